@@ -1,0 +1,28 @@
+// The missing value NA and the tests on it.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+// NA is the double with the bits 0xFFF8000000000000.
+constexpr uint64_t kNABits = 0xFFF8000000000000ULL;
+
+inline double MakeNA() {
+    double x;
+    std::memcpy(&x, &kNABits, sizeof x);
+    return x;
+}
+inline const double NA = MakeNA();
+
+inline uint64_t DoubleBits(double x) {
+    uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+// Display formatting, cell statistics and the dense core treat every value
+// whose exponent bits are all set (NaN or an infinity) as missing.
+inline bool IsMissing(double x) { return (DoubleBits(x) & 0x7FF0000000000000ULL) == 0x7FF0000000000000ULL; }
+
+// The test of sorts, medians and quantiles: NaN only.
+inline bool IsNA(double x) { return x != x; }

@@ -1,0 +1,63 @@
+// The interface thread's event queue and the terminal interrupt.
+#include "platform/event_queue.h"
+
+#include <csignal>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <atomic>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+std::mutex queueMutex;
+std::deque<Event> queue;
+std::atomic<bool> interruptPending{false};
+void (*eventDispatcher)(const Event&) = nullptr;
+
+void OnInterrupt(int) { NoteInterrupt(); }
+
+}  // namespace
+
+void PostEvent(const Event& event) {
+    std::lock_guard<std::mutex> lock(queueMutex);
+    queue.push_back(event);
+}
+
+bool TakeEvent(Event* event) {
+    if (interruptPending.exchange(false)) {
+        *event = Event{kMsgKeyDown, kKeyEscape, 0};
+        return true;
+    }
+    std::lock_guard<std::mutex> lock(queueMutex);
+    if (queue.empty()) return false;
+    *event = queue.front();
+    queue.pop_front();
+    return true;
+}
+
+void DispatchEvent(const Event& event) {
+    if (eventDispatcher) eventDispatcher(event);
+}
+
+void SetEventDispatcher(void (*dispatcher)(const Event& event)) { eventDispatcher = dispatcher; }
+
+void InstallInterruptHandler() {
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+}
+
+void NoteInterrupt() { interruptPending.store(true); }
+
+void MessageBeep() {
+    if (isatty(STDERR_FILENO)) {
+        std::fputc('\a', stderr);
+        std::fflush(stderr);
+    }
+}
+
+}  // namespace platform
