@@ -104,6 +104,7 @@ vstring& command::ReadUntil(char delimiter, bool raw) {
         ++position;
         item.DropTrailingBlanks();
     }
+    if (item.Failed()) SetError(kErrorOutOfMemory);
     if (!raw) {
         if (depth > 0) SetError(23);
         if (quoted) SetError(102);

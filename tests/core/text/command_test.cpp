@@ -87,6 +87,7 @@ TEST_F(CommandTest, ReadUntilStopsAtTheDelimiterOutsideGroups) {
         {"\"x,y\",z", ',', true, {"\"x", "y\"", "z"}, 0},
         {"(a,b", ',', true, {"(a", "b"}, 0},
         {"a)b c", ' ', true, {"a)", "b", "c"}, 0},
+        {"A @ \"B", ' ', true, {"A", "@", "\"B"}, 0},  // raw reads ignore the stop mark and quotes
         {"F(X)+Y Z", ' ', false, {"F(X)+Y", "Z"}, 0},
     };
     for (const UntilCase& c : cases) {
