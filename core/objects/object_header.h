@@ -25,6 +25,11 @@ constexpr unsigned kHiddenFromListsBit = 0x04;
 // the class data behind it starts at sizeof(ObjectHeader), which keeps
 // doubles aligned. It is never written to files as a whole; the workfile
 // writer stores the fields it needs one by one.
+//
+// Byte offsets on 64-bit: 0 stamp, 8 creation time, 16 to 55 the five
+// pointers, 56 class value, 58 state byte, 59 last view, 60 flag bytes, 68
+// rows, 72 columns, 76 first index, 80 element count, 84 class flags, 86
+// name; 112 bytes in all.
 struct ObjectHeader {
     ModificationStamp modified;
     uint32_t creationTime;           // seconds since 1970
