@@ -136,14 +136,14 @@ TEST_F(CellAllocatorTest, OnlyBlockIsKeptOtherEmptyBlocksGoBack) {
     std::vector<void*> cells;
     while (small.BlockCount() < 2) cells.push_back(small.Allocate(1000));
     uint64_t handedOutWithTwo = space.HandedOut();
-    const MemBlock* second = small.Block(1);
+    char* secondBase = small.Block(1)->base;
     std::vector<void*> inFirst, inSecond;
     for (void* cell : cells) (small.BlockIndexOf(cell) == 1 ? inSecond : inFirst).push_back(cell);
     ASSERT_FALSE(inSecond.empty());
 
     for (void* cell : inSecond) small.Free(cell);
     EXPECT_EQ(small.BlockCount(), 1);
-    EXPECT_EQ(space.Blocks().Find(second->base), -1);
+    EXPECT_EQ(space.Blocks().Find(secondBase), -1);
     EXPECT_EQ(space.HandedOut(), handedOutWithTwo - 8192);
 
     for (void* cell : inFirst) small.Free(cell);
