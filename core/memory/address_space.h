@@ -60,6 +60,15 @@ public:
         return new (slot) T(std::forward<Args>(args)...);
     }
     void DeleteDescriptor(MemBlock* descriptor);
+    // Whether p is the start of a slot of this pool that has been handed out
+    // at some time (so that a descriptor read from memory can be checked
+    // before it is followed).
+    bool IsDescriptorSlot(const void* p) const {
+        auto* at = static_cast<const char*>(p);
+        if (!rangeStart_ || at < rangeStart_) return false;
+        auto offset = static_cast<uint64_t>(at - rangeStart_);
+        return offset < static_cast<uint64_t>(slotsEverUsed_) * kDescriptorSlotSize && offset % kDescriptorSlotSize == 0;
+    }
 
     // What the memory report reads.
     const BlockArray& Blocks() const { return table_; }

@@ -72,8 +72,9 @@ void OstrelObjectAllocator::FreeSingle(void* p) {
     char* start = static_cast<char*>(p) - OstrelSingleObjectBlock::kPrefix;
     MemBlock* block;
     std::memcpy(&block, start, sizeof block);
-    assert(block && block->base == start && block->owner == this && "not a single-object block");
-    if (!block || block->base != start || block->owner != this) return;
+    bool valid = space_->IsDescriptorSlot(block) && block->base == start && block->owner == this;
+    assert(valid && "not a single-object block");
+    if (!valid) return;
     --singleBlocks_;
     singleBlockBytes_ -= block->size;
     space_->ReleaseBlock(block);

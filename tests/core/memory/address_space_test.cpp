@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "platform/virtual_memory.h"
 
 namespace {
@@ -184,6 +187,40 @@ TEST(AddressSpace, CommittedPagesHoldDataAndDecommitToZero) {
     EXPECT_EQ(block->committed, 2 * kPage);
     ASSERT_TRUE(block->CommitTo(3 * kPage));
     EXPECT_EQ(block->base[2 * kPage + 5], 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The permissions of the mapping that holds address, from /proc/self/maps.
+std::string MappingPermissions(const void* address) {
+    FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (!maps) return "";
+    char line[512];
+    std::string found;
+    auto at = reinterpret_cast<uintptr_t>(address);
+    while (std::fgets(line, sizeof line, maps)) {
+        unsigned long long low, high;
+        char permissions[8];
+        if (std::sscanf(line, "%llx-%llx %7s", &low, &high, permissions) == 3 && at >= low && at < high) {
+            found = permissions;
+            break;
+        }
+    }
+    std::fclose(maps);
+    return found;
+}
+
+TEST(AddressSpace, ReservedMemoryIsNeverExecutable) {
+    AddressSpace space(std::vector<uint64_t>{32 * MB});
+    MemBlock* block = Take(space, 2 * kPage);
+    EXPECT_EQ(MappingPermissions(block->base + kPage), "---p");
+    ASSERT_TRUE(block->CommitTo(2 * kPage));
+    EXPECT_EQ(MappingPermissions(block->base + kPage), "rw-p");
+    EXPECT_EQ(MappingPermissions(space.RangeStart()), "rw-p");  // the descriptor pool
+    block->DecommitFrom(kPage);
+    EXPECT_EQ(MappingPermissions(block->base + kPage), "---p");
 }
 
 }  // namespace
