@@ -10,6 +10,7 @@
 #include "core/memory/multi_block_list_allocator.h"
 
 class AddressSpace;
+class bufferObject;
 
 // A block holding one large object. Layout: the descriptor's address at
 // offset 0 (8 bytes), the requested size as a 32-bit word at offset 12, the
@@ -48,6 +49,21 @@ public:
     void* Reallocate(void* p, size_t n);
     // The size recorded in front of a piece.
     static size_t SizeOf(const void* p);
+
+    // The block operations of objects (defined with the object classes):
+    // AllocateBuffer frees the object's block, then gives it a new block of
+    // n bytes (contents undefined) or, for n = 0, none; it sets the block and
+    // class-data pointers and returns the block; on failure the object has
+    // no block and error 4 is set. ResizeBuffer resizes the block to n bytes
+    // keeping the contents up to the smaller size; an object without a block
+    // gets a fresh one, n = 0 leaves none; on failure null with error 4, and
+    // the object keeps its old block and contents untouched (a named object
+    // keeps its name and everything its header owns). HeaderBytes is the
+    // bytes in front of the class data: the header of a named object, none
+    // otherwise.
+    static void* AllocateBuffer(size_t n, bufferObject* object);
+    static void* ResizeBuffer(size_t n, bufferObject* object);
+    static size_t HeaderBytes(const bufferObject* object);
 
     MultiBlockListAllocator& Small() { return small_; }
     MultiBlockListAllocator& Medium() { return medium_; }
