@@ -1,6 +1,7 @@
 // Start-up of the core runtime.
 #include "core/startup.h"
 
+#include "core/settings/program_settings.h"
 #include "core/text/error_display.h"
 #include "platform/event_queue.h"
 
@@ -11,4 +12,6 @@ void StartCoreRuntime() {
     ErrorDisplay display;
     display.Beep = platform::MessageBeep;
     RegisterErrorDisplay(display);
+    // The settings store: paths, options and recent files of the user.
+    StartSettingsStore();
 }
