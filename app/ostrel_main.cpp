@@ -90,6 +90,9 @@ int RunProgramFile(const char* path) {
 
 int RunInteractive() {
     bool terminal = isatty(STDIN_FILENO);
+    // Ctrl-C is the user break of the running command; the line editor
+    // must leave the signal to us and keep its terminal state.
+    rl_catch_signals = 0;
     std::string held;
     for (;;) {
         std::string line;
@@ -112,7 +115,7 @@ int RunInteractive() {
         }
         held += line;
         // A break typed at the prompt belongs to no command.
-        ClearErrorExceptBreak();
+        PumpMessages();
         if (ErrorCode() == kErrorUserBreak) ClearError();
         ExecuteCommandLine(vstring(held.c_str()));
         held.clear();

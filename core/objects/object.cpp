@@ -1,6 +1,7 @@
 // Defaults of the writeObject and object interfaces.
 #include "core/objects/object.h"
 
+#include "core/objects/keyword_table.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
 
@@ -33,4 +34,4 @@ vstring& object::EvaluateMember(const vstring&) {
     return result;
 }
 
-const KeywordEntry* object::GetMemberTable() const { return nullptr; }
+const KeywordEntry* object::GetMemberTable() const { return EmptyKeywordTable(); }

@@ -44,6 +44,7 @@ public:
     virtual int IsBufferObject() const { return 0; }
     // @-members; the default has none: error 104 and an empty result.
     virtual vstring& EvaluateMember(const vstring& memberName);
+    // The member words and their codes; the default table is empty.
     virtual const KeywordEntry* GetMemberTable() const;
     virtual const KeywordEntry* GetExtraMemberTable() const { return nullptr; }
     virtual int AddRef() { return 1; }

@@ -154,14 +154,30 @@ public:
     vstring& ConcatChars(const char* chars) const;
     vstring& ConcatChar(char c) const;
 
-    // --- words and argument lists (command.cpp) -------------------------------
+    // --- words and argument lists (argument_split.cpp) ------------------------
+    // The n-th word (from 0) as a temporary; words are separated by bytes
+    // that are at most 32 as signed characters (so bytes above 127 too).
     vstring& Word(int n) const;
+    // Splits NAME(arg, ...) into the table (capacity entries) and leaves
+    // NAME. Without a table, the process-wide one of 20 entries is used, with
+    // capacity -capacity when that is negative, else 20. Commas inside
+    // quotes or nested parentheses do not split. A text that is not of that
+    // form is only trimmed; more arguments than the capacity set error 216
+    // ("in " and the text as detail) and leave the text as it was.
     vstring* SplitArguments(vstring* table, int capacity);
+    // Removes one pair of parentheses that encloses the whole text.
     vstring& StripOuterParentheses();
+    // Trims, then cuts off a balanced parenthesised group that ends the text.
     vstring& StripTrailingArguments();
+    // Whether the text, blanks around it aside, is one parenthesised group.
     bool IsParenthesised() const;
+    // Removes enclosing double quotes and halves the doubled quotes inside;
+    // a text of several quoted parts (as "a"+"b") stays as it is.
     vstring& Dequote();
+    // Empties a lone "@" mark and cuts the text before its comment (the
+    // first single quote outside double quotes).
     vstring& StripComment();
+    // Keeps what lies between an opening "{" and a closing "}".
     vstring& StripBraces();
 
     // --- lines and paths (core/files/) ----------------------------------------
