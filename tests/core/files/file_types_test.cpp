@@ -102,6 +102,7 @@ TEST_F(FileTypesTest, ParsesTheFileArgument) {
     } cases[] = {
         {"sales extra words", kCommandOpenWorkfile, "/work/Proj/sales.wf1", "/work/Proj/sales.wf1 extra words", kFileWorkfile},
         {"../sales", kCommandOpen, "/work/sales.wf1", "/work/sales.wf1", kFileWorkfile},
+        {"\"../my data\" rest", kCommandOpen, "/work/my data.wf1", "\"/work/my data.wf1\" rest", kFileWorkfile},
         {"survey.dta", kCommandOpen, "/work/Proj/survey.dta", "/work/Proj/survey.dta", kFileDataset},
         {"/abs/Notes.TXT", kCommandOpenText, "/abs/Notes.TXT", "/abs/Notes.TXT", kFileText},
     };
