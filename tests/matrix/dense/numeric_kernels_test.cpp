@@ -78,7 +78,7 @@ TEST(NumericKernels, DiagonalProductDoesNotOverflow) {
     double mantissa = 0;
     DiagonalProductScaled(&n, x, &step, &change, &mantissa, &exponent);
     ASSERT_TRUE(std::isfinite(mantissa));
-    // log2(1e600) = 1993.1568569324174 (mpmath)
+    // log2(1e600) = 1993.1568569324174 (mpmath: log(mpf(1e200)**3, 2))
     EXPECT_NEAR(std::log2(std::fabs(mantissa)) + exponent, 1993.1568569324174, 1e-12);
     EXPECT_GE(exponent, 1992);
     EXPECT_LE(exponent, 1993);
