@@ -76,6 +76,11 @@ void TempStackAllocator::Free(void* pointer) {
     auto* headerAddress = static_cast<unsigned char*>(pointer) - sizeof(Unit);
     StackHeader header = ReadHeader(headerAddress);
     if (header.units < 0) {
+        if (header.state != kLiveBlock) {
+            RaiseMatpackError(kMatpackInternal, "spilled temporary block not recognised");
+            return;
+        }
+        WriteHeader(headerAddress, StackHeader{header.units, 0, -1, 0});
         DefaultMatrixAllocator->Free(headerAddress);
         return;
     }

@@ -296,4 +296,32 @@ TEST(NumericKernels, MatrixCopiesWithTransposition) {
     for (int t = 0; t < 6; ++t) EXPECT_EQ(b[t], 0.0);
 }
 
+TEST(NumericKernels, PackedSymmetricTimesMatrixOnEitherSide) {
+    // A = [[2, 1], [1, 3]] packed; B = [[1, 2, 3], [4, 5, 6]] (2 x 3) and its
+    // transpose. A B = [[6, 9, 12], [13, 17, 21]] by hand.
+    const double ap[] = {2, 1, 3};
+    const double b[] = {1, 4, 2, 5, 3, 6};         // B, column-major, ld 2
+    const double bt[] = {1, 2, 3, 4, 5, 6};        // B', 3 x 2, ld 3
+    const double ab[] = {6, 13, 9, 17, 12, 21};    // A B, column-major
+    struct Case {
+        const char* side;
+        const char* trans;
+        const double* operand;
+        int ld;
+    } cases[] = {{"L", "N", b, 2}, {"L", "T", bt, 3}, {"R", "N", bt, 3}, {"R", "T", b, 2}};
+    for (const Case& c : cases) {
+        bool left = c.side[0] == 'L';
+        // Left: C (2 x 3) = A op(B). Right: C (3 x 2) = op(B) A = (A B)'.
+        int m = left ? 2 : 3, n = left ? 3 : 2, ldc = m;
+        double out[6] = {1, 1, 1, 1, 1, 1};
+        double alpha = 1.0, beta = 10.0;
+        PackedSymMultiplyMatrix(c.side, c.trans, &m, &n, &alpha, ap, c.operand, &c.ld, &beta, out, &ldc);
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < m; ++i) {
+                double expected = left ? ab[i + 2 * j] : ab[j + 2 * i];
+                EXPECT_EQ(out[i + j * ldc], expected + 10) << c.side << c.trans << " " << i << "," << j;
+            }
+    }
+}
+
 }  // namespace
