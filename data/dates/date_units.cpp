@@ -377,11 +377,14 @@ int DateDiffUnits(const DateValue& date1, const DateValue& date2, int unit, int 
                 }
             }
         } else if (days < 0) {
-            int previous = LengthOfPreviousMonth(date1);
+            // Negative days are counted back from the start of date1's month
+            // (see DateMonthDayDiff), so that month's length sets the
+            // thresholds: 11 March is exactly two thirds before 1 April.
+            int length = LengthOfMonthOf(date1);
             for (int k = 1; k <= perMonth - 1; ++k) {
-                if (days <= k * width - previous) {
+                if (days <= k * width - length) {
                     count -= perMonth - k;
-                    days += previous - k * width;
+                    days += length - k * width;
                     break;
                 }
             }

@@ -66,6 +66,21 @@ TEST(DateCalendarTest, EveryFrequencyMapsIndicesToPeriodStartsAndBack) {
     }
 }
 
+// Halves, thirds and weeks of months before the base map back to their own
+// index: the negative differences must count back across month ends.
+TEST(DateCalendarTest, PartsOfMonthsBeforeTheBaseMapBackToTheirIndex) {
+    for (int unit : {kUnitHalfMonth, kUnitThirdMonth, kUnitFortnight, kUnitQuarter}) {
+        DateCalendar calendar;
+        calendar.Init(unit, 1, 0);
+        for (long long index = -400; index < 400; ++index) {
+            DateValue start = calendar.IndexToDate(index, false);
+            ASSERT_EQ(calendar.DateToIndex(start, false), index) << unit;
+            DateValue end = calendar.IndexToDate(index, true);
+            ASSERT_EQ(calendar.DateToIndex(end, false), index) << unit;
+        }
+    }
+}
+
 TEST(DateCalendarTest, FiveDayWeeksPutWeekendsOnTheNextMonday) {
     DateCalendar calendar = CalendarOf(kFrequencyDaily5);
     long long monday = calendar.DateToIndex(At(2001, 1, 8), false);

@@ -113,6 +113,12 @@ TEST(DateUnitsTest, DifferencesCountWholeUnitsAndRoundTheRemainder) {
         {"next month in half months", At(2001, 2, 1), At(2001, 1, 1), kUnitHalfMonth, 2, 2, 2, 2},
         {"third third", At(2001, 1, 21), At(2001, 1, 1), kUnitThirdMonth, 2, 2, 2, 2},
         {"sixth sixth", At(2001, 1, 26), At(2001, 1, 1), kUnitSixthMonth, 5, 5, 5, 5},
+        // Backwards across a month end: 11 March is two thirds of a month
+        // before 1 April, 16 March one half month, 26 February one sixth
+        // before 1 March.
+        {"thirds back into March", At(2001, 3, 11), At(2001, 4, 1), kUnitThirdMonth, -2, -2, -2, -2},
+        {"half month back into March", At(2001, 3, 16), At(2001, 4, 1), kUnitHalfMonth, -1, -1, -1, -1},
+        {"sixth back into February", At(2001, 2, 26), At(2001, 3, 1), kUnitSixthMonth, -1, -1, -1, -1},
     };
     for (const auto& c : cases) {
         bool ok;
