@@ -1,5 +1,5 @@
-// A chain of heap blocks released all at once: scratch memory whose pieces
-// live exactly as long as one piece of work (a parse, a table build).
+// A chain of heap blocks released all at once: scratch memory whose blocks
+// live exactly as long as one task (a parse, a table build).
 #pragma once
 
 #include <cstddef>
