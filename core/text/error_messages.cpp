@@ -97,6 +97,7 @@ constexpr ErrorEntry kErrorEntries[] = {
     {1068, "More than one source value with contraction disallowed"},
     {1069, "Contraction method not available with alpha series"},
     {1082, "Bad number format"},
+    {1083, "Bad date format"},
     {1324, "Not available for this type of object"},
     {1501, "Invalid indentation value"},
     {1502, "Invalid display format"},
