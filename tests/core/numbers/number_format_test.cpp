@@ -68,7 +68,7 @@ void RunCases(const Case* cases, size_t count) {
     }
 }
 
-TEST(FormatDoubleCoreTest, WorkedExamples) {
+TEST(FormatDoubleCoreTest, TypicalValuesOfEveryForm) {
     const Case cases[] = {
         {"g.10", 1234.5, "1234.5", 0, 30},
         {"g.10", 0.0001, "0.0001", 0, 30},

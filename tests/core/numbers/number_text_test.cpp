@@ -19,7 +19,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 TEST(FormatNumberTextTest, DisplayCodes) {
     // Expected texts: Python's '%.12g', '%12.3f' and '% .5E' of the same
-    // doubles, and the worked examples of compact form.
+    // doubles; compact forms fit the sign and digits in -spec characters.
     struct Case {
         double x;
         double spec;
