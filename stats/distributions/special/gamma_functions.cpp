@@ -16,7 +16,8 @@ double LogGamma(double x) {
                                  0.7713234287757674,      -0.1766150291498386,    0.01250734324009056,
                                  -0.0001385710331296526,  9.934937113930748e-09,  1.659470187408462e-10};
     double sum = 0.0;
-    for (int k = 8; k >= 1; --k) sum += kC[k] / (x + k - 1);
+    // x + (k - 1), not (x + k) - 1, which loses a small x entirely.
+    for (int k = 8; k >= 1; --k) sum += kC[k] / (x + (k - 1));
     sum += kC[0];
     static const double kLogScale = std::log(1000.0) + 0.9189385332046727;
     double t = x + 6.5;
