@@ -11,9 +11,10 @@
 
 namespace {
 
-// The continued fraction needs about sqrt(max(a, b)) steps at worst; past
-// this many the shapes are beyond what the double range can resolve, and
-// the fraction reports non-convergence instead of running on.
+// The continued fraction needs the most steps near the switch point with
+// huge equal shapes (about 2.3 million at 10^16; larger shapes round its
+// terms away). Past this many it reports non-convergence instead of running
+// on, as it does when a step overflows to a missing value.
 constexpr int kMaxFractionSteps = 10000000;
 // Newton steps of the inverse, and step-halvings (by thirds) within one
 // step; a converging solve needs a few dozen at most.
