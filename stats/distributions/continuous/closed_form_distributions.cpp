@@ -99,7 +99,10 @@ double LogisticDensitySecondDerivative(double x) {
 
 // --- Laplace --------------------------------------------------------------------------
 
-double LaplaceDensity(double x) { return std::exp(-std::fabs(x)) / 2.0; }
+double LaplaceDensity(double x) {
+    if (IsMissing(x)) return NA;  // an infinity is missing too, not a density of 0
+    return std::exp(-std::fabs(x)) / 2.0;
+}
 
 double LaplaceCdf(double x) {
     if (IsMissing(x)) return NA;
