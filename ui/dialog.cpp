@@ -106,6 +106,8 @@ void TDialog::OnOK() {
 
 void TDialog::OnCancel() { EndDialog(kIdCancel); }
 
+std::string TDialog::NoticeText() const { return HasControl(101) ? ControlText(101) : std::string(); }
+
 void TDialog::EndDialog(int code) {
     ended_ = true;
     endCode_ = code;

@@ -45,6 +45,9 @@ public:
     virtual bool OnCommand(int id);
     virtual void OnOK();
     virtual void OnCancel();
+    // The text a notice writes when no one sees the dialog: the message as
+    // given, before any layout broke its lines (default: control 101).
+    virtual std::string NoticeText() const;
 
     void EndDialog(int code);
     bool IsEnded() const { return ended_; }

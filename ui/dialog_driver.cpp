@@ -73,7 +73,7 @@ bool ScriptedDialogDriver::NextAnswerFits(const std::string& name) const {
 }
 
 void ScriptedDialogDriver::WriteNotice(const TDialog& dialog) {
-    const std::string& text = dialog.ControlText(kMessageText);
+    const std::string text = dialog.NoticeText();
     (noticeSink_ ? noticeSink_ : PrintNotice)(dialog.TemplateName(), text);
 }
 
@@ -239,7 +239,7 @@ int TerminalDialogDriver::AskButton(TDialog& dialog, const std::vector<int>& ext
 int TerminalDialogDriver::RunDialog(TDialog& dialog) {
     dialog.Initialise();
     if (IsNoticeDialog(dialog)) {
-        PrintNotice(dialog.TemplateName(), dialog.ControlText(kMessageText));
+        PrintNotice(dialog.TemplateName(), dialog.NoticeText());
         dialog.Click(kIdOk);
         if (dialog.IsEnded()) return dialog.EndCode();
     }
@@ -263,6 +263,7 @@ int TerminalDialogDriver::RunSheet(TPropertySheet& sheet) {
             if (!sheet.SetActivePage(index)) break;
             AskEdits(*sheet.Page(index));
         }
+        if (!sheet.ActivePage()) break;
         sheet.PressButton(AskButton(*sheet.ActivePage(), {kIdOk, kIdCancel}) == kIdOk ? kIdOk : kIdCancel);
     }
     if (!sheet.IsEnded()) sheet.PressButton(kIdCancel);

@@ -26,6 +26,7 @@ public:
     int OnInitDialog() override;
     bool OnCommand(int id) override;
     const std::string& Text() const { return text_; }
+    std::string NoticeText() const override { return text_; }
 
 protected:
     std::string text_;
