@@ -61,6 +61,7 @@ int TDialog::DoModal() {
 
 int TDialog::Initialise() {
     if (initialised_) return 1;
+    if (!LoadTemplate()) return 0;
     initialised_ = true;
     return OnInitDialog();
 }
