@@ -14,6 +14,7 @@
 #include "core/text/error_display.h"
 #include "platform/event_queue.h"
 #include "platform/text_encoding.h"
+#include "stats/distributions/distributions_startup.h"
 #include "ui/window_kit.h"
 
 namespace {
@@ -121,6 +122,7 @@ int RunInteractive() {
 
 int main(int argc, char** argv) {
     StartCoreRuntime();
+    StartDistributions();
     // Messages and dialogs go through the window kit: on a terminal with no
     // program file questions are asked there; in a batch run messages print
     // to standard error and unanswerable questions are errors.

@@ -3,6 +3,7 @@
 
 #include "core/memory/file_advisor.h"
 #include "core/memory/memory_globals.h"
+#include "core/settings/program_settings.h"
 #include "core/text/error_display.h"
 #include "platform/event_queue.h"
 
@@ -17,4 +18,6 @@ void StartCoreRuntime() {
     ErrorDisplay display;
     display.Beep = platform::MessageBeep;
     RegisterErrorDisplay(display);
+    // The settings store: paths, options and recent files of the user.
+    StartSettingsStore();
 }

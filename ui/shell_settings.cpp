@@ -3,14 +3,14 @@
 
 namespace {
 
-ShellSettingsAccess settings;
+WindowKitSettingsAccess settings;
 
 FontDescription DefaultFont() { return FontDescription{}; }
 
 }  // namespace
 
-void RegisterShellSettingsAccess(const ShellSettingsAccess& access) { settings = access; }
-const ShellSettingsAccess& GetShellSettingsAccess() { return settings; }
+void RegisterWindowKitSettingsAccess(const WindowKitSettingsAccess& access) { settings = access; }
+const WindowKitSettingsAccess& GetWindowKitSettingsAccess() { return settings; }
 
 FontDescription SettingObjectListFont() { return settings.ObjectListFont ? settings.ObjectListFont() : DefaultFont(); }
 FontDescription SettingMessageFont() { return settings.MessageFont ? settings.MessageFont() : DefaultFont(); }

@@ -4,7 +4,7 @@
 
 #include "ui/device_metrics.h"
 
-struct ShellSettingsAccess {
+struct WindowKitSettingsAccess {
     // Font of object lists (default "Sans", 8 points).
     FontDescription (*ObjectListFont)() = nullptr;
     // Font of message-box texts (default "Sans", 8 points).
@@ -22,8 +22,8 @@ struct ShellSettingsAccess {
     // Name of the default database, null for none.
     const char* (*DefaultDatabaseName)() = nullptr;
 };
-void RegisterShellSettingsAccess(const ShellSettingsAccess& access);
-const ShellSettingsAccess& GetShellSettingsAccess();
+void RegisterWindowKitSettingsAccess(const WindowKitSettingsAccess& access);
+const WindowKitSettingsAccess& GetWindowKitSettingsAccess();
 
 FontDescription SettingObjectListFont();
 FontDescription SettingMessageFont();

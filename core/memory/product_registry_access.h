@@ -1,8 +1,11 @@
 // The hook through which core reads and writes string values of the
-// product's key in the user's registry (its stand-in is a settings file kept
-// by the settings layer, registered at start-up). Until one is registered
-// every value reads as missing and writes are dropped.
+// product's key in the user's registry. Until another is registered (tests
+// register fakes) the values are read from and written to the platform's
+// registry file.
 #pragma once
+
+// The product's key in the user's registry.
+inline constexpr char kProductRegistryKey[] = "HKEY_CURRENT_USER\\Software\\Halbrook Numeric Systems\\Ostrel";
 
 struct ProductRegistryAccess {
     // Copies the value's text, NUL-terminated and cut to bufferSize - 1

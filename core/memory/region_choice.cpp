@@ -7,13 +7,25 @@
 #include <cstdlib>
 
 #include "core/memory/product_registry_access.h"
+#include "platform/registry.h"
 
 namespace {
 
 constexpr uint64_t kMB = 1048576;
 constexpr int kMaxKeptRegions = 24;
 
-ProductRegistryAccess registryAccess;
+bool ReadPlatformRegistryValue(const char* valueName, char* buffer, int bufferSize) {
+    unsigned long size = static_cast<unsigned long>(bufferSize);
+    return platform::ReadRegistryString(kProductRegistryKey, valueName, buffer, &size) != 0;
+}
+
+bool WritePlatformRegistryValue(const char* valueName, const char* text) {
+    unsigned long length = 0;
+    while (text[length]) ++length;
+    return platform::WriteRegistryString(kProductRegistryKey, valueName, text, length) != 0;
+}
+
+ProductRegistryAccess registryAccess{ReadPlatformRegistryValue, WritePlatformRegistryValue};
 
 bool ValidReserveMemory(int n) { return n >= 0 && n <= 20; }
 
@@ -26,7 +38,11 @@ void SortBySizeDescending(std::vector<AddressRegion>& regions) {
 
 // --- the product's registry key ---------------------------------------------------
 
-void RegisterProductRegistryAccess(const ProductRegistryAccess& access) { registryAccess = access; }
+void RegisterProductRegistryAccess(const ProductRegistryAccess& access) {
+    registryAccess = access.ReadValue || access.WriteValue
+                         ? access
+                         : ProductRegistryAccess{ReadPlatformRegistryValue, WritePlatformRegistryValue};
+}
 
 bool ReadProductRegistryValue(const char* valueName, char* buffer, int bufferSize) {
     if (bufferSize > 0) buffer[0] = 0;
@@ -35,7 +51,7 @@ bool ReadProductRegistryValue(const char* valueName, char* buffer, int bufferSiz
 }
 
 bool WriteProductRegistryValue(const char* valueName, const char* text) {
-    return registryAccess.WriteValue && registryAccess.WriteValue(valueName, text);
+    return text && registryAccess.WriteValue && registryAccess.WriteValue(valueName, text);
 }
 
 int GetReserveMemorySetting() {

@@ -2,6 +2,8 @@
 // reserve_mem setting read and written through the registry hook.
 #include "core/memory/region_choice.h"
 
+#include "support/scoped_home.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -168,10 +170,13 @@ TEST_F(ReserveMemorySetting, WritesOnlyValuesInRange) {
     EXPECT_EQ(GetReserveMemorySetting(), 0);
 }
 
-TEST(ReserveMemorySettingDefault, MissingWithoutARegisteredStore) {
+TEST(ReserveMemorySettingDefault, WithoutARegisteredStoreTheRegistryFileServes) {
+    ScopedHome home;
     RegisterProductRegistryAccess(ProductRegistryAccess{});
-    SetReserveMemorySetting(9);
     EXPECT_EQ(GetReserveMemorySetting(), 4);
+    SetReserveMemorySetting(9);
+    EXPECT_EQ(GetReserveMemorySetting(), 9);
+    EXPECT_NE(ScopedHome::ReadFile(home.Settings() + "/registry.ini").find("reserve_mem=9"), std::string::npos);
 }
 
 }  // namespace
