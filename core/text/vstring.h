@@ -137,6 +137,19 @@ public:
     double ParseNumber() const;
     bool IsInteger() const;
 
+    // --- shell helpers (shell_helpers.cpp) ------------------------------------
+    // Lower-cases in place (bytes above 127 by the code page's mapping).
+    vstring& MakeLower();
+    // Whether the text is a number or "NA", blanks around allowed.
+    bool IsNumber() const;
+    // 1-based position of the n-th occurrence of chars, 0 when absent.
+    int FindNthInText(const char* chars, int n) const { return FindNth(chars, n); }
+    // A relative name resolved against the directory (default: the working
+    // directory of the settings store), the extension added when it has none.
+    vstring& CompleteFilePath(const char* extension, const char* directory = nullptr) {
+        return CompleteFileName(extension, directory);
+    }
+
     // --- clipboard -----------------------------------------------------------
     int CopyToClipboard() const;
 
@@ -226,6 +239,9 @@ void MakeLowerOutsideQuotesInPlace(char* chars);
 int CompareObjectNamesN(const char* a, const char* b, int n);
 int CompareBytes(const char* a, int na, const char* b, int nb);
 uint32_t HashBytes(const void* bytes, int n, uint32_t seed);
+// True when, after leading blanks, the text is "NA" in any case (only blanks
+// after it) or a number that is not NA.
+bool IsNumericText(const char* chars);
 
 // The shared empty text, passed wherever a text argument is to be empty.
 const vstring& EmptyVString();
