@@ -15,6 +15,7 @@
 #include "platform/event_queue.h"
 #include "platform/text_encoding.h"
 #include "stats/distributions/distributions_startup.h"
+#include "ui/shell_settings.h"
 #include "ui/window_kit.h"
 
 namespace {
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
     // to standard error and unanswerable questions are errors.
     bool asksOnTerminal = argc <= 1 && isatty(STDIN_FILENO);
     StartWindowKit(asksOnTerminal ? DialogMode::kTerminal : DialogMode::kScripted);
+    RegisterWindowKitSettingsFromStore();
     ProgramStateAccess state;
     state.IsProgramRunning = IsProgramRunning;
     RegisterProgramStateAccess(state);

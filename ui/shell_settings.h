@@ -33,3 +33,6 @@ bool SettingKeepOneUntitledWindow();
 bool SettingShowButtonBars();
 bool SettingKeepFocusInCommandWindow();
 const char* SettingDefaultDatabaseName();
+
+// Registers the settings store's fonts and default database (start-up).
+void RegisterWindowKitSettingsFromStore();

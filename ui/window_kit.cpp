@@ -1,6 +1,8 @@
 // The kit's start-up and its implementation of the error channel's display.
 #include "ui/window_kit.h"
 
+#include "ui/shell_settings.h"
+
 #include "core/text/error_display.h"
 #include "platform/text_encoding.h"
 #include "ui/base_window.h"
