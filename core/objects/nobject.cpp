@@ -28,6 +28,9 @@ nobject::nobject(size_t classDataBytes) {
 
 nobject::~nobject() {
     if (!Header()) return;
+    // Dependents must not keep pointing at an object that is gone: they are
+    // told first, and a page gives them a placeholder under this name.
+    if (DependentCount() > 0) InvalidateDependents();
     ReleaseHeaderParts();
     if (HasName()) RemoveFromWorkfile();
 }
