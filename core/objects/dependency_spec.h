@@ -24,7 +24,7 @@ public:
     // --- virtual operations, in their order --------------------------------------
     // Detaches from all sources (deleting idle ones); 1.
     virtual int Relink();
-    virtual void Recompute(const ModificationStamp& stamp, int notify) {}
+    virtual void Recompute(const ModificationStamp&, int) {}
     virtual int UpdateObservation(object*, int, int) { return 0; }
     virtual int SourceDeleted(object*) { return 0; }
     virtual int ReplaceSource(object*, object*) { return 0; }
