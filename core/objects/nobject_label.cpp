@@ -5,7 +5,6 @@
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
 #include "core/objects/object_label.h"
-#include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
 
@@ -215,15 +214,20 @@ void nobject::ParseLabelText(const char* text) {
     ObjectLabel* label = GetLabel(1);
     if (!label) return;
     enum Mode { kRemarks, kHistory, kField } mode = kRemarks;
-    command reader(text);
     bool continuation = false;
-    while (!reader.AtEnd() && !ErrorPending()) {
-        vstring item = reader.ReadUntil('\t', true);
+    // Items end only at a tab or the end: quotes, parentheses and blanks
+    // are part of the text.
+    for (const char* start = text; !ErrorPending();) {
+        const char* tab = std::strchr(start, '\t');
+        vstring item;
+        item.AssignFromBytes(start, tab ? static_cast<int>(tab - start) : static_cast<int>(std::strlen(start)));
         const char* chars = item.c_str();
+        start = tab ? tab + 1 : nullptr;
         if (continuation) {
             continuation = false;
             if (!item.IsEmpty()) {
                 label->history.Add(chars);
+                if (!start) break;
                 continue;
             }
         }
@@ -258,6 +262,7 @@ void nobject::ParseLabelText(const char* text) {
         } else {
             label->description.AssignFromChars(chars);
         }
+        if (!start) break;
     }
 }
 

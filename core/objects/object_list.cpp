@@ -180,8 +180,8 @@ object** PtrList<object>::FindByName(const char* name, int typeCode, bool report
 
 object* PtrList<object>::Lookup(const char* name, int typeCode, bool report) const {
     object** slot = FindByName(name, typeCode, report);
-    if (!slot || ErrorPending()) return nullptr;
-    if ((*slot)->GetTypeCode() == kTypeAlias) return AliasTarget(*slot);
+    if (!slot) return nullptr;
+    if ((*slot)->GetTypeCode() == kTypeAlias) return ErrorPending() ? nullptr : AliasTarget(*slot);
     return *slot;
 }
 
