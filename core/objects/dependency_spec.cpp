@@ -163,6 +163,9 @@ object* dependencySpec::PlaceholderFor(nobject* deleted, nobject* dependent) {
     objectList* placeholders = CurrentPlaceholderList(1);
     if (!placeholders || !deleted) return nullptr;
     int deletedType = deleted->IsSeries() ? deleted->GetValueTypeCode() : deleted->GetTypeCode();
+    // An object told about from the base destructor no longer knows its
+    // type; its placeholder takes whatever type comes next.
+    if (deletedType == kTypeObject) deletedType = kTypeUnfixedPlaceholder;
     phantomDep* placeholder = AsPlaceholder(placeholders->Lookup(deleted->GetNameChars()));
     if (placeholder) {
         if (placeholder->expectedType == kTypeUnfixedPlaceholder && !IsGroup(dependent))

@@ -25,6 +25,9 @@ public:
         if (name) SetNameText(name);
         value() = 0;
     }
+    // As the classes that hold data do: dependents learn of the deletion
+    // while the object still knows its type.
+    ~Valued() override { DropDependencies(); }
     int GetTypeCode() const override { return type_; }
     int GetValueTypeCode() const override { return type_; }
     int IsSeries() const override { return type_ == kTypeSeries; }
