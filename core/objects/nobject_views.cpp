@@ -214,8 +214,10 @@ viewObject* nobject::RunCommonProc(int* code, const OptionList& options, const v
         case kProcLabel: {
             vstring text = arguments.IsEmpty() ? vstring() : TypedTail(arguments);
             if (arguments.IsEmpty()) *code = kViewLabel;
+            // Only a label view that the procedure asked for is shown: a
+            // label set or cleared by an option shows nothing.
             viewObject* view = ApplyLabelProc(text, options);
-            return FinishView(kViewLabel, view, nullptr, true);
+            return view ? FinishView(kViewLabel, view, nullptr, true) : nullptr;
         }
         default:
             return nullptr;
