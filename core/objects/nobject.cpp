@@ -71,7 +71,7 @@ int nobject::GetStateByte() const {
     return header ? header->stateByte : 0;
 }
 
-int nobject::IsListed() const { return (GetFlagByte(kDisplayFlagByte) & kHiddenFromListsBit) == 0; }
+int nobject::IsListed() const { return (GetDisplayFlags() & kHiddenFromListsBit) == 0; }
 
 int nobject::BringUpToDate() {
     ObjectHeader* header = Header();

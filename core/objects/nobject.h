@@ -47,7 +47,7 @@ public:
     vstring& GetNameText() override;
     int GetStateByte() const override;
     int IsNamedObject() const override { return 1; }
-    // 1 unless the display flag byte hides the object from lists.
+    // 1 unless the display flags (GetDisplayFlags) hide the object from lists.
     int IsListed() const override;
     // Forwards to the dependency specification; 0 without one.
     int BringUpToDate() override;
@@ -258,6 +258,12 @@ public:
     viewObject* RunCommonProc(int* code, const OptionList& options, const vstring& arguments);
     // The LABEL procedure; a label view when one is to be shown.
     viewObject* ApplyLabelProc(const vstring& text, const OptionList& options);
+    // The one command operation of every object: the word after the dot of
+    // an object command is mapped to its code (ViewCodeFromWord); codes
+    // below 200 open that view, the others run as procedures (the class's,
+    // then COPY, DNAME and LABEL). The view to show, or null; error 187 for
+    // an unknown word.
+    viewObject* RunCommand(const char* word, const OptionList& options, const vstring& arguments);
     // The token of a member word (1401 when found nowhere).
     int MemberToken(const char* word);
     int CloseWindow();

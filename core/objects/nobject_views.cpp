@@ -28,6 +28,8 @@ constexpr int kMemberName = 1327;
 constexpr int kMemberNameToken = 264;
 constexpr int kMemberNotFoundToken = 1401;
 constexpr int kTypePoolCode = 12;
+// Views are numbered below 200, procedures from 200 up.
+constexpr int kFirstProcedureCode = 200;
 
 constexpr KeywordEntry kNamedObjectMembers[] = {{"@NAME", kMemberNameToken, kMemberName}, kEndOfKeywords};
 
@@ -154,6 +156,14 @@ int nobject::ViewCodeFromWord(const char* word) {
     if (EqualsNoCase(word, "DNAME") || EqualsNoCase(word, "DISPLAYNAME")) return kProcDisplayName;
     SetErrorWithText(kErrorNotAView, vstring(word), GetNameText());
     return -1;
+}
+
+viewObject* nobject::RunCommand(const char* word, const OptionList& options, const vstring& arguments) {
+    if (ErrorPending()) return nullptr;
+    int code = ViewCodeFromWord(word);
+    if (code < 0) return nullptr;
+    if (code < kFirstProcedureCode) return FinishView(code, OpenView(code, 1), nullptr, true);
+    return RunProcWithReference(&code, options, arguments);
 }
 
 viewObject* nobject::OpenView(int viewCode, int flag) {

@@ -135,6 +135,20 @@ TEST_F(NamedObjectTest, FailedViewFallsBackToTheDefaultView) {
     EXPECT_EQ(object.FinishView(5, nullptr, nullptr, false), nullptr);  // no such view, no error
 }
 
+TEST_F(NamedObjectTest, OneCommandOperationTakesViewsAndProcedures) {
+    auto* object = new WithViews;  // the page owns it once named
+    object->Rename("S", 1, 1);
+    viewObject* view = object->RunCommand("sheet", OptionList{}, vstring());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetViewCode(), 1);
+    EXPECT_EQ(object->GetCurrentViewCode(), 1);
+    delete view;
+    EXPECT_EQ(object->RunCommand("dname", OptionList{}, vstring("SALES")), nullptr);
+    EXPECT_STREQ(object->GetDisplayName().c_str(), "SALES");
+    EXPECT_EQ(object->RunCommand("freeze", OptionList{}, vstring()), nullptr);
+    EXPECT_EQ(ErrorCode(), 187);
+}
+
 TEST_F(NamedObjectTest, DisplayNameKeepsTheTypedCase) {
     Valued* object = Named(kTypeSeries, "GDP");
     typedLine = "gdp.displayname Gross Domestic Product";
