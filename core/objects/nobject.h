@@ -285,6 +285,11 @@ private:
     void PassStampToPage(const ModificationStamp& stamp);
 };
 
+// What a window does with the object it shows when it closes or shows
+// another: a named object is released, an unnamed one disposed of; nothing
+// for null.
+void ReleaseShownObject(nobject* shown);
+
 // Completes a newly made object: adds the remark, stores it under the name
 // (asking before a replacement), deletes it on an error (showing the error
 // when asked), drops it while a program runs when it stayed unnamed and

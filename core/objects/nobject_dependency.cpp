@@ -96,6 +96,11 @@ int nobject::ListReferencedObjects(objectList& list, object* target, int) {
 
 void nobject::MakeDependencySpec(const char* text, int, viewObject* page) {
     if (!Header()) return;
+    // An existing specification knows the dependents; it stays.
+    if (GetDependency()) {
+        if (text && *text) SetExpressionText(text);
+        return;
+    }
     SetDependency(new dependencySpec(this, text, page ? page : GetCurrentPage()));
 }
 

@@ -134,6 +134,12 @@ void nobject::ShowWindow(TBaseWindow* window, int flag) {
     if (windows.ShowWindow) windows.ShowWindow(this, window, flag);
 }
 
+void ReleaseShownObject(nobject* shown) {
+    if (!shown) return;
+    if (shown->HasName()) shown->Release();
+    else shown->Dispose();
+}
+
 // --- views and procedures -----------------------------------------------------------------
 
 viewObject* nobject::MakeView(int, int) { return nullptr; }

@@ -188,3 +188,5 @@ vstring& ObjectFilter::Caption() const {
     }
     return text;
 }
+
+bool object::PassesFilter(const ObjectFilter& filter) { return GetStateByte() != 0 && filter.Matches(this); }

@@ -85,7 +85,7 @@ public:
     int DeleteByName(const char* name, int typeCode = 0, bool report = false);
     // Deletes every element from the last (named objects first forgotten by
     // the program and their windows destroyed; aliases unnamed), then the
-    // list itself.
+    // list itself, which must have been made with new.
     void DeleteAll();
     // Keeps only the elements that are also in the other list.
     void KeepCommon(const PtrList<object>& other);
