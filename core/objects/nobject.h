@@ -118,6 +118,10 @@ public:
     virtual void ReapplyDefinition() {}
     virtual void CopyLabelFrom(nobject* other, int flag);
     virtual int CanMakeModel() const { return 0; }
+    // The arguments of a SORT word of a spreadsheet view (at most three; a
+    // leading "-" on an argument marks a descending key); series and groups
+    // take them as their sort setting, other objects ignore them.
+    virtual void SetSortKeys(const vstring*, int) {}
 
     // --- the data block ----------------------------------------------------------
     // The header, null without a block.
@@ -264,6 +268,11 @@ public:
     // then COPY, DNAME and LABEL). The view to show, or null; error 187 for
     // an unknown word.
     viewObject* RunCommand(const char* word, const OptionList& options, const vstring& arguments);
+    // The SORT words of a spreadsheet view's arguments: each word loses a
+    // leading "+" or "-", is split into its name and at most three
+    // arguments (error 216 for a fourth, which ends the loop), and a word
+    // named SORT passes its arguments to SetSortKeys. The object is stamped.
+    void ApplySortArgument(const vstring& arguments);
     // The token of a member word (1401 when found nowhere).
     int MemberToken(const char* word);
     int CloseWindow();

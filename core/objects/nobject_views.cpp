@@ -276,6 +276,24 @@ nobject* nobject::Copy(const vstring&) {
     return nullptr;
 }
 
+void nobject::ApplySortArgument(const vstring& arguments) {
+    constexpr int kSortArgumentRoom = 3;
+    command words(arguments);
+    while (!ErrorPending()) {
+        vstring word = words.NextWord();
+        if (word.IsEmpty() || ErrorPending()) break;
+        if (word[0] == '+' || word[0] == '-') word = word.Mid(2, word.Length() - 1);
+        vstring table[kSortArgumentRoom];
+        word.SplitArguments(table, kSortArgumentRoom);
+        if (ErrorPending()) break;
+        if (!word.EqualsChars("SORT")) continue;
+        int count = 0;
+        while (count < kSortArgumentRoom && !table[count].IsEmpty()) ++count;
+        SetSortKeys(table, count);
+    }
+    MarkModified();
+}
+
 // --- the list line ------------------------------------------------------------------------
 
 void nobject::FormatListEntry(char* nameBuffer, int* typeCodeOut, char* textBuffer, int textWidth) {

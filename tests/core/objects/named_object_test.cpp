@@ -283,6 +283,27 @@ TEST_F(NamedObjectTest, RedirectionErrors) {
     ObjectStore::MakeCurrent(store_);
 }
 
+// Records the sort keys it is given.
+class Sortable : public Valued {
+public:
+    Sortable() : Valued(kTypeGroup) {}
+    void SetSortKeys(const vstring* arguments, int count) override {
+        keys.clear();
+        for (int index = 0; index < count; ++index) keys += std::string(arguments[index].c_str()) + "|";
+    }
+    std::string keys;
+};
+
+TEST_F(NamedObjectTest, SortWordsPassTheirKeys) {
+    Sortable group;
+    group.ApplySortArgument(vstring("WIDE +SORT(X,-Y) T"));
+    EXPECT_FALSE(ErrorPending());
+    EXPECT_EQ(group.keys, "X|-Y|");
+    group.ApplySortArgument(vstring("SORT(A,B,C,D)"));
+    EXPECT_EQ(ErrorCode(), 216);
+    EXPECT_EQ(group.keys, "X|-Y|");
+}
+
 class Estimated : public Valued {
 public:
     Estimated() : Valued(kTypeEquation) {}
