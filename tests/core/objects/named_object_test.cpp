@@ -239,6 +239,17 @@ TEST_F(NamedObjectTest, ListLineTurnsTabsIntoSeparators) {
     EXPECT_EQ(line.substr(line.find("[Remarks]")), "[Remarks] first  -- second");
 }
 
+TEST_F(NamedObjectTest, CopyOfAViewIsStoredUnderTheNewName) {
+    auto* table = new Freezable;
+    table->Rename("T1", 1, 1);
+    table->SetDescription("kept");
+    EXPECT_EQ(table->RunCommand("copy", OptionList{}, vstring("t2 extra")), nullptr);
+    nobject* copy = store_->Find("T2");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, table);
+    EXPECT_STREQ(copy->GetDescriptionText().c_str(), "kept");
+}
+
 TEST_F(NamedObjectTest, FreezingTwiceNamesTheCopiesInTurn) {
     printSettings.toPrinter = false;
     printSettings.destination = 2;
