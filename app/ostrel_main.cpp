@@ -14,6 +14,7 @@
 #include "core/text/error_display.h"
 #include "platform/event_queue.h"
 #include "platform/text_encoding.h"
+#include "stats/distributions/distributions_startup.h"
 
 namespace {
 
@@ -127,6 +128,7 @@ int RunInteractive() {
 
 int main(int argc, char** argv) {
     StartCoreRuntime();
+    StartDistributions();
     ErrorDisplay display = GetErrorDisplay();
     display.ShowMessageDialog = PrintMessage;
     RegisterErrorDisplay(display);

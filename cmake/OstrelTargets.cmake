@@ -32,6 +32,9 @@ function(ostrel_add_test_executable name folder)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  # No test may touch the user's own home: every one gets the build's.
+  set(test_home ${CMAKE_BINARY_DIR}/test-home)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "OPENBLAS_NUM_THREADS=1")
+                       PROPERTIES ENVIRONMENT
+                       "OPENBLAS_NUM_THREADS=1;HOME=${test_home};XDG_CONFIG_HOME=${test_home}/.config")
 endfunction()

@@ -1,6 +1,9 @@
 // Start-up of the core runtime.
 #include "core/startup.h"
 
+#include "core/memory/file_advisor.h"
+#include "core/memory/memory_globals.h"
+#include "core/settings/program_settings.h"
 #include "core/text/error_display.h"
 #include "platform/event_queue.h"
 
@@ -8,7 +11,13 @@ void StartCoreRuntime() {
     static bool started = false;
     if (started) return;
     started = true;
+    // The allocators exist before any text or object, and the watched-file
+    // registry is made now so that it is torn down at exit.
+    StartMemoryAllocators();
+    TheFileAdvisor();
     ErrorDisplay display;
     display.Beep = platform::MessageBeep;
     RegisterErrorDisplay(display);
+    // The settings store: paths, options and recent files of the user.
+    StartSettingsStore();
 }

@@ -1,5 +1,7 @@
 // Serves string cells and object pieces from malloc with the same layouts as
 // the system's own allocators, so that sanitizers and valgrind see every block.
+#ifdef OSTREL_SYSTEM_MALLOC
+
 #include "core/memory/allocators.h"
 
 #include <cstdlib>
@@ -65,3 +67,5 @@ void* ObjectMemoryReallocate(void* p, size_t n) {
     ObjectMemoryFree(p);
     return fresh;
 }
+
+#endif

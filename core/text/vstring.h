@@ -9,6 +9,7 @@
 #include "core/objects/object.h"
 
 class TextBuilder;
+class FileSpecification;
 
 // A text. The handle owns its block exclusively; copies copy the characters.
 // A null pointer is the empty text and reads as "". The block holds, from
@@ -195,6 +196,24 @@ public:
     // pattern; 2: running and matches no exclude pattern. With an error
     // pending, running unchanged.
     bool CombinePatternMatch(bool running, const vstring& include, const vstring& exclude, int mode) const;
+
+    // --- lines and paths (core/files/) ----------------------------------------
+    // The text and a line feed.
+    int WriteLine(FileSpecification& file) const;
+    // One line: every byte up to a line feed, which is taken with a carriage
+    // return that follows it directly. Error 49 when asked and the file is at
+    // its end with nothing read; 47 on a stream error.
+    int ReadLine(FileSpecification& file, bool endIsError);
+    // The directories default to the working directory of the settings store.
+    vstring& QualifyPath(const char* directory = nullptr);
+    vstring& EnsureExtension(const vstring& extension);
+    vstring& EnsureExtensionChars(const char* extension);
+    vstring& CompleteFileName(const char* extension, const char* directory = nullptr);
+    vstring& TakeBaseName(const char* directory = nullptr);
+    vstring& StripDirectory();
+    vstring& StripExtension();
+    void SplitPath(vstring& fileName, vstring& directory) const;
+    void SplitAtDoubleColon(vstring& name, vstring& prefix) const;
 
     // --- object interface ----------------------------------------------------
     // Stores the text as a record of type 3 (characters and NUL; no bytes

@@ -1,0 +1,19 @@
+// Hooks through which the file utilities reach the window framework, which
+// sits above the core: the yes/no message box of the overwrite question and
+// the shared open and save file dialog. Without a registered framework the
+// question answers yes and the dialog is cancelled.
+#pragma once
+
+struct FilePromptAccess {
+    // Shows a message box of the template ("MSG_QUESTION_YN") and gives the
+    // button pressed: 6 yes, 7 no, 2 cancel.
+    int (*ShowMsgDialog)(const char* templateName, const char* text, int flags) = nullptr;
+    // The file dialog of the open and save commands: the chosen path into
+    // path (at most size - 1 characters; empty when cancelled), the format
+    // it starts at, and out the kind of choice (0 a file, 1 ODBC, 2 a
+    // Brenholt Macintosh workfile). Gives 1 when a choice was made.
+    int (*PromptForFileName)(int commandCode, const char* defaultName, int startFormat, char* path,
+                             int size, int* choiceKind) = nullptr;
+};
+void RegisterFilePromptAccess(const FilePromptAccess& access);
+const FilePromptAccess& GetFilePromptAccess();

@@ -1,0 +1,271 @@
+// File types of file arguments and the file argument of the open and save
+// commands.
+#include "core/files/file_types.h"
+
+#include <cstring>
+#include <string>
+
+#include "core/files/file_prompt_access.h"
+#include "core/files/foreign_format_access.h"
+#include "core/files/paths.h"
+#include "core/text/command.h"
+#include "core/text/current_error.h"
+#include "core/text/error_display.h"
+#include "platform/windows1252.h"
+
+namespace {
+
+struct TypeKeyword {
+    const char* keyword;
+    int code;
+};
+constexpr TypeKeyword kTypeKeywords[] = {
+    {"txt", kFileText},        {"dos", kFileBrenholtWorkfile}, {"brenholt", kFileBrenholtWorkfile},
+    {"mac", kFileBrenholtMac}, {"prg", kFileProgram},          {"e", kFileNativeDatabase},
+    {"oxdb", kFileNativeDatabase}, {"r", kFileRats},           {"rats", kFileRats},
+    {"l", kFileTrl},           {"trl", kFileTrl},              {"a", kFileAremosTsd},
+    {"aremos", kFileAremosTsd}, {"tsd", kFileAremosTsd},       {"t", kFileTsp},
+    {"tsp", kFileTsp},         {"g", kFileGiveWin},            {"give", kFileGiveWin},
+    {"f", kFileForeignDatabase}, {"fame", kFileForeignDatabase}, {"h", kFileForeignDatabase},
+    {"haver", kFileForeignDatabase}, {"b", kFileForeignDatabase}, {"dribase", kFileForeignDatabase},
+    {"odbc", kFileOdbc},
+};
+
+struct TypeExtension {
+    const char* extension;
+    int code;
+};
+constexpr TypeExtension kTypeExtensions[] = {
+    {".txt", kFileText},     {".wf", kFileBrenholtWorkfile}, {".wf1", kFileWorkfile},
+    {".mac", kFileBrenholtMac}, {".prg", kFileProgram},      {".odb", kFileNativeDatabase},
+    {".rat", kFileRats},     {".trl", kFileTrl},             {".tsd", kFileAremosTsd},
+    {".tsp", kFileTsp},      {".in7", kFileGiveWin},         {".bn7", kFileGiveWin},
+    {".wf2", kFileWorkfileNew},
+};
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(platform::CharLowerByte(static_cast<unsigned char>(c)));
+    return text;
+}
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(platform::CharUpperByte(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string Text(const vstring& text) { return std::string(text.c_str(), text.Length()); }
+
+// The value after "=" of the option whose name (left of "=") is the given
+// one, without regard to case; empty when absent.
+std::string OptionValue(const vstring* options, const char* name) {
+    if (!options) return std::string();
+    for (int index = 0; index < kMaxOptions; ++index) {
+        std::string option = Text(options[index]);
+        size_t equals = option.find('=');
+        if (equals == std::string::npos) continue;
+        if (Upper(option.substr(0, equals)) == Upper(name)) return option.substr(equals + 1);
+    }
+    return std::string();
+}
+
+bool HasOption(const vstring* options, const char* name) {
+    if (!options) return false;
+    for (int index = 0; index < kMaxOptions; ++index) {
+        if (!options[index].IsEmpty() && Upper(Text(options[index])) == Upper(name)) return true;
+    }
+    return false;
+}
+
+void RemoveOption(vstring* options, const char* name) {
+    for (int index = 0; index < kMaxOptions; ++index) {
+        std::string option = Text(options[index]);
+        size_t equals = option.find('=');
+        if (Upper(option.substr(0, equals)) == Upper(name)) options[index].Clear();
+    }
+}
+
+bool HasAnyOption(const vstring* options) {
+    if (!options) return false;
+    for (int index = 0; index < kMaxOptions; ++index)
+        if (!options[index].IsEmpty()) return true;
+    return false;
+}
+
+int TypeFromExtension(const std::string& name) {
+    std::string lower = Lower(name);
+    if (lower.size() >= 4 && lower.compare(lower.size() - 4, 4, "macw") == 0) return kFileBrenholtMac;
+    vstring path(name.c_str());
+    std::string extension = Lower(Text(PathExtension(path)));
+    for (const TypeExtension& entry : kTypeExtensions)
+        if (extension == entry.extension) return entry.code;
+    return kFileUnknown;
+}
+
+}  // namespace
+
+int FileTypeFromArgument(int* format, const vstring& name, bool asWorkfile, const vstring* options,
+                         bool* knownDatabase) {
+    const ForeignFormatAccess& foreign = GetForeignFormatAccess();
+    *format = -1;
+    if (knownDatabase) *knownDatabase = false;
+    if (ErrorPending()) return kFileUnknown;
+    int textCode = asWorkfile ? kFileDataset : kFileText;
+    if (HasAnyOption(options)) {
+        std::string type = OptionValue(options, "type");
+        if (type.empty()) type = OptionValue(options, "t");
+        if (!type.empty()) {
+            type = Lower(type);
+            for (const TypeKeyword& entry : kTypeKeywords)
+                if (type == entry.keyword) return entry.code == kFileText ? textCode : entry.code;
+            // A word the table does not hold may name a dataset format; a word
+            // neither knows falls back to the extension.
+            if (foreign.FindDatasetFormat) {
+                int found = foreign.FindDatasetFormat(type.c_str());
+                if (found >= 0) {
+                    *format = found;
+                    return kFileDataset;
+                }
+            }
+        } else {
+            if (HasOption(options, "P")) return kFileProgram;
+            if (HasOption(options, "T")) return textCode;
+            if (HasOption(options, "M")) return kFileBrenholtMac;
+            if (HasOption(options, "D")) return kFileBrenholtWorkfile;
+            if (HasOption(options, "E")) return kFileNativeDatabase;
+        }
+    }
+    std::string text = Text(name);
+    if (text.empty()) return kFileUnknown;
+    int code = TypeFromExtension(text);
+    if (code == kFileText) return textCode;
+    if (code != kFileUnknown || asWorkfile) return code;
+    if (foreign.DatabaseFormatOf) {
+        int databaseFormat = foreign.DatabaseFormatOf(text.c_str());
+        if (ErrorPending()) ClearError();
+        if (databaseFormat > 1) return kFileForeignDatabase;
+        if (databaseFormat == 1 && foreign.RegistryKnowsDatabase &&
+            foreign.RegistryKnowsDatabase(text.c_str())) {
+            if (knownDatabase) *knownDatabase = true;
+            return kFileNativeDatabase;
+        }
+    }
+    int datasetFormat = -1;
+    if (foreign.DsFormatFromFilename && foreign.DsFormatFromFilename(&datasetFormat, text.c_str())) {
+        *format = datasetFormat;
+        return kFileDataset;
+    }
+    return kFileUnknown;
+}
+
+int FileTypeOf(const vstring& name, bool asWorkfile, const vstring* options) {
+    int format;
+    return FileTypeFromArgument(&format, name, asWorkfile, options, nullptr);
+}
+
+int ParseFileArgument(vstring& name, int* type, bool* qualify, const vstring& defaultName, int commandCode,
+                      int* format, vstring& argument, vstring* options) {
+    if (ErrorPending()) return 0;
+    bool asWorkfile = commandCode == kCommandOpenWorkfile || commandCode == kCommandOpenForeignWorkfile;
+    command reader(argument);
+    name.Assign(reader.NextWord());
+    if (ErrorPending()) return 0;
+    name.Unquote();
+    std::string rest = Text(argument).substr(reader.Cursor() < argument.Length() ? reader.Cursor() : argument.Length());
+    size_t firstNonBlank = rest.find_first_not_of(' ');
+    rest = firstNonBlank == std::string::npos ? std::string() : rest.substr(firstNonBlank);
+    *qualify = true;
+    *format = -1;
+    const ForeignFormatAccess& foreign = GetForeignFormatAccess();
+
+    if (!name.IsEmpty()) {
+        bool known = false;
+        *type = FileTypeFromArgument(format, name, asWorkfile, options, &known);
+        const char* extension = "";
+        if (known) {
+            *qualify = false;
+        } else {
+            switch (*type) {
+            case kFileWorkfile: extension = ".wf1"; break;
+            case kFileBrenholtWorkfile: extension = ".wf"; break;
+            case kFileNativeDatabase: extension = ".odb"; break;
+            case kFileRats: extension = ".rat"; break;
+            case kFileTrl: extension = ".trl"; break;
+            case kFileAremosTsd: extension = ".tsd"; break;
+            case kFileTsp: extension = ".tsp"; break;
+            case kFileGiveWin: extension = ".in7"; break;
+            case kFileUnknown:
+                if (PathExtension(name).IsEmpty() && !HasOption(options, "HISTORY")) {
+                    *type = kFileWorkfile;
+                    extension = ".wf1";
+                }
+                break;
+            case kFileOdbc:
+                *type = kFileDataset;
+                *qualify = false;
+                break;
+            default: break;
+            }
+        }
+        std::string datasetExtension;
+        if (!known && *type == kFileDataset && *format >= 0 && foreign.DsGetFormatAttr) {
+            DatasetFormatAttributes attributes;
+            if (foreign.DsGetFormatAttr(*format, &attributes)) {
+                if (!(attributes.flags & 1)) {
+                    *qualify = false;
+                } else if (!std::strchr(attributes.extensionList, ';') &&
+                           !(commandCode != kCommandOpenForeignWorkfile && attributes.noExtensionForOtherCommands) &&
+                           attributes.extension[0]) {
+                    datasetExtension = std::string(".") + attributes.extension;
+                    extension = datasetExtension.c_str();
+                }
+            }
+        }
+        name.EnsureExtensionChars(extension);
+    } else {
+        auto running = GetProgramStateAccess().IsProgramRunning;
+        if (running && running()) {
+            SetError(kErrorNoFileName);
+            return 0;
+        }
+        const FilePromptAccess& prompt = GetFilePromptAccess();
+        int startFormat = -1;
+        if (asWorkfile && options) {
+            std::string typeWord = OptionValue(options, "type");
+            if (typeWord.empty()) typeWord = OptionValue(options, "t");
+            if (!typeWord.empty() && foreign.FindDatasetFormat) startFormat = foreign.FindDatasetFormat(Lower(typeWord).c_str());
+            RemoveOption(options, "type");
+            RemoveOption(options, "t");
+        }
+        char chosen[1024] = {0};
+        int choiceKind = 0;
+        int made = prompt.PromptForFileName &&
+                   prompt.PromptForFileName(commandCode, defaultName.c_str(), startFormat, chosen, sizeof chosen, &choiceKind);
+        if (choiceKind == 1) {
+            *type = kFileDataset;
+            *qualify = false;
+        } else if (!made || !chosen[0]) {
+            return 0;
+        } else {
+            name.AssignFromChars(chosen);
+            if (choiceKind == 2) {
+                *type = kFileBrenholtMac;
+            } else if (commandCode == kCommandOpenProgram) {
+                *type = kFileProgram;
+                name.EnsureExtensionChars(".prg");
+            } else if (commandCode == kCommandOpenText) {
+                *type = kFileText;
+            } else {
+                *type = FileTypeOf(name, asWorkfile, options);
+            }
+        }
+    }
+    if (asWorkfile && (*type == kFileProgram || *type == kFileNativeDatabase || *type == kFileForeignDatabase)) {
+        SetError(kErrorNotAWorkfileType);
+        return 0;
+    }
+    if (*qualify && !name.IsEmpty()) name.QualifyPath();
+    std::string result = Text(name);
+    if (result.find_first_of(" )") != std::string::npos) result = "\"" + result + "\"";
+    if (!rest.empty()) result += " " + rest;
+    argument.AssignFromBytes(result.data(), static_cast<int>(result.size()));
+    return !ErrorPending();
+}

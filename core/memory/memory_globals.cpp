@@ -1,0 +1,71 @@
+// Making the process's memory arrangement.
+#include "core/memory/memory_globals.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/memory/address_space.h"
+#include "core/memory/allocator_lock.h"
+#include "core/memory/multi_block_list_allocator.h"
+#include "core/memory/object_allocator.h"
+#include "core/memory/region_choice.h"
+#include "platform/virtual_memory.h"
+
+namespace {
+
+constexpr uint64_t kGiB = 1024ull * 1024 * 1024;
+
+struct MemoryArrangement {
+    AddressSpace* space;
+    MultiBlockListAllocator* strings;
+    OstrelObjectAllocator* objects;
+};
+
+AddressSpace* ReserveProcessAddressSpace() {
+    // On a 64-bit process "all that is free" would be terabytes: one region
+    // the size of the machine's memory stands for the free address space,
+    // and the usual rules leave the system its share of it.
+    std::vector<AddressRegion> freeRegions = {{0, AddressSpaceToChooseFrom()}};
+    RegionChoice choice = ChooseRegions(freeRegions, GetReserveMemorySetting());
+    auto* space = new AddressSpace(ReservationSizes(choice.kept), AddressSpace::kDefaultMaxDescriptors);
+    space->SetOutsidePiece(choice.outsidePiece.start, choice.outsidePiece.size);
+    return space;
+}
+
+// The lock first, then the address space, then the allocators on it. None
+// is ever destroyed: strings and objects held by statics are released by
+// destructors that may run after any other static's, and the system takes
+// the reservation back when the process ends.
+MemoryArrangement& Arrangement() {
+    static MemoryArrangement arrangement = [] {
+        AllocatorLock();
+        MemoryArrangement made;
+        made.space = ReserveProcessAddressSpace();
+        made.strings = new MultiBlockListAllocator(*made.space, "String", 65536, 4, 12288, 16);
+        made.strings->Start();
+        made.objects = new OstrelObjectAllocator(*made.space);
+        made.objects->Start();
+        return made;
+    }();
+    return arrangement;
+}
+
+}  // namespace
+
+uint64_t AddressSpaceToChooseFrom() {
+    if (const char* text = std::getenv("OSTREL_ADDRESS_SPACE_MB")) {
+        char* end = nullptr;
+        unsigned long long megabytes = std::strtoull(text, &end, 10);
+        if (end != text && *end == 0 && megabytes > 0) return megabytes * 1048576ull;
+    }
+    return std::max<uint64_t>(platform::PhysicalMemoryBytes(), 4 * kGiB);
+}
+
+AddressSpace& GlobalAddressSpace() { return *Arrangement().space; }
+MultiBlockListAllocator& StringAllocator() { return *Arrangement().strings; }
+OstrelObjectAllocator& ObjectAllocator() { return *Arrangement().objects; }
+void StartMemoryAllocators() {
+#ifndef OSTREL_SYSTEM_MALLOC
+    Arrangement();
+#endif
+}

@@ -1,0 +1,127 @@
+// TextObject, the workfile object of free text and the base of programs and
+// of multi-equation specifications: the text lives in the object's data
+// block as one NUL-terminated string whose lines end in CR LF, with the line
+// reader that every specification parser reads with.
+#pragma once
+
+#include <cstdint>
+
+#include "core/objects/view_object.h"
+
+class vstring;
+
+// The editor of an open text window, reached through this hook; without one
+// no editor is ever open.
+struct TextEditorAccess {
+    void (*AppendText)(void* editor, const char* chars) = nullptr;
+    // Whether the editor's text was changed since it was last taken back.
+    int (*IsChanged)(void* editor) = nullptr;
+    // The editor's whole text into the object (SetText).
+    void (*TakeText)(void* editor, class TextObject* text) = nullptr;
+};
+void RegisterTextEditorAccess(const TextEditorAccess& access);
+const TextEditorAccess& GetTextEditorAccess();
+
+// The next entry of a process-wide ring of 10 texts; valid until ten more
+// have been taken.
+vstring& NextSpecTempString();
+
+constexpr int kTextRecordType = 33;
+// Files before this version have no display flags in text records.
+constexpr int kTextDisplayFlagsVersion = 800433;
+constexpr int kErrorNoLineStarts = 157;
+constexpr int kErrorLineIndex = 119;
+
+// Whether a line is a specification line (1) or a directive or comment (0);
+// *start and *end bound its specification part (before a comment, trailing
+// control characters dropped), *firstWord is its first word upper-cased.
+int ClassifySpecLine(const vstring& line, int* start, int* end, vstring* firstWord);
+
+class TextObject : public viewObject {
+public:
+    // An empty text in a block of capacity + 1 bytes.
+    explicit TextObject(int capacity = 0);
+    ~TextObject() override;
+
+    int GetTypeCode() const override { return 6; }
+    // The record: 2 bytes 0, 4 bytes length n, display flags A and B (2
+    // bytes each), then the n characters and a NUL; little-endian.
+    int Write(diskBuffer* stream, void* context) override;
+    // Reads a record written by Write. A length that runs past the record
+    // is refused with error 47 and the text stays as it was.
+    int Read(diskBuffer* stream);
+    virtual int RecordType() const { return kTextRecordType; }
+
+    // --- the text ------------------------------------------------------------------
+    const char* Text() const;
+    uint32_t Length() const { return length_; }
+    // Bytes the block holds for the text and its NUL.
+    int Capacity() const;
+    // Appends the text and, when asked, CR LF. Grows the block to 1.2 times
+    // the need, at most 4,096 bytes beyond it; error 4 leaves the text as it
+    // was. Nothing while an error is pending.
+    void AppendLine(const vstring& text, bool addLineEnd);
+    void AppendLineChars(const char* chars);
+    void AppendText(const TextObject& other);
+    void SetText(const char* chars);
+    // The text without NUL into the buffer; its length.
+    int CopyText(char* buffer) const;
+    void TerminateText();
+    // Into the open editor when there is one, else appended.
+    virtual void AddLine(const vstring& text);
+    void AddText(const TextObject& other);
+    virtual void CommitEdits();
+
+    // --- reading --------------------------------------------------------------------
+    // The next line from the read position (a specification temporary), or
+    // null at the end. See text_object.cpp for the rules.
+    vstring* ReadLine(bool skipOneLineEnd, int limit, bool keepTabs);
+    vstring* FirstLine(bool skipOneLineEnd);
+    int CountLines(bool all) const;
+    int SetLineStarts();
+    vstring* ReadLineAt(int index, bool keepTabs);
+    int CurrentLineIndex() const;
+    vstring* FirstSpecificationLine();
+    vstring* NextSpecificationLine();
+    int ReadPosition() const { return readPosition_; }
+    void SetReadPosition(int position) { readPosition_ = position; }
+
+    // --- files ------------------------------------------------------------------------
+    // Loads the file byte for byte (normalising the line ends when asked);
+    // saves exactly the text. On failure the path becomes the error's detail,
+    // the error is shown at once and the result is 0.
+    virtual int LoadFile(const vstring& path, bool normaliseLineEnds);
+    virtual int SaveFile(const vstring& path);
+    // Writes the text as a plain file, refusing an existing file with error
+    // 802 unless overwriting is allowed.
+    int SaveToFile(const vstring& path, bool overwrite);
+    void NormaliseLineEnds();
+
+    // A free-standing copy of the text.
+    TextObject* MakeFrozenCopy() const;
+
+    int IsChanged() const { return changed_; }
+    int DisplayFlagA() const { return displayFlagA_; }
+    int DisplayFlagB() const { return displayFlagB_; }
+    void SetDisplayFlags(int a, int b) {
+        displayFlagA_ = static_cast<int16_t>(a);
+        displayFlagB_ = static_cast<int16_t>(b);
+    }
+    void* Editor() const { return editor_; }
+    void SetEditor(void* editor) { editor_ = editor; }
+
+private:
+    char* Chars() const;
+    // Makes the block hold at least need bytes; false with error 4.
+    bool Reserve(uint32_t need, bool exact);
+    void FreeLineStarts();
+
+    long* lineStarts_ = nullptr;  // owned, from the object allocator
+    int lineStartCount_ = 0;
+    int32_t changed_ = 0;
+    uint32_t length_ = 0;
+    int32_t readPosition_ = 0;
+    void* editor_ = nullptr;
+    int16_t displayFlagA_ = 0;
+    int16_t displayFlagB_ = 0;
+};

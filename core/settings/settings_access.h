@@ -1,0 +1,88 @@
+// Hooks through which the settings store reaches the layers above the core
+// that hold parts of the user's settings: the database registry, the window
+// framework (fonts, print settings, the main frame and the status bar) and
+// the graph layer (graph defaults and templates), and the default cell
+// format of tables. Each is registered at start-up; without one the store
+// keeps its own values and does nothing further.
+#pragma once
+
+struct DBRegistryEntry;
+class vstring;
+
+struct DatabaseRegistryAccess {
+    // The registry's entry for a database name or path; 1 when found.
+    int (*LookupEntry)(const DBRegistryEntry& entry, DBRegistryEntry* found) = nullptr;
+    // The registry's alias of a database path (empty when unknown).
+    void (*LookupDatabaseAlias)(const char* path, vstring& alias) = nullptr;
+    // The text form of an entry, and its parsing (1 when the text was one).
+    void (*FormatEntry)(const DBRegistryEntry& entry, vstring& text) = nullptr;
+    int (*ParseEntry)(const char* text, DBRegistryEntry* entry) = nullptr;
+    // Where the database alias file lives.
+    void (*SetAliasFilePath)(const char* path) = nullptr;
+    // Whether the extension of a file names a file-based database format.
+    int (*IsFileDatabaseName)(const char* name) = nullptr;
+};
+void RegisterDatabaseRegistryAccess(const DatabaseRegistryAccess& access);
+const DatabaseRegistryAccess& GetDatabaseRegistryAccess();
+
+// A font as the settings keep it.
+struct FontRecord {
+    char face[64] = "Arial";
+    int height = 9;      // points; a negative value is pixels
+    int weight = 400;
+    int italic = 0;
+};
+
+enum AppFontKind { kFontEditor = 0, kFontWorkfile, kFontTable, kFontMessageBox, kFontPrinter };
+
+struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+struct ShellSettingsAccess {
+    // Makes the global font of a kind from its record (the editor font is
+    // applied to the command window as well).
+    void (*CreateAppFont)(int kind, const FontRecord& font) = nullptr;
+    // The system's message font; 0 when the system cannot say.
+    int (*SystemMessageFont)(FontRecord* font) = nullptr;
+    // Vertical pixels per inch of the screen.
+    int (*PixelsPerInch)() = nullptr;
+    // The print settings load their keys.
+    void (*LoadPrintSettings)() = nullptr;
+    // The main frame: whether it exists, its state and placement, the work
+    // area of the screen, and the work area of the monitor nearest a
+    // rectangle (0 when monitors cannot be queried).
+    int (*FrameExists)() = nullptr;
+    int (*FrameIsMaximized)() = nullptr;
+    int (*FrameIsMinimized)() = nullptr;
+    void (*GetFrameRect)(Rect* rect) = nullptr;
+    void (*PlaceFrame)(const Rect& rect, int maximized, int edVirt) = nullptr;
+    int (*GetFrameEdVirt)() = nullptr;
+    void (*GetWorkArea)(Rect* area) = nullptr;
+    int (*GetNearestMonitorWorkArea)(const Rect& rect, Rect* area) = nullptr;
+    void (*RepaintMainFrame)() = nullptr;
+};
+void RegisterShellSettingsAccess(const ShellSettingsAccess& access);
+const ShellSettingsAccess& GetShellSettingsAccess();
+
+struct GraphSettingsAccess {
+    void (*ResetDefaultGraphFont)() = nullptr;
+    // Reads the graph defaults file (a workfile whose first graph holds the
+    // default attributes); errors are left pending for the store to clear.
+    void (*LoadGraphDefaultsFile)(const char* path) = nullptr;
+    // Builds predefined template index (0 to 7) and saves it to the path.
+    void (*WritePredefinedTemplate)(int index, const char* path) = nullptr;
+};
+void RegisterGraphSettingsAccess(const GraphSettingsAccess& access);
+const GraphSettingsAccess& GetGraphSettingsAccess();
+
+// The global default cell format of tables: its first display format word
+// and its two justification bytes (high, low).
+struct CellFormatDefaultsAccess {
+    int (*GetNumberFormat)() = nullptr;
+    void (*SetNumberFormat)(int word) = nullptr;
+    void (*GetJustification)(int* high, int* low) = nullptr;
+    void (*SetJustification)(int high, int low) = nullptr;
+};
+void RegisterCellFormatDefaultsAccess(const CellFormatDefaultsAccess& access);
+const CellFormatDefaultsAccess& GetCellFormatDefaultsAccess();

@@ -1,0 +1,132 @@
+// The settings store's recent files and default database.
+#include <string>
+
+#include "core/files/paths.h"
+#include "core/settings/program_settings.h"
+#include "core/text/current_error.h"
+#include "core/text/error_display.h"
+#include "core/text/temp_strings.h"
+#include "platform/windows1252.h"
+
+namespace {
+
+std::string Text(const vstring& text) { return std::string(text.c_str(), text.Length()); }
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(platform::CharUpperByte(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool ProgramRunning() {
+    auto running = GetProgramStateAccess().IsProgramRunning;
+    return running && running();
+}
+
+bool StatusOutputOn() {
+    auto statusOn = GetProgramStateAccess().IsStatusOutputOn;
+    return !statusOn || statusOn();
+}
+
+}  // namespace
+
+void ProgramSettings::LoadRecentFiles() {
+    int kept = 0;
+    for (int index = 0; index < kRecentFileCount; ++index) recentFiles_[index].Clear();
+    for (int index = 0; index < kRecentFileCount; ++index) {
+        vstring value;
+        ReadVString(kSectionHistory, kKeyF0 + index, value);
+        if (!value.IsEmpty() && !value.EqualsChars("none")) recentFiles_[kept++].Assign(value);
+    }
+}
+
+void ProgramSettings::AddRecentFile(const vstring& fileName, bool checkType) {
+    if (ErrorPending() || ProgramRunning()) return;
+    vstring name(fileName);
+    name.Unquote();
+    if (name.IsEmpty()) return;
+    if (checkType) {
+        std::string extension = Upper(Text(PathExtension(name)));
+        bool known = extension == ".WF1" || extension == ".PRG" || extension == ".TXT" || extension == ".WF";
+        auto isDatabase = GetDatabaseRegistryAccess().IsFileDatabaseName;
+        if (!known && !extension.empty() && isDatabase) {
+            known = isDatabase(name.c_str()) != 0;
+            if (ErrorPending()) ClearError();
+        }
+        if (!known) return;
+    }
+    // File names keep their case: two names that differ in case are two
+    // files.
+    vstring held(recentFiles_[kRecentFileCount - 1]);
+    for (int index = kRecentFileCount - 1; index > 0; --index) recentFiles_[index].Assign(recentFiles_[index - 1]);
+    recentFiles_[0].Assign(name);
+    for (int index = 1; index < kRecentFileCount; ++index) {
+        if (!recentFiles_[index].Equals(name)) continue;
+        for (int later = index; later < kRecentFileCount - 1; ++later) recentFiles_[later].Assign(recentFiles_[later + 1]);
+        if (held.Equals(name)) recentFiles_[kRecentFileCount - 1].Clear();
+        else recentFiles_[kRecentFileCount - 1].Assign(held);
+        break;
+    }
+    for (int index = 0; index < kRecentFileCount; ++index) WriteVString(kSectionHistory, kKeyF0 + index, recentFiles_[index]);
+}
+
+vstring& ProgramSettings::FirstRecentFile() {
+    recentCursor_ = 0;
+    return NextRecentFile();
+}
+
+vstring& ProgramSettings::NextRecentFile() {
+    vstring& result = NextTempString();
+    result.Clear();
+    if (recentCursor_ >= kRecentFileCount) return result;
+    const vstring& entry = recentFiles_[recentCursor_++];
+    if (entry.IsEmpty()) return result;
+    result.AssignFromChars("\"");
+    result.Append(entry);
+    result.AppendChar('"');
+    return result;
+}
+
+void ProgramSettings::RecordOpenedDatabase(const vstring& fileName, bool serverFormat, const vstring& registryName) {
+    if (ErrorPending() || ProgramRunning()) return;
+    const vstring& name = serverFormat ? registryName : fileName;
+    if (name.IsEmpty()) return;
+    AddRecentFile(name, false);
+}
+
+vstring& ProgramSettings::GetDefaultDatabase() const {
+    vstring& result = NextTempString();
+    if (defaultDatabase_.alias.IsEmpty()) {
+        result.AssignFromChars("none");
+    } else {
+        result.Assign(defaultDatabase_.alias);
+        result.ToLower();
+    }
+    return result;
+}
+
+void ProgramSettings::WriteDefaultDatabase() {
+    auto format = GetDatabaseRegistryAccess().FormatEntry;
+    if (!format) return;
+    // The password stays in memory for this run only: the settings file is
+    // readable by others and never holds it.
+    DBRegistryEntry stored;
+    defaultDatabase_.CopyTo(stored);
+    stored.password.Clear();
+    vstring text;
+    format(stored, text);
+    WriteVString(kSectionHistory, kKeyDBSpec, text);
+}
+
+void ProgramSettings::SetDefaultDatabase(const DBRegistryEntry& entry) {
+    const DatabaseRegistryAccess& registry = GetDatabaseRegistryAccess();
+    DBRegistryEntry found;
+    if (registry.LookupEntry && registry.LookupEntry(entry, &found)) found.CopyTo(defaultDatabase_);
+    else entry.CopyTo(defaultDatabase_);
+    if (defaultDatabase_.alias.IsEmpty() && !defaultDatabase_.path.IsEmpty() && registry.LookupDatabaseAlias)
+        registry.LookupDatabaseAlias(defaultDatabase_.path.c_str(), defaultDatabase_.alias);
+    WriteDefaultDatabase();
+    auto refresh = GetErrorDisplay().RefreshStatusBar;
+    if (refresh && StatusOutputOn()) refresh(false);
+    auto repaint = GetShellSettingsAccess().RepaintMainFrame;
+    if (repaint) repaint();
+}

@@ -1,0 +1,19 @@
+// Registration of the hooks through which the settings store reaches the
+// layers above it.
+#include "core/settings/settings_access.h"
+
+namespace {
+DatabaseRegistryAccess databaseRegistry;
+ShellSettingsAccess shellSettings;
+GraphSettingsAccess graphSettings;
+CellFormatDefaultsAccess cellFormatDefaults;
+}  // namespace
+
+void RegisterDatabaseRegistryAccess(const DatabaseRegistryAccess& access) { databaseRegistry = access; }
+const DatabaseRegistryAccess& GetDatabaseRegistryAccess() { return databaseRegistry; }
+void RegisterShellSettingsAccess(const ShellSettingsAccess& access) { shellSettings = access; }
+const ShellSettingsAccess& GetShellSettingsAccess() { return shellSettings; }
+void RegisterGraphSettingsAccess(const GraphSettingsAccess& access) { graphSettings = access; }
+const GraphSettingsAccess& GetGraphSettingsAccess() { return graphSettings; }
+void RegisterCellFormatDefaultsAccess(const CellFormatDefaultsAccess& access) { cellFormatDefaults = access; }
+const CellFormatDefaultsAccess& GetCellFormatDefaultsAccess() { return cellFormatDefaults; }

@@ -1,0 +1,29 @@
+// Reserving, committing, decommitting and releasing ranges of the process's
+// virtual address space, and the size of the machine's physical memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+constexpr size_t kPageSize = 4096;
+
+// Reserves size bytes of address space (a multiple of the page size) without
+// committing them: the range is inaccessible until committed. Null when the
+// system has no room for it.
+void* ReserveAddressSpace(size_t size);
+// Makes whole pages of a reserved range readable and writable (never
+// executable). Pages read as zero the first time. False when the system
+// refuses; the range is then unchanged.
+bool CommitPages(void* start, size_t size);
+// Gives the pages' contents back to the system and makes them inaccessible
+// again; the range stays reserved.
+bool DecommitPages(void* start, size_t size);
+// Gives a reserved range back to the system.
+void ReleaseAddressSpace(void* start, size_t size);
+
+// Bytes of physical memory of the machine; 0 when the system does not say.
+uint64_t PhysicalMemoryBytes();
+
+}  // namespace platform

@@ -1,0 +1,162 @@
+// File types of file arguments and the file argument of the open commands.
+#include "core/files/file_types.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/files/file_prompt_access.h"
+#include "core/files/foreign_format_access.h"
+#include "core/settings/program_settings.h"
+#include "core/text/current_error.h"
+#include "core/text/error_display.h"
+
+namespace {
+
+// A dataset library that knows one format, "stata" (identifier 5, file-based,
+// extension "dta").
+int FindFormat(const char* keyword) { return std::strcmp(keyword, "stata") == 0 ? 5 : -1; }
+int FormatFromName(int* format, const char* name) {
+    size_t n = std::strlen(name);
+    if (n < 4 || std::strcmp(name + n - 4, ".dta") != 0) return 0;
+    *format = 5;
+    return 1;
+}
+int FormatAttributes(int format, DatasetFormatAttributes* attributes) {
+    if (format != 5) return 0;
+    attributes->flags = 1;
+    std::strcpy(attributes->extension, "dta");
+    std::strcpy(attributes->extensionList, "dta");
+    return 1;
+}
+
+bool running = false;
+bool ProgramRunning() { return running; }
+
+class FileTypesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearError();
+        ForeignFormatAccess access;
+        access.FindDatasetFormat = FindFormat;
+        access.DsFormatFromFilename = FormatFromName;
+        access.DsGetFormatAttr = FormatAttributes;
+        RegisterForeignFormatAccess(access);
+        ProgramStateAccess state;
+        state.IsProgramRunning = ProgramRunning;
+        RegisterProgramStateAccess(state);
+        running = false;
+        ResetProgramSettings();
+        GetProgramSettings().SetWorkingDirectory(vstring("/work/Proj"), false);
+    }
+    void TearDown() override {
+        RegisterForeignFormatAccess(ForeignFormatAccess());
+        RegisterProgramStateAccess(ProgramStateAccess());
+        ResetProgramSettings();
+        ClearError();
+    }
+};
+
+TEST_F(FileTypesTest, TypeFromOptionsAndExtension) {
+    struct Case {
+        const char* name;
+        const char* option;  // one option, or null for none
+        bool asWorkfile;
+        int type;
+        int format;
+    } cases[] = {
+        {"prices.xyz", "type=rats", false, kFileRats, -1},
+        {"prices.wf1", "TYPE=RATS", false, kFileRats, -1},
+        {"prices.wf1", "t=stata", false, kFileDataset, 5},
+        {"prices.wf1", "type=nonsense", false, kFileWorkfile, -1},  // falls back to the extension
+        {"notes", "T", false, kFileText, -1},
+        {"notes", "T", true, kFileDataset, -1},
+        {"run", "p", false, kFileProgram, -1},
+        {"a.WF1", nullptr, false, kFileWorkfile, -1},
+        {"a.txt", nullptr, true, kFileDataset, -1},
+        {"old.macw", nullptr, false, kFileBrenholtMac, -1},
+        {"survey.dta", nullptr, false, kFileDataset, 5},
+        {"survey.dta", nullptr, true, kFileUnknown, -1},
+        {"", nullptr, false, kFileUnknown, -1},
+    };
+    for (const Case& c : cases) {
+        vstring options[kMaxOptions];
+        if (c.option) options[0].AssignFromChars(c.option);
+        int format = 99;
+        bool known = true;
+        EXPECT_EQ(c.type, FileTypeFromArgument(&format, vstring(c.name), c.asWorkfile, options, &known))
+            << c.name << " " << (c.option ? c.option : "");
+        EXPECT_EQ(c.format, format) << c.name;
+        EXPECT_FALSE(known);
+    }
+}
+
+TEST_F(FileTypesTest, ParsesTheFileArgument) {
+    struct Case {
+        const char* argument;
+        int code;
+        const char* name;
+        const char* rewritten;
+        int type;
+    } cases[] = {
+        {"sales extra words", kCommandOpenWorkfile, "/work/Proj/sales.wf1", "/work/Proj/sales.wf1 extra words", kFileWorkfile},
+        {"../sales", kCommandOpen, "/work/sales.wf1", "/work/sales.wf1", kFileWorkfile},
+        {"\"../my data\" rest", kCommandOpen, "/work/my data.wf1", "\"/work/my data.wf1\" rest", kFileWorkfile},
+        {"survey.dta", kCommandOpen, "/work/Proj/survey.dta", "/work/Proj/survey.dta", kFileDataset},
+        {"/abs/Notes.TXT", kCommandOpenText, "/abs/Notes.TXT", "/abs/Notes.TXT", kFileText},
+    };
+    for (const Case& c : cases) {
+        vstring name, argument(c.argument), options[kMaxOptions];
+        int type = -1, format = -1;
+        bool qualify = false;
+        EXPECT_EQ(1, ParseFileArgument(name, &type, &qualify, EmptyVString(), c.code, &format, argument, options))
+            << c.argument;
+        EXPECT_STREQ(c.name, name.c_str()) << c.argument;
+        EXPECT_STREQ(c.rewritten, argument.c_str()) << c.argument;
+        EXPECT_EQ(c.type, type) << c.argument;
+    }
+}
+
+TEST_F(FileTypesTest, FileArgumentErrors) {
+    vstring name, options[kMaxOptions];
+    int type, format;
+    bool qualify;
+    vstring program("macro.prg");
+    EXPECT_EQ(0, ParseFileArgument(name, &type, &qualify, EmptyVString(), kCommandOpenWorkfile, &format, program, options));
+    EXPECT_EQ(kErrorNotAWorkfileType, ErrorCode());
+    ClearError();
+
+    running = true;
+    vstring empty;
+    EXPECT_EQ(0, ParseFileArgument(name, &type, &qualify, EmptyVString(), kCommandOpen, &format, empty, options));
+    EXPECT_EQ(kErrorNoFileName, ErrorCode());
+    ClearError();
+
+    // Interactively, without a file dialog, the open is cancelled.
+    running = false;
+    EXPECT_EQ(0, ParseFileArgument(name, &type, &qualify, EmptyVString(), kCommandOpen, &format, empty, options));
+    EXPECT_FALSE(ErrorPending());
+}
+
+int ChooseFile(int, const char*, int, char* path, int size, int* kind) {
+    std::snprintf(path, size, "%s", "/w/my data");
+    *kind = 0;
+    return 1;
+}
+
+TEST_F(FileTypesTest, NameFromTheFileDialogIsQuotedWhenItHoldsABlank) {
+    FilePromptAccess prompt;
+    prompt.PromptForFileName = ChooseFile;
+    RegisterFilePromptAccess(prompt);
+    vstring name, argument, options[kMaxOptions];
+    int type, format;
+    bool qualify;
+    EXPECT_EQ(1, ParseFileArgument(name, &type, &qualify, EmptyVString(), kCommandOpenProgram, &format, argument, options));
+    EXPECT_STREQ("/w/my data.prg", name.c_str());
+    EXPECT_STREQ("\"/w/my data.prg\"", argument.c_str());
+    EXPECT_EQ(kFileProgram, type);
+    RegisterFilePromptAccess(FilePromptAccess());
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+// Text objects: growth, the line reader, line starts, specification lines,
+// line ends, files byte for byte and the stored record.
+#include "core/objects/text_object.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/objects/record_reader_access.h"
+#include "core/text/current_error.h"
+#include "core/text/error_display.h"
+#include "support/scoped_home.h"
+
+namespace {
+
+std::vector<std::string> ReadAll(TextObject& text, bool skip) {
+    std::vector<std::string> lines;
+    text.SetReadPosition(0);
+    while (vstring* line = text.ReadLine(skip, -1, false)) lines.push_back(line->c_str());
+    return lines;
+}
+
+class TextObjectTest : public ::testing::Test {
+protected:
+    void SetUp() override { ClearError(); }
+    void TearDown() override { ClearError(); }
+};
+
+TEST_F(TextObjectTest, GrowsByAFifthAtMost4096BeyondTheNeed) {
+    TextObject text(0);
+    text.AppendLine(vstring(std::string(100, 'x').c_str()), true);
+    EXPECT_EQ(123, text.Capacity());
+    EXPECT_EQ(102u, text.Length());
+    EXPECT_EQ(std::string(100, 'x') + "\r\n", text.Text());
+    TextObject big(0);
+    big.AppendLine(vstring(std::string(20477, 'y').c_str()), true);  // need 20,480
+    EXPECT_EQ(20480 + 4096, big.Capacity());
+}
+
+TEST_F(TextObjectTest, ReadsLinesWithAndWithoutSkippingOneLineEnd) {
+    TextObject text;
+    text.SetText("A\r\n\r\n  B\r\n");
+    EXPECT_EQ((std::vector<std::string>{"A", "B"}), ReadAll(text, false));
+    EXPECT_EQ((std::vector<std::string>{"A", "", "  B"}), ReadAll(text, true));
+
+    TextObject mixed;
+    mixed.SetText("one\ntwo\n\rthree\tx");
+    EXPECT_EQ((std::vector<std::string>{"one", "two", "three x"}), ReadAll(mixed, true));
+
+    TextObject vertical;
+    vertical.SetText("X\vY");
+    EXPECT_EQ((std::vector<std::string>{"X", "Y"}), ReadAll(vertical, false));
+    EXPECT_EQ(std::string("X\nY"), vertical.Text());  // the vertical tab is replaced
+}
+
+TEST_F(TextObjectTest, CountsLinesAndReadsByNumber) {
+    TextObject text;
+    text.SetText("A\n\n B\n");
+    EXPECT_EQ(2, text.CountLines(false));
+    EXPECT_EQ(4, text.CountLines(true));
+
+    EXPECT_EQ(nullptr, text.ReadLineAt(0, false));
+    EXPECT_EQ(kErrorNoLineStarts, ErrorCode());
+    ClearError();
+    TextObject lines;
+    lines.SetText("first\r\n\r\nsecond\r\nthird");
+    ASSERT_EQ(2, lines.SetLineStarts());  // the last line has no line feed
+    EXPECT_STREQ("second", lines.ReadLineAt(1, false)->c_str());
+    EXPECT_EQ(1, lines.CurrentLineIndex());
+    EXPECT_STREQ("first", lines.ReadLineAt(0, false)->c_str());
+    EXPECT_EQ(nullptr, lines.ReadLineAt(2, false));
+    EXPECT_EQ(kErrorLineIndex, ErrorCode());
+}
+
+TEST_F(TextObjectTest, ClassifiesSpecificationLines) {
+    struct Case {
+        const char* line;
+        int result;
+        const char* part;
+        const char* word;
+    } cases[] = {
+        {"@PARAM c(1) 0.5", 0, "", "@PARAM"},
+        {"'a comment", 0, "", "'A"},
+        {"y = c(1)*x  ' a remark", 1, "y = c(1)*x  ", "Y"},
+        {"param(3) c(1) .1", 0, "", "PARAM"},
+        {"\x01\x02log(y) = c(1)\x03", 1, "log(y) = c(1)", "LOG"},
+        {"@logl ll", 0, "", "@LOGL"},
+    };
+    for (const Case& c : cases) {
+        vstring line(c.line), word;
+        int start = -1, end = -1;
+        EXPECT_EQ(c.result, ClassifySpecLine(line, &start, &end, &word)) << c.line;
+        if (c.result) {
+            EXPECT_EQ(std::string(c.part), std::string(c.line + start, end - start)) << c.line;
+        }
+        if (c.word[0] != '\'') {
+            EXPECT_STREQ(c.word, word.c_str()) << c.line;
+        }
+    }
+    TextObject spec;
+    spec.SetText("' model\r\n@param c(1) 1\r\n\r\ny = c(1) ' fit\r\n\tz = 2\r\n");
+    EXPECT_STREQ("y = c(1) ", spec.FirstSpecificationLine()->c_str());
+    EXPECT_STREQ("z = 2", spec.NextSpecificationLine()->c_str());
+    EXPECT_EQ(nullptr, spec.NextSpecificationLine());
+}
+
+TEST_F(TextObjectTest, NormalisesLineEnds) {
+    TextObject text;
+    text.SetText("a\rb  ");
+    text.NormaliseLineEnds();
+    EXPECT_EQ(std::string("a\r\nb\r\n\r\n"), text.Text());
+    text.SetText("x\vy\r\n\r\n\r\n\r\n\r\n");
+    text.NormaliseLineEnds();
+    EXPECT_EQ(std::string("x\r\ny\r\n\r\n"), text.Text());
+}
+
+void QuietShow(void*, const char*, const char*) {}
+
+TEST_F(TextObjectTest, LoadsAndSavesFilesByteForByte) {
+    ScopedHome home;
+    std::string bytes("line one\r\nline two\nbin\xff\x01 end", 30);
+    ScopedHome::WriteFile(home.Path("in.txt"), bytes);
+    TextObject text;
+    ASSERT_EQ(1, text.LoadFile(vstring(home.Path("in.txt").c_str()), false));
+    EXPECT_EQ(bytes.size(), text.Length());
+    ASSERT_EQ(1, text.SaveFile(vstring(home.Path("out.txt").c_str())));
+    EXPECT_EQ(bytes, ScopedHome::ReadFile(home.Path("out.txt")));
+    EXPECT_EQ(0, text.IsChanged());
+
+    ErrorDisplay display;
+    display.ShowMessageDialog = QuietShow;
+    RegisterErrorDisplay(display);
+    EXPECT_EQ(0, text.LoadFile(vstring(home.Path("missing.txt").c_str()), false));
+    EXPECT_FALSE(ErrorPending());  // shown at once
+    EXPECT_EQ(bytes.size(), text.Length());  // the old text stays
+    EXPECT_EQ(0, text.SaveToFile(vstring(home.Path("out.txt").c_str()), false));
+    EXPECT_EQ(802, ErrorCode());
+    RegisterErrorDisplay(ErrorDisplay());
+}
+
+// Records written to and read from memory, in place of the workfile.
+std::vector<unsigned char> record;
+int recordType = 0;
+size_t readAt = 0;
+int version = 800551;
+int WriteRecord(diskBuffer*, int type, const void* bytes, int n) {
+    recordType = type;
+    record.assign(static_cast<const unsigned char*>(bytes), static_cast<const unsigned char*>(bytes) + n);
+    return 1;
+}
+long Remaining(diskBuffer*) { return static_cast<long>(record.size() - readAt); }
+int Version(diskBuffer*) { return version; }
+int ReadBytes(diskBuffer*, void* buffer, long n) {
+    if (readAt + n > record.size()) {
+        SetError(49);
+        return 0;
+    }
+    std::memcpy(buffer, record.data() + readAt, n);
+    readAt += n;
+    return 1;
+}
+
+class TextRecordTest : public TextObjectTest {
+protected:
+    void SetUp() override {
+        TextObjectTest::SetUp();
+        RecordWriterAccess writer;
+        writer.WriteRecord = WriteRecord;
+        RegisterRecordWriterAccess(writer);
+        RecordReaderAccess reader;
+        reader.RemainingBytes = Remaining;
+        reader.FileVersion = Version;
+        reader.ReadBytes = ReadBytes;
+        RegisterRecordReaderAccess(reader);
+        readAt = 0;
+        version = 800551;
+    }
+    void TearDown() override {
+        RegisterRecordWriterAccess(RecordWriterAccess());
+        RegisterRecordReaderAccess(RecordReaderAccess());
+        TextObjectTest::TearDown();
+    }
+};
+
+TEST_F(TextRecordTest, WritesAndReadsBack) {
+    TextObject text;
+    text.SetText("ab\r\n");
+    text.SetDisplayFlags(1, 0x0203);
+    ASSERT_EQ(1, text.Write(nullptr, nullptr));
+    EXPECT_EQ(33, recordType);
+    const std::vector<unsigned char> expected = {0, 0, 4, 0, 0, 0, 1, 0, 3, 2, 'a', 'b', '\r', '\n', 0};
+    EXPECT_EQ(expected, record);
+
+    TextObject back;
+    ASSERT_EQ(1, back.Read(nullptr));
+    EXPECT_STREQ("ab\r\n", back.Text());
+    EXPECT_EQ(4u, back.Length());
+    EXPECT_EQ(1, back.DisplayFlagA());
+    EXPECT_EQ(0x0203, back.DisplayFlagB());
+
+    // Older files have no display flags.
+    record = {0, 0, 2, 0, 0, 0, 'h', 'i', 0};
+    readAt = 0;
+    version = 800000;
+    TextObject old;
+    ASSERT_EQ(1, old.Read(nullptr));
+    EXPECT_STREQ("hi", old.Text());
+    EXPECT_EQ(0, old.DisplayFlagA());
+}
+
+TEST_F(TextRecordTest, RefusesATextLongerThanItsRecord) {
+    record = {0, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 'x', 0};
+    TextObject text;
+    text.SetText("kept");
+    EXPECT_EQ(0, text.Read(nullptr));
+    EXPECT_EQ(47, ErrorCode());
+    EXPECT_STREQ("kept", text.Text());
+    ClearError();
+    record = {0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 'a', 'b', 'c'};  // the NUL is missing
+    readAt = 0;
+    EXPECT_EQ(0, text.Read(nullptr));
+    EXPECT_EQ(47, ErrorCode());
+}
+
+}  // namespace

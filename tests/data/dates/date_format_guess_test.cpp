@@ -1,0 +1,170 @@
+// Guessing the date format of text and number columns and converting them.
+#include "data/dates/date_format_guess.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/numbers/na.h"
+#include "data/dates/date_kinds.h"
+
+namespace {
+
+struct Decision {
+    bool ok;
+    int failCount;
+    unsigned flags;
+    int kind;
+    int order[3];
+};
+
+Decision DecideTexts(const std::vector<std::string>& texts, bool preferNumbers = false, double threshold = 0.5) {
+    DateFormatGuess guess;
+    for (const auto& text : texts) guess.AddText(text.c_str(), -1);
+    Decision d{};
+    d.ok = guess.Decide(preferNumbers, threshold, &d.failCount, &d.flags, &d.kind);
+    guess.GetResult(&d.kind, d.order);
+    return d;
+}
+
+Decision DecideNumbers(const std::vector<double>& values, bool preferNumbers = false) {
+    DateFormatGuess guess;
+    for (double x : values) guess.AddNumbers(&x, 1);
+    Decision d{};
+    d.ok = guess.Decide(preferNumbers, 0.5, &d.failCount, &d.flags, &d.kind);
+    guess.GetResult(&d.kind, d.order);
+    return d;
+}
+
+double Day(int year, int month, int dayOfMonth) {
+    int day;
+    YmdToDay(year, month, dayOfMonth, false, &day);
+    return day;
+}
+
+TEST(DateFormatGuessTest, TextColumnsDecideThePartOrder) {
+    const struct {
+        const char* what;
+        std::vector<std::string> texts;
+        unsigned flags;
+        int kind;
+    } cases[] = {
+        {"second part changes: day first", {"01/02/2001", "01/03/2001", "01/04/2001"}, 0x4000004, kKindYearMonthDay},
+        {"13 cannot be a month", {"13/01/2001", "01/02/2001"}, 0x4000004, kKindYearMonthDay},
+        {"first part above 12 later", {"01/13/2001", "02/01/2001"}, 0x4000002, kKindYearMonthDay},
+        {"year first", {"2001-01-15", "2001-02-15", "2001-03-15"}, 0x4000008, kKindYearMonthDay},
+        {"year and quarter", {"2001:1", "2001:2", "2001:3", "2001:4"}, 0x4000080, kKindYearQuarterDay},
+        {"year and month", {"2001:1", "2001:6", "2001:12"}, 0x4000100, kKindYearMonthDay},
+        {"letter names the period", {"2001Q1", "2001Q2"}, 0x4000000, kKindNone},
+        {"hours and minutes", {"10:30", "11:45"}, 0x8010000, kKindHourMinuteSecond},
+        {"dates with times", {"2001-01-15 10:30", "2001-02-15 11:00"}, 0x4010008, kKindYearMonthDay},
+        {"month names", {"4 July 2001", "5 July 2001"}, 0x4000004, kKindYearMonthDay},
+    };
+    for (const auto& c : cases) {
+        Decision d = DecideTexts(c.texts);
+        EXPECT_EQ(d.flags, c.flags) << c.what;
+        if (c.kind != kKindNone) {
+            EXPECT_TRUE(d.ok) << c.what;
+            EXPECT_EQ(d.kind, c.kind) << c.what;
+        }
+    }
+    Decision dmy = DecideTexts({"01/02/2001", "01/03/2001"});
+    EXPECT_EQ(dmy.order[0], 2);
+    EXPECT_EQ(dmy.order[1], 1);
+    EXPECT_EQ(dmy.order[2], 0);
+}
+
+TEST(DateFormatGuessTest, NumberColumnsDecideTheirEncoding) {
+    std::vector<double> years, positions, quarters;
+    for (int year = 1990; year <= 2005; ++year) years.push_back(year);
+    for (int k = 1; k <= 500; ++k) positions.push_back(k);
+    for (double x : {1990.1, 1990.2, 1990.3, 1990.4}) quarters.push_back(x);
+    Decision y = DecideNumbers(years);
+    EXPECT_TRUE(y.ok);
+    EXPECT_EQ(y.kind, kKindYearMonthDay);
+    EXPECT_EQ(y.order[0], 0);
+    Decision p = DecideNumbers(positions, true);
+    EXPECT_TRUE(p.ok);
+    EXPECT_EQ(p.flags, kGuessPositions);
+    EXPECT_EQ(p.kind, kKindBareTime);
+    EXPECT_FALSE(DecideNumbers(positions, false).ok);
+    Decision ymd = DecideNumbers({20010704, 20010705});
+    EXPECT_TRUE(ymd.ok);
+    EXPECT_EQ(ymd.kind, kKindYYYYMMDD);
+    Decision q = DecideNumbers(quarters);
+    EXPECT_TRUE(q.ok);
+    EXPECT_EQ(q.kind, kKindFractionQuarter);
+    // Day numbers of 1900 to 2099 are left to the numbers, not positions.
+    Decision days = DecideNumbers({730485, 730486, 730487}, true);
+    EXPECT_NE(days.flags, kGuessPositions);
+}
+
+TEST(DateFormatGuessTest, UnreadableValuesCountTwiceAgainstTheThreshold) {
+    std::vector<std::string> twenty, ten;
+    for (int k = 0; k < 19; ++k) twenty.push_back(std::to_string(2001 + k));
+    twenty.push_back("abc");
+    for (int k = 0; k < 9; ++k) ten.push_back(std::to_string(2001 + k));
+    ten.push_back("abc");
+    Decision d20 = DecideTexts(twenty, false, 0.9);
+    EXPECT_TRUE(d20.ok);
+    EXPECT_EQ(d20.failCount, 1);
+    EXPECT_FALSE(DecideTexts(ten, false, 0.9).ok);
+    DateFormatGuess empty;
+    int failCount;
+    unsigned flags;
+    int kind;
+    EXPECT_FALSE(empty.Decide(false, 0.5, &failCount, &flags, &kind));
+}
+
+TEST(DateFormatGuessTest, ColumnsConvertByTheDecision) {
+    const char* texts[] = {"13/01/2001", "01/02/2001", "", "garbage"};
+    double out[4];
+    unsigned flags = 0;
+    ASSERT_TRUE(ConvertTextColumnToDates(texts, 4, false, 0.5, out, &flags));
+    EXPECT_EQ(out[0], Day(2001, 1, 13));
+    EXPECT_EQ(out[1], Day(2001, 2, 1));
+    EXPECT_TRUE(IsMissing(out[2]));
+    EXPECT_TRUE(IsMissing(out[3]));
+
+    double years[] = {2001, 2002, 2003};
+    double months[] = {7, 8, 9};
+    double days[] = {4, 5, 6};
+    const double* columns[] = {years, months, days};
+    double dates[3];
+    int kind = -1;
+    ASSERT_TRUE(ConvertNumberColumnsToDates(columns, 3, 3, false, 0.5, dates, &kind));
+    EXPECT_EQ(kind, kKindYearMonthDay);
+    EXPECT_EQ(dates[0], Day(2001, 7, 4));
+    EXPECT_EQ(dates[2], Day(2003, 9, 6));
+
+    double serials[] = {20010704, 20010705};
+    const double* one[] = {serials};
+    ASSERT_TRUE(ConvertNumberColumnsToDates(one, 1, 2, false, 0.5, dates, &kind));
+    EXPECT_EQ(dates[1], Day(2001, 7, 5));
+}
+
+TEST(DateFormatGuessTest, DatesComposeFromNumericParts) {
+    const int ymd[3] = {0, 1, 2};
+    const double parts[] = {2001, 7, 4, 10, 30, 15, 250};
+    DateValue date = ComposeDateFromParts(kKindYearMonthDay, 3, ymd, parts);
+    EXPECT_EQ(date.day, Day(2001, 7, 4));
+    date = ComposeDateFromParts(kKindYearMonthDay, 7, ymd, parts);
+    EXPECT_EQ(date.ms, 37815250);
+    const int yearQuarter[3] = {0, 1, -1};
+    const double pair[] = {1, 3};
+    date = ComposeDateFromParts(kKindYearQuarterDay, 2, yearQuarter, pair);
+    EXPECT_EQ(date.day, Day(2001, 7, 1));
+    const double bad[] = {2001.5, 7, 4};
+    EXPECT_TRUE(ComposeDateFromParts(kKindYearMonthDay, 3, ymd, bad).IsMissing());
+    const int undefined[3] = {-1, -1, -1};
+    EXPECT_TRUE(ComposeDateFromParts(kKindYearMonthDay, 3, undefined, parts).IsMissing());
+    int order[3];
+    EXPECT_EQ(DateFormatFlagsToKind(0x4000002, 3, 1, 1, order), kKindMMDDYYYY);
+    EXPECT_EQ(DateFormatFlagsToKind(0x4000200, 2, 1, 0, order), kKindYearWeekWeekday);
+    EXPECT_EQ(DateFormatFlagsToKind(0x4000200, 2, 10, 0, order), kKindNone);
+    EXPECT_EQ(DateFormatFlagsToKind(0x4000800 | 0x80, 2, 1, 0, order), kKindYearQuarterDay);
+    EXPECT_EQ(order[0], 1);
+}
+
+}  // namespace

@@ -1,0 +1,384 @@
+// LU, Cholesky, pivoted Cholesky and Bunch-Kaufman factorisations, inverses,
+// determinants and reciprocal condition numbers against reference values,
+// and the errors on singular and indefinite matrices.
+#include "matrix/dense/factorisations.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+
+#include "core/numbers/na.h"
+#include "core/text/current_error.h"
+#include "matrix/dense/dense_views.h"
+#include "matrix/dense/packed_factorisations.h"
+
+namespace {
+
+constexpr double kEpsilon = 2.220446049250313e-16;
+
+class FactorisationsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ClearError(); }
+    void TearDown() override { ClearError(); }
+};
+
+RealMatrix FromRows(int n, std::initializer_list<double> byRows) {
+    RealMatrix m;
+    m.Allocate(n, n);
+    int k = 0;
+    for (double value : byRows) {
+        m(k / n, k % n) = value;
+        ++k;
+    }
+    return m;
+}
+
+PackedSymMatrix PackedFrom(const RealMatrix& full) {
+    PackedSymMatrix a;
+    a.Allocate(full.rows);
+    for (int j = 0; j < full.rows; ++j)
+        for (int i = j; i < full.rows; ++i) *a.At(i, j) = full(i, j);
+    return a;
+}
+
+// Relative agreement to within a few units in the last place.
+void ExpectClose(double actual, double expected, double ulps, const char* what, int index) {
+    double tolerance = ulps * kEpsilon * std::max(std::fabs(expected), 1e-300);
+    EXPECT_NEAR(actual, expected, tolerance) << what << " [" << index << "]";
+}
+
+// The general matrix A, its symmetric positive definite S and the symmetric
+// indefinite T, with reference values from R 4.2: solve(), determinant(),
+// rcond(norm = "O"); each rcond also equals 1 / (norm(A, "1") *
+// norm(solve(A), "1")) from numpy.linalg to the last digit shown.
+const RealMatrix& MatrixA() {
+    static RealMatrix a = FromRows(4, {4, 1, 2, 0.5, 1, 5, 1, 1, 0.3, 1, 6, 2, 1, 0.2, 1, 3});
+    return a;
+}
+// solve(A), by rows.
+const double kInverseA[] = {0.25902563414306806,   -0.03590122131257549,  -0.084552409072607707,
+                            0.025164407462085637,  -0.03824989934237015,  0.21255536169641656,
+                            -0.013421017313112333, -0.055529459133002293, 0.024023620990471079,
+                            -0.037008455240907262, 0.18386793718963898,   -0.11424640987786877,
+                            -0.091799758421688374, 0.010132868071399813,  -0.032210441551469612,
+                            0.36672929808079457};
+const double kDeterminantA = 298.04;  // exactly, and 298.03999999999996 from R
+const double kRcondA = 0.1780406212664277;
+
+const RealMatrix& MatrixS() {
+    static RealMatrix s = FromRows(4, {4, 1, 0.5, 0.2, 1, 3, 0.4, 0.1, 0.5, 0.4, 2, 0.3, 0.2, 0.1, 0.3, 1});
+    return s;
+}
+const double kInverseS[] = {0.27899433902767418,   -0.085540244958431141, -0.047700323841652945,
+                            -0.032934746157195847, -0.085540244958431141, 0.36888917808287741,
+                            -0.051754601104164896, -0.0042544884853520509, -0.047700323841652938,
+                            -0.051754601104164889, 0.54457452612506185,   -0.1486568329587715,
+                            -0.032934746157195854, -0.0042544884853520475, -0.1486568329587715,
+                            1.0516094479676059};
+const double kDeterminantS = 19.9789;
+const double kRcondS = 0.14177365916104825;
+
+const RealMatrix& MatrixT() {
+    static RealMatrix t = FromRows(4, {1, 2, 0, 1, 2, -1, 1, 0, 0, 1, 3, 2, 1, 0, 2, -2});
+    return t;
+}
+const double kInverseT[] = {0.25,  0.375, -0.125, 0, 0.375, -0.27083333333333331, -0.020833333333333329,
+                            0.16666666666666666, -0.125, -0.020833333333333329, 0.22916666666666669,
+                            0.16666666666666666, 0, 0.16666666666666666, 0.16666666666666666,
+                            -0.33333333333333331};
+const double kDeterminantT = 48;
+const double kExactRcondT = 0.2;  // numpy; an estimator may only overstate it
+
+TEST_F(FactorisationsTest, LUInverseDeterminantAndCondition) {
+    RealMatrix lu = MatrixA().Clone();
+    IntVector pivots;
+    ASSERT_TRUE(pivots.Allocate(4));
+    double rcond = -1;
+    ASSERT_EQ(LUFactor(lu, pivots, &rcond), 0);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_GE(pivots[k], 0);
+        EXPECT_LT(pivots[k], 4);
+    }
+    ExpectClose(rcond, kRcondA, 8, "rcond", 0);
+    IntVector before = pivots.Clone();
+    LUInverse(lu, pivots);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(pivots[k], before[k]) << "pivots stay 0-based";
+    for (int k = 0; k < 16; ++k) ExpectClose(lu(k / 4, k % 4), kInverseA[k], 16, "inverse", k);
+    double mantissa = 0;
+    int exponent = 0;
+    GeneralDeterminant(&mantissa, &exponent, MatrixA());
+    ExpectClose(std::ldexp(mantissa, exponent), kDeterminantA, 8, "determinant", 0);
+    EXPECT_GE(std::fabs(mantissa), 0.5);
+    EXPECT_LE(std::fabs(mantissa), 2.0);
+    EXPECT_FALSE(ErrorPending());
+}
+
+TEST_F(FactorisationsTest, LUSolveAgreesWithTheReference) {
+    RealMatrix lu = MatrixA().Clone();
+    IntVector pivots;
+    ASSERT_TRUE(pivots.Allocate(4));
+    ASSERT_EQ(LUFactor(lu, pivots, nullptr), 0);
+    RealVector x;
+    ASSERT_TRUE(x.Allocate(4));
+    for (int k = 0; k < 4; ++k) x[k] = k + 1;
+    LUSolveVector(x, lu, pivots);
+    // solve(A, 1:4) in R.
+    const double expected[] = {0.034223594148436468, 0.12447993557911689, 0.044624882566098478, 1.2987518453898805};
+    for (int k = 0; k < 4; ++k) ExpectClose(x[k], expected[k], 16, "solution", k);
+}
+
+TEST_F(FactorisationsTest, GeneralDeterminantSignsAndSingularity) {
+    struct Case {
+        RealMatrix m;
+        double mantissa;
+        int exponent;
+    } cases[] = {
+        {FromRows(2, {0, 1, 1, 0}), -1.0, 0},
+        {FromRows(2, {1, 2, 2, 4}), 0.0, 0},
+        {FromRows(2, {0, 0, 0, 0}), 0.0, 0},
+    };
+    for (const Case& c : cases) {
+        double mantissa = 7;
+        int exponent = 7;
+        GeneralDeterminant(&mantissa, &exponent, c.m);
+        EXPECT_EQ(mantissa, c.mantissa);
+        EXPECT_EQ(exponent, c.exponent);
+    }
+    RealMatrix empty;
+    double mantissa = 0;
+    int exponent = 5;
+    GeneralDeterminant(&mantissa, &exponent, empty);
+    EXPECT_EQ(mantissa, 1.0);
+    EXPECT_EQ(exponent, 0);
+    EXPECT_FALSE(ErrorPending());
+}
+
+TEST_F(FactorisationsTest, DeterminantsThatWouldOverflowADouble) {
+    // det(10 I) of order 400 is 10^400: log2 = 1328.7712379549449 (mpmath:
+    // log(mpf(10)**400, 2)).
+    const int n = 400;
+    RealMatrix m;
+    ASSERT_TRUE(m.Allocate(n, n));
+    m.Fill(0.0);
+    for (int i = 0; i < n; ++i) m(i, i) = 10.0;
+    m(0, 1) = 3.0;  // triangular: the determinant does not change
+    double mantissa = 0;
+    int exponent = 0;
+    GeneralDeterminant(&mantissa, &exponent, m);
+    EXPECT_NEAR(std::log2(mantissa) + exponent, 1328.7712379549449, 1e-9);
+    PackedSymMatrix s;
+    ASSERT_TRUE(s.Allocate(n));
+    s.Fill(0.0);
+    s.FillDiagonal(0, 10.0);
+    PackedSymDeterminant(&mantissa, &exponent, s);
+    EXPECT_NEAR(std::log2(mantissa) + exponent, 1328.7712379549449, 1e-9);
+    EXPECT_LE(mantissa, 2.0);
+}
+
+TEST_F(FactorisationsTest, LUFactorOfAnEmptyMatrix) {
+    RealMatrix empty;
+    IntVector pivots;
+    double rcond = 1;
+    EXPECT_EQ(LUFactor(empty, pivots, &rcond), 0);
+    EXPECT_EQ(rcond, 0.0);
+}
+
+TEST_F(FactorisationsTest, LUFactorReportsASingularMatrix) {
+    RealMatrix singular = FromRows(3, {1, 2, 3, 2, 4, 6, 1, 0, 1});
+    IntVector pivots;
+    ASSERT_TRUE(pivots.Allocate(3));
+    double rcond = 1;
+    EXPECT_GT(LUFactor(singular, pivots, &rcond), 0);
+    EXPECT_LT(rcond, 1e-15);
+    EXPECT_FALSE(ErrorPending());  // the caller decides
+}
+
+TEST_F(FactorisationsTest, CholeskyInverseDeterminantAndCondition) {
+    PackedSymMatrix l = PackedFrom(MatrixS());
+    double rcond = -1;
+    ASSERT_EQ(PackedCholesky(l, &rcond), 0);
+    ExpectClose(rcond, kRcondS, 8, "rcond", 0);
+    PackedSymMatrix inverse = PackedSymInverse(PackedFrom(MatrixS()), kEpsilon);
+    ASSERT_FALSE(ErrorPending());
+    for (int k = 0; k < 16; ++k) ExpectClose(inverse(k / 4, k % 4), kInverseS[k], 16, "inverse", k);
+    double mantissa = 0;
+    int exponent = 0;
+    PackedSymDeterminant(&mantissa, &exponent, PackedFrom(MatrixS()));
+    ExpectClose(std::ldexp(mantissa, exponent), kDeterminantS, 8, "determinant", 0);
+    PackedSymMatrix checked = PackedCholeskyOrError(PackedFrom(MatrixS()), kEpsilon);
+    EXPECT_FALSE(ErrorPending());
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(checked.data[k], l.data[k]);
+}
+
+TEST_F(FactorisationsTest, IndefiniteInverseTakesTheBunchKaufmanRoute) {
+    PackedSymMatrix inverse = PackedSymInverse(PackedFrom(MatrixT()), kEpsilon);
+    ASSERT_FALSE(ErrorPending());
+    for (int k = 0; k < 16; ++k) {
+        double expected = kInverseT[k];
+        EXPECT_NEAR(inverse(k / 4, k % 4), expected, 16 * kEpsilon * std::max(std::fabs(expected), 0.1)) << k;
+    }
+    double mantissa = 0;
+    int exponent = 0;
+    PackedSymDeterminant(&mantissa, &exponent, PackedFrom(MatrixT()));
+    ExpectClose(std::ldexp(mantissa, exponent), kDeterminantT, 8, "determinant", 0);
+    PackedSymMatrix factor = PackedFrom(MatrixT());
+    IntVector pivots;
+    ASSERT_TRUE(pivots.Allocate(4));
+    double rcond = 0;
+    ASSERT_EQ(BunchKaufmanFactor(factor, pivots, &rcond), 0);
+    EXPECT_GE(rcond, kExactRcondT * (1 - 1e-12));
+    EXPECT_LE(rcond, 3 * kExactRcondT);
+}
+
+TEST_F(FactorisationsTest, SymmetricInverseRoutes) {
+    // diag(1, -2): Cholesky fails, Bunch-Kaufman inverts.
+    PackedSymMatrix a;
+    ASSERT_TRUE(a.Allocate(2));
+    a.data[0] = 1, a.data[1] = 0, a.data[2] = -2;
+    PackedSymMatrix inverse = PackedSymInverse(a, 1e-12);
+    EXPECT_FALSE(ErrorPending());
+    EXPECT_EQ(inverse.data[0], 1.0);
+    EXPECT_EQ(inverse.data[1], 0.0);
+    EXPECT_EQ(inverse.data[2], -0.5);
+    EXPECT_EQ(a.data[2], -2.0);  // the argument is not changed
+    // diag(1, 1e-20): Cholesky succeeds but the condition is too poor.
+    a.data[2] = 1e-20;
+    PackedSymMatrix poor = PackedSymInverse(a, 1e-12);
+    EXPECT_EQ(ErrorCode(), 15);
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(IsNA(poor.data[k]));
+    ClearError();
+    // Singular and not definite: both routes fail.
+    a.data[0] = 1, a.data[1] = 1, a.data[2] = 1;
+    PackedSymMatrix singular = PackedSymInverse(a, kEpsilon);
+    EXPECT_EQ(ErrorCode(), 15);
+    EXPECT_TRUE(IsNA(singular.data[1]));
+    ClearError();
+    double mantissa = 9;
+    int exponent = 9;
+    PackedSymDeterminant(&mantissa, &exponent, a);
+    EXPECT_EQ(mantissa, 0.0);
+    EXPECT_EQ(exponent, 0);
+    EXPECT_FALSE(ErrorPending());
+}
+
+TEST_F(FactorisationsTest, CheckedCholeskyRaisesOnIndefiniteMatrices) {
+    PackedSymMatrix indefinite = PackedFrom(MatrixT());
+    PackedSymMatrix factor = PackedCholeskyOrError(indefinite, kEpsilon);
+    EXPECT_EQ(ErrorCode(), 15);
+    EXPECT_EQ(factor.order, 4);  // the partial factor comes back for the caller to discard
+    ClearError();
+    PackedSymMatrix t = PackedFrom(MatrixT());
+    double rcond = 1;
+    EXPECT_GT(PackedCholesky(t, &rcond), 0);
+    EXPECT_EQ(rcond, 0.0);
+    EXPECT_FALSE(ErrorPending());
+}
+
+TEST_F(FactorisationsTest, PackedSymDeterminantOfDiag33) {
+    PackedSymMatrix a;
+    ASSERT_TRUE(a.Allocate(2));
+    a.data[0] = 3, a.data[1] = 0, a.data[2] = 3;
+    double mantissa = 0;
+    int exponent = 0;
+    PackedSymDeterminant(&mantissa, &exponent, a);
+    EXPECT_NEAR(mantissa, 1.125, 4 * kEpsilon);
+    EXPECT_EQ(exponent, 3);
+}
+
+TEST_F(FactorisationsTest, PivotedCholesky) {
+    PackedSymMatrix a;
+    ASSERT_TRUE(a.Allocate(3));
+    a.Fill(0.0);
+    a.data[0] = 1, a.data[3] = 4, a.data[5] = 4;  // diag(1, 4, 4)
+    IntVector pivots;
+    ASSERT_TRUE(pivots.Allocate(3));
+    double rcond = 0;
+    EXPECT_EQ(PivotedCholesky(a, pivots, &rcond), 0);
+    EXPECT_EQ(pivots[0], 1);
+    EXPECT_EQ(pivots[1], 2);
+    EXPECT_EQ(pivots[2], 2);
+    EXPECT_EQ(*a.At(0, 0), 2.0);
+    EXPECT_EQ(*a.At(2, 2), 1.0);
+    EXPECT_DOUBLE_EQ(rcond, 0.25);
+    PackedSymMatrix ones;
+    ASSERT_TRUE(ones.Allocate(2));
+    ones.Fill(1.0);
+    IntVector two;
+    ASSERT_TRUE(two.Allocate(2));
+    EXPECT_EQ(PivotedCholesky(ones, two, &rcond), 2);
+    EXPECT_EQ(two[0], 0);
+    EXPECT_EQ(two[1], 1);
+    EXPECT_EQ(rcond, 0.0);
+}
+
+TEST_F(FactorisationsTest, PivotedCholeskyFactorsThePermutedMatrix) {
+    // L L' must equal P S P' for the exchanges recorded.
+    PackedSymMatrix a = PackedFrom(MatrixS());
+    IntVector pivots;
+    ASSERT_TRUE(pivots.Allocate(4));
+    ASSERT_EQ(PivotedCholesky(a, pivots, nullptr), 0);
+    PackedSymMatrix permuted = PackedFrom(MatrixS());
+    for (int k = 0; k < 4; ++k) permuted.SwapVariables(k, pivots[k]);
+    for (int j = 0; j < 4; ++j)
+        for (int i = j; i < 4; ++i) {
+            double sum = 0;
+            for (int k = 0; k <= j; ++k) sum += *a.At(i, k) * *a.At(j, k);
+            EXPECT_NEAR(sum, *permuted.At(i, j), 1e-15 * 8) << i << "," << j;
+        }
+}
+
+TEST_F(FactorisationsTest, InversesOnBothSidesOfTheWorkspaceRule) {
+    // Order 95 and 96 give dgetri workspaces of n and 32 n.
+    EXPECT_EQ(LUInverseWorkspace(95), 95);
+    EXPECT_EQ(LUInverseWorkspace(96), 96 * 32);
+    for (int n : {95, 96, 140}) {
+        RealMatrix a;
+        ASSERT_TRUE(a.Allocate(n, n));
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) a(i, j) = i == j ? n : std::sin(0.1 * i * j + i);
+        RealMatrix inverse = a.Clone();
+        IntVector pivots;
+        ASSERT_TRUE(pivots.Allocate(n));
+        double rcond = 0;
+        ASSERT_EQ(LUFactor(inverse, pivots, &rcond), 0);
+        EXPECT_GT(rcond, 0.1);
+        LUInverse(inverse, pivots);
+        RealMatrix product;
+        ASSERT_TRUE(product.Allocate(n, n));
+        RealMatrix::Multiply(product, a, inverse, 1.0, 0.0);
+        double worst = 0;
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) worst = std::max(worst, std::fabs(product(i, j) - (i == j ? 1.0 : 0.0)));
+        EXPECT_LT(worst, 1e-13) << n;
+    }
+    EXPECT_FALSE(ErrorPending());
+}
+
+// 1 / (norm(T, 1) * norm(inv(T), 1)) with numpy.linalg for the tridiagonal T
+// of the test below.
+const double kTridiagonalRcond = 0.16128266033254157;
+
+TEST_F(FactorisationsTest, TriangularAndBandConditions) {
+    // R = [[2, 1], [0, 4]]: norm 5, inverse [[0.5, -0.125], [0, 0.25]] of
+    // norm 0.5 (by hand), so rcond = 1 / 2.5 = 0.4.
+    RealMatrix r = FromRows(2, {2, 1, 0, 4});
+    EXPECT_DOUBLE_EQ(TriangularReciprocalCondition(r, 0), 0.4);
+    // The band form of S restricted to bandwidth 1: tridiagonal
+    // [[4, 1, 0, 0], [1, 3, 0.4, 0], [0, 0.4, 2, 0.3], [0, 0, 0.3, 1]].
+    SymBandMatrix band;
+    ASSERT_TRUE(band.Allocate(4, 1));
+    const double diagonal[] = {4, 3, 2, 1}, below[] = {1, 0.4, 0.3, 0};
+    for (int j = 0; j < 4; ++j) {
+        band(j, j) = diagonal[j];
+        if (j < 3) band(j + 1, j) = below[j];
+    }
+    EXPECT_DOUBLE_EQ(band.Norm1(), 5.0);
+    double rcond = 0;
+    ASSERT_EQ(SymBandCholesky(band, &rcond), 0);
+    EXPECT_DOUBLE_EQ(band(0, 0), 2.0);
+    EXPECT_DOUBLE_EQ(band(1, 0), 0.5);
+    EXPECT_NEAR(rcond, kTridiagonalRcond, 1e-12);
+}
+
+}  // namespace
