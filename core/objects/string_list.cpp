@@ -1,19 +1,10 @@
 // The string list handle and the loading of its lines from a text file.
 #include "core/objects/string_list.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <string>
-
+#include "core/files/io_specification.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "platform/text_encoding.h"
-
-constexpr int kErrorFileNotFound = 9;
-constexpr int kErrorOpen = 46;
-constexpr int kErrorRead = 47;
 
 void StringList::Make() {
     if (ErrorPending() || list_) return;
@@ -79,52 +70,30 @@ void StringList::CopyFrom(const StringList& other) {
     }
 }
 
-namespace {
-
-// One line without its end (LF, CR LF or a lone CR before LF); false at the
-// end of the file with nothing read.
-bool ReadOneLine(FILE* stream, std::string& line) {
-    line.clear();
-    int c;
-    bool any = false;
-    while ((c = std::fgetc(stream)) != EOF) {
-        any = true;
-        if (c == '\n') break;
-        line.push_back(static_cast<char>(c));
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return any;
-}
-
-}  // namespace
-
 int StringList::LoadFromFile(const char* path, bool keepOpenError) {
     if (ErrorPending()) return 0;
-    struct stat info;
-    if (!path || stat(path, &info) != 0) {
-        if (keepOpenError) SetErrorWithChars(kErrorFileNotFound, path ? path : "", "");
-        return 0;
-    }
-    FILE* stream = std::fopen(path, "r");
-    if (!stream) {
-        if (keepOpenError) SetErrorWithChars(kErrorOpen, "", path);
+    FileSpecification file{vstring(path ? path : "")};
+    if (!file.OpenRead(false)) {
+        if (!keepOpenError) ClearError();
         return 0;
     }
     int countBefore = Count();
-    std::string line;
-    bool failed = false;
-    while (ReadOneLine(stream, line)) {
-        vstring text(platform::Utf8ToWindows1252IfValid(line).c_str());
+    vstring line;
+    while (!ErrorPending() && !file.AtEnd()) {
+        if (!line.ReadLine(file, false)) break;
+        vstring text(platform::Utf8ToWindows1252IfValid(line.c_str()).c_str());
         text.Trim();
-        if (!text.IsEmpty() && Add(text.c_str()) < 0) {
-            failed = true;
-            break;
-        }
+        if (!text.IsEmpty() && Add(text.c_str()) < 0) break;
     }
-    if (std::ferror(stream)) failed = true;
-    std::fclose(stream);
-    if (!failed) return 1;
+    // The end of the file and a failed read both stop the loop; only the
+    // stream's error flag tells them apart.
+    if (!ErrorPending() && !file.CheckStreamError(1)) {
+        file.Close();
+        return 1;
+    }
+    // A list cut short by a failed read must not pass for the file's lines.
+    file.Close();
+    SavedError saved;
     Resize(countBefore);
-    if (!ErrorPending()) SetErrorWithChars(kErrorRead, "", path);
     return 0;
 }

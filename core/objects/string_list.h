@@ -42,10 +42,10 @@ public:
     // Adds the trimmed, nonempty lines of a text file. Nothing while an
     // error is pending. A file that does not exist (error 9 with the path)
     // or cannot be opened (error 46) leaves the error pending only when
-    // keepOpenError is set. A failure while reading sets error 47 with the
-    // path as detail, takes back the lines this call added and answers 0,
-    // so a partial list is never mistaken for the file's contents. 1 when
-    // the whole file was read.
+    // keepOpenError is set. A failure while reading leaves its error (47,
+    // with the path as detail) pending, takes back the lines this call added
+    // and answers 0, so a partial list is never mistaken for the file's
+    // contents. 1 when the whole file was read.
     int LoadFromFile(const char* path, bool keepOpenError);
 
 private:

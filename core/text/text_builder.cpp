@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/numbers/na.h"
+#include "core/numbers/number_format.h"
+#include "core/numbers/number_format_spec.h"
 #include "core/objects/object_allocator.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
@@ -72,11 +75,23 @@ void TextBuilder::AppendInt(long long n) {
 
 void TextBuilder::AppendNumber(double x) {
     if (!Reserve(kNumberRoom)) return;
-    const vstring& text = FormatValuePrintf(x, "%.15g");
-    int n = text.Length();
-    if (n > static_cast<int>(kNumberRoom)) n = kNumberRoom;
-    std::memcpy(characters_ + length_, text.c_str(), n);
-    length_ += n;
+    NumberFormatSpec spec;
+    spec.letter = 'g';
+    spec.precision = 15;
+    char number[kNumberRoom + 1];
+    int written = 0;
+    // The number writer leaves a field of no width empty for a missing
+    // value; an assembled text must still show that a value stood there.
+    if (IsMissing(x)) {
+        std::memcpy(number, "NA", 2);
+        written = 2;
+    } else {
+        FormatDoubleCore(x, spec, number, static_cast<int>(kNumberRoom), nullptr, &written);
+    }
+    if (written < 0) written = 0;
+    if (written > static_cast<int>(kNumberRoom)) written = kNumberRoom;
+    std::memcpy(characters_ + length_, number, written);
+    length_ += written;
 }
 
 const char* TextBuilder::Terminate() {

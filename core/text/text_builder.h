@@ -32,7 +32,8 @@ public:
     void Append(const vstring& text);
     // n in decimal.
     void AppendInt(long long n);
-    // x with 15 significant digits in the general form ("NA" when missing).
+    // x by the number writer in the general form with 15 significant
+    // digits; "NA" for a missing value.
     void AppendNumber(double x);
 
     void Clear() { length_ = 0; }
