@@ -177,6 +177,34 @@ TEST_F(ObjectListTest, SortByInfoOrdersByTheAttributeText) {
     EXPECT_EQ(order[2], 0);
 }
 
+// An alias: its class data's first word is the object it stands for.
+class Alias : public nobject {
+public:
+    Alias(const char* name, object* target) : nobject(sizeof(object*)) {
+        SetNameText(name);
+        *static_cast<object**>(ClassData()) = target;
+    }
+    int GetTypeCode() const override { return kTypeAlias; }
+};
+
+TEST_F(ObjectListTest, AliasesStandForTheirTargets) {
+    Valued series(kTypeSeries, "REAL");
+    Alias alias("NICK", &series), orphan("VAR01", nullptr);
+    objectList list(4, true);
+    list.AddObject(&alias);
+    list.AddObject(&orphan);
+    EXPECT_EQ(list.Lookup("NICK"), &series);
+    EXPECT_NE(list.FindByName("NICK", kTypeSeries), nullptr);
+    EXPECT_EQ(list.FindByName("NICK", kTypeMatrix), nullptr);
+    EXPECT_EQ(list.FindByName("VAR01", kTypeSeries), nullptr);  // no target: not found
+    vstring base;
+    EXPECT_STREQ(list.MakeUniqueName(base).c_str(), "VAR01");  // a dangling alias's name is free
+    objectList picked(2, false);
+    picked.AddMatching(list, "NICK");
+    ASSERT_EQ(picked.Count(), 1);
+    EXPECT_EQ(picked.At(0), &series);
+}
+
 TEST_F(ObjectListTest, DuplicatesAndCommonElements) {
     Valued a(kTypeSeries, "A"), b(kTypeSeries, "B"), c(kTypeSeries, "C");
     objectList list(6, false), other(2, false);
