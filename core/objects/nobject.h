@@ -51,8 +51,9 @@ public:
     int IsListed() const override;
     // Forwards to the dependency specification; 0 without one.
     int BringUpToDate() override;
-    // The name buffer gets the name, the text buffer the modification time
-    // and the label's tagged text within the width.
+    // The name buffer (25 bytes at least) gets the name, the text buffer
+    // (width + 1 bytes at least) the modification time and the label's
+    // tagged text within the width, tabs turned into separators.
     void FormatListEntry(char* nameBuffer, int* typeCodeOut, char* textBuffer, int textWidth) override;
     // "@NAME" gives the name; other members set error 105.
     vstring& EvaluateMember(const vstring& memberName) override;
