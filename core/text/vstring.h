@@ -193,6 +193,23 @@ public:
     // Keeps what lies between an opening "{" and a closing "}".
     vstring& StripBraces();
 
+    // --- name patterns (name_patterns.cpp) -------------------------------------
+    // The receiving text is a blank-separated list of names. When the
+    // destination holds "*" or "?", each name is passed through
+    // MatchNamePattern with the source "*" and the results are joined by
+    // single blanks; otherwise the result is the destination itself. Upper
+    // case; empty with an error pending, for an empty list, or when a name
+    // fails (error 828).
+    vstring& RenameByPattern(const vstring& destination) const;
+    // Whether the text matches, without regard to case, one of the
+    // blank-separated patterns.
+    bool MatchesAnyPattern(const vstring& patterns) const;
+    // One step of a selection by pattern lists. Mode 0: matches an include
+    // pattern and no exclude pattern; 1: running or matches an include
+    // pattern; 2: running and matches no exclude pattern. With an error
+    // pending, running unchanged.
+    bool CombinePatternMatch(bool running, const vstring& include, const vstring& exclude, int mode) const;
+
     // --- lines and paths (core/files/) ----------------------------------------
     // The text and a line feed.
     int WriteLine(FileSpecification& file) const;
