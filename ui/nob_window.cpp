@@ -21,7 +21,7 @@
 
 namespace {
 
-ObjectWindowAccess objectAccess;
+NobWindowObjectAccess objectAccess;
 
 bool ProgramRunning() {
     auto running = GetProgramStateAccess().IsProgramRunning;
@@ -53,7 +53,7 @@ std::string Capitalised(const std::string& word) {
 
 }  // namespace
 
-void RegisterObjectWindowAccess(const ObjectWindowAccess& access) { objectAccess = access; }
+void RegisterNobWindowObjectAccess(const NobWindowObjectAccess& access) { objectAccess = access; }
 
 ObjectClassWindowSettings& ClassWindowSettings(int typeCode) {
     static std::map<int, ObjectClassWindowSettings> settings;

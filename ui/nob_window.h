@@ -15,7 +15,7 @@ class vstring;
 class viewObject;
 
 // What object classes supply to their windows; each has a default.
-struct ObjectWindowAccess {
+struct NobWindowObjectAccess {
     // The view of a code (fresh options unless keepOptions); default: the
     // object itself when it is a view.
     viewObject* (*OpenView)(nobject* object, int code, bool keepOptions) = nullptr;
@@ -34,7 +34,7 @@ struct ObjectWindowAccess {
     // channel (default: nothing stored).
     void (*StoreInDatabase)(nobject* object) = nullptr;
 };
-void RegisterObjectWindowAccess(const ObjectWindowAccess& access);
+void RegisterNobWindowObjectAccess(const NobWindowObjectAccess& access);
 
 // Per type of object: ask before deleting untitled objects, keep only one
 // untitled window, and the type's current untitled window.
