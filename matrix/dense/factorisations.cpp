@@ -1,0 +1,308 @@
+// Factorisations, inverses, determinants and condition numbers through
+// LAPACK, and the pivoted Cholesky of our own.
+#include "matrix/dense/factorisations.h"
+
+#include <cmath>
+
+#include "core/numbers/na.h"
+#include "matrix/dense/dense_views.h"
+#include "matrix/dense/lapack_blas.h"
+#include "matrix/dense/numeric_kernels.h"
+#include "matrix/dense/packed_factorisations.h"
+
+namespace {
+
+const int kOne = 1;
+const int kRaise = 1;
+const int kLower = -1;
+
+void RaisePivots(IntVector& pivots) { IntAddScalar(&pivots.length, &kRaise, pivots.data, &pivots.stride); }
+void LowerPivots(IntVector& pivots) { IntAddScalar(&pivots.length, &kLower, pivots.data, &pivots.stride); }
+
+}  // namespace
+
+char NormLetter(int code) {
+    switch (code) {
+    case 0:
+        return '1';
+    case 1:
+        return '2';
+    case 2:
+        return 'I';
+    case 3:
+        return 'F';
+    default:
+        return '?';
+    }
+}
+
+int LUInverseWorkspace(int n) { return n < 96 ? n : 32 * n; }
+
+// ---- general matrices ---------------------------------------------------------------
+
+int LUFactor(RealMatrix& a, IntVector& pivots, double* rcond) {
+    if (a.rows <= 0) {
+        if (rcond) *rcond = 0.0;
+        return 0;
+    }
+    double norm = 0.0;
+    if (rcond) norm = dlange_("1", &a.rows, &a.columns, a.data, &a.ld, nullptr, 1);
+    int info = 0;
+    dgetrf_(&a.rows, &a.columns, a.data, &a.ld, pivots.data, &info);
+    LowerPivots(pivots);
+    if (rcond) *rcond = GeneralReciprocalCondition(a, norm, 0);
+    return info;
+}
+
+void LUInverse(RealMatrix& a, IntVector& pivots) {
+    int n = a.rows;
+    if (n <= 0) return;
+    int lwork = LUInverseWorkspace(n);
+    RealVector work;
+    if (!work.Allocate(lwork, TempMatrixAllocator)) return;
+    int info = 0;
+    RaisePivots(pivots);
+    dgetri_(&n, a.data, &a.ld, pivots.data, work.data, &lwork, &info);
+    LowerPivots(pivots);
+}
+
+void GeneralDeterminant(double* mantissa, int* exponent, const RealMatrix& a) {
+    const int n = a.rows;
+    if (n <= 0) {
+        *mantissa = 1.0;
+        *exponent = 0;
+        return;
+    }
+    *mantissa = 0.0;
+    *exponent = 0;
+    RealMatrix factor = a.Clone();
+    IntVector pivots;
+    if (!factor.data || !pivots.Allocate(n)) return;
+    int info = 0;
+    dgetrf_(&factor.rows, &factor.columns, factor.data, &factor.ld, pivots.data, &info);
+    LowerPivots(pivots);
+    if (info != 0) return;
+    LUDeterminant(mantissa, exponent, factor, pivots);
+}
+
+double GeneralReciprocalCondition(const RealMatrix& lu, double norm1, int normCode) {
+    int n = lu.rows;
+    if (n <= 0) return 0.0;
+    RealVector work;
+    IntVector iwork;
+    if (!work.Allocate(4 * static_cast<int64_t>(n), TempMatrixAllocator) || !iwork.Allocate(n, TempMatrixAllocator))
+        return 0.0;
+    char letter = NormLetter(normCode);
+    double rcond = 0.0;
+    int info = 0;
+    dgecon_(&letter, &n, lu.data, &lu.ld, &norm1, &rcond, work.data, iwork.data, &info, 1);
+    return rcond;
+}
+
+double TriangularReciprocalCondition(const RealMatrix& r, int normCode) {
+    int n = r.columns;
+    if (n <= 0) return 0.0;
+    RealVector work;
+    IntVector iwork;
+    if (!work.Allocate(3 * static_cast<int64_t>(n), TempMatrixAllocator) || !iwork.Allocate(n, TempMatrixAllocator))
+        return 0.0;
+    char letter = NormLetter(normCode);
+    double rcond = 0.0;
+    int info = 0;
+    dtrcon_(&letter, "U", "N", &n, r.data, &r.ld, &rcond, work.data, iwork.data, &info, 1, 1, 1);
+    return rcond;
+}
+
+// ---- packed symmetric matrices ------------------------------------------------------
+
+int PackedCholesky(PackedSymMatrix& a, double* rcond) {
+    double norm = rcond ? a.Norm1() : 0.0;
+    int info = 0;
+    if (a.order > 0) dpptrf_("L", &a.order, a.data, &info, 1);
+    if (rcond) *rcond = info != 0 ? 0.0 : PackedCholeskyReciprocalCondition(a, norm);
+    return info;
+}
+
+double PackedCholeskyReciprocalCondition(const PackedSymMatrix& l, double norm1) {
+    int n = l.order;
+    if (n <= 0) return 0.0;
+    RealVector work;
+    IntVector iwork;
+    if (!work.Allocate(3 * static_cast<int64_t>(n), TempMatrixAllocator) || !iwork.Allocate(n, TempMatrixAllocator))
+        return 0.0;
+    double rcond = 0.0;
+    int info = 0;
+    dppcon_("L", &n, l.data, &norm1, &rcond, work.data, iwork.data, &info, 1);
+    return rcond;
+}
+
+PackedSymMatrix PackedCholeskyOrError(const PackedSymMatrix& a, double tolerance) {
+    PackedSymMatrix factor = a.Clone();
+    if (a.order > 0 && !factor.data) return factor;  // storage error pending
+    double rcond = 0.0;
+    int info = PackedCholesky(factor, &rcond);
+    if (info != 0 || rcond < tolerance) RaiseMatpackError(kMatpackNearSingular);
+    return factor;
+}
+
+namespace {
+
+// Position and value of the largest diagonal element from `from` on; only a
+// strictly larger element replaces the current one.
+int LargestDiagonal(const PackedSymMatrix& a, int from, double* largest) {
+    int best = from;
+    double value = *a.At(from, from);
+    for (int i = from + 1; i < a.order; ++i) {
+        double d = *a.At(i, i);
+        if (d > value) {
+            value = d;
+            best = i;
+        }
+    }
+    *largest = value;
+    return best;
+}
+
+}  // namespace
+
+int PivotedCholesky(PackedSymMatrix& a, IntVector& pivots, double* rcond) {
+    const int n = a.order;
+    double norm = rcond ? a.Norm1() : 0.0;
+    int result = 0;
+    if (n > 0) {
+        double d;
+        int b = LargestDiagonal(a, 0, &d);
+        for (int k = 0; k < n; ++k) {
+            if (!(d > 0.0)) {
+                for (int i = k; i < n; ++i) pivots[i] = i;
+                result = k + 1;
+                break;
+            }
+            pivots[k] = b;
+            a.SwapVariables(b, k);
+            double root = std::sqrt(d);
+            *a.At(k, k) = root;
+            int below = n - k - 1;
+            if (below > 0) {
+                double* column = a.At(k + 1, k);
+                for (int j = 0; j < k; ++j) {
+                    double lkj = *a.At(k, j);
+                    if (lkj == 0.0) continue;
+                    double factor = -lkj;
+                    daxpy_(&below, &factor, a.At(k + 1, j), &kOne, column, &kOne);
+                }
+                for (int i = 0; i < below; ++i) column[i] /= root;
+                for (int i = k + 1; i < n; ++i) {
+                    double lik = column[i - k - 1];
+                    *a.At(i, i) -= lik * lik;
+                }
+                b = LargestDiagonal(a, k + 1, &d);
+            }
+        }
+    }
+    if (rcond) *rcond = result != 0 ? 0.0 : PackedCholeskyReciprocalCondition(a, norm);
+    return result;
+}
+
+int BunchKaufmanFactor(PackedSymMatrix& a, IntVector& pivots, double* rcond) {
+    double norm = rcond ? a.Norm1() : 0.0;
+    int info = 0;
+    if (a.order > 0) dsptrf_("L", &a.order, a.data, pivots.data, &info, 1);
+    if (rcond) *rcond = BunchKaufmanReciprocalCondition(a, pivots, norm);
+    return info;
+}
+
+double BunchKaufmanReciprocalCondition(const PackedSymMatrix& factor, const IntVector& pivots, double norm1) {
+    int n = factor.order;
+    if (n <= 0) return 0.0;
+    RealVector work;
+    IntVector iwork;
+    if (!work.Allocate(2 * static_cast<int64_t>(n), TempMatrixAllocator) || !iwork.Allocate(n, TempMatrixAllocator))
+        return 0.0;
+    double rcond = 0.0;
+    int info = 0;
+    dspcon_("L", &n, factor.data, pivots.data, &norm1, &rcond, work.data, iwork.data, &info, 1);
+    return rcond;
+}
+
+void BunchKaufmanInverse(PackedSymMatrix& factor, const IntVector& pivots) {
+    int n = factor.order;
+    if (n <= 0) return;
+    RealVector work;
+    if (!work.Allocate(n, TempMatrixAllocator)) return;
+    int info = 0;
+    dsptri_("L", &n, factor.data, pivots.data, work.data, &info, 1);
+}
+
+PackedSymMatrix PackedSymInverse(const PackedSymMatrix& a, double tolerance) {
+    PackedSymMatrix c = a.Clone();
+    const int n = a.order;
+    if (n <= 0 || !c.data) return c;  // nothing to invert, or a storage error pending
+    double rcond = 0.0;
+    int info = PackedCholesky(c, &rcond);
+    if (info == 0) {
+        if (rcond >= tolerance) {
+            dpptri_("L", &c.order, c.data, &info, 1);
+            return c;
+        }
+    } else {
+        // Not positive definite: the symmetric indefinite route.
+        c.CopyFrom(a);
+        IntVector pivots;
+        if (!pivots.Allocate(n)) return c;
+        if (BunchKaufmanFactor(c, pivots, &rcond) == 0 && rcond >= tolerance) {
+            BunchKaufmanInverse(c, pivots);
+            return c;
+        }
+    }
+    RaiseMatpackError(kMatpackSingular);
+    c.Fill(NA);
+    return c;
+}
+
+void PackedSymDeterminant(double* mantissa, int* exponent, const PackedSymMatrix& a) {
+    const int n = a.order;
+    *mantissa = 0.0;
+    *exponent = 0;
+    if (n <= 0) {
+        *mantissa = 1.0;
+        return;
+    }
+    PackedSymMatrix c = a.Clone();
+    if (!c.data) return;
+    int info = 0;
+    dpptrf_("L", &c.order, c.data, &info, 1);
+    if (info == 0) {
+        PackedCholeskyDeterminant(mantissa, exponent, c, -1);
+        return;
+    }
+    c.CopyFrom(a);
+    IntVector pivots;
+    if (!pivots.Allocate(n)) return;
+    dsptrf_("L", &c.order, c.data, pivots.data, &info, 1);
+    if (info != 0) return;
+    PackedLDLDeterminant(mantissa, exponent, c, pivots);
+}
+
+// ---- symmetric band matrices --------------------------------------------------------
+
+double SymBandReciprocalCondition(const SymBandMatrix& l, double norm1) {
+    int n = l.order, k = l.bandwidth, ldab = l.bandwidth + 1;
+    if (n <= 0) return 0.0;
+    RealVector work;
+    IntVector iwork;
+    if (!work.Allocate(3 * static_cast<int64_t>(n), TempMatrixAllocator) || !iwork.Allocate(n, TempMatrixAllocator))
+        return 0.0;
+    double rcond = 0.0;
+    int info = 0;
+    dpbcon_("L", &n, &k, l.data, &ldab, &norm1, &rcond, work.data, iwork.data, &info, 1);
+    return rcond;
+}
+
+int SymBandCholesky(SymBandMatrix& a, double* rcond) {
+    double norm = rcond ? a.Norm1() : 0.0;
+    int n = a.order, k = a.bandwidth, ldab = a.bandwidth + 1, info = 0;
+    if (n > 0) dpbtrf_("L", &n, &k, a.data, &ldab, &info, 1);
+    if (rcond) *rcond = SymBandReciprocalCondition(a, norm);
+    return info;
+}
