@@ -14,6 +14,7 @@
 #include "core/text/specification_services.h"
 #include "core/text/specification_text.h"
 #include "core/memory/allocators.h"
+#include "matrix/objects/foreign_data_access.h"
 #include "matrix/objects/matrix_services.h"
 #include "tests/matrix/objects/matrix_test_support.h"
 
@@ -304,12 +305,12 @@ TEST_F(MatrixAssignment, FillSymmetricChecksTheElementCountNotTheBlock) {
 
 TEST_F(MatrixAssignment, FillFromMatrixObjectsThroughSpecificationText) {
     SpecificationServices services;
-    services.CopyObjectToDoubles = CopyMatrixObjectToDoubles;
     static Vector* named = nullptr;
     named = new Vector(3, 0, 1);
     for (int k = 0; k < 3; ++k) named->Data()[k] = k + 0.5;
     services.FindObject = [](const char*, int) -> nobject* { return named; };
     RegisterSpecificationServices(services);
+    InstallMatrixObjectServices();
     auto* block = static_cast<double*>(ObjectMemoryAllocate(3 * sizeof(double)));
     command text("v");
     FillDoublesFromText(text, block, 1);
