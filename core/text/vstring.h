@@ -256,9 +256,6 @@ void MakeLowerOutsideQuotesInPlace(char* chars);
 int CompareObjectNamesN(const char* a, const char* b, int n);
 int CompareBytes(const char* a, int na, const char* b, int nb);
 uint32_t HashBytes(const void* bytes, int n, uint32_t seed);
-// True when, after leading blanks, the text is "NA" in any case (only blanks
-// after it) or a number that is not NA.
-bool IsNumericText(const char* chars);
 
 // The shared empty text, passed wherever a text argument is to be empty.
 const vstring& EmptyVString();

@@ -42,8 +42,9 @@ bool ElementCompatible(int source, int destination) {
     return source != kSeries && destination != kSeries && source > kSym && destination > kSym;
 }
 
-void RecalculateDependents(nobject* object) {
+void RecalculateMatrixDependents(nobject* object) {
     if (GetMatrixObjectServices().RecalculateDependents) GetMatrixObjectServices().RecalculateDependents(object);
+    else object->RecalculateDependents(-1, false);
 }
 
 void RecordConversionHistory(nvMatrix* source, nobject* target, const ObservationSample& sample) {
@@ -118,7 +119,7 @@ void GroupToMatrix(Matrix& destination, nobject* group, const ObservationSample&
         for (int t = sample.first; t <= sample.last; ++t)
             if (sample.IsIncluded(t)) column[row++] = services.MemberValue(group, member, t);
     }
-    RecalculateDependents(&destination);
+    RecalculateMatrixDependents(&destination);
 }
 
 }  // namespace
@@ -199,7 +200,7 @@ void nvMatrix::AssignFrom(nvMatrix* source, bool resizeAllowed, const Observatio
         ReportOperatorTypeError('=', sourceType, destinationType);
     }
     source->DropReference();
-    RecalculateDependents(this);
+    RecalculateMatrixDependents(this);
 }
 
 TriangularMatrix* Matrix::CopyToSymmetric(TriangularMatrix* destination, bool checkSymmetry) {
