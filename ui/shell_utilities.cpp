@@ -2,6 +2,8 @@
 // pictures of calendar units.
 #include "ui/shell_utilities.h"
 
+#include "core/numbers/number_values.h"
+
 #include <algorithm>
 #include <cstring>
 #include <strings.h>
@@ -95,7 +97,7 @@ double ClampConvergence(double x) {
     return x;
 }
 
-vstring& FormatNumberG12(double x) { return FormatValuePrintf(x, "%.12g"); }
+vstring& FormatNumberG12(double x) { return FormatValue(x, "g.12"); }
 
 int IsWow64() { return 0; }
 

@@ -63,6 +63,7 @@ void StartWindowKit(DialogMode mode) {
     RegisterErrorDisplay(display);
 
     RegisterShellDialogTemplates();
+    RegisterObjectWindowServices();
     RegisterPaneHooks();
     StartStatusBarService();
     InvalidateFontMetricsCache();

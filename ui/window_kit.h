@@ -24,3 +24,6 @@ bool ErrorLogWindowMade();
 void ClearErrorLogWindow();
 // In batch runs the log's lines are also written to standard error.
 void SetErrorLogEcho(FILE* stream);
+
+// Gives the object layer the kit's window services (called by StartWindowKit).
+void RegisterObjectWindowServices();
