@@ -1,5 +1,7 @@
-// The window kit's side of the object layer's window services: destroying,
-// showing and refreshing object windows, status messages and questions.
+// The window kit's side of the object layer's window services (destroying,
+// showing and refreshing object windows, status messages and questions) and
+// of the file utilities' overwrite question.
+#include "core/files/file_prompt_access.h"
 #include "core/objects/program_objects_access.h"
 #include "ui/base_window.h"
 #include "ui/message_box.h"
@@ -29,6 +31,8 @@ void SetStatusMessage(const char* text) { TheStatusBar().SetMessage(text); }
 
 int AskQuestion(const char* templateName, const char* text) { return ShowMsgDialog(templateName, text, 0, 0); }
 
+int AskFileQuestion(const char* templateName, const char* text, int) { return ShowMsgDialog(templateName, text, 0, 0); }
+
 }  // namespace
 
 void RegisterObjectWindowServices() {
@@ -40,4 +44,10 @@ void RegisterObjectWindowServices() {
     access.SetStatusMessage = SetStatusMessage;
     access.AskQuestion = AskQuestion;
     RegisterObjectWindowAccess(access);
+
+    // The overwrite question of the file utilities; the file dialog comes
+    // with the desktop front end.
+    FilePromptAccess files = GetFilePromptAccess();
+    files.ShowMsgDialog = AskFileQuestion;
+    RegisterFilePromptAccess(files);
 }
