@@ -18,6 +18,8 @@ struct DistributionFunctionAccess {
     // The derivative of the incomplete beta function at x with parameters a
     // and b, of the derivative type.
     double (*BetaCdfDerivative)(double x, double a, double b, int type) = nullptr;
+    // The upper-tail probability of the chi-square distribution.
+    double (*ChiSquareProb)(double x, double degreesOfFreedom) = nullptr;
 };
 void RegisterDistributionFunctionAccess(const DistributionFunctionAccess& access);
 const DistributionFunctionAccess& GetDistributionFunctionAccess();
@@ -29,6 +31,7 @@ double EvalDistFunction2(int code, double a, double b);
 double EvalDistFunction3(int code, double a, double b, double c);
 double EvalDistFunction4(int code, double a, double b, double c, double d);
 double EvalBetaCdfDerivative(double x, double a, double b, int type);
+double EvalChiSquareProb(double x, double degreesOfFreedom);
 
 // The function code of "@BETAINCDER", the one function of four arguments.
 constexpr int kBetaIncDerCode = 711;

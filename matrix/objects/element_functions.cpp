@@ -54,6 +54,10 @@ double EvalBetaCdfDerivative(double x, double a, double b, int type) {
     return distributionFunctions.BetaCdfDerivative ? distributionFunctions.BetaCdfDerivative(x, a, b, type) : NA;
 }
 
+double EvalChiSquareProb(double x, double degreesOfFreedom) {
+    return distributionFunctions.ChiSquareProb ? distributionFunctions.ChiSquareProb(x, degreesOfFreedom) : NA;
+}
+
 void ElementFunctions::ApplyFunction0(const MatrixElements& target, int mode, int code) {
     if (ErrorPending()) return;
     const int64_t n = target.StoredCount();
