@@ -148,6 +148,8 @@ public:
     BitReference operator[](uint32_t k) const { return BitReference(words, k); }
     void ClearAll();
     uint32_t WordCount() const { return (bitCount + 31) / 32; }
+    // A new vector of the same bit count with every bit inverted.
+    BitVector Complement() const;
 };
 
 class RealMatrix {
@@ -214,6 +216,8 @@ public:
     // The matrix (ld = rows) becomes its transpose in the same storage; the
     // bit vector marks moved positions (any size; cleared first).
     void TransposeInPlace(BitVector& workBits);
+    // TransposeInPlace with its marks taken from the temporary stack.
+    void Transpose();
     // The lower triangle of the block at (r, c) := x S; a block wholly below
     // the diagonal gets the mirror in its upper triangle too.
     void SetScaledSymBlock(int r, int c, const PackedSymMatrix& s, double x);
@@ -300,6 +304,22 @@ public:
     void SetVariableFromVector(int a, const RealVector& v);
     // out[k] = beta out[k] + A(a, k).
     void GetVariable(int a, RealVector& out, double beta) const;
+    // P A P' for the permutation that takes variable from to position to and
+    // shifts the variables between them one place towards from.
+    void MoveVariable(int from, int to);
+    // With B the trailing k x k block and T_j the trailing part of column j:
+    // for d = 0 .. a - 1, A(j, d) += T_j' B T_d for j in d .. a - 1 and
+    // A(j, d) -= T_j' T_d for j in a .. n - k - 1, then T_d := -B T_d.
+    void EliminateTrailingBlock(int a, int k);
+    // Sweeps every variable of the range (reverse: back out), with the
+    // optional right-hand side and residual sum of squares; 0, or the
+    // 1-based position of the first zero pivot, where the loop stopped.
+    int SweepRange(const IndexRange& range, bool reverse, RealVector* y, double* rss);
+    // Sweeps each variable whose diagonal keeps more than tolerance of its
+    // value on entry. A failing one ends the loop with its 1-based position
+    // unless keepGoing is set; then its row and column become 0 and it is
+    // counted. Returns that count (0 when every variable was swept).
+    int SweepRangeWithTolerance(const IndexRange& range, bool keepGoing, double tolerance);
 
     // ---- diagonals: offset a <= 0 starts at (-a, 0) and has n + a elements ----
     void GetDiagonal(int a, RealVector& out) const;
