@@ -199,6 +199,9 @@ public:
     bool HasNA() const;
     void FillUniform(RndGen* generator);
     void FillNormal(RndGen* generator);
+    // Replaces the matrix (square or tall) by the orthogonal factor of a
+    // matrix of uniform draws; no sign correction.
+    void FillRandomOrthogonal(RndGen* generator);
     void ReverseColumns();
     // Columns 0 .. last - shift move to shift .. last.
     void ShiftColumnsRight(int last, int shift);
