@@ -18,6 +18,7 @@
 #include "matrix/dense/storage.h"
 
 class RndGen;
+class diskBuffer;
 class IntVector;
 class PackedSymMatrix;
 
@@ -81,6 +82,14 @@ public:
     void FillUniform(RndGen* generator);
     // New element i = old element perm[i] (stride 1).
     void Permute(IntVector& perm);
+
+    // Stores the view as a dense-array record (type 63) through the record
+    // writer: the writer's result, 0 with an error pending. ReadRecord sizes
+    // the view from the record and fills it: false with error 500 for a
+    // record of another kind, error 47 when the record is shorter than its
+    // elements; the view is untouched then.
+    int WriteRecord(diskBuffer* stream) const;
+    bool ReadRecord(diskBuffer* stream);
 };
 
 // y = y + alpha x.
@@ -106,6 +115,14 @@ public:
     // Element k = first + k x step for every k below the length.
     void FillRange(const IndexRange& range);
     IntVector Slice(const IndexRange& range) const;
+
+    // Stores the view as a dense-array record (type 63) through the record
+    // writer: the writer's result, 0 with an error pending. ReadRecord sizes
+    // the view from the record and fills it: false with error 500 for a
+    // record of another kind, error 47 when the record is shorter than its
+    // elements; the view is untouched then.
+    int WriteRecord(diskBuffer* stream) const;
+    bool ReadRecord(diskBuffer* stream);
 };
 
 class ByteVector {
@@ -225,6 +242,14 @@ public:
     // the diagonal gets the mirror in its upper triangle too.
     void SetScaledSymBlock(int r, int c, const PackedSymMatrix& s, double x);
     void AddScaledSymBlock(int r, int c, const PackedSymMatrix& s, double x);
+
+    // Stores the view as a dense-array record (type 63) through the record
+    // writer: the writer's result, 0 with an error pending. ReadRecord sizes
+    // the view from the record and fills it: false with error 500 for a
+    // record of another kind, error 47 when the record is shorter than its
+    // elements; the view is untouched then.
+    int WriteRecord(diskBuffer* stream) const;
+    bool ReadRecord(diskBuffer* stream);
 };
 
 // trace(A B) = sum over i of (row i of A) . (column i of B).
@@ -350,6 +375,14 @@ public:
     // d[i] = 1/sqrt|A(i, i)| for a finite non-zero diagonal, else 1; the
     // smallest and largest |A(i, i)|.
     static void EquilibrationScales(double* minOut, double* maxOut, RealVector& d, const PackedSymMatrix& a);
+
+    // Stores the view as a dense-array record (type 63) through the record
+    // writer: the writer's result, 0 with an error pending. ReadRecord sizes
+    // the view from the record and fills it: false with error 500 for a
+    // record of another kind, error 47 when the record is shorter than its
+    // elements; the view is untouched then.
+    int WriteRecord(diskBuffer* stream) const;
+    bool ReadRecord(diskBuffer* stream);
 };
 
 // trace(A B) of two symmetric matrices.
