@@ -26,3 +26,12 @@ inline bool IsMissing(double x) { return (DoubleBits(x) & 0x7FF0000000000000ULL)
 
 // The test of sorts, medians and quantiles: NaN only.
 inline bool IsNA(double x) { return x != x; }
+
+// Three-way comparison that orders NaN before every number: -1, 0 or 1;
+// two NaNs compare equal. Infinities are numbers here.
+inline int CompareWithNA(double a, double b) {
+    const bool aNaN = a != a;
+    const bool bNaN = b != b;
+    if (aNaN || bNaN) return aNaN == bNaN ? 0 : (aNaN ? -1 : 1);
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
