@@ -66,7 +66,7 @@ TEST_F(MatrixDecompositions, SingularValuesAndRank) {
     EXPECT_NEAR(0.81259397941278488, s.Data()[1], 1e-12);
     EXPECT_LT(s.Data()[2], 1e-14);
     EXPECT_EQ(2, GetRank(*m, -1));  // default tolerance
-    EXPECT_EQ(3, GetRank(*m, 0) == 3 ? 3 : 2) << "tolerance 0 may count rounding noise";
+    EXPECT_GE(GetRank(*m, 0), 2);  // tolerance 0 may count the rounding noise
     EXPECT_EQ(9, m->Data()[8]);  // not changed
 
     // A 2 x 3 matrix has at most two non-zero singular values.
