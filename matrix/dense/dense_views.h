@@ -238,6 +238,13 @@ public:
     void TransposeInPlace(BitVector& workBits);
     // TransposeInPlace with its marks taken from the temporary stack.
     void Transpose();
+    // In place: X := alpha X B (B n x n); X := alpha B X and X := alpha B'X
+    // (B m x m); X := X L'^-1 and X := X A^-1 for the packed factor L of A.
+    void MultiplyRight(const RealMatrix& b, double alpha);
+    void MultiplyLeft(const RealMatrix& b, double alpha);
+    void MultiplyLeftTransposed(const RealMatrix& b, double alpha);
+    void SolveRightCholeskyTransposed(const PackedSymMatrix& l);
+    void SolveRightSymmetric(const PackedSymMatrix& l);
     // The lower triangle of the block at (r, c) := x S; a block wholly below
     // the diagonal gets the mirror in its upper triangle too.
     void SetScaledSymBlock(int r, int c, const PackedSymMatrix& s, double x);
@@ -348,6 +355,9 @@ public:
     // unless keepGoing is set; then its row and column become 0 and it is
     // counted. Returns that count (0 when every variable was swept).
     int SweepRangeWithTolerance(const IndexRange& range, bool keepGoing, double tolerance);
+    // A := L'^-1 A L^-1 and A := L^-1 A L'^-1 for a packed lower factor L.
+    void TransformByInverseFactorT(const PackedSymMatrix& l);
+    void TransformByInverseFactor(const PackedSymMatrix& l);
 
     // ---- diagonals: offset a <= 0 starts at (-a, 0) and has n + a elements ----
     void GetDiagonal(int a, RealVector& out) const;

@@ -51,7 +51,8 @@ void ScaleOrClear(PackedSymMatrix& c, double beta) {
 
 // ---- general matrices multiplied in place ----
 
-void MultiplyRight(RealMatrix& x, const RealMatrix& b, double alpha) {
+void RealMatrix::MultiplyRight(const RealMatrix& b, double alpha) {
+    RealMatrix& x = *this;
     const int m = x.rows, n = x.columns;
     RealVector w;
     if (!Workspace(w, 2 * static_cast<int64_t>(n))) return;
@@ -95,8 +96,10 @@ void MultiplyLeftBy(RealMatrix& x, const RealMatrix& b, double alpha, bool trans
 
 }  // namespace
 
-void MultiplyLeft(RealMatrix& x, const RealMatrix& b, double alpha) { MultiplyLeftBy(x, b, alpha, false); }
-void MultiplyLeftTransposed(RealMatrix& x, const RealMatrix& b, double alpha) { MultiplyLeftBy(x, b, alpha, true); }
+void RealMatrix::MultiplyLeft(const RealMatrix& b, double alpha) { MultiplyLeftBy(*this, b, alpha, false); }
+void RealMatrix::MultiplyLeftTransposed(const RealMatrix& b, double alpha) {
+    MultiplyLeftBy(*this, b, alpha, true);
+}
 
 void MultiplyRowsBySymmetric(RealMatrix& x, const PackedSymMatrix& a, double alpha) {
     const int n = a.order;
@@ -274,7 +277,8 @@ void PackedKroneckerCongruence(PackedSymMatrix& c, const PackedSymMatrix& a, con
 
 // ---- right solves with a factor ----
 
-void SolveRightCholeskyTransposed(RealMatrix& x, const PackedSymMatrix& l) {
+void RealMatrix::SolveRightCholeskyTransposed(const PackedSymMatrix& l) {
+    RealMatrix& x = *this;
     const int m = x.rows, n = x.columns;
     if (m == 0 || n == 0) return;
     const int blockRows = std::max(1, std::min(m, 32000 / n));
@@ -305,9 +309,9 @@ void SolveRightCholeskyTransposed(RealMatrix& x, const PackedSymMatrix& l) {
     }
 }
 
-void SolveRightSymmetric(RealMatrix& x, const PackedSymMatrix& l) {
-    SolveRightCholeskyTransposed(x, l);
-    PackedRightLowerSolve(x, l);
+void RealMatrix::SolveRightSymmetric(const PackedSymMatrix& l) {
+    SolveRightCholeskyTransposed(l);
+    PackedRightLowerSolve(*this, l);
 }
 
 void PackedInverseCongruence(PackedSymMatrix& c, const PackedSymMatrix& l, const RealMatrix& r, double alpha,
@@ -324,7 +328,8 @@ void PackedInverseCongruence(PackedSymMatrix& c, const PackedSymMatrix& l, const
     }
 }
 
-void TransformByInverseFactorT(PackedSymMatrix& a, const PackedSymMatrix& l) {
+void PackedSymMatrix::TransformByInverseFactorT(const PackedSymMatrix& l) {
+    PackedSymMatrix& a = *this;
     const int n = a.order;
     RealVector y;
     if (!Workspace(y, n)) return;
@@ -343,7 +348,8 @@ void TransformByInverseFactorT(PackedSymMatrix& a, const PackedSymMatrix& l) {
     }
 }
 
-void TransformByInverseFactor(PackedSymMatrix& a, const PackedSymMatrix& l) {
+void PackedSymMatrix::TransformByInverseFactor(const PackedSymMatrix& l) {
+    PackedSymMatrix& a = *this;
     const int n = a.order;
     RealVector y;
     if (!Workspace(y, n)) return;
@@ -361,8 +367,8 @@ void TransformByInverseFactor(PackedSymMatrix& a, const PackedSymMatrix& l) {
 }
 
 void PackedSandwichByFactor(PackedSymMatrix& a, const PackedSymMatrix& l) {
-    TransformByInverseFactor(a, l);
-    TransformByInverseFactorT(a, l);
+    a.TransformByInverseFactor(l);
+    a.TransformByInverseFactorT(l);
 }
 
 // ---- scalings ----

@@ -13,10 +13,8 @@ class RealVector;
 class RealMatrix;
 class PackedSymMatrix;
 
-// X := alpha X B (B n x n), alpha B X, alpha B'X (B m x m).
-void MultiplyRight(RealMatrix& x, const RealMatrix& b, double alpha);
-void MultiplyLeft(RealMatrix& x, const RealMatrix& b, double alpha);
-void MultiplyLeftTransposed(RealMatrix& x, const RealMatrix& b, double alpha);
+// The in-place products and right solves of RealMatrix and the transforms
+// of PackedSymMatrix by a factor are members (dense_views.h).
 // X := alpha X A (A of order n) and X := alpha A X (A of order m).
 void MultiplyRowsBySymmetric(RealMatrix& x, const PackedSymMatrix& a, double alpha);
 void MultiplyColumnsBySymmetric(RealMatrix& x, const PackedSymMatrix& a, double alpha);
@@ -38,15 +36,10 @@ void PackedDiagonalCongruence(PackedSymMatrix& c, const PackedSymMatrix& a, cons
 // C := alpha X'(B (x) A) X + beta C, X of a b rows.
 void PackedKroneckerCongruence(PackedSymMatrix& c, const PackedSymMatrix& a, const PackedSymMatrix& b,
                                const RealMatrix& x, double alpha, double beta);
-// X := X L'^-1 and X := X A^-1 with L the packed factor of A.
-void SolveRightCholeskyTransposed(RealMatrix& x, const PackedSymMatrix& l);
-void SolveRightSymmetric(RealMatrix& x, const PackedSymMatrix& l);
 // C := alpha R'A^-1R + beta C, L the factor of A.
 void PackedInverseCongruence(PackedSymMatrix& c, const PackedSymMatrix& l, const RealMatrix& r, double alpha,
                              double beta);
-// A := L'^-1 A L^-1; A := L^-1 A L'^-1; A := B^-1 A B^-1 with B = L L'.
-void TransformByInverseFactorT(PackedSymMatrix& a, const PackedSymMatrix& l);
-void TransformByInverseFactor(PackedSymMatrix& a, const PackedSymMatrix& l);
+// A := B^-1 A B^-1 with B = L L'.
 void PackedSandwichByFactor(PackedSymMatrix& a, const PackedSymMatrix& l);
 // A(i, j) := A(i, j) v_i v_j with v_i = x_i^p.
 void PackedSymScaleByPower(PackedSymMatrix& a, const RealVector& x, double p);

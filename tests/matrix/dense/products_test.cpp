@@ -108,9 +108,9 @@ TEST_F(ProductsTest, InPlaceMultiplications) {
         std::vector<double> btx = Product(m, m, 3, [&](int i, int j) { return left(j, i); },
                                           [&](int i, int j) { return x(i, j); });
         RealMatrix r = x.Clone(), l = x.Clone(), lt = x.Clone();
-        MultiplyRight(r, square, 2.0);
-        MultiplyLeft(l, left, 1.0);
-        MultiplyLeftTransposed(lt, left, 1.0);
+        r.MultiplyRight(square, 2.0);
+        l.MultiplyLeft(left, 1.0);
+        lt.MultiplyLeftTransposed(left, 1.0);
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < m; ++i) {
                 EXPECT_NEAR(2 * xb[j * m + i], r(i, j), 1e-12);
@@ -154,7 +154,7 @@ TEST_F(ProductsTest, FactorTransformsAndRightSolves) {
         for (int i = j; i < n; ++i) EXPECT_NEAR(*inverse.At(i, j), *sandwich.At(i, j), 1e-12);
     // L^-1 A L'^-1 is the identity.
     PackedSymMatrix identity = a.Clone();
-    TransformByInverseFactor(identity, l);
+    identity.TransformByInverseFactor(l);
     for (int j = 0; j < n; ++j)
         for (int i = j; i < n; ++i) EXPECT_NEAR(i == j ? 1 : 0, *identity.At(i, j), 1e-12);
 
@@ -165,7 +165,7 @@ TEST_F(ProductsTest, FactorTransformsAndRightSolves) {
         ASSERT_EQ(0, PackedCholesky(factor, &rcond));
         RealMatrix x = General(40, columns, 0.3);
         RealMatrix solved = x.Clone();
-        SolveRightSymmetric(solved, factor);
+        solved.SolveRightSymmetric(factor);
         // solved A = x.
         for (int i = 0; i < 40; i += 13)
             for (int j = 0; j < columns; j += columns / 5) {
