@@ -5,11 +5,16 @@
 
 #include "core/numbers/na.h"
 #include "core/numbers/sort_engine.h"
+#include "core/objects/object.h"
+#include "core/objects/vmatrix.h"
 #include "platform/collation.h"
 
 namespace {
 
 RandomIntegerAccess randomIntegers;
+AlphaTextAccess alphaTexts;
+
+constexpr int kAlphaSeriesType = 15;
 
 struct LessDouble {
     bool operator()(double x, double y) const { return x < y; }
@@ -33,6 +38,24 @@ int FixedText::Compare(int i, int j) const { return CompareTextLocale(Slot(i), w
 int CompareTextLocale(const char* a, int lengthA, const char* b, int lengthB) {
     return platform::CompareStringLocale(a, lengthA < 0 ? 0 : lengthA, b, lengthB < 0 ? 0 : lengthB);
 }
+
+int CompareElements(object* source, int i, int j) {
+    if (!source) return 0;
+    if (source->GetTypeCode() == kAlphaSeriesType) {
+        if (!alphaTexts.TextAt) return 0;
+        int widthA = 0, widthB = 0;
+        const char* a = alphaTexts.TextAt(source, i, &widthA);
+        const char* b = alphaTexts.TextAt(source, j, &widthB);
+        return CompareTextLocale(a ? a : "", a ? widthA : 0, b ? b : "", b ? widthB : 0);
+    }
+    auto* values = dynamic_cast<vmatrix*>(source);
+    if (!values) return 0;
+    double* a = values->ElementAt(0, i);
+    double* b = values->ElementAt(0, j);
+    return CompareWithNA(a ? *a : NA, b ? *b : NA);
+}
+
+void RegisterAlphaTextAccess(const AlphaTextAccess& access) { alphaTexts = access; }
 
 void SortDoubles(int n, double* values, bool descending) {
     sort_engine::QuickSort(values, n, LessDouble());

@@ -7,6 +7,8 @@
 // equal keys is not defined.
 #pragma once
 
+class object;
+
 // Fixed-width text slots: slot i is the width bytes from chars + i * width,
 // ending early at a NUL. Compare is the user's collation of two slots.
 struct FixedText {
@@ -75,6 +77,18 @@ void QuantilesSkippingNA(int k, double* out, int stride, int n, int* index, cons
 // The user's collation of two texts, each ending at its first NUL or its
 // length limit: -1, 0 or 1.
 int CompareTextLocale(const char* a, int lengthA, const char* b, int lengthB);
+
+// Elements i and j of an object: the fixed-width texts of an alphanumeric
+// series (through AlphaTextAccess) in the user's collation, else the values
+// of its first column by CompareWithNA (NaN first). -1, 0 or 1.
+int CompareElements(object* source, int i, int j);
+// The texts of alphanumeric series, registered by the series layer at
+// start-up; until then such a series compares as equal texts.
+struct AlphaTextAccess {
+    // The text of observation i and its width limit; null when none.
+    const char* (*TextAt)(object* series, int i, int* width) = nullptr;
+};
+void RegisterAlphaTextAccess(const AlphaTextAccess& access);
 
 // ---- ordered (value, id) lists ----
 // Parallel arrays ordered by value, ties by id ascending, the smallest entry

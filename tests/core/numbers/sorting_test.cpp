@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/objects/object.h"
+#include "core/objects/vmatrix.h"
+#include "core/text/current_error.h"
 
 namespace {
 
@@ -241,6 +244,37 @@ TEST(SortingTest, ShufflesEveryPermutationOfThree) {
     ShuffleInts(four, 4);
     EXPECT_EQ(3, drawsLeft);  // one draw for each of positions 3, 2, 1
     RegisterRandomIntegerAccess(RandomIntegerAccess());
+}
+
+// An alphanumeric series as far as CompareElements sees it.
+class AlphaStandIn : public object {
+public:
+    int GetTypeCode() const override { return 15; }
+    const char* texts[3] = {"beta", "Alpha", "alpha"};
+};
+
+const char* AlphaText(object* series, int i, int* width) {
+    *width = 8;
+    return static_cast<AlphaStandIn*>(series)->texts[i];
+}
+
+TEST(SortingTest, ComparesElementsOfObjects) {
+    ClearError();
+    dblArray values(3);
+    values.Values()[0] = 2;
+    values.Values()[1] = NA;
+    values.Values()[2] = 2;
+    EXPECT_EQ(0, CompareElements(&values, 0, 2));
+    EXPECT_EQ(1, CompareElements(&values, 0, 1));  // NA orders first
+    EXPECT_EQ(-1, CompareElements(&values, 1, 2));
+
+    AlphaTextAccess access;
+    access.TextAt = AlphaText;
+    RegisterAlphaTextAccess(access);
+    AlphaStandIn alpha;
+    EXPECT_EQ(1, CompareElements(&alpha, 0, 1));
+    EXPECT_EQ(1, CompareElements(&alpha, 1, 2));  // case decides last, lower first
+    RegisterAlphaTextAccess(AlphaTextAccess());
 }
 
 }  // namespace
