@@ -91,6 +91,8 @@ public:
     void QuadForm(nvMatrix& a, TriangularMatrix& c, bool transpose, Vector* work);
     virtual TriangularMatrix* CrossProduct(TriangularMatrix* destination);
     virtual Matrix* Kronecker(nvMatrix& b, Matrix* destination);
+    // Reads (direction 0) or writes (1) the columns in a foreign file.
+    virtual void ImportExport(int direction, const char* options, const char* arguments);
 
     DisplayFormat displayFormat;  // part 0 of the cell format shown
     CellFormat cellFormat{-9};
@@ -228,6 +230,8 @@ public:
     bool CheckIndex(int column, int row, bool report) override;
     int Resize(int columns, int rows, double fill, bool keep) override;
     void FillFromList(const char* values, const char* options) override;
+    // Symmetric matrices go through their full form.
+    void ImportExport(int direction, const char* options, const char* arguments) override;
 
     int Order() { return GetRowCount(); }
     // The stored element of (max(i, j), min(i, j)).

@@ -10,6 +10,7 @@
 
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
+#include "matrix/objects/foreign_data_access.h"
 #include "matrix/objects/matrix_views.h"
 #include "tests/matrix/objects/matrix_test_support.h"
 
@@ -268,6 +269,16 @@ TEST_F(MatrixObjects, DenseViewsShareTheObjectsDoubles) {
     RealMatrix empty = RealMatrixMakeEmpty();
     EXPECT_EQ(empty.rows, 0);
     EXPECT_EQ(empty.ld, 1);
+}
+
+TEST_F(MatrixObjects, ForeignFilesNeedTheImportLayer) {
+    Matrix m(2, 2);
+    m.ImportExport(1, "", "out.csv");
+    EXPECT_EQ(ErrorCode(), 1324);
+    ClearError();
+    int format = 0;
+    EXPECT_FALSE(DsFormatFromFilename(&format, "x.dta"));
+    EXPECT_EQ(FindDatasetFormat("STATA"), -1);
 }
 
 // ---- records -------------------------------------------------------------------------
