@@ -120,7 +120,9 @@ void QuietShow(void*, const char*, const char*) {}
 
 TEST_F(TextObjectTest, LoadsAndSavesFilesByteForByte) {
     ScopedHome home;
-    std::string bytes("line one\r\nline two\nbin\xff\x01 end", 30);
+    // A NUL inside the file must survive too.
+    const char raw[] = "line one\r\nline two\nbin\xff\x01 end\0tail";
+    std::string bytes(raw, sizeof raw - 1);
     ScopedHome::WriteFile(home.Path("in.txt"), bytes);
     TextObject text;
     ASSERT_EQ(1, text.LoadFile(vstring(home.Path("in.txt").c_str()), false));
