@@ -13,11 +13,9 @@ namespace {
 std::atomic<uint32_t> sequenceCounter{0};
 UnixTimeSource timeSource = nullptr;
 
-uint32_t SystemUnixTime() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    return static_cast<uint32_t>(now.tv_sec);
-}
+// Whole seconds of the same clock that the C library's time() reads, so
+// that stamps and the texts formatted from time() never disagree.
+uint32_t SystemUnixTime() { return static_cast<uint32_t>(std::time(nullptr)); }
 
 }  // namespace
 
