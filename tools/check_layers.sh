@@ -5,48 +5,44 @@ set -u
 top=${1:-$(git rev-parse --show-toplevel)}
 cd "$top" || exit 2
 
-rank_of() {
-  case "$1" in
-    platform/*) echo 0 ;;
-    core/*) echo 1 ;;
-    matrix/*) echo 2 ;;
-    stats/distributions/*) echo 3 ;;
-    data/*) echo 4 ;;
-    workfile/*) echo 5 ;;
-    expr/*) echo 6 ;;
-    command/*) echo 7 ;;
-    output/*) echo 8 ;;
-    estimation/equation/*) echo 9 ;;
-    graph/*) echo 12 ;;
-    stats/*) echo 14 ;;
-    estimation/var/*) echo 18 ;;
-    estimation/system/*) echo 19 ;;
-    estimation/statespace/*) echo 20 ;;
-    estimation/panel/*) echo 21 ;;
-    estimation/pool/*) echo 22 ;;
-    model/*) echo 23 ;;
-    database/*) echo 25 ;;
-    import/*) echo 26 ;;
-    seasonal/*) echo 27 ;;
-    ui/*) echo 28 ;;
-    app/*) echo 99 ;;
-    *) echo -1 ;;
-  esac
-}
+folders="platform core matrix stats data workfile expr command output estimation graph model database import seasonal ui app"
+existing=$(for f in $folders; do [ -d "$f" ] && echo "$f"; done)
 
-status=0
-while IFS= read -r file; do
-  own=$(rank_of "$file")
-  [ "$own" -ge 0 ] || continue
-  while IFS= read -r included; do
-    theirs=$(rank_of "$included")
-    [ "$theirs" -ge 0 ] || continue
-    if [ "$theirs" -gt "$own" ]; then
-      echo "$file includes $included, a higher layer"
-      status=1
-    fi
-  done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
-done < <(find platform core matrix stats data workfile expr command output estimation graph model database import seasonal ui app \
-              -name '*.h' -o -name '*.cpp' 2>/dev/null)
-[ $status -eq 0 ] && echo "layering: no upward includes"
-exit $status
+# file:include pairs of every quoted include, then one awk pass ranks both.
+grep -rHoE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]+"' $existing |
+  sed -E 's/:[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)"/ \1/' |
+  awk '
+    function rank(path) {
+      if (path ~ /^platform\//) return 0
+      if (path ~ /^core\//) return 1
+      if (path ~ /^matrix\//) return 2
+      if (path ~ /^stats\/distributions\//) return 3
+      if (path ~ /^data\//) return 4
+      if (path ~ /^workfile\//) return 5
+      if (path ~ /^expr\//) return 6
+      if (path ~ /^command\//) return 7
+      if (path ~ /^output\//) return 8
+      if (path ~ /^estimation\/equation\//) return 9
+      if (path ~ /^graph\//) return 12
+      if (path ~ /^stats\//) return 14
+      if (path ~ /^estimation\/var\//) return 18
+      if (path ~ /^estimation\/system\//) return 19
+      if (path ~ /^estimation\/statespace\//) return 20
+      if (path ~ /^estimation\/panel\//) return 21
+      if (path ~ /^estimation\/pool\//) return 22
+      if (path ~ /^model\//) return 23
+      if (path ~ /^database\//) return 25
+      if (path ~ /^import\//) return 26
+      if (path ~ /^seasonal\//) return 27
+      if (path ~ /^ui\//) return 28
+      if (path ~ /^app\//) return 99
+      return -1
+    }
+    {
+      own = rank($1); theirs = rank($2)
+      if (own >= 0 && theirs > own) { print $1 " includes " $2 ", a higher layer"; bad = 1 }
+    }
+    END {
+      if (bad) exit 1
+      print "layering: no upward includes"
+    }'
