@@ -20,6 +20,9 @@ inline uint64_t DoubleBits(double x) {
     return bits;
 }
 
+// Stored records write NA as this value, and read it back as NA.
+constexpr double kStoredNA = 1e-37;
+
 // Display formatting, cell statistics and the dense core treat every value
 // whose exponent bits are all set (NaN or an infinity) as missing.
 inline bool IsMissing(double x) { return (DoubleBits(x) & 0x7FF0000000000000ULL) == 0x7FF0000000000000ULL; }

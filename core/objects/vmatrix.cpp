@@ -1,6 +1,9 @@
 // The defaults of the element-access interface and the plain double array.
 #include "core/objects/vmatrix.h"
 
+#include <cstring>
+
+#include "core/numbers/na.h"
 #include "core/objects/object_allocator.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
@@ -67,9 +70,29 @@ double* dblArray::Values() const {
     return DataBlock() ? reinterpret_cast<double*>(static_cast<char*>(DataBlock()) + sizeof(double*)) : nullptr;
 }
 
-void dblArray::Fill(double value) {
+int dblArray::Fill(double value) {
     double* values = Values();
-    for (int index = 0, n = Count(); index < n; ++index) values[index] = value;
+    int n = Count();
+    for (int index = 0; index < n; ++index) values[index] = value;
+    return n;
+}
+
+void dblArray::NAToStored() {
+    double* values = Values();
+    for (int index = 0, n = Count(); index < n; ++index)
+        if (IsMissing(values[index])) values[index] = kStoredNA;
+}
+
+void dblArray::StoredToNA() {
+    double* values = Values();
+    for (int index = 0, n = Count(); index < n; ++index)
+        if (values[index] == kStoredNA) values[index] = NA;
+}
+
+dblArray* dblArray::Clone() const {
+    auto* copy = new dblArray(Count());
+    if (copy->Count() == Count() && Count() > 0) std::memcpy(copy->Values(), Values(), Count() * sizeof(double));
+    return copy;
 }
 
 double** dblArray::GetDataPointers(int shift) { return cachedTable_ ? cachedTable_ : BuildPointerTable(shift); }

@@ -50,8 +50,17 @@ public:
     // Room for n doubles after the leading word; the contents are not kept
     // and the cached table is dropped. 0 on failure.
     int Resize(int n);
-    void Fill(double value);
+    // Every element set to the value; gives the element count.
+    int Fill(double value);
     int Count() const;
+    // The element count, 0x1FFFFFFF when the array has no block.
+    int GetLength() const { return DataBlock() ? Count() : 0x1FFFFFFF; }
+    // Missing values written as the stored missing value 1e-37 before a
+    // record is written, and back after one is read.
+    void NAToStored();
+    void StoredToNA();
+    // A new array holding a copy of the elements, owned by the caller.
+    dblArray* Clone() const;
     double* Values() const;
 
     double** GetDataPointers(int shift) override;

@@ -15,6 +15,8 @@
 // pending.
 #pragma once
 
+#include "core/numbers/na.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -30,8 +32,6 @@ struct ObservationSample;
 // The largest block of the Matrix family, and of the packed triangle.
 constexpr int64_t kLargestMatrixBytes = 0x7FFFFF00;
 constexpr uint16_t kRowVectorFlag = 1;
-// Stored records write NA as this value and read it back as NA.
-constexpr double kStoredNA = 1e-37;
 
 class nvMatrix : public nobject, public vmatrix {
 public:
@@ -208,6 +208,9 @@ class coefficient : public Vector {
 public:
     explicit coefficient(int n = 0);
     explicit coefficient(nvMatrix& source) : Vector(source) {}
+    // Leaves its page and tells its dependents while it is still a
+    // coefficient vector, so that their placeholders keep its type.
+    ~coefficient() override { DropDependencies(); }
     static coefficient* ConstructNamed(const char* name, int n, int renameFlag, int askFlag);
     int GetTypeCode() const override { return 43; }
     int GetRecordType() override { return 12; }

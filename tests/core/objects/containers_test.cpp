@@ -2,9 +2,11 @@
 // pointer lists' growth, removal and ownership.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/numbers/na.h"
 #include "core/objects/array.h"
 #include "core/objects/ptr_list.h"
 #include "core/objects/vmatrix.h"
@@ -181,6 +183,25 @@ TEST_F(ContainersTest, DeleteObjectsDeletesWhateverTheOwnsFlagSays) {
     DeleteOwnedPointer(&held);
     object* none = nullptr;
     DeleteOwnedPointer(&none);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DoubleArrayRecords, MissingValuesTravelAsTheStoredValueAndCloneCopies) {
+    dblArray values(3);
+    EXPECT_EQ(values.Fill(2.5), 3);
+    values.Values()[1] = NA;
+    values.NAToStored();
+    EXPECT_EQ(values.Values()[1], 1e-37);
+    values.StoredToNA();
+    EXPECT_TRUE(IsNA(values.Values()[1]));
+    std::unique_ptr<dblArray> copy(values.Clone());
+    ASSERT_EQ(copy->Count(), 3);
+    EXPECT_EQ(copy->Values()[2], 2.5);
+    EXPECT_TRUE(IsNA(copy->Values()[1]));
+    EXPECT_EQ(values.GetLength(), 3);
 }
 
 }  // namespace
