@@ -272,3 +272,51 @@ TEST(DecimalRangeTest, MergesOnTheSmallestExponent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Random damage to valid blocks (flipped bytes, cut lengths): every decode
+// either succeeds or reports 502, and never touches memory outside the block
+// and the output (checked by the sanitizer build).
+TEST(CompressedBlockDecoderTest, RandomDamageIsContained) {
+    std::mt19937 generator(11);
+    std::vector<double> runs = Repeat(5, 50);
+    runs.insert(runs.end(), 50, 7.0);
+    std::vector<double> dictionary;
+    for (int i = 0; i < 60; ++i) dictionary.push_back((i % 7) / 3.0);
+    std::vector<double> decimal;
+    for (int i = 0; i < 60; ++i) decimal.push_back(i % 3 ? i * 0.25 : NA);
+    for (const auto* values : {&runs, &dictionary, &decimal}) {
+        Encoded good = Encode(*values);
+        ASSERT_GT(good.size, 0);
+        for (int trial = 0; trial < 300; ++trial) {
+            std::vector<unsigned char> bytes = good.bytes;
+            const int flips = 1 + trial % 3;
+            for (int f = 0; f < flips; ++f) bytes[generator() % bytes.size()] ^= 1u << (generator() % 8);
+            const int64_t length = trial % 2 ? static_cast<int64_t>(bytes.size()) : generator() % (bytes.size() + 1);
+            // An exact-size heap copy so that any read past the end is caught.
+            std::vector<unsigned char> exact(bytes.begin(), bytes.begin() + length);
+            std::vector<double> out(values->size());
+            ClearError();
+            if (!DecodeNumericBlock(exact.data(), length, out.data(), static_cast<int>(out.size()))) {
+                EXPECT_EQ(ErrorCode(), 502);
+            }
+        }
+    }
+    Encoded texts = EncodeTexts(std::string("ab\0cd\0ab\0ab\0cd\0ef\0", 18), 3);
+    ASSERT_GT(texts.size, 0);
+    for (int trial = 0; trial < 300; ++trial) {
+        std::vector<unsigned char> bytes = texts.bytes;
+        bytes[generator() % bytes.size()] ^= 1u << (generator() % 8);
+        const int64_t length = trial % 2 ? static_cast<int64_t>(bytes.size()) : generator() % (bytes.size() + 1);
+        std::vector<unsigned char> exact(bytes.begin(), bytes.begin() + length);
+        std::string out(18, '?');
+        ClearError();
+        if (!DecodeTextBlock(exact.data(), length, out.data(), 3, 6)) {
+            EXPECT_EQ(ErrorCode(), 502);
+        }
+    }
+    ClearError();
+}
+
+}  // namespace
