@@ -14,19 +14,15 @@
 #include "core/text/error_display.h"
 #include "platform/event_queue.h"
 #include "platform/text_encoding.h"
+#include "stats/distributions/distributions_startup.h"
+#include "ui/shell_settings.h"
+#include "ui/window_kit.h"
 
 namespace {
 
 bool programRunning = false;
 
 bool IsProgramRunning() { return programRunning; }
-
-// In a terminal or batch run, messages print to standard error as UTF-8.
-void PrintMessage(void*, const char*, const char* text) {
-    std::string shown = platform::Windows1252ToUtf8(text);
-    std::fprintf(stderr, "%s\n", shown.c_str());
-    std::fflush(stderr);
-}
 
 // Reads a whole file; false when it cannot be read.
 bool ReadWholeFile(const char* path, std::string* contents) {
@@ -127,9 +123,13 @@ int RunInteractive() {
 
 int main(int argc, char** argv) {
     StartCoreRuntime();
-    ErrorDisplay display = GetErrorDisplay();
-    display.ShowMessageDialog = PrintMessage;
-    RegisterErrorDisplay(display);
+    StartDistributions();
+    // Messages and dialogs go through the window kit: on a terminal with no
+    // program file questions are asked there; in a batch run messages print
+    // to standard error and unanswerable questions are errors.
+    bool asksOnTerminal = argc <= 1 && isatty(STDIN_FILENO);
+    StartWindowKit(asksOnTerminal ? DialogMode::kTerminal : DialogMode::kScripted);
+    RegisterWindowKitSettingsFromStore();
     ProgramStateAccess state;
     state.IsProgramRunning = IsProgramRunning;
     RegisterProgramStateAccess(state);

@@ -3,7 +3,9 @@
 
 #include "core/memory/file_advisor.h"
 #include "core/memory/memory_globals.h"
+#include "core/objects/object_label.h"
 #include "core/settings/program_settings.h"
+#include "core/settings/settings_keys.h"
 #include "core/text/error_display.h"
 #include "platform/event_queue.h"
 
@@ -20,4 +22,8 @@ void StartCoreRuntime() {
     RegisterErrorDisplay(display);
     // The settings store: paths, options and recent files of the user.
     StartSettingsStore();
+    // "Auto Label" (on by default) decides whether data-changing procedures
+    // add history lines to labels.
+    RegisterLabelSettingsAccess(LabelSettingsAccess{
+        [] { return GetProgramSettings().ReadInt(kSectionOptions, kKeyAutoLabel, 1) != 0; }});
 }

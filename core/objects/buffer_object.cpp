@@ -61,3 +61,10 @@ void* bufferObject::ResizeWords(int n) {
     if (block && newBytes > oldBytes) std::memset(static_cast<char*>(block) + oldBytes, 0, newBytes - oldBytes);
     return block;
 }
+
+void* bufferObject::AllocateZeroed(size_t n) {
+    void* block = OstrelObjectAllocator::AllocateBuffer(n, this);
+    if (!block) return nullptr;
+    std::memset(block, 0, n);
+    return static_cast<char*>(block) + n;
+}

@@ -65,6 +65,10 @@ public:
     // smaller size; added words are 0. The block, or null with error 4 (the
     // old block then stays as it was).
     void* ResizeWords(int n);
+    // A new block of n bytes, every byte 0 (the old block is given back).
+    // Returns the address just past the last byte, or null when no block was
+    // obtained (n = 0, or error 4).
+    void* AllocateZeroed(size_t n);
 
     // The block from the object allocator, null when the object has none.
     void* DataBlock() const { return block_; }

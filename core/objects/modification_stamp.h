@@ -16,6 +16,10 @@ inline bool IsNewerStamp(const ModificationStamp& a, const ModificationStamp& b)
     return a.time > b.time || (a.time == b.time && a.sequence > b.sequence);
 }
 
+inline int StampIsNewer(const ModificationStamp& stamp, const ModificationStamp& other) {
+    return IsNewerStamp(stamp, other) ? 1 : 0;
+}
+
 // The system time in whole seconds since 1 January 1970 (UTC), or what the
 // installed time source says.
 uint32_t CurrentUnixTime();

@@ -28,6 +28,9 @@ nobject::nobject(size_t classDataBytes) {
 
 nobject::~nobject() {
     if (!Header()) return;
+    // Dependents must not keep pointing at an object that is gone: they are
+    // told first, and a page gives them a placeholder under this name.
+    if (DependentCount() > 0) InvalidateDependents();
     ReleaseHeaderParts();
     if (HasName()) RemoveFromWorkfile();
 }
@@ -68,7 +71,7 @@ int nobject::GetStateByte() const {
     return header ? header->stateByte : 0;
 }
 
-int nobject::IsListed() const { return (GetFlagByte(kDisplayFlagByte) & kHiddenFromListsBit) == 0; }
+int nobject::IsListed() const { return (GetDisplayFlags() & kHiddenFromListsBit) == 0; }
 
 int nobject::BringUpToDate() {
     ObjectHeader* header = Header();

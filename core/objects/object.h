@@ -8,6 +8,7 @@
 class diskBuffer;    // the record builder of workfile storage
 class vstring;
 class nobject;
+class ObjectFilter;
 struct KeywordEntry; // one row of a keyword table
 
 // Writing objects as workfile records. The stream is the workfile writer
@@ -51,4 +52,7 @@ public:
     virtual int Release() { return 0; }
     virtual int IsListed() const { return 1; }
     virtual void DropCache() {}
+
+    // Whether the object's state byte is set and the filter accepts it.
+    bool PassesFilter(const ObjectFilter& filter);
 };

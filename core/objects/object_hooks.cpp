@@ -1,6 +1,8 @@
 // The registrations of the hooks through which the object base reaches the
 // workfile, graph and window layers above it.
 #include "core/objects/current_page.h"
+#include "core/objects/program_objects_access.h"
+#include "core/text/error_display.h"
 #include "core/objects/graph_attributes_access.h"
 #include "core/objects/view_object.h"
 
@@ -9,6 +11,8 @@ namespace {
 CurrentPageAccess currentPageAccess;
 GraphAttributesAccess graphAttributesAccess;
 ViewPaneAccess viewPaneAccess;
+ProgramObjectsAccess programObjectsAccess;
+ObjectWindowAccess objectWindowAccess;
 
 }  // namespace
 
@@ -36,3 +40,36 @@ void DeleteGraphAttributes(GrAttributes* attributes) {
 
 void RegisterViewPaneAccess(const ViewPaneAccess& access) { viewPaneAccess = access; }
 const ViewPaneAccess& GetViewPaneAccess() { return viewPaneAccess; }
+
+objectList* CurrentObjectList() {
+    viewObject* page = GetCurrentPage();
+    return page && currentPageAccess.ObjectList ? currentPageAccess.ObjectList(page) : nullptr;
+}
+
+objectList* CurrentLocalList() {
+    viewObject* page = GetCurrentPage();
+    return page && currentPageAccess.LocalList ? currentPageAccess.LocalList(page) : nullptr;
+}
+
+objectList* CurrentPlaceholderList(int create) {
+    viewObject* page = GetCurrentPage();
+    return page && currentPageAccess.PlaceholderList ? currentPageAccess.PlaceholderList(page, create) : nullptr;
+}
+
+bool IsReadingPage() { return currentPageAccess.IsReadingPage && currentPageAccess.IsReadingPage(); }
+
+void RegisterProgramObjectsAccess(const ProgramObjectsAccess& access) { programObjectsAccess = access; }
+const ProgramObjectsAccess& GetProgramObjectsAccess() { return programObjectsAccess; }
+void RegisterObjectWindowAccess(const ObjectWindowAccess& access) { objectWindowAccess = access; }
+const ObjectWindowAccess& GetObjectWindowAccess() { return objectWindowAccess; }
+
+bool IsProgramRunning() {
+    const ProgramStateAccess& program = GetProgramStateAccess();
+    return program.IsProgramRunning && program.IsProgramRunning();
+}
+
+void ShowStatusText(const char* text) {
+    const ProgramStateAccess& program = GetProgramStateAccess();
+    bool statusOn = program.IsStatusOutputOn ? program.IsStatusOutputOn() : !IsProgramRunning();
+    if (statusOn && objectWindowAccess.SetStatusMessage) objectWindowAccess.SetStatusMessage(text);
+}

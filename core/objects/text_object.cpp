@@ -410,7 +410,7 @@ int TextObject::SaveToFile(const vstring& path, bool overwrite) {
     return SaveFile(path);
 }
 
-TextObject* TextObject::MakeFrozenCopy() const {
+TextObject* TextObject::FrozenTextCopy() const {
     auto* copy = new TextObject(static_cast<int>(length_));
     copy->SetText(Text());
     copy->displayFlagA_ = displayFlagA_;

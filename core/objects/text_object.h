@@ -97,8 +97,25 @@ public:
     int SaveToFile(const vstring& path, bool overwrite);
     void NormaliseLineEnds();
 
-    // A free-standing copy of the text.
-    TextObject* MakeFrozenCopy() const;
+    // A free-standing copy of the text (the frozen copy of its view).
+    TextObject* FrozenTextCopy() const;
+    viewObject* MakeFrozenCopy() override { return FrozenTextCopy(); }
+
+    // --- the class and its printing ---------------------------------------------------
+    // The text class: extension ".txt", the view word "TEXT" (code 0).
+    const ObjectClassInfo* GetClassInfo() const override;
+    // The entry of the text class's "&View" menu in the object-menu resource.
+    virtual int GetViewMenuIndex() const { return 24; }
+    // Width of the page layout: 61 average character widths of the table
+    // font at screen resolution times the print scale, at most 32,767.
+    int GetLayoutWidth() const;
+    // Lays the text into a hidden editor of the layout width at a scale and
+    // gives the editor's extent.
+    int MeasureInHiddenEditor(double scale) const;
+    // The widest line in the printer font, at most the printable width.
+    int GetPrintWidth() const override;
+    // (line feeds + 1) x the printer's line height.
+    int GetPrintHeight() const override;
 
     int IsChanged() const { return changed_; }
     int DisplayFlagA() const { return displayFlagA_; }

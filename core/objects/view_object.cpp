@@ -1,9 +1,163 @@
-// Construction and destruction of viewObject.
+// Construction, destruction, copying, dependency viewing and output
+// redirection of viewObject.
 #include "core/objects/view_object.h"
+
+#include "core/objects/current_page.h"
+#include "core/objects/dependency_spec.h"
+#include "core/objects/object_list.h"
+#include "core/objects/program_objects_access.h"
+#include "core/objects/type_codes.h"
+#include "core/objects/view_services.h"
+#include "core/text/command.h"
+#include "core/text/current_error.h"
+#include "core/text/temp_strings.h"
+
+namespace {
+
+constexpr int kErrorNoWorkfile = 20;
+constexpr int kErrorMessageInSubject = 998;
+constexpr int kErrorNoSpoolName = 1544;
+constexpr int kErrorNotASpool = 1545;
+
+enum OutputDestination { kToRtfFile = 0, kToTextFile = 1, kToFrozenCopy = 2, kToSpool = 3 };
+
+}  // namespace
 
 viewObject::viewObject(size_t classDataBytes) : nobject(classDataBytes) {}
 
 viewObject::~viewObject() {
     const ViewPaneAccess& panes = GetViewPaneAccess();
     if (pane_ && panes.ForgetViewIfCurrent) panes.ForgetViewIfCurrent(pane_, this);
+}
+
+nobject* viewObject::Copy(const vstring& nameCommand) {
+    viewObject* frozen = MakeFrozenCopy();
+    if (!frozen) return nullptr;
+    frozen->CopyLabelFrom(this, 1);
+    if (nameCommand.IsEmpty()) return frozen;
+    vstring name(nameCommand);
+    name.MakeUpperAll();
+    frozen->StoreUnderName(name.c_str(), IsProgramRunning(), true, nullptr);
+    if (ErrorPending()) {
+        delete frozen;
+        return nullptr;
+    }
+    return frozen;
+}
+
+void viewObject::Print(const char*, int) { ShowStatusText("This object does not print."); }
+
+int viewObject::Refresh() {
+    DetachViewer();
+    return 1;
+}
+
+void viewObject::AttachToDependency(nobject* list) {
+    if (!list) return;
+    if (!list->GetDependency()) list->MakeDependencySpec("", 0, GetCurrentPage());
+    if (dependencySpec* spec = list->GetDependency()) spec->SetViewer(this);
+    viewedObject_ = list;
+}
+
+void viewObject::DetachViewer() {
+    nobject* viewed = viewedObject_;
+    viewedObject_ = nullptr;
+    if (!viewed) return;
+    dependencySpec* spec = viewed->GetDependency();
+    if (spec && spec->Viewer() == this) spec->SetViewer(nullptr);
+}
+
+void viewObject::ClaimViewer() {
+    if (!viewedObject_) return;
+    dependencySpec* spec = viewedObject_->GetDependency();
+    if (spec && spec->Viewer() && spec->Viewer() != this) spec->SetViewer(nullptr);
+}
+
+int viewObject::OutputView(int, int, int, int) {
+    const ViewServicesAccess& services = GetViewServicesAccess();
+    PrintOutputSettings settings;
+    if (services.GetPrintOutputSettings) services.GetPrintOutputSettings(settings);
+    if (settings.toPrinter) return 0;
+
+    switch (settings.destination) {
+        case kToSpool: {
+            if (!GetCurrentPage()) {
+                SetError(kErrorNoWorkfile);
+                return 1;
+            }
+            vstring name(settings.spoolName ? settings.spoolName : "");
+            if (name.IsEmpty()) {
+                SetError(kErrorNoSpoolName);
+                return 1;
+            }
+            name.MakeUpperAll();
+            objectList* objects = CurrentObjectList();
+            object* found = objects ? objects->Lookup(name.c_str()) : nullptr;
+            nobject* spool = found && found->IsNamedObject() ? static_cast<nobject*>(found) : nullptr;
+            if (!found) spool = services.MakeSpool ? services.MakeSpool() : nullptr;
+            if (!spool || spool->GetTypeCode() != kTypeSpool) {
+                if (found) SetError(kErrorNotASpool);
+                return 1;
+            }
+            viewObject* frozen = MakeFrozenCopy();
+            if (!frozen) return 1;
+            double scale = 1.0;
+            if (GetTypeCode() == kTypeGraph) {
+                scale = settings.graphSize == 0 ? 0.75
+                        : settings.graphSize == 2 ? 1.2
+                        : settings.graphSize == 3 ? settings.scalePercent / 100.0
+                                                  : 1.0;
+            } else if (settings.scaling) {
+                scale = settings.scalePercent / 100.0;
+            }
+            if (services.AppendToSpool) services.AppendToSpool(spool, frozen, scale);
+            if (!spool->HasName()) spool->Rename(name.c_str(), 1, 1);
+            const ObjectWindowAccess& windows = GetObjectWindowAccess();
+            if (windows.RepaintStaleWindows) windows.RepaintStaleWindows();
+            return 1;
+        }
+        case kToFrozenCopy: {
+            viewObject* frozen = MakeFrozenCopy();
+            if (!frozen || ErrorPending()) {
+                delete frozen;
+                return 0;
+            }
+            vstring base(settings.freezeName && *settings.freezeName ? settings.freezeName : "OUTPUT");
+            base.MakeUpperAll();
+            objectList* objects = CurrentObjectList();
+            vstring name = objects ? objects->MakeUniqueName(base) : base;
+            frozen->Rename(name.c_str(), 1, 1);
+            if (ErrorPending()) {
+                delete frozen;
+                return 1;
+            }
+            vstring message("Output frozen as ");
+            message.Append(name);
+            ShowStatusText(message.c_str());
+            return 1;
+        }
+        case kToTextFile:
+        case kToRtfFile: {
+            bool text = settings.destination == kToTextFile;
+            if (text && GetTypeCode() == kTypeGraph) return 0;
+            const char* path = text ? settings.textFileName : settings.rtfFileName;
+            if (!path || !*path) {
+                SetErrorWithChars(kErrorMessageInSubject,
+                                  text ? "Must specify a text spool file from the print dialog."
+                                       : "Must specify a RTF spool file from the print dialog.",
+                                  "");
+                return 1;
+            }
+            if (!services.WriteViewToFile) return 0;
+            int handled = services.WriteViewToFile(this, settings.destination, path);
+            if (handled && !ErrorPending()) {
+                vstring message("Output directed to ");
+                message.AppendChars(path);
+                ShowStatusText(message.c_str());
+            }
+            return handled;
+        }
+        default:
+            return 0;
+    }
 }

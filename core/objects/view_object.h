@@ -17,6 +17,36 @@ public:
     // A pane whose current view is this object forgets it first.
     ~viewObject() override;
 
+    int IsViewObject() const override { return 1; }
+    // Stores a frozen copy of the view under the name.
+    nobject* Copy(const vstring& nameCommand) override;
+
+    // --- the view interface, in its fixed order --------------------------------
+    virtual int CreatePane() { return 0; }
+    // The base does not print: a status message.
+    virtual void Print(const char* printerText, int flags);
+    // A standalone copy (a table, graph or text object), null when the view
+    // has none.
+    virtual viewObject* MakeFrozenCopy() { return nullptr; }
+    // Stops being the viewer of its viewed object's dependency; 1.
+    virtual int Refresh();
+    virtual int GetPrintWidth() const { return 300; }
+    virtual int GetPrintHeight() const { return 300; }
+    virtual void ResetSelection() {}
+
+    // Sends the view where the print dialog chose instead of the printer: a
+    // spool object (3), a frozen copy (2), a text (1) or RTF (0) spool file.
+    // 0 when the caller is to print normally, 1 when the output was handled
+    // or an error was set (20, 998, 1544, 1545).
+    int OutputView(int firstRow, int lastRow, int firstColumn, int lastColumn);
+    // Records this view as the viewer of the list's dependency, making the
+    // dependency when it is missing.
+    void AttachToDependency(nobject* list);
+    // Forgets the viewed object, and stops being the viewer of its dependency.
+    void DetachViewer();
+    // Clears another viewer of the viewed object's dependency.
+    void ClaimViewer();
+
     ButtonBar* GetButtonBar() const { return buttonBar_; }
     void SetButtonBar(ButtonBar* bar) { buttonBar_ = bar; }
     int GetViewCode() const { return viewCode_; }

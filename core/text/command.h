@@ -80,6 +80,9 @@ public:
     // both leaving the token empty.
     vstring& NextFormulaToken(vstring& token);
 
+    // The text after the read cursor, as a temporary.
+    vstring& GetRest() const;
+
     int Cursor() const { return cursor_; }
     int Mark() const { return mark_; }
     void SetCursor(int cursor) { cursor_ = cursor; }

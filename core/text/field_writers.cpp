@@ -1,4 +1,4 @@
-// Integer fields and Roman numerals written into caller buffers.
+// Integer fields written into caller buffers.
 #include "core/text/field_writers.h"
 
 namespace {
@@ -50,19 +50,6 @@ int WriteField(char* buffer, int room, unsigned long long magnitude, char sign, 
     return at;
 }
 
-int RomanDigitValue(char c) {
-    switch (c) {
-    case 'I': case 'i': return 1;
-    case 'V': case 'v': return 5;
-    case 'X': case 'x': return 10;
-    case 'L': case 'l': return 50;
-    case 'C': case 'c': return 100;
-    case 'D': case 'd': return 500;
-    case 'M': case 'm': return 1000;
-    default: return 0;
-    }
-}
-
 }  // namespace
 
 int WriteIntegerField(char* buffer, int room, unsigned long long value, int base, int width, int flags) {
@@ -83,42 +70,3 @@ int WriteSignedIntegerField(char* buffer, int room, long long value, int base, i
     return WriteField(buffer, room, magnitude, sign, base, width, flags);
 }
 
-int WriteRomanNumeral(char* buffer, int room, int value, bool lowerCase) {
-    static const struct {
-        int value;
-        const char* upper;
-        const char* lower;
-    } kSteps[] = {{1000, "M", "m"}, {900, "CM", "cm"}, {500, "D", "d"}, {400, "CD", "cd"}, {100, "C", "c"},
-                  {90, "XC", "xc"},  {50, "L", "l"},    {40, "XL", "xl"}, {10, "X", "x"},   {9, "IX", "ix"},
-                  {5, "V", "v"},     {4, "IV", "iv"},   {1, "I", "i"}};
-    if (value < 1 || value > 3999) return 0;
-    char text[32];
-    int length = 0;
-    for (const auto& step : kSteps) {
-        while (value >= step.value) {
-            const char* letters = lowerCase ? step.lower : step.upper;
-            for (int i = 0; letters[i]; ++i) text[length++] = letters[i];
-            value -= step.value;
-        }
-    }
-    if (length > room) return 0;
-    for (int i = 0; i < length; ++i) buffer[i] = text[i];
-    return length;
-}
-
-int ReadRomanNumeral(int* value, const char* text, int length) {
-    int total = 0;
-    int used = 0;
-    while (used < length && RomanDigitValue(text[used]) != 0) ++used;
-    for (int i = 0; i < used; ++i) {
-        int digit = RomanDigitValue(text[i]);
-        int next = i + 1 < used ? RomanDigitValue(text[i + 1]) : 0;
-        total += digit < next ? -digit : digit;
-    }
-    if (used == 0 || total <= 0) {
-        if (value) *value = 0;
-        return 0;
-    }
-    if (value) *value = total;
-    return used;
-}

@@ -1,4 +1,4 @@
-// Writers of integer fields and Roman numerals into caller buffers, as date
+// Writers of integer fields into caller buffers, as date
 // pictures and table labels need them: fixed widths, zero padding, English
 // ordinal suffixes, and a "#" fill when a field does not fit.
 #pragma once
@@ -19,10 +19,3 @@ int WriteIntegerField(char* buffer, int room, unsigned long long value, int base
 // (inside the width); others get "+" or a blank when the flags ask for one.
 int WriteSignedIntegerField(char* buffer, int room, long long value, int base, int width, int flags);
 
-// Writes 1 to 3999 as a Roman numeral (lower case when asked). Returns the
-// characters written, or 0 (nothing written) when the value is out of range
-// or the numeral does not fit in room.
-int WriteRomanNumeral(char* buffer, int room, int value, bool lowerCase);
-// Reads a Roman numeral (either case) from the start of at most length
-// characters. Returns the characters used (0 when none, value then 0).
-int ReadRomanNumeral(int* value, const char* text, int length);

@@ -137,6 +137,19 @@ public:
     double ParseNumber() const;
     bool IsInteger() const;
 
+    // --- shell helpers (shell_helpers.cpp) ------------------------------------
+    // Lower-cases in place (bytes above 127 by the code page's mapping).
+    vstring& MakeLower();
+    // Whether the text is a number or "NA", blanks around allowed.
+    bool IsNumber() const;
+    // 1-based position of the n-th occurrence of chars, 0 when absent.
+    int FindNthInText(const char* chars, int n) const { return FindNth(chars, n); }
+    // A relative name resolved against the directory (default: the working
+    // directory of the settings store), the extension added when it has none.
+    vstring& CompleteFilePath(const char* extension, const char* directory = nullptr) {
+        return CompleteFileName(extension, directory);
+    }
+
     // --- clipboard -----------------------------------------------------------
     int CopyToClipboard() const;
 
@@ -179,6 +192,23 @@ public:
     vstring& StripComment();
     // Keeps what lies between an opening "{" and a closing "}".
     vstring& StripBraces();
+
+    // --- name patterns (name_patterns.cpp) -------------------------------------
+    // The receiving text is a blank-separated list of names. When the
+    // destination holds "*" or "?", each name is passed through
+    // MatchNamePattern with the source "*" and the results are joined by
+    // single blanks; otherwise the result is the destination itself. Upper
+    // case; empty with an error pending, for an empty list, or when a name
+    // fails (error 828).
+    vstring& RenameByPattern(const vstring& destination) const;
+    // Whether the text matches, without regard to case, one of the
+    // blank-separated patterns.
+    bool MatchesAnyPattern(const vstring& patterns) const;
+    // One step of a selection by pattern lists. Mode 0: matches an include
+    // pattern and no exclude pattern; 1: running or matches an include
+    // pattern; 2: running and matches no exclude pattern. With an error
+    // pending, running unchanged.
+    bool CombinePatternMatch(bool running, const vstring& include, const vstring& exclude, int mode) const;
 
     // --- lines and paths (core/files/) ----------------------------------------
     // The text and a line feed.

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/numbers/roman_numerals.h"
 #include "core/text/field_writers.h"
 #include "core/text/temp_strings.h"
 #include "data/dates/date_calendar.h"
@@ -155,7 +156,7 @@ Step FormatToken(const char*& p, PictureWriter& out, const DateValue& date, cons
         int quarter = (f.month - 1) / 3 + 1;
         if (p[1] == 'R' || p[1] == 'r') {
             used = 2;
-            n = WriteRomanNumeral(text, sizeof text, quarter, p[1] == 'r');
+            n = FormatRoman(text, sizeof text, quarter, p[1] == 'r');
         } else {
             used = 1, n = NumberText(text, quarter, 0);
         }

@@ -2,6 +2,7 @@
 // named by a picture word.
 #include <cstring>
 
+#include "core/numbers/roman_numerals.h"
 #include "core/text/current_error.h"
 #include "core/text/field_writers.h"
 #include "data/dates/date_calendar.h"
@@ -179,7 +180,10 @@ Read ReadToken(const char*& p, TextCursor& text, ParsedFields& f, const DateCale
         if (p[1] == 'R' || p[1] == 'r') {
             used = 2;
             if (lower) text.SkipBlanks();
-            int taken = ReadRomanNumeral(&f.quarter, text.Here(), text.Left());
+            // A numeral stands right here: blanks are skipped only where the
+            // picture allows them.
+            bool blankFirst = text.Left() > 0 && static_cast<unsigned char>(*text.Here()) <= ' ';
+            int taken = blankFirst ? 0 : ParseRoman(&f.quarter, text.Here(), text.Left());
             matched = taken > 0;
             text.Advance(taken);
         } else if (p[1] == c) {

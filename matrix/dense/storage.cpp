@@ -8,7 +8,6 @@
 #include "core/memory/allocators.h"
 #include "core/text/current_error.h"
 #include "core/text/error_display.h"
-#include "matrix/dense/status_text.h"
 
 namespace {
 
@@ -204,16 +203,3 @@ bool ResizeStorage(BlockReference& view, const void* source, int64_t oldBytes, i
     return ok;
 }
 
-// ---- status text ------------------------------------------------------------------
-
-namespace {
-StatusTextDisplay statusTextDisplay;
-}
-
-void RegisterStatusTextDisplay(const StatusTextDisplay& display) { statusTextDisplay = display; }
-
-void ShowStatusText(const char* text) {
-    const ProgramStateAccess& state = GetProgramStateAccess();
-    bool on = !state.IsStatusOutputOn || state.IsStatusOutputOn();
-    if (on && statusTextDisplay.SetMessage) statusTextDisplay.SetMessage(text);
-}

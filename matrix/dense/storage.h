@@ -59,7 +59,8 @@ enum MatpackErrorType {
 void RaiseMatpackError(int type, const char* text = nullptr);
 // Pumps window messages; true when an error (a user break) is pending after.
 bool BreakRequested();
-// Shows the text in the status bar while status output is on.
+// Shows the text in the status bar while status output is on (the core's
+// one status road).
 void ShowStatusText(const char* text);
 
 // Sizing rules. Each returns the byte count in 64 bits, or 0 after raising

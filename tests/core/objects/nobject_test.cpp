@@ -59,7 +59,7 @@ void FakeDeleteAttributes(GrAttributes* attributes) {
 
 class RecordingDependency : public dependencySpec {
 public:
-    explicit RecordingDependency(int answer = 0) : answer_(answer) {}
+    explicit RecordingDependency(int answer = 0) : dependencySpec(nullptr, "", nullptr), answer_(answer) {}
     ~RecordingDependency() override { events.push_back("dependency deleted"); }
     int NeedsRecalc() override { return answer_; }
 

@@ -1,4 +1,4 @@
-// Integer fields, Roman numerals, case-folding comparison and the chain
+// Integer fields, case-folding comparison and the chain
 // allocator.
 #include "core/text/field_writers.h"
 
@@ -37,30 +37,6 @@ TEST(FieldWritersTest, IntegerFieldsPadSuffixAndFillWithHashesWhenTooLong) {
     EXPECT_EQ(std::string(buffer, n), "-0042");
     n = WriteSignedIntegerField(buffer, 16, 42, 10, 0, kFieldPlusSign);
     EXPECT_EQ(std::string(buffer, n), "+42");
-}
-
-TEST(FieldWritersTest, RomanNumeralsWriteAndRead) {
-    const struct {
-        int value;
-        const char* upper;
-    } cases[] = {{1, "I"}, {4, "IV"}, {9, "IX"}, {14, "XIV"}, {40, "XL"}, {1994, "MCMXCIV"}, {3999, "MMMCMXCIX"}};
-    for (const auto& c : cases) {
-        char buffer[16];
-        int n = WriteRomanNumeral(buffer, 16, c.value, false);
-        EXPECT_EQ(std::string(buffer, n), c.upper);
-        int value = 0;
-        EXPECT_EQ(ReadRomanNumeral(&value, c.upper, n), n);
-        EXPECT_EQ(value, c.value);
-    }
-    char buffer[16];
-    EXPECT_EQ(WriteRomanNumeral(buffer, 16, 4, true), 2);
-    EXPECT_EQ(std::string(buffer, 2), "iv");
-    EXPECT_EQ(WriteRomanNumeral(buffer, 2, 8, false), 0);
-    EXPECT_EQ(WriteRomanNumeral(buffer, 16, 0, false), 0);
-    int value = -1;
-    EXPECT_EQ(ReadRomanNumeral(&value, "iii)", 4), 3);
-    EXPECT_EQ(value, 3);
-    EXPECT_EQ(ReadRomanNumeral(&value, "q", 1), 0);
 }
 
 TEST(FieldWritersTest, NoCaseComparisonSignificantDigitsAndChains) {

@@ -1,0 +1,47 @@
+// What the object model asks of the program executor and of the window
+// framework, both above the core. Without them no program runs and no
+// window opens: the defaults do nothing, and the replace question is taken
+// as answered "Yes" (the command asked for the name).
+#pragma once
+
+class nobject;
+class TBaseWindow;
+
+struct ProgramObjectsAccess {
+    // Drops every reference of the running program's statements to the object.
+    void (*ForgetObject)(nobject* object) = nullptr;
+    // While a call is active, forgets the object and queues it for deletion
+    // when the call ends, answering 1; 0 when no executor is active.
+    int (*DiscardObject)(nobject* object) = nullptr;
+    // Binds an alias of the running program to a new object; 1 when the
+    // page's alias of that name was bound.
+    int (*RebindAlias)(const char* name, nobject* object) = nullptr;
+    // The current command line as it was typed (before upper-casing), so
+    // display names and labels keep their letter case; null when none.
+    const char* (*TypedCommandLine)() = nullptr;
+};
+void RegisterProgramObjectsAccess(const ProgramObjectsAccess& access);
+const ProgramObjectsAccess& GetProgramObjectsAccess();
+
+struct ObjectWindowAccess {
+    // Destroys the object's window.
+    void (*DestroyWindow)(nobject* object, TBaseWindow* window) = nullptr;
+    // Shows the object's window (opening it when needed).
+    void (*ShowWindow)(nobject* object, TBaseWindow* window, int flag) = nullptr;
+    // Refreshes a window now, or marks it out of date.
+    void (*RefreshWindow)(TBaseWindow* window, int now) = nullptr;
+    // Repaints every window that is out of date.
+    void (*RepaintStaleWindows)() = nullptr;
+    // Shows a text in the status bar.
+    void (*SetStatusMessage)(const char* text) = nullptr;
+    // Asks a yes/no question in a message dialog ("MSG_QUESTION_YN"):
+    // 6 yes, 7 no, 2 cancel.
+    int (*AskQuestion)(const char* templateName, const char* text) = nullptr;
+};
+void RegisterObjectWindowAccess(const ObjectWindowAccess& access);
+const ObjectWindowAccess& GetObjectWindowAccess();
+
+// Whether a program is running (the error channel's program state).
+bool IsProgramRunning();
+// Shows the text in the status bar when status output is on.
+void ShowStatusText(const char* text);

@@ -1,0 +1,43 @@
+// The services of the output, estimation-test and model layers that the
+// named-object interface calls: the label view, the graph of estimation
+// results, the model made from an object, the frozen copy's spool and the
+// print dialog's output choices. Without them there is no such view or
+// object: the defaults answer null, and output goes to the printer.
+#pragma once
+
+class nobject;
+class viewObject;
+class vstring;
+
+// The choices of the print dialog that decide where a view's output goes.
+struct PrintOutputSettings {
+    bool toPrinter = true;
+    int destination = 0;  // 0 RTF spool file, 1 text spool file, 2 freeze, 3 spool object
+    const char* freezeName = "";
+    const char* textFileName = "";
+    const char* rtfFileName = "";
+    const char* spoolName = "";
+    bool scaling = false;
+    double scalePercent = 100;
+    int graphSize = 1;  // 0 small, 2 large, 3 custom percentage, others normal
+};
+
+struct ViewServicesAccess {
+    // The label view of an object (a table of its label lines).
+    viewObject* (*MakeLabelView)(nobject* object) = nullptr;
+    // The graph of an estimated object's results.
+    nobject* (*MakeEstimationGraph)(nobject* object, int kind, const vstring& arguments) = nullptr;
+    // A new model holding the text's lines.
+    nobject* (*MakeModelFromText)(const char* text) = nullptr;
+    // The print dialog's current choices.
+    void (*GetPrintOutputSettings)(PrintOutputSettings& settings) = nullptr;
+    // A new empty spool object, and appending a frozen view to a spool with
+    // a display scale.
+    nobject* (*MakeSpool)() = nullptr;
+    void (*AppendToSpool)(nobject* spool, viewObject* member, double scale) = nullptr;
+    // Writes a view to a text (destination 1) or RTF (0) spool file; 1 when
+    // handled or an error was set, 0 to print normally.
+    int (*WriteViewToFile)(viewObject* view, int destination, const char* path) = nullptr;
+};
+void RegisterViewServicesAccess(const ViewServicesAccess& access);
+const ViewServicesAccess& GetViewServicesAccess();

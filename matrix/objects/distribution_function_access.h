@@ -1,0 +1,37 @@
+// The hook through which matrix objects reach the distribution, special and
+// random-draw functions of the command language. Those functions belong to
+// the distributions library above the matrix layer, which registers them at
+// start-up (RegisterDistributionFunctionAccess); until then every
+// evaluation gives NA.
+#pragma once
+
+struct DistributionFunctionAccess {
+    // The function of the code with 0 to 3 numeric arguments; NA for missing
+    // or invalid arguments; an unknown code raises error 281.
+    double (*Eval0)(int code) = nullptr;
+    double (*Eval1)(int code, double a) = nullptr;
+    double (*Eval2)(int code, double a, double b) = nullptr;
+    double (*Eval3)(int code, double a, double b, double c) = nullptr;
+    // Four arguments: only the derivative of the incomplete beta function
+    // (code 711) is known.
+    double (*Eval4)(int code, double a, double b, double c, double d) = nullptr;
+    // The derivative of the incomplete beta function at x with parameters a
+    // and b, of the derivative type.
+    double (*BetaCdfDerivative)(double x, double a, double b, int type) = nullptr;
+    // The upper-tail probability of the chi-square distribution.
+    double (*ChiSquareProb)(double x, double degreesOfFreedom) = nullptr;
+};
+void RegisterDistributionFunctionAccess(const DistributionFunctionAccess& access);
+const DistributionFunctionAccess& GetDistributionFunctionAccess();
+
+// Evaluations through the registered functions; NA when none is registered.
+double EvalDistFunction0(int code);
+double EvalDistFunction1(int code, double a);
+double EvalDistFunction2(int code, double a, double b);
+double EvalDistFunction3(int code, double a, double b, double c);
+double EvalDistFunction4(int code, double a, double b, double c, double d);
+double EvalBetaCdfDerivative(double x, double a, double b, int type);
+double EvalChiSquareProb(double x, double degreesOfFreedom);
+
+// The function code of "@BETAINCDER", the one function of four arguments.
+constexpr int kBetaIncDerCode = 711;

@@ -1,0 +1,123 @@
+// The workfile records of the numeric objects (types 12 coefficient vector,
+// 13 matrix, 14 vector, 15 symmetric matrix), little-endian field by field:
+//   0  rows           int32
+//   4  columns        int32
+//   8  zero           int32
+//   12 first index    int32
+//   16 element count  int32
+//   20 flag word      uint16
+//   22 the element-count doubles, IEEE bits, NA stored as 1e-37
+#include <cstring>
+#include <vector>
+
+#include "core/text/current_error.h"
+#include "core/text/vstring.h"
+#include "matrix/objects/matrix_objects.h"
+
+namespace {
+
+constexpr size_t kPrefixBytes = 22;
+constexpr int kErrorRecordOverrun = 502;
+
+void PutUint32(std::vector<unsigned char>& out, uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<unsigned char>(value >> shift));
+}
+
+void PutUint64(std::vector<unsigned char>& out, uint64_t value) {
+    for (int shift = 0; shift < 64; shift += 8) out.push_back(static_cast<unsigned char>(value >> shift));
+}
+
+uint32_t GetUint32(const unsigned char* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+uint64_t GetUint64(const unsigned char* p) {
+    return static_cast<uint64_t>(GetUint32(p)) | static_cast<uint64_t>(GetUint32(p + 4)) << 32;
+}
+
+}  // namespace
+
+int BaseMatrix::Write(diskBuffer* stream, void* /*context*/) {
+    if (ErrorPending()) return 0;
+    const int recordType = GetRecordType();
+    if (ErrorPending()) return 0;
+    const int count = GetLength();
+    std::vector<unsigned char> record;
+    record.reserve(kPrefixBytes + static_cast<size_t>(count) * 8);
+    PutUint32(record, static_cast<uint32_t>(GetRowCount()));
+    PutUint32(record, static_cast<uint32_t>(GetColumnCount()));
+    PutUint32(record, 0);
+    PutUint32(record, static_cast<uint32_t>(GetFirstIndex()));
+    PutUint32(record, static_cast<uint32_t>(count));
+    record.push_back(static_cast<unsigned char>(GetFlagWord()));
+    record.push_back(static_cast<unsigned char>(GetFlagWord() >> 8));
+    NAToStored();
+    for (int k = 0; k < count; ++k) {
+        uint64_t bits;
+        std::memcpy(&bits, Data() + k, sizeof bits);
+        PutUint64(record, bits);
+    }
+    StoredToNA();
+    const RecordWriterAccess& writer = GetRecordWriterAccess();
+    if (!writer.WriteRecord) return 0;
+    return writer.WriteRecord(stream, recordType, record.data(), static_cast<int>(record.size()));
+}
+
+BaseMatrix* ReadMatrixRecord(int recordType, const unsigned char* bytes, size_t n) {
+    if (ErrorPending()) return nullptr;
+    if (!bytes || n < kPrefixBytes) {
+        SetError(kErrorRecordOverrun);
+        return nullptr;
+    }
+    const int rows = static_cast<int32_t>(GetUint32(bytes));
+    const int columns = static_cast<int32_t>(GetUint32(bytes + 4));
+    const int firstIndex = static_cast<int32_t>(GetUint32(bytes + 12));
+    const int count = static_cast<int32_t>(GetUint32(bytes + 16));
+    const uint16_t flags = static_cast<uint16_t>(bytes[20] | bytes[21] << 8);
+    if (rows < 0 || columns < 0 || count < 0 || n - kPrefixBytes < static_cast<size_t>(count) * 8) {
+        SetError(kErrorRecordOverrun);
+        return nullptr;
+    }
+    BaseMatrix* object = nullptr;
+    switch (recordType) {
+        case 12: object = new coefficient(0); break;
+        case 13: object = new Matrix(0, 0, 0, 0); break;
+        case 14: object = new Vector(0, 0, 1); break;
+        case 15: object = new TriangularMatrix(0); break;
+        default:
+            SetError(kErrorRecordOverrun);
+            return nullptr;
+    }
+    bool shapeFits = false;
+    if (recordType == 15) {
+        shapeFits = rows == columns && static_cast<int64_t>(rows) * (rows + 1) / 2 == count &&
+                    (rows == 0 || object->ResizeSymmetric(rows, 0, false));
+    } else {
+        int64_t product = static_cast<int64_t>(rows) * columns;
+        shapeFits = product == count && (count == 0 || static_cast<Matrix*>(object)->Matrix::Resize(columns, rows, 0, false));
+    }
+    if (!shapeFits || ErrorPending()) {
+        if (!ErrorPending()) SetError(kErrorRecordOverrun);
+        delete object;
+        return nullptr;
+    }
+    ObjectHeader* header = object->Header();
+    if (count == 0 && recordType != 15 && columns > 0) {
+        // A shape without elements keeps its pointer-table room.
+        object->ResizeData(static_cast<size_t>(columns) * sizeof(double*));
+        header = object->Header();
+    }
+    header->rowCount = rows;
+    header->columnCount = columns;
+    header->elementCount = count;
+    header->firstIndex = firstIndex;
+    header->classFlags = flags;
+    object->DropTable();
+    for (int k = 0; k < count; ++k) {
+        uint64_t bits = GetUint64(bytes + kPrefixBytes + static_cast<size_t>(k) * 8);
+        std::memcpy(object->Data() + k, &bits, sizeof bits);
+    }
+    object->StoredToNA();
+    return object;
+}

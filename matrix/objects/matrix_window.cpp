@@ -1,0 +1,255 @@
+// Keyword table, view and procedure dispatch and display procedures of the
+// matrix objects.
+#include "matrix/objects/matrix_window.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "core/numbers/na.h"
+#include "core/numbers/number_values.h"
+#include "core/objects/keyword_table.h"
+#include "core/objects/object_header.h"
+#include "core/text/command.h"
+#include "core/text/current_error.h"
+#include "core/text/vstring.h"
+#include "matrix/dense/storage.h"
+#include "matrix/objects/matrix_objects.h"
+#include "matrix/objects/matrix_statistics_table.h"
+
+const KeywordEntry kMatrixKeywordTable[] = {
+    {"TABLE", 0},        {"SHEET", 0},          {"MATRIX", 0},     {"STATS", 4},         {"PCOMP", 6},
+    {"MAKEPCOMP", 7},    {"EIGEN", 8},          {"LINE", 70},      {"PLOT", 70},         {"BAR", 71},
+    {"SPIKE", 72},       {"AREA", 73},          {"HILO", 74},      {"ERRBAR", 75},       {"PIE", 76},
+    {"SCAT", 77},        {"SCATPAIR", 78},      {"SCATPAIRS", 78}, {"XYLINE", 79},       {"XY", 79},
+    {"XYPAIR", 80},      {"XYPAIRS", 80},       {"XYBAR", 81},     {"XYAREA", 82},       {"DISTPLOT", 83},
+    {"QQPLOT", 84},      {"BOXPLOT", 86},       {"BP", 86},        {"SCATMAT", 87},      {"DOT", 88},
+    {"BAND", 89},        {"CORRELATIONS", 91},  {"COR", 91},       {"CORR", 91},         {"COV", 92},
+    {"COVARIANCE", 92},  {"READ", 201},         {"WRITE", 202},    {"FILL", 203},        {"SETJUST", 204},
+    {"SETJUSTIFICATION", 204}, {"SETINDENT", 205}, {"SETFORMAT", 206}, {"SETWIDTH", 207}, kEndOfKeywords,
+};
+
+namespace {
+
+MatrixViewAccess viewAccess;
+
+// The graph type of the object-view graph.
+constexpr int kObjectViewGraphType = 15;
+
+bool IsEmptyText(const char* text) { return !text || !*text; }
+
+// Makes a view by code; *recordAs receives the code to record for it.
+viewObject* BuildView(nvMatrix& object, int code, int* recordAs) {
+    *recordAs = code;
+    switch (code) {
+    case kMatrixViewSheet:
+        return viewAccess.MakeSpreadsheet ? viewAccess.MakeSpreadsheet(&object) : nullptr;
+    case kMatrixViewStats: {
+        MatrixStatisticsTable table;
+        if (!BuildMatrixStatisticsTable(object, table)) return nullptr;
+        std::string text = MatrixStatisticsTableText(table);
+        if (viewAccess.ShowStatisticsText) return viewAccess.ShowStatisticsText(&object, text.c_str());
+        return nullptr;
+    }
+    case kMatrixViewCovarianceAnalysis:
+        *recordAs = 0;
+        return viewAccess.ViewCovarianceAnalysis ? viewAccess.ViewCovarianceAnalysis(&object, "", "") : nullptr;
+    case kMatrixViewPrincipalComponents:
+    case kMatrixViewMakePrincipalComponents:
+        *recordAs = 0;
+        return viewAccess.ShowPrincipalComponents
+                   ? viewAccess.ShowPrincipalComponents(&object, code == kMatrixViewPrincipalComponents ? 2 : 3, "",
+                                                        "")
+                   : nullptr;
+    case kMatrixViewEigen:
+        *recordAs = 0;
+        if (object.GetTypeCode() != 40) {
+            SetError(1324);
+            return nullptr;
+        }
+        return viewAccess.ViewEigenDecomposition ? viewAccess.ViewEigenDecomposition(&object, "") : nullptr;
+    case kMatrixViewRead:
+        object.ImportExport(0, "", "");
+        object.MarkModified();
+        return nullptr;
+    case kMatrixViewWrite:
+        object.ImportExport(1, "", "");
+        return nullptr;
+    case kMatrixViewGraph:
+        if (object.GetAttributes(0) && viewAccess.GraphFromAttributes) return viewAccess.GraphFromAttributes(&object);
+        *recordAs = 0;
+        return viewAccess.MakeSpreadsheet ? viewAccess.MakeSpreadsheet(&object) : nullptr;
+    case kMatrixViewObjectGraph:
+        *recordAs = kMatrixViewGraph;
+        return viewAccess.CreateObjectViewGraph ? viewAccess.CreateObjectViewGraph(&object, kObjectViewGraphType)
+                                                : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+void RefuseOptions(const char* options) {
+    std::string detail = std::string(options) + ", specified";
+    SetErrorWithChars(1510, "", detail.c_str());
+}
+
+// The display-format word that the cell format's kind selects.
+DisplayFormat* SelectedPart(CellFormat& format) {
+    switch (format.kind) {
+    case 1:
+    case 2: return format.part0.IsNumberMode() ? &format.part0 : &format.part1;
+    case 3:
+    case 4:
+    case 5: return &format.part2;
+    case 6:
+    case 7: return &format.part1;
+    default: return &format.part0;
+    }
+}
+
+}  // namespace
+
+void RegisterMatrixViewAccess(const MatrixViewAccess& access) { viewAccess = access; }
+const MatrixViewAccess& GetMatrixViewAccess() { return viewAccess; }
+
+viewObject* MatrixMakeView(nvMatrix& object, int code, int windowFlag) {
+    if (ErrorPending()) return nullptr;
+    // A negative code stands for the view the object showed last.
+    if (code < 0) code = object.Header() ? object.Header()->lastViewCode : 0;
+    int recordAs = code;
+    viewObject* view = BuildView(object, code, &recordAs);
+    if (ErrorPending()) return nullptr;
+    if (view && viewAccess.FinishView) viewAccess.FinishView(&object, view, recordAs, windowFlag);
+    return view;
+}
+
+viewObject* MatrixRunProc(nvMatrix& object, int* code, const char* options, const char* arguments) {
+    if (ErrorPending()) return nullptr;
+    const char* opts = options ? options : "";
+    const char* args = arguments ? arguments : "";
+    viewObject* view = nullptr;
+    switch (*code) {
+    case kMatrixViewPrincipalComponents:
+    case kMatrixViewMakePrincipalComponents:
+        if (viewAccess.ShowPrincipalComponents)
+            view = viewAccess.ShowPrincipalComponents(&object, *code == kMatrixViewPrincipalComponents ? 2 : 3, args,
+                                                      opts);
+        *code = 0;
+        return view;
+    case kMatrixViewEigen:
+        if (object.GetTypeCode() != 40) {
+            SetError(1324);
+            return nullptr;
+        }
+        if (viewAccess.ViewEigenDecomposition) view = viewAccess.ViewEigenDecomposition(&object, opts);
+        *code = 0;
+        return view;
+    case kMatrixViewCorrelation:
+    case kMatrixViewCovariance:
+        if (IsEmptyText(args)) {
+            if (viewAccess.ViewCovarianceOrCorrelation)
+                view = viewAccess.ViewCovarianceOrCorrelation(&object, opts, *code == kMatrixViewCorrelation);
+        } else if (viewAccess.ViewCovarianceAnalysis) {
+            view = viewAccess.ViewCovarianceAnalysis(&object, args, opts);
+        }
+        *code = 0;
+        return view;
+    case kMatrixProcRead:
+        object.ImportExport(0, opts, args);
+        object.MarkModified();
+        return nullptr;
+    case kMatrixProcWrite:
+        object.ImportExport(1, opts, args);
+        return nullptr;
+    case kMatrixProcFill:
+        static_cast<BaseMatrix&>(object).FillFromList(args, opts);
+        return nullptr;
+    case kMatrixProcSetJust:
+    case kMatrixProcSetIndent:
+    case kMatrixProcSetFormat:
+    case kMatrixProcSetWidth:
+        MatrixDisplayProc(object, *code, opts, args);
+        return nullptr;
+    default:
+        if (*code >= kMatrixViewFirstGraph && *code <= kMatrixViewLastGraph) {
+            return viewAccess.CreateGraphViewFromCommand
+                       ? viewAccess.CreateGraphViewFromCommand(&object, *code, opts, args)
+                       : nullptr;
+        }
+        return viewAccess.RunCommonProc ? viewAccess.RunCommonProc(&object, code, opts, args) : nullptr;
+    }
+}
+
+int MatrixDisplayProc(nvMatrix& object, int code, const char* options, const char* arguments) {
+    if (ErrorPending()) return 0;
+    const char* args = arguments ? arguments : "";
+    if (!IsEmptyText(options)) {
+        RefuseOptions(options);
+        return 0;
+    }
+    CellFormat& format = object.cellFormat;
+    switch (code) {
+    case kMatrixProcSetWidth: {
+        double width = IsNumericText(args) ? ToNumber(vstring(args)) : NA;
+        if (IsMissing(width) || width < 0.0 || width > 200.0) {
+            SetErrorWithChars(1506, "", " Value must be >0 and <200");
+            return 0;
+        }
+        format.width = static_cast<int16_t>(width * 10.0);
+        if (viewAccess.RedrawWindow) viewAccess.RedrawWindow(&object);
+        return 1;
+    }
+    case kMatrixProcSetIndent: {
+        // The C library's integer conversion: "12.7" gives 12.
+        int indent = IsNumericText(args) ? vstring(args).ToInt() : -1;
+        if (indent < 0 || indent > 200) {
+            SetErrorWithChars(1501, "", args);
+            return 0;
+        }
+        format.viewByte = static_cast<int8_t>(indent);
+        return 1;
+    }
+    case kMatrixProcSetJust: {
+        struct Word {
+            const char* word;
+            int justification;
+        } const words[] = {{"LEFT", 0}, {"L", 0},      {"RIGHT", 2}, {"R", 2},
+                           {"CENTER", 4}, {"C", 4},    {"AUTO", 1},  {"A", 1}};
+        for (const Word& w : words)
+            if (std::strcmp(args, w.word) == 0) {
+                format.justification = static_cast<int8_t>(w.justification);
+                return 1;
+            }
+        SetErrorWithChars(109, "", args);
+        return 0;
+    }
+    case kMatrixProcSetFormat: {
+        command text(args);
+        vstring word = text.NextWord();
+        if (IsEmptyText(word.c_str())) {
+            SetError(1502);
+            return 0;
+        }
+        DisplayFormat* part = SelectedPart(format);
+        DisplayFormat parsed = *part;
+        parsed.Parse(word.c_str());
+        if (ErrorPending()) return 0;
+        *part = parsed;
+        if (part == &format.part0) object.displayFormat = parsed;
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
+
+const char* MatrixColumnLabel(nvMatrix& object, int column, int) {
+    static thread_local std::string label;
+    if (object.GetColumnCount() == 1) {
+        // The display name falls back to the name while objects keep none.
+        label = object.GetNameChars();
+    } else {
+        label = "C" + std::to_string(column + 1);
+    }
+    return label.c_str();
+}

@@ -1,0 +1,44 @@
+// Scalar, the workfile object that holds one number (possibly NA): scalar
+// declarations, scalar results of matrix functions and program scalars. It
+// has no window of its own; opening it shows its value in the status bar.
+#pragma once
+
+#include "core/objects/nobject.h"
+
+class TBaseWindow;
+class vstring;
+
+class Scalar : public nobject {
+public:
+    // Record type of the stored object: the 8-byte value, little-endian.
+    static constexpr int kRecordType = 32;
+
+    // New objects owned by the caller. Each builds the named-object part
+    // first and sets the value only when no error is pending.
+    static Scalar* ConstructValue(double value);
+    static Scalar* ConstructCopy(const Scalar& source);
+    // Reads the value from the record being read; a record shorter than 8
+    // bytes gives error 502. On failure null (the partly made object is
+    // released) with the error pending.
+    static Scalar* ConstructFromRecord(diskBuffer* stream);
+
+    ~Scalar() override = default;
+
+    // One record of type 32 holding the value; 0 with the error pending when
+    // no record writer is registered (590) or the write fails.
+    int Write(diskBuffer* stream, void* context) override;
+    int GetTypeCode() const override { return 35; }
+    // A new Scalar with the same value stored in the active page under the
+    // name (name clashes as the page's store rules say); null on failure.
+    nobject* Copy(const vstring& name);
+    // "Scalar NAME = value" in the status bar while status output is on;
+    // opens no window and returns none.
+    TBaseWindow* ShowValue();
+
+    // The value; NA for an object without a block.
+    double GetValue() const;
+    void SetValue(double value);
+
+private:
+    Scalar();
+};

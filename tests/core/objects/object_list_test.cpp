@@ -1,0 +1,223 @@
+// Object lists: the name collation, sorted insertion and search, type rules
+// of lookups, removal and deletion, name texts and free names.
+#include "core/objects/object_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/text/command.h"
+#include "object_fixtures.h"
+
+namespace {
+
+using fixtures::PageTest;
+using fixtures::Valued;
+
+TEST(ObjectNameCollationTest, UnderscoreSortsAfterDigitsAndDollarAndBeforeLetters) {
+    struct Case {
+        const char* smaller;
+        const char* larger;
+    };
+    const Case cases[] = {{"A$", "A_"}, {"A1", "A_1"}, {"A_1", "AB"}, {"AB", "AC"}, {"A", "AB"}, {"A9", "A_"}};
+    for (const Case& c : cases) {
+        EXPECT_LT(CompareObjectNames(c.smaller, c.larger), 0) << c.smaller << " < " << c.larger;
+        EXPECT_GT(CompareObjectNames(c.larger, c.smaller), 0) << c.larger << " > " << c.smaller;
+    }
+    EXPECT_EQ(CompareObjectNames("GDP", "GDP"), 0);
+}
+
+class ObjectListTest : public PageTest {};
+
+TEST_F(ObjectListTest, SortedListKeepsNameOrderAndRefusesEqualNames) {
+    Valued ab(kTypeSeries, "AB"), a1(kTypeSeries, "A1"), aUnder(kTypeSeries, "A_1"), aDollar(kTypeSeries, "A$");
+    objectList list(2, true);
+    for (Valued* element : {&ab, &a1, &aUnder, &aDollar}) EXPECT_EQ(list.AddObject(element), 1);
+    std::string order;
+    for (int index = 0; index < list.Count(); ++index) order += std::string(list.At(index)->GetNameChars()) + " ";
+    EXPECT_EQ(order, "A$ A1 A_1 AB ");
+    EXPECT_EQ(list.FindSorted("A_1"), reinterpret_cast<object**>(list.Slots()) + 2);
+    EXPECT_EQ(list.FindSorted("A_2"), nullptr);
+
+    EXPECT_EQ(list.AddObject(&ab), 1);  // the same object again: nothing added
+    EXPECT_EQ(list.Count(), 4);
+    Valued twin(kTypeMatrix, "AB");
+    EXPECT_EQ(list.AddObject(&twin), 0);
+    EXPECT_EQ(ErrorCode(), 8);
+    EXPECT_STREQ(CurrentError().subject.c_str(), "AB");
+    EXPECT_EQ(list.Count(), 4);
+    ClearError();
+    EXPECT_EQ(list.InsertAt(&twin, 0), 0);  // no positions in a sorted list
+    EXPECT_EQ(list.Count(), 4);
+}
+
+TEST_F(ObjectListTest, FindByNameFollowsTheTypeRules) {
+    Valued group(kTypeGroup, "G"), vector(kTypeVector, "V"), series(kTypeSeries, "S"), scalar(kTypeScalar, "K");
+    objectList list(4, true);
+    for (Valued* element : {&group, &vector, &series, &scalar}) list.AddObject(element);
+    struct Case {
+        const char* name;
+        int typeCode;
+        bool found;
+    };
+    const Case cases[] = {
+        {"G", kTypeAnyMatrix, true}, {"V", kTypeAnyMatrix, true}, {"K", kTypeAnyMatrix, false},
+        {"S", kTypePool, true},      {"G", kTypePool, true},      {"V", kTypePool, false},
+        {"V", 0, true},              {"S", kTypeSeries, true},    {"S", kTypeMatrix, false},
+    };
+    for (const Case& c : cases) {
+        ClearError();
+        EXPECT_EQ(list.FindByName(c.name, c.typeCode, true) != nullptr, c.found) << c.name << " as " << c.typeCode;
+        EXPECT_EQ(ErrorCode(), c.found ? 0 : 6) << c.name;
+    }
+    ClearError();
+    EXPECT_EQ(list.ObjectAt(list.Count(), false, true), nullptr);
+    EXPECT_EQ(ErrorCode(), 6);
+    EXPECT_STREQ(CurrentError().subject.c_str(), "Object");
+}
+
+TEST_F(ObjectListTest, FreeNamesFillTheFirstGap) {
+    Valued eq1(kTypeEquation, "EQ01"), eq3(kTypeEquation, "EQ03");
+    objectList list(4, true);
+    list.AddObject(&eq1);
+    list.AddObject(&eq3);
+    vstring base("eq");
+    int counter = 0;
+    EXPECT_STREQ(list.MakeUniqueName(base, &counter).c_str(), "EQ02");
+    EXPECT_EQ(counter, 2);
+    EXPECT_STREQ(base.c_str(), "EQ");
+    vstring empty;
+    EXPECT_STREQ(list.MakeUniqueName(empty).c_str(), "VAR01");
+    vstring spool("eq");
+    EXPECT_STREQ(list.HighestNumberedName(spool, nullptr, false).c_str(), "EQ03");
+}
+
+TEST_F(ObjectListTest, NameTextsLeaveOutCAndResidUnlessAsked) {
+    Valued c(kTypeCoef, "C"), resid(kTypeSeries, "RESID"), x(kTypeSeries, "X"), m(kTypeMatrix, "M"),
+        y(kTypeSeries, "Y");
+    objectList list(8, true);
+    for (Valued* element : {&c, &resid, &x, &m, &y}) list.AddObject(element);
+    EXPECT_STREQ(list.ListNames(false, false).c_str(), "M X Y ");
+    EXPECT_STREQ(list.ListNames(true, true).c_str(), "RESID X Y ");
+    EXPECT_STREQ(list.ListNamesOfType(kTypeSeries, 1, false).c_str(), "X ");
+    EXPECT_STREQ(list.ListSeriesNames(10, true, false).c_str(), "RESID X Y ");
+}
+
+TEST_F(ObjectListTest, OwningListDeletesRemovedObjectsAndPlainListsDoNot) {
+    auto* owned = new Valued(kTypeSeries, "A");
+    {
+        PtrList<object> owning(2, true);
+        owning.AddObject(owned);
+        owning.AddObject(new Valued(kTypeSeries, "B"));
+        EXPECT_EQ(owning.RemoveByName("A"), 1);  // deleted with its removal
+        EXPECT_EQ(owning.Count(), 1);
+    }
+    Valued kept(kTypeSeries, "K");
+    {
+        objectList plain(2, false);
+        plain.AddObject(&kept);
+        plain.RemoveObject(&kept);
+    }
+    EXPECT_STREQ(kept.GetNameChars(), "K");
+}
+
+TEST_F(ObjectListTest, DeleteByNameRefusesProtectedObjects) {
+    Valued* x = Named(kTypeSeries, "X");
+    Valued* y = Named(kTypeSeries, "Y");
+    store_->protectedObjects[0] = y;
+    objectList& objects = store_->Objects();
+    EXPECT_EQ(objects.DeleteByName("Y", 0, true), 0);
+    EXPECT_EQ(ErrorCode(), 11);
+    ClearError();
+    EXPECT_EQ(objects.DeleteByName("X", 0, true), 1);
+    EXPECT_EQ(store_->Find("X"), nullptr);
+    (void)x;
+    EXPECT_EQ(objects.DeleteByName("X", 0, true), 0);
+    EXPECT_EQ(ErrorCode(), 6);
+}
+
+TEST_F(ObjectListTest, AddingToThePageListMarksThePageModified) {
+    int before = store_->modifiedCount;
+    Named(kTypeSeries, "Z");
+    EXPECT_GT(store_->modifiedCount, before);
+    objectList other(2, false);
+    Valued loose(kTypeSeries, "L");
+    before = store_->modifiedCount;
+    other.AddObject(&loose);
+    EXPECT_EQ(store_->modifiedCount, before);
+}
+
+TEST_F(ObjectListTest, SelectFromCommandMatchesEachWord) {
+    Named(kTypeSeries, "GDP");
+    Named(kTypeSeries, "GNP");
+    Named(kTypeMatrix, "GM");
+    objectList selected(4, false);
+    command words("g?p gm");
+    EXPECT_EQ(selected.SelectFromCommand(words, 0, false, true), 1);
+    EXPECT_EQ(selected.Count(), 3);
+    objectList onlySeries(4, false);
+    command more("g* nothing*");
+    EXPECT_EQ(onlySeries.SelectFromCommand(more, kTypeSeries, false, true), 0);
+    EXPECT_EQ(onlySeries.Count(), 2);
+    EXPECT_EQ(ErrorCode(), 6);
+    EXPECT_STREQ(CurrentError().subject.c_str(), "nothing*");
+}
+
+TEST_F(ObjectListTest, SortByInfoOrdersByTheAttributeText) {
+    Valued b(kTypeSeries, "B"), a(kTypeSeries, "A"), c(kTypeSeries, "C");
+    b.SetDescription("zeta");
+    a.SetDescription("Alpha");
+    c.SetDescription("mu");
+    objectList list(3, false);
+    for (Valued* element : {&b, &a, &c}) list.AddObject(element);
+    int order[3];
+    ASSERT_EQ(list.SortByInfo(order, 2, 0, 0, -1), 1);
+    EXPECT_EQ(order[0], 1);
+    EXPECT_EQ(order[1], 2);
+    EXPECT_EQ(order[2], 0);
+}
+
+// An alias: its class data's first word is the object it stands for.
+class Alias : public nobject {
+public:
+    Alias(const char* name, object* target) : nobject(sizeof(object*)) {
+        SetNameText(name);
+        *static_cast<object**>(ClassData()) = target;
+    }
+    int GetTypeCode() const override { return kTypeAlias; }
+};
+
+TEST_F(ObjectListTest, AliasesStandForTheirTargets) {
+    Valued series(kTypeSeries, "REAL");
+    Alias alias("NICK", &series), orphan("VAR01", nullptr);
+    objectList list(4, true);
+    list.AddObject(&alias);
+    list.AddObject(&orphan);
+    EXPECT_EQ(list.Lookup("NICK"), &series);
+    EXPECT_NE(list.FindByName("NICK", kTypeSeries), nullptr);
+    EXPECT_EQ(list.FindByName("NICK", kTypeMatrix), nullptr);
+    EXPECT_EQ(list.FindByName("VAR01", kTypeSeries), nullptr);  // no target: not found
+    vstring base;
+    EXPECT_STREQ(list.MakeUniqueName(base).c_str(), "VAR01");  // a dangling alias's name is free
+    objectList picked(2, false);
+    picked.AddMatching(list, "NICK");
+    ASSERT_EQ(picked.Count(), 1);
+    EXPECT_EQ(picked.At(0), &series);
+}
+
+TEST_F(ObjectListTest, DuplicatesAndCommonElements) {
+    Valued a(kTypeSeries, "A"), b(kTypeSeries, "B"), c(kTypeSeries, "C");
+    objectList list(6, false), other(2, false);
+    for (Valued* element : {&a, &b, &a, &c, &b}) list.AddObject(element, true);
+    list.RemoveDuplicates();
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.At(2), &c);
+    other.AddObject(&c);
+    other.AddObject(&a);
+    list.KeepCommon(other);
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.At(0), &a);
+    EXPECT_EQ(list.At(1), &c);
+}
+
+}  // namespace

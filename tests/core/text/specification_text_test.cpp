@@ -1,0 +1,369 @@
+// Specification texts: assignment signs, compound expressions, words, legal
+// names, the coefficient C, brace lists, chained equalities, classification,
+// PARAM statements and fills of double blocks.
+#include "core/text/specification_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "core/memory/allocators.h"
+#include "core/numbers/na.h"
+#include "core/objects/nobject.h"
+#include "core/objects/vmatrix.h"
+#include "core/text/command.h"
+#include "core/text/current_error.h"
+#include "core/text/specification_services.h"
+
+namespace {
+
+TEST(FindAssignmentSign, Cases) {
+    const struct {
+        const char* text;
+        int position;
+    } cases[] = {
+        {"Y=X+1", 2},       {"Y(1)=2", 5},     {"Y>=X", 0},        {"=X", 0},
+        {"X Y = 1", 0},     {"Y = A B", 0},    {"Y = A OR B", 3},  {"Y = NOT X", 3},
+        {"", 0},            {"Y = A AND B", 3}, {"Y = A ORB", 0},   {"Y = A OR NOT B", 3},
+        {"\"A B\" = 1", 7}, {"Y=X=1", 2},      {"Y<=X", 0},        {"Y[2] = 3", 6},
+        {"LOG(Y) = C(1)", 8},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FindAssignmentSign(vstring(c.text)), c.position) << c.text;
+}
+
+TEST(ParenthesiseIfCompound, Cases) {
+    const struct {
+        const char* text;
+        const char* result;
+    } cases[] = {{"A+B", "(A+B)"},       {"(A+B)", "(A+B)"},         {"A*B", "A*B"},
+                 {"(A)+(B)", "((A)+(B))"}, {"A AND B", "(A AND B)"}, {"-X", "-X"},
+                 {"A^B/C", "A^B/C"},     {"F(A+B)", "F(A+B)"},       {"A OR B", "(A OR B)"}};
+    for (const auto& c : cases) {
+        vstring text(c.text);
+        ParenthesiseIfCompound(text);
+        EXPECT_STREQ(text.c_str(), c.result) << c.text;
+    }
+}
+
+TEST(ReplaceWord, WholeWordsOnly) {
+    vstring text("X+XX+X1");
+    EXPECT_TRUE(ReplaceWord(text, "X", "Z"));
+    EXPECT_STREQ(text.c_str(), "Z+XX+X1");
+    vstring inner("AX+BX");
+    EXPECT_FALSE(ReplaceWord(inner, "X", "Z"));
+    EXPECT_STREQ(inner.c_str(), "AX+BX");
+    vstring later("XX+X$+X*2");
+    EXPECT_TRUE(ReplaceWord(later, "X", "(Q)"));
+    EXPECT_STREQ(later.c_str(), "XX+X$+(Q)*2");
+}
+
+// An in-memory page: named objects by upper-case name.
+std::map<std::string, nobject*> gPage;
+bool gHaveWorkfile = true;
+
+nobject* FindInPage(const char* name, int typeCode) {
+    auto found = gPage.find(name);
+    if (found == gPage.end()) return nullptr;
+    if (typeCode != 0 && found->second->GetTypeCode() != typeCode) return nullptr;
+    return found->second;
+}
+int Reserved(const char* name) { return std::strcmp(name, "C") == 0 || std::strcmp(name, "NA") == 0; }
+void FreeName(vstring& name) { name.AppendChars("01"); }
+int WorkfileCheck(int) {
+    if (gHaveWorkfile) return 0;
+    SetError(20);
+    return 1;
+}
+
+// A coefficient vector as the core sees one: a named object whose header
+// holds the element count, with element access.
+class TestCoefficients : public nobject, public vmatrix {
+public:
+    explicit TestCoefficients(int n) : nobject(n * sizeof(double)) {
+        Header()->elementCount = n;
+        Header()->rowCount = n;
+        Header()->columnCount = 1;
+        for (int k = 0; k < n; ++k) Values()[k] = 0;
+    }
+    int GetTypeCode() const override { return 43; }
+    double* Values() const { return static_cast<double*>(ClassData()); }
+    double* ElementAt(int column, int row) override { return Values() + (column > 0 ? column : row); }
+};
+
+class TestGroup : public nobject {
+public:
+    int GetTypeCode() const override { return 38; }
+};
+const char* MemberText(nobject*) { return "X1 X2(-1)"; }
+
+class SpecificationPage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearError();
+        SpecificationServices services;
+        services.FindObject = FindInPage;
+        services.IsReservedName = Reserved;
+        services.MakeFreeName = FreeName;
+        services.CheckWorkfileAvailable = WorkfileCheck;
+        services.GroupMemberListText = MemberText;
+        RegisterSpecificationServices(services);
+        gHaveWorkfile = true;
+    }
+    void TearDown() override {
+        for (auto& entry : gPage) delete entry.second;
+        gPage.clear();
+        RegisterSpecificationServices(SpecificationServices());
+        ClearError();
+    }
+};
+
+TEST_F(SpecificationPage, MakeLegalName) {
+    gPage["TAKEN"] = new TestGroup;
+    const struct {
+        const char* text;
+        bool noUniqueness;
+        const char* name;
+    } cases[] = {
+        {"123", false, "NUM123"},
+        {"1ABC", false, "_1ABC"},
+        {"abcdefghijklmnopqrstuvwxyzabcd", false, "ABCDEFGHIJKLMNOPQRSTUVWX"},
+        {"caf\xE9", false, "CAFE"},
+        {"  gdp growth  ", false, "GDP_GROWTH"},
+        {"%x", false, "_X"},
+        {"\xC9t\xE9", false, "ETE"},
+        {"c", true, "C01"},
+        {"taken", false, "TAKEN01"},
+        {"taken", true, "TAKEN"},
+        {"a$b", false, "A$B"},
+    };
+    for (const auto& c : cases) {
+        vstring text(c.text);
+        MakeLegalName(text, c.noUniqueness);
+        EXPECT_STREQ(text.c_str(), c.name) << c.text;
+    }
+}
+
+TEST(RemoveAccent, Table) {
+    EXPECT_EQ(RemoveAccent(0x8A), 'S');
+    EXPECT_EQ(RemoveAccent(0xC5), 'A');
+    EXPECT_EQ(RemoveAccent(0xD8), 'O');
+    EXPECT_EQ(RemoveAccent(0xDF), 's');
+    EXPECT_EQ(RemoveAccent(0xFF), 'y');
+    EXPECT_EQ(RemoveAccent(0xD7), 0xD7);  // the multiplication sign is no letter
+    EXPECT_EQ(RemoveAccent('q'), 'q');
+}
+
+TEST(CoefficientC, InsertAndRemove) {
+    const struct {
+        const char* text;
+        int n;
+        const char* result;
+    } cases[] = {{"Y C X", 2, "Y C X "}, {"Y X", 5, "Y X C "}, {"Y X Z", 1, "C Y X Z "},
+                 {"C Y C X", 3, "Y X C "}, {"", 1, "C "}, {"Y AR(1) X", 2, "Y C AR(1) X "}};
+    for (const auto& c : cases) {
+        vstring text(c.text);
+        InsertCoefficientC(text, c.n);
+        EXPECT_STREQ(text.c_str(), c.result) << c.text << " " << c.n;
+    }
+    vstring list("C Y  C X CC");
+    RemoveCoefficientC(list);
+    EXPECT_STREQ(list.c_str(), "Y X CC ");
+    vstring empty;
+    RemoveCoefficientC(empty);
+    EXPECT_TRUE(empty.IsEmpty());
+}
+
+TEST(BraceLists, BothWays) {
+    command list;
+    list.SetCursor(3);
+    AssignBraceList(list, vstring("{a, b, c}"));
+    EXPECT_STREQ(list.c_str(), "a b c");
+    EXPECT_EQ(list.Cursor(), 0);
+    AssignBraceList(list, vstring("x,y"));
+    EXPECT_STREQ(list.c_str(), "x y");
+
+    command words("a  b(1, 2) \"q r\"");
+    ToBraceList(words);
+    EXPECT_STREQ(words.c_str(), "{a, b(1, 2), \"q r\"}");
+    command none;
+    ToBraceList(none);
+    EXPECT_STREQ(none.c_str(), "{}");
+}
+
+TEST(ExpandChainedAssignments, Cases) {
+    EXPECT_STREQ(ExpandChainedAssignments(vstring("c(1)=c(2)=0,c(3)=1")).c_str(), "c(1)=0,c(2)=0,c(3)=1");
+    EXPECT_STREQ(ExpandChainedAssignments(vstring("a = b = c = 2")).c_str(), "a = 2, b = 2, c = 2");
+    EXPECT_STREQ(ExpandChainedAssignments(vstring("x,y=1")).c_str(), "x,y=1");
+    EXPECT_STREQ(ExpandChainedAssignments(vstring("")).c_str(), "");
+}
+
+TEST_F(SpecificationPage, ExpandGroupNames) {
+    gPage["G"] = new TestGroup;
+    EXPECT_STREQ(ExpandGroupNames(vstring("Y C G")).c_str(), "Y C X1 X2(-1) ");
+    gPage["G?"] = new TestGroup;
+    EXPECT_STREQ(ExpandGroupNames(vstring("G? Z")).c_str(), "G? Z ");
+}
+
+bool CompileStub(const char* text, int flags, int* hasArma, int* nonlinear) {
+    EXPECT_EQ(flags, 0x9002);
+    if (std::strstr(text, "((")) {
+        SetError(14);
+        return false;
+    }
+    *hasArma = std::strstr(text, "AR(") != nullptr;
+    *nonlinear = std::strstr(text, "^C(") != nullptr;
+    return true;
+}
+
+TEST_F(SpecificationPage, ClassifySpecification) {
+    SpecificationServices services = GetSpecificationServices();
+    services.CompileFormula = CompileStub;
+    RegisterSpecificationServices(services);
+    const struct {
+        const char* text;
+        bool ok;
+        int linear;
+        int arma;
+    } cases[] = {{"Y C AR(1) SMA(4)", true, 1, 3}, {"y c x ma(2)", true, 1, 2}, {"Y C X", true, 1, 0},
+                 {"y = c(1) + x^c(2)", true, 0, 0}, {"Y = C(1) + [AR(1)=C(2)]", true, 1, 1},
+                 {"Y = ((X", false, -1, -1}};
+    for (const auto& c : cases) {
+        ClearError();
+        int linear = -1;
+        int arma = -1;
+        EXPECT_EQ(ClassifySpecification(c.text, &linear, &arma), c.ok) << c.text;
+        EXPECT_EQ(linear, c.linear) << c.text;
+        EXPECT_EQ(arma, c.arma) << c.text;
+    }
+}
+
+TEST_F(SpecificationPage, ParamSetsCoefficients) {
+    auto* c = new TestCoefficients(3);
+    auto* beta = new TestCoefficients(2);
+    gPage["C"] = c;
+    gPage["BETA"] = beta;
+    command statement("param c(1) .5 3 -2 beta(2) 1e2");
+    ParseParamStatement(statement);
+    EXPECT_EQ(ErrorCode(), 0);
+    EXPECT_EQ(c->Values()[0], 0.5);
+    EXPECT_EQ(c->Values()[1], 0);
+    EXPECT_EQ(c->Values()[2], -2);
+    EXPECT_EQ(beta->Values()[1], 100);
+}
+
+TEST_F(SpecificationPage, ParamErrors) {
+    gPage["C"] = new TestCoefficients(2);
+    const struct {
+        const char* text;
+        int error;
+        const char* detail;
+    } cases[] = {{"PARAM C(3) 1", 119, "in Param statement"},
+                 {"PARAM C(0) 1", 119, "in Param statement"},
+                 {"PARAM C(X) 1", 88, ""},
+                 {"PARAM C(1) abc", 88, ""},
+                 {"PARAM C(1)", 88, ""},
+                 {"PARAM D(1) 2", 6, ""}};
+    for (const auto& c : cases) {
+        ClearError();
+        command statement(c.text);
+        ParseParamStatement(statement);
+        EXPECT_EQ(ErrorCode(), c.error) << c.text;
+        EXPECT_STREQ(CurrentError().detail.c_str(), c.detail) << c.text;
+    }
+    ClearError();
+    gHaveWorkfile = false;
+    command statement("PARAM C(1) 2");
+    ParseParamStatement(statement);
+    EXPECT_EQ(ErrorCode(), 20);
+}
+
+// A double block of n doubles from the object allocator.
+struct DoubleBlock {
+    explicit DoubleBlock(int n) : values(static_cast<double*>(ObjectMemoryAllocate(n * sizeof(double)))) {
+        for (int k = 0; k < n; ++k) values[k] = -1;
+    }
+    ~DoubleBlock() { ObjectMemoryFree(values); }
+    double* values;
+};
+
+TEST(FillDoublesFromText, Lists) {
+    ClearError();
+    DoubleBlock block(3);
+    EXPECT_EQ(DoubleBlockLength(block.values), 3);
+    command list("1 2 NA");
+    FillDoublesFromText(list, block.values, 0);
+    EXPECT_EQ(ErrorCode(), 704);
+    EXPECT_EQ(block.values[0], 1);
+    EXPECT_EQ(block.values[1], 2);
+    EXPECT_TRUE(IsNA(block.values[2]));
+
+    const struct {
+        const char* text;
+        int exact;
+        int error;
+        double first, last;
+    } cases[] = {{"1 2", 0, 215, NA, NA},   {"5", 0, 0, 5, 5},        {"5", 1, 215, NA, NA},
+                 {"1 2 3 4", 0, 216, NA, NA}, {"", 0, 215, NA, NA},   {"-1 .5 2e1", 1, 0, -1, 20},
+                 {"NA", 0, 704, NA, NA}};
+    for (const auto& c : cases) {
+        ClearError();
+        command text(c.text);
+        FillDoublesFromText(text, block.values, c.exact);
+        EXPECT_EQ(ErrorCode(), c.error) << c.text;
+        if (IsNA(c.first)) EXPECT_TRUE(IsNA(block.values[0])) << c.text;
+        else EXPECT_EQ(block.values[0], c.first) << c.text;
+        if (IsNA(c.last)) EXPECT_TRUE(IsNA(block.values[2])) << c.text;
+        else EXPECT_EQ(block.values[2], c.last) << c.text;
+    }
+    ClearError();
+}
+
+TEST_F(SpecificationPage, FillFromNamedObjects) {
+    gPage["G"] = new TestGroup;
+    gPage["C"] = new TestCoefficients(3);
+    DoubleBlock block(3);
+    const struct {
+        const char* text;
+        int error;
+    } cases[] = {{"G", 227}, {"C", 227}, {"G H", 55}, {"nothere", 6}};
+    for (const auto& c : cases) {
+        ClearError();
+        command text(c.text);
+        FillDoublesFromText(text, block.values, 0);
+        EXPECT_EQ(ErrorCode(), c.error) << c.text;
+    }
+    ClearError();
+    FillDoublesFromNamedObject(vstring(""), block.values, 0);
+    EXPECT_EQ(ErrorCode(), 215);
+    ClearError();
+}
+
+TEST(MathExprText, WithoutTheLibraryTheTextCannotBeFormed) {
+    ClearError();
+    EXPECT_STREQ(MathExprText(nullptr, 0).c_str(), "");
+    EXPECT_NE(ErrorCode(), 0);
+    ClearError();
+}
+
+int LongText(const void*, char* buffer, int size, int* needed, int) {
+    *needed = 70000;
+    if (size > 70000) {
+        std::memset(buffer, 'x', 70000);
+        buffer[70000] = 0;
+    }
+    return 1;
+}
+
+TEST(MathExprText, GrowsTheScratchBufferForLongTexts) {
+    ClearError();
+    SpecificationServices services;
+    services.SymbolicExpressionText = LongText;
+    RegisterSpecificationServices(services);
+    EXPECT_EQ(MathExprText(nullptr, 0).Length(), 70000);
+    EXPECT_EQ(ErrorCode(), 0);
+    RegisterSpecificationServices(SpecificationServices());
+}
+
+}  // namespace

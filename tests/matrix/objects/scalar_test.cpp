@@ -1,0 +1,154 @@
+// The scalar object: its record written and read back through in-memory
+// record hooks, short records, copies through the result store, and the
+// status-bar display of its value.
+#include "matrix/objects/scalar.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/numbers/na.h"
+#include "core/objects/record_reader_access.h"
+#include "core/text/current_error.h"
+#include "core/text/vstring.h"
+#include "matrix/dense/status_text.h"
+#include "matrix/objects/result_store_access.h"
+
+namespace {
+
+// An in-memory record store: the writer keeps the last record, the reader
+// reads it back from a cursor.
+struct MemoryRecord {
+    int type = -1;
+    std::vector<unsigned char> bytes;
+    size_t cursor = 0;
+};
+MemoryRecord* memory = nullptr;
+
+int WriteRecord(diskBuffer*, int recordType, const void* bytes, int n) {
+    memory->type = recordType;
+    const unsigned char* begin = static_cast<const unsigned char*>(bytes);
+    memory->bytes.assign(begin, begin + n);
+    memory->cursor = 0;
+    return 1;
+}
+long RemainingBytes(diskBuffer*) { return static_cast<long>(memory->bytes.size() - memory->cursor); }
+int ReadBytes(diskBuffer*, void* buffer, long n) {
+    std::memcpy(buffer, memory->bytes.data() + memory->cursor, static_cast<size_t>(n));
+    memory->cursor += static_cast<size_t>(n);
+    return 1;
+}
+
+std::string lastStatus;
+void SetStatus(const char* text) { lastStatus = text; }
+
+nobject* storedObject = nullptr;
+std::string storedName;
+nobject* StoreAs(nobject* object, const vstring& name) {
+    storedObject = object;
+    storedName = name.c_str();
+    return object;
+}
+
+class ScalarTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearError();
+        memory = &record_;
+        RecordWriterAccess writer;
+        writer.WriteRecord = WriteRecord;
+        RegisterRecordWriterAccess(writer);
+        RecordReaderAccess reader;
+        reader.RemainingBytes = RemainingBytes;
+        reader.ReadBytes = ReadBytes;
+        RegisterRecordReaderAccess(reader);
+    }
+    void TearDown() override {
+        RegisterRecordWriterAccess(RecordWriterAccess());
+        RegisterRecordReaderAccess(RecordReaderAccess());
+        RegisterResultStoreAccess(ResultStoreAccess());
+        RegisterStatusTextDisplay(StatusTextDisplay());
+        ClearError();
+    }
+    MemoryRecord record_;
+};
+
+TEST_F(ScalarTest, TypeCodeAndValues) {
+    Scalar* scalar = Scalar::ConstructValue(2.5);
+    EXPECT_EQ(scalar->GetTypeCode(), 35);
+    EXPECT_EQ(scalar->GetValue(), 2.5);
+    Scalar* copy = Scalar::ConstructCopy(*scalar);
+    EXPECT_EQ(copy->GetValue(), 2.5);
+    delete copy;
+    delete scalar;
+}
+
+TEST_F(ScalarTest, RecordRoundTripKeepsEveryValue) {
+    for (double value : {-1.25e300, 0.0, 3.0, NA}) {
+        Scalar* scalar = Scalar::ConstructValue(value);
+        ASSERT_EQ(scalar->Write(nullptr, nullptr), 1);
+        EXPECT_EQ(record_.type, 32);
+        ASSERT_EQ(record_.bytes.size(), 8u);
+        Scalar* back = Scalar::ConstructFromRecord(nullptr);
+        ASSERT_NE(back, nullptr);
+        // The bits come back unchanged, NA included.
+        EXPECT_EQ(DoubleBits(back->GetValue()), DoubleBits(value));
+        delete back;
+        delete scalar;
+    }
+    // Little-endian: 3.0 is 0x4008000000000000.
+    Scalar* three = Scalar::ConstructValue(3.0);
+    three->Write(nullptr, nullptr);
+    EXPECT_EQ(record_.bytes[7], 0x40);
+    EXPECT_EQ(record_.bytes[6], 0x08);
+    EXPECT_EQ(record_.bytes[0], 0x00);
+    delete three;
+}
+
+TEST_F(ScalarTest, ShortRecordFails) {
+    record_.bytes = {1, 2, 3, 4};
+    EXPECT_EQ(Scalar::ConstructFromRecord(nullptr), nullptr);
+    EXPECT_EQ(ErrorCode(), 502);
+}
+
+TEST_F(ScalarTest, WritingWithoutARecordWriterFails) {
+    RegisterRecordWriterAccess(RecordWriterAccess());
+    Scalar* scalar = Scalar::ConstructValue(1.0);
+    EXPECT_EQ(scalar->Write(nullptr, nullptr), 0);
+    EXPECT_EQ(ErrorCode(), 590);
+    delete scalar;
+}
+
+TEST_F(ScalarTest, CopyGoesThroughTheResultStore) {
+    Scalar* scalar = Scalar::ConstructValue(7.0);
+    EXPECT_EQ(scalar->Copy(vstring("Y")), nullptr);
+    EXPECT_EQ(ErrorCode(), 500);
+    ClearError();
+    ResultStoreAccess store;
+    store.StoreResultAs = StoreAs;
+    RegisterResultStoreAccess(store);
+    nobject* copy = scalar->Copy(vstring("Y"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy, storedObject);
+    EXPECT_EQ(storedName, "Y");
+    EXPECT_NE(copy, scalar);
+    EXPECT_EQ(static_cast<Scalar*>(copy)->GetValue(), 7.0);
+    delete copy;
+    delete scalar;
+}
+
+TEST_F(ScalarTest, OpeningShowsTheValueInTheStatusBar) {
+    StatusTextDisplay display;
+    display.SetMessage = SetStatus;
+    RegisterStatusTextDisplay(display);
+    Scalar* scalar = Scalar::ConstructValue(2.5);
+    scalar->SetNameText("X");
+    EXPECT_EQ(scalar->ShowValue(), nullptr);
+    EXPECT_EQ(lastStatus, "Scalar X = 2.5");
+    scalar->ClearName();
+    delete scalar;
+}
+
+}  // namespace

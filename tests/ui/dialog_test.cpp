@@ -1,0 +1,341 @@
+// Dialogs through the modal runner and the scripted driver: refusal, depth,
+// focus, placement, data exchange, property sheets and one-line edits.
+#include <cstring>
+
+#include "core/text/vstring.h"
+#include "ui/message_box.h"
+#include "ui/property_sheet.h"
+#include "ui/shared_edit_buffer.h"
+#include "ui_fixture.h"
+
+namespace uitest {
+namespace {
+
+// An option record as a command would keep it, edited by a two-page sheet.
+struct EstimationOptions {
+    int maxIterations = 500;
+    double convergence = 0.0001;
+    int showIterations = 1;
+    std::string weights = "w1";
+};
+
+void RegisterOptionPages() {
+    DialogTemplate iterations;
+    iterations.name = "TEST_ITERATIONS";
+    iterations.clientWidth = 200;
+    iterations.clientHeight = 100;
+    iterations.controls.push_back(MakeControl(10, ControlKind::kEdit, "", MakeRect(10, 10, 80, 18)));
+    iterations.controls.push_back(MakeControl(11, ControlKind::kEdit, "", MakeRect(10, 40, 80, 18)));
+    iterations.controls.push_back(MakeControl(12, ControlKind::kCheckBox, "Show", MakeRect(10, 70, 80, 18)));
+    RegisterDialogTemplate(iterations);
+    DialogTemplate weights;
+    weights.name = "TEST_WEIGHTS";
+    weights.clientWidth = 200;
+    weights.clientHeight = 60;
+    weights.controls.push_back(MakeControl(20, ControlKind::kEdit, "", MakeRect(10, 10, 150, 18)));
+    weights.controls.push_back(MakeControl(1, ControlKind::kDefaultButton, "OK", MakeRect(10, 34, 60, 20)));
+    RegisterDialogTemplate(weights);
+}
+
+class IterationsPage : public TPropertyPage {
+public:
+    IterationsPage(TPropertySheet* sheet, EstimationOptions& options)
+        : TPropertyPage(sheet, "TEST_ITERATIONS"), options_(options) {}
+    bool DoDataExchange(bool save) override {
+        // Read into locals so a value that does not validate changes nothing.
+        int iterations = options_.maxIterations;
+        double convergence = options_.convergence;
+        if (!ExchangeEditInt(*this, save, 10, iterations)) return false;
+        if (!ExchangeEditDouble(*this, save, 11, convergence)) return false;
+        if (save && iterations <= 0) return false;
+        ExchangeCheck(*this, save, 12, options_.showIterations);
+        options_.maxIterations = iterations;
+        options_.convergence = convergence;
+        return true;
+    }
+
+private:
+    EstimationOptions& options_;
+};
+
+class WeightsPage : public TPropertyPage {
+public:
+    WeightsPage(TPropertySheet* sheet, EstimationOptions& options, int* deleted)
+        : TPropertyPage(sheet, "TEST_WEIGHTS"), options_(options), deleted_(deleted) {}
+    ~WeightsPage() override { ++*deleted_; }
+    bool DoDataExchange(bool save) override {
+        ExchangeEditString(*this, save, 20, options_.weights, 0);
+        return true;
+    }
+
+private:
+    EstimationOptions& options_;
+    int* deleted_;
+};
+
+class DialogTest : public KitTest {
+protected:
+    void SetUp() override {
+        KitTest::SetUp();
+        RegisterOptionPages();
+    }
+};
+
+TEST_F(DialogTest, PropertySheetFillsFromTheRecordAndWritesEditsBack) {
+    EstimationOptions options;
+    int deletedPages = 0;
+    auto* sheet = new TPropertySheet(nullptr, "Estimation Options");
+    sheet->AddPage(new IterationsPage(sheet, options));
+    sheet->AddPage(new WeightsPage(sheet, options, &deletedPages));
+    driver.Answer("Estimation Options", kIdOk,
+                  {ControlInput::Text(10, "250", 0), ControlInput::Text(11, "1e-6", 0), ControlInput::Value(12, 0, 0),
+                   ControlInput::Text(20, "1/x^2", 1)});
+    EXPECT_EQ(sheet->DoModal(), kIdOk);
+    delete sheet;
+    EXPECT_EQ(deletedPages, 1) << "the sheet deletes its pages";
+
+    ASSERT_EQ(driver.Transcript().size(), 1u);
+    const ShownDialog& shown = driver.Transcript()[0];
+    EXPECT_EQ(shown.TextOf(10, 0), "500");
+    EXPECT_EQ(shown.TextOf(11, 0), "0.0001");
+    EXPECT_EQ(shown.TextOf(20, 1), "w1");
+    EXPECT_EQ(options.maxIterations, 250);
+    EXPECT_DOUBLE_EQ(options.convergence, 1e-6);
+    EXPECT_EQ(options.showIterations, 0);
+    EXPECT_EQ(options.weights, "1/x^2");
+}
+
+TEST_F(DialogTest, SheetStaysOpenOnAValueThatDoesNotValidateAndCancelKeepsTheRecord) {
+    EstimationOptions options;
+    int deletedPages = 0;
+    TPropertySheet sheet(nullptr, "Estimation Options");
+    sheet.AddPage(new IterationsPage(&sheet, options));
+    sheet.AddPage(new WeightsPage(&sheet, options, &deletedPages));
+    driver.Answer("Estimation Options", kIdOk, {ControlInput::Text(10, "many", 0)});
+    driver.Answer("Estimation Options", kIdCancel, {ControlInput::Text(20, "ignored", 1)});
+    EXPECT_EQ(sheet.DoModal(), kIdCancel);
+    EXPECT_EQ(driver.PendingAnswers(), 0u) << "the sheet stayed open for the second answer";
+    EXPECT_EQ(options.maxIterations, 500);
+    EXPECT_EQ(options.weights, "w1");
+    EXPECT_FALSE(ErrorPending());
+}
+
+TEST_F(DialogTest, EnterOnAPageWithOkAsDefaultPressesTheSheetsOk) {
+    EstimationOptions options;
+    int deletedPages = 0;
+    TPropertySheet sheet(nullptr, "Estimation Options");
+    auto* weights = new WeightsPage(&sheet, options, &deletedPages);
+    sheet.AddPage(weights);
+    sheet.Initialise();
+    weights->TypeText(20, "pop");
+    EXPECT_TRUE(weights->PreTranslateEnter());
+    EXPECT_TRUE(sheet.IsEnded());
+    EXPECT_EQ(sheet.EndCode(), kIdOk);
+    EXPECT_EQ(options.weights, "pop");
+
+    auto* iterations = new IterationsPage(&sheet, options);
+    sheet.AddPage(iterations);
+    iterations->LoadTemplate();
+    EXPECT_FALSE(iterations->PreTranslateEnter()) << "a page without OK or Cancel as default goes the usual way";
+}
+
+// --- one-line edits ------------------------------------------------------------------
+
+TEST_F(DialogTest, OneLineEditShowsTheTextAndReturnsTheEntryUpperCasedOutsideQuotes) {
+    driver.Answer("LagSpec", kIdOk, {ControlInput::Text(kOneEditId, "x \"Mixed Case\" y")});
+    vstring text("old text");
+    EXPECT_EQ(ShowOneEditDialog("LagSpec", text, 0, nullptr, 0), kIdOk);
+    EXPECT_EQ(driver.Transcript()[0].TextOf(kOneEditId), "OLD TEXT") << "shown in the display case";
+    EXPECT_STREQ(text.c_str(), "X \"Mixed Case\" Y");
+
+    driver.Answer("LagSpec", kIdOk, {ControlInput::Text(kOneEditId, "keep Raw")});
+    EXPECT_EQ(ShowOneEditDialog("LagSpec", text, 1, nullptr, 0), kIdOk);
+    EXPECT_STREQ(text.c_str(), "keep Raw");
+
+    driver.Answer("LagSpec", kIdCancel, {ControlInput::Text(kOneEditId, "dropped")});
+    EXPECT_EQ(ShowOneEditDialog("LagSpec", text, 1, nullptr, 0), kIdCancel);
+    EXPECT_STREQ(text.c_str(), "keep Raw");
+}
+
+TEST_F(DialogTest, EmptyEntryMeansCancelWhenAsked) {
+    driver.Answer("LagSpec", kIdOk, {ControlInput::Text(kOneEditId, "")});
+    vstring text("abc");
+    EXPECT_EQ(ShowOneEditDialog("LagSpec", text, 0, nullptr, 1), kIdCancel);
+    EXPECT_STREQ(text.c_str(), "abc");
+}
+
+TEST_F(DialogTest, LagSpecStoresTheIntegerOnlyOnOkWithText) {
+    struct Case {
+        int button;
+        const char* entry;
+        int expectedResult;
+        int expectedValue;
+    };
+    const Case cases[] = {{kIdOk, "12", 1, 12}, {kIdOk, "", 0, 4}, {kIdCancel, "9", 0, 4}};
+    for (const Case& c : cases) {
+        driver.ClearTranscript();
+        int value = 4;
+        driver.Answer("LagSpec", c.button, {ControlInput::Text(kOneEditId, c.entry)});
+        EXPECT_EQ(PromptLagSpec(value, nullptr), c.expectedResult) << c.entry;
+        EXPECT_EQ(value, c.expectedValue) << c.entry;
+        EXPECT_EQ(driver.Transcript()[0].TextOf(kOneEditId), "4");
+    }
+}
+
+TEST_F(DialogTest, TextsLongerThanTheEditLimitAreCutCleanlyNotOverrun) {
+    // An initial text longer than the whole shared buffer.
+    std::string huge(30000, 'q');
+    vstring text(huge.c_str());
+    std::string typed(5000, 'z');
+    driver.Answer("LagSpec", kIdOk, {ControlInput::Text(kOneEditId, typed)});
+    EXPECT_EQ(ShowOneEditDialog("LagSpec", text, 1, nullptr, 0), kIdOk);
+    EXPECT_EQ(driver.Transcript()[0].TextOf(kOneEditId).size(), size_t(kSharedEditBufferSize - 1));
+    EXPECT_EQ(std::string(text.c_str()), std::string(kOneEditTextLimit - 1, 'z'));
+}
+
+TEST_F(DialogTest, ExchangeEditTextKeepsMaxCountLessOneCharacters) {
+    TDialog dialog(nullptr, "LagSpec");
+    ASSERT_TRUE(dialog.LoadTemplate());
+    char buffer[41 + 8];
+    std::memset(buffer, '#', sizeof buffer);
+    std::strcpy(buffer, "start");
+    ExchangeEditText(dialog, false, kOneEditId, buffer, 41);
+    EXPECT_EQ(dialog.Control(kOneEditId).textLimit, 40);
+    dialog.TypeText(kOneEditId, std::string(60, 'k'));
+    EXPECT_EQ(dialog.ControlText(kOneEditId).size(), 40u) << "the user can type 40 characters";
+    dialog.SetControlText(kOneEditId, std::string(60, 'p'));
+    ExchangeEditText(dialog, true, kOneEditId, buffer, 41);
+    EXPECT_EQ(std::strlen(buffer), 40u);
+    EXPECT_EQ(buffer[41], '#') << "nothing written past the buffer";
+}
+
+// --- the modal runner ----------------------------------------------------------------
+
+class CountedDialog : public TDialog {
+public:
+    CountedDialog(const char* templateName, int* deleted) : TDialog(nullptr, templateName), deleted_(deleted) {}
+    ~CountedDialog() override { ++*deleted_; }
+private:
+    int* deleted_;
+};
+
+TEST_F(DialogTest, PendingErrorRefusesTheDialogAndKeepsTheError) {
+    int deleted = 0;
+    SetErrorWithChars(47, "data.txt", "");
+    EXPECT_EQ(RunModalDialog(new CountedDialog("LagSpec", &deleted), 1), kIdCancel);
+    EXPECT_EQ(deleted, 1);
+    EXPECT_TRUE(driver.Transcript().empty());
+    EXPECT_EQ(ErrorCode(), 47);
+    EXPECT_STREQ(CurrentError().subject.c_str(), "data.txt");
+    EXPECT_EQ(RunModalDialog(nullptr, 1), kIdCancel);
+}
+
+TEST_F(DialogTest, MissingTemplateGivesMinusOneAndDepthReturns) {
+    int deleted = 0;
+    EXPECT_EQ(RunModalDialog(new CountedDialog("NO_SUCH_TEMPLATE", &deleted), 0), -1);
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(ModalDepth(), 0);
+}
+
+TEST_F(DialogTest, FocusReturnsToTheCommandLineAfterTheRun) {
+    TBaseWindow* command = MakeCommandWindow();
+    PlainWindow* other = OpenPlainWindow("Series", "gdp");
+    TheFrame().focusWindow = command;
+    TheFrame().keyboardFocus = other;
+    int deleted = 0;
+    auto* dialog = new CountedDialog("LagSpec", &deleted);
+    driver.Answer("LagSpec", kIdOk);
+    int repaints = TheFrame().repaintCount;
+    EXPECT_EQ(RunModalDialog(dialog, 1), kIdOk);
+    EXPECT_EQ(driver.Transcript().back().endCode, kIdOk);
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(ModalDepth(), 0);
+    EXPECT_EQ(TheFrame().keyboardFocus, command);
+    EXPECT_GT(TheFrame().repaintCount, repaints);
+}
+
+// A dialog that opens a dialog while it runs, recording the workfile each
+// run saw.
+class OuterDialog : public TDialog {
+public:
+    OuterDialog() : TDialog(nullptr, "LagSpec") {}
+    int OnInitDialog() override {
+        bookSeen = CurrentWorkbook();
+        SetCurrentWorkbook(nullptr);  // the inner run must not switch it back
+        driverAnswerInner();
+        innerBookSeen = CurrentWorkbook();
+        return TDialog::OnInitDialog();
+    }
+    void driverAnswerInner() { RunModalDialog(new TDialog(nullptr, "LagSpec"), 0); }
+    workbook* bookSeen = nullptr;
+    workbook* innerBookSeen = nullptr;
+};
+
+TEST_F(DialogTest, OnlyTheOuterRunMakesTheActiveWorkfileCurrentAndRefreshes) {
+    MakeCommandWindow();
+    FakeBook macro{"MACRO", {}, nullptr};
+    FakeBook other{"OTHER", {}, nullptr};
+    PlainWindow* workfileWindow = OpenPlainWindow("Workfile", "macro", kWindowWorkfile);
+    workfileWindow->SetWorkfile(AsBook(&macro), nullptr);
+    TheOpenWorkfiles().Add(AsBook(&macro), workfileWindow);
+    SetActiveWorkfileWindow(workfileWindow);
+    State().current = &other;
+
+    PlainWindow* stale = OpenPlainWindow("Series", "x");
+    stale->SetWorkfile(AsBook(&macro), nullptr);
+    stale->stale = true;
+
+    driver.Answer("LagSpec", kIdOk);  // inner
+    driver.Answer("LagSpec", kIdOk);  // outer
+    workbook* bookSeen = nullptr;
+    workbook* innerBookSeen = nullptr;
+    struct Capture : OuterDialog {
+        workbook** book;
+        workbook** inner;
+        Capture(workbook** b, workbook** i) : book(b), inner(i) {}
+        ~Capture() override {
+            *book = bookSeen;
+            *inner = innerBookSeen;
+        }
+    };
+    EXPECT_EQ(RunModalDialog(new Capture(&bookSeen, &innerBookSeen), 0), kIdOk);
+    EXPECT_EQ(bookSeen, AsBook(&macro)) << "the outer run makes the active workfile current";
+    EXPECT_EQ(innerBookSeen, nullptr) << "the nested run does not switch the workfile";
+    EXPECT_EQ(stale->updates, 1) << "the outer run refreshed the stale window once";
+    EXPECT_EQ(CurrentWorkbook(), AsBook(&other)) << "the workfile current before is restored";
+}
+
+// --- placement -------------------------------------------------------------------------
+
+TEST_F(DialogTest, PlacementCentresOverTheOwnerInsideTheBounds) {
+    FixedMetrics96 metrics;
+    metrics.monitors = {{UiRect{0, 0, 1920, 1080}, UiRect{0, 0, 1920, 1040}},
+                        {UiRect{1920, 0, 3200, 1024}, UiRect{1920, 0, 3200, 984}}};
+    UiRect frame{0, 0, 1920, 1040};
+    struct Case {
+        const char* what;
+        bool monitors;
+        UiRect window;
+        UiRect owner;
+        UiRect expected;
+    };
+    const Case cases[] = {
+        // Second monitor: centred over the owner, outside the main frame.
+        {"second monitor", true, MakeRect(2000, 100, 200, 100), UiRect{2000, 100, 2600, 500},
+         MakeRect(2200, 250, 200, 100)},
+        // Centre would pass the right edge of the monitor: moved left.
+        {"right edge", true, MakeRect(3000, 100, 400, 100), UiRect{3000, 100, 3200, 300},
+         MakeRect(2800, 150, 400, 100)},
+        // Without monitor functions: 10 inside the frame's sides, 20 inside
+        // its top and bottom.
+        {"single monitor", false, MakeRect(0, 0, 300, 200), UiRect{-400, 900, 0, 1200},
+         MakeRect(10, 820, 300, 200)},
+    };
+    for (const Case& c : cases) {
+        metrics.monitorFunctions = c.monitors;
+        EXPECT_EQ(PlaceWindowOver(c.window, &c.owner, &frame, metrics), c.expected) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace uitest

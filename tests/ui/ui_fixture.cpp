@@ -1,0 +1,115 @@
+// The shared test fixture of the window kit (linked into the ui tests).
+#include "ui_fixture.h"
+
+#include <strings.h>
+
+#include "core/text/temp_strings.h"
+#include "ui/dialog_template.h"
+
+namespace uitest {
+
+KitState& State() {
+    static KitState state;
+    return state;
+}
+
+namespace {
+
+long long FakeClock() { return State().clock; }
+void CountBeep() { ++State().beeps; }
+void CountCursor(CursorKind) { ++State().cursorChanges; }
+bool ProgramRunning() { return State().programRunning; }
+bool StatusOutputOn() { return State().statusOutputOn; }
+void CollectNotice(const std::string&, const std::string& text) { State().notices.push_back(text); }
+
+workbook* CurrentBook() { return AsBook(State().current); }
+void SetCurrentBook(workbook* book) { State().current = FromBook(book); }
+workfile* CurrentPage(workbook* book) { return AsPage(FromBook(book)->current); }
+void SetCurrentPage(workbook* book, workfile* page) { FromBook(book)->current = reinterpret_cast<FakePage*>(page); }
+const char* BookName(workbook* book) { return FromBook(book)->name.c_str(); }
+const char* PageName(workfile* page) { return reinterpret_cast<FakePage*>(page)->name.c_str(); }
+workfile* FindPage(workbook* book, const char* name) {
+    for (FakePage* page : FromBook(book)->pages)
+        if (strcasecmp(page->name.c_str(), name) == 0) return AsPage(page);
+    return nullptr;
+}
+void DeleteBook(workbook* book) { State().deleted.push_back(FromBook(book)); }
+
+void CloseAllWindows() {
+    while (OpenWindowCount() > 0) OpenWindowAt(OpenWindowCount() - 1)->DestroyAndUnregister();
+}
+
+}  // namespace
+
+PlainWindow* OpenPlainWindow(const char* type, const char* name, int kind) {
+    auto* window = new PlainWindow(type, name, kind);
+    window->CreateFrame(true);
+    return window;
+}
+
+void KitTest::SetUp() {
+    State() = KitState{};
+    StartWindowKit(DialogMode::kScripted);
+    SetErrorLogEcho(nullptr);
+    CloseAllWindows();
+    ResetFrame();
+    driver.SetNoticeSink(CollectNotice);
+    SetDialogDriver(&driver);
+
+    ShellServices services;
+    services.ClockMilliseconds = FakeClock;
+    services.Beep = CountBeep;
+    services.ShowCursor = CountCursor;
+    RegisterShellServices(services);
+
+    ProgramStateAccess program;
+    program.IsProgramRunning = ProgramRunning;
+    program.IsStatusOutputOn = StatusOutputOn;
+    RegisterProgramStateAccess(program);
+
+    WorkfileAccess workfiles;
+    workfiles.CurrentWorkbook = CurrentBook;
+    workfiles.SetCurrentWorkbook = SetCurrentBook;
+    workfiles.CurrentPage = CurrentPage;
+    workfiles.SetCurrentPage = SetCurrentPage;
+    workfiles.WorkbookName = BookName;
+    workfiles.PageName = PageName;
+    workfiles.FindPage = FindPage;
+    workfiles.DeleteWorkbook = DeleteBook;
+    RegisterWorkfileAccess(workfiles);
+
+    ClearError();
+    ErrorLog::Reset();
+    ErrorLog::SetLimit(1);
+    ModalDepth() = 0;
+    WindowUpdateDepth() = 0;
+    TheOpenWorkfiles().Clear();
+    SetActiveWorkfileWindow(nullptr);
+    WindowCascadeCounters() = CascadeCounters{};
+    TheBusyCursor().SetIdle();
+    ResetTimers();
+    ClearErrorLogWindow();
+    for (int type = 0; type < 50; ++type) ClassWindowSettings(type) = ObjectClassWindowSettings{};
+    TheStatusBar().SetDataTransfer(false);
+    TheStatusBar().SetInsideWidth(1024);
+    TheStatusBar().SetMessage("");
+}
+
+void KitTest::TearDown() {
+    ClearError();
+    CloseAllWindows();
+    ResetFrame();
+    SetDialogDriver(nullptr);
+    RegisterShellServices(ShellServices{});
+    RegisterProgramStateAccess(ProgramStateAccess{});
+    RegisterWorkfileAccess(WorkfileAccess{});
+}
+
+TBaseWindow* KitTest::MakeCommandWindow() {
+    TBaseWindow* window = OpenPlainWindow("Command", "commandlog", kWindowText);
+    TheFrame().commandWindow = window;
+    TheFrame().focusWindow = window;
+    return window;
+}
+
+}  // namespace uitest

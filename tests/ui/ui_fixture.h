@@ -1,0 +1,92 @@
+// A clean window kit for each test: a fresh frame, a scripted driver whose
+// notices are collected, a clock the test moves, counted beeps and cursor
+// changes, fake workfiles, and no windows left from earlier tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/text/current_error.h"
+#include "core/text/error_display.h"
+#include "ui/base_window.h"
+#include "ui/busy_cursor.h"
+#include "ui/dialog.h"
+#include "ui/dialog_driver.h"
+#include "ui/nob_window.h"
+#include "ui/shell_frame.h"
+#include "ui/shell_services.h"
+#include "ui/status_bar.h"
+#include "ui/sub_window.h"
+#include "ui/window_kit.h"
+#include "ui/window_registry.h"
+#include "ui/workfile_access.h"
+
+namespace uitest {
+
+// Workfiles the kit only points at: a name and named pages.
+struct FakePage {
+    std::string name;
+};
+struct FakeBook {
+    std::string name;
+    std::vector<FakePage*> pages;
+    FakePage* current = nullptr;
+};
+
+inline workbook* AsBook(FakeBook* book) { return reinterpret_cast<workbook*>(book); }
+inline workfile* AsPage(FakePage* page) { return reinterpret_cast<workfile*>(page); }
+inline FakeBook* FromBook(workbook* book) { return reinterpret_cast<FakeBook*>(book); }
+
+struct KitState {
+    long long clock = 100000;
+    int beeps = 0;
+    int cursorChanges = 0;
+    bool programRunning = false;
+    bool statusOutputOn = true;
+    FakeBook* current = nullptr;
+    std::vector<FakeBook*> deleted;
+    std::vector<std::string> notices;
+};
+KitState& State();
+
+// A plain window with a pane and no object, of a given kind.
+class PlainWindow : public TBaseWindow {
+public:
+    PlainWindow(const char* type, const char* name, int kind = kWindowBase)
+        : TBaseWindow(nullptr, type, name, nullptr, 0) {
+        SetKind(kind);
+    }
+    TSubWindow* ShowViewCode(int, int) override {
+        TSubWindow* pane = CreatePaneWindow(new TSubWindow(this, nullptr), this);
+        SetPane(pane);
+        return pane;
+    }
+    bool IsModified() override { return modified; }
+    bool NeedsUpdate() override { return stale || TBaseWindow::NeedsUpdate(); }
+    void Update() override {
+        ++updates;
+        stale = false;
+        TBaseWindow::Update();
+    }
+    bool modified = false;
+    bool stale = false;
+    int updates = 0;
+};
+
+// Creates and shows a plain window (registered in the open-window list).
+PlainWindow* OpenPlainWindow(const char* type, const char* name, int kind = kWindowBase);
+
+class KitTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Makes a command window the frame knows.
+    TBaseWindow* MakeCommandWindow();
+
+    ScriptedDialogDriver driver;
+};
+
+}  // namespace uitest

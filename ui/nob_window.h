@@ -1,0 +1,132 @@
+// TNOBWindow, the window of one named (or not yet named) object of a
+// workfile page: it holds a reference to the object, takes caption and views
+// from the object's type, and asks what to do with an untitled object when
+// its window closes. Also the object side of opening windows, and the
+// untitled-object and naming dialogs.
+#pragma once
+
+#include <string>
+
+#include "ui/base_window.h"
+#include "ui/dialog.h"
+
+class nobject;
+class vstring;
+class viewObject;
+
+// What object classes supply to their windows; each has a default.
+struct NobWindowObjectAccess {
+    // The view of a code (fresh options unless keepOptions); default: the
+    // object itself when it is a view.
+    viewObject* (*OpenView)(nobject* object, int code, bool keepOptions) = nullptr;
+    // Whether the object goes without a question (unnamed series made from
+    // an expression); default no.
+    bool (*ClosesSilently)(nobject* object) = nullptr;
+    // Renames the object (cutting and validating the name); default: the
+    // name field takes at most 24 characters.
+    void (*Rename)(nobject* object, const char* name) = nullptr;
+    // The display name of the object's label (default none) and its setter.
+    const char* (*DisplayName)(nobject* object) = nullptr;
+    void (*SetDisplayName)(nobject* object, const char* name) = nullptr;
+    // A free name for an object of the type (default "UNTITLED").
+    const char* (*SuggestName)(int typeCode) = nullptr;
+    // Stores the object in the default database; errors through the error
+    // channel (default: nothing stored).
+    void (*StoreInDatabase)(nobject* object) = nullptr;
+};
+void RegisterNobWindowObjectAccess(const NobWindowObjectAccess& access);
+
+// Per type of object: ask before deleting untitled objects, keep only one
+// untitled window, and the type's current untitled window.
+struct ObjectClassWindowSettings {
+    int askBeforeDeletingUntitled = 1;
+    int keepOneUntitledWindow = 1;
+    TBaseWindow* untitledWindow = nullptr;
+};
+ObjectClassWindowSettings& ClassWindowSettings(int typeCode);
+
+class TNOBWindow : public TBaseWindow {
+public:
+    // Takes a reference to the object; workfile and page are the book and
+    // its current page (none without a book).
+    TNOBWindow(nobject* object, workbook* book, int width);
+    // Marks the window updated and lets go of the object: a named object is
+    // released, an unnamed one disposed (deleting it unless others hold it).
+    ~TNOBWindow() override;
+
+    void UpdateCaption() override;
+    std::string GetTitle() override;
+    int Save() override;
+    int SaveAs() override;
+    void Store() override;
+    bool AskSaveChanges() override;
+    bool CanClose() override;
+    bool CanReplace() override;
+    bool IsUntitled() override;
+    bool AsksAboutUntitled() override;
+    bool KeepsOneUntitled() override;
+    void SetUntitledWindow(TBaseWindow* window) override;
+    TBaseWindow* GetUntitledWindow() override;
+    bool IsModified() override;
+    int GetDefaultViewCode() override;
+    nobject* GetObject() override { return object_; }
+    nobject* GetShownObject() override { return object_; }
+    void Rename() override;
+    void DeleteObject() override;
+    TSubWindow* ShowViewCode(int code, int keepOptions) override;
+    bool NeedsUpdate() override;
+    void Update() override;
+    bool IsLive() override;
+    std::string GetTypeWord() override;
+    const char* GetClassTag() override { return "xNOBWin"; }
+    bool ShownObjectClosesSilently() override;
+    bool AsksBeforeDeletingUntitled() override;
+
+    // The untitled-object question ("OBJ_DEL_UNTITLED"); true for Yes or
+    // Yes to All.
+    bool AskAboutUntitled(const char* templateName, int* answer);
+
+private:
+    nobject* object_;
+};
+
+// The type word of a type code ("SERIES", ...; "" for codes without one).
+const char* ObjectTypeWord(int typeCode);
+
+// Opens (or brings up) the object's window in the current workfile with a
+// view (null: the object's current view). The window, or null.
+TBaseWindow* ShowObjectWindow(nobject* object, viewObject* view, int option);
+TBaseWindow* FindOrOpenObjectWindow(nobject* object, workbook* book, bool bringUp);
+void UpdateObjectWindow(nobject* object);
+// The window an object is shown in (recorded in the object), null when none.
+TBaseWindow* ObjectWindowOf(nobject* object);
+
+// Delete, name, store or keep an untitled object.
+class UntitledObDialog : public TDialog {
+public:
+    UntitledObDialog(TBaseWindow* owner, nobject* object, const char* templateName);
+    int OnInitDialog() override;
+    bool OnCommand(int id) override;
+
+private:
+    nobject* object_;
+};
+
+// The object's name (24 characters at most) and display name (79).
+class NameDialog : public TDialog {
+public:
+    NameDialog(vstring& name, vstring& displayName);
+    // Takes the texts back, whatever ended the dialog: the name upper-cased
+    // and trimmed, the display name as typed.
+    ~NameDialog() override;
+    int OnInitDialog() override;
+    bool DoDataExchange(bool save) override;
+
+private:
+    vstring& name_;
+    vstring& displayName_;
+};
+
+// Names or renames an object through the naming dialog; error 11 for a
+// protected object.
+void RenameObject(nobject* object);

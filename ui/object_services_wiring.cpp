@@ -1,0 +1,53 @@
+// The window kit's side of the object layer's window services (destroying,
+// showing and refreshing object windows, status messages and questions) and
+// of the file utilities' overwrite question.
+#include "core/files/file_prompt_access.h"
+#include "core/objects/program_objects_access.h"
+#include "ui/base_window.h"
+#include "ui/message_box.h"
+#include "ui/status_bar.h"
+#include "ui/window_kit.h"
+#include "ui/window_registry.h"
+
+namespace {
+
+void DestroyWindow(nobject*, TBaseWindow* window) {
+    if (window) window->DestroyAndUnregister();
+}
+
+void ShowWindow(nobject*, TBaseWindow* window, int) {
+    if (window) window->UpdateIfStale();
+}
+
+void RefreshWindow(TBaseWindow* window, int now) {
+    if (!window) return;
+    if (now) window->Update();
+    else window->MarkOutOfDate();
+}
+
+void RepaintStaleWindows() { UpdateStaleWindows(0); }
+
+void SetStatusMessage(const char* text) { TheStatusBar().SetMessage(text); }
+
+int AskQuestion(const char* templateName, const char* text) { return ShowMsgDialog(templateName, text, 0, 0); }
+
+int AskFileQuestion(const char* templateName, const char* text, int) { return ShowMsgDialog(templateName, text, 0, 0); }
+
+}  // namespace
+
+void RegisterObjectWindowServices() {
+    ObjectWindowAccess access;
+    access.DestroyWindow = DestroyWindow;
+    access.ShowWindow = ShowWindow;
+    access.RefreshWindow = RefreshWindow;
+    access.RepaintStaleWindows = RepaintStaleWindows;
+    access.SetStatusMessage = SetStatusMessage;
+    access.AskQuestion = AskQuestion;
+    RegisterObjectWindowAccess(access);
+
+    // The overwrite question of the file utilities; the file dialog comes
+    // with the desktop front end.
+    FilePromptAccess files = GetFilePromptAccess();
+    files.ShowMsgDialog = AskFileQuestion;
+    RegisterFilePromptAccess(files);
+}

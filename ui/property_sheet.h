@@ -1,0 +1,81 @@
+// Tabbed option sheets: TPropertySheet owns its pages, each a TPropertyPage
+// (a dialog of its own template). Pages fill their controls when first shown
+// and write their values back when the sheet's OK is pressed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/dialog.h"
+
+class TPropertySheet;
+
+class TPropertyPage : public TDialog {
+public:
+    TPropertyPage(TPropertySheet* owner, const char* templateName, int captionId = 0, int headerTitleId = 0,
+                  int headerSubtitleId = 0);
+
+    // The page becomes the shown page; false refuses.
+    virtual bool OnSetActive() { return true; }
+    // The page is left (or OK is pressed on it): its values are read and
+    // checked; false keeps it shown.
+    virtual bool OnKillActive() { return DoDataExchange(true); }
+    // OK of the sheet, after every page was read.
+    virtual void OnPageOK() {}
+    virtual void OnPageCancel() {}
+    // Enter pressed in the page: when the default button is OK or Cancel,
+    // that button of the sheet is pressed and the key is consumed (true).
+    bool PreTranslateEnter();
+
+    TPropertySheet* Sheet() const { return sheet_; }
+    int enterForwarding = 1;
+
+private:
+    TPropertySheet* sheet_;
+};
+
+class TPropertySheet {
+public:
+    // A null owner means the command window; an owner that is neither the
+    // command window nor the frame's current window is brought to the top.
+    TPropertySheet(TBaseWindow* owner, const char* caption);
+    // The wizard form.
+    TPropertySheet(const char* caption, TBaseWindow* owner, int startPage);
+    // Deletes the pages still added, last first.
+    virtual ~TPropertySheet();
+    TPropertySheet(const TPropertySheet&) = delete;
+    TPropertySheet& operator=(const TPropertySheet&) = delete;
+
+    // The sheet takes ownership of the page.
+    void AddPage(TPropertyPage* page);
+    int PageCount() const { return static_cast<int>(pages_.size()); }
+    TPropertyPage* Page(int index) const { return pages_[index]; }
+
+    // Runs the sheet through the current driver (not through RunModalDialog;
+    // the caller deletes the sheet). 1 OK, 2 Cancel, -1 when a page's
+    // template is missing.
+    virtual int DoModal();
+    // Places the sheet over its owner and shows the start page; returns 1.
+    virtual int OnInitDialog();
+    // Shows another page; false when the shown page refuses to be left.
+    bool SetActivePage(int index);
+    int ActivePageIndex() const { return active_; }
+    TPropertyPage* ActivePage() const { return active_ >= 0 ? pages_[active_] : nullptr; }
+    // OK (1) or Cancel (2) of the sheet.
+    void PressButton(int id);
+    bool IsEnded() const { return ended_; }
+    int EndCode() const { return endCode_; }
+    const std::string& Caption() const { return caption_; }
+    TBaseWindow* Owner() const { return owner_; }
+    int Initialise();
+
+private:
+    TBaseWindow* owner_;
+    std::string caption_;
+    std::vector<TPropertyPage*> pages_;
+    int startPage_ = 0;
+    int active_ = -1;
+    bool initialised_ = false;
+    bool ended_ = false;
+    int endCode_ = 0;
+};

@@ -1,0 +1,31 @@
+// The least main frame: where windows are, and who is current.
+#include "ui/shell_frame.h"
+
+#include "ui/base_window.h"
+
+void ShellFrame::FocusCommandWindow() {
+    if (!commandWindow) return;
+    focusWindow = commandWindow;
+    keyboardFocus = commandWindow;
+}
+
+UiRect ShellFrame::ScreenRectOf(const TBaseWindow* window) const {
+    UiRect placement = window->Placement();
+    return MakeRect(windowRect.left + clientLeft + placement.left, windowRect.top + clientTop + placement.top,
+                    placement.Width(), placement.Height());
+}
+
+void ShellFrame::Forget(const TBaseWindow* window) {
+    if (commandWindow == window) commandWindow = nullptr;
+    if (currentWindow == window) currentWindow = nullptr;
+    if (focusWindow == window) focusWindow = nullptr;
+    if (keyboardFocus == window) keyboardFocus = nullptr;
+    if (topWindow == window) topWindow = nullptr;
+}
+
+ShellFrame& TheFrame() {
+    static ShellFrame frame;
+    return frame;
+}
+
+void ResetFrame() { TheFrame() = ShellFrame{}; }

@@ -1,0 +1,104 @@
+// The status bar at the bottom of the main frame, the program's one line of
+// running feedback: a message pane and three fields (break hint or working
+// directory, default database, current workfile), laid out to fit the bar.
+// Also the progress reports of long work, which write into the message at
+// most twice a second and let the interface breathe.
+#pragma once
+
+#include <string>
+
+#include "ui/device_metrics.h"
+
+// Where the fields' texts come from; each has a default that works alone.
+struct StatusBarSources {
+    // The working directory (default: the process's).
+    const char* (*WorkingDirectory)() = nullptr;
+    // The label of the output redirection when output goes elsewhere than
+    // the printer; null or empty when it does not.
+    const char* (*OutputRedirectionLabel)() = nullptr;
+    // The name the current workfile page reports; null without a current
+    // page.
+    const char* (*CurrentWorkfileName)() = nullptr;
+};
+void RegisterStatusBarSources(const StatusBarSources& sources);
+
+// The commands that double clicks on the fields run; none by default.
+struct StatusBarCommands {
+    // Empties the command processor's current command and argument texts.
+    void (*ClearCommandText)() = nullptr;
+    void (*ChangeDirectory)() = nullptr;
+    void (*OpenDatabase)() = nullptr;
+    void (*OpenWorkfile)() = nullptr;
+};
+void RegisterStatusBarCommands(const StatusBarCommands& commands);
+
+constexpr int kStatusPaneCount = 5;
+// The longest message the message pane shows.
+constexpr int kStatusMessageLimit = 127;
+
+enum class StatusPaneStyle { kNoBorder, kNoBorderStretch, kNormal };
+
+struct StatusPane {
+    std::string text;
+    int width = 0;
+    StatusPaneStyle style = StatusPaneStyle::kNormal;
+};
+
+class StatusBar {
+public:
+    StatusBar();
+
+    // Sets the message text and lays out all panes.
+    void SetMessage(const char* text);
+    // Empties the message first when asked, then lays out again (after the
+    // working directory or the current workfile changed).
+    void Refresh(bool clearMessage);
+    // The frame's layout gives the bar its inside width (borders excluded).
+    void SetInsideWidth(int pixels);
+    int InsideWidth() const { return insideWidth_; }
+    // Nonzero while a data transfer that F1 can cancel runs.
+    void SetDataTransfer(bool running) { dataTransfer_ = running; }
+    bool DataTransfer() const { return dataTransfer_; }
+    // A double click at x: runs the field's command. Returns the pane hit.
+    int DoubleClick(int x);
+
+    const std::string& Message() const { return message_; }
+    const StatusPane& Pane(int index) const { return panes_[index]; }
+    // The bar's font as made on the screen.
+    UiFont Font() const;
+
+private:
+    void Layout();
+
+    std::string message_;
+    bool dataTransfer_ = false;
+    int insideWidth_ = 1024;
+    StatusPane panes_[kStatusPaneCount];
+};
+
+// The frame's status bar (made on first use).
+StatusBar& TheStatusBar();
+
+// Shows a message when status output is on (never while it is suppressed
+// for sub-estimations; while a program runs only when it runs verbosely).
+void ShowStatusMessage(const char* text);
+// Hands a message to the bar from any thread; the interface thread takes it
+// at once, other threads leave it for the next message pump.
+void PostStatusMessage(const char* text, long parameter);
+// Makes the calling thread the interface thread and lets the message pump
+// deliver posted status messages. Done by the kit's start-up.
+void StartStatusBarService();
+
+// Progress of step i (counted from 0) of n. now and last are clock values
+// of the caller in milliseconds: now is written, last is the time of the
+// last report (the caller starts it at its start time). Reports closer than
+// half a second to the last one change nothing.
+void ReportProgress(double i, double n, long long& now, long long& last, const char* prefix, const char* suffix,
+                    bool showRemaining);
+void ReportProgress(long long i, long long n, long long& now, long long& last, const char* prefix,
+                    const char* suffix, bool showRemaining);
+// Progress as a percentage done; nothing when total is 0.
+void ReportPercentDone(double done, double total, long long& now, long long& last, const char* prefix);
+void ReportPercentDone(long long done, long long total, long long& now, long long& last, const char* prefix);
+// Pumps messages at most every half second.
+void ThrottledPumpMessages(long long& now, long long& last);

@@ -1,0 +1,80 @@
+// The kit's start-up and its implementation of the error channel's display.
+#include "ui/window_kit.h"
+
+#include "ui/shell_settings.h"
+
+#include "core/text/error_display.h"
+#include "platform/text_encoding.h"
+#include "ui/base_window.h"
+#include "ui/dialog_driver.h"
+#include "ui/dialog_template.h"
+#include "ui/message_box.h"
+#include "ui/shell_services.h"
+#include "ui/shell_utilities.h"
+#include "ui/status_bar.h"
+#include "ui/sub_window.h"
+
+namespace {
+
+struct ErrorLogWindow {
+    bool made = false;
+    std::string text;
+    FILE* echo = nullptr;
+};
+ErrorLogWindow errorLog;
+
+void ShowMessageDialog(void* owner, const char* templateName, const char* text) {
+    auto* window = static_cast<TBaseWindow*>(owner);
+    if (window) ShowMsgDialogFor(window, templateName, text, 1, 0);
+    else ShowMsgDialog(templateName, text, 1, 0);
+}
+
+void RefreshStatusBar(bool clearMessage) { TheStatusBar().Refresh(clearMessage); }
+
+void AppendToErrorLog(const char* text) {
+    errorLog.made = true;
+    errorLog.text += text ? text : "";
+    if (errorLog.echo && text) {
+        std::string shown = platform::Windows1252ToUtf8(text);
+        while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r')) shown.pop_back();
+        std::fprintf(errorLog.echo, "%s\n", shown.c_str());
+        std::fflush(errorLog.echo);
+    }
+}
+
+void Beep() { ShellBeep(); }
+
+}  // namespace
+
+const std::string& ErrorLogText() { return errorLog.text; }
+bool ErrorLogWindowMade() { return errorLog.made; }
+void ClearErrorLogWindow() {
+    errorLog.made = false;
+    errorLog.text.clear();
+}
+void SetErrorLogEcho(FILE* stream) { errorLog.echo = stream; }
+
+void StartWindowKit(DialogMode mode) {
+    ErrorDisplay display = GetErrorDisplay();
+    display.ShowMessageDialog = ShowMessageDialog;
+    display.RefreshStatusBar = RefreshStatusBar;
+    display.AppendToErrorLog = AppendToErrorLog;
+    display.Beep = Beep;
+    RegisterErrorDisplay(display);
+
+    RegisterShellDialogTemplates();
+    RegisterObjectWindowServices();
+    RegisterPaneHooks();
+    StartStatusBarService();
+    InvalidateFontMetricsCache();
+
+    if (mode == DialogMode::kTerminal) {
+        static TerminalDialogDriver terminal(stdin, stdout);
+        SetDialogDriver(&terminal);
+        SetErrorLogEcho(nullptr);
+    } else {
+        SetDialogDriver(nullptr);
+        SetErrorLogEcho(stderr);
+    }
+    TheStatusBar().SetMessage("Welcome to Ostrel");
+}

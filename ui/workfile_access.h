@@ -1,0 +1,34 @@
+// How the window kit reaches the open workfiles, which live in a layer that
+// does not exist yet at this level: the current workfile (a workbook of
+// pages), its current page, their names, and the notice to a running
+// program that the current workfile changed. The workfile layer registers
+// the real accessors; without them there is no workfile.
+#pragma once
+
+class workbook;  // a workfile of one or more pages
+class workfile;  // one page
+
+struct WorkfileAccess {
+    workbook* (*CurrentWorkbook)() = nullptr;
+    void (*SetCurrentWorkbook)(workbook* book) = nullptr;
+    workfile* (*CurrentPage)(workbook* book) = nullptr;
+    void (*SetCurrentPage)(workbook* book, workfile* page) = nullptr;
+    const char* (*WorkbookName)(workbook* book) = nullptr;
+    const char* (*PageName)(workfile* page) = nullptr;
+    // The page of the workbook with that name (without regard to case).
+    workfile* (*FindPage)(workbook* book, const char* pageName) = nullptr;
+    // Deletes the workbook and its pages.
+    void (*DeleteWorkbook)(workbook* book) = nullptr;
+    // Tells the running program that the current workfile changed.
+    void (*NotifyProgram)() = nullptr;
+};
+void RegisterWorkfileAccess(const WorkfileAccess& access);
+const WorkfileAccess& GetWorkfileAccess();
+
+// Conveniences over the hook (null or nothing without it).
+workbook* CurrentWorkbook();
+void SetCurrentWorkbook(workbook* book);
+workfile* CurrentPageOf(workbook* book);
+void SetCurrentPageOf(workbook* book, workfile* page);
+const char* WorkbookNameOf(workbook* book);
+const char* PageNameOf(workfile* page);
