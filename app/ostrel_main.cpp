@@ -12,6 +12,8 @@
 #include "core/startup.h"
 #include "core/text/current_error.h"
 #include "core/text/error_display.h"
+#include "matrix/objects/foreign_data_access.h"
+#include "matrix/objects/library_constants.h"
 #include "platform/event_queue.h"
 #include "platform/text_encoding.h"
 #include "stats/distributions/distributions_startup.h"
@@ -123,6 +125,8 @@ int RunInteractive() {
 
 int main(int argc, char** argv) {
     StartCoreRuntime();
+    InitialiseMatrixLibrary();
+    InstallMatrixObjectServices();
     StartDistributions();
     // Messages and dialogs go through the window kit: on a terminal with no
     // program file questions are asked there; in a batch run messages print

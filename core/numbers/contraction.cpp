@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "core/numbers/na.h"
+#include "core/numbers/sorting.h"
 #include "core/text/current_error.h"
-#include "platform/windows1252.h"
 
 namespace {
 
@@ -161,7 +161,7 @@ const char* ContractText(const TextGroup& t, int n, int code, bool propagate, in
         const char* best = nullptr;
         for (int i = 0; i < n; ++i) {
             if (empty(i)) continue;
-            const int order = best ? CompareCellTexts(t(i), t.width, best, t.width) : 0;
+            const int order = best ? CompareTextLocale(t(i), t.width, best, t.width) : 0;
             if (!best || (code == kContractMax ? order > 0 : order < 0)) best = t(i);
         }
         return best;
@@ -181,7 +181,7 @@ const char* ContractText(const TextGroup& t, int n, int code, bool propagate, in
     case kContractUnique:
         if (n == 0) return kEmptyText;
         for (int i = 1; i < n; ++i)
-            if (CompareCellTexts(t(i), t.width, t(0), t.width) != 0) return kEmptyText;
+            if (CompareTextLocale(t(i), t.width, t(0), t.width) != 0) return kEmptyText;
         return t(0);
     case kContractNone:
         if (n == 0) return kEmptyText;
@@ -194,12 +194,6 @@ const char* ContractText(const TextGroup& t, int n, int code, bool propagate, in
         SetError(kErrorNotForText);
         return kEmptyText;
     }
-}
-
-int TextLength(const char* text, int limit) {
-    int length = 0;
-    while (length < limit && text[length]) ++length;
-    return length;
 }
 
 }  // namespace
@@ -233,20 +227,4 @@ const char* ContractTexts(const char* texts, int width, int n, int code, bool pr
 const char* ContractIndexedTexts(const char* texts, int width, const int* index, int n, int code, bool propagate,
                                  int* count) {
     return ContractText(TextGroup{texts, width, index}, n, code, propagate, count);
-}
-
-int CompareCellTexts(const char* a, int lengthA, const char* b, int lengthB) {
-    const int na = TextLength(a, lengthA), nb = TextLength(b, lengthB);
-    const int shorter = na < nb ? na : nb;
-    int caseOrder = 0;
-    for (int i = 0; i < shorter; ++i) {
-        const auto ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[i]);
-        const unsigned char ua = platform::CharUpperByte(ca), ub = platform::CharUpperByte(cb);
-        if (ua != ub) return ua < ub ? -1 : 1;
-        // Same letter in another case: lower case first, decided only when
-        // the texts agree otherwise.
-        if (ca != cb && caseOrder == 0) caseOrder = ca == ua ? 1 : -1;
-    }
-    if (na != nb) return na < nb ? -1 : 1;
-    return caseOrder;
 }

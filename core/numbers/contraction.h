@@ -1,7 +1,7 @@
 // Contraction of a group of values (numbers or fixed-width texts) to one
 // value by a statistic, as match-merges, links and frequency conversion do
-// when several source observations meet one destination; and the text order
-// used by contraction and key sorting.
+// when several source observations meet one destination. Texts compare in
+// the user's collation (CompareTextLocale).
 #pragma once
 
 // Statistic codes of contraction.
@@ -48,8 +48,3 @@ double ContractIndexedNumbers(const double* data, const int* index, int n, int c
 const char* ContractTexts(const char* texts, int width, int n, int code, bool propagate, int* count);
 const char* ContractIndexedTexts(const char* texts, int width, const int* index, int n, int code, bool propagate,
                                  int* count);
-
-// The user's order of two texts, each ending at its first NUL or after its
-// length: -1, 0 or 1. Letters compare without case first, then by case
-// (lower before upper), then byte by byte.
-int CompareCellTexts(const char* a, int lengthA, const char* b, int lengthB);

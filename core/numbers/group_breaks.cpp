@@ -9,6 +9,7 @@
 
 #include "core/numbers/contraction.h"
 #include "core/numbers/na.h"
+#include "core/numbers/sorting.h"
 #include "core/numbers/powers_of_ten.h"
 
 namespace {
@@ -105,7 +106,7 @@ int MarkDoubleKeyBreaks(const int* index, unsigned char* breaks, int m, const do
 
 int MarkTextKeyBreaks(const int* index, unsigned char* breaks, int m, const char* texts, int width) {
     return MarkBreaks(breaks, m, [&](int p) {
-        return CompareCellTexts(texts + static_cast<ptrdiff_t>(index[p]) * width, width,
+        return CompareTextLocale(texts + static_cast<ptrdiff_t>(index[p]) * width, width,
                                 texts + static_cast<ptrdiff_t>(index[p + 1]) * width, width) != 0;
     });
 }

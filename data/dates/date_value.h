@@ -65,6 +65,11 @@ struct DateValue {
         return day < other.day || (day == other.day && ms < other.ms);
     }
     bool IsAfter(const DateValue& other) const { return other.IsBefore(*this); }
+    // Earlier day, or the same day with milliseconds not later.
+    bool IsAtOrBefore(const DateValue& other) const {
+        return day < other.day || (day == other.day && ms <= other.ms);
+    }
+    bool IsAtOrAfter(const DateValue& other) const { return other.IsAtOrBefore(*this); }
     bool Equals(const DateValue& other) const { return day == other.day && ms == other.ms; }
 
     // DateDiffUnitsReal(this, other, unit, rounding).

@@ -68,15 +68,6 @@ void AccumulateLowerColumns(PackedSymMatrix& c, const BlockSpace& space, int row
     }
 }
 
-// The sweeps of variables first .. last of A; stops at the first zero pivot.
-void SweepVariables(PackedSymMatrix& a, int first, int last) {
-    if (first > last) return;
-    RealVector work;
-    if (!work.Allocate(a.order, TempMatrixAllocator)) return;
-    for (int index = first; index <= last; ++index)
-        if (!PackedSymSweep(a, index, work, false, nullptr, nullptr)) break;
-}
-
 }  // namespace
 
 int CrossProductBlockRows(int observationCount, int blockColumns) {
@@ -403,7 +394,7 @@ void GroupCrossProductSwept(PackedSymMatrix& c, const RowPointerMatrix& x, const
         PackedCholeskyWithTolerance(c, trailing, true, 1e-12);
         block.Scale(-1.0);
     }
-    SweepVariables(block, a, n - a - b);
+    block.SweepRange(IndexRange(a, n - a - b), false, nullptr, nullptr);
     PackedSymMatrix negated = c.TrailingBlock(a + b);
     negated.Scale(-1.0);
 }

@@ -18,6 +18,7 @@
 #include "matrix/dense/storage.h"
 
 class RndGen;
+class diskBuffer;
 class IntVector;
 class ByteVector;
 class ObservationData;
@@ -84,6 +85,14 @@ public:
     void FillUniform(RndGen* generator);
     // New element i = old element perm[i] (stride 1).
     void Permute(IntVector& perm);
+
+    // Stores the view as a dense-array record (type 63) through the record
+    // writer: the writer's result, 0 with an error pending. ReadRecord sizes
+    // the view from the record and fills it: false with error 500 for a
+    // record of another kind, error 47 when the record is shorter than its
+    // elements; the view is untouched then.
+    int WriteRecord(diskBuffer* stream) const;
+    bool ReadRecord(diskBuffer* stream);
 };
 
 // y = y + alpha x.
@@ -109,6 +118,14 @@ public:
     // Element k = first + k x step for every k below the length.
     void FillRange(const IndexRange& range);
     IntVector Slice(const IndexRange& range) const;
+
+    // Stores the view as a dense-array record (type 63) through the record
+    // writer: the writer's result, 0 with an error pending. ReadRecord sizes
+    // the view from the record and fills it: false with error 500 for a
+    // record of another kind, error 47 when the record is shorter than its
+    // elements; the view is untouched then.
+    int WriteRecord(diskBuffer* stream) const;
+    bool ReadRecord(diskBuffer* stream);
 
     // ---- observation lists (observation_selection.cpp, key_sort.cpp, sparse_rows.cpp) ----
     // The observations included in the sample (none: the current sample for
@@ -168,6 +185,8 @@ public:
     BitReference operator[](uint32_t k) const { return BitReference(words, k); }
     void ClearAll();
     uint32_t WordCount() const { return (bitCount + 31) / 32; }
+    // A new vector of the same bit count with every bit inverted.
+    BitVector Complement() const;
 
     // ---- bit sets of observations (observation_selection.cpp) ----
     void SetIndices(const IntVector& list);
@@ -233,6 +252,9 @@ public:
     bool HasNA() const;
     void FillUniform(RndGen* generator);
     void FillNormal(RndGen* generator);
+    // Replaces the matrix (square or tall) by the orthogonal factor of a
+    // matrix of uniform draws; no sign correction.
+    void FillRandomOrthogonal(RndGen* generator);
     void ReverseColumns();
     // Columns 0 .. last - shift move to shift .. last.
     void ShiftColumnsRight(int last, int shift);
@@ -250,10 +272,27 @@ public:
     // The matrix (ld = rows) becomes its transpose in the same storage; the
     // bit vector marks moved positions (any size; cleared first).
     void TransposeInPlace(BitVector& workBits);
+    // TransposeInPlace with its marks taken from the temporary stack.
+    void Transpose();
+    // In place: X := alpha X B (B n x n); X := alpha B X and X := alpha B'X
+    // (B m x m); X := X L'^-1 and X := X A^-1 for the packed factor L of A.
+    void MultiplyRight(const RealMatrix& b, double alpha);
+    void MultiplyLeft(const RealMatrix& b, double alpha);
+    void MultiplyLeftTransposed(const RealMatrix& b, double alpha);
+    void SolveRightCholeskyTransposed(const PackedSymMatrix& l);
+    void SolveRightSymmetric(const PackedSymMatrix& l);
     // The lower triangle of the block at (r, c) := x S; a block wholly below
     // the diagonal gets the mirror in its upper triangle too.
     void SetScaledSymBlock(int r, int c, const PackedSymMatrix& s, double x);
     void AddScaledSymBlock(int r, int c, const PackedSymMatrix& s, double x);
+
+    // Stores the view as a dense-array record (type 63) through the record
+    // writer: the writer's result, 0 with an error pending. ReadRecord sizes
+    // the view from the record and fills it: false with error 500 for a
+    // record of another kind, error 47 when the record is shorter than its
+    // elements; the view is untouched then.
+    int WriteRecord(diskBuffer* stream) const;
+    bool ReadRecord(diskBuffer* stream);
 
     // ---- gathers (sparse_rows.cpp) ----
     // Column i of out := rows first, first + step, ... of column idx[i] of source.
@@ -344,6 +383,25 @@ public:
     void SetVariableFromVector(int a, const RealVector& v);
     // out[k] = beta out[k] + A(a, k).
     void GetVariable(int a, RealVector& out, double beta) const;
+    // P A P' for the permutation that takes variable from to position to and
+    // shifts the variables between them one place towards from.
+    void MoveVariable(int from, int to);
+    // With B the trailing k x k block and T_j the trailing part of column j:
+    // for d = 0 .. a - 1, A(j, d) += T_j' B T_d for j in d .. a - 1 and
+    // A(j, d) -= T_j' T_d for j in a .. n - k - 1, then T_d := -B T_d.
+    void EliminateTrailingBlock(int a, int k);
+    // Sweeps every variable of the range (reverse: back out), with the
+    // optional right-hand side and residual sum of squares; 0, or the
+    // 1-based position of the first zero pivot, where the loop stopped.
+    int SweepRange(const IndexRange& range, bool reverse, RealVector* y, double* rss);
+    // Sweeps each variable whose diagonal keeps more than tolerance of its
+    // value on entry. A failing one ends the loop with its 1-based position
+    // unless keepGoing is set; then its row and column become 0 and it is
+    // counted. Returns that count (0 when every variable was swept).
+    int SweepRangeWithTolerance(const IndexRange& range, bool keepGoing, double tolerance);
+    // A := L'^-1 A L^-1 and A := L^-1 A L'^-1 for a packed lower factor L.
+    void TransformByInverseFactorT(const PackedSymMatrix& l);
+    void TransformByInverseFactor(const PackedSymMatrix& l);
 
     // ---- diagonals: offset a <= 0 starts at (-a, 0) and has n + a elements ----
     void GetDiagonal(int a, RealVector& out) const;
@@ -371,6 +429,14 @@ public:
     // d[i] = 1/sqrt|A(i, i)| for a finite non-zero diagonal, else 1; the
     // smallest and largest |A(i, i)|.
     static void EquilibrationScales(double* minOut, double* maxOut, RealVector& d, const PackedSymMatrix& a);
+
+    // Stores the view as a dense-array record (type 63) through the record
+    // writer: the writer's result, 0 with an error pending. ReadRecord sizes
+    // the view from the record and fills it: false with error 500 for a
+    // record of another kind, error 47 when the record is shorter than its
+    // elements; the view is untouched then.
+    int WriteRecord(diskBuffer* stream) const;
+    bool ReadRecord(diskBuffer* stream);
 };
 
 // trace(A B) of two symmetric matrices.

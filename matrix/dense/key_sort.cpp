@@ -6,6 +6,7 @@
 
 #include "core/numbers/contraction.h"
 #include "core/numbers/na.h"
+#include "core/numbers/sorting.h"
 #include "matrix/dense/dense_views.h"
 #include "matrix/dense/observation_views.h"
 #include "matrix/dense/view_sources.h"
@@ -169,7 +170,7 @@ bool FixedTextEquals(const char* a, int widthA, const char* b, int widthB) {
 }
 
 int FixedTextCompare(const char* a, int widthA, const char* b, int widthB) {
-    return CompareCellTexts(a, widthA, b, widthB);
+    return CompareTextLocale(a, widthA, b, widthB);
 }
 
 bool TextSeriesView::IsShiftValid(int d) const {

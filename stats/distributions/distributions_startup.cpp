@@ -2,6 +2,9 @@
 #include "stats/distributions/distributions_startup.h"
 
 #include "matrix/dense/random_draws.h"
+#include "matrix/objects/distribution_function_access.h"
+#include "stats/distributions/sampling/test_statistic_probabilities.h"
+#include "stats/distributions/special/beta_family.h"
 #include "stats/distributions/random/rnd_gen.h"
 
 namespace {
@@ -15,4 +18,11 @@ double NormalOf(RndGen* generator) { return generator ? generator->Normal() : Cu
 void StartDistributions() {
     StartRandomGenerators();
     RegisterRandomDrawAccess(RandomDrawAccess{UniformOf, NormalOf});
+    // Matrix objects apply these element by element. The evaluation of the
+    // language's functions by code comes with the function table of the
+    // expression engine.
+    DistributionFunctionAccess functions = GetDistributionFunctionAccess();
+    functions.BetaCdfDerivative = BetaCdfDerivative;
+    functions.ChiSquareProb = ChiSquareProb;
+    RegisterDistributionFunctionAccess(functions);
 }

@@ -204,11 +204,4 @@ TEST(ContractTextsTest, ExtremesCountsAndErrors) {
     ClearError();
 }
 
-TEST(CompareCellTextsTest, LettersBeforeCaseAndLength) {
-    EXPECT_LT(CompareCellTexts("apple", 5, "Banana", 6), 0);
-    EXPECT_LT(CompareCellTexts("ab", 2, "Ab", 2), 0);
-    EXPECT_EQ(CompareCellTexts("ab\0x", 4, "ab", 2), 0);
-    EXPECT_LT(CompareCellTexts("ab", 2, "abc", 3), 0);
-}
-
 }  // namespace

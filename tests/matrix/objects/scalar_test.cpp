@@ -13,7 +13,7 @@
 #include "core/objects/record_reader_access.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
-#include "matrix/dense/status_text.h"
+#include "core/objects/program_objects_access.h"
 #include "matrix/objects/result_store_access.h"
 
 namespace {
@@ -69,7 +69,7 @@ protected:
         RegisterRecordWriterAccess(RecordWriterAccess());
         RegisterRecordReaderAccess(RecordReaderAccess());
         RegisterResultStoreAccess(ResultStoreAccess());
-        RegisterStatusTextDisplay(StatusTextDisplay());
+        RegisterObjectWindowAccess(ObjectWindowAccess{});
         ClearError();
     }
     MemoryRecord record_;
@@ -140,9 +140,9 @@ TEST_F(ScalarTest, CopyGoesThroughTheResultStore) {
 }
 
 TEST_F(ScalarTest, OpeningShowsTheValueInTheStatusBar) {
-    StatusTextDisplay display;
-    display.SetMessage = SetStatus;
-    RegisterStatusTextDisplay(display);
+    ObjectWindowAccess display;
+    display.SetStatusMessage = SetStatus;
+    RegisterObjectWindowAccess(display);
     Scalar* scalar = Scalar::ConstructValue(2.5);
     scalar->SetNameText("X");
     EXPECT_EQ(scalar->ShowValue(), nullptr);

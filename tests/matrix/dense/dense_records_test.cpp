@@ -1,0 +1,191 @@
+// Dense-array records written through an in-memory record writer and read
+// back through an in-memory reader.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "core/objects/record_reader_access.h"
+#include "core/text/current_error.h"
+#include "core/text/vstring.h"
+#include "matrix/dense/dense_views.h"
+
+namespace {
+
+std::vector<unsigned char> record;
+int recordType = 0;
+size_t readAt = 0;
+
+int WriteRecord(diskBuffer*, int type, const void* bytes, int n) {
+    recordType = type;
+    record.assign(static_cast<const unsigned char*>(bytes), static_cast<const unsigned char*>(bytes) + n);
+    readAt = 0;
+    return 1;
+}
+long Remaining(diskBuffer*) { return static_cast<long>(record.size() - readAt); }
+int ReadBytes(diskBuffer*, void* buffer, long n) {
+    if (readAt + n > record.size()) {
+        SetError(49);
+        return 0;
+    }
+    std::memcpy(buffer, record.data() + readAt, n);
+    readAt += n;
+    return 1;
+}
+
+class DenseRecordsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearError();
+        RecordWriterAccess writer;
+        writer.WriteRecord = WriteRecord;
+        RegisterRecordWriterAccess(writer);
+        RecordReaderAccess reader;
+        reader.RemainingBytes = Remaining;
+        reader.ReadBytes = ReadBytes;
+        RegisterRecordReaderAccess(reader);
+    }
+    void TearDown() override {
+        RegisterRecordWriterAccess(RecordWriterAccess());
+        RegisterRecordReaderAccess(RecordReaderAccess());
+        ClearError();
+    }
+};
+
+// The 16-byte header followed by 32-bit little-endian dimension fields.
+std::vector<unsigned char> Prefix(int dims, int packed, int type, int bits, std::vector<int> fields) {
+    std::vector<unsigned char> p = {static_cast<unsigned char>(dims), static_cast<unsigned char>(packed),
+                                    static_cast<unsigned char>(type), 0, static_cast<unsigned char>(bits), 0,
+                                    0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (int f : fields)
+        for (int k = 0; k < 4; ++k) p.push_back(static_cast<unsigned char>(static_cast<unsigned>(f) >> (8 * k)));
+    return p;
+}
+
+TEST_F(DenseRecordsTest, EveryViewWritesItsLayoutAndReadsBack) {
+    IntVector ints;
+    ints.Allocate(3);
+    ints[0] = 1;
+    ints[1] = -2;
+    ints[2] = 300;
+    ASSERT_EQ(1, ints.WriteRecord(nullptr));
+    EXPECT_EQ(63, recordType);
+    std::vector<unsigned char> expected = Prefix(1, 0, 2, 32, {3});
+    for (unsigned char b : {1, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 0x2C, 1, 0, 0}) expected.push_back(b);
+    EXPECT_EQ(expected, record);
+    IntVector intsBack;
+    ASSERT_TRUE(intsBack.ReadRecord(nullptr));
+    ASSERT_EQ(3, intsBack.length);
+    EXPECT_EQ(-2, intsBack[1]);
+    EXPECT_EQ(300, intsBack[2]);
+
+    RealMatrix m;
+    m.Allocate(2, 3);
+    for (int k = 0; k < 6; ++k) m.data[k] = k + 0.5;
+    ASSERT_EQ(1, m.WriteRecord(nullptr));
+    EXPECT_EQ(24u + 48u, record.size());
+    EXPECT_EQ(Prefix(2, 0, 5, 64, {2, 3}), std::vector<unsigned char>(record.begin(), record.begin() + 24));
+    RealMatrix back;
+    ASSERT_TRUE(back.ReadRecord(nullptr));
+    ASSERT_EQ(2, back.rows);
+    ASSERT_EQ(3, back.columns);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(k + 0.5, back.data[k]);
+
+    // A row of a matrix has a stride: it is written as its elements.
+    RealVector row = m.Row(1);
+    ASSERT_EQ(1, row.WriteRecord(nullptr));
+    RealVector rowBack;
+    ASSERT_TRUE(rowBack.ReadRecord(nullptr));
+    ASSERT_EQ(3, rowBack.length);
+    EXPECT_EQ(1.5, rowBack[0]);
+    EXPECT_EQ(5.5, rowBack[2]);
+
+    PackedSymMatrix s;
+    s.Allocate(3);
+    for (int k = 0; k < 6; ++k) s.data[k] = 10 + k;
+    ASSERT_EQ(1, s.WriteRecord(nullptr));
+    EXPECT_EQ(24u + 48u, record.size());
+    // The second dimension field is not consulted.
+    record[20] = 99;
+    PackedSymMatrix sBack;
+    ASSERT_TRUE(sBack.ReadRecord(nullptr));
+    ASSERT_EQ(3, sBack.order);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(10 + k, sBack.data[k]);
+}
+
+TEST_F(DenseRecordsTest, EmptyVectorHasOnlyItsPrefix) {
+    IntVector empty;
+    ASSERT_EQ(1, empty.WriteRecord(nullptr));
+    EXPECT_EQ(20u, record.size());
+    IntVector back;
+    back.Allocate(4);
+    ASSERT_TRUE(back.ReadRecord(nullptr));
+    EXPECT_EQ(0, back.length);
+}
+
+TEST_F(DenseRecordsTest, ValuesAreLittleEndianWhateverTheMachine) {
+    // 1.0 and -2.5 as little-endian doubles.
+    record = Prefix(1, 0, 5, 64, {2});
+    for (unsigned char b : {0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 0, 0, 0, 0, 0, 0, 0x04, 0xC0}) record.push_back(b);
+    readAt = 0;
+    RealVector v;
+    ASSERT_TRUE(v.ReadRecord(nullptr));
+    ASSERT_EQ(2, v.length);
+    EXPECT_EQ(1.0, v[0]);
+    EXPECT_EQ(-2.5, v[1]);
+}
+
+TEST_F(DenseRecordsTest, RefusesRecordsOfAnotherKindOrLength) {
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        int error;
+    };
+    std::vector<unsigned char> shortBulk = Prefix(1, 0, 5, 64, {1000000});
+    shortBulk.resize(shortBulk.size() + 16);  // two doubles where a million are announced
+    std::vector<unsigned char> reserved = Prefix(1, 0, 5, 64, {0});
+    reserved[10] = 1;
+    const Case cases[] = {
+        {"element type 4", Prefix(1, 0, 4, 64, {0}), 500},
+        {"a matrix record", Prefix(2, 0, 5, 64, {1, 1}), 500},
+        {"a non-zero reserved field", reserved, 500},
+        {"a negative length", Prefix(1, 0, 5, 64, {-3}), 500},
+        {"more elements than bytes", shortBulk, 47},
+        {"a truncated prefix", std::vector<unsigned char>(10, 0), 47},
+    };
+    for (const Case& c : cases) {
+        record = c.bytes;
+        readAt = 0;
+        RealVector v;
+        v.Allocate(2);
+        v[0] = 7;
+        v[1] = 8;
+        EXPECT_FALSE(v.ReadRecord(nullptr)) << c.what;
+        EXPECT_EQ(c.error, ErrorCode()) << c.what;
+        ASSERT_EQ(2, v.length) << c.what;  // untouched
+        EXPECT_EQ(7, v[0]);
+        ClearError();
+    }
+    // A matrix record is refused by the integer reader.
+    RealMatrix m;
+    m.Allocate(1, 1);
+    m(0, 0) = 1;
+    ASSERT_EQ(1, m.WriteRecord(nullptr));
+    IntVector ints;
+    EXPECT_FALSE(ints.ReadRecord(nullptr));
+    EXPECT_EQ(500, ErrorCode());
+}
+
+TEST_F(DenseRecordsTest, NothingHappensWhileAnErrorIsPending) {
+    SetError(15);
+    RealVector v;
+    v.Allocate(1);
+    record.clear();
+    EXPECT_EQ(0, v.WriteRecord(nullptr));
+    EXPECT_TRUE(record.empty());
+    EXPECT_FALSE(v.ReadRecord(nullptr));
+    EXPECT_EQ(15, ErrorCode());
+}
+
+}  // namespace
