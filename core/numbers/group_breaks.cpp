@@ -78,17 +78,8 @@ void KeyIndex::ReverseGroups(int* index, const unsigned char* breaks, int n) {
     });
 }
 
-void KeyIndex::ShuffleGroups(int* index, const unsigned char* breaks, int n, int (*randomInteger)(int upper)) {
-    if (!randomInteger) return;
-    ForEachGroup(breaks, n, [index, randomInteger](int first, int last) {
-        int* group = index + first;
-        for (int i = last - first; i >= 1; --i) {
-            const int j = randomInteger(i);
-            const int held = group[i];
-            group[i] = group[j];
-            group[j] = held;
-        }
-    });
+void KeyIndex::ShuffleGroups(int* index, const unsigned char* breaks, int n) {
+    ForEachGroup(breaks, n, [index](int first, int last) { ShuffleInts(index + first, last - first + 1); });
 }
 
 bool KeyIndex::IsIdentityOrder() const {

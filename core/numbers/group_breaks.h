@@ -25,11 +25,10 @@ struct KeyIndex {
     // last, which is 1. Nothing for n = 0.
     static void InitBreaks(int* index, unsigned char* breaks, int n, const unsigned char* mask, int maskLength,
                            int start);
-    // Reverse (shuffle) the positions of each group; a trailing run without
-    // a break is left alone. ShuffleGroups draws from randomInteger (a
-    // uniform integer 0 .. upper of the current generator).
+    // Reverse (shuffle, by the current random generator) the positions of
+    // each group; a trailing run without a break is left alone.
     static void ReverseGroups(int* index, const unsigned char* breaks, int n);
-    static void ShuffleGroups(int* index, const unsigned char* breaks, int n, int (*randomInteger)(int upper));
+    static void ShuffleGroups(int* index, const unsigned char* breaks, int n);
     // Each observation number one more than the one before (true for 0 or 1).
     bool IsIdentityOrder() const;
     // The key information of another index (the index storage stays shared).
