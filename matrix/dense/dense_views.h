@@ -20,6 +20,9 @@
 class RndGen;
 class diskBuffer;
 class IntVector;
+class ByteVector;
+class ObservationData;
+class ObservationSample;
 class PackedSymMatrix;
 
 // A range of positions first, first + step, ..., last. Not a view.
@@ -123,6 +126,23 @@ public:
     // elements; the view is untouched then.
     int WriteRecord(diskBuffer* stream) const;
     bool ReadRecord(diskBuffer* stream);
+
+    // ---- observation lists (observation_selection.cpp, key_sort.cpp, sparse_rows.cpp) ----
+    // The observations included in the sample (none: the current sample for
+    // a page-bound object, else all of the object's rows), restricted to
+    // cross-section section when it is not negative. Empty with error 1769
+    // for more than 536,870,911.
+    static IntVector FromSample(ObservationData* object, const ObservationSample* sample, int section,
+                                IAllocator* allocator = nullptr);
+    // idx reordered so that v[idx[k]] ascends (bit 0 of flags: descends).
+    static void SortByValues(IntVector& idx, const RealVector& v, int flags);
+    // The integers of v sorted within each group; a group ends at a
+    // non-zero break byte.
+    static void SortWithinGroups(IntVector& v, const ByteVector& breaks, int flags);
+    // out[i] = source[idx[i]].
+    static void GatherFrom(IntVector& out, const IntVector& source, const IntVector& idx);
+    // out[idx[k]] = first + k step (inverse positions).
+    static void ScatterRange(IntVector& out, const IntVector& idx, const IndexRange& range);
 };
 
 class ByteVector {
@@ -167,7 +187,23 @@ public:
     uint32_t WordCount() const { return (bitCount + 31) / 32; }
     // A new vector of the same bit count with every bit inverted.
     BitVector Complement() const;
+
+    // ---- bit sets of observations (observation_selection.cpp) ----
+    void SetIndices(const IntVector& list);
+    void ClearIndices(const IntVector& list);
+    void Fill(bool value);
+    // Set bits (flag set) or clear bits among the first bitCount.
+    uint32_t CountBits(bool set) const;
+    bool Any() const;
+    // Positions of the set (clear) bits, ascending, into out's memory; out's
+    // length is not changed.
+    int ListBits(IntVector& out, bool set) const;
+    // Adds one to the binary counter whose digits are the mask's set bits.
+    void NextSubset(const BitVector& mask);
 };
+
+// ceil(n / 32).
+int BitWordCount(int n);
 
 class RealMatrix {
 public:
@@ -257,6 +293,14 @@ public:
     // elements; the view is untouched then.
     int WriteRecord(diskBuffer* stream) const;
     bool ReadRecord(diskBuffer* stream);
+
+    // ---- gathers (sparse_rows.cpp) ----
+    // Column i of out := rows first, first + step, ... of column idx[i] of source.
+    static void GatherColumns(RealMatrix& out, const RealMatrix& source, const IndexRange& rows,
+                              const IntVector& idx);
+    // out(k, i) = source(rowIdx[k], colIdx[i]).
+    static void GatherBlock(RealMatrix& out, const RealMatrix& source, const IntVector& rowIdx,
+                            const IntVector& colIdx);
 };
 
 // trace(A B) = sum over i of (row i of A) . (column i of B).
