@@ -5,14 +5,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "data/dates/date_test_support.h"
 
-DateValue At(int year, int month, int dayOfMonth, int hours = 0, int minutes = 0, int seconds = 0, int ms = 0) {
-    int day, time;
-    YmdToDay(year, month, dayOfMonth, false, &day);
-    TimeToMs(hours, minutes, seconds, ms, &time);
-    return DateValue(day, time);
-}
+namespace {
 
 DateCalendar CalendarOf(int frequency) {
     DateCalendar calendar;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "data/dates/date_test_support.h"
+
 #include <string>
 
 #include "core/text/current_error.h"
@@ -11,13 +13,6 @@
 #include "data/dates/date_calendar.h"
 
 namespace {
-
-DateValue At(int year, int month, int dayOfMonth, int hours = 0, int minutes = 0, int seconds = 0, int ms = 0) {
-    int day, time;
-    YmdToDay(year, month, dayOfMonth, false, &day);
-    TimeToMs(hours, minutes, seconds, ms, &time);
-    return DateValue(day, time);
-}
 
 DateCalendar CalendarOf(int frequency) {
     DateCalendar calendar;

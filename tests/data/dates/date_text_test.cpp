@@ -4,19 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "data/dates/date_test_support.h"
+
 #include "data/dates/date_calendar.h"
 
 namespace {
 
 constexpr unsigned kMonthFirst = 0x4000012;
 constexpr unsigned kDayFirst = 0x4000024;
-
-DateValue At(int year, int month, int dayOfMonth, int hours = 0, int minutes = 0, int seconds = 0, int ms = 0) {
-    int day, time;
-    YmdToDay(year, month, dayOfMonth, false, &day);
-    TimeToMs(hours, minutes, seconds, ms, &time);
-    return DateValue(day, time);
-}
 
 DateCalendar CalendarOf(int frequency) {
     DateCalendar calendar;

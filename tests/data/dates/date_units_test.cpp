@@ -2,19 +2,14 @@
 // weekends and midnight, with 64-bit milliseconds.
 #include <gtest/gtest.h>
 
+#include "data/dates/date_test_support.h"
+
 #include <climits>
 
 #include "core/numbers/na.h"
 #include "data/dates/date_value.h"
 
 namespace {
-
-DateValue At(int year, int month, int dayOfMonth, int hours = 0, int minutes = 0, int seconds = 0, int ms = 0) {
-    int day, time;
-    YmdToDay(year, month, dayOfMonth, false, &day);
-    TimeToMs(hours, minutes, seconds, ms, &time);
-    return DateValue(day, time);
-}
 
 struct AddCase {
     const char* what;
