@@ -7,7 +7,7 @@ struct NumberFormatSpec;
 // Results of ParseNumberText.
 enum NumberParseResult {
     kParseRead = 0,       // read
-    kParseMismatch = 1,   // read, but a sign, "$", "%" or grouping did not match the spec
+    kParseMismatch = 1,   // read, but a sign, "$", "%" or grouping did not match the format
     kParseBadLetter = 3,  // the letter cannot be read (z and unknown letters)
     kParseNotNumber = 4,  // the text is not a number
 };
