@@ -12,6 +12,7 @@
 #include "core/startup.h"
 #include "core/text/current_error.h"
 #include "core/text/error_display.h"
+#include "data/dates/date_display_wiring.h"
 #include "matrix/objects/foreign_data_access.h"
 #include "matrix/objects/library_constants.h"
 #include "platform/event_queue.h"
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
     StartCoreRuntime();
     InitialiseMatrixLibrary();
     InstallMatrixObjectServices();
+    RegisterDateDisplayServices();
     StartDistributions();
     // Messages and dialogs go through the window kit: on a terminal with no
     // program file questions are asked there; in a batch run messages print

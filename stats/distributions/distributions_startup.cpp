@@ -1,8 +1,10 @@
 // Start-up of the distributions library.
 #include "stats/distributions/distributions_startup.h"
 
+#include "core/numbers/sorting.h"
 #include "matrix/dense/random_draws.h"
 #include "matrix/objects/distribution_function_access.h"
+#include "stats/distributions/discrete/discrete_distributions.h"
 #include "stats/distributions/sampling/test_statistic_probabilities.h"
 #include "stats/distributions/special/beta_family.h"
 #include "stats/distributions/random/rnd_gen.h"
@@ -12,6 +14,9 @@ namespace {
 // The dense core names a generator, or none for the current one.
 double UniformOf(RndGen* generator) { return generator ? generator->Uniform() : CurrentUniformDraw(); }
 double NormalOf(RndGen* generator) { return generator ? generator->Normal() : CurrentNormalDraw(); }
+
+// Shuffles in the core draw their positions from the current generator.
+int RandomIntegerUpTo(int upper) { return static_cast<int>(RandomInteger(static_cast<double>(upper))); }
 
 }  // namespace
 
@@ -25,4 +30,5 @@ void StartDistributions() {
     functions.BetaCdfDerivative = BetaCdfDerivative;
     functions.ChiSquareProb = ChiSquareProb;
     RegisterDistributionFunctionAccess(functions);
+    RegisterRandomIntegerAccess(RandomIntegerAccess{RandomIntegerUpTo});
 }
