@@ -22,15 +22,8 @@ constexpr int kErrorInvalidMatrix = 121;
 constexpr int kErrorIterations = 122;
 constexpr int kErrorNonNegative = 603;
 
-RealVector ViewOf(double* data, int n) {
-    RealVector v;
-    v.data = data;
-    v.length = n;
-    return v;
-}
-
 // The matrix object's doubles as a column-major view.
-RealMatrix ViewOf(Matrix& m) { return RealMatrixFromMatrixObject(m); }
+RealMatrix RealVectorOver(Matrix& m) { return RealMatrixFromMatrixObject(m); }
 
 }  // namespace
 
@@ -56,9 +49,9 @@ void SingularValueDecompositionOf(Matrix& a, Vector& s, Matrix& v) {
     }
     if (c == 0) return;
     if (!s.Resize(1, c, 0, false) || !v.Resize(c, c, 0, false)) return;
-    RealMatrix u = ViewOf(a);
-    RealMatrix vt = ViewOf(v);
-    RealVector values = ViewOf(s.Data(), c);
+    RealMatrix u = RealVectorOver(a);
+    RealMatrix vt = RealVectorOver(v);
+    RealVector values = RealVectorOver(s.Data(), c);
     if (SingularValueDecomposition(u, values, vt, 0) > 0) {
         RaiseMatpackError(kMatpackSvdIterations);
         return;
@@ -78,7 +71,7 @@ void SingularValues(Matrix& a, Vector& s) {
     s.MarkModified();
     const int k = std::min(r, c), x = std::max(r, c);
     if (k == 0) return;
-    RealMatrix copy = RealMatrixCopyOf(ViewOf(a));
+    RealMatrix copy = RealMatrixCopyOf(RealVectorOver(a));
     RealVector work;
     int lwork = std::max(3 * k + x, 5 * k);
     if (ErrorPending() || !work.Allocate(lwork, TempMatrixAllocator)) return;
@@ -124,14 +117,14 @@ void PseudoInverse(Matrix& a, Matrix& p, double tolerance, bool useDefault) {
     const double* values = s.Data();
     if (useDefault) tolerance = std::max(r, c) * values[0] * 2.22e-16;
     // U D+: column i of U scaled by 1/s_i, or zero.
-    RealMatrix u = ViewOf(w);
+    RealMatrix u = RealVectorOver(w);
     for (int i = 0; i < c; ++i) {
         double scale = values[i] > tolerance ? 1 / values[i] : 0;
         for (int t = 0; t < r; ++t) u(t, i) *= scale;
     }
     if (!p.Resize(r, c, 0, false)) return;  // c rows by r columns
-    RealMatrix result = ViewOf(p);
-    RealMatrix right = ViewOf(v);
+    RealMatrix result = RealVectorOver(p);
+    RealMatrix right = RealVectorOver(v);
     const double one = 1, zero = 0;
     dgemm_("N", "T", &c, &r, &c, &one, right.data, &right.ld, u.data, &u.ld, &zero, result.data, &result.ld, 1, 1);
     p.MarkModified();
@@ -161,7 +154,7 @@ void Tridiagonalize(TriangularMatrix& s, Vector* d, Vector* e, Matrix* q) {
         return;
     }
     const bool vectors = q != nullptr;
-    RealMatrix a = ViewOf(*work);
+    RealMatrix a = RealVectorOver(*work);
     double* dd = d->Data();
     double* ee = e->Data();
     for (int i = n - 1; i >= 1; --i) {
@@ -245,7 +238,7 @@ Vector* TridiagonalQL(Vector& dIn, Vector& eIn, Matrix* q) {
     std::vector<double> e(static_cast<size_t>(n), 0.0);
     for (int i = 0; i + 1 < n; ++i) e[i] = eIn.Data()[i + 1];
     RealMatrix z;
-    if (q) z = ViewOf(*q);
+    if (q) z = RealVectorOver(*q);
     for (int l = 0; l < n; ++l) {
         if (BreakRequested()) break;
         int iterations = 0;
@@ -369,7 +362,7 @@ Matrix* EigenvectorsAscending(TriangularMatrix& s) {
 double GetNorm(Matrix& a, int type) {
     if (ErrorPending()) return NA;
     const int rows = a.GetRowCount(), columns = a.GetColumnCount();
-    RealMatrix m = ViewOf(a);
+    RealMatrix m = RealVectorOver(a);
     switch (type) {
         case 0: {
             double sum = 0;

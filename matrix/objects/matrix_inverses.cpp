@@ -24,15 +24,6 @@ constexpr int kErrorNotSquare = 126;
 constexpr int kErrorSizesDiffer = 127;
 constexpr int kErrorVectorArgument = 205;
 
-// A view over n doubles owned by an object.
-RealVector ViewOf(double* data, int n) {
-    RealVector v;
-    v.data = data;
-    v.length = n;
-    v.stride = 1;
-    return v;
-}
-
 // The right-looking Cholesky of the packed block: for each column the pivot
 // is tested against tolerance x its diagonal before any update. Without
 // dropped a failing column ends the loop (its index returned); with it the
@@ -205,7 +196,7 @@ void CholeskySolveInPlace(TriangularMatrix& f, nvMatrix& solution, nvMatrix* rhs
         SetError(kErrorSizesDiffer);
         return;
     }
-    RealVector z = ViewOf(rhs ? rhs->Data() : whole.At(1, 0), n);
+    RealVector z = RealVectorOver(rhs ? rhs->Data() : whole.At(1, 0), n);
     PackedLowerSolve(z, l);
     if (BreakRequested()) return;
     // The back substitution needs room for n doubles: workspace of the
@@ -491,7 +482,7 @@ void SolveSystem(Matrix& a, nvMatrix& b, nvMatrix& x) {
         SetError(kErrorNearSingular);
         return;
     }
-    RealVector solution = ViewOf(x.Data(), n);
+    RealVector solution = RealVectorOver(x.Data(), n);
     LUSolveVector(solution, lu, pivots);
 }
 

@@ -16,3 +16,13 @@ PackedSymMatrix PackedSymFromTriangularMatrix(TriangularMatrix& matrix);
 RealMatrix RealMatrixCopyOf(const RealMatrix& source);
 // 0 x 0 with leading dimension 1 over the shared empty block.
 RealMatrix RealMatrixMakeEmpty();
+
+// A unit-stride view over n doubles owned by an object (no copy, no
+// reference to a storage block).
+inline RealVector RealVectorOver(double* data, int n) {
+    RealVector view;
+    view.data = data;
+    view.length = n;
+    view.stride = 1;
+    return view;
+}
