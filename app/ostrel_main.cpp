@@ -18,6 +18,7 @@
 #include "platform/event_queue.h"
 #include "platform/text_encoding.h"
 #include "stats/distributions/distributions_startup.h"
+#include "ui/matrix_object_window.h"
 #include "ui/shell_settings.h"
 #include "ui/window_kit.h"
 
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
     bool asksOnTerminal = argc <= 1 && isatty(STDIN_FILENO);
     StartWindowKit(asksOnTerminal ? DialogMode::kTerminal : DialogMode::kScripted);
     RegisterWindowKitSettingsFromStore();
+    RegisterMatrixWindowServices();
     ProgramStateAccess state;
     state.IsProgramRunning = IsProgramRunning;
     RegisterProgramStateAccess(state);

@@ -70,6 +70,28 @@ const char* ObjectTypeWord(int typeCode) {
     return kWords[typeCode];
 }
 
+namespace {
+
+std::map<int, ObjectWindowMaker>& WindowMakers() {
+    static std::map<int, ObjectWindowMaker> makers;
+    return makers;
+}
+
+}  // namespace
+
+void RegisterObjectWindowMaker(int typeCode, ObjectWindowMaker maker) {
+    if (maker) WindowMakers()[typeCode] = maker;
+    else WindowMakers().erase(typeCode);
+}
+
+TNOBWindow* MakeObjectWindow(nobject* object, workbook* book) {
+    if (object) {
+        auto found = WindowMakers().find(object->GetTypeCode());
+        if (found != WindowMakers().end()) return found->second(object, book);
+    }
+    return new TNOBWindow(object, book, 0);
+}
+
 TBaseWindow* ObjectWindowOf(nobject* object) {
     return (object && object->Header()) ? object->Header()->window : nullptr;
 }
@@ -267,7 +289,7 @@ TBaseWindow* ShowObjectWindow(nobject* object, viewObject* view, int option) {
         window->ShowView(view, keepFocus ? 1 : 0);
         return window;
     }
-    TBaseWindow* opened = OpenObjectWindow(new TNOBWindow(object, CurrentWorkbook(), 0), view, option != 0);
+    TBaseWindow* opened = OpenObjectWindow(MakeObjectWindow(object, CurrentWorkbook()), view, option != 0);
     if (!opened) {
         DeleteViewUnlessObject(view, object);
         return nullptr;

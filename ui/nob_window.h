@@ -93,6 +93,14 @@ private:
 // The type word of a type code ("SERIES", ...; "" for codes without one).
 const char* ObjectTypeWord(int typeCode);
 
+// The window that a type of object opens in, made on the object and a
+// workfile (its current page). Types without a registered maker open a
+// TNOBWindow. Registering null drops the maker of the type.
+using ObjectWindowMaker = TNOBWindow* (*)(nobject* object, workbook* book);
+void RegisterObjectWindowMaker(int typeCode, ObjectWindowMaker maker);
+// A new window for the object by its type code (not yet shown).
+TNOBWindow* MakeObjectWindow(nobject* object, workbook* book);
+
 // Opens (or brings up) the object's window in the current workfile with a
 // view (null: the object's current view). The window, or null.
 TBaseWindow* ShowObjectWindow(nobject* object, viewObject* view, int option);
