@@ -30,7 +30,10 @@ bool ProgramRunning() {
 
 viewObject* OpenViewOf(nobject* object, int code, bool keepOptions) {
     if (objectAccess.OpenView) return objectAccess.OpenView(object, code, keepOptions);
-    return dynamic_cast<viewObject*>(object);
+    // An object that is itself a view shows itself; any other makes the
+    // view of the code through its class.
+    if (auto* view = dynamic_cast<viewObject*>(object)) return view;
+    return object ? object->OpenView(code, 1) : nullptr;
 }
 
 bool ClosesSilently(nobject* object) { return object && objectAccess.ClosesSilently && objectAccess.ClosesSilently(object); }

@@ -17,7 +17,8 @@ class viewObject;
 // What object classes supply to their windows; each has a default.
 struct NobWindowObjectAccess {
     // The view of a code (fresh options unless keepOptions); default: the
-    // object itself when it is a view.
+    // object itself when it is a view, else the view its class makes for
+    // the code (nobject::OpenView).
     viewObject* (*OpenView)(nobject* object, int code, bool keepOptions) = nullptr;
     // Whether the object goes without a question (unnamed series made from
     // an expression); default no.
