@@ -27,7 +27,9 @@
 class Matrix;
 class Vector;
 class TriangularMatrix;
+class Scalar;
 struct ObservationSample;
+struct SampleMoments;
 
 // The largest block of the Matrix family, and of the packed triangle.
 constexpr int64_t kLargestMatrixBytes = 0x7FFFFF00;
@@ -57,6 +59,32 @@ public:
     int ResizeSymmetric(int n, double fill, bool keep);
     void DropTable() { cachedTable_ = nullptr; }
 
+    // --- whole-object statistics (matrix_object_operations.cpp) -------------------
+    // The matrix classes answer them over their stored doubles as
+    // element_statistics.h describes (a symmetric matrix counts each stored
+    // off-diagonal element twice where the full matrix matters). The
+    // defaults report error 156 and give NA; nothing is computed while an
+    // error is pending.
+    virtual double GetMax();
+    virtual double GetMin();
+    virtual double GetMean();
+    virtual double GetMedian();
+    virtual double CountValid();
+    // Divisor kind 0: n - 1; any other: n.
+    virtual double GetStdev(int divisorKind);
+    virtual double GetSum();
+    virtual double GetSumSq();
+    virtual double GetVariance(int divisorKind);
+    // p outside [0, 1]: NA and error 605.
+    virtual double GetQuantile(double p, int method);
+    // The column statistic of the code (column_statistics.h) of a vector's
+    // first element; the default reports error 156 and gives 0.
+    virtual double GetStatisticByCode(int code, int rowOffset);
+    virtual double GetSkewness();
+    virtual double GetKurtosis();
+    virtual double GetProduct();
+    virtual double GetGeometricMean();
+
     // --- contents (defaults: error 156) ----------------------------------------
     virtual void Fill(double value);
     void FillNA();
@@ -69,6 +97,9 @@ public:
     // matrix_assignment.cpp). The sample is the current page's when null.
     void AssignFrom(nvMatrix* source, bool resizeAllowed, const ObservationSample* sample, int seriesOption,
                     bool lagFlag, bool dropMissing);
+    // norm(A) norm(inverse of A) of the norm type; NA when the inverse fails.
+    virtual double GetCondition(int normType);
+    virtual double GetDeterminant();
     // A new Vector with the elements of a one-dimensional object; error 134
     // for two dimensions.
     virtual Vector* ToVector();
@@ -91,8 +122,36 @@ public:
     void QuadForm(nvMatrix& a, TriangularMatrix& c, bool transpose, Vector* work);
     virtual TriangularMatrix* CrossProduct(TriangularMatrix* destination);
     virtual Matrix* Kronecker(nvMatrix& b, Matrix* destination);
+    // A vector's norm of type p for a vector or coefficient vector, the
+    // matrix norm of the type for the others.
+    virtual double GetNorm(int normType);
+    // The singular values above the tolerance (negative: the largest x
+    // 1e-12); a vector gives 1, an empty one error 121 and 0. The default
+    // reports error 156 and gives 0.
+    virtual double GetRank(double tolerance);
+    // A vector's first element (none: error 121 and 0).
+    virtual double GetTrace();
+    // A new symmetric matrix of the column covariances over the rows where
+    // every column is valid, divisor n with the flag set, n - 1 with it
+    // clear; owned by the caller, null on error. The matrix objects take no
+    // sample (series do); the default reports error 156.
+    virtual TriangularMatrix* GetCovariance(const ObservationSample* sample, int divisorFlag);
     // Reads (direction 0) or writes (1) the columns in a foreign file.
     virtual void ImportExport(int direction, const char* options, const char* arguments);
+
+    // --- decompositions and orderings (matrix_object_operations.cpp) -------------
+    // The eigenvalues (ascending) and eigenvectors of the symmetric matrix of
+    // this square object's lower triangle (not square: error 124) into the
+    // two targets, which keep their shapes: one of another size reports
+    // error 116 and is not written.
+    void EigenInto(nvMatrix& values, nvMatrix& vectors);
+    // Ranks or the sorted values of all elements: in place with no target
+    // (or this object as target; a symmetric matrix then gives a new full
+    // Matrix owned by the caller), else assigned to the target without
+    // resizing. The result object, stamped; null on error or a user break.
+    // Tie rules and modes: matrix_ordering.h.
+    nvMatrix* Ranks(int descending, int tieRule, nvMatrix* target);
+    nvMatrix* Sort(int descending, int tieMode, nvMatrix* target);
 
     DisplayFormat displayFormat;  // part 0 of the cell format shown
     CellFormat cellFormat{-9};
@@ -109,6 +168,10 @@ public:
     // Capacity in doubles.
     virtual int GetElementCount();
     virtual int64_t LinearIndex(int a, int b);
+    // The column statistic of the code (column_statistics.h) of every column
+    // into the target (one element per column, not resized; fewer: error 16)
+    // or a new column Vector owned by the caller; null on error.
+    virtual Vector* ColumnStatistic(int code, int rowOffset, Vector* target);
     void Fill(double value) override;
     void ReplaceValue(double oldValue, double newValue);
     // Assignment without resizing over the current page's sample.
@@ -127,6 +190,77 @@ public:
     // The record of the class (rows, columns, 0, first index, element count,
     // flag word; then the element doubles), NA written as 1e-37.
     int Write(diskBuffer* stream, void* context) override;
+
+    // --- statistics of every matrix type (matrix_object_operations.cpp) ----------
+    double GetMax() override;
+    double GetMin() override;
+    double GetMean() override;
+    double GetMedian() override;
+    double CountValid() override;
+    double GetStdev(int divisorKind) override;
+    double GetSum() override;
+    double GetSumSq() override;
+    double GetVariance(int divisorKind) override;
+    double GetQuantile(double p, int method) override;
+    double GetSkewness() override;
+    double GetKurtosis() override;
+    double GetProduct() override;
+    double GetGeometricMean() override;
+    double GetCondition(int normType) override;
+    double GetDeterminant() override;
+    double GetNorm(int normType) override;
+    double GetRank(double tolerance) override;
+    double GetTrace() override;
+    TriangularMatrix* GetCovariance(const ObservationSample* sample, int divisorFlag) override;
+
+    // --- comparisons and measures (element_comparisons.h) --------------------------
+    // 1 when every element stands in the relation (0 =, 1 >, 2 >=, 3 <,
+    // 4 <=) to x, or to the element at the same position of the other object
+    // (other shape: error 127), else 0.
+    int NoElementMatches(double x, int relation);
+    int NoElementPairMatches(nvMatrix& other, int relation);
+    double CountEqual(double x);
+    // Over corresponding stored doubles; another shape or storage (a
+    // symmetric with a full matrix) reports error 127 and gives NA.
+    double MaxRelativeDifference(nvMatrix& other);
+    void FindExtreme(int smallest, double* value, int* column, int* row);
+    double MaxAbsElement();
+    int IsIdentity();
+    int IsSymmetric();
+    double ThirdCrossMoment(int a, int b, int c);
+    double FourthCrossMoment(int a, int b, int c, int d);
+    // The target (resized to c x c) receives the covariances of the columns
+    // with the columns lagged by |lag| rows.
+    void LaggedCrossCovariance(Matrix& target, int lag);
+
+    // --- element-wise functions (element_functions.h) ------------------------------
+    // The function of the code applied to every stored double (mode set:
+    // the element is the first argument); matrix parameters give their
+    // k-th stored double and must match the shape (error 127, nothing
+    // changed). The object is stamped as modified afterwards, unless an
+    // error was pending on entry.
+    void ApplyFunction0(int mode, int code);
+    void ApplyFunction1(int mode, double x, int code);
+    void ApplyFunction2(int mode, double x, double y, int code);
+    void ApplyFunctionM(int mode, nvMatrix& m, int code);
+    void ApplyFunctionM1(int mode, nvMatrix& m, double y, int code);
+    void ApplyFunctionM2(int mode, nvMatrix& m, double y, double z, int code);
+    void ApplyFunctionMN(int mode, nvMatrix& m, nvMatrix& n, int code);
+    void ApplyFunctionMN1(int mode, nvMatrix& m, nvMatrix& n, double z, int code);
+    // Code 711 only (else error 281, nothing changed, still stamped).
+    void ApplyBetaIncDer(double x, double y, double z, int code);
+    void ApplyBetaIncDerMMM(nvMatrix& m, nvMatrix& n, nvMatrix& o, int code);
+
+    // --- window, views and procedures (matrix_window.h) ----------------------------
+    // An object of one column its name (the plain name with the flag set),
+    // others "C" and the column number from 1; a temporary.
+    vstring& GetColumnLabel(int column, bool plainName) override;
+    // The matrix class descriptor: the matrix view and procedure words.
+    const ObjectClassInfo* GetClassInfo() const override;
+    viewObject* MakeView(int viewCode, int flag) override;
+    // The options reach the procedures as one text, the options separated
+    // by commas.
+    viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
 };
 
 class Matrix : public BaseMatrix {
@@ -171,6 +305,33 @@ public:
     // C = A' B A (t clear) or A B A' (t set), B this square matrix.
     void QuadForm(nvMatrix& a, Matrix& c, bool transpose, Vector* work);
 
+    // --- column moments, correlation and solvers (matrix_object_operations.cpp) -----
+    // Called one after the other on a cleared record: the moments, then the
+    // count and median of the column's valid rows (sample_moments.h). A
+    // column outside the object: error 119.
+    virtual void ColumnMoments(SampleMoments& moments, int column);
+    virtual void ColumnOrderStatistics(SampleMoments& moments, int column);
+    // A new correlation matrix of the columns (owned by the caller), null on
+    // error; the sample is not used.
+    TriangularMatrix* GetCorrelation(const ObservationSample* sample);
+    // x := argmin ||A x - b|| for this matrix A (overwritten) through the
+    // singular value decomposition: b must have as many rows as A and x as
+    // many rows as A has columns (else error 16, A unchanged); the first
+    // column of each is used.
+    void LeastSquaresSVD(nvMatrix& b, nvMatrix& x);
+    // This square matrix := the inverse of the symmetric matrix of its lower
+    // triangle, both triangles written (Cholesky, else the general inverse).
+    void InvertSymmetricMatrixObject();
+    // solution := S^-1 rhs, S the symmetric matrix of this square matrix's
+    // lower triangle, by its Cholesky factor. rhs and solution hold at least
+    // as many elements as this matrix has rows (else error 125).
+    void CholeskySolve(nvMatrix& rhs, nvMatrix& solution);
+    // This matrix (r x c, c >= r) and b (r elements) in place by elimination
+    // with column pivoting; perm receives c entries, b element i then
+    // solving for unknown perm[i]. 1, or 0 when a pivot is 0 (or, with error
+    // 16, when c < r or b is too short).
+    int SolveByColumnPivoting(nvMatrix& b, int* perm);
+
 protected:
     // For subclasses that size themselves.
     struct NoBlock {};
@@ -202,6 +363,14 @@ public:
     // Column (columnFlag set) or row index of the destination receives the
     // vector's elements.
     static void CopyToRowOrColumn(Matrix& destination, nvMatrix& vector, int index, bool columnFlag);
+
+    double GetStatisticByCode(int code, int rowOffset) override;
+    // A new Scalar holding the covariance (divisor n with the divisor flag
+    // set, else n - 1) or, with the correlation flag, the correlation of the
+    // two vectors (errors 16 and 227); null on error. The two further values
+    // and the sample are for series: vectors ignore them.
+    virtual Scalar* CovarianceWith(nvMatrix& other, int firstIgnored, int secondIgnored,
+                                   const ObservationSample* sample, int correlationFlag, int divisorFlag);
 };
 
 class coefficient : public Vector {
@@ -256,6 +425,21 @@ public:
     // X'X of a group's members over the sample, and the weighted form.
     void MomentsOfGroup(nobject* group, const ObservationSample& sample);
     void WeightedMomentsOfGroup(nobject* data, const ObservationSample& sample, nobject* weights, int firstMember);
+
+    // --- determinants and decompositions (matrix_object_operations.cpp) ------------
+    // The determinant computed in the caller's work matrix, which is resized
+    // to the order and receives a copy of this matrix (then overwritten).
+    double GetDeterminantWithWork(TriangularMatrix& work);
+    // The target (resized to the order, NA first) := the Moore-Penrose
+    // inverse; left NA when naFlag is set and this matrix holds a missing
+    // value. The target may be this matrix.
+    void PseudoInverse(TriangularMatrix& target, double tolerance, int naFlag);
+    // The target (n x n, zero first): column i the eigenvector of the i-th
+    // largest eigenvalue times its square root (its reciprocal root with the
+    // inverse flag) for the eigenvalues at least n lambda_1 tolerance. The
+    // number of columns set; -1 while an error is pending; the error code
+    // when the decomposition fails.
+    int EigenRootFactor(Matrix& target, int inverse, double tolerance);
 };
 
 // A matrix object with a scalar: * + - / over the elements, into C or a new

@@ -27,11 +27,11 @@ constexpr int kSym = 40;
 constexpr int kSeries = 44;
 constexpr const char* kInQuadraticForm = "in quadratic form";
 
-bool IsSymmetric(nvMatrix& m) { return m.GetTypeCode() == kSym; }
+bool IsSymmetricType(nvMatrix& m) { return m.GetTypeCode() == kSym; }
 
 // Element (row i, column j) of any matrix object.
 double Element(nvMatrix& m, int i, int j) {
-    if (IsSymmetric(m)) return *static_cast<TriangularMatrix&>(m).At(i, j);
+    if (IsSymmetricType(m)) return *static_cast<TriangularMatrix&>(m).At(i, j);
     return m.Data()[static_cast<int64_t>(j) * m.GetRowCount() + i];
 }
 
@@ -122,12 +122,12 @@ nvMatrix* nvMatrix::Multiply(nvMatrix* b, nvMatrix* c, char op) {
         dropCopies();
         return nullptr;
     }
-    const bool bothSymmetric = IsSymmetric(*a1) && IsSymmetric(*b1);
+    const bool bothSymmetric = IsSymmetricType(*a1) && IsSymmetricType(*b1);
     nvMatrix* r = nullptr;
     if (c) {
         const bool fullResult = (a1->GetTypeCode() > kSym || b1->GetTypeCode() > kSym) && c->GetTypeCode() > kSym;
         const bool symmetricResult =
-            !product && (IsSymmetric(*a1) || IsSymmetric(*b1)) && IsSymmetric(*c);
+            !product && (IsSymmetricType(*a1) || IsSymmetricType(*b1)) && IsSymmetricType(*c);
         if (fullResult || symmetricResult) {
             if (c != this && c != b) {
                 r = c;
@@ -266,7 +266,7 @@ void Matrix::AddOrSubtractTransposed(nvMatrix& b, int sign, bool transpose) {
     if (ErrorPending()) return;
     const int rows = GetRowCount();
     const int columns = GetColumnCount();
-    if (!SizesMatch(b.GetRowCount() == columns && b.GetColumnCount() == rows && !IsSymmetric(b))) return;
+    if (!SizesMatch(b.GetRowCount() == columns && b.GetColumnCount() == rows && !IsSymmetricType(b))) return;
     for (int j = 0; j < columns; ++j)
         for (int i = 0; i < rows; ++i) FullElement(*this, i, j) += (sign == 1 ? 1 : -1) * FullElement(b, j, i);
 }
@@ -367,7 +367,7 @@ void nvMatrix::ProductWithTranspose(nvMatrix& b, nvMatrix& c, bool transposeA, b
     const int inner = transposeA ? GetRowCount() : GetColumnCount();
     const int bInner = transposeB ? b.GetColumnCount() : b.GetRowCount();
     const int columns = transposeB ? b.GetRowCount() : b.GetColumnCount();
-    if (!SizesMatch(inner == bInner && c.GetRowCount() == rows && c.GetColumnCount() == columns && !IsSymmetric(c)))
+    if (!SizesMatch(inner == bInner && c.GetRowCount() == rows && c.GetColumnCount() == columns && !IsSymmetricType(c)))
         return;
     std::vector<double> result(static_cast<size_t>(rows) * columns);
     for (int j = 0; j < columns; ++j)
@@ -439,7 +439,7 @@ Matrix* Matrix::Kronecker(nvMatrix& b, Matrix* destination) {
     if (ErrorPending()) return nullptr;
     Matrix* expanded = nullptr;
     nvMatrix* right = &b;
-    if (IsSymmetric(b)) {
+    if (IsSymmetricType(b)) {
         expanded = static_cast<TriangularMatrix&>(b).ExpandToMatrix(nullptr);
         if (!expanded) return nullptr;
         right = expanded;
