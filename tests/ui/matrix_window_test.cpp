@@ -134,6 +134,25 @@ TEST_F(MatrixWindowTest, MatrixObjectsOpenInAMatrixWindowOtherObjectsInTheNamedO
     EXPECT_EQ(dynamic_cast<TMatrixWindow*>(window), nullptr);
 }
 
+TEST_F(MatrixWindowTest, OpeningWithoutAViewShowsTheViewTheObjectShowedLast) {
+    Matrix* m = MakeMatrix("M", 2, 2, {1, 2, 3, 4});
+    TBaseWindow* window = ShowObjectWindow(m, nullptr, 1);
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(dynamic_cast<TMatrixWindow*>(window), nullptr);
+    // The plain pane does not own its view: the test keeps it.
+    viewObject* sheet = KeepView(window->Pane()->View());
+    EXPECT_EQ(WordsOf(LinesOf(sheet).at(0)), (Words{"C1", "C2"}));
+
+    // The statistics view by its word, then a window opened afresh on it.
+    window->DestroyAndUnregister();
+    m->Header()->lastViewCode = m->ViewCodeFromWord("STATS");
+    window = ShowObjectWindow(m, nullptr, 1);
+    ASSERT_NE(window, nullptr);
+    std::vector<std::string> lines = LinesOf(KeepView(window->Pane()->View()));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "M");
+}
+
 TEST_F(MatrixWindowTest, SpreadsheetLabelsColumnsAndWritesEachElementInItsRow) {
     struct Case {
         const char* what;
