@@ -16,6 +16,7 @@
 #include "matrix/objects/element_comparisons.h"
 #include "matrix/objects/element_functions.h"
 #include "matrix/objects/element_statistics.h"
+#include "matrix/objects/matrix_inverses.h"
 #include "matrix/objects/matrix_object_elements.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/matrix_services.h"
@@ -50,6 +51,7 @@ void CopyIntoObject(const RealMatrix& values, Matrix& target) {
 // --- nvMatrix defaults -------------------------------------------------------------
 
 double nvMatrix::GetMax() { return NotAnswered(NA); }
+int nvMatrix::IsSingular() { return ErrorPending() ? 1 : static_cast<int>(NotAnswered(1)); }
 double nvMatrix::GetMin() { return NotAnswered(NA); }
 double nvMatrix::GetMean() { return NotAnswered(NA); }
 double nvMatrix::GetMedian() { return NotAnswered(NA); }
@@ -273,6 +275,8 @@ viewObject* BaseMatrix::RunProc(int* code, const OptionList& options, const vstr
 
 // --- Matrix ------------------------------------------------------------------------------
 
+int Matrix::IsSingular() { return ::IsSingular(*this); }
+
 void Matrix::ColumnMoments(SampleMoments& moments, int column) {
     if (ErrorPending()) return;
     if (column < 0 || column >= GetColumnCount()) {
@@ -348,6 +352,8 @@ Scalar* Vector::CovarianceWith(nvMatrix& other, int, int, const ObservationSampl
 }
 
 // --- TriangularMatrix --------------------------------------------------------------------
+
+int TriangularMatrix::IsSingular() { return IsSingularSymmetric(*this); }
 
 double TriangularMatrix::GetDeterminantWithWork(TriangularMatrix& work) {
     if (ErrorPending()) return NA;

@@ -66,6 +66,10 @@ public:
     // defaults report error 156 and give NA; nothing is computed while an
     // error is pending.
     virtual double GetMax();
+    // 1 when the matrix is singular (rank below the smaller dimension at the
+    // tolerance 2^-52), else 0; a full matrix that is not square reports
+    // error 126 and gives 0; 1 while an error is pending.
+    virtual int IsSingular();
     virtual double GetMin();
     virtual double GetMean();
     virtual double GetMedian();
@@ -267,6 +271,7 @@ class Matrix : public BaseMatrix {
 public:
     // 0 x 0.
     Matrix();
+    int IsSingular() override;
     // columns x rows zeros; beyond the size limit error 1769 and 1 x 1.
     Matrix(int columns, int rows, int firstIndex = 0, uint16_t flagWord = 0);
     // Same shape, first index and flag word as the source, then its elements.
@@ -390,6 +395,8 @@ public:
     // Order n zeros; a negative order or one beyond the limit is error 1769
     // and order 1.
     explicit TriangularMatrix(int n = 0);
+    // Through its full square form; 1 when that cannot be made.
+    int IsSingular() override;
     // Order = the source's row count, then its elements.
     explicit TriangularMatrix(nvMatrix& source);
 

@@ -88,6 +88,33 @@ TEST_F(MatrixObjectOperationsTest, RankOfAnEmptyVectorIsAnError) {
     EXPECT_EQ(ErrorCode(), 121);
 }
 
+TEST_F(MatrixObjectOperationsTest, SingularityByType) {
+    struct Case {
+        const char* name;
+        std::function<nvMatrix*()> make;
+        int singular;
+        int error;
+    } cases[] = {
+        {"rank-one matrix", [] { return static_cast<nvMatrix*>(MakeMatrix(2, 2, {1, 2, 2, 4})); }, 1, 0},
+        {"identity", [] { return static_cast<nvMatrix*>(MakeMatrix(2, 2, {1, 0, 0, 1})); }, 0, 0},
+        {"not square", [] { return static_cast<nvMatrix*>(MakeMatrix(2, 3, {1, 2, 3, 4, 5, 6})); }, 0, 126},
+        {"vector", [] { return static_cast<nvMatrix*>(MakeVector({1, 2, 3})); }, 0, 126},
+        {"rank-one symmetric", [] { return static_cast<nvMatrix*>(MakeSymmetric(2, {1, 2, 2, 4})); }, 1, 0},
+        {"regular symmetric", [] { return static_cast<nvMatrix*>(MakeSymmetric(2, {2, 1, 1, 2})); }, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearError();
+        std::unique_ptr<nvMatrix> m(c.make());
+        EXPECT_EQ(m->IsSingular(), c.singular);
+        EXPECT_EQ(ErrorCode(), c.error);
+    }
+    ClearError();
+    std::unique_ptr<nvMatrix> m(MakeMatrix(2, 2, {1, 0, 0, 1}));
+    SetError(15);
+    EXPECT_EQ(m->IsSingular(), 1);
+}
+
 TEST_F(MatrixObjectOperationsTest, DeterminantInTheCallersWorkMatrix) {
     std::unique_ptr<TriangularMatrix> s(MakeSymmetric(3, {4, 2, 0, 2, 3, 1, 0, 1, 2}));
     TriangularMatrix work(1);
