@@ -157,6 +157,32 @@ public:
     nvMatrix* Ranks(int descending, int tieRule, nvMatrix* target);
     nvMatrix* Sort(int descending, int tieMode, nvMatrix* target);
 
+    // --- parts, inverse, solving and analysis views (matrix_object_parts.cpp) ---
+    // As the functions of matrix_extraction.h and matrix_inverses.h on this
+    // object; new objects belong to the caller. The defaults report error
+    // 117 for the extraction, placement and stacking operations, 156 for
+    // the others, and give null.
+    virtual nvMatrix* ScaleByVector(nvMatrix& v, double p, nvMatrix* target);
+    virtual Vector* ExtractColumn(int column);
+    virtual void PlaceColumn(nvMatrix* source, int column);
+    virtual Vector* Vectorize();
+    virtual Vector* VectorizeLower();
+    virtual Vector* GetMainDiagonal(Vector* target);
+    // A new inverse; null with error 15 (near singular) or 126 (not square).
+    virtual nvMatrix* Inverse();
+    virtual Vector* ExtractRow(int row);
+    virtual void PlaceRow(nvMatrix* source, int row);
+    // x := the solution of this A x = b.
+    virtual void SolveSystem(nvMatrix& b, nvMatrix& x);
+    virtual void PlaceSubMatrix(nvMatrix* source, int firstColumn, int firstRow);
+    virtual nvMatrix* ExtractSubMatrix(int firstColumn, int firstRow, int lastColumn, int lastRow);
+    // The covariance analysis and eigenvalue views, made by the layers that
+    // register MatrixViewAccess (matrix_window.h); null when none is
+    // registered. Only a symmetric matrix has the eigenvalue view: the
+    // default reports error 1324.
+    virtual viewObject* ViewCovarianceAnalysis(const char* arguments, const char* options);
+    virtual viewObject* ViewEigenDecomposition(const char* options);
+
     DisplayFormat displayFormat;  // part 0 of the cell format shown
     CellFormat cellFormat{-9};
 };
@@ -213,6 +239,18 @@ public:
     double GetCondition(int normType) override;
     double GetDeterminant() override;
     double GetNorm(int normType) override;
+    // --- parts and views of every matrix type (matrix_object_parts.cpp) ---------
+    nvMatrix* ScaleByVector(nvMatrix& v, double p, nvMatrix* target) override;
+    Vector* ExtractColumn(int column) override;
+    void PlaceColumn(nvMatrix* source, int column) override;
+    Vector* Vectorize() override;
+    Vector* VectorizeLower() override;
+    Vector* GetMainDiagonal(Vector* target) override;
+    Vector* ExtractRow(int row) override;
+    void PlaceRow(nvMatrix* source, int row) override;
+    void PlaceSubMatrix(nvMatrix* source, int firstColumn, int firstRow) override;
+    nvMatrix* ExtractSubMatrix(int firstColumn, int firstRow, int lastColumn, int lastRow) override;
+    viewObject* ViewCovarianceAnalysis(const char* arguments, const char* options) override;
     double GetRank(double tolerance) override;
     double GetTrace() override;
     TriangularMatrix* GetCovariance(const ObservationSample* sample, int divisorFlag) override;
@@ -272,6 +310,8 @@ public:
     // 0 x 0.
     Matrix();
     int IsSingular() override;
+    nvMatrix* Inverse() override;
+    void SolveSystem(nvMatrix& b, nvMatrix& x) override;
     // columns x rows zeros; beyond the size limit error 1769 and 1 x 1.
     Matrix(int columns, int rows, int firstIndex = 0, uint16_t flagWord = 0);
     // Same shape, first index and flag word as the source, then its elements.
@@ -397,6 +437,9 @@ public:
     explicit TriangularMatrix(int n = 0);
     // Through its full square form; 1 when that cannot be made.
     int IsSingular() override;
+    nvMatrix* Inverse() override;
+    void SolveSystem(nvMatrix& b, nvMatrix& x) override;
+    viewObject* ViewEigenDecomposition(const char* options) override;
     // Order = the source's row count, then its elements.
     explicit TriangularMatrix(nvMatrix& source);
 

@@ -392,6 +392,69 @@ TEST_F(MatrixObjectOperationsTest, EigenViewOnlyForSymmetricMatrices) {
     EXPECT_FALSE(ErrorPending());
 }
 
+// --- parts, inverse, solving and analysis views -------------------------------------------
+
+TEST_F(MatrixObjectOperationsTest, PartsByType) {
+    std::unique_ptr<Matrix> m(MakeMatrix(2, 3, {1, 2, 3, 4, 5, 6}));
+    std::unique_ptr<Vector> column(m->ExtractColumn(2));
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->Data()[0], 3);
+    EXPECT_EQ(column->Data()[1], 6);
+    std::unique_ptr<Vector> stacked(m->Vectorize());
+    ASSERT_NE(stacked, nullptr);
+    EXPECT_EQ(stacked->GetRowCount(), 6);
+    EXPECT_EQ(stacked->Data()[1], 4);
+
+    // A symmetric matrix takes no placed column.
+    std::unique_ptr<TriangularMatrix> s(MakeSymmetric(2, {2, 1, 1, 2}));
+    s->PlaceColumn(column.get(), 0);
+    EXPECT_EQ(ErrorCode(), 117);
+}
+
+TEST_F(MatrixObjectOperationsTest, InverseAndSolvingByType) {
+    // [[4, 1], [1, 3]]^-1 = [[3, -1], [-1, 4]] / 11; solving with b = (1, 2)
+    // gives (1/11, 7/11).
+    std::unique_ptr<Matrix> full(MakeMatrix(2, 2, {4, 1, 1, 3}));
+    std::unique_ptr<TriangularMatrix> symmetric(MakeSymmetric(2, {4, 1, 1, 3}));
+    for (nvMatrix* a : {static_cast<nvMatrix*>(full.get()), static_cast<nvMatrix*>(symmetric.get())}) {
+        SCOPED_TRACE(a->GetTypeCode());
+        std::unique_ptr<nvMatrix> inverse(a->Inverse());
+        ASSERT_NE(inverse, nullptr);
+        EXPECT_EQ(inverse->GetTypeCode(), a->GetTypeCode());
+        EXPECT_NEAR(inverse->GetElementValue(0, 0), 3.0 / 11, 1e-15);
+        EXPECT_NEAR(inverse->GetElementValue(0, 1), -1.0 / 11, 1e-15);
+        std::unique_ptr<Vector> b(MakeVector({1, 2}));
+        Vector x(2, 0, 1);
+        a->SolveSystem(*b, x);
+        EXPECT_NEAR(x.Data()[0], 1.0 / 11, 1e-15);
+        EXPECT_NEAR(x.Data()[1], 7.0 / 11, 1e-15);
+        EXPECT_FALSE(ErrorPending());
+    }
+    std::unique_ptr<Matrix> wide(MakeMatrix(2, 3, {1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(wide->Inverse(), nullptr);
+    EXPECT_EQ(ErrorCode(), 126);
+}
+
+viewObject* const kMadeView = reinterpret_cast<viewObject*>(0x10);
+std::string eigenOptions;
+viewObject* EigenView(nvMatrix*, const char* options) {
+    eigenOptions = options;
+    return kMadeView;
+}
+
+TEST_F(MatrixObjectOperationsTest, EigenViewMethodOnlyForSymmetricMatrices) {
+    MatrixViewAccess access;
+    access.ViewEigenDecomposition = EigenView;
+    RegisterMatrixViewAccess(access);
+    TriangularMatrix s(2);
+    EXPECT_EQ(s.ViewEigenDecomposition("P"), kMadeView);
+    EXPECT_EQ(eigenOptions, "P");
+    Matrix m(2, 2);
+    EXPECT_EQ(m.ViewEigenDecomposition("P"), nullptr);
+    EXPECT_EQ(ErrorCode(), 1324);
+    RegisterMatrixViewAccess(MatrixViewAccess());
+}
+
 TEST_F(MatrixObjectOperationsTest, OneColumnIsLabelledByTheName) {
     Matrix one(1, 3);
     one.SetNameText("M");
