@@ -51,7 +51,7 @@ void CopyIntoObject(const RealMatrix& values, Matrix& target) {
 // --- nvMatrix defaults -------------------------------------------------------------
 
 double nvMatrix::GetMax() { return NotAnswered(NA); }
-int nvMatrix::IsSingular() { return ErrorPending() ? 1 : static_cast<int>(NotAnswered(1)); }
+int nvMatrix::IsSingular() { return static_cast<int>(NotAnswered(1)); }
 double nvMatrix::GetMin() { return NotAnswered(NA); }
 double nvMatrix::GetMean() { return NotAnswered(NA); }
 double nvMatrix::GetMedian() { return NotAnswered(NA); }
