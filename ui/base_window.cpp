@@ -387,6 +387,10 @@ TSubWindow* TBaseWindow::ShowView(viewObject* view, int focusCommandWindow) {
     pane_ = pane;
     view->SetPane(pane);
     view->SetViewWindow(this);
+    // A view made for the window belongs to it; the object the window
+    // shows, when it is its own view, belongs to the workfile.
+    nobject* asObject = view;
+    if (asObject != GetShownObject() && asObject != GetObject()) pane->TakeViewOwnership();
     LayoutPane();
     pane->Redraw();
     MarkUpdated();

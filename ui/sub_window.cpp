@@ -38,8 +38,11 @@ TSubWindow::~TSubWindow() {
         owner_->MarkUpdated();
     }
     if (view_ && view_->GetPane() == this) {
-        view_->SetPane(nullptr);
-        view_->SetViewWindow(nullptr);
+        viewObject* view = view_;
+        view_ = nullptr;
+        view->SetPane(nullptr);
+        view->SetViewWindow(nullptr);
+        if (ownsView_) delete view;
     }
 }
 

@@ -37,7 +37,8 @@ public:
     // Records the owner and the view, and sets the view's pane and window.
     TSubWindow(TBaseWindow* owner, viewObject* view);
     // When the owner's pane is this pane, the owner forgets it and is marked
-    // updated; the view's back-pointers are cleared.
+    // updated; the view's back-pointers are cleared, and a view the pane
+    // owns is deleted (unless another pane has taken it over meanwhile).
     ~TSubWindow() override;
     TSubWindow(const TSubWindow&) = delete;
     TSubWindow& operator=(const TSubWindow&) = delete;
@@ -66,6 +67,10 @@ public:
     TBaseWindow* Owner() const { return owner_; }
     viewObject* View() const { return view_; }
     void ForgetView() { view_ = nullptr; }
+    // The view was made for this pane's window (it is not the window's
+    // object): the pane deletes it when it goes.
+    void TakeViewOwnership() { ownsView_ = true; }
+    bool OwnsView() const { return ownsView_; }
     void ForgetOwner() { owner_ = nullptr; }
     UiRect Rect() const { return rect_; }
     int RedrawCount() const { return redrawCount_; }
@@ -87,6 +92,7 @@ private:
     double zoom_ = 1.0;
     int redrawCount_ = 0;
     bool created_ = false;
+    bool ownsView_ = false;
 };
 
 // Creates the pane's window as a child of the owner, from (0, bar height)

@@ -116,7 +116,8 @@ TEST_F(MatrixWindowTest, MatrixObjectsOpenInAMatrixWindowOtherObjectsInTheNamedO
         {Keep(new coefficient(3), "B"), "Coef: B   Workfile: MACRO::ANNUAL\\"},
     };
     for (const Case& c : cases) {
-        viewObject* view = Sheet(*c.object);
+        // The window takes the view it shows.
+        viewObject* view = MatrixMakeView(*c.object, kMatrixViewSheet, 0);
         ASSERT_NE(view, nullptr) << c.caption;
         TBaseWindow* window = ShowObjectWindow(c.object, view, 1);
         ASSERT_NE(window, nullptr) << c.caption;
@@ -139,8 +140,7 @@ TEST_F(MatrixWindowTest, OpeningWithoutAViewShowsTheViewTheObjectShowedLast) {
     TBaseWindow* window = ShowObjectWindow(m, nullptr, 1);
     ASSERT_NE(window, nullptr);
     EXPECT_NE(dynamic_cast<TMatrixWindow*>(window), nullptr);
-    // The plain pane does not own its view: the test keeps it.
-    viewObject* sheet = KeepView(window->Pane()->View());
+    viewObject* sheet = window->Pane()->View();
     EXPECT_EQ(WordsOf(LinesOf(sheet).at(0)), (Words{"C1", "C2"}));
 
     // The statistics view by its word, then a window opened afresh on it.
@@ -148,7 +148,7 @@ TEST_F(MatrixWindowTest, OpeningWithoutAViewShowsTheViewTheObjectShowedLast) {
     m->Header()->lastViewCode = m->ViewCodeFromWord("STATS");
     window = ShowObjectWindow(m, nullptr, 1);
     ASSERT_NE(window, nullptr);
-    std::vector<std::string> lines = LinesOf(KeepView(window->Pane()->View()));
+    std::vector<std::string> lines = LinesOf(window->Pane()->View());
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "M");
 }
@@ -233,7 +233,7 @@ TEST_F(MatrixWindowTest, ColumnWidthRedrawsTheOpenWindow) {
     MatrixRunProc(*m, &code, "", "15");  // no window yet: nothing to redraw
     EXPECT_FALSE(ErrorPending());
 
-    TBaseWindow* window = ShowObjectWindow(m, Sheet(*m), 1);
+    TBaseWindow* window = ShowObjectWindow(m, MatrixMakeView(*m, kMatrixViewSheet, 0), 1);
     ASSERT_NE(window, nullptr);
     int redraws = window->Pane()->RedrawCount();
     MatrixRunProc(*m, &code, "", "12.34");

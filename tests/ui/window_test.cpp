@@ -38,6 +38,32 @@ protected:
     FakeBook macro;
 };
 
+TEST_F(WindowTest, AViewMadeForTheWindowGoesWithItsPane) {
+    bool seriesDeleted = false, firstDeleted = false, secondDeleted = false;
+    auto* series = new TestSeries(&seriesDeleted);
+    series->SetNameText("GDP");
+    series->TakeReference();  // the page's hold
+    auto* first = new TestSeries(&firstDeleted);
+
+    TBaseWindow* window = ShowObjectWindow(series, first, 1);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->Pane()->OwnsView());
+    // Showing the same view again keeps it; showing another replaces it.
+    window->ShowView(first, 0);
+    EXPECT_FALSE(firstDeleted);
+    EXPECT_EQ(window->Pane()->View(), first);
+    window->ShowView(new TestSeries(&secondDeleted), 0);
+    EXPECT_TRUE(firstDeleted);
+    // The object itself as the view stays the workfile's.
+    window->ShowView(series, 0);
+    EXPECT_TRUE(secondDeleted);
+    EXPECT_FALSE(window->Pane()->OwnsView());
+    EXPECT_TRUE(window->Close());
+    EXPECT_FALSE(seriesDeleted);
+    series->Release();
+    delete series;
+}
+
 TEST_F(WindowTest, ObjectWindowRegistersIsRefreshedOnceWhenStaleAndReleasesItsReference) {
     bool deleted = false;
     auto* series = new TestSeries(&deleted);
