@@ -101,8 +101,9 @@ double IncompleteBetaInverse(double p, double a, double b, int* swappedOut) {
     double beta = LogBetaFunction(pp, qq);
     if (IsMissing(beta) || ErrorPending()) return NA;
 
-    // The published starting approximation.
-    double r = std::sqrt(-std::log(alpha * alpha));
+    // The published starting approximation, with sqrt(-log alpha^2) formed
+    // as sqrt(-2 log alpha): alpha^2 underflows below 1.5e-154.
+    double r = std::sqrt(-2.0 * std::log(alpha));
     double y = r - (2.30753 + 0.27061 * r) / (1.0 + (0.99229 + 0.04481 * r) * r);
     double x;
     if (pp > 1 && qq > 1) {
