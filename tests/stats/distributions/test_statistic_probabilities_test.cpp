@@ -138,6 +138,29 @@ TEST_F(TestStatisticTest, ChiSquareProbabilities) {
     EXPECT_EQ(ChiSquareCdf(2e14 + 2e7, 2e14, 0), NormalCdf(2e7 / std::sqrt(2e14) / std::sqrt(2.0), 0));
 }
 
+TEST_F(TestStatisticTest, ValuesDoNotDependOnWhatWasEvaluatedBefore) {
+    // What depends on the degrees of freedom alone is kept per thread in a
+    // table of 512 slots; 10 and 522 degrees of freedom, and the shapes
+    // (1, 129) and (129, 1), share a slot. Evaluated in turn, each keeps its
+    // own value. R: pt(2.5, v, lower.tail = FALSE), pchisq(x, v,
+    // lower.tail = FALSE), pbeta(x, a, b).
+    struct Row {
+        double (*function)(double, double, double);
+        double x, p1, p2, expected;
+    } rows[] = {
+        {[](double t, double v, double) { return TDistCdf(t, v, 1); }, 2.5, 10, 0, 0.015723422118304388},
+        {[](double t, double v, double) { return TDistCdf(t, v, 1); }, 2.5, 522, 0, 0.0063625293228611627},
+        {[](double x, double v, double) { return ChiSquareProb(x, v); }, 12, 10, 0, 0.28505650031663121},
+        {[](double x, double v, double) { return ChiSquareProb(x, v); }, 530, 522, 0, 0.39475435835801376},
+        {[](double x, double a, double b) { return IncompleteBeta(x, a, b, 0); }, 0.01, 1, 129, 0.72651084897778351},
+        {[](double x, double a, double b) { return IncompleteBeta(x, a, b, 0); }, 0.99, 129, 1, 0.27348915102221627},
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Row& row : rows)
+            EXPECT_TRUE(CloseTo(row.function(row.x, row.p1, row.p2), row.expected, 1e-12))
+                << pass << ": " << row.x << " " << row.p1 << " " << row.p2;
+}
+
 TEST_F(TestStatisticTest, FProbabilities) {
     // R: pf(x, d1, d2, lower.tail = FALSE).
     struct Row {
