@@ -179,8 +179,11 @@ int ProgramSettings::ReadInt(int section, int key, int defaultValue) const {
 void ProgramSettings::WriteString(int section, int key, const char* chars) {
     if (settingsDirectory_.IsEmpty()) return;
     platform::CreateDirectories(Text(settingsDirectory_));
-    platform::WritePrivateProfileString(SettingsSectionName(section), SettingsKeyName(key), chars ? chars : "",
-                                        SettingsFilePath().c_str());
+    const vstring path(SettingsFilePath());
+    if (!platform::WritePrivateProfileString(SettingsSectionName(section), SettingsKeyName(key), chars ? chars : "",
+                                             path.c_str()) &&
+        !ErrorPending())
+        SetErrorWithChars(kErrorFileWrite, "", path.c_str());
 }
 
 void ProgramSettings::WriteVString(int section, int key, const vstring& text) {
