@@ -132,32 +132,26 @@ void TDialog::Changed(const DialogControl& control, ControlAspect aspect, bool b
     if (byUser) OnControlChanged(control);
 }
 
-void TDialog::SetControlText(int id, const std::string& text) {
+template <class T>
+void TDialog::SetField(int id, T DialogControl::*field, const T& value, ControlAspect aspect) {
     DialogControl& control = MutableControl(id);
-    if (control.text == text) return;
-    control.text = text;
-    Changed(control, ControlAspect::kText, false);
+    if (control.*field == value) return;
+    control.*field = value;
+    Changed(control, aspect, false);
 }
 
-void TDialog::SetControlValue(int id, int value) {
-    DialogControl& control = MutableControl(id);
-    if (control.value == value) return;
-    control.value = value;
-    Changed(control, ControlAspect::kValue, false);
+void TDialog::SetControlText(int id, const std::string& text) {
+    SetField(id, &DialogControl::text, text, ControlAspect::kText);
 }
+
+void TDialog::SetControlValue(int id, int value) { SetField(id, &DialogControl::value, value, ControlAspect::kValue); }
 
 void TDialog::EnableControl(int id, int enable) {
-    DialogControl& control = MutableControl(id);
-    if (control.enabled == (enable != 0)) return;
-    control.enabled = enable != 0;
-    Changed(control, ControlAspect::kEnabled, false);
+    SetField(id, &DialogControl::enabled, enable != 0, ControlAspect::kEnabled);
 }
 
 void TDialog::ShowControl(int id, int showCommand) {
-    DialogControl& control = MutableControl(id);
-    if (control.visible == (showCommand != kShowHide)) return;
-    control.visible = showCommand != kShowHide;
-    Changed(control, ControlAspect::kVisible, false);
+    SetField(id, &DialogControl::visible, showCommand != kShowHide, ControlAspect::kVisible);
 }
 
 void TDialog::SetControlItems(int id, const std::vector<std::string>& items) {
@@ -168,17 +162,11 @@ void TDialog::SetControlItems(int id, const std::vector<std::string>& items) {
 }
 
 void TDialog::SetControlTextLimit(int id, int limit) {
-    DialogControl& control = MutableControl(id);
-    if (control.textLimit == limit) return;
-    control.textLimit = limit;
-    Changed(control, ControlAspect::kTextLimit, false);
+    SetField(id, &DialogControl::textLimit, limit, ControlAspect::kTextLimit);
 }
 
 void TDialog::SetControlRect(int id, const UiRect& rect) {
-    DialogControl& control = MutableControl(id);
-    if (control.rect == rect) return;
-    control.rect = rect;
-    Changed(control, ControlAspect::kLayout, false);
+    SetField(id, &DialogControl::rect, rect, ControlAspect::kLayout);
 }
 
 void TDialog::SetControlFont(int id, const FontDescription& font) {

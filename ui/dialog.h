@@ -159,6 +159,10 @@ protected:
 private:
     std::string caption_;
     DialogControl& MutableControl(int id);
+    // Writes one field of a control and tells the observer, unless the
+    // field already holds the value.
+    template <class T>
+    void SetField(int id, T DialogControl::*field, const T& value, ControlAspect aspect);
     // Tells the observer and, for a change the user made, the dialog.
     void Changed(const DialogControl& control, ControlAspect aspect, bool byUser);
 

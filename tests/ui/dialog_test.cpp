@@ -2,7 +2,6 @@
 // placement, data exchange, a dialog's reaction to the user's changes and
 // what its view is told, scripts that do what no user could, property
 // sheets and one-line edits.
-#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -374,20 +373,13 @@ TEST_F(DialogChangeTest, SelectingAComboItemShowsItsTextAndIsTold) {
 }
 
 TEST_F(DialogChangeTest, TheTerminalAsksTheEditItsCheckEnabledAndWritesTheNewNote) {
-    char outputBuffer[4096] = {};
-    FILE* output = fmemopen(outputBuffer, sizeof outputBuffer - 1, "w");
-    char answers[] = "y\npop\nO\n";
-    FILE* input = fmemopen(answers, sizeof answers - 1, "r");
-    TerminalDialogDriver terminal(input, output);
-    SetDialogDriver(&terminal);
+    MemoryTerminal terminal("y\npop\nO\n");
     WeightOptions options;
     EXPECT_EQ(RunModalDialog(new WeightsDialog(options), 0), kIdOk);
-    std::fclose(input);
-    std::fclose(output);
     EXPECT_EQ(options.weighted, 1);
     EXPECT_EQ(options.series, "pop");
-    EXPECT_STREQ(outputBuffer,
-                 "Weights\nUnweighted\nWeighted [ ] (Y/N): Weighted by the series\n[]: (O) OK / (C) Cancel? ");
+    EXPECT_EQ(terminal.Output(),
+              "Weights\nUnweighted\nWeighted [ ] (Y/N): Weighted by the series\n[]: (O) OK / (C) Cancel? ");
 }
 
 // --- scripts that do what no user could ----------------------------------------------
