@@ -3,12 +3,12 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <string>
 
 #include "command/command_processor.h"
 #include "command/program_lines.h"
 #include "core/text/current_error.h"
+#include "platform/folders.h"
 
 namespace {
 
@@ -17,18 +17,6 @@ constexpr int kErrorUnableToOpenFile = 46;
 constexpr int kErrorReadingFile = 47;
 
 bool programRunning = false;
-
-// Reads a whole file; false when it cannot be opened or read.
-bool ReadWholeFile(const char* path, std::string* contents) {
-    FILE* file = std::fopen(path, "rb");
-    if (!file) return false;
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) contents->append(buffer, n);
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    return !failed;
-}
 
 // Sets the error and shows it; the exit status of a failed program.
 int FailWith(int code, const std::string& subject, const std::string& detail = std::string()) {
@@ -47,7 +35,7 @@ int RunProgramFile(const char* path) {
     if (S_ISDIR(status.st_mode))
         return FailWith(kErrorUnableToOpenFile, "", std::string(path) + " (it is a folder)");
     std::string contents;
-    if (!ReadWholeFile(path, &contents)) return FailWith(kErrorReadingFile, path);
+    if (!platform::ReadWholeFile(path, &contents)) return FailWith(kErrorReadingFile, path);
 
     ProgramLineReader reader = ProgramLineReader::OverText(std::move(contents));
     programRunning = true;
