@@ -68,13 +68,13 @@ bool ForEachProgramLine(const std::string& text, Visit visit) {
 int RunProgramFile(const char* path) {
     struct stat status;
     if (::stat(path, &status) != 0 || S_ISDIR(status.st_mode)) {
-        SetErrorWithChars(9, path, "");
+        SetErrorWithChars(kErrorFileNotFound, path, "");
         ShowError();
         return 1;
     }
     std::string contents;
     if (!ReadWholeFile(path, &contents)) {
-        SetErrorWithChars(47, path, "");
+        SetErrorWithChars(kErrorFileRead, path, "");
         ShowError();
         return 1;
     }

@@ -33,7 +33,7 @@ int ExecuteCommandLine(const vstring& line) {
     if (keyword.IsEmpty() && !ErrorPending()) return 0;
     if (!ErrorPending()) {
         keyword.MakeUpperAll();
-        if (LookupCommandKeyword(keyword) < 0) SetErrorWithText(2, keyword, EmptyVString());
+        if (LookupCommandKeyword(keyword) < 0) SetErrorWithText(kErrorIllegalCommand, keyword, EmptyVString());
     }
     int code = ErrorCode();
     PumpMessages();

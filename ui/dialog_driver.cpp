@@ -19,7 +19,6 @@ ScriptedDialogDriver& DefaultDriver() {
 DialogDriver* currentDriver = nullptr;
 
 constexpr int kMessageText = 101;
-constexpr int kIncompleteInBatch = 80;
 
 bool IsButton(const DialogControl& control) {
     return control.kind == ControlKind::kButton || control.kind == ControlKind::kDefaultButton;
@@ -39,7 +38,7 @@ void PrintNotice(const std::string&, const std::string& text) {
     std::fflush(stderr);
 }
 
-void RefuseUnscripted(const std::string& name) { SetErrorWithChars(kIncompleteInBatch, name.c_str(), ""); }
+void RefuseUnscripted(const std::string& name) { SetErrorWithChars(kErrorIncompleteInBatch, name.c_str(), ""); }
 
 }  // namespace
 

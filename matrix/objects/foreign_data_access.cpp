@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kErrorNotAvailable = 1324;
-
 ForeignDataAccess& Access() {
     static ForeignDataAccess access;
     return access;
@@ -36,7 +34,7 @@ int FindDatasetFormat(const char* keyword) {
 void MatrixImportExport(nvMatrix& matrix, int direction, const char* options, const char* arguments) {
     if (ErrorPending()) return;
     if (!Access().ImportExport) {
-        SetError(kErrorNotAvailable);
+        SetError(kErrorNotForThisType);
         return;
     }
     Access().ImportExport(matrix, direction, options, arguments, matrix.GetTypeCode() == 40);

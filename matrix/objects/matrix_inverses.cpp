@@ -17,13 +17,6 @@
 
 namespace {
 
-constexpr int kErrorNearSingular = 15;
-constexpr int kErrorSizeMismatch = 16;
-constexpr int kErrorMatrixSize = 125;
-constexpr int kErrorNotSquare = 126;
-constexpr int kErrorSizesDiffer = 127;
-constexpr int kErrorVectorArgument = 205;
-
 // The right-looking Cholesky of the packed block: for each column the pivot
 // is tested against tolerance x its diagonal before any update. Without
 // dropped a failing column ends the loop (its index returned); with it the
@@ -193,7 +186,7 @@ void CholeskySolveInPlace(TriangularMatrix& f, nvMatrix& solution, nvMatrix* rhs
     PackedSymMatrix whole = PackedOf(f);
     PackedSymMatrix l = rhs ? whole : whole.TrailingBlock(1);
     if (rhs && rhs->GetLength() < n) {
-        SetError(kErrorSizesDiffer);
+        SetError(kErrorSizesDoNotMatch);
         return;
     }
     RealVector z = RealVectorOver(rhs ? rhs->Data() : whole.At(1, 0), n);
@@ -468,7 +461,7 @@ void SolveSystem(Matrix& a, nvMatrix& b, nvMatrix& x) {
         return;
     }
     if (b.GetLength() != n || x.GetLength() != a.GetColumnCount()) {
-        SetError(kErrorSizesDiffer);
+        SetError(kErrorSizesDoNotMatch);
         return;
     }
     RealMatrix lu = RealMatrixCopyOf(RealMatrixFromMatrixObject(a));

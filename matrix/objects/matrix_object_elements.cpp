@@ -34,7 +34,7 @@ Vector* ColumnStatisticOf(nvMatrix& object, int code, int rowOffset, Vector* tar
             return nullptr;
         }
     } else if (target->GetRowCount() * target->GetColumnCount() < elements.columns) {
-        SetError(16);
+        SetError(kErrorSizeMismatch);
         return nullptr;
     }
     RealVector view;

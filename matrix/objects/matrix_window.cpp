@@ -64,7 +64,7 @@ viewObject* BuildView(nvMatrix& object, int code, int* recordAs) {
     case kMatrixViewEigen:
         *recordAs = 0;
         if (object.GetTypeCode() != 40) {
-            SetError(1324);
+            SetError(kErrorNotForThisType);
             return nullptr;
         }
         return viewAccess.ViewEigenDecomposition ? viewAccess.ViewEigenDecomposition(&object, "") : nullptr;
@@ -90,7 +90,7 @@ viewObject* BuildView(nvMatrix& object, int code, int* recordAs) {
 
 void RefuseOptions(const char* options) {
     std::string detail = std::string(options) + ", specified";
-    SetErrorWithChars(1510, "", detail.c_str());
+    SetErrorWithChars(kErrorUnnecessaryArguments, "", detail.c_str());
 }
 
 // The display-format word that the cell format's kind selects.
@@ -138,7 +138,7 @@ viewObject* MatrixRunProc(nvMatrix& object, int* code, const char* options, cons
         return view;
     case kMatrixViewEigen:
         if (object.GetTypeCode() != 40) {
-            SetError(1324);
+            SetError(kErrorNotForThisType);
             return nullptr;
         }
         if (viewAccess.ViewEigenDecomposition) view = viewAccess.ViewEigenDecomposition(&object, opts);
@@ -192,7 +192,7 @@ int MatrixDisplayProc(nvMatrix& object, int code, const char* options, const cha
     case kMatrixProcSetWidth: {
         double width = IsNumericText(args) ? ToNumber(vstring(args)) : NA;
         if (IsMissing(width) || width < 0.0 || width > 200.0) {
-            SetErrorWithChars(1506, "", " Value must be >0 and <200");
+            SetErrorWithChars(kErrorInvalidColumnWidth, "", " Value must be >0 and <200");
             return 0;
         }
         format.width = static_cast<int16_t>(width * 10.0);
@@ -203,7 +203,7 @@ int MatrixDisplayProc(nvMatrix& object, int code, const char* options, const cha
         // The C library's integer conversion: "12.7" gives 12.
         int indent = IsNumericText(args) ? vstring(args).ToInt() : -1;
         if (indent < 0 || indent > 200) {
-            SetErrorWithChars(1501, "", args);
+            SetErrorWithChars(kErrorInvalidIndentation, "", args);
             return 0;
         }
         format.viewByte = static_cast<int8_t>(indent);
@@ -220,14 +220,14 @@ int MatrixDisplayProc(nvMatrix& object, int code, const char* options, const cha
                 format.justification = static_cast<int8_t>(w.justification);
                 return 1;
             }
-        SetErrorWithChars(109, "", args);
+        SetErrorWithChars(kErrorInvalidJustification, "", args);
         return 0;
     }
     case kMatrixProcSetFormat: {
         command text(args);
         vstring word = text.NextWord();
         if (IsEmptyText(word.c_str())) {
-            SetError(1502);
+            SetError(kErrorInvalidDisplayFormat);
             return 0;
         }
         DisplayFormat* part = SelectedPart(format);

@@ -71,7 +71,7 @@ TEST_F(TextObjectTest, CountsLinesAndReadsByNumber) {
     EXPECT_EQ(1, lines.CurrentLineIndex());
     EXPECT_STREQ("first", lines.ReadLineAt(0, false)->c_str());
     EXPECT_EQ(nullptr, lines.ReadLineAt(2, false));
-    EXPECT_EQ(kErrorLineIndex, ErrorCode());
+    EXPECT_EQ(kErrorIndexOutOfRange, ErrorCode());
 }
 
 TEST_F(TextObjectTest, ClassifiesSpecificationLines) {
