@@ -221,11 +221,11 @@ private:
 
 TEST_F(DialogTest, PendingErrorRefusesTheDialogAndKeepsTheError) {
     int deleted = 0;
-    SetErrorWithChars(47, "data.txt", "");
+    SetErrorWithChars(kErrorFileRead, "data.txt", "");
     EXPECT_EQ(RunModalDialog(new CountedDialog("LagSpec", &deleted), 1), kIdCancel);
     EXPECT_EQ(deleted, 1);
     EXPECT_TRUE(driver.Transcript().empty());
-    EXPECT_EQ(ErrorCode(), 47);
+    EXPECT_EQ(ErrorCode(), kErrorFileRead);
     EXPECT_STREQ(CurrentError().subject.c_str(), "data.txt");
     EXPECT_EQ(RunModalDialog(nullptr, 1), kIdCancel);
 }

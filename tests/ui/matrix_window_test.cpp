@@ -242,7 +242,7 @@ TEST_F(MatrixWindowTest, ColumnWidthRedrawsTheOpenWindow) {
     EXPECT_EQ(window->Pane()->RedrawCount(), redraws + 1);
 
     MatrixRunProc(*m, &code, "", "201");
-    EXPECT_EQ(ErrorCode(), 1506);
+    EXPECT_EQ(ErrorCode(), kErrorInvalidColumnWidth);
     EXPECT_EQ(window->Pane()->RedrawCount(), redraws + 1) << "a refused width redraws nothing";
 }
 

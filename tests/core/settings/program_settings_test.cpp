@@ -190,7 +190,7 @@ TEST_F(SettingsTest, RecentFilesKeepOrderAndOneEntryPerFile) {
     Store().AddRecentFile(vstring("/w/File10.wf1"), true);
     EXPECT_STREQ("/w/File1.wf1", Store().RecentFile(9).c_str());
     // Nothing is recorded while an error is pending.
-    SetError(46);
+    SetError(kErrorFileOpen);
     Store().AddRecentFile(vstring("/w/late.wf1"), false);
     ClearError();
     EXPECT_STREQ("/w/File10.wf1", Store().RecentFile(0).c_str());
