@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "matrix/dense/dense_views.h"
 #include "matrix/objects/scalar.h"
@@ -154,7 +155,7 @@ Scalar* ColumnStatistics::CovarianceWith(const MatrixElements& vector, const Mat
         SetError(kErrorSizeMismatch);
         return nullptr;
     }
-    if (other.typeCode != 42) {
+    if (other.typeCode != kTypeVector) {
         SetError(kErrorTypeMismatch);
         return nullptr;
     }

@@ -2,6 +2,7 @@
 // installation into the core's hooks.
 #include "matrix/objects/foreign_data_access.h"
 
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_services.h"
 #include "matrix/objects/matrix_objects.h"
@@ -37,7 +38,7 @@ void MatrixImportExport(nvMatrix& matrix, int direction, const char* options, co
         SetError(kErrorNotForThisType);
         return;
     }
-    Access().ImportExport(matrix, direction, options, arguments, matrix.GetTypeCode() == 40);
+    Access().ImportExport(matrix, direction, options, arguments, matrix.GetTypeCode() == kTypeSym);
 }
 
 void InstallMatrixObjectServices() {

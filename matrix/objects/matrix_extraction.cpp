@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "matrix/dense/dense_views.h"
 #include "matrix/dense/numeric_kernels.h"
@@ -13,8 +14,8 @@
 
 namespace {
 
-bool IsSymmetric(nvMatrix& m) { return m.GetTypeCode() == 40; }
-bool IsFull(nvMatrix* m) { return m && m->GetTypeCode() > 40 && m->GetTypeCode() <= 43; }
+bool IsSymmetric(nvMatrix& m) { return m.GetTypeCode() == kTypeSym; }
+bool IsFull(nvMatrix* m) { return m && m->GetTypeCode() > kTypeSym && m->GetTypeCode() <= kTypeCoef; }
 
 // Element (i, j) of any matrix object; the symmetric one answers both
 // triangles.

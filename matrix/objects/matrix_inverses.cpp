@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "matrix/dense/dense_views.h"
 #include "matrix/dense/factorisations.h"
@@ -451,7 +452,7 @@ Matrix* InverseOfMatrix(Matrix& a) {
 
 void SolveSystem(Matrix& a, nvMatrix& b, nvMatrix& x) {
     if (ErrorPending()) return;
-    if (b.GetTypeCode() != 42 || (x.GetTypeCode() != 42 && x.GetTypeCode() != 43)) {
+    if (b.GetTypeCode() != kTypeVector || (x.GetTypeCode() != kTypeVector && x.GetTypeCode() != kTypeCoef)) {
         SetError(kErrorVectorArgument);
         return;
     }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "matrix/dense/dense_views.h"
 #include "matrix/objects/column_statistics.h"
@@ -66,8 +67,8 @@ TriangularMatrix* SymmetricObjectFrom(const PackedSymMatrix& values) {
 // The full matrix the orderings work on, and whether it is the object.
 nvMatrix* OrderingWorkObject(nvMatrix& object, nvMatrix* target) {
     const bool inPlace = !target || target == &object;
-    if (inPlace && object.GetTypeCode() != 40) return &object;
-    if (object.GetTypeCode() == 40) {
+    if (inPlace && object.GetTypeCode() != kTypeSym) return &object;
+    if (object.GetTypeCode() == kTypeSym) {
         Matrix* full = static_cast<TriangularMatrix&>(object).ExpandToMatrix(nullptr);
         return ErrorPending() ? nullptr : full;
     }

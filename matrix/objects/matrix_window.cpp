@@ -10,6 +10,7 @@
 #include "core/numbers/number_values.h"
 #include "core/objects/keyword_table.h"
 #include "core/objects/object_header.h"
+#include "core/objects/type_codes.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
@@ -63,7 +64,7 @@ viewObject* BuildView(nvMatrix& object, int code, int* recordAs) {
                    : nullptr;
     case kMatrixViewEigen:
         *recordAs = 0;
-        if (object.GetTypeCode() != 40) {
+        if (object.GetTypeCode() != kTypeSym) {
             SetError(kErrorNotForThisType);
             return nullptr;
         }
@@ -137,7 +138,7 @@ viewObject* MatrixRunProc(nvMatrix& object, int* code, const char* options, cons
         *code = 0;
         return view;
     case kMatrixViewEigen:
-        if (object.GetTypeCode() != 40) {
+        if (object.GetTypeCode() != kTypeSym) {
             SetError(kErrorNotForThisType);
             return nullptr;
         }

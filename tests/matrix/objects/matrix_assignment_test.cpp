@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/objects/type_codes.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_services.h"
@@ -50,12 +51,12 @@ bool CurrentSample(ObservationSample* sample) {
 }
 Vector* NewSeries() { return new TestSeries; }
 int MemberCount(nobject* object) {
-    if (object->GetTypeCode() == 44) return 1;
+    if (object->GetTypeCode() == kTypeSeries) return 1;
     return static_cast<int>(static_cast<TestGroup*>(object)->members.size());
 }
 double MemberValue(nobject* object, int member, int observation) {
     if (observation < 0 || observation >= kObservations) return NA;
-    if (object->GetTypeCode() == 44) return static_cast<TestSeries*>(object)->Data()[observation];
+    if (object->GetTypeCode() == kTypeSeries) return static_cast<TestSeries*>(object)->Data()[observation];
     return static_cast<TestGroup*>(object)->members[static_cast<size_t>(member)]->Data()[observation];
 }
 void ExcludeMissing(nobject* object, ObservationSample* sample) {
