@@ -18,17 +18,22 @@
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/matrix_statistics_table.h"
 
+// Each row gives one keyword row per word it names, with the row's code.
+#define MATRIX_KEYWORDS_1(code, a) {a, code},
+#define MATRIX_KEYWORDS_2(code, a, b) {a, code}, {b, code},
+#define MATRIX_KEYWORDS_3(code, a, b, c) {a, code}, {b, code}, {c, code},
+#define MATRIX_KEYWORDS_PICK(a, b, c, chosen, ...) chosen
 const KeywordEntry kMatrixKeywordTable[] = {
-    {"TABLE", 0},        {"SHEET", 0},          {"MATRIX", 0},     {"STATS", 4},         {"PCOMP", 6},
-    {"MAKEPCOMP", 7},    {"EIGEN", 8},          {"LINE", 70},      {"PLOT", 70},         {"BAR", 71},
-    {"SPIKE", 72},       {"AREA", 73},          {"HILO", 74},      {"ERRBAR", 75},       {"PIE", 76},
-    {"SCAT", 77},        {"SCATPAIR", 78},      {"SCATPAIRS", 78}, {"XYLINE", 79},       {"XY", 79},
-    {"XYPAIR", 80},      {"XYPAIRS", 80},       {"XYBAR", 81},     {"XYAREA", 82},       {"DISTPLOT", 83},
-    {"QQPLOT", 84},      {"BOXPLOT", 86},       {"BP", 86},        {"SCATMAT", 87},      {"DOT", 88},
-    {"BAND", 89},        {"CORRELATIONS", 91},  {"COR", 91},       {"CORR", 91},         {"COV", 92},
-    {"COVARIANCE", 92},  {"READ", 201},         {"WRITE", 202},    {"FILL", 203},        {"SETJUST", 204},
-    {"SETJUSTIFICATION", 204}, {"SETINDENT", 205}, {"SETFORMAT", 206}, {"SETWIDTH", 207}, kEndOfKeywords,
+#define MATRIX_VIEW(code, name, ...)                                                                       \
+    __VA_OPT__(MATRIX_KEYWORDS_PICK(__VA_ARGS__, MATRIX_KEYWORDS_3, MATRIX_KEYWORDS_2, MATRIX_KEYWORDS_1, ) \
+               (code, __VA_ARGS__))
+#include "matrix/objects/matrix_views.def"
+    kEndOfKeywords,
 };
+#undef MATRIX_KEYWORDS_1
+#undef MATRIX_KEYWORDS_2
+#undef MATRIX_KEYWORDS_3
+#undef MATRIX_KEYWORDS_PICK
 
 namespace {
 
