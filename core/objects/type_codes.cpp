@@ -66,7 +66,7 @@ extern const KeywordEntry kTypeKeywordTable[] = {
     {"COEF", 1401},     {"COEFFICIENT", 1401},     {"EQUATION", 1403}, {"GRAPH", 1404},
     {"GROUP", 1405},    {"MATRIX", 1406},          {"MODEL", 1407},    {"POOL", 1410},
     {"ROWVECTOR", 1413}, {"SAMPLE", 1416},         {"SCALAR", 1414},   {"SERIES", 1415},
-    {"STRING", 1417},   {"SYM", 1418},             {"SYMMETRICMATRIX", 1418}, {"SYSTEM", 1419},
+    {"STRING", kStringParameterToken},   {"SYM", 1418},             {"SYMMETRICMATRIX", 1418}, {"SYSTEM", 1419},
     {"TABLE", 1420},    {"TEXT", 1421},            {"VAR", 1422},      {"VECTOR", 1402},
     {"ALPHA", 1423},    {"LOGL", 1424},            {"SSPACE", 1425},   {"SPOOL", 1426},
     {"FACTOR", 1427},   kEndOfKeywords,
