@@ -327,7 +327,7 @@ int UntitledObDialog::OnInitDialog() {
     if (HasControl(102)) {
         std::string word = object_ ? ObjectTypeWord(object_->GetTypeCode()) : "";
         SetControlText(102, "Delete Untitled " + word + "?");
-        Control(102).font = SettingMessageFont();
+        SetControlFont(102, SettingMessageFont());
     }
     return 1;
 }
