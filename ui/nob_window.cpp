@@ -87,6 +87,11 @@ void RegisterObjectWindowMaker(int typeCode, ObjectWindowMaker maker) {
     else WindowMakers().erase(typeCode);
 }
 
+ObjectWindowMaker ObjectWindowMakerFor(int typeCode) {
+    auto found = WindowMakers().find(typeCode);
+    return found == WindowMakers().end() ? nullptr : found->second;
+}
+
 TNOBWindow* MakeObjectWindow(nobject* object, workbook* book) {
     if (object) {
         auto found = WindowMakers().find(object->GetTypeCode());
