@@ -5,6 +5,7 @@
 
 #include "core/numbers/display_format.h"
 #include "core/text/current_error.h"
+#include "core/text/error_codes.h"
 
 namespace {
 

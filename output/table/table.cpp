@@ -4,7 +4,7 @@
 
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
-#include "output/table/table_errors.h"
+#include "core/text/error_codes.h"
 
 Table::Table(int columns, int rows, int columnWidth, int, int purge) : purge_(purge) {
     referenceView_.SetNumberFormat(kDefaultCellFormat);
@@ -26,7 +26,7 @@ int Table::CheckCell(int column, int row, int report) {
         detail.AppendChar(',');
         detail.Append(IntToString(static_cast<long long>(column) + 1));
         detail.AppendChar(')');
-        SetErrorWithText(kErrorTableNotValidIndex, subject, detail);
+        SetErrorWithText(kErrorNotValidIndex, subject, detail);
     }
     return 0;
 }
@@ -40,7 +40,7 @@ void Table::ClearSelection() {
 void Table::SetTitle(const vstring& title) { title_ = title; }
 
 cell* Table::GetCell(int, int) {
-    SetError(kErrorTableNoCells);
+    SetError(kErrorNotProvided);
     return nullptr;
 }
 

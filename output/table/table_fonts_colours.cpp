@@ -5,7 +5,7 @@
 
 #include "core/text/current_error.h"
 #include "output/table/table.h"
-#include "output/table/table_errors.h"
+#include "core/text/error_codes.h"
 #include "output/table/table_measure_access.h"
 
 namespace {
@@ -55,7 +55,7 @@ int Table::FindFontIndex(const LogFont& font) {
     if (font.SameFont(GetTableFont())) return -1;
     const int index = AddFontEntry(font);
     if (index < 0) {
-        SetErrorWithChars(kErrorTableMessage, "128 fonts in one table have been exceeded.", "");
+        SetErrorWithChars(kErrorMessageInSubject, "128 fonts in one table have been exceeded.", "");
         return -2;
     }
     return index;
@@ -159,7 +159,7 @@ int Table::SetColourEntry(CellRecord& record, Colour colour, bool text) {
     const int oldBack = GetPairBackColourIndex(oldPair);
     const int colourIndex = FindOrAddColour(colour, text);
     if (colourIndex == -2) {
-        SetErrorWithChars(kErrorTableMessage, "128 colors in one table have been exceeded.", "");
+        SetErrorWithChars(kErrorMessageInSubject, "128 colors in one table have been exceeded.", "");
         return 0;
     }
     const int newText = text ? colourIndex : oldText;
@@ -170,7 +170,7 @@ int Table::SetColourEntry(CellRecord& record, Colour colour, bool text) {
         ColorEntry* entry = colours_->At(colourIndex);
         if (entry && entry->references == 0) colours_->RemoveAt(colourIndex);
         pairsExhausted_ = 1;
-        SetErrorWithChars(kErrorTableMessage, "255 color combinations have been exceeded.", "");
+        SetErrorWithChars(kErrorMessageInSubject, "255 color combinations have been exceeded.", "");
         return 0;
     }
     if (colourIndex >= 0) ++colours_->At(colourIndex)->references;
