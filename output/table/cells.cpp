@@ -128,6 +128,12 @@ int cell::GetJustification() const {
     return static_cast<int>(record_.flags & kCellJustifyMask);
 }
 
+// --- textCell --------------------------------------------------------------------
+
+void textCell::SetNumber(double value, uint16_t format) { SetText(TextOfNumberByWord(value, format)); }
+void textCell::SetNumberDigits(double value, int digits) { SetText(TextOfNumberByDigits(value, digits)); }
+void textCell::SetNumberSpec(double value, double spec) { SetText(TextOfNumberBySpec(value, spec)); }
+
 // --- strCell --------------------------------------------------------------------
 
 vstring& strCell::GetText(int, const char*) const {
@@ -148,9 +154,6 @@ void strCell::SetText(const vstring& text) {
         record_.SetStringObject(new vstring(text));
 }
 
-void strCell::SetNumber(double value, uint16_t format) { SetText(TextOfNumberByWord(value, format)); }
-void strCell::SetNumberDigits(double value, int digits) { SetText(TextOfNumberByDigits(value, digits)); }
-void strCell::SetNumberSpec(double value, double spec) { SetText(TextOfNumberBySpec(value, spec)); }
 
 void strCell::CopyRecord(CellRecord& target) const {
     const vstring* text = record_.StringObject();
@@ -167,17 +170,11 @@ vstring& inlineCell::GetText(int, const char*) const {
     return Temporary(chars);
 }
 
-void inlineCell::SetNumber(double value, uint16_t format) { SetText(TextOfNumberByWord(value, format)); }
-void inlineCell::SetNumberDigits(double value, int digits) { SetText(TextOfNumberByDigits(value, digits)); }
-void inlineCell::SetNumberSpec(double value, double spec) { SetText(TextOfNumberBySpec(value, spec)); }
 
 // --- strRefCell -------------------------------------------------------------------
 
 vstring& strRefCell::GetText(int, const char*) const { return Temporary(text_.c_str()); }
 
-void strRefCell::SetNumber(double value, uint16_t format) { SetText(TextOfNumberByWord(value, format)); }
-void strRefCell::SetNumberDigits(double value, int digits) { SetText(TextOfNumberByDigits(value, digits)); }
-void strRefCell::SetNumberSpec(double value, double spec) { SetText(TextOfNumberBySpec(value, spec)); }
 
 void strRefCell::CopyRecord(CellRecord& target) const {
     cell::CopyRecord(target);

@@ -72,14 +72,24 @@ protected:
     CellRecord record_;
 };
 
-// Kind 1: the text lives in a string object whose pointer is the payload.
-class strCell : public cell {
+// The text views: a number written into them becomes its text (under the
+// format word, the digit count (-99: as -10) or the float specification (0:
+// as -10.0)).
+class textCell : public cell {
 public:
-    strCell() : cell(kCellString) {}
-    vstring& GetText(int flag, const char* naText) const override;
     void SetNumber(double value, uint16_t format) override;
     void SetNumberDigits(double value, int digits) override;
     void SetNumberSpec(double value, double spec) override;
+
+protected:
+    explicit textCell(uint8_t kind) : cell(kind) {}
+};
+
+// Kind 1: the text lives in a string object whose pointer is the payload.
+class strCell : public textCell {
+public:
+    strCell() : textCell(kCellString) {}
+    vstring& GetText(int flag, const char* naText) const override;
     // Creates the string object on demand; an empty text deletes it.
     void SetText(const vstring& text) override;
     int IsEmpty() const override { return record_.StringObject() == nullptr; }
@@ -89,26 +99,20 @@ public:
 };
 
 // Kind 5: at most nine characters inside the payload.
-class inlineCell : public cell {
+class inlineCell : public textCell {
 public:
-    inlineCell() : cell(kCellShortText) {}
+    inlineCell() : textCell(kCellShortText) {}
     vstring& GetText(int flag, const char* naText) const override;
-    void SetNumber(double value, uint16_t format) override;
-    void SetNumberDigits(double value, int digits) override;
-    void SetNumberSpec(double value, double spec) override;
     // Callers guarantee at most nine characters; more are cut.
     void SetText(const vstring& text) override { record_.SetShortText(text.c_str()); }
     int IsEmpty() const override { return record_.payload[0] == 0; }
 };
 
 // Kind 6: a string of its own, filled per access by computed views.
-class strRefCell : public cell {
+class strRefCell : public textCell {
 public:
-    strRefCell() : cell(kCellReference) {}
+    strRefCell() : textCell(kCellReference) {}
     vstring& GetText(int flag, const char* naText) const override;
-    void SetNumber(double value, uint16_t format) override;
-    void SetNumberDigits(double value, int digits) override;
-    void SetNumberSpec(double value, double spec) override;
     void SetText(const vstring& text) override { text_ = text; }
     int IsEmpty() const override { return text_.IsEmpty(); }
     void CopyRecord(CellRecord& target) const override;

@@ -120,61 +120,59 @@ cell* DenseTable::GetCell(int column, int row) {
     return &stringView_;
 }
 
-cell* DenseTable::GetTextCellForWrite(int column, int row, int length) {
+namespace {
+
+// What a written cell keeps of the cell it replaces: flags, comments,
+// colour pair, indent, font and number format; the payload starts empty.
+void CarryOver(const CellRecord& from, CellRecord& to, uint8_t kind) {
+    to.flags = from.flags;
+    to.comments = from.comments;
+    to.colourPair = from.colourPair;
+    to.indent = from.indent;
+    to.font = from.font;
+    to.numberFormat = from.numberFormat;
+    to.kind = kind;
+    std::memset(to.payload, 0, sizeof to.payload);
+}
+
+}  // namespace
+
+// The record that a writer carries over: the cell as read, its string
+// object deleted (the record keeps no pointer to it); outside the store the
+// given defaults.
+CellRecord DenseTable::TakeForWrite(int column, int row, uint32_t outsideFlags, cell** loadedOut) {
     CellRecord carried = NewRecord();
-    carried.flags = 4;
+    carried.flags = outsideFlags;
     carried.indent = 2;
     carried.font = 0;
-    carried.colourPair = 0;
-    if (CellRecord* record = RecordAt(column, row)) {
-        cell* loaded = GetCell(column, row);
-        if (record->kind == kCellString) {
-            // The old string object goes now; the record keeps no pointer to it.
-            delete record->StringObject();
-            record->SetStringObject(nullptr);
-            record->kind = kCellShortText;
-            std::memset(record->payload, 0, sizeof record->payload);
-        }
-        carried = loaded->Record();
+    *loadedOut = nullptr;
+    CellRecord* record = RecordAt(column, row);
+    if (!record) return carried;
+    *loadedOut = GetCell(column, row);
+    if (record->kind == kCellString) {
+        delete record->StringObject();
+        record->SetStringObject(nullptr);
+        record->kind = kCellShortText;
+        std::memset(record->payload, 0, sizeof record->payload);
     }
-    cell* view = length > kShortTextLimit ? static_cast<cell*>(&stringView_) : static_cast<cell*>(&shortTextView_);
-    CellRecord& target = view->Record();
-    target.flags = carried.flags;
-    target.comments = carried.comments;
-    target.colourPair = carried.colourPair;
-    target.indent = carried.indent;
-    target.font = carried.font;
-    target.numberFormat = carried.numberFormat;
-    target.kind = length > kShortTextLimit ? kCellString : kCellShortText;
-    std::memset(target.payload, 0, sizeof target.payload);
+    return (*loadedOut)->Record();
+}
+
+cell* DenseTable::GetTextCellForWrite(int column, int row, int length) {
+    cell* loaded = nullptr;
+    const CellRecord carried = TakeForWrite(column, row, 4, &loaded);
+    const bool separate = length > kShortTextLimit;
+    cell* view = separate ? static_cast<cell*>(&stringView_) : static_cast<cell*>(&shortTextView_);
+    CarryOver(carried, view->Record(), separate ? kCellString : kCellShortText);
     return view;
 }
 
 cell* DenseTable::GetNumberCellForWrite(int column, int row) {
-    CellRecord carried = NewRecord();
-    carried.flags = 2;
-    carried.indent = 2;
-    carried.font = 0;
-    if (CellRecord* record = RecordAt(column, row)) {
-        cell* loaded = GetCell(column, row);
-        if (record->kind == kCellNumber || record->kind == kCellGraph) return loaded;
-        if (record->kind == kCellString) {
-            delete record->StringObject();
-            record->SetStringObject(nullptr);
-            record->kind = kCellShortText;
-            std::memset(record->payload, 0, sizeof record->payload);
-        }
-        carried = loaded->Record();
-    }
-    CellRecord& target = numberView_.Record();
-    target.flags = carried.flags;
-    target.comments = carried.comments;
-    target.colourPair = carried.colourPair;
-    target.indent = carried.indent;
-    target.font = carried.font;
-    target.numberFormat = carried.numberFormat;
-    target.kind = kCellNumber;
-    std::memset(target.payload, 0, sizeof target.payload);
+    const CellRecord* record = RecordAt(column, row);
+    if (record && (record->kind == kCellNumber || record->kind == kCellGraph)) return GetCell(column, row);
+    cell* loaded = nullptr;
+    const CellRecord carried = TakeForWrite(column, row, 2, &loaded);
+    CarryOver(carried, numberView_.Record(), kCellNumber);
     return &numberView_;
 }
 
@@ -203,49 +201,43 @@ void DenseTable::SetCellFlags(int column, int row, uint32_t flags) {
     MarkModified();
 }
 
-void DenseTable::SetNumber(int column, int row, double value, uint16_t format) {
+// Every writer: check (growing the store), take the view for writing, set
+// it, replace the flag word when one is given, store it back.
+template <typename Setter>
+void DenseTable::WriteCell(int column, int row, cell* (DenseTable::*take)(int, int, int), int length,
+                           const uint32_t* flags, Setter set) {
     if (!CheckCell(column, row, 0)) return;
-    cell* view = GetNumberCellForWrite(column, row);
-    view->SetNumber(value, format);
+    cell* view = (this->*take)(column, row, length);
+    set(*view);
+    if (flags) view->SetFlags(*flags);
     StoreCell(column, row, view);
+}
+
+cell* DenseTable::TakeNumberView(int column, int row, int) { return GetNumberCellForWrite(column, row); }
+
+void DenseTable::SetNumber(int column, int row, double value, uint16_t format) {
+    WriteCell(column, row, &DenseTable::TakeNumberView, 0, nullptr, [&](cell& v) { v.SetNumber(value, format); });
 }
 
 void DenseTable::SetNumberAndFlags(int column, int row, double value, uint16_t format, uint32_t flags) {
-    if (!CheckCell(column, row, 0)) return;
-    cell* view = GetNumberCellForWrite(column, row);
-    view->SetNumber(value, format);
-    view->SetFlags(flags);
-    StoreCell(column, row, view);
+    WriteCell(column, row, &DenseTable::TakeNumberView, 0, &flags, [&](cell& v) { v.SetNumber(value, format); });
 }
 
 void DenseTable::SetNumberSpec(int column, int row, double value, double spec) {
-    if (!CheckCell(column, row, 0)) return;
-    cell* view = GetNumberCellForWrite(column, row);
-    view->SetNumberSpec(value, spec);
-    StoreCell(column, row, view);
+    WriteCell(column, row, &DenseTable::TakeNumberView, 0, nullptr, [&](cell& v) { v.SetNumberSpec(value, spec); });
 }
 
 void DenseTable::SetNumberSpecAndFlags(int column, int row, double value, double spec, uint32_t flags) {
-    if (!CheckCell(column, row, 0)) return;
-    cell* view = GetNumberCellForWrite(column, row);
-    view->SetNumberSpec(value, spec);
-    view->SetFlags(flags);
-    StoreCell(column, row, view);
+    WriteCell(column, row, &DenseTable::TakeNumberView, 0, &flags, [&](cell& v) { v.SetNumberSpec(value, spec); });
 }
 
 void DenseTable::SetText(int column, int row, const vstring& text) {
-    if (!CheckCell(column, row, 0)) return;
-    cell* view = GetTextCellForWrite(column, row, text.Length());
-    view->SetText(text);
-    StoreCell(column, row, view);
+    WriteCell(column, row, &DenseTable::GetTextCellForWrite, text.Length(), nullptr,
+              [&](cell& v) { v.SetText(text); });
 }
 
 void DenseTable::SetTextAndFlags(int column, int row, const vstring& text, uint32_t flags) {
-    if (!CheckCell(column, row, 0)) return;
-    cell* view = GetTextCellForWrite(column, row, text.Length());
-    view->SetText(text);
-    view->SetFlags(flags);
-    StoreCell(column, row, view);
+    WriteCell(column, row, &DenseTable::GetTextCellForWrite, text.Length(), &flags, [&](cell& v) { v.SetText(text); });
 }
 
 void DenseTable::SetTextChars(int column, int row, const char* chars) { SetText(column, row, vstring(chars)); }

@@ -53,6 +53,12 @@ protected:
     static CellRecord NewRecord();
 
 private:
+    CellRecord TakeForWrite(int column, int row, uint32_t outsideFlags, cell** loadedOut);
+    cell* TakeNumberView(int column, int row, int length);
+    template <typename Setter>
+    void WriteCell(int column, int row, cell* (DenseTable::*take)(int, int, int), int length, const uint32_t* flags,
+                   Setter set);
+
     std::vector<CellRecord> cells_;
     strCell stringView_;
     inlineCell shortTextView_;

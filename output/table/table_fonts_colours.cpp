@@ -32,6 +32,18 @@ LogFont MergeFont(const LogFont& current, const LogFont& requested, int mask) {
     return font;
 }
 
+// One reference of an entry goes; a purging table removes an entry that no
+// cell uses. True when the entry was removed.
+template <typename T>
+bool ReleaseEntryReference(PtrTable<T>* table, int index, int purge) {
+    T* entry = table ? table->At(index) : nullptr;
+    if (!entry) return false;
+    if (entry->references > 0) --entry->references;
+    if (entry->references > 0 || !purge) return false;
+    table->RemoveAt(index);
+    return true;
+}
+
 }  // namespace
 
 // --- fonts -----------------------------------------------------------------------
@@ -61,12 +73,7 @@ int Table::FindFontIndex(const LogFont& font) {
     return index;
 }
 
-void Table::ReleaseFontReference(int font) {
-    LogFontEntry* entry = fonts_ ? fonts_->At(font) : nullptr;
-    if (!entry) return;
-    if (entry->references > 0) --entry->references;
-    if (entry->references == 0 && purge_) fonts_->RemoveAt(font);
-}
+void Table::ReleaseFontReference(int font) { ReleaseEntryReference(fonts_.get(), font, purge_); }
 
 int Table::SetCellFont(int column, int row, cell* view, const LogFont& font) {
     const int index = FindFontIndex(font);
@@ -117,21 +124,10 @@ int Table::FindOrAddColour(Colour colour, bool text) {
     return slot;
 }
 
-void Table::ReleaseColourReference(int colourIndex) {
-    ColorEntry* entry = colours_ ? colours_->At(colourIndex) : nullptr;
-    if (!entry) return;
-    if (entry->references > 0) --entry->references;
-    if (entry->references == 0 && purge_) colours_->RemoveAt(colourIndex);
-}
+void Table::ReleaseColourReference(int colourIndex) { ReleaseEntryReference(colours_.get(), colourIndex, purge_); }
 
 void Table::ReleasePairReference(int pair) {
-    ColorComboEntry* entry = pairs_ ? pairs_->At(pair) : nullptr;
-    if (!entry) return;
-    if (entry->references > 0) --entry->references;
-    if (entry->references == 0 && purge_) {
-        pairs_->RemoveAt(pair);
-        pairsExhausted_ = 0;
-    }
+    if (ReleaseEntryReference(pairs_.get(), pair, purge_)) pairsExhausted_ = 0;
 }
 
 // The slot that a pair of the indices would take: an equal pair, a free
