@@ -2,6 +2,8 @@
 // the cell queries and the default cell operations.
 #include "output/table/table.h"
 
+#include "output/table/dense_table.h"
+
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
 #include "core/text/error_codes.h"
@@ -30,6 +32,8 @@ int Table::CheckCell(int column, int row, int report) {
     }
     return 0;
 }
+
+viewObject* Table::MakeFrozenCopy() { return DenseSheet::ConstructFrozenCopy(*this); }
 
 // --- the table interface -------------------------------------------------------
 

@@ -58,6 +58,9 @@ public:
     // 132 naming the table and the 1-based row and column. Dense tables
     // first grow to hold a cell beyond their end.
     virtual int CheckCell(int column, int row, int report);
+    // A stored copy of the table (DenseSheet::ConstructFrozenCopy), owned by
+    // the caller.
+    viewObject* MakeFrozenCopy() override;
 
     // --- the table interface, in its fixed order ----------------------------
     virtual void ClearSelection();
@@ -172,6 +175,9 @@ public:
     // the view is stored back. 0 when the font could not be entered.
     int SetCellFont(int column, int row, cell* view, const LogFont& font);
     PtrTable<LogFontEntry>* GetFontTable() const { return fonts_.get(); }
+    // With header: Arial 9 points bold, the font of header sections; else
+    // the table font.
+    LogFont GetHeaderLogFont(int header) const;
 
     // --- colours ----------------------------------------------------------------------------
     // Sets the text (fill: background) colour of every editable cell of the

@@ -50,6 +50,16 @@ bool ReleaseEntryReference(PtrTable<T>* table, int index, int purge) {
 
 LogFont Table::GetTableFont() const { return tableFont_ ? *tableFont_ : TableDefaultFont(); }
 
+LogFont Table::GetHeaderLogFont(int header) const {
+    if (!header) return GetTableFont();
+    LogFont font;
+    std::strcpy(font.faceName, "Arial");
+    font.height = 9;
+    font.weight = 700;
+    font.pitchAndFamily = 0x22;  // variable pitch, swiss family
+    return font;
+}
+
 void Table::SetTableFont(const LogFont& font) { tableFont_ = std::make_unique<LogFont>(font); }
 
 int Table::AddFontEntry(const LogFont& font) {

@@ -172,6 +172,34 @@ TEST_F(TableTest, FrozenCopyAddsASeparatorUnderTheHeaderRow) {
     delete copy;
 }
 
+// Fonts and colour pairs name entries of their own table: the copy names
+// entries of its tables that hold the same font and colours.
+TEST_F(TableTest, FrozenCopyTranslatesFontsAndColours) {
+    DenseTable source(2, 1, 100, 0);
+    source.SetText(0, 0, "a");
+    source.SetText(1, 0, "b");
+    LogFont italic = source.GetTableFont();
+    italic.italic = 1;
+    LogFont bold = source.GetTableFont();
+    bold.weight = 700;
+    source.SetFont(0, 0, 0, 0, italic, 0, 63);
+    source.SetFont(1, 0, 1, 0, bold, 0, 63);
+    ASSERT_EQ(source.SetTextColor(1, 0, 1, 0, 0x00FF00, 0), 1);
+    ASSERT_EQ(source.SetFillColor(1, 0, 1, 0, 0x0000FF, 0), 1);
+    // Cell 0 goes back to the table font: the copy needs only the bold
+    // font, at its first index, where the source keeps it at its second.
+    source.SetFont(0, 0, 0, 0, source.GetTableFont(), 0, 63);
+    viewObject* frozen = source.MakeFrozenCopy();
+    ASSERT_NE(frozen, nullptr);
+    DenseSheet* copy = static_cast<DenseSheet*>(frozen);
+    EXPECT_EQ(copy->GetCell(0, 0)->GetFont(), -1);
+    EXPECT_EQ(copy->GetCellLogFont(1, 0).weight, 700);
+    EXPECT_EQ(copy->GetCellTextColour(1, 0), 0x00FF00u);
+    EXPECT_EQ(copy->GetCellBackColour(1, 0), 0x0000FFu);
+    EXPECT_EQ(copy->GetCellBackColour(0, 0), copy->GetDefaultBackColour());
+    delete frozen;
+}
+
 TEST_F(TableTest, StoredTableUsedExtentAndEditLimits) {
     DenseSheet sheet(4, 6, 100, 0);
     sheet.SetText(2, 3, "x");
