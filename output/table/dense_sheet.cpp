@@ -2,6 +2,7 @@
 // tables, the used extent and the stored-table overrides.
 #include "output/table/dense_table.h"
 
+#include "core/objects/nobject.h"
 #include "core/text/current_error.h"
 #include "output/table/table_measure_access.h"
 
@@ -132,4 +133,63 @@ DenseSheet* DenseSheet::ConstructFrozenCopy(Table& source) {
     copy->SetEditMode(FrozenTablesEditable() ? 1 : 0);
     copy->UpdateUsedExtent();
     return copy;
+}
+
+namespace {
+
+// The type word as lists show it: "Matrix", "Series".
+vstring ListedTypeName(nobject& object) {
+    vstring type(object.GetTypeName().c_str());
+    type.MakeLower();
+    vstring shown;
+    if (!type.IsEmpty()) {
+        const char first = type[0];
+        shown.AppendChar(first >= 'a' && first <= 'z' ? static_cast<char>(first - 32) : first);
+        shown.AppendChars(type.c_str() + 1);
+    }
+    return shown;
+}
+
+// The description on one line: control characters become two blanks; at
+// most 85 characters.
+vstring ListedDescription(nobject& object) {
+    constexpr int kLimit = 85;
+    const vstring description(object.GetLabelField(0).c_str());
+    vstring shown;
+    for (int i = 0; i < description.Length() && shown.Length() < kLimit; ++i) {
+        const unsigned char c = static_cast<unsigned char>(description[i]);
+        if (c < 32)
+            shown.AppendChars("  ");
+        else
+            shown.AppendChar(static_cast<char>(c));
+    }
+    return shown.Length() > kLimit ? vstring(shown.Left(kLimit).c_str()) : shown;
+}
+
+}  // namespace
+
+DenseSheet* DenseSheet::ConstructFromObjectList(const PtrList<object>& list) {
+    if (ErrorPending()) return nullptr;
+    const int count = list.Count();
+    DenseSheet* sheet = new DenseSheet(3, count > 0 ? count : 1, 100, 0);
+    if (ErrorPending()) {
+        delete sheet;
+        return nullptr;
+    }
+    sheet->SetColumnWidth(0, 200);
+    sheet->SetColumnWidth(1, 80);
+    sheet->SetColumnWidth(2, 600);
+    int row = 0;
+    for (int i = 0; i < count; ++i) {
+        object* entry = list.At(i);
+        if (!entry || !entry->IsNamedObject()) continue;
+        nobject& named = *static_cast<nobject*>(entry);
+        sheet->SetText(0, row, named.GetNameText());
+        sheet->SetText(1, row, ListedTypeName(named));
+        sheet->SetText(2, row, ListedDescription(named));
+        ++row;
+    }
+    sheet->HideRowsFrom(row);
+    sheet->SetTableFont(TableDefaultFont());
+    return sheet;
 }

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/objects/object_list.h"
 #include "output/table/table.h"
 
 class DenseTable : public Table {
@@ -78,6 +79,9 @@ public:
     // row, with a separator row of double rules under the header row; the
     // caller owns it.
     static DenseSheet* ConstructFrozenCopy(Table& source);
+    // A listing of the named objects of the list (name, type, description)
+    // for printing object lists; the caller owns it.
+    static DenseSheet* ConstructFromObjectList(const PtrList<object>& list);
 
     int ShowsComments() const override { return 1; }
     int AllowsBlockDrag() const override { return 1; }

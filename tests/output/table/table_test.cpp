@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
+#include "core/objects/nobject.h"
+#include "core/objects/object_list.h"
 #include "core/text/current_error.h"
 #include "output/table/dense_table.h"
 
@@ -198,6 +201,24 @@ TEST_F(TableTest, FrozenCopyTranslatesFontsAndColours) {
     EXPECT_EQ(copy->GetCellBackColour(1, 0), 0x0000FFu);
     EXPECT_EQ(copy->GetCellBackColour(0, 0), copy->GetDefaultBackColour());
     delete frozen;
+}
+
+TEST_F(TableTest, ObjectListingShowsNameTypeAndOneLineDescription) {
+    nobject first;
+    first.SetDescription("line one\nline two");
+    nobject second;
+    second.SetDescription(std::string(100, 'x').c_str());
+    PtrList<object> list(4, false);
+    list.Add(&first);
+    list.Add(&second);
+    DenseSheet* sheet = DenseSheet::ConstructFromObjectList(list);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->GetColumnWidth(0), 200);
+    EXPECT_EQ(sheet->GetColumnWidth(2), 600);
+    EXPECT_STREQ(sheet->GetCellText(1, 0, 0)->c_str(), "Object");
+    EXPECT_STREQ(sheet->GetCellText(2, 0, 0)->c_str(), "line one  line two");
+    EXPECT_EQ(sheet->GetCellText(2, 1, 0)->Length(), 85);
+    delete sheet;
 }
 
 TEST_F(TableTest, StoredTableUsedExtentAndEditLimits) {
