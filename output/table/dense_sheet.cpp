@@ -4,6 +4,7 @@
 
 #include "core/objects/nobject.h"
 #include "core/text/current_error.h"
+#include "output/table/label_table.h"
 #include "output/table/table_measure_access.h"
 
 DenseSheet::DenseSheet(int columns, int rows, int columnWidth, int statisticsLayout)
@@ -137,19 +138,6 @@ DenseSheet* DenseSheet::ConstructFrozenCopy(Table& source) {
 
 namespace {
 
-// The type word as lists show it: "Matrix", "Series".
-vstring ListedTypeName(nobject& object) {
-    vstring type(object.GetTypeName().c_str());
-    type.MakeLower();
-    vstring shown;
-    if (!type.IsEmpty()) {
-        const char first = type[0];
-        shown.AppendChar(first >= 'a' && first <= 'z' ? static_cast<char>(first - 32) : first);
-        shown.AppendChars(type.c_str() + 1);
-    }
-    return shown;
-}
-
 // The description on one line: control characters become two blanks; at
 // most 85 characters.
 vstring ListedDescription(nobject& object) {
@@ -185,7 +173,7 @@ DenseSheet* DenseSheet::ConstructFromObjectList(const PtrList<object>& list) {
         if (!entry || !entry->IsNamedObject()) continue;
         nobject& named = *static_cast<nobject*>(entry);
         sheet->SetText(0, row, named.GetNameText());
-        sheet->SetText(1, row, ListedTypeName(named));
+        sheet->SetText(1, row, CapitalisedTypeName(named));
         sheet->SetText(2, row, ListedDescription(named));
         ++row;
     }

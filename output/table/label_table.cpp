@@ -30,14 +30,8 @@ LabelTable::LabelTable(nobject* object) : Table(2, 23, 2560, 10, 0), object_(obj
     SetEditMode(1);
     SetRowStyle(0, kRowSpanning);
     SetColumnWidth(0, 135);
-    vstring type(object ? object->GetTypeName().c_str() : "");
-    type.MakeLower();
-    vstring heading;
-    if (!type.IsEmpty()) {
-        heading.AppendChar(static_cast<char>(type[0] >= 'a' && type[0] <= 'z' ? type[0] - 32 : type[0]));
-        heading.AppendChars(type.c_str() + 1);
-        heading.AppendChar(' ');
-    }
+    vstring heading(object ? CapitalisedTypeName(*object).c_str() : "");
+    if (!heading.IsEmpty()) heading.AppendChar(' ');
     heading.AppendChars("Description");
     heading_ = heading;
 }
@@ -112,4 +106,16 @@ void LabelTable::SetTextChars(int column, int row, const char* chars) {
 int LabelTable::GetSelection(int values[6]) const {
     for (int i = 0; i < 6; ++i) values[i] = 1;
     return 0;
+}
+
+vstring CapitalisedTypeName(nobject& object) {
+    vstring type(object.GetTypeName().c_str());
+    type.MakeLower();
+    vstring shown;
+    if (!type.IsEmpty()) {
+        const char first = type[0];
+        shown.AppendChar(first >= 'a' && first <= 'z' ? static_cast<char>(first - 32) : first);
+        shown.AppendChars(type.c_str() + 1);
+    }
+    return shown;
 }

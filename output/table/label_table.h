@@ -23,3 +23,6 @@ private:
     nobject* object_;
     vstring heading_;
 };
+
+// The object's type word as tables show it: "Matrix", "Series".
+vstring CapitalisedTypeName(nobject& object);
