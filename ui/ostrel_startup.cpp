@@ -18,6 +18,7 @@
 #include "data/data_startup.h"
 #include "matrix/matrix_startup.h"
 #include "matrix/objects/matrix_window.h"
+#include "output/table/table_measure_access.h"
 #include "platform/event_queue.h"
 #include "stats/distributions/distributions_startup.h"
 #include "ui/nob_window.h"
@@ -72,6 +73,11 @@ const RequiredHook kRequiredHooks[] = {
     REQUIRED_FIELD(GetFilePromptAccess, FilePromptAccess, ShowMsgDialog),
     REQUIRED_FIELD(GetViewPaneAccess, ViewPaneAccess, ForgetViewIfCurrent),
     REQUIRED_FIELD(GetWindowKitSettingsAccess, WindowKitSettingsAccess, ObjectListFont),
+    REQUIRED_FIELD(GetTableMeasureAccess, TableMeasureAccess, AverageCharWidth),
+    REQUIRED_FIELD(GetTableMeasureAccess, TableMeasureAccess, TextWidth),
+    REQUIRED_FIELD(GetTableMeasureAccess, TableMeasureAccess, PixelsPerInch),
+    REQUIRED_FIELD(GetTableMeasureAccess, TableMeasureAccess, DefaultFont),
+    REQUIRED_FIELD(GetTableMeasureAccess, TableMeasureAccess, FrozenTablesEditable),
     REQUIRED_FIELD(GetWindowKitSettingsAccess, WindowKitSettingsAccess, MessageFont),
     REQUIRED_FIELD(GetWindowKitSettingsAccess, WindowKitSettingsAccess, TableFont),
     REQUIRED_FIELD(GetWindowKitSettingsAccess, WindowKitSettingsAccess, DefaultDatabaseName),
