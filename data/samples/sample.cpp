@@ -322,11 +322,16 @@ void sample::SetFromObsIndicesWithRangeText(const std::vector<int>& indices) {
 
 void sample::UnionOfMasks(const std::vector<const sample*>& samples) {
     if (ErrorPending()) return;
+    // This sample may be one of the operands: it is read as it was.
+    std::vector<unsigned char> own;
+    for (const sample* other : samples)
+        if (other == this && own.empty()) own.assign(mask_, mask_ + count);
     if (count > 0) std::memset(mask_, 0, static_cast<size_t>(count));
     for (const sample* other : samples) {
         if (!other) continue;
+        const unsigned char* bytes = other == this ? own.data() : other->mask_;
         int n = other->count < count ? other->count : count;
-        for (int i = 0; i < n; ++i) mask_[i] |= other->mask_[i];
+        for (int i = 0; i < n; ++i) mask_[i] |= bytes[i];
     }
     UpdateBounds();
     MarkModified();
@@ -334,11 +339,16 @@ void sample::UnionOfMasks(const std::vector<const sample*>& samples) {
 
 void sample::IntersectionOfMasks(const std::vector<const sample*>& samples) {
     if (ErrorPending()) return;
+    // This sample may be one of the operands: it is read as it was.
+    std::vector<unsigned char> own;
+    for (const sample* other : samples)
+        if (other == this && own.empty()) own.assign(mask_, mask_ + count);
     if (count > 0) std::memset(mask_, 1, static_cast<size_t>(count));
     for (const sample* other : samples) {
         if (!other) continue;
+        const unsigned char* bytes = other == this ? own.data() : other->mask_;
         int n = other->count < count ? other->count : count;
-        for (int i = 0; i < n; ++i) mask_[i] &= other->mask_[i];
+        for (int i = 0; i < n; ++i) mask_[i] &= bytes[i];
     }
     UpdateBounds();
     MarkModified();

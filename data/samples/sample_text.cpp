@@ -41,28 +41,29 @@ void StripEnclosingQuotes(vstring& text) {
     text = inner;
 }
 
-// Digits, '-', digits, '-', digits: an ISO date such as 2001-07-04, which
-// must read as one date rather than a year with an offset.
-bool IsDashedDate(const char* s) {
-    int groups = 0;
-    while (*s) {
-        if (!std::isdigit(static_cast<unsigned char>(*s))) return false;
-        while (std::isdigit(static_cast<unsigned char>(*s))) ++s;
-        ++groups;
-        if (*s == '-') {
-            ++s;
-            if (!*s) return false;
-        } else if (*s) {
-            return false;
+// The length of a leading ISO date such as 2001-07-04 (digits, '-',
+// digits, '-', digits, then the end or an offset sign), 0 when the token
+// does not begin with one. Such a date is one date, never a year with an
+// offset of -7-4.
+int DashedDateLength(const char* s) {
+    int at = 0;
+    for (int group = 0; group < 3; ++group) {
+        int digits = 0;
+        while (std::isdigit(static_cast<unsigned char>(s[at]))) ++at, ++digits;
+        if (digits == 0) return 0;
+        if (group < 2) {
+            if (s[at] != '-') return 0;
+            ++at;
         }
     }
-    return groups == 3;
+    return s[at] == 0 || s[at] == '+' || s[at] == '-' ? at : 0;
 }
 
-// The first '+' or '-' outside double quotes, -1 when none.
-int FindOffsetSign(const char* s) {
+// The first '+' or '-' outside double quotes from position from on, -1
+// when none.
+int FindOffsetSign(const char* s, int from) {
     bool quoted = false;
-    for (int i = 0; s[i]; ++i) {
+    for (int i = from; s[i]; ++i) {
         if (s[i] == '"') quoted = !quoted;
         else if (!quoted && (s[i] == '+' || s[i] == '-')) return i;
     }
@@ -408,7 +409,7 @@ void sample::ResolveDateToken(DateValue* date, long long* offset, command& cmd, 
     upper.AssignUpperOutsideQuotes(token.c_str());
     token = upper;
     vstring dateText, offsetText;
-    int sign = IsDashedDate(token.c_str()) ? -1 : FindOffsetSign(token.c_str());
+    int sign = FindOffsetSign(token.c_str(), DashedDateLength(token.c_str()));
     if (sign >= 0) {
         dateText.AssignSubstring(token, 0, sign);
         offsetText = token.c_str() + sign;
@@ -546,15 +547,21 @@ bool sample::ResolveDateToObs(long long* index, const DateValue& date, long long
             }
         } else {
             long long found;
+            // A date that no observation of the section reaches leaves the
+            // search past the section's edge, and the end is then outside.
             if (atStart) {
                 found = a;
                 while (found <= b && structure.GetObsDate(found, true).IsBefore(date)) ++found;
-                if (found > b) found = b;
             } else {
                 found = b;
                 while (found >= a && structure.GetObsDate(found, false).IsAfter(date)) --found;
-                if (found < a) found = a;
             }
+            if ((found > b || found < a) && offset == 0) {
+                *index = found > b ? count : -1;
+                return true;
+            }
+            if (found > b) found = b;
+            if (found < a) found = a;
             if (offset != 0) {
                 if ((found == a && offset > 0) || (found == b && offset < 0)) {
                     DateValue edge = structure.GetObsDate(found, false);

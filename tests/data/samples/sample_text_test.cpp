@@ -1,0 +1,293 @@
+// Sample text: pairs of dates and keywords with offsets, sample names and IF
+// conditions set the mask; bad text raises the error and keeps the previous
+// sample; the text prints back expanded and for display.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/numbers/na.h"
+#include "core/text/current_error.h"
+#include "data/samples/sample.h"
+#include "fake_conditions.h"
+#include "fake_page.h"
+
+namespace {
+
+struct PairRow {
+    const char* text;
+    int error;  // of the pair reader; 0 when accepted
+    int first, last, included;
+};
+
+// Annual 1980 to 2000: 21 observations, 1990 is observation 10.
+TEST(SampleText, PairsOnAnAnnualPage) {
+    FakeSamplePage page(FakeSamplePage::Regular(kFrequencyAnnual, "1980", 21));
+    const PairRow rows[] = {
+        {"1990 1995", 0, 10, 15, 6},
+        {"1975 1985", 0, 0, 5, 6},
+        {"1980 1985 1986 1990", 0, 0, 10, 11},
+        {"1980 1982 1990 1991", 0, 0, 11, 5},
+        {"@ALL", 0, 0, 20, 21},
+        {"@FIRST+2 @LAST", 0, 2, 20, 19},
+        {"@FIRST + 2 @LAST - 1", 0, 2, 19, 18},
+        {"1990+1 1995-1", 0, 11, 14, 4},
+        {"2001 2005", 59, 0, 0, 0},
+        {"1995 1990", 7, 0, 0, 0},
+        {"1980 1990 1985 1995", 7, 0, 0, 0},
+        {"1990", 7, 0, 0, 0},
+        {"1970 1975", 7, 0, 0, 0},
+        {"@ALL 1990", 41, 0, 0, 0},
+        {"1990 @NEVER", 39, 0, 0, 0},
+    };
+    for (const PairRow& row : rows) {
+        sample s(page.Page(), -1, nullptr);
+        s.SetRange(3, 4);
+        bool clipped;
+        vstring normalized;
+        s.ParseDatePairs(row.text, &clipped, &normalized);
+        EXPECT_EQ(ErrorCode(), row.error) << row.text;
+        if (row.error) {
+            ClearError();
+            EXPECT_EQ(s.included, 2) << row.text << ": the mask stays as it was";
+            continue;
+        }
+        s.UpdateBounds();
+        EXPECT_EQ(s.first, row.first) << row.text;
+        EXPECT_EQ(s.last, row.last) << row.text;
+        EXPECT_EQ(s.included, row.included) << row.text;
+    }
+}
+
+TEST(SampleText, BadTextRaisesErrorInSampleAndKeepsThePreviousSample) {
+    FakeSamplePage page(FakeSamplePage::Regular(kFrequencyAnnual, "1980", 21));
+    struct Row {
+        const char* text;
+        const char* detail;
+    } rows[] = {
+        {"1995 1990", "Range Error"},
+        {"2001 2005", "Attempt to set sample outside"},
+        {"NOSUCHWORD 1990", "Illegal date"},
+        {"", "Illegal sample specification"},
+        {"1990 1995 IF (X>0", "Unmatched parenthesis"},
+        {"1990 1995 IF", "Illegal sample specification"},
+        {"1990 1995 IF X>0", "formula compiler"},
+    };
+    for (const Row& row : rows) {
+        sample s(page.Page(), -1, nullptr);
+        s.SetFromText("1990 1995", 0, true);
+        ASSERT_EQ(ErrorCode(), 0);
+        s.SetFromText(row.text, 0, true);
+        EXPECT_EQ(ErrorCode(), 1054) << row.text;
+        EXPECT_NE(std::strstr(GetErrorMessage().c_str(), row.detail), nullptr)
+            << row.text << ": " << GetErrorMessage().c_str();
+        ClearError();
+        EXPECT_STREQ(s.text.c_str(), "1990 1995") << row.text;
+        EXPECT_EQ(s.first, 10) << row.text;
+        EXPECT_EQ(s.included, 6) << row.text;
+    }
+    // Without restoring, a failed text leaves nothing included.
+    sample s(page.Page(), -1, nullptr);
+    s.SetFromText("1995 1990", 0, false);
+    EXPECT_EQ(ErrorCode(), 1054);
+    ClearError();
+    EXPECT_EQ(s.included, 0);
+}
+
+TEST(SampleText, ClippedPairIsErrorUnderTheStrictWarningMode) {
+    FakeSamplePage page(FakeSamplePage::Regular(kFrequencyAnnual, "1980", 21));
+    sample s(page.Page(), -1, nullptr);
+    s.SetFromText("1975 1985", 0, true);
+    EXPECT_EQ(ErrorCode(), 0);
+    EXPECT_EQ(s.included, 6);
+    s.SetFromText("1975 1985", 2, true);
+    EXPECT_EQ(ErrorCode(), 59);
+    ClearError();
+}
+
+TEST(SampleText, OffsetsOnAnUndatedPageOfTenObservations) {
+    FakeSamplePage page(FakeSamplePage::Regular(kFrequencyUndated, "1", 10));
+    for (const char* text : {"@FIRST+2 @LAST-2", "@FIRST + 2 @LAST-2", "@first +2 @last -2", "3 8"}) {
+        sample s(page.Page(), -1, nullptr);
+        s.SetFromText(text, 0, true);
+        EXPECT_EQ(ErrorCode(), 0) << text;
+        EXPECT_EQ(s.first, 2) << text;
+        EXPECT_EQ(s.last, 7) << text;
+        EXPECT_EQ(s.included, 6) << text;
+    }
+}
+
+TEST(SampleText, MonthlyPeriodsAtStartAndEnd) {
+    FakeSamplePage page(FakeSamplePage::Regular(kFrequencyMonthly, "1990M01", 120));
+    sample s(page.Page(), -1, nullptr);
+    s.SetFromText("1995 1995", 0, true);
+    EXPECT_EQ(s.first, 60);
+    EXPECT_EQ(s.last, 71);
+    s.SetFromText("1991M07 1991:9", 0, true);
+    EXPECT_EQ(s.first, 18);
+    EXPECT_EQ(s.last, 20);
+}
+
+// A dashed date is one date, not a year with an offset of -7-4.
+TEST(SampleText, UnquotedDashedDateReadsAsTheDate) {
+    FakeSamplePage page(FakeSamplePage::Regular(kFrequencyDaily7, "7/1/2001", 31));
+    sample s(page.Page(), -1, nullptr);
+    s.SetFromText("2001-07-04 2001-07-10", 0, true);
+    EXPECT_EQ(ErrorCode(), 0);
+    EXPECT_EQ(s.first, 3);
+    EXPECT_EQ(s.last, 9);
+    s.SetFromText("\"2001-07-04\" 2001-07-04+2", 0, true);
+    EXPECT_EQ(ErrorCode(), 0);
+    EXPECT_EQ(s.first, 3);
+    EXPECT_EQ(s.last, 5);
+    s.SetFromText("2001-13-45 2001-07-10", 0, true);
+    EXPECT_EQ(ErrorCode(), 1054);
+    ClearError();
+}
+
+TEST(SampleText, ExpandedAndStoredText) {
+    FakeSamplePage page(FakeSamplePage::Regular(kFrequencyAnnual, "1980", 21));
+    struct Row {
+        const char* text;
+        const char* stored;
+        const char* expanded;
+    } rows[] = {
+        {"@all", "@ALL", "1980 2000"},
+        {"@FIRST+2 @LAST", "@FIRST+2 @LAST", "1982 2000"},
+        {"1975 1985 1990 @last-1", "1975 1985  1990 @LAST-1", "1980 1985 1990 1999"},
+        {"@first + 2 @last", "@FIRST + 2 @LAST", "1982 2000"},
+    };
+    for (const Row& row : rows) {
+        sample s(page.Page(), -1, nullptr);
+        s.SetFromText(row.text, 0, true);
+        ASSERT_EQ(ErrorCode(), 0) << row.text;
+        EXPECT_STREQ(s.GetText(false).c_str(), row.stored) << row.text;
+        EXPECT_STREQ(s.GetText(true).c_str(), row.expanded) << row.text;
+        EXPECT_EQ(&s.GetText(true), &s.GetText(true)) << "the expansion is cached";
+    }
+}
+
+TEST(SampleText, DisplayFormShapesDatesAndTheCondition) {
+    FakeSamplePage page(FakeSamplePage::Regular(kFrequencyQuarterly, "1990Q1", 40));
+    sample s(page.Page(), -1, nullptr);
+    EXPECT_STREQ(s.FormatText(true, "1990:1 1995:4 IF X>0", false).c_str(), "1990Q1 1995Q4 if x>0");
+    EXPECT_STREQ(s.FormatText(false, "1990Q1 1995.4 IF x>0", false).c_str(), "1990Q1 1995Q4 IF X>0");
+    EXPECT_STREQ(s.FormatText(false, "@FIRST+4 @LAST-4", false).c_str(), "@FIRST+4 @LAST-4");
+    s.SetFromText("@FIRST+4 @LAST-4", 0, true);
+    EXPECT_STREQ(s.FormatText(false, "", true).c_str(), "1991Q1 1998Q4");
+}
+
+TEST(SampleText, ConditionsThroughTheCompiler) {
+    FakeSamplePage page(FakeSamplePage::Regular(kFrequencyAnnual, "1980", 21));
+    // X is positive on even observations and NA on observation 4.
+    auto x = [](int obs) { return obs == 4 ? NA : (obs % 2 == 0 ? 1.0 : 0.0); };
+    auto y = [](int obs) { return obs < 15 ? 1.0 : 0.0; };
+    FakeConditions conditions({{"X>0", x},
+                               {"Y>0", y},
+                               {"(X>0) AND (Y>0)", [&](int obs) { return x(obs) == 1.0 && y(obs) == 1.0 ? 1.0 : 0.0; }}});
+    sample viaAll(page.Page(), -1, nullptr), viaIf(page.Page(), -1, nullptr);
+    viaAll.SetFromText("@ALL IF X>0", 0, true);
+    viaIf.SetFromText("if X>0", 0, true);
+    ASSERT_EQ(ErrorCode(), 0);
+    EXPECT_TRUE(viaAll.Equals(viaIf));
+    EXPECT_EQ(viaAll.included, 10);  // 0, 2, ... 20 without 4
+    EXPECT_EQ(viaAll.Mask()[4], 0);
+    EXPECT_STREQ(viaAll.text.c_str(), "@ALL IF X>0");
+    EXPECT_STREQ(viaAll.GetText(true).c_str(), "1980 2000 IF X>0");
+
+    sample mys(page.Page(), -1, nullptr);
+    mys.SetFromText("1990 2000 IF X>0", 0, true);
+    page.named["MYS"] = &mys;
+    sample joined(page.Page(), -1, nullptr);
+    joined.SetFromText("MYS IF Y>0", 0, true);
+    ASSERT_EQ(ErrorCode(), 0);
+    EXPECT_STREQ(joined.text.c_str(), "1990 2000 IF (X>0) AND (Y>0)");
+    EXPECT_EQ(joined.first, 10);
+    EXPECT_EQ(joined.last, 14);
+    EXPECT_EQ(joined.included, 3);
+    sample named(page.Page(), -1, nullptr);
+    named.SetFromText("mys", 0, true);
+    EXPECT_TRUE(named.Equals(mys));
+
+    sample offset(page.Page(), -1, nullptr);
+    offset.SetFromText("@FIRST+N @LAST-N", 0, true);
+    EXPECT_EQ(offset.first, 3);
+    EXPECT_EQ(offset.last, 17);
+
+    sample missing(page.Page(), -1, nullptr);
+    missing.ApplyDefinition("1990 1995 IF NOSUCH>0", 0);
+    EXPECT_EQ(ErrorCode(), 1054);
+    ClearError();
+    EXPECT_EQ(missing.included, 0);
+}
+
+TEST(SampleText, CurrentSampleChangeIsRecorded) {
+    FakeSamplePage page(FakeSamplePage::Regular(kFrequencyAnnual, "1980", 21));
+    sample s(page.Page(), -1, nullptr);
+    page.current = &s;
+    s.SetFromText("1990 1995", 0, true);
+    EXPECT_EQ(page.sampleChanges, 1);
+    sample fromText(page.Page(), "1985 1986");
+    EXPECT_EQ(fromText.included, 2);
+}
+
+TEST(PanelText, FirstOfEachSectionAgainstTheEarliestDate) {
+    // Cross-section A covers 1990-1994 (observations 0-4), B 1992-1995 (5-8).
+    class Panel : public SampleStructure {
+    public:
+        Panel() {
+            vsample range;
+            range.InitCalendar(kFrequencyAnnual, "1990", 0);
+            frequency = kFrequencyAnnual;
+            calendar = range.calendar;
+            count = 9;
+        }
+        SampleStructure* Clone() const override { return new Panel(*this); }
+        bool HasIdentifiers() const override { return true; }
+        bool HasDatedIdentifiers() const override { return true; }
+        int CrossSectionCount() const override { return 2; }
+        bool GetCrossSectionRange(int section, int* a, int* b) const override {
+            *a = section == 1 ? 5 : 0;
+            *b = section == 0 ? 4 : 8;
+            return section >= -1 && section < 2;
+        }
+        bool IsSameCrossSection(long long obs, long long offset) const override {
+            long long target = obs + offset;
+            return target >= 0 && target < count && (obs < 5) == (target < 5);
+        }
+        DateValue GetObsDate(long long index, bool atEnd) const override {
+            return calendar.IndexToDate(index < 5 ? index : index - 3, atEnd);
+        }
+        DateValue EarliestFirstDate() const override { return calendar.IndexToDate(0, false); }
+        DateValue LatestFirstDate() const override { return calendar.IndexToDate(2, false); }
+        DateValue EarliestLastDate() const override { return calendar.IndexToDate(4, false); }
+        DateValue LatestLastDate() const override { return calendar.IndexToDate(5, false); }
+    };
+    FakeSamplePage page(new Panel);
+    struct Row {
+        const char* text;
+        std::vector<int> mask;
+        const char* expanded;
+    } rows[] = {
+        {"@FIRST @FIRST+1", {1, 1, 0, 0, 0, 1, 1, 0, 0}, "@first @first+1"},
+        {"@FIRSTMIN @FIRSTMIN+1", {1, 1, 0, 0, 0, 0, 0, 0, 0}, "1990 1991"},
+        {"1993 1995", {0, 0, 0, 1, 1, 0, 1, 1, 1}, "1993 1995"},
+        {"@FIRST @LAST", {1, 1, 1, 1, 1, 1, 1, 1, 1}, "@first @last"},
+    };
+    for (const Row& row : rows) {
+        sample s(page.Page(), -1, nullptr);
+        s.SetFromText(row.text, 0, true);
+        ASSERT_EQ(ErrorCode(), 0) << row.text;
+        for (int i = 0; i < 9; ++i) EXPECT_EQ(s.Mask()[i], row.mask[i]) << row.text << " at " << i;
+        EXPECT_STREQ(s.GetText(true).c_str(), row.expanded) << row.text;
+    }
+    sample s(page.Page(), -1, nullptr);
+    vstring token("1992");
+    s.ParseObsToken(token, 0, false);
+    EXPECT_EQ(ErrorCode(), 1718);
+    ClearError();
+    s.SetFromText("1980 1985", 0, true);
+    EXPECT_EQ(ErrorCode(), 1054);
+    ClearError();
+}
+
+}  // namespace
