@@ -8,7 +8,7 @@
 #include "core/text/error_display.h"
 #include "platform/event_queue.h"
 
-void StartCoreRuntime() {
+void StartCore() {
     static bool started = false;
     if (started) return;
     started = true;

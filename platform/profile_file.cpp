@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/folders.h"
 #include "platform/windows1252.h"
 
 namespace platform {
@@ -22,17 +23,6 @@ struct Line {
     std::string text;
     std::string end;  // "\n", "\r\n" or "" for a last line without one
 };
-
-bool ReadWholeFile(const char* path, std::string* contents) {
-    FILE* file = std::fopen(path, "rb");
-    if (!file) return false;
-    char buffer[8192];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) contents->append(buffer, n);
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    return !failed;
-}
 
 std::vector<Line> SplitLines(const std::string& contents) {
     std::vector<Line> lines;

@@ -12,7 +12,7 @@
 #include "core/text/temp_strings.h"
 #include "data/dates/date_picture.h"
 #include "data/dates/date_settings.h"
-#include "data/samples/sample_errors.h"
+#include "core/text/error_codes.h"
 #include "stats/distributions/random/rnd_gen.h"
 
 namespace {
@@ -136,7 +136,7 @@ int sample::GetTypeCode() const { return kTypeSample; }
 
 vstring& sample::EvaluateMember(const vstring& memberName) {
     if (std::strcmp(memberName.c_str(), "@OBS") == 0) return IntToString(included);
-    SetErrorWithChars(105, memberName.c_str(), GetNameChars());
+    SetErrorWithChars(kErrorNotAMember, memberName.c_str(), GetNameChars());
     vstring& empty = NextTempString();
     empty = "";
     return empty;

@@ -14,7 +14,7 @@
 #include "data/dates/date_text.h"
 #include "data/samples/sample.h"
 #include "data/samples/sample_condition_access.h"
-#include "data/samples/sample_errors.h"
+#include "core/text/error_codes.h"
 
 namespace {
 
@@ -88,18 +88,18 @@ bool CheckBalanced(const char* s) {
         else if (!quoted && *s == ')' && --depth < 0) break;
     }
     if (quoted) {
-        SetError(102);
+        SetError(kErrorUnmatchedQuotes);
         return false;
     }
     if (depth != 0) {
-        SetError(23);
+        SetError(kErrorUnmatchedParenthesis);
         return false;
     }
     return true;
 }
 
 void RaiseCompilerMissing(const char* what) {
-    SetErrorWithChars(kErrorSampleInternal, "", what);
+    SetErrorWithChars(kErrorInternal, "", what);
 }
 
 // The position of " IF " in the text (above 0), -1 when none.
@@ -658,7 +658,7 @@ void sample::ApplyCondition(vstring& condition, bool updateBounds) {
     vstring normalizedCondition;
     void* formula = compiler.Compile(upper.c_str(), text.c_str(), &normalizedCondition);
     if (!formula) {
-        if (!ErrorPending()) SetError(14);
+        if (!ErrorPending()) SetError(kErrorSyntax);
         return;
     }
     for (int i = first; i <= last && i < count; ++i) {

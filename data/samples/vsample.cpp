@@ -12,7 +12,7 @@
 #include "data/dates/date_settings.h"
 #include "data/dates/date_text.h"
 #include "data/samples/sample.h"
-#include "data/samples/sample_errors.h"
+#include "core/text/error_codes.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ long long KeywordOffset(const char* token, int n) {
 char FrequencyLetter(int frequency) {
     static const char kLetters[] = {'A', 'Q', 'M', 'W', 'D', '7', 'U', 'S'};
     if (frequency < 0 || frequency > kMaxFrequency) {
-        SetError(kErrorSampleInternal);
+        SetError(kErrorInternal);
         return 0;
     }
     return kLetters[frequency];

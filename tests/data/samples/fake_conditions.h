@@ -21,7 +21,7 @@ public:
         access.Compile = [](const char* text, const char*, vstring* normalized) -> void* {
             auto found = instance_->table_.find(text);
             if (found == instance_->table_.end()) {
-                SetErrorWithChars(6, text, "");
+                SetErrorWithChars(kErrorNotDefined, text, "");
                 return nullptr;
             }
             *normalized = text;
@@ -36,7 +36,7 @@ public:
                 *value = expression[0] == '-' ? -3 : 3;
                 return true;
             }
-            SetError(14);
+            SetError(kErrorSyntax);
             return false;
         };
         RegisterSampleConditionAccess(access);
