@@ -117,10 +117,17 @@ public:
     // The display form: letters or ':' between the digits of dates, the
     // condition in lower or upper case. The sample's own text when empty.
     vstring& FormatText(bool lowerCondition, const char* text, bool expand);
+    // Each day-month date of the text re-read under the other day order and
+    // written back under the current one (for text saved under the other
+    // "DateFormat" order); years, periods and keywords stay as they are.
+    vstring& NormalizeText(const char* text);
+    vstring& NormalizeDateToken(vstring& token, command& cmd, bool atStart);
     // A text with '+', '-' or '@' as the label of the observation it names;
     // any other text unchanged.
     vstring& ResolveDateExpression(const char* text, bool atStart);
-    void DropCache() { DropExpandedText(); }
+    // Drops the expanded text and rewrites the stored text in the current
+    // day order.
+    void DropCache() override;
 
     command text;               // the normalised sample text
     bool liveCondition = false; // the IF condition lives on as a dependency

@@ -7,8 +7,11 @@
 #include "core/objects/current_page.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
+#include "data/dates/date_picture.h"
 #include "data/dates/date_settings.h"
+#include "data/dates/date_text.h"
 #include "data/samples/sample.h"
+#include "data/samples/sample_tokens.h"
 
 namespace {
 
@@ -184,5 +187,90 @@ vstring& FormatSampleTextForDisplay(const char* textIn, bool lowerCase) {
     }
     sample* current = PageCurrentSample(GetCurrentPage());
     out = current ? current->FormatText(lowerCase, "", true) : vstring("");
+    return out;
+}
+
+// --- day order ------------------------------------------------------------------------------
+
+void sample::DropCache() {
+    DropExpandedText();
+    vstring normalized(NormalizeText(text.c_str()));
+    SetStoredText(normalized.c_str());
+}
+
+vstring& sample::NormalizeText(const char* textIn) {
+    vstring& out = NextTempString();
+    vstring upper;
+    upper.AssignUpperOutsideQuotes(textIn ? textIn : "");
+    command cmd(upper);
+    vstring word(cmd.NextWord());
+    if (word.EqualsChars("@ALL")) {
+        out = upper;
+        return out;
+    }
+    vstring result;
+    while (!word.IsEmpty() && !word.EqualsChars("IF")) {
+        if (!result.IsEmpty()) result.AppendChar(' ');
+        result.Append(NormalizeDateToken(word, cmd, true));
+        vstring endWord(cmd.NextWord());
+        if (endWord.IsEmpty() || endWord.EqualsChars("IF")) {
+            word = endWord;
+            break;
+        }
+        result.AppendChar(' ');
+        result.Append(NormalizeDateToken(endWord, cmd, false));
+        word = cmd.NextWord();
+    }
+    if (word.EqualsChars("IF")) {
+        result.AppendChars(" IF ");
+        result.Append(cmd.GetRest().TrimmedLeft());
+    }
+    out = result;
+    return out;
+}
+
+vstring& sample::NormalizeDateToken(vstring& token, command& cmd, bool atStart) {
+    vstring& out = NextTempString();
+    vstring dateText, offsetText;
+    SplitDateToken(cmd, token, &dateText, &offsetText);
+    bool quoted = dateText.Length() >= 2 && dateText[0] == '"';
+    dateText.Unquote();
+    dateText.Trim();
+    vstring rewritten(dateText);
+    if (dateText[0] != '@') {
+        // Count the parts of the date: a day, a month and a year make three.
+        // A four-digit first part is a year first and reads the same in
+        // either order.
+        const char* s = dateText.c_str();
+        int parts = 0, position = 0;
+        bool firstPart = true;
+        while (s[position]) {
+            if (!std::isalnum(static_cast<unsigned char>(s[position]))) {
+                ++position;
+                continue;
+            }
+            int start = position;
+            while (std::isalnum(static_cast<unsigned char>(s[position]))) ++position;
+            int length = position - start;
+            if (firstPart && length == 4) break;
+            firstPart = false;
+            if (length > 1 || (s[start] >= '1' && s[start] <= '8')) ++parts;
+        }
+        if (parts > 2) {
+            int order = DateFormatSetting();
+            DateValue date;
+            if (ParseDate(&date, dateText.c_str(), dateText.Length(), nullptr, false, !atStart, &calendar,
+                          DateTextFlagsOfOrder(!order)) &&
+                !date.IsMissing()) {
+                char buffer[33];
+                int written = 0;
+                if (FormatDate(date, order ? "DD/MM/YYYY" : "MM/DD/YYYY", buffer, 32, &written, &calendar, false))
+                    rewritten.AssignFromBytes(buffer, written);
+            }
+        }
+    }
+    if (quoted) rewritten.QuotePlain();
+    out = rewritten;
+    out.Append(offsetText);
     return out;
 }

@@ -14,6 +14,7 @@
 #include "data/dates/date_text.h"
 #include "data/samples/sample.h"
 #include "data/samples/sample_condition_access.h"
+#include "data/samples/sample_tokens.h"
 #include "core/text/error_codes.h"
 
 namespace {
@@ -403,48 +404,56 @@ bool sample::ParsePanelPairs(command& cmd, vstring* normalized) {
 
 // --- date tokens ------------------------------------------------------------------------------
 
-void sample::ResolveDateToken(DateValue* date, long long* offset, command& cmd, vstring& token, bool atStart) {
-    *offset = 0;
+void SplitDateToken(command& cmd, vstring& token, vstring* dateText, vstring* offsetText) {
     vstring upper;
     upper.AssignUpperOutsideQuotes(token.c_str());
     token = upper;
-    vstring dateText, offsetText;
+    *offsetText = "";
     int sign = FindOffsetSign(token.c_str(), DashedDateLength(token.c_str()));
     if (sign >= 0) {
-        dateText.AssignSubstring(token, 0, sign);
-        offsetText = token.c_str() + sign;
+        dateText->AssignSubstring(token, 0, sign);
+        *offsetText = token.c_str() + sign;
     } else {
-        dateText = token;
+        *dateText = token;
         vstring next(cmd.NextWord());
         if (!next.IsEmpty() && (next[0] == '+' || next[0] == '-')) {
-            offsetText = next;
+            *offsetText = next;
             token.AppendChar(' ');
             token.Append(next);
         } else if (!next.IsEmpty()) {
             cmd.StepBack();
         }
     }
+    if (offsetText->IsEmpty()) return;
+    // An offset written as an expression may run over several words: the
+    // words go on while one ends or the next begins with an operator.
+    for (;;) {
+        while (offsetText->Length() > 0 && IsOperatorChar((*offsetText)[offsetText->Length() - 1])) {
+            vstring more(cmd.NextWord());
+            if (more.IsEmpty()) break;
+            offsetText->Append(more);
+            token.AppendChar(' ');
+            token.Append(more);
+        }
+        vstring next(cmd.NextWord());
+        if (!next.IsEmpty() && IsOperatorChar(next[0])) {
+            offsetText->Append(next);
+            token.AppendChar(' ');
+            token.Append(next);
+            continue;
+        }
+        if (!next.IsEmpty()) cmd.StepBack();
+        return;
+    }
+}
+
+void sample::ResolveDateToken(DateValue* date, long long* offset, command& cmd, vstring& token, bool atStart) {
+    *offset = 0;
+    vstring dateText, offsetText;
+    SplitDateToken(cmd, token, &dateText, &offsetText);
     dateText.Unquote();
     dateText.Trim();
     if (!offsetText.IsEmpty()) {
-        for (;;) {
-            while (offsetText.Length() > 0 && IsOperatorChar(offsetText[offsetText.Length() - 1])) {
-                vstring more(cmd.NextWord());
-                if (more.IsEmpty()) break;
-                offsetText.Append(more);
-                token.AppendChar(' ');
-                token.Append(more);
-            }
-            vstring next(cmd.NextWord());
-            if (!next.IsEmpty() && IsOperatorChar(next[0])) {
-                offsetText.Append(next);
-                token.AppendChar(' ');
-                token.Append(next);
-                continue;
-            }
-            if (!next.IsEmpty()) cmd.StepBack();
-            break;
-        }
         if (IsSignedInteger(offsetText.c_str())) {
             *offset = std::strtoll(offsetText.c_str(), nullptr, 10);
         } else {

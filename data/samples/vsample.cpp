@@ -358,6 +358,60 @@ vstring& vsample::FormatObsDateWithPicture(long long index, const char* picture)
     return out;
 }
 
+vstring& vsample::FormatObsDateByStyle(long long index, int style, int separatorMode, bool dayFirst) const {
+    vstring& out = NextTempString();
+    if (frequency == kFrequencyUndated) {
+        out = IntToString(UndatedStart() + index);
+        return out;
+    }
+    const char* year = style % 2 == 0 ? "YYYY" : "YY";
+    const char* dayMonth = dayFirst ? "dd/MM" : "mm/DD";
+    vstring picture;
+    char letter = 0;
+    int form = style / 2;
+    if (form == 0) {
+        switch (frequency) {
+        case kFrequencyAnnual: form = 1; break;
+        case kFrequencyMonthly: form = 3; break;
+        case kFrequencyQuarterly: form = 2; break;
+        case kFrequencySemiannual: form = -1; break;
+        default: form = 4; break;
+        }
+    }
+    switch (form) {
+    case -1:
+        picture = year;
+        picture.AppendChars(":S");
+        letter = 'S';
+        break;
+    case 1: picture = year; break;
+    case 2:
+        picture = year;
+        picture.AppendChars(":Q");
+        letter = 'Q';
+        break;
+    case 3:
+        picture = year;
+        picture.AppendChars(":MM");
+        letter = 'M';
+        break;
+    case 5: picture = dayMonth; break;
+    default:
+        picture = dayMonth;
+        picture.AppendChar('/');
+        picture.AppendChars(year);
+        break;
+    }
+    bool useLetter = letter != 0 && (separatorMode == 2 || (separatorMode == 0 && FrequencyLettersSetting()));
+    char buffer[33];
+    int written = 0;
+    if (!FormatDate(GetPeriodStart(index), picture.c_str(), buffer, 32, &written, &calendar, false)) written = 0;
+    for (int i = 0; i < written; ++i)
+        if (buffer[i] == ':' && useLetter) buffer[i] = letter;
+    out.AssignFromBytes(buffer, written);
+    return out;
+}
+
 void vsample::ObsToDateParts(long long index, int* parts) const {
     if (ErrorPending()) return;
     DateValue date = GetPeriodStart(index);

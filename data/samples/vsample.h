@@ -88,6 +88,13 @@ public:
     vstring& FormatObsLabel(long long index, int style, int variant, int dateOrder, bool frequencyLetters) const;
     vstring& FormatObsLabel(long long index) const;
     vstring& FormatObsDateWithPicture(long long index, const char* picture) const;
+    // The date of an observation in one of the fixed styles of output
+    // headers: the year in four digits for an even style, two for an odd
+    // one; by style / 2 the frequency's own form (0), the year (1), year and
+    // quarter (2), year and month (3), day/month/year (4) or day/month (5),
+    // with the frequency letter in place of ':' as separatorMode says (0 by
+    // the "Freq in Date Format" setting, 1 never, 2 always).
+    vstring& FormatObsDateByStyle(long long index, int style, int separatorMode, bool dayFirst) const;
     // Undated: the position; W, D5, D7: year, month, day; others: year and
     // period. Unchanged outputs for a missing date.
     void ObsToDateParts(long long index, int* parts) const;

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
+#include "core/text/error_display.h"
 #include "data/samples/sample.h"
 #include "fake_conditions.h"
 #include "fake_page.h"
@@ -93,12 +96,22 @@ TEST(SampleText, BadTextRaisesErrorInSampleAndKeepsThePreviousSample) {
     EXPECT_EQ(s.included, 0);
 }
 
-TEST(SampleText, ClippedPairIsErrorUnderTheStrictWarningMode) {
+std::string shownTemplate;
+
+TEST(SampleText, ClippedPairWarnsOrIsErrorUnderTheStrictWarningMode) {
     FakeSamplePage page(FakeSamplePage::Regular(kFrequencyAnnual, "1980", 21));
+    ErrorDisplay previous = GetErrorDisplay();
+    ErrorDisplay display;
+    display.ShowMessageDialog = [](void*, const char* templateName, const char*) { shownTemplate = templateName; };
+    RegisterErrorDisplay(display);
     sample s(page.Page(), -1, nullptr);
     s.SetFromText("1975 1985", 0, true);
     EXPECT_EQ(ErrorCode(), 0);
     EXPECT_EQ(s.included, 6);
+    EXPECT_EQ(shownTemplate, "");
+    s.SetFromText("1975 1985", 1, true);
+    EXPECT_EQ(shownTemplate, "MSG_EXCLAMATIONBIG");
+    RegisterErrorDisplay(previous);
     s.SetFromText("1975 1985", 2, true);
     EXPECT_EQ(ErrorCode(), 59);
     ClearError();
@@ -288,6 +301,46 @@ TEST(PanelText, FirstOfEachSectionAgainstTheEarliestDate) {
     s.SetFromText("1980 1985", 0, true);
     EXPECT_EQ(ErrorCode(), 1054);
     ClearError();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SampleText, DatesWrittenUnderTheOtherDayOrderAreRewritten) {
+    FakeSamplePage page(FakeSamplePage::Regular(kFrequencyDaily7, "1/1/1990", 400));
+    sample s(page.Page(), -1, nullptr);
+    struct Row {
+        const char* stored;  // written day first
+        const char* rewritten;
+    } rows[] = {
+        {"1/2/1990 3/2/1990", "02/01/1990 02/03/1990"},
+        {"1/2/1990+1 @LAST", "02/01/1990+1 @LAST"},
+        {"1990-02-01 1990-03-01 IF X>0", "1990-02-01 1990-03-01 IF X>0"},
+        {"@ALL", "@ALL"},
+    };
+    for (const Row& row : rows) EXPECT_STREQ(s.NormalizeText(row.stored).c_str(), row.rewritten) << row.stored;
+}
+
+TEST(PlainRange, DatesByStyle) {
+    vsample quarterly;
+    quarterly.InitCalendar(kFrequencyQuarterly, "1990Q1", 0);
+    vsample daily;
+    daily.InitCalendar(kFrequencyDaily7, "7/4/2001", 0);
+    struct Row {
+        const vsample* range;
+        int style, separatorMode;
+        bool dayFirst;
+        const char* text;
+    } rows[] = {
+        {&quarterly, 0, 0, false, "1990Q1"}, {&quarterly, 1, 1, false, "90:1"},
+        {&quarterly, 2, 0, false, "1990"},   {&quarterly, 6, 2, false, "1990M01"},
+        {&daily, 0, 0, false, "7/04/2001"},  {&daily, 9, 0, true, "4/07/01"},
+        {&daily, 10, 0, false, "7/04"},
+    };
+    for (const Row& row : rows)
+        EXPECT_STREQ(row.range->FormatObsDateByStyle(0, row.style, row.separatorMode, row.dayFirst).c_str(), row.text)
+            << row.style;
 }
 
 }  // namespace
