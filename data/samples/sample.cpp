@@ -200,14 +200,8 @@ bool sample::Equals(const sample& other) const {
 // --- setting the mask ------------------------------------------------------------------------
 
 void sample::SetAll() {
-    if (count > 0) std::memset(mask_, 1, static_cast<size_t>(count));
-    first = 0;
-    last = count - 1;
-    included = count;
-    gaps = 0;
-    DropExpandedText();
+    SetAllTo(true);
     SetStoredText("@ALL");
-    MarkModified();
 }
 
 void sample::SetAllTo(bool flag) {
@@ -320,39 +314,30 @@ void sample::SetFromObsIndicesWithRangeText(const std::vector<int>& indices) {
     SetStoredText(range.c_str());
 }
 
-void sample::UnionOfMasks(const std::vector<const sample*>& samples) {
+void sample::CombineMasks(const std::vector<const sample*>& samples, bool unite) {
     if (ErrorPending()) return;
     // This sample may be one of the operands: it is read as it was.
     std::vector<unsigned char> own;
     for (const sample* other : samples)
         if (other == this && own.empty()) own.assign(mask_, mask_ + count);
-    if (count > 0) std::memset(mask_, 0, static_cast<size_t>(count));
+    if (count > 0) std::memset(mask_, unite ? 0 : 1, static_cast<size_t>(count));
     for (const sample* other : samples) {
         if (!other) continue;
         const unsigned char* bytes = other == this ? own.data() : other->mask_;
         int n = other->count < count ? other->count : count;
-        for (int i = 0; i < n; ++i) mask_[i] |= bytes[i];
+        if (unite) {
+            for (int i = 0; i < n; ++i) mask_[i] |= bytes[i];
+        } else {
+            for (int i = 0; i < n; ++i) mask_[i] &= bytes[i];
+        }
     }
     UpdateBounds();
     MarkModified();
 }
 
-void sample::IntersectionOfMasks(const std::vector<const sample*>& samples) {
-    if (ErrorPending()) return;
-    // This sample may be one of the operands: it is read as it was.
-    std::vector<unsigned char> own;
-    for (const sample* other : samples)
-        if (other == this && own.empty()) own.assign(mask_, mask_ + count);
-    if (count > 0) std::memset(mask_, 1, static_cast<size_t>(count));
-    for (const sample* other : samples) {
-        if (!other) continue;
-        const unsigned char* bytes = other == this ? own.data() : other->mask_;
-        int n = other->count < count ? other->count : count;
-        for (int i = 0; i < n; ++i) mask_[i] &= bytes[i];
-    }
-    UpdateBounds();
-    MarkModified();
-}
+void sample::UnionOfMasks(const std::vector<const sample*>& samples) { CombineMasks(samples, true); }
+
+void sample::IntersectionOfMasks(const std::vector<const sample*>& samples) { CombineMasks(samples, false); }
 
 void sample::CopySectionTo(sample& target, int section) const {
     target.SetNone(0);

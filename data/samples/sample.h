@@ -139,6 +139,7 @@ private:
     void SetStoredText(const char* chars);
     void DropExpandedText();
     bool IsPageCurrentSample() const;
+    void CombineMasks(const std::vector<const sample*>& samples, bool unite);
     bool ParseRegularPairs(command& cmd, bool* clipped, vstring* normalized);
     bool ParsePanelPairs(command& cmd, vstring* normalized);
     vstring& EarliestLatestText(bool latest) const;

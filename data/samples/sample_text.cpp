@@ -280,12 +280,7 @@ void sample::ParseDatePairs(const char* textIn, bool* clipped, vstring* normaliz
         if (!next.IsEmpty() && !next.EqualsChars("IF")) {
             SetError(kErrorIllegalSample);
         } else {
-            if (count > 0) std::memset(mask_, 1, static_cast<size_t>(count));
-            first = 0;
-            last = count - 1;
-            included = count;
-            gaps = 0;
-            MarkModified();
+            SetAllTo(true);
         }
     } else {
         cmd.ResetCursor();

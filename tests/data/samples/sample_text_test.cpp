@@ -13,6 +13,7 @@
 #include "data/samples/sample.h"
 #include "fake_conditions.h"
 #include "fake_page.h"
+#include "panel_structure.h"
 
 namespace {
 
@@ -244,38 +245,7 @@ TEST(SampleText, CurrentSampleChangeIsRecorded) {
 }
 
 TEST(PanelText, FirstOfEachSectionAgainstTheEarliestDate) {
-    // Cross-section A covers 1990-1994 (observations 0-4), B 1992-1995 (5-8).
-    class Panel : public SampleStructure {
-    public:
-        Panel() {
-            vsample range;
-            range.InitCalendar(kFrequencyAnnual, "1990", 0);
-            frequency = kFrequencyAnnual;
-            calendar = range.calendar;
-            count = 9;
-        }
-        SampleStructure* Clone() const override { return new Panel(*this); }
-        bool HasIdentifiers() const override { return true; }
-        bool HasDatedIdentifiers() const override { return true; }
-        int CrossSectionCount() const override { return 2; }
-        bool GetCrossSectionRange(int section, int* a, int* b) const override {
-            *a = section == 1 ? 5 : 0;
-            *b = section == 0 ? 4 : 8;
-            return section >= -1 && section < 2;
-        }
-        bool IsSameCrossSection(long long obs, long long offset) const override {
-            long long target = obs + offset;
-            return target >= 0 && target < count && (obs < 5) == (target < 5);
-        }
-        DateValue GetObsDate(long long index, bool atEnd) const override {
-            return calendar.IndexToDate(index < 5 ? index : index - 3, atEnd);
-        }
-        DateValue EarliestFirstDate() const override { return calendar.IndexToDate(0, false); }
-        DateValue LatestFirstDate() const override { return calendar.IndexToDate(2, false); }
-        DateValue EarliestLastDate() const override { return calendar.IndexToDate(4, false); }
-        DateValue LatestLastDate() const override { return calendar.IndexToDate(5, false); }
-    };
-    FakeSamplePage page(new Panel);
+    FakeSamplePage page(new AnnualPanel);
     struct Row {
         const char* text;
         std::vector<int> mask;
