@@ -111,13 +111,16 @@ sample::~sample() {
 
 void sample::Attach(viewObject* page) {
     page_ = page;
-    structure_ = PageStructureOf(page);
-    if (!structure_) {
-        ownStructure_ = new SampleStructure(frequency, calendar, count);
-        structure_ = ownStructure_;
-    }
+    const SampleStructure* structure = PageStructureOf(page);
+    if (!structure) structure = ownStructure_ = new SampleStructure(frequency, calendar, count);
+    SetStructure(structure);
     // One spare byte after the mask, never part of the sample.
     AllocateMask(count + 1);
+}
+
+void sample::SetStructure(const SampleStructure* structure) {
+    structure_ = structure;
+    identifiers_ = structure->HasIdentifiers();
 }
 
 void sample::AllocateMask(int bytes) {
@@ -167,12 +170,8 @@ void sample::Copy(const sample& source) {
     page_ = source.page_;
     delete ownStructure_;
     ownStructure_ = nullptr;
-    if (source.ownStructure_) {
-        ownStructure_ = source.ownStructure_->Clone();
-        structure_ = ownStructure_;
-    } else {
-        structure_ = source.structure_;
-    }
+    if (source.ownStructure_) SetStructure(ownStructure_ = source.ownStructure_->Clone());
+    else SetStructure(source.structure_);
     count = source.count;
     first = source.first;
     last = source.last;

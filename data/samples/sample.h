@@ -42,7 +42,7 @@ public:
     bool IsIncluded(long long index) const override { return mask_[index] != 0; }
     const unsigned char* GetMask(long long index) const override { return mask_ + index; }
     bool IsValidLag(long long index, long long lag) const override {
-        if (structure_->HasIdentifiers()) return structure_->IsSameCrossSection(index, lag);
+        if (identifiers_) return structure_->IsSameCrossSection(index, lag);
         long long target = index + lag;
         return target >= 0 && target < structure_->count;
     }
@@ -135,6 +135,7 @@ public:
 
 private:
     void Attach(viewObject* page);  // page and structure, the mask sized to count
+    void SetStructure(const SampleStructure* structure);
     void AllocateMask(int bytes);
     void SetStoredText(const char* chars);
     void DropExpandedText();
@@ -148,6 +149,7 @@ private:
     viewObject* page_ = nullptr;
     const SampleStructure* structure_ = nullptr;
     SampleStructure* ownStructure_ = nullptr;  // when there is no page
+    bool identifiers_ = false;                  // the structure's HasIdentifiers, read per lag
     vstring* expandedText_ = nullptr;           // owned
 };
 

@@ -732,7 +732,7 @@ bool sample::Refresh() {
     if (structure && structure->count != count) {
         count = structure->count;
         AllocateMask(count);
-        structure_ = structure;
+        SetStructure(structure);
     }
     vstring own(text);
     ApplyDefinition(own.c_str(), 0);

@@ -242,6 +242,9 @@ TEST(SampleText, CurrentSampleChangeIsRecorded) {
     EXPECT_EQ(page.sampleChanges, 1);
     sample fromText(page.Page(), "1985 1986");
     EXPECT_EQ(fromText.included, 2);
+    EXPECT_STREQ(FormatSampleTextForDisplay(" 1990 1995 IF X>0 ", true).c_str(), "1990 1995 if x>0");
+    // Without a current page there is no sample to show.
+    EXPECT_STREQ(FormatSampleTextForDisplay("", true).c_str(), "");
 }
 
 TEST(PanelText, FirstOfEachSectionAgainstTheEarliestDate) {
