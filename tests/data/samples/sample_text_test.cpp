@@ -130,6 +130,22 @@ TEST(SampleText, OffsetsOnAnUndatedPageOfTenObservations) {
     }
 }
 
+// The pair table holds 100 pairs; a text with more is refused whole.
+TEST(SampleText, MoreThanAHundredPairsAreRefused) {
+    FakeSamplePage page(FakeSamplePage::Regular(kFrequencyUndated, "1", 400));
+    std::string pairs;
+    for (int p = 0; p < 100; ++p) pairs += std::to_string(3 * p + 1) + " " + std::to_string(3 * p + 2) + " ";
+    sample s(page.Page(), -1, nullptr);
+    s.SetFromText(pairs.c_str(), 0, true);
+    EXPECT_EQ(ErrorCode(), 0);
+    EXPECT_EQ(s.included, 200);
+    pairs += "350 351";
+    s.SetFromText(pairs.c_str(), 0, true);
+    EXPECT_EQ(ErrorCode(), 1054);
+    ClearError();
+    EXPECT_EQ(s.included, 200);
+}
+
 TEST(SampleText, MonthlyPeriodsAtStartAndEnd) {
     FakeSamplePage page(FakeSamplePage::Regular(kFrequencyMonthly, "1990M01", 120));
     sample s(page.Page(), -1, nullptr);
