@@ -16,9 +16,7 @@
 #include "core/text/specification_services.h"
 #include "core/text/temp_strings.h"
 #include "data/data_startup.h"
-#include "matrix/dense/random_draws.h"
 #include "matrix/matrix_startup.h"
-#include "matrix/objects/distribution_function_access.h"
 #include "matrix/objects/matrix_window.h"
 #include "platform/event_queue.h"
 #include "stats/distributions/distributions_startup.h"
@@ -49,14 +47,10 @@ const RequiredHook kRequiredHooks[] = {
     REQUIRED_FIELD(GetTextSettingsAccess, TextSettingsAccess, EuropeanDates),
     REQUIRED_FIELD(GetTextSettingsAccess, TextSettingsAccess, LowerCaseDisplay),
     REQUIRED_FIELD(GetLabelSettingsAccess, LabelSettingsAccess, AutoLabel),
+    // distributions
+    REQUIRED_FIELD(GetRandomIntegerAccess, RandomIntegerAccess, RandomInteger),
     // matrix
     REQUIRED_FIELD(GetSpecificationServices, SpecificationServices, CopyObjectToDoubles),
-    // distributions
-    REQUIRED_FIELD(GetRandomDrawAccess, RandomDrawAccess, Uniform),
-    REQUIRED_FIELD(GetRandomDrawAccess, RandomDrawAccess, Normal),
-    REQUIRED_FIELD(GetDistributionFunctionAccess, DistributionFunctionAccess, BetaCdfDerivative),
-    REQUIRED_FIELD(GetDistributionFunctionAccess, DistributionFunctionAccess, ChiSquareProb),
-    REQUIRED_FIELD(GetRandomIntegerAccess, RandomIntegerAccess, RandomInteger),
     // data
     REQUIRED_FIELD(GetDateDisplayAccess, DateDisplayAccess, FormatDate),
     REQUIRED_FIELD(GetDateDisplayAccess, DateDisplayAccess, ParseDate),
@@ -99,8 +93,8 @@ const RequiredHook kRequiredHooks[] = {
 
 void StartOstrel(const OstrelStartOptions& options) {
     StartCore();
-    StartMatrix();
     StartDistributions();
+    StartMatrix();
     StartData();
     StartCommand();
     StartUi(options.dialogMode);
