@@ -367,7 +367,7 @@ void sample::RandomSubsample(bool byCount, double x) {
                 continue;
             }
             // Selection sampling: keep with probability (wanted) / (left).
-            if (CurrentUniformDraw() > x / left) {
+            if (CurrentRndGen().Uniform() > x / left) {
                 mask_[i] = 0;
             } else {
                 x -= 1;
@@ -378,7 +378,7 @@ void sample::RandomSubsample(bool byCount, double x) {
     } else {
         if (x >= 1) return;
         for (int i = first; i <= last; ++i)
-            if (mask_[i] && CurrentUniformDraw() > x) mask_[i] = 0;
+            if (mask_[i] && CurrentRndGen().Uniform() > x) mask_[i] = 0;
     }
     UpdateBounds();
     MarkModified();
