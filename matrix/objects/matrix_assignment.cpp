@@ -47,7 +47,7 @@ void RecalculateMatrixDependents(nobject* object) {
     else object->RecalculateDependents(-1, false);
 }
 
-void RecordConversionHistory(nvMatrix* source, nobject* target, const ObservationSample& sample) {
+void RecordConversionHistory(nvMatrix* source, nobject* target, const SampleSelection& sample) {
     if (!GetMatrixObjectServices().RecordHistory) return;
     std::string line = "Converted from ";
     if (source && source->HasName()) line += std::string("the matrix/vector ") + source->GetNameChars();
@@ -63,7 +63,7 @@ bool RefusedAsUnlisted(nobject* object) {
 
 // The destination of a vector turned into a series: the values go into the
 // series' own column of observations.
-void VectorToSeries(nvMatrix& vector, const ObservationSample& sample, bool lagFlag, Vector* series) {
+void VectorToSeries(nvMatrix& vector, const SampleSelection& sample, bool lagFlag, Vector* series) {
     if (vector.GetColumnCount() > 1 && vector.GetRowCount() > 1) {
         SetError(kErrorOneDimensional);
         return;
@@ -91,7 +91,7 @@ void VectorToSeries(nvMatrix& vector, const ObservationSample& sample, bool lagF
     vector.DropReference();
 }
 
-void GroupToMatrix(Matrix& destination, nobject* group, const ObservationSample& sample, bool append) {
+void GroupToMatrix(Matrix& destination, nobject* group, const SampleSelection& sample, bool append) {
     if (RefusedAsUnlisted(&destination)) return;
     if (sample.included <= 0) {
         SetError(kErrorInsufficientObservations);
@@ -124,7 +124,7 @@ void GroupToMatrix(Matrix& destination, nobject* group, const ObservationSample&
 
 }  // namespace
 
-void nvMatrix::AssignFrom(nvMatrix* source, bool resizeAllowed, const ObservationSample* givenSample, int seriesOption,
+void nvMatrix::AssignFrom(nvMatrix* source, bool resizeAllowed, const SampleSelection* givenSample, int seriesOption,
                           bool lagFlag, bool dropMissing) {
     if (!source) {
         SetError(kErrorNoSource);
@@ -132,7 +132,7 @@ void nvMatrix::AssignFrom(nvMatrix* source, bool resizeAllowed, const Observatio
     }
     if (ErrorPending() || source == this) return;
     if (RefusedAsUnlisted(this)) return;
-    const ObservationSample sample = givenSample ? *givenSample : CurrentPageSample();
+    const SampleSelection sample = givenSample ? *givenSample : CurrentSampleSelection();
     const int sourceType = EffectiveType(source);
     const int destinationType = EffectiveType(this);
     const bool shapeDiffers =
@@ -173,7 +173,7 @@ void nvMatrix::AssignFrom(nvMatrix* source, bool resizeAllowed, const Observatio
             MarkModified();
         }
     } else if (sourceType == kGroup && destinationType == kMatrix) {
-        ObservationSample used = sample;
+        SampleSelection used = sample;
         if (dropMissing && GetMatrixObjectServices().ExcludeMissing) GetMatrixObjectServices().ExcludeMissing(source, &used);
         GroupToMatrix(*static_cast<Matrix*>(this), source, used, false);
     } else if (sourceType == kSym && destinationType == kMatrix) {

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/objects/current_page.h"
+#include "core/objects/observation_sample.h"
+#include "core/objects/view_object.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_services.h"
@@ -41,13 +44,27 @@ public:
     std::vector<TestSeries*> members;
 };
 
-ObservationSample gSample;
+SampleSelection gSample;
 std::vector<std::string> gHistory;
 
-bool CurrentSample(ObservationSample* sample) {
-    *sample = gSample;
-    return true;
-}
+// The page's current sample: gSample read through the sample interface.
+class PageSample final : public ObservationSample {
+public:
+    int FirstIncluded() const override { return gSample.first; }
+    int LastIncluded() const override { return gSample.last; }
+    int GapCount() const override { return gSample.mask.empty() ? 0 : 1; }
+    int IncludedCount() const override { return gSample.included; }
+    const unsigned char* Mask() const override { return gSample.mask.empty() ? nullptr : gSample.mask.data(); }
+    bool IsIncluded(int obs) const override { return gSample.IsIncluded(obs); }
+    void GetBounds(int, int* first, int* last) const override {
+        *first = gSample.first;
+        *last = gSample.last;
+    }
+};
+PageSample gPageSample;
+viewObject* gPage = nullptr;
+viewObject* CurrentPage() { return gPage; }
+const ObservationSample* CurrentSample(viewObject*) { return &gPageSample; }
 Vector* NewSeries() { return new TestSeries; }
 int MemberCount(nobject* object) {
     if (object->GetTypeCode() == 44) return 1;
@@ -58,7 +75,7 @@ double MemberValue(nobject* object, int member, int observation) {
     if (object->GetTypeCode() == 44) return static_cast<TestSeries*>(object)->Data()[observation];
     return static_cast<TestGroup*>(object)->members[static_cast<size_t>(member)]->Data()[observation];
 }
-void ExcludeMissing(nobject* object, ObservationSample* sample) {
+void ExcludeMissing(nobject* object, SampleSelection* sample) {
     sample->mask.assign(kObservations, 0);
     sample->included = 0;
     for (int t = sample->first; t <= sample->last; ++t) {
@@ -68,7 +85,7 @@ void ExcludeMissing(nobject* object, ObservationSample* sample) {
         sample->included += keep;
     }
 }
-Vector* SeriesToVector(nobject* series, const ObservationSample& sample, bool dropMissing, int) {
+Vector* SeriesToVector(nobject* series, const SampleSelection& sample, bool dropMissing, int) {
     std::vector<double> values;
     for (int t = sample.first; t <= sample.last; ++t) {
         double x = static_cast<TestSeries*>(series)->Data()[t];
@@ -78,19 +95,23 @@ Vector* SeriesToVector(nobject* series, const ObservationSample& sample, bool dr
     for (size_t k = 0; k < values.size(); ++k) vector->Data()[k] = values[k];
     return vector;
 }
-void RecordHistory(nobject*, const char* line, const ObservationSample&) { gHistory.emplace_back(line); }
+void RecordHistory(nobject*, const char* line, const SampleSelection&) { gHistory.emplace_back(line); }
 
 class MatrixAssignment : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearError();
-        gSample = ObservationSample();
+        gSample = SampleSelection();
         gSample.first = 0;
         gSample.last = kObservations - 1;
         gSample.included = kObservations;
         gHistory.clear();
+        gPage = new viewObject;
+        CurrentPageAccess page;
+        page.GetCurrentPage = CurrentPage;
+        page.CurrentSample = CurrentSample;
+        RegisterCurrentPageAccess(page);
         MatrixObjectServices services;
-        services.CurrentSample = CurrentSample;
         services.NewSeries = NewSeries;
         services.MemberCount = MemberCount;
         services.MemberValue = MemberValue;
@@ -101,6 +122,9 @@ protected:
     }
     void TearDown() override {
         RegisterMatrixObjectServices(MatrixObjectServices());
+        RegisterCurrentPageAccess(CurrentPageAccess());
+        delete gPage;
+        gPage = nullptr;
         ClearError();
     }
 };
@@ -234,7 +258,7 @@ TEST_F(MatrixAssignment, GroupToMatrixDropsOrKeepsMissing) {
     EXPECT_TRUE(IsNA(*kept.ElementAt(1, 5)));
     EXPECT_EQ(*kept.ElementAt(2, 19), -19);
 
-    ObservationSample empty = gSample;
+    SampleSelection empty = gSample;
     empty.included = 0;
     Matrix none;
     none.AssignFrom(&group, true, &empty, 0, false, false);
@@ -304,12 +328,13 @@ TEST_F(MatrixAssignment, FillSymmetricChecksTheElementCountNotTheBlock) {
 }
 
 TEST_F(MatrixAssignment, FillFromMatrixObjectsThroughSpecificationText) {
-    SpecificationServices services;
     static Vector* named = nullptr;
     named = new Vector(3, 0, 1);
     for (int k = 0; k < 3; ++k) named->Data()[k] = k + 0.5;
-    services.FindObject = [](const char*, int) -> nobject* { return named; };
-    RegisterSpecificationServices(services);
+    CurrentPageAccess page;
+    page.GetCurrentPage = CurrentPage;
+    page.FindObject = [](viewObject*, const char*, int) -> nobject* { return named; };
+    RegisterCurrentPageAccess(page);
     InstallMatrixObjectServices();
     auto* block = static_cast<double*>(ObjectMemoryAllocate(3 * sizeof(double)));
     command text("v");
@@ -322,7 +347,7 @@ TEST_F(MatrixAssignment, FillFromMatrixObjectsThroughSpecificationText) {
     EXPECT_EQ(ErrorCode(), 16);
     ObjectMemoryFree(shortBlock);
     delete named;
-    RegisterSpecificationServices(SpecificationServices());
+    RegisterNumericObjectCopyAccess(NumericObjectCopyAccess());
 }
 
 // ---- moments of groups ---------------------------------------------------------------------
