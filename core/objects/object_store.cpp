@@ -40,7 +40,11 @@ nobject* StoreFindObject(viewObject* page, const char* name, int typeCode) {
     return found && (typeCode == 0 || found->GetTypeCode() == typeCode) ? found : nullptr;
 }
 
-void StoreMakeFreeName(viewObject* page, vstring& name) { AsStore(page)->Objects().MakeUniqueName(name); }
+// The first of the name followed by 01, 02, ... that the object list lacks.
+void StoreMakeFreeName(viewObject* page, vstring& name) {
+    vstring base(name);
+    name.Assign(AsStore(page)->Objects().MakeUniqueName(base));
+}
 
 int StoreSelectObjects(viewObject* page, objectList* list, const char* pattern, int typeCode) {
     objectList& objects = AsStore(page)->Objects();

@@ -19,6 +19,7 @@
 #include "core/memory/allocators.h"
 #include "matrix/objects/foreign_data_access.h"
 #include "matrix/objects/matrix_services.h"
+#include "tests/matrix/dense/view_test_sources.h"
 #include "tests/matrix/objects/matrix_test_support.h"
 
 namespace {
@@ -234,6 +235,32 @@ TEST_F(MatrixAssignment, VectorToSeries) {
     series.AssignFrom(&ten, true, nullptr, 0, false, true);
     EXPECT_EQ(ErrorCode(), 129);
     EXPECT_STREQ(CurrentError().subject.c_str(), "V10");
+}
+
+// The page's sample as a value: the mask is copied from the sample's mask or,
+// for a sample without one, from its inclusion test.
+const ObservationSample* gOtherSample = nullptr;
+
+TEST_F(MatrixAssignment, ThePagesSampleBecomesASelection) {
+    const std::vector<unsigned char> mask = {0, 1, 1, 0, 1, 0};
+    for (bool useMask : {true, false}) {
+        view_test::Sample sample(mask, 0, useMask);
+        gOtherSample = &sample;
+        CurrentPageAccess page;
+        page.GetCurrentPage = CurrentPage;
+        page.CurrentSample = [](viewObject*) { return gOtherSample; };
+        RegisterCurrentPageAccess(page);
+        SampleSelection selection = CurrentSampleSelection();
+        EXPECT_EQ(selection.first, 1);
+        EXPECT_EQ(selection.last, 4);
+        EXPECT_EQ(selection.included, 3);
+        for (int t = 0; t < 6; ++t) EXPECT_EQ(selection.IsIncluded(t), mask[t] != 0) << t << " " << useMask;
+    }
+    gOtherSample = nullptr;
+    RegisterCurrentPageAccess(CurrentPageAccess());
+    SampleSelection none = CurrentSampleSelection();
+    EXPECT_EQ(none.included, 0);
+    EXPECT_FALSE(none.IsIncluded(0));
 }
 
 TEST_F(MatrixAssignment, GroupToMatrixDropsOrKeepsMissing) {
