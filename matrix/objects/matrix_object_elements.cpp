@@ -63,15 +63,16 @@ TriangularMatrix* SymmetricObjectFrom(const PackedSymMatrix& values) {
     return result;
 }
 
-// The full matrix the orderings work on, and whether it is the object.
+// The full matrix the orderings work on: the object itself only when it is
+// its own target; otherwise a copy of its class (so that the source is
+// left as it was), a symmetric one written out as a new full Matrix.
 nvMatrix* OrderingWorkObject(nvMatrix& object, nvMatrix* target) {
-    const bool inPlace = !target || target == &object;
-    if (inPlace && object.GetTypeCode() != 40) return &object;
     if (object.GetTypeCode() == 40) {
         Matrix* full = static_cast<TriangularMatrix&>(object).ExpandToMatrix(nullptr);
         return ErrorPending() ? nullptr : full;
     }
-    Matrix* copy = new Matrix(object);
+    if (target == &object) return &object;
+    nvMatrix* copy = CloneByType(object);
     if (ErrorPending()) {
         delete copy;
         return nullptr;

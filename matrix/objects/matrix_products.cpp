@@ -44,16 +44,6 @@ bool SizesMatch(bool condition, const char* detail = nullptr) {
     return false;
 }
 
-// An unnamed copy of the same class, outside any page.
-nvMatrix* CloneByType(nvMatrix& source) {
-    switch (source.GetTypeCode()) {
-        case 40: return new TriangularMatrix(source);
-        case 42: return new Vector(source);
-        case 43: return new coefficient(source);
-        default: return new Matrix(source);
-    }
-}
-
 // Sum of a[k] b[k stride] unrolled by four.
 double DotStrided(const double* a, int aStride, const double* b, int bStride, int n) {
     double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
@@ -221,6 +211,15 @@ nvMatrix* ElementwiseWithScalar(nvMatrix* a, nvMatrix* c, Fn fn) {
 }
 
 }  // namespace
+
+nvMatrix* CloneByType(nvMatrix& source) {
+    switch (source.GetTypeCode()) {
+        case 40: return new TriangularMatrix(source);
+        case 42: return new Vector(source);
+        case 43: return new coefficient(source);
+        default: return new Matrix(source);
+    }
+}
 
 nvMatrix* MatrixScalarOp(nvMatrix* a, double s, nvMatrix* c, char op) {
     switch (op) {

@@ -232,6 +232,67 @@ TEST_F(MatrixInverses, GeneralizedInverseDropsCollinearColumns) {
     ExpectElements(*s, {1.5, -0.5, 0, 0.2, 0, 0}, 1e-13);
 }
 
+TEST_F(MatrixInverses, CholeskyDropCollinearFactorsTheKeptColumnsAndShortensTheList) {
+    // Regressors 1, x, d = 2 + 3x, z and e = x - z: d and e are collinear
+    // with the columns before them. With skipFirst the dependent variable y
+    // comes first and its column stays as it is.
+    const double x[] = {1, 2, 3, 4, 5, 6};
+    const double z[] = {2, -1, 4, 0, 3, 5};
+    const double y[] = {3.1, 4.9, 7.2, 8.8, 11.1, 13.0};
+    auto value = [&](int variable, int t) {
+        const double columns[] = {y[t], 1, x[t], 2 + 3 * x[t], z[t], x[t] - z[t]};
+        return columns[variable];
+    };
+    // R: x <- 1:6; z <- c(2,-1,4,0,3,5); y <- c(3.1,4.9,7.2,8.8,11.1,13.0);
+    //    K <- cbind(1, x, z); L <- t(chol(crossprod(K))); L[lower.tri(L, diag=TRUE)]
+    const std::vector<double> factor = {2.4494897427831779, 8.5732140997411239, 5.3072277760302198,
+                                        4.1833001326703760, 2.7490258014691049, 4.3904658609526246};
+    // R: sum(y*y); crossprod(K, y)
+    const std::vector<double> withY = {455.11, 48.1, 203.2, 128.4, factor[0], factor[1], factor[2],
+                                       factor[3], factor[4], factor[5]};
+    struct Case {
+        bool skipFirst;
+        std::vector<const char*> names;
+        std::vector<const char*> kept;
+        const std::vector<double>& expected;
+    };
+    const Case cases[] = {
+        {false, {"c", "x", "d", "z", "e"}, {"c", "x", "z"}, factor},
+        {true, {"y", "c", "x", "d", "z", "e"}, {"y", "c", "x", "z"}, withY},
+    };
+    for (const Case& c : cases) {
+        const int skip = c.skipFirst ? 1 : 0;
+        const int n = 5 + skip;
+        std::unique_ptr<TriangularMatrix> s(new TriangularMatrix(n));
+        for (int j = 0; j < n; ++j)
+            for (int i = j; i < n; ++i) {
+                double sum = 0;
+                for (int t = 0; t < 6; ++t) sum += value(i + 1 - skip, t) * value(j + 1 - skip, t);
+                *s->At(i, j) = sum;
+            }
+        std::vector<const char*> names = c.names;
+        VariableListAccess list;
+        list.list = &names;
+        list.RemoveMember = [](void* members, int position) {
+            auto* kept = static_cast<std::vector<const char*>*>(members);
+            ASSERT_LT(position, static_cast<int>(kept->size())) << "removed last first";
+            kept->erase(kept->begin() + position);
+        };
+        EXPECT_EQ(2, CholeskyDropCollinear(*s, c.skipFirst, &list, kCollinearTolerance)) << c.skipFirst;
+        ASSERT_FALSE(ErrorPending());
+        EXPECT_EQ(names.size(), c.kept.size());
+        for (size_t k = 0; k < std::min(names.size(), c.kept.size()); ++k) EXPECT_STREQ(names[k], c.kept[k]);
+        ASSERT_EQ(s->Order(), n - 2);
+        ExpectElements(*s, c.expected, 1e-12);
+    }
+
+    // Without a list nothing can be dropped: the plain factorisation stops
+    // at the collinear column with error 15.
+    std::unique_ptr<TriangularMatrix> s(MakeSymmetric(3, {4, 10, 20, 10, 30, 60, 20, 60, 120}));
+    EXPECT_EQ(0, CholeskyDropCollinear(*s, false, nullptr, kCollinearTolerance));
+    EXPECT_EQ(15, ErrorCode());
+}
+
 TEST_F(MatrixInverses, CholeskySolveBeyondTheOldScratchLimit) {
     // Order 8,200: beyond what a fixed 65,528-byte area could hold. L = 2 I,
     // so L L' x = c gives x = c / 4.

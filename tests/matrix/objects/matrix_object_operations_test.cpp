@@ -186,14 +186,26 @@ TEST_F(MatrixObjectOperationsTest, PendingErrorLeavesTheTargetUnstamped) {
 
 // --- ranks and sorting --------------------------------------------------------------------
 
-TEST_F(MatrixObjectOperationsTest, RanksInPlaceAndIntoATarget) {
-    std::unique_ptr<Vector> v(MakeVector({10, 20, 20}));
-    Vector target(3, 0, 1);
-    EXPECT_EQ(v->Ranks(0, 3, &target), &target);
-    ExpectElements(target, {1, 2.5, 2.5});
-    ExpectElements(*v, {10, 20, 20});
-    EXPECT_EQ(v->Ranks(0, 0, nullptr), v.get());
-    ExpectElements(*v, {1, 2, 3});
+// R: rank(c(10, 20, 20, 5)) gives 2 3.5 3.5 1; ties.method = "first" gives
+// 2 3 4 1.
+TEST_F(MatrixObjectOperationsTest, RanksWithoutATargetLeaveTheSourceAlone) {
+    std::unique_ptr<Vector> x(MakeVector({10, 20, 20, 5}));
+    std::unique_ptr<nvMatrix> ranks(x->Ranks(0, 3, nullptr));
+    ASSERT_NE(ranks, nullptr);
+    EXPECT_NE(ranks.get(), x.get());
+    EXPECT_EQ(ranks->GetTypeCode(), x->GetTypeCode());
+    ExpectElements(*ranks, {2, 3.5, 3.5, 1});
+    ExpectElements(*x, {10, 20, 20, 5});
+}
+
+TEST_F(MatrixObjectOperationsTest, RanksIntoATargetOrInPlaceOnItself) {
+    std::unique_ptr<Vector> x(MakeVector({10, 20, 20, 5}));
+    Vector target(4, 0, 1);
+    EXPECT_EQ(x->Ranks(0, 3, &target), &target);
+    ExpectElements(target, {2, 3.5, 3.5, 1});
+    ExpectElements(*x, {10, 20, 20, 5});
+    EXPECT_EQ(x->Ranks(0, 0, x.get()), x.get());
+    ExpectElements(*x, {2, 3, 4, 1});
 }
 
 TEST_F(MatrixObjectOperationsTest, SortFillsColumnAfterColumn) {
@@ -202,7 +214,14 @@ TEST_F(MatrixObjectOperationsTest, SortFillsColumnAfterColumn) {
     Matrix target(2, 2);
     EXPECT_EQ(m->Sort(0, 0, &target), &target);
     ExpectElements(target, {1, 2, 3, 4});
-    EXPECT_EQ(m->Sort(0, 0, nullptr), m.get());
+    ExpectElements(*m, {4, 1, 3, 2});  // storage order
+    std::unique_ptr<nvMatrix> sorted(m->Sort(1, 0, nullptr));
+    ASSERT_NE(sorted, nullptr);
+    EXPECT_NE(sorted.get(), m.get());
+    EXPECT_EQ(sorted->GetTypeCode(), 41);
+    ExpectElements(*sorted, {4, 3, 2, 1});
+    ExpectElements(*m, {4, 1, 3, 2});  // storage order
+    EXPECT_EQ(m->Sort(0, 0, m.get()), m.get());
     ExpectElements(*m, {1, 2, 3, 4});
 }
 
