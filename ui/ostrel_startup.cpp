@@ -50,7 +50,7 @@ const RequiredHook kRequiredHooks[] = {
     REQUIRED_FIELD(GetTextSettingsAccess, TextSettingsAccess, LowerCaseDisplay),
     REQUIRED_FIELD(GetLabelSettingsAccess, LabelSettingsAccess, AutoLabel),
     // matrix
-    REQUIRED_FIELD(GetSpecificationServices, SpecificationServices, CopyObjectToDoubles),
+    REQUIRED_FIELD(GetNumericObjectCopyAccess, NumericObjectCopyAccess, CopyToDoubles),
     // distributions
     REQUIRED_FIELD(GetRandomDrawAccess, RandomDrawAccess, Uniform),
     REQUIRED_FIELD(GetRandomDrawAccess, RandomDrawAccess, Normal),

@@ -99,6 +99,7 @@ constexpr ErrorEntry kErrorEntries[] = {
     {828, "Invalid wildcard pattern or source and destination patterns are not consistent"},
     {860, "Can not assign numeric expression to string variable"},
     {861, "Can not assign string expression to numeric variable"},
+    {868, "Workfile has no valid data pages"},
     {1055, "Circular reference in expression"},
     {1068, "More than one source value with contraction disallowed"},
     {1069, "Contraction method not available with alpha series"},

@@ -103,6 +103,7 @@ TEST(CurrentPageWithoutDataPages, TheCheckAsksForDataPagesOnlyWhenTold) {
     EXPECT_EQ(CheckWorkfileAvailable(0), 0);
     EXPECT_EQ(CheckWorkfileAvailable(1), 1);
     EXPECT_EQ(ErrorCode(), 868);
+    EXPECT_STREQ(ErrorEntryText(868), "Workfile has no valid data pages");
     ClearError();
     RegisterCurrentPageAccess(CurrentPageAccess());
     gEmptyBook = nullptr;
