@@ -12,10 +12,6 @@
 
 namespace {
 
-constexpr int kErrorNotFoundOnDisk = 9;
-constexpr int kErrorUnableToOpenFile = 46;
-constexpr int kErrorReadingFile = 47;
-
 bool programRunning = false;
 
 // Sets the error and shows it; the exit status of a failed program.
@@ -31,11 +27,11 @@ bool ProgramFileRunning() { return programRunning; }
 
 int RunProgramFile(const char* path) {
     struct stat status;
-    if (::stat(path, &status) != 0) return FailWith(kErrorNotFoundOnDisk, path);
+    if (::stat(path, &status) != 0) return FailWith(kErrorFileNotFound, path);
     if (S_ISDIR(status.st_mode))
-        return FailWith(kErrorUnableToOpenFile, "", std::string(path) + " (it is a folder)");
+        return FailWith(kErrorFileOpen, "", std::string(path) + " (it is a folder)");
     std::string contents;
-    if (!platform::ReadWholeFile(path, &contents)) return FailWith(kErrorReadingFile, path);
+    if (!platform::ReadWholeFile(path, &contents)) return FailWith(kErrorFileRead, path);
 
     ProgramLineReader reader = ProgramLineReader::OverText(std::move(contents));
     programRunning = true;

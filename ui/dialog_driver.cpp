@@ -19,7 +19,6 @@ ScriptedDialogDriver& DefaultDriver() {
 DialogDriver* currentDriver = nullptr;
 
 constexpr int kMessageText = 101;
-constexpr int kIncompleteInBatch = 80;
 
 bool IsButton(const DialogControl& control) {
     return control.kind == ControlKind::kButton || control.kind == ControlKind::kDefaultButton;
@@ -51,7 +50,7 @@ void WriteUtf8(FILE* stream, const std::string& text) {
 
 void PrintNotice(const std::string&, const std::string& text) { WriteUtf8(stderr, text + "\n"); }
 
-void RefuseUnscripted(const std::string& name) { SetErrorWithChars(kIncompleteInBatch, name.c_str(), ""); }
+void RefuseUnscripted(const std::string& name) { SetErrorWithChars(kErrorIncompleteInBatch, name.c_str(), ""); }
 
 // The name of a standard end code, "" for others.
 const char* EndCodeName(int id) {
@@ -70,7 +69,7 @@ const char* EndCodeName(int id) {
 // Error 80 for a script that does what no user of the dialog could: the
 // template as subject, the control or button and why as detail.
 void RefuseScript(const std::string& name, const std::string& detail) {
-    SetErrorWithChars(kIncompleteInBatch, name.c_str(), ("- " + detail).c_str());
+    SetErrorWithChars(kErrorIncompleteInBatch, name.c_str(), ("- " + detail).c_str());
 }
 
 // "button 160 (Yes to All)" or "control 12 (Show)": the id and the label

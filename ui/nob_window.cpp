@@ -405,7 +405,7 @@ void RenameObject(nobject* object) {
     if (displayFlags & 2) {
         std::string subject = object->GetNameChars();
         if (displayFlags & 64) subject += " is in use by another object and";
-        SetErrorWithChars(11, subject.c_str(), "");
+        SetErrorWithChars(kErrorProtected, subject.c_str(), "");
         return;
     }
     vstring name;

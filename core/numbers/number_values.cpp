@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kErrorBadNumberFormat = 1082;
 constexpr int kSmallFieldCharacters = 32;
 constexpr int kLongestNumericText = 999;
 

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kErrorNoWorkfile = 20;
-constexpr int kErrorNoDataPages = 868;
 constexpr int kUndatedFrequency = 6;
 
 CurrentPageAccess access;

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kErrorSyntax = 14;
-
 SpecificationServices& Services() {
     static SpecificationServices services;
     return services;

@@ -666,7 +666,7 @@ int vstring::CopyToClipboard() const {
 int vstring::Write(diskBuffer* stream, void*) {
     if (ErrorPending()) return 0;
     if (!recordWriter.WriteRecord) {
-        SetError(590);
+        SetError(kErrorNoRecordHook);
         return 0;
     }
     int n = Length();

@@ -17,12 +17,6 @@
 
 namespace {
 
-constexpr int kErrorSizeMismatch = 16;
-constexpr int kErrorKronecker = 114;
-constexpr int kErrorMatrixSize = 125;
-constexpr int kErrorSizesDoNotMatch = 127;
-constexpr int kErrorInternal = 500;
-constexpr int kErrorNotSquare = 622;
 constexpr int kSym = 40;
 constexpr int kSeries = 44;
 constexpr const char* kInQuadraticForm = "in quadratic form";
@@ -485,7 +479,7 @@ void Matrix::QuadForm(nvMatrix& a, Matrix& c, bool transpose, Vector* work) {
     if (!SizesMatch(c.GetRowCount() == size && c.GetColumnCount() == size, kInQuadraticForm)) return;
     const int n = GetRowCount();
     if (GetColumnCount() != n) {
-        SetErrorWithChars(kErrorNotSquare, "", kInQuadraticForm);
+        SetErrorWithChars(kErrorQuadraticNotSquare, "", kInQuadraticForm);
         return;
     }
     if (!SizesMatch(GetColumnCount() == (transpose ? a.GetColumnCount() : a.GetRowCount()), kInQuadraticForm)) return;

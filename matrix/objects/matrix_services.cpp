@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kErrorTypeMismatch = 227;
-
 MatrixObjectServices& Services() {
     static MatrixObjectServices services;
     return services;

@@ -315,7 +315,7 @@ TEST_F(DialogChangeTest, TypingIntoTheEditBeforeItIsEnabledIsRefusedByName) {
     driver.Answer("TEST_WEIGHTED", kIdOk,
                   {ControlInput::Text(kWeightSeries, "pop"), ControlInput::Value(kWeightedCheck, 1)});
     EXPECT_EQ(RunModalDialog(new WeightsDialog(options), 0), kIdCancel);
-    EXPECT_EQ(ErrorCode(), 80);
+    EXPECT_EQ(ErrorCode(), kErrorIncompleteInBatch);
     EXPECT_STREQ(GetErrorMessage().c_str(),
                  "TEST_WEIGHTED Incomplete command in batch mode - control 31 is disabled");
     EXPECT_EQ(options.weighted, 0);
@@ -482,11 +482,11 @@ private:
 
 TEST_F(DialogTest, PendingErrorRefusesTheDialogAndKeepsTheError) {
     int deleted = 0;
-    SetErrorWithChars(47, "data.txt", "");
+    SetErrorWithChars(kErrorFileRead, "data.txt", "");
     EXPECT_EQ(RunModalDialog(new CountedDialog("LagSpec", &deleted), 1), kIdCancel);
     EXPECT_EQ(deleted, 1);
     EXPECT_TRUE(driver.Transcript().empty());
-    EXPECT_EQ(ErrorCode(), 47);
+    EXPECT_EQ(ErrorCode(), kErrorFileRead);
     EXPECT_STREQ(CurrentError().subject.c_str(), "data.txt");
     EXPECT_EQ(RunModalDialog(nullptr, 1), kIdCancel);
 }

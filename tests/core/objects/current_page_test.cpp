@@ -18,7 +18,7 @@ TEST(CurrentPageWithoutAPage, EveryCallGivesTheAnswerOfNoPage) {
     RegisterCurrentPageAccess(CurrentPageAccess());
     ClearError();
     EXPECT_EQ(CheckWorkfileAvailable(0), 1);
-    EXPECT_EQ(ErrorCode(), 20);
+    EXPECT_EQ(ErrorCode(), kErrorNoWorkfile);
     ClearError();
     EXPECT_EQ(FindPageObject("X", 0), nullptr);
     vstring name("X");
@@ -102,8 +102,8 @@ TEST(CurrentPageWithoutDataPages, TheCheckAsksForDataPagesOnlyWhenTold) {
     ClearError();
     EXPECT_EQ(CheckWorkfileAvailable(0), 0);
     EXPECT_EQ(CheckWorkfileAvailable(1), 1);
-    EXPECT_EQ(ErrorCode(), 868);
-    EXPECT_STREQ(ErrorEntryText(868), "Workfile has no valid data pages");
+    EXPECT_EQ(ErrorCode(), kErrorNoDataPages);
+    EXPECT_STREQ(ErrorEntryText(kErrorNoDataPages), "Workfile has no valid data pages");
     ClearError();
     RegisterCurrentPageAccess(CurrentPageAccess());
     gEmptyBook = nullptr;

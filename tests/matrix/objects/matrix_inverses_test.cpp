@@ -158,7 +158,7 @@ TEST_F(MatrixInverses, DuplicatedRegressorIsDropped) {
             *again->At(i, j) = sum;
         }
     LeastSquaresFromMoments(*again, b2, v2, false, nullptr);
-    EXPECT_EQ(15, ErrorCode());
+    EXPECT_EQ(kErrorNearSingular, ErrorCode());
 }
 
 TEST_F(MatrixInverses, CholeskyPivotTests) {
@@ -198,7 +198,7 @@ TEST_F(MatrixInverses, SymmetricInverses) {
     ExpectElements(*two, {2.0 / 3, -1.0 / 3, 2.0 / 3});
     std::unique_ptr<TriangularMatrix> singular(MakeSymmetric(2, {1, 1, 1, 1}));
     InvertSymmetricObject(*singular);
-    EXPECT_EQ(15, ErrorCode());
+    EXPECT_EQ(kErrorNearSingular, ErrorCode());
     ClearError();
     std::unique_ptr<TriangularMatrix> one(MakeSymmetric(1, {4}));
     InvertSymmetricObject(*one);
@@ -290,7 +290,7 @@ TEST_F(MatrixInverses, CholeskyDropCollinearFactorsTheKeptColumnsAndShortensTheL
     // at the collinear column with error 15.
     std::unique_ptr<TriangularMatrix> s(MakeSymmetric(3, {4, 10, 20, 10, 30, 60, 20, 60, 120}));
     EXPECT_EQ(0, CholeskyDropCollinear(*s, false, nullptr, kCollinearTolerance));
-    EXPECT_EQ(15, ErrorCode());
+    EXPECT_EQ(kErrorNearSingular, ErrorCode());
 }
 
 TEST_F(MatrixInverses, CholeskySolveBeyondTheOldScratchLimit) {
@@ -314,7 +314,7 @@ TEST_F(MatrixInverses, CholeskySolveChecksTheSolutionShape) {
     Vector c(3, 0, 1);
     Matrix tooShort(2, 2);
     CholeskySolveInPlace(*f, tooShort, &c);
-    EXPECT_EQ(125, ErrorCode());
+    EXPECT_EQ(kErrorMatrixSize, ErrorCode());
     ClearError();
     Vector row(3, 0, 0);
     c.Data()[2] = 8;
@@ -358,26 +358,26 @@ TEST_F(MatrixInverses, ErrorsOfTheGeneralRoutes) {
     std::unique_ptr<Matrix> zeroRow(MakeMatrix(3, 3, {1, 2, 3, 0, 0, 0, 4, 5, 6}));
     std::unique_ptr<Matrix> square(MakeMatrix(2, 2, {1, 2, 3, 4}));
     InvertMatrixObject(*tall);
-    EXPECT_EQ(126, ErrorCode());
+    EXPECT_EQ(kErrorNotSquare, ErrorCode());
     ClearError();
     InvertMatrixObject(*zeroRow);
-    EXPECT_EQ(15, ErrorCode());
+    EXPECT_EQ(kErrorNearSingular, ErrorCode());
     ClearError();
     EXPECT_TRUE(std::isnan(GetDeterminant(*tall)));
-    EXPECT_EQ(126, ErrorCode());
+    EXPECT_EQ(kErrorNotSquare, ErrorCode());
     ClearError();
     EXPECT_EQ(1, IsSingular(*zeroRow));
 
     coefficient asRight(2);
     Vector b(2, 0, 1), x(2, 0, 1), longer(3, 0, 1);
     SolveSystem(*square, asRight, x);
-    EXPECT_EQ(205, ErrorCode());
+    EXPECT_EQ(kErrorVectorArgument, ErrorCode());
     ClearError();
     SolveSystem(*square, longer, x);
-    EXPECT_EQ(127, ErrorCode());
+    EXPECT_EQ(kErrorSizesDoNotMatch, ErrorCode());
     ClearError();
     SolveSystem(*tall, b, x);
-    EXPECT_EQ(126, ErrorCode());
+    EXPECT_EQ(kErrorNotSquare, ErrorCode());
     ClearError();
     coefficient asSolution(2);
     b.Data()[0] = 1;

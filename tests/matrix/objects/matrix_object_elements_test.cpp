@@ -55,7 +55,7 @@ TEST_F(MatrixObjectElementsTest, ColumnStatisticsAndCovariancesAsObjects) {
     delete covariance;
     Vector small(1, 0, 1);
     EXPECT_EQ(ColumnStatisticOf(m, 0, 0, &small), nullptr);
-    EXPECT_EQ(ErrorCode(), 16);
+    EXPECT_EQ(ErrorCode(), kErrorSizeMismatch);
 }
 
 TEST_F(MatrixObjectElementsTest, RanksInPlaceAndIntoATarget) {

@@ -85,7 +85,7 @@ TEST_F(MatrixObjectOperationsTest, EveryTypeCountsTheFullMatrix) {
 TEST_F(MatrixObjectOperationsTest, RankOfAnEmptyVectorIsAnError) {
     Vector empty;
     EXPECT_EQ(empty.GetRank(-1.0), 0.0);
-    EXPECT_EQ(ErrorCode(), 121);
+    EXPECT_EQ(ErrorCode(), kErrorInvalidMatrix);
 }
 
 TEST_F(MatrixObjectOperationsTest, SingularityByType) {
@@ -97,8 +97,8 @@ TEST_F(MatrixObjectOperationsTest, SingularityByType) {
     } cases[] = {
         {"rank-one matrix", [] { return static_cast<nvMatrix*>(MakeMatrix(2, 2, {1, 2, 2, 4})); }, 1, 0},
         {"identity", [] { return static_cast<nvMatrix*>(MakeMatrix(2, 2, {1, 0, 0, 1})); }, 0, 0},
-        {"not square", [] { return static_cast<nvMatrix*>(MakeMatrix(2, 3, {1, 2, 3, 4, 5, 6})); }, 0, 126},
-        {"vector", [] { return static_cast<nvMatrix*>(MakeVector({1, 2, 3})); }, 0, 126},
+        {"not square", [] { return static_cast<nvMatrix*>(MakeMatrix(2, 3, {1, 2, 3, 4, 5, 6})); }, 0, kErrorNotSquare},
+        {"vector", [] { return static_cast<nvMatrix*>(MakeVector({1, 2, 3})); }, 0, kErrorNotSquare},
         {"rank-one symmetric", [] { return static_cast<nvMatrix*>(MakeSymmetric(2, {1, 2, 2, 4})); }, 1, 0},
         {"regular symmetric", [] { return static_cast<nvMatrix*>(MakeSymmetric(2, {2, 1, 1, 2})); }, 0, 0},
     };
@@ -111,7 +111,7 @@ TEST_F(MatrixObjectOperationsTest, SingularityByType) {
     }
     ClearError();
     std::unique_ptr<nvMatrix> m(MakeMatrix(2, 2, {1, 0, 0, 1}));
-    SetError(15);
+    SetError(kErrorNearSingular);
     EXPECT_EQ(m->IsSingular(), 1);
 }
 
@@ -134,7 +134,7 @@ TEST_F(MatrixObjectOperationsTest, ComparisonsOfElementsAndPairs) {
     std::unique_ptr<Matrix> wide(MakeMatrix(2, 3, {1, 2, 3, 4, 5, 6}));
     std::unique_ptr<Matrix> tall(MakeMatrix(3, 2, {1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(wide->NoElementPairMatches(*tall, 0), 0);
-    EXPECT_EQ(ErrorCode(), 127);
+    EXPECT_EQ(ErrorCode(), kErrorSizesDoNotMatch);
 }
 
 TEST_F(MatrixObjectOperationsTest, RelativeDifferenceRefusesStorageOfAnotherShape) {
@@ -142,7 +142,7 @@ TEST_F(MatrixObjectOperationsTest, RelativeDifferenceRefusesStorageOfAnotherShap
     std::unique_ptr<TriangularMatrix> symmetric(MakeSymmetric(2, {1, 2, 2, 3}));
     // Pairs by storage position would read past the triangle's three doubles.
     EXPECT_TRUE(IsNA(full->MaxRelativeDifference(*symmetric)));
-    EXPECT_EQ(ErrorCode(), 127);
+    EXPECT_EQ(ErrorCode(), kErrorSizesDoNotMatch);
     ClearError();
     std::unique_ptr<Matrix> other(MakeMatrix(2, 2, {1, 2, 2, 4}));
     EXPECT_DOUBLE_EQ(full->MaxRelativeDifference(*other), 0.25);  // |3 - 4| / 4
@@ -166,20 +166,20 @@ TEST_F(MatrixObjectOperationsTest, ElementFunctionsStampTheTarget) {
 
     std::unique_ptr<Matrix> parameter(MakeMatrix(2, 3, {1, 1, 1, 1, 1, 1}));
     m->ApplyFunctionM(1, *parameter, 2);
-    EXPECT_EQ(ErrorCode(), 127);
+    EXPECT_EQ(ErrorCode(), kErrorSizesDoNotMatch);
     ExpectElements(*m, {11, 13, 12, 14});
 }
 
 TEST_F(MatrixObjectOperationsTest, PendingErrorLeavesTheTargetUnstamped) {
     std::unique_ptr<Matrix> m(MakeMatrix(1, 1, {1}));
     ModificationStamp before = m->GetModificationStamp();
-    SetError(15);
+    SetError(kErrorNearSingular);
     m->ApplyBetaIncDer(1, 2, 3, 711);
     EXPECT_FALSE(StampChanged(before, *m));
     ClearError();
     // Another code than the beta derivative is refused, and still stamped.
     m->ApplyBetaIncDer(1, 2, 3, 700);
-    EXPECT_EQ(ErrorCode(), 281);
+    EXPECT_EQ(ErrorCode(), kErrorBadDistribution);
     EXPECT_TRUE(StampChanged(before, *m));
     EXPECT_EQ(m->Data()[0], 1.0);
 }
@@ -243,7 +243,7 @@ TEST_F(MatrixObjectOperationsTest, EigenIntoRefusesATargetOfAnotherShape) {
     Vector values(2, 0, 1);
     Matrix vectors(3, 3);
     m->EigenInto(values, vectors);
-    EXPECT_EQ(ErrorCode(), 116);
+    EXPECT_EQ(ErrorCode(), kErrorResizeNotAllowed);
     ClearError();
     Matrix fitting(2, 2);
     m->EigenInto(values, fitting);
@@ -256,7 +256,7 @@ TEST_F(MatrixObjectOperationsTest, LeastSquaresChecksTheRightHandSide) {
     std::unique_ptr<Vector> shortB(MakeVector({1, 2}));
     Vector x(2, 0, 1);
     a->LeastSquaresSVD(*shortB, x);
-    EXPECT_EQ(ErrorCode(), 16);
+    EXPECT_EQ(ErrorCode(), kErrorSizeMismatch);
     ExpectElements(*a, {1, 0, 1, 0, 1, 1});
     ClearError();
     std::unique_ptr<Vector> b(MakeVector({1, 2, 2}));
@@ -272,7 +272,7 @@ TEST_F(MatrixObjectOperationsTest, SymmetricInverseAndCholeskySolveInAFullMatrix
     ExpectElements(solution, {0.5, 0});  // numpy.linalg.solve
     Vector tooShort(1, 0, 1);
     s->CholeskySolve(*rhs, tooShort);
-    EXPECT_EQ(ErrorCode(), 125);
+    EXPECT_EQ(ErrorCode(), kErrorMatrixSize);
     ClearError();
     s->InvertSymmetricMatrixObject();
     ExpectElements(*s, {0.375, -0.25, -0.25, 0.5});  // numpy.linalg.inv
@@ -290,7 +290,7 @@ TEST_F(MatrixObjectOperationsTest, ColumnPivotingExchangesColumns) {
     std::unique_ptr<Matrix> tall(MakeMatrix(3, 2, {1, 0, 0, 1, 1, 1}));
     std::unique_ptr<Vector> b3(MakeVector({1, 2, 3}));
     EXPECT_EQ(tall->SolveByColumnPivoting(*b3, perm), 0);
-    EXPECT_EQ(ErrorCode(), 16);
+    EXPECT_EQ(ErrorCode(), kErrorSizeMismatch);
 }
 
 TEST_F(MatrixObjectOperationsTest, EigenRootFactorRebuildsTheMatrix) {
@@ -321,7 +321,7 @@ TEST_F(MatrixObjectOperationsTest, ColumnStatisticIntoTheGivenTarget) {
     EXPECT_EQ(column->GetStatisticByCode(3, 0), 1.0);  // "@CNAS"
     // A full matrix does not answer by code.
     EXPECT_EQ(m->GetStatisticByCode(7, 0), 0.0);
-    EXPECT_EQ(ErrorCode(), 156);
+    EXPECT_EQ(ErrorCode(), kErrorBadArgument);
 }
 
 TEST_F(MatrixObjectOperationsTest, CovarianceAndCorrelationAreOwnedObjects) {
@@ -364,7 +364,7 @@ TEST_F(MatrixObjectOperationsTest, ColumnMomentsOfOneColumn) {
     EXPECT_DOUBLE_EQ(moments.median, 4.0);
     EXPECT_NEAR(moments.stdDev, 2.7386127875258306, 1e-12);  // R: sd(c(1, 4, 2, 8, 5))
     m->ColumnMoments(moments, 2);
-    EXPECT_EQ(ErrorCode(), 119);
+    EXPECT_EQ(ErrorCode(), kErrorIndexOutOfRange);
 }
 
 // --- class descriptor, views and procedures ----------------------------------------------
@@ -397,14 +397,14 @@ TEST_F(MatrixObjectOperationsTest, ProceduresReachTheDisplaySettings) {
     OptionList some;
     some.Add("X");
     m.RunProc(&code, some, vstring("20"));
-    EXPECT_EQ(ErrorCode(), 1510);
+    EXPECT_EQ(ErrorCode(), kErrorUnnecessaryArguments);
     EXPECT_EQ(m.cellFormat.width, 123);
 }
 
 TEST_F(MatrixObjectOperationsTest, EigenViewOnlyForSymmetricMatrices) {
     Matrix m(2, 2);
     EXPECT_EQ(m.MakeView(8, 1), nullptr);
-    EXPECT_EQ(ErrorCode(), 1324);
+    EXPECT_EQ(ErrorCode(), kErrorNotForThisType);
     ClearError();
     TriangularMatrix s(2);
     EXPECT_EQ(s.MakeView(8, 1), nullptr);
@@ -427,7 +427,7 @@ TEST_F(MatrixObjectOperationsTest, PartsByType) {
     // A symmetric matrix takes no placed column.
     std::unique_ptr<TriangularMatrix> s(MakeSymmetric(2, {2, 1, 1, 2}));
     s->PlaceColumn(column.get(), 0);
-    EXPECT_EQ(ErrorCode(), 117);
+    EXPECT_EQ(ErrorCode(), kErrorNotMatrixOrVector);
 }
 
 TEST_F(MatrixObjectOperationsTest, InverseAndSolvingByType) {
@@ -451,7 +451,7 @@ TEST_F(MatrixObjectOperationsTest, InverseAndSolvingByType) {
     }
     std::unique_ptr<Matrix> wide(MakeMatrix(2, 3, {1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(wide->Inverse(), nullptr);
-    EXPECT_EQ(ErrorCode(), 126);
+    EXPECT_EQ(ErrorCode(), kErrorNotSquare);
 }
 
 viewObject* const kMadeView = reinterpret_cast<viewObject*>(0x10);
@@ -470,7 +470,7 @@ TEST_F(MatrixObjectOperationsTest, EigenViewMethodOnlyForSymmetricMatrices) {
     EXPECT_EQ(eigenOptions, "P");
     Matrix m(2, 2);
     EXPECT_EQ(m.ViewEigenDecomposition("P"), nullptr);
-    EXPECT_EQ(ErrorCode(), 1324);
+    EXPECT_EQ(ErrorCode(), kErrorNotForThisType);
     RegisterMatrixViewAccess(MatrixViewAccess());
 }
 
