@@ -50,10 +50,11 @@ int CheckWorkfileAvailable(int needDataPages) {
     return 0;
 }
 
-nobject* FindPageObject(const char* name, int typeCode) {
-    viewObject* page = GetCurrentPage();
+nobject* FindObjectIn(viewObject* page, const char* name, int typeCode) {
     return page && access.FindObject ? access.FindObject(page, name, typeCode) : nullptr;
 }
+
+nobject* FindPageObject(const char* name, int typeCode) { return FindObjectIn(GetCurrentPage(), name, typeCode); }
 
 void MakeFreePageName(vstring& name) {
     viewObject* page = GetCurrentPage();

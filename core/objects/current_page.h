@@ -107,7 +107,9 @@ objectList* CurrentPlaceholderList(int create);
 // 0 when a current page exists and, with needDataPages, has an object list;
 // otherwise error 20 (no workfile) or 868 (no data pages) and 1.
 int CheckWorkfileAvailable(int needDataPages);
-// The current page's object of that name (FindObject); null without a page.
+// The object of that name in the page (FindObject); null without a page.
+nobject* FindObjectIn(viewObject* page, const char* name, int typeCode);
+// The same in the current page.
 nobject* FindPageObject(const char* name, int typeCode);
 // The current page's free name derived from the name; unchanged without a
 // page.
