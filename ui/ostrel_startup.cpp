@@ -51,7 +51,7 @@ const RequiredHook kRequiredHooks[] = {
     // distributions
     REQUIRED_FIELD(GetRandomIntegerAccess, RandomIntegerAccess, RandomInteger),
     // matrix
-    REQUIRED_FIELD(GetSpecificationServices, SpecificationServices, CopyObjectToDoubles),
+    REQUIRED_FIELD(GetNumericObjectCopyAccess, NumericObjectCopyAccess, CopyToDoubles),
     // data
     REQUIRED_FIELD(GetDateDisplayAccess, DateDisplayAccess, FormatDate),
     REQUIRED_FIELD(GetDateDisplayAccess, DateDisplayAccess, ParseDate),

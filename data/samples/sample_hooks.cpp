@@ -1,5 +1,6 @@
 // The registrations of the hooks that samples reach up through, and the
 // calls through them with their answers without a page or a compiler.
+#include "core/objects/current_page.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "data/samples/sample.h"
@@ -28,8 +29,7 @@ sample* PageCurrentSample(viewObject* page) {
 }
 
 sample* FindPageSample(viewObject* page, const char* name) {
-    if (!page || !pageAccess.FindObject) return nullptr;
-    nobject* found = pageAccess.FindObject(page, name, kTypeSample);
+    nobject* found = FindObjectIn(page, name, kTypeSample);
     return found && found->GetTypeCode() == kTypeSample ? static_cast<sample*>(found) : nullptr;
 }
 

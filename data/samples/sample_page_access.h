@@ -1,9 +1,11 @@
-// What a sample needs of the page it lives on: the page's structure (its
+// What a sample needs of the page it lives on beyond the core's page hook
+// (core/objects/current_page.h, which also finds its sample objects by
+// name): the page's structure in the types of the dates layer (its
 // calendar, observation count, cross-sections and their dates), its current
-// sample, and its sample objects by name. Pages belong to the workfile layer
-// above, which registers SamplePageAccess at start-up; until then, and for
-// every field it leaves empty, the answer is "no page": a sample then keeps
-// a regular structure of its own calendar and count.
+// sample as a sample object, and the notice that it changed. The workfile
+// page registers it at start-up, as it registers the core's hook; until
+// then, and for every field it leaves empty, the answer is "no page": a
+// sample then keeps a regular structure of its own calendar and count.
 #pragma once
 
 #include "data/dates/date_calendar.h"
@@ -72,10 +74,6 @@ struct SamplePageAccess {
     const SampleStructure* (*Structure)(viewObject* page) = nullptr;
     // The page's current sample; null when it has none.
     sample* (*CurrentSample)(viewObject* page) = nullptr;
-    // The page's object of that name and type code (0: any), program-local
-    // names first, an alias followed; null when there is none (a lookup
-    // error may be pending, which callers that only test clear).
-    nobject* (*FindObject)(viewObject* page, const char* name, int typeCode) = nullptr;
     // Records that the page's current sample changed.
     void (*SampleChanged)(viewObject* page) = nullptr;
 };
@@ -86,4 +84,5 @@ const SamplePageAccess& GetSamplePageAccess();
 // The calls through the hook, with their answers without a page.
 const SampleStructure* PageStructureOf(viewObject* page);
 sample* PageCurrentSample(viewObject* page);
+// The page's sample object of that name, through the core's page hook.
 sample* FindPageSample(viewObject* page, const char* name);

@@ -1,7 +1,8 @@
 // A small page for sample tests: an identity object, a structure (regular
 // or given), sample objects by name and a current sample, registered
-// through the sample page hook for the life of the object and the previous
-// registration restored afterwards.
+// through the sample page hook and the core's page hook (for the lookup by
+// name; the page is not made current) for the life of the object, the
+// previous registrations restored afterwards.
 #pragma once
 
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "core/objects/current_page.h"
 #include "core/objects/object_store.h"
 #include "data/samples/sample.h"
 #include "data/samples/sample_page_access.h"
@@ -23,15 +25,18 @@ public:
             return instance_ && page == instance_->Page() ? instance_->structure_.get() : nullptr;
         };
         access.CurrentSample = [](viewObject*) { return instance_ ? instance_->current : nullptr; };
-        access.FindObject = [](viewObject*, const char* name, int) -> nobject* {
-            if (!instance_) return nullptr;
-            auto found = instance_->named.find(name);
-            return found == instance_->named.end() ? nullptr : found->second;
-        };
         access.SampleChanged = [](viewObject*) {
             if (instance_) ++instance_->sampleChanges;
         };
         RegisterSamplePageAccess(access);
+        previousPage_ = GetCurrentPageAccess();
+        CurrentPageAccess page;
+        page.FindObject = [](viewObject*, const char* name, int) -> nobject* {
+            if (!instance_) return nullptr;
+            auto found = instance_->named.find(name);
+            return found == instance_->named.end() ? nullptr : found->second;
+        };
+        RegisterCurrentPageAccess(page);
     }
     // A regular page of a frequency from a start text with n observations.
     static SampleStructure* Regular(int frequency, const char* start, int n) {
@@ -42,6 +47,7 @@ public:
     ~FakeSamplePage() {
         instance_ = nullptr;
         RegisterSamplePageAccess(previous_);
+        RegisterCurrentPageAccess(previousPage_);
     }
     FakeSamplePage(const FakeSamplePage&) = delete;
     FakeSamplePage& operator=(const FakeSamplePage&) = delete;
@@ -57,5 +63,6 @@ private:
     ObjectStore store_;
     std::unique_ptr<SampleStructure> structure_;
     SamplePageAccess previous_;
+    CurrentPageAccess previousPage_;
     static inline FakeSamplePage* instance_ = nullptr;
 };
