@@ -1,6 +1,9 @@
 // Cross products and moments over column tables, block by block through BLAS.
 #include "matrix/dense/cross_products.h"
 
+#include <cstddef>
+#include <cstdint>
+
 #include "core/numbers/na.h"
 #include "matrix/dense/dense_views.h"
 #include "matrix/dense/lapack_blas.h"
@@ -117,6 +120,19 @@ private:
     int written_ = 0;
 };
 
+// The spacing in doubles of a table whose columns lie at equal distances of
+// at least the run length (the columns of a matrix, or of one array), so
+// that the table itself is a column-major matrix; 0 for any other table.
+int EqualColumnSpacing(const RowPointerMatrix& x) {
+    const int k = x.pointerCount;
+    if (k == 1) return x.runLength > 0 ? x.runLength : 0;
+    const ptrdiff_t spacing = x.table[1] - x.table[0];
+    if (spacing < x.runLength || spacing > INT32_MAX) return 0;
+    for (int j = 2; j < k; ++j)
+        if (x.table[j] - x.table[j - 1] != spacing) return 0;
+    return static_cast<int>(spacing);
+}
+
 // With weights: column k + i of the block := weights .* column i for the
 // written columns i.
 void WeightColumns(const BlockSpace& space, int rows, int k, int written, const double* weights) {
@@ -145,9 +161,18 @@ void GroupCrossProduct(PackedSymMatrix& c, const RowPointerMatrix& x, const IntV
         ScalePackedColumns(c, written, beta);
         return;
     }
+    LowerProductSums sums;
+    // Every observation of a table that is a matrix already: one product over
+    // the table itself, with no gathering.
+    const int spacing = !obs && !w ? EqualColumnSpacing(x) : 0;
+    if (spacing > 0) {
+        if (!sums.Take(k, written)) return;
+        sums.Add(x.table[0], spacing, n, nullptr, alpha, true);
+        sums.StoreInto(c, beta);
+        return;
+    }
     const int height = ProductBlockRows(n, columns);
     BlockSpace space;
-    LowerProductSums sums;
     if (!space.Take(height, columns) || !sums.Take(k, written)) return;
     for (int start = 0; start < n; start += height) {
         int rows = n - start < height ? n - start : height;
