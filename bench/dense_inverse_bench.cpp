@@ -47,20 +47,9 @@ void BM_LUInverse(benchmark::State& state) {
     ClearError();
 }
 
-void BM_PackedCholeskyFactor(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    RealMatrix full;
-    FillSpd(full, n);
-    PackedSymMatrix a = PackedOf(full);
-    for (auto _ : state) {
-        PackedSymMatrix work = a.Clone();
-        PackedCholesky(work, nullptr);
-        benchmark::DoNotOptimize(work.data);
-    }
-    ClearError();
-}
-
-void BM_CholeskyInverse(benchmark::State& state) {
+// The packed Cholesky factor alone, or with its condition estimate and the
+// inverse from it.
+void PackedCholeskySteps(benchmark::State& state, bool inverse) {
     const int n = static_cast<int>(state.range(0));
     RealMatrix full;
     FillSpd(full, n);
@@ -68,12 +57,14 @@ void BM_CholeskyInverse(benchmark::State& state) {
     for (auto _ : state) {
         PackedSymMatrix work = a.Clone();
         double rcond = 0;
-        PackedCholesky(work, &rcond);
-        PackedCholeskyInverse(work);
+        PackedCholesky(work, inverse ? &rcond : nullptr);
+        if (inverse) PackedCholeskyInverse(work);
         benchmark::DoNotOptimize(work.data);
     }
     ClearError();
 }
+void BM_PackedCholeskyFactor(benchmark::State& state) { PackedCholeskySteps(state, false); }
+void BM_CholeskyInverse(benchmark::State& state) { PackedCholeskySteps(state, true); }
 
 // The route chooser every symmetric inversion uses (Cholesky with its
 // condition check, falling back to Bunch-Kaufman).

@@ -161,6 +161,9 @@ void GroupCrossProduct(PackedSymMatrix& c, const RowPointerMatrix& x, const IntV
         ScalePackedColumns(c, written, beta);
         return;
     }
+    // Both are temporary-stack blocks: the sums, taken after the block space,
+    // are declared after it so that they are released first.
+    BlockSpace space;
     LowerProductSums sums;
     // Every observation of a table that is a matrix already: one product over
     // the table itself, with no gathering.
@@ -172,7 +175,6 @@ void GroupCrossProduct(PackedSymMatrix& c, const RowPointerMatrix& x, const IntV
         return;
     }
     const int height = ProductBlockRows(n, columns);
-    BlockSpace space;
     if (!space.Take(height, columns) || !sums.Take(k, written)) return;
     for (int start = 0; start < n; start += height) {
         int rows = n - start < height ? n - start : height;

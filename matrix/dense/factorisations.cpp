@@ -217,12 +217,12 @@ int BunchKaufmanFactor(PackedSymMatrix& a, IntVector& pivots, double* rcond) {
     double norm = rcond ? a.Norm1() : 0.0;
     int info = 0;
     RealMatrix full;
-    if (UnpackLower(full, a) && (info = FullBunchKaufman(full, pivots)) >= 0) {
+    if (UnpackLower(full, a)) {
+        info = FullBunchKaufman(full, pivots);
         PackLower(a, full);
         if (rcond) *rcond = FullBunchKaufmanReciprocalCondition(full, pivots, norm);
         return info;
     }
-    info = 0;
     if (a.order > 0) dsptrf_("L", &a.order, a.data, pivots.data, &info, 1);
     if (rcond) *rcond = BunchKaufmanReciprocalCondition(a, pivots, norm);
     return info;
@@ -288,10 +288,8 @@ InverseOutcome InvertSymmetricCopy(PackedSymMatrix& c, const PackedSymMatrix& a,
     if (!pivots.Allocate(n)) return InverseOutcome::kNoStorage;
     if (blocked) {
         CopyLowerInto(full, a);
-        int info = FullBunchKaufman(full, pivots);
-        if (info < 0) return InverseOutcome::kNoStorage;
-        if (info > 0 || FullBunchKaufmanReciprocalCondition(full, pivots, norm) < tolerance)
-            return InverseOutcome::kSingular;
+        if (FullBunchKaufman(full, pivots) != 0) return InverseOutcome::kSingular;
+        if (FullBunchKaufmanReciprocalCondition(full, pivots, norm) < tolerance) return InverseOutcome::kSingular;
         FullBunchKaufmanInverse(full, pivots);
         PackLower(c, full);
         return InverseOutcome::kInverted;

@@ -65,9 +65,17 @@ int FullBunchKaufman(RealMatrix& a, IntVector& pivots) {
     double optimal = 0.0;
     const int query = -1;
     dsytrf_("L", &n, a.data, &a.ld, pivots.data, &optimal, &query, &info, 1);
-    int lwork = optimal >= 1.0 ? static_cast<int>(optimal) : n;
+    int lwork = optimal >= 1.0 ? static_cast<int>(optimal) : 1;
     RealVector work;
-    if (!work.Allocate(lwork, TempMatrixAllocator)) return -1;
+    const bool nothingPending = !ErrorPending();
+    if (!work.Allocate(lwork, TempMatrixAllocator)) {
+        // No room for the blocks: one double makes dsytrf take its unblocked
+        // code, and the missing workspace is no error.
+        if (nothingPending) ClearError();
+        lwork = 1;
+        dsytrf_("L", &n, a.data, &a.ld, pivots.data, &optimal, &lwork, &info, 1);
+        return info;
+    }
     dsytrf_("L", &n, a.data, &a.ld, pivots.data, work.data, &lwork, &info, 1);
     return info;
 }

@@ -38,7 +38,7 @@ int FullCholeskyInverse(RealMatrix& l);
 double FullCholeskyReciprocalCondition(const RealMatrix& l, double norm1);
 
 // A := its Bunch-Kaufman factor (dsytrf "L") with LAPACK's pivot coding;
-// LAPACK's info (a negative info only when the workspace cannot be had).
+// LAPACK's info.
 int FullBunchKaufman(RealMatrix& a, IntVector& pivots);
 // The factor := the lower triangle of the inverse (dsytri "L").
 void FullBunchKaufmanInverse(RealMatrix& factor, const IntVector& pivots);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/text/current_error.h"
 #include "matrix/dense/dense_views.h"
 #include "matrix/dense/observation_views.h"
 
@@ -106,6 +107,7 @@ TEST(GroupCrossProductTest, ATableThatIsOneMatrixIsMultipliedInPlace) {
     GroupCrossProduct(c, table, nullptr, nullptr, nullptr, 1.0, 0, 1.0, 0.0, &total);
     ExpectLowerNear(c, expected, 0);
     EXPECT_EQ(total, kObservations);
+    EXPECT_FALSE(ErrorPending());
     // 2 X'X - C_old over the first two columns; the trailing 1 x 1 block stays.
     GroupCrossProduct(c, table, nullptr, nullptr, nullptr, 1.0, 1, 2.0, -1.0, nullptr);
     for (int k = 0; k < 5; ++k) EXPECT_EQ(c.data[k], expected[k]);
@@ -157,6 +159,7 @@ TEST(GroupCrossProductTest, EffectiveWeightsArePowered) {
     GroupCrossProduct(c, table, nullptr, &w, nullptr, 2.0, 0, 1.0, 0.0, &total);
     EXPECT_EQ(total, 5.0);
     EXPECT_EQ(c.data[0], 1 * 9.0 + 4 * 25.0);
+    EXPECT_FALSE(ErrorPending());  // the workspace went back in order
 }
 
 TEST(CrossProductMomentsTest, CentredMomentsMatchRAndAOnePassLoop) {
