@@ -1,5 +1,6 @@
 # The two set-up commands of the README: `make run` builds ostrel and runs the
-# sample program, `make test` builds everything and runs every test. Both
+# sample program, `make test` builds everything and runs every test but the
+# slow ones. Both
 # install the Debian packages they need when they are missing.
 
 PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev \
@@ -7,7 +8,7 @@ PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev \
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test asan clean
+.PHONY: deps configure build run test test-slow asan clean
 
 deps:
 	@missing=""; \
@@ -32,8 +33,13 @@ run: build
 	@./$(BUILD_DIR)/app/ostrel examples/demo.prg; rc=$$?; \
 	echo "ostrel exited with status $$rc"; [ $$rc -le 1 ]
 
+# Programs labelled slow are left out of the default run; `make test-slow`
+# runs them.
 test: build
-	cd $(BUILD_DIR) && OPENBLAS_NUM_THREADS=1 ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && OPENBLAS_NUM_THREADS=1 ctest --output-on-failure -j $(JOBS) -LE slow
+
+test-slow: build
+	cd $(BUILD_DIR) && OPENBLAS_NUM_THREADS=1 ctest --output-on-failure -j $(JOBS) -L slow
 
 # The tests under AddressSanitizer and UndefinedBehaviorSanitizer, with the
 # system's allocators sent to malloc so that every block is seen.

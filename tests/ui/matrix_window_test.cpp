@@ -2,7 +2,6 @@
 // window type by object type, the spreadsheet and statistics text views, and
 // the display and common procedures reaching the kit through the matrix
 // layer's dispatch.
-#include <cmath>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -11,8 +10,8 @@
 #include "core/numbers/na.h"
 #include "core/objects/nobject.h"
 #include "core/objects/text_object.h"
+#include "core/objects/type_codes.h"
 #include "core/objects/view_object.h"
-#include "matrix/objects/distribution_function_access.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/matrix_window.h"
 #include "ui/matrix_object_window.h"
@@ -20,10 +19,6 @@
 
 namespace uitest {
 namespace {
-
-// The upper tail of the chi-square distribution with 2 degrees of freedom
-// is exp(-x/2).
-double ChiSquareTwo(double x, double) { return std::exp(-x / 2.0); }
 
 class PlainSeries : public viewObject {
 public:
@@ -66,18 +61,14 @@ protected:
         macro.pages = {&annual};
         macro.current = &annual;
         State().current = &macro;
-        DistributionFunctionAccess distributions;
-        distributions.ChiSquareProb = ChiSquareTwo;
-        RegisterDistributionFunctionAccess(distributions);
         RegisterMatrixWindowServices();
     }
     void TearDown() override {
         KitTest::TearDown();  // closes the windows before their views and objects go
         views.clear();
         objects.clear();
-        for (int typeCode = 40; typeCode <= 43; ++typeCode) RegisterObjectWindowMaker(typeCode, nullptr);
+        for (int typeCode = kTypeSym; typeCode <= kTypeCoef; ++typeCode) RegisterObjectWindowMaker(typeCode, nullptr);
         RegisterMatrixViewAccess(MatrixViewAccess());
-        RegisterDistributionFunctionAccess(DistributionFunctionAccess());
     }
 
     template <typename T>
@@ -242,7 +233,7 @@ TEST_F(MatrixWindowTest, ColumnWidthRedrawsTheOpenWindow) {
     EXPECT_EQ(window->Pane()->RedrawCount(), redraws + 1);
 
     MatrixRunProc(*m, &code, "", "201");
-    EXPECT_EQ(ErrorCode(), 1506);
+    EXPECT_EQ(ErrorCode(), kErrorInvalidColumnWidth);
     EXPECT_EQ(window->Pane()->RedrawCount(), redraws + 1) << "a refused width redraws nothing";
 }
 
