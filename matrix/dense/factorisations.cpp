@@ -17,6 +17,18 @@ const int kOne = 1;
 const int kRaise = 1;
 const int kLower = -1;
 
+// The workspace of LAPACK's condition estimators: perOrder x n doubles and n
+// integers on the temporary stack. False when it cannot be had (the storage
+// error is pending; the estimate is then 0).
+struct EstimatorWorkspace {
+    RealVector work;
+    IntVector iwork;
+    bool Take(int perOrder, int n) {
+        return work.Allocate(perOrder * static_cast<int64_t>(n), TempMatrixAllocator) &&
+               iwork.Allocate(n, TempMatrixAllocator);
+    }
+};
+
 void RaisePivots(IntVector& pivots) { IntAddScalar(&pivots.length, &kRaise, pivots.data, &pivots.stride); }
 void LowerPivots(IntVector& pivots) { IntAddScalar(&pivots.length, &kLower, pivots.data, &pivots.stride); }
 
@@ -89,28 +101,24 @@ void GeneralDeterminant(double* mantissa, int* exponent, const RealMatrix& a) {
 double GeneralReciprocalCondition(const RealMatrix& lu, double norm1, int normCode) {
     int n = lu.rows;
     if (n <= 0) return 0.0;
-    RealVector work;
-    IntVector iwork;
-    if (!work.Allocate(4 * static_cast<int64_t>(n), TempMatrixAllocator) || !iwork.Allocate(n, TempMatrixAllocator))
-        return 0.0;
+    EstimatorWorkspace space;
+    if (!space.Take(4, n)) return 0.0;
     char letter = NormLetter(normCode);
     double rcond = 0.0;
     int info = 0;
-    dgecon_(&letter, &n, lu.data, &lu.ld, &norm1, &rcond, work.data, iwork.data, &info, 1);
+    dgecon_(&letter, &n, lu.data, &lu.ld, &norm1, &rcond, space.work.data, space.iwork.data, &info, 1);
     return rcond;
 }
 
 double TriangularReciprocalCondition(const RealMatrix& r, int normCode) {
     int n = r.columns;
     if (n <= 0) return 0.0;
-    RealVector work;
-    IntVector iwork;
-    if (!work.Allocate(3 * static_cast<int64_t>(n), TempMatrixAllocator) || !iwork.Allocate(n, TempMatrixAllocator))
-        return 0.0;
+    EstimatorWorkspace space;
+    if (!space.Take(3, n)) return 0.0;
     char letter = NormLetter(normCode);
     double rcond = 0.0;
     int info = 0;
-    dtrcon_(&letter, "U", "N", &n, r.data, &r.ld, &rcond, work.data, iwork.data, &info, 1, 1, 1);
+    dtrcon_(&letter, "U", "N", &n, r.data, &r.ld, &rcond, space.work.data, space.iwork.data, &info, 1, 1, 1);
     return rcond;
 }
 
@@ -135,13 +143,21 @@ int PackedCholesky(PackedSymMatrix& a, double* rcond) {
 double PackedCholeskyReciprocalCondition(const PackedSymMatrix& l, double norm1) {
     int n = l.order;
     if (n <= 0) return 0.0;
-    RealVector work;
-    IntVector iwork;
-    if (!work.Allocate(3 * static_cast<int64_t>(n), TempMatrixAllocator) || !iwork.Allocate(n, TempMatrixAllocator))
-        return 0.0;
+    EstimatorWorkspace space;
+    if (!space.Take(3, n)) return 0.0;
     double rcond = 0.0;
     int info = 0;
-    dppcon_("L", &n, l.data, &norm1, &rcond, work.data, iwork.data, &info, 1);
+    dppcon_("L", &n, l.data, &norm1, &rcond, space.work.data, space.iwork.data, &info, 1);
+    return rcond;
+}
+
+double FullCholeskyReciprocalCondition(const RealMatrix& l, double norm1) {
+    int n = l.rows;
+    EstimatorWorkspace space;
+    if (!space.Take(3, n)) return 0.0;
+    double rcond = 0.0;
+    int info = 0;
+    dpocon_("L", &n, l.data, &l.ld, &norm1, &rcond, space.work.data, space.iwork.data, &info, 1);
     return rcond;
 }
 
@@ -231,13 +247,22 @@ int BunchKaufmanFactor(PackedSymMatrix& a, IntVector& pivots, double* rcond) {
 double BunchKaufmanReciprocalCondition(const PackedSymMatrix& factor, const IntVector& pivots, double norm1) {
     int n = factor.order;
     if (n <= 0) return 0.0;
-    RealVector work;
-    IntVector iwork;
-    if (!work.Allocate(2 * static_cast<int64_t>(n), TempMatrixAllocator) || !iwork.Allocate(n, TempMatrixAllocator))
-        return 0.0;
+    EstimatorWorkspace space;
+    if (!space.Take(2, n)) return 0.0;
     double rcond = 0.0;
     int info = 0;
-    dspcon_("L", &n, factor.data, pivots.data, &norm1, &rcond, work.data, iwork.data, &info, 1);
+    dspcon_("L", &n, factor.data, pivots.data, &norm1, &rcond, space.work.data, space.iwork.data, &info, 1);
+    return rcond;
+}
+
+double FullBunchKaufmanReciprocalCondition(const RealMatrix& factor, const IntVector& pivots, double norm1) {
+    int n = factor.rows;
+    EstimatorWorkspace space;
+    if (!space.Take(2, n)) return 0.0;
+    double rcond = 0.0;
+    int info = 0;
+    dsycon_("L", &n, factor.data, &factor.ld, pivots.data, &norm1, &rcond, space.work.data, space.iwork.data, &info,
+            1);
     return rcond;
 }
 
@@ -339,13 +364,11 @@ void PackedSymDeterminant(double* mantissa, int* exponent, const PackedSymMatrix
 double SymBandReciprocalCondition(const SymBandMatrix& l, double norm1) {
     int n = l.order, k = l.bandwidth, ldab = l.bandwidth + 1;
     if (n <= 0) return 0.0;
-    RealVector work;
-    IntVector iwork;
-    if (!work.Allocate(3 * static_cast<int64_t>(n), TempMatrixAllocator) || !iwork.Allocate(n, TempMatrixAllocator))
-        return 0.0;
+    EstimatorWorkspace space;
+    if (!space.Take(3, n)) return 0.0;
     double rcond = 0.0;
     int info = 0;
-    dpbcon_("L", &n, &k, l.data, &ldab, &norm1, &rcond, work.data, iwork.data, &info, 1);
+    dpbcon_("L", &n, &k, l.data, &ldab, &norm1, &rcond, space.work.data, space.iwork.data, &info, 1);
     return rcond;
 }
 

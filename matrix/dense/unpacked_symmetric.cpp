@@ -47,18 +47,6 @@ int FullCholeskyInverse(RealMatrix& l) {
     return info;
 }
 
-double FullCholeskyReciprocalCondition(const RealMatrix& l, double norm1) {
-    int n = l.rows;
-    RealVector work;
-    IntVector iwork;
-    if (!work.Allocate(3 * static_cast<int64_t>(n), TempMatrixAllocator) || !iwork.Allocate(n, TempMatrixAllocator))
-        return 0.0;
-    double rcond = 0.0;
-    int info = 0;
-    dpocon_("L", &n, l.data, &l.ld, &norm1, &rcond, work.data, iwork.data, &info, 1);
-    return rcond;
-}
-
 int FullBunchKaufman(RealMatrix& a, IntVector& pivots) {
     int n = a.rows, info = 0;
     // The workspace query gives the block size's optimum (n x the block size).
@@ -85,16 +73,4 @@ void FullBunchKaufmanInverse(RealMatrix& factor, const IntVector& pivots) {
     RealVector work;
     if (!work.Allocate(n, TempMatrixAllocator)) return;
     dsytri_("L", &n, factor.data, &factor.ld, pivots.data, work.data, &info, 1);
-}
-
-double FullBunchKaufmanReciprocalCondition(const RealMatrix& factor, const IntVector& pivots, double norm1) {
-    int n = factor.rows;
-    RealVector work;
-    IntVector iwork;
-    if (!work.Allocate(2 * static_cast<int64_t>(n), TempMatrixAllocator) || !iwork.Allocate(n, TempMatrixAllocator))
-        return 0.0;
-    double rcond = 0.0;
-    int info = 0;
-    dsycon_("L", &n, factor.data, &factor.ld, pivots.data, &norm1, &rcond, work.data, iwork.data, &info, 1);
-    return rcond;
 }

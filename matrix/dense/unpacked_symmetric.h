@@ -35,7 +35,8 @@ int FullCholesky(RealMatrix& a);
 // The factor L := the lower triangle of (L L')^-1 (dpotri "L"); LAPACK's info.
 int FullCholeskyInverse(RealMatrix& l);
 // The reciprocal one-norm condition of L L' from L (dpocon); 0 when the
-// workspace cannot be had.
+// workspace cannot be had. Defined with the other condition estimators in
+// factorisations.cpp, as is the Bunch-Kaufman one below.
 double FullCholeskyReciprocalCondition(const RealMatrix& l, double norm1);
 
 // A := its Bunch-Kaufman factor (dsytrf "L") with LAPACK's pivot coding;
