@@ -1,6 +1,8 @@
-// Times the blocked cross product of 20 columns over 10^6 observations, over
-// all observations and through an observation list, against one plain BLAS
-// dsyrk over the same column-major data.
+// Times the blocked cross product X'X over column tables of 10^6 x 10,
+// 10^5 x 100 and 10^6 x 20, over all observations and through an
+// observation list that leaves every tenth out, against one plain BLAS dsyrk
+// over the same column-major data. The names and sizes are those the peer
+// scripts compare with numpy's X.T @ X and R's crossprod.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -9,81 +11,63 @@
 
 #include "matrix/dense/cross_products.h"
 #include "matrix/dense/dense_views.h"
+#include "matrix/dense/lapack_blas.h"
 #include "matrix/dense/observation_views.h"
-
-extern "C" void dsyrk_(const char* uplo, const char* trans, const int* n, const int* k, const double* alpha,
-                       const double* a, const int* lda, const double* beta, double* c, const int* ldc,
-                       size_t uploLength, size_t transLength);
 
 namespace {
 
-constexpr int kColumns = 20;
-constexpr int kObservations = 1000000;
-
-// One column-major block of data shared by every case: column j starts at
-// j x kObservations, so the column table and dsyrk read the same doubles.
+// Column-major n x k data: column j starts at j x n, so the column table and
+// dsyrk read the same doubles. x_j(t) = sin(0.001 t (j + 1)) + 0.01 j.
 struct Data {
+    int n, k;
     std::vector<double> values;
     std::vector<double*> pointers;
     std::vector<int> sampleObservations;
     RowPointerMatrix table;
     IntVector list;
 
-    Data() : values(static_cast<size_t>(kColumns) * kObservations) {
-        for (int j = 0; j < kColumns; ++j)
-            for (int t = 0; t < kObservations; ++t)
-                values[static_cast<size_t>(j) * kObservations + t] = std::sin(0.001 * t * (j + 1)) + 0.01 * j;
-        for (int j = 0; j < kColumns; ++j) pointers.push_back(values.data() + static_cast<size_t>(j) * kObservations);
-        // A sample with every tenth observation left out.
-        for (int t = 0; t < kObservations; ++t)
+    Data(int rows, int columns) : n(rows), k(columns), values(static_cast<size_t>(rows) * columns) {
+        for (int j = 0; j < k; ++j)
+            for (int t = 0; t < n; ++t) values[static_cast<size_t>(j) * n + t] = std::sin(0.001 * t * (j + 1)) + 0.01 * j;
+        for (int j = 0; j < k; ++j) pointers.push_back(values.data() + static_cast<size_t>(j) * n);
+        for (int t = 0; t < n; ++t)
             if (t % 10 != 9) sampleObservations.push_back(t);
         table.table = pointers.data();
-        table.runLength = kObservations;
-        table.pointerCount = kColumns;
+        table.runLength = n;
+        table.pointerCount = k;
         list = IntVector::Wrap(sampleObservations.data(), static_cast<int>(sampleObservations.size()));
     }
 };
 
-Data& SharedData() {
-    static Data data;
-    return data;
-}
-
-void BM_GroupCrossProductAll(benchmark::State& state) {
-    Data& data = SharedData();
+void CrossProduct(benchmark::State& state, bool useList) {
+    Data data(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     PackedSymMatrix c;
-    c.Allocate(kColumns);
+    c.Allocate(data.k);
     for (auto _ : state) {
-        GroupCrossProduct(c, data.table, nullptr, nullptr, nullptr, 1.0, 0, 1.0, 0.0, nullptr);
+        GroupCrossProduct(c, data.table, useList ? &data.list : nullptr, nullptr, nullptr, 1.0, 0, 1.0, 0.0, nullptr);
         benchmark::DoNotOptimize(c.data[0]);
     }
-    state.SetItemsProcessed(state.iterations() * kObservations);
+    state.SetItemsProcessed(state.iterations() * (useList ? data.list.length : data.n));
 }
-BENCHMARK(BM_GroupCrossProductAll)->Unit(benchmark::kMillisecond);
 
-void BM_GroupCrossProductList(benchmark::State& state) {
-    Data& data = SharedData();
-    PackedSymMatrix c;
-    c.Allocate(kColumns);
-    for (auto _ : state) {
-        GroupCrossProduct(c, data.table, &data.list, nullptr, nullptr, 1.0, 0, 1.0, 0.0, nullptr);
-        benchmark::DoNotOptimize(c.data[0]);
-    }
-    state.SetItemsProcessed(state.iterations() * data.list.length);
-}
-BENCHMARK(BM_GroupCrossProductList)->Unit(benchmark::kMillisecond);
+void BM_CrossProductAll(benchmark::State& state) { CrossProduct(state, false); }
+void BM_CrossProductList(benchmark::State& state) { CrossProduct(state, true); }
 
-void BM_PlainDsyrk(benchmark::State& state) {
-    Data& data = SharedData();
-    std::vector<double> c(static_cast<size_t>(kColumns) * kColumns);
-    const int n = kColumns, k = kObservations;
+void BM_RefDsyrk(benchmark::State& state) {
+    Data data(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    std::vector<double> c(static_cast<size_t>(data.k) * data.k);
     const double one = 1.0, zero = 0.0;
     for (auto _ : state) {
-        dsyrk_("L", "T", &n, &k, &one, data.values.data(), &k, &zero, c.data(), &n, 1, 1);
+        dsyrk_("L", "T", &data.k, &data.n, &one, data.values.data(), &data.n, &zero, c.data(), &data.k, 1, 1);
         benchmark::DoNotOptimize(c[0]);
     }
-    state.SetItemsProcessed(state.iterations() * kObservations);
+    state.SetItemsProcessed(state.iterations() * data.n);
 }
-BENCHMARK(BM_PlainDsyrk)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+#define CROSS_PRODUCT_SIZES \
+    ->Args({1000000, 10})->Args({100000, 100})->Args({1000000, 20})->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_CrossProductAll) CROSS_PRODUCT_SIZES;
+BENCHMARK(BM_CrossProductList) CROSS_PRODUCT_SIZES;
+BENCHMARK(BM_RefDsyrk) CROSS_PRODUCT_SIZES;

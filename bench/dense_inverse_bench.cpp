@@ -1,5 +1,8 @@
-// Times the inverses of the dense core: Cholesky and LU inverses of 500 x 500
-// and 2000 x 2000 matrices, and the packed symmetric inverse.
+// Times the factorisations and inverses of the dense core at orders 500 and
+// 2000: the LU inverse, the packed Cholesky factor alone and with its
+// inverse, the packed symmetric inverse by both routes, the clones the
+// inverses start from, and as same-process references full-storage dpotrf
+// and dpotri through the same BLAS.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -7,6 +10,7 @@
 #include "core/text/current_error.h"
 #include "matrix/dense/dense_views.h"
 #include "matrix/dense/factorisations.h"
+#include "matrix/dense/lapack_blas.h"
 #include "matrix/dense/packed_factorisations.h"
 
 namespace {
@@ -43,7 +47,9 @@ void BM_LUInverse(benchmark::State& state) {
     ClearError();
 }
 
-void BM_CholeskyInverse(benchmark::State& state) {
+// The packed Cholesky factor alone, or with its condition estimate and the
+// inverse from it.
+void PackedCholeskySteps(benchmark::State& state, bool inverse) {
     const int n = static_cast<int>(state.range(0));
     RealMatrix full;
     FillSpd(full, n);
@@ -51,12 +57,14 @@ void BM_CholeskyInverse(benchmark::State& state) {
     for (auto _ : state) {
         PackedSymMatrix work = a.Clone();
         double rcond = 0;
-        PackedCholesky(work, &rcond);
-        PackedCholeskyInverse(work);
+        PackedCholesky(work, inverse ? &rcond : nullptr);
+        if (inverse) PackedCholeskyInverse(work);
         benchmark::DoNotOptimize(work.data);
     }
     ClearError();
 }
+void BM_PackedCholeskyFactor(benchmark::State& state) { PackedCholeskySteps(state, false); }
+void BM_CholeskyInverse(benchmark::State& state) { PackedCholeskySteps(state, true); }
 
 // The route chooser every symmetric inversion uses (Cholesky with its
 // condition check, falling back to Bunch-Kaufman).
@@ -73,8 +81,51 @@ void BM_PackedSymInverse(benchmark::State& state) {
     ClearError();
 }
 
+// Full-storage dpotrf (+ dpotri) of the same matrix through the same BLAS.
+void FullCholesky(benchmark::State& state, bool inverse) {
+    const int n = static_cast<int>(state.range(0));
+    RealMatrix full;
+    FillSpd(full, n);
+    for (auto _ : state) {
+        RealMatrix work = full.Clone();
+        int info = 0;
+        dpotrf_("L", &n, work.data, &work.ld, &info, 1);
+        if (inverse) dpotri_("L", &n, work.data, &work.ld, &info, 1);
+        benchmark::DoNotOptimize(work.data);
+    }
+}
+void BM_RefDpotrf(benchmark::State& state) { FullCholesky(state, false); }
+void BM_RefDpotrfDpotri(benchmark::State& state) { FullCholesky(state, true); }
+
+// The copies the inverses make first (n x n and n(n + 1)/2 doubles): with
+// freed large blocks kept committed for reuse, a clone costs the copy and no
+// page faults.
+void BM_RealMatrixClone(benchmark::State& state) {
+    RealMatrix full;
+    FillSpd(full, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        RealMatrix work = full.Clone();
+        benchmark::DoNotOptimize(work.data);
+    }
+}
+
+void BM_PackedClone(benchmark::State& state) {
+    RealMatrix full;
+    FillSpd(full, static_cast<int>(state.range(0)));
+    PackedSymMatrix a = PackedOf(full);
+    for (auto _ : state) {
+        PackedSymMatrix work = a.Clone();
+        benchmark::DoNotOptimize(work.data);
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_LUInverse)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CholeskyInverse)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PackedSymInverse)->Args({500, 0})->Args({500, 1})->Args({2000, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackedCholeskyFactor)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefDpotrf)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefDpotrfDpotri)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealMatrixClone)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackedClone)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,7 @@
 // Times the median, a quantile and a full sort of 10^7 doubles against the
-// standard library's nth_element and sort on the same data in the same run.
+// standard library's nth_element and sort on the same data in the same run,
+// and the sorts of the inputs that defeat a plain quicksort (sorted,
+// reversed, organ-pipe, all equal), by value and by index.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -103,11 +105,57 @@ void BM_StdSort(benchmark::State& state) {
     }
 }
 
+// The adversarial inputs of 10^7 values.
+enum PatternCode { kSorted = 0, kReversed = 1, kOrganPipe = 2, kAllEqual = 3 };
+
+std::vector<double> Pattern(int code) {
+    std::vector<double> v(kCount);
+    for (int i = 0; i < kCount; ++i) {
+        switch (code) {
+        case kSorted: v[i] = i; break;
+        case kReversed: v[i] = kCount - i; break;
+        case kOrganPipe: v[i] = i < kCount / 2 ? i : kCount - i; break;
+        default: v[i] = 1.0; break;
+        }
+    }
+    return v;
+}
+
+void BM_SortPattern(benchmark::State& state, int code) {
+    const std::vector<double> pattern = Pattern(code);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<double> values = pattern;
+        state.ResumeTiming();
+        SortDoubles(kCount, values.data(), false);
+        benchmark::DoNotOptimize(values.data());
+    }
+}
+
+void BM_SortIndexPattern(benchmark::State& state, int code) {
+    const std::vector<double> pattern = Pattern(code);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<int> index = Identity();
+        state.ResumeTiming();
+        SortIndexByDouble(kCount, index.data(), pattern.data(), false);
+        benchmark::DoNotOptimize(index.data());
+    }
+}
+
 BENCHMARK(BM_MedianOfIndexed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MedianNthElement)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuantileOfDoubles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuantileNthElement)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortDoubles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StdSort)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SortPattern, sorted, kSorted)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SortPattern, reversed, kReversed)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SortPattern, organ_pipe, kOrganPipe)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SortPattern, all_equal, kAllEqual)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SortIndexPattern, sorted, kSorted)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SortIndexPattern, reversed, kReversed)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SortIndexPattern, organ_pipe, kOrganPipe)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SortIndexPattern, all_equal, kAllEqual)->Unit(benchmark::kMillisecond);
 
 }  // namespace

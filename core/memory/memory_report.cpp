@@ -11,6 +11,7 @@
 #include "core/memory/address_space.h"
 #include "core/memory/mem_block.h"
 #include "core/memory/memory_globals.h"
+#include "core/memory/object_allocator.h"
 #include "core/objects/text_object.h"
 #include "core/text/compare_no_case.h"
 #include "core/text/vstring.h"
@@ -97,7 +98,7 @@ std::string Hex(const void* address) {
 
 void RegisterMemoryReportDisplay(const MemoryReportDisplay& display) { reportDisplay = display; }
 
-void BuildMemoryReport(const AddressSpace& space, TextObject& text) {
+void BuildMemoryReport(const AddressSpace& space, TextObject& text, const OstrelObjectAllocator* objectAllocator) {
     const BlockArray& table = space.Blocks();
     std::vector<BlockCopy> blocks;
     blocks.reserve(table.Count());
@@ -121,7 +122,7 @@ void BuildMemoryReport(const AddressSpace& space, TextObject& text) {
     uint64_t snapshotBytes = (blocks.size() * kSnapshotBytesPerBlock + kPageSize - 1) / kPageSize * kPageSize;
     bool listBlocks = space.UntouchedTop() > snapshotBytes + kSnapshotSpare;
 
-    BlockTotals all, strings, objects, holes, arrays;
+    BlockTotals all, strings, objectTotals, holes, arrays;
     int64_t freeCellBytes = 0;
     for (const BlockCopy& block : blocks) {
         if (!block.owned) continue;
@@ -132,7 +133,7 @@ void BuildMemoryReport(const AddressSpace& space, TextObject& text) {
         }
         freeCellBytes += block.freeBytes;
         if (block.ownerName == "String") strings.Add(block);
-        else if (OwnerIsObject(block.ownerName)) objects.Add(block);
+        else if (OwnerIsObject(block.ownerName)) objectTotals.Add(block);
         else if (block.ownerName == "Windows OS") holes.Add(block);
     }
 
@@ -162,8 +163,11 @@ void BuildMemoryReport(const AddressSpace& space, TextObject& text) {
     WriteGroupLines(out, all);
     out.Line("   String Allocation within " + N(strings.blocks) + " Blocks");
     WriteGroupLines(out, strings);
-    out.Line("   Object Allocation within " + N(objects.blocks) + " Blocks");
-    WriteGroupLines(out, objects);
+    out.Line("   Object Allocation within " + N(objectTotals.blocks) + " Blocks");
+    WriteGroupLines(out, objectTotals);
+    if (objectAllocator)
+        out.Line("        Kept for Reuse: " + N(objectAllocator->KeptBlockCount()) + " Blocks, " +
+                 K(objectAllocator->KeptBlockBytes()) + ",  Limit: " + K(objectAllocator->KeepLimit()));
     out.Line("   Windows OS Allocation within " + N(holes.blocks) + " Blocks");
     out.Line("        Address Space: " + K(holes.size));
     out.Line("        Memory  -  Allocated : " + K(holes.used) + ",  Used: " + K(holes.used - holes.freeBytes) +
@@ -194,7 +198,7 @@ void ShowMemoryReport() {
     const AddressSpace& space = GlobalAddressSpace();
     int blockCount = space.Blocks().Count();
     TextObject text(1024 + 200 * blockCount);
-    BuildMemoryReport(space, text);
+    BuildMemoryReport(space, text, &ObjectAllocator());
     if (reportDisplay.ShowTextWindow) {
         reportDisplay.ShowTextWindow(&text);
         return;

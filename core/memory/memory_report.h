@@ -3,10 +3,13 @@
 #pragma once
 
 class AddressSpace;
+class OstrelObjectAllocator;
 class TextObject;
 
-// Writes the report lines (CR LF line ends) into the text object.
-void BuildMemoryReport(const AddressSpace& space, TextObject& text);
+// Writes the report lines (CR LF line ends) into the text object. With the
+// object allocator its freed blocks kept for reuse and their limit are
+// shown under the object allocation.
+void BuildMemoryReport(const AddressSpace& space, TextObject& text, const OstrelObjectAllocator* objects = nullptr);
 
 // Shows the report of the process's address space in a new untitled text
 // window that belongs to no workfile page.

@@ -7,8 +7,11 @@
 #include "core/memory/address_space.h"
 #include "core/memory/allocator_lock.h"
 #include "core/text/current_error.h"
+#include "platform/virtual_memory.h"
 
 namespace {
+
+constexpr int64_t kPage = static_cast<int64_t>(platform::kPageSize);
 
 void WriteSize(void* p, size_t n) {
     uint32_t size = static_cast<uint32_t>(n);
@@ -35,34 +38,75 @@ size_t OstrelObjectAllocator::SizeOf(const void* p) {
     return size;
 }
 
+MemBlock* OstrelObjectAllocator::TakeKeptBlock(int64_t total) {
+    const int64_t pages = (total + kPage - 1) / kPage * kPage;
+    int best = -1;
+    for (int index = keptCount_ - 1; index >= 0 && best < 0; --index)
+        if (kept_[index]->size == pages) best = index;  // the most recently freed first
+    if (best < 0) return nullptr;
+    MemBlock* block = kept_[best];
+    for (int index = best; index + 1 < keptCount_; ++index) kept_[index] = kept_[index + 1];
+    kept_[--keptCount_] = nullptr;
+    keptBytes_ -= block->size;
+    return block;
+}
+
+void OstrelObjectAllocator::ReleaseOldestKeptBlock() {
+    MemBlock* oldest = kept_[0];
+    for (int index = 0; index + 1 < keptCount_; ++index) kept_[index] = kept_[index + 1];
+    kept_[--keptCount_] = nullptr;
+    keptBytes_ -= oldest->size;
+    space_->ReleaseBlock(oldest);
+}
+
+void OstrelObjectAllocator::ReleaseKeptBlocks() {
+    while (keptCount_ > 0) ReleaseOldestKeptBlock();
+}
+
+void OstrelObjectAllocator::SetKeepLimit(int64_t bytes) {
+    AllocatorLockScope lock;
+    keepLimit_ = bytes < 0 ? 0 : bytes;
+    while (keptCount_ > 0 && keptBytes_ > keepLimit_) ReleaseOldestKeptBlock();
+}
+
 void* OstrelObjectAllocator::AllocateSingle(size_t n) {
     if (n > kLargestRequest) {
         SetError(kErrorOutOfMemory);
         return nullptr;
     }
-    auto* block = space_->NewDescriptor<OstrelSingleObjectBlock>();
-    if (!block) {
-        SetError(kErrorOutOfMemory);
-        return nullptr;
-    }
-    block->owner = this;
     int64_t total = static_cast<int64_t>(n) + OstrelSingleObjectBlock::kPrefix;
-    if (!space_->TakeBlock(total, block)) {
-        space_->DeleteDescriptor(block);
-        SetError(kErrorOutOfMemory);
-        return nullptr;
-    }
-    // Exactly the pages of the request are committed.
-    block->DecommitFrom(total);
-    if (!block->CommitTo(total)) {
-        space_->ReleaseBlock(block);
-        SetError(kErrorOutOfMemory);
-        return nullptr;
+    // A kept block of the same pages is committed already.
+    MemBlock* block = TakeKeptBlock(total);
+    if (!block) {
+        block = space_->NewDescriptor<OstrelSingleObjectBlock>();
+        if (!block) {
+            SetError(kErrorOutOfMemory);
+            return nullptr;
+        }
+        block->owner = this;
+        bool taken = space_->TakeBlock(total, block) != nullptr;
+        if (!taken && keptCount_ > 0) {
+            // The address space is full: the kept blocks go back first.
+            ReleaseKeptBlocks();
+            taken = space_->TakeBlock(total, block) != nullptr;
+        }
+        if (!taken) {
+            space_->DeleteDescriptor(block);
+            SetError(kErrorOutOfMemory);
+            return nullptr;
+        }
+        // Exactly the pages of the request are committed.
+        block->DecommitFrom(total);
+        if (!block->CommitTo(total)) {
+            space_->ReleaseBlock(block);
+            SetError(kErrorOutOfMemory);
+            return nullptr;
+        }
+        MemBlock* self = block;
+        std::memcpy(block->base, &self, sizeof self);
     }
     block->used = total;
     block->cells = 1;
-    MemBlock* self = block;
-    std::memcpy(block->base, &self, sizeof self);
     ++singleBlocks_;
     singleBlockBytes_ += block->size;
     return block->base + OstrelSingleObjectBlock::kPrefix;
@@ -77,7 +121,17 @@ void OstrelObjectAllocator::FreeSingle(void* p) {
     if (!valid) return;
     --singleBlocks_;
     singleBlockBytes_ -= block->size;
-    space_->ReleaseBlock(block);
+    if (block->size > keepLimit_) {
+        space_->ReleaseBlock(block);
+        return;
+    }
+    // Kept: still owned and committed, but holding no object.
+    while (keptCount_ > 0 && (keptCount_ == kMaxKeptBlocks || keptBytes_ + block->size > keepLimit_))
+        ReleaseOldestKeptBlock();
+    block->used = 0;
+    block->cells = 0;
+    kept_[keptCount_++] = block;
+    keptBytes_ += block->size;
 }
 
 void* OstrelObjectAllocator::Allocate(size_t n) {

@@ -65,16 +65,37 @@ public:
     static void* ResizeBuffer(size_t n, bufferObject* object);
     static size_t HeaderBytes(const bufferObject* object);
 
+    // Freed single-object blocks kept committed for reuse: up to the limit
+    // in bytes of address space (0, the default, keeps none) and at most
+    // kMaxKeptBlocks of them, the oldest given back first. A request of the
+    // same number of pages as a kept block takes it (the most recently freed
+    // first), so its pages need not be faulted in again; when the address
+    // space has no room for a new block the kept ones go back first. Lowering
+    // the limit gives back the blocks beyond it at once.
+    static constexpr int kMaxKeptBlocks = 16;
+    static constexpr int64_t kProcessKeepLimit = int64_t{256} << 20;
+    void SetKeepLimit(int64_t bytes);
+    int64_t KeepLimit() const { return keepLimit_; }
+    int KeptBlockCount() const { return keptCount_; }
+    int64_t KeptBlockBytes() const { return keptBytes_; }
+    // Gives every kept block back to the address space.
+    void ReleaseKeptBlocks();
+
     MultiBlockListAllocator& Small() { return small_; }
     MultiBlockListAllocator& Medium() { return medium_; }
     MultiBlockListAllocator& Large() { return large_; }
-    // Single-object blocks now in use, and their bytes.
+    // Single-object blocks now in use, and their bytes (kept blocks not
+    // counted).
     int SingleBlockCount() const { return singleBlocks_; }
     int64_t SingleBlockBytes() const { return singleBlockBytes_; }
 
 private:
     void* AllocateSingle(size_t n);
     void FreeSingle(void* p);
+    // A kept block for a request of total bytes (prefix included), taken out
+    // of the kept list; null when none fits.
+    MemBlock* TakeKeptBlock(int64_t total);
+    void ReleaseOldestKeptBlock();
 
     AddressSpace* space_;
     MultiBlockListAllocator small_;
@@ -82,4 +103,8 @@ private:
     MultiBlockListAllocator large_;
     int singleBlocks_ = 0;
     int64_t singleBlockBytes_ = 0;
+    MemBlock* kept_[kMaxKeptBlocks] = {};  // oldest first
+    int keptCount_ = 0;
+    int64_t keptBytes_ = 0;
+    int64_t keepLimit_ = 0;
 };

@@ -1,6 +1,9 @@
 // Cross products and moments over column tables, block by block through BLAS.
 #include "matrix/dense/cross_products.h"
 
+#include <cstddef>
+#include <cstdint>
+
 #include "core/numbers/na.h"
 #include "matrix/dense/dense_views.h"
 #include "matrix/dense/lapack_blas.h"
@@ -52,20 +55,88 @@ void ScaleMatrix(RealMatrix& c, double beta) {
     else if (beta != 1.0) MatScale(&c.rows, &c.columns, &beta, c.data, &c.ld);
 }
 
-// Columns i < columnsToWrite of C += alpha block'(v_i), v_i the block's
-// column i, times the weights when they are given (formed in scratch).
-void AccumulateLowerColumns(PackedSymMatrix& c, const BlockSpace& space, int rows, int k, int columnsToWrite,
-                            const double* weights, double* scratch, double alpha, double factor) {
-    for (int i = 0; i < columnsToWrite; ++i) {
-        const double* vector = space.Column(i);
-        if (weights) {
-            VecMul3(&rows, vector, &kOne, weights, &kOne, scratch, &kOne);
-            vector = scratch;
-        }
-        int width = k - i;
-        dgemv_("T", &rows, &width, &alpha, space.Column(i), &space.block.ld, vector, &kOne, &factor, c.At(i, i),
-               &kOne, 1);
+// Rows per block of the products formed by level-3 BLAS: blocks of about
+// 2^18 doubles (2 MB) stay in the caches between the gather and dsyrk, and
+// are long enough that each dsyrk call amortises its packing and, with
+// several BLAS threads, its start-up; much smaller blocks cost twice the
+// time at 100 columns.
+constexpr int kProductBlockDoubles = 262144;
+
+int ProductBlockRows(int observationCount, int blockColumns) {
+    int rows = kProductBlockDoubles / blockColumns;
+    if (rows > observationCount) rows = observationCount;
+    return rows < 1 ? 1 : rows;
+}
+
+// The sum over the row blocks of the lower part of columns 0 .. written - 1
+// of alpha X'WX, kept in a full k x written matrix (column j holds rows
+// j .. k - 1 of the packed column j), and its transfer into C.
+class LowerProductSums {
+public:
+    // False when the storage cannot be had (the error is pending).
+    bool Take(int k, int written) {
+        k_ = k;
+        written_ = written;
+        return sums_.Allocate(k, written, TempMatrixAllocator);
     }
+
+    // Adds the product of one block: its k columns from x (leading dimension
+    // ld, rows rows). Without weights one dsyrk for the leading written
+    // columns and one dgemm for the rows below them; with weights (given as
+    // the weighted copies wx of the written columns) one dgemm of X'(WX),
+    // whose strict upper part is not used.
+    void Add(const double* x, int ld, int rows, const double* wx, double alpha, bool first) {
+        const double keep = first ? 0.0 : 1.0;
+        if (wx) {
+            dgemm_("T", "N", &k_, &written_, &rows, &alpha, x, &ld, wx, &ld, &keep, sums_.data, &sums_.ld, 1, 1);
+            return;
+        }
+        dsyrk_("L", "T", &written_, &rows, &alpha, x, &ld, &keep, sums_.data, &sums_.ld, 1, 1);
+        int below = k_ - written_;
+        if (below > 0)
+            dgemm_("T", "N", &below, &written_, &rows, &alpha, x + static_cast<ptrdiff_t>(written_) * ld, &ld, x,
+                   &ld, &keep, &sums_(written_, 0), &sums_.ld, 1, 1);
+    }
+
+    // C := the sums + beta C over the lower part of columns 0 .. written - 1
+    // (the old C is not read when beta is 0).
+    void StoreInto(PackedSymMatrix& c, double beta) const {
+        for (int j = 0; j < written_; ++j) {
+            int count = k_ - j;
+            double* column = c.At(j, j);
+            const double* sum = &sums_(j, j);
+            if (beta == 0.0) {
+                dcopy_(&count, sum, &kOne, column, &kOne);
+            } else {
+                if (beta != 1.0) dscal_(&count, &beta, column, &kOne);
+                daxpy_(&count, &kUnit, sum, &kOne, column, &kOne);
+            }
+        }
+    }
+
+private:
+    RealMatrix sums_;
+    int k_ = 0;
+    int written_ = 0;
+};
+
+// The spacing in doubles of a table whose columns lie at equal distances of
+// at least the run length (the columns of a matrix, or of one array), so
+// that the table itself is a column-major matrix; 0 for any other table.
+int EqualColumnSpacing(const RowPointerMatrix& x) {
+    const int k = x.pointerCount;
+    if (k == 1) return x.runLength > 0 ? x.runLength : 0;
+    const ptrdiff_t spacing = x.table[1] - x.table[0];
+    if (spacing < x.runLength || spacing > INT32_MAX) return 0;
+    for (int j = 2; j < k; ++j)
+        if (x.table[j] - x.table[j - 1] != spacing) return 0;
+    return static_cast<int>(spacing);
+}
+
+// With weights: column k + i of the block := weights .* column i for the
+// written columns i.
+void WeightColumns(const BlockSpace& space, int rows, int k, int written, const double* weights) {
+    for (int i = 0; i < written; ++i) VecMul3(&rows, space.Column(i), &kOne, weights, &kOne, space.Column(k + i), &kOne);
 }
 
 }  // namespace
@@ -80,29 +151,45 @@ void GroupCrossProduct(PackedSymMatrix& c, const RowPointerMatrix& x, const IntV
                        const IntVector* widx, double p, int skip, double alpha, double beta, double* total) {
     const int k = x.pointerCount;
     if (k == 0) return;
-    const int columns = k + (w ? 2 : 0);
+    const int written = k - skip;
+    // The block: the k gathered columns, then with weights the weighted
+    // copies of the written columns and the weights.
+    const int columns = k + (w ? written + 1 : 0);
     const int n = ObservationCount(obs, x);
     if (total) *total = w ? 0.0 : n;
-    const int written = k - skip;
     if (n == 0) {
         ScalePackedColumns(c, written, beta);
         return;
     }
-    const int height = CrossProductBlockRows(n, columns);
+    // Both are temporary-stack blocks: the sums, taken after the block space,
+    // are declared after it so that they are released first.
     BlockSpace space;
-    if (!space.Take(height, columns)) return;
+    LowerProductSums sums;
+    // Every observation of a table that is a matrix already: one product over
+    // the table itself, with no gathering.
+    const int spacing = !obs && !w ? EqualColumnSpacing(x) : 0;
+    if (spacing > 0) {
+        if (!sums.Take(k, written)) return;
+        sums.Add(x.table[0], spacing, n, nullptr, alpha, true);
+        sums.StoreInto(c, beta);
+        return;
+    }
+    const int height = ProductBlockRows(n, columns);
+    if (!space.Take(height, columns) || !sums.Take(k, written)) return;
     for (int start = 0; start < n; start += height) {
         int rows = n - start < height ? n - start : height;
         GatherColumns(&rows, &k, x.table, ObsData(obs), space.block.data, &space.block.ld, &start);
-        double* weights = nullptr;
+        const double* weighted = nullptr;
         if (w) {
-            weights = space.Column(k + 1);
+            double* weights = space.Column(k + written);
             GatherWeights(weights, rows, start, *w, widx, p);
             if (total) *total += VecSum(&rows, weights, &kOne);
+            WeightColumns(space, rows, k, written, weights);
+            weighted = space.Column(k);
         }
-        AccumulateLowerColumns(c, space, rows, k, written, weights, w ? space.Column(k) : nullptr, alpha,
-                               start == 0 ? beta : 1.0);
+        sums.Add(space.block.data, space.block.ld, rows, weighted, alpha, start == 0);
     }
+    sums.StoreInto(c, beta);
 }
 
 void GroupCentredCrossProduct(PackedSymMatrix& c, const RowPointerMatrix& x, const IntVector* obs,
@@ -110,7 +197,7 @@ void GroupCentredCrossProduct(PackedSymMatrix& c, const RowPointerMatrix& x, con
                               double alpha, double beta, double* total, RealVector* sums) {
     const int k = x.pointerCount;
     if (k == 0) return;
-    const int columns = k + (w ? 2 : 0);
+    const int columns = k + (w ? k + 1 : 0);
     const int n = ObservationCount(obs, x);
     if (total) *total = w ? 0.0 : n;
     if (sums) sums->Fill(0.0);
@@ -118,9 +205,12 @@ void GroupCentredCrossProduct(PackedSymMatrix& c, const RowPointerMatrix& x, con
         ScalePackedColumns(c, k, beta);
         return;
     }
-    const int height = CrossProductBlockRows(n, columns);
+    // The residual sums correct the means of the first pass; they keep the
+    // block partition (and so the order of summation) of the small blocks.
+    const int height = CrossProductBlockRows(n, k + (w ? 2 : 0));
     BlockSpace space;
-    if (!space.Take(height, columns)) return;
+    LowerProductSums products;
+    if (!space.Take(height, columns) || !products.Take(k, k)) return;
     for (int start = 0; start < n; start += height) {
         int rows = n - start < height ? n - start : height;
         GatherColumns(&rows, &k, x.table, ObsData(obs), space.block.data, &space.block.ld, &start);
@@ -130,7 +220,7 @@ void GroupCentredCrossProduct(PackedSymMatrix& c, const RowPointerMatrix& x, con
         }
         double* weights = nullptr;
         if (w) {
-            weights = space.Column(k + 1);
+            weights = space.Column(2 * k);
             GatherWeights(weights, rows, start, *w, widx, p);
             if (total) *total += VecSum(&rows, weights, &kOne);
         }
@@ -139,9 +229,10 @@ void GroupCentredCrossProduct(PackedSymMatrix& c, const RowPointerMatrix& x, con
                 (*sums)[i] += weights ? ddot_(&rows, space.Column(i), &kOne, weights, &kOne)
                                       : VecSum(&rows, space.Column(i), &kOne);
         }
-        AccumulateLowerColumns(c, space, rows, k, k, weights, w ? space.Column(k) : nullptr, alpha,
-                               start == 0 ? beta : 1.0);
+        if (weights) WeightColumns(space, rows, k, k, weights);
+        products.Add(space.block.data, space.block.ld, rows, weights ? space.Column(k) : nullptr, alpha, start == 0);
     }
+    products.StoreInto(c, beta);
 }
 
 void GroupMixedCrossProduct(RealMatrix& c, const RowPointerMatrix& z, const IntVector* zObs,

@@ -4,9 +4,14 @@
 // tables, residual cross products after a regression, weighted column sums
 // and means, and products X B written back into a table.
 //
-// Every operation gathers the selected rows into column-major blocks of at
-// most about 16,000 doubles on the temporary stack and hands each block to
-// BLAS, so memory stays bounded whatever the number of observations. The
+// Every operation gathers the selected rows into column-major blocks and
+// hands each block to BLAS, so memory stays bounded whatever the number of
+// observations: the cross products X'WX form each block's product with one
+// dsyrk (one dgemm with weights, and one for the rows below the written
+// columns) in blocks of about 2^18 doubles, the other operations use blocks
+// of about 16,000 doubles on the temporary stack. Over all observations
+// without weights, a table whose columns lie at equal distances (a matrix)
+// is multiplied in place by one dsyrk, with no gathering. The
 // observation count is the length of the list when one is given (unit
 // stride), else the table's run length. Weights: w (optional) with entry t
 // for list entry t, or w[widx[t]] with widx (unit stride); every weight is
@@ -21,7 +26,8 @@ class RealMatrix;
 class RealVector;
 class RowPointerMatrix;
 
-// Rows per block for c block columns: min(count, 16000 / c), at least 1.
+// Rows per block of the small blocks for c block columns: min(count,
+// 16000 / c), at least 1.
 int CrossProductBlockRows(int observationCount, int blockColumns);
 
 // Lower triangle of alpha X'WX + beta C over columns 0 .. k - skip - 1 (the

@@ -9,12 +9,25 @@
 #include "matrix/dense/lapack_blas.h"
 #include "matrix/dense/numeric_kernels.h"
 #include "matrix/dense/packed_factorisations.h"
+#include "matrix/dense/unpacked_symmetric.h"
 
 namespace {
 
 const int kOne = 1;
 const int kRaise = 1;
 const int kLower = -1;
+
+// The workspace of LAPACK's condition estimators: perOrder x n doubles and n
+// integers on the temporary stack. False when it cannot be had (the storage
+// error is pending; the estimate is then 0).
+struct EstimatorWorkspace {
+    RealVector work;
+    IntVector iwork;
+    bool Take(int perOrder, int n) {
+        return work.Allocate(perOrder * static_cast<int64_t>(n), TempMatrixAllocator) &&
+               iwork.Allocate(n, TempMatrixAllocator);
+    }
+};
 
 void RaisePivots(IntVector& pivots) { IntAddScalar(&pivots.length, &kRaise, pivots.data, &pivots.stride); }
 void LowerPivots(IntVector& pivots) { IntAddScalar(&pivots.length, &kLower, pivots.data, &pivots.stride); }
@@ -88,28 +101,24 @@ void GeneralDeterminant(double* mantissa, int* exponent, const RealMatrix& a) {
 double GeneralReciprocalCondition(const RealMatrix& lu, double norm1, int normCode) {
     int n = lu.rows;
     if (n <= 0) return 0.0;
-    RealVector work;
-    IntVector iwork;
-    if (!work.Allocate(4 * static_cast<int64_t>(n), TempMatrixAllocator) || !iwork.Allocate(n, TempMatrixAllocator))
-        return 0.0;
+    EstimatorWorkspace space;
+    if (!space.Take(4, n)) return 0.0;
     char letter = NormLetter(normCode);
     double rcond = 0.0;
     int info = 0;
-    dgecon_(&letter, &n, lu.data, &lu.ld, &norm1, &rcond, work.data, iwork.data, &info, 1);
+    dgecon_(&letter, &n, lu.data, &lu.ld, &norm1, &rcond, space.work.data, space.iwork.data, &info, 1);
     return rcond;
 }
 
 double TriangularReciprocalCondition(const RealMatrix& r, int normCode) {
     int n = r.columns;
     if (n <= 0) return 0.0;
-    RealVector work;
-    IntVector iwork;
-    if (!work.Allocate(3 * static_cast<int64_t>(n), TempMatrixAllocator) || !iwork.Allocate(n, TempMatrixAllocator))
-        return 0.0;
+    EstimatorWorkspace space;
+    if (!space.Take(3, n)) return 0.0;
     char letter = NormLetter(normCode);
     double rcond = 0.0;
     int info = 0;
-    dtrcon_(&letter, "U", "N", &n, r.data, &r.ld, &rcond, work.data, iwork.data, &info, 1, 1, 1);
+    dtrcon_(&letter, "U", "N", &n, r.data, &r.ld, &rcond, space.work.data, space.iwork.data, &info, 1, 1, 1);
     return rcond;
 }
 
@@ -118,6 +127,14 @@ double TriangularReciprocalCondition(const RealMatrix& r, int normCode) {
 int PackedCholesky(PackedSymMatrix& a, double* rcond) {
     double norm = rcond ? a.Norm1() : 0.0;
     int info = 0;
+    RealMatrix full;
+    if (UnpackLower(full, a)) {
+        // The blocked road: factor and condition estimate on the full copy.
+        info = FullCholesky(full);
+        PackLower(a, full);
+        if (rcond) *rcond = info != 0 ? 0.0 : FullCholeskyReciprocalCondition(full, norm);
+        return info;
+    }
     if (a.order > 0) dpptrf_("L", &a.order, a.data, &info, 1);
     if (rcond) *rcond = info != 0 ? 0.0 : PackedCholeskyReciprocalCondition(a, norm);
     return info;
@@ -126,13 +143,21 @@ int PackedCholesky(PackedSymMatrix& a, double* rcond) {
 double PackedCholeskyReciprocalCondition(const PackedSymMatrix& l, double norm1) {
     int n = l.order;
     if (n <= 0) return 0.0;
-    RealVector work;
-    IntVector iwork;
-    if (!work.Allocate(3 * static_cast<int64_t>(n), TempMatrixAllocator) || !iwork.Allocate(n, TempMatrixAllocator))
-        return 0.0;
+    EstimatorWorkspace space;
+    if (!space.Take(3, n)) return 0.0;
     double rcond = 0.0;
     int info = 0;
-    dppcon_("L", &n, l.data, &norm1, &rcond, work.data, iwork.data, &info, 1);
+    dppcon_("L", &n, l.data, &norm1, &rcond, space.work.data, space.iwork.data, &info, 1);
+    return rcond;
+}
+
+double FullCholeskyReciprocalCondition(const RealMatrix& l, double norm1) {
+    int n = l.rows;
+    EstimatorWorkspace space;
+    if (!space.Take(3, n)) return 0.0;
+    double rcond = 0.0;
+    int info = 0;
+    dpocon_("L", &n, l.data, &l.ld, &norm1, &rcond, space.work.data, space.iwork.data, &info, 1);
     return rcond;
 }
 
@@ -207,6 +232,13 @@ int PivotedCholesky(PackedSymMatrix& a, IntVector& pivots, double* rcond) {
 int BunchKaufmanFactor(PackedSymMatrix& a, IntVector& pivots, double* rcond) {
     double norm = rcond ? a.Norm1() : 0.0;
     int info = 0;
+    RealMatrix full;
+    if (UnpackLower(full, a)) {
+        info = FullBunchKaufman(full, pivots);
+        PackLower(a, full);
+        if (rcond) *rcond = FullBunchKaufmanReciprocalCondition(full, pivots, norm);
+        return info;
+    }
     if (a.order > 0) dsptrf_("L", &a.order, a.data, pivots.data, &info, 1);
     if (rcond) *rcond = BunchKaufmanReciprocalCondition(a, pivots, norm);
     return info;
@@ -215,46 +247,92 @@ int BunchKaufmanFactor(PackedSymMatrix& a, IntVector& pivots, double* rcond) {
 double BunchKaufmanReciprocalCondition(const PackedSymMatrix& factor, const IntVector& pivots, double norm1) {
     int n = factor.order;
     if (n <= 0) return 0.0;
-    RealVector work;
-    IntVector iwork;
-    if (!work.Allocate(2 * static_cast<int64_t>(n), TempMatrixAllocator) || !iwork.Allocate(n, TempMatrixAllocator))
-        return 0.0;
+    EstimatorWorkspace space;
+    if (!space.Take(2, n)) return 0.0;
     double rcond = 0.0;
     int info = 0;
-    dspcon_("L", &n, factor.data, pivots.data, &norm1, &rcond, work.data, iwork.data, &info, 1);
+    dspcon_("L", &n, factor.data, pivots.data, &norm1, &rcond, space.work.data, space.iwork.data, &info, 1);
+    return rcond;
+}
+
+double FullBunchKaufmanReciprocalCondition(const RealMatrix& factor, const IntVector& pivots, double norm1) {
+    int n = factor.rows;
+    EstimatorWorkspace space;
+    if (!space.Take(2, n)) return 0.0;
+    double rcond = 0.0;
+    int info = 0;
+    dsycon_("L", &n, factor.data, &factor.ld, pivots.data, &norm1, &rcond, space.work.data, space.iwork.data, &info,
+            1);
     return rcond;
 }
 
 void BunchKaufmanInverse(PackedSymMatrix& factor, const IntVector& pivots) {
     int n = factor.order;
     if (n <= 0) return;
+    RealMatrix full;
+    if (UnpackLower(full, factor)) {
+        FullBunchKaufmanInverse(full, pivots);
+        PackLower(factor, full);
+        return;
+    }
     RealVector work;
     if (!work.Allocate(n, TempMatrixAllocator)) return;
     int info = 0;
     dsptri_("L", &n, factor.data, pivots.data, work.data, &info, 1);
 }
 
+namespace {
+
+enum class InverseOutcome { kInverted, kSingular, kNoStorage };
+
+// C (a copy of A) := the inverse of A, by Cholesky when A is positive
+// definite, else by Bunch-Kaufman; singular when the route taken fails or its
+// rcond is below the tolerance. The blocked road does every step on one full
+// work copy and packs only the inverse.
+InverseOutcome InvertSymmetricCopy(PackedSymMatrix& c, const PackedSymMatrix& a, double tolerance) {
+    const int n = a.order;
+    const double norm = c.Norm1();
+    RealMatrix full;
+    const bool blocked = UnpackLower(full, c);
+    double rcond = 0.0;
+    if (blocked) {
+        if (FullCholesky(full) == 0) {
+            if (FullCholeskyReciprocalCondition(full, norm) < tolerance) return InverseOutcome::kSingular;
+            FullCholeskyInverse(full);
+            PackLower(c, full);
+            return InverseOutcome::kInverted;
+        }
+    } else if (PackedCholesky(c, &rcond) == 0) {
+        if (rcond < tolerance) return InverseOutcome::kSingular;
+        int info = 0;
+        dpptri_("L", &c.order, c.data, &info, 1);
+        return InverseOutcome::kInverted;
+    }
+    // Not positive definite: the symmetric indefinite route.
+    IntVector pivots;
+    if (!pivots.Allocate(n)) return InverseOutcome::kNoStorage;
+    if (blocked) {
+        CopyLowerInto(full, a);
+        if (FullBunchKaufman(full, pivots) != 0) return InverseOutcome::kSingular;
+        if (FullBunchKaufmanReciprocalCondition(full, pivots, norm) < tolerance) return InverseOutcome::kSingular;
+        FullBunchKaufmanInverse(full, pivots);
+        PackLower(c, full);
+        return InverseOutcome::kInverted;
+    }
+    c.CopyFrom(a);
+    if (BunchKaufmanFactor(c, pivots, &rcond) != 0 || rcond < tolerance) return InverseOutcome::kSingular;
+    BunchKaufmanInverse(c, pivots);
+    return InverseOutcome::kInverted;
+}
+
+}  // namespace
+
 PackedSymMatrix PackedSymInverse(const PackedSymMatrix& a, double tolerance) {
     PackedSymMatrix c = a.Clone();
     const int n = a.order;
     if (n <= 0 || !c.data) return c;  // nothing to invert, or a storage error pending
-    double rcond = 0.0;
-    int info = PackedCholesky(c, &rcond);
-    if (info == 0) {
-        if (rcond >= tolerance) {
-            dpptri_("L", &c.order, c.data, &info, 1);
-            return c;
-        }
-    } else {
-        // Not positive definite: the symmetric indefinite route.
-        c.CopyFrom(a);
-        IntVector pivots;
-        if (!pivots.Allocate(n)) return c;
-        if (BunchKaufmanFactor(c, pivots, &rcond) == 0 && rcond >= tolerance) {
-            BunchKaufmanInverse(c, pivots);
-            return c;
-        }
-    }
+    InverseOutcome outcome = InvertSymmetricCopy(c, a, tolerance);
+    if (outcome != InverseOutcome::kSingular) return c;  // inverted, or a storage error pending
     RaiseMatpackError(kMatpackSingular);
     c.Fill(NA);
     return c;
@@ -270,17 +348,14 @@ void PackedSymDeterminant(double* mantissa, int* exponent, const PackedSymMatrix
     }
     PackedSymMatrix c = a.Clone();
     if (!c.data) return;
-    int info = 0;
-    dpptrf_("L", &c.order, c.data, &info, 1);
-    if (info == 0) {
+    if (PackedCholesky(c, nullptr) == 0) {
         PackedCholeskyDeterminant(mantissa, exponent, c, -1);
         return;
     }
     c.CopyFrom(a);
     IntVector pivots;
     if (!pivots.Allocate(n)) return;
-    dsptrf_("L", &c.order, c.data, pivots.data, &info, 1);
-    if (info != 0) return;
+    if (BunchKaufmanFactor(c, pivots, nullptr) != 0) return;
     PackedLDLDeterminant(mantissa, exponent, c, pivots);
 }
 
@@ -289,13 +364,11 @@ void PackedSymDeterminant(double* mantissa, int* exponent, const PackedSymMatrix
 double SymBandReciprocalCondition(const SymBandMatrix& l, double norm1) {
     int n = l.order, k = l.bandwidth, ldab = l.bandwidth + 1;
     if (n <= 0) return 0.0;
-    RealVector work;
-    IntVector iwork;
-    if (!work.Allocate(3 * static_cast<int64_t>(n), TempMatrixAllocator) || !iwork.Allocate(n, TempMatrixAllocator))
-        return 0.0;
+    EstimatorWorkspace space;
+    if (!space.Take(3, n)) return 0.0;
     double rcond = 0.0;
     int info = 0;
-    dpbcon_("L", &n, &k, l.data, &ldab, &norm1, &rcond, work.data, iwork.data, &info, 1);
+    dpbcon_("L", &n, &k, l.data, &ldab, &norm1, &rcond, space.work.data, space.iwork.data, &info, 1);
     return rcond;
 }
 

@@ -6,6 +6,9 @@
 // allocator. Condition numbers are reciprocal (in [0, 1], near 0 for a nearly
 // singular matrix) and in the one-norm. LU pivots are 0-based; Bunch-Kaufman
 // pivots stay as LAPACK codes them (1-based, negative for 2 x 2 blocks).
+// Packed symmetric matrices of order 16 and more are factored and inverted
+// on a full-storage work copy by the blocked routines (unpacked_symmetric.h);
+// the results and infos are the packed routines' within rounding.
 // Factorisations return LAPACK's info and leave the decision to the caller;
 // only the inverses and the checked Cholesky raise errors (15 "Near singular
 // matrix").

@@ -6,6 +6,7 @@
 
 #include "core/numbers/contraction.h"
 #include "core/numbers/na.h"
+#include "core/numbers/sort_engine.h"
 #include "core/numbers/sorting.h"
 #include "matrix/dense/dense_views.h"
 #include "matrix/dense/observation_views.h"
@@ -26,36 +27,45 @@ void Reverse(int n, int* indices) { std::reverse(indices, indices + n); }
 
 // Quicksort with an explicit stack: median of the first, middle and last
 // keys as pivot (the middle moved to the second place first), insertion
-// sort below 16 elements, the larger part pushed and the smaller continued.
+// sort below 16 elements, the larger part pushed and the smaller continued;
+// a range that reaches the depth limit is heap sorted, so that no key order
+// makes it quadratic.
 template <class Less>
 void QuickSortIndices(int n, int* a, Less less) {
     struct Range {
-        int lo, hi;
+        int lo, hi, depth;
     } stack[64];
     int top = 0;
-    int lo = 0, hi = n - 1;
+    const int limit = sort_engine::DepthLimit(n);
+    int lo = 0, hi = n - 1, depth = 0;
     auto swap = [a](int i, int j) {
         const int held = a[i];
         a[i] = a[j];
         a[j] = held;
     };
     while (true) {
-        if (hi - lo + 1 < kInsertionLimit) {
-            for (int i = lo + 1; i <= hi; ++i) {
-                const int held = a[i];
-                int j = i - 1;
-                while (j >= lo && less(held, a[j])) {
-                    a[j + 1] = a[j];
-                    --j;
+        if (hi - lo + 1 < kInsertionLimit || depth >= limit) {
+            if (hi - lo + 1 >= kInsertionLimit) {
+                sort_engine::HeapSort(a, lo, hi, less);
+            } else {
+                for (int i = lo + 1; i <= hi; ++i) {
+                    const int held = a[i];
+                    int j = i - 1;
+                    while (j >= lo && less(held, a[j])) {
+                        a[j + 1] = a[j];
+                        --j;
+                    }
+                    a[j + 1] = held;
                 }
-                a[j + 1] = held;
             }
             if (top == 0) return;
             --top;
             lo = stack[top].lo;
             hi = stack[top].hi;
+            depth = stack[top].depth;
             continue;
         }
+        ++depth;
         swap((lo + hi) / 2, lo + 1);
         if (less(a[hi], a[lo + 1])) swap(lo + 1, hi);
         if (less(a[hi], a[lo])) swap(lo, hi);
@@ -72,10 +82,10 @@ void QuickSortIndices(int n, int* a, Less less) {
         }
         swap(lo, j);
         if (j - lo > hi - j) {
-            stack[top++] = {lo, j - 1};
+            stack[top++] = {lo, j - 1, depth};
             lo = j + 1;
         } else {
-            stack[top++] = {j + 1, hi};
+            stack[top++] = {j + 1, hi, depth};
             hi = j - 1;
         }
     }

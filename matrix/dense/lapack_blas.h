@@ -43,6 +43,8 @@ void dtbsv_(const char* uplo, const char* trans, const char* diag, const int* n,
 void dgemm_(const char* transa, const char* transb, const int* m, const int* n, const int* k, const double* alpha,
             const double* a, const int* lda, const double* b, const int* ldb, const double* beta, double* c,
             const int* ldc, size_t transaLength, size_t transbLength);
+void dsyrk_(const char* uplo, const char* trans, const int* n, const int* k, const double* alpha, const double* a,
+            const int* lda, const double* beta, double* c, const int* ldc, size_t uploLength, size_t transLength);
 
 // ---- LAPACK: general matrices ----
 void dgetrf_(const int* m, const int* n, double* a, const int* lda, int* ipiv, int* info);
@@ -87,6 +89,19 @@ void dspev_(const char* jobz, const char* uplo, const int* n, double* ap, double
 void dspevd_(const char* jobz, const char* uplo, const int* n, double* ap, double* w, double* z, const int* ldz,
              double* work, const int* lwork, int* iwork, const int* liwork, int* info, size_t jobzLength,
              size_t uploLength);
+
+// ---- LAPACK: symmetric matrices in full storage (the blocked road of the
+// packed factorisations, on an unpacked work copy) ----
+void dpotrf_(const char* uplo, const int* n, double* a, const int* lda, int* info, size_t uploLength);
+void dpotri_(const char* uplo, const int* n, double* a, const int* lda, int* info, size_t uploLength);
+void dpocon_(const char* uplo, const int* n, const double* a, const int* lda, const double* anorm, double* rcond,
+             double* work, int* iwork, int* info, size_t uploLength);
+void dsytrf_(const char* uplo, const int* n, double* a, const int* lda, int* ipiv, double* work, const int* lwork,
+             int* info, size_t uploLength);
+void dsytri_(const char* uplo, const int* n, double* a, const int* lda, const int* ipiv, double* work, int* info,
+             size_t uploLength);
+void dsycon_(const char* uplo, const int* n, const double* a, const int* lda, const int* ipiv, const double* anorm,
+             double* rcond, double* work, int* iwork, int* info, size_t uploLength);
 
 // ---- LAPACK: packed symmetric and triangular matrices ----
 void dpptrf_(const char* uplo, const int* n, double* ap, int* info, size_t uploLength);

@@ -50,8 +50,7 @@ void PackedSymMatrix::InvertLeading(int m) {
     }
     CompactLeading(m);
     PackedSymMatrix leading = WithOrder(m);
-    int info = 0;
-    dpptri_("L", &m, leading.data, &info, 1);
+    PackedCholeskyInverse(leading);
     ExpandLeading(m);
     for (int j = 0; j < m; ++j)
         for (int i = m; i < order; ++i) *At(i, j) = 0.0;

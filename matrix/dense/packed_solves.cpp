@@ -6,6 +6,7 @@
 #include "matrix/dense/lapack_blas.h"
 #include "matrix/dense/numeric_kernels.h"
 #include "matrix/dense/packed_factorisations.h"
+#include "matrix/dense/unpacked_symmetric.h"
 
 namespace {
 const int kOne = 1;
@@ -95,6 +96,12 @@ void PackedRightLowerSolve(RealMatrix& m, const PackedSymMatrix& l) {
 
 int PackedCholeskyInverse(PackedSymMatrix& l) {
     int info = 0;
+    RealMatrix full;
+    if (UnpackLower(full, l)) {
+        info = FullCholeskyInverse(full);
+        PackLower(l, full);
+        return info;
+    }
     if (l.order > 0) dpptri_("L", &l.order, l.data, &info, 1);
     return info;
 }

@@ -7,7 +7,6 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "matrix/dense/dense_views.h"
-#include "matrix/dense/lapack_blas.h"
 #include "matrix/dense/factorisations.h"
 #include "matrix/dense/packed_factorisations.h"
 #include "matrix/objects/object_linear_algebra.h"
@@ -74,15 +73,14 @@ double PackedDeterminantInPlace(PackedSymMatrix& work, const MatrixElements& sou
     int n = work.order, info = 0;
     double mantissa = 0.0;
     int exponent = 0;
-    dpptrf_("L", &n, work.data, &info, 1);
-    if (info == 0) {
+    if (PackedCholesky(work, nullptr) == 0) {
         PackedCholeskyDeterminant(&mantissa, &exponent, work, -1);
         return std::ldexp(mantissa, exponent);
     }
     work.CopyFrom(ViewAsPackedSym(source));
     IntVector pivots;
     if (!pivots.Allocate(n, TempMatrixAllocator)) return NA;
-    dsptrf_("L", &n, work.data, pivots.data, &info, 1);
+    info = BunchKaufmanFactor(work, pivots, nullptr);
     if (info > 0) return 0.0;  // an exactly singular block: the determinant is 0
     if (info < 0) return NA;
     PackedLDLDeterminant(&mantissa, &exponent, work, pivots);

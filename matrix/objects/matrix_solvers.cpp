@@ -11,7 +11,9 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "matrix/dense/dense_views.h"
+#include "matrix/dense/factorisations.h"
 #include "matrix/dense/lapack_blas.h"
+#include "matrix/dense/packed_factorisations.h"
 #include "matrix/objects/object_linear_algebra.h"
 
 namespace {
@@ -139,8 +141,7 @@ void MatrixSolvers::InvertSymmetricMatrixObject(const MatrixElements& m) {
     PackedSymMatrix factor = s.Clone();
     if (ErrorPending()) return;
     if (CholeskyInPlace(factor, kCholeskyTolerance)) {
-        int order = n, info = 0;
-        dpptri_("L", &order, factor.data, &info, 1);
+        PackedCholeskyInverse(factor);
         WriteBothTriangles(m, factor);
         return;
     }

@@ -9,6 +9,7 @@
 
 #include "core/memory/address_space.h"
 #include "core/memory/multi_block_list_allocator.h"
+#include "core/memory/object_allocator.h"
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
 
@@ -64,6 +65,21 @@ TEST(MemoryReport, SummarisesOwnersAndListsBlocks) {
     EXPECT_EQ(entry[1].rfind("        Location: ", 0), 0u);
     EXPECT_EQ(entry[2], "        Address Space: 64k, Committed 4k");
     EXPECT_EQ(entry[4], "        Objects - Allocated: 3,  Free: 1");
+}
+
+TEST(MemoryReport, ShowsTheObjectBlocksKeptForReuseAndTheirLimit) {
+    AddressSpace space(std::vector<uint64_t>{64 * MB});
+    OstrelObjectAllocator objects(space);
+    ASSERT_TRUE(objects.Start());
+    objects.SetKeepLimit(MB);
+    objects.Free(objects.Allocate(300000));  // 300,016 bytes: 74 pages kept
+    TextObject text(8192);
+    BuildMemoryReport(space, text, &objects);
+    std::vector<std::string> lines = Lines(text);
+    auto at = std::find(lines.begin(), lines.end(), "   Object Allocation within 4 Blocks");
+    ASSERT_NE(at, lines.end());
+    EXPECT_EQ(at[4], "        Kept for Reuse: 1 Blocks, 296k,  Limit: 1024k");
+    objects.SetKeepLimit(0);
 }
 
 TEST(MemoryReport, ShowRoutesTheTextToTheRegisteredWindow) {

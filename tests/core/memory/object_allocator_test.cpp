@@ -78,6 +78,69 @@ TEST_F(ObjectAllocatorTest, LargeRequestGetsABlockOfItsOwn) {
     EXPECT_EQ(space.HandedOut(), handedOut - 131072);
 }
 
+TEST_F(ObjectAllocatorTest, FreedLargeBlocksAreKeptCommittedForReuseUpToTheLimit) {
+    objects.SetKeepLimit(1 * MB);
+    const uint64_t handedOut = space.HandedOut();
+    auto* p = static_cast<char*>(objects.Allocate(300000));
+    std::memset(p, 0x5A, 300000);
+    const MemBlock* block = space.Blocks()[space.Blocks().Find(p)];
+    objects.Free(p);
+    // Still in the table, owned and committed, holding no object.
+    EXPECT_EQ(objects.SingleBlockCount(), 0);
+    EXPECT_EQ(objects.KeptBlockCount(), 1);
+    EXPECT_EQ(objects.KeptBlockBytes(), 303104);  // 300,016 bytes in whole pages
+    ASSERT_GE(space.Blocks().Find(p), 0);
+    EXPECT_EQ(block->owner, &objects);
+    EXPECT_EQ(block->committed, 303104);
+    EXPECT_EQ(block->cells, 0);
+    // A request of the same pages takes it back; another size does not.
+    auto* again = static_cast<char*>(objects.Allocate(299000));
+    EXPECT_EQ(again, p);
+    EXPECT_EQ(OstrelObjectAllocator::SizeOf(again), 299000u);
+    EXPECT_EQ(objects.KeptBlockCount(), 0);
+    EXPECT_EQ(block->used, 299016);
+    auto* other = static_cast<char*>(objects.Allocate(400000));
+    objects.Free(again);
+    objects.Free(other);
+    EXPECT_EQ(objects.KeptBlockCount(), 2);
+    EXPECT_EQ(objects.KeptBlockBytes(), 303104 + 401408);
+
+    // Beyond the limit the oldest go back first; a block above the limit is
+    // never kept.
+    auto* third = objects.Allocate(500000);
+    objects.Free(third);
+    EXPECT_EQ(objects.KeptBlockCount(), 2);
+    EXPECT_EQ(objects.KeptBlockBytes(), 401408 + 503808);
+    auto* huge = objects.Allocate(2 * MB);
+    objects.Free(huge);
+    EXPECT_EQ(objects.KeptBlockCount(), 2);
+
+    // Lowering the limit to 0 gives every kept block back.
+    objects.SetKeepLimit(0);
+    EXPECT_EQ(objects.KeptBlockCount(), 0);
+    EXPECT_EQ(objects.KeptBlockBytes(), 0);
+    EXPECT_EQ(space.HandedOut(), handedOut);
+}
+
+TEST_F(ObjectAllocatorTest, KeptBlocksGoBackWhenTheSpaceIsFull) {
+    objects.SetKeepLimit(256 * MB);
+    // Two blocks of 100 MB fill most of the 256 MB space; once kept, a
+    // request of another size must still find room.
+    void* first = objects.Allocate(100 * MB);
+    void* second = objects.Allocate(100 * MB);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    objects.Free(first);
+    objects.Free(second);
+    EXPECT_EQ(objects.KeptBlockCount(), 2);
+    void* larger = objects.Allocate(180 * MB);
+    ASSERT_NE(larger, nullptr);
+    EXPECT_EQ(ErrorCode(), 0);
+    EXPECT_EQ(objects.KeptBlockCount(), 0);
+    objects.Free(larger);
+    objects.SetKeepLimit(0);
+}
+
 TEST_F(ObjectAllocatorTest, ReallocateCopiesTheSmallerOfTheTwoSizes) {
     auto* p = static_cast<unsigned char*>(objects.Allocate(100));
     for (int index = 0; index < 100; ++index) p[index] = static_cast<unsigned char>(index + 1);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/numbers/sort_engine.h"
 #include "core/objects/object.h"
 #include "core/objects/vmatrix.h"
 #include "core/text/current_error.h"
@@ -98,6 +99,89 @@ TEST(SortingTest, SelectionPlacesTheOrderStatistic) {
         std::iota(index.begin(), index.end(), 0);
         SelectIndexByDouble(static_cast<int>(index.size()), index.data(), base.data(), k);
         ASSERT_EQ(sorted[k], base[index[k]]) << k;
+    }
+}
+
+// The inputs that defeat a quicksort without a depth limit, at a size where
+// the quadratic cost shows in the comparison count.
+std::vector<double> Adversarial(const char* what, int n) {
+    std::vector<double> v(n);
+    for (int i = 0; i < n; ++i) {
+        if (!std::strcmp(what, "sorted")) v[i] = i;
+        else if (!std::strcmp(what, "reversed")) v[i] = n - i;
+        else if (!std::strcmp(what, "organ-pipe")) v[i] = i < n / 2 ? i : n - i;
+        else if (!std::strcmp(what, "all equal")) v[i] = 7;
+        else v[i] = i % 100;  // sawtooth
+    }
+    return v;
+}
+
+const char* const kAdversarial[] = {"sorted", "reversed", "organ-pipe", "all equal", "sawtooth"};
+
+TEST(SortingTest, AdversarialInputsSortInNLogNComparisons) {
+    constexpr int n = 20000;
+    const double bound = 6 * n * std::log2(n);  // without the depth limit, reversed takes 140 n log2 n
+    for (const char* what : kAdversarial) {
+        const std::vector<double> values = Adversarial(what, n);
+        std::vector<double> expected = values;
+        std::sort(expected.begin(), expected.end());
+        long comparisons = 0;
+        auto less = [&comparisons](double x, double y) {
+            ++comparisons;
+            return x < y;
+        };
+        std::vector<double> got = values;
+        sort_engine::QuickSort(got.data(), n, less);
+        EXPECT_EQ(expected, got) << what;
+        EXPECT_LT(comparisons, bound) << what;
+        got = values;
+        SortDoubles(n, got.data(), true);
+        EXPECT_TRUE(std::is_sorted(got.rbegin(), got.rend())) << what;
+
+        std::vector<int> index(n);
+        std::iota(index.begin(), index.end(), 0);
+        SortIndexByDouble(n, index.data(), values.data(), false);
+        std::vector<double> byIndex;
+        for (int i : index) byIndex.push_back(values[i]);
+        EXPECT_EQ(expected, byIndex) << what;
+        std::vector<int> ints(values.begin(), values.end());
+        SortInts(n, ints.data(), false);
+        EXPECT_TRUE(std::is_sorted(ints.begin(), ints.end())) << what;
+
+        for (int k : {1, n / 3, n / 2, n - 1}) {
+            comparisons = 0;
+            got = values;
+            sort_engine::SelectInRange(got.data(), 0, n - 1, k, less);
+            EXPECT_EQ(got[k], expected[k]) << what << " " << k;
+            EXPECT_EQ(got[k - 1], expected[k - 1]) << what << " " << k;
+            EXPECT_LT(comparisons, bound) << what << " " << k;
+        }
+    }
+}
+
+TEST(SortingTest, SelectionLeavesTheKthSmallestBeforePositionK) {
+    // The pivot lands exactly on k = 500 here: position 499 must still hold
+    // the 500th smallest of 1, ..., 1000.
+    std::vector<double> v(1000);
+    for (int i = 0; i < 1000; ++i) v[i] = 1000 - i;
+    SelectDouble(1000, v.data(), 500);
+    EXPECT_EQ(v[500], 501);
+    EXPECT_EQ(v[499], 500);
+    std::vector<double> data(1000);
+    for (int i = 0; i < 1000; ++i) data[i] = 1000 - i;
+    std::vector<int> index(1000);
+    std::iota(index.begin(), index.end(), 0);
+    SelectIndexByDouble(1000, index.data(), data.data(), 500);
+    EXPECT_EQ(data[index[500]], 501);
+    EXPECT_EQ(data[index[499]], 500);
+    // Every k of a tied stream.
+    std::vector<double> base = TiedValues(301);
+    std::vector<double> sorted = base;
+    std::sort(sorted.begin(), sorted.end());
+    for (int k = 1; k < 301; ++k) {
+        std::vector<double> w = base;
+        SelectDouble(301, w.data(), k);
+        ASSERT_EQ(w[k - 1], sorted[k - 1]) << k;
     }
 }
 

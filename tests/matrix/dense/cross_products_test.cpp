@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/text/current_error.h"
 #include "matrix/dense/dense_views.h"
 #include "matrix/dense/observation_views.h"
 
@@ -86,6 +87,38 @@ TEST(GroupCrossProductTest, BlockedProductsMatchRWithAndWithoutAList) {
     EXPECT_EQ(total, f.observations.size());
 }
 
+TEST(GroupCrossProductTest, ATableThatIsOneMatrixIsMultipliedInPlace) {
+    // The fixture's columns in one array at a spacing above the run length,
+    // as the columns of a matrix lie: the same products as R's crossprod(X).
+    Fixture f;
+    constexpr int kSpacing = kObservations + 5;
+    std::vector<double> matrix(3 * kSpacing, NA);
+    std::vector<double*> pointers;
+    for (int i = 0; i < 3; ++i) {
+        std::copy(f.columns[i].begin(), f.columns[i].end(), matrix.begin() + i * kSpacing);
+        pointers.push_back(matrix.data() + i * kSpacing);
+    }
+    RowPointerMatrix table = f.table;
+    table.table = pointers.data();
+    const std::vector<double> expected = {839702.1484375, 124609.375, 144067.3828125, 940703.125, 238281.25,
+                                          1121459.9609375};
+    PackedSymMatrix c = Packed(3);
+    double total = 0;
+    GroupCrossProduct(c, table, nullptr, nullptr, nullptr, 1.0, 0, 1.0, 0.0, &total);
+    ExpectLowerNear(c, expected, 0);
+    EXPECT_EQ(total, kObservations);
+    EXPECT_FALSE(ErrorPending());
+    // 2 X'X - C_old over the first two columns; the trailing 1 x 1 block stays.
+    GroupCrossProduct(c, table, nullptr, nullptr, nullptr, 1.0, 1, 2.0, -1.0, nullptr);
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(c.data[k], expected[k]);
+    EXPECT_EQ(c.data[5], expected[5]);
+    // The same skip over separate columns (gathered blocks, dsyrk and dgemm).
+    PackedSymMatrix gathered = Packed(3);
+    GroupCrossProduct(gathered, f.table, nullptr, nullptr, nullptr, 1.0, 1, 1.0, 0.0, nullptr);
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(gathered.data[k], expected[k]);
+    EXPECT_EQ(gathered.data[5], -99.0);
+}
+
 TEST(GroupCrossProductTest, WeightsByListOrByIndexGiveTheSameProduct) {
     // R: crossprod(Xo, Xo * wo^2) and sum(wo^2).
     const std::vector<double> expected = {1330034.8312072754, 196919.07141113281, 229479.97787475586,
@@ -126,6 +159,7 @@ TEST(GroupCrossProductTest, EffectiveWeightsArePowered) {
     GroupCrossProduct(c, table, nullptr, &w, nullptr, 2.0, 0, 1.0, 0.0, &total);
     EXPECT_EQ(total, 5.0);
     EXPECT_EQ(c.data[0], 1 * 9.0 + 4 * 25.0);
+    EXPECT_FALSE(ErrorPending());  // the workspace went back in order
 }
 
 TEST(CrossProductMomentsTest, CentredMomentsMatchRAndAOnePassLoop) {

@@ -381,4 +381,111 @@ TEST_F(FactorisationsTest, TriangularAndBandConditions) {
     EXPECT_NEAR(rcond, kTridiagonalRcond, 1e-12);
 }
 
+// ---- orders of the blocked road (full-storage LAPACK on a work copy) ----
+
+// Order 40: S40(i, j) = cos(0.01 (i + 1)(j + 1)) / 2 off the diagonal and 40
+// on it (positive definite), and T40 = S40 - 60 I (indefinite). Reference
+// values from numpy 1.24 / scipy 1.10:
+//   i = np.arange(1, 41.); a = np.cos(0.01 * np.outer(i, i)) / 2
+//   np.fill_diagonal(a, 40); np.linalg.inv(a), np.linalg.cholesky(a),
+//   np.linalg.slogdet(a); b = a - 60 * np.eye(40): np.linalg.inv(b),
+//   np.linalg.det(b); f = a.copy(); f[24, 24] = -1:
+//   scipy.linalg.lapack.dpotrf(f, lower=1)[1] == 25.
+PackedSymMatrix Order40(double shift) {
+    PackedSymMatrix a;
+    a.Allocate(40);
+    for (int j = 0; j < 40; ++j)
+        for (int i = j; i < 40; ++i) *a.At(i, j) = i == j ? 40 + shift : std::cos(0.01 * (i + 1) * (j + 1)) / 2;
+    return a;
+}
+
+struct InverseEntry {
+    int i, j;
+    double value;
+};
+const InverseEntry kInverseS40[] = {{0, 0, 0.025144752739676625},
+                                    {17, 3, -0.0002455294654634388},
+                                    {39, 0, -0.0002977406881453767},
+                                    {39, 39, 0.025079120549532933}};
+const InverseEntry kInverseT40[] = {{0, 0, -0.051283935225049905},
+                                    {17, 3, -0.0009691146910548144},
+                                    {39, 0, -0.0011608079218329832},
+                                    {39, 39, -0.05059517137427694}};
+
+void ExpectEntries(const PackedSymMatrix& inverse, const InverseEntry* entries, int count) {
+    for (int k = 0; k < count; ++k)
+        EXPECT_NEAR(inverse(entries[k].i, entries[k].j), entries[k].value, 1e-13 * std::fabs(entries[k].value))
+            << entries[k].i << "," << entries[k].j;
+}
+
+TEST_F(FactorisationsTest, BlockedRoadFactorsAndInvertsLargerOrders) {
+    PackedSymMatrix l = Order40(0);
+    double rcond = 0;
+    ASSERT_EQ(PackedCholesky(l, &rcond), 0);
+    EXPECT_NEAR(*l.At(0, 0), 6.324555320336759, 1e-14);
+    EXPECT_NEAR(*l.At(17, 3), 0.05678011038349451, 1e-15);
+    EXPECT_NEAR(*l.At(39, 39), 6.314570967271472, 1e-14);
+    // The estimator may only overstate the exact 0.45768736140147187 (numpy).
+    EXPECT_GE(rcond, 0.45768736140147187 * (1 - 1e-12));
+    EXPECT_LE(rcond, 3 * 0.45768736140147187);
+    ASSERT_EQ(PackedCholeskyInverse(l), 0);
+    ExpectEntries(l, kInverseS40, 4);
+
+    ExpectEntries(PackedSymInverse(Order40(0), kEpsilon), kInverseS40, 4);
+    ExpectEntries(PackedSymInverse(Order40(-60), kEpsilon), kInverseT40, 4);
+    EXPECT_FALSE(ErrorPending());
+
+    PackedSymMatrix factor = Order40(-60);
+    IntVector pivots;
+    ASSERT_TRUE(pivots.Allocate(40));
+    ASSERT_EQ(BunchKaufmanFactor(factor, pivots, &rcond), 0);
+    EXPECT_GT(rcond, 0.1);
+    BunchKaufmanInverse(factor, pivots);
+    ExpectEntries(factor, kInverseT40, 4);
+
+    double mantissa = 0;
+    int exponent = 0;
+    PackedSymDeterminant(&mantissa, &exponent, Order40(0));
+    EXPECT_NEAR(std::log(mantissa) + exponent * std::log(2.0), 147.4927162648385, 1e-12);
+    PackedSymDeterminant(&mantissa, &exponent, Order40(-60));
+    EXPECT_NEAR(std::ldexp(mantissa, exponent), 8.448199798359223e+51, 1e-12 * 8.448199798359223e+51);
+}
+
+TEST_F(FactorisationsTest, BlockedRoadKeepsTheSingularityTests) {
+    // The leading minor of order 25 is the first that is not positive definite.
+    PackedSymMatrix failing = Order40(0);
+    *failing.At(24, 24) = -1;
+    double rcond = 1;
+    EXPECT_EQ(PackedCholesky(failing, &rcond), 25);
+    EXPECT_EQ(rcond, 0.0);
+    EXPECT_FALSE(ErrorPending());
+    failing = Order40(0);
+    *failing.At(24, 24) = -1;
+    PackedCholeskyOrError(failing, kEpsilon);
+    EXPECT_EQ(ErrorCode(), 15);
+    ClearError();
+
+    // The matrix of ones (rank 1): neither route inverts it.
+    PackedSymMatrix ones;
+    ASSERT_TRUE(ones.Allocate(40));
+    ones.Fill(1.0);
+    PackedSymMatrix inverse = PackedSymInverse(ones, kEpsilon);
+    EXPECT_EQ(ErrorCode(), 15);
+    EXPECT_TRUE(IsNA(inverse(39, 0)));
+    EXPECT_EQ(ones(39, 0), 1.0);  // the argument is not changed
+    ClearError();
+    double mantissa = 9;
+    int exponent = 9;
+    PackedSymDeterminant(&mantissa, &exponent, ones);
+    EXPECT_EQ(mantissa, 0.0);
+    EXPECT_EQ(exponent, 0);
+    // Positive definite but too poorly conditioned for the tolerance.
+    PackedSymMatrix poor = Order40(0);
+    *poor.At(0, 0) = 1e-18;
+    for (int i = 1; i < 40; ++i) *poor.At(i, 0) = 0.0;
+    inverse = PackedSymInverse(poor, 1e-12);
+    EXPECT_EQ(ErrorCode(), 15);
+    EXPECT_TRUE(IsNA(inverse(5, 5)));
+}
+
 }  // namespace

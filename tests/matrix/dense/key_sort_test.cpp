@@ -71,6 +71,38 @@ TEST(RefineGroupsTest, LargeListsSortLikeAStableReference) {
     EXPECT_EQ(groups, std::unique(distinct.begin(), distinct.end()) - distinct.begin());
 }
 
+TEST(RefineGroupsTest, InputsThatDefeatAPlainQuicksortSortThroughTheHeapSortFallback) {
+    // Reversed and organ-pipe keys defeat the median of three; past the
+    // depth limit the ranges left are heap sorted.
+    constexpr int n = 3000;
+    const struct {
+        const char* what;
+        double (*key)(int i);
+    } patterns[] = {
+        {"reversed", [](int i) { return static_cast<double>(n - i); }},
+        {"organ-pipe", [](int i) { return static_cast<double>(i < n / 2 ? i : n - i); }},
+        {"sorted", [](int i) { return static_cast<double>(i); }},
+        {"all equal", [](int) { return 4.0; }},
+    };
+    for (const auto& pattern : patterns) {
+        std::vector<double> keys(n);
+        for (int i = 0; i < n; ++i) keys[i] = pattern.key(i);
+        std::vector<int> indices(n);
+        for (int i = 0; i < n; ++i) indices[i] = i;
+        Bytes breaks(n, 0);
+        const int groups = RefineGroupsByDouble(n, indices.data(), breaks.data(), keys.data(), 0);
+        std::vector<double> order;
+        for (int i : indices) order.push_back(keys[i]);
+        EXPECT_TRUE(std::is_sorted(order.begin(), order.end())) << pattern.what;
+        std::vector<int> seen = indices;
+        std::sort(seen.begin(), seen.end());
+        for (int i = 0; i < n; ++i) ASSERT_EQ(seen[i], i) << pattern.what;  // still a permutation
+        std::vector<double> distinct = keys;
+        std::sort(distinct.begin(), distinct.end());
+        EXPECT_EQ(groups, std::unique(distinct.begin(), distinct.end()) - distinct.begin()) << pattern.what;
+    }
+}
+
 TEST(RefineGroupsTest, TextKeysWithEmptyTextsMissing) {
     const char texts[] = "b\0\0" "a\0\0" "\0\0\0" "b\0x" "ab\0";  // width 3; "b\0x" equals "b"
     std::vector<int> indices = {0, 1, 2, 3, 4};
