@@ -1,6 +1,6 @@
 # The two set-up commands of the README: `make run` builds ostrel and runs the
-# sample program, `make test` builds everything and runs every test. Both
-# install the Debian packages they need when they are missing.
+# sample program, `make test` builds everything and runs every test but the
+# slow ones. Both install the Debian packages they need when they are missing.
 #
 # With CI=true (as .ci/run sets it; `make ci` is the same), `make test` also
 # holds the gates: warnings are errors, the sanitizer build's tests run
@@ -14,7 +14,7 @@ JOBS ?= $(shell nproc)
 CI ?=
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
 
-.PHONY: deps configure build run check test ci asan clang-check clean
+.PHONY: deps configure build run check test test-slow ci asan clang-check clean
 
 deps:
 	@missing=""; \
@@ -39,9 +39,13 @@ run: build
 	@./$(BUILD_DIR)/app/ostrel examples/demo.prg; rc=$$?; \
 	echo "ostrel exited with status $$rc"; [ $$rc -le 1 ]
 
-# Builds BUILD_DIR and runs every test in it.
+# Builds BUILD_DIR and runs every test in it. Programs labelled slow are
+# left out of the default run; `make test-slow` runs them.
 check: build
-	cd $(BUILD_DIR) && OPENBLAS_NUM_THREADS=1 ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && OPENBLAS_NUM_THREADS=1 ctest --output-on-failure -j $(JOBS) -LE slow
+
+test-slow: build
+	cd $(BUILD_DIR) && OPENBLAS_NUM_THREADS=1 ctest --output-on-failure -j $(JOBS) -L slow
 
 test: check
 ifeq ($(CI),true)

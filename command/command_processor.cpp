@@ -12,7 +12,11 @@ struct KeywordRow {
     int code;
 };
 
-// The command keywords, sorted; an empty row ends the table.
+// The command keywords, sorted; an empty row ends the table. When commands
+// come, each is one row of an X-macro table (keyword, code, handler) beside
+// this file, expanded here and into the enum of command codes, as the error
+// codes (core/text/error_codes.def) and the matrix views
+// (matrix/objects/matrix_views.def) are.
 constexpr KeywordRow kCommandKeywords[] = {{nullptr, -1}};
 
 int LookupCommandKeyword(const vstring& keyword) {
@@ -33,7 +37,7 @@ int ExecuteCommandLine(const vstring& line) {
     if (keyword.IsEmpty() && !ErrorPending()) return 0;
     if (!ErrorPending()) {
         keyword.MakeUpperAll();
-        if (LookupCommandKeyword(keyword) < 0) SetErrorWithText(2, keyword, EmptyVString());
+        if (LookupCommandKeyword(keyword) < 0) SetErrorWithText(kErrorIllegalCommand, keyword, EmptyVString());
     }
     int code = ErrorCode();
     PumpMessages();

@@ -1,7 +1,6 @@
 // Start-up of the core runtime.
 #include "core/startup.h"
 
-#include "core/memory/file_advisor.h"
 #include "core/memory/memory_globals.h"
 #include "core/objects/object_label.h"
 #include "core/settings/program_settings.h"
@@ -9,14 +8,12 @@
 #include "core/text/error_display.h"
 #include "platform/event_queue.h"
 
-void StartCoreRuntime() {
+void StartCore() {
     static bool started = false;
     if (started) return;
     started = true;
-    // The allocators exist before any text or object, and the watched-file
-    // registry is made now so that it is torn down at exit.
+    // The allocators exist before any text or object.
     StartMemoryAllocators();
-    TheFileAdvisor();
     ErrorDisplay display;
     display.Beep = platform::MessageBeep;
     RegisterErrorDisplay(display);

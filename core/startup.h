@@ -3,5 +3,5 @@
 // then the settings store.
 #pragma once
 
-// Called once by the program before anything else; later calls do nothing.
-void StartCoreRuntime();
+// Called by StartOstrel before anything else; later calls do nothing.
+void StartCore();

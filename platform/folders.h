@@ -32,5 +32,8 @@ std::string DefaultSettingsDirectory();
 bool IsExistingDirectory(const std::string& path);
 // Creates the directory and its missing parents; true when it exists after.
 bool CreateDirectories(const std::string& path);
+// Appends the whole file to contents; false when it cannot be opened or a
+// read fails (what was read before the failure stays appended).
+bool ReadWholeFile(const char* path, std::string* contents);
 
 }  // namespace platform

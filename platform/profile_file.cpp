@@ -2,6 +2,7 @@
 #include "platform/profile_file.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/folders.h"
 #include "platform/windows1252.h"
 
 namespace platform {
@@ -21,17 +23,6 @@ struct Line {
     std::string text;
     std::string end;  // "\n", "\r\n" or "" for a last line without one
 };
-
-bool ReadWholeFile(const char* path, std::string* contents) {
-    FILE* file = std::fopen(path, "rb");
-    if (!file) return false;
-    char buffer[8192];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) contents->append(buffer, n);
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    return !failed;
-}
 
 std::vector<Line> SplitLines(const std::string& contents) {
     std::vector<Line> lines;
@@ -138,28 +129,57 @@ Position Locate(const std::vector<Line>& lines, const char* section, const char*
     return found;
 }
 
-// Writes the contents beside the file and renames it over the old one,
-// keeping the old file's permissions.
-bool ReplaceFile(const char* path, const std::string& contents) {
-    std::string temporary = std::string(path) + ".new~";
-    mode_t mode = 0644;
-    struct stat info;
-    if (::stat(path, &info) == 0) mode = info.st_mode & 07777;
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode);
-    if (fd < 0) return false;
-    ::fchmod(fd, mode);
+// The file that a write replaces: path with its symbolic links followed, so
+// that a link to a settings file keeps pointing at the file that then holds
+// the new contents. A dangling link names the missing file that the write
+// creates. Empty after more hops than the kernel allows (a loop of links).
+std::string FinalTarget(const char* path) {
+    constexpr int kMaxLinkHops = 40;
+    std::string current = path;
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        struct stat info;
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+        char target[PATH_MAX];
+        ssize_t n = ::readlink(current.c_str(), target, sizeof target);
+        if (n <= 0 || n == static_cast<ssize_t>(sizeof target)) return std::string();
+        std::string next(target, static_cast<size_t>(n));
+        size_t slash = current.rfind('/');
+        if (next[0] != '/' && slash != std::string::npos) next = current.substr(0, slash + 1) + next;
+        current = next;
+    }
+    return std::string();
+}
+
+bool WriteAll(int fd, const std::string& contents) {
     size_t written = 0;
     while (written < contents.size()) {
         ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
         if (n < 0) {
             if (errno == EINTR) continue;
-            ::close(fd);
-            ::unlink(temporary.c_str());
             return false;
         }
         written += static_cast<size_t>(n);
     }
-    if (::close(fd) != 0 || std::rename(temporary.c_str(), path) != 0) {
+    return true;
+}
+
+// Writes the contents to a temporary file beside the file (after its links),
+// flushes it to the disk and renames it over the old one, keeping the old
+// file's permissions. False, with the old file untouched and no temporary
+// left, when any step fails: a folder that cannot be written, a path whose
+// folder part is a file, a folder standing where the file should be.
+bool ReplaceFile(const char* path, const std::string& contents) {
+    const std::string target = FinalTarget(path);
+    if (target.empty()) return false;
+    const std::string temporary = target + ".new~";
+    mode_t mode = 0644;
+    struct stat info;
+    if (::stat(target.c_str(), &info) == 0) mode = info.st_mode & 07777;
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode);
+    if (fd < 0) return false;
+    ::fchmod(fd, mode);
+    const bool written = WriteAll(fd, contents) && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !written || std::rename(temporary.c_str(), target.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }

@@ -26,9 +26,10 @@ int GetPrivateProfileInt(const char* section, const char* key, int defaultValue,
 // Sets key in section to value. The first matching key line of the first
 // matching section is replaced; a missing key is added after the last line of
 // its section, a missing section at the end of the file, a missing file is
-// created. The new file replaces the old one only once it is complete, so a
-// failed write leaves the old file as it was. False when the file cannot be
-// written.
+// created. The new file replaces the old one only once it is complete and
+// on the disk, so a failed write leaves the old file as it was. A path that
+// is a symbolic link is written through to the file it points to, and the
+// link stays. False when the file cannot be written.
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* path);
 

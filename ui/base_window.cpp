@@ -342,7 +342,7 @@ TBaseWindow* OpenObjectWindow(TBaseWindow* window, viewObject* view, bool visibl
     }
     window->MarkUpdated();
     if (!ErrorPending() && TheWindowRegistry().CountWindows() > kMaxOpenWindows) {
-        SetError(401);
+        SetError(kErrorTooManyWindows);
         ShowError();
     }
     return window;

@@ -51,12 +51,8 @@ void TDialog::SetWindowSize(int width, int height) {
 }
 
 int TDialog::DoModal() {
-    try {
-        if (!LoadTemplate()) return -1;
-        return CurrentDialogDriver().RunDialog(*this);
-    } catch (...) {
-        return -1;
-    }
+    if (!LoadTemplate()) return -1;
+    return CurrentDialogDriver().RunDialog(*this);
 }
 
 int TDialog::Initialise() {
@@ -114,48 +110,147 @@ void TDialog::EndDialog(int code) {
     endCode_ = code;
 }
 
+void TDialog::OnControlChanged(const DialogControl&) {}
+
 bool TDialog::HasControl(int id) const {
     return std::any_of(controls_.begin(), controls_.end(), [id](const DialogControl& c) { return c.id == id; });
 }
 
-DialogControl& TDialog::Control(int id) {
+DialogControl& TDialog::MutableControl(int id) {
     for (DialogControl& control : controls_)
         if (control.id == id) return control;
     assert(!"the dialog has no control of that id");
     std::abort();
 }
 
-const DialogControl& TDialog::Control(int id) const { return const_cast<TDialog*>(this)->Control(id); }
-
-void TDialog::SetControlText(int id, const std::string& text) { Control(id).text = text; }
+const DialogControl& TDialog::Control(int id) const { return const_cast<TDialog*>(this)->MutableControl(id); }
 
 const std::string& TDialog::ControlText(int id) const { return Control(id).text; }
 
-void TDialog::EnableControl(int id, int enable) { Control(id).enabled = enable != 0; }
-
-void TDialog::ShowControl(int id, int showCommand) { Control(id).visible = showCommand != kShowHide; }
-
-void TDialog::TypeText(int id, const std::string& text) {
-    DialogControl& control = Control(id);
-    if (control.kind == ControlKind::kEdit && control.textLimit > 0 &&
-        static_cast<int>(text.size()) > control.textLimit) {
-        control.text = text.substr(0, control.textLimit);
-    } else {
-        control.text = text;
-    }
+void TDialog::Changed(const DialogControl& control, ControlAspect aspect, bool byUser) {
+    if (observer_) observer_->ControlChanged(*this, control, aspect);
+    if (byUser) OnControlChanged(control);
 }
 
-void TDialog::SetControlValue(int id, int value) { Control(id).value = value; }
+template <class T>
+void TDialog::SetField(int id, T DialogControl::*field, const T& value, ControlAspect aspect) {
+    DialogControl& control = MutableControl(id);
+    if (control.*field == value) return;
+    control.*field = value;
+    Changed(control, aspect, false);
+}
 
-void TDialog::Click(int id) {
-    if (ended_) return;
-    if (HasControl(id)) {
-        DialogControl& control = Control(id);
-        if (!control.enabled) return;
-        if (control.kind == ControlKind::kCheckBox) control.value = control.value ? 0 : 1;
-        else if (control.kind == ControlKind::kRadioButton) control.value = 1;
+void TDialog::SetControlText(int id, const std::string& text) {
+    SetField(id, &DialogControl::text, text, ControlAspect::kText);
+}
+
+void TDialog::SetControlValue(int id, int value) { SetField(id, &DialogControl::value, value, ControlAspect::kValue); }
+
+void TDialog::EnableControl(int id, int enable) {
+    SetField(id, &DialogControl::enabled, enable != 0, ControlAspect::kEnabled);
+}
+
+void TDialog::ShowControl(int id, int showCommand) {
+    SetField(id, &DialogControl::visible, showCommand != kShowHide, ControlAspect::kVisible);
+}
+
+void TDialog::SetControlItems(int id, const std::vector<std::string>& items) {
+    DialogControl& control = MutableControl(id);
+    control.items = items;
+    control.value = -1;
+    Changed(control, ControlAspect::kItems, false);
+}
+
+void TDialog::SetControlTextLimit(int id, int limit) {
+    SetField(id, &DialogControl::textLimit, limit, ControlAspect::kTextLimit);
+}
+
+void TDialog::SetControlRect(int id, const UiRect& rect) {
+    SetField(id, &DialogControl::rect, rect, ControlAspect::kLayout);
+}
+
+void TDialog::SetControlFont(int id, const FontDescription& font) {
+    DialogControl& control = MutableControl(id);
+    control.font = font;
+    Changed(control, ControlAspect::kLayout, false);
+}
+
+namespace {
+
+// Whether the user can reach the control at all.
+const DialogControl* Reachable(const TDialog& dialog, int id) {
+    if (!dialog.HasControl(id)) return nullptr;
+    const DialogControl& control = dialog.Control(id);
+    return control.visible && control.enabled ? &control : nullptr;
+}
+
+}  // namespace
+
+bool TDialog::TypeText(int id, const std::string& text) {
+    if (!Reachable(*this, id)) return false;
+    DialogControl& control = MutableControl(id);
+    std::string kept = text;
+    if (control.kind == ControlKind::kEdit && control.textLimit > 0 &&
+        static_cast<int>(kept.size()) > control.textLimit)
+        kept.resize(control.textLimit);
+    if (control.text == kept) return true;
+    control.text = kept;
+    Changed(control, ControlAspect::kText, true);
+    return true;
+}
+
+bool TDialog::SelectValue(int id, int value) {
+    if (!Reachable(*this, id)) return false;
+    DialogControl& control = MutableControl(id);
+    switch (control.kind) {
+        case ControlKind::kCheckBox:
+        case ControlKind::kRadioButton:
+            if (value != 0 && value != 1) return false;
+            break;
+        case ControlKind::kComboBox:
+        case ControlKind::kListBox:
+            if (value < -1 || value >= static_cast<int>(control.items.size())) return false;
+            break;
+        default:
+            return false;
     }
-    OnCommand(id);
+    if (control.value == value) return true;
+    control.value = value;
+    if (control.kind == ControlKind::kComboBox) {
+        control.text = value >= 0 ? control.items[value] : std::string();
+        if (observer_) observer_->ControlChanged(*this, control, ControlAspect::kText);
+    }
+    Changed(control, ControlAspect::kValue, true);
+    return true;
+}
+
+bool TDialog::Click(int id) {
+    if (ended_ || !Reachable(*this, id)) return false;
+    DialogControl& control = MutableControl(id);
+    switch (control.kind) {
+        case ControlKind::kCheckBox:
+            control.value = control.value ? 0 : 1;
+            Changed(control, ControlAspect::kValue, true);
+            break;
+        case ControlKind::kRadioButton:
+            if (control.value != 1) {
+                control.value = 1;
+                Changed(control, ControlAspect::kValue, true);
+            }
+            break;
+        case ControlKind::kButton:
+        case ControlKind::kDefaultButton:
+            break;
+        default:
+            return false;
+    }
+    // The change may have ended the dialog.
+    if (!ended_) OnCommand(id);
+    return true;
+}
+
+void TDialog::PressEscape() {
+    if (!ended_) OnCommand(kIdCancel);
 }
 
 int TDialog::DefaultButtonId() const {
@@ -196,8 +291,9 @@ int RunModalDialog(TDialog* dialog, int repaintAfter) {
     int result;
     {
         ModalDepthScope depth;
-        result = dialog->DoModal();
-        delete dialog;
+        std::unique_ptr<TDialog> owned(dialog);
+        result = owned->DoModal();
+        owned.reset();
 
         if (repaintAfter) frame.RepaintMainFrame();
         ShowShellCursor(TheBusyCursor().Count() > 0 ? CursorKind::kWait : CursorKind::kArrow);
@@ -251,24 +347,23 @@ UiRect PlaceWindowOver(const UiRect& window, const UiRect* owner, const UiRect* 
 
 void ExchangeEditText(TDialog& dialog, bool save, int controlId, char* buffer, int maxCount) {
     if (maxCount <= 0) return;
-    DialogControl& control = dialog.Control(controlId);
     if (save) {
-        size_t n = std::min(control.text.size(), static_cast<size_t>(maxCount - 1));
-        std::memcpy(buffer, control.text.data(), n);
+        const std::string& text = dialog.ControlText(controlId);
+        size_t n = std::min(text.size(), static_cast<size_t>(maxCount - 1));
+        std::memcpy(buffer, text.data(), n);
         buffer[n] = 0;
     } else {
-        control.textLimit = maxCount - 1;
-        control.text = buffer;
+        dialog.SetControlTextLimit(controlId, maxCount - 1);
+        dialog.SetControlText(controlId, buffer);
     }
 }
 
 void ExchangeEditString(TDialog& dialog, bool save, int controlId, std::string& text, int limit) {
-    DialogControl& control = dialog.Control(controlId);
     if (save) {
-        text = control.text;
+        text = dialog.ControlText(controlId);
     } else {
-        control.textLimit = limit;
-        control.text = text;
+        dialog.SetControlTextLimit(controlId, limit);
+        dialog.SetControlText(controlId, text);
     }
 }
 
@@ -306,25 +401,22 @@ std::string FormatDouble(double value) {
 }  // namespace
 
 bool ExchangeEditInt(TDialog& dialog, bool save, int controlId, int& value) {
-    DialogControl& control = dialog.Control(controlId);
     if (!save) {
-        control.text = std::to_string(value);
+        dialog.SetControlText(controlId, std::to_string(value));
         return true;
     }
-    return ParseWholeInt(control.text, &value);
+    return ParseWholeInt(dialog.ControlText(controlId), &value);
 }
 
 bool ExchangeEditDouble(TDialog& dialog, bool save, int controlId, double& value) {
-    DialogControl& control = dialog.Control(controlId);
     if (!save) {
-        control.text = FormatDouble(value);
+        dialog.SetControlText(controlId, FormatDouble(value));
         return true;
     }
-    return ParseWholeDouble(control.text, &value);
+    return ParseWholeDouble(dialog.ControlText(controlId), &value);
 }
 
 void ExchangeCheck(TDialog& dialog, bool save, int controlId, int& value) {
-    DialogControl& control = dialog.Control(controlId);
-    if (save) value = control.value;
-    else control.value = value ? 1 : 0;
+    if (save) value = dialog.Control(controlId).value;
+    else dialog.SetControlValue(controlId, value ? 1 : 0);
 }

@@ -11,6 +11,7 @@
 #include "ui/dialog_template.h"
 
 class TBaseWindow;
+class TDialog;
 class vstring;
 
 // End codes of dialogs and message boxes.
@@ -22,6 +23,28 @@ constexpr int kIdYesToAll = 160;
 constexpr int kIdAll = 161;
 constexpr int kIdMerge = 165;
 
+// What of a control changed, as the model tells the view.
+enum class ControlAspect {
+    kText,
+    kValue,
+    kEnabled,
+    kVisible,
+    kItems,
+    kTextLimit,
+    // Rectangle or font.
+    kLayout,
+};
+
+// Whatever shows a dialog (a driver, the desktop front end) registers one of
+// these to hear of every change to a control's record after it first drew
+// the dialog, whether the user or the dialog's own code made it. The
+// control is passed as it is after the change.
+class DialogObserver {
+public:
+    virtual ~DialogObserver() = default;
+    virtual void ControlChanged(const TDialog& dialog, const DialogControl& control, ControlAspect aspect) = 0;
+};
+
 class TDialog {
 public:
     // A null owner means the command window. An owner that is neither the
@@ -32,7 +55,8 @@ public:
     TDialog& operator=(const TDialog&) = delete;
 
     // Runs the dialog through the current driver and returns its end code;
-    // -1 when the template is missing or the run fails.
+    // -1 when the template is missing. An exception (memory exhausted, a
+    // broken invariant) passes through to the caller.
     virtual int DoModal();
     // Fills the controls (data exchange) and places the dialog over its
     // owner; returns 1.
@@ -43,6 +67,12 @@ public:
     virtual bool DoDataExchange(bool save);
     // A button or other command; false when nothing handled it.
     virtual bool OnCommand(int id);
+    // The user changed a control (typed into it, checked it, picked an
+    // item): the control is passed with its new text and value. This is
+    // where a dialog enables, shows or refills its other controls; changes
+    // it makes through the Set... functions are not told back to it.
+    // Default: nothing.
+    virtual void OnControlChanged(const DialogControl& control);
     virtual void OnOK();
     virtual void OnCancel();
     // The text a notice writes when no one sees the dialog: the message as
@@ -54,23 +84,48 @@ public:
     int EndCode() const { return endCode_; }
 
     // --- controls -------------------------------------------------------------
+    // Records change only through the functions below, so that the observer
+    // hears of every change.
     bool HasControl(int id) const;
     // The control of that id; it must exist.
-    DialogControl& Control(int id);
     const DialogControl& Control(int id) const;
-    std::vector<DialogControl>& Controls() { return controls_; }
     const std::vector<DialogControl>& Controls() const { return controls_; }
-    void SetControlText(int id, const std::string& text);
     const std::string& ControlText(int id) const;
+
+    // What the dialog's code does: the record changes and the observer is
+    // told; the dialog itself is not (OnControlChanged is for the user).
+    void SetControlText(int id, const std::string& text);
+    void SetControlValue(int id, int value);
     void EnableControl(int id, int enable);
     void ShowControl(int id, int showCommand);
-    // What the user does: typing into an edit keeps at most its text limit;
-    // a click on a button (or check box) runs its command.
-    void TypeText(int id, const std::string& text);
-    void SetControlValue(int id, int value);
-    void Click(int id);
+    // The items of a combo or list box; the selection is cleared (-1).
+    void SetControlItems(int id, const std::vector<std::string>& items);
+    void SetControlTextLimit(int id, int limit);
+    void SetControlRect(int id, const UiRect& rect);
+    void SetControlFont(int id, const FontDescription& font);
+
+    // What the user does. Each returns false and changes nothing when the
+    // user could not do it: no such control, or it is hidden or disabled,
+    // or (SelectValue) the value is not one the control takes. A change is
+    // written, told to the observer, then to the dialog (OnControlChanged).
+    // Typing into an edit keeps at most its text limit.
+    bool TypeText(int id, const std::string& text);
+    // The check state of a check box or radio button (0 or 1), the item
+    // of a combo or list box (-1 for none; a combo box then shows the
+    // item's text).
+    bool SelectValue(int id, int value);
+    // A click on a button, check box or radio button: a check box toggles
+    // and a radio button is set (told as a change), then its command runs.
+    bool Click(int id);
+    // Esc: the Cancel command, whether or not the dialog shows a Cancel
+    // button.
+    void PressEscape();
     // The default push button's id, 0 without one.
     int DefaultButtonId() const;
+
+    // The view that shows the dialog (not owned; null for none).
+    void SetObserver(DialogObserver* observer) { observer_ = observer; }
+    DialogObserver* Observer() const { return observer_; }
 
     // --- window ---------------------------------------------------------------
     const std::string& TemplateName() const { return templateName_; }
@@ -103,7 +158,16 @@ protected:
 
 private:
     std::string caption_;
+    DialogControl& MutableControl(int id);
+    // Writes one field of a control and tells the observer, unless the
+    // field already holds the value.
+    template <class T>
+    void SetField(int id, T DialogControl::*field, const T& value, ControlAspect aspect);
+    // Tells the observer and, for a change the user made, the dialog.
+    void Changed(const DialogControl& control, ControlAspect aspect, bool byUser);
+
     std::vector<DialogControl> controls_;
+    DialogObserver* observer_ = nullptr;
     FontDescription font_;
     UiRect windowRect_;
     int frameWidth_ = 3;
@@ -127,8 +191,24 @@ public:
     ModalDepthScope& operator=(const ModalDepthScope&) = delete;
 };
 
+// Registers an observer on a dialog for a scope and restores the one before.
+class DialogObserverScope {
+public:
+    DialogObserverScope(TDialog& dialog, DialogObserver* observer)
+        : dialog_(dialog), previous_(dialog.Observer()) {
+        dialog.SetObserver(observer);
+    }
+    ~DialogObserverScope() { dialog_.SetObserver(previous_); }
+    DialogObserverScope(const DialogObserverScope&) = delete;
+    DialogObserverScope& operator=(const DialogObserverScope&) = delete;
+
+private:
+    TDialog& dialog_;
+    DialogObserver* previous_;
+};
+
 // Shows a heap-allocated dialog modally and deletes it, also when it is
-// refused. Returns its end code, -1 when it failed to run, 2 when it was
+// refused or an exception leaves the run. Returns its end code, -1 when it failed to run, 2 when it was
 // refused (an error is pending, or no dialog).
 int RunModalDialog(TDialog* dialog, int repaintAfter);
 

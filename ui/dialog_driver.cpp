@@ -19,7 +19,6 @@ ScriptedDialogDriver& DefaultDriver() {
 DialogDriver* currentDriver = nullptr;
 
 constexpr int kMessageText = 101;
-constexpr int kIncompleteInBatch = 80;
 
 bool IsButton(const DialogControl& control) {
     return control.kind == ControlKind::kButton || control.kind == ControlKind::kDefaultButton;
@@ -27,19 +26,140 @@ bool IsButton(const DialogControl& control) {
 
 bool SameName(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
 
-void ApplyInput(TDialog& dialog, const ControlInput& input) {
-    if (!dialog.HasControl(input.id)) return;
-    if (input.isValue) dialog.SetControlValue(input.id, input.value);
-    else dialog.TypeText(input.id, input.text);
+// A button's label without the "&" marks, and its underlined letter.
+std::string PlainLabel(const std::string& label, char* accelerator) {
+    std::string plain;
+    *accelerator = 0;
+    for (size_t i = 0; i < label.size(); ++i) {
+        if (label[i] == '&' && i + 1 < label.size()) {
+            if (!*accelerator) *accelerator = label[i + 1];
+            continue;
+        }
+        plain += label[i];
+    }
+    while (!plain.empty() && plain.back() == ' ') plain.pop_back();
+    if (!*accelerator && !plain.empty()) *accelerator = plain[0];
+    return plain;
 }
 
-void PrintNotice(const std::string&, const std::string& text) {
+void WriteUtf8(FILE* stream, const std::string& text) {
     std::string shown = platform::Windows1252ToUtf8(text);
-    std::fprintf(stderr, "%s\n", shown.c_str());
-    std::fflush(stderr);
+    std::fputs(shown.c_str(), stream);
+    std::fflush(stream);
 }
 
-void RefuseUnscripted(const std::string& name) { SetErrorWithChars(kIncompleteInBatch, name.c_str(), ""); }
+void PrintNotice(const std::string&, const std::string& text) { WriteUtf8(stderr, text + "\n"); }
+
+void RefuseUnscripted(const std::string& name) { SetErrorWithChars(kErrorIncompleteInBatch, name.c_str(), ""); }
+
+// The name of a standard end code, "" for others.
+const char* EndCodeName(int id) {
+    switch (id) {
+        case kIdOk: return "OK";
+        case kIdCancel: return "Cancel";
+        case kIdYes: return "Yes";
+        case kIdNo: return "No";
+        case kIdYesToAll: return "Yes to All";
+        case kIdAll: return "All";
+        case kIdMerge: return "Merge";
+        default: return "";
+    }
+}
+
+// Error 80 for a script that does what no user of the dialog could: the
+// template as subject, the control or button and why as detail.
+void RefuseScript(const std::string& name, const std::string& detail) {
+    SetErrorWithChars(kErrorIncompleteInBatch, name.c_str(), ("- " + detail).c_str());
+}
+
+// "button 160 (Yes to All)" or "control 12 (Show)": the id and the label
+// the control shows or the standard name of the id.
+std::string Named(const char* what, const TDialog& dialog, int id) {
+    std::string label = EndCodeName(id);
+    if (dialog.HasControl(id)) {
+        const DialogControl& control = dialog.Control(id);
+        const bool labelled = IsButton(control) || control.kind == ControlKind::kCheckBox ||
+                              control.kind == ControlKind::kRadioButton;
+        char accelerator;
+        label = labelled ? PlainLabel(control.text, &accelerator) : "";
+    }
+    std::string words = std::string(what) + " " + std::to_string(id);
+    if (!label.empty()) words += " (" + label + ")";
+    return words;
+}
+
+// Why the user could not use the control; "" when the dialog has it shown
+// and enabled.
+std::string Unreachable(const char* what, const TDialog& dialog, int id, const char* where) {
+    if (!dialog.HasControl(id)) return "no " + Named(what, dialog, id) + where;
+    const DialogControl& control = dialog.Control(id);
+    if (!control.visible) return Named(what, dialog, id) + where + " is hidden";
+    if (!control.enabled) return Named(what, dialog, id) + where + " is disabled";
+    return "";
+}
+
+// One input of a script, as the user would make it; false (error 80 set)
+// when the user could not.
+bool ApplyInput(TDialog& dialog, const ControlInput& input, const std::string& name, const char* where) {
+    std::string why = Unreachable("control", dialog, input.id, where);
+    if (why.empty()) {
+        if (input.isValue ? dialog.SelectValue(input.id, input.value) : dialog.TypeText(input.id, input.text))
+            return true;
+        why = Named("control", dialog, input.id) + where +
+              (input.isValue ? " cannot take the value " + std::to_string(input.value) : " cannot take text");
+    }
+    RefuseScript(name, why);
+    return false;
+}
+
+// The script's button: Cancel as Esc gives it, any other by a click on it;
+// false (error 80 set) when the dialog does not show it enabled.
+bool PressScriptedButton(TDialog& dialog, int id, const std::string& name, const char* where) {
+    if (id == kIdCancel) {
+        dialog.PressEscape();
+        return true;
+    }
+    std::string why = Unreachable("button", dialog, id, where);
+    if (why.empty() && !dialog.Click(id)) why = Named("control", dialog, id) + where + " is not a button";
+    if (why.empty()) return true;
+    RefuseScript(name, why);
+    return false;
+}
+
+// Records the changes a view of the dialog (or the sheet's pages) is told
+// of, with the page they belong to.
+class ChangeRecorder : public DialogObserver {
+public:
+    ChangeRecorder(std::vector<ShownDialog::Change>& changes, const TPropertySheet* sheet)
+        : changes_(changes), sheet_(sheet) {}
+    void ControlChanged(const TDialog& dialog, const DialogControl& control, ControlAspect aspect) override {
+        int page = -1;
+        if (sheet_)
+            for (int index = 0; index < sheet_->PageCount(); ++index)
+                if (sheet_->Page(index) == &dialog) page = index;
+        changes_.push_back(ShownDialog::Change{page, control.id, aspect, control});
+    }
+
+private:
+    std::vector<ShownDialog::Change>& changes_;
+    const TPropertySheet* sheet_;
+};
+
+// Takes an observer off the pages of a sheet when the run is over.
+class SheetObserverScope {
+public:
+    SheetObserverScope(TPropertySheet& sheet, DialogObserver* observer) : sheet_(sheet), observer_(observer) {}
+    ~SheetObserverScope() {
+        for (int index = 0; index < sheet_.PageCount(); ++index)
+            if (sheet_.Page(index)->Observer() == observer_) sheet_.Page(index)->SetObserver(nullptr);
+    }
+    SheetObserverScope(const SheetObserverScope&) = delete;
+    SheetObserverScope& operator=(const SheetObserverScope&) = delete;
+
+private:
+    TPropertySheet& sheet_;
+    DialogObserver* observer_;
+};
 
 }  // namespace
 
@@ -79,64 +199,97 @@ void ScriptedDialogDriver::WriteNotice(const TDialog& dialog) {
 
 int ScriptedDialogDriver::RunDialog(TDialog& dialog) {
     dialog.Initialise();
+    const std::string& name = dialog.TemplateName();
     ShownDialog shown;
-    shown.templateName = dialog.TemplateName();
+    shown.templateName = name;
     shown.caption = dialog.Caption();
     shown.pages.push_back(ShownDialog::Page{-1, dialog.Controls()});
     transcript_.push_back(shown);
-    size_t entry = transcript_.size() - 1;
+    // By index: a dialog opened while this one runs adds to the transcript.
+    const size_t entry = transcript_.size() - 1;
 
-    while (!dialog.IsEnded()) {
-        if (NextAnswerFits(dialog.TemplateName())) {
-            ScriptedAnswer answer = answers_.front();
-            answers_.pop_front();
-            transcript_[entry].scripted = true;
-            for (const ControlInput& input : answer.inputs) ApplyInput(dialog, input);
-            dialog.Click(answer.button);
-            continue;
+    std::vector<ShownDialog::Change> changes;
+    ChangeRecorder recorder(changes, nullptr);
+    {
+        DialogObserverScope observing(dialog, &recorder);
+        while (!dialog.IsEnded()) {
+            if (NextAnswerFits(name)) {
+                ScriptedAnswer answer = answers_.front();
+                answers_.pop_front();
+                transcript_[entry].scripted = true;
+                bool done = true;
+                for (const ControlInput& input : answer.inputs)
+                    if (!(done = ApplyInput(dialog, input, name, ""))) break;
+                if (done && !dialog.IsEnded()) done = PressScriptedButton(dialog, answer.button, name, "");
+                if (!done) dialog.EndDialog(kIdCancel);
+                continue;
+            }
+            if (IsNoticeDialog(dialog)) {
+                WriteNotice(dialog);
+                dialog.Click(kIdOk);
+                if (dialog.IsEnded()) break;
+            }
+            RefuseUnscripted(name);
+            dialog.EndDialog(kIdCancel);
         }
-        if (IsNoticeDialog(dialog)) {
-            WriteNotice(dialog);
-            dialog.Click(kIdOk);
-            if (dialog.IsEnded()) break;
-        }
-        RefuseUnscripted(dialog.TemplateName());
-        dialog.EndDialog(kIdCancel);
     }
+    transcript_[entry].changes = std::move(changes);
     transcript_[entry].endCode = dialog.EndCode();
     return dialog.EndCode();
 }
 
 int ScriptedDialogDriver::RunSheet(TPropertySheet& sheet) {
     sheet.Initialise();
+    const std::string& name = sheet.Caption();
     ShownDialog shown;
-    shown.templateName = sheet.Caption();
-    shown.caption = sheet.Caption();
+    shown.templateName = name;
+    shown.caption = name;
+    ChangeRecorder recorder(shown.changes, &sheet);
+    SheetObserverScope observing(sheet, &recorder);
+    // A page is seen (and observed) from when it is first shown.
     auto recordPage = [&](int index) {
         for (const ShownDialog::Page& page : shown.pages)
             if (page.index == index) return;
         shown.pages.push_back(ShownDialog::Page{index, sheet.Page(index)->Controls()});
+        sheet.Page(index)->SetObserver(&recorder);
     };
     if (sheet.ActivePageIndex() >= 0) recordPage(sheet.ActivePageIndex());
 
     while (!sheet.IsEnded()) {
-        if (!NextAnswerFits(sheet.Caption())) {
-            RefuseUnscripted(sheet.Caption());
+        if (!NextAnswerFits(name)) {
+            RefuseUnscripted(name);
             sheet.PressButton(kIdCancel);
             break;
         }
         ScriptedAnswer answer = answers_.front();
         answers_.pop_front();
         shown.scripted = true;
+        bool done = true;
         for (const ControlInput& input : answer.inputs) {
             int index = input.page >= 0 ? input.page : sheet.ActivePageIndex();
-            if (index < 0 || index >= sheet.PageCount()) continue;
+            if (index < 0 || index >= sheet.PageCount()) {
+                RefuseScript(name, "no page " + std::to_string(index));
+                done = false;
+                break;
+            }
+            // A page that cannot be left keeps the sheet where it is, as it
+            // would for the user: the input is not made.
             if (index != sheet.ActivePageIndex() && !sheet.SetActivePage(index)) continue;
             recordPage(index);
-            ApplyInput(*sheet.Page(index), input);
+            const std::string where = " on page " + std::to_string(index);
+            if (!(done = ApplyInput(*sheet.Page(index), input, name, where.c_str()))) break;
         }
-        if (answer.button == kIdOk || answer.button == kIdCancel) sheet.PressButton(answer.button);
-        else if (sheet.ActivePage()) sheet.ActivePage()->Click(answer.button);
+        if (!done) {
+            sheet.PressButton(kIdCancel);
+            break;
+        }
+        if (answer.button == kIdOk || answer.button == kIdCancel) {
+            sheet.PressButton(answer.button);
+        } else if (!sheet.ActivePage() ||
+                   !PressScriptedButton(*sheet.ActivePage(), answer.button, name, " on the shown page")) {
+            if (!ErrorPending()) RefuseScript(name, "no button " + std::to_string(answer.button));
+            sheet.PressButton(kIdCancel);
+        }
     }
     shown.endCode = sheet.EndCode();
     transcript_.push_back(shown);
@@ -158,41 +311,78 @@ bool TerminalDialogDriver::ReadLine(std::string* line) {
     return true;
 }
 
-void TerminalDialogDriver::Write(const std::string& text) {
-    std::string shown = platform::Windows1252ToUtf8(text);
-    std::fputs(shown.c_str(), output_);
-    std::fflush(output_);
-}
+void TerminalDialogDriver::Write(const std::string& text) { WriteUtf8(output_, text); }
 
 namespace {
 
-// A button's label without the "&" marks, and its underlined letter.
-std::string PlainLabel(const std::string& label, char* accelerator) {
-    std::string plain;
-    *accelerator = 0;
-    for (size_t i = 0; i < label.size(); ++i) {
-        if (label[i] == '&' && i + 1 < label.size()) {
-            if (!*accelerator) *accelerator = label[i + 1];
-            continue;
-        }
-        plain += label[i];
-    }
-    while (!plain.empty() && plain.back() == ' ') plain.pop_back();
-    if (!*accelerator && !plain.empty()) *accelerator = plain[0];
-    return plain;
-}
-
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+// Writes again a visible text the dialog changes while the user answers (a
+// count, a description of the choice made).
+class TerminalEcho : public DialogObserver {
+public:
+    explicit TerminalEcho(FILE* output) : output_(output) {}
+    void ControlChanged(const TDialog&, const DialogControl& control, ControlAspect aspect) override {
+        if (control.kind != ControlKind::kStatic || !control.visible || control.text.empty()) return;
+        if (aspect == ControlAspect::kText || aspect == ControlAspect::kVisible) WriteUtf8(output_, control.text + "\n");
+    }
+
+private:
+    FILE* output_;
+};
+
+// A whole number in the line, or false.
+bool ParseChoice(const std::string& line, int* number) {
+    if (line.empty() || line.size() > 9) return false;
+    int value = 0;
+    for (char c : line) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    *number = value;
+    return true;
+}
 
 }  // namespace
 
-void TerminalDialogDriver::AskEdits(TDialog& dialog) {
-    for (DialogControl& control : dialog.Controls()) {
-        if (control.kind != ControlKind::kEdit || !control.visible || !control.enabled) continue;
-        Write("[" + control.text + "]: ");
+void TerminalDialogDriver::AskControls(TDialog& dialog) {
+    TerminalEcho echo(output_);
+    DialogObserverScope observing(dialog, &echo);
+    // By position, rereading each record: an answer may enable, show or
+    // refill the controls after it.
+    for (size_t position = 0; position < dialog.Controls().size(); ++position) {
+        const DialogControl& control = dialog.Controls()[position];
+        if (!control.visible || !control.enabled) continue;
+        const int id = control.id;
+        char accelerator;
         std::string line;
-        if (!ReadLine(&line)) return;
-        if (!line.empty()) dialog.TypeText(control.id, line);
+        switch (control.kind) {
+            case ControlKind::kEdit:
+                Write("[" + control.text + "]: ");
+                if (!ReadLine(&line)) return;
+                if (!line.empty()) dialog.TypeText(id, line);
+                break;
+            case ControlKind::kCheckBox:
+                Write(PlainLabel(control.text, &accelerator) + (control.value ? " [x]" : " [ ]") + " (Y/N): ");
+                if (!ReadLine(&line)) return;
+                if (line.size() == 1 && (Upper(line[0]) == 'Y' || Upper(line[0]) == 'N'))
+                    dialog.SelectValue(id, Upper(line[0]) == 'Y' ? 1 : 0);
+                break;
+            case ControlKind::kComboBox:
+            case ControlKind::kListBox: {
+                if (control.items.empty()) break;
+                std::string list;
+                for (size_t item = 0; item < control.items.size(); ++item)
+                    list += "  " + std::to_string(item + 1) + ") " + control.items[item] + "\n";
+                Write(list + "[" + (control.value >= 0 ? std::to_string(control.value + 1) : std::string()) + "]: ");
+                if (!ReadLine(&line)) return;
+                int number;
+                if (ParseChoice(line, &number)) dialog.SelectValue(id, number - 1);
+                break;
+            }
+            default:
+                break;
+        }
     }
 }
 
@@ -248,8 +438,10 @@ int TerminalDialogDriver::RunDialog(TDialog& dialog) {
         if (control.kind == ControlKind::kStatic && control.visible && !control.text.empty())
             Write(control.text + "\n");
     for (int round = 0; round < 5 && !dialog.IsEnded(); ++round) {
-        AskEdits(dialog);
-        dialog.Click(AskButton(dialog, {}));
+        AskControls(dialog);
+        const int button = AskButton(dialog, {});
+        if (button == kIdCancel) dialog.PressEscape();
+        else dialog.Click(button);
     }
     if (!dialog.IsEnded()) dialog.EndDialog(kIdCancel);
     return dialog.EndCode();
@@ -261,7 +453,7 @@ int TerminalDialogDriver::RunSheet(TPropertySheet& sheet) {
     for (int round = 0; round < 5 && !sheet.IsEnded(); ++round) {
         for (int index = 0; index < sheet.PageCount(); ++index) {
             if (!sheet.SetActivePage(index)) break;
-            AskEdits(*sheet.Page(index));
+            AskControls(*sheet.Page(index));
         }
         if (!sheet.ActivePage()) break;
         sheet.PressButton(AskButton(*sheet.ActivePage(), {kIdOk, kIdCancel}) == kIdOk ? kIdOk : kIdCancel);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/dialog.h"
 #include "ui/dialog_template.h"
 
 class TDialog;
@@ -56,15 +57,24 @@ struct ScriptedAnswer {
 };
 
 // What a dialog showed: its controls as they were when the user first saw
-// them (each page of a sheet when it was first shown), and how it ended.
+// them (each page of a sheet when it was first shown), each change the view
+// was told of after that, in order, and how it ended.
 struct ShownDialog {
     struct Page {
         int index = -1;
         std::vector<DialogControl> controls;
     };
+    struct Change {
+        int page = -1;
+        int id = 0;
+        ControlAspect aspect = ControlAspect::kText;
+        // The control as it was after the change.
+        DialogControl control;
+    };
     std::string templateName;
     std::string caption;
     std::vector<Page> pages;
+    std::vector<Change> changes;
     int endCode = 0;
     bool scripted = false;
 
@@ -77,8 +87,15 @@ struct ShownDialog {
 // sink (standard error by default) and acknowledged with OK; any other
 // dialog ends at once with 2 and error 80 "Incomplete command in batch mode"
 // with the template as subject, so a batch run never waits for an answer.
-// A dialog that stays open after its button (a value did not validate) takes
-// the next answer of the same template, or ends as unscripted.
+// An answer does what a user could: its inputs go through TDialog::TypeText
+// and SelectValue, in order (so the dialog's reaction to each change runs
+// before the next), and its button is pressed with TDialog::Click. An input
+// to a control the dialog (or page) does not have, or that is hidden or
+// disabled, and a button it does not show enabled, end the dialog with 2 and
+// error 80 naming the template and the control or button. Cancel (2) is
+// always allowed, as Esc gives it. A dialog that stays open after its button
+// (a value did not validate) takes the next answer of the same template, or
+// ends as unscripted.
 class ScriptedDialogDriver : public DialogDriver {
 public:
     using NoticeSink = void (*)(const std::string& templateName, const std::string& text);
@@ -106,10 +123,13 @@ private:
     NoticeSink noticeSink_ = nullptr;
 };
 
-// Asks on a terminal: shows the dialog's texts, asks for each visible edit
-// (an empty line keeps the text) and for a button by its underlined letter.
-// Notices are written and acknowledged without asking. At the end of input
-// the dialog is cancelled.
+// Asks on a terminal: shows the dialog's texts, asks for each visible and
+// enabled edit, check box and combo or list box in turn (an empty line keeps
+// it) and for a button by its underlined letter. Answers go through the
+// same user functions of TDialog as the scripted ones, so a control the
+// dialog enables on a change is asked in the same round; a visible text the
+// dialog changes is written again. Notices are written and acknowledged
+// without asking. At the end of input the dialog is cancelled.
 class TerminalDialogDriver : public DialogDriver {
 public:
     TerminalDialogDriver(FILE* input, FILE* output) : input_(input), output_(output) {}
@@ -120,7 +140,7 @@ public:
 private:
     bool ReadLine(std::string* line);
     void Write(const std::string& text);
-    void AskEdits(TDialog& dialog);
+    void AskControls(TDialog& dialog);
     int AskButton(TDialog& dialog, const std::vector<int>& extraButtons);
 
     FILE* input_;

@@ -240,8 +240,8 @@ int MsgDialog::OnInitDialog() {
     }
 
     autoSized_ = HasControl(kMessageFrameId) && k >= 1;
-    DialogControl& textControl = Control(kMessageTextId);
-    if (autoSized_) textControl.font = SettingMessageFont();
+    if (autoSized_) SetControlFont(kMessageTextId, SettingMessageFont());
+    const DialogControl& textControl = Control(kMessageTextId);
     UiFont font = metrics.MakeFont(ControlFont(kMessageTextId));
     const int H = metrics.TextHeight(font);
 
@@ -306,27 +306,26 @@ int MsgDialog::OnInitDialog() {
         (oneRow ? D - gap * (k - 1) - k * bw + 1 : D - box.Width()) / 2 - border;
     const int textTop = m + R - 2;
 
-    textControl.rect = MakeRect(textLeft + indent, textTop, shownWidth - indent + 8, H + textHeight - 2);
-    DialogControl& group = Control(kMessageFrameId);
+    SetControlRect(kMessageTextId, MakeRect(textLeft + indent, textTop, shownWidth - indent + 8, H + textHeight - 2));
     if (framed) {
-        group.rect = MakeRect(m - 1, textTop - R - 1, groupWidth, G);
-        group.visible = true;
+        SetControlRect(kMessageFrameId, MakeRect(m - 1, textTop - R - 1, groupWidth, G));
+        ShowControl(kMessageFrameId, kShowShow);
     } else {
-        group.visible = false;
+        ShowControl(kMessageFrameId, kShowHide);
     }
     if (icon) {
         int x = 12 + m - (framed ? 0 : 3);
         int y = (!framed && n >= 2) ? x : G / 2 + textTop - R - 13;
-        Control(kMessageIconId).rect = MakeRect(x, y, 32, 32);
+        SetControlRect(kMessageIconId, MakeRect(x, y, 32, 32));
     }
     const int buttonTop = textTop - R + m + G;
     for (int index = 0; index < k; ++index) {
-        DialogControl& button = Control(buttons[index].id);
+        const int id = buttons[index].id;
         if (oneRow) {
-            button.rect = MakeRect(buttonsLeft + index * (bw + gap), buttonTop, bw, bh);
+            SetControlRect(id, MakeRect(buttonsLeft + index * (bw + gap), buttonTop, bw, bh));
         } else {
             const UiRect& old = buttons[index].rect;
-            button.rect = MakeRect(buttonsLeft + old.left - box.left, buttonTop + old.top - box.top, old.Width(), bh);
+            SetControlRect(id, MakeRect(buttonsLeft + old.left - box.left, buttonTop + old.top - box.top, old.Width(), bh));
         }
     }
     SetWindowSize(D, dialogHeight);

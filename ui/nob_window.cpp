@@ -87,6 +87,11 @@ void RegisterObjectWindowMaker(int typeCode, ObjectWindowMaker maker) {
     else WindowMakers().erase(typeCode);
 }
 
+ObjectWindowMaker ObjectWindowMakerFor(int typeCode) {
+    auto found = WindowMakers().find(typeCode);
+    return found == WindowMakers().end() ? nullptr : found->second;
+}
+
 TNOBWindow* MakeObjectWindow(nobject* object, workbook* book) {
     if (object) {
         auto found = WindowMakers().find(object->GetTypeCode());
@@ -327,7 +332,7 @@ int UntitledObDialog::OnInitDialog() {
     if (HasControl(102)) {
         std::string word = object_ ? ObjectTypeWord(object_->GetTypeCode()) : "";
         SetControlText(102, "Delete Untitled " + word + "?");
-        Control(102).font = SettingMessageFont();
+        SetControlFont(102, SettingMessageFont());
     }
     return 1;
 }
@@ -400,7 +405,7 @@ void RenameObject(nobject* object) {
     if (displayFlags & 2) {
         std::string subject = object->GetNameChars();
         if (displayFlags & 64) subject += " is in use by another object and";
-        SetErrorWithChars(11, subject.c_str(), "");
+        SetErrorWithChars(kErrorProtected, subject.c_str(), "");
         return;
     }
     vstring name;

@@ -99,6 +99,8 @@ const char* ObjectTypeWord(int typeCode);
 // TNOBWindow. Registering null drops the maker of the type.
 using ObjectWindowMaker = TNOBWindow* (*)(nobject* object, workbook* book);
 void RegisterObjectWindowMaker(int typeCode, ObjectWindowMaker maker);
+// The maker registered for the type, null when none.
+ObjectWindowMaker ObjectWindowMakerFor(int typeCode);
 // A new window for the object by its type code (not yet shown).
 TNOBWindow* MakeObjectWindow(nobject* object, workbook* book);
 

@@ -40,13 +40,9 @@ TPropertySheet::~TPropertySheet() {
 void TPropertySheet::AddPage(TPropertyPage* page) { pages_.push_back(page); }
 
 int TPropertySheet::DoModal() {
-    try {
-        for (TPropertyPage* page : pages_)
-            if (!page->LoadTemplate()) return -1;
-        return CurrentDialogDriver().RunSheet(*this);
-    } catch (...) {
-        return -1;
-    }
+    for (TPropertyPage* page : pages_)
+        if (!page->LoadTemplate()) return -1;
+    return CurrentDialogDriver().RunSheet(*this);
 }
 
 int TPropertySheet::Initialise() {

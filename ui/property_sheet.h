@@ -53,7 +53,7 @@ public:
 
     // Runs the sheet through the current driver (not through RunModalDialog;
     // the caller deletes the sheet). 1 OK, 2 Cancel, -1 when a page's
-    // template is missing.
+    // template is missing. An exception passes through to the caller.
     virtual int DoModal();
     // Places the sheet over its owner and shows the start page; returns 1.
     virtual int OnInitDialog();

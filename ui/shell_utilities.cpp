@@ -99,8 +99,6 @@ double ClampConvergence(double x) {
 
 vstring& FormatNumberG12(double x) { return FormatValue(x, "g.12"); }
 
-int IsWow64() { return 0; }
-
 int TabHeightUnit(const DeviceMetrics& metrics) {
     return metrics.Metric(SystemMetric::kVerticalThumbHeight) * 7 / 5 - 1;
 }

@@ -34,8 +34,6 @@ void ReleaseObjectListFont();
 double ClampConvergence(double x);
 // x with 12 significant digits, as a temporary ("NA" for a missing value).
 vstring& FormatNumberG12(double x);
-// 1 when a 32-bit program runs on a 64-bit system: never, we are 64-bit.
-int IsWow64();
 // Background erase of panes that paint their whole area: nothing to do.
 inline int SkipEraseBackground() { return 1; }
 

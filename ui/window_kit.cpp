@@ -55,7 +55,9 @@ void ClearErrorLogWindow() {
 void SetErrorLogEcho(FILE* stream) { errorLog.echo = stream; }
 
 void StartWindowKit(DialogMode mode) {
-    ErrorDisplay display = GetErrorDisplay();
+    // The kit is the error channel's whole display; it replaces the core's
+    // terminal beep.
+    ErrorDisplay display;
     display.ShowMessageDialog = ShowMessageDialog;
     display.RefreshStatusBar = RefreshStatusBar;
     display.AppendToErrorLog = AppendToErrorLog;

@@ -339,7 +339,7 @@ OpenWorkfileList& TheOpenWorkfiles() {
 int OpenWorkfileList::CanAdd() {
     if (ErrorPending()) return 0;
     if (count_ <= kMaxOpenWorkfiles - 1) return 1;
-    SetError(21);
+    SetError(kErrorTooManyWorkfiles);
     return 0;
 }
 
@@ -449,7 +449,7 @@ int OpenWorkfileList::Select(const char* text) {
     }
     if (!book) {
         std::string subject = "Workfile " + whole;
-        SetErrorWithChars(182, subject.c_str(), "- Use NEW or OPEN to create or load a workfile.");
+        SetErrorWithChars(kErrorNotFound, subject.c_str(), "- Use NEW or OPEN to create or load a workfile.");
         return 0;
     }
     SetCurrentWorkbook(book);

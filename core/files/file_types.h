@@ -34,8 +34,6 @@ constexpr int kCommandOpenText = 822;
 constexpr int kCommandOpenForeignWorkfile = 827;
 
 constexpr int kMaxOptions = 20;
-constexpr int kErrorNoFileName = 465;
-constexpr int kErrorNotAWorkfileType = 1711;
 
 // The type of a file argument. options is a list of kMaxOptions texts
 // (empty entries unused) or null. asWorkfile: the command opens the file as

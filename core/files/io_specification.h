@@ -9,14 +9,6 @@
 
 #include "core/text/vstring.h"
 
-// File error codes of the error channel.
-constexpr int kErrorFileNotFound = 9;      // subject: the path
-constexpr int kErrorFileOpen = 46;
-constexpr int kErrorFileRead = 47;
-constexpr int kErrorFileWrite = 48;
-constexpr int kErrorUnexpectedEnd = 49;
-constexpr int kErrorAlreadyExists = 802;   // subject: the path
-
 // The abstract endpoint. Every operation sets the current error on failure
 // and answers 0; nothing happens while an error is pending. Objects that
 // implement it belong to their creator; Clone gives a new one owned by the

@@ -10,8 +10,6 @@
 
 #include "core/text/vstring.h"
 
-constexpr int kErrorIllegalPath = 415;
-
 // Removes leading "../" (or "..\") parts and cuts the base directory back by
 // as many levels: ../data.wf1 against /work/proj gives /work/data.wf1. The
 // base defaults to the working directory of the settings store. With too few

@@ -26,7 +26,7 @@ void* StringCellAllocate(uint32_t n) {
     uint32_t cellSize = StringCellSize(n);
     auto* cell = static_cast<unsigned char*>(std::malloc(cellSize));
     if (!cell) {
-        SetError(4);
+        SetError(kErrorOutOfMemory);
         return nullptr;
     }
     WriteWord(cell, cellSize);
@@ -41,7 +41,7 @@ void StringCellFree(void* p) {
 void* ObjectMemoryAllocate(size_t n) {
     auto* base = static_cast<unsigned char*>(std::malloc(n + kObjectPrefix));
     if (!base) {
-        SetError(4);
+        SetError(kErrorOutOfMemory);
         return nullptr;
     }
     WriteWord(base + kObjectPrefix - 4, static_cast<uint32_t>(n));

@@ -1,6 +1,6 @@
 // The process's one memory arrangement: the address space reserved at start
 // and the "String" and object allocators on it, made on first use (or by
-// StartCoreRuntime, whichever comes first) and kept for the life of the
+// StartCore, whichever comes first) and kept for the life of the
 // process.
 #pragma once
 

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int kDictionaryLimit = 1000;
-constexpr int kDamagedRecord = 502;
 constexpr int kRunClasses = 64;
 
 void Store32(unsigned char* p, uint32_t v) {
@@ -126,7 +125,7 @@ private:
     int64_t position_ = 0;
 };
 
-void SetDamagedBlockError() { SetErrorWithChars(kDamagedRecord, "", "compressed block"); }
+void SetDamagedBlockError() { SetErrorWithChars(kErrorRecordOverrun, "", "compressed block"); }
 
 // Walks a code stream of n values, handing each value's code to emit with
 // the number of copies it stands for. False on a damaged stream.

@@ -13,11 +13,6 @@
 
 namespace {
 
-constexpr int kErrorNotContractible = 1068;
-constexpr int kErrorNotForText = 1069;
-constexpr int kErrorBadOption = 1765;
-constexpr int kErrorBadStatistic = 505;
-
 const char kEmptyText[] = "";
 
 // Reads element i of the group, directly or through the index.

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kErrorPadWidth = 1520;
-constexpr int kErrorIncompleteFormat = 998;
 constexpr int kDisplayCharacters = 30;
 constexpr int kMillisecondsPerDay = 86400000;
 
@@ -268,7 +266,7 @@ void DisplayFormat::Parse(const char* text) {
             case 'P': mode = kModePercent; break;
             case 'R': mode = kModeFraction; break;
             default:
-                SetErrorWithChars(kErrorIncompleteFormat, "Incomplete format specified", "");
+                SetErrorWithChars(kErrorMessageInSubject, "Incomplete format specified", "");
                 break;
         }
         uint16_t result = static_cast<uint16_t>(digits | mode);

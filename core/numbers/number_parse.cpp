@@ -3,6 +3,7 @@
 #include "core/numbers/number_parse.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -86,10 +87,8 @@ double ScaleDecimal(uint64_t mantissa, int exponent) {
     if (exponent < -400) return 0;  // below the smallest denormal even with 17 digits
     char buffer[48];
     std::snprintf(buffer, sizeof buffer, "%llue%d", static_cast<unsigned long long>(mantissa), exponent);
-    int savedErrno = errno;
-    double result = std::strtod(buffer, nullptr);
-    errno = savedErrno;  // underflow is not reported; overflow was settled by the caller
-    return result;
+    // Overflow was settled by the caller, so errno is left as it was.
+    return ConvertDecimalText(buffer, nullptr);
 }
 
 struct ParseOutputs {
@@ -385,6 +384,15 @@ int ParseNumberText(const NumberFormatSpec& spec, const char* text, int length, 
         if (rest < end) return out.Fail(kParseNotNumber);
     }
     return out.Succeed(result, negative ? -magnitude : magnitude, pos);
+}
+
+double ConvertDecimalText(const char* text, char** end) {
+    const int savedErrno = errno;
+    errno = 0;
+    const double result = std::strtod(text, end);
+    // glibc also reports underflow (a denormal or zero result) as ERANGE.
+    if (!(errno == ERANGE && std::isinf(result))) errno = savedErrno;
+    return result;
 }
 
 int ColumnTypeClass(int code) {

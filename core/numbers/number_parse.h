@@ -24,6 +24,11 @@ enum NumberParseResult {
 int ParseNumberText(const NumberFormatSpec& spec, const char* text, int length, int* endPos, double* value,
                     bool* failed);
 
+// The C library's decimal conversion (std::strtod, C locale) with the
+// reader's errno rule: an overflow to an infinity sets errno to ERANGE; an
+// underflow to a tiny number or zero leaves errno as it was. end as strtod's.
+double ConvertDecimalText(const char* text, char** end);
+
 // Optional blanks, an optional sign, then digits of base (2 to 36; "0"-"9",
 // then letters of either case). Returns the characters consumed (0 when no
 // digit stands there, value then 0); value is negative after "-".

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kErrorBadNumberFormat = 1082;
 constexpr int kSmallFieldCharacters = 32;
 constexpr int kLongestNumericText = 999;
 
@@ -57,7 +56,7 @@ void AssignNumber(vstring& text, double x, int digits) { text = FormatNumberDigi
 
 double ToNumber(const vstring& text) {
     if (text.EqualsChars("NA")) return NA;
-    return std::strtod(text.c_str(), nullptr);
+    return ConvertDecimalText(text.c_str(), nullptr);
 }
 
 bool IsNumericText(const char* chars) {

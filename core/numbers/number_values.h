@@ -12,7 +12,7 @@ void AssignFormattedNumber(vstring& text, double x, double spec, unsigned flags)
 void AssignNumber(vstring& text, double x, int digits);
 
 // NA for the exact text "NA"; otherwise the C library's conversion, which
-// gives 0 for a text that is no number.
+// gives 0 for a text that is no number (errno: ConvertDecimalText).
 double ToNumber(const vstring& text);
 // Whether the characters are a number: after leading white space either "NA"
 // in any case followed only by white space, or a whole finite number

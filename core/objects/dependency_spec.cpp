@@ -12,11 +12,6 @@
 
 namespace {
 
-constexpr int kErrorStringToNumeric = 861;
-constexpr int kErrorNumericToString = 860;
-constexpr int kErrorCircular = 1055;
-constexpr int kErrorDivisionByZero = 66;
-
 FormulaCompilerAccess compilerAccess;
 
 phantomDep* AsPlaceholder(object* candidate) {

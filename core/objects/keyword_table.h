@@ -1,6 +1,10 @@
 // Keyword tables: constant arrays of (keyword, token, sub-code) rows that map
 // the words of views, procedures, members and types to the codes the
 // program dispatches on, and the lookup that every such table is read with.
+//
+// A table whose codes also form an enum is written once, as the rows of an
+// X-macro .def file expanded into both (matrix/objects/matrix_views.def);
+// the command keywords will be rows of such a table too.
 #pragma once
 
 struct KeywordEntry {

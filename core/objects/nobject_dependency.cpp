@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int kErrorRenameCycle = 1787;
-constexpr int kErrorTypeRefused = 998;
-
 phantomDep* PlaceholderNamed(const char* name) {
     objectList* placeholders = CurrentPlaceholderList(0);
     object* found = placeholders ? placeholders->Lookup(name) : nullptr;
@@ -218,7 +215,7 @@ int nobject::Rename(const char* name, int check, int state) {
                     text.AppendChars(" named ");
                 }
                 text.AppendChars(name);
-                SetErrorWithText(kErrorTypeRefused, text, EmptyVString());
+                SetErrorWithText(kErrorMessageInSubject, text, EmptyVString());
                 return 0;
             }
         }

@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr int kErrorExists = 8;
-constexpr int kErrorProtected = 11;
-constexpr int kErrorDifferentType = 72;
 constexpr int kAnswerYes = 6;
 
 // At most 24 characters of the name.

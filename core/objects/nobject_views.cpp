@@ -21,9 +21,6 @@
 
 namespace {
 
-constexpr int kErrorNotAMember = 105;
-constexpr int kErrorNotAView = 187;
-constexpr int kErrorNotEstimated = 500;
 constexpr int kMemberName = 1327;
 constexpr int kMemberNameToken = 264;
 constexpr int kMemberNotFoundToken = 1401;
@@ -335,27 +332,27 @@ void nobject::FormatListEntry(char* nameBuffer, int* typeCodeOut, char* textBuff
 // --- estimation results -----------------------------------------------------------------
 
 int nobject::GetEstimationMethod() {
-    SetError(kErrorNotEstimated);
+    SetError(kErrorInternal);
     return 0;
 }
-void nobject::SaveCoefficients() { SetError(kErrorNotEstimated); }
-void nobject::RestoreCoefficients() { SetError(kErrorNotEstimated); }
-void nobject::GetSpecification(command&) { SetError(kErrorNotEstimated); }
+void nobject::SaveCoefficients() { SetError(kErrorInternal); }
+void nobject::RestoreCoefficients() { SetError(kErrorInternal); }
+void nobject::GetSpecification(command&) { SetError(kErrorInternal); }
 int nobject::GetObservationCount() {
-    SetError(kErrorNotEstimated);
+    SetError(kErrorInternal);
     return 0;
 }
 int nobject::GetParameterCount() {
-    SetError(kErrorNotEstimated);
+    SetError(kErrorInternal);
     return 0;
 }
 int nobject::IsLikelihoodBased() {
-    SetError(kErrorNotEstimated);
+    SetError(kErrorInternal);
     return 1;
 }
 int nobject::GetDegreesOfFreedom() { return GetObservationCount() - GetParameterCount(); }
 void* nobject::GetResultsRecord() {
-    SetError(kErrorNotEstimated);
+    SetError(kErrorInternal);
     return nullptr;
 }
 

@@ -6,7 +6,7 @@
 #include "core/text/temp_strings.h"
 
 int writeObject::Write(diskBuffer*, void*) {
-    SetError(590);
+    SetError(kErrorNoRecordHook);
     return 0;
 }
 
@@ -28,7 +28,7 @@ void object::FormatListEntry(char*, int*, char*, int) {}
 uint32_t object::GetListColour() const { return 0x000000; }
 
 vstring& object::EvaluateMember(const vstring&) {
-    SetError(104);
+    SetError(kErrorNoMethods);
     vstring& result = NextTempString();
     result.Clear();
     return result;

@@ -37,6 +37,7 @@ void AppendList(TextBuilder& builder, bool tags, const char* tag, const StringLi
 }  // namespace
 
 void RegisterLabelSettingsAccess(const LabelSettingsAccess& access) { labelSettings = access; }
+const LabelSettingsAccess& GetLabelSettingsAccess() { return labelSettings; }
 bool AutoLabelOn() { return labelSettings.AutoLabel ? labelSettings.AutoLabel() : true; }
 
 ObjectLabel::ObjectLabel(const ObjectLabel& other) { *this = other; }

@@ -43,4 +43,5 @@ struct LabelSettingsAccess {
     bool (*AutoLabel)() = nullptr;
 };
 void RegisterLabelSettingsAccess(const LabelSettingsAccess& access);
+const LabelSettingsAccess& GetLabelSettingsAccess();
 bool AutoLabelOn();

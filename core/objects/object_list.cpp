@@ -21,10 +21,6 @@
 
 namespace {
 
-constexpr int kErrorNotDefined = 6;
-constexpr int kErrorExists = 8;
-constexpr int kErrorProtected = 11;
-constexpr int kErrorBadPosition = 500;
 // Name texts stop before a name that would not fit with this much to spare.
 constexpr int kListingSpare = 128;
 
@@ -238,7 +234,7 @@ int PtrList<object>::CountFlagged() const { return CountOfType(0, true); }
 
 void PtrList<object>::RemoveAt(int index) {
     if (index < 0 || index >= Count()) {
-        SetError(kErrorBadPosition);
+        SetError(kErrorInternal);
         return;
     }
     PtrList<void>::RemoveAt(index);

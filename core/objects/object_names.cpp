@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kErrorIllegalName = 17;
-
 constexpr const char* kReservedWords[] = {
     "D",   "EXP", "LOG", "SIN", "COS", "CNORM", "PRN", "DLOG", "DNORM", "CON",   "COM1",
     "COM2", "LPT1", "LPT2", "NA", "NRND", "RND", "SQR", "ABS",  "LOGIT", "AR",   "MA",

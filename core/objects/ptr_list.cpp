@@ -7,8 +7,6 @@
 #include "core/objects/object.h"
 #include "core/text/current_error.h"
 
-constexpr int kErrorBadPosition = 500;
-
 int List<void*>::AllocateSlots(int n) {
     if (!Allocate(n > 0 ? n : 0)) return n <= 0;
     return 1;
@@ -47,7 +45,7 @@ int List<void*>::SetCount(int n) {
 
 void List<void*>::RemoveAt(int index) {
     if (index < 0 || index >= count_) {
-        SetError(kErrorBadPosition);
+        SetError(kErrorInternal);
         return;
     }
     void** slots = Data();
@@ -121,7 +119,7 @@ void PtrList<void>::Truncate(int start) {
 
 void PtrList<void>::RemoveAt(int index) {
     if (index < 0 || index >= count_) {
-        SetError(kErrorBadPosition);
+        SetError(kErrorInternal);
         return;
     }
     void* element = Data()[index];

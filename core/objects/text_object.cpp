@@ -274,7 +274,7 @@ vstring* TextObject::ReadLineAt(int index, bool keepTabs) {
         return nullptr;
     }
     if (index < 0 || index >= lineStartCount_) {
-        SetError(kErrorLineIndex);
+        SetError(kErrorIndexOutOfRange);
         return nullptr;
     }
     readPosition_ = static_cast<int32_t>(lineStarts_[index]);
@@ -301,7 +301,7 @@ int ClassifySpecLine(const vstring& line, int* start, int* end, vstring* firstWo
     command reader(line);
     reader.SetCursor(position);
     vstring word(reader.NextWord());
-    if (ErrorCode() == 23) ClearError();
+    if (ErrorCode() == kErrorUnmatchedParenthesis) ClearError();
     word.ToUpper();
     if (word.Length() > 0 && word[0] != '(' && word[word.Length() - 1] == ')') {
         // Cut a final balanced parenthesised group: PARAM(3) reads as PARAM.
@@ -424,7 +424,7 @@ int TextObject::Write(diskBuffer* stream, void*) {
     if (ErrorPending()) return 0;
     const RecordWriterAccess& writer = GetRecordWriterAccess();
     if (!writer.WriteRecord) {
-        SetError(590);
+        SetError(kErrorNoRecordHook);
         return 0;
     }
     CommitEdits();
@@ -442,7 +442,7 @@ int TextObject::Read(diskBuffer* stream) {
     if (ErrorPending()) return 0;
     const RecordReaderAccess& reader = GetRecordReaderAccess();
     if (!reader.ReadBytes || !reader.RemainingBytes) {
-        SetError(590);
+        SetError(kErrorNoRecordHook);
         return 0;
     }
     bool withFlags = !reader.FileVersion || reader.FileVersion(stream) >= kTextDisplayFlagsVersion;

@@ -29,8 +29,6 @@ vstring& NextSpecTempString();
 constexpr int kTextRecordType = 33;
 // Files before this version have no display flags in text records.
 constexpr int kTextDisplayFlagsVersion = 800433;
-constexpr int kErrorNoLineStarts = 157;
-constexpr int kErrorLineIndex = 119;
 
 // Whether a line is a specification line (1) or a directive or comment (0);
 // *start and *end bound its specification part (before a comment, trailing

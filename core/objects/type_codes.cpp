@@ -1,36 +1,53 @@
-// The constant tables of type names, short names and type words.
+// The type names and short names of the type codes, from the rows of
+// type_codes.def, and the keyword table of the type words.
 #include "core/objects/type_codes.h"
+
+#include <cstddef>
+#include <iterator>
 
 #include "core/objects/keyword_table.h"
 #include "core/text/temp_strings.h"
 
 namespace {
 
-constexpr int kTypeTableSize = 48;
-
-// Indexed by code; codes 19 to 31 and 47 have no name.
-constexpr const char* kTypeNames[kTypeTableSize] = {
-    "OBJECT", "SAMPLE", "FORMULA", "EQUATION", "GRAPH", "TABLE", "TEXT", "PROGRAM",
-    "MODEL", "SYSTEM", "VAR", "STRING", "POOL", "SSPACE", "LOGL", "ALPHA",
-    "VALMAP", "FACTOR", "SPOOL", "", "", "", "", "",
-    "", "", "", "", "", "", "", "",
-    "DATABASE", "WORKFILE", "STRINGARRAY", "SCALAR", "MATRIX", "COEFLIST", "GROUP", "MATVECLIST",
-    "SYM", "MATRIX", "VECTOR", "COEF", "SERIES", "LINK", "UNDEFINED", "",
+struct TypeTexts {
+    const char* typeName = "";
+    const char* shortName = "";
 };
 
-constexpr const char* kShortTypeNames[kTypeTableSize] = {
-    "OBJECT", "SMPL", "FRML", "EQN", "GRAPH", "TABLE", "TEXT", "PROG",
-    "MODEL", "SYS", "VAR", "STRING", "POOL", "SS", "LOGL", "ALPHA",
-    "VALMAP", "FACTOR", "SPOOL", "", "", "", "", "",
-    "", "", "", "", "", "", "", "",
-    "DATABASE", "WORKFILE", "STRINGARRAY", "SCLR", "MATRIX", "COEFLIST", "GROUP", "MATVECLIST",
-    "SYM", "MATRIX", "VEC", "COEF", "SERIES", "LINK", "UNDEFINED", "",
+// The codes of the rows in their order; the last is the largest.
+constexpr int kRowCodes[] = {
+#define OBJECT_TYPE(code, name, typeName, shortName) code,
+#define OBJECT_TYPE_UNNAMED(code, typeName, shortName) code,
+#include "core/objects/type_codes.def"
+};
+constexpr int kLargestTypeCode = kRowCodes[std::size(kRowCodes) - 1];
+
+constexpr bool RowsAreSortedAndUnique() {
+    for (size_t i = 1; i < std::size(kRowCodes); ++i)
+        if (kRowCodes[i - 1] >= kRowCodes[i]) return false;
+    return true;
+}
+static_assert(RowsAreSortedAndUnique(), "type_codes.def: rows must be sorted by code, each code once");
+
+// The texts indexed by code.
+struct TypeTextTable {
+    TypeTexts texts[kLargestTypeCode + 1];
 };
 
-// Codes 200 to 213.
-constexpr const char* kModelVariableNames[kTypeModelLast - kTypeModelEndogenous + 1] = {
-    "ENDOG", "EXOG", "ADD", "INNOV", "", "ERROR", "", "LINK", "LINK", "FRML", "FRML", "SERIES", "ALPHA", "",
-};
+constexpr TypeTextTable MakeTypeTextTable() {
+    TypeTextTable table{};
+#define OBJECT_TYPE(code, name, typeName, shortName) table.texts[code] = {typeName, shortName};
+#define OBJECT_TYPE_UNNAMED(code, typeName, shortName) table.texts[code] = {typeName, shortName};
+#include "core/objects/type_codes.def"
+    return table;
+}
+constexpr TypeTextTable kTypeTexts = MakeTypeTextTable();
+
+const TypeTexts& TextsOf(int code) {
+    static constexpr TypeTexts kNone;
+    return code >= 0 && code <= kLargestTypeCode ? kTypeTexts.texts[code] : kNone;
+}
 
 vstring& TemporaryFrom(const char* chars) {
     vstring& result = NextTempString();
@@ -40,23 +57,16 @@ vstring& TemporaryFrom(const char* chars) {
 
 }  // namespace
 
-vstring& TypeNameOfCode(int code) {
-    return TemporaryFrom(code >= 0 && code < kTypeTableSize ? kTypeNames[code] : "");
-}
+vstring& TypeNameOfCode(int code) { return TemporaryFrom(TextsOf(code).typeName); }
 
-vstring& ShortTypeName(int code) {
-    if (code >= 0 && code < kTypeTableSize) return TemporaryFrom(kShortTypeNames[code]);
-    if (code >= kTypeModelEndogenous && code <= kTypeModelLast)
-        return TemporaryFrom(kModelVariableNames[code - kTypeModelEndogenous]);
-    return TemporaryFrom("");
-}
+vstring& ShortTypeName(int code) { return TemporaryFrom(TextsOf(code).shortName); }
 
 // In this order, ended by the empty row.
 extern const KeywordEntry kTypeKeywordTable[] = {
     {"COEF", 1401},     {"COEFFICIENT", 1401},     {"EQUATION", 1403}, {"GRAPH", 1404},
     {"GROUP", 1405},    {"MATRIX", 1406},          {"MODEL", 1407},    {"POOL", 1410},
     {"ROWVECTOR", 1413}, {"SAMPLE", 1416},         {"SCALAR", 1414},   {"SERIES", 1415},
-    {"STRING", 1417},   {"SYM", 1418},             {"SYMMETRICMATRIX", 1418}, {"SYSTEM", 1419},
+    {"STRING", kStringParameterToken},   {"SYM", 1418},             {"SYMMETRICMATRIX", 1418}, {"SYSTEM", 1419},
     {"TABLE", 1420},    {"TEXT", 1421},            {"VAR", 1422},      {"VECTOR", 1402},
     {"ALPHA", 1423},    {"LOGL", 1424},            {"SSPACE", 1425},   {"SPOOL", 1426},
     {"FACTOR", 1427},   kEndOfKeywords,

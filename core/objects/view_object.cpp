@@ -14,11 +14,6 @@
 
 namespace {
 
-constexpr int kErrorNoWorkfile = 20;
-constexpr int kErrorMessageInSubject = 998;
-constexpr int kErrorNoSpoolName = 1544;
-constexpr int kErrorNotASpool = 1545;
-
 enum OutputDestination { kToRtfFile = 0, kToTextFile = 1, kToFrozenCopy = 2, kToSpool = 3 };
 
 }  // namespace

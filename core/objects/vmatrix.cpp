@@ -8,9 +8,6 @@
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
 
-constexpr int kErrorNotProvided = 200;
-constexpr int kErrorIndexOutOfRange = 119;
-
 double** vmatrix::GetDataPointers(int) {
     SetError(kErrorNotProvided);
     return nullptr;

@@ -10,6 +10,7 @@
 
 #include "core/files/io_specification.h"
 #include "core/files/paths.h"
+#include "core/numbers/number_parse.h"
 #include "core/settings/registry_values.h"
 #include "core/text/current_error.h"
 #include "core/text/error_display.h"
@@ -87,7 +88,7 @@ bool IsNumericText(const std::string& text, double* value) {
     const char* afterSign = chars + ((*chars == '-' || *chars == '+') ? 1 : 0);
     if (!((*afterSign >= '0' && *afterSign <= '9') || *afterSign == '.')) return false;
     char* end = nullptr;
-    double x = std::strtod(chars, &end);
+    double x = ConvertDecimalText(chars, &end);
     if (end == chars) return false;
     while (*end == ' ' || *end == '\t') ++end;
     if (*end) return false;
@@ -178,8 +179,11 @@ int ProgramSettings::ReadInt(int section, int key, int defaultValue) const {
 void ProgramSettings::WriteString(int section, int key, const char* chars) {
     if (settingsDirectory_.IsEmpty()) return;
     platform::CreateDirectories(Text(settingsDirectory_));
-    platform::WritePrivateProfileString(SettingsSectionName(section), SettingsKeyName(key), chars ? chars : "",
-                                        SettingsFilePath().c_str());
+    const vstring path(SettingsFilePath());
+    if (!platform::WritePrivateProfileString(SettingsSectionName(section), SettingsKeyName(key), chars ? chars : "",
+                                             path.c_str()) &&
+        !ErrorPending())
+        SetErrorWithChars(kErrorFileWrite, "", path.c_str());
 }
 
 void ProgramSettings::WriteVString(int section, int key, const vstring& text) {

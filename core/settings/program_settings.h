@@ -41,7 +41,11 @@ public:
     // Decimal text; a missing or non-numeric value gives the default.
     int ReadInt(int section, int key, int defaultValue) const;
     // An empty text writes an empty value. The settings directory is made
-    // when missing.
+    // when missing. A write that fails (a folder that cannot be made or
+    // written, a folder in place of the file) raises error 48 with the
+    // file's path as detail, unless an error is already pending; the write
+    // is tried either way. Nothing is written before the store is loaded
+    // (no settings directory yet).
     void WriteString(int section, int key, const char* chars);
     void WriteVString(int section, int key, const vstring& text);
     void WriteInt(int section, int key, int n);

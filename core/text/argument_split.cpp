@@ -99,7 +99,7 @@ vstring* vstring::SplitArguments(vstring* table, int capacity) {
         if (argument >= capacity) {
             vstring detail("in ");
             detail.Append(*this);
-            SetErrorWithText(216, EmptyVString(), detail);
+            SetErrorWithText(kErrorTooManyArguments, EmptyVString(), detail);
             return table;
         }
         int first = argumentStart;

@@ -83,7 +83,7 @@ vstring& command::ReadUntil(char delimiter, bool raw) {
                 ++depth;
             } else if (c == ')') {
                 if (depth == 0) {
-                    SetError(23);
+                    SetError(kErrorUnmatchedParenthesis);
                     break;
                 }
                 --depth;
@@ -106,8 +106,8 @@ vstring& command::ReadUntil(char delimiter, bool raw) {
     }
     if (item.Failed()) SetError(kErrorOutOfMemory);
     if (!raw) {
-        if (depth > 0) SetError(23);
-        if (quoted) SetError(102);
+        if (depth > 0) SetError(kErrorUnmatchedParenthesis);
+        if (quoted) SetError(kErrorUnmatchedQuotes);
     }
     mark_ = cursor_;
     cursor_ = position;
@@ -156,7 +156,7 @@ vstring& command::ReadParenGroup() {
         SetError(kErrorOutOfMemory);
         return EmptyTemp();
     }
-    if (!closed) SetError(14);
+    if (!closed) SetError(kErrorSyntax);
     mark_ = cursor_;
     cursor_ = position;
     vstring& result = NextTempString();
@@ -219,7 +219,7 @@ vstring& command::NextListItem() {
         SetError(kErrorOutOfMemory);
         return EmptyTemp();
     }
-    if (quoted) SetError(102);
+    if (quoted) SetError(kErrorUnmatchedQuotes);
     if (IsCSpace(s[position]) || s[position] == ',') ++position;
     mark_ = cursor_;
     cursor_ = position;
@@ -312,7 +312,7 @@ int command::Write(diskBuffer* stream, void*) {
     if (ErrorPending()) return 0;
     const RecordWriterAccess& writer = GetRecordWriterAccess();
     if (!writer.WriteRecord) {
-        SetError(590);
+        SetError(kErrorNoRecordHook);
         return 0;
     }
     int n = Length();

@@ -249,7 +249,7 @@ void DeferredError::Capture() {
     } else if (code_ != error.code) {
         subject_.Clear();
         detail_.Clear();
-        code_ = 65;
+        code_ = kErrorOverflowOrIllegalCall;
     } else if (code_ == 68 && !error.subject.Equals(subject_)) {
         subject_.AssignFromChars("More than one");
     }
@@ -307,23 +307,23 @@ void SetMathError(int kind, const char* functionName, double x, double y) {
     CurrentErrorRecord& error = CurrentError();
     if (!MayChangeCode()) return;
     if (kind == kMathOverflow) {
-        SetError(60);
+        SetError(kErrorMathOverflow);
         return;
     }
     if (kind == kMathDomain || kind == kMathSingularity) {
-        SetError(61);
+        SetError(kErrorIllegalFunctionCall);
         const char* name = functionName ? functionName : "";
         if (x <= 0) {
             if (std::strcmp(name, "log") == 0) {
-                error.code = 64;
+                error.code = kErrorLogNonPositive;
                 return;
             }
             if (std::strcmp(name, "sqrt") == 0) {
-                error.code = 67;
+                error.code = kErrorSqrtOfNegative;
                 return;
             }
             if (std::strcmp(name, "pow") == 0 && y != std::floor(y)) {
-                error.code = 471;
+                error.code = kErrorNegativeToNonInteger;
                 return;
             }
         }
@@ -334,11 +334,11 @@ void SetMathError(int kind, const char* functionName, double x, double y) {
             {"POW", "^"}, {"SQRT", "SQR"}, {"ASIN", "ARCSIN"}, {"ACOS", "ARCCOS"}, {"ATAN", "ARCTAN"}};
         for (const auto& shown : kShownNames)
             if (subject.EqualsChars(shown[0])) subject.AssignFromChars(shown[1]);
-        error.code = 68;
+        error.code = kErrorFunctionArgumentRange;
         error.subject.Assign(subject);
         return;
     }
-    SetError(63);
+    SetError(kErrorLossOfPrecision);
 }
 
 // --- the user break -------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // break.
 #pragma once
 
+#include "core/text/error_codes.h"
 #include "core/text/vstring.h"
 
 // The process-wide current error. Code 0 means none is pending.
@@ -19,11 +20,8 @@ CurrentErrorRecord& CurrentError();
 inline int ErrorCode() { return CurrentError().code; }
 inline bool ErrorPending() { return CurrentError().code != 0; }
 
-constexpr int kErrorUserBreak = 1;
-constexpr int kErrorOutOfMemory = 4;
-constexpr int kErrorSilent = 999;
-// Freezes the channel: further codes are ignored until it is cleared.
-constexpr int kErrorFreeze = 9191;
+// The codes are the rows of error_codes.def (kErrorFreeze freezes the
+// channel: further codes are ignored until it is cleared).
 
 void SetError(int code);
 void SetErrorWithText(int code, const vstring& subject, const vstring& detail);

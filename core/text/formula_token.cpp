@@ -70,7 +70,7 @@ vstring& command::NextFormulaToken(vstring& token) {
         ++position;
         for (;;) {
             if (s[position] == 0) {
-                SetError(102);
+                SetError(kErrorUnmatchedQuotes);
                 SetCursor(position);
                 return token;
             }
@@ -91,7 +91,7 @@ vstring& command::NextFormulaToken(vstring& token) {
     }
     SetCursor(position);
     if (position - start > kMaxFormulaTokenLength) {
-        SetError(14);
+        SetError(kErrorSyntax);
         return token;
     }
     token.AssignSubstring(*this, start, position - start);

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kErrorBadPattern = 828;
-
 bool SameChar(char a, char b, bool ignoreCase) {
     if (a == b) return true;
     if (!ignoreCase) return false;

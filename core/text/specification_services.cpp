@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr int kErrorNoWorkfile = 20;
-constexpr int kErrorSyntax = 14;
-
 SpecificationServices& Services() {
     static SpecificationServices services;
     return services;

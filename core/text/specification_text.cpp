@@ -18,15 +18,6 @@
 
 namespace {
 
-constexpr int kErrorNotDefined = 6;
-constexpr int kErrorParam = 88;
-constexpr int kErrorIndexOutOfRange = 119;
-constexpr int kErrorMoreArguments = 215;
-constexpr int kErrorTooManyArguments = 216;
-constexpr int kErrorOneArgument = 55;
-constexpr int kErrorTypeMismatch = 227;
-constexpr int kErrorMissingValue = 704;
-constexpr int kErrorInternal = 500;
 constexpr int kTypeGroup = 38;
 constexpr int kTypeScalar = 35;
 constexpr int kTypeMatrix = 41;
@@ -480,7 +471,7 @@ vstring& MathExprText(const void* expression, int option) {
         return result;
     if (needed >= ScratchBufferSize()) {
         if (!EnsureScratchBuffer(needed, kLongestScratch)) {
-            SetError(4);
+            SetError(kErrorOutOfMemory);
             return result;
         }
         if (!services.SymbolicExpressionText(expression, GetThreadTextBuffer(), ScratchBufferSize(), &needed, option))

@@ -7,6 +7,7 @@
 
 #include "core/memory/allocators.h"
 #include "core/numbers/na.h"
+#include "core/numbers/number_parse.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
 #include "core/text/text_builder.h"
@@ -641,7 +642,7 @@ double vstring::ParseNumber() const {
         *out++ = *p;
     }
     *out = 0;
-    return std::strtod(scratch, nullptr);
+    return ConvertDecimalText(scratch, nullptr);
 }
 
 bool vstring::IsInteger() const {
@@ -665,7 +666,7 @@ int vstring::CopyToClipboard() const {
 int vstring::Write(diskBuffer* stream, void*) {
     if (ErrorPending()) return 0;
     if (!recordWriter.WriteRecord) {
-        SetError(590);
+        SetError(kErrorNoRecordHook);
         return 0;
     }
     int n = Length();

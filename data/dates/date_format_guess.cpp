@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/numbers/na.h"
+#include "core/numbers/number_parse.h"
 #include "data/dates/date_kinds.h"
 #include "data/dates/date_settings.h"
 #include "data/dates/date_text.h"
@@ -442,7 +443,7 @@ bool ConvertTextColumnToDates(const char* const* texts, int rowCount, bool prefe
     for (int row = 0; row < rowCount; ++row) {
         DateValue date;
         if (flags & kGuessPositions) {
-            double x = texts[row] ? std::atof(texts[row]) : NA;
+            double x = texts[row] ? ConvertDecimalText(texts[row], nullptr) : NA;
             NumberToDateByKind(&date, kKindBareTime, x, 1, 1);
         } else {
             ParseDate(&date, texts[row], -1, nullptr, true, false, nullptr, flags);

@@ -95,7 +95,7 @@ void SetBadDateFormatError(const char* text) {
     std::string detail = "'";
     detail += text ? text : "";
     detail += "'";
-    SetErrorWithChars(1083, "", detail.c_str());
+    SetErrorWithChars(kErrorBadDateFormat, "", detail.c_str());
 }
 
 bool DateValue::SetFromParts(int kind, int a, int b, int c, bool expandTwoDigit) {

@@ -329,9 +329,18 @@ bool ParseDateText(const char* text, int length, int* consumed, bool allowBlanks
                 else if (flags & kTextDayFirst) ok = YmdToDay(ExpandTwoDigitYear(c), b, a, false, &day);
                 else if (flags & kTextYearFirst) ok = YmdToDay(ExpandTwoDigitYear(a), b, c, false, &day);
             } else if (n == 7 || n == 8) {
-                if (flags & kTextMonthFirst) ok = YmdToDay(v % 10000, v / 1000000, v / 10000 % 100, false, &day);
-                else if (flags & kTextDayFirst) ok = YmdToDay(v % 10000, v / 10000 % 100, v / 1000000, false, &day);
-                else ok = YmdToDay(v / 10000, v / 100 % 100, v % 100, false, &day);
+                // MMDDYYYY or DDMMYYYY by the order, YYYYMMDD without one.
+                // Eight digits whose first two cannot open the ordered
+                // reading (a month 01-12, a day 01-31) are YYYYMMDD when they
+                // are one, so that "20010704" is 4 July 2001 also with month
+                // first; a date that the order gives is never reread.
+                const int lead = v / 1000000, middle = v / 10000 % 100, lastFour = v % 10000;
+                const bool monthFirst = (flags & kTextMonthFirst) != 0, dayFirst = (flags & kTextDayFirst) != 0;
+                if (monthFirst) ok = YmdToDay(lastFour, lead, middle, false, &day);
+                else if (dayFirst) ok = YmdToDay(lastFour, middle, lead, false, &day);
+                const bool leadFitsOrder = lead >= 1 && lead <= (monthFirst ? 12 : 31);
+                if (!(monthFirst || dayFirst) || (n == 8 && !leadFitsOrder))
+                    ok = YmdToDay(v / 10000, v / 100 % 100, v % 100, false, &day);
             }
             if (!ok) return Fail(date, consumed);
             result = DateValue(day, 0);

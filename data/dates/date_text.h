@@ -45,6 +45,9 @@ DateTokens TokenizeDateText(const char* text, int length, bool allowBlanks);
 // Reads a date from text (length -1: up to the NUL). Without consumed the
 // whole text must be the date; with it parsing stops after the date. The
 // period that the text names is reported as a unit and a count of them.
+// Seven or eight digits are MMDDYYYY or DDMMYYYY by the order flags, and
+// YYYYMMDD without them or when eight digits cannot open the ordered
+// reading ("19991231" with month first).
 bool ParseDateText(const char* text, int length, int* consumed, bool allowBlanks, const DateCalendar* calendar,
                    unsigned flags, DateValue* date, int* periodUnit = nullptr, int* periodCount = nullptr);
 // ParseDateText, and with atEnd the last millisecond of the period named.

@@ -20,8 +20,6 @@
 namespace {
 
 constexpr int kDenseArrayRecordType = 63;
-constexpr int kInternalError = 500;
-constexpr int kNoRecordHook = 590;
 
 // The fixed fields that tell the four kinds of view apart.
 struct DenseArrayHeader {
@@ -79,13 +77,13 @@ int WriteDenseRecord(diskBuffer* stream, const DenseArrayHeader& header, const i
     if (ErrorPending()) return 0;
     const RecordWriterAccess& writer = GetRecordWriterAccess();
     if (!writer.WriteRecord) {
-        SetError(kNoRecordHook);
+        SetError(kErrorNoRecordHook);
         return 0;
     }
     const int prefix = DenseArrayHeader::kBytes + 4 * dimensionCount;
     const int64_t bulk = count * elementSize;
     if (prefix + bulk > INT32_MAX) {
-        SetError(1769);
+        SetError(kErrorTooLarge);
         return 0;
     }
     std::vector<unsigned char> record(static_cast<size_t>(prefix + bulk));
@@ -105,7 +103,7 @@ bool ReadDensePrefix(diskBuffer* stream, const DenseArrayHeader& header, int dim
     if (ErrorPending()) return false;
     const RecordReaderAccess& reader = GetRecordReaderAccess();
     if (!reader.ReadBytes || !reader.RemainingBytes) {
-        SetError(kNoRecordHook);
+        SetError(kErrorNoRecordHook);
         return false;
     }
     const int prefix = DenseArrayHeader::kBytes + 4 * dimensionCount;
@@ -116,13 +114,13 @@ bool ReadDensePrefix(diskBuffer* stream, const DenseArrayHeader& header, int dim
     unsigned char bytes[DenseArrayHeader::kBytes + 8];
     if (!reader.ReadBytes(stream, bytes, prefix)) return false;
     if (!header.Matches(bytes)) {
-        SetError(kInternalError);
+        SetError(kErrorInternal);
         return false;
     }
     for (int k = 0; k < dimensionCount; ++k) {
         dimensions[k] = GetInt32(bytes + DenseArrayHeader::kBytes + 4 * k);
         if (dimensions[k] < 0) {
-            SetError(kInternalError);
+            SetError(kErrorInternal);
             return false;
         }
     }

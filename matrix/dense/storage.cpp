@@ -50,23 +50,23 @@ void RaiseMatpackError(int type, const char* /*text*/) {
     case kMatpackNoError:
         return;
     case kMatpackTooLarge:
-        SetError(1769);
+        SetError(kErrorTooLarge);
         return;
     case kMatpackOutOfMemory:
         SetError(kErrorOutOfMemory);
         return;
     case kMatpackSingular:
     case kMatpackNearSingular:
-        SetError(15);
+        SetError(kErrorNearSingular);
         return;
     case kMatpackEigenIterations:
-        SetErrorWithChars(122, "", " (Eigenvalue Decomposition)");
+        SetErrorWithChars(kErrorIterations, "", " (Eigenvalue Decomposition)");
         return;
     case kMatpackSvdIterations:
-        SetErrorWithChars(122, "", " (Singular Value Decomposition)");
+        SetErrorWithChars(kErrorIterations, "", " (Singular Value Decomposition)");
         return;
     default:
-        SetError(500);
+        SetError(kErrorInternal);
         return;
     }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "matrix/dense/dense_views.h"
 #include "matrix/objects/scalar.h"
@@ -77,7 +78,7 @@ RealVector ColumnStatistics::ColumnStatistic(const MatrixElements& m, int code, 
     for (int column = 0; column < m.columns; ++column) {
         if (BreakRequested()) break;
         if (code < kColumnSum || code > kColumnIndexLast) {
-            SetErrorWithChars(500, "", "column statistic");
+            SetErrorWithChars(kErrorInternal, "", "column statistic");
             continue;
         }
         result[column] = StatisticOfColumn(m, column, code, rowOffset);
@@ -151,15 +152,15 @@ Scalar* ColumnStatistics::CovarianceWith(const MatrixElements& vector, const Mat
                                           int divisorN) {
     if (ErrorPending()) return nullptr;
     if (vector.StoredCount() != other.StoredCount()) {
-        SetError(16);
+        SetError(kErrorSizeMismatch);
         return nullptr;
     }
-    if (other.typeCode != 42) {
-        SetError(227);
+    if (other.typeCode != kTypeVector) {
+        SetError(kErrorTypeMismatch);
         return nullptr;
     }
     if (IsRowVector(vector) || IsRowVector(other)) {
-        SetError(16);
+        SetError(kErrorSizeMismatch);
         return nullptr;
     }
     const int n = static_cast<int>(vector.StoredCount());

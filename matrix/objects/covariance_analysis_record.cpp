@@ -4,12 +4,6 @@
 
 #include "core/text/current_error.h"
 
-namespace {
-
-constexpr int kErrorInternal = 500;
-
-}  // namespace
-
 PackedSymMatrix* CovarianceAnalysisRecord::SelectMatrix(int statistic, int layer) {
     if (statistic < 0 || statistic >= kStatisticCount || layer < 0 || layer >= kLayerCount) {
         SetError(kErrorInternal);

@@ -42,7 +42,7 @@ int ElementComparisons::NoElementMatches(const MatrixElements& m, double x, int 
 int ElementComparisons::NoElementPairMatches(const MatrixElements& m, const MatrixElements& other, int relation) {
     if (ErrorPending()) return 0;
     if (m.rows != other.rows || m.columns != other.columns) {
-        SetError(127);
+        SetError(kErrorSizesDoNotMatch);
         return 0;
     }
     if (m.IsSymmetric() == other.IsSymmetric()) {

@@ -19,7 +19,7 @@ bool ShapesAgree(const MatrixElements& target, std::initializer_list<const Matri
     bool agree = true;
     for (const MatrixElements* parameter : parameters)
         if (parameter->columns != target.columns || parameter->rows != target.rows) {
-            SetError(127);
+            SetError(kErrorSizesDoNotMatch);
             agree = false;
         }
     return agree;
@@ -28,7 +28,7 @@ bool ShapesAgree(const MatrixElements& target, std::initializer_list<const Matri
 bool RefuseUnlessBetaDerivative(int code) {
     if (code == kBetaIncDerCode) return false;
     std::string detail = "distribution " + std::to_string(code);
-    SetErrorWithChars(281, "", detail.c_str());
+    SetErrorWithChars(kErrorBadDistribution, "", detail.c_str());
     return true;
 }
 

@@ -9,7 +9,6 @@
 #include "matrix/objects/matrix_services.h"
 
 namespace {
-constexpr int kErrorSizeError = 19;
 }
 
 IntVector NonMissingIndices(const IntVector& indices, const RealVector& values) {

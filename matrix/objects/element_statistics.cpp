@@ -175,7 +175,7 @@ double ElementStatistics::GetStdev(const MatrixElements& m, int divisorKind) {
 double ElementStatistics::GetQuantile(const MatrixElements& m, double p, int method) {
     if (ErrorPending() || IsMissing(p)) return NA;
     if (p < 0.0 || p > 1.0) {
-        SetError(605);
+        SetError(kErrorProbabilityRange);
         return NA;
     }
     std::vector<double> values = ValidFullValues(m);
@@ -249,7 +249,7 @@ double ElementStatistics::GetDeterminant(const MatrixElements& m) {
     if (ErrorPending()) return NA;
     if (m.IsSymmetric()) return SymmetricDeterminant(m, nullptr);
     if (m.rows != m.columns) {
-        SetError(126);
+        SetError(kErrorNotSquare);
         return NA;
     }
     if (HoldsMissing(m)) return NA;
@@ -269,7 +269,7 @@ double ElementStatistics::GetRank(const MatrixElements& m, double tolerance) {
     if (ErrorPending()) return 0.0;
     if (m.IsVectorType()) {
         if (m.StoredCount() == 0) {
-            SetError(121);
+            SetError(kErrorInvalidMatrix);
             return 0.0;
         }
         return 1.0;
@@ -289,7 +289,7 @@ double ElementStatistics::GetTrace(const MatrixElements& m) {
     if (ErrorPending()) return NA;
     if (m.IsVectorType()) {
         if (m.StoredCount() == 0) {
-            SetError(121);
+            SetError(kErrorInvalidMatrix);
             return 0.0;
         }
         return m.data[0];

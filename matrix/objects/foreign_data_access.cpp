@@ -2,14 +2,13 @@
 // installation into the core's hooks.
 #include "matrix/objects/foreign_data_access.h"
 
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_services.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/matrix_services.h"
 
 namespace {
-
-constexpr int kErrorNotAvailable = 1324;
 
 ForeignDataAccess& Access() {
     static ForeignDataAccess access;
@@ -36,10 +35,10 @@ int FindDatasetFormat(const char* keyword) {
 void MatrixImportExport(nvMatrix& matrix, int direction, const char* options, const char* arguments) {
     if (ErrorPending()) return;
     if (!Access().ImportExport) {
-        SetError(kErrorNotAvailable);
+        SetError(kErrorNotForThisType);
         return;
     }
-    Access().ImportExport(matrix, direction, options, arguments, matrix.GetTypeCode() == 40);
+    Access().ImportExport(matrix, direction, options, arguments, matrix.GetTypeCode() == kTypeSym);
 }
 
 void InstallMatrixObjectServices() {

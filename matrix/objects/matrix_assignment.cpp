@@ -12,19 +12,6 @@
 
 namespace {
 
-constexpr int kErrorSizeError = 19;
-constexpr int kErrorInsufficientObservations = 29;
-constexpr int kErrorNeedsSeriesOrGroup = 75;
-constexpr int kErrorResizeNotAllowed = 116;
-constexpr int kErrorTriangular = 124;
-constexpr int kErrorMatrixSize = 125;
-constexpr int kErrorSampleLength = 129;
-constexpr int kErrorTwoDimensional = 134;
-constexpr int kErrorLagsInConversion = 135;
-constexpr int kErrorNoSource = 158;
-constexpr int kErrorOneDimensional = 429;
-constexpr int kErrorCannotModify = 481;
-
 constexpr int kGroup = 38;
 constexpr int kSym = 40;
 constexpr int kMatrix = 41;

@@ -17,11 +17,6 @@
 
 namespace {
 
-constexpr int kErrorSizeMismatch = 16;
-constexpr int kErrorInvalidMatrix = 121;
-constexpr int kErrorIterations = 122;
-constexpr int kErrorNonNegative = 603;
-
 // The matrix object's doubles as a column-major view.
 RealMatrix RealVectorOver(Matrix& m) { return RealMatrixFromMatrixObject(m); }
 
@@ -105,7 +100,7 @@ void PseudoInverse(Matrix& a, Matrix& p, double tolerance, bool useDefault) {
         return;
     }
     if (!useDefault && (IsNA(tolerance) || tolerance < 0)) {
-        SetError(kErrorNonNegative);
+        SetError(kErrorPositiveArgumentExpected);
         return;
     }
     if (c == 0) return;

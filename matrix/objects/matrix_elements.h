@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "core/objects/type_codes.h"
+
 class RealMatrix;
 class PackedSymMatrix;
 
@@ -22,9 +24,9 @@ struct MatrixElements {
     // coefficient vector. A symmetric handle has rows == columns == order.
     int typeCode = 41;
 
-    bool IsSymmetric() const { return typeCode == 40; }
+    bool IsSymmetric() const { return typeCode == kTypeSym; }
     // A vector or coefficient vector (one column or one row).
-    bool IsVectorType() const { return typeCode == 42 || typeCode == 43; }
+    bool IsVectorType() const { return typeCode == kTypeVector || typeCode == kTypeCoef; }
     // n(n + 1)/2 for a symmetric handle, rows x columns otherwise.
     int64_t StoredCount() const;
     // Element (i, j) of the full matrix; either triangle of a symmetric one.

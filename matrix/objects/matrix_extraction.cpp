@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "matrix/dense/dense_views.h"
 #include "matrix/dense/numeric_kernels.h"
@@ -13,13 +14,8 @@
 
 namespace {
 
-constexpr int kErrorSizeMismatch = 16;
-constexpr int kErrorMatrixSize = 19;
-constexpr int kErrorNotMatrix = 117;
-constexpr int kErrorIndexRange = 119;
-
-bool IsSymmetric(nvMatrix& m) { return m.GetTypeCode() == 40; }
-bool IsFull(nvMatrix* m) { return m && m->GetTypeCode() > 40 && m->GetTypeCode() <= 43; }
+bool IsSymmetric(nvMatrix& m) { return m.GetTypeCode() == kTypeSym; }
+bool IsFull(nvMatrix* m) { return m && m->GetTypeCode() > kTypeSym && m->GetTypeCode() <= kTypeCoef; }
 
 // Element (i, j) of any matrix object; the symmetric one answers both
 // triangles.
@@ -44,7 +40,7 @@ Vector* NewVector(int n, bool column) {
 bool PlacementAllowed(nvMatrix& object, nvMatrix* source) {
     if (ErrorPending()) return false;
     if (IsSymmetric(object) || !IsFull(source)) {
-        SetError(kErrorNotMatrix);
+        SetError(kErrorNotMatrixOrVector);
         return false;
     }
     return true;
@@ -116,7 +112,7 @@ Vector* ExtractColumn(nvMatrix& object, int column) {
     if (ErrorPending()) return nullptr;
     const int rows = object.GetRowCount(), columns = object.GetColumnCount();
     if (column < 0 || column >= columns) {
-        SetError(kErrorIndexRange);
+        SetError(kErrorIndexOutOfRange);
         return nullptr;
     }
     Vector* v = NewVector(rows, true);
@@ -129,7 +125,7 @@ Vector* ExtractRow(nvMatrix& object, int row) {
     if (ErrorPending()) return nullptr;
     const int rows = object.GetRowCount(), columns = object.GetColumnCount();
     if (row < 0 || row >= rows) {
-        SetError(kErrorIndexRange);
+        SetError(kErrorIndexOutOfRange);
         return nullptr;
     }
     Vector* v = NewVector(columns, false);
@@ -142,7 +138,7 @@ void PlaceColumn(nvMatrix& object, nvMatrix* source, int column) {
     if (!PlacementAllowed(object, source)) return;
     const int rows = object.GetRowCount();
     if (column < 0 || column >= object.GetColumnCount()) {
-        SetError(kErrorIndexRange);
+        SetError(kErrorIndexOutOfRange);
         return;
     }
     if (source->GetRowCount() != rows) {
@@ -157,7 +153,7 @@ void PlaceRow(nvMatrix& object, nvMatrix* source, int row) {
     if (!PlacementAllowed(object, source)) return;
     const int columns = object.GetColumnCount();
     if (row < 0 || row >= object.GetRowCount()) {
-        SetError(kErrorIndexRange);
+        SetError(kErrorIndexOutOfRange);
         return;
     }
     if (source->GetColumnCount() != columns) {
@@ -172,7 +168,7 @@ void PlaceSubMatrix(nvMatrix& object, nvMatrix* source, int firstColumn, int fir
     if (!PlacementAllowed(object, source)) return;
     const int rows = object.GetRowCount(), columns = object.GetColumnCount();
     if (firstRow < 0 || firstRow >= rows || firstColumn < 0 || firstColumn >= columns) {
-        SetError(kErrorIndexRange);
+        SetError(kErrorIndexOutOfRange);
         return;
     }
     const int sourceRows = source->GetRowCount(), sourceColumns = source->GetColumnCount();
@@ -192,7 +188,7 @@ nvMatrix* ExtractSubMatrix(nvMatrix& object, int firstColumn, int firstRow, int 
     if (lastRow == -1) lastRow = rows - 1;
     if (!(0 <= firstColumn && firstColumn <= lastColumn && lastColumn <= columns - 1 && 0 <= firstRow &&
           firstRow <= lastRow && lastRow <= rows - 1)) {
-        SetError(kErrorIndexRange);
+        SetError(kErrorIndexOutOfRange);
         return nullptr;
     }
     const int m = lastRow - firstRow + 1, n = lastColumn - firstColumn + 1;
@@ -293,7 +289,7 @@ void AccumulateRowBlocks(BaseMatrix& object, int k) {
     if (ErrorPending()) return;
     const int rows = object.GetRowCount(), columns = object.GetColumnCount();
     if (k <= 0 || rows % k != 0) {
-        SetErrorWithChars(kErrorMatrixSize, "", "Number of rows must be an integer multiple of block argument");
+        SetErrorWithChars(kErrorSizeError, "", "Number of rows must be an integer multiple of block argument");
         return;
     }
     const int blocks = rows / k;

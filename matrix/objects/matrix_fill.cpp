@@ -11,12 +11,6 @@
 
 namespace {
 
-constexpr int kErrorBadIndex = 33;
-constexpr int kErrorFillCount = 282;
-constexpr int kErrorFillOption = 285;
-constexpr int kErrorBadStart = 286;
-constexpr int kErrorCannotModify = 481;
-
 struct FillOptions {
     bool loop = false;
     bool byRow = false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "matrix/dense/dense_views.h"
 #include "matrix/dense/factorisations.h"
@@ -16,13 +17,6 @@
 #include "matrix/objects/matrix_views.h"
 
 namespace {
-
-constexpr int kErrorNearSingular = 15;
-constexpr int kErrorSizeMismatch = 16;
-constexpr int kErrorMatrixSize = 125;
-constexpr int kErrorNotSquare = 126;
-constexpr int kErrorSizesDiffer = 127;
-constexpr int kErrorVectorArgument = 205;
 
 // The right-looking Cholesky of the packed block: for each column the pivot
 // is tested against tolerance x its diagonal before any update. Without
@@ -193,7 +187,7 @@ void CholeskySolveInPlace(TriangularMatrix& f, nvMatrix& solution, nvMatrix* rhs
     PackedSymMatrix whole = PackedOf(f);
     PackedSymMatrix l = rhs ? whole : whole.TrailingBlock(1);
     if (rhs && rhs->GetLength() < n) {
-        SetError(kErrorSizesDiffer);
+        SetError(kErrorSizesDoNotMatch);
         return;
     }
     RealVector z = RealVectorOver(rhs ? rhs->Data() : whole.At(1, 0), n);
@@ -458,7 +452,7 @@ Matrix* InverseOfMatrix(Matrix& a) {
 
 void SolveSystem(Matrix& a, nvMatrix& b, nvMatrix& x) {
     if (ErrorPending()) return;
-    if (b.GetTypeCode() != 42 || (x.GetTypeCode() != 42 && x.GetTypeCode() != 43)) {
+    if (b.GetTypeCode() != kTypeVector || (x.GetTypeCode() != kTypeVector && x.GetTypeCode() != kTypeCoef)) {
         SetError(kErrorVectorArgument);
         return;
     }
@@ -468,7 +462,7 @@ void SolveSystem(Matrix& a, nvMatrix& b, nvMatrix& x) {
         return;
     }
     if (b.GetLength() != n || x.GetLength() != a.GetColumnCount()) {
-        SetError(kErrorSizesDiffer);
+        SetError(kErrorSizesDoNotMatch);
         return;
     }
     RealMatrix lu = RealMatrixCopyOf(RealMatrixFromMatrixObject(a));

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "matrix/dense/dense_views.h"
 #include "matrix/objects/column_statistics.h"
@@ -34,7 +35,7 @@ Vector* ColumnStatisticOf(nvMatrix& object, int code, int rowOffset, Vector* tar
             return nullptr;
         }
     } else if (target->GetRowCount() * target->GetColumnCount() < elements.columns) {
-        SetError(16);
+        SetError(kErrorSizeMismatch);
         return nullptr;
     }
     RealVector view;
@@ -63,15 +64,16 @@ TriangularMatrix* SymmetricObjectFrom(const PackedSymMatrix& values) {
     return result;
 }
 
-// The full matrix the orderings work on, and whether it is the object.
+// The full matrix the orderings work on: the object itself only when it is
+// its own target; otherwise a copy of its class (so that the source is
+// left as it was), a symmetric one written out as a new full Matrix.
 nvMatrix* OrderingWorkObject(nvMatrix& object, nvMatrix* target) {
-    const bool inPlace = !target || target == &object;
-    if (inPlace && object.GetTypeCode() != 40) return &object;
-    if (object.GetTypeCode() == 40) {
+    if (object.GetTypeCode() == kTypeSym) {
         Matrix* full = static_cast<TriangularMatrix&>(object).ExpandToMatrix(nullptr);
         return ErrorPending() ? nullptr : full;
     }
-    Matrix* copy = new Matrix(object);
+    if (target == &object) return &object;
+    nvMatrix* copy = CloneByType(object);
     if (ErrorPending()) {
         delete copy;
         return nullptr;

@@ -33,10 +33,13 @@ TriangularMatrix* CovarianceOf(nvMatrix& object, int divisorN);
 TriangularMatrix* CorrelationOf(nvMatrix& object);
 // The covariance or correlation of two vectors as a new Scalar.
 Scalar* CovarianceWith(nvMatrix& vector, nvMatrix& other, int correlation, int divisorN);
-// Ranks ("@RANKS") or sorted elements ("@SORT") of all elements. With no
-// target, or the object itself as target, in place on a full object (a
-// symmetric one gets a new full Matrix); otherwise a work copy assigned to
-// the target without resizing and released. Returns the result object
-// (stamped as modified), null on error or a user break.
+// Ranks ("@RANKS") or sorted elements ("@SORT") of all elements. With the
+// object itself as target, in place on a full object; with no target, on a
+// new copy of the object's class that is the result, owned by the caller
+// (the source is left as it was); otherwise a work copy assigned to the
+// target without resizing and released. A symmetric object always gives
+// its work as a new full Matrix owned by the caller unless a distinct
+// target receives it. Returns the result object (stamped as modified),
+// null on error or a user break.
 nvMatrix* RanksOf(nvMatrix& object, int descending, int tieRule, nvMatrix* target);
 nvMatrix* SortOf(nvMatrix& object, int descending, int tieMode, nvMatrix* target);

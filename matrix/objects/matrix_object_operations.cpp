@@ -28,12 +28,6 @@
 
 namespace {
 
-constexpr int kErrorBadArgument = 156;
-constexpr int kErrorSizeMismatch = 16;
-constexpr int kErrorIndexOutOfRange = 119;
-constexpr int kErrorShapesDiffer = 127;
-constexpr int kErrorSolutionTooSmall = 125;
-
 // What a matrix-like class that does not answer a statistic gives.
 double NotAnswered(double result) {
     if (!ErrorPending()) SetError(kErrorBadArgument);
@@ -145,7 +139,7 @@ double BaseMatrix::MaxRelativeDifference(nvMatrix& other) {
     // The pairs are taken by storage position: both objects must store the
     // same doubles, or the other one would be read past its end.
     if (mine.rows != theirs.rows || mine.columns != theirs.columns || mine.IsSymmetric() != theirs.IsSymmetric()) {
-        SetError(kErrorShapesDiffer);
+        SetError(kErrorSizesDoNotMatch);
         return NA;
     }
     return ElementComparisons::MaxRelativeDifference(mine, theirs);
@@ -318,7 +312,7 @@ void Matrix::CholeskySolve(nvMatrix& rhs, nvMatrix& solution) {
     const int n = GetRowCount();
     // The solver reads and writes n doubles of each.
     if (rhs.GetLength() < n || solution.GetLength() < n) {
-        SetError(kErrorSolutionTooSmall);
+        SetError(kErrorMatrixSize);
         return;
     }
     MatrixSolvers::CholeskySolve(ElementsOf(*this), rhs.Data(), solution.Data());

@@ -9,10 +9,6 @@
 
 namespace {
 
-constexpr int kErrorBadArgument = 156;
-constexpr int kErrorNotMatrixOrVector = 117;
-constexpr int kErrorNotForThisType = 1324;
-
 template <typename T>
 T* Refused(int code) {
     if (!ErrorPending()) SetError(code);

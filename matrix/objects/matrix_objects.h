@@ -151,11 +151,12 @@ public:
     // two targets, which keep their shapes: one of another size reports
     // error 116 and is not written.
     void EigenInto(nvMatrix& values, nvMatrix& vectors);
-    // Ranks or the sorted values of all elements: in place with no target
-    // (or this object as target; a symmetric matrix then gives a new full
-    // Matrix owned by the caller), else assigned to the target without
-    // resizing. The result object, stamped; null on error or a user break.
-    // Tie rules and modes: matrix_ordering.h.
+    // Ranks or the sorted values of all elements: with no target into a new
+    // copy of this object's class, owned by the caller (this object is left
+    // as it was); in place with this object as target (a symmetric matrix
+    // then gives a new full Matrix owned by the caller); else assigned to
+    // the target without resizing. The result object, stamped; null on
+    // error or a user break. Tie rules and modes: matrix_ordering.h.
     nvMatrix* Ranks(int descending, int tieRule, nvMatrix* target);
     nvMatrix* Sort(int descending, int tieMode, nvMatrix* target);
 
@@ -495,6 +496,11 @@ public:
     // when the decomposition fails.
     int EigenRootFactor(Matrix& target, int inverse, double tolerance);
 };
+
+// An unnamed copy of the same class (symmetric, matrix, vector,
+// coefficient; any other type as a Matrix), outside any page and owned by
+// the caller. Check the error channel: the allocator may have failed.
+nvMatrix* CloneByType(nvMatrix& source);
 
 // A matrix object with a scalar: * + - / over the elements, into C or a new
 // object.

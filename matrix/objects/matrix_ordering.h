@@ -1,7 +1,8 @@
 // Ranks ("@RANKS") and sorting ("@SORT") of all elements of a matrix
 // object, in place on a full work matrix that the caller provides: the
-// object itself when it is its own target, otherwise a work copy
-// (WorkCopyForOrdering) that the caller assigns to the target.
+// object itself only when it is its own target, otherwise a copy (for a
+// symmetric object WorkCopyForOrdering) that becomes the result or is
+// assigned to the target.
 #pragma once
 
 #include "matrix/objects/matrix_elements.h"

@@ -17,12 +17,6 @@
 
 namespace {
 
-constexpr int kErrorSizeMismatch = 16;
-constexpr int kErrorKronecker = 114;
-constexpr int kErrorMatrixSize = 125;
-constexpr int kErrorSizesDoNotMatch = 127;
-constexpr int kErrorInternal = 500;
-constexpr int kErrorNotSquare = 622;
 constexpr int kSym = 40;
 constexpr int kSeries = 44;
 constexpr const char* kInQuadraticForm = "in quadratic form";
@@ -42,16 +36,6 @@ bool SizesMatch(bool condition, const char* detail = nullptr) {
     if (detail) SetErrorWithChars(kErrorSizesDoNotMatch, "", detail);
     else SetError(kErrorSizesDoNotMatch);
     return false;
-}
-
-// An unnamed copy of the same class, outside any page.
-nvMatrix* CloneByType(nvMatrix& source) {
-    switch (source.GetTypeCode()) {
-        case 40: return new TriangularMatrix(source);
-        case 42: return new Vector(source);
-        case 43: return new coefficient(source);
-        default: return new Matrix(source);
-    }
 }
 
 // Sum of a[k] b[k stride] unrolled by four.
@@ -221,6 +205,15 @@ nvMatrix* ElementwiseWithScalar(nvMatrix* a, nvMatrix* c, Fn fn) {
 }
 
 }  // namespace
+
+nvMatrix* CloneByType(nvMatrix& source) {
+    switch (source.GetTypeCode()) {
+        case 40: return new TriangularMatrix(source);
+        case 42: return new Vector(source);
+        case 43: return new coefficient(source);
+        default: return new Matrix(source);
+    }
+}
 
 nvMatrix* MatrixScalarOp(nvMatrix* a, double s, nvMatrix* c, char op) {
     switch (op) {
@@ -486,7 +479,7 @@ void Matrix::QuadForm(nvMatrix& a, Matrix& c, bool transpose, Vector* work) {
     if (!SizesMatch(c.GetRowCount() == size && c.GetColumnCount() == size, kInQuadraticForm)) return;
     const int n = GetRowCount();
     if (GetColumnCount() != n) {
-        SetErrorWithChars(kErrorNotSquare, "", kInQuadraticForm);
+        SetErrorWithChars(kErrorQuadraticNotSquare, "", kInQuadraticForm);
         return;
     }
     if (!SizesMatch(GetColumnCount() == (transpose ? a.GetColumnCount() : a.GetRowCount()), kInQuadraticForm)) return;

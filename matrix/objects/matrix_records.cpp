@@ -17,7 +17,6 @@
 namespace {
 
 constexpr size_t kPrefixBytes = 22;
-constexpr int kErrorRecordOverrun = 502;
 
 void PutUint32(std::vector<unsigned char>& out, uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<unsigned char>(value >> shift));

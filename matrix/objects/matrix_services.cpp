@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kErrorTypeMismatch = 227;
-
 MatrixObjectServices& Services() {
     static MatrixObjectServices services;
     return services;

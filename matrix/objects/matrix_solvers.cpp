@@ -23,7 +23,7 @@ constexpr double kCholeskyTolerance = 1e-11;
 PackedSymMatrix LowerTriangleOf(const MatrixElements& m) {
     PackedSymMatrix s;
     if (m.rows != m.columns) {
-        SetError(124);
+        SetError(kErrorTriangular);
         return s;
     }
     if (!s.Allocate(m.rows)) return PackedSymMatrix();
@@ -42,7 +42,7 @@ bool CholeskyInPlace(PackedSymMatrix& a, double tolerance) {
     for (int k = 0; k < n; ++k) {
         const double pivot = *a.At(k, k);
         if (IsMissing(pivot) || pivot <= 0.0 || pivot <= tolerance * reference[k]) {
-            SetError(15);
+            SetError(kErrorNearSingular);
             return false;
         }
         const double root = std::sqrt(pivot);
@@ -98,12 +98,12 @@ void MatrixSolvers::EigenInto(const MatrixElements& m, const MatrixElements& val
     std::reverse(lambda.begin(), lambda.end());
     q.ReverseColumns();
     if (values.StoredCount() != n || (values.IsSymmetric() && n > 1)) {
-        SetError(116);
+        SetError(kErrorResizeNotAllowed);
         return;
     }
     for (int k = 0; k < n; ++k) values.data[k] = lambda[k];
     if (vectors.rows != n || vectors.columns != n || vectors.IsSymmetric()) {
-        SetError(116);
+        SetError(kErrorResizeNotAllowed);
         return;
     }
     for (int j = 0; j < n; ++j)
@@ -114,7 +114,7 @@ void MatrixSolvers::LeastSquaresSVD(const MatrixElements& a, const double* b, in
     if (ErrorPending()) return;
     int r = a.rows, c = a.columns;
     if (r < 1 || c < 1 || bLength != r || xLength != c) {
-        SetError(16);
+        SetError(kErrorSizeMismatch);
         return;
     }
     int ldb = std::max(r, c), one = 1, rank = 0, info = 0;
@@ -127,7 +127,7 @@ void MatrixSolvers::LeastSquaresSVD(const MatrixElements& a, const double* b, in
     dgelss_(&r, &c, &one, a.data, &r, work.data(), &ldb, singular.data(), &rcond, &rank, scratch.data(), &lwork,
             &info);
     std::copy(work.begin(), work.begin() + c, x);
-    if (info > 0) SetError(122);
+    if (info > 0) SetError(kErrorIterations);
 }
 
 void MatrixSolvers::InvertSymmetricMatrixObject(const MatrixElements& m) {
@@ -144,7 +144,7 @@ void MatrixSolvers::InvertSymmetricMatrixObject(const MatrixElements& m) {
         WriteBothTriangles(m, factor);
         return;
     }
-    if (ErrorCode() != 15) return;
+    if (ErrorCode() != kErrorNearSingular) return;
     // Not positive definite to the pivot test: the general inverse.
     ClearError();
     RealMatrix full;

@@ -12,17 +12,6 @@
 
 namespace {
 
-constexpr int kErrorNotProtectable = 11;
-constexpr int kErrorSizeMismatch = 16;
-constexpr int kErrorRoom = 19;
-constexpr int kErrorNonPositive = 113;
-constexpr int kErrorTriangular = 124;
-constexpr int kErrorNotValidIndex = 132;
-constexpr int kErrorBadArgument = 156;
-constexpr int kErrorNotProvided = 200;
-constexpr int kErrorNAFound = 265;
-constexpr int kErrorOneDimensional = 429;
-constexpr int kErrorTooLarge = 1769;
 constexpr int64_t kPointerBytes = static_cast<int64_t>(sizeof(double*));
 
 // The element limit of the Matrix family: c r 8 + c 4 bytes. The table
@@ -43,7 +32,7 @@ int64_t MatrixBlockBytes(int64_t columns, int64_t rows) {
 
 int64_t BaseBytes(int64_t elementCount, int64_t extraBytes) {
     if (extraBytes < 0) {
-        SetError(kErrorRoom);
+        SetError(kErrorSizeError);
         return 8;
     }
     return extraBytes + (elementCount > 0 && !ErrorPending() ? elementCount * 8 : 0);
@@ -187,7 +176,7 @@ Vector* nvMatrix::ToVector() {
     const int columns = GetColumnCount();
     const int rows = GetRowCount();
     if (columns > 1 && rows > 1) {
-        SetError(134);
+        SetError(kErrorTwoDimensional);
         return nullptr;
     }
     const int n = GetLength();
@@ -209,7 +198,7 @@ void nvMatrix::CopyToDoubleBlock(double* block, int n, int exact) {
     const int count = GetLength();
     if (count == 1 && !exact) {
         for (int k = 0; k < n; ++k) block[k] = Data()[0];
-        if (IsMissing(Data()[0])) SetError(704);
+        if (IsMissing(Data()[0])) SetError(kErrorMissingValue);
         return;
     }
     if (count != n) {
@@ -221,7 +210,7 @@ void nvMatrix::CopyToDoubleBlock(double* block, int n, int exact) {
         block[k] = Data()[k];
         missing = missing || IsMissing(block[k]);
     }
-    if (missing) SetError(704);
+    if (missing) SetError(kErrorMissingValue);
 }
 
 TriangularMatrix* nvMatrix::CrossProduct(TriangularMatrix*) {
@@ -247,7 +236,7 @@ BaseMatrix::BaseMatrix(int64_t elementCount, uint16_t flagWord, int64_t extraByt
 }
 
 int BaseMatrix::GetRecordType() {
-    SetError(10001);
+    SetError(kErrorNoRecordType);
     return 9;
 }
 
@@ -445,7 +434,7 @@ int Matrix::Resize(int columns, int rows, double fill, bool keep) {
     if (!sameShape) {
         const MatrixObjectServices& services = GetMatrixObjectServices();
         if (IsSeries() || (services.IsProtected && services.IsProtected(this))) {
-            SetErrorWithText(kErrorNotProtectable, GetNameText(), EmptyVString());
+            SetErrorWithText(kErrorProtected, GetNameText(), EmptyVString());
             return 0;
         }
         if (!ResizeData(static_cast<size_t>(MatrixBlockBytes(columns, rows)))) {

@@ -10,6 +10,7 @@
 #include "core/numbers/number_values.h"
 #include "core/objects/keyword_table.h"
 #include "core/objects/object_header.h"
+#include "core/objects/type_codes.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
@@ -17,17 +18,22 @@
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/matrix_statistics_table.h"
 
+// Each row gives one keyword row per word it names, with the row's code.
+#define MATRIX_KEYWORDS_1(code, a) {a, code},
+#define MATRIX_KEYWORDS_2(code, a, b) {a, code}, {b, code},
+#define MATRIX_KEYWORDS_3(code, a, b, c) {a, code}, {b, code}, {c, code},
+#define MATRIX_KEYWORDS_PICK(a, b, c, chosen, ...) chosen
 const KeywordEntry kMatrixKeywordTable[] = {
-    {"TABLE", 0},        {"SHEET", 0},          {"MATRIX", 0},     {"STATS", 4},         {"PCOMP", 6},
-    {"MAKEPCOMP", 7},    {"EIGEN", 8},          {"LINE", 70},      {"PLOT", 70},         {"BAR", 71},
-    {"SPIKE", 72},       {"AREA", 73},          {"HILO", 74},      {"ERRBAR", 75},       {"PIE", 76},
-    {"SCAT", 77},        {"SCATPAIR", 78},      {"SCATPAIRS", 78}, {"XYLINE", 79},       {"XY", 79},
-    {"XYPAIR", 80},      {"XYPAIRS", 80},       {"XYBAR", 81},     {"XYAREA", 82},       {"DISTPLOT", 83},
-    {"QQPLOT", 84},      {"BOXPLOT", 86},       {"BP", 86},        {"SCATMAT", 87},      {"DOT", 88},
-    {"BAND", 89},        {"CORRELATIONS", 91},  {"COR", 91},       {"CORR", 91},         {"COV", 92},
-    {"COVARIANCE", 92},  {"READ", 201},         {"WRITE", 202},    {"FILL", 203},        {"SETJUST", 204},
-    {"SETJUSTIFICATION", 204}, {"SETINDENT", 205}, {"SETFORMAT", 206}, {"SETWIDTH", 207}, kEndOfKeywords,
+#define MATRIX_VIEW(code, name, ...)                                                                       \
+    __VA_OPT__(MATRIX_KEYWORDS_PICK(__VA_ARGS__, MATRIX_KEYWORDS_3, MATRIX_KEYWORDS_2, MATRIX_KEYWORDS_1, ) \
+               (code, __VA_ARGS__))
+#include "matrix/objects/matrix_views.def"
+    kEndOfKeywords,
 };
+#undef MATRIX_KEYWORDS_1
+#undef MATRIX_KEYWORDS_2
+#undef MATRIX_KEYWORDS_3
+#undef MATRIX_KEYWORDS_PICK
 
 namespace {
 
@@ -63,8 +69,8 @@ viewObject* BuildView(nvMatrix& object, int code, int* recordAs) {
                    : nullptr;
     case kMatrixViewEigen:
         *recordAs = 0;
-        if (object.GetTypeCode() != 40) {
-            SetError(1324);
+        if (object.GetTypeCode() != kTypeSym) {
+            SetError(kErrorNotForThisType);
             return nullptr;
         }
         return viewAccess.ViewEigenDecomposition ? viewAccess.ViewEigenDecomposition(&object, "") : nullptr;
@@ -90,7 +96,7 @@ viewObject* BuildView(nvMatrix& object, int code, int* recordAs) {
 
 void RefuseOptions(const char* options) {
     std::string detail = std::string(options) + ", specified";
-    SetErrorWithChars(1510, "", detail.c_str());
+    SetErrorWithChars(kErrorUnnecessaryArguments, "", detail.c_str());
 }
 
 // The display-format word that the cell format's kind selects.
@@ -137,8 +143,8 @@ viewObject* MatrixRunProc(nvMatrix& object, int* code, const char* options, cons
         *code = 0;
         return view;
     case kMatrixViewEigen:
-        if (object.GetTypeCode() != 40) {
-            SetError(1324);
+        if (object.GetTypeCode() != kTypeSym) {
+            SetError(kErrorNotForThisType);
             return nullptr;
         }
         if (viewAccess.ViewEigenDecomposition) view = viewAccess.ViewEigenDecomposition(&object, opts);
@@ -192,7 +198,7 @@ int MatrixDisplayProc(nvMatrix& object, int code, const char* options, const cha
     case kMatrixProcSetWidth: {
         double width = IsNumericText(args) ? ToNumber(vstring(args)) : NA;
         if (IsMissing(width) || width < 0.0 || width > 200.0) {
-            SetErrorWithChars(1506, "", " Value must be >0 and <200");
+            SetErrorWithChars(kErrorInvalidColumnWidth, "", " Value must be >0 and <200");
             return 0;
         }
         format.width = static_cast<int16_t>(width * 10.0);
@@ -203,7 +209,7 @@ int MatrixDisplayProc(nvMatrix& object, int code, const char* options, const cha
         // The C library's integer conversion: "12.7" gives 12.
         int indent = IsNumericText(args) ? vstring(args).ToInt() : -1;
         if (indent < 0 || indent > 200) {
-            SetErrorWithChars(1501, "", args);
+            SetErrorWithChars(kErrorInvalidIndentation, "", args);
             return 0;
         }
         format.viewByte = static_cast<int8_t>(indent);
@@ -220,14 +226,14 @@ int MatrixDisplayProc(nvMatrix& object, int code, const char* options, const cha
                 format.justification = static_cast<int8_t>(w.justification);
                 return 1;
             }
-        SetErrorWithChars(109, "", args);
+        SetErrorWithChars(kErrorInvalidJustification, "", args);
         return 0;
     }
     case kMatrixProcSetFormat: {
         command text(args);
         vstring word = text.NextWord();
         if (IsEmptyText(word.c_str())) {
-            SetError(1502);
+            SetError(kErrorInvalidDisplayFormat);
             return 0;
         }
         DisplayFormat* part = SelectedPart(format);

@@ -14,32 +14,16 @@ struct KeywordEntry;
 class nvMatrix;
 class viewObject;
 
-// Views (codes below 200) and procedures (from 200 up), ended by the row
-// with no keyword and code -1.
+// The keywords of the views and procedures, in the order of the rows of
+// matrix_views.def, ended by the row with no keyword and code -1.
 extern const KeywordEntry kMatrixKeywordTable[];
 
+// The codes are the rows of matrix_views.def.
 enum MatrixViewCode {
-    kMatrixViewSheet = 0,
-    kMatrixViewStats = 4,
-    kMatrixViewCovarianceAnalysis = 5,
-    kMatrixViewPrincipalComponents = 6,
-    kMatrixViewMakePrincipalComponents = 7,
-    kMatrixViewEigen = 8,
-    kMatrixViewRead = 20,
-    kMatrixViewWrite = 21,
-    kMatrixViewGraph = 52,
-    kMatrixViewObjectGraph = 53,
-    kMatrixViewFirstGraph = 70,
-    kMatrixViewLastGraph = 89,
-    kMatrixViewCorrelation = 91,
-    kMatrixViewCovariance = 92,
-    kMatrixProcRead = 201,
-    kMatrixProcWrite = 202,
-    kMatrixProcFill = 203,
-    kMatrixProcSetJust = 204,
-    kMatrixProcSetIndent = 205,
-    kMatrixProcSetFormat = 206,
-    kMatrixProcSetWidth = 207,
+#define MATRIX_VIEW(code, name, ...) name = code,
+#include "matrix/objects/matrix_views.def"
+    kMatrixViewFirstGraph = kMatrixViewLine,
+    kMatrixViewLastGraph = kMatrixViewBand,
 };
 
 struct MatrixViewAccess {

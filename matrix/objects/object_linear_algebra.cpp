@@ -30,7 +30,7 @@ bool SingularValuesOf(const RealMatrix& a, std::vector<double>& values) {
     dgesvd_("N", "N", &m, &n, copy.data, &copy.ld, values.data(), &dummy, &one, &dummy, &one, work.data(), &lwork,
             &info, 1, 1);
     if (info > 0) {
-        SetError(122);
+        SetError(kErrorIterations);
         return false;
     }
     return info == 0;
@@ -38,7 +38,7 @@ bool SingularValuesOf(const RealMatrix& a, std::vector<double>& values) {
 
 bool InvertGeneralInPlace(RealMatrix& a) {
     if (a.rows != a.columns) {
-        SetError(126);
+        SetError(kErrorNotSquare);
         return false;
     }
     if (a.rows == 0) return true;
@@ -47,7 +47,7 @@ bool InvertGeneralInPlace(RealMatrix& a) {
     double rcond = 0.0;
     int info = LUFactor(a, pivots, &rcond);
     if (info != 0 || !(rcond >= kSmallestReciprocalCondition)) {
-        SetError(15);
+        SetError(kErrorNearSingular);
         return false;
     }
     LUInverse(a, pivots);
@@ -68,7 +68,7 @@ bool SymmetricEigenDecreasing(const PackedSymMatrix& a, std::vector<double>& val
     dspev_(vectors ? "V" : "N", "L", &n, copy.data, values.data(), vectors ? z.data : work.data(), &ldz, work.data(),
            &info, 1, 1);
     if (info != 0) {
-        SetErrorWithChars(122, "", " (Eigenvalue Decomposition)");
+        SetErrorWithChars(kErrorIterations, "", " (Eigenvalue Decomposition)");
         return false;
     }
     // LAPACK gives them ascending.
@@ -103,14 +103,14 @@ double MatrixNormOfType(const RealMatrix& a, int type) {
         return values.empty() ? 0.0 : values.front();
     }
     default:
-        SetErrorWithChars(122, "", " - Matrix norms only defined to L2");
+        SetErrorWithChars(kErrorIterations, "", " - Matrix norms only defined to L2");
         return 0.0;
     }
 }
 
 double VectorNormOfType(const double* values, int n, int p) {
     if (p < -1) {
-        SetErrorWithChars(122, "", " - Invalid vector norm type");
+        SetErrorWithChars(kErrorIterations, "", " - Invalid vector norm type");
         return 0.0;
     }
     if (p == -1) {

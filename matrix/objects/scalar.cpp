@@ -66,18 +66,18 @@ Scalar* Scalar::ConstructFromRecord(diskBuffer* stream) {
     }
     const RecordReaderAccess& reader = GetRecordReaderAccess();
     if (!reader.ReadBytes || !reader.RemainingBytes) {
-        SetError(590);
+        SetError(kErrorNoRecordHook);
         delete scalar;
         return nullptr;
     }
     unsigned char bytes[8];
     if (reader.RemainingBytes(stream) < 8) {
-        SetError(502);
+        SetError(kErrorRecordOverrun);
         delete scalar;
         return nullptr;
     }
     if (!reader.ReadBytes(stream, bytes, 8)) {
-        if (!ErrorPending()) SetError(502);
+        if (!ErrorPending()) SetError(kErrorRecordOverrun);
         delete scalar;
         return nullptr;
     }
@@ -89,7 +89,7 @@ int Scalar::Write(diskBuffer* stream, void*) {
     if (ErrorPending()) return 0;
     const RecordWriterAccess& writer = GetRecordWriterAccess();
     if (!writer.WriteRecord) {
-        SetError(590);
+        SetError(kErrorNoRecordHook);
         return 0;
     }
     // The value's bits go out unchanged, NA included.
@@ -106,7 +106,7 @@ nobject* Scalar::Copy(const vstring& name) {
         return nullptr;
     }
     if (!resultStore.StoreResultAs) {
-        SetError(500);
+        SetError(kErrorInternal);
         delete copy;
         return nullptr;
     }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "support/scoped_home.h"
 
 namespace {
@@ -75,6 +78,63 @@ TEST(ProfileFile, WriteCreatesMissingFile) {
     ASSERT_TRUE(platform::WritePrivateProfileString("Position", "EdVirt", "72", path.c_str()));
     EXPECT_EQ("[Position]\nMax=1\nEdVirt=72\n", ScopedHome::ReadFile(path));
     EXPECT_FALSE(platform::WritePrivateProfileString("S", "K", "v", home.Path("no/such/dir/x.ini").c_str()));
+}
+
+// Tests run as root, for whom permissions do not stop a write: the failures
+// come from the shape of the path instead.
+TEST(ProfileFile, FailedWritesSayFalseAndLeaveNothingBehind) {
+    ScopedHome home;
+    ScopedHome::WriteFile(home.Path("plain"), "not a folder\n");
+    std::filesystem::create_directories(home.Path("folder.ini"));
+    const struct {
+        const char* name;
+        std::string path;
+    } cases[] = {
+        {"folder part is a file", home.Path("plain/x.ini")},
+        {"folder in place of the file", home.Path("folder.ini")},
+        {"missing folder", home.Path("no/such/dir/x.ini")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(platform::WritePrivateProfileString("S", "K", "v", c.path.c_str())) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(c.path + ".new~")) << c.name;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(home.Path("folder.ini")));
+    EXPECT_EQ("not a folder\n", ScopedHome::ReadFile(home.Path("plain")));
+}
+
+TEST(ProfileFile, WriteThroughASymbolicLinkKeepsTheLink) {
+    ScopedHome home;
+    const std::string target = home.Path("real/settings.ini");
+    ScopedHome::WriteFile(target, "[A]\nx=1\n");
+    std::filesystem::create_directories(home.Path("links"));
+    const struct {
+        const char* name;
+        std::string link;
+        std::string pointsTo;
+    } cases[] = {
+        {"absolute link", home.Path("links/abs.ini"), target},
+        {"relative link", home.Path("links/rel.ini"), "../real/settings.ini"},
+        {"link to a link", home.Path("links/twice.ini"), "abs.ini"},
+    };
+    int value = 1;
+    for (const auto& c : cases) {
+        std::filesystem::create_symlink(c.pointsTo, c.link);
+        const std::string text = std::to_string(++value);
+        ASSERT_TRUE(platform::WritePrivateProfileString("A", "x", text.c_str(), c.link.c_str())) << c.name;
+        EXPECT_TRUE(std::filesystem::is_symlink(c.link)) << c.name;
+        EXPECT_EQ(c.pointsTo, std::filesystem::read_symlink(c.link).string()) << c.name;
+        EXPECT_EQ("[A]\nx=" + text + "\n", ScopedHome::ReadFile(target)) << c.name;
+    }
+    // A dangling link names the file that the write creates.
+    std::filesystem::create_symlink("made.ini", home.Path("links/dangling.ini"));
+    ASSERT_TRUE(platform::WritePrivateProfileString("B", "y", "1", home.Path("links/dangling.ini").c_str()));
+    EXPECT_TRUE(std::filesystem::is_symlink(home.Path("links/dangling.ini")));
+    EXPECT_EQ("[B]\ny=1\n", ScopedHome::ReadFile(home.Path("links/made.ini")));
+    // A loop of links is refused rather than replaced.
+    std::filesystem::create_symlink("loop2.ini", home.Path("links/loop1.ini"));
+    std::filesystem::create_symlink("loop1.ini", home.Path("links/loop2.ini"));
+    EXPECT_FALSE(platform::WritePrivateProfileString("C", "z", "1", home.Path("links/loop1.ini").c_str()));
+    EXPECT_TRUE(std::filesystem::is_symlink(home.Path("links/loop1.ini")));
 }
 
 TEST(ProfileFile, LastLineWithoutLineEnd) {

@@ -1,8 +1,8 @@
 // Records kept in memory in place of the workfile: while a MemoryRecord
 // lives, the record writer keeps the last record written in it and the
 // record reader reads that record back from a cursor, refusing to read past
-// its end (error 49, "Unexpected end of file", and 0). The hooks registered
-// before come back when it goes.
+// its end (kErrorUnexpectedEnd and 0). The hooks registered before come back
+// when it goes.
 #pragma once
 
 #include <cstring>
@@ -61,7 +61,7 @@ private:
     static int Read(diskBuffer*, void* buffer, long n) {
         MemoryRecord* self = Current();
         if (n < 0 || static_cast<size_t>(n) > self->bytes.size() - self->readAt) {
-            SetError(49);
+            SetError(kErrorUnexpectedEnd);
             return 0;
         }
         if (n > 0) std::memcpy(buffer, self->bytes.data() + self->readAt, static_cast<size_t>(n));

@@ -1,6 +1,9 @@
-// Dialogs through the modal runner and the scripted driver: refusal, depth,
-// focus, placement, data exchange, property sheets and one-line edits.
+// Dialogs through the modal runner and the drivers: refusal, depth, focus,
+// placement, data exchange, a dialog's reaction to the user's changes and
+// what its view is told, scripts that do what no user could, property
+// sheets and one-line edits.
 #include <cstring>
+#include <stdexcept>
 
 #include "core/text/vstring.h"
 #include "ui/message_box.h"
@@ -209,6 +212,264 @@ TEST_F(DialogTest, ExchangeEditTextKeepsMaxCountLessOneCharacters) {
     EXPECT_EQ(buffer[41], '#') << "nothing written past the buffer";
 }
 
+// --- changes: the dialog reacts, the view is told ----------------------------------------
+
+// A weights option as an estimation dialog keeps it: the series edit can be
+// used only while the check box is set, and a text says which it is.
+struct WeightOptions {
+    int weighted = 0;
+    std::string series;
+};
+
+constexpr int kWeightedCheck = 30;
+constexpr int kWeightSeries = 31;
+constexpr int kWeightNote = 32;
+
+void RegisterWeightsTemplate() {
+    DialogTemplate weights;
+    weights.name = "TEST_WEIGHTED";
+    weights.caption = "Weights";
+    weights.clientWidth = 240;
+    weights.clientHeight = 110;
+    weights.controls.push_back(MakeControl(kWeightedCheck, ControlKind::kCheckBox, "&Weighted", MakeRect(10, 10, 90, 16)));
+    DialogControl series = MakeControl(kWeightSeries, ControlKind::kEdit, "", MakeRect(10, 32, 150, 18));
+    series.enabled = false;
+    weights.controls.push_back(series);
+    weights.controls.push_back(MakeControl(kWeightNote, ControlKind::kStatic, "Unweighted", MakeRect(10, 56, 200, 14)));
+    weights.controls.push_back(MakeControl(kIdOk, ControlKind::kDefaultButton, "&OK", MakeRect(40, 80, 75, 23)));
+    weights.controls.push_back(MakeControl(kIdCancel, ControlKind::kButton, "&Cancel", MakeRect(125, 80, 75, 23)));
+    RegisterDialogTemplate(weights);
+}
+
+class WeightsDialog : public TDialog {
+public:
+    explicit WeightsDialog(WeightOptions& options) : TDialog(nullptr, "TEST_WEIGHTED"), options_(options) {}
+    bool DoDataExchange(bool save) override {
+        ExchangeCheck(*this, save, kWeightedCheck, options_.weighted);
+        ExchangeEditString(*this, save, kWeightSeries, options_.series, 24);
+        if (!save) Follow(options_.weighted);
+        return true;
+    }
+    void OnControlChanged(const DialogControl& control) override {
+        ++changesHeard;
+        if (control.id == kWeightedCheck) Follow(control.value);
+    }
+    int changesHeard = 0;
+
+private:
+    void Follow(int weighted) {
+        EnableControl(kWeightSeries, weighted);
+        SetControlText(kWeightNote, weighted ? "Weighted by the series" : "Unweighted");
+    }
+    WeightOptions& options_;
+};
+
+// Records what a view of the dialog is told.
+struct SeenChange {
+    int id;
+    ControlAspect aspect;
+    bool operator==(const SeenChange&) const = default;
+};
+
+class RecordingView : public DialogObserver {
+public:
+    void ControlChanged(const TDialog&, const DialogControl& control, ControlAspect aspect) override {
+        seen.push_back(SeenChange{control.id, aspect});
+    }
+    std::vector<SeenChange> seen;
+};
+
+class DialogChangeTest : public KitTest {
+protected:
+    void SetUp() override {
+        KitTest::SetUp();
+        RegisterWeightsTemplate();
+    }
+};
+
+TEST_F(DialogChangeTest, AScriptedCheckEnablesTheEditItsHandlerGuardsAndTheViewIsToldInOrder) {
+    WeightOptions options;
+    driver.Answer("TEST_WEIGHTED", kIdOk,
+                  {ControlInput::Value(kWeightedCheck, 1), ControlInput::Text(kWeightSeries, "pop")});
+    EXPECT_EQ(RunModalDialog(new WeightsDialog(options), 0), kIdOk);
+    EXPECT_FALSE(ErrorPending());
+    EXPECT_EQ(options.weighted, 1);
+    EXPECT_EQ(options.series, "pop");
+
+    const ShownDialog& shown = driver.Transcript().back();
+    EXPECT_FALSE(shown.pages[0].controls[1].enabled) << "shown with the series edit disabled";
+    const std::pair<int, ControlAspect> expected[] = {{kWeightedCheck, ControlAspect::kValue},
+                                                      {kWeightSeries, ControlAspect::kEnabled},
+                                                      {kWeightNote, ControlAspect::kText},
+                                                      {kWeightSeries, ControlAspect::kText}};
+    ASSERT_EQ(shown.changes.size(), std::size(expected));
+    for (size_t i = 0; i < shown.changes.size(); ++i) {
+        EXPECT_EQ(shown.changes[i].id, expected[i].first) << i;
+        EXPECT_EQ(shown.changes[i].aspect, expected[i].second) << i;
+    }
+    EXPECT_EQ(shown.changes[2].control.text, "Weighted by the series");
+}
+
+TEST_F(DialogChangeTest, TypingIntoTheEditBeforeItIsEnabledIsRefusedByName) {
+    WeightOptions options;
+    driver.Answer("TEST_WEIGHTED", kIdOk,
+                  {ControlInput::Text(kWeightSeries, "pop"), ControlInput::Value(kWeightedCheck, 1)});
+    EXPECT_EQ(RunModalDialog(new WeightsDialog(options), 0), kIdCancel);
+    EXPECT_EQ(ErrorCode(), kErrorIncompleteInBatch);
+    EXPECT_STREQ(GetErrorMessage().c_str(),
+                 "TEST_WEIGHTED Incomplete command in batch mode - control 31 is disabled");
+    EXPECT_EQ(options.weighted, 0);
+    EXPECT_EQ(options.series, "");
+}
+
+TEST_F(DialogChangeTest, TheDialogHearsOnlyTheUserAndTheViewHearsEveryChange) {
+    WeightOptions options;
+    WeightsDialog dialog(options);
+    ASSERT_EQ(dialog.Initialise(), 1);
+    RecordingView view;
+    DialogObserverScope observing(dialog, &view);
+
+    dialog.SetControlValue(kWeightedCheck, 1);  // the dialog's own code
+    EXPECT_FALSE(dialog.Control(kWeightSeries).enabled) << "no handler runs for the dialog's own change";
+    EXPECT_EQ(dialog.changesHeard, 0);
+    dialog.SetControlValue(kWeightedCheck, 1);  // no change, nothing told
+
+    EXPECT_TRUE(dialog.Click(kWeightedCheck));  // the user clears it
+    EXPECT_TRUE(dialog.Click(kWeightedCheck));  // and sets it again
+    EXPECT_TRUE(dialog.TypeText(kWeightSeries, std::string(30, 'w')));
+    EXPECT_EQ(dialog.ControlText(kWeightSeries).size(), 24u) << "the edit keeps its limit";
+    EXPECT_EQ(dialog.changesHeard, 3);
+    const std::vector<SeenChange> expected = {
+        {kWeightedCheck, ControlAspect::kValue},                                           // set by code
+        {kWeightedCheck, ControlAspect::kValue},                                           // cleared
+        {kWeightedCheck, ControlAspect::kValue}, {kWeightSeries, ControlAspect::kEnabled},  // set
+        {kWeightNote, ControlAspect::kText},     {kWeightSeries, ControlAspect::kText}};
+    EXPECT_EQ(view.seen, expected);
+
+    EXPECT_FALSE(dialog.SelectValue(kWeightedCheck, 2)) << "a check box is 0 or 1";
+    EXPECT_FALSE(dialog.TypeText(99, "x"));
+    dialog.ShowControl(kWeightSeries, kShowHide);
+    EXPECT_FALSE(dialog.TypeText(kWeightSeries, "y")) << "the user cannot type into a hidden edit";
+    EXPECT_EQ(view.seen.back(), (SeenChange{kWeightSeries, ControlAspect::kVisible}));
+    EXPECT_EQ(dialog.changesHeard, 3);
+}
+
+TEST_F(DialogChangeTest, SelectingAComboItemShowsItsTextAndIsTold) {
+    DialogTemplate withCombo = *FindDialogTemplate("TEST_WEIGHTED");
+    withCombo.name = "TEST_METHOD";
+    withCombo.controls.push_back(MakeControl(40, ControlKind::kComboBox, "", MakeRect(10, 10, 90, 80)));
+    RegisterDialogTemplate(withCombo);
+    TDialog method(nullptr, "TEST_METHOD");
+    ASSERT_EQ(method.Initialise(), 1);
+    RecordingView view;
+    DialogObserverScope observing(method, &view);
+    method.SetControlItems(40, {"LS", "TSLS", "GMM"});
+    EXPECT_FALSE(method.SelectValue(40, 3));
+    EXPECT_TRUE(method.SelectValue(40, 1));
+    EXPECT_EQ(method.ControlText(40), "TSLS");
+    const std::vector<SeenChange> expected = {
+        {40, ControlAspect::kItems}, {40, ControlAspect::kText}, {40, ControlAspect::kValue}};
+    EXPECT_EQ(view.seen, expected);
+}
+
+TEST_F(DialogChangeTest, TheTerminalAsksTheEditItsCheckEnabledAndWritesTheNewNote) {
+    MemoryTerminal terminal("y\npop\nO\n");
+    WeightOptions options;
+    EXPECT_EQ(RunModalDialog(new WeightsDialog(options), 0), kIdOk);
+    EXPECT_EQ(options.weighted, 1);
+    EXPECT_EQ(options.series, "pop");
+    EXPECT_EQ(terminal.Output(),
+              "Weights\nUnweighted\nWeighted [ ] (Y/N): Weighted by the series\n[]: (O) OK / (C) Cancel? ");
+}
+
+// --- scripts that do what no user could ----------------------------------------------
+
+TEST_F(DialogTest, AScriptedButtonTheDialogDoesNotShowIsRefusedAndCancelAlwaysWorks) {
+    struct Case {
+        const char* templateName;
+        int button;
+        int expected;
+        const char* message;  // "" for none
+    };
+    const Case cases[] = {
+        {"MSG_QUESTION_YN", kIdYesToAll, kIdCancel,
+         "MSG_QUESTION_YN Incomplete command in batch mode - no button 160 (Yes to All)"},
+        {"MSG_QUESTION_YN", kIdYes, kIdYes, ""},
+        {"MSG_QUESTION_YN", kIdCancel, kIdCancel, ""},  // Esc: there is no Cancel button
+        {"MSG_QUESTION_YN", kMessageTextId, kIdCancel,
+         "MSG_QUESTION_YN Incomplete command in batch mode - control 101 is not a button"},
+        // The single form keeps Yes to All and Cancel disabled.
+        {"OBJ_DEL_UNTITLED", kIdYesToAll, kIdCancel,
+         "OBJ_DEL_UNTITLED Incomplete command in batch mode - button 160 (Yes to All) is disabled"},
+        {"OBJ_DEL_UNTITLED", kIdCancel, kIdCancel, ""},
+    };
+    for (const Case& c : cases) {
+        driver.Answer(c.templateName, c.button);
+        EXPECT_EQ(RunModalDialog(new QuestionDialog(nullptr, c.templateName, "Delete it?"), 0), c.expected)
+            << c.templateName << " " << c.button;
+        EXPECT_STREQ(GetErrorMessage().c_str(), c.message) << c.templateName << " " << c.button;
+        EXPECT_EQ(driver.PendingAnswers(), 0u);
+        ClearError();
+    }
+}
+
+TEST_F(DialogTest, ASheetRefusesAButtonOrPageItsPagesDoNotHave) {
+    struct Case {
+        ScriptedAnswer answer;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"Estimation Options", {}, kIdYesToAll},
+         "Estimation Options Incomplete command in batch mode - no button 160 (Yes to All) on the shown page"},
+        {{"Estimation Options", {ControlInput::Text(10, "9", 4)}, kIdOk},
+         "Estimation Options Incomplete command in batch mode - no page 4"},
+        {{"Estimation Options", {ControlInput::Text(20, "pop", 0)}, kIdOk},
+         "Estimation Options Incomplete command in batch mode - no control 20 on page 0"},
+    };
+    for (const Case& c : cases) {
+        EstimationOptions options;
+        int deletedPages = 0;
+        TPropertySheet sheet(nullptr, "Estimation Options");
+        sheet.AddPage(new IterationsPage(&sheet, options));
+        sheet.AddPage(new WeightsPage(&sheet, options, &deletedPages));
+        driver.Answer(c.answer);
+        EXPECT_EQ(sheet.DoModal(), kIdCancel) << c.message;
+        EXPECT_STREQ(GetErrorMessage().c_str(), c.message);
+        EXPECT_EQ(options.maxIterations, 500);
+        ClearError();
+    }
+}
+
+// --- exceptions are not hidden -------------------------------------------------------
+
+class ThrowingDialog : public TDialog {
+public:
+    explicit ThrowingDialog(int* deleted) : TDialog(nullptr, "LagSpec"), deleted_(deleted) {}
+    ~ThrowingDialog() override { ++*deleted_; }
+    int OnInitDialog() override { throw std::runtime_error("broken dialog"); }
+
+private:
+    int* deleted_;
+};
+
+class ThrowingPage : public TPropertyPage {
+public:
+    explicit ThrowingPage(TPropertySheet* sheet) : TPropertyPage(sheet, "TEST_WEIGHTS") {}
+    bool DoDataExchange(bool) override { throw std::runtime_error("broken page"); }
+};
+
+TEST_F(DialogTest, AnExceptionInADialogReachesTheCallerAndTheRunCleansUp) {
+    int deleted = 0;
+    driver.Answer("LagSpec", kIdOk);
+    EXPECT_THROW(RunModalDialog(new ThrowingDialog(&deleted), 0), std::runtime_error);
+    EXPECT_EQ(deleted, 1) << "the dialog is deleted on the way out";
+    EXPECT_EQ(ModalDepth(), 0);
+
+    TPropertySheet sheet(nullptr, "Broken");
+    sheet.AddPage(new ThrowingPage(&sheet));
+    EXPECT_THROW(sheet.DoModal(), std::runtime_error);
+}
+
 // --- the modal runner ----------------------------------------------------------------
 
 class CountedDialog : public TDialog {
@@ -221,11 +482,11 @@ private:
 
 TEST_F(DialogTest, PendingErrorRefusesTheDialogAndKeepsTheError) {
     int deleted = 0;
-    SetErrorWithChars(47, "data.txt", "");
+    SetErrorWithChars(kErrorFileRead, "data.txt", "");
     EXPECT_EQ(RunModalDialog(new CountedDialog("LagSpec", &deleted), 1), kIdCancel);
     EXPECT_EQ(deleted, 1);
     EXPECT_TRUE(driver.Transcript().empty());
-    EXPECT_EQ(ErrorCode(), 47);
+    EXPECT_EQ(ErrorCode(), kErrorFileRead);
     EXPECT_STREQ(CurrentError().subject.c_str(), "data.txt");
     EXPECT_EQ(RunModalDialog(nullptr, 1), kIdCancel);
 }

@@ -11,6 +11,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/nobject.h"
 #include "core/objects/text_object.h"
+#include "core/objects/type_codes.h"
 #include "core/objects/view_object.h"
 #include "matrix/objects/distribution_function_access.h"
 #include "matrix/objects/matrix_objects.h"
@@ -75,7 +76,7 @@ protected:
         KitTest::TearDown();  // closes the windows before their views and objects go
         views.clear();
         objects.clear();
-        for (int typeCode = 40; typeCode <= 43; ++typeCode) RegisterObjectWindowMaker(typeCode, nullptr);
+        for (int typeCode = kTypeSym; typeCode <= kTypeCoef; ++typeCode) RegisterObjectWindowMaker(typeCode, nullptr);
         RegisterMatrixViewAccess(MatrixViewAccess());
         RegisterDistributionFunctionAccess(DistributionFunctionAccess());
     }
@@ -242,7 +243,7 @@ TEST_F(MatrixWindowTest, ColumnWidthRedrawsTheOpenWindow) {
     EXPECT_EQ(window->Pane()->RedrawCount(), redraws + 1);
 
     MatrixRunProc(*m, &code, "", "201");
-    EXPECT_EQ(ErrorCode(), 1506);
+    EXPECT_EQ(ErrorCode(), kErrorInvalidColumnWidth);
     EXPECT_EQ(window->Pane()->RedrawCount(), redraws + 1) << "a refused width redraws nothing";
 }
 

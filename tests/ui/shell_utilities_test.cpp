@@ -1,6 +1,4 @@
 // Font measuring, clamps, date pictures and the terminal driver.
-#include <cstdio>
-
 #include "core/text/vstring.h"
 #include "ui/message_box.h"
 #include "ui/shell_utilities.h"
@@ -71,29 +69,20 @@ TEST(ShellUtilities, DatePicturesByUnitStyleAndDayOrder) {
 class TerminalTest : public KitTest {};
 
 TEST_F(TerminalTest, AsksByTheUnderlinedLetterAndCancelsAtTheEndOfInput) {
-    char outputBuffer[4096] = {};
-    FILE* output = fmemopen(outputBuffer, sizeof outputBuffer - 1, "w");
-    char answers[] = "x\nn\n";
-    FILE* input = fmemopen(answers, sizeof answers - 1, "r");
-    TerminalDialogDriver terminal(input, output);
-    SetDialogDriver(&terminal);
-    EXPECT_EQ(ShowMsgDialog("MSG_QUESTION_YNC", "Save the workfile?", 1, 0), kIdNo);
-    EXPECT_EQ(ShowMsgDialog("MSG_QUESTION_YNC", "Save again?", 1, 0), kIdCancel) << "no input left";
+    std::string shown;
+    {
+        MemoryTerminal terminal("x\nn\n");
+        EXPECT_EQ(ShowMsgDialog("MSG_QUESTION_YNC", "Save the workfile?", 1, 0), kIdNo);
+        EXPECT_EQ(ShowMsgDialog("MSG_QUESTION_YNC", "Save again?", 1, 0), kIdCancel) << "no input left";
+        shown = terminal.Output();
+    }
+    EXPECT_NE(shown.find("Save the workfile?"), std::string::npos);
+    EXPECT_NE(shown.find("(Y) Yes / (N) No / (C) Cancel? "), std::string::npos);
 
-    vstring text("5");
-    char lag[] = "8\n";
-    FILE* lagInput = fmemopen(lag, sizeof lag - 1, "r");
-    TerminalDialogDriver lagTerminal(lagInput, output);
-    SetDialogDriver(&lagTerminal);
+    MemoryTerminal lagTerminal("8\n");
     int value = 5;
     EXPECT_EQ(PromptLagSpec(value, nullptr), 0) << "the edit was answered, the button was not";
     EXPECT_EQ(value, 5);
-    std::fclose(output);
-    std::fclose(input);
-    std::fclose(lagInput);
-    std::string shown = outputBuffer;
-    EXPECT_NE(shown.find("Save the workfile?"), std::string::npos);
-    EXPECT_NE(shown.find("(Y) Yes / (N) No / (C) Cancel? "), std::string::npos);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST_F(StatusTest, ReportsWithinHalfASecondChangeNothingAndPumpNothing) {
     EXPECT_EQ(ErrorCode(), kErrorUserBreak) << "the report pumps messages and F1 breaks";
     ClearError();
 
-    SetError(47);
+    SetError(kErrorFileRead);
     State().clock += 5000;
     ReportProgress(7LL, 10LL, now, last, "Row ", "", true);
     EXPECT_EQ(TheStatusBar().Message(), "Row 6 of 10 (50% remaining)") << "no report while an error is pending";
@@ -146,7 +146,7 @@ TEST_F(StatusTest, ErrorsShowInTheMessageBoxOfTheirLengthWithABeep) {
         State().notices.clear();
         int beeps = State().beeps;
         std::string detail(c.detailLength, 'd');
-        SetErrorWithChars(47, "", detail.c_str());
+        SetErrorWithChars(kErrorFileRead, "", detail.c_str());
         ShowError();
         ASSERT_EQ(driver.Transcript().size(), 1u);
         EXPECT_EQ(driver.Transcript()[0].templateName, c.expectedTemplate);
@@ -160,7 +160,7 @@ TEST_F(StatusTest, ErrorsShowInTheMessageBoxOfTheirLengthWithABeep) {
 TEST_F(StatusTest, ProgramErrorsBelowTheLimitCollectInTheErrorLog) {
     State().programRunning = true;
     ErrorLog::SetLimit(3);
-    SetErrorWithChars(47, "a.txt", "");
+    SetErrorWithChars(kErrorFileRead, "a.txt", "");
     ShowError();
     EXPECT_TRUE(ErrorLogWindowMade());
     EXPECT_EQ(ErrorLogText(), "a.txt Error reading file\r\n");
@@ -170,7 +170,7 @@ TEST_F(StatusTest, ProgramErrorsBelowTheLimitCollectInTheErrorLog) {
 TEST_F(StatusTest, UnscriptedQuestionInBatchIsAnErrorNotAWait) {
     int answer = ShowMsgDialog("MSG_QUESTION_YN", "Delete everything?", 1, 0);
     EXPECT_EQ(answer, kIdCancel);
-    EXPECT_EQ(ErrorCode(), 80);
+    EXPECT_EQ(ErrorCode(), kErrorIncompleteInBatch);
     EXPECT_STREQ(GetErrorMessage().c_str(), "MSG_QUESTION_YN Incomplete command in batch mode");
 }
 

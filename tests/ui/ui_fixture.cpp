@@ -3,6 +3,8 @@
 
 #include <strings.h>
 
+#include <cstdlib>
+
 #include "core/text/temp_strings.h"
 #include "ui/dialog_template.h"
 
@@ -45,6 +47,27 @@ PlainWindow* OpenPlainWindow(const char* type, const char* name, int kind) {
     auto* window = new PlainWindow(type, name, kind);
     window->CreateFrame(true);
     return window;
+}
+
+MemoryTerminal::MemoryTerminal(const std::string& answers)
+    : answers_(answers),
+      input_(fmemopen(answers_.data(), answers_.size(), "r")),
+      output_(open_memstream(&written_, &writtenSize_)),
+      driver_(input_, output_),
+      previous_(&CurrentDialogDriver()) {
+    SetDialogDriver(&driver_);
+}
+
+MemoryTerminal::~MemoryTerminal() {
+    SetDialogDriver(previous_);
+    std::fclose(input_);
+    std::fclose(output_);
+    std::free(written_);
+}
+
+std::string MemoryTerminal::Output() {
+    std::fflush(output_);
+    return std::string(written_, writtenSize_);
 }
 
 void KitTest::SetUp() {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,27 @@ public:
 
 // Creates and shows a plain window (registered in the open-window list).
 PlainWindow* OpenPlainWindow(const char* type, const char* name, int kind = kWindowBase);
+
+// A terminal dialog driver over in-memory streams, the current driver for
+// its lifetime (the one before comes back after): it reads the answers given and keeps what it wrote.
+class MemoryTerminal {
+public:
+    explicit MemoryTerminal(const std::string& answers);
+    ~MemoryTerminal();
+    MemoryTerminal(const MemoryTerminal&) = delete;
+    MemoryTerminal& operator=(const MemoryTerminal&) = delete;
+    // Everything written so far.
+    std::string Output();
+
+private:
+    std::string answers_;
+    FILE* input_;
+    char* written_ = nullptr;
+    size_t writtenSize_ = 0;
+    FILE* output_;
+    TerminalDialogDriver driver_;
+    DialogDriver* previous_;
+};
 
 class KitTest : public ::testing::Test {
 protected:

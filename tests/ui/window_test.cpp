@@ -146,7 +146,7 @@ TEST_F(WindowTest, RenameAsksWhenOthersUseTheObjectAndRefusesProtectedOnes) {
 
     series->SetFlagByte(4, 2 | 64);
     RenameObject(series);
-    EXPECT_EQ(ErrorCode(), 11);
+    EXPECT_EQ(ErrorCode(), kErrorProtected);
     EXPECT_STREQ(GetErrorMessage().c_str(), "GDP is in use by another object and cannot be renamed or deleted");
     EXPECT_EQ(driver.Transcript().size(), 2u) << "no dialog for a protected object";
     ClearError();
@@ -183,10 +183,10 @@ TEST_F(WindowTest, RefreshWaitsForOpenDialogsAndNestedWalksAndKeepsThePendingErr
     EXPECT_EQ(window->updates, 0) << "no refresh inside a refresh";
     --WindowUpdateDepth();
 
-    SetErrorWithChars(47, "x.txt", "detail");
+    SetErrorWithChars(kErrorFileRead, "x.txt", "detail");
     UpdateStaleWindows(0);
     EXPECT_EQ(window->updates, 1);
-    EXPECT_EQ(ErrorCode(), 47);
+    EXPECT_EQ(ErrorCode(), kErrorFileRead);
     EXPECT_STREQ(CurrentError().subject.c_str(), "x.txt");
     EXPECT_STREQ(CurrentError().detail.c_str(), "detail");
     ClearError();
@@ -282,7 +282,7 @@ TEST_F(WindowTest, ThirtyFirstWorkfileOpensAndTheThirtySecondIsRefused) {
         TheOpenWorkfiles().Add(AsBook(&book), nullptr);
     }
     EXPECT_EQ(TheOpenWorkfiles().CanAdd(), 0);
-    EXPECT_EQ(ErrorCode(), 21);
+    EXPECT_EQ(ErrorCode(), kErrorTooManyWorkfiles);
     ClearError();
 }
 

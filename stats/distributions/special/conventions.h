@@ -9,18 +9,6 @@
 
 #include "core/numbers/na.h"
 
-// Error codes raised by the routines of this library.
-constexpr int kErrorMathOverflow = 60;
-constexpr int kErrorIllegalFunctionCall = 61;
-constexpr int kErrorLossOfPrecision = 63;
-constexpr int kErrorLogNonPositive = 64;
-constexpr int kErrorInvalidParameter = 188;
-constexpr int kErrorInternal = 500;
-constexpr int kErrorPositiveArgumentExpected = 603;
-constexpr int kErrorProbabilityRange = 605;
-constexpr int kErrorIntegerArgumentExpected = 606;
-constexpr int kErrorUniformLimits = 632;
-
 // The largest argument of exp whose result is still a normal double, and
 // the bound below which exp is treated as 0.
 constexpr double kExpOverflowBound = 709.0;

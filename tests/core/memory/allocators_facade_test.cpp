@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "core/memory/file_advisor.h"
 #include "core/text/current_error.h"
 
 #ifndef OSTREL_SYSTEM_MALLOC
@@ -71,14 +70,5 @@ TEST(AllocatorsFacade, ServedByTheProcessAllocators) {
     EXPECT_EQ(GlobalAddressSpace().OutsidePieceSize(), 400u * 1048576);
 }
 #endif
-
-TEST(FileAdvisor, ExistsEmpty) {
-    FileAdvisor& advisor = TheFileAdvisor();
-    EXPECT_EQ(advisor.DirectoryCount(), 0);
-    EXPECT_EQ(advisor.FileCount(), 0);
-    EXPECT_EQ(advisor.ListenerCount(), 0);
-    advisor.OnNamesChanged(0);  // no such directory: nothing happens
-    advisor.OnWritesChanged(0);
-}
 
 }  // namespace

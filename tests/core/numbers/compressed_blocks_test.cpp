@@ -229,7 +229,7 @@ TEST(CompressedBlockDecoderTest, DamagedBlocksAreRefused) {
         ClearError();
         std::vector<double> out(c.count, 1.0);
         EXPECT_FALSE(DecodeNumericBlock(c.bytes.data(), c.length, out.data(), c.count)) << c.what;
-        EXPECT_EQ(ErrorCode(), 502) << c.what;
+        EXPECT_EQ(ErrorCode(), kErrorRecordOverrun) << c.what;
         EXPECT_TRUE(std::isnan(out.back())) << c.what;
     }
     ClearError();
@@ -237,7 +237,7 @@ TEST(CompressedBlockDecoderTest, DamagedBlocksAreRefused) {
     Encoded texts = EncodeTexts(std::string("A\0B\0A\0A\0", 8), 2);
     std::string out(8, '?');
     EXPECT_FALSE(DecodeTextBlock(texts.bytes.data(), texts.size - 2, out.data(), 2, 4));  // entry B cut
-    EXPECT_EQ(ErrorCode(), 502);
+    EXPECT_EQ(ErrorCode(), kErrorRecordOverrun);
     EXPECT_EQ(out.substr(2), std::string(6, '\0'));
     ClearError();
 }
@@ -299,7 +299,7 @@ TEST(CompressedBlockDecoderTest, RandomDamageIsContained) {
             std::vector<double> out(values->size());
             ClearError();
             if (!DecodeNumericBlock(exact.data(), length, out.data(), static_cast<int>(out.size()))) {
-                EXPECT_EQ(ErrorCode(), 502);
+                EXPECT_EQ(ErrorCode(), kErrorRecordOverrun);
             }
         }
     }
@@ -313,7 +313,7 @@ TEST(CompressedBlockDecoderTest, RandomDamageIsContained) {
         std::string out(18, '?');
         ClearError();
         if (!DecodeTextBlock(exact.data(), length, out.data(), 3, 6)) {
-            EXPECT_EQ(ErrorCode(), 502);
+            EXPECT_EQ(ErrorCode(), kErrorRecordOverrun);
         }
     }
     ClearError();

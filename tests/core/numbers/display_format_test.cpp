@@ -41,7 +41,7 @@ TEST(DisplayFormatParse, WidthIsRefusedAndLeavesTheWord) {
     DisplayFormat format;
     format.word = 0x32;
     format.Parse("f12.2");
-    EXPECT_EQ(ErrorCode(), 1520);
+    EXPECT_EQ(ErrorCode(), kErrorPadWidth);
     EXPECT_EQ(format.word, 0x32);
     ClearError();
 }
@@ -50,7 +50,7 @@ TEST(DisplayFormatParse, LetterWithoutModeKeepsDigits) {
     ClearError();
     DisplayFormat format;
     format.Parse("i.3");
-    EXPECT_EQ(ErrorCode(), 998);
+    EXPECT_EQ(ErrorCode(), kErrorMessageInSubject);
     EXPECT_STREQ(CurrentError().subject.c_str(), "Incomplete format specified");
     EXPECT_EQ(format.word, 3);
     ClearError();

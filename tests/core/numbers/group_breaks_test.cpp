@@ -172,15 +172,15 @@ TEST(ContractNumbersTest, StatisticsWithAndWithoutPropagation) {
 
     ClearError();
     EXPECT_TRUE(IsMissing(ContractNumbers(group, 3, kContractNone, false, 0, scratch)));
-    EXPECT_EQ(ErrorCode(), 1068);
+    EXPECT_EQ(ErrorCode(), kErrorNotContractible);
     ClearError();
     EXPECT_TRUE(IsMissing(ContractNumbers(group, 3, 17, false, 0, scratch)));
-    EXPECT_EQ(ErrorCode(), 505);
+    EXPECT_EQ(ErrorCode(), kErrorBadStatistic);
     ClearError();
     EXPECT_EQ(ContractionStatCode(5), kContractMax);
     EXPECT_EQ(ContractionStatCode(0x17), kContractNone);
     EXPECT_EQ(ContractionStatCode(9), 9);
-    EXPECT_EQ(ErrorCode(), 1765);
+    EXPECT_EQ(ErrorCode(), kErrorBadOption);
     ClearError();
 }
 
@@ -202,10 +202,10 @@ TEST(ContractTextsTest, ExtremesCountsAndErrors) {
     EXPECT_STREQ(ContractTexts(texts, 2, 1, kContractMean, false, nullptr), "b");  // one text: no error
     EXPECT_EQ(ErrorCode(), 0);
     EXPECT_STREQ(ContractTexts(texts, 2, 3, kContractMean, false, nullptr), "");
-    EXPECT_EQ(ErrorCode(), 1069);
+    EXPECT_EQ(ErrorCode(), kErrorNotForText);
     ClearError();
     EXPECT_STREQ(ContractTexts(texts, 2, 3, kContractNone, false, nullptr), "");
-    EXPECT_EQ(ErrorCode(), 1068);
+    EXPECT_EQ(ErrorCode(), kErrorNotContractible);
     ClearError();
 }
 

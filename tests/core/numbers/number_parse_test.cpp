@@ -12,7 +12,9 @@
 
 #include "core/numbers/na.h"
 #include "core/numbers/number_format_spec.h"
+#include "core/numbers/number_values.h"
 #include "core/numbers/roman_numerals.h"
+#include "core/text/vstring.h"
 
 namespace {
 
@@ -96,6 +98,7 @@ TEST(ParseNumberTextTest, WholeTextsUnderTheirSpecifications) {
         // Exponents: leading zeros skipped, more than three digits overflow.
         {"g", "1e0001", 0, 10},
         {"g", "1e-400", 0, 0},
+        {"g", "1e-320", 0, 1e-320},  // Python: float("1e-320"), a denormal
         {"g", "1e309", 0, kInf},
         {"g", "-1e12345", 0, -kInf},
         {"g", "1.7976931348623158e308", 0, kInf},
@@ -168,6 +171,42 @@ TEST(ParseNumberTextTest, WorkingFlagsOfTheCallerAreIgnored) {
     double value = 0;
     EXPECT_EQ(ParseNumberText(spec, "2.5", -1, nullptr, &value, nullptr), 0);
     EXPECT_EQ(value, 2.5);
+}
+
+// Every reader built on the C library's conversion keeps the errno rule of
+// ParseNumberText: only an overflow sets ERANGE, and an underflow leaves
+// errno as the caller had it (glibc's strtod reports both). Values from
+// Python's float() of the same text.
+TEST(ConvertDecimalTextTest, OnlyOverflowSetsErrno) {
+    const struct Reader {
+        const char* name;
+        double (*read)(const vstring& text);
+    } readers[] = {
+        {"ConvertDecimalText", [](const vstring& text) { return ConvertDecimalText(text.c_str(), nullptr); }},
+        {"ToNumber", [](const vstring& text) { return ToNumber(text); }},
+        {"vstring::ParseNumber", [](const vstring& text) { return text.ParseNumber(); }},
+    };
+    const struct {
+        const char* text;
+        double value;
+        int errnoAfter;  // errno is EDOM before each reading
+    } cases[] = {
+        {"1e-320", 1e-320, EDOM},
+        {"2.5e-310", 2.5e-310, EDOM},
+        {"1e-400", 0, EDOM},
+        {"2.5", 2.5, EDOM},
+        {"1e309", kInf, ERANGE},
+    };
+    for (const Reader& reader : readers) {
+        for (const auto& c : cases) {
+            const vstring text(c.text);
+            errno = EDOM;
+            const double value = reader.read(text);
+            const int errnoAfter = errno;
+            ExpectSameDouble(value, c.value, c.text);
+            EXPECT_EQ(errnoAfter, c.errnoAfter) << reader.name << " '" << c.text << "'";
+        }
+    }
 }
 
 TEST(ParseDigitsInBaseTest, Cases) {

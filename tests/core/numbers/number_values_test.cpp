@@ -40,7 +40,7 @@ TEST(FormatValue, SpecificationsAndMissing) {
 TEST(FormatValue, BadSpecificationRaises1082) {
     ClearError();
     EXPECT_STREQ(FormatValue(1.0, "g.0").c_str(), "");
-    EXPECT_EQ(ErrorCode(), 1082);
+    EXPECT_EQ(ErrorCode(), kErrorBadNumberFormat);
     EXPECT_STREQ(CurrentError().detail.c_str(), "g.0");
     ClearError();
 }

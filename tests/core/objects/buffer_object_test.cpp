@@ -195,7 +195,7 @@ TEST_F(BufferObjectTest, FailedResizeKeepsTheOldBlockAndSetsError4) {
     std::memcpy(buffer.DataBlock(), "kept", 5);
     void* before = buffer.DataBlock();
     EXPECT_EQ(OstrelObjectAllocator::ResizeBuffer(kImpossibleBytes, &buffer), nullptr);
-    EXPECT_EQ(ErrorCode(), 4);
+    EXPECT_EQ(ErrorCode(), kErrorOutOfMemory);
     EXPECT_EQ(buffer.DataBlock(), before);
     EXPECT_EQ(buffer.ClassData(), before);
     EXPECT_STREQ(static_cast<char*>(buffer.DataBlock()), "kept");
@@ -205,7 +205,7 @@ TEST_F(BufferObjectTest, FailedAllocationLeavesNoBlockAndSetsError4) {
     bufferObject buffer;
     ASSERT_NE(OstrelObjectAllocator::AllocateBuffer(16, &buffer), nullptr);
     EXPECT_EQ(OstrelObjectAllocator::AllocateBuffer(kImpossibleBytes, &buffer), nullptr);
-    EXPECT_EQ(ErrorCode(), 4);
+    EXPECT_EQ(ErrorCode(), kErrorOutOfMemory);
     EXPECT_EQ(buffer.DataBlock(), nullptr);
     EXPECT_EQ(buffer.ClassData(), nullptr);
 }

@@ -63,10 +63,10 @@ public:
 TEST_F(ContainersTest, ElementAccessDefaults) {
     vmatrix bare;
     EXPECT_EQ(bare.GetColumnCount(), 0);
-    EXPECT_EQ(ErrorCode(), 200);
+    EXPECT_EQ(ErrorCode(), kErrorNotProvided);
     ClearError();
     EXPECT_EQ(bare.ElementAt(0, 0), nullptr);
-    EXPECT_EQ(ErrorCode(), 200);
+    EXPECT_EQ(ErrorCode(), kErrorNotProvided);
     ClearError();
     EXPECT_STREQ(bare.GetColumnName(0, true).c_str(), "C1");
     EXPECT_STREQ(bare.GetColumnLabel(9, false).c_str(), "C10");
@@ -76,10 +76,10 @@ TEST_F(ContainersTest, ElementAccessDefaults) {
     EXPECT_FALSE(matrix.CheckIndex(-1, 0, false));
     EXPECT_FALSE(ErrorPending());
     EXPECT_FALSE(matrix.CheckIndex(-1, 0, true));
-    EXPECT_EQ(ErrorCode(), 119);
+    EXPECT_EQ(ErrorCode(), kErrorIndexOutOfRange);
     ClearError();
     EXPECT_FALSE(matrix.CheckIndex(0, 2, true));
-    EXPECT_EQ(ErrorCode(), 119);
+    EXPECT_EQ(ErrorCode(), kErrorIndexOutOfRange);
 }
 
 TEST_F(ContainersTest, DoubleArrayIsZeroAndTakesEitherIndex) {
@@ -97,7 +97,7 @@ TEST_F(ContainersTest, DoubleArrayIsZeroAndTakesEitherIndex) {
     double** table = access.GetDataPointers(0);
     EXPECT_EQ(table[0], values.Values());
     EXPECT_EQ(values.GetRowCount(), 0);  // a plain array has no row count
-    EXPECT_EQ(ErrorCode(), 200);
+    EXPECT_EQ(ErrorCode(), kErrorNotProvided);
 }
 
 TEST_F(ContainersTest, ListsGrowByTheRule) {
@@ -128,7 +128,7 @@ TEST_F(ContainersTest, RemoveAtClosesTheGapAndRejectsBadPositions) {
     list.Add(&b);
     list.Add(&c);
     list.RemoveAt(list.Count());
-    EXPECT_EQ(ErrorCode(), 500);
+    EXPECT_EQ(ErrorCode(), kErrorInternal);
     EXPECT_EQ(list.Count(), 3);
     ClearError();
     list.RemoveAt(0);

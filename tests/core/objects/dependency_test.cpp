@@ -95,7 +95,7 @@ TEST_F(DependencyTest, NamingAnotherTypeWhileDependentsWaitIsRefused) {
     delete x;
     Valued matrix(kTypeMatrix);
     EXPECT_EQ(matrix.Rename("X", 1, 1), 0);
-    EXPECT_EQ(ErrorCode(), 998);
+    EXPECT_EQ(ErrorCode(), kErrorMessageInSubject);
     EXPECT_STREQ(CurrentError().subject.c_str(),
                  "You may not name a matrix X while other objects depend on a series named X");
     EXPECT_NE(Placeholder("X"), nullptr);
@@ -104,7 +104,7 @@ TEST_F(DependencyTest, NamingAnotherTypeWhileDependentsWaitIsRefused) {
 TEST_F(DependencyTest, SelfReferenceIsCircular) {
     Valued* y = Named(kTypeSeries, "Y");
     y->MakeDependencySpec("Y+Y", kDependencyFormula, store_);
-    EXPECT_EQ(ErrorCode(), 1055);
+    EXPECT_EQ(ErrorCode(), kErrorCircular);
     EXPECT_STREQ(CurrentError().detail.c_str(), "for Y");
 }
 
@@ -112,7 +112,7 @@ TEST_F(DependencyTest, RenamingOntoANameItWaitsForIsACycle) {
     Valued* y = Formula("Y", "MISSING");
     ASSERT_FALSE(ErrorPending());
     EXPECT_EQ(y->Rename("MISSING", 1, 1), 0);
-    EXPECT_EQ(ErrorCode(), 1787);
+    EXPECT_EQ(ErrorCode(), kErrorRenameCycle);
     EXPECT_STREQ(CurrentError().detail.c_str(), "for MISSING");
     EXPECT_STREQ(y->GetNameChars(), "Y");
 }

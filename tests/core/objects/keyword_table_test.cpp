@@ -50,10 +50,10 @@ TEST(KeywordTableTest, PlainObjectHasNoMembersAndDoesNotWriteItself) {
     object plain;
     EXPECT_EQ(LookupKeyword(plain.GetMemberTable(), "@NAME"), -1);
     EXPECT_STREQ(plain.EvaluateMember(vstring("@NAME")).c_str(), "");
-    EXPECT_EQ(ErrorCode(), 104);
+    EXPECT_EQ(ErrorCode(), kErrorNoMethods);
     ClearError();
     EXPECT_EQ(plain.Write(nullptr, nullptr), 0);
-    EXPECT_EQ(ErrorCode(), 590);
+    EXPECT_EQ(ErrorCode(), kErrorNoRecordHook);
     ClearError();
 }
 

@@ -64,10 +64,10 @@ TEST_F(MessageLogTest, LongLinesAreCutAtTheMaximum) {
 TEST_F(MessageLogTest, APendingErrorIsKeptAside) {
     MessageLog log(nullptr, false, false);
     log.Begin(false);
-    SetError(6);
+    SetError(kErrorNotDefined);
     log.AddMessage(vstring("still logged"));
     EXPECT_EQ(std::string(log.Text()), "still logged\r\n");
-    EXPECT_EQ(ErrorCode(), 6);
+    EXPECT_EQ(ErrorCode(), kErrorNotDefined);
 }
 
 TEST_F(MessageLogTest, ShowsInTheModelWindowOrItsOwn) {

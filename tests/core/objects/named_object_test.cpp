@@ -31,7 +31,7 @@ public:
     viewObject* MakeView(int code, int) override {
         ++made[code];
         if (code == 2) {
-            SetError(16);  // this view fails
+            SetError(kErrorSizeMismatch);  // this view fails
             return nullptr;
         }
         if (ObjectHeader* header = Header()) header->lastViewCode = static_cast<uint8_t>(code);
@@ -103,7 +103,7 @@ TEST_F(NamedObjectTest, CommonWordsGiveTheirCodes) {
     for (const Case& c : cases) EXPECT_EQ(object.ViewCodeFromWord(c.word), c.code) << c.word;
     EXPECT_FALSE(ErrorPending());
     EXPECT_EQ(object.ViewCodeFromWord("spin"), -1);
-    EXPECT_EQ(ErrorCode(), 187);
+    EXPECT_EQ(ErrorCode(), kErrorNotAView);
     EXPECT_STREQ(CurrentError().subject.c_str(), "spin");
     EXPECT_STREQ(CurrentError().detail.c_str(), "X");
     ClearError();
@@ -146,7 +146,7 @@ TEST_F(NamedObjectTest, OneCommandOperationTakesViewsAndProcedures) {
     EXPECT_EQ(object->RunCommand("dname", OptionList{}, vstring("SALES")), nullptr);
     EXPECT_STREQ(object->GetDisplayName().c_str(), "SALES");
     EXPECT_EQ(object->RunCommand("freeze", OptionList{}, vstring()), nullptr);
-    EXPECT_EQ(ErrorCode(), 187);
+    EXPECT_EQ(ErrorCode(), kErrorNotAView);
 }
 
 TEST_F(NamedObjectTest, DisplayNameKeepsTheTypedCase) {
@@ -192,7 +192,7 @@ TEST_F(NamedObjectTest, NameIsTheOnlyMemberOfThePlainObject) {
     EXPECT_EQ(object.MemberToken("@NAME"), 264);
     EXPECT_EQ(object.MemberToken("@OBS"), 1401);
     object.EvaluateMember(vstring("@obs"));
-    EXPECT_EQ(ErrorCode(), 105);
+    EXPECT_EQ(ErrorCode(), kErrorNotAMember);
     EXPECT_STREQ(CurrentError().subject.c_str(), "@obs");
     EXPECT_STREQ(CurrentError().detail.c_str(), "GDP");
 }
@@ -213,7 +213,7 @@ TEST_F(NamedObjectTest, ObjectsThatAreNotEstimatedSayNo) {
     for (const Call& c : calls) {
         ClearError();
         EXPECT_EQ(c.run(object), 0) << c.what;
-        EXPECT_EQ(ErrorCode(), 500) << c.what;
+        EXPECT_EQ(ErrorCode(), kErrorInternal) << c.what;
     }
     ClearError();
     EXPECT_EQ(object.Copy(vstring("Y")), nullptr);
@@ -273,10 +273,10 @@ TEST_F(NamedObjectTest, RedirectionErrors) {
     };
     Named(kTypeSeries, "NOTSPOOL");
     const Case cases[] = {
-        {3, "", 1544, ""},
-        {3, "notspool", 1545, ""},
-        {1, "", 998, "Must specify a text spool file from the print dialog."},
-        {0, "", 998, "Must specify a RTF spool file from the print dialog."},
+        {3, "", kErrorNoSpoolName, ""},
+        {3, "notspool", kErrorNotASpool, ""},
+        {1, "", kErrorMessageInSubject, "Must specify a text spool file from the print dialog."},
+        {0, "", kErrorMessageInSubject, "Must specify a RTF spool file from the print dialog."},
     };
     for (const Case& c : cases) {
         ClearError();
@@ -290,7 +290,7 @@ TEST_F(NamedObjectTest, RedirectionErrors) {
     ObjectStore::MakeCurrent(nullptr);
     printSettings.destination = 3;
     EXPECT_EQ(view.OutputView(0, 0, 0, 0), 1);
-    EXPECT_EQ(ErrorCode(), 20);
+    EXPECT_EQ(ErrorCode(), kErrorNoWorkfile);
     ObjectStore::MakeCurrent(store_);
 }
 
@@ -311,7 +311,7 @@ TEST_F(NamedObjectTest, SortWordsPassTheirKeys) {
     EXPECT_FALSE(ErrorPending());
     EXPECT_EQ(group.keys, "X|-Y|");
     group.ApplySortArgument(vstring("SORT(A,B,C,D)"));
-    EXPECT_EQ(ErrorCode(), 216);
+    EXPECT_EQ(ErrorCode(), kErrorTooManyArguments);
     EXPECT_EQ(group.keys, "X|-Y|");
 }
 

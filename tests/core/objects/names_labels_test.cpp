@@ -45,7 +45,7 @@ class NamingTest : public PageTest {};
 TEST_F(NamingTest, CheckedNamesAreRefusedWithoutChange) {
     Valued object(kTypeSeries, "OLD");
     object.SetName("LOG", 1);
-    EXPECT_EQ(ErrorCode(), 17);
+    EXPECT_EQ(ErrorCode(), kErrorIllegalName);
     EXPECT_STREQ(object.GetNameChars(), "OLD");
 }
 
@@ -56,13 +56,13 @@ TEST_F(NamingTest, RenamingMovesTheEntryAndAFailedRenameRestoresIt) {
     EXPECT_EQ(store_->Find("Z"), x);
     EXPECT_EQ(store_->Find("X"), nullptr);
     EXPECT_EQ(x->Rename("Y", 1, 1), 0);  // taken
-    EXPECT_EQ(ErrorCode(), 8);
+    EXPECT_EQ(ErrorCode(), kErrorExists);
     EXPECT_STREQ(x->GetNameChars(), "Z");
     EXPECT_EQ(store_->Find("Z"), x);
     ClearError();
     store_->protectedObjects[1] = x;
     EXPECT_EQ(x->Rename("W", 1, 1), 0);
-    EXPECT_EQ(ErrorCode(), 11);
+    EXPECT_EQ(ErrorCode(), kErrorProtected);
 }
 
 // What the replace question showed, and the answer given.
@@ -109,7 +109,7 @@ TEST_F(StoreUnderNameTest, ReplacingAsksAndTheAnswerDecides) {
     Valued matrix(kTypeMatrix);
     matrix.StoreUnderName("X", false, true, nullptr);
     EXPECT_EQ(asked, "Series X already exists.\r\n\r\nReplace it in the workfile with the Matrix X?");
-    EXPECT_EQ(ErrorCode(), 999);
+    EXPECT_EQ(ErrorCode(), kErrorSilent);
     EXPECT_EQ(store_->Find("X"), series);
 }
 
@@ -126,9 +126,9 @@ TEST_F(StoreUnderNameTest, ClashesThatAreRefused) {
         const char* subject;
     };
     const Case cases[] = {
-        {"the replacement target", kTypeSeries, "X", false, x, 8, "X"},
-        {"another type while a program runs", kTypeMatrix, "X", true, nullptr, 72, "X"},
-        {"the coefficient vector C", kTypeCoef, "C", false, nullptr, 11, "C already exists and"},
+        {"the replacement target", kTypeSeries, "X", false, x, kErrorExists, "X"},
+        {"another type while a program runs", kTypeMatrix, "X", true, nullptr, kErrorDifferentType, "X"},
+        {"the coefficient vector C", kTypeCoef, "C", false, nullptr, kErrorProtected, "C already exists and"},
     };
     for (const Case& c : cases) {
         ClearError();
@@ -148,7 +148,7 @@ TEST_F(StoreUnderNameTest, FinishNewObjectStoresOrDrops) {
     programRunning = true;
     EXPECT_EQ(FinishNewObject(new Valued(kTypeSeries), "", false, true, "", nullptr, false), nullptr);
     EXPECT_EQ(FinishNewObject(new Valued(kTypeSeries), "BAD NAME!", false, true, "", nullptr, false), nullptr);
-    EXPECT_EQ(ErrorCode(), 17);  // not shown, so left for the caller
+    EXPECT_EQ(ErrorCode(), kErrorIllegalName);  // not shown, so left for the caller
 }
 
 class LabelTest : public PageTest {};

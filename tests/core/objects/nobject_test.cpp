@@ -319,7 +319,7 @@ TEST_F(NobjectTest, FailedResizeLeavesANamedObjectWhole) {
     object.SetNameText("LISTED");
     object.Header()->label = new ObjectLabel;
     EXPECT_EQ(object.ResizeData(size_t{1} << 52), nullptr);
-    EXPECT_EQ(ErrorCode(), 4);
+    EXPECT_EQ(ErrorCode(), kErrorOutOfMemory);
     ASSERT_NE(object.Header(), nullptr);
     EXPECT_STREQ(object.GetNameChars(), "LISTED");
     EXPECT_NE(object.Header()->label, nullptr);

@@ -43,7 +43,7 @@ TEST_F(ObjectListTest, SortedListKeepsNameOrderAndRefusesEqualNames) {
     EXPECT_EQ(list.Count(), 4);
     Valued twin(kTypeMatrix, "AB");
     EXPECT_EQ(list.AddObject(&twin), 0);
-    EXPECT_EQ(ErrorCode(), 8);
+    EXPECT_EQ(ErrorCode(), kErrorExists);
     EXPECT_STREQ(CurrentError().subject.c_str(), "AB");
     EXPECT_EQ(list.Count(), 4);
     ClearError();
@@ -72,7 +72,7 @@ TEST_F(ObjectListTest, FindByNameFollowsTheTypeRules) {
     }
     ClearError();
     EXPECT_EQ(list.ObjectAt(list.Count(), false, true), nullptr);
-    EXPECT_EQ(ErrorCode(), 6);
+    EXPECT_EQ(ErrorCode(), kErrorNotDefined);
     EXPECT_STREQ(CurrentError().subject.c_str(), "Object");
 }
 
@@ -127,13 +127,13 @@ TEST_F(ObjectListTest, DeleteByNameRefusesProtectedObjects) {
     store_->protectedObjects[0] = y;
     objectList& objects = store_->Objects();
     EXPECT_EQ(objects.DeleteByName("Y", 0, true), 0);
-    EXPECT_EQ(ErrorCode(), 11);
+    EXPECT_EQ(ErrorCode(), kErrorProtected);
     ClearError();
     EXPECT_EQ(objects.DeleteByName("X", 0, true), 1);
     EXPECT_EQ(store_->Find("X"), nullptr);
     (void)x;
     EXPECT_EQ(objects.DeleteByName("X", 0, true), 0);
-    EXPECT_EQ(ErrorCode(), 6);
+    EXPECT_EQ(ErrorCode(), kErrorNotDefined);
 }
 
 TEST_F(ObjectListTest, AddingToThePageListMarksThePageModified) {
@@ -159,7 +159,7 @@ TEST_F(ObjectListTest, SelectFromCommandMatchesEachWord) {
     command more("g* nothing*");
     EXPECT_EQ(onlySeries.SelectFromCommand(more, kTypeSeries, false, true), 0);
     EXPECT_EQ(onlySeries.Count(), 2);
-    EXPECT_EQ(ErrorCode(), 6);
+    EXPECT_EQ(ErrorCode(), kErrorNotDefined);
     EXPECT_STREQ(CurrentError().subject.c_str(), "nothing*");
 }
 

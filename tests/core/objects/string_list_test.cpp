@@ -52,7 +52,7 @@ TEST_F(StringListTest, AddRemoveAndResize) {
     EXPECT_EQ(Joined(), "A|C|||");
     list_.Resize(1);
     EXPECT_EQ(Joined(), "A|");
-    SetError(14);
+    SetError(kErrorSyntax);
     EXPECT_EQ(list_.Add("D"), -1);
     list_.RemoveAt(0);  // nothing while an error is pending
     ClearError();
@@ -62,7 +62,7 @@ TEST_F(StringListTest, AddRemoveAndResize) {
 }
 
 TEST_F(StringListTest, NoListIsMadeWhileAnErrorIsPending) {
-    SetError(14);
+    SetError(kErrorSyntax);
     list_.MakeSized(3);
     EXPECT_TRUE(list_.IsNull());
     ClearError();
@@ -82,14 +82,14 @@ TEST_F(StringListTest, MissingFileGivesAnEmptyListAndAnErrorOnlyWhenAsked) {
     EXPECT_FALSE(ErrorPending());
     EXPECT_EQ(list_.Count(), 0);
     EXPECT_EQ(list_.LoadFromFile("/nonexistent/lines.txt", true), 0);
-    EXPECT_EQ(ErrorCode(), 9);
+    EXPECT_EQ(ErrorCode(), kErrorFileNotFound);
 }
 
 TEST_F(StringListTest, ReadFailureIsReportedAndLeavesNoPartialList) {
     list_.Add("before");
     // A directory opens for reading but every read of it fails.
     EXPECT_EQ(list_.LoadFromFile("/tmp", false), 0);
-    EXPECT_EQ(ErrorCode(), 47);
+    EXPECT_EQ(ErrorCode(), kErrorFileRead);
     EXPECT_STREQ(CurrentError().detail.c_str(), "/tmp");
     EXPECT_EQ(Joined(), "before|");
 }

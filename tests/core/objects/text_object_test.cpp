@@ -71,7 +71,7 @@ TEST_F(TextObjectTest, CountsLinesAndReadsByNumber) {
     EXPECT_EQ(1, lines.CurrentLineIndex());
     EXPECT_STREQ("first", lines.ReadLineAt(0, false)->c_str());
     EXPECT_EQ(nullptr, lines.ReadLineAt(2, false));
-    EXPECT_EQ(kErrorLineIndex, ErrorCode());
+    EXPECT_EQ(kErrorIndexOutOfRange, ErrorCode());
 }
 
 TEST_F(TextObjectTest, ClassifiesSpecificationLines) {
@@ -138,7 +138,7 @@ TEST_F(TextObjectTest, LoadsAndSavesFilesByteForByte) {
     EXPECT_FALSE(ErrorPending());  // shown at once
     EXPECT_EQ(bytes.size(), text.Length());  // the old text stays
     EXPECT_EQ(0, text.SaveToFile(vstring(home.Path("out.txt").c_str()), false));
-    EXPECT_EQ(802, ErrorCode());
+    EXPECT_EQ(kErrorAlreadyExists, ErrorCode());
 }
 
 // Records written to and read from memory, in place of the workfile.
@@ -177,12 +177,12 @@ TEST_F(TextRecordTest, RefusesATextLongerThanItsRecord) {
     TextObject text;
     text.SetText("kept");
     EXPECT_EQ(0, text.Read(nullptr));
-    EXPECT_EQ(47, ErrorCode());
+    EXPECT_EQ(kErrorFileRead, ErrorCode());
     EXPECT_STREQ("kept", text.Text());
     ClearError();
     record_.Load({0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 'a', 'b', 'c'});  // the NUL is missing
     EXPECT_EQ(0, text.Read(nullptr));
-    EXPECT_EQ(47, ErrorCode());
+    EXPECT_EQ(kErrorFileRead, ErrorCode());
 }
 
 }  // namespace

@@ -159,6 +159,26 @@ TEST_F(SettingsTest, TypedAccessWritesKeyByKey) {
     EXPECT_EQ(0, Store().ReadInt(kSectionOptions, kKeyAutoLabel, 1));
 }
 
+TEST_F(SettingsTest, AFailedWriteRaisesError48WithThePath) {
+    Store().LoadAtStartup();
+    // A folder in place of the file: root can write anywhere, but cannot
+    // rename a file over a folder.
+    const std::string path = home_.Settings() + "/Ostrel32.ini";
+    std::filesystem::create_directories(path);
+    Store().WriteInt(kSectionOptions, kKeyMaxErrorBfHalt, 25);
+    EXPECT_EQ(ErrorCode(), kErrorFileWrite);
+    EXPECT_EQ(std::string(GetErrorMessage().c_str()), "Error writing file " + path);
+    // A pending error is not replaced by a later failed write.
+    SetError(kErrorNearSingular);
+    Store().SetOption(kKeyAutoLabel, 0);
+    EXPECT_EQ(ErrorCode(), kErrorNearSingular);
+    ClearError();
+    std::filesystem::remove(path);
+    Store().WriteInt(kSectionOptions, kKeyMaxErrorBfHalt, 25);
+    EXPECT_FALSE(ErrorPending());
+    EXPECT_EQ("[Options]\nMax Error bf Halt=25\n", SettingsFile());
+}
+
 TEST_F(SettingsTest, RecentFilesKeepOrderAndOneEntryPerFile) {
     Store().LoadAtStartup();
     for (int index = 0; index < 11; ++index) {
@@ -190,7 +210,7 @@ TEST_F(SettingsTest, RecentFilesKeepOrderAndOneEntryPerFile) {
     Store().AddRecentFile(vstring("/w/File10.wf1"), true);
     EXPECT_STREQ("/w/File1.wf1", Store().RecentFile(9).c_str());
     // Nothing is recorded while an error is pending.
-    SetError(46);
+    SetError(kErrorFileOpen);
     Store().AddRecentFile(vstring("/w/late.wf1"), false);
     ClearError();
     EXPECT_STREQ("/w/File10.wf1", Store().RecentFile(0).c_str());

@@ -59,7 +59,7 @@ TEST_F(ArgumentSplitTest, SplitArgumentsRaisesTooManyArgumentsWithTheText) {
     vstring table[2];
     vstring text("F(1,2,3)");
     EXPECT_EQ(text.SplitArguments(table, 2), table);
-    EXPECT_EQ(ErrorCode(), 216);
+    EXPECT_EQ(ErrorCode(), kErrorTooManyArguments);
     EXPECT_STREQ(CurrentError().detail.c_str(), "in F(1,2,3)");
     EXPECT_TRUE(CurrentError().subject.IsEmpty());
     EXPECT_STREQ(text.c_str(), "F(1,2,3)");
@@ -68,7 +68,7 @@ TEST_F(ArgumentSplitTest, SplitArgumentsRaisesTooManyArgumentsWithTheText) {
     ClearError();
     vstring shared("F(1,2,3)");
     shared.SplitArguments(nullptr, -2);
-    EXPECT_EQ(ErrorCode(), 216);
+    EXPECT_EQ(ErrorCode(), kErrorTooManyArguments);
     ClearError();
     vstring fits("F(1,2)");
     vstring* entries = fits.SplitArguments(nullptr, -2);

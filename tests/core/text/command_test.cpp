@@ -130,7 +130,7 @@ TEST_F(CommandTest, ReadParenGroupRefusesWithoutGroupAndFailsOnOpenGroup) {
 
     command open("(A");
     EXPECT_STREQ(open.ReadParenGroup().c_str(), "(A");
-    EXPECT_EQ(ErrorCode(), 14);
+    EXPECT_EQ(ErrorCode(), kErrorSyntax);
 
     // With an error pending nothing is read.
     command group("(B)");
@@ -242,7 +242,7 @@ TEST_F(CommandTest, CountWordsCountsFromTheStartAndResetsTheCursor) {
         int words;
         int error;
     } cases[] = {
-        {"LS Y C X(-1)", 4, 0}, {"  ", 0, 0}, {"A @ B", 1, 0}, {"A) B", 1, 23}, {"F(X)Y \"a b\"", 3, 0},
+        {"LS Y C X(-1)", 4, 0}, {"  ", 0, 0}, {"A @ B", 1, 0}, {"A) B", 1, kErrorUnmatchedParenthesis}, {"F(X)Y \"a b\"", 3, 0},
     };
     for (const auto& c : cases) {
         ClearError();
@@ -285,7 +285,7 @@ TEST_F(CommandTest, NormaliseExpressionSpacingRebuildsFromTokens) {
 TEST_F(CommandTest, NormaliseExpressionSpacingKeepsTextItCannotRead) {
     command text("A + \"open");
     text.NormaliseExpressionSpacing();
-    EXPECT_EQ(ErrorCode(), 102);
+    EXPECT_EQ(ErrorCode(), kErrorUnmatchedQuotes);
     EXPECT_STREQ(text.c_str(), "A + \"open");
 
     // A pending error must not wipe the text either.
@@ -325,7 +325,7 @@ TEST_F(CommandTest, NextFormulaTokenLimitsLengthAndHonoursPendingErrors) {
 
     command tooLong(std::string(201, 'n').c_str());
     EXPECT_TRUE(tooLong.NextFormulaToken(token).IsEmpty());
-    EXPECT_EQ(ErrorCode(), 14);
+    EXPECT_EQ(ErrorCode(), kErrorSyntax);
 
     command pending("a");
     EXPECT_TRUE(pending.NextFormulaToken(token).IsEmpty());

@@ -82,7 +82,7 @@ TEST_F(NamePatternsTest, InconsistentPairsAndOverlongTextsRaise828) {
         ClearError();
         vstring result;
         EXPECT_FALSE(MatchNamePattern(c.name.c_str(), result, c.source.c_str(), c.destination.c_str())) << c.what;
-        EXPECT_EQ(ErrorCode(), 828) << c.what;
+        EXPECT_EQ(ErrorCode(), kErrorBadPattern) << c.what;
     }
 }
 
@@ -97,7 +97,7 @@ TEST_F(NamePatternsTest, RenameByPattern) {
         {"gdp cpi", "old_*", "OLD_GDP OLD_CPI", 0},
         {"a b", "newname", "NEWNAME", 0},
         {"", "*_X", "", 0},
-        {"a", "?_*", "", 828},
+        {"a", "?_*", "", kErrorBadPattern},
     };
     for (const Case& c : cases) {
         ClearError();
@@ -116,7 +116,7 @@ TEST_F(NamePatternsTest, SelectionSteps) {
     EXPECT_TRUE(name.CombinePatternMatch(false, include, exclude, 1));
     EXPECT_FALSE(name.CombinePatternMatch(false, include, exclude, 2));
     EXPECT_FALSE(name.CombinePatternMatch(true, include, vstring("gdp*"), 2));
-    SetError(14);
+    SetError(kErrorSyntax);
     EXPECT_TRUE(name.CombinePatternMatch(true, include, include, 0));
 }
 

@@ -73,7 +73,7 @@ int Reserved(const char* name) { return std::strcmp(name, "C") == 0 || std::strc
 void FreeName(vstring& name) { name.AppendChars("01"); }
 int WorkfileCheck(int) {
     if (gHaveWorkfile) return 0;
-    SetError(20);
+    SetError(kErrorNoWorkfile);
     return 1;
 }
 
@@ -209,7 +209,7 @@ TEST_F(SpecificationPage, ExpandGroupNames) {
 bool CompileStub(const char* text, int flags, int* hasArma, int* nonlinear) {
     EXPECT_EQ(flags, 0x9002);
     if (std::strstr(text, "((")) {
-        SetError(14);
+        SetError(kErrorSyntax);
         return false;
     }
     *hasArma = std::strstr(text, "AR(") != nullptr;
@@ -259,12 +259,12 @@ TEST_F(SpecificationPage, ParamErrors) {
         const char* text;
         int error;
         const char* detail;
-    } cases[] = {{"PARAM C(3) 1", 119, "in Param statement"},
-                 {"PARAM C(0) 1", 119, "in Param statement"},
-                 {"PARAM C(X) 1", 88, ""},
-                 {"PARAM C(1) abc", 88, ""},
-                 {"PARAM C(1)", 88, ""},
-                 {"PARAM D(1) 2", 6, ""}};
+    } cases[] = {{"PARAM C(3) 1", kErrorIndexOutOfRange, "in Param statement"},
+                 {"PARAM C(0) 1", kErrorIndexOutOfRange, "in Param statement"},
+                 {"PARAM C(X) 1", kErrorParam, ""},
+                 {"PARAM C(1) abc", kErrorParam, ""},
+                 {"PARAM C(1)", kErrorParam, ""},
+                 {"PARAM D(1) 2", kErrorNotDefined, ""}};
     for (const auto& c : cases) {
         ClearError();
         command statement(c.text);
@@ -276,7 +276,7 @@ TEST_F(SpecificationPage, ParamErrors) {
     gHaveWorkfile = false;
     command statement("PARAM C(1) 2");
     ParseParamStatement(statement);
-    EXPECT_EQ(ErrorCode(), 20);
+    EXPECT_EQ(ErrorCode(), kErrorNoWorkfile);
 }
 
 // A double block of n doubles from the object allocator.
@@ -294,7 +294,7 @@ TEST(FillDoublesFromText, Lists) {
     EXPECT_EQ(DoubleBlockLength(block.values), 3);
     command list("1 2 NA");
     FillDoublesFromText(list, block.values, 0);
-    EXPECT_EQ(ErrorCode(), 704);
+    EXPECT_EQ(ErrorCode(), kErrorMissingValue);
     EXPECT_EQ(block.values[0], 1);
     EXPECT_EQ(block.values[1], 2);
     EXPECT_TRUE(IsNA(block.values[2]));
@@ -304,9 +304,9 @@ TEST(FillDoublesFromText, Lists) {
         int exact;
         int error;
         double first, last;
-    } cases[] = {{"1 2", 0, 215, NA, NA},   {"5", 0, 0, 5, 5},        {"5", 1, 215, NA, NA},
-                 {"1 2 3 4", 0, 216, NA, NA}, {"", 0, 215, NA, NA},   {"-1 .5 2e1", 1, 0, -1, 20},
-                 {"NA", 0, 704, NA, NA}};
+    } cases[] = {{"1 2", 0, kErrorMoreArguments, NA, NA},   {"5", 0, 0, 5, 5},        {"5", 1, kErrorMoreArguments, NA, NA},
+                 {"1 2 3 4", 0, kErrorTooManyArguments, NA, NA}, {"", 0, kErrorMoreArguments, NA, NA},   {"-1 .5 2e1", 1, 0, -1, 20},
+                 {"NA", 0, kErrorMissingValue, NA, NA}};
     for (const auto& c : cases) {
         ClearError();
         command text(c.text);
@@ -327,7 +327,7 @@ TEST_F(SpecificationPage, FillFromNamedObjects) {
     const struct {
         const char* text;
         int error;
-    } cases[] = {{"G", 227}, {"C", 227}, {"G H", 55}, {"nothere", 6}};
+    } cases[] = {{"G", kErrorTypeMismatch}, {"C", kErrorTypeMismatch}, {"G H", kErrorOneArgument}, {"nothere", kErrorNotDefined}};
     for (const auto& c : cases) {
         ClearError();
         command text(c.text);
@@ -336,7 +336,7 @@ TEST_F(SpecificationPage, FillFromNamedObjects) {
     }
     ClearError();
     FillDoublesFromNamedObject(vstring(""), block.values, 0);
-    EXPECT_EQ(ErrorCode(), 215);
+    EXPECT_EQ(ErrorCode(), kErrorMoreArguments);
     ClearError();
 }
 

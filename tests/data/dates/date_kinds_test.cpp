@@ -223,7 +223,7 @@ TEST(DateKindsTest, KindWordsNameTheEncodingForTheNumberOfParts) {
     for (const auto& c : invalid) {
         ClearError();
         EXPECT_EQ(ParseDateKindWord(c.word, c.parts, nullptr), kKindNone) << c.word;
-        EXPECT_EQ(ErrorCode(), 1083) << c.word;
+        EXPECT_EQ(ErrorCode(), kErrorBadDateFormat) << c.word;
         EXPECT_EQ(std::string(CurrentError().detail.c_str()), std::string("'") + c.word + "'");
     }
     ClearError();

@@ -96,7 +96,7 @@ TEST_F(DatePictureTest, InvalidPicturesSetBadDateFormat) {
     for (const char* picture : {"YYYYxMM", "yy/m/d", "D", "HH:M I", "Y", "bb", "T"}) {
         ClearError();
         EXPECT_EQ(Formatted(At(2001, 3, 5), picture), "<fail>") << picture;
-        EXPECT_EQ(ErrorCode(), 1083) << picture;
+        EXPECT_EQ(ErrorCode(), kErrorBadDateFormat) << picture;
         EXPECT_EQ(std::string(CurrentError().detail.c_str()), std::string("'") + picture + "'");
     }
 }
@@ -222,7 +222,7 @@ TEST_F(DatePictureTest, PeriodsNeedACalendarAndConsumedReportsWhereTheDateEnded)
     for (const auto& c : invalid) {
         ClearError();
         EXPECT_FALSE(ParseDateByPicture(c.picture, c.text, -1, nullptr, nullptr, &date)) << c.picture;
-        EXPECT_EQ(ErrorCode(), 1083) << c.picture;
+        EXPECT_EQ(ErrorCode(), kErrorBadDateFormat) << c.picture;
     }
 }
 
@@ -242,7 +242,7 @@ TEST_F(DatePictureTest, PartsOfADateByWord) {
     EXPECT_EQ(DateValue::Missing().GetPart("YYYY", nullptr), -1);
     EXPECT_EQ(ErrorCode(), 0);
     EXPECT_EQ(date.GetPart("x", nullptr), -1);
-    EXPECT_EQ(ErrorCode(), 1083);
+    EXPECT_EQ(ErrorCode(), kErrorBadDateFormat);
     EXPECT_EQ(std::string(CurrentError().detail.c_str()), "'x'");
 }
 

@@ -54,6 +54,18 @@ TEST(DateTextTest, FreeFormTextReadsUnderTheDateOrderFlags) {
         {"20010704", kMonthFirst & ~0x12u, true, At(2001, 7, 4), kUnitDay},
         {"20010704", 0, true, At(2001, 7, 4), kUnitDay},
         {"07042001", kMonthFirst, true, At(2001, 7, 4), kUnitDay},
+        // Eight digits that cannot open the ordered reading are YYYYMMDD when
+        // they are one; what the order reads keeps its meaning.
+        {"20010704", kMonthFirst, true, At(2001, 7, 4), kUnitDay},
+        {"19991231", kMonthFirst, true, At(1999, 12, 31), kUnitDay},
+        {"00010704", kMonthFirst, true, At(1, 7, 4), kUnitDay},
+        {"20011304", kMonthFirst, false, DateValue::Missing(), 0},
+        {"12991231", kMonthFirst, false, DateValue::Missing(), 0},
+        {"12312001", kMonthFirst, true, At(2001, 12, 31), kUnitDay},
+        {"04072001", kDayFirst, true, At(2001, 7, 4), kUnitDay},
+        {"32011231", kDayFirst, true, At(3201, 12, 31), kUnitDay},
+        {"20010704", kDayFirst, true, At(704, 1, 20), kUnitDay},
+        {"2001074", kMonthFirst, false, DateValue::Missing(), 0},
         {"070401", kMonthFirst, true, At(2001, 7, 4), kUnitDay},
         {"070401", kDayFirst, true, At(2001, 4, 7), kUnitDay},
         {"070401", 0, false, DateValue::Missing(), 0},

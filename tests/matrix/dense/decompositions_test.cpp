@@ -208,7 +208,7 @@ TEST_F(DecompositionsTest, PseudoInverseAndPowers) {
     EXPECT_NEAR(0, square(1, 0), 1e-13);
     EXPECT_FALSE(ErrorPending());
     PackedSymMatrix bad = SymMatrixPower(d, 0.5);
-    EXPECT_EQ(15, ErrorCode());
+    EXPECT_EQ(kErrorNearSingular, ErrorCode());
     EXPECT_TRUE(std::isnan(bad(0, 0)) && std::isnan(bad(1, 0)));
 }
 

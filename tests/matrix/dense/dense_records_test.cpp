@@ -114,12 +114,12 @@ TEST_F(DenseRecordsTest, RefusesRecordsOfAnotherKindOrLength) {
     std::vector<unsigned char> reserved = Prefix(1, 0, 5, 64, {0});
     reserved[10] = 1;
     const Case cases[] = {
-        {"element type 4", Prefix(1, 0, 4, 64, {0}), 500},
-        {"a matrix record", Prefix(2, 0, 5, 64, {1, 1}), 500},
+        {"element type 4", Prefix(1, 0, 4, 64, {0}), kErrorInternal},
+        {"a matrix record", Prefix(2, 0, 5, 64, {1, 1}), kErrorInternal},
         {"a non-zero reserved field", reserved, 500},
-        {"a negative length", Prefix(1, 0, 5, 64, {-3}), 500},
+        {"a negative length", Prefix(1, 0, 5, 64, {-3}), kErrorInternal},
         {"more elements than bytes", shortBulk, 47},
-        {"a truncated prefix", std::vector<unsigned char>(10, 0), 47},
+        {"a truncated prefix", std::vector<unsigned char>(10, 0), kErrorFileRead},
     };
     for (const Case& c : cases) {
         record_.Load(c.bytes);
@@ -140,18 +140,18 @@ TEST_F(DenseRecordsTest, RefusesRecordsOfAnotherKindOrLength) {
     ASSERT_EQ(1, m.WriteRecord(nullptr));
     IntVector ints;
     EXPECT_FALSE(ints.ReadRecord(nullptr));
-    EXPECT_EQ(500, ErrorCode());
+    EXPECT_EQ(kErrorInternal, ErrorCode());
 }
 
 TEST_F(DenseRecordsTest, NothingHappensWhileAnErrorIsPending) {
-    SetError(15);
+    SetError(kErrorNearSingular);
     RealVector v;
     v.Allocate(1);
     record_.bytes.clear();
     EXPECT_EQ(0, v.WriteRecord(nullptr));
     EXPECT_TRUE(record_.bytes.empty());
     EXPECT_FALSE(v.ReadRecord(nullptr));
-    EXPECT_EQ(15, ErrorCode());
+    EXPECT_EQ(kErrorNearSingular, ErrorCode());
 }
 
 }  // namespace

@@ -245,13 +245,13 @@ TEST_F(FactorisationsTest, SymmetricInverseRoutes) {
     // diag(1, 1e-20): Cholesky succeeds but the condition is too poor.
     a.data[2] = 1e-20;
     PackedSymMatrix poor = PackedSymInverse(a, 1e-12);
-    EXPECT_EQ(ErrorCode(), 15);
+    EXPECT_EQ(ErrorCode(), kErrorNearSingular);
     for (int k = 0; k < 3; ++k) EXPECT_TRUE(IsNA(poor.data[k]));
     ClearError();
     // Singular and not definite: both routes fail.
     a.data[0] = 1, a.data[1] = 1, a.data[2] = 1;
     PackedSymMatrix singular = PackedSymInverse(a, kEpsilon);
-    EXPECT_EQ(ErrorCode(), 15);
+    EXPECT_EQ(ErrorCode(), kErrorNearSingular);
     EXPECT_TRUE(IsNA(singular.data[1]));
     ClearError();
     double mantissa = 9;
@@ -265,7 +265,7 @@ TEST_F(FactorisationsTest, SymmetricInverseRoutes) {
 TEST_F(FactorisationsTest, CheckedCholeskyRaisesOnIndefiniteMatrices) {
     PackedSymMatrix indefinite = PackedFrom(MatrixT());
     PackedSymMatrix factor = PackedCholeskyOrError(indefinite, kEpsilon);
-    EXPECT_EQ(ErrorCode(), 15);
+    EXPECT_EQ(ErrorCode(), kErrorNearSingular);
     EXPECT_EQ(factor.order, 4);  // the partial factor comes back for the caller to discard
     ClearError();
     PackedSymMatrix t = PackedFrom(MatrixT());

@@ -68,18 +68,18 @@ TEST_F(DenseStorageTest, MatrixSizeLimitsHoldFor64BitCounts) {
 TEST_F(DenseStorageTest, TooLargeViewsStayEmptyWithError1769) {
     RealMatrix m;
     EXPECT_FALSE(m.Allocate(70000, 70000));
-    EXPECT_EQ(ErrorCode(), 1769);
+    EXPECT_EQ(ErrorCode(), kErrorTooLarge);
     EXPECT_FALSE(m.block.OwnsStorage());
     EXPECT_EQ(m.rows, 0);
     ClearError();
     PackedSymMatrix s;
     EXPECT_FALSE(s.Allocate(30000));
-    EXPECT_EQ(ErrorCode(), 1769);
+    EXPECT_EQ(ErrorCode(), kErrorTooLarge);
     EXPECT_EQ(s.order, 0);
     ClearError();
     BlockReference view;
     EXPECT_FALSE(AllocateStorage(view, kLargestBlockBytes + 1, nullptr));
-    EXPECT_EQ(ErrorCode(), 1769);
+    EXPECT_EQ(ErrorCode(), kErrorTooLarge);
     EXPECT_FALSE(view.OwnsStorage());
 }
 
@@ -139,7 +139,7 @@ TEST_F(DenseStorageTest, FailedAllocationRaisesOutOfMemory) {
     counting.failNext = true;
     RealVector v;
     EXPECT_FALSE(v.Allocate(10, &counting));
-    EXPECT_EQ(ErrorCode(), 4);
+    EXPECT_EQ(ErrorCode(), kErrorOutOfMemory);
     EXPECT_FALSE(v.block.OwnsStorage());
     EXPECT_EQ(v.length, 0);
 }
@@ -150,9 +150,9 @@ TEST_F(DenseStorageTest, MatpackErrorTypesBecomeProgramErrors) {
         int code;
         const char* detail;
     } cases[] = {
-        {1, 1769, ""}, {2, 4, ""}, {3, 15, ""}, {4, 15, ""},
-        {5, 122, " (Eigenvalue Decomposition)"}, {6, 122, " (Singular Value Decomposition)"},
-        {7, 500, ""}, {42, 500, ""},
+        {1, kErrorTooLarge, ""}, {2, kErrorOutOfMemory, ""}, {3, kErrorNearSingular, ""}, {4, kErrorNearSingular, ""},
+        {5, kErrorIterations, " (Eigenvalue Decomposition)"}, {6, kErrorIterations, " (Singular Value Decomposition)"},
+        {7, kErrorInternal, ""}, {42, kErrorInternal, ""},
     };
     for (const Case& c : cases) {
         ClearError();
@@ -209,7 +209,7 @@ TEST_F(DenseStorageTest, OutOfOrderReleaseIsCaughtWithoutCorruption) {
     auto* c = static_cast<unsigned char*>(stack.Allocate(32));
     std::memset(c, 0x5A, 32);
     stack.Free(b);  // c is still in use above it
-    EXPECT_EQ(ErrorCode(), 500);
+    EXPECT_EQ(ErrorCode(), kErrorInternal);
     ClearError();
     // The top must stay above c, so a new block cannot overwrite it.
     EXPECT_EQ(stack.Top(), 9);
@@ -221,7 +221,7 @@ TEST_F(DenseStorageTest, OutOfOrderReleaseIsCaughtWithoutCorruption) {
     EXPECT_EQ(stack.Top(), 3);
     EXPECT_FALSE(ErrorPending());
     stack.Free(b);  // b is gone already
-    EXPECT_EQ(ErrorCode(), 500);
+    EXPECT_EQ(ErrorCode(), kErrorInternal);
     ClearError();
     stack.Free(a);
     EXPECT_EQ(stack.Top(), 0);

@@ -62,7 +62,7 @@ TEST_F(ColumnStatisticsTest, UnknownCodeAndCallersTarget) {
     std::vector<double> values = {1, 2, 3, 4};
     MatrixElements m = MatrixElements::Full(values.data(), 2, 2);
     RealVector fresh = ColumnStatistics::ColumnStatistic(m, 12, 0, nullptr);
-    EXPECT_EQ(ErrorCode(), 500);
+    EXPECT_EQ(ErrorCode(), kErrorInternal);
     EXPECT_EQ(fresh.length, 0);
     ClearError();
     RealVector target;
@@ -132,10 +132,10 @@ TEST_F(ColumnStatisticsTest, CovarianceOfTwoVectors) {
     delete correlation;
 
     EXPECT_EQ(ColumnStatistics::CovarianceWith(vx, MatrixElements::Full(longer.data(), 4, 1, 42), 0, 0), nullptr);
-    EXPECT_EQ(ErrorCode(), 16);
+    EXPECT_EQ(ErrorCode(), kErrorSizeMismatch);
     ClearError();
     EXPECT_EQ(ColumnStatistics::CovarianceWith(vx, MatrixElements::Full(y.data(), 3, 1, 43), 0, 0), nullptr);
-    EXPECT_EQ(ErrorCode(), 227);
+    EXPECT_EQ(ErrorCode(), kErrorTypeMismatch);
 }
 
 // R: Y <- cbind(c(1,3,2,5,4,7,6), c(2,2,4,3,6,5,8)); lead <- Y[3:7,];

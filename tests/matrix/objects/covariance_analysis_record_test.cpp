@@ -51,16 +51,16 @@ TEST_F(CovarianceAnalysisRecordTest, TrailingBlockIsAnIndependentCopy) {
     EXPECT_EQ(ErrorCode(), 0);
     record.firstVariable = 4;
     EXPECT_EQ(record.CopyTrailingBlock(1, 0).order, 0);
-    EXPECT_EQ(ErrorCode(), 500);
+    EXPECT_EQ(ErrorCode(), kErrorInternal);
 }
 
 TEST_F(CovarianceAnalysisRecordTest, NothingIsCopiedWhileAnErrorIsPending) {
     CovarianceAnalysisRecord record;
     ASSERT_TRUE(record.matrices[0][0].Allocate(2));
     record.matrices[0][0].Fill(1);
-    SetError(15);
+    SetError(kErrorNearSingular);
     EXPECT_EQ(record.CopyTrailingBlock(0, 0).order, 0);
-    EXPECT_EQ(ErrorCode(), 15);
+    EXPECT_EQ(ErrorCode(), kErrorNearSingular);
 }
 
 TEST_F(CovarianceAnalysisRecordTest, ReleaseEmptiesTheRecordAndItsWholeChain) {
@@ -92,7 +92,7 @@ TEST_F(CovarianceAnalysisRecordTest, RemovingOutsideTheIndexListIsAnInternalErro
     KeyIndexList list(4, true);
     list.Add(new KeyIndex);
     list.RemoveAt(1);
-    EXPECT_EQ(ErrorCode(), 500);
+    EXPECT_EQ(ErrorCode(), kErrorInternal);
     EXPECT_EQ(list.Count(), 1);
     ClearError();
     list.RemoveAt(0);

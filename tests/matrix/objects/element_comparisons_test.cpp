@@ -47,7 +47,7 @@ TEST_F(ElementComparisonsTest, PairwiseShapesAndSymmetricWithFull) {
     MatrixElements twoByThree = MatrixElements::Full(a.data(), 2, 3);
     MatrixElements threeByTwo = MatrixElements::Full(b.data(), 3, 2);
     EXPECT_EQ(ElementComparisons::NoElementPairMatches(twoByThree, threeByTwo, kRelationEqual), 0);
-    EXPECT_EQ(ErrorCode(), 127);
+    EXPECT_EQ(ErrorCode(), kErrorSizesDoNotMatch);
     ClearError();
 
     // [[1, 2], [2, 3]] symmetric against the same matrix stored in full.

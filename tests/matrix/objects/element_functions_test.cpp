@@ -95,7 +95,7 @@ TEST_F(ElementFunctionsTest, MismatchedShapesChangeNothing) {
     std::vector<double> values = {1, 2, 3, 4}, wide(6, 1.0);
     MatrixElements target = MatrixElements::Full(values.data(), 2, 2);
     ElementFunctions::ApplyFunctionM(target, 1, MatrixElements::Full(wide.data(), 2, 3), 1);
-    EXPECT_EQ(ErrorCode(), 127);
+    EXPECT_EQ(ErrorCode(), kErrorSizesDoNotMatch);
     EXPECT_EQ(values, (std::vector<double>{1, 2, 3, 4}));
 }
 
@@ -107,7 +107,7 @@ TEST_F(ElementFunctionsTest, BetaDerivativeTakesTheIntegerPartAndOnlyItsCode) {
     EXPECT_EQ(values[0], 50 + 20 + 3);
 
     ElementFunctions::ApplyBetaIncDer(target, 2, 3, 1.7, 700);
-    EXPECT_EQ(ErrorCode(), 281);
+    EXPECT_EQ(ErrorCode(), kErrorBadDistribution);
     EXPECT_STREQ(CurrentError().detail.c_str(), "distribution 700");
     EXPECT_EQ(values[0], 73.0);
     ClearError();

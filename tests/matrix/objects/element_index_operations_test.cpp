@@ -53,11 +53,11 @@ TEST(ElementIndexOperations, CopyColumnRangeChecksBothObjects) {
     EXPECT_EQ(target.Data()[6], 16);
     EXPECT_EQ(target.Data()[7], 0);
     CopyColumnRange(target, source, sample, 1, 1, 0);
-    EXPECT_EQ(ErrorCode(), 19);
+    EXPECT_EQ(ErrorCode(), kErrorSizeError);
     ClearError();
     sample.last = 10;
     CopyColumnRange(target, source, sample, 0, 0, 0);
-    EXPECT_EQ(ErrorCode(), 19);
+    EXPECT_EQ(ErrorCode(), kErrorSizeError);
     ClearError();
 }
 

@@ -95,7 +95,7 @@ TEST_F(ElementStatisticsTest, QuantilesAndTheirProbabilityCheck) {
     EXPECT_TRUE(IsMissing(ElementStatistics::GetQuantile(m, NA, 2)));
     EXPECT_FALSE(ErrorPending());
     EXPECT_TRUE(IsMissing(ElementStatistics::GetQuantile(m, 1.5, 2)));
-    EXPECT_EQ(ErrorCode(), 605);
+    EXPECT_EQ(ErrorCode(), kErrorProbabilityRange);
 }
 
 TEST_F(ElementStatisticsTest, SymmetricMatrixCountsOffDiagonalTwice) {
@@ -140,7 +140,7 @@ TEST_F(ElementStatisticsTest, GeneralDeterminantAndNonSquare) {
     EXPECT_NEAR(ElementStatistics::GetDeterminant(Full(square, 2, 2)), 5.0, 1e-14);
     std::vector<double> wide = {1, 2, 3, 4, 5, 6};
     EXPECT_TRUE(IsMissing(ElementStatistics::GetDeterminant(Full(wide, 2, 3))));
-    EXPECT_EQ(ErrorCode(), 126);
+    EXPECT_EQ(ErrorCode(), kErrorNotSquare);
 }
 
 TEST_F(ElementStatisticsTest, ConditionNumbersByNormType) {
@@ -154,7 +154,7 @@ TEST_F(ElementStatisticsTest, ConditionNumbersByNormType) {
     for (const Case& c : cases) EXPECT_NEAR(ElementStatistics::GetCondition(m, c.type), c.expected, 1e-12) << c.type;
     std::vector<double> singular = {1, 2, 2, 4};
     EXPECT_TRUE(IsMissing(ElementStatistics::GetCondition(Full(singular, 2, 2), 1)));
-    EXPECT_EQ(ErrorCode(), 15);
+    EXPECT_EQ(ErrorCode(), kErrorNearSingular);
 }
 
 TEST_F(ElementStatisticsTest, VectorNormsAndErrors) {
@@ -166,11 +166,11 @@ TEST_F(ElementStatisticsTest, VectorNormsAndErrors) {
     } cases[] = {{0, 5}, {2, 5}, {1, 7}, {-1, 4}};
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(ElementStatistics::GetNorm(v, c.type), c.expected) << c.type;
     EXPECT_EQ(ElementStatistics::GetNorm(v, -2), 0.0);
-    EXPECT_EQ(ErrorCode(), 122);
+    EXPECT_EQ(ErrorCode(), kErrorIterations);
     ClearError();
     MatrixElements asMatrix = Full(values, 2, 1, 41);
     EXPECT_EQ(ElementStatistics::GetNorm(asMatrix, 3), 0.0);
-    EXPECT_EQ(ErrorCode(), 122);
+    EXPECT_EQ(ErrorCode(), kErrorIterations);
 }
 
 TEST_F(ElementStatisticsTest, RankAndTrace) {
@@ -181,10 +181,10 @@ TEST_F(ElementStatisticsTest, RankAndTrace) {
     EXPECT_EQ(ElementStatistics::GetRank(Full(zeros, 3, 1, 42), -1.0), 1.0);
     std::vector<double> empty;
     EXPECT_EQ(ElementStatistics::GetRank(Full(empty, 0, 1, 42), -1.0), 0.0);
-    EXPECT_EQ(ErrorCode(), 121);
+    EXPECT_EQ(ErrorCode(), kErrorInvalidMatrix);
     ClearError();
     EXPECT_EQ(ElementStatistics::GetTrace(Full(empty, 0, 1, 43)), 0.0);
-    EXPECT_EQ(ErrorCode(), 121);
+    EXPECT_EQ(ErrorCode(), kErrorInvalidMatrix);
     ClearError();
     // 2 x 3: elements (0, 0) and (1, 1).
     std::vector<double> wide = {1, 2, 3, 4, 5, 6};
@@ -197,11 +197,11 @@ TEST_F(ElementStatisticsTest, RankAndTrace) {
 TEST_F(ElementStatisticsTest, PendingErrorStopsEveryStatistic) {
     std::vector<double> values = {1, 2, 3, 4};
     MatrixElements m = Full(values, 2, 2);
-    SetError(16);
+    SetError(kErrorSizeMismatch);
     EXPECT_TRUE(IsMissing(ElementStatistics::GetSum(m)));
     EXPECT_TRUE(IsMissing(ElementStatistics::GetMax(m)));
     EXPECT_EQ(ElementStatistics::GetRank(m, -1.0), 0.0);
-    EXPECT_EQ(ErrorCode(), 16);
+    EXPECT_EQ(ErrorCode(), kErrorSizeMismatch);
 }
 
 }  // namespace

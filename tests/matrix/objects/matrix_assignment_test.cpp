@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/objects/type_codes.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_services.h"
@@ -50,12 +51,12 @@ bool CurrentSample(ObservationSample* sample) {
 }
 Vector* NewSeries() { return new TestSeries; }
 int MemberCount(nobject* object) {
-    if (object->GetTypeCode() == 44) return 1;
+    if (object->GetTypeCode() == kTypeSeries) return 1;
     return static_cast<int>(static_cast<TestGroup*>(object)->members.size());
 }
 double MemberValue(nobject* object, int member, int observation) {
     if (observation < 0 || observation >= kObservations) return NA;
-    if (object->GetTypeCode() == 44) return static_cast<TestSeries*>(object)->Data()[observation];
+    if (object->GetTypeCode() == kTypeSeries) return static_cast<TestSeries*>(object)->Data()[observation];
     return static_cast<TestGroup*>(object)->members[static_cast<size_t>(member)]->Data()[observation];
 }
 void ExcludeMissing(nobject* object, ObservationSample* sample) {
@@ -109,7 +110,7 @@ TEST_F(MatrixAssignment, ResizingRules) {
     std::unique_ptr<Matrix> three(MakeMatrix(3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9}));
     Matrix two(2, 2);
     two.AssignFrom(three.get(), false, nullptr, 0, false, true);
-    EXPECT_EQ(ErrorCode(), 116);
+    EXPECT_EQ(ErrorCode(), kErrorResizeNotAllowed);
     EXPECT_EQ(two.GetRowCount(), 2);
     ClearError();
     two.AssignFrom(three.get(), true, nullptr, 0, false, true);
@@ -125,14 +126,14 @@ TEST_F(MatrixAssignment, ResizingRules) {
     std::unique_ptr<Matrix> wide(MakeMatrix(2, 3, {1, 2, 3, 4, 5, 6}));
     Vector v(1, 0, 1);
     v.AssignFrom(wide.get(), true, nullptr, 0, false, true);
-    EXPECT_EQ(ErrorCode(), 134);
+    EXPECT_EQ(ErrorCode(), kErrorTwoDimensional);
     ClearError();
     TriangularMatrix s(2);
     s.AssignFrom(wide.get(), true, nullptr, 0, false, true);
-    EXPECT_EQ(ErrorCode(), 124);
+    EXPECT_EQ(ErrorCode(), kErrorTriangular);
     ClearError();
     s.AssignFrom(nullptr, true, nullptr, 0, false, true);
-    EXPECT_EQ(ErrorCode(), 158);
+    EXPECT_EQ(ErrorCode(), kErrorNoSource);
 }
 
 TEST_F(MatrixAssignment, SymmetricAndFull) {
@@ -147,7 +148,7 @@ TEST_F(MatrixAssignment, SymmetricAndFull) {
     lower.Assign(asymmetric.get());
     ExpectElements(lower, {1, 2, 3});  // the upper triangle is ignored
     EXPECT_EQ(asymmetric->CopyToSymmetric(&lower, true), &lower);
-    EXPECT_EQ(ErrorCode(), 124);
+    EXPECT_EQ(ErrorCode(), kErrorTriangular);
 }
 
 TEST_F(MatrixAssignment, TypeErrors) {
@@ -156,12 +157,12 @@ TEST_F(MatrixAssignment, TypeErrors) {
     coefficient c(1);
     TriangularMatrix s(1);
     s.AssignFrom(&c, true, nullptr, 0, false, true);
-    EXPECT_EQ(ErrorCode(), 227);
+    EXPECT_EQ(ErrorCode(), kErrorTypeMismatch);
     ClearError();
     coefficient c3(3);
     TriangularMatrix s3(3);
     s3.AssignFrom(&c3, true, nullptr, 0, false, true);
-    EXPECT_EQ(ErrorCode(), 124);
+    EXPECT_EQ(ErrorCode(), kErrorTriangular);
 }
 
 TEST_F(MatrixAssignment, CopiesAndVectors) {
@@ -175,7 +176,7 @@ TEST_F(MatrixAssignment, CopiesAndVectors) {
     EXPECT_FALSE(v->IsColumnVector());
     std::unique_ptr<Matrix> square(MakeMatrix(2, 2, {1, 2, 3, 4}));
     EXPECT_EQ(square->ToVector(), nullptr);
-    EXPECT_EQ(ErrorCode(), 134);
+    EXPECT_EQ(ErrorCode(), kErrorTwoDimensional);
 }
 
 TEST_F(MatrixAssignment, TransposeInPlace) {
@@ -208,7 +209,7 @@ TEST_F(MatrixAssignment, VectorToSeries) {
     gSample.last = 9;
     gSample.included = 8;
     series.AssignFrom(&ten, true, nullptr, 0, false, true);
-    EXPECT_EQ(ErrorCode(), 129);
+    EXPECT_EQ(ErrorCode(), kErrorSampleLength);
     EXPECT_STREQ(CurrentError().subject.c_str(), "V10");
 }
 
@@ -238,7 +239,7 @@ TEST_F(MatrixAssignment, GroupToMatrixDropsOrKeepsMissing) {
     empty.included = 0;
     Matrix none;
     none.AssignFrom(&group, true, &empty, 0, false, false);
-    EXPECT_EQ(ErrorCode(), 29);
+    EXPECT_EQ(ErrorCode(), kErrorInsufficientObservations);
 }
 
 TEST_F(MatrixAssignment, SeriesToMatrix) {
@@ -269,18 +270,18 @@ TEST_F(MatrixAssignment, FillMatrix) {
     const FillCase cases[] = {
         {"1, 2, 3, 4, 5, 6", "", 0, {1, 2, 3, 4, 5, 6}},
         {"1, 2, 3, 4, 5, 6", "b=r", 0, {1, 4, 2, 5, 3, 6}},
-        {"1, 2, 3, 4, 5, 6, 7", "", 282, {1, 2, 3, 4, 5, 6}},
+        {"1, 2, 3, 4, 5, 6, 7", "", kErrorFillCount, {1, 2, 3, 4, 5, 6}},
         {"1, 2", "l", 0, {1, 2, 1, 2, 1, 2}},
         {"1, 2", "", 0, {1, 2, 0, 0, 0, 0}},
-        {"1,,2", "", 282, {1, 0, 0, 0, 0, 0}},
-        {"", "", 282, {0, 0, 0, 0, 0, 0}},
-        {"1", "b=x", 285, {0, 0, 0, 0, 0, 0}},
-        {"1", "s", 285, {0, 0, 0, 0, 0, 0}},
+        {"1,,2", "", kErrorFillCount, {1, 0, 0, 0, 0, 0}},
+        {"", "", kErrorFillCount, {0, 0, 0, 0, 0, 0}},
+        {"1", "b=x", kErrorFillOption, {0, 0, 0, 0, 0, 0}},
+        {"1", "s", kErrorFillOption, {0, 0, 0, 0, 0, 0}},
         {"7, 8", "o=5", 0, {0, 0, 0, 0, 7, 8}},
-        {"7", "o=7", 33, {0, 0, 0, 0, 0, 0}},
-        {"7", "o=0", 33, {0, 0, 0, 0, 0, 0}},
-        {"7", "o=2.5", 286, {0, 0, 0, 0, 0, 0}},
-        {"@f(1, 2)", "", 14, {0, 0, 0, 0, 0, 0}},
+        {"7", "o=7", kErrorBadIndex, {0, 0, 0, 0, 0, 0}},
+        {"7", "o=0", kErrorBadIndex, {0, 0, 0, 0, 0, 0}},
+        {"7", "o=2.5", kErrorBadStart, {0, 0, 0, 0, 0, 0}},
+        {"@f(1, 2)", "", kErrorSyntax, {0, 0, 0, 0, 0, 0}},
     };
     for (const FillCase& c : cases) {
         ClearError();
@@ -297,10 +298,10 @@ TEST_F(MatrixAssignment, FillSymmetricChecksTheElementCountNotTheBlock) {
     s.FillFromList("1, 2, 3", "");
     ExpectElements(s, {1, 2, 3});
     s.FillFromList("9", "o=4");
-    EXPECT_EQ(ErrorCode(), 33);
+    EXPECT_EQ(ErrorCode(), kErrorBadIndex);
     ClearError();
     s.FillFromList("9", "b=c");
-    EXPECT_EQ(ErrorCode(), 285);
+    EXPECT_EQ(ErrorCode(), kErrorFillOption);
 }
 
 TEST_F(MatrixAssignment, FillFromMatrixObjectsThroughSpecificationText) {
@@ -319,7 +320,7 @@ TEST_F(MatrixAssignment, FillFromMatrixObjectsThroughSpecificationText) {
     ObjectMemoryFree(block);
     auto* shortBlock = static_cast<double*>(ObjectMemoryAllocate(2 * sizeof(double)));
     FillDoublesFromText(text, shortBlock, 1);
-    EXPECT_EQ(ErrorCode(), 16);
+    EXPECT_EQ(ErrorCode(), kErrorSizeMismatch);
     ObjectMemoryFree(shortBlock);
     delete named;
     RegisterSpecificationServices(SpecificationServices());
@@ -351,7 +352,7 @@ TEST_F(MatrixAssignment, MomentsOfGroupMatchTheCrossProduct) {
 
     TriangularMatrix small(2);
     small.MomentsOfGroup(&group, gSample);
-    EXPECT_EQ(ErrorCode(), 16);
+    EXPECT_EQ(ErrorCode(), kErrorSizeMismatch);
     EXPECT_EQ(small.Order(), 2);
     ClearError();
 

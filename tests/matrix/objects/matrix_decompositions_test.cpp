@@ -54,7 +54,7 @@ TEST_F(MatrixDecompositions, SingularValueDecompositionAgreesWithR) {
 
     std::unique_ptr<Matrix> wide(MakeMatrix(2, 3, {1, 2, 3, 4, 5, 6}));
     SingularValueDecompositionOf(*wide, s, v);
-    EXPECT_EQ(16, ErrorCode());
+    EXPECT_EQ(kErrorSizeMismatch, ErrorCode());
 }
 
 TEST_F(MatrixDecompositions, SingularValuesAndRank) {
@@ -95,7 +95,7 @@ TEST_F(MatrixDecompositions, PseudoInverseAgreesWithR) {
     EXPECT_EQ(2, a->Data()[0]);  // works on a copy
 
     PseudoInverse(*a, p, -1, false);
-    EXPECT_EQ(603, ErrorCode());
+    EXPECT_EQ(kErrorPositiveArgumentExpected, ErrorCode());
 }
 
 TEST_F(MatrixDecompositions, OurEigenSolverAgreesWithLapack) {
@@ -150,7 +150,7 @@ TEST_F(MatrixDecompositions, TridiagonalReductionIsOrthogonal) {
             EXPECT_NEAR(expected, x, 1e-12) << i << "," << j;
         }
     Tridiagonalize(*s, nullptr, &e, nullptr);
-    EXPECT_EQ(121, ErrorCode());
+    EXPECT_EQ(kErrorInvalidMatrix, ErrorCode());
 }
 
 TEST_F(MatrixDecompositions, MatrixAndVectorNorms) {
@@ -163,7 +163,7 @@ TEST_F(MatrixDecompositions, MatrixAndVectorNorms) {
     const Case cases[] = {{0, 8.717797887081348}, {1, 11}, {2, 7.326014036278826}, {-1, 7}};
     for (const Case& c : cases) EXPECT_NEAR(c.expected, GetNorm(*a, c.type), 1e-12) << c.type;
     EXPECT_EQ(0, GetNorm(*a, 3));
-    EXPECT_EQ(122, ErrorCode());
+    EXPECT_EQ(kErrorIterations, ErrorCode());
     ClearError();
 
     Vector v(2, 0, 1);
@@ -172,7 +172,7 @@ TEST_F(MatrixDecompositions, MatrixAndVectorNorms) {
     const Case vectorCases[] = {{0, 5}, {2, 5}, {1, 7}, {-1, 4}, {3, std::cbrt(91.0)}};
     for (const Case& c : vectorCases) EXPECT_NEAR(c.expected, GetVectorNorm(v, c.type), 1e-14) << c.type;
     EXPECT_EQ(0, GetVectorNorm(v, -2));
-    EXPECT_EQ(122, ErrorCode());
+    EXPECT_EQ(kErrorIterations, ErrorCode());
 }
 
 TEST_F(MatrixDecompositions, CorrelationOfACovarianceMatrix) {

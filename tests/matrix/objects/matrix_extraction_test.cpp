@@ -41,7 +41,7 @@ TEST_F(MatrixExtraction, SubMatricesRowsAndColumns) {
         ExpectElements(*r, c.elements);
     }
     EXPECT_EQ(nullptr, ExtractSubMatrix(*m, 2, 0, 1, 0));
-    EXPECT_EQ(119, ErrorCode());
+    EXPECT_EQ(kErrorIndexOutOfRange, ErrorCode());
     ClearError();
 
     std::unique_ptr<Vector> column(ExtractColumn(*m, 3));
@@ -50,13 +50,13 @@ TEST_F(MatrixExtraction, SubMatricesRowsAndColumns) {
     EXPECT_FALSE(row->IsColumnVector());
     ExpectElements(*row, {20, 21, 22, 23});
     EXPECT_EQ(nullptr, ExtractColumn(*m, 4));
-    EXPECT_EQ(119, ErrorCode());
+    EXPECT_EQ(kErrorIndexOutOfRange, ErrorCode());
     ClearError();
     std::unique_ptr<TriangularMatrix> s(MakeSymmetric(2, {1, 2, 2, 3}));
     std::unique_ptr<Vector> sc(ExtractColumn(*s, 0));
     ExpectElements(*sc, {1, 2});
     EXPECT_EQ(nullptr, ExtractColumn(*s, 2));
-    EXPECT_EQ(119, ErrorCode());
+    EXPECT_EQ(kErrorIndexOutOfRange, ErrorCode());
 }
 
 TEST_F(MatrixExtraction, Placements) {
@@ -68,7 +68,7 @@ TEST_F(MatrixExtraction, Placements) {
         int firstRow;
         int error;
     };
-    for (const Case& c : {Case{2, 16}, Case{3, 119}}) {
+    for (const Case& c : {Case{2, kErrorSizeMismatch}, Case{3, kErrorIndexOutOfRange}}) {
         PlaceSubMatrix(*m, block.get(), 0, c.firstRow);
         EXPECT_EQ(c.error, ErrorCode()) << c.firstRow;
         ClearError();
@@ -79,14 +79,14 @@ TEST_F(MatrixExtraction, Placements) {
     PlaceRow(*m, rowSource.get(), 2);
     ExpectElements(*m, {7, 8, 5, 0, 1, 6, 0, 2, 7});
     PlaceRow(*m, columnSource.get(), 0);
-    EXPECT_EQ(16, ErrorCode());
+    EXPECT_EQ(kErrorSizeMismatch, ErrorCode());
     ClearError();
     std::unique_ptr<TriangularMatrix> s(MakeSymmetric(2, {1, 2, 2, 3}));
     PlaceColumn(*m, s.get(), 0);
-    EXPECT_EQ(117, ErrorCode());
+    EXPECT_EQ(kErrorNotMatrixOrVector, ErrorCode());
     ClearError();
     PlaceColumn(*s, columnSource.get(), 0);
-    EXPECT_EQ(117, ErrorCode());
+    EXPECT_EQ(kErrorNotMatrixOrVector, ErrorCode());
 }
 
 TEST_F(MatrixExtraction, StackedColumnsAndDiagonals) {
@@ -138,7 +138,7 @@ TEST_F(MatrixExtraction, ScalingsByAVector) {
     ExpectElements(*m, {1, 4, 4, 10, 9, 18});
     std::unique_ptr<Matrix> wrongLength(MakeMatrix(1, 2, {1, 2}));
     EXPECT_EQ(nullptr, ScaleByVector(*m, *wrongLength, 1, nullptr));
-    EXPECT_EQ(16, ErrorCode());
+    EXPECT_EQ(kErrorSizeMismatch, ErrorCode());
     ClearError();
 
     std::unique_ptr<TriangularMatrix> s(MakeSymmetric(2, {1, 1, 1, 1}));
@@ -160,7 +160,7 @@ TEST_F(MatrixExtraction, TriangularFactorAndRowBlocks) {
     AccumulateRowBlocks(*m, 2);
     ExpectElements(*m, {1, 2, 4, 6, 9, 12});
     AccumulateRowBlocks(*m, 4);
-    EXPECT_EQ(19, ErrorCode());
+    EXPECT_EQ(kErrorSizeError, ErrorCode());
     ExpectElements(*m, {1, 2, 4, 6, 9, 12});
 }
 

@@ -158,7 +158,7 @@ TEST_F(MatrixInverses, DuplicatedRegressorIsDropped) {
             *again->At(i, j) = sum;
         }
     LeastSquaresFromMoments(*again, b2, v2, false, nullptr);
-    EXPECT_EQ(15, ErrorCode());
+    EXPECT_EQ(kErrorNearSingular, ErrorCode());
 }
 
 TEST_F(MatrixInverses, CholeskyPivotTests) {
@@ -198,7 +198,7 @@ TEST_F(MatrixInverses, SymmetricInverses) {
     ExpectElements(*two, {2.0 / 3, -1.0 / 3, 2.0 / 3});
     std::unique_ptr<TriangularMatrix> singular(MakeSymmetric(2, {1, 1, 1, 1}));
     InvertSymmetricObject(*singular);
-    EXPECT_EQ(15, ErrorCode());
+    EXPECT_EQ(kErrorNearSingular, ErrorCode());
     ClearError();
     std::unique_ptr<TriangularMatrix> one(MakeSymmetric(1, {4}));
     InvertSymmetricObject(*one);
@@ -232,6 +232,67 @@ TEST_F(MatrixInverses, GeneralizedInverseDropsCollinearColumns) {
     ExpectElements(*s, {1.5, -0.5, 0, 0.2, 0, 0}, 1e-13);
 }
 
+TEST_F(MatrixInverses, CholeskyDropCollinearFactorsTheKeptColumnsAndShortensTheList) {
+    // Regressors 1, x, d = 2 + 3x, z and e = x - z: d and e are collinear
+    // with the columns before them. With skipFirst the dependent variable y
+    // comes first and its column stays as it is.
+    const double x[] = {1, 2, 3, 4, 5, 6};
+    const double z[] = {2, -1, 4, 0, 3, 5};
+    const double y[] = {3.1, 4.9, 7.2, 8.8, 11.1, 13.0};
+    auto value = [&](int variable, int t) {
+        const double columns[] = {y[t], 1, x[t], 2 + 3 * x[t], z[t], x[t] - z[t]};
+        return columns[variable];
+    };
+    // R: x <- 1:6; z <- c(2,-1,4,0,3,5); y <- c(3.1,4.9,7.2,8.8,11.1,13.0);
+    //    K <- cbind(1, x, z); L <- t(chol(crossprod(K))); L[lower.tri(L, diag=TRUE)]
+    const std::vector<double> factor = {2.4494897427831779, 8.5732140997411239, 5.3072277760302198,
+                                        4.1833001326703760, 2.7490258014691049, 4.3904658609526246};
+    // R: sum(y*y); crossprod(K, y)
+    const std::vector<double> withY = {455.11, 48.1, 203.2, 128.4, factor[0], factor[1], factor[2],
+                                       factor[3], factor[4], factor[5]};
+    struct Case {
+        bool skipFirst;
+        std::vector<const char*> names;
+        std::vector<const char*> kept;
+        const std::vector<double>& expected;
+    };
+    const Case cases[] = {
+        {false, {"c", "x", "d", "z", "e"}, {"c", "x", "z"}, factor},
+        {true, {"y", "c", "x", "d", "z", "e"}, {"y", "c", "x", "z"}, withY},
+    };
+    for (const Case& c : cases) {
+        const int skip = c.skipFirst ? 1 : 0;
+        const int n = 5 + skip;
+        std::unique_ptr<TriangularMatrix> s(new TriangularMatrix(n));
+        for (int j = 0; j < n; ++j)
+            for (int i = j; i < n; ++i) {
+                double sum = 0;
+                for (int t = 0; t < 6; ++t) sum += value(i + 1 - skip, t) * value(j + 1 - skip, t);
+                *s->At(i, j) = sum;
+            }
+        std::vector<const char*> names = c.names;
+        VariableListAccess list;
+        list.list = &names;
+        list.RemoveMember = [](void* members, int position) {
+            auto* kept = static_cast<std::vector<const char*>*>(members);
+            ASSERT_LT(position, static_cast<int>(kept->size())) << "removed last first";
+            kept->erase(kept->begin() + position);
+        };
+        EXPECT_EQ(2, CholeskyDropCollinear(*s, c.skipFirst, &list, kCollinearTolerance)) << c.skipFirst;
+        ASSERT_FALSE(ErrorPending());
+        EXPECT_EQ(names.size(), c.kept.size());
+        for (size_t k = 0; k < std::min(names.size(), c.kept.size()); ++k) EXPECT_STREQ(names[k], c.kept[k]);
+        ASSERT_EQ(s->Order(), n - 2);
+        ExpectElements(*s, c.expected, 1e-12);
+    }
+
+    // Without a list nothing can be dropped: the plain factorisation stops
+    // at the collinear column with error 15.
+    std::unique_ptr<TriangularMatrix> s(MakeSymmetric(3, {4, 10, 20, 10, 30, 60, 20, 60, 120}));
+    EXPECT_EQ(0, CholeskyDropCollinear(*s, false, nullptr, kCollinearTolerance));
+    EXPECT_EQ(kErrorNearSingular, ErrorCode());
+}
+
 TEST_F(MatrixInverses, CholeskySolveBeyondTheOldScratchLimit) {
     // Order 8,200: beyond what a fixed 65,528-byte area could hold. L = 2 I,
     // so L L' x = c gives x = c / 4.
@@ -253,7 +314,7 @@ TEST_F(MatrixInverses, CholeskySolveChecksTheSolutionShape) {
     Vector c(3, 0, 1);
     Matrix tooShort(2, 2);
     CholeskySolveInPlace(*f, tooShort, &c);
-    EXPECT_EQ(125, ErrorCode());
+    EXPECT_EQ(kErrorMatrixSize, ErrorCode());
     ClearError();
     Vector row(3, 0, 0);
     c.Data()[2] = 8;
@@ -297,26 +358,26 @@ TEST_F(MatrixInverses, ErrorsOfTheGeneralRoutes) {
     std::unique_ptr<Matrix> zeroRow(MakeMatrix(3, 3, {1, 2, 3, 0, 0, 0, 4, 5, 6}));
     std::unique_ptr<Matrix> square(MakeMatrix(2, 2, {1, 2, 3, 4}));
     InvertMatrixObject(*tall);
-    EXPECT_EQ(126, ErrorCode());
+    EXPECT_EQ(kErrorNotSquare, ErrorCode());
     ClearError();
     InvertMatrixObject(*zeroRow);
-    EXPECT_EQ(15, ErrorCode());
+    EXPECT_EQ(kErrorNearSingular, ErrorCode());
     ClearError();
     EXPECT_TRUE(std::isnan(GetDeterminant(*tall)));
-    EXPECT_EQ(126, ErrorCode());
+    EXPECT_EQ(kErrorNotSquare, ErrorCode());
     ClearError();
     EXPECT_EQ(1, IsSingular(*zeroRow));
 
     coefficient asRight(2);
     Vector b(2, 0, 1), x(2, 0, 1), longer(3, 0, 1);
     SolveSystem(*square, asRight, x);
-    EXPECT_EQ(205, ErrorCode());
+    EXPECT_EQ(kErrorVectorArgument, ErrorCode());
     ClearError();
     SolveSystem(*square, longer, x);
-    EXPECT_EQ(127, ErrorCode());
+    EXPECT_EQ(kErrorSizesDoNotMatch, ErrorCode());
     ClearError();
     SolveSystem(*tall, b, x);
-    EXPECT_EQ(126, ErrorCode());
+    EXPECT_EQ(kErrorNotSquare, ErrorCode());
     ClearError();
     coefficient asSolution(2);
     b.Data()[0] = 1;

@@ -55,7 +55,7 @@ TEST_F(MatrixObjectElementsTest, ColumnStatisticsAndCovariancesAsObjects) {
     delete covariance;
     Vector small(1, 0, 1);
     EXPECT_EQ(ColumnStatisticOf(m, 0, 0, &small), nullptr);
-    EXPECT_EQ(ErrorCode(), 16);
+    EXPECT_EQ(ErrorCode(), kErrorSizeMismatch);
 }
 
 TEST_F(MatrixObjectElementsTest, RanksInPlaceAndIntoATarget) {
@@ -68,7 +68,7 @@ TEST_F(MatrixObjectElementsTest, RanksInPlaceAndIntoATarget) {
     ASSERT_EQ(result, &target);
     EXPECT_EQ(*target.ElementAt(0, 1), 2.5);
     EXPECT_EQ(*v.ElementAt(0, 1), 20.0);  // the source is left alone
-    EXPECT_EQ(RanksOf(v, 0, 0, nullptr), &v);
+    EXPECT_EQ(RanksOf(v, 0, 0, &v), &v);
     EXPECT_EQ(*v.ElementAt(0, 2), 3.0);
     TriangularMatrix s(2);
     *s.At(0, 0) = 4;

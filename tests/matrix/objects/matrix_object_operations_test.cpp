@@ -85,7 +85,7 @@ TEST_F(MatrixObjectOperationsTest, EveryTypeCountsTheFullMatrix) {
 TEST_F(MatrixObjectOperationsTest, RankOfAnEmptyVectorIsAnError) {
     Vector empty;
     EXPECT_EQ(empty.GetRank(-1.0), 0.0);
-    EXPECT_EQ(ErrorCode(), 121);
+    EXPECT_EQ(ErrorCode(), kErrorInvalidMatrix);
 }
 
 TEST_F(MatrixObjectOperationsTest, SingularityByType) {
@@ -97,8 +97,8 @@ TEST_F(MatrixObjectOperationsTest, SingularityByType) {
     } cases[] = {
         {"rank-one matrix", [] { return static_cast<nvMatrix*>(MakeMatrix(2, 2, {1, 2, 2, 4})); }, 1, 0},
         {"identity", [] { return static_cast<nvMatrix*>(MakeMatrix(2, 2, {1, 0, 0, 1})); }, 0, 0},
-        {"not square", [] { return static_cast<nvMatrix*>(MakeMatrix(2, 3, {1, 2, 3, 4, 5, 6})); }, 0, 126},
-        {"vector", [] { return static_cast<nvMatrix*>(MakeVector({1, 2, 3})); }, 0, 126},
+        {"not square", [] { return static_cast<nvMatrix*>(MakeMatrix(2, 3, {1, 2, 3, 4, 5, 6})); }, 0, kErrorNotSquare},
+        {"vector", [] { return static_cast<nvMatrix*>(MakeVector({1, 2, 3})); }, 0, kErrorNotSquare},
         {"rank-one symmetric", [] { return static_cast<nvMatrix*>(MakeSymmetric(2, {1, 2, 2, 4})); }, 1, 0},
         {"regular symmetric", [] { return static_cast<nvMatrix*>(MakeSymmetric(2, {2, 1, 1, 2})); }, 0, 0},
     };
@@ -111,7 +111,7 @@ TEST_F(MatrixObjectOperationsTest, SingularityByType) {
     }
     ClearError();
     std::unique_ptr<nvMatrix> m(MakeMatrix(2, 2, {1, 0, 0, 1}));
-    SetError(15);
+    SetError(kErrorNearSingular);
     EXPECT_EQ(m->IsSingular(), 1);
 }
 
@@ -134,7 +134,7 @@ TEST_F(MatrixObjectOperationsTest, ComparisonsOfElementsAndPairs) {
     std::unique_ptr<Matrix> wide(MakeMatrix(2, 3, {1, 2, 3, 4, 5, 6}));
     std::unique_ptr<Matrix> tall(MakeMatrix(3, 2, {1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(wide->NoElementPairMatches(*tall, 0), 0);
-    EXPECT_EQ(ErrorCode(), 127);
+    EXPECT_EQ(ErrorCode(), kErrorSizesDoNotMatch);
 }
 
 TEST_F(MatrixObjectOperationsTest, RelativeDifferenceRefusesStorageOfAnotherShape) {
@@ -142,7 +142,7 @@ TEST_F(MatrixObjectOperationsTest, RelativeDifferenceRefusesStorageOfAnotherShap
     std::unique_ptr<TriangularMatrix> symmetric(MakeSymmetric(2, {1, 2, 2, 3}));
     // Pairs by storage position would read past the triangle's three doubles.
     EXPECT_TRUE(IsNA(full->MaxRelativeDifference(*symmetric)));
-    EXPECT_EQ(ErrorCode(), 127);
+    EXPECT_EQ(ErrorCode(), kErrorSizesDoNotMatch);
     ClearError();
     std::unique_ptr<Matrix> other(MakeMatrix(2, 2, {1, 2, 2, 4}));
     EXPECT_DOUBLE_EQ(full->MaxRelativeDifference(*other), 0.25);  // |3 - 4| / 4
@@ -166,34 +166,46 @@ TEST_F(MatrixObjectOperationsTest, ElementFunctionsStampTheTarget) {
 
     std::unique_ptr<Matrix> parameter(MakeMatrix(2, 3, {1, 1, 1, 1, 1, 1}));
     m->ApplyFunctionM(1, *parameter, 2);
-    EXPECT_EQ(ErrorCode(), 127);
+    EXPECT_EQ(ErrorCode(), kErrorSizesDoNotMatch);
     ExpectElements(*m, {11, 13, 12, 14});
 }
 
 TEST_F(MatrixObjectOperationsTest, PendingErrorLeavesTheTargetUnstamped) {
     std::unique_ptr<Matrix> m(MakeMatrix(1, 1, {1}));
     ModificationStamp before = m->GetModificationStamp();
-    SetError(15);
+    SetError(kErrorNearSingular);
     m->ApplyBetaIncDer(1, 2, 3, 711);
     EXPECT_FALSE(StampChanged(before, *m));
     ClearError();
     // Another code than the beta derivative is refused, and still stamped.
     m->ApplyBetaIncDer(1, 2, 3, 700);
-    EXPECT_EQ(ErrorCode(), 281);
+    EXPECT_EQ(ErrorCode(), kErrorBadDistribution);
     EXPECT_TRUE(StampChanged(before, *m));
     EXPECT_EQ(m->Data()[0], 1.0);
 }
 
 // --- ranks and sorting --------------------------------------------------------------------
 
-TEST_F(MatrixObjectOperationsTest, RanksInPlaceAndIntoATarget) {
-    std::unique_ptr<Vector> v(MakeVector({10, 20, 20}));
-    Vector target(3, 0, 1);
-    EXPECT_EQ(v->Ranks(0, 3, &target), &target);
-    ExpectElements(target, {1, 2.5, 2.5});
-    ExpectElements(*v, {10, 20, 20});
-    EXPECT_EQ(v->Ranks(0, 0, nullptr), v.get());
-    ExpectElements(*v, {1, 2, 3});
+// R: rank(c(10, 20, 20, 5)) gives 2 3.5 3.5 1; ties.method = "first" gives
+// 2 3 4 1.
+TEST_F(MatrixObjectOperationsTest, RanksWithoutATargetLeaveTheSourceAlone) {
+    std::unique_ptr<Vector> x(MakeVector({10, 20, 20, 5}));
+    std::unique_ptr<nvMatrix> ranks(x->Ranks(0, 3, nullptr));
+    ASSERT_NE(ranks, nullptr);
+    EXPECT_NE(ranks.get(), x.get());
+    EXPECT_EQ(ranks->GetTypeCode(), x->GetTypeCode());
+    ExpectElements(*ranks, {2, 3.5, 3.5, 1});
+    ExpectElements(*x, {10, 20, 20, 5});
+}
+
+TEST_F(MatrixObjectOperationsTest, RanksIntoATargetOrInPlaceOnItself) {
+    std::unique_ptr<Vector> x(MakeVector({10, 20, 20, 5}));
+    Vector target(4, 0, 1);
+    EXPECT_EQ(x->Ranks(0, 3, &target), &target);
+    ExpectElements(target, {2, 3.5, 3.5, 1});
+    ExpectElements(*x, {10, 20, 20, 5});
+    EXPECT_EQ(x->Ranks(0, 0, x.get()), x.get());
+    ExpectElements(*x, {2, 3, 4, 1});
 }
 
 TEST_F(MatrixObjectOperationsTest, SortFillsColumnAfterColumn) {
@@ -202,7 +214,14 @@ TEST_F(MatrixObjectOperationsTest, SortFillsColumnAfterColumn) {
     Matrix target(2, 2);
     EXPECT_EQ(m->Sort(0, 0, &target), &target);
     ExpectElements(target, {1, 2, 3, 4});
-    EXPECT_EQ(m->Sort(0, 0, nullptr), m.get());
+    ExpectElements(*m, {4, 1, 3, 2});  // storage order
+    std::unique_ptr<nvMatrix> sorted(m->Sort(1, 0, nullptr));
+    ASSERT_NE(sorted, nullptr);
+    EXPECT_NE(sorted.get(), m.get());
+    EXPECT_EQ(sorted->GetTypeCode(), 41);
+    ExpectElements(*sorted, {4, 3, 2, 1});
+    ExpectElements(*m, {4, 1, 3, 2});  // storage order
+    EXPECT_EQ(m->Sort(0, 0, m.get()), m.get());
     ExpectElements(*m, {1, 2, 3, 4});
 }
 
@@ -224,7 +243,7 @@ TEST_F(MatrixObjectOperationsTest, EigenIntoRefusesATargetOfAnotherShape) {
     Vector values(2, 0, 1);
     Matrix vectors(3, 3);
     m->EigenInto(values, vectors);
-    EXPECT_EQ(ErrorCode(), 116);
+    EXPECT_EQ(ErrorCode(), kErrorResizeNotAllowed);
     ClearError();
     Matrix fitting(2, 2);
     m->EigenInto(values, fitting);
@@ -237,7 +256,7 @@ TEST_F(MatrixObjectOperationsTest, LeastSquaresChecksTheRightHandSide) {
     std::unique_ptr<Vector> shortB(MakeVector({1, 2}));
     Vector x(2, 0, 1);
     a->LeastSquaresSVD(*shortB, x);
-    EXPECT_EQ(ErrorCode(), 16);
+    EXPECT_EQ(ErrorCode(), kErrorSizeMismatch);
     ExpectElements(*a, {1, 0, 1, 0, 1, 1});
     ClearError();
     std::unique_ptr<Vector> b(MakeVector({1, 2, 2}));
@@ -253,7 +272,7 @@ TEST_F(MatrixObjectOperationsTest, SymmetricInverseAndCholeskySolveInAFullMatrix
     ExpectElements(solution, {0.5, 0});  // numpy.linalg.solve
     Vector tooShort(1, 0, 1);
     s->CholeskySolve(*rhs, tooShort);
-    EXPECT_EQ(ErrorCode(), 125);
+    EXPECT_EQ(ErrorCode(), kErrorMatrixSize);
     ClearError();
     s->InvertSymmetricMatrixObject();
     ExpectElements(*s, {0.375, -0.25, -0.25, 0.5});  // numpy.linalg.inv
@@ -271,7 +290,7 @@ TEST_F(MatrixObjectOperationsTest, ColumnPivotingExchangesColumns) {
     std::unique_ptr<Matrix> tall(MakeMatrix(3, 2, {1, 0, 0, 1, 1, 1}));
     std::unique_ptr<Vector> b3(MakeVector({1, 2, 3}));
     EXPECT_EQ(tall->SolveByColumnPivoting(*b3, perm), 0);
-    EXPECT_EQ(ErrorCode(), 16);
+    EXPECT_EQ(ErrorCode(), kErrorSizeMismatch);
 }
 
 TEST_F(MatrixObjectOperationsTest, EigenRootFactorRebuildsTheMatrix) {
@@ -302,7 +321,7 @@ TEST_F(MatrixObjectOperationsTest, ColumnStatisticIntoTheGivenTarget) {
     EXPECT_EQ(column->GetStatisticByCode(3, 0), 1.0);  // "@CNAS"
     // A full matrix does not answer by code.
     EXPECT_EQ(m->GetStatisticByCode(7, 0), 0.0);
-    EXPECT_EQ(ErrorCode(), 156);
+    EXPECT_EQ(ErrorCode(), kErrorBadArgument);
 }
 
 TEST_F(MatrixObjectOperationsTest, CovarianceAndCorrelationAreOwnedObjects) {
@@ -345,7 +364,7 @@ TEST_F(MatrixObjectOperationsTest, ColumnMomentsOfOneColumn) {
     EXPECT_DOUBLE_EQ(moments.median, 4.0);
     EXPECT_NEAR(moments.stdDev, 2.7386127875258306, 1e-12);  // R: sd(c(1, 4, 2, 8, 5))
     m->ColumnMoments(moments, 2);
-    EXPECT_EQ(ErrorCode(), 119);
+    EXPECT_EQ(ErrorCode(), kErrorIndexOutOfRange);
 }
 
 // --- class descriptor, views and procedures ----------------------------------------------
@@ -378,14 +397,14 @@ TEST_F(MatrixObjectOperationsTest, ProceduresReachTheDisplaySettings) {
     OptionList some;
     some.Add("X");
     m.RunProc(&code, some, vstring("20"));
-    EXPECT_EQ(ErrorCode(), 1510);
+    EXPECT_EQ(ErrorCode(), kErrorUnnecessaryArguments);
     EXPECT_EQ(m.cellFormat.width, 123);
 }
 
 TEST_F(MatrixObjectOperationsTest, EigenViewOnlyForSymmetricMatrices) {
     Matrix m(2, 2);
     EXPECT_EQ(m.MakeView(8, 1), nullptr);
-    EXPECT_EQ(ErrorCode(), 1324);
+    EXPECT_EQ(ErrorCode(), kErrorNotForThisType);
     ClearError();
     TriangularMatrix s(2);
     EXPECT_EQ(s.MakeView(8, 1), nullptr);
@@ -408,7 +427,7 @@ TEST_F(MatrixObjectOperationsTest, PartsByType) {
     // A symmetric matrix takes no placed column.
     std::unique_ptr<TriangularMatrix> s(MakeSymmetric(2, {2, 1, 1, 2}));
     s->PlaceColumn(column.get(), 0);
-    EXPECT_EQ(ErrorCode(), 117);
+    EXPECT_EQ(ErrorCode(), kErrorNotMatrixOrVector);
 }
 
 TEST_F(MatrixObjectOperationsTest, InverseAndSolvingByType) {
@@ -432,7 +451,7 @@ TEST_F(MatrixObjectOperationsTest, InverseAndSolvingByType) {
     }
     std::unique_ptr<Matrix> wide(MakeMatrix(2, 3, {1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(wide->Inverse(), nullptr);
-    EXPECT_EQ(ErrorCode(), 126);
+    EXPECT_EQ(ErrorCode(), kErrorNotSquare);
 }
 
 viewObject* const kMadeView = reinterpret_cast<viewObject*>(0x10);
@@ -451,7 +470,7 @@ TEST_F(MatrixObjectOperationsTest, EigenViewMethodOnlyForSymmetricMatrices) {
     EXPECT_EQ(eigenOptions, "P");
     Matrix m(2, 2);
     EXPECT_EQ(m.ViewEigenDecomposition("P"), nullptr);
-    EXPECT_EQ(ErrorCode(), 1324);
+    EXPECT_EQ(ErrorCode(), kErrorNotForThisType);
     RegisterMatrixViewAccess(MatrixViewAccess());
 }
 

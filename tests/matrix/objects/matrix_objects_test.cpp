@@ -59,21 +59,21 @@ TEST_F(MatrixObjects, RowAndColumnVectors) {
 
 TEST_F(MatrixObjects, SizeLimits) {
     Matrix huge(50000, 50000);
-    EXPECT_EQ(ErrorCode(), 1769);
+    EXPECT_EQ(ErrorCode(), kErrorTooLarge);
     EXPECT_EQ(huge.GetColumnCount(), 1);
     EXPECT_EQ(huge.GetRowCount(), 1);
     EXPECT_EQ(huge.GetLength(), 1);
     ClearError();
 
     TriangularMatrix big(30000);
-    EXPECT_EQ(ErrorCode(), 1769);
+    EXPECT_EQ(ErrorCode(), kErrorTooLarge);
     EXPECT_EQ(big.Order(), 1);
     ClearError();
 
     Matrix m(2, 2);
     m.Data()[3] = 7;
     EXPECT_EQ(m.Resize(50000, 50000, 0, false), 0);
-    EXPECT_EQ(ErrorCode(), 1769);
+    EXPECT_EQ(ErrorCode(), kErrorTooLarge);
     EXPECT_EQ(m.GetColumnCount(), 2);
     EXPECT_EQ(m.Data()[3], 7);
     ClearError();
@@ -82,7 +82,7 @@ TEST_F(MatrixObjects, SizeLimits) {
     // 268,435,423 rows is allowed, one more row is not.
     Matrix edge(0, 0);
     EXPECT_EQ(edge.Resize(1, 268435424, 0, false), 0);
-    EXPECT_EQ(ErrorCode(), 1769);
+    EXPECT_EQ(ErrorCode(), kErrorTooLarge);
     ClearError();
 }
 
@@ -123,7 +123,7 @@ TEST_F(MatrixObjects, ResizeKeepsOverlapOrFills) {
     ExpectElements(*m, {9, 9, 9, 9, 9, 9, 9, 9});
 
     EXPECT_EQ(m->Resize(4, 0, 0, false), 0);
-    EXPECT_EQ(ErrorCode(), 113);
+    EXPECT_EQ(ErrorCode(), kErrorNonPositive);
     EXPECT_EQ(m->GetRowCount(), 2);
 }
 
@@ -137,14 +137,14 @@ public:
 TEST_F(MatrixObjects, SeriesCannotBeResized) {
     TestSeries series(4);
     EXPECT_EQ(series.Resize(1, 5, 0, false), 0);
-    EXPECT_EQ(ErrorCode(), 11);
+    EXPECT_EQ(ErrorCode(), kErrorProtected);
     EXPECT_EQ(series.GetRowCount(), 4);
 }
 
 TEST_F(MatrixObjects, VectorResizeOrientation) {
     Vector v(3, 0, 1);
     EXPECT_EQ(v.Resize(3, 2, 0, false), 0);
-    EXPECT_EQ(ErrorCode(), 429);
+    EXPECT_EQ(ErrorCode(), kErrorOneDimensional);
     ClearError();
     ASSERT_EQ(v.Resize(5, 1, 0, false), 1);
     EXPECT_FALSE(v.IsColumnVector());
@@ -167,7 +167,7 @@ TEST_F(MatrixObjects, IdentityAndUnitVectors) {
     m.SetIdentity(3);
     ExpectElements(m, {1, 0, 0, 0, 1, 0, 0, 0, 1});
     m.SetIdentity(0);
-    EXPECT_EQ(ErrorCode(), 113);
+    EXPECT_EQ(ErrorCode(), kErrorNonPositive);
     ClearError();
     TriangularMatrix s;
     s.SetIdentity(2);
@@ -189,13 +189,13 @@ TEST_F(MatrixObjects, SymmetricResizeKeepsLeadingTriangle) {
     for (int j = 0; j < 5; ++j)
         for (int i = j; i < 5; ++i) EXPECT_EQ(*s.At(i, j), i < 3 ? 10 * i + j : -1) << i << "," << j;
     EXPECT_EQ(s.Resize(2, 3, 0, false), 0);
-    EXPECT_EQ(ErrorCode(), 124);
+    EXPECT_EQ(ErrorCode(), kErrorTriangular);
 }
 
 TEST_F(MatrixObjects, SymmetricOrderNeverPassesTheBlock) {
     TriangularMatrix s(2);
     EXPECT_EQ(s.SetSymmetricOrder(4), 0);
-    EXPECT_EQ(ErrorCode(), 16);
+    EXPECT_EQ(ErrorCode(), kErrorSizeMismatch);
     EXPECT_EQ(s.Order(), 2);
     EXPECT_EQ(s.GetLength(), 3);
     ClearError();
@@ -211,7 +211,7 @@ TEST_F(MatrixObjects, ElementAccessAndIndexChecks) {
     EXPECT_EQ(m->LinearIndex(2, 1), 5);
     EXPECT_TRUE(m->CheckIndex(2, 1, true));
     EXPECT_FALSE(m->CheckIndex(3, 0, true));
-    EXPECT_EQ(ErrorCode(), 132);
+    EXPECT_EQ(ErrorCode(), kErrorNotValidIndex);
     EXPECT_STREQ(CurrentError().subject.c_str(), "(1,4)");
     EXPECT_STREQ(CurrentError().detail.c_str(), "matrix M1");
     ClearError();
@@ -232,7 +232,7 @@ TEST_F(MatrixObjects, ElementAccessAndIndexChecks) {
     EXPECT_EQ(s->LinearIndex(2, 1), s->LinearIndex(1, 2));
     EXPECT_EQ(s->LinearIndex(2, 1), 4);
     EXPECT_EQ(s->GetDataPointers(0), nullptr);
-    EXPECT_EQ(ErrorCode(), 200);
+    EXPECT_EQ(ErrorCode(), kErrorNotProvided);
     ClearError();
     EXPECT_TRUE(IsNA(s->GetElementValue(0, 0)) == false);
 }
@@ -242,7 +242,7 @@ TEST_F(MatrixObjects, CheckNoNAAndFill) {
     EXPECT_EQ(m.CheckNoNA(), 0);
     m.FillNA();
     EXPECT_EQ(m.CheckNoNA(), 1);
-    EXPECT_EQ(ErrorCode(), 265);
+    EXPECT_EQ(ErrorCode(), kErrorNAFound);
 }
 
 TEST_F(MatrixObjects, DenseViewsShareTheObjectsDoubles) {
@@ -275,7 +275,7 @@ TEST_F(MatrixObjects, DenseViewsShareTheObjectsDoubles) {
 TEST_F(MatrixObjects, ForeignFilesNeedTheImportLayer) {
     Matrix m(2, 2);
     m.ImportExport(1, "", "out.csv");
-    EXPECT_EQ(ErrorCode(), 1324);
+    EXPECT_EQ(ErrorCode(), kErrorNotForThisType);
     ClearError();
     int format = 0;
     EXPECT_FALSE(DsFormatFromFilename(&format, "x.dta"));
@@ -362,12 +362,12 @@ TEST_F(MatrixRecords, ShortOrInconsistentRecordsAreRefused) {
     m->Write(nullptr, nullptr);
     std::vector<unsigned char> bytes = record_.bytes;
     EXPECT_EQ(ReadMatrixRecord(13, bytes.data(), bytes.size() - 1), nullptr);
-    EXPECT_EQ(ErrorCode(), 502);
+    EXPECT_EQ(ErrorCode(), kErrorRecordOverrun);
     ClearError();
     bytes[16] = 5;  // an element count that is not rows x columns
     bytes.resize(bytes.size() + 8);
     EXPECT_EQ(ReadMatrixRecord(13, bytes.data(), bytes.size()), nullptr);
-    EXPECT_EQ(ErrorCode(), 502);
+    EXPECT_EQ(ErrorCode(), kErrorRecordOverrun);
 }
 
 }  // namespace

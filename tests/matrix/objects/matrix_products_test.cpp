@@ -75,7 +75,7 @@ TEST_F(MatrixProducts, ShapeMismatchIs127) {
     for (const auto& c : cases) {
         ClearError();
         EXPECT_EQ(c.left->Multiply(c.right, nullptr, c.op), nullptr) << c.op;
-        EXPECT_EQ(ErrorCode(), 127) << c.op;
+        EXPECT_EQ(ErrorCode(), kErrorSizesDoNotMatch) << c.op;
     }
 }
 
@@ -122,7 +122,7 @@ TEST_F(MatrixProducts, DestinationEqualToTheOperand) {
     std::unique_ptr<Matrix> target(MakeA());
     // The product is 2 x 1: it cannot go into a 2 x 3 operand.
     EXPECT_EQ(target->Multiply(b.get(), target.get(), '*'), nullptr);
-    EXPECT_EQ(ErrorCode(), 116);
+    EXPECT_EQ(ErrorCode(), kErrorResizeNotAllowed);
     ExpectElements(*target, {1.5, 0.5, -2, 4, 3.25, -1});
 }
 
@@ -158,7 +158,7 @@ TEST_F(MatrixProducts, InPlaceSumsCheckTheirOperand) {
     ExpectElements(*a, {3.5, 1.5, -1.5, 7, 2.25, 1});
     Vector shorter(2, 0, 1);
     a->AddOrSubtract(shorter, 1);
-    EXPECT_EQ(ErrorCode(), 127);
+    EXPECT_EQ(ErrorCode(), kErrorSizesDoNotMatch);
     ExpectElements(*a, {3.5, 1.5, -1.5, 7, 2.25, 1});
     ClearError();
     std::unique_ptr<Matrix> at(MakeMatrix(3, 2, {1, 1, 1, 1, 1, 1}));
@@ -175,7 +175,7 @@ TEST_F(MatrixProducts, CrossProductsAgainstNumpy) {
     ExpectElements(*xtx, {15.0625, 3.5, -0.75, 25.25, -2.25, 16.5});  // lower triangle of X.T @ X
     TriangularMatrix wrong(4);
     EXPECT_EQ(x->CrossProduct(&wrong), nullptr);
-    EXPECT_EQ(ErrorCode(), 125);
+    EXPECT_EQ(ErrorCode(), kErrorMatrixSize);
     ClearError();
 
     std::unique_ptr<TriangularMatrix> s(MakeS());
@@ -196,7 +196,7 @@ TEST_F(MatrixProducts, ProductsWithTransposesAndSymmetricMatrices) {
     ExpectElements(aA2t, {-1.25, 4, 2, 10.5});  // A @ A2.T
     Matrix wrong(2, 2);
     a->ProductWithTranspose(*a2, wrong, true, false);
-    EXPECT_EQ(ErrorCode(), 127);
+    EXPECT_EQ(ErrorCode(), kErrorSizesDoNotMatch);
     ClearError();
 
     std::unique_ptr<TriangularMatrix> s(MakeS());
@@ -217,7 +217,7 @@ TEST_F(MatrixProducts, ProductsWithTransposesAndSymmetricMatrices) {
     EXPECT_DOUBLE_EQ(s->QuadraticForm(x), 15.0);  // x @ S @ x
     Vector shortX(2, 0, 1);
     EXPECT_TRUE(IsNA(s->QuadraticForm(shortX)));
-    EXPECT_EQ(ErrorCode(), 127);
+    EXPECT_EQ(ErrorCode(), kErrorSizesDoNotMatch);
 }
 
 TEST_F(MatrixProducts, KroneckerOuterAndDot) {
@@ -239,7 +239,7 @@ TEST_F(MatrixProducts, KroneckerOuterAndDot) {
         int GetTypeCode() const override { return 35; }
     } scalar;
     EXPECT_EQ(a->Kronecker(scalar, nullptr), nullptr);
-    EXPECT_EQ(ErrorCode(), 114);
+    EXPECT_EQ(ErrorCode(), kErrorKronecker);
     ClearError();
 
     Vector u(3, 0, 1);
@@ -253,7 +253,7 @@ TEST_F(MatrixProducts, KroneckerOuterAndDot) {
     EXPECT_DOUBLE_EQ(u.Dot(v), 4.5);
     Vector w(2, 0, 1);
     EXPECT_EQ(u.Dot(w), 0);
-    EXPECT_EQ(ErrorCode(), 127);
+    EXPECT_EQ(ErrorCode(), kErrorSizesDoNotMatch);
 }
 
 TEST_F(MatrixProducts, QuadraticForms) {
@@ -270,12 +270,12 @@ TEST_F(MatrixProducts, QuadraticForms) {
     std::unique_ptr<Matrix> notSquare(MakeMatrix(3, 4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     std::unique_ptr<Matrix> a4(MakeMatrix(4, 2, {1, 2, 3, 4, 5, 6, 7, 8}));
     notSquare->QuadForm(*a4, c, false, nullptr);
-    EXPECT_EQ(ErrorCode(), 622);
+    EXPECT_EQ(ErrorCode(), kErrorQuadraticNotSquare);
     EXPECT_STREQ(CurrentError().detail.c_str(), "in quadratic form");
     ClearError();
     Matrix wrongC(3, 3);
     b->QuadForm(*a, wrongC, false, nullptr);
-    EXPECT_EQ(ErrorCode(), 127);
+    EXPECT_EQ(ErrorCode(), kErrorSizesDoNotMatch);
     ClearError();
 
     std::unique_ptr<TriangularMatrix> s(MakeS());
@@ -302,7 +302,7 @@ TEST_F(MatrixProducts, RankOneUpdatesAndAppendedColumns) {
     std::unique_ptr<Matrix> left(MakeMatrix(2, 1, {1, 2}));
     std::unique_ptr<Matrix> right(MakeMatrix(3, 2, {3, 4, 5, 6, 7, 8}));
     left->AppendColumns(*right, false, 0);
-    EXPECT_EQ(ErrorCode(), 16);
+    EXPECT_EQ(ErrorCode(), kErrorSizeMismatch);
     ClearError();
     left->AppendColumns(*right, true, -9);
     EXPECT_EQ(left->GetColumnCount(), 3);

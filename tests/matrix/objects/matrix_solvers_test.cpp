@@ -58,12 +58,12 @@ TEST_F(MatrixSolversTest, EigenIntoObjectsAscendingAndShapeErrors) {
     std::vector<double> tooShort(1);
     MatrixSolvers::EigenInto(m, MatrixElements::Full(tooShort.data(), 1, 1, 42),
                              MatrixElements::Full(vectors.data(), 2, 2));
-    EXPECT_EQ(ErrorCode(), 116);
+    EXPECT_EQ(ErrorCode(), kErrorResizeNotAllowed);
     ClearError();
     std::vector<double> wide = {1, 2, 3, 4, 5, 6};
     MatrixSolvers::EigenInto(MatrixElements::Full(wide.data(), 2, 3), MatrixElements::Full(values.data(), 2, 1, 42),
                              MatrixElements::Full(vectors.data(), 2, 2));
-    EXPECT_EQ(ErrorCode(), 124);
+    EXPECT_EQ(ErrorCode(), kErrorTriangular);
 }
 
 TEST_F(MatrixSolversTest, LeastSquaresBySingularValues) {
@@ -76,7 +76,7 @@ TEST_F(MatrixSolversTest, LeastSquaresBySingularValues) {
 
     std::vector<double> original = {1, 1, 1, 1, 1, 1, 2, 3, 4, 5}, untouched = original;
     MatrixSolvers::LeastSquaresSVD(MatrixElements::Full(untouched.data(), 5, 2), b.data(), 4, x.data(), 2);
-    EXPECT_EQ(ErrorCode(), 16);
+    EXPECT_EQ(ErrorCode(), kErrorSizeMismatch);
     EXPECT_EQ(untouched, original);
 }
 
@@ -106,7 +106,7 @@ TEST_F(MatrixSolversTest, SymmetricInverseAndCholeskySolveInFullMatrices) {
     EXPECT_NEAR(solution[2], 0.72093023255813959, 1e-14);
     std::vector<double> indefinite = {1, 2, 2, 1};
     MatrixSolvers::CholeskySolve(MatrixElements::Full(indefinite.data(), 2, 2), rhs.data(), solution.data());
-    EXPECT_EQ(ErrorCode(), 15);
+    EXPECT_EQ(ErrorCode(), kErrorNearSingular);
 }
 
 TEST_F(MatrixSolversTest, SolveByColumnPivoting) {
@@ -157,7 +157,7 @@ TEST_F(MatrixSolversTest, EigenRootFactorRebuildsTheMatrix) {
     // Rank 2: the zero eigenvalue's column stays 0.
     std::vector<double> singular = {2, 1, 3, 1, 2, 5};
     EXPECT_EQ(MatrixSolvers::EigenRootFactor(MatrixElements::Symmetric(singular.data(), 3), root, 0, 1e-10), 2);
-    SetError(16);
+    SetError(kErrorSizeMismatch);
     EXPECT_EQ(MatrixSolvers::EigenRootFactor(s, root, 0, 1e-12), -1);
 }
 

@@ -103,7 +103,7 @@ TEST_F(MatrixWindowTest, StatsViewOfASymmetricMatrixUsesTheFullMatrix) {
 TEST_F(MatrixWindowTest, EigenViewOnlyForSymmetricMatrices) {
     Matrix m(2, 2);
     EXPECT_EQ(MatrixMakeView(m, kMatrixViewEigen, 0), nullptr);
-    EXPECT_EQ(ErrorCode(), 1324);
+    EXPECT_EQ(ErrorCode(), kErrorNotForThisType);
 }
 
 TEST_F(MatrixWindowTest, ColumnWidth) {
@@ -111,8 +111,8 @@ TEST_F(MatrixWindowTest, ColumnWidth) {
         const char* argument;
         int error;
         int width;  // tenths, when accepted
-    } cases[] = {{"0", 0, 0},        {"200", 0, 2000}, {"12.34", 0, 123}, {"200.5", 1506, -1},
-                 {"-1", 1506, -1},   {"NA", 1506, -1}, {"wide", 1506, -1}};
+    } cases[] = {{"0", 0, 0},        {"200", 0, 2000}, {"12.34", 0, 123}, {"200.5", kErrorInvalidColumnWidth, -1},
+                 {"-1", kErrorInvalidColumnWidth, -1},   {"NA", kErrorInvalidColumnWidth, -1}, {"wide", kErrorInvalidColumnWidth, -1}};
     for (const Case& c : cases) {
         Matrix m(1, 1);
         m.cellFormat.width = 77;
@@ -124,7 +124,7 @@ TEST_F(MatrixWindowTest, ColumnWidth) {
     Matrix m(1, 1);
     m.cellFormat.width = 77;
     MatrixDisplayProc(m, kMatrixProcSetWidth, "X", "10");
-    EXPECT_EQ(ErrorCode(), 1510);
+    EXPECT_EQ(ErrorCode(), kErrorUnnecessaryArguments);
     EXPECT_STREQ(CurrentError().detail.c_str(), "X, specified");
     EXPECT_EQ(m.cellFormat.width, 77);
 }
@@ -140,7 +140,7 @@ TEST_F(MatrixWindowTest, JustificationIndentationAndFormat) {
         EXPECT_EQ(m.cellFormat.justification, c.justification);
     }
     EXPECT_EQ(MatrixDisplayProc(m, kMatrixProcSetJust, "", "MIDDLE"), 0);
-    EXPECT_EQ(ErrorCode(), 109);
+    EXPECT_EQ(ErrorCode(), kErrorInvalidJustification);
     EXPECT_STREQ(CurrentError().detail.c_str(), "MIDDLE");
     EXPECT_EQ(m.cellFormat.justification, 1);
     ClearError();
@@ -148,12 +148,12 @@ TEST_F(MatrixWindowTest, JustificationIndentationAndFormat) {
     EXPECT_EQ(MatrixDisplayProc(m, kMatrixProcSetIndent, "", "12.7"), 1);
     EXPECT_EQ(m.cellFormat.viewByte, 12);
     EXPECT_EQ(MatrixDisplayProc(m, kMatrixProcSetIndent, "", "201"), 0);
-    EXPECT_EQ(ErrorCode(), 1501);
+    EXPECT_EQ(ErrorCode(), kErrorInvalidIndentation);
     EXPECT_EQ(m.cellFormat.viewByte, 12);
     ClearError();
 
     EXPECT_EQ(MatrixDisplayProc(m, kMatrixProcSetFormat, "", ""), 0);
-    EXPECT_EQ(ErrorCode(), 1502);
+    EXPECT_EQ(ErrorCode(), kErrorInvalidDisplayFormat);
     ClearError();
     EXPECT_EQ(MatrixDisplayProc(m, kMatrixProcSetFormat, "", "F.3"), 1);
     EXPECT_EQ(m.cellFormat.part0.Mode(), DisplayFormat::kModeFixed);

@@ -70,21 +70,21 @@ TEST_F(ScalarTest, RecordRoundTripKeepsEveryValue) {
 TEST_F(ScalarTest, ShortRecordFails) {
     record_.Load({1, 2, 3, 4});
     EXPECT_EQ(Scalar::ConstructFromRecord(nullptr), nullptr);
-    EXPECT_EQ(ErrorCode(), 502);
+    EXPECT_EQ(ErrorCode(), kErrorRecordOverrun);
 }
 
 TEST_F(ScalarTest, WritingWithoutARecordWriterFails) {
     RegisterRecordWriterAccess(RecordWriterAccess());
     Scalar* scalar = Scalar::ConstructValue(1.0);
     EXPECT_EQ(scalar->Write(nullptr, nullptr), 0);
-    EXPECT_EQ(ErrorCode(), 590);
+    EXPECT_EQ(ErrorCode(), kErrorNoRecordHook);
     delete scalar;
 }
 
 TEST_F(ScalarTest, CopyGoesThroughTheResultStore) {
     Scalar* scalar = Scalar::ConstructValue(7.0);
     EXPECT_EQ(scalar->Copy(vstring("Y")), nullptr);
-    EXPECT_EQ(ErrorCode(), 500);
+    EXPECT_EQ(ErrorCode(), kErrorInternal);
     ClearError();
     ResultStoreAccess store;
     store.StoreResultAs = StoreAs;

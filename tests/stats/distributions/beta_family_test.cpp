@@ -46,7 +46,7 @@ TEST_F(BetaFamilyTest, IncompleteBetaChecksItsArguments) {
     struct Case {
         double x, a, b;
         int code;
-    } cases[] = {{0.5, 0, 2, 603}, {0.5, 2, -1, 603}, {1.5, 2, 2, 605}, {NA, 2, 2, 0}, {0.5, NA, 2, 0}};
+    } cases[] = {{0.5, 0, 2, kErrorPositiveArgumentExpected}, {0.5, 2, -1, kErrorPositiveArgumentExpected}, {1.5, 2, 2, kErrorProbabilityRange}, {NA, 2, 2, 0}, {0.5, NA, 2, 0}};
     for (const Case& c : cases) {
         ClearError();
         EXPECT_TRUE(IsMissing(IncompleteBeta(c.x, c.a, c.b, 0)));
@@ -95,13 +95,13 @@ TEST_F(BetaFamilyTest, ExtremeShapesStopWithAnErrorInsteadOfHanging) {
     // overflow (at 1e300); a missing value never meets the convergence test,
     // so the fraction would run for ever.
     EXPECT_TRUE(IsMissing(BetaContinuedFraction(0.5, 1e20, 1e20)));
-    EXPECT_EQ(ErrorCode(), 63);
+    EXPECT_EQ(ErrorCode(), kErrorLossOfPrecision);
     ClearError();
     EXPECT_TRUE(IsMissing(IncompleteBeta(0.01, 1e300, 1e300, 0)));
-    EXPECT_EQ(ErrorCode(), 63);
+    EXPECT_EQ(ErrorCode(), kErrorLossOfPrecision);
     ClearError();
     EXPECT_TRUE(IsMissing(IncompleteBetaInverse(0.3, 1e300, 1e300, nullptr)));
-    EXPECT_EQ(ErrorCode(), 63);
+    EXPECT_EQ(ErrorCode(), kErrorLossOfPrecision);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
 }
 
@@ -117,13 +117,13 @@ TEST_F(BetaFamilyTest, BetaFunctionsAndBinomialCoefficients) {
     EXPECT_TRUE(CloseTo(LogBinomialCoefficient(1000, 400), 669.35214512554546, 1e-13));
     EXPECT_EQ(LogBinomialCoefficient(9, 1), std::log(9.0));
     EXPECT_TRUE(IsMissing(LogBinomialCoefficient(5, 7)));
-    EXPECT_EQ(ErrorCode(), 61);
+    EXPECT_EQ(ErrorCode(), kErrorIllegalFunctionCall);
     ClearError();
     EXPECT_TRUE(IsMissing(BinomialCoefficient(5, 2.5)));
-    EXPECT_EQ(ErrorCode(), 606);
+    EXPECT_EQ(ErrorCode(), kErrorIntegerArgumentExpected);
     ClearError();
     EXPECT_TRUE(IsMissing(BetaFunction(1e-320, 1)));
-    EXPECT_EQ(ErrorCode(), 60);
+    EXPECT_EQ(ErrorCode(), kErrorMathOverflow);
 }
 
 TEST_F(BetaFamilyTest, DerivativesOfLogBetaAndBeta) {
@@ -138,7 +138,7 @@ TEST_F(BetaFamilyTest, DerivativesOfLogBetaAndBeta) {
         EXPECT_TRUE(CloseTo(BetaDerivative(2.5, 3.5, type), derivatives[type - 1], 1e-8, 1e-10)) << type;
     }
     EXPECT_TRUE(IsMissing(LogBetaDerivative(2, 3, 6)));
-    EXPECT_EQ(ErrorCode(), 188);
+    EXPECT_EQ(ErrorCode(), kErrorInvalidParameter);
     EXPECT_STREQ(CurrentError().detail.c_str(), "derivative type");
 }
 
@@ -156,7 +156,7 @@ TEST_F(BetaFamilyTest, DerivativesOfTheIncompleteBeta) {
     EXPECT_EQ(BetaCdfDerivative(0.0, 2, 3, 12), 0.0);
     EXPECT_EQ(ErrorCode(), 0);
     EXPECT_TRUE(IsMissing(BetaCdfDerivative(0.3, 2, 3, 12)));
-    EXPECT_EQ(ErrorCode(), 188);
+    EXPECT_EQ(ErrorCode(), kErrorInvalidParameter);
 }
 
 }  // namespace

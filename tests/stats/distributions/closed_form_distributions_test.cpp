@@ -102,21 +102,21 @@ TEST_F(ClosedFormTest, ErrorsOfTheQuantilesAndParameters) {
         double (*call)();
         int code;
     } cases[] = {
-        {"exponential p = 1", [] { return ExponentialQuantile(1, 2); }, 60},
-        {"extreme p = 0", [] { return ExtremeQuantile(0); }, 60},
-        {"extreme p = 1", [] { return ExtremeQuantile(1); }, 60},
-        {"Weibull p = 1", [] { return WeibullQuantile(1, 2, 1.5); }, 60},
-        {"logistic p = 0", [] { return LogisticQuantile(0); }, 64},
+        {"exponential p = 1", [] { return ExponentialQuantile(1, 2); }, kErrorMathOverflow},
+        {"extreme p = 0", [] { return ExtremeQuantile(0); }, kErrorMathOverflow},
+        {"extreme p = 1", [] { return ExtremeQuantile(1); }, kErrorMathOverflow},
+        {"Weibull p = 1", [] { return WeibullQuantile(1, 2, 1.5); }, kErrorMathOverflow},
+        {"logistic p = 0", [] { return LogisticQuantile(0); }, kErrorLogNonPositive},
         {"logistic p = 1", [] { return LogisticQuantile(1); }, 0},
-        {"Laplace p = 0", [] { return LaplaceQuantile(0); }, 64},
-        {"Laplace p = 1", [] { return LaplaceQuantile(1); }, 64},
-        {"uniform bounds", [] { return UniformDensity(0.5, 1, 1); }, 632},
-        {"uniform quantile bounds", [] { return UniformQuantile(0.5, 3, 1); }, 632},
-        {"Weibull shape", [] { return WeibullCdf(1, 2, 0); }, 603},
-        {"Pareto scale", [] { return ParetoCdf(1, -2, 3); }, 603},
-        {"exponential probability", [] { return ExponentialQuantile(1.2, 2); }, 605},
-        {"GED shape", [] { return GEDDensity(1, 0); }, 603},
-        {"Cauchy scale", [] { return CauchyQuantile(0.3, 0, 0); }, 603},
+        {"Laplace p = 0", [] { return LaplaceQuantile(0); }, kErrorLogNonPositive},
+        {"Laplace p = 1", [] { return LaplaceQuantile(1); }, kErrorLogNonPositive},
+        {"uniform bounds", [] { return UniformDensity(0.5, 1, 1); }, kErrorUniformLimits},
+        {"uniform quantile bounds", [] { return UniformQuantile(0.5, 3, 1); }, kErrorUniformLimits},
+        {"Weibull shape", [] { return WeibullCdf(1, 2, 0); }, kErrorPositiveArgumentExpected},
+        {"Pareto scale", [] { return ParetoCdf(1, -2, 3); }, kErrorPositiveArgumentExpected},
+        {"exponential probability", [] { return ExponentialQuantile(1.2, 2); }, kErrorProbabilityRange},
+        {"GED shape", [] { return GEDDensity(1, 0); }, kErrorPositiveArgumentExpected},
+        {"Cauchy scale", [] { return CauchyQuantile(0.3, 0, 0); }, kErrorPositiveArgumentExpected},
         {"missing", [] { return WeibullCdf(NA, 2, 1); }, 0},
     };
     for (const Case& c : cases) {
@@ -126,9 +126,9 @@ TEST_F(ClosedFormTest, ErrorsOfTheQuantilesAndParameters) {
     }
     // The bounds error replaces a pending code.
     ClearError();
-    SetError(605);
+    SetError(kErrorProbabilityRange);
     UniformCdf(0.5, 2, 1);
-    EXPECT_EQ(ErrorCode(), 632);
+    EXPECT_EQ(ErrorCode(), kErrorUniformLimits);
 }
 
 TEST_F(ClosedFormTest, GeneralizedErrorDistribution) {

@@ -21,21 +21,21 @@ TEST_F(ConventionsTest, PositiveCheckRejectsZeroWithACodeAndMissingWithout) {
     EXPECT_TRUE(CheckPositiveArg(kInfinity));
     EXPECT_EQ(ErrorCode(), 0);
     EXPECT_TRUE(CheckPositiveArg(0.0));
-    EXPECT_EQ(ErrorCode(), 603);
+    EXPECT_EQ(ErrorCode(), kErrorPositiveArgumentExpected);
     // 603 never replaces a pending code.
-    SetError(605);
+    SetError(kErrorProbabilityRange);
     EXPECT_TRUE(CheckPositiveArg(-2.0));
-    EXPECT_EQ(ErrorCode(), 605);
+    EXPECT_EQ(ErrorCode(), kErrorProbabilityRange);
 }
 
 TEST_F(ConventionsTest, NonNegativeCheckAsksForWholeNumbers) {
     EXPECT_FALSE(CheckNonNegativeArg(0.0, 1));
     EXPECT_FALSE(CheckNonNegativeArg(2.5, 0));
     EXPECT_TRUE(CheckNonNegativeArg(-1.0, 1));
-    EXPECT_EQ(ErrorCode(), 603);  // negative comes before whole
+    EXPECT_EQ(ErrorCode(), kErrorPositiveArgumentExpected);  // negative comes before whole
     // 606 replaces whatever is pending.
     EXPECT_TRUE(CheckNonNegativeArg(2.5, 1));
-    EXPECT_EQ(ErrorCode(), 606);
+    EXPECT_EQ(ErrorCode(), kErrorIntegerArgumentExpected);
     ClearError();
     EXPECT_TRUE(CheckNonNegativeArg(-kInfinity, 1));
     EXPECT_EQ(ErrorCode(), 0);
@@ -47,10 +47,10 @@ TEST_F(ConventionsTest, ProbabilityCheckAcceptsTheClosedUnitInterval) {
     EXPECT_TRUE(CheckProbabilityArg(NA));
     EXPECT_EQ(ErrorCode(), 0);
     EXPECT_TRUE(CheckProbabilityArg(std::nextafter(1.0, 2.0)));
-    EXPECT_EQ(ErrorCode(), 605);
+    EXPECT_EQ(ErrorCode(), kErrorProbabilityRange);
     ClearError();
     EXPECT_TRUE(CheckProbabilityArg(-1e-300));
-    EXPECT_EQ(ErrorCode(), 605);
+    EXPECT_EQ(ErrorCode(), kErrorProbabilityRange);
     EXPECT_TRUE(IsMissingSum(1.0, NA));
     EXPECT_FALSE(IsMissingSum(1.0, -1e308));
 }
@@ -66,7 +66,7 @@ TEST_F(ConventionsTest, LogOnePlusMatchesTheReferenceOnBothSidesOfItsSwitch) {
     EXPECT_TRUE(IsMissing(LogOnePlus(NA)));
     EXPECT_EQ(ErrorCode(), 0);
     EXPECT_TRUE(IsMissing(LogOnePlus(-1.0)));
-    EXPECT_EQ(ErrorCode(), 64);
+    EXPECT_EQ(ErrorCode(), kErrorLogNonPositive);
 }
 
 TEST_F(ConventionsTest, CheckedFunctionsSetTheMathErrorCodes) {
@@ -74,12 +74,12 @@ TEST_F(ConventionsTest, CheckedFunctionsSetTheMathErrorCodes) {
         double (*function)(double, double);
         double x, y;
         int code;
-    } calls[] = {{[](double x, double) { return CheckedLog(x); }, 0.0, 0.0, 64},
-                 {[](double x, double) { return CheckedLog(x); }, -3.0, 0.0, 64},
-                 {[](double x, double) { return CheckedSqrt(x); }, -1.0, 0.0, 67},
-                 {CheckedPow, -8.0, 0.5, 471},
-                 {[](double x, double) { return CheckedExp(x); }, 710.0, 0.0, 60},
-                 {CheckedPow, 10.0, 400.0, 60}};
+    } calls[] = {{[](double x, double) { return CheckedLog(x); }, 0.0, 0.0, kErrorLogNonPositive},
+                 {[](double x, double) { return CheckedLog(x); }, -3.0, 0.0, kErrorLogNonPositive},
+                 {[](double x, double) { return CheckedSqrt(x); }, -1.0, 0.0, kErrorSqrtOfNegative},
+                 {CheckedPow, -8.0, 0.5, kErrorNegativeToNonInteger},
+                 {[](double x, double) { return CheckedExp(x); }, 710.0, 0.0, kErrorMathOverflow},
+                 {CheckedPow, 10.0, 400.0, kErrorMathOverflow}};
     for (const Call& call : calls) {
         ClearError();
         EXPECT_TRUE(IsMissing(call.function(call.x, call.y))) << call.x;

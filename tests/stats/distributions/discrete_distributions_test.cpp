@@ -102,7 +102,7 @@ TEST_F(DiscreteTest, QuantileSearchReturnsTheSmallestCountReachingTheProbability
     EXPECT_EQ(ErrorCode(), 0);
     // The bracket cannot reach a probability the function never attains.
     EXPECT_TRUE(IsMissing(DiscreteQuantileSearch([](double, double, double) { return 0.25; }, 0.5, 1, 0, 0, 0)));
-    EXPECT_EQ(ErrorCode(), 63);
+    EXPECT_EQ(ErrorCode(), kErrorLossOfPrecision);
 }
 
 TEST_F(DiscreteTest, ErrorsOfTheArguments) {
@@ -111,16 +111,16 @@ TEST_F(DiscreteTest, ErrorsOfTheArguments) {
         double (*call)();
         int code;
     } cases[] = {
-        {"binomial n not whole", [] { return BinomialDensity(1, 4.5, 0.3); }, 606},
-        {"binomial p", [] { return BinomialCdf(1, 4, 1.3); }, 605},
-        {"Poisson mean", [] { return PoissonDensity(1, 0); }, 603},
-        {"Poisson quantile q = 0", [] { return PoissonQuantile(0, 2); }, 60},
-        {"Poisson quantile q = 1", [] { return PoissonQuantile(1, 2); }, 60},
-        {"negative binomial mass p = 0", [] { return NegBinomialDensity(1, 3, 0); }, 605},
-        {"negative binomial cdf p = 0", [] { return NegBinomialCdf(1, 3, 0); }, 605},
-        {"negative binomial quantile p = 0", [] { return NegBinomialQuantile(0.5, 3, 0); }, 60},
-        {"negative binomial quantile q = 1", [] { return NegBinomialQuantile(1, 3, 0.5); }, 60},
-        {"random integer 0", [] { return RandomInteger(0); }, 603},
+        {"binomial n not whole", [] { return BinomialDensity(1, 4.5, 0.3); }, kErrorIntegerArgumentExpected},
+        {"binomial p", [] { return BinomialCdf(1, 4, 1.3); }, kErrorProbabilityRange},
+        {"Poisson mean", [] { return PoissonDensity(1, 0); }, kErrorPositiveArgumentExpected},
+        {"Poisson quantile q = 0", [] { return PoissonQuantile(0, 2); }, kErrorMathOverflow},
+        {"Poisson quantile q = 1", [] { return PoissonQuantile(1, 2); }, kErrorMathOverflow},
+        {"negative binomial mass p = 0", [] { return NegBinomialDensity(1, 3, 0); }, kErrorProbabilityRange},
+        {"negative binomial cdf p = 0", [] { return NegBinomialCdf(1, 3, 0); }, kErrorProbabilityRange},
+        {"negative binomial quantile p = 0", [] { return NegBinomialQuantile(0.5, 3, 0); }, kErrorMathOverflow},
+        {"negative binomial quantile q = 1", [] { return NegBinomialQuantile(1, 3, 0.5); }, kErrorMathOverflow},
+        {"random integer 0", [] { return RandomInteger(0); }, kErrorPositiveArgumentExpected},
         {"missing", [] { return PoissonCdf(NA, 2); }, 0},
     };
     for (const Case& c : cases) {
@@ -133,11 +133,11 @@ TEST_F(DiscreteTest, ErrorsOfTheArguments) {
 TEST_F(DiscreteTest, NegativeBinomialDrawRefusesWhatWouldNeverEnd) {
     // With p = 0 no trial succeeds: the draw would loop for ever.
     EXPECT_TRUE(IsMissing(NegBinomialDraw(3, 0)));
-    EXPECT_EQ(ErrorCode(), 605);
+    EXPECT_EQ(ErrorCode(), kErrorProbabilityRange);
     ClearError();
     // A billion expected trials would run for minutes.
     EXPECT_TRUE(IsMissing(NegBinomialDraw(1e9, 0.5)));
-    EXPECT_EQ(ErrorCode(), 63);
+    EXPECT_EQ(ErrorCode(), kErrorLossOfPrecision);
 }
 
 // The mean of many draws, against the distribution's mean.

@@ -58,7 +58,7 @@ TEST_F(GammaFamilyTest, LogGammaMatchesTheReference) {
     EXPECT_TRUE(IsMissing(LogGamma(3e305)));
     EXPECT_EQ(ErrorCode(), 0);
     EXPECT_TRUE(IsMissing(LogGamma(0.0)));
-    EXPECT_EQ(ErrorCode(), 603);
+    EXPECT_EQ(ErrorCode(), kErrorPositiveArgumentExpected);
 }
 
 TEST_F(GammaFamilyTest, RationalLogGammaMatchesTheReference) {
@@ -86,10 +86,10 @@ TEST_F(GammaFamilyTest, GammaAndFactorials) {
     EXPECT_EQ(LogFactorial(1.0), 0.0);
     EXPECT_TRUE(CloseTo(LogFactorial(100.0), 363.73937555556347, 1e-14));
     EXPECT_TRUE(IsMissing(Factorial(2.5)));
-    EXPECT_EQ(ErrorCode(), 606);
+    EXPECT_EQ(ErrorCode(), kErrorIntegerArgumentExpected);
     ClearError();
     EXPECT_TRUE(IsMissing(GammaFunction(-1.0)));
-    EXPECT_EQ(ErrorCode(), 603);
+    EXPECT_EQ(ErrorCode(), kErrorPositiveArgumentExpected);
     // A pending error makes the gamma function refuse at once.
     EXPECT_TRUE(IsMissing(GammaFunction(5.0)));
 }
@@ -117,7 +117,7 @@ TEST_F(GammaFamilyTest, DigammaAndTrigammaToTheirPublishedAccuracy) {
     EXPECT_EQ(Digamma(1e-6), -0.5772156649 - 1e6);
     EXPECT_TRUE(CloseTo(Trigamma(1e-5), 1e10, 1e-15));
     EXPECT_TRUE(IsMissing(Digamma(0.0)));
-    EXPECT_EQ(ErrorCode(), 603);
+    EXPECT_EQ(ErrorCode(), kErrorPositiveArgumentExpected);
 }
 
 TEST_F(GammaFamilyTest, IncompleteGammaOverItsBranches) {
@@ -148,10 +148,10 @@ TEST_F(GammaFamilyTest, IncompleteGammaOverItsBranches) {
     EXPECT_TRUE(IsMissing(IncompleteGamma(2.0, NA)));
     EXPECT_EQ(ErrorCode(), 0);
     EXPECT_TRUE(IsMissing(IncompleteGamma(2.0, -1.0)));
-    EXPECT_EQ(ErrorCode(), 603);
+    EXPECT_EQ(ErrorCode(), kErrorPositiveArgumentExpected);
     ClearError();
     EXPECT_TRUE(IsMissing(IncompleteGamma(0.0, 1.0)));
-    EXPECT_EQ(ErrorCode(), 603);
+    EXPECT_EQ(ErrorCode(), kErrorPositiveArgumentExpected);
 }
 
 TEST_F(GammaFamilyTest, ErrorFunctionsAreEvenInX) {
@@ -192,7 +192,7 @@ TEST_F(GammaFamilyTest, IncompleteGammaInverseMatchesTheReference) {
     EXPECT_EQ(IncompleteGammaInverse(2.0, 0.0), 0.0);
     EXPECT_TRUE(CloseTo(IncompleteGammaInverse(1.0, 0.3), -std::log1p(-0.3), 1e-15));
     EXPECT_TRUE(IsMissing(IncompleteGammaInverse(2.0, 1.0)));
-    EXPECT_EQ(ErrorCode(), 60);
+    EXPECT_EQ(ErrorCode(), kErrorMathOverflow);
     // A pending error makes the inverse refuse at once.
     EXPECT_TRUE(IsMissing(IncompleteGammaInverse(2.0, 0.5)));
 }
@@ -227,7 +227,7 @@ TEST_F(GammaFamilyTest, IncompleteGammaDerivativesMatchNumericalDerivatives) {
     EXPECT_EQ(ErrorCode(), 0);
     // The series needs more than 250 terms here: it reports the limit.
     EXPECT_TRUE(IsMissing(IncompleteGammaDerivative(5000.0, 4990.0, 2)));
-    EXPECT_EQ(ErrorCode(), 63);
+    EXPECT_EQ(ErrorCode(), kErrorLossOfPrecision);
 }
 
 }  // namespace

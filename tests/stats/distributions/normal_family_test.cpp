@@ -96,7 +96,7 @@ TEST_F(NormalFamilyTest, QuantileAtTheEndsIsMissingAndOutsideIsAnError) {
     EXPECT_TRUE(IsMissing(NormalQuantile(1.0)));
     EXPECT_EQ(ErrorCode(), 0);
     EXPECT_TRUE(IsMissing(NormalQuantile(1.5)));
-    EXPECT_EQ(ErrorCode(), 605);
+    EXPECT_EQ(ErrorCode(), kErrorProbabilityRange);
 }
 
 TEST_F(NormalFamilyTest, DensityAndItsDerivatives) {
@@ -134,7 +134,7 @@ TEST_F(NormalFamilyTest, LognormalMatchesTheReference) {
     EXPECT_TRUE(IsMissing(LognormalQuantile(1.0, 0, 1)));
     EXPECT_EQ(ErrorCode(), 0);
     EXPECT_TRUE(IsMissing(LognormalQuantile(0.5, 0, 0)));
-    EXPECT_EQ(ErrorCode(), 603);
+    EXPECT_EQ(ErrorCode(), kErrorPositiveArgumentExpected);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST_F(SamplingDistributionsTest, TDensityAndQuantile) {
     EXPECT_EQ(TDistQuantile(0.5, 3), 0.0);
     EXPECT_TRUE(IsMissing(TDistQuantile(0, 5)));
     EXPECT_TRUE(IsMissing(TDistQuantile(0.5, 0)));
-    EXPECT_EQ(ErrorCode(), 603);
+    EXPECT_EQ(ErrorCode(), kErrorPositiveArgumentExpected);
 }
 
 TEST_F(SamplingDistributionsTest, TQuantileBlendsTowardTheNormalLimit) {
@@ -76,7 +76,7 @@ TEST_F(SamplingDistributionsTest, FDensityAndQuantile) {
             << row.p << " " << row.d1 << " " << row.d2;
     EXPECT_EQ(FDistQuantile(0, 3, 4), 0.0);
     EXPECT_TRUE(IsMissing(FDistQuantile(1, 3, 4)));
-    EXPECT_EQ(ErrorCode(), 60);
+    EXPECT_EQ(ErrorCode(), kErrorMathOverflow);
 }
 
 TEST_F(SamplingDistributionsTest, ChiSquareQuantileThroughEachStart) {
@@ -100,7 +100,7 @@ TEST_F(SamplingDistributionsTest, ChiSquareQuantileThroughEachStart) {
     EXPECT_EQ(ChiSquareQuantile(1e-300, 0.5), 0.0);  // the small start, returned directly
     EXPECT_EQ(ChiSquareQuantile(0, 3), 0.0);
     EXPECT_TRUE(IsMissing(ChiSquareQuantile(1, 3)));
-    EXPECT_EQ(ErrorCode(), 60);
+    EXPECT_EQ(ErrorCode(), kErrorMathOverflow);
 }
 
 TEST_F(SamplingDistributionsTest, GammaAndBetaDistributions) {
@@ -119,7 +119,7 @@ TEST_F(SamplingDistributionsTest, GammaAndBetaDistributions) {
     EXPECT_EQ(BetaDensity(1, 2, 2), 0.0);
     EXPECT_EQ(GammaCdf(-1, 1.5, 3), 0.0);
     EXPECT_TRUE(IsMissing(GammaCdf(2, -1.5, 3)));
-    EXPECT_EQ(ErrorCode(), 603);
+    EXPECT_EQ(ErrorCode(), kErrorPositiveArgumentExpected);
 }
 
 TEST_F(SamplingDistributionsTest, DrawsInvertOneUniformOfTheCurrentGenerator) {

@@ -24,7 +24,7 @@ TEST_F(TestStatisticTest, ZStatisticProbabilities) {
     EXPECT_EQ(z, 1.96);
     EXPECT_TRUE(CloseTo(ZStatProbability(3.92, 2.0, &z, 1), 0.024997895148220428, 1e-14));
     EXPECT_TRUE(IsMissing(ZStatProbability(-0.98, -0.5, &z, 2)));
-    EXPECT_EQ(ErrorCode(), 603);  // a negative standard error
+    EXPECT_EQ(ErrorCode(), kErrorPositiveArgumentExpected);  // a negative standard error
     EXPECT_TRUE(IsMissing(z));
     ClearError();
     EXPECT_TRUE(CloseTo(ZStatProbability(1.96, 1.0, &z, 2), 0.97500210485177963, 1e-14));
@@ -34,7 +34,7 @@ TEST_F(TestStatisticTest, ZStatisticProbabilities) {
     EXPECT_TRUE(IsMissing(ZStatProbability(NA, 1, &z, 0)));
     EXPECT_EQ(ErrorCode(), 0);
     EXPECT_TRUE(IsMissing(ZStatProbability(1.96, 1.0, &z, 3)));
-    EXPECT_EQ(ErrorCode(), 500);
+    EXPECT_EQ(ErrorCode(), kErrorInternal);
 }
 
 TEST_F(TestStatisticTest, TStatisticProbabilities) {
@@ -88,10 +88,10 @@ TEST_F(TestStatisticTest, TDistributionBlendIsLinearInTheInverseDegreesOfFreedom
 
 TEST_F(TestStatisticTest, TDistributionChecksItsDegreesOfFreedom) {
     EXPECT_TRUE(IsMissing(TDistCdf(1.5, -1, 0)));
-    EXPECT_EQ(ErrorCode(), 603);
+    EXPECT_EQ(ErrorCode(), kErrorPositiveArgumentExpected);
     ClearError();
     EXPECT_TRUE(IsMissing(TDistCdf(1.5, 0, 0)));
-    EXPECT_EQ(ErrorCode(), 603);
+    EXPECT_EQ(ErrorCode(), kErrorPositiveArgumentExpected);
     ClearError();
     EXPECT_TRUE(IsMissing(TDistCdf(NA, 3, 0)));
     EXPECT_EQ(ErrorCode(), 0);
@@ -119,10 +119,10 @@ TEST_F(TestStatisticTest, ChiSquareProbabilities) {
     }
     EXPECT_EQ(ChiSquareCdf(0, 3, 0), 0.0);
     EXPECT_TRUE(IsMissing(ChiSquareCdf(-1, 3, 0)));
-    EXPECT_EQ(ErrorCode(), 603);
+    EXPECT_EQ(ErrorCode(), kErrorPositiveArgumentExpected);
     ClearError();
     EXPECT_TRUE(IsMissing(ChiSquareProb(2, 0)));
-    EXPECT_EQ(ErrorCode(), 603);
+    EXPECT_EQ(ErrorCode(), kErrorPositiveArgumentExpected);
     ClearError();
     // The normal approximation at 2e14 degrees of freedom.
     EXPECT_EQ(ChiSquareCdf(2e14 + 2e7, 2e14, 0), NormalCdf(2e7 / std::sqrt(2e14) / std::sqrt(2.0), 0));
@@ -154,7 +154,7 @@ TEST_F(TestStatisticTest, FProbabilities) {
     EXPECT_EQ(FDistProb(-2, 3, 10), 1.0);
     EXPECT_TRUE(CloseTo(FDistCdf(1, 3, 10, 0), 1 - 0.4323372030216972, 1e-13));
     EXPECT_TRUE(IsMissing(FDistProb(1, 0, 10)));
-    EXPECT_EQ(ErrorCode(), 603);
+    EXPECT_EQ(ErrorCode(), kErrorPositiveArgumentExpected);
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+// The reader of command lines from a program's text or from the terminal:
+// one road for both, so that a line reads the same wherever it was typed.
+#pragma once
+
+#include <functional>
+#include <string>
+
+// Splits bytes into command lines. A physical line ends at LF, CR LF or CR,
+// or at the end of the input (a last line without an end is still a line);
+// a line that ends in " _" is joined with the next one (the underscore
+// goes, the space stays); a UTF-8 byte order mark before the first line is
+// skipped. Each command line that is valid UTF-8 is converted to
+// Windows-1252 (platform::Utf8ToWindows1252IfValid); any other text is taken
+// to be Windows-1252 already. Lines are read whole, whatever their length.
+class ProgramLineReader {
+public:
+    // Appends the next bytes of the input to `bytes` (at least one), or
+    // returns false at the end of the input. It is asked for more only when
+    // no complete line is buffered, so a terminal source may block;
+    // `continuation` says that a line ending in " _" waits for the next one
+    // (a terminal prompts differently then).
+    using ByteSource = std::function<bool(std::string& bytes, bool continuation)>;
+
+    explicit ProgramLineReader(ByteSource source);
+    // A reader over a text held whole (a program file read into memory).
+    static ProgramLineReader OverText(std::string text);
+
+    // The next command line, without its line end; false at the end of the
+    // input. A joined line left waiting at the end of the input is given as
+    // it stands.
+    bool NextLine(std::string* line);
+private:
+    // Asks the source for more bytes; false (and the end noted) when none.
+    bool Fill();
+    // Skips the byte order mark once enough of the input is buffered.
+    void SkipByteOrderMark();
+
+    ByteSource source_;
+    std::string buffer_;
+    size_t position_ = 0;
+    // Where the search for the next line end goes on: the bytes from
+    // position_ up to here hold none.
+    size_t scanned_ = 0;
+    bool atEnd_ = false;
+    bool markChecked_ = false;
+    // The last physical line ended in CR: an LF that follows belongs to it.
+    bool afterCarriageReturn_ = false;
+    bool joining_ = false;
+};

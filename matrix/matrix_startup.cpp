@@ -1,0 +1,10 @@
+// Start-up of the matrix library.
+#include "matrix/matrix_startup.h"
+
+#include "matrix/objects/foreign_data_access.h"
+#include "matrix/objects/library_constants.h"
+
+void StartMatrix() {
+    InitialiseMatrixLibrary();
+    InstallMatrixObjectServices();
+}

@@ -1,0 +1,2 @@
+' ostrel on a program file that does not exist: the file error names it.
+' program: /nonexistent/dir/missing.prg

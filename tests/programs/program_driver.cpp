@@ -1,0 +1,188 @@
+// The end-to-end driver: runs ostrel on one program under tests/programs/
+// and compares what it printed (standard output and standard error through
+// one pipe, so in the order a user sees them) and its exit status with the
+// expected ones beside the program: <name>.out, and <name>.rc (0 when there
+// is none). Header lines at the top of the program set how it runs; see
+// tests/programs/README.md.
+//
+// Usage: program_driver OSTREL PROGRAM
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "programs/output_compare.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kTimeoutSeconds = 120;
+
+struct Headers {
+    std::vector<std::string> args;
+    bool standardInput = false;
+    std::string program;  // given to ostrel in place of the file itself
+    double tolerance = 0.0;
+};
+
+[[noreturn]] void Fail(const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    std::exit(1);
+}
+
+bool ReadFile(const std::string& path, std::string* contents) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    contents->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+std::string Trimmed(const std::string& text) {
+    size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return std::string();
+    size_t last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+// The value after "key:" when the header line is of that key.
+bool HeaderValue(const std::string& header, const char* key, std::string* value) {
+    size_t length = std::strlen(key);
+    if (header.compare(0, length, key) != 0 || header.size() <= length || header[length] != ':') return false;
+    *value = Trimmed(header.substr(length + 1));
+    return true;
+}
+
+// Reads the headers from the comment lines at the top of the program (after
+// a byte order mark); the first line that is not a comment ends them.
+Headers ReadHeaders(const std::string& text) {
+    Headers headers;
+    std::istringstream lines(text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? text.substr(3) : text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::string trimmed = Trimmed(line);
+        if (trimmed.empty() || trimmed[0] != '\'') break;
+        std::string header = Trimmed(trimmed.substr(1)), value;
+        if (header == "stdin") {
+            headers.standardInput = true;
+        } else if (HeaderValue(header, "args", &value)) {
+            std::istringstream words(value);
+            for (std::string word; words >> word;) headers.args.push_back(word);
+        } else if (HeaderValue(header, "program", &value)) {
+            headers.program = value;
+        } else if (HeaderValue(header, "tolerance", &value)) {
+            char* end = nullptr;
+            headers.tolerance = std::strtod(value.c_str(), &end);
+            if (value.empty() || *end || !(headers.tolerance > 0)) Fail("bad tolerance header: " + line);
+        }
+        // "label:" is read by CMake; any other comment is a comment.
+    }
+    return headers;
+}
+
+double Now() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec + now.tv_nsec * 1e-9;
+}
+
+// Runs the command with standard output and error on one pipe; the merged
+// output and the exit status (-1 with a note when it did not exit).
+int Run(const std::vector<std::string>& command, const std::string& input, std::string* output) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) Fail("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+    std::vector<char*> argv;
+    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    pid_t child;
+    int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[1]);
+    if (spawned != 0) Fail("cannot start " + command[0] + ": " + std::strerror(spawned));
+
+    double deadline = Now() + kTimeoutSeconds;
+    char buffer[65536];
+    for (;;) {
+        pollfd readable{pipeEnds[0], POLLIN, 0};
+        int remaining = static_cast<int>((deadline - Now()) * 1000);
+        if (remaining <= 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+            Fail("ostrel did not finish within " + std::to_string(kTimeoutSeconds) + " seconds; it printed:\n" +
+                 *output);
+        }
+        int ready = ::poll(&readable, 1, remaining);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) continue;
+        ssize_t n = ::read(pipeEnds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        output->append(buffer, static_cast<size_t>(n));
+    }
+    ::close(pipeEnds[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    *output += "\n[killed by signal " + std::to_string(WTERMSIG(status)) + "]\n";
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) Fail("usage: program_driver OSTREL PROGRAM");
+    const std::string ostrel = argv[1];
+    const std::string program = argv[2];
+    size_t slash = program.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : program.substr(0, slash);
+    const std::string file = program.substr(slash + 1);
+    // The expected files beside it, named from inside its folder.
+    const std::string stem = file.substr(0, file.find_last_of('.'));
+
+    std::string text;
+    if (!ReadFile(program, &text)) Fail("cannot read " + program);
+    Headers headers = ReadHeaders(text);
+
+    // ostrel runs in the program's folder, given the program by its name.
+    if (::chdir(folder.c_str()) != 0) Fail("cannot enter " + folder);
+    std::vector<std::string> command{ostrel};
+    if (!headers.standardInput) command.push_back(headers.program.empty() ? file : headers.program);
+    command.insert(command.end(), headers.args.begin(), headers.args.end());
+
+    std::string actual;
+    int status = Run(command, headers.standardInput ? file : "/dev/null", &actual);
+
+    std::string expected, statusText;
+    if (!ReadFile(stem + ".out", &expected)) Fail("missing expected output " + stem + ".out; ostrel printed:\n" + actual);
+    int expectedStatus = ReadFile(stem + ".rc", &statusText) ? std::atoi(Trimmed(statusText).c_str()) : 0;
+
+    std::string why;
+    bool matched = OutputsMatch(expected, actual, headers.tolerance, &why);
+    if (!matched)
+        std::fprintf(stderr, "output differs from %s.out: %s\n--- expected\n%s\n--- actual\n%s\n", stem.c_str(),
+                     why.c_str(), expected.c_str(), actual.c_str());
+    if (status != expectedStatus)
+        std::fprintf(stderr, "exit status %d, expected %d\n", status, expectedStatus);
+    return matched && status == expectedStatus ? 0 : 1;
+}

@@ -1,0 +1,88 @@
+// The start-up of the whole runtime: every required hook is registered, and
+// the check names the one that is left empty.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "core/numbers/date_display_access.h"
+#include "core/text/error_display.h"
+#include "core/text/specification_services.h"
+#include "core/text/temp_strings.h"
+#include "support/scoped_home.h"
+#include "ui/nob_window.h"
+#include "ui/ostrel_startup.h"
+
+namespace {
+
+class OstrelStartupTest : public ::testing::Test {
+protected:
+    // The settings store loads from a home of the test's own.
+    void SetUp() override { StartOstrel(OstrelStartOptions{}); }
+    ScopedHome home;
+};
+
+// The hook the check reports while one field of a hook is empty; the hook
+// is put back afterwards.
+template <typename Hook, typename Field>
+std::string MissingWithout(const Hook& (*get)(), void (*put)(const Hook&), Field Hook::*field) {
+    Hook saved = get();
+    Hook blank = saved;
+    blank.*field = nullptr;
+    put(blank);
+    const char* missing = FirstMissingRequiredHook();
+    put(saved);
+    return missing ? missing : "";
+}
+
+std::string MissingWithoutWindowMaker(int typeCode) {
+    ObjectWindowMaker saved = ObjectWindowMakerFor(typeCode);
+    RegisterObjectWindowMaker(typeCode, nullptr);
+    const char* missing = FirstMissingRequiredHook();
+    RegisterObjectWindowMaker(typeCode, saved);
+    return missing ? missing : "";
+}
+
+TEST_F(OstrelStartupTest, RegistersEveryRequiredHook) {
+    const char* missing = FirstMissingRequiredHook();
+    EXPECT_EQ(missing, nullptr) << missing;
+}
+
+TEST_F(OstrelStartupTest, CheckNamesTheEmptyHook) {
+    // One hook from each layer that registers one.
+    struct Row {
+        const char* expected;
+        std::function<std::string()> blank;
+    };
+    const Row rows[] = {
+        {"TextSettingsAccess.LowerCaseDisplay",
+         [] { return MissingWithout(GetTextSettingsAccess, RegisterTextSettingsAccess,
+                                    &TextSettingsAccess::LowerCaseDisplay); }},
+        {"SpecificationServices.CopyObjectToDoubles",
+         [] { return MissingWithout(GetSpecificationServices, RegisterSpecificationServices,
+                                    &SpecificationServices::CopyObjectToDoubles); }},
+        {"DateDisplayAccess.ParseDate",
+         [] { return MissingWithout(GetDateDisplayAccess, RegisterDateDisplayAccess, &DateDisplayAccess::ParseDate); }},
+        {"ProgramStateAccess.IsProgramRunning",
+         [] { return MissingWithout(GetProgramStateAccess, RegisterProgramStateAccess,
+                                    &ProgramStateAccess::IsProgramRunning); }},
+        {"ErrorDisplay.AppendToErrorLog",
+         [] { return MissingWithout(GetErrorDisplay, RegisterErrorDisplay, &ErrorDisplay::AppendToErrorLog); }},
+        {"ObjectWindowMaker(42)", [] { return MissingWithoutWindowMaker(42); }},
+    };
+    for (const Row& row : rows) EXPECT_EQ(row.blank(), row.expected);
+    EXPECT_EQ(FirstMissingRequiredHook(), nullptr);
+}
+
+TEST_F(OstrelStartupTest, CheckAbortsNamingTheHook) {
+    EXPECT_DEATH(
+        {
+            DateDisplayAccess access = GetDateDisplayAccess();
+            access.FormatDate = nullptr;
+            RegisterDateDisplayAccess(access);
+            CheckRequiredHooks();
+        },
+        "required hook DateDisplayAccess.FormatDate empty");
+}
+
+}  // namespace

@@ -1,0 +1,11 @@
+// Start-up of the window and dialog kit.
+#include "ui/ui_startup.h"
+
+#include "ui/matrix_object_window.h"
+#include "ui/shell_settings.h"
+
+void StartUi(DialogMode mode) {
+    StartWindowKit(mode);
+    RegisterWindowKitSettingsFromStore();
+    RegisterMatrixWindowServices();
+}

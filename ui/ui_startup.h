@@ -1,0 +1,9 @@
+// Start-up of the window and dialog kit with the views it builds over the
+// layers below (the matrix objects' windows) and its settings.
+#pragma once
+
+#include "ui/window_kit.h"
+
+// Called by StartOstrel after every library below ui; calling it again
+// registers the same hooks and resets the kit's shared state.
+void StartUi(DialogMode mode);
