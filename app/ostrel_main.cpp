@@ -7,6 +7,7 @@
 
 #include <editline/readline.h>
 
+#include "command/program/program_executor.h"
 #include "command/program_lines.h"
 #include "command/program_runner.h"
 #include "ui/ostrel_startup.h"
@@ -15,7 +16,7 @@ namespace {
 
 // The typed line and its end; a continuation gets its own prompt.
 bool ReadTerminalLine(std::string& bytes, bool continuation) {
-    char* typed = readline(continuation ? "_ " : "> ");
+    char* typed = readline(continuation || CommandWindowLineHeld() ? "_ " : "> ");
     if (!typed) return false;
     if (*typed) add_history(typed);
     bytes += typed;

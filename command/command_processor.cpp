@@ -1,49 +1,212 @@
-// The command entry point. Its keyword table is still empty, so every
-// keyword is an illegal command.
+// The command processor: splitting a command line, dispatching on its
+// keyword to a handler slot, and the closing steps of every command.
 #include "command/command_processor.h"
 
-#include "core/text/command.h"
+#include <cstring>
+
+#include "command/keyword_tables.h"
+#include "command/option_lists.h"
+#include "command/program/program_executor.h"
+#include "core/objects/nobject.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
+#include "core/text/error_display.h"
 
 namespace {
 
-struct KeywordRow {
-    const char* keyword;
-    int code;
+bool inCommand = false;
+bool printOn = false;
+bool quitRequested = false;
+
+void NotAvailableYet(CommandProcessor& processor) {
+    SetErrorWithText(kErrorNotAvailableYet, processor.keyword, EmptyVString());
+}
+
+void IllegalCommand(CommandProcessor& processor) {
+    SetErrorWithText(kErrorIllegalCommand, processor.keyword, EmptyVString());
+}
+
+// EXIT: records the quit request, which the command window carries out
+// when the line is done, and ends a running program after this line.
+void Exit(CommandProcessor&) {
+    quitRequested = true;
+    SetProgramHaltCode(1);
+}
+
+void PrintOn(CommandProcessor& processor) {
+    if (!processor.programRunning) {
+        SetError(kErrorPonOutsideProgram);
+        return;
+    }
+    printOn = true;
+}
+
+void PrintOff(CommandProcessor&) { printOn = false; }
+
+// The slots as start-up leaves them: the keywords reserved without an
+// implementation are illegal commands, EXIT, PON and POFF are the
+// processor's own, and every other slot waits for its implementation.
+struct HandlerSlots {
+    CommandHandler handlers[kCommandHandlerCount];
+    HandlerSlots() {
+        for (CommandHandler& handler : handlers) handler = NotAvailableYet;
+        handlers[kHandlerReserved] = IllegalCommand;
+        handlers[kHandlerExit] = Exit;
+        handlers[kHandlerPrintOn] = PrintOn;
+        handlers[kHandlerPrintOff] = PrintOff;
+    }
 };
 
-// The command keywords, sorted; an empty row ends the table. When commands
-// come, each is one row of an X-macro table (keyword, code, handler) beside
-// this file, expanded here and into the enum of command codes, as the error
-// codes (core/text/error_codes.def) and the matrix views
-// (matrix/objects/matrix_views.def) are.
-constexpr KeywordRow kCommandKeywords[] = {{nullptr, -1}};
+HandlerSlots& Slots() {
+    static HandlerSlots slots;
+    return slots;
+}
 
-int LookupCommandKeyword(const vstring& keyword) {
-    for (const KeywordRow* row = kCommandKeywords; row->keyword; ++row)
-        if (keyword.EqualsChars(row->keyword)) return row->code;
-    return -1;
+CommandHandler DefaultHandler(CommandHandlerSlot slot) {
+    static const HandlerSlots defaults;
+    return defaults.handlers[slot];
+}
+
+struct DispatchRow {
+    const char* keyword;
+    CommandHandlerSlot slot;
+};
+
+// The command table's rows, in its collation order, then the keywords that
+// only the dispatcher knows.
+constexpr DispatchRow kDispatchRows[] = {
+#define COMMAND_KEYWORD(text, name, handler) {text, kHandler##handler},
+#define DISPATCH_ONLY_KEYWORD(text, name, handler) {text, kHandler##handler},
+#include "command/command_keywords.def"
+};
+constexpr int kDispatchRowCount = sizeof kDispatchRows / sizeof kDispatchRows[0];
+
+const DispatchRow* FindDispatchRow(const vstring& keyword) {
+    for (const DispatchRow& row : kDispatchRows)
+        if (keyword.EqualsChars(row.keyword)) return &row;
+    return nullptr;
 }
 
 }  // namespace
 
-int ExecuteCommandLine(const vstring& line) {
-    if (ErrorPending()) return ErrorCode();
-    command text(line);
-    // A single quote outside double quotes starts a comment.
-    int commentStart = text.FindCommentStart();
-    if (commentStart > 0) text.Truncate(commentStart - 1);
-    vstring keyword(text.NextWord());
-    if (keyword.IsEmpty() && !ErrorPending()) return 0;
+CommandHandler RegisterCommandHandler(CommandHandlerSlot slot, CommandHandler handler) {
+    CommandHandler previous = Slots().handlers[slot];
+    Slots().handlers[slot] = handler ? handler : DefaultHandler(slot);
+    return previous;
+}
+
+CommandProcessor& TheCommandProcessor() {
+    static CommandProcessor processor;
+    return processor;
+}
+
+bool InCommand() { return inCommand; }
+
+bool CanShowDialog() { return inCommand && !TheCommandProcessor().programRunning; }
+
+bool PrintOnFlag() { return printOn; }
+void ClearPrintOnFlag() { printOn = false; }
+bool QuitRequested() { return quitRequested; }
+
+void CommandProcessor::Execute(const vstring& text, nobject* commandTarget, bool showErrors) {
+    if (ErrorPending() || text.IsEmpty()) {
+        if (showErrors) ShowError();
+        return;
+    }
+    inCommand = true;
+
+    line = text;
+    line.ResetCursor();
+    target = commandTarget && commandTarget->GetTypeCode() == kTypeWorkfile ? nullptr : commandTarget;
+
+    keyword = line.NextWord();
+    typedArguments = line.GetRest().TrimmedLeft();
+    typedArguments.ResetCursor();
+    arguments.AssignUpperOutsideQuotes(typedArguments.c_str());
+    arguments.ResetCursor();
+
+    // A parenthesised group that ends the word is its option list; more
+    // than 20 options are error 216 and leave the word whole.
+    keyword.SplitArguments(typedOptions, kMaxOptions);
+    keyword.MakeUpperAll();
+    RestoreOptions();
+
+    if (!programRunning) ClearStatusText();
+    if (arguments.Length() > 0 && arguments[arguments.Length() - 1] == '\n') arguments.Truncate(arguments.Length() - 1);
+    handlerFlag2 = 0;
+
     if (!ErrorPending()) {
-        keyword.MakeUpperAll();
-        if (LookupCommandKeyword(keyword) < 0) SetErrorWithText(kErrorIllegalCommand, keyword, EmptyVString());
+        const DispatchRow* row = FindDispatchRow(keyword);
+        if (!row) {
+            IllegalCommand(*this);
+        } else if (row->slot == kHandlerShowObjectCommand) {
+            // DO_ is the object command of a typed "name.word" line; its
+            // implementation sees the keyword DO.
+            keyword.AssignFromChars("DO");
+            Slots().handlers[row->slot](*this);
+        } else {
+            Slots().handlers[row->slot](*this);
+        }
     }
-    int code = ErrorCode();
-    PumpMessages();
-    if (ErrorPending()) {
-        code = ErrorCode();
-        ShowError();
+
+    if (showErrors) {
+        if (PumpMessages() != 0) {
+            CurrentErrorRecord& error = CurrentError();
+            if (programRunning && error.context.IsEmpty()) error.context.AssignUpper(line.c_str());
+            ShowError();
+        }
     }
-    return code;
+
+    targetWindow = nullptr;
+    target = nullptr;
+    objectName.Clear();
+    sourceName.Clear();
+    arguments.Clear();
+    arguments.ResetCursor();
+    line.Clear();
+    line.ResetCursor();
+    inCommand = false;
+}
+
+bool CommandProcessor::HasOption(const char* name) const { return IsOptionInList(name, options, kMaxOptions); }
+
+vstring& CommandProcessor::GetOptionValue(const char* name) const {
+    return GetOptionValueInList(name, options, kMaxOptions);
+}
+
+vstring& CommandProcessor::GetLetterOptionValue(char letter) const {
+    return GetLetterOptionValueInList(letter, options, kMaxOptions);
+}
+
+int CommandProcessor::RemoveOption(const char* text) {
+    for (vstring& option : options) {
+        if (!option.IsEmpty() && option.EqualsChars(text)) {
+            option.Clear();
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void CommandProcessor::RestoreOptions() {
+    for (int index = 0; index < kMaxOptions; ++index) options[index].AssignUpper(typedOptions[index].c_str());
+}
+
+int CommandProcessor::OptionCount() const {
+    int count = 0;
+    for (const vstring& option : typedOptions)
+        if (!option.IsEmpty()) ++count;
+    return count;
+}
+
+void ExecuteCommand(const vstring& line, nobject* target, bool showErrors) {
+    TheCommandProcessor().Execute(line, target, showErrors);
+}
+
+void ExecuteCommandLine(const vstring& line, bool showErrors) { ExecuteCommand(line, nullptr, showErrors); }
+
+void ExecuteCommandText(const char* line, bool showErrors) {
+    CommandProcessor& processor = TheCommandProcessor();
+    processor.targetWindow = nullptr;
+    ExecuteCommand(vstring(line), nullptr, showErrors);
 }

@@ -1,13 +1,31 @@
 // Start-up of the command library.
 #include "command/command_startup.h"
 
+#include "command/keyword_tables.h"
+#include "command/program/program_executor.h"
 #include "command/program_runner.h"
 #include "core/text/error_display.h"
 
+namespace {
+
+// The running program's description of its current line, the context of
+// errors that it shows.
+const char* CurrentLineDescription() {
+    ProgramExecutor* executor = HeadExecutor();
+    if (!executor || !executor->RunsProgram()) return nullptr;
+    int line = executor->CurrentLine();
+    if (line < 1 || line > executor->LineCount()) return nullptr;
+    return executor->DescribeLine(line).c_str();
+}
+
+}  // namespace
+
 void StartCommand() {
-    // The rest of the program state (status output, the current line, the
-    // encrypted marker) comes with the program executor.
+    CountCommandKeywords();
+    // Status output and the encrypted marker come with program runs.
     ProgramStateAccess state;
     state.IsProgramRunning = ProgramFileRunning;
+    state.CurrentLineDescription = CurrentLineDescription;
+    state.HaltProgram = SetProgramHaltCode;
     RegisterProgramStateAccess(state);
 }

@@ -81,7 +81,9 @@ bool ProgramLineReader::NextLine(std::string* line) {
             afterCarriageReturn_ = buffer_[end] == '\r';
             position_ = end + 1;
         }
-        bool continues = physical.size() >= 2 && physical.compare(physical.size() - 2, 2, " _") == 0;
+        if (line->empty() && !joining_) firstLineNumber_ = physicalLines_ + 1;
+        ++physicalLines_;
+        bool continues = joinLines_ && physical.size() >= 2 && physical.compare(physical.size() - 2, 2, " _") == 0;
         if (continues) physical.pop_back();
         *line += physical;
         joining_ = continues && !(atEnd_ && position_ == buffer_.size());

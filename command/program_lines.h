@@ -29,6 +29,12 @@ public:
     // input. A joined line left waiting at the end of the input is given as
     // it stands.
     bool NextLine(std::string* line);
+    // The 1-based number of the first physical line of the line that
+    // NextLine gave last (a joined line spans several).
+    int FirstLineNumber() const { return firstLineNumber_; }
+    // Whether lines ending in " _" are joined here (the default). The
+    // command window joins them itself and turns this off.
+    void SetJoinLines(bool join) { joinLines_ = join; }
 private:
     // Asks the source for more bytes; false (and the end noted) when none.
     bool Fill();
@@ -46,4 +52,7 @@ private:
     // The last physical line ended in CR: an LF that follows belongs to it.
     bool afterCarriageReturn_ = false;
     bool joining_ = false;
+    bool joinLines_ = true;
+    int physicalLines_ = 0;
+    int firstLineNumber_ = 0;
 };

@@ -3,16 +3,17 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 
 #include "command/command_processor.h"
+#include "command/program/program_executor.h"
 #include "command/program_lines.h"
+#include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
 #include "platform/folders.h"
 
 namespace {
-
-bool programRunning = false;
 
 // Sets the error and shows it; the exit status of a failed program.
 int FailWith(int code, const std::string& subject, const std::string& detail = std::string()) {
@@ -23,7 +24,7 @@ int FailWith(int code, const std::string& subject, const std::string& detail = s
 
 }  // namespace
 
-bool ProgramFileRunning() { return programRunning; }
+bool ProgramFileRunning() { return TheCommandProcessor().programRunning != 0; }
 
 int RunProgramFile(const char* path) {
     struct stat status;
@@ -33,20 +34,43 @@ int RunProgramFile(const char* path) {
     std::string contents;
     if (!platform::ReadWholeFile(path, &contents)) return FailWith(kErrorFileRead, path);
 
-    ProgramLineReader reader = ProgramLineReader::OverText(std::move(contents));
-    programRunning = true;
-    bool completed = true;
-    std::string line;
-    while (completed && reader.NextLine(&line)) completed = ExecuteCommandLine(vstring(line.c_str())) == 0;
-    programRunning = false;
-    return completed ? 0 : 1;
+    // Errors are logged and the run goes on until their count reaches the
+    // limit of the settings.
+    ErrorLog::SetLimit(std::max(1, GetProgramSettings().ReadInt(kSectionOptions, kKeyMaxErrorBfHalt, 1)));
+    return RunProgramText(path, std::move(contents));
+}
+
+int RunProgramText(const char* name, std::string text) {
+    ProgramLineReader reader = ProgramLineReader::OverText(std::move(text));
+    ProgramExecutor executor(name);
+    SetProgramHaltCode(0);
+    CommandProcessor& processor = TheCommandProcessor();
+    processor.programRunning = 1;
+    int errors = 0;
+    if (executor.PreScan(reader)) {
+        executor.Run();
+        errors = executor.ErrorCount();
+    } else {
+        errors = 1;
+    }
+    ClearPrintOnFlag();
+    processor.programRunning = 0;
+    if (ErrorPending()) {
+        ++errors;
+        ShowError();
+    }
+    ErrorLog::Reset();
+    return errors > 0 ? 1 : 0;
 }
 
 void RunCommandWindowLines(ProgramLineReader& reader) {
+    reader.SetJoinLines(false);
     std::string line;
-    while (reader.NextLine(&line)) {
+    while (!QuitRequested() && reader.NextLine(&line)) {
         PumpMessages();
         if (ErrorCode() == kErrorUserBreak) ClearError();
-        ExecuteCommandLine(vstring(line.c_str()));
+        ExecuteCommandWindowLine(vstring(line.c_str()));
     }
+    // A held line that the input never continued runs as it stands.
+    if (!QuitRequested() && CommandWindowLineHeld()) ExecuteCommandWindowLine(vstring(""));
 }

@@ -3,6 +3,8 @@
 // line runs whatever the lines before it did.
 #pragma once
 
+#include <string>
+
 class ProgramLineReader;
 
 // Runs the program file at path line by line. Returns the exit status of
@@ -11,6 +13,12 @@ class ProgramLineReader;
 // path; a folder gives error 46 with the path and that it is a folder; a
 // file that cannot be read gives error 47.
 int RunProgramFile(const char* path);
+
+// Runs a program's text under the error limit set now (ErrorLog::SetLimit):
+// the pre-scan, then the lines; errors are logged until their count reaches
+// the limit, and an error shown in a message box, EXIT or a user break ends
+// the run. Returns 1 when any error was raised, else 0.
+int RunProgramText(const char* name, std::string text);
 
 // Runs every line of the reader as a line typed into the command window;
 // an error is shown and the next line runs. A user break noted while no

@@ -1,5 +1,5 @@
-' A first program for ostrel. The command language is still being built:
-' every keyword is an illegal command for now, and a program stops at its
-' first error.
+' A first program for ostrel. The command language knows every command
+' keyword, but most commands are not available yet: a program stops at its
+' first error, here the workfile command below.
 
 create a 1990 2020

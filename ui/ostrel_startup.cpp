@@ -16,10 +16,9 @@
 #include "core/text/specification_services.h"
 #include "core/text/temp_strings.h"
 #include "data/data_startup.h"
-#include "matrix/dense/random_draws.h"
 #include "matrix/matrix_startup.h"
-#include "matrix/objects/distribution_function_access.h"
 #include "matrix/objects/matrix_window.h"
+#include "output/table/table_measure_access.h"
 #include "platform/event_queue.h"
 #include "stats/distributions/distributions_startup.h"
 #include "ui/nob_window.h"
@@ -49,14 +48,10 @@ const RequiredHook kRequiredHooks[] = {
     REQUIRED_FIELD(GetTextSettingsAccess, TextSettingsAccess, EuropeanDates),
     REQUIRED_FIELD(GetTextSettingsAccess, TextSettingsAccess, LowerCaseDisplay),
     REQUIRED_FIELD(GetLabelSettingsAccess, LabelSettingsAccess, AutoLabel),
-    // matrix
-    REQUIRED_FIELD(GetSpecificationServices, SpecificationServices, CopyObjectToDoubles),
     // distributions
-    REQUIRED_FIELD(GetRandomDrawAccess, RandomDrawAccess, Uniform),
-    REQUIRED_FIELD(GetRandomDrawAccess, RandomDrawAccess, Normal),
-    REQUIRED_FIELD(GetDistributionFunctionAccess, DistributionFunctionAccess, BetaCdfDerivative),
-    REQUIRED_FIELD(GetDistributionFunctionAccess, DistributionFunctionAccess, ChiSquareProb),
     REQUIRED_FIELD(GetRandomIntegerAccess, RandomIntegerAccess, RandomInteger),
+    // matrix
+    REQUIRED_FIELD(GetNumericObjectCopyAccess, NumericObjectCopyAccess, CopyToDoubles),
     // data
     REQUIRED_FIELD(GetDateDisplayAccess, DateDisplayAccess, FormatDate),
     REQUIRED_FIELD(GetDateDisplayAccess, DateDisplayAccess, ParseDate),
@@ -78,6 +73,11 @@ const RequiredHook kRequiredHooks[] = {
     REQUIRED_FIELD(GetFilePromptAccess, FilePromptAccess, ShowMsgDialog),
     REQUIRED_FIELD(GetViewPaneAccess, ViewPaneAccess, ForgetViewIfCurrent),
     REQUIRED_FIELD(GetWindowKitSettingsAccess, WindowKitSettingsAccess, ObjectListFont),
+    REQUIRED_FIELD(GetTableMeasureAccess, TableMeasureAccess, AverageCharWidth),
+    REQUIRED_FIELD(GetTableMeasureAccess, TableMeasureAccess, TextWidth),
+    REQUIRED_FIELD(GetTableMeasureAccess, TableMeasureAccess, PixelsPerInch),
+    REQUIRED_FIELD(GetTableMeasureAccess, TableMeasureAccess, DefaultFont),
+    REQUIRED_FIELD(GetTableMeasureAccess, TableMeasureAccess, FrozenTablesEditable),
     REQUIRED_FIELD(GetWindowKitSettingsAccess, WindowKitSettingsAccess, MessageFont),
     REQUIRED_FIELD(GetWindowKitSettingsAccess, WindowKitSettingsAccess, TableFont),
     REQUIRED_FIELD(GetWindowKitSettingsAccess, WindowKitSettingsAccess, DefaultDatabaseName),
@@ -99,8 +99,8 @@ const RequiredHook kRequiredHooks[] = {
 
 void StartOstrel(const OstrelStartOptions& options) {
     StartCore();
-    StartMatrix();
     StartDistributions();
+    StartMatrix();
     StartData();
     StartCommand();
     StartUi(options.dialogMode);

@@ -14,7 +14,7 @@ struct OstrelStartOptions {
     bool interruptIsUserBreak = false;
 };
 
-// Calls StartCore, StartMatrix, StartDistributions, StartData, StartCommand
+// Calls StartCore, StartDistributions, StartMatrix, StartData, StartCommand
 // and StartUi in that order. In Debug and sanitizer builds it then aborts,
 // naming the hook, when a required hook is still empty.
 void StartOstrel(const OstrelStartOptions& options);

@@ -104,7 +104,8 @@ bool PaneCanClose(TSubWindow* pane);
 void RegisterPaneHooks();
 
 // The modification stamp of a workfile page, asked by panes that track page
-// data; the workfile layer registers it.
+// data. Scaffolding that points down until the workfile layer exists: delete
+// it then, and let the panes ask the page directly.
 struct PageStampAccess {
     ModificationStamp (*PageStamp)(workfile* page) = nullptr;
 };

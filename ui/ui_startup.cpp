@@ -8,4 +8,5 @@ void StartUi(DialogMode mode) {
     StartWindowKit(mode);
     RegisterWindowKitSettingsFromStore();
     RegisterMatrixWindowServices();
+    RegisterTableMeasureServices();
 }

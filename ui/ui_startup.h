@@ -7,3 +7,7 @@
 // Called by StartOstrel after every library below ui; calling it again
 // registers the same hooks and resets the kit's shared state.
 void StartUi(DialogMode mode);
+
+// Gives the tables the screen's text measure and the settings' table font
+// (called by StartUi).
+void RegisterTableMeasureServices();

@@ -1,8 +1,12 @@
 // How the window kit reaches the open workfiles, which live in a layer that
 // does not exist yet at this level: the current workfile (a workbook of
 // pages), its current page, their names, and the notice to a running
-// program that the current workfile changed. The workfile layer registers
-// the real accessors; without them there is no workfile.
+// program that the current workfile changed. Without a registration there
+// is no workfile.
+//
+// Scaffolding that points down: ui/ sits above the workfile layer and will
+// include it directly. Delete this hook when the workfile page exists (the
+// page itself fills the core's CurrentPageAccess, core/objects/current_page.h).
 #pragma once
 
 class workbook;  // a workfile of one or more pages

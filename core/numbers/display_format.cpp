@@ -11,6 +11,7 @@
 #include "core/numbers/number_format.h"
 #include "core/numbers/number_format_spec.h"
 #include "core/numbers/number_parse.h"
+#include "core/objects/current_page.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 
@@ -79,10 +80,10 @@ const char* FormatPeriodLabel(double x, uint16_t word, bool full) {
     int milliseconds = 0;
     DateFromNumber(x, &day, &milliseconds);
     if (day == -1 && milliseconds == -1) return "######";
-    if (full && Access().ConvertToPeriodStart) {
+    if (full) {
         int startDay = day;
         int startMilliseconds = milliseconds;
-        Access().ConvertToPeriodStart(&startDay, &startMilliseconds);
+        CurrentPagePeriodStart(&startDay, &startMilliseconds);
         if (startDay != day || startMilliseconds != milliseconds) {
             std::string picture = DayFirst() ? "dd/mm/YYYY" : "mm/dd/YYYY";
             return WriteDate(day, milliseconds, picture + FullTimeSuffix(milliseconds));
@@ -90,7 +91,7 @@ const char* FormatPeriodLabel(double x, uint16_t word, bool full) {
     }
     int variant = word & DisplayFormat::kDigitsMask;
     if (variant == 0) {
-        int frequency = Access().PageFrequency ? Access().PageFrequency() : 6;
+        int frequency = CurrentPageFrequency();
         bool letters = FrequencyLetters();
         switch (frequency) {
             case 0: variant = 1; break;
@@ -103,7 +104,7 @@ const char* FormatPeriodLabel(double x, uint16_t word, bool full) {
     }
     if (variant >= 12) {
         char* buffer = DisplayBuffer();
-        if (!Access().FormatPageDate || !Access().FormatPageDate(day, milliseconds, 0, buffer, kDisplayCharacters))
+        if (!FormatCurrentPageDate(day, milliseconds, 0, buffer, kDisplayCharacters))
             return Hashes(6);
         buffer[kDisplayCharacters] = 0;
         return buffer;

@@ -1,6 +1,5 @@
 // The registrations of the hooks through which the object base reaches the
-// workfile, graph and window layers above it.
-#include "core/objects/current_page.h"
+// program, graph and window layers above it (the page's is current_page.cpp).
 #include "core/objects/program_objects_access.h"
 #include "core/text/error_display.h"
 #include "core/objects/graph_attributes_access.h"
@@ -8,24 +7,12 @@
 
 namespace {
 
-CurrentPageAccess currentPageAccess;
 GraphAttributesAccess graphAttributesAccess;
 ViewPaneAccess viewPaneAccess;
 ProgramObjectsAccess programObjectsAccess;
 ObjectWindowAccess objectWindowAccess;
 
 }  // namespace
-
-void RegisterCurrentPageAccess(const CurrentPageAccess& access) { currentPageAccess = access; }
-const CurrentPageAccess& GetCurrentPageAccess() { return currentPageAccess; }
-
-viewObject* GetCurrentPage() {
-    return currentPageAccess.GetCurrentPage ? currentPageAccess.GetCurrentPage() : nullptr;
-}
-
-void SetCurrentPage(viewObject* page) {
-    if (currentPageAccess.SetCurrentPage) currentPageAccess.SetCurrentPage(page);
-}
 
 void RegisterGraphAttributesAccess(const GraphAttributesAccess& access) { graphAttributesAccess = access; }
 const GraphAttributesAccess& GetGraphAttributesAccess() { return graphAttributesAccess; }
@@ -40,23 +27,6 @@ void DeleteGraphAttributes(GrAttributes* attributes) {
 
 void RegisterViewPaneAccess(const ViewPaneAccess& access) { viewPaneAccess = access; }
 const ViewPaneAccess& GetViewPaneAccess() { return viewPaneAccess; }
-
-objectList* CurrentObjectList() {
-    viewObject* page = GetCurrentPage();
-    return page && currentPageAccess.ObjectList ? currentPageAccess.ObjectList(page) : nullptr;
-}
-
-objectList* CurrentLocalList() {
-    viewObject* page = GetCurrentPage();
-    return page && currentPageAccess.LocalList ? currentPageAccess.LocalList(page) : nullptr;
-}
-
-objectList* CurrentPlaceholderList(int create) {
-    viewObject* page = GetCurrentPage();
-    return page && currentPageAccess.PlaceholderList ? currentPageAccess.PlaceholderList(page, create) : nullptr;
-}
-
-bool IsReadingPage() { return currentPageAccess.IsReadingPage && currentPageAccess.IsReadingPage(); }
 
 void RegisterProgramObjectsAccess(const ProgramObjectsAccess& access) { programObjectsAccess = access; }
 const ProgramObjectsAccess& GetProgramObjectsAccess() { return programObjectsAccess; }

@@ -3,6 +3,7 @@
 
 #include "core/objects/current_page.h"
 #include "core/objects/program_objects_access.h"
+#include "core/text/vstring.h"
 #include "core/text/name_patterns.h"
 
 namespace {
@@ -32,6 +33,17 @@ int StoreAddObject(viewObject* page, nobject* object) {
     ObjectStore* store = AsStore(page);
     objectList* list = store->LocalList() ? store->LocalList() : &store->Objects();
     return list->AddObject(object);
+}
+
+nobject* StoreFindObject(viewObject* page, const char* name, int typeCode) {
+    nobject* found = AsStore(page)->Find(name);
+    return found && (typeCode == 0 || found->GetTypeCode() == typeCode) ? found : nullptr;
+}
+
+// The first of the name followed by 01, 02, ... that the object list lacks.
+void StoreMakeFreeName(viewObject* page, vstring& name) {
+    vstring base(name);
+    name.Assign(AsStore(page)->Objects().MakeUniqueName(base));
 }
 
 int StoreSelectObjects(viewObject* page, objectList* list, const char* pattern, int typeCode) {
@@ -110,6 +122,8 @@ void ObjectStore::MakeCurrent(ObjectStore* store) {
     access.AliasList = StoreAliasList;
     access.PlaceholderList = StorePlaceholderList;
     access.AddObject = StoreAddObject;
+    access.FindObject = StoreFindObject;
+    access.MakeFreeName = StoreMakeFreeName;
     access.SelectObjects = StoreSelectObjects;
     access.IsProtected = StoreIsProtected;
     access.SpecialDisplayFlags = StoreSpecialDisplayFlags;

@@ -200,7 +200,10 @@ void ShowError(void* owner) {
             if (IsStatusOutputOn() && errorDisplay.RefreshStatusBar) errorDisplay.RefreshStatusBar(true);
         }
     }
-    if (ErrorLog::ShouldShowError(entryCode)) errorLog.shownMarker = entryCode;
+    if (ErrorLog::ShouldShowError(entryCode)) {
+        errorLog.shownMarker = entryCode;
+        if (programState.HaltProgram) programState.HaltProgram(entryCode);
+    }
     ClearError();
 }
 

@@ -29,6 +29,9 @@ struct ProgramStateAccess {
     const char* (*CurrentLineDescription)() = nullptr;
     // The marker text that stands for the line of an encrypted program.
     const char* (*EncryptedProgramMarker)() = nullptr;
+    // Told the code of every error that ShowError shows in a message box
+    // rather than only logging it: a running program halts after its line.
+    void (*HaltProgram)(int code) = nullptr;
 };
 void RegisterProgramStateAccess(const ProgramStateAccess& access);
 const ProgramStateAccess& GetProgramStateAccess();

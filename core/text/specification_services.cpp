@@ -14,20 +14,18 @@ SpecificationServices& Services() {
     return services;
 }
 
+NumericObjectCopyAccess& NumericCopy() {
+    static NumericObjectCopyAccess access;
+    return access;
+}
+
 }  // namespace
 
 void RegisterSpecificationServices(const SpecificationServices& services) { Services() = services; }
 const SpecificationServices& GetSpecificationServices() { return Services(); }
 
-int CheckWorkfileAvailable(int needDataPages) {
-    if (Services().CheckWorkfileAvailable) return Services().CheckWorkfileAvailable(needDataPages);
-    SetError(kErrorNoWorkfile);
-    return 1;
-}
-
-nobject* FindPageObject(const char* name, int typeCode) {
-    return Services().FindObject ? Services().FindObject(name, typeCode) : nullptr;
-}
+void RegisterNumericObjectCopyAccess(const NumericObjectCopyAccess& access) { NumericCopy() = access; }
+const NumericObjectCopyAccess& GetNumericObjectCopyAccess() { return NumericCopy(); }
 
 double EvaluateAsNumber(const char* text) {
     if (Services().EvaluateAsNumber) return Services().EvaluateAsNumber(text);

@@ -9,6 +9,7 @@
 #include "core/memory/allocators.h"
 #include "core/numbers/na.h"
 #include "core/numbers/number_values.h"
+#include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
 #include "core/objects/vmatrix.h"
 #include "core/text/command.h"
@@ -213,7 +214,7 @@ void MakeLegalName(vstring& text, bool noUniqueness) {
     const SpecificationServices& services = GetSpecificationServices();
     bool reserved = services.IsReservedName && services.IsReservedName(text.c_str());
     bool taken = !noUniqueness && FindPageObject(text.c_str(), 0) != nullptr;
-    if ((reserved || taken) && services.MakeFreeName) services.MakeFreeName(text);
+    if (reserved || taken) MakeFreePageName(text);
 }
 
 void InsertCoefficientC(vstring& text, int n) {
@@ -450,12 +451,12 @@ void FillDoublesFromNamedObject(const vstring& text, double* block, int exactCou
     }
     int type = source->GetTypeCode();
     bool copyable = (type == kTypeScalar && exactCount != 1) || type == kTypeMatrix || type == kTypeVector;
-    const SpecificationServices& services = GetSpecificationServices();
-    if (!copyable || !services.CopyObjectToDoubles) {
+    const NumericObjectCopyAccess& numeric = GetNumericObjectCopyAccess();
+    if (!copyable || !numeric.CopyToDoubles) {
         SetError(kErrorTypeMismatch);
         return;
     }
-    services.CopyObjectToDoubles(source, block, DoubleBlockLength(block), exactCount);
+    numeric.CopyToDoubles(source, block, DoubleBlockLength(block), exactCount);
 }
 
 vstring& MathExprText(const void* expression, int option) {

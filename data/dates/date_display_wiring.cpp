@@ -31,7 +31,7 @@ bool FrequencyInDateFormat() { return FrequencyLettersSetting(); }
 }  // namespace
 
 void RegisterDateDisplayServices() {
-    DateDisplayAccess access = GetDateDisplayAccess();
+    DateDisplayAccess access;
     access.FormatDate = FormatDateForDisplay;
     access.ParseDate = ParseDateForDisplay;
     access.DayFirst = DayFirst;

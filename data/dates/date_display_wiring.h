@@ -2,5 +2,6 @@
 // reader and the date options.
 #pragma once
 
-// Called once at start-up, after the core runtime.
+// Registers the core's date display hook whole (the dates layer is its one
+// provider); called once at start-up, after the core runtime.
 void RegisterDateDisplayServices();

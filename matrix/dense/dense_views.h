@@ -82,6 +82,7 @@ public:
     // out[k] = ints[k] for k below the length of ints.
     static void FromInts(RealVector& out, const IntVector& ints);
     void DivideByInts(const IntVector& ints);
+    // Draws of the generator, or of the current generator when it is null.
     void FillUniform(RndGen* generator);
     // New element i = old element perm[i] (stride 1).
     void Permute(IntVector& perm);
@@ -250,6 +251,8 @@ public:
     // Columns one after another into rows x columns contiguous doubles.
     void CopyToArray(double* destination) const;
     bool HasNA() const;
+    // Draws down each column in turn, from the generator or, when it is
+    // null, from the current generator.
     void FillUniform(RndGen* generator);
     void FillNormal(RndGen* generator);
     // Replaces the matrix (square or tall) by the orthogonal factor of a

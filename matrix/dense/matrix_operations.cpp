@@ -8,7 +8,7 @@
 #include "matrix/dense/dense_views.h"
 #include "matrix/dense/lapack_blas.h"
 #include "matrix/dense/numeric_kernels.h"
-#include "matrix/dense/random_draws.h"
+#include "stats/distributions/random/rnd_gen.h"
 
 namespace {
 const int kOne = 1;
@@ -22,13 +22,15 @@ bool RealMatrix::HasNA() const {
 }
 
 void RealMatrix::FillUniform(RndGen* generator) {
+    RndGen& source = generator ? *generator : CurrentRndGen();
     for (int j = 0; j < columns; ++j)
-        for (int i = 0; i < rows; ++i) (*this)(i, j) = DrawUniform(generator);
+        for (int i = 0; i < rows; ++i) (*this)(i, j) = source.Uniform();
 }
 
 void RealMatrix::FillNormal(RndGen* generator) {
+    RndGen& source = generator ? *generator : CurrentRndGen();
     for (int j = 0; j < columns; ++j)
-        for (int i = 0; i < rows; ++i) (*this)(i, j) = DrawNormal(generator);
+        for (int i = 0; i < rows; ++i) (*this)(i, j) = source.Normal();
 }
 
 void RealMatrix::ReverseColumns() {

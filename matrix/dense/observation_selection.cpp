@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/numbers/na.h"
+#include "core/objects/current_page.h"
 #include "matrix/dense/observation_views.h"
 #include "matrix/dense/view_sources.h"
 
@@ -148,7 +149,7 @@ int AppendIncludedObs(int* output, const ObservationSample& sample, int low, int
 IntVector IntVector::FromSample(ObservationData* object, const ObservationSample* sample, int section,
                                 IAllocator* allocator) {
     IntVector result;
-    if (!sample && object && object->HasPageObservations()) sample = CurrentObservationSample();
+    if (!sample && object && object->HasPageObservations()) sample = CurrentPageSample();
     if (!sample) {
         const int n = object ? object->GetRowCount() : 0;
         if (result.Allocate(n, allocator)) result.FillRange(IndexRange(0, n - 1));

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/numbers/na.h"
+#include "core/objects/current_page.h"
 #include "matrix/dense/lapack_blas.h"
 #include "matrix/dense/numeric_kernels.h"
 #include "matrix/dense/observation_selection.h"
@@ -18,7 +19,19 @@ constexpr int kSeriesTypeCode = 44;
 constexpr int kTextValueTypeCode = 15;
 constexpr int kMultiplyBlock = 200;
 
-ObservationPageAccess observationPageAccess;
+// The current page's structure as the views read a page.
+class CurrentPageStructure final : public ObservationPage {
+public:
+    void SetPage(viewObject* page) { page_ = page; }
+    int ObservationCount() const override {
+        const CurrentPageAccess& pages = GetCurrentPageAccess();
+        return pages.ObservationCount ? pages.ObservationCount(page_) : 0;
+    }
+    bool IsSameCrossSection(int obs, int offset) const override { return IsSameCrossSectionOf(page_, obs, offset); }
+
+private:
+    viewObject* page_ = nullptr;
+};
 
 // Pointer tables hold 8-byte pointers; the entry limit is that of 32-bit
 // integers so that sizes agree with the other index arrays.
@@ -41,13 +54,12 @@ bool AllocateOffsets(GroupView& view, int count, IAllocator* allocator) {
 
 }  // namespace
 
-void RegisterObservationPageAccess(const ObservationPageAccess& access) { observationPageAccess = access; }
-const ObservationPageAccess& GetObservationPageAccess() { return observationPageAccess; }
 const ObservationPage* CurrentObservationPage() {
-    return observationPageAccess.GetCurrentPage ? observationPageAccess.GetCurrentPage() : nullptr;
-}
-const ObservationSample* CurrentObservationSample() {
-    return observationPageAccess.GetCurrentSample ? observationPageAccess.GetCurrentSample() : nullptr;
+    static CurrentPageStructure structure;
+    viewObject* page = GetCurrentPage();
+    if (!page) return nullptr;
+    structure.SetPage(page);
+    return &structure;
 }
 
 // ---- RowPointerMatrix ---------------------------------------------------------------

@@ -5,8 +5,8 @@
 #include "matrix/dense/dense_views.h"
 #include "matrix/dense/lapack_blas.h"
 #include "matrix/dense/numeric_kernels.h"
-#include "matrix/dense/random_draws.h"
 #include "matrix/dense/vector_operations.h"
+#include "stats/distributions/random/rnd_gen.h"
 
 namespace {
 const int kOne = 1;
@@ -125,7 +125,8 @@ void RealVector::DivideByInts(const IntVector& ints) {
 }
 
 void RealVector::FillUniform(RndGen* generator) {
-    for (int k = 0; k < length; ++k) (*this)[k] = DrawUniform(generator);
+    RndGen& source = generator ? *generator : CurrentRndGen();
+    for (int k = 0; k < length; ++k) (*this)[k] = source.Uniform();
 }
 
 void RealVector::Permute(IntVector& perm) { PermuteByIndex(length, data, perm.data); }

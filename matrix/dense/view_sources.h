@@ -1,8 +1,12 @@
 // What the observation views and filters need of a workfile page, a sample
-// and a data object (a series, a group or a matrix object). The workfile and
-// series layers implement these interfaces; the dense core reads through
-// them without knowing the classes behind.
+// and a data object (a series, a group or a matrix object). Callers hand in
+// their own pages, samples and data through these interfaces; the current
+// page and its sample come through the page hook of the core
+// (core/objects/current_page.h), which the dense core reads without knowing
+// the classes behind.
 #pragma once
+
+#include "core/objects/observation_sample.h"
 
 // A page's structure: which shifted observations exist.
 class ObservationPage {
@@ -14,24 +18,6 @@ public:
 
 protected:
     ~ObservationPage() = default;
-};
-
-// A sample over a page's observations.
-class ObservationSample {
-public:
-    virtual int FirstIncluded() const = 0;
-    virtual int LastIncluded() const = 0;
-    virtual int GapCount() const = 0;       // 0 for a contiguous range
-    virtual int IncludedCount() const = 0;
-    // One byte per page observation (1 included, 0 excluded), or none for a
-    // plain range, which answers IsIncluded instead.
-    virtual const unsigned char* Mask() const { return nullptr; }
-    virtual bool IsIncluded(int obs) const = 0;
-    // The first and last included observation within cross-section section.
-    virtual void GetBounds(int section, int* first, int* last) const = 0;
-
-protected:
-    ~ObservationSample() = default;
 };
 
 // A series, group or matrix object as the views read it.
@@ -63,13 +49,8 @@ protected:
     ~ObservationData() = default;
 };
 
-// The current page and its current sample, registered by the workfile layer
-// at start-up; until then there is neither.
-struct ObservationPageAccess {
-    const ObservationPage* (*GetCurrentPage)() = nullptr;
-    const ObservationSample* (*GetCurrentSample)() = nullptr;
-};
-void RegisterObservationPageAccess(const ObservationPageAccess& access);
-const ObservationPageAccess& GetObservationPageAccess();
+// The current page's structure read through the page hook, null without a
+// page. The object belongs to the library and answers for the page that was
+// current at the last call. The current page's sample is CurrentPageSample()
+// of the core.
 const ObservationPage* CurrentObservationPage();
-const ObservationSample* CurrentObservationSample();

@@ -1,8 +1,9 @@
-// The hook through which matrix objects reach the distribution, special and
-// random-draw functions of the command language. Those functions belong to
-// the distributions library above the matrix layer, which registers them at
-// start-up (RegisterDistributionFunctionAccess); until then every
-// evaluation gives NA.
+// The hook through which matrix objects evaluate a function of the command
+// language by its code. The table of those functions belongs to the
+// expression engine above the matrix layer, which registers it at start-up
+// (RegisterDistributionFunctionAccess); until then every evaluation gives
+// NA. Functions that matrix code names itself (the chi-square probability,
+// the derivative of the incomplete beta) it calls directly.
 #pragma once
 
 struct DistributionFunctionAccess {
@@ -15,11 +16,6 @@ struct DistributionFunctionAccess {
     // Four arguments: only the derivative of the incomplete beta function
     // (code 711) is known.
     double (*Eval4)(int code, double a, double b, double c, double d) = nullptr;
-    // The derivative of the incomplete beta function at x with parameters a
-    // and b, of the derivative type.
-    double (*BetaCdfDerivative)(double x, double a, double b, int type) = nullptr;
-    // The upper-tail probability of the chi-square distribution.
-    double (*ChiSquareProb)(double x, double degreesOfFreedom) = nullptr;
 };
 void RegisterDistributionFunctionAccess(const DistributionFunctionAccess& access);
 const DistributionFunctionAccess& GetDistributionFunctionAccess();
@@ -30,8 +26,6 @@ double EvalDistFunction1(int code, double a);
 double EvalDistFunction2(int code, double a, double b);
 double EvalDistFunction3(int code, double a, double b, double c);
 double EvalDistFunction4(int code, double a, double b, double c, double d);
-double EvalBetaCdfDerivative(double x, double a, double b, int type);
-double EvalChiSquareProb(double x, double degreesOfFreedom);
 
 // The function code of "@BETAINCDER", the one function of four arguments.
 constexpr int kBetaIncDerCode = 711;

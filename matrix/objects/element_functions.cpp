@@ -1,5 +1,6 @@
-// Element-wise distribution functions of matrix objects and the hook to the
-// distributions library.
+// Element-wise distribution functions of matrix objects: the functions by
+// code through the hook of the expression engine, the derivative of the
+// incomplete beta directly.
 #include "matrix/objects/element_functions.h"
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "matrix/objects/distribution_function_access.h"
+#include "stats/distributions/special/beta_family.h"
 
 namespace {
 
@@ -49,13 +51,6 @@ double EvalDistFunction3(int code, double a, double b, double c) {
 }
 double EvalDistFunction4(int code, double a, double b, double c, double d) {
     return distributionFunctions.Eval4 ? distributionFunctions.Eval4(code, a, b, c, d) : NA;
-}
-double EvalBetaCdfDerivative(double x, double a, double b, int type) {
-    return distributionFunctions.BetaCdfDerivative ? distributionFunctions.BetaCdfDerivative(x, a, b, type) : NA;
-}
-
-double EvalChiSquareProb(double x, double degreesOfFreedom) {
-    return distributionFunctions.ChiSquareProb ? distributionFunctions.ChiSquareProb(x, degreesOfFreedom) : NA;
 }
 
 void ElementFunctions::ApplyFunction0(const MatrixElements& target, int mode, int code) {
@@ -129,7 +124,7 @@ void ElementFunctions::ApplyBetaIncDer(const MatrixElements& target, double x, d
     const int type = typeMissing ? 0 : static_cast<int>(std::trunc(z));
     const int64_t n = target.StoredCount();
     for (int64_t k = 0; k < n; ++k)
-        target.data[k] = typeMissing ? NA : EvalBetaCdfDerivative(target.data[k], x, y, type);
+        target.data[k] = typeMissing ? NA : BetaCdfDerivative(target.data[k], x, y, type);
 }
 
 void ElementFunctions::ApplyBetaIncDerMMM(const MatrixElements& target, const MatrixElements& m,

@@ -57,7 +57,7 @@ void ScaleRowsByPower(RealMatrix& matrix, const RealVector& weights, double p) {
     }
 }
 
-void CopyColumnRange(vmatrix& target, vmatrix& source, const ObservationSample& sample, int targetColumn,
+void CopyColumnRange(vmatrix& target, vmatrix& source, const SampleSelection& sample, int targetColumn,
                      int sourceColumn, int lead) {
     if (ErrorPending()) return;
     const int start = sample.first - lead;

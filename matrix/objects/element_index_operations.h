@@ -5,7 +5,7 @@
 #include "matrix/dense/dense_views.h"
 
 class vmatrix;
-struct ObservationSample;
+struct SampleSelection;
 
 // A new index vector of the indices whose value is not NA, in order.
 IntVector NonMissingIndices(const IntVector& indices, const RealVector& values);
@@ -23,5 +23,5 @@ void ScaleRowsByPower(RealMatrix& matrix, const RealVector& weights, double p);
 // source column to a target column, both addressed by observation through
 // their first index. Error 19 (nothing copied) for a column outside its
 // object, or a range outside either object's observations.
-void CopyColumnRange(vmatrix& target, vmatrix& source, const ObservationSample& sample, int targetColumn,
+void CopyColumnRange(vmatrix& target, vmatrix& source, const SampleSelection& sample, int targetColumn,
                      int sourceColumn, int lead);

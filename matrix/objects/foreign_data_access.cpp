@@ -42,9 +42,9 @@ void MatrixImportExport(nvMatrix& matrix, int direction, const char* options, co
 }
 
 void InstallMatrixObjectServices() {
-    SpecificationServices services = GetSpecificationServices();
-    services.CopyObjectToDoubles = CopyMatrixObjectToDoubles;
-    RegisterSpecificationServices(services);
+    NumericObjectCopyAccess copy;
+    copy.CopyToDoubles = CopyMatrixObjectToDoubles;
+    RegisterNumericObjectCopyAccess(copy);
 }
 
 void nvMatrix::ImportExport(int direction, const char* options, const char* arguments) {

@@ -35,6 +35,6 @@ int FindDatasetFormat(const char* keyword);
 // layer.
 void MatrixImportExport(nvMatrix& matrix, int direction, const char* options, const char* arguments);
 
-// Puts the numeric objects' services into the hooks of the core that call
-// them (the copy of matrix objects into double blocks); called at start-up.
+// Registers the numeric objects' own hook of the core whole (the copy of
+// matrix objects into double blocks); called at start-up.
 void InstallMatrixObjectServices();

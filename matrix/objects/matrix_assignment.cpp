@@ -34,7 +34,7 @@ void RecalculateMatrixDependents(nobject* object) {
     else object->RecalculateDependents(-1, false);
 }
 
-void RecordConversionHistory(nvMatrix* source, nobject* target, const ObservationSample& sample) {
+void RecordConversionHistory(nvMatrix* source, nobject* target, const SampleSelection& sample) {
     if (!GetMatrixObjectServices().RecordHistory) return;
     std::string line = "Converted from ";
     if (source && source->HasName()) line += std::string("the matrix/vector ") + source->GetNameChars();
@@ -50,7 +50,7 @@ bool RefusedAsUnlisted(nobject* object) {
 
 // The destination of a vector turned into a series: the values go into the
 // series' own column of observations.
-void VectorToSeries(nvMatrix& vector, const ObservationSample& sample, bool lagFlag, Vector* series) {
+void VectorToSeries(nvMatrix& vector, const SampleSelection& sample, bool lagFlag, Vector* series) {
     if (vector.GetColumnCount() > 1 && vector.GetRowCount() > 1) {
         SetError(kErrorOneDimensional);
         return;
@@ -78,7 +78,7 @@ void VectorToSeries(nvMatrix& vector, const ObservationSample& sample, bool lagF
     vector.DropReference();
 }
 
-void GroupToMatrix(Matrix& destination, nobject* group, const ObservationSample& sample, bool append) {
+void GroupToMatrix(Matrix& destination, nobject* group, const SampleSelection& sample, bool append) {
     if (RefusedAsUnlisted(&destination)) return;
     if (sample.included <= 0) {
         SetError(kErrorInsufficientObservations);
@@ -111,7 +111,7 @@ void GroupToMatrix(Matrix& destination, nobject* group, const ObservationSample&
 
 }  // namespace
 
-void nvMatrix::AssignFrom(nvMatrix* source, bool resizeAllowed, const ObservationSample* givenSample, int seriesOption,
+void nvMatrix::AssignFrom(nvMatrix* source, bool resizeAllowed, const SampleSelection* givenSample, int seriesOption,
                           bool lagFlag, bool dropMissing) {
     if (!source) {
         SetError(kErrorNoSource);
@@ -119,7 +119,7 @@ void nvMatrix::AssignFrom(nvMatrix* source, bool resizeAllowed, const Observatio
     }
     if (ErrorPending() || source == this) return;
     if (RefusedAsUnlisted(this)) return;
-    const ObservationSample sample = givenSample ? *givenSample : CurrentPageSample();
+    const SampleSelection sample = givenSample ? *givenSample : CurrentSampleSelection();
     const int sourceType = EffectiveType(source);
     const int destinationType = EffectiveType(this);
     const bool shapeDiffers =
@@ -160,7 +160,7 @@ void nvMatrix::AssignFrom(nvMatrix* source, bool resizeAllowed, const Observatio
             MarkModified();
         }
     } else if (sourceType == kGroup && destinationType == kMatrix) {
-        ObservationSample used = sample;
+        SampleSelection used = sample;
         if (dropMissing && GetMatrixObjectServices().ExcludeMissing) GetMatrixObjectServices().ExcludeMissing(source, &used);
         GroupToMatrix(*static_cast<Matrix*>(this), source, used, false);
     } else if (sourceType == kSym && destinationType == kMatrix) {

@@ -65,7 +65,7 @@ double nvMatrix::GetDeterminant() { return NotAnswered(NA); }
 double nvMatrix::GetNorm(int) { return NotAnswered(NA); }
 double nvMatrix::GetRank(double) { return NotAnswered(0.0); }
 double nvMatrix::GetTrace() { return NotAnswered(NA); }
-TriangularMatrix* nvMatrix::GetCovariance(const ObservationSample*, int) {
+TriangularMatrix* nvMatrix::GetCovariance(const SampleSelection*, int) {
     NotAnswered(0.0);
     return nullptr;
 }
@@ -113,7 +113,7 @@ double BaseMatrix::GetNorm(int normType) { return ElementStatistics::GetNorm(Ele
 double BaseMatrix::GetRank(double tolerance) { return ElementStatistics::GetRank(ElementsOf(*this), tolerance); }
 double BaseMatrix::GetTrace() { return ElementStatistics::GetTrace(ElementsOf(*this)); }
 
-TriangularMatrix* BaseMatrix::GetCovariance(const ObservationSample*, int divisorFlag) {
+TriangularMatrix* BaseMatrix::GetCovariance(const SampleSelection*, int divisorFlag) {
     return CovarianceOf(*this, divisorFlag);
 }
 
@@ -291,7 +291,7 @@ void Matrix::ColumnOrderStatistics(SampleMoments& moments, int column) {
     ::ColumnOrderStatistics(moments, Data() + static_cast<size_t>(column) * rows, rows);
 }
 
-TriangularMatrix* Matrix::GetCorrelation(const ObservationSample*) { return CorrelationOf(*this); }
+TriangularMatrix* Matrix::GetCorrelation(const SampleSelection*) { return CorrelationOf(*this); }
 
 void Matrix::LeastSquaresSVD(nvMatrix& b, nvMatrix& x) {
     if (ErrorPending()) return;
@@ -340,7 +340,7 @@ double Vector::GetStatisticByCode(int code, int rowOffset) {
     return ColumnStatistics::GetStatisticByCode(ElementsOf(*this), code, rowOffset);
 }
 
-Scalar* Vector::CovarianceWith(nvMatrix& other, int, int, const ObservationSample*, int correlationFlag,
+Scalar* Vector::CovarianceWith(nvMatrix& other, int, int, const SampleSelection*, int correlationFlag,
                                int divisorFlag) {
     return ::CovarianceWith(*this, other, correlationFlag, divisorFlag);
 }

@@ -28,7 +28,7 @@ class Matrix;
 class Vector;
 class TriangularMatrix;
 class Scalar;
-struct ObservationSample;
+struct SampleSelection;
 struct SampleMoments;
 
 // The largest block of the Matrix family, and of the packed triangle.
@@ -99,7 +99,7 @@ public:
     // --- conversion -----------------------------------------------------------
     // Assignment from another object by type codes and shapes (see
     // matrix_assignment.cpp). The sample is the current page's when null.
-    void AssignFrom(nvMatrix* source, bool resizeAllowed, const ObservationSample* sample, int seriesOption,
+    void AssignFrom(nvMatrix* source, bool resizeAllowed, const SampleSelection* sample, int seriesOption,
                     bool lagFlag, bool dropMissing);
     // norm(A) norm(inverse of A) of the norm type; NA when the inverse fails.
     virtual double GetCondition(int normType);
@@ -141,7 +141,7 @@ public:
     // every column is valid, divisor n with the flag set, n - 1 with it
     // clear; owned by the caller, null on error. The matrix objects take no
     // sample (series do); the default reports error 156.
-    virtual TriangularMatrix* GetCovariance(const ObservationSample* sample, int divisorFlag);
+    virtual TriangularMatrix* GetCovariance(const SampleSelection* sample, int divisorFlag);
     // Reads (direction 0) or writes (1) the columns in a foreign file.
     virtual void ImportExport(int direction, const char* options, const char* arguments);
 
@@ -258,7 +258,7 @@ public:
     viewObject* ViewCovarianceAnalysis(const char* arguments, const char* options) override;
     double GetRank(double tolerance) override;
     double GetTrace() override;
-    TriangularMatrix* GetCovariance(const ObservationSample* sample, int divisorFlag) override;
+    TriangularMatrix* GetCovariance(const SampleSelection* sample, int divisorFlag) override;
 
     // --- comparisons and measures (element_comparisons.h) --------------------------
     // 1 when every element stands in the relation (0 =, 1 >, 2 >=, 3 <,
@@ -363,7 +363,7 @@ public:
     virtual void ColumnOrderStatistics(SampleMoments& moments, int column);
     // A new correlation matrix of the columns (owned by the caller), null on
     // error; the sample is not used.
-    TriangularMatrix* GetCorrelation(const ObservationSample* sample);
+    TriangularMatrix* GetCorrelation(const SampleSelection* sample);
     // x := argmin ||A x - b|| for this matrix A (overwritten) through the
     // singular value decomposition: b must have as many rows as A and x as
     // many rows as A has columns (else error 16, A unchanged); the first
@@ -420,7 +420,7 @@ public:
     // two vectors (errors 16 and 227); null on error. The two further values
     // and the sample are for series: vectors ignore them.
     virtual Scalar* CovarianceWith(nvMatrix& other, int firstIgnored, int secondIgnored,
-                                   const ObservationSample* sample, int correlationFlag, int divisorFlag);
+                                   const SampleSelection* sample, int correlationFlag, int divisorFlag);
 };
 
 class coefficient : public Vector {
@@ -478,8 +478,8 @@ public:
     // C = A S A for symmetric A and S.
     void QuadForm(TriangularMatrix& a, TriangularMatrix& c, Vector* work);
     // X'X of a group's members over the sample, and the weighted form.
-    void MomentsOfGroup(nobject* group, const ObservationSample& sample);
-    void WeightedMomentsOfGroup(nobject* data, const ObservationSample& sample, nobject* weights, int firstMember);
+    void MomentsOfGroup(nobject* group, const SampleSelection& sample);
+    void WeightedMomentsOfGroup(nobject* data, const SampleSelection& sample, nobject* weights, int firstMember);
 
     // --- determinants and decompositions (matrix_object_operations.cpp) ------------
     // The determinant computed in the caller's work matrix, which is resized

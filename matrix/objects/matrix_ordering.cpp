@@ -9,16 +9,15 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "matrix/dense/dense_views.h"
-#include "matrix/dense/random_draws.h"
+#include "stats/distributions/random/rnd_gen.h"
 
 namespace {
 
-// Positions shuffled by uniform draws of the current generator; without a
-// registered generator (a draw is NA) the order stays as it was.
+// Positions shuffled by uniform draws of the current generator.
 void ShufflePositions(std::vector<int>& positions) {
+    RndGen& generator = CurrentRndGen();
     for (int i = static_cast<int>(positions.size()) - 1; i > 0; --i) {
-        const double u = DrawUniform(nullptr);
-        if (IsMissing(u)) return;
+        const double u = generator.Uniform();
         int j = static_cast<int>(std::floor(u * (i + 1)));
         if (j > i) j = i;
         std::swap(positions[i], positions[j]);

@@ -569,7 +569,7 @@ namespace {
 // Accumulates the packed lower triangle of X'X over blocks of gathered
 // observations, X holding the members of the data object (times the weight
 // when given) from firstMember on.
-void AccumulateMoments(TriangularMatrix& s, nobject* data, const ObservationSample& sample, nobject* weights,
+void AccumulateMoments(TriangularMatrix& s, nobject* data, const SampleSelection& sample, nobject* weights,
                        int firstMember, int members) {
     const MatrixObjectServices& services = GetMatrixObjectServices();
     const int n = members - firstMember;
@@ -600,7 +600,7 @@ void AccumulateMoments(TriangularMatrix& s, nobject* data, const ObservationSamp
 
 }  // namespace
 
-void TriangularMatrix::MomentsOfGroup(nobject* group, const ObservationSample& sample) {
+void TriangularMatrix::MomentsOfGroup(nobject* group, const SampleSelection& sample) {
     if (ErrorPending() || !group) return;
     const MatrixObjectServices& services = GetMatrixObjectServices();
     const int type = group->GetTypeCode();
@@ -619,7 +619,7 @@ void TriangularMatrix::MomentsOfGroup(nobject* group, const ObservationSample& s
     AccumulateMoments(*this, group, sample, nullptr, 0, members);
 }
 
-void TriangularMatrix::WeightedMomentsOfGroup(nobject* data, const ObservationSample& sample, nobject* weights,
+void TriangularMatrix::WeightedMomentsOfGroup(nobject* data, const SampleSelection& sample, nobject* weights,
                                               int firstMember) {
     if (ErrorPending()) return;
     if (!weights) {

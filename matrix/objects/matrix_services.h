@@ -1,8 +1,9 @@
-// What the numeric objects need from the series, groups, samples, pages and
-// the command language above them: the upper layers register these at
-// start-up. Until then there is no page (no sample, no series), copies
-// are unnamed, nothing is protected and type errors of operators read
-// "Type mismatch".
+// What the numeric objects need from the series, groups and the command
+// language above them: the upper layers register these at start-up. Until
+// then there are no series, copies are unnamed and type errors of
+// operators read "Type mismatch". What they need of the page (its sample,
+// protection and naming) goes through the page hook of the core
+// (core/objects/current_page.h).
 #pragma once
 
 #include <cstddef>
@@ -13,10 +14,11 @@ class nvMatrix;
 class Matrix;
 class Vector;
 
-// The observations a conversion works over: the first and last included
-// observation of the page and the number included; the mask (one byte per
-// page observation, 1 included) is empty for a plain range.
-struct ObservationSample {
+// The observations a conversion works over, as a value the conversion may
+// narrow: the first and last included observation of the page and the
+// number included; the mask (one byte per page observation up to the last
+// included, 1 included) is empty for a plain range.
+struct SampleSelection {
     int first = 0;
     int last = -1;
     int included = 0;
@@ -29,33 +31,27 @@ struct ObservationSample {
 };
 
 struct MatrixObjectServices {
-    // The current page's sample; false without a page.
-    bool (*CurrentSample)(ObservationSample* sample) = nullptr;
     // A series' values at the included observations as a new Vector
     // (missing observations left out with dropMissing); null on error.
-    Vector* (*SeriesToVector)(nobject* series, const ObservationSample& sample, bool dropMissing, int option) = nullptr;
+    Vector* (*SeriesToVector)(nobject* series, const SampleSelection& sample, bool dropMissing, int option) = nullptr;
     // A new series over the current page, every value NA; a Vector whose
     // rows are the page's observations.
     Vector* (*NewSeries)() = nullptr;
     // Column i of the matrix into member series i of the group at the
     // included observations.
-    void (*AssignGroupFromMatrix)(nobject* group, Matrix& matrix, const ObservationSample& sample) = nullptr;
+    void (*AssignGroupFromMatrix)(nobject* group, Matrix& matrix, const SampleSelection& sample) = nullptr;
     // A group's (or a series') members: the count, and member i's value at
     // an observation (its lag applied; NA outside the page).
     int (*MemberCount)(nobject* groupOrSeries) = nullptr;
     double (*MemberValue)(nobject* groupOrSeries, int member, int observation) = nullptr;
     // Removes from the sample every observation where a member is missing.
-    void (*ExcludeMissing)(nobject* groupOrSeries, ObservationSample* sample) = nullptr;
+    void (*ExcludeMissing)(nobject* groupOrSeries, SampleSelection* sample) = nullptr;
     // Adds a history line to the series, or to every member of the group.
-    void (*RecordHistory)(nobject* seriesOrGroup, const char* line, const ObservationSample& sample) = nullptr;
+    void (*RecordHistory)(nobject* seriesOrGroup, const char* line, const SampleSelection& sample) = nullptr;
     // The type error of an operator with the two type codes.
     void (*ReportOperatorTypeError)(char op, int leftType, int rightType) = nullptr;
-    // Whether the page protects the object from resizing and renaming.
-    bool (*IsProtected)(nobject* object) = nullptr;
     // Recalculates what depends on the object.
     void (*RecalculateDependents)(nobject* object) = nullptr;
-    // Names a new object in the current page; false with the error pending.
-    bool (*RenameInWorkfile)(nobject* object, const char* name, int renameFlag, int askFlag) = nullptr;
     // Hands a copy to the page under the name (null: unnamed); returns it.
     nobject* (*StoreResultAs)(nobject* copy, const char* name) = nullptr;
     // A series copy of a matrix-like object (the copy by type for 44).
@@ -64,11 +60,12 @@ struct MatrixObjectServices {
 void RegisterMatrixObjectServices(const MatrixObjectServices& services);
 const MatrixObjectServices& GetMatrixObjectServices();
 
-// The current page's sample, or an empty one.
-ObservationSample CurrentPageSample();
+// The current page's sample (CurrentPageSample of the core) as a value, or
+// an empty one without a page or a sample.
+SampleSelection CurrentSampleSelection();
 void ReportOperatorTypeError(char op, int leftType, int rightType);
 
 // The copy of a matrix or vector object into a double block, for the
-// specification text operations of the core (registered at start-up into
-// their services).
+// specification text operations of the core (registered at start-up as
+// their NumericObjectCopyAccess).
 void CopyMatrixObjectToDoubles(nobject* source, double* block, int n, int exact);

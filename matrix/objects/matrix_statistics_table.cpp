@@ -7,10 +7,10 @@
 #include "core/numbers/number_text.h"
 #include "core/text/current_error.h"
 #include "matrix/dense/dense_views.h"
-#include "matrix/objects/distribution_function_access.h"
 #include "matrix/objects/matrix_object_elements.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/sample_moments.h"
+#include "stats/distributions/sampling/test_statistic_probabilities.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ bool BuildMatrixStatisticsTable(nvMatrix& object, MatrixStatisticsTable& table) 
         table.cells[8][c] = Compact(moments.skewness);
         table.cells[9][c] = Compact(moments.kurtosis);
         table.cells[11][c] = Compact(moments.jarqueBera);
-        table.cells[12][c] = Probability(EvalChiSquareProb(moments.jarqueBera, 2.0));
+        table.cells[12][c] = Probability(ChiSquareProb(moments.jarqueBera, 2.0));
         table.cells[14][c] = Compact(moments.sum);
         table.cells[15][c] = Compact(moments.sumSqDev);
         table.cells[17][c] = Count(moments.count);

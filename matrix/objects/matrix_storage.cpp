@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/objects/current_page.h"
 #include "core/objects/object_header.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
@@ -62,6 +63,14 @@ int TriangleRequest(int n) {
         return 1;
     }
     return n;
+}
+
+// A new object is named in the current page by the rename of the named
+// objects, the two flags passed on as its check flag and state value; without
+// a page it only carries the name.
+void NameNewObject(nobject* object, const char* name, int renameFlag, int askFlag) {
+    if (GetCurrentPage()) object->Rename(name, renameFlag, askFlag);
+    else object->SetNameText(name);
 }
 
 }  // namespace
@@ -356,8 +365,7 @@ Matrix* Matrix::ConstructNamed(const char* name, int columns, int rows, int rena
                                uint16_t flagWord) {
     auto* matrix = new Matrix(columns, rows, firstIndex, flagWord);
     if (ErrorPending()) return matrix;
-    if (GetMatrixObjectServices().RenameInWorkfile) GetMatrixObjectServices().RenameInWorkfile(matrix, name, renameFlag, askFlag);
-    else matrix->SetNameText(name);
+    NameNewObject(matrix, name, renameFlag, askFlag);
     return matrix;
 }
 
@@ -432,8 +440,7 @@ int Matrix::Resize(int columns, int rows, double fill, bool keep) {
         old.assign(Data(), Data() + GetLength());
     }
     if (!sameShape) {
-        const MatrixObjectServices& services = GetMatrixObjectServices();
-        if (IsSeries() || (services.IsProtected && services.IsProtected(this))) {
+        if (IsSeries() || IsProtected()) {
             SetErrorWithText(kErrorProtected, GetNameText(), EmptyVString());
             return 0;
         }
@@ -484,8 +491,7 @@ Vector::Vector(nvMatrix& source) : Matrix(NoBlock{}) {
 Vector* Vector::ConstructNamed(const char* name, int n, int renameFlag, int askFlag, int firstIndex, int columnFlag) {
     auto* vector = new Vector(n, firstIndex, columnFlag);
     if (ErrorPending()) return vector;
-    if (GetMatrixObjectServices().RenameInWorkfile) GetMatrixObjectServices().RenameInWorkfile(vector, name, renameFlag, askFlag);
-    else vector->SetNameText(name);
+    NameNewObject(vector, name, renameFlag, askFlag);
     return vector;
 }
 
@@ -537,8 +543,7 @@ coefficient::coefficient(int n) : Vector(n, 0, 1) {}
 coefficient* coefficient::ConstructNamed(const char* name, int n, int renameFlag, int askFlag) {
     auto* vector = new coefficient(n);
     if (ErrorPending()) return vector;
-    if (GetMatrixObjectServices().RenameInWorkfile) GetMatrixObjectServices().RenameInWorkfile(vector, name, renameFlag, askFlag);
-    else vector->SetNameText(name);
+    NameNewObject(vector, name, renameFlag, askFlag);
     return vector;
 }
 

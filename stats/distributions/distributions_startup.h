@@ -1,6 +1,6 @@
 // Start-up of the distributions library: the current random generator is
-// seeded from the clock, and the layers below it that draw random numbers
-// are given its draws.
+// seeded from the clock, and the core, below this library, is given the
+// random integers its shuffles draw.
 #pragma once
 
 // Called once from the program's start-up, after the core runtime.

@@ -2,7 +2,6 @@
 // window type by object type, the spreadsheet and statistics text views, and
 // the display and common procedures reaching the kit through the matrix
 // layer's dispatch.
-#include <cmath>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -13,7 +12,6 @@
 #include "core/objects/text_object.h"
 #include "core/objects/type_codes.h"
 #include "core/objects/view_object.h"
-#include "matrix/objects/distribution_function_access.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/matrix_window.h"
 #include "ui/matrix_object_window.h"
@@ -21,10 +19,6 @@
 
 namespace uitest {
 namespace {
-
-// The upper tail of the chi-square distribution with 2 degrees of freedom
-// is exp(-x/2).
-double ChiSquareTwo(double x, double) { return std::exp(-x / 2.0); }
 
 class PlainSeries : public viewObject {
 public:
@@ -67,9 +61,6 @@ protected:
         macro.pages = {&annual};
         macro.current = &annual;
         State().current = &macro;
-        DistributionFunctionAccess distributions;
-        distributions.ChiSquareProb = ChiSquareTwo;
-        RegisterDistributionFunctionAccess(distributions);
         RegisterMatrixWindowServices();
     }
     void TearDown() override {
@@ -78,7 +69,6 @@ protected:
         objects.clear();
         for (int typeCode = kTypeSym; typeCode <= kTypeCoef; ++typeCode) RegisterObjectWindowMaker(typeCode, nullptr);
         RegisterMatrixViewAccess(MatrixViewAccess());
-        RegisterDistributionFunctionAccess(DistributionFunctionAccess());
     }
 
     template <typename T>

@@ -69,14 +69,15 @@ double LogisticDensity(double x) {
 
 double LogisticQuantile(double p) {
     if (CheckProbabilityArg(p)) return NA;
-    // p = 0 takes the logarithm of 0 (error 64); p = 1 that of an infinity,
-    // which is missing and so gives NA without a code.
+    // p = 0 takes the logarithm of 0 (error 64); p = 1 would take that of
+    // an infinity, which is missing and so gives NA without a code.
+    if (p == 1) return NA;
     return CheckedLog(p / (1.0 - p));
 }
 
 double LogisticDraw() {
     double u = Draw();
-    if (CheckProbabilityArg(u)) return NA;
+    if (CheckProbabilityArg(u) || u == 1) return NA;
     return CheckedLog(u / (1.0 - u));
 }
 

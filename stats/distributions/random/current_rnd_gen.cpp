@@ -109,6 +109,3 @@ void StartRandomGenerators() {
     started = true;
     CurrentRndGen().Seed(MakeRandomSeed());
 }
-
-double CurrentUniformDraw() { return CurrentRndGen().Uniform(); }
-double CurrentNormalDraw() { return CurrentRndGen().Normal(); }

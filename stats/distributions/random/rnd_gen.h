@@ -66,8 +66,3 @@ uint32_t MakeRandomSeed();
 // clock, so that every run begins a new sequence unless the user seeds.
 // Called once by the program's start-up; later calls do nothing.
 void StartRandomGenerators();
-
-// Plain draws from the current generator, in the shape of the draw hook of
-// the dense matrix core (function pointers taking nothing).
-double CurrentUniformDraw();
-double CurrentNormalDraw();

@@ -196,7 +196,9 @@ double GammaDensity(double x, double b, double r) {
     if (x <= 0) return 0.0;
     double lg = LogGamma(r);
     if (IsMissing(lg)) return NA;
-    return CheckedExp((r - 1.0) * std::log(x) - x / b - r * std::log(b) - lg);
+    double l = (r - 1.0) * std::log(x) - x / b - r * std::log(b) - lg;
+    // Terms that overflow to an infinity give NA, as a missing input does.
+    return IsMissing(l) ? NA : CheckedExp(l);
 }
 
 double GammaCdf(double x, double b, double r) {

@@ -51,10 +51,7 @@ double TStatProbability(double estimate, double standardError, double df, double
     double t = *tOut;
     switch (kind) {
     case kTwoSidedProbability: return TDistProb(t, df);
-    case kUpperTailProbability: {
-        double lower = TDistCdf(t, df, 0);
-        return IsMissing(lower) ? NA : 1.0 - lower;
-    }
+    case kUpperTailProbability: return TDistCdf(t, df, 1);
     case kLowerTailProbability: return TDistCdf(t, df, 0);
     default: return NA;
     }
@@ -109,11 +106,7 @@ double ChiSquareCdf(double x, double df, int upper) {
         if (!ErrorPending()) SetError(kErrorPositiveArgumentExpected);
         return NA;
     }
-    if (df < 1e14) {
-        double h = IncompleteGamma(df / 2.0, x / 2.0);
-        if (IsMissing(h)) return NA;
-        return upper ? 1.0 - h : h;
-    }
+    if (df < 1e14) return upper ? IncompleteGammaComplement(df / 2.0, x / 2.0) : IncompleteGamma(df / 2.0, x / 2.0);
     return NormalCdf((x - df) / std::sqrt(df) * (1.0 / std::sqrt(2.0)), upper);
 }
 

@@ -2,6 +2,8 @@
 // output and tests show, and the t, chi-square and F distribution functions
 // behind them. Very large degrees of freedom switch to a normal
 // approximation or blend the exact value with its limit instead of failing.
+// An upper tail is computed as such, never as 1 minus the lower one, so
+// that the small p-values of large statistics keep their relative accuracy.
 #pragma once
 
 // Probability kinds of the statistic routines.

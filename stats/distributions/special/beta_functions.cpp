@@ -8,6 +8,7 @@
 #include "stats/distributions/special/beta_family.h"
 #include "stats/distributions/special/conventions.h"
 #include "stats/distributions/special/gamma_family.h"
+#include "stats/distributions/special/shape_memo.h"
 
 namespace {
 
@@ -20,6 +21,21 @@ constexpr int kMaxFractionSteps = 10000000;
 // step; a converging solve needs a few dozen at most.
 constexpr int kMaxNewtonSteps = 1000;
 constexpr int kMaxStepReductions = 2000;
+
+// -log B(a, b) as the incomplete beta forms it, of the shapes this thread
+// evaluated last.
+thread_local ShapeMemoEntry logBetaMemo[kShapeMemoSlots];
+
+// log Gamma(a + b) - log Gamma(a) - log Gamma(b) for shapes a, b > 0; NA
+// when a log-gamma is missing.
+double LogBetaScaleOf(double a, double b) {
+    ShapeMemoEntry& entry = logBetaMemo[ShapeMemoSlot(a, b)];
+    if (entry.a == a && entry.b == b) return entry.value;
+    double lab = LogGamma(a + b), la = LogGamma(a), lb = LogGamma(b);
+    if (IsMissing(lab) || IsMissing(la) || IsMissing(lb)) return NA;
+    entry = ShapeMemoEntry{a, b, lab - la - lb, 0.0};
+    return entry.value;
+}
 
 }  // namespace
 
@@ -45,24 +61,45 @@ double BetaFunction(double a, double b) {
 }
 
 double BetaContinuedFraction(double x, double a, double b) {
+    // The convergents A_n / B_n of the fraction by the three-term
+    // recurrence, two terms (d1, d2) per step. A and B are left unnormalised
+    // and rescaled only when B leaves [1e-100, 1e100], so that a step costs
+    // no division on its critical path; successive convergents are compared
+    // by cross-multiplying.
     constexpr double kTolerance = 4.0 * 2.220446049250313e-16;
     double am = 1.0, bm = 1.0, az = 1.0;
     double bz = 1.0 - (a + b) * x / (a + 1.0);
+    // The value the first convergent is compared with.
+    double previousA = 1.0, previousB = 1.0;
     for (int step = 1; step <= kMaxFractionSteps; ++step) {
         double m = step;
-        double d = m * (b - m) * x / ((a - 1.0 + 2.0 * m) * (a + 2.0 * m));
-        double ap = az + d * am;
-        double bp = bz + d * bm;
-        d = -(a + m) * (a + b + m) * x / ((a + 2.0 * m) * (a + 1.0 + 2.0 * m));
-        double app = ap + d * az;
-        double bpp = bp + d * bz;
-        double previous = az;
-        am = ap / bpp;
-        bm = bp / bpp;
-        az = app / bpp;
-        bz = 1.0;
-        if (IsMissing(az)) break;
-        if (std::fabs(az - previous) <= kTolerance * std::fabs(az)) return az;
+        double low = a - 1.0 + 2.0 * m, mid = a + 2.0 * m, high = a + 1.0 + 2.0 * m;
+        // d1 = m (b - m) x / (low mid), d2 = -(a + m)(a + b + m) x / (mid high).
+        double q = x / (low * mid * high);
+        double d1 = m * (b - m) * high * q;
+        double d2 = -(a + m) * (a + b + m) * low * q;
+        double ap = az + d1 * am;
+        double bp = bz + d1 * bm;
+        double app = ap + d2 * az;
+        double bpp = bp + d2 * bz;
+        am = ap;
+        bm = bp;
+        az = app;
+        bz = bpp;
+        if (IsMissing(az) || IsMissing(bz)) break;
+        // |A/B - A'/B'| <= tol |A/B|, multiplied through by |B B'|.
+        double scaled = az * previousB;
+        if (std::fabs(scaled - previousA * bz) <= kTolerance * std::fabs(scaled)) return az / bz;
+        double size = std::fabs(bz);
+        if (size > 1e100 || (size < 1e-100 && size > 0)) {
+            double scale = 1.0 / size;
+            am *= scale;
+            bm *= scale;
+            az *= scale;
+            bz *= scale;
+        }
+        previousA = az;
+        previousB = bz;
     }
     SetError(kErrorLossOfPrecision);
     return NA;
@@ -72,9 +109,9 @@ double IncompleteBeta(double x, double a, double b, int upper) {
     if (CheckPositiveArg(a) || CheckPositiveArg(b) || CheckProbabilityArg(x)) return NA;
     if (x == 0) return 0.0;
     if (x == 1) return 1.0;
-    double lab = LogGamma(a + b), la = LogGamma(a), lb = LogGamma(b);
-    if (IsMissing(lab) || IsMissing(la) || IsMissing(lb)) return NA;
-    double bt = std::exp(lab - la - lb + b * std::log(1.0 - x) + a * std::log(x));
+    double logScale = LogBetaScaleOf(a, b);
+    if (IsMissing(logScale)) return NA;
+    double bt = std::exp(logScale + b * std::log(1.0 - x) + a * std::log(x));
     if (x < (a + 1.0) / (a + b + 2.0)) {
         double fraction = BetaContinuedFraction(x, a, b);
         if (IsMissing(fraction)) return NA;
@@ -101,8 +138,9 @@ double IncompleteBetaInverse(double p, double a, double b, int* swappedOut) {
     double beta = LogBetaFunction(pp, qq);
     if (IsMissing(beta) || ErrorPending()) return NA;
 
-    // The published starting approximation.
-    double r = std::sqrt(-std::log(alpha * alpha));
+    // The published starting approximation, with sqrt(-log alpha^2) formed
+    // as sqrt(-2 log alpha): alpha^2 underflows below 1.5e-154.
+    double r = std::sqrt(-2.0 * std::log(alpha));
     double y = r - (2.30753 + 0.27061 * r) / (1.0 + (0.99229 + 0.04481 * r) * r);
     double x;
     if (pp > 1 && qq > 1) {

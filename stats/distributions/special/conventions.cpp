@@ -1,4 +1,4 @@
-// The argument checks, log(1 + x) and the checked elementary functions.
+// The argument checks and log(1 + x).
 #include "stats/distributions/special/conventions.h"
 
 #include <cmath>
@@ -42,38 +42,4 @@ double LogOnePlus(double x) {
     double u = t * t;
     double w = (((p3 * u + p2) * u + p1) * u + 1.0) / (((q3 * u + q2) * u + q1) * u + 1.0);
     return 2.0 * t * w;
-}
-
-double CheckedLog(double x) {
-    if (IsMissing(x)) return NA;
-    if (x < 0) return HandleMathError(kMathDomain, "log", x, 0.0);
-    if (x == 0) return HandleMathError(kMathSingularity, "log", x, 0.0);
-    return std::log(x);
-}
-
-double CheckedExp(double x) {
-    if (IsMissing(x)) return NA;
-    double result = std::exp(x);
-    if (std::isinf(result)) return HandleMathError(kMathOverflow, "exp", x, 0.0);
-    return result;
-}
-
-double CheckedSqrt(double x) {
-    if (IsMissing(x)) return NA;
-    if (x < 0) return HandleMathError(kMathDomain, "sqrt", x, 0.0);
-    return std::sqrt(x);
-}
-
-double CheckedPow(double x, double y) {
-    if (IsMissing(x) || IsMissing(y)) return NA;
-    if (x < 0 && y != std::floor(y)) return HandleMathError(kMathDomain, "pow", x, y);
-    if (x == 0 && y < 0) return HandleMathError(kMathSingularity, "pow", x, y);
-    double result = std::pow(x, y);
-    if (std::isinf(result)) return HandleMathError(kMathOverflow, "pow", x, y);
-    return result;
-}
-
-double CheckedTan(double x) {
-    if (IsMissing(x)) return NA;
-    return std::tan(x);
 }

@@ -1,12 +1,13 @@
 // What every special function and distribution routine shares: the argument
-// checks with their error codes, log(1 + x), and the elementary functions
-// that report a failure through the math-error hook.
+// checks with their error codes, log(1 + x), and (from the core) the
+// elementary functions that report a failure through the error channel.
 //
 // A routine returns NA on failure and never a reason code. A missing input
 // (any NaN or infinity) gives NA with no code; 603 and 605 are set only when
 // no error is pending, while 606 replaces a pending code.
 #pragma once
 
+#include "core/numbers/checked_math.h"
 #include "core/numbers/na.h"
 
 // The largest argument of exp whose result is still a normal double, and
@@ -29,13 +30,11 @@ inline bool IsMissingSum(double a, double b) { return IsMissing(a + b); }
 // otherwise (so x <= -1 gives NA with error 64). A missing x is returned.
 double LogOnePlus(double x);
 
-// The elementary functions under the math-error convention: a failing call
-// returns NA and, when no error is pending, sets 64 (log of a non-positive
-// number), 67 (square root of a negative number), 471 (negative number to a
-// non-integer power), 60 (overflow) or 68 with the function's name; an
-// underflow gives 0 silently; a missing argument gives NA with no code.
-double CheckedLog(double x);
-double CheckedExp(double x);
-double CheckedSqrt(double x);
-double CheckedPow(double x, double y);
-double CheckedTan(double x);
+// The checked elementary functions are the core's (checked_math.h): a
+// failing call returns NA and, when no error is pending, sets 64 (log of a
+// non-positive number), 67 (square root of a negative number), 471
+// (negative number to a non-integer power), 60 (overflow) or 68 with the
+// function's name; an underflow gives 0 silently; NaN gives NA with no code.
+// An infinite argument is a number to them (CheckedLog(inf) is inf,
+// CheckedExp(-inf) is 0), so a routine that means an infinity as missing
+// tests it before the call.

@@ -18,6 +18,10 @@ double Trigamma(double x);
 // continued fraction does not converge within 100000 steps the result is NA
 // with error 63.
 double IncompleteGamma(double a, double x);
+// Q(a, x) = 1 - P(a, x), formed directly where P is near 1 (the continued
+// fraction, the normal approximation), so that it keeps its relative
+// accuracy far into the upper tail.
+double IncompleteGammaComplement(double a, double x);
 // x with P(a, x) = p (the starting values and Schroeder iteration of
 // DiDonato and Morris); NA with 60 at p = 1, NA with 61, 63 or 64 when the
 // iteration fails.
@@ -29,6 +33,6 @@ double IncompleteGammaDerivative(double a, double x, int type);
 // log n! and n! for whole n >= 0 (603 or 606 otherwise).
 double LogFactorial(double n);
 double Factorial(double n);
-// P(1/2, x^2) and 1 - P(1/2, x^2): even in x, so Erfc stays in [0, 1].
+// P(1/2, x^2) and Q(1/2, x^2): even in x, so Erfc stays in [0, 1].
 double Erf(double x);
 double Erfc(double x);

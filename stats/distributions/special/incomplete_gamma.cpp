@@ -8,6 +8,7 @@
 #include "stats/distributions/special/conventions.h"
 #include "stats/distributions/special/gamma_family.h"
 #include "stats/distributions/special/normal_family.h"
+#include "stats/distributions/special/shape_memo.h"
 
 namespace {
 
@@ -16,34 +17,59 @@ constexpr int kMaxFractionSteps = 100000;
 
 }  // namespace
 
-double IncompleteGamma(double a, double x) {
+namespace {
+
+// log Gamma(a) (value) and log Gamma(a + 1) (second) of the shapes this
+// thread evaluated last.
+thread_local ShapeMemoEntry logGammaMemo[kShapeMemoSlots];
+
+// The memo entry of shape a > 0, filled on a miss; null when a log-gamma is
+// missing (a shape too large for it).
+const ShapeMemoEntry* LogGammasOf(double a) {
+    ShapeMemoEntry& entry = logGammaMemo[ShapeMemoSlot(a, 0.0)];
+    if (entry.a == a) return &entry;
+    double logGamma = LogGamma(a), logGammaNext = LogGamma(a + 1.0);
+    if (IsMissing(logGamma) || IsMissing(logGammaNext)) return nullptr;
+    entry = ShapeMemoEntry{a, 0.0, logGamma, logGammaNext};
+    return &entry;
+}
+
+// P(a, x), or Q(a, x) = 1 - P(a, x) when upper is set. The series gives P
+// and the continued fraction Q, and each tail is formed from the one that is
+// computed, so the continued fraction's side keeps its relative accuracy
+// far out (Q(a, x) of about 1e-300); the series' side meets P near 1 only for
+// shapes below 1 and x <= 1, where Q is above 0.2 a.
+double IncompleteGammaTail(double a, double x, bool upper) {
     if (CheckPositiveArg(a)) return NA;
     if (IsMissing(x)) return NA;
     if (x < 0) {
         if (!ErrorPending()) SetError(kErrorPositiveArgumentExpected);
         return NA;
     }
-    if (x == 0) return 0.0;
+    if (x == 0) return upper ? 1.0 : 0.0;
     if (a > 1000) {
         // Wilson-Hilferty: the cube root of x/a is nearly normal.
         double z = 3.0 * std::sqrt(a) * (std::pow(x / a, 0.3333333333333333) + 1.0 / (9.0 * a) - 1.0);
-        return NormalCdf(z, 0);
+        return NormalCdf(z, upper);
     }
-    if (x > 1e8) return 1.0;
+    if (x > 1e8) return upper ? 0.0 : 1.0;
+    const ShapeMemoEntry* logGammas = LogGammasOf(a);
+    if (!logGammas) return NA;
     if (x <= 1 || x < a) {
         // Series: the terms x^k / ((a+1)...(a+k)) fall since x < a + k.
-        double arg = a * std::log(x) - x - LogGamma(a + 1.0);
+        double arg = a * std::log(x) - x - logGammas->second;
         double c = 1.0, s = 1.0, shape = a;
         do {
             shape += 1.0;
-            c = c * x / shape;
+            c *= x / shape;
             s += c;
         } while (c >= 1e-14);
         arg += std::log(s);
-        return arg < kExpUnderflowBound ? 0.0 : std::exp(arg);
+        double lower = arg < kExpUnderflowBound ? 0.0 : std::exp(arg);
+        return upper ? 1.0 - lower : lower;
     }
     // Continued fraction for the upper tail.
-    double arg = a * std::log(x) - x - LogGamma(a);
+    double arg = a * std::log(x) - x - logGammas->value;
     double pa = 1.0 - a, pb = pa + x + 1.0, pc = 0.0;
     double pn1 = 1.0, pn2 = x, pn3 = x + 1.0, pn4 = x * pb;
     double g = pn3 / pn4;
@@ -58,7 +84,8 @@ double IncompleteGamma(double a, double x) {
             double r = pn5 / pn6;
             if (std::fabs(g - r) <= std::min(1e-14, 1e-14 * r)) {
                 arg += std::log(g);
-                return arg < kExpUnderflowBound ? 1.0 : 1.0 - std::exp(arg);
+                double tail = arg < kExpUnderflowBound ? 0.0 : std::exp(arg);
+                return upper ? tail : 1.0 - tail;
             }
             g = r;
         }
@@ -77,6 +104,12 @@ double IncompleteGamma(double a, double x) {
     SetError(kErrorLossOfPrecision);
     return NA;
 }
+
+}  // namespace
+
+double IncompleteGamma(double a, double x) { return IncompleteGammaTail(a, x, false); }
+
+double IncompleteGammaComplement(double a, double x) { return IncompleteGammaTail(a, x, true); }
 
 namespace {
 
@@ -398,7 +431,4 @@ double IncompleteGammaDerivative(double a, double x, int type) {
 
 double Erf(double x) { return IncompleteGamma(0.5, x * x); }
 
-double Erfc(double x) {
-    double p = IncompleteGamma(0.5, x * x);
-    return IsMissing(p) ? NA : 1.0 - p;
-}
+double Erfc(double x) { return IncompleteGammaComplement(0.5, x * x); }

@@ -172,6 +172,7 @@ double LognormalQuantile(double p, double mu, double sigma) {
 }
 
 double LognormalDraw(double mu, double sigma) {
-    double n = CurrentRndGen().Normal();
-    return CheckedExp(mu + sigma * n);
+    double l = mu + sigma * CurrentRndGen().Normal();
+    // An infinite mu or sigma is missing: NA, not an infinity or 0.
+    return IsMissing(l) ? NA : CheckedExp(l);
 }

@@ -9,6 +9,8 @@
 
 #include "core/numbers/date_display_access.h"
 #include "core/numbers/na.h"
+#include "core/objects/current_page.h"
+#include "core/objects/view_object.h"
 #include "core/text/current_error.h"
 
 namespace {
@@ -119,7 +121,10 @@ bool gFrequencyLetters = false;
 int gFrequency = 1;
 bool DayFirstOption() { return gDayFirst; }
 bool FrequencyOption() { return gFrequencyLetters; }
-int PageFrequency() { return gFrequency; }
+// A page whose calendar has the frequency gFrequency.
+viewObject* gPage = nullptr;
+viewObject* CurrentPage() { return gPage; }
+int PageFrequency(viewObject*) { return gFrequency; }
 
 class DateDisplay : public ::testing::Test {
 protected:
@@ -128,12 +133,21 @@ protected:
         access.FormatDate = WritePicture;
         access.DayFirst = DayFirstOption;
         access.FrequencyInDateFormat = FrequencyOption;
-        access.PageFrequency = PageFrequency;
         RegisterDateDisplayAccess(access);
+        gPage = new viewObject;
+        CurrentPageAccess page;
+        page.GetCurrentPage = CurrentPage;
+        page.Frequency = PageFrequency;
+        RegisterCurrentPageAccess(page);
         gDayFirst = false;
         gFrequencyLetters = false;
     }
-    void TearDown() override { RegisterDateDisplayAccess(DateDisplayAccess()); }
+    void TearDown() override {
+        RegisterDateDisplayAccess(DateDisplayAccess());
+        RegisterCurrentPageAccess(CurrentPageAccess());
+        delete gPage;
+        gPage = nullptr;
+    }
 };
 
 struct DateCase {

@@ -11,7 +11,9 @@
 
 #include "core/memory/allocators.h"
 #include "core/numbers/na.h"
+#include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
+#include "core/objects/view_object.h"
 #include "core/objects/vmatrix.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
@@ -59,23 +61,21 @@ TEST(ReplaceWord, WholeWordsOnly) {
     EXPECT_STREQ(later.c_str(), "XX+X$+(Q)*2");
 }
 
-// An in-memory page: named objects by upper-case name.
+// An in-memory page: named objects by upper-case name; it is current while
+// gHaveWorkfile is set.
 std::map<std::string, nobject*> gPage;
 bool gHaveWorkfile = true;
+viewObject* gPageObject = nullptr;
 
-nobject* FindInPage(const char* name, int typeCode) {
+viewObject* CurrentPage() { return gHaveWorkfile ? gPageObject : nullptr; }
+nobject* FindInPage(viewObject*, const char* name, int typeCode) {
     auto found = gPage.find(name);
     if (found == gPage.end()) return nullptr;
     if (typeCode != 0 && found->second->GetTypeCode() != typeCode) return nullptr;
     return found->second;
 }
 int Reserved(const char* name) { return std::strcmp(name, "C") == 0 || std::strcmp(name, "NA") == 0; }
-void FreeName(vstring& name) { name.AppendChars("01"); }
-int WorkfileCheck(int) {
-    if (gHaveWorkfile) return 0;
-    SetError(kErrorNoWorkfile);
-    return 1;
-}
+void FreeName(viewObject*, vstring& name) { name.AppendChars("01"); }
 
 // A coefficient vector as the core sees one: a named object whose header
 // holds the element count, with element access.
@@ -98,23 +98,36 @@ public:
 };
 const char* MemberText(nobject*) { return "X1 X2(-1)"; }
 
+// The services the page tests register, a formula compiler given or not;
+// each test registers them whole.
+SpecificationServices PageTestServices(bool (*compile)(const char*, int, int*, int*) = nullptr) {
+    SpecificationServices services;
+    services.IsReservedName = Reserved;
+    services.GroupMemberListText = MemberText;
+    services.CompileFormula = compile;
+    return services;
+}
+
 class SpecificationPage : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearError();
-        SpecificationServices services;
-        services.FindObject = FindInPage;
-        services.IsReservedName = Reserved;
-        services.MakeFreeName = FreeName;
-        services.CheckWorkfileAvailable = WorkfileCheck;
-        services.GroupMemberListText = MemberText;
-        RegisterSpecificationServices(services);
+        RegisterSpecificationServices(PageTestServices());
+        gPageObject = new viewObject;
+        CurrentPageAccess page;
+        page.GetCurrentPage = CurrentPage;
+        page.FindObject = FindInPage;
+        page.MakeFreeName = FreeName;
+        RegisterCurrentPageAccess(page);
         gHaveWorkfile = true;
     }
     void TearDown() override {
         for (auto& entry : gPage) delete entry.second;
         gPage.clear();
         RegisterSpecificationServices(SpecificationServices());
+        RegisterCurrentPageAccess(CurrentPageAccess());
+        delete gPageObject;
+        gPageObject = nullptr;
         ClearError();
     }
 };
@@ -218,9 +231,7 @@ bool CompileStub(const char* text, int flags, int* hasArma, int* nonlinear) {
 }
 
 TEST_F(SpecificationPage, ClassifySpecification) {
-    SpecificationServices services = GetSpecificationServices();
-    services.CompileFormula = CompileStub;
-    RegisterSpecificationServices(services);
+    RegisterSpecificationServices(PageTestServices(CompileStub));
     const struct {
         const char* text;
         bool ok;

@@ -6,12 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "matrix/dense/dense_views.h"
-#include "matrix/dense/random_draws.h"
+#include "stats/distributions/random/rnd_gen.h"
 
 namespace {
 
@@ -212,26 +213,18 @@ TEST_F(DecompositionsTest, PseudoInverseAndPowers) {
     EXPECT_TRUE(std::isnan(bad(0, 0)) && std::isnan(bad(1, 0)));
 }
 
-double Draw(RndGen*) {
-    static unsigned state = 7;
-    state = state * 1664525u + 1013904223u;
-    return (state >> 8) / 16777216.0;
-}
-
 TEST_F(DecompositionsTest, RandomOrthogonalMatrices) {
-    RandomDrawAccess access;
-    access.Uniform = Draw;
-    RegisterRandomDrawAccess(access);
+    std::unique_ptr<RndGen> generator(CreateRndGen(kRndGenMTwister02));
+    generator->Seed(7);
     RealMatrix q;
     q.Allocate(6, 4);
-    q.FillRandomOrthogonal(nullptr);
+    q.FillRandomOrthogonal(generator.get());
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) {
             double d = 0;
             for (int t = 0; t < 6; ++t) d += q(t, i) * q(t, j);
             EXPECT_NEAR(i == j ? 1 : 0, d, 1e-13);
         }
-    RegisterRandomDrawAccess(RandomDrawAccess());
 }
 
 }  // namespace

@@ -5,12 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
-#include "matrix/dense/random_draws.h"
 #include "matrix/dense/vector_operations.h"
+#include "stats/distributions/random/rnd_gen.h"
 
 namespace {
 
@@ -274,28 +275,36 @@ TEST_F(DenseViewsTest, ColumnRearrangements) {
     EXPECT_EQ(shifted(1, 3), 12.0);  // the last column keeps its contents
 }
 
-// A stand-in generator counting upwards, registered through the hook.
-double CountingUniform(RndGen*) {
-    static double next = 0;
-    return next += 0.125;
-}
-
-TEST_F(DenseViewsTest, RandomFillsDrawThroughTheHook) {
-    RealVector v;
-    ASSERT_TRUE(v.Allocate(2));
-    RegisterRandomDrawAccess(RandomDrawAccess{});
-    v.FillUniform(nullptr);
-    EXPECT_TRUE(IsNA(v[0]));  // no generator registered
-    RandomDrawAccess access;
-    access.Uniform = CountingUniform;
-    RegisterRandomDrawAccess(access);
+TEST_F(DenseViewsTest, RandomFillsDrawFromTheGivenOrTheCurrentGenerator) {
+    // The mt19937 words after the reference seed 5489 (C++ std::mt19937),
+    // scaled by 2^-32, down each column first.
+    std::unique_ptr<RndGen> generator(CreateRndGen(kRndGenMTwister02));
+    generator->Seed(5489);
     RealMatrix m;
     ASSERT_TRUE(m.Allocate(2, 2));
-    m.FillUniform(nullptr);
-    EXPECT_EQ(m(0, 0), 0.125);
-    EXPECT_EQ(m(1, 0), 0.25);  // down each column first
-    EXPECT_EQ(m(0, 1), 0.375);
-    RegisterRandomDrawAccess(RandomDrawAccess{});
+    m.FillUniform(generator.get());
+    EXPECT_EQ(m(0, 0), 3499211612.0 / 4294967296.0);
+    EXPECT_EQ(m(1, 0), 581869302.0 / 4294967296.0);
+    EXPECT_EQ(m(0, 1), 3890346734.0 / 4294967296.0);
+    EXPECT_EQ(m(1, 1), 3586334585.0 / 4294967296.0);
+
+    // Without a generator the current one draws.
+    SetRndGen(kRndGenMTwister02);
+    CurrentRndGen().Seed(5489);
+    RealVector v;
+    ASSERT_TRUE(v.Allocate(2));
+    v.FillUniform(nullptr);
+    EXPECT_EQ(v[0], 3499211612.0 / 4294967296.0);
+    EXPECT_EQ(v[1], 581869302.0 / 4294967296.0);
+    RealMatrix normals;
+    ASSERT_TRUE(normals.Allocate(2, 1));
+    CurrentRndGen().Seed(5489);
+    normals.FillNormal(nullptr);
+    CurrentRndGen().Seed(5489);
+    std::unique_ptr<RndGen> twin(CurrentRndGen().Clone());
+    EXPECT_EQ(normals(0, 0), twin->Normal());
+    EXPECT_EQ(normals(1, 0), twin->Normal());
+    SetRndGen(kRndGenKnuth02);
 }
 
 TEST_F(DenseViewsTest, BlasBackedProducts) {

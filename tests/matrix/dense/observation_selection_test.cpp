@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/objects/current_page.h"
+#include "core/objects/view_object.h"
 #include "matrix/dense/observation_views.h"
 #include "tests/matrix/dense/view_test_sources.h"
 
@@ -164,6 +166,76 @@ TEST(IntVectorFromSampleTest, ListsFromSamplesAndSections) {
     EXPECT_EQ(out[0], 40);
     EXPECT_EQ(out[1], 99);
     EXPECT_EQ(out[2], -7);  // nothing written past the count
+}
+
+// A current page of two cross-sections of 5 observations whose sample
+// leaves out observations 2 and 7, registered whole through the core's page
+// hook (cross-sections only when panel is set).
+class CurrentPageTest : public ::testing::Test {
+protected:
+    static inline view_test::Page* structure = nullptr;
+    static inline view_test::Sample* sample = nullptr;
+    static inline viewObject* page = nullptr;
+
+    void Register(bool panel) {
+        page = new viewObject;
+        structure = new view_test::Page(10, 5);
+        sample = new view_test::Sample({1, 1, 0, 1, 1, 1, 1, 0, 1, 1}, 5);
+        CurrentPageAccess access;
+        access.GetCurrentPage = [] { return page; };
+        access.ObservationCount = [](viewObject*) { return structure->ObservationCount(); };
+        if (panel)
+            access.IsSameCrossSection = [](viewObject*, int obs, int offset) {
+                return static_cast<int>(structure->IsSameCrossSection(obs, offset));
+            };
+        access.CurrentSample = [](viewObject*) -> const ObservationSample* { return sample; };
+        RegisterCurrentPageAccess(access);
+    }
+    void TearDown() override {
+        RegisterCurrentPageAccess(CurrentPageAccess());
+        delete page;
+        delete structure;
+        delete sample;
+        page = nullptr;
+        structure = nullptr;
+        sample = nullptr;
+    }
+};
+
+TEST_F(CurrentPageTest, WithoutAPageThereIsNoStructureAndEveryRowCounts) {
+    EXPECT_EQ(CurrentObservationPage(), nullptr);
+    std::vector<double> column(3);
+    view_test::Data series(44, {column.data()}, 3);
+    EXPECT_EQ(Values(IntVector::FromSample(&series, nullptr, -1, nullptr)), (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(CurrentPageTest, StructureAndSampleComeThroughThePageHook) {
+    Register(true);
+    const ObservationPage* current = CurrentObservationPage();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->ObservationCount(), 10);
+    EXPECT_TRUE(current->IsSameCrossSection(3, 1));
+    EXPECT_FALSE(current->IsSameCrossSection(4, 1));  // the next section
+    EXPECT_FALSE(current->IsSameCrossSection(5, -1));
+
+    // A page-bound object without a sample of its own takes the page's.
+    std::vector<double> column(10);
+    view_test::Data series(44, {column.data()}, 10);
+    EXPECT_EQ(Values(IntVector::FromSample(&series, nullptr, -1, nullptr)),
+              (std::vector<int>{0, 1, 3, 4, 5, 6, 8, 9}));
+    EXPECT_EQ(Values(IntVector::FromSample(&series, nullptr, 1, nullptr)), (std::vector<int>{5, 6, 8, 9}));
+    // A matrix object is not indexed by the page.
+    view_test::Data matrix(41, {column.data()}, 3);
+    EXPECT_EQ(Values(IntVector::FromSample(&matrix, nullptr, -1, nullptr)), (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(CurrentPageTest, APageThatDoesNotSayIsNoPanel) {
+    Register(false);
+    const ObservationPage* current = CurrentObservationPage();
+    ASSERT_NE(current, nullptr);
+    EXPECT_TRUE(current->IsSameCrossSection(4, 1));
+    EXPECT_FALSE(current->IsSameCrossSection(9, 1));
+    EXPECT_FALSE(current->IsSameCrossSection(0, -1));
 }
 
 TEST(BitVectorTest, CountsListsAndSubsets) {

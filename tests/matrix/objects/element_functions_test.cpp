@@ -1,6 +1,6 @@
 // Element-wise distribution functions through a registered evaluator: the
-// argument layouts of both modes, storage order, shape errors and the
-// four-argument beta derivative.
+// argument layouts of both modes, storage order, shape errors, and the
+// beta derivative, which matrix code computes itself.
 #include "matrix/objects/element_functions.h"
 
 #include <gtest/gtest.h>
@@ -24,11 +24,6 @@ double Eval3(int code, double a, double b, double c) { return code * 1000 + 100 
 double Eval4(int code, double a, double b, double c, double d) {
     return code * 1000 + 100 * a + 10 * b + c + 0.1 * d;
 }
-int lastType = -1;
-double BetaDerivative(double x, double a, double b, int type) {
-    lastType = type;
-    return 100 * x + 10 * a + b;
-}
 
 class ElementFunctionsTest : public ::testing::Test {
 protected:
@@ -41,7 +36,6 @@ protected:
         access.Eval2 = Eval2;
         access.Eval3 = Eval3;
         access.Eval4 = Eval4;
-        access.BetaCdfDerivative = BetaDerivative;
         RegisterDistributionFunctionAccess(access);
     }
     void TearDown() override {
@@ -100,23 +94,30 @@ TEST_F(ElementFunctionsTest, MismatchedShapesChangeNothing) {
 }
 
 TEST_F(ElementFunctionsTest, BetaDerivativeTakesTheIntegerPartAndOnlyItsCode) {
+    // The derivatives in x of I_x(2, 3): the density f(x) = 12 x (1 - x)^2
+    // (type 1) and f'(x) = 12 (1 - x)(1 - 3x) (type 4); at x = 0.5 they are
+    // 1.5 and -3 (R: dbeta(0.5, 2, 3)).
     std::vector<double> values = {0.5};
     MatrixElements target = MatrixElements::Full(values.data(), 1, 1);
     ElementFunctions::ApplyBetaIncDer(target, 2, 3, 1.7, kBetaIncDerCode);
-    EXPECT_EQ(lastType, 1);
-    EXPECT_EQ(values[0], 50 + 20 + 3);
+    EXPECT_NEAR(values[0], 1.5, 1e-14);
+    values[0] = 0.5;
+    ElementFunctions::ApplyBetaIncDer(target, 2, 3, 4.9, kBetaIncDerCode);
+    EXPECT_NEAR(values[0], -3.0, 1e-13);
 
+    values[0] = 7.3;
     ElementFunctions::ApplyBetaIncDer(target, 2, 3, 1.7, 700);
     EXPECT_EQ(ErrorCode(), kErrorBadDistribution);
     EXPECT_STREQ(CurrentError().detail.c_str(), "distribution 700");
-    EXPECT_EQ(values[0], 73.0);
+    EXPECT_EQ(values[0], 7.3);
     ClearError();
 
+    // The four-matrix form goes through the evaluator by code.
     std::vector<double> m = {1}, n = {2}, o = {3};
     ElementFunctions::ApplyBetaIncDerMMM(target, MatrixElements::Full(m.data(), 1, 1),
                                          MatrixElements::Full(n.data(), 1, 1), MatrixElements::Full(o.data(), 1, 1),
                                          kBetaIncDerCode);
-    EXPECT_NEAR(values[0], 711000 + 7300 + 10 + 2 + 0.3, 1e-9);
+    EXPECT_NEAR(values[0], 711000 + 730 + 10 + 2 + 0.3, 1e-9);
 }
 
 TEST_F(ElementFunctionsTest, WithoutAnEvaluatorEveryElementIsNA) {

@@ -43,7 +43,7 @@ TEST(ElementIndexOperations, CopyColumnRangeChecksBothObjects) {
     Matrix source(2, 10);
     for (int k = 0; k < 20; ++k) source.Data()[k] = k;
     Matrix target(1, 10);
-    ObservationSample sample;
+    SampleSelection sample;
     sample.first = 3;
     sample.last = 6;
     sample.included = 4;

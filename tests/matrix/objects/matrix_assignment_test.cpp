@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "core/objects/current_page.h"
+#include "core/objects/observation_sample.h"
 #include "core/objects/type_codes.h"
+#include "core/objects/view_object.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_services.h"
@@ -17,6 +20,7 @@
 #include "core/memory/allocators.h"
 #include "matrix/objects/foreign_data_access.h"
 #include "matrix/objects/matrix_services.h"
+#include "tests/matrix/dense/view_test_sources.h"
 #include "tests/matrix/objects/matrix_test_support.h"
 
 namespace {
@@ -42,13 +46,27 @@ public:
     std::vector<TestSeries*> members;
 };
 
-ObservationSample gSample;
+SampleSelection gSample;
 std::vector<std::string> gHistory;
 
-bool CurrentSample(ObservationSample* sample) {
-    *sample = gSample;
-    return true;
-}
+// The page's current sample: gSample read through the sample interface.
+class PageSample final : public ObservationSample {
+public:
+    int FirstIncluded() const override { return gSample.first; }
+    int LastIncluded() const override { return gSample.last; }
+    int GapCount() const override { return gSample.mask.empty() ? 0 : 1; }
+    int IncludedCount() const override { return gSample.included; }
+    const unsigned char* Mask() const override { return gSample.mask.empty() ? nullptr : gSample.mask.data(); }
+    bool IsIncluded(int obs) const override { return gSample.IsIncluded(obs); }
+    void GetBounds(int, int* first, int* last) const override {
+        *first = gSample.first;
+        *last = gSample.last;
+    }
+};
+PageSample gPageSample;
+viewObject* gPage = nullptr;
+viewObject* CurrentPage() { return gPage; }
+const ObservationSample* CurrentSample(viewObject*) { return &gPageSample; }
 Vector* NewSeries() { return new TestSeries; }
 int MemberCount(nobject* object) {
     if (object->GetTypeCode() == kTypeSeries) return 1;
@@ -59,7 +77,7 @@ double MemberValue(nobject* object, int member, int observation) {
     if (object->GetTypeCode() == kTypeSeries) return static_cast<TestSeries*>(object)->Data()[observation];
     return static_cast<TestGroup*>(object)->members[static_cast<size_t>(member)]->Data()[observation];
 }
-void ExcludeMissing(nobject* object, ObservationSample* sample) {
+void ExcludeMissing(nobject* object, SampleSelection* sample) {
     sample->mask.assign(kObservations, 0);
     sample->included = 0;
     for (int t = sample->first; t <= sample->last; ++t) {
@@ -69,7 +87,7 @@ void ExcludeMissing(nobject* object, ObservationSample* sample) {
         sample->included += keep;
     }
 }
-Vector* SeriesToVector(nobject* series, const ObservationSample& sample, bool dropMissing, int) {
+Vector* SeriesToVector(nobject* series, const SampleSelection& sample, bool dropMissing, int) {
     std::vector<double> values;
     for (int t = sample.first; t <= sample.last; ++t) {
         double x = static_cast<TestSeries*>(series)->Data()[t];
@@ -79,19 +97,23 @@ Vector* SeriesToVector(nobject* series, const ObservationSample& sample, bool dr
     for (size_t k = 0; k < values.size(); ++k) vector->Data()[k] = values[k];
     return vector;
 }
-void RecordHistory(nobject*, const char* line, const ObservationSample&) { gHistory.emplace_back(line); }
+void RecordHistory(nobject*, const char* line, const SampleSelection&) { gHistory.emplace_back(line); }
 
 class MatrixAssignment : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearError();
-        gSample = ObservationSample();
+        gSample = SampleSelection();
         gSample.first = 0;
         gSample.last = kObservations - 1;
         gSample.included = kObservations;
         gHistory.clear();
+        gPage = new viewObject;
+        CurrentPageAccess page;
+        page.GetCurrentPage = CurrentPage;
+        page.CurrentSample = CurrentSample;
+        RegisterCurrentPageAccess(page);
         MatrixObjectServices services;
-        services.CurrentSample = CurrentSample;
         services.NewSeries = NewSeries;
         services.MemberCount = MemberCount;
         services.MemberValue = MemberValue;
@@ -102,6 +124,9 @@ protected:
     }
     void TearDown() override {
         RegisterMatrixObjectServices(MatrixObjectServices());
+        RegisterCurrentPageAccess(CurrentPageAccess());
+        delete gPage;
+        gPage = nullptr;
         ClearError();
     }
 };
@@ -213,6 +238,32 @@ TEST_F(MatrixAssignment, VectorToSeries) {
     EXPECT_STREQ(CurrentError().subject.c_str(), "V10");
 }
 
+// The page's sample as a value: the mask is copied from the sample's mask or,
+// for a sample without one, from its inclusion test.
+const ObservationSample* gOtherSample = nullptr;
+
+TEST_F(MatrixAssignment, ThePagesSampleBecomesASelection) {
+    const std::vector<unsigned char> mask = {0, 1, 1, 0, 1, 0};
+    for (bool useMask : {true, false}) {
+        view_test::Sample sample(mask, 0, useMask);
+        gOtherSample = &sample;
+        CurrentPageAccess page;
+        page.GetCurrentPage = CurrentPage;
+        page.CurrentSample = [](viewObject*) { return gOtherSample; };
+        RegisterCurrentPageAccess(page);
+        SampleSelection selection = CurrentSampleSelection();
+        EXPECT_EQ(selection.first, 1);
+        EXPECT_EQ(selection.last, 4);
+        EXPECT_EQ(selection.included, 3);
+        for (int t = 0; t < 6; ++t) EXPECT_EQ(selection.IsIncluded(t), mask[t] != 0) << t << " " << useMask;
+    }
+    gOtherSample = nullptr;
+    RegisterCurrentPageAccess(CurrentPageAccess());
+    SampleSelection none = CurrentSampleSelection();
+    EXPECT_EQ(none.included, 0);
+    EXPECT_FALSE(none.IsIncluded(0));
+}
+
 TEST_F(MatrixAssignment, GroupToMatrixDropsOrKeepsMissing) {
     TestSeries a, b, c;
     for (int t = 0; t < kObservations; ++t) {
@@ -235,7 +286,7 @@ TEST_F(MatrixAssignment, GroupToMatrixDropsOrKeepsMissing) {
     EXPECT_TRUE(IsNA(*kept.ElementAt(1, 5)));
     EXPECT_EQ(*kept.ElementAt(2, 19), -19);
 
-    ObservationSample empty = gSample;
+    SampleSelection empty = gSample;
     empty.included = 0;
     Matrix none;
     none.AssignFrom(&group, true, &empty, 0, false, false);
@@ -305,12 +356,13 @@ TEST_F(MatrixAssignment, FillSymmetricChecksTheElementCountNotTheBlock) {
 }
 
 TEST_F(MatrixAssignment, FillFromMatrixObjectsThroughSpecificationText) {
-    SpecificationServices services;
     static Vector* named = nullptr;
     named = new Vector(3, 0, 1);
     for (int k = 0; k < 3; ++k) named->Data()[k] = k + 0.5;
-    services.FindObject = [](const char*, int) -> nobject* { return named; };
-    RegisterSpecificationServices(services);
+    CurrentPageAccess page;
+    page.GetCurrentPage = CurrentPage;
+    page.FindObject = [](viewObject*, const char*, int) -> nobject* { return named; };
+    RegisterCurrentPageAccess(page);
     InstallMatrixObjectServices();
     auto* block = static_cast<double*>(ObjectMemoryAllocate(3 * sizeof(double)));
     command text("v");
@@ -323,7 +375,7 @@ TEST_F(MatrixAssignment, FillFromMatrixObjectsThroughSpecificationText) {
     EXPECT_EQ(ErrorCode(), kErrorSizeMismatch);
     ObjectMemoryFree(shortBlock);
     delete named;
-    RegisterSpecificationServices(SpecificationServices());
+    RegisterNumericObjectCopyAccess(NumericObjectCopyAccess());
 }
 
 // ---- moments of groups ---------------------------------------------------------------------

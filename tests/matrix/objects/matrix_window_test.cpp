@@ -4,20 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 
 #include "core/numbers/na.h"
 #include "core/objects/keyword_table.h"
 #include "core/text/current_error.h"
-#include "matrix/objects/distribution_function_access.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/matrix_statistics_table.h"
 
 namespace {
-
-// Chi-square with 2 degrees of freedom: the upper tail is exp(-x/2).
-double ChiSquareTwo(double x, double) { return std::exp(-x / 2.0); }
 
 std::string shownText;
 viewObject* ShowText(nvMatrix*, const char* text) {
@@ -29,12 +24,8 @@ class MatrixWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearError();
-        DistributionFunctionAccess access;
-        access.ChiSquareProb = ChiSquareTwo;
-        RegisterDistributionFunctionAccess(access);
     }
     void TearDown() override {
-        RegisterDistributionFunctionAccess(DistributionFunctionAccess());
         RegisterMatrixViewAccess(MatrixViewAccess());
         ClearError();
     }

@@ -1,5 +1,5 @@
-' Every keyword is an illegal command until the command language has its
-' keywords; the program stops at the first error.
+' A word that is neither a command nor defined is an error that names it;
+' the program stops at the first error.
 ' A comment line and a blank line do nothing.
 
 frobnicate x y

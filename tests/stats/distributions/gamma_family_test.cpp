@@ -121,28 +121,33 @@ TEST_F(GammaFamilyTest, DigammaAndTrigammaToTheirPublishedAccuracy) {
 }
 
 TEST_F(GammaFamilyTest, IncompleteGammaOverItsBranches) {
-    // R: pgamma(x, a) (lower tail). Series for x <= 1 or x < a, continued
-    // fraction otherwise, Wilson-Hilferty above a = 1000.
+    // R: pgamma(x, a) and pgamma(x, a, lower.tail = FALSE). Series for
+    // x <= 1 or x < a, continued fraction otherwise, Wilson-Hilferty above
+    // a = 1000.
     struct Row {
-        double a, x, expected, tolerance;
+        double a, x, lower, upper, tolerance;
     } rows[] = {
-        {0.5, 1e-05, 0.00356823633818045, 1e-14},
-        {0.5, 0.3, 0.56142197391900006, 1e-14},
-        {3, 0.9, 0.062856934297919054, 1e-14},
-        {10, 7, 0.16950406276132657, 1e-14},
-        {2.5, 5, 0.92476475385348778, 1e-14},
-        {0.2, 4, 0.99887368143012567, 1e-14},
-        {10, 30, 0.99999287824913718, 1e-14},
+        {0.5, 1e-05, 0.00356823633818045, 0.99643176366181962, 1e-14},
+        {0.5, 0.3, 0.56142197391900006, 0.43857802608099994, 1e-14},
+        {3, 0.9, 0.062856934297919054, 0.93714306570208095, 1e-14},
+        {10, 7, 0.16950406276132657, 0.83049593723867343, 1e-14},
+        {2.5, 5, 0.92476475385348778, 0.075235246146512197, 1e-14},
+        {0.2, 4, 0.99887368143012567, 0.0011263185698743381, 1e-13},
+        {10, 30, 0.99999287824913718, 7.1217508628155784e-06, 1e-13},
         // Large shapes carry the rounding of log-gamma (about 4e-13 at 100).
-        {100, 90, 0.15822098918643021, 1e-12},
-        {100, 120, 0.9721362601094794, 1e-12},
-        {999, 1000, 0.51681985552893706, 1e-12},
+        {100, 90, 0.15822098918643021, 0.84177901081356976, 1e-12},
+        {100, 120, 0.9721362601094794, 0.027863739890520652, 1e-12},
+        {999, 1000, 0.51681985552893706, 0.483180144471063, 1e-12},
         // The normal approximation of the cube root is good to about 1e-5.
-        {1500, 1480, 0.30499261901585628, 2e-5},
-        {5, 200, 1, 1e-16},
+        {1500, 1480, 0.30499261901585628, 0.69500738098414372, 2e-5},
+        // The upper tail of the continued fraction keeps its digits far out.
+        {5, 200, 1, 9.4132919911834778e-80, 1e-13},
     };
-    for (const Row& row : rows)
-        EXPECT_TRUE(CloseTo(IncompleteGamma(row.a, row.x), row.expected, row.tolerance)) << row.a << " " << row.x;
+    for (const Row& row : rows) {
+        EXPECT_TRUE(CloseTo(IncompleteGamma(row.a, row.x), row.lower, row.tolerance)) << row.a << " " << row.x;
+        EXPECT_TRUE(CloseTo(IncompleteGammaComplement(row.a, row.x), row.upper, row.tolerance))
+            << row.a << " " << row.x;
+    }
     EXPECT_EQ(IncompleteGamma(2.0, 0.0), 0.0);
     EXPECT_EQ(IncompleteGamma(5.0, 2e8), 1.0);
     EXPECT_TRUE(IsMissing(IncompleteGamma(2.0, NA)));
@@ -155,10 +160,11 @@ TEST_F(GammaFamilyTest, IncompleteGammaOverItsBranches) {
 }
 
 TEST_F(GammaFamilyTest, ErrorFunctionsAreEvenInX) {
-    // mpmath: erf(1), erf(0.3), erfc(2.5).
+    // mpmath: erf(1), erf(0.3), erfc(2.5); the upper tail directly.
     EXPECT_TRUE(CloseTo(Erf(1.0), 0.84270079294971487, 1e-14));
     EXPECT_TRUE(CloseTo(Erf(-0.3), 0.32862675945912742, 1e-14));
     EXPECT_TRUE(CloseTo(Erfc(2.5), 0.00040695201744495894, 1e-10));
+    EXPECT_TRUE(CloseTo(Erfc(6.0), 2.1519736712498913e-17, 1e-13));  // mpmath: erfc(6)
     EXPECT_EQ(Erf(-1.0), Erf(1.0));
 }
 

@@ -230,7 +230,7 @@ TEST(RndGenTest, CurrentGeneratorIsReplacedByType) {
     SetRndGen(kRndGenMTwister02);
     EXPECT_EQ(CurrentRndGen().GetType(), kRndGenMTwister02);
     CurrentRndGen().Seed(5489);
-    EXPECT_EQ(CurrentUniformDraw(), 3499211612.0 / 4294967296.0);
+    EXPECT_EQ(CurrentRndGen().Uniform(), 3499211612.0 / 4294967296.0);
     SetRndGen(9);  // an unknown code keeps the current generator
     EXPECT_EQ(CurrentRndGen().GetType(), kRndGenMTwister02);
     SetRndGen(kRndGenKnuth02);

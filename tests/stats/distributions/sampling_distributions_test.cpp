@@ -34,6 +34,10 @@ TEST_F(SamplingDistributionsTest, TDensityAndQuantile) {
         {0.999, 50, 3.261409055798318},
         {0.975, 100000, 1.9599877075346088},
         {0.3, 0.7, -0.83544115570694544},
+        // mpmath (the root of betainc(v/2, 1/2, 0, x) / 2 = p in log x, 50
+        // digits; R's qt is off in the tenth digit here): the start of the
+        // inverse incomplete beta must not underflow.
+        {1e-300, 5, -1.5683925590993378e60},
         // The blend between 100000 degrees of freedom and the normal limit
         // agrees with the exact value to about 1e-11 here.
         {0.975, 1e9, 1.9599639869123249},
@@ -46,9 +50,20 @@ TEST_F(SamplingDistributionsTest, TDensityAndQuantile) {
 }
 
 TEST_F(SamplingDistributionsTest, TQuantileBlendsTowardTheNormalLimit) {
-    double atCap = TDistQuantile(0.975, 100000);
-    double normal = NormalQuantile(0.975);
-    EXPECT_TRUE(CloseTo(TDistQuantile(0.975, 1e9), normal + (atCap - normal) * 100000 / 1e9, 1e-15));
+    // mpmath, 40 digits: the root t of betainc(v/2, 1/2, 0, v/(v+t^2)) / 2
+    // = min(p, 1 - p). Past 100000 degrees of freedom the quantile blends
+    // the value at 100000 with the normal limit, linearly in 1/v; the term
+    // in 1/v^2 that this leaves out is below 1e-9 relatively here.
+    struct Row {
+        double p, v, expected;
+    } rows[] = {
+        {0.975, 200000, 1.9599758459667685},  {0.001, 200000, -3.0902730573051988},
+        {0.975, 1e6, 1.959966356814107},      {0.001, 1e6, -3.0902404563165196},
+        {0.975, 1e7, 1.9599642217672055},     {0.001, 1e7, -3.0902331211809118},
+        {0.975, 1e9, 1.9599639869123255},     {0.001, 1e9, -3.0902323143179426},
+    };
+    for (const Row& row : rows)
+        EXPECT_TRUE(CloseTo(TDistQuantile(row.p, row.v), row.expected, 1e-9)) << row.p << " " << row.v;
 }
 
 TEST_F(SamplingDistributionsTest, FDensityAndQuantile) {
@@ -63,6 +78,8 @@ TEST_F(SamplingDistributionsTest, FDensityAndQuantile) {
         {0.05, 4, 6, 0.16225515762640008, 1e-9},
         {0.5, 1, 1, 1.0000000000000004, 1e-9},
         {0.99, 10, 2, 99.399195974539339, 1e-9},
+        // mpmath (as for t above, R's qf gives 0): a tiny p.
+        {1e-200, 3, 10, 3.5696919145816661e-134, 1e-9},
         // Past 10^6 degrees of freedom R itself takes the limits, so these
         // come from scipy (stats.f.ppf). The normal approximation with both
         // above 10^6 misses the skewness by about 1e-6 here.
@@ -112,6 +129,7 @@ TEST_F(SamplingDistributionsTest, GammaAndBetaDistributions) {
     EXPECT_TRUE(CloseTo(BetaDensity(0.3, 2.5, 4), 2.03426725306907, 1e-13));
     EXPECT_TRUE(CloseTo(BetaCdf(0.3, 2.5, 4), 0.35219758590676714, 1e-13));
     EXPECT_TRUE(CloseTo(BetaQuantile(0.7, 2.5, 4), 0.4780675435857803, 1e-10));
+    EXPECT_TRUE(CloseTo(BetaQuantile(1e-200, 2, 3), 4.0824829046386302e-101, 1e-12));  // R: qbeta(1e-200, 2, 3)
     EXPECT_TRUE(CloseTo(ChiSquareDensity(3, 5), 0.15418032980376928, 1e-13));
     EXPECT_TRUE(CloseTo(ChiSquareDensity(0.1, 1), 1.2000389484301361, 1e-13));
     EXPECT_EQ(ChiSquareDensity(3, 5), GammaDensity(3, 2, 2.5));

@@ -44,6 +44,8 @@ TEST_F(TestStatisticTest, TStatisticProbabilities) {
     EXPECT_EQ(t, -2.2);
     EXPECT_TRUE(CloseTo(TStatProbability(-4.4, 2.0, 7.5, &t, 1), 0.96940026704694193, 1e-13));
     EXPECT_TRUE(CloseTo(TStatProbability(-4.4, 2.0, 7.5, &t, 2), 0.030599732953058022, 1e-13));
+    // R: pt(50, 30, lower.tail = FALSE): the upper tail far out.
+    EXPECT_TRUE(CloseTo(TStatProbability(100, 2.0, 30, &t, 1), 9.3577088296114218e-31, 1e-13));
     EXPECT_TRUE(IsMissing(TStatProbability(-4.4, 2.0, 7.5, &t, 3)));
     EXPECT_EQ(ErrorCode(), 0);
     EXPECT_EQ(TStatProbability(0, 0, 7.5, &t, 0), 1.0);
@@ -65,6 +67,10 @@ TEST_F(TestStatisticTest, TDistributionFunctionMatchesTheReference) {
         {30, 2, 0.99944536865902012, 0.00055463134097982942, 1e-12},
         {0.02, 0.5, 0.50539244775950043, 0.49460755224049957, 1e-13},
         {-45, 100, 1.7463631899037633e-68, 1, 1e-10},
+        // Far tails keep their relative accuracy on either side.
+        {50, 30, 1, 9.3577088296114218e-31, 1e-13},
+        {-40, 12, 1.9256147903860184e-14, 1, 1e-13},
+        {1e5, 3, 1, 1.1026577904466253e-15, 1e-13},
         // Capped at 100000 t^2 = 400000 degrees of freedom and blended
         // toward the normal limit; the shape of 200000 carries the rounding
         // of its log-gammas, some 1e-11.
@@ -108,6 +114,10 @@ TEST_F(TestStatisticTest, ChiSquareProbabilities) {
         {25, 8, 0.99844544215698894, 0.0015545578430110672, 1e-12},
         {150, 100, 0.99909606795764594, 0.00090393204235400938, 1e-10},
         {0.5, 0.3, 0.84395083290313799, 0.15604916709686201, 1e-13},
+        // The upper tail directly, not as 1 minus the lower one.
+        {150, 1, 1, 1.733643245717827e-34, 1e-13},
+        {200, 40, 1, 3.7648935760014743e-23, 1e-13},
+        {1000, 10, 1, 1.8702907209159495e-208, 1e-13},
         {1e-05, 0.05, 0.74734419415168729, 0.25265580584831271, 1e-13},
         // Above 2000 degrees of freedom the incomplete gamma is the
         // Wilson-Hilferty approximation, good to a few units in 1e-5.
@@ -128,6 +138,29 @@ TEST_F(TestStatisticTest, ChiSquareProbabilities) {
     EXPECT_EQ(ChiSquareCdf(2e14 + 2e7, 2e14, 0), NormalCdf(2e7 / std::sqrt(2e14) / std::sqrt(2.0), 0));
 }
 
+TEST_F(TestStatisticTest, ValuesDoNotDependOnWhatWasEvaluatedBefore) {
+    // What depends on the degrees of freedom alone is kept per thread in a
+    // table of 512 slots; 10 and 522 degrees of freedom, and the shapes
+    // (1, 129) and (129, 1), share a slot. Evaluated in turn, each keeps its
+    // own value. R: pt(2.5, v, lower.tail = FALSE), pchisq(x, v,
+    // lower.tail = FALSE), pbeta(x, a, b).
+    struct Row {
+        double (*function)(double, double, double);
+        double x, p1, p2, expected;
+    } rows[] = {
+        {[](double t, double v, double) { return TDistCdf(t, v, 1); }, 2.5, 10, 0, 0.015723422118304388},
+        {[](double t, double v, double) { return TDistCdf(t, v, 1); }, 2.5, 522, 0, 0.0063625293228611627},
+        {[](double x, double v, double) { return ChiSquareProb(x, v); }, 12, 10, 0, 0.28505650031663121},
+        {[](double x, double v, double) { return ChiSquareProb(x, v); }, 530, 522, 0, 0.39475435835801376},
+        {[](double x, double a, double b) { return IncompleteBeta(x, a, b, 0); }, 0.01, 1, 129, 0.72651084897778351},
+        {[](double x, double a, double b) { return IncompleteBeta(x, a, b, 0); }, 0.99, 129, 1, 0.27348915102221627},
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Row& row : rows)
+            EXPECT_TRUE(CloseTo(row.function(row.x, row.p1, row.p2), row.expected, 1e-12))
+                << pass << ": " << row.x << " " << row.p1 << " " << row.p2;
+}
+
 TEST_F(TestStatisticTest, FProbabilities) {
     // R: pf(x, d1, d2, lower.tail = FALSE).
     struct Row {
@@ -138,6 +171,8 @@ TEST_F(TestStatisticTest, FProbabilities) {
         {0.3, 2, 2, 0.76923076923076927, 1e-13},
         {4, 1, 50, 0.050947068737693259, 1e-12},
         {0.8, 7.5, 1000, 0.59523215216590519, 1e-11},
+        {200, 3, 10, 3.1831481745761725e-09, 1e-13},
+        {1e4, 5, 50, 9.8521388654689892e-74, 1e-12},
         // Past 10^6 degrees of freedom R takes the limits itself; these
         // come from scipy (stats.f.sf). With both above 10^6 the normal
         // approximation ignores the skewness, which costs about 2.4e-4 at

@@ -1,0 +1,105 @@
+// DenseTable, the table whose cells are stored densely, one record per cell
+// in row-major order; ActiveDenseTable; and DenseSheet, the stored TABLE
+// object.
+#pragma once
+
+#include <vector>
+
+#include "core/objects/object_list.h"
+#include "output/table/table.h"
+
+class DenseTable : public Table {
+public:
+    // With the statistics flag: one header column and row, header row 0 and
+    // grid lines (names along the top and the left). The table keeps row
+    // heights.
+    DenseTable(int columns, int rows, int columnWidth, int statisticsLayout);
+    // Every record cleared with its string object and comments.
+    ~DenseTable() override;
+
+    // A cell beyond the last column or row first grows the store.
+    int CheckCell(int column, int row, int report) override;
+    cell* GetCell(int column, int row) override;
+    cell* GetTextCellForWrite(int column, int row, int length) override;
+    cell* GetNumberCellForWrite(int column, int row) override;
+    // The view's record goes into the cell, which owns its string object
+    // and comments from now on.
+    void StoreCell(int column, int row, cell* view) override;
+    void SetCellFlags(int column, int row, uint32_t flags) override;
+    void SetNumber(int column, int row, double value, uint16_t format) override;
+    void SetNumberSpecAndFlags(int column, int row, double value, double spec, uint32_t flags) override;
+    void SetTextCharsAndFlags(int column, int row, const char* chars, uint32_t flags) override;
+    void SetTextAndFlags(int column, int row, const vstring& text, uint32_t flags) override;
+    void SetNumberSpec(int column, int row, double value, double spec) override;
+    void SetTextChars(int column, int row, const char* chars) override;
+    void SetText(int column, int row, const vstring& text) override;
+
+    virtual void SetNumberAndFlags(int column, int row, double value, uint16_t format, uint32_t flags);
+    // A separate copy of the view's cell (string object and comments
+    // copied) into the cell, growing the store.
+    virtual void CopyCell(int column, int row, const cell* view);
+    // Grows the store to the size (shrinking is left to the structure
+    // edits); 0 with error 4 when the store cannot be made.
+    virtual int Resize(int columns, int rows);
+
+    // The record of a cell inside the store (no growth), or null.
+    CellRecord* RecordAt(int column, int row);
+    int CountCommentedCells() const;
+    int CountTextObjectCells() const;
+    int CountCommentLists() const;
+
+protected:
+    // The new records of a store: flags 4, indent 1, font -1, the default
+    // format.
+    static CellRecord NewRecord();
+
+private:
+    CellRecord TakeForWrite(int column, int row, uint32_t outsideFlags, cell** loadedOut);
+    cell* TakeNumberView(int column, int row, int length);
+    template <typename Setter>
+    void WriteCell(int column, int row, cell* (DenseTable::*take)(int, int, int), int length, const uint32_t* flags,
+                   Setter set);
+
+    std::vector<CellRecord> cells_;
+    strCell stringView_;
+    inlineCell shortTextView_;
+};
+
+class ActiveDenseTable : public DenseTable {
+public:
+    using DenseTable::DenseTable;
+    int IsActiveTable() const override { return 1; }
+};
+
+// The stored TABLE object.
+class DenseSheet : public DenseTable {
+public:
+    DenseSheet(int columns, int rows, int columnWidth, int statisticsLayout);
+    // A stored copy of the table's text-visible rows from its first output
+    // row, with a separator row of double rules under the header row; the
+    // caller owns it.
+    static DenseSheet* ConstructFrozenCopy(Table& source);
+    // A listing of the named objects of the list (name, type, description)
+    // for printing object lists; the caller owns it.
+    static DenseSheet* ConstructFromObjectList(const PtrList<object>& list);
+
+    int ShowsComments() const override { return 1; }
+    int AllowsBlockDrag() const override { return 1; }
+    int IsShapeStale() const override { return 1; }
+    int IsStoredTable() const override { return 1; }
+    // Grows to the row, then sets the double-rule flag on every cell of it.
+    void SetRowRule(int row) override;
+    int GetSelection(int values[6]) const override;
+    void SetSelection(const int values[6]) override;
+    int GetEditRowLimit() const override { return lastUsedRow_ - GetRowCount() + 21; }
+    int GetEditColumnLimit() const override { return lastUsedColumn_ - GetColumnCount() + 21; }
+    void GetUsedExtent(int* rows, int* columns, int mode) override;
+    void UpdateUsedExtent() override;
+    int GetLastUsedRow() const { return lastUsedRow_; }
+    int GetLastUsedColumn() const { return lastUsedColumn_; }
+
+private:
+    int selectionValid_ = 1;
+    int lastUsedRow_ = -1;
+    int lastUsedColumn_ = -1;
+};

@@ -1,0 +1,35 @@
+// The display measures of tables, with the fixed measure as the default.
+#include "output/table/table_measure_access.h"
+
+#include <cstring>
+
+namespace {
+
+TableMeasureAccess registered;
+constexpr int kFixedCharWidth = 7;
+
+}  // namespace
+
+bool LogFont::SameFont(const LogFont& other) const {
+    return height == other.height && width == other.width && weight == other.weight && italic == other.italic &&
+           underline == other.underline && strikeOut == other.strikeOut && pitchAndFamily == other.pitchAndFamily &&
+           std::strncmp(faceName, other.faceName, sizeof faceName) == 0;
+}
+
+void RegisterTableMeasureAccess(const TableMeasureAccess& access) { registered = access; }
+const TableMeasureAccess& GetTableMeasureAccess() { return registered; }
+
+int TableAverageCharWidth() { return registered.AverageCharWidth ? registered.AverageCharWidth() : kFixedCharWidth; }
+
+int TableTextWidth(const LogFont& font, const char* text, int n) {
+    if (!registered.TextWidth) return kFixedCharWidth * n;
+    const int perInch = registered.PixelsPerInch ? registered.PixelsPerInch() : 96;
+    // -MulDiv(pixels per inch, points, 72), rounded as the window system does.
+    const long long scaled = static_cast<long long>(perInch) * font.height;
+    const int pixelHeight = -static_cast<int>((scaled >= 0 ? scaled + 36 : scaled - 36) / 72);
+    return registered.TextWidth(font, pixelHeight, text, n);
+}
+
+LogFont TableDefaultFont() { return registered.DefaultFont ? registered.DefaultFont() : LogFont{}; }
+
+bool FrozenTablesEditable() { return registered.FrozenTablesEditable && registered.FrozenTablesEditable(); }

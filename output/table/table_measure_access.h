@@ -1,0 +1,30 @@
+// What tables ask of the display: the measure of text in a font, the
+// program's average character width and default table font, and the
+// option that makes frozen tables editable. The window framework registers
+// the display's answers at start-up; until then a fixed measure serves, in
+// which every character is as wide as the average character (7 pixels).
+#pragma once
+
+#include "output/table/table_entries.h"
+
+struct TableMeasureAccess {
+    // The average character width of the program's table font, in pixels.
+    int (*AverageCharWidth)() = nullptr;
+    // Width in pixels of the first n characters of the text in the font,
+    // made at the given pixel height (negative: character height).
+    int (*TextWidth)(const LogFont& font, int pixelHeight, const char* text, int n) = nullptr;
+    // Vertical pixels per inch of the main frame's device.
+    int (*PixelsPerInch)() = nullptr;
+    // The global default table font.
+    LogFont (*DefaultFont)() = nullptr;
+    // Whether frozen copies start in edit mode.
+    bool (*FrozenTablesEditable)() = nullptr;
+};
+void RegisterTableMeasureAccess(const TableMeasureAccess& access);
+const TableMeasureAccess& GetTableMeasureAccess();
+
+// The answers, through the registered access or the fixed measure.
+int TableAverageCharWidth();
+int TableTextWidth(const LogFont& font, const char* text, int n);
+LogFont TableDefaultFont();
+bool FrozenTablesEditable();

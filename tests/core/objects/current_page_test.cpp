@@ -1,0 +1,112 @@
+// The calls through the page hook: their answers without a page, through the
+// smallest page (ObjectStore), and the defaults a page gets for what it does
+// not say.
+#include "core/objects/current_page.h"
+
+#include <gtest/gtest.h>
+
+#include "core/objects/view_object.h"
+#include "core/text/vstring.h"
+#include "tests/core/objects/object_fixtures.h"
+
+namespace {
+
+using fixtures::PageTest;
+using fixtures::Valued;
+
+TEST(CurrentPageWithoutAPage, EveryCallGivesTheAnswerOfNoPage) {
+    RegisterCurrentPageAccess(CurrentPageAccess());
+    ClearError();
+    EXPECT_EQ(CheckWorkfileAvailable(0), 1);
+    EXPECT_EQ(ErrorCode(), kErrorNoWorkfile);
+    ClearError();
+    EXPECT_EQ(FindPageObject("X", 0), nullptr);
+    vstring name("X");
+    MakeFreePageName(name);
+    EXPECT_STREQ(name.c_str(), "X");
+    EXPECT_EQ(CurrentPageObservationCount(), 0);
+    EXPECT_EQ(CurrentPageFrequency(), 6);
+    int day = 700000, milliseconds = 5;
+    CurrentPagePeriodStart(&day, &milliseconds);
+    EXPECT_EQ(day, 700000);
+    EXPECT_EQ(milliseconds, 5);
+    char buffer[8] = "unset";
+    EXPECT_FALSE(FormatCurrentPageDate(day, milliseconds, 0, buffer, 7));
+    EXPECT_EQ(CurrentPageSample(), nullptr);
+    EXPECT_EQ(ErrorCode(), 0);
+}
+
+TEST_F(PageTest, TheStoreFindsItsObjectsByNameAndType) {
+    Named(kTypeSeries, "X");
+    Named(kTypeScalar, "S");
+    EXPECT_EQ(CheckWorkfileAvailable(1), 0);
+    const struct {
+        const char* name;
+        int typeCode;
+        bool found;
+    } cases[] = {{"X", 0, true}, {"X", kTypeSeries, true}, {"X", kTypeScalar, false},
+                 {"S", kTypeScalar, true}, {"Y", 0, false}};
+    for (const auto& c : cases) {
+        nobject* found = FindPageObject(c.name, c.typeCode);
+        EXPECT_EQ(found != nullptr, c.found) << c.name << " " << c.typeCode;
+        if (found) {
+            EXPECT_STREQ(found->GetNameChars(), c.name);
+        }
+    }
+}
+
+TEST_F(PageTest, TheProgramLocalObjectsComeFirst) {
+    Valued* paged = Named(kTypeSeries, "X");
+    objectList local(10, true);
+    store_->SetLocalList(&local);
+    Valued localX(kTypeScalar, "X");
+    local.AddObject(&localX);
+    EXPECT_EQ(FindPageObject("X", 0), &localX);
+    EXPECT_EQ(FindPageObject("X", kTypeSeries), nullptr);
+    local.RemoveObject(&localX);
+    localX.ClearName();
+    store_->SetLocalList(nullptr);
+    EXPECT_EQ(FindPageObject("X", 0), paged);
+}
+
+TEST_F(PageTest, AFreeNameIsNumberedPastTheTakenOnes) {
+    Named(kTypeSeries, "X");
+    Named(kTypeSeries, "X01");
+    vstring name("x");
+    MakeFreePageName(name);
+    EXPECT_STREQ(name.c_str(), "X02");
+}
+
+TEST_F(PageTest, APageThatDoesNotSayIsAnUndatedPageWithoutPanel) {
+    store_->observationCount = 5;
+    EXPECT_EQ(CurrentPageObservationCount(), 5);
+    EXPECT_EQ(CurrentPageFrequency(), 6);
+    const struct {
+        int obs, offset;
+        bool same;
+    } cases[] = {{0, 4, true}, {0, 5, false}, {2, -2, true}, {2, -3, false}, {4, 0, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsSameCrossSectionOf(store_, c.obs, c.offset), c.same) << c.obs << " " << c.offset;
+    EXPECT_EQ(CurrentPageSample(), nullptr);
+}
+
+// A page with no object list: a workfile without data pages.
+viewObject* gEmptyBook = nullptr;
+
+TEST(CurrentPageWithoutDataPages, TheCheckAsksForDataPagesOnlyWhenTold) {
+    viewObject book;
+    gEmptyBook = &book;
+    CurrentPageAccess access;
+    access.GetCurrentPage = [] { return gEmptyBook; };
+    RegisterCurrentPageAccess(access);
+    ClearError();
+    EXPECT_EQ(CheckWorkfileAvailable(0), 0);
+    EXPECT_EQ(CheckWorkfileAvailable(1), 1);
+    EXPECT_EQ(ErrorCode(), kErrorNoDataPages);
+    EXPECT_STREQ(ErrorEntryText(kErrorNoDataPages), "Workfile has no valid data pages");
+    ClearError();
+    RegisterCurrentPageAccess(CurrentPageAccess());
+    gEmptyBook = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+// The display's answers to the tables' measuring questions: text widths on
+// the screen device, the table font's average character width and the
+// table font of the settings.
+#include <cstring>
+
+#include "output/table/table_measure_access.h"
+#include "ui/device_metrics.h"
+#include "ui/shell_settings.h"
+#include "ui/shell_utilities.h"
+#include "ui/ui_startup.h"
+
+namespace {
+
+FontDescription ToDescription(const LogFont& font) {
+    FontDescription description;
+    description.faceName = font.faceName;
+    description.height = font.height;
+    description.width = font.width;
+    description.weight = font.weight;
+    description.italic = font.italic;
+    description.underline = font.underline;
+    description.strikeOut = font.strikeOut;
+    description.charSet = font.charSet;
+    description.pitchAndFamily = font.pitchAndFamily;
+    return description;
+}
+
+LogFont FromDescription(const FontDescription& description) {
+    LogFont font;
+    std::strncpy(font.faceName, description.faceName.c_str(), sizeof font.faceName - 1);
+    font.faceName[sizeof font.faceName - 1] = '\0';
+    font.height = description.height;
+    font.width = description.width;
+    font.weight = description.weight;
+    font.italic = static_cast<uint8_t>(description.italic);
+    font.underline = static_cast<uint8_t>(description.underline);
+    font.strikeOut = static_cast<uint8_t>(description.strikeOut);
+    font.charSet = static_cast<uint8_t>(description.charSet);
+    font.pitchAndFamily = static_cast<uint8_t>(description.pitchAndFamily);
+    return font;
+}
+
+int AverageCharWidth() {
+    int lineHeight = 0;
+    int charWidth = 0;
+    MeasureFontMetrics(SettingTableFont(), &lineHeight, &charWidth, nullptr, nullptr);
+    return charWidth;
+}
+
+int TextWidth(const LogFont& font, int pixelHeight, const char* text, int n) {
+    UiFont made;
+    made.description = ToDescription(font);
+    made.pixelHeight = pixelHeight;
+    return ScreenMetrics().TextWidth(made, text, n);
+}
+
+int PixelsPerInch() { return ScreenMetrics().LogicalPixelsPerInch(); }
+
+LogFont DefaultFont() { return FromDescription(SettingTableFont()); }
+
+}  // namespace
+
+void RegisterTableMeasureServices() {
+    TableMeasureAccess access;
+    access.AverageCharWidth = AverageCharWidth;
+    access.TextWidth = TextWidth;
+    access.PixelsPerInch = PixelsPerInch;
+    access.DefaultFont = DefaultFont;
+    access.FrozenTablesEditable = [] { return false; };
+    RegisterTableMeasureAccess(access);
+}
