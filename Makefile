@@ -1,14 +1,20 @@
 # The two set-up commands of the README: `make run` builds ostrel and runs the
 # sample program, `make test` builds everything and runs every test but the
-# slow ones. Both
-# install the Debian packages they need when they are missing.
+# slow ones. Both install the Debian packages they need when they are missing.
+#
+# With CI=true (as .ci/run sets it; `make ci` is the same), `make test` also
+# holds the gates: warnings are errors, the sanitizer build's tests run
+# (`make asan`), and core/ and platform/ compile with clang refusing global
+# constructors (`make clang-check`).
 
-PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev \
+PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
             libbenchmark-dev libopenblas-dev liblapack-dev libedit-dev
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
+CI ?=
+WERROR := $(if $(filter true,$(CI)),ON,OFF)
 
-.PHONY: deps configure build run test test-slow asan clean
+.PHONY: deps configure build run check test test-slow ci asan clang-check clean
 
 deps:
 	@missing=""; \
@@ -22,7 +28,7 @@ deps:
 	fi
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS) > /dev/null
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTREL_WERROR=$(WERROR) $(CMAKE_ARGS) > /dev/null
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -33,18 +39,34 @@ run: build
 	@./$(BUILD_DIR)/app/ostrel examples/demo.prg; rc=$$?; \
 	echo "ostrel exited with status $$rc"; [ $$rc -le 1 ]
 
-# Programs labelled slow are left out of the default run; `make test-slow`
-# runs them.
-test: build
+# Builds BUILD_DIR and runs every test in it. Programs labelled slow are
+# left out of the default run; `make test-slow` runs them.
+check: build
 	cd $(BUILD_DIR) && OPENBLAS_NUM_THREADS=1 ctest --output-on-failure -j $(JOBS) -LE slow
 
 test-slow: build
 	cd $(BUILD_DIR) && OPENBLAS_NUM_THREADS=1 ctest --output-on-failure -j $(JOBS) -L slow
 
+test: check
+ifeq ($(CI),true)
+	$(MAKE) asan
+	$(MAKE) clang-check
+endif
+
+ci:
+	$(MAKE) test CI=true
+
 # The tests under AddressSanitizer and UndefinedBehaviorSanitizer, with the
 # system's allocators sent to malloc so that every block is seen.
 asan:
-	$(MAKE) test BUILD_DIR=build-asan CMAKE_ARGS="-DOSTREL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DOSTREL_BUILD_BENCH=OFF"
+	$(MAKE) check BUILD_DIR=build-asan CMAKE_ARGS="-DOSTREL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DOSTREL_BUILD_BENCH=OFF"
+
+# core/ and platform/ alone, compiled by clang, which refuses a global
+# constructor or destructor there.
+clang-check: deps
+	@cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_C_COMPILER=clang -DOSTREL_CLANG_CHECK=ON -DOSTREL_WERROR=$(WERROR) > /dev/null
+	cmake --build build-clang -j $(JOBS)
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-clang

@@ -6,18 +6,22 @@
 namespace platform {
 namespace {
 std::mutex clipboardMutex;
-std::string clipboardText;
+// Made on first use, so that loading the library runs no constructor.
+std::string& ClipboardText() {
+    static std::string text;
+    return text;
+}
 }  // namespace
 
 bool SetClipboardText(const char* text) {
     std::lock_guard<std::mutex> lock(clipboardMutex);
-    clipboardText = text ? text : "";
+    ClipboardText() = text ? text : "";
     return true;
 }
 
 std::string GetClipboardText() {
     std::lock_guard<std::mutex> lock(clipboardMutex);
-    return clipboardText;
+    return ClipboardText();
 }
 
 }  // namespace platform

@@ -12,7 +12,11 @@ namespace platform {
 namespace {
 
 std::mutex queueMutex;
-std::deque<Event> queue;
+// Made on first use, so that loading the library runs no constructor.
+std::deque<Event>& Queue() {
+    static std::deque<Event> queue;
+    return queue;
+}
 std::atomic<bool> interruptPending{false};
 void (*eventDispatcher)(const Event&) = nullptr;
 
@@ -22,7 +26,7 @@ void OnInterrupt(int) { NoteInterrupt(); }
 
 void PostEvent(const Event& event) {
     std::lock_guard<std::mutex> lock(queueMutex);
-    queue.push_back(event);
+    Queue().push_back(event);
 }
 
 bool TakeEvent(Event* event) {
@@ -31,6 +35,7 @@ bool TakeEvent(Event* event) {
         return true;
     }
     std::lock_guard<std::mutex> lock(queueMutex);
+    std::deque<Event>& queue = Queue();
     if (queue.empty()) return false;
     *event = queue.front();
     queue.pop_front();

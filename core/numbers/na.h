@@ -1,18 +1,15 @@
 // The missing value NA and the tests on it.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
 // NA is the double with the bits 0xFFF8000000000000.
 constexpr uint64_t kNABits = 0xFFF8000000000000ULL;
 
-inline double MakeNA() {
-    double x;
-    std::memcpy(&x, &kNABits, sizeof x);
-    return x;
-}
-inline const double NA = MakeNA();
+// A constant bit pattern, so that no library runs an initialiser for it.
+inline constexpr double NA = std::bit_cast<double>(kNABits);
 
 inline uint64_t DoubleBits(double x) {
     uint64_t bits;

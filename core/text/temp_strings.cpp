@@ -22,7 +22,12 @@ struct ThreadTextAreas {
     ~ThreadTextAreas() { std::free(scratch); }
 };
 
-thread_local ThreadTextAreas areas;
+// Each thread's areas, made on the thread's first use (a function-local
+// object, so that loading the library runs no constructor).
+ThreadTextAreas& Areas() {
+    thread_local ThreadTextAreas areas;
+    return areas;
+}
 
 TextSettingsAccess textSettings;
 
@@ -49,19 +54,22 @@ vstring& FormatTime(time_t t, const char* format, size_t limit) {
 }  // namespace
 
 vstring& NextTempString() {
+    ThreadTextAreas& areas = Areas();
     if (!areas.ring) areas.ring = std::make_unique<vstring[]>(kRingSize);
     areas.ringIndex = (areas.ringIndex + 1) % kRingSize;
     return areas.ring[areas.ringIndex];
 }
 
 char* GetThreadTextBuffer() {
+    ThreadTextAreas& areas = Areas();
     if (!areas.scratch) areas.scratch = static_cast<char*>(std::calloc(areas.scratchSize + 8, 1));
     return areas.scratch;
 }
 
-int ScratchBufferSize() { return areas.scratchSize; }
+int ScratchBufferSize() { return Areas().scratchSize; }
 
 int EnsureScratchBuffer(long long needed, long long margin) {
+    ThreadTextAreas& areas = Areas();
     if (needed < areas.scratchSize) {
         GetThreadTextBuffer();
         return areas.scratch ? 1 : 0;

@@ -55,8 +55,10 @@ public:
     long long ParseObsToken(vstring& token, int dateOrder, bool atEnd) override;
 
     // --- copying and comparing -------------------------------------------------------
-    // Nothing while an error is pending.
+    // Nothing while an error is pending. The COPY procedure of every object
+    // (nobject::Copy) stays callable beside it.
     void Copy(const sample& source);
+    using nobject::Copy;
     bool Equals(const sample& other) const;
 
     // --- setting the mask ---------------------------------------------------------------

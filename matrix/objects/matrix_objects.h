@@ -111,8 +111,10 @@ public:
     // (errors 16; a 1 x 1 object without exact fills the block; NA: 704).
     void CopyToDoubleBlock(double* block, int n, int exact);
     // Takes the source's attribute set and display format, and with
-    // withLabel its label.
+    // withLabel its label. The label-only form of every object stays
+    // callable beside it.
     void CopyLabelFrom(nvMatrix& source, bool withLabel);
+    using nobject::CopyLabelFrom;
 
     // --- operators and products (matrix_products.cpp) ---------------------------
     // A op B with op one of * $ # + -, into C or a new object; null on error.
@@ -215,8 +217,10 @@ public:
     int CheckNoNA();
     void NAToStored();
     void StoredToNA();
-    // An unnamed copy by type (named when a name is given).
+    // An unnamed copy by type (named when a name is given). The COPY
+    // procedure of every object (nobject::Copy) stays callable beside it.
     nvMatrix* Copy(const char* name);
+    using nobject::Copy;
 
     // The record of the class (rows, columns, 0, first index, element count,
     // flag word; then the element doubles), NA written as 1e-37.

@@ -30,7 +30,7 @@ public:
     int GetTypeCode() const override { return 35; }
     // A new Scalar with the same value stored in the active page under the
     // name (name clashes as the page's store rules say); null on failure.
-    nobject* Copy(const vstring& name);
+    nobject* Copy(const vstring& name) override;
     // "Scalar NAME = value" in the status bar while status output is on;
     // opens no window and returns none.
     TBaseWindow* ShowValue();

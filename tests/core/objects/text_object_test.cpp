@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "core/objects/record_reader_access.h"
 #include "core/text/current_error.h"
 #include "core/text/error_display.h"
+#include "support/memory_record.h"
 #include "support/scoped_home.h"
+#include "support/scoped_hook.h"
 
 namespace {
 
@@ -133,57 +133,18 @@ TEST_F(TextObjectTest, LoadsAndSavesFilesByteForByte) {
 
     ErrorDisplay display;
     display.ShowMessageDialog = QuietShow;
-    RegisterErrorDisplay(display);
+    ScopedHook<RegisterErrorDisplay, GetErrorDisplay> scopedDisplay(display);
     EXPECT_EQ(0, text.LoadFile(vstring(home.Path("missing.txt").c_str()), false));
     EXPECT_FALSE(ErrorPending());  // shown at once
     EXPECT_EQ(bytes.size(), text.Length());  // the old text stays
     EXPECT_EQ(0, text.SaveToFile(vstring(home.Path("out.txt").c_str()), false));
     EXPECT_EQ(kErrorAlreadyExists, ErrorCode());
-    RegisterErrorDisplay(ErrorDisplay());
 }
 
 // Records written to and read from memory, in place of the workfile.
-std::vector<unsigned char> record;
-int recordType = 0;
-size_t readAt = 0;
-int version = 800551;
-int WriteRecord(diskBuffer*, int type, const void* bytes, int n) {
-    recordType = type;
-    record.assign(static_cast<const unsigned char*>(bytes), static_cast<const unsigned char*>(bytes) + n);
-    return 1;
-}
-long Remaining(diskBuffer*) { return static_cast<long>(record.size() - readAt); }
-int Version(diskBuffer*) { return version; }
-int ReadBytes(diskBuffer*, void* buffer, long n) {
-    if (readAt + n > record.size()) {
-        SetError(kErrorUnexpectedEnd);
-        return 0;
-    }
-    std::memcpy(buffer, record.data() + readAt, n);
-    readAt += n;
-    return 1;
-}
-
 class TextRecordTest : public TextObjectTest {
 protected:
-    void SetUp() override {
-        TextObjectTest::SetUp();
-        RecordWriterAccess writer;
-        writer.WriteRecord = WriteRecord;
-        RegisterRecordWriterAccess(writer);
-        RecordReaderAccess reader;
-        reader.RemainingBytes = Remaining;
-        reader.FileVersion = Version;
-        reader.ReadBytes = ReadBytes;
-        RegisterRecordReaderAccess(reader);
-        readAt = 0;
-        version = 800551;
-    }
-    void TearDown() override {
-        RegisterRecordWriterAccess(RecordWriterAccess());
-        RegisterRecordReaderAccess(RecordReaderAccess());
-        TextObjectTest::TearDown();
-    }
+    MemoryRecord record_;
 };
 
 TEST_F(TextRecordTest, WritesAndReadsBack) {
@@ -191,9 +152,9 @@ TEST_F(TextRecordTest, WritesAndReadsBack) {
     text.SetText("ab\r\n");
     text.SetDisplayFlags(1, 0x0203);
     ASSERT_EQ(1, text.Write(nullptr, nullptr));
-    EXPECT_EQ(33, recordType);
+    EXPECT_EQ(33, record_.type);
     const std::vector<unsigned char> expected = {0, 0, 4, 0, 0, 0, 1, 0, 3, 2, 'a', 'b', '\r', '\n', 0};
-    EXPECT_EQ(expected, record);
+    EXPECT_EQ(expected, record_.bytes);
 
     TextObject back;
     ASSERT_EQ(1, back.Read(nullptr));
@@ -203,9 +164,8 @@ TEST_F(TextRecordTest, WritesAndReadsBack) {
     EXPECT_EQ(0x0203, back.DisplayFlagB());
 
     // Older files have no display flags.
-    record = {0, 0, 2, 0, 0, 0, 'h', 'i', 0};
-    readAt = 0;
-    version = 800000;
+    record_.Load({0, 0, 2, 0, 0, 0, 'h', 'i', 0});
+    record_.version = 800000;
     TextObject old;
     ASSERT_EQ(1, old.Read(nullptr));
     EXPECT_STREQ("hi", old.Text());
@@ -213,15 +173,14 @@ TEST_F(TextRecordTest, WritesAndReadsBack) {
 }
 
 TEST_F(TextRecordTest, RefusesATextLongerThanItsRecord) {
-    record = {0, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 'x', 0};
+    record_.Load({0, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 'x', 0});
     TextObject text;
     text.SetText("kept");
     EXPECT_EQ(0, text.Read(nullptr));
     EXPECT_EQ(kErrorFileRead, ErrorCode());
     EXPECT_STREQ("kept", text.Text());
     ClearError();
-    record = {0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 'a', 'b', 'c'};  // the NUL is missing
-    readAt = 0;
+    record_.Load({0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 'a', 'b', 'c'});  // the NUL is missing
     EXPECT_EQ(0, text.Read(nullptr));
     EXPECT_EQ(kErrorFileRead, ErrorCode());
 }

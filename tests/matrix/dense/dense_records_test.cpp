@@ -3,54 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
-#include "core/objects/record_reader_access.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "matrix/dense/dense_views.h"
+#include "support/memory_record.h"
 
 namespace {
 
-std::vector<unsigned char> record;
-int recordType = 0;
-size_t readAt = 0;
-
-int WriteRecord(diskBuffer*, int type, const void* bytes, int n) {
-    recordType = type;
-    record.assign(static_cast<const unsigned char*>(bytes), static_cast<const unsigned char*>(bytes) + n);
-    readAt = 0;
-    return 1;
-}
-long Remaining(diskBuffer*) { return static_cast<long>(record.size() - readAt); }
-int ReadBytes(diskBuffer*, void* buffer, long n) {
-    if (readAt + n > record.size()) {
-        SetError(kErrorUnexpectedEnd);
-        return 0;
-    }
-    std::memcpy(buffer, record.data() + readAt, n);
-    readAt += n;
-    return 1;
-}
-
 class DenseRecordsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ClearError();
-        RecordWriterAccess writer;
-        writer.WriteRecord = WriteRecord;
-        RegisterRecordWriterAccess(writer);
-        RecordReaderAccess reader;
-        reader.RemainingBytes = Remaining;
-        reader.ReadBytes = ReadBytes;
-        RegisterRecordReaderAccess(reader);
-    }
-    void TearDown() override {
-        RegisterRecordWriterAccess(RecordWriterAccess());
-        RegisterRecordReaderAccess(RecordReaderAccess());
-        ClearError();
-    }
+    void SetUp() override { ClearError(); }
+    void TearDown() override { ClearError(); }
+    MemoryRecord record_;
 };
 
 // The 16-byte header followed by 32-bit little-endian dimension fields.
@@ -70,10 +36,10 @@ TEST_F(DenseRecordsTest, EveryViewWritesItsLayoutAndReadsBack) {
     ints[1] = -2;
     ints[2] = 300;
     ASSERT_EQ(1, ints.WriteRecord(nullptr));
-    EXPECT_EQ(63, recordType);
+    EXPECT_EQ(63, record_.type);
     std::vector<unsigned char> expected = Prefix(1, 0, 2, 32, {3});
     for (unsigned char b : {1, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 0x2C, 1, 0, 0}) expected.push_back(b);
-    EXPECT_EQ(expected, record);
+    EXPECT_EQ(expected, record_.bytes);
     IntVector intsBack;
     ASSERT_TRUE(intsBack.ReadRecord(nullptr));
     ASSERT_EQ(3, intsBack.length);
@@ -84,8 +50,8 @@ TEST_F(DenseRecordsTest, EveryViewWritesItsLayoutAndReadsBack) {
     m.Allocate(2, 3);
     for (int k = 0; k < 6; ++k) m.data[k] = k + 0.5;
     ASSERT_EQ(1, m.WriteRecord(nullptr));
-    EXPECT_EQ(24u + 48u, record.size());
-    EXPECT_EQ(Prefix(2, 0, 5, 64, {2, 3}), std::vector<unsigned char>(record.begin(), record.begin() + 24));
+    EXPECT_EQ(24u + 48u, record_.bytes.size());
+    EXPECT_EQ(Prefix(2, 0, 5, 64, {2, 3}), std::vector<unsigned char>(record_.bytes.begin(), record_.bytes.begin() + 24));
     RealMatrix back;
     ASSERT_TRUE(back.ReadRecord(nullptr));
     ASSERT_EQ(2, back.rows);
@@ -105,9 +71,9 @@ TEST_F(DenseRecordsTest, EveryViewWritesItsLayoutAndReadsBack) {
     s.Allocate(3);
     for (int k = 0; k < 6; ++k) s.data[k] = 10 + k;
     ASSERT_EQ(1, s.WriteRecord(nullptr));
-    EXPECT_EQ(24u + 48u, record.size());
+    EXPECT_EQ(24u + 48u, record_.bytes.size());
     // The second dimension field is not consulted.
-    record[20] = 99;
+    record_.bytes[20] = 99;
     PackedSymMatrix sBack;
     ASSERT_TRUE(sBack.ReadRecord(nullptr));
     ASSERT_EQ(3, sBack.order);
@@ -117,7 +83,7 @@ TEST_F(DenseRecordsTest, EveryViewWritesItsLayoutAndReadsBack) {
 TEST_F(DenseRecordsTest, EmptyVectorHasOnlyItsPrefix) {
     IntVector empty;
     ASSERT_EQ(1, empty.WriteRecord(nullptr));
-    EXPECT_EQ(20u, record.size());
+    EXPECT_EQ(20u, record_.bytes.size());
     IntVector back;
     back.Allocate(4);
     ASSERT_TRUE(back.ReadRecord(nullptr));
@@ -126,9 +92,9 @@ TEST_F(DenseRecordsTest, EmptyVectorHasOnlyItsPrefix) {
 
 TEST_F(DenseRecordsTest, ValuesAreLittleEndianWhateverTheMachine) {
     // 1.0 and -2.5 as little-endian doubles.
-    record = Prefix(1, 0, 5, 64, {2});
-    for (unsigned char b : {0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 0, 0, 0, 0, 0, 0, 0x04, 0xC0}) record.push_back(b);
-    readAt = 0;
+    std::vector<unsigned char> bytes = Prefix(1, 0, 5, 64, {2});
+    for (unsigned char b : {0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 0, 0, 0, 0, 0, 0, 0x04, 0xC0}) bytes.push_back(b);
+    record_.Load(bytes);
     RealVector v;
     ASSERT_TRUE(v.ReadRecord(nullptr));
     ASSERT_EQ(2, v.length);
@@ -155,8 +121,7 @@ TEST_F(DenseRecordsTest, RefusesRecordsOfAnotherKindOrLength) {
         {"a truncated prefix", std::vector<unsigned char>(10, 0), kErrorFileRead},
     };
     for (const Case& c : cases) {
-        record = c.bytes;
-        readAt = 0;
+        record_.Load(c.bytes);
         RealVector v;
         v.Allocate(2);
         v[0] = 7;
@@ -181,9 +146,9 @@ TEST_F(DenseRecordsTest, NothingHappensWhileAnErrorIsPending) {
     SetError(kErrorNearSingular);
     RealVector v;
     v.Allocate(1);
-    record.clear();
+    record_.bytes.clear();
     EXPECT_EQ(0, v.WriteRecord(nullptr));
-    EXPECT_TRUE(record.empty());
+    EXPECT_TRUE(record_.bytes.empty());
     EXPECT_FALSE(v.ReadRecord(nullptr));
     EXPECT_EQ(kErrorNearSingular, ErrorCode());
 }

@@ -14,6 +14,7 @@
 #include "matrix/objects/foreign_data_access.h"
 #include "matrix/objects/matrix_views.h"
 #include "tests/matrix/objects/matrix_test_support.h"
+#include "support/memory_record.h"
 
 namespace {
 
@@ -335,19 +336,6 @@ TEST_F(MatrixObjects, ForeignFilesNeedTheImportLayer) {
 
 // ---- records -------------------------------------------------------------------------
 
-struct CapturedRecord {
-    int type = 0;
-    std::vector<unsigned char> bytes;
-};
-CapturedRecord gRecord;
-
-int CaptureRecord(diskBuffer*, int recordType, const void* bytes, int n) {
-    gRecord.type = recordType;
-    const auto* p = static_cast<const unsigned char*>(bytes);
-    gRecord.bytes.assign(p, p + n);
-    return 1;
-}
-
 void AppendLE(std::vector<unsigned char>& out, uint64_t value, int bytes) {
     for (int k = 0; k < bytes; ++k) out.push_back(static_cast<unsigned char>(value >> (8 * k)));
 }
@@ -360,16 +348,7 @@ uint64_t Bits(double x) {
 
 class MatrixRecords : public MatrixObjects {
 protected:
-    void SetUp() override {
-        MatrixObjects::SetUp();
-        RecordWriterAccess writer;
-        writer.WriteRecord = CaptureRecord;
-        RegisterRecordWriterAccess(writer);
-    }
-    void TearDown() override {
-        RegisterRecordWriterAccess(RecordWriterAccess());
-        MatrixObjects::TearDown();
-    }
+    MemoryRecord record_;
 };
 
 TEST_F(MatrixRecords, MatrixRecordByteForByte) {
@@ -383,15 +362,15 @@ TEST_F(MatrixRecords, MatrixRecordByteForByte) {
     AppendLE(expected, 4, 4);  // element count
     AppendLE(expected, 0, 2);  // flag word
     for (double x : {1.5, -2.0, 1e-37, 1e-37}) AppendLE(expected, Bits(x), 8);  // column order, NA as 1e-37
-    EXPECT_EQ(gRecord.type, 13);
-    EXPECT_EQ(gRecord.bytes, expected);
+    EXPECT_EQ(record_.type, 13);
+    EXPECT_EQ(record_.bytes, expected);
     // Writing leaves the object as it was, except that a real 1e-37 now
     // reads as NA.
     EXPECT_TRUE(IsNA(m->Data()[2]));
     EXPECT_TRUE(IsNA(m->Data()[3]));
     EXPECT_EQ(m->Data()[1], -2);
 
-    std::unique_ptr<BaseMatrix> back(ReadMatrixRecord(13, gRecord.bytes.data(), gRecord.bytes.size()));
+    std::unique_ptr<BaseMatrix> back(ReadMatrixRecord(13, record_.bytes.data(), record_.bytes.size()));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetTypeCode(), 41);
     EXPECT_EQ(back->GetRowCount(), 2);
@@ -412,9 +391,9 @@ TEST_F(MatrixRecords, EveryClassRoundTrips) {
     } cases[] = {{&row, 14}, {&c, 12}, {s.get(), 15}};
     for (const auto& item : cases) {
         ASSERT_EQ(item.object->Write(nullptr, nullptr), 1);
-        EXPECT_EQ(gRecord.type, item.type);
-        EXPECT_EQ(gRecord.bytes.size(), 22u + 8u * item.object->GetLength());
-        std::unique_ptr<BaseMatrix> back(ReadMatrixRecord(item.type, gRecord.bytes.data(), gRecord.bytes.size()));
+        EXPECT_EQ(record_.type, item.type);
+        EXPECT_EQ(record_.bytes.size(), 22u + 8u * item.object->GetLength());
+        std::unique_ptr<BaseMatrix> back(ReadMatrixRecord(item.type, record_.bytes.data(), record_.bytes.size()));
         ASSERT_NE(back, nullptr) << item.type;
         EXPECT_EQ(back->GetTypeCode(), item.object->GetTypeCode());
         EXPECT_EQ(back->GetRowCount(), item.object->GetRowCount());
@@ -424,16 +403,16 @@ TEST_F(MatrixRecords, EveryClassRoundTrips) {
         std::vector<double> values(item.object->Data(), item.object->Data() + item.object->GetLength());
         ExpectElements(*back, values, 0);
         // Written again, the record is the same bytes.
-        std::vector<unsigned char> first = gRecord.bytes;
+        std::vector<unsigned char> first = record_.bytes;
         back->Write(nullptr, nullptr);
-        EXPECT_EQ(gRecord.bytes, first);
+        EXPECT_EQ(record_.bytes, first);
     }
 }
 
 TEST_F(MatrixRecords, ShortOrInconsistentRecordsAreRefused) {
     std::unique_ptr<Matrix> m(MakeMatrix(2, 2, {1, 2, 3, 4}));
     m->Write(nullptr, nullptr);
-    std::vector<unsigned char> bytes = gRecord.bytes;
+    std::vector<unsigned char> bytes = record_.bytes;
     EXPECT_EQ(ReadMatrixRecord(13, bytes.data(), bytes.size() - 1), nullptr);
     EXPECT_EQ(ErrorCode(), kErrorRecordOverrun);
     ClearError();

@@ -5,41 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
-#include <vector>
 
 #include "core/numbers/na.h"
-#include "core/objects/record_reader_access.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "core/objects/program_objects_access.h"
 #include "matrix/objects/result_store_access.h"
+#include "support/memory_record.h"
+#include "support/scoped_hook.h"
 
 namespace {
-
-// An in-memory record store: the writer keeps the last record, the reader
-// reads it back from a cursor.
-struct MemoryRecord {
-    int type = -1;
-    std::vector<unsigned char> bytes;
-    size_t cursor = 0;
-};
-MemoryRecord* memory = nullptr;
-
-int WriteRecord(diskBuffer*, int recordType, const void* bytes, int n) {
-    memory->type = recordType;
-    const unsigned char* begin = static_cast<const unsigned char*>(bytes);
-    memory->bytes.assign(begin, begin + n);
-    memory->cursor = 0;
-    return 1;
-}
-long RemainingBytes(diskBuffer*) { return static_cast<long>(memory->bytes.size() - memory->cursor); }
-int ReadBytes(diskBuffer*, void* buffer, long n) {
-    std::memcpy(buffer, memory->bytes.data() + memory->cursor, static_cast<size_t>(n));
-    memory->cursor += static_cast<size_t>(n);
-    return 1;
-}
 
 std::string lastStatus;
 void SetStatus(const char* text) { lastStatus = text; }
@@ -54,24 +30,8 @@ nobject* StoreAs(nobject* object, const vstring& name) {
 
 class ScalarTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ClearError();
-        memory = &record_;
-        RecordWriterAccess writer;
-        writer.WriteRecord = WriteRecord;
-        RegisterRecordWriterAccess(writer);
-        RecordReaderAccess reader;
-        reader.RemainingBytes = RemainingBytes;
-        reader.ReadBytes = ReadBytes;
-        RegisterRecordReaderAccess(reader);
-    }
-    void TearDown() override {
-        RegisterRecordWriterAccess(RecordWriterAccess());
-        RegisterRecordReaderAccess(RecordReaderAccess());
-        RegisterResultStoreAccess(ResultStoreAccess());
-        RegisterObjectWindowAccess(ObjectWindowAccess{});
-        ClearError();
-    }
+    void SetUp() override { ClearError(); }
+    void TearDown() override { ClearError(); }
     MemoryRecord record_;
 };
 
@@ -108,7 +68,7 @@ TEST_F(ScalarTest, RecordRoundTripKeepsEveryValue) {
 }
 
 TEST_F(ScalarTest, ShortRecordFails) {
-    record_.bytes = {1, 2, 3, 4};
+    record_.Load({1, 2, 3, 4});
     EXPECT_EQ(Scalar::ConstructFromRecord(nullptr), nullptr);
     EXPECT_EQ(ErrorCode(), kErrorRecordOverrun);
 }
@@ -128,7 +88,7 @@ TEST_F(ScalarTest, CopyGoesThroughTheResultStore) {
     ClearError();
     ResultStoreAccess store;
     store.StoreResultAs = StoreAs;
-    RegisterResultStoreAccess(store);
+    ScopedHook<RegisterResultStoreAccess, GetResultStoreAccess> scopedStore(store);
     nobject* copy = scalar->Copy(vstring("Y"));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy, storedObject);
@@ -142,7 +102,7 @@ TEST_F(ScalarTest, CopyGoesThroughTheResultStore) {
 TEST_F(ScalarTest, OpeningShowsTheValueInTheStatusBar) {
     ObjectWindowAccess display;
     display.SetStatusMessage = SetStatus;
-    RegisterObjectWindowAccess(display);
+    ScopedHook<RegisterObjectWindowAccess, GetObjectWindowAccess> scopedDisplay(display);
     Scalar* scalar = Scalar::ConstructValue(2.5);
     scalar->SetNameText("X");
     EXPECT_EQ(scalar->ShowValue(), nullptr);
