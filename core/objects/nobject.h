@@ -15,6 +15,8 @@ class dependencySpec;
 class objectList;
 class command;
 class viewObject;
+class series;
+class sample;
 class TBaseWindow;
 class ButtonBar;
 struct ObjectClassInfo;
@@ -91,6 +93,15 @@ public:
     virtual viewObject* MakeView(int viewCode, int flag);
     virtual viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments);
     virtual int HasPageObservations() const { return 0; }
+    // Follows a change of the page's range: oldRange maps each observation
+    // of the old range to the new one and scratch is a page-length series
+    // the object may use. Objects without observations keep their data
+    // (1); 0 with the error set on failure.
+    virtual int ResizeToRange(series* scratch, const sample& oldRange) {
+        (void)scratch;
+        (void)oldRange;
+        return 1;
+    }
     // The code of a view or procedure word: the class's keyword table, then
     // COPY 281, LABEL 1000, LAST (the view shown last), DEFAULT 0, DNAME and
     // DISPLAYNAME 282; an empty word is DEFAULT. Others: error 187, -1.
