@@ -1,7 +1,9 @@
 // Start-up of the command library.
 #include "command/command_startup.h"
 
+#include "command/commands/program_commands.h"
 #include "command/keyword_tables.h"
+#include "command/program/execution_mode.h"
 #include "command/program/program_executor.h"
 #include "command/program_runner.h"
 #include "core/text/error_display.h"
@@ -18,14 +20,18 @@ const char* CurrentLineDescription() {
     return executor->DescribeLine(line).c_str();
 }
 
+const char* EncryptedMarker() { return "Encrypted program line"; }
+
 }  // namespace
 
 void StartCommand() {
     CountCommandKeywords();
-    // Status output and the encrypted marker come with program runs.
+    RegisterProgramCommands();
     ProgramStateAccess state;
     state.IsProgramRunning = ProgramFileRunning;
     state.CurrentLineDescription = CurrentLineDescription;
     state.HaltProgram = SetProgramHaltCode;
+    state.IsStatusOutputOn = StatusOutputOn;
+    state.EncryptedProgramMarker = EncryptedMarker;
     RegisterProgramStateAccess(state);
 }

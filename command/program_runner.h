@@ -7,12 +7,13 @@
 
 class ProgramLineReader;
 
-// Runs the program file at path line by line. Returns the exit status of
+// Runs the program file at path line by line, with the arguments ("%0",
+// "%1", ...) of the text. Returns the exit status of
 // the program: 0 when every line ran, 1 when it stopped on an error (shown
 // before returning). A path that does not exist gives error 9 with the
 // path; a folder gives error 46 with the path and that it is a folder; a
 // file that cannot be read gives error 47.
-int RunProgramFile(const char* path);
+int RunProgramFile(const char* path, const char* arguments = nullptr);
 
 // Runs a program's text under the error limit set now (ErrorLog::SetLimit):
 // the pre-scan, then the lines; errors are logged until their count reaches
