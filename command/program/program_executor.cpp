@@ -126,12 +126,18 @@ bool StartsWithWord(const char* text, const WordSpan& word, const char* upper) {
     return word.end - word.start == n || text[word.start + n] == '(';
 }
 
+// The 0-based offset of the character, -1 when absent.
+int IndexOf(const vstring& text, char c) {
+    const char* found = std::strchr(text.c_str(), c);
+    return found && c ? static_cast<int>(found - text.c_str()) : -1;
+}
+
 // The text of a statement after its first word, trimmed.
 vstring AfterFirstWord(const vstring& text) {
     command line(text.Trimmed());
     vstring word(line.NextWord());
     // A word such as IF(X>0) holds its argument.
-    int paren = word.FindChar('(');
+    int paren = IndexOf(word, '(');
     vstring rest;
     if (paren > 0) {
         rest.AssignSubstring(word, paren, word.Length() - paren);
@@ -174,6 +180,17 @@ std::vector<vstring> SplitCommas(const vstring& text) {
     }
     if (items.size() == 1 && items[0].IsEmpty()) items.clear();
     return items;
+}
+
+// "(a, b)" becomes "a, b".
+void StripParentheses(vstring& text) {
+    text.Trim();
+    int n = text.Length();
+    if (n >= 2 && text[0] == '(' && text[n - 1] == ')') {
+        vstring inner;
+        inner.AssignSubstring(text, 1, n - 2);
+        text = inner;
+    }
 }
 
 bool IsProgramVariableName(const vstring& name) {
@@ -310,8 +327,7 @@ void ProgramExecutor::SetArguments(const vstring& arguments) {
     for (int index = 0;; ++index) {
         vstring word(words.NextWord());
         if (word.IsEmpty()) break;
-        vstring name("%");
-        name.AppendIndex(index);
+        vstring name(("%" + std::to_string(index)).c_str());
         if (!StatementServices().AssignString(name, word)) return;
     }
 }
@@ -395,7 +411,7 @@ void ProgramExecutor::AddStatement(const vstring& text, int lineNumber, const Pr
     // character, may name something else on every run.
     const char* first = head.name.c_str();
     record.reclassify = std::strchr(first, '{') || (head.name.Length() > 1 && std::strpbrk(first + 1, "!%")) ||
-                        text.FindChar('{') >= 0;
+                        IndexOf(text, '{') >= 0;
     const int own = LineCount() + 1;
     auto flowRecord = [&](int kind, int type) {
         record.type = type;
@@ -484,13 +500,13 @@ void ProgramExecutor::AddStatement(const vstring& text, int lineNumber, const Pr
         words.ResetCursor();
         RoutineRecord routine;
         routine.name = words.NextWord();
-        int paren = routine.name.FindChar('(');
+        int paren = IndexOf(routine.name, '(');
         if (paren >= 0) routine.name.Truncate(paren);
         routine.name.MakeUpperAll();
         if (routine.name.EqualsChars("LOCAL")) {
             routine.local = true;
             routine.name = words.NextWord();
-            paren = routine.name.FindChar('(');
+            paren = IndexOf(routine.name, '(');
             if (paren >= 0) routine.name.Truncate(paren);
             routine.name.MakeUpperAll();
         }
@@ -512,7 +528,9 @@ void ProgramExecutor::AddStatement(const vstring& text, int lineNumber, const Pr
 int ProgramExecutor::Opener(int closerKind, vstring* subject) {
     for (int index = LineCount() - 1; index >= 1; --index) {
         const FlowRecord& flow = lines_[index - 1].flow;
-        if (flow.kind == kStepEndsub) break;
+        // A closer never pairs across the start or the end of a
+        // subroutine definition.
+        if (flow.kind == kStepEndsub || (flow.kind == kStepSubroutine && closerKind != kStepEndsub)) break;
         if (flow.kind == kStepNone || flow.matched) continue;
         bool fits = false;
         switch (closerKind) {
@@ -536,7 +554,7 @@ void ProgramExecutor::Link(int closerIndex) {
     if (openerIndex == 0) {
         vstring detail;
         if (currentRoutine_ != 0) {
-            detail.AssignFromChars(" inside ");
+            detail.AssignFromChars("inside ");
             detail.Append(routines_[currentRoutine_ - 1].name);
         }
         SetErrorWithText(kErrorOutsideLoopOrIf, subject, detail);
@@ -664,7 +682,7 @@ void ProgramExecutor::RunStatement(const vstring& text) {
     // No statement of the language begins so: the parser's syntax error,
     // which names the word when there is one.
     if (head.name.IsEmpty()) SetError(kErrorSyntax);
-    else if (head.name.EqualsChars("MODE") && rest.FindChar('=') >= 0) SetError(kErrorModeSyntax);
+    else if (head.name.EqualsChars("MODE") && IndexOf(rest, '=') >= 0) SetError(kErrorModeSyntax);
     else SetErrorWithText(kErrorUndefinedOrIllegalCommand, head.name, EmptyVString());
 }
 
@@ -703,7 +721,8 @@ void ProgramExecutor::Run() {
             FlowStep(record);
             // A failed step goes on with the next line while errors are
             // only logged.
-            if (ErrorPending() && currentLine_ == index) ++currentLine_;
+            if (ErrorPending() && currentLine_ == index)
+                currentLine_ = record.flow.kind == kStepCall ? record.flow.target : index + 1;
         } else {
             if (!record.classified || record.reclassify) Classify(record, text);
             if (record.type == ProgramLineRecord::kCommand) {
@@ -860,7 +879,7 @@ void ProgramExecutor::Enter(ProgramLineRecord& record) {
     // A numeric FOR: variable = start TO limit [STEP step].
     entry.kind = kStepFor;
     flow.kind = kStepFor;
-    int equals = rest.FindChar('=');
+    int equals = IndexOf(rest, '=');
     int to = FindKeyword(rest, "TO");
     if (equals <= 0 || to < equals) {
         SetErrorWithText(kErrorSyntax, EmptyVString(), EmptyVString());
@@ -940,10 +959,10 @@ void ProgramExecutor::Call(ProgramLineRecord& record) {
     vstring rest(AfterFirstWord(record.text));
     vstring name(rest);
     vstring argumentText;
-    int paren = name.FindChar('(');
+    int paren = IndexOf(name, '(');
     if (paren >= 0) {
         argumentText.AssignSubstring(rest, paren, rest.Length() - paren);
-        argumentText.StripOuterParentheses();
+        StripParentheses(argumentText);
         name.Truncate(paren);
     } else {
         command words(rest);
@@ -967,12 +986,12 @@ void ProgramExecutor::Call(ProgramLineRecord& record) {
     const RoutineRecord& definition = routines_[routine - 1];
     // The parameters: a parenthesised list of type words and names.
     vstring header(AfterFirstWord(lines_[definition.definition - 1].text));
-    int open = header.FindChar('(');
+    int open = IndexOf(header, '(');
     std::vector<vstring> parameters;
     if (open >= 0) {
         vstring list;
         list.AssignSubstring(header, open, header.Length() - open);
-        list.StripOuterParentheses();
+        StripParentheses(list);
         parameters = SplitCommas(list);
     }
     std::vector<vstring> arguments = SplitCommas(argumentText);
@@ -1090,8 +1109,8 @@ vstring& ProgramExecutor::DescribeLine(int index) const {
     line.Trim();
     if (program_) {
         // The part after the first "=" or "(" shows the values it used.
-        int equals = line.FindChar('=');
-        int paren = line.FindChar('(');
+        int equals = IndexOf(line, '=');
+        int paren = IndexOf(line, '(');
         int at = equals < 0 ? paren : paren < 0 ? equals : (equals < paren ? equals : paren);
         if (at >= 0) {
             vstring tail;
