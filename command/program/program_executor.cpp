@@ -672,6 +672,11 @@ void ProgramExecutor::RunStatement(const vstring& text) {
         SetErrorWithText(kErrorUndefinedOrIllegalCommand, head.name, EmptyVString());
         return;
     }
+    if (head.name.EqualsChars("MODE") && head.delimiter == '=') {
+        // MODE takes words now, not an assignment.
+        SetError(kErrorModeSyntax);
+        return;
+    }
     bool statementForm = head.delimiter == '=' || head.delimiter == '.' ||
                          LookupKeyword(FlowKeywordTable, head.name.c_str()) != 0 ||
                          (!head.name.IsEmpty() && std::strchr("@!%", head.name[0]));
@@ -682,7 +687,6 @@ void ProgramExecutor::RunStatement(const vstring& text) {
     // No statement of the language begins so: the parser's syntax error,
     // which names the word when there is one.
     if (head.name.IsEmpty()) SetError(kErrorSyntax);
-    else if (head.name.EqualsChars("MODE") && IndexOf(rest, '=') >= 0) SetError(kErrorModeSyntax);
     else SetErrorWithText(kErrorUndefinedOrIllegalCommand, head.name, EmptyVString());
 }
 
