@@ -1,6 +1,7 @@
 // SPAWN, SHELL, SLEEP, CD and CHDIR, RUN, MODE and STATUSLINE.
 #include "command/commands/program_commands.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -40,6 +41,15 @@ bool KeepWaiting(double elapsed) {
         ShowStatusText("Waiting for spawned process to complete...");
     }
     return PumpMessages() == 0;
+}
+
+// The folder a child starts in: the settings' working directory while it
+// exists, else ours.
+std::string ChildDirectory() {
+    std::string directory(GetProgramSettings().WorkingDirectory().c_str());
+    struct stat status;
+    if (directory.empty() || ::stat(directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return std::string();
+    return directory;
 }
 
 int OptionInteger(CommandProcessor& processor, char letter, const char* word, int fallback) {
@@ -84,7 +94,7 @@ void SpawnLine(CommandProcessor& processor, const std::string& line, int default
     options.capture = mode != kModeNormal || !table.IsEmpty() || capturedOutput;
     options.inheritInput = mode == kModeNormal && line.empty();
     options.timeoutMs = timeout < 0 ? -1 : static_cast<long>(timeout) * 1000;
-    options.directory = GetProgramSettings().WorkingDirectory().c_str();
+    options.directory = ChildDirectory();
     options.keepWaiting = KeepWaiting;
     waitingShown = false;
     std::vector<std::string> words = SplitCommandLine(line);
@@ -155,7 +165,7 @@ void Shell(CommandProcessor& processor) {
     options.capture = true;
     const int timeout = OptionInteger(processor, 'T', "TIMEOUT", -1);
     options.timeoutMs = timeout < 0 ? -1 : static_cast<long>(timeout) * 1000;
-    options.directory = GetProgramSettings().WorkingDirectory().c_str();
+    options.directory = ChildDirectory();
     options.keepWaiting = KeepWaiting;
     waitingShown = false;
     ChildProcessResult result = RunChildProcess(words, options);
