@@ -44,7 +44,11 @@ public:
         mask_.assign(static_cast<size_t>(n), 1);
     }
     // Observations in cross-sections of this length (0: no cross-sections).
-    void SetSectionLength(int length) { sectionLength_ = length; }
+    void SetSectionLength(int length) {
+        sectionLength_ = length;
+        const SampleStructure& present = *structures_.back();
+        structures_.emplace_back(new SectionStructure(present, length));
+    }
     // The current sample: observations first to last; none gives the page
     // no sample.
     void SetSample(int first, int last) {
@@ -59,6 +63,23 @@ public:
     const SampleStructure& Structure() const { return *structures_.back(); }
 
 private:
+    // The present calendar cut into cross-sections of equal length.
+    class SectionStructure : public SampleStructure {
+    public:
+        SectionStructure(const SampleStructure& base, int sectionLength)
+            : SampleStructure(base.frequency, base.calendar, base.count), length_(sectionLength) {}
+        SampleStructure* Clone() const override { return new SectionStructure(*this); }
+        bool HasIdentifiers() const override { return length_ > 0; }
+        int CrossSectionCount() const override { return length_ > 0 ? (count + length_ - 1) / length_ : 1; }
+        bool IsSameCrossSection(long long obs, long long offset) const override {
+            long long target = obs + offset;
+            return target >= 0 && target < count && (length_ <= 0 || obs / length_ == target / length_);
+        }
+
+    private:
+        int length_;
+    };
+
     class MaskSample : public ObservationSample {
     public:
         int FirstIncluded() const override {
