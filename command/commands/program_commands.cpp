@@ -60,6 +60,43 @@ int OptionInteger(CommandProcessor& processor, char letter, const char* word, in
     return value.ToInt();
 }
 
+// The table that OUT= names (empty without the option); false with the
+// error set when there is nowhere to make it.
+bool ReadOutputTable(CommandProcessor& processor, const char* what, vstring* table) {
+    *table = processor.GetLetterOptionValue('O');
+    if (table->IsEmpty()) *table = processor.GetOptionValue("OUT");
+    table->Trim();
+    if (table->IsEmpty()) return true;
+    if (!tableAccess.MakeTableFromText) {
+        SetErrorWithChars(kErrorNotAvailableYet, what, "");
+        return false;
+    }
+    if (!tableAccess.HasCurrentPage || !tableAccess.HasCurrentPage()) {
+        SetError(kErrorNoWorkfile);
+        return false;
+    }
+    return true;
+}
+
+// Runs the child in the working directory, waiting as the time-out (in
+// seconds; negative: without limit) says; false with error 1601 when it
+// did not start.
+bool StartAndWait(const std::vector<std::string>& words, int timeout, ChildProcessOptions& options,
+                  ChildProcessResult* result) {
+    options.timeoutMs = timeout < 0 ? -1 : static_cast<long>(timeout) * 1000;
+    options.directory = ChildDirectory();
+    options.keepWaiting = KeepWaiting;
+    waitingShown = false;
+    *result = RunChildProcess(words, options);
+    if (waitingShown) ClearStatusText();
+    if (!result->started) {
+        errno = result->startError;
+        SetErrorWithText(kErrorCreateProcess, EmptyVString(), GetWindowsErrorText(true));
+        return false;
+    }
+    return true;
+}
+
 // Starts the command line, waits, captures and checks as the options say.
 // The output of a capture that asked for no table is handed back.
 void SpawnLine(CommandProcessor& processor, const std::string& line, int defaultMode, int defaultExitCode,
@@ -71,41 +108,20 @@ void SpawnLine(CommandProcessor& processor, const std::string& line, int default
     }
     const int timeout = OptionInteger(processor, 'T', "TIMEOUT", -1);
     const int expected = OptionInteger(processor, 'E', "EXIT", defaultExitCode);
-    vstring table(processor.GetLetterOptionValue('O'));
-    if (table.IsEmpty()) table = processor.GetOptionValue("OUT");
-    table.Trim();
+    vstring table;
+    if (!ReadOutputTable(processor, "SPAWN OUT=", &table)) return;
     int mode = defaultMode;
     if (processor.HasOption("N") || processor.HasOption("NORMAL")) mode = kModeNormal;
     else if (processor.HasOption("M") || processor.HasOption("MINIMIZED")) mode = 1;
     else if (processor.HasOption("H") || processor.HasOption("HIDDEN")) mode = kModeHidden;
-    if (!table.IsEmpty()) {
-        if (!tableAccess.MakeTableFromText) {
-            SetErrorWithChars(kErrorNotAvailableYet, "SPAWN OUT=", "");
-            return;
-        }
-        if (!tableAccess.HasCurrentPage || !tableAccess.HasCurrentPage()) {
-            SetError(kErrorNoWorkfile);
-            return;
-        }
-    }
 
     ChildProcessOptions options;
     // A table needs the output whatever the window mode.
     options.capture = mode != kModeNormal || !table.IsEmpty() || capturedOutput;
-    options.inheritInput = mode == kModeNormal && line.empty();
-    options.timeoutMs = timeout < 0 ? -1 : static_cast<long>(timeout) * 1000;
-    options.directory = ChildDirectory();
-    options.keepWaiting = KeepWaiting;
-    waitingShown = false;
     std::vector<std::string> words = SplitCommandLine(line);
-    if (words.size() > 0 && words[0] == "/bin/sh" && words.size() == 1) options.inheritInput = true;
-    ChildProcessResult result = RunChildProcess(words, options);
-    if (waitingShown) ClearStatusText();
-    if (!result.started) {
-        errno = result.startError;
-        SetErrorWithText(kErrorCreateProcess, EmptyVString(), GetWindowsErrorText(true));
-        return;
-    }
+    if (words.size() == 1 && words[0] == "/bin/sh") options.inheritInput = true;
+    ChildProcessResult result;
+    if (!StartAndWait(words, timeout, options, &result)) return;
     if (timeout == 0) return;
     if (result.ended) {
         lastExitCode = result.exitCode;
@@ -149,32 +165,12 @@ void Shell(CommandProcessor& processor) {
     // The words go to the shell as they are: the line must not be split
     // by our own rules.
     std::vector<std::string> words = {"/bin/sh", "-c", text.c_str()};
-    vstring table(processor.GetLetterOptionValue('O'));
-    if (table.IsEmpty()) table = processor.GetOptionValue("OUT");
-    table.Trim();
-    if (!table.IsEmpty()) {
-        if (!tableAccess.MakeTableFromText) {
-            SetErrorWithChars(kErrorNotAvailableYet, "SHELL OUT=", "");
-            return;
-        }
-        if (!tableAccess.HasCurrentPage || !tableAccess.HasCurrentPage()) {
-            SetError(kErrorNoWorkfile);
-            return;
-        }
-    }
+    vstring table;
+    if (!ReadOutputTable(processor, "SHELL OUT=", &table)) return;
     options.capture = true;
     const int timeout = OptionInteger(processor, 'T', "TIMEOUT", -1);
-    options.timeoutMs = timeout < 0 ? -1 : static_cast<long>(timeout) * 1000;
-    options.directory = ChildDirectory();
-    options.keepWaiting = KeepWaiting;
-    waitingShown = false;
-    ChildProcessResult result = RunChildProcess(words, options);
-    if (waitingShown) ClearStatusText();
-    if (!result.started) {
-        errno = result.startError;
-        SetErrorWithText(kErrorCreateProcess, EmptyVString(), GetWindowsErrorText(true));
-        return;
-    }
+    ChildProcessResult result;
+    if (!StartAndWait(words, timeout, options, &result)) return;
     if (timeout == 0) return;
     if (!result.ended) {
         if (!ErrorPending()) SetError(kErrorProcessTimeout);
