@@ -16,6 +16,7 @@
 #include "core/text/specification_services.h"
 #include "core/text/temp_strings.h"
 #include "data/data_startup.h"
+#include "expr/expr_startup.h"
 #include "matrix/matrix_startup.h"
 #include "matrix/objects/matrix_window.h"
 #include "output/table/table_measure_access.h"
@@ -102,6 +103,7 @@ void StartOstrel(const OstrelStartOptions& options) {
     StartDistributions();
     StartMatrix();
     StartData();
+    StartExpr();
     StartCommand();
     StartUi(options.dialogMode);
     if (options.interruptIsUserBreak) platform::InstallInterruptHandler();

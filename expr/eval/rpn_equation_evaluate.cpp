@@ -1,0 +1,71 @@
+// The evaluation of a compiled formula over a sample into its target, and the
+// series assignment command's road to it.
+#include <algorithm>
+
+#include "core/numbers/na.h"
+#include "core/objects/current_page.h"
+#include "core/objects/observation_sample.h"
+#include "core/text/current_error.h"
+#include "expr/eval/rpn_equation.h"
+#include "expr/eval/rpn_interpreter.h"
+#include "matrix/objects/matrix_objects.h"
+
+nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationSample* sample, nobject* target,
+                                         int flags) {
+    if (ErrorPending()) return nullptr;
+    Compile(formula, flags);
+    if (ErrorPending()) return nullptr;
+    if (!sample) sample = CurrentPageSample();
+    if (!PrepareEvaluation(false)) return nullptr;
+    if (!target && (targetKind == kTargetNumericSeries || targetKind == kTargetAlphaSeries) && !series.empty())
+        target = series[0].object;
+    if (!target) return nullptr;
+    if (targetKind != kTargetNumericSeries) {
+        // Text targets wait for the alphanumeric series; coefficient targets
+        // for the estimation layer.
+        SetErrorWithChars(kErrorNotAvailableYet, "Assignment to a text or coefficient target", "");
+        return nullptr;
+    }
+    nvMatrix* values = dynamic_cast<nvMatrix*>(target);
+    if (!values || !values->Data()) {
+        SetErrorWithText(kErrorCannotModify, target->GetNameText(), vstring());
+        return nullptr;
+    }
+
+    const int size = observationLimit;
+    int first = sample ? sample->FirstIncluded() : 0;
+    int last = sample ? sample->LastIncluded() : size - 1;
+    first = std::max(first, 0);
+    last = std::min(last, size - 1);
+    const int lagT = series[0].lag;
+    bool checked = (panelPage && (smallestLag != 0 || largestLag != 0)) || first + smallestLag < 0 ||
+                   last + largestLag >= size;
+    SelectEvaluator(checked);
+    // The target itself stays inside the page.
+    if (first + lagT < 0) first = -lagT;
+    if (last + lagT >= size) last = size - lagT - 1;
+
+    double* out = values->Data();
+    const unsigned char* mask = sample ? sample->Mask() : nullptr;
+    DeferredError kept;
+    for (int obs = first; obs <= last; ++obs) {
+        if (sample && !(mask ? mask[obs] != 0 : sample->IsIncluded(obs))) continue;
+        double value = evaluator(this, obs);
+        out[obs + lagT] = value;
+        if (ErrorPending()) kept.Capture();
+    }
+    kept.Raise();
+    // The kept error stays pending for the caller; the target was written
+    // where the formula could be evaluated.
+    SavedError saved;
+    target->MarkModified();
+    return target;
+}
+
+nobject* RPNequation::Assign(const char* formula, const ObservationSample* sample) {
+    if (ErrorPending()) return nullptr;
+    nobject* target = EvaluateOverSample(formula, sample, nullptr, 0xa100);
+    if (target && ErrorPending() && targetKind == kTargetNumericSeries)
+        AppendErrorText(" - Missing data generated");
+    return target;
+}
