@@ -180,7 +180,9 @@ bool IsNumberText(const char* text) {
         } else if (c == '.') {
             if (exponents || ++dots > 1) return false;
         } else if (c == 'D' || c == 'E' || c == 'd' || c == 'e') {
-            if (++exponents > 1 || !IsDigit(previous)) return false;
+            // "1.E5" is a number: the letter may follow the point of a digit.
+            bool afterDigit = IsDigit(previous) || (previous == '.' && p - text >= 2 && IsDigit(p[-2]));
+            if (++exponents > 1 || !afterDigit) return false;
         } else if (c == '+' || c == '-') {
             if (!exponents || ++signs > 1 || !(previous == 'D' || previous == 'E' || previous == 'd' || previous == 'e'))
                 return false;
