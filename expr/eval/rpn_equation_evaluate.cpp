@@ -66,6 +66,6 @@ nobject* RPNequation::Assign(const char* formula, const ObservationSample* sampl
     if (ErrorPending()) return nullptr;
     nobject* target = EvaluateOverSample(formula, sample, nullptr, 0xa100);
     if (target && ErrorPending() && targetKind == kTargetNumericSeries)
-        AppendErrorText(" - Missing data generated");
+        AppendErrorText("- Missing data generated");
     return target;
 }
