@@ -226,6 +226,7 @@ bool RPNequation::PrepareEvaluation(bool rescanLags) {
         }
         coefficientPointers.push_back(vector->Data() + slot.element);
     }
+    blockEvaluable = IsBlockEvaluable(this) ? 1 : 0;
     if (rescanLags || smallestLag == 1) ScanLagRange(&smallestLag, &largestLag);
     SelectEvaluator(checkFlag != 0);
     return true;

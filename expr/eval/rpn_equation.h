@@ -120,6 +120,9 @@ public:
     // cross their ends.
     int panelPage = 0;
     RPNEvaluator evaluator = nullptr;
+    // 1 when the interpreter can run the code a block of observations at a
+    // time (set by PrepareEvaluation).
+    int blockEvaluable = 0;
 
     // Adds (object, lag) to the series list, or finds the entry that has
     // both; returns its index.

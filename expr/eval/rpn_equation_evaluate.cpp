@@ -47,12 +47,39 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
 
     double* out = values->Data();
     const unsigned char* mask = sample ? sample->Mask() : nullptr;
+    auto included = [&](int obs) { return !sample || (mask ? mask[obs] != 0 : sample->IsIncluded(obs)); };
     DeferredError kept;
-    for (int obs = first; obs <= last; ++obs) {
-        if (sample && !(mask ? mask[obs] != 0 : sample->IsIncluded(obs))) continue;
-        double value = evaluator(this, obs);
-        out[obs + lagT] = value;
-        if (ErrorPending()) kept.Capture();
+    auto evaluateOneByOne = [&](int from, int to) {
+        for (int obs = from; obs <= to; ++obs) {
+            if (!included(obs)) continue;
+            out[obs + lagT] = evaluator(this, obs);
+            if (ErrorPending()) kept.Capture();
+        }
+    };
+    // Blocks of observations run in one dispatch when every observation reads
+    // only data that no earlier observation of the run writes (the target
+    // appears on the right at most as itself, unlagged) and lags cannot cross
+    // cross-section ends; a block that meets an error runs one by one.
+    bool blocks = blockEvaluable && evaluator == RPNEvaluate && !(panelPage && checked);
+    for (size_t s = 1; blocks && s < series.size(); ++s)
+        if (series[s].object == target) blocks = false;
+    if (!blocks) {
+        evaluateOneByOne(first, last);
+    } else {
+        double buffer[kBlockObservations];
+        for (int from = first; from <= last; from += kBlockObservations) {
+            int count = std::min(kBlockObservations, last - from + 1);
+            if (!RPNEvaluateBlock(this, from, count, buffer)) {
+                evaluateOneByOne(from, from + count - 1);
+                continue;
+            }
+            if (!sample || (!mask && sample->GapCount() == 0)) {
+                std::copy(buffer, buffer + count, out + from + lagT);
+            } else {
+                for (int i = 0; i < count; ++i)
+                    if (included(from + i)) out[from + i + lagT] = buffer[i];
+            }
+        }
     }
     kept.Raise();
     // The kept error stays pending for the caller; the target was written

@@ -26,3 +26,18 @@ bool ObsOffsetInRange(const RPNequation* equation, int obs, int offset);
 
 // Makes the string ring hold at least count entries.
 void ReserveFormulaStrings(int count);
+
+// Observations one block dispatch evaluates at most.
+constexpr int kBlockObservations = 128;
+
+// Whether every instruction of the prepared code has a block form (numeric
+// loads, arithmetic, comparisons, logic, LOG, EXP, ABS, SQR, the NA tests,
+// @RECODE).
+bool IsBlockEvaluable(const RPNequation* equation);
+
+// Evaluates observations first ... first + count - 1 (count at most
+// kBlockObservations, none of them outside the page, no cross-sections to
+// respect) into out, with the values RPNEvaluate gives them. False when any
+// of them would raise an error (or the code has no block form): out is then
+// not to be used, and the caller evaluates those observations one by one.
+bool RPNEvaluateBlock(RPNequation* equation, int first, int count, double* out);

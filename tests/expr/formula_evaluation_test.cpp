@@ -71,6 +71,32 @@ TEST_F(FormulaEvaluation, SampleLimitsTheObservationsWritten) {
     EXPECT_EQ(y->Data()[5], 5);
 }
 
+// 300 observations span several blocks of the interpreter; every third is
+// outside the sample, and a zero divisor in the second block sends that
+// block through the one-by-one road.
+TEST_F(FormulaEvaluation, LongSamplesRunByBlocksWithTheSameValues) {
+    const int n = 300;
+    FormulaTestPage page(n);
+    std::vector<double> values(n);
+    std::vector<unsigned char> included(n);
+    for (int i = 0; i < n; ++i) {
+        values[i] = i == 151 ? 0 : 1 + i % 7;
+        included[i] = i % 3 != 0;
+    }
+    page.AddSeries("X", values);
+    TestSeries* y = page.AddSeries("Y", std::vector<double>(n, -5));
+    TestSample sample(0, n - 1, included);
+    RPNequation eq;
+    eq.Assign("Y = 2*X(-1) + 1/X", &sample);
+    EXPECT_EQ(ErrorCode(), kErrorDivisionByZero);
+    ClearError();
+    for (int i = 0; i < n; ++i) {
+        double want = i % 3 == 0 ? -5 : (i == 0 || i == 151 ? NA : 2 * values[i - 1] + 1 / values[i]);
+        if (IsMissing(want)) EXPECT_TRUE(IsMissing(y->Data()[i])) << i;
+        else EXPECT_EQ(y->Data()[i], want) << i;
+    }
+}
+
 TEST_F(FormulaEvaluation, BadTextLeavesTheTargetUntouched) {
     FormulaTestPage page(3);
     page.AddSeries("X", {1, 2, 3});

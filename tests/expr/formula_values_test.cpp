@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "core/numbers/na.h"
@@ -74,9 +75,11 @@ protected:
         page.AddSeries("X", {1.5, -2, 0, 4, NA, 0.25, 3, 10});
         page.AddSeries("Y", {2, 2, -1, NA, 5, 0.5, 3, -4});
         page.AddSeries("Z", {0.5, 1, 2, 0, -3, 4, NA, 1});
+        r = page.AddSeries("R", {});
     }
     void TearDown() override { ClearError(); }
     FormulaTestPage page{8};
+    TestSeries* r = nullptr;
 };
 
 // Each formula is compiled both fused and unfused and evaluated in checked
@@ -101,6 +104,28 @@ TEST_F(FormulaValues, TableAgainstNumpy) {
                     EXPECT_NEAR(value, want, 1e-13 * std::max(1.0, std::fabs(want))) << "obs " << obs;
                 }
             }
+        }
+    }
+}
+
+// The same table through the assignment road, where observations run a
+// block at a time and a block that meets an error runs one by one.
+TEST_F(FormulaValues, AssignedOverThePage) {
+    for (const FormulaCase& c : kCases) {
+        SCOPED_TRACE(c.text);
+        std::string text = std::string("R = ") + c.text;
+        RPNequation eq;
+        eq.Assign(text.c_str(), nullptr);
+        int code = ErrorCode();
+        ClearError();
+        ASSERT_TRUE(code == 0 || code == kErrorLogNonPositive || code == kErrorDivisionByZero ||
+                    code == kErrorMathOverflow || code == kErrorNegativeToNonInteger ||
+                    code == kErrorOverflowOrIllegalCall)
+            << code;
+        for (int obs = 0; obs < 8; ++obs) {
+            double want = c.expected[obs], value = r->Data()[obs];
+            if (IsMissing(want)) EXPECT_EQ(DoubleBits(value), kNABits) << "obs " << obs;
+            else EXPECT_NEAR(value, want, 1e-13 * std::max(1.0, std::fabs(want))) << "obs " << obs;
         }
     }
 }
