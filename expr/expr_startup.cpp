@@ -7,6 +7,7 @@
 #include "core/text/current_error.h"
 #include "data/samples/sample_condition_access.h"
 #include "expr/eval/rpn_equation.h"
+#include "expr/formula_dependency.h"
 
 namespace {
 
@@ -57,4 +58,5 @@ void StartExpr() {
     access.Release = ReleaseCondition;
     access.EvaluateInteger = EvaluateIntegerText;
     RegisterSampleConditionAccess(access);
+    RegisterFormulaDependencyHooks();
 }

@@ -1,5 +1,5 @@
 // Start-up of the expression library: the formula compiler behind the sample
-// conditions of the data layer.
+// conditions and the formula series of the data layer.
 #pragma once
 
 // Registers the expression library's hooks; called by StartOstrel after the

@@ -38,6 +38,17 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
     first = std::max(first, 0);
     last = std::min(last, size - 1);
     const int lagT = series[0].lag;
+    if (panelPage && (smallestLag != 0 || largestLag != 0)) {
+        // Lags can cross a cross-section's end only where one lies within
+        // their reach: without one in the observations the run reads, the
+        // run needs no section tests.
+        int from = std::max(first + std::min(smallestLag, 0), 0);
+        int to = std::min(last + std::max(largestLag, 0), size - 1);
+        bool boundary = false;
+        viewObject* page = GetCurrentPage();
+        for (int t = from; t < to && !boundary; ++t) boundary = !IsSameCrossSectionOf(page, t, 1);
+        panelPage = boundary ? 1 : 0;
+    }
     bool checked = (panelPage && (smallestLag != 0 || largestLag != 0)) || first + smallestLag < 0 ||
                    last + largestLag >= size;
     SelectEvaluator(checked);
