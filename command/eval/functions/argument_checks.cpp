@@ -160,3 +160,18 @@ nvMatrix* MatrixOf(const FunctionValue& value) {
     if (type < 40 || type > 44) return nullptr;
     return static_cast<nvMatrix*>(value.object);
 }
+
+nvMatrix* CopyForElementwise(const FunctionValue& value) {
+    const int type = value.TypeCode();
+    nvMatrix* m = MatrixOf(value);
+    if (!m || type == 43) {
+        ReportTypeMismatch('(', type, 41, "", "");
+        return nullptr;
+    }
+    nvMatrix* copy = CloneByType(*m);
+    if (ErrorPending()) {
+        delete copy;
+        return nullptr;
+    }
+    return copy;
+}

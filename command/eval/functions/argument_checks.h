@@ -50,3 +50,8 @@ nvMatrix* MatrixOf(const FunctionValue& value);
 
 // A value is scalar-like when it is a number or a Scalar object.
 bool IsScalarValue(const FunctionValue& value);
+
+// A new copy of a vector, row vector, matrix, symmetric matrix or series for
+// an element-wise function, owned by the caller; any other kind reports the
+// '(' mismatch with the matrix type and gives null.
+nvMatrix* CopyForElementwise(const FunctionValue& value);

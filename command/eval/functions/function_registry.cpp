@@ -4,4 +4,8 @@
 
 void RegisterCommandFunctions() {
     RegisterStatisticsFunctions();
+    RegisterMatrixFunctions();
+    RegisterScalarFunctions();
+    RegisterStringFunctions();
+    RegisterDateFunctions();
 }
