@@ -18,6 +18,7 @@
 #include "data/data_startup.h"
 #include "matrix/matrix_startup.h"
 #include "matrix/objects/matrix_window.h"
+#include "output/output_startup.h"
 #include "output/table/table_measure_access.h"
 #include "platform/event_queue.h"
 #include "stats/distributions/distributions_startup.h"
@@ -103,6 +104,7 @@ void StartOstrel(const OstrelStartOptions& options) {
     StartMatrix();
     StartData();
     StartCommand();
+    StartOutput();
     StartUi(options.dialogMode);
     if (options.interruptIsUserBreak) platform::InstallInterruptHandler();
 #if !defined(NDEBUG) || defined(OSTREL_SANITIZE)

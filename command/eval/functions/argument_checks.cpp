@@ -1,7 +1,9 @@
 // Argument readers and type-mismatch messages of the function bodies.
 #include "command/eval/functions/argument_checks.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/numbers/number_values.h"
 #include "core/objects/nobject.h"
@@ -174,4 +176,12 @@ nvMatrix* CopyForElementwise(const FunctionValue& value) {
         return nullptr;
     }
     return copy;
+}
+
+void TurnVector(nvMatrix& vector, bool toRow) {
+    const int n = vector.GetLength();
+    std::vector<double> values(vector.Data(), vector.Data() + n);
+    if (!vector.Resize(toRow ? n : 1, toRow ? 1 : n, 0, false)) return;
+    std::copy(values.begin(), values.end(), vector.Data());
+    static_cast<Vector&>(vector).SetOrientation(toRow ? 0 : 1);
 }

@@ -55,3 +55,7 @@ bool IsScalarValue(const FunctionValue& value);
 // an element-wise function, owned by the caller; any other kind reports the
 // '(' mismatch with the matrix type and gives null.
 nvMatrix* CopyForElementwise(const FunctionValue& value);
+
+// Makes a vector a row vector (toRow) or a column vector, its elements kept
+// in order.
+void TurnVector(nvMatrix& vector, bool toRow);

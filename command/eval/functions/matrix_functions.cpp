@@ -191,7 +191,7 @@ FunctionValue Transpose(FunctionArguments& args) {
     if (ErrorPending()) return {};
     nvMatrix* m = MatrixOf(result);
     if (type == 41) static_cast<Matrix*>(m)->TransposeInPlace();
-    else static_cast<Vector*>(m)->SetOrientation(static_cast<Vector*>(m)->IsColumnVector() ? 0 : 1);
+    else TurnVector(*m, static_cast<Vector*>(m)->IsColumnVector());
     return result;
 }
 

@@ -155,7 +155,8 @@ FunctionValue ColumnStatistic(int id, FunctionArguments& args) {
     }
     Vector* result = static_cast<BaseMatrix*>(MatrixOf(x))->ColumnStatistic(code, x.offset, nullptr);
     if (!result) return {};
-    result->SetOrientation(0);  // one value per column, as a row
+    // One value per column, as a row.
+    TurnVector(*result, true);
     return FunctionValue::Owned(result);
 }
 
