@@ -109,7 +109,9 @@ FunctionValue DateArithmetic(int id, FunctionArguments& args) {
     DateValue date;
     if (!DateOf(first, &date) || IsMissing(second)) return FunctionValue::Number(NA);
     if (id == kFunctionDateadd) {
-        if (!DateAddUnits(date, unit, static_cast<long long>(std::trunc(second)))) return FunctionValue::Number(NA);
+        // A month end that the target month lacks moves to its last day;
+        // the move then answers "not exact", yet the date stands.
+        DateAddUnits(date, unit, static_cast<long long>(std::trunc(second)));
         return DateNumber(date);
     }
     DateValue other;
