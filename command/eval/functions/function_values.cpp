@@ -43,12 +43,7 @@ FunctionValue FunctionValue::Text(const vstring& s) {
     return v;
 }
 
-FunctionValue FunctionValue::Text(const char* s) {
-    FunctionValue v;
-    v.kind = FunctionValueKind::kText;
-    v.text = s;
-    return v;
-}
+FunctionValue FunctionValue::Text(const char* s) { return Text(vstring(s)); }
 
 FunctionValue FunctionValue::Owned(nobject* o) {
     FunctionValue v;

@@ -14,6 +14,7 @@
 #include "core/text/current_error.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
+#include "tests/matrix/objects/matrix_test_support.h"
 
 // A fixture with the command functions registered and an empty page
 // current (the matrix functions that need a workfile find one).
@@ -29,25 +30,12 @@ protected:
         ClearError();
     }
 
-    // A matrix from rows.
+    // Matrices from rows: the matrix tests' helpers.
     static Matrix* MakeMatrix(int rows, int columns, std::initializer_list<double> rowMajor) {
-        auto* m = new Matrix(columns, rows);
-        int k = 0;
-        for (double x : rowMajor) {
-            *m->ElementAt(k % columns, k / columns) = x;
-            ++k;
-        }
-        return m;
+        return ::MakeMatrix(rows, columns, rowMajor);
     }
     static TriangularMatrix* MakeSym(int n, std::initializer_list<double> rowMajor) {
-        auto* s = new TriangularMatrix(n);
-        int k = 0;
-        for (double x : rowMajor) {
-            const int i = k / n, j = k % n;
-            if (i >= j) *s->At(i, j) = x;
-            ++k;
-        }
-        return s;
+        return MakeSymmetric(n, rowMajor);
     }
     static Vector* MakeVector(std::initializer_list<double> values, int columnFlag = 1) {
         auto* v = new Vector(static_cast<int>(values.size()), 0, columnFlag);
