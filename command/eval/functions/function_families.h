@@ -7,3 +7,4 @@ void RegisterMatrixFunctions();
 void RegisterScalarFunctions();
 void RegisterStringFunctions();
 void RegisterDateFunctions();
+void RegisterWorkfileFunctions();

@@ -8,4 +8,5 @@ void RegisterCommandFunctions() {
     RegisterScalarFunctions();
     RegisterStringFunctions();
     RegisterDateFunctions();
+    RegisterWorkfileFunctions();
 }
