@@ -19,6 +19,7 @@
 #include "expr/expr_startup.h"
 #include "matrix/matrix_startup.h"
 #include "matrix/objects/matrix_window.h"
+#include "output/output_startup.h"
 #include "output/table/table_measure_access.h"
 #include "platform/event_queue.h"
 #include "stats/distributions/distributions_startup.h"
@@ -105,6 +106,7 @@ void StartOstrel(const OstrelStartOptions& options) {
     StartData();
     StartExpr();
     StartCommand();
+    StartOutput();
     StartUi(options.dialogMode);
     if (options.interruptIsUserBreak) platform::InstallInterruptHandler();
 #if !defined(NDEBUG) || defined(OSTREL_SANITIZE)

@@ -1,0 +1,7 @@
+// Start-up of the output library: the table statement procedures in the
+// command language's function table.
+#pragma once
+
+// Called by StartOstrel after StartCommand; calling it again registers the
+// same.
+void StartOutput();
