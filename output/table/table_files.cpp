@@ -1,5 +1,6 @@
 // A table leaving the program as text: the fixed-width rendering of the
 // table's text view, and table files written through an output filter.
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -200,8 +201,13 @@ int Table::SaveToFile(const vstring* options, int optionCount, const vstring& fi
         }
     }
     static const char* const extensions[] = {"", ".txt", ".rtf", ".htm", ".csv"};
-    vstring path(fileName);
-    path.ToLower();
+    // File names are lower-cased as typed commands give them; folders keep
+    // their case, which this file system does not ignore.
+    std::string full = fileName.c_str();
+    const size_t nameStart = static_cast<size_t>(PathDirectory(fileName).Length());
+    for (size_t i = nameStart; i < full.size(); ++i)
+        full[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(full[i])));
+    vstring path(full.c_str());
     if (PathExtension(path).IsEmpty()) path.AppendChars(extensions[type]);
     if (!ConfirmOverwrite(path)) return 0;
 
