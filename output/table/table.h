@@ -312,6 +312,8 @@ public:
     void SetCommentMarks(int on) { commentMarks_ = on; }
 
 protected:
+    // The stored record reads and writes the table's fields whole.
+    friend class TableRecordCodec;
     int kind_ = kTableKindPlain;
     // The view holding the cell, or null; checks the indices (no growth).
     cell* CellForEdit(int column, int row);
