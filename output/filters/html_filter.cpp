@@ -220,6 +220,10 @@ int htmlFilter::WriteTable(Spool& spool, Table& table, const TableWriteRequest& 
             std::string classes = "<td class=\"";
             classes += right ? "right " : (justify & kCellJustifyCentre) ? "center " : "left ";
             classes += (flags & kCellTopAligned) ? "top " : (flags & kCellMiddleAligned) ? "middle " : "bottom ";
+            // Inside the block a top or left line is drawn by the neighbour's
+            // bottom or right line; on the block's edge it has no neighbour.
+            if ((flags & kCellTopBorder) && n == 0) classes += "btop ";
+            if ((flags & kCellLeftBorder) && c == 0) classes += "bleft ";
             if (flags & kCellRightBorder) classes += "bright ";
             if (flags & (kCellBottomBorder | kCellBottomLine)) classes += "bbot ";
             const int pair = view ? view->GetColourPair() : 0;
