@@ -1,0 +1,13 @@
+// The output library's registrations.
+#include "output/output_startup.h"
+
+#include "command/command_processor.h"
+#include "output/commands/output_commands.h"
+
+void StartOutput() {
+    RegisterCommandHandler(kHandlerSetOutput, SetOutputCommand);
+    RegisterCommandHandler(kHandlerFreeze, FreezeCommand);
+    CommandEchoAccess echo;
+    echo.EchoCommandLine = EchoRedirectedCommandLine;
+    RegisterCommandEchoAccess(echo);
+}
