@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "command/command_startup.h"
+#include "output/output_startup.h"
 #include "core/files/file_prompt_access.h"
 #include "core/numbers/date_display_access.h"
 #include "core/numbers/sorting.h"
