@@ -2,6 +2,7 @@
 #include "command/command_startup.h"
 
 #include "command/commands/program_commands.h"
+#include "command/eval/functions/function_table.h"
 #include "command/keyword_tables.h"
 #include "command/program/execution_mode.h"
 #include "command/program/program_executor.h"
@@ -27,6 +28,7 @@ const char* EncryptedMarker() { return "Encrypted program line"; }
 void StartCommand() {
     CountCommandKeywords();
     RegisterProgramCommands();
+    RegisterCommandFunctions();
     ProgramStateAccess state;
     state.IsProgramRunning = ProgramFileRunning;
     state.CurrentLineDescription = CurrentLineDescription;

@@ -1156,3 +1156,12 @@ void ExecuteCommandWindowLine(const vstring& line) {
 }
 
 bool CommandWindowLineHeld() { return continuationPending; }
+
+bool CurrentLineIsEncrypted() {
+    const ProgramExecutor* executor = headExecutor;
+    if (!executor || !executor->RunsProgram()) return false;
+    int line = executor->CurrentLine();
+    if (line < 1 || line > executor->LineCount()) return false;
+    const Program* source = executor->Line(line).source;
+    return source && source->Encrypted();
+}

@@ -220,6 +220,10 @@ ProgramExecutor* HeadExecutor();
 int ProgramHaltCode();
 void SetProgramHaltCode(int code);
 
+// Whether the line that the running program executes now belongs to an
+// encrypted program (its text is never shown or echoed).
+bool CurrentLineIsEncrypted();
+
 // Entry of the command window for each entered line. A line ending in
 // " _" is held and the next entered line is appended after one blank;
 // otherwise the held text runs as one typed line.
