@@ -58,7 +58,7 @@ series::series(FromMatrix, nvMatrix& source) : Vector(CurrentPageObservationCoun
             if (selection.IsIncluded(i)) Storage()[i] = other.Value(i);
         conversionWord_ = other.conversionWord_;
     } else {
-        Assign(&source);
+        AssignFrom(&source, true, nullptr, 0, false, true);
     }
     displayFormat = source.displayFormat;
     cellFormat = source.cellFormat;
