@@ -111,8 +111,8 @@ public:
 
     // Sorting and moving rows of the page: error 19 for an index list of
     // another length than the series, 500 for lists of different lengths.
-    int ApplyPermutation(const std::vector<int>& index);
-    int MoveElements(const std::vector<int>& from, const std::vector<int>& to);
+    int ApplyPermutation(const std::vector<int>& index) override;
+    int MoveElements(const std::vector<int>& from, const std::vector<int>& to) override;
 
 protected:
     int WidthLimit() const override;

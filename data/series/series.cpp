@@ -215,6 +215,32 @@ vstring& series::GetText(int) {
     return out;
 }
 
+int series::ApplyPermutation(const std::vector<int>& index) {
+    if (ErrorPending()) return 0;
+    if (static_cast<int>(index.size()) != Count()) {
+        SetError(kErrorSizeError);
+        return 0;
+    }
+    std::vector<double> moved(index.size(), NA);
+    for (size_t k = 0; k < index.size(); ++k) moved[k] = Value(index[k]);
+    for (size_t k = 0; k < moved.size(); ++k) SetValue(static_cast<int>(k), moved[k]);
+    MarkModified();
+    return 1;
+}
+
+int series::MoveElements(const std::vector<int>& from, const std::vector<int>& to) {
+    if (ErrorPending()) return 0;
+    if (from.size() != to.size()) {
+        SetError(kErrorInternal);
+        return 0;
+    }
+    std::vector<double> gathered(from.size(), NA);
+    for (size_t k = 0; k < from.size(); ++k) gathered[k] = Value(from[k]);
+    for (size_t k = 0; k < to.size(); ++k) SetValue(to[k], gathered[k]);
+    MarkModified();
+    return 1;
+}
+
 void series::CopyAttributesFrom(series& source, bool withLabel) {
     conversionWord_ = source.conversionWord_;
     valueMapName_ = source.valueMapName_;

@@ -138,6 +138,12 @@ public:
     // temporary).
     virtual vstring& GetText(int index);
     virtual int IsTextValued() const { return 0; }
+    // Sorting and moving rows of the page: value k := value index[k]; error
+    // 19 for an index list of another length than the series.
+    virtual int ApplyPermutation(const std::vector<int>& index);
+    // Value to[k] := the value that from[k] held; error 500 for lists of
+    // different lengths.
+    virtual int MoveElements(const std::vector<int>& from, const std::vector<int>& to);
 
     // --- values ----------------------------------------------------------------------
     int Kind() const { return kind_; }

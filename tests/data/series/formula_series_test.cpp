@@ -120,6 +120,9 @@ TEST_F(FormulaSeries, DerivedReferenceTextLagsEveryName) {
     EXPECT_STREQ(GetReferenceText(derived, -1, 0, false).c_str(), "X(-1)+Y(-2)");
     EXPECT_STREQ(GetReferenceText(derived, 0, 1, false).c_str(), "D(X+Y(-1))");
     EXPECT_STREQ(GetReferenceText(derived, 0, 0, false).c_str(), "X+Y(-1)");
+    // Inside another expression the compound text keeps its parentheses.
+    EXPECT_STREQ(GetColumnLabel(*derived, true).c_str(), "(X+Y(-1))");
+    EXPECT_STREQ(GetColumnLabel(*x_, true).c_str(), "X");
     delete derived;
 }
 

@@ -254,6 +254,22 @@ TEST(SeriesObject, SavePrecisionFollowsOptions) {
     EndSeriesSave();
 }
 
+TEST(SeriesObject, RowsMoveWithPermutations) {
+    SeriesTestPage page(4);
+    series x(kSeriesStored);
+    Fill(x, {10, 20, NA, 40});
+    ASSERT_EQ(x.ApplyPermutation({3, 2, 1, 0}), 1);
+    EXPECT_EQ(x.Value(0), 40.0);
+    EXPECT_TRUE(IsNA(x.Value(1)));
+    EXPECT_EQ(x.Value(3), 10.0);
+    ASSERT_EQ(x.MoveElements({0, 3}, {3, 0}), 1);
+    EXPECT_EQ(x.Value(0), 10.0);
+    EXPECT_EQ(x.Value(3), 40.0);
+    EXPECT_EQ(x.ApplyPermutation({0}), 0);
+    EXPECT_EQ(ErrorCode(), kErrorSizeError);
+    ClearError();
+}
+
 TEST(SeriesObject, NumericSeriesRequiredReportsTheObject) {
     SeriesTestPage page(3);
     series x(kSeriesStored);
