@@ -253,6 +253,10 @@ protected:
     uint16_t conversionWord_ = 0;
 };
 
+// A new column Vector holding the values, owned by the caller; null with
+// error 4 when it cannot be made.
+Vector* MakeColumnVector(const std::vector<double>& values);
+
 // 1 for an object whose value type is numeric series (44); otherwise 0,
 // and with report set error 1719 for a text-valued object (value type 15;
 // with hint the detail adds the @EXPAND remark) or 1720 for others, the

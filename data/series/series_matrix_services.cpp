@@ -24,13 +24,7 @@ Vector* SeriesToVector(nobject* source, const SampleSelection& sample, bool drop
         if (dropMissing && IsNA(x)) continue;
         values.push_back(x);
     }
-    auto* vector = new Vector(static_cast<int>(values.size()), 0, 1);
-    if (ErrorPending()) {
-        delete vector;
-        return nullptr;
-    }
-    for (size_t i = 0; i < values.size(); ++i) vector->Data()[i] = values[i];
-    return vector;
+    return MakeColumnVector(values);
 }
 
 Vector* NewSeries() { return new series(kSeriesStored); }
