@@ -131,7 +131,8 @@ void seriesDepSpec::SetSpecification(const char* text, int mode) {
         return;
     }
     const FormulaCompilerAccess& compiler = GetFormulaCompilerAccess();
-    if (!compiler.Compile || !FormulaHook().EvaluateNumber) {
+    bool textValued = static_cast<series*>(owner_)->IsTextValued();
+    if (!compiler.Compile || (textValued ? !FormulaHook().EvaluateText : !FormulaHook().EvaluateNumber)) {
         SetErrorWithChars(kErrorNotAvailableYet, "Formula compiler", "");
         compileError = kErrorNotAvailableYet;
         return;

@@ -147,6 +147,14 @@ vstring& series::GetNameText() {
 
 vstring& series::GetDisplayNameOrName() { return GetReferenceText(this, 0, 0, false); }
 
+void series::FormatListEntry(char* nameBuffer, int* typeCodeOut, char* textBuffer, int textWidth) {
+    nobject::FormatListEntry(nameBuffer, typeCodeOut, textBuffer, textWidth);
+    if (!typeCodeOut) return;
+    int offset = IsTextValued() ? 1 : 0;
+    if (kind_ == kSeriesFormula) *typeCodeOut = 209 + offset;
+    else if (kind_ == kSeriesDatabaseLink) *typeCodeOut = 211 + offset;
+}
+
 int series::GetDisplayFlags() const {
     int flags = nobject::GetDisplayFlags();
     if (kind_ == kSeriesFormula || kind_ == kSeriesDerived || kind_ == kSeriesDatabaseLink) flags |= 4;

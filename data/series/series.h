@@ -72,6 +72,9 @@ public:
     vstring& GetNameText() override;
     // The reference text with lag 0 and no difference (series_reference.h).
     vstring& GetDisplayNameOrName() override;
+    // The named object's entry, with the list picture 209 for a formula
+    // series and 211 for a database link (210 and 212 for alpha series).
+    void FormatListEntry(char* nameBuffer, int* typeCodeOut, char* textBuffer, int textWidth) override;
     // The base flags, plus 4 for formula, derived and database-link kinds.
     int GetDisplayFlags() const override;
     int IsDatabaseSeries() const override { return kind_ == kSeriesDatabaseLink; }
