@@ -89,7 +89,9 @@ void ColumnProfile::AddValue(const char* text, int length, bool trim, bool noNum
     bool commaReading = false;
     if (!noNumbers) {
         numberLength = NumberLength(chars, n, 0x8000);
-        if (numberLength < n && chars[numberLength] == ',') {
+        // A comma where the decimal reading stops (or a grouping the
+        // reader refused) may be a decimal comma.
+        if (numberLength < n && std::strchr(chars + numberLength, ',')) {
             int commaLength = NumberLength(chars, n, 0x8020);
             if (commaLength > numberLength) {
                 numberLength = commaLength;

@@ -121,22 +121,43 @@ TEST(ClipboardTable, ProfilesDecideColumnTypes) {
 }
 
 TEST(ClipboardTable, DayFirstDatesReadDayFirst) {
-    // 13/02/2001 cannot be month first, so the column is day/month/year and
-    // 01/02/2001 is the first of February.
+    // 13/02/2001 cannot be month first; and where the first part stays put
+    // while the second changes, the second is the month. Either way the
+    // first data row, 01/02/2001, is the first of February.
+    const char* texts[] = {
+        "date,x\n01/02/2001,2\n13/02/2001,1\n20/03/2001,3\n",
+        "date,x\n01/02/2001,2\n01/03/2001,1\n01/04/2001,3\n",
+    };
+    int firstOfFebruary = 0;
+    ASSERT_TRUE(YmdToDay(2001, 2, 1, false, &firstOfFebruary));
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        ClipboardTable table;
+        table.Open(text, -1, true);
+        table.DetectLayout(5, 2147483647, 0.95);
+        ASSERT_EQ(table.Profile(0).type, kColumnDate);
+        EXPECT_EQ(table.HeaderCode(), 2);
+        table.NextLine();
+        double value = 0;
+        ASSERT_TRUE(table.ReadNumber(&value));
+        EXPECT_EQ(value, DateValue(firstOfFebruary, 0).ToNumber());
+        ASSERT_TRUE(table.ReadNumber(&value));
+        EXPECT_EQ(value, 2.0);
+    }
+}
+
+TEST(ClipboardTable, DecimalCommasReadAsDecimals) {
     ClipboardTable table;
-    table.Open("date,x\n13/02/2001,1\n01/02/2001,2\n20/03/2001,3\n", -1, true);
+    table.Open("x;y\n1,5;2\n2,25;3\n", -1, false);
+    table.SetDelimiters(kDelimitSemicolon);
     table.DetectLayout(5, 2147483647, 0.95);
-    ASSERT_EQ(table.Profile(0).type, kColumnDate);
-    EXPECT_EQ(table.HeaderCode(), 2);
+    ASSERT_EQ(table.Profile(0).type, kColumnFloat);
+    EXPECT_EQ(table.Profile(0).numberSetting, 0x8020u);
     table.NextLine();
     table.NextLine();
     double value = 0;
     ASSERT_TRUE(table.ReadNumber(&value));
-    int day = 0;
-    ASSERT_TRUE(YmdToDay(2001, 2, 1, false, &day));
-    EXPECT_EQ(value, DateValue(day, 0).ToNumber());
-    ASSERT_TRUE(table.ReadNumber(&value));
-    EXPECT_EQ(value, 2.0);
+    EXPECT_EQ(value, 2.25);
 }
 
 TEST(ClipboardTable, FortnightlyDatesGetAFortnightCalendar) {
