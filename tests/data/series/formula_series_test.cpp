@@ -231,10 +231,24 @@ TEST(DatabaseLinkSeries, FailedRefreshOnLoadIsNoted) {
         ASSERT_EQ(ErrorCode(), 0);
     }
     ScopedHook<RegisterDatabaseLinkAccess, GetDatabaseLinkAccess> hook(failing);
-    ClearLinkRefreshFailures();
+    StartLinkRefresh();
     EXPECT_EQ(s->RefreshLinkOnLoad(), 1);
     ASSERT_EQ(LinksThatFailedToRefresh().size(), 1u);
     EXPECT_EQ(LinksThatFailedToRefresh()[0], "GDP");
+    EXPECT_EQ(ErrorCode(), 0);
+
+    // The question comes once per load, and a no holds for the load.
+    static int questions = 0;
+    failing.AskRefreshLinks = []() -> int {
+        ++questions;
+        return 0;
+    };
+    ScopedHook<RegisterDatabaseLinkAccess, GetDatabaseLinkAccess> asking(failing);
+    StartLinkRefresh();
+    EXPECT_EQ(s->RefreshLinkOnLoad(), 1);
+    EXPECT_EQ(s->RefreshLinkOnLoad(), 1);
+    EXPECT_EQ(questions, 1);
+    EXPECT_TRUE(LinksThatFailedToRefresh().empty());
 }
 
 TEST(DatabaseLinkSeries, TypedNamesBecomePathsNotCommands) {
