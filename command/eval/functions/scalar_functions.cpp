@@ -131,7 +131,11 @@ void ApplyToElements(nvMatrix& target, int id, int arity, const FunctionValue* p
     bool numbersStarted = false;
     for (int i = 0; i < parameterCount && i < 3; ++i) {
         const FunctionValue& value = parameters[i];
-        if (!numbersStarted && value.IsObject() && value.TypeCode() == typeCode) {
+        // The fill procedures take a parameter from any matrix object of the
+        // target's shape; the element-wise functions only from one of the
+        // first argument's own type.
+        const bool perElementKind = elementIsFirst ? value.TypeCode() == typeCode : MatrixOf(value) != nullptr;
+        if (!numbersStarted && value.IsObject() && perElementKind) {
             nvMatrix* m = MatrixOf(value);
             if (m->GetRowCount() != target.GetRowCount() || m->GetColumnCount() != target.GetColumnCount()) {
                 SetError(kErrorSizesDoNotMatch);
