@@ -29,6 +29,14 @@ TEST_F(WorkfileFunctionsTest, LabelsAndObservationsOfAnAnnualPage) {
     CallWith(kFunctionElem, Use(x.get()), Txt("2005"));
     EXPECT_EQ(ErrorCode(), kErrorIndexOutOfRange);
     ClearError();
+    // @MEAN(X(-1)) reads X one observation back: 1 .. 9 over observations
+    // 2 .. 10 (the first has no predecessor), mean 5 against 5.5 for X.
+    for (int k = 0; k < 10; ++k) x->Data()[k] = k + 1;
+    EXPECT_DOUBLE_EQ(CallWith(kFunctionMean, Use(x.get())).number, 5.5);
+    FunctionValue lagged = Use(x.get());
+    lagged.offset = -1;
+    EXPECT_DOUBLE_EQ(CallWith(kFunctionMean, std::move(lagged)).number, 5.0);
+    EXPECT_EQ(x->Data()[0], 1);
     CallWith(kFunctionElem, Own(MakeVector({1})), Txt("1995"));
     EXPECT_EQ(ErrorCode(), kErrorExpectingType);
     ClearError();
