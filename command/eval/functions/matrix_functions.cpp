@@ -201,7 +201,7 @@ FunctionValue ReplaceInText(FunctionArguments& args) {
         return {};
     }
     if (!args[1].IsText() || !args[2].IsText()) {
-        SetError(kErrorNumericArgumentToString);
+        SetError(kErrorNumericToStringArgument);
         return {};
     }
     int count = 999999;

@@ -202,7 +202,7 @@ TEST_F(MatrixFunctionsTest, ElementReplacementsAndReciprocals) {
     EXPECT_EQ(ErrorCode(), 0);
     EXPECT_STREQ(CallWith(kFunctionReplace, Txt("aaa"), Txt("a"), Txt("b"), Num(2)).text.c_str(), "bba");
     CallWith(kFunctionReplace, Txt("aaa"), Num(1), Txt("b"));
-    EXPECT_EQ(ErrorCode(), kErrorNumericArgumentToString);
+    EXPECT_EQ(ErrorCode(), kErrorNumericToStringArgument);
 }
 
 TEST_F(MatrixFunctionsTest, WrongKindsGiveTheirErrors) {
