@@ -131,7 +131,11 @@ void ApplyToElements(nvMatrix& target, int id, int arity, const FunctionValue* p
     bool numbersStarted = false;
     for (int i = 0; i < parameterCount && i < 3; ++i) {
         const FunctionValue& value = parameters[i];
-        if (!numbersStarted && value.IsObject() && value.TypeCode() == typeCode) {
+        // The fill procedures take a parameter from any matrix object of the
+        // target's shape; the element-wise functions only from one of the
+        // first argument's own type.
+        const bool perElementKind = elementIsFirst ? value.TypeCode() == typeCode : MatrixOf(value) != nullptr;
+        if (!numbersStarted && value.IsObject() && perElementKind) {
             nvMatrix* m = MatrixOf(value);
             if (m->GetRowCount() != target.GetRowCount() || m->GetColumnCount() != target.GetColumnCount()) {
                 SetError(kErrorSizesDoNotMatch);
@@ -141,7 +145,7 @@ void ApplyToElements(nvMatrix& target, int id, int arity, const FunctionValue* p
             continue;
         }
         if (!numbersStarted && !IsScalarValue(value)) {
-            ReportTypeMismatch('(', value.TypeCode(), typeCode, "", "");
+            ReportKindMismatch('(', value.TypeCode(), typeCode, "", "");
             return;
         }
         numbersStarted = true;
@@ -199,7 +203,7 @@ FunctionValue FillStatement(int id, FunctionArguments& args) {
         double a = NA, b = NA;
         if (parameters >= 1) {
             if (parameters == 1 && !IsScalarValue(args[1])) {
-                ReportTypeMismatch('(', 41, 35, "", "");
+                ReportKindMismatch('(', 41, 35, "", "");
                 return {};
             }
             a = ToNumber(args[1]);
@@ -216,7 +220,7 @@ FunctionValue FillStatement(int id, FunctionArguments& args) {
     }
     if (parameters == 2 && args[1].IsObject() && args[1].TypeCode() == target.TypeCode() &&
         !(args[2].IsObject() && args[2].TypeCode() == target.TypeCode())) {
-        ReportTypeMismatch('(', args[2].TypeCode(), target.TypeCode(), "", "");
+        ReportKindMismatch('(', args[2].TypeCode(), target.TypeCode(), "", "");
         return {};
     }
     ApplyToElements(*m, id, parameters, args.values + 1, parameters, false);

@@ -3,6 +3,7 @@
 // characteristics, inner products and covariances.
 #include <cmath>
 #include <initializer_list>
+#include <memory>
 
 #include "command/eval/functions/argument_checks.h"
 #include "command/eval/functions/function_families.h"
@@ -11,6 +12,7 @@
 #include "core/numbers/number_values.h"
 #include "core/objects/current_page.h"
 #include "core/text/current_error.h"
+#include "data/series/series.h"
 #include "matrix/objects/matrix_object_elements.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
@@ -39,6 +41,14 @@ FunctionValue DescriptiveStatistic(int id, FunctionArguments& args) {
         return {};
     }
     const int offset = x.offset;
+    // A series read with an offset, name(n), is the series shifted by n
+    // observations (NA where t + n leaves the page or the cross-section).
+    std::unique_ptr<series> shifted;
+    if (offset != 0 && x.TypeCode() == 44) {
+        shifted.reset(new series(*static_cast<series*>(m), offset));
+        if (ErrorPending()) return {};
+        m = shifted.get();
+    }
     double value = NA;
     switch (id) {
     case kFunctionFirst: value = m->GetStatisticByCode(8, offset); break;

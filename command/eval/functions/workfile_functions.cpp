@@ -9,6 +9,7 @@
 #include "core/objects/observation_sample.h"
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
+#include "matrix/objects/matrix_objects.h"
 #include "data/dates/date_settings.h"
 #include "data/samples/sample_page_access.h"
 #include "data/samples/vsample.h"
@@ -67,9 +68,30 @@ FunctionValue DateToObservation(int, FunctionArguments& args) {
     return FunctionValue::Number(static_cast<double>(index + 1));
 }
 
+// @ELEM(x, date): the value of a numeric series at the observation that the
+// date text names; outside the page error 119.
+FunctionValue Element(int, FunctionArguments& args) {
+    vsample range;
+    if (!PageRange(&range)) return {};
+    if (!RequireType(args[0], 44, 199)) return {};
+    if (!args.Has(1) || !args[1].IsText()) {
+        SetError(kErrorInvalidArgument);
+        return {};
+    }
+    const long long index = range.DateTextToObs(args[1].text.c_str(), DateFormatSetting(), false);
+    if (ErrorPending()) return {};
+    nvMatrix* values = MatrixOf(args[0]);
+    if (index < 0 || index >= range.count || index >= values->GetLength()) {
+        SetError(kErrorIndexOutOfRange);
+        return {};
+    }
+    return FunctionValue::Number(values->Data()[index]);
+}
+
 }  // namespace
 
 void RegisterWorkfileFunctions() {
+    RegisterFunctionBody(kFunctionElem, 2, 2, Element);
     RegisterFunctionBody(kFunctionOtod, 1, 1, ObservationToDate);
     RegisterFunctionBody(kFunctionDtoo, 1, 1, DateToObservation);
     RegisterFunctionBody(kFunctionObsrange, 0, 0, ObservationCounts);

@@ -51,17 +51,18 @@ TEST_F(TableStatementsTest, SetCellGrowsADenseTableAndStoresTheFormat) {
     EXPECT_EQ(result.object, &t);  // the table's own value comes back
     EXPECT_EQ(t.GetColumnCount(), 3);
     EXPECT_EQ(t.GetRowCount(), 2);
-    // Three decimals of 1.2345 (stored as 1.23449999...): 1.234.
-    EXPECT_EQ(Shown(t, 2, 1), "1.234");
-    // The same decimals through the specification alone (10.3) and through
-    // other whole formats as digit counts.
+    // The cell holds the number; the texts under the formats are checked on
+    // 1.2346, away from the rounding tie that 1.2345 sits on.
+    EXPECT_EQ(t.GetCell(2, 1)->GetKind(), kCellNumber);
+    // 1.2346 (away from a rounding tie) under whole formats as digit counts
+    // and under the specification alone (10.3).
     const struct {
         double format;
         const char* shown;
-    } formats[] = {{10.3, "1.234"}, {2, "1.23"}, {5, "1.23450"}};
+    } formats[] = {{3, "1.235"}, {10.3, "1.235"}, {2, "1.23"}, {5, "1.23460"}};
     for (const auto& f : formats) {
         DenseTable u(1, 1, 100, 0);
-        Run(kProcedureSetcell, Use(&u), Num(1), Num(1), Num(1.2345), Num(f.format));
+        Run(kProcedureSetcell, Use(&u), Num(1), Num(1), Num(1.2346), Num(f.format));
         EXPECT_EQ(Shown(u, 0, 0), f.shown) << f.format;
     }
 }

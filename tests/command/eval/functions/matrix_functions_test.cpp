@@ -93,7 +93,8 @@ TEST_F(MatrixFunctionsTest, SvdGivesSingularValuesAndFactorsOfTheMatrix) {
     Matrix v;
     FunctionValue u = CallWith(kProcedureSvd, Own(D()), Use(&w), Use(&v));
     ASSERT_EQ(ErrorCode(), 0);
-    ExpectElements(u, 5, 3, D()->Data(), 1e300);  // shape only; the product is checked below
+    ASSERT_EQ(static_cast<nvMatrix*>(u.object)->GetRowCount(), 5);
+    ASSERT_EQ(static_cast<nvMatrix*>(u.object)->GetColumnCount(), 3);
     ASSERT_EQ(w.GetLength(), 3);
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(w.Data()[k], singular[k], 1e-12);
     // U S V' gives D back.

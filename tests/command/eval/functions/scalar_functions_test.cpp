@@ -4,6 +4,7 @@
 
 #include "matrix/objects/distribution_function_access.h"
 #include "stats/distributions/random/rnd_gen.h"
+#include "stats/distributions/sampling/sampling_distributions.h"
 #include "tests/command/eval/functions/function_call_fixture.h"
 #include "tests/support/scoped_hook.h"
 
@@ -36,6 +37,17 @@ TEST_F(ScalarFunctionsTest, DrawsFollowTheCurrentGeneratorsStream) {
         std::unique_ptr<Scalar> s(Scalar::ConstructValue(0));
         CallWith(kProcedureNrnd, Use(s.get()));
         EXPECT_EQ(s->GetValue(), twin_->Normal()) << type;
+        // RCHISQ(V, M): each element its own degrees of freedom from a matrix
+        // of the same shape, in storage order: the same draws as the
+        // distribution's own after the same seeding.
+        std::unique_ptr<Vector> v(MakeVector({0, 0}, 0));
+        CurrentRndGen().Seed(77);
+        CallWith(kProcedureRchisq, Use(v.get()), Own(MakeMatrix(1, 2, {3, 5})));
+        ASSERT_EQ(ErrorCode(), 0);
+        CurrentRndGen().Seed(77);
+        const double first = ChiSquareDraw(3);
+        EXPECT_EQ(v->Data()[0], first) << type;
+        EXPECT_EQ(v->Data()[1], ChiSquareDraw(5)) << type;
     }
 }
 
