@@ -40,6 +40,7 @@ public:
     bool Any() const { return saved_ != nullptr; }
     // Raises the kept error again (after clearing anything pending).
     void Raise() {
+        if (!saved_) return;
         ClearError();
         delete saved_;
         saved_ = nullptr;
