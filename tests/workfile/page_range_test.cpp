@@ -160,4 +160,37 @@ TEST_F(RangeTest, AFailedObjectResizeIsNoSuccess) {
     for (int obs = 0; obs < 13; ++obs) EXPECT_EQ(page->constant->Values()[obs], 1.0);
 }
 
+// An object whose refresh ends with a chosen error.
+class Refreshed : public nobject {
+public:
+    int GetTypeCode() const override { return kTypeSeries; }
+    int BringUpToDate() override {
+        ++refreshes;
+        if (code) SetError(code);
+        return 0;
+    }
+    int code = 0;
+    int refreshes = 0;
+};
+
+TEST_F(RangeTest, LinkRefreshReportsFailuresButNotMissingSources) {
+    NewWorkfile(kFrequencyAnnual, "1990", "2000");
+    workfile* page = Active();
+    auto* gone = new Refreshed;
+    gone->Rename("GONE", 1, 1);
+    gone->code = kErrorNotDefined;
+    auto* later = new Refreshed;
+    later->Rename("LATER", 1, 1);
+    EXPECT_EQ(page->RefreshLinks(-1), 1);
+    EXPECT_FALSE(ErrorPending());
+    auto* broken = new Refreshed;
+    broken->Rename("BROKEN", 1, 1);
+    broken->code = kErrorOutOfMemory;
+    EXPECT_EQ(page->RefreshLinks(-1), 0);
+    EXPECT_EQ(ErrorCode(), kErrorOutOfMemory);
+    // Every object was refreshed, the failing one included.
+    EXPECT_EQ(later->refreshes, 2);
+    EXPECT_EQ(broken->refreshes, 1);
+}
+
 }  // namespace
