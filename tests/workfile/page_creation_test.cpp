@@ -38,7 +38,7 @@ const FrequencyCase kFrequencies[] = {
     {kFrequencyUndated, "1", "100", 100, "1", "100"},
 };
 
-TEST_F(PageTest, EveryFrequencyMakesThePagesOfItsCalendar) {
+TEST_F(WorkfileTest, EveryFrequencyMakesThePagesOfItsCalendar) {
     for (const FrequencyCase& c : kFrequencies) {
         SCOPED_TRACE(std::string(FrequencyName(c.frequency)) + " " + c.start + " " + c.end);
         NewWorkfile(c.frequency, c.start, c.end);
@@ -53,7 +53,7 @@ TEST_F(PageTest, EveryFrequencyMakesThePagesOfItsCalendar) {
     }
 }
 
-TEST_F(PageTest, DayNumbersAreThoseOfTheProlepticCalendar) {
+TEST_F(WorkfileTest, DayNumbersAreThoseOfTheProlepticCalendar) {
     // Python 3: date(y, m, d).toordinal() - 1
     struct DayCase {
         const char* text;
@@ -77,7 +77,7 @@ TEST_F(PageTest, DayNumbersAreThoseOfTheProlepticCalendar) {
     }
 }
 
-TEST_F(PageTest, CrossSectionsMakeABalancedDatedPanel) {
+TEST_F(WorkfileTest, CrossSectionsMakeABalancedDatedPanel) {
     NewWorkfile(kFrequencyAnnual, "1990", "2000", 3);
     workfile* page = Active();
     ASSERT_NE(page, nullptr);
@@ -106,7 +106,7 @@ TEST_F(PageTest, CrossSectionsMakeABalancedDatedPanel) {
     EXPECT_EQ(page->pageSample->included, 33);
 }
 
-TEST_F(PageTest, CreationWordsNameFrequencyRangeAndWorkfile) {
+TEST_F(WorkfileTest, CreationWordsNameFrequencyRangeAndWorkfile) {
     struct WordsCase {
         const char* words;
         int count;
@@ -134,7 +134,7 @@ TEST_F(PageTest, CreationWordsNameFrequencyRangeAndWorkfile) {
     }
 }
 
-TEST_F(PageTest, BadCreationLeavesTheCurrentPageAndItsSample) {
+TEST_F(WorkfileTest, BadCreationLeavesTheCurrentPageAndItsSample) {
     workbook* before = NewWorkfile(kFrequencyAnnual, "1980", "1990");
     sample* sampleBefore = Active()->pageSample;
     struct BadCase {
@@ -162,7 +162,7 @@ TEST_F(PageTest, BadCreationLeavesTheCurrentPageAndItsSample) {
     }
 }
 
-TEST_F(PageTest, UndatedPageOfACountIsMarkedSo) {
+TEST_F(WorkfileTest, UndatedPageOfACountIsMarkedSo) {
     CreateUndatedPage(nullptr, 7, "ROWS", nullptr);
     ASSERT_FALSE(ErrorPending());
     workfile* page = Active();

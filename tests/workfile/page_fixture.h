@@ -19,7 +19,7 @@
 #include "workfile/pages/workbook.h"
 #include "workfile/workfile_startup.h"
 
-class PageTest : public ::testing::Test {
+class WorkfileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearError();

@@ -36,7 +36,7 @@ Typed* NamedIn(int type, const char* name) {
     return made;
 }
 
-TEST_F(PageTest, EveryPageHasItsFixedObjects) {
+TEST_F(WorkfileTest, EveryPageHasItsFixedObjects) {
     NewWorkfile(kFrequencyQuarterly, "1990Q1", "1994Q4");
     workfile* page = Active();
     nobject* c = page->FindObject("C", kTypeCoef, false);
@@ -65,7 +65,7 @@ TEST_F(PageTest, EveryPageHasItsFixedObjects) {
     EXPECT_EQ((" " + names).find(" C "), std::string::npos);
 }
 
-TEST_F(PageTest, ArgumentsShadowAndAScopeHidesThePage) {
+TEST_F(WorkfileTest, ArgumentsShadowAndAScopeHidesThePage) {
     NewWorkfile(kFrequencyAnnual, "1990", "2000");
     workfile* page = Active();
     Typed* pageX = NamedIn(kTypeSeries, "X");
@@ -91,7 +91,7 @@ TEST_F(PageTest, ArgumentsShadowAndAScopeHidesThePage) {
     EXPECT_EQ(FindPageObject("X", 0), pageX);
 }
 
-TEST_F(PageTest, AliasesFollowTheirTargetsByType) {
+TEST_F(WorkfileTest, AliasesFollowTheirTargetsByType) {
     NewWorkfile(kFrequencyAnnual, "1990", "2000");
     workfile* page = Active();
     Typed* vector = NamedIn(kTypeVector, "V");
@@ -108,7 +108,7 @@ TEST_F(PageTest, AliasesFollowTheirTargetsByType) {
     EXPECT_STREQ(CurrentError().subject.c_str(), "NICK");
 }
 
-TEST_F(PageTest, FreeNamesContinueTheCounter) {
+TEST_F(WorkfileTest, FreeNamesContinueTheCounter) {
     NewWorkfile(kFrequencyAnnual, "1990", "2000");
     workfile* page = Active();
     NamedIn(kTypeEquation, "EQ01");
@@ -121,7 +121,7 @@ TEST_F(PageTest, FreeNamesContinueTheCounter) {
     EXPECT_STREQ(page->GetFreeName("NEW", true).c_str(), "NEW");
 }
 
-TEST_F(PageTest, DefaultNamesFollowTheType) {
+TEST_F(WorkfileTest, DefaultNamesFollowTheType) {
     NewWorkfile(kFrequencyAnnual, "1990", "2000");
     struct DefaultCase {
         int type;
@@ -135,7 +135,7 @@ TEST_F(PageTest, DefaultNamesFollowTheType) {
     }
 }
 
-TEST_F(PageTest, RenamingKeepsThePageListInOrder) {
+TEST_F(WorkfileTest, RenamingKeepsThePageListInOrder) {
     NewWorkfile(kFrequencyAnnual, "1990", "2000");
     workfile* page = Active();
     Typed* x = NamedIn(kTypeSeries, "X");
@@ -149,7 +149,7 @@ TEST_F(PageTest, RenamingKeepsThePageListInOrder) {
     EXPECT_EQ(page->FindObject("Z", 0, false), nullptr);
 }
 
-TEST_F(PageTest, OneCurrentPageAndItsAvailability) {
+TEST_F(WorkfileTest, OneCurrentPageAndItsAvailability) {
     EXPECT_EQ(CheckWorkfileAvailable(0), 1);
     EXPECT_EQ(ErrorCode(), kErrorNoWorkfile);
     ClearError();
@@ -168,7 +168,7 @@ TEST_F(PageTest, OneCurrentPageAndItsAvailability) {
     EXPECT_EQ(ErrorCode(), kErrorNoDataPages);
 }
 
-TEST_F(PageTest, ThePageSampleIsTheCurrentSample) {
+TEST_F(WorkfileTest, ThePageSampleIsTheCurrentSample) {
     NewWorkfile(kFrequencyAnnual, "1990", "2000");
     workfile* page = Active();
     EXPECT_EQ(PageCurrentSample(GetCurrentWorkfile()), page->pageSample);

@@ -46,10 +46,10 @@ int Ask(const char*, const char* text) {
     return answer;
 }
 
-class RangeTest : public PageTest {
+class RangeTest : public WorkfileTest {
 protected:
     void SetUp() override {
-        PageTest::SetUp();
+        WorkfileTest::SetUp();
         questions.clear();
         answer = 6;
         ObjectWindowAccess windows;
@@ -58,7 +58,7 @@ protected:
     }
     void TearDown() override {
         RegisterObjectWindowAccess(previousWindows_);
-        PageTest::TearDown();
+        WorkfileTest::TearDown();
     }
     Followed* Follower(const char* name, int count) {
         auto* made = new Followed(count);

@@ -14,7 +14,7 @@ namespace {
 const double kNewYear[] = {725736, 726102, 726467, 726832, 727197, 727563, 727928, 728293, 728658};
 double Year(int y) { return kNewYear[y - 1988]; }
 
-class StructureTest : public PageTest {
+class StructureTest : public WorkfileTest {
 protected:
     // An undated page of n observations with a named series per column.
     workfile* Page(int n) {

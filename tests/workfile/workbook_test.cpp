@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST_F(PageTest, NewPagesTakeUniqueNames) {
+TEST_F(WorkfileTest, NewPagesTakeUniqueNames) {
     workbook* book = NewWorkfile(kFrequencyAnnual, "1990", "2000");
     EXPECT_STREQ(book->PageAt(0)->GetNameChars(), "Untitled");
     CreatePage(book, kFrequencyAnnual, "1990", "2000", 1, nullptr, nullptr);
@@ -25,7 +25,7 @@ TEST_F(PageTest, NewPagesTakeUniqueNames) {
     EXPECT_EQ(book->FindPage("untitled1"), book->PageAt(1));
 }
 
-TEST_F(PageTest, PageNamesAreCheckedForLetters) {
+TEST_F(WorkfileTest, PageNamesAreCheckedForLetters) {
     struct NameCase {
         const char* name;
         int result;
@@ -45,7 +45,7 @@ TEST_F(PageTest, PageNamesAreCheckedForLetters) {
     }
 }
 
-TEST_F(PageTest, RenamingAndDeletingPages) {
+TEST_F(WorkfileTest, RenamingAndDeletingPages) {
     workbook* book = NewWorkfile(kFrequencyAnnual, "1990", "2000");
     CreatePage(book, kFrequencyQuarterly, "1990Q1", "1990Q4", 1, "QUARTERS", nullptr);
     EXPECT_EQ(book->RenamePage("QUARTERS", "Untitled"), 0);
@@ -63,7 +63,7 @@ TEST_F(PageTest, RenamingAndDeletingPages) {
     EXPECT_EQ(CurrentPageObservationCount(), 11);
 }
 
-TEST_F(PageTest, PageReferencesReachOtherWorkfiles) {
+TEST_F(WorkfileTest, PageReferencesReachOtherWorkfiles) {
     workbook* wf1 = NewWorkfile(kFrequencyAnnual, "1990", "2000", 1, "WF1");
     CreatePage(wf1, kFrequencyQuarterly, "1990Q1", "1990Q4", 1, "P2", nullptr);
     workfile* p2 = wf1->FindPage("P2");

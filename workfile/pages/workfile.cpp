@@ -106,9 +106,14 @@ workfile::~workfile() {
 }
 
 void workfile::DeleteParts() {
-    // The page sample, the fixed objects and the hidden objects are in the
-    // object list or owned beside it; those in the list go with it, the
-    // others here.
+    // The objects go first (C, RESID and the constant series among them):
+    // dependents let go of their placeholders and the page sample while
+    // both still exist.
+    C = nullptr;
+    resid = nullptr;
+    constant = nullptr;
+    defaultEquation = nullptr;
+    DeleteObjects();
     delete pageSample;
     pageSample = nullptr;
     delete zeroSeries;
@@ -126,12 +131,6 @@ void workfile::DeleteParts() {
     placeholderSeries = nullptr;
     delete selection;
     selection = nullptr;
-    // C, RESID and the constant series stand in the object list.
-    C = nullptr;
-    resid = nullptr;
-    constant = nullptr;
-    defaultEquation = nullptr;
-    DeleteObjects();
     delete structure;
     structure = nullptr;
 }
