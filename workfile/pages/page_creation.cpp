@@ -23,15 +23,15 @@ namespace {
 constexpr int kLargestPage = 15000000;
 constexpr int kLongestWorkfileName = 255;
 
+}  // namespace
+
 std::string Unquoted(const char* text) {
     std::string s = text ? text : "";
     if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
     return s;
 }
 
-// The date of a creation text at the calendar's resolution; error 39 with
-// the text as detail when it names no date.
-bool ParseCreationDate(const DateCalendar& calendar, const std::string& text, DateValue* date) {
+bool ParsePageDate(const DateCalendar& calendar, const std::string& text, DateValue* date) {
     if (!ParseDate(date, text.c_str(), -1, nullptr, false, false, &calendar,
                    DateTextFlagsOfOrder(DateFormatSetting())) ||
         date->IsMissing()) {
@@ -40,6 +40,8 @@ bool ParseCreationDate(const DateCalendar& calendar, const std::string& text, Da
     }
     return true;
 }
+
+namespace {
 
 std::vector<std::string> Words(const char* text) {
     std::vector<std::string> words;
@@ -94,7 +96,7 @@ int workfile::InitPage(int frequencyCode, const char* startText, const char* end
     DateCalendar calendar;
     calendar.Init(unit, 1, 0);
     DateValue first, last;
-    if (!ParseCreationDate(calendar, start, &first) || !ParseCreationDate(calendar, end, &last)) return 0;
+    if (!ParsePageDate(calendar, start, &first) || !ParsePageDate(calendar, end, &last)) return 0;
     const long long s = calendar.DateToIndex(first, false);
     // An end between two periods (a weekend day of a five-day week) is moved
     // to the next period, which is not part of the range.

@@ -4,8 +4,18 @@
 // 1990Q1 1999Q4", "U 100").
 #pragma once
 
+#include <string>
+
 class workbook;
 class workfile;
+class DateCalendar;
+struct DateValue;
+
+// The text without one pair of enclosing double quotes.
+std::string Unquoted(const char* text);
+// The date a text names under the page calendar's day order; error 39 with
+// the text as detail (false) when it names none.
+bool ParsePageDate(const DateCalendar& calendar, const std::string& text, DateValue* date);
 
 // The frequency of a one-character creation word ("A", "S", "Q", "M", "W",
 // "D" or "5", "7", "U"); kFrequencyNone for every other word.

@@ -8,6 +8,7 @@
 #include "data/dates/date_settings.h"
 #include "data/dates/date_text.h"
 #include "data/samples/sample.h"
+#include "workfile/pages/page_creation.h"
 #include "workfile/pages/page_range.h"
 #include "workfile/pages/page_series.h"
 #include "workfile/pages/wf_structure.h"
@@ -18,12 +19,6 @@ namespace {
 int resizeCounter = 0;
 constexpr int kAnswerYes = 6;
 constexpr int kMaxPageObservations = 15000000;
-
-std::string Dequoted(const char* text) {
-    std::string s = text ? text : "";
-    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
-    return s;
-}
 
 // The first error of a run of steps that each clear theirs: kept aside and
 // raised again when the run ends.
@@ -51,16 +46,6 @@ private:
     SavedError* saved_ = nullptr;
 };
 
-bool ParseRangeDate(const DateCalendar& calendar, const std::string& text, DateValue* date) {
-    if (!ParseDate(date, text.c_str(), -1, nullptr, false, false, &calendar,
-                   DateTextFlagsOfOrder(DateFormatSetting())) ||
-        date->IsMissing()) {
-        SetErrorWithChars(kErrorIllegalDate, "", text.c_str());
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string ResizeQuestionText(long long inserted, long long removed) {
@@ -76,12 +61,12 @@ bool IsResizingPage() { return resizeCounter > 0; }
 int workfile::SetRange(const char* startText, const char* endText, bool ask) {
     workfile* page = ActivePage();
     if (ErrorPending() || !page || !page->pageSample || !page->structure) return 0;
-    std::string start = page->pageSample->ResolveDateExpression(Dequoted(startText).c_str(), true).c_str();
-    std::string end = page->pageSample->ResolveDateExpression(Dequoted(endText).c_str(), false).c_str();
+    std::string start = page->pageSample->ResolveDateExpression(Unquoted(startText).c_str(), true).c_str();
+    std::string end = page->pageSample->ResolveDateExpression(Unquoted(endText).c_str(), false).c_str();
     if (ErrorPending()) return 0;
     const DateCalendar& calendar = page->structure->calendar;
     DateValue first, last;
-    if (!ParseRangeDate(calendar, start, &first) || !ParseRangeDate(calendar, end, &last)) return 0;
+    if (!ParsePageDate(calendar, start, &first) || !ParsePageDate(calendar, end, &last)) return 0;
     const long long a = calendar.DateToIndex(first, false);
     // A date between two periods (a weekend day of a five-day week) is
     // moved to the next period, which then ends the range: c is one past
@@ -109,11 +94,11 @@ int workfile::SetRange(const char* startText, const char* endText, bool ask) {
 int workfile::ExtendRange(const char* startText, const char* endText) {
     workfile* page = ActivePage();
     if (ErrorPending() || !page || !page->pageSample || !page->structure) return 0;
-    std::string start = page->pageSample->ResolveDateExpression(Dequoted(startText).c_str(), true).c_str();
-    std::string end = page->pageSample->ResolveDateExpression(Dequoted(endText).c_str(), false).c_str();
+    std::string start = page->pageSample->ResolveDateExpression(Unquoted(startText).c_str(), true).c_str();
+    std::string end = page->pageSample->ResolveDateExpression(Unquoted(endText).c_str(), false).c_str();
     const DateCalendar& calendar = page->structure->calendar;
     DateValue first, last;
-    if (!ParseRangeDate(calendar, start, &first) || !ParseRangeDate(calendar, end, &last)) return 0;
+    if (!ParsePageDate(calendar, start, &first) || !ParsePageDate(calendar, end, &last)) return 0;
     long long r = calendar.DateToIndex(first, false);
     if (r >= 0) {
         // The front never shrinks.
