@@ -1,6 +1,7 @@
 // Names, declarations and assignments: what a name stands for, the objects
 // declarations create and size, element references, assignments and the
 // display statement.
+#include <string>
 #include <cmath>
 
 #include "command/eval/statement_evaluator.h"
@@ -156,7 +157,7 @@ EvalResult StatementEvaluator::CreateDeclaredObject(ParseNode& node, const vstri
     nobject* made = ConstructDeclaredObject(node.subCode, 1, 1);
     if (!made) {
         vstring detail;
-        detail.AppendIndex(node.subCode);
+        detail.AppendChars(std::to_string(node.subCode).c_str());
         SetErrorWithText(kErrorInvalidCreateType, name, detail);
         return EvalResult();
     }

@@ -1,6 +1,7 @@
 // Node evaluation: the dispatch on node types, argument access, the
 // two-operand arithmetic over scalars, matrix objects and texts, unary
 // minus, members of estimated objects, and @-functions.
+#include <string>
 #include <cmath>
 
 #include "command/eval/statement_evaluator.h"
@@ -57,7 +58,7 @@ EvalResult StatementEvaluator::EvaluateArgument(ParseNode& node, int index, bool
     if (ParseNode* child = node.Child(index)) return Evaluate(*child);
     if (required) {
         vstring subject("Required argument ");
-        subject.AppendIndex(index + 1);
+        subject.AppendChars(std::to_string(index + 1).c_str());
         SetErrorWithText(kErrorArgumentMissing, subject, EmptyVString());
     }
     return EvalResult();
@@ -99,7 +100,7 @@ EvalResult StatementEvaluator::Evaluate(ParseNode& node) {
     }
     if (IsFunctionId(node.type)) return EvaluateFunction(node);
     vstring detail("node type(");
-    detail.AppendIndex(node.type);
+    detail.AppendChars(std::to_string(node.type).c_str());
     detail.AppendChar(')');
     SetErrorWithText(kErrorInvalidParseNode, EmptyVString(), detail);
     return EvalResult();
@@ -111,7 +112,7 @@ EvalResult StatementEvaluator::EvaluateFunction(ParseNode& node) {
     vstring word(FunctionWord(node.type));
     if (word.IsEmpty()) {
         word.AssignFromChars("Function ");
-        word.AppendIndex(node.type);
+        word.AppendChars(std::to_string(node.type).c_str());
     }
     SetErrorWithText(kErrorNotAvailableYet, word, EmptyVString());
     return EvalResult();
@@ -215,7 +216,7 @@ EvalResult StatementEvaluator::EvaluateMember(ParseNode& node) {
             double x = GetNumberArgument(node, i, 0, true);
             if (ErrorPending()) return EvalResult();
             if (i > 1) memberText.AppendChar(',');
-            memberText.AppendIndex(static_cast<int>(std::trunc(x)));
+            memberText.AppendChars(std::to_string(static_cast<int>(std::trunc(x))).c_str());
         }
         memberText.AppendChar(')');
     }

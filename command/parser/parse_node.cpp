@@ -1,6 +1,7 @@
 // Parse-tree nodes and their child lists.
 #include "command/parser/parse_node.h"
 
+#include <string>
 #include <algorithm>
 #include <new>
 
@@ -14,7 +15,7 @@ NodeArray::~NodeArray() {
 ParseNode* NodeArray::At(int index) const {
     if (index >= 0 && index < Count()) return nodes_[index];
     vstring subject("Argument ");
-    subject.AppendIndex(index + 1);
+    subject.AppendChars(std::to_string(index + 1).c_str());
     SetErrorWithText(kErrorArgumentMissing, subject, EmptyVString());
     return nullptr;
 }

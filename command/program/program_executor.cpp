@@ -8,6 +8,7 @@
 #include "command/keyword_tables.h"
 #include "command/program_lines.h"
 #include "command/program/statement_context.h"
+#include "core/objects/current_page.h"
 #include "core/objects/object_names.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
@@ -162,7 +163,25 @@ ProgramVariables& ProgramExecutor::Variables() { return statements_->Variables()
 void ProgramExecutor::RunStatement(ProgramLineRecord& record, const vstring& text) {
     // An empty statement (a blank or comment line) does nothing.
     if (text.Trimmed().IsEmpty()) return;
-    statements_->Run(text, program_ ? &record.tree : nullptr);
+    std::shared_ptr<ParseNode> tree = record.tree;
+    if (!tree) {
+        tree = statements_->ParseLine(text);
+        if (!tree) {
+            // A line whose first word is no flow word, object or variable
+            // was most likely meant as a command.
+            if (ErrorCode() != kErrorSyntax) return;
+            LeadingName head = ReadLeadingName(text);
+            if (head.name.IsEmpty() || LookupKeyword(FlowKeywordTable, head.name.c_str()) != 0 ||
+                FindPageObject(head.name.c_str(), 0) || std::strchr("!%{@", head.name[0]))
+                return;
+            ClearError();
+            SetErrorWithText(kErrorUndefinedOrIllegalCommand, head.name, EmptyVString());
+            return;
+        }
+        if (program_) record.tree = tree;
+    }
+    if (statements_->IsUndefinedBareName(*tree)) return;
+    statements_->Evaluate(*tree);
 }
 
 void ProgramExecutor::Run() {

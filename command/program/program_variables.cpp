@@ -1,6 +1,7 @@
 // Program variables: scopes, kinds of names, arguments and substitution.
 #include "command/program/program_variables.h"
 
+#include <string>
 #include <cstring>
 
 #include "command/parser/scanner.h"
@@ -268,7 +269,9 @@ bool ProgramVariables::SubstituteBraces(vstring& text, int depth) {
                 out.AppendChar(c);
                 continue;
             }
-            int close = text.Mid(i, length - i).FindChar('}') - 1;
+            int close = -1;
+            for (int j = i + 1; j < length && close < 0; ++j)
+                if (text[j] == '}') close = j - i;
             if (close < 0) {
                 SetErrorWithText(kErrorUnmatchedBraces, EmptyVString(), text);
                 return false;
@@ -399,7 +402,7 @@ void ProgramVariables::SetArguments(const char* argumentText) {
         vstring word;
         word.AssignFromBytes(start, static_cast<int>(p - start));
         vstring name("%");
-        name.AppendIndex(index++);
+        name.AppendChars(std::to_string(index++).c_str());
         table_.Create(name.c_str(), kKindStringVariable);
         if (ProgramVariable* record = table_.FindName(name.c_str())) record->TextValue()->Assign(word);
     }

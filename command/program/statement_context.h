@@ -26,6 +26,9 @@ public:
     // Scans and parses one statement line: the tree, or null with the
     // error pending.
     ParseTree ParseLine(const vstring& text);
+    // A tree that is one bare name that nothing defines: error 169 with the
+    // name, and true.
+    bool IsUndefinedBareName(const ParseNode& tree);
     // Evaluates a tree and releases its value.
     void Evaluate(ParseNode& tree);
     // Parses and evaluates; the tree is kept in *kept when given, so that
