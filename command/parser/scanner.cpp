@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <strings.h>
 
 #include "command/keyword_tables.h"
@@ -20,6 +21,36 @@
 namespace {
 
 ScannerState scannerState;
+
+// A keyword table read once into a hash map: the scanner looks every name
+// up in the operator and member tables, which are read row by row
+// otherwise. The first row of a word wins, as in LookupKeyword.
+class KeywordIndex {
+public:
+    explicit KeywordIndex(const KeywordEntry* table) {
+        for (const KeywordEntry* row = table; row->keyword; ++row) rows_.emplace(row->keyword, row);
+    }
+    // The token of an upper-case word, 0 when the table has no row for it.
+    int Lookup(const char* word, int* subCode) const {
+        auto found = rows_.find(word);
+        if (found == rows_.end()) return 0;
+        if (subCode) *subCode = found->second->subCode;
+        return found->second->token;
+    }
+
+private:
+    std::unordered_map<std::string, const KeywordEntry*> rows_;
+};
+
+const KeywordIndex& OperatorIndex() {
+    static const KeywordIndex index(OperatorKeywordTable);
+    return index;
+}
+
+const KeywordIndex& MemberIndex() {
+    static const KeywordIndex index(EstimationMemberKeywordTable);
+    return index;
+}
 
 constexpr int kSkip = -100;
 
@@ -449,15 +480,14 @@ int MyScan::IdentifierToken(const char* text, int length) {
     word.Trim();
     word.MakeUpperAll();
     int subCode = 0;
-    int token = LookupKeyword(OperatorKeywordTable, word.c_str(), &subCode);
+    int token = OperatorIndex().Lookup(word.c_str(), &subCode);
     if (token > 0) {
         scannerState.value = ScannerValue();
         scannerState.value.tag = ScannerValue::kInteger;
         scannerState.value.integer = subCode;
         return token;
     }
-    int member = LookupKeyword(EstimationMemberKeywordTable, word.c_str());
-    if (member < 0) member = 0;
+    int member = MemberIndex().Lookup(word.c_str(), nullptr);
     return SymbolToken(word, member, member ? member : kTokenName);
 }
 
