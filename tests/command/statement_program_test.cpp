@@ -35,6 +35,7 @@ TEST_F(StatementProgram, DeclarationsAssignmentsAndSubstitution) {
 }
 
 TEST_F(StatementProgram, AnErrorStopsTheProgramAtItsLine) {
+    ErrorLog::SetLimit(1);
     EXPECT_EQ(RunProgramText("stops.prg", "scalar a = 1\nscalar b = a / 0\nscalar c = 1\n"), 1);
     ClearError();
     EXPECT_NE(Find("A"), nullptr);
