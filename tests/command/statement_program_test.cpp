@@ -2,6 +2,7 @@
 // declarations, element assignments, substitution and arguments together.
 #include <gtest/gtest.h>
 
+#include "command/command_startup.h"
 #include "command/program_runner.h"
 #include "core/text/current_error.h"
 #include "matrix/objects/matrix_objects.h"
@@ -35,6 +36,8 @@ TEST_F(StatementProgram, DeclarationsAssignmentsAndSubstitution) {
 }
 
 TEST_F(StatementProgram, AnErrorStopsTheProgramAtItsLine) {
+    // The command layer's program state stops the run at a shown error.
+    StartCommand();
     ErrorLog::SetLimit(1);
     EXPECT_EQ(RunProgramText("stops.prg", "scalar a = 1\nscalar b = a / 0\nscalar c = 1\n"), 1);
     ClearError();
