@@ -60,6 +60,14 @@ int main(int argc, char** argv) {
     options.interruptIsUserBreak = true;
     StartOstrel(options);
 
-    if (argc > 1) return RunProgramFile(argv[1]);
+    if (argc > 1) {
+        // The words after the program's name are its arguments.
+        std::string arguments;
+        for (int i = 2; i < argc; ++i) {
+            if (i > 2) arguments += ' ';
+            arguments += argv[i];
+        }
+        return RunProgramFile(argv[1], arguments.c_str());
+    }
     return RunCommandWindow(terminal);
 }

@@ -9,6 +9,7 @@
 #include "command/command_processor.h"
 #include "command/program/program_executor.h"
 #include "command/program_lines.h"
+#include "command/program/program_variables.h"
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
 #include "platform/folders.h"
@@ -26,7 +27,7 @@ int FailWith(int code, const std::string& subject, const std::string& detail = s
 
 bool ProgramFileRunning() { return TheCommandProcessor().programRunning != 0; }
 
-int RunProgramFile(const char* path) {
+int RunProgramFile(const char* path, const char* arguments) {
     struct stat status;
     if (::stat(path, &status) != 0) return FailWith(kErrorFileNotFound, path);
     if (S_ISDIR(status.st_mode))
@@ -37,12 +38,13 @@ int RunProgramFile(const char* path) {
     // Errors are logged and the run goes on until their count reaches the
     // limit of the settings.
     ErrorLog::SetLimit(std::max(1, GetProgramSettings().ReadInt(kSectionOptions, kKeyMaxErrorBfHalt, 1)));
-    return RunProgramText(path, std::move(contents));
+    return RunProgramText(path, std::move(contents), arguments);
 }
 
-int RunProgramText(const char* name, std::string text) {
+int RunProgramText(const char* name, std::string text, const char* arguments) {
     ProgramLineReader reader = ProgramLineReader::OverText(std::move(text));
     ProgramExecutor executor(name);
+    executor.Variables().SetArguments(arguments);
     SetProgramHaltCode(0);
     CommandProcessor& processor = TheCommandProcessor();
     processor.programRunning = 1;

@@ -7,6 +7,8 @@
 #include "command/command_processor.h"
 #include "command/keyword_tables.h"
 #include "command/program_lines.h"
+#include "command/program/statement_context.h"
+#include "core/objects/current_page.h"
 #include "core/objects/object_names.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
@@ -71,13 +73,16 @@ ProgramExecutor* HeadExecutor() { return headExecutor; }
 int ProgramHaltCode() { return haltCode; }
 void SetProgramHaltCode(int code) { haltCode = code; }
 
-ProgramExecutor::ProgramExecutor() : previous_(headExecutor) {
+ProgramExecutor::ProgramExecutor() : previous_(headExecutor), statements_(std::make_unique<StatementContext>(1)) {
     ErrorLog::Reset();
     headExecutor = this;
 }
 
 ProgramExecutor::ProgramExecutor(const char* programName)
-    : previous_(headExecutor), program_(true), programName_(programName ? programName : "") {
+    : previous_(headExecutor),
+      program_(true),
+      programName_(programName ? programName : ""),
+      statements_(std::make_unique<StatementContext>(257)) {
     ErrorLog::Reset();
     headExecutor = this;
 }
@@ -153,29 +158,30 @@ void ProgramExecutor::Classify(ProgramLineRecord& record, const vstring& text) {
     record.classified = true;
 }
 
-void ProgramExecutor::RunStatement(const vstring& text) {
-    vstring rest(text.Trimmed());
+ProgramVariables& ProgramExecutor::Variables() { return statements_->Variables(); }
+
+void ProgramExecutor::RunStatement(ProgramLineRecord& record, const vstring& text) {
     // An empty statement (a blank or comment line) does nothing.
-    if (rest.IsEmpty()) return;
-    LeadingName head = ReadLeadingName(text);
-    bool loneName = !head.name.IsEmpty() && head.delimiter != '=' && head.delimiter != '.' && !head.parenthesised &&
-                    rest.Length() == head.name.Length();
-    if (loneName) {
-        // A bare name that nothing defines.
-        SetErrorWithText(kErrorUndefinedOrIllegalCommand, head.name, EmptyVString());
-        return;
+    if (text.Trimmed().IsEmpty()) return;
+    std::shared_ptr<ParseNode> tree = record.tree;
+    if (!tree) {
+        tree = statements_->ParseLine(text);
+        if (!tree) {
+            // A line whose first word is no flow word, object or variable
+            // was most likely meant as a command.
+            if (ErrorCode() != kErrorSyntax) return;
+            LeadingName head = ReadLeadingName(text);
+            if (head.name.IsEmpty() || LookupKeyword(FlowKeywordTable, head.name.c_str()) != 0 ||
+                FindPageObject(head.name.c_str(), 0) || std::strchr("!%{@", head.name[0]))
+                return;
+            ClearError();
+            SetErrorWithText(kErrorUndefinedOrIllegalCommand, head.name, EmptyVString());
+            return;
+        }
+        if (program_) record.tree = tree;
     }
-    bool statementForm = head.delimiter == '=' || head.delimiter == '.' ||
-                         LookupKeyword(FlowKeywordTable, head.name.c_str()) != 0 ||
-                         (!head.name.IsEmpty() && std::strchr("@!%", head.name[0]));
-    if (statementForm) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Statement evaluation", "");
-        return;
-    }
-    // No statement of the language begins so: the parser's syntax error,
-    // which names the word when there is one.
-    if (head.name.IsEmpty()) SetError(kErrorSyntax);
-    else SetErrorWithText(kErrorUndefinedOrIllegalCommand, head.name, EmptyVString());
+    if (statements_->IsUndefinedBareName(*tree)) return;
+    statements_->Evaluate(*tree);
 }
 
 void ProgramExecutor::Run() {
@@ -191,10 +197,14 @@ void ProgramExecutor::Run() {
             if (record.prefix == ProgramLineRecord::kObjectCommand) commandLine.AssignFromChars("DO_ ");
             else if (record.prefix == ProgramLineRecord::kGenr) commandLine.AssignFromChars("GENR ");
             else if (record.prefix == ProgramLineRecord::kNew) commandLine.AssignFromChars("NEW ");
-            commandLine.Append(text.Trimmed());
-            ExecuteCommandLine(commandLine, true);
+            vstring line(text.Trimmed());
+            // A program's command lines have their variables put in, braces
+            // first; typed commands run as typed.
+            if (program_ && Variables().SubstituteBraces(line)) Variables().SubstitutePercent(line);
+            commandLine.Append(line);
+            if (!ErrorPending()) ExecuteCommandLine(commandLine, true);
         } else {
-            RunStatement(text);
+            RunStatement(record, text);
         }
         ++currentLine_;
         // Between lines the user may break off a program.

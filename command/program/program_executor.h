@@ -5,12 +5,16 @@
 // program on the halt code.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/text/vstring.h"
 
+class ParseNode;
 class ProgramLineReader;
+class ProgramVariables;
+class StatementContext;
 
 // One statement of a typed line or a program.
 struct ProgramLineRecord {
@@ -25,6 +29,8 @@ struct ProgramLineRecord {
     int type = kStatement;
     bool classified = false;
     int prefix = kNoPrefix;
+    // The statement's parse tree, kept so that the line is parsed once.
+    std::shared_ptr<ParseNode> tree;
 };
 
 class ProgramExecutor {
@@ -64,11 +70,13 @@ public:
     // How many errors the last Run showed or logged.
     int ErrorCount() const { return errorCount_; }
     ProgramExecutor* Previous() const { return previous_; }
+    // The program's string and control variables (the arguments among them).
+    ProgramVariables& Variables();
 
 private:
     void Classify(ProgramLineRecord& record, const vstring& text);
-    // Stands in for the statement parser and evaluator until they exist.
-    void RunStatement(const vstring& text);
+    // Parses the statement (once) and evaluates it.
+    void RunStatement(ProgramLineRecord& record, const vstring& text);
 
     ProgramExecutor* previous_ = nullptr;
     bool program_ = false;
@@ -77,6 +85,7 @@ private:
     int currentLine_ = 0;
     vstring lineText_;
     int errorCount_ = 0;
+    std::unique_ptr<StatementContext> statements_;
 };
 
 // The executor that is running now (the newest alive), or null.
