@@ -5,8 +5,10 @@
 #include "core/numbers/date_display_access.h"
 #include "output/commands/output_commands.h"
 #include "output/table/date_pictures.h"
+#include "output/table/table_statements.h"
 
 void StartOutput() {
+    RegisterTableStatements();
     RegisterCommandHandler(kHandlerSetOutput, SetOutputCommand);
     RegisterCommandHandler(kHandlerFreeze, FreezeCommand);
     CommandEchoAccess echo;

@@ -169,6 +169,13 @@ seriesAlpha::seriesAlpha(OfKind, int kind) : series(kind), fstringArray(Count(),
 
 seriesAlpha::seriesAlpha(int maxLength) : series(kSeriesAlphaPart), fstringArray(Count(), maxLength) {}
 
+seriesAlpha::seriesAlpha(FromExpression, const char* expression)
+    : series(kSeriesAlphaPart), fstringArray(Count(), 1) {
+    if (ErrorPending()) return;
+    EnableAutoDelete();
+    MakeDependencySpec(expression, 3, GetCurrentPage());
+}
+
 seriesAlpha::seriesAlpha(int maxLength, const char* name, int replaceFlag, int checkFlag)
     : series(kSeriesAlphaPart), fstringArray(Count(), maxLength) {
     if (ErrorPending()) return;

@@ -80,6 +80,10 @@ public:
     seriesAlpha(OfKind, int kind);
     // Kind 1, the width.
     explicit seriesAlpha(int maxLength);
+    // An unnamed alpha series computed from a text expression (kind 1,
+    // width 1, deleted with its last reference).
+    struct FromExpression {};
+    seriesAlpha(FromExpression, const char* expression);
     // Kind 1, the width, then named through Rename with the two flags.
     seriesAlpha(int maxLength, const char* name, int replaceFlag, int checkFlag);
     // Element i the text of source element i + shift (a numeric source
@@ -111,8 +115,8 @@ public:
 
     // Sorting and moving rows of the page: error 19 for an index list of
     // another length than the series, 500 for lists of different lengths.
-    int ApplyPermutation(const std::vector<int>& index);
-    int MoveElements(const std::vector<int>& from, const std::vector<int>& to);
+    int ApplyPermutation(const std::vector<int>& index) override;
+    int MoveElements(const std::vector<int>& from, const std::vector<int>& to) override;
 
 protected:
     int WidthLimit() const override;

@@ -28,6 +28,12 @@ std::vector<std::string>& RefreshFailures() {
     static std::vector<std::string> names;
     return names;
 }
+// The answer of this load to refreshing database links: 0 not asked yet,
+// 1 yes, 2 no.
+int& RefreshAnswer() {
+    static int answer = 0;
+    return answer;
+}
 
 // The definition modes of a series specification.
 constexpr int kModeNone = 0;
@@ -53,7 +59,10 @@ void RegisterDatabaseLinkAccess(const DatabaseLinkAccess& access) { DatabaseHook
 const DatabaseLinkAccess& GetDatabaseLinkAccess() { return DatabaseHook(); }
 
 const std::vector<std::string>& LinksThatFailedToRefresh() { return RefreshFailures(); }
-void ClearLinkRefreshFailures() { RefreshFailures().clear(); }
+void StartLinkRefresh() {
+    RefreshFailures().clear();
+    RefreshAnswer() = 0;
+}
 
 vstring FormulaDescription(const char* text, bool databaseLink) {
     if (!text || !*text) return vstring();
@@ -131,7 +140,8 @@ void seriesDepSpec::SetSpecification(const char* text, int mode) {
         return;
     }
     const FormulaCompilerAccess& compiler = GetFormulaCompilerAccess();
-    if (!compiler.Compile || !FormulaHook().EvaluateNumber) {
+    bool textValued = static_cast<series*>(owner_)->IsTextValued();
+    if (!compiler.Compile || (textValued ? !FormulaHook().EvaluateText : !FormulaHook().EvaluateNumber)) {
         SetErrorWithChars(kErrorNotAvailableYet, "Formula compiler", "");
         compileError = kErrorNotAvailableYet;
         return;
@@ -306,11 +316,11 @@ void series::FetchFromDatabase(const char* specification, int conversionWord) {
 int series::RefreshLinkOnLoad() {
     auto* spec = dynamic_cast<seriesDepSpec*>(GetDependency());
     if (!spec || spec->Mode() == kModeNone) return ErrorPending() ? 0 : 1;
-    static bool asked = false;
     const DatabaseLinkAccess& access = DatabaseHook();
-    if (spec->Mode() == kModeDatabaseLink && access.AskRefreshLinks && !asked) {
-        asked = true;
-        if (!access.AskRefreshLinks()) return 1;
+    if (spec->Mode() == kModeDatabaseLink && access.AskRefreshLinks) {
+        // Asked once per load; the answer holds for every link of the load.
+        if (RefreshAnswer() == 0) RefreshAnswer() = access.AskRefreshLinks() ? 1 : 2;
+        if (RefreshAnswer() == 2) return 1;
     }
     RefreshDefinition();
     if (spec->Mode() == kModeDatabaseLink && ErrorPending()) RefreshFailures().push_back(GetNameChars());

@@ -40,6 +40,8 @@ vstring FormulaDescription(const char* text, bool databaseLink);
 // A database name as the user typed it, as an absolute file path (".odb"
 // added when it has no extension). Only ever used as a path.
 std::string DatabasePathFromName(const char* name);
-// The names of the links that failed to refresh since the list was cleared.
+// The workfile reader starts each load's refresh of database links: the
+// list of links that failed is emptied and the user will be asked again.
+void StartLinkRefresh();
+// The names of the links that failed to refresh since StartLinkRefresh.
 const std::vector<std::string>& LinksThatFailedToRefresh();
-void ClearLinkRefreshFailures();

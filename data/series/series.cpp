@@ -58,7 +58,7 @@ series::series(FromMatrix, nvMatrix& source) : Vector(CurrentPageObservationCoun
             if (selection.IsIncluded(i)) Storage()[i] = other.Value(i);
         conversionWord_ = other.conversionWord_;
     } else {
-        Assign(&source);
+        AssignFrom(&source, true, nullptr, 0, false, true);
     }
     displayFormat = source.displayFormat;
     cellFormat = source.cellFormat;
@@ -147,6 +147,14 @@ vstring& series::GetNameText() {
 
 vstring& series::GetDisplayNameOrName() { return GetReferenceText(this, 0, 0, false); }
 
+void series::FormatListEntry(char* nameBuffer, int* typeCodeOut, char* textBuffer, int textWidth) {
+    nobject::FormatListEntry(nameBuffer, typeCodeOut, textBuffer, textWidth);
+    if (!typeCodeOut) return;
+    int offset = IsTextValued() ? 1 : 0;
+    if (kind_ == kSeriesFormula) *typeCodeOut = 209 + offset;
+    else if (kind_ == kSeriesDatabaseLink) *typeCodeOut = 211 + offset;
+}
+
 int series::GetDisplayFlags() const {
     int flags = nobject::GetDisplayFlags();
     if (kind_ == kSeriesFormula || kind_ == kSeriesDerived || kind_ == kSeriesDatabaseLink) flags |= 4;
@@ -213,6 +221,32 @@ vstring& series::GetText(int) {
     vstring& out = NextTempString();
     out.Clear();
     return out;
+}
+
+int series::ApplyPermutation(const std::vector<int>& index) {
+    if (ErrorPending()) return 0;
+    if (static_cast<int>(index.size()) != Count()) {
+        SetError(kErrorSizeError);
+        return 0;
+    }
+    std::vector<double> moved(index.size(), NA);
+    for (size_t k = 0; k < index.size(); ++k) moved[k] = Value(index[k]);
+    for (size_t k = 0; k < moved.size(); ++k) SetValue(static_cast<int>(k), moved[k]);
+    MarkModified();
+    return 1;
+}
+
+int series::MoveElements(const std::vector<int>& from, const std::vector<int>& to) {
+    if (ErrorPending()) return 0;
+    if (from.size() != to.size()) {
+        SetError(kErrorInternal);
+        return 0;
+    }
+    std::vector<double> gathered(from.size(), NA);
+    for (size_t k = 0; k < from.size(); ++k) gathered[k] = Value(from[k]);
+    for (size_t k = 0; k < to.size(); ++k) SetValue(to[k], gathered[k]);
+    MarkModified();
+    return 1;
 }
 
 void series::CopyAttributesFrom(series& source, bool withLabel) {

@@ -72,6 +72,9 @@ public:
     vstring& GetNameText() override;
     // The reference text with lag 0 and no difference (series_reference.h).
     vstring& GetDisplayNameOrName() override;
+    // The named object's entry, with the list picture 209 for a formula
+    // series and 211 for a database link (210 and 212 for alpha series).
+    void FormatListEntry(char* nameBuffer, int* typeCodeOut, char* textBuffer, int textWidth) override;
     // The base flags, plus 4 for formula, derived and database-link kinds.
     int GetDisplayFlags() const override;
     int IsDatabaseSeries() const override { return kind_ == kSeriesDatabaseLink; }
@@ -138,6 +141,12 @@ public:
     // temporary).
     virtual vstring& GetText(int index);
     virtual int IsTextValued() const { return 0; }
+    // Sorting and moving rows of the page: value k := value index[k]; error
+    // 19 for an index list of another length than the series.
+    virtual int ApplyPermutation(const std::vector<int>& index);
+    // Value to[k] := the value that from[k] held; error 500 for lists of
+    // different lengths.
+    virtual int MoveElements(const std::vector<int>& from, const std::vector<int>& to);
 
     // --- values ----------------------------------------------------------------------
     int Kind() const { return kind_; }
@@ -246,6 +255,10 @@ protected:
     int sortOrder_ = 0;
     uint16_t conversionWord_ = 0;
 };
+
+// A new column Vector holding the values, owned by the caller; null with
+// error 4 when it cannot be made.
+Vector* MakeColumnVector(const std::vector<double>& values);
 
 // 1 for an object whose value type is numeric series (44); otherwise 0,
 // and with report set error 1719 for a text-valued object (value type 15;

@@ -69,9 +69,7 @@ std::vector<double> series::ValuesOverSample(const vsample* sampleRange, int lag
     return values;
 }
 
-Vector* series::GetValuesOverSample(const vsample* sampleRange, int lag) {
-    if (ErrorPending()) return nullptr;
-    std::vector<double> values = ValuesOverSample(sampleRange, lag, false);
+Vector* MakeColumnVector(const std::vector<double>& values) {
     auto* result = new Vector(static_cast<int>(values.size()), 0, 1);
     if (ErrorPending()) {
         delete result;
@@ -79,6 +77,11 @@ Vector* series::GetValuesOverSample(const vsample* sampleRange, int lag) {
     }
     for (size_t i = 0; i < values.size(); ++i) result->Data()[i] = values[i];
     return result;
+}
+
+Vector* series::GetValuesOverSample(const vsample* sampleRange, int lag) {
+    if (ErrorPending()) return nullptr;
+    return MakeColumnVector(ValuesOverSample(sampleRange, lag, false));
 }
 
 int series::AllIntegerValued(const vsample* sampleRange, int lag, bool includeMissing, int* firstOffender) {

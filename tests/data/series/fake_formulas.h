@@ -13,6 +13,7 @@
 #include "core/objects/current_page.h"
 #include "core/objects/dependency_spec.h"
 #include "core/text/current_error.h"
+#include "core/text/vstring.h"
 #include "data/series/series_formula_access.h"
 
 class FakeFormulas {
@@ -20,6 +21,8 @@ public:
     struct Entry {
         std::vector<std::string> names;
         std::function<double(int)> value;
+        // Set for a string-valued formula.
+        std::function<std::string(int)> text = nullptr;
     };
     explicit FakeFormulas(std::map<std::string, Entry> table) : table_(std::move(table)) {
         previousCompiler_ = GetFormulaCompilerAccess();
@@ -49,6 +52,9 @@ public:
         evaluator.EvaluateNumber = [](const DependencyFormula* formula, int obs) {
             return static_cast<const Formula*>(formula)->entry->value(obs);
         };
+        evaluator.EvaluateText = [](const DependencyFormula* formula, int obs, vstring* text) {
+            *text = static_cast<const Formula*>(formula)->entry->text(obs).c_str();
+        };
         RegisterSeriesFormulaAccess(evaluator);
     }
     ~FakeFormulas() {
@@ -64,7 +70,7 @@ private:
     public:
         Formula(const char* text, const Entry* formulaEntry) : text_(text), entry(formulaEntry) {}
         const char* Text() const override { return text_.c_str(); }
-        bool IsStringValued() const override { return false; }
+        bool IsStringValued() const override { return static_cast<bool>(entry->text); }
         int ReferenceCount() const override { return static_cast<int>(entry->names.size()); }
         const char* ReferenceName(int index) const override { return entry->names[static_cast<size_t>(index)].c_str(); }
         object* ReferenceObject(int index) const override { return objects[static_cast<size_t>(index)]; }

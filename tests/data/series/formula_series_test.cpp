@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/text/current_error.h"
+#include "data/series/alpha_series.h"
 #include "data/series/database_link_access.h"
 #include "data/series/formula_series.h"
 #include "data/series/series.h"
@@ -29,6 +30,7 @@ protected:
               {"Y+1", {{"Y"}, [this](int obs) { return y_->Value(obs) + 1; }}},
               {"X+Y(-1)", {{"X", "Y"}, [this](int obs) { return x_->Value(obs) + y_->Value(obs - 1); }}},
               {"Z+1", {{"Z"}, [](int) { return 0.0; }}},
+              {"@STR(X)", {{"X"}, nullptr, [this](int obs) { return std::to_string(static_cast<int>(x_->Value(obs))); }}},
           }) {
         for (int i = 0; i < 4; ++i) x_->SetValue(i, i + 1);
     }
@@ -54,6 +56,30 @@ TEST_F(FormulaSeries, RecomputesWhenASourceChanges) {
     x_->MarkModified();
     y_->BringUpToDate();
     EXPECT_EQ(y_->Value(0), -2.0);
+}
+
+TEST_F(FormulaSeries, ListPicturesTellFormulasApart) {
+    int picture = 0;
+    y_->FormatListEntry(nullptr, &picture, nullptr, 0);
+    EXPECT_EQ(picture, 44);
+    y_->SetFormula("X*2");
+    y_->FormatListEntry(nullptr, &picture, nullptr, 0);
+    EXPECT_EQ(picture, 209);
+}
+
+TEST_F(FormulaSeries, TextExpressionsMakeAlphaSeries) {
+    auto* texts = new seriesAlpha(seriesAlpha::FromExpression{}, "@STR(X)");
+    ASSERT_EQ(ErrorCode(), 0) << GetErrorMessage().c_str();
+    EXPECT_STREQ(texts->GetText(2).c_str(), "3");
+    x_->SetValue(2, 1234.0);
+    x_->MarkModified();
+    x_->RecalculateDependents(-1, true);
+    // The texts widen as they grow.
+    EXPECT_STREQ(texts->GetText(2).c_str(), "1234");
+    int picture = 0;
+    texts->FormatListEntry(nullptr, &picture, nullptr, 0);
+    EXPECT_EQ(picture, 210);
+    delete texts;
 }
 
 TEST_F(FormulaSeries, CyclesAreRefusedAndThePreviousFormulaStays) {
@@ -120,6 +146,9 @@ TEST_F(FormulaSeries, DerivedReferenceTextLagsEveryName) {
     EXPECT_STREQ(GetReferenceText(derived, -1, 0, false).c_str(), "X(-1)+Y(-2)");
     EXPECT_STREQ(GetReferenceText(derived, 0, 1, false).c_str(), "D(X+Y(-1))");
     EXPECT_STREQ(GetReferenceText(derived, 0, 0, false).c_str(), "X+Y(-1)");
+    // Inside another expression the compound text keeps its parentheses.
+    EXPECT_STREQ(GetColumnLabel(*derived, true).c_str(), "(X+Y(-1))");
+    EXPECT_STREQ(GetColumnLabel(*x_, true).c_str(), "X");
     delete derived;
 }
 
@@ -202,10 +231,24 @@ TEST(DatabaseLinkSeries, FailedRefreshOnLoadIsNoted) {
         ASSERT_EQ(ErrorCode(), 0);
     }
     ScopedHook<RegisterDatabaseLinkAccess, GetDatabaseLinkAccess> hook(failing);
-    ClearLinkRefreshFailures();
+    StartLinkRefresh();
     EXPECT_EQ(s->RefreshLinkOnLoad(), 1);
     ASSERT_EQ(LinksThatFailedToRefresh().size(), 1u);
     EXPECT_EQ(LinksThatFailedToRefresh()[0], "GDP");
+    EXPECT_EQ(ErrorCode(), 0);
+
+    // The question comes once per load, and a no holds for the load.
+    static int questions = 0;
+    failing.AskRefreshLinks = []() -> int {
+        ++questions;
+        return 0;
+    };
+    ScopedHook<RegisterDatabaseLinkAccess, GetDatabaseLinkAccess> asking(failing);
+    StartLinkRefresh();
+    EXPECT_EQ(s->RefreshLinkOnLoad(), 1);
+    EXPECT_EQ(s->RefreshLinkOnLoad(), 1);
+    EXPECT_EQ(questions, 1);
+    EXPECT_TRUE(LinksThatFailedToRefresh().empty());
 }
 
 TEST(DatabaseLinkSeries, TypedNamesBecomePathsNotCommands) {

@@ -9,7 +9,10 @@
 #include "core/text/current_error.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
+#include "data/series/series_matrix_services.h"
+#include "matrix/objects/matrix_services.h"
 #include "matrix/objects/scalar.h"
+#include "support/scoped_hook.h"
 #include "series_test_page.h"
 
 namespace {
@@ -165,6 +168,29 @@ const basedate& OldDates(SeriesTestPage& page) {
     return dates;
 }
 
+TEST(SeriesObject, MatricesAndSeriesAssignOverTheSample) {
+    ScopedHook<RegisterMatrixObjectServices, GetMatrixObjectServices> services(MatrixObjectServices{});
+    RegisterSeriesMatrixServices();
+    SeriesTestPage page(5);
+    page.SetSample(1, 3);
+    auto* x = new series("X", 1, 1, kSeriesStored);
+    Fill(*x, {1, 2, 3, 4, 5});
+    Matrix m;
+    m.AssignFrom(x, true, nullptr, 0, false, true);
+    ASSERT_EQ(ErrorCode(), 0);
+    ASSERT_EQ(m.GetRowCount(), 3);
+    EXPECT_EQ(m.Data()[0], 2.0);
+    EXPECT_EQ(m.Data()[2], 4.0);
+    // A vector fills the included observations of a series in order.
+    Vector v(3, 0, 1);
+    v.Data()[0] = 10, v.Data()[1] = 20, v.Data()[2] = 30;
+    series y(series::FromMatrix{}, v);
+    EXPECT_TRUE(IsNA(y.Value(0)));
+    EXPECT_EQ(y.Value(1), 10.0);
+    EXPECT_EQ(y.Value(3), 30.0);
+    EXPECT_TRUE(IsNA(y.Value(4)));
+}
+
 TEST(SeriesObject, ReAlignKeepsEveryValueOnItsDate) {
     SeriesTestPage page(kFrequencyAnnual, "1990", 5);
     auto* x = new series("X", 1, 1, kSeriesStored);
@@ -226,6 +252,22 @@ TEST(SeriesObject, SavePrecisionFollowsOptions) {
     PrepareSeriesSaveFormat(&doubleOption);
     EXPECT_EQ(SeriesValueAsSaved(0.1), 0.1);
     EndSeriesSave();
+}
+
+TEST(SeriesObject, RowsMoveWithPermutations) {
+    SeriesTestPage page(4);
+    series x(kSeriesStored);
+    Fill(x, {10, 20, NA, 40});
+    ASSERT_EQ(x.ApplyPermutation({3, 2, 1, 0}), 1);
+    EXPECT_EQ(x.Value(0), 40.0);
+    EXPECT_TRUE(IsNA(x.Value(1)));
+    EXPECT_EQ(x.Value(3), 10.0);
+    ASSERT_EQ(x.MoveElements({0, 3}, {3, 0}), 1);
+    EXPECT_EQ(x.Value(0), 10.0);
+    EXPECT_EQ(x.Value(3), 40.0);
+    EXPECT_EQ(x.ApplyPermutation({0}), 0);
+    EXPECT_EQ(ErrorCode(), kErrorSizeError);
+    ClearError();
 }
 
 TEST(SeriesObject, NumericSeriesRequiredReportsTheObject) {
