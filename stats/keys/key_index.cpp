@@ -1,0 +1,518 @@
+// Building, refining, subsetting and walking the sorted observation index.
+// The sorts and break marking are the key passes of the dense core; this
+// file keeps the level counts that those passes do not know about.
+#include "stats/keys/key_index.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "core/numbers/contraction.h"
+#include "core/numbers/group_breaks.h"
+#include "core/numbers/na.h"
+#include "core/numbers/sorting.h"
+#include "core/text/current_error.h"
+#include "matrix/dense/key_sort.h"
+
+namespace {
+
+int KeyFlags(bool descending) {
+    // Ascending puts NA first and descending last, so that descending is
+    // the exact reverse of ascending.
+    return kKeyRefineGroups | (descending ? kKeyDescending : kKeyMissingFirst);
+}
+
+}  // namespace
+
+KeyIndex::KeyIndex(const KeyIndex& other) { *this = other; }
+
+KeyIndex& KeyIndex::operator=(const KeyIndex& other) {
+    if (this == &other) return *this;
+    count_ = other.count_;
+    keyCount_ = other.keyCount_;
+    std::memcpy(groupCounts_, other.groupCounts_, sizeof groupCounts_);
+    index_ = IntVector();
+    breaks_ = ByteVector();
+    if (count_ > 0 && Allocate(count_)) {
+        std::memcpy(index_.data, other.index_.data, sizeof(int) * static_cast<size_t>(count_));
+        std::memcpy(breaks_.data, other.breaks_.data, static_cast<size_t>(count_));
+    }
+    return *this;
+}
+
+bool KeyIndex::Allocate(int n) {
+    index_ = IntVector();
+    breaks_ = ByteVector();
+    if (!index_.Allocate(n) || !breaks_.Allocate(n)) {
+        index_ = IntVector();
+        breaks_ = ByteVector();
+        count_ = 0;
+        keyCount_ = 0;
+        std::memset(groupCounts_, 0, sizeof groupCounts_);
+        return false;
+    }
+    return true;
+}
+
+bool KeyIndex::Init(int n, int flag) {
+    count_ = 0;
+    keyCount_ = 0;
+    std::memset(groupCounts_, 0, sizeof groupCounts_);
+    index_ = IntVector();
+    breaks_ = ByteVector();
+    if (n <= 0) return true;
+    if (!Allocate(n)) return false;
+    count_ = n;
+    for (int i = 0; i < n; ++i) index_.data[i] = i;
+    if (flag == 0) {
+        std::memset(breaks_.data, 0, static_cast<size_t>(n));
+        breaks_.data[n - 1] = 1;
+        groupCounts_[0] = 1;
+    } else {
+        std::memset(breaks_.data, 1, static_cast<size_t>(n));
+        breaks_.data[n - 1] = 2;
+        keyCount_ = 1;
+        groupCounts_[0] = n;
+        groupCounts_[1] = 1;
+    }
+    return true;
+}
+
+bool KeyIndex::InitFromMask(const unsigned char* include, int first, int last) {
+    int n = 0;
+    for (int i = first; i <= last; ++i) n += include[i] == 1;
+    if (!Init(0, 0)) return false;
+    if (n == 0) return true;
+    if (!Allocate(n)) return false;
+    count_ = n;
+    KeyIndexView::InitBreaks(index_.data, breaks_.data, n, include, last + 1, first);
+    groupCounts_[0] = 1;
+    return true;
+}
+
+bool KeyIndex::InitFromObsList(const IntVector& observations) {
+    const int n = observations.length;
+    if (!Init(0, 0)) return false;
+    if (n == 0) return true;
+    if (!Allocate(n)) return false;
+    count_ = n;
+    for (int i = 0; i < n; ++i) index_.data[i] = observations[i];
+    std::memset(breaks_.data, 0, static_cast<size_t>(n));
+    breaks_.data[n - 1] = 1;
+    groupCounts_[0] = 1;
+    return true;
+}
+
+namespace {
+
+// Walks the source with a pending break: a kept position first closes the
+// previous kept one with the largest break met since, a dropped position
+// that ends groups removes from the counts the groups that held nothing
+// but dropped positions.
+template <class Keep>
+void CopyKeptPositions(const KeyIndex& source, int* index, unsigned char* breaks, int* counts, Keep keep) {
+    int pending = source.KeyCount() + 1;
+    int kept = 0;
+    for (int position = 0; position < source.Count(); ++position) {
+        const int b = source.Break(position);
+        if (keep(position)) {
+            if (kept > 0) breaks[kept - 1] = static_cast<unsigned char>(pending);
+            index[kept++] = source.Observation(position);
+            pending = b;
+        } else if (b > 0) {
+            for (int level = 0; level < std::min(pending, b); ++level) --counts[level];
+            pending = std::max(pending, b);
+        }
+    }
+    if (kept > 0) breaks[kept - 1] = static_cast<unsigned char>(pending);
+}
+
+}  // namespace
+
+bool KeyIndex::SubsetByMask(const KeyIndex& source, const unsigned char* include, int first, int last) {
+    auto included = [&](int position) {
+        const int obs = source.Observation(position);
+        return obs >= first && obs <= last && include[obs] != 0;
+    };
+    int n = 0;
+    for (int position = 0; position < source.Count(); ++position) n += included(position);
+    if (!Init(0, 0)) return false;
+    if (n == 0) return true;
+    if (!Allocate(n)) return false;
+    count_ = n;
+    keyCount_ = source.keyCount_;
+    std::memcpy(groupCounts_, source.groupCounts_, sizeof groupCounts_);
+    CopyKeptPositions(source, index_.data, breaks_.data, groupCounts_, included);
+    return true;
+}
+
+bool KeyIndex::SubsetByObsList(const KeyIndex& source, const IntVector& observations) {
+    if (!Init(0, 0)) return false;
+    const int n = observations.length;
+    if (n == 0) return true;
+    if (!Allocate(n)) return false;
+    count_ = n;
+    keyCount_ = source.keyCount_;
+    std::memcpy(groupCounts_, source.groupCounts_, sizeof groupCounts_);
+    int next = 0;
+    CopyKeptPositions(source, index_.data, breaks_.data, groupCounts_, [&](int position) {
+        if (next < n && source.Observation(position) == observations[next]) {
+            ++next;
+            return true;
+        }
+        return false;
+    });
+    // The list must follow the source's order; entries left over are a
+    // caller's broken promise.
+    if (next != n) {
+        SetError(kErrorInternal);
+        Init(0, 0);
+        return false;
+    }
+    return true;
+}
+
+bool KeyIndex::BeginKey() {
+    if (keyCount_ >= kMaxSortKeys) {
+        SetError(kErrorTooManySortKeys);
+        return false;
+    }
+    return true;
+}
+
+void KeyIndex::FinishKey(int newGroups, int tieOrder) {
+    for (int level = keyCount_; level >= 0; --level) groupCounts_[level + 1] = groupCounts_[level];
+    ++keyCount_;
+    groupCounts_[0] = newGroups;
+    ApplyTieOrder(tieOrder);
+}
+
+void KeyIndex::ApplyTieOrder(int tieOrder) {
+    if (ErrorPending()) return;
+    if (tieOrder == kTieOrderObservation) RestoreObsOrderInGroups();
+    else if (tieOrder == kTieOrderShuffled) ShuffleWithinGroups();
+}
+
+bool KeyIndex::AddNumericKey(const double* values, bool descending, int tieOrder) {
+    if (!BeginKey()) return false;
+    if (!values) {
+        SetError(kErrorMissingKeyData);
+        return false;
+    }
+    if (ErrorPending() || count_ == 0) return false;
+    FinishKey(RefineGroupsByDoubleNA(count_, index_.data, breaks_.data, values, KeyFlags(descending), nullptr),
+              tieOrder);
+    return true;
+}
+
+bool KeyIndex::AddVectorKey(const RealVector& values, bool descending, int tieOrder) {
+    if (!BeginKey()) return false;
+    if (count_ == 0) {
+        ++keyCount_;
+        return true;
+    }
+    const double* keys = values.data;
+    std::vector<double> gathered;
+    if (values.stride != 1) {
+        gathered.resize(static_cast<size_t>(values.length));
+        for (int i = 0; i < values.length; ++i) gathered[static_cast<size_t>(i)] = values[i];
+        keys = gathered.data();
+    }
+    FinishKey(RefineGroupsByDoubleNA(count_, index_.data, breaks_.data, keys, KeyFlags(descending), nullptr),
+              tieOrder);
+    return true;
+}
+
+bool KeyIndex::AddTextKey(const char* texts, int width, bool descending, int tieOrder) {
+    if (!BeginKey()) return false;
+    if (!texts) {
+        SetError(kErrorRecordOverrun);
+        return false;
+    }
+    if (ErrorPending() || count_ == 0) return false;
+    FinishKey(RefineGroupsByTextNA(count_, index_.data, breaks_.data, texts, width, KeyFlags(descending), nullptr),
+              tieOrder);
+    return true;
+}
+
+bool KeyIndex::AddIntegerKey(const int* values, bool descending, int tieOrder) {
+    if (!BeginKey()) return false;
+    if (!values) {
+        SetError(kErrorMissingKeyData);
+        return false;
+    }
+    if (ErrorPending() || count_ == 0) return false;
+    // Every 32-bit integer is exact as a double, so the double pass orders
+    // them; only the indexed observations need a slot.
+    const int top = *std::max_element(index_.data, index_.data + count_);
+    std::vector<double> keys(static_cast<size_t>(top) + 1);
+    for (int i = 0; i < count_; ++i) keys[static_cast<size_t>(index_.data[i])] = values[index_.data[i]];
+    const int flags = kKeyRefineGroups | (descending ? kKeyDescending : 0);
+    FinishKey(RefineGroupsByDouble(count_, index_.data, breaks_.data, keys.data(), flags), tieOrder);
+    return true;
+}
+
+bool KeyIndex::AddObsOrderKey() {
+    if (!BeginKey()) return false;
+    RestoreObsOrderInGroups();
+    for (int i = 0; i < count_; ++i) ++breaks_.data[i];
+    for (int level = keyCount_; level >= 0; --level) groupCounts_[level + 1] = groupCounts_[level];
+    ++keyCount_;
+    groupCounts_[0] = count_;
+    return true;
+}
+
+void KeyIndex::RestoreObsOrderInGroups() {
+    if (ErrorPending() || count_ == 0) return;
+    IntVector::SortWithinGroups(index_, breaks_, 0);
+}
+
+void KeyIndex::ReverseWithinGroups() {
+    if (ErrorPending() || count_ == 0) return;
+    KeyIndexView::ReverseGroups(index_.data, breaks_.data, count_);
+}
+
+void KeyIndex::ShuffleWithinGroups() {
+    if (ErrorPending() || count_ == 0) return;
+    KeyIndexView::ShuffleGroups(index_.data, breaks_.data, count_);
+}
+
+void KeyIndex::DropKeys(int keepCount) {
+    const int d = keyCount_ - keepCount;
+    if (d <= 0 || keepCount < 0) return;
+    for (int i = 0; i < count_; ++i) {
+        const int b = breaks_.data[i];
+        breaks_.data[i] = static_cast<unsigned char>(b > d ? b - d : 0);
+    }
+    for (int level = 0; level <= keepCount; ++level) groupCounts_[level] = groupCounts_[level + d];
+    for (int level = keepCount + 1; level <= kMaxSortKeys; ++level) groupCounts_[level] = 0;
+    keyCount_ = keepCount;
+}
+
+int KeyIndex::FindGroupEnd(int level, int g) const {
+    if (g < 0) return -1;
+    for (int p = 0; p < count_; ++p)
+        if (breaks_.data[p] > level && g-- == 0) return p;
+    return -1;
+}
+
+int KeyIndex::NextGroupEnd(int position, int level, int m) const {
+    for (int p = position + 1; p < count_; ++p)
+        if (breaks_.data[p] > level && m-- <= 0) return p;
+    return -1;
+}
+
+int KeyIndex::FindGroupStart(int level, int g) const {
+    if (g == 0) return count_ > 0 ? 0 : -1;
+    const int end = FindGroupEnd(level, g - 1);
+    return end < 0 ? -1 : end + 1;
+}
+
+int KeyIndex::NextGroupStart(int position, int level, int m) const {
+    // The end of the group that holds position, then m group ends further.
+    int p = position;
+    while (p < count_ && breaks_.data[p] <= level) ++p;
+    if (p >= count_) return -1;
+    if (m > 0) {
+        p = NextGroupEnd(p, level, m - 1);
+        if (p < 0) return -1;
+    }
+    return p + 1;
+}
+
+template <class Body>
+void KeyIndex::ForEachFinestGroup(Body body) const {
+    int start = 0;
+    for (int p = 0; p < count_; ++p) {
+        if (breaks_.data[p] > 0) {
+            body(start, p);
+            start = p + 1;
+        }
+    }
+}
+
+bool KeyIndex::GetGroupEnds(IntVector& out) const {
+    if (!out.ResizeDiscard(groupCounts_[0])) return false;
+    int g = 0;
+    ForEachFinestGroup([&](int, int last) { out[g++] = index_.data[last]; });
+    return true;
+}
+
+bool KeyIndex::GetGroupSizes(IntVector& out, int level) const {
+    int groups = 0;
+    for (int p = 0; p < count_; ++p) groups += breaks_.data[p] > level;
+    if (!out.ResizeDiscard(groups)) return false;
+    int g = 0, start = 0;
+    for (int p = 0; p < count_; ++p) {
+        if (breaks_.data[p] > level) {
+            out[g++] = p - start + 1;
+            start = p + 1;
+        }
+    }
+    return true;
+}
+
+double KeyIndex::TieCorrection(const double* weights) const {
+    if (!weights && groupCounts_[0] == count_) return 0.0;
+    double sum = 0.0;
+    ForEachFinestGroup([&](int first, int last) {
+        double t = last - first + 1;
+        if (weights) {
+            t = 0.0;
+            for (int p = first; p <= last; ++p) t += std::floor(weights[index_.data[p]]);
+        }
+        if (t > 1.0) sum += t * t * t - t;
+    });
+    return sum;
+}
+
+bool KeyIndex::StatisticByGroup(RealVector& out, const double* values, int code, double probability,
+                                bool propagate) const {
+    if (out.length < groupCounts_[0]) {
+        SetError(kErrorSizeMismatch);
+        return false;
+    }
+    std::vector<int> scratch(static_cast<size_t>(count_) + 1);
+    int g = 0;
+    bool ok = true;
+    ForEachFinestGroup([&](int first, int last) {
+        if (!ok) return;
+        out[g++] = ContractIndexedNumbers(values, index_.data + first, last - first + 1, code, propagate,
+                                          probability, scratch.data());
+        if (ErrorPending()) ok = false;
+    });
+    return ok;
+}
+
+namespace {
+
+bool CoversObservations(const RealVector& result, const int* index, int n) {
+    for (int i = 0; i < n; ++i)
+        if (index[i] >= result.length) {
+            SetError(kErrorSizeMismatch);
+            return false;
+        }
+    return true;
+}
+
+double WeightOf(const double* weights, int obs) { return weights ? std::floor(weights[obs]) : 1.0; }
+
+}  // namespace
+
+bool KeyIndex::AssignRanks(RealVector& result, int tieRule, const double* weights) const {
+    if (!CoversObservations(result, index_.data, count_)) return false;
+    std::vector<int> tie;
+    double before = 0.0;
+    ForEachFinestGroup([&](int first, int last) {
+        double total = 0.0;
+        for (int p = first; p <= last; ++p) total += WeightOf(weights, index_.data[p]);
+        if (tieRule == kRankTieAppearance || tieRule == kRankTieRandom) {
+            tie.assign(index_.data + first, index_.data + last + 1);
+            if (tieRule == kRankTieAppearance) std::sort(tie.begin(), tie.end());
+            else ShuffleInts(tie.data(), static_cast<int>(tie.size()));
+            double running = before;
+            for (int obs : tie) {
+                running += WeightOf(weights, obs);
+                result[obs] = running;
+            }
+        } else {
+            double rank = before + (total + 1.0) / 2.0;
+            if (tieRule == kRankTieLowest) rank = before + 1.0;
+            else if (tieRule == kRankTieHighest) rank = before + total;
+            for (int p = first; p <= last; ++p) result[index_.data[p]] = rank;
+        }
+        before += total;
+    });
+    return true;
+}
+
+bool KeyIndex::AssignGroupNumbers(RealVector& result, bool fromOne) const {
+    if (!CoversObservations(result, index_.data, count_)) return false;
+    int g = fromOne ? 1 : 0;
+    ForEachFinestGroup([&](int first, int last) {
+        for (int p = first; p <= last; ++p) result[index_.data[p]] = g;
+        ++g;
+    });
+    return true;
+}
+
+namespace {
+
+// The weight total N: the count, or the sum of the integer parts.
+double TotalWeight(const int* index, int n, const double* weights) {
+    if (!weights) return n;
+    double total = 0.0;
+    for (int i = 0; i < n; ++i) total += std::floor(weights[index[i]]);
+    return total;
+}
+
+}  // namespace
+
+bool KeyIndex::AssignQuantileGroups(RealVector& result, int groupCount, int quantileDefinition, int tieRule,
+                                    const double* weights) const {
+    if (groupCount < 2 || groupCount > count_) return true;
+    double a = 0.0, d = 0.0;
+    const double total = TotalWeight(index_.data, count_, weights);
+    PlottingPosition(&a, &d, quantileDefinition, static_cast<int>(total));
+    if (!(d > 0.0)) {
+        SetError(kErrorInsufficientObservations);
+        result.Fill(NA);
+        return false;
+    }
+    if (!AssignRanks(result, tieRule, weights)) return false;
+    for (int p = 0; p < count_; ++p) {
+        const int obs = index_.data[p];
+        const double fraction = (result[obs] - a) / d;
+        if (IsNA(fraction) || fraction < 0.0 || fraction > 1.0) break;
+        result[obs] = std::ceil(groupCount * fraction);
+    }
+    return true;
+}
+
+bool KeyIndex::AssignEmpiricalCdf(RealVector& result, int quantileDefinition, const double* weights) const {
+    if (result.length < groupCounts_[0]) {
+        SetError(kErrorSizeMismatch);
+        return false;
+    }
+    double a = 0.0, d = 0.0;
+    const double total = TotalWeight(index_.data, count_, weights);
+    PlottingPosition(&a, &d, quantileDefinition, static_cast<int>(total));
+    if (!(d > 0.0)) {
+        SetError(kErrorInsufficientObservations);
+        result.Fill(NA);
+        return false;
+    }
+    double cumulative = 0.0;
+    int g = 0;
+    ForEachFinestGroup([&](int first, int last) {
+        for (int p = first; p <= last; ++p) cumulative += WeightOf(weights, index_.data[p]);
+        result[g++] = (cumulative - a) / d;
+    });
+    return true;
+}
+
+int CompareKeyRows(int count, const KeyColumn* keysA, int a, const KeyColumn* keysB, int b) {
+    for (int k = 0; k < count; ++k) {
+        int order;
+        if (keysA[k].IsText()) {
+            order = CompareTextLocale(keysA[k].texts + static_cast<ptrdiff_t>(a) * keysA[k].width, keysA[k].width,
+                                      keysB[k].texts + static_cast<ptrdiff_t>(b) * keysB[k].width, keysB[k].width);
+        } else {
+            order = CompareWithNA(keysA[k].values[a], keysB[k].values[b]);
+        }
+        if (order != 0) return order < 0 ? -1 : 1;
+    }
+    return 0;
+}
+
+bool KeyRowHasMissing(int count, const KeyColumn* keys, int observation) {
+    for (int k = 0; k < count; ++k) {
+        if (keys[k].IsText()) {
+            if (keys[k].texts[static_cast<ptrdiff_t>(observation) * keys[k].width] == '\0') return true;
+        } else if (IsNA(keys[k].values[observation])) {
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,163 @@
+// The sorted observation index: observation numbers ordered by up to eight
+// nested keys, with one break byte per position that says how many key
+// levels end their group there. Every grouping of the system (sorting,
+// ranks, distinct values, match merges, statistics by group) reads it.
+//
+// Levels: with k keys there are k + 1 levels. Level 0 is the finest (all k
+// keys equal), level L groups positions whose outermost k - L keys agree,
+// level k is the whole index. The byte b at position i ends the groups of
+// levels 0 .. b - 1; the last position always holds k + 1. The first key
+// added is the outermost.
+//
+// Key values stay with their owner (arrays indexed by observation number);
+// the index keeps observation numbers only. Copies share nothing.
+#pragma once
+
+#include "matrix/dense/dense_views.h"
+
+// Tie orders of the key-adding operations: how positions with equal keys
+// stand afterwards.
+enum KeyTieOrderCode {
+    kTieOrderAsSorted = 0,     // as the unstable sort left them
+    kTieOrderObservation = 1,  // ascending observation number: a stable sort
+    kTieOrderShuffled = 2,     // a random permutation
+};
+
+// Tie rules of ranks.
+enum RankTieRuleCode {
+    kRankTieAppearance = 0,  // 1, 2, ... in observation order within a tie
+    kRankTieLowest = 1,
+    kRankTieHighest = 2,
+    kRankTieAverage = 3,
+    kRankTieRandom = 4,      // order of appearance after a shuffle of the tie
+};
+
+constexpr int kMaxSortKeys = 8;
+
+class KeyIndex {
+public:
+    KeyIndex() = default;
+    KeyIndex(const KeyIndex& other);
+    KeyIndex& operator=(const KeyIndex& other);
+    ~KeyIndex() = default;
+
+    // ---- construction ----
+    // Positions 0 .. n - 1 in observation order. flag 0: no key, one group;
+    // nonzero: one key under which every observation is its own group.
+    // n <= 0 gives an empty index. False (error 1769 or the allocator's)
+    // when the storage cannot be had; the index is then empty.
+    bool Init(int n, int flag);
+    // The observations first .. last whose include byte is 1 (a sample's
+    // mask indexed by observation number), no key, one group.
+    bool InitFromMask(const unsigned char* include, int first, int last);
+    // The listed observations in list order, no key, one group.
+    bool InitFromObsList(const IntVector& observations);
+    // The positions of source whose observations are included (mask byte
+    // nonzero within first .. last), or whose observations are, in turn,
+    // the entries of the list (which must follow the source's order); the
+    // keys and the group structure of the kept positions stay.
+    bool SubsetByMask(const KeyIndex& source, const unsigned char* include, int first, int last);
+    bool SubsetByObsList(const KeyIndex& source, const IntVector& observations);
+
+    // ---- keys (each refines the current finest groups) ----
+    // Error 1605 at eight keys, with nothing changed. Numbers: NaN is NA,
+    // equal to NA and below every number; ascending puts NA first,
+    // descending last. Missing key data is internal error 503 (502 for
+    // texts). The numeric, text and integer forms return with an error
+    // pending or an empty index after the key-count test; the vector form
+    // sorts regardless and only skips the tie order.
+    bool AddNumericKey(const double* values, bool descending, int tieOrder);
+    bool AddVectorKey(const RealVector& values, bool descending, int tieOrder);
+    // Fixed-width texts (cell i at texts + i * width, ending at a NUL or
+    // the width) in the user's collation; the empty text stands where NA
+    // stands.
+    bool AddTextKey(const char* texts, int width, bool descending, int tieOrder);
+    bool AddIntegerKey(const int* values, bool descending, int tieOrder);
+    // A last key under which every observation is its own group.
+    bool AddObsOrderKey();
+
+    // ---- reordering within the finest groups (nothing with an error pending) ----
+    void RestoreObsOrderInGroups();
+    void ReverseWithinGroups();
+    void ShuffleWithinGroups();
+    // Keeps the outermost k' keys.
+    void DropKeys(int keepCount);
+
+    // ---- navigation (positions; -1 when there is none) ----
+    int FindGroupEnd(int level, int g) const;
+    int NextGroupEnd(int position, int level, int m) const;
+    // For g equal to the group count: n.
+    int FindGroupStart(int level, int g) const;
+    int NextGroupStart(int position, int level, int m) const;
+    // The observation at the last position of every finest group.
+    bool GetGroupEnds(IntVector& out) const;
+    // The size of every group of the level, in order.
+    bool GetGroupSizes(IntVector& out, int level) const;
+
+    // ---- statistics over groups ----
+    // The sum over finest groups of t^3 - t, t the group size or the sum of
+    // the integer parts of its observations' frequency weights.
+    double TieCorrection(const double* weights) const;
+    // One contraction (ContractionCode) per finest group of the values of
+    // its observations into out[0 .. groups - 1]; probability for the
+    // quantile. The contraction's errors (1068 for NONE with two values)
+    // stop the walk with the error pending.
+    bool StatisticByGroup(RealVector& out, const double* values, int code, double probability, bool propagate) const;
+
+    // ---- results written at observation numbers ----
+    // The rank of every indexed observation by the innermost key, with a
+    // tie rule; weights (optional) count by their integer parts. Error 16
+    // when a result is shorter than an indexed observation needs.
+    bool AssignRanks(RealVector& result, int tieRule, const double* weights) const;
+    // The number of the finest group of every observation, from 0, or from
+    // 1 with fromOne; error 16 for a result shorter than the index.
+    bool AssignGroupNumbers(RealVector& result, bool fromOne) const;
+    // Quantile groups 1 .. g: ceil(g (rank - a) / d(N)) with (a, d) of the
+    // quantile definition, N the count or the weight total; nothing for
+    // g < 2 or g above n; error 29 with an all-NA result when d(N) <= 0.
+    bool AssignQuantileGroups(RealVector& result, int groupCount, int quantileDefinition, int tieRule,
+                              const double* weights) const;
+    // (cumulative count - a) / d(N) per finest group, into result[0 .. groups - 1].
+    bool AssignEmpiricalCdf(RealVector& result, int quantileDefinition, const double* weights) const;
+
+    // ---- reading ----
+    int Count() const { return count_; }
+    int KeyCount() const { return keyCount_; }
+    int GroupCount(int level) const { return level >= 0 && level <= kMaxSortKeys ? groupCounts_[level] : 0; }
+    int Observation(int position) const { return index_[position]; }
+    int Break(int position) const { return breaks_[position]; }
+    const int* Observations() const { return index_.data; }
+    const unsigned char* Breaks() const { return breaks_.data; }
+
+private:
+    bool Allocate(int n);
+    bool BeginKey();
+    void FinishKey(int newGroups, int tieOrder);
+    void ApplyTieOrder(int tieOrder);
+    template <class Body>
+    void ForEachFinestGroup(Body body) const;
+
+    int count_ = 0;
+    int keyCount_ = 0;
+    int groupCounts_[kMaxSortKeys + 1] = {};
+    IntVector index_;
+    ByteVector breaks_;
+};
+
+// One identifier column of a page for comparing key rows of two pages:
+// numbers (values[obs], NaN is NA) or fixed-width texts.
+struct KeyColumn {
+    const double* values = nullptr;
+    const char* texts = nullptr;
+    int width = 0;
+
+    bool IsText() const { return texts != nullptr; }
+};
+
+// -1, 0 or 1 by the first of count keys that differs between observation a
+// of one page and observation b of another; the kind of each key comes from
+// the first side; texts compare in the user's collation, each cut at its
+// own width, numbers with NA below every number and equal to NA.
+int CompareKeyRows(int count, const KeyColumn* keysA, int a, const KeyColumn* keysB, int b);
+// True when any key of the observation is NA or an empty text.
+bool KeyRowHasMissing(int count, const KeyColumn* keys, int observation);
