@@ -10,6 +10,7 @@
 #include "matrix/objects/matrix_elements.h"
 #include "platform/collation.h"
 #include "stats/distributions/sampling/test_statistic_probabilities.h"
+#include "stats/keys/key_index.h"
 #include "ui/base_window.h"
 
 int main() {
@@ -21,6 +22,7 @@ int main() {
         reinterpret_cast<const void*>(&IsLeapYear),
         reinterpret_cast<const void*>(&ExpandToFullMatrix),
         reinterpret_cast<const void*>(&ChiSquareProb),
+        reinterpret_cast<const void*>(&CompareKeyRows),
         reinterpret_cast<const void*>(&OpenWindowCount),
     };
     for (volatile const void* function : used)
