@@ -52,6 +52,7 @@ object* PlaceholderNamed(const char* name, int expectedType, nobject* dependent)
 }  // namespace
 
 void RegisterFormulaCompilerAccess(const FormulaCompilerAccess& access) { compilerAccess = access; }
+const FormulaCompilerAccess& GetFormulaCompilerAccess() { return compilerAccess; }
 
 // --- dependencySpec -----------------------------------------------------------------------
 

@@ -110,6 +110,7 @@ struct FormulaCompilerAccess {
     DependencyFormula* (*Compile)(const char* text, int kind, nobject* owner, viewObject* page) = nullptr;
 };
 void RegisterFormulaCompilerAccess(const FormulaCompilerAccess& access);
+const FormulaCompilerAccess& GetFormulaCompilerAccess();
 
 // Kinds of a formula specification.
 enum DependencyKind { kDependencyNone = 0, kDependencyDatabaseLink = 1, kDependencyFormula = 2 };

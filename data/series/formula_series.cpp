@@ -1,0 +1,344 @@
+// Formula and database-link series: the dependency specification that
+// recomputes a formula series when a source changes, setting, clearing and
+// freezing formulas, naming derived series, and fetching database links.
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/objects/current_page.h"
+#include "core/objects/dependency_spec.h"
+#include "core/text/current_error.h"
+#include "data/series/database_link_access.h"
+#include "data/series/formula_series.h"
+#include "data/series/series.h"
+#include "data/series/series_formula_access.h"
+
+namespace {
+
+SeriesFormulaAccess& FormulaHook() {
+    static SeriesFormulaAccess access;
+    return access;
+}
+DatabaseLinkAccess& DatabaseHook() {
+    static DatabaseLinkAccess access;
+    return access;
+}
+std::vector<std::string>& RefreshFailures() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+// The definition modes of a series specification.
+constexpr int kModeNone = 0;
+constexpr int kModeDatabaseLink = 1;
+constexpr int kModeFormula = 3;
+constexpr int kModeFormulaUndefined = 4;
+
+std::string LowerOutsideQuotes(const char* text) {
+    std::string out = text ? text : "";
+    bool quoted = false;
+    for (char& c : out) {
+        if (c == '"') quoted = !quoted;
+        else if (!quoted) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+}  // namespace
+
+void RegisterSeriesFormulaAccess(const SeriesFormulaAccess& access) { FormulaHook() = access; }
+const SeriesFormulaAccess& GetSeriesFormulaAccess() { return FormulaHook(); }
+void RegisterDatabaseLinkAccess(const DatabaseLinkAccess& access) { DatabaseHook() = access; }
+const DatabaseLinkAccess& GetDatabaseLinkAccess() { return DatabaseHook(); }
+
+const std::vector<std::string>& LinksThatFailedToRefresh() { return RefreshFailures(); }
+void ClearLinkRefreshFailures() { RefreshFailures().clear(); }
+
+vstring FormulaDescription(const char* text, bool databaseLink) {
+    if (!text || !*text) return vstring();
+    std::string line = databaseLink ? "DB Link: " : "Formula: ";
+    line += LowerOutsideQuotes(text);
+    return vstring(line.c_str());
+}
+
+std::string DatabasePathFromName(const char* name) {
+    std::string text = name ? name : "";
+    // Surrounding blanks and one pair of quotes are the user's typing, not
+    // part of the name.
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.erase(text.begin());
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+    if (text.empty()) return text;
+    // The name is a file name and nothing else: it is never handed to a
+    // shell, so characters such as ; | $ ` stay literal parts of the path.
+    std::filesystem::path path(text);
+    if (!path.has_extension()) path += ".odb";
+    if (path.is_relative()) path = std::filesystem::current_path() / path;
+    return path.lexically_normal().string();
+}
+
+// --- seriesDepSpec ----------------------------------------------------------------------------
+
+seriesDepSpec::seriesDepSpec(series* owner, const char* text, int mode, viewObject* page)
+    : RpnDepSpec(owner, text, mode == kModeDatabaseLink ? kDependencyDatabaseLink : kDependencyFormula, page),
+      mode_(mode) {}
+
+void seriesDepSpec::EvaluateOwner() {
+    series* target = static_cast<series*>(owner_);
+    const SeriesFormulaAccess& access = FormulaHook();
+    int firstError = 0;
+    vstring firstSubject, firstDetail;
+    vstring text;
+    for (int obs = 0; obs < target->Count(); ++obs) {
+        if (target->IsTextValued()) {
+            text.Clear();
+            if (access.EvaluateText) access.EvaluateText(formula_, obs, &text);
+        }
+        double value = !target->IsTextValued() && access.EvaluateNumber ? access.EvaluateNumber(formula_, obs) : NA;
+        if (ErrorPending()) {
+            // The first failing observation's error is raised at the end;
+            // the rest of the series still computes.
+            if (!firstError) {
+                firstError = ErrorCode();
+                firstSubject = CurrentError().subject;
+                firstDetail = CurrentError().detail;
+            }
+            ClearError();
+            value = NA;
+            text.Clear();
+        }
+        if (target->IsTextValued()) target->SetText(obs, text.c_str(), 1);
+        else target->SetValue(obs, value);
+    }
+    if (firstError) SetErrorWithText(firstError, firstSubject, firstDetail);
+}
+
+void seriesDepSpec::FillOwnerWithMissing() { static_cast<series*>(owner_)->ClearValues(); }
+
+void seriesDepSpec::SetSpecification(const char* text, int mode) {
+    mode_ = mode;
+    if (mode == kModeFormulaUndefined) {
+        // Kept as text until its names exist: no values, no sources.
+        DeleteFormula();
+        DetachFromSources(true);
+        owner_->SetExpressionText(text);
+        enabled = 0;
+        return;
+    }
+    if (mode == kModeDatabaseLink) {
+        owner_->SetExpressionText(text);
+        return;
+    }
+    const FormulaCompilerAccess& compiler = GetFormulaCompilerAccess();
+    if (!compiler.Compile || !FormulaHook().EvaluateNumber) {
+        SetErrorWithChars(kErrorNotAvailableYet, "Formula compiler", "");
+        compileError = kErrorNotAvailableYet;
+        return;
+    }
+    SetFormula(text, kDependencyFormula);
+    if (!ErrorPending() && formula_) RecomputeNow();
+}
+
+// --- series operations ------------------------------------------------------------------------
+
+void series::MakeDependencySpec(const char* text, int mode, viewObject* page) {
+    if (ErrorCode() == kErrorOutOfMemory) return;
+    const char* definition = text ? text : "";
+    auto* spec = dynamic_cast<seriesDepSpec*>(GetDependency());
+    if (spec) {
+        spec->DetachFromSources(true);
+    } else {
+        if (!*definition && mode != kModeNone) return;
+        spec = new seriesDepSpec(this, definition, mode, page);
+        SetDependency(spec);
+    }
+    if (mode == kModeNone) return;
+    if (mode == kModeDatabaseLink && kind_ == kSeriesDatabaseLink) {
+        spec->SetSpecification(definition, mode);
+    } else {
+        kind_ = mode == kModeDatabaseLink ? kSeriesDatabaseLink : kSeriesFormula;
+        spec->SetSpecification(definition, mode);
+    }
+    RefreshDescription();
+}
+
+void series::ResetDependency() {
+    if (dependencySpec* spec = GetDependency()) {
+        spec->DetachFromSources(true);
+        // Dependents of this series keep their link to it through the spec.
+        if (spec->Dependents().Count() == 0) DeleteDependencySpec();
+        else if (auto* formulaSpec = dynamic_cast<seriesDepSpec*>(spec)) formulaSpec->Clear();
+    }
+    kind_ = IsTextValued() ? kSeriesAlphaPart : kSeriesStored;
+}
+
+void seriesDepSpec::Clear() {
+    DeleteFormula();
+    DetachFromSources(true);
+    mode_ = kModeNone;
+    kind_ = kDependencyNone;
+}
+
+int series::HasLinkSpecification() {
+    auto* spec = dynamic_cast<seriesDepSpec*>(GetDependency());
+    return spec && spec->Mode() == kModeDatabaseLink ? 1 : 0;
+}
+
+void series::RefreshDescription() {
+    auto* spec = dynamic_cast<seriesDepSpec*>(GetDependency());
+    if (!spec || spec->Mode() == kModeNone) return;
+    SavedError saved;
+    ClearHistory();
+    vstring line = FormulaDescription(GetExpressionText().c_str(), spec->Mode() == kModeDatabaseLink);
+    if (!line.IsEmpty()) AddHistoryLine(line.c_str());
+}
+
+void series::FreezeFormula() {
+    vstring formula(GetExpressionText());
+    ClearHistory();
+    if (!formula.IsEmpty()) RecordModification(formula.c_str(), nullptr);
+    ResetDependency();
+}
+
+void series::SetFormula(const char* text) {
+    if (ErrorPending()) return;
+    auto* existing = dynamic_cast<seriesDepSpec*>(GetDependency());
+    bool hadFormula = existing && existing->Mode() != kModeNone && kind_ == kSeriesFormula;
+    vstring previous(hadFormula ? GetExpressionText().c_str() : "");
+    int previousMode = hadFormula ? existing->Mode() : kModeNone;
+    vstring definition;
+    definition.AssignUpper(text ? text : "");
+    definition.Trim();
+    if (!definition.IsEmpty() && !definition.EqualsChars("@CLEAR")) {
+        MakeDependencySpec(definition.c_str(), kModeFormula, GetCurrentPage());
+        if (ErrorCode() == kErrorNotDefined) {
+            vstring missing(CurrentError().subject);
+            ClearError();
+            ResetDependency();
+            MakeDependencySpec(definition.c_str(), kModeFormulaUndefined, GetCurrentPage());
+            ClearValues();
+            if (!ErrorPending()) SetErrorWithText(kErrorNotDefined, missing, EmptyVString());
+        }
+        auto* spec = dynamic_cast<seriesDepSpec*>(GetDependency());
+        bool failedCompile = ErrorPending() && ErrorCode() != kErrorNotDefined &&
+                             ((spec && spec->compileError) || ErrorCode() == kErrorCircular);
+        if (failedCompile) {
+            int code = ErrorCode();
+            vstring subject(CurrentError().subject), detail(CurrentError().detail);
+            ClearError();
+            ResetDependency();
+            if (!previous.IsEmpty()) {
+                MakeDependencySpec(previous.c_str(), previousMode == kModeFormulaUndefined ? kModeFormulaUndefined
+                                                                                          : kModeFormula,
+                                   GetCurrentPage());
+                ClearError();
+            }
+            SetErrorWithText(code, subject, detail);
+        } else {
+            SavedError saved;
+            RefreshDescription();
+        }
+    } else if (hadFormula) {
+        FreezeFormula();
+    }
+    MarkModified();
+}
+
+void series::RefreshDefinition() {
+    auto* spec = dynamic_cast<seriesDepSpec*>(GetDependency());
+    if (kind_ == kSeriesStored || kind_ == kSeriesAlphaPart || !spec || spec->Mode() == kModeNone) return;
+    vstring text(GetExpressionText());
+    if (spec->Mode() == kModeDatabaseLink) {
+        if (text.IsEmpty()) return;
+        FetchFromDatabase(text.c_str(), conversionWord_);
+        return;
+    }
+    MakeDependencySpec(text.c_str(), spec->Mode() == 2 ? kModeFormulaUndefined : spec->Mode(), GetCurrentPage());
+}
+
+void series::FetchFromDatabase(const char* specification, int conversionWord) {
+    if (ErrorPending()) return;
+    std::string text = specification ? specification : "";
+    std::string database, objectName = text;
+    size_t separator = text.find("::");
+    if (separator != std::string::npos) {
+        database = text.substr(0, separator);
+        objectName = text.substr(separator + 2);
+    }
+    if (database.empty()) database = "_DEF_DB_";
+    int index = -1;
+    size_t open = objectName.find('(');
+    if (open != std::string::npos && objectName.back() == ')') {
+        index = std::atoi(objectName.substr(open + 1, objectName.size() - open - 2).c_str());
+        objectName = objectName.substr(0, open);
+    }
+    for (char& c : objectName) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+
+    const DatabaseLinkAccess& access = DatabaseHook();
+    if (!access.Fetch) {
+        SetErrorWithChars(kErrorNoDatabase, "", (" " + text).c_str());
+        return;
+    }
+    std::string path = database == "_DEF_DB_" ? database : DatabasePathFromName(database.c_str());
+    vstring alias;
+    if (!access.Fetch(path.c_str(), objectName.c_str(), index, conversionWord, this, &alias)) {
+        // The layer's own error stands; a refusal without one is still a
+        // failure, reported as the object not found.
+        if (!ErrorPending()) SetErrorWithChars(kErrorNotFound, text.c_str(), "");
+        return;
+    }
+    std::string canonical = (alias.IsEmpty() ? database : std::string(alias.c_str())) + "::" + objectName;
+    for (char& c : canonical) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (index >= 0) canonical += "(" + std::to_string(index) + ")";
+    if (conversionWord > 0) conversionWord_ = static_cast<uint16_t>(conversionWord);
+    auto* spec = dynamic_cast<seriesDepSpec*>(GetDependency());
+    if (!spec) {
+        spec = new seriesDepSpec(this, canonical.c_str(), kModeDatabaseLink, GetCurrentPage());
+        SetDependency(spec);
+    }
+    kind_ = kSeriesDatabaseLink;
+    spec->SetSpecification(canonical.c_str(), kModeDatabaseLink);
+    RefreshDescription();
+    MarkModified();
+}
+
+int series::RefreshLinkOnLoad() {
+    auto* spec = dynamic_cast<seriesDepSpec*>(GetDependency());
+    if (!spec || spec->Mode() == kModeNone) return ErrorPending() ? 0 : 1;
+    static bool asked = false;
+    const DatabaseLinkAccess& access = DatabaseHook();
+    if (spec->Mode() == kModeDatabaseLink && access.AskRefreshLinks && !asked) {
+        asked = true;
+        if (!access.AskRefreshLinks()) return 1;
+    }
+    RefreshDefinition();
+    if (spec->Mode() == kModeDatabaseLink && ErrorPending()) RefreshFailures().push_back(GetNameChars());
+    ClearError();
+    RecalculateDependents(-1, true);
+    return ErrorPending() ? 0 : 1;
+}
+
+series* series::NameDerived(series& derived, const char* name, const char* displayName) {
+    if (!derived.GetDependency() || derived.GetExpressionText().IsEmpty()) return nullptr;
+    vstring expression(derived.GetExpressionText());
+    auto* named = new series(name, 1, 1, kSeriesStored);
+    if (ErrorPending()) {
+        delete named;
+        return nullptr;
+    }
+    if (displayName && *displayName) named->SetDisplayName(displayName);
+    named->MakeDependencySpec(expression.c_str(), kModeFormula, GetCurrentPage());
+    if (ErrorPending()) {
+        // The name always holds the current values, as stored values when
+        // the expression does not compile here.
+        ShowError();
+        named->ResetDependency();
+        for (int i = 0; i < named->Count(); ++i) named->SetValue(i, derived.Value(i));
+    }
+    if (ErrorPending()) {
+        delete named;
+        return nullptr;
+    }
+    return named;
+}

@@ -1,0 +1,45 @@
+// The dependency specification of formula and database-link series, and
+// what the definitions of such series share: their description line, the
+// database path of a typed name and the list of links that failed to
+// refresh on load.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/objects/dependency_spec.h"
+
+class series;
+
+// Belongs to its series' header. Modes: 0 no definition (sources only), 1
+// database link, 3 formula, 4 formula kept while names in it are not yet
+// defined (no values until it is applied again).
+class seriesDepSpec : public RpnDepSpec {
+public:
+    seriesDepSpec(series* owner, const char* text, int mode, viewObject* page);
+
+    int Mode() const { return mode_; }
+    // Takes the text and mode: a formula compiles (error 9800 without the
+    // expression engine), links its sources and computes the values; a
+    // link keeps the text for the fetch.
+    void SetSpecification(const char* text, int mode);
+    // Back to no definition, keeping the dependents.
+    void Clear();
+
+protected:
+    void EvaluateOwner() override;
+    void FillOwnerWithMissing() override;
+
+private:
+    int mode_;
+};
+
+// "Formula: " or "DB Link: " and the text lower-cased outside double
+// quotes; empty for an empty text.
+vstring FormulaDescription(const char* text, bool databaseLink);
+// A database name as the user typed it, as an absolute file path (".odb"
+// added when it has no extension). Only ever used as a path.
+std::string DatabasePathFromName(const char* name);
+// The names of the links that failed to refresh since the list was cleared.
+const std::vector<std::string>& LinksThatFailedToRefresh();
+void ClearLinkRefreshFailures();

@@ -1,0 +1,172 @@
+// Fixed-width text arrays and alphanumeric series: storing, widening,
+// narrowing, shifted copies, re-alignment and permutations.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/settings/program_settings.h"
+#include "core/settings/settings_keys.h"
+#include "core/text/current_error.h"
+#include "data/samples/sample.h"
+#include "data/series/alpha_series.h"
+#include "series_test_page.h"
+
+namespace {
+
+// Sets the global maximum alpha length for one scope.
+class ScopedAlphaMaximum {
+public:
+    explicit ScopedAlphaMaximum(int length) : previous_(GetProgramSettings().Option(kKeyAlphaTruncate)) {
+        GetProgramSettings().SetOption(kKeyAlphaTruncate, length);
+    }
+    ~ScopedAlphaMaximum() { GetProgramSettings().SetOption(kKeyAlphaTruncate, previous_); }
+
+private:
+    int previous_;
+};
+
+std::string Text(series& s, int i) { return s.GetText(i).c_str(); }
+
+TEST(AlphaSeries, StoresAndWidensUpToTheGlobalMaximum) {
+    SeriesTestPage page(4);
+    ScopedAlphaMaximum maximum(10);
+    seriesAlpha empty(0);
+    EXPECT_EQ(Text(empty, 0), "");
+    empty.SetText(0, "abc", 1);
+    EXPECT_EQ(empty.MaxLength(), 3);
+    EXPECT_EQ(Text(empty, 0), "abc");
+
+    seriesAlpha narrow(5);
+    narrow.SetText(1, "abcdefghijklmnopqrstuvwxy", 1);
+    EXPECT_EQ(narrow.MaxLength(), 10);
+    EXPECT_EQ(Text(narrow, 1), "abcdefghij");
+    EXPECT_EQ(ErrorCode(), 0);
+    narrow.AssignText(2, "abcdefghijklmnopqrstuvwxy");
+    EXPECT_EQ(ErrorCode(), kErrorAlphaTruncation);
+    ClearError();
+    EXPECT_EQ(Text(narrow, 2), "abcdefghij");
+
+    // A shorter text over a longer one reads as the shorter.
+    seriesAlpha wide(8);
+    wide.SetText(0, "abcde", 0);
+    wide.SetText(0, "xy", 0);
+    EXPECT_EQ(Text(wide, 0), "xy");
+    // Reads and writes outside the page do nothing.
+    EXPECT_EQ(Text(wide, 9), "");
+    EXPECT_EQ(wide.SetText(-1, "q", 1), 0);
+}
+
+TEST(AlphaSeries, TextsOfFullWidthReadBackTerminated) {
+    SeriesTestPage page(3);
+    seriesAlpha s(4);
+    s.SetText(0, "abcd", 0);
+    s.SetText(1, "efgh", 0);
+    s.SetText(2, "ij", 0);
+    EXPECT_EQ(Text(s, 0), "abcd");
+    EXPECT_EQ(Text(s, 1), "efgh");
+    // A permutation copies full-width texts without running into their
+    // neighbours.
+    ASSERT_EQ(s.ApplyPermutation({1, 0, 2}), 1);
+    EXPECT_EQ(Text(s, 0), "efgh");
+    EXPECT_EQ(Text(s, 1), "abcd");
+    EXPECT_EQ(Text(s, 2), "ij");
+    EXPECT_EQ(s.ApplyPermutation({0, 1}), 0);
+    EXPECT_EQ(ErrorCode(), kErrorSizeError);
+    ClearError();
+    ASSERT_EQ(s.MoveElements({0, 2}, {2, 0}), 1);
+    EXPECT_EQ(Text(s, 0), "ij");
+    EXPECT_EQ(Text(s, 2), "efgh");
+    EXPECT_EQ(s.MoveElements({0}, {1, 2}), 0);
+    EXPECT_EQ(ErrorCode(), kErrorInternal);
+    ClearError();
+}
+
+TEST(AlphaSeries, MaximumLengthAndCompaction) {
+    SeriesTestPage page(3);
+    seriesAlpha s(10);
+    s.SetText(0, "abcdef", 0);
+    ASSERT_EQ(s.SetMaxLength(3, 0), 1);
+    EXPECT_EQ(Text(s, 0), "abc");
+    EXPECT_EQ(s.SetMaxLength(1001, 0), 0);
+    EXPECT_EQ(ErrorCode(), kErrorMaxStringLength);
+    ClearError();
+    EXPECT_EQ(s.MaxLength(), 3);
+
+    seriesAlpha wide(40);
+    wide.SetText(1, "seven c", 0);
+    EXPECT_EQ(wide.Compact(0), 1);
+    EXPECT_EQ(wide.MaxLength(), 7);
+    EXPECT_EQ(Text(wide, 1), "seven c");
+    seriesAlpha blank(40);
+    EXPECT_EQ(blank.Compact(0), 1);
+    EXPECT_EQ(blank.MaxLength(), 1);
+}
+
+TEST(AlphaSeries, ShiftedCopiesBehaveAtBothEnds) {
+    struct Case {
+        int sectionLength;
+        int shift;
+        const char* expected[6];
+    } cases[] = {
+        {0, -1, {"", "a", "bb", "ccc", "dddd", "e"}},
+        {0, 2, {"ccc", "dddd", "e", "ffffff", "", ""}},
+        {0, 6, {"", "", "", "", "", ""}},
+        {0, -7, {"", "", "", "", "", ""}},
+        {0, 100, {"", "", "", "", "", ""}},
+        // Two cross-sections of three: the first element of each stays
+        // empty, and nothing comes over from the other section.
+        {3, -1, {"", "a", "bb", "", "dddd", "e"}},
+        {3, 1, {"bb", "ccc", "", "e", "ffffff", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "shift " << c.shift << " sections " << c.sectionLength);
+        SeriesTestPage page(6);
+        if (c.sectionLength) page.SetSectionLength(c.sectionLength);
+        seriesAlpha source(6);
+        const char* texts[] = {"a", "bb", "ccc", "dddd", "e", "ffffff"};
+        for (int i = 0; i < 6; ++i) source.SetText(i, texts[i], 0);
+        seriesAlpha copy(source, c.shift);
+        EXPECT_EQ(copy.MaxLength(), 6);
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(Text(copy, i), c.expected[i]) << i;
+    }
+    SeriesTestPage page(3);
+    series numeric(kSeriesStored);
+    seriesAlpha fromNumbers(numeric, 1);
+    EXPECT_EQ(fromNumbers.MaxLength(), 0);
+    EXPECT_EQ(Text(fromNumbers, 0), "");
+}
+
+TEST(AlphaSeries, ReAlignKeepsEveryTextOnItsDate) {
+    SeriesTestPage page(kFrequencyAnnual, "2000", 3);
+    auto* s = new seriesAlpha(4, "NAMES", 1, 1);
+    ASSERT_EQ(ErrorCode(), 0);
+    s->SetText(0, "abcd", 0);
+    s->SetText(1, "b", 0);
+    s->SetText(2, "c", 0);
+    basedate old;
+    old.frequency = page.Structure().frequency;
+    old.calendar = page.Structure().calendar;
+    sample oldRange(nullptr, 3, &old);
+    page.SetRange(kFrequencyAnnual, "1998", 6);
+    ASSERT_EQ(s->ResizeToRange(nullptr, oldRange), 1);
+    EXPECT_EQ(s->Count(), 6);
+    const char* expected[] = {"", "", "abcd", "b", "c", ""};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(Text(*s, i), expected[i]) << i;
+}
+
+TEST(AlphaSeries, ClearingKeepsTheWidth) {
+    SeriesTestPage page(2);
+    seriesAlpha s(5);
+    s.SetText(0, "abc", 0);
+    EXPECT_EQ(s.ValuesEqual(0, 1), 0);
+    s.ClearValues();
+    EXPECT_EQ(Text(s, 0), "");
+    EXPECT_EQ(s.MaxLength(), 5);
+    EXPECT_EQ(s.ValuesEqual(0, 1), 1);
+    EXPECT_EQ(s.GetTypeCode(), 15);
+    EXPECT_EQ(RequireNumericSeries(&s, 1, 1), 0);
+    EXPECT_EQ(ErrorCode(), kErrorAlphaInSpecification);
+    ClearError();
+}
+
+}  // namespace
