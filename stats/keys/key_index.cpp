@@ -516,3 +516,123 @@ bool KeyRowHasMissing(int count, const KeyColumn* keys, int observation) {
     }
     return false;
 }
+
+namespace {
+
+// A run of positions first .. last of a source index.
+struct PositionRun {
+    int first, last;
+};
+
+constexpr int kHeapFrom = 10;  // the ordered list turns into a heap from here
+
+}  // namespace
+
+bool KeyIndex::InitByMergingRuns(const KeyIndex& source, int keyPosition, const double* values, bool keepRuns) {
+    const int n = source.count_;
+    const int k = source.keyCount_;
+    if (!Init(0, 0)) return false;
+    if (n == 0) return true;
+    if (keyPosition < 0 || keyPosition >= k) {
+        SetError(kErrorInternal);
+        return false;
+    }
+    // Sub-runs (groups of level k - j - 1) and the runs (level k - j)
+    // that hold them, as ranges of sub-run numbers.
+    const int subLevel = k - keyPosition - 1;
+    std::vector<PositionRun> subRuns;
+    std::vector<PositionRun> runs;
+    int start = 0, runStart = 0;
+    for (int p = 0; p < n; ++p) {
+        if (source.breaks_.data[p] > subLevel) {
+            subRuns.push_back({start, p});
+            start = p + 1;
+        }
+        if (source.breaks_.data[p] > subLevel + 1) {
+            runs.push_back({runStart, static_cast<int>(subRuns.size()) - 1});
+            runStart = static_cast<int>(subRuns.size());
+        }
+    }
+    if (!Allocate(n)) return false;
+    count_ = n;
+    int written = 0;
+    int subRunCount = 0, valueGroups = 0;
+    bool previousWasNA = false;
+    double previousValue = 0.0;
+    bool any = false;
+    auto append = [&](const PositionRun& subRun) {
+        const double value = values[source.index_.data[subRun.first]];
+        const bool isNA = IsNA(value);
+        if (any) {
+            const bool sameValue = isNA ? previousWasNA : (!previousWasNA && value == previousValue);
+            breaks_.data[written - 1] = static_cast<unsigned char>(sameValue ? (keepRuns ? 1 : 0) : (keepRuns ? 2 : 1));
+            if (!sameValue) ++valueGroups;
+        } else {
+            valueGroups = 1;
+        }
+        for (int p = subRun.first; p <= subRun.last; ++p) {
+            index_.data[written] = source.index_.data[p];
+            breaks_.data[written++] = 0;
+        }
+        ++subRunCount;
+        any = true;
+        previousWasNA = isNA;
+        previousValue = value;
+    };
+    // The leading NA group, run by run; then the queue of next values.
+    std::vector<int> next(runs.size());
+    std::vector<double> queueValues;
+    std::vector<int> queueRuns;
+    for (size_t r = 0; r < runs.size(); ++r) {
+        next[r] = runs[r].first;
+        if (IsNA(values[source.index_.data[subRuns[static_cast<size_t>(next[r])].first]]))
+            append(subRuns[static_cast<size_t>(next[r]++)]);
+        if (next[r] <= runs[r].last) {
+            queueValues.push_back(values[source.index_.data[subRuns[static_cast<size_t>(next[r])].first]]);
+            queueRuns.push_back(static_cast<int>(r));
+            const int size = static_cast<int>(queueValues.size());
+            ValueHeap::SiftUp(queueValues.data(), queueRuns.data(), size, size - 1);
+        }
+    }
+    int size = static_cast<int>(queueValues.size());
+    while (size > 0) {
+        const int r = queueRuns[0];
+        append(subRuns[static_cast<size_t>(next[r]++)]);
+        if (next[r] <= runs[r].last) {
+            queueValues[0] = values[source.index_.data[subRuns[static_cast<size_t>(next[r])].first]];
+            ValueHeap::SiftDown(queueValues.data(), queueRuns.data(), size, 0);
+        } else {
+            --size;
+            queueValues[0] = queueValues[static_cast<size_t>(size)];
+            queueRuns[0] = queueRuns[static_cast<size_t>(size)];
+            if (size == kHeapFrom - 1) {
+                // Back from a heap to the ordered list: insertion from the front.
+                for (int i = 1; i < size; ++i) ValueHeap::SiftUp(queueValues.data(), queueRuns.data(), size, i);
+            } else {
+                ValueHeap::SiftDown(queueValues.data(), queueRuns.data(), size, 0);
+            }
+        }
+    }
+    breaks_.data[n - 1] = static_cast<unsigned char>(keepRuns ? 3 : 2);
+    keyCount_ = keepRuns ? 2 : 1;
+    if (keepRuns) {
+        groupCounts_[0] = subRunCount;
+        groupCounts_[1] = valueGroups;
+        groupCounts_[2] = 1;
+    } else {
+        groupCounts_[0] = valueGroups;
+        groupCounts_[1] = 1;
+    }
+    return true;
+}
+
+bool KeyIndex::SiegelTukeyOrder(KeyIndex& target) const {
+    if (!target.Init(count_, 1)) return false;
+    int front = 0, back = count_ - 1, out = 0;
+    if (count_ > 0) target.index_.data[out++] = index_.data[front++];
+    while (front <= back) {
+        for (int t = 0; t < 2 && front <= back; ++t) target.index_.data[out++] = index_.data[back--];
+        for (int t = 0; t < 2 && front <= back; ++t) target.index_.data[out++] = index_.data[front++];
+    }
+    return true;
+}

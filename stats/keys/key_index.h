@@ -58,6 +58,17 @@ public:
     // keys and the group structure of the kept positions stay.
     bool SubsetByMask(const KeyIndex& source, const unsigned char* include, int first, int last);
     bool SubsetByObsList(const KeyIndex& source, const IntVector& observations);
+    // An index ordered by the source's key at keyPosition (0: outermost)
+    // alone, without sorting: within each group of the outer keys the
+    // values of that key already ascend (NA first), so the groups' runs are
+    // merged by value, equal values in group order. With keepRuns the
+    // merged runs stay finest groups under a second key. values are the
+    // key's numbers by observation.
+    bool InitByMergingRuns(const KeyIndex& source, int keyPosition, const double* values, bool keepRuns);
+    // This index's observations in Siegel-Tukey order into target (same
+    // count): the first, then alternately two from the back and two from
+    // the front; every position its own group.
+    bool SiegelTukeyOrder(KeyIndex& target) const;
 
     // ---- keys (each refines the current finest groups) ----
     // Error 1605 at eight keys, with nothing changed. Numbers: NaN is NA,

@@ -184,3 +184,59 @@ TEST_F(KeyIndexTest, ShuffledTiesKeepTheMembersOfEachGroup) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sorted by (B, A), then merged on A keeping B's runs: the order of a
+// stable sort by (A, B) (pandas sort_values(["A", "B"], kind="stable")),
+// here checked on a fixture small enough to read: A = 2, NA, 1, 2, 1, 3,
+// B = 0, 0, 1, 1, 2, 2 gives observations 1, 2, 4, 0, 3, 5.
+TEST_F(KeyIndexTest, MergingRunsOfTheInnerKeyGivesTheOrderOfBothKeys) {
+    const double a[] = {2, NA, 1, 2, 1, 3};
+    const double b[] = {0, 0, 1, 1, 2, 2};
+    KeyIndex byBThenA;
+    byBThenA.Init(6, 0);
+    byBThenA.AddNumericKey(b, false, kTieOrderObservation);
+    byBThenA.AddNumericKey(a, false, kTieOrderObservation);
+    KeyIndex merged;
+    ASSERT_TRUE(merged.InitByMergingRuns(byBThenA, 1, a, true));
+    EXPECT_EQ(Order(merged), (std::vector<int>{1, 2, 4, 0, 3, 5}));
+    EXPECT_EQ(Breaks(merged), (std::vector<int>{2, 1, 2, 1, 2, 3}));
+    EXPECT_EQ(merged.GroupCount(0), 6);
+    EXPECT_EQ(merged.GroupCount(1), 4);
+    ASSERT_TRUE(merged.InitByMergingRuns(byBThenA, 1, a, false));
+    EXPECT_EQ(Breaks(merged), (std::vector<int>{1, 0, 1, 0, 1, 2}));
+}
+
+// Many runs push the queue past its switch from an ordered list to a heap
+// and back: 30 runs of B, each holding A = B mod 7 and B mod 5 + 10.
+TEST_F(KeyIndexTest, MergingManyRunsAgreesWithSortingAgain) {
+    std::vector<double> a, b;
+    for (int run = 0; run < 30; ++run) {
+        a.push_back(run % 7);
+        b.push_back(run);
+        a.push_back(run % 5 + 10);
+        b.push_back(run);
+    }
+    const int n = static_cast<int>(a.size());
+    KeyIndex byBThenA, byAThenB, merged;
+    byBThenA.Init(n, 0);
+    byBThenA.AddNumericKey(b.data(), false, kTieOrderObservation);
+    byBThenA.AddNumericKey(a.data(), false, kTieOrderObservation);
+    byAThenB.Init(n, 0);
+    byAThenB.AddNumericKey(a.data(), false, kTieOrderObservation);
+    byAThenB.AddNumericKey(b.data(), false, kTieOrderObservation);
+    ASSERT_TRUE(merged.InitByMergingRuns(byBThenA, 1, a.data(), true));
+    EXPECT_EQ(Order(merged), Order(byAThenB));
+    EXPECT_EQ(Breaks(merged), Breaks(byAThenB));
+}
+
+TEST_F(KeyIndexTest, SiegelTukeyOrderAlternatesTheEnds) {
+    KeyIndex index, order;
+    index.Init(7, 0);
+    ASSERT_TRUE(index.SiegelTukeyOrder(order));
+    EXPECT_EQ(Order(order), (std::vector<int>{0, 6, 5, 1, 2, 4, 3}));
+    EXPECT_EQ(order.GroupCount(0), 7);
+}
+
+}  // namespace
