@@ -4,6 +4,7 @@
 #include "stats/keys/key_index.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -634,5 +635,67 @@ bool KeyIndex::SiegelTukeyOrder(KeyIndex& target) const {
         for (int t = 0; t < 2 && front <= back; ++t) target.index_.data[out++] = index_.data[back--];
         for (int t = 0; t < 2 && front <= back; ++t) target.index_.data[out++] = index_.data[front++];
     }
+    return true;
+}
+
+int CellCoding::Category(int cell, int dimension) const {
+    int below = 1;
+    for (int d = 0; d < dimension; ++d) below *= categoryCounts[d];
+    return (cell / below) % categoryCounts[dimension];
+}
+
+bool KeyIndex::AddCellDimensionKey(const CellCoding& coding, int dimension) {
+    if (!BeginKey()) return false;
+    const int categories = coding.categoryCounts[dimension];
+    std::vector<int> codes(static_cast<size_t>(coding.observationCount));
+    for (int p = 0; p < count_; ++p) {
+        const int obs = index_.data[p];
+        assert(coding.cells[obs] >= 0 && "every indexed observation has a cell");
+        codes[static_cast<size_t>(obs)] = coding.Category(coding.cells[obs], dimension);
+    }
+    std::vector<int> counts(static_cast<size_t>(categories) + 1), group;
+    int newGroups = 0;
+    ForEachFinestGroup([&](int first, int last) {
+        const int size = last - first + 1;
+        const int* members = index_.data + first;
+        CountByCode(categories, counts.data(), size, codes.data(), members);
+        group.assign(members, members + size);
+        PlaceByCode(size, index_.data + first, group.data(), codes.data(), group.data(), categories, counts.data());
+        // The old group end grows by one; each other category end becomes 1.
+        int end = first - 1;
+        for (int c = 0; c < categories; ++c) {
+            if (counts[static_cast<size_t>(c)] == 0) continue;
+            end += categories == 1 ? size : counts[static_cast<size_t>(c)];
+            ++breaks_.data[end];
+            ++newGroups;
+        }
+    });
+    for (int level = keyCount_; level >= 0; --level) groupCounts_[level + 1] = groupCounts_[level];
+    ++keyCount_;
+    groupCounts_[0] = newGroups;
+    return true;
+}
+
+bool KeyIndex::InitFromCellDimension(const CellCoding& coding, int dimension) {
+    std::vector<int> present;
+    for (int obs = 0; obs < coding.observationCount; ++obs)
+        if (coding.cells[obs] >= 0) present.push_back(obs);
+    if (!Init(0, 0)) return false;
+    if (present.empty()) return true;
+    const int n = static_cast<int>(present.size());
+    if (!Allocate(n)) return false;
+    count_ = n;
+    std::memcpy(index_.data, present.data(), sizeof(int) * present.size());
+    std::memset(breaks_.data, 0, static_cast<size_t>(n));
+    breaks_.data[n - 1] = 1;
+    groupCounts_[0] = 1;
+    return AddCellDimensionKey(coding, dimension);
+}
+
+bool KeyIndex::InitFromCellDimensions(const CellCoding& coding, const int* dimensions, int count) {
+    if (count <= 0) return Init(0, 0);
+    if (!InitFromCellDimension(coding, dimensions[0])) return false;
+    for (int i = 1; i < count; ++i)
+        if (count_ > 0 && !AddCellDimensionKey(coding, dimensions[i])) return false;
     return true;
 }

@@ -34,6 +34,19 @@ enum RankTieRuleCode {
 
 constexpr int kMaxSortKeys = 8;
 
+// A classification of a page's observations into multi-way cells: the
+// category count of every dimension and one cell number per observation
+// (-1: none). The category of dimension d of cell c is (c / P) mod S, P the
+// product of the counts of dimensions 0 .. d - 1 and S the count of d.
+struct CellCoding {
+    const int* categoryCounts = nullptr;
+    int dimensionCount = 0;
+    const int* cells = nullptr;
+    int observationCount = 0;
+
+    int Category(int cell, int dimension) const;
+};
+
 class KeyIndex {
 public:
     KeyIndex() = default;
@@ -64,6 +77,11 @@ public:
     // merged by value, equal values in group order. With keepRuns the
     // merged runs stay finest groups under a second key. values are the
     // key's numbers by observation.
+    // The observations that have a cell, keyed by the category of one
+    // dimension (observation order within a category), or by several, the
+    // first listed the outermost.
+    bool InitFromCellDimension(const CellCoding& coding, int dimension);
+    bool InitFromCellDimensions(const CellCoding& coding, const int* dimensions, int count);
     bool InitByMergingRuns(const KeyIndex& source, int keyPosition, const double* values, bool keepRuns);
     // This index's observations in Siegel-Tukey order into target (same
     // count): the first, then alternately two from the back and two from
@@ -84,6 +102,10 @@ public:
     // stands.
     bool AddTextKey(const char* texts, int width, bool descending, int tieOrder);
     bool AddIntegerKey(const int* values, bool descending, int tieOrder);
+    // A key by the categories of a cell dimension, kept in the present
+    // order within a category (a counting sort); every indexed observation
+    // must have a cell.
+    bool AddCellDimensionKey(const CellCoding& coding, int dimension);
     // A last key under which every observation is its own group.
     bool AddObsOrderKey();
 

@@ -240,3 +240,23 @@ TEST_F(KeyIndexTest, SiegelTukeyOrderAlternatesTheEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two dimensions of 2 and 3 categories: cell c has categories c mod 2 and
+// c / 2. Observation 3 has no cell.
+TEST_F(KeyIndexTest, CellDimensionsOrderByCategoryKeepingObservationOrder) {
+    const int counts[] = {2, 3};
+    const int cells[] = {5, 0, 2, -1, 3, 4, 1, 2};
+    const CellCoding coding{counts, 2, cells, 8};
+    const int outerFirst[] = {1, 0};
+    KeyIndex index;
+    ASSERT_TRUE(index.InitFromCellDimensions(coding, outerFirst, 2));
+    // Dimension 1: {1, 6} {2, 4, 7} {0, 5}; then dimension 0 within each.
+    EXPECT_EQ(Order(index), (std::vector<int>{1, 6, 2, 7, 4, 5, 0}));
+    EXPECT_EQ(Breaks(index), (std::vector<int>{1, 2, 0, 1, 2, 1, 3}));
+    EXPECT_EQ(index.GroupCount(0), 6);
+    EXPECT_EQ(index.GroupCount(1), 3);
+}
+
+}  // namespace
