@@ -15,6 +15,8 @@
 #include "core/numbers/sorting.h"
 #include "core/text/current_error.h"
 #include "matrix/dense/key_sort.h"
+#include "stats/distributions/continuous/closed_form_distributions.h"
+#include "stats/distributions/special/normal_family.h"
 
 namespace {
 
@@ -698,4 +700,54 @@ bool KeyIndex::InitFromCellDimensions(const CellCoding& coding, const int* dimen
     for (int i = 1; i < count; ++i)
         if (count_ > 0 && !AddCellDimensionKey(coding, dimensions[i])) return false;
     return true;
+}
+
+bool KeyIndex::AssignScores(RealVector& result, int quantileDefinition, int scoreType, const double* weights) const {
+    if (scoreType < kScoreNormal || scoreType > kScoreLogistic) {
+        SetError(kErrorInternal);
+        result.Fill(NA);
+        return false;
+    }
+    if (!AssignEmpiricalCdf(result, quantileDefinition, weights)) return false;
+    for (int g = 0; g < groupCounts_[0]; ++g) {
+        const double p = result[g];
+        double score = NA;
+        if (!IsNA(p) && p >= 0.0 && p <= 1.0) {
+            switch (scoreType) {
+            case kScoreNormal: score = NormalQuantile(p); break;
+            case kScoreProbability: score = p; break;
+            case kScoreExponential: score = ExponentialQuantile(p, 1.0); break;
+            case kScoreExtremeValue: score = ExtremeQuantile(p); break;
+            case kScoreExtremeValueUpper: score = ExtremeQuantile(1.0 - p); break;
+            default: score = LogisticQuantile(p); break;
+            }
+        }
+        result[g] = score;
+    }
+    return true;
+}
+
+bool KeyIndex::AssignSiegelTukeyRanks(RealVector& result, const double* weights) const {
+    if (!CoversObservations(result, index_.data, count_)) return false;
+    KeyIndex order;
+    if (!SiegelTukeyOrder(order)) return false;
+    // The Siegel-Tukey rank of every observation, then averaged per tie.
+    std::vector<double> rank(static_cast<size_t>(result.length));
+    for (int t = 0; t < count_; ++t) rank[static_cast<size_t>(order.index_.data[t])] = t + 1;
+    bool ok = true;
+    ForEachFinestGroup([&](int first, int last) {
+        double sum = 0.0, total = 0.0;
+        for (int p = first; p <= last; ++p) {
+            const int obs = index_.data[p];
+            sum += WeightOf(weights, obs) * rank[static_cast<size_t>(obs)];
+            total += WeightOf(weights, obs);
+        }
+        if (total == 0.0) {
+            ok = false;
+            return;
+        }
+        for (int p = first; p <= last; ++p) result[index_.data[p]] = sum / total;
+    });
+    if (!ok) SetErrorWithChars(kErrorInsufficientObservations, nullptr, "in one or more tie groups");
+    return ok;
 }

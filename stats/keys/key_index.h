@@ -34,6 +34,17 @@ enum RankTieRuleCode {
 
 constexpr int kMaxSortKeys = 8;
 
+// Scores at the distinct values: the quantile of the empirical probability
+// under a distribution.
+enum ScoreTypeCode {
+    kScoreNormal = 0,
+    kScoreProbability = 1,
+    kScoreExponential = 2,
+    kScoreExtremeValue = 3,         // minima: F(x) = 1 - exp(-e^x)
+    kScoreExtremeValueUpper = 4,    // the same at 1 - p
+    kScoreLogistic = 5,
+};
+
 // A classification of a page's observations into multi-way cells: the
 // category count of every dimension and one cell number per observation
 // (-1: none). The category of dimension d of cell c is (c / P) mod S, P the
@@ -152,6 +163,17 @@ public:
                               const double* weights) const;
     // (cumulative count - a) / d(N) per finest group, into result[0 .. groups - 1].
     bool AssignEmpiricalCdf(RealVector& result, int quantileDefinition, const double* weights) const;
+
+    // The empirical distribution function per finest group transformed by
+    // a score type (ScoreTypeCode); a probability that is NA or outside
+    // [0, 1] gives NA, another type error 500 with an all-NA result.
+    bool AssignScores(RealVector& result, int quantileDefinition, int scoreType, const double* weights) const;
+    // Ranks in Siegel-Tukey order (1 at the first position, 2 and 3 at the
+    // last two, 4 and 5 at the next two from the front ...), every finest
+    // group of this index given the average of its members' ranks weighted
+    // by the integer parts of the weights. Error 16 for a short result,
+    // error 29 ("in one or more tie groups") for a group of zero weight.
+    bool AssignSiegelTukeyRanks(RealVector& result, const double* weights) const;
 
     // ---- reading ----
     int Count() const { return count_; }

@@ -260,3 +260,54 @@ TEST_F(KeyIndexTest, CellDimensionsOrderByCategoryKeepingObservationOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Values 2, 1, 2, 3: rankit probabilities 0.125, 0.625, 0.875 at 1, 2, 3;
+// scipy.stats norm, expon, gumbel_l (at p and 1 - p) and logistic .ppf
+// (scipy 1.10).
+TEST_F(KeyIndexTest, ScoresAreQuantilesOfTheEmpiricalProbabilities) {
+    const double values[] = {2, 1, 2, 3};
+    KeyIndex index;
+    index.Init(4, 0);
+    index.AddNumericKey(values, false, kTieOrderObservation);
+    struct Case {
+        int type;
+        double scores[3];
+    } cases[] = {
+        {kScoreNormal, {-1.1503493803760079, 0.31863936396437514, 1.1503493803760079}},
+        {kScoreProbability, {0.125, 0.625, 0.875}},
+        {kScoreExponential, {0.13353139262452263, 0.9808292530117262, 2.0794415416798357}},
+        {kScoreExtremeValue, {-2.013418678039948, -0.0193568885804821, 0.7320993680864453}},
+        {kScoreExtremeValueUpper, {0.7320993680864453, -0.7550148625084083, -2.013418678039948}},
+        {kScoreLogistic, {-1.9459101490553135, 0.5108256237659907, 1.9459101490553132}},
+    };
+    RealVector result;
+    result.Allocate(3);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(index.AssignScores(result, 0, c.type, nullptr));
+        for (int g = 0; g < 3; ++g) EXPECT_NEAR(result[g], c.scores[g], 1e-14) << c.type << " " << g;
+    }
+    EXPECT_FALSE(index.AssignScores(result, 0, 6, nullptr));
+    EXPECT_EQ(ErrorCode(), kErrorInternal);
+    EXPECT_TRUE(IsNA(result[0]));
+}
+
+// Siegel-Tukey ranks of 1..6 in order are 1, 4, 5, 6, 3, 2; the tie of the
+// values at positions 2 and 3 shares (5 + 6) / 2.
+TEST_F(KeyIndexTest, SiegelTukeyRanksAverageOverTies) {
+    const double values[] = {10, 20, 30, 30, 50, 60};
+    KeyIndex index;
+    index.Init(6, 0);
+    index.AddNumericKey(values, false, kTieOrderObservation);
+    RealVector ranks;
+    ranks.Allocate(6);
+    ASSERT_TRUE(index.AssignSiegelTukeyRanks(ranks, nullptr));
+    const double expected[] = {1, 4, 5.5, 5.5, 3, 2};
+    for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(ranks[i], expected[i]) << i;
+    const double weights[] = {1, 1, 0.5, 0.2, 1, 1};
+    EXPECT_FALSE(index.AssignSiegelTukeyRanks(ranks, weights));
+    EXPECT_EQ(ErrorCode(), kErrorInsufficientObservations);
+}
+
+}  // namespace
