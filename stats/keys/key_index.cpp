@@ -751,3 +751,53 @@ bool KeyIndex::AssignSiegelTukeyRanks(RealVector& result, const double* weights)
     if (!ok) SetErrorWithChars(kErrorInsufficientObservations, nullptr, "in one or more tie groups");
     return ok;
 }
+
+namespace {
+
+// Walks the finest groups of source and, for each, finds the finest group
+// of the full index that holds its first observation; write(first, last,
+// g, sourceFirst, sourceLast) gets both.
+template <class Write>
+void ForEachMatchingGroup(const KeyIndex& full, const KeyIndex& source, Write write) {
+    int position = 0, groupStart = 0, g = 0, sourceStart = 0;
+    for (int s = 0; s < source.Count(); ++s) {
+        if (source.Break(s) == 0) continue;
+        const int obs = source.Observation(sourceStart);
+        while (position < full.Count() && full.Observation(position) != obs) {
+            if (full.Break(position) > 0) groupStart = position + 1;
+            ++position;
+        }
+        if (position >= full.Count()) return;
+        int groupEnd = position;
+        while (groupEnd < full.Count() - 1 && full.Break(groupEnd) == 0) ++groupEnd;
+        write(groupStart, groupEnd, g++, sourceStart, s);
+        sourceStart = s + 1;
+    }
+}
+
+}  // namespace
+
+bool KeyIndex::FillGroupStatistic(double* out, const double* values, const KeyIndex& source, int code,
+                                  double probability, bool propagate) const {
+    std::vector<int> scratch(static_cast<size_t>(source.count_) + 1);
+    bool ok = true;
+    ForEachMatchingGroup(*this, source, [&](int first, int last, int, int sourceFirst, int sourceLast) {
+        if (!ok) return;
+        const double value = ContractIndexedNumbers(values, source.index_.data + sourceFirst,
+                                                    sourceLast - sourceFirst + 1, code, propagate, probability,
+                                                    scratch.data());
+        if (ErrorPending()) {
+            ok = false;
+            return;
+        }
+        for (int p = first; p <= last; ++p) out[index_.data[p]] = value;
+    });
+    return ok;
+}
+
+bool KeyIndex::NumberGroups(double* out, const KeyIndex& source, bool fromOne) const {
+    ForEachMatchingGroup(*this, source, [&](int first, int last, int g, int, int) {
+        for (int p = first; p <= last; ++p) out[index_.data[p]] = g + (fromOne ? 1 : 0);
+    });
+    return true;
+}

@@ -148,6 +148,16 @@ public:
     // stop the walk with the error pending.
     bool StatisticByGroup(RealVector& out, const double* values, int code, double probability, bool propagate) const;
 
+    // This index and source hold the same keys, source a subset of this
+    // one's observations in the same order (typically this one over the
+    // page, source over a sample). The contraction of every finest group of
+    // source is written to every observation of the finest group of this
+    // index that holds it (NumberGroups: the group's number from 0, or 1
+    // with fromOne); groups without a source observation are not written.
+    bool FillGroupStatistic(double* out, const double* values, const KeyIndex& source, int code, double probability,
+                            bool propagate) const;
+    bool NumberGroups(double* out, const KeyIndex& source, bool fromOne) const;
+
     // ---- results written at observation numbers ----
     // The rank of every indexed observation by the innermost key, with a
     // tie rule; weights (optional) count by their integer parts. Error 16

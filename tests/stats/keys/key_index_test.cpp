@@ -311,3 +311,28 @@ TEST_F(KeyIndexTest, SiegelTukeyRanksAverageOverTies) {
 }
 
 }  // namespace
+
+namespace {
+
+// Group means over a sample written back to the whole page: with
+// df.loc[sample].groupby("g")["v"].mean() mapped onto df["g"] (pandas 1.5),
+// g = 1, 2, 1, 3, 2, 1, v = 4, 6, 8, 5, NA, 3 and the sample leaving out
+// observation 2: means 3.5 (g 1), 6 (g 2), and g 3 has no sampled value.
+TEST_F(KeyIndexTest, GroupStatisticsOfASampleFillTheWholePage) {
+    const double g[] = {1, 2, 1, 3, 2, 1};
+    const double v[] = {4, 6, 8, 5, NA, 3};
+    KeyIndex page, sampled;
+    page.Init(6, 0);
+    page.AddNumericKey(g, false, kTieOrderObservation);
+    const unsigned char include[] = {1, 1, 0, 0, 1, 1};
+    ASSERT_TRUE(sampled.SubsetByMask(page, include, 0, 5));
+    double out[6] = {-1, -1, -1, -1, -1, -1};
+    ASSERT_TRUE(page.FillGroupStatistic(out, v, sampled, 0, 0.5, false));
+    const double means[] = {3.5, 6, 3.5, -1, 6, 3.5};
+    for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(out[i], means[i]) << i;
+    ASSERT_TRUE(page.NumberGroups(out, sampled, true));
+    const double numbers[] = {1, 2, 1, -1, 2, 1};
+    for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(out[i], numbers[i]) << i;
+}
+
+}  // namespace
