@@ -197,13 +197,17 @@ void KeyIndex::ApplyTieOrder(int tieOrder) {
     else if (tieOrder == kTieOrderShuffled) ShuffleWithinGroups();
 }
 
-bool KeyIndex::AddNumericKey(const double* values, bool descending, int tieOrder) {
+bool KeyIndex::ReadyForKey(const void* data, int missingCode) {
     if (!BeginKey()) return false;
-    if (!values) {
-        SetError(kErrorMissingKeyData);
+    if (!data) {
+        SetError(missingCode);
         return false;
     }
-    if (ErrorPending() || count_ == 0) return false;
+    return !ErrorPending() && count_ > 0;
+}
+
+bool KeyIndex::AddNumericKey(const double* values, bool descending, int tieOrder) {
+    if (!ReadyForKey(values, kErrorMissingKeyData)) return false;
     FinishKey(RefineGroupsByDoubleNA(count_, index_.data, breaks_.data, values, KeyFlags(descending), nullptr),
               tieOrder);
     return true;
@@ -228,24 +232,14 @@ bool KeyIndex::AddVectorKey(const RealVector& values, bool descending, int tieOr
 }
 
 bool KeyIndex::AddTextKey(const char* texts, int width, bool descending, int tieOrder) {
-    if (!BeginKey()) return false;
-    if (!texts) {
-        SetError(kErrorRecordOverrun);
-        return false;
-    }
-    if (ErrorPending() || count_ == 0) return false;
+    if (!ReadyForKey(texts, kErrorRecordOverrun)) return false;
     FinishKey(RefineGroupsByTextNA(count_, index_.data, breaks_.data, texts, width, KeyFlags(descending), nullptr),
               tieOrder);
     return true;
 }
 
 bool KeyIndex::AddIntegerKey(const int* values, bool descending, int tieOrder) {
-    if (!BeginKey()) return false;
-    if (!values) {
-        SetError(kErrorMissingKeyData);
-        return false;
-    }
-    if (ErrorPending() || count_ == 0) return false;
+    if (!ReadyForKey(values, kErrorMissingKeyData)) return false;
     // Every 32-bit integer is exact as a double, so the double pass orders
     // them; only the indexed observations need a slot.
     const int top = *std::max_element(index_.data, index_.data + count_);
@@ -450,19 +444,24 @@ double TotalWeight(const int* index, int n, const double* weights) {
     return total;
 }
 
+// The plotting position (a, d(N)) for the weight total N; error 29 and an
+// all-NA result when d(N) is not positive.
+bool PositionsForTotal(double* a, double* d, int quantileDefinition, const int* index, int n, const double* weights,
+                       RealVector& result) {
+    PlottingPosition(a, d, quantileDefinition, static_cast<int>(TotalWeight(index, n, weights)));
+    if (*d > 0.0) return true;
+    SetError(kErrorInsufficientObservations);
+    result.Fill(NA);
+    return false;
+}
+
 }  // namespace
 
 bool KeyIndex::AssignQuantileGroups(RealVector& result, int groupCount, int quantileDefinition, int tieRule,
                                     const double* weights) const {
     if (groupCount < 2 || groupCount > count_) return true;
     double a = 0.0, d = 0.0;
-    const double total = TotalWeight(index_.data, count_, weights);
-    PlottingPosition(&a, &d, quantileDefinition, static_cast<int>(total));
-    if (!(d > 0.0)) {
-        SetError(kErrorInsufficientObservations);
-        result.Fill(NA);
-        return false;
-    }
+    if (!PositionsForTotal(&a, &d, quantileDefinition, index_.data, count_, weights, result)) return false;
     if (!AssignRanks(result, tieRule, weights)) return false;
     for (int p = 0; p < count_; ++p) {
         const int obs = index_.data[p];
@@ -479,13 +478,7 @@ bool KeyIndex::AssignEmpiricalCdf(RealVector& result, int quantileDefinition, co
         return false;
     }
     double a = 0.0, d = 0.0;
-    const double total = TotalWeight(index_.data, count_, weights);
-    PlottingPosition(&a, &d, quantileDefinition, static_cast<int>(total));
-    if (!(d > 0.0)) {
-        SetError(kErrorInsufficientObservations);
-        result.Fill(NA);
-        return false;
-    }
+    if (!PositionsForTotal(&a, &d, quantileDefinition, index_.data, count_, weights, result)) return false;
     double cumulative = 0.0;
     int g = 0;
     ForEachFinestGroup([&](int first, int last) {

@@ -197,6 +197,9 @@ public:
 private:
     bool Allocate(int n);
     bool BeginKey();
+    // The start of the numeric, text and integer keys: false when the key
+    // cannot be added (the error set) or there is nothing to sort.
+    bool ReadyForKey(const void* data, int missingCode);
     void FinishKey(int newGroups, int tieOrder);
     void ApplyTieOrder(int tieOrder);
     template <class Body>

@@ -43,30 +43,36 @@ void WriteBack(series& result, const RealVector& values, const RealVector& sourc
 
 }  // namespace
 
-int RanksOfSeries(series& result, series& source, const vsample* range, int tieRule, bool descending) {
+namespace {
+
+// Runs a per-observation kernel over the sample's observations and writes
+// its results back where the source is present; the kernel's count.
+template <class Kernel>
+int PerObservation(series& result, series& source, const vsample* range, Kernel kernel) {
     if (ErrorPending()) return 0;
     IntVector observations;
     if (!SampleObservations(range, source.Count(), observations)) return 0;
     const RealVector values = ValuesOf(source);
-    RealVector ranks;
-    if (!ranks.Allocate(values.length)) return 0;
-    const int distinct = RankValues(ranks, values, &observations, tieRule, descending, nullptr);
+    RealVector out;
+    if (!out.Allocate(values.length)) return 0;
+    const int distinct = kernel(out, values, observations);
     if (ErrorPending()) return 0;
-    WriteBack(result, ranks, values, observations);
+    WriteBack(result, out, values, observations);
     return distinct;
 }
 
+}  // namespace
+
+int RanksOfSeries(series& result, series& source, const vsample* range, int tieRule, bool descending) {
+    return PerObservation(result, source, range, [&](RealVector& out, const RealVector& values, IntVector& sample) {
+        return RankValues(out, values, &sample, tieRule, descending, nullptr);
+    });
+}
+
 int GroupNumbersOfSeries(series& result, series& source, const vsample* range, bool descending, bool fromOne) {
-    if (ErrorPending()) return 0;
-    IntVector observations;
-    if (!SampleObservations(range, source.Count(), observations)) return 0;
-    const RealVector values = ValuesOf(source);
-    RealVector numbers;
-    if (!numbers.Allocate(values.length)) return 0;
-    const int distinct = GroupNumberValues(numbers, values, &observations, descending, fromOne);
-    if (ErrorPending()) return 0;
-    WriteBack(result, numbers, values, observations);
-    return distinct;
+    return PerObservation(result, source, range, [&](RealVector& out, const RealVector& values, IntVector& sample) {
+        return GroupNumberValues(out, values, &sample, descending, fromOne);
+    });
 }
 
 namespace {

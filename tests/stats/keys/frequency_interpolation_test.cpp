@@ -11,16 +11,10 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
+#include "stats/keys/columns.h"
 #include "data/dates/date_calendar.h"
 
 namespace {
-
-RealVector Column(const std::vector<double>& values) {
-    RealVector v;
-    v.Allocate(static_cast<int64_t>(values.size()));
-    for (size_t i = 0; i < values.size(); ++i) v[static_cast<int>(i)] = values[i];
-    return v;
-}
 
 // A regular calendar of the unit whose observation 0 is `before` periods
 // ahead of the first period of 2001.

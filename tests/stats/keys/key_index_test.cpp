@@ -21,6 +21,16 @@ std::vector<int> Breaks(const KeyIndex& index) {
     return std::vector<int>(index.Breaks(), index.Breaks() + index.Count());
 }
 
+// Five observations under an outer key 1, 1, 1, 2, 2 and an inner key
+// 1, 1, 2, 3, 4.
+void TwoKeyIndex(KeyIndex& index) {
+    static const double a[] = {1, 1, 1, 2, 2};
+    static const double b[] = {1, 1, 2, 3, 4};
+    index.Init(5, 0);
+    index.AddNumericKey(a, false, kTieOrderObservation);
+    index.AddNumericKey(b, false, kTieOrderObservation);
+}
+
 class KeyIndexTest : public ::testing::Test {
 protected:
     void TearDown() override { ClearError(); }
@@ -97,13 +107,8 @@ TEST_F(KeyIndexTest, EmptyTextsStandWhereMissingNumbersStand) {
 }
 
 TEST_F(KeyIndexTest, DroppingAndSubsettingKeepTheLevelCountsTrue) {
-    // Outer key a, inner key b.
-    const double a[] = {1, 1, 1, 2, 2};
-    const double b[] = {1, 1, 2, 3, 4};
     KeyIndex index;
-    index.Init(5, 0);
-    index.AddNumericKey(a, false, kTieOrderObservation);
-    index.AddNumericKey(b, false, kTieOrderObservation);
+    TwoKeyIndex(index);
     EXPECT_EQ(Breaks(index), (std::vector<int>{0, 1, 2, 1, 3}));
 
     // Observation 2 is the whole inner group (1, 2): dropping it removes a
@@ -134,12 +139,8 @@ TEST_F(KeyIndexTest, DroppingAndSubsettingKeepTheLevelCountsTrue) {
 }
 
 TEST_F(KeyIndexTest, NavigationCountsGroupsOfALevel) {
-    const double a[] = {1, 1, 1, 2, 2};
-    const double b[] = {1, 1, 2, 3, 4};
     KeyIndex index;
-    index.Init(5, 0);
-    index.AddNumericKey(a, false, kTieOrderObservation);
-    index.AddNumericKey(b, false, kTieOrderObservation);
+    TwoKeyIndex(index);
     struct Case {
         int level, g, end, start;
     } cases[] = {{0, 0, 1, 0}, {0, 1, 2, 2}, {0, 3, 4, 4}, {0, 4, -1, 5}, {1, 1, 4, 3}, {1, 2, -1, 5}, {1, 3, -1, -1}};

@@ -10,22 +10,10 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
+#include "stats/keys/columns.h"
 #include "stats/keys/key_index.h"
 
 namespace {
-
-RealVector Column(const std::vector<double>& values) {
-    RealVector v;
-    v.Allocate(static_cast<int64_t>(values.size()));
-    for (size_t i = 0; i < values.size(); ++i) v[static_cast<int>(i)] = values[i];
-    return v;
-}
-
-std::vector<double> Values(const RealVector& v) {
-    std::vector<double> out;
-    for (int i = 0; i < v.length; ++i) out.push_back(v[i]);
-    return out;
-}
 
 // NA never equals NA as a double; compare by text.
 void ExpectSame(const std::vector<double>& actual, const std::vector<double>& expected, const char* what) {
