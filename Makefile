@@ -7,8 +7,10 @@
 # (`make asan`), and core/ and platform/ compile with clang refusing global
 # constructors (`make clang-check`).
 
+# tidy checks the HTML that table files write (its test skips without it).
 PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
-            libbenchmark-dev libopenblas-dev liblapack-dev libedit-dev
+            libbenchmark-dev libopenblas-dev liblapack-dev libedit-dev \
+            tidy
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CI ?=

@@ -104,6 +104,13 @@ bool InCommand() { return inCommand; }
 
 bool CanShowDialog() { return inCommand && !TheCommandProcessor().programRunning; }
 
+namespace {
+CommandEchoAccess commandEcho;
+}  // namespace
+
+void RegisterCommandEchoAccess(const CommandEchoAccess& access) { commandEcho = access; }
+const CommandEchoAccess& GetCommandEchoAccess() { return commandEcho; }
+
 bool PrintOnFlag() { return printOn; }
 void ClearPrintOnFlag() { printOn = false; }
 bool QuitRequested() { return quitRequested; }
@@ -134,6 +141,10 @@ void CommandProcessor::Execute(const vstring& text, nobject* commandTarget, bool
     if (!programRunning) ClearStatusText();
     if (arguments.Length() > 0 && arguments[arguments.Length() - 1] == '\n') arguments.Truncate(arguments.Length() - 1);
     handlerFlag2 = 0;
+
+    // OUTPUT itself is left out of the echo: it changes where the echo goes.
+    if (programRunning && commandEcho.EchoCommandLine && !ErrorPending() && !keyword.EqualsChars("OUTPUT"))
+        commandEcho.EchoCommandLine(line);
 
     if (!ErrorPending()) {
         const DispatchRow* row = FindDispatchRow(keyword);

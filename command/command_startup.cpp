@@ -1,6 +1,7 @@
 // Start-up of the command library.
 #include "command/command_startup.h"
 
+#include "command/eval/functions/function_table.h"
 #include "command/keyword_tables.h"
 #include "command/program/program_executor.h"
 #include "command/program_runner.h"
@@ -22,6 +23,7 @@ const char* CurrentLineDescription() {
 
 void StartCommand() {
     CountCommandKeywords();
+    RegisterCommandFunctions();
     // Status output and the encrypted marker come with program runs.
     ProgramStateAccess state;
     state.IsProgramRunning = ProgramFileRunning;

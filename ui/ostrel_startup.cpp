@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "command/command_startup.h"
+#include "output/output_startup.h"
 #include "core/files/file_prompt_access.h"
 #include "core/numbers/date_display_access.h"
 #include "core/numbers/sorting.h"
@@ -16,8 +17,10 @@
 #include "core/text/specification_services.h"
 #include "core/text/temp_strings.h"
 #include "data/data_startup.h"
+#include "expr/expr_startup.h"
 #include "matrix/matrix_startup.h"
 #include "matrix/objects/matrix_window.h"
+#include "output/output_startup.h"
 #include "output/table/table_measure_access.h"
 #include "platform/event_queue.h"
 #include "stats/distributions/distributions_startup.h"
@@ -102,7 +105,9 @@ void StartOstrel(const OstrelStartOptions& options) {
     StartDistributions();
     StartMatrix();
     StartData();
+    StartExpr();
     StartCommand();
+    StartOutput();
     StartUi(options.dialogMode);
     if (options.interruptIsUserBreak) platform::InstallInterruptHandler();
 #if !defined(NDEBUG) || defined(OSTREL_SANITIZE)

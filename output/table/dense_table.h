@@ -44,6 +44,13 @@ public:
 
     // The record of a cell inside the store (no growth), or null.
     CellRecord* RecordAt(int column, int row);
+    // The table as one record of type 57 (table_record.cpp): the settings,
+    // widths, heights and styles, texts and comments, font, colour and pair
+    // entries, then the cells, 24 bytes each, written field by field
+    // little-endian with markers where the memory record keeps pointers.
+    // 0 with the error set when it cannot be written.
+    int WriteRecord(diskBuffer* stream);
+    int Write(diskBuffer* stream, void*) override { return WriteRecord(stream); }
     int CountCommentedCells() const;
     int CountTextObjectCells() const;
     int CountCommentLists() const;
@@ -79,6 +86,10 @@ public:
     // row, with a separator row of double rules under the header row; the
     // caller owns it.
     static DenseSheet* ConstructFrozenCopy(Table& source);
+    // The stored table of a type-57 record, owned by the caller; null with
+    // error 502 for a record that ends early or whose counts disagree with
+    // its size, or error 9800 for the older type-29 layout.
+    static DenseSheet* ConstructFromRecord(diskBuffer* stream, int olderLayout);
     // A listing of the named objects of the list (name, type, description)
     // for printing object lists; the caller owns it.
     static DenseSheet* ConstructFromObjectList(const PtrList<object>& list);

@@ -15,6 +15,7 @@
 #include "output/table/table_entries.h"
 
 class TriangularMatrix;
+class TextObject;
 
 // Bits of a row's style word.
 enum RowStyle : uint16_t {
@@ -264,6 +265,26 @@ public:
     void SetDefaultCellFlags(uint32_t flags) { defaultFlags_ = flags; }
     void SetDefaultIndent(int indent) { defaultIndent_ = static_cast<uint8_t>(indent); }
 
+    // --- text rendering and table files (table_files.cpp) ------------------------------------------
+    // The table as fixed-width text: the title centred, "=" lines above and
+    // below and under the header row, each column at its width. All four
+    // bounds -1 render the whole table from the first output row; rows r0..r1
+    // count visible rows of text rendering. Null with an error pending; the
+    // caller owns the text object.
+    TextObject* ToText(int firstColumn, int lastColumn, int firstRow, int lastRow, int withHeaders);
+    // Writes the table (or the range of the "R=" option) as a file through
+    // an output filter: options "T=" type, "R=" range, "S=" scale percent,
+    // "N=" missing-number text, "F" full precision, each with an optional
+    // "+" or "-". The options end at the first empty one. 1 when written;
+    // 0 with the error set (1519, 160, 1511, 1521, 1518, 1522, 46) or after
+    // a refused overwrite (no error).
+    int SaveToFile(const vstring* options, int optionCount, const vstring& fileName);
+    // The "@ALL" range or a parsed range (ParseCellRange) whose columns lie
+    // in 0..column count and rows in 0..row count, each check unless
+    // skipped. 1, or 0 with error 1511.
+    int ParseRangeArgs(const vstring* options, int optionCount, int range[4], int keepOrder, int skipRowCheck,
+                       int skipColumnCheck);
+
     // --- plain state ------------------------------------------------------------------------------------------------
     int GetHeaderColumnCount() const { return headerColumns_; }
     int GetHeaderRowCount() const { return headerRows_; }
@@ -291,6 +312,8 @@ public:
     void SetCommentMarks(int on) { commentMarks_ = on; }
 
 protected:
+    // The stored record reads and writes the table's fields whole.
+    friend class TableRecordCodec;
     int kind_ = kTableKindPlain;
     // The view holding the cell, or null; checks the indices (no growth).
     cell* CellForEdit(int column, int row);

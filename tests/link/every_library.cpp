@@ -7,6 +7,7 @@
 #include "command/command_processor.h"
 #include "core/numbers/checked_math.h"
 #include "data/dates/date_value.h"
+#include "expr/eval/rpn_interpreter.h"
 #include "matrix/objects/matrix_elements.h"
 #include "platform/collation.h"
 #include "stats/distributions/sampling/test_statistic_probabilities.h"
@@ -20,6 +21,7 @@ int main() {
         reinterpret_cast<const void*>(&platform::CompareStringLocale),
         reinterpret_cast<const void*>(&ExecuteCommandLine),
         reinterpret_cast<const void*>(&IsLeapYear),
+        reinterpret_cast<const void*>(&RPNEvaluate),
         reinterpret_cast<const void*>(&ExpandToFullMatrix),
         reinterpret_cast<const void*>(&ChiSquareProb),
         reinterpret_cast<const void*>(&CompareKeyRows),

@@ -1,0 +1,36 @@
+#!/bin/sh
+# One run of the formula benchmark beside its numpy peer: ns per observation
+# of the interpreter, the hand-written loop and numpy, formula by formula.
+#   bench/formula_peers.sh <build dir> [repetitions]
+# The peer is the "formula" group of the shared bench peers
+# (BENCH_PEERS, default /work/shared/bench-peers).
+set -e
+build=${1:?build directory}
+reps=${2:-3}
+peers=${BENCH_PEERS:-/work/shared/bench-peers}
+out=$(mktemp -d)
+OPENBLAS_NUM_THREADS=1 "$build/bench/formula_bench" --benchmark_repetitions="$reps" \
+    --benchmark_report_aggregates_only=true --benchmark_format=json >"$out/ostrel.json"
+OPENBLAS_NUM_THREADS=1 /usr/bin/python3 "$peers/peers_features.py" formula "$reps" >"$out/numpy.tsv"
+/usr/bin/python3 - "$out/ostrel.json" "$out/numpy.tsv" <<'PY'
+import json, sys, statistics
+names = ["log(x)+0.5*x(-1)", "(x-y)^2/abs(z)", "10-term polynomial", "@recode(x>y,x,z)"]
+peer_ops = ["f_log_lag", "f_sqdiff_abs", "f_horner10", "f_where"]
+ours = {}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("aggregate_name") != "median":
+        continue
+    kind, arg = b["run_name"].split("/")[:2]
+    ours[(kind, int(arg))] = b["ns_per_obs"] * 1e9
+peer = {}
+for line in open(sys.argv[2]):
+    f = line.split()
+    if len(f) >= 4 and f[0] in peer_ops:
+        peer.setdefault(f[0], []).append(float(f[-1]) / float(f[1]) * 1e9)
+print("%-22s %12s %12s %12s %10s" % ("formula", "interpreter", "hand loop", "numpy", "interp/hand"))
+for i, name in enumerate(names):
+    a, h = ours.get(("Interpreter", i)), ours.get(("HandLoop", i))
+    p = statistics.median(peer[peer_ops[i]]) if peer_ops[i] in peer else float("nan")
+    print("%-22s %10.2f ns %10.2f ns %10.2f ns %10.2f" % (name, a, h, p, a / h))
+PY
+rm -rf "$out"

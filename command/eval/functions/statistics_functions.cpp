@@ -1,0 +1,256 @@
+// The statistics @-functions of matrix objects and series: descriptive
+// statistics of all elements, column statistics, the matrix
+// characteristics, inner products and covariances.
+#include <cmath>
+#include <initializer_list>
+
+#include "command/eval/functions/argument_checks.h"
+#include "command/eval/functions/function_families.h"
+#include "command/eval/functions/function_table.h"
+#include "command/keyword_tables.h"
+#include "core/numbers/number_values.h"
+#include "core/objects/current_page.h"
+#include "core/text/current_error.h"
+#include "matrix/objects/matrix_object_elements.h"
+#include "matrix/objects/matrix_objects.h"
+#include "matrix/objects/scalar.h"
+
+namespace {
+
+// Refuses what no statistic takes: a text, a number, a scalar or any
+// object below the group types, reported as sent to a matrix function.
+bool AcceptsStatistic(const FunctionValue& value) {
+    if (value.TypeCode() >= 38 && value.IsObject()) return true;
+    ReportOperandType(value, 41);
+    return false;
+}
+
+FunctionValue DescriptiveStatistic(int id, FunctionArguments& args) {
+    FunctionValue& x = args[0];
+    if (id != kFunctionQuantile && args.count > 1) {
+        SetError(kErrorTooManyArguments);
+        return {};
+    }
+    if (!AcceptsStatistic(x)) return {};
+    nvMatrix* m = MatrixOf(x);
+    if (!m) {
+        // Groups and lists of matrix objects answer no statistic here yet.
+        SetError(kErrorBadArgument);
+        return {};
+    }
+    const int offset = x.offset;
+    double value = NA;
+    switch (id) {
+    case kFunctionFirst: value = m->GetStatisticByCode(8, offset); break;
+    case kFunctionLast: value = m->GetStatisticByCode(9, offset); break;
+    case kFunctionIfirst: value = m->GetStatisticByCode(10, offset); break;
+    case kFunctionIlast: value = m->GetStatisticByCode(11, offset); break;
+    case kFunctionImax: value = m->GetStatisticByCode(7, offset); break;
+    case kFunctionImin: value = m->GetStatisticByCode(6, offset); break;
+    case kFunctionMax: value = m->GetMax(); break;
+    case kFunctionMin: value = m->GetMin(); break;
+    case kFunctionMean: value = m->GetMean(); break;
+    case kFunctionMed: value = m->GetMedian(); break;
+    case kFunctionSum: value = m->GetSum(); break;
+    case kFunctionSumsq: value = m->GetSumSq(); break;
+    case kFunctionProd: value = m->GetProduct(); break;
+    case kFunctionGmean: value = m->GetGeometricMean(); break;
+    case kFunctionSkew: value = m->GetSkewness(); break;
+    case kFunctionKurt: value = m->GetKurtosis(); break;
+    case kFunctionVar: value = m->GetVariance(1); break;
+    case kFunctionVars: value = m->GetVariance(0); break;
+    case kFunctionStdev: value = m->GetStdev(0); break;
+    case kFunctionStdevp: value = m->GetStdev(1); break;
+    case kFunctionObs: value = m->CountValid(); break;
+    case kFunctionRows: value = m->GetRowCount(); break;
+    case kFunctionColumns: value = m->GetColumnCount(); break;
+    case kFunctionNas: {
+        const double valid = m->CountValid();
+        value = static_cast<double>(m->GetRowCount()) * m->GetColumnCount() - valid;
+        break;
+    }
+    case kFunctionQuantile: {
+        const double p = ToNumber(args[1]);
+        int type = 0;
+        if (args.Has(2)) {
+            const FunctionValue& t = args[2];
+            if (t.IsText() && !IsNumericText(t.text.c_str())) {
+                static const char kLetters[] = "ovbtg";
+                if (t.text.Length() == 1)
+                    for (int i = 0; kLetters[i]; ++i)
+                        if (t.text[0] == kLetters[i]) type = i + 1;
+            } else {
+                const double number = ToNumber(t);
+                if (ErrorPending()) return {};
+                if (!IsMissing(number)) {
+                    const double u = number - 1;
+                    if (u < 0) {
+                        SetError(kErrorPositiveArgumentExpected);
+                        return {};
+                    }
+                    if (u != std::floor(u)) {
+                        SetError(kErrorIntegerArgumentExpected);
+                        return {};
+                    }
+                    if (u > 5) {
+                        SetErrorWithChars(kErrorInvalidArgument, "", "value for quantile type");
+                        return {};
+                    }
+                    type = static_cast<int>(u);
+                }
+            }
+        }
+        if (ErrorPending()) return {};
+        value = m->GetQuantile(p, type);
+        break;
+    }
+    default: SetError(kErrorBadArgument); return {};
+    }
+    return FunctionValue::Number(value);
+}
+
+FunctionValue MatrixCharacteristic(int id, FunctionArguments& args) {
+    FunctionValue& x = args[0];
+    if (!AcceptsStatistic(x)) return {};
+    nvMatrix* m = MatrixOf(x);
+    if (!m) {
+        SetError(kErrorBadArgument);
+        return {};
+    }
+    if (static_cast<BaseMatrix*>(m)->CheckNoNA()) return {};
+    double value = NA;
+    switch (id) {
+    case kFunctionCond: value = m->GetCondition(IntegerArgument(args, 1, -1)); break;
+    case kFunctionDet: value = m->GetDeterminant(); break;
+    case kFunctionNorm: value = m->GetNorm(IntegerArgument(args, 1, -1)); break;
+    case kFunctionRank: value = m->GetRank(NumberArgument(args, 1, -1)); break;
+    case kFunctionIssingular: value = m->IsSingular(); break;
+    case kFunctionTrace: value = m->GetTrace(); break;
+    default: SetError(kErrorBadArgument); return {};
+    }
+    return FunctionValue::Number(value);
+}
+
+FunctionValue ColumnStatistic(int id, FunctionArguments& args) {
+    FunctionValue& x = args[0];
+    if (x.TypeCode() <= 40 || !MatrixOf(x)) {
+        ReportOperandType(x, 41);
+        return {};
+    }
+    int code = 0;
+    switch (id) {
+    case kFunctionCsum: code = 0; break;
+    case kFunctionCmean: code = 1; break;
+    case kFunctionCobs: code = 2; break;
+    case kFunctionCnas: code = 3; break;
+    case kFunctionCmin: code = 4; break;
+    case kFunctionCmax: code = 5; break;
+    case kFunctionCimin: code = 6; break;
+    case kFunctionCimax: code = 7; break;
+    case kFunctionCfirst: code = 8; break;
+    case kFunctionClast: code = 9; break;
+    case kFunctionCifirst: code = 10; break;
+    case kFunctionCilast: code = 11; break;
+    default: SetError(kErrorBadArgument); return {};
+    }
+    Vector* result = static_cast<BaseMatrix*>(MatrixOf(x))->ColumnStatistic(code, x.offset, nullptr);
+    if (!result) return {};
+    // One value per column, as a row.
+    TurnVector(*result, true);
+    return FunctionValue::Owned(result);
+}
+
+bool IsVectorLike(int type) { return type == 42 || type == 43 || type == 44; }
+
+FunctionValue Inner(int, FunctionArguments& args) {
+    if (CheckWorkfileAvailable(0)) return {};
+    FunctionValue& x = args[0];
+    const int type = x.TypeCode();
+    if (type == 44) {
+        nvMatrix* other = args.Has(1) ? MatrixOf(args[1]) : MatrixOf(x);
+        if (args.Has(1) && !RequireType(args[1], 44, 199)) return {};
+        return FunctionValue::Number(static_cast<Vector*>(MatrixOf(x))->Dot(*other));
+    }
+    if (args.count > 2) {
+        SetError(kErrorTooManyArguments);
+        return {};
+    }
+    if (IsScalarValue(x)) {
+        const double v = ToNumber(x);
+        return FunctionValue::Number(IsMissing(v) ? NA : v * v);
+    }
+    if (type < 40) {
+        SetError(kErrorInnerProductArgument);
+        return {};
+    }
+    nvMatrix* m = MatrixOf(x);
+    if (type == 40 || type == 41) return FunctionValue::Owned(m->CrossProduct(nullptr));
+    const FunctionValue& second = args.Has(1) ? args[1] : x;
+    if (!RequireType(second, 42, 199)) return {};
+    return FunctionValue::Number(static_cast<Vector*>(m)->Dot(*MatrixOf(second)));
+}
+
+FunctionValue Covariance(int id, FunctionArguments& args) {
+    if (CheckWorkfileAvailable(0)) return {};
+    FunctionValue& x = args[0];
+    const int type = x.TypeCode();
+    const int correlation = id == kFunctionCor;
+    const int divisorN = id == kFunctionCov;
+    if (IsVectorLike(type) && x.IsObject()) {
+        if (args.count > (type == 44 ? 3 : 2)) {
+            SetError(kErrorTooManyArguments);
+            return {};
+        }
+        if (args.count < 2) {
+            SetError(kErrorMoreArguments);
+            return {};
+        }
+        FunctionValue& y = args[1];
+        if (!IsVectorLike(y.TypeCode()) || !y.IsObject()) {
+            RequireType(y, type, 199);
+            return {};
+        }
+        Scalar* s = static_cast<Vector*>(MatrixOf(x))->CovarianceWith(*MatrixOf(y), x.offset, y.offset, nullptr,
+                                                                     correlation, divisorN);
+        if (!s) return {};
+        const double value = s->GetValue();
+        delete s;
+        return FunctionValue::Number(value);
+    }
+    if ((type == 40 || type == 41) && x.IsObject()) {
+        if (args.count > 1) {
+            SetError(kErrorTooManyArguments);
+            return {};
+        }
+        nvMatrix* m = MatrixOf(x);
+        return FunctionValue::Owned(correlation ? CorrelationOf(*m) : m->GetCovariance(nullptr, divisorN));
+    }
+    vstring subject = CapitalisedTypeName(type);
+    if (!x.IsText() && *x.Name()) {
+        subject.AppendChar(' ');
+        subject.AppendChars(x.Name());
+    }
+    SetErrorWithText(kErrorInvalidObjectType, subject, vstring());
+    return {};
+}
+
+}  // namespace
+
+void RegisterStatisticsFunctions() {
+    static const int kDescriptive[] = {kFunctionFirst, kFunctionLast,    kFunctionIfirst, kFunctionIlast,
+                                       kFunctionImax,  kFunctionImin,    kFunctionMax,    kFunctionMin,
+                                       kFunctionMean,  kFunctionMed,     kFunctionSum,    kFunctionSumsq,
+                                       kFunctionProd,  kFunctionGmean,   kFunctionSkew,   kFunctionKurt,
+                                       kFunctionVar,   kFunctionVars,    kFunctionStdev,  kFunctionStdevp,
+                                       kFunctionObs,   kFunctionRows,    kFunctionColumns, kFunctionNas};
+    for (int id : kDescriptive) RegisterFunctionBody(id, 1, 20, DescriptiveStatistic);
+    RegisterFunctionBody(kFunctionQuantile, 2, 3, DescriptiveStatistic);
+    for (int id : {kFunctionCond, kFunctionDet, kFunctionNorm, kFunctionRank, kFunctionIssingular, kFunctionTrace})
+        RegisterFunctionBody(id, 1, 2, MatrixCharacteristic);
+    for (int id : {kFunctionCsum, kFunctionCmean, kFunctionCobs, kFunctionCnas, kFunctionCmin, kFunctionCmax,
+                   kFunctionCimin, kFunctionCimax, kFunctionCfirst, kFunctionClast, kFunctionCifirst,
+                   kFunctionCilast})
+        RegisterFunctionBody(id, 1, 1, ColumnStatistic);
+    RegisterFunctionBody(kFunctionInner, 1, 3, Inner);
+    for (int id : {kFunctionCor, kFunctionCov, kFunctionCovs}) RegisterFunctionBody(id, 1, 3, Covariance);
+}

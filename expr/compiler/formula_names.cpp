@@ -1,0 +1,505 @@
+// The scanner's token reader and the resolution of names in formulas:
+// string literals, data members, scalars, vector and matrix elements,
+// coefficients, series with their lags, the parameter references @COEF(i),
+// the observation functions and the assignment target.
+#include <cstdlib>
+#include <cstring>
+
+#include "core/numbers/na.h"
+#include "core/objects/current_page.h"
+#include "core/objects/nobject.h"
+#include "core/text/command.h"
+#include "core/text/current_error.h"
+#include "expr/compiler/formula_scanner.h"
+#include "expr/compiler/rpn_compiler.h"
+#include "expr/eval/rpn_code.h"
+#include "expr/eval/rpn_equation.h"
+#include "matrix/objects/matrix_objects.h"
+#include "matrix/objects/scalar.h"
+
+namespace {
+
+constexpr int kTypeCodeSample = 1;
+constexpr int kTypeCodeAlpha = 15;
+constexpr int kTypeCodeScalar = 35;
+constexpr int kTypeCodeGroup = 38;
+constexpr int kTypeCodeSym = 40;
+constexpr int kTypeCodeMatrix = 41;
+constexpr int kTypeCodeVector = 42;
+constexpr int kTypeCodeCoef = 43;
+constexpr int kTypeCodeSeries = 44;
+
+inline bool IsBlankChar(char c) { return c != 0 && static_cast<unsigned char>(c) <= 32; }
+
+// The arguments of a parenthesised group as texts, blanks trimmed; false
+// with error 428 when an argument has no content.
+bool SplitArguments(const vstring& group, std::vector<vstring>& out, const vstring& word) {
+    out.clear();
+    const char* s = group.c_str();
+    int length = group.Length();
+    if (length < 2) return true;
+    int depth = 0, start = 1;
+    for (int p = 1; p < length; ++p) {
+        char c = s[p];
+        if (c == '"') {
+            const char* close = std::strchr(s + p + 1, '"');
+            p = close ? static_cast<int>(close - s) : length;
+            continue;
+        }
+        if (c == '(') ++depth;
+        else if ((c == ')' && depth == 0) || (c == ',' && depth == 0)) {
+            vstring part;
+            part.AssignFromBytes(s + start, p - start);
+            vstring content(part);
+            content.RemoveBlanks();
+            content.RemoveChar('+');
+            content.RemoveChar('-');
+            if (content.IsEmpty()) {
+                SetErrorWithText(kErrorIllegalLagOrIndex, vstring(), word);
+                return false;
+            }
+            part.Trim();
+            out.push_back(part);
+            start = p + 1;
+            if (c == ')') break;
+        } else if (c == ')') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+// The integer a lag or index text spells: an optional sign and digits.
+bool ParseInteger(const vstring& text, int* value) {
+    vstring compact(text);
+    compact.RemoveBlanks();
+    const char* s = compact.c_str();
+    if (*s == '+') ++s;
+    char* end = nullptr;
+    long v = std::strtol(s, &end, 10);
+    if (end == s || *end != 0) return false;
+    *value = static_cast<int>(v);
+    return true;
+}
+
+bool ParseNumberText(const vstring& text, double* value) {
+    vstring compact(text);
+    compact.Trim();
+    const char* s = compact.c_str();
+    const char* body = (*s == '-' || *s == '+') ? s + 1 : s;
+    if (!*body) return false;
+    if (compact.EqualsChars("NA")) {
+        *value = NA;
+        return true;
+    }
+    if (!IsNumberText(body)) return false;
+    vstring normal(compact);
+    normal.Replace("D", "E", false);
+    normal.Replace("d", "e", false);
+    *value = std::strtod(normal.c_str(), nullptr);
+    return true;
+}
+
+void SetErrorWithDetail(int code, const char* detailHead, const vstring& name) {
+    vstring detail(detailHead);
+    detail.Append(name);
+    SetErrorWithText(code, vstring(), detail);
+}
+
+}  // namespace
+
+void RPNCompiler::ReadToken() {
+    const char* s = cursor_.c_str();
+    int p = cursor_.Cursor();
+    while (IsBlankChar(s[p])) ++p;
+    cursor_.SetCursor(p);
+    class_ = 6;
+    operand_ = operand2_ = 0;
+    char c = s[p];
+    auto single = [&](int32_t token, int cls) {
+        token_ = token;
+        class_ = cls;
+        cursor_.SetCursor(p + 1);
+    };
+    switch (c) {
+    case 0: token_ = OP_END; class_ = 1; return;
+    case '\'': token_ = OP_END; class_ = 1; return;
+    case '(': single(kTokenOpen, 1); return;
+    case ')': single(kTokenClose, 1); return;
+    case ',': single(kTokenComma, 1); return;
+    case '*': single(OP_MUL, 4); return;
+    case '/': single(OP_DIV, 4); return;
+    case '^': single(OP_POW, 6); return;
+    case '[':
+        // The ARMA bracket of estimation specifications is not read here.
+        SetErrorWithChars(kErrorNotAvailableYet, "[", "");
+        return;
+    case '+':
+        cursor_.SetCursor(p + 1);
+        if (expecting_) {
+            // Unary plus is dropped: read what follows.
+            ReadToken();
+            return;
+        }
+        token_ = OP_ADD;
+        class_ = 3;
+        return;
+    case '-':
+        if (expecting_) single(OP_NEG, 5);
+        else single(OP_SUB, 3);
+        return;
+    case '<': case '=': case '>': {
+        int q = p + 1;
+        while (IsBlankChar(s[q])) ++q;
+        char d = s[q];
+        class_ = 2;
+        if ((c == '<' && d == '=') || (c == '=' && d == '<')) token_ = OP_LE;
+        else if ((c == '>' && d == '=') || (c == '=' && d == '>')) token_ = OP_GE;
+        else if ((c == '<' && d == '>') || (c == '>' && d == '<')) token_ = OP_NE;
+        else {
+            token_ = c == '<' ? OP_LT : (c == '>' ? OP_GT : OP_EQ);
+            cursor_.SetCursor(p + 1);
+            return;
+        }
+        cursor_.SetCursor(q + 1);
+        return;
+    }
+    default:
+        break;
+    }
+    ReadFormulaToken(cursor_, word_);
+    if (ErrorPending()) return;
+    if (word_.IsEmpty()) {
+        token_ = OP_END;
+        class_ = 1;
+        return;
+    }
+    ClassifyWord();
+}
+
+void RPNCompiler::ClassifyWord() {
+    bool atSign = word_[0] == '@';
+    const char* name = word_.c_str() + (atSign ? 1 : 0);
+    if (static_cast<unsigned char>(name[0]) <= '9' && name[0] && IsNumberText(name)) {
+        vstring number(name);
+        number.Replace("D", "E", false);
+        number.Replace("d", "e", false);
+        token_ = OP_PUSH_CONST;
+        literal_ = std::strtod(number.c_str(), nullptr);
+        return;
+    }
+    size_t length = std::strlen(name);
+    if (length == 2 && std::strcmp(name, "OR") == 0) {
+        token_ = OP_OR;
+        class_ = 1;
+        return;
+    }
+    if (length == 2 && std::strcmp(name, "NA") == 0) {
+        token_ = OP_PUSH_CONST;
+        literal_ = NA;
+        return;
+    }
+    if (length == 3 && std::strcmp(name, "AND") == 0) {
+        token_ = OP_AND;
+        class_ = 1;
+        return;
+    }
+    if (length == 3 && std::strcmp(name, "NOT") == 0) {
+        token_ = OP_NOT;
+        class_ = 5;
+        return;
+    }
+    if ((length == 1 && name[0] == 'D') || (length == 4 && std::strcmp(name, "DLOG") == 0) ||
+        (length == 3 && std::strcmp(name, "RND") == 0) || (length == 4 && std::strcmp(name, "NRND") == 0)) {
+        // Differences expand inline and draws need the generator's cells:
+        // both are still to come.
+        SetErrorWithChars(kErrorNotAvailableYet, name, "");
+        return;
+    }
+    int32_t function = LookupFunctionName(name, atSign);
+    if (function == 0 && !atSign) {
+        ResolveName();
+        return;
+    }
+    if (function == 0) {
+        ResolveAtWord();
+        return;
+    }
+    if (FunctionArity(function) > 0 || (function >= 25054 && function <= 25059)) {
+        int count = CountCallArguments(cursor_);
+        if (ErrorPending()) return;
+        function = CheckArity(function, count);
+        if (ErrorPending()) return;
+        // The compiler's own rewrites of table functions.
+        if (function == 25060) function = OP_SQR;
+        if (function == 25294) function = OP_RECODE;
+        if (function == 25175 || function == 25177) function -= 1;
+        if (!IsKnownOpcode(function)) {
+            SetErrorWithChars(kErrorNotAvailableYet, TokenDisplayName(function), "");
+            return;
+        }
+        token_ = function;
+        class_ = 6;
+        return;
+    }
+    if (function == OP_OBSRANGE) {
+        token_ = function;
+        return;
+    }
+    SetErrorWithChars(kErrorNotAvailableYet, TokenDisplayName(function), "");
+}
+
+void RPNCompiler::ResolveAtWord() {
+    const char* name = word_.c_str() + 1;
+    vstring group;
+    std::vector<vstring> arguments;
+    auto readGroup = [&]() -> bool {
+        group = cursor_.ReadParenGroup();
+        if (ErrorPending()) return false;
+        return SplitArguments(group, arguments, word_);
+    };
+    if (std::strcmp(name, "COEF") == 0) {
+        if (!readGroup()) return;
+        vstring detail("for @");
+        detail.AppendChars(name);
+        if (arguments.empty()) {
+            SetErrorWithText(kErrorIndexMissing, vstring(), detail);
+            return;
+        }
+        int index = 0;
+        if (!ParseInteger(arguments[0], &index) || index < 1) {
+            SetErrorWithText(kErrorNotValidIndex, vstring(), detail);
+            return;
+        }
+        double start = NA;
+        if (arguments.size() > 1 && !ParseNumberText(arguments[1], &start)) start = NA;
+        if (static_cast<int>(eq_.scalarValues.size()) < index) eq_.scalarValues.resize(index, NA);
+        if (arguments.size() > 1) eq_.scalarValues[index - 1] = start;
+        token_ = OP_PUSH_SCALAR;
+        operand_ = index - 1;
+        return;
+    }
+    bool obsnum = std::strcmp(name, "OBSNUM") == 0, cellid = std::strcmp(name, "CELLID") == 0,
+         obsid = std::strcmp(name, "OBSID") == 0, trend = std::strcmp(name, "TREND") == 0;
+    if (obsnum || cellid || obsid || trend) {
+        if (!GetCurrentPage()) {
+            SetError(kErrorNoWorkfile);
+            return;
+        }
+        if (GetCurrentPageAccess().IsSameCrossSection) {
+            // Positions within cross-sections need the page structure.
+            SetErrorWithChars(kErrorNotAvailableYet, word_.c_str(), "");
+            return;
+        }
+        if (!readGroup()) return;
+        // Pages without cross-sections count every observation function as
+        // @OBSNUM: obs + offset, the offset 1 (0 for @TREND) plus the lag.
+        int offset = trend ? 0 : 1, lag = 0;
+        size_t lagArgument = trend ? 1 : 0;
+        if (trend && !arguments.empty() && !arguments[0].IsEmpty()) {
+            SetErrorWithChars(kErrorNotAvailableYet, "@TREND base date", "");
+            return;
+        }
+        if (arguments.size() > lagArgument && !ParseInteger(arguments[lagArgument], &lag)) {
+            SetErrorWithText(kErrorIllegalLagOrIndex, vstring(), word_);
+            return;
+        }
+        token_ = OP_OBSNUM;
+        operand_ = offset + lag;
+        return;
+    }
+    if (std::strcmp(name, "CROSSID") == 0) {
+        token_ = OP_CROSSID;
+        return;
+    }
+    SetErrorWithText(kErrorNotAFormulaFunction, word_, vstring());
+}
+
+void RPNCompiler::ResolveName() {
+    // String literal.
+    int length = word_.Length();
+    if (word_[0] == '"') {
+        vstring literal;
+        literal.AssignFromBytes(word_.c_str() + 1, length >= 2 ? length - 2 : 0);
+        literal.Replace("\"\"", "\"", false);
+        eq_.strings.push_back(literal);
+        token_ = OP_PUSH_STRING;
+        operand_ = static_cast<int32_t>(eq_.strings.size()) - 1;
+        return;
+    }
+    // A data member object.member: read the member's value and nothing else.
+    int dot = word_.FindChar('.') - 1;  // FindChar counts from 1
+    const char* qualifier = std::strstr(word_.c_str(), "::");
+    if (dot > 0 && (!qualifier || dot < qualifier - word_.c_str())) {
+        vstring objectName;
+        objectName.AssignFromBytes(word_.c_str(), dot);
+        vstring member(word_.c_str() + dot + 1);
+        nobject* owner = CheckWorkfileAvailable(1) ? nullptr : FindPageObject(objectName.c_str(), 0);
+        if (ErrorPending()) return;
+        if (!owner) {
+            SetErrorWithText(kErrorNotDefined, objectName, vstring());
+            return;
+        }
+        vstring value(owner->EvaluateMember(member));
+        if (ErrorPending()) return;
+        if (ParseNumberText(value, &literal_) && !value.IsEmpty()) {
+            token_ = OP_PUSH_CONST;
+        } else {
+            eq_.strings.push_back(value);
+            token_ = OP_PUSH_STRING;
+            operand_ = static_cast<int32_t>(eq_.strings.size()) - 1;
+        }
+        return;
+    }
+    if (CheckWorkfileAvailable(1)) return;
+    nobject* found = FindPageObject(word_.c_str(), 0);
+    vstring group;
+    std::vector<vstring> arguments;
+    const char* s = cursor_.c_str();
+    int p = cursor_.Cursor();
+    while (IsBlankChar(s[p])) ++p;
+    if (s[p] == '(') {
+        group = cursor_.ReadParenGroup();
+        if (ErrorPending()) return;
+        vstring written(word_);
+        written.Append(group);
+        if (!SplitArguments(group, arguments, written)) return;
+    }
+    const int argumentCount = static_cast<int>(arguments.size());
+    int type = found ? found->GetTypeCode() : kTypeCodeSeries;
+    if (found && found->IsSeries()) type = found->GetValueTypeCode();
+    switch (type) {
+    case kTypeCodeScalar: {
+        if (argumentCount > 0) {
+            SetErrorWithDetail(kErrorIllegalLagOrIndex, "for scalar ", word_);
+            return;
+        }
+        // Scalars are bound by value when the formula is compiled.
+        token_ = OP_PUSH_CONST;
+        literal_ = static_cast<Scalar*>(found)->GetValue();
+        return;
+    }
+    case kTypeCodeSym: case kTypeCodeMatrix: case kTypeCodeVector: {
+        const bool vector = type == kTypeCodeVector;
+        if (argumentCount != (vector ? 1 : 2)) {
+            SetErrorWithDetail(kErrorIllegalLagOrIndex, vector ? "for vector " : "for matrix ", word_);
+            return;
+        }
+        int i = 0, j = 1;
+        nvMatrix* values = dynamic_cast<nvMatrix*>(found);
+        if (!ParseInteger(arguments[0], &i) || (!vector && !ParseInteger(arguments[1], &j)) || !values) {
+            SetErrorWithDetail(kErrorIllegalLagOrIndex, vector ? "for vector " : "for matrix ", word_);
+            return;
+        }
+        // The object's own index check reports a bad index (error 132).
+        if (!values->CheckIndex(j - 1, i - 1, true)) return;
+        token_ = OP_PUSH_CONST;
+        literal_ = *values->ElementAt(j - 1, i - 1);
+        return;
+    }
+    case kTypeCodeCoef: {
+        if (argumentCount != 1) {
+            SetErrorWithDetail(kErrorIllegalLagOrIndex, "for coefficient ", word_);
+            return;
+        }
+        int k = 0;
+        nvMatrix* values = dynamic_cast<nvMatrix*>(found);
+        if (!ParseInteger(arguments[0], &k) || !values || !values->CheckIndex(0, k - 1, false)) {
+            vstring subject;
+            subject.AppendIndex(k);
+            SetErrorWithText(kErrorNotValidIndex, subject, word_);
+            return;
+        }
+        CoefficientSlot slot;
+        slot.vector = found;
+        slot.element = k - 1;
+        int index = -1;
+        for (size_t e = 0; e < eq_.coefficients.size(); ++e)
+            if (eq_.coefficients[e].vector == found && eq_.coefficients[e].element == k - 1) index = static_cast<int>(e);
+        if (index < 0) {
+            eq_.coefficients.push_back(slot);
+            index = static_cast<int>(eq_.coefficients.size()) - 1;
+        }
+        eq_.coefficientPointers.resize(eq_.coefficients.size(), nullptr);
+        token_ = OP_PUSH_COEF;
+        operand_ = index;
+        return;
+    }
+    case kTypeCodeSample: case kTypeCodeGroup: case kTypeCodeAlpha:
+        // Samples, groups and text series in formulas come with their
+        // objects' evaluation support.
+        SetErrorWithChars(kErrorNotAvailableYet, word_.c_str(), "");
+        return;
+    case kTypeCodeSeries:
+        break;
+    default:
+        SetErrorWithText(kErrorWrongTypeExists, word_, vstring());
+        return;
+    }
+    if (argumentCount > 1) {
+        SetErrorWithDetail(kErrorIllegalLagOrIndex, "for series ", word_);
+        return;
+    }
+    if (!found) {
+        SetErrorWithText(kErrorNotDefined, word_, vstring());
+        return;
+    }
+    int lag = 0;
+    if (argumentCount == 1 && !ParseInteger(arguments[0], &lag)) {
+        // A lag given by an expression of the data is an observation-specific
+        // lag, which plain formulas do not allow.
+        eq_.codeFlags |= kCodeObservationLag;
+        SetError(kErrorObservationLagNotAllowed);
+        return;
+    }
+    vstring written(word_);
+    written.Append(group);
+    token_ = OP_PUSH_SERIES;
+    operand_ = eq_.AddSeries(found, lag, written.c_str());
+}
+
+void RPNCompiler::ReadTarget() {
+    ReadFormulaToken(cursor_, word_);
+    if (ErrorPending()) return;
+    if (word_.IsEmpty() || !(word_[0] > '9' || word_[0] == '_')) {
+        SetError(kErrorSyntax);
+        return;
+    }
+    if (CheckWorkfileAvailable(1)) return;
+    nobject* target = FindPageObject(word_.c_str(), 0);
+    vstring group = cursor_.ReadParenGroup();
+    if (ErrorPending()) return;
+    std::vector<vstring> arguments;
+    if (!group.IsEmpty() && !SplitArguments(group, arguments, word_)) return;
+    int lag = 0;
+    if (!arguments.empty() && (arguments.size() > 1 || !ParseInteger(arguments[0], &lag))) {
+        SetErrorWithDetail(kErrorIllegalLagOrIndex, "for series ", word_);
+        return;
+    }
+    // The left side must be "=" after the target name; an expression on the
+    // left (normalisation) is still to come.
+    const char* s = cursor_.c_str();
+    int p = cursor_.Cursor();
+    while (IsBlankChar(s[p])) ++p;
+    if (s[p] != '=' || s[p + 1] == '=' || s[p + 1] == '<' || s[p + 1] == '>') {
+        SetError(kErrorSyntax);
+        return;
+    }
+    cursor_.SetCursor(p + 1);
+    if (!target) {
+        // New target series are made by the series layer, which is not here
+        // yet.
+        SetErrorWithText(kErrorNotDefined, word_, vstring());
+        return;
+    }
+    int type = target->IsSeries() ? target->GetValueTypeCode() : target->GetTypeCode();
+    if (type != kTypeCodeSeries) {
+        SetErrorWithText(kErrorWrongTypeExists, word_, vstring());
+        return;
+    }
+    eq_.targetName = word_;
+    eq_.targetKind = kTargetNumericSeries;
+    vstring written(word_);
+    written.Append(group);
+    eq_.AddSeries(target, lag, written.c_str());
+}

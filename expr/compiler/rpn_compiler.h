@@ -1,0 +1,63 @@
+// RPNCompiler, the context of one compile: an operator-precedence parser
+// with per-depth counters that emits the code of an RPNequation as it reads
+// the formula, one token at a time from the scanner, binding names to the
+// current page's objects as they are read. It lives on the stack for one
+// compile; every result lives in the equation.
+#pragma once
+
+#include <cstdint>
+
+#include "core/text/vstring.h"
+
+class RPNequation;
+class command;
+
+class RPNCompiler {
+public:
+    RPNCompiler(RPNequation& equation, int flags);
+    // The compile proper; success is no error pending afterwards.
+    void Run();
+
+    // Nesting limits: a "(" or a function's comma that would open depth 30
+    // fails with error 12, as does an operator stack of more than 99 entries.
+    static constexpr int kMaxDepth = 30;
+    static constexpr int kOperatorStackSize = 99;
+
+private:
+    // Scanner: reads the next token and sets token_, class_, operands and
+    // the literal value.
+    void ReadToken();
+    void ClassifyWord();
+    void ResolveName();
+    void ResolveAtWord();
+    void ReadTarget();
+
+    // Parser steps.
+    void EmitWord(int32_t word);
+    void EmitOperand();
+    void EmitOperator(int32_t token);
+    void Reduce(int level);
+    void PushOperator();
+    void OpenParenthesis();
+    bool LastEmittedIsMissingLiteral() const;
+    void Finish();
+
+    RPNequation& eq_;
+    command& cursor_;
+    int flags_;
+    int32_t token_ = 0;
+    int class_ = 6;
+    int32_t operand_ = 0;
+    int32_t operand2_ = 0;
+    double literal_ = 0;
+    vstring word_;
+    int32_t operators_[kOperatorStackSize + 1] = {};
+    int operatorTop_ = 0;
+    unsigned char counters_[7 * kMaxDepth + 2] = {};
+    int depth_ = 0;
+    int pendingCommas_ = 0;
+    int balance_ = 0;
+    int expecting_ = 1;
+    int lastEmitted_ = -1;
+    int draws_ = 0;
+};

@@ -1,0 +1,137 @@
+// RPNequation, one compiled formula: its text, its code, the objects the code
+// refers to with their lags and the bindings that make them fast to read, the
+// chosen evaluator, and its evaluation over a sample into a target.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/objects/nobject.h"
+#include "core/text/command.h"
+#include "core/text/vstring.h"
+
+class RPNequation;
+class ObservationSample;
+
+// The routine that evaluates one observation of a formula: the interpreter
+// (RPNEvaluate) or, later, generated code.
+using RPNEvaluator = double (*)(RPNequation* equation, int obs);
+
+// A series slot: the series object and its lag (negative: lag, positive:
+// lead) as written, with its data once bound. The value at obs is
+// data[obs + lag], read only where 0 <= obs + lag < length.
+struct SeriesSlot {
+    nobject* object = nullptr;
+    int lag = 0;
+    vstring text;
+    const double* data = nullptr;
+    int length = 0;
+};
+
+// A coefficient slot: element (0-based) of a coefficient vector.
+struct CoefficientSlot {
+    nobject* vector = nullptr;
+    int element = 0;
+};
+
+// Target kinds of the trailer word.
+constexpr int kTargetNumericSeries = 25000;
+constexpr int kTargetAlphaSeries = 25011;
+constexpr int kTargetCoefficient = 25006;
+
+// Compile flags that the callers pass.
+constexpr int kCompileTargetOnly = 0x1;
+constexpr int kCompileCoefficients = 0x2;
+constexpr int kCompileResultDecidesKind = 0x10;
+constexpr int kCompileCreateFirstSeries = 0x100;
+constexpr int kCompileCreateAllSeries = 0x200;
+constexpr int kCompileAssignment = 0x8000;
+
+// Code flags the compiler sets about the code.
+constexpr int kCodeObservationLag = 0x1;
+constexpr int kCodeRefersToTarget = 0x2;
+constexpr int kCodeObservationGroupIndex = 0x10;
+constexpr int kCodeClearsErrors = 0x20;
+
+class RPNequation : public nobject {
+public:
+    RPNequation();
+    explicit RPNequation(const char* text);
+    ~RPNequation() override;
+    RPNequation(const RPNequation&) = delete;
+    RPNequation& operator=(const RPNequation&) = delete;
+
+    int GetTypeCode() const override { return 2; }
+
+    // Releases the lists, clears the target name, the flags, the draw state
+    // and the lag range (1 and -1: not yet computed).
+    void Reset();
+
+    // Compiles the text (formula_compiler.cpp); success is no error pending
+    // afterwards. Nothing happens with an error pending or an empty text.
+    // With optimise the fusion pass runs after a successful compile.
+    void Compile(const char* text, int flags, int optimise = 1);
+
+    // Binds the series, coefficient and scalar tables, computes the lag range
+    // when asked or not yet known, checks the code's stack needs and selects
+    // the evaluator in the check mode already set. False with error 500 when
+    // the code is not sound (it would leave the stack or the string ring).
+    bool PrepareEvaluation(bool rescanLags);
+    void SelectEvaluator(bool checked);
+    // The lag range of the code: the smallest lag and the largest lead.
+    void ScanLagRange(int* smallest, int* largest) const;
+
+    // Compiles the text and evaluates it over the sample (null: the current
+    // page's sample, or the whole page without one) into the target (null:
+    // the series of slot 0). Errors met on the way are kept and the first
+    // one raised at the end. Returns the target, or null.
+    nobject* EvaluateOverSample(const char* text, const ObservationSample* sample, nobject* target, int flags);
+    // The series assignment command's road: EvaluateOverSample with the
+    // assignment flags, and "- Missing data generated" appended to the detail
+    // of an error that a numeric target ends with.
+    nobject* Assign(const char* text, const ObservationSample* sample);
+
+    double Evaluate(int obs) { return evaluator(this, obs); }
+
+    // --- compiled state (filled by the compiler, read by the evaluators) ---
+    std::vector<int32_t> code;
+    std::vector<SeriesSlot> series;
+    std::vector<CoefficientSlot> coefficients;
+    std::vector<double*> coefficientPointers;
+    std::vector<double> scalarValues;
+    std::vector<vstring> strings;
+    command text;
+    vstring targetName;
+    int targetKind = 0;
+    int compileFlags = 0;
+    int codeFlags = 0;
+    int drawCount = 0;
+    // The most string temporaries one evaluation takes (the string ring is
+    // enlarged to it) and the deepest stack it needs; set by the type check.
+    int stringTemporaries = 0;
+    int stackDepth = 0;
+    int smallestLag = 1;
+    int largestLag = -1;
+    int checkFlag = 0;
+    // The observations that exist for every series slot: the page's count,
+    // lowered to the shortest bound series.
+    int observationLimit = 0;
+    // 1 when the page tells cross-sections apart, so that lags must not
+    // cross their ends.
+    int panelPage = 0;
+    RPNEvaluator evaluator = nullptr;
+    // 1 when the interpreter can run the code a block of observations at a
+    // time (set by PrepareEvaluation).
+    int blockEvaluable = 0;
+
+    // Adds (object, lag) to the series list, or finds the entry that has
+    // both; returns its index.
+    int AddSeries(nobject* object, int lag, const char* writtenText);
+
+private:
+    void ReleaseLists();
+};
+
+// Whether the error pending after a compile is a formula syntax error (as
+// opposed to a missing name): nonzero for the compiler's syntax codes.
+int IsFormulaSyntaxError();

@@ -1,0 +1,109 @@
+// The evaluation of a compiled formula over a sample into its target, and the
+// series assignment command's road to it.
+#include <algorithm>
+
+#include "core/numbers/na.h"
+#include "core/objects/current_page.h"
+#include "core/objects/observation_sample.h"
+#include "core/text/current_error.h"
+#include "expr/eval/rpn_equation.h"
+#include "expr/eval/rpn_interpreter.h"
+#include "matrix/objects/matrix_objects.h"
+
+nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationSample* sample, nobject* target,
+                                         int flags) {
+    if (ErrorPending()) return nullptr;
+    Compile(formula, flags);
+    if (ErrorPending()) return nullptr;
+    if (!sample) sample = CurrentPageSample();
+    if (!PrepareEvaluation(false)) return nullptr;
+    if (!target && (targetKind == kTargetNumericSeries || targetKind == kTargetAlphaSeries) && !series.empty())
+        target = series[0].object;
+    if (!target) return nullptr;
+    if (targetKind != kTargetNumericSeries) {
+        // Text targets wait for the alphanumeric series; coefficient targets
+        // for the estimation layer.
+        SetErrorWithChars(kErrorNotAvailableYet, "Assignment to a text or coefficient target", "");
+        return nullptr;
+    }
+    nvMatrix* values = dynamic_cast<nvMatrix*>(target);
+    if (!values || !values->Data()) {
+        SetErrorWithText(kErrorCannotModify, target->GetNameText(), vstring());
+        return nullptr;
+    }
+
+    const int size = observationLimit;
+    int first = sample ? sample->FirstIncluded() : 0;
+    int last = sample ? sample->LastIncluded() : size - 1;
+    first = std::max(first, 0);
+    last = std::min(last, size - 1);
+    const int lagT = series[0].lag;
+    if (panelPage && (smallestLag != 0 || largestLag != 0)) {
+        // Lags can cross a cross-section's end only where one lies within
+        // their reach: without one in the observations the run reads, the
+        // run needs no section tests.
+        int from = std::max(first + std::min(smallestLag, 0), 0);
+        int to = std::min(last + std::max(largestLag, 0), size - 1);
+        bool boundary = false;
+        viewObject* page = GetCurrentPage();
+        for (int t = from; t < to && !boundary; ++t) boundary = !IsSameCrossSectionOf(page, t, 1);
+        panelPage = boundary ? 1 : 0;
+    }
+    bool checked = (panelPage && (smallestLag != 0 || largestLag != 0)) || first + smallestLag < 0 ||
+                   last + largestLag >= size;
+    SelectEvaluator(checked);
+    // The target itself stays inside the page.
+    if (first + lagT < 0) first = -lagT;
+    if (last + lagT >= size) last = size - lagT - 1;
+
+    double* out = values->Data();
+    const unsigned char* mask = sample ? sample->Mask() : nullptr;
+    auto included = [&](int obs) { return !sample || (mask ? mask[obs] != 0 : sample->IsIncluded(obs)); };
+    DeferredError kept;
+    auto evaluateOneByOne = [&](int from, int to) {
+        for (int obs = from; obs <= to; ++obs) {
+            if (!included(obs)) continue;
+            out[obs + lagT] = evaluator(this, obs);
+            if (ErrorPending()) kept.Capture();
+        }
+    };
+    // Blocks of observations run in one dispatch when every observation reads
+    // only data that no earlier observation of the run writes (the target
+    // appears on the right at most as itself, unlagged) and lags cannot cross
+    // cross-section ends; a block that meets an error runs one by one.
+    bool blocks = blockEvaluable && evaluator == RPNEvaluate && !(panelPage && checked);
+    for (size_t s = 1; blocks && s < series.size(); ++s)
+        if (series[s].object == target) blocks = false;
+    if (!blocks) {
+        evaluateOneByOne(first, last);
+    } else {
+        double buffer[kBlockObservations];
+        for (int from = first; from <= last; from += kBlockObservations) {
+            int count = std::min(kBlockObservations, last - from + 1);
+            if (!RPNEvaluateBlock(this, from, count, buffer)) {
+                evaluateOneByOne(from, from + count - 1);
+                continue;
+            }
+            if (!sample || (!mask && sample->GapCount() == 0)) {
+                std::copy(buffer, buffer + count, out + from + lagT);
+            } else {
+                for (int i = 0; i < count; ++i)
+                    if (included(from + i)) out[from + i + lagT] = buffer[i];
+            }
+        }
+    }
+    kept.Raise();
+    // The kept error stays pending for the caller; the target was written
+    // where the formula could be evaluated.
+    SavedError saved;
+    target->MarkModified();
+    return target;
+}
+
+nobject* RPNequation::Assign(const char* formula, const ObservationSample* sample) {
+    if (ErrorPending()) return nullptr;
+    nobject* target = EvaluateOverSample(formula, sample, nullptr, 0xa100);
+    if (target && ErrorPending() && targetKind == kTargetNumericSeries)
+        AppendErrorText("- Missing data generated");
+    return target;
+}

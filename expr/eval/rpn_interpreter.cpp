@@ -1,0 +1,397 @@
+// The RPN interpreter and the process-wide evaluation state.
+#include "expr/eval/rpn_interpreter.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "core/numbers/na.h"
+#include "core/objects/current_page.h"
+#include "core/text/current_error.h"
+#include "expr/eval/builtin_functions.h"
+#include "expr/eval/rpn_code.h"
+#include "expr/eval/rpn_equation.h"
+#include "platform/collation.h"
+
+namespace {
+
+// A stack cell: a number, or a string taken from the ring. The kind of each
+// cell is fixed by its position in the code (the type check sees to it).
+union Cell {
+    double number;
+    vstring* text;
+};
+
+// Cell 0 stands below the stack so that an empty stack has a top; the
+// stack's cells are 1 to kEvaluationStackCells.
+Cell evaluationStack[kEvaluationStackCells + 1];
+double aliasRegisters[10];
+
+// The string ring: entries handed out in turn from the start of every
+// evaluation. It holds at least as many entries as the formula being
+// evaluated takes temporaries, so no entry is handed out twice within one
+// evaluation.
+std::vector<vstring>& StringRing() {
+    static std::vector<vstring> ring(kMinimumStringRing);
+    return ring;
+}
+int ringNext = 0;
+vstring emptyResult;
+const vstring* lastStringResult = &emptyResult;
+
+inline vstring& NextString() {
+    std::vector<vstring>& ring = StringRing();
+    if (ringNext >= static_cast<int>(ring.size())) ringNext = 0;
+    return ring[ringNext++];
+}
+
+inline bool EitherIsNA(double a, double b) { return IsMissing(a) || IsMissing(b); }
+
+inline double Truth(bool value) { return value ? 1.0 : 0.0; }
+
+inline double Compare(int32_t op, double a, double b) {
+    if (EitherIsNA(a, b)) return NA;
+    switch (op) {
+    case OP_EQ: return Truth(a == b);
+    case OP_NE: return Truth(a != b);
+    case OP_GT: return Truth(a > b);
+    case OP_LT: return Truth(a < b);
+    case OP_GE: return Truth(a >= b);
+    default: return Truth(a <= b);
+    }
+}
+
+double CompareText(int32_t op, const vstring& a, const vstring& b) {
+    switch (op) {
+    case OP_SEQNA: return Truth(std::strcmp(a.c_str(), b.c_str()) == 0);
+    case OP_SNEQNA: return Truth(std::strcmp(a.c_str(), b.c_str()) != 0);
+    default: break;
+    }
+    if (a.IsEmpty() || b.IsEmpty()) return NA;
+    if (op == OP_SEQ) return Truth(std::strcmp(a.c_str(), b.c_str()) == 0);
+    if (op == OP_SNE) return Truth(std::strcmp(a.c_str(), b.c_str()) != 0);
+    int order = platform::CompareStringLocale(a.c_str(), a.Length(), b.c_str(), b.Length());
+    switch (op) {
+    case OP_SGT: return Truth(order > 0);
+    case OP_SLT: return Truth(order < 0);
+    case OP_SGE: return Truth(order >= 0);
+    default: return Truth(order <= 0);
+    }
+}
+
+inline double SeriesValue(const SeriesSlot& slot, int obs) { return slot.data[obs + slot.lag]; }
+
+// The instructions outside the short loop. Returns false for an invalid
+// opcode (error 500 set).
+bool ExecuteGeneral(RPNequation* eq, int32_t op, const int32_t*& pc, Cell*& top, int obs) {
+    switch (op) {
+    case OP_PUSH_TEMP:
+        (++top)->number = aliasRegisters[*pc++];
+        return true;
+    case OP_STORE_TEMP:
+        aliasRegisters[*pc++] = (top--)->number;
+        return true;
+    case OP_PUSH_STRING: {
+        vstring& s = NextString();
+        s.Assign(eq->strings[*pc++]);
+        (++top)->text = &s;
+        return true;
+    }
+    case OP_OBSNUM:
+        (++top)->number = obs + *pc++;
+        return true;
+    case OP_CELLID:
+    case OP_OBSID: {
+        int k = *pc++;
+        (++top)->number = ObsOffsetInRange(eq, obs, k - 1) ? (op == OP_CELLID ? obs + k : obs + k) : NA;
+        return true;
+    }
+    case OP_CROSSID:
+        (++top)->number = 1;
+        return true;
+    case OP_OBSRANGE:
+        (++top)->number = GetCurrentPage() ? CurrentPageObservationCount() : NA;
+        return true;
+    case OP_NOT: {
+        double a = top->number;
+        top->number = IsMissing(a) ? NA : Truth(a == 0);
+        return true;
+    }
+    case OP_AND: {
+        double b = (top--)->number, a = top->number;
+        if ((!IsMissing(a) && a == 0) || (!IsMissing(b) && b == 0)) top->number = 0;
+        else top->number = EitherIsNA(a, b) ? NA : 1;
+        return true;
+    }
+    case OP_OR: {
+        double b = (top--)->number, a = top->number;
+        if ((!IsMissing(a) && a != 0) || (!IsMissing(b) && b != 0)) top->number = 1;
+        else top->number = EitherIsNA(a, b) ? NA : 0;
+        return true;
+    }
+    case OP_EQ: case OP_NE: case OP_GT: case OP_LT: case OP_GE: case OP_LE: {
+        double b = (top--)->number;
+        top->number = Compare(op, top->number, b);
+        return true;
+    }
+    case OP_EQNA:
+    case OP_NEQNA: {
+        double b = (top--)->number, a = top->number;
+        bool na = IsMissing(a), nb = IsMissing(b);
+        bool equal = (na && nb) || (!na && !nb && a == b);
+        top->number = Truth(op == OP_EQNA ? equal : !equal);
+        return true;
+    }
+    case OP_SEQ: case OP_SNE: case OP_SGT: case OP_SLT: case OP_SGE: case OP_SLE:
+    case OP_SEQNA: case OP_SNEQNA: {
+        vstring* b = (top--)->text;
+        top->number = CompareText(op, *top->text, *b);
+        return true;
+    }
+    case OP_CONCAT: {
+        vstring* b = (top--)->text;
+        vstring& s = NextString();
+        s.Assign(*top->text);
+        s.Append(*b);
+        top->text = &s;
+        return true;
+    }
+    case OP_RECODE: {
+        double b = (top--)->number, a = (top--)->number, c = top->number;
+        top->number = IsMissing(c) ? NA : (c != 0 ? a : b);
+        return true;
+    }
+    case OP_SRECODE: {
+        vstring* b = (top--)->text;
+        vstring* a = (top--)->text;
+        double c = top->number;
+        if (IsMissing(c)) {
+            vstring& s = NextString();
+            s.Clear();
+            top->text = &s;
+        } else {
+            top->text = c != 0 ? a : b;
+        }
+        return true;
+    }
+    case OP_ISEMPTY:
+        top->number = Truth(top->text->IsEmpty());
+        return true;
+    case OP_LEN:
+    case OP_LENGTH:
+        top->number = top->text->Length();
+        return true;
+    case OP_TRIM:
+    case OP_UPPER:
+    case OP_LOWER: {
+        vstring& s = NextString();
+        s.Assign(*top->text);
+        if (op == OP_TRIM) s.Trim();
+        else if (op == OP_UPPER) s.ToUpper();
+        else s.ToLower();
+        top->text = &s;
+        return true;
+    }
+    default:
+        break;
+    }
+    const BuiltinFunction* function = FindBuiltinFunction(op);
+    if (function && function->body) {
+        top -= function->arity - 1;
+        double arguments[5];
+        for (int i = 0; i < function->arity; ++i) arguments[i] = top[i].number;
+        top->number = function->body(arguments);
+        return true;
+    }
+    SetErrorWithChars(kErrorInternal, "", "invalid opcode");
+    return false;
+}
+
+// Runs the code; out receives the top cell at OP_END. False when the
+// evaluation stopped at an invalid opcode.
+template <bool Checked>
+bool Run(RPNequation* eq, int obs, Cell& out) {
+    const int32_t* pc = eq->code.data() + kCodeHeaderWords;
+    const SeriesSlot* slots = eq->series.data();
+    // The stack pointer starts below the first cell.
+    Cell* top = evaluationStack;
+    auto load = [&](int32_t slot) -> double {
+        const SeriesSlot& s = slots[slot];
+        if (Checked && !ObsOffsetInRange(eq, obs, s.lag)) return NA;
+        return SeriesValue(s, obs);
+    };
+    for (;;) {
+        int32_t op = *pc++;
+        switch (op) {
+        case OP_PUSH_SERIES:
+            (++top)->number = load(*pc++);
+            break;
+        case OP_MULADD_SERIES: {
+            double x = load(*pc++);
+            double b = (top--)->number;
+            top->number += b * x;
+            break;
+        }
+        case OP_PUSH_LOG_SERIES:
+            (++top)->number = FormulaLog(load(*pc++));
+            break;
+        case OP_ADD_SERIES:
+            top->number += load(*pc++);
+            break;
+        case OP_MUL_SERIES:
+            top->number *= load(*pc++);
+            break;
+        case OP_DIV_SERIES:
+            top->number = FormulaDivide(top->number, load(*pc++));
+            break;
+        case OP_PUSH_COEF:
+            (++top)->number = *eq->coefficientPointers[*pc++];
+            break;
+        case OP_PUSH_SCALAR:
+            (++top)->number = eq->scalarValues[*pc++];
+            break;
+        case OP_PUSH_CONST:
+            (++top)->number = ReadInlineDouble(pc);
+            pc += 2;
+            break;
+        case OP_MUL_CONST:
+            top->number *= ReadInlineDouble(pc);
+            pc += 2;
+            break;
+        case OP_ADD_COEF_TIMES_SERIES: {
+            double c = *eq->coefficientPointers[pc[0]];
+            top->number += c * load(pc[1]);
+            pc += 2;
+            break;
+        }
+        case OP_ADD_SCALAR_TIMES_SERIES: {
+            double c = eq->scalarValues[pc[0]];
+            top->number += c * load(pc[1]);
+            pc += 2;
+            break;
+        }
+        case OP_PUSH_LOG_RATIO_SAFE: {
+            double a = load(pc[0]), b = load(pc[1]);
+            pc += 2;
+            double ratio = a / b;
+            if (!IsMissing(a) && !IsMissing(b) && b > 0 && std::isfinite(ratio) && ratio > 0)
+                (++top)->number = std::log(ratio);
+            else {
+                double la = FormulaLog(a);
+                double lb = FormulaLog(b);
+                (++top)->number = la - lb;
+            }
+            break;
+        }
+        case OP_PUSH_LOG_RATIO: {
+            double a = load(pc[0]), b = load(pc[1]);
+            pc += 2;
+            (++top)->number = FormulaLog(Checked ? (IsMissing(a) || IsMissing(b) ? NA : a / b) : FormulaDivide(a, b));
+            break;
+        }
+        case OP_NEG:
+            top->number = -top->number;
+            break;
+        case OP_LOG:
+            top->number = FormulaLog(top->number);
+            break;
+        case OP_SQR:
+            top->number = FormulaSqrt(top->number);
+            break;
+        case OP_ABS:
+            top->number = std::fabs(top->number);
+            break;
+        case OP_EXP:
+            top->number = FormulaExp(top->number);
+            break;
+        case OP_ADD: {
+            double b = (top--)->number;
+            top->number += b;
+            break;
+        }
+        case OP_SUB: {
+            double b = (top--)->number;
+            top->number -= b;
+            break;
+        }
+        case OP_RSUB: {
+            double b = (top--)->number;
+            top->number = b - top->number;
+            break;
+        }
+        case OP_MUL: {
+            double b = (top--)->number;
+            top->number *= b;
+            break;
+        }
+        case OP_DIV: {
+            double b = (top--)->number;
+            top->number = FormulaDivide(top->number, b);
+            break;
+        }
+        case OP_RDIV: {
+            double b = (top--)->number;
+            top->number = FormulaDivide(b, top->number);
+            break;
+        }
+        case OP_POW: {
+            double b = (top--)->number;
+            top->number = FormulaPow(top->number, b);
+            break;
+        }
+        case OP_MULADD: {
+            double c = (top--)->number;
+            double b = (top--)->number;
+            top->number += b * c;
+            break;
+        }
+        case OP_END:
+            out = *top;
+            return true;
+        default:
+            if (!ExecuteGeneral(eq, op, pc, top, obs)) return false;
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+bool ObsOffsetInRange(const RPNequation* equation, int obs, int offset) {
+    int t = obs + offset;
+    if (t < 0 || t >= equation->observationLimit) return false;
+    if (equation->panelPage && offset != 0) return IsSameCrossSectionOf(GetCurrentPage(), obs, offset);
+    return true;
+}
+
+void ReserveFormulaStrings(int count) {
+    std::vector<vstring>& ring = StringRing();
+    if (static_cast<int>(ring.size()) < count) ring.resize(count);
+}
+
+const vstring& LastStringResult() { return *lastStringResult; }
+
+double RPNEvaluate(RPNequation* eq, int obs) {
+    if (ErrorPending()) return NA;
+    ringNext = 0;
+    lastStringResult = &emptyResult;
+    Cell result;
+    bool ran = eq->checkFlag ? Run<true>(eq, obs, result) : Run<false>(eq, obs, result);
+    if (!ran) return NA;
+    if (eq->targetKind == kTargetAlphaSeries) {
+        // The result cell holds a string; the caller takes it from
+        // LastStringResult before the next evaluation.
+        if (!ErrorPending()) lastStringResult = result.text;
+        return 0;
+    }
+    double r = result.number;
+    if (IsMissing(r)) {
+        if (!ErrorPending() && std::isinf(r)) SetError(kErrorMathOverflow);
+        return NA;
+    }
+    // An error raised in a branch that did not decide the result (the unused
+    // alternative of @RECODE, an argument that @NAN replaced) does not
+    // survive a valid result.
+    if (ErrorPending() && ErrorCode() != kErrorFreeze) ClearError();
+    return r;
+}

@@ -1,0 +1,43 @@
+// The RPN interpreter: evaluates the code of one RPNequation for one
+// observation of the current page over the process-wide evaluation state
+// (the stack of 205 cells, ten alias registers, the formula string ring).
+// Evaluations must not nest or interleave: the state is shared and unlocked.
+#pragma once
+
+class RPNequation;
+class vstring;
+
+// The value of the formula at observation obs (0-based on the current page).
+// NA at once, with nothing run, while an error is pending. An instruction
+// that raises an error still pushes its result (NA as a rule) and the
+// evaluation goes on; at the end an infinite result becomes NA with error 60,
+// and an error pending under a valid result is cleared. The caller must have
+// prepared the equation (RPNequation::PrepareEvaluation).
+double RPNEvaluate(RPNequation* equation, int obs);
+
+// The string result of the last evaluation of a formula whose result is
+// text; valid until the next evaluation.
+const vstring& LastStringResult();
+
+// Whether observation obs + offset exists for the equation: inside the page
+// and its shortest series, and on a page with cross-sections inside obs's
+// cross-section.
+bool ObsOffsetInRange(const RPNequation* equation, int obs, int offset);
+
+// Makes the string ring hold at least count entries.
+void ReserveFormulaStrings(int count);
+
+// Observations one block dispatch evaluates at most.
+constexpr int kBlockObservations = 128;
+
+// Whether every instruction of the prepared code has a block form (numeric
+// loads, arithmetic, comparisons, logic, LOG, EXP, ABS, SQR, the NA tests,
+// @RECODE).
+bool IsBlockEvaluable(const RPNequation* equation);
+
+// Evaluates observations first ... first + count - 1 (count at most
+// kBlockObservations, none of them outside the page, no cross-sections to
+// respect) into out, with the values RPNEvaluate gives them. False when any
+// of them would raise an error (or the code has no block form): out is then
+// not to be used, and the caller evaluates those observations one by one.
+bool RPNEvaluateBlock(RPNequation* equation, int first, int count, double* out);

@@ -1,0 +1,62 @@
+// The expression library's hook registrations.
+#include "expr/expr_startup.h"
+
+#include <cmath>
+
+#include "core/numbers/na.h"
+#include "core/text/current_error.h"
+#include "data/samples/sample_condition_access.h"
+#include "expr/eval/rpn_equation.h"
+#include "expr/formula_dependency.h"
+
+namespace {
+
+// A condition is compiled once and evaluated at any observation of the page,
+// so it runs in checked mode: lags at the page's ends give NA.
+void* CompileCondition(const char* condition, const char* context, vstring* normalized) {
+    RPNequation* equation = new RPNequation();
+    equation->Compile(condition, 0);
+    if (!ErrorPending()) equation->PrepareEvaluation(true);
+    if (ErrorPending()) {
+        if (context && *context) AppendErrorDetailIn(vstring(context));
+        delete equation;
+        return nullptr;
+    }
+    equation->SelectEvaluator(true);
+    if (normalized) normalized->Assign(equation->text);
+    return equation;
+}
+
+double EvaluateCondition(void* compiled, int observation) {
+    return static_cast<RPNequation*>(compiled)->Evaluate(observation);
+}
+
+void ReleaseCondition(void* compiled) { delete static_cast<RPNequation*>(compiled); }
+
+bool EvaluateIntegerText(const char* text, long long* value) {
+    RPNequation equation;
+    equation.Compile(text, 0);
+    if (!ErrorPending()) equation.PrepareEvaluation(true);
+    if (ErrorPending()) return false;
+    equation.SelectEvaluator(true);
+    double result = equation.Evaluate(0);
+    if (ErrorPending()) return false;
+    if (IsMissing(result) || result != std::floor(result)) {
+        SetError(kErrorIllegalSample);
+        return false;
+    }
+    *value = static_cast<long long>(result);
+    return true;
+}
+
+}  // namespace
+
+void StartExpr() {
+    SampleConditionAccess access;
+    access.Compile = CompileCondition;
+    access.Evaluate = EvaluateCondition;
+    access.Release = ReleaseCondition;
+    access.EvaluateInteger = EvaluateIntegerText;
+    RegisterSampleConditionAccess(access);
+    RegisterFormulaDependencyHooks();
+}

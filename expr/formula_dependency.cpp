@@ -1,0 +1,84 @@
+// The expression engine behind formula series: the core's formula compiler
+// hook (the formula as the dependency machinery sees it) and the series
+// layer's evaluation hook.
+#include "expr/formula_dependency.h"
+
+#include "core/numbers/na.h"
+#include "core/objects/dependency_spec.h"
+#include "core/text/current_error.h"
+#include "data/series/series_formula_access.h"
+#include "expr/eval/rpn_equation.h"
+#include "expr/eval/rpn_interpreter.h"
+
+namespace {
+
+// A compiled formula whose result decides its kind (number or text),
+// evaluated in checked mode at any observation. The bindings are renewed at
+// observation 0 of every pass, so a resized source is read where it now is.
+class EngineFormula : public DependencyFormula {
+public:
+    EngineFormula(const char* text, int kind) {
+        // Keywords and function names are matched in upper case.
+        vstring upper;
+        upper.AssignUpperOutsideQuotes(text);
+        equation_.Compile(upper.c_str(), kind == 4 ? 0 : kCompileResultDecidesKind);
+    }
+    const char* Text() const override { return equation_.text.c_str(); }
+    bool IsStringValued() const override { return equation_.targetKind == kTargetAlphaSeries; }
+    int ReferenceCount() const override { return static_cast<int>(equation_.series.size()); }
+    const char* ReferenceName(int index) const override { return equation_.series[index].object->GetNameChars(); }
+    object* ReferenceObject(int index) const override { return equation_.series[index].object; }
+
+    bool Prepare(int observation) {
+        if (observation == 0 || !prepared_) {
+            prepared_ = equation_.PrepareEvaluation(true);
+            equation_.SelectEvaluator(true);
+        }
+        return prepared_;
+    }
+    RPNequation& Equation() { return equation_; }
+
+private:
+    RPNequation equation_;
+    bool prepared_ = false;
+};
+
+DependencyFormula* CompileFormula(const char* text, int kind, nobject*, viewObject*) {
+    if (ErrorPending()) return nullptr;
+    EngineFormula* formula = new EngineFormula(text, kind);
+    if (ErrorPending()) {
+        delete formula;
+        return nullptr;
+    }
+    return formula;
+}
+
+EngineFormula* Engine(const DependencyFormula* formula) {
+    return const_cast<EngineFormula*>(static_cast<const EngineFormula*>(formula));
+}
+
+double EvaluateNumber(const DependencyFormula* formula, int observation) {
+    EngineFormula* engine = Engine(formula);
+    if (!engine->Prepare(observation)) return NA;
+    return engine->Equation().Evaluate(observation);
+}
+
+void EvaluateText(const DependencyFormula* formula, int observation, vstring* text) {
+    text->Clear();
+    EngineFormula* engine = Engine(formula);
+    if (!engine->Prepare(observation)) return;
+    engine->Equation().Evaluate(observation);
+    if (!ErrorPending()) text->Assign(LastStringResult());
+}
+
+}  // namespace
+
+void RegisterFormulaDependencyHooks() {
+    FormulaCompilerAccess compiler;
+    compiler.Compile = CompileFormula;
+    RegisterFormulaCompilerAccess(compiler);
+    SeriesFormulaAccess evaluation;
+    evaluation.EvaluateNumber = EvaluateNumber;
+    evaluation.EvaluateText = EvaluateText;
+    RegisterSeriesFormulaAccess(evaluation);
+}

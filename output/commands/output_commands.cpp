@@ -1,0 +1,237 @@
+// OUTPUT and FREEZE, and the writers of redirected output.
+#include "output/commands/output_commands.h"
+
+#include <cctype>
+#include <cstdio>
+#include <memory>
+
+#include "command/command_processor.h"
+#include "core/files/file_prompt_access.h"
+#include "core/files/paths.h"
+#include "core/objects/program_objects_access.h"
+#include "core/text/current_error.h"
+#include "core/text/vstring.h"
+#include "output/filters/output_filter.h"
+#include "output/filters/rtf_filter.h"
+#include "output/filters/spool.h"
+#include "output/table/dense_table.h"
+
+namespace {
+
+constexpr size_t kMaxPath = 128;
+constexpr size_t kMaxFrozenName = 18;
+
+std::string FileName(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The name as a path: qualified against the working directory, the
+// extension added when it has none, the file name lower-cased.
+std::string TargetPath(const vstring& name, const char* extension) {
+    vstring path(name);
+    path.Unquote();
+    path.QualifyPath();
+    if (PathExtension(path).IsEmpty()) path.AppendChars(extension);
+    std::string text = path.c_str();
+    const size_t start = text.find_last_of('/') == std::string::npos ? 0 : text.find_last_of('/') + 1;
+    for (size_t i = start; i < text.size(); ++i) text[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+    return text;
+}
+
+bool FileExistsNow(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f) std::fclose(f);
+    return f != nullptr;
+}
+
+// The overwrite rule of a file becoming the target.
+void EmptyExistingTarget(const std::string& path, bool sameTarget, bool askAgain, const char* ddeFormat) {
+    if (!FileExistsNow(path) || (sameTarget && !askAgain)) return;
+    if (!IsProgramRunning()) {
+        const FilePromptAccess& prompt = GetFilePromptAccess();
+        if (prompt.ShowMsgDialog) {
+            const std::string text =
+                "The file\n" + path + " already exists.\nWould you like to remove it's current contents?";
+            if (prompt.ShowMsgDialog("MSG_QUESTION_YN", text.c_str(), 0) != 6) return;
+        }
+    }
+    if (std::remove(path.c_str()) != 0)
+        PokeWordDocumentByDde(vstring(path.c_str()), "\\Doc", "", ddeFormat);
+}
+
+int Fail(int code) {
+    SetError(code);
+    return 0;
+}
+
+// The body writer of one append: text files take the filter's lines, RTF
+// files are reopened before their final brace (or started) and closed again.
+template <typename Body>
+int AppendToTarget(Body body) {
+    OutputRedirection& state = GetOutputRedirection();
+    if (!state.active || (state.kind != kRedirectText && state.kind != kRedirectRtf)) return 0;
+    if (state.kind == kRedirectText) {
+        DiskSpool spool(state.textFile.c_str(), FileExistsNow(state.textFile) ? "rb+" : "wb+");
+        if (!spool.IsOpen()) {
+            SetErrorWithChars(kErrorFileOpen, "", state.textFile.c_str());
+            return 0;
+        }
+        spool.SeekFile(0, SEEK_END);
+        std::unique_ptr<OutputFilter> filter(CreateOutputFilter(kFilterText));
+        body(*filter, spool);
+        return 1;
+    }
+    const bool exists = FileExistsNow(state.rtfFile);
+    DiskSpool spool(state.rtfFile.c_str(), exists ? "rb+" : "wb+");
+    if (!spool.IsOpen()) {
+        // No word processor is reachable to take the text instead.
+        SetErrorWithChars(kErrorFileOpen, "", state.rtfFile.c_str());
+        return 0;
+    }
+    RTFFilter filter;
+    spool.SeekFile(0, SEEK_END);
+    if (exists && spool.FindLast("}") >= 0) {
+        filter.ReopenDocument(spool);
+        spool.WriteChars("\r\n");
+    } else {
+        filter.WriteDocumentStart(spool);
+    }
+    body(filter, spool);
+    filter.WriteTrailer(spool);
+    return 1;
+}
+
+}  // namespace
+
+OutputRedirection& GetOutputRedirection() {
+    static OutputRedirection state;
+    return state;
+}
+
+void SetOutputCommand(CommandProcessor& processor) {
+    vstring name(processor.arguments.Word(0));
+    if (ErrorPending()) return;
+    OutputRedirection& state = GetOutputRedirection();
+    const int currentKind = state.active ? state.kind : -1;
+    if (name.EqualsChars("OFF")) {
+        state.active = 0;
+        state.off = 1;
+        state.commandOption = 0;
+        return;
+    }
+    vstring typedName(processor.typedArguments.Word(0));
+    state.commandOption = 0;
+    state.printOption = 0;
+    const int count = processor.OptionCount();
+    bool targetChosen = false;
+    const bool askAgain = processor.HasOption("O");
+    auto chooseTarget = [&]() {
+        if (targetChosen) return Fail(kErrorTwoRedirections);
+        targetChosen = true;
+        return 1;
+    };
+    auto activate = [&](int kind) {
+        state.active = 1;
+        state.off = 0;
+        state.kind = kind;
+    };
+    for (int i = 0; i < (count ? count : 1) && !ErrorPending(); ++i) {
+        const vstring& option = count ? processor.options[i] : vstring();
+        if (option.EqualsChars("T") || option.EqualsChars("R")) {
+            const bool text = option.EqualsChars("T");
+            if (!chooseTarget()) return;
+            std::string& file = text ? state.textFile : state.rtfFile;
+            std::string path = typedName.IsEmpty() ? file : TargetPath(typedName, text ? ".txt" : ".rtf");
+            if (path.empty()) {
+                SetError(text ? kErrorNoTextSpoolFile : kErrorNoRtfSpoolFile);
+                return;
+            }
+            activate(text ? kRedirectText : kRedirectRtf);
+            if (path.size() >= kMaxPath) {
+                SetError(kErrorPathTooLong);
+                return;
+            }
+            const bool same = path == file && currentKind == state.kind;
+            EmptyExistingTarget(path, same, askAgain, text ? "TEXT" : "Rich Text Format");
+            file = path;
+            state.description = std::string(text ? "Output(T) = " : "Output(R) = ") + FileName(path);
+        } else if (option.EqualsChars("S")) {
+            if (!chooseTarget()) return;
+            const std::string spool = name.IsEmpty() ? state.spoolName : name.c_str();
+            if (spool.empty()) {
+                SetError(kErrorNoSpoolObject);
+                return;
+            }
+            activate(kRedirectSpool);
+            if (spool.size() >= kMaxPath) {
+                SetError(kErrorPathTooLong);
+                return;
+            }
+            state.spoolName = spool;
+            state.description = "Output(S) = " + spool;
+        } else if (option.EqualsChars("I")) {
+            state.printOption = 1;
+        } else if (option.c_str()[0] == 'C') {
+            state.commandOption = 1;
+        } else if (count == 0 || option.c_str()[0] == 'F') {
+            if (!chooseTarget()) return;
+            vstring frozen(name);
+            frozen.Unquote();
+            if (frozen.IsEmpty()) {
+                SetError(kErrorNoFrozenName);
+                return;
+            }
+            activate(kRedirectFrozen);
+            if (static_cast<size_t>(frozen.Length()) >= kMaxFrozenName) {
+                SetError(kErrorPathTooLong);
+                return;
+            }
+            state.frozenName = frozen.c_str();
+            state.description = std::string("Output(F) = ") + frozen.c_str();
+        }
+    }
+}
+
+void FreezeCommand(CommandProcessor& processor) {
+    for (int i = 0; i < CommandProcessor::kMaxOptions && !processor.options[i].IsEmpty(); ++i) {
+        const vstring& option = processor.options[i];
+        if (option.LeftOfEquals().Trimmed().EqualsChars("MODE")) {
+            vstring mode(option.RightOfEquals().Trimmed());
+            if (!mode.EqualsChars("OVERWRITE") && !mode.EqualsChars("O")) {
+                SetErrorWithChars(kErrorInvalidFreezeMode, "", option.c_str());
+                return;
+            }
+        }
+    }
+    SetErrorWithChars(kErrorNotAvailableYet, "FREEZE of an object view", nullptr);
+}
+
+viewObject* MakeFrozenObject(viewObject* view) {
+    if (!view) return nullptr;
+    auto* table = dynamic_cast<Table*>(view);
+    if (table && !table->IsStoredTable()) return DenseSheet::ConstructFrozenCopy(*table);
+    return view;
+}
+
+int WriteRedirectedLine(const vstring& line) {
+    return AppendToTarget([&](OutputFilter& filter, Spool& spool) { filter.WriteLine(spool, line); });
+}
+
+int WriteRedirectedTable(Table& table) {
+    return AppendToTarget([&](OutputFilter& filter, Spool& spool) {
+        int rows = 0, columns = 0;
+        table.GetUsedExtent(&rows, &columns, kVisibleInWindow);
+        TableWriteRequest request;
+        request.rowCount = rows;
+        request.columnCount = columns;
+        request.writeStyleTables = 1;
+        filter.WriteTable(spool, table, request);
+    });
+}
+
+void EchoRedirectedCommandLine(const vstring& line) {
+    const OutputRedirection& state = GetOutputRedirection();
+    if (!state.active) return;
+    WriteRedirectedLine(line);
+}

@@ -1,0 +1,51 @@
+// The output commands: OUTPUT redirects printed output to a text or RTF
+// file, frozen objects or a spool; FREEZE turns a view into a stored object.
+// The redirection state lives here until the print manager takes it over,
+// and the redirected writers append tables and lines to the target file.
+#pragma once
+
+#include <string>
+
+class CommandProcessor;
+class Table;
+class viewObject;
+class vstring;
+
+enum OutputRedirectionKind { kRedirectRtf = 0, kRedirectText = 1, kRedirectFrozen = 2, kRedirectSpool = 3 };
+
+struct OutputRedirection {
+    int off = 1;
+    int active = 0;
+    int commandOption = 0;
+    int printOption = 0;
+    int kind = kRedirectText;
+    std::string frozenName;
+    std::string textFile;
+    std::string rtfFile;
+    std::string spoolName;
+    // What the status bar shows, such as "Output(T) = res.txt".
+    std::string description;
+};
+OutputRedirection& GetOutputRedirection();
+
+// OUTPUT(options) name, or OUTPUT OFF. An existing text or RTF file is
+// emptied when it becomes the target, unless it already is the current
+// target (then output goes on after what it holds) and no option "O" is
+// given; a program empties it without asking, a user is asked first.
+void SetOutputCommand(CommandProcessor& processor);
+// FREEZE(name, MODE=OVERWRITE) object.view: the options are checked (error
+// 1558 for another mode); freezing an object's view waits for the object
+// commands and gives error 9800.
+void FreezeCommand(CommandProcessor& processor);
+
+// The storable object of a view: a table that is not stored becomes a
+// stored copy (owned by the caller); any other view is returned itself.
+viewObject* MakeFrozenObject(viewObject* view);
+
+// Append to the active text or RTF target; 1 when written, 0 when no file
+// redirection is active or, with error 46, when the file cannot be written.
+int WriteRedirectedLine(const vstring& line);
+int WriteRedirectedTable(Table& table);
+
+// The echo of program command lines into the redirected output.
+void EchoRedirectedCommandLine(const vstring& line);

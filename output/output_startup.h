@@ -1,0 +1,8 @@
+// Start-up of the output library: the table statement procedures in the
+// command language's function table, the output command handlers and the
+// program echo into redirected output.
+#pragma once
+
+// Called by StartOstrel after StartCommand; calling it again registers the
+// same.
+void StartOutput();

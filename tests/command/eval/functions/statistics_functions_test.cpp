@@ -1,0 +1,196 @@
+// The statistics @-functions against R and numpy on the same data, and the
+// errors of wrong kinds and arguments.
+#include <cmath>
+
+#include "tests/command/eval/functions/function_call_fixture.h"
+
+namespace {
+
+class StatisticsFunctionsTest : public FunctionCallTest {
+protected:
+    // x <- c(3.1, -0.4, 2.7, 5.9, 1.2, 0.8, 4.4)
+    static Vector* Sample() { return MakeVector({3.1, -0.4, 2.7, 5.9, 1.2, 0.8, 4.4}); }
+    // The 5 x 3 data of the covariance checks, one observation a row.
+    static Matrix* Data() {
+        return MakeMatrix(5, 3, {1.0, 2.0, 0.5, 2.0, 1.5, 1.0, 3.5, 0.5, 2.0, 4.0, 3.0, 1.5, 5.5, 2.5, 3.0});
+    }
+};
+
+struct QuantileCase {
+    double p;
+    const char* type;  // the letter, or "" for the default
+    double expected;   // NA where the position falls outside [1, n]
+};
+
+// Our plotting positions are R's continuous types: default (n p + 1/2) is
+// type 5, "o" (n p) type 4, "v" ((n + 1) p) type 6, "b" (Blom) type 9, "t"
+// (Tukey) type 8, "g" ((n - 1) p + 1) type 7. R clamps a position outside
+// [1, n] to the extreme value; this language gives NA there, so those rows
+// expect NA where R printed -0.4 (type 4, p 0.05), 5.9 (type 6, p 0.9: position
+// 8 x 0.9 = 7.2 > 7) and 5.9 (type 6, p 0.99).
+// Rscript -e 'x<-c(3.1,-0.4,2.7,5.9,1.2,0.8,4.4); for (p in c(0.25,0.5,0.9))
+//   print(sapply(c(5,4,6,9,8,7), function(t) quantile(x,p,type=t)), digits=17)'
+const QuantileCase kQuantiles[] = {
+    {0.25, "", 0.90000000000000013},  {0.25, "o", 0.50000000000000011}, {0.25, "v", 0.80000000000000004},
+    {0.25, "b", 0.875},               {0.25, "t", 0.86666666666666692}, {0.25, "g", 1.0},
+    {0.5, "", 2.7},                   {0.5, "o", 1.9500000000000002},   {0.5, "v", 2.7},
+    {0.5, "b", 2.7},                  {0.5, "t", 2.7},                  {0.5, "g", 2.7},
+    {0.9, "", 5.5999999999999996},    {0.9, "o", 4.8499999999999996},   {0.9, "v", NA},
+    {0.9, "b", 5.7500000000000009},   {0.9, "t", 5.8000000000000007},   {0.9, "g", 5.0000000000000009},
+    {0.05, "o", NA},                  {0.99, "v", NA},
+};
+
+TEST_F(StatisticsFunctionsTest, QuantileTypesMatchR) {
+    for (const QuantileCase& c : kQuantiles) {
+        FunctionValue result = *c.type ? CallWith(kFunctionQuantile, Own(Sample()), Num(c.p), Txt(c.type))
+                                       : CallWith(kFunctionQuantile, Own(Sample()), Num(c.p));
+        ASSERT_EQ(ErrorCode(), 0) << c.p << c.type;
+        ASSERT_TRUE(result.IsNumber());
+        if (IsMissing(c.expected)) EXPECT_TRUE(IsMissing(result.number)) << c.p << " " << c.type;
+        else EXPECT_NEAR(result.number, c.expected, 1e-12) << c.p << " " << c.type;
+    }
+}
+
+TEST_F(StatisticsFunctionsTest, QuantileTypeAsNumberAndItsErrors) {
+    // Numeric type t means definition t - 1: 4 is "b" (Blom).
+    FunctionValue blom = CallWith(kFunctionQuantile, Own(Sample()), Num(0.25), Num(4));
+    EXPECT_NEAR(blom.number, 0.875, 1e-12);
+    // An unknown or upper-case letter is the default definition.
+    EXPECT_NEAR(CallWith(kFunctionQuantile, Own(Sample()), Num(0.25), Txt("B")).number, 0.9, 1e-12);
+    // Four values 1..4: position 0.5 x 4 + 0.5 = 2.5.
+    EXPECT_DOUBLE_EQ(CallWith(kFunctionQuantile, Own(MakeVector({1, 2, 3, 4})), Num(0.5)).number, 2.5);
+
+    struct ErrorCase {
+        double type;
+        double p;
+        int code;
+    } cases[] = {{7, 0.5, kErrorInvalidArgument},
+                 {1.5, 0.5, kErrorIntegerArgumentExpected},
+                 {0, 0.5, kErrorPositiveArgumentExpected},
+                 {1, 1.5, kErrorProbabilityRange}};
+    for (const ErrorCase& c : cases) {
+        ClearError();
+        FunctionValue result = CallWith(kFunctionQuantile, Own(Sample()), Num(c.p), Num(c.type));
+        EXPECT_EQ(ErrorCode(), c.code) << c.type;
+        EXPECT_TRUE(result.IsNone());
+    }
+    ClearError();
+    CallWith(kFunctionQuantile, Own(Sample()), Num(0.5), Num(7));
+    EXPECT_STREQ(CurrentError().detail.c_str(), "value for quantile type");
+}
+
+TEST_F(StatisticsFunctionsTest, MomentsMatchRAndScipy) {
+    struct Case {
+        int id;
+        double expected;
+    } cases[] = {
+        // Rscript -e 'x<-c(3.1,-0.4,2.7,5.9,1.2,0.8,4.4); print(c(var(x)*6/7, var(x), sd(x), sqrt(var(x)*6/7)), digits=17)'
+        {kFunctionVar, 4.0791836734693883},
+        {kFunctionVars, 4.7590476190476201},
+        {kFunctionStdev, 2.1815241504616951},
+        {kFunctionStdevp, 2.0196989066366768},
+        // scipy.stats.skew(x, bias=True); scipy.stats.kurtosis(x, fisher=False, bias=True)
+        {kFunctionSkew, 0.2157117730960695},
+        {kFunctionKurt, 1.95033605114039},
+        {kFunctionMed, 2.7},
+        {kFunctionObs, 7},
+    };
+    for (const Case& c : cases) {
+        FunctionValue result = CallWith(c.id, Own(Sample()));
+        ASSERT_EQ(ErrorCode(), 0) << FunctionName(c.id);
+        EXPECT_NEAR(result.number, c.expected, 1e-12) << FunctionName(c.id);
+    }
+}
+
+TEST_F(StatisticsFunctionsTest, CovariancesMatchNumpy) {
+    // numpy: D as in Data(); np.cov(D, rowvar=False, bias=True), np.cov(D, rowvar=False),
+    // np.corrcoef(D, rowvar=False)
+    const double covp[3][3] = {{2.46, 0.42, 1.28}, {0.42, 0.74, 0.06}, {1.28, 0.06, 0.74}};
+    const double covs[3][3] = {{3.075, 0.525, 1.6}, {0.525, 0.925, 0.075}, {1.6, 0.075, 0.925}};
+    const double cor[3][3] = {{1, 0.3112905071289664, 0.9486948788692309},
+                              {0.3112905071289664, 1, 0.08108108108108106},
+                              {0.9486948788692309, 0.08108108108108106, 1}};
+    struct Case {
+        int id;
+        const double (*expected)[3];
+    } cases[] = {{kFunctionCov, covp}, {kFunctionCovs, covs}, {kFunctionCor, cor}};
+    for (const Case& c : cases) {
+        FunctionValue result = CallWith(c.id, Own(Data()));
+        ASSERT_EQ(ErrorCode(), 0);
+        ASSERT_EQ(result.TypeCode(), 40);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) EXPECT_NEAR(At(result, i, j), c.expected[i][j], 1e-12) << i << j;
+    }
+    // Two vectors: np.cov(a, b, bias=True)[0, 1], np.cov(a, b)[0, 1], np.corrcoef(a, b)[0, 1]
+    auto a = [] { return MakeVector({1.0, 2.0, 3.5, 4.0, 5.5}); };
+    auto b = [] { return MakeVector({2.0, 1.5, 0.5, 3.0, 2.5}); };
+    EXPECT_NEAR(CallWith(kFunctionCov, Own(a()), Own(b())).number, 0.42, 1e-12);
+    EXPECT_NEAR(CallWith(kFunctionCovs, Own(a()), Own(b())).number, 0.525, 1e-12);
+    EXPECT_NEAR(CallWith(kFunctionCor, Own(a()), Own(b())).number, 0.3112905071289664, 1e-12);
+    // The one-operand form takes no second argument.
+    CallWith(kFunctionCor, Own(Data()), Own(MakeSym(2, {1, 0, 0, 1})));
+    EXPECT_EQ(ErrorCode(), kErrorTooManyArguments);
+}
+
+TEST_F(StatisticsFunctionsTest, WrongKindsGiveTheirErrors) {
+    // A scalar is refused as sent to a matrix function, its type named.
+    CallWith(kFunctionMean, Num(3));
+    EXPECT_EQ(ErrorCode(), kErrorSentToFunction);
+    EXPECT_STREQ(CurrentError().subject.c_str(), "Scalar");
+    EXPECT_STREQ(CurrentError().detail.c_str(), "matrix");
+    ClearError();
+    CallWith(kFunctionMean, Txt("abc"));
+    EXPECT_STREQ(GetErrorMessage().c_str(), "String sent to function which operates on a matrix");
+    ClearError();
+    // Positions of a full matrix are no statistic of it.
+    CallWith(kFunctionFirst, Own(Data()));
+    EXPECT_EQ(ErrorCode(), kErrorBadArgument);
+    ClearError();
+    // Characteristics refuse a missing value before computing.
+    CallWith(kFunctionCond, Own(MakeMatrix(2, 2, {1, NA, 0, 1})));
+    EXPECT_EQ(ErrorCode(), kErrorNAFound);
+    ClearError();
+    // Column statistics take no symmetric matrix; whole statistics do.
+    CallWith(kFunctionCmean, Own(MakeSym(2, {1, 2, 2, 3})));
+    EXPECT_EQ(ErrorCode(), kErrorSentToFunction);
+    ClearError();
+    EXPECT_DOUBLE_EQ(CallWith(kFunctionMean, Own(MakeSym(2, {1, 2, 2, 3}))).number, 2.0);
+    CallWith(kFunctionMean, Own(Sample()), Num(1));
+    EXPECT_EQ(ErrorCode(), kErrorTooManyArguments);
+    ClearError();
+    CallWith(kFunctionMean);
+    EXPECT_EQ(ErrorCode(), kErrorMoreArguments);
+}
+
+TEST_F(StatisticsFunctionsTest, ColumnStatisticsAreRowVectors) {
+    // Leading NA in column 1: first valid row is 2; column means by hand.
+    FunctionValue first = CallWith(kFunctionCifirst, Own(MakeMatrix(3, 2, {NA, 1, 4, 2, 6, NA})));
+    ASSERT_EQ(first.TypeCode(), 42);
+    auto* v = static_cast<Vector*>(first.object);
+    EXPECT_FALSE(v->IsColumnVector());
+    EXPECT_EQ(v->GetColumnCount(), 2);
+    EXPECT_DOUBLE_EQ(v->Data()[0], 2);
+    EXPECT_DOUBLE_EQ(v->Data()[1], 1);
+    FunctionValue means = CallWith(kFunctionCmean, Own(MakeMatrix(3, 2, {NA, 1, 4, 2, 6, NA})));
+    EXPECT_DOUBLE_EQ(static_cast<Vector*>(means.object)->Data()[0], 5);
+    EXPECT_DOUBLE_EQ(static_cast<Vector*>(means.object)->Data()[1], 1.5);
+    // @ROWS and @COLUMNS of a row vector of 5.
+    EXPECT_EQ(CallWith(kFunctionRows, Own(MakeVector({1, 2, 3, 4, 5}, 0))).number, 1);
+    EXPECT_EQ(CallWith(kFunctionColumns, Own(MakeVector({1, 2, 3, 4, 5}, 0))).number, 5);
+}
+
+TEST_F(StatisticsFunctionsTest, InnerProducts) {
+    // 1*4 + 2*5 + 3*6 = 32; a matrix gives X'X (by hand: [[10, 14], [14, 20]]).
+    EXPECT_DOUBLE_EQ(CallWith(kFunctionInner, Own(MakeVector({1, 2, 3})), Own(MakeVector({4, 5, 6}))).number, 32);
+    FunctionValue xx = CallWith(kFunctionInner, Own(MakeMatrix(2, 2, {1, 2, 3, 4})));
+    ASSERT_EQ(xx.TypeCode(), 40);
+    EXPECT_DOUBLE_EQ(At(xx, 0, 0), 10);
+    EXPECT_DOUBLE_EQ(At(xx, 1, 0), 14);
+    EXPECT_DOUBLE_EQ(At(xx, 1, 1), 20);
+    // Without a page the workfile error comes first, even for two vectors.
+    ObjectStore::MakeCurrent(nullptr);
+    CallWith(kFunctionInner, Own(MakeVector({1})), Own(MakeVector({1})));
+    EXPECT_EQ(ErrorCode(), 20);
+}
+
+}  // namespace

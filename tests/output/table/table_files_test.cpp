@@ -1,0 +1,179 @@
+// Tables leaving the program: the fixed-width text rendering (against a
+// golden file written from the layout rules by hand) and table files with
+// their options, checked by independent readers.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sys/wait.h>
+#include <string>
+
+#include "core/objects/text_object.h"
+#include "core/text/current_error.h"
+#include "core/text/vstring.h"
+#include "output/table/cell_ranges.h"
+#include "output/table/dense_table.h"
+#include "support/scoped_home.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Text(TextObject* text) {
+    std::string s(text->Text(), text->Length());
+    delete text;
+    std::string out;
+    for (char c : s)
+        if (c != '\r') out.push_back(c);
+    return out;
+}
+
+class TableFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override { ClearError(); }
+    void TearDown() override { ClearError(); }
+};
+
+// An estimation-style output table: the sample header with its rule, a
+// header row with borders, a merged run, right-justified numbers, a partial
+// double rule and a row hidden from text.
+DenseTable* SampleTable() {
+    auto* table = new DenseTable(3, 9, 100, 0);
+    table->SetTitle(vstring("Results"));
+    int row = 0;
+    table->AddSampleHeader(vstring("1990 1999"), 10, row, 1);
+    // The date line carries the clock; a fixed one keeps the golden file.
+    table->SetTextAndFlags(0, 0, vstring("Date: 12/15/26   Time: 12:00"), 0);
+    table->SetTextAndFlags(0, 4, vstring("Variable"), 0);
+    table->SetTextChars(1, 4, "Coef");
+    table->SetTextChars(2, 4, "Std.");
+    table->SetJustification(1, 4, 1, 4, kCellJustifyRight, 1);
+    table->SetJustification(2, 4, 2, 4, kCellJustifyCentre, 1);
+    table->SetLines(0, 4, 2, 4, 0x4000 | 0x2000, 0, 0);
+    table->SetHeaderRow(4);
+    table->SetTextAndFlags(0, 5, vstring("C"), 0);
+    table->SetTextChars(1, 5, "both");
+    table->MergeCells(1, 2, 1, 5);
+    table->SetJustification(1, 5, 1, 5, kCellJustifyCentre, 1);
+    table->SetTextAndFlags(0, 6, vstring("X"), 0);
+    table->SetTextChars(1, 6, "0.250");
+    table->SetTextChars(2, 6, "0.125");
+    table->SetJustification(1, 6, 2, 6, kCellJustifyRight, 1);
+    table->SetRowLine(7, 1, 2);
+    table->SetTextChars(0, 8, "not in text");
+    table->SetRowStyle(8, kRowHiddenInText);
+    return table;
+}
+
+TEST_F(TableFilesTest, SampleTablePrintsAsItsGoldenText) {
+    std::unique_ptr<DenseTable> table(SampleTable());
+    ASSERT_EQ(table->GetRowCount(), 9) << "the sample header takes rows 0 to 3";
+    const std::string golden = ReadFile(std::string(OSTREL_TEST_DATA) + "/table/golden/sample_table.txt");
+    ASSERT_FALSE(golden.empty());
+    EXPECT_EQ(Text(table->ToText(-1, -1, -1, -1, 0)), golden);
+}
+
+TEST_F(TableFilesTest, TextWithoutTitleStartsWithTheRuleAndEndsOnOne) {
+    DenseTable table(2, 2, 50, 0);
+    table.SetTextAndFlags(0, 0, vstring("a"), 0);
+    table.SetRowRule(1);
+    EXPECT_EQ(Text(table.ToText(-1, -1, -1, -1, 0)), "==========\na\n==========\n");
+}
+
+TEST_F(TableFilesTest, SaveOptionsAreCheckedBeforeAnythingIsWritten) {
+    ScopedHome home;
+    DenseSheet table(3, 3, 100, 0);
+    table.SetTextChars(0, 0, "x");
+    struct Case {
+        const char* option;
+        int code;
+    } cases[] = {
+        {"T=XLS", kErrorInvalidFileType}, {"S=4", kErrorScaleRange},    {"S=201", kErrorScaleRange},
+        {"S=abc", kErrorInvalidScale},    {"Q", kErrorInvalidSaveOption}, {"R=Z99", kErrorInvalidCellRange},
+    };
+    const std::string path = home.Path("bad");
+    for (const Case& c : cases) {
+        ClearError();
+        vstring options[2] = {vstring(c.option), vstring()};
+        EXPECT_EQ(table.SaveToFile(options, 2, vstring(path.c_str())), 0) << c.option;
+        EXPECT_EQ(CurrentError().code, c.code) << c.option;
+        EXPECT_TRUE(ReadFile(path + ".csv").empty());
+    }
+    ClearError();
+    vstring none[1];
+    EXPECT_EQ(table.SaveToFile(none, 1, vstring()), 0);
+    EXPECT_EQ(CurrentError().code, kErrorTableFileNameMissing);
+    // The bounds of the scale are accepted.
+    for (const char* scale : {"S=5", "S=200"}) {
+        ClearError();
+        vstring options[2] = {vstring(scale), vstring()};
+        EXPECT_EQ(table.SaveToFile(options, 2, vstring(path.c_str())), 1) << scale;
+    }
+}
+
+// The file gets the type's extension; the HTML passes tidy without errors.
+TEST_F(TableFilesTest, HtmlFilePassesTidy) {
+    ScopedHome home;
+    std::unique_ptr<DenseTable> table(SampleTable());
+    table->SetTextChars(0, 6, "a < b & \"c\" \xE9");
+    vstring options[2] = {vstring("T=HTML"), vstring()};
+    ASSERT_EQ(table->SaveToFile(options, 2, vstring(home.Path("OUT").c_str())), 1);
+    const std::string html = ReadFile(home.Path("out.htm"));
+    ASSERT_FALSE(html.empty());
+    EXPECT_NE(html.find("a &lt; b &amp; \"c\" &#233;"), std::string::npos);
+    if (std::system("command -v tidy > /dev/null 2>&1") != 0) GTEST_SKIP() << "tidy is not installed";
+    const std::string command = "tidy -e -q " + home.Path("out.htm") + " > " + home.Path("tidy.txt") + " 2>&1";
+    const int status = std::system(command.c_str());
+    // tidy exits with 2 when it finds errors, 1 for warnings alone.
+    EXPECT_LT(WEXITSTATUS(status), 2) << ReadFile(home.Path("tidy.txt"));
+}
+
+TEST_F(TableFilesTest, RangeOptionSavesTheBlockOnly) {
+    ScopedHome home;
+    DenseSheet table(3, 3, 100, 0);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) table.SetTextChars(c, r, (ColumnLetters(c).c_str() + std::to_string(r + 1)).c_str());
+    vstring options[3] = {vstring("t=txt"), vstring("r=b2:c3"), vstring()};
+    ASSERT_EQ(table.SaveToFile(options, 3, vstring(home.Path("part").c_str())), 1);
+    EXPECT_EQ(ReadFile(home.Path("part.txt")), "B2\tC2\r\nB3\tC3\r\n");
+}
+
+TEST_F(TableFilesTest, CellReferencesAndRanges) {
+    struct Case {
+        const char* o1;
+        const char* o2;
+        int ok;
+        int range[4];
+    } cases[] = {
+        {"B", nullptr, 1, {1, -1, 1, -1}},
+        {"B:D", nullptr, 1, {1, -1, 3, -1}},
+        {"3:5", nullptr, 1, {-1, 2, -1, 4}},
+        {"C5:A1", nullptr, 1, {0, 0, 2, 4}},
+        {"R2C3", nullptr, 1, {2, 1, 2, 1}},
+        {"R1C1:R2C3", nullptr, 1, {0, 0, 2, 1}},
+        {"3", nullptr, 1, {-1, 2, -1, 2}},
+        {"2", "C", 1, {2, 1, 2, 1}},
+        {"A01", nullptr, 0, {}},
+        {"A 1", nullptr, 0, {}},
+        {"1A", nullptr, 0, {}},
+        {"AA10", nullptr, 1, {26, 9, 26, 9}},
+    };
+    for (const Case& c : cases) {
+        ClearError();
+        vstring options[2] = {vstring(c.o1), vstring(c.o2 ? c.o2 : "")};
+        int range[4];
+        EXPECT_EQ(ParseCellRange(options, c.o2 ? 2 : 1, range, 0), c.ok) << c.o1;
+        if (!c.ok) {
+            EXPECT_EQ(CurrentError().code, kErrorInvalidCellRange) << c.o1;
+            continue;
+        }
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(range[i], c.range[i]) << c.o1 << " part " << i;
+    }
+}
+
+}  // namespace

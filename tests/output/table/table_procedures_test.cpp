@@ -1,0 +1,138 @@
+// The TABLE procedures as object commands call them: ranges, lines,
+// formats, comments, widths and table files of every type.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "core/text/current_error.h"
+#include "core/text/vstring.h"
+#include "output/table/dense_table.h"
+#include "output/table/table_procedures.h"
+#include "support/scoped_home.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// word(options) arguments, as the command processor hands them over: the
+// options and arguments upper-cased, the typed arguments as written.
+int RunProcedure(Table& table, const char* word, std::initializer_list<const char*> options, const char* typed) {
+    vstring list[20];
+    int n = 0;
+    for (const char* option : options) list[n++] = vstring(option).ToUpper();
+    vstring arguments(typed);
+    arguments.ToUpper();
+    return ExecuteTableProcedure(table, FindTableProcedure(word), list, n, arguments, vstring(typed));
+}
+
+class TableProceduresTest : public ::testing::Test {
+protected:
+    void SetUp() override { ClearError(); }
+    void TearDown() override { ClearError(); }
+};
+
+DenseSheet* Filled() {
+    auto* table = new DenseSheet(3, 3, 100, 0);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) table->SetNumber(c, r, (r + 1) * 10 + c + 0.12345, CellFormatFromDigits(1));
+    return table;
+}
+
+// setlines(a1:c3) +o, setformat(b2) f.3, then save in each type.
+TEST_F(TableProceduresTest, LinedFormattedTableSavesInEveryType) {
+    ScopedHome home;
+    std::unique_ptr<DenseSheet> table(Filled());
+    ASSERT_EQ(RunProcedure(*table, "setjust", {"@all"}, "right"), 1);
+    ASSERT_EQ(RunProcedure(*table, "setlines", {"a1:c3"}, "+o"), 1);
+    EXPECT_TRUE(table->GetCellFlags(0, 0) & kCellTopBorder);
+    EXPECT_TRUE(table->GetCellFlags(2, 2) & kCellRightBorder);
+    EXPECT_FALSE(table->GetCellFlags(1, 1) & kCellBorderMask);
+    ASSERT_EQ(RunProcedure(*table, "setformat", {"b2"}, "f.3"), 1) << CurrentError().code;
+    EXPECT_STREQ(table->GetCellText(1, 1, 0)->c_str(), "21.123");
+    EXPECT_STREQ(table->GetCellText(0, 1, 0)->c_str(), "20.1");
+
+    struct Case {
+        const char* type;
+        const char* file;
+        const char* mark;
+    } cases[] = {{"t=html", "out.htm", "<td class=\"right bottom btop bleft "},
+                 {"t=csv", "out.csv", "10.1,11.1,12.1\r\n20.1,21.123,22.1\r\n"},
+                 {"t=rtf", "out.rtf", "\\clbrdrt\\brdrs "},
+                 {"t=text", "out.txt", "20.1\t21.123\t22.1\r\n"}};
+    for (const Case& c : cases) {
+        ClearError();
+        ASSERT_EQ(RunProcedure(*table, "save", {c.type}, home.Path("out").c_str()), 1) << c.type;
+        const std::string contents = ReadFile(home.Path(c.file));
+        EXPECT_NE(contents.find(c.mark), std::string::npos) << c.type << "\n" << contents;
+    }
+}
+
+TEST_F(TableProceduresTest, CommentNeedsOneExistingCell) {
+    std::unique_ptr<DenseSheet> table(Filled());
+    ASSERT_EQ(RunProcedure(*table, "comment", {"b2"}, "\"checked\""), 1);
+    EXPECT_STREQ(table->RecordAt(1, 1)->GetComment(), "checked");
+    ASSERT_EQ(RunProcedure(*table, "comment", {"b2"}, ""), 1);
+    EXPECT_FALSE(table->RecordAt(1, 1)->HasComment());
+    struct Case {
+        const char* range;
+        const char* text;
+        int code;
+        const char* detail;
+    } cases[] = {
+        {"b2:c2", "\"x\"", kErrorInvalidCellRange, "more than 1 cell was specified."},
+        {"b2", "unquoted", kErrorUnmatchedQuotes, "unquoted"},
+        // One past the end passes the range check but is no cell.
+        {"d1", "\"x\"", kErrorInvalidCellRange, "D1"},
+        {"a4", "\"x\"", kErrorInvalidCellRange, "A4"},
+    };
+    for (const Case& c : cases) {
+        ClearError();
+        EXPECT_EQ(RunProcedure(*table, "comment", {c.range}, c.text), 0) << c.range;
+        EXPECT_EQ(CurrentError().code, c.code) << c.range;
+        EXPECT_STREQ(CurrentError().detail.c_str(), c.detail) << c.range;
+    }
+    EXPECT_EQ(table->GetColumnCount(), 3);
+    EXPECT_EQ(table->GetRowCount(), 3);
+}
+
+TEST_F(TableProceduresTest, WidthsHeightsAndTheirErrors) {
+    std::unique_ptr<DenseSheet> table(Filled());
+    ASSERT_EQ(RunProcedure(*table, "setwidth", {"3"}, "12"), 1);
+    EXPECT_EQ(table->GetColumnWidth(2), 120);
+    struct Case {
+        const char* word;
+        const char* range;
+        const char* value;
+        int code;
+    } cases[] = {
+        {"setwidth", "b2", "12", kErrorInvalidCellRange},
+        {"setwidth", "@all", "0", kErrorInvalidColumnWidth},
+        {"setheight", "b2", "1.5", kErrorInvalidCellRange},
+        {"setjust", "a1", "sideways", kErrorInvalidJustification},
+        {"settextcolor", "a1", "@rgb(256,0,0)", kErrorIllegalColour},
+        {"settextcolor", "a1", "", kErrorIllegalColour},
+        {"setlines", "a1", "q", kErrorInvalidLineOption},
+        {"setmerge", "a1:b2", "", kErrorInvalidRow},
+        {"setindent", "a1", "31", kErrorInvalidIndentation},
+    };
+    for (const Case& c : cases) {
+        ClearError();
+        EXPECT_EQ(RunProcedure(*table, c.word, {c.range}, c.value), 0) << c.word << " " << c.range;
+        EXPECT_EQ(CurrentError().code, c.code) << c.word << " " << c.range;
+    }
+    for (int c = 0; c < 2; ++c) EXPECT_EQ(table->GetColumnWidth(c), 100);
+    ClearError();
+    ASSERT_EQ(RunProcedure(*table, "settextcolor", {"a1"}, "@rgb(255, 0, 0)"), 1);
+    EXPECT_EQ(table->GetCellTextColour(0, 0), 0x0000FFu);
+    ASSERT_EQ(RunProcedure(*table, "setjust", {"a1"}, "right top"), 1);
+    EXPECT_EQ(table->GetCellFlags(0, 0) & (kCellJustifyMask | kCellVerticalMask), kCellJustifyRight | kCellTopAligned);
+}
+
+}  // namespace
