@@ -11,6 +11,7 @@
 #include "matrix/objects/matrix_elements.h"
 #include "platform/collation.h"
 #include "stats/distributions/sampling/test_statistic_probabilities.h"
+#include "stats/keys/key_index.h"
 #include "ui/base_window.h"
 #include "workfile/pages/page_creation.h"
 
@@ -24,6 +25,7 @@ int main() {
         reinterpret_cast<const void*>(&RPNEvaluate),
         reinterpret_cast<const void*>(&ExpandToFullMatrix),
         reinterpret_cast<const void*>(&ChiSquareProb),
+        reinterpret_cast<const void*>(&CompareKeyRows),
         reinterpret_cast<const void*>(&OpenWindowCount),
         reinterpret_cast<const void*>(&CreationFrequency),
     };
