@@ -5,6 +5,8 @@
 // operator groups from the left, ^ included, so 2^3^2 is (2^3)^2.
 #include "command/parser/parser.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
 
 #include "command/keyword_tables.h"
@@ -38,6 +40,7 @@ private:
     NodePtr Additive();
     NodePtr Multiplicative();
     NodePtr Power();
+    NodePtr LeftGrouping(NodePtr (Parser::*operand)(), std::initializer_list<int> operators);
     NodePtr Unary();
     NodePtr Postfix();
     NodePtr Primary();
@@ -276,26 +279,25 @@ NodePtr Parser::Arguments() {
     return list;
 }
 
-NodePtr Parser::Expression() {
-    if (failed_) return nullptr;
-    NodePtr left = AndLevel();
-    while (!failed_ && token_ == kTokenOr) {
+// One level of left-grouping binary operators: operands of the next level
+// joined by any of the level's operator tokens.
+NodePtr Parser::LeftGrouping(NodePtr (Parser::*operand)(), std::initializer_list<int> operators) {
+    NodePtr left = (this->*operand)();
+    while (!failed_ && std::find(operators.begin(), operators.end(), token_) != operators.end()) {
+        int op = token_;
         Advance();
-        NodePtr right = AndLevel();
-        left = Make(kTokenOr, std::move(left), std::move(right));
+        NodePtr right = (this->*operand)();
+        left = Make(op, std::move(left), std::move(right));
     }
     return left;
 }
 
-NodePtr Parser::AndLevel() {
-    NodePtr left = Comparison();
-    while (!failed_ && token_ == kTokenAnd) {
-        Advance();
-        NodePtr right = Comparison();
-        left = Make(kTokenAnd, std::move(left), std::move(right));
-    }
-    return left;
+NodePtr Parser::Expression() {
+    if (failed_) return nullptr;
+    return LeftGrouping(&Parser::AndLevel, {kTokenOr});
 }
+
+NodePtr Parser::AndLevel() { return LeftGrouping(&Parser::Comparison, {kTokenAnd}); }
 
 NodePtr Parser::Comparison() {
     NodePtr left = Additive();
@@ -310,37 +312,11 @@ NodePtr Parser::Comparison() {
     }
 }
 
-NodePtr Parser::Additive() {
-    NodePtr left = Multiplicative();
-    while (!failed_ && (token_ == '+' || token_ == '-')) {
-        int op = token_;
-        Advance();
-        NodePtr right = Multiplicative();
-        left = Make(op, std::move(left), std::move(right));
-    }
-    return left;
-}
+NodePtr Parser::Additive() { return LeftGrouping(&Parser::Multiplicative, {'+', '-'}); }
 
-NodePtr Parser::Multiplicative() {
-    NodePtr left = Power();
-    while (!failed_ && (token_ == '*' || token_ == '/')) {
-        int op = token_;
-        Advance();
-        NodePtr right = Power();
-        left = Make(op, std::move(left), std::move(right));
-    }
-    return left;
-}
+NodePtr Parser::Multiplicative() { return LeftGrouping(&Parser::Power, {'*', '/'}); }
 
-NodePtr Parser::Power() {
-    NodePtr left = Unary();
-    while (!failed_ && token_ == '^') {
-        Advance();
-        NodePtr right = Unary();
-        left = Make('^', std::move(left), std::move(right));
-    }
-    return left;
-}
+NodePtr Parser::Power() { return LeftGrouping(&Parser::Unary, {'^'}); }
 
 NodePtr Parser::Unary() {
     if (failed_) return nullptr;
