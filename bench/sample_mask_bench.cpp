@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/objects/object_store.h"
+#include "core/objects/view_object.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "data/samples/sample.h"
@@ -33,7 +33,7 @@ struct BenchPage {
         return page;
     }
     viewObject* Page() { return &store; }
-    ObjectStore store;
+    viewObject store;  // the page's identity
     std::unique_ptr<SampleStructure> structure;
 };
 

@@ -47,11 +47,11 @@ int RunProgramFile(const char* path, const char* arguments) {
     return program.Run(vstring(arguments ? arguments : ""));
 }
 
-int RunProgramText(const char* name, std::string text) {
+int RunProgramText(const char* name, std::string text, const char* arguments) {
     Program program;
     program.SetFilePath(vstring(name));
     program.SetText(text.c_str());
-    return program.Run(vstring(""));
+    return program.Run(vstring(arguments ? arguments : ""));
 }
 
 void RunCommandWindowLines(ProgramLineReader& reader) {

@@ -2,7 +2,9 @@
 #include "output/output_startup.h"
 
 #include "command/command_processor.h"
+#include "core/numbers/date_display_access.h"
 #include "output/commands/output_commands.h"
+#include "output/table/date_pictures.h"
 #include "output/table/table_from_text.h"
 #include "output/table/table_statements.h"
 
@@ -14,4 +16,11 @@ void StartOutput() {
     CommandEchoAccess echo;
     echo.EchoCommandLine = EchoRedirectedCommandLine;
     RegisterCommandEchoAccess(echo);
+    // The dates layer provides the rest of the date display hook; the
+    // picture reader of display formats is this library's part of it.
+    DateDisplayAccess dates = GetDateDisplayAccess();
+    dates.ParseDateFormatPicture = [](const char* text, unsigned short, unsigned short* word) {
+        return ParseDateFormatPicture(text, word) != 0;
+    };
+    RegisterDateDisplayAccess(dates);
 }

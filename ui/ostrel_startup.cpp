@@ -9,6 +9,7 @@
 #include "core/files/file_prompt_access.h"
 #include "core/numbers/date_display_access.h"
 #include "core/numbers/sorting.h"
+#include "core/objects/current_page.h"
 #include "core/objects/object_label.h"
 #include "core/objects/program_objects_access.h"
 #include "core/objects/view_object.h"
@@ -17,6 +18,7 @@
 #include "core/text/specification_services.h"
 #include "core/text/temp_strings.h"
 #include "data/data_startup.h"
+#include "data/samples/sample_page_access.h"
 #include "expr/expr_startup.h"
 #include "matrix/matrix_startup.h"
 #include "matrix/objects/matrix_window.h"
@@ -27,6 +29,7 @@
 #include "ui/nob_window.h"
 #include "ui/shell_settings.h"
 #include "ui/ui_startup.h"
+#include "workfile/workfile_startup.h"
 
 namespace {
 
@@ -60,6 +63,13 @@ const RequiredHook kRequiredHooks[] = {
     REQUIRED_FIELD(GetDateDisplayAccess, DateDisplayAccess, ParseDate),
     REQUIRED_FIELD(GetDateDisplayAccess, DateDisplayAccess, DayFirst),
     REQUIRED_FIELD(GetDateDisplayAccess, DateDisplayAccess, FrequencyInDateFormat),
+    // workfile
+    REQUIRED_FIELD(GetCurrentPageAccess, CurrentPageAccess, GetCurrentPage),
+    REQUIRED_FIELD(GetCurrentPageAccess, CurrentPageAccess, FindObject),
+    REQUIRED_FIELD(GetCurrentPageAccess, CurrentPageAccess, AddObject),
+    REQUIRED_FIELD(GetCurrentPageAccess, CurrentPageAccess, RemoveObject),
+    REQUIRED_FIELD(GetSamplePageAccess, SamplePageAccess, Structure),
+    REQUIRED_FIELD(GetSamplePageAccess, SamplePageAccess, CurrentSample),
     // command
     REQUIRED_FIELD(GetProgramStateAccess, ProgramStateAccess, IsProgramRunning),
     // ui
@@ -105,6 +115,7 @@ void StartOstrel(const OstrelStartOptions& options) {
     StartDistributions();
     StartMatrix();
     StartData();
+    StartWorkfile();
     StartExpr();
     StartCommand();
     StartOutput();

@@ -4,16 +4,17 @@
 
 #include <algorithm>
 
+#include "core/objects/object_header.h"
 #include "core/objects/view_object.h"
 #include "core/text/error_display.h"
 #include "ui/base_window.h"
 #include "ui/shell_frame.h"
 #include "ui/status_bar.h"
 #include "ui/workfile_access.h"
+#include "workfile/pages/workfile.h"
 
 namespace {
 
-PageStampAccess pageStamps;
 
 bool ProgramRunning() {
     auto running = GetProgramStateAccess().IsProgramRunning;
@@ -22,7 +23,6 @@ bool ProgramRunning() {
 
 }  // namespace
 
-void RegisterPageStampAccess(const PageStampAccess& access) { pageStamps = access; }
 
 TSubWindow::TSubWindow(TBaseWindow* owner, viewObject* view) : owner_(owner), view_(view) {
     if (owner) originY_ = owner->BarHeight();
@@ -52,8 +52,9 @@ void TSubWindow::Copy() { ShowStatusMessage("This window does not copy."); }
 void TSubWindow::Paste() { ShowStatusMessage("This window does not paste."); }
 
 bool TSubWindow::IsStale() {
-    if (!TracksPageData() || !owner_ || !owner_->Page() || !pageStamps.PageStamp) return false;
-    return IsNewerStamp(pageStamps.PageStamp(owner_->Page()), owner_->UpdateStamp());
+    if (!TracksPageData() || !owner_ || !owner_->Page()) return false;
+    const ObjectHeader* header = owner_->Page()->Header();
+    return header && IsNewerStamp(header->modified, owner_->UpdateStamp());
 }
 
 void TSubWindow::MoveTo(int x, int y, int width, int height) { rect_ = MakeRect(x, y, width, height); }

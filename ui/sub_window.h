@@ -103,10 +103,3 @@ bool PaneCanClose(TSubWindow* pane);
 // Registers the pane side of a view's destruction (start-up).
 void RegisterPaneHooks();
 
-// The modification stamp of a workfile page, asked by panes that track page
-// data. Scaffolding that points down until the workfile layer exists: delete
-// it then, and let the panes ask the page directly.
-struct PageStampAccess {
-    ModificationStamp (*PageStamp)(workfile* page) = nullptr;
-};
-void RegisterPageStampAccess(const PageStampAccess& access);

@@ -4,9 +4,9 @@
 // program that the current workfile changed. Without a registration there
 // is no workfile.
 //
-// Scaffolding that points down: ui/ sits above the workfile layer and will
-// include it directly. Delete this hook when the workfile page exists (the
-// page itself fills the core's CurrentPageAccess, core/objects/current_page.h).
+// Start-up fills it from the workfile layer's workbooks (ui_startup.cpp);
+// the kit's tests fill it with workfiles of their own. Now that the layer
+// exists the kit may include it directly and this hook can go.
 #pragma once
 
 class workbook;  // a workfile of one or more pages

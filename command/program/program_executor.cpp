@@ -13,6 +13,7 @@
 #include "command/program/program.h"
 #include "command/program/statement_services.h"
 #include "command/program_lines.h"
+#include "command/program/statement_context.h"
 #include "core/numbers/na.h"
 #include "core/objects/object_names.h"
 #include "core/objects/program_objects_access.h"
@@ -281,13 +282,16 @@ ProgramExecutor* HeadExecutor() { return headExecutor; }
 int ProgramHaltCode() { return haltCode; }
 void SetProgramHaltCode(int code) { haltCode = code; }
 
-ProgramExecutor::ProgramExecutor() : previous_(headExecutor) {
+ProgramExecutor::ProgramExecutor() : previous_(headExecutor), statements_(std::make_unique<StatementContext>(1)) {
     ErrorLog::Reset();
     headExecutor = this;
 }
 
 ProgramExecutor::ProgramExecutor(const char* programName)
-    : previous_(headExecutor), program_(true), programName_(programName ? programName : "") {
+    : previous_(headExecutor),
+      program_(true),
+      programName_(programName ? programName : ""),
+      statements_(std::make_unique<StatementContext>(257)) {
     ErrorLog::Reset();
     headExecutor = this;
 }
@@ -660,34 +664,23 @@ void ProgramExecutor::Classify(ProgramLineRecord& record, const vstring& text) {
     record.classified = true;
 }
 
-void ProgramExecutor::RunStatement(const vstring& text) {
-    vstring rest(text.Trimmed());
+ProgramVariables& ProgramExecutor::Variables() { return statements_->Variables(); }
+
+void ProgramExecutor::RunStatement(ProgramLineRecord& record, const vstring& text) {
     // An empty statement (a blank or comment line) does nothing.
+    vstring rest(text.Trimmed());
     if (rest.IsEmpty()) return;
     LeadingName head = ReadLeadingName(text);
-    bool loneName = !head.name.IsEmpty() && head.delimiter != '=' && head.delimiter != '.' && !head.parenthesised &&
-                    rest.Length() == head.name.Length() && !std::strchr("@!%", head.name[0]);
-    if (loneName) {
-        // A bare name that nothing defines.
-        SetErrorWithText(kErrorUndefinedOrIllegalCommand, head.name, EmptyVString());
-        return;
-    }
     if (head.name.EqualsChars("MODE") && head.delimiter == '=') {
         // MODE takes words now, not an assignment.
         SetError(kErrorModeSyntax);
         return;
     }
-    bool statementForm = head.delimiter == '=' || head.delimiter == '.' ||
-                         LookupKeyword(FlowKeywordTable, head.name.c_str()) != 0 ||
-                         (!head.name.IsEmpty() && std::strchr("@!%", head.name[0]));
-    if (statementForm) {
-        StatementServices().RunStatement(rest);
-        return;
-    }
-    // No statement of the language begins so: the parser's syntax error,
-    // which names the word when there is one.
-    if (head.name.IsEmpty()) SetError(kErrorSyntax);
-    else SetErrorWithText(kErrorUndefinedOrIllegalCommand, head.name, EmptyVString());
+    // A tree is kept only where the text it was read from stays the same:
+    // a line holding braces or program variables reads anew each time, and
+    // a subroutine's names may stand for the parameters of one call.
+    bool keep = program_ && !record.reclassify && record.routine == 0;
+    StatementServices().RunStatement(rest, keep ? &record.tree : nullptr);
 }
 
 void ProgramExecutor::RunCommand(ProgramLineRecord& record, const vstring& text) {
@@ -701,6 +694,7 @@ void ProgramExecutor::RunCommand(ProgramLineRecord& record, const vstring& text)
         // shell; any other command line is substituted here.
         LeadingName head = ReadLeadingName(body);
         if (!head.name.EqualsChars("SHELL")) StatementServices().Substitute(body, true, nullptr);
+        if (ErrorPending()) return;
         if (StatusOutputOn())
             ShowStatusText(record.source && record.source->Encrypted() ? kEncryptedLine : body.c_str());
     }
@@ -733,7 +727,7 @@ void ProgramExecutor::Run() {
                 RunCommand(record, text);
             } else {
                 if (program_ && StatusOutputOn()) ShowStatusText(DescribeLine(index).c_str());
-                RunStatement(text);
+                RunStatement(record, text);
             }
             if (restarted_) {
                 // RUN replaced the records: the new program starts here.
@@ -1010,13 +1004,7 @@ void ProgramExecutor::Call(ProgramLineRecord& record) {
     // The arguments are evaluated in the caller's scope, then bound in the
     // routine's.
     ProgramStatementServices& services = StatementServices();
-    struct Bound {
-        vstring name;
-        bool isString;
-        double number;
-        vstring text;
-    };
-    std::vector<Bound> bound;
+    std::vector<BoundParameter> bound;
     CallFrame frame;
     for (size_t k = 0; k < parameters.size(); ++k) {
         command words(parameters[k]);
@@ -1025,7 +1013,7 @@ void ProgramExecutor::Call(ProgramLineRecord& record) {
         vstring parameter(words.NextWord());
         parameter.MakeUpperAll();
         if (parameter.IsEmpty()) parameter = type.MakeUpperAll();
-        Bound value{parameter, parameter[0] == '%', 0, vstring()};
+        BoundParameter value{parameter, parameter[0] == '%', 0, vstring()};
         if (parameter[0] != '%' && parameter[0] != '!') {
             // Object parameters stand for the caller's objects through
             // aliases of the workfile page.
@@ -1049,15 +1037,10 @@ void ProgramExecutor::Call(ProgramLineRecord& record) {
     frame.routine = routine;
     frame.savedRoutine = currentRoutine_;
     frame.returnLine = record.flow.target;
-    services.EnterCall(definition.local);
+    services.EnterCall(definition.local, bound);
     callStack_.push_back(std::move(frame));
     currentRoutine_ = routine;
     currentLine_ = definition.first;
-    for (const Bound& value : bound) {
-        bool ok = value.isString ? services.AssignString(value.name, value.text)
-                                 : services.AssignNumber(value.name, value.number);
-        if (!ok) return;
-    }
 }
 
 void ProgramExecutor::Return() {

@@ -5,12 +5,14 @@
 // step, and stopping a program on the halt code.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/text/command.h"
 #include "core/text/vstring.h"
 
+class ParseNode;
 class ProgramLineReader;
 class Program;
 
@@ -51,6 +53,8 @@ struct FlowRecord {
     int line = 0;
     bool matched = false;
 };
+class ProgramVariables;
+class StatementContext;
 
 // One statement of a typed line or a program.
 struct ProgramLineRecord {
@@ -74,6 +78,8 @@ struct ProgramLineRecord {
     int routine = 0;
     // The program whose text holds the line (null when typed).
     const Program* source = nullptr;
+    // The statement's parse tree, kept so that the line is parsed once.
+    std::shared_ptr<ParseNode> tree;
 };
 
 // A subroutine defined by the pre-scan.
@@ -145,6 +151,9 @@ public:
     ProgramExecutor* Previous() const { return previous_; }
     int RoutineCount() const { return static_cast<int>(routines_.size()); }
     const RoutineRecord& Routine(int index) const { return routines_[index - 1]; }
+    // The program's string and control variables (the arguments among them).
+    ProgramVariables& Variables();
+    StatementContext& Statements() { return *statements_; }
 
 private:
     struct FlowEntry {
@@ -171,7 +180,8 @@ private:
     };
 
     void Classify(ProgramLineRecord& record, const vstring& text);
-    void RunStatement(const vstring& text);
+    // Parses the statement (once, outside subroutines) and evaluates it.
+    void RunStatement(ProgramLineRecord& record, const vstring& text);
     void RunCommand(ProgramLineRecord& record, const vstring& text);
 
     // Pre-scan of one statement.
@@ -209,6 +219,7 @@ private:
     vstring lineText_;
     int errorCount_ = 0;
     double lastPump_ = 0;
+    std::unique_ptr<StatementContext> statements_;
 };
 
 // The executor that is running now (the newest alive), or null.

@@ -2,12 +2,26 @@
 // evaluator, and nothing more: evaluate a text to a number or a string,
 // set and read control and string variables, substitute program variables
 // into a line, run a statement, and open and close the variable scope of a
-// subroutine call. The evaluator registers its implementation at start-up;
-// until then the default says that statements are not available yet, so a
-// condition or a FOR bound is an error and never a silent zero.
+// subroutine call. The defaults are the statement language itself, run in
+// the variables of the executor that is running now; tests register a
+// stand-in of their own.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "core/text/vstring.h"
+
+class ParseNode;
+
+// A parameter of a subroutine call with the value its argument gave in the
+// caller's scope.
+struct BoundParameter {
+    vstring name;
+    bool isString = false;
+    double number = 0;
+    vstring text;
+};
 
 class ProgramStatementServices {
 public:
@@ -35,12 +49,14 @@ public:
     // so that a value can be made inert for the text it lands in.
     virtual void Substitute(vstring& text, bool commandLine, void (*quote)(vstring& value));
 
-    // Runs a line that is neither a command nor a flow statement.
-    virtual void RunStatement(const vstring& text);
+    // Runs a line that is neither a command nor a flow statement. With
+    // kept, the parse tree is taken from there when it holds one and stored
+    // there when it does not, so that a program line is read once.
+    virtual void RunStatement(const vstring& text, std::shared_ptr<ParseNode>* kept);
 
-    // A subroutine call opens a scope for its parameters (and, for a LOCAL
-    // subroutine, its own variables) and the return closes it.
-    virtual void EnterCall(bool local);
+    // A subroutine call opens a scope holding its parameters (and, for a
+    // LOCAL subroutine, its own variables) and the return closes it.
+    virtual void EnterCall(bool local, const std::vector<BoundParameter>& parameters);
     virtual void LeaveCall();
 };
 

@@ -54,7 +54,7 @@ void WriteNumber(int* slot, int g, int factor) {
 
 }  // namespace
 
-void KeyIndex::InitBreaks(int* index, unsigned char* breaks, int n, const unsigned char* mask, int maskLength,
+void KeyIndexView::InitBreaks(int* index, unsigned char* breaks, int n, const unsigned char* mask, int maskLength,
                           int start) {
     if (n <= 0) return;
     if (mask) {
@@ -68,7 +68,7 @@ void KeyIndex::InitBreaks(int* index, unsigned char* breaks, int n, const unsign
     breaks[n - 1] = 1;
 }
 
-void KeyIndex::ReverseGroups(int* index, const unsigned char* breaks, int n) {
+void KeyIndexView::ReverseGroups(int* index, const unsigned char* breaks, int n) {
     ForEachGroup(breaks, n, [index](int first, int last) {
         for (; first < last; ++first, --last) {
             const int held = index[first];
@@ -78,18 +78,18 @@ void KeyIndex::ReverseGroups(int* index, const unsigned char* breaks, int n) {
     });
 }
 
-void KeyIndex::ShuffleGroups(int* index, const unsigned char* breaks, int n) {
+void KeyIndexView::ShuffleGroups(int* index, const unsigned char* breaks, int n) {
     ForEachGroup(breaks, n, [index](int first, int last) { ShuffleInts(index + first, last - first + 1); });
 }
 
-bool KeyIndex::IsIdentityOrder() const {
+bool KeyIndexView::IsIdentityOrder() const {
     for (int k = 1; k < count; ++k)
         if (index[static_cast<ptrdiff_t>(k) * stride] != index[static_cast<ptrdiff_t>(k - 1) * stride] + 1)
             return false;
     return true;
 }
 
-void KeyIndex::CopyKeyInfo(const KeyIndex& other) { std::memcpy(keyInfo, other.keyInfo, sizeof keyInfo); }
+void KeyIndexView::CopyKeyInfo(const KeyIndexView& other) { std::memcpy(keyInfo, other.keyInfo, sizeof keyInfo); }
 
 int MarkDoubleKeyBreaks(const int* index, unsigned char* breaks, int m, const double* keys) {
     return MarkBreaks(breaks, m, [&](int p) { return CompareWithNA(keys[index[p]], keys[index[p + 1]]) != 0; });

@@ -9,9 +9,10 @@
 
 #include <cstdint>
 
-// The part of an ordered index that these routines read: the observation
+// The part of an ordered index that these routines read (the full index,
+// KeyIndex, belongs to the categorical layer above): the observation
 // numbers, their break bytes and the key information that follows them.
-struct KeyIndex {
+struct KeyIndexView {
     int* index = nullptr;
     int stride = 1;
     int count = 0;
@@ -32,7 +33,7 @@ struct KeyIndex {
     // Each observation number one more than the one before (true for 0 or 1).
     bool IsIdentityOrder() const;
     // The key information of another index (the index storage stays shared).
-    void CopyKeyInfo(const KeyIndex& other);
+    void CopyKeyInfo(const KeyIndexView& other);
 };
 
 // For each of the m pairs (p, p + 1): a break gains one level; elsewhere a

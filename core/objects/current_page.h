@@ -9,9 +9,9 @@
 // start-up). A field the provider leaves empty gives the answer of "no
 // page", as do all fields until a provider registers.
 //
-// The provider is the workfile layer's page. Until it exists ObjectStore
-// (object_store.h), the smallest page, registers the hook over itself, and
-// tests register their own small pages.
+// The provider is the workfile layer's page (workfile/pages/page_hooks.h).
+// ObjectStore (object_store.h), the smallest page, still registers the hook
+// over itself for the tests of layers that have not moved onto that page.
 #pragma once
 
 class viewObject;

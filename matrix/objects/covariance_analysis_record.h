@@ -16,7 +16,7 @@
 
 // The list of ordered indexes of a record; it owns and destroys each index
 // it holds. Removing a position outside 0 .. count - 1 reports error 500.
-using KeyIndexList = PtrList<KeyIndex>;
+using KeyIndexList = PtrList<KeyIndexView>;
 
 struct CovarianceAnalysisRecord {
     // The statistics the analysis keeps a matrix for (covariance,

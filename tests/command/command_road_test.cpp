@@ -143,8 +143,13 @@ TEST_F(CommandRoadTest, TypedLinesTakeTheirRoads) {
         {"WFDELETE x", "", "", "WFDELETE Illegal command"},
         {"frobnicate x", "", "", "FROBNICATE is not defined or is an illegal command"},
         {"frobnicate", "", "", "FROBNICATE is not defined or is an illegal command"},
-        {"MATRIX(2,2) M", "", "", "Statement evaluation is not available yet"},
-        {"x = 1", "", "", "Statement evaluation is not available yet"},
+        // Statements without a workfile: a declaration needs a page; an
+        // assignment to a name that nothing declares is no statement.
+        {"MATRIX(2,2) M", "", "", "No workfile exists - Use NEW or OPEN to create or load a workfile."},
+        {"MATRIX(2,2)M", "", "", "No workfile exists - Use NEW or OPEN to create or load a workfile."},
+        {"matrix (2,2) m", "", "", "No workfile exists - Use NEW or OPEN to create or load a workfile."},
+        {"x = 1", "", "", "X is not defined or is an illegal command"},
+        {"!i = 1/0", "", "", "Division by zero"},
         {"pon", "", "", "PON can only be used in programs"},
         {"smpl 1 10", "", "", "SMPL is not available yet"},
         {"return", "", "", "RETURN is not defined or is an illegal command"},

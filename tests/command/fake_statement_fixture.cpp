@@ -152,7 +152,7 @@ void FakeStatementServices::Substitute(vstring& text, bool commandLine, void (*q
     text.AssignFromChars(out.c_str());
 }
 
-void FakeStatementServices::RunStatement(const vstring& text) {
+void FakeStatementServices::RunStatement(const vstring& text, std::shared_ptr<ParseNode>*) {
     std::string t = Trim(text.c_str());
     statements.push_back(t);
     size_t equals = t.find('=');
@@ -168,9 +168,14 @@ void FakeStatementServices::RunStatement(const vstring& text) {
     }
 }
 
-void FakeStatementServices::EnterCall(bool local) {
+void FakeStatementServices::EnterCall(bool local, const std::vector<BoundParameter>& parameters) {
     scopes.emplace_back();
     scopes.back().local = local;
+    for (const BoundParameter& parameter : parameters) {
+        std::string name = Upper(parameter.name.c_str());
+        if (parameter.isString) scopes.back().strings[name] = parameter.text.c_str();
+        else scopes.back().numbers[name] = parameter.number;
+    }
 }
 
 void FakeStatementServices::LeaveCall() {

@@ -11,7 +11,9 @@
 #include "matrix/objects/matrix_elements.h"
 #include "platform/collation.h"
 #include "stats/distributions/sampling/test_statistic_probabilities.h"
+#include "stats/keys/key_index.h"
 #include "ui/base_window.h"
+#include "workfile/pages/page_creation.h"
 
 int main() {
     // Taking the addresses keeps one object file of each library in use even
@@ -23,7 +25,9 @@ int main() {
         reinterpret_cast<const void*>(&RPNEvaluate),
         reinterpret_cast<const void*>(&ExpandToFullMatrix),
         reinterpret_cast<const void*>(&ChiSquareProb),
+        reinterpret_cast<const void*>(&CompareKeyRows),
         reinterpret_cast<const void*>(&OpenWindowCount),
+        reinterpret_cast<const void*>(&CreationFrequency),
     };
     for (volatile const void* function : used)
         if (!function) return 1;

@@ -19,7 +19,7 @@ namespace {
 TEST(KeyBreaksTest, EachKeyRaisesExistingBreaksAndMarksNewOnes) {
     std::vector<int> index(4);
     std::vector<unsigned char> breaks(4, 9);
-    KeyIndex::InitBreaks(index.data(), breaks.data(), 4, nullptr, 0, 0);
+    KeyIndexView::InitBreaks(index.data(), breaks.data(), 4, nullptr, 0, 0);
     EXPECT_EQ(breaks, (std::vector<unsigned char>{0, 0, 0, 1}));
     const double first[] = {1, 1, 2, 2};
     EXPECT_EQ(MarkDoubleKeyBreaks(index.data(), breaks.data(), 3, first), 1);
@@ -39,25 +39,25 @@ TEST(KeyBreaksTest, EachKeyRaisesExistingBreaksAndMarksNewOnes) {
     const unsigned char mask[] = {0, 1, 1, 0, 1};
     std::vector<int> masked(3);
     std::vector<unsigned char> maskedBreaks(3);
-    KeyIndex::InitBreaks(masked.data(), maskedBreaks.data(), 3, mask, 5, 0);
+    KeyIndexView::InitBreaks(masked.data(), maskedBreaks.data(), 3, mask, 5, 0);
     EXPECT_EQ(masked, (std::vector<int>{1, 2, 4}));
 }
 
 TEST(KeyBreaksTest, ReorderWithinGroupsAndIdentity) {
     std::vector<int> index = {0, 1, 2, 3, 4, 5};
     const unsigned char breaks[] = {0, 0, 1, 0, 1, 0};  // last run has no break
-    KeyIndex::ReverseGroups(index.data(), breaks, 6);
+    KeyIndexView::ReverseGroups(index.data(), breaks, 6);
     EXPECT_EQ(index, (std::vector<int>{2, 1, 0, 4, 3, 5}));
     const RandomIntegerAccess saved = GetRandomIntegerAccess();
     RandomIntegerAccess alwaysZero;
     alwaysZero.RandomInteger = [](int) { return 0; };
     RegisterRandomIntegerAccess(alwaysZero);
-    KeyIndex::ShuffleGroups(index.data(), breaks, 6);
+    KeyIndexView::ShuffleGroups(index.data(), breaks, 6);
     RegisterRandomIntegerAccess(saved);
     // Element i swapped with the draw 0, from the top of each group down.
     EXPECT_EQ(index, (std::vector<int>{1, 0, 2, 3, 4, 5}));
     index = {0, 1, 2, 3, 4, 5};
-    KeyIndex key;
+    KeyIndexView key;
     key.index = index.data();
     key.count = 6;
     EXPECT_TRUE(key.IsIdentityOrder());

@@ -12,6 +12,7 @@
 
 #include "core/objects/current_page.h"
 #include "core/objects/object_store.h"
+#include "core/objects/view_object.h"
 #include "data/samples/sample.h"
 #include "data/samples/sample_page_access.h"
 
@@ -60,7 +61,7 @@ public:
     int sampleChanges = 0;
 
 private:
-    ObjectStore store_;
+    ObjectStore store_;  // the page's identity (tests may give it observations)
     std::unique_ptr<SampleStructure> structure_;
     SamplePageAccess previous_;
     CurrentPageAccess previousPage_;

@@ -8,7 +8,6 @@
 #include "core/text/current_error.h"
 #include "data/samples/sample.h"
 #include "fake_page.h"
-#include "panel_structure.h"
 #include "stats/distributions/random/rnd_gen.h"
 
 namespace {
@@ -173,34 +172,6 @@ TEST(SpanSample, RegularSpanCoversTheIncludedPeriods) {
     std::unique_ptr<vsample> regular(s.CopySpan(-1, false));
     EXPECT_FALSE(regular->HasMask());
     EXPECT_EQ(regular->count, 2);
-}
-
-TEST(PanelSample, LagsStayInTheirCrossSection) {
-    FakeSamplePage page(new AnnualPanel);
-    sample s(page.Page(), -1, nullptr);
-    EXPECT_FALSE(s.IsValidLag(0, -1));
-    EXPECT_FALSE(s.IsValidLag(5, -1));
-    EXPECT_TRUE(s.IsValidLag(6, -1));
-    EXPECT_FALSE(s.IsValidLag(4, 1));
-    int a, b;
-    ASSERT_TRUE(s.GetBounds(1, &a, &b));
-    EXPECT_EQ(a, 5);
-    EXPECT_EQ(b, 8);
-    EXPECT_FALSE(s.GetBounds(2, &a, &b));
-}
-
-TEST(PanelSample, SpanOverAllSectionsMatchesDates) {
-    FakeSamplePage page(new AnnualPanel);
-    sample s(page.Page(), -1, nullptr);
-    s.SetRange(1, 2);  // A: 1991 and 1992 only
-    std::unique_ptr<sample> span(s.MakeSpanSample(0, true));
-    EXPECT_EQ(span->count, 2);
-    EXPECT_STREQ(span->FormatObsLabel(0).c_str(), "1991");
-    EXPECT_EQ(span->included, 2);
-    std::unique_ptr<sample> section(s.MakeSectionSample(1));
-    EXPECT_EQ(section->included, 0);
-    EXPECT_EQ(s.GetCrossSectionCount(), 2);
-    EXPECT_EQ(s.MaxIncludedPerSection(), 2);
 }
 
 }  // namespace

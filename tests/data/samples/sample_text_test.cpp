@@ -13,7 +13,6 @@
 #include "data/samples/sample.h"
 #include "fake_conditions.h"
 #include "fake_page.h"
-#include "panel_structure.h"
 
 namespace {
 
@@ -261,35 +260,6 @@ TEST(SampleText, CurrentSampleChangeIsRecorded) {
     EXPECT_STREQ(FormatSampleTextForDisplay(" 1990 1995 IF X>0 ", true).c_str(), "1990 1995 if x>0");
     // Without a current page there is no sample to show.
     EXPECT_STREQ(FormatSampleTextForDisplay("", true).c_str(), "");
-}
-
-TEST(PanelText, FirstOfEachSectionAgainstTheEarliestDate) {
-    FakeSamplePage page(new AnnualPanel);
-    struct Row {
-        const char* text;
-        std::vector<int> mask;
-        const char* expanded;
-    } rows[] = {
-        {"@FIRST @FIRST+1", {1, 1, 0, 0, 0, 1, 1, 0, 0}, "@first @first+1"},
-        {"@FIRSTMIN @FIRSTMIN+1", {1, 1, 0, 0, 0, 0, 0, 0, 0}, "1990 1991"},
-        {"1993 1995", {0, 0, 0, 1, 1, 0, 1, 1, 1}, "1993 1995"},
-        {"@FIRST @LAST", {1, 1, 1, 1, 1, 1, 1, 1, 1}, "@first @last"},
-    };
-    for (const Row& row : rows) {
-        sample s(page.Page(), -1, nullptr);
-        s.SetFromText(row.text, 0, true);
-        ASSERT_EQ(ErrorCode(), 0) << row.text;
-        for (int i = 0; i < 9; ++i) EXPECT_EQ(s.Mask()[i], row.mask[i]) << row.text << " at " << i;
-        EXPECT_STREQ(s.GetText(true).c_str(), row.expanded) << row.text;
-    }
-    sample s(page.Page(), -1, nullptr);
-    vstring token("1992");
-    s.ParseObsToken(token, 0, false);
-    EXPECT_EQ(ErrorCode(), 1718);
-    ClearError();
-    s.SetFromText("1980 1985", 0, true);
-    EXPECT_EQ(ErrorCode(), 1054);
-    ClearError();
 }
 
 }  // namespace

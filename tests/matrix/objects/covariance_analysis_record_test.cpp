@@ -71,10 +71,10 @@ TEST_F(CovarianceAnalysisRecordTest, ReleaseEmptiesTheRecordAndItsWholeChain) {
     for (int k = 0; k < 100000; ++k) {
         tail->successor = new CovarianceAnalysisRecord;
         tail = tail->successor;
-        tail->keyIndexes.Add(new KeyIndex);
+        tail->keyIndexes.Add(new KeyIndexView);
     }
-    record.keyIndexes.Add(new KeyIndex);
-    record.keyIndexes.Add(new KeyIndex);
+    record.keyIndexes.Add(new KeyIndexView);
+    record.keyIndexes.Add(new KeyIndexView);
     ASSERT_TRUE(record.rowIndex.Allocate(4));
     ASSERT_TRUE(record.firstView.Allocate(2, 2));
     ASSERT_TRUE(record.matrices[0][1].Allocate(2));
@@ -90,7 +90,7 @@ TEST_F(CovarianceAnalysisRecordTest, ReleaseEmptiesTheRecordAndItsWholeChain) {
 
 TEST_F(CovarianceAnalysisRecordTest, RemovingOutsideTheIndexListIsAnInternalError) {
     KeyIndexList list(4, true);
-    list.Add(new KeyIndex);
+    list.Add(new KeyIndexView);
     list.RemoveAt(1);
     EXPECT_EQ(ErrorCode(), kErrorInternal);
     EXPECT_EQ(list.Count(), 1);

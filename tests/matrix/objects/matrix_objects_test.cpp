@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "core/objects/object_store.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "matrix/objects/foreign_data_access.h"
@@ -140,51 +139,6 @@ TEST_F(MatrixObjects, SeriesCannotBeResized) {
     EXPECT_EQ(series.Resize(1, 5, 0, false), 0);
     EXPECT_EQ(ErrorCode(), kErrorProtected);
     EXPECT_EQ(series.GetRowCount(), 4);
-}
-
-// The smallest page made current: new objects are named into it, and its
-// protected objects keep their shape.
-class MatrixObjectsInAPage : public MatrixObjects {
-protected:
-    void SetUp() override {
-        MatrixObjects::SetUp();
-        ObjectStore::MakeCurrent(&store_);
-    }
-    void TearDown() override {
-        ObjectStore::MakeCurrent(nullptr);
-        MatrixObjects::TearDown();
-    }
-    ObjectStore store_;
-};
-
-TEST_F(MatrixObjectsInAPage, AProtectedObjectCannotBeResized) {
-    Matrix* m = Matrix::ConstructNamed("M", 2, 2, 1, 1, 0, 0);
-    store_.protectedObjects[0] = m;
-    EXPECT_EQ(m->Resize(3, 3, 0, false), 0);
-    EXPECT_EQ(ErrorCode(), kErrorProtected);
-    EXPECT_STREQ(CurrentError().subject.c_str(), "M");
-    EXPECT_EQ(m->GetRowCount(), 2);
-    ClearError();
-    EXPECT_EQ(m->Resize(2, 2, 7, false), 1);  // the same shape is no resize
-    store_.protectedObjects[0] = nullptr;
-    EXPECT_EQ(m->Resize(3, 3, 0, false), 1);
-}
-
-TEST_F(MatrixObjectsInAPage, NamedObjectsAreNamedIntoThePage) {
-    Matrix* m = Matrix::ConstructNamed("M", 2, 3, 1, 1, 0, 0);
-    Vector* v = Vector::ConstructNamed("V", 4, 1, 1, 0, 0);
-    coefficient* c = coefficient::ConstructNamed("C", 751, 1, 1);
-    EXPECT_EQ(ErrorCode(), 0);
-    EXPECT_EQ(store_.Find("M"), m);
-    EXPECT_EQ(store_.Find("V"), v);
-    EXPECT_EQ(store_.Find("C"), c);
-    EXPECT_FALSE(v->IsColumnVector());
-    EXPECT_EQ(c->GetRowCount(), 751);
-    // An invalid name is refused by the rename: the object stays unnamed.
-    Matrix* bad = Matrix::ConstructNamed("1X", 1, 1, 1, 1, 0, 0);
-    EXPECT_EQ(ErrorCode(), kErrorIllegalName);
-    EXPECT_FALSE(bad->HasName());
-    delete bad;
 }
 
 TEST_F(MatrixObjects, WithoutAPageANamedObjectOnlyCarriesItsName) {

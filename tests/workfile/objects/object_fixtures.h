@@ -1,6 +1,7 @@
 // Small object classes and a current page for the tests of the object
 // model: series-like and matrix-like objects that hold one number, a sum
-// formula over named objects, and a fixture that makes a page current.
+// formula over named objects, and a fixture that makes a workfile page
+// (annual, 1990 to 2000) current.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,9 +13,15 @@
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/objects/dependency_spec.h"
-#include "core/objects/object_store.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
+#include "data/data_startup.h"
+#include "data/samples/sample.h"
+#include "data/samples/sample_page_access.h"
+#include "support/scoped_hook.h"
+#include "workfile/pages/page_creation.h"
+#include "workfile/pages/workbook.h"
+#include "workfile/workfile_startup.h"
 
 namespace fixtures {
 
@@ -43,7 +50,7 @@ private:
     int type_;
 };
 
-// "X+Y+...": the names it refers to, resolved in the current store.
+// "X+Y+...": the names it refers to, resolved in the current page.
 class SumFormula : public DependencyFormula {
 public:
     explicit SumFormula(const char* text) : text_(text) {
@@ -63,8 +70,7 @@ public:
     int ReferenceCount() const override { return static_cast<int>(names_.size()); }
     const char* ReferenceName(int index) const override { return names_[index].c_str(); }
     object* ReferenceObject(int index) const override {
-        ObjectStore* store = ObjectStore::Current();
-        return store ? store->Find(names_[index].c_str()) : nullptr;
+        return FindPageObject(names_[index].c_str(), 0);
     }
 
 private:
@@ -110,17 +116,20 @@ class PageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearError();
-        store_ = new ObjectStore;
-        ObjectStore::MakeCurrent(store_);
+        StartData();
+        StartWorkfile();
+        book_ = static_cast<workbook*>(CreatePage(nullptr, kFrequencyAnnual, "1990", "2000", 1, nullptr, nullptr));
+        ASSERT_FALSE(ErrorPending());
+        store_ = book_->ActivePage();
         FormulaCompilerAccess compiler;
         compiler.Compile = CompileSum;
         RegisterFormulaCompilerAccess(compiler);
     }
     void TearDown() override {
         ClearError();
-        delete store_;
-        ObjectStore::MakeCurrent(nullptr);
-        RegisterCurrentPageAccess(CurrentPageAccess{});
+        SetCurrentWorkfile(book_);
+        delete book_;
+        SetCurrentWorkfile(nullptr);
         RegisterFormulaCompilerAccess(FormulaCompilerAccess{});
         ClearError();
     }
@@ -134,11 +143,18 @@ protected:
     // A series defined by a sum formula, named in the page.
     Valued* Formula(const char* name, const char* text) {
         Valued* made = Named(kTypeSeries, name);
-        made->MakeDependencySpec(text, kDependencyFormula, store_);
+        made->MakeDependencySpec(text, kDependencyFormula, book_);
         return made;
     }
+    // The page's object of that name, null when none.
+    nobject* Find(const char* name) { return store_->FindObject(name, 0, false); }
 
-    ObjectStore* store_ = nullptr;
+    workbook* book_ = nullptr;
+    workfile* store_ = nullptr;  // the page
+
+private:
+    ScopedHook<RegisterCurrentPageAccess, GetCurrentPageAccess> pageHook_{GetCurrentPageAccess()};
+    ScopedHook<RegisterSamplePageAccess, GetSamplePageAccess> sampleHook_{GetSamplePageAccess()};
 };
 
 }  // namespace fixtures

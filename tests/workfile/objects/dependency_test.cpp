@@ -16,7 +16,7 @@ class DependencyTest : public PageTest {
 protected:
     SumSpec* SpecOf(Valued* object) { return static_cast<SumSpec*>(object->GetDependency()); }
     phantomDep* Placeholder(const char* name) {
-        objectList* list = store_->Placeholders(false);
+        objectList* list = store_->placeholders;
         return list ? static_cast<phantomDep*>(list->Lookup(name)) : nullptr;
     }
 };
@@ -71,7 +71,7 @@ TEST_F(DependencyTest, DeletedSourceLeavesAPlaceholderThatANewObjectReplaces) {
     ASSERT_NE(placeholder, nullptr);
     EXPECT_EQ(placeholder->expectedType, kTypeSeries);
     EXPECT_EQ(placeholder->Dependents().Count(), 1);
-    EXPECT_EQ(store_->Find("X"), nullptr);
+    EXPECT_EQ(Find("X"), nullptr);
 
     Valued* again = Named(kTypeSeries, "X", 7);
     EXPECT_EQ(Placeholder("X"), nullptr);

@@ -122,29 +122,28 @@ TEST_F(ObjectListTest, OwningListDeletesRemovedObjectsAndPlainListsDoNot) {
 }
 
 TEST_F(ObjectListTest, DeleteByNameRefusesProtectedObjects) {
+    // The page's RESID is one of its protected objects.
     Valued* x = Named(kTypeSeries, "X");
-    Valued* y = Named(kTypeSeries, "Y");
-    store_->protectedObjects[0] = y;
-    objectList& objects = store_->Objects();
-    EXPECT_EQ(objects.DeleteByName("Y", 0, true), 0);
+    objectList& objects = *store_->objects;
+    EXPECT_EQ(objects.DeleteByName("RESID", 0, true), 0);
     EXPECT_EQ(ErrorCode(), kErrorProtected);
     ClearError();
     EXPECT_EQ(objects.DeleteByName("X", 0, true), 1);
-    EXPECT_EQ(store_->Find("X"), nullptr);
+    EXPECT_EQ(Find("X"), nullptr);
     (void)x;
     EXPECT_EQ(objects.DeleteByName("X", 0, true), 0);
     EXPECT_EQ(ErrorCode(), kErrorNotDefined);
 }
 
 TEST_F(ObjectListTest, AddingToThePageListMarksThePageModified) {
-    int before = store_->modifiedCount;
+    store_->changed = 0;
     Named(kTypeSeries, "Z");
-    EXPECT_GT(store_->modifiedCount, before);
+    EXPECT_EQ(store_->changed, 1);
     objectList other(2, false);
     Valued loose(kTypeSeries, "L");
-    before = store_->modifiedCount;
+    store_->changed = 0;
     other.AddObject(&loose);
-    EXPECT_EQ(store_->modifiedCount, before);
+    EXPECT_EQ(store_->changed, 0);
 }
 
 TEST_F(ObjectListTest, SelectFromCommandMatchesEachWord) {

@@ -1,13 +1,13 @@
-// The calls through the page hook: their answers without a page, through the
-// smallest page (ObjectStore), and the defaults a page gets for what it does
-// not say.
+// The calls through the page hook: their answers without a page, through a
+// workfile page, and the defaults a page gets for what it does not say.
 #include "core/objects/current_page.h"
 
 #include <gtest/gtest.h>
 
+#include "core/objects/observation_sample.h"
 #include "core/objects/view_object.h"
 #include "core/text/vstring.h"
-#include "tests/core/objects/object_fixtures.h"
+#include "object_fixtures.h"
 
 namespace {
 
@@ -58,14 +58,14 @@ TEST_F(PageTest, TheStoreFindsItsObjectsByNameAndType) {
 TEST_F(PageTest, TheProgramLocalObjectsComeFirst) {
     Valued* paged = Named(kTypeSeries, "X");
     objectList local(10, true);
-    store_->SetLocalList(&local);
+    store_->SetScopeList(&local);
     Valued localX(kTypeScalar, "X");
     local.AddObject(&localX);
     EXPECT_EQ(FindPageObject("X", 0), &localX);
     EXPECT_EQ(FindPageObject("X", kTypeSeries), nullptr);
     local.RemoveObject(&localX);
     localX.ClearName();
-    store_->SetLocalList(nullptr);
+    store_->SetScopeList(nullptr);
     EXPECT_EQ(FindPageObject("X", 0), paged);
 }
 
@@ -77,17 +77,17 @@ TEST_F(PageTest, AFreeNameIsNumberedPastTheTakenOnes) {
     EXPECT_STREQ(name.c_str(), "X02");
 }
 
-TEST_F(PageTest, APageThatDoesNotSayIsAnUndatedPageWithoutPanel) {
-    store_->observationCount = 5;
-    EXPECT_EQ(CurrentPageObservationCount(), 5);
-    EXPECT_EQ(CurrentPageFrequency(), 6);
+TEST_F(PageTest, ARegularPageIsNoPanel) {
+    EXPECT_EQ(CurrentPageObservationCount(), 11);
+    EXPECT_EQ(CurrentPageFrequency(), kFrequencyAnnual);
     const struct {
         int obs, offset;
         bool same;
-    } cases[] = {{0, 4, true}, {0, 5, false}, {2, -2, true}, {2, -3, false}, {4, 0, true}};
+    } cases[] = {{0, 10, true}, {0, 11, false}, {2, -2, true}, {2, -3, false}, {10, 0, true}};
     for (const auto& c : cases)
-        EXPECT_EQ(IsSameCrossSectionOf(store_, c.obs, c.offset), c.same) << c.obs << " " << c.offset;
-    EXPECT_EQ(CurrentPageSample(), nullptr);
+        EXPECT_EQ(IsSameCrossSectionOf(book_, c.obs, c.offset), c.same) << c.obs << " " << c.offset;
+    ASSERT_NE(CurrentPageSample(), nullptr);
+    EXPECT_EQ(CurrentPageSample()->IncludedCount(), 11);
 }
 
 // A page with no object list: a workfile without data pages.

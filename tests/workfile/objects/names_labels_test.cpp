@@ -53,16 +53,19 @@ TEST_F(NamingTest, RenamingMovesTheEntryAndAFailedRenameRestoresIt) {
     Valued* x = Named(kTypeSeries, "X");
     Named(kTypeSeries, "Y");
     EXPECT_EQ(x->Rename("Z", 1, 1), 1);
-    EXPECT_EQ(store_->Find("Z"), x);
-    EXPECT_EQ(store_->Find("X"), nullptr);
+    EXPECT_EQ(Find("Z"), x);
+    EXPECT_EQ(Find("X"), nullptr);
     EXPECT_EQ(x->Rename("Y", 1, 1), 0);  // taken
     EXPECT_EQ(ErrorCode(), kErrorExists);
     EXPECT_STREQ(x->GetNameChars(), "Z");
-    EXPECT_EQ(store_->Find("Z"), x);
+    EXPECT_EQ(Find("Z"), x);
     ClearError();
-    store_->protectedObjects[1] = x;
-    EXPECT_EQ(x->Rename("W", 1, 1), 0);
+    // The page's RESID is one of its protected objects.
+    nobject* resid = Find("RESID");
+    ASSERT_NE(resid, nullptr);
+    EXPECT_EQ(resid->Rename("W", 1, 1), 0);
     EXPECT_EQ(ErrorCode(), kErrorProtected);
+    EXPECT_EQ(Find("RESID"), resid);
 }
 
 // What the replace question showed, and the answer given.
@@ -103,19 +106,18 @@ TEST_F(StoreUnderNameTest, ReplacingAsksAndTheAnswerDecides) {
     series->StoreUnderName("X", false, true, nullptr);
     EXPECT_EQ(asked, "Series X already exists.\r\n\r\nReplace it in the workfile?");
     EXPECT_FALSE(ErrorPending());
-    EXPECT_EQ(store_->Find("X"), series);
+    EXPECT_EQ(Find("X"), series);
 
     answer = 7;
     Valued matrix(kTypeMatrix);
     matrix.StoreUnderName("X", false, true, nullptr);
     EXPECT_EQ(asked, "Series X already exists.\r\n\r\nReplace it in the workfile with the Matrix X?");
     EXPECT_EQ(ErrorCode(), kErrorSilent);
-    EXPECT_EQ(store_->Find("X"), series);
+    EXPECT_EQ(Find("X"), series);
 }
 
 TEST_F(StoreUnderNameTest, ClashesThatAreRefused) {
-    Valued* x = Named(kTypeSeries, "X");
-    Named(kTypeCoef, "C");
+    Valued* x = Named(kTypeSeries, "X");  // the page has its own C
     struct Case {
         const char* what;
         int type;
@@ -137,13 +139,13 @@ TEST_F(StoreUnderNameTest, ClashesThatAreRefused) {
         EXPECT_EQ(ErrorCode(), c.error) << c.what;
         EXPECT_STREQ(CurrentError().subject.c_str(), c.subject) << c.what;
     }
-    EXPECT_EQ(store_->Find("X"), x);
+    EXPECT_EQ(Find("X"), x);
 }
 
 TEST_F(StoreUnderNameTest, FinishNewObjectStoresOrDrops) {
     auto* stored = FinishNewObject(new Valued(kTypeSeries), "NEW", false, true, "made by test", nullptr, false);
     ASSERT_NE(stored, nullptr);
-    EXPECT_EQ(store_->Find("NEW"), stored);
+    EXPECT_EQ(Find("NEW"), stored);
     EXPECT_STREQ(stored->GetRemarkOrHistory(0).c_str(), "made by test");
     programRunning = true;
     EXPECT_EQ(FinishNewObject(new Valued(kTypeSeries), "", false, true, "", nullptr, false), nullptr);
@@ -235,7 +237,7 @@ TEST_F(LabelTest, AutoLabelSettingOffAddsNoHistory) {
     object.RecordModification("X = 1", "");
     RegisterLabelSettingsAccess(LabelSettingsAccess{});
     EXPECT_STREQ(object.LastHistoryLine().c_str(), "");
-    store_->sampleText = "1990 2000";
+    store_->pageSample->SetFromText("1990 2000", 0, true);
     object.RecordModification("X = 2", nullptr);
     EXPECT_STREQ(object.LastHistoryLine().c_str(), "Modified: 1990 2000 // X = 2");
 }

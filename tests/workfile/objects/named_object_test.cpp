@@ -244,7 +244,7 @@ TEST_F(NamedObjectTest, CopyOfAViewIsStoredUnderTheNewName) {
     table->Rename("T1", 1, 1);
     table->SetDescription("kept");
     EXPECT_EQ(table->RunCommand("copy", OptionList{}, vstring("t2 extra")), nullptr);
-    nobject* copy = store_->Find("T2");
+    nobject* copy = Find("T2");
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy, table);
     EXPECT_STREQ(copy->GetDescriptionText().c_str(), "kept");
@@ -256,8 +256,8 @@ TEST_F(NamedObjectTest, FreezingTwiceNamesTheCopiesInTurn) {
     Freezable view;
     EXPECT_EQ(view.OutputView(0, 0, 0, 0), 1);
     EXPECT_EQ(view.OutputView(0, 0, 0, 0), 1);
-    EXPECT_NE(store_->Find("OUTPUT01"), nullptr);
-    EXPECT_NE(store_->Find("OUTPUT02"), nullptr);
+    EXPECT_NE(Find("OUTPUT01"), nullptr);
+    EXPECT_NE(Find("OUTPUT02"), nullptr);
     EXPECT_EQ(status, "Output frozen as OUTPUT02");
 }
 
@@ -287,11 +287,11 @@ TEST_F(NamedObjectTest, RedirectionErrors) {
         EXPECT_STREQ(CurrentError().subject.c_str(), c.subject) << c.destination;
     }
     ClearError();
-    ObjectStore::MakeCurrent(nullptr);
+    SetCurrentWorkfile(nullptr);
     printSettings.destination = 3;
     EXPECT_EQ(view.OutputView(0, 0, 0, 0), 1);
     EXPECT_EQ(ErrorCode(), kErrorNoWorkfile);
-    ObjectStore::MakeCurrent(store_);
+    SetCurrentWorkfile(book_);
 }
 
 // Records the sort keys it is given.
@@ -333,7 +333,7 @@ TEST_F(NamedObjectTest, ModelsMadeFromObjects) {
     model = named->MakeModel("MOD1");
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(modelText, ":EQ1");
-    EXPECT_EQ(store_->Find("MOD1"), model);
+    EXPECT_EQ(Find("MOD1"), model);
     Valued plain(kTypeSeries);
     EXPECT_EQ(plain.MakeModel("M2"), nullptr);
 }

@@ -1,0 +1,70 @@
+// Statements per second of a program of 100,000 scalar assignment lines
+// with program variables in them: the parse of every line into its tree,
+// and the evaluation of the trees, timed apart.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "command/parser/parse_node.h"
+#include "command/program/statement_context.h"
+#include "core/objects/object_store.h"
+#include "core/text/current_error.h"
+
+namespace {
+
+constexpr int kLines = 100000;
+
+// Line k assigns one of 16 control variables from two others, a string
+// variable holding a number and a scalar object of the page.
+std::vector<vstring> ProgramLines() {
+    std::vector<vstring> lines;
+    lines.reserve(kLines);
+    for (int k = 0; k < kLines; ++k) {
+        std::string line = "!v" + std::to_string(k % 16) + " = (!v" + std::to_string((k + 3) % 16) + " + %step * 2" +
+                           " - !v" + std::to_string((k + 7) % 16) + " / 4) ^ 1 + s";
+        lines.emplace_back(line.c_str());
+    }
+    return lines;
+}
+
+struct Program {
+    ObjectStore page;
+    StatementContext context{257};
+    std::vector<vstring> lines = ProgramLines();
+    std::vector<ParseTree> trees;
+
+    Program() {
+        ObjectStore::MakeCurrent(&page);
+        context.Variables().SetStringVariable("%STEP", "0.5");
+        for (int i = 0; i < 16; ++i) context.Variables().SetControlVariable(("!V" + std::to_string(i)).c_str(), 1);
+        context.Run(vstring("scalar s = 0.25"), nullptr);
+    }
+    ~Program() { ObjectStore::MakeCurrent(nullptr); }
+};
+
+void BM_ParseStatements(benchmark::State& state) {
+    Program program;
+    for (auto _ : state) {
+        program.trees.clear();
+        for (const vstring& line : program.lines) program.trees.push_back(program.context.ParseLine(line));
+        if (ErrorPending()) state.SkipWithError("a line failed to parse");
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+    state.counters["statements/s"] = benchmark::Counter(static_cast<double>(kLines), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ParseStatements)->Unit(benchmark::kMillisecond);
+
+void BM_EvaluateStatements(benchmark::State& state) {
+    Program program;
+    for (const vstring& line : program.lines) program.trees.push_back(program.context.ParseLine(line));
+    for (auto _ : state) {
+        for (const ParseTree& tree : program.trees) program.context.Evaluate(*tree);
+        if (ErrorPending()) state.SkipWithError("a line failed to evaluate");
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+    state.counters["statements/s"] = benchmark::Counter(static_cast<double>(kLines), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_EvaluateStatements)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,331 @@
+// Names, declarations and assignments: what a name stands for, the objects
+// declarations create and size, element references, assignments and the
+// display statement.
+#include <string>
+#include <cmath>
+
+#include "command/eval/statement_evaluator.h"
+#include "command/parser/parse_node.h"
+#include "command/parser/program_variable.h"
+#include "command/program/program_variables.h"
+#include "core/numbers/na.h"
+#include "core/numbers/number_values.h"
+#include "core/objects/current_page.h"
+#include "core/objects/nobject.h"
+#include "core/objects/object_names.h"
+#include "core/objects/program_objects_access.h"
+#include "core/text/current_error.h"
+#include "matrix/objects/matrix_objects.h"
+#include "matrix/objects/scalar.h"
+
+namespace {
+
+// The status message of a name and what happened to it.
+void ShowNameStatus(const char* name, const char* what) {
+    vstring text(name);
+    text.AppendChars(what);
+    ShowStatusText(text.c_str());
+}
+
+// Row and column indices of an element, 0-based; false with error 2102 for
+// an NA index.
+bool ReadIndex(double x, int* index) {
+    if (IsMissing(x)) {
+        SetError(kErrorNAIndex);
+        return false;
+    }
+    *index = static_cast<int>(std::trunc(x)) - 1;
+    return true;
+}
+
+}  // namespace
+
+int CheckDeclaredType(int declarationCode, object* target, const char* name) {
+    if (!target) {
+        if (declarationCode == 261) {
+            SetErrorWithChars(kErrorNotDefined, name, "");
+            return 0;
+        }
+        return 1;
+    }
+    int type = target->GetTypeCode();
+    bool fits = true;
+    auto* vector = type == 42 ? dynamic_cast<Vector*>(target) : nullptr;
+    switch (declarationCode) {
+        case 1401: fits = type == 43; break;
+        case 1402: fits = vector && vector->IsColumnVector(); break;
+        case 1406: fits = type == 41; break;
+        case 1413: fits = vector && !vector->IsColumnVector(); break;
+        case 1414: fits = type == 35; break;
+        case 1418: fits = type == 40; break;
+        case 1420: fits = type == 5; break;
+        default: break;
+    }
+    if (fits) return 1;
+    SetErrorWithChars(kErrorDifferentType, name, "");
+    return 0;
+}
+
+nobject* ConstructDeclaredObject(int declarationCode, int rows, int columns) {
+    switch (declarationCode) {
+        case 1401: return new coefficient(rows);
+        case 1402: return new Vector(rows, 0, 1);
+        case 1406: return new Matrix(columns, rows);
+        case 1413: return new Vector(rows, 0, 0);
+        case 1418: return new TriangularMatrix(rows);
+        case 1414: return Scalar::ConstructValue(0);
+        default: return nullptr;
+    }
+}
+
+bool ResizeDeclaredObject(nvMatrix& target, int rows, int columns) {
+    if (rows <= 0 || columns <= 0) {
+        SetError(kErrorNonPositive);
+        return false;
+    }
+    int type = target.GetTypeCode();
+    if (type == 40) return target.Resize(rows, rows, 0, true) != 0 && !ErrorPending();
+    if (type == 42 && !static_cast<Vector&>(target).IsColumnVector())
+        return target.Resize(rows, 1, 0, true) != 0 && !ErrorPending();
+    return target.Resize(columns, rows, 0, true) != 0 && !ErrorPending();
+}
+
+EvalResult StatementEvaluator::EvaluateStringLiteral(ParseNode& node) {
+    if (ErrorPending() || !node.token) return EvalResult();
+    const vstring& name = node.token->name;
+    auto* text = new vstring();
+    if (name.Length() >= 10) text->AssignFromBytes(name.c_str() + 9, name.Length() - 10);
+    return EvalResult::Owned(text);
+}
+
+EvalResult StatementEvaluator::EvaluateName(ParseNode& node) {
+    if (ErrorPending() || !node.token) return EvalResult();
+    ProgramVariable& symbol = *node.token;
+    if (symbol.kind == kKindControlVariable || symbol.kind == kKindStringVariable) {
+        if (node.subCode != 261) {
+            SetErrorWithText(kErrorIllegalName, symbol.name, EmptyVString());
+            return EvalResult();
+        }
+        if (symbol.kind == kKindStringVariable) return EvalResult::Borrowed(symbol.value);
+        if (node.extra) symbol.flags |= ProgramVariable::kHoldsNumber;
+        if (symbol.HoldsNumber()) return EvalResult::Borrowed(symbol.value);
+        SetErrorWithText(kErrorNotDefined, symbol.name, EmptyVString());
+        return EvalResult();
+    }
+    if (CheckWorkfileAvailable(1)) return EvalResult();
+    vstring lookupName(symbol.name);
+    if (symbol.declaredType != 0) {
+        if (variables_ && !variables_->SubstituteName(lookupName)) return EvalResult();
+        lookupName.MakeUpperAll();
+        if (IsNumericText(lookupName.c_str())) return EvalResult::Borrowed(ScalarRing::Next(ToNumber(lookupName)));
+    }
+    nobject* found = nullptr;
+    if (!lookupName.IsEmpty()) {
+        if (CheckObjectName(lookupName.c_str(), true) != 0) return EvalResult();
+        found = FindPageObject(lookupName.c_str(), 0);
+    }
+    if (found) {
+        if (!CheckDeclaredType(node.subCode, found, lookupName.c_str())) return EvalResult();
+        symbol.Bind(found, GetCurrentPage());
+        return EvalResult::Borrowed(found);
+    }
+    if (!node.extra) {
+        if (lookupName.IsEmpty()) SetErrorWithText(kErrorSubstitutesToEmpty, symbol.name, EmptyVString());
+        else SetErrorWithText(kErrorNotDefined, lookupName, EmptyVString());
+        return EvalResult();
+    }
+    return CreateDeclaredObject(node, lookupName);
+}
+
+EvalResult StatementEvaluator::CreateDeclaredObject(ParseNode& node, const vstring& name) {
+    if (ErrorPending() || CheckWorkfileAvailable(1)) return EvalResult();
+    ProgramVariable& symbol = *node.token;
+    if (name.IsEmpty()) {
+        SetErrorWithText(kErrorSubstitutesToEmpty, symbol.name, EmptyVString());
+        return EvalResult();
+    }
+    if (CheckObjectName(name.c_str(), true) != 0) return EvalResult();
+    if (node.subCode == 261) {
+        SetErrorWithText(kErrorUndefinedOrIllegalCommand, name, EmptyVString());
+        return EvalResult();
+    }
+    if (node.subCode == 1420) {
+        // Tables belong to the output layer, which declares them by command.
+        SetErrorWithChars(kErrorNotAvailableYet, "TABLE declaration", "");
+        return EvalResult();
+    }
+    nobject* made = ConstructDeclaredObject(node.subCode, 1, 1);
+    if (!made) {
+        vstring detail;
+        detail.AppendChars(std::to_string(node.subCode).c_str());
+        SetErrorWithText(kErrorInvalidCreateType, name, detail);
+        return EvalResult();
+    }
+    if (!ErrorPending()) made->Rename(name.c_str(), 1, 1);
+    if (ErrorPending()) {
+        if (GetCurrentPageAccess().RemoveObject) GetCurrentPageAccess().RemoveObject(GetCurrentPage(), made);
+        delete made;
+        return EvalResult();
+    }
+    symbol.Bind(made, GetCurrentPage());
+    if (symbol.declaredType == kKindUndecidedName) {
+        symbol.declaredType = node.subCode;
+        if (variables_)
+            if (ProgramVariable* variable = variables_->FindVariable(name.c_str()))
+                if (variable->kind == kKindUndecidedName) variable->kind = node.subCode;
+    } else if (symbol.declaredType == 0) {
+        symbol.kind = node.subCode;
+    }
+    ShowNameStatus(name.c_str(), " successfully created");
+    return EvalResult::Borrowed(made);
+}
+
+EvalResult StatementEvaluator::EvaluateElement(ParseNode& node) {
+    if (node.ChildCount() > 3) {
+        SetError(kErrorTooManyArguments);
+        return EvalResult();
+    }
+    EvalResult target = EvaluateArgument(node, 0, true);
+    double i = GetNumberArgument(node, 1, 1, true);
+    double j = GetNumberArgument(node, 2, 1, false);
+    int row = 0, column = 0;
+    EvalResult result;
+    if (!ErrorPending() && ReadIndex(i, &row) && ReadIndex(j, &column)) {
+        int type = target.TypeCode();
+        if (nvMatrix* matrix = target.AsMatrix()) {
+            if (matrix->CheckIndex(column, row, true) && !ErrorPending())
+                result = EvalResult::Borrowed(ScalarRing::Next(*matrix->ElementAt(column, row)));
+        } else if (type == 11) {
+            SetErrorWithChars(kErrorStringElements, target.Name(), "");
+        } else {
+            SetError(kErrorSyntax);
+        }
+    }
+    target.Release();
+    return result;
+}
+
+EvalResult StatementEvaluator::EvaluateSizedDeclaration(ParseNode& node) {
+    if (node.ChildCount() > 3) {
+        SetError(kErrorTooManyArguments);
+        return EvalResult();
+    }
+    double r = GetNumberArgument(node, 1, 1, false);
+    double c = GetNumberArgument(node, 2, 1, false);
+    if (ErrorPending()) return EvalResult();
+    int rows = IsMissing(r) ? 0 : static_cast<int>(std::trunc(r));
+    int columns = IsMissing(c) ? 0 : static_cast<int>(std::trunc(c));
+    ParseNode* leaf = node.Child(0);
+    if (!leaf) return EvalResult();
+    EvalResult target = Evaluate(*leaf);
+    if (ErrorPending()) return EvalResult();
+    if (nvMatrix* matrix = target.AsMatrix()) {
+        if (!ResizeDeclaredObject(*matrix, rows, columns)) return EvalResult();
+        ShowNameStatus(matrix->GetNameChars(), " successfully sized");
+    }
+    return target;
+}
+
+EvalResult StatementEvaluator::EvaluateAssignment(ParseNode& node) {
+    if (node.ChildCount() > 4) {
+        SetError(kErrorTooManyArguments);
+        return EvalResult();
+    }
+    EvalResult value = EvaluateArgument(node, 1, true);
+    EvalResult target = EvaluateArgument(node, 0, true);
+    if (ErrorPending()) {
+        value.Release();
+        return EvalResult();
+    }
+    if (target.value == value.value) {
+        value.Release();
+        return target;
+    }
+    const int targetType = target.TypeCode();
+    const bool indexed = node.ChildCount() > 2;
+    auto* targetObject = dynamic_cast<nobject*>(target.value);
+    if (!indexed) {
+        if (targetType == 35) {
+            if (Scalar* source = value.AsScalar()) {
+                target.AsScalar()->SetValue(source->GetValue());
+                if (targetObject) targetObject->MarkModified();
+            } else {
+                ReportTypeMismatch('=', value.TypeCode(), targetType, value.Name(), target.Name());
+            }
+        } else if (targetType == 11) {
+            if (vstring* source = value.AsString()) target.AsString()->Assign(*source);
+            else ReportTypeMismatch('=', value.TypeCode(), targetType, value.Name(), target.Name());
+        } else if (targetType == 44) {
+            SetError(kErrorSeriesFromMatrix);
+        } else if (nvMatrix* matrix = target.AsMatrix()) {
+            if (value.AsScalar()) {
+                matrix->Fill(value.AsScalar()->GetValue());
+            } else if (nvMatrix* source = value.AsMatrix()) {
+                bool resizable = !matrix->IsProtected();
+                matrix->AssignFrom(source, resizable, nullptr, 0, false, false);
+            } else {
+                ReportTypeMismatch('=', value.TypeCode(), targetType, value.Name(), target.Name());
+            }
+            if (!ErrorPending()) matrix->MarkModified();
+        } else {
+            ReportTypeMismatch('=', value.TypeCode(), targetType, value.Name(), target.Name());
+        }
+        if (!ErrorPending() && IsProgramRunning() && targetObject)
+            ShowNameStatus(targetObject->GetNameChars(), " successfully computed");
+    } else {
+        double i = GetNumberArgument(node, 2, 1, false);
+        double j = GetNumberArgument(node, 3, 1, false);
+        int row = 0, column = 0;
+        if (!ErrorPending() && ReadIndex(i, &row) && ReadIndex(j, &column)) {
+            if (nvMatrix* matrix = target.AsMatrix()) {
+                if (matrix->CheckIndex(column, row, true) && !ErrorPending()) {
+                    double x = value.ToNumber();
+                    if (!ErrorPending()) {
+                        *matrix->ElementAt(column, row) = x;
+                        matrix->MarkModified();
+                    }
+                }
+            } else if (targetType == 11) {
+                SetErrorWithChars(kErrorStringElements, "", target.Name());
+            } else {
+                SetErrorWithChars(kErrorNoElementReference, "", target.Name());
+            }
+        }
+    }
+    value.Release();
+    if (ErrorPending()) {
+        target.Release();
+        return EvalResult();
+    }
+    return target;
+}
+
+EvalResult StatementEvaluator::EvaluateDisplay(ParseNode& node) {
+    if (node.ChildCount() > 1) {
+        SetError(kErrorTooManyArguments);
+        return EvalResult();
+    }
+    EvalResult shown = EvaluateArgument(node, 0, true);
+    if (ErrorPending()) return EvalResult();
+    if (vstring* text = shown.AsString()) {
+        vstring message;
+        if (text->IsEmpty()) {
+            message.AssignFromChars("Empty string");
+        } else {
+            message.AssignFromChars("String = ");
+            message.Append(*text);
+        }
+        ShowStatusText(message.c_str());
+    } else if (Scalar* scalar = shown.AsScalar()) {
+        vstring message("Scalar");
+        if (*scalar->GetNameChars()) {
+            message.AppendChar(' ');
+            message.AppendChars(scalar->GetNameChars());
+        }
+        message.AppendChars(" = ");
+        message.Append(FormatValue(scalar->GetValue(), "g.15"));
+        ShowStatusText(message.c_str());
+    }
+    shown.Release();
+    return EvalResult();
+}

@@ -1,0 +1,414 @@
+// Program variables: scopes, kinds of names, arguments and substitution.
+#include "command/program/program_variables.h"
+
+#include <string>
+#include <cstring>
+
+#include "command/parser/scanner.h"
+#include "core/numbers/na.h"
+#include "core/numbers/number_values.h"
+#include "core/objects/current_page.h"
+#include "core/objects/nobject.h"
+#include "core/objects/object_names.h"
+#include "core/text/current_error.h"
+#include "matrix/objects/matrix_objects.h"
+#include "matrix/objects/scalar.h"
+
+namespace {
+
+bool compatibility = false;
+
+bool IsNameDelimiter(char c) { return c == 0 || std::strchr(" \t\n!%()*+,-/:<=>^", c) != nullptr; }
+
+}  // namespace
+
+vstring ControlValueText(double x) {
+    if (IsMissing(x)) return vstring("NA");
+    vstring text(FormatValue(x, "g.15"));
+    text.Trim();
+    return text;
+}
+
+void SetSubstitutionCompatibility(bool on) { compatibility = on; }
+bool SubstitutionCompatibility() { return compatibility; }
+
+bool IsValidVariableName(const char* name, char kind, bool quiet) {
+    bool valid = std::strlen(name) <= 24;
+    if (valid && kind != 0) {
+        valid = name[0] == kind;
+        if (valid) {
+            vstring probe("X");
+            probe.AppendChars(name + 1);
+            probe.MakeUpperAll();
+            valid = CheckObjectName(probe.c_str(), false) == 0;
+        }
+    }
+    if (!valid && !quiet) {
+        vstring subject(name);
+        subject.Trim();
+        SetErrorWithChars(kErrorIllegalName, subject.IsEmpty() ? "An empty string" : subject.c_str(), "");
+    }
+    return valid;
+}
+
+int ObjectTypeToDeclaredType(const object* target) {
+    if (!target) return 1409;
+    switch (const_cast<object*>(target)->GetTypeCode()) {
+        case 1: return 1416;
+        case 3: return 1403;
+        case 4: return 1404;
+        case 5: return 1420;
+        case 6: return 1421;
+        case 7: return 1411;
+        case 8: return 1407;
+        case 9: return 1419;
+        case 10: return 1422;
+        case 11: return 1417;
+        case 12: return 1410;
+        case 13: return 1425;
+        case 14: return 1424;
+        case 15: return 1423;
+        case 17: return 1427;
+        case 18: return 1426;
+        case 35: return 1414;
+        case 38: return 1405;
+        case 40: return 1418;
+        case 41: return 1406;
+        case 42: {
+            auto* vector = dynamic_cast<const Vector*>(target);
+            return vector && !vector->IsColumnVector() ? 1413 : 1402;
+        }
+        case 43: return 1401;
+        case 44: return 1415;
+        case 45: return 1415;
+        default: return 1409;
+    }
+}
+
+ProgramVariables::ProgramVariables(int slots) : table_(slots) {}
+
+void ProgramVariables::PushFrame(ProgramVariableTable* parameters, ProgramVariableTable* routine) {
+    frames_.push_back(Frame{parameters, routine});
+}
+
+void ProgramVariables::PopFrame() {
+    if (!frames_.empty()) frames_.pop_back();
+}
+
+ProgramVariable* ProgramVariables::FindVariable(const char* name) const {
+    vstring key(NormaliseVariableName(name));
+    if (!frames_.empty()) {
+        const Frame& top = frames_.back();
+        if (top.parameters)
+            if (ProgramVariable* found = top.parameters->Find(key.c_str())) return found;
+        if (top.routine) return top.routine->Find(key.c_str());
+    }
+    return table_.Find(key.c_str());
+}
+
+ProgramVariableTable* ProgramVariables::PlacementTable() {
+    if (!frames_.empty() && frames_.back().routine) return frames_.back().routine;
+    return &table_;
+}
+
+int ProgramVariables::TablesInOrder(ProgramVariableTable* tables[2]) const {
+    int count = 0;
+    if (!frames_.empty() && frames_.back().parameters) tables[count++] = frames_.back().parameters;
+    if (!frames_.empty() && frames_.back().routine) tables[count++] = frames_.back().routine;
+    else tables[count++] = const_cast<ProgramVariableTable*>(&table_);
+    return count;
+}
+
+ProgramVariable* ProgramVariables::DeclareVariable(const char* name, int kind) {
+    if (ErrorPending()) return nullptr;
+    ProgramVariable* record = FindVariable(name);
+    if (record) {
+        if (record->kind == kKindUndecidedName && kind != 0) record->kind = kind;
+        return record;
+    }
+    if (kind == 0) {
+        ProgramVariable probe;
+        probe.name.Assign(NormaliseVariableName(name));
+        kind = ClassifyVariableName(probe);
+        if (ErrorPending()) return nullptr;
+        record = PlacementTable()->Create(name, kind);
+        if (record) record->declaredType = probe.declaredType;
+        return record;
+    }
+    return PlacementTable()->Create(name, kind);
+}
+
+ProgramVariable* ProgramVariables::SetStringVariable(const char* name, const vstring& value) {
+    ProgramVariable* record = FindVariable(name);
+    if (!record) record = PlacementTable()->Create(name, kKindStringVariable);
+    if (!record || !record->TextValue()) return record;
+    record->TextValue()->Assign(value);
+    return record;
+}
+
+ProgramVariable* ProgramVariables::SetControlVariable(const char* name, double value) {
+    ProgramVariable* record = FindVariable(name);
+    if (!record) record = PlacementTable()->Create(name, kKindControlVariable);
+    if (!record || !record->ScalarValue()) return record;
+    record->ScalarValue()->SetValue(value);
+    record->flags |= ProgramVariable::kHoldsNumber;
+    return record;
+}
+
+int ProgramVariables::ClassifyVariableName(ProgramVariable& record) {
+    const char* name = record.name.c_str();
+    bool laterMark = name[0] && (std::strpbrk(name + 1, "!%") != nullptr);
+    int kind = 0;
+    if ((name[0] == '!' || name[0] == '%') && !laterMark) {
+        kind = IsValidVariableName(name, name[0], true) ? (name[0] == '!' ? kKindControlVariable : kKindStringVariable)
+                                                       : 0;
+    } else if (laterMark) {
+        kind = kKindReplacementName;
+        if (record.declaredType == 0 || record.declaredType == kKindUndecidedName) {
+            vstring text(record.name);
+            bool substituted;
+            {
+                substituted = SubstituteName(text);
+            }
+            if (!substituted || ErrorPending()) {
+                ClearError();
+                record.declaredType = kKindUndecidedName;
+            } else {
+                text.MakeUpperAll();
+                record.declaredType = DeclaredTypeOfName(text.c_str());
+                if (ErrorPending()) {
+                    ClearError();
+                    record.declaredType = kKindUndecidedName;
+                }
+            }
+        }
+    } else {
+        kind = DeclaredTypeOfName(name);
+    }
+    if (record.kind == 0 || record.kind == kKindUndecidedName || record.kind >= 1400) record.kind = kind;
+    return kind;
+}
+
+int ProgramVariables::DeclaredTypeOfName(const char* name) const {
+    if (GetCurrentPage()) {
+        if (nobject* found = FindPageObject(name, 0)) return ObjectTypeToDeclaredType(found);
+    }
+    if (IsNumericText(name)) return kKindNumericText;
+    if (std::strlen(name) <= 24) return kKindUndecidedName;
+    vstring subject(name);
+    SetErrorWithText(TheScannerState().leftSide ? kErrorIllegalName : kErrorUnrecognizedName,
+                     subject.IsEmpty() ? vstring("An empty string") : subject, EmptyVString());
+    return 0;
+}
+
+bool ProgramVariables::SubstituteBraces(vstring& text, int depth, ValueQuote quote) {
+    if (text.FindChar('{') == 0) return true;
+    ProgramVariableTable* tables[2];
+    int tableCount = TablesInOrder(tables);
+    bool unresolved = false;
+    for (int t = 0; t < tableCount; ++t) {
+        unresolved = false;
+        vstring out;
+        bool quoted = false;
+        const int length = text.Length();
+        for (int i = 0; i < length; ++i) {
+            char c = text[i];
+            if (c == '"' && !compatibility) quoted = !quoted;
+            if (c != '{' || quoted) {
+                out.AppendChar(c);
+                continue;
+            }
+            int close = -1;
+            int open = i;
+            for (int j = i + 1; j < length; ++j) {
+                if (text[j] == '{') open = j;
+                if (text[j] == '}') {
+                    close = j;
+                    break;
+                }
+            }
+            if (close < 0) {
+                SetErrorWithText(kErrorUnmatchedBraces, EmptyVString(), text);
+                return false;
+            }
+            // The text before an inner brace stays as it is.
+            for (int k = i; k < open; ++k) out.AppendChar(text[k]);
+            vstring inner;
+            inner.AssignFromBytes(text.c_str() + open + 1, close - open - 1);
+            inner.Trim();
+            inner.MakeUpperAll();
+            if (inner.IsEmpty() || (inner[0] != '%' && inner[0] != '!')) {
+                SetErrorWithText(kErrorNotStringOrScalarName, inner, EmptyVString());
+                return false;
+            }
+            ProgramVariable* record = tables[t]->Find(NormaliseVariableName(inner.c_str()));
+            if (record && (record->TextValue() || (record->ScalarValue() && record->HoldsNumber()))) {
+                vstring value(record->TextValue() ? *record->TextValue()
+                                                  : ControlValueText(record->ScalarValue()->GetValue()));
+                if (quote) quote(value);
+                out.Append(value);
+            } else {
+                out.AppendChar('{');
+                out.Append(inner);
+                out.AppendChar('}');
+                unresolved = true;
+            }
+            i = close;
+        }
+        text = out;
+        if (!unresolved) break;
+    }
+    if (unresolved) {
+        vstring out;
+        const int length = text.Length();
+        bool quoted = false;
+        for (int i = 0; i < length; ++i) {
+            char c = text[i];
+            if (c == '"' && !compatibility) quoted = !quoted;
+            if (c != '{' || quoted) {
+                out.AppendChar(c);
+                continue;
+            }
+            int close = -1;
+            for (int j = i + 1; j < length && close < 0; ++j)
+                if (text[j] == '}') close = j - i;
+            if (close < 0) {
+                SetErrorWithText(kErrorUnmatchedBraces, EmptyVString(), text);
+                return false;
+            }
+            vstring inner;
+            inner.AssignFromBytes(text.c_str() + i + 1, close - 1);
+            inner.Trim();
+            inner.MakeUpperAll();
+            if (inner.IsEmpty() || inner[0] != '%') {
+                SetErrorWithText(!inner.IsEmpty() && inner[0] == '!' ? kErrorNotDefined : kErrorNotStringOrScalarName,
+                                 inner, EmptyVString());
+                return false;
+            }
+            i += close;
+        }
+        text = out;
+    }
+    if (compatibility && depth < 4 && !ErrorPending() && text.FindChar('{') > 0)
+        return SubstituteBraces(text, depth + 1, quote);
+    return !ErrorPending();
+}
+
+bool ProgramVariables::SubstitutePercent(vstring& text, ValueQuote quote) {
+    ProgramVariableTable* tables[2];
+    int tableCount = TablesInOrder(tables);
+    bool unresolved = false;
+    for (int t = 0; t < tableCount; ++t) {
+        unresolved = false;
+        vstring out;
+        bool quoted = false;
+        const int length = text.Length();
+        for (int i = 0; i < length;) {
+            char c = text[i];
+            if (c == '"' && !compatibility) quoted = !quoted;
+            if ((c != '%' && c != '!') || quoted) {
+                out.AppendChar(c);
+                ++i;
+                continue;
+            }
+            int end = i + 1;
+            while (end < length && !IsNameDelimiter(text[end])) ++end;
+            vstring name;
+            name.AssignFromBytes(text.c_str() + i, end - i);
+            name.MakeUpperAll();
+            ProgramVariable* record = tables[t]->Find(name.c_str());
+            int used = end - i;
+            if (!record && name.Length() > 2) {
+                vstring head;
+                head.AssignFromBytes(name.c_str(), 2);
+                record = tables[t]->Find(head.c_str());
+                if (record) used = 2;
+            }
+            if (record && quote && (record->TextValue() || (record->ScalarValue() && record->HoldsNumber()))) {
+                vstring value(record->TextValue() ? *record->TextValue()
+                                                  : ControlValueText(record->ScalarValue()->GetValue()));
+                quote(value);
+                out.Append(value);
+            } else if (record && record->TextValue()) {
+                if (compatibility) {
+                    out.Append(*record->TextValue());
+                } else {
+                    vstring quotedValue(*record->TextValue());
+                    quotedValue.Replace("\"", "\"\"", false);
+                    out.AppendChar('"');
+                    out.Append(quotedValue);
+                    out.AppendChar('"');
+                }
+            } else if (record && record->ScalarValue() && record->HoldsNumber()) {
+                out.Append(ControlValueText(record->ScalarValue()->GetValue()));
+            } else {
+                out.Append(name);
+                unresolved = true;
+                used = end - i;
+            }
+            if (used < end - i) {
+                vstring rest;
+                rest.AssignFromBytes(text.c_str() + i + used, end - i - used);
+                out.Append(rest);
+            }
+            i = end;
+        }
+        text = out;
+        if (!unresolved) break;
+    }
+    if (unresolved && compatibility) {
+        vstring out;
+        for (int i = 0; i < text.Length(); ++i) {
+            char c = text[i];
+            char n = i + 1 < text.Length() ? text[i + 1] : 0;
+            if (c == '%' && ((n >= 'A' && n <= 'Z') || (n >= '0' && n <= '9'))) {
+                ++i;
+                while (i + 1 < text.Length() && ((text[i + 1] >= 'A' && text[i + 1] <= 'Z') ||
+                                                 (text[i + 1] >= '0' && text[i + 1] <= '9')))
+                    ++i;
+                continue;
+            }
+            out.AppendChar(c);
+        }
+        text = out;
+    }
+    return !ErrorPending();
+}
+
+bool ProgramVariables::SubstituteName(vstring& text) { return SubstituteBraces(text) && SubstitutePercent(text); }
+
+bool ProgramVariables::NeedsSubstitution(const char* text, bool withMarks) {
+    bool wordStart = true;
+    for (const char* p = text; *p; ++p) {
+        char c = *p;
+        if (c == ' ' || c == '\t') {
+            wordStart = true;
+            continue;
+        }
+        if (c == '{') return true;
+        if (withMarks && !wordStart && (c == '!' || c == '%')) return true;
+        wordStart = false;
+    }
+    return false;
+}
+
+void ProgramVariables::SetArguments(const char* argumentText) {
+    int index = 0;
+    const char* p = argumentText ? argumentText : "";
+    while (*p) {
+        while (*p == ' ' || *p == '\t') ++p;
+        if (!*p) break;
+        const char* start = p;
+        bool quoted = false;
+        while (*p && (quoted || (*p != ' ' && *p != '\t'))) {
+            if (*p == '"') quoted = !quoted;
+            ++p;
+        }
+        vstring word;
+        word.AssignFromBytes(start, static_cast<int>(p - start));
+        vstring name("%");
+        name.AppendChars(std::to_string(index++).c_str());
+        table_.Create(name.c_str(), kKindStringVariable);
+        if (ProgramVariable* record = table_.FindName(name.c_str())) record->TextValue()->Assign(word);
+    }
+}

@@ -1,0 +1,268 @@
+// Statements evaluated on the smallest page: scalar arithmetic and logic
+// with NA, declarations, assignments, element references, texts, matrix
+// operators and the messages for operands of the wrong kind.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "command/eval/statement_evaluator.h"
+#include "command/parser/program_variable.h"
+#include "command/program/program_variables.h"
+#include "core/numbers/na.h"
+#include "core/text/current_error.h"
+#include "matrix/objects/matrix_objects.h"
+#include "matrix/objects/scalar.h"
+#include "statement_fixture.h"
+
+namespace {
+
+class StatementEvaluation : public StatementTest {
+protected:
+    Matrix* MatrixNamed(const char* name) { return dynamic_cast<Matrix*>(Find(name)); }
+    double At(const char* name, int row, int column) {
+        auto* m = dynamic_cast<nvMatrix*>(Find(name));
+        return m ? *m->ElementAt(column, row) : NA;
+    }
+    std::string Text(const char* name) {
+        ProgramVariable* v = context_.Variables().FindVariable(name);
+        return v && v->TextValue() ? v->TextValue()->c_str() : "<none>";
+    }
+};
+
+struct ValueCase {
+    const char* expression;
+    double value;  // NA: missing; ignored when error is set
+    int error;
+};
+
+// Values by hand and from Python: (2**3)**2, 1-2-3, 0-2**2, 3*(-2)**2.
+const ValueCase kScalarCases[] = {
+    {"2^3^2", 64, 0},
+    {"1 - 2 - 3", -4, 0},
+    {"-2^2", -4, 0},
+    {"3 * -2^2", 12, 0},
+    {"7 / 2", 3.5, 0},
+    {"-(3)", -3, 0},
+    {"1 / 0", NA, kErrorDivisionByZero},
+    {"1e300 * 1e300", NA, kErrorMathOverflow},
+    {"2 ^ na", NA, 0},
+    {"na ^ 2", NA, 0},
+    {"1 + na > 0", NA, 0},
+    {"na or 1", 1, 0},
+    {"na and 0", NA, 0},
+    {"0 or na", NA, 0},
+    {"1 and 2", 1, 0},
+    {"0 or 0", 0, 0},
+    {"not 0", 1, 0},
+    {"not na", NA, 0},
+    {"2 >= 2", 1, 0},
+    {"2 <> 2", 0, 0},
+    {"1 = na", 0, 0},
+    {"na = na", 1, 0},
+    {"@isna(na)", 1, 0},
+    {"@eqna(na, na)", 1, 0},
+    {"@neqna(na, 1)", 1, 0},
+    {"@eqna(na)", NA, kErrorMoreArguments},
+    {"@isna(1, 2)", NA, kErrorTooManyArguments},
+    // A scalar and a numeric text are numbers; a non-numeric text is not.
+    {"\"2\" + 1", 3, 0},
+    {"1 + \"x\"", NA, kErrorAddedTo},
+    // Texts compare in the user's collation; = compares byte for byte.
+    {"\"abc\" < \"abd\"", 1, 0},
+    {"\"\" < \"a\"", 0, 0},
+    {"\"A\" = \"a\"", 0, 0},
+    {"\"a\" < \"B\"", 1, 0},
+    {"\"\" = \"\"", 1, 0},
+    {"!undefined + 1", NA, kErrorNotDefined},
+    {"@sum(1)", NA, kErrorNotAvailableYet},
+};
+
+TEST_F(StatementEvaluation, ScalarExpressions) {
+    for (const ValueCase& c : kScalarCases) {
+        std::string line = std::string("!x = ") + c.expression;
+        context_.Variables().SetControlVariable("!X", -12345);
+        int error = Run(line.c_str());
+        EXPECT_EQ(error, c.error) << c.expression;
+        if (c.error != 0) continue;
+        double x = Number("!X");
+        if (IsMissing(c.value)) EXPECT_TRUE(IsMissing(x)) << c.expression << " gave " << x;
+        else EXPECT_DOUBLE_EQ(x, c.value) << c.expression;
+    }
+}
+
+TEST_F(StatementEvaluation, TextsCompareUpperCasedInCompatibilityMode) {
+    SetSubstitutionCompatibility(true);
+    EXPECT_EQ(Run("!x = \"A\" = \"a\""), 0);
+    SetSubstitutionCompatibility(false);
+    EXPECT_EQ(Number("!X"), 1);
+}
+
+TEST_F(StatementEvaluation, ControlVariablesMustBeAssignedBeforeUse) {
+    EXPECT_EQ(Run("!j = !i"), kErrorNotDefined);
+    EXPECT_EQ(Run("!i = 1"), 0);
+    EXPECT_EQ(Run("!j = !i + 1"), 0);
+    EXPECT_EQ(Number("!J"), 2);
+    // No workfile is needed for program variables.
+    ObjectStore::MakeCurrent(nullptr);
+    EXPECT_EQ(Run("!k = !j * 2"), 0);
+    EXPECT_EQ(Number("!K"), 4);
+    EXPECT_EQ(Run("scalar s = 1"), kErrorNoWorkfile);
+}
+
+TEST_F(StatementEvaluation, StringVariablesJoinAndCopy) {
+    EXPECT_EQ(Run("%a = \"1\""), 0);
+    EXPECT_EQ(Run("%b = %a + \"2\""), 0);
+    EXPECT_EQ(Text("%B"), "12");
+    EXPECT_EQ(Run("%c = \"say \"\"hi\"\"\""), 0);
+    EXPECT_EQ(Text("%C"), "say \"hi\"");
+    EXPECT_EQ(Run("!x = %a * \"2\""), kErrorMultipliedBy);
+    EXPECT_EQ(Run("%d = 1"), kErrorAssignedTo);
+    EXPECT_EQ(Run("!x = %a(1)"), kErrorStringElements);
+}
+
+TEST_F(StatementEvaluation, DeclarationsCreateAndSizeRowsFirst) {
+    EXPECT_EQ(Run("matrix(2,3) m"), 0);
+    Matrix* m = MatrixNamed("M");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->GetRowCount(), 2);
+    EXPECT_EQ(m->GetColumnCount(), 3);
+    EXPECT_EQ(Run("m(1,2) = 5"), 0);
+    EXPECT_EQ(At("M", 0, 1), 5);
+    EXPECT_EQ(At("M", 1, 0), 0);
+    EXPECT_EQ(Run("vector(3) v"), 0);
+    EXPECT_EQ(Run("v(2) = 7"), 0);
+    EXPECT_EQ(At("V", 1, 0), 7);
+    EXPECT_EQ(At("V", 0, 0), 0);
+    EXPECT_EQ(Run("rowvector(4) r"), 0);
+    EXPECT_EQ(dynamic_cast<nvMatrix*>(Find("R"))->GetColumnCount(), 4);
+    EXPECT_EQ(Run("sym(3,5) s"), 0);
+    EXPECT_EQ(dynamic_cast<nvMatrix*>(Find("S"))->GetRowCount(), 3);
+    EXPECT_EQ(dynamic_cast<nvMatrix*>(Find("S"))->GetColumnCount(), 3);
+    EXPECT_EQ(Run("coef(2) c2 = 1.5"), 0);
+    EXPECT_EQ(At("C2", 1, 0), 1.5);
+    EXPECT_EQ(Run("matrix(0,2) z"), kErrorNonPositive);
+}
+
+TEST_F(StatementEvaluation, RedeclaringAnExistingMatrixResizesItKeepingItsElements) {
+    ASSERT_EQ(Run("matrix(3,3) m = 2"), 0);
+    Matrix* before = MatrixNamed("M");
+    EXPECT_EQ(Run("matrix(2,2) m"), 0);
+    EXPECT_EQ(MatrixNamed("M"), before);
+    EXPECT_EQ(before->GetRowCount(), 2);
+    EXPECT_EQ(before->GetColumnCount(), 2);
+    EXPECT_EQ(At("M", 1, 1), 2);
+    EXPECT_EQ(Run("matrix m"), 0);
+    EXPECT_EQ(before->GetRowCount(), 2);
+}
+
+TEST_F(StatementEvaluation, TheDeclarationBoundaryTakesRowsFirst) {
+    nobject* made = ConstructDeclaredObject(1406, 2, 5);
+    auto* m = dynamic_cast<Matrix*>(made);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->GetRowCount(), 2);
+    EXPECT_EQ(m->GetColumnCount(), 5);
+    EXPECT_TRUE(ResizeDeclaredObject(*m, 4, 3));
+    EXPECT_EQ(m->GetRowCount(), 4);
+    EXPECT_EQ(m->GetColumnCount(), 3);
+    delete made;
+}
+
+TEST_F(StatementEvaluation, NamesAndTheirTypes) {
+    EXPECT_EQ(Run("scalar s = 1"), 0);
+    EXPECT_EQ(Run("vector s"), kErrorDifferentType);
+    EXPECT_EQ(Run("s = s"), 0);
+    EXPECT_EQ(Run("s = s + 1"), 0);
+    EXPECT_EQ(Number("S"), 2);
+    EXPECT_EQ(Run("scalar t = q"), kErrorNotDefined);
+    EXPECT_EQ(Find("T"), nullptr);  // the value failed: nothing was created
+    EXPECT_EQ(Run("q = 1"), kErrorUndefinedOrIllegalCommand);
+    EXPECT_EQ(Run("!i = 1"), 0);
+    EXPECT_EQ(Run("scalar !i = 1"), kErrorIllegalName);
+    EXPECT_EQ(Run("vector(2) v"), 0);
+    EXPECT_EQ(Run("v(na) = 1"), kErrorNAIndex);
+    EXPECT_EQ(Run("v(3) = 1"), kErrorNotValidIndex);
+    EXPECT_EQ(Run("s(1) = 1"), kErrorNoElementReference);
+    EXPECT_EQ(Run("!x = v(2,1,3)"), kErrorSyntax);
+}
+
+TEST_F(StatementEvaluation, ReplacementNamesSubstituteBeforeTheLookup) {
+    context_.Variables().SetStringVariable("%N", "2");
+    EXPECT_EQ(Run("scalar x{%n} = 5"), 0);
+    EXPECT_EQ(Number("X2"), 5);
+    EXPECT_EQ(Run("!y = x{%n} + 1"), 0);
+    EXPECT_EQ(Number("!Y"), 6);
+}
+
+TEST_F(StatementEvaluation, MatrixOperators) {
+    ASSERT_EQ(Run("matrix(2,2) m = 0"), 0);
+    EXPECT_EQ(Run("!x = m = 0"), 0);
+    EXPECT_EQ(Number("!X"), 1);
+    EXPECT_EQ(Run("!x = m <> 0"), 0);
+    EXPECT_EQ(Number("!X"), 0);
+    EXPECT_EQ(Run("matrix(2,3) w = 0"), 0);
+    EXPECT_EQ(Run("!x = m = w"), 0);
+    EXPECT_EQ(Number("!X"), 0);
+    EXPECT_EQ(Run("m(1,1) = 1"), 0);
+    EXPECT_EQ(Run("m(2,1) = 3"), 0);
+    EXPECT_EQ(Run("matrix p = 2 * m"), 0);
+    EXPECT_EQ(At("P", 1, 0), 6);
+    EXPECT_EQ(Run("matrix q = m * 2 + m"), 0);
+    EXPECT_EQ(At("Q", 1, 0), 9);
+    EXPECT_EQ(Run("matrix r = m * m"), 0);  // [[1,0],[3,0]]^2 = [[1,0],[3,0]]
+    EXPECT_EQ(At("R", 1, 0), 3);
+    EXPECT_EQ(Run("matrix n = -m"), 0);
+    EXPECT_EQ(At("N", 1, 0), -3);
+    EXPECT_EQ(Run("!x = not m"), kErrorLogicalOnObject);
+    EXPECT_EQ(Run("!x = @convert(!x)"), kErrorNotValidForConvert);
+}
+
+struct MismatchCase {
+    const char* expression;
+    int error;
+    const char* subject;
+    const char* detail;
+};
+
+const MismatchCase kMismatchCases[] = {
+    {"m - \"a\"", kErrorSubtractedFrom, "String", "matrix"},
+    {"2 + m", kErrorAddedTo, "Scalar", "matrix"},
+    {"2 / m", kErrorDividedBy, "Scalar", "matrix"},
+    {"m ^ 2", kErrorRaisedTo, "Matrix", "scalar"},
+    {"\"1\" * \"2\"", kErrorMultipliedBy, "String", "string"},
+};
+
+TEST_F(StatementEvaluation, OperandsOfTheWrongKindAreNamedInTheMessage) {
+    ASSERT_EQ(Run("matrix(2,2) m = 1"), 0);
+    for (const MismatchCase& c : kMismatchCases) {
+        std::string line = std::string("matrix t = ") + c.expression;
+        context_.Run(vstring(line.c_str()), nullptr);
+        EXPECT_EQ(ErrorCode(), c.error) << c.expression;
+        EXPECT_STREQ(CurrentError().subject.c_str(), c.subject) << c.expression;
+        EXPECT_STREQ(CurrentError().detail.c_str(), c.detail) << c.expression;
+        ClearError();
+    }
+}
+
+TEST_F(StatementEvaluation, AnEqualityWithNAIsRewrittenIntoTheTreeOnce) {
+    ParseTree tree = context_.ParseLine(vstring("!x = !y = na"));
+    ASSERT_TRUE(tree);
+    context_.Variables().SetControlVariable("!Y", NA);
+    for (int pass = 0; pass < 2; ++pass) {
+        context_.Evaluate(*tree);
+        EXPECT_EQ(ErrorCode(), 0);
+        EXPECT_EQ(Number("!X"), 1);
+    }
+    context_.Variables().SetControlVariable("!Y", 4);
+    context_.Evaluate(*tree);
+    EXPECT_EQ(Number("!X"), 0);
+}
+
+TEST_F(StatementEvaluation, TheScalarRingHoldsSixteenValues) {
+    Scalar* first = ScalarRing::Next(1);
+    for (int i = 0; i < ScalarRing::kSize - 1; ++i) EXPECT_NE(ScalarRing::Next(2), first);
+    EXPECT_EQ(ScalarRing::Next(3), first);
+    EXPECT_TRUE(ScalarRing::Contains(first));
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+// A fixture for tests of statements: the smallest page made current, one
+// executor's statement road (scanner, parser, evaluator and variables), and
+// the parse tree of a line written as an S-expression.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "command/program/statement_context.h"
+#include "core/objects/object_store.h"
+
+class nobject;
+
+class StatementTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The tree of a line: numbers as numbers (NA for NA), texts quoted,
+    // names by name (a target marked "=", a declaration code after ":"),
+    // members as (member NAME children), other nodes as (type children) with
+    // the operator character or the type number. A failed parse gives
+    // "error N".
+    std::string Tree(const char* line);
+    // Parses and evaluates a line; the error code it leaves (cleared).
+    int Run(const char* line);
+    // The value of a scalar object or control variable; NA when none.
+    double Number(const char* name);
+    nobject* Find(const char* name) { return store_.Find(name); }
+
+    ObjectStore store_;
+    StatementContext context_{257};
+};

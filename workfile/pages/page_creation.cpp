@@ -1,0 +1,255 @@
+// Workfile and page creation: the creation words, the new page's range,
+// structure and fixed objects, and its place in a workbook.
+#include "workfile/pages/page_creation.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/numbers/na.h"
+#include "core/objects/object_filter.h"
+#include "core/text/current_error.h"
+#include "data/dates/date_settings.h"
+#include "data/dates/date_text.h"
+#include "data/samples/sample.h"
+#include "matrix/objects/matrix_objects.h"
+#include "workfile/pages/page_series.h"
+#include "workfile/pages/wf_structure.h"
+#include "workfile/pages/workbook.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+constexpr int kLargestPage = 15000000;
+constexpr int kLongestWorkfileName = 255;
+
+}  // namespace
+
+std::string Unquoted(const char* text) {
+    std::string s = text ? text : "";
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
+    return s;
+}
+
+bool ParsePageDate(const DateCalendar& calendar, const std::string& text, DateValue* date) {
+    if (!ParseDate(date, text.c_str(), -1, nullptr, false, false, &calendar,
+                   DateTextFlagsOfOrder(DateFormatSetting())) ||
+        date->IsMissing()) {
+        SetErrorWithChars(kErrorIllegalDate, "", text.c_str());
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+std::vector<std::string> Words(const char* text) {
+    std::vector<std::string> words;
+    std::string word;
+    bool quoted = false;
+    for (const char* p = text ? text : ""; *p; ++p) {
+        if (*p == '"') quoted = !quoted;
+        if (!quoted && (*p == ' ' || *p == '\t')) {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word.push_back(*p);
+        }
+    }
+    if (!word.empty()) words.push_back(word);
+    return words;
+}
+
+bool IsInteger(const std::string& word) {
+    if (word.empty()) return false;
+    for (char c : word)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+int CreationFrequency(const char* word) {
+    if (!word || !word[0] || word[1]) return kFrequencyNone;
+    switch (word[0]) {
+        case 'A': case 'a': return kFrequencyAnnual;
+        case 'S': case 's': return kFrequencySemiannual;
+        case 'Q': case 'q': return kFrequencyQuarterly;
+        case 'M': case 'm': return kFrequencyMonthly;
+        case 'W': case 'w': return kFrequencyWeekly;
+        case 'D': case 'd': case '5': return kFrequencyDaily5;
+        case '7': return kFrequencyDaily7;
+        case 'U': case 'u': return kFrequencyUndated;
+        default: return kFrequencyNone;
+    }
+}
+
+int workfile::InitPage(int frequencyCode, const char* startText, const char* endText, int crossSections,
+                       int countFlag) {
+    if (ErrorPending()) return 0;
+    const int unit = FrequencyToDateUnit(frequencyCode);
+    const std::string start = Unquoted(startText), end = Unquoted(endText);
+    if (frequencyCode == kFrequencyNone || unit == kUnitNone) {
+        SetError(kErrorIncompleteInBatch);
+        return 0;
+    }
+    DateCalendar calendar;
+    calendar.Init(unit, 1, 0);
+    DateValue first, last;
+    if (!ParsePageDate(calendar, start, &first) || !ParsePageDate(calendar, end, &last)) return 0;
+    const long long s = calendar.DateToIndex(first, false);
+    // An end between two periods (a weekend day of a five-day week) is moved
+    // to the next period, which is not part of the range.
+    bool moved = false;
+    const long long e = calendar.DateToIndex(last, false, &moved);
+    const long long lastObs = moved ? e - 1 : e;
+    if (lastObs < s) {
+        std::string detail = ": End date '" + end + "' is before start date '" + start + "'";
+        SetErrorWithChars(kErrorRange, "", detail.c_str());
+        return 0;
+    }
+    const long long sections = crossSections > 1 ? crossSections : 1;
+    const long long count = (e - s + (moved ? 0 : 1)) * sections;
+    if (count > kLargestPage) {
+        SetError(kErrorWorkfileTooLarge);
+        return 0;
+    }
+
+    CurrentPageScope current(this);
+    objects = new objectList(300, true);
+    autoSeries = new objectList(20);
+    vsample range;
+    range.SetFromUnitAndDate(unit, first);
+    range.frequency = frequencyCode;
+    obsCount = static_cast<int>(count);
+    structure = new WFStructure(this, frequencyCode, range.calendar, obsCount);
+    pageSample = new sample(this, frequencyCode, calendar.ConvertDate(first, false, false), obsCount);
+    if (sections > 1) structure->MakeBalancedPanel(static_cast<int>(sections));
+    structure->madeFromCount = countFlag;
+    MakeFixedObjects();
+    displayFilter = new ObjectFilter;
+    changed = 1;
+    return ErrorPending() ? 0 : 1;
+}
+
+void workfile::MakeFixedObjects() {
+    C = new coefficient(kDefaultCoefficientCount);
+    C->Rename("C", 0, 1);
+    constant = new pageSeries(obsCount, 1.0);
+    constant->Rename("&&Const", 0, 1);
+    resid = new pageSeries(obsCount, NA);
+    resid->Rename("RESID", 0, 1);
+}
+
+workfile* CreatePage(workbook* book, int frequencyCode, const char* startText, const char* endText,
+                     int crossSections, const char* pageName, const char* workfileName) {
+    workfile* saved = GetCurrentWorkfile();
+    if (!book && !CanOpenAnotherWorkbook()) return saved;
+    if (workfileName && std::strlen(workfileName) > kLongestWorkfileName) {
+        SetError(kErrorWorkfileNameTooLong);
+        return saved;
+    }
+    auto* page = new workfile;
+    SetCurrentWorkfile(page);
+    if (!page->InitPage(frequencyCode, startText, endText, crossSections, 0)) {
+        SetCurrentWorkfile(saved);
+        {
+            SavedError keep;
+            delete page;
+        }
+        SetCurrentWorkfile(saved);
+        return saved;
+    }
+    std::string name = Unquoted(pageName);
+    if (!name.empty()) page->SetNameText(name.c_str());
+    if (book) {
+        book->AddPage(page);
+        SetCurrentWorkfile(book);
+        return book;
+    }
+    auto* made = new workbook(page);
+    std::string fileName = Unquoted(workfileName);
+    if (!fileName.empty()) {
+        for (char& c : fileName)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (fileName.find('.') == std::string::npos) fileName += ".WF1";
+        made->SetWorkfileName(fileName.c_str());
+    }
+    RegisterWorkbook(made);
+    SetCurrentWorkfile(made);
+    return made;
+}
+
+workfile* CreateUndatedPage(workbook* book, int n, const char* pageName, const char* workfileName) {
+    std::string end = std::to_string(n);
+    workfile* result = CreatePage(book, kFrequencyUndated, "1", end.c_str(), 1, pageName, workfileName);
+    if (!ErrorPending()) {
+        workfile* page = ActivePageOf(result);
+        if (page && page->structure) page->structure->madeFromCount = 1;
+    }
+    return result;
+}
+
+int CreateWorkfileCommand(workbook* book, const char* argumentText, const char* pageName, const char* workfileName) {
+    if (ErrorPending()) return 0;
+    if (!book && !CanOpenAnotherWorkbook()) return 0;
+    if (pageName && *pageName && CheckPageName(pageName, true) != 0) return 0;
+    std::string fileName;
+    if (book) {
+        fileName = book->GetWorkfileName();
+    } else if (workfileName && *workfileName) {
+        fileName = workfileName;
+    }
+    if (fileName.size() > kLongestWorkfileName) {
+        SetError(kErrorWorkfileNameTooLong);
+        return 0;
+    }
+    std::vector<std::string> words = Words(argumentText);
+    auto word = [&](size_t i) { return i < words.size() ? words[i] : std::string(); };
+    const int f0 = CreationFrequency(word(0).c_str()), f1 = CreationFrequency(word(1).c_str());
+    int frequency = kFrequencyNone;
+    size_t next = 0;
+    bool dialogNeeded = false;
+    if (f0 == kFrequencyNone && f1 == kFrequencyNone) {
+        dialogNeeded = true;
+    } else if ((f0 != kFrequencyNone && f1 == kFrequencyNone) ||
+               (f0 == kFrequencyUndated && (word(1) == "5" || word(1) == "D" || word(1) == "d" || word(1) == "7"))) {
+        frequency = f0;
+        next = 1;
+    } else {
+        if (!book && fileName.empty()) {
+            fileName = Unquoted(word(0).c_str());
+            if (fileName.size() > kLongestWorkfileName) {
+                SetError(kErrorWorkfileNameTooLong);
+                return 0;
+            }
+        }
+        frequency = f1;
+        next = 2;
+    }
+    std::string start, end;
+    int crossSections = 1;
+    if (!dialogNeeded) {
+        start = word(next);
+        end = word(next + 1);
+        if (end.empty() && frequency == kFrequencyUndated) {
+            end = start;
+            start = "1";
+        } else if (end.empty() || start.empty()) {
+            dialogNeeded = true;
+        }
+        if (IsInteger(word(next + 2))) crossSections = std::stoi(word(next + 2));
+    }
+    if (dialogNeeded) {
+        // No dialog can ask for the rest here: as in a program.
+        SetError(kErrorIncompleteInBatch);
+        return 0;
+    }
+    if (frequency == kFrequencyUndated && !IsInteger(end)) {
+        SetErrorWithChars(kErrorIllegalDate, "", end.c_str());
+        return 0;
+    }
+    CreatePage(book, frequency, start.c_str(), end.c_str(), crossSections > 1 ? crossSections : 1, pageName,
+               fileName.c_str());
+    return ErrorPending() ? 0 : 1;
+}

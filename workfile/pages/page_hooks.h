@@ -1,0 +1,7 @@
+// The page as the provider of the core's CurrentPageAccess and the samples'
+// SamplePageAccess: every question the layers below ask of a page is
+// answered by the current workfile page (a workbook answering for its
+// active page).
+#pragma once
+
+void RegisterPageHooks();

@@ -1,0 +1,188 @@
+// obHolder, the named-object container, and workfile, one page of a
+// workfile: an obHolder over a range of observations with its structure,
+// its page sample (the sample of the page's commands), the fixed objects C,
+// RESID and "&&Const", and the lists that a running program installs on it.
+// Every name a command uses is resolved here, through the current page.
+#pragma once
+
+#include <string>
+
+#include "core/objects/object_list.h"
+#include "core/objects/view_object.h"
+#include "core/text/vstring.h"
+
+class coefficient;
+class sample;
+class pageSeries;
+class workbook;
+class WFStructure;
+class ObjectFilter;
+class DateCalendar;
+
+// The elements of the default coefficient vector C of every page.
+constexpr int kDefaultCoefficientCount = 751;
+
+class obHolder : public viewObject {
+public:
+    obHolder() = default;
+    // Deletes the object list's objects (last first, with this page
+    // current so that each leaves its lists), the cache and the filter.
+    ~obHolder() override;
+    obHolder(const obHolder&) = delete;
+    obHolder& operator=(const obHolder&) = delete;
+
+    // Fills list with the objects whose names match the pattern and whose
+    // state byte is set; C and RESID only with includeFixed, only series
+    // with seriesOnly. The argument list's matching entries follow.
+    void SelectObjects(objectList& list, const char* pattern, bool seriesOnly, bool includeFixed);
+
+    objectList* objects = nullptr;     // owns its objects, sorted by name
+    objectList* autoSeries = nullptr;  // cached series of expressions, not owned
+    ObjectFilter* displayFilter = nullptr;
+
+protected:
+    void DeleteObjects();
+};
+
+class workfile : public obHolder {
+public:
+    // An empty page: no lists, no sample, name "UNTITLED"; InitPage makes it
+    // usable.
+    workfile();
+    // Forgets the page everywhere it is known, then deletes what it owns.
+    ~workfile() override;
+
+    int GetTypeCode() const override { return 33; }
+
+    // The page a workbook stands for: the page itself here.
+    virtual workfile* ActivePage() { return this; }
+    virtual int PageCount() const { return 0; }
+    workbook* GetWorkbook();
+
+    // --- creation (page_creation.cpp) -------------------------------------------------
+    // Lists, calendar, range, structure, page sample and fixed objects from
+    // date texts of a frequency; 1, or 0 with error 39, 7, 412 or 34 and the
+    // page left as it was.
+    int InitPage(int frequencyCode, const char* startText, const char* endText, int crossSections, int countFlag);
+
+    // --- lookup and lists -------------------------------------------------------------
+    // The argument list first, then the scope list (or, without one, the
+    // object list), aliases followed; type 0 takes any object. Error 6 with
+    // the name when report is set and nothing is found.
+    nobject* FindObject(const char* name, int typeCode, bool report);
+    // The slot of the name: argument list, then the scope or object list.
+    object** LocateName(const char* name, int typeCode, bool report);
+    // The slot of the object by identity in the same lists, then the cache.
+    object** LocateObject(object* target, bool report, bool includeCache);
+    // To the scope list when set, else to the object list.
+    int AddObject(nobject* added);
+    // Deletes the named object from the argument, scope or object list.
+    int RemoveObject(const char* name, int typeCode, bool report);
+    // Takes the object out of whichever list holds it; 1 when one did.
+    int TakeOut(object* target);
+    // base + counter of two digits at least that the scope or object list
+    // lacks; the counter receives the number used.
+    vstring MakeFreeName(const char* base, int* counter);
+    // The name itself when keepIfFree and nothing bears it, else a free one.
+    vstring GetFreeName(const char* name, bool keepIfFree);
+    // Stores the name upper-cased.
+    void SetWorkfileName(const char* name);
+    const char* GetWorkfileName() const { return workfileName.c_str(); }
+    // Renames the object of oldName; nothing when the names are equal.
+    void RenameObject(const char* oldName, const char* newName, bool replaceAllowed);
+    objectList* SetScopeList(objectList* list);
+    objectList* SetArgumentList(objectList* list);
+
+    // --- structure and dates ---------------------------------------------------------
+    const DateCalendar* GetCalendar() const;
+    int GetFrequency() const;
+    int IsPanel() const;
+    int HasDates() const;
+    // The date number of the start (or with endFlag the end) of the period
+    // of observation obs.
+    double GetObservationDate(long long obs, bool endFlag) const;
+    // The label of observation obs in the page's own form.
+    std::string FormatObsLabel(long long obs) const;
+    int ObservationCount() const { return obsCount; }
+
+    // --- hidden shared objects ----------------------------------------------------------
+    pageSeries* GetZeroSeries(bool create);
+    pageSeries* GetPlaceholderSeries(bool create);
+    // The zero series goes (it is made again on demand).
+    void DropZeroSeries();
+    // The page sample is replaced (the structure's calendar changed).
+    void ReplacePageSample(sample* replacement);
+    // Every SAMPLE object of the object list recomputed from its text.
+    void RefreshSampleObjects();
+
+    // --- range changes (page_range.cpp) ------------------------------------------------
+    // Moves the page range to the dates of the texts; 1 when it changed.
+    int SetRange(const char* startText, const char* endText, bool ask);
+    // Grows the range to cover the texts, never removing observations.
+    int ExtendRange(const char* startText, const char* endText);
+    // Gives the page the range of newCount observations from startText and
+    // resizes every object to it. Errors of single objects are cleared so
+    // that the others still follow, but the first of them is raised again
+    // at the end and the result is then 0; 34 and 1049 leave the page as it
+    // was.
+    int ResizePage(const char* startText, int newCount);
+    // Brings every object and cached series with dependencies up to date
+    // (answer: the preset answer to the link-refresh question, -1 to ask).
+    // Error 6 of a link whose source is gone is no failure; any other error
+    // is cleared for the next object, raised again at the end, and gives 0.
+    int RefreshLinks(int answer);
+
+    // The page's parts; the page owns all but the scope and argument lists
+    // and its parent.
+    sample* pageSample = nullptr;
+    coefficient* C = nullptr;
+    WFStructure* structure = nullptr;
+    pageSeries* resid = nullptr;
+    pageSeries* constant = nullptr;
+    vstring workfileName;
+    int obsCount = 0;
+    int changed = 0;
+    objectList* scopeList = nullptr;
+    objectList* argumentList = nullptr;
+    objectList* placeholders = nullptr;
+    pageSeries* zeroSeries = nullptr;
+    nobject* defaultEquation = nullptr;
+    workbook* parent = nullptr;
+    pageSeries* placeholderSeries = nullptr;
+    objectList* selection = nullptr;
+    int visit = 1;
+
+private:
+    object** LocateExactName(const char* name, int typeCode);
+    void MakeFixedObjects();
+    void DeleteParts();
+};
+
+// --- the current page ----------------------------------------------------------------
+// The process-wide current page: normally a workbook, which stands for its
+// active page; null when no workfile is open.
+workfile* GetCurrentWorkfile();
+void SetCurrentWorkfile(workfile* page);
+// The workbook of the current page, null when there is none.
+workbook* GetCurrentWorkbook();
+// The active page of a page pointer handed through the hooks (a workbook's
+// active page, or the page itself); null for null or a workbook without pages.
+workfile* ActivePageOf(viewObject* page);
+// 0 when there is no current page or its structure has no identifiers;
+// else 1, with error 1049 when report is set.
+int CheckRegularPage(bool report);
+// A free default name in the current page for an object of the type: EQ01,
+// SYS01, SS01, SER01, GROUP01 ...
+vstring MakeDefaultObjectName(const nobject& named);
+
+// Saves the current page and restores it on every way out.
+class CurrentPageScope {
+public:
+    explicit CurrentPageScope(workfile* page) : saved_(GetCurrentWorkfile()) { SetCurrentWorkfile(page); }
+    ~CurrentPageScope() { SetCurrentWorkfile(saved_); }
+    CurrentPageScope(const CurrentPageScope&) = delete;
+    CurrentPageScope& operator=(const CurrentPageScope&) = delete;
+
+private:
+    workfile* saved_;
+};

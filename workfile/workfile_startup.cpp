@@ -1,0 +1,6 @@
+// Start-up of the workfile library.
+#include "workfile/workfile_startup.h"
+
+#include "workfile/pages/page_hooks.h"
+
+void StartWorkfile() { RegisterPageHooks(); }
