@@ -2,6 +2,7 @@
 #include "command/command_startup.h"
 
 #include "command/commands/declaration_commands.h"
+#include "command/commands/object_commands.h"
 #include "command/commands/program_commands.h"
 #include "command/commands/sample_commands.h"
 #include "command/commands/workfile_commands.h"
@@ -34,6 +35,7 @@ void StartCommand() {
     RegisterWorkfileCommands();
     RegisterSampleCommands();
     RegisterDeclarationCommands();
+    RegisterObjectCommands();
     RegisterCommandFunctions();
     ProgramStateAccess state;
     state.IsProgramRunning = ProgramFileRunning;
