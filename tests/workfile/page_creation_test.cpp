@@ -94,8 +94,8 @@ TEST_F(WorkfileTest, CrossSectionsMakeABalancedDatedPanel) {
     nobject* crossId = page->FindObject("CROSSID", kTypeSeries, false);
     ASSERT_NE(dateId, nullptr);
     ASSERT_NE(crossId, nullptr);
-    EXPECT_EQ(s.ids->series[0], dateId);
-    EXPECT_EQ(s.ids->series[1], crossId);
+    EXPECT_EQ(s.ids->idSeries[0], dateId);
+    EXPECT_EQ(s.ids->idSeries[1], crossId);
     // The second cross-section starts again in 1990 (Python 3:
     // date(1990, 1, 1).toordinal() - 1 = 726467).
     EXPECT_EQ(page->GetObservationDate(11, false), 726467);

@@ -14,7 +14,7 @@
 #include "data/samples/sample_page_access.h"
 #include "support/scoped_hook.h"
 #include "workfile/pages/page_creation.h"
-#include "workfile/pages/page_series.h"
+#include "data/series/series.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/workfile_startup.h"

@@ -7,6 +7,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/program_objects_access.h"
 #include "page_fixture.h"
+#include "data/series/series_realign.h"
 #include "workfile/pages/page_range.h"
 
 namespace {
@@ -27,9 +28,12 @@ public:
         }
         const sample* now = PageCurrentSample(oldRange.Page());
         std::vector<double> mapped(static_cast<size_t>(now->count));
+        const int shift = NewIndexOfOldFirst(oldRange);
         for (int obs = 0; obs < now->count; ++obs) {
-            long long from = OldObservationAt(oldRange, *now, obs);
-            mapped[static_cast<size_t>(obs)] = from >= 0 ? values[static_cast<size_t>(from)] : NA;
+            long long from = obs - shift;
+            mapped[static_cast<size_t>(obs)] = from >= 0 && from < static_cast<long long>(values.size())
+                                                   ? values[static_cast<size_t>(from)]
+                                                   : NA;
         }
         values = mapped;
         return 1;
@@ -80,6 +84,8 @@ TEST_F(RangeTest, ObjectsFollowTheirDates) {
     NewWorkfile(kFrequencyAnnual, "1990", "2000");
     workfile* page = Active();
     Followed* x = Follower("X", 11);
+    auto* y = new series("Y", 1, 1, kSeriesStored);
+    for (int obs = 0; obs < 11; ++obs) y->SetValue(obs, 1990 + obs);
     // Its own dates change nothing and ask nothing.
     EXPECT_EQ(page->SetRange("1990", "2000", true), 0);
     EXPECT_TRUE(questions.empty());
@@ -99,9 +105,14 @@ TEST_F(RangeTest, ObjectsFollowTheirDates) {
     EXPECT_TRUE(IsNA(x->values[0]));
     EXPECT_EQ(x->values[1], 0);  // 1990
     EXPECT_EQ(x->values[9], 8);  // 1998
+    // A series of the page keeps each value at its year.
+    ASSERT_EQ(y->Count(), 10);
+    EXPECT_TRUE(IsNA(y->Value(0)));
+    EXPECT_EQ(y->Value(1), 1990);
+    EXPECT_EQ(y->Value(9), 1998);
     // The constant series is 1 everywhere, RESID keeps its NA.
     ASSERT_EQ(page->constant->Count(), 10);
-    for (int obs = 0; obs < 10; ++obs) EXPECT_EQ(page->constant->Values()[obs], 1.0) << obs;
+    for (int obs = 0; obs < 10; ++obs) EXPECT_EQ(page->constant->Value(obs), 1.0) << obs;
     EXPECT_EQ(page->resid->Count(), 10);
 }
 
@@ -157,7 +168,7 @@ TEST_F(RangeTest, AFailedObjectResizeIsNoSuccess) {
     EXPECT_EQ(page->ObservationCount(), 13);
     EXPECT_EQ(fine->resizes, 1);
     EXPECT_EQ(fine->values.size(), 13u);
-    for (int obs = 0; obs < 13; ++obs) EXPECT_EQ(page->constant->Values()[obs], 1.0);
+    for (int obs = 0; obs < 13; ++obs) EXPECT_EQ(page->constant->Value(obs), 1.0);
 }
 
 // An object whose refresh ends with a chosen error.

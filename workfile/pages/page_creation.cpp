@@ -13,7 +13,7 @@
 #include "data/dates/date_text.h"
 #include "data/samples/sample.h"
 #include "matrix/objects/matrix_objects.h"
-#include "workfile/pages/page_series.h"
+#include "data/series/series.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
@@ -135,10 +135,8 @@ int workfile::InitPage(int frequencyCode, const char* startText, const char* end
 void workfile::MakeFixedObjects() {
     C = new coefficient(kDefaultCoefficientCount);
     C->Rename("C", 0, 1);
-    constant = new pageSeries(obsCount, 1.0);
-    constant->Rename("&&Const", 0, 1);
-    resid = new pageSeries(obsCount, NA);
-    resid->Rename("RESID", 0, 1);
+    constant = new series(kConstantSeriesName, 0, 1, kSeriesStored);
+    resid = new series("RESID", 0, 1, kSeriesStored);
 }
 
 workfile* CreatePage(workbook* book, int frequencyCode, const char* startText, const char* endText,

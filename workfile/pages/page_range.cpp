@@ -10,7 +10,7 @@
 #include "data/samples/sample.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/page_range.h"
-#include "workfile/pages/page_series.h"
+#include "data/series/series.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workfile.h"
 

@@ -13,7 +13,7 @@
 #include "core/text/name_patterns.h"
 #include "data/samples/sample.h"
 #include "matrix/objects/matrix_objects.h"
-#include "workfile/pages/page_series.h"
+#include "data/series/series.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workbook.h"
 
@@ -291,17 +291,25 @@ std::string workfile::FormatObsLabel(long long obs) const {
 
 // --- hidden shared objects -----------------------------------------------------------------
 
-pageSeries* workfile::GetZeroSeries(bool create) {
+series* workfile::GetZeroSeries(bool create) {
     workfile* page = ActivePage();
     if (!page) return nullptr;
-    if (!page->zeroSeries && create && !ErrorPending()) page->zeroSeries = new pageSeries(page->obsCount, 0.0);
+    if (!page->zeroSeries && create && !ErrorPending()) {
+        // A series takes the length of the current page.
+        CurrentPageScope current(page);
+        page->zeroSeries = new series(kSeriesStored);
+        page->zeroSeries->Fill(0.0);
+    }
     return page->zeroSeries;
 }
 
-pageSeries* workfile::GetPlaceholderSeries(bool create) {
+series* workfile::GetPlaceholderSeries(bool create) {
     workfile* page = ActivePage();
     if (!page) return nullptr;
-    if (!page->placeholderSeries && create) page->placeholderSeries = new pageSeries(page->obsCount, NA);
+    if (!page->placeholderSeries && create) {
+        CurrentPageScope current(page);
+        page->placeholderSeries = new series(kSeriesStored);
+    }
     return page->placeholderSeries;
 }
 

@@ -13,7 +13,7 @@
 
 class coefficient;
 class sample;
-class pageSeries;
+class series;
 class workbook;
 class WFStructure;
 class ObjectFilter;
@@ -106,8 +106,8 @@ public:
     int ObservationCount() const { return obsCount; }
 
     // --- hidden shared objects ----------------------------------------------------------
-    pageSeries* GetZeroSeries(bool create);
-    pageSeries* GetPlaceholderSeries(bool create);
+    series* GetZeroSeries(bool create);
+    series* GetPlaceholderSeries(bool create);
     // The zero series goes (it is made again on demand).
     void DropZeroSeries();
     // The page sample is replaced (the structure's calendar changed).
@@ -137,18 +137,18 @@ public:
     sample* pageSample = nullptr;
     coefficient* C = nullptr;
     WFStructure* structure = nullptr;
-    pageSeries* resid = nullptr;
-    pageSeries* constant = nullptr;
+    series* resid = nullptr;
+    series* constant = nullptr;
     vstring workfileName;
     int obsCount = 0;
     int changed = 0;
     objectList* scopeList = nullptr;
     objectList* argumentList = nullptr;
     objectList* placeholders = nullptr;
-    pageSeries* zeroSeries = nullptr;
+    series* zeroSeries = nullptr;
     nobject* defaultEquation = nullptr;
     workbook* parent = nullptr;
-    pageSeries* placeholderSeries = nullptr;
+    series* placeholderSeries = nullptr;
     objectList* selection = nullptr;
     int visit = 1;
 
