@@ -116,6 +116,48 @@ TEST_F(RangeTest, ObjectsFollowTheirDates) {
     EXPECT_EQ(page->resid->Count(), 10);
 }
 
+// Sample objects and the page sample keep their texts and are evaluated
+// again over the new range, with masks of its length.
+TEST_F(RangeTest, SamplesKeepTheirTextOverTheNewRange) {
+    NewWorkfile(kFrequencyAnnual, "1990", "2000");
+    workfile* page = Active();
+    auto* late = new sample(page, -1, nullptr);
+    ASSERT_EQ(late->Rename("LATE", 1, 1), 1);
+    late->SetFromText("1995 2000", 0, true);
+    auto* all = new sample(page, -1, nullptr);
+    ASSERT_EQ(all->Rename("EVERY", 1, 1), 1);
+    all->SetFromText("@ALL", 0, true);
+    page->pageSample->SetFromText("1992 @LAST", 0, true);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    struct Step {
+        const char *start, *end;
+        int count;
+        int lateFirst, lateLast, pageFirst;
+    };
+    const Step steps[] = {
+        {"1985", "2005", 21, 10, 15, 7},  // grows at both ends
+        {"1997", "2003", 7, 0, 3, 0},     // starts after 1992 and 1995
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.start);
+        ASSERT_EQ(page->SetRange(step.start, step.end, false), 1);
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        for (sample* s : {late, all, page->pageSample}) {
+            EXPECT_EQ(s->count, step.count);
+            EXPECT_EQ(s->FormatObsLabel(0).c_str(), std::string(step.start));
+        }
+        EXPECT_STREQ(late->text.c_str(), "1995 2000");
+        EXPECT_EQ(late->first, step.lateFirst);
+        EXPECT_EQ(late->last, step.lateLast);
+        EXPECT_EQ(late->included, step.lateLast - step.lateFirst + 1);
+        EXPECT_EQ(all->included, step.count);
+        EXPECT_EQ(page->pageSample->first, step.pageFirst);
+        EXPECT_EQ(page->pageSample->last, step.count - 1);
+        for (int obs = 0; obs < step.count; ++obs)
+            EXPECT_EQ(late->Mask()[obs], obs >= step.lateFirst && obs <= step.lateLast ? 1 : 0) << obs;
+    }
+}
+
 TEST_F(RangeTest, NoAnswerAndDatesInsideChangeNothing) {
     NewWorkfile(kFrequencyAnnual, "1990", "2000");
     workfile* page = Active();
