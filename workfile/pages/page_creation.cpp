@@ -126,6 +126,10 @@ int workfile::InitPage(int frequencyCode, const char* startText, const char* end
     pageSample = new sample(this, frequencyCode, calendar.ConvertDate(first, false, false), obsCount);
     if (sections > 1) structure->MakeBalancedPanel(static_cast<int>(sections));
     structure->madeFromCount = countFlag;
+    // An undated page numbered from 1 without cross-sections is of the
+    // unstructured kind (sorting it needs no question).
+    structure->unstructured =
+        frequencyCode == kFrequencyUndated && sections == 1 && structure->GetObsLabel(0, false) == "1" ? 1 : 0;
     MakeFixedObjects();
     displayFilter = new ObjectFilter;
     changed = 1;

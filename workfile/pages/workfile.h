@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/objects/object_list.h"
 #include "core/objects/view_object.h"
@@ -104,6 +105,18 @@ public:
     // The label of observation obs in the page's own form.
     std::string FormatObsLabel(long long obs) const;
     int ObservationCount() const { return obsCount; }
+
+    // --- sorting and structure (page_sort.cpp) ----------------------------------------
+    // Puts the observations of every stored series (the constant series
+    // excepted) into the order: entry k is the observation that moves to
+    // position k (PageSortOrder makes one from key series). A structured
+    // page asks first when ask is set and no program runs, and loses its
+    // structure. Stops at the first error (series sorted before it stay
+    // sorted); error 19 for an order of another length than the page.
+    int SortPage(const std::vector<int>& order, bool ask);
+    // The page without identifiers, undated and numbered from 1, its page
+    // sample "@ALL".
+    int SetUndatedStructure();
 
     // --- hidden shared objects ----------------------------------------------------------
     series* GetZeroSeries(bool create);
