@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/numbers/na.h"
+#include "core/objects/dependency_spec.h"
 #include "core/objects/object_filter.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
@@ -318,6 +319,31 @@ void workfile::DropZeroSeries() {
     if (!page) return;
     delete page->zeroSeries;
     page->zeroSeries = nullptr;
+}
+
+void workfile::ResolvePlaceholders() {
+    workfile* page = ActivePage();
+    if (!page || !page->placeholders) return;
+    CurrentPageScope current(page);
+    for (int index = page->placeholders->Count() - 1; index >= 0; --index) {
+        if (index >= page->placeholders->Count()) continue;
+        object* entry = page->placeholders->At(index);
+        if (entry->GetTypeCode() != phantomDep::kTypeDependencyPlaceholderCode) continue;
+        auto* placeholder = static_cast<phantomDep*>(entry);
+        nobject* real = page->FindObject(placeholder->GetNameChars(), 0, false);
+        if (!real || real->GetTypeCode() != placeholder->expectedType) continue;
+        // Held for the step: a dependent letting go must not delete it.
+        real->TakeReference();
+        HandOverDependents(placeholder, real);
+        real->DropReference();
+    }
+}
+
+void workfile::SetPlaceholderList(objectList* list) {
+    workfile* page = ActivePage();
+    if (!page || list == page->placeholders) return;
+    delete page->placeholders;
+    page->placeholders = list;
 }
 
 void workfile::ReplacePageSample(sample* replacement) {

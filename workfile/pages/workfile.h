@@ -123,6 +123,13 @@ public:
     series* GetPlaceholderSeries(bool create);
     // The zero series goes (it is made again on demand).
     void DropZeroSeries();
+    // Placeholders of names that now have an object of the type they wait
+    // for hand their dependents over to it and go; the others stay. Walks
+    // the placeholder list from its end (objects that came in without being
+    // named through the page, as a page reader adds them).
+    void ResolvePlaceholders();
+    // The page's placeholder list is replaced (the page owns the new one).
+    void SetPlaceholderList(objectList* list);
     // The page sample is replaced (the structure's calendar changed).
     void ReplacePageSample(sample* replacement);
     // Every SAMPLE object of the object list recomputed from its text.
