@@ -2,6 +2,7 @@
 #include "ui/ui_startup.h"
 
 #include "ui/matrix_object_window.h"
+#include "ui/page_create_dialog.h"
 #include "ui/shell_settings.h"
 
 void StartUi(DialogMode mode) {
@@ -9,4 +10,5 @@ void StartUi(DialogMode mode) {
     RegisterWindowKitSettingsFromStore();
     RegisterMatrixWindowServices();
     RegisterTableMeasureServices();
+    RegisterPageCreationDialogWithTheKit();
 }

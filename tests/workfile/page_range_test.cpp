@@ -43,35 +43,13 @@ public:
     bool fail = false;
 };
 
-std::vector<std::string> questions;
-int answer = 6;
-int Ask(const char*, const char* text) {
-    questions.push_back(text);
-    return answer;
-}
-
-class RangeTest : public WorkfileTest {
+class RangeTest : public QuestionedWorkfileTest {
 protected:
-    void SetUp() override {
-        WorkfileTest::SetUp();
-        questions.clear();
-        answer = 6;
-        ObjectWindowAccess windows;
-        windows.AskQuestion = Ask;
-        RegisterObjectWindowAccess(windows);
-    }
-    void TearDown() override {
-        RegisterObjectWindowAccess(previousWindows_);
-        WorkfileTest::TearDown();
-    }
     Followed* Follower(const char* name, int count) {
         auto* made = new Followed(count);
         EXPECT_EQ(made->Rename(name, 1, 1), 1);
         return made;
     }
-
-private:
-    ObjectWindowAccess previousWindows_ = GetObjectWindowAccess();
 };
 
 TEST_F(RangeTest, TheQuestionNamesWhatIsInsertedAndRemoved) {

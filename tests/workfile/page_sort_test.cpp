@@ -11,27 +11,8 @@
 
 namespace {
 
-std::vector<std::string> questions;
-int answer = 6;
-int Ask(const char*, const char* text) {
-    questions.push_back(text);
-    return answer;
-}
-
-class SortTest : public WorkfileTest {
+class SortTest : public QuestionedWorkfileTest {
 protected:
-    void SetUp() override {
-        WorkfileTest::SetUp();
-        questions.clear();
-        answer = 6;
-        ObjectWindowAccess windows;
-        windows.AskQuestion = Ask;
-        RegisterObjectWindowAccess(windows);
-    }
-    void TearDown() override {
-        RegisterObjectWindowAccess(previousWindows_);
-        WorkfileTest::TearDown();
-    }
     static series* Numbers(const char* name, const std::vector<double>& values) {
         auto* made = new series(name, 1, 1, kSeriesStored);
         for (size_t i = 0; i < values.size(); ++i) made->SetValue(static_cast<int>(i), values[i]);
@@ -42,9 +23,6 @@ protected:
         for (int i = 0; i < s->Count(); ++i) out.push_back(s->Value(i));
         return out;
     }
-
-private:
-    ObjectWindowAccess previousWindows_ = GetObjectWindowAccess();
 };
 
 // The orders are pandas' stable sorts of the same columns (None for the

@@ -8,12 +8,14 @@
 
 #include "core/numbers/na.h"
 #include "core/objects/object_filter.h"
+#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "data/dates/date_settings.h"
 #include "data/dates/date_text.h"
 #include "data/samples/sample.h"
 #include "matrix/objects/matrix_objects.h"
 #include "data/series/series.h"
+#include "workfile/pages/page_creation_dialog_access.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
@@ -192,6 +194,42 @@ workfile* CreateUndatedPage(workbook* book, int n, const char* pageName, const c
     return result;
 }
 
+int FrequencyOfCreationIndex(int index) {
+    static const int kCodes[] = {kFrequencyAnnual,  kFrequencySemiannual, kFrequencyQuarterly, kFrequencyMonthly,
+                                 kFrequencyWeekly,  kFrequencyDaily5,     kFrequencyDaily7,    kFrequencyUndated};
+    return index >= 0 && index < 8 ? kCodes[index] : kFrequencyNone;
+}
+
+int CreationIndexOfFrequency(int frequencyCode) {
+    for (int index = 0; index < 8; ++index)
+        if (FrequencyOfCreationIndex(index) == frequencyCode) return index;
+    return 7;
+}
+
+namespace {
+
+PageCreationDialogAccess creationDialog;
+
+// An undated page of the record's count, or error 39 for a count that is
+// no number.
+int CreateUndatedFromCount(workbook* book, const PageCreationRecord& record) {
+    if (!IsInteger(record.count)) {
+        SetErrorWithChars(kErrorIllegalDate, "", record.count.c_str());
+        return 0;
+    }
+    CreatePage(book, kFrequencyUndated, "1", record.count.c_str(), 1, record.pageName.c_str(),
+               record.workfileName.c_str());
+    if (ErrorPending()) return 0;
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (page && page->structure) page->structure->madeFromCount = 1;
+    return 1;
+}
+
+}  // namespace
+
+void RegisterPageCreationDialog(const PageCreationDialogAccess& access) { creationDialog = access; }
+const PageCreationDialogAccess& GetPageCreationDialog() { return creationDialog; }
+
 int CreateWorkfileCommand(workbook* book, const char* argumentText, const char* pageName, const char* workfileName) {
     if (ErrorPending()) return 0;
     if (!book && !CanOpenAnotherWorkbook()) return 0;
@@ -231,27 +269,64 @@ int CreateWorkfileCommand(workbook* book, const char* argumentText, const char* 
     }
     std::string start, end;
     int crossSections = 1;
+    bool fromCount = false;
     if (!dialogNeeded) {
         start = word(next);
         end = word(next + 1);
         if (end.empty() && frequency == kFrequencyUndated) {
             end = start;
             start = "1";
+            fromCount = true;
         } else if (end.empty() || start.empty()) {
             dialogNeeded = true;
         }
         if (IsInteger(word(next + 2))) crossSections = std::stoi(word(next + 2));
     }
-    if (dialogNeeded) {
-        // No dialog can ask for the rest here: as in a program.
+    const PageCreationDialogAccess& dialog = GetPageCreationDialog();
+    if (dialogNeeded && (IsProgramRunning() || !dialog.Run)) {
         SetError(kErrorIncompleteInBatch);
         return 0;
     }
-    if (frequency == kFrequencyUndated && !IsInteger(end)) {
-        SetErrorWithChars(kErrorIllegalDate, "", end.c_str());
-        return 0;
+    // A new page of a workfile starts from the current page's frequency and
+    // range.
+    workfile* current = book ? book->ActivePage() : nullptr;
+    if (dialogNeeded && current && start.empty() && end.empty()) {
+        if (frequency == kFrequencyNone) frequency = current->GetFrequency();
+        start = current->FormatObsLabel(0);
+        end = current->FormatObsLabel(current->obsCount - 1);
     }
-    CreatePage(book, frequency, start.c_str(), end.c_str(), crossSections > 1 ? crossSections : 1, pageName,
-               fileName.c_str());
-    return ErrorPending() ? 0 : 1;
+    PageCreationRecord record;
+    record.kind = fromCount ? 0 : (crossSections > 1 ? 2 : 1);
+    record.frequencyIndex = CreationIndexOfFrequency(frequency == kFrequencyNone ? kFrequencyAnnual : frequency);
+    record.start = start.substr(0, 15);
+    record.end = end.substr(0, 15);
+    record.count = fromCount ? end.substr(0, 15) : std::string();
+    record.crossSections = crossSections > 1 ? std::to_string(crossSections) : std::string();
+    record.workfileName = fileName;
+    record.pageName = Unquoted(pageName).substr(0, 31);
+    record.pageMode = book ? 1 : 0;
+    for (;;) {
+        if (dialogNeeded && !dialog.Run(&record)) {
+            SetError(kErrorSilent);
+            return 0;
+        }
+        int made = 0;
+        if (record.kind == 0) {
+            made = CreateUndatedFromCount(book, record);
+        } else {
+            const int sections = record.kind == 2 && IsInteger(record.crossSections) && std::stoi(record.crossSections) > 1
+                                     ? std::stoi(record.crossSections)
+                                     : 1;
+            CreatePage(book, FrequencyOfCreationIndex(record.frequencyIndex), record.start.c_str(), record.end.c_str(),
+                       sections, record.pageName.c_str(), record.workfileName.c_str());
+            made = ErrorPending() ? 0 : 1;
+        }
+        if (made) return 1;
+        // Interactively the error is shown and the dialog asks again.
+        const int code = ErrorCode();
+        if (IsProgramRunning() || !dialog.Run || code == kErrorUserBreak || code == kErrorSilent) return 0;
+        ShowError();
+        ClearError();
+        dialogNeeded = true;
+    }
 }
