@@ -188,6 +188,68 @@ object** workfile::LocateObject(object* target, bool report, bool includeCache) 
     return nullptr;
 }
 
+object** workfile::LocateObjectAll(object* target, bool report) {
+    workfile* page = ActivePage();
+    if (!page) return nullptr;
+    for (objectList* list : {page->argumentList, page->scopeList, page->objects})
+        if (list)
+            if (object** slot = list->FindObject(target)) return slot;
+    if (report) SetErrorWithChars(kErrorNotDefined, "Object", "");
+    return nullptr;
+}
+
+nobject* workfile::SetDefaultEquation(nobject* equation) {
+    workfile* page = ActivePage();
+    if (!page) return nullptr;
+    nobject* chosen = equation;
+    if (chosen && chosen->GetTypeCode() != kTypeEquation) chosen = page->defaultEquation;
+    if (!chosen && page->objects)
+        for (int index = 0; index < page->objects->Count() && !chosen; ++index) {
+            object* candidate = page->objects->At(index);
+            if (candidate->GetTypeCode() == kTypeEquation && candidate->IsNamedObject())
+                chosen = static_cast<nobject*>(candidate);
+        }
+    if (chosen != page->defaultEquation) page->changed = 1;
+    page->defaultEquation = chosen;
+    if (page->parent) page->parent->defaultEquation = chosen;
+    if (this != page) defaultEquation = chosen;
+    return chosen;
+}
+
+void workfile::SeekListed(int n) {
+    workfile* page = ActivePage();
+    if (!page) return;
+    page->listed = 0;
+    for (int passed = 0; passed < n && NextListed(); ++passed) {
+    }
+}
+
+object* workfile::NextListed() {
+    workfile* page = ActivePage();
+    if (!page || !page->objects) return nullptr;
+    while (page->listed < page->objects->Count()) {
+        object* candidate = page->objects->At(page->listed++);
+        if (!page->displayFilter || page->displayFilter->Matches(candidate)) return candidate;
+    }
+    return nullptr;
+}
+
+int workfile::CountListed() {
+    workfile* page = ActivePage();
+    if (!page || !page->objects) return 0;
+    int count = 0;
+    for (int index = 0; index < page->objects->Count(); ++index)
+        if (!page->displayFilter || page->displayFilter->Matches(page->objects->At(index))) ++count;
+    return count;
+}
+
+objectList* workfile::GetSelection(bool resync) {
+    workfile* page = ActivePage();
+    if (!page || !page->selection) return nullptr;
+    if (resync && page->objects) page->selection->KeepCommon(*page->objects);
+    return page->selection;
+}
+
 int workfile::AddObject(nobject* added) {
     workfile* page = ActivePage();
     if (!page) return 0;

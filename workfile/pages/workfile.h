@@ -75,6 +75,8 @@ public:
     object** LocateName(const char* name, int typeCode, bool report);
     // The slot of the object by identity in the same lists, then the cache.
     object** LocateObject(object* target, bool report, bool includeCache);
+    // The same by identity in the argument, scope and object lists in turn.
+    object** LocateObjectAll(object* target, bool report);
     // To the scope list when set, else to the object list.
     int AddObject(nobject* added);
     // Deletes the named object from the argument, scope or object list.
@@ -93,6 +95,22 @@ public:
     void RenameObject(const char* oldName, const char* newName, bool replaceAllowed);
     objectList* SetScopeList(objectList* list);
     objectList* SetArgumentList(objectList* list);
+    // The page's default equation: an object that is no EQUATION keeps the
+    // present one, null picks the first EQUATION of the object list (none:
+    // null). A change marks the page changed; the parent workbook takes the
+    // same equation.
+    nobject* SetDefaultEquation(nobject* equation);
+
+    // --- the list pane's walk over the objects the display filter passes ------------
+    // Back to the start, then past the first n passing objects.
+    void SeekListed(int n);
+    // The next passing object (null at the end), and the cursor past it.
+    object* NextListed();
+    int CountListed();
+    // The objects selected in the list pane (null before the page is named
+    // in a workbook); with resync, first without those no longer in the
+    // object list.
+    objectList* GetSelection(bool resync);
 
     // --- structure and dates ---------------------------------------------------------
     const DateCalendar* GetCalendar() const;
@@ -171,6 +189,7 @@ public:
     series* placeholderSeries = nullptr;
     objectList* selection = nullptr;
     int visit = 1;
+    int listed = 0;  // the listing cursor: position in the object list
 
 private:
     object** LocateExactName(const char* name, int typeCode);
