@@ -8,6 +8,7 @@
 
 #include "core/numbers/na.h"
 #include "core/objects/object_filter.h"
+#include "core/objects/option_list.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "data/dates/date_settings.h"
@@ -227,10 +228,40 @@ int CreateUndatedFromCount(workbook* book, const PageCreationRecord& record) {
 
 }  // namespace
 
+int PageCreateCommand(workbook* book, const OptionList& options, const char* argumentText) {
+    if (ErrorPending()) return 0;
+    if (book)
+        for (const char* byId : {"I", "ID", "BYID", "IDCROSS", "IDUNION", "IDINTERSECT"})
+            if (options.Has(byId)) {
+                SetErrorWithChars(kErrorNotAvailableYet, (std::string("PAGECREATE(") + byId + ")").c_str(), "");
+                return 0;
+            }
+    std::string workfileName, pageName;
+    for (int index = 0; index < options.count; ++index) {
+        const vstring& option = options.items[index];
+        if (!option.FindChar('=')) continue;
+        vstring key(option.LeftOfEquals());
+        key.MakeUpperAll();
+        std::string value = option.RightOfEquals().c_str();
+        if (key.Equals(vstring("WF"))) {
+            if (value.size() > kLongestWorkfileName) {
+                SetError(kErrorWorkfileNameTooLong);
+                return 0;
+            }
+            workfileName = value;
+        } else if (key.Equals(vstring("PAGE"))) {
+            size_t from = value.find_first_not_of(' '), to = value.find_last_not_of(' ');
+            pageName = from == std::string::npos ? std::string() : value.substr(from, to - from + 1).substr(0, 31);
+        }
+    }
+    return CreateWorkfileCommand(book, argumentText, pageName.c_str(), workfileName.c_str(), options.Has("?"));
+}
+
 void RegisterPageCreationDialog(const PageCreationDialogAccess& access) { creationDialog = access; }
 const PageCreationDialogAccess& GetPageCreationDialog() { return creationDialog; }
 
-int CreateWorkfileCommand(workbook* book, const char* argumentText, const char* pageName, const char* workfileName) {
+int CreateWorkfileCommand(workbook* book, const char* argumentText, const char* pageName, const char* workfileName,
+                          bool showDialog) {
     if (ErrorPending()) return 0;
     if (!book && !CanOpenAnotherWorkbook()) return 0;
     if (pageName && *pageName && CheckPageName(pageName, true) != 0) return 0;
@@ -282,6 +313,7 @@ int CreateWorkfileCommand(workbook* book, const char* argumentText, const char* 
         }
         if (IsInteger(word(next + 2))) crossSections = std::stoi(word(next + 2));
     }
+    if (showDialog) dialogNeeded = true;
     const PageCreationDialogAccess& dialog = GetPageCreationDialog();
     if (dialogNeeded && (IsProgramRunning() || !dialog.Run)) {
         SetError(kErrorIncompleteInBatch);
