@@ -30,8 +30,10 @@ inline constexpr int kListKindNumeric = 36;  // any matrix-like object with nume
 inline constexpr int kListKindCoefficient = 43;
 inline constexpr int kListKindSeries = 44;
 
-// The position that appends.
-inline constexpr int kAppendPosition = 32000;
+// The position that appends (every negative position does too). A fixed
+// insertion point such as 32000 would put members of longer lists in the
+// middle.
+inline constexpr int kAppendPosition = INT32_MAX;
 
 // Expression modes of AddItem.
 inline constexpr int kItemNamesOnly = 0;
