@@ -34,10 +34,7 @@ series_list::series_list(const var_list& source, bool convertLags) : var_list(kL
         if (original->GetValueTypeCode() == 44) {
             copy = new series(*original, member.shift);
         } else if (original->GetValueTypeCode() == 15) {
-            auto* text = new seriesAlpha(seriesAlpha::OfKind{}, kSeriesStored);
-            for (int t = 0; t < CurrentPageObservationCount(); ++t)
-                text->SetText(t, original->GetText(t + member.shift).c_str(), 1);
-            copy = text;
+            copy = new seriesAlpha(*original, member.shift);
         } else {
             continue;
         }
