@@ -554,14 +554,9 @@ int var_list::AddNamedItem(const char* itemText, bool report, bool duplicates, i
         column = parts.arguments.size() > 1 ? static_cast<int>(second) - 1 : 0;
         auto* matrix = static_cast<BaseMatrix*>(found);
         bool twoDimensional = type == 40 || type == 41;
-        // Vectors are one column: the element number is the row.
-        if (!matrix->CheckIndex(column, row, false)) {
-            std::string subject = twoDimensional
-                                      ? std::to_string(row + 1) + "," + std::to_string(column + 1)
-                                      : std::to_string(row + 1);
-            SetErrorWithChars(kErrorNotValidIndex, subject.c_str(), name.c_str());
-            return 0;
-        }
+        // Vectors are one column: the element number is the row. The
+        // object's own check reports error 132 in its own words.
+        if (!matrix->CheckIndex(column, row, true)) return 0;
         shift = static_cast<int>(twoDimensional ? matrix->LinearIndex(column, row) : row);
     }
     if (position < 0) position = kAppendPosition;
