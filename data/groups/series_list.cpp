@@ -227,7 +227,8 @@ TriangularMatrix* series_list::GetCovarianceMatrix(const sample* over, bool divi
     return result;
 }
 
-TriangularMatrix* series_list::GetPairwiseCovariance(const sample* over, bool divideByN) {
+// Each pair of members over the observations where both are present.
+TriangularMatrix* series_list::PairwiseMatrix(const sample* over, bool divideByN, bool correlation) {
     if (PumpMessages() != 0) return nullptr;
     auto* result = new TriangularMatrix(Count());
     result->Fill(NA);
@@ -238,6 +239,7 @@ TriangularMatrix* series_list::GetPairwiseCovariance(const sample* over, bool di
             pair.AddMember(Entry(j).object, Entry(j).shift, false, kAppendPosition, true, nullptr);
             std::unique_ptr<TriangularMatrix> both(pair.GetCovarianceMatrix(over, divideByN));
             if (!both) break;
+            if (correlation) both.reset(CorrelationFromCovariance(*both));
             double* element = both->ElementAt(0, i == j ? 0 : 1);
             SetSymmetric(*result, i, j, element ? *element : NA);
         }
@@ -247,6 +249,12 @@ TriangularMatrix* series_list::GetPairwiseCovariance(const sample* over, bool di
     }
     return result;
 }
+
+TriangularMatrix* series_list::GetPairwiseCovariance(const sample* over, bool divideByN) {
+    return PairwiseMatrix(over, divideByN, false);
+}
+
+TriangularMatrix* series_list::GetPairwiseCorrelation(const sample* over) { return PairwiseMatrix(over, false, true); }
 
 TriangularMatrix* series_list::CorrelationFromCovariance(const TriangularMatrix& covariance) {
     auto& source = const_cast<TriangularMatrix&>(covariance);
@@ -262,27 +270,6 @@ TriangularMatrix* series_list::CorrelationFromCovariance(const TriangularMatrix&
                                : cij / std::sqrt(cii * cjj);
             SetSymmetric(*result, i, j, value);
         }
-    return result;
-}
-
-TriangularMatrix* series_list::GetPairwiseCorrelation(const sample* over) {
-    if (PumpMessages() != 0) return nullptr;
-    auto* result = new TriangularMatrix(Count());
-    result->Fill(NA);
-    for (int i = 0; i < Count() && !ErrorPending(); ++i)
-        for (int j = i; j < Count() && !ErrorPending(); ++j) {
-            series_list pair(2);
-            pair.AddMember(Entry(i).object, Entry(i).shift, false, kAppendPosition, true, nullptr);
-            pair.AddMember(Entry(j).object, Entry(j).shift, false, kAppendPosition, true, nullptr);
-            std::unique_ptr<TriangularMatrix> both(pair.GetCovarianceMatrix(over, false));
-            if (!both) break;
-            std::unique_ptr<TriangularMatrix> correlation(CorrelationFromCovariance(*both));
-            SetSymmetric(*result, i, j, *correlation->ElementAt(0, i == j ? 0 : 1));
-        }
-    if (ErrorPending()) {
-        delete result;
-        return nullptr;
-    }
     return result;
 }
 

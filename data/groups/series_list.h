@@ -69,4 +69,7 @@ public:
     // The order of the members sorted by their names (lower case, stable);
     // false with the identity order when the width is 0.
     bool SortMembers(std::vector<int>* order, int keyWidth);
+
+private:
+    TriangularMatrix* PairwiseMatrix(const sample* over, bool divideByN, bool correlation);
 };

@@ -13,6 +13,7 @@
 #include "core/text/vstring.h"
 #include "data/groups/series_list.h"
 #include "data/lists/expand_item.h"
+#include "data/lists/list_text.h"
 #include "data/lists/var_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
@@ -20,43 +21,15 @@
 
 namespace {
 
+constexpr auto Trimmed = TrimListText;
+constexpr auto Upper = UpperListText;
+constexpr auto SplitArguments = SplitListArguments;
 constexpr int kMaxExpandArguments = 40;
 constexpr int kMaxClassifierSeries = 8;
 constexpr int kMaxDropValues = 20;
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
-std::string Trimmed(const std::string& text) {
-    size_t begin = text.find_first_not_of(" \t");
-    if (begin == std::string::npos) return "";
-    return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
-}
 
-// Commas outside quotes and brackets separate the arguments.
-std::vector<std::string> SplitArguments(const std::string& inner) {
-    std::vector<std::string> parts;
-    std::string current;
-    int depth = 0;
-    bool quoted = false;
-    for (char c : inner) {
-        if (c == '"') quoted = !quoted;
-        if (!quoted) {
-            if (c == '(') ++depth;
-            if (c == ')') --depth;
-            if (c == ',' && depth == 0) {
-                parts.push_back(Trimmed(current));
-                current.clear();
-                continue;
-            }
-        }
-        current += c;
-    }
-    parts.push_back(Trimmed(current));
-    return parts;
-}
 
 bool StartsWith(const std::string& text, const char* head) { return Upper(text).rfind(head, 0) == 0; }
 

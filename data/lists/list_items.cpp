@@ -15,12 +15,16 @@
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "data/lists/list_series_access.h"
+#include "data/lists/list_text.h"
 #include "data/lists/var_list.h"
 #include "data/samples/sample_condition_access.h"
 #include "data/series/series.h"
 
 namespace {
 
+constexpr auto Trimmed = TrimListText;
+constexpr auto Upper = UpperListText;
+constexpr auto SplitArguments = SplitListArguments;
 constexpr int kMaxItemArguments = 20;
 
 ListSeriesAccess& Registered() {
@@ -28,17 +32,7 @@ ListSeriesAccess& Registered() {
     return access;
 }
 
-std::string Trimmed(const std::string& text) {
-    size_t begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos) return "";
-    size_t end = text.find_last_not_of(" \t\r\n");
-    return text.substr(begin, end - begin + 1);
-}
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 bool IsValidName(const std::string& name) { return !name.empty() && CheckObjectName(Upper(name).c_str(), false) == 0; }
 
@@ -51,28 +45,6 @@ struct ItemParts {
     bool hasArgument = false;
 };
 
-// Commas outside quotes and nested brackets split the text.
-std::vector<std::string> SplitArguments(const std::string& inner) {
-    std::vector<std::string> parts;
-    std::string current;
-    int depth = 0;
-    bool quoted = false;
-    for (char c : inner) {
-        if (c == '"') quoted = !quoted;
-        if (!quoted) {
-            if (c == '(' || c == '[' || c == '{') ++depth;
-            if (c == ')' || c == ']' || c == '}') --depth;
-            if (c == ',' && depth == 0) {
-                parts.push_back(Trimmed(current));
-                current.clear();
-                continue;
-            }
-        }
-        current += c;
-    }
-    parts.push_back(Trimmed(current));
-    return parts;
-}
 
 // False with error 216 for more than the allowed arguments.
 bool SplitItem(const char* text, ItemParts* parts, int maxArguments) {
@@ -422,48 +394,43 @@ int var_list::AddItem(const char* itemText, const ListItemSettings& settings) {
 
 // --- loops over words ---------------------------------------------------------------------
 
-void var_list::AddItems(const char* text, bool create, bool duplicates, int expressionMode, bool wildcards,
-                        var_list* context) {
+// Every word of the text through AddItem (kind 44 or byItem) or
+// AddNamedItem; stops at the first error, compacts when all went well.
+void var_list::AddWords(const char* text, const ListItemSettings& settings, bool byItem) {
     if (ErrorPending()) return;
     command words(text ? text : "");
-    ListItemSettings settings;
-    settings.create = create;
-    settings.duplicates = duplicates;
-    settings.expressionMode = expressionMode;
-    settings.wildcards = wildcards;
-    settings.context = context;
     for (int n = 1;; ++n) {
         vstring& word = words.NextWord();
         if (ErrorPending()) return;
         std::string item = Trimmed(word.c_str());
         if (item.empty()) break;
-        AddItem(item.c_str(), settings);
+        if (byItem || memberKind_ == kListKindSeries)
+            AddItem(item.c_str(), settings);
+        else
+            AddNamedItem(item.c_str(), settings.create, settings.duplicates, kAppendPosition);
         if (ErrorPending()) return;
         if (n % 500 == 0 && PumpMessages() != 0) return;
     }
     Compact();
 }
 
-void var_list::ParseItems(const char* text, bool create, bool duplicates, int expressionMode) {
-    if (ErrorPending()) return;
-    command words(text ? text : "");
+void var_list::AddItems(const char* text, bool create, bool duplicates, int expressionMode, bool wildcards,
+                        var_list* context) {
     ListItemSettings settings;
     settings.create = create;
     settings.duplicates = duplicates;
     settings.expressionMode = expressionMode;
-    for (int n = 1;; ++n) {
-        vstring& word = words.NextWord();
-        if (ErrorPending()) return;
-        std::string item = Trimmed(word.c_str());
-        if (item.empty()) break;
-        if (memberKind_ == kListKindSeries)
-            AddItem(item.c_str(), settings);
-        else
-            AddNamedItem(item.c_str(), create, duplicates, kAppendPosition);
-        if (ErrorPending()) return;
-        if (n % 500 == 0 && PumpMessages() != 0) return;
-    }
-    Compact();
+    settings.wildcards = wildcards;
+    settings.context = context;
+    AddWords(text, settings, true);
+}
+
+void var_list::ParseItems(const char* text, bool create, bool duplicates, int expressionMode) {
+    ListItemSettings settings;
+    settings.create = create;
+    settings.duplicates = duplicates;
+    settings.expressionMode = expressionMode;
+    AddWords(text, settings, false);
 }
 
 int var_list::AddText(const char* text, bool create, bool duplicates, int position, bool constant,

@@ -195,6 +195,7 @@ public:
     void AddExpandDummies(const char* item, sample* over);
 
 protected:
+    void AddWords(const char* text, const ListItemSettings& settings, bool byItem);
     int AddCandidate(nobject* candidate, int shift, bool own, const char* name, const ListItemSettings& settings,
                      bool placeholder);
     void ReportBadIndex(int i);

@@ -194,6 +194,19 @@ bool FormulaPresentAt(EstimationEquation& equation, int t, bool keepErrors, Defe
 
 }  // namespace
 
+// Puts back what BeginEvaluation changed and updates the bounds with any
+// error set aside, then raises the first gathered error.
+static int FinishEquationPass(sample& s, EstimationEquation& equation, DeferredError& errors, int excluded) {
+    {
+        SavedError saved;
+        equation.EndEvaluation();
+        s.UpdateBounds();
+        s.MarkModified();
+    }
+    errors.Raise();
+    return excluded;
+}
+
 int sample::AdjustForEquation(EstimationEquation& equation, bool withAR) {
     if (ErrorPending()) return 0;
     equation.BeginEvaluation();
@@ -237,14 +250,7 @@ int sample::AdjustForEquation(EstimationEquation& equation, bool withAR) {
             }
         }
     }
-    {
-        SavedError saved;
-        equation.EndEvaluation();
-        UpdateBounds();
-        MarkModified();
-    }
-    errors.Raise();
-    return excluded;
+    return FinishEquationPass(*this, equation, errors, excluded);
 }
 
 int sample::ExcludeEquationNA(EstimationEquation& equation) {
@@ -261,14 +267,7 @@ int sample::ExcludeEquationNA(EstimationEquation& equation) {
             ++excluded;
         }
     }
-    {
-        SavedError saved;
-        equation.EndEvaluation();
-        UpdateBounds();
-        MarkModified();
-    }
-    errors.Raise();
-    return excluded;
+    return FinishEquationPass(*this, equation, errors, excluded);
 }
 
 // --- trimming, presamples, continuity ----------------------------------------------------
