@@ -112,27 +112,21 @@ int sample::ExcludeMissingWithText(var_list& list, int arOrder) {
     for (int m = 0; m < list.Count(); ++m) {
         nobject* member = list.Entry(m).object;
         int lag = list.Entry(m).shift;
-        if (IsTextMember(member) && member->IsSeries()) {
-            auto* text = static_cast<series*>(member);
-            for (int t = first; t <= last; ++t) {
-                if (!mask_[t]) continue;
-                for (int k = 0; k <= p; ++k) {
-                    if (!text->GetText(t + lag - k).IsEmpty()) continue;
-                    mask_[t] = 0;
-                    ++excluded;
-                    break;
-                }
-            }
-        } else if (IsNumericMember(member)) {
-            for (int t = first; t <= last; ++t) {
-                if (!mask_[t]) continue;
-                for (int k = 0; k <= p; ++k) {
-                    double* x = list.ElementAt(m, t - k);
-                    if (x && !IsMissing(*x)) continue;
-                    mask_[t] = 0;
-                    ++excluded;
-                    break;
-                }
+        bool text = IsTextMember(member) && member->IsSeries();
+        if (!text && !IsNumericMember(member)) continue;
+        // The value of the member at observation s (before its lag).
+        auto missingAt = [&](int s) {
+            if (text) return static_cast<series*>(member)->GetText(s + lag).IsEmpty();
+            double* x = list.ElementAt(m, s);
+            return !x || IsMissing(*x);
+        };
+        for (int t = first; t <= last; ++t) {
+            if (!mask_[t]) continue;
+            for (int k = 0; k <= p; ++k) {
+                if (!missingAt(t - k)) continue;
+                mask_[t] = 0;
+                ++excluded;
+                break;
             }
         }
     }
