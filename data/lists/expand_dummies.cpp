@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "data/groups/series_list.h"
@@ -37,7 +38,8 @@ bool StartsWith(const std::string& text, const char* head) { return Upper(text).
 struct Classifier {
     series* values = nullptr;
     bool text = false;
-    std::string label;  // the column label of conditions and labels
+    std::string label;        // the column label of conditions and labels
+    std::string displayName;  // the display name of category descriptions
 };
 
 struct Category {
@@ -79,6 +81,55 @@ bool DropValueMatches(const Classifier& c, int obs, std::string value) {
     double wanted = vstring(value.c_str()).ParseNumber();
     double actual = c.values->Value(obs);
     return (IsNA(wanted) && IsNA(actual)) || wanted == actual;
+}
+
+
+// The classifiers of a group and its copy with lagged members shifted.
+std::vector<Classifier> ReadClassifiers(series_list& group, series_list& lagged) {
+    std::vector<Classifier> classifiers;
+    for (int i = 0; i < lagged.Count(); ++i) {
+        Classifier c;
+        c.values = static_cast<series*>(lagged.GetMember(i));
+        c.text = c.values->GetValueTypeCode() == 15;
+        auto* original = static_cast<series*>(group.GetMember(i));
+        c.label = group.GetMemberLag(i) == 0 ? GetColumnLabel(*original, true).c_str() : group.Entry(i).writtenText;
+        c.displayName = group.GetMemberLag(i) == 0 ? original->GetDisplayName().c_str() : group.Entry(i).writtenText;
+        classifiers.push_back(c);
+    }
+    return classifiers;
+}
+
+// Categories in the nested order of the classifiers, the first outermost,
+// each represented by its last observation in the sample.
+std::vector<Category> FormCategories(const std::vector<Classifier>& classifiers, const sample& over) {
+    std::vector<int> observations;
+    for (int t = over.first; t <= over.last; ++t)
+        if (over.IsIncluded(t)) observations.push_back(t);
+    std::stable_sort(observations.begin(), observations.end(),
+                     [&classifiers](int a, int b) { return CompareAt(classifiers, a, b) < 0; });
+    std::vector<Category> categories;
+    for (size_t k = 0; k < observations.size(); ++k) {
+        if (k + 1 < observations.size() && CompareAt(classifiers, observations[k], observations[k + 1]) == 0) continue;
+        categories.push_back({observations[k], false});
+    }
+    return categories;
+}
+
+// The value of a classifier in a category as conditions write it and as
+// labels show it; false with error 1065 for a fractional numeric value.
+bool CategoryValue(const Classifier& classifier, int obs, std::string* value, std::string* shown) {
+    if (classifier.text) {
+        *shown = classifier.values->GetText(obs).c_str();
+        *value = "\"" + *shown + "\"";
+        if (shown->empty()) *shown = "<blank>";
+        return true;
+    }
+    if (!IntegerText(classifier.values->Value(obs), value)) {
+        SetErrorWithChars(kErrorExpandNonInteger, "", "");
+        return false;
+    }
+    *shown = *value;
+    return true;
 }
 
 }  // namespace
@@ -164,16 +215,7 @@ void var_list::AddExpandDummies(const char* itemText, sample* over) {
     // Lagged classifiers are read through shifted copies.
     series_list lagged(classifiersGroup, true);
     if (ErrorPending()) return;
-    std::vector<Classifier> classifiers;
-    for (int i = 0; i < lagged.Count(); ++i) {
-        Classifier c;
-        c.values = static_cast<series*>(lagged.GetMember(i));
-        c.text = c.values->GetValueTypeCode() == 15;
-        series* original = static_cast<series*>(classifiersGroup.GetMember(i));
-        c.label = classifiersGroup.GetMemberLag(i) == 0 ? ::GetColumnLabel(*original, true).c_str()
-                                                       : classifiersGroup.Entry(i).writtenText;
-        classifiers.push_back(c);
-    }
+    std::vector<Classifier> classifiers = ReadClassifiers(classifiersGroup, lagged);
 
     std::unique_ptr<sample> own;
     if (!over) {
@@ -185,17 +227,7 @@ void var_list::AddExpandDummies(const char* itemText, sample* over) {
     }
     if (over->included == 0) return;
 
-    // Categories in the nested order of the classifiers, the first outermost.
-    std::vector<int> observations;
-    for (int t = over->first; t <= over->last; ++t)
-        if (over->IsIncluded(t)) observations.push_back(t);
-    std::stable_sort(observations.begin(), observations.end(),
-                     [&classifiers](int a, int b) { return CompareAt(classifiers, a, b) < 0; });
-    std::vector<Category> categories;
-    for (size_t k = 0; k < observations.size(); ++k) {
-        if (k + 1 < observations.size() && CompareAt(classifiers, observations[k], observations[k + 1]) == 0) continue;
-        categories.push_back({observations[k], false});
-    }
+    std::vector<Category> categories = FormCategories(classifiers, *over);
 
     for (size_t i = classifierCount; i < optionsEnd && i < arguments.size(); ++i) {
         const std::string option = Upper(arguments[i]);
@@ -244,16 +276,7 @@ void var_list::AddExpandDummies(const char* itemText, sample* over) {
         for (size_t c = 0; c < classifiers.size(); ++c) {
             const Classifier& classifier = classifiers[c];
             std::string value, shown;
-            if (classifier.text) {
-                shown = classifier.values->GetText(category.representative).c_str();
-                value = "\"" + shown + "\"";
-                if (shown.empty()) shown = "<blank>";
-            } else if (!IntegerText(classifier.values->Value(category.representative), &value)) {
-                SetErrorWithChars(kErrorExpandNonInteger, "", "");
-                return;
-            } else {
-                shown = value;
-            }
+            if (!CategoryValue(classifier, category.representative, &value, &shown)) return;
             if (c > 0) {
                 condition += " AND ";
                 label += ",";
@@ -268,4 +291,102 @@ void var_list::AddExpandDummies(const char* itemText, sample* over) {
         if (Count() > before && Upper(fullLabel).find("@EXPAND") == std::string::npos)
             SetMemberLabel(Count() - 1, fullLabel.c_str());
     }
+}
+
+void var_list::AddSpecificationSeries(const char* text) {
+    if (ErrorPending()) return;
+    command words(text ? text : "");
+    ListItemSettings settings;
+    for (;;) {
+        vstring& word = words.NextWord();
+        if (ErrorPending()) return;
+        std::string item = Trimmed(word.c_str());
+        if (item.empty()) return;
+        std::string upper = Upper(item);
+        if (upper.find("@EXPAND") != std::string::npos) {
+            std::string specification, prefix, suffix;
+            if (!SplitExpandItem(item, &specification, &prefix, &suffix)) return;
+            for (const std::string& argument : SplitArguments(specification.substr(8, specification.size() - 9))) {
+                if (StartsWith(argument, "@DROP") || argument.empty() || argument[0] == '"') break;
+                AddItem(argument.c_str(), settings);
+            }
+            // The other factors of an interaction.
+            if (!prefix.empty() || !suffix.empty()) AddItem((prefix + "1" + suffix).c_str(), settings);
+        } else {
+            std::string name = upper.substr(0, upper.find('('));
+            if (name == "AR" || name == "MA" || name == "SAR" || name == "SMA" || name == "PDL" || name == "@DYN")
+                continue;
+            if (name == "@LEV") {
+                size_t open = item.find('(');
+                size_t close = item.rfind(')');
+                if (open != std::string::npos && close != std::string::npos && close > open) {
+                    std::vector<std::string> arguments = SplitArguments(item.substr(open + 1, close - open - 1));
+                    AddItem(arguments[0].c_str(), settings);
+                }
+                ClearErrorExceptBreak();
+                continue;
+            }
+            AddItem(item.c_str(), settings);
+        }
+        if (ErrorPending()) return;
+    }
+}
+
+void var_list::AddEstimationExpandDummies(const char* expandItems, const char* otherText, int lagOrder,
+                                          const char* sampleText) {
+    if (ErrorPending()) return;
+    series_list expandSeries(Count() + 30);
+    expandSeries.CopyMembers(*this);
+    expandSeries.AddSpecificationSeries(expandItems);
+    series_list otherSeries(30);
+    if (otherText && *otherText) otherSeries.AddSpecificationSeries(otherText);
+    if (ErrorPending()) return;
+    std::unique_ptr<sample> over = CurrentSampleCopy();
+    if (sampleText && *sampleText) over->SetFromText(sampleText, 0, true);
+    over->ExcludeMissing(expandSeries, nullptr, lagOrder);
+    over->ExcludeMissing(otherSeries, nullptr, 0);
+    if (ErrorPending() || over->included == 0) return;
+    command words(expandItems ? expandItems : "");
+    for (;;) {
+        vstring& word = words.NextWord();
+        if (ErrorPending()) return;
+        std::string item = Trimmed(word.c_str());
+        if (item.empty()) return;
+        AddExpandDummies(item.c_str(), over.get());
+    }
+}
+
+std::string DescribeExpandCategories(const char* classifierText, const char* sampleText, std::string* labels) {
+    series_list group(30);
+    group.AddItems(classifierText, false, false, kItemExpressions, false, nullptr);
+    if (ErrorPending()) return "";
+    series_list first(30);
+    for (int i = 0; i < group.Count() && i < kMaxExpandArguments; ++i) first.AddFromList(group, i, 0);
+    series_list lagged(first, true);
+    if (ErrorPending()) return "";
+    std::vector<Classifier> classifiers = ReadClassifiers(first, lagged);
+    std::unique_ptr<sample> over = CurrentSampleCopy();
+    if (sampleText && *sampleText) over->SetFromText(sampleText, 0, true);
+    if (ErrorPending()) return "";
+    std::string conditions;
+    if (labels) labels->clear();
+    for (const Category& category : FormCategories(classifiers, *over)) {
+        std::string condition, label;
+        for (size_t c = 0; c < classifiers.size(); ++c) {
+            std::string value, shown;
+            if (!CategoryValue(classifiers[c], category.representative, &value, &shown)) {
+                if (labels) labels->clear();
+                return "";
+            }
+            if (c > 0) {
+                condition += " AND ";
+                label += ", ";
+            }
+            condition += classifiers[c].displayName + " =" + value;
+            label += classifiers[c].displayName + " = " + shown;
+        }
+        conditions += "(" + condition + ") ";
+        if (labels) *labels += "(" + label + ") ";
+    }
+    return conditions;
 }

@@ -193,6 +193,17 @@ public:
     // The dummies of one @EXPAND item over the sample (null: the current
     // sample with the item's own sample text, missing classifiers excluded).
     void AddExpandDummies(const char* item, sample* over);
+    // The series that the words of a specification refer to: the
+    // classifiers of @EXPAND words (and the other factors of an
+    // interaction), the first argument of @LEV; AR, MA, SAR, SMA, PDL and
+    // @DYN words are skipped.
+    void AddSpecificationSeries(const char* text);
+    // The @EXPAND items of an estimation expanded over the estimation
+    // sample: the sample text's observations where the list, the expand
+    // items' series (back to the lag order) and the other text's series
+    // are present.
+    void AddEstimationExpandDummies(const char* expandItems, const char* otherText, int lagOrder,
+                                    const char* sampleText);
 
 protected:
     void AddWords(const char* text, const ListItemSettings& settings, bool byItem);

@@ -3,6 +3,7 @@
 // the errors of bad specifications.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ std::vector<std::string> Texts(const var_list& list) {
 // from the data above.
 std::map<std::string, FakeFormulas::Entry> Conditions() {
     std::map<std::string, FakeFormulas::Entry> table;
+    table["X*(1)"] = {{"X"}, [](int t) { return t * 1.0; }};
     for (int sex : {1, 2}) {
         std::string name = "SEX=" + std::to_string(sex);
         table[name] = {{"SEX"}, [sex](int t) { return kSex[static_cast<size_t>(t)] == sex ? 1.0 : 0.0; }};
@@ -134,6 +136,40 @@ TEST_F(ExpandDummies, BadSpecificationsGiveTheirErrors) {
         EXPECT_EQ(ErrorCode(), row.code) << row.item;
         ClearError();
     }
+}
+
+TEST_F(ExpandDummies, SpecificationSeriesAreTheClassifiersAndTheOtherFactors) {
+    var_list list(kListKindSeries, 30);
+    list.AddSpecificationSeries("X C X*@EXPAND(SEX,REGION,@DROPFIRST) AR(1) SMA(4) @LEV(AGE)");
+    ASSERT_EQ(ErrorCode(), 0);
+    EXPECT_EQ(Texts(list), (std::vector<std::string>{"X", "C", "SEX", "REGION", "X*(1)", "AGE"}));
+}
+
+TEST_F(ExpandDummies, EstimationDummiesUseTheEstimationSample) {
+    struct Case {
+        const char* sampleText;
+        std::vector<std::string> members;
+    };
+    // Observations 2 and 3 of the undated page both have SEX 1.
+    const Case cases[] = {{"", {"X", "SEX=1", "SEX=2"}}, {"2 3", {"X", "SEX=1"}}};
+    for (const Case& row : cases) {
+        var_list list(kListKindSeries, 30);
+        list.AddItems("X", false, false, kItemExpressions, false, nullptr);
+        list.AddEstimationExpandDummies("@EXPAND(SEX)", "", 0, row.sampleText);
+        ASSERT_EQ(ErrorCode(), 0) << row.sampleText;
+        EXPECT_EQ(Texts(list), row.members) << row.sampleText;
+    }
+}
+
+TEST_F(ExpandDummies, CategoriesAreDescribedWithoutDummies) {
+    std::string labels;
+    std::string conditions = DescribeExpandCategories("SEX REGION", "", &labels);
+    ASSERT_EQ(ErrorCode(), 0);
+    EXPECT_EQ(conditions.rfind("(SEX =1 AND REGION =\"N\") (SEX =1 AND REGION =\"S\") ", 0), 0u) << conditions;
+    EXPECT_EQ(labels.rfind("(SEX = 1, REGION = N) (SEX = 1, REGION = S) ", 0), 0u) << labels;
+    EXPECT_EQ(std::count(conditions.begin(), conditions.end(), '('), 6);
+    EXPECT_EQ(DescribeExpandCategories("HALF", "", nullptr), "");
+    EXPECT_EQ(ErrorCode(), kErrorExpandNonInteger);
 }
 
 TEST(ExpandItem, PrefixAndSuffixPutTheDummyInParentheses) {
