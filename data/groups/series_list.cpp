@@ -323,3 +323,31 @@ bool series_list::SortMembers(std::vector<int>* order, int keyWidth) {
                      [&keys](int a, int b) { return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)]; });
     return true;
 }
+
+void series_list::SelectMembers(std::vector<unsigned char>* selection, const char* include, const char* exclude,
+                                bool numericOption, bool textOption, bool linkOption, int linkFlags, int scheme,
+                                int mode) {
+    selection->resize(static_cast<size_t>(Count()), 0);
+    const vstring includePatterns(include ? include : "");
+    const vstring excludePatterns(exclude ? exclude : "");
+    for (int i = 0; i < Count() && !ErrorPending(); ++i) {
+        nobject* member = Entry(i).object;
+        series* values = member->IsSeries() ? static_cast<series*>(member)->GetSeries() : nullptr;
+        if (!values) continue;
+        const bool text = values->GetValueTypeCode() == 15;
+        const bool link = member->GetTypeCode() == 45;
+        bool takesPart = false;
+        if (scheme == 0) {
+            takesPart = text ? textOption : numericOption;
+        } else if (link) {
+            takesPart = scheme == 1 ? linkOption : (text ? (linkFlags & 2) != 0 : (linkFlags & 1) != 0);
+        } else {
+            takesPart = text ? textOption : numericOption;
+        }
+        if (!takesPart) continue;
+        unsigned char& byte = (*selection)[static_cast<size_t>(i)];
+        byte = vstring(values->GetNameText()).CombinePatternMatch(byte != 0, includePatterns, excludePatterns, mode)
+                   ? 1
+                   : 0;
+    }
+}

@@ -66,6 +66,16 @@ public:
     // left; owned by the caller.
     Vector* StackValues(const sample& over, bool includeMissing, std::vector<int>* counts,
                         std::vector<std::string>* names);
+    // Selection bytes (one per member) from include and exclude patterns on
+    // the names of the series the members stand for; members whose type the
+    // options leave out keep their byte. scheme 0 by value type (numeric
+    // with numericOption, alphanumeric with textOption), 1 by type code
+    // (links with linkOption), 2 by type code with links by their value
+    // type (linkFlags bit 0 numeric, bit 1 alphanumeric). mode 0 selects a
+    // match of an include and no exclude pattern, 1 adds matches of an
+    // include pattern, 2 keeps selected members matching no exclude pattern.
+    void SelectMembers(std::vector<unsigned char>* selection, const char* include, const char* exclude,
+                       bool numericOption, bool textOption, bool linkOption, int linkFlags, int scheme, int mode);
     // The order of the members sorted by their names (lower case, stable);
     // false with the identity order when the width is 0.
     bool SortMembers(std::vector<int>* order, int keyWidth);

@@ -187,6 +187,11 @@ int var_list::AddCandidate(nobject* candidate, int shift, bool own, const char* 
             if (written == name) return i;
         }
     }
+    // A group defined by a formula may not hold a member that depends on it.
+    if (GetDependency() && candidate != this && candidate->DependsOn(this)) {
+        SetError(kErrorGroupCircular);
+        return 0;
+    }
     std::string text = name;
     if (shift != 0) text += "(" + std::to_string(shift) + ")";
     return AddMember(candidate, shift, own, position, true, text.c_str());

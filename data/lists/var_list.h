@@ -77,6 +77,13 @@ public:
 
     int GetTypeCode() const override { return 39; }
 
+    // Members with definitions or links are brought up to date; the
+    // pointer table is rebuilt when one changed. 1 when one did.
+    int NeedsRecalculation();
+    int BringUpToDate() override;
+    // The member objects, each once.
+    int ListReferencedObjects(objectList& list, object* target, int flag) override;
+
     // --- storage -----------------------------------------------------------------
     int Count() const { return static_cast<int>(entries_.size()); }
     int Capacity() const { return capacity_; }

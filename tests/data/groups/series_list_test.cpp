@@ -165,6 +165,32 @@ TEST_F(Groups, LaggedMembersBecomeShiftedCopies) {
     EXPECT_TRUE(IsNA(copy->Value(0)));
 }
 
+TEST_F(Groups, SelectMembersByPatterns) {
+    new seriesAlpha(4, "XNAME", 1, 1);  // the page owns it
+    series_list group;
+    group.AddItems("X Y Z XNAME", false, false, kItemExpressions, false, nullptr);
+    struct Case {
+        std::vector<unsigned char> before;
+        const char* include;
+        const char* exclude;
+        bool textOption;
+        int mode;
+        std::vector<unsigned char> after;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0}, "X*", "", true, 0, {1, 0, 0, 1}},
+        {{0, 0, 0, 0}, "X*", "", false, 0, {1, 0, 0, 0}},  // the text member keeps its byte
+        {{0, 0, 0, 0}, "*", "Y Z", true, 0, {1, 0, 0, 1}},
+        {{0, 1, 0, 0}, "Z", "", true, 1, {0, 1, 1, 0}},
+        {{1, 1, 1, 1}, "", "X*", true, 2, {0, 1, 1, 0}},
+    };
+    for (const Case& row : cases) {
+        std::vector<unsigned char> selection = row.before;
+        group.SelectMembers(&selection, row.include, row.exclude, true, row.textOption, false, 0, 0, row.mode);
+        EXPECT_EQ(selection, row.after) << row.include << " / " << row.exclude;
+    }
+}
+
 TEST_F(Groups, SortMembersByName) {
     series_list group;
     group.AddItems("Z X Y", false, false, kItemExpressions, false, nullptr);
