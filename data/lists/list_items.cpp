@@ -18,6 +18,7 @@
 #include "data/lists/list_text.h"
 #include "data/lists/var_list.h"
 #include "data/samples/sample_condition_access.h"
+#include "data/series/alpha_series.h"
 #include "data/series/series.h"
 
 namespace {
@@ -559,4 +560,41 @@ void var_list::DropItems(command& words) {
                 break;
             }
     }
+}
+
+int var_list::AddObjectByName(const char* name, int typeCode, bool create, int textWidth) {
+    if (ErrorPending()) return 0;
+    nobject* found = FindPageObject(name, 0);
+    if (!found) {
+        if (!create) {
+            SetErrorWithChars(kErrorNotDefined, name, "");
+            return 0;
+        }
+        if (typeCode == kListKindSeries)
+            found = new series(name, 1, 1, kSeriesStored);
+        else if (typeCode == 15)
+            found = new seriesAlpha(textWidth, name, 1, 1);
+        else
+            return 0;
+        if (ErrorPending()) return 0;
+        return AddMember(found, 0, false, kAppendPosition, true, nullptr);
+    }
+    if (found->GetTypeCode() == 38) {
+        auto* group = dynamic_cast<var_list*>(found);
+        for (int i = 0; group && i < group->Count() && !ErrorPending(); ++i)
+            AddObjectByName(group->Entry(i).object->GetNameText().c_str(), typeCode, false, 1);
+        return Count();
+    }
+    if (found->GetTypeCode() != typeCode) {
+        SetErrorWithChars(kErrorDifferentType, name, "");
+        return 0;
+    }
+    if (typeCode == 15) {
+        auto* text = static_cast<seriesAlpha*>(found);
+        if (text->MaxLength() < textWidth) text->SetMaxLength(textWidth, 0);
+    } else if (typeCode != kListKindSeries) {
+        SetErrorWithChars(kErrorWrongTypeExists, name, "");
+        return 0;
+    }
+    return AddMember(found, 0, false, kAppendPosition, true, nullptr);
 }

@@ -193,6 +193,12 @@ public:
     // An item naming an object of the member kind, with at most two
     // arguments (an element of a vector or matrix, the lag of a series).
     int AddNamedItem(const char* item, bool report, bool duplicates, int position);
+    // A named object of the type code (44 series, 15 alphanumeric series):
+    // error 6 when it is missing (with create, a new one of that name and,
+    // for text, width), 72 for another type, 83 for a type that is neither;
+    // a group adds its members by name. A text series narrower than the
+    // width is widened. The index, or the count for a group.
+    int AddObjectByName(const char* name, int typeCode, bool create, int textWidth);
     // Removes, for each word, the first member written exactly so.
     void DropItems(command& words);
 
