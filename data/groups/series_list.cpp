@@ -9,6 +9,7 @@
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
+#include "core/objects/record_reader_access.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "data/samples/sample.h"
@@ -51,6 +52,68 @@ series_list::~series_list() {
     SavedError saved;
     DropDependencies();
     ReleaseMembers();
+}
+
+// --- the group record ------------------------------------------------------------------
+
+namespace {
+
+void AppendText(std::vector<unsigned char>& record, const std::string& text) {
+    const auto length = static_cast<uint32_t>(text.size());
+    for (int shift = 0; shift < 32; shift += 8) record.push_back(static_cast<unsigned char>(length >> shift));
+    record.insert(record.end(), text.begin(), text.end());
+}
+
+bool ReadText(diskBuffer* stream, std::string* text) {
+    const RecordReaderAccess& reader = GetRecordReaderAccess();
+    unsigned char bytes[4];
+    if (!reader.ReadBytes(stream, bytes, 4)) return false;
+    const uint32_t length = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+    if (static_cast<long>(length) > reader.RemainingBytes(stream)) {
+        SetError(kErrorUnexpectedEnd);
+        return false;
+    }
+    text->assign(length, '\0');
+    return length == 0 || reader.ReadBytes(stream, text->data(), static_cast<long>(length));
+}
+
+}  // namespace
+
+int series_list::Write(diskBuffer* stream, void*) {
+    if (ErrorPending()) return 0;
+    const RecordWriterAccess& writer = GetRecordWriterAccess();
+    if (!writer.WriteRecord) {
+        SetError(kErrorNoRecordHook);
+        return 0;
+    }
+    std::string names;
+    for (int i = 0; i < Count(); ++i) {
+        std::string name = Entry(i).object->GetNameText().c_str();
+        if (name.empty() || (" " + names).find(" " + name + " ") != std::string::npos) continue;
+        names += name + " ";
+    }
+    std::vector<unsigned char> record;
+    AppendText(record, GetMemberListText(true, false));
+    AppendText(record, names);
+    return writer.WriteRecord(stream, kGroupRecordType, record.data(), static_cast<int>(record.size()));
+}
+
+series_list* series_list::ReadRecord(diskBuffer* stream) {
+    if (ErrorPending()) return nullptr;
+    const RecordReaderAccess& reader = GetRecordReaderAccess();
+    if (!reader.ReadBytes || !reader.RemainingBytes) {
+        SetError(kErrorNoRecordHook);
+        return nullptr;
+    }
+    std::string members, names;
+    if (!ReadText(stream, &members) || !ReadText(stream, &names)) return nullptr;
+    auto* group = new series_list(30);
+    group->AddItems(members.c_str(), false, true, kItemExpressions, false, group);
+    if (ErrorPending()) {
+        delete group;
+        return nullptr;
+    }
+    return group;
 }
 
 int series_list::GetCols() { return Count() == 0 ? CurrentPageObservationCount() : var_list::GetCols(); }

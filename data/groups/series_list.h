@@ -10,6 +10,9 @@
 #include "data/lists/var_list.h"
 
 class SampleSelection;
+class diskBuffer;
+
+inline constexpr int kGroupRecordType = 30;
 
 class series_list : public var_list {
 public:
@@ -20,6 +23,15 @@ public:
     ~series_list() override;
 
     int GetTypeCode() const override { return 38; }
+
+    // The group record (type 30): the member text (unnamed formulas
+    // included, duplicates kept) and the names of the objects the members
+    // refer to, each a 32-bit little-endian length and its bytes. Every
+    // member is written, however long the text.
+    int Write(diskBuffer* stream, void* context) override;
+    // The members of a group record, read back with names that do not exist
+    // becoming placeholder members. Null (error set) on a short record.
+    static series_list* ReadRecord(diskBuffer* stream);
     // An empty group has the page's observations as columns.
     int GetCols() override;
 

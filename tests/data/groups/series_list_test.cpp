@@ -13,6 +13,7 @@
 #include "data/samples/sample.h"
 #include "data/series/alpha_series.h"
 #include "../lists/list_test_page.h"
+#include "support/memory_record.h"
 
 namespace {
 
@@ -79,16 +80,31 @@ TEST_F(Groups, MemberTextKeepsEveryMemberWithParenthesesAroundBlanks) {
     group.AddMember(page_.Store().Find("Z"), 0, false, -1, true, "Z + 1");
     EXPECT_EQ(group.GetMemberListText(true, false), "X Y(-1) X X(-1) (Z + 1) ");
     EXPECT_EQ(group.GetMemberListText(true, true), "X Y(-1) X(-1) (Z + 1) ");
-    // A text far beyond any scratch buffer keeps all of its members.
-    series_list big(30);
-    for (int i = 0; i < 100000; ++i) big.AddMember(page_.Store().Find("X"), -i, false, -1, true, nullptr);
-    std::string text = big.GetMemberListText(true, false);
-    EXPECT_GT(text.size(), 786432u);
-    series_list reread(30);
-    reread.AddItems(text.c_str(), false, true, kItemExpressions, false, nullptr);
-    EXPECT_EQ(reread.Count(), 100000);
-    // Members beyond the 32000th still append in order.
-    EXPECT_EQ(reread.GetMemberLag(99999), -99999);
+}
+
+TEST_F(Groups, TheRecordKeepsEveryMember) {
+    MemoryRecord record;
+    // A member text far beyond the largest scratch buffer (786432 bytes);
+    // members past the 32000th still append in order.
+    series* wide = page_.Series("ABCDEFGHIJKLMNOPQRSTUVWX");
+    const int members = 33000;
+    series_list group(30);
+    for (int i = 0; i < members; ++i) group.AddMember(wide, -i, false, -1, true, nullptr);
+    group.AddItems("Y Z(2)", false, true, kItemExpressions, false, nullptr);
+    EXPECT_GT(group.GetMemberListText(true, false).size(), 786432u);
+    ASSERT_EQ(group.Write(nullptr, nullptr), 1);
+    EXPECT_EQ(record.type, kGroupRecordType);
+    std::unique_ptr<series_list> back(series_list::ReadRecord(nullptr));
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->Count(), members + 2);
+    EXPECT_EQ(back->GetMemberLag(members - 1), -(members - 1));
+    EXPECT_EQ(back->Entry(members + 1).writtenText, "Z(2)");
+    EXPECT_EQ(back->GetMember(members), page_.Store().Find("Y"));
+    // A record cut short is an error, not a smaller group.
+    record.bytes.resize(record.bytes.size() / 2);
+    record.readAt = 0;
+    EXPECT_EQ(series_list::ReadRecord(nullptr), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorUnexpectedEnd);
 }
 
 TEST_F(Groups, IndexChecksAndNumericMembers) {
