@@ -26,7 +26,17 @@ enum class WindowKind { kMissing, kWithText };
 bool AutoSeriesReportsErrors() { return GetProgramSettings().Option(kKeyAutoSerReportErr) != 0; }
 
 bool IsTextMember(nobject* member) { return member->GetValueTypeCode() == 15; }
-bool IsNumericMember(nobject* member) { return member->GetValueTypeCode() != 15 && member->GetTypeCode() >= 36; }
+// Members with one value per observation: series, and vectors and
+// matrices as long as the page. Coefficient vectors (the constant C of a
+// regressor list) hold parameters, not observations.
+bool HoldsObservations(nobject* member, int count) {
+    if (member->IsSeries()) return true;
+    int type = member->GetTypeCode();
+    return type >= 36 && type != 43 && type != 38 && static_cast<nvMatrix*>(member)->GetLength() >= count;
+}
+bool IsNumericMember(nobject* member, int count) {
+    return member->GetValueTypeCode() != 15 && HoldsObservations(member, count);
+}
 
 }  // namespace
 
@@ -80,8 +90,8 @@ int sample::ExcludeMissing(var_list& list, ARMAstruct* arma, int arOrder) {
     bool reportErrors = AutoSeriesReportsErrors();
     for (int m = 0; m < list.Count() && values; ++m) {
         const double* column = values[m];
-        if (!column) continue;
         nobject* member = list.Entry(m).object;
+        if (!column || !HoldsObservations(member, count)) continue;
         bool automatic = member->IsUnnamedDerivedSeries() != 0;
         for (int t = first; t <= last; ++t) {
             if (!mask_[t]) continue;
@@ -113,7 +123,7 @@ int sample::ExcludeMissingWithText(var_list& list, int arOrder) {
         nobject* member = list.Entry(m).object;
         int lag = list.Entry(m).shift;
         bool text = IsTextMember(member) && member->IsSeries();
-        if (!text && !IsNumericMember(member)) continue;
+        if (!text && !IsNumericMember(member, count)) continue;
         // The value of the member at observation s (before its lag).
         auto missingAt = [&](int s) {
             if (text) return static_cast<series*>(member)->GetText(s + lag).IsEmpty();
@@ -150,6 +160,7 @@ int sample::ExcludeAllMissing(var_list& list, int arOrder) {
         if (!mask_[t]) continue;
         bool allMissing = true;
         for (int m = 0; m < list.Count() && allMissing; ++m) {
+            if (!HoldsObservations(list.Entry(m).object, count)) continue;
             bool memberMissing = false;
             const double* column = values ? values[m] : nullptr;
             for (int k = 0; k <= arOrder && column && !memberMissing; ++k) memberMissing = IsMissing(column[t - k]);

@@ -60,7 +60,9 @@ TEST_F(ListsOnAPage, ExpressionsAreComputedByTheFormulaEngine) {
 
 TEST_F(ListsOnAPage, EstimationSampleHeaderOfLaggedRegressors) {
     var_list list(kListKindSeries, 10);
-    list.AddItems("Y X(-2)", false, false, kItemExpressions, false, nullptr);
+    // C holds parameters: its elements are no observations to test.
+    page_->C->Fill(NA);
+    list.AddItems("Y C X(-2)", false, false, kItemExpressions, false, nullptr);
     sample used(*page_->pageSample);
     EXPECT_EQ(used.ExcludeMissing(list, nullptr, 0), 2);
     std::vector<std::string> lines;
