@@ -146,6 +146,19 @@ int series_list::RequireNumericSeries(bool report, bool hint) {
     return 1;
 }
 
+CellFormat& series_list::GetElementFormat(int i) {
+    if (i < 0 || i >= Count()) return cellFormat;
+    VarListEntry& entry = entries_[static_cast<size_t>(i)];
+    if (!entry.displayFormat) {
+        const CellFormat fresh;
+        entry.displayFormat = std::make_unique<CellFormat>(
+            entry.object->GetTypeCode() >= 36 ? static_cast<nvMatrix*>(entry.object)->cellFormat : fresh);
+        entry.displayFormat->viewField = fresh.viewField;
+        entry.displayFormat->viewByte = fresh.viewByte;
+    }
+    return *entry.displayFormat;
+}
+
 namespace {
 
 // A blank outside double quotes and parentheses.

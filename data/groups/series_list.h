@@ -45,6 +45,10 @@ public:
     // The members' written texts, each followed by a blank; a text with a
     // blank outside quotes and parentheses is put in parentheses. The text
     // grows as needed: every member is kept, however long.
+    // The display format of member i, made on first use from the member's
+    // own with the spreadsheet-view fields of a fresh format; for any other
+    // i the group's own format.
+    CellFormat& GetElementFormat(int i);
     std::string GetMemberListText(bool includeUnnamedFormulas, bool noDuplicates) const;
 
     int AddSeries(nobject* member, int lag, bool own, int position, bool duplicates, const char* text) {

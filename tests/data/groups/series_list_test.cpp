@@ -207,6 +207,22 @@ TEST_F(Groups, SelectMembersByPatterns) {
     }
 }
 
+TEST_F(Groups, MemberFormatsStartFromTheSeriesOwn) {
+    auto* x = static_cast<series*>(page_.Store().Find("X"));
+    x->cellFormat.width = 77;
+    x->cellFormat.viewField = 5;
+    series_list group;
+    group.AddItems("X Y", false, false, kItemExpressions, false, nullptr);
+    CellFormat& format = group.GetElementFormat(0);
+    EXPECT_EQ(format.width, 77);
+    EXPECT_EQ(format.viewField, -1);
+    EXPECT_EQ(format.viewByte, 2);
+    format.width = 50;  // the group's own copy
+    EXPECT_EQ(x->cellFormat.width, 77);
+    EXPECT_EQ(group.GetElementFormat(0).width, 50);
+    EXPECT_EQ(&group.GetElementFormat(2), &group.cellFormat);
+}
+
 TEST_F(Groups, SortMembersByName) {
     series_list group;
     group.AddItems("Z X Y", false, false, kItemExpressions, false, nullptr);
