@@ -50,6 +50,8 @@ constexpr int kCompileAssignment = 0x8000;
 // Code flags the compiler sets about the code.
 constexpr int kCodeObservationLag = 0x1;
 constexpr int kCodeRefersToTarget = 0x2;
+// The code holds moving statistics that skip missing values.
+constexpr int kCodeSkipsMissing = 0x8;
 constexpr int kCodeObservationGroupIndex = 0x10;
 constexpr int kCodeClearsErrors = 0x20;
 
