@@ -41,7 +41,7 @@ int FormulaTypeCheck(RPNequation& eq) {
         switch (op) {
         case OP_PUSH_SERIES: case OP_PUSH_LOG_SERIES: case OP_PUSH_COEF: case OP_PUSH_SCALAR:
         case OP_PUSH_TEMP: case OP_PUSH_SAMPLE: case OP_CELLID: case OP_OBSID: case OP_OBSNUM:
-        case OP_PUSH_CONST: case OP_CROSSID: case OP_OBSRANGE:
+        case OP_PUSH_CONST: case OP_CROSSID: case OP_OBSRANGE: case OP_PUSH_OBJREF:
             types.push_back(kNumber);
             break;
         case OP_PUSH_STRING:

@@ -223,6 +223,10 @@ void RPNCompiler::ClassifyWord() {
         ExpandLagPolynomial(function);
         return;
     }
+    if (function >= 25342 && function <= 25417) {
+        MakeSpecialFunction(function);
+        return;
+    }
     if ((function >= 25232 && function <= 25260) || (function >= 25311 && function <= 25320)) {
         ExpandWindowStatistic(function);
         return;

@@ -17,12 +17,16 @@
 #include "expr/eval/rpn_code.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/eval/rpn_interpreter.h"
+#include "expr/eval/special_functions.h"
 #include "expr/eval/window_functions.h"
 #include "matrix/objects/matrix_objects.h"
 
 namespace {
 
 constexpr int kTypeCodeSeries = 44;
+// From this length on a moving average or sum of a series is one window
+// instruction instead of an inline sum of its terms.
+constexpr int kLongWindow = 16;
 
 // Periods per cycle of the current page, for the year-on-year changes.
 int PeriodsPerCycle() {
@@ -171,6 +175,11 @@ void RPNCompiler::InlineEquation(const RPNequation& source, int shift) {
             EmitWord(op);
             EmitWord(static_cast<int32_t>(eq_.strings.size()) - 1);
             break;
+        case OP_PUSH_OBJREF:
+            eq_.specialFunctions.push_back(source.specialFunctions[in[pc + 1]]->CopyWithShift(shift));
+            EmitWord(op);
+            EmitWord(static_cast<int32_t>(eq_.specialFunctions.size()) - 1);
+            break;
         case OP_OBSNUM: case OP_CELLID: case OP_OBSID:
             EmitWord(op);
             EmitWord(in[pc + 1] + shift);
@@ -282,6 +291,19 @@ void RPNCompiler::ExpandLagPolynomial(int32_t kind) {
     baseLag += lagShift;
 
     inlineStart_ = static_cast<int>(eq_.code.size());
+    if (series && (kind == 25229 || kind == 25231) && n >= kLongWindow) {
+        // A long average or sum of a series runs as one window instruction
+        // (the same statistic, in constant time per observation over a
+        // pass) rather than as n terms.
+        int index = eq_.AddSeries(series, baseLag, WrittenWithLag(series, baseLag).c_str());
+        EmitWord(OP_PUSH_SERIES_REF);
+        EmitWord(index);
+        EmitConstant(n);
+        EmitWord(kind);
+        token_ = kTokenInlined;
+        class_ = 6;
+        return;
+    }
     auto emitTerm = [&](int k) {
         int lag = baseLag - k;
         if (series) {
@@ -332,6 +354,31 @@ void RPNCompiler::ExpandLagPolynomial(int32_t kind) {
         }
     }
     token_ = kTokenInlined;
+    class_ = 6;
+}
+
+void RPNCompiler::MakeSpecialFunction(int32_t token) {
+    const char* s = cursor_.c_str();
+    int p = cursor_.Cursor();
+    while (s[p] && static_cast<unsigned char>(s[p]) <= ' ') ++p;
+    vstring group = s[p] == '(' ? cursor_.ReadParenGroup() : vstring();
+    if (ErrorPending()) return;
+    vstring content(group);
+    content.RemoveBlanks();
+    if (content.Length() <= 2) {
+        vstring detail(TokenDisplayName(token));
+        detail.AppendChars(" function");
+        SetErrorWithText(kErrorArgumentCount, vstring(), detail);
+        return;
+    }
+    RPNSpecialFunction* special = new RPNSpecialFunction(token, 0);
+    if (!special->Setup(group, word_)) {
+        delete special;
+        return;
+    }
+    eq_.specialFunctions.push_back(special);
+    token_ = OP_PUSH_OBJREF;
+    operand_ = static_cast<int32_t>(eq_.specialFunctions.size()) - 1;
     class_ = 6;
 }
 

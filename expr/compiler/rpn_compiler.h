@@ -49,6 +49,9 @@ private:
     // by shift.
     void InlineEquation(const RPNequation& source, int shift);
     void EmitConstant(double value);
+    // A special @-function: computed now over its sample, read by the code
+    // through OP_PUSH_OBJREF.
+    void MakeSpecialFunction(int32_t token);
     // The lag polynomial's operand: a series with its base lag, or an
     // expression compiled on its own.
     bool ReadPolynomialOperand(const vstring& text, nobject** series, int* baseLag, RPNequation* expression);

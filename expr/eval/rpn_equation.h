@@ -12,6 +12,7 @@
 
 class RPNequation;
 class ObservationSample;
+class RPNSpecialFunction;
 
 // The routine that evaluates one observation of a formula: the interpreter
 // (RPNEvaluate) or, later, generated code.
@@ -102,6 +103,8 @@ public:
     std::vector<double*> coefficientPointers;
     std::vector<double> scalarValues;
     std::vector<vstring> strings;
+    // The special functions the code reads through OP_PUSH_OBJREF (owned).
+    std::vector<RPNSpecialFunction*> specialFunctions;
     command text;
     vstring targetName;
     int targetKind = 0;

@@ -11,6 +11,7 @@
 #include "expr/eval/builtin_functions.h"
 #include "expr/eval/rpn_code.h"
 #include "expr/eval/rpn_equation.h"
+#include "expr/eval/special_functions.h"
 #include "platform/collation.h"
 
 namespace {
@@ -90,6 +91,9 @@ bool ExecuteGeneral(RPNequation* eq, int32_t op, const int32_t*& pc, Cell*& top,
         return true;
     case OP_PUSH_SERIES_REF:
         (++top)->slot = *pc++;
+        return true;
+    case OP_PUSH_OBJREF:
+        (++top)->number = eq->specialFunctions[*pc++]->ValueAt(obs);
         return true;
     case OP_PUSH_STRING: {
         vstring& s = NextString();

@@ -3,6 +3,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <deque>
 #include <vector>
 
 #include "core/numbers/na.h"
@@ -125,7 +126,125 @@ bool ShrinkToPage(RPNequation* eq, int obs, std::vector<int>& offsets, std::vect
 
 inline double SlotValue(const SeriesSlot& slot, int t) { return slot.data[t]; }
 
+// The strict window of the previous call, moved by one observation when
+// the next call asks for the next observation: sums and extremes are
+// updated rather than recomputed, which makes a pass over a sample cost
+// O(1) per observation whatever the window length.
+//
+// Sums are of deviations from a centre with compensated (Kahan) updates,
+// and every n moves the window is summed afresh in two passes with its own
+// mean as the new centre, so that rounding cannot accumulate beyond one
+// window's worth of updates and a large mean costs no digits. Maxima and
+// minima come from monotone queues of observation numbers. Evaluation never
+// nests, so one process-wide state serves.
+class SlidingWindow {
+public:
+    // The moments of the window ending at obs + lag, or false when this
+    // state does not serve the request (the caller computes directly).
+    bool Serve(const RPNequation* eq, const SeriesSlot& slot, int32_t op, int n, int obs, Moments* out) {
+        // Lags may not cross cross-section ends, and a formula that writes
+        // the series it windows changes values the sums still hold.
+        if (eq->panelPage || (eq->targetKind != 0 && !eq->series.empty() && eq->series[0].data == slot.data))
+            return false;
+        const double* data = slot.data;
+        const int newest = obs + slot.lag;
+        const bool next = eq == eq_ && data == data_ && op == op_ && n == n_ && newest == newest_ + 1;
+        if (!next) {
+            eq_ = eq;
+            data_ = data;
+            op_ = op;
+            n_ = n;
+            Rebuild(newest);
+        } else {
+            Remove(newest - n);
+            Add(newest);
+            newest_ = newest;
+            if (++moves_ >= n) Rebuild(newest);
+        }
+        const double m = n - missing_;
+        out->m = m;
+        if (m > 0) {
+            out->s = centre_ * m + s1_;
+            out->ss2 = std::max(s2_ - s1_ * s1_ / m, 0.0);
+            out->max = maxQueue_.empty() ? -DBL_MAX : data_[maxQueue_.front()];
+            out->min = minQueue_.empty() ? DBL_MAX : data_[minQueue_.front()];
+        }
+        return true;
+    }
+    bool HasMissing() const { return missing_ > 0; }
+    // Forgets the state (the data may have changed).
+    void Reset() { eq_ = nullptr; }
+
+private:
+    static void Compensated(double& sum, double& carry, double value) {
+        double y = value - carry;
+        double t = sum + y;
+        carry = (t - sum) - y;
+        sum = t;
+    }
+    void Add(int t) {
+        double x = data_[t];
+        if (IsMissing(x)) {
+            ++missing_;
+            return;
+        }
+        double d = x - centre_;
+        Compensated(s1_, c1_, d);
+        Compensated(s2_, c2_, d * d);
+        while (!maxQueue_.empty() && data_[maxQueue_.back()] <= x) maxQueue_.pop_back();
+        maxQueue_.push_back(t);
+        while (!minQueue_.empty() && data_[minQueue_.back()] >= x) minQueue_.pop_back();
+        minQueue_.push_back(t);
+    }
+    void Remove(int t) {
+        double x = data_[t];
+        if (IsMissing(x)) {
+            --missing_;
+            return;
+        }
+        double d = x - centre_;
+        Compensated(s1_, c1_, -d);
+        Compensated(s2_, c2_, -d * d);
+        if (!maxQueue_.empty() && maxQueue_.front() == t) maxQueue_.pop_front();
+        if (!minQueue_.empty() && minQueue_.front() == t) minQueue_.pop_front();
+    }
+    void Rebuild(int newest) {
+        newest_ = newest;
+        moves_ = 0;
+        missing_ = 0;
+        double sum = 0;
+        int count = 0;
+        for (int t = newest - n_ + 1; t <= newest; ++t)
+            if (!IsMissing(data_[t])) sum += data_[t], ++count;
+        centre_ = count > 0 ? sum / count : 0;
+        s1_ = c1_ = s2_ = c2_ = 0;
+        maxQueue_.clear();
+        minQueue_.clear();
+        for (int t = newest - n_ + 1; t <= newest; ++t) Add(t);
+    }
+
+    const RPNequation* eq_ = nullptr;
+    const double* data_ = nullptr;
+    int32_t op_ = 0;
+    int n_ = 0;
+    int newest_ = 0;
+    int moves_ = 0;
+    int missing_ = 0;
+    double centre_ = 0, s1_ = 0, c1_ = 0, s2_ = 0, c2_ = 0;
+    std::deque<int> maxQueue_, minQueue_;
+};
+
+SlidingWindow& Sliding() {
+    static SlidingWindow window;
+    return window;
+}
+
+// The statistics the sliding state can give as the direct form does.
+bool Slides(int32_t op) { return op == 25229 || op == 25231 || (op >= 25232 && op <= 25239); }
+
 }  // namespace
+
+void ResetSlidingWindow() { Sliding().Reset(); }
 
 double RowFunction(int32_t op, const double* values, int count, double value) {
     if (op == 25122) return count;
@@ -180,6 +299,11 @@ double WindowFunction(int32_t op, RPNequation* eq, int slotIndex, int obs, doubl
     const bool shrinking = op >= 25245;
     const int32_t partner = shrinking ? op - 16 : op;
     const SeriesSlot& slot = eq->series[slotIndex];
+    if (!shrinking && Slides(op)) {
+        if (!ObsOffsetInRange(eq, obs, slot.lag) || !ObsOffsetInRange(eq, obs, slot.lag - n + 1)) return NA;
+        Moments w;
+        if (Sliding().Serve(eq, slot, op, n, obs, &w)) return Sliding().HasMissing() ? NA : FromMoments(op, w, n);
+    }
     std::vector<int> offsets;
     std::vector<double> weights;
     WindowOffsets(partner, slot.lag, n, offsets, weights);
@@ -350,7 +474,7 @@ constexpr BuiltinFunction kWindows[] = {
     {25331, "d_dddd", Pmt4, nullptr},  {25332, "d_dddd", Fv4, nullptr},    {25333, "d_dddd", Rate4, nullptr},
     {25334, "d_dddd", Nper4, nullptr}, {25336, "d_ddddd", Pv5, nullptr},   {25337, "d_ddddd", Pmt5, nullptr},
     {25338, "d_ddddd", Fv5, nullptr},  {25339, "d_ddddd", Rate5, nullptr}, {25340, "d_ddddd", Nper5, nullptr},
-    MakeWindowRow(25232), MakeWindowRow(25233), MakeWindowRow(25234), MakeWindowRow(25235), MakeWindowRow(25236),
+    MakeWindowRow(25229), MakeWindowRow(25231), MakeWindowRow(25232), MakeWindowRow(25233), MakeWindowRow(25234), MakeWindowRow(25235), MakeWindowRow(25236),
     MakeWindowRow(25237), MakeWindowRow(25238), MakeWindowRow(25239), MakeWindowRow(25240), MakeWindowRow(25241),
     MakeWindowRow(25242), MakeWindowRow(25243), MakeWindowRow(25244), MakeWindowRow(25245), MakeWindowRow(25246),
     MakeWindowRow(25247), MakeWindowRow(25248), MakeWindowRow(25249), MakeWindowRow(25250), MakeWindowRow(25251),

@@ -21,6 +21,10 @@ double RowFunction(int32_t opcode, const double* values, int count, double value
 // gives NA; n above kMaxWindowLength gives NA with error 421.
 double WindowFunction(int32_t opcode, RPNequation* equation, int slot, int obs, double n);
 
+// Forgets the window a pass over observations keeps between calls; to be
+// called when series data change other than through a new evaluation.
+void ResetSlidingWindow();
+
 // A moving statistic of two series (25311-25320), value k of one window
 // paired with value k of the other.
 double WindowFunction2(int32_t opcode, RPNequation* equation, int slotX, int slotY, int obs, double n);

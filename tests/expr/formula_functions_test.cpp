@@ -262,6 +262,38 @@ TEST_F(FormulaWindows, OverlongWindowInTheBodyIsAnError) {
     ClearError();
 }
 
+// A pass over consecutive observations slides the window instead of
+// summing it afresh; on data with a large mean the sliding values keep the
+// direct form's accuracy. Evaluated in reverse order, every call sums its
+// window directly.
+TEST(FormulaWindowPasses, SlidingAgreesWithTheDirectForm) {
+    const int n = 3000;
+    FormulaTestPage page(n);
+    std::vector<double> x(n);
+    unsigned state = 12345;
+    for (int t = 0; t < n; ++t) {
+        state = state * 1103515245u + 12345u;
+        x[t] = 1e6 + 1e3 * std::sin(t * 0.001) + ((state >> 8) % 10000) / 10000.0;
+    }
+    x[1700] = NA;
+    page.AddSeries("X", x);
+    for (const char* text : {"@MOVSTDEV(X, 200)", "@MOVVAR(X, 37)", "@MOVMAX(X, 200)", "@MOVMIN(X, 50)",
+                             "@MOVAV(X, 100)", "@MOVSUM(X(-3), 64)"}) {
+        RPNequation forward, backward;
+        forward.Compile(text, 0);
+        backward.Compile(text, 0);
+        ASSERT_FALSE(ErrorPending()) << text;
+        ASSERT_TRUE(forward.PrepareEvaluation(true));
+        ASSERT_TRUE(backward.PrepareEvaluation(true));
+        forward.SelectEvaluator(true);
+        backward.SelectEvaluator(true);
+        std::vector<double> slid(n), direct(n);
+        for (int t = 0; t < n; ++t) slid[t] = forward.Evaluate(t);
+        for (int t = n - 1; t >= 0; --t) direct[t] = backward.Evaluate(t);
+        for (int t = 0; t < n; ++t) ExpectValue(slid[t], direct[t], 1e-12, std::string(text) + " at " + std::to_string(t));
+    }
+}
+
 struct ExpansionCase {
     const char* expansion;
     const char* written;
