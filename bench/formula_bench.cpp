@@ -10,28 +10,17 @@
 #include <random>
 #include <vector>
 
+#include "bench/bench_page.h"
 #include "core/numbers/na.h"
-#include "core/objects/object_store.h"
 #include "core/text/current_error.h"
 #include "expr/eval/rpn_equation.h"
-#include "matrix/objects/matrix_objects.h"
 
 namespace {
 
-constexpr int kCount = 10000000;
+constexpr int kCount = kBenchObservations;
 
-class BenchSeries : public Vector {
-public:
-    BenchSeries() : Vector(kCount, 0, 1) {}
-    int GetTypeCode() const override { return 44; }
-    int GetValueTypeCode() const override { return 44; }
-    int IsSeries() const override { return 1; }
-};
-
-struct BenchPage {
+struct BenchPage : BenchStore {
     BenchPage() {
-        store.observationCount = kCount;
-        ObjectStore::MakeCurrent(&store);
         std::mt19937_64 generator(777);
         std::uniform_real_distribution<double> uniform(0.5, 2.0);
         std::normal_distribution<double> normal;
@@ -46,17 +35,10 @@ struct BenchPage {
             z->Data()[i] = uniform(generator) * (sign(generator) ? -1.0 : 1.0);
         }
     }
-    BenchSeries* Add(const char* name) {
-        BenchSeries* series = new BenchSeries();
-        series->SetNameText(name);
-        store.Objects().AddObject(series);
-        return series;
-    }
     static BenchPage& Instance() {
         static BenchPage page;
         return page;
     }
-    ObjectStore store;
     BenchSeries *x, *y, *z, *r;
 };
 

@@ -8,46 +8,28 @@
 #include <random>
 #include <string>
 
-#include "core/objects/object_store.h"
+#include "bench/bench_page.h"
 #include "core/text/current_error.h"
 #include "expr/eval/rpn_equation.h"
-#include "matrix/objects/matrix_objects.h"
 
 namespace {
 
-constexpr int kCount = 10000000;
-
-class BenchSeries : public Vector {
-public:
-    BenchSeries() : Vector(kCount, 0, 1) {}
-    int GetTypeCode() const override { return 44; }
-    int GetValueTypeCode() const override { return 44; }
-    int IsSeries() const override { return 1; }
-};
+constexpr int kCount = kBenchObservations;
 
 // A standard normal series S and the target R on a page of 10^7
 // observations, made once.
-struct BenchPage {
+struct BenchPage : BenchStore {
     BenchPage() {
-        store.observationCount = kCount;
-        ObjectStore::MakeCurrent(&store);
         std::mt19937_64 generator(4242);
         std::normal_distribution<double> normal;
         s = Add("S");
         r = Add("R");
         for (int i = 0; i < kCount; ++i) s->Data()[i] = normal(generator);
     }
-    BenchSeries* Add(const char* name) {
-        BenchSeries* series = new BenchSeries();
-        series->SetNameText(name);
-        store.Objects().AddObject(series);
-        return series;
-    }
     static BenchPage& Instance() {
         static BenchPage page;
         return page;
     }
-    ObjectStore store;
     BenchSeries *s, *r;
 };
 

@@ -295,13 +295,7 @@ void RPNCompiler::ExpandLagPolynomial(int32_t kind) {
         // A long average or sum of a series runs as one window instruction
         // (the same statistic, in constant time per observation over a
         // pass) rather than as n terms.
-        int index = eq_.AddSeries(series, baseLag, WrittenWithLag(series, baseLag).c_str());
-        EmitWord(OP_PUSH_SERIES_REF);
-        EmitWord(index);
-        EmitConstant(n);
-        EmitWord(kind);
-        token_ = kTokenInlined;
-        class_ = 6;
+        EmitWindowInstruction({eq_.AddSeries(series, baseLag, WrittenWithLag(series, baseLag).c_str())}, n, kind);
         return;
     }
     auto emitTerm = [&](int k) {
@@ -432,6 +426,10 @@ void RPNCompiler::ExpandWindowStatistic(int32_t token) {
         slots.push_back(eq_.AddSeries(found, lag, WrittenWithLag(found, lag).c_str()));
     }
     inlineStart_ = static_cast<int>(eq_.code.size());
+    EmitWindowInstruction(slots, n, token);
+}
+
+void RPNCompiler::EmitWindowInstruction(const std::vector<int32_t>& slots, int n, int32_t token) {
     for (int32_t slot : slots) {
         EmitWord(OP_PUSH_SERIES_REF);
         EmitWord(slot);

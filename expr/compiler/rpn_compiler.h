@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/text/vstring.h"
 
@@ -49,6 +50,9 @@ private:
     // by shift.
     void InlineEquation(const RPNequation& source, int shift);
     void EmitConstant(double value);
+    // The references to the series slots, the window length and the
+    // statistic's instruction: one operand.
+    void EmitWindowInstruction(const std::vector<int32_t>& slots, int n, int32_t token);
     // A special @-function: computed now over its sample, read by the code
     // through OP_PUSH_OBJREF.
     void MakeSpecialFunction(int32_t token);

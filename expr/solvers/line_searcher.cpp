@@ -5,6 +5,7 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
+#include "expr/solvers/brent_step.h"
 
 namespace {
 
@@ -40,24 +41,18 @@ bool LineSearcher::Expand(double* lo, double* hi, double* x, void* context, bool
             return true;
         }
         bool moveLo = byMagnitude ? std::fabs(fb) > std::fabs(fa) : ((fb > fa && fb > 0) || (fb <= fa && fb <= 0));
+        // The moving end goes outward by 1.6 times the width, by a quarter
+        // of that while the function is NA there.
+        double& end = moveLo ? a : b;
+        double& value = moveLo ? fa : fb;
+        const double old = end, width = old - (moveLo ? b : a);
         double step = 1.6;
-        if (moveLo) {
-            double old = a, width = old - b;
-            do {
-                a = old + step * width;
-                ClearError();
-                fa = At(a, context);
-                step /= 4;
-            } while (IsMissing(fa) && step > 0.01);
-        } else {
-            double old = b, width = old - a;
-            do {
-                b = old + step * width;
-                ClearError();
-                fb = At(b, context);
-                step /= 4;
-            } while (IsMissing(fb) && step > 0.01);
-        }
+        do {
+            end = old + step * width;
+            ClearError();
+            value = At(end, context);
+            step /= 4;
+        } while (IsMissing(value) && step > 0.01);
     }
     return false;
 }
@@ -91,23 +86,7 @@ bool LineSearcher::FindZero(double a, double b, double* x, void* context, double
             return true;
         }
         if (std::fabs(e) >= tol1 && std::fabs(fb) < std::fabs(fa)) {
-            double p, q, s = fb / fa;
-            if (a == c) {
-                p = 2 * m * s;
-                q = 1 - s;
-            } else {
-                double qq = fa / fc, r = fb / fc;
-                p = s * (2 * m * qq * (qq - r) - (b - a) * (r - 1));
-                q = (qq - 1) * (r - 1) * (s - 1);
-            }
-            if (p > 0) q = -q;
-            else p = -p;
-            if (2 * p < 3 * m * q - std::fabs(tol1 * q) && 2 * p < std::fabs(e * q)) {
-                e = d;
-                d = p / q;
-            } else {
-                d = e = m;
-            }
+            BrentInterpolate(b, fb, a, fa, c, fc, m, tol1, &d, &e);
         } else {
             d = e = m;
         }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/numbers/na.h"
+#include "expr/solvers/brent_step.h"
 
 namespace {
 
@@ -215,24 +216,8 @@ void ScalarRootFinder::BrentStep() {
         status = kRootConvergedStep;
         return;
     }
-    if (std::fabs(e) >= tol1 && std::fabs(fa) > std::fabs(f)) {
-        double p, q, s = f / fa;
-        if (xa == xb) {
-            p = 2 * m * s;
-            q = 1 - s;
-        } else {
-            double qq = fa / fb, r = f / fb;
-            p = s * (2 * m * qq * (qq - r) - (x - xa) * (r - 1));
-            q = (qq - 1) * (r - 1) * (s - 1);
-        }
-        if (p > 0) q = -q;
-        else p = -p;
-        if (2 * p < 3 * m * q - std::fabs(tol1 * q) && 2 * p < std::fabs(e * q)) {
-            e = d;
-            d = p / q;
-        } else {
-            d = e = m;
-        }
+    if (std::fabs(e) >= tol1 || std::fabs(fa) > std::fabs(f)) {
+        BrentInterpolate(x, f, xa, fa, xb, fb, m, tol1, &d, &e);
     } else {
         d = e = m;
     }
