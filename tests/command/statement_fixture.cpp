@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "command/eval/functions/function_table.h"
 #include "command/parser/parse_node.h"
 #include "command/parser/program_variable.h"
 #include "core/numbers/na.h"
@@ -42,6 +43,7 @@ std::string Write(const ParseNode& node) {
 
 void StatementTest::SetUp() {
     ClearError();
+    RegisterCommandFunctions();
     ObjectStore::MakeCurrent(&store_);
 }
 
