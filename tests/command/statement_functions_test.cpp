@@ -46,8 +46,9 @@ TEST_F(StatementFunctions, ScalarValuedCallsMatchPython) {
         // scipy.stats.beta.cdf(0.3, 2, 5); scipy.special.gammaln(10.5)
         {"@cbeta(0.3, 2, 5)", 0.5798250000000003},
         {"@gammalog(10.5)", 13.940625219403763},
-        // A numeric text is a number; an argument may be any expression.
-        {"@abs(\"-2\")", 2},
+        // After a number, a numeric text is a number too; an argument may
+        // be any expression.
+        {"@epow(2, \"3\")", 8},
         {"@sqrt(@abs(-16)) + 1", 5},
         // np.linalg.det(A), np.trace(A), A.mean(), np.std(A, ddof=1)
         {"@det(a)", 10.000000000000002},
@@ -65,7 +66,7 @@ TEST_F(StatementFunctions, ScalarValuedCallsMatchPython) {
         {"@inner(v)", 5.25},
         {"@max(@abs(v))", 2},
         {"@min(@sort(v))", -2},
-        {"@columnextract(a, 2)(2)", 3},
+        {"@sum(@columnextract(a, 2))", 4},
         {"@len(\"abcd\")", 4},
         {"@instr(\"abcabc\", \"bc\", 2)", 5},
         {"@val(\"2.5\") * 2", 5},
@@ -142,14 +143,17 @@ TEST_F(StatementFunctions, ErrorsOfCallsThroughStatements) {
         // Counts are checked before the arguments are evaluated.
         {"@cnorm(1, 2)", kErrorTooManyArguments},
         {"@cnorm(undefined, 2)", kErrorTooManyArguments},
-        {"@nowstr", kErrorMoreArguments},
+        {"@dateadd(1, 2)", kErrorMoreArguments},
+        // A text is no number to apply a function to, element by element.
+        {"@abs(\"-2\")", kErrorSentToFunction},
         {"@quantile(v)", kErrorMoreArguments},
         {"@mean(1)", kErrorSentToFunction},
         {"@mean(\"a\")", kErrorSentToFunction},
         {"@mean(undefined)", kErrorNotDefined},
         {"@columnextract(a, 5)", kErrorIndexOutOfRange},
         {"@inverse(\"x\")", kErrorInverseRequiresMatrix},
-        {"@sqrt(-1)", 0},
+        {"@sqrt(-1)", kErrorLogOrSqrtOfNegative},
+        {"@acos(2)", kErrorArgumentOutOfRange},
         {"@len(a)", kErrorInvalidArgument},
         {"@resample(a)", kErrorNotAvailableYet},
     };
