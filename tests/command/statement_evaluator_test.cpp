@@ -22,14 +22,6 @@ namespace {
 class StatementEvaluation : public StatementTest {
 protected:
     Matrix* MatrixNamed(const char* name) { return dynamic_cast<Matrix*>(Find(name)); }
-    double At(const char* name, int row, int column) {
-        auto* m = dynamic_cast<nvMatrix*>(Find(name));
-        return m ? *m->ElementAt(column, row) : NA;
-    }
-    std::string Text(const char* name) {
-        ProgramVariable* v = context_.Variables().FindVariable(name);
-        return v && v->TextValue() ? v->TextValue()->c_str() : "<none>";
-    }
 };
 
 struct ValueCase {

@@ -8,6 +8,7 @@
 #include "command/parser/program_variable.h"
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
+#include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
 
 namespace {
@@ -72,4 +73,14 @@ double StatementTest::Number(const char* name) {
         if (variable->ScalarValue()) return variable->ScalarValue()->GetValue();
     if (auto* scalar = dynamic_cast<Scalar*>(store_.Find(name))) return scalar->GetValue();
     return NA;
+}
+
+double StatementTest::At(const char* name, int row, int column) {
+    auto* m = dynamic_cast<nvMatrix*>(store_.Find(name));
+    return m ? *m->ElementAt(column, row) : NA;
+}
+
+std::string StatementTest::Text(const char* name) {
+    ProgramVariable* v = context_.Variables().FindVariable(name);
+    return v && v->TextValue() ? v->TextValue()->c_str() : "<none>";
 }

@@ -28,6 +28,10 @@ protected:
     // The value of a scalar object or control variable; NA when none.
     double Number(const char* name);
     nobject* Find(const char* name) { return store_.Find(name); }
+    // Element (row, column), 0-based, of a matrix object; NA when none.
+    double At(const char* name, int row, int column);
+    // The text of a string variable; "<none>" when it has none.
+    std::string Text(const char* name);
 
     ObjectStore store_;
     StatementContext context_{257};

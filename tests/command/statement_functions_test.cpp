@@ -24,14 +24,6 @@ protected:
                                  "vector(3) v", "v(1) = 1", "v(2) = -2", "v(3) = 0.5"})
             ASSERT_EQ(Run(line), 0) << line;
     }
-    double At(const char* name, int row, int column) {
-        auto* m = dynamic_cast<nvMatrix*>(Find(name));
-        return m ? *m->ElementAt(column, row) : NA;
-    }
-    std::string Text(const char* name) {
-        ProgramVariable* v = context_.Variables().FindVariable(name);
-        return v && v->TextValue() ? v->TextValue()->c_str() : "<none>";
-    }
 };
 
 TEST_F(StatementFunctions, ScalarValuedCallsMatchPython) {
