@@ -1,7 +1,11 @@
 // Start-up of the command library.
 #include "command/command_startup.h"
 
+#include "command/commands/declaration_commands.h"
+#include "command/commands/object_commands.h"
 #include "command/commands/program_commands.h"
+#include "command/commands/sample_commands.h"
+#include "command/commands/workfile_commands.h"
 #include "command/eval/functions/function_table.h"
 #include "command/keyword_tables.h"
 #include "command/program/execution_mode.h"
@@ -33,6 +37,10 @@ FunctionValue RunPath(int, FunctionArguments&) { return FunctionValue::Text(GetP
 void StartCommand() {
     CountCommandKeywords();
     RegisterProgramCommands();
+    RegisterWorkfileCommands();
+    RegisterSampleCommands();
+    RegisterDeclarationCommands();
+    RegisterObjectCommands();
     RegisterCommandFunctions();
     RegisterFunctionBody(kFunctionRunpath, 0, 0, RunPath);
     ProgramStateAccess state;
