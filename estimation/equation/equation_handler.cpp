@@ -143,6 +143,46 @@ bool MemberColumn(workfile* page, const ListMember& member, int count, std::vect
     return true;
 }
 
+// One column of the data by page observation: a member read from its
+// series at its lag (NA outside the page), the constant, or a constructed
+// vector.
+class ColumnSource {
+public:
+    static bool Make(workfile* page, const ListMember& member, ColumnSource& source) {
+        source.constant_ = member.constant;
+        source.lag_ = member.lag;
+        source.count_ = page->ObservationCount();
+        if (member.constant) return true;
+        source.values_ = std::make_unique<PageValues>(page, member.name);
+        if (!source.values_->Exists()) {
+            SetErrorWithChars(kErrorNotSupported, member.text.c_str(), "");
+            return false;
+        }
+        return true;
+    }
+    static ColumnSource OfVector(std::vector<double> values) {
+        ColumnSource source;
+        source.vector_ = std::move(values);
+        source.count_ = static_cast<int>(source.vector_.size());
+        source.isVector_ = true;
+        return source;
+    }
+    double At(int t) const {
+        if (constant_) return 1.0;
+        if (isVector_) return vector_[static_cast<size_t>(t)];
+        const int from = t - lag_;
+        return from >= 0 && from < count_ ? values_->At(from) : NA;
+    }
+
+private:
+    bool constant_ = false;
+    bool isVector_ = false;
+    int lag_ = 0;
+    int count_ = 0;
+    std::unique_ptr<PageValues> values_;
+    std::vector<double> vector_;
+};
+
 }  // namespace
 
 std::string CurrentPageSampleText() {
@@ -290,10 +330,10 @@ bool EqHandler::PrepareData(LinearFitData& data, std::vector<int>& rows) {
     sample estimationSample(page_, equation_.sampleText.c_str());
     if (ErrorPending()) return false;
 
-    std::vector<std::vector<double>> columns;
+    std::vector<ColumnSource> columns;
     for (const ListMember& member : regressors_) {
         columns.emplace_back();
-        if (!MemberColumn(page_, member, count, columns.back())) return false;
+        if (!ColumnSource::Make(page_, member, columns.back())) return false;
     }
     pdl_.SetFirstVariablePosition(static_cast<int>(regressors_.size()) - 1);
     for (int term = 0; term < pdl_.TermCount(); ++term) {
@@ -301,16 +341,16 @@ bool EqHandler::PrepareData(LinearFitData& data, std::vector<int>& rows) {
         if (!ParseMember(pdl_.Series(term), base)) return false;
         std::vector<double> x;
         if (!MemberColumn(page_, base, count, x)) return false;
-        for (auto& variable : pdl_.BuildVariables(term, x)) columns.push_back(std::move(variable));
+        for (auto& variable : pdl_.BuildVariables(term, x)) columns.push_back(ColumnSource::OfVector(std::move(variable)));
     }
-    std::vector<std::vector<double>> instrumentColumns;
+    std::vector<ColumnSource> instrumentColumns;
     for (const ListMember& member : instruments_) {
         instrumentColumns.emplace_back();
-        if (!MemberColumn(page_, member, count, instrumentColumns.back())) return false;
+        if (!ColumnSource::Make(page_, member, instrumentColumns.back())) return false;
     }
 
     // Weights: the series of the WEIGHT (else W) option.
-    std::vector<double> rawWeights;
+    std::vector<ColumnSource> weightColumn;
     weightText_ = equation_.options.Value("WEIGHT");
     if (weightText_.empty()) weightText_ = equation_.options.Value("W");
     if (!weightText_.empty()) {
@@ -319,7 +359,8 @@ bool EqHandler::PrepareData(LinearFitData& data, std::vector<int>& rows) {
             return false;
         }
         ListMember weight;
-        if (!ParseMember(weightText_, weight) || !MemberColumn(page_, weight, count, rawWeights)) return false;
+        weightColumn.emplace_back();
+        if (!ParseMember(weightText_, weight) || !ColumnSource::Make(page_, weight, weightColumn.back())) return false;
     }
 
     // Included rows: in the sample, every member present at its lag.
@@ -327,9 +368,9 @@ bool EqHandler::PrepareData(LinearFitData& data, std::vector<int>& rows) {
     for (int t = 0; t < count; ++t) {
         if (!estimationSample.IsIncluded(t)) continue;
         bool present = true;
-        for (const auto& column : columns) present = present && !IsMissing(column[static_cast<size_t>(t)]);
-        for (const auto& column : instrumentColumns) present = present && !IsMissing(column[static_cast<size_t>(t)]);
-        if (!rawWeights.empty()) present = present && !IsMissing(rawWeights[static_cast<size_t>(t)]);
+        for (const auto& column : columns) present = present && !IsMissing(column.At(t));
+        for (const auto& column : instrumentColumns) present = present && !IsMissing(column.At(t));
+        for (const auto& column : weightColumn) present = present && !IsMissing(column.At(t));
         if (present) rows.push_back(t);
     }
     const int n = static_cast<int>(rows.size());
@@ -338,18 +379,21 @@ bool EqHandler::PrepareData(LinearFitData& data, std::vector<int>& rows) {
         return false;
     }
 
-    data.design.Allocate(n, static_cast<int>(columns.size()), CrtMatrixAllocator);
-    for (size_t j = 0; j < columns.size(); ++j)
-        for (int r = 0; r < n; ++r) data.design(r, static_cast<int>(j)) = columns[j][static_cast<size_t>(rows[r])];
-    if (!instrumentColumns.empty()) {
-        data.instruments.Allocate(n, static_cast<int>(instrumentColumns.size()), CrtMatrixAllocator);
-        for (size_t j = 0; j < instrumentColumns.size(); ++j)
-            for (int r = 0; r < n; ++r)
-                data.instruments(r, static_cast<int>(j)) = instrumentColumns[j][static_cast<size_t>(rows[r])];
+    if (!data.design.Allocate(n, static_cast<int>(columns.size()), CrtMatrixAllocator)) return false;
+    for (size_t j = 0; j < columns.size(); ++j) {
+        double* to = &data.design(0, static_cast<int>(j));
+        for (int r = 0; r < n; ++r) to[r] = columns[j].At(rows[static_cast<size_t>(r)]);
     }
-    if (!rawWeights.empty()) {
+    if (!instrumentColumns.empty()) {
+        if (!data.instruments.Allocate(n, static_cast<int>(instrumentColumns.size()), CrtMatrixAllocator)) return false;
+        for (size_t j = 0; j < instrumentColumns.size(); ++j) {
+            double* to = &data.instruments(0, static_cast<int>(j));
+            for (int r = 0; r < n; ++r) to[r] = instrumentColumns[j].At(rows[static_cast<size_t>(r)]);
+        }
+    }
+    if (!weightColumn.empty()) {
         double sum = 0.0;
-        for (int t : rows) sum += rawWeights[static_cast<size_t>(t)];
+        for (int t : rows) sum += weightColumn[0].At(t);
         if (sum == 0) {
             SetError(kErrorWeightMeanZero);
             return false;
@@ -362,7 +406,7 @@ bool EqHandler::PrepareData(LinearFitData& data, std::vector<int>& rows) {
             if (*end == '\0' && value != 0 && !IsMissing(value)) scale = value;
         }
         data.weights.Allocate(n, CrtMatrixAllocator);
-        for (int r = 0; r < n; ++r) data.weights[r] = rawWeights[static_cast<size_t>(rows[r])] / scale;
+        for (int r = 0; r < n; ++r) data.weights[r] = weightColumn[0].At(rows[static_cast<size_t>(r)]) / scale;
     }
     data.observations = rows;
     data.interceptIndex = -1;

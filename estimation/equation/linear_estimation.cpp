@@ -309,9 +309,16 @@ bool EstimateLinearFit(const LinearFitData& data, LinearFit& fit) {
             for (int i = 0; i < n; ++i) x[i] -= m * c[i];
         }
     }
+    // The robust covariances and the second stage read the estimation
+    // matrix after the fit; ordinary least squares factors it in place.
+    const bool keepEstimation = twoStage || data.covariance != CovarianceCode::kOrdinary;
     RealMatrix factored;
-    if (!AllocateWork(factored, n, k)) return false;
-    factored.CopyFrom(estimation);
+    if (keepEstimation) {
+        if (!AllocateWork(factored, n, k)) return false;
+        factored.CopyFrom(estimation);
+    } else {
+        factored = estimation;
+    }
     std::vector<double> tau;
     if (!HouseholderQR(factored, tau)) return false;
     if (FirstFailedPivot(factored, sums, kRegressorPivotTolerance) >= 0) {
@@ -337,22 +344,34 @@ bool EstimateLinearFit(const LinearFitData& data, LinearFit& fit) {
     // of the weighted problem, solved with the same factor. It recovers the
     // digits an ill-conditioned design loses in the first solve.
     {
-        RealMatrix correction;
-        if (!WeightedColumns(correction, data.design, 0, 1, data.weights)) return false;
-        // The residual in extended precision: in doubles it would carry the
-        // rounding of the first solve and correct nothing.
-        std::vector<long double> residual(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) residual[static_cast<size_t>(i)] = correction(i, 0);
-        for (int j = 0; j < k; ++j) {
-            const long double b = fit.coefficients[j];
-            const double* column = &estimation(0, j);
-            for (int i = 0; i < n; ++i) residual[static_cast<size_t>(i)] -= b * column[i];
+        // The residual of the weighted problem in extended precision: in
+        // doubles it would carry the rounding of the first solve and correct
+        // nothing. Least squares reads it from the design with the
+        // coefficients uncentred; the second stage from its fitted
+        // regressors.
+        std::vector<long double> b(static_cast<size_t>(k));
+        for (int j = 0; j < k; ++j) b[static_cast<size_t>(j)] = fit.coefficients[j];
+        if (constant >= 0) {
+            long double shift = 0.0L;
+            for (int j = 0; j < k; ++j) shift += means[static_cast<size_t>(j)] * b[static_cast<size_t>(j)];
+            b[static_cast<size_t>(constant)] -= shift;
         }
-        for (int i = 0; i < n; ++i) correction(i, 0) = static_cast<double>(residual[static_cast<size_t>(i)]);
-        ApplyQ(factored, tau, correction, "T");
-        const int ldc = correction.ld;
-        dtrtrs_("U", "N", "N", &k, &one, factored.data, &lda, correction.data, &ldc, &info, 1, 1, 1);
-        for (int j = 0; j < k; ++j) fit.coefficients[j] += correction(j, 0);
+        const RealMatrix& regressors = twoStage ? estimation : data.design;
+        const int offset = twoStage ? 0 : 1;
+        std::vector<const double*> columns(static_cast<size_t>(k));
+        for (int j = 0; j < k; ++j) columns[static_cast<size_t>(j)] = &regressors(0, j + offset);
+        const double* y = &data.design(0, 0);
+        for (int i = 0; i < n; ++i) {
+            const long double w = twoStage || data.weights.length == 0 ? 1.0L : data.weights[i];
+            long double r = twoStage && data.weights.length ? y[i] * data.weights[i] : y[i];
+            long double fitted = 0.0L;
+            for (int j = 0; j < k; ++j) fitted += b[static_cast<size_t>(j)] * columns[static_cast<size_t>(j)][i];
+            r = twoStage ? r - fitted : w * (r - fitted);
+            rhs(i, 0) = static_cast<double>(r);
+        }
+        ApplyQ(factored, tau, rhs, "T");
+        dtrtrs_("U", "N", "N", &k, &one, factored.data, &lda, rhs.data, &ldb, &info, 1, 1, 1);
+        for (int j = 0; j < k; ++j) fit.coefficients[j] += rhs(j, 0);
     }
 
     // Back from the centred parameters to the coefficients.
