@@ -11,6 +11,7 @@
 #include "estimation/equation/equation.h"
 #include "estimation/equation/output_table.h"
 #include "output/commands/output_commands.h"
+#include "workfile/pages/workfile.h"
 
 namespace {
 
@@ -46,6 +47,10 @@ Equation* LastUntitledEquation() { return Untitled().get(); }
 
 void EstimateEquationCommand(CommandProcessor& processor) {
     if (ErrorPending()) return;
+    if (!ActivePageOf(GetCurrentWorkfile())) {
+        SetError(kErrorNoWorkfile);
+        return;
+    }
     EquationOptions options;
     for (int i = 0; i < CommandProcessor::kMaxOptions && i < kEquationOptionCount; ++i)
         options.items[i] = processor.options[i].c_str();

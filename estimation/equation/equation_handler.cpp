@@ -111,14 +111,24 @@ public:
             series_ = dynamic_cast<series*>(found);
             pageSeries_ = dynamic_cast<pageSeries*>(found);
         }
+        // Stored values are read in place; other kinds through the series.
+        if (series_ && series_->Kind() == kSeriesStored && series_->Data()) {
+            direct_ = series_->Data();
+            length_ = series_->Count();
+        } else if (pageSeries_) {
+            direct_ = pageSeries_->Values();
+            length_ = pageSeries_->Count();
+        }
     }
     bool Exists() const { return series_ || pageSeries_; }
     double At(int observation) const {
-        if (series_) return series_->Value(observation);
-        return pageSeries_->Values()[observation];
+        if (direct_) return observation < length_ ? direct_[observation] : NA;
+        return series_->Value(observation);
     }
 
 private:
+    const double* direct_ = nullptr;
+    int length_ = 0;
     series* series_ = nullptr;
     pageSeries* pageSeries_ = nullptr;
 };
