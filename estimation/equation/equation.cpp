@@ -11,13 +11,6 @@
 
 namespace {
 
-std::vector<std::string> Words(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    std::string word;
-    while (in >> word) words.push_back(word);
-    return words;
-}
 
 std::string Trimmed(const std::string& text) {
     const size_t first = text.find_first_not_of(' ');
@@ -250,8 +243,8 @@ std::string Equation::CoefficientLabelText(const std::string& inserted, bool pla
     if (plain || (!labelText && !trailingLabelText)) {
         result = list;
     } else if (!labelText) {
-        const std::vector<std::string> names = Words(list);
-        const size_t trailing = Words(*trailingLabelText).size();
+        const std::vector<std::string> names = SplitLabelWords(list);
+        const size_t trailing = SplitLabelWords(*trailingLabelText).size();
         const size_t lead = names.size() > trailing ? names.size() - trailing : 0;
         for (size_t i = 0; i < lead; ++i) result += names[i] + " ";
         result += inserted + *trailingLabelText;
@@ -268,12 +261,20 @@ std::string Equation::CoefficientLabelText(const std::string& inserted, bool pla
     return Trimmed(result);
 }
 
+std::vector<std::string> SplitLabelWords(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    std::string word;
+    while (in >> word) words.push_back(word);
+    return words;
+}
+
 std::string SubstituteCoefficients(const std::string& text, const std::string& coefficientList,
                                    const std::vector<double>& values, bool indexed) {
-    std::vector<std::string> names = Words(coefficientList.substr(0, coefficientList.find('@')));
+    std::vector<std::string> names = SplitLabelWords(coefficientList.substr(0, coefficientList.find('@')));
     const size_t at = coefficientList.find('@');
     if (at != std::string::npos)
-        for (const std::string& name : Words(coefficientList.substr(at + 1))) names.push_back(name);
+        for (const std::string& name : SplitLabelWords(coefficientList.substr(at + 1))) names.push_back(name);
     std::string result = text;
     for (size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];

@@ -154,6 +154,9 @@ private:
     void MoveStateInto(Equation& target);
 };
 
+// The blank-separated words of a text.
+std::vector<std::string> SplitLabelWords(const std::string& text);
+
 // Replaces each whole-name occurrence of the coefficients of the list text
 // in the text by @COEF(i) (indexed) or by the value (12 significant digits)
 // and cleans the sign pairs that values leave.

@@ -24,13 +24,6 @@ std::string Upper(std::string text) {
     return text;
 }
 
-std::vector<std::string> Words(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    std::string word;
-    while (in >> word) words.push_back(word);
-    return words;
-}
 
 void Text(Table& table, int column, int row, const std::string& text, uint32_t flags) {
     table.SetTextCharsAndFlags(column, row, text.c_str(), flags);
@@ -281,7 +274,7 @@ Table* FillOutputTable(const Equation& eq, int& row, Table* table) {
         Wrapped(*table, row, "Instrument list: " + Upper(*eq.instruments));
     Rule(*table, row);
 
-    const std::vector<std::string> labels = Words(eq.CoefficientLabelText(" * ", false));
+    const std::vector<std::string> labels = SplitLabelWords(eq.CoefficientLabelText(" * ", false));
     WriteCoefficientBlock(eq, *table, row, labels, eq.labelText || eq.trailingLabelText ? "Variable" : "", lagColumns);
     Rule(*table, row);
     WriteSummaryStats(eq, *table, row, lagColumns);

@@ -1,6 +1,5 @@
 // The fixture of the equation tests: an undated page of 40 observations
-// holding the series Y, X, Z and WT of the data set in linear_estimation_test.cpp
-// (d.csv of the R commands), current for the test and closed after it.
+// holding the series Y, X, Z and WT of equation_data.h, current for the test and closed after it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,8 +14,8 @@
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 #include "workfile/workfile_startup.h"
+#include "equation_data.h"
 
-extern const double kEquationData[40][4];
 
 class EquationTest : public ::testing::Test {
 protected:

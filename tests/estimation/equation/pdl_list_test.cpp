@@ -9,18 +9,9 @@
 #include "core/text/current_error.h"
 #include "estimation/equation/linear_estimation.h"
 #include "estimation/equation/pdl_list.h"
+#include "equation_data.h"
 
 namespace {
-
-// y and x of the 40-row data set of linear_estimation_test.cpp.
-const double kY[40] = {8.013, 1.989, 7.617, 6.019, 7.219, 9.518, 7.306, 7.593, 7.211, 7.889,
-                       13.726, 7.665, 6.791, 4.869, 5.529, 5.762, 4.168, 6.519, 3.247, 4.08,
-                       4.349, 6.625, 7.229, 4.799, 4.38, 4.69, 6.869, 4.798, 4.179, 5.488,
-                       8.07, 3.834, 6.975, 4.958, 4.824, 6.058, 4.744, 7.446, 5.047, 6.36};
-const double kX[40] = {8.582, 0.394, 6.208, 3.649, 5.222, 8.212, 4.357, 5.91, 3.731, 5.603,
-                       9.666, 8.275, 5.552, 3.782, 5.576, 5.335, 3.127, 7.181, 4.838, 5.182,
-                       5.157, 4.943, 4.788, 4.575, 3.672, 4.925, 6.903, 3.934, 5.497, 5.159,
-                       8.092, 4.358, 7.113, 1.337, 3.653, 5.377, 4.892, 4.209, 3.055, 5.04};
 
 TEST(PdlListTest, WeightsFollowTheConstraints) {
     const struct {
@@ -61,14 +52,15 @@ TEST(PdlListTest, LagDistributionAgreesWithR) {
     PDL_list list;
     list.AddTerm("X", 4, 2, 0);
     list.SetFirstVariablePosition(1);
-    const std::vector<double> x(kX, kX + 40);
+    std::vector<double> x;
+    for (const auto& row : kEquationData) x.push_back(row[1]);
     const auto z = list.BuildVariables(0, x);
     ASSERT_EQ(z.size(), 3u);
     EXPECT_TRUE(IsMissing(z[0][3]));
     LinearFitData data;
     data.design.Allocate(36, 5);
     for (int t = 4; t < 40; ++t) {
-        data.design(t - 4, 0) = kY[t];
+        data.design(t - 4, 0) = kEquationData[t][0];
         data.design(t - 4, 1) = 1.0;
         for (int j = 0; j < 3; ++j) data.design(t - 4, 2 + j) = z[static_cast<size_t>(j)][static_cast<size_t>(t)];
     }
