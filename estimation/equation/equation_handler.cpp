@@ -12,7 +12,6 @@
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "estimation/equation/equation.h"
-#include "workfile/pages/page_series.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -107,20 +106,14 @@ class PageValues {
 public:
     PageValues(workfile* page, const std::string& name) {
         nobject* found = page ? page->FindObject(name.c_str(), 0, false) : nullptr;
-        if (found && found->IsSeries()) {
-            series_ = dynamic_cast<series*>(found);
-            pageSeries_ = dynamic_cast<pageSeries*>(found);
-        }
+        if (found && found->IsSeries()) series_ = dynamic_cast<series*>(found);
         // Stored values are read in place; other kinds through the series.
         if (series_ && series_->Kind() == kSeriesStored && series_->Data()) {
             direct_ = series_->Data();
             length_ = series_->Count();
-        } else if (pageSeries_) {
-            direct_ = pageSeries_->Values();
-            length_ = pageSeries_->Count();
         }
     }
-    bool Exists() const { return series_ || pageSeries_; }
+    bool Exists() const { return series_ != nullptr; }
     double At(int observation) const {
         if (direct_) return observation < length_ ? direct_[observation] : NA;
         return series_->Value(observation);
@@ -130,7 +123,6 @@ private:
     const double* direct_ = nullptr;
     int length_ = 0;
     series* series_ = nullptr;
-    pageSeries* pageSeries_ = nullptr;
 };
 
 // Column values of a member over the page (NA outside it or at missing
@@ -487,9 +479,9 @@ void EqHandler::FinishResults(const LinearFit& fit, const std::vector<int>& rows
 
     // Residuals into RESID over the page, NA outside the included rows.
     if (page_->resid) {
-        double* values = page_->resid->Values();
-        for (int t = 0; t < page_->resid->Count(); ++t) values[t] = NA;
-        for (size_t r = 0; r < rows.size(); ++r) values[rows[r]] = fit.residuals[static_cast<int>(r)];
+        series& resid = *page_->resid;
+        for (int t = 0; t < resid.Count(); ++t) resid.SetValue(t, NA);
+        for (size_t r = 0; r < rows.size(); ++r) resid.SetValue(rows[r], fit.residuals[static_cast<int>(r)]);
     }
 
     eq.optionFormatStamp = 6000;

@@ -115,7 +115,7 @@ bool RPNCompiler::ReadPolynomialOperand(const vstring& text, nobject** series, i
         if (found) {
             int type = found->IsSeries() ? found->GetValueTypeCode() : found->GetTypeCode();
             if (type != kTypeCodeSeries) {
-                SetErrorWithText(kErrorNotASeries, name, vstring());
+                SetErrorWithText(kErrorNotASeriesArgument, name, vstring());
                 return false;
             }
             *series = found;
@@ -420,7 +420,7 @@ void RPNCompiler::ExpandWindowStatistic(int32_t token) {
         }
         int type = found->IsSeries() ? found->GetValueTypeCode() : found->GetTypeCode();
         if (type != kTypeCodeSeries) {
-            SetErrorWithText(kErrorNotASeries, name, vstring());
+            SetErrorWithText(kErrorNotASeriesArgument, name, vstring());
             return;
         }
         slots.push_back(eq_.AddSeries(found, lag, WrittenWithLag(found, lag).c_str()));

@@ -178,13 +178,12 @@ TEST_F(SpecialFunctions, ByCategoryAndCumulativeAgainstPandas) {
 // A current sample limits the observations a statistic uses; "@ALL"
 // restores the whole page.
 TEST_F(SpecialFunctions, SampleOfTheStatistic) {
-    TestSample firstHalf(0, 5);
-    page.sample = &firstHalf;
+    page.SetSample("1 6");
     // numpy: np.mean([1.5, -2, 0, 4, 0.25]) = 0.75; the whole page's mean
     // is R's mean(x, na.rm = TRUE) above.
     Expect("@MEAN(X)", {0.75});
     Expect("@MEAN(X, \"@ALL\")", {2.7045454545454546});
-    page.sample = nullptr;
+    page.SetSample("@ALL");
 }
 
 TEST_F(SpecialFunctions, BadArgumentsGiveTheirErrors) {

@@ -110,7 +110,7 @@ TEST(VarList, SortKeysSetAndReadBack) {
 
 TEST(VarList, ResidIsRefusedWhenAsked) {
     ListTestPage page(3);
-    series* resid = page.Counting("RESID");
+    series* resid = page.Store()->resid;
     series* x = page.Counting("X");
     var_list list(kListKindSeries, 4);
     list.AddMember(x, 0, false, -1, false, nullptr);

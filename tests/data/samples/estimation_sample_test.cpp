@@ -102,7 +102,10 @@ TEST_F(EstimationSample, AMissingValueExcludesTheObservationsThatReadIt) {
 }
 
 TEST_F(EstimationSample, LeadsExcludeTheLastObservationOfEveryCrossSection) {
+    // The panel is a new page: its series are made again on it.
     page_.SetSectionLength(7);
+    y_ = page_.Counting("Y", 100);
+    x_ = page_.Counting("X");
     auto s = std::make_unique<sample>(page_.Page(), -1, nullptr);
     var_list list(kListKindSeries, 10);
     list.AddItems("Y X(1)", false, false, kItemExpressions, false, nullptr);

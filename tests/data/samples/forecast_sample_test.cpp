@@ -57,7 +57,9 @@ private:
 // An annual page 1980-2005; Y present up to 2000, X everywhere.
 class ForecastSample : public ::testing::Test {
 protected:
-    ForecastSample() : page_(kFrequencyAnnual, "1980", 26) {
+    ForecastSample() : page_(kFrequencyAnnual, "1980", 26) { MakeSeries(); }
+    // Y is 1 to 21 then missing, X counts from 1.
+    void MakeSeries() {
         std::vector<double> y;
         for (int t = 0; t <= 20; ++t) y.push_back(t + 1.0);
         y_ = page_.Series("Y", y);
@@ -150,7 +152,9 @@ TEST_F(ForecastSample, PresampleCoversTheArLagsBeforeTheForecast) {
 }
 
 TEST_F(ForecastSample, PanelPagesRefuseMaAndArchTerms) {
+    // The panel is a new page: its series are made again on it.
     page_.SetSectionLength(13);
+    MakeSeries();
     var_list variables(kListKindSeries, 4);
     variables.AddItems("Y X", false, false, kItemExpressions, false, nullptr);
     Arma ma({}, 1);

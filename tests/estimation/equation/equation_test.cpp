@@ -6,7 +6,7 @@
 
 #include "core/numbers/na.h"
 #include "estimation/equation/equation.h"
-#include "workfile/pages/page_series.h"
+#include "data/series/series.h"
 #include "equation_fixture.h"
 
 namespace {
@@ -132,7 +132,7 @@ TEST_F(EquationTest, ResidualsGoToResid) {
     Equation eq;
     Estimate(eq, 1, "Y C X", {}, nullptr, "5 40");
     ASSERT_FALSE(ErrorPending());
-    const double* resid = Page()->resid->Values();
+    const double* resid = Page()->resid->Data();
     EXPECT_TRUE(IsMissing(resid[3]));
     const double b0 = eq.estimates->coefficients[0], b1 = eq.estimates->coefficients[1];
     EXPECT_NEAR(resid[10], kEquationData[10][0] - b0 - b1 * kEquationData[10][1], 1e-12);
