@@ -258,7 +258,12 @@ bool workIOFile::ReadHeader() {
     version_ = GetLE16(header_ + PageHeader::kVersionMajor) * 100000 + GetLE16(header_ + PageHeader::kVersionMinor);
     int64_t next = static_cast<uint32_t>(GetLE32(header_ + PageHeader::kNextPage));
     if (version_ <= 800449) next = 0;
-    if (next != 0 && (next <= pagePosition_ || next > FileSize() - kPageHeaderBytes)) {
+    // Pages follow one another, so a link at or before this page would loop.
+    if (next != 0 && next <= pagePosition_) {
+        SetErrorWithChars(kErrorNotWorkfile, path_.c_str(), "- the page chain loops");
+        return false;
+    }
+    if (next != 0 && next > FileSize() - kPageHeaderBytes) {
         SetErrorWithChars(kErrorNotWorkfile, path_.c_str(), "- the link to the next page lies outside the file");
         return false;
     }
