@@ -7,7 +7,10 @@ chain, reads each page's directory and page record, and prints one line per
 page and per stored object:
 
     page NAME obs=N freq=F entries=E
-    object NAME type=T record=R total=L bulk=B count=C
+    object NAME type=T record=R count=C
+
+(count only for the numeric and text-column records). With --lengths each
+object line also gives the record's total and bulk lengths.
 
 Exit status 1 with a message for a file that is not a workfile.
 """
@@ -29,7 +32,7 @@ def string_record(data, header):
     return text.split(b"\0", 1)[0].decode("latin-1")
 
 
-def dump(data, out):
+def dump(data, out, lengths=False):
     position = 0
     seen = set()
     while True:
@@ -72,9 +75,11 @@ def dump(data, out):
             rtype, total, bulk, pos, _ = record_header(entry, 0)
             name = entry[18:48].split(b"\0", 1)[0].decode("latin-1")
             type_code, = struct.unpack_from("<h", entry, 58)
-            line = "object %s type=%d record=%d total=%d bulk=%d" % (name, type_code, rtype, total, bulk)
+            line = "object %s type=%d record=%d" % (name, type_code, rtype)
             if rtype in (10, 11, 12, 13, 14, 15, 60, 66, 74):
                 line += " count=%d" % struct.unpack_from("<i", data, pos + 16)[0]
+            if lengths:
+                line += " total=%d bulk=%d" % (total, bulk)
             out.append(line)
         if next_page == 0 or major * 100000 + minor <= 800449:
             break
@@ -82,14 +87,15 @@ def dump(data, out):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print("usage: wf1_dump.py FILE", file=sys.stderr)
+    arguments = [a for a in sys.argv[1:] if a != "--lengths"]
+    if len(arguments) != 1:
+        print("usage: wf1_dump.py [--lengths] FILE", file=sys.stderr)
         return 2
-    with open(sys.argv[1], "rb") as handle:
+    with open(arguments[0], "rb") as handle:
         data = handle.read()
     lines = []
     try:
-        dump(data, lines)
+        dump(data, lines, "--lengths" in sys.argv[1:])
     except (ValueError, struct.error, KeyError) as problem:
         print("wf1_dump: %s" % problem, file=sys.stderr)
         return 1
