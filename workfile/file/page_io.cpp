@@ -194,7 +194,7 @@ bool ReadPage(workIOFile* file, workfile* page, std::string* skipped) {
     return !ErrorPending();
 }
 
-bool WriteWorkbookFile(workbook* book, const std::string& path, bool compressed) {
+bool WriteWorkbookFile(workbook* book, const std::string& path, bool compressed, bool sync) {
     if (ErrorPending()) return false;
     const int pages = book->PageCount();
     if (pages < 1) {
@@ -213,7 +213,7 @@ bool WriteWorkbookFile(workbook* book, const std::string& path, bool compressed)
         WritePage(&file, page, fileName);
         file.EndPage();
     }
-    return file.Finish(true);
+    return file.Finish(sync);
 }
 
 bool LoadWorkbookPages(workbook* book, workIOFile* file) {

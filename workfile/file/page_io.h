@@ -24,8 +24,9 @@ bool WritePage(workIOFile* file, workfile* page, const std::string& fileName);
 bool ReadPage(workIOFile* file, workfile* page, std::string* skipped);
 
 // Writes every page of the workbook into a new file at the path (no
-// temporary file: SaveWorkfile in workfile_save.h does that).
-bool WriteWorkbookFile(workbook* book, const std::string& path, bool compressed);
+// temporary file: SaveWorkfile in workfile_save.h does that), flushed to
+// the disk unless sync is false (benchmarks against writers that do not).
+bool WriteWorkbookFile(workbook* book, const std::string& path, bool compressed, bool sync = true);
 // Reads every page of the file into the workbook; 456 at the end when
 // objects were left out.
 bool LoadWorkbookPages(workbook* book, workIOFile* file);
