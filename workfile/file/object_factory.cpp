@@ -206,8 +206,15 @@ int WriteWithEntry(workIOFile* file, nobject* stored) {
     std::memcpy(entry + EntryField::kName, name, std::strlen(name));
     const ObjectHeader* objectHeader = stored->Header();
     PutLE16(entry + EntryField::kStoredType, objectHeader ? objectHeader->classValue : 0);
-    // Descriptions travel in the object's label record, which this build
-    // does not store yet: no description reference.
+    // The description: a string record, then its header, whose position the
+    // entry keeps (0 for none).
+    const std::string description = stored->GetDescriptionText().c_str();
+    if (!description.empty()) {
+        RecordHeader text;
+        file->WriteRecord(&text, 3, nullptr, 0, description.c_str(), static_cast<int64_t>(description.size()) + 1);
+        PutLE32(entry + EntryField::kDescription, static_cast<uint32_t>(file->AppendRecordHeader(text)));
+        if (ErrorPending()) return 0;
+    }
     PutLE32(entry + EntryField::kTime, objectHeader ? objectHeader->modified.time : 0);
     PutLE16(entry + EntryField::kTypeCode, stored->GetTypeCode());
     PutLE32(entry + EntryField::kConstant, static_cast<uint32_t>(kDirectoryEntryConstant));
@@ -255,6 +262,14 @@ nobject* ReadDirectoryObject(workIOFile* file, int index) {
         for (int k = 0; k < kObjectFlagBytes; ++k) header->flagBytes[k] = entry[EntryField::kFlags + k];
     }
     const uint32_t time = GetLE32u(entry + EntryField::kTime);
+    const int32_t description = GetLE32(entry + EntryField::kDescription);
+    if (description != 0) {
+        RecordHeader text;
+        if (file->ReadRecordHeaderAt(static_cast<uint32_t>(description), &text) && text.type == 3) {
+            const std::string chars = ReadStringRecordText(file, text);
+            if (!chars.empty()) named->SetDescription(chars.c_str());
+        }
+    }
     if (name[0]) {
         named->Rename(name, 1, entry[EntryField::kState]);
         if (ErrorCode() == kErrorIllegalName) {

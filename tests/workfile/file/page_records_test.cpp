@@ -1,6 +1,7 @@
 // The page's records as they lie in the file (structure record, compressed
 // series values, group record), and what a reader does with files that are
 // not workfiles, are damaged, or hold objects it cannot build.
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -114,6 +115,33 @@ TEST_F(WorkfileFileTest, FiftyFivesAndFiftySevensStoreInTwelveBytes) {
     EXPECT_EQ(static_cast<uint32_t>(Le32(b, bulk)), 0x00C20000u);
     EXPECT_EQ(Le32(b, bulk + 4), 5);
     EXPECT_EQ(static_cast<uint32_t>(Le32(b, bulk + 8)) & 0xFFFFFu, 0xC7B1Cu);
+}
+
+TEST_F(WorkfileFileTest, SubnormalAndExtremeValuesComeBackBitForBit) {
+    const double values[] = {5e-324, -2.5e-310, 1e-37, 1.7976931348623157e308, -0.0, 2.2250738585072014e-308};
+    for (const char* storage : {"2", "C"}) {
+        SCOPED_TRACE(storage);
+        workbook* book = NewWorkfile(kFrequencyUndated, "1", "6");
+        auto* column = new series("TINY", 1, 1, kSeriesStored);
+        for (int k = 0; k < 6; ++k) column->SetValue(k, values[k]);
+        const OptionList options = Options(storage);
+        ASSERT_TRUE(SaveWorkfile(book, PathOf("tiny.wf1"), &options, false)) << ErrorCode();
+        delete book;
+        SetCurrentWorkfile(nullptr);
+        workbook* opened = OpenWorkfile(PathOf("tiny.wf1"));
+        ASSERT_NE(opened, nullptr);
+        auto* back = dynamic_cast<series*>(opened->PageAt(0)->FindObject("TINY", 0, false));
+        ASSERT_NE(back, nullptr);
+        for (int k = 0; k < 6; ++k) {
+            // 1e-37 is the stored form of NA: a real one comes back one step
+            // toward zero from a plain record (subnormals keep these values
+            // out of the compressed form).
+            if (values[k] == 1e-37) EXPECT_EQ(back->Value(k), std::nextafter(1e-37, 0.0));
+            else EXPECT_EQ(DoubleBits(back->Value(k)), DoubleBits(values[k])) << k;
+        }
+        delete opened;
+        SetCurrentWorkfile(nullptr);
+    }
 }
 
 TEST_F(WorkfileFileTest, FilesThatAreNoWorkfilesAreRefused) {

@@ -41,7 +41,7 @@ T* Member(workfile* page, const char* name) {
 // A quarterly page of eight observations holding one object of each stored
 // kind.
 workbook* FillSamplePage(workbook* book) {
-    NamedSeries("X", {1, 2.5, NA, -4, 1e-37, 6, 7, 8});
+    NamedSeries("X", {1, 2.5, NA, -4, 1e-37, 6, 7, 8})->SetDescription("Output in 1990 prices");
     auto* names = new seriesAlpha(8, "NAMES", 1, 1);
     const char* texts[] = {"ab", "", "cd", "ab", "efgh", "", "x", "ab"};
     for (int k = 0; k < 8; ++k) names->SetString(k, texts[k], 1);
@@ -94,6 +94,7 @@ TEST_F(WorkfileFileTest, EveryStoredKindComesBackInEachSeriesStorage) {
                 EXPECT_NEAR(x->Value(k), expected[k], std::fabs(expected[k]) * 2e-7) << k;
             }
         }
+        EXPECT_STREQ(x->GetDescriptionText().c_str(), "Output in 1990 prices");
         auto* names = Member<seriesAlpha>(page, "NAMES");
         ASSERT_NE(names, nullptr);
         EXPECT_STREQ(names->GetString(4).c_str(), "efgh");
