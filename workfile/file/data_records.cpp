@@ -94,6 +94,72 @@ double ReadStoredFloat(uint32_t bits) {
     return WidenStoredFloat(bits);
 }
 
+namespace {
+
+// Producers of the plain bulks: the values stored as doubles or floats, a
+// piece at a time (offsets in bytes of the bulk).
+void ProduceDoubles(const void* source, int64_t offset, unsigned char* out, int64_t n) {
+    const double* values = static_cast<const double*>(source) + offset / 8;
+    for (int64_t k = 0; k < n / 8; ++k) PutDoubleLE(out + 8 * k, StoredDouble(values[k]));
+}
+void ProduceFloats(const void* source, int64_t offset, unsigned char* out, int64_t n) {
+    const double* values = static_cast<const double*>(source) + offset / 4;
+    for (int64_t k = 0; k < n / 4; ++k) {
+        if (ErrorPending()) return;
+        PutLE32(out + 4 * k, StoredFloatBits(values[k]));
+    }
+}
+
+// Reads the shape prefix of a numeric record and checks its lengths; the
+// element count.
+int CheckedSeriesShape(workIOFile* file, const RecordHeader& header) {
+    diskBuffer cursor(header, file);
+    Shape shape;
+    if (!ReadShape(cursor, &shape)) return -1;
+    if (header.PrefixLength() != kShapePrefixBytes || header.bulk < 0 || shape.count < 0 ||
+        !CheckPageCount(shape.count)) {
+        if (!ErrorPending()) SetErrorWithChars(kErrorRecordOverrun, "", "- damaged series record");
+        return -1;
+    }
+    const int64_t n = shape.count;
+    const int64_t expected = header.type == 11 ? 8 * n : header.type == 10 ? 4 * n : header.bulk;
+    if (header.bulk != expected) {
+        SetErrorWithChars(kErrorRecordOverrun, "", "- a series bulk of the wrong length");
+        return -1;
+    }
+    return shape.count;
+}
+
+// The n values of a checked numeric record into out.
+bool ReadValuesInto(workIOFile* file, const RecordHeader& header, double* out, int n) {
+    const int64_t bulkStart = static_cast<int64_t>(static_cast<uint32_t>(header.position)) + kShapePrefixBytes;
+    const bool swap = file->Swapped();
+    if (header.type == 11) {
+        // The doubles are read straight into place and converted there.
+        if (!file->ReadAt(bulkStart, out, 8 * static_cast<int64_t>(n))) return false;
+        auto* bytes = reinterpret_cast<unsigned char*>(out);
+        for (int k = 0; k < n; ++k) {
+            unsigned char* p = bytes + 8 * static_cast<size_t>(k);
+            if (swap) std::reverse(p, p + 8);
+            const double x = GetDoubleLE(p);
+            out[k] = x == kStoredNA ? NA : x;
+        }
+        return true;
+    }
+    std::vector<unsigned char> bulk;
+    if (!LoadRecordBytes(file, header, kShapePrefixBytes, header.bulk, &bulk)) return false;
+    if (header.type == 60)  // never byte-swapped
+        return DecompressDoubles(bulk.data(), static_cast<int64_t>(bulk.size()), out, n);
+    for (int k = 0; k < n; ++k) {
+        unsigned char* p = bulk.data() + 4 * static_cast<size_t>(k);
+        if (swap) std::reverse(p, p + 4);
+        out[k] = ReadStoredFloat(GetLE32u(p));
+    }
+    return true;
+}
+
+}  // namespace
+
 bool WriteSeriesValues(workIOFile* file, const double* values, int count, int32_t fourthWord, uint16_t shapeWord,
                        RecordHeader* header) {
     *header = RecordHeader();
@@ -105,84 +171,52 @@ bool WriteSeriesValues(workIOFile* file, const double* values, int count, int32_
     shape.count = count;
     shape.word = shapeWord;
     int type = SeriesSaveRecordType() == kSeriesRecordSingle ? kSeriesRecordSingle : kSeriesRecordDouble;
-    std::vector<unsigned char> bulk;
+    std::vector<unsigned char> compressed;
     if (SeriesSaveCompression()) {
-        bulk.resize(12 * static_cast<size_t>(count) + 8);
-        const int length = CompressDoubles(bulk.data(), values, count);
+        compressed.resize(12 * static_cast<size_t>(count) + 8);
+        const int length = CompressDoubles(compressed.data(), values, count);
         if (ErrorPending()) return false;
         if (length >= 0) {
-            bulk.resize(static_cast<size_t>(length));
+            compressed.resize(static_cast<size_t>(length));
             type = 60;
-        } else {
-            bulk.clear();
         }
-    }
-    if (type == kSeriesRecordDouble) {
-        bulk.resize(8 * static_cast<size_t>(count));
-        for (int k = 0; k < count; ++k) PutDoubleLE(bulk.data() + 8 * static_cast<size_t>(k), StoredDouble(values[k]));
-    } else if (type == kSeriesRecordSingle) {
-        bulk.resize(4 * static_cast<size_t>(count));
-        for (int k = 0; k < count && !ErrorPending(); ++k)
-            PutLE32(bulk.data() + 4 * static_cast<size_t>(k), StoredFloatBits(values[k]));
-        if (ErrorPending()) return false;
     }
     diskBuffer builder(file, type, kShapePrefixBytes);
     AppendShape(builder, shape);
-    builder.Flush(header, bulk.data(), static_cast<int64_t>(bulk.size()));
+    if (ErrorPending()) return false;
+    if (type == 60) {
+        builder.Flush(header, compressed.data(), static_cast<int64_t>(compressed.size()));
+    } else {
+        const int width = type == kSeriesRecordDouble ? 8 : 4;
+        file->WriteRecordInPieces(header, type, builder.Bytes(), kShapePrefixBytes,
+                                  static_cast<int64_t>(width) * count,
+                                  type == kSeriesRecordDouble ? ProduceDoubles : ProduceFloats, values);
+    }
+    if (ErrorPending()) *header = RecordHeader();
     return !ErrorPending();
 }
 
 bool ReadSeriesValues(workIOFile* file, const RecordHeader& header, std::vector<double>* out) {
     out->clear();
-    diskBuffer cursor(header, file);
-    Shape shape;
-    if (!ReadShape(cursor, &shape)) return false;
-    if (header.PrefixLength() != kShapePrefixBytes || header.bulk < 0 || shape.count < 0 ||
-        !CheckPageCount(shape.count)) {
-        if (!ErrorPending()) SetErrorWithChars(kErrorRecordOverrun, "", "- damaged series record");
-        return false;
-    }
-    const int64_t n = shape.count;
-    const int64_t expected = header.type == 11 ? 8 * n : header.type == 10 ? 4 * n : header.bulk;
-    if (header.bulk != expected) {
-        SetErrorWithChars(kErrorRecordOverrun, "", "- a series bulk of the wrong length");
-        return false;
-    }
-    std::vector<unsigned char> bulk;
-    if (!LoadRecordBytes(file, header, kShapePrefixBytes, header.bulk, &bulk)) return false;
+    const int n = CheckedSeriesShape(file, header);
+    if (n < 0) return false;
     out->resize(static_cast<size_t>(n));
-    const bool swap = file->Swapped();
-    if (header.type == 60) {
-        // The compressed bulk is never byte-swapped.
-        if (!DecompressDoubles(bulk.data(), static_cast<int64_t>(bulk.size()), out->data(), static_cast<int>(n)))
-            return false;
-    } else if (header.type == 11) {
-        for (int64_t k = 0; k < n; ++k) {
-            unsigned char* p = bulk.data() + 8 * k;
-            if (swap) std::reverse(p, p + 8);
-            const double x = GetDoubleLE(p);
-            (*out)[static_cast<size_t>(k)] = x == kStoredNA ? NA : x;
-        }
-    } else {
-        for (int64_t k = 0; k < n; ++k) {
-            unsigned char* p = bulk.data() + 4 * k;
-            if (swap) std::reverse(p, p + 4);
-            (*out)[static_cast<size_t>(k)] = ReadStoredFloat(GetLE32u(p));
-        }
-    }
-    return !ErrorPending();
+    return ReadValuesInto(file, header, out->data(), n) && !ErrorPending();
 }
 
 object* ReadSeriesRecord(workIOFile* file, const RecordHeader& header) {
-    std::vector<double> values;
-    if (!ReadSeriesValues(file, header, &values)) return nullptr;
+    const int n = CheckedSeriesShape(file, header);
+    if (n < 0) return nullptr;
     auto* made = new series(kSeriesStored);
-    if (ErrorPending() || made->Count() != static_cast<int>(values.size())) {
+    if (ErrorPending() || made->Count() != n) {
         if (!ErrorPending()) SetErrorWithChars(kErrorRecordOverrun, "", "- damaged series record");
         delete made;
         return nullptr;
     }
-    if (!values.empty()) std::memcpy(made->Data(), values.data(), values.size() * sizeof(double));
+    if (n > 0 && !ReadValuesInto(file, header, made->Data(), n)) {
+        delete made;
+        return nullptr;
+    }
     return made;
 }
 
@@ -256,9 +290,16 @@ bool WriteDataObjectRecord(workIOFile* file, object* stored, RecordHeader* heade
     if (auto* alpha = dynamic_cast<seriesAlpha*>(stored)) return WriteAlphaRecord(file, alpha, header) || true;
     if (auto* numeric = dynamic_cast<series*>(stored)) {
         const int n = numeric->Count();
-        std::vector<double> values(static_cast<size_t>(n));
-        for (int k = 0; k < n; ++k) values[static_cast<size_t>(k)] = numeric->Value(k);
-        WriteSeriesValues(file, values.data(), n, 0, 0, header);
+        // Kinds without storage of their own read as NA.
+        const bool owns = numeric->Kind() != kSeriesAlphaPart && numeric->Kind() != kSeriesModelProxy &&
+                          numeric->Kind() != kSeriesDerived;
+        if (owns && numeric->Data()) {
+            WriteSeriesValues(file, numeric->Data(), n, 0, 0, header);
+        } else {
+            std::vector<double> values(static_cast<size_t>(n));
+            for (int k = 0; k < n; ++k) values[static_cast<size_t>(k)] = numeric->Value(k);
+            WriteSeriesValues(file, values.data(), n, 0, 0, header);
+        }
         return true;
     }
     if (auto* own = dynamic_cast<pageSeries*>(stored)) {

@@ -160,6 +160,30 @@ int workIOFile::WriteRecord(RecordHeader* header, int type, const void* prefix, 
     return header->total;
 }
 
+int workIOFile::WriteRecordInPieces(RecordHeader* header, int type, const void* prefix, int64_t prefixLength,
+                                    int64_t bulkLength, BulkProducer produce, const void* source) {
+    *header = RecordHeader();
+    if (ErrorPending()) return 0;
+    const int64_t total = prefixLength + bulkLength;
+    header->type = static_cast<int16_t>(type);
+    if (total == 0) return 0;
+    if (!FitsPositions(end_ + total)) return 0;
+    const int64_t position = end_;
+    if (prefixLength > 0 && !WriteAt(position, prefix, prefixLength)) return 0;
+    constexpr int64_t kPiece = 1 << 20;
+    pieces_.resize(static_cast<size_t>(std::min(kPiece, std::max<int64_t>(bulkLength, 1))));
+    for (int64_t done = 0; done < bulkLength;) {
+        const int64_t n = std::min<int64_t>(kPiece, bulkLength - done);
+        produce(source, done, pieces_.data(), n);
+        if (!WriteAt(position + prefixLength + done, pieces_.data(), n)) return 0;
+        done += n;
+    }
+    header->total = static_cast<int32_t>(total);
+    header->bulk = static_cast<int32_t>(bulkLength);
+    header->position = static_cast<int32_t>(position);
+    return header->total;
+}
+
 int32_t workIOFile::AppendRecordHeader(const RecordHeader& header) {
     unsigned char bytes[kRecordHeaderBytes];
     PutRecordHeader(bytes, header);
@@ -255,7 +279,10 @@ bool workIOFile::ReadHeader() {
         return false;
     }
     SwapWorkfileHeader(Swapped(), header_);
-    version_ = GetLE16(header_ + PageHeader::kVersionMajor) * 100000 + GetLE16(header_ + PageHeader::kVersionMinor);
+    // Any 16-bit pair must give a number: a foreign major can pass int.
+    const int64_t version = static_cast<int64_t>(GetLE16(header_ + PageHeader::kVersionMajor)) * 100000 +
+                            GetLE16(header_ + PageHeader::kVersionMinor);
+    version_ = static_cast<int>(std::clamp<int64_t>(version, INT32_MIN, INT32_MAX));
     int64_t next = static_cast<uint32_t>(GetLE32(header_ + PageHeader::kNextPage));
     if (version_ <= 800449) next = 0;
     // Pages follow one another, so a link at or before this page would loop.

@@ -62,6 +62,12 @@ public:
     // nothing. The total length, or 0 with an error.
     int WriteRecord(RecordHeader* header, int type, const void* prefix, int64_t prefixLength, const void* bulk,
                     int64_t bulkLength);
+    // The same with a bulk produced piece by piece into a reused buffer
+    // (produce fills n bytes of the bulk from offset on), so that long
+    // columns go to the file without a copy of their own.
+    using BulkProducer = void (*)(const void* source, int64_t offset, unsigned char* out, int64_t n);
+    int WriteRecordInPieces(RecordHeader* header, int type, const void* prefix, int64_t prefixLength,
+                            int64_t bulkLength, BulkProducer produce, const void* source);
     // Appends the 18-byte header itself; its position, or 0 with an error.
     int32_t AppendRecordHeader(const RecordHeader& header);
     // Exactly n bytes at the position, within the file: 49 otherwise.
@@ -110,4 +116,5 @@ private:
     int version_ = kWorkfileVersion;
     int32_t descriptionPosition_ = 0, descriptionLength_ = -1;
     std::vector<int64_t> visitedPages_;  // the chain must not loop
+    std::vector<unsigned char> pieces_;  // the buffer of WriteRecordInPieces
 };
