@@ -261,6 +261,25 @@ TEST_F(WorkfileFileTest, AFileOfAnOldVersionHoldsOnePage) {
     EXPECT_EQ(opened->PageCount(), 1);
 }
 
+TEST_F(WorkfileFileTest, AnyVersionWordReadsWithoutOverflow) {
+    // Found by the fuzz target: a major version of -25971 overflowed the
+    // version number.
+    NewWorkfile(kFrequencyAnnual, "2000", "2004");
+    const OptionList options = Options("2");
+    ASSERT_TRUE(SaveWorkfile(GetCurrentWorkbook(), PathOf("v.wf1"), &options, false));
+    for (int major : {-25971, 32767, -1}) {
+        SCOPED_TRACE(major);
+        std::vector<unsigned char> b = Bytes(PathOf("v.wf1"));
+        b[34] = static_cast<unsigned char>(major & 0xFF);
+        b[35] = static_cast<unsigned char>((major >> 8) & 0xFF);
+        WriteBytes(PathOf("w.wf1"), b);
+        workIOFile file;
+        file.OpenForRead(PathOf("w.wf1"));
+        EXPECT_EQ(file.GetVersion() < 0, major < 0);
+        ClearError();
+    }
+}
+
 TEST_F(WorkfileFileTest, AGroupRecordKeepsItsMemberList) {
     workIOFile file;
     ASSERT_TRUE(file.CreateForWrite(PathOf("g.wf1"), 1, false));
