@@ -5,10 +5,12 @@
 #include "core/numbers/date_display_access.h"
 #include "output/commands/output_commands.h"
 #include "output/table/date_pictures.h"
+#include "output/table/table_from_text.h"
 #include "output/table/table_statements.h"
 
 void StartOutput() {
     RegisterTableStatements();
+    RegisterTableFromText();
     RegisterCommandHandler(kHandlerSetOutput, SetOutputCommand);
     RegisterCommandHandler(kHandlerFreeze, FreezeCommand);
     CommandEchoAccess echo;
