@@ -147,8 +147,10 @@ bool ReadPage(workIOFile* file, workfile* page, std::string* skipped) {
             object* loaded = ReadObject(file, GetRecordHeader(member), nullptr);
             if (!ErrorPending() && loaded) TakeIntoFixedObject(page, name, loaded);
             delete loaded;
-        } else {
-            ReadDirectoryObject(file, index);
+        } else if (nobject* read = ReadDirectoryObject(file, index)) {
+            // An entry without a usable name builds an object the page never
+            // took: it is not the page's to keep.
+            if (!page->LocateObject(read, false, false)) delete read;
         }
         if (ErrorCode() == kErrorNotAvailableYet || ErrorCode() == kErrorPartialLoad) {
             if (skipped) {
