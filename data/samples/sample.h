@@ -39,6 +39,10 @@ public:
     sample& operator=(const sample&) = delete;
 
     int GetTypeCode() const override;
+    // Follows its page to a new range: the page's calendar and count, a
+    // mask of the new length with every observation included. The text
+    // stays; the page re-evaluates it once every object has followed.
+    int ResizeToRange(series* scratch, const sample& oldRange) override;
     // "@OBS": the number included, as text; other members set error 105.
     vstring& EvaluateMember(const vstring& memberName) override;
 
