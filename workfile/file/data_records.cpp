@@ -16,7 +16,6 @@
 #include "data/series/series.h"
 #include "workfile/file/disk_buffer.h"
 #include "workfile/file/work_io_file.h"
-#include "workfile/pages/page_series.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workfile.h"
 
@@ -300,10 +299,6 @@ bool WriteDataObjectRecord(workIOFile* file, object* stored, RecordHeader* heade
             for (int k = 0; k < n; ++k) values[static_cast<size_t>(k)] = numeric->Value(k);
             WriteSeriesValues(file, values.data(), n, 0, 0, header);
         }
-        return true;
-    }
-    if (auto* own = dynamic_cast<pageSeries*>(stored)) {
-        WriteSeriesValues(file, own->Values(), own->Count(), 0, 0, header);
         return true;
     }
     if (auto* stored_sample = dynamic_cast<sample*>(stored)) {

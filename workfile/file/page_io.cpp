@@ -18,7 +18,6 @@
 #include "workfile/file/object_factory.h"
 #include "workfile/file/structure_record.h"
 #include "workfile/file/work_io_file.h"
-#include "workfile/pages/page_series.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workbook.h"
 
@@ -58,10 +57,10 @@ bool TakeIntoFixedObject(workfile* page, const char* name, object* loaded) {
     nobject* fixed = page->FindObject(name, 0, false);
     if (!fixed) return false;
     auto* values = dynamic_cast<BaseMatrix*>(loaded);
-    if (auto* own = dynamic_cast<pageSeries*>(fixed)) {
+    if (auto* own = dynamic_cast<series*>(fixed)) {
         auto* numeric = dynamic_cast<series*>(loaded);
         const int n = numeric ? std::min(numeric->Count(), own->Count()) : 0;
-        for (int k = 0; k < n; ++k) own->Values()[k] = numeric->Value(k);
+        for (int k = 0; k < n; ++k) own->SetValue(k, numeric->Value(k));
     } else if (auto* target = dynamic_cast<BaseMatrix*>(fixed); target && values) {
         const int n = std::min(target->GetLength(), values->GetLength());
         if (n > 0) std::memcpy(target->Data(), values->Data(), static_cast<size_t>(n) * sizeof(double));

@@ -9,7 +9,6 @@
 #include "data/series/series.h"
 #include "workfile/file/disk_buffer.h"
 #include "workfile/file/work_io_file.h"
-#include "workfile/pages/page_series.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workfile.h"
 
@@ -18,29 +17,11 @@ namespace {
 // A date as day + ms / 86,400,000; the missing date as NA.
 double DateNumber(const DateValue& date) { return date.IsMissing() ? NA : date.ToNumber(); }
 
-// The page's member of the name as one of the page's own series, so that
-// the identifier index can hold it: a loaded series is replaced by a page
-// series of the same name and values.
-pageSeries* IdentifierSeries(workfile* page, const std::string& name) {
-    nobject* found = page->FindObject(name.c_str(), 0, false);
-    if (auto* own = dynamic_cast<pageSeries*>(found)) return own;
-    auto* loaded = dynamic_cast<series*>(found);
-    if (!loaded) {
-        SetErrorWithChars(kErrorNotWorkfile, name.c_str(), "- a page identifier that is not among its series");
-        return nullptr;
-    }
-    auto* own = new pageSeries(page->obsCount, NA);
-    const int n = std::min(loaded->Count(), page->obsCount);
-    for (int k = 0; k < n; ++k) own->Values()[k] = loaded->Value(k);
-    const uint32_t time = loaded->Header() ? loaded->Header()->modified.time : 0;
-    page->RemoveObject(name.c_str(), 0, false);
-    own->Rename(name.c_str(), 0, 1);
-    if (own->Header() && time) own->Header()->modified.time = time;
-    if (ErrorPending()) {
-        delete own;
-        return nullptr;
-    }
-    return own;
+// The page's series of the name, which the identifier index holds.
+series* IdentifierSeries(workfile* page, const std::string& name) {
+    auto* found = dynamic_cast<series*>(page->FindObject(name.c_str(), 0, false));
+    if (!found) SetErrorWithChars(kErrorNotWorkfile, name.c_str(), "- a page identifier that is not among its series");
+    return found;
 }
 
 }  // namespace
@@ -115,10 +96,10 @@ bool ApplyStoredStructure(workfile* page, const StoredStructure& stored) {
         }
         // Dimension 0 is the innermost: the identifiers are handed outermost
         // first, the date identifier apart.
-        std::vector<pageSeries*> sections;
-        pageSeries* dates = nullptr;
+        std::vector<series*> sections;
+        series* dates = nullptr;
         for (int d = stored.dimCount - 1; d >= 0; --d) {
-            pageSeries* id = IdentifierSeries(page, stored.names[static_cast<size_t>(d)]);
+            series* id = IdentifierSeries(page, stored.names[static_cast<size_t>(d)]);
             if (!id) return false;
             if (d == stored.dateDim) dates = id;
             else sections.push_back(id);

@@ -4,7 +4,6 @@
 
 #include "core/objects/object_filter.h"
 #include "matrix/objects/matrix_objects.h"
-#include "workfile/pages/page_series.h"
 #include "core/text/current_error.h"
 #include "data/dates/date_calendar.h"
 #include "data/dates/date_value.h"
