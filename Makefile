@@ -35,11 +35,10 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# The sample program stops at its first error (exit status 1) while the
-# command language is still being built; a crash fails the run.
+# The sample program runs to its end: any error fails the run.
 run: build
 	@./$(BUILD_DIR)/app/ostrel examples/demo.prg; rc=$$?; \
-	echo "ostrel exited with status $$rc"; [ $$rc -le 1 ]
+	echo "ostrel exited with status $$rc"; [ $$rc -eq 0 ]
 
 # Builds BUILD_DIR and runs every test in it. Programs labelled slow are
 # left out of the default run; `make test-slow` runs them.

@@ -1,5 +1,24 @@
-' A first program for ostrel. The command language knows every command
-' keyword, but most commands are not available yet: a program stops at its
-' first error, here the workfile command below.
+' A first session with ostrel: an annual workfile, data drawn from a seeded
+' generator (the minimal standard generator, written out in the program),
+' and a least-squares regression whose output table is printed.
 
-create a 1990 2020
+wfcreate(wf=demo) a 1990 2020
+
+' Uniform draws in u, centred noise in v: x_{k+1} = 16807 x_k mod (2^31 - 1).
+!seed = 20261215
+vector(31) u
+vector(31) v
+for !i = 1 to 31
+  !seed = @mod(!seed * 16807, 2147483647)
+  u(!i) = !seed / 2147483647
+  !seed = @mod(!seed * 16807, 2147483647)
+  v(!i) = !seed / 2147483647 - 0.5
+next
+
+series x
+series e
+mtos(u, x)
+mtos(v, e)
+series y = 1 + 2 * x + e
+
+ls y c x
