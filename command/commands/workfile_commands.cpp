@@ -135,8 +135,10 @@ void SetRange(CommandProcessor& processor) {
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     std::string start = TypedWord(processor, 0), end = TypedWord(processor, 1);
     if (!page->HasDates() && !start.empty() && end.empty()) {
-        end = start;
-        start = "1";
+        // One number on an undated page is the new end. (Assigning the
+        // literal trips a false -Wrestrict of GCC 12 here.)
+        end.swap(start);
+        start.assign(1, '1');
     }
     if (end.empty()) {
         // No page structure dialog can ask for the end here.
