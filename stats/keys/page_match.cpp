@@ -73,6 +73,15 @@ bool WrongSeries(const nobject* object) {
     return false;
 }
 
+// Both series as columns, each as long as its page.
+bool ReadColumns(nobject& destination, const workfile& destinationPage, nobject& source, const workfile& sourcePage,
+                 SeriesColumn* to, SeriesColumn* from) {
+    if (!ReadColumn(&source, from) || from->count != sourcePage.ObservationCount()) return WrongSeries(&source);
+    if (!ReadColumn(&destination, to) || to->count != destinationPage.ObservationCount())
+        return WrongSeries(&destination);
+    return true;
+}
+
 const WFStructure* StructureOf(const workfile* page) { return page ? page->structure : nullptr; }
 
 int UnitOf(const workfile& page) {
@@ -278,6 +287,17 @@ bool MatchOneKey(double* destinationValues, const double* destinationKey, int de
     return MatchByKeys(request, matched);
 }
 
+// Two panels of two identifier levels match by cross-section and date.
+bool MatchByCrossSection(nobject& destination, workfile& destinationPage, nobject& source,
+                         workfile& sourcePage, const PageMatchOptions& options, int* matched) {
+    PageMatchSide sourceSide{&sourcePage, {CrossSectionIdentifier(sourcePage)}, true};
+    PageMatchSide destinationSide{&destinationPage, {CrossSectionIdentifier(destinationPage)}, true};
+    PageMatchOptions byCross = options;
+    byCross.propagateNA = false;
+    byCross.probability = 0;
+    return MatchPagesByKeys(destination, destinationSide, source, sourceSide, 1, byCross, matched);
+}
+
 }  // namespace
 
 bool MatchPagesByKeys(nobject& destination, const PageMatchSide& destinationSide, nobject& source,
@@ -286,9 +306,7 @@ bool MatchPagesByKeys(nobject& destination, const PageMatchSide& destinationSide
     *matched = 0;
     if (!destinationSide.page || !sourceSide.page || keyCount < 0) return WrongSeries(nullptr);
     SeriesColumn from, to;
-    if (!ReadColumn(&source, &from) || from.count != sourceSide.page->ObservationCount()) return WrongSeries(&source);
-    if (!ReadColumn(&destination, &to) || to.count != destinationSide.page->ObservationCount())
-        return WrongSeries(&destination);
+    if (!ReadColumns(destination, *destinationSide.page, source, *sourceSide.page, &to, &from)) return false;
     const bool counts = options.method == kCountFirst || options.method == kCountLast;
     if (from.IsText() && !counts && !to.IsText()) return WrongSeries(&destination);
     if ((!from.IsText() || counts) && to.IsText()) return WrongSeries(&destination);
@@ -351,9 +369,7 @@ bool MatchPagesByDate(nobject& destination, workfile& destinationPage, nobject& 
     if (ErrorPending()) return false;
     *matched = 0;
     SeriesColumn from, to;
-    if (!ReadColumn(&source, &from) || from.count != sourcePage.ObservationCount()) return WrongSeries(&source);
-    if (!ReadColumn(&destination, &to) || to.count != destinationPage.ObservationCount())
-        return WrongSeries(&destination);
+    if (!ReadColumns(destination, destinationPage, source, sourcePage, &to, &from)) return false;
     if (!destinationPage.GetCalendar() || !sourcePage.GetCalendar()) return WrongSeries(nullptr);
     if (from.IsText() || to.IsText()) {
         // Texts match by the page dates through the general engine.
@@ -374,9 +390,7 @@ bool CopyBetweenPages(nobject& destination, workfile& destinationPage, nobject& 
     if (ErrorPending()) return false;
     *matched = 0;
     SeriesColumn from, to;
-    if (!ReadColumn(&source, &from) || from.count != sourcePage.ObservationCount()) return WrongSeries(&source);
-    if (!ReadColumn(&destination, &to) || to.count != destinationPage.ObservationCount())
-        return WrongSeries(&destination);
+    if (!ReadColumns(destination, destinationPage, source, sourcePage, &to, &from)) return false;
     const bool sourceInteger = UnitOf(sourcePage) == kUnitUndated;
     const bool destinationInteger = UnitOf(destinationPage) == kUnitUndated;
     if (sourceInteger != destinationInteger) {
@@ -398,12 +412,7 @@ bool CopyBetweenPages(nobject& destination, workfile& destinationPage, nobject& 
     if (from.IsText() || to.IsText()) {
         if (sourcePanel && destinationPanel && IdentifierLevels(sourcePage) == 2 &&
             IdentifierLevels(destinationPage) == 2) {
-            PageMatchSide sourceSide{&sourcePage, {CrossSectionIdentifier(sourcePage)}, true};
-            PageMatchSide destinationSide{&destinationPage, {CrossSectionIdentifier(destinationPage)}, true};
-            PageMatchOptions byCross = options;
-            byCross.propagateNA = false;
-            byCross.probability = 0;
-            return MatchPagesByKeys(destination, destinationSide, source, sourceSide, 1, byCross, matched);
+            return MatchByCrossSection(destination, destinationPage, source, sourcePage, options, matched);
         }
         return PositionalCopy(to, from, 0);
     }
@@ -440,12 +449,7 @@ bool CopyBetweenPages(nobject& destination, workfile& destinationPage, nobject& 
                            periods.page.count, kMethodNone, options.keep, matched);
     }
     if (IdentifierLevels(sourcePage) == 2 && IdentifierLevels(destinationPage) == 2) {
-        PageMatchSide sourceSide{&sourcePage, {CrossSectionIdentifier(sourcePage)}, true};
-        PageMatchSide destinationSide{&destinationPage, {CrossSectionIdentifier(destinationPage)}, true};
-        PageMatchOptions byCross = options;
-        byCross.propagateNA = false;
-        byCross.probability = 0;
-        return MatchPagesByKeys(destination, destinationSide, source, sourceSide, 1, byCross, matched);
+        return MatchByCrossSection(destination, destinationPage, source, sourcePage, options, matched);
     }
     return PositionalCopy(to, from, 0);
 }
