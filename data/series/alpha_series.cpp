@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/numbers/number_text.h"
 #include "core/objects/current_page.h"
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
@@ -221,6 +222,22 @@ int seriesAlpha::AssignText(int index, const char* text) {
     if (ErrorPending()) return 0;
     MarkModified();
     return SetStringReporting(index, text, 1, 1);
+}
+
+void seriesAlpha::SetValue(int index, double) { SetText(index, "", 0); }
+
+void seriesAlpha::SetNA(int index, const char* text) { SetText(index, text, 1); }
+
+void seriesAlpha::SetNumber(int index, double value, double digitSpec) {
+    if (ErrorPending()) return;
+    vstring text(FormatNumberText(value, digitSpec, 0));
+    SetText(index, text.c_str(), 1);
+}
+
+int seriesAlpha::SetValueFromText(int index, const char* text) {
+    if (ErrorPending() || index < 0 || index >= count_) return 0;
+    SetText(index, text, 1);
+    return ErrorPending() ? 0 : 1;
 }
 
 void seriesAlpha::CopyValuesFrom(object* source) {

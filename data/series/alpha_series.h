@@ -104,6 +104,15 @@ public:
     // Stores a typed text with widening; one longer than the global maximum
     // is stored cut and reports error 1092.
     int AssignText(int index, const char* text);
+    // The element operations that carry numbers store texts: a number
+    // becomes the empty text, a missing value with a text or a text given
+    // for an observation is stored as it is, a number with a digit
+    // specification as its display text; each widens the series to fit.
+    using series::SetNA;
+    void SetValue(int index, double value) override;
+    void SetNA(int index, const char* text) override;
+    void SetNumber(int index, double value, double digitSpec) override;
+    int SetValueFromText(int index, const char* text) override;
     void ClearValues() override { ClearAll(); }
     void CopyValuesFrom(object* source) override;
     int ResizeToRange(series* scratch, const sample& oldRange) override;

@@ -128,6 +128,18 @@ void series::SetValue(int index, double value) {
     if (double* values = Storage()) values[index] = value;
 }
 
+void series::SetNA(int index, const char*) { SetValue(index, NA); }
+
+void series::SetNumber(int index, double value, double) { SetValue(index, value); }
+
+int series::SetValueFromText(int index, const char* text) {
+    if (ErrorPending() || index < 0 || index >= Count() || !Storage()) return 0;
+    double value = NumberFromForeignText(text);
+    if (IsNA(value)) return 0;
+    SetValue(index, value);
+    return 1;
+}
+
 void series::CopyObservation(int destination, int source) {
     if (IsTextValued()) {
         vstring text(GetText(source));

@@ -157,9 +157,22 @@ public:
     int Count() { return GetLength(); }
     // Observation i, NA outside the series.
     double Value(int index);
-    // Nothing while an error is pending or outside the series.
-    void SetValue(int index, double value);
+    // Nothing while an error is pending or outside the series. An alpha
+    // series stores the empty text, its missing value.
+    virtual void SetValue(int index, double value);
     void SetNA(int index) { SetValue(index, NA); }
+    // A missing value that comes with a text (a cell of a file): numeric
+    // series store NA, alpha series the text, widened to fit.
+    virtual void SetNA(int index, const char* text);
+    // A number read with a digit specification (FormatNumberText's spec):
+    // numeric series store the value, alpha series its text under the spec
+    // (" NA" for a missing value), widened to fit.
+    virtual void SetNumber(int index, double value, double digitSpec);
+    // A text for observation i: the number it reads as (an expression such as
+    // 1/4 included); a text that gives no number leaves the observation as
+    // it was, answers 0 and leaves no error. Alpha series store the text,
+    // widened to fit. 1 when stored.
+    int SetValueFromText(int index, const char* text) override;
     void CopyObservation(int destination, int source);
 
     // --- attributes ----------------------------------------------------------------

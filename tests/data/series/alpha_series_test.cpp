@@ -56,6 +56,28 @@ TEST(AlphaSeries, StoresAndWidensUpToTheGlobalMaximum) {
     EXPECT_EQ(wide.SetText(-1, "q", 1), 0);
 }
 
+TEST(AlphaSeries, NumericElementOperationsStoreTexts) {
+    SeriesTestPage page(3);
+    ScopedAlphaMaximum maximum(40);
+    seriesAlpha a(2);
+    EXPECT_EQ(a.SetValueFromText(0, "not a number"), 1);
+    EXPECT_EQ(Text(a, 0), "not a number");
+    EXPECT_EQ(a.MaxLength(), 12);
+    a.SetNA(1, "n/a");
+    EXPECT_EQ(Text(a, 1), "n/a");
+    // A number is not text: it leaves the missing value, the empty text.
+    a.SetValue(1, 3.5);
+    EXPECT_EQ(Text(a, 1), "");
+    // Width 8 with 3 decimals, as Python's "%8.3f" % 2.5 gives; a missing
+    // value reads " NA".
+    a.SetNumber(2, 2.5, 8.3);
+    EXPECT_EQ(Text(a, 2), "   2.500");
+    a.SetNumber(2, NA, 8.3);
+    EXPECT_EQ(Text(a, 2), " NA");
+    EXPECT_EQ(a.SetValueFromText(3, "x"), 0);
+    EXPECT_EQ(ErrorCode(), 0);
+}
+
 TEST(AlphaSeries, TextsOfFullWidthReadBackTerminated) {
     SeriesTestPage page(3);
     seriesAlpha s(4);

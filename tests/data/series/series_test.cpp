@@ -270,6 +270,45 @@ TEST(SeriesObject, RowsMoveWithPermutations) {
     ClearError();
 }
 
+TEST(SeriesObject, TextsAssignedToNumbersStoreOnlyNumbers) {
+    SeriesTestPage page(2);
+    struct Case {
+        const char* text;
+        bool stored;
+        double value;
+    };
+    const Case cases[] = {
+        {"2.5", true, 2.5},       {"  -1e3 ", true, -1000.0}, {"\"7\"", true, 7.0},
+        {"abc", false, 0},        {"", false, 0},             {"NA", false, 0},
+        {"\"12", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        series x(kSeriesStored);
+        Vector v(2, 0, 1);
+        x.SetValue(1, 5.0);
+        v.Data()[1] = 5.0;
+        EXPECT_EQ(x.SetValueFromText(1, c.text), c.stored ? 1 : 0);
+        EXPECT_EQ(v.SetValueFromText(1, c.text), c.stored ? 1 : 0);
+        // A text that is no number leaves the element and no error.
+        EXPECT_EQ(x.Value(1), c.stored ? c.value : 5.0);
+        EXPECT_EQ(v.Data()[1], c.stored ? c.value : 5.0);
+        EXPECT_EQ(ErrorCode(), 0);
+    }
+    series x(kSeriesStored);
+    EXPECT_EQ(x.SetValueFromText(2, "1"), 0);
+    EXPECT_EQ(x.SetValueFromText(-1, "1"), 0);
+    // Kinds without storage take nothing.
+    series derived(kSeriesDerived);
+    EXPECT_EQ(derived.SetValueFromText(0, "1"), 0);
+    // A missing value with a text and a number with digits stay numbers.
+    x.SetValue(0, 1.0);
+    x.SetNA(0, "text");
+    EXPECT_TRUE(IsNA(x.Value(0)));
+    x.SetNumber(0, 0.125, 12.2);
+    EXPECT_EQ(x.Value(0), 0.125);
+}
+
 TEST(SeriesObject, NumericSeriesRequiredReportsTheObject) {
     SeriesTestPage page(3);
     series x(kSeriesStored);
