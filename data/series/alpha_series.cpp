@@ -10,8 +10,10 @@
 #include "core/settings/settings_keys.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
+#include "core/text/vstring.h"
 #include "data/samples/sample.h"
 #include "data/samples/sample_page_access.h"
+#include "data/series/alpha_records.h"
 #include "data/series/series_realign.h"
 
 namespace {
@@ -120,6 +122,29 @@ int fstringArray::SetWidth(int width) {
     width_ = width;
     AdoptStorage(bytes, count_);
     return ErrorPending() ? 0 : 1;
+}
+
+namespace {
+
+int WriteRecordBytes(diskBuffer* stream, int recordType, const std::vector<unsigned char>& bytes) {
+    const RecordWriterAccess& writer = GetRecordWriterAccess();
+    if (!recordType || !writer.WriteRecord) return 0;
+    return writer.WriteRecord(stream, recordType, bytes.data(), static_cast<int>(bytes.size()));
+}
+
+}  // namespace
+
+int fstringArray::Write(diskBuffer* stream, void*) {
+    if (ErrorPending()) return 0;
+    std::vector<unsigned char> bytes;
+    return WriteRecordBytes(stream, WriteTextArrayRecord(*this, bytes), bytes);
+}
+
+int seriesAlpha::Write(diskBuffer* stream, void*) {
+    if (ErrorPending()) return 0;
+    std::vector<unsigned char> bytes;
+    int recordType = WriteAlphaSeriesRecord(*this, SeriesSaveCompression() != 0, bytes);
+    return WriteRecordBytes(stream, recordType, bytes);
 }
 
 void fstringArray::AdoptStorage(std::vector<char>& bytes, int count) {

@@ -33,6 +33,10 @@ public:
     // of every element (narrowing cuts without adding a NUL). Error 864 for
     // a width outside 0 .. 1000. 1 on success.
     virtual int SetWidth(int width);
+    // Writes the array as a record of type 100 through the record writer
+    // (alpha_records.h); an alpha series writes type 66 or 74 instead. 1 when
+    // written.
+    virtual int Write(diskBuffer* stream, void* context);
 
     // Replaces the storage by zeroed storage of the new shape.
     void Reset(int count, int width);
@@ -91,6 +95,10 @@ public:
     // cross-sections; a shift beyond the page copies nothing.
     seriesAlpha(series& source, int shift);
     ~seriesAlpha() override;
+
+    // Records 66 or 74 (compressed when the save in progress compresses),
+    // after narrowing the width to the longest text.
+    int Write(diskBuffer* stream, void* context) override;
 
     int GetTypeCode() const override { return 15; }
     int GetValueTypeCode() const override { return 15; }
