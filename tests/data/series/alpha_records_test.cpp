@@ -10,7 +10,7 @@
 #include "core/text/current_error.h"
 #include "data/series/alpha_records.h"
 #include "data/series/alpha_series.h"
-#include "series_test_page.h"
+#include "support/series_test_page.h"
 #include "support/memory_record.h"
 
 namespace {

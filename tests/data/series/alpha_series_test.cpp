@@ -9,7 +9,7 @@
 #include "core/text/current_error.h"
 #include "data/samples/sample.h"
 #include "data/series/alpha_series.h"
-#include "series_test_page.h"
+#include "support/series_test_page.h"
 
 namespace {
 

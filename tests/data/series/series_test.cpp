@@ -13,7 +13,7 @@
 #include "matrix/objects/matrix_services.h"
 #include "matrix/objects/scalar.h"
 #include "support/scoped_hook.h"
-#include "series_test_page.h"
+#include "support/series_test_page.h"
 
 namespace {
 
