@@ -4,7 +4,9 @@
 #include "command/command_processor.h"
 #include "core/numbers/date_display_access.h"
 #include "output/commands/output_commands.h"
+#include "data/series/series_view_access.h"
 #include "output/table/date_pictures.h"
+#include "output/table/series_spreadsheet.h"
 #include "output/table/table_statements.h"
 
 void StartOutput() {
@@ -14,6 +16,9 @@ void StartOutput() {
     CommandEchoAccess echo;
     echo.EchoCommandLine = EchoRedirectedCommandLine;
     RegisterCommandEchoAccess(echo);
+    SeriesViewAccess seriesViews;
+    seriesViews.MakeSpreadsheet = [](series* shown) -> viewObject* { return MakeSeriesSpreadsheet(shown); };
+    RegisterSeriesViewAccess(seriesViews);
     // The dates layer provides the rest of the date display hook; the
     // picture reader of display formats is this library's part of it.
     DateDisplayAccess dates = GetDateDisplayAccess();

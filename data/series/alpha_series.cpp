@@ -5,7 +5,11 @@
 #include <cstring>
 
 #include "core/numbers/number_text.h"
+#include "core/objects/class_info.h"
 #include "core/objects/current_page.h"
+#include "core/objects/keyword_table.h"
+#include "core/objects/program_objects_access.h"
+#include "core/objects/option_list.h"
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
 #include "core/text/current_error.h"
@@ -15,6 +19,7 @@
 #include "data/samples/sample_page_access.h"
 #include "data/series/alpha_records.h"
 #include "data/series/series_realign.h"
+#include "data/series/series_view_access.h"
 
 namespace {
 
@@ -187,6 +192,80 @@ int fstringArray::Compact(int minimum) {
     int target = std::max(minimum, LongestText());
     if (target >= width_) return 0;
     return SetWidth(target) ? 1 : 0;
+}
+
+// --- views and procedures ------------------------------------------------------------------
+
+const KeywordEntry kAlphaKeywordTable[] = {
+#define ALPHA_VIEW(code, name)
+#define ALPHA_KEYWORD(word, name) {word, name},
+#include "data/series/alpha_views.def"
+    kEndOfKeywords,
+};
+
+const ObjectClassInfo* seriesAlpha::GetClassInfo() const {
+    static const ObjectClassInfo info = [] {
+        ObjectClassInfo built;
+        built.keywords = kAlphaKeywordTable;
+        return built;
+    }();
+    return &info;
+}
+
+viewObject* seriesAlpha::MakeView(int viewCode, int) {
+    if (ErrorPending()) return nullptr;
+    if (viewCode < 0) viewCode = GetCurrentViewCode();
+    switch (viewCode) {
+        case kAlphaViewSheet: {
+            const SeriesViewAccess& views = GetSeriesViewAccess();
+            return views.MakeSpreadsheet ? views.MakeSpreadsheet(this) : nullptr;
+        }
+        case kAlphaViewMakeMap:
+            SetErrorWithChars(kErrorNotAvailableYet, "MAKEMAP", nullptr);
+            return nullptr;
+        case kAlphaViewOneWay:
+            SetErrorWithChars(kErrorNotAvailableYet, "The one-way tabulation", nullptr);
+            return nullptr;
+        default:
+            return nullptr;
+    }
+}
+
+viewObject* seriesAlpha::RunProc(int* code, const OptionList& options, const vstring& arguments) {
+    if (ErrorPending()) return nullptr;
+    if (*code < 0) *code = GetCurrentViewCode();
+    switch (*code) {
+        case kAlphaViewSheet:
+            if (options.count > 0) SetErrorWithChars(kErrorNotAvailableYet, "Spreadsheet options", nullptr);
+            return nullptr;
+        case kAlphaViewMakeMap:
+            SetErrorWithChars(kErrorNotAvailableYet, "MAKEMAP", nullptr);
+            return nullptr;
+        case kAlphaViewOneWay:
+            SetErrorWithChars(kErrorNotAvailableYet, "The one-way tabulation", nullptr);
+            return nullptr;
+        case kAlphaProcValueMap:
+            SetErrorWithChars(kErrorNotAvailableYet, "VALMAP", nullptr);
+            return nullptr;
+        default:
+            return RunCommonProc(code, options, arguments);
+    }
+}
+
+nobject* seriesAlpha::Copy(const vstring& nameCommand) {
+    if (ErrorPending()) return nullptr;
+    auto* copy = new seriesAlpha(width_);
+    if (!ErrorPending()) copy->CopyFrom(*this);
+    if (!ErrorPending() && !nameCommand.IsEmpty()) {
+        vstring name(nameCommand);
+        name.MakeUpperAll();
+        copy->StoreUnderName(name.c_str(), IsProgramRunning(), true, nullptr);
+    }
+    if (ErrorPending()) {
+        delete copy;
+        return nullptr;
+    }
+    return copy;
 }
 
 // --- seriesAlpha -----------------------------------------------------------------------------------

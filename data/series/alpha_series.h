@@ -16,6 +16,18 @@
 
 inline constexpr int kLargestAlphaWidth = 1000;
 
+struct KeywordEntry;
+struct ObjectClassInfo;
+
+// The codes are the rows of alpha_views.def.
+enum AlphaViewCode {
+#define ALPHA_VIEW(code, name) name = code,
+#define ALPHA_KEYWORD(word, name)
+#include "data/series/alpha_views.def"
+};
+// The view and procedure words of alpha series, ended by the empty row.
+extern const KeywordEntry kAlphaKeywordTable[];
+
 class fstringArray {
 public:
     // Zeroed storage of count x width bytes (a width outside 0 .. 1000 is
@@ -99,6 +111,21 @@ public:
     // Records 66 or 74 (compressed when the save in progress compresses),
     // after narrowing the width to the longest text.
     int Write(diskBuffer* stream, void* context) override;
+
+    // The descriptor that carries the keyword table.
+    const ObjectClassInfo* GetClassInfo() const override;
+    // A negative code is the view shown last. 0 the spreadsheet (through
+    // SeriesViewAccess); MAKEMAP (4) and the one-way tabulation (13) are
+    // not available yet (error 9800); the properties sheet (17) and every
+    // other code make no view.
+    viewObject* MakeView(int viewCode, int flag) override;
+    // 0 with options (the sheet options), 4, 13 and VALMAP (210) are not
+    // available yet (error 9800); 0 without options does nothing; others go
+    // to the procedures every object has.
+    viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
+    // A new alpha series of the same width holding the same texts, stored
+    // under the name (upper-cased) unless it is empty; null on error.
+    nobject* Copy(const vstring& nameCommand) override;
 
     int GetTypeCode() const override { return 15; }
     int GetValueTypeCode() const override { return 15; }

@@ -13,6 +13,7 @@
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
 #include "data/series/series_reference.h"
+#include "data/series/series_view_access.h"
 #include "matrix/objects/matrix_services.h"
 
 namespace {
@@ -185,6 +186,14 @@ int series::ListReferencedObjects(objectList& list, object* target, int flag) {
         return 1;
     }
     return nobject::ListReferencedObjects(list, target, flag);
+}
+
+viewObject* series::MakeView(int viewCode, int) {
+    if (ErrorPending()) return nullptr;
+    if (viewCode < 0) viewCode = GetCurrentViewCode();
+    if (viewCode != 0) return nullptr;
+    const SeriesViewAccess& views = GetSeriesViewAccess();
+    return views.MakeSpreadsheet ? views.MakeSpreadsheet(this) : nullptr;
 }
 
 int series::GetRecordType() { return SeriesSaveRecordType(); }

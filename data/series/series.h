@@ -87,6 +87,10 @@ public:
     // An unnamed derived series lists the objects its formula refers to;
     // any other series lists itself.
     int ListReferencedObjects(objectList& list, object* target, int flag) override;
+    // View 0 (a negative code: the view shown last, when that is 0) is the
+    // spreadsheet, through SeriesViewAccess; the other views of numeric
+    // series are not built yet and make none.
+    viewObject* MakeView(int viewCode, int flag) override;
     // Formula and link definitions (formula_series.cpp).
     void MakeDependencySpec(const char* text, int mode, viewObject* page) override;
     void ResetDependency() override;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/objects/option_list.h"
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
 #include "core/text/current_error.h"
@@ -76,6 +77,55 @@ TEST(AlphaSeries, NumericElementOperationsStoreTexts) {
     EXPECT_EQ(Text(a, 2), " NA");
     EXPECT_EQ(a.SetValueFromText(3, "x"), 0);
     EXPECT_EQ(ErrorCode(), 0);
+}
+
+TEST(AlphaSeries, ViewWordsAndTheirCodes) {
+    SeriesTestPage page(2);
+    seriesAlpha a(3);
+    struct Case {
+        const char* word;
+        int code;
+    };
+    const Case cases[] = {
+        {"SPREADSHEET", 0}, {"sheet", 0},      {"TABLE", 0},  {"MAKEMAP", 4},  {"ONEWAY", 13},
+        {"TABULATE", 13},   {"FREQ", 13},      {"MAP", 210},  {"VALMAP", 210}, {"LABEL", 1000},
+        {"", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(a.ViewCodeFromWord(c.word), c.code) << c.word;
+        EXPECT_EQ(ErrorCode(), 0) << c.word;
+    }
+    EXPECT_EQ(a.ViewCodeFromWord("HIST"), -1);
+    EXPECT_EQ(ErrorCode(), kErrorNotAView);
+    ClearError();
+    // The views whose machinery is not built yet say so; the properties
+    // sheet and unknown codes make no view and no error.
+    EXPECT_EQ(a.MakeView(kAlphaViewMakeMap, 1), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
+    ClearError();
+    EXPECT_EQ(a.MakeView(kAlphaViewProperties, 1), nullptr);
+    EXPECT_EQ(a.MakeView(34, 1), nullptr);
+    EXPECT_EQ(ErrorCode(), 0);
+    int code = kAlphaProcValueMap;
+    EXPECT_EQ(a.RunProc(&code, OptionList(), vstring("M1")), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
+    ClearError();
+}
+
+TEST(AlphaSeries, CopyKeepsWidthAndTextsUnderTheNewName) {
+    SeriesTestPage page(3);
+    seriesAlpha a(6);
+    a.SetText(0, "abcdef", 0);
+    a.SetText(2, "z", 0);
+    nobject* copy = a.Copy(vstring("b"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(page.Store().Find("B"), copy);
+    auto* b = dynamic_cast<seriesAlpha*>(copy);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->MaxLength(), 6);
+    EXPECT_EQ(Text(*b, 0), "abcdef");
+    EXPECT_EQ(Text(*b, 1), "");
+    EXPECT_EQ(Text(*b, 2), "z");
 }
 
 TEST(AlphaSeries, TextsOfFullWidthReadBackTerminated) {

@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "core/objects/option_list.h"
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
 #include "data/dates/date_calendar.h"
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
+#include "data/series/series_view_access.h"
 #include "output/table/series_spreadsheet.h"
+#include "support/scoped_hook.h"
 #include "support/series_test_page.h"
 
 namespace {
@@ -162,6 +165,22 @@ TEST(SeriesSpreadSheetTest, AlphaSeriesShowsItsTextsLeftJustified) {
     EXPECT_EQ(sheet.GetCell(1, kFirstObservationRow)->GetFlags(), 0u);
     EXPECT_EQ(sheet.GetCell(0, kFirstObservationRow)->GetFlags(), 0x20000u);
     EXPECT_EQ(sheet.GetCell(2, 0), nullptr);
+}
+
+TEST(SeriesSpreadSheetTest, SheetWordsOfSeriesMakeTheView) {
+    SeriesTestPage page(2);
+    SeriesViewAccess views;
+    views.MakeSpreadsheet = [](series* shown) -> viewObject* { return MakeSeriesSpreadsheet(shown); };
+    ScopedHook<RegisterSeriesViewAccess, GetSeriesViewAccess> scoped(views);
+    auto* a = new seriesAlpha(4, "NAMES", 1, 1);
+    a->SetText(1, "west", 1);
+    std::unique_ptr<viewObject> view(a->RunCommand("SHEET", OptionList(), vstring()));
+    auto* sheet = dynamic_cast<SeriesSpreadSheet*>(view.get());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(Cell(*sheet, 1, kFirstObservationRow + 1), "west");
+    auto* x = new series("X", 1, 1, kSeriesStored);
+    std::unique_ptr<viewObject> numeric(x->MakeView(0, 1));
+    EXPECT_NE(dynamic_cast<SeriesSpreadSheet*>(numeric.get()), nullptr);
 }
 
 }  // namespace
