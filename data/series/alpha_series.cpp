@@ -44,6 +44,12 @@ int GlobalMaximumAlphaLength() {
     return length > kLargestAlphaWidth ? kLargestAlphaWidth : length;
 }
 
+int SetGlobalMaximumAlphaLength(int length) {
+    if (length <= 0) return 0;
+    GetProgramSettings().SetOption(kKeyAlphaTruncate, length > kLargestAlphaWidth ? kLargestAlphaWidth : length);
+    return 1;
+}
+
 // --- fstringArray -------------------------------------------------------------------------------
 
 fstringArray::fstringArray(int count, int width) {
@@ -332,6 +338,8 @@ void seriesAlpha::SetValue(int index, double) { SetText(index, "", 0); }
 
 void seriesAlpha::SetNA(int index, const char* text) { SetText(index, text, 1); }
 
+void seriesAlpha::SetValuePair(int index, double, const char* text) { SetText(index, text, 1); }
+
 void seriesAlpha::SetNumber(int index, double value, double digitSpec) {
     if (ErrorPending()) return;
     vstring text(FormatNumberText(value, digitSpec, 0));
@@ -392,6 +400,8 @@ int seriesAlpha::ApplyPermutation(const std::vector<int>& index) {
         std::memcpy(bytes.data() + static_cast<size_t>(k) * width_, source,
                     static_cast<size_t>(ElementLength(source, width_)));
     }
+    // A long sort may be broken off here, before anything has changed.
+    if (PumpMessages()) return 0;
     AdoptStorage(bytes, count_);
     MarkModified();
     return 1;

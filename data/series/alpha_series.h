@@ -147,6 +147,7 @@ public:
     void SetValue(int index, double value) override;
     void SetNA(int index, const char* text) override;
     void SetNumber(int index, double value, double digitSpec) override;
+    void SetValuePair(int index, double value, const char* text) override;
     int SetValueFromText(int index, const char* text) override;
     void ClearValues() override { ClearAll(); }
     void CopyValuesFrom(object* source) override;
@@ -169,3 +170,6 @@ protected:
 
 // The global maximum alpha length (1 to 1000) of the settings.
 int GlobalMaximumAlphaLength();
+// Sets it from an entry: 0 or less is refused (0: the caller asks again),
+// above 1000 is cut to 1000. 1 when set.
+int SetGlobalMaximumAlphaLength(int length);

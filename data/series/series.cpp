@@ -133,6 +133,8 @@ void series::SetNA(int index, const char*) { SetValue(index, NA); }
 
 void series::SetNumber(int index, double value, double) { SetValue(index, value); }
 
+void series::SetValuePair(int index, double value, const char*) { SetValue(index, value); }
+
 int series::SetValueFromText(int index, const char* text) {
     if (ErrorPending() || index < 0 || index >= Count() || !Storage()) return 0;
     double value = NumberFromForeignText(text);
@@ -168,7 +170,16 @@ void series::FormatListEntry(char* nameBuffer, int* typeCodeOut, char* textBuffe
     else if (kind_ == kSeriesDatabaseLink) *typeCodeOut = 211 + offset;
 }
 
+namespace {
+int pageSortDepth = 0;
+}  // namespace
+
+SeriesPageSortScope::SeriesPageSortScope() { ++pageSortDepth; }
+SeriesPageSortScope::~SeriesPageSortScope() { --pageSortDepth; }
+bool SeriesPageSortScope::Active() { return pageSortDepth > 0; }
+
 int series::GetDisplayFlags() const {
+    if (SeriesPageSortScope::Active()) return 0;
     int flags = nobject::GetDisplayFlags();
     if (kind_ == kSeriesFormula || kind_ == kSeriesDerived || kind_ == kSeriesDatabaseLink) flags |= 4;
     return flags;

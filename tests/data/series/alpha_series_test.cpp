@@ -75,8 +75,24 @@ TEST(AlphaSeries, NumericElementOperationsStoreTexts) {
     EXPECT_EQ(Text(a, 2), "   2.500");
     a.SetNumber(2, NA, 8.3);
     EXPECT_EQ(Text(a, 2), " NA");
+    a.SetValuePair(0, 7.0, "seven");
+    EXPECT_EQ(Text(a, 0), "seven");
     EXPECT_EQ(a.SetValueFromText(3, "x"), 0);
     EXPECT_EQ(ErrorCode(), 0);
+}
+
+TEST(AlphaSeries, GlobalMaximumTakesEntriesFromOneToAThousand) {
+    ScopedAlphaMaximum maximum(50);
+    struct Case {
+        int entry;
+        int accepted;
+        int maximumAfter;
+    };
+    const Case cases[] = {{25, 1, 25}, {0, 0, 25}, {-3, 0, 25}, {1500, 1, 1000}, {1, 1, 1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(SetGlobalMaximumAlphaLength(c.entry), c.accepted) << c.entry;
+        EXPECT_EQ(GlobalMaximumAlphaLength(), c.maximumAfter) << c.entry;
+    }
 }
 
 TEST(AlphaSeries, ViewWordsAndTheirCodes) {
@@ -151,6 +167,13 @@ TEST(AlphaSeries, TextsOfFullWidthReadBackTerminated) {
     EXPECT_EQ(s.MoveElements({0}, {1, 2}), 0);
     EXPECT_EQ(ErrorCode(), kErrorInternal);
     ClearError();
+    // A user break during a sort leaves every text where it was.
+    RaiseUserBreak();
+    EXPECT_EQ(s.ApplyPermutation({2, 1, 0}), 0);
+    EXPECT_EQ(ErrorCode(), kErrorUserBreak);
+    ClearError();
+    EXPECT_EQ(Text(s, 0), "ij");
+    EXPECT_EQ(Text(s, 2), "efgh");
 }
 
 TEST(AlphaSeries, MaximumLengthAndCompaction) {

@@ -307,6 +307,19 @@ TEST(SeriesObject, TextsAssignedToNumbersStoreOnlyNumbers) {
     EXPECT_TRUE(IsNA(x.Value(0)));
     x.SetNumber(0, 0.125, 12.2);
     EXPECT_EQ(x.Value(0), 0.125);
+    x.SetValuePair(0, 2.0, "two");
+    EXPECT_EQ(x.Value(0), 2.0);
+}
+
+TEST(SeriesObject, NoDisplayFlagsWhileThePageSorts) {
+    SeriesTestPage page(2);
+    series derived(kSeriesDerived);
+    EXPECT_EQ(derived.GetDisplayFlags() & 4, 4);
+    {
+        SeriesPageSortScope sorting;
+        EXPECT_EQ(derived.GetDisplayFlags(), 0);
+    }
+    EXPECT_EQ(derived.GetDisplayFlags() & 4, 4);
 }
 
 TEST(SeriesObject, NumericSeriesRequiredReportsTheObject) {
