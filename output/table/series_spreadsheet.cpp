@@ -12,6 +12,7 @@
 #include "data/dates/date_calendar.h"
 #include "data/samples/vsample.h"
 #include "data/series/series.h"
+#include "data/series/series_display.h"
 #include "data/series/series_reference.h"
 
 namespace {
@@ -55,7 +56,6 @@ SeriesSpreadSheet::SeriesSpreadSheet(series* shown, viewObject* page)
     SetGridLines(1);
     SetHeaderCounts(1, 1);
     SetHeaderRow(0);
-    if (series_) SetTitle(series_->GetNameText());
     Rebuild();
 }
 
@@ -75,6 +75,15 @@ int SeriesSpreadSheet::LabelColumnWidth(int frequency, int extra) {
 int SeriesSpreadSheet::Rebuild() {
     if (ErrorPending() || !series_) return 0;
     switches_ = series_->GetFlagByte(0);
+    // A transformed display is titled with the transform's name.
+    vstring title;
+    const int code = series_->IsTextValued() ? 0 : series_->cellFormat.kind;
+    if (*GetDisplayTransformName(code) && code != kTransformLevel) {
+        title.AppendChars(GetDisplayTransformName(code));
+        title.AppendChar(' ');
+    }
+    title.AppendChars(series_->GetNameText().c_str());
+    SetTitle(title);
     BuildIndex();
     LayOut();
     return ErrorPending() ? 0 : 1;
@@ -202,11 +211,21 @@ cell* SeriesSpreadSheet::GetCell(int column, int row) {
         text.SetText(series_->GetText(obs));
         return &text;
     }
+    // The value in the series' display transform, under the format part
+    // that the transform selects.
+    const CellFormat& format = series_->cellFormat;
     valCell& number = numberView_;
     number.InitRecord();
-    number.ApplyCellFormat(series_->cellFormat, editable);
-    number.SetNumber(series_->Value(obs), series_->cellFormat.part0.word);
+    number.ApplyCellFormat(format, editable);
+    number.SetNumber(GetTransformedValue(*series_, obs, 0, kTransformOwn), format.GetPart(format.kind).word);
     return &number;
+}
+
+void SeriesSpreadSheet::SetTextChars(int column, int row, const char* chars) {
+    if (ErrorPending() || !series_) return;
+    int obs = ObservationAt(column, row);
+    if (obs < 0) return;
+    SetObservationText(*series_, chars, obs, 0, kTransformOwn, series_->cellFormat);
 }
 
 SeriesSpreadSheet* MakeSeriesSpreadsheet(series* shown) {

@@ -36,6 +36,9 @@ public:
     SeriesSpreadSheet(series* shown, viewObject* page);
 
     cell* GetCell(int column, int row) override;
+    // A typed entry into an observation's cell, read in the series' display
+    // transform (an alpha series stores the text); other cells take none.
+    void SetTextChars(int column, int row, const char* chars) override;
     // 1 for alphanumeric data, 2 for numbers; 3 would be numbers shown as
     // dates, which a series shows only through a date display format.
     int GetColumnKind(int column) override;

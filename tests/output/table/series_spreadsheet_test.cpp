@@ -78,6 +78,21 @@ TEST_F(QuarterlySheet, NarrowLayoutPrintsOneObservationARow) {
     EXPECT_EQ(sheet.GetRowStyle(1), kRowHidden);
 }
 
+TEST_F(QuarterlySheet, TransformedDisplayAndTypedEntries) {
+    gdp->cellFormat.kind = 1;  // differences
+    SeriesSpreadSheet sheet(gdp, page.Page());
+    EXPECT_EQ(std::string(sheet.GetTitle().c_str()), "Differenced GDP");
+    EXPECT_EQ(Cell(sheet, 1, kFirstObservationRow), "NA");
+    EXPECT_EQ(Cell(sheet, 1, kFirstObservationRow + 1), "0.750000");
+    // Typing a difference of 1 at 1990Q4 makes its level 2.5.
+    sheet.SetTextChars(1, kFirstObservationRow + 1, "1");
+    EXPECT_EQ(gdp->Value(1), 2.5);
+    // Label and header cells take no entry.
+    sheet.SetTextChars(0, kFirstObservationRow + 1, "7");
+    EXPECT_EQ(gdp->Value(1), 2.5);
+    EXPECT_EQ(ErrorCode(), 0);
+}
+
 TEST_F(QuarterlySheet, WideLayoutStartsRowsOnTheYear) {
     gdp->SetFlagByte(0, kSheetWide);
     SeriesSpreadSheet sheet(gdp, page.Page());
