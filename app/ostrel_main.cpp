@@ -61,11 +61,14 @@ int main(int argc, char** argv) {
     StartOstrel(options);
 
     if (argc > 1) {
-        // The words after the program's name are its arguments.
+        // The words after the program's name are its arguments; a word
+        // that holds a blank keeps it inside quotes.
         std::string arguments;
-        for (int i = 2; i < argc; ++i) {
-            if (i > 2) arguments += ' ';
-            arguments += argv[i];
+        for (int index = 2; index < argc; ++index) {
+            std::string word(argv[index]);
+            if (!arguments.empty()) arguments += ' ';
+            if (word.find_first_of(" \t") != std::string::npos) arguments += '"' + word + '"';
+            else arguments += word;
         }
         return RunProgramFile(argv[1], arguments.c_str());
     }

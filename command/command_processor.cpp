@@ -143,7 +143,8 @@ void CommandProcessor::Execute(const vstring& text, nobject* commandTarget, bool
     handlerFlag2 = 0;
 
     // OUTPUT itself is left out of the echo: it changes where the echo goes.
-    if (programRunning && commandEcho.EchoCommandLine && !ErrorPending() && !keyword.EqualsChars("OUTPUT"))
+    if (programRunning && commandEcho.EchoCommandLine && !ErrorPending() && !keyword.EqualsChars("OUTPUT") &&
+        !CurrentLineIsEncrypted())
         commandEcho.EchoCommandLine(line);
 
     if (!ErrorPending()) {

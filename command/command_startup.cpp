@@ -1,8 +1,10 @@
 // Start-up of the command library.
 #include "command/command_startup.h"
 
+#include "command/commands/program_commands.h"
 #include "command/eval/functions/function_table.h"
 #include "command/keyword_tables.h"
+#include "command/program/execution_mode.h"
 #include "command/program/program_executor.h"
 #include "command/program_runner.h"
 #include "core/text/error_display.h"
@@ -19,15 +21,19 @@ const char* CurrentLineDescription() {
     return executor->DescribeLine(line).c_str();
 }
 
+const char* EncryptedMarker() { return "Encrypted program line"; }
+
 }  // namespace
 
 void StartCommand() {
     CountCommandKeywords();
+    RegisterProgramCommands();
     RegisterCommandFunctions();
-    // Status output and the encrypted marker come with program runs.
     ProgramStateAccess state;
     state.IsProgramRunning = ProgramFileRunning;
     state.CurrentLineDescription = CurrentLineDescription;
     state.HaltProgram = SetProgramHaltCode;
+    state.IsStatusOutputOn = StatusOutputOn;
+    state.EncryptedProgramMarker = EncryptedMarker;
     RegisterProgramStateAccess(state);
 }

@@ -2,14 +2,16 @@
 #include "command/program_runner.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
 
 #include "command/command_processor.h"
+#include "command/program/execution_mode.h"
+#include "command/program/program.h"
 #include "command/program/program_executor.h"
 #include "command/program_lines.h"
-#include "command/program/program_variables.h"
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
 #include "platform/folders.h"
@@ -32,37 +34,24 @@ int RunProgramFile(const char* path, const char* arguments) {
     if (::stat(path, &status) != 0) return FailWith(kErrorFileNotFound, path);
     if (S_ISDIR(status.st_mode))
         return FailWith(kErrorFileOpen, "", std::string(path) + " (it is a folder)");
-    std::string contents;
-    if (!platform::ReadWholeFile(path, &contents)) return FailWith(kErrorFileRead, path);
-
+    if (::access(path, R_OK) != 0) return FailWith(kErrorFileRead, path);
+    Program program;
+    if (!program.Load(vstring(path))) {
+        ShowError();
+        return 1;
+    }
     // Errors are logged and the run goes on until their count reaches the
     // limit of the settings.
-    ErrorLog::SetLimit(std::max(1, GetProgramSettings().ReadInt(kSectionOptions, kKeyMaxErrorBfHalt, 1)));
-    return RunProgramText(path, std::move(contents), arguments);
+    CurrentExecutionMode() = SettingsExecutionMode();
+    ErrorLog::SetLimit(CurrentExecutionMode().errorLimit);
+    return program.Run(vstring(arguments ? arguments : ""));
 }
 
 int RunProgramText(const char* name, std::string text, const char* arguments) {
-    ProgramLineReader reader = ProgramLineReader::OverText(std::move(text));
-    ProgramExecutor executor(name);
-    executor.Variables().SetArguments(arguments);
-    SetProgramHaltCode(0);
-    CommandProcessor& processor = TheCommandProcessor();
-    processor.programRunning = 1;
-    int errors = 0;
-    if (executor.PreScan(reader)) {
-        executor.Run();
-        errors = executor.ErrorCount();
-    } else {
-        errors = 1;
-    }
-    ClearPrintOnFlag();
-    processor.programRunning = 0;
-    if (ErrorPending()) {
-        ++errors;
-        ShowError();
-    }
-    ErrorLog::Reset();
-    return errors > 0 ? 1 : 0;
+    Program program;
+    program.SetFilePath(vstring(name));
+    program.SetText(text.c_str());
+    return program.Run(vstring(arguments ? arguments : ""));
 }
 
 void RunCommandWindowLines(ProgramLineReader& reader) {

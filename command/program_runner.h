@@ -7,7 +7,8 @@
 
 class ProgramLineReader;
 
-// Runs the program file at path line by line. Returns the exit status of
+// Runs the program file at path line by line, with the arguments ("%0",
+// "%1", ...) of the text. Returns the exit status of
 // the program: 0 when every line ran, 1 when it stopped on an error (shown
 // before returning). A path that does not exist gives error 9 with the
 // path; a folder gives error 46 with the path and that it is a folder; a

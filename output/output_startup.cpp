@@ -3,14 +3,16 @@
 
 #include "command/command_processor.h"
 #include "core/numbers/date_display_access.h"
-#include "output/commands/output_commands.h"
 #include "data/series/series_view_access.h"
+#include "output/commands/output_commands.h"
 #include "output/table/date_pictures.h"
 #include "output/table/series_spreadsheet.h"
+#include "output/table/table_from_text.h"
 #include "output/table/table_statements.h"
 
 void StartOutput() {
     RegisterTableStatements();
+    RegisterTableFromText();
     RegisterCommandHandler(kHandlerSetOutput, SetOutputCommand);
     RegisterCommandHandler(kHandlerFreeze, FreezeCommand);
     CommandEchoAccess echo;

@@ -25,6 +25,8 @@ public:
     explicit Parser(MyScan& scanner) : scanner_(scanner) {}
 
     NodePtr Line();
+    // One expression and the end of the line: a condition or a bound.
+    NodePtr ExpressionLine();
     bool Failed() const { return failed_; }
 
 private:
@@ -130,6 +132,18 @@ NodePtr Parser::Line() {
         return nullptr;
     }
     return statement;
+}
+
+NodePtr Parser::ExpressionLine() {
+    Advance();
+    if (failed_) return nullptr;
+    NodePtr expression = Expression();
+    if (failed_ || !Expect(kTokenEndOfLine)) return nullptr;
+    if (token_ != kTokenEndOfInput) {
+        Fail("Syntax error");
+        return nullptr;
+    }
+    return expression;
 }
 
 NodePtr Parser::Statement() {
@@ -435,14 +449,18 @@ NodePtr Parser::Member(ProgramVariable* object) {
 
 }  // namespace
 
-int mp_parse::Parse(MyScan& scanner, ParseNode** tree) {
+int mp_parse::Parse(MyScan& scanner, ParseNode** tree) { return Run(scanner, tree, false); }
+
+int mp_parse::ParseExpression(MyScan& scanner, ParseNode** tree) { return Run(scanner, tree, true); }
+
+int mp_parse::Run(MyScan& scanner, ParseNode** tree, bool expression) {
     *tree = nullptr;
     if (!scanner.Usable()) {
         if (!ErrorPending()) SetError(kErrorOutOfMemory);
         return 1;
     }
     Parser parser(scanner);
-    NodePtr root = parser.Line();
+    NodePtr root = expression ? parser.ExpressionLine() : parser.Line();
     if (parser.Failed() || ErrorPending() || !root) {
         if (!ErrorPending()) SetError(kErrorSyntax);
         return 1;

@@ -17,4 +17,10 @@ public:
     // error or too deep a nesting ("Parser stack overflow"), or the
     // scanner's own error, or 4 when memory ran out.
     int Parse(MyScan& scanner, ParseNode** tree);
+    // The same for a line that is one expression (an IF condition, a FOR
+    // bound): "=" in it compares.
+    int ParseExpression(MyScan& scanner, ParseNode** tree);
+
+private:
+    int Run(MyScan& scanner, ParseNode** tree, bool expression);
 };

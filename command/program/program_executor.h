@@ -1,36 +1,96 @@
 // The program executor: runs a line typed into the command window, or all
 // statements of a program, as a stack of line records, classifying each as
 // a command for the command processor, an object command ("DO_ "), a
-// declaration without a name ("NEW ") or a statement, and stopping a
-// program on the halt code.
+// declaration without a name ("NEW "), a statement or a flow-of-control
+// step, and stopping a program on the halt code.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/text/command.h"
 #include "core/text/vstring.h"
 
 class ParseNode;
 class ProgramLineReader;
+class Program;
+
+// The kinds of flow records; the names are those that messages use.
+enum FlowKind : int {
+    kStepNone = 0,
+    kStepExitloop = 1,
+    kStepCall = 2,
+    kStepReturnFromCall = 3,
+    kStepElse = 4,
+    kStepEndif = 5,
+    kStepEndsub = 6,
+    kStepFor = 7,
+    kStepGoto = 8,
+    kStepGotoSub = 9,
+    kStepIf = 10,
+    kStepNext = 11,
+    kStepReturn = 13,
+    kStepStop = 14,
+    kStepForString = 15,
+    kStepSubroutine = 16,
+    kStepWend = 18,
+    kStepWhile = 19,
+    // A line "name:" that GOTO jumps to; running it does nothing.
+    kStepLabel = 20,
+};
+const char* FlowKindName(int kind);
+
+// The links of a flow-of-control statement, set once by the pre-scan so
+// that every jump at run time is a stored line index.
+struct FlowRecord {
+    int kind = kStepNone;
+    // The line to continue at when the statement jumps (1-based).
+    int target = 0;
+    // The line after the opening statement (the first line of a body).
+    int next = 0;
+    // The statement's own line, or for a closer the line of its opener.
+    int line = 0;
+    bool matched = false;
+};
 class ProgramVariables;
 class StatementContext;
 
 // One statement of a typed line or a program.
 struct ProgramLineRecord {
-    enum Type { kFlowWord = 0, kStatement = 1, kCommand = 2, kSubroutineDefinition = 3 };
+    enum Type { kStepWord = 0, kStatement = 1, kCommand = 2, kSubroutineDefinition = 3 };
     enum Prefix { kNoPrefix = 0, kObjectCommand = 1, kGenr = 2, kNew = 3 };
 
     // The statement's text with its comment cut off (program lines only;
     // a typed line's text is the executor's lineText).
     vstring text;
-    // 1-based number of the statement's first physical line; 0 when typed.
+    // 1-based number of the statement's first physical line in its file;
+    // 0 when typed.
     int lineNumber = 0;
     int type = kStatement;
     bool classified = false;
+    // The statement's words hold "{" (or its first word "!" or "%" after
+    // the first character): its kind is decided anew each time it runs.
+    bool reclassify = false;
     int prefix = kNoPrefix;
+    FlowRecord flow;
+    // The 1-based routine that the line belongs to, 0 for the main text.
+    int routine = 0;
+    // The program whose text holds the line (null when typed).
+    const Program* source = nullptr;
     // The statement's parse tree, kept so that the line is parsed once.
     std::shared_ptr<ParseNode> tree;
+};
+
+// A subroutine defined by the pre-scan.
+struct RoutineRecord {
+    vstring name;
+    // The first line of the body and the line of the ENDSUB.
+    int first = 0;
+    int last = 0;
+    // The SUBROUTINE line (its parameters).
+    int definition = 0;
+    bool local = false;
 };
 
 class ProgramExecutor {
@@ -46,19 +106,35 @@ public:
     // Classifies and runs one typed line: a flow-of-control word sets error
     // 224 and runs nothing. A pending error is shown at the end.
     void ExecuteLine(const vstring& line);
-    // Reads the program's statements into line records: blank and comment
-    // lines make none; a command keyword makes a command. Flow of control
-    // and subroutines are not built yet: their words set error
-    // kErrorNotAvailableYet with the word as subject and the statement as
-    // context, and the scan stops. false when an error is pending.
-    bool PreScan(ProgramLineReader& reader);
+    // Reads the program's statements into line records, splitting a
+    // one-line IF ... THEN ... ELSE ... ENDIF into its statements and
+    // linking every flow-of-control statement to its partner; INCLUDE reads
+    // the included program's statements in its place. Blank and comment
+    // lines make none. false with the error set (its context the
+    // statement) when the text does not link.
+    bool PreScan(ProgramLineReader& reader, const Program* source = nullptr);
+    bool PreScan(const Program& program);
+    // The links that need the whole program: STOP and GOTO targets, the
+    // jumps over subroutine definitions, unmatched ELSE and ENDIF. false
+    // with the error set.
+    bool FinishLinks();
     // Runs the records from the first while no error is pending and the
     // halt code is 0. An error of a program line is shown with the line as
     // context; the run goes on while the error log only logs it.
     void Run();
+    // Empties the flow and call stacks, the routines and the line records
+    // (a program run from the running one takes its place).
+    void Reset();
+    // Takes over a program that was loaded for this run: it is deleted
+    // with the executor.
+    void AdoptProgram(Program* program) { loadedPrograms_.push_back(program); }
+    // Defines "%0", "%1", ... from the words of the text.
+    void SetArguments(const vstring& arguments);
 
     // The text that error messages show as the place of the line at the
-    // 1-based index: the line, upper case. A temporary.
+    // 1-based index: the line, upper case, with program variables
+    // substituted after its first "=" or "("; "Encrypted program line"
+    // for a line of an encrypted program. A temporary.
     vstring& DescribeLine(int index) const;
     // The statement's text. A temporary.
     vstring& ReadLineText(const ProgramLineRecord& record) const;
@@ -67,24 +143,82 @@ public:
     int LineCount() const { return static_cast<int>(lines_.size()); }
     const ProgramLineRecord& Line(int index) const { return lines_[index - 1]; }
     bool RunsProgram() const { return program_; }
+    // Whether the program was pre-scanned in this run (the main program or
+    // an included one).
+    bool IsIncluded(const Program* program) const;
     // How many errors the last Run showed or logged.
     int ErrorCount() const { return errorCount_; }
     ProgramExecutor* Previous() const { return previous_; }
+    int RoutineCount() const { return static_cast<int>(routines_.size()); }
+    const RoutineRecord& Routine(int index) const { return routines_[index - 1]; }
     // The program's string and control variables (the arguments among them).
     ProgramVariables& Variables();
+    StatementContext& Statements() { return *statements_; }
 
 private:
+    struct FlowEntry {
+        int kind = kStepNone;
+        int target = 0;
+        int next = 0;
+        int line = 0;
+        // Numeric FOR: the loop variable, limit and step.
+        vstring variable;
+        double limit = 0;
+        double step = 1;
+        // String FOR: the loop variables and the values not yet taken.
+        std::vector<vstring> variables;
+        command values;
+        bool valuesLeft = true;
+    };
+    struct CallFrame {
+        int routine = 0;
+        int savedRoutine = 0;
+        int returnLine = 0;
+        // Parameters whose argument was a bare program variable: the value
+        // goes back to it on return.
+        std::vector<std::pair<vstring, vstring>> passedBack;
+    };
+
     void Classify(ProgramLineRecord& record, const vstring& text);
-    // Parses the statement (once) and evaluates it.
+    // Parses the statement (once, outside subroutines) and evaluates it.
     void RunStatement(ProgramLineRecord& record, const vstring& text);
+    void RunCommand(ProgramLineRecord& record, const vstring& text);
+
+    // Pre-scan of one statement.
+    void AddStatement(const vstring& text, int lineNumber, const Program* source);
+    int PushRecord(ProgramLineRecord record);
+    int Opener(int closerKind, vstring* subject);
+    void Link(int closerIndex);
+    void IncludeProgram(const vstring& text);
+
+    // Flow steps.
+    void FlowStep(ProgramLineRecord& record);
+    void Enter(ProgramLineRecord& record);
+    void Test();
+    void Advance(FlowEntry& entry);
+    void Call(ProgramLineRecord& record);
+    void Return();
+    void Goto(ProgramLineRecord& record);
+    bool Condition(const vstring& text, bool* truth);
 
     ProgramExecutor* previous_ = nullptr;
     bool program_ = false;
     std::string programName_;
     std::vector<ProgramLineRecord> lines_;
+    std::vector<FlowEntry> flowStack_;
+    std::vector<CallFrame> callStack_;
+    std::vector<RoutineRecord> routines_;
+    std::vector<const Program*> includedPrograms_;
+    std::vector<Program*> loadedPrograms_;
+    // The routine being defined during the pre-scan, or run.
+    int currentRoutine_ = 0;
     int currentLine_ = 0;
+    // Set when a RUN inside the run replaced the records: the loop starts
+    // again at the first line.
+    bool restarted_ = false;
     vstring lineText_;
     int errorCount_ = 0;
+    double lastPump_ = 0;
     std::unique_ptr<StatementContext> statements_;
 };
 
@@ -92,10 +226,14 @@ private:
 ProgramExecutor* HeadExecutor();
 
 // The halt code: nonzero ends the running program after the current line.
-// A typed line sets it to 0, EXIT to 1, and an error shown in a message box
-// (rather than only logged) to its code.
+// A typed line and the start of a program run set it to 0, EXIT to 1, and
+// an error shown in a message box (rather than only logged) to its code.
 int ProgramHaltCode();
 void SetProgramHaltCode(int code);
+
+// Whether the line that the running program executes now belongs to an
+// encrypted program (its text is never shown or echoed).
+bool CurrentLineIsEncrypted();
 
 // Entry of the command window for each entered line. A line ending in
 // " _" is held and the next entered line is appended after one blank;
@@ -103,3 +241,10 @@ void SetProgramHaltCode(int code);
 void ExecuteCommandWindowLine(const vstring& line);
 // Whether a line ending in " _" waits for its continuation.
 bool CommandWindowLineHeld();
+
+// Splits one program line into statements: a line that begins with IF and
+// holds THEN followed by more words gives the IF with its condition and
+// THEN, then the statements of each branch with ELSE and ENDIF on their
+// own; a line that begins with ELSE gives ELSE and the rest. Any other
+// line is one statement. Words in double quotes are never split.
+std::vector<vstring> SplitStatements(const vstring& line);

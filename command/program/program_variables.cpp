@@ -20,15 +20,14 @@ bool compatibility = false;
 
 bool IsNameDelimiter(char c) { return c == 0 || std::strchr(" \t\n!%()*+,-/:<=>^", c) != nullptr; }
 
-// The text of a control variable holding a number, at most 15 digits.
-vstring NumberText(double x) {
+}  // namespace
+
+vstring ControlValueText(double x) {
     if (IsMissing(x)) return vstring("NA");
     vstring text(FormatValue(x, "g.15"));
     text.Trim();
     return text;
 }
-
-}  // namespace
 
 void SetSubstitutionCompatibility(bool on) { compatibility = on; }
 bool SubstitutionCompatibility() { return compatibility; }
@@ -202,7 +201,7 @@ int ProgramVariables::DeclaredTypeOfName(const char* name) const {
     return 0;
 }
 
-bool ProgramVariables::SubstituteBraces(vstring& text, int depth) {
+bool ProgramVariables::SubstituteBraces(vstring& text, int depth, ValueQuote quote) {
     if (text.FindChar('{') == 0) return true;
     ProgramVariableTable* tables[2];
     int tableCount = TablesInOrder(tables);
@@ -243,10 +242,11 @@ bool ProgramVariables::SubstituteBraces(vstring& text, int depth) {
                 return false;
             }
             ProgramVariable* record = tables[t]->Find(NormaliseVariableName(inner.c_str()));
-            if (record && record->TextValue()) {
-                out.Append(*record->TextValue());
-            } else if (record && record->ScalarValue() && record->HoldsNumber()) {
-                out.Append(NumberText(record->ScalarValue()->GetValue()));
+            if (record && (record->TextValue() || (record->ScalarValue() && record->HoldsNumber()))) {
+                vstring value(record->TextValue() ? *record->TextValue()
+                                                  : ControlValueText(record->ScalarValue()->GetValue()));
+                if (quote) quote(value);
+                out.Append(value);
             } else {
                 out.AppendChar('{');
                 out.Append(inner);
@@ -290,11 +290,11 @@ bool ProgramVariables::SubstituteBraces(vstring& text, int depth) {
         text = out;
     }
     if (compatibility && depth < 4 && !ErrorPending() && text.FindChar('{') > 0)
-        return SubstituteBraces(text, depth + 1);
+        return SubstituteBraces(text, depth + 1, quote);
     return !ErrorPending();
 }
 
-bool ProgramVariables::SubstitutePercent(vstring& text) {
+bool ProgramVariables::SubstitutePercent(vstring& text, ValueQuote quote) {
     ProgramVariableTable* tables[2];
     int tableCount = TablesInOrder(tables);
     bool unresolved = false;
@@ -324,7 +324,12 @@ bool ProgramVariables::SubstitutePercent(vstring& text) {
                 record = tables[t]->Find(head.c_str());
                 if (record) used = 2;
             }
-            if (record && record->TextValue()) {
+            if (record && quote && (record->TextValue() || (record->ScalarValue() && record->HoldsNumber()))) {
+                vstring value(record->TextValue() ? *record->TextValue()
+                                                  : ControlValueText(record->ScalarValue()->GetValue()));
+                quote(value);
+                out.Append(value);
+            } else if (record && record->TextValue()) {
                 if (compatibility) {
                     out.Append(*record->TextValue());
                 } else {
@@ -335,7 +340,7 @@ bool ProgramVariables::SubstitutePercent(vstring& text) {
                     out.AppendChar('"');
                 }
             } else if (record && record->ScalarValue() && record->HoldsNumber()) {
-                out.Append(NumberText(record->ScalarValue()->GetValue()));
+                out.Append(ControlValueText(record->ScalarValue()->GetValue()));
             } else {
                 out.Append(name);
                 unresolved = true;

@@ -25,6 +25,10 @@ bool IsValidVariableName(const char* name, char kind, bool quiet);
 // a type without one).
 int ObjectTypeToDeclaredType(const object* target);
 
+// The text of a control variable's number in substituted text: at most 15
+// significant digits, NA for a missing value.
+vstring ControlValueText(double x);
+
 class ProgramVariables {
 public:
     // slots: 1 for a typed line, 257 for a program.
@@ -60,11 +64,16 @@ public:
     // else error 17 (left of "=") or 201 (right of it) and 0.
     int DeclaredTypeOfName(const char* name) const;
 
+    // Passes a value through before it lands in the text (a shell
+    // command quotes it so that it stays one inert word).
+    using ValueQuote = void (*)(vstring& value);
     // Brace substitution in place: {%name} and {!name} outside double
     // quotes. False with the error set (103, 166, 6).
-    bool SubstituteBraces(vstring& text, int depth = 0);
-    // Percent substitution in place of bare %name and !name.
-    bool SubstitutePercent(vstring& text);
+    bool SubstituteBraces(vstring& text, int depth = 0, ValueQuote quote = nullptr);
+    // Percent substitution in place of bare %name and !name; a string
+    // value goes in double-quoted unless a quote function is given, which
+    // then decides its form.
+    bool SubstitutePercent(vstring& text, ValueQuote quote = nullptr);
     // Braces, then percent: what the name of a replacement name stands for.
     bool SubstituteName(vstring& text);
     // Whether a word of the text holds "{", or with marks, "!" or "%" after

@@ -1,11 +1,17 @@
 // The road of a statement line: scanner, parser and evaluator.
 #include "command/program/statement_context.h"
 
+#include <cstring>
+
 #include "command/eval/statement_evaluator.h"
+#include "command/keyword_tables.h"
+#include "command/program/statement_services.h"
 #include "command/parser/parse_node.h"
 #include "command/parser/program_variable.h"
 #include "core/objects/current_page.h"
+#include "core/text/command.h"
 #include "core/text/current_error.h"
+#include "matrix/objects/scalar.h"
 
 void ParseTreeDeleter::operator()(ParseNode* node) const { delete node; }
 
@@ -41,9 +47,98 @@ void StatementContext::Evaluate(ParseNode& tree) {
     result.Release();
 }
 
+namespace {
+
+// The first word of a line, upper case.
+vstring FirstWord(const vstring& text) {
+    command line(text.Trimmed());
+    char delimiter = 0;
+    int parens = 0;
+    vstring word(line.ReadStatementHead(&delimiter, &parens));
+    word.Trim();
+    word.MakeUpperAll();
+    return word;
+}
+
+constexpr int kCallTableSlots = 17;
+
+}  // namespace
+
 void StatementContext::Run(const vstring& text, ParseTree* kept) {
-    ParseTree tree = kept && *kept ? *kept : ParseLine(text);
-    if (!tree) return;
-    if (kept) *kept = tree;
+    ParseTree tree = kept && *kept ? *kept : nullptr;
+    if (!tree) {
+        tree = ParseLine(text);
+        if (!tree) {
+            if (ErrorCode() != kErrorSyntax) return;
+            vstring head(FirstWord(text));
+            if (head.IsEmpty() || LookupKeyword(FlowKeywordTable, head.c_str()) != 0 ||
+                FindPageObject(head.c_str(), 0) || std::strchr("!%{@", head[0]))
+                return;
+            ClearError();
+            SetErrorWithText(kErrorUndefinedOrIllegalCommand, head, EmptyVString());
+            return;
+        }
+        if (kept) *kept = tree;
+    }
     if (!IsUndefinedBareName(*tree)) Evaluate(*tree);
+}
+
+ParseTree StatementContext::ParseExpressionText(const vstring& text) {
+    if (ErrorPending()) return nullptr;
+    scanner_.Reset();
+    scanner_.SetInput(text);
+    if (ErrorPending()) return nullptr;
+    ParseNode* root = nullptr;
+    if (parser_.ParseExpression(scanner_, &root) != 0) return nullptr;
+    return ParseTree(root, ParseTreeDeleter());
+}
+
+bool StatementContext::EvaluateNumber(const vstring& text, double* value) {
+    ParseTree tree = ParseExpressionText(text);
+    if (!tree) return false;
+    StatementEvaluator evaluator(&variables_);
+    EvalResult result = evaluator.Evaluate(*tree);
+    if (!ErrorPending()) *value = result.ToNumber();
+    result.Release();
+    return !ErrorPending();
+}
+
+bool StatementContext::EvaluateString(const vstring& text, vstring* value) {
+    ParseTree tree = ParseExpressionText(text);
+    if (!tree) return false;
+    StatementEvaluator evaluator(&variables_);
+    EvalResult result = evaluator.Evaluate(*tree);
+    if (!ErrorPending()) {
+        if (vstring* string = result.AsString()) value->Assign(*string);
+        else if (Scalar* number = result.AsScalar()) value->Assign(ControlValueText(number->GetValue()));
+        else SetErrorWithText(kErrorTypeMismatch, text, EmptyVString());
+    }
+    result.Release();
+    return !ErrorPending();
+}
+
+bool StatementContext::EnterCall(bool local, const std::vector<BoundParameter>& parameters) {
+    CallTables tables;
+    tables.parameters = std::make_unique<ProgramVariableTable>(kCallTableSlots);
+    if (local) tables.routine = std::make_unique<ProgramVariableTable>(kCallTableSlots);
+    for (const BoundParameter& parameter : parameters) {
+        ProgramVariable* record = tables.parameters->Create(
+            parameter.name.c_str(), parameter.isString ? kKindStringVariable : kKindControlVariable);
+        if (!record) return false;
+        if (parameter.isString) {
+            if (record->TextValue()) record->TextValue()->Assign(parameter.text);
+        } else if (record->ScalarValue()) {
+            record->ScalarValue()->SetValue(parameter.number);
+            record->flags |= ProgramVariable::kHoldsNumber;
+        }
+    }
+    variables_.PushFrame(tables.parameters.get(), tables.routine.get());
+    calls_.push_back(std::move(tables));
+    return true;
+}
+
+void StatementContext::LeaveCall() {
+    if (calls_.empty()) return;
+    variables_.PopFrame();
+    calls_.pop_back();
 }

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "command/parser/parser.h"
 #include "command/parser/scanner.h"
 #include "command/program/program_variables.h"
 
 class ParseNode;
+struct BoundParameter;
 
 struct ParseTreeDeleter {
     void operator()(ParseNode* node) const;
@@ -32,11 +34,32 @@ public:
     // Evaluates a tree and releases its value.
     void Evaluate(ParseNode& tree);
     // Parses and evaluates; the tree is kept in *kept when given, so that
-    // the line is not parsed again.
+    // the line is not parsed again. A line that does not parse and whose
+    // first word is no flow word, object or variable gives error 169 with
+    // that word: it was most likely meant as a command.
     void Run(const vstring& text, ParseTree* kept);
 
+    // Evaluates one expression (a condition, a bound, an argument): a
+    // number (NA for a missing value), or a string. False with the error
+    // pending when it does not evaluate to that kind.
+    bool EvaluateNumber(const vstring& text, double* value);
+    bool EvaluateString(const vstring& text, vstring* value);
+
+    // A subroutine call: a frame whose parameter table holds the
+    // parameters, and for a LOCAL subroutine a table of its own; the
+    // return drops it.
+    bool EnterCall(bool local, const std::vector<BoundParameter>& parameters);
+    void LeaveCall();
+
 private:
+    struct CallTables {
+        std::unique_ptr<ProgramVariableTable> parameters;
+        std::unique_ptr<ProgramVariableTable> routine;
+    };
+    ParseTree ParseExpressionText(const vstring& text);
+
     ProgramVariables variables_;
+    std::vector<CallTables> calls_;
     MyScan scanner_;
     mp_parse parser_;
 };

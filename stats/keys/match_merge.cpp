@@ -128,6 +128,7 @@ bool MatchByKeys(const MatchRequest& request, int* matched) {
     const SideWalk d{dst, dst.index, dst.count};
     const int destinationCount = dst.count;
     MatchWriter writer(request, textSource);
+    DeferredError contractionError;
     std::vector<int> scratch;
     if (request.method == kContractMedian || request.method == kContractQuantile)
         scratch.resize(static_cast<size_t>(sourceCount) + 1);
@@ -228,7 +229,12 @@ bool MatchByKeys(const MatchRequest& request, int* matched) {
                                                            request.probability, scratch.data())
                                   : ContractNumbers(request.sourceValues.values + runStart, runLength, request.method,
                                                     request.propagateNA, request.probability, scratch.data());
-                if (ErrorPending()) return false;
+                if (ErrorPending()) {
+                    // The group is left missing and the others still
+                    // match; the first error is raised at the end.
+                    contractionError.Capture();
+                    value = NA;
+                }
             }
             for (int p = destinationRunStart; p < i; ++p) writer.WriteNumber(d.Obs(p), value);
         } else {
@@ -240,7 +246,11 @@ bool MatchByKeys(const MatchRequest& request, int* matched) {
                                  : ContractTexts(request.sourceValues.texts +
                                                      static_cast<ptrdiff_t>(runStart) * request.sourceValues.width,
                                                  request.sourceValues.width, runLength, request.method, false, &count);
-                if (ErrorPending()) return false;
+                if (ErrorPending()) {
+                    contractionError.Capture();
+                    text = "";
+                    count = 0;
+                }
             }
             for (int p = destinationRunStart; p < i; ++p) {
                 if (countMethod && !writer.TextDestination()) writer.WriteNumber(d.Obs(p), count);
@@ -249,6 +259,7 @@ bool MatchByKeys(const MatchRequest& request, int* matched) {
         }
     }
     for (; i < destinationCount; ++i) writer.Fill(d.Obs(i));
+    contractionError.Raise();
     return true;
 }
 

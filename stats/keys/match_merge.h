@@ -71,9 +71,10 @@ bool BuildMatchIndex(KeyIndex& index, int count, const KeyColumn* keys, int keyC
 // Returns true on success; *matched gets bit 0 when some group of source
 // observations was matched. Errors: 1742 for @DATE on a page whose
 // identifiers have no date, 1743 for @DATE between a calendar page and an
-// integer-dated one, and the contraction's (1068 NONE with several values,
-// 1069 a numeric statistic over several texts); a pending error returns
-// false at once. A text destination receives at most its width of each
+// integer-dated one; a pending error returns false at once. The
+// contractions' errors (1068 NONE with several values, 1069 a numeric
+// statistic over several texts) leave their groups missing while the
+// others still match: the first of them is pending on a true return. A text destination receives at most its width of each
 // text (the caller widens it first when the source is wider).
 bool MatchByKeys(const MatchRequest& request, int* matched);
 

@@ -252,9 +252,9 @@ TEST_F(CommandRoadTest, UserBreakStopsAProgramWhateverTheLimit) {
 
 TEST_F(CommandRoadTest, PreScanErrorStopsBeforeAnyLine) {
     Observe(kHandlerEstimateEquation);
-    EXPECT_EQ(1, RunProgramText("flow.prg", "ls a\nfor !i = 1 to 2\nls b\nnext\n"));
+    EXPECT_EQ(1, RunProgramText("flow.prg", "ls a\nif 1 then\nls b\nendif\nendif\n"));
     EXPECT_TRUE(Commands().empty());
-    EXPECT_EQ(Strings{"FOR is not available yet in \"FOR !I = 1 TO 2\""}, Shown());
+    EXPECT_EQ(Strings{"Endif found outside of loop or IF statement in \"ENDIF\""}, Shown());
 }
 
 TEST_F(CommandRoadTest, ExitEndsAProgramAfterItsLine) {

@@ -37,6 +37,9 @@ struct Headers {
     bool standardInput = false;
     std::string program;  // given to ostrel in place of the file itself
     double tolerance = 0.0;
+    // Seconds after the start at which ostrel is sent SIGINT (the user
+    // break of a terminal); 0: never.
+    double interruptAfter = 0.0;
 };
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -83,6 +86,10 @@ Headers ReadHeaders(const std::string& text) {
             for (std::string word; words >> word;) headers.args.push_back(word);
         } else if (HeaderValue(header, "program", &value)) {
             headers.program = value;
+        } else if (HeaderValue(header, "interrupt", &value)) {
+            char* end = nullptr;
+            headers.interruptAfter = std::strtod(value.c_str(), &end);
+            if (value.empty() || *end || !(headers.interruptAfter > 0)) Fail("bad interrupt header: " + line);
         } else if (HeaderValue(header, "tolerance", &value)) {
             char* end = nullptr;
             headers.tolerance = std::strtod(value.c_str(), &end);
@@ -101,7 +108,8 @@ double Now() {
 
 // Runs the command with standard output and error on one pipe; the merged
 // output and the exit status (-1 with a note when it did not exit).
-int Run(const std::vector<std::string>& command, const std::string& input, std::string* output) {
+int Run(const std::vector<std::string>& command, const std::string& input, double interruptAfter,
+        std::string* output) {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) Fail("pipe failed");
     posix_spawn_file_actions_t actions;
@@ -121,6 +129,7 @@ int Run(const std::vector<std::string>& command, const std::string& input, std::
     if (spawned != 0) Fail("cannot start " + command[0] + ": " + std::strerror(spawned));
 
     double deadline = Now() + kTimeoutSeconds;
+    double interruptAt = interruptAfter > 0 ? Now() + interruptAfter : 0;
     char buffer[65536];
     for (;;) {
         pollfd readable{pipeEnds[0], POLLIN, 0};
@@ -130,6 +139,15 @@ int Run(const std::vector<std::string>& command, const std::string& input, std::
             ::waitpid(child, nullptr, 0);
             Fail("ostrel did not finish within " + std::to_string(kTimeoutSeconds) + " seconds; it printed:\n" +
                  *output);
+        }
+        if (interruptAt > 0) {
+            int untilInterrupt = static_cast<int>((interruptAt - Now()) * 1000);
+            if (untilInterrupt <= 0) {
+                ::kill(child, SIGINT);
+                interruptAt = 0;
+            } else if (untilInterrupt < remaining) {
+                remaining = untilInterrupt;
+            }
         }
         int ready = ::poll(&readable, 1, remaining);
         if (ready < 0 && errno == EINTR) continue;
@@ -171,7 +189,7 @@ int main(int argc, char** argv) {
     command.insert(command.end(), headers.args.begin(), headers.args.end());
 
     std::string actual;
-    int status = Run(command, headers.standardInput ? file : "/dev/null", &actual);
+    int status = Run(command, headers.standardInput ? file : "/dev/null", headers.interruptAfter, &actual);
 
     std::string expected, statusText;
     if (!ReadFile(stem + ".out", &expected)) Fail("missing expected output " + stem + ".out; ostrel printed:\n" + actual);

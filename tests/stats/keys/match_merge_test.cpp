@@ -118,10 +118,12 @@ TEST_F(MatchMergeTest, MissingIdentifiersMatchOnlyAsACategoryOfTheirOwn) {
     ExpectSame(pages.result, {7.0, 4.0, -7.0, 2.5, -7.0, -7.0, 4.0, 4.0}, "first, propagated, kept");
 }
 
-TEST_F(MatchMergeTest, NoneWithTwoSourceValuesIsAnError) {
+TEST_F(MatchMergeTest, NoneWithTwoSourceValuesIsAnErrorAfterTheWholeMatch) {
+    // The group with two values is left missing, the others are written,
+    // and the error is pending when the match returns.
     IdentifierPages pages;
     int matched = 0;
-    EXPECT_FALSE(MatchByKeys(pages.Request(kContractNone), &matched));
+    EXPECT_TRUE(MatchByKeys(pages.Request(kContractNone), &matched));
     EXPECT_EQ(ErrorCode(), kErrorNotContractible);
 }
 
@@ -159,10 +161,14 @@ TEST_F(MatchMergeTest, TextIdentifiersAndTextValues) {
     EXPECT_EQ(counts[1], 1.0);
     EXPECT_EQ(counts[2], 0.0);
 
+    // A numeric statistic of two texts: that group is left empty, the
+    // single texts still match, and the error is pending at the end.
     request.destinationValues = {nullptr, destinationTexts, 4};
     request.method = kContractMean;
-    EXPECT_FALSE(MatchByKeys(request, &matched));
+    EXPECT_TRUE(MatchByKeys(request, &matched));
     EXPECT_EQ(ErrorCode(), kErrorNotForText);
+    EXPECT_STREQ(destinationTexts, "");
+    EXPECT_STREQ(destinationTexts + 4, "x");
 }
 
 // pandas: Series(1..12, date_range("2001-01-01", periods=12, freq="MS"))

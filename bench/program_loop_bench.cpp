@@ -1,0 +1,57 @@
+// A program's FOR !i loop of 10^6 passes over three scalar statements, run
+// as a user runs a program: the plain loop, and the same loop with the
+// third statement naming its target through a string variable in braces.
+// statements/s counts the three statements of every pass.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "command/program_runner.h"
+#include "core/text/current_error.h"
+#include "ui/ostrel_startup.h"
+#include "workfile/pages/page_creation.h"
+
+namespace {
+
+constexpr int kPasses = 1000000;
+
+const std::string& PlainLoop() {
+    static const std::string text = "!s = 0\n!acc = 0\nfor !i = 1 to " + std::to_string(kPasses) +
+                                    "\n  !s = !s + !i * 0.5\n  !t = (!s) ^ 0.5 / !i\n  !acc = !acc + !t\nnext\n";
+    return text;
+}
+
+const std::string& SubstitutionLoop() {
+    static const std::string text = "!s = 0\nscalar acc = 0\n%nm = \"acc\"\nfor !i = 1 to " + std::to_string(kPasses) +
+                                    "\n  !s = !s + !i * 0.5\n  !t = (!s) ^ 0.5 / !i\n  {%nm} = {%nm} + !t\nnext\n";
+    return text;
+}
+
+void Setup() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    StartOstrel(OstrelStartOptions{});
+    CreateUndatedPage(nullptr, 10, "LOOP", nullptr);
+}
+
+void RunLoop(benchmark::State& state, const std::string& text) {
+    Setup();
+    for (auto _ : state) {
+        if (RunProgramText("loop.prg", text, "") != 0 || ErrorPending()) {
+            state.SkipWithError("the loop program failed");
+            ClearError();
+            break;
+        }
+    }
+    state.counters["statements/s"] =
+        benchmark::Counter(3.0 * kPasses, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_PlainLoop(benchmark::State& state) { RunLoop(state, PlainLoop()); }
+void BM_SubstitutionLoop(benchmark::State& state) { RunLoop(state, SubstitutionLoop()); }
+
+}  // namespace
+
+BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SubstitutionLoop)->Unit(benchmark::kMillisecond);

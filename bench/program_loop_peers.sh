@@ -1,0 +1,41 @@
+#!/bin/sh
+# One run of the program loop benchmark beside its peers: million statements
+# per second of a 10^6-pass loop of three scalar statements, plain and with
+# the target named through a string, in ostrel, R and gretl (each peer only
+# when it is installed).
+#   bench/program_loop_peers.sh <build dir> [repetitions]
+# The peers are the "loop" group of the shared bench peers
+# (BENCH_PEERS, default /work/shared/bench-peers).
+set -e
+build=${1:?build directory}
+reps=${2:-3}
+peers=${BENCH_PEERS:-/work/shared/bench-peers}
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+"$build/bench/program_loop_bench" --benchmark_repetitions="$reps" \
+    --benchmark_report_aggregates_only=true --benchmark_format=json >"$out/ostrel.json"
+: >"$out/peers.tsv"
+if command -v Rscript >/dev/null; then Rscript "$peers/peers_features.R" loop "$reps" >>"$out/peers.tsv"; fi
+if command -v gretlcli >/dev/null; then sh "$peers/peers_features_gretl.sh" loop "$reps" >>"$out/peers.tsv"; fi
+/usr/bin/python3 - "$out/ostrel.json" "$out/peers.tsv" <<'PY'
+import json, sys, statistics
+ours = {}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    # One repetition gives no aggregates: its own run stands.
+    if b.get("aggregate_name") == "median" or (b.get("run_type") == "iteration" and b["run_name"] not in ours):
+        ours[b["run_name"]] = b["statements/s"] / 1e6
+peer = {}
+for line in open(sys.argv[2]):
+    f = line.split("\t")
+    if len(f) >= 4 and f[0].startswith("loop_"):
+        passes, statements = (int(x) for x in f[1].split("x"))
+        peer.setdefault((f[0], f[2]), []).append(passes * statements / float(f[3]) / 1e6)
+rows = [("plain", "BM_PlainLoop", "loop_scalar"), ("substitution", "BM_SubstitutionLoop", "loop_scalar_subst")]
+print("%-14s %10s %10s %10s   (million statements/s, median)" % ("loop", "ostrel", "R", "gretl"))
+for name, mine, op in rows:
+    cells = [ours.get(mine, float("nan"))]
+    for who in ("R", "gretl"):
+        v = peer.get((op, who))
+        cells.append(statistics.median(v) if v else float("nan"))
+    print("%-14s %10.2f %10.2f %10.2f" % (name, *cells))
+PY

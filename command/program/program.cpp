@@ -1,0 +1,184 @@
+// The program object, the list of open programs, loading and saving in
+// either form, and the run.
+#include "command/program/program.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "command/command_processor.h"
+#include "command/program/encrypted_program.h"
+#include "command/program/program_executor.h"
+#include "core/text/current_error.h"
+#include "platform/folders.h"
+
+namespace {
+
+std::vector<Program*>& OpenPrograms() {
+    static std::vector<Program*> programs;
+    return programs;
+}
+
+vstring& ProgramDirectory() {
+    static vstring directory;
+    return directory;
+}
+
+bool HasPrintable(const char* text) {
+    for (const char* c = text; *c; ++c)
+        if (static_cast<unsigned char>(*c) > ' ') return true;
+    return false;
+}
+
+vstring DirectoryOf(const vstring& path) {
+    std::string text(path.c_str());
+    size_t slash = text.find_last_of('/');
+    if (slash == std::string::npos) return vstring("");
+    return vstring(text.substr(0, slash == 0 ? 1 : slash).c_str());
+}
+
+bool HasExtension(const vstring& name) {
+    std::string text(name.c_str());
+    size_t slash = text.find_last_of('/');
+    size_t dot = text.find_last_of('.');
+    return dot != std::string::npos && (slash == std::string::npos || dot > slash);
+}
+
+vstring InDirectory(const vstring& name, const vstring& directory) {
+    if (directory.IsEmpty() || (name.Length() > 0 && name[0] == '/')) return name;
+    vstring path(directory);
+    if (path[path.Length() - 1] != '/') path.AppendChar('/');
+    path.Append(name);
+    return path;
+}
+
+vstring WithExtension(const vstring& name) {
+    vstring path(name);
+    if (!HasExtension(path)) path.AppendChars(".prg");
+    return path;
+}
+
+}  // namespace
+
+Program::Program() { OpenPrograms().push_back(this); }
+
+Program::~Program() {
+    auto& programs = OpenPrograms();
+    programs.erase(std::remove(programs.begin(), programs.end(), this), programs.end());
+}
+
+Program* Program::FindOpen(const vstring& path) {
+    for (Program* program : OpenPrograms())
+        if (program->FilePath().Equals(path)) return program;
+    return nullptr;
+}
+
+bool Program::Load(const vstring& path) {
+    if (ErrorPending()) return false;
+    std::string bytes;
+    if (!platform::ReadWholeFile(path.c_str(), &bytes)) {
+        SetText("");
+        SetErrorWithText(kErrorFileNotFound, path, EmptyVString());
+        return false;
+    }
+    filePath_ = path;
+    if (IsEncryptedProgramFile(bytes)) {
+        MarkEncrypted();
+        std::string text;
+        if (!DecodeEncryptedProgram(bytes, &text)) {
+            SetText("");
+            SetError(kErrorInvalidChecksum);
+            return false;
+        }
+        SetText(text.c_str());
+    } else {
+        SetText(bytes.c_str());
+    }
+    return true;
+}
+
+bool Program::Save(const vstring& path) {
+    if (ErrorPending()) return false;
+    std::string text(Text(), Length());
+    std::string bytes = encrypted_ ? EncodeEncryptedProgram(text, DrawEncryptionKey()) : text;
+    std::string temporary = std::string(path.c_str()) + ".tmpXXXXXX";
+    int fd = ::mkstemp(temporary.data());
+    bool ok = fd >= 0;
+    size_t written = 0;
+    while (ok && written < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n <= 0) ok = false;
+        else written += static_cast<size_t>(n);
+    }
+    if (ok) ok = ::fsync(fd) == 0;
+    if (fd >= 0) ok = ::close(fd) == 0 && ok;
+    if (ok) ok = ::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        if (fd >= 0) ::unlink(temporary.c_str());
+        SetErrorWithText(kErrorFileWrite, path, EmptyVString());
+        return false;
+    }
+    filePath_ = path;
+    return true;
+}
+
+int Program::Run(const vstring& arguments) {
+    CommandProcessor& processor = TheCommandProcessor();
+    ProgramExecutor* head = HeadExecutor();
+    if (head && head->RunsProgram() && processor.programRunning) {
+        // The running program's executor takes this program in its place.
+        head->Reset();
+        SetProgramDirectory(DirectoryOf(filePath_));
+        head->SetArguments(arguments);
+        if (head->PreScan(*this)) head->FinishLinks();
+        return ErrorPending() ? 1 : 0;
+    }
+    ProgramExecutor executor(filePath_.c_str());
+    // A run starts afresh after an earlier one ended on EXIT or a shown
+    // error.
+    SetProgramHaltCode(0);
+    processor.programRunning = 1;
+    SetProgramDirectory(DirectoryOf(filePath_));
+    CurrentError().context.Clear();
+    int errors = 0;
+    if (HasPrintable(Text())) {
+        executor.SetArguments(arguments);
+        if (!ErrorPending() && executor.PreScan(*this) && executor.FinishLinks()) {
+            executor.Run();
+            errors = executor.ErrorCount();
+        } else {
+            errors = 1;
+        }
+    }
+    ClearPrintOnFlag();
+    processor.programRunning = 0;
+    SetProgramDirectory(vstring(""));
+    if (ErrorPending()) {
+        ++errors;
+        ShowError();
+    }
+    ErrorLog::Reset();
+    CurrentError().context.Clear();
+    return errors > 0 ? 1 : 0;
+}
+
+Program* FindOrLoadProgram(const vstring& name, const vstring& directory) {
+    if (Program* open = Program::FindOpen(name)) return open;
+    if (Program* open = Program::FindOpen(WithExtension(name))) return open;
+    vstring path = WithExtension(InDirectory(name, directory));
+    if (Program* open = Program::FindOpen(path)) return open;
+    auto* program = new Program();
+    if (!program->Load(path)) {
+        delete program;
+        return nullptr;
+    }
+    program->SetLoadedHere(true);
+    return program;
+}
+
+void SetProgramDirectory(const vstring& directory) { ProgramDirectory() = directory; }
+const vstring& GetProgramDirectory() { return ProgramDirectory(); }

@@ -1,0 +1,97 @@
+// The statement services of the statement language: expressions evaluate,
+// variables are set and read, and lines run in the variables of the
+// executor that is running now (a typed line's own when none is).
+#include "command/program/statement_services.h"
+
+#include "command/parser/program_variable.h"
+#include "command/program/program_executor.h"
+#include "command/program/statement_context.h"
+#include "core/objects/current_page.h"
+#include "core/objects/nobject.h"
+#include "core/text/current_error.h"
+#include "matrix/objects/scalar.h"
+
+namespace {
+
+StatementContext& Statements() {
+    if (ProgramExecutor* head = HeadExecutor()) return head->Statements();
+    static StatementContext typed(1);
+    return typed;
+}
+
+// A scalar object of the current page, or null.
+Scalar* PageScalar(const vstring& name) {
+    if (!GetCurrentPage()) return nullptr;
+    vstring upper(name);
+    upper.MakeUpperAll();
+    return dynamic_cast<Scalar*>(FindPageObject(upper.c_str(), 0));
+}
+
+ProgramStatementServices& Defaults() {
+    static ProgramStatementServices defaults;
+    return defaults;
+}
+
+ProgramStatementServices* registered = nullptr;
+
+}  // namespace
+
+bool ProgramStatementServices::EvaluateNumber(const vstring& text, double* value) {
+    return Statements().EvaluateNumber(text, value);
+}
+
+bool ProgramStatementServices::EvaluateString(const vstring& text, vstring* value) {
+    return Statements().EvaluateString(text, value);
+}
+
+bool ProgramStatementServices::AssignNumber(const vstring& name, double value) {
+    if (!name.IsEmpty() && name[0] == '!') return Statements().Variables().SetControlVariable(name.c_str(), value);
+    if (Scalar* scalar = PageScalar(name)) {
+        scalar->SetValue(value);
+        return true;
+    }
+    SetErrorWithText(kErrorNotDefined, name, EmptyVString());
+    return false;
+}
+
+bool ProgramStatementServices::ReadNumber(const vstring& name, double* value) {
+    if (!name.IsEmpty() && name[0] == '!') {
+        ProgramVariable* record = Statements().Variables().FindVariable(name.c_str());
+        if (record && record->ScalarValue() && record->HoldsNumber()) {
+            *value = record->ScalarValue()->GetValue();
+            return true;
+        }
+    } else if (Scalar* scalar = PageScalar(name)) {
+        *value = scalar->GetValue();
+        return true;
+    }
+    SetErrorWithText(kErrorNotDefined, name, EmptyVString());
+    return false;
+}
+
+bool ProgramStatementServices::AssignString(const vstring& name, const vstring& value) {
+    return Statements().Variables().SetStringVariable(name.c_str(), value) != nullptr;
+}
+
+void ProgramStatementServices::Substitute(vstring& text, bool commandLine, void (*quote)(vstring& value)) {
+    ProgramVariables& variables = Statements().Variables();
+    if (variables.SubstituteBraces(text, 0, quote) && commandLine) variables.SubstitutePercent(text, quote);
+}
+
+void ProgramStatementServices::RunStatement(const vstring& text, std::shared_ptr<ParseNode>* kept) {
+    Statements().Run(text, kept);
+}
+
+void ProgramStatementServices::EnterCall(bool local, const std::vector<BoundParameter>& parameters) {
+    Statements().EnterCall(local, parameters);
+}
+
+void ProgramStatementServices::LeaveCall() { Statements().LeaveCall(); }
+
+ProgramStatementServices& StatementServices() { return registered ? *registered : Defaults(); }
+
+ProgramStatementServices* RegisterStatementServices(ProgramStatementServices* services) {
+    ProgramStatementServices* previous = registered ? registered : &Defaults();
+    registered = services;
+    return previous;
+}

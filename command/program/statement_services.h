@@ -1,0 +1,67 @@
+// What the program executor's flow of control needs of the statement
+// evaluator, and nothing more: evaluate a text to a number or a string,
+// set and read control and string variables, substitute program variables
+// into a line, run a statement, and open and close the variable scope of a
+// subroutine call. The defaults are the statement language itself, run in
+// the variables of the executor that is running now; tests register a
+// stand-in of their own.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "core/text/vstring.h"
+
+class ParseNode;
+
+// A parameter of a subroutine call with the value its argument gave in the
+// caller's scope.
+struct BoundParameter {
+    vstring name;
+    bool isString = false;
+    double number = 0;
+    vstring text;
+};
+
+class ProgramStatementServices {
+public:
+    virtual ~ProgramStatementServices() = default;
+
+    // The number that the text evaluates to; NA for a missing value. false
+    // with the error set when the text does not evaluate.
+    virtual bool EvaluateNumber(const vstring& text, double* value);
+    // The string that the text evaluates to (a quoted literal, a string
+    // variable, a string expression).
+    virtual bool EvaluateString(const vstring& text, vstring* value);
+
+    // Assigns a number to a control variable ("!I", made in the current
+    // scope when missing) or to a scalar object of that name.
+    virtual bool AssignNumber(const vstring& name, double value);
+    // The value of a control variable or scalar object.
+    virtual bool ReadNumber(const vstring& name, double* value);
+    // Assigns a string variable ("%S", made in the current scope when
+    // missing).
+    virtual bool AssignString(const vstring& name, const vstring& value);
+
+    // Replaces program variables in the line: names between braces
+    // anywhere, and with commandLine also bare "%" and "!" names. With a
+    // quote function every substituted value is passed through it first,
+    // so that a value can be made inert for the text it lands in.
+    virtual void Substitute(vstring& text, bool commandLine, void (*quote)(vstring& value));
+
+    // Runs a line that is neither a command nor a flow statement. With
+    // kept, the parse tree is taken from there when it holds one and stored
+    // there when it does not, so that a program line is read once.
+    virtual void RunStatement(const vstring& text, std::shared_ptr<ParseNode>* kept);
+
+    // A subroutine call opens a scope holding its parameters (and, for a
+    // LOCAL subroutine, its own variables) and the return closes it.
+    virtual void EnterCall(bool local, const std::vector<BoundParameter>& parameters);
+    virtual void LeaveCall();
+};
+
+// The registered services (the defaults until the evaluator registers).
+ProgramStatementServices& StatementServices();
+// Registers the evaluator's services, or puts back the defaults for null;
+// returns the services it replaces (tests put them back).
+ProgramStatementServices* RegisterStatementServices(ProgramStatementServices* services);
