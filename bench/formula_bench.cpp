@@ -8,30 +8,28 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "core/numbers/na.h"
-#include "core/objects/object_store.h"
 #include "core/text/current_error.h"
 #include "expr/eval/rpn_equation.h"
-#include "matrix/objects/matrix_objects.h"
+#include "data/data_startup.h"
+#include "data/dates/date_calendar.h"
+#include "data/series/series.h"
+#include "workfile/pages/workfile.h"
+#include "workfile/workfile_startup.h"
 
 namespace {
 
 constexpr int kCount = 10000000;
 
-class BenchSeries : public Vector {
-public:
-    BenchSeries() : Vector(kCount, 0, 1) {}
-    int GetTypeCode() const override { return 44; }
-    int GetValueTypeCode() const override { return 44; }
-    int IsSeries() const override { return 1; }
-};
-
 struct BenchPage {
     BenchPage() {
-        store.observationCount = kCount;
-        ObjectStore::MakeCurrent(&store);
+        StartData();
+        StartWorkfile();
+        SetCurrentWorkfile(&page);
+        page.InitPage(kFrequencyUndated, "1", std::to_string(kCount).c_str(), 1, 0);
         std::mt19937_64 generator(777);
         std::uniform_real_distribution<double> uniform(0.5, 2.0);
         std::normal_distribution<double> normal;
@@ -46,18 +44,13 @@ struct BenchPage {
             z->Data()[i] = uniform(generator) * (sign(generator) ? -1.0 : 1.0);
         }
     }
-    BenchSeries* Add(const char* name) {
-        BenchSeries* series = new BenchSeries();
-        series->SetNameText(name);
-        store.Objects().AddObject(series);
-        return series;
-    }
+    series* Add(const char* name) { return new series(name, 1, 1, kSeriesStored); }
     static BenchPage& Instance() {
         static BenchPage page;
         return page;
     }
-    ObjectStore store;
-    BenchSeries *x, *y, *z, *r;
+    workfile page;
+    series *x, *y, *z, *r;
 };
 
 const double kPoly[10] = {1.0, -0.5, 0.25, -0.125, 0.0625, -0.03125, 0.015625, -0.0078125, 0.00390625, -0.001953125};

@@ -8,8 +8,11 @@
 
 #include "command/parser/parse_node.h"
 #include "command/program/statement_context.h"
-#include "core/objects/object_store.h"
 #include "core/text/current_error.h"
+#include "data/data_startup.h"
+#include "data/dates/date_calendar.h"
+#include "workfile/pages/workfile.h"
+#include "workfile/workfile_startup.h"
 
 namespace {
 
@@ -29,18 +32,21 @@ std::vector<vstring> ProgramLines() {
 }
 
 struct Program {
-    ObjectStore page;
+    workfile page;
     StatementContext context{257};
     std::vector<vstring> lines = ProgramLines();
     std::vector<ParseTree> trees;
 
     Program() {
-        ObjectStore::MakeCurrent(&page);
+        StartData();
+        StartWorkfile();
+        SetCurrentWorkfile(&page);
+        page.InitPage(kFrequencyUndated, "1", "1", 1, 0);
         context.Variables().SetStringVariable("%STEP", "0.5");
         for (int i = 0; i < 16; ++i) context.Variables().SetControlVariable(("!V" + std::to_string(i)).c_str(), 1);
         context.Run(vstring("scalar s = 0.25"), nullptr);
     }
-    ~Program() { ObjectStore::MakeCurrent(nullptr); }
+    ~Program() { SetCurrentWorkfile(nullptr); }
 };
 
 void BM_ParseStatements(benchmark::State& state) {

@@ -1,7 +1,11 @@
 // Start-up of the command library.
 #include "command/command_startup.h"
 
+#include "command/commands/declaration_commands.h"
+#include "command/commands/object_commands.h"
 #include "command/commands/program_commands.h"
+#include "command/commands/sample_commands.h"
+#include "command/commands/workfile_commands.h"
 #include "command/eval/functions/function_table.h"
 #include "command/keyword_tables.h"
 #include "command/program/execution_mode.h"
@@ -28,6 +32,10 @@ const char* EncryptedMarker() { return "Encrypted program line"; }
 void StartCommand() {
     CountCommandKeywords();
     RegisterProgramCommands();
+    RegisterWorkfileCommands();
+    RegisterSampleCommands();
+    RegisterDeclarationCommands();
+    RegisterObjectCommands();
     RegisterCommandFunctions();
     ProgramStateAccess state;
     state.IsProgramRunning = ProgramFileRunning;

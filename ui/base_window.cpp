@@ -21,7 +21,7 @@
 #include "ui/status_bar.h"
 #include "ui/sub_window.h"
 #include "ui/window_registry.h"
-#include "ui/workfile_access.h"
+#include "workfile/pages/workbook.h"
 
 namespace {
 
@@ -245,12 +245,12 @@ int TBaseWindow::SaveAs() { return SaveToChosenFile(809); }
 
 void TBaseWindow::Store() {
     TBaseWindow* active = ActiveWorkfileWindow();
-    if (CurrentWorkbook() && active && active != this) active->Store();
+    if (GetCurrentWorkbook() && active && active != this) active->Store();
 }
 
 void TBaseWindow::UpdateFromSource() {
     TBaseWindow* active = ActiveWorkfileWindow();
-    if (CurrentWorkbook() && active && active != this) active->UpdateFromSource();
+    if (GetCurrentWorkbook() && active && active != this) active->UpdateFromSource();
 }
 
 void TBaseWindow::Forecast() { ExecuteCommandLine(vstring("FORECAST")); }
@@ -443,15 +443,15 @@ namespace {
 
 void RefreshWindow(TBaseWindow* window, bool onlyWhenStale) {
     if (!window->IsLive()) return;
-    workbook* book = CurrentWorkbook();
-    workfile* page = CurrentPageOf(book);
+    workbook* book = GetCurrentWorkbook();
+    workfile* page = ActivePageOf(book);
     if (window->Workbook() && window->Page()) {
-        SetCurrentWorkbook(window->Workbook());
-        SetCurrentPageOf(window->Workbook(), window->Page());
+        SetCurrentWorkfile(window->Workbook());
+        if (window->Workbook()) window->Workbook()->SetActivePage(window->Page());
     }
     if (!onlyWhenStale || window->NeedsUpdate()) window->Update();
-    SetCurrentWorkbook(book);
-    if (page) SetCurrentPageOf(book, page);
+    SetCurrentWorkfile(book);
+    if (book && page) book->SetActivePage(page);
 }
 
 }  // namespace
@@ -543,7 +543,7 @@ void TBaseWindow::MakeCurrent() {
 }
 
 int TBaseWindow::Activate(bool refresh) {
-    if (ProgramRunning() && workbook_ && workbook_ != CurrentWorkbook()) return 0;
+    if (ProgramRunning() && workbook_ && workbook_ != GetCurrentWorkbook()) return 0;
     if (WindowUpdateDepth() > 0) return 0;
     if (!IsLive()) return 0;
     ShellFrame& frame = TheFrame();
@@ -560,12 +560,12 @@ namespace {
 bool SwitchToPageOf(TBaseWindow* window) {
     workbook* book = window->Workbook();
     if (!book) return false;
-    if (CurrentWorkbook() == book && CurrentPageOf(book) == window->Page()) return false;
+    if (GetCurrentWorkbook() == book && ActivePageOf(book) == window->Page()) return false;
     if (WorkfileSwitchLock() != 0) return false;
     TBaseWindow* workfileWindow = TheOpenWorkfiles().FindWindow(book);
     if (!workfileWindow) return false;
-    SetCurrentWorkbook(book);
-    if (window->Page()) SetCurrentPageOf(book, window->Page());
+    SetCurrentWorkfile(book);
+    if (window->Page()) book->SetActivePage(window->Page());
     SetActiveWorkfileWindow(workfileWindow);
     return true;
 }

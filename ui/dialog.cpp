@@ -16,7 +16,7 @@
 #include "ui/shell_frame.h"
 #include "ui/shell_services.h"
 #include "ui/window_registry.h"
-#include "ui/workfile_access.h"
+#include "workfile/pages/workbook.h"
 
 TDialog::TDialog(TBaseWindow* owner, const char* templateName)
     : owner_(owner ? owner : TheFrame().commandWindow), templateName_(templateName ? templateName : "") {
@@ -281,10 +281,10 @@ int RunModalDialog(TDialog* dialog, int repaintAfter) {
 
     ShellFrame& frame = TheFrame();
     TBaseWindow* focusWindow = frame.focusWindow;
-    workbook* currentBook = CurrentWorkbook();
+    workbook* currentBook = GetCurrentWorkbook();
     TBaseWindow* activeWorkfileWindow = ActiveWorkfileWindow();
     if (activeWorkfileWindow && ModalDepth() == 0) {
-        SetCurrentWorkbook(activeWorkfileWindow->Workbook());
+        SetCurrentWorkfile(activeWorkfileWindow->Workbook());
         UpdateStaleWindows(1);
     }
 
@@ -299,7 +299,7 @@ int RunModalDialog(TDialog* dialog, int repaintAfter) {
         ShowShellCursor(TheBusyCursor().Count() > 0 ? CursorKind::kWait : CursorKind::kArrow);
         if (focusWindow && focusWindow == frame.commandWindow) frame.FocusCommandWindow();
     }
-    SetCurrentWorkbook(currentBook);
+    SetCurrentWorkfile(currentBook);
     return result;
 }
 

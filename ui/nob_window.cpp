@@ -17,7 +17,7 @@
 #include "ui/shell_settings.h"
 #include "ui/sub_window.h"
 #include "ui/window_registry.h"
-#include "ui/workfile_access.h"
+#include "workfile/pages/workbook.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ TNOBWindow::TNOBWindow(nobject* object, workbook* book, int width)
       object_(object) {
     SetKind(kWindowObject);
     if (object_) object_->AddRef();
-    SetWorkfile(book, CurrentPageOf(book));
+    SetWorkfile(book, ActivePageOf(book));
 }
 
 TNOBWindow::~TNOBWindow() {
@@ -137,8 +137,8 @@ void TNOBWindow::UpdateCaption() {
     std::string caption = Capitalised(GetTypeWord()) + ": " + name;
     if (Workbook()) {
         caption += "   Workfile: ";
-        caption += WorkbookNameOf(Workbook());
-        const char* page = PageNameOf(Page());
+        caption += Workbook()->GetWorkfileName();
+        const char* page = Page() ? Page()->GetNameChars() : "";
         if (*page) caption += std::string("::") + page + "\\";
     }
     SetCaptionText(caption);
@@ -278,7 +278,7 @@ int AskAboutUntitledObject(TBaseWindow* window, const char* templateName) {
 TBaseWindow* ShowObjectWindow(nobject* object, viewObject* view, int option) {
     if (!object) return nullptr;
     ShellFrame& frame = TheFrame();
-    TBaseWindow* window = TheWindowRegistry().FindObjectWindow(CurrentWorkbook(), object, kWindowObject);
+    TBaseWindow* window = TheWindowRegistry().FindObjectWindow(GetCurrentWorkbook(), object, kWindowObject);
     bool keepFocus = SettingKeepFocusInCommandWindow() && frame.focusWindow && frame.focusWindow == frame.commandWindow;
 
     if (!view) {
@@ -297,7 +297,7 @@ TBaseWindow* ShowObjectWindow(nobject* object, viewObject* view, int option) {
         window->ShowView(view, keepFocus ? 1 : 0);
         return window;
     }
-    TBaseWindow* opened = OpenObjectWindow(MakeObjectWindow(object, CurrentWorkbook()), view, option != 0);
+    TBaseWindow* opened = OpenObjectWindow(MakeObjectWindow(object, GetCurrentWorkbook()), view, option != 0);
     if (!opened) {
         DeleteViewUnlessObject(view, object);
         return nullptr;
@@ -318,7 +318,7 @@ TBaseWindow* FindOrOpenObjectWindow(nobject* object, workbook* book, bool bringU
 }
 
 void UpdateObjectWindow(nobject* object) {
-    TBaseWindow* window = TheWindowRegistry().FindObjectWindow(CurrentWorkbook(), object, kWindowObject);
+    TBaseWindow* window = TheWindowRegistry().FindObjectWindow(GetCurrentWorkbook(), object, kWindowObject);
     if (window) window->Update();
 }
 

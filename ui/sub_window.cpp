@@ -10,7 +10,7 @@
 #include "ui/base_window.h"
 #include "ui/shell_frame.h"
 #include "ui/status_bar.h"
-#include "ui/workfile_access.h"
+#include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -66,7 +66,7 @@ int TSubWindow::SetZoom(double factor) {
 
 void TSubWindow::OnSetFocus() {
     if (!owner_ || !owner_->IsLive()) return;
-    if (ProgramRunning() && owner_->Workbook() && owner_->Workbook() != CurrentWorkbook()) return;
+    if (ProgramRunning() && owner_->Workbook() && owner_->Workbook() != GetCurrentWorkbook()) return;
     ShellFrame& frame = TheFrame();
     if (frame.currentWindow != owner_ || owner_ == frame.commandWindow) owner_->MakeCurrent();
     else owner_->SwitchToWindowPage();

@@ -14,7 +14,7 @@
 #include "ui/shell_frame.h"
 #include "ui/status_bar.h"
 #include "ui/sub_window.h"
-#include "ui/workfile_access.h"
+#include "workfile/pages/workbook.h"
 
 // Asks the untitled-object question of a window's object with the given
 // template; defined with the named-object windows.
@@ -144,7 +144,7 @@ void WindowRegistry::NotifyPanes(workbook* filter) {
 
 int WindowRegistry::CloseObjectWindows(workbook* book, int& answer, bool pageOnly) {
     ShellFrame& frame = TheFrame();
-    workfile* page = CurrentPageOf(book);
+    workfile* page = ActivePageOf(book);
     auto collect = [&]() {
         Collect(book, kWindowObject);
         std::vector<TBaseWindow*> windows;
@@ -258,7 +258,7 @@ int WindowRefresh(TBaseWindow* window, int currentOnly, bool all) {
         WindowRegistry& registry = TheWindowRegistry();
         if (currentOnly) {
             TBaseWindow* active = ActiveWorkfileWindow();
-            workbook* current = CurrentWorkbook();
+            workbook* current = GetCurrentWorkbook();
             if (!active || (all && !current)) {
                 if (all) {
                     FocusState focus;
@@ -295,8 +295,8 @@ FocusState::FocusState() {
     ++focusNesting;
     const ShellFrame& frame = TheFrame();
     if (!frame.exists) return;
-    book_ = CurrentWorkbook();
-    page_ = CurrentPageOf(book_);
+    book_ = GetCurrentWorkbook();
+    page_ = ActivePageOf(book_);
     currentWindow_ = frame.currentWindow;
     focusWindow_ = frame.focusWindow;
     keyboardFocus_ = frame.keyboardFocus;
@@ -311,11 +311,11 @@ void FocusState::Restore() {
         if (focusNesting == 1) frame.BringToTop(currentWindow_);
         frame.currentWindow = currentWindow_;
     }
-    if (book_ && book_ != CurrentWorkbook()) {
-        SetCurrentWorkbook(book_);
+    if (book_ && book_ != GetCurrentWorkbook()) {
+        SetCurrentWorkfile(book_);
         if (TBaseWindow* window = TheOpenWorkfiles().FindWindow(book_)) SetActiveWorkfileWindow(window);
     }
-    if (book_ && page_ && page_ != CurrentPageOf(book_)) SetCurrentPageOf(book_, page_);
+    if (book_ && page_ && page_ != ActivePageOf(book_)) book_->SetActivePage(page_);
     if (focusWindow_ && IsOpenWindow(focusWindow_) && focusWindow_->Pane()) {
         if (frame.focusWindow == focusWindow_) {
             if (frame.keyboardFocus != keyboardFocus_) frame.keyboardFocus = focusWindow_;
@@ -346,7 +346,6 @@ int OpenWorkfileList::CanAdd() {
 void OpenWorkfileList::Add(workbook* book, TBaseWindow* window) {
     if (count_ >= kMaxOpenWorkfiles) return;
     entries_[count_++] = Entry{book, window};
-    if (GetWorkfileAccess().NotifyProgram) GetWorkfileAccess().NotifyProgram();
 }
 
 TBaseWindow* OpenWorkfileList::FindWindow(workbook* book) {
@@ -358,17 +357,13 @@ TBaseWindow* OpenWorkfileList::FindWindow(workbook* book) {
 namespace {
 
 bool NamesMatch(workbook* book, const char* name) {
-    return book && name && strcasecmp(WorkbookNameOf(book), name) == 0;
-}
-
-void TellProgram() {
-    if (GetWorkfileAccess().NotifyProgram) GetWorkfileAccess().NotifyProgram();
+    return book && name && strcasecmp(book->GetWorkfileName(), name) == 0;
 }
 
 }  // namespace
 
 workbook* OpenWorkfileList::FindByName(const char* name) {
-    workbook* current = CurrentWorkbook();
+    workbook* current = GetCurrentWorkbook();
     if (NamesMatch(current, name)) return current;
     for (int index = 0; index < count_; ++index)
         if (NamesMatch(entries_[index].book, name)) return entries_[index].book;
@@ -376,7 +371,7 @@ workbook* OpenWorkfileList::FindByName(const char* name) {
 }
 
 TBaseWindow* OpenWorkfileList::FindWindowByName(const char* name) {
-    if (NamesMatch(CurrentWorkbook(), name)) return ActiveWorkfileWindow();
+    if (NamesMatch(GetCurrentWorkbook(), name)) return ActiveWorkfileWindow();
     for (int index = 0; index < count_; ++index)
         if (NamesMatch(entries_[index].book, name)) return entries_[index].window;
     return nullptr;
@@ -384,10 +379,9 @@ TBaseWindow* OpenWorkfileList::FindWindowByName(const char* name) {
 
 void OpenWorkfileList::Activate(int index) {
     if (index < 0 || index >= count_) return;
-    SetCurrentWorkbook(entries_[index].book);
+    SetCurrentWorkfile(entries_[index].book);
     SetActiveWorkfileWindow(entries_[index].window);
     ClearStatusText();
-    TellProgram();
 }
 
 void OpenWorkfileList::Remove(workbook* book) {
@@ -395,12 +389,12 @@ void OpenWorkfileList::Remove(workbook* book) {
     for (int index = 0; index < count_; ++index)
         if (entries_[index].book == book) found = index;
     if (found < 0) return;
-    bool wasCurrent = CurrentWorkbook() == book;
+    bool wasCurrent = GetCurrentWorkbook() == book;
     {
         ModalDepthScope depth;
         BusyCursorScope busy;
         PumpMessages();
-        if (GetWorkfileAccess().DeleteWorkbook) GetWorkfileAccess().DeleteWorkbook(book);
+        delete book;
     }
     TBaseWindow* removedWindow = entries_[found].window;
     for (int index = found; index + 1 < count_; ++index) entries_[index] = entries_[index + 1];
@@ -408,23 +402,22 @@ void OpenWorkfileList::Remove(workbook* book) {
     if (ActiveWorkfileWindow() == removedWindow) SetActiveWorkfileWindow(nullptr);
 
     if (count_ == 0) {
-        SetCurrentWorkbook(nullptr);
+        SetCurrentWorkfile(nullptr);
         SetActiveWorkfileWindow(nullptr);
-    } else if (!CurrentWorkbook() || !ActiveWorkfileWindow() || wasCurrent) {
+    } else if (!GetCurrentWorkbook() || !ActiveWorkfileWindow() || wasCurrent) {
         TBaseWindow* current = TheFrame().currentWindow;
         workbook* next = (current && IsOpenWindow(current)) ? current->Workbook() : nullptr;
         TBaseWindow* nextWindow = next && next != book ? FindWindow(next) : nullptr;
         if (nextWindow) {
-            SetCurrentWorkbook(next);
+            SetCurrentWorkfile(next);
             SetActiveWorkfileWindow(nextWindow);
         } else {
-            SetCurrentWorkbook(entries_[0].book);
+            SetCurrentWorkfile(entries_[0].book);
             SetActiveWorkfileWindow(entries_[0].window);
             TheFrame().FocusCommandWindow();
         }
     }
     ClearStatusText();
-    TellProgram();
 }
 
 int OpenWorkfileList::Select(const char* text) {
@@ -444,7 +437,7 @@ int OpenWorkfileList::Select(const char* text) {
     workbook* book = FindByName(name.c_str());
     workfile* page = nullptr;
     if (book && !pageName.empty()) {
-        page = GetWorkfileAccess().FindPage ? GetWorkfileAccess().FindPage(book, pageName.c_str()) : nullptr;
+        page = book->FindPage(pageName.c_str());
         if (!page) book = nullptr;
     }
     if (!book) {
@@ -452,13 +445,12 @@ int OpenWorkfileList::Select(const char* text) {
         SetErrorWithChars(kErrorNotFound, subject.c_str(), "- Use NEW or OPEN to create or load a workfile.");
         return 0;
     }
-    SetCurrentWorkbook(book);
-    if (page) SetCurrentPageOf(book, page);
+    SetCurrentWorkfile(book);
+    if (book && page) book->SetActivePage(page);
     TBaseWindow* window = FindWindow(book);
     SetActiveWorkfileWindow(window);
     if (window && StatusOutputOn()) TheFrame().BringToTop(window);
     PumpMessages();
     ClearStatusText();
-    TellProgram();
     return 1;
 }

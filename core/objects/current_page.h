@@ -10,8 +10,6 @@
 // page", as do all fields until a provider registers.
 //
 // The provider is the workfile layer's page (workfile/pages/page_hooks.h).
-// ObjectStore (object_store.h), the smallest page, still registers the hook
-// over itself for the tests of layers that have not moved onto that page.
 #pragma once
 
 class viewObject;

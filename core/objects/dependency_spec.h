@@ -187,3 +187,8 @@ public:
 private:
     objectList dependents_{20, false};
 };
+
+// Every dependent waiting on the placeholder takes the real object as its
+// source instead (each one's error cleared, the error pending before kept);
+// then the placeholder is deleted.
+void HandOverDependents(phantomDep* placeholder, nobject* real);

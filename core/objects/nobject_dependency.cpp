@@ -225,29 +225,31 @@ int nobject::Rename(const char* name, int check, int state) {
     int code = GetTypeCode();
     if (IsSeriesLike(this) || code == kTypeSample || code == kTypeValmap || code == kTypeGroup) {
         if (HasName()) ClearFlags();
-        if ((placeholder = PlaceholderNamed(name))) {
-            // The placeholder is held while its dependents move over, so it
-            // is not deleted under the loop when the last one lets go.
-            placeholder->held = true;
-            objectList waiting(placeholder->Dependents().Count(), false);
-            for (int index = 0; index < placeholder->Dependents().Count(); ++index)
-                waiting.AddObject(placeholder->Dependents().At(index), true);
-            SavedError saved;
-            for (int index = 0; index < waiting.Count(); ++index) {
-                object* dependent = waiting.At(index);
-                dependencySpec* theirs = static_cast<nobject*>(dependent)->GetDependency();
-                if (theirs) theirs->ReplaceSource(placeholder, this);
-                ClearError();
-            }
-            // A dependent that could not take the object over still lists
-            // the placeholder; it must not keep a pointer to it.
-            for (int index = 0; index < placeholder->Dependents().Count(); ++index) {
-                object* dependent = placeholder->Dependents().At(index);
-                if (dependencySpec* theirs = static_cast<nobject*>(dependent)->GetDependency())
-                    theirs->Sources().RemoveObject(placeholder);
-            }
-            delete placeholder;
-        }
+        if ((placeholder = PlaceholderNamed(name))) HandOverDependents(placeholder, this);
     }
     return renamed;
+}
+
+void HandOverDependents(phantomDep* placeholder, nobject* real) {
+    // The placeholder is held while its dependents move over, so it is not
+    // deleted under the loop when the last one lets go.
+    placeholder->held = true;
+    objectList waiting(placeholder->Dependents().Count(), false);
+    for (int index = 0; index < placeholder->Dependents().Count(); ++index)
+        waiting.AddObject(placeholder->Dependents().At(index), true);
+    SavedError saved;
+    for (int index = 0; index < waiting.Count(); ++index) {
+        object* dependent = waiting.At(index);
+        dependencySpec* theirs = static_cast<nobject*>(dependent)->GetDependency();
+        if (theirs) theirs->ReplaceSource(placeholder, real);
+        ClearError();
+    }
+    // A dependent that could not take the object over still lists the
+    // placeholder; it must not keep a pointer to it.
+    for (int index = 0; index < placeholder->Dependents().Count(); ++index) {
+        object* dependent = placeholder->Dependents().At(index);
+        if (dependencySpec* theirs = static_cast<nobject*>(dependent)->GetDependency())
+            theirs->Sources().RemoveObject(placeholder);
+    }
+    delete placeholder;
 }

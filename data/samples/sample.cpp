@@ -137,6 +137,21 @@ void sample::AllocateMask(int bytes) {
 
 int sample::GetTypeCode() const { return kTypeSample; }
 
+int sample::ResizeToRange(series*, const sample&) {
+    if (ErrorPending()) return 0;
+    const SampleStructure* structure = PageStructureOf(page_);
+    if (!structure) return 1;
+    frequency = structure->frequency;
+    calendar = structure->calendar;
+    count = structure->count;
+    AllocateMask(count + 1);
+    SetStructure(structure);
+    DropExpandedText();
+    if (count > 0) std::memset(mask_, 1, static_cast<size_t>(count));
+    UpdateBounds();
+    return ErrorPending() ? 0 : 1;
+}
+
 vstring& sample::EvaluateMember(const vstring& memberName) {
     if (std::strcmp(memberName.c_str(), "@OBS") == 0) return IntToString(included);
     SetErrorWithChars(kErrorNotAMember, memberName.c_str(), GetNameChars());

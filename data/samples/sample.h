@@ -6,12 +6,18 @@
 // through the range operations it overrides.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "core/objects/nobject.h"
 #include "core/text/command.h"
 #include "data/samples/sample_page_access.h"
 #include "data/samples/vsample.h"
+
+class var_list;
+class ARMAstruct;
+class EstimationEquation;
+class nvMatrix;
 
 class sample : public nobject, public vsample {
 public:
@@ -33,6 +39,10 @@ public:
     sample& operator=(const sample&) = delete;
 
     int GetTypeCode() const override;
+    // Follows its page to a new range: the page's calendar and count, a
+    // mask of the new length with every observation included. The text
+    // stays; the page re-evaluates it once every object has followed.
+    int ResizeToRange(series* scratch, const sample& oldRange) override;
     // "@OBS": the number included, as text; other members set error 105.
     vstring& EvaluateMember(const vstring& memberName) override;
 
@@ -110,6 +120,59 @@ public:
     void ApplyDefinition(const char* text, int warnMode);
     void Reapply();
     bool Refresh();
+
+    // --- estimation samples (estimation_sample.cpp) ------------------------------------
+    // Each narrows this sample to the observations an estimator can use and
+    // returns how many it excluded; nothing (0) while an error is pending.
+    // None reports an empty result: callers test `included` and raise
+    // error 52 themselves.
+    //
+    // Excludes each observation t where a member of the list (at its lag)
+    // is NA at t, t-1, ..., t-arOrder, after trimming the ends where a lag,
+    // a lead or the AR window leaves the page (or, on a panel page, the
+    // cross-section). An ARMA specification's largest AR lag replaces
+    // arOrder.
+    int ExcludeMissing(var_list& list, ARMAstruct* arma, int arOrder);
+    // The same for lists that may hold alphanumeric series (an empty text is
+    // missing); members of other types are not looked at.
+    int ExcludeMissingWithText(var_list& list, int arOrder);
+    // For one series or matrix column at a lag.
+    int ExcludeMissingForSeries(nobject* member, int lag);
+    // Excludes an observation only when every member is missing somewhere
+    // in its AR window; an empty list excludes everything.
+    int ExcludeAllMissing(var_list& list, int arOrder);
+    // The exclusion for an equation's formula: where it or the dependent
+    // variable is NA, or with AR terms where a residual it needs is.
+    int AdjustForEquation(EstimationEquation& equation, bool withAR);
+    int ExcludeEquationNA(EstimationEquation& equation);
+    // Drops the ends where the lag (<= 0) or the lead (>= 0) leaves the page.
+    int TrimToRange(int lag, int lead);
+    // Includes the n observations before each included one, then excludes
+    // what is missing (the equation when given, else the list's numeric
+    // members).
+    int ExtendForLags(int n, var_list* list, EstimationEquation* equation);
+    // Keeps only the last continuous run (on panels, per cross-section);
+    // true when it had gaps.
+    bool MakeContinuous(bool report);
+    // Excludes observations whose value is neither NA, 0 nor 1.
+    int ExcludeNonBinary(nvMatrix& values);
+    // Rewrites the text to the bounds actually used; with lines the two
+    // header lines of estimation output ("Sample (adjusted): 1982 2000",
+    // "Included observations: 19 after adjustments"). True when adjusted.
+    bool DescribeForOutput(std::vector<std::string>* lines, bool casesLabel);
+
+    // --- forecast samples (forecast_sample.cpp) -------------------------------------------
+    // Cuts this forecast sample to the observations whose regressors exist;
+    // the dependent variable and (beyond the first observation with
+    // firstOnly) its AR lags need not. Error 52 when nothing is left.
+    int AdjustForForecast(EstimationEquation& equation, bool firstOnly, bool ignoreArma);
+    // The presample (and with MA terms the backcast sample) that start the
+    // ARMA recursions before this forecast sample. Null samples are created
+    // and belong to the caller.
+    void BuildArmaForecastSamples(EstimationEquation& equation, sample** backcast, sample** presample, int* initEnd,
+                                  bool firstOnly);
+    // Aligns the ARCH variance samples with this forecast sample.
+    void AlignArchForecastSamples(sample& estimation, sample* presample, sample* output, bool firstOnly);
 
     // --- printing (sample_print.cpp) --------------------------------------------------------
     // The stored text, or the expanded text (cached until the mask or text

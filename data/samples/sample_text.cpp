@@ -730,8 +730,10 @@ void sample::Reapply() {
 bool sample::Refresh() {
     const SampleStructure* structure = PageStructureOf(page_);
     if (structure && structure->count != count) {
+        frequency = structure->frequency;
+        calendar = structure->calendar;
         count = structure->count;
-        AllocateMask(count);
+        AllocateMask(count + 1);
         SetStructure(structure);
     }
     vstring own(text);

@@ -14,8 +14,10 @@
 int NewIndexOfOldFirst(const sample& oldRange) {
     viewObject* page = GetCurrentPage();
     const SampleStructure* structure = PageStructureOf(page ? page : oldRange.Page());
-    if (!structure || oldRange.Structure().count <= 0) return 0;
-    DateValue oldFirst = oldRange.Structure().GetObsDate(0, false);
+    if (!structure || oldRange.count <= 0) return 0;
+    // The old range's own calendar: a copy of the page sample shares the
+    // page's structure, which already describes the new range.
+    DateValue oldFirst = oldRange.calendar.IndexToDate(0, false);
     if (oldFirst.IsMissing()) return 0;
     return static_cast<int>(structure->calendar.DateToIndex(oldFirst, false));
 }

@@ -14,7 +14,6 @@
 #include "matrix/dense/dense_views.h"
 #include "stats/keys/frequency_interpolation.h"
 #include "stats/keys/match_merge.h"
-#include "workfile/pages/page_series.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workfile.h"
 
@@ -66,11 +65,6 @@ bool ReadColumn(nobject* object, SeriesColumn* column) {
         column->count = numeric->Count();
         return true;
     }
-    if (auto* own = dynamic_cast<pageSeries*>(object)) {
-        column->values = own->Values();
-        column->count = own->Count();
-        return true;
-    }
     return false;
 }
 
@@ -101,19 +95,19 @@ bool UndatedIdentifiers(const workfile& page) {
 }
 
 // The date identifier series of a panel page, or null.
-pageSeries* DateIdentifier(const workfile& page) {
+series* DateIdentifier(const workfile& page) {
     const WFStructure* structure = StructureOf(&page);
     if (!structure || !structure->ids || structure->ids->dateDim < 0) return nullptr;
-    return structure->ids->series[structure->ids->dateDim];
+    return structure->ids->idSeries[structure->ids->dateDim];
 }
 
 // The cross-section identifier of a panel page: the first identifier that
 // is not the date, outermost first.
-pageSeries* CrossSectionIdentifier(const workfile& page) {
+series* CrossSectionIdentifier(const workfile& page) {
     const WFStructure* structure = StructureOf(&page);
     if (!structure || !structure->ids) return nullptr;
     for (int d = structure->ids->dimCount - 1; d >= 0; --d)
-        if (d != structure->ids->dateDim) return structure->ids->series[d];
+        if (d != structure->ids->dateDim) return structure->ids->idSeries[d];
     return nullptr;
 }
 
@@ -226,12 +220,12 @@ struct DatePeriods {
 
 bool MakeDatePeriods(const workfile& panel, DatePeriods* periods) {
     const DateCalendar* calendar = panel.GetCalendar();
-    const pageSeries* dates = DateIdentifier(panel);
+    series* dates = DateIdentifier(panel);
     if (!calendar || !dates) return WrongSeries(nullptr);
     long long last = -1;
     for (int i = 0; i < dates->Count(); ++i) {
         DateValue date;
-        if (date.FromNumber(dates->Values()[i])) last = std::max(last, calendar->DateToIndex(date, false));
+        if (date.FromNumber(dates->Data()[i])) last = std::max(last, calendar->DateToIndex(date, false));
     }
     const int count = static_cast<int>(std::max<long long>(last + 1, 0));
     periods->page.calendar = calendar;
@@ -246,11 +240,11 @@ bool MakeDatePeriods(const workfile& panel, DatePeriods* periods) {
 // identifier, so that it meets the periods' own starts.
 std::vector<double> PeriodStartsOf(const workfile& panel) {
     const DateCalendar* calendar = panel.GetCalendar();
-    const pageSeries* dates = DateIdentifier(panel);
+    series* dates = DateIdentifier(panel);
     std::vector<double> starts(static_cast<size_t>(dates->Count()), NA);
     for (int i = 0; i < dates->Count(); ++i) {
         DateValue date;
-        if (date.FromNumber(dates->Values()[i]))
+        if (date.FromNumber(dates->Data()[i]))
             starts[static_cast<size_t>(i)] =
                 calendar->IndexToDate(calendar->DateToIndex(date, false), false).ToNumber();
     }

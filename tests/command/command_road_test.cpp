@@ -29,7 +29,7 @@ TEST(KeywordTablesTest, TablesHaveTheirRowsAndEndWithZero) {
     struct Case {
         const KeywordEntry* table;
         int rows;
-    } cases[] = {{CommandKeywordTable, 208},
+    } cases[] = {{CommandKeywordTable, 209},
                  {FlowKeywordTable, 43},
                  {OperatorKeywordTable, 276},
                  {EstimationMemberKeywordTable, 22}};
@@ -39,7 +39,7 @@ TEST(KeywordTablesTest, TablesHaveTheirRowsAndEndWithZero) {
         EXPECT_EQ(0, c.table[c.rows].subCode);
     }
     CountCommandKeywords();
-    EXPECT_EQ(208, CommandKeywordCount());
+    EXPECT_EQ(209, CommandKeywordCount());
 }
 
 // The binary search needs the rows in the object-name collation.
@@ -151,7 +151,7 @@ TEST_F(CommandRoadTest, TypedLinesTakeTheirRoads) {
         {"x = 1", "", "", "X is not defined or is an illegal command"},
         {"!i = 1/0", "", "", "Division by zero"},
         {"pon", "", "", "PON can only be used in programs"},
-        {"smpl 1 10", "", "", "SMPL is not available yet"},
+        {"smpl 1 10", "", "", "No workfile exists - Use NEW or OPEN to create or load a workfile."},
         {"return", "", "", "RETURN is not defined or is an illegal command"},
     };
     Observe(kHandlerShowObjectCommand);
@@ -185,7 +185,7 @@ TEST_F(CommandRoadTest, CommandProcessorErrors) {
         {"LS(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21) Y", kErrorTooManyArguments, "",
          "in LS(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21)"},
         {"KEEP", kErrorIllegalCommand, "KEEP", ""},
-        {"CREATEPAGE u 10", kErrorNotAvailableYet, "CREATEPAGE", ""},
+        {"SAVEPAGE p1", kErrorNotAvailableYet, "SAVEPAGE", ""},
         {"BRHTEST", kErrorIllegalCommand, "BRHTEST", ""},
     };
     Observe(kHandlerEstimateEquation);

@@ -104,7 +104,7 @@ TEST_F(StatementEvaluation, ControlVariablesMustBeAssignedBeforeUse) {
     EXPECT_EQ(Run("!j = !i + 1"), 0);
     EXPECT_EQ(Number("!J"), 2);
     // No workfile is needed for program variables.
-    ObjectStore::MakeCurrent(nullptr);
+    SetCurrentWorkfile(nullptr);
     EXPECT_EQ(Run("!k = !j * 2"), 0);
     EXPECT_EQ(Number("!K"), 4);
     EXPECT_EQ(Run("scalar s = 1"), kErrorNoWorkfile);

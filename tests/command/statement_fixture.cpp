@@ -42,12 +42,12 @@ std::string Write(const ParseNode& node) {
 
 void StatementTest::SetUp() {
     ClearError();
-    ObjectStore::MakeCurrent(&store_);
+    page_.emplace(1);
 }
 
 void StatementTest::TearDown() {
     ClearError();
-    ObjectStore::MakeCurrent(nullptr);
+    page_.reset();
 }
 
 std::string StatementTest::Tree(const char* line) {
@@ -68,6 +68,6 @@ int StatementTest::Run(const char* line) {
 double StatementTest::Number(const char* name) {
     if (ProgramVariable* variable = context_.Variables().FindVariable(name))
         if (variable->ScalarValue()) return variable->ScalarValue()->GetValue();
-    if (auto* scalar = dynamic_cast<Scalar*>(store_.Find(name))) return scalar->GetValue();
+    if (auto* scalar = dynamic_cast<Scalar*>(Find(name))) return scalar->GetValue();
     return NA;
 }

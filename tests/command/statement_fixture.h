@@ -1,14 +1,15 @@
-// A fixture for tests of statements: the smallest page made current, one
+// A fixture for tests of statements: a page of one observation current, one
 // executor's statement road (scanner, parser, evaluator and variables), and
 // the parse tree of a line written as an S-expression.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "command/program/statement_context.h"
-#include "core/objects/object_store.h"
+#include "support/test_page.h"
 
 class nobject;
 
@@ -27,8 +28,8 @@ protected:
     int Run(const char* line);
     // The value of a scalar object or control variable; NA when none.
     double Number(const char* name);
-    nobject* Find(const char* name) { return store_.Find(name); }
+    nobject* Find(const char* name) { return page_->Find(name); }
 
-    ObjectStore store_;
+    std::optional<TestPage> page_;
     StatementContext context_{257};
 };

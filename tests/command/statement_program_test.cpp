@@ -39,10 +39,10 @@ TEST_F(StatementProgram, AnErrorStopsTheProgramAtItsLine) {
     // The command layer's program state stops the run at a shown error.
     StartCommand();
     ErrorLog::SetLimit(1);
-    EXPECT_EQ(RunProgramText("stops.prg", "scalar a = 1\nscalar b = a / 0\nscalar c = 1\n"), 1);
+    EXPECT_EQ(RunProgramText("stops.prg", "scalar a = 1\nscalar b = a / 0\nscalar z = 1\n"), 1);
     ClearError();
     EXPECT_NE(Find("A"), nullptr);
-    EXPECT_EQ(Find("C"), nullptr);
+    EXPECT_EQ(Find("Z"), nullptr);
 }
 
 }  // namespace

@@ -1,25 +1,18 @@
-// A small page for formula tests: an ObjectStore made current with a given
-// observation count, optional cross-sections (by their first observations)
-// and an optional current sample, the previous page registration restored
-// afterwards. Series are column vectors answering the series type code.
+// A small page for formula tests: a real undated workfile page
+// (support/test_page.h) of n observations, optionally a balanced panel of
+// cross-sections of equal length (given by their first observations),
+// current for the life of the object. Its series are the page's series.
 #pragma once
 
-#include <memory>
 #include <vector>
 
-#include "core/objects/current_page.h"
-#include "core/objects/object_store.h"
 #include "core/objects/observation_sample.h"
+#include "data/series/series.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
+#include "support/test_page.h"
 
-class TestSeries : public Vector {
-public:
-    explicit TestSeries(int n) : Vector(n, 0, 1) {}
-    int GetTypeCode() const override { return 44; }
-    int GetValueTypeCode() const override { return 44; }
-    int IsSeries() const override { return 1; }
-};
+using TestSeries = series;
 
 // A range of observations with an optional mask of included ones.
 class TestSample : public ObservationSample {
@@ -46,57 +39,26 @@ private:
 
 class FormulaTestPage {
 public:
-    explicit FormulaTestPage(int n, std::vector<int> sectionStarts = {}) : sections_(std::move(sectionStarts)) {
-        previous_ = GetCurrentPageAccess();
-        store_.observationCount = n;
-        instance_ = this;
-        ObjectStore::MakeCurrent(&store_);
-        CurrentPageAccess access = GetCurrentPageAccess();
-        access.CurrentSample = [](viewObject*) -> const ObservationSample* { return instance_->sample; };
-        if (!sections_.empty())
-            access.IsSameCrossSection = [](viewObject*, int obs, int offset) -> int {
-                int t = obs + offset;
-                if (t < 0 || t >= instance_->store_.observationCount) return 0;
-                return instance_->SectionOf(t) == instance_->SectionOf(obs);
-            };
-        RegisterCurrentPageAccess(access);
-    }
-    ~FormulaTestPage() {
-        ObjectStore::MakeCurrent(nullptr);
-        RegisterCurrentPageAccess(previous_);
-        instance_ = nullptr;
-    }
-    FormulaTestPage(const FormulaTestPage&) = delete;
-    FormulaTestPage& operator=(const FormulaTestPage&) = delete;
+    // sectionStarts: the first observation of each cross-section, equally
+    // spaced from 0 (none: no cross-sections).
+    explicit FormulaTestPage(int n, const std::vector<int>& sectionStarts = {})
+        : page_(kFrequencyUndated, "1", n, sectionStarts.size() > 1 ? static_cast<int>(sectionStarts.size()) : 1) {}
 
     // A named series of the page holding the values (the page owns it).
     TestSeries* AddSeries(const char* name, const std::vector<double>& values) {
-        TestSeries* series = new TestSeries(store_.observationCount);
-        for (int i = 0; i < store_.observationCount && i < static_cast<int>(values.size()); ++i)
-            series->Data()[i] = values[i];
-        Add(series, name);
-        return series;
+        auto* made = new series(kSeriesStored);
+        for (int i = 0; i < made->Count() && i < static_cast<int>(values.size()); ++i) made->Data()[i] = values[i];
+        Add(made, name);
+        return made;
     }
     template <class T>
     T* Add(T* object, const char* name) {
         object->SetNameText(name);
-        store_.Objects().AddObject(object);
+        page_->AddObject(object);
         return object;
     }
-    int ObjectCount() { return store_.Objects().Count(); }
-
-    const ObservationSample* sample = nullptr;
+    int ObjectCount() { return page_->objects->Count(); }
 
 private:
-    int SectionOf(int obs) const {
-        int section = 0;
-        for (size_t i = 0; i < sections_.size(); ++i)
-            if (obs >= sections_[i]) section = static_cast<int>(i);
-        return section;
-    }
-
-    ObjectStore store_;
-    std::vector<int> sections_;
-    CurrentPageAccess previous_;
-    static inline FormulaTestPage* instance_ = nullptr;
+    TestPage page_;
 };

@@ -521,10 +521,10 @@ class OuterDialog : public TDialog {
 public:
     OuterDialog() : TDialog(nullptr, "LagSpec") {}
     int OnInitDialog() override {
-        bookSeen = CurrentWorkbook();
-        SetCurrentWorkbook(nullptr);  // the inner run must not switch it back
+        bookSeen = GetCurrentWorkbook();
+        SetCurrentWorkfile(nullptr);  // the inner run must not switch it back
         driverAnswerInner();
-        innerBookSeen = CurrentWorkbook();
+        innerBookSeen = GetCurrentWorkbook();
         return TDialog::OnInitDialog();
     }
     void driverAnswerInner() { RunModalDialog(new TDialog(nullptr, "LagSpec"), 0); }
@@ -534,16 +534,16 @@ public:
 
 TEST_F(DialogTest, OnlyTheOuterRunMakesTheActiveWorkfileCurrentAndRefreshes) {
     MakeCommandWindow();
-    FakeBook macro{"MACRO", {}, nullptr};
-    FakeBook other{"OTHER", {}, nullptr};
+    workbook* macro = MakeBook("MACRO");
+    workbook* other = MakeBook("OTHER");
     PlainWindow* workfileWindow = OpenPlainWindow("Workfile", "macro", kWindowWorkfile);
-    workfileWindow->SetWorkfile(AsBook(&macro), nullptr);
-    TheOpenWorkfiles().Add(AsBook(&macro), workfileWindow);
+    workfileWindow->SetWorkfile(macro, nullptr);
+    TheOpenWorkfiles().Add(macro, workfileWindow);
     SetActiveWorkfileWindow(workfileWindow);
-    State().current = &other;
+    SetCurrentWorkfile(other);
 
     PlainWindow* stale = OpenPlainWindow("Series", "x");
-    stale->SetWorkfile(AsBook(&macro), nullptr);
+    stale->SetWorkfile(macro, nullptr);
     stale->stale = true;
 
     driver.Answer("LagSpec", kIdOk);  // inner
@@ -560,10 +560,10 @@ TEST_F(DialogTest, OnlyTheOuterRunMakesTheActiveWorkfileCurrentAndRefreshes) {
         }
     };
     EXPECT_EQ(RunModalDialog(new Capture(&bookSeen, &innerBookSeen), 0), kIdOk);
-    EXPECT_EQ(bookSeen, AsBook(&macro)) << "the outer run makes the active workfile current";
+    EXPECT_EQ(bookSeen, macro) << "the outer run makes the active workfile current";
     EXPECT_EQ(innerBookSeen, nullptr) << "the nested run does not switch the workfile";
     EXPECT_EQ(stale->updates, 1) << "the outer run refreshed the stale window once";
-    EXPECT_EQ(CurrentWorkbook(), AsBook(&other)) << "the workfile current before is restored";
+    EXPECT_EQ(GetCurrentWorkbook(), other) << "the workfile current before is restored";
 }
 
 // --- placement -------------------------------------------------------------------------

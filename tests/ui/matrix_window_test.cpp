@@ -56,11 +56,9 @@ protected:
     void SetUp() override {
         KitTest::SetUp();
         MakeCommandWindow();
-        annual.name = "ANNUAL";
-        macro.name = "MACRO";
-        macro.pages = {&annual};
-        macro.current = &annual;
-        State().current = &macro;
+        macro = MakeBook("MACRO", "ANNUAL");
+        annual = macro->ActivePage();
+        SetCurrentWorkfile(macro);
         RegisterMatrixWindowServices();
     }
     void TearDown() override {
@@ -90,8 +88,8 @@ protected:
     }
     viewObject* Sheet(nvMatrix& m) { return KeepView(MatrixMakeView(m, kMatrixViewSheet, 0)); }
 
-    FakePage annual;
-    FakeBook macro;
+    workfile* annual = nullptr;
+    workbook* macro = nullptr;
     std::vector<std::unique_ptr<viewObject>> views;
     std::vector<std::unique_ptr<nobject>> objects;
 };
@@ -114,7 +112,7 @@ TEST_F(MatrixWindowTest, MatrixObjectsOpenInAMatrixWindowOtherObjectsInTheNamedO
         ASSERT_NE(window, nullptr) << c.caption;
         EXPECT_NE(dynamic_cast<TMatrixWindow*>(window), nullptr) << c.caption;
         EXPECT_EQ(window->Caption(), c.caption);
-        EXPECT_EQ(window->Page(), AsPage(&annual));
+        EXPECT_EQ(window->Page(), annual);
         EXPECT_EQ(ObjectWindowOf(c.object), window);
         EXPECT_EQ(window->Pane()->View(), view);
     }

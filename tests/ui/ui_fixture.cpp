@@ -6,7 +6,9 @@
 #include <cstdlib>
 
 #include "core/text/temp_strings.h"
+#include "data/dates/date_calendar.h"
 #include "ui/dialog_template.h"
+#include "workfile/workfile_startup.h"
 
 namespace uitest {
 
@@ -24,24 +26,29 @@ bool ProgramRunning() { return State().programRunning; }
 bool StatusOutputOn() { return State().statusOutputOn; }
 void CollectNotice(const std::string&, const std::string& text) { State().notices.push_back(text); }
 
-workbook* CurrentBook() { return AsBook(State().current); }
-void SetCurrentBook(workbook* book) { State().current = FromBook(book); }
-workfile* CurrentPage(workbook* book) { return AsPage(FromBook(book)->current); }
-void SetCurrentPage(workbook* book, workfile* page) { FromBook(book)->current = reinterpret_cast<FakePage*>(page); }
-const char* BookName(workbook* book) { return FromBook(book)->name.c_str(); }
-const char* PageName(workfile* page) { return reinterpret_cast<FakePage*>(page)->name.c_str(); }
-workfile* FindPage(workbook* book, const char* name) {
-    for (FakePage* page : FromBook(book)->pages)
-        if (strcasecmp(page->name.c_str(), name) == 0) return AsPage(page);
-    return nullptr;
+void CloseAllWorkbooks() {
+    while (OpenWorkbookCount() > 0) delete OpenWorkbookAt(OpenWorkbookCount() - 1);
+    SetCurrentWorkfile(nullptr);
 }
-void DeleteBook(workbook* book) { State().deleted.push_back(FromBook(book)); }
 
 void CloseAllWindows() {
     while (OpenWindowCount() > 0) OpenWindowAt(OpenWindowCount() - 1)->DestroyAndUnregister();
 }
 
 }  // namespace
+
+workbook* MakeBook(const char* name, const char* pageName) {
+    auto* page = new workfile;
+    {
+        CurrentPageScope current(page);
+        page->InitPage(kFrequencyAnnual, "1990", "1999", 1, 0);
+    }
+    if (pageName) page->SetNameText(pageName);
+    auto* book = new workbook(page);
+    book->SetWorkfileName(name);
+    RegisterWorkbook(book);
+    return book;
+}
 
 PlainWindow* OpenPlainWindow(const char* type, const char* name, int kind) {
     auto* window = new PlainWindow(type, name, kind);
@@ -90,16 +97,8 @@ void KitTest::SetUp() {
     program.IsStatusOutputOn = StatusOutputOn;
     RegisterProgramStateAccess(program);
 
-    WorkfileAccess workfiles;
-    workfiles.CurrentWorkbook = CurrentBook;
-    workfiles.SetCurrentWorkbook = SetCurrentBook;
-    workfiles.CurrentPage = CurrentPage;
-    workfiles.SetCurrentPage = SetCurrentPage;
-    workfiles.WorkbookName = BookName;
-    workfiles.PageName = PageName;
-    workfiles.FindPage = FindPage;
-    workfiles.DeleteWorkbook = DeleteBook;
-    RegisterWorkfileAccess(workfiles);
+    StartWorkfile();
+    CloseAllWorkbooks();
 
     ClearError();
     ErrorLog::Reset();
@@ -125,7 +124,7 @@ void KitTest::TearDown() {
     SetDialogDriver(nullptr);
     RegisterShellServices(ShellServices{});
     RegisterProgramStateAccess(ProgramStateAccess{});
-    RegisterWorkfileAccess(WorkfileAccess{});
+    CloseAllWorkbooks();
 }
 
 TBaseWindow* KitTest::MakeCommandWindow() {

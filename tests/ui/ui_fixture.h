@@ -1,6 +1,7 @@
 // A clean window kit for each test: a fresh frame, a scripted driver whose
 // notices are collected, a clock the test moves, counted beeps and cursor
-// changes, fake workfiles, and no windows left from earlier tests.
+// changes, real workfiles of one page, and no windows or workfiles left from
+// earlier tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,23 +23,13 @@
 #include "ui/sub_window.h"
 #include "ui/window_kit.h"
 #include "ui/window_registry.h"
-#include "ui/workfile_access.h"
+#include "workfile/pages/workbook.h"
 
 namespace uitest {
 
-// Workfiles the kit only points at: a name and named pages.
-struct FakePage {
-    std::string name;
-};
-struct FakeBook {
-    std::string name;
-    std::vector<FakePage*> pages;
-    FakePage* current = nullptr;
-};
-
-inline workbook* AsBook(FakeBook* book) { return reinterpret_cast<workbook*>(book); }
-inline workfile* AsPage(FakePage* page) { return reinterpret_cast<workfile*>(page); }
-inline FakeBook* FromBook(workbook* book) { return reinterpret_cast<FakeBook*>(book); }
+// An open workfile of that name with one annual page, named pageName when
+// one is given; the test's tear-down closes every workfile still open.
+workbook* MakeBook(const char* name, const char* pageName = nullptr);
 
 struct KitState {
     long long clock = 100000;
@@ -46,8 +37,6 @@ struct KitState {
     int cursorChanges = 0;
     bool programRunning = false;
     bool statusOutputOn = true;
-    FakeBook* current = nullptr;
-    std::vector<FakeBook*> deleted;
     std::vector<std::string> notices;
 };
 KitState& State();

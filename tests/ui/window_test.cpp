@@ -26,16 +26,14 @@ protected:
     void SetUp() override {
         KitTest::SetUp();
         command = MakeCommandWindow();
-        annual.name = "ANNUAL";
-        macro.name = "MACRO";
-        macro.pages = {&annual};
-        macro.current = &annual;
-        State().current = &macro;
+        macro = MakeBook("MACRO", "ANNUAL");
+        annual = macro->ActivePage();
+        SetCurrentWorkfile(macro);
     }
 
     TBaseWindow* command = nullptr;
-    FakePage annual;
-    FakeBook macro;
+    workfile* annual = nullptr;
+    workbook* macro = nullptr;
 };
 
 TEST_F(WindowTest, AViewMadeForTheWindowGoesWithItsPane) {
@@ -74,7 +72,7 @@ TEST_F(WindowTest, ObjectWindowRegistersIsRefreshedOnceWhenStaleAndReleasesItsRe
     TBaseWindow* window = ShowObjectWindow(series, nullptr, 1);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(series->ReferenceCount(), 2);
-    EXPECT_EQ(TheWindowRegistry().FindObjectWindow(AsBook(&macro), series, kWindowObject), window);
+    EXPECT_EQ(TheWindowRegistry().FindObjectWindow(macro, series, kWindowObject), window);
     EXPECT_EQ(ObjectWindowOf(series), window);
     EXPECT_EQ(window->Caption(), "Series: GDP   Workfile: MACRO::ANNUAL\\");
     EXPECT_EQ(ShowObjectWindow(series, nullptr, 1), window) << "a second show brings up the same window";
@@ -193,13 +191,13 @@ TEST_F(WindowTest, RefreshWaitsForOpenDialogsAndNestedWalksAndKeepsThePendingErr
 }
 
 TEST_F(WindowTest, CurrentOnlyRefreshSkipsWindowsWhenTheActiveWorkfileIsNotCurrent) {
-    FakeBook other{"OTHER", {}, nullptr};
+    workbook* other = MakeBook("OTHER");
     PlainWindow* otherWindow = OpenPlainWindow("Workfile", "other", kWindowWorkfile);
-    otherWindow->SetWorkfile(AsBook(&other), nullptr);
-    TheOpenWorkfiles().Add(AsBook(&other), otherWindow);
+    otherWindow->SetWorkfile(other, nullptr);
+    TheOpenWorkfiles().Add(other, otherWindow);
     SetActiveWorkfileWindow(otherWindow);
     PlainWindow* window = OpenPlainWindow("Table", "t1");
-    window->SetWorkfile(AsBook(&macro), AsPage(&annual));
+    window->SetWorkfile(macro, annual);
     window->stale = true;
     int repaints = TheFrame().repaintCount;
     UpdateStaleWindows(1);
@@ -276,10 +274,9 @@ TEST_F(WindowTest, PaneCommandsThatDoNothingSaySoAndZoomHasAFloor) {
 // --- open workfiles ---------------------------------------------------------------------------
 
 TEST_F(WindowTest, ThirtyFirstWorkfileOpensAndTheThirtySecondIsRefused) {
-    std::vector<FakeBook> books(31);
-    for (FakeBook& book : books) {
+    for (int book = 0; book < 31; ++book) {
         ASSERT_EQ(TheOpenWorkfiles().CanAdd(), 1);
-        TheOpenWorkfiles().Add(AsBook(&book), nullptr);
+        TheOpenWorkfiles().Add(MakeBook(("B" + std::to_string(book)).c_str()), nullptr);
     }
     EXPECT_EQ(TheOpenWorkfiles().CanAdd(), 0);
     EXPECT_EQ(ErrorCode(), kErrorTooManyWorkfiles);
@@ -287,26 +284,28 @@ TEST_F(WindowTest, ThirtyFirstWorkfileOpensAndTheThirtySecondIsRefused) {
 }
 
 TEST_F(WindowTest, RemovingTheCurrentWorkfileMakesTheCurrentWindowsWorkfileCurrent) {
-    FakeBook first{"FIRST", {}, nullptr}, second{"SECOND", {}, nullptr};
+    workbook* first = MakeBook("FIRST");
+    workbook* second = MakeBook("SECOND");
     PlainWindow* w1 = OpenPlainWindow("Workfile", "first", kWindowWorkfile);
     PlainWindow* w2 = OpenPlainWindow("Workfile", "second", kWindowWorkfile);
-    w1->SetWorkfile(AsBook(&first), nullptr);
-    w2->SetWorkfile(AsBook(&second), nullptr);
+    w1->SetWorkfile(first, nullptr);
+    w2->SetWorkfile(second, nullptr);
     TheOpenWorkfiles().Clear();
-    TheOpenWorkfiles().Add(AsBook(&macro), nullptr);
-    TheOpenWorkfiles().Add(AsBook(&first), w1);
-    TheOpenWorkfiles().Add(AsBook(&second), w2);
-    State().current = &first;
+    TheOpenWorkfiles().Add(macro, nullptr);
+    TheOpenWorkfiles().Add(first, w1);
+    TheOpenWorkfiles().Add(second, w2);
+    SetCurrentWorkfile(first);
     SetActiveWorkfileWindow(w1);
     TheFrame().currentWindow = w2;
-    TheOpenWorkfiles().Remove(AsBook(&first));
-    EXPECT_EQ(State().deleted, std::vector<FakeBook*>{&first});
-    EXPECT_EQ(CurrentWorkbook(), AsBook(&second));
+    TheOpenWorkfiles().Remove(first);
+    EXPECT_EQ(LookupWorkbook("FIRST"), nullptr) << "the workfile removed is closed";
+    EXPECT_NE(LookupWorkbook("SECOND"), nullptr);
+    EXPECT_EQ(GetCurrentWorkbook(), second);
     EXPECT_EQ(ActiveWorkfileWindow(), w2);
 
     TheFrame().currentWindow = nullptr;
-    TheOpenWorkfiles().Remove(AsBook(&second));
-    EXPECT_EQ(CurrentWorkbook(), AsBook(&macro)) << "else the first remaining one";
+    TheOpenWorkfiles().Remove(second);
+    EXPECT_EQ(GetCurrentWorkbook(), macro) << "else the first remaining one";
     EXPECT_EQ(TheOpenWorkfiles().Select("nosuch"), 0);
     EXPECT_STREQ(GetErrorMessage().c_str(),
                  "Workfile nosuch was not found - Use NEW or OPEN to create or load a workfile.");
@@ -325,7 +324,7 @@ TEST_F(WindowTest, ClosingAWorkfilesUntitledWindowsAsksOnceWithYesToAll) {
     for (TBaseWindow* window : windows) ASSERT_NE(window, nullptr);
     driver.Answer("OBJ_DEL_UNTITLED_ALL", kIdYesToAll);
     int answer = 0;
-    EXPECT_EQ(TheWindowRegistry().CloseObjectWindows(AsBook(&macro), answer, false), 1);
+    EXPECT_EQ(TheWindowRegistry().CloseObjectWindows(macro, answer, false), 1);
     EXPECT_EQ(driver.Transcript().size(), 1u) << "no further questions";
     for (bool flag : deleted) EXPECT_TRUE(flag);
 }
@@ -338,7 +337,7 @@ TEST_F(WindowTest, NoKeepsThatWindowAndCancelStopsTheClose) {
     driver.Answer("OBJ_DEL_UNTITLED_ALL", kIdNo);
     driver.Answer("OBJ_DEL_UNTITLED_ALL", kIdCancel);
     int answer = 0;
-    EXPECT_EQ(TheWindowRegistry().CloseObjectWindows(AsBook(&macro), answer, false), 0);
+    EXPECT_EQ(TheWindowRegistry().CloseObjectWindows(macro, answer, false), 0);
     EXPECT_EQ(ErrorCode(), kErrorSilent);
     ClearError();
     EXPECT_FALSE(deleted[0]);

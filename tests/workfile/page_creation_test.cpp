@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/numbers/na.h"
+#include "core/objects/option_list.h"
 #include "page_fixture.h"
 
 namespace {
@@ -94,8 +95,8 @@ TEST_F(WorkfileTest, CrossSectionsMakeABalancedDatedPanel) {
     nobject* crossId = page->FindObject("CROSSID", kTypeSeries, false);
     ASSERT_NE(dateId, nullptr);
     ASSERT_NE(crossId, nullptr);
-    EXPECT_EQ(s.ids->series[0], dateId);
-    EXPECT_EQ(s.ids->series[1], crossId);
+    EXPECT_EQ(s.ids->idSeries[0], dateId);
+    EXPECT_EQ(s.ids->idSeries[1], crossId);
     // The second cross-section starts again in 1990 (Python 3:
     // date(1990, 1, 1).toordinal() - 1 = 726467).
     EXPECT_EQ(page->GetObservationDate(11, false), 726467);
@@ -160,6 +161,39 @@ TEST_F(WorkfileTest, BadCreationLeavesTheCurrentPageAndItsSample) {
         EXPECT_EQ(Active()->ObservationCount(), 11);
         EXPECT_EQ(OpenWorkbookCount(), 1);
     }
+}
+
+TEST_F(WorkfileTest, TheCreationOptionsNameTheWorkfileAndThePage) {
+    OptionList named;
+    named.Add("WF=macro");
+    named.Add("PAGE= first ");
+    ASSERT_EQ(PageCreateCommand(nullptr, named, "Q 1990Q1 1990Q4"), 1) << ErrorCode();
+    auto* book = static_cast<workbook*>(GetCurrentWorkfile());
+    EXPECT_STREQ(book->GetWorkfileName(), "MACRO.WF1");
+    EXPECT_STREQ(Active()->GetNameChars(), "first");  // trimmed, as typed
+    // A page of the workbook; pages from identifiers are not built yet.
+    OptionList none;
+    ASSERT_EQ(PageCreateCommand(book, none, "A 2001 2003"), 1) << ErrorCode();
+    EXPECT_EQ(book->PageCount(), 2);
+    EXPECT_EQ(Active()->ObservationCount(), 3);
+    OptionList byId;
+    byId.Add("ID");
+    EXPECT_EQ(PageCreateCommand(book, byId, "FIRM"), 0);
+    EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
+    ClearError();
+    // A name of 256 characters is too long; "?" with no dialog to ask is
+    // the incomplete command of a program.
+    OptionList tooLong;
+    tooLong.Add(("WF=" + std::string(256, 'W')).c_str());
+    EXPECT_EQ(PageCreateCommand(nullptr, tooLong, "A 1990 2000"), 0);
+    EXPECT_EQ(ErrorCode(), kErrorWorkfileNameTooLong);
+    ClearError();
+    OptionList ask;
+    ask.Add("?");
+    EXPECT_EQ(PageCreateCommand(nullptr, ask, "A 1990 2000"), 0);
+    EXPECT_EQ(ErrorCode(), kErrorIncompleteInBatch);
+    ClearError();
+    EXPECT_EQ(OpenWorkbookCount(), 1);
 }
 
 TEST_F(WorkfileTest, UndatedPageOfACountIsMarkedSo) {

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/objects/current_page.h"
 #include "core/objects/observation_sample.h"
+#include "core/objects/program_objects_access.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "data/data_startup.h"
@@ -14,7 +18,7 @@
 #include "data/samples/sample_page_access.h"
 #include "support/scoped_hook.h"
 #include "workfile/pages/page_creation.h"
-#include "workfile/pages/page_series.h"
+#include "data/series/series.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/workfile_startup.h"
@@ -44,4 +48,31 @@ protected:
 private:
     ScopedHook<RegisterCurrentPageAccess, GetCurrentPageAccess> pageHook_{GetCurrentPageAccess()};
     ScopedHook<RegisterSamplePageAccess, GetSamplePageAccess> sampleHook_{GetSamplePageAccess()};
+};
+
+// A workfile test whose questions are recorded in questions and answered
+// with answer (6, Yes, unless the test sets another).
+class QuestionedWorkfileTest : public WorkfileTest {
+protected:
+    void SetUp() override {
+        WorkfileTest::SetUp();
+        questions.clear();
+        answer = 6;
+        ObjectWindowAccess windows;
+        windows.AskQuestion = Ask;
+        RegisterObjectWindowAccess(windows);
+    }
+    void TearDown() override {
+        RegisterObjectWindowAccess(previousWindows_);
+        WorkfileTest::TearDown();
+    }
+    static inline std::vector<std::string> questions;
+    static inline int answer = 6;
+
+private:
+    static int Ask(const char*, const char* text) {
+        questions.push_back(text);
+        return answer;
+    }
+    ObjectWindowAccess previousWindows_ = GetObjectWindowAccess();
 };

@@ -43,14 +43,14 @@ TEST_F(WorkfileTest, EveryPageHasItsFixedObjects) {
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(static_cast<coefficient*>(c)->GetRowCount(), kDefaultCoefficientCount);
     EXPECT_EQ(kDefaultCoefficientCount, 751);
-    auto* resid = static_cast<pageSeries*>(page->FindObject("RESID", kTypeSeries, false));
-    auto* constant = static_cast<pageSeries*>(page->FindObject("&&Const", kTypeSeries, false));
+    auto* resid = static_cast<series*>(page->FindObject("RESID", kTypeSeries, false));
+    auto* constant = static_cast<series*>(page->FindObject("&&Const", kTypeSeries, false));
     ASSERT_NE(resid, nullptr);
     ASSERT_NE(constant, nullptr);
     ASSERT_EQ(constant->Count(), 20);
     for (int obs = 0; obs < 20; ++obs) {
-        EXPECT_EQ(constant->Values()[obs], 1.0);
-        EXPECT_TRUE(IsNA(resid->Values()[obs]));
+        EXPECT_EQ(constant->Value(obs), 1.0);
+        EXPECT_TRUE(IsNA(resid->Value(obs)));
     }
     // C and RESID are protected and hidden from name lists, the constant
     // series hidden from lists altogether.

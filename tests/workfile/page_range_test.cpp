@@ -7,6 +7,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/program_objects_access.h"
 #include "page_fixture.h"
+#include "data/series/series_realign.h"
 #include "workfile/pages/page_range.h"
 
 namespace {
@@ -27,9 +28,12 @@ public:
         }
         const sample* now = PageCurrentSample(oldRange.Page());
         std::vector<double> mapped(static_cast<size_t>(now->count));
+        const int shift = NewIndexOfOldFirst(oldRange);
         for (int obs = 0; obs < now->count; ++obs) {
-            long long from = OldObservationAt(oldRange, *now, obs);
-            mapped[static_cast<size_t>(obs)] = from >= 0 ? values[static_cast<size_t>(from)] : NA;
+            long long from = obs - shift;
+            mapped[static_cast<size_t>(obs)] = from >= 0 && from < static_cast<long long>(values.size())
+                                                   ? values[static_cast<size_t>(from)]
+                                                   : NA;
         }
         values = mapped;
         return 1;
@@ -39,35 +43,13 @@ public:
     bool fail = false;
 };
 
-std::vector<std::string> questions;
-int answer = 6;
-int Ask(const char*, const char* text) {
-    questions.push_back(text);
-    return answer;
-}
-
-class RangeTest : public WorkfileTest {
+class RangeTest : public QuestionedWorkfileTest {
 protected:
-    void SetUp() override {
-        WorkfileTest::SetUp();
-        questions.clear();
-        answer = 6;
-        ObjectWindowAccess windows;
-        windows.AskQuestion = Ask;
-        RegisterObjectWindowAccess(windows);
-    }
-    void TearDown() override {
-        RegisterObjectWindowAccess(previousWindows_);
-        WorkfileTest::TearDown();
-    }
     Followed* Follower(const char* name, int count) {
         auto* made = new Followed(count);
         EXPECT_EQ(made->Rename(name, 1, 1), 1);
         return made;
     }
-
-private:
-    ObjectWindowAccess previousWindows_ = GetObjectWindowAccess();
 };
 
 TEST_F(RangeTest, TheQuestionNamesWhatIsInsertedAndRemoved) {
@@ -80,6 +62,8 @@ TEST_F(RangeTest, ObjectsFollowTheirDates) {
     NewWorkfile(kFrequencyAnnual, "1990", "2000");
     workfile* page = Active();
     Followed* x = Follower("X", 11);
+    auto* y = new series("Y", 1, 1, kSeriesStored);
+    for (int obs = 0; obs < 11; ++obs) y->SetValue(obs, 1990 + obs);
     // Its own dates change nothing and ask nothing.
     EXPECT_EQ(page->SetRange("1990", "2000", true), 0);
     EXPECT_TRUE(questions.empty());
@@ -99,10 +83,57 @@ TEST_F(RangeTest, ObjectsFollowTheirDates) {
     EXPECT_TRUE(IsNA(x->values[0]));
     EXPECT_EQ(x->values[1], 0);  // 1990
     EXPECT_EQ(x->values[9], 8);  // 1998
+    // A series of the page keeps each value at its year.
+    ASSERT_EQ(y->Count(), 10);
+    EXPECT_TRUE(IsNA(y->Value(0)));
+    EXPECT_EQ(y->Value(1), 1990);
+    EXPECT_EQ(y->Value(9), 1998);
     // The constant series is 1 everywhere, RESID keeps its NA.
     ASSERT_EQ(page->constant->Count(), 10);
-    for (int obs = 0; obs < 10; ++obs) EXPECT_EQ(page->constant->Values()[obs], 1.0) << obs;
+    for (int obs = 0; obs < 10; ++obs) EXPECT_EQ(page->constant->Value(obs), 1.0) << obs;
     EXPECT_EQ(page->resid->Count(), 10);
+}
+
+// Sample objects and the page sample keep their texts and are evaluated
+// again over the new range, with masks of its length.
+TEST_F(RangeTest, SamplesKeepTheirTextOverTheNewRange) {
+    NewWorkfile(kFrequencyAnnual, "1990", "2000");
+    workfile* page = Active();
+    auto* late = new sample(page, -1, nullptr);
+    ASSERT_EQ(late->Rename("LATE", 1, 1), 1);
+    late->SetFromText("1995 2000", 0, true);
+    auto* all = new sample(page, -1, nullptr);
+    ASSERT_EQ(all->Rename("EVERY", 1, 1), 1);
+    all->SetFromText("@ALL", 0, true);
+    page->pageSample->SetFromText("1992 @LAST", 0, true);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    struct Step {
+        const char *start, *end;
+        int count;
+        int lateFirst, lateLast, pageFirst;
+    };
+    const Step steps[] = {
+        {"1985", "2005", 21, 10, 15, 7},  // grows at both ends
+        {"1997", "2003", 7, 0, 3, 0},     // starts after 1992 and 1995
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.start);
+        ASSERT_EQ(page->SetRange(step.start, step.end, false), 1);
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        for (sample* s : {late, all, page->pageSample}) {
+            EXPECT_EQ(s->count, step.count);
+            EXPECT_EQ(s->FormatObsLabel(0).c_str(), std::string(step.start));
+        }
+        EXPECT_STREQ(late->text.c_str(), "1995 2000");
+        EXPECT_EQ(late->first, step.lateFirst);
+        EXPECT_EQ(late->last, step.lateLast);
+        EXPECT_EQ(late->included, step.lateLast - step.lateFirst + 1);
+        EXPECT_EQ(all->included, step.count);
+        EXPECT_EQ(page->pageSample->first, step.pageFirst);
+        EXPECT_EQ(page->pageSample->last, step.count - 1);
+        for (int obs = 0; obs < step.count; ++obs)
+            EXPECT_EQ(late->Mask()[obs], obs >= step.lateFirst && obs <= step.lateLast ? 1 : 0) << obs;
+    }
 }
 
 TEST_F(RangeTest, NoAnswerAndDatesInsideChangeNothing) {
@@ -157,7 +188,7 @@ TEST_F(RangeTest, AFailedObjectResizeIsNoSuccess) {
     EXPECT_EQ(page->ObservationCount(), 13);
     EXPECT_EQ(fine->resizes, 1);
     EXPECT_EQ(fine->values.size(), 13u);
-    for (int obs = 0; obs < 13; ++obs) EXPECT_EQ(page->constant->Values()[obs], 1.0);
+    for (int obs = 0; obs < 13; ++obs) EXPECT_EQ(page->constant->Value(obs), 1.0);
 }
 
 // An object whose refresh ends with a chosen error.

@@ -20,13 +20,13 @@ protected:
         WorkfileTest::SetUp();
         NewWorkfile(kFrequencyUndated, "1", "9");
         workfile* page = Active();
-        auto* firm = new pageSeries(9);
-        auto* year = new pageSeries(9);
+        auto* firm = new series(kSeriesStored);
+        auto* year = new series(kSeriesStored);
         const double firms[] = {1, 1, 1, 1, 1, 2, 2, 2, 2};
         const int years[] = {1990, 1991, 1992, 1993, 1994, 1992, 1993, 1994, 1995};
         for (int obs = 0; obs < 9; ++obs) {
-            firm->Values()[obs] = firms[obs];
-            year->Values()[obs] = Year(years[obs]);
+            firm->SetValue(obs, firms[obs]);
+            year->SetValue(obs, Year(years[obs]));
         }
         firm->Rename("FIRM", 1, 1);
         year->Rename("YEAR", 1, 1);

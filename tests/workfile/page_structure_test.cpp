@@ -21,9 +21,9 @@ protected:
         NewWorkfile(kFrequencyUndated, "1", std::to_string(n).c_str());
         return Active();
     }
-    pageSeries* Column(const char* name, const std::vector<double>& values) {
-        auto* made = new pageSeries(static_cast<int>(values.size()));
-        for (size_t i = 0; i < values.size(); ++i) made->Values()[i] = values[i];
+    series* Column(const char* name, const std::vector<double>& values) {
+        auto* made = new series(kSeriesStored);
+        for (size_t i = 0; i < values.size(); ++i) made->SetValue(i, values[i]);
         EXPECT_EQ(made->Rename(name, 1, 1), 1);
         return made;
     }
@@ -37,15 +37,15 @@ protected:
 TEST_F(StructureTest, FirmsByYearsIndexAsAPanel) {
     // Two firms with five and three years.
     workfile* page = Page(8);
-    pageSeries* firm = Column("FIRM", {1, 1, 1, 1, 1, 2, 2, 2});
-    pageSeries* year = Column("YEAR", {Year(1990), Year(1991), Year(1992), Year(1993), Year(1994), Year(1990),
+    series* firm = Column("FIRM", {1, 1, 1, 1, 1, 2, 2, 2});
+    series* year = Column("YEAR", {Year(1990), Year(1991), Year(1992), Year(1993), Year(1994), Year(1990),
                                        Year(1991), Year(1992)});
     WFStructure& s = *page->structure;
     s.SetIdentifiers({firm}, year, Annual(), kFrequencyAnnual);
     ASSERT_FALSE(ErrorPending());
     ASSERT_NE(s.ids, nullptr);
-    EXPECT_EQ(s.ids->series[0], year);  // the date is dimension 0
-    EXPECT_EQ(s.ids->series[1], firm);
+    EXPECT_EQ(s.ids->idSeries[0], year);  // the date is dimension 0
+    EXPECT_EQ(s.ids->idSeries[1], firm);
     EXPECT_EQ(s.ids->categoryCount[0], 5);
     EXPECT_EQ(s.ids->categoryCount[1], 2);
     // cell = rank(year) + categoryCount[0] * rank(firm)
@@ -85,8 +85,8 @@ TEST_F(StructureTest, FirmsByYearsIndexAsAPanel) {
 
 TEST_F(StructureTest, AGapInOneCrossSectionIsNotRegular) {
     workfile* page = Page(6);
-    pageSeries* firm = Column("FIRM", {1, 1, 1, 2, 2, 2});
-    pageSeries* year = Column("YEAR", {Year(1990), Year(1991), Year(1992), Year(1990), Year(1992), Year(1993)});
+    series* firm = Column("FIRM", {1, 1, 1, 2, 2, 2});
+    series* year = Column("YEAR", {Year(1990), Year(1991), Year(1992), Year(1990), Year(1992), Year(1993)});
     page->structure->SetIdentifiers({firm}, year, Annual(), kFrequencyAnnual);
     EXPECT_EQ(page->structure->ids->regularWithin, 0);
     EXPECT_EQ(page->structure->ids->categoryCount[0], 4);
@@ -95,7 +95,7 @@ TEST_F(StructureTest, AGapInOneCrossSectionIsNotRegular) {
 
 TEST_F(StructureTest, OneDateIdentifierIsIrregularWithDatesBeyondThePage) {
     workfile* page = Page(3);
-    pageSeries* year = Column("YEAR", {Year(1990), Year(1992), Year(1995)});
+    series* year = Column("YEAR", {Year(1990), Year(1992), Year(1995)});
     WFStructure& s = *page->structure;
     s.SetIdentifiers({}, year, Annual(), kFrequencyAnnual);
     EXPECT_EQ(s.ids->regularWithin, 0);  // a single cross-section never is
@@ -113,7 +113,7 @@ TEST_F(StructureTest, EightUndatedIdentifiersShowTheirSizes) {
     // last listed varying fastest.
     const int n = 256;
     workfile* page = Page(n);
-    std::vector<pageSeries*> identifiers;
+    std::vector<series*> identifiers;
     for (int d = 0; d < kMaxIdentifierDimensions; ++d) {
         std::vector<double> values(n);
         for (int obs = 0; obs < n; ++obs) values[static_cast<size_t>(obs)] = (obs >> (7 - d)) & 1;
@@ -142,7 +142,7 @@ TEST_F(StructureTest, EightUndatedIdentifiersShowTheirSizes) {
 
 TEST_F(StructureTest, OneIndexIdentifierIsIndexed) {
     workfile* page = Page(4);
-    pageSeries* id = Column("ID", {3, 5, 8, 9});
+    series* id = Column("ID", {3, 5, 8, 9});
     page->structure->SetIdentifiers({id}, nullptr, Annual(), kFrequencyNone);
     EXPECT_EQ(page->structure->GetRangeText(), "1 4 (indexed)");
     EXPECT_EQ(page->structure->GetObsLabel(2, false), "8");

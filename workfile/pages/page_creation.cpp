@@ -8,12 +8,15 @@
 
 #include "core/numbers/na.h"
 #include "core/objects/object_filter.h"
+#include "core/objects/option_list.h"
+#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "data/dates/date_settings.h"
 #include "data/dates/date_text.h"
 #include "data/samples/sample.h"
 #include "matrix/objects/matrix_objects.h"
-#include "workfile/pages/page_series.h"
+#include "data/series/series.h"
+#include "workfile/pages/page_creation_dialog_access.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
@@ -126,6 +129,10 @@ int workfile::InitPage(int frequencyCode, const char* startText, const char* end
     pageSample = new sample(this, frequencyCode, calendar.ConvertDate(first, false, false), obsCount);
     if (sections > 1) structure->MakeBalancedPanel(static_cast<int>(sections));
     structure->madeFromCount = countFlag;
+    // An undated page numbered from 1 without cross-sections is of the
+    // unstructured kind (sorting it needs no question).
+    structure->unstructured =
+        frequencyCode == kFrequencyUndated && sections == 1 && structure->GetObsLabel(0, false) == "1" ? 1 : 0;
     MakeFixedObjects();
     displayFilter = new ObjectFilter;
     changed = 1;
@@ -135,10 +142,8 @@ int workfile::InitPage(int frequencyCode, const char* startText, const char* end
 void workfile::MakeFixedObjects() {
     C = new coefficient(kDefaultCoefficientCount);
     C->Rename("C", 0, 1);
-    constant = new pageSeries(obsCount, 1.0);
-    constant->Rename("&&Const", 0, 1);
-    resid = new pageSeries(obsCount, NA);
-    resid->Rename("RESID", 0, 1);
+    constant = new series(kConstantSeriesName, 0, 1, kSeriesStored);
+    resid = new series("RESID", 0, 1, kSeriesStored);
 }
 
 workfile* CreatePage(workbook* book, int frequencyCode, const char* startText, const char* endText,
@@ -190,7 +195,73 @@ workfile* CreateUndatedPage(workbook* book, int n, const char* pageName, const c
     return result;
 }
 
-int CreateWorkfileCommand(workbook* book, const char* argumentText, const char* pageName, const char* workfileName) {
+int FrequencyOfCreationIndex(int index) {
+    static const int kCodes[] = {kFrequencyAnnual,  kFrequencySemiannual, kFrequencyQuarterly, kFrequencyMonthly,
+                                 kFrequencyWeekly,  kFrequencyDaily5,     kFrequencyDaily7,    kFrequencyUndated};
+    return index >= 0 && index < 8 ? kCodes[index] : kFrequencyNone;
+}
+
+int CreationIndexOfFrequency(int frequencyCode) {
+    for (int index = 0; index < 8; ++index)
+        if (FrequencyOfCreationIndex(index) == frequencyCode) return index;
+    return 7;
+}
+
+namespace {
+
+PageCreationDialogAccess creationDialog;
+
+// An undated page of the record's count, or error 39 for a count that is
+// no number.
+int CreateUndatedFromCount(workbook* book, const PageCreationRecord& record) {
+    if (!IsInteger(record.count)) {
+        SetErrorWithChars(kErrorIllegalDate, "", record.count.c_str());
+        return 0;
+    }
+    CreatePage(book, kFrequencyUndated, "1", record.count.c_str(), 1, record.pageName.c_str(),
+               record.workfileName.c_str());
+    if (ErrorPending()) return 0;
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (page && page->structure) page->structure->madeFromCount = 1;
+    return 1;
+}
+
+}  // namespace
+
+int PageCreateCommand(workbook* book, const OptionList& options, const char* argumentText) {
+    if (ErrorPending()) return 0;
+    if (book)
+        for (const char* byId : {"I", "ID", "BYID", "IDCROSS", "IDUNION", "IDINTERSECT"})
+            if (options.Has(byId)) {
+                SetErrorWithChars(kErrorNotAvailableYet, (std::string("PAGECREATE(") + byId + ")").c_str(), "");
+                return 0;
+            }
+    std::string workfileName, pageName;
+    for (int index = 0; index < options.count; ++index) {
+        const vstring& option = options.items[index];
+        if (!option.FindChar('=')) continue;
+        vstring key(option.LeftOfEquals());
+        key.MakeUpperAll();
+        std::string value = option.RightOfEquals().c_str();
+        if (key.Equals(vstring("WF"))) {
+            if (value.size() > kLongestWorkfileName) {
+                SetError(kErrorWorkfileNameTooLong);
+                return 0;
+            }
+            workfileName = value;
+        } else if (key.Equals(vstring("PAGE"))) {
+            size_t from = value.find_first_not_of(' '), to = value.find_last_not_of(' ');
+            pageName = from == std::string::npos ? std::string() : value.substr(from, to - from + 1).substr(0, 31);
+        }
+    }
+    return CreateWorkfileCommand(book, argumentText, pageName.c_str(), workfileName.c_str(), options.Has("?"));
+}
+
+void RegisterPageCreationDialog(const PageCreationDialogAccess& access) { creationDialog = access; }
+const PageCreationDialogAccess& GetPageCreationDialog() { return creationDialog; }
+
+int CreateWorkfileCommand(workbook* book, const char* argumentText, const char* pageName, const char* workfileName,
+                          bool showDialog) {
     if (ErrorPending()) return 0;
     if (!book && !CanOpenAnotherWorkbook()) return 0;
     if (pageName && *pageName && CheckPageName(pageName, true) != 0) return 0;
@@ -229,27 +300,65 @@ int CreateWorkfileCommand(workbook* book, const char* argumentText, const char* 
     }
     std::string start, end;
     int crossSections = 1;
+    bool fromCount = false;
     if (!dialogNeeded) {
         start = word(next);
         end = word(next + 1);
         if (end.empty() && frequency == kFrequencyUndated) {
             end = start;
             start = "1";
+            fromCount = true;
         } else if (end.empty() || start.empty()) {
             dialogNeeded = true;
         }
         if (IsInteger(word(next + 2))) crossSections = std::stoi(word(next + 2));
     }
-    if (dialogNeeded) {
-        // No dialog can ask for the rest here: as in a program.
+    if (showDialog) dialogNeeded = true;
+    const PageCreationDialogAccess& dialog = GetPageCreationDialog();
+    if (dialogNeeded && (IsProgramRunning() || !dialog.Run)) {
         SetError(kErrorIncompleteInBatch);
         return 0;
     }
-    if (frequency == kFrequencyUndated && !IsInteger(end)) {
-        SetErrorWithChars(kErrorIllegalDate, "", end.c_str());
-        return 0;
+    // A new page of a workfile starts from the current page's frequency and
+    // range.
+    workfile* current = book ? book->ActivePage() : nullptr;
+    if (dialogNeeded && current && start.empty() && end.empty()) {
+        if (frequency == kFrequencyNone) frequency = current->GetFrequency();
+        start = current->FormatObsLabel(0);
+        end = current->FormatObsLabel(current->obsCount - 1);
     }
-    CreatePage(book, frequency, start.c_str(), end.c_str(), crossSections > 1 ? crossSections : 1, pageName,
-               fileName.c_str());
-    return ErrorPending() ? 0 : 1;
+    PageCreationRecord record;
+    record.kind = fromCount ? 0 : (crossSections > 1 ? 2 : 1);
+    record.frequencyIndex = CreationIndexOfFrequency(frequency == kFrequencyNone ? kFrequencyAnnual : frequency);
+    record.start = start.substr(0, 15);
+    record.end = end.substr(0, 15);
+    record.count = fromCount ? end.substr(0, 15) : std::string();
+    record.crossSections = crossSections > 1 ? std::to_string(crossSections) : std::string();
+    record.workfileName = fileName;
+    record.pageName = Unquoted(pageName).substr(0, 31);
+    record.pageMode = book ? 1 : 0;
+    for (;;) {
+        if (dialogNeeded && !dialog.Run(&record)) {
+            SetError(kErrorSilent);
+            return 0;
+        }
+        int made = 0;
+        if (record.kind == 0) {
+            made = CreateUndatedFromCount(book, record);
+        } else {
+            const int sections = record.kind == 2 && IsInteger(record.crossSections) && std::stoi(record.crossSections) > 1
+                                     ? std::stoi(record.crossSections)
+                                     : 1;
+            CreatePage(book, FrequencyOfCreationIndex(record.frequencyIndex), record.start.c_str(), record.end.c_str(),
+                       sections, record.pageName.c_str(), record.workfileName.c_str());
+            made = ErrorPending() ? 0 : 1;
+        }
+        if (made) return 1;
+        // Interactively the error is shown and the dialog asks again.
+        const int code = ErrorCode();
+        if (IsProgramRunning() || !dialog.Run || code == kErrorUserBreak || code == kErrorSilent) return 0;
+        ShowError();
+        ClearError();
+        dialogNeeded = true;
+    }
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+struct OptionList;
 class workbook;
 class workfile;
 class DateCalendar;
@@ -36,4 +37,13 @@ workfile* CreateUndatedPage(workbook* book, int n, const char* pageName, const c
 // frequency and range the creation dialog would be needed: error 80 (no
 // dialog is run from here). Errors 39, 7, 412, 867 and 1748 come from the
 // steps; on any error the current page stays as it was. 1 on success.
-int CreateWorkfileCommand(workbook* book, const char* argumentText, const char* pageName, const char* workfileName);
+// With showDialog the dialog is asked even when the words are complete.
+int CreateWorkfileCommand(workbook* book, const char* argumentText, const char* pageName, const char* workfileName,
+                          bool showDialog = false);
+// The handler behind the creation keywords: a new workfile without a
+// workbook, a new page of the workbook with one. WF=name names the
+// workfile (256 characters or more: error 1748), PAGE=name the page (its
+// first 31 characters), "?" asks the dialog. Pages from identifier series
+// (options I, ID, BYID, IDCROSS, IDUNION, IDINTERSECT) are not built yet
+// (error 9800 with the option).
+int PageCreateCommand(workbook* book, const OptionList& options, const char* argumentText);

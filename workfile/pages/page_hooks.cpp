@@ -12,7 +12,7 @@
 #include "data/samples/sample_page_access.h"
 #include "matrix/objects/matrix_objects.h"
 #include "workfile/pages/page_range.h"
-#include "workfile/pages/page_series.h"
+#include "data/series/series.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"

@@ -10,7 +10,7 @@
 #include "data/samples/sample.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/page_range.h"
-#include "workfile/pages/page_series.h"
+#include "data/series/series.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workfile.h"
 
@@ -154,7 +154,9 @@ int workfile::ResizePage(const char* startText, int newCount) {
     }
     for (int index = 0; page->objects && index < page->objects->Count(); ++index) {
         object* member = page->objects->At(index);
-        if (!member->IsNamedObject() || member->GetTypeCode() == kTypeSample) continue;
+        // A sample takes a mask of the new length here and evaluates its
+        // text again below, once the series it may name have followed.
+        if (!member->IsNamedObject()) continue;
         if (!static_cast<nobject*>(member)->ResizeToRange(nullptr, *oldRange) && !ErrorPending())
             SetError(kErrorInternal);
         failures.TakePending();

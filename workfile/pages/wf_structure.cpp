@@ -12,7 +12,7 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "data/samples/sample.h"
-#include "workfile/pages/page_series.h"
+#include "data/series/series.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -51,18 +51,18 @@ WFIrregular::WFIrregular(WFStructure* owner) : structure(owner), obsCount(owner-
 
 WFIrregular::~WFIrregular() {
     for (int d = 0; d < dimCount; ++d)
-        if (flags[d] & 1) delete series[d];
+        if (flags[d] & 1) delete idSeries[d];
 }
 
-void WFIrregular::SetDimensions(const std::vector<pageSeries*>& identifiers, int dateDimension) {
+void WFIrregular::SetDimensions(const std::vector<series*>& identifiers, int dateDimension) {
     dimCount = static_cast<int>(identifiers.size());
     dateDim = dateDimension;
     for (int i = 0; i < dimCount; ++i) {
         const int d = dimCount - 1 - i;
-        series[d] = identifiers[static_cast<size_t>(i)];
-        names[d] = series[d]->GetNameChars();
+        idSeries[d] = identifiers[static_cast<size_t>(i)];
+        names[d] = idSeries[d]->GetNameChars();
         flags[d] = d == dateDim ? 2 : 0;
-        series[d]->SetFlagByte(kIdentifierFlagByte, kIdentifierMark);
+        idSeries[d]->SetFlagByte(kIdentifierFlagByte, kIdentifierMark);
     }
 }
 
@@ -75,7 +75,7 @@ void WFIrregular::BuildIndex() {
     std::vector<int> order(n);
     std::vector<long long> rank(n);
     for (int d = 0; d < dimCount; ++d) {
-        const double* values = series[d]->Values();
+        const double* values = idSeries[d]->Data();
         // The key of an observation: the period of its date for the date
         // dimension, its value otherwise; NA sorts after every value.
         std::vector<double> keys(n);
@@ -122,10 +122,10 @@ void WFIrregular::FindCrossSectionEnds() {
 
 void WFIrregular::CheckRegularWithinCrossSections() {
     regularWithin = 0;
-    if (dateDim < 0 || !series[dateDim] || crossCount == 1) return;
+    if (dateDim < 0 || !idSeries[dateDim] || crossCount == 1) return;
     regularWithin = 1;
     if (crossCount < 1) return;
-    const double* dates = series[dateDim]->Values();
+    const double* dates = idSeries[dateDim]->Data();
     for (int i = 0; i < crossCount; ++i) {
         int first = 0, last = 0;
         structure->GetCrossSectionRange(i, &first, &last);
@@ -196,7 +196,7 @@ bool WFStructure::IsSameCrossSection(long long obs, long long offset) const {
 }
 
 DateValue WFStructure::GetObsDate(long long index, bool atEnd) const {
-    if (!datedById || !ids || ids->dateDim < 0 || !ids->series[ids->dateDim])
+    if (!datedById || !ids || ids->dateDim < 0 || !ids->idSeries[ids->dateDim])
         return calendar.IndexToDate(index, atEnd);
     if (index < 0) {
         DateValue date = firstDate;
@@ -208,7 +208,7 @@ DateValue WFStructure::GetObsDate(long long index, bool atEnd) const {
         if (!DateAddUnits(date, calendar.unit, index - count + 1)) return DateValue::Missing();
         return atEnd ? date : calendar.ConvertDate(date, false, false);
     }
-    DateValue date = DateOfNumber(ids->series[ids->dateDim]->Values()[index]);
+    DateValue date = DateOfNumber(ids->idSeries[ids->dateDim]->Data()[index]);
     return date.IsMissing() ? date : calendar.ConvertDate(date, false, atEnd);
 }
 
@@ -231,8 +231,8 @@ std::string WFStructure::FormatDate(const DateValue& date) const {
 
 std::string WFStructure::DimensionPart(int dimension, long long obs) const {
     if (dimension == ids->dateDim) return FormatDate(GetObsDate(obs, false));
-    const pageSeries* identifier = ids->series[dimension];
-    return identifier ? NumberText(identifier->Values()[obs]) : std::string();
+    const series* identifier = ids->idSeries[dimension];
+    return identifier ? NumberText(identifier->Data()[obs]) : std::string();
 }
 
 std::string WFStructure::GetObsLabel(long long obs, bool skipInner) const {
@@ -298,13 +298,13 @@ void WFStructure::GetIdentifierNames(std::string* dateNames, std::string* otherN
 // --- maintenance -----------------------------------------------------------------------------
 
 void WFStructure::ComputeRangeDates() {
-    const pageSeries* dates = hasIds && ids && ids->dateDim >= 0 ? ids->series[ids->dateDim] : nullptr;
+    const series* dates = hasIds && ids && ids->dateDim >= 0 ? ids->idSeries[ids->dateDim] : nullptr;
     if (!dates || count < 1) {
         firstDate = latestStart = DateValue(-1, 1);
         earliestEnd = lastDate = DateValue(-1, count);
         return;
     }
-    const double* a = dates->Values();
+    const double* a = dates->Data();
     double smallestFirst = a[0], largestFirst = a[0];
     double smallestLast = a[count - 1], largestLast = a[count - 1];
     for (int i = 1; i < count; ++i) {
@@ -321,9 +321,9 @@ void WFStructure::ComputeRangeDates() {
 }
 
 bool WFStructure::IsRegularDateSeries() const {
-    if (ErrorPending() || !hasIds || !ids || ids->dimCount > 1 || ids->dateDim < 0 || !ids->series[ids->dateDim])
+    if (ErrorPending() || !hasIds || !ids || ids->dimCount > 1 || ids->dateDim < 0 || !ids->idSeries[ids->dateDim])
         return false;
-    const double* a = ids->series[ids->dateDim]->Values();
+    const double* a = ids->idSeries[ids->dateDim]->Data();
     if (count < 1) return true;
     DateValue first = DateOfNumber(a[0]);
     if (first.IsMissing()) return false;
@@ -336,12 +336,12 @@ bool WFStructure::IsRegularDateSeries() const {
 }
 
 void WFStructure::SetCalendar(DateCalendar& newCalendar, int frequencyCode) {
-    const pageSeries* dates = hasIds && ids && ids->dateDim >= 0 ? ids->series[ids->dateDim] : nullptr;
+    const series* dates = hasIds && ids && ids->dateDim >= 0 ? ids->idSeries[ids->dateDim] : nullptr;
     DateValue earliest(-1, 1);
     if (dates) {
         earliest = DateValue::Missing();
         for (int i = 0; i < count; ++i) {
-            DateValue date = DateOfNumber(dates->Values()[i]);
+            DateValue date = DateOfNumber(dates->Data()[i]);
             if (!date.IsMissing() && (earliest.IsMissing() || date.IsBefore(earliest))) earliest = date;
         }
         calendar = newCalendar;
@@ -367,9 +367,9 @@ void WFStructure::SetCalendar(DateCalendar& newCalendar, int frequencyCode) {
     RenewStamp();
 }
 
-void WFStructure::SetIdentifiers(const std::vector<pageSeries*>& crossSections, pageSeries* dateSeries,
+void WFStructure::SetIdentifiers(const std::vector<series*>& crossSections, series* dateSeries,
                                  const DateCalendar& dateCalendar, int frequencyCode) {
-    std::vector<pageSeries*> identifiers(crossSections);
+    std::vector<series*> identifiers(crossSections);
     if (dateSeries) identifiers.push_back(dateSeries);
     assert(!identifiers.empty() && identifiers.size() <= kMaxIdentifierDimensions && "one to eight identifiers");
     delete ids;
@@ -391,9 +391,9 @@ void WFStructure::ClearIdentifiers(bool destroy) {
     hasIds = datedById = 0;
     if (ids) {
         for (int d = 0; d < ids->dimCount; ++d) {
-            if (ids->series[d]) ids->series[d]->SetFlagByte(kIdentifierFlagByte, 0);
-            if (ids->flags[d] & 1) delete ids->series[d];
-            ids->series[d] = nullptr;
+            if (ids->idSeries[d]) ids->idSeries[d]->SetFlagByte(kIdentifierFlagByte, 0);
+            if (ids->flags[d] & 1) delete ids->idSeries[d];
+            ids->idSeries[d] = nullptr;
             ids->flags[d] = 0;
         }
     }
@@ -432,13 +432,13 @@ void WFStructure::MakeBalancedPanel(int crossSections) {
     CurrentPageScope current(page);
     vstring dateName = page->GetFreeName("DATEID", true);
     vstring crossName = page->GetFreeName("CROSSID", true);
-    auto* dateId = new pageSeries(count, NA);
-    auto* crossId = new pageSeries(count, NA);
-    crossId->numberFormat = kIntegerIdentifierFormat;
+    auto* dateId = new series(kSeriesStored);
+    auto* crossId = new series(kSeriesStored);
+    crossId->displayFormat.word = kIntegerIdentifierFormat;
     for (int i = 0; i < crossSections; ++i) {
         for (int j = 0; j < n; ++j) {
-            dateId->Values()[i * n + j] = calendar.IndexToDate(j, false).ToNumber();
-            crossId->Values()[i * n + j] = i + 1;
+            dateId->Data()[i * n + j] = calendar.IndexToDate(j, false).ToNumber();
+            crossId->Data()[i * n + j] = i + 1;
         }
     }
     dateId->Rename(dateName.c_str(), 1, 1);

@@ -15,7 +15,7 @@
 #include "data/samples/sample_page_access.h"
 
 class workfile;
-class pageSeries;
+class series;
 
 constexpr int kMaxIdentifierDimensions = 8;
 
@@ -31,7 +31,7 @@ public:
 
     // Lays the identifiers into the dimensions in reverse: the last one
     // listed becomes dimension 0. dateDimension is 0 or -1.
-    void SetDimensions(const std::vector<pageSeries*>& identifiers, int dateDimension);
+    void SetDimensions(const std::vector<series*>& identifiers, int dateDimension);
     // The cell of every observation, the category counts, periodsPerCross
     // and the cross-section ends; nothing while an error is pending.
     void BuildIndex();
@@ -49,7 +49,7 @@ public:
     WFStructure* structure;
     int dimCount = 0;
     std::string names[kMaxIdentifierDimensions];
-    pageSeries* series[kMaxIdentifierDimensions] = {};
+    series* idSeries[kMaxIdentifierDimensions] = {};
     int categoryCount[kMaxIdentifierDimensions] = {};
     // Bit 0: the structure owns the series; bit 1: the date dimension.
     int flags[kMaxIdentifierDimensions] = {};
@@ -108,7 +108,7 @@ public:
     // Installs an identifier structure in the fixed order: dimensions, the
     // flags, calendar, index, regularity within cross-sections, range dates.
     // The page's observations must already be sorted by the identifiers.
-    void SetIdentifiers(const std::vector<pageSeries*>& crossSections, pageSeries* dateSeries,
+    void SetIdentifiers(const std::vector<series*>& crossSections, series* dateSeries,
                         const DateCalendar& dateCalendar, int frequencyCode);
     // Makes the page undated without identifiers (destroy: drop the index
     // at once, nothing further).

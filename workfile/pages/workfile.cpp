@@ -7,13 +7,14 @@
 #include <cstring>
 
 #include "core/numbers/na.h"
+#include "core/objects/dependency_spec.h"
 #include "core/objects/object_filter.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/name_patterns.h"
 #include "data/samples/sample.h"
 #include "matrix/objects/matrix_objects.h"
-#include "workfile/pages/page_series.h"
+#include "data/series/series.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workbook.h"
 
@@ -187,6 +188,68 @@ object** workfile::LocateObject(object* target, bool report, bool includeCache) 
     return nullptr;
 }
 
+object** workfile::LocateObjectAll(object* target, bool report) {
+    workfile* page = ActivePage();
+    if (!page) return nullptr;
+    for (objectList* list : {page->argumentList, page->scopeList, page->objects})
+        if (list)
+            if (object** slot = list->FindObject(target)) return slot;
+    if (report) SetErrorWithChars(kErrorNotDefined, "Object", "");
+    return nullptr;
+}
+
+nobject* workfile::SetDefaultEquation(nobject* equation) {
+    workfile* page = ActivePage();
+    if (!page) return nullptr;
+    nobject* chosen = equation;
+    if (chosen && chosen->GetTypeCode() != kTypeEquation) chosen = page->defaultEquation;
+    if (!chosen && page->objects)
+        for (int index = 0; index < page->objects->Count() && !chosen; ++index) {
+            object* candidate = page->objects->At(index);
+            if (candidate->GetTypeCode() == kTypeEquation && candidate->IsNamedObject())
+                chosen = static_cast<nobject*>(candidate);
+        }
+    if (chosen != page->defaultEquation) page->changed = 1;
+    page->defaultEquation = chosen;
+    if (page->parent) page->parent->defaultEquation = chosen;
+    if (this != page) defaultEquation = chosen;
+    return chosen;
+}
+
+void workfile::SeekListed(int n) {
+    workfile* page = ActivePage();
+    if (!page) return;
+    page->listed = 0;
+    for (int passed = 0; passed < n && NextListed(); ++passed) {
+    }
+}
+
+object* workfile::NextListed() {
+    workfile* page = ActivePage();
+    if (!page || !page->objects) return nullptr;
+    while (page->listed < page->objects->Count()) {
+        object* candidate = page->objects->At(page->listed++);
+        if (!page->displayFilter || page->displayFilter->Matches(candidate)) return candidate;
+    }
+    return nullptr;
+}
+
+int workfile::CountListed() {
+    workfile* page = ActivePage();
+    if (!page || !page->objects) return 0;
+    int count = 0;
+    for (int index = 0; index < page->objects->Count(); ++index)
+        if (!page->displayFilter || page->displayFilter->Matches(page->objects->At(index))) ++count;
+    return count;
+}
+
+objectList* workfile::GetSelection(bool resync) {
+    workfile* page = ActivePage();
+    if (!page || !page->selection) return nullptr;
+    if (resync && page->objects) page->selection->KeepCommon(*page->objects);
+    return page->selection;
+}
+
 int workfile::AddObject(nobject* added) {
     workfile* page = ActivePage();
     if (!page) return 0;
@@ -291,17 +354,25 @@ std::string workfile::FormatObsLabel(long long obs) const {
 
 // --- hidden shared objects -----------------------------------------------------------------
 
-pageSeries* workfile::GetZeroSeries(bool create) {
+series* workfile::GetZeroSeries(bool create) {
     workfile* page = ActivePage();
     if (!page) return nullptr;
-    if (!page->zeroSeries && create && !ErrorPending()) page->zeroSeries = new pageSeries(page->obsCount, 0.0);
+    if (!page->zeroSeries && create && !ErrorPending()) {
+        // A series takes the length of the current page.
+        CurrentPageScope current(page);
+        page->zeroSeries = new series(kSeriesStored);
+        page->zeroSeries->Fill(0.0);
+    }
     return page->zeroSeries;
 }
 
-pageSeries* workfile::GetPlaceholderSeries(bool create) {
+series* workfile::GetPlaceholderSeries(bool create) {
     workfile* page = ActivePage();
     if (!page) return nullptr;
-    if (!page->placeholderSeries && create) page->placeholderSeries = new pageSeries(page->obsCount, NA);
+    if (!page->placeholderSeries && create) {
+        CurrentPageScope current(page);
+        page->placeholderSeries = new series(kSeriesStored);
+    }
     return page->placeholderSeries;
 }
 
@@ -310,6 +381,31 @@ void workfile::DropZeroSeries() {
     if (!page) return;
     delete page->zeroSeries;
     page->zeroSeries = nullptr;
+}
+
+void workfile::ResolvePlaceholders() {
+    workfile* page = ActivePage();
+    if (!page || !page->placeholders) return;
+    CurrentPageScope current(page);
+    for (int index = page->placeholders->Count() - 1; index >= 0; --index) {
+        if (index >= page->placeholders->Count()) continue;
+        object* entry = page->placeholders->At(index);
+        if (entry->GetTypeCode() != phantomDep::kTypeDependencyPlaceholderCode) continue;
+        auto* placeholder = static_cast<phantomDep*>(entry);
+        nobject* real = page->FindObject(placeholder->GetNameChars(), 0, false);
+        if (!real || real->GetTypeCode() != placeholder->expectedType) continue;
+        // Held for the step: a dependent letting go must not delete it.
+        real->TakeReference();
+        HandOverDependents(placeholder, real);
+        real->DropReference();
+    }
+}
+
+void workfile::SetPlaceholderList(objectList* list) {
+    workfile* page = ActivePage();
+    if (!page || list == page->placeholders) return;
+    delete page->placeholders;
+    page->placeholders = list;
 }
 
 void workfile::ReplacePageSample(sample* replacement) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/objects/object_list.h"
 #include "core/objects/view_object.h"
@@ -13,7 +14,7 @@
 
 class coefficient;
 class sample;
-class pageSeries;
+class series;
 class workbook;
 class WFStructure;
 class ObjectFilter;
@@ -74,6 +75,8 @@ public:
     object** LocateName(const char* name, int typeCode, bool report);
     // The slot of the object by identity in the same lists, then the cache.
     object** LocateObject(object* target, bool report, bool includeCache);
+    // The same by identity in the argument, scope and object lists in turn.
+    object** LocateObjectAll(object* target, bool report);
     // To the scope list when set, else to the object list.
     int AddObject(nobject* added);
     // Deletes the named object from the argument, scope or object list.
@@ -92,6 +95,22 @@ public:
     void RenameObject(const char* oldName, const char* newName, bool replaceAllowed);
     objectList* SetScopeList(objectList* list);
     objectList* SetArgumentList(objectList* list);
+    // The page's default equation: an object that is no EQUATION keeps the
+    // present one, null picks the first EQUATION of the object list (none:
+    // null). A change marks the page changed; the parent workbook takes the
+    // same equation.
+    nobject* SetDefaultEquation(nobject* equation);
+
+    // --- the list pane's walk over the objects the display filter passes ------------
+    // Back to the start, then past the first n passing objects.
+    void SeekListed(int n);
+    // The next passing object (null at the end), and the cursor past it.
+    object* NextListed();
+    int CountListed();
+    // The objects selected in the list pane (null before the page is named
+    // in a workbook); with resync, first without those no longer in the
+    // object list.
+    objectList* GetSelection(bool resync);
 
     // --- structure and dates ---------------------------------------------------------
     const DateCalendar* GetCalendar() const;
@@ -105,11 +124,30 @@ public:
     std::string FormatObsLabel(long long obs) const;
     int ObservationCount() const { return obsCount; }
 
+    // --- sorting and structure (page_sort.cpp) ----------------------------------------
+    // Puts the observations of every stored series (the constant series
+    // excepted) into the order: entry k is the observation that moves to
+    // position k (PageSortOrder makes one from key series). A structured
+    // page asks first when ask is set and no program runs, and loses its
+    // structure. Stops at the first error (series sorted before it stay
+    // sorted); error 19 for an order of another length than the page.
+    int SortPage(const std::vector<int>& order, bool ask);
+    // The page without identifiers, undated and numbered from 1, its page
+    // sample "@ALL".
+    int SetUndatedStructure();
+
     // --- hidden shared objects ----------------------------------------------------------
-    pageSeries* GetZeroSeries(bool create);
-    pageSeries* GetPlaceholderSeries(bool create);
+    series* GetZeroSeries(bool create);
+    series* GetPlaceholderSeries(bool create);
     // The zero series goes (it is made again on demand).
     void DropZeroSeries();
+    // Placeholders of names that now have an object of the type they wait
+    // for hand their dependents over to it and go; the others stay. Walks
+    // the placeholder list from its end (objects that came in without being
+    // named through the page, as a page reader adds them).
+    void ResolvePlaceholders();
+    // The page's placeholder list is replaced (the page owns the new one).
+    void SetPlaceholderList(objectList* list);
     // The page sample is replaced (the structure's calendar changed).
     void ReplacePageSample(sample* replacement);
     // Every SAMPLE object of the object list recomputed from its text.
@@ -137,20 +175,21 @@ public:
     sample* pageSample = nullptr;
     coefficient* C = nullptr;
     WFStructure* structure = nullptr;
-    pageSeries* resid = nullptr;
-    pageSeries* constant = nullptr;
+    series* resid = nullptr;
+    series* constant = nullptr;
     vstring workfileName;
     int obsCount = 0;
     int changed = 0;
     objectList* scopeList = nullptr;
     objectList* argumentList = nullptr;
     objectList* placeholders = nullptr;
-    pageSeries* zeroSeries = nullptr;
+    series* zeroSeries = nullptr;
     nobject* defaultEquation = nullptr;
     workbook* parent = nullptr;
-    pageSeries* placeholderSeries = nullptr;
+    series* placeholderSeries = nullptr;
     objectList* selection = nullptr;
     int visit = 1;
+    int listed = 0;  // the listing cursor: position in the object list
 
 private:
     object** LocateExactName(const char* name, int typeCode);

@@ -225,7 +225,7 @@ TEST(SampleText, ConditionsThroughTheCompiler) {
 
     sample mys(page.Page(), -1, nullptr);
     mys.SetFromText("1990 2000 IF X>0", 0, true);
-    page.named["MYS"] = &mys;
+    page.Name(&mys, "MYS");
     sample joined(page.Page(), -1, nullptr);
     joined.SetFromText("MYS IF Y>0", 0, true);
     ASSERT_EQ(ErrorCode(), 0);
@@ -251,14 +251,17 @@ TEST(SampleText, ConditionsThroughTheCompiler) {
 
 TEST(SampleText, CurrentSampleChangeIsRecorded) {
     FakeSamplePage page(FakeSamplePage::Regular(kFrequencyAnnual, "1980", 21));
-    sample s(page.Page(), -1, nullptr);
-    page.current = &s;
+    sample& s = *page.Workfile().pageSample;
+    page.Workfile().changed = 0;
     s.SetFromText("1990 1995", 0, true);
-    EXPECT_EQ(page.sampleChanges, 1);
+    EXPECT_EQ(page.Workfile().changed, 1);
     sample fromText(page.Page(), "1985 1986");
     EXPECT_EQ(fromText.included, 2);
     EXPECT_STREQ(FormatSampleTextForDisplay(" 1990 1995 IF X>0 ", true).c_str(), "1990 1995 if x>0");
-    // Without a current page there is no sample to show.
+    // The empty text shows the current page's sample; without a current
+    // page there is no sample to show.
+    EXPECT_STREQ(FormatSampleTextForDisplay("", true).c_str(), "1990 1995");
+    CurrentPageScope none(nullptr);
     EXPECT_STREQ(FormatSampleTextForDisplay("", true).c_str(), "");
 }
 

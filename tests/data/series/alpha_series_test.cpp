@@ -238,12 +238,8 @@ TEST(AlphaSeries, ReAlignKeepsEveryTextOnItsDate) {
     s->SetText(0, "abcd", 0);
     s->SetText(1, "b", 0);
     s->SetText(2, "c", 0);
-    basedate old;
-    old.frequency = page.Structure().frequency;
-    old.calendar = page.Structure().calendar;
-    sample oldRange(nullptr, 3, &old);
     page.SetRange(kFrequencyAnnual, "1998", 6);
-    ASSERT_EQ(s->ResizeToRange(nullptr, oldRange), 1);
+    ASSERT_EQ(ErrorCode(), 0);
     EXPECT_EQ(s->Count(), 6);
     const char* expected[] = {"", "", "abcd", "b", "c", ""};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(Text(*s, i), expected[i]) << i;

@@ -52,7 +52,8 @@ TEST(SeriesReference, ReadsApartWhatItWrites) {
 
 TEST(SeriesReference, ConstantPrintsAsCAtAnyLag) {
     SeriesTestPage page(4);
-    auto* constant = new series(kConstantSeriesName, 0, 0, kSeriesStored);
+    // The page made its constant series with itself.
+    series* constant = page.Store()->constant;
     auto* x = new series("X", 1, 1, kSeriesStored);
     EXPECT_STREQ(GetReferenceText(constant, -3, 1, false).c_str(), "C");
     EXPECT_STREQ(GetReferenceText(x, -1, 1, false).c_str(), "D(X(-1))");

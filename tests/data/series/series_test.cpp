@@ -23,7 +23,8 @@ void Fill(series& s, const std::vector<double>& values) {
 
 TEST(SeriesObject, NamedSeriesHasPageLengthAndConstantIsOne) {
     SeriesTestPage page(6);
-    auto* constant = new series(kConstantSeriesName, 0, 0, kSeriesStored);
+    // The page made its constant series with itself.
+    series* constant = page.Store()->constant;
     auto* x = new series("X", 1, 1, kSeriesStored);
     ASSERT_EQ(ErrorCode(), 0);
     EXPECT_EQ(page.Store().Find("X"), x);
@@ -160,14 +161,6 @@ TEST(SeriesObject, CovarianceAndDotProductPairPresentObservations) {
     ClearError();
 }
 
-// The page's present frequency and calendar, as the old range of a change.
-const basedate& OldDates(SeriesTestPage& page) {
-    static basedate dates;
-    dates.frequency = page.Structure().frequency;
-    dates.calendar = page.Structure().calendar;
-    return dates;
-}
-
 TEST(SeriesObject, MatricesAndSeriesAssignOverTheSample) {
     ScopedHook<RegisterMatrixObjectServices, GetMatrixObjectServices> services(MatrixObjectServices{});
     RegisterSeriesMatrixServices();
@@ -195,19 +188,17 @@ TEST(SeriesObject, ReAlignKeepsEveryValueOnItsDate) {
     SeriesTestPage page(kFrequencyAnnual, "1990", 5);
     auto* x = new series("X", 1, 1, kSeriesStored);
     Fill(*x, {1, 2, 3, 4, 5});
-    sample oldRange(nullptr, 5, &OldDates(page));
     // The range grows by two at the front and one at the end.
     page.SetRange(kFrequencyAnnual, "1988", 8);
-    ASSERT_EQ(x->ResizeToRange(nullptr, oldRange), 1);
+    ASSERT_EQ(ErrorCode(), 0);
     ASSERT_EQ(x->Count(), 8);
     EXPECT_TRUE(IsNA(x->Value(0)));
     EXPECT_TRUE(IsNA(x->Value(1)));
     for (int i = 0; i < 5; ++i) EXPECT_EQ(x->Value(i + 2), i + 1.0);
     EXPECT_TRUE(IsNA(x->Value(7)));
     // Shrinking from the front drops the first values.
-    sample grown(nullptr, 8, &OldDates(page));
     page.SetRange(kFrequencyAnnual, "1991", 3);
-    ASSERT_EQ(x->ResizeToRange(nullptr, grown), 1);
+    ASSERT_EQ(ErrorCode(), 0);
     ASSERT_EQ(x->Count(), 3);
     EXPECT_EQ(x->Value(0), 2.0);
     EXPECT_EQ(x->Value(2), 4.0);

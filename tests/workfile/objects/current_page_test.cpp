@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "core/objects/object_filter.h"
 #include "core/objects/observation_sample.h"
 #include "core/objects/view_object.h"
 #include "core/text/vstring.h"
@@ -107,6 +111,55 @@ TEST(CurrentPageWithoutDataPages, TheCheckAsksForDataPagesOnlyWhenTold) {
     ClearError();
     RegisterCurrentPageAccess(CurrentPageAccess());
     gEmptyBook = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+using fixtures::PageTest;
+
+TEST_F(PageTest, TheDefaultEquationIsAnEquationOfThePage) {
+    EXPECT_EQ(store_->SetDefaultEquation(nullptr), nullptr) << "a page without equations has none";
+    Named(kTypeMatrix, "M");
+    nobject* first = Named(kTypeEquation, "EQ01");
+    nobject* second = Named(kTypeEquation, "EQ02");
+    store_->changed = 0;
+    EXPECT_EQ(store_->SetDefaultEquation(nullptr), first) << "null picks the first equation";
+    EXPECT_EQ(store_->changed, 1);
+    EXPECT_EQ(book_->defaultEquation, first) << "the workbook takes the same one";
+    EXPECT_EQ(store_->SetDefaultEquation(Find("M")), first) << "a matrix keeps the present one";
+    store_->changed = 0;
+    EXPECT_EQ(store_->SetDefaultEquation(first), first);
+    EXPECT_EQ(store_->changed, 0) << "no change, no mark";
+    EXPECT_EQ(store_->SetDefaultEquation(second), second);
+    EXPECT_EQ(store_->defaultEquation, second);
+}
+
+TEST_F(PageTest, TheListingWalksTheObjectsThatPassTheFilter) {
+    Named(kTypeSeries, "X");
+    Named(kTypeMatrix, "M");
+    Named(kTypeSeries, "Y");
+    // The page's own C, RESID and constant series are listed too; the
+    // filter passes everything until it is edited.
+    std::vector<std::string> names;
+    store_->SeekListed(0);
+    while (object* next = store_->NextListed()) names.push_back(next->GetNameChars());
+    EXPECT_EQ(static_cast<int>(names.size()), store_->CountListed());
+    store_->displayFilter->SetTypeIncluded(kTypeMatrix, false);
+    store_->SeekListed(0);
+    int counted = 0;
+    for (object* next = store_->NextListed(); next; next = store_->NextListed()) {
+        EXPECT_NE(next->GetTypeCode(), kTypeMatrix) << next->GetNameChars();
+        ++counted;
+    }
+    ASSERT_FALSE(store_->displayFilter->PassesEverything());
+    EXPECT_EQ(counted, static_cast<int>(names.size()) - 1);
+    EXPECT_EQ(store_->CountListed(), counted);
+    // Seeking past n passing objects starts the walk after them.
+    store_->SeekListed(counted - 1);
+    ASSERT_NE(store_->NextListed(), nullptr);
+    EXPECT_EQ(store_->NextListed(), nullptr);
 }
 
 }  // namespace

@@ -89,6 +89,33 @@ TEST_F(DependencyTest, FormulaOverAMissingNameWaitsForIt) {
     EXPECT_EQ(y->value(), 4);
 }
 
+// Objects that come into the page without being named through it (as a
+// page reader adds them) take over the placeholders of their names that
+// wait for their type; a placeholder of another type stays.
+TEST_F(DependencyTest, ResolvingPlaceholdersHandsTheirDependentsToObjectsThatCame) {
+    Valued* y = Formula("Y", "LATER");
+    Valued* w = Formula("W", "OTHER");
+    ASSERT_NE(Placeholder("LATER"), nullptr);
+    ASSERT_NE(Placeholder("OTHER"), nullptr);
+    auto* later = new Valued(kTypeSeries);
+    later->value() = 4;
+    later->SetNameText("LATER");
+    store_->AddObject(later);
+    auto* other = new Valued(kTypeMatrix);
+    other->SetNameText("OTHER");
+    store_->AddObject(other);
+    EXPECT_TRUE(IsNA(y->value())) << "nothing is handed over until the page resolves";
+    store_->ResolvePlaceholders();
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(Placeholder("LATER"), nullptr);
+    EXPECT_EQ(y->value(), 4);
+    EXPECT_EQ(later->DependentCount(), 1);
+    EXPECT_EQ(later->ReferenceCount(), 0) << "the hold of the step is given back";
+    ASSERT_NE(Placeholder("OTHER"), nullptr);
+    EXPECT_EQ(Placeholder("OTHER")->Dependents().Count(), 1);
+    EXPECT_TRUE(IsNA(w->value()));
+}
+
 TEST_F(DependencyTest, NamingAnotherTypeWhileDependentsWaitIsRefused) {
     Valued* x = Named(kTypeSeries, "X", 1);
     Formula("Y", "X");

@@ -5,28 +5,29 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "command/eval/functions/function_table.h"
 #include "command/keyword_tables.h"
-#include "core/objects/object_store.h"
 #include "core/text/current_error.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
+#include "support/test_page.h"
 #include "tests/matrix/objects/matrix_test_support.h"
 
-// A fixture with the command functions registered and an empty page
-// current (the matrix functions that need a workfile find one).
+// A fixture with the command functions registered and a page of one
+// observation current (the matrix functions that need a workfile find one).
 class FunctionCallTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearError();
         RegisterCommandFunctions();
-        ObjectStore::MakeCurrent(&page_);
+        page_.emplace(1);
     }
     void TearDown() override {
-        ObjectStore::MakeCurrent(nullptr);
+        page_.reset();
         ClearError();
     }
 
@@ -69,5 +70,5 @@ protected:
         return *m->ElementAt(column, row);
     }
 
-    ObjectStore page_;
+    std::optional<TestPage> page_;
 };

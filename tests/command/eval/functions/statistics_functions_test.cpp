@@ -188,7 +188,7 @@ TEST_F(StatisticsFunctionsTest, InnerProducts) {
     EXPECT_DOUBLE_EQ(At(xx, 1, 0), 14);
     EXPECT_DOUBLE_EQ(At(xx, 1, 1), 20);
     // Without a page the workfile error comes first, even for two vectors.
-    ObjectStore::MakeCurrent(nullptr);
+    SetCurrentWorkfile(nullptr);
     CallWith(kFunctionInner, Own(MakeVector({1})), Own(MakeVector({1})));
     EXPECT_EQ(ErrorCode(), 20);
 }

@@ -3,17 +3,13 @@
 
 #include "data/series/series.h"
 #include "tests/command/eval/functions/function_call_fixture.h"
-#include "tests/data/samples/fake_page.h"
 
 namespace {
 
 using WorkfileFunctionsTest = FunctionCallTest;
 
 TEST_F(WorkfileFunctionsTest, LabelsAndObservationsOfAnAnnualPage) {
-    FakeSamplePage page(FakeSamplePage::Regular(kFrequencyAnnual, "1990", 10));
-    auto* store = static_cast<ObjectStore*>(page.Page());
-    store->observationCount = 10;
-    ObjectStore::MakeCurrent(store);
+    page_.emplace(kFrequencyAnnual, "1990", 10);
     FunctionValue label = CallWith(kFunctionOtod, Num(1));
     ASSERT_EQ(ErrorCode(), 0);
     EXPECT_STREQ(label.text.c_str(), "1990");
@@ -43,7 +39,7 @@ TEST_F(WorkfileFunctionsTest, LabelsAndObservationsOfAnAnnualPage) {
     CallWith(kFunctionDtoo, Num(1990));
     EXPECT_EQ(ErrorCode(), kErrorInvalidArgument);
     ClearError();
-    ObjectStore::MakeCurrent(nullptr);
+    SetCurrentWorkfile(nullptr);
     EXPECT_EQ(CallWith(kFunctionObsrange).number, 0);
     CallWith(kFunctionOtod, Num(1));
     EXPECT_EQ(ErrorCode(), 20);

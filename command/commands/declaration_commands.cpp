@@ -1,0 +1,383 @@
+// The object declaration command: NEW and the type keywords (SERIES,
+// ALPHA, SAMPLE, ...), and the declarations of matrices, vectors,
+// coefficient vectors and scalars that NEW carries for the statements.
+#include "command/commands/declaration_commands.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "command/command_processor.h"
+#include "command/commands/sample_commands.h"
+#include "command/eval/statement_evaluator.h"
+#include "core/objects/current_page.h"
+#include "core/objects/nobject.h"
+#include "core/objects/object_names.h"
+#include "core/objects/program_objects_access.h"
+#include "core/text/current_error.h"
+#include "core/text/specification_text.h"
+#include "data/samples/sample.h"
+#include "data/series/alpha_series.h"
+#include "data/series/series.h"
+#include "matrix/objects/matrix_objects.h"
+#include "workfile/pages/page_creation.h"
+#include "workfile/pages/workbook.h"
+
+namespace {
+
+constexpr int kTypeSample = 1;
+constexpr int kTypeAlphaSeries = 15;
+constexpr int kTypeSeries = 44;
+
+// The declarable types in the order in which a type word is matched
+// against their display names.
+enum DeclaredType {
+    kDeclareNone = -1,
+    kDeclareEquation = 0,
+    kDeclareFactor,
+    kDeclareGraph,
+    kDeclareGroup,
+    kDeclareLogL,
+    kDeclareMatrix,
+    kDeclareModel,
+    kDeclarePool,
+    kDeclareSample,
+    kDeclareSeries,
+    kDeclareLink,
+    kDeclareAlpha,
+    kDeclareSpool,
+    kDeclareStateSpace,
+    kDeclareSystem,
+    kDeclareTable,
+    kDeclareText,
+    kDeclareValMap,
+    kDeclareVar,
+    kDeclareWorkfile,
+    kDeclareProgram,
+    kDeclareScalar,
+    kDeclaredTypeCount
+};
+
+constexpr const char* kDisplayNames[kDeclaredTypeCount] = {
+    "Equation", "Factor",  "Graph", "Group",       "LogL",  "Matrix-Vector-Coef", "Model", "Pool",
+    "Sample",   "Series",  "Series Link", "Series Alpha", "Spool", "SSpace", "System", "Table",
+    "Text",     "ValMap",  "VAR",   "Workfile",    "Program", "SCALAR"};
+
+bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
+
+DeclaredType ResolveType(const vstring& typeWord) {
+    if (typeWord.IsEmpty()) return kDeclareNone;
+    const char* word = typeWord.c_str();
+    const size_t n = std::strlen(word);
+    for (int row = 0; row < kDeclaredTypeCount; ++row) {
+        vstring upper(kDisplayNames[row]);
+        upper.MakeUpperAll();
+        if (upper.Length() >= static_cast<int>(n) && std::strncmp(upper.c_str(), word, n) == 0)
+            return static_cast<DeclaredType>(row);
+    }
+    if (StartsWith(word, "MATRIX") || StartsWith(word, "VECTOR") || StartsWith(word, "COEF") ||
+        StartsWith(word, "SYM") || StartsWith(word, "ROWVECTOR"))
+        return kDeclareMatrix;
+    if (typeWord.EqualsChars("STATESPACE")) return kDeclareStateSpace;
+    if (typeWord.EqualsChars("ALPHA")) return kDeclareAlpha;
+    if (typeWord.EqualsChars("LINK")) return kDeclareLink;
+    return kDeclareNone;
+}
+
+void RepaintStaleWindows() {
+    if (GetObjectWindowAccess().RepaintStaleWindows) GetObjectWindowAccess().RepaintStaleWindows();
+}
+
+void DeleteFromPage(nobject* object) {
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (page) page->TakeOut(object);
+    delete object;
+}
+
+int ToCount(const vstring& text) {
+    if (text.IsEmpty()) return 0;
+    return std::atoi(text.c_str());
+}
+
+// The declaration code of a matrix type word (the statement grammar's
+// codes, which the statement road's constructors take).
+int MatrixDeclarationCode(const vstring& typeWord) {
+    if (typeWord.EqualsChars("VECTOR")) return 1402;
+    if (typeWord.EqualsChars("ROWVECTOR")) return 1413;
+    if (StartsWith(typeWord.c_str(), "COEF")) return 1401;
+    if (StartsWith(typeWord.c_str(), "SYM")) return 1418;
+    return 1406;
+}
+
+// MATRIX, SYM, VECTOR, ROWVECTOR and COEF: an existing object of the name
+// and kind is resized in place with its elements kept, as the declaration
+// statement does; a new one is made of the sizes and stored.
+void DeclareMatrix(CommandProcessor& processor, const vstring& typeWord, const vstring& name) {
+    if (ErrorPending() || CheckWorkfileAvailable(1)) return;
+    int rows = ToCount(processor.options[0]);
+    int columns = ToCount(processor.options[1]);
+    vstring objectName(name);
+    if (rows == 0 && columns == 0 && !objectName.IsEmpty()) {
+        vstring sizes[2];
+        objectName.SplitArguments(sizes, 2);
+        if (ErrorPending()) return;
+        rows = ToCount(sizes[0]);
+        columns = ToCount(sizes[1]);
+    }
+    const int code = MatrixDeclarationCode(typeWord);
+    // No dialog can ask for a missing size here: it counts as 1, as the
+    // dialog's least value.
+    if (rows <= 0) rows = 1;
+    if (columns <= 0) columns = 1;
+    // Vectors and square objects take one size: the row count, or the
+    // larger of the two when both are given.
+    const int order = std::max(rows, columns);
+    if (!objectName.IsEmpty()) {
+        if (CheckObjectName(objectName.c_str(), true) != 0) return;
+        if (nobject* found = FindPageObject(objectName.c_str(), 0)) {
+            if (!CheckDeclaredType(code, found, objectName.c_str())) return;
+            auto* matrix = dynamic_cast<nvMatrix*>(found);
+            if (!matrix) return;
+            if (code == 1406) ResizeDeclaredObject(*matrix, rows, columns);
+            else ResizeDeclaredObject(*matrix, order, 1);
+            if (!ErrorPending()) processor.target = found;
+            return;
+        }
+    }
+    nobject* made = code == 1406 ? ConstructDeclaredObject(1406, rows, columns) : ConstructDeclaredObject(code, order, 1);
+    processor.target = FinishNewObject(made, objectName.c_str(), false, true, nullptr, nullptr, false);
+}
+
+// SCALAR name: a scalar of value 0 under the name; nothing without one.
+void DeclareScalar(CommandProcessor& processor, const vstring& name) {
+    if (name.IsEmpty() || CheckWorkfileAvailable(1)) return;
+    if (nobject* found = FindPageObject(name.c_str(), 0)) {
+        if (CheckDeclaredType(1414, found, name.c_str())) processor.target = found;
+        return;
+    }
+    processor.target = FinishNewObject(ConstructDeclaredObject(1414, 1, 1), name.c_str(), false, true, nullptr,
+                                       nullptr, false);
+}
+
+// SERIES and ALPHA: the named series, reused when it exists with the kind,
+// and then, with an assignment text, GENR on that text.
+void DeclareSeries(CommandProcessor& processor, bool alpha, const vstring& splitName, const vstring& rest) {
+    if (CheckWorkfileAvailable(1)) return;
+    const int kind = alpha ? kTypeAlphaSeries : kTypeSeries;
+    vstring name(splitName);
+    name.MakeUpperAll();
+    vstring assignment(rest.Trimmed());
+    if (!assignment.IsEmpty()) {
+        const int at = FindAssignmentSign(assignment);
+        if (at <= 1 || !name.IsEmpty()) {
+            SetError(kErrorSyntax);
+            return;
+        }
+        name.AssignFromBytes(assignment.c_str(), at - 1);
+        name = name.Trimmed();
+        name.MakeUpperAll();
+        if (CheckObjectName(name.c_str(), alpha) != 0) {
+            // A lagged or expression target: the whole text is GENR's.
+            if (ErrorPending()) return;
+            RunGenr(assignment);
+            return;
+        }
+    }
+    if (name.IsEmpty()) {
+        // An untitled series would only live in its window.
+        series* made = alpha ? new seriesAlpha(1) : new series(kSeriesStored);
+        processor.target = FinishNewObject(made, "", false, true, nullptr, nullptr, true);
+        return;
+    }
+    if (CheckObjectName(name.c_str(), true) != 0) return;
+    nobject* found = FindPageObject(name.c_str(), 0);
+    bool made = false;
+    if (found) {
+        if (found->GetTypeCode() != kind) {
+            SetErrorWithText(kErrorWrongTypeExists, name, EmptyVString());
+            return;
+        }
+    } else {
+        found = alpha ? static_cast<nobject*>(new seriesAlpha(1, name.c_str(), 1, 1))
+                      : new series(name.c_str(), 1, 1, kSeriesStored);
+        made = true;
+    }
+    processor.target = found;
+    if (!ErrorPending() && !assignment.IsEmpty()) {
+        RunGenr(assignment);
+    }
+    if (ErrorPending() && made && !IsMathWarning(CurrentError().code)) {
+        DeleteFromPage(found);
+        processor.target = nullptr;
+    }
+}
+
+// SAMPLE: a sample object under the name (or the first free of SMPL1 to
+// SMPL21), copied from the page's sample and then set from the text.
+void DeclareSample(CommandProcessor& processor, const vstring& name, const vstring& rest) {
+    if (CheckWorkfileAvailable(1)) return;
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (!name.IsEmpty()) {
+        if (nobject* found = FindPageObject(name.c_str(), 0)) {
+            if (found->GetTypeCode() != kTypeSample) {
+                SetErrorWithText(kErrorWrongTypeExists, name, EmptyVString());
+                return;
+            }
+            processor.target = found;
+            if (!rest.Trimmed().IsEmpty()) static_cast<sample*>(found)->SetFromText(rest.Trimmed().c_str(), 1, true);
+            return;
+        }
+    }
+    auto* made = new sample(GetCurrentPage(), -1, nullptr);
+    made->liveCondition = true;
+    if (!name.IsEmpty()) {
+        made->Rename(name.c_str(), 1, 1);
+    } else {
+        bool named = false;
+        for (int counter = 1; counter <= 21 && !named; ++counter) {
+            ClearError();
+            std::string candidate = "SMPL" + std::to_string(counter);
+            if (FindPageObject(candidate.c_str(), 0)) continue;
+            made->Rename(candidate.c_str(), 1, 1);
+            named = !ErrorPending();
+        }
+        if (!named && !ErrorPending()) SetErrorWithChars(kErrorExists, "SMPL21", "");
+    }
+    if (ErrorPending()) {
+        DeleteFromPage(made);
+        return;
+    }
+    if (page->pageSample) made->Copy(*page->pageSample);
+    processor.target = made;
+    if (!rest.Trimmed().IsEmpty()) made->SetFromText(rest.Trimmed().c_str(), 1, true);
+}
+
+// Splits the first word of the argument text into object name, procedure
+// word and its options (EQ1.LS(D) Y C X: EQ1, LS, D, and Y C X left).
+void SplitObjectCommand(CommandProcessor& processor) {
+    // Both texts start at the same word from here on.
+    vstring typedRest(processor.typedArguments.GetRest().TrimmedLeft());
+    vstring rest(processor.arguments.GetRest().TrimmedLeft());
+    command typed(typedRest);
+    command upper(rest);
+    vstring typedFirst(typed.NextWord());
+    processor.objectName = upper.NextWord();
+    processor.sourceName.Clear();
+    processor.typedArguments = typed.GetRest().TrimmedLeft();
+    processor.typedArguments.ResetCursor();
+    processor.arguments = upper.GetRest().TrimmedLeft();
+    processor.arguments.ResetCursor();
+    const vstring& name = processor.objectName;
+    int depth = 0;
+    int dot = -1;
+    for (int i = name.Length() - 1; i >= 0 && dot < 0; --i) {
+        char c = name.c_str()[i];
+        if (c == ')') ++depth;
+        else if (c == '(') --depth;
+        else if (c == '.' && depth == 0) {
+            int j = i + 1;
+            while (j < name.Length() && name.c_str()[j] >= '0' && name.c_str()[j] <= '9') ++j;
+            if (j >= name.Length()) continue;
+            char next = name.c_str()[j];
+            bool exponent = (next == 'E' || next == 'e') && j + 1 < name.Length() &&
+                            (name.c_str()[j + 1] == '+' || name.c_str()[j + 1] == '-');
+            if (std::isalpha(static_cast<unsigned char>(next)) && !exponent) dot = i;
+        }
+    }
+    if (dot < 0) return;
+    if (dot == 0) {
+        SetError(kErrorNoObjectForMethod);
+        return;
+    }
+    processor.sourceName.AssignFromChars(name.c_str() + dot + 1);
+    processor.sourceName.MakeUpperAll();
+    vstring before;
+    before.AssignFromBytes(name.c_str(), dot);
+    processor.objectName = before;
+    vstring parts[CommandProcessor::kMaxOptions];
+    if (processor.sourceName.SplitArguments(parts, CommandProcessor::kMaxOptions) && !ErrorPending()) {
+        for (int i = 0; i < CommandProcessor::kMaxOptions; ++i) processor.options[i] = parts[i];
+        for (int i = 0; i < CommandProcessor::kMaxOptions; ++i) {
+            processor.typedOptions[i] = parts[i];
+        }
+    }
+}
+
+void DeclareObject(CommandProcessor& processor) {
+    if (ErrorPending()) return;
+    processor.arguments.StripComment();
+    processor.typedArguments.StripComment();
+    processor.arguments.ResetCursor();
+    processor.typedArguments.ResetCursor();
+    vstring typeWord;
+    if (processor.IsKeyword("NEW")) {
+        typeWord = processor.arguments.NextWord();
+        processor.typedArguments.NextWord();
+        processor.arguments = processor.arguments.GetRest().TrimmedLeft();
+        processor.typedArguments = processor.typedArguments.GetRest().TrimmedLeft();
+        processor.arguments.ResetCursor();
+        processor.typedArguments.ResetCursor();
+    } else {
+        typeWord = processor.keyword;
+    }
+    vstring parts[CommandProcessor::kMaxOptions];
+    if (typeWord.SplitArguments(parts, CommandProcessor::kMaxOptions) && parts[0].Length() > 0)
+        for (int i = 0; i < CommandProcessor::kMaxOptions; ++i) processor.options[i] = parts[i];
+    if (ErrorPending()) return;
+    processor.target = nullptr;
+    DeclaredType type = ResolveType(typeWord);
+    if (type == kDeclareNone) {
+        if (GetCurrentWorkfile()) {
+            SetErrorWithChars(kErrorIncompleteInBatch, "", "");
+            return;
+        }
+        type = kDeclareWorkfile;
+    }
+    const bool seriesType = type == kDeclareSeries || type == kDeclareAlpha;
+    if (type != kDeclareMatrix && type != kDeclareTable &&
+        !(seriesType && FindAssignmentSign(processor.arguments) != 0)) {
+        SplitObjectCommand(processor);
+        if (ErrorPending()) return;
+    } else {
+        processor.objectName.Clear();
+    }
+    vstring name(processor.objectName);
+    switch (type) {
+        case kDeclareMatrix: {
+            vstring word(processor.arguments.NextWord());
+            DeclareMatrix(processor, typeWord, word);
+            break;
+        }
+        case kDeclareScalar: DeclareScalar(processor, name); break;
+        case kDeclareSeries:
+        case kDeclareAlpha: DeclareSeries(processor, type == kDeclareAlpha, name, processor.typedArguments); break;
+        case kDeclareSample: DeclareSample(processor, name, processor.arguments); break;
+        case kDeclareWorkfile: {
+            vstring workfileName(name);
+            CreateWorkfileCommand(nullptr, processor.typedArguments.c_str(), nullptr, workfileName.c_str());
+            break;
+        }
+        default: {
+            // The objects whose subsystems have not come yet: one error that
+            // names the command and the type.
+            if (CheckWorkfileAvailable(1)) break;
+            vstring subject(processor.keyword);
+            if (processor.IsKeyword("NEW")) {
+                subject.AppendChar(' ');
+                subject.Append(typeWord);
+            }
+            vstring detail("(");
+            detail.AppendChars(kDisplayNames[type]);
+            detail.AppendChars(" objects)");
+            SetErrorWithText(kErrorNotAvailableYet, subject, detail);
+            break;
+        }
+    }
+    if (!ErrorPending()) RepaintStaleWindows();
+}
+
+}  // namespace
+
+void RegisterDeclarationCommands() { RegisterCommandHandler(kHandlerDeclareObject, DeclareObject); }

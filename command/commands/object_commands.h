@@ -1,0 +1,5 @@
+// DELETE and RENAME of workfile objects.
+#pragma once
+
+// Puts their implementations into the command processor's slots.
+void RegisterObjectCommands();

@@ -1,0 +1,15 @@
+// The sample, generate and formula commands, and the transfers between
+// matrices and series.
+#pragma once
+
+// Puts their implementations into the command processor's slots.
+void RegisterSampleCommands();
+
+class vstring;
+
+// GENR's work: evaluates the assignment text over the page's current
+// sample into its target (made when it does not exist). A math error of
+// single observations stays pending as a warning.
+void RunGenr(const vstring& assignment);
+// The math errors (60 to 70) that leave a series computed.
+bool IsMathWarning(int code);

@@ -1,0 +1,341 @@
+// Groups: construction, member checks, the member text, and the whole-group
+// operations (redefinition, covariances, stacking, sorting).
+#include "data/groups/series_list.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <numeric>
+
+#include "core/numbers/na.h"
+#include "core/objects/current_page.h"
+#include "core/text/current_error.h"
+#include "core/text/vstring.h"
+#include "data/samples/sample.h"
+#include "data/series/alpha_series.h"
+#include "data/series/series.h"
+
+series_list::series_list(int capacity) : var_list(kListKindSeries, capacity) {}
+
+series_list::series_list(const var_list& source, bool convertLags) : var_list(kListKindSeries, source.Count()) {
+    if (!convertLags) {
+        CopyMembers(source);
+        return;
+    }
+    for (int i = 0; i < source.Count() && !ErrorPending(); ++i) {
+        const VarListEntry& member = source.Entry(i);
+        if (member.shift == 0) {
+            AddMember(member.object, 0, false, kAppendPosition, true, nullptr);
+            continue;
+        }
+        if (!member.object->IsSeries()) continue;
+        auto* original = static_cast<series*>(member.object);
+        series* copy = nullptr;
+        if (original->GetValueTypeCode() == 44) {
+            copy = new series(*original, member.shift);
+        } else if (original->GetValueTypeCode() == 15) {
+            auto* text = new seriesAlpha(seriesAlpha::OfKind{}, kSeriesStored);
+            for (int t = 0; t < CurrentPageObservationCount(); ++t)
+                text->SetText(t, original->GetText(t + member.shift).c_str(), 1);
+            copy = text;
+        } else {
+            continue;
+        }
+        if (ErrorPending()) {
+            delete copy;
+            return;
+        }
+        copy->SetValueMapName(original->ValueMapName().c_str());
+        AddMember(copy, 0, true, kAppendPosition, true, member.writtenText.c_str());
+    }
+}
+
+series_list::~series_list() {
+    SavedError saved;
+    DropDependencies();
+    ReleaseMembers();
+}
+
+int series_list::GetCols() { return Count() == 0 ? CurrentPageObservationCount() : var_list::GetCols(); }
+
+bool series_list::CheckIndex(int i, int j, bool report) {
+    if (i >= 0 && i < Count() && j >= 0 && j < CurrentPageObservationCount()) return true;
+    if (report && !ErrorPending()) {
+        std::string subject = "(" + std::to_string(j + 1) + "," + std::to_string(i + 1) + ")";
+        std::string detail = std::string("group ") + GetNameText().c_str();
+        SetErrorWithChars(kErrorNotValidIndex, subject.c_str(), detail.c_str());
+    }
+    return false;
+}
+
+int series_list::RequireNumericSeries(bool report, bool hint) {
+    for (int i = 0; i < Count(); ++i) {
+        nobject* member = Entry(i).object;
+        if (member->GetValueTypeCode() == 44) continue;
+        if (report) {
+            std::string detail;
+            std::string name = member->GetNameText().c_str();
+            if (!name.empty()) detail = "- " + name;
+            bool text = member->GetValueTypeCode() == 15;
+            if (text && hint) detail += "\r\n\r\n@EXPAND can convert to catagorical dummies";
+            SetErrorWithChars(text ? kErrorAlphaInSpecification : kErrorAlphaOrLinkInSpecification, "",
+                              detail.c_str());
+        }
+        return 0;
+    }
+    return 1;
+}
+
+namespace {
+
+// A blank outside double quotes and parentheses.
+bool HasOpenBlank(const std::string& text) {
+    int depth = 0;
+    bool quoted = false;
+    for (char c : text) {
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        if (c == '(') ++depth;
+        if (c == ')') --depth;
+        if (c == ' ' && depth == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string series_list::GetMemberListText(bool includeUnnamedFormulas, bool noDuplicates) const {
+    std::string text;
+    for (int i = 0; i < Count(); ++i) {
+        const VarListEntry& member = Entry(i);
+        if (!includeUnnamedFormulas && member.object->IsUnnamedDerivedSeries()) continue;
+        if (noDuplicates) {
+            bool earlier = false;
+            for (int k = 0; k < i && !earlier; ++k)
+                earlier = Entry(k).object == member.object && Entry(k).shift == member.shift;
+            if (earlier) continue;
+        }
+        if (HasOpenBlank(member.writtenText))
+            text += "(" + member.writtenText + ")";
+        else
+            text += member.writtenText;
+        text += ' ';
+    }
+    return text;
+}
+
+int series_list::AddFromList(var_list& list, int i, int extraLag) {
+    const VarListEntry& member = list.Entry(i);
+    return AddMember(member.object, member.shift + extraLag, false, kAppendPosition, true,
+                     member.writtenText.c_str());
+}
+
+void series_list::AddNewSeries(int n) {
+    for (int k = 0; k < n && !ErrorPending(); ++k) AddMember(new series(kSeriesStored), 0, true, kAppendPosition, true, "");
+}
+
+int series_list::AddSeriesName(const char* name, bool mustAdd) {
+    nobject* found = FindPageObject(name, 0);
+    if (found && found->GetTypeCode() != 44) {
+        SetErrorWithChars(kErrorWrongTypeExists, name, "");
+        return 0;
+    }
+    int before = Count();
+    ListItemSettings settings;
+    settings.create = true;
+    settings.constant = false;
+    settings.expressionMode = kItemNamesOnly;
+    settings.ranges = false;
+    int index = AddItem(name, settings);
+    if (mustAdd && !ErrorPending() && Count() == before) SetError(kErrorSameDestination);
+    return index;
+}
+
+void series_list::Redefine(const char* text) {
+    DropPointers();
+    series_list replacement(30);
+    replacement.AddItems(text, false, true, kItemExpressions, true, nullptr);
+    if (ErrorPending()) return;
+    for (int i = 0; i < replacement.Count(); ++i) {
+        nobject* member = replacement.Entry(i).object;
+        if (member != this && member->DependsOn(this)) {
+            SetError(kErrorGroupCircular);
+            return;
+        }
+    }
+    CopyMembers(replacement);
+    MarkModified();
+    RecalculateDependents(-1, false);
+}
+
+series_list* series_list::CopyAs(const char* name) {
+    auto* copy = new series_list(Count() + 1);
+    copy->CopyMembers(*this);
+    if (name && *name) copy->StoreUnderName(name, false, false, nullptr);
+    return copy;
+}
+
+// --- covariances -----------------------------------------------------------------------------
+
+namespace {
+
+std::unique_ptr<sample> SampleOrCurrent(const sample* over) {
+    if (over) return std::make_unique<sample>(*over);
+    return CurrentSampleCopy();
+}
+
+void SetSymmetric(TriangularMatrix& matrix, int i, int j, double value) {
+    if (double* element = matrix.ElementAt(std::min(i, j), std::max(i, j))) *element = value;
+}
+
+}  // namespace
+
+TriangularMatrix* series_list::GetCovarianceMatrix(const sample* over, bool divideByN) {
+    if (PumpMessages() != 0) return nullptr;
+    auto* result = new TriangularMatrix(Count());
+    result->Fill(NA);
+    std::unique_ptr<sample> used = SampleOrCurrent(over);
+    used->ExcludeMissing(*this, nullptr, 0);
+    if (ErrorPending()) {
+        delete result;
+        return nullptr;
+    }
+    const int n = used->included;
+    const int d = divideByN ? n : n - 1;
+    if (d < 1) return result;
+    double** values = GetDataPointers(0);
+    std::vector<double> means(static_cast<size_t>(Count()), 0.0), sums(static_cast<size_t>(Count()), 0.0);
+    const unsigned char* mask = used->Mask();
+    for (int i = 0; i < Count(); ++i) {
+        double total = 0.0;
+        for (int t = used->first; t <= used->last; ++t)
+            if (mask[t]) total += values[i][t];
+        means[static_cast<size_t>(i)] = total / n;
+        double deviations = 0.0;
+        for (int t = used->first; t <= used->last; ++t)
+            if (mask[t]) deviations += values[i][t] - means[static_cast<size_t>(i)];
+        sums[static_cast<size_t>(i)] = deviations;
+    }
+    // The corrected two-pass formula: the second term removes the rounding
+    // error left in the means.
+    for (int i = 0; i < Count(); ++i)
+        for (int j = i; j < Count(); ++j) {
+            double products = 0.0;
+            for (int t = used->first; t <= used->last; ++t)
+                if (mask[t])
+                    products += (values[i][t] - means[static_cast<size_t>(i)]) * (values[j][t] - means[static_cast<size_t>(j)]);
+            SetSymmetric(*result, i, j,
+                         (products - sums[static_cast<size_t>(i)] * sums[static_cast<size_t>(j)] / n) / d);
+        }
+    return result;
+}
+
+TriangularMatrix* series_list::GetPairwiseCovariance(const sample* over, bool divideByN) {
+    if (PumpMessages() != 0) return nullptr;
+    auto* result = new TriangularMatrix(Count());
+    result->Fill(NA);
+    for (int i = 0; i < Count() && !ErrorPending(); ++i)
+        for (int j = i; j < Count() && !ErrorPending(); ++j) {
+            series_list pair(2);
+            pair.AddMember(Entry(i).object, Entry(i).shift, false, kAppendPosition, true, nullptr);
+            pair.AddMember(Entry(j).object, Entry(j).shift, false, kAppendPosition, true, nullptr);
+            std::unique_ptr<TriangularMatrix> both(pair.GetCovarianceMatrix(over, divideByN));
+            if (!both) break;
+            double* element = both->ElementAt(0, i == j ? 0 : 1);
+            SetSymmetric(*result, i, j, element ? *element : NA);
+        }
+    if (ErrorPending()) {
+        delete result;
+        return nullptr;
+    }
+    return result;
+}
+
+TriangularMatrix* series_list::CorrelationFromCovariance(const TriangularMatrix& covariance) {
+    auto& source = const_cast<TriangularMatrix&>(covariance);
+    int n = source.GetRowCount();
+    auto* result = new TriangularMatrix(n);
+    for (int i = 0; i < n; ++i)
+        for (int j = i; j < n; ++j) {
+            double cij = *source.ElementAt(i, j);
+            double cii = *source.ElementAt(i, i);
+            double cjj = *source.ElementAt(j, j);
+            double value = IsMissing(cij) || IsMissing(cii) || IsMissing(cjj) || cii <= 0 || cjj <= 0
+                               ? NA
+                               : cij / std::sqrt(cii * cjj);
+            SetSymmetric(*result, i, j, value);
+        }
+    return result;
+}
+
+TriangularMatrix* series_list::GetPairwiseCorrelation(const sample* over) {
+    if (PumpMessages() != 0) return nullptr;
+    auto* result = new TriangularMatrix(Count());
+    result->Fill(NA);
+    for (int i = 0; i < Count() && !ErrorPending(); ++i)
+        for (int j = i; j < Count() && !ErrorPending(); ++j) {
+            series_list pair(2);
+            pair.AddMember(Entry(i).object, Entry(i).shift, false, kAppendPosition, true, nullptr);
+            pair.AddMember(Entry(j).object, Entry(j).shift, false, kAppendPosition, true, nullptr);
+            std::unique_ptr<TriangularMatrix> both(pair.GetCovarianceMatrix(over, false));
+            if (!both) break;
+            std::unique_ptr<TriangularMatrix> correlation(CorrelationFromCovariance(*both));
+            SetSymmetric(*result, i, j, *correlation->ElementAt(0, i == j ? 0 : 1));
+        }
+    if (ErrorPending()) {
+        delete result;
+        return nullptr;
+    }
+    return result;
+}
+
+// --- stacking and sorting ------------------------------------------------------------------------
+
+Vector* series_list::StackValues(const sample& over, bool includeMissing, std::vector<int>* counts,
+                                 std::vector<std::string>* names) {
+    if (ErrorPending()) return nullptr;
+    if (static_cast<long long>(over.included) * Count() == 0) {
+        SetError(kErrorInsufficientObservations);
+        return nullptr;
+    }
+    std::vector<double> stacked;
+    if (counts) counts->assign(static_cast<size_t>(Count()), 0);
+    if (names) names->clear();
+    const unsigned char* mask = over.Mask();
+    for (int i = 0; i < Count(); ++i) {
+        if (names) names->push_back(Entry(i).writtenText);
+        for (int t = std::max(over.first, 0); t <= std::min(over.last, over.count - 1); ++t) {
+            if (!mask[t]) continue;
+            double* x = ElementAt(i, t);
+            double value = x ? *x : NA;
+            if (IsMissing(value) && !includeMissing) continue;
+            stacked.push_back(value);
+            if (counts) ++(*counts)[static_cast<size_t>(i)];
+        }
+    }
+    if (stacked.empty()) {
+        SetError(kErrorInsufficientObservations);
+        return nullptr;
+    }
+    return MakeColumnVector(stacked);
+}
+
+bool series_list::SortMembers(std::vector<int>* order, int keyWidth) {
+    order->resize(static_cast<size_t>(Count()));
+    std::iota(order->begin(), order->end(), 0);
+    std::vector<std::string> keys;
+    size_t longest = 0;
+    for (int i = 0; i < Count(); ++i) {
+        std::string key = Entry(i).object->GetNameText().c_str();
+        for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        longest = std::max(longest, key.size());
+        keys.push_back(std::move(key));
+    }
+    if (keyWidth < 0) keyWidth = static_cast<int>(longest) + 1;
+    if (keyWidth == 1) keyWidth = 0;
+    if (keyWidth <= 0 || ErrorCode() == kErrorUserBreak) return false;
+    for (std::string& key : keys) key = key.substr(0, static_cast<size_t>(keyWidth));
+    std::stable_sort(order->begin(), order->end(),
+                     [&keys](int a, int b) { return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)]; });
+    return true;
+}

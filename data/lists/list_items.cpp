@@ -1,0 +1,595 @@
+// The items of list text: every command that names series hands its list
+// here, and each item (a name with a lag, a TO range, C, a group, a group
+// element, a wildcard, @EXPAND or an expression) becomes members.
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/objects/current_page.h"
+#include "core/objects/object_list.h"
+#include "core/objects/object_names.h"
+#include "core/text/command.h"
+#include "core/text/current_error.h"
+#include "core/text/vstring.h"
+#include "data/lists/list_series_access.h"
+#include "data/lists/var_list.h"
+#include "data/samples/sample_condition_access.h"
+#include "data/series/series.h"
+
+namespace {
+
+constexpr int kMaxItemArguments = 20;
+
+ListSeriesAccess& Registered() {
+    static ListSeriesAccess access;
+    return access;
+}
+
+std::string Trimmed(const std::string& text) {
+    size_t begin = text.find_first_not_of(" \t\r\n");
+    if (begin == std::string::npos) return "";
+    size_t end = text.find_last_not_of(" \t\r\n");
+    return text.substr(begin, end - begin + 1);
+}
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool IsValidName(const std::string& name) { return !name.empty() && CheckObjectName(Upper(name).c_str(), false) == 0; }
+
+// An item split into the name before its first parenthesised group and the
+// arguments inside it, when that group closes at the end of the item.
+struct ItemParts {
+    std::string item;
+    std::string name;
+    std::vector<std::string> arguments;
+    bool hasArgument = false;
+};
+
+// Commas outside quotes and nested brackets split the text.
+std::vector<std::string> SplitArguments(const std::string& inner) {
+    std::vector<std::string> parts;
+    std::string current;
+    int depth = 0;
+    bool quoted = false;
+    for (char c : inner) {
+        if (c == '"') quoted = !quoted;
+        if (!quoted) {
+            if (c == '(' || c == '[' || c == '{') ++depth;
+            if (c == ')' || c == ']' || c == '}') --depth;
+            if (c == ',' && depth == 0) {
+                parts.push_back(Trimmed(current));
+                current.clear();
+                continue;
+            }
+        }
+        current += c;
+    }
+    parts.push_back(Trimmed(current));
+    return parts;
+}
+
+// False with error 216 for more than the allowed arguments.
+bool SplitItem(const char* text, ItemParts* parts, int maxArguments) {
+    parts->item = Trimmed(text ? text : "");
+    parts->name = parts->item;
+    parts->arguments.clear();
+    parts->hasArgument = false;
+    const std::string& item = parts->item;
+    bool quoted = false;
+    size_t open = std::string::npos;
+    for (size_t i = 0; i < item.size(); ++i) {
+        if (item[i] == '"') quoted = !quoted;
+        if (!quoted && item[i] == '(') {
+            open = i;
+            break;
+        }
+    }
+    if (open == std::string::npos) return true;
+    int depth = 0;
+    quoted = false;
+    size_t close = std::string::npos;
+    for (size_t i = open; i < item.size(); ++i) {
+        char c = item[i];
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        if (c == '(') ++depth;
+        if (c == ')' && --depth == 0) {
+            close = i;
+            break;
+        }
+    }
+    // Unbalanced, open quotes or text after the group: the whole item is the name.
+    if (close == std::string::npos || quoted || !Trimmed(item.substr(close + 1)).empty()) return true;
+    std::vector<std::string> arguments = SplitArguments(item.substr(open + 1, close - open - 1));
+    if (static_cast<int>(arguments.size()) > maxArguments) {
+        SetErrorWithChars(kErrorTooManyArguments, "", ("in " + item).c_str());
+        return false;
+    }
+    parts->name = Trimmed(item.substr(0, open));
+    parts->arguments = std::move(arguments);
+    parts->hasArgument = true;
+    return true;
+}
+
+// The argument as an integer lag or index: plain integers, then integer
+// expressions of the page (scalars, arithmetic). A failure clears its error.
+bool ArgumentAsInteger(const std::string& argument, long long* value) {
+    std::string text = Trimmed(argument);
+    *value = 0;
+    if (text.empty()) return true;
+    char* end = nullptr;
+    long long parsed = std::strtoll(text.c_str(), &end, 10);
+    if (end && *end == '\0') {
+        *value = parsed;
+        return true;
+    }
+    const SampleConditionAccess& compiler = GetSampleConditionAccess();
+    if (!compiler.EvaluateInteger || Upper(text).find(" TO ") != std::string::npos ||
+        Upper(text).rfind("TO ", 0) == 0)
+        return false;
+    SavedError saved;
+    bool ok = compiler.EvaluateInteger(text.c_str(), value);
+    ClearError();
+    return ok;
+}
+
+// The leading integer of a text (blanks, a sign, digits); 0 without digits.
+int LeadingInteger(const std::string& text) { return std::atoi(Trimmed(text).c_str()); }
+
+int FindRangeWord(const std::string& argument) {
+    std::string upper = Upper(argument);
+    for (size_t at = upper.find("TO"); at != std::string::npos; at = upper.find("TO", at + 1)) {
+        bool before = at == 0 || upper[at - 1] == ' ' || std::isdigit(static_cast<unsigned char>(upper[at - 1])) ||
+                      upper[at - 1] == '-' || upper[at - 1] == '+';
+        bool after = at + 2 >= upper.size() || upper[at + 2] == ' ' || upper[at + 2] == '-' || upper[at + 2] == '+' ||
+                     std::isdigit(static_cast<unsigned char>(upper[at + 2]));
+        if (before && after) return static_cast<int>(at);
+    }
+    return -1;
+}
+
+nobject* PageConstantC() { return FindPageObject("C", 43); }
+
+bool IsSeriesLikeObject(nobject* candidate) {
+    int type = candidate->GetTypeCode();
+    return candidate->IsSeries() || type == 15 || type == 44 || type == 45 || candidate->IsModelProxy();
+}
+
+void ReportBadArgument(const std::string& argument, const std::string& name) {
+    if (!ErrorPending()) SetErrorWithChars(kErrorNotValidIndex, argument.c_str(), name.c_str());
+}
+
+// Expands the "(X)" form: blanks between tokens dropped except around AND,
+// NOT, OR and after IF.
+std::string NormalisedGroup(const std::string& argument) {
+    command text(argument.c_str());
+    text.NormaliseExpressionSpacing();
+    return text.c_str();
+}
+
+}  // namespace
+
+void RegisterListSeriesAccess(const ListSeriesAccess& access) { Registered() = access; }
+const ListSeriesAccess& GetListSeriesAccess() { return Registered(); }
+
+series* ResolveListSeries(const char* text, int kind, var_list* context, bool report) {
+    if (Registered().ResolveSeries) return Registered().ResolveSeries(text, kind, context, report);
+    if (ErrorPending()) return nullptr;
+    // Without the page's resolver: an unnamed formula series that dies with
+    // its last reference.
+    auto* made = new series(series::FromFormula{}, 3, text);
+    if (ErrorPending()) {
+        delete made;
+        if (!report) ClearError();
+        return nullptr;
+    }
+    return made;
+}
+
+series* ListPlaceholderSeries() { return Registered().PlaceholderSeries ? Registered().PlaceholderSeries() : nullptr; }
+
+// --- adding a found candidate ---------------------------------------------------------
+
+int var_list::AddCandidate(nobject* candidate, int shift, bool own, const char* name,
+                           const ListItemSettings& settings, bool placeholder) {
+    EnsureCapacity();
+    if (ErrorPending()) return 0;
+    int position = settings.position < 0 ? kAppendPosition : settings.position;
+    if (!settings.duplicates && position >= Count()) {
+        for (int i = 0; i < Count(); ++i) {
+            const VarListEntry& entry = entries_[static_cast<size_t>(i)];
+            if (entry.object != candidate || entry.shift != shift) continue;
+            if (!placeholder) return i;
+            // Placeholder members are told apart by the names they were written as.
+            std::string written = entry.writtenText;
+            if (!written.empty() && written.back() == ')') {
+                size_t open = written.rfind('(');
+                if (open != std::string::npos) written = Trimmed(written.substr(0, open));
+            }
+            if (written == name) return i;
+        }
+    }
+    std::string text = name;
+    if (shift != 0) text += "(" + std::to_string(shift) + ")";
+    return AddMember(candidate, shift, own, position, true, text.c_str());
+}
+
+// --- one item ------------------------------------------------------------------------------
+
+int var_list::AddItem(const char* itemText, const ListItemSettings& settings) {
+    if (ErrorPending()) return 0;
+    ItemParts parts;
+    if (!SplitItem(itemText, &parts, kMaxItemArguments)) return 0;
+    std::string& item = parts.item;
+    std::string& name = parts.name;
+    std::string argument = parts.hasArgument && !parts.arguments.empty() ? parts.arguments[0] : "";
+    bool hasArgument = parts.hasArgument;
+
+    // "(X)" means X; a group that keeps a blank stays whole as an expression.
+    if (hasArgument && name.empty()) {
+        std::string rewritten = NormalisedGroup(argument);
+        if (rewritten.find(' ') != std::string::npos) {
+            name = item;
+        } else {
+            name = rewritten;
+            item = rewritten;
+        }
+        argument.clear();
+        hasArgument = false;
+    }
+    long long integerValue = 0;
+    bool isInteger = ArgumentAsInteger(argument, &integerValue);
+    int shift = isInteger ? static_cast<int>(integerValue) : 0;
+
+    nobject* candidate = nullptr;
+    bool own = false;
+    bool isSample = false;
+    bool askedResolver = false;
+    std::string upperName = Upper(name);
+
+    // The constant.
+    bool lookUp = true;
+    if (upperName == "C") {
+        if (!settings.constant) return Count() - 1;
+        candidate = PageConstantC();
+        lookUp = false;
+    }
+    if (!candidate && lookUp && !name.empty() && name.find_first_of("*?") == std::string::npos) {
+        nobject* found = FindPageObject(upperName.c_str(), 0);
+        if (found) {
+            name = found->GetNameText().c_str();
+            int type = found->GetTypeCode();
+            if (IsSeriesLikeObject(found)) {
+                candidate = found;
+            } else if (type == 38) {
+                auto* group = dynamic_cast<var_list*>(found);
+                if (!group) {
+                    SetErrorWithChars(kErrorNotASeries, name.c_str(), "");
+                    return 0;
+                }
+                if (hasArgument) {
+                    if (!isInteger || integerValue < 1 || integerValue > group->Count()) {
+                        ReportBadArgument(argument, name);
+                        return 0;
+                    }
+                    const VarListEntry& member = group->Entry(static_cast<int>(integerValue - 1));
+                    if (member.object == ListPlaceholderSeries()) {
+                        SetErrorWithChars(kErrorDeletedSeries, name.c_str(), member.writtenText.c_str());
+                        return 0;
+                    }
+                    return AddMember(member.object, member.shift, false, kAppendPosition, true, nullptr);
+                }
+                // Every member's written text as an item of its own; a list
+                // expanding itself reads a copy.
+                std::vector<std::string> texts;
+                for (int i = 0; i < group->Count(); ++i) {
+                    const VarListEntry& member = group->Entry(i);
+                    if (member.object == ListPlaceholderSeries()) {
+                        SetErrorWithChars(kErrorDeletedSeries, name.c_str(), member.writtenText.c_str());
+                        return 0;
+                    }
+                    texts.push_back(member.writtenText);
+                }
+                ListItemSettings inner = settings;
+                inner.ranges = true;
+                inner.own = false;
+                inner.wildcards = false;
+                inner.context = nullptr;
+                for (const std::string& text : texts) {
+                    AddItem(text.c_str(), inner);
+                    if (ErrorPending()) return 0;
+                }
+                return Count() - 1;
+            } else if (type == 1) {
+                name = item;
+                argument.clear();
+                isInteger = true;
+                shift = 0;
+                isSample = true;
+            } else {
+                SetErrorWithChars(kErrorNotASeries, name.c_str(), "");
+                return 0;
+            }
+        }
+    }
+
+    bool validName = IsValidName(name);
+    bool qualified = name.find("::") != std::string::npos;
+    // Undefined names: a page-qualified name goes to the resolver as a name.
+    if (!candidate && !isSample && settings.expressionMode != kItemNamesOnly && isInteger && qualified) {
+        askedResolver = true;
+        series* found = ResolveListSeries(name.c_str(), settings.expressionMode == kItemUndefinedNames ? 1 : 3,
+                                          nullptr, false);
+        ClearErrorExceptBreak();
+        if (found) {
+            candidate = found;
+            own = true;
+            name = found->GetNameText().c_str();
+        }
+    }
+
+    if (candidate) {
+        if (!isInteger) {
+            int to = settings.ranges ? FindRangeWord(argument) : -1;
+            if (to < 0) {
+                ReportBadArgument(argument, name);
+                return 0;
+            }
+            int start = LeadingInteger(argument.substr(0, static_cast<size_t>(to)));
+            int end = LeadingInteger(argument.substr(static_cast<size_t>(to) + 2));
+            ListItemSettings inner = settings;
+            inner.expressionMode = kItemExpressions;
+            inner.ranges = true;
+            inner.own = false;
+            inner.wildcards = false;
+            inner.context = nullptr;
+            int result = -1;
+            // Counting down when the start is not below the end.
+            int step = start < end ? 1 : -1;
+            for (int k = start;; k += step) {
+                std::string lagged = k == 0 ? name : name + "(" + std::to_string(k) + ")";
+                result = AddItem(lagged.c_str(), inner);
+                if (ErrorPending()) return 0;
+                if (k == end) break;
+            }
+            if (result < 0) ReportBadArgument(argument, name);
+            return result;
+        }
+        return AddCandidate(candidate, shift, own, name.c_str(), settings, false);
+    }
+
+    // No candidate: @EXPAND, wildcards, expressions, creation.
+    if (Upper(item).find("@EXPAND") != std::string::npos) {
+        AddExpandDummies(item.c_str(), nullptr);
+        return Count() - 1;
+    }
+    std::vector<nobject*> matches;
+    if (settings.wildcards && name.find_first_of("*?") != std::string::npos) {
+        const CurrentPageAccess& page = GetCurrentPageAccess();
+        if (page.SelectObjects && GetCurrentPage()) {
+            objectList selected(20);
+            page.SelectObjects(GetCurrentPage(), &selected, upperName.c_str(), 0);
+            for (int i = 0; i < selected.Count(); ++i) {
+                auto* match = dynamic_cast<nobject*>(selected.At(i));
+                if (match && IsSeriesLikeObject(match)) matches.push_back(match);
+            }
+        }
+    }
+    bool canCreate = validName && (settings.create || settings.context) && !isSample;
+    if (settings.expressionMode == kItemExpressions &&
+        ((qualified && !askedResolver) || !validName || !isInteger || isSample)) {
+        series* found = ResolveListSeries(item.c_str(), settings.context ? 4 : 3, settings.context, true);
+        if (found) return AddCandidate(found, 0, true, found->GetNameText().c_str(), settings, false);
+        if (!matches.empty() || (canCreate && ErrorCode() != kErrorNotFound && ErrorCode() != kErrorDatabase))
+            ClearErrorExceptBreak();
+    }
+    if (!matches.empty()) {
+        if (!isInteger) {
+            ReportBadArgument(argument, name);
+            return 0;
+        }
+        int result = 0;
+        for (nobject* match : matches) result = AddMember(match, shift, false, kAppendPosition, true, nullptr);
+        return result;
+    }
+    if (ErrorPending()) return 0;
+    if (canCreate) {
+        if (!isInteger) {
+            ReportBadArgument(argument, name);
+            return 0;
+        }
+        if (settings.create) {
+            auto* made = new series(upperName.c_str(), 1, 1, kSeriesStored);
+            if (ErrorPending()) {
+                delete made;
+                return 0;
+            }
+            return AddCandidate(made, shift, settings.own, upperName.c_str(), settings, false);
+        }
+        if (series* placeholder = ListPlaceholderSeries())
+            return AddCandidate(placeholder, shift, false, upperName.c_str(), settings, true);
+    }
+    const std::string& subject = hasArgument && isInteger ? name : item;
+    SetErrorWithChars(!validName && settings.create ? kErrorIllegalName : kErrorNotDefined, subject.c_str(), "");
+    return 0;
+}
+
+// --- loops over words ---------------------------------------------------------------------
+
+void var_list::AddItems(const char* text, bool create, bool duplicates, int expressionMode, bool wildcards,
+                        var_list* context) {
+    if (ErrorPending()) return;
+    command words(text ? text : "");
+    ListItemSettings settings;
+    settings.create = create;
+    settings.duplicates = duplicates;
+    settings.expressionMode = expressionMode;
+    settings.wildcards = wildcards;
+    settings.context = context;
+    for (int n = 1;; ++n) {
+        vstring& word = words.NextWord();
+        if (ErrorPending()) return;
+        std::string item = Trimmed(word.c_str());
+        if (item.empty()) break;
+        AddItem(item.c_str(), settings);
+        if (ErrorPending()) return;
+        if (n % 500 == 0 && PumpMessages() != 0) return;
+    }
+    Compact();
+}
+
+void var_list::ParseItems(const char* text, bool create, bool duplicates, int expressionMode) {
+    if (ErrorPending()) return;
+    command words(text ? text : "");
+    ListItemSettings settings;
+    settings.create = create;
+    settings.duplicates = duplicates;
+    settings.expressionMode = expressionMode;
+    for (int n = 1;; ++n) {
+        vstring& word = words.NextWord();
+        if (ErrorPending()) return;
+        std::string item = Trimmed(word.c_str());
+        if (item.empty()) break;
+        if (memberKind_ == kListKindSeries)
+            AddItem(item.c_str(), settings);
+        else
+            AddNamedItem(item.c_str(), create, duplicates, kAppendPosition);
+        if (ErrorPending()) return;
+        if (n % 500 == 0 && PumpMessages() != 0) return;
+    }
+    Compact();
+}
+
+int var_list::AddText(const char* text, bool create, bool duplicates, int position, bool constant,
+                      int expressionMode) {
+    if (memberKind_ != kListKindSeries) return AddNamedItem(text, create, duplicates, position);
+    ListItemSettings settings;
+    settings.create = create;
+    settings.duplicates = duplicates;
+    settings.position = position;
+    settings.constant = constant;
+    settings.expressionMode = expressionMode;
+    return AddItem(text, settings);
+}
+
+void var_list::AddCoefRange(int n, int first) {
+    if (ErrorPending()) return;
+    SetCapacity(std::max(n, Count()));
+    ListItemSettings settings;
+    for (int k = first; k < first + n && !ErrorPending(); ++k) {
+        std::string item = "C(" + std::to_string(k) + ")";
+        if (memberKind_ == kListKindSeries || memberKind_ == kListKindAny)
+            AddItem(item.c_str(), settings);
+        else
+            AddNamedItem(item.c_str(), false, false, kAppendPosition);
+    }
+}
+
+int var_list::AddNamedItem(const char* itemText, bool report, bool duplicates, int position) {
+    if (ErrorPending()) return 0;
+    ItemParts parts;
+    if (!SplitItem(itemText, &parts, 2)) return 0;
+    std::string name = Upper(parts.name);
+    nobject* found = name.empty() ? nullptr : FindPageObject(name.c_str(), 0);
+    if (found) {
+        int type = found->GetTypeCode();
+        bool accepted = memberKind_ == kListKindAny || type == memberKind_ ||
+                        (memberKind_ == kListKindSeries && IsSeriesLikeObject(found));
+        if (!accepted) {
+            if (report) {
+                SetErrorWithChars(kErrorWrongTypeExists, name.c_str(), "");
+                return 0;
+            }
+            found = nullptr;
+        }
+    }
+    if (!found) {
+        if (report && memberKind_ == kListKindSeries) {
+            if (IsValidName(name)) {
+                auto* made = new series(name.c_str(), 1, 1, kSeriesStored);
+                if (ErrorPending()) {
+                    delete made;
+                    return 0;
+                }
+                found = made;
+            } else {
+                SetErrorWithChars(name.find("::") != std::string::npos ? kErrorNotFound : kErrorIllegalName,
+                                  name.c_str(), "");
+                return 0;
+            }
+        } else {
+            if (!ErrorPending())
+                SetErrorWithChars(kErrorNotDefined, name.empty() ? parts.item.c_str() : name.c_str(), "");
+            return 0;
+        }
+    }
+    EnsureCapacity();
+    if (ErrorPending()) return 0;
+    int type = found->GetTypeCode();
+    int shift = 0;
+    int row = 0, column = 0;
+    if (found->IsSeries() || type == 1) {
+        if (parts.arguments.size() > 1) {
+            SetErrorWithChars(kErrorIllegalLag, "", parts.item.c_str());
+            return 0;
+        }
+        long long lag = 0;
+        if (!parts.arguments.empty() && !ArgumentAsInteger(parts.arguments[0], &lag)) {
+            ReportBadArgument(parts.arguments[0], name);
+            return 0;
+        }
+        shift = static_cast<int>(lag);
+    } else if (type >= 36 && type != 38) {
+        long long first = 1, second = 1;
+        if (!parts.arguments.empty() && !ArgumentAsInteger(parts.arguments[0], &first)) first = 0;
+        if (parts.arguments.size() > 1 && !ArgumentAsInteger(parts.arguments[1], &second)) second = 0;
+        if (parts.arguments.empty()) first = 1;
+        row = static_cast<int>(first) - 1;
+        column = parts.arguments.size() > 1 ? static_cast<int>(second) - 1 : 0;
+        auto* matrix = static_cast<BaseMatrix*>(found);
+        bool twoDimensional = type == 40 || type == 41;
+        // Vectors are one column: the element number is the row.
+        if (!matrix->CheckIndex(column, row, false)) {
+            std::string subject = twoDimensional
+                                      ? std::to_string(row + 1) + "," + std::to_string(column + 1)
+                                      : std::to_string(row + 1);
+            SetErrorWithChars(kErrorNotValidIndex, subject.c_str(), name.c_str());
+            return 0;
+        }
+        shift = static_cast<int>(twoDimensional ? matrix->LinearIndex(column, row) : row);
+    }
+    if (position < 0) position = kAppendPosition;
+    if (!duplicates && position >= Count())
+        for (int i = 0; i < Count(); ++i)
+            if (entries_[static_cast<size_t>(i)].object == found && entries_[static_cast<size_t>(i)].shift == shift)
+                return i;
+    std::string written = found->GetNameText().c_str();
+    if (type == 40 || type == 41) {
+        written += "(" + std::to_string(row + 1) + "," + std::to_string(column + 1) + ")";
+    } else if (shift != 0 || type == 42 || type == 43) {
+        written += "(" + std::to_string(found->IsSeries() ? shift : shift + 1) + ")";
+    }
+    return AddMember(found, shift, false, position, true, written.c_str());
+}
+
+void var_list::DropItems(command& words) {
+    words.SetCursor(0);
+    for (;;) {
+        vstring& word = words.NextWord();
+        if (ErrorPending()) return;
+        std::string text = word.c_str();
+        text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+        if (text.empty()) return;
+        for (int i = 0; i < Count(); ++i)
+            if (entries_[static_cast<size_t>(i)].writtenText == text) {
+                RemoveMember(i);
+                break;
+            }
+    }
+}

@@ -1,0 +1,213 @@
+// var_list, the ordered list of references to workfile objects behind every
+// group, coefficient list and list of regressors, instruments or members:
+// each member is an object of the current page with a signed shift (the lag
+// of a series, the linear element index of a vector or matrix element) and
+// the text it was written as. Estimators read the members' values through
+// one pointer per member (GetDataPointers), without copying series.
+//
+// Ownership: the list holds one reference to each member object while it is
+// a member and releases it when the member goes; members made for the list
+// (automatic series of expressions) carry the auto-delete bit and die with
+// their last reference. Every operation returns at once (0, -1 or null)
+// while an error is pending, except the destructor.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "matrix/objects/matrix_objects.h"
+
+class series;
+class sample;
+class vstring;
+class command;
+
+// Member kinds: the type code every member must have.
+inline constexpr int kListKindAny = 0;
+inline constexpr int kListKindNumeric = 36;  // any matrix-like object with numeric elements
+inline constexpr int kListKindCoefficient = 43;
+inline constexpr int kListKindSeries = 44;
+
+// The position that appends.
+inline constexpr int kAppendPosition = 32000;
+
+// Expression modes of AddItem.
+inline constexpr int kItemNamesOnly = 0;
+inline constexpr int kItemExpressions = 1;
+inline constexpr int kItemUndefinedNames = 2;
+
+// One member of a list.
+struct VarListEntry {
+    nobject* object = nullptr;  // referenced while a member; never null
+    int32_t shift = 0;          // lag of a series, linear index of an element
+    std::string writtenText;    // the member as written: X(-1), C, B(2), M(1,2)
+    std::string label;          // empty: none (the condition of an @EXPAND dummy)
+    std::unique_ptr<CellFormat> displayFormat;  // made on demand for groups
+    int8_t sortMarker = 0;      // 0, or +-1, +-2, +-3 for the sort keys
+};
+
+// The settings of one AddItem call; the defaults are those of the list
+// parsers (names, lags, TO ranges, expressions and the constant C; no
+// creation, no duplicates, no wildcards).
+struct ListItemSettings {
+    bool create = false;      // a valid undefined name becomes a new series
+    bool duplicates = false;  // add even when an equal member exists
+    int position = -1;        // insertion index; negative appends
+    bool constant = true;     // the item C adds the page's coefficient vector C
+    int expressionMode = kItemExpressions;
+    bool ranges = true;       // lag ranges with TO
+    bool own = false;         // series made for undefined names die with the list
+    bool wildcards = false;   // names with * or ? select matching objects
+    // Undefined valid names become placeholder members and automatic series
+    // are of the resolver's context kind.
+    class var_list* context = nullptr;
+};
+
+class var_list : public nvMatrix {
+public:
+    var_list(int memberKind, int capacity);
+    // Releases the members with the pending error put aside.
+    ~var_list() override;
+    var_list(const var_list&) = delete;
+    var_list& operator=(const var_list&) = delete;
+
+    int GetTypeCode() const override { return 39; }
+
+    // --- storage -----------------------------------------------------------------
+    int Count() const { return static_cast<int>(entries_.size()); }
+    int Capacity() const { return capacity_; }
+    int MemberKind() const { return memberKind_; }
+    // Callers must not pass n below the count.
+    void SetCapacity(int n);
+    // When full, grows to count + max(count / 5, 24).
+    void EnsureCapacity();
+    // Capacity = count.
+    void Compact();
+
+    // --- access (0-based) --------------------------------------------------------
+    // Null with error 132 (subject "(i+1)", detail the list's name) outside
+    // 0..count-1.
+    nobject* GetMember(int i);
+    // The series member i stands for; i must be valid.
+    series* GetMemberSeries(int i);
+    const VarListEntry& Entry(int i) const { return entries_[static_cast<size_t>(i)]; }
+    // A temporary copy of the written text (no range check).
+    vstring& GetMemberName(int i) const;
+    vstring& GetMemberLabel(int i);
+    void SetMemberLabel(int i, const char* text);
+    vstring& GetMemberLabelOrText(int i) const;
+    void SetMemberText(int i, const char* text);
+    // The object's display name when it has one and the shift is 0, else the
+    // written text.
+    vstring& GetMemberDisplayName(int i);
+    int GetMemberLag(int i) override { return entries_[static_cast<size_t>(i)].shift; }
+    // The smallest shift and 0; the largest shift and 0.
+    int GetMinLag() override;
+    int GetMaxLag() override;
+    vstring& GetRowLabel(int i, bool written);
+    bool HasMember(const object* target) const;
+    bool HasAlphaMember() const;
+    bool HasLinkMember() const;
+    // First index whose written text equals the text (object-name order), -1.
+    int FindMemberText(const char* text) const;
+    // Binary search over written texts kept in ascending order; -1 when absent.
+    int FindSortedMemberText(const char* text) const;
+    // The index of the last member written exactly "C", or -1 when there is
+    // none: a list whose constant is its first member answers 0, one without
+    // a constant -1, so that a caller adding C never adds it twice.
+    int FindConstant() const;
+    // 1 when the page's RESID series is a member (error 406 with report).
+    int ContainsResid(bool report);
+
+    // --- changing members ---------------------------------------------------------
+    // The index of the member. Without duplicates the first member with the
+    // same object and shift is the answer. text null: the written text is
+    // generated ("C" for the page's C, the series' lagged reference text, or
+    // name(shift)). A negative position appends. With own, the object gets
+    // the auto-delete bit (it then dies with its last reference).
+    virtual int AddMember(nobject* member, int shift, bool own, int position, bool duplicates, const char* text);
+    // Error 500 for a bad index.
+    void RemoveMember(int i);
+    void ReleaseMembers();
+    // Error 500 when from >= count.
+    void MoveMembers(int from, int n, int to);
+    void ReplaceMemberObject(nobject* oldObject, nobject* newObject, bool unlaggedOnly, bool firstOnly);
+    void CopyMembers(const var_list& source);
+
+    // --- values through the element pointers -------------------------------------------
+    // One pointer per member: member i's value at observation j is element j
+    // of pointer i (the shift already applied). Built on first need and
+    // cached; every change of the members drops it. Null for an empty list.
+    double** GetDataPointers(int offset) override;
+    double** BuildPointerTable(int offset) override;
+    // The address of member i's value at observation j (j + shift inside the
+    // member), else null.
+    double* ElementAt(int i, int j) override;
+    // Members in the outer index, observations in the inner one.
+    int GetColumnCount() override { return Count(); }
+    int GetRowCount() override { return GetCols(); }
+    // The column count of the first member (0 for an empty list).
+    virtual int GetCols();
+    void DropPointers() {
+        pointers_.clear();
+        DropTable();
+    }
+    void GatherMemberValues(Vector& values);
+    void AssignMemberValues(const Vector& values, bool mark, Vector* saved);
+    int EnsureIncreasing(int first, int last, bool force, double* firstBad, double step);
+    // The smallest number of current-sample observations at which a member
+    // is present; -1 for an empty list or on error.
+    int GetMinValidCount();
+
+    // --- sort keys -----------------------------------------------------------------------
+    using nobject::SetSortKeys;
+    void SetSortKeys(int k1, int k2, int k3, int option);
+    void GetSortKeys(int* k1, int* k2, int* k3, int* option) const;
+
+    // --- list items (list_items.cpp) ---------------------------------------------------------
+    // One item of list text: a name with a lag, a TO range, C, a group or
+    // group element, a wildcard, a page-qualified name, @EXPAND or an
+    // expression. The index of the member added or found (the last for items
+    // adding several), count - 1 when C is skipped, 0 with an error set.
+    int AddItem(const char* item, const ListItemSettings& settings);
+    // Every word of the text through AddItem (appending, constant and ranges
+    // on); stops at the first error; compacts the storage when all went well.
+    void AddItems(const char* text, bool create, bool duplicates, int expressionMode, bool wildcards,
+                  var_list* context);
+    // The same loop; lists of kind 44 through AddItem, others AddNamedItem.
+    void ParseItems(const char* text, bool create, bool duplicates, int expressionMode);
+    int AddText(const char* text, bool create, bool duplicates, int position, bool constant, int expressionMode);
+    // C(first) to C(first+n-1).
+    void AddCoefRange(int n, int first);
+    // An item naming an object of the member kind, with at most two
+    // arguments (an element of a vector or matrix, the lag of a series).
+    int AddNamedItem(const char* item, bool report, bool duplicates, int position);
+    // Removes, for each word, the first member written exactly so.
+    void DropItems(command& words);
+
+    // --- @EXPAND (expand_dummies.cpp) -------------------------------------------------------
+    // The dummies of one @EXPAND item over the sample (null: the current
+    // sample with the item's own sample text, missing classifiers excluded).
+    void AddExpandDummies(const char* item, sample* over);
+
+protected:
+    int AddCandidate(nobject* candidate, int shift, bool own, const char* name, const ListItemSettings& settings,
+                     bool placeholder);
+    void ReportBadIndex(int i);
+
+    std::vector<VarListEntry> entries_;
+    std::vector<double*> pointers_;
+    std::vector<double> missingColumn_;  // NA values for members that store none
+    int capacity_ = 0;
+    int memberKind_ = 0;
+    int8_t sortOption_ = 0;
+};
+
+// A copy of the current page's sample (every observation of the page when
+// it has none), owned by the caller.
+std::unique_ptr<sample> CurrentSampleCopy();
+
+// Builds the written text of a series member: its lagged reference text.
+vstring& SeriesMemberText(nobject* member, int shift);
