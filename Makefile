@@ -16,7 +16,7 @@ JOBS ?= $(shell nproc)
 CI ?=
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
 
-.PHONY: deps configure build run check test test-slow ci asan clang-check clean
+.PHONY: deps configure build run check test test-slow ci asan clang-check fuzz clean
 
 deps:
 	@missing=""; \
@@ -53,6 +53,7 @@ test: check
 ifeq ($(CI),true)
 	$(MAKE) asan
 	$(MAKE) clang-check
+	$(MAKE) fuzz FUZZ_SECONDS=20
 endif
 
 ci:
@@ -70,5 +71,17 @@ clang-check: deps
 	  -DCMAKE_C_COMPILER=clang -DOSTREL_CLANG_CHECK=ON -DOSTREL_WERROR=$(WERROR) > /dev/null
 	cmake --build build-clang -j $(JOBS)
 
+# The workfile reader under libFuzzer (clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer) for FUZZ_SECONDS, seeded with a written
+# workfile; a crash leaves its input in build-fuzz/ and fails the target.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_C_COMPILER=clang -DOSTREL_FUZZ=ON -DOSTREL_BUILD_BENCH=OFF > /dev/null
+	cmake --build build-fuzz -j $(JOBS) --target workfile_reader_fuzz write_sample_workfile
+	@mkdir -p build-fuzz/corpus
+	./build-fuzz/write_sample_workfile build-fuzz/corpus/sample.wf1 build-fuzz/sample-listing.txt
+	cd build-fuzz && ./workfile_reader_fuzz -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -timeout=10 corpus
+
 clean:
-	rm -rf build build-asan build-clang
+	rm -rf build build-asan build-clang build-fuzz

@@ -11,25 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_page.h"
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "expr/eval/rpn_equation.h"
-#include "data/data_startup.h"
-#include "data/dates/date_calendar.h"
-#include "data/series/series.h"
-#include "workfile/pages/workfile.h"
-#include "workfile/workfile_startup.h"
 
 namespace {
 
-constexpr int kCount = 10000000;
+constexpr int kCount = kBenchObservations;
 
-struct BenchPage {
+struct BenchPage : BenchStore {
     BenchPage() {
-        StartData();
-        StartWorkfile();
-        SetCurrentWorkfile(&page);
-        page.InitPage(kFrequencyUndated, "1", std::to_string(kCount).c_str(), 1, 0);
         std::mt19937_64 generator(777);
         std::uniform_real_distribution<double> uniform(0.5, 2.0);
         std::normal_distribution<double> normal;
@@ -44,13 +36,11 @@ struct BenchPage {
             z->Data()[i] = uniform(generator) * (sign(generator) ? -1.0 : 1.0);
         }
     }
-    series* Add(const char* name) { return new series(name, 1, 1, kSeriesStored); }
     static BenchPage& Instance() {
         static BenchPage page;
         return page;
     }
-    workfile page;
-    series *x, *y, *z, *r;
+    BenchSeries *x, *y, *z, *r;
 };
 
 const double kPoly[10] = {1.0, -0.5, 0.25, -0.125, 0.0625, -0.03125, 0.015625, -0.0078125, 0.00390625, -0.001953125};

@@ -9,6 +9,7 @@
 #include "command/eval/functions/function_table.h"
 #include "command/keyword_tables.h"
 #include "command/program/execution_mode.h"
+#include "command/program/program.h"
 #include "command/program/program_executor.h"
 #include "command/program_runner.h"
 #include "core/text/error_display.h"
@@ -27,6 +28,10 @@ const char* CurrentLineDescription() {
 
 const char* EncryptedMarker() { return "Encrypted program line"; }
 
+// @RUNPATH: the folder of the running program's file, empty text when no
+// program runs.
+FunctionValue RunPath(int, FunctionArguments&) { return FunctionValue::Text(GetProgramDirectory()); }
+
 }  // namespace
 
 void StartCommand() {
@@ -37,6 +42,7 @@ void StartCommand() {
     RegisterDeclarationCommands();
     RegisterObjectCommands();
     RegisterCommandFunctions();
+    RegisterFunctionBody(kFunctionRunpath, 0, 0, RunPath);
     ProgramStateAccess state;
     state.IsProgramRunning = ProgramFileRunning;
     state.CurrentLineDescription = CurrentLineDescription;

@@ -22,7 +22,7 @@ grep -rHoE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[
       if (path ~ /^expr\//) return 6
       if (path ~ /^command\//) return 7
       if (path ~ /^output\//) return 8
-      if (path ~ /^estimation\/equation\//) return 9
+      if (path ~ /^estimation\/equation\//) return 15
       if (path ~ /^graph\//) return 12
       if (path ~ /^stats\//) return 14
       if (path ~ /^estimation\/var\//) return 18

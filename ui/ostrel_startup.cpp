@@ -6,6 +6,7 @@
 
 #include "command/command_startup.h"
 #include "output/output_startup.h"
+#include "estimation/equation/equation_startup.h"
 #include "core/files/file_prompt_access.h"
 #include "core/numbers/date_display_access.h"
 #include "core/numbers/sorting.h"
@@ -119,6 +120,7 @@ void StartOstrel(const OstrelStartOptions& options) {
     StartExpr();
     StartCommand();
     StartOutput();
+    StartEquation();
     StartUi(options.dialogMode);
     if (options.interruptIsUserBreak) platform::InstallInterruptHandler();
 #if !defined(NDEBUG) || defined(OSTREL_SANITIZE)

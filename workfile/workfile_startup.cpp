@@ -1,6 +1,10 @@
 // Start-up of the workfile library.
 #include "workfile/workfile_startup.h"
 
+#include "workfile/file/disk_buffer.h"
 #include "workfile/pages/page_hooks.h"
 
-void StartWorkfile() { RegisterPageHooks(); }
+void StartWorkfile() {
+    RegisterPageHooks();
+    RegisterRecordHooks();
+}

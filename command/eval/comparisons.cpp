@@ -3,6 +3,7 @@
 // matrices.
 #include <cmath>
 
+#include "command/eval/functions/argument_checks.h"
 #include "command/eval/statement_evaluator.h"
 #include "command/keyword_tables.h"
 #include "command/parser/parse_node.h"

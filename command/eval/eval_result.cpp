@@ -1,10 +1,9 @@
-// Evaluation results, the scalar ring and the operand-type messages.
+// Evaluation results and the scalar ring.
 #include "command/eval/eval_result.h"
 
 #include "command/parser/parse_allocation.h"
 #include "core/numbers/na.h"
 #include "core/numbers/number_values.h"
-#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
@@ -13,21 +12,6 @@ namespace {
 
 Scalar* ring[ScalarRing::kSize] = {};
 int ringPosition = 0;
-
-// "Matrix" from "MATRIX", or "matrix" when lower, and the name after it.
-vstring OperandText(int typeCode, const char* name, bool capitalise) {
-    vstring text(TypeNameOfCode(typeCode));
-    text.MakeLower();
-    if (capitalise && !text.IsEmpty()) {
-        char* chars = text.TextPointer();
-        if (chars[0] >= 'a' && chars[0] <= 'z') chars[0] = static_cast<char>(chars[0] - 'a' + 'A');
-    }
-    if (name && *name) {
-        text.AppendChar(' ');
-        text.AppendChars(name);
-    }
-    return text;
-}
 
 }  // namespace
 
@@ -93,30 +77,4 @@ bool ScalarRing::Contains(const object* o) {
     for (Scalar* s : ring)
         if (s && s == o) return true;
     return false;
-}
-
-void ReportTypeMismatch(int op, int typeA, int typeB, const char* nameA, const char* nameB) {
-    int code = 0;
-    switch (op) {
-        case '+': code = kErrorAddedTo; break;
-        case '-': code = kErrorSubtractedFrom; break;
-        case '*': case 1300: code = kErrorMultipliedBy; break;
-        case '/': code = kErrorDividedBy; break;
-        case '=': code = kErrorAssignedTo; break;
-        case '^': code = kErrorRaisedTo; break;
-        case 604: code = kErrorConvertedTo; break;
-        case '(': code = kErrorSentToFunction; break;
-        case ')': code = kErrorExpectingType; break;
-        default:
-            if (op >= 269 && op <= 276) code = kErrorComparedWith;
-            break;
-    }
-    if (code == 0) return;
-    vstring subject = OperandText(typeA, nameA, true);
-    vstring detail = typeB >= 0 ? OperandText(typeB, nameB, false) : vstring();
-    if (op == '-') {
-        subject = OperandText(typeB, nameB, true);
-        detail = OperandText(typeA, nameA, false);
-    }
-    SetErrorWithText(code, subject, detail);
 }

@@ -1,7 +1,8 @@
 // The value of every evaluation of a statement's tree (EvalResult: an
-// object and whether the receiver owns it), the ring of scalars that
-// numeric results are written into, and the message for operands of the
-// wrong kind.
+// object and whether the receiver owns it) and the ring of scalars that
+// numeric results are written into. Operands of the wrong kind are reported
+// by ReportTypeMismatch (command/eval/functions/argument_checks.h), the one
+// message builder of the evaluator and the function bodies.
 #pragma once
 
 class object;
@@ -49,9 +50,3 @@ public:
     static Scalar* Next(double x);
     static bool Contains(const object* o);
 };
-
-// Sets the error of an operator met with operands of kinds it does not
-// take: "Matrix added to string" and the like (codes 170 to 174, 115, 217,
-// 151, 247, 601 by operator; '-' names the right operand first). An
-// operator without a message sets nothing.
-void ReportTypeMismatch(int op, int typeA, int typeB, const char* nameA, const char* nameB);

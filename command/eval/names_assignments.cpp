@@ -4,6 +4,7 @@
 #include <string>
 #include <cmath>
 
+#include "command/eval/functions/argument_checks.h"
 #include "command/eval/statement_evaluator.h"
 #include "command/parser/parse_node.h"
 #include "command/parser/program_variable.h"
@@ -235,6 +236,14 @@ EvalResult StatementEvaluator::EvaluateAssignment(ParseNode& node) {
     EvalResult target = EvaluateArgument(node, 0, true);
     if (ErrorPending()) {
         value.Release();
+        return EvalResult();
+    }
+    // Objects kept out of the page's lists (special series, derived
+    // objects) refuse changes.
+    if (target.value && !target.value->IsListed()) {
+        SetErrorWithChars(kErrorCannotModify, target.Name(), "");
+        value.Release();
+        target.Release();
         return EvalResult();
     }
     if (target.value == value.value) {

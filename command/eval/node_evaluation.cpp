@@ -1,9 +1,12 @@
 // Node evaluation: the dispatch on node types, argument access, the
 // two-operand arithmetic over scalars, matrix objects and texts, unary
-// minus, members of estimated objects, and @-functions.
+// minus and members of estimated objects; @-functions go to
+// function_calls.cpp.
 #include <string>
 #include <cmath>
 
+#include "command/eval/functions/function_table.h"
+#include "command/eval/functions/argument_checks.h"
 #include "command/eval/statement_evaluator.h"
 #include "command/keyword_tables.h"
 #include "command/parser/parse_node.h"
@@ -17,28 +20,6 @@
 #include "matrix/objects/scalar.h"
 
 namespace {
-
-constexpr int kFunctionIds[] = {
-#define FUNCTION_ID(number, name) number,
-#include "command/function_ids.def"
-};
-
-bool IsFunctionId(int type) {
-    for (int id : kFunctionIds)
-        if (id == type) return true;
-    return false;
-}
-
-// The word that carries a function identifier, for messages.
-const char* FunctionWord(int id) {
-    for (const KeywordEntry* table : {OperatorKeywordTable, FlowKeywordTable})
-        for (const KeywordEntry* row = table; row->keyword; ++row)
-            if ((row->token == kTokenFunction || row->token == kTokenFunctionNoArguments ||
-                 row->token == kTokenStatementProcedure) &&
-                row->subCode == id)
-                return row->keyword;
-    return "";
-}
 
 EvalResult RingResult(double x) { return EvalResult::Borrowed(ScalarRing::Next(x)); }
 
@@ -98,23 +79,11 @@ EvalResult StatementEvaluator::Evaluate(ParseNode& node) {
         case kNodeNegate: return EvaluateNegation(node);
         default: break;
     }
-    if (IsFunctionId(node.type)) return EvaluateFunction(node);
+    if (FindFunction(node.type)) return EvaluateFunction(node);
     vstring detail("node type(");
     detail.AppendChars(std::to_string(node.type).c_str());
     detail.AppendChar(')');
     SetErrorWithText(kErrorInvalidParseNode, EmptyVString(), detail);
-    return EvalResult();
-}
-
-EvalResult StatementEvaluator::EvaluateFunction(ParseNode& node) {
-    // The @-functions and statement procedures come with their own table;
-    // until it is here each says that it is not available.
-    vstring word(FunctionWord(node.type));
-    if (word.IsEmpty()) {
-        word.AssignFromChars("Function ");
-        word.AppendChars(std::to_string(node.type).c_str());
-    }
-    SetErrorWithText(kErrorNotAvailableYet, word, EmptyVString());
     return EvalResult();
 }
 

@@ -201,94 +201,91 @@ int ProgramVariables::DeclaredTypeOfName(const char* name) const {
     return 0;
 }
 
+namespace {
+
+// One pass over the brace groups of a text outside double quotes. With a
+// table, a group whose variable holds a value there becomes that value (a
+// number as ControlValueText writes it), passed through `quote` when given;
+// any other group is written back upper-cased in braces and marks the text
+// unresolved. Without a table (the last pass) a "%" group is removed, so
+// an unset string variable becomes empty text, and a "!" group is error 6.
+// A group naming no variable is error 166, a "{" without "}" error 103;
+// false with the error set.
+bool ReplaceBraceGroups(vstring& text, ProgramVariableTable* table, ProgramVariables::ValueQuote quote,
+                        bool* unresolved) {
+    *unresolved = false;
+    vstring out;
+    bool quoted = false;
+    const int length = text.Length();
+    for (int i = 0; i < length; ++i) {
+        char c = text[i];
+        if (c == '"' && !compatibility) quoted = !quoted;
+        if (c != '{' || quoted) {
+            out.AppendChar(c);
+            continue;
+        }
+        // A lookup pass resolves the innermost group first; the last pass
+        // takes everything up to the first "}" as the name.
+        int close = -1;
+        int open = i;
+        for (int j = i + 1; j < length; ++j) {
+            if (table && text[j] == '{') open = j;
+            if (text[j] == '}') {
+                close = j;
+                break;
+            }
+        }
+        if (close < 0) {
+            SetErrorWithText(kErrorUnmatchedBraces, EmptyVString(), text);
+            return false;
+        }
+        // The text before an inner brace stays as it is.
+        for (int k = i; k < open; ++k) out.AppendChar(text[k]);
+        vstring inner;
+        inner.AssignFromBytes(text.c_str() + open + 1, close - open - 1);
+        inner.Trim();
+        inner.MakeUpperAll();
+        if (inner.IsEmpty() || (inner[0] != '%' && inner[0] != '!')) {
+            SetErrorWithText(kErrorNotStringOrScalarName, inner, EmptyVString());
+            return false;
+        }
+        i = close;
+        if (!table) {
+            if (inner[0] == '!') {
+                SetErrorWithText(kErrorNotDefined, inner, EmptyVString());
+                return false;
+            }
+            continue;
+        }
+        ProgramVariable* record = table->Find(NormaliseVariableName(inner.c_str()));
+        if (record && (record->TextValue() || (record->ScalarValue() && record->HoldsNumber()))) {
+            vstring value(record->TextValue() ? *record->TextValue()
+                                              : ControlValueText(record->ScalarValue()->GetValue()));
+            if (quote) quote(value);
+            out.Append(value);
+        } else {
+            out.AppendChar('{');
+            out.Append(inner);
+            out.AppendChar('}');
+            *unresolved = true;
+        }
+    }
+    text = out;
+    return true;
+}
+
+}  // namespace
+
 bool ProgramVariables::SubstituteBraces(vstring& text, int depth, ValueQuote quote) {
     if (text.FindChar('{') == 0) return true;
     ProgramVariableTable* tables[2];
     int tableCount = TablesInOrder(tables);
     bool unresolved = false;
     for (int t = 0; t < tableCount; ++t) {
-        unresolved = false;
-        vstring out;
-        bool quoted = false;
-        const int length = text.Length();
-        for (int i = 0; i < length; ++i) {
-            char c = text[i];
-            if (c == '"' && !compatibility) quoted = !quoted;
-            if (c != '{' || quoted) {
-                out.AppendChar(c);
-                continue;
-            }
-            int close = -1;
-            int open = i;
-            for (int j = i + 1; j < length; ++j) {
-                if (text[j] == '{') open = j;
-                if (text[j] == '}') {
-                    close = j;
-                    break;
-                }
-            }
-            if (close < 0) {
-                SetErrorWithText(kErrorUnmatchedBraces, EmptyVString(), text);
-                return false;
-            }
-            // The text before an inner brace stays as it is.
-            for (int k = i; k < open; ++k) out.AppendChar(text[k]);
-            vstring inner;
-            inner.AssignFromBytes(text.c_str() + open + 1, close - open - 1);
-            inner.Trim();
-            inner.MakeUpperAll();
-            if (inner.IsEmpty() || (inner[0] != '%' && inner[0] != '!')) {
-                SetErrorWithText(kErrorNotStringOrScalarName, inner, EmptyVString());
-                return false;
-            }
-            ProgramVariable* record = tables[t]->Find(NormaliseVariableName(inner.c_str()));
-            if (record && (record->TextValue() || (record->ScalarValue() && record->HoldsNumber()))) {
-                vstring value(record->TextValue() ? *record->TextValue()
-                                                  : ControlValueText(record->ScalarValue()->GetValue()));
-                if (quote) quote(value);
-                out.Append(value);
-            } else {
-                out.AppendChar('{');
-                out.Append(inner);
-                out.AppendChar('}');
-                unresolved = true;
-            }
-            i = close;
-        }
-        text = out;
+        if (!ReplaceBraceGroups(text, tables[t], quote, &unresolved)) return false;
         if (!unresolved) break;
     }
-    if (unresolved) {
-        vstring out;
-        const int length = text.Length();
-        bool quoted = false;
-        for (int i = 0; i < length; ++i) {
-            char c = text[i];
-            if (c == '"' && !compatibility) quoted = !quoted;
-            if (c != '{' || quoted) {
-                out.AppendChar(c);
-                continue;
-            }
-            int close = -1;
-            for (int j = i + 1; j < length && close < 0; ++j)
-                if (text[j] == '}') close = j - i;
-            if (close < 0) {
-                SetErrorWithText(kErrorUnmatchedBraces, EmptyVString(), text);
-                return false;
-            }
-            vstring inner;
-            inner.AssignFromBytes(text.c_str() + i + 1, close - 1);
-            inner.Trim();
-            inner.MakeUpperAll();
-            if (inner.IsEmpty() || inner[0] != '%') {
-                SetErrorWithText(!inner.IsEmpty() && inner[0] == '!' ? kErrorNotDefined : kErrorNotStringOrScalarName,
-                                 inner, EmptyVString());
-                return false;
-            }
-            i += close;
-        }
-        text = out;
-    }
+    if (unresolved && !ReplaceBraceGroups(text, nullptr, quote, &unresolved)) return false;
     if (compatibility && depth < 4 && !ErrorPending() && text.FindChar('{') > 0)
         return SubstituteBraces(text, depth + 1, quote);
     return !ErrorPending();

@@ -9,6 +9,7 @@
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
+#include "core/objects/record_reader_access.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "data/samples/sample.h"
@@ -34,10 +35,7 @@ series_list::series_list(const var_list& source, bool convertLags) : var_list(kL
         if (original->GetValueTypeCode() == 44) {
             copy = new series(*original, member.shift);
         } else if (original->GetValueTypeCode() == 15) {
-            auto* text = new seriesAlpha(seriesAlpha::OfKind{}, kSeriesStored);
-            for (int t = 0; t < CurrentPageObservationCount(); ++t)
-                text->SetText(t, original->GetText(t + member.shift).c_str(), 1);
-            copy = text;
+            copy = new seriesAlpha(*original, member.shift);
         } else {
             continue;
         }
@@ -54,6 +52,68 @@ series_list::~series_list() {
     SavedError saved;
     DropDependencies();
     ReleaseMembers();
+}
+
+// --- the group record ------------------------------------------------------------------
+
+namespace {
+
+void AppendText(std::vector<unsigned char>& record, const std::string& text) {
+    const auto length = static_cast<uint32_t>(text.size());
+    for (int shift = 0; shift < 32; shift += 8) record.push_back(static_cast<unsigned char>(length >> shift));
+    record.insert(record.end(), text.begin(), text.end());
+}
+
+bool ReadText(diskBuffer* stream, std::string* text) {
+    const RecordReaderAccess& reader = GetRecordReaderAccess();
+    unsigned char bytes[4];
+    if (!reader.ReadBytes(stream, bytes, 4)) return false;
+    const uint32_t length = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+    if (static_cast<long>(length) > reader.RemainingBytes(stream)) {
+        SetError(kErrorUnexpectedEnd);
+        return false;
+    }
+    text->assign(length, '\0');
+    return length == 0 || reader.ReadBytes(stream, text->data(), static_cast<long>(length));
+}
+
+}  // namespace
+
+int series_list::Write(diskBuffer* stream, void*) {
+    if (ErrorPending()) return 0;
+    const RecordWriterAccess& writer = GetRecordWriterAccess();
+    if (!writer.WriteRecord) {
+        SetError(kErrorNoRecordHook);
+        return 0;
+    }
+    std::string names;
+    for (int i = 0; i < Count(); ++i) {
+        std::string name = Entry(i).object->GetNameText().c_str();
+        if (name.empty() || (" " + names).find(" " + name + " ") != std::string::npos) continue;
+        names += name + " ";
+    }
+    std::vector<unsigned char> record;
+    AppendText(record, GetMemberListText(true, false));
+    AppendText(record, names);
+    return writer.WriteRecord(stream, kGroupRecordType, record.data(), static_cast<int>(record.size()));
+}
+
+series_list* series_list::ReadRecord(diskBuffer* stream) {
+    if (ErrorPending()) return nullptr;
+    const RecordReaderAccess& reader = GetRecordReaderAccess();
+    if (!reader.ReadBytes || !reader.RemainingBytes) {
+        SetError(kErrorNoRecordHook);
+        return nullptr;
+    }
+    std::string members, names;
+    if (!ReadText(stream, &members) || !ReadText(stream, &names)) return nullptr;
+    auto* group = new series_list(30);
+    group->AddItems(members.c_str(), false, true, kItemExpressions, false, group);
+    if (ErrorPending()) {
+        delete group;
+        return nullptr;
+    }
+    return group;
 }
 
 int series_list::GetCols() { return Count() == 0 ? CurrentPageObservationCount() : var_list::GetCols(); }
@@ -84,6 +144,19 @@ int series_list::RequireNumericSeries(bool report, bool hint) {
         return 0;
     }
     return 1;
+}
+
+CellFormat& series_list::GetElementFormat(int i) {
+    if (i < 0 || i >= Count()) return cellFormat;
+    VarListEntry& entry = entries_[static_cast<size_t>(i)];
+    if (!entry.displayFormat) {
+        const CellFormat fresh;
+        entry.displayFormat = std::make_unique<CellFormat>(
+            entry.object->GetTypeCode() >= 36 ? static_cast<nvMatrix*>(entry.object)->cellFormat : fresh);
+        entry.displayFormat->viewField = fresh.viewField;
+        entry.displayFormat->viewByte = fresh.viewByte;
+    }
+    return *entry.displayFormat;
 }
 
 namespace {
@@ -230,7 +303,8 @@ TriangularMatrix* series_list::GetCovarianceMatrix(const sample* over, bool divi
     return result;
 }
 
-TriangularMatrix* series_list::GetPairwiseCovariance(const sample* over, bool divideByN) {
+// Each pair of members over the observations where both are present.
+TriangularMatrix* series_list::PairwiseMatrix(const sample* over, bool divideByN, bool correlation) {
     if (PumpMessages() != 0) return nullptr;
     auto* result = new TriangularMatrix(Count());
     result->Fill(NA);
@@ -241,6 +315,7 @@ TriangularMatrix* series_list::GetPairwiseCovariance(const sample* over, bool di
             pair.AddMember(Entry(j).object, Entry(j).shift, false, kAppendPosition, true, nullptr);
             std::unique_ptr<TriangularMatrix> both(pair.GetCovarianceMatrix(over, divideByN));
             if (!both) break;
+            if (correlation) both.reset(CorrelationFromCovariance(*both));
             double* element = both->ElementAt(0, i == j ? 0 : 1);
             SetSymmetric(*result, i, j, element ? *element : NA);
         }
@@ -250,6 +325,12 @@ TriangularMatrix* series_list::GetPairwiseCovariance(const sample* over, bool di
     }
     return result;
 }
+
+TriangularMatrix* series_list::GetPairwiseCovariance(const sample* over, bool divideByN) {
+    return PairwiseMatrix(over, divideByN, false);
+}
+
+TriangularMatrix* series_list::GetPairwiseCorrelation(const sample* over) { return PairwiseMatrix(over, false, true); }
 
 TriangularMatrix* series_list::CorrelationFromCovariance(const TriangularMatrix& covariance) {
     auto& source = const_cast<TriangularMatrix&>(covariance);
@@ -265,27 +346,6 @@ TriangularMatrix* series_list::CorrelationFromCovariance(const TriangularMatrix&
                                : cij / std::sqrt(cii * cjj);
             SetSymmetric(*result, i, j, value);
         }
-    return result;
-}
-
-TriangularMatrix* series_list::GetPairwiseCorrelation(const sample* over) {
-    if (PumpMessages() != 0) return nullptr;
-    auto* result = new TriangularMatrix(Count());
-    result->Fill(NA);
-    for (int i = 0; i < Count() && !ErrorPending(); ++i)
-        for (int j = i; j < Count() && !ErrorPending(); ++j) {
-            series_list pair(2);
-            pair.AddMember(Entry(i).object, Entry(i).shift, false, kAppendPosition, true, nullptr);
-            pair.AddMember(Entry(j).object, Entry(j).shift, false, kAppendPosition, true, nullptr);
-            std::unique_ptr<TriangularMatrix> both(pair.GetCovarianceMatrix(over, false));
-            if (!both) break;
-            std::unique_ptr<TriangularMatrix> correlation(CorrelationFromCovariance(*both));
-            SetSymmetric(*result, i, j, *correlation->ElementAt(0, i == j ? 0 : 1));
-        }
-    if (ErrorPending()) {
-        delete result;
-        return nullptr;
-    }
     return result;
 }
 
@@ -338,4 +398,32 @@ bool series_list::SortMembers(std::vector<int>* order, int keyWidth) {
     std::stable_sort(order->begin(), order->end(),
                      [&keys](int a, int b) { return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)]; });
     return true;
+}
+
+void series_list::SelectMembers(std::vector<unsigned char>* selection, const char* include, const char* exclude,
+                                bool numericOption, bool textOption, bool linkOption, int linkFlags, int scheme,
+                                int mode) {
+    selection->resize(static_cast<size_t>(Count()), 0);
+    const vstring includePatterns(include ? include : "");
+    const vstring excludePatterns(exclude ? exclude : "");
+    for (int i = 0; i < Count() && !ErrorPending(); ++i) {
+        nobject* member = Entry(i).object;
+        series* values = member->IsSeries() ? static_cast<series*>(member)->GetSeries() : nullptr;
+        if (!values) continue;
+        const bool text = values->GetValueTypeCode() == 15;
+        const bool link = member->GetTypeCode() == 45;
+        bool takesPart = false;
+        if (scheme == 0) {
+            takesPart = text ? textOption : numericOption;
+        } else if (link) {
+            takesPart = scheme == 1 ? linkOption : (text ? (linkFlags & 2) != 0 : (linkFlags & 1) != 0);
+        } else {
+            takesPart = text ? textOption : numericOption;
+        }
+        if (!takesPart) continue;
+        unsigned char& byte = (*selection)[static_cast<size_t>(i)];
+        byte = vstring(values->GetNameText()).CombinePatternMatch(byte != 0, includePatterns, excludePatterns, mode)
+                   ? 1
+                   : 0;
+    }
 }

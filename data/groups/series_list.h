@@ -10,6 +10,9 @@
 #include "data/lists/var_list.h"
 
 class SampleSelection;
+class diskBuffer;
+
+inline constexpr int kGroupRecordType = 30;
 
 class series_list : public var_list {
 public:
@@ -20,6 +23,15 @@ public:
     ~series_list() override;
 
     int GetTypeCode() const override { return 38; }
+
+    // The group record (type 30): the member text (unnamed formulas
+    // included, duplicates kept) and the names of the objects the members
+    // refer to, each a 32-bit little-endian length and its bytes. Every
+    // member is written, however long the text.
+    int Write(diskBuffer* stream, void* context) override;
+    // The members of a group record, read back with names that do not exist
+    // becoming placeholder members. Null (error set) on a short record.
+    static series_list* ReadRecord(diskBuffer* stream);
     // An empty group has the page's observations as columns.
     int GetCols() override;
 
@@ -33,6 +45,10 @@ public:
     // The members' written texts, each followed by a blank; a text with a
     // blank outside quotes and parentheses is put in parentheses. The text
     // grows as needed: every member is kept, however long.
+    // The display format of member i, made on first use from the member's
+    // own with the spreadsheet-view fields of a fresh format; for any other
+    // i the group's own format.
+    CellFormat& GetElementFormat(int i);
     std::string GetMemberListText(bool includeUnnamedFormulas, bool noDuplicates) const;
 
     int AddSeries(nobject* member, int lag, bool own, int position, bool duplicates, const char* text) {
@@ -66,7 +82,20 @@ public:
     // left; owned by the caller.
     Vector* StackValues(const sample& over, bool includeMissing, std::vector<int>* counts,
                         std::vector<std::string>* names);
+    // Selection bytes (one per member) from include and exclude patterns on
+    // the names of the series the members stand for; members whose type the
+    // options leave out keep their byte. scheme 0 by value type (numeric
+    // with numericOption, alphanumeric with textOption), 1 by type code
+    // (links with linkOption), 2 by type code with links by their value
+    // type (linkFlags bit 0 numeric, bit 1 alphanumeric). mode 0 selects a
+    // match of an include and no exclude pattern, 1 adds matches of an
+    // include pattern, 2 keeps selected members matching no exclude pattern.
+    void SelectMembers(std::vector<unsigned char>* selection, const char* include, const char* exclude,
+                       bool numericOption, bool textOption, bool linkOption, int linkFlags, int scheme, int mode);
     // The order of the members sorted by their names (lower case, stable);
     // false with the identity order when the width is 0.
     bool SortMembers(std::vector<int>* order, int keyWidth);
+
+private:
+    TriangularMatrix* PairwiseMatrix(const sample* over, bool divideByN, bool correlation);
 };

@@ -15,12 +15,17 @@
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "data/lists/list_series_access.h"
+#include "data/lists/list_text.h"
 #include "data/lists/var_list.h"
 #include "data/samples/sample_condition_access.h"
+#include "data/series/alpha_series.h"
 #include "data/series/series.h"
 
 namespace {
 
+constexpr auto Trimmed = TrimListText;
+constexpr auto Upper = UpperListText;
+constexpr auto SplitArguments = SplitListArguments;
 constexpr int kMaxItemArguments = 20;
 
 ListSeriesAccess& Registered() {
@@ -28,17 +33,7 @@ ListSeriesAccess& Registered() {
     return access;
 }
 
-std::string Trimmed(const std::string& text) {
-    size_t begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos) return "";
-    size_t end = text.find_last_not_of(" \t\r\n");
-    return text.substr(begin, end - begin + 1);
-}
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 bool IsValidName(const std::string& name) { return !name.empty() && CheckObjectName(Upper(name).c_str(), false) == 0; }
 
@@ -51,28 +46,6 @@ struct ItemParts {
     bool hasArgument = false;
 };
 
-// Commas outside quotes and nested brackets split the text.
-std::vector<std::string> SplitArguments(const std::string& inner) {
-    std::vector<std::string> parts;
-    std::string current;
-    int depth = 0;
-    bool quoted = false;
-    for (char c : inner) {
-        if (c == '"') quoted = !quoted;
-        if (!quoted) {
-            if (c == '(' || c == '[' || c == '{') ++depth;
-            if (c == ')' || c == ']' || c == '}') --depth;
-            if (c == ',' && depth == 0) {
-                parts.push_back(Trimmed(current));
-                current.clear();
-                continue;
-            }
-        }
-        current += c;
-    }
-    parts.push_back(Trimmed(current));
-    return parts;
-}
 
 // False with error 216 for more than the allowed arguments.
 bool SplitItem(const char* text, ItemParts* parts, int maxArguments) {
@@ -214,6 +187,11 @@ int var_list::AddCandidate(nobject* candidate, int shift, bool own, const char* 
             }
             if (written == name) return i;
         }
+    }
+    // A group defined by a formula may not hold a member that depends on it.
+    if (GetDependency() && candidate != this && candidate->DependsOn(this)) {
+        SetError(kErrorGroupCircular);
+        return 0;
     }
     std::string text = name;
     if (shift != 0) text += "(" + std::to_string(shift) + ")";
@@ -422,48 +400,43 @@ int var_list::AddItem(const char* itemText, const ListItemSettings& settings) {
 
 // --- loops over words ---------------------------------------------------------------------
 
-void var_list::AddItems(const char* text, bool create, bool duplicates, int expressionMode, bool wildcards,
-                        var_list* context) {
+// Every word of the text through AddItem (kind 44 or byItem) or
+// AddNamedItem; stops at the first error, compacts when all went well.
+void var_list::AddWords(const char* text, const ListItemSettings& settings, bool byItem) {
     if (ErrorPending()) return;
     command words(text ? text : "");
-    ListItemSettings settings;
-    settings.create = create;
-    settings.duplicates = duplicates;
-    settings.expressionMode = expressionMode;
-    settings.wildcards = wildcards;
-    settings.context = context;
     for (int n = 1;; ++n) {
         vstring& word = words.NextWord();
         if (ErrorPending()) return;
         std::string item = Trimmed(word.c_str());
         if (item.empty()) break;
-        AddItem(item.c_str(), settings);
+        if (byItem || memberKind_ == kListKindSeries)
+            AddItem(item.c_str(), settings);
+        else
+            AddNamedItem(item.c_str(), settings.create, settings.duplicates, kAppendPosition);
         if (ErrorPending()) return;
         if (n % 500 == 0 && PumpMessages() != 0) return;
     }
     Compact();
 }
 
-void var_list::ParseItems(const char* text, bool create, bool duplicates, int expressionMode) {
-    if (ErrorPending()) return;
-    command words(text ? text : "");
+void var_list::AddItems(const char* text, bool create, bool duplicates, int expressionMode, bool wildcards,
+                        var_list* context) {
     ListItemSettings settings;
     settings.create = create;
     settings.duplicates = duplicates;
     settings.expressionMode = expressionMode;
-    for (int n = 1;; ++n) {
-        vstring& word = words.NextWord();
-        if (ErrorPending()) return;
-        std::string item = Trimmed(word.c_str());
-        if (item.empty()) break;
-        if (memberKind_ == kListKindSeries)
-            AddItem(item.c_str(), settings);
-        else
-            AddNamedItem(item.c_str(), create, duplicates, kAppendPosition);
-        if (ErrorPending()) return;
-        if (n % 500 == 0 && PumpMessages() != 0) return;
-    }
-    Compact();
+    settings.wildcards = wildcards;
+    settings.context = context;
+    AddWords(text, settings, true);
+}
+
+void var_list::ParseItems(const char* text, bool create, bool duplicates, int expressionMode) {
+    ListItemSettings settings;
+    settings.create = create;
+    settings.duplicates = duplicates;
+    settings.expressionMode = expressionMode;
+    AddWords(text, settings, false);
 }
 
 int var_list::AddText(const char* text, bool create, bool duplicates, int position, bool constant,
@@ -554,14 +527,9 @@ int var_list::AddNamedItem(const char* itemText, bool report, bool duplicates, i
         column = parts.arguments.size() > 1 ? static_cast<int>(second) - 1 : 0;
         auto* matrix = static_cast<BaseMatrix*>(found);
         bool twoDimensional = type == 40 || type == 41;
-        // Vectors are one column: the element number is the row.
-        if (!matrix->CheckIndex(column, row, false)) {
-            std::string subject = twoDimensional
-                                      ? std::to_string(row + 1) + "," + std::to_string(column + 1)
-                                      : std::to_string(row + 1);
-            SetErrorWithChars(kErrorNotValidIndex, subject.c_str(), name.c_str());
-            return 0;
-        }
+        // Vectors are one column: the element number is the row. The
+        // object's own check reports error 132 in its own words.
+        if (!matrix->CheckIndex(column, row, true)) return 0;
         shift = static_cast<int>(twoDimensional ? matrix->LinearIndex(column, row) : row);
     }
     if (position < 0) position = kAppendPosition;
@@ -592,4 +560,41 @@ void var_list::DropItems(command& words) {
                 break;
             }
     }
+}
+
+int var_list::AddObjectByName(const char* name, int typeCode, bool create, int textWidth) {
+    if (ErrorPending()) return 0;
+    nobject* found = FindPageObject(name, 0);
+    if (!found) {
+        if (!create) {
+            SetErrorWithChars(kErrorNotDefined, name, "");
+            return 0;
+        }
+        if (typeCode == kListKindSeries)
+            found = new series(name, 1, 1, kSeriesStored);
+        else if (typeCode == 15)
+            found = new seriesAlpha(textWidth, name, 1, 1);
+        else
+            return 0;
+        if (ErrorPending()) return 0;
+        return AddMember(found, 0, false, kAppendPosition, true, nullptr);
+    }
+    if (found->GetTypeCode() == 38) {
+        auto* group = dynamic_cast<var_list*>(found);
+        for (int i = 0; group && i < group->Count() && !ErrorPending(); ++i)
+            AddObjectByName(group->Entry(i).object->GetNameText().c_str(), typeCode, false, 1);
+        return Count();
+    }
+    if (found->GetTypeCode() != typeCode) {
+        SetErrorWithChars(kErrorDifferentType, name, "");
+        return 0;
+    }
+    if (typeCode == 15) {
+        auto* text = static_cast<seriesAlpha*>(found);
+        if (text->MaxLength() < textWidth) text->SetMaxLength(textWidth, 0);
+    } else if (typeCode != kListKindSeries) {
+        SetErrorWithChars(kErrorWrongTypeExists, name, "");
+        return 0;
+    }
+    return AddMember(found, 0, false, kAppendPosition, true, nullptr);
 }

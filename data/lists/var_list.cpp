@@ -46,6 +46,30 @@ var_list::~var_list() {
     ReleaseMembers();
 }
 
+int var_list::NeedsRecalculation() {
+    if (ErrorPending() || Count() == 0) return 0;
+    bool asked = false, changed = false;
+    for (VarListEntry& entry : entries_) {
+        if (!entry.object->GetDependency() && entry.object->GetTypeCode() != 45) continue;
+        asked = true;
+        if (entry.object->BringUpToDate()) changed = true;
+    }
+    if (asked) DropPointers();
+    if (changed) BuildPointerTable(0);
+    return changed ? 1 : 0;
+}
+
+int var_list::BringUpToDate() {
+    int own = nobject::BringUpToDate();
+    return NeedsRecalculation() || own ? 1 : 0;
+}
+
+int var_list::ListReferencedObjects(objectList& list, object*, int) {
+    for (VarListEntry& entry : entries_)
+        if (!list.FindObject(entry.object)) list.AddObject(entry.object, false);
+    return 1;
+}
+
 // --- storage ----------------------------------------------------------------------
 
 void var_list::SetCapacity(int n) {

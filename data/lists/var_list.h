@@ -30,8 +30,10 @@ inline constexpr int kListKindNumeric = 36;  // any matrix-like object with nume
 inline constexpr int kListKindCoefficient = 43;
 inline constexpr int kListKindSeries = 44;
 
-// The position that appends.
-inline constexpr int kAppendPosition = 32000;
+// The position that appends (every negative position does too). A fixed
+// insertion point such as 32000 would put members of longer lists in the
+// middle.
+inline constexpr int kAppendPosition = INT32_MAX;
 
 // Expression modes of AddItem.
 inline constexpr int kItemNamesOnly = 0;
@@ -74,6 +76,13 @@ public:
     var_list& operator=(const var_list&) = delete;
 
     int GetTypeCode() const override { return 39; }
+
+    // Members with definitions or links are brought up to date; the
+    // pointer table is rebuilt when one changed. 1 when one did.
+    int NeedsRecalculation();
+    int BringUpToDate() override;
+    // The member objects, each once.
+    int ListReferencedObjects(objectList& list, object* target, int flag) override;
 
     // --- storage -----------------------------------------------------------------
     int Count() const { return static_cast<int>(entries_.size()); }
@@ -184,6 +193,12 @@ public:
     // An item naming an object of the member kind, with at most two
     // arguments (an element of a vector or matrix, the lag of a series).
     int AddNamedItem(const char* item, bool report, bool duplicates, int position);
+    // A named object of the type code (44 series, 15 alphanumeric series):
+    // error 6 when it is missing (with create, a new one of that name and,
+    // for text, width), 72 for another type, 83 for a type that is neither;
+    // a group adds its members by name. A text series narrower than the
+    // width is widened. The index, or the count for a group.
+    int AddObjectByName(const char* name, int typeCode, bool create, int textWidth);
     // Removes, for each word, the first member written exactly so.
     void DropItems(command& words);
 
@@ -191,8 +206,20 @@ public:
     // The dummies of one @EXPAND item over the sample (null: the current
     // sample with the item's own sample text, missing classifiers excluded).
     void AddExpandDummies(const char* item, sample* over);
+    // The series that the words of a specification refer to: the
+    // classifiers of @EXPAND words (and the other factors of an
+    // interaction), the first argument of @LEV; AR, MA, SAR, SMA, PDL and
+    // @DYN words are skipped.
+    void AddSpecificationSeries(const char* text);
+    // The @EXPAND items of an estimation expanded over the estimation
+    // sample: the sample text's observations where the list, the expand
+    // items' series (back to the lag order) and the other text's series
+    // are present.
+    void AddEstimationExpandDummies(const char* expandItems, const char* otherText, int lagOrder,
+                                    const char* sampleText);
 
 protected:
+    void AddWords(const char* text, const ListItemSettings& settings, bool byItem);
     int AddCandidate(nobject* candidate, int shift, bool own, const char* name, const ListItemSettings& settings,
                      bool placeholder);
     void ReportBadIndex(int i);

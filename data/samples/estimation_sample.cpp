@@ -26,7 +26,17 @@ enum class WindowKind { kMissing, kWithText };
 bool AutoSeriesReportsErrors() { return GetProgramSettings().Option(kKeyAutoSerReportErr) != 0; }
 
 bool IsTextMember(nobject* member) { return member->GetValueTypeCode() == 15; }
-bool IsNumericMember(nobject* member) { return member->GetValueTypeCode() != 15 && member->GetTypeCode() >= 36; }
+// Members with one value per observation: series, and vectors and
+// matrices as long as the page. Coefficient vectors (the constant C of a
+// regressor list) hold parameters, not observations.
+bool HoldsObservations(nobject* member, int count) {
+    if (member->IsSeries()) return true;
+    int type = member->GetTypeCode();
+    return type >= 36 && type != 43 && type != 38 && static_cast<nvMatrix*>(member)->GetLength() >= count;
+}
+bool IsNumericMember(nobject* member, int count) {
+    return member->GetValueTypeCode() != 15 && HoldsObservations(member, count);
+}
 
 }  // namespace
 
@@ -80,8 +90,8 @@ int sample::ExcludeMissing(var_list& list, ARMAstruct* arma, int arOrder) {
     bool reportErrors = AutoSeriesReportsErrors();
     for (int m = 0; m < list.Count() && values; ++m) {
         const double* column = values[m];
-        if (!column) continue;
         nobject* member = list.Entry(m).object;
+        if (!column || !HoldsObservations(member, count)) continue;
         bool automatic = member->IsUnnamedDerivedSeries() != 0;
         for (int t = first; t <= last; ++t) {
             if (!mask_[t]) continue;
@@ -112,27 +122,21 @@ int sample::ExcludeMissingWithText(var_list& list, int arOrder) {
     for (int m = 0; m < list.Count(); ++m) {
         nobject* member = list.Entry(m).object;
         int lag = list.Entry(m).shift;
-        if (IsTextMember(member) && member->IsSeries()) {
-            auto* text = static_cast<series*>(member);
-            for (int t = first; t <= last; ++t) {
-                if (!mask_[t]) continue;
-                for (int k = 0; k <= p; ++k) {
-                    if (!text->GetText(t + lag - k).IsEmpty()) continue;
-                    mask_[t] = 0;
-                    ++excluded;
-                    break;
-                }
-            }
-        } else if (IsNumericMember(member)) {
-            for (int t = first; t <= last; ++t) {
-                if (!mask_[t]) continue;
-                for (int k = 0; k <= p; ++k) {
-                    double* x = list.ElementAt(m, t - k);
-                    if (x && !IsMissing(*x)) continue;
-                    mask_[t] = 0;
-                    ++excluded;
-                    break;
-                }
+        bool text = IsTextMember(member) && member->IsSeries();
+        if (!text && !IsNumericMember(member, count)) continue;
+        // The value of the member at observation s (before its lag).
+        auto missingAt = [&](int s) {
+            if (text) return static_cast<series*>(member)->GetText(s + lag).IsEmpty();
+            double* x = list.ElementAt(m, s);
+            return !x || IsMissing(*x);
+        };
+        for (int t = first; t <= last; ++t) {
+            if (!mask_[t]) continue;
+            for (int k = 0; k <= p; ++k) {
+                if (!missingAt(t - k)) continue;
+                mask_[t] = 0;
+                ++excluded;
+                break;
             }
         }
     }
@@ -156,6 +160,7 @@ int sample::ExcludeAllMissing(var_list& list, int arOrder) {
         if (!mask_[t]) continue;
         bool allMissing = true;
         for (int m = 0; m < list.Count() && allMissing; ++m) {
+            if (!HoldsObservations(list.Entry(m).object, count)) continue;
             bool memberMissing = false;
             const double* column = values ? values[m] : nullptr;
             for (int k = 0; k <= arOrder && column && !memberMissing; ++k) memberMissing = IsMissing(column[t - k]);
@@ -193,6 +198,19 @@ bool FormulaPresentAt(EstimationEquation& equation, int t, bool keepErrors, Defe
 }
 
 }  // namespace
+
+// Puts back what BeginEvaluation changed and updates the bounds with any
+// error set aside, then raises the first gathered error.
+static int FinishEquationPass(sample& s, EstimationEquation& equation, DeferredError& errors, int excluded) {
+    {
+        SavedError saved;
+        equation.EndEvaluation();
+        s.UpdateBounds();
+        s.MarkModified();
+    }
+    errors.Raise();
+    return excluded;
+}
 
 int sample::AdjustForEquation(EstimationEquation& equation, bool withAR) {
     if (ErrorPending()) return 0;
@@ -237,14 +255,7 @@ int sample::AdjustForEquation(EstimationEquation& equation, bool withAR) {
             }
         }
     }
-    {
-        SavedError saved;
-        equation.EndEvaluation();
-        UpdateBounds();
-        MarkModified();
-    }
-    errors.Raise();
-    return excluded;
+    return FinishEquationPass(*this, equation, errors, excluded);
 }
 
 int sample::ExcludeEquationNA(EstimationEquation& equation) {
@@ -261,14 +272,7 @@ int sample::ExcludeEquationNA(EstimationEquation& equation) {
             ++excluded;
         }
     }
-    {
-        SavedError saved;
-        equation.EndEvaluation();
-        UpdateBounds();
-        MarkModified();
-    }
-    errors.Raise();
-    return excluded;
+    return FinishEquationPass(*this, equation, errors, excluded);
 }
 
 // --- trimming, presamples, continuity ----------------------------------------------------

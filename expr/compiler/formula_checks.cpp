@@ -14,6 +14,7 @@ namespace {
 
 constexpr char kNumber = 0;
 constexpr char kText = 1;
+constexpr char kReference = 2;
 
 void FunctionError(int code, int32_t op) {
     vstring detail(TokenDisplayName(op));
@@ -40,11 +41,14 @@ int FormulaTypeCheck(RPNequation& eq) {
         switch (op) {
         case OP_PUSH_SERIES: case OP_PUSH_LOG_SERIES: case OP_PUSH_COEF: case OP_PUSH_SCALAR:
         case OP_PUSH_TEMP: case OP_PUSH_SAMPLE: case OP_CELLID: case OP_OBSID: case OP_OBSNUM:
-        case OP_PUSH_CONST: case OP_CROSSID: case OP_OBSRANGE:
+        case OP_PUSH_CONST: case OP_CROSSID: case OP_OBSRANGE: case OP_PUSH_OBJREF:
             types.push_back(kNumber);
             break;
         case OP_PUSH_STRING:
             types.push_back(kText);
+            break;
+        case OP_PUSH_SERIES_REF:
+            types.push_back(kReference);
             break;
         case OP_NEG: case OP_NOT:
             if (!need(1)) return 0;
@@ -123,6 +127,34 @@ int FormulaTypeCheck(RPNequation& eq) {
             types.push_back(kNumber);
             break;
         default: {
+            if (const BuiltinFunction* function = FindBuiltinFunction(op)) {
+                const char* signature = function->signature;
+                const int arity = SignatureArity(signature);
+                if (!need(arity)) return 0;
+                const size_t base = types.size() - arity;
+                for (int i = 0; i < arity; ++i) {
+                    char have = types[base + i], want = SignatureArgument(signature, i);
+                    if (want == 'r' && have != kReference) {
+                        SetError(kErrorSyntax);
+                        return 0;
+                    }
+                    if (want != 'r' && have == kReference) {
+                        SetError(kErrorSyntax);
+                        return 0;
+                    }
+                    if (want == 'd' && have == kText) {
+                        FunctionError(kErrorStringToNumericArgument, op);
+                        return 0;
+                    }
+                    if (want == 'v' && have == kNumber) {
+                        FunctionError(kErrorNumericToStringArgument, op);
+                        return 0;
+                    }
+                }
+                types.resize(base + 1);
+                types.back() = SignatureResult(signature) == 'v' ? kText : kNumber;
+                break;
+            }
             int arity = FunctionArity(op);
             if (arity == 0) arity = 1;
             if (!need(arity)) return 0;

@@ -31,9 +31,35 @@ constexpr int kTypeCodeSeries = 44;
 
 inline bool IsBlankChar(char c) { return c != 0 && static_cast<unsigned char>(c) <= 32; }
 
+bool ParseNumberText(const vstring& text, double* value) {
+    vstring compact(text);
+    compact.Trim();
+    const char* s = compact.c_str();
+    const char* body = (*s == '-' || *s == '+') ? s + 1 : s;
+    if (!*body) return false;
+    if (compact.EqualsChars("NA")) {
+        *value = NA;
+        return true;
+    }
+    if (!IsNumberText(body)) return false;
+    vstring normal(compact);
+    normal.Replace("D", "E", false);
+    normal.Replace("d", "e", false);
+    *value = std::strtod(normal.c_str(), nullptr);
+    return true;
+}
+
+void SetErrorWithDetail(int code, const char* detailHead, const vstring& name) {
+    vstring detail(detailHead);
+    detail.Append(name);
+    SetErrorWithText(code, vstring(), detail);
+}
+
+}  // namespace
+
 // The arguments of a parenthesised group as texts, blanks trimmed; false
 // with error 428 when an argument has no content.
-bool SplitArguments(const vstring& group, std::vector<vstring>& out, const vstring& word) {
+bool SplitFormulaArguments(const vstring& group, std::vector<vstring>& out, const vstring& word) {
     out.clear();
     const char* s = group.c_str();
     int length = group.Length();
@@ -70,7 +96,7 @@ bool SplitArguments(const vstring& group, std::vector<vstring>& out, const vstri
 }
 
 // The integer a lag or index text spells: an optional sign and digits.
-bool ParseInteger(const vstring& text, int* value) {
+bool ParseFormulaInteger(const vstring& text, int* value) {
     vstring compact(text);
     compact.RemoveBlanks();
     const char* s = compact.c_str();
@@ -81,32 +107,6 @@ bool ParseInteger(const vstring& text, int* value) {
     *value = static_cast<int>(v);
     return true;
 }
-
-bool ParseNumberText(const vstring& text, double* value) {
-    vstring compact(text);
-    compact.Trim();
-    const char* s = compact.c_str();
-    const char* body = (*s == '-' || *s == '+') ? s + 1 : s;
-    if (!*body) return false;
-    if (compact.EqualsChars("NA")) {
-        *value = NA;
-        return true;
-    }
-    if (!IsNumberText(body)) return false;
-    vstring normal(compact);
-    normal.Replace("D", "E", false);
-    normal.Replace("d", "e", false);
-    *value = std::strtod(normal.c_str(), nullptr);
-    return true;
-}
-
-void SetErrorWithDetail(int code, const char* detailHead, const vstring& name) {
-    vstring detail(detailHead);
-    detail.Append(name);
-    SetErrorWithText(code, vstring(), detail);
-}
-
-}  // namespace
 
 void RPNCompiler::ReadToken() {
     const char* s = cursor_.c_str();
@@ -209,14 +209,28 @@ void RPNCompiler::ClassifyWord() {
         class_ = 5;
         return;
     }
-    if ((length == 1 && name[0] == 'D') || (length == 4 && std::strcmp(name, "DLOG") == 0) ||
-        (length == 3 && std::strcmp(name, "RND") == 0) || (length == 4 && std::strcmp(name, "NRND") == 0)) {
-        // Differences expand inline and draws need the generator's cells:
-        // both are still to come.
+    if (!atSign && ((length == 1 && name[0] == 'D') || (length == 4 && std::strcmp(name, "DLOG") == 0))) {
+        ExpandLagPolynomial(length == 1 ? kExpandD : 25423);
+        return;
+    }
+    if ((length == 3 && std::strcmp(name, "RND") == 0) || (length == 4 && std::strcmp(name, "NRND") == 0)) {
+        // Draws need the equation's draw cache, which is still to come.
         SetErrorWithChars(kErrorNotAvailableYet, name, "");
         return;
     }
     int32_t function = LookupFunctionName(name, atSign);
+    if ((function >= 25061 && function <= 25066) || (function >= 25228 && function <= 25231)) {
+        ExpandLagPolynomial(function);
+        return;
+    }
+    if (function >= 25342 && function <= 25417) {
+        MakeSpecialFunction(function);
+        return;
+    }
+    if ((function >= 25232 && function <= 25260) || (function >= 25311 && function <= 25320)) {
+        ExpandWindowStatistic(function);
+        return;
+    }
     if (function == 0 && !atSign) {
         ResolveName();
         return;
@@ -256,7 +270,7 @@ void RPNCompiler::ResolveAtWord() {
     auto readGroup = [&]() -> bool {
         group = cursor_.ReadParenGroup();
         if (ErrorPending()) return false;
-        return SplitArguments(group, arguments, word_);
+        return SplitFormulaArguments(group, arguments, word_);
     };
     if (std::strcmp(name, "COEF") == 0) {
         if (!readGroup()) return;
@@ -267,7 +281,7 @@ void RPNCompiler::ResolveAtWord() {
             return;
         }
         int index = 0;
-        if (!ParseInteger(arguments[0], &index) || index < 1) {
+        if (!ParseFormulaInteger(arguments[0], &index) || index < 1) {
             SetErrorWithText(kErrorNotValidIndex, vstring(), detail);
             return;
         }
@@ -300,7 +314,7 @@ void RPNCompiler::ResolveAtWord() {
             SetErrorWithChars(kErrorNotAvailableYet, "@TREND base date", "");
             return;
         }
-        if (arguments.size() > lagArgument && !ParseInteger(arguments[lagArgument], &lag)) {
+        if (arguments.size() > lagArgument && !ParseFormulaInteger(arguments[lagArgument], &lag)) {
             SetErrorWithText(kErrorIllegalLagOrIndex, vstring(), word_);
             return;
         }
@@ -363,7 +377,7 @@ void RPNCompiler::ResolveName() {
         if (ErrorPending()) return;
         vstring written(word_);
         written.Append(group);
-        if (!SplitArguments(group, arguments, written)) return;
+        if (!SplitFormulaArguments(group, arguments, written)) return;
     }
     const int argumentCount = static_cast<int>(arguments.size());
     int type = found ? found->GetTypeCode() : kTypeCodeSeries;
@@ -387,7 +401,7 @@ void RPNCompiler::ResolveName() {
         }
         int i = 0, j = 1;
         nvMatrix* values = dynamic_cast<nvMatrix*>(found);
-        if (!ParseInteger(arguments[0], &i) || (!vector && !ParseInteger(arguments[1], &j)) || !values) {
+        if (!ParseFormulaInteger(arguments[0], &i) || (!vector && !ParseFormulaInteger(arguments[1], &j)) || !values) {
             SetErrorWithDetail(kErrorIllegalLagOrIndex, vector ? "for vector " : "for matrix ", word_);
             return;
         }
@@ -404,7 +418,7 @@ void RPNCompiler::ResolveName() {
         }
         int k = 0;
         nvMatrix* values = dynamic_cast<nvMatrix*>(found);
-        if (!ParseInteger(arguments[0], &k) || !values || !values->CheckIndex(0, k - 1, false)) {
+        if (!ParseFormulaInteger(arguments[0], &k) || !values || !values->CheckIndex(0, k - 1, false)) {
             vstring subject;
             subject.AppendIndex(k);
             SetErrorWithText(kErrorNotValidIndex, subject, word_);
@@ -445,7 +459,7 @@ void RPNCompiler::ResolveName() {
         return;
     }
     int lag = 0;
-    if (argumentCount == 1 && !ParseInteger(arguments[0], &lag)) {
+    if (argumentCount == 1 && !ParseFormulaInteger(arguments[0], &lag)) {
         // A lag given by an expression of the data is an observation-specific
         // lag, which plain formulas do not allow.
         eq_.codeFlags |= kCodeObservationLag;
@@ -470,9 +484,9 @@ void RPNCompiler::ReadTarget() {
     vstring group = cursor_.ReadParenGroup();
     if (ErrorPending()) return;
     std::vector<vstring> arguments;
-    if (!group.IsEmpty() && !SplitArguments(group, arguments, word_)) return;
+    if (!group.IsEmpty() && !SplitFormulaArguments(group, arguments, word_)) return;
     int lag = 0;
-    if (!arguments.empty() && (arguments.size() > 1 || !ParseInteger(arguments[0], &lag))) {
+    if (!arguments.empty() && (arguments.size() > 1 || !ParseFormulaInteger(arguments[0], &lag))) {
         SetErrorWithDetail(kErrorIllegalLagOrIndex, "for series ", word_);
         return;
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class command;
 class vstring;
@@ -45,3 +46,11 @@ int32_t CheckArity(int32_t token, int count);
 // The argument count a function token takes, from its place in the table
 // (0 for tokens that are no table function).
 int FunctionArity(int32_t token);
+
+// The arguments of a parenthesised group ("(a, b)") as texts, blanks
+// trimmed; false with error 428 (word as detail) when an argument has no
+// content.
+bool SplitFormulaArguments(const vstring& group, std::vector<vstring>& out, const vstring& word);
+
+// The integer a lag or index text spells: an optional sign and digits.
+bool ParseFormulaInteger(const vstring& text, int* value);

@@ -35,6 +35,10 @@ RPNCompiler::RPNCompiler(RPNequation& equation, int flags) : eq_(equation), curs
 void RPNCompiler::EmitWord(int32_t word) { eq_.code.push_back(word); }
 
 void RPNCompiler::EmitOperand() {
+    if (token_ == kTokenInlined) {
+        lastEmitted_ = inlineStart_;
+        return;
+    }
     lastEmitted_ = static_cast<int>(eq_.code.size());
     EmitWord(token_);
     if (token_ == OP_PUSH_CONST) {

@@ -6,11 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/text/vstring.h"
 
 class RPNequation;
 class command;
+class nobject;
 
 class RPNCompiler {
 public:
@@ -22,6 +24,10 @@ public:
     // fails with error 12, as does an operator stack of more than 99 entries.
     static constexpr int kMaxDepth = 30;
     static constexpr int kOperatorStackSize = 99;
+    // The token of an operand whose code an inline expansion has already
+    // emitted, and the kind word of the difference operator D.
+    static constexpr int32_t kTokenInlined = -1;
+    static constexpr int32_t kExpandD = -2;
 
 private:
     // Scanner: reads the next token and sets token_, class_, operands and
@@ -31,6 +37,28 @@ private:
     void ResolveName();
     void ResolveAtWord();
     void ReadTarget();
+
+    // Inline expansions (inline_expansions.cpp): each appends finished code
+    // for one operand and sets token_ to kTokenInlined.
+    // D, DLOG (kind kExpandD, OP_DLOG), the @PC family, @LAG, @MOVAV,
+    // @MOVAVC and @MOVSUM.
+    void ExpandLagPolynomial(int32_t kind);
+    // The moving statistics that run as one instruction over series
+    // references.
+    void ExpandWindowStatistic(int32_t token);
+    // Copies the code of a separately compiled formula with every lag moved
+    // by shift.
+    void InlineEquation(const RPNequation& source, int shift);
+    void EmitConstant(double value);
+    // The references to the series slots, the window length and the
+    // statistic's instruction: one operand.
+    void EmitWindowInstruction(const std::vector<int32_t>& slots, int n, int32_t token);
+    // A special @-function: computed now over its sample, read by the code
+    // through OP_PUSH_OBJREF.
+    void MakeSpecialFunction(int32_t token);
+    // The lag polynomial's operand: a series with its base lag, or an
+    // expression compiled on its own.
+    bool ReadPolynomialOperand(const vstring& text, nobject** series, int* baseLag, RPNequation* expression);
 
     // Parser steps.
     void EmitWord(int32_t word);
@@ -60,4 +88,5 @@ private:
     int expecting_ = 1;
     int lastEmitted_ = -1;
     int draws_ = 0;
+    int inlineStart_ = 0;
 };

@@ -2,11 +2,12 @@
 #include "expr/eval/builtin_functions.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "core/numbers/checked_math.h"
 #include "core/text/current_error.h"
 #include "expr/eval/rpn_code.h"
-#include "stats/distributions/special/normal_family.h"
+#include "stats/distributions/continuous/closed_form_distributions.h"
 
 double FormulaLog(double x) {
     if (IsMissing(x)) return NA;
@@ -81,9 +82,6 @@ double BodyInv(const double* a) {
     }
     return Missing(a, 1) ? NA : 1.0 / a[0];
 }
-double BodyCnorm(const double* a) { return Missing(a, 1) ? NA : NormalCdf(a[0], 0); }
-double BodyDnorm(const double* a) { return Missing(a, 1) ? NA : NormalDensity(a[0]); }
-double BodyQnorm(const double* a) { return Missing(a, 1) ? NA : NormalQuantile(a[0]); }
 double BodyLog10(const double* a) { return Missing(a, 1) ? NA : CheckedLog10(a[0]); }
 double BodyNan(const double* a) { return IsMissing(a[0]) ? a[1] : a[0]; }
 // The remainder of a / b with the sign of a.
@@ -120,36 +118,68 @@ double BodyLogBase(const double* a) {
 }
 double BodyRpow(const double* a) { return FormulaPow(a[1], a[0]); }
 
-constexpr BuiltinFunction kFunctions[] = {
-    {OP_LOG, "LOG", 1, BodyLog},           {OP_SQR, "SQR", 1, BodySqr},
-    {OP_ABS, "ABS", 1, BodyAbs},           {OP_EXP, "EXP", 1, BodyExp},
-    {OP_SIN, "SIN", 1, BodySin},           {OP_COS, "COS", 1, BodyCos},
-    {OP_ASIN, "@ASIN", 1, BodyAsin},       {OP_ACOS, "@ACOS", 1, BodyAcos},
-    {OP_TAN, "@TAN", 1, BodyTan},          {OP_ATAN, "@ATAN", 1, BodyAtan},
-    {OP_FLOOR, "@FLOOR", 1, BodyFloor},    {OP_CEIL, "@CEIL", 1, BodyCeil},
-    {OP_CEILING, "@CEILING", 1, BodyCeil}, {OP_ISNA, "@ISNA", 1, BodyIsNA},
-    {OP_ROUND, "@ROUND", 1, BodyRound},    {OP_INV, "@INV", 1, BodyInv},
-    {OP_CNORM, "@CNORM", 1, BodyCnorm},    {OP_DNORM, "@DNORM", 1, BodyDnorm},
-    {OP_QNORM, "@QNORM", 1, BodyQnorm},    {OP_LOG10, "@LOG10", 1, BodyLog10},
-    {OP_RPOW, "^", 2, BodyRpow},           {OP_LOG_BASE, "@LOGBASE", 2, BodyLogBase},
-    {OP_NAN, "@NAN", 2, BodyNan},          {OP_MODULUS, "@MODULUS", 2, BodyModulus},
-    {OP_MOD, "@MOD", 2, BodyModulus},      {OP_LOGX, "@LOGX", 2, BodyLogx},
+double BodyCloglog(const double* a) { return ExtremeCdf(a[0]); }
+double BodyLogit(const double* a) { return LogisticCdf(a[0]); }
+
+constexpr BuiltinFunction kElementary[] = {
+    {OP_LOG, "d_d", BodyLog, nullptr},
+    {OP_SQR, "d_d", BodySqr, nullptr},
+    {OP_ABS, "d_d", BodyAbs, nullptr},
+    {OP_EXP, "d_d", BodyExp, nullptr},
+    {OP_SIN, "d_d", BodySin, nullptr},
+    {OP_COS, "d_d", BodyCos, nullptr},
+    {OP_ASIN, "d_d", BodyAsin, nullptr},
+    {OP_ACOS, "d_d", BodyAcos, nullptr},
+    {OP_TAN, "d_d", BodyTan, nullptr},
+    {OP_ATAN, "d_d", BodyAtan, nullptr},
+    {OP_FLOOR, "d_d", BodyFloor, nullptr},
+    {OP_CEIL, "d_d", BodyCeil, nullptr},
+    {OP_CEILING, "d_d", BodyCeil, nullptr},
+    {OP_ISNA, "d_d", BodyIsNA, nullptr, true},
+    {OP_ROUND, "d_d", BodyRound, nullptr},
+    {25077, "d_d", BodyLogit, nullptr},
+    {OP_INV, "d_d", BodyInv, nullptr},
+    {25088, "d_d", BodyCloglog, nullptr},
+    {OP_LOG10, "d_d", BodyLog10, nullptr},
+    {OP_RPOW, "d_dd", BodyRpow, nullptr},
+    {OP_LOG_BASE, "d_dd", BodyLogBase, nullptr},
+    {OP_NAN, "d_dd", BodyNan, nullptr, true},
+    {OP_MODULUS, "d_dd", BodyModulus, nullptr},
+    {OP_MOD, "d_dd", BodyModulus, nullptr},
+    {OP_LOGX, "d_dd", BodyLogx, nullptr},
 };
 
-// One slot per number of the opcode range, filled from kFunctions once.
+}  // namespace
+
+BuiltinFunctionRows ElementaryFunctionRows() {
+    return {kElementary, static_cast<int>(sizeof kElementary / sizeof kElementary[0])};
+}
+
+int SignatureArity(const char* signature) {
+    int n = 0;
+    for (const char* p = signature + 2; *p; ++p) ++n;
+    return n;
+}
+
+namespace {
+
+// One slot per number of the opcode range, filled from the family tables
+// once.
 struct FunctionIndex {
     const BuiltinFunction* entries[kLastOpcode - kFirstOpcode + 1] = {};
-    constexpr FunctionIndex() {
-        for (const BuiltinFunction& f : kFunctions) entries[f.opcode - kFirstOpcode] = &f;
+    FunctionIndex() {
+        for (BuiltinFunctionRows family :
+             {ElementaryFunctionRows(), DistributionFunctionRows(), StringFunctionRows(), WindowFunctionRows()})
+            for (int i = 0; i < family.count; ++i) entries[family.rows[i].opcode - kFirstOpcode] = &family.rows[i];
     }
 };
-constexpr FunctionIndex kIndex;
 
 }  // namespace
 
 const BuiltinFunction* FindBuiltinFunction(int32_t opcode) {
+    static const FunctionIndex index;
     if (opcode < kFirstOpcode || opcode > kLastOpcode) return nullptr;
-    return kIndex.entries[opcode - kFirstOpcode];
+    return index.entries[opcode - kFirstOpcode];
 }
 
 bool IsKnownOpcode(int32_t op) {
@@ -159,6 +189,6 @@ bool IsKnownOpcode(int32_t op) {
 #undef RPN_OPCODE
         return true;
     default:
-        return false;
+        return FindBuiltinFunction(op) != nullptr;
     }
 }

@@ -9,6 +9,8 @@
 #include "expr/eval/builtin_functions.h"
 #include "expr/eval/rpn_code.h"
 #include "expr/eval/rpn_interpreter.h"
+#include "expr/eval/special_functions.h"
+#include "expr/eval/window_functions.h"
 #include "matrix/objects/matrix_objects.h"
 
 RPNequation::RPNequation() : nobject(0) { Reset(); }
@@ -22,6 +24,8 @@ void RPNequation::ReleaseLists() {
     coefficients.clear();
     coefficientPointers.clear();
     strings.clear();
+    for (RPNSpecialFunction* special : specialFunctions) delete special;
+    specialFunctions.clear();
 }
 
 void RPNequation::Reset() {
@@ -75,6 +79,19 @@ void RPNequation::ScanLagRange(int* smallest, int* largest) const {
             take(series[code[pc + 1]].lag);
             take(series[code[pc + 2]].lag);
             break;
+        case OP_PUSH_SERIES_REF: {
+            // A moving window reaches back from the series' lag by its
+            // length less one (the constant after the references), and a
+            // centred one forward by half of it.
+            int at = pc + 2;
+            while (at < end && code[at] == OP_PUSH_SERIES_REF) at += 2;
+            int n = at < end && code[at] == OP_PUSH_CONST ? static_cast<int>(ReadInlineDouble(&code[at + 1])) : 0;
+            int lag = series[code[pc + 1]].lag;
+            take(lag);
+            if (n > 0) take(lag - n + 1 - 1);
+            if (n > 0) take(lag + n / 2);
+            break;
+        }
         default:
             break;
         }
@@ -94,7 +111,7 @@ bool StackEffect(int32_t op, int* pops, int* pushes, int* temporaries) {
     case OP_PUSH_SERIES: case OP_PUSH_LOG_SERIES: case OP_PUSH_COEF: case OP_PUSH_SCALAR:
     case OP_PUSH_TEMP: case OP_PUSH_SAMPLE: case OP_CELLID: case OP_OBSID: case OP_OBSNUM:
     case OP_PUSH_CONST: case OP_PUSH_LOG_RATIO_SAFE: case OP_PUSH_LOG_RATIO: case OP_CROSSID:
-    case OP_OBSRANGE:
+    case OP_OBSRANGE: case OP_PUSH_SERIES_REF: case OP_PUSH_OBJREF:
         return true;
     case OP_PUSH_STRING:
         *temporaries = 1;
@@ -136,8 +153,9 @@ bool StackEffect(int32_t op, int* pops, int* pushes, int* temporaries) {
         break;
     }
     const BuiltinFunction* function = FindBuiltinFunction(op);
-    if (!function || !function->body) return false;
-    *pops = function->arity;
+    if (!function) return false;
+    *pops = SignatureArity(function->signature);
+    *temporaries = SignatureResult(function->signature) == 'v' ? 1 : 0;
     return true;
 }
 
@@ -149,7 +167,7 @@ bool OperandsInRange(const RPNequation& eq, int32_t op, const int32_t* operands)
     auto scalarOk = [&](int32_t s) { return s >= 0 && s < static_cast<int32_t>(eq.scalarValues.size()); };
     switch (op) {
     case OP_PUSH_SERIES: case OP_MULADD_SERIES: case OP_PUSH_LOG_SERIES: case OP_ADD_SERIES:
-    case OP_MUL_SERIES: case OP_DIV_SERIES:
+    case OP_MUL_SERIES: case OP_DIV_SERIES: case OP_PUSH_SERIES_REF:
         return seriesOk(operands[0]);
     case OP_PUSH_COEF: return coefOk(operands[0]);
     case OP_PUSH_SCALAR: return scalarOk(operands[0]);
@@ -158,6 +176,8 @@ bool OperandsInRange(const RPNequation& eq, int32_t op, const int32_t* operands)
     case OP_PUSH_LOG_RATIO_SAFE: case OP_PUSH_LOG_RATIO: return seriesOk(operands[0]) && seriesOk(operands[1]);
     case OP_PUSH_STRING: return operands[0] >= 0 && operands[0] < static_cast<int32_t>(eq.strings.size());
     case OP_PUSH_TEMP: case OP_STORE_TEMP: return operands[0] >= 0 && operands[0] < 10;
+    case OP_PUSH_OBJREF:
+        return operands[0] >= 0 && operands[0] < static_cast<int32_t>(eq.specialFunctions.size());
     default: return true;
     }
 }
@@ -227,6 +247,7 @@ bool RPNequation::PrepareEvaluation(bool rescanLags) {
         coefficientPointers.push_back(vector->Data() + slot.element);
     }
     blockEvaluable = IsBlockEvaluable(this) ? 1 : 0;
+    ResetSlidingWindow();
     if (rescanLags || smallestLag == 1) ScanLagRange(&smallestLag, &largestLag);
     SelectEvaluator(checkFlag != 0);
     return true;

@@ -12,6 +12,7 @@
 
 class RPNequation;
 class ObservationSample;
+class RPNSpecialFunction;
 
 // The routine that evaluates one observation of a formula: the interpreter
 // (RPNEvaluate) or, later, generated code.
@@ -50,6 +51,8 @@ constexpr int kCompileAssignment = 0x8000;
 // Code flags the compiler sets about the code.
 constexpr int kCodeObservationLag = 0x1;
 constexpr int kCodeRefersToTarget = 0x2;
+// The code holds moving statistics that skip missing values.
+constexpr int kCodeSkipsMissing = 0x8;
 constexpr int kCodeObservationGroupIndex = 0x10;
 constexpr int kCodeClearsErrors = 0x20;
 
@@ -100,6 +103,8 @@ public:
     std::vector<double*> coefficientPointers;
     std::vector<double> scalarValues;
     std::vector<vstring> strings;
+    // The special functions the code reads through OP_PUSH_OBJREF (owned).
+    std::vector<RPNSpecialFunction*> specialFunctions;
     command text;
     vstring targetName;
     int targetKind = 0;

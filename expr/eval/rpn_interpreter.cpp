@@ -11,16 +11,14 @@
 #include "expr/eval/builtin_functions.h"
 #include "expr/eval/rpn_code.h"
 #include "expr/eval/rpn_equation.h"
+#include "expr/eval/special_functions.h"
 #include "platform/collation.h"
 
 namespace {
 
 // A stack cell: a number, or a string taken from the ring. The kind of each
 // cell is fixed by its position in the code (the type check sees to it).
-union Cell {
-    double number;
-    vstring* text;
-};
+using Cell = FormulaCell;
 
 // Cell 0 stands below the stack so that an empty stack has a top; the
 // stack's cells are 1 to kEvaluationStackCells.
@@ -39,7 +37,7 @@ int ringNext = 0;
 vstring emptyResult;
 const vstring* lastStringResult = &emptyResult;
 
-inline vstring& NextString() {
+vstring& NextString() {
     std::vector<vstring>& ring = StringRing();
     if (ringNext >= static_cast<int>(ring.size())) ringNext = 0;
     return ring[ringNext++];
@@ -90,6 +88,12 @@ bool ExecuteGeneral(RPNequation* eq, int32_t op, const int32_t*& pc, Cell*& top,
         return true;
     case OP_STORE_TEMP:
         aliasRegisters[*pc++] = (top--)->number;
+        return true;
+    case OP_PUSH_SERIES_REF:
+        (++top)->slot = *pc++;
+        return true;
+    case OP_PUSH_OBJREF:
+        (++top)->number = eq->specialFunctions[*pc++]->ValueAt(obs);
         return true;
     case OP_PUSH_STRING: {
         vstring& s = NextString();
@@ -196,11 +200,20 @@ bool ExecuteGeneral(RPNequation* eq, int32_t op, const int32_t*& pc, Cell*& top,
         break;
     }
     const BuiltinFunction* function = FindBuiltinFunction(op);
-    if (function && function->body) {
-        top -= function->arity - 1;
+    if (function) {
+        const int arity = SignatureArity(function->signature);
+        top -= arity - 1;
+        if (function->general) {
+            function->general(top, op, eq, obs);
+            return true;
+        }
         double arguments[5];
-        for (int i = 0; i < function->arity; ++i) arguments[i] = top[i].number;
-        top->number = function->body(arguments);
+        bool missing = false;
+        for (int i = 0; i < arity; ++i) {
+            arguments[i] = top[i].number;
+            missing |= IsMissing(arguments[i]);
+        }
+        top->number = missing && !function->takesNA ? NA : function->body(arguments);
         return true;
     }
     SetErrorWithChars(kErrorInternal, "", "invalid opcode");
@@ -356,6 +369,8 @@ bool Run(RPNequation* eq, int obs, Cell& out) {
 }
 
 }  // namespace
+
+vstring& FormulaResultString() { return NextString(); }
 
 bool ObsOffsetInRange(const RPNequation* equation, int obs, int offset) {
     int t = obs + offset;

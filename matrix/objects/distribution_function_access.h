@@ -1,9 +1,10 @@
 // The hook through which matrix objects evaluate a function of the command
-// language by its code. The table of those functions belongs to the
-// expression engine above the matrix layer, which registers it at start-up
-// (RegisterDistributionFunctionAccess); until then every evaluation gives
-// NA. Functions that matrix code names itself (the chi-square probability,
-// the derivative of the incomplete beta) it calls directly.
+// language by its code. It starts out as the distributions library's
+// dispatch by code (stats/distributions/dispatch); tests register fakes
+// (RegisterDistributionFunctionAccess), and an access with null entries
+// gives NA for every evaluation. Functions that matrix code names itself
+// (the chi-square probability, the derivative of the incomplete beta) it
+// calls directly.
 #pragma once
 
 struct DistributionFunctionAccess {
@@ -20,7 +21,7 @@ struct DistributionFunctionAccess {
 void RegisterDistributionFunctionAccess(const DistributionFunctionAccess& access);
 const DistributionFunctionAccess& GetDistributionFunctionAccess();
 
-// Evaluations through the registered functions; NA when none is registered.
+// Evaluations through the registered functions; NA where an entry is null.
 double EvalDistFunction0(int code);
 double EvalDistFunction1(int code, double a);
 double EvalDistFunction2(int code, double a, double b);

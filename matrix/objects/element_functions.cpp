@@ -1,6 +1,6 @@
 // Element-wise distribution functions of matrix objects: the functions by
-// code through the hook of the expression engine, the derivative of the
-// incomplete beta directly.
+// code through the hook (the distributions library's dispatch unless a test
+// registers another), the derivative of the incomplete beta directly.
 #include "matrix/objects/element_functions.h"
 
 #include <cmath>
@@ -9,11 +9,14 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "matrix/objects/distribution_function_access.h"
+#include "stats/distributions/dispatch/distribution_dispatch.h"
 #include "stats/distributions/special/beta_family.h"
 
 namespace {
 
-DistributionFunctionAccess distributionFunctions;
+DistributionFunctionAccess distributionFunctions = {DistributionFunction0, DistributionFunction1,
+                                                     DistributionFunction2, DistributionFunction3,
+                                                     DistributionFunction4};
 
 // Error 127 for every parameter whose shape differs from the target's;
 // true when all agree.

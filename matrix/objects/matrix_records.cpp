@@ -7,10 +7,12 @@
 //   16 element count  int32
 //   20 flag word      uint16
 //   22 the element-count doubles, IEEE bits, NA stored as 1e-37
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "core/numbers/little_endian.h"
+#include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "matrix/objects/matrix_objects.h"
@@ -35,13 +37,17 @@ int BaseMatrix::Write(diskBuffer* stream, void* /*context*/) {
     PutUint32(record, static_cast<uint32_t>(count));
     record.push_back(static_cast<unsigned char>(GetFlagWord()));
     record.push_back(static_cast<unsigned char>(GetFlagWord() >> 8));
-    NAToStored();
+    // NA goes out as 1e-37; a real 1e-37 goes out as its neighbour toward
+    // zero, so that no value reads back as NA. The values themselves are
+    // left as they are.
     for (int k = 0; k < count; ++k) {
+        double value = Data()[k];
+        if (IsMissing(value)) value = kStoredNA;
+        else if (value == kStoredNA) value = std::nextafter(kStoredNA, 0.0);
         uint64_t bits;
-        std::memcpy(&bits, Data() + k, sizeof bits);
+        std::memcpy(&bits, &value, sizeof bits);
         PutUint64(record, bits);
     }
-    StoredToNA();
     const RecordWriterAccess& writer = GetRecordWriterAccess();
     if (!writer.WriteRecord) return 0;
     return writer.WriteRecord(stream, recordType, record.data(), static_cast<int>(record.size()));

@@ -53,7 +53,7 @@ Table* TableOf(const FunctionValue& value) {
 // to a function which operates on a table.
 Table* RequireTable(const FunctionValue& value) {
     Table* table = TableOf(value);
-    if (!table) ReportKindMismatch('(', value.TypeCode(), kTableType, "", "");
+    if (!table) ReportTypeMismatch('(', value.TypeCode(), kTableType, "", "");
     return table;
 }
 

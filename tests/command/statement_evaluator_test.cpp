@@ -10,6 +10,8 @@
 #include "command/parser/program_variable.h"
 #include "command/program/program_variables.h"
 #include "core/numbers/na.h"
+#include "core/objects/nobject.h"
+#include "core/objects/object_header.h"
 #include "core/text/current_error.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
@@ -20,14 +22,6 @@ namespace {
 class StatementEvaluation : public StatementTest {
 protected:
     Matrix* MatrixNamed(const char* name) { return dynamic_cast<Matrix*>(Find(name)); }
-    double At(const char* name, int row, int column) {
-        auto* m = dynamic_cast<nvMatrix*>(Find(name));
-        return m ? *m->ElementAt(column, row) : NA;
-    }
-    std::string Text(const char* name) {
-        ProgramVariable* v = context_.Variables().FindVariable(name);
-        return v && v->TextValue() ? v->TextValue()->c_str() : "<none>";
-    }
 };
 
 struct ValueCase {
@@ -75,7 +69,8 @@ const ValueCase kScalarCases[] = {
     {"\"a\" < \"B\"", 1, 0},
     {"\"\" = \"\"", 1, 0},
     {"!undefined + 1", NA, kErrorNotDefined},
-    {"@sum(1)", NA, kErrorNotAvailableYet},
+    // A number is no matrix: the statistics refuse it.
+    {"@sum(1)", NA, kErrorSentToFunction},
 };
 
 TEST_F(StatementEvaluation, ScalarExpressions) {
@@ -184,6 +179,20 @@ TEST_F(StatementEvaluation, NamesAndTheirTypes) {
     EXPECT_EQ(Run("v(3) = 1"), kErrorNotValidIndex);
     EXPECT_EQ(Run("s(1) = 1"), kErrorNoElementReference);
     EXPECT_EQ(Run("!x = v(2,1,3)"), kErrorSyntax);
+}
+
+TEST_F(StatementEvaluation, ObjectsHiddenFromListsRefuseAssignment) {
+    ASSERT_EQ(Run("scalar s = 1"), 0);
+    ASSERT_EQ(Run("vector(2) v"), 0);
+    for (const char* name : {"S", "V"}) Find(name)->SetFlagByte(kDisplayFlagByte, 0x04);
+    EXPECT_EQ(Run("s = 2"), kErrorCannotModify);
+    EXPECT_EQ(Run("v(1) = 2"), kErrorCannotModify);
+    EXPECT_EQ(Run("v = 3"), kErrorCannotModify);
+    EXPECT_EQ(Number("S"), 1);
+    EXPECT_EQ(At("V", 0, 0), 0);
+    // Reading them is still allowed.
+    EXPECT_EQ(Run("!x = s + v(1)"), 0);
+    EXPECT_EQ(Number("!X"), 1);
 }
 
 TEST_F(StatementEvaluation, ReplacementNamesSubstituteBeforeTheLookup) {

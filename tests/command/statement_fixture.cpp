@@ -3,10 +3,12 @@
 
 #include <cstdio>
 
+#include "command/eval/functions/function_table.h"
 #include "command/parser/parse_node.h"
 #include "command/parser/program_variable.h"
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
+#include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
 
 namespace {
@@ -42,6 +44,7 @@ std::string Write(const ParseNode& node) {
 
 void StatementTest::SetUp() {
     ClearError();
+    RegisterCommandFunctions();
     page_.emplace(1);
 }
 
@@ -70,4 +73,14 @@ double StatementTest::Number(const char* name) {
         if (variable->ScalarValue()) return variable->ScalarValue()->GetValue();
     if (auto* scalar = dynamic_cast<Scalar*>(Find(name))) return scalar->GetValue();
     return NA;
+}
+
+double StatementTest::At(const char* name, int row, int column) {
+    auto* m = dynamic_cast<nvMatrix*>(Find(name));
+    return m ? *m->ElementAt(column, row) : NA;
+}
+
+std::string StatementTest::Text(const char* name) {
+    ProgramVariable* v = context_.Variables().FindVariable(name);
+    return v && v->TextValue() ? v->TextValue()->c_str() : "<none>";
 }

@@ -29,6 +29,10 @@ protected:
     // The value of a scalar object or control variable; NA when none.
     double Number(const char* name);
     nobject* Find(const char* name) { return page_->Find(name); }
+    // Element (row, column), 0-based, of a matrix object; NA when none.
+    double At(const char* name, int row, int column);
+    // The text of a string variable; "<none>" when it has none.
+    std::string Text(const char* name);
 
     std::optional<TestPage> page_;
     StatementContext context_{257};

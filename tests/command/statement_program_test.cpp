@@ -45,4 +45,14 @@ TEST_F(StatementProgram, AnErrorStopsTheProgramAtItsLine) {
     EXPECT_EQ(Find("Z"), nullptr);
 }
 
+TEST_F(StatementProgram, RunpathIsTheFolderOfTheRunningProgram) {
+    StartCommand();
+    EXPECT_EQ(RunProgramText("/tmp/runs/here.prg", "scalar n = @len(@runpath)\nscalar k = @instr(@runpath, \"runs\")\n"), 0);
+    EXPECT_EQ(Number("N"), 9);
+    EXPECT_EQ(Number("K"), 6);
+    // Outside a run it is empty.
+    EXPECT_EQ(Run("!n = @len(@runpath)"), 0);
+    EXPECT_EQ(Number("!N"), 0);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/objects/observation_sample.h"
+#include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
@@ -58,6 +59,8 @@ public:
         return object;
     }
     int ObjectCount() { return page_->objects->Count(); }
+    // The page's current sample set from sample text ("1 6", "@ALL").
+    void SetSample(const char* text) { page_->pageSample->SetFromText(text, 0, false); }
 
 private:
     TestPage page_;

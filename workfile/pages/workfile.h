@@ -19,6 +19,7 @@ class workbook;
 class WFStructure;
 class ObjectFilter;
 class DateCalendar;
+struct DateValue;
 
 // The elements of the default coefficient vector C of every page.
 constexpr int kDefaultCoefficientCount = 751;
@@ -65,6 +66,10 @@ public:
     // date texts of a frequency; 1, or 0 with error 39, 7, 412 or 34 and the
     // page left as it was.
     int InitPage(int frequencyCode, const char* startText, const char* endText, int crossSections, int countFlag);
+    // The same from the date of the first observation and the count (a
+    // stored page coming back; page_restore.cpp): 1, or 0 with error 39 or
+    // 412 and the page left as it was.
+    int InitPageAtDate(int frequencyCode, const DateValue& first, int observationCount);
 
     // --- lookup and lists -------------------------------------------------------------
     // The argument list first, then the scope list (or, without one, the

@@ -52,7 +52,7 @@ int MismatchCode(int op) {
 
 vstring CapitalisedTypeName(int type) { return Capitalised(type); }
 
-void ReportKindMismatch(int op, int typeA, int typeB, const char* nameA, const char* nameB) {
+void ReportTypeMismatch(int op, int typeA, int typeB, const char* nameA, const char* nameB) {
     const int code = MismatchCode(op);
     if (code == 0) return;
     vstring subject = Capitalised(typeA);
@@ -92,7 +92,7 @@ void ReportWrongArgument(const FunctionValue& value, int shown) {
         quoted = value.Name();
         quoted.QuotePlain();
     }
-    ReportKindMismatch(')', value.TypeCode(), shown, quoted.c_str(), "");
+    ReportTypeMismatch(')', value.TypeCode(), shown, quoted.c_str(), "");
 }
 
 int RequireType(const FunctionValue& value, int expected, int shown) {
@@ -103,7 +103,7 @@ int RequireType(const FunctionValue& value, int expected, int shown) {
 
 void ReportOperandType(const FunctionValue& value, int functionType) {
     const int type = value.TypeCode();
-    ReportKindMismatch('(', type, functionType, type > 11 ? value.Name() : "", "");
+    ReportTypeMismatch('(', type, functionType, type > 11 ? value.Name() : "", "");
 }
 
 bool IsScalarValue(const FunctionValue& value) {
@@ -167,7 +167,7 @@ nvMatrix* CopyForElementwise(const FunctionValue& value) {
     const int type = value.TypeCode();
     nvMatrix* m = MatrixOf(value);
     if (!m || type == 43) {
-        ReportKindMismatch('(', type, 41, "", "");
+        ReportTypeMismatch('(', type, 41, "", "");
         return nullptr;
     }
     nvMatrix* copy = CloneByType(*m);

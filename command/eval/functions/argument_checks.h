@@ -13,7 +13,7 @@ class nvMatrix;
 // to function which operates on a"), ')' 601 ("sent to a function which is
 // expecting a"). A negative type B gives no detail; other operators report
 // nothing.
-void ReportKindMismatch(int op, int typeA, int typeB, const char* nameA, const char* nameB);
+void ReportTypeMismatch(int op, int typeA, int typeB, const char* nameA, const char* nameB);
 
 // "MATRIX" as "Matrix"; "" for codes without a type name.
 vstring CapitalisedTypeName(int type);

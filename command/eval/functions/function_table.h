@@ -33,6 +33,12 @@ FunctionValue CallFunction(int functionId, FunctionArguments& args);
 // "SETCELL"), "" when none does.
 const char* FunctionName(int functionId);
 
+// How many leading arguments of the function may be written name(n), an
+// object read at observation offset n: one for the statistics of all
+// elements (@MEAN(X(-1)) is the mean of X lagged), two for @COR, @COV and
+// @COVS; 0 for every other function.
+int OffsetArgumentCount(int functionId);
+
 // Fills the row of an identifier. The layers above command/ register their
 // bodies this way at start-up (the table statement procedures of output/).
 void RegisterFunctionBody(int functionId, int minArguments, int maxArguments, FunctionBody body);

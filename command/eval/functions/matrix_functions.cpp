@@ -372,7 +372,7 @@ FunctionValue PseudoInverseBody(int, FunctionArguments& args) {
         if (!IsScalarValue(args[1])) {
             vstring quoted = args[1].Name();
             if (!quoted.IsEmpty()) quoted.QuotePlain();
-            ReportKindMismatch(')', args[1].TypeCode(), 35, quoted.c_str(), "");
+            ReportTypeMismatch(')', args[1].TypeCode(), 35, quoted.c_str(), "");
             return {};
         }
         tolerance = ToNumber(args[1]);

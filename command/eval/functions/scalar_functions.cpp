@@ -145,7 +145,7 @@ void ApplyToElements(nvMatrix& target, int id, int arity, const FunctionValue* p
             continue;
         }
         if (!numbersStarted && !IsScalarValue(value)) {
-            ReportKindMismatch('(', value.TypeCode(), typeCode, "", "");
+            ReportTypeMismatch('(', value.TypeCode(), typeCode, "", "");
             return;
         }
         numbersStarted = true;
@@ -203,7 +203,7 @@ FunctionValue FillStatement(int id, FunctionArguments& args) {
         double a = NA, b = NA;
         if (parameters >= 1) {
             if (parameters == 1 && !IsScalarValue(args[1])) {
-                ReportKindMismatch('(', 41, 35, "", "");
+                ReportTypeMismatch('(', 41, 35, "", "");
                 return {};
             }
             a = ToNumber(args[1]);
@@ -220,7 +220,7 @@ FunctionValue FillStatement(int id, FunctionArguments& args) {
     }
     if (parameters == 2 && args[1].IsObject() && args[1].TypeCode() == target.TypeCode() &&
         !(args[2].IsObject() && args[2].TypeCode() == target.TypeCode())) {
-        ReportKindMismatch('(', args[2].TypeCode(), target.TypeCode(), "", "");
+        ReportTypeMismatch('(', args[2].TypeCode(), target.TypeCode(), "", "");
         return {};
     }
     ApplyToElements(*m, id, parameters, args.values + 1, parameters, false);

@@ -244,15 +244,24 @@ FunctionValue Covariance(int id, FunctionArguments& args) {
     return {};
 }
 
+// The statistics of all elements, whose argument may be written name(n).
+constexpr int kDescriptive[] = {kFunctionFirst, kFunctionLast,  kFunctionIfirst, kFunctionIlast,  kFunctionImax,
+                                kFunctionImin,  kFunctionMax,   kFunctionMin,    kFunctionMean,   kFunctionMed,
+                                kFunctionSum,   kFunctionSumsq, kFunctionProd,   kFunctionGmean,  kFunctionSkew,
+                                kFunctionKurt,  kFunctionVar,   kFunctionVars,   kFunctionStdev,  kFunctionStdevp,
+                                kFunctionObs,   kFunctionRows,  kFunctionColumns, kFunctionNas};
+
 }  // namespace
 
+int OffsetArgumentCount(int functionId) {
+    if (functionId == kFunctionCor || functionId == kFunctionCov || functionId == kFunctionCovs) return 2;
+    if (functionId == kFunctionQuantile) return 1;
+    for (int id : kDescriptive)
+        if (id == functionId) return 1;
+    return 0;
+}
+
 void RegisterStatisticsFunctions() {
-    static const int kDescriptive[] = {kFunctionFirst, kFunctionLast,    kFunctionIfirst, kFunctionIlast,
-                                       kFunctionImax,  kFunctionImin,    kFunctionMax,    kFunctionMin,
-                                       kFunctionMean,  kFunctionMed,     kFunctionSum,    kFunctionSumsq,
-                                       kFunctionProd,  kFunctionGmean,   kFunctionSkew,   kFunctionKurt,
-                                       kFunctionVar,   kFunctionVars,    kFunctionStdev,  kFunctionStdevp,
-                                       kFunctionObs,   kFunctionRows,    kFunctionColumns, kFunctionNas};
     for (int id : kDescriptive) RegisterFunctionBody(id, 1, 20, DescriptiveStatistic);
     RegisterFunctionBody(kFunctionQuantile, 2, 3, DescriptiveStatistic);
     for (int id : {kFunctionCond, kFunctionDet, kFunctionNorm, kFunctionRank, kFunctionIssingular, kFunctionTrace})

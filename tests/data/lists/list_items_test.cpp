@@ -9,8 +9,11 @@
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "data/groups/series_list.h"
+#include "data/lists/list_series_access.h"
 #include "data/lists/var_list.h"
+#include "data/series/alpha_series.h"
 #include "list_test_page.h"
+#include "support/scoped_hook.h"
 #include "../series/fake_formulas.h"
 
 namespace {
@@ -212,6 +215,47 @@ TEST_F(ListItems, CoefficientAndMatrixElementItemsUseTheElementIndex) {
     EXPECT_EQ(list.GetMemberLag(1), static_cast<int>(matrix_->LinearIndex(0, 1)));
     list.AddNamedItem("X(1,2)", true, false, kAppendPosition);
     EXPECT_EQ(ErrorCode(), kErrorIllegalLag);
+}
+
+TEST_F(ListItems, ObjectsByNameAndType) {
+    var_list list(kListKindSeries, 30);
+    EXPECT_EQ(list.AddObjectByName("X", 44, false, 1), 0);
+    list.AddObjectByName("NEWTEXT", 15, true, 12);
+    ASSERT_EQ(ErrorCode(), 0);
+    auto* text = static_cast<seriesAlpha*>(page_.Store().Find("NEWTEXT"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->MaxLength(), 12);
+    list.AddObjectByName("NEWTEXT", 15, false, 20);
+    EXPECT_EQ(text->MaxLength(), 20);
+    struct Case {
+        const char* name;
+        int type;
+        int code;
+    };
+    const Case cases[] = {{"MISSING", 44, kErrorNotDefined}, {"X", 15, kErrorDifferentType}, {"M", 41, kErrorWrongTypeExists}};
+    for (const Case& row : cases) {
+        list.AddObjectByName(row.name, row.type, false, 1);
+        EXPECT_EQ(ErrorCode(), row.code) << row.name;
+        ClearError();
+    }
+}
+
+TEST_F(ListItems, ContextListsHoldPlaceholdersToldApartByText) {
+    static series* placeholder = nullptr;
+    series stand(kSeriesStored);
+    placeholder = &stand;
+    ListSeriesAccess access;
+    access.PlaceholderSeries = []() { return placeholder; };
+    ScopedHook<RegisterListSeriesAccess, GetListSeriesAccess> hook(access);
+    var_list context(kListKindSeries, 4);
+    {
+        var_list list(kListKindSeries, 30);
+        list.AddItems("X LATER SOON LATER", false, false, kItemExpressions, false, &context);
+        EXPECT_EQ(ErrorCode(), 0);
+        EXPECT_EQ(Texts(list), (std::vector<std::string>{"X", "LATER", "SOON"}));
+        EXPECT_EQ(list.GetMember(1), placeholder);
+        EXPECT_EQ(list.GetMember(2), placeholder);
+    }
 }
 
 TEST_F(ListItems, DropItemsRemovesTheFirstMemberWrittenSo) {

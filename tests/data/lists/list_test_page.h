@@ -1,5 +1,5 @@
 // A page for list tests: the series test page with named series filled
-// from value lists and the page's coefficient vector C.
+// from value lists, and the page's coefficient vector C.
 #pragma once
 
 #include <initializer_list>
@@ -9,7 +9,7 @@
 #include "core/numbers/na.h"
 #include "data/series/series.h"
 #include "matrix/objects/matrix_objects.h"
-#include "../series/series_test_page.h"
+#include "support/series_test_page.h"
 
 class ListTestPage : public SeriesTestPage {
 public:
@@ -25,11 +25,12 @@ public:
     // A named series of i + offset at observation i.
     series* Counting(const char* name, double offset = 1.0) {
         std::vector<double> values;
-        for (int i = 0; i < Store().observationCount; ++i) values.push_back(i + offset);
+        for (int i = 0; i < Store()->ObservationCount(); ++i) values.push_back(i + offset);
         return Series(name, values);
     }
     coefficient* C = nullptr;
 
 private:
-    void MakeC() { C = coefficient::ConstructNamed("C", 10, 1, 0); }
+    // The page's own coefficient vector.
+    void MakeC() { C = Store()->C; }
 };

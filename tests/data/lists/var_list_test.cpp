@@ -108,6 +108,21 @@ TEST(VarList, SortKeysSetAndReadBack) {
     }
 }
 
+TEST(VarList, ResidIsRefusedWhenAsked) {
+    ListTestPage page(3);
+    series* resid = page.Store()->resid;
+    series* x = page.Counting("X");
+    var_list list(kListKindSeries, 4);
+    list.AddMember(x, 0, false, -1, false, nullptr);
+    EXPECT_EQ(list.ContainsResid(true), 0);
+    list.AddMember(resid, -1, false, -1, false, nullptr);
+    EXPECT_EQ(list.ContainsResid(false), 1);
+    EXPECT_EQ(ErrorCode(), 0);
+    EXPECT_EQ(list.ContainsResid(true), 1);
+    EXPECT_EQ(ErrorCode(), kErrorResidNotAllowed);
+    ClearError();
+}
+
 TEST(VarList, MovingAndReplacingMembers) {
     ListTestPage page(3);
     series* x = page.Counting("X");

@@ -12,6 +12,7 @@
 #include "data/lists/var_list.h"
 #include "data/samples/estimation_terms.h"
 #include "data/samples/sample.h"
+#include "data/series/alpha_series.h"
 #include "../lists/list_test_page.h"
 
 namespace {
@@ -101,7 +102,10 @@ TEST_F(EstimationSample, AMissingValueExcludesTheObservationsThatReadIt) {
 }
 
 TEST_F(EstimationSample, LeadsExcludeTheLastObservationOfEveryCrossSection) {
+    // The panel is a new page: its series are made again on it.
     page_.SetSectionLength(7);
+    y_ = page_.Counting("Y", 100);
+    x_ = page_.Counting("X");
     auto s = std::make_unique<sample>(page_.Page(), -1, nullptr);
     var_list list(kListKindSeries, 10);
     list.AddItems("Y X(1)", false, false, kItemExpressions, false, nullptr);
@@ -124,6 +128,20 @@ TEST_F(EstimationSample, TextMembersAreMissingWhenEmptyAndAllMissingNeedsEveryMe
     auto none = All();
     EXPECT_EQ(none->ExcludeAllMissing(empty, 0), 21);
     EXPECT_EQ(none->included, 0);
+}
+
+TEST_F(EstimationSample, EmptyTextsAreMissingAndTheSmallestValidCountIsReported) {
+    auto* names = new seriesAlpha(8, "NAMES", 1, 1);
+    for (int t = 0; t < 21; ++t) names->SetText(t, t == 5 ? "" : "A", 1);
+    x_->SetValue(7, NA);
+    x_->SetValue(8, NA);
+    var_list list(kListKindSeries, 10);
+    list.AddItems("NAMES X Y", false, false, kItemExpressions, false, nullptr);
+    auto s = All();
+    EXPECT_EQ(s->ExcludeMissingWithText(list, 0), 3);
+    EXPECT_FALSE(s->IsIncluded(5));
+    // NAMES misses one observation, X two, Y none.
+    EXPECT_EQ(list.GetMinValidCount(), 19);
 }
 
 TEST_F(EstimationSample, MakeContinuousKeepsTheLastRun) {

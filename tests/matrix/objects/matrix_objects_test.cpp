@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -315,13 +316,13 @@ TEST_F(MatrixRecords, MatrixRecordByteForByte) {
     AppendLE(expected, 0, 4);  // first index
     AppendLE(expected, 4, 4);  // element count
     AppendLE(expected, 0, 2);  // flag word
-    for (double x : {1.5, -2.0, 1e-37, 1e-37}) AppendLE(expected, Bits(x), 8);  // column order, NA as 1e-37
+    // Column order, NA as 1e-37, a real 1e-37 as its neighbour toward zero.
+    for (double x : {1.5, -2.0, 1e-37, std::nextafter(1e-37, 0.0)}) AppendLE(expected, Bits(x), 8);
     EXPECT_EQ(record_.type, 13);
     EXPECT_EQ(record_.bytes, expected);
-    // Writing leaves the object as it was, except that a real 1e-37 now
-    // reads as NA.
+    // Writing leaves the object as it was.
     EXPECT_TRUE(IsNA(m->Data()[2]));
-    EXPECT_TRUE(IsNA(m->Data()[3]));
+    EXPECT_EQ(m->Data()[3], 1e-37);
     EXPECT_EQ(m->Data()[1], -2);
 
     std::unique_ptr<BaseMatrix> back(ReadMatrixRecord(13, record_.bytes.data(), record_.bytes.size()));
@@ -329,7 +330,8 @@ TEST_F(MatrixRecords, MatrixRecordByteForByte) {
     EXPECT_EQ(back->GetTypeCode(), 41);
     EXPECT_EQ(back->GetRowCount(), 2);
     EXPECT_EQ(back->GetColumnCount(), 2);
-    ExpectElements(*back, {1.5, -2, NA, NA});
+    // The real value never comes back as NA.
+    ExpectElements(*back, {1.5, -2, NA, std::nextafter(1e-37, 0.0)});
 }
 
 TEST_F(MatrixRecords, EveryClassRoundTrips) {

@@ -1,6 +1,6 @@
 ' stdin
 ' Lines typed into the command window, each shown with its own message:
-' a known command whose implementation comes later says so, an unknown
+' an estimation without a workfile says so, an unknown
 ' word is neither defined nor a command, flow of control cannot be typed,
 ' an object command runs as DO, a declaration without a name as NEW, and
 ' a line ending in " _" is joined with the next one.

@@ -3,7 +3,7 @@
 ' power groups from the left (2^3^2 - 64 is 0), unbalanced parentheses,
 ' overflow, an unassigned control variable, texts that cannot be
 ' multiplied, a declaration without a workfile, assignments to names
-' nothing declares, an @-function still to come and an open quote.
+' nothing declares, a statistic of a number and an open quote.
 !i = 2^3^2
 !j = 1/(2^3^2 - 64)
 !x = (1+2

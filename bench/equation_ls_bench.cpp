@@ -1,0 +1,113 @@
+// Least squares of an equation over a page's series at 10^6 observations and
+// 10 regressors (a constant and 9 series), with ordinary, White and
+// Newey-West covariances, and the estimation core alone on the assembled
+// matrix. bench/equation_ls_peers.sh runs it beside R's lm.fit and lm.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "core/objects/current_page.h"
+#include "core/text/current_error.h"
+#include "data/data_startup.h"
+#include "data/series/series.h"
+#include "estimation/equation/equation.h"
+#include "estimation/equation/linear_estimation.h"
+#include "workfile/pages/page_creation.h"
+#include "workfile/pages/workfile.h"
+#include "workfile/workfile_startup.h"
+
+namespace {
+
+constexpr int kObservations = 1000000;
+constexpr int kRegressors = 10;
+
+// A page of Y and X1..X9: standard normals, y = X b + e with b_j = 1/j
+// (the peers' data, drawn by our own generator).
+struct LsPage {
+    LsPage() {
+        StartData();
+        StartWorkfile();
+        CreateUndatedPage(nullptr, kObservations, nullptr, nullptr);
+        workfile* page = ActivePageOf(GetCurrentWorkfile());
+        std::mt19937_64 generator(20240601);
+        std::normal_distribution<double> normal;
+        std::vector<series*> xs;
+        for (int j = 1; j < kRegressors; ++j) {
+            auto* s = new series(("X" + std::to_string(j)).c_str(), 1, 1, kSeriesStored);
+            page->AddObject(s);
+            xs.push_back(s);
+            specification += " X" + std::to_string(j);
+        }
+        auto* y = new series("Y", 1, 1, kSeriesStored);
+        page->AddObject(y);
+        for (int i = 0; i < kObservations; ++i) {
+            double value = 1.0 + normal(generator);
+            for (int j = 1; j < kRegressors; ++j) {
+                const double x = normal(generator);
+                xs[static_cast<size_t>(j - 1)]->SetValue(i, x);
+                value += x / (j + 1);
+            }
+            y->SetValue(i, value);
+        }
+        specification = "Y C" + specification;
+    }
+    std::string specification;
+};
+
+LsPage& Page() {
+    static LsPage* page = new LsPage;
+    return *page;
+}
+
+void EstimateOnPage(benchmark::State& state, const char* option) {
+    LsPage& page = Page();
+    const std::string sample = "1 " + std::to_string(kObservations);
+    EquationOptions options;
+    if (option) options.items[0] = option;
+    for (auto _ : state) {
+        Equation eq;
+        eq.SetSpecAndEstimate(1, page.specification, &options, nullptr, &sample);
+        if (ErrorPending() || !eq.estimated) state.SkipWithError("estimation failed");
+        benchmark::DoNotOptimize(eq.estimates->coefficients.data());
+    }
+    state.counters["ns_per_obs"] =
+        benchmark::Counter(static_cast<double>(kObservations), benchmark::Counter::kIsIterationInvariantRate |
+                                                                  benchmark::Counter::kInvert);
+}
+
+void BM_EquationLs(benchmark::State& state) { EstimateOnPage(state, nullptr); }
+void BM_EquationLsWhite(benchmark::State& state) { EstimateOnPage(state, "H"); }
+void BM_EquationLsNeweyWest(benchmark::State& state) { EstimateOnPage(state, "N"); }
+
+// The fit alone on the assembled design (no page reads).
+void BM_LinearFitCore(benchmark::State& state) {
+    Page();
+    LinearFitData data;
+    data.design.Allocate(kObservations, kRegressors + 1, CrtMatrixAllocator);
+    std::mt19937_64 generator(20240601);
+    std::normal_distribution<double> normal;
+    for (int i = 0; i < kObservations; ++i) {
+        double value = 1.0 + normal(generator);
+        data.design(i, 1) = 1.0;
+        for (int j = 1; j < kRegressors; ++j) {
+            data.design(i, j + 1) = normal(generator);
+            value += data.design(i, j + 1) / (j + 1);
+        }
+        data.design(i, 0) = value;
+    }
+    data.interceptIndex = 0;
+    for (auto _ : state) {
+        LinearFit fit;
+        if (!EstimateLinearFit(data, fit)) state.SkipWithError("fit failed");
+        benchmark::DoNotOptimize(fit.coefficients.data);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_EquationLs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EquationLsWhite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EquationLsNeweyWest)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LinearFitCore)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,0 +1,56 @@
+// RandomAccessFile, a file read and written at absolute positions with
+// pread and pwrite, and the safe replacement of a file by a finished
+// temporary one (write beside it, fsync, rename over it).
+//
+// Every operation sets the current error on failure (46 open, 47 read, 48
+// write, 49 unexpected end, 9 not found) and answers false; nothing is done
+// while an error is pending. The descriptor is closed by Close or by the
+// destructor.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class RandomAccessFile {
+public:
+    RandomAccessFile() = default;
+    ~RandomAccessFile();
+    RandomAccessFile(const RandomAccessFile&) = delete;
+    RandomAccessFile& operator=(const RandomAccessFile&) = delete;
+
+    // Opens an existing file for reading: 9 when it does not exist, 46 when
+    // it cannot be opened.
+    bool OpenRead(const std::string& path);
+    // Creates (or truncates) the file for reading and writing: 46.
+    bool Create(const std::string& path);
+    void Close();
+    bool IsOpen() const { return fd_ >= 0; }
+
+    // Exactly n bytes at the position; a read past the end is 49.
+    bool ReadAt(int64_t position, void* buffer, int64_t n);
+    bool WriteAt(int64_t position, const void* buffer, int64_t n);
+    // The size of the file (at open, grown by the writes since).
+    int64_t Size() const { return size_; }
+    // Flushes the file's data to the disk: 48 when that fails.
+    bool Sync();
+    const std::string& Path() const { return path_; }
+
+private:
+    int fd_ = -1;
+    int64_t size_ = 0;
+    std::string path_;
+};
+
+// A path in the folder of finalPath for the temporary file of a save
+// (".name.tmp-<pid>").
+std::string TemporaryPathBeside(const std::string& finalPath);
+// Renames the finished temporary file over the final path and syncs the
+// folder, so that either the old or the new file is found after a crash;
+// 48 with the path when the rename fails.
+bool ReplaceFileWith(const std::string& temporaryPath, const std::string& finalPath);
+
+// Test support of the file layer: after this many more bytes have been
+// written by RandomAccessFile (in total, from now on), every further write
+// fails as a full disk would (error 48). A negative count switches the
+// fault off, which is the state at start-up.
+void SetWriteFaultAfter(int64_t bytes);

@@ -1,0 +1,308 @@
+// The equation object and its results record.
+#include "estimation/equation/equation.h"
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "core/numbers/na.h"
+#include "core/text/current_error.h"
+#include "estimation/equation/equation_handler.h"
+
+namespace {
+
+
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    const size_t last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+std::unique_ptr<std::string> CopyOf(const std::unique_ptr<std::string>& text) {
+    return text ? std::make_unique<std::string>(*text) : nullptr;
+}
+
+bool IsNameCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from)) text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+EqEstimates::EqEstimates(Equation* owner, int coefficientCount)
+    : coefficients(static_cast<size_t>(coefficientCount), NA), estimationTime(std::time(nullptr)), owner_(owner) {}
+
+EqEstimates::EqEstimates(const EqEstimates& other)
+    : coefficients(other.coefficients),
+      covariance(other.covariance.Clone()),
+      statistics(other.statistics),
+      unweighted(other.unweighted ? std::make_unique<SummaryStatList>(*other.unweighted) : nullptr),
+      lagDistribution(other.lagDistribution),
+      sampleText(other.sampleText),
+      estimationTime(other.estimationTime),
+      owner_(other.owner_),
+      noteCount_(other.noteCount_) {
+    for (int i = 0; i < 4; ++i) rootRows[i] = other.rootRows[i];
+    for (int i = 0; i < kNoteLines; ++i) notes_[i] = other.notes_[i];
+}
+
+void EqEstimates::AddNote(const std::string& text) {
+    if (noteCount_ < kNoteLines) notes_[noteCount_++] = text;
+}
+
+void EqEstimates::Clear() {
+    noteCount_ = kFirstNote;
+    for (std::string& note : notes_) note.clear();
+    covariance = PackedSymMatrix();
+    statistics.Clear();
+    unweighted.reset();
+    lagDistribution.clear();
+    for (auto& row : rootRows) row.clear();
+}
+
+Equation::Equation() : nobject(0) { Init(); }
+
+Equation::~Equation() { ClearAll(); }
+
+void Equation::Init() {
+    fineMethod = coarseMethod = 1;
+    instruments.reset();
+    varianceSpecification.reset();
+    ClearParsedSpec();
+    trailingLabelText.reset();
+    estimates.reset();
+    estimated = 0;
+    optionFormatStamp = 6000;
+}
+
+void Equation::ClearParsedSpec() {
+    dependentText.reset();
+    estimationEquation.clear();
+    forecastingEquation.clear();
+    estimationIsSpecification = false;
+    forecastingIsEstimation = true;
+    hasEquationTexts = false;
+    coefficientListText.reset();
+    labelText.reset();
+}
+
+void Equation::ReleaseHandler() {
+    if (!estimated) estimates.reset();
+}
+
+void Equation::ClearSpecification() {
+    ReleaseHandler();
+    ClearParsedSpec();
+    trailingLabelText.reset();
+    instruments.reset();
+    varianceSpecification.reset();
+    specification.clear();
+    sampleText.clear();
+    fineMethod = coarseMethod = 0;
+    for (std::string& item : options.items) item.clear();
+    estimates.reset();
+    estimated = 0;
+    optionFormatStamp = 6000;
+}
+
+void Equation::ClearAll() { ClearSpecification(); }
+
+void Equation::SetSpecAndEstimate(int fine, const std::string& spec, const EquationOptions* newOptions,
+                                  const std::string* instrumentText, const std::string* sample) {
+    ClearAll();
+    fineMethod = fine;
+    coarseMethod = FineToCoarseMethod(fine);
+    specification = spec;
+    if (instrumentText) {
+        if (coarseMethod == 5) varianceSpecification = std::make_unique<std::string>(*instrumentText);
+        else instruments = std::make_unique<std::string>(*instrumentText);
+    }
+    sampleText = sample ? *sample : CurrentPageSampleText();
+    if (newOptions) options = *newOptions;
+    if (!ErrorPending()) Estimate();
+}
+
+void Equation::Estimate() {
+    if (ErrorPending()) return;
+    if (!HasSpecAndSample()) {
+        SetError(kErrorIncompleteSpecification);
+        ReleaseHandler();
+        return;
+    }
+    {
+        EqHandler handler(*this);
+        if (!ErrorPending()) handler.RunEstimation();
+    }
+    ReleaseHandler();
+}
+
+void Equation::EstimateByProc(int fine, const std::string& spec, const EquationOptions* newOptions,
+                              const std::string* instrumentText, const std::string* sample) {
+    if (ErrorPending()) return;
+    std::unique_ptr<Equation> kept;
+    if (estimated) kept.reset(Duplicate(nullptr));
+    SetSpecAndEstimate(fine, spec, newOptions, instrumentText, sample);
+    if (ErrorPending() && kept) {
+        SavedError saved;
+        kept->Duplicate(this);
+    }
+}
+
+void Equation::MoveStateInto(Equation& target) {
+    target.coarseMethod = coarseMethod;
+    target.fineMethod = fineMethod;
+    target.specification = specification;
+    target.sampleText = sampleText;
+    target.instruments = CopyOf(instruments);
+    target.varianceSpecification = CopyOf(varianceSpecification);
+    target.options = options;
+    target.dependentText = std::move(dependentText);
+    target.estimationEquation = std::move(estimationEquation);
+    target.estimationIsSpecification = estimationIsSpecification;
+    target.forecastingEquation = std::move(forecastingEquation);
+    target.forecastingIsEstimation = forecastingIsEstimation;
+    target.hasEquationTexts = hasEquationTexts;
+    target.coefficientListText = std::move(coefficientListText);
+    target.labelText = std::move(labelText);
+    target.trailingLabelText = std::move(trailingLabelText);
+    // The estimates change hands whole: their owner is the equation that
+    // holds them, so that nothing reaches the results through the source.
+    target.estimates = std::move(estimates);
+    if (target.estimates) target.estimates->SetOwner(&target);
+    target.estimated = estimated;
+    target.optionFormatStamp = optionFormatStamp;
+    ClearParsedSpec();
+    estimated = 0;
+    optionFormatStamp = 6000;
+}
+
+Equation* Equation::Duplicate(Equation* target) {
+    Equation* result = target ? target : new Equation;
+    result->ClearSpecification();
+    ReleaseHandler();
+    MoveStateInto(*result);
+    return result;
+}
+
+void Equation::CopyInto(Equation& target) const {
+    if (ErrorPending()) return;
+    target.ClearAll();
+    target.coarseMethod = coarseMethod;
+    target.fineMethod = fineMethod;
+    target.specification = specification;
+    target.sampleText = sampleText;
+    target.instruments = CopyOf(instruments);
+    target.varianceSpecification = CopyOf(varianceSpecification);
+    target.options = options;
+    target.dependentText = CopyOf(dependentText);
+    target.estimationEquation = estimationEquation;
+    target.estimationIsSpecification = estimationIsSpecification;
+    target.forecastingEquation = forecastingEquation;
+    target.forecastingIsEstimation = forecastingIsEstimation;
+    target.hasEquationTexts = hasEquationTexts;
+    target.coefficientListText = CopyOf(coefficientListText);
+    target.labelText = CopyOf(labelText);
+    target.trailingLabelText = CopyOf(trailingLabelText);
+    target.estimated = estimated;
+    target.optionFormatStamp = optionFormatStamp;
+    if (estimates) {
+        target.estimates = std::make_unique<EqEstimates>(*estimates);
+        target.estimates->SetOwner(&target);
+    }
+}
+
+bool Equation::HasSpecAndSample() const {
+    if (specification.empty() || sampleText.empty()) return false;
+    if ((coarseMethod == 2 || coarseMethod == 6) && !instruments) return false;
+    return true;
+}
+
+bool Equation::HasCompleteSpec() const { return HasSpecAndSample() && coefficientListText && hasEquationTexts; }
+
+double Equation::GetEstimateStat(int code, bool unweightedSet) const {
+    if (!estimates) return 0;
+    if (unweightedSet && estimates->unweighted) return estimates->unweighted->GetStat(code);
+    return estimates->statistics.GetStat(code);
+}
+
+double Equation::GetInnovationScale() const {
+    if (ErrorPending() || !estimates) return NA;
+    const SummaryStatList& set = estimates->unweighted ? *estimates->unweighted : estimates->statistics;
+    const double se = set.GetStat(4);
+    if (!IsMissing(se)) return se;
+    return std::sqrt(set.GetStat(6) / set.GetStat(16));
+}
+
+std::string Equation::CoefficientLabelText(const std::string& inserted, bool plain) const {
+    const std::string list = coefficientListText ? *coefficientListText : std::string();
+    std::string result;
+    if (plain || (!labelText && !trailingLabelText)) {
+        result = list;
+    } else if (!labelText) {
+        const std::vector<std::string> names = SplitLabelWords(list);
+        const size_t trailing = SplitLabelWords(*trailingLabelText).size();
+        const size_t lead = names.size() > trailing ? names.size() - trailing : 0;
+        for (size_t i = 0; i < lead; ++i) result += names[i] + " ";
+        result += inserted + *trailingLabelText;
+    } else if (trailingLabelText) {
+        const size_t split = labelText->find(" @ ");
+        if (split == std::string::npos) {
+            result = *labelText + inserted + *trailingLabelText;
+        } else {
+            result = labelText->substr(0, split) + inserted + *trailingLabelText + labelText->substr(split);
+        }
+    } else {
+        result = *labelText;
+    }
+    return Trimmed(result);
+}
+
+std::vector<std::string> SplitLabelWords(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    std::string word;
+    while (in >> word) words.push_back(word);
+    return words;
+}
+
+std::string SubstituteCoefficients(const std::string& text, const std::string& coefficientList,
+                                   const std::vector<double>& values, bool indexed) {
+    std::vector<std::string> names = SplitLabelWords(coefficientList.substr(0, coefficientList.find('@')));
+    const size_t at = coefficientList.find('@');
+    if (at != std::string::npos)
+        for (const std::string& name : SplitLabelWords(coefficientList.substr(at + 1))) names.push_back(name);
+    std::string result = text;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        size_t from = 0;
+        for (;;) {
+            const size_t found = result.find(name, from);
+            if (found == std::string::npos) break;
+            if (found > 0 && IsNameCharacter(result[found - 1])) {
+                from = found + 1;
+                continue;
+            }
+            std::string replacement;
+            if (indexed) {
+                replacement = "@COEF(" + std::to_string(i + 1) + ")";
+            } else {
+                char number[40];
+                std::snprintf(number, sizeof number, "%.12g", i < values.size() ? values[i] : NA);
+                replacement = number;
+            }
+            result.replace(found, name.size(), replacement);
+            break;
+        }
+    }
+    if (!indexed) {
+        ReplaceAll(result, "--", "+");
+        ReplaceAll(result, "- -", "+ ");
+        ReplaceAll(result, "+-", "-");
+        ReplaceAll(result, "+ -", "- ");
+    }
+    return result;
+}

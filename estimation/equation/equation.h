@@ -1,0 +1,164 @@
+// The equation object: one single-equation model with its method, its
+// specification, sample and option items, the pieces of the specification
+// that the estimation parsed, and the results of its last estimation.
+#pragma once
+
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/objects/nobject.h"
+#include "estimation/equation/method_codes.h"
+#include "estimation/equation/summary_stats.h"
+#include "matrix/dense/dense_views.h"
+
+class Equation;
+
+// The results of one estimation. The coefficients are in the order of the
+// equation's coefficient list text; the polynomial lag coefficients follow
+// the estimated ones.
+class EqEstimates {
+public:
+    static constexpr int kNoteLines = 10;
+    // Lines 0-2 hold the description of the estimation sample; notes added
+    // during estimation start at line 3.
+    static constexpr int kFirstNote = 3;
+
+    EqEstimates(Equation* owner, int coefficientCount);
+    // A deep copy that still names the source's owner; the caller that keeps
+    // the copy sets its own owner (SetOwner).
+    EqEstimates(const EqEstimates& other);
+    EqEstimates& operator=(const EqEstimates&) = delete;
+
+    Equation* Owner() const { return owner_; }
+    void SetOwner(Equation* owner) { owner_ = owner; }
+
+    // A note beyond the tenth line is dropped.
+    void AddNote(const std::string& text);
+    int NoteCount() const { return noteCount_; }
+    const std::string& Note(int line) const { return notes_[line]; }
+    void SetSampleLine(int line, const std::string& text) { notes_[line] = text; }
+    void Clear();
+
+    std::vector<double> coefficients;
+    // k x k of the estimated coefficients.
+    PackedSymMatrix covariance;
+    SummaryStatList statistics;
+    // Present only for a weighted estimation.
+    std::unique_ptr<SummaryStatList> unweighted;
+    // Per polynomial lag term: the standard error of each lag, then the sum
+    // of lags and its standard error.
+    std::vector<double> lagDistribution;
+    // Inverted AR and MA roots: rows 0/1 real and imaginary parts of the AR
+    // roots, rows 2/3 of the MA roots; empty without ARMA terms.
+    std::vector<double> rootRows[4];
+    std::string sampleText;
+    time_t estimationTime = 0;
+
+private:
+    Equation* owner_ = nullptr;
+    int noteCount_ = kFirstNote;
+    std::string notes_[kNoteLines];
+};
+
+class Equation : public nobject {
+public:
+    Equation();
+    ~Equation() override;
+    Equation(const Equation&) = delete;
+    Equation& operator=(const Equation&) = delete;
+
+    int GetTypeCode() const override { return 3; }
+
+    // Least squares, nothing estimated, option stamp 6000.
+    void Init();
+    void ClearParsedSpec();
+    // Deletes the estimates unless the equation is estimated.
+    void ReleaseHandler();
+    void ClearSpecification();
+    void ClearAll();
+
+    // Stores method, specification, options, instruments and sample (the
+    // page's current sample when none is given) and estimates. Errors stay
+    // pending.
+    void SetSpecAndEstimate(int fine, const std::string& specification, const EquationOptions* options,
+                            const std::string* instruments, const std::string* sampleText);
+    // Estimates over the stored specification; on success the equation is
+    // estimated and holds new estimates; on failure it holds none.
+    void Estimate();
+    // The estimation procedure: like SetSpecAndEstimate, but a failed
+    // re-estimation leaves the previous estimated state in place (the
+    // error stays pending).
+    void EstimateByProc(int fine, const std::string& specification, const EquationOptions* options,
+                        const std::string* instruments, const std::string* sampleText);
+
+    // Moves this equation's state into the target (a new equation when
+    // null) and returns it; this equation is left unestimated. The moved
+    // estimates name the target as their owner.
+    Equation* Duplicate(Equation* target);
+    // Copies this equation into the target; the target owns its own copy of
+    // the estimates.
+    void CopyInto(Equation& target) const;
+
+    bool HasSpecAndSample() const;
+    bool HasCompleteSpec() const;
+    // The statistic of the estimates (the unweighted set when asked and
+    // present); 0 without estimates.
+    double GetEstimateStat(int code, bool unweighted) const;
+    // The standard error of the regression (unweighted set first), or
+    // sqrt(SSR / n); NA without estimates.
+    double GetInnovationScale() const;
+
+    std::string MethodKeywordText() const { return MethodKeyword(fineMethod, coarseMethod, options); }
+    std::string MethodTitleText(bool withAlgorithm) const {
+        return MethodTitle(fineMethod, coarseMethod, options, withAlgorithm);
+    }
+    // The labels of the output table's coefficient rows, with the inserted
+    // text where the trailing section begins.
+    std::string CoefficientLabelText(const std::string& inserted, bool plain) const;
+
+    // The estimation equation text: the specification itself for a formula
+    // specification, else the text the parser built.
+    const std::string& EstimationEquationText() const {
+        return estimationIsSpecification ? specification : estimationEquation;
+    }
+    const std::string& ForecastingEquationText() const {
+        return forecastingIsEstimation ? EstimationEquationText() : forecastingEquation;
+    }
+
+    int coarseMethod = 1;
+    int fineMethod = 1;
+    std::string specification;
+    std::string sampleText;
+    std::unique_ptr<std::string> instruments;
+    std::unique_ptr<std::string> varianceSpecification;
+    EquationOptions options;
+
+    // Parsed pieces, written by the specification parser.
+    std::unique_ptr<std::string> dependentText;
+    std::string estimationEquation;
+    bool estimationIsSpecification = false;
+    std::string forecastingEquation;
+    bool forecastingIsEstimation = true;
+    bool hasEquationTexts = false;
+    std::unique_ptr<std::string> coefficientListText;
+    std::unique_ptr<std::string> labelText;
+    std::unique_ptr<std::string> trailingLabelText;
+
+    int estimated = 0;
+    int optionFormatStamp = 6000;
+    std::unique_ptr<EqEstimates> estimates;
+
+private:
+    void MoveStateInto(Equation& target);
+};
+
+// The blank-separated words of a text.
+std::vector<std::string> SplitLabelWords(const std::string& text);
+
+// Replaces each whole-name occurrence of the coefficients of the list text
+// in the text by @COEF(i) (indexed) or by the value (12 significant digits)
+// and cleans the sign pairs that values leave.
+std::string SubstituteCoefficients(const std::string& text, const std::string& coefficientList,
+                                   const std::vector<double>& values, bool indexed);

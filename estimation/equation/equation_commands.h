@@ -1,0 +1,14 @@
+// The estimation commands (LS, TSLS): an untitled equation is made,
+// estimated over the current page's sample and its output printed.
+#pragma once
+
+class CommandProcessor;
+class Equation;
+
+// LS(options) Y C X ... and TSLS(options) Y C X @ Z ...: errors pending on
+// failure (37 without a specification, 461 for methods not built yet).
+void EstimateEquationCommand(CommandProcessor& processor);
+
+// The untitled equation of the last successful estimation command; null
+// before the first. It lives until the next one replaces it.
+Equation* LastUntitledEquation();

@@ -1,0 +1,292 @@
+// Filling the estimation output table of an equation.
+#include "estimation/equation/output_table.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+#include "core/numbers/na.h"
+#include "core/text/current_error.h"
+#include "core/text/temp_strings.h"
+#include "estimation/equation/equation.h"
+#include "stats/distributions/sampling/test_statistic_probabilities.h"
+
+namespace {
+
+constexpr uint32_t kFlagNumber = 2;
+constexpr uint32_t kFlagLabel = 4;
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+
+void Text(Table& table, int column, int row, const std::string& text, uint32_t flags) {
+    table.SetTextCharsAndFlags(column, row, text.c_str(), flags);
+}
+
+void Wrapped(Table& table, int& row, const std::string& text) {
+    table.WriteWrappedText(row, vstring(text.c_str()));
+    ++row;
+}
+
+void Rule(Table& table, int& row) {
+    table.SetRowRule(row);
+    ++row;
+}
+
+// A section title in column 1 merged over columns 1-2, a rule after it.
+void Title(Table& table, int& row, const char* title) {
+    Text(table, 1, row, title, kFlagLabel);
+    table.MergeCells(1, 2, 1, row);
+    ++row;
+    Rule(table, row);
+}
+
+bool IsTwoSidedNormal(int coarse) { return coarse == 5 || (coarse >= 12 && coarse <= 15); }
+
+// A label without one enclosing pair of parentheses, upper-cased.
+std::string RowLabel(const std::string& label) {
+    std::string text = Upper(label);
+    if (text.size() >= 2 && text.front() == '(' && text.back() == ')') text = text.substr(1, text.size() - 2);
+    return text;
+}
+
+int WriteCoefficientBlock(const Equation& eq, Table& table, int& row, const std::vector<std::string>& labels,
+                          const std::string& header, bool lagColumns) {
+    const int n = table.GetColumnCount();
+    const int seColumn = lagColumns ? 3 : 2;
+    Text(table, 0, row, header, 0);
+    Text(table, 1, row, "Coefficient", kFlagNumber);
+    Text(table, seColumn, row, "Std. Error", kFlagNumber);
+    Text(table, n - 2, row, IsTwoSidedNormal(eq.coarseMethod) ? "z-Statistic" : "t-Statistic", kFlagNumber);
+    Text(table, n - 1, row, "Prob.  ", kFlagNumber);
+    ++row;
+    Rule(table, row);
+    const EqEstimates& e = *eq.estimates;
+    const double k = e.statistics.GetStat(15), observations = e.statistics.GetStat(16);
+    const int estimateCount = static_cast<int>(e.coefficients.size());
+    int i = 0;
+    for (size_t w = 0; w < labels.size(); ++w) {
+        const std::string& label = labels[w];
+        if (label.empty() || label == "@") break;
+        if (label == "*") continue;
+        Text(table, 0, row, RowLabel(label), kFlagLabel);
+        if (i < estimateCount && i < e.covariance.order) {
+            const double value = e.coefficients[static_cast<size_t>(i)];
+            const double variance = e.covariance(i, i);
+            const double se = IsMissing(variance) || variance < 0 ? NA : std::sqrt(variance);
+            double statistic = NA;
+            const double probability = IsTwoSidedNormal(eq.coarseMethod)
+                                           ? ZStatProbability(value, se, &statistic, kTwoSidedProbability)
+                                           : TStatProbability(value, se, observations - k, &statistic, kTwoSidedProbability);
+            table.SetNumberSpecAndFlags(1, row, value, -9, kFlagNumber);
+            table.SetNumberSpecAndFlags(seColumn, row, se, -9, kFlagNumber);
+            table.SetNumberSpecAndFlags(n - 2, row, statistic, -9, kFlagNumber);
+            table.SetNumberSpecAndFlags(n - 1, row, probability, 6.4, kFlagNumber);
+        }
+        ++row;
+        ++i;
+    }
+    return i;
+}
+
+void WriteStatisticsSet(const SummaryStatList& set, Table& table, int& row, bool lagColumns, bool firstSet,
+                        int coarse) {
+    const int n = table.GetColumnCount();
+    bool left = true;
+    for (int index = 0; index < set.Count(); ++index) {
+        const SummaryStat& entry = set.At(index);
+        if (entry.code == 17 && !(coarse == 2 && firstSet)) continue;
+        double value = 0.0, format = 0.0;
+        const char* label = nullptr;
+        if (!entry.GetDisplay(&value, &format, &label, 9)) continue;
+        if (left) {
+            Text(table, 0, row, label, 0);
+            table.SetNumberSpecAndFlags(1, row, value, format, kFlagNumber);
+        } else {
+            Text(table, lagColumns ? 3 : 2, row, lagColumns ? std::string(label) : std::string("    ") + label, 0);
+            table.SetNumberSpecAndFlags(n - 1, row, value, format, kFlagNumber);
+            ++row;
+        }
+        left = !left;
+    }
+    if (!left) ++row;
+}
+
+void WriteSummaryStats(const Equation& eq, Table& table, int& row, bool lagColumns) {
+    const EqEstimates& e = *eq.estimates;
+    if (e.unweighted) Title(table, row, "Weighted Statistics");
+    WriteStatisticsSet(e.statistics, table, row, lagColumns, true, eq.coarseMethod);
+    if (e.unweighted) {
+        Rule(table, row);
+        Title(table, row, "Unweighted Statistics");
+        WriteStatisticsSet(*e.unweighted, table, row, lagColumns, false, eq.coarseMethod);
+    }
+    Rule(table, row);
+}
+
+// Every stored root is listed: the count of the stored rows says how many
+// there are, so a root whose real part is exactly 0 (a purely imaginary
+// pair) neither ends the list nor hides it.
+void WriteRoots(const EqEstimates& e, Table& table, int& row, bool lagColumns) {
+    const int columns[4] = {1, lagColumns ? 3 : 2, lagColumns ? 4 : 3, lagColumns ? 5 : 4};
+    bool any = false;
+    for (int kind = 0; kind < 2; ++kind) {
+        const std::vector<double>& re = e.rootRows[2 * kind];
+        const std::vector<double>& im = e.rootRows[2 * kind + 1];
+        if (re.empty()) continue;
+        any = true;
+        Text(table, 0, row, kind == 0 ? "Inverted AR Roots" : "Inverted MA Roots", 0);
+        double largest = 0.0;
+        for (size_t r = 0; r < re.size(); ++r) {
+            const int slot = static_cast<int>(r % 4);
+            if (slot == 0 && r > 0) ++row;
+            const double imaginary = r < im.size() ? im[r] : 0.0;
+            std::string text = FormatComplexRoot(re[r], imaginary);
+            if (slot == 1 && !lagColumns) text = "    " + text;
+            if (slot == 2) text = "  " + text;
+            Text(table, columns[slot], row, text, 0);
+            largest = std::max(largest, re[r] * re[r] + imaginary * imaginary);
+        }
+        ++row;
+        if (largest > 1) {
+            Text(table, 1, row,
+                 kind == 0 ? "Estimated AR process is nonstationary" : "Estimated MA process is noninvertible", 0);
+            ++row;
+        }
+    }
+    if (any) Rule(table, row);
+}
+
+void WriteLagDistributions(const Equation& eq, Table& table, int& row, const std::vector<std::string>& labels) {
+    const EqEstimates& e = *eq.estimates;
+    size_t w = 0;
+    while (w < labels.size() && labels[w] != "@") ++w;
+    const int regular = static_cast<int>(e.statistics.GetStat(15));
+    size_t coefficient = static_cast<size_t>(regular), data = 0;
+    while (w < labels.size() && labels[w] == "@") {
+        ++w;
+        std::vector<std::string> names;
+        while (w < labels.size() && labels[w] != "@") names.push_back(labels[w++]);
+        if (names.empty()) break;
+        Text(table, 0, row, "      Lag Distribution of " + Upper(names[0]), 0);
+        Text(table, 2, row, "i", kFlagNumber);
+        Text(table, 3, row, "Coefficient", kFlagNumber);
+        Text(table, 4, row, "Std. Error", kFlagNumber);
+        Text(table, 5, row, "t-Statistic", kFlagNumber);
+        ++row;
+        Rule(table, row);
+        for (size_t h = 0; h < names.size() && coefficient < e.coefficients.size(); ++h, ++coefficient, ++data) {
+            const double value = e.coefficients[coefficient];
+            const double se = data < e.lagDistribution.size() ? e.lagDistribution[data] : NA;
+            table.SetNumberSpecAndFlags(2, row, static_cast<double>(h), 9.0, kFlagNumber);
+            table.SetNumberSpecAndFlags(3, row, value, -8, kFlagNumber);
+            table.SetNumberSpecAndFlags(4, row, se, -8, kFlagNumber);
+            table.SetNumberSpecAndFlags(5, row, IsMissing(se) || se <= 0 ? NA : value / se, -8, kFlagNumber);
+            ++row;
+        }
+        Rule(table, row);
+        const double sum = data < e.lagDistribution.size() ? e.lagDistribution[data] : NA;
+        const double sumSe = data + 1 < e.lagDistribution.size() ? e.lagDistribution[data + 1] : NA;
+        data += 2;
+        Text(table, 1, row, "Sum of Lags", kFlagNumber);
+        table.SetNumberSpecAndFlags(3, row, sum, -8, kFlagNumber);
+        table.SetNumberSpecAndFlags(4, row, sumSe, -8, kFlagNumber);
+        table.SetNumberSpecAndFlags(5, row, IsMissing(sumSe) || sumSe <= 0 ? NA : sum / sumSe, -8, kFlagNumber);
+        ++row;
+        Rule(table, row);
+    }
+}
+
+}  // namespace
+
+std::string FormatComplexRoot(double real, double imaginary) {
+    auto part = [](double x) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", std::fabs(x));
+        std::string s = text;
+        if (s.rfind("0.", 0) == 0) s = s.substr(1);
+        return s;
+    };
+    std::string text = (real >= 0 ? " " : "-") + part(real);
+    if (std::fabs(imaginary) > 0.0095) text += (imaginary >= 0 ? "+" : "-") + part(imaginary) + "i";
+    else text += "     ";
+    return text;
+}
+
+int ExtendedRegTable::CountRows(const Equation& eq) {
+    const EqEstimates* e = eq.estimates.get();
+    int rows = (e ? static_cast<int>(e->coefficients.size()) : 0) + static_cast<int>(eq.specification.size()) / 40 + 30;
+    if (e && !e->rootRows[0].empty()) rows += 4;
+    if (e && !e->lagDistribution.empty()) rows += 12 + static_cast<int>(1.2 * e->lagDistribution.size());
+    if (eq.coarseMethod == 5) rows += 2;
+    if (e && e->unweighted) rows += 8;
+    return rows;
+}
+
+ExtendedRegTable::ExtendedRegTable(const Equation& eq, int extraRows)
+    : DenseTable(eq.estimates && !eq.estimates->lagDistribution.empty() ? 6 : 5, CountRows(eq) + extraRows, 110, 0) {
+    SetColumnWidth(0, 190);
+    SetColumnWidth(1, 100);
+    SetColumnWidth(GetColumnCount() - 1, 90);
+    if (GetColumnCount() == 6) {
+        SetColumnWidth(2, 20);
+        SetColumnWidth(3, 90);
+    }
+}
+
+Table* FillOutputTable(const Equation& eq, int& row, Table* table) {
+    if (ErrorPending()) return nullptr;
+    if (!eq.estimated || !eq.estimates) {
+        SetError(kErrorEstimatesNotValid);
+        return nullptr;
+    }
+    std::unique_ptr<Table> made;
+    if (!table) {
+        made = std::make_unique<ExtendedRegTable>(eq, 0);
+        table = made.get();
+        row = 0;
+    }
+    const EqEstimates& e = *eq.estimates;
+    const bool lagColumns = table->GetColumnCount() == 6;
+
+    // Header lines.
+    const std::string dependent = eq.dependentText ? Upper(*eq.dependentText) : std::string();
+    Wrapped(*table, row,
+            "Dependent Variable: " +
+                (dependent.empty() ? std::string("Implicit Equation") + (eq.coarseMethod == 6 ? "" : " Estimated by GMM")
+                                   : dependent));
+    Text(*table, 0, row, "Method: " + eq.MethodTitleText(true), 0);
+    ++row;
+    Text(*table, 0, row, FormatDateTimeHeader(e.estimationTime).c_str(), 0);
+    ++row;
+    for (int line = 0; line < EqEstimates::kFirstNote; ++line)
+        if (!e.Note(line).empty()) Wrapped(*table, row, e.Note(line));
+    for (int line = EqEstimates::kFirstNote; line < e.NoteCount(); ++line)
+        if (!e.Note(line).empty()) Wrapped(*table, row, e.Note(line));
+    if (!eq.labelText) Wrapped(*table, row, Upper(eq.EstimationEquationText()));
+    if ((eq.coarseMethod == 2 || eq.coarseMethod == 6) && eq.instruments)
+        Wrapped(*table, row, "Instrument list: " + Upper(*eq.instruments));
+    Rule(*table, row);
+
+    const std::vector<std::string> labels = SplitLabelWords(eq.CoefficientLabelText(" * ", false));
+    WriteCoefficientBlock(eq, *table, row, labels, eq.labelText || eq.trailingLabelText ? "Variable" : "", lagColumns);
+    Rule(*table, row);
+    WriteSummaryStats(eq, *table, row, lagColumns);
+    WriteRoots(e, *table, row, lagColumns);
+    if (lagColumns) WriteLagDistributions(eq, *table, row, labels);
+    if (ErrorPending()) return nullptr;
+    made.release();
+    return table;
+}
+
+Table* MakeOutputTable(const Equation& eq, Table* table, int& row) {
+    Table* result = FillOutputTable(eq, row, table);
+    if (result && !ErrorPending()) result->HideRowsFrom(row);
+    return result;
+}

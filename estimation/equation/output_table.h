@@ -1,0 +1,32 @@
+// The estimation output of an equation: header lines, the coefficient
+// block, the summary statistics in two columns of pairs, inverted roots and
+// polynomial lag distributions, written into a dense table.
+#pragma once
+
+#include <string>
+
+#include "output/table/dense_table.h"
+
+class Equation;
+
+// The table of the estimation output: 5 columns (190, 100, 110, 110, 90
+// tenths of a character), 6 with lag distributions (190, 100, 20, 90, 110,
+// 90), rows counted ahead and the unused ones hidden.
+class ExtendedRegTable : public DenseTable {
+public:
+    ExtendedRegTable(const Equation& equation, int extraRows);
+    static int CountRows(const Equation& equation);
+};
+
+// The output of an estimated equation in a new table the caller owns
+// (table null) or into the caller's table from row on; the row counter
+// ends past the last row. Null with error 53 when the equation is not
+// estimated; a table made by the call is deleted on an error.
+Table* FillOutputTable(const Equation& equation, int& row, Table* table);
+// FillOutputTable, then the rows from the final one on are hidden.
+Table* MakeOutputTable(const Equation& equation, Table* table, int& row);
+
+// One inverted root: the absolute real part with two decimals ("0." shown
+// as "."), after a blank (non-negative) or "-"; the imaginary part the
+// same way with its sign and "i" when it exceeds 0.0095, else five blanks.
+std::string FormatComplexRoot(double real, double imaginary);

@@ -1,0 +1,486 @@
+// The special @-functions: whole-sample statistics, statistics by
+// category, cumulative statistics and ranks, computed once over a sample.
+#include "expr/eval/special_functions.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <map>
+#include <numeric>
+
+#include "core/numbers/na.h"
+#include "core/numbers/sorting.h"
+#include "core/objects/current_page.h"
+#include "core/objects/observation_sample.h"
+#include "core/text/current_error.h"
+#include "expr/compiler/formula_scanner.h"
+#include "expr/eval/rpn_equation.h"
+
+namespace {
+
+// Count, sum and central moments of a list of numbers (no NA among them),
+// the central sums in a second pass so that a large mean costs no digits.
+struct Moments {
+    double n = 0, sum = 0, sumsq = 0, mean = NA, m2 = 0, m3 = 0, m4 = 0;
+};
+
+Moments MomentsOf(const std::vector<double>& v) {
+    Moments m;
+    m.n = static_cast<double>(v.size());
+    for (double x : v) {
+        m.sum += x;
+        m.sumsq += x * x;
+    }
+    if (v.empty()) return m;
+    m.mean = m.sum / m.n;
+    for (double x : v) {
+        double d = x - m.mean, d2 = d * d;
+        m.m2 += d2;
+        m.m3 += d2 * d;
+        m.m4 += d2 * d2;
+    }
+    return m;
+}
+
+double Skewness(const Moments& m) {
+    if (m.n < 1 || !(m.m2 > 0)) return NA;
+    double sd = std::sqrt(m.m2 / m.n);
+    return m.m3 / m.n / (sd * sd * sd);
+}
+double Kurtosis(const Moments& m) {
+    if (m.n < 1 || !(m.m2 > 0)) return NA;
+    double var = m.m2 / m.n;
+    return m.m4 / m.n / (var * var);
+}
+double Median(std::vector<double> v) {
+    if (v.empty()) return NA;
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The statistic by category codes, as the categorical statistics number
+// them: 0 mean, 1 median, 2 maximum, 3 minimum, 4 sum, 5 sum of squares,
+// 6 variance (divisor n), 7 standard deviation (divisor n - 1), 8 skewness,
+// 9 kurtosis, 10 quantile, 11 count, 12 missing count.
+double StatisticByCode(int code, const std::vector<double>& v, int missing, double q) {
+    Moments m = MomentsOf(v);
+    switch (code) {
+    case 11: return m.n;
+    case 12: return missing;
+    default: break;
+    }
+    if (v.empty()) return NA;
+    switch (code) {
+    case 0: return m.mean;
+    case 1: return Median(v);
+    case 2: return *std::max_element(v.begin(), v.end());
+    case 3: return *std::min_element(v.begin(), v.end());
+    case 4: return m.sum;
+    case 5: return m.sumsq;
+    case 6: return m.m2 / m.n;
+    case 7: return m.n > 1 ? std::sqrt(m.m2 / (m.n - 1)) : NA;
+    case 8: return Skewness(m);
+    case 9: return Kurtosis(m);
+    case 10: {
+        std::vector<double> copy(v);
+        return QuantileOfDoubles(static_cast<int>(copy.size()), copy.data(), q, 0, false, nullptr);
+    }
+    default: return NA;
+    }
+}
+
+bool IsQuoted(const vstring& text) { return text.Length() >= 2 && text[0] == '"'; }
+
+vstring Unquoted(const vstring& text) {
+    vstring out(text);
+    out.Trim();
+    if (IsQuoted(out)) out.AssignSubstring(vstring(text), 1, text.Length() - 2);
+    out.Trim();
+    return out;
+}
+
+bool IsSampleArgument(const vstring& text) {
+    vstring upper;
+    upper.AssignUpper(text.c_str());
+    return IsQuoted(text) || upper.EqualsChars("@ALL");
+}
+
+void ArgumentCountError(int32_t token) {
+    vstring detail(TokenDisplayName(token));
+    detail.AppendChars(" function");
+    SetErrorWithText(kErrorArgumentCount, vstring(), detail);
+}
+
+}  // namespace
+
+RPNSpecialFunction* RPNSpecialFunction::CopyWithShift(int shift) const {
+    RPNSpecialFunction* copy = new RPNSpecialFunction(*this);
+    copy->lag_ += shift;
+    return copy;
+}
+
+double RPNSpecialFunction::ValueAt(int obs) const {
+    if (!hasSeries_) return scalar_;
+    int t = obs + lag_;
+    if (t < 0 || t >= static_cast<int>(series_.size())) return NA;
+    if (lag_ != 0 && !IsSameCrossSectionOf(GetCurrentPage(), obs, lag_)) return NA;
+    return series_[t];
+}
+
+bool RPNSpecialFunction::ArgumentValues(const vstring& text, std::vector<double>& values) {
+    int n = CurrentPageObservationCount();
+    values.assign(std::max(n, 0), NA);
+    RPNequation eq;
+    eq.Compile(text.c_str(), kCompileResultDecidesKind);
+    if (ErrorPending()) return false;
+    if (eq.targetKind == kTargetAlphaSeries) {
+        vstring detail("function ");
+        detail.AppendChars(TokenDisplayName(token_));
+        SetErrorWithText(kErrorNumericOperatorOnString, vstring(), detail);
+        return false;
+    }
+    if (!eq.PrepareEvaluation(true)) return false;
+    eq.SelectEvaluator(true);
+    for (int t = 0; t < n; ++t) {
+        values[t] = eq.Evaluate(t);
+        // A math error at one observation leaves NA there, as in any series.
+        ClearError();
+    }
+    return true;
+}
+
+bool RPNSpecialFunction::SampleMask(std::vector<unsigned char>& mask) {
+    int n = CurrentPageObservationCount();
+    mask.assign(std::max(n, 0), 1);
+    vstring text = Unquoted(sampleText_);
+    vstring upper;
+    upper.AssignUpper(text.c_str());
+    if (upper.EqualsChars("@ALL")) return true;
+    if (!text.IsEmpty()) {
+        // Sample texts other than @ALL need the sample parser of the page.
+        SetErrorWithChars(kErrorNotAvailableYet, "A sample argument of a special function", "");
+        return false;
+    }
+    const ObservationSample* sample = CurrentPageSample();
+    if (!sample) return true;
+    for (int t = 0; t < n; ++t) mask[t] = sample->IsIncluded(t) ? 1 : 0;
+    return true;
+}
+
+bool RPNSpecialFunction::Setup(const vstring& group, const vstring& word) {
+    if (!SplitFormulaArguments(group, arguments_, word)) return false;
+    if (token_ == 25365) token_ = 25364;  // @INNER is @CROSS
+    if (arguments_.empty()) {
+        ArgumentCountError(token_);
+        return false;
+    }
+    size_t inUse = 1;
+    if (token_ >= 25360 && token_ <= 25364) inUse = 2;
+    else if (token_ == 25366) inUse = 3;
+    else if (token_ == 25417) inUse = 3;
+    if (token_ >= 25368 && token_ <= 25385) {
+        size_t minimum = token_ == 25381 ? 3 : (token_ == 25385 ? 1 : 2);
+        if (arguments_.size() > minimum && IsSampleArgument(arguments_.back())) {
+            sampleText_ = arguments_.back();
+            arguments_.pop_back();
+        }
+        if (arguments_.size() < minimum) {
+            ArgumentCountError(token_);
+            return false;
+        }
+        return Compute();
+    }
+    if (token_ == 25366 && arguments_.size() < 2) {
+        ArgumentCountError(token_);
+        return false;
+    }
+    if (inUse == 2 && arguments_.size() < 2) {
+        SetError(kErrorSyntax);
+        return false;
+    }
+    if (arguments_.size() > inUse + 1) {
+        ArgumentCountError(token_);
+        return false;
+    }
+    if (arguments_.size() == inUse + 1 || (token_ < 25360 && arguments_.size() == 2) ||
+        (token_ >= 25386 && token_ <= 25413 && arguments_.size() == 2)) {
+        sampleText_ = arguments_.back();
+        arguments_.pop_back();
+    }
+    return Compute();
+}
+
+bool RPNSpecialFunction::Compute() {
+    scalar_ = NA;
+    hasSeries_ = false;
+    series_.clear();
+    if (token_ <= 25366) return ComputeWholeSample();
+    if (token_ >= 25368 && token_ <= 25385) return ComputeByCategory();
+    if (token_ >= 25386 && token_ <= 25413) return ComputeCumulative();
+    if (token_ == 25417) return ComputeRanks();
+    SetErrorWithChars(kErrorNotAvailableYet, TokenDisplayName(token_), "");
+    return false;
+}
+
+bool RPNSpecialFunction::ComputeWholeSample() {
+    std::vector<double> x, y;
+    std::vector<unsigned char> mask;
+    if (!ArgumentValues(arguments_[0], x) || !SampleMask(mask)) return false;
+    const bool pair = token_ >= 25360 && token_ <= 25364;
+    if (pair && !ArgumentValues(arguments_[1], y)) return false;
+    std::vector<double> v, w;
+    int counted = 0;
+    for (size_t t = 0; t < x.size(); ++t) {
+        if (!mask[t]) continue;
+        ++counted;
+        if (IsMissing(x[t]) || (pair && IsMissing(y[t]))) continue;
+        v.push_back(x[t]);
+        if (pair) w.push_back(y[t]);
+    }
+    const Moments m = MomentsOf(v);
+    const double n = m.n;
+    double r = NA;
+    switch (token_) {
+    case 25342: r = n; break;
+    case 25343: r = m.sum; break;
+    case 25344: r = m.mean; break;
+    case 25345: r = v.empty() ? NA : *std::min_element(v.begin(), v.end()); break;
+    case 25346: r = v.empty() ? NA : *std::max_element(v.begin(), v.end()); break;
+    case 25347: r = Median(v); break;
+    case 25348: case 25349: r = n > 0 ? m.m2 / n : NA; break;
+    case 25350: r = n > 1 ? m.m2 / (n - 1) : NA; break;
+    case 25351: case 25353: r = n > 1 ? std::sqrt(m.m2 / (n - 1)) : NA; break;
+    case 25352: r = n > 0 ? std::sqrt(m.m2 / n) : NA; break;
+    case 25354: r = m.sumsq; break;
+    case 25355: r = Skewness(m); break;
+    case 25356: r = Kurtosis(m); break;
+    case 25357: r = counted - n; break;
+    case 25358:
+        if (!v.empty()) {
+            r = 1;
+            for (double value : v) {
+                r *= value;
+                if (r == 0) break;
+            }
+        }
+        break;
+    case 25359: {
+        if (v.empty()) break;
+        double logs = 0;
+        bool zero = false, negative = false;
+        for (double value : v) {
+            negative |= value < 0;
+            zero |= value == 0;
+            if (value > 0) logs += std::log(value);
+        }
+        r = negative ? NA : (zero ? 0 : std::exp(logs / n));
+        break;
+    }
+    case 25360: case 25361: case 25362: case 25363: case 25364: {
+        if (v.empty()) break;
+        double my = std::accumulate(w.begin(), w.end(), 0.0) / n, sxy = 0, syy = 0, cross = 0;
+        for (size_t i = 0; i < v.size(); ++i) {
+            sxy += (v[i] - m.mean) * (w[i] - my);
+            syy += (w[i] - my) * (w[i] - my);
+            cross += v[i] * w[i];
+        }
+        if (token_ == 25364) r = cross;
+        else if (token_ == 25362) r = n > 1 ? sxy / (n - 1) : NA;
+        else if (token_ == 25363) r = m.m2 > 0 && syy > 0 ? sxy / std::sqrt(m.m2 * syy) : NA;
+        else r = sxy / n;
+        break;
+    }
+    case 25366: {
+        std::vector<double> q;
+        if (!ArgumentValues(arguments_[1], q)) return false;
+        double p = q.empty() ? NA : q[0];
+        int method = 0;
+        if (arguments_.size() > 2) {
+            vstring text = Unquoted(arguments_[2]);
+            vstring upper;
+            upper.AssignUpper(text.c_str());
+            int k = 0;
+            if (ParseFormulaInteger(upper, &k)) {
+                if (k - 1 < 0 || k - 1 > 5) {
+                    SetErrorWithChars(kErrorInvalidArgument, "", "value for quantile type");
+                    return false;
+                }
+                method = k - 1;
+            } else {
+                switch (upper.IsEmpty() ? 'R' : upper[0]) {
+                case 'B': method = 3; break;
+                case 'O': method = 1; break;
+                case 'T': method = 4; break;
+                case 'V': method = 2; break;
+                case 'G': method = 5; break;
+                default: method = 0; break;
+                }
+            }
+        }
+        if (IsMissing(p) || p < 0 || p > 1) {
+            SetError(kErrorProbabilityRange);
+            return false;
+        }
+        r = QuantileOfDoubles(static_cast<int>(v.size()), v.data(), p, method, false, nullptr);
+        break;
+    }
+    default: break;
+    }
+    scalar_ = r;
+    return true;
+}
+
+bool RPNSpecialFunction::ComputeByCategory() {
+    std::vector<unsigned char> mask;
+    if (!SampleMask(mask)) return false;
+    std::vector<std::vector<double>> columns(arguments_.size());
+    for (size_t i = 0; i < arguments_.size(); ++i)
+        if (!ArgumentValues(arguments_[i], columns[i])) return false;
+    const bool groupId = token_ == 25385;
+    const size_t firstClassifier = groupId ? 0 : 1;
+    size_t lastClassifier = columns.size();
+    double q = NA;
+    if (token_ == 25381) {
+        q = columns.back().empty() ? NA : columns.back()[0];
+        --lastClassifier;
+    }
+    if (lastClassifier - firstClassifier >= 7) {
+        vstring detail("in ");
+        detail.AppendChars(TokenDisplayName(token_));
+        SetErrorWithChars(kErrorTooManyCategories, "", detail.c_str());
+        return false;
+    }
+    const size_t n = mask.size();
+    // Categories: the distinct tuples of classifier values, ordered by
+    // value with NA lowest.
+    auto key = [&](size_t t) {
+        std::vector<double> k;
+        for (size_t c = firstClassifier; c < lastClassifier; ++c)
+            k.push_back(IsMissing(columns[c][t]) ? -DBL_MAX : columns[c][t]);
+        return k;
+    };
+    std::map<std::vector<double>, std::vector<size_t>> categories;
+    for (size_t t = 0; t < n; ++t)
+        if (mask[t]) categories[key(t)].push_back(t);
+    series_.assign(n, NA);
+    hasSeries_ = true;
+    int number = 0;
+    for (auto& [tuple, members] : categories) {
+        ++number;
+        double value = number;
+        if (!groupId) {
+            std::vector<double> v;
+            int missing = 0;
+            for (size_t t : members) {
+                double x = columns[0][t];
+                if (IsMissing(x)) ++missing;
+                else v.push_back(x);
+            }
+            static const int kCodes[] = {11, 4, 0, 3, 2, 1, 6, 6, 7, 7, 6, 7, 5, 10, 8, 9, 12};
+            int code = kCodes[token_ - 25368];
+            value = StatisticByCode(code, v, missing, q);
+            if (token_ == 25376 && !IsMissing(value)) value *= value;          // @VARSSBY
+            if (token_ == 25378 && !IsMissing(value)) value = std::sqrt(value);  // @STDEVPSBY
+        }
+        for (size_t t : members) series_[t] = value;
+    }
+    return true;
+}
+
+bool RPNSpecialFunction::ComputeCumulative() {
+    std::vector<double> x;
+    std::vector<unsigned char> mask;
+    if (!ArgumentValues(arguments_[0], x) || !SampleMask(mask)) return false;
+    const int n = static_cast<int>(x.size());
+    const bool backwards = token_ >= 25400;
+    const int rule = backwards ? token_ - 14 : token_;
+    series_.assign(n, NA);
+    hasSeries_ = true;
+    double count = 0, missing = 0, sum = 0, sumsq = 0, product = 1, mx = -DBL_MAX, mn = DBL_MAX;
+    viewObject* page = GetCurrentPage();
+    for (int step = 0; step < n; ++step) {
+        int t = backwards ? n - 1 - step : step;
+        // The running state restarts at the page's first observation and at
+        // the first of each cross-section.
+        if (step == 0 || !IsSameCrossSectionOf(page, t, backwards ? 1 : -1)) {
+            count = missing = sum = sumsq = 0;
+            product = 1;
+            mx = -DBL_MAX;
+            mn = DBL_MAX;
+        }
+        if (!mask[t]) continue;
+        double v = x[t];
+        if (IsMissing(v)) {
+            ++missing;
+        } else {
+            ++count;
+            sum += v;
+            sumsq += v * v;
+            product *= v;
+            mx = std::max(mx, v);
+            mn = std::min(mn, v);
+        }
+        double mean = count > 0 ? sum / count : NA;
+        auto variance = [&](double offset) {
+            if (count <= offset) return NA;
+            return std::max(sumsq - count * mean * mean, 0.0) / (count - offset);
+        };
+        double r = NA;
+        switch (rule) {
+        case 25386: r = mean; break;
+        case 25387: r = sum; break;
+        case 25388: r = product; break;
+        case 25389: case 25391: { double s = variance(1); r = IsMissing(s) ? NA : std::sqrt(s); break; }
+        case 25390: { double s = variance(0); r = IsMissing(s) ? NA : std::sqrt(s); break; }
+        case 25392: case 25393: r = variance(0); break;
+        case 25394: r = variance(1); break;
+        case 25395: r = count > 0 ? mx : NA; break;
+        case 25396: r = count > 0 ? mn : NA; break;
+        case 25397: r = sumsq; break;
+        case 25398: r = count; break;
+        case 25399: r = missing; break;
+        default: break;
+        }
+        series_[t] = r;
+    }
+    return true;
+}
+
+bool RPNSpecialFunction::ComputeRanks() {
+    std::vector<double> x;
+    std::vector<unsigned char> mask;
+    if (!ArgumentValues(arguments_[0], x) || !SampleMask(mask)) return false;
+    auto letter = [&](size_t i) -> char {
+        if (arguments_.size() <= i) return 'A';
+        vstring upper;
+        upper.AssignUpper(Unquoted(arguments_[i]).c_str());
+        return upper.IsEmpty() ? 'A' : upper[0];
+    };
+    const bool descending = letter(1) == 'D';
+    const char ties = letter(2);
+    series_.assign(x.size(), NA);
+    hasSeries_ = true;
+    std::vector<size_t> order;
+    for (size_t t = 0; t < x.size(); ++t)
+        if (mask[t] && !IsMissing(x[t])) order.push_back(t);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return descending ? x[a] > x[b] : x[a] < x[b]; });
+    for (size_t i = 0; i < order.size();) {
+        size_t j = i;
+        while (j + 1 < order.size() && x[order[j + 1]] == x[order[i]]) ++j;
+        // Positions i .. j hold one tie group (ranks i + 1 .. j + 1).
+        for (size_t k = i; k <= j; ++k) {
+            double rank;
+            switch (ties) {
+            case 'I': rank = static_cast<double>(k + 1); break;  // order of appearance
+            case 'F': rank = static_cast<double>(i + 1); break;  // lowest of the group
+            case 'L': rank = static_cast<double>(j + 1); break;  // highest of the group
+            default: rank = (i + j + 2) / 2.0; break;            // average
+            }
+            series_[order[k]] = rank;
+        }
+        i = j + 1;
+    }
+    return true;
+}

@@ -1,0 +1,52 @@
+// RPNSpecialFunction: one whole-sample, by-category or cumulative statistic
+// or rank function inside a formula. It reads its arguments once, computes
+// over a sample either one number or one value per observation, and the
+// code reads that result through OP_PUSH_OBJREF at the current observation.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/text/vstring.h"
+
+class RPNequation;
+
+class RPNSpecialFunction {
+public:
+    RPNSpecialFunction(int32_t token, int lag) : token_(token), lag_(lag) {}
+    // A copy whose reads are moved by shift observations (inline copies of
+    // formulas with lags).
+    RPNSpecialFunction* CopyWithShift(int shift) const;
+
+    // Splits the call group, checks the arguments and computes the result
+    // over the sample; false with the error pending. word is the function as
+    // written, for messages.
+    bool Setup(const vstring& group, const vstring& word);
+    bool Compute();
+
+    // The value at obs: the result series at obs + lag (NA outside the
+    // page), or the scalar result.
+    double ValueAt(int obs) const;
+
+    int32_t Token() const { return token_; }
+
+private:
+    bool ComputeWholeSample();
+    bool ComputeByCategory();
+    bool ComputeCumulative();
+    bool ComputeRanks();
+    // The values of an argument (a series or an expression) at every page
+    // observation; false with the error pending.
+    bool ArgumentValues(const vstring& text, std::vector<double>& values);
+    // Which observations the statistic uses: the sample text ("@ALL") or the
+    // page's current sample.
+    bool SampleMask(std::vector<unsigned char>& mask);
+
+    int32_t token_;
+    int lag_;
+    double scalar_ = 0;
+    bool hasSeries_ = false;
+    std::vector<double> series_;
+    std::vector<vstring> arguments_;
+    vstring sampleText_;
+};

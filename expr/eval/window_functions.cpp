@@ -1,0 +1,492 @@
+// Row, moving-window and annuity bodies shared by every evaluator.
+#include "expr/eval/window_functions.h"
+
+#include <cfloat>
+#include <cmath>
+#include <deque>
+#include <vector>
+
+#include "core/numbers/na.h"
+#include "core/text/current_error.h"
+#include "expr/eval/builtin_functions.h"
+#include "expr/eval/rpn_equation.h"
+#include "expr/eval/rpn_interpreter.h"
+#include "expr/solvers/scalar_root_finder.h"
+
+namespace {
+
+// Sums over the non-NA values of a window: count, sum and the sums of
+// powers of deviations from the mean, computed in two passes so that a
+// large mean costs no digits.
+struct Moments {
+    double m = 0, s = 0, min = DBL_MAX, max = -DBL_MAX, sumsq = 0;
+    double ss2 = 0, ss3 = 0, ss4 = 0;
+};
+
+// The statistic of a one-series opcode from its moments; n the requested
+// window length (for @MOVNAS).
+double FromMoments(int32_t op, const Moments& w, int n) {
+    const double m = w.m;
+    switch (op) {
+    case 25243: return m;
+    case 25244: return n - m;
+    default: break;
+    }
+    if (m <= 0) return NA;
+    switch (op) {
+    case 25231: return w.s;
+    case 25229: case 25230: return w.s / m;
+    case 25238: return w.max;
+    case 25239: return w.min;
+    case 25240: return w.sumsq;
+    case 25235: case 25236: return w.ss2 / m;
+    case 25237: return m - 1 > 0 ? w.ss2 / (m - 1) : NA;
+    case 25233: return std::sqrt(w.ss2 / m);
+    case 25232: case 25234: return m - 1 > 0 ? std::sqrt(w.ss2 / (m - 1)) : NA;
+    case 25241: case 25242: {
+        double sd = std::sqrt(w.ss2 / m);
+        if (!(sd > 0)) return NA;
+        return op == 25241 ? w.ss3 / m / (sd * sd * sd) : w.ss4 / m / (sd * sd * sd * sd);
+    }
+    default: return NA;
+    }
+}
+
+// Adds the values with their weights (1, or one half at the ends of an
+// even centred window).
+Moments Accumulate(const std::vector<double>& values, const std::vector<double>& weights) {
+    Moments w;
+    for (size_t i = 0; i < values.size(); ++i) {
+        double x = values[i];
+        if (IsMissing(x)) continue;
+        w.m += weights[i];
+        w.s += weights[i] * x;
+        w.sumsq += x * x;
+        if (x < w.min) w.min = x;
+        if (x > w.max) w.max = x;
+    }
+    if (w.m <= 0) return w;
+    double mean = w.s / w.m;
+    for (size_t i = 0; i < values.size(); ++i) {
+        double x = values[i];
+        if (IsMissing(x)) continue;
+        double d = x - mean, d2 = d * d;
+        w.ss2 += weights[i] * d2;
+        w.ss3 += weights[i] * d2 * d;
+        w.ss4 += weights[i] * d2 * d2;
+    }
+    return w;
+}
+
+bool WindowLength(double n, int* length) {
+    if (IsMissing(n)) return false;
+    double t = std::trunc(n);
+    if (t > kMaxWindowLength) {
+        // A longer window would read past what the lag range was bound for.
+        SetError(kErrorIllegalWindow);
+        return false;
+    }
+    if (t <= 0) return false;
+    *length = static_cast<int>(t);
+    return true;
+}
+
+// The window's observation offsets (relative to obs), newest first, and
+// their weights: n going back from the series' lag, or for @MOVAVC and
+// @MAVC centred on obs.
+void WindowOffsets(int32_t partner, int lag, int n, std::vector<int>& offsets, std::vector<double>& weights) {
+    offsets.clear();
+    weights.clear();
+    if (partner == 25230) {
+        int half = n / 2;
+        int terms = n % 2 == 0 ? n + 1 : n;
+        for (int k = 0; k < terms; ++k) {
+            offsets.push_back(lag + half - k);
+            weights.push_back(n % 2 == 0 && (k == 0 || k == terms - 1) ? 0.5 : 1.0);
+        }
+        return;
+    }
+    for (int k = 0; k < n; ++k) {
+        offsets.push_back(lag - k);
+        weights.push_back(1.0);
+    }
+}
+
+// Drops unreachable observations from both ends of a shrinking window;
+// false when none is left.
+bool ShrinkToPage(RPNequation* eq, int obs, std::vector<int>& offsets, std::vector<double>& weights) {
+    size_t from = 0, to = offsets.size();
+    while (from < to && !ObsOffsetInRange(eq, obs, offsets[from])) ++from;
+    while (to > from && !ObsOffsetInRange(eq, obs, offsets[to - 1])) --to;
+    if (from == to) return false;
+    offsets = std::vector<int>(offsets.begin() + from, offsets.begin() + to);
+    weights = std::vector<double>(weights.begin() + from, weights.begin() + to);
+    return true;
+}
+
+inline double SlotValue(const SeriesSlot& slot, int t) { return slot.data[t]; }
+
+// The strict window of the previous call, moved by one observation when
+// the next call asks for the next observation: sums and extremes are
+// updated rather than recomputed, which makes a pass over a sample cost
+// O(1) per observation whatever the window length.
+//
+// Sums are of deviations from a centre with compensated (Kahan) updates,
+// and every n moves the window is summed afresh in two passes with its own
+// mean as the new centre, so that rounding cannot accumulate beyond one
+// window's worth of updates and a large mean costs no digits. Maxima and
+// minima come from monotone queues of observation numbers. Evaluation never
+// nests, so one process-wide state serves.
+class SlidingWindow {
+public:
+    // The moments of the window ending at obs + lag, or false when this
+    // state does not serve the request (the caller computes directly).
+    bool Serve(const RPNequation* eq, const SeriesSlot& slot, int32_t op, int n, int obs, Moments* out) {
+        // Lags may not cross cross-section ends, and a formula that writes
+        // the series it windows changes values the sums still hold.
+        if (eq->panelPage || (eq->targetKind != 0 && !eq->series.empty() && eq->series[0].data == slot.data))
+            return false;
+        const double* data = slot.data;
+        const int newest = obs + slot.lag;
+        const bool next = eq == eq_ && data == data_ && op == op_ && n == n_ && newest == newest_ + 1;
+        if (!next) {
+            eq_ = eq;
+            data_ = data;
+            op_ = op;
+            n_ = n;
+            Rebuild(newest);
+        } else {
+            Remove(newest - n);
+            Add(newest);
+            newest_ = newest;
+            if (++moves_ >= n) Rebuild(newest);
+        }
+        const double m = n - missing_;
+        out->m = m;
+        if (m > 0) {
+            out->s = centre_ * m + s1_;
+            out->ss2 = std::max(s2_ - s1_ * s1_ / m, 0.0);
+            out->max = maxQueue_.empty() ? -DBL_MAX : data_[maxQueue_.front()];
+            out->min = minQueue_.empty() ? DBL_MAX : data_[minQueue_.front()];
+        }
+        return true;
+    }
+    bool HasMissing() const { return missing_ > 0; }
+    // Forgets the state (the data may have changed).
+    void Reset() { eq_ = nullptr; }
+
+private:
+    static void Compensated(double& sum, double& carry, double value) {
+        double y = value - carry;
+        double t = sum + y;
+        carry = (t - sum) - y;
+        sum = t;
+    }
+    void Add(int t) {
+        double x = data_[t];
+        if (IsMissing(x)) {
+            ++missing_;
+            return;
+        }
+        double d = x - centre_;
+        Compensated(s1_, c1_, d);
+        Compensated(s2_, c2_, d * d);
+        while (!maxQueue_.empty() && data_[maxQueue_.back()] <= x) maxQueue_.pop_back();
+        maxQueue_.push_back(t);
+        while (!minQueue_.empty() && data_[minQueue_.back()] >= x) minQueue_.pop_back();
+        minQueue_.push_back(t);
+    }
+    void Remove(int t) {
+        double x = data_[t];
+        if (IsMissing(x)) {
+            --missing_;
+            return;
+        }
+        double d = x - centre_;
+        Compensated(s1_, c1_, -d);
+        Compensated(s2_, c2_, -d * d);
+        if (!maxQueue_.empty() && maxQueue_.front() == t) maxQueue_.pop_front();
+        if (!minQueue_.empty() && minQueue_.front() == t) minQueue_.pop_front();
+    }
+    void Rebuild(int newest) {
+        newest_ = newest;
+        moves_ = 0;
+        missing_ = 0;
+        double sum = 0;
+        int count = 0;
+        for (int t = newest - n_ + 1; t <= newest; ++t)
+            if (!IsMissing(data_[t])) sum += data_[t], ++count;
+        centre_ = count > 0 ? sum / count : 0;
+        s1_ = c1_ = s2_ = c2_ = 0;
+        maxQueue_.clear();
+        minQueue_.clear();
+        for (int t = newest - n_ + 1; t <= newest; ++t) Add(t);
+    }
+
+    const RPNequation* eq_ = nullptr;
+    const double* data_ = nullptr;
+    int32_t op_ = 0;
+    int n_ = 0;
+    int newest_ = 0;
+    int moves_ = 0;
+    int missing_ = 0;
+    double centre_ = 0, s1_ = 0, c1_ = 0, s2_ = 0, c2_ = 0;
+    std::deque<int> maxQueue_, minQueue_;
+};
+
+SlidingWindow& Sliding() {
+    static SlidingWindow window;
+    return window;
+}
+
+// The statistics the sliding state can give as the direct form does.
+bool Slides(int32_t op) { return op == 25229 || op == 25231 || (op >= 25232 && op <= 25239); }
+
+}  // namespace
+
+void ResetSlidingWindow() { Sliding().Reset(); }
+
+double RowFunction(int32_t op, const double* values, int count, double value) {
+    if (op == 25122) return count;
+    if (op == 25227) {
+        int equal = 0;
+        for (int i = 0; i < count; ++i)
+            equal += IsMissing(value) ? IsMissing(values[i]) : (!IsMissing(values[i]) && values[i] == value);
+        return equal;
+    }
+    int n = 0, first = -1, last = -1, imin = -1, imax = -1;
+    double s = 0, sumsq = 0, mn = DBL_MAX, mx = -DBL_MAX;
+    for (int i = 0; i < count; ++i) {
+        double x = values[i];
+        if (IsMissing(x)) continue;
+        ++n;
+        if (first < 0) first = i;
+        last = i;
+        s += x;
+        sumsq += x * x;
+        if (x < mn) mn = x, imin = i;
+        if (x > mx) mx = x, imax = i;
+    }
+    if (op == 25123) return count - n;
+    if (op == 25124) return n;
+    if (n == 0) return NA;
+    double mean = s / n, ss = 0;
+    for (int i = 0; i < count; ++i)
+        if (!IsMissing(values[i])) ss += (values[i] - mean) * (values[i] - mean);
+    switch (op) {
+    case 25125: return values[first];
+    case 25126: return values[last];
+    case 25127: return s;
+    case 25128: return mean;
+    case 25129: return mn;
+    case 25130: return mx;
+    case 25131: return imin + 1;
+    case 25132: return imax + 1;
+    case 25133: return first + 1;
+    case 25134: return last + 1;
+    case 25135: case 25137: return n - 1 >= 1 ? std::sqrt(ss / (n - 1)) : NA;
+    case 25136: return std::sqrt(ss / n);
+    case 25138: case 25139: return ss / n;
+    case 25140: return n - 1 >= 1 ? ss / (n - 1) : NA;
+    case 25141: return sumsq;
+    default: return NA;
+    }
+}
+
+double WindowFunction(int32_t op, RPNequation* eq, int slotIndex, int obs, double length) {
+    int n = 0;
+    if (!WindowLength(length, &n)) return NA;
+    const bool shrinking = op >= 25245;
+    const int32_t partner = shrinking ? op - 16 : op;
+    const SeriesSlot& slot = eq->series[slotIndex];
+    if (!shrinking && Slides(op)) {
+        if (!ObsOffsetInRange(eq, obs, slot.lag) || !ObsOffsetInRange(eq, obs, slot.lag - n + 1)) return NA;
+        Moments w;
+        if (Sliding().Serve(eq, slot, op, n, obs, &w)) return Sliding().HasMissing() ? NA : FromMoments(op, w, n);
+    }
+    std::vector<int> offsets;
+    std::vector<double> weights;
+    WindowOffsets(partner, slot.lag, n, offsets, weights);
+    if (shrinking) {
+        if (!ShrinkToPage(eq, obs, offsets, weights)) return NA;
+    } else {
+        for (int offset : {offsets.front(), offsets.back()})
+            if (!ObsOffsetInRange(eq, obs, offset)) return NA;
+    }
+    std::vector<double> values(offsets.size());
+    bool anyMissing = false;
+    for (size_t k = 0; k < offsets.size(); ++k) {
+        values[k] = SlotValue(slot, obs + offsets[k]);
+        anyMissing |= IsMissing(values[k]);
+    }
+    if (anyMissing && !shrinking && partner != 25243 && partner != 25244) return NA;
+    return FromMoments(partner, Accumulate(values, weights), n);
+}
+
+double WindowFunction2(int32_t op, RPNequation* eq, int slotX, int slotY, int obs, double length) {
+    int n = 0;
+    if (!WindowLength(length, &n)) return NA;
+    const bool shrinking = op >= 25316;
+    const int32_t partner = shrinking ? op - 5 : op;
+    const SeriesSlot& sx = eq->series[slotX];
+    const SeriesSlot& sy = eq->series[slotY];
+    double sumx = 0, sumy = 0, inner = 0;
+    std::vector<double> xs, ys;
+    for (int k = 0; k < n; ++k) {
+        bool inX = ObsOffsetInRange(eq, obs, sx.lag - k), inY = ObsOffsetInRange(eq, obs, sy.lag - k);
+        if (!inX || !inY) {
+            if (!shrinking) return NA;
+            continue;
+        }
+        double x = SlotValue(sx, obs + sx.lag - k), y = SlotValue(sy, obs + sy.lag - k);
+        if (IsMissing(x) || IsMissing(y)) {
+            if (!shrinking) return NA;
+            continue;
+        }
+        xs.push_back(x);
+        ys.push_back(y);
+        sumx += x;
+        sumy += y;
+        inner += x * y;
+    }
+    const double m = static_cast<double>(xs.size());
+    if (m == 0) return NA;
+    if (partner == 25315) return inner;
+    double mx = sumx / m, my = sumy / m, sxy = 0, sxx = 0, syy = 0;
+    for (size_t k = 0; k < xs.size(); ++k) {
+        sxy += (xs[k] - mx) * (ys[k] - my);
+        sxx += (xs[k] - mx) * (xs[k] - mx);
+        syy += (ys[k] - my) * (ys[k] - my);
+    }
+    switch (partner) {
+    case 25311: case 25312: return sxy / m;
+    case 25313: return m - 1 > 0 ? sxy / (m - 1) : NA;
+    case 25314: return sxx > 0 && syy > 0 ? sxy / std::sqrt(sxx * syy) : NA;
+    default: return NA;
+    }
+}
+
+double AnnuityPV(double r, double n, double pmt, double fv, double type) {
+    if (n <= 0) return NA;
+    if (r == 0) return fv + n * pmt;
+    double t = type != 0 ? 1 : 0;
+    double a = std::pow(1 + r, n), b = std::pow(1 + r, n - t);
+    return pmt * (a - 1) / (r * b) + fv / a;
+}
+
+double AnnuityPMT(double r, double n, double pv, double fv, double type) {
+    if (n <= 0) return NA;
+    if (r == 0) return (pv - fv) / n;
+    double t = type != 0 ? 1 : 0;
+    double a = std::pow(1 + r, n), b = std::pow(1 + r, n - t);
+    return r * b / (a - 1) * (pv - fv / a);
+}
+
+double AnnuityFV(double r, double n, double pmt, double pv, double type) {
+    if (n <= 0) return NA;
+    if (r == 0) return pv - n * pmt;
+    double t = type != 0 ? 1 : 0;
+    double a = std::pow(1 + r, n), b = std::pow(1 + r, n - t);
+    return a * (pv - pmt * (a - 1) / (r * b));
+}
+
+double AnnuityNPER(double r, double pmt, double pv, double fv, double type) {
+    if (pmt == 0 || r < -1) return NA;
+    if (r == 0) return (pv - fv) / pmt;
+    double t = type != 0 ? 1 : 0;
+    double q = pmt * (1 + r * t) / r;
+    double ratio = (q - fv) / (q - pv);
+    if (!(ratio > 0)) return NA;
+    return std::log(ratio) / std::log(1 + r);
+}
+
+namespace {
+
+// The annuity residual pv - pmt (A - 1)/(r B) - fv/A as a function of the
+// rate, restricted to rates of one sign.
+class annuityFunction : public ScalarFunction {
+public:
+    double nper = 0, pmt = 0, pv = 0, fv = 0, type = 0;
+    int sign = 1;
+    bool Evaluate(double* f, double r) override {
+        if (r == 0 || (r > 0) != (sign > 0) || r <= -1) return true;
+        double t = type != 0 ? 1 : 0;
+        double a = std::pow(1 + r, nper), b = std::pow(1 + r, nper - t);
+        double value = pv - pmt * (a - 1) / (r * b) - fv / a;
+        if (!std::isfinite(value)) return true;
+        *f = value;
+        return false;
+    }
+    double Precision() override { return 2.220446049250313e-16; }
+    bool HasDerivative() override { return false; }
+};
+
+}  // namespace
+
+double AnnuityRATE(double n, double pmt, double pv, double fv, double type) {
+    if (IsMissing(n) || IsMissing(pmt) || IsMissing(pv) || IsMissing(fv) || IsMissing(type) || n <= 0) return NA;
+    if (pv == n * pmt + fv) return 0;
+    annuityFunction residual;
+    residual.nper = n;
+    residual.pmt = pmt;
+    residual.pv = pv;
+    residual.fv = fv;
+    residual.type = type;
+    double start = pv < n * pmt + fv ? 0.1 : -0.1;
+    residual.sign = start > 0 ? 1 : -1;
+    ScalarRootFinder finder;
+    finder.Init(&residual);
+    if (!finder.Solve(start)) return NA;
+    return finder.x;
+}
+
+namespace {
+
+double Pv(const double* a) { return AnnuityPV(a[0], a[1], a[2], 0, 0); }
+double Pmt(const double* a) { return AnnuityPMT(a[0], a[1], a[2], 0, 0); }
+double Fv(const double* a) { return AnnuityFV(a[0], a[1], a[2], 0, 0); }
+double Rate(const double* a) { return AnnuityRATE(a[0], a[1], a[2], 0, 0); }
+double Nper(const double* a) { return AnnuityNPER(a[0], a[1], a[2], 0, 0); }
+double Pv4(const double* a) { return AnnuityPV(a[0], a[1], a[2], a[3], 0); }
+double Pmt4(const double* a) { return AnnuityPMT(a[0], a[1], a[2], a[3], 0); }
+double Fv4(const double* a) { return AnnuityFV(a[0], a[1], a[2], a[3], 0); }
+double Rate4(const double* a) { return AnnuityRATE(a[0], a[1], a[2], a[3], 0); }
+double Nper4(const double* a) { return AnnuityNPER(a[0], a[1], a[2], a[3], 0); }
+double Pv5(const double* a) { return AnnuityPV(a[0], a[1], a[2], a[3], a[4]); }
+double Pmt5(const double* a) { return AnnuityPMT(a[0], a[1], a[2], a[3], a[4]); }
+double Fv5(const double* a) { return AnnuityFV(a[0], a[1], a[2], a[3], a[4]); }
+double Rate5(const double* a) { return AnnuityRATE(a[0], a[1], a[2], a[3], a[4]); }
+double Nper5(const double* a) { return AnnuityNPER(a[0], a[1], a[2], a[3], a[4]); }
+
+void Window1(FormulaCell* a, int32_t op, RPNequation* eq, int obs) {
+    a[0].number = WindowFunction(op, eq, a[0].slot, obs, a[1].number);
+}
+void Window2(FormulaCell* a, int32_t op, RPNequation* eq, int obs) {
+    a[0].number = WindowFunction2(op, eq, a[0].slot, a[1].slot, obs, a[2].number);
+}
+
+constexpr BuiltinFunction MakeWindowRow(int32_t op) { return {op, "d_rd", nullptr, Window1, true}; }
+constexpr BuiltinFunction MakeWindow2Row(int32_t op) { return {op, "d_rrd", nullptr, Window2, true}; }
+
+constexpr BuiltinFunction kWindows[] = {
+    {25321, "d_ddd", Pv, nullptr},     {25322, "d_ddd", Pmt, nullptr},     {25323, "d_ddd", Fv, nullptr},
+    {25324, "d_ddd", Rate, nullptr},   {25325, "d_ddd", Nper, nullptr},    {25330, "d_dddd", Pv4, nullptr},
+    {25331, "d_dddd", Pmt4, nullptr},  {25332, "d_dddd", Fv4, nullptr},    {25333, "d_dddd", Rate4, nullptr},
+    {25334, "d_dddd", Nper4, nullptr}, {25336, "d_ddddd", Pv5, nullptr},   {25337, "d_ddddd", Pmt5, nullptr},
+    {25338, "d_ddddd", Fv5, nullptr},  {25339, "d_ddddd", Rate5, nullptr}, {25340, "d_ddddd", Nper5, nullptr},
+    MakeWindowRow(25229), MakeWindowRow(25231), MakeWindowRow(25232), MakeWindowRow(25233), MakeWindowRow(25234), MakeWindowRow(25235), MakeWindowRow(25236),
+    MakeWindowRow(25237), MakeWindowRow(25238), MakeWindowRow(25239), MakeWindowRow(25240), MakeWindowRow(25241),
+    MakeWindowRow(25242), MakeWindowRow(25243), MakeWindowRow(25244), MakeWindowRow(25245), MakeWindowRow(25246),
+    MakeWindowRow(25247), MakeWindowRow(25248), MakeWindowRow(25249), MakeWindowRow(25250), MakeWindowRow(25251),
+    MakeWindowRow(25252), MakeWindowRow(25253), MakeWindowRow(25254), MakeWindowRow(25255), MakeWindowRow(25256),
+    MakeWindowRow(25257), MakeWindowRow(25258), MakeWindowRow(25259), MakeWindowRow(25260),
+    MakeWindow2Row(25311), MakeWindow2Row(25312), MakeWindow2Row(25313), MakeWindow2Row(25314),
+    MakeWindow2Row(25315), MakeWindow2Row(25316), MakeWindow2Row(25317), MakeWindow2Row(25318),
+    MakeWindow2Row(25319), MakeWindow2Row(25320),
+};
+
+}  // namespace
+
+BuiltinFunctionRows WindowFunctionRows() {
+    return {kWindows, static_cast<int>(sizeof kWindows / sizeof kWindows[0])};
+}

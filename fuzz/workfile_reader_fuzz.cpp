@@ -1,0 +1,36 @@
+// libFuzzer target of the workfile reader: every input is opened as a
+// workfile file held in memory and loaded page by page into a workbook.
+// Whatever the bytes, the reader must end with an error or a workbook,
+// never read or write outside its buffers, hang or allocate beyond what
+// the input's own lengths allow.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/text/current_error.h"
+#include "data/data_startup.h"
+#include "workfile/file/page_io.h"
+#include "workfile/file/work_io_file.h"
+#include "workfile/pages/workbook.h"
+#include "workfile/workfile_startup.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool started = [] {
+        StartData();
+        StartWorkfile();
+        return true;
+    }();
+    (void)started;
+    ClearError();
+    workIOFile file;
+    if (file.OpenForReadFromBytes("fuzz.wf1", std::vector<unsigned char>(data, data + size))) {
+        auto* book = new workbook();
+        SetCurrentWorkfile(book);
+        LoadWorkbookPages(book, &file);
+        ClearError();
+        SetCurrentWorkfile(nullptr);
+        delete book;
+    }
+    ClearError();
+    return 0;
+}

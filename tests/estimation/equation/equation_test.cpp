@@ -1,0 +1,195 @@
+// The equation object estimated over a page: list specifications, the
+// parsed texts, weights and instruments, the errors of a run, re-estimation,
+// duplication and copies.
+#include <cmath>
+#include <string>
+
+#include "core/numbers/na.h"
+#include "estimation/equation/equation.h"
+#include "data/series/series.h"
+#include "equation_fixture.h"
+
+namespace {
+
+EquationOptions Options(std::initializer_list<const char*> items) {
+    EquationOptions options;
+    int i = 0;
+    for (const char* item : items) options.items[i++] = item;
+    return options;
+}
+
+void Estimate(Equation& eq, int fine, const char* spec, EquationOptions options = {},
+              const char* instruments = nullptr, const char* sampleText = "1 40") {
+    const std::string spec_(spec), sample_(sampleText), inst_(instruments ? instruments : "");
+    eq.SetSpecAndEstimate(fine, spec_, &options, instruments ? &inst_ : nullptr, &sample_);
+}
+
+// lm(y ~ x), AER::ivreg(y ~ x | z), lm(y ~ x, weights = (wt/mean(wt))^2):
+// Rscript /tmp/eqref/ref.R.
+TEST_F(EquationTest, EstimatesListSpecificationsFromThePage) {
+    const struct {
+        int fine;
+        const char* spec;
+        std::initializer_list<const char*> options;
+        const char* instruments;
+        double slope, slopeSe;
+    } cases[] = {
+        {1, "Y C X", {}, nullptr, 0.79490756453504585, 0.12018655214136549},
+        {1, "y c x", {"H"}, nullptr, 0.79490756453504585, 0.16202178922366831},
+        {1, "Y C X", {"N"}, nullptr, 0.79490756453504585, 0.13625152119808603},
+        {1, "Y C X", {"W=WT"}, nullptr, 0.81041277941346634, 0.11366795502575595},
+        {2, "Y C X", {}, "Z", 0.91933212759325844, 0.1842212966229981},
+    };
+    for (const auto& c : cases) {
+        Equation eq;
+        Estimate(eq, c.fine, c.spec, Options(c.options), c.instruments);
+        ASSERT_FALSE(ErrorPending()) << c.spec << " " << ErrorCode();
+        ASSERT_TRUE(eq.estimated);
+        EXPECT_NEAR(eq.estimates->coefficients[1], c.slope, 1e-10 * c.slope) << c.spec;
+        EXPECT_NEAR(std::sqrt(eq.estimates->covariance(1, 1)), c.slopeSe, 1e-10 * c.slopeSe) << c.spec;
+        EXPECT_EQ(eq.estimates->Owner(), &eq);
+    }
+}
+
+TEST_F(EquationTest, ListSpecificationWritesItsTexts) {
+    Equation eq;
+    Estimate(eq, 1, "Y C X");
+    ASSERT_FALSE(ErrorPending());
+    EXPECT_EQ(*eq.coefficientListText, "C(1) C(2) ");
+    EXPECT_EQ(*eq.labelText, "C X ");
+    EXPECT_EQ(eq.EstimationEquationText(), "Y = C(1) + C(2)*X");
+    EXPECT_EQ(*eq.dependentText, "Y");
+    EXPECT_EQ(eq.estimates->Note(0), "Sample: 1 40");
+    EXPECT_EQ(eq.estimates->Note(1), "Included observations: 40");
+}
+
+// PDL(X,3,2): regressors C, PDL01..PDL03 (over observations 4..40); the
+// labels end with "@ " and the lagged names.
+TEST_F(EquationTest, PolynomialLagTermsExpand) {
+    Equation eq;
+    Estimate(eq, 1, "Y C PDL(X,3,2)");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(*eq.labelText, "C PDL01 PDL02 PDL03 @ X X(-1) X(-2) X(-3) ");
+    EXPECT_EQ(*eq.coefficientListText, "C(1) C(2) C(3) C(4) C(5) C(6) C(7) C(8) ");
+    EXPECT_EQ(eq.estimates->coefficients.size(), 8u);
+    EXPECT_EQ(eq.estimates->lagDistribution.size(), 6u);
+    EXPECT_EQ(eq.estimates->Note(0), "Sample (adjusted): 4 40");
+    EXPECT_EQ(eq.estimates->Note(1), "Included observations: 37 after adjustments");
+    EXPECT_EQ(eq.ForecastingEquationText(),
+              "Y = C(1) + C(2)*PDL01 + C(3)*PDL02 + C(4)*PDL03 + C(5)*X + C(6)*X(-1) + C(7)*X(-2) + C(8)*X(-3)");
+}
+
+TEST_F(EquationTest, RunErrors) {
+    const struct {
+        int fine;
+        const char* spec;
+        std::initializer_list<const char*> options;
+        const char* instruments;
+        int code;
+    } cases[] = {
+        {1, "Y", {}, nullptr, kErrorListHasCoefficients},
+        {1, "Y C X", {"N", "W=WT"}, nullptr, kErrorNeweyWestWithWeights},
+        {2, "Y C X", {}, nullptr, kErrorIncompleteSpecification},
+        {1, "Y C X AR(0)", {}, nullptr, kErrorNonPositiveArmaTerm},
+        {2, "Y C X", {}, "Z AR(1)", kErrorArmaNotAllowed},
+        {1, "Y C PDL(X,0,2)", {}, nullptr, kErrorIncompletePdl},
+        {1, "Y C NOSUCH", {}, nullptr, kErrorNotSupported},
+        {3, "Y C X", {}, nullptr, kErrorNotSupported},
+        {1, "Y C X X", {}, nullptr, kErrorNearSingular},
+    };
+    for (const auto& c : cases) {
+        ClearError();
+        Equation eq;
+        Estimate(eq, c.fine, c.spec, Options(c.options), c.instruments);
+        EXPECT_EQ(ErrorCode(), c.code) << c.spec;
+        EXPECT_FALSE(eq.estimated) << c.spec;
+        EXPECT_EQ(eq.estimates, nullptr) << c.spec;
+    }
+    ClearError();
+}
+
+TEST_F(EquationTest, WeightErrorsAndScale) {
+    for (int i = 0; i < 40; ++i) SetValue("WT", i, i % 2 ? 1.0 : -1.0);
+    Equation eq;
+    Estimate(eq, 1, "Y C X", Options({"W=WT"}));
+    EXPECT_EQ(ErrorCode(), kErrorWeightMeanZero);
+    ClearError();
+    // A SCALE item replaces the mean: the weighted fit's coefficients do not
+    // depend on the scale, the weighted SSR does (by 1 / scale^2 against a
+    // scale of 1).
+    for (int i = 0; i < 40; ++i) SetValue("WT", i, kEquationData[i][3]);
+    Equation one, two;
+    Estimate(one, 1, "Y C X", Options({"W=WT", "SCALE=1"}));
+    Estimate(two, 1, "Y C X", Options({"W=WT", "SCALE=2"}));
+    ASSERT_FALSE(ErrorPending());
+    EXPECT_NEAR(two.estimates->coefficients[1], one.estimates->coefficients[1], 1e-12);
+    EXPECT_NEAR(two.GetEstimateStat(6, false) * 4, one.GetEstimateStat(6, false), 1e-9);
+    EXPECT_EQ(one.estimates->Note(3), "Weighting series: WT");
+}
+
+// Residuals go to RESID over the page, NA outside the estimation rows.
+TEST_F(EquationTest, ResidualsGoToResid) {
+    Equation eq;
+    Estimate(eq, 1, "Y C X", {}, nullptr, "5 40");
+    ASSERT_FALSE(ErrorPending());
+    const double* resid = Page()->resid->Data();
+    EXPECT_TRUE(IsMissing(resid[3]));
+    const double b0 = eq.estimates->coefficients[0], b1 = eq.estimates->coefficients[1];
+    EXPECT_NEAR(resid[10], kEquationData[10][0] - b0 - b1 * kEquationData[10][1], 1e-12);
+}
+
+// A failed re-estimation keeps the previous results and reports the error.
+TEST_F(EquationTest, FailedReestimationKeepsTheOldResults) {
+    Equation eq;
+    Estimate(eq, 1, "Y C X");
+    ASSERT_TRUE(eq.estimated);
+    const double slope = eq.estimates->coefficients[1];
+    const std::string bad("Y C X X"), sample("1 40");
+    eq.EstimateByProc(1, bad, nullptr, nullptr, &sample);
+    EXPECT_EQ(ErrorCode(), kErrorNearSingular);
+    ClearError();
+    ASSERT_TRUE(eq.estimated);
+    EXPECT_EQ(eq.specification, "Y C X");
+    EXPECT_EQ(eq.estimates->coefficients[1], slope);
+    EXPECT_EQ(eq.estimates->Owner(), &eq);
+}
+
+// Duplicate moves the estimates: one owner, which is the equation holding
+// them; moving back restores it.
+TEST_F(EquationTest, DuplicateHandsTheEstimatesOver) {
+    Equation eq;
+    Estimate(eq, 1, "Y C X");
+    ASSERT_TRUE(eq.estimated);
+    EqEstimates* block = eq.estimates.get();
+    std::unique_ptr<Equation> parked(eq.Duplicate(nullptr));
+    EXPECT_FALSE(eq.estimated);
+    EXPECT_EQ(eq.estimates, nullptr);
+    EXPECT_EQ(parked->estimates.get(), block);
+    EXPECT_EQ(block->Owner(), parked.get());
+    EXPECT_EQ(parked->EstimationEquationText(), "Y = C(1) + C(2)*X");
+    parked->Duplicate(&eq);
+    EXPECT_EQ(eq.estimates.get(), block);
+    EXPECT_EQ(block->Owner(), &eq);
+    EXPECT_TRUE(eq.estimated);
+}
+
+TEST_F(EquationTest, CopyOwnsItsOwnEstimates) {
+    Equation eq, copy;
+    Estimate(eq, 1, "Y C X");
+    eq.CopyInto(copy);
+    ASSERT_TRUE(copy.estimated);
+    EXPECT_NE(copy.estimates.get(), eq.estimates.get());
+    EXPECT_EQ(copy.estimates->Owner(), &copy);
+    const double slope = eq.estimates->coefficients[1];
+    Estimate(copy, 1, "Y C Z");
+    ASSERT_FALSE(ErrorPending());
+    EXPECT_EQ(eq.estimates->coefficients[1], slope);
+}
+
+TEST(SubstituteCoefficientsTest, WholeNamesOnlyAndSignPairs) {
+    EXPECT_EQ(SubstituteCoefficients("C(1)+C(12)*X+AC(1)", "C(1) ", {}, true), "@COEF(1)+C(12)*X+AC(1)");
+    EXPECT_EQ(SubstituteCoefficients("Y = 2 + C(1)*X", "C(1) ", {-0.5}, false), "Y = 2 - 0.5*X");
+    EXPECT_EQ(SubstituteCoefficients("Y = 2 +C(1)*X", "C(1) ", {-0.5}, false), "Y = 2 -0.5*X");
+}
+
+}  // namespace

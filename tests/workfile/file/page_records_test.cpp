@@ -1,0 +1,302 @@
+// The page's records as they lie in the file (structure record, compressed
+// series values, group record), and what a reader does with files that are
+// not workfiles, are damaged, or hold objects it cannot build.
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "core/numbers/na.h"
+#include "core/objects/option_list.h"
+#include "data/series/series.h"
+#include "file_fixture.h"
+#include "workfile/file/data_records.h"
+#include "workfile/file/structure_record.h"
+#include "workfile/file/work_io_file.h"
+#include "workfile/file/workfile_save.h"
+
+namespace {
+
+int32_t Le32(const std::vector<unsigned char>& b, size_t at) {
+    return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24);
+}
+int16_t Le16(const std::vector<unsigned char>& b, size_t at) { return static_cast<int16_t>(b[at] | b[at + 1] << 8); }
+void PutLe32(std::vector<unsigned char>& b, size_t at, int32_t v) {
+    for (int k = 0; k < 4; ++k) b[at + static_cast<size_t>(k)] = static_cast<unsigned char>(static_cast<uint32_t>(v) >> (8 * k));
+}
+
+// The directory entry of a name on the first page: its offset in the file.
+size_t EntryOffset(const std::vector<unsigned char>& b, const char* name) {
+    const size_t directory = static_cast<size_t>(Le32(b, 80));
+    const int n = Le32(b, directory + 4) - Le32(b, directory) + 1;
+    for (int k = 0; k < n; ++k) {
+        const size_t entry = directory + 30 + 70 * static_cast<size_t>(k);
+        if (std::strcmp(reinterpret_cast<const char*>(&b[entry + 18]), name) == 0) return entry;
+    }
+    ADD_FAILURE() << "no entry " << name;
+    return 0;
+}
+
+// The record of a page member: header fields from its directory entry.
+struct Located {
+    int type, total, bulk, position;
+};
+Located RecordOf(const std::vector<unsigned char>& b, const char* name) {
+    const size_t entry = EntryOffset(b, name);
+    return {Le16(b, entry), Le32(b, entry + 2), Le32(b, entry + 6), Le32(b, entry + 10)};
+}
+
+OptionList Options(const char* option) {
+    OptionList options;
+    options.Add(option);
+    return options;
+}
+
+// An object of a class whose loader is not built yet: it stores itself as
+// an equation record (type 19).
+class StoredEquation : public nobject {
+public:
+    int GetTypeCode() const override { return kTypeEquation; }
+    int Write(diskBuffer* stream, void*) override {
+        const unsigned char body[4] = {1, 2, 3, 4};
+        return GetRecordWriterAccess().WriteRecord(stream, 19, body, 4);
+    }
+};
+
+TEST_F(WorkfileFileTest, TheStructureRecordHasItsExactPrefix) {
+    workbook* book = NewWorkfile(kFrequencyAnnual, "1990", "1999");
+    CreatePage(book, kFrequencyAnnual, "2000", "2004", 2, "PANEL", nullptr);
+    workIOFile file;
+    ASSERT_TRUE(file.CreateForWrite(PathOf("s.wf1"), 1, false));
+    RecordHeader plain, panel;
+    ASSERT_TRUE(WriteStructureRecord(&file, *book->PageAt(0)->structure, &plain));
+    ASSERT_TRUE(WriteStructureRecord(&file, *book->PageAt(1)->structure, &panel));
+    file.SetLastPage(true);
+    ASSERT_TRUE(file.EndPage());
+    ASSERT_TRUE(file.Finish(false));
+    // Without identifiers: two dates, the count, -1 and the unstructured flag.
+    EXPECT_EQ(plain.total, 24);
+    EXPECT_EQ(plain.bulk, 0);
+    // A dated panel of two dimensions: 46 + 2 x 22 bytes, and a string
+    // record for each dimension's name, written before it.
+    EXPECT_EQ(panel.total, 90);
+    const std::vector<unsigned char> b = Bytes(PathOf("s.wf1"));
+    const size_t p = static_cast<size_t>(plain.position), q = static_cast<size_t>(panel.position);
+    EXPECT_EQ(Le32(b, p + 16), 10);
+    EXPECT_EQ(Le16(b, p + 20), -1);
+    EXPECT_EQ(Le32(b, q + 16), 10);
+    EXPECT_EQ(Le16(b, q + 20), 2);  // dimensions
+    EXPECT_EQ(Le16(b, q + 22), 0);  // the date dimension
+    std::vector<std::string> names;
+    for (int d = 0; d < 2; ++d) {
+        const size_t ref = q + 24 + 22 * static_cast<size_t>(d);
+        EXPECT_EQ(Le16(b, ref), 3);
+        EXPECT_LT(Le32(b, ref + 10), panel.position);
+        names.emplace_back(reinterpret_cast<const char*>(&b[static_cast<size_t>(Le32(b, ref + 10))]));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"DATEID", "CROSSID"}));
+    EXPECT_EQ(Le16(b, q + 68), 1);  // has identifiers
+}
+
+TEST_F(WorkfileFileTest, FiftyFivesAndFiftySevensStoreInTwelveBytes) {
+    // The worked example of the compressed form: decimal form, B = 5, codes
+    // 0 and 2 in 2-bit fields with 3-digit repeat groups.
+    NewWorkfile(kFrequencyUndated, "1", "100");
+    auto* values = new series("FIVES", 1, 1, kSeriesStored);
+    for (int k = 0; k < 100; ++k) values->SetValue(k, k < 50 ? 5 : 7);
+    const OptionList options = Options("C");
+    const std::string path = PathOf("c.wf1");
+    ASSERT_TRUE(SaveWorkfile(GetCurrentWorkbook(), path, &options, false));
+    const std::vector<unsigned char> b = Bytes(path);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.data())), "Ostrel File V01");
+    const Located record = RecordOf(b, "FIVES");
+    EXPECT_EQ(record.type, 60);
+    ASSERT_EQ(record.bulk, 12);
+    const size_t bulk = static_cast<size_t>(record.position + record.total - record.bulk);
+    EXPECT_EQ(static_cast<uint32_t>(Le32(b, bulk)), 0x00C20000u);
+    EXPECT_EQ(Le32(b, bulk + 4), 5);
+    EXPECT_EQ(static_cast<uint32_t>(Le32(b, bulk + 8)) & 0xFFFFFu, 0xC7B1Cu);
+}
+
+TEST_F(WorkfileFileTest, SubnormalAndExtremeValuesComeBackBitForBit) {
+    const double values[] = {5e-324, -2.5e-310, 1e-37, 1.7976931348623157e308, -0.0, 2.2250738585072014e-308};
+    for (const char* storage : {"2", "C"}) {
+        SCOPED_TRACE(storage);
+        workbook* book = NewWorkfile(kFrequencyUndated, "1", "6");
+        auto* column = new series("TINY", 1, 1, kSeriesStored);
+        for (int k = 0; k < 6; ++k) column->SetValue(k, values[k]);
+        const OptionList options = Options(storage);
+        ASSERT_TRUE(SaveWorkfile(book, PathOf("tiny.wf1"), &options, false)) << ErrorCode();
+        delete book;
+        SetCurrentWorkfile(nullptr);
+        workbook* opened = OpenWorkfile(PathOf("tiny.wf1"));
+        ASSERT_NE(opened, nullptr);
+        auto* back = dynamic_cast<series*>(opened->PageAt(0)->FindObject("TINY", 0, false));
+        ASSERT_NE(back, nullptr);
+        for (int k = 0; k < 6; ++k) {
+            // 1e-37 is the stored form of NA: a real one comes back one step
+            // toward zero from a plain record (subnormals keep these values
+            // out of the compressed form).
+            if (values[k] == 1e-37) EXPECT_EQ(back->Value(k), std::nextafter(1e-37, 0.0));
+            else EXPECT_EQ(DoubleBits(back->Value(k)), DoubleBits(values[k])) << k;
+        }
+        delete opened;
+        SetCurrentWorkfile(nullptr);
+    }
+}
+
+TEST_F(WorkfileFileTest, FilesThatAreNoWorkfilesAreRefused) {
+    struct Case {
+        const char* content;
+        int error;
+    } cases[] = {
+        {"", kErrorNotWorkfile},
+        {"date,value\n1990,1\n", kErrorNotWorkfile},
+        {"Ostrel File V02", kErrorIncompatibleWorkfile},
+        {"OSTREL FILxxxxxxxxxx", kErrorIncompatibleWorkfile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        std::vector<unsigned char> bytes(c.content, c.content + std::strlen(c.content));
+        if (!bytes.empty()) bytes.resize(200, 0);
+        WriteBytes(PathOf("x.wf1"), bytes);
+        EXPECT_EQ(OpenWorkfile(PathOf("x.wf1")), nullptr);
+        EXPECT_EQ(ErrorCode(), c.error);
+        ClearError();
+    }
+}
+
+TEST_F(WorkfileFileTest, DamagedFilesGiveErrorsNotHangsOrHugeAllocations) {
+    workbook* book = NewWorkfile(kFrequencyAnnual, "2000", "2004", 2);
+    auto* values = new series("V", 1, 1, kSeriesStored);
+    values->SetValue(0, 1);
+    CreatePage(book, kFrequencyAnnual, "2010", "2011", 1, "SECOND", nullptr);
+    const OptionList options = Options("2");
+    const std::string path = PathOf("good.wf1");
+    ASSERT_TRUE(SaveWorkfile(book, path, &options, false));
+    delete book;
+    SetCurrentWorkfile(nullptr);
+    const std::vector<unsigned char> good = Bytes(path);
+    const size_t pageEntry = static_cast<size_t>(Le32(good, 80)) + 30 + 70 * static_cast<size_t>(Le32(good, 114) - 1);
+
+    struct Case {
+        const char* what;
+        void (*damage)(std::vector<unsigned char>&, size_t pageEntry);
+    } cases[] = {
+        {"a page chain that loops back",
+         [](std::vector<unsigned char>& b, size_t) {
+             const int32_t second = Le32(b, 144);
+             PutLe32(b, static_cast<size_t>(second) + 144, second);
+         }},
+        {"a next page beyond the file", [](std::vector<unsigned char>& b, size_t) { PutLe32(b, 144, 1 << 30); }},
+        {"a directory of a billion entries",
+         [](std::vector<unsigned char>& b, size_t) { PutLe32(b, static_cast<size_t>(Le32(b, 80)) + 4, 1 << 30); }},
+        {"a page record asking for 200 MB",
+         [](std::vector<unsigned char>& b, size_t entry) { PutLe32(b, entry + 2, 200000000); }},
+        {"a page record beyond the file",
+         [](std::vector<unsigned char>& b, size_t entry) { PutLe32(b, entry + 10, 0x7FFFFF00); }},
+        {"more members than the page record holds",
+         [](std::vector<unsigned char>& b, size_t entry) { PutLe32(b, static_cast<size_t>(Le32(b, entry + 10)), 1 << 28); }},
+        {"an identifier series that is gone",
+         [](std::vector<unsigned char>& b, size_t) { b[EntryOffset(b, "DATEID") + 18] = 'X'; }},
+        {"a series record shorter than the page",
+         [](std::vector<unsigned char>& b, size_t) {
+             const size_t entry = EntryOffset(b, "V");
+             PutLe32(b, static_cast<size_t>(Le32(b, entry + 10)) + 16, 4);
+         }},
+        {"an observation count beyond the largest page",
+         [](std::vector<unsigned char>& b, size_t) { PutLe32(b, 140, 15000001); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<unsigned char> damaged = good;
+        c.damage(damaged, pageEntry);
+        WriteBytes(PathOf("bad.wf1"), damaged);
+        workbook* opened = OpenWorkfile(PathOf("bad.wf1"));
+        EXPECT_EQ(opened, nullptr);
+        EXPECT_TRUE(ErrorPending());
+        ClearError();
+        delete opened;
+        SetCurrentWorkfile(nullptr);
+    }
+}
+
+TEST_F(WorkfileFileTest, ObjectsOfClassesNotBuiltYetAreLeftOutAndNamed) {
+    workbook* book = NewWorkfile(kFrequencyAnnual, "2000", "2004");
+    auto* kept = new series("KEPT", 1, 1, kSeriesStored);
+    kept->SetValue(2, 3.5);
+    auto* equation = new StoredEquation;
+    ASSERT_EQ(equation->Rename("EQ1", 1, 1), 1);
+    const OptionList options = Options("2");
+    ASSERT_TRUE(SaveWorkfile(book, PathOf("eq.wf1"), &options, false));
+    delete book;
+    SetCurrentWorkfile(nullptr);
+
+    workbook* opened = OpenWorkfile(PathOf("eq.wf1"));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorPartialLoad);
+    EXPECT_NE(std::string(CurrentError().detail.c_str()).find("EQ1 (EQUATION)"), std::string::npos)
+        << CurrentError().detail.c_str();
+    ClearError();
+    workfile* page = opened->PageAt(0);
+    EXPECT_EQ(page->FindObject("EQ1", 0, false), nullptr);
+    auto* back = dynamic_cast<series*>(page->FindObject("KEPT", 0, false));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Value(2), 3.5);
+}
+
+TEST_F(WorkfileFileTest, AFileOfAnOldVersionHoldsOnePage) {
+    workbook* book = NewWorkfile(kFrequencyAnnual, "2000", "2004");
+    CreatePage(book, kFrequencyAnnual, "2010", "2011", 1, "SECOND", nullptr);
+    const OptionList options = Options("2");
+    ASSERT_TRUE(SaveWorkfile(book, PathOf("two.wf1"), &options, false));
+    delete book;
+    SetCurrentWorkfile(nullptr);
+    std::vector<unsigned char> b = Bytes(PathOf("two.wf1"));
+    ASSERT_NE(Le32(b, 144), 0);
+    b[36] = static_cast<unsigned char>(449 & 0xFF);  // version 8.449: no page links yet
+    b[37] = static_cast<unsigned char>(449 >> 8);
+    WriteBytes(PathOf("old.wf1"), b);
+    workbook* opened = OpenWorkfile(PathOf("old.wf1"));
+    ASSERT_NE(opened, nullptr) << ErrorCode();
+    EXPECT_EQ(opened->PageCount(), 1);
+}
+
+TEST_F(WorkfileFileTest, AnyVersionWordReadsWithoutOverflow) {
+    // Found by the fuzz target: a major version of -25971 overflowed the
+    // version number.
+    NewWorkfile(kFrequencyAnnual, "2000", "2004");
+    const OptionList options = Options("2");
+    ASSERT_TRUE(SaveWorkfile(GetCurrentWorkbook(), PathOf("v.wf1"), &options, false));
+    for (int major : {-25971, 32767, -1}) {
+        SCOPED_TRACE(major);
+        std::vector<unsigned char> b = Bytes(PathOf("v.wf1"));
+        b[34] = static_cast<unsigned char>(major & 0xFF);
+        b[35] = static_cast<unsigned char>((major >> 8) & 0xFF);
+        WriteBytes(PathOf("w.wf1"), b);
+        workIOFile file;
+        file.OpenForRead(PathOf("w.wf1"));
+        EXPECT_EQ(file.GetVersion() < 0, major < 0);
+        ClearError();
+    }
+}
+
+TEST_F(WorkfileFileTest, AGroupRecordKeepsItsMemberList) {
+    workIOFile file;
+    ASSERT_TRUE(file.CreateForWrite(PathOf("g.wf1"), 1, false));
+    RecordHeader header;
+    ASSERT_TRUE(WriteGroupRecord(&file, "X Y  LOG(Z)", "X Y Z", &header));
+    EXPECT_EQ(header.type, 30);
+    EXPECT_EQ(header.total, 57 + 17 * 3);
+    file.SetLastPage(true);
+    ASSERT_TRUE(file.EndPage());
+    ASSERT_TRUE(file.Finish(false));
+    workIOFile reading;
+    ASSERT_TRUE(reading.OpenForRead(PathOf("g.wf1")));
+    std::string members;
+    int count = 0;
+    ASSERT_TRUE(ReadGroupRecord(&reading, header, &members, &count));
+    EXPECT_EQ(members, "X Y  LOG(Z)");
+    EXPECT_EQ(count, 3);
+}
+
+}  // namespace

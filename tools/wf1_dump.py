@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""List the pages, directory entries and records of a workfile file.
+
+An independent reader of the file layout, written from its description
+alone with Python's struct module: it checks the magic, follows the page
+chain, reads each page's directory and page record, and prints one line per
+page and per stored object:
+
+    page NAME obs=N freq=F entries=E
+    object NAME type=T record=R count=C
+
+(count only for the numeric and text-column records). With --lengths each
+object line also gives the record's total and bulk lengths.
+
+Exit status 1 with a message for a file that is not a workfile.
+"""
+import struct
+import sys
+
+MAGICS = (b"New Brenholt Workfile", b"Ostrel File", b"Ostrel File V01")
+
+
+def record_header(data, offset):
+    return struct.unpack_from("<hiiii", data, offset)
+
+
+def string_record(data, header):
+    rtype, total, bulk, pos, _ = header
+    if total < 1:
+        return ""
+    text = data[pos:pos + total - 1]
+    return text.split(b"\0", 1)[0].decode("latin-1")
+
+
+def dump(data, out, lengths=False):
+    position = 0
+    seen = set()
+    while True:
+        if position in seen or position + 148 > len(data):
+            raise ValueError("damaged page chain")
+        seen.add(position)
+        header = data[position:position + 148]
+        magic = header[:32].split(b"\0", 1)[0]
+        if magic not in MAGICS:
+            raise ValueError("not a workfile: magic %r" % magic)
+        major, minor = struct.unpack_from("<hh", header, 34)
+        directory = record_header(header, 70)
+        page_index, = struct.unpack_from("<i", header, 114)
+        frequency, = struct.unpack_from("<h", header, 122)
+        observations, next_page = struct.unpack_from("<ii", header, 140)
+        dpos = directory[3]
+        first, last, size = struct.unpack_from("<iih", data, dpos)
+        count = last - first + 1
+        heads = dpos + 30
+        tails = heads + 70 * count
+        entries = {}
+        for k in range(count):
+            entry = data[heads + 70 * k:heads + 70 * k + 70] + data[tails + 12 * k:tails + 12 * k + 12]
+            entries[first + k] = entry
+        page_entry = entries[page_index]
+        page_record = record_header(page_entry, 0)
+        if page_record[0] != 4:
+            raise ValueError("no page record")
+        ppos = page_record[3]
+        n, = struct.unpack_from("<i", data, ppos)
+        indices = struct.unpack_from("<%di" % n, data, ppos + 4)
+        refs = [record_header(data, ppos + 4 + 4 * n + 18 * k) for k in range(6)]
+        page_name = string_record(data, refs[3])
+        out.append("page %s obs=%d freq=%d entries=%d version=%d" %
+                   (page_name, observations, frequency, n, major * 100000 + minor))
+        for index in indices:
+            if index == 0:
+                continue
+            entry = entries[index]
+            rtype, total, bulk, pos, _ = record_header(entry, 0)
+            name = entry[18:48].split(b"\0", 1)[0].decode("latin-1")
+            type_code, = struct.unpack_from("<h", entry, 58)
+            line = "object %s type=%d record=%d" % (name, type_code, rtype)
+            if rtype in (10, 11, 12, 13, 14, 15, 60, 66, 74):
+                line += " count=%d" % struct.unpack_from("<i", data, pos + 16)[0]
+            if lengths:
+                line += " total=%d bulk=%d" % (total, bulk)
+            out.append(line)
+        if next_page == 0 or major * 100000 + minor <= 800449:
+            break
+        position = next_page
+
+
+def main():
+    arguments = [a for a in sys.argv[1:] if a != "--lengths"]
+    if len(arguments) != 1:
+        print("usage: wf1_dump.py [--lengths] FILE", file=sys.stderr)
+        return 2
+    with open(arguments[0], "rb") as handle:
+        data = handle.read()
+    lines = []
+    try:
+        dump(data, lines, "--lengths" in sys.argv[1:])
+    except (ValueError, struct.error, KeyError) as problem:
+        print("wf1_dump: %s" % problem, file=sys.stderr)
+        return 1
+    print("\n".join(lines))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,500 @@
+// Records of series, alpha series, samples, auxiliary records and groups.
+#include "workfile/file/data_records.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <sstream>
+
+#include "core/numbers/compressed_blocks.h"
+#include "core/numbers/na.h"
+#include "core/objects/object_header.h"
+#include "core/text/current_error.h"
+#include "data/dates/date_value.h"
+#include "data/samples/sample.h"
+#include "data/series/alpha_series.h"
+#include "data/series/series.h"
+#include "workfile/file/disk_buffer.h"
+#include "workfile/file/work_io_file.h"
+#include "workfile/pages/wf_structure.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+constexpr int kShapePrefixBytes = 22;
+constexpr uint32_t kStoredNAFloatBits = 0x02081CEAu;
+
+struct Shape {
+    int32_t columns = 0, rows = 0, zero = 0, fourth = 0, count = 0;
+    uint16_t word = 0;
+};
+
+void AppendShape(diskBuffer& builder, const Shape& shape) {
+    builder.AppendInt(shape.columns);
+    builder.AppendInt(shape.rows);
+    builder.AppendInt(0);
+    builder.AppendInt(shape.fourth);
+    builder.AppendInt(shape.count);
+    // The 16-bit word is stored as the object holds it, never converted.
+    unsigned char word[2];
+    PutLE16(word, shape.word);
+    builder.Append(word, 2);
+}
+
+bool ReadShape(diskBuffer& cursor, Shape* shape) {
+    shape->columns = cursor.ReadInt();
+    shape->rows = cursor.ReadInt();
+    shape->zero = cursor.ReadInt();
+    shape->fourth = cursor.ReadInt();
+    shape->count = cursor.ReadInt();
+    unsigned char word[2] = {};
+    cursor.ReadBytes(word, 2);
+    shape->word = static_cast<uint16_t>(GetLE16(word));
+    return !ErrorPending();
+}
+
+workfile* CurrentPage() { return ActivePageOf(GetCurrentWorkfile()); }
+
+// A page member's values must cover the page exactly.
+bool CheckPageCount(int count) {
+    workfile* page = CurrentPage();
+    const int expected = page ? page->obsCount : -1;
+    if (count != expected) {
+        SetErrorWithChars(kErrorRecordOverrun, "", "- a series record whose length is not the page's");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+double StoredDouble(double value) {
+    if (IsMissing(value)) return kStoredNA;
+    if (value == kStoredNA) return std::nextafter(kStoredNA, 0.0);
+    return value;
+}
+
+uint32_t StoredFloatBits(double value) {
+    if (IsMissing(value)) return kStoredNAFloatBits;
+    const float narrowed = static_cast<float>(value);
+    uint32_t bits;
+    std::memcpy(&bits, &narrowed, sizeof bits);
+    if ((bits & 0x7F800000u) == 0x7F800000u) {
+        SetError(kErrorSinglePrecisionRange);
+        return 0;
+    }
+    // The neighbour toward zero keeps the sign and stays a real number.
+    if (bits == kStoredNAFloatBits) return bits - 1;
+    return bits;
+}
+
+double ReadStoredFloat(uint32_t bits) {
+    if (bits == kStoredNAFloatBits || (bits & 0x7F800000u) == 0x7F800000u) return NA;
+    return WidenStoredFloat(bits);
+}
+
+namespace {
+
+// Producers of the plain bulks: the values stored as doubles or floats, a
+// piece at a time (offsets in bytes of the bulk).
+void ProduceDoubles(const void* source, int64_t offset, unsigned char* out, int64_t n) {
+    const double* values = static_cast<const double*>(source) + offset / 8;
+    for (int64_t k = 0; k < n / 8; ++k) PutDoubleLE(out + 8 * k, StoredDouble(values[k]));
+}
+void ProduceFloats(const void* source, int64_t offset, unsigned char* out, int64_t n) {
+    const double* values = static_cast<const double*>(source) + offset / 4;
+    for (int64_t k = 0; k < n / 4; ++k) {
+        if (ErrorPending()) return;
+        PutLE32(out + 4 * k, StoredFloatBits(values[k]));
+    }
+}
+
+// Reads the shape prefix of a numeric record and checks its lengths; the
+// element count.
+int CheckedSeriesShape(workIOFile* file, const RecordHeader& header) {
+    diskBuffer cursor(header, file);
+    Shape shape;
+    if (!ReadShape(cursor, &shape)) return -1;
+    if (header.PrefixLength() != kShapePrefixBytes || header.bulk < 0 || shape.count < 0 ||
+        !CheckPageCount(shape.count)) {
+        if (!ErrorPending()) SetErrorWithChars(kErrorRecordOverrun, "", "- damaged series record");
+        return -1;
+    }
+    const int64_t n = shape.count;
+    const int64_t expected = header.type == 11 ? 8 * n : header.type == 10 ? 4 * n : header.bulk;
+    if (header.bulk != expected) {
+        SetErrorWithChars(kErrorRecordOverrun, "", "- a series bulk of the wrong length");
+        return -1;
+    }
+    return shape.count;
+}
+
+// The n values of a checked numeric record into out.
+bool ReadValuesInto(workIOFile* file, const RecordHeader& header, double* out, int n) {
+    const int64_t bulkStart = static_cast<int64_t>(static_cast<uint32_t>(header.position)) + kShapePrefixBytes;
+    const bool swap = file->Swapped();
+    if (header.type == 11) {
+        // The doubles are read straight into place and converted there.
+        if (!file->ReadAt(bulkStart, out, 8 * static_cast<int64_t>(n))) return false;
+        auto* bytes = reinterpret_cast<unsigned char*>(out);
+        for (int k = 0; k < n; ++k) {
+            unsigned char* p = bytes + 8 * static_cast<size_t>(k);
+            if (swap) std::reverse(p, p + 8);
+            const double x = GetDoubleLE(p);
+            out[k] = x == kStoredNA ? NA : x;
+        }
+        return true;
+    }
+    std::vector<unsigned char> bulk;
+    if (!LoadRecordBytes(file, header, kShapePrefixBytes, header.bulk, &bulk)) return false;
+    if (header.type == 60)  // never byte-swapped
+        return DecompressDoubles(bulk.data(), static_cast<int64_t>(bulk.size()), out, n);
+    for (int k = 0; k < n; ++k) {
+        unsigned char* p = bulk.data() + 4 * static_cast<size_t>(k);
+        if (swap) std::reverse(p, p + 4);
+        out[k] = ReadStoredFloat(GetLE32u(p));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WriteSeriesValues(workIOFile* file, const double* values, int count, int32_t fourthWord, uint16_t shapeWord,
+                       RecordHeader* header) {
+    *header = RecordHeader();
+    if (ErrorPending()) return false;
+    Shape shape;
+    shape.columns = 1;
+    shape.rows = count;
+    shape.fourth = fourthWord;
+    shape.count = count;
+    shape.word = shapeWord;
+    int type = SeriesSaveRecordType() == kSeriesRecordSingle ? kSeriesRecordSingle : kSeriesRecordDouble;
+    std::vector<unsigned char> compressed;
+    if (SeriesSaveCompression()) {
+        compressed.resize(12 * static_cast<size_t>(count) + 8);
+        const int length = CompressDoubles(compressed.data(), values, count);
+        if (ErrorPending()) return false;
+        if (length >= 0) {
+            compressed.resize(static_cast<size_t>(length));
+            type = 60;
+        }
+    }
+    diskBuffer builder(file, type, kShapePrefixBytes);
+    AppendShape(builder, shape);
+    if (ErrorPending()) return false;
+    if (type == 60) {
+        builder.Flush(header, compressed.data(), static_cast<int64_t>(compressed.size()));
+    } else {
+        const int width = type == kSeriesRecordDouble ? 8 : 4;
+        file->WriteRecordInPieces(header, type, builder.Bytes(), kShapePrefixBytes,
+                                  static_cast<int64_t>(width) * count,
+                                  type == kSeriesRecordDouble ? ProduceDoubles : ProduceFloats, values);
+    }
+    if (ErrorPending()) *header = RecordHeader();
+    return !ErrorPending();
+}
+
+bool ReadSeriesValues(workIOFile* file, const RecordHeader& header, std::vector<double>* out) {
+    out->clear();
+    const int n = CheckedSeriesShape(file, header);
+    if (n < 0) return false;
+    out->resize(static_cast<size_t>(n));
+    return ReadValuesInto(file, header, out->data(), n) && !ErrorPending();
+}
+
+object* ReadSeriesRecord(workIOFile* file, const RecordHeader& header) {
+    const int n = CheckedSeriesShape(file, header);
+    if (n < 0) return nullptr;
+    auto* made = new series(kSeriesStored);
+    if (ErrorPending() || made->Count() != n) {
+        if (!ErrorPending()) SetErrorWithChars(kErrorRecordOverrun, "", "- damaged series record");
+        delete made;
+        return nullptr;
+    }
+    if (n > 0 && !ReadValuesInto(file, header, made->Data(), n)) {
+        delete made;
+        return nullptr;
+    }
+    return made;
+}
+
+object* ReadAlphaRecord(workIOFile* file, const RecordHeader& header) {
+    diskBuffer cursor(header, file);
+    Shape shape;
+    if (!ReadShape(cursor, &shape)) return nullptr;
+    const int width = shape.word;
+    if (header.PrefixLength() != kShapePrefixBytes || shape.count < 0 || width > kLargestAlphaWidth ||
+        !CheckPageCount(shape.count)) {
+        if (!ErrorPending()) SetErrorWithChars(kErrorRecordOverrun, "", "- damaged alpha series record");
+        return nullptr;
+    }
+    const int64_t plain = static_cast<int64_t>(shape.count) * width;
+    if (header.type == 66 && header.bulk != plain) {
+        SetErrorWithChars(kErrorRecordOverrun, "", "- an alpha series bulk of the wrong length");
+        return nullptr;
+    }
+    std::vector<unsigned char> bulk;
+    if (!LoadRecordBytes(file, header, kShapePrefixBytes, header.bulk, &bulk)) return nullptr;
+    std::vector<char> texts(static_cast<size_t>(plain));
+    if (header.type == 66) {
+        if (plain > 0) std::memcpy(texts.data(), bulk.data(), static_cast<size_t>(plain));
+    } else if (width > 0 &&
+               !DecompressFixedTexts(bulk.data(), static_cast<int64_t>(bulk.size()), texts.data(), width, shape.count)) {
+        return nullptr;
+    }
+    auto* made = new seriesAlpha(width > 0 ? width : 1);
+    if (ErrorPending()) {
+        delete made;
+        return nullptr;
+    }
+    if (width > 0) made->AdoptStorage(texts, shape.count);
+    return made;
+}
+
+namespace {
+
+bool WriteAlphaRecord(workIOFile* file, seriesAlpha* alpha, RecordHeader* header) {
+    const int count = alpha->ElementCount();
+    const int width = alpha->Width();
+    const char* texts = width > 0 && count > 0 ? alpha->ElementBytes(0) : nullptr;
+    const size_t plain = static_cast<size_t>(count) * static_cast<size_t>(width);
+    int type = 66;
+    std::vector<unsigned char> bulk;
+    if (SeriesSaveCompression() && texts) {
+        bulk.resize(static_cast<size_t>(width + 4) * static_cast<size_t>(count) + 8);
+        const int length = CompressFixedTexts(bulk.data(), texts, width, count);
+        if (length >= 0) {
+            bulk.resize(static_cast<size_t>(length));
+            type = 74;
+        }
+    }
+    if (type == 66) bulk.assign(reinterpret_cast<const unsigned char*>(texts),
+                                reinterpret_cast<const unsigned char*>(texts) + (texts ? plain : 0));
+    Shape shape;
+    shape.columns = 1;
+    shape.rows = count;
+    shape.count = count;
+    shape.word = static_cast<uint16_t>(width);
+    diskBuffer builder(file, type, kShapePrefixBytes);
+    AppendShape(builder, shape);
+    builder.Flush(header, bulk.data(), static_cast<int64_t>(bulk.size()));
+    return !ErrorPending();
+}
+
+}  // namespace
+
+bool WriteDataObjectRecord(workIOFile* file, object* stored, RecordHeader* header) {
+    *header = RecordHeader();
+    if (auto* alpha = dynamic_cast<seriesAlpha*>(stored)) return WriteAlphaRecord(file, alpha, header) || true;
+    if (auto* numeric = dynamic_cast<series*>(stored)) {
+        const int n = numeric->Count();
+        // Kinds without storage of their own read as NA.
+        const bool owns = numeric->Kind() != kSeriesAlphaPart && numeric->Kind() != kSeriesModelProxy &&
+                          numeric->Kind() != kSeriesDerived;
+        if (owns && numeric->Data()) {
+            WriteSeriesValues(file, numeric->Data(), n, 0, 0, header);
+        } else {
+            std::vector<double> values(static_cast<size_t>(n));
+            for (int k = 0; k < n; ++k) values[static_cast<size_t>(k)] = numeric->Value(k);
+            WriteSeriesValues(file, values.data(), n, 0, 0, header);
+        }
+        return true;
+    }
+    if (auto* stored_sample = dynamic_cast<sample*>(stored)) {
+        WriteSampleObjectRecord(file, stored_sample, DescribePageRange(CurrentPage()), header);
+        return true;
+    }
+    return false;
+}
+
+// --- samples ---------------------------------------------------------------------------
+
+RangeDescriptor DescribePageRange(workfile* page) {
+    RangeDescriptor range;
+    if (!page || !page->structure || !page->pageSample) return range;
+    range.frequency = static_cast<int16_t>(page->GetFrequency());
+    range.periodsPerCycle = static_cast<int16_t>(page->pageSample->GetPeriodsPerYear());
+    range.dateKind = static_cast<int16_t>(page->pageSample->GetDateKind());
+    // The first observation's date: a calendar date as year, month and day;
+    // an integer date (numbered observations) as its number with day -1.
+    const DateValue first = page->structure->GetObsDate(0, false);
+    int year = 0, month = 0, day = 0;
+    if (first.day >= 0 && DayToYmd(first.day, &year, &month, &day)) {
+        range.startYear = year;
+        range.startPeriod = month;
+        range.startDay = day;
+    } else {
+        range.startYear = first.ms;
+        range.startPeriod = 0;
+        range.startDay = -1;
+    }
+    return range;
+}
+
+bool WriteRangeRecord(workIOFile* file, sample* range, const RangeDescriptor& descriptor, RecordHeader* header) {
+    *header = RecordHeader();
+    if (ErrorPending()) return false;
+    const int count = range->count;
+    const unsigned char* mask = range->Mask();
+    bool gaps = false;
+    for (int k = 0; k < count && mask; ++k)
+        if (!mask[k]) gaps = true;
+    if (!gaps) {
+        diskBuffer builder(file, 85, 22);
+        builder.AppendInt(count);
+        builder.AppendRangeDescriptor(descriptor);
+        builder.Flush(header, nullptr, 0);
+        return !ErrorPending();
+    }
+    diskBuffer builder(file, 5, count + 60);
+    builder.AppendStringRecord(range->GetText(false).c_str());
+    builder.AppendInt(count);
+    builder.AppendInt(range->first);
+    builder.AppendInt(range->last);
+    builder.AppendInt(range->gaps);
+    builder.AppendInt(range->included);
+    builder.AppendInt(0);
+    builder.AppendRangeDescriptor(descriptor);
+    builder.Append(mask, count);
+    builder.Flush(header, nullptr, 0);
+    return !ErrorPending();
+}
+
+bool WriteSampleObjectRecord(workIOFile* file, sample* stored, const RangeDescriptor& descriptor,
+                             RecordHeader* header) {
+    *header = RecordHeader();
+    if (ErrorPending()) return false;
+    diskBuffer builder(file, 65, 40);
+    builder.AppendStringRecord(stored->GetText(false).c_str());
+    builder.AppendInt(stored->count);
+    builder.AppendRangeDescriptor(descriptor);
+    builder.Flush(header, nullptr, 0);
+    return !ErrorPending();
+}
+
+bool ReadStoredSample(workIOFile* file, const RecordHeader& header, StoredSample* out) {
+    *out = StoredSample();
+    if (ErrorPending()) return false;
+    diskBuffer cursor(header, file);
+    if (header.type == 85) {
+        out->count = cursor.ReadInt();
+        out->range = cursor.ReadRangeDescriptor();
+        out->text = "@ALL";
+        return !ErrorPending();
+    }
+    if (header.type != 5 && header.type != 65) {
+        SetErrorWithChars(kErrorRecordOverrun, "", "- not a sample record");
+        return false;
+    }
+    out->text = cursor.ReadStringRecord();
+    out->count = cursor.ReadInt();
+    if (header.type == 5) {
+        for (int k = 0; k < 5; ++k) cursor.ReadInt();  // first, last, gaps, included, zero
+    }
+    out->range = cursor.ReadRangeDescriptor();
+    if (header.type == 5 && !ErrorPending()) {
+        if (out->count < 0 || out->count > cursor.Remaining()) {
+            SetErrorWithChars(kErrorRecordOverrun, "", "- a sample mask longer than its record");
+            return false;
+        }
+        out->mask.resize(static_cast<size_t>(out->count));
+        cursor.ReadBytes(out->mask.data(), out->count);
+    }
+    return !ErrorPending();
+}
+
+object* ReadSampleRecord(workIOFile* file, const RecordHeader& header) {
+    StoredSample stored;
+    if (!ReadStoredSample(file, header, &stored)) return nullptr;
+    workfile* page = CurrentPage();
+    if (!page) {
+        SetErrorWithChars(kErrorNotWorkfile, "", "- a sample outside a page");
+        return nullptr;
+    }
+    auto* made = new sample(page, stored.text.c_str());
+    return made;
+}
+
+// --- auxiliary records -----------------------------------------------------------------
+
+int32_t WriteAuxRecord(workIOFile* file, object* stored) {
+    if (ErrorPending()) return 0;
+    auto* numeric = dynamic_cast<series*>(stored);
+    if (!numeric || dynamic_cast<seriesAlpha*>(stored)) return 0;
+    diskBuffer builder(file, 55, 54);
+    unsigned char format[16] = {};
+    builder.Append(format, 16);
+    builder.AppendStringRecord(numeric->ValueMapName().c_str());
+    const vstring& expression = numeric->GetExpressionText();
+    builder.AppendStringRecord(numeric->Kind() == kSeriesFormula ? expression.c_str() : "");
+    builder.AppendByte(static_cast<uint8_t>(numeric->GetFlagByte(0)));
+    builder.AppendByte(static_cast<uint8_t>(numeric->Kind() == kSeriesFormula ? 0 : numeric->Kind() == kSeriesDatabaseLink ? 5 : 0));
+    RecordHeader header;
+    builder.Flush(&header, nullptr, 0);
+    if (ErrorPending()) return 0;
+    return file->AppendRecordHeader(header);
+}
+
+void ReadAuxRecord(workIOFile* file, const RecordHeader& link, object* receiver) {
+    auto* numeric = dynamic_cast<series*>(receiver);
+    if (!numeric || ErrorPending() || file->GetVersion() <= 800466) return;
+    diskBuffer cursor(link, file);
+    unsigned char format[16];
+    cursor.ReadBytes(format, 16);
+    const std::string valueMap = cursor.ReadStringRecord();
+    const std::string expression = cursor.ReadStringRecord();
+    if (file->GetVersion() > 800477) cursor.ReadByte();
+    if (file->GetVersion() >= 800513) cursor.ReadByte();
+    if (ErrorPending()) return;
+    if (!valueMap.empty() && numeric->ValueMapName().IsEmpty()) numeric->SetValueMapName(valueMap.c_str());
+    // A formula is stored with its values; the values stand until the
+    // formula layer recomputes it.
+    if (!expression.empty()) numeric->SetExpressionText(expression.c_str());
+}
+
+// --- groups ----------------------------------------------------------------------------
+
+bool WriteGroupRecord(workIOFile* file, const std::string& memberList, const std::string& referencedNames,
+                      RecordHeader* header) {
+    *header = RecordHeader();
+    if (ErrorPending()) return false;
+    std::istringstream words(memberList);
+    int members = 0;
+    for (std::string word; words >> word;) ++members;
+    diskBuffer builder(file, 30, 57 + 17 * members);
+    builder.AppendStringRecord(memberList);
+    builder.AppendShort(-1);  // no report settings
+    builder.AppendShort(static_cast<int16_t>(members));
+    builder.AppendStringRecord(referencedNames);
+    unsigned char format[17] = {};
+    builder.Append(format, 17);
+    for (int k = 0; k < members; ++k) builder.Append(format, 17);
+    builder.Flush(header, nullptr, 0);
+    return !ErrorPending();
+}
+
+bool ReadGroupRecord(workIOFile* file, const RecordHeader& header, std::string* memberList, int* memberCount) {
+    memberList->clear();
+    *memberCount = 0;
+    if (ErrorPending()) return false;
+    diskBuffer cursor(header, file);
+    *memberList = cursor.ReadStringRecord();
+    const int version = file->GetVersion();
+    if (version > 800013) {
+        const int r = cursor.ReadShort();
+        // Report settings of the group and of its first r members.
+        if (r >= 0) {
+            if (r > cursor.Remaining() / kRecordHeaderBytes) {
+                SetErrorWithChars(kErrorRecordOverrun, "", "- more report settings than the record holds");
+                return false;
+            }
+            for (int k = 0; k <= r; ++k) cursor.ReadRecordHeader();
+        }
+    }
+    if (version >= 800019) {
+        *memberCount = cursor.ReadShort();
+        cursor.ReadStringRecord();
+    }
+    return !ErrorPending();
+}

@@ -1,0 +1,291 @@
+// The record type table and the dispatch of reading and writing objects.
+#include "workfile/file/object_factory.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/objects/nobject.h"
+#include "core/objects/object_header.h"
+#include "core/objects/text_object.h"
+#include "core/objects/type_codes.h"
+#include "core/text/command.h"
+#include "core/text/current_error.h"
+#include "core/text/vstring.h"
+#include "matrix/objects/matrix_objects.h"
+#include "matrix/objects/scalar.h"
+#include "workfile/file/data_records.h"
+#include "workfile/file/disk_buffer.h"
+#include "workfile/file/work_io_file.h"
+
+namespace {
+
+// Records that never reach the factory as objects: 1 directory, 4 page
+// record, 55 auxiliary record, 61 page structure (read by the page reader).
+const RecordTypeInfo kRecordTypes[] = {
+    {3, "vstring", kTypeString, true},
+    {5, "sample", kTypeSample, true},
+    {8, "command", kTypeString, true},
+    {10, "series", kTypeSeries, true},
+    {11, "series", kTypeSeries, true},
+    {12, "coefficient", kTypeCoef, true},
+    {13, "Matrix", kTypeMatrix, true},
+    {14, "Vector", kTypeVector, true},
+    {15, "TriangularMatrix", kTypeSym, true},
+    {16, "dblArray", kTypeVector, false},
+    {17, "EqEstimates", kTypeEquation, false},
+    {18, "summary_stat", kTypeEquation, false},
+    {19, "Equation", kTypeEquation, false},
+    {22, "Graph", kTypeGraph, false},
+    {24, "graph options", kTypeGraph, false},
+    {29, "DenseSheet", kTypeTable, false},
+    {30, "series_list", kTypeGroup, false},
+    {31, "group_spec", kTypeGroup, false},
+    {32, "Scalar", kTypeScalar, true},
+    {33, "TextObject", kTypeText, true},
+    {35, "Model", kTypeModel, false},
+    {36, "VAR", kTypeVar, false},
+    {37, "System", kTypeSystem, false},
+    {38, "Pool", kTypePool, false},
+    {40, "GroupReportSpec", kTypeGroup, false},
+    {41, "GroupReportSpec", kTypeGroup, false},
+    {42, "StateSpace", kTypeSspace, false},
+    {43, "RPNModel", kTypeModel, false},
+    {44, "MLEobject", kTypeLogl, false},
+    {45, "group_spec", kTypeGroup, false},
+    {46, "Graph", kTypeGraph, false},
+    {47, "GrAttributes", kTypeGraph, false},
+    {48, "graph data", kTypeGraph, false},
+    {49, "StateSpace", kTypeSspace, false},
+    {50, "JohansenSpec", kTypeVar, false},
+    {51, "ImpRsp", kTypeVar, false},
+    {52, "SVARresults", kTypeVar, false},
+    {56, "Graph", kTypeGraph, false},
+    {57, "DenseSheet", kTypeTable, false},
+    {58, "ValMap", kTypeValmap, false},
+    {60, "series", kTypeSeries, true},
+    {64, "Pool", kTypePool, false},
+    {65, "sample", kTypeSample, true},
+    {66, "seriesAlpha", kTypeAlpha, true},
+    {67, "seriesLink", kTypeLink, false},
+    {69, "Graph", kTypeGraph, false},
+    {70, "BPAttributes", kTypeGraph, false},
+    {71, "BPData", kTypeGraph, false},
+    {73, "TsCxEqEstimates", kTypeEquation, false},
+    {74, "seriesAlpha", kTypeAlpha, true},
+    {75, "Equation", kTypeEquation, false},
+    {76, "ANVector", kTypeEquation, false},
+    {77, "FixedEffectSpec", kTypeEquation, false},
+    {78, "GrAttributes", kTypeGraph, false},
+    {79, "Graph", kTypeGraph, false},
+    {85, "vsample", kTypeSample, true},
+    {100, "fstringArray", kTypeAlpha, false},
+    {101, "summary_stat", kTypeEquation, false},
+    {102, "Equation", kTypeEquation, false},
+    {104, "ObsGrpLabel", kTypeAlpha, false},
+    {105, "StepwiseSearchSpec", kTypeEquation, false},
+    {106, "BPAttributes", kTypeGraph, false},
+    {107, "SpoolViewObject", kTypeSpool, false},
+    {108, "System", kTypeSystem, false},
+    {109, "FactorAnalysis", kTypeFactor, false},
+    {110, "FactorEstResults", kTypeFactor, false},
+    {111, "FactorRotateResults", kTypeFactor, false},
+};
+
+const char* TypeName(int typeCode) {
+    switch (typeCode) {
+#define OBJECT_TYPE(code, name, typeName, shortName) \
+    case code: return typeName;
+#include "core/objects/type_codes.def"
+        default: return "";
+    }
+}
+
+object* BuildFromCursor(workIOFile* file, const RecordHeader& header) {
+    switch (header.type) {
+        case 3: case 8: {
+            const std::string text = ReadStringRecordText(file, header);
+            if (header.type == 8) return new command(text.c_str());
+            return new vstring(text.c_str());
+        }
+        case 10: case 11: case 60: return ReadSeriesRecord(file, header);
+        case 66: case 74: return ReadAlphaRecord(file, header);
+        case 5: case 65: case 85: return ReadSampleRecord(file, header);
+        case 12: case 13: case 14: case 15: {
+            diskBuffer whole(diskBuffer::Whole{}, header, file);
+            if (ErrorPending()) return nullptr;
+            return ReadMatrixRecord(header.type, whole.Bytes(), static_cast<size_t>(whole.Capacity()));
+        }
+        case 32: {
+            diskBuffer whole(diskBuffer::Whole{}, header, file);
+            if (ErrorPending()) return nullptr;
+            return Scalar::ConstructFromRecord(&whole);
+        }
+        case 33: {
+            diskBuffer whole(diskBuffer::Whole{}, header, file);
+            if (ErrorPending()) return nullptr;
+            auto* text = new TextObject();
+            text->Read(&whole);
+            return text;
+        }
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+const RecordTypeInfo* FindRecordType(int code) {
+    for (const RecordTypeInfo& row : kRecordTypes)
+        if (row.code == code) return &row;
+    return nullptr;
+}
+
+object* ReadObject(workIOFile* file, const RecordHeader& header, object* target) {
+    if (ErrorPending() || header.type == 0) return nullptr;
+    const RecordTypeInfo* info = FindRecordType(header.type);
+    if (!info) {
+        SetErrorWithChars(kErrorPartialLoad, "", ("- record type " + std::to_string(header.type)).c_str());
+        return nullptr;
+    }
+    if (!info->loadable) {
+        const std::string detail = std::string("- ") + info->className + " records (object type " +
+                                   TypeName(info->typeCode) + ") cannot be loaded by this build";
+        SetErrorWithChars(kErrorNotAvailableYet, TypeName(info->typeCode), detail.c_str());
+        return nullptr;
+    }
+    object* built = BuildFromCursor(file, header);
+    if (!built && !ErrorPending()) SetErrorWithChars(kErrorRecordOverrun, "", "- damaged record");
+    if (built && header.chain != 0 && file->GetVersion() > 800040 && !ErrorPending())
+        ReadAttachedRecords(file, static_cast<uint32_t>(header.chain), target ? target : built);
+    return built;
+}
+
+void ReadAttachedRecords(workIOFile* file, int64_t position, object* receiver) {
+    std::vector<int64_t> seen;
+    while (position != 0 && !ErrorPending()) {
+        if (std::find(seen.begin(), seen.end(), position) != seen.end()) {
+            SetErrorWithChars(kErrorRecordOverrun, "", "- the chain of attached records loops");
+            return;
+        }
+        seen.push_back(position);
+        RecordHeader link;
+        if (!file->ReadRecordHeaderAt(position, &link)) return;
+        if (link.type == 55) ReadAuxRecord(file, link, receiver);
+        // Graph attribute sets (47, 78) belong to the graph layer; until it
+        // reads them they are skipped like any other link.
+        if (ErrorCode() == kErrorPartialLoad) ClearError();
+        position = static_cast<uint32_t>(link.chain);
+    }
+}
+
+bool WriteObjectRecord(workIOFile* file, object* stored, RecordHeader* header) {
+    *header = RecordHeader();
+    if (ErrorPending()) return false;
+    if (WriteDataObjectRecord(file, stored, header)) return !ErrorPending();
+    if (ErrorPending()) return false;
+    diskBuffer sink(diskBuffer::Sink{}, file);
+    stored->Write(&sink, nullptr);
+    if (ErrorPending()) return false;
+    *header = sink.written;
+    return true;
+}
+
+int WriteWithEntry(workIOFile* file, nobject* stored) {
+    if (ErrorPending()) return 0;
+    unsigned char entry[kDirectoryEntryBytes] = {};
+    RecordHeader main;
+    if (!WriteObjectRecord(file, stored, &main) || main.IsEmpty()) return 0;
+    const int32_t aux = WriteAuxRecord(file, stored);
+    if (ErrorPending()) return 0;
+    PutRecordHeader(entry + EntryField::kRecord, main);
+    const char* name = stored->GetNameChars();
+    if (std::strlen(name) >= static_cast<size_t>(EntryField::kNameBytes)) {
+        SetErrorWithChars(kErrorInternal, name, "- an object name of 30 characters or more");
+        return 0;
+    }
+    std::memcpy(entry + EntryField::kName, name, std::strlen(name));
+    const ObjectHeader* objectHeader = stored->Header();
+    PutLE16(entry + EntryField::kStoredType, objectHeader ? objectHeader->classValue : 0);
+    // The description: a string record, then its header, whose position the
+    // entry keeps (0 for none).
+    const std::string description = stored->GetDescriptionText().c_str();
+    if (!description.empty()) {
+        RecordHeader text;
+        file->WriteRecord(&text, 3, nullptr, 0, description.c_str(), static_cast<int64_t>(description.size()) + 1);
+        PutLE32(entry + EntryField::kDescription, static_cast<uint32_t>(file->AppendRecordHeader(text)));
+        if (ErrorPending()) return 0;
+    }
+    PutLE32(entry + EntryField::kTime, objectHeader ? objectHeader->modified.time : 0);
+    PutLE16(entry + EntryField::kTypeCode, stored->GetTypeCode());
+    PutLE32(entry + EntryField::kConstant, static_cast<uint32_t>(kDirectoryEntryConstant));
+    entry[EntryField::kState] = static_cast<unsigned char>(stored->GetStateByte());
+    const int view = stored->GetCurrentViewCode();
+    entry[EntryField::kView] = static_cast<unsigned char>(view);
+    entry[EntryField::kOldView] = static_cast<unsigned char>(view == 0 || view == 1 ? view : 0);
+    for (int k = 0; k < kObjectFlagBytes; ++k)
+        entry[EntryField::kFlags + k] = static_cast<unsigned char>(stored->GetFlagByte(k));
+    PutLE32(entry + EntryField::kAuxiliary, static_cast<uint32_t>(aux));
+    return file->AddDirectoryEntry(entry);
+}
+
+nobject* ReadDirectoryObject(workIOFile* file, int index) {
+    const unsigned char* entry = file->GetDirectoryEntry(index);
+    if (!entry) return nullptr;
+    const RecordHeader main = GetRecordHeader(entry + EntryField::kRecord);
+    char name[EntryField::kNameBytes + 1] = {};
+    std::memcpy(name, entry + EntryField::kName, EntryField::kNameBytes);
+    object* built = ReadObject(file, main, nullptr);
+    if (ErrorPending()) {
+        // Name the object in what the loader reports.
+        if (ErrorCode() == kErrorNotAvailableYet) {
+            const std::string subject = std::string(name) + " (" + CurrentError().subject.c_str() + ")";
+            const std::string detail = CurrentError().detail.c_str();
+            ClearError();
+            SetErrorWithChars(kErrorNotAvailableYet, subject.c_str(), detail.c_str());
+        }
+        delete built;
+        return nullptr;
+    }
+    if (!built) return nullptr;
+    if (!built->IsNamedObject()) {
+        delete built;
+        SetErrorWithChars(kErrorNotWorkfile, name, "- a page member that is no named object");
+        return nullptr;
+    }
+    auto* named = static_cast<nobject*>(built);
+    ObjectHeader* header = named->Header();
+    if (header) {
+        header->classValue = static_cast<uint16_t>(GetLE16(entry + EntryField::kStoredType));
+        int view = entry[EntryField::kView];
+        if (file->GetVersion() < 800485) view = entry[EntryField::kOldView] < 2 ? entry[EntryField::kOldView] : 0;
+        header->lastViewCode = static_cast<uint8_t>(view);
+        for (int k = 0; k < kObjectFlagBytes; ++k) header->flagBytes[k] = entry[EntryField::kFlags + k];
+    }
+    const uint32_t time = GetLE32u(entry + EntryField::kTime);
+    const int32_t description = GetLE32(entry + EntryField::kDescription);
+    if (description != 0) {
+        RecordHeader text;
+        if (file->ReadRecordHeaderAt(static_cast<uint32_t>(description), &text) && text.type == 3) {
+            const std::string chars = ReadStringRecordText(file, text);
+            if (!chars.empty()) named->SetDescription(chars.c_str());
+        }
+    }
+    if (name[0]) {
+        named->Rename(name, 1, entry[EntryField::kState]);
+        if (ErrorCode() == kErrorIllegalName) {
+            ClearError();
+            named->Rename((std::string(name) + "X").c_str(), 1, entry[EntryField::kState]);
+        }
+    }
+    if (header) {
+        header->stateByte = entry[EntryField::kState];
+        if (time != 0) header->modified.time = std::min(time, header->modified.time ? header->modified.time : time);
+    }
+    const int32_t aux = GetLE32(entry + EntryField::kAuxiliary);
+    if (aux != 0 && !ErrorPending()) ReadAttachedRecords(file, static_cast<uint32_t>(aux), named);
+    if (ErrorPending()) {
+        delete named;
+        return nullptr;
+    }
+    return named;
+}

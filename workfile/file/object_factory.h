@@ -1,0 +1,44 @@
+// The object factory: a record header becomes a live object by its record
+// type code, and an object becomes its record and directory entry.
+//
+// Record types of classes whose subsystems are not built yet are known
+// here by their object type: reading one refuses with error 9800 naming the
+// class and type, so that the page reader can skip it, load the rest and
+// say which objects were left out. Unlisted codes are error 456.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "workfile/file/record_layout.h"
+
+class workIOFile;
+class object;
+class nobject;
+
+struct RecordTypeInfo {
+    int code;
+    const char* className;
+    int typeCode;  // the object type it builds (core/objects/type_codes.def)
+    bool loadable;
+};
+// The row of the code, or null for an unlisted one.
+const RecordTypeInfo* FindRecordType(int code);
+
+// The new object (owned by the caller), or null: code 0 gives null without
+// error. An object whose reader left an error pending is still returned.
+// target receives the attached chain (the new object when null).
+object* ReadObject(workIOFile* file, const RecordHeader& header, object* target);
+// Follows the chain of attached sub-records from the position; links of
+// other types than 47, 55 and 78 are skipped. The chain must not loop.
+void ReadAttachedRecords(workIOFile* file, int64_t position, object* receiver);
+
+// Writes the object's record(s) and fills header (all zero when it writes
+// nothing); false with an error.
+bool WriteObjectRecord(workIOFile* file, object* stored, RecordHeader* header);
+// The object's record, auxiliary record and directory entry: the entry's
+// index, or 0 when it wrote nothing or failed.
+int WriteWithEntry(workIOFile* file, nobject* stored);
+// The object of a directory entry, named and given its entry's state,
+// flags, view code and time; null (error pending) when it cannot be built.
+nobject* ReadDirectoryObject(workIOFile* file, int index);

@@ -1,0 +1,242 @@
+// Writing and reading pages through the page record.
+#include "workfile/file/page_io.h"
+
+#include <cstring>
+#include <vector>
+
+#include "core/numbers/na.h"
+#include "core/objects/nobject.h"
+#include "core/objects/object_list.h"
+#include "core/objects/type_codes.h"
+#include "core/text/current_error.h"
+#include "data/dates/date_value.h"
+#include "data/samples/sample.h"
+#include "data/series/series.h"
+#include "matrix/objects/matrix_objects.h"
+#include "workfile/file/data_records.h"
+#include "workfile/file/disk_buffer.h"
+#include "workfile/file/object_factory.h"
+#include "workfile/file/structure_record.h"
+#include "workfile/file/work_io_file.h"
+#include "workfile/pages/wf_structure.h"
+#include "workfile/pages/workbook.h"
+
+namespace {
+
+constexpr int kLargestStoredPage = 15000000;
+
+// Objects whose type codes come first: vectors, coefficients, series and
+// links, alpha series, value maps and scalars; the rest follow.
+bool WrittenFirst(int typeCode) {
+    return typeCode > 41 || typeCode == kTypeAlpha || typeCode == kTypeValmap || typeCode == kTypeScalar;
+}
+
+std::vector<nobject*> StoredObjects(workfile* page) {
+    std::vector<nobject*> first, rest;
+    objectList* list = page->objects;
+    for (int k = 0; list && k < list->Count(); ++k) {
+        object* member = list->At(k);
+        if (!member || !member->IsNamedObject() || member->GetStateByte() == 0) continue;
+        auto* named = static_cast<nobject*>(member);
+        (WrittenFirst(named->GetTypeCode()) ? first : rest).push_back(named);
+    }
+    first.insert(first.end(), rest.begin(), rest.end());
+    return first;
+}
+
+DateValue FirstDateOf(const RangeDescriptor& range) {
+    if (range.startDay < 0) return DateValue(-1, range.startYear);
+    int day = 0;
+    if (!YmdToDay(range.startYear, range.startPeriod, range.startDay, false, &day)) return DateValue::Missing();
+    return DateValue(day, 0);
+}
+
+// The fresh page's own C, RESID and constant series take the stored values
+// of the members of their names.
+bool TakeIntoFixedObject(workfile* page, const char* name, object* loaded) {
+    nobject* fixed = page->FindObject(name, 0, false);
+    if (!fixed) return false;
+    auto* values = dynamic_cast<BaseMatrix*>(loaded);
+    if (auto* own = dynamic_cast<series*>(fixed)) {
+        auto* numeric = dynamic_cast<series*>(loaded);
+        const int n = numeric ? std::min(numeric->Count(), own->Count()) : 0;
+        for (int k = 0; k < n; ++k) own->SetValue(k, numeric->Value(k));
+    } else if (auto* target = dynamic_cast<BaseMatrix*>(fixed); target && values) {
+        const int n = std::min(target->GetLength(), values->GetLength());
+        if (n > 0) std::memcpy(target->Data(), values->Data(), static_cast<size_t>(n) * sizeof(double));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WritePage(workIOFile* file, workfile* page, const std::string& fileName) {
+    if (ErrorPending()) return false;
+    CurrentPageScope current(page);
+    unsigned char* header = file->Header();
+    PutRangeDescriptor(header + PageHeader::kRange, DescribePageRange(page));
+    PutLE32(header + PageHeader::kObservationCount, static_cast<uint32_t>(page->obsCount));
+    const std::vector<nobject*> stored = StoredObjects(page);
+    const int n = static_cast<int>(stored.size());
+    diskBuffer record(file, 4, 4 * n + 112);
+    record.AppendInt(n);
+    for (nobject* member : stored) {
+        record.AppendInt(WriteWithEntry(file, member));
+        if (ErrorPending()) return false;
+    }
+    RecordHeader part;
+    WriteRangeRecord(file, page->pageSample, DescribePageRange(page), &part);
+    record.AppendRecordRef(part);
+    record.AppendStringRecord(fileName);
+    record.AppendRecordRef(RecordHeader());  // the workbook's description: none stored yet
+    record.AppendStringRecord(page->GetNameChars());
+    WriteSampleObjectRecord(file, page->pageSample, DescribePageRange(page), &part);
+    record.AppendRecordRef(part);
+    WriteStructureRecord(file, *page->structure, &part);
+    record.AppendRecordRef(part);
+    RecordHeader pageRecord;
+    record.Flush(&pageRecord, nullptr, 0);
+    unsigned char entry[kDirectoryEntryBytes] = {};
+    PutRecordHeader(entry, pageRecord);
+    const int index = file->AddDirectoryEntry(entry);
+    PutLE32(header + PageHeader::kPageRecordIndex, static_cast<uint32_t>(index));
+    return !ErrorPending();
+}
+
+bool ReadPage(workIOFile* file, workfile* page, std::string* skipped) {
+    if (ErrorPending()) return false;
+    const unsigned char* header = file->Header();
+    const int32_t count = GetLE32(header + PageHeader::kObservationCount);
+    if (count > kLargestStoredPage) {
+        SetError(kErrorWorkfileTooLarge);
+        return false;
+    }
+    const int32_t pageIndex = GetLE32(header + PageHeader::kPageRecordIndex);
+    if (pageIndex == 0 || count < 0) {
+        SetErrorWithChars(kErrorNotWorkfile, file->Path().c_str(), "- no page record");
+        return false;
+    }
+    const unsigned char* entry = file->GetDirectoryEntry(pageIndex);
+    if (!entry) return false;
+    const RecordHeader pageRecord = GetRecordHeader(entry);
+    if (pageRecord.type != 4) {
+        SetErrorWithChars(kErrorNotWorkfile, file->Path().c_str(), "- the page record is missing");
+        return false;
+    }
+    diskBuffer record(pageRecord, file);
+    const int32_t n = record.ReadInt();
+    if (ErrorPending()) return false;
+    if (n < 0 || n > record.Remaining() / 4) {
+        SetErrorWithChars(kErrorRecordOverrun, "", "- more page members than the page record holds");
+        return false;
+    }
+    const RangeDescriptor range = GetRangeDescriptor(header + PageHeader::kRange);
+    CurrentPageScope current(page);
+    if (!page->InitPageAtDate(range.frequency, FirstDateOf(range), count)) return false;
+
+    bool partial = false;
+    for (int k = 0; k < n && !ErrorPending(); ++k) {
+        const int index = record.ReadInt();
+        if (index == 0) continue;
+        const unsigned char* member = file->GetDirectoryEntry(index);
+        if (!member) return false;
+        char name[EntryField::kNameBytes + 1] = {};
+        std::memcpy(name, member + EntryField::kName, EntryField::kNameBytes);
+        if (name[0] && page->FindObject(name, 0, false)) {
+            object* loaded = ReadObject(file, GetRecordHeader(member), nullptr);
+            if (!ErrorPending() && loaded) TakeIntoFixedObject(page, name, loaded);
+            delete loaded;
+        } else if (nobject* read = ReadDirectoryObject(file, index)) {
+            // An entry without a usable name builds an object the page never
+            // took: it is not the page's to keep.
+            if (!page->LocateObject(read, false, false)) delete read;
+        }
+        if (ErrorCode() == kErrorNotAvailableYet || ErrorCode() == kErrorPartialLoad) {
+            if (skipped) {
+                // A refused class names the object and its type itself.
+                if (!skipped->empty()) *skipped += ", ";
+                if (ErrorCode() == kErrorNotAvailableYet && std::strchr(CurrentError().subject.c_str(), '('))
+                    *skipped += CurrentError().subject.c_str();
+                else
+                    *skipped += name;
+            }
+            ClearError();
+            partial = true;
+        }
+    }
+    if (ErrorPending()) return false;
+
+    StoredSample pageSample;
+    ReadStoredSample(file, record.ReadRecordHeader(), &pageSample);
+    const std::string fileName = record.ReadStringRecord();
+    if (file->GetVersion() > 800008) record.ReadRecordHeader();  // the workbook's description
+    const std::string pageName = record.ReadStringRecord();
+    const RecordHeader sampleObject = record.ReadRecordHeader();
+    const RecordHeader structureRecord = record.ReadRecordHeader();
+    if (ErrorPending()) return false;
+    page->SetWorkfileName(fileName.c_str());
+    if (!pageName.empty()) page->SetNameText(pageName.c_str());
+
+    StoredStructure structure;
+    if (!ReadStructureRecord(file, structureRecord, &structure)) return false;
+    if (!ApplyStoredStructure(page, structure)) return false;
+    StoredSample current65;
+    if (ReadStoredSample(file, sampleObject, &current65) && page->pageSample) {
+        page->pageSample->SetFromText(current65.text.c_str(), 0, false);
+        if (ErrorPending()) {
+            ClearError();
+            page->pageSample->SetFromText("@ALL", 0, false);
+            partial = true;
+        }
+    }
+    if (ErrorPending()) return false;
+    page->changed = 0;
+    if (partial) SetErrorWithChars(kErrorPartialLoad, "", skipped && !skipped->empty() ? ("- not loaded: " + *skipped).c_str() : "");
+    return !ErrorPending();
+}
+
+bool WriteWorkbookFile(workbook* book, const std::string& path, bool compressed, bool sync) {
+    if (ErrorPending()) return false;
+    const int pages = book->PageCount();
+    if (pages < 1) {
+        SetErrorWithChars(kErrorNotWorkfile, path.c_str(), "- a workfile without pages");
+        return false;
+    }
+    const size_t slash = path.rfind('/');
+    const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
+    workIOFile file;
+    for (int i = 0; i < pages && !ErrorPending(); ++i) {
+        workfile* page = book->PageAt(i);
+        const int entries = (page->objects ? page->objects->Count() : 0) + 5;
+        if (i == 0) file.CreateForWrite(path, entries, compressed);
+        else file.BeginPage(entries);
+        file.SetLastPage(i == pages - 1);
+        WritePage(&file, page, fileName);
+        file.EndPage();
+    }
+    return file.Finish(sync);
+}
+
+bool LoadWorkbookPages(workbook* book, workIOFile* file) {
+    if (ErrorPending()) return false;
+    std::string skipped;
+    bool partial = false;
+    for (;;) {
+        auto* page = new workfile;
+        ReadPage(file, page, &skipped);
+        if (ErrorCode() == kErrorPartialLoad) {
+            ClearError();
+            partial = true;
+        }
+        if (ErrorPending()) {
+            SavedError keep;
+            delete page;
+            return false;
+        }
+        book->AddPage(page);
+        if (file->IsLastPage()) break;
+        if (!file->NextPage()) return false;
+    }
+    if (partial) SetErrorWithChars(kErrorPartialLoad, "", ("- not loaded: " + skipped).c_str());
+    return !ErrorPending();
+}

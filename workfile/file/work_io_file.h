@@ -1,0 +1,120 @@
+// workIOFile, the one reader and writer of the workfile layout: a chain of
+// pages, each a 148-byte page header, the page's directory (NobTable of
+// 82-byte entries) and the page's records, all at 32-bit absolute
+// positions of one file.
+//
+// Writing: CreateForWrite starts page 1; per page the caller writes records
+// and entries, marks the last page and calls EndPage, then BeginPage for the
+// next. Reading: OpenForRead reads the first header and directory; NextPage
+// steps along the chain. Every read is bounded by the file's size and every
+// write by the 32-bit positions of the format (error 412). Every operation
+// does nothing while an error is pending.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/files/random_access_file.h"
+#include "workfile/file/record_layout.h"
+
+class workIOFile {
+public:
+    workIOFile();
+    ~workIOFile();
+    workIOFile(const workIOFile&) = delete;
+    workIOFile& operator=(const workIOFile&) = delete;
+
+    // Creates the file and begins its first page with room for n entries;
+    // the magic says whether series may be compressed.
+    bool CreateForWrite(const std::string& path, int entries, bool compressed);
+    // Opens the file and reads its first header and directory: 51 or 1094
+    // for a file that is no workfile.
+    bool OpenForRead(const std::string& path);
+    // Reads from a block of bytes held by the caller in place of a file
+    // (the fuzz target and tests of damaged files).
+    bool OpenForReadFromBytes(const std::string& name, std::vector<unsigned char> bytes);
+    // Flushes and closes a written file (fsync when sync is set).
+    bool Finish(bool sync);
+    void Close();
+
+    int GetVersion() const { return version_; }
+    int GetByteOrder() const { return header_[PageHeader::kByteOrder]; }
+    bool Swapped() const { return GetByteOrder() != 0; }
+    const std::string& Path() const { return path_; }
+
+    // --- pages ---------------------------------------------------------------------
+    bool BeginPage(int entries);
+    // Completes the page: directory and header rewritten, the link to the
+    // next page (0 on the last page) filled in.
+    bool EndPage();
+    void SetLastPage(bool last) { lastPage_ = last; }
+    bool IsLastPage() const { return lastPage_; }
+    // Reads the header (and directory) at the position of the next page.
+    bool NextPage();
+    // The current page header (148 bytes, little-endian, converted).
+    unsigned char* Header() { return header_; }
+    const unsigned char* Header() const { return header_; }
+
+    // --- records -------------------------------------------------------------------
+    // Appends prefix then bulk at the end of the file and fills the header
+    // (type, total, bulk length, position, chain 0); a total of 0 writes
+    // nothing. The total length, or 0 with an error.
+    int WriteRecord(RecordHeader* header, int type, const void* prefix, int64_t prefixLength, const void* bulk,
+                    int64_t bulkLength);
+    // The same with a bulk produced piece by piece into a reused buffer
+    // (produce fills n bytes of the bulk from offset on), so that long
+    // columns go to the file without a copy of their own.
+    using BulkProducer = void (*)(const void* source, int64_t offset, unsigned char* out, int64_t n);
+    int WriteRecordInPieces(RecordHeader* header, int type, const void* prefix, int64_t prefixLength,
+                            int64_t bulkLength, BulkProducer produce, const void* source);
+    // Appends the 18-byte header itself; its position, or 0 with an error.
+    int32_t AppendRecordHeader(const RecordHeader& header);
+    // Exactly n bytes at the position, within the file: 49 otherwise.
+    bool ReadAt(int64_t position, void* buffer, int64_t n);
+    // A record header stored at the position, converted for the byte order.
+    bool ReadRecordHeaderAt(int64_t position, RecordHeader* header);
+    int64_t FileSize() const;
+    int64_t EndOfStream() const { return end_; }
+
+    // --- the directory -------------------------------------------------------------
+    // Copies the entry into the first free slot: its index, or 0 with error
+    // 509 when none is free.
+    int AddDirectoryEntry(const unsigned char* entry);
+    // The entry of the index (82 bytes), or null with error 504.
+    const unsigned char* GetDirectoryEntry(int index);
+    int FirstIndex() const { return firstIndex_; }
+    int LastIndex() const { return lastIndex_; }
+
+    // The description written last for the stored object (header 38, 42).
+    void SetDescriptionRecord(int32_t position, int32_t length) {
+        descriptionPosition_ = position;
+        descriptionLength_ = length;
+    }
+
+private:
+    bool ReadHeader();
+    bool ReadDirectory(int64_t position);
+    bool WriteDirectory(int64_t position);
+    // Refuses a file that would pass the 32-bit positions (error 412).
+    bool FitsPositions(int64_t end);
+    bool WriteAt(int64_t position, const void* bytes, int64_t n);
+
+    RandomAccessFile file_;
+    std::vector<unsigned char> memory_;  // the bytes when read from memory
+    bool fromMemory_ = false;
+    bool writing_ = false;
+    std::string path_;
+    unsigned char header_[kPageHeaderBytes] = {};
+    std::vector<unsigned char> entries_;  // 82 bytes per entry
+    int firstIndex_ = 1, lastIndex_ = 0, entrySize_ = kDirectoryEntryBytes;
+    int64_t pagePosition_ = 0;  // where the current page header lies
+    int64_t nextPage_ = 0;
+    int64_t end_ = 0;           // end of stream while writing
+    bool lastPage_ = false;
+    bool compressed_ = false;
+    int version_ = kWorkfileVersion;
+    int32_t descriptionPosition_ = 0, descriptionLength_ = -1;
+    std::vector<int64_t> visitedPages_;  // the chain must not loop
+    std::vector<unsigned char> pieces_;  // the buffer of WriteRecordInPieces
+};
