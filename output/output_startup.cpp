@@ -3,8 +3,10 @@
 
 #include "command/command_processor.h"
 #include "core/numbers/date_display_access.h"
+#include "data/series/series_view_access.h"
 #include "output/commands/output_commands.h"
 #include "output/table/date_pictures.h"
+#include "output/table/series_spreadsheet.h"
 #include "output/table/table_from_text.h"
 #include "output/table/table_statements.h"
 
@@ -16,6 +18,9 @@ void StartOutput() {
     CommandEchoAccess echo;
     echo.EchoCommandLine = EchoRedirectedCommandLine;
     RegisterCommandEchoAccess(echo);
+    SeriesViewAccess seriesViews;
+    seriesViews.MakeSpreadsheet = [](series* shown) -> viewObject* { return MakeSeriesSpreadsheet(shown); };
+    RegisterSeriesViewAccess(seriesViews);
     // The dates layer provides the rest of the date display hook; the
     // picture reader of display formats is this library's part of it.
     DateDisplayAccess dates = GetDateDisplayAccess();

@@ -4,14 +4,22 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/numbers/number_text.h"
+#include "core/objects/class_info.h"
 #include "core/objects/current_page.h"
+#include "core/objects/keyword_table.h"
+#include "core/objects/program_objects_access.h"
+#include "core/objects/option_list.h"
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
+#include "core/text/vstring.h"
 #include "data/samples/sample.h"
 #include "data/samples/sample_page_access.h"
+#include "data/series/alpha_records.h"
 #include "data/series/series_realign.h"
+#include "data/series/series_view_access.h"
 
 namespace {
 
@@ -34,6 +42,12 @@ int GlobalMaximumAlphaLength() {
     int length = GetProgramSettings().Option(kKeyAlphaTruncate);
     if (length < 1) return 1;
     return length > kLargestAlphaWidth ? kLargestAlphaWidth : length;
+}
+
+int SetGlobalMaximumAlphaLength(int length) {
+    if (length <= 0) return 0;
+    GetProgramSettings().SetOption(kKeyAlphaTruncate, length > kLargestAlphaWidth ? kLargestAlphaWidth : length);
+    return 1;
 }
 
 // --- fstringArray -------------------------------------------------------------------------------
@@ -121,6 +135,29 @@ int fstringArray::SetWidth(int width) {
     return ErrorPending() ? 0 : 1;
 }
 
+namespace {
+
+int WriteRecordBytes(diskBuffer* stream, int recordType, const std::vector<unsigned char>& bytes) {
+    const RecordWriterAccess& writer = GetRecordWriterAccess();
+    if (!recordType || !writer.WriteRecord) return 0;
+    return writer.WriteRecord(stream, recordType, bytes.data(), static_cast<int>(bytes.size()));
+}
+
+}  // namespace
+
+int fstringArray::Write(diskBuffer* stream, void*) {
+    if (ErrorPending()) return 0;
+    std::vector<unsigned char> bytes;
+    return WriteRecordBytes(stream, WriteTextArrayRecord(*this, bytes), bytes);
+}
+
+int seriesAlpha::Write(diskBuffer* stream, void*) {
+    if (ErrorPending()) return 0;
+    std::vector<unsigned char> bytes;
+    int recordType = WriteAlphaSeriesRecord(*this, SeriesSaveCompression() != 0, bytes);
+    return WriteRecordBytes(stream, recordType, bytes);
+}
+
 void fstringArray::AdoptStorage(std::vector<char>& bytes, int count) {
     count_ = count;
     if (bytes.empty() || width_ == 0) {
@@ -161,6 +198,80 @@ int fstringArray::Compact(int minimum) {
     int target = std::max(minimum, LongestText());
     if (target >= width_) return 0;
     return SetWidth(target) ? 1 : 0;
+}
+
+// --- views and procedures ------------------------------------------------------------------
+
+const KeywordEntry kAlphaKeywordTable[] = {
+#define ALPHA_VIEW(code, name)
+#define ALPHA_KEYWORD(word, name) {word, name},
+#include "data/series/alpha_views.def"
+    kEndOfKeywords,
+};
+
+const ObjectClassInfo* seriesAlpha::GetClassInfo() const {
+    static const ObjectClassInfo info = [] {
+        ObjectClassInfo built;
+        built.keywords = kAlphaKeywordTable;
+        return built;
+    }();
+    return &info;
+}
+
+viewObject* seriesAlpha::MakeView(int viewCode, int) {
+    if (ErrorPending()) return nullptr;
+    if (viewCode < 0) viewCode = GetCurrentViewCode();
+    switch (viewCode) {
+        case kAlphaViewSheet: {
+            const SeriesViewAccess& views = GetSeriesViewAccess();
+            return views.MakeSpreadsheet ? views.MakeSpreadsheet(this) : nullptr;
+        }
+        case kAlphaViewMakeMap:
+            SetErrorWithChars(kErrorNotAvailableYet, "MAKEMAP", nullptr);
+            return nullptr;
+        case kAlphaViewOneWay:
+            SetErrorWithChars(kErrorNotAvailableYet, "The one-way tabulation", nullptr);
+            return nullptr;
+        default:
+            return nullptr;
+    }
+}
+
+viewObject* seriesAlpha::RunProc(int* code, const OptionList& options, const vstring& arguments) {
+    if (ErrorPending()) return nullptr;
+    if (*code < 0) *code = GetCurrentViewCode();
+    switch (*code) {
+        case kAlphaViewSheet:
+            if (options.count > 0) SetErrorWithChars(kErrorNotAvailableYet, "Spreadsheet options", nullptr);
+            return nullptr;
+        case kAlphaViewMakeMap:
+            SetErrorWithChars(kErrorNotAvailableYet, "MAKEMAP", nullptr);
+            return nullptr;
+        case kAlphaViewOneWay:
+            SetErrorWithChars(kErrorNotAvailableYet, "The one-way tabulation", nullptr);
+            return nullptr;
+        case kAlphaProcValueMap:
+            SetErrorWithChars(kErrorNotAvailableYet, "VALMAP", nullptr);
+            return nullptr;
+        default:
+            return RunCommonProc(code, options, arguments);
+    }
+}
+
+nobject* seriesAlpha::Copy(const vstring& nameCommand) {
+    if (ErrorPending()) return nullptr;
+    auto* copy = new seriesAlpha(width_);
+    if (!ErrorPending()) copy->CopyFrom(*this);
+    if (!ErrorPending() && !nameCommand.IsEmpty()) {
+        vstring name(nameCommand);
+        name.MakeUpperAll();
+        copy->StoreUnderName(name.c_str(), IsProgramRunning(), true, nullptr);
+    }
+    if (ErrorPending()) {
+        delete copy;
+        return nullptr;
+    }
+    return copy;
 }
 
 // --- seriesAlpha -----------------------------------------------------------------------------------
@@ -223,6 +334,24 @@ int seriesAlpha::AssignText(int index, const char* text) {
     return SetStringReporting(index, text, 1, 1);
 }
 
+void seriesAlpha::SetValue(int index, double) { SetText(index, "", 0); }
+
+void seriesAlpha::SetNA(int index, const char* text) { SetText(index, text, 1); }
+
+void seriesAlpha::SetValuePair(int index, double, const char* text) { SetText(index, text, 1); }
+
+void seriesAlpha::SetNumber(int index, double value, double digitSpec) {
+    if (ErrorPending()) return;
+    vstring text(FormatNumberText(value, digitSpec, 0));
+    SetText(index, text.c_str(), 1);
+}
+
+int seriesAlpha::SetValueFromText(int index, const char* text) {
+    if (ErrorPending() || index < 0 || index >= count_) return 0;
+    SetText(index, text, 1);
+    return ErrorPending() ? 0 : 1;
+}
+
 void seriesAlpha::CopyValuesFrom(object* source) {
     if (auto* other = dynamic_cast<seriesAlpha*>(source)) CopyFrom(*other);
 }
@@ -271,6 +400,8 @@ int seriesAlpha::ApplyPermutation(const std::vector<int>& index) {
         std::memcpy(bytes.data() + static_cast<size_t>(k) * width_, source,
                     static_cast<size_t>(ElementLength(source, width_)));
     }
+    // A long sort may be broken off here, before anything has changed.
+    if (PumpMessages()) return 0;
     AdoptStorage(bytes, count_);
     MarkModified();
     return 1;

@@ -16,6 +16,18 @@
 
 inline constexpr int kLargestAlphaWidth = 1000;
 
+struct KeywordEntry;
+struct ObjectClassInfo;
+
+// The codes are the rows of alpha_views.def.
+enum AlphaViewCode {
+#define ALPHA_VIEW(code, name) name = code,
+#define ALPHA_KEYWORD(word, name)
+#include "data/series/alpha_views.def"
+};
+// The view and procedure words of alpha series, ended by the empty row.
+extern const KeywordEntry kAlphaKeywordTable[];
+
 class fstringArray {
 public:
     // Zeroed storage of count x width bytes (a width outside 0 .. 1000 is
@@ -33,6 +45,10 @@ public:
     // of every element (narrowing cuts without adding a NUL). Error 864 for
     // a width outside 0 .. 1000. 1 on success.
     virtual int SetWidth(int width);
+    // Writes the array as a record of type 100 through the record writer
+    // (alpha_records.h); an alpha series writes type 66 or 74 instead. 1 when
+    // written.
+    virtual int Write(diskBuffer* stream, void* context);
 
     // Replaces the storage by zeroed storage of the new shape.
     void Reset(int count, int width);
@@ -92,6 +108,25 @@ public:
     seriesAlpha(series& source, int shift);
     ~seriesAlpha() override;
 
+    // Records 66 or 74 (compressed when the save in progress compresses),
+    // after narrowing the width to the longest text.
+    int Write(diskBuffer* stream, void* context) override;
+
+    // The descriptor that carries the keyword table.
+    const ObjectClassInfo* GetClassInfo() const override;
+    // A negative code is the view shown last. 0 the spreadsheet (through
+    // SeriesViewAccess); MAKEMAP (4) and the one-way tabulation (13) are
+    // not available yet (error 9800); the properties sheet (17) and every
+    // other code make no view.
+    viewObject* MakeView(int viewCode, int flag) override;
+    // 0 with options (the sheet options), 4, 13 and VALMAP (210) are not
+    // available yet (error 9800); 0 without options does nothing; others go
+    // to the procedures every object has.
+    viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
+    // A new alpha series of the same width holding the same texts, stored
+    // under the name (upper-cased) unless it is empty; null on error.
+    nobject* Copy(const vstring& nameCommand) override;
+
     int GetTypeCode() const override { return 15; }
     int GetValueTypeCode() const override { return 15; }
     int IsTextValued() const override { return 1; }
@@ -104,6 +139,16 @@ public:
     // Stores a typed text with widening; one longer than the global maximum
     // is stored cut and reports error 1092.
     int AssignText(int index, const char* text);
+    // The element operations that carry numbers store texts: a number
+    // becomes the empty text, a missing value with a text or a text given
+    // for an observation is stored as it is, a number with a digit
+    // specification as its display text; each widens the series to fit.
+    using series::SetNA;
+    void SetValue(int index, double value) override;
+    void SetNA(int index, const char* text) override;
+    void SetNumber(int index, double value, double digitSpec) override;
+    void SetValuePair(int index, double value, const char* text) override;
+    int SetValueFromText(int index, const char* text) override;
     void ClearValues() override { ClearAll(); }
     void CopyValuesFrom(object* source) override;
     int ResizeToRange(series* scratch, const sample& oldRange) override;
@@ -125,3 +170,6 @@ protected:
 
 // The global maximum alpha length (1 to 1000) of the settings.
 int GlobalMaximumAlphaLength();
+// Sets it from an entry: 0 or less is refused (0: the caller asks again),
+// above 1000 is cut to 1000. 1 when set.
+int SetGlobalMaximumAlphaLength(int length);

@@ -13,6 +13,7 @@
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
 #include "data/series/series_reference.h"
+#include "data/series/series_view_access.h"
 #include "matrix/objects/matrix_services.h"
 
 namespace {
@@ -128,6 +129,20 @@ void series::SetValue(int index, double value) {
     if (double* values = Storage()) values[index] = value;
 }
 
+void series::SetNA(int index, const char*) { SetValue(index, NA); }
+
+void series::SetNumber(int index, double value, double) { SetValue(index, value); }
+
+void series::SetValuePair(int index, double value, const char*) { SetValue(index, value); }
+
+int series::SetValueFromText(int index, const char* text) {
+    if (ErrorPending() || index < 0 || index >= Count() || !Storage()) return 0;
+    double value = NumberFromForeignText(text);
+    if (IsNA(value)) return 0;
+    SetValue(index, value);
+    return 1;
+}
+
 void series::CopyObservation(int destination, int source) {
     if (IsTextValued()) {
         vstring text(GetText(source));
@@ -155,7 +170,16 @@ void series::FormatListEntry(char* nameBuffer, int* typeCodeOut, char* textBuffe
     else if (kind_ == kSeriesDatabaseLink) *typeCodeOut = 211 + offset;
 }
 
+namespace {
+int pageSortDepth = 0;
+}  // namespace
+
+SeriesPageSortScope::SeriesPageSortScope() { ++pageSortDepth; }
+SeriesPageSortScope::~SeriesPageSortScope() { --pageSortDepth; }
+bool SeriesPageSortScope::Active() { return pageSortDepth > 0; }
+
 int series::GetDisplayFlags() const {
+    if (SeriesPageSortScope::Active()) return 0;
     int flags = nobject::GetDisplayFlags();
     if (kind_ == kSeriesFormula || kind_ == kSeriesDerived || kind_ == kSeriesDatabaseLink) flags |= 4;
     return flags;
@@ -173,6 +197,14 @@ int series::ListReferencedObjects(objectList& list, object* target, int flag) {
         return 1;
     }
     return nobject::ListReferencedObjects(list, target, flag);
+}
+
+viewObject* series::MakeView(int viewCode, int) {
+    if (ErrorPending()) return nullptr;
+    if (viewCode < 0) viewCode = GetCurrentViewCode();
+    if (viewCode != 0) return nullptr;
+    const SeriesViewAccess& views = GetSeriesViewAccess();
+    return views.MakeSpreadsheet ? views.MakeSpreadsheet(this) : nullptr;
 }
 
 int series::GetRecordType() { return SeriesSaveRecordType(); }

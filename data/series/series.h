@@ -75,7 +75,8 @@ public:
     // The named object's entry, with the list picture 209 for a formula
     // series and 211 for a database link (210 and 212 for alpha series).
     void FormatListEntry(char* nameBuffer, int* typeCodeOut, char* textBuffer, int textWidth) override;
-    // The base flags, plus 4 for formula, derived and database-link kinds.
+    // The base flags, plus 4 for formula, derived and database-link kinds;
+    // 0 while a page sort runs (SeriesPageSortScope).
     int GetDisplayFlags() const override;
     int IsDatabaseSeries() const override { return kind_ == kSeriesDatabaseLink; }
     int IsFormulaSeries() const override { return kind_ == kSeriesFormula; }
@@ -87,6 +88,10 @@ public:
     // An unnamed derived series lists the objects its formula refers to;
     // any other series lists itself.
     int ListReferencedObjects(objectList& list, object* target, int flag) override;
+    // View 0 (a negative code: the view shown last, when that is 0) is the
+    // spreadsheet, through SeriesViewAccess; the other views of numeric
+    // series are not built yet and make none.
+    viewObject* MakeView(int viewCode, int flag) override;
     // Formula and link definitions (formula_series.cpp).
     void MakeDependencySpec(const char* text, int mode, viewObject* page) override;
     void ResetDependency() override;
@@ -157,9 +162,25 @@ public:
     int Count() { return GetLength(); }
     // Observation i, NA outside the series.
     double Value(int index);
-    // Nothing while an error is pending or outside the series.
-    void SetValue(int index, double value);
+    // Nothing while an error is pending or outside the series. An alpha
+    // series stores the empty text, its missing value.
+    virtual void SetValue(int index, double value);
     void SetNA(int index) { SetValue(index, NA); }
+    // A missing value that comes with a text (a cell of a file): numeric
+    // series store NA, alpha series the text, widened to fit.
+    virtual void SetNA(int index, const char* text);
+    // A number read with a digit specification (FormatNumberText's spec):
+    // numeric series store the value, alpha series its text under the spec
+    // (" NA" for a missing value), widened to fit.
+    virtual void SetNumber(int index, double value, double digitSpec);
+    // A cell read as both a number and its text: numeric series store the
+    // number, alpha series the text, widened to fit.
+    virtual void SetValuePair(int index, double value, const char* text);
+    // A text for observation i: the number it reads as (an expression such as
+    // 1/4 included); a text that gives no number leaves the observation as
+    // it was, answers 0 and leaves no error. Alpha series store the text,
+    // widened to fit. 1 when stored.
+    int SetValueFromText(int index, const char* text) override;
     void CopyObservation(int destination, int source);
 
     // --- attributes ----------------------------------------------------------------
@@ -254,6 +275,17 @@ protected:
     void* valueMap_ = nullptr;  // the resolved map, not owned
     int sortOrder_ = 0;
     uint16_t conversionWord_ = 0;
+};
+
+// The scope of a page sorting its rows: while one lives every series
+// answers no display flags, so that no window redraws a half-sorted page.
+class SeriesPageSortScope {
+public:
+    SeriesPageSortScope();
+    ~SeriesPageSortScope();
+    SeriesPageSortScope(const SeriesPageSortScope&) = delete;
+    SeriesPageSortScope& operator=(const SeriesPageSortScope&) = delete;
+    static bool Active();
 };
 
 // A new column Vector holding the values, owned by the caller; null with

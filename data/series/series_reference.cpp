@@ -91,23 +91,11 @@ bool StartsWithTrend(const std::string& text) {
     return text.size() == 6 || text[6] == '(' || std::isspace(static_cast<unsigned char>(text[6]));
 }
 
-// The calendar of the current page's observations, as a range over them.
-vsample PageRange() {
-    viewObject* page = GetCurrentPage();
-    const SampleStructure* structure = PageStructureOf(page);
-    vsample range(structure ? structure->count : CurrentPageObservationCount());
-    if (structure) {
-        range.frequency = structure->frequency;
-        range.calendar = structure->calendar;
-    }
-    return range;
-}
-
 std::string TrendText(const std::string& text, int lag) {
     std::string name = "@TREND";
     std::vector<std::string> arguments;
     std::string called;
-    vsample range = PageRange();
+    vsample range = CurrentPageRange();
     long long base = 0;
     if (SplitCall(text, &called, &arguments) && !arguments.empty() && !arguments[0].empty()) {
         // The base date is read whatever the lag, so that a trend written
@@ -123,6 +111,17 @@ std::string TrendText(const std::string& text, int lag) {
 }
 
 }  // namespace
+
+vsample CurrentPageRange() {
+    viewObject* page = GetCurrentPage();
+    const SampleStructure* structure = PageStructureOf(page);
+    vsample range(structure ? structure->count : CurrentPageObservationCount());
+    if (structure) {
+        range.frequency = structure->frequency;
+        range.calendar = structure->calendar;
+    }
+    return range;
+}
 
 SeriesReference SplitDifferenceReference(const char* text) {
     SeriesReference reference;
@@ -337,7 +336,7 @@ series* MakeTrendSeries() {
         return nullptr;
     }
     for (int i = 0; i < trend->Count(); ++i) trend->SetValue(i, i);
-    vsample range = PageRange();
+    vsample range = CurrentPageRange();
     std::string text = std::string("@TREND(") + range.FormatObsLabel(0).c_str() + ")";
     trend->SetExpressionText(text.c_str());
     if (ErrorPending()) {

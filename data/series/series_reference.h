@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/text/vstring.h"
+#include "data/samples/vsample.h"
 
 class nobject;
 class series;
@@ -22,6 +23,11 @@ struct SeriesReference {
     int order = 0;
     int span = 0;
 };
+
+// The whole range of the current page: its frequency, calendar and
+// observation count (an undated range of the page's length when the page has
+// no structure).
+vsample CurrentPageRange();
 
 // Reads D(...) and a trailing (lag) apart; a text of neither form is the
 // base itself with lag, order and span 0.

@@ -410,6 +410,12 @@ public:
     void SetOrientation(int columnFlag);
     void MakeUnitVector(int n, int k);
     double Dot(nvMatrix& b);
+    // Element index := the number the text reads as (one pair of enclosing
+    // double quotes dropped; an expression such as 1/4 is evaluated). A text
+    // that gives no number, or NA, leaves the element as it was and answers
+    // 0 with no error left pending: text in a numeric column of a file is
+    // skipped, not fatal. 1 when stored; 0 outside the vector.
+    virtual int SetValueFromText(int index, const char* text);
     // Column (columnFlag set) or row index of the destination receives the
     // vector's elements.
     static void CopyToRowOrColumn(Matrix& destination, nvMatrix& vector, int index, bool columnFlag);
@@ -507,6 +513,12 @@ nvMatrix* CloneByType(nvMatrix& source);
 nvMatrix* MatrixScalarOp(nvMatrix* a, double s, nvMatrix* c, char op);
 // Element-wise 1/x, NA where x is NA or 0.
 nvMatrix* Reciprocal(nvMatrix* a, nvMatrix* c);
+
+// The number a text from a file or a typed cell stands for: one pair of
+// enclosing double quotes dropped, then evaluated as a numeric expression.
+// NA when it gives none; the evaluation's error is cleared, so nothing is
+// left pending (an error pending before the call is kept and gives NA).
+double NumberFromForeignText(const char* text);
 
 // Reads a record of type 12 to 15 written by BaseMatrix::Write: a new
 // object, or null with error 502 when the record is short or malformed.

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/text/specification_services.h"
+#include "core/text/vstring.h"
 #include "core/text/current_error.h"
 #include "matrix/dense/lapack_blas.h"
 #include "matrix/dense/storage.h"
@@ -272,6 +274,32 @@ void Matrix::AddOrSubtractTransposedInto(nvMatrix& b, Matrix& result, int sign, 
 }
 
 // ---- vectors ---------------------------------------------------------------------------
+
+double NumberFromForeignText(const char* text) {
+    if (ErrorPending()) return NA;
+    vstring body(text ? text : "");
+    body.Trim();
+    int length = body.Length();
+    if (length >= 2 && body.c_str()[0] == '"' && body.c_str()[length - 1] == '"') {
+        vstring inner;
+        inner.AssignFromBytes(body.c_str() + 1, length - 2);
+        body = inner;
+    }
+    double value = EvaluateAsNumber(body.c_str());
+    if (ErrorPending()) {
+        ClearError();
+        return NA;
+    }
+    return value;
+}
+
+int Vector::SetValueFromText(int index, const char* text) {
+    if (ErrorPending() || index < 0 || index >= GetLength()) return 0;
+    double value = NumberFromForeignText(text);
+    if (IsNA(value)) return 0;
+    Data()[index] = value;
+    return 1;
+}
 
 double Vector::Dot(nvMatrix& b) {
     if (ErrorPending()) return 0;

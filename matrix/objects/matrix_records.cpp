@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/numbers/little_endian.h"
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
@@ -19,23 +20,6 @@
 namespace {
 
 constexpr size_t kPrefixBytes = 22;
-
-void PutUint32(std::vector<unsigned char>& out, uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<unsigned char>(value >> shift));
-}
-
-void PutUint64(std::vector<unsigned char>& out, uint64_t value) {
-    for (int shift = 0; shift < 64; shift += 8) out.push_back(static_cast<unsigned char>(value >> shift));
-}
-
-uint32_t GetUint32(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-
-uint64_t GetUint64(const unsigned char* p) {
-    return static_cast<uint64_t>(GetUint32(p)) | static_cast<uint64_t>(GetUint32(p + 4)) << 32;
-}
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "data/series/series.h"
-#include "data/series/series_test_page.h"
+#include "support/series_test_page.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/expr_startup.h"
 

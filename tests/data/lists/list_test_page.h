@@ -9,7 +9,7 @@
 #include "core/numbers/na.h"
 #include "data/series/series.h"
 #include "matrix/objects/matrix_objects.h"
-#include "../series/series_test_page.h"
+#include "support/series_test_page.h"
 
 class ListTestPage : public SeriesTestPage {
 public:

@@ -4,12 +4,13 @@
 
 #include <string>
 
+#include "core/objects/option_list.h"
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
 #include "core/text/current_error.h"
 #include "data/samples/sample.h"
 #include "data/series/alpha_series.h"
-#include "series_test_page.h"
+#include "support/series_test_page.h"
 
 namespace {
 
@@ -56,6 +57,93 @@ TEST(AlphaSeries, StoresAndWidensUpToTheGlobalMaximum) {
     EXPECT_EQ(wide.SetText(-1, "q", 1), 0);
 }
 
+TEST(AlphaSeries, NumericElementOperationsStoreTexts) {
+    SeriesTestPage page(3);
+    ScopedAlphaMaximum maximum(40);
+    seriesAlpha a(2);
+    EXPECT_EQ(a.SetValueFromText(0, "not a number"), 1);
+    EXPECT_EQ(Text(a, 0), "not a number");
+    EXPECT_EQ(a.MaxLength(), 12);
+    a.SetNA(1, "n/a");
+    EXPECT_EQ(Text(a, 1), "n/a");
+    // A number is not text: it leaves the missing value, the empty text.
+    a.SetValue(1, 3.5);
+    EXPECT_EQ(Text(a, 1), "");
+    // Width 8 with 3 decimals, as Python's "%8.3f" % 2.5 gives; a missing
+    // value reads " NA".
+    a.SetNumber(2, 2.5, 8.3);
+    EXPECT_EQ(Text(a, 2), "   2.500");
+    a.SetNumber(2, NA, 8.3);
+    EXPECT_EQ(Text(a, 2), " NA");
+    a.SetValuePair(0, 7.0, "seven");
+    EXPECT_EQ(Text(a, 0), "seven");
+    EXPECT_EQ(a.SetValueFromText(3, "x"), 0);
+    EXPECT_EQ(ErrorCode(), 0);
+}
+
+TEST(AlphaSeries, GlobalMaximumTakesEntriesFromOneToAThousand) {
+    ScopedAlphaMaximum maximum(50);
+    struct Case {
+        int entry;
+        int accepted;
+        int maximumAfter;
+    };
+    const Case cases[] = {{25, 1, 25}, {0, 0, 25}, {-3, 0, 25}, {1500, 1, 1000}, {1, 1, 1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(SetGlobalMaximumAlphaLength(c.entry), c.accepted) << c.entry;
+        EXPECT_EQ(GlobalMaximumAlphaLength(), c.maximumAfter) << c.entry;
+    }
+}
+
+TEST(AlphaSeries, ViewWordsAndTheirCodes) {
+    SeriesTestPage page(2);
+    seriesAlpha a(3);
+    struct Case {
+        const char* word;
+        int code;
+    };
+    const Case cases[] = {
+        {"SPREADSHEET", 0}, {"sheet", 0},      {"TABLE", 0},  {"MAKEMAP", 4},  {"ONEWAY", 13},
+        {"TABULATE", 13},   {"FREQ", 13},      {"MAP", 210},  {"VALMAP", 210}, {"LABEL", 1000},
+        {"", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(a.ViewCodeFromWord(c.word), c.code) << c.word;
+        EXPECT_EQ(ErrorCode(), 0) << c.word;
+    }
+    EXPECT_EQ(a.ViewCodeFromWord("HIST"), -1);
+    EXPECT_EQ(ErrorCode(), kErrorNotAView);
+    ClearError();
+    // The views whose machinery is not built yet say so; the properties
+    // sheet and unknown codes make no view and no error.
+    EXPECT_EQ(a.MakeView(kAlphaViewMakeMap, 1), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
+    ClearError();
+    EXPECT_EQ(a.MakeView(kAlphaViewProperties, 1), nullptr);
+    EXPECT_EQ(a.MakeView(34, 1), nullptr);
+    EXPECT_EQ(ErrorCode(), 0);
+    int code = kAlphaProcValueMap;
+    EXPECT_EQ(a.RunProc(&code, OptionList(), vstring("M1")), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
+    ClearError();
+}
+
+TEST(AlphaSeries, CopyKeepsWidthAndTextsUnderTheNewName) {
+    SeriesTestPage page(3);
+    seriesAlpha a(6);
+    a.SetText(0, "abcdef", 0);
+    a.SetText(2, "z", 0);
+    nobject* copy = a.Copy(vstring("b"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(page.Store().Find("B"), copy);
+    auto* b = dynamic_cast<seriesAlpha*>(copy);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->MaxLength(), 6);
+    EXPECT_EQ(Text(*b, 0), "abcdef");
+    EXPECT_EQ(Text(*b, 1), "");
+    EXPECT_EQ(Text(*b, 2), "z");
+}
+
 TEST(AlphaSeries, TextsOfFullWidthReadBackTerminated) {
     SeriesTestPage page(3);
     seriesAlpha s(4);
@@ -79,6 +167,13 @@ TEST(AlphaSeries, TextsOfFullWidthReadBackTerminated) {
     EXPECT_EQ(s.MoveElements({0}, {1, 2}), 0);
     EXPECT_EQ(ErrorCode(), kErrorInternal);
     ClearError();
+    // A user break during a sort leaves every text where it was.
+    RaiseUserBreak();
+    EXPECT_EQ(s.ApplyPermutation({2, 1, 0}), 0);
+    EXPECT_EQ(ErrorCode(), kErrorUserBreak);
+    ClearError();
+    EXPECT_EQ(Text(s, 0), "ij");
+    EXPECT_EQ(Text(s, 2), "efgh");
 }
 
 TEST(AlphaSeries, MaximumLengthAndCompaction) {

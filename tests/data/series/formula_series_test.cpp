@@ -14,7 +14,7 @@
 #include "data/series/series.h"
 #include "data/series/series_reference.h"
 #include "fake_formulas.h"
-#include "series_test_page.h"
+#include "support/series_test_page.h"
 #include "support/scoped_hook.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "core/text/current_error.h"
 #include "data/series/series.h"
 #include "data/series/series_reference.h"
-#include "series_test_page.h"
+#include "support/series_test_page.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "matrix/objects/matrix_services.h"
 #include "matrix/objects/scalar.h"
 #include "support/scoped_hook.h"
-#include "series_test_page.h"
+#include "support/series_test_page.h"
 
 namespace {
 
@@ -259,6 +259,58 @@ TEST(SeriesObject, RowsMoveWithPermutations) {
     EXPECT_EQ(x.ApplyPermutation({0}), 0);
     EXPECT_EQ(ErrorCode(), kErrorSizeError);
     ClearError();
+}
+
+TEST(SeriesObject, TextsAssignedToNumbersStoreOnlyNumbers) {
+    SeriesTestPage page(2);
+    struct Case {
+        const char* text;
+        bool stored;
+        double value;
+    };
+    const Case cases[] = {
+        {"2.5", true, 2.5},       {"  -1e3 ", true, -1000.0}, {"\"7\"", true, 7.0},
+        {"abc", false, 0},        {"", false, 0},             {"NA", false, 0},
+        {"\"12", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        series x(kSeriesStored);
+        Vector v(2, 0, 1);
+        x.SetValue(1, 5.0);
+        v.Data()[1] = 5.0;
+        EXPECT_EQ(x.SetValueFromText(1, c.text), c.stored ? 1 : 0);
+        EXPECT_EQ(v.SetValueFromText(1, c.text), c.stored ? 1 : 0);
+        // A text that is no number leaves the element and no error.
+        EXPECT_EQ(x.Value(1), c.stored ? c.value : 5.0);
+        EXPECT_EQ(v.Data()[1], c.stored ? c.value : 5.0);
+        EXPECT_EQ(ErrorCode(), 0);
+    }
+    series x(kSeriesStored);
+    EXPECT_EQ(x.SetValueFromText(2, "1"), 0);
+    EXPECT_EQ(x.SetValueFromText(-1, "1"), 0);
+    // Kinds without storage take nothing.
+    series derived(kSeriesDerived);
+    EXPECT_EQ(derived.SetValueFromText(0, "1"), 0);
+    // A missing value with a text and a number with digits stay numbers.
+    x.SetValue(0, 1.0);
+    x.SetNA(0, "text");
+    EXPECT_TRUE(IsNA(x.Value(0)));
+    x.SetNumber(0, 0.125, 12.2);
+    EXPECT_EQ(x.Value(0), 0.125);
+    x.SetValuePair(0, 2.0, "two");
+    EXPECT_EQ(x.Value(0), 2.0);
+}
+
+TEST(SeriesObject, NoDisplayFlagsWhileThePageSorts) {
+    SeriesTestPage page(2);
+    series derived(kSeriesDerived);
+    EXPECT_EQ(derived.GetDisplayFlags() & 4, 4);
+    {
+        SeriesPageSortScope sorting;
+        EXPECT_EQ(derived.GetDisplayFlags(), 0);
+    }
+    EXPECT_EQ(derived.GetDisplayFlags() & 4, 4);
 }
 
 TEST(SeriesObject, NumericSeriesRequiredReportsTheObject) {

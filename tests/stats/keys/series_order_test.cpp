@@ -10,7 +10,7 @@
 #include "core/text/current_error.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
-#include "data/series/series_test_page.h"
+#include "support/series_test_page.h"
 #include "stats/keys/key_index.h"
 
 namespace {

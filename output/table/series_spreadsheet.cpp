@@ -1,0 +1,239 @@
+// The spreadsheet view of a series, computed cell by cell from the series.
+#include "output/table/series_spreadsheet.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/numbers/na.h"
+#include "core/numbers/sorting.h"
+#include "core/objects/current_page.h"
+#include "core/objects/observation_sample.h"
+#include "core/text/current_error.h"
+#include "data/dates/date_calendar.h"
+#include "data/samples/vsample.h"
+#include "data/series/series.h"
+#include "data/series/series_display.h"
+#include "data/series/series_reference.h"
+
+namespace {
+
+constexpr int kLabelRows = kFirstObservationRow - 1;
+// Label entries 0 to 3 are the label fields; from 4 on the remarks, a gap,
+// then the history.
+constexpr int kLabelFieldCount = 4;
+
+// Observations a row in the wide layout, by frequency.
+int ObservationsPerRow(int frequency) {
+    switch (frequency) {
+        case kFrequencyAnnual: return 5;
+        case kFrequencyQuarterly: return 4;
+        case kFrequencyMonthly: return 6;
+        case kFrequencyDaily7: return 7;
+        case kFrequencySemiannual: return 2;
+        default: return 5;
+    }
+}
+
+// Ascending order of two observations' values with missing values last;
+// ties keep observation order (the sort is stable).
+bool ValueBefore(series& shown, int a, int b) {
+    if (shown.IsTextValued()) {
+        vstring ta(shown.GetText(a));
+        vstring tb(shown.GetText(b));
+        if (ta.IsEmpty() || tb.IsEmpty()) return !ta.IsEmpty() && tb.IsEmpty();
+        return CompareTextLocale(ta.c_str(), ta.Length(), tb.c_str(), tb.Length()) < 0;
+    }
+    double x = shown.Value(a), y = shown.Value(b);
+    if (IsNA(x) || IsNA(y)) return !IsNA(x) && IsNA(y);
+    return x < y;
+}
+
+}  // namespace
+
+SeriesSpreadSheet::SeriesSpreadSheet(series* shown, viewObject* page)
+    : Table(2, kFirstObservationRow, 120, 10, 0), series_(shown), page_(page) {
+    kind_ = kTableKindSpreadSheet;
+    SetGridLines(1);
+    SetHeaderCounts(1, 1);
+    SetHeaderRow(0);
+    Rebuild();
+}
+
+int SeriesSpreadSheet::LabelColumnWidth(int frequency, int extra) {
+    int width = 110;
+    switch (frequency) {
+        case kFrequencyAnnual: width = 70; break;
+        case kFrequencyQuarterly:
+        case kFrequencySemiannual: width = 90; break;
+        case kFrequencyMonthly: width = 100; break;
+        case kFrequencyUndated: width = 80; break;
+        default: break;
+    }
+    return width + extra;
+}
+
+int SeriesSpreadSheet::Rebuild() {
+    if (ErrorPending() || !series_) return 0;
+    switches_ = series_->GetFlagByte(0);
+    // A transformed display is titled with the transform's name.
+    vstring title;
+    const int code = series_->IsTextValued() ? 0 : series_->cellFormat.kind;
+    if (*GetDisplayTransformName(code) && code != kTransformLevel) {
+        title.AppendChars(GetDisplayTransformName(code));
+        title.AppendChar(' ');
+    }
+    title.AppendChars(series_->GetNameText().c_str());
+    SetTitle(title);
+    BuildIndex();
+    LayOut();
+    return ErrorPending() ? 0 : 1;
+}
+
+void SeriesSpreadSheet::BuildIndex() {
+    index_.clear();
+    const ObservationSample* sample = CurrentPageSample();
+    bool sampleOnly = (switches_ & kSheetSampleOnly) && sample;
+    for (int obs = 0; obs < series_->Count(); ++obs)
+        if (!sampleOnly || sample->IsIncluded(obs)) index_.push_back(obs);
+    int order = series_->SortOrder();
+    if (order == 1) std::reverse(index_.begin(), index_.end());
+    if (order >= 2) {
+        series& shown = *series_;
+        std::stable_sort(index_.begin(), index_.end(), [&shown](int a, int b) { return ValueBefore(shown, a, b); });
+        // Descending by value keeps the missing values at the end as well.
+        if (order == 3) {
+            auto present = std::stable_partition(index_.begin(), index_.end(), [&shown](int obs) {
+                return shown.IsTextValued() ? !shown.GetText(obs).IsEmpty() : !IsNA(shown.Value(obs));
+            });
+            std::reverse(index_.begin(), present);
+        }
+    }
+}
+
+void SeriesSpreadSheet::LayOut() {
+    vsample range = CurrentPageRange();
+    int observations = static_cast<int>(index_.size());
+    perRow_ = 1;
+    offset_ = 0;
+    int columns = 2, rows = kFirstObservationRow + observations;
+    if (switches_ & kSheetWide) {
+        // Every observation of the page, rows starting on the boundary of
+        // the frequency (a year divisible by 5, a year, a half year).
+        perRow_ = ObservationsPerRow(range.frequency);
+        observations = series_->Count();
+        int parts[3] = {0, 1, 1};
+        range.ObsToDateParts(0, parts);
+        if (range.frequency == kFrequencyAnnual) offset_ = ((parts[0] % 5) + 5) % 5;
+        else if (range.frequency == kFrequencyQuarterly || range.frequency == kFrequencySemiannual)
+            offset_ = parts[1] - 1;
+        else if (range.frequency == kFrequencyMonthly) offset_ = (parts[1] - 1) % 6;
+        columns = perRow_ + 1;
+        rows = (observations + offset_ + perRow_ - 1) / perRow_ + kFirstObservationRow;
+    }
+    int labelWidth = LabelColumnWidth(range.frequency, 0);
+    int valueWidth = series_->cellFormat.width > 9 ? series_->cellFormat.width : labelWidth;
+    SetDimensions(columns, rows, valueWidth, 10);
+    SetColumnWidth(0, labelWidth);
+    for (int c = 1; c < columns; ++c) SetColumnWidth(c, valueWidth);
+    bool labelView = (switches_ & kSheetLabelsOff) == 0;
+    SetDisplayColumnCount(labelView && !(switches_ & kSheetWide) ? 5 : columns);
+    for (int r = 1; r <= kLabelRows; ++r) {
+        bool shown = false;
+        if (labelView) {
+            int entry = r - 1;
+            shown = !(entry < kLabelFieldCount ? series_->GetLabelField(entry)
+                                               : series_->GetRemarkOrHistory(entry - kLabelFieldCount))
+                         .IsEmpty();
+        }
+        SetRowStyle(r, shown ? kRowSpanning : kRowHidden);
+    }
+    for (int r = kFirstObservationRow; r < rows; ++r) SetRowStyle(r, 0);
+}
+
+vstring SeriesSpreadSheet::ObservationLabel(long long k) const {
+    vsample range = CurrentPageRange();
+    return vstring(range.FormatObsLabel(k).c_str());
+}
+
+int SeriesSpreadSheet::ObservationAt(int column, int row) const {
+    if (row < kFirstObservationRow || column < 1 || column >= GetColumnCount()) return -1;
+    int position = row - kFirstObservationRow;
+    if (switches_ & kSheetWide) {
+        int obs = position * perRow_ + column - 1 - offset_;
+        return obs >= 0 && obs < series_->Count() ? obs : -1;
+    }
+    if (column != 1 || position >= static_cast<int>(index_.size())) return -1;
+    return index_[static_cast<size_t>(position)];
+}
+
+int SeriesSpreadSheet::GetColumnKind(int) { return series_ && series_->IsTextValued() ? 1 : 2; }
+
+cell* SeriesSpreadSheet::GetCell(int column, int row) {
+    if (!series_ || column < 0 || row < 0 || column >= GetColumnCount() || row >= GetRowCount()) return nullptr;
+    strRefCell& text = textView_;
+    text.InitRecord();
+    text.SetFlags(kCellFixed | kCellJustifyRight);
+    text.SetText(vstring());
+    if (row == 0) {
+        // The header row: the position numbers of the wide layout, 0 to 4
+        // for annual data (the last digit of the year), from 1 otherwise.
+        if (column > 0 && (switches_ & kSheetWide)) {
+            char number[12];
+            int first = CurrentPageRange().frequency == kFrequencyAnnual ? 0 : 1;
+            std::snprintf(number, sizeof number, "%d", column - 1 + first);
+            text.SetText(vstring(number));
+        }
+        return &text;
+    }
+    if (row < kFirstObservationRow) {
+        if (column != 1) return &text;
+        int entry = row - 1;
+        text.SetFlags(kCellFixed | kCellJustifyLeft);
+        text.SetText(entry < kLabelFieldCount ? series_->GetLabelField(entry)
+                                              : series_->GetRemarkOrHistory(entry - kLabelFieldCount));
+        return &text;
+    }
+    int position = row - kFirstObservationRow;
+    if (column == 0) {
+        long long first = -1;
+        if (switches_ & kSheetWide) first = static_cast<long long>(position) * perRow_ - offset_;
+        else if (position < static_cast<int>(index_.size())) first = index_[static_cast<size_t>(position)];
+        else return &text;
+        text.SetFlags(kCellFixed | kCellJustifyLeft);
+        text.SetText(ObservationLabel(first));
+        return &text;
+    }
+    int obs = ObservationAt(column, row);
+    if (obs < 0) return &text;
+    uint32_t editable = (switches_ & kSheetEditMode) ? 0u : static_cast<uint32_t>(kCellFixed);
+    if (series_->IsTextValued()) {
+        text.SetFlags(editable | kCellJustifyLeft);
+        text.SetText(series_->GetText(obs));
+        return &text;
+    }
+    // The value in the series' display transform, under the format part
+    // that the transform selects.
+    const CellFormat& format = series_->cellFormat;
+    valCell& number = numberView_;
+    number.InitRecord();
+    number.ApplyCellFormat(format, editable);
+    number.SetNumber(GetTransformedValue(*series_, obs, 0, kTransformOwn), format.GetPart(format.kind).word);
+    return &number;
+}
+
+void SeriesSpreadSheet::SetTextChars(int column, int row, const char* chars) {
+    if (ErrorPending() || !series_) return;
+    int obs = ObservationAt(column, row);
+    if (obs < 0) return;
+    SetObservationText(*series_, chars, obs, 0, kTransformOwn, series_->cellFormat);
+}
+
+SeriesSpreadSheet* MakeSeriesSpreadsheet(series* shown) {
+    if (ErrorPending() || !shown) return nullptr;
+    auto* view = new SeriesSpreadSheet(shown, GetCurrentPage());
+    if (ErrorPending()) {
+        delete view;
+        return nullptr;
+    }
+    return view;
+}
