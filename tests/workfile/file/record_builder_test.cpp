@@ -1,6 +1,7 @@
 // The record builder and read cursor: exact capacities, reads bounded by the
 // prefix, impossible lengths, and fields of files of the other byte order.
 #include <cstring>
+#include <algorithm>
 #include <vector>
 
 #include "file_fixture.h"
@@ -31,7 +32,10 @@ std::vector<unsigned char> BigEndianFile(const std::vector<unsigned char>& recor
     PutBE32(b, 148, 1);     // first index
     PutBE32(b, 152, 0);     // last index: no entries
     PutBE16(b, 156, 82);
-    b.insert(b.end(), record.begin(), record.end());
+    // Grown first and copied in: GCC 12 misreads an insert at the end here
+    // as a read out of bounds.
+    b.resize(178 + record.size());
+    std::copy(record.begin(), record.end(), b.begin() + 178);
     return b;
 }
 
