@@ -52,7 +52,7 @@ test: check
 ifeq ($(CI),true)
 	$(MAKE) asan
 	$(MAKE) clang-check
-	$(MAKE) fuzz FUZZ_SECONDS=20
+	$(MAKE) fuzz FUZZ_SECONDS=20 FUZZ_SEED=1
 endif
 
 ci:
@@ -74,13 +74,15 @@ clang-check: deps
 # UndefinedBehaviorSanitizer) for FUZZ_SECONDS, seeded with a written
 # workfile; a crash leaves its input in build-fuzz/ and fails the target.
 FUZZ_SECONDS ?= 60
+# 0: a new seed every run; CI fixes one so that its run can be repeated.
+FUZZ_SEED ?= 0
 fuzz: deps
 	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCMAKE_C_COMPILER=clang -DOSTREL_FUZZ=ON -DOSTREL_BUILD_BENCH=OFF > /dev/null
 	cmake --build build-fuzz -j $(JOBS) --target workfile_reader_fuzz write_sample_workfile
 	@mkdir -p build-fuzz/corpus
 	./build-fuzz/write_sample_workfile build-fuzz/corpus/sample.wf1 build-fuzz/sample-listing.txt
-	cd build-fuzz && ./workfile_reader_fuzz -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -timeout=10 corpus
+	cd build-fuzz && ./workfile_reader_fuzz -seed=$(FUZZ_SEED) -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -timeout=10 corpus
 
 clean:
 	rm -rf build build-asan build-clang build-fuzz

@@ -19,6 +19,10 @@
 
 namespace {
 
+// The most columns a stored shape without elements may have.
+constexpr int kLargestEmptyShapeColumns = 1 << 20;
+
+
 constexpr size_t kPrefixBytes = 22;
 
 }  // namespace
@@ -92,6 +96,13 @@ BaseMatrix* ReadMatrixRecord(int recordType, const unsigned char* bytes, size_t 
         return nullptr;
     }
     ObjectHeader* header = object->Header();
+    if (count == 0 && recordType != 15 && columns > kLargestEmptyShapeColumns) {
+        // Nothing in the record backs the pointer room a shape without
+        // elements would reserve: a damaged count must not ask for gigabytes.
+        SetError(kErrorRecordOverrun);
+        delete object;
+        return nullptr;
+    }
     if (count == 0 && recordType != 15 && columns > 0) {
         // A shape without elements keeps its pointer-table room.
         object->ResizeData(static_cast<size_t>(columns) * sizeof(double*));

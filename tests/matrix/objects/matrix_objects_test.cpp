@@ -376,6 +376,13 @@ TEST_F(MatrixRecords, ShortOrInconsistentRecordsAreRefused) {
     bytes.resize(bytes.size() + 8);
     EXPECT_EQ(ReadMatrixRecord(13, bytes.data(), bytes.size()), nullptr);
     EXPECT_EQ(ErrorCode(), kErrorRecordOverrun);
+    ClearError();
+    // No rows, no elements and half a billion columns: the pointer room of
+    // such a shape would be gigabytes that nothing in the record backs.
+    std::vector<unsigned char> empty(22, 0);
+    empty[7] = 0x20;  // columns 0x20000000
+    EXPECT_EQ(ReadMatrixRecord(13, empty.data(), empty.size()), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorRecordOverrun);
 }
 
 }  // namespace
