@@ -30,6 +30,8 @@ public:
     bool Failed() const { return failed_; }
 
 private:
+    // The body, then the end of the line and of the input.
+    NodePtr WholeLine(NodePtr (Parser::*body)());
     void Advance();
     bool Fail(const char* message);
     bool Expect(int token);
@@ -122,28 +124,20 @@ NodePtr Parser::MakeMember(int type, ProgramVariable* member, NodePtr a, NodePtr
     return NodePtr(node);
 }
 
-NodePtr Parser::Line() {
-    Advance();
-    if (failed_) return nullptr;
-    NodePtr statement = Statement();
-    if (failed_ || !Expect(kTokenEndOfLine)) return nullptr;
-    if (token_ != kTokenEndOfInput) {
-        Fail("Syntax error");
-        return nullptr;
-    }
-    return statement;
-}
+NodePtr Parser::Line() { return WholeLine(&Parser::Statement); }
 
-NodePtr Parser::ExpressionLine() {
+NodePtr Parser::ExpressionLine() { return WholeLine(&Parser::Expression); }
+
+NodePtr Parser::WholeLine(NodePtr (Parser::*body)()) {
     Advance();
     if (failed_) return nullptr;
-    NodePtr expression = Expression();
+    NodePtr parsed = (this->*body)();
     if (failed_ || !Expect(kTokenEndOfLine)) return nullptr;
     if (token_ != kTokenEndOfInput) {
         Fail("Syntax error");
         return nullptr;
     }
-    return expression;
+    return parsed;
 }
 
 NodePtr Parser::Statement() {

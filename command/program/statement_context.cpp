@@ -19,13 +19,16 @@ StatementContext::StatementContext(int slots) : variables_(slots), scanner_(kSca
     scanner_.SetVariables(&variables_);
 }
 
-ParseTree StatementContext::ParseLine(const vstring& text) {
+ParseTree StatementContext::ParseLine(const vstring& text) { return ParseText(text, false); }
+
+ParseTree StatementContext::ParseText(const vstring& text, bool expression) {
     if (ErrorPending()) return nullptr;
     scanner_.Reset();
     scanner_.SetInput(text);
     if (ErrorPending()) return nullptr;
     ParseNode* root = nullptr;
-    if (parser_.Parse(scanner_, &root) != 0) return nullptr;
+    const int failed = expression ? parser_.ParseExpression(scanner_, &root) : parser_.Parse(scanner_, &root);
+    if (failed != 0) return nullptr;
     return ParseTree(root, ParseTreeDeleter());
 }
 
@@ -83,18 +86,8 @@ void StatementContext::Run(const vstring& text, ParseTree* kept) {
     if (!IsUndefinedBareName(*tree)) Evaluate(*tree);
 }
 
-ParseTree StatementContext::ParseExpressionText(const vstring& text) {
-    if (ErrorPending()) return nullptr;
-    scanner_.Reset();
-    scanner_.SetInput(text);
-    if (ErrorPending()) return nullptr;
-    ParseNode* root = nullptr;
-    if (parser_.ParseExpression(scanner_, &root) != 0) return nullptr;
-    return ParseTree(root, ParseTreeDeleter());
-}
-
 bool StatementContext::EvaluateNumber(const vstring& text, double* value) {
-    ParseTree tree = ParseExpressionText(text);
+    ParseTree tree = ParseText(text, true);
     if (!tree) return false;
     StatementEvaluator evaluator(&variables_);
     EvalResult result = evaluator.Evaluate(*tree);
@@ -104,7 +97,7 @@ bool StatementContext::EvaluateNumber(const vstring& text, double* value) {
 }
 
 bool StatementContext::EvaluateString(const vstring& text, vstring* value) {
-    ParseTree tree = ParseExpressionText(text);
+    ParseTree tree = ParseText(text, true);
     if (!tree) return false;
     StatementEvaluator evaluator(&variables_);
     EvalResult result = evaluator.Evaluate(*tree);

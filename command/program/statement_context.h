@@ -56,7 +56,8 @@ private:
         std::unique_ptr<ProgramVariableTable> parameters;
         std::unique_ptr<ProgramVariableTable> routine;
     };
-    ParseTree ParseExpressionText(const vstring& text);
+    // The tree of a statement line, or with expression of one expression.
+    ParseTree ParseText(const vstring& text, bool expression);
 
     ProgramVariables variables_;
     std::vector<CallTables> calls_;
