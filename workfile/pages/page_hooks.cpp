@@ -8,6 +8,7 @@
 #include "core/objects/program_objects_access.h"
 #include "core/objects/type_codes.h"
 #include "core/text/name_patterns.h"
+#include "data/lists/list_series_access.h"
 #include "data/samples/sample.h"
 #include "data/samples/sample_page_access.h"
 #include "matrix/objects/matrix_objects.h"
@@ -227,4 +228,13 @@ void RegisterPageHooks() {
     samples.CurrentSample = HookPageSample;
     samples.SampleChanged = HookSampleChanged;
     RegisterSamplePageAccess(samples);
+
+    // Members of groups read back before their series exist stand for the
+    // page's placeholder series until the series come.
+    ListSeriesAccess lists = GetListSeriesAccess();
+    lists.PlaceholderSeries = [] {
+        workfile* page = GetCurrentWorkfile();
+        return page ? page->GetPlaceholderSeries(true) : nullptr;
+    };
+    RegisterListSeriesAccess(lists);
 }
