@@ -1,6 +1,7 @@
 // Start-up of the command library.
 #include "command/command_startup.h"
 
+#include "command/command_processor.h"
 #include "command/commands/declaration_commands.h"
 #include "command/commands/object_commands.h"
 #include "command/commands/program_commands.h"
@@ -13,6 +14,7 @@
 #include "command/program/program_executor.h"
 #include "command/program_runner.h"
 #include "core/text/error_display.h"
+#include "workfile/pages/page_command_access.h"
 
 namespace {
 
@@ -50,4 +52,7 @@ void StartCommand() {
     state.IsStatusOutputOn = StatusOutputOn;
     state.EncryptedProgramMarker = EncryptedMarker;
     RegisterProgramStateAccess(state);
+    PageCommandAccess pages;
+    pages.ExecuteCommandText = [](const char* line) { ExecuteCommandText(line); };
+    RegisterPageCommandAccess(pages);
 }

@@ -18,11 +18,15 @@ std::string MemberName(const std::string& written) { return written.substr(0, wr
 
 void LinkSourcesFromList(dependencySpec& spec, var_list& list) {
     series* placeholderSeries = ListPlaceholderSeries();
+    var_list* placeholderGroup = ListPlaceholderGroup();
     nobject* owner = spec.Owner();
     for (int i = 0; i < list.Count(); ++i) {
         const VarListEntry& member = list.Entry(i);
-        if (placeholderSeries && member.object == placeholderSeries) {
-            object* waiting = dependencySpec::PlaceholderForName(MemberName(member.writtenText).c_str(), owner);
+        const bool waitsForSeries = placeholderSeries && member.object == placeholderSeries;
+        if (waitsForSeries || (placeholderGroup && member.object == placeholderGroup)) {
+            const std::string name = MemberName(member.writtenText);
+            object* waiting = waitsForSeries ? dependencySpec::PlaceholderForName(name.c_str(), owner)
+                                             : dependencySpec::PlaceholderForGroupName(name.c_str(), owner);
             // The placeholder already lists the owner among its dependents.
             if (waiting && !spec.Sources().FindObject(waiting)) spec.Sources().AddObject(waiting, true);
             continue;
