@@ -15,6 +15,8 @@
 #include "command/program_lines.h"
 #include "command/program/statement_context.h"
 #include "core/numbers/na.h"
+#include "core/objects/current_page.h"
+#include "core/objects/nobject.h"
 #include "core/objects/object_names.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
@@ -653,8 +655,18 @@ void ProgramExecutor::Classify(ProgramLineRecord& record, const vstring& text) {
             record.prefix = ProgramLineRecord::kObjectCommand;
         }
     } else if (head.delimiter == '=') {
-        // An assignment to an existing series runs as GENR; that belongs
-        // to the statement road, so the line stays a statement here.
+        // An assignment to an existing series (or to a group's member by
+        // its index) is a formula over the sample: GENR computes it.
+        vstring target(head.name);
+        if (ProgramVariables::NeedsSubstitution(target.c_str(), true)) StatementServices().Substitute(target, true, nullptr);
+        target.Trim();
+        target.MakeUpperAll();
+        nobject* found = !target.IsEmpty() && GetCurrentPage() && !ErrorPending() ? FindPageObject(target.c_str(), 0) : nullptr;
+        if (found && ((found->IsSeries() && !head.parenthesised) || (found->GetTypeCode() == 38 && head.parenthesised))) {
+            record.type = ProgramLineRecord::kCommand;
+            record.prefix = ProgramLineRecord::kGenr;
+            record.tree.reset();
+        }
     } else if (IsCommandKeyword(head.name.c_str())) {
         record.type = ProgramLineRecord::kCommand;
     } else if (LookupKeyword(FlowKeywordTable, head.name.c_str()) == kTokenDeclaration && IsUnnamedDeclaration(line)) {
