@@ -8,6 +8,7 @@
 #include "command/commands/workfile_commands.h"
 #include "command/eval/functions/function_table.h"
 #include "command/keyword_tables.h"
+#include "command/program/call_scopes.h"
 #include "command/program/execution_mode.h"
 #include "command/program/program.h"
 #include "command/program/program_executor.h"
@@ -50,4 +51,5 @@ void StartCommand() {
     state.IsStatusOutputOn = StatusOutputOn;
     state.EncryptedProgramMarker = EncryptedMarker;
     RegisterProgramStateAccess(state);
+    RegisterProgramObjects();
 }

@@ -14,6 +14,7 @@
 #include "core/numbers/number_values.h"
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
+#include "core/objects/object_list.h"
 #include "core/objects/object_names.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
@@ -413,6 +414,23 @@ EvalResult StatementEvaluator::AssignTable(ParseNode& node, EvalResult target, c
     }
     vstring name(target.Name());
     target.Release();
+    // A table reached through a subroutine's parameter is replaced where
+    // the caller keeps it, and the parameter then stands for the copy.
+    vstring written;
+    if (ParseNode* leaf = node.Child(0); leaf && leaf->token) {
+        written.Assign(leaf->token->name);
+        if (leaf->token->declaredType != 0 && variables_ && !variables_->SubstituteName(written)) written.Clear();
+        written.MakeUpperAll();
+    }
+    const ProgramObjectsAccess& program = GetProgramObjectsAccess();
+    const CurrentPageAccess& pages = GetCurrentPageAccess();
+    objectList* aliases = GetCurrentPage() && pages.AliasList ? pages.AliasList(GetCurrentPage()) : nullptr;
+    if (!written.IsEmpty() && !written.Equals(name) && aliases && aliases->FindByName(written.c_str()) &&
+        program.RebindAlias && program.RebindAlias(written.c_str(), copy)) {
+        if (ErrorPending()) return EvalResult();
+        copy->MarkModified();
+        return EvalResult::Borrowed(copy);
+    }
     copy->StoreUnderName(name.c_str(), true, false, nullptr);
     if (ErrorPending()) {
         delete copy;
