@@ -9,6 +9,7 @@
 #include "command/commands/workfile_commands.h"
 #include "command/eval/functions/function_table.h"
 #include "command/keyword_tables.h"
+#include "command/program/call_scopes.h"
 #include "command/program/execution_mode.h"
 #include "command/program/program.h"
 #include "command/program/program_executor.h"
@@ -55,4 +56,5 @@ void StartCommand() {
     PageCommandAccess pages;
     pages.ExecuteCommandText = [](const char* line) { ExecuteCommandText(line); };
     RegisterPageCommandAccess(pages);
+    RegisterProgramObjects();
 }

@@ -8,11 +8,13 @@
 #include "output/table/date_pictures.h"
 #include "output/table/series_spreadsheet.h"
 #include "output/table/table_from_text.h"
+#include "output/table/table_statement_provider.h"
 #include "output/table/table_statements.h"
 
 void StartOutput() {
     RegisterTableStatements();
     RegisterTableFromText();
+    RegisterTableStatementProvider();
     RegisterCommandHandler(kHandlerSetOutput, SetOutputCommand);
     RegisterCommandHandler(kHandlerFreeze, FreezeCommand);
     CommandEchoAccess echo;

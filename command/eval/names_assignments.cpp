@@ -6,6 +6,7 @@
 
 #include "command/eval/functions/argument_checks.h"
 #include "command/eval/statement_evaluator.h"
+#include "command/eval/table_statement_access.h"
 #include "command/parser/parse_node.h"
 #include "command/parser/program_variable.h"
 #include "command/program/program_variables.h"
@@ -13,9 +14,12 @@
 #include "core/numbers/number_values.h"
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
+#include "core/objects/object_list.h"
 #include "core/objects/object_names.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
+#include "data/lists/var_list.h"
+#include "data/series/alpha_series.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
 
@@ -37,6 +41,39 @@ bool ReadIndex(double x, int* index) {
     }
     *index = static_cast<int>(std::trunc(x)) - 1;
     return true;
+}
+
+// The element interface of a group, a series or a matrix object (type 37
+// and up), null for other values.
+nvMatrix* ElementsOf(const EvalResult& value) {
+    return value.TypeCode() >= 37 ? dynamic_cast<nvMatrix*>(value.value) : nullptr;
+}
+
+// Index check of an alpha series: the row must be an observation.
+seriesAlpha* CheckedAlpha(const EvalResult& value, int row, int column) {
+    auto* alpha = dynamic_cast<seriesAlpha*>(value.value);
+    if (!alpha || !alpha->CheckIndex(column, row, true) || ErrorPending()) return nullptr;
+    return alpha;
+}
+
+// The cell of a table after its index check (a stored table grows to
+// hold it); false with the error set.
+bool CheckedCell(const EvalResult& value, int row, int column) {
+    if (!TableStatementsAvailable()) return false;
+    return GetTableStatementAccess().CheckCell(dynamic_cast<nobject*>(value.value), row, column) != 0 &&
+           !ErrorPending();
+}
+
+// The text of a string value; error 283 naming any other value (284 for
+// none) and false.
+bool ValueText(const EvalResult& value, vstring* text) {
+    if (vstring* string = value.AsString()) {
+        text->Assign(*string);
+        return true;
+    }
+    if (!value.value) SetError(kErrorNoStringArgument);
+    else SetErrorWithChars(kErrorNotConvertibleToString, *value.Name() ? value.Name() : "An unnamed object", "");
+    return false;
 }
 
 }  // namespace
@@ -150,12 +187,15 @@ EvalResult StatementEvaluator::CreateDeclaredObject(ParseNode& node, const vstri
         SetErrorWithText(kErrorUndefinedOrIllegalCommand, name, EmptyVString());
         return EvalResult();
     }
+    nobject* made = nullptr;
     if (node.subCode == 1420) {
-        // Tables belong to the output layer, which declares them by command.
-        SetErrorWithChars(kErrorNotAvailableYet, "TABLE declaration", "");
-        return EvalResult();
+        // Tables belong to the output layer, which makes them for us.
+        if (!TableStatementsAvailable()) return EvalResult();
+        made = GetTableStatementAccess().MakeTable(1, 1);
+        if (!made) return EvalResult();
+    } else {
+        made = ConstructDeclaredObject(node.subCode, 1, 1);
     }
-    nobject* made = ConstructDeclaredObject(node.subCode, 1, 1);
     if (!made) {
         vstring detail;
         detail.AppendChars(std::to_string(node.subCode).c_str());
@@ -193,7 +233,26 @@ EvalResult StatementEvaluator::EvaluateElement(ParseNode& node) {
     EvalResult result;
     if (!ErrorPending() && ReadIndex(i, &row) && ReadIndex(j, &column)) {
         int type = target.TypeCode();
-        if (nvMatrix* matrix = target.AsMatrix()) {
+        if (type == 38 && node.ChildCount() <= 2) {
+            // One index picks a member series of the group.
+            auto* group = dynamic_cast<var_list*>(target.value);
+            if (!group || row < 0 || row >= group->Count()) {
+                SetErrorWithChars(kErrorBadIndex, "", std::to_string(row + 1).c_str());
+            } else if (series* member = group->GetMemberSeries(row)) {
+                result = EvalResult::Borrowed(member);
+            } else {
+                result = EvalResult::Borrowed(group->GetMember(row));
+            }
+        } else if (type == 15) {
+            if (seriesAlpha* alpha = CheckedAlpha(target, row, column))
+                result = EvalResult::Owned(new vstring(alpha->GetText(row)));
+        } else if (type == 5) {
+            if (CheckedCell(target, row, column)) {
+                auto* text = new vstring();
+                GetTableStatementAccess().GetCellText(dynamic_cast<nobject*>(target.value), row, column, text);
+                result = EvalResult::Owned(text);
+            }
+        } else if (nvMatrix* matrix = ElementsOf(target)) {
             if (matrix->CheckIndex(column, row, true) && !ErrorPending())
                 result = EvalResult::Borrowed(ScalarRing::Next(*matrix->ElementAt(column, row)));
         } else if (type == 11) {
@@ -220,7 +279,16 @@ EvalResult StatementEvaluator::EvaluateSizedDeclaration(ParseNode& node) {
     if (!leaf) return EvalResult();
     EvalResult target = Evaluate(*leaf);
     if (ErrorPending()) return EvalResult();
-    if (nvMatrix* matrix = target.AsMatrix()) {
+    if (target.TypeCode() == 5) {
+        auto* table = dynamic_cast<nobject*>(target.value);
+        if (rows <= 0 || columns <= 0) {
+            SetError(kErrorNonPositiveDimension);
+            return EvalResult();
+        }
+        if (!TableStatementsAvailable() || !GetTableStatementAccess().ResizeTable(table, rows, columns))
+            return EvalResult();
+        ShowNameStatus(table->GetNameChars(), " successfully sized");
+    } else if (nvMatrix* matrix = target.AsMatrix()) {
         if (!ResizeDeclaredObject(*matrix, rows, columns)) return EvalResult();
         ShowNameStatus(matrix->GetNameChars(), " successfully sized");
     }
@@ -264,6 +332,13 @@ EvalResult StatementEvaluator::EvaluateAssignment(ParseNode& node) {
         } else if (targetType == 11) {
             if (vstring* source = value.AsString()) target.AsString()->Assign(*source);
             else ReportTypeMismatch('=', value.TypeCode(), targetType, value.Name(), target.Name());
+        } else if (targetType == 5) {
+            if (value.TypeCode() == 5) {
+                target = AssignTable(node, target, value);
+                targetObject = dynamic_cast<nobject*>(target.value);
+            } else {
+                ReportTypeMismatch('=', value.TypeCode(), targetType, value.Name(), target.Name());
+            }
         } else if (targetType == 44) {
             SetError(kErrorSeriesFromMatrix);
         } else if (nvMatrix* matrix = target.AsMatrix()) {
@@ -286,11 +361,32 @@ EvalResult StatementEvaluator::EvaluateAssignment(ParseNode& node) {
         double j = GetNumberArgument(node, 3, 1, false);
         int row = 0, column = 0;
         if (!ErrorPending() && ReadIndex(i, &row) && ReadIndex(j, &column)) {
-            if (nvMatrix* matrix = target.AsMatrix()) {
+            if (targetType == 5) {
+                auto* table = dynamic_cast<nobject*>(target.value);
+                if (!value.AsScalar() && !value.AsString()) {
+                    SetError(kErrorTableValueKind);
+                } else if (CheckedCell(target, row, column)) {
+                    if (Scalar* number = value.AsScalar())
+                        GetTableStatementAccess().SetCellNumber(table, row, column, number->GetValue());
+                    else
+                        GetTableStatementAccess().SetCellText(table, row, column, value.AsString()->c_str());
+                    table->MarkModified();
+                }
+            } else if (targetType == 15) {
+                if (seriesAlpha* alpha = CheckedAlpha(target, row, column)) {
+                    vstring text;
+                    if (ValueText(value, &text)) {
+                        alpha->AssignText(row, text.c_str());
+                        alpha->UpdateDependents(row, 1);
+                        alpha->MarkModified();
+                    }
+                }
+            } else if (nvMatrix* matrix = target.AsMatrix()) {
                 if (matrix->CheckIndex(column, row, true) && !ErrorPending()) {
                     double x = value.ToNumber();
                     if (!ErrorPending()) {
                         *matrix->ElementAt(column, row) = x;
+                        matrix->UpdateDependents(targetType == 44 ? row : -1, 1);
                         matrix->MarkModified();
                     }
                 }
@@ -307,6 +403,43 @@ EvalResult StatementEvaluator::EvaluateAssignment(ParseNode& node) {
         return EvalResult();
     }
     return target;
+}
+
+EvalResult StatementEvaluator::AssignTable(ParseNode& node, EvalResult target, const EvalResult& value) {
+    if (!TableStatementsAvailable()) return target;
+    nobject* copy = GetTableStatementAccess().FrozenCopy(dynamic_cast<nobject*>(value.value));
+    if (!copy) {
+        if (!ErrorPending()) SetError(kErrorOutOfMemory);
+        return target;
+    }
+    vstring name(target.Name());
+    target.Release();
+    // A table reached through a subroutine's parameter is replaced where
+    // the caller keeps it, and the parameter then stands for the copy.
+    vstring written;
+    if (ParseNode* leaf = node.Child(0); leaf && leaf->token) {
+        written.Assign(leaf->token->name);
+        if (leaf->token->declaredType != 0 && variables_ && !variables_->SubstituteName(written)) written.Clear();
+        written.MakeUpperAll();
+    }
+    const ProgramObjectsAccess& program = GetProgramObjectsAccess();
+    const CurrentPageAccess& pages = GetCurrentPageAccess();
+    objectList* aliases = GetCurrentPage() && pages.AliasList ? pages.AliasList(GetCurrentPage()) : nullptr;
+    if (!written.IsEmpty() && !written.Equals(name) && aliases && aliases->FindByName(written.c_str()) &&
+        program.RebindAlias && program.RebindAlias(written.c_str(), copy)) {
+        if (ErrorPending()) return EvalResult();
+        copy->MarkModified();
+        return EvalResult::Borrowed(copy);
+    }
+    copy->StoreUnderName(name.c_str(), true, false, nullptr);
+    if (ErrorPending()) {
+        delete copy;
+        return EvalResult();
+    }
+    if (ParseNode* leaf = node.Child(0))
+        if (leaf->token) leaf->token->Bind(copy, GetCurrentPage());
+    copy->MarkModified();
+    return EvalResult::Borrowed(copy);
 }
 
 EvalResult StatementEvaluator::EvaluateDisplay(ParseNode& node) {

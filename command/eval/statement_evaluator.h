@@ -38,6 +38,10 @@ private:
     EvalResult EvaluateElement(ParseNode& node);
     EvalResult EvaluateSizedDeclaration(ParseNode& node);
     EvalResult EvaluateAssignment(ParseNode& node);
+    // A stored copy of the value table takes the target table's place and
+    // name; the result is the copy (the target is gone), or the empty
+    // result with the error set.
+    EvalResult AssignTable(ParseNode& node, EvalResult target, const EvalResult& value);
     EvalResult EvaluateDisplay(ParseNode& node);
 
     // comparisons.cpp

@@ -9,12 +9,17 @@
 
 #include "command/command_processor.h"
 #include "command/keyword_tables.h"
+#include "command/program/call_scopes.h"
 #include "command/program/execution_mode.h"
 #include "command/program/program.h"
 #include "command/program/statement_services.h"
 #include "command/program_lines.h"
 #include "command/program/statement_context.h"
 #include "core/numbers/na.h"
+#include "core/objects/current_page.h"
+#include "core/objects/nobject.h"
+#include "data/lists/var_list.h"
+#include "command/program/program_variables.h"
 #include "core/objects/object_names.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
@@ -298,19 +303,27 @@ ProgramExecutor::ProgramExecutor(const char* programName)
 
 ProgramExecutor::~ProgramExecutor() {
     if (program_) ErrorLog::Reset();
-    while (!callStack_.empty()) {
-        StatementServices().LeaveCall();
-        callStack_.pop_back();
-    }
+    while (!callStack_.empty()) PopCallFrame();
     for (Program* loaded : loadedPrograms_) delete loaded;
     headExecutor = previous_;
 }
 
+void ProgramExecutor::PopCallFrame() {
+    StatementServices().LeaveCall();
+    callStack_.pop_back();
+    if (!callStack_.empty() && callStack_.back().scope) callStack_.back().scope->Install();
+    else CallScope::InstallNone();
+}
+
+std::vector<CallScope*> ProgramExecutor::CallScopes() const {
+    std::vector<CallScope*> scopes;
+    for (const CallFrame& frame : callStack_)
+        if (frame.scope) scopes.push_back(frame.scope.get());
+    return scopes;
+}
+
 void ProgramExecutor::Reset() {
-    while (!callStack_.empty()) {
-        StatementServices().LeaveCall();
-        callStack_.pop_back();
-    }
+    while (!callStack_.empty()) PopCallFrame();
     flowStack_.clear();
     routines_.clear();
     currentRoutine_ = 0;
@@ -653,8 +666,18 @@ void ProgramExecutor::Classify(ProgramLineRecord& record, const vstring& text) {
             record.prefix = ProgramLineRecord::kObjectCommand;
         }
     } else if (head.delimiter == '=') {
-        // An assignment to an existing series runs as GENR; that belongs
-        // to the statement road, so the line stays a statement here.
+        // An assignment to an existing series (or to a group's member by
+        // its index) is a formula over the sample: GENR computes it.
+        vstring target(head.name);
+        if (ProgramVariables::NeedsSubstitution(target.c_str(), true)) StatementServices().Substitute(target, true, nullptr);
+        target.Trim();
+        target.MakeUpperAll();
+        nobject* found = !target.IsEmpty() && GetCurrentPage() && !ErrorPending() ? FindPageObject(target.c_str(), 0) : nullptr;
+        if (found && ((found->IsSeries() && !head.parenthesised) || (found->GetTypeCode() == 38 && head.parenthesised))) {
+            record.type = ProgramLineRecord::kCommand;
+            record.prefix = ProgramLineRecord::kGenr;
+            record.tree.reset();
+        }
     } else if (IsCommandKeyword(head.name.c_str())) {
         record.type = ProgramLineRecord::kCommand;
     } else if (LookupKeyword(FlowKeywordTable, head.name.c_str()) == kTokenDeclaration && IsUnnamedDeclaration(line)) {
@@ -1006,6 +1029,7 @@ void ProgramExecutor::Call(ProgramLineRecord& record) {
     ProgramStatementServices& services = StatementServices();
     std::vector<BoundParameter> bound;
     CallFrame frame;
+    auto scope = std::make_shared<CallScope>(definition.local);
     for (size_t k = 0; k < parameters.size(); ++k) {
         command words(parameters[k]);
         words.ResetCursor();
@@ -1015,10 +1039,10 @@ void ProgramExecutor::Call(ProgramLineRecord& record) {
         if (parameter.IsEmpty()) parameter = type.MakeUpperAll();
         BoundParameter value{parameter, parameter[0] == '%', 0, vstring()};
         if (parameter[0] != '%' && parameter[0] != '!') {
-            // Object parameters stand for the caller's objects through
-            // aliases of the workfile page.
-            SetErrorWithText(kErrorNotAvailableYet, vstring("Object parameters"), EmptyVString());
-            return;
+            // An object parameter stands for the caller's object: an alias
+            // of that name on the page while the call runs.
+            if (!BindObjectParameter(*scope, type, parameter, arguments[k], static_cast<int>(k) + 1)) return;
+            continue;
         }
         bool ok = value.isString ? services.EvaluateString(arguments[k], &value.text)
                                  : services.EvaluateNumber(arguments[k], &value.number);
@@ -1038,9 +1062,41 @@ void ProgramExecutor::Call(ProgramLineRecord& record) {
     frame.savedRoutine = currentRoutine_;
     frame.returnLine = record.flow.target;
     services.EnterCall(definition.local, bound);
+    frame.scope = std::move(scope);
+    frame.scope->Install();
     callStack_.push_back(std::move(frame));
     currentRoutine_ = routine;
     currentLine_ = definition.first;
+}
+
+bool ProgramExecutor::BindObjectParameter(CallScope& scope, const vstring& typeWord, const vstring& parameter,
+                                          const vstring& argument, int position) {
+    vstring mismatch("at argument ");
+    mismatch.AppendChars(std::to_string(position).c_str());
+    const int declared = DeclaredTypeOfTypeWord(typeWord.c_str());
+    if (declared == 0) {
+        SetErrorWithText(kErrorTypeMismatch, typeWord, mismatch);
+        return false;
+    }
+    nobject* target = nullptr;
+    bool owned = false;
+    if (!StatementServices().EvaluateObject(argument, &target, &owned)) return false;
+    if (owned) scope.KeepArgument(target);
+    if (!target || ObjectTypeToDeclaredType(target) != declared) {
+        SetErrorWithText(kErrorTypeMismatch, EmptyVString(), mismatch);
+        return false;
+    }
+    if (!GetCurrentPage()) return true;
+    if (!scope.AddParameterAlias(parameter, target, true)) return false;
+    // A group brings its members under their own names.
+    if (auto* group = dynamic_cast<var_list*>(target); group && target->GetTypeCode() == 38) {
+        for (int member = 0; member < group->Count(); ++member) {
+            nobject* series = group->GetMember(member);
+            if (series && series->HasName() && !scope.AddParameterAlias(vstring(series->GetNameChars()), series, false))
+                return false;
+        }
+    }
+    return true;
 }
 
 void ProgramExecutor::Return() {
@@ -1049,8 +1105,7 @@ void ProgramExecutor::Return() {
         return;
     }
     ProgramStatementServices& services = StatementServices();
-    CallFrame frame = std::move(callStack_.back());
-    callStack_.pop_back();
+    const CallFrame& frame = callStack_.back();
     // Values of parameters that stood for the caller's variables go back.
     std::vector<std::pair<vstring, double>> numbers;
     std::vector<std::pair<vstring, vstring>> strings;
@@ -1063,11 +1118,13 @@ void ProgramExecutor::Return() {
             if (services.ReadNumber(parameter, &value)) numbers.emplace_back(argument, value);
         }
     }
-    services.LeaveCall();
+    const int savedRoutine = frame.savedRoutine;
+    const int returnLine = frame.returnLine;
+    PopCallFrame();
     for (const auto& [name, value] : numbers) services.AssignNumber(name, value);
     for (const auto& [name, value] : strings) services.AssignString(name, value);
-    currentRoutine_ = frame.savedRoutine;
-    currentLine_ = frame.returnLine;
+    currentRoutine_ = savedRoutine;
+    currentLine_ = returnLine;
     while (!flowStack_.empty()) {
         bool call = flowStack_.back().kind == kStepCall;
         flowStack_.pop_back();

@@ -12,6 +12,7 @@
 #include "core/text/command.h"
 #include "core/text/vstring.h"
 
+class CallScope;
 class ParseNode;
 class ProgramLineReader;
 class Program;
@@ -143,6 +144,8 @@ public:
     int LineCount() const { return static_cast<int>(lines_.size()); }
     const ProgramLineRecord& Line(int index) const { return lines_[index - 1]; }
     bool RunsProgram() const { return program_; }
+    // The object scopes of the running calls, the innermost last.
+    std::vector<CallScope*> CallScopes() const;
     // Whether the program was pre-scanned in this run (the main program or
     // an included one).
     bool IsIncluded(const Program* program) const;
@@ -177,7 +180,18 @@ private:
         // Parameters whose argument was a bare program variable: the value
         // goes back to it on return.
         std::vector<std::pair<vstring, vstring>> passedBack;
+        // The page lists of the call: its parameters' aliases and, for a
+        // LOCAL routine, its own objects.
+        std::shared_ptr<CallScope> scope;
     };
+    // Pops the top call frame with its variables and objects, and gives the
+    // page the lists of the frame that is then on top.
+    void PopCallFrame();
+    // Binds one object parameter (declared with a type word) to the object
+    // its argument evaluates to; error 227 "at argument N" when the types
+    // differ.
+    bool BindObjectParameter(CallScope& scope, const vstring& typeWord, const vstring& parameter,
+                             const vstring& argument, int position);
 
     void Classify(ProgramLineRecord& record, const vstring& text);
     // Parses the statement (once, outside subroutines) and evaluates it.

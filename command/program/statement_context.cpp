@@ -110,6 +110,36 @@ bool StatementContext::EvaluateString(const vstring& text, vstring* value) {
     return !ErrorPending();
 }
 
+bool StatementContext::EvaluateObject(const vstring& text, nobject** value, bool* owned) {
+    *value = nullptr;
+    *owned = false;
+    ParseTree tree = ParseText(text, true);
+    if (!tree) return false;
+    StatementEvaluator evaluator(&variables_);
+    EvalResult result = evaluator.Evaluate(*tree);
+    if (ErrorPending()) {
+        result.Release();
+        return false;
+    }
+    if (ScalarRing::Contains(result.value)) {
+        // A ring scalar is overwritten by the next numbers: the call keeps
+        // a scalar of its own.
+        *value = Scalar::ConstructValue(result.AsScalar()->GetValue());
+        *owned = true;
+        return true;
+    }
+    auto* named = dynamic_cast<nobject*>(result.value);
+    if (!named) {
+        // A text is no object: the caller reports the mismatch with the
+        // argument's position.
+        result.Release();
+        return true;
+    }
+    *value = named;
+    *owned = result.owned;
+    return true;
+}
+
 bool StatementContext::EnterCall(bool local, const std::vector<BoundParameter>& parameters) {
     CallTables tables;
     tables.parameters = std::make_unique<ProgramVariableTable>(kCallTableSlots);

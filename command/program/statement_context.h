@@ -11,6 +11,7 @@
 #include "command/program/program_variables.h"
 
 class ParseNode;
+class nobject;
 struct BoundParameter;
 
 struct ParseTreeDeleter {
@@ -44,6 +45,8 @@ public:
     // pending when it does not evaluate to that kind.
     bool EvaluateNumber(const vstring& text, double* value);
     bool EvaluateString(const vstring& text, vstring* value);
+    // The object an argument evaluates to (ProgramStatementServices).
+    bool EvaluateObject(const vstring& text, nobject** value, bool* owned);
 
     // A subroutine call: a frame whose parameter table holds the
     // parameters, and for a LOCAL subroutine a table of its own; the

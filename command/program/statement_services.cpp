@@ -44,6 +44,10 @@ bool ProgramStatementServices::EvaluateString(const vstring& text, vstring* valu
     return Statements().EvaluateString(text, value);
 }
 
+bool ProgramStatementServices::EvaluateObject(const vstring& text, nobject** value, bool* owned) {
+    return Statements().EvaluateObject(text, value, owned);
+}
+
 bool ProgramStatementServices::AssignNumber(const vstring& name, double value) {
     if (!name.IsEmpty() && name[0] == '!') return Statements().Variables().SetControlVariable(name.c_str(), value);
     if (Scalar* scalar = PageScalar(name)) {

@@ -13,6 +13,7 @@
 #include "core/text/vstring.h"
 
 class ParseNode;
+class nobject;
 
 // A parameter of a subroutine call with the value its argument gave in the
 // caller's scope.
@@ -33,6 +34,12 @@ public:
     // The string that the text evaluates to (a quoted literal, a string
     // variable, a string expression).
     virtual bool EvaluateString(const vstring& text, vstring* value);
+    // The object that the text evaluates to, for an object parameter of a
+    // call: a named object, borrowed (*owned false), or a value the
+    // evaluation made (a number becomes a new scalar), which the caller
+    // then owns; null for a value that is no object (a text). False with
+    // the error set when it does not evaluate.
+    virtual bool EvaluateObject(const vstring& text, nobject** value, bool* owned);
 
     // Assigns a number to a control variable ("!I", made in the current
     // scope when missing) or to a scalar object of that name.

@@ -9,10 +9,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "command/program/encrypted_program.h"
 #include "command/program/program.h"
 #include "core/text/current_error.h"
+#include "stats/distributions/random/rnd_gen.h"
 
 namespace {
 
@@ -104,6 +106,25 @@ TEST_F(EncryptedFileTest, EachSaveDrawsANewKeyAndLoadsToTheSameText) {
         EXPECT_TRUE(loaded.Encrypted());
         EXPECT_EQ(text, loaded.Text());
     }
+}
+
+TEST_F(EncryptedFileTest, SavingLeavesTheUsersRandomStreamAlone) {
+    Program program;
+    program.SetText("!x = 1\r\n");
+    program.MarkEncrypted();
+    const std::string path = folder_ + "/draws.prg";
+    auto draws = [&](bool save) {
+        CurrentRndGen().Seed(12345);
+        std::vector<double> values;
+        for (int i = 0; i < 4; ++i) {
+            if (save) {
+                EXPECT_TRUE(program.Save(vstring(path.c_str())));
+            }
+            values.push_back(CurrentRndGen().Uniform());
+        }
+        return values;
+    };
+    EXPECT_EQ(draws(false), draws(true));
 }
 
 TEST_F(EncryptedFileTest, DamagedShortAndPlainFilesLoadAsTheySay) {

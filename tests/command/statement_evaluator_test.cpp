@@ -7,12 +7,16 @@
 #include <string>
 
 #include "command/eval/statement_evaluator.h"
+#include "command/parser/parse_node.h"
 #include "command/parser/program_variable.h"
 #include "command/program/program_variables.h"
 #include "core/numbers/na.h"
 #include "core/objects/nobject.h"
 #include "core/objects/object_header.h"
 #include "core/text/current_error.h"
+#include "data/groups/series_list.h"
+#include "data/series/alpha_series.h"
+#include "data/series/series.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
 #include "statement_fixture.h"
@@ -179,6 +183,54 @@ TEST_F(StatementEvaluation, NamesAndTheirTypes) {
     EXPECT_EQ(Run("v(3) = 1"), kErrorNotValidIndex);
     EXPECT_EQ(Run("s(1) = 1"), kErrorNoElementReference);
     EXPECT_EQ(Run("!x = v(2,1,3)"), kErrorSyntax);
+}
+
+TEST_F(StatementEvaluation, GroupMembersAndAlphaObservationsByIndex) {
+    page_.reset();
+    page_.emplace(4);
+    auto* x = new series("X", 1, 1, kSeriesStored);
+    auto* z = new series("Z", 1, 1, kSeriesStored);
+    for (int obs = 0; obs < 4; ++obs) {
+        x->SetValue(obs, obs + 1);
+        z->SetValue(obs, 10 * (obs + 1));
+    }
+    auto* g = new series_list(30);
+    g->AddItems("X Z", false, false, kItemExpressions, false, nullptr);
+    g->StoreUnderName("G", false, false, nullptr);
+    ASSERT_EQ(ErrorCode(), 0);
+    // One index is a member series, two are observation and member.
+    auto member = [&](const char* line) {
+        ParseTree tree = context_.ParseLine(line);
+        EXPECT_NE(tree, nullptr) << line;
+        if (!tree || !tree->Child(0)) return static_cast<object*>(nullptr);
+        StatementEvaluator evaluator(&context_.Variables());
+        EvalResult value = evaluator.Evaluate(*tree->Child(0));
+        EXPECT_FALSE(value.owned);
+        return value.value;
+    };
+    EXPECT_EQ(member("= g(2)"), z);
+    EXPECT_EQ(member("= g(1)"), x);
+    EXPECT_EQ(member("= g(3)"), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorBadIndex);
+    ClearError();
+    EXPECT_EQ(Run("!v = g(3, 2)"), 0);
+    EXPECT_EQ(Number("!V"), 30);
+    EXPECT_EQ(Run("!v = g(5, 1)"), kErrorNotValidIndex);
+    // The group goes before the series it refers to.
+    delete g;
+
+    auto* a = new seriesAlpha(10, "A", 1, 1);
+    ASSERT_EQ(ErrorCode(), 0);
+    EXPECT_EQ(Run("a(2) = \"b\""), 0);
+    EXPECT_EQ(Run("%t = a(2) + \"/\" + a(1)"), 0);
+    EXPECT_EQ(Text("%T"), "b/");
+    EXPECT_STREQ(a->GetText(1).c_str(), "b");
+    EXPECT_EQ(Run("a(5) = \"x\""), kErrorNotValidIndex);
+    EXPECT_EQ(Run("a(1) = 5"), kErrorNotConvertibleToString);
+    EXPECT_EQ(Run("%t = a(na)"), kErrorNAIndex);
+    // Without the output layer a table statement says what is missing.
+    EXPECT_EQ(Run("table(2,2) t"), kErrorNotAvailableYet);
+    EXPECT_EQ(Find("T"), nullptr);
 }
 
 TEST_F(StatementEvaluation, ObjectsHiddenFromListsRefuseAssignment) {

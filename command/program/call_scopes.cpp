@@ -1,0 +1,195 @@
+// Aliases of subroutine parameters and the own objects of LOCAL calls, and
+// how a page's program lists follow the call on top.
+#include "command/program/call_scopes.h"
+
+#include <cstring>
+
+#include "command/program/program_executor.h"
+#include "core/objects/object_names.h"
+#include "core/objects/program_objects_access.h"
+#include "core/text/current_error.h"
+#include "core/text/vstring.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+// Takes the object out of the list and deletes it; its name goes first so
+// that its destructor looks for it in no page list.
+void DeleteFromList(objectList& list, object* member) {
+    list.RemoveObject(member);
+    if (member->IsNamedObject()) static_cast<nobject*>(member)->ClearName();
+    delete member;
+}
+
+// The page whose lists name lookups read: the active page of the current
+// workfile.
+workfile* ActivePage() {
+    workfile* current = GetCurrentWorkfile();
+    return current ? current->ActivePage() : nullptr;
+}
+
+// Every alias of the running calls that stands for the old object stands
+// for the new one.
+void RetargetAliases(const std::vector<CallScope*>& scopes, nobject* from, nobject* to);
+
+}  // namespace
+
+// --- NobjectAlias ---------------------------------------------------------------------
+
+NobjectAlias::NobjectAlias(const char* name, nobject* target) : nobject(sizeof(object*)) {
+    SetNameText(name);
+    SetTarget(target);
+}
+
+nobject* NobjectAlias::Target() const {
+    object* target = AliasTarget(const_cast<NobjectAlias*>(this));
+    return target && target->IsNamedObject() ? static_cast<nobject*>(target) : nullptr;
+}
+
+void NobjectAlias::SetTarget(nobject* target) {
+    if (void* data = ClassData()) *static_cast<object**>(data) = target;
+}
+
+// --- CallScope ------------------------------------------------------------------------
+
+CallScope::CallScope(bool local) {
+    if (!local) return;
+    objects_ = std::make_unique<objectList>(20, true);
+    if (workfile* page = ActivePage()) {
+        for (const char* fixed : {"C", "RESID"})
+            objects_->AddObject(new NobjectAlias(fixed, page->FindObject(fixed, 0, false)));
+    }
+}
+
+CallScope::~CallScope() {
+    Uninstall();
+    SavedError keep;
+    while (aliases_.Count() > 0) DeleteFromList(aliases_, aliases_.At(aliases_.Count() - 1));
+    if (objects_) {
+        // Objects made during the call go while the page still knows the
+        // list they were made in, so that what they depend on can let go.
+        workfile* page = ActivePage();
+        objectList* saved = nullptr;
+        if (page) {
+            saved = page->scopeList;
+            page->SetScopeList(objects_.get());
+        }
+        while (objects_->Count() > 0) DeleteFromList(*objects_, objects_->At(objects_->Count() - 1));
+        if (page) page->SetScopeList(saved);
+    }
+}
+
+bool CallScope::AddParameterAlias(const vstring& name, nobject* target, bool check) {
+    vstring cut(name);
+    if (cut.Length() > 24) cut.Truncate(24);
+    cut.MakeUpperAll();
+    if (check && CheckObjectName(cut.c_str(), true) != 0) return false;
+    // A name given twice (a group member that is also a parameter) keeps
+    // its first meaning.
+    if (aliases_.FindByName(cut.c_str(), 0, false)) return true;
+    return aliases_.AddObject(new NobjectAlias(cut.c_str(), target)) != 0;
+}
+
+void CallScope::Install() {
+    workfile* page = ActivePage();
+    page_ = page;
+    if (!page) return;
+    page->SetArgumentList(&aliases_);
+    page->SetScopeList(objects_.get());
+}
+
+void CallScope::InstallNone() {
+    if (workfile* page = ActivePage()) {
+        page->SetArgumentList(nullptr);
+        page->SetScopeList(nullptr);
+    }
+}
+
+void CallScope::Uninstall() {
+    workfile* page = ActivePage();
+    if (!page || page != page_) return;
+    if (page->argumentList == &aliases_) page->SetArgumentList(nullptr);
+    if (objects_ && page->scopeList == objects_.get()) page->SetScopeList(nullptr);
+    page_ = nullptr;
+}
+
+bool CallScope::RebindAlias(const char* name, nobject* replacement) {
+    object** slot = aliases_.FindByName(name, 0, false);
+    if (!slot) return false;
+    auto* alias = static_cast<NobjectAlias*>(*slot);
+    nobject* old = alias->Target();
+    workfile* page = ActivePage();
+    if (!old || !page || old == replacement) return false;
+    // The replacement takes the old object's name and its place: the list
+    // of the scope that holds it, or the page's own objects.
+    ProgramExecutor* executor = HeadExecutor();
+    std::vector<CallScope*> scopes = executor ? executor->CallScopes() : std::vector<CallScope*>{this};
+    objectList* holder = nullptr;
+    for (CallScope* scope : scopes)
+        if (scope->objects_ && scope->objects_->FindObject(old)) holder = scope->objects_.get();
+    vstring oldName(old->GetNameChars());
+    page->SetArgumentList(nullptr);
+    page->SetScopeList(holder);
+    objectList* list = holder ? holder : page->objects;
+    if (list) list->RemoveObject(old);
+    replacement->Rename(oldName.c_str(), 0, 1);
+    RetargetAliases(scopes, old, replacement);
+    Install();
+    if (ErrorPending()) return true;
+    old->ClearName();
+    delete old;
+    return true;
+}
+
+namespace {
+
+void RetargetAliases(const std::vector<CallScope*>& scopes, nobject* from, nobject* to) {
+    for (CallScope* scope : scopes) scope->Retarget(from, to);
+}
+
+}  // namespace
+
+void CallScope::Retarget(nobject* from, nobject* to) {
+    for (objectList* list : {&aliases_, objects_.get()}) {
+        if (!list) continue;
+        for (int index = 0; index < list->Count(); ++index) {
+            object* entry = list->At(index);
+            if (entry->GetTypeCode() != 25) continue;
+            auto* alias = static_cast<NobjectAlias*>(entry);
+            if (alias->Target() == from) alias->SetTarget(to);
+        }
+    }
+}
+
+// --- type words -----------------------------------------------------------------------
+
+int DeclaredTypeOfTypeWord(const char* word) {
+    static const struct {
+        const char* word;
+        int code;
+    } kWords[] = {
+        {"ALPHA", 1423},    {"COEF", 1401},      {"EQUATION", 1403}, {"FACTOR", 1427}, {"GRAPH", 1404},
+        {"GROUP", 1405},    {"LOGL", 1424},      {"MATRIX", 1406},   {"MODEL", 1407},  {"POOL", 1410},
+        {"ROWVECTOR", 1413}, {"SAMPLE", 1416},   {"SCALAR", 1414},   {"SERIES", 1415}, {"SPOOL", 1426},
+        {"SSPACE", 1425},   {"STRING", 1417},    {"SYM", 1418},      {"SYSTEM", 1419}, {"TABLE", 1420},
+        {"TEXT", 1421},     {"VAR", 1422},       {"VECTOR", 1402},
+    };
+    vstring upper(word ? word : "");
+    upper.MakeUpperAll();
+    for (const auto& row : kWords)
+        if (std::strcmp(upper.c_str(), row.word) == 0) return row.code;
+    return 0;
+}
+
+// --- the object model's hook ------------------------------------------------------------
+
+void RegisterProgramObjects() {
+    ProgramObjectsAccess access;
+    access.RebindAlias = [](const char* name, nobject* replacement) -> int {
+        ProgramExecutor* executor = HeadExecutor();
+        if (!executor) return 0;
+        std::vector<CallScope*> scopes = executor->CallScopes();
+        return !scopes.empty() && scopes.back()->RebindAlias(name, replacement) ? 1 : 0;
+    };
+    RegisterProgramObjectsAccess(access);
+}

@@ -1,0 +1,74 @@
+// The object scopes of a subroutine call: aliases that let a parameter's
+// name stand for the caller's object on the page, and, for a LOCAL
+// subroutine, a list of its own objects that takes the place of the page's
+// objects while the call runs and is destroyed with everything in it when
+// the call returns.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "core/objects/nobject.h"
+#include "core/objects/object_list.h"
+
+class vstring;
+class workfile;
+
+// A named object that stands for another one (type 25): the first word of
+// its class data is the target, which it does not own.
+class NobjectAlias : public nobject {
+public:
+    NobjectAlias(const char* name, nobject* target);
+    int GetTypeCode() const override { return 25; }
+    nobject* Target() const;
+    void SetTarget(nobject* target);
+};
+
+class CallScope {
+public:
+    // A LOCAL call starts its own object list with aliases C and RESID of
+    // the current page's objects of those names.
+    explicit CallScope(bool local);
+    // Takes itself off the page when it is installed there, then deletes
+    // its aliases, the objects the LOCAL routine made and the arguments it
+    // kept.
+    ~CallScope();
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+
+    // The parameter's name (cut to 24 characters) stands for the target.
+    // With check the name must be a valid object name (error 17, false).
+    bool AddParameterAlias(const vstring& name, nobject* target, bool check);
+    // An argument that the call made (a number passed to a SCALAR
+    // parameter) lives as long as the call.
+    void KeepArgument(nobject* argument) { arguments_.emplace_back(argument); }
+
+    // Makes the aliases (and the LOCAL routine's objects) the current
+    // page's program lists; without a page nothing is installed.
+    void Install();
+    // Takes any program lists off the current page.
+    static void InstallNone();
+
+    // A new object stored under a parameter's name takes the alias's
+    // target place; true when an alias of that name was retargeted.
+    bool RebindAlias(const char* name, nobject* replacement);
+    // Aliases of this call that stood for one object stand for another.
+    void Retarget(nobject* from, nobject* to);
+
+private:
+    void Uninstall();
+
+    objectList aliases_{20, false};
+    std::unique_ptr<objectList> objects_;
+    workfile* page_ = nullptr;
+    std::vector<std::unique_ptr<nobject>> arguments_;
+};
+
+// The declaration code of a type word of a subroutine's parameter list
+// (SERIES 1415, MATRIX 1406, GROUP 1405, ...); 0 for a word that names no
+// object type.
+int DeclaredTypeOfTypeWord(const char* word);
+
+// Registers the object model's ProgramObjectsAccess over the running
+// program's call scopes; the command library's start-up calls it.
+void RegisterProgramObjects();
