@@ -63,6 +63,18 @@ public:
     // the caller.
     viewObject* MakeFrozenCopy() override;
 
+    // --- object commands (table_commands.cpp) -----------------------------------
+    // The TABLE words, then those every object has.
+    int ViewCodeFromWord(const char* word) override;
+    // 0 and 9 (grid lines toggled first) the table itself; 13 toggles the
+    // comment marks and 14 is the table as fixed-width text (a text object
+    // the caller owns); no view for other codes.
+    viewObject* MakeView(int viewCode, int flag) override;
+    // The TABLE procedures (no view); other codes go to the procedures every
+    // object has. The arguments are taken as typed: the procedures that read
+    // words compare them upper-cased outside double quotes.
+    viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
+
     // --- the table interface, in its fixed order ----------------------------
     virtual void ClearSelection();
     virtual void SetTitle(const vstring& title);

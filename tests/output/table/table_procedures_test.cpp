@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "output/table/dense_table.h"
@@ -215,6 +216,32 @@ TEST_F(TableProceduresTest, InsertAndDeleteRowsAndColumns) {
     DenseTable view(2, 2, 100, 0);
     EXPECT_EQ(RunProcedure(view, "insertrow", {"1"}, ""), 1);
     EXPECT_EQ(view.GetRowCount(), 2);
+}
+
+// The object commands as the command language reaches them: the word after
+// the dot, the option list as typed and the text after it.
+TEST_F(TableProceduresTest, ObjectCommandsReachTheProceduresAndViews) {
+    ScopedHome home;
+    std::unique_ptr<DenseSheet> table(Filled());
+    const auto run = [&](const char* word, std::initializer_list<const char*> typedOptions, const char* arguments) {
+        OptionList options;
+        for (const char* option : typedOptions) options.Add(option);
+        return table->RunCommand(word, options, vstring(arguments));
+    };
+    EXPECT_EQ(run("setlines", {"a1:c3"}, "+o"), nullptr);
+    EXPECT_TRUE(table->GetCellFlags(0, 0) & kCellTopBorder);
+    EXPECT_EQ(run("setformat", {"b2"}, "f.3"), nullptr);
+    EXPECT_EQ(run("title", {}, "Mixed Case Title"), nullptr);
+    EXPECT_STREQ(table->GetTitle().c_str(), "Mixed Case Title");
+    EXPECT_EQ(run("save", {"t=html"}, home.Path("out").c_str()), nullptr);
+    EXPECT_FALSE(ErrorPending()) << CurrentError().code;
+    EXPECT_NE(ReadFile(home.Path("out.htm")).find("21.123"), std::string::npos);
+
+    EXPECT_EQ(run("sheet", {}, ""), table.get());
+    std::unique_ptr<viewObject> text(table->MakeView(14, 0));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(run("nosuchword", {}, ""), nullptr);
+    EXPECT_EQ(CurrentError().code, kErrorNotAView);
 }
 
 }  // namespace
