@@ -272,6 +272,28 @@ void FreezeCommand(CommandProcessor& processor) {
     RepaintStaleWindows();
 }
 
+viewObject* FreezeCommandText(const vstring& text) {
+    if (ErrorPending()) return nullptr;
+    ObjectCommandText parts;
+    if (!SplitObjectCommand(text.c_str(), &parts)) {
+        SetError(kErrorIncompleteInBatch);
+        return nullptr;
+    }
+    nobject* object = FindNamedObject(parts);
+    if (!object) return nullptr;
+    viewObject* view = MakeRequestedView(object, parts);
+    if (ErrorPending() || !view) {
+        ReleaseView(object, view);
+        return nullptr;
+    }
+    viewObject* frozen = MakeFrozenObject(object, view);
+    if (ErrorPending()) {
+        if (frozen != object) delete frozen;
+        return nullptr;
+    }
+    return frozen;
+}
+
 void EditCommand(CommandProcessor& processor) {
     vstring name(processor.typedArguments.Word(0));
     name.Unquote();

@@ -4,6 +4,7 @@
 class CommandProcessor;
 class nobject;
 class viewObject;
+class vstring;
 
 // SHOW object or object.view(options) arguments: the object's window opens
 // on the view (its current view without a word). Error 6 for a name the
@@ -22,6 +23,10 @@ void FreezeCommand(CommandProcessor& processor);
 // EDIT file: a text window on the file, or an empty one under the name when
 // the file cannot be read.
 void EditCommand(CommandProcessor& processor);
+
+// The frozen result of an object command given as text (name.view(options)
+// arguments), for a spool to keep: owned by the caller, null after an error.
+viewObject* FreezeCommandText(const vstring& text);
 
 // The orientation PRINT asks for while it runs: +1 portrait, -1 landscape,
 // 0 the default.

@@ -138,6 +138,13 @@ public:
     // number, anything else the text; the cell keeps its format. A cell
     // past the used extent raises it and grows the store.
     void SetTextChars(int column, int row, const char* chars) override;
+    // The insert (delete) command of the table's window over the selection
+    // corners (first column, first row, last column, last row): outside
+    // edit mode the user is asked first and edit mode is switched on after
+    // Yes; with a window the dialog chooses what to insert or delete, else
+    // the selection does (every column: whole rows; every row: whole
+    // columns; otherwise cells shifting down). 1 when the table changed.
+    int InsertDeleteCells(const int selection[4], int deleting);
     // Moves the record (ownership of its text and comments with it) and
     // re-applies its borders at the target; the store first grows to reach
     // one column and one row past the larger of the two cells.

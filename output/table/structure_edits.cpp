@@ -3,12 +3,16 @@
 // the typed entry of a stored table's cells.
 #include <cassert>
 #include <cstdlib>
+#include <string>
 
 #include "core/numbers/number_values.h"
+#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "core/text/specification_services.h"
+#include "output/table/cell_ranges.h"
 #include "output/table/dense_table.h"
+#include "output/table/table_dialog_access.h"
 
 namespace {
 
@@ -268,6 +272,51 @@ int Table::InsertDeleteBlock(int left, int top, int right, int bottom, int delet
         }
     }
     MarkModified();
+    return 1;
+}
+
+namespace {
+
+TableDialogAccess registeredDialogs;
+constexpr int kAnswerYes = 6;
+
+}  // namespace
+
+void RegisterTableDialogAccess(const TableDialogAccess& access) { registeredDialogs = access; }
+const TableDialogAccess& GetTableDialogAccess() { return registeredDialogs; }
+
+int DenseSheet::InsertDeleteCells(const int selection[4], int deleting) {
+    int left = selection[0] < selection[2] ? selection[0] : selection[2];
+    int right = selection[0] < selection[2] ? selection[2] : selection[0];
+    int top = selection[1] < selection[3] ? selection[1] : selection[3];
+    int bottom = selection[1] < selection[3] ? selection[3] : selection[1];
+    if (left < 0 || top < 0) return 0;
+    const bool asked = !GetEditMode();
+    if (asked) {
+        const char* question = deleting ? "Must be in edit mode to modify table.\n\nWould you like to switch to edit "
+                                          "mode and delete cells?"
+                                        : "Must be in edit mode to modify table.\n\nWould you like to switch to edit "
+                                          "mode and insert cells?";
+        const ObjectWindowAccess& windows = GetObjectWindowAccess();
+        const int answer = windows.AskQuestion ? windows.AskQuestion("MSG_QUESTION_YN", question) : kAnswerYes;
+        if (answer != kAnswerYes) return 0;
+    }
+    const bool wholeRows = left == 0 && right >= GetColumnCount() - 1;
+    const bool wholeColumns = top == 0 && bottom >= GetRowCount() - 1;
+    int kind = wholeRows ? 2 : (wholeColumns ? 3 : 0);
+    if (GetWindow() && registeredDialogs.InsertDeleteDialog) {
+        const std::string letters = ColumnLetters(left).c_str();
+        std::string label = wholeRows ? std::to_string(top + 1)
+                                      : (wholeColumns ? letters : letters + std::to_string(top + 1));
+        std::string count = wholeRows ? std::to_string(bottom - top + 1)
+                                      : (wholeColumns ? std::to_string(right - left + 1) : std::string("0"));
+        const char* templateName = wholeRows || wholeColumns ? "TABLE_DELETEROWS"
+                                   : deleting               ? "TABLE_DELETECELLS"
+                                                            : "TABLE_INSERTCELLS";
+        if (!registeredDialogs.InsertDeleteDialog(templateName, &kind, &label, &count)) return 0;
+    }
+    if (!InsertDeleteBlock(left, top, right, bottom, deleting, kind)) return 0;
+    if (asked) SetEditMode(1);
     return 1;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,17 @@ TEST_F(ViewCommandsTest, EditOpensTheFileOrAnEmptyWindowUnderItsName) {
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1].text, "");
     EXPECT_EQ(shown[1].caption, home.Path("new.txt"));
+}
+
+TEST_F(ViewCommandsTest, FreezeCommandTextGivesTheCallerAFrozenCopy) {
+    std::unique_ptr<viewObject> frozen(FreezeCommandText(vstring("t1.sheet")));
+    auto* copy = dynamic_cast<DenseSheet*>(frozen.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, page.Find("T1"));
+    EXPECT_FALSE(copy->HasName());
+    EXPECT_STREQ(copy->GetCellText(0, 1, 0)->c_str(), "alpha");
+    EXPECT_EQ(FreezeCommandText(vstring("nosuch.sheet")), nullptr);
+    EXPECT_EQ(CurrentError().code, kErrorNotDefined);
 }
 
 }  // namespace

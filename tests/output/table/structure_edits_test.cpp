@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_services.h"
 #include "output/table/dense_table.h"
@@ -192,6 +193,31 @@ TEST_F(StructureEditsTest, TypedEntryStoresNumbersFormulasAndTexts) {
     EXPECT_EQ(table.GetLastUsedRow(), 6);
     EXPECT_EQ(table.GetLastUsedColumn(), 4);
     EXPECT_FALSE(ErrorPending());
+}
+
+int answer = 6;
+int Answer(const char*, const char*) { return answer; }
+
+TEST_F(StructureEditsTest, InsertDeleteCommandAsksForEditModeAndFollowsTheSelection) {
+    ObjectWindowAccess windows = GetObjectWindowAccess();
+    windows.AskQuestion = Answer;
+    ScopedHook<RegisterObjectWindowAccess, GetObjectWindowAccess> questions(windows);
+    auto table = Labelled();
+    const int rows[4] = {0, 2, 2, 3};  // every column of rows 3-4
+    answer = 7;
+    EXPECT_EQ(table->InsertDeleteCells(rows, 1), 0);
+    EXPECT_EQ(table->GetRowCount(), 10);
+    EXPECT_EQ(table->GetEditMode(), 0);
+    answer = 6;
+    ASSERT_EQ(table->InsertDeleteCells(rows, 1), 1);
+    EXPECT_EQ(table->GetRowCount(), 8);
+    EXPECT_EQ(table->GetEditMode(), 1);
+    // A block of cells: the cells below move up, the table keeps its size.
+    const int block[4] = {1, 0, 1, 0};
+    ASSERT_EQ(table->InsertDeleteCells(block, 1), 1);
+    EXPECT_EQ(table->GetRowCount(), 8);
+    EXPECT_EQ(Text(*table, 1, 0), "1:1");
+    EXPECT_EQ(Text(*table, 0, 0), "0:0");
 }
 
 }  // namespace
