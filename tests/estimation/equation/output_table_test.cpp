@@ -10,17 +10,7 @@
 
 namespace {
 
-std::string Render(const Equation& eq) {
-    int row = 0;
-    std::unique_ptr<Table> table(MakeOutputTable(eq, nullptr, row));
-    EXPECT_TRUE(table) << ErrorCode();
-    if (!table) return std::string();
-    std::unique_ptr<TextObject> text(table->ToText(-1, -1, -1, -1, 0));
-    std::string out = text->Text();
-    // Lines end in CR LF in the text object.
-    for (size_t at = out.find('\r'); at != std::string::npos; at = out.find('\r')) out.erase(at, 1);
-    return out;
-}
+std::string Render(const Equation& eq) { return RenderOutput(eq); }
 
 class OutputTableTest : public EquationTest {
 protected:
