@@ -6,7 +6,9 @@
 
 #include "core/numbers/na.h"
 #include "core/text/command.h"
+#include "core/objects/current_page.h"
 #include "core/text/current_error.h"
+#include "data/series/alpha_series.h"
 #include "expr/compiler/formula_checks.h"
 #include "expr/compiler/formula_scanner.h"
 #include "expr/eval/rpn_code.h"
@@ -28,7 +30,19 @@ bool ClearsErrors(int32_t token) {
     }
 }
 
+// Takes a target series this compile made out of the page and deletes it.
+void RemoveCreatedTarget(nobject* target) {
+    viewObject* page = GetCurrentPage();
+    const CurrentPageAccess& access = GetCurrentPageAccess();
+    if (page && access.RemoveObject && access.RemoveObject(page, target)) delete target;
+}
+
 }  // namespace
+
+int& ObservationFormulaPermission() {
+    static int permission = 1;
+    return permission;
+}
 
 RPNCompiler::RPNCompiler(RPNequation& equation, int flags) : eq_(equation), cursor_(equation.text), flags_(flags) {}
 
@@ -163,6 +177,29 @@ void RPNCompiler::Run() {
             expecting_ = 1;
             Reduce(class_);
             PushOperator();
+        } else if (t == OP_LAG_DYN || t == OP_LAG_DYN_ALPHA || t == OP_GROUP_MEMBER) {
+            // X(expression) or G(expression): the instruction takes the
+            // reference, emitted now, and the parenthesised expression that
+            // follows the name.
+            if (!expecting_) {
+                SetError(kErrorSyntax);
+                break;
+            }
+            const int32_t slot = operand_;
+            PushOperator();
+            if (ErrorPending()) break;
+            token_ = t == OP_GROUP_MEMBER ? OP_PUSH_AUX_REF : OP_PUSH_SERIES_REF;
+            operand_ = slot;
+            EmitOperand();
+            token_ = t;
+            pendingCommas_ = 0;
+            const char* s = cursor_.c_str();
+            int p = cursor_.Cursor();
+            while (s[p] && static_cast<unsigned char>(s[p]) <= 32) ++p;
+            if (s[p] != '(') {
+                SetError(kErrorSyntax);
+                break;
+            }
         } else if (t == OP_NEG || t == OP_NOT || FunctionArity(t) > 0) {
             if (!expecting_) {
                 SetError(kErrorSyntax);
@@ -172,6 +209,7 @@ void RPNCompiler::Run() {
             PushOperator();
             int arity = FunctionArity(t);
             pendingCommas_ = t >= 25174 && arity > 1 ? arity - 1 : 0;
+            if (!ErrorPending() && (IsRowFunctionOpcode(t) || t == OP_RVALCOUNT)) ReadGroupArgument(t);
         } else {
             if (!expecting_) {
                 SetError(kErrorSyntax);
@@ -228,7 +266,31 @@ void RPNequation::Compile(const char* formula, int flags, int optimise) {
     if (prepared.IsEmpty()) return;
     text = prepared;
     compileFlags = flags;
-    RPNCompiler compiler(*this, flags);
-    compiler.Run();
+    nobject* created = nullptr;
+    {
+        RPNCompiler compiler(*this, flags);
+        compiler.Run();
+        created = compiler.CreatedTarget();
+    }
+    if (created && ErrorCode() == kErrorStringToNumeric) {
+        // The new target of a text formula is a text series: the numeric
+        // series made for it is replaced and the compile runs once more.
+        ClearError();
+        vstring name(targetName);
+        Reset();
+        RemoveCreatedTarget(created);
+        created = new seriesAlpha(1, name.c_str(), 1, 1);
+        if (!ErrorPending()) {
+            RPNCompiler again(*this, flags);
+            again.Run();
+        }
+    }
+    if (created && ErrorPending()) {
+        // A compile that fails leaves the page as it found it.
+        SavedError kept;
+        Reset();
+        RemoveCreatedTarget(created);
+        return;
+    }
     if (!ErrorPending() && optimise && !(flags & kCompileTargetOnly)) FusePeephole(*this);
 }

@@ -27,6 +27,21 @@ struct SeriesSlot {
     vstring text;
     const double* data = nullptr;
     int length = 0;
+    // An alphanumeric series binds its text array instead: element t is the
+    // width bytes at texts + t * width, read up to the first NUL.
+    const char* texts = nullptr;
+    int width = 0;
+};
+
+// An auxiliary slot: a sample (read as 1 where obs + lag is included) or a
+// group (whose members row functions and computed member indices read).
+struct AuxiliarySlot {
+    nobject* object = nullptr;
+    int lag = 0;
+    vstring text;
+    // A sample's inclusion bytes once bound, length of them.
+    const unsigned char* mask = nullptr;
+    int length = 0;
 };
 
 // A coefficient slot: element (0-based) of a coefficient vector.
@@ -44,6 +59,7 @@ constexpr int kTargetCoefficient = 25006;
 constexpr int kCompileTargetOnly = 0x1;
 constexpr int kCompileCoefficients = 0x2;
 constexpr int kCompileResultDecidesKind = 0x10;
+constexpr int kCompileAddFactor = 0x40;
 constexpr int kCompileCreateFirstSeries = 0x100;
 constexpr int kCompileCreateAllSeries = 0x200;
 constexpr int kCompileAssignment = 0x8000;
@@ -103,6 +119,13 @@ public:
     std::vector<double*> coefficientPointers;
     std::vector<double> scalarValues;
     std::vector<vstring> strings;
+    std::vector<AuxiliarySlot> auxiliaries;
+    // Objects the formula made for itself (the groups of @GRP(...)), deleted
+    // with its lists.
+    std::vector<nobject*> ownedObjects;
+    // The period within its year (1-based) of every page observation, 0
+    // where the calendar gives none; bound for code that reads @SEAS.
+    std::vector<int> seasons;
     // The special functions the code reads through OP_PUSH_OBJREF (owned).
     std::vector<RPNSpecialFunction*> specialFunctions;
     command text;
@@ -132,6 +155,9 @@ public:
     // Adds (object, lag) to the series list, or finds the entry that has
     // both; returns its index.
     int AddSeries(nobject* object, int lag, const char* writtenText);
+    // Adds (object, lag) to the auxiliary list, or finds the entry that has
+    // both; returns its index.
+    int AddAuxiliary(nobject* object, int lag, const char* writtenText);
 
 private:
     void ReleaseLists();

@@ -6,6 +6,8 @@
 #include "core/objects/current_page.h"
 #include "core/objects/observation_sample.h"
 #include "core/text/current_error.h"
+#include "data/samples/sample.h"
+#include "data/series/alpha_series.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/eval/rpn_interpreter.h"
 #include "matrix/objects/matrix_objects.h"
@@ -20,14 +22,15 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
     if (!target && (targetKind == kTargetNumericSeries || targetKind == kTargetAlphaSeries) && !series.empty())
         target = series[0].object;
     if (!target) return nullptr;
-    if (targetKind != kTargetNumericSeries) {
-        // Text targets wait for the alphanumeric series; coefficient targets
-        // for the estimation layer.
-        SetErrorWithChars(kErrorNotAvailableYet, "Assignment to a text or coefficient target", "");
+    if (targetKind != kTargetNumericSeries && targetKind != kTargetAlphaSeries) {
+        // Coefficient targets wait for the estimation layer.
+        SetErrorWithChars(kErrorNotAvailableYet, "Assignment to a coefficient target", "");
         return nullptr;
     }
-    nvMatrix* values = dynamic_cast<nvMatrix*>(target);
-    if (!values || !values->Data()) {
+    const bool textTarget = targetKind == kTargetAlphaSeries;
+    nvMatrix* values = textTarget ? nullptr : dynamic_cast<nvMatrix*>(target);
+    seriesAlpha* texts = textTarget ? dynamic_cast<seriesAlpha*>(target) : nullptr;
+    if (textTarget ? !texts : (!values || !values->Data())) {
         SetErrorWithText(kErrorCannotModify, target->GetNameText(), vstring());
         return nullptr;
     }
@@ -38,6 +41,12 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
     first = std::max(first, 0);
     last = std::min(last, size - 1);
     const int lagT = series[0].lag;
+    // Samples read at a lag reach as far as series do.
+    for (const AuxiliarySlot& slot : auxiliaries) {
+        if (!dynamic_cast<::sample*>(slot.object)) continue;
+        smallestLag = std::min(smallestLag, slot.lag);
+        largestLag = std::max(largestLag, slot.lag);
+    }
     if (panelPage && (smallestLag != 0 || largestLag != 0)) {
         // Lags can cross a cross-section's end only where one lies within
         // their reach: without one in the observations the run reads, the
@@ -56,10 +65,38 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
     if (first + lagT < 0) first = -lagT;
     if (last + lagT >= size) last = size - lagT - 1;
 
-    double* out = values->Data();
     const unsigned char* mask = sample ? sample->Mask() : nullptr;
     auto included = [&](int obs) { return !sample || (mask ? mask[obs] != 0 : sample->IsIncluded(obs)); };
     DeferredError kept;
+    if (textTarget) {
+        // Each text is stored as the formula gives it, widening the series
+        // up to the longest text it may hold; a longer one is cut, and told
+        // once after the run.
+        int longest = 0;
+        for (int obs = first; obs <= last; ++obs) {
+            if (!included(obs)) continue;
+            evaluator(this, obs);
+            const vstring& result = LastStringResult();
+            const bool failed = ErrorPending();
+            if (failed) kept.Capture();
+            const char* text = failed ? "" : result.c_str();
+            longest = std::max(longest, failed ? 0 : result.Length());
+            texts->SetText(obs + lagT, text, 1);
+            if (ErrorPending()) kept.Capture();
+            // Widening moves the text array: slots that read the target
+            // follow it.
+            for (SeriesSlot& slot : series) {
+                if (slot.object != target) continue;
+                slot.width = texts->Width();
+                slot.texts = slot.width > 0 ? texts->ElementBytes(0) : "";
+            }
+        }
+        kept.Raise();
+        if (!ErrorPending() && longest > GlobalMaximumAlphaLength()) SetError(kErrorAlphaTruncated);
+        target->MarkModified();
+        return target;
+    }
+    double* out = values->Data();
     auto evaluateOneByOne = [&](int from, int to) {
         for (int obs = from; obs <= to; ++obs) {
             if (!included(obs)) continue;

@@ -132,7 +132,6 @@ TEST_F(FormulaCompile, BadTextGivesTheErrorWithItsText) {
         {"X(1,2)", kErrorIllegalLagOrIndex, "", "for series X"},
         {"X(,)", kErrorIllegalLagOrIndex, "", "X(,)"},
         {"V(0)", kErrorNotValidIndex, "0", "vector-series-coefficient V"},
-        {"X(Y)", kErrorObservationLagNotAllowed, "", ""},
         {"@COEF(0)", kErrorNotValidIndex, "", "for @COEF"},
         {"@NOSUCHFUNCTION(X)", kErrorNotAFormulaFunction, "@NOSUCHFUNCTION", ""},
     };
