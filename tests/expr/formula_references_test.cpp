@@ -156,6 +156,21 @@ TEST_F(FormulaReferences, TextTargetReadsItselfAsItGrows) {
     EXPECT_STREQ(t->GetText(7).c_str(), "abababababababab");
 }
 
+// Texts longer than the settings allow are cut, and the cut is told once,
+// after every observation is stored.
+TEST_F(FormulaReferences, TextsPastTheMaximumLengthAreCutAndToldOnce) {
+    const int saved = GlobalMaximumAlphaLength();
+    SetGlobalMaximumAlphaLength(4);
+    RPNequation eq;
+    eq.Assign("T = A + \"xyz\"", nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorAlphaTruncated);
+    ClearError();
+    SetGlobalMaximumAlphaLength(saved);
+    EXPECT_STREQ(t->GetText(0).c_str(), "bxyz");
+    EXPECT_STREQ(t->GetText(4).c_str(), "abxy");
+    EXPECT_STREQ(t->GetText(7).c_str(), "xyz");
+}
+
 // A missing target is made as the formula's result asks: a numeric series
 // for numbers, a text series for text; a compile that fails leaves none.
 TEST_F(FormulaReferences, NewTargetsTakeTheKindOfTheirFormula) {
