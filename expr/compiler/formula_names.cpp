@@ -16,9 +16,12 @@
 #include "expr/compiler/rpn_compiler.h"
 #include "expr/eval/rpn_code.h"
 #include "data/dates/date_calendar.h"
+#include "data/dates/date_settings.h"
 #include "data/groups/series_list.h"
 #include "data/lists/var_list.h"
+#include "data/samples/sample_page_access.h"
 #include "data/series/series.h"
+#include "data/series/series_reference.h"
 #include "expr/eval/one_shot_evaluation.h"
 #include "expr/eval/rpn_equation.h"
 #include "matrix/objects/matrix_objects.h"
@@ -301,32 +304,50 @@ void RPNCompiler::ResolveAtWord() {
         return;
     }
     bool obsnum = std::strcmp(name, "OBSNUM") == 0, cellid = std::strcmp(name, "CELLID") == 0,
-         obsid = std::strcmp(name, "OBSID") == 0, trend = std::strcmp(name, "TREND") == 0;
-    if (obsnum || cellid || obsid || trend) {
+         obsid = std::strcmp(name, "OBSID") == 0, trend = std::strcmp(name, "TREND") == 0,
+         trendc = std::strcmp(name, "TRENDC") == 0;
+    if (obsnum || cellid || obsid || trend || trendc) {
         if (!GetCurrentPage()) {
             SetError(kErrorNoWorkfile);
             return;
         }
-        if (GetCurrentPageAccess().IsSameCrossSection) {
-            // Positions within cross-sections need the page structure.
-            SetErrorWithChars(kErrorNotAvailableYet, word_.c_str(), "");
-            return;
-        }
         if (!readGroup()) return;
-        // Pages without cross-sections count every observation function as
-        // @OBSNUM: obs + offset, the offset 1 (0 for @TREND) plus the lag.
-        int offset = trend ? 0 : 1, lag = 0;
-        size_t lagArgument = trend ? 1 : 0;
-        if (trend && !arguments.empty() && !arguments[0].IsEmpty()) {
-            SetErrorWithChars(kErrorNotAvailableYet, "@TREND base date", "");
+        if (arguments.size() > 2) {
+            SetErrorWithText(kErrorIllegalLagOrIndex, vstring(), word_);
             return;
         }
+        const SampleStructure* structure = PageStructureOf(GetCurrentPage());
+        const bool panel = structure && structure->CrossSectionCount() > 1;
+        const bool identified = structure && structure->HasIdentifiers();
+        const bool trends = trend || trendc;
+        // The offset: 1 for the 1-based counts, 0 for the trends, which a
+        // base date moves to count from that date's observation.
+        int offset = trends ? 0 : 1, lag = 0;
+        if (trends && !arguments.empty()) {
+            const long long base = CurrentPageRange().DateTextToObs(arguments[0].c_str(), DateFormatSetting(), false);
+            if (ErrorPending()) return;
+            offset = -static_cast<int>(base);
+        } else if (trendc && structure && panel) {
+            offset = -static_cast<int>(PageCalendarIndex(*structure, 0));
+        }
+        const size_t lagArgument = trends ? 1 : 0;
         if (arguments.size() > lagArgument && !ParseFormulaInteger(arguments[lagArgument], &lag)) {
             SetErrorWithText(kErrorIllegalLagOrIndex, vstring(), word_);
             return;
         }
-        token_ = OP_OBSNUM;
-        operand_ = offset + lag;
+        // A page without cross-sections counts observations alone: every
+        // function is @OBSNUM there (obs + offset + lag), but for the calendar
+        // trend of a page with identifiers, whose dates need not be regular.
+        int32_t token = OP_OBSNUM;
+        if (panel) token = obsnum ? OP_OBSNUM : cellid ? OP_CELLID : obsid ? OP_OBSID : trend ? OP_TREND : OP_TRENDC;
+        else if (identified && trendc) token = OP_TRENDC;
+        token_ = token;
+        if (token == OP_TREND || token == OP_TRENDC) {
+            operand_ = offset;
+            operand2_ = lag;
+        } else {
+            operand_ = offset + lag;
+        }
         return;
     }
     if (std::strcmp(name, "CROSSID") == 0) {

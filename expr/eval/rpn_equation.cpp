@@ -29,6 +29,7 @@ void RPNequation::ReleaseLists() {
     strings.clear();
     auxiliaries.clear();
     seasons.clear();
+    positions.clear();
     for (nobject* owned : ownedObjects) delete owned;
     ownedObjects.clear();
     for (RPNSpecialFunction* special : specialFunctions) delete special;
@@ -90,7 +91,7 @@ void RPNequation::ScanLagRange(int* smallest, int* largest) const {
         case OP_PUSH_SAMPLE:
             take(auxiliaries[code[pc + 1]].lag);
             break;
-        case OP_SEAS:
+        case OP_SEAS: case OP_TREND: case OP_TRENDC:
             take(code[pc + 2]);
             break;
         case OP_CELLID: case OP_OBSID:
@@ -136,6 +137,7 @@ bool StackEffect(int32_t op, int* pops, int* pushes, int* temporaries) {
     case OP_PUSH_TEMP: case OP_PUSH_SAMPLE: case OP_CELLID: case OP_OBSID: case OP_OBSNUM:
     case OP_PUSH_CONST: case OP_PUSH_LOG_RATIO_SAFE: case OP_PUSH_LOG_RATIO: case OP_CROSSID:
     case OP_OBSRANGE: case OP_PUSH_SERIES_REF: case OP_PUSH_OBJREF: case OP_PUSH_AUX_REF: case OP_SEAS:
+    case OP_TREND: case OP_TRENDC:
         return true;
     case OP_PUSH_STRING: case OP_PUSH_ALPHA:
         *temporaries = 1;
@@ -273,7 +275,43 @@ void BindSeasons(RPNequation& eq) {
     }
 }
 
+// The positions of the page's observations, for code that counts within
+// cross-sections; left empty otherwise.
+void BindPositions(RPNequation& eq) {
+    eq.positions.clear();
+    bool reads = false;
+    const int end = eq.code[0];
+    for (int pc = kCodeHeaderWords; pc < end && !reads; pc += 1 + OperandWordCount(eq.code[pc])) {
+        const int32_t op = eq.code[pc];
+        reads = op == OP_CELLID || op == OP_OBSID || op == OP_TREND || op == OP_TRENDC || op == OP_CROSSID;
+    }
+    const SampleStructure* structure = reads ? PageStructureOf(GetCurrentPage()) : nullptr;
+    if (!structure || structure->count <= 0) return;
+    eq.positions.assign(static_cast<size_t>(structure->count), ObservationPosition());
+    const bool dated = structure->frequency != kFrequencyUndated;
+    int earliest = 0;
+    for (int section = 0; section < structure->CrossSectionCount(); ++section) {
+        int first = 0, last = -1;
+        if (!structure->GetCrossSectionRange(section, &first, &last)) continue;
+        for (int obs = std::max(first, 0); obs <= last && obs < structure->count; ++obs) {
+            ObservationPosition& at = eq.positions[obs];
+            at.section = section;
+            at.row = obs - first;
+            at.calendar = dated ? static_cast<int>(PageCalendarIndex(*structure, obs)) : at.row;
+            if ((section == 0 && obs == first) || at.calendar < earliest) earliest = at.calendar;
+        }
+    }
+    for (ObservationPosition& at : eq.positions) at.cell = at.calendar - earliest;
+}
+
 }  // namespace
+
+long long PageCalendarIndex(const SampleStructure& structure, int obs) {
+    if (structure.frequency == kFrequencyUndated) return obs;
+    DateValue date = structure.GetObsDate(obs, false);
+    if (date.IsMissing()) return obs;
+    return structure.calendar.DateToIndex(date, false);
+}
 
 bool RPNequation::PrepareEvaluation(bool rescanLags) {
     if (ErrorPending()) return false;
@@ -312,6 +350,7 @@ bool RPNequation::PrepareEvaluation(bool rescanLags) {
     stringTemporaries = temporaries;
     ReserveFormulaStrings(std::max(temporaries, kMinimumStringRing));
     BindSeasons(*this);
+    BindPositions(*this);
 
     coefficientPointers.clear();
     for (const CoefficientSlot& slot : coefficients) {

@@ -50,6 +50,17 @@ struct CoefficientSlot {
     int element = 0;
 };
 
+// Where a page observation stands in the page's structure: its
+// cross-section (0-based), its position in it, its cell (the position of its
+// date among the page's dates; its position on an undated page) and the
+// index of its date in the page calendar.
+struct ObservationPosition {
+    int section = 0;
+    int row = 0;
+    int cell = 0;
+    int calendar = 0;
+};
+
 // Target kinds of the trailer word.
 constexpr int kTargetNumericSeries = 25000;
 constexpr int kTargetAlphaSeries = 25011;
@@ -126,6 +137,9 @@ public:
     // The period within its year (1-based) of every page observation, 0
     // where the calendar gives none; bound for code that reads @SEAS.
     std::vector<int> seasons;
+    // Every page observation's position, bound for code that counts within
+    // cross-sections (@CELLID, @OBSID, @TREND, @TRENDC, @CROSSID).
+    std::vector<ObservationPosition> positions;
     // The special functions the code reads through OP_PUSH_OBJREF (owned).
     std::vector<RPNSpecialFunction*> specialFunctions;
     command text;
@@ -162,6 +176,11 @@ public:
 private:
     void ReleaseLists();
 };
+
+class SampleStructure;
+// The index in the page calendar of the date of observation obs; obs itself
+// on an undated page.
+long long PageCalendarIndex(const SampleStructure& structure, int obs);
 
 // Whether the error pending after a compile is a formula syntax error (as
 // opposed to a missing name): nonzero for the compiler's syntax codes.

@@ -213,12 +213,37 @@ bool ExecuteGeneral(RPNequation* eq, int32_t op, const int32_t*& pc, Cell*& top,
         return true;
     case OP_CELLID:
     case OP_OBSID: {
-        int k = *pc++;
-        (++top)->number = ObsOffsetInRange(eq, obs, k - 1) ? (op == OP_CELLID ? obs + k : obs + k) : NA;
+        // k is the lag plus 1: @CELLID counts the cell of obs + lag from 1,
+        // @OBSID obs's place in its cross-section from k.
+        const int k = *pc++;
+        const int t = obs + k - 1;
+        double value = NA;
+        if (ObsOffsetInRange(eq, obs, k - 1)) {
+            if (eq->positions.empty()) value = obs + k;
+            else if (t < static_cast<int>(eq->positions.size()))
+                value = op == OP_CELLID ? eq->positions[t].cell + 1 : eq->positions[obs].row + k;
+        }
+        (++top)->number = value;
+        return true;
+    }
+    case OP_TREND:
+    case OP_TRENDC: {
+        const int base = pc[0], lag = pc[1];
+        pc += 2;
+        const int t = obs + lag;
+        double value = NA;
+        if (ObsOffsetInRange(eq, obs, lag)) {
+            if (eq->positions.empty()) value = t + base;
+            else if (t < static_cast<int>(eq->positions.size()))
+                value = (op == OP_TREND ? eq->positions[t].cell : eq->positions[t].calendar) + base;
+        }
+        (++top)->number = value;
         return true;
     }
     case OP_CROSSID:
-        (++top)->number = 1;
+        (++top)->number = eq->positions.empty() || obs >= static_cast<int>(eq->positions.size())
+                              ? 1
+                              : eq->positions[obs].section + 1;
         return true;
     case OP_OBSRANGE:
         (++top)->number = GetCurrentPage() ? CurrentPageObservationCount() : NA;

@@ -277,6 +277,32 @@ TEST(FormulaReferencesPanel, ComputedLagsStayInTheirCrossSection) {
     ExpectValues(want, out->Data());
 }
 
+// Counts within cross-sections on a panel of two sections of three.
+// Expected values: numpy, np.tile(np.arange(3), 2) and its shifts, with NA
+// where obs + lag leaves its cross-section.
+TEST(FormulaReferencesPanel, ObservationCountsRestartInEachCrossSection) {
+    ClearError();
+    FormulaTestPage panel(6, {0, 3});
+    TestSeries* out = panel.AddSeries("R", {});
+    const ValueCase cases[] = {
+        {"@OBSNUM", {1, 2, 3, 4, 5, 6}},
+        {"@OBSID", {1, 2, 3, 1, 2, 3}},
+        {"@CROSSID", {1, 1, 1, 2, 2, 2}},
+        {"@TREND", {0, 1, 2, 0, 1, 2}},
+        {"@TRENDC", {0, 1, 2, 0, 1, 2}},
+        {"@CELLID(-1)", {NA, 1, 2, NA, 1, 2}},
+        {"@OBSID(1)", {2, 3, NA, 2, 3, NA}},
+    };
+    for (const ValueCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string assignment = std::string("R = ") + c.text;
+        RPNequation eq;
+        eq.Assign(assignment.c_str(), nullptr);
+        ASSERT_EQ(ErrorCode(), 0) << CurrentError().detail.c_str();
+        ExpectValues(c.expected, out->Data());
+    }
+}
+
 TEST(FormulaReferencesSeasons, SeasonDummiesOfAQuarterlyPage) {
     ClearError();
     FormulaTestPage quarterly(kFrequencyQuarterly, "2000Q1", 8);
@@ -285,6 +311,11 @@ TEST(FormulaReferencesSeasons, SeasonDummiesOfAQuarterlyPage) {
     const ValueCase cases[] = {
         {"@SEAS(2)", {0.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0}},
         {"@SEAS(1, -1)", {NA, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0}},
+        // Trends count from a base date: np.arange(8) - 2, and with a lag
+        // np.arange(8) - 2 + 1.
+        {"@TREND(2000Q3)", {-2, -1, 0, 1, 2, 3, 4, 5}},
+        {"@TREND(2000Q3, 1)", {-1, 0, 1, 2, 3, 4, 5, 6}},
+        {"@TRENDC", {0, 1, 2, 3, 4, 5, 6, 7}},
     };
     for (const ValueCase& c : cases) {
         SCOPED_TRACE(c.text);
