@@ -30,6 +30,17 @@ bool ClearsErrors(int32_t token) {
     }
 }
 
+// The position of the first "@ " outside double quotes, or -1.
+int TrailingTextStart(const vstring& text) {
+    const char* s = text.c_str();
+    bool quoted = false;
+    for (int i = 0; s[i]; ++i) {
+        if (s[i] == '"') quoted = !quoted;
+        else if (!quoted && s[i] == '@' && s[i + 1] == ' ') return i;
+    }
+    return -1;
+}
+
 // Takes a target series this compile made out of the page and deletes it.
 void RemoveCreatedTarget(nobject* target) {
     viewObject* page = GetCurrentPage();
@@ -264,6 +275,19 @@ void RPNequation::Compile(const char* formula, int flags, int optimise) {
     if (comment > 0) prepared.Truncate(comment - 1);
     prepared.Trim();
     if (prepared.IsEmpty()) return;
+    // What follows "@ " outside quotes is kept apart (an estimation
+    // specification's instruments): the formula is the part before it.
+    const int trailing = TrailingTextStart(prepared);
+    if (trailing >= 0) {
+        vstring after(prepared.c_str() + trailing + 2);
+        after.Trim();
+        SetTrailingText(after.c_str());
+        prepared.Truncate(trailing);
+        prepared.Trim();
+        if (prepared.IsEmpty()) return;
+    } else {
+        trailingText.Clear();
+    }
     text = prepared;
     compileFlags = flags;
     nobject* created = nullptr;

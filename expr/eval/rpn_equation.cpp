@@ -368,6 +368,58 @@ bool RPNequation::PrepareEvaluation(bool rescanLags) {
     return true;
 }
 
+bool RPNequation::IsNonlinear() const {
+    if (ErrorPending()) return true;
+    if (coefficients.empty() || code.size() <= static_cast<size_t>(kCodeHeaderWords)) return false;
+    // One mark per stack value: how many coefficient loads it depends on.
+    std::vector<int> marks;
+    const int end = code[0];
+    for (int pc = kCodeHeaderWords; pc < end; pc += 1 + OperandWordCount(code[pc])) {
+        const int32_t op = code[pc];
+        int pops = 0, pushes = 0, temporaries = 0;
+        if (!StackEffect(op, &pops, &pushes, &temporaries) || static_cast<int>(marks.size()) < pops) return true;
+        if (op == OP_PUSH_COEF || op == OP_PUSH_SCALAR) {
+            marks.push_back(1);
+            continue;
+        }
+        if (op == OP_ADD_COEF_TIMES_SERIES || op == OP_ADD_SCALAR_TIMES_SERIES) {
+            marks.back() += 1;
+            continue;
+        }
+        if (pops == 0) {
+            marks.insert(marks.end(), static_cast<size_t>(pushes), 0);
+            continue;
+        }
+        const size_t base = marks.size() - static_cast<size_t>(pops);
+        int combined = 0;
+        for (size_t i = base; i < marks.size(); ++i) combined += marks[i];
+        // Fused loads that scale or shift by a series keep the marks as
+        // they are (a * x, a + x, a / x, a * k, a + b * x).
+        const bool linearFused = op == OP_MUL_SERIES || op == OP_ADD_SERIES || op == OP_DIV_SERIES ||
+                                 op == OP_MUL_CONST || op == OP_MULADD_SERIES;
+        if (!linearFused && combined > 0) {
+            if (op >= 25053 && op <= 25146) return true;
+            if (op == OP_MUL && marks[base] > 0 && marks[base + 1] > 0) return true;
+            if (op == OP_MULADD && marks[base + 1] > 0 && marks[base + 2] > 0) return true;
+            if (pops == 2 && op != OP_ADD && op != OP_SUB && op != OP_MUL &&
+                (marks[base + 1] > 0 || (marks[base] > 0 && op > OP_DIV)))
+                return true;
+            if (pops >= 3 && op != OP_MULADD) return true;
+        }
+        marks.resize(base);
+        if (pushes > 0) marks.push_back(combined);
+    }
+    return false;
+}
+
+bool RPNequation::IsValidFormula(const char* formula, bool keepError) {
+    RPNequation probe;
+    probe.Compile(formula, kCompileResultDecidesKind);
+    if (!ErrorPending()) return true;
+    if (!keepError) ClearError();
+    return false;
+}
+
 void RPNequation::SelectEvaluator(bool checked) {
     checkFlag = checked ? 1 : 0;
     // Generated code is not built yet: the interpreter evaluates every

@@ -123,6 +123,22 @@ public:
 
     double Evaluate(int obs) { return evaluator(this, obs); }
 
+    // Fills out with the target (slot 0) minus the formula at each included
+    // observation of the sample from the first at which every lag exists;
+    // NA where either is NA, NA everywhere else. Stops at the first
+    // observation that leaves an error pending.
+    void ComputeResiduals(nobject* out, const ObservationSample* sample);
+    // Whether the formula is nonlinear in its coefficients: a coefficient
+    // under a function, multiplied by another, divided into or raised to a
+    // power. True with an error pending; false without coefficients.
+    bool IsNonlinear() const;
+    // Whether the text compiles as a formula whose result decides its kind;
+    // the error is cleared unless keepError.
+    static bool IsValidFormula(const char* text, bool keepError);
+    // The text after "@ " in the formula (an instrument list, say), kept
+    // apart from the formula by Compile; empty when there is none.
+    void SetTrailingText(const char* trailing) { trailingText = trailing; }
+
     // --- compiled state (filled by the compiler, read by the evaluators) ---
     std::vector<int32_t> code;
     std::vector<SeriesSlot> series;
@@ -144,6 +160,7 @@ public:
     std::vector<RPNSpecialFunction*> specialFunctions;
     command text;
     vstring targetName;
+    vstring trailingText;
     int targetKind = 0;
     int compileFlags = 0;
     int codeFlags = 0;

@@ -144,3 +144,25 @@ nobject* RPNequation::Assign(const char* formula, const ObservationSample* sampl
         AppendErrorText("- Missing data generated");
     return target;
 }
+
+void RPNequation::ComputeResiduals(nobject* out, const ObservationSample* sample) {
+    auto* residuals = dynamic_cast<nvMatrix*>(out);
+    if (ErrorPending() || !residuals || !residuals->Data()) return;
+    double* values = residuals->Data();
+    const int length = residuals->GetLength();
+    std::fill(values, values + length, NA);
+    if (series.empty() || !PrepareEvaluation(false)) return;
+    if (!sample) sample = CurrentPageSample();
+    const SeriesSlot& target = series[0];
+    if (!target.data) return;
+    // Lags may reach past the page's ends: the evaluations test them.
+    SelectEvaluator(true);
+    const int first = std::max(sample ? sample->FirstIncluded() : 0, -smallestLag);
+    const int last = std::min({sample ? sample->LastIncluded() : length - 1, length - 1, observationLimit - 1});
+    for (int obs = std::max(first, 0); obs <= last && !ErrorPending(); ++obs) {
+        if (sample && !sample->IsIncluded(obs)) continue;
+        const double left = ObsOffsetInRange(this, obs, target.lag) ? target.data[obs + target.lag] : NA;
+        const double right = evaluator(this, obs);
+        values[obs] = IsMissing(left) || IsMissing(right) ? NA : left - right;
+    }
+}

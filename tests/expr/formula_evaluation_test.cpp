@@ -97,6 +97,28 @@ TEST_F(FormulaEvaluation, LongSamplesRunByBlocksWithTheSameValues) {
     }
 }
 
+// Residuals of Y = 2*X(-1) over the page, Y = {1, 2, 5, NA, 9,
+// 11}, X = {0.5, 1, 2, 3, NA, 5}:
+//   python3 -c "y=[1,2,5,None,9,11]; x=[.5,1,2,3,None,5]; print([None if y[t] is None or x[t-1] is None else y[t]-2*x[t-1] for t in range(1,6)])"
+//   [1.0, 3.0, None, 3.0, None]
+TEST_F(FormulaEvaluation, ResidualsAreTheTargetLessTheFormula) {
+    FormulaTestPage page(6);
+    page.AddSeries("Y", {1, 2, 5, NA, 9, 11});
+    page.AddSeries("X", {0.5, 1, 2, 3, NA, 5});
+    TestSeries* out = page.AddSeries("E", {7, 7, 7, 7, 7, 7});
+    RPNequation eq;
+    eq.Compile("Y = 2*X(-1)", 0x9000);
+    ASSERT_EQ(ErrorCode(), 0);
+    TestSample sample(0, 5);
+    eq.ComputeResiduals(out, &sample);
+    EXPECT_EQ(ErrorCode(), 0);
+    const double want[] = {NA, 1.0, 3.0, NA, 3.0, NA};
+    for (int obs = 0; obs < 6; ++obs) {
+        if (IsMissing(want[obs])) EXPECT_TRUE(IsMissing(out->Data()[obs])) << obs;
+        else EXPECT_DOUBLE_EQ(out->Data()[obs], want[obs]) << obs;
+    }
+}
+
 TEST_F(FormulaEvaluation, BadTextLeavesTheTargetUntouched) {
     FormulaTestPage page(3);
     page.AddSeries("X", {1, 2, 3});
