@@ -140,8 +140,12 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
 nobject* RPNequation::Assign(const char* formula, const ObservationSample* sample) {
     if (ErrorPending()) return nullptr;
     nobject* target = EvaluateOverSample(formula, sample, nullptr, 0xa100);
-    if (target && ErrorPending() && targetKind == kTargetNumericSeries)
-        AppendErrorText("- Missing data generated");
+    if (!target) return nullptr;
+    if (ErrorPending() && targetKind == kTargetNumericSeries) AppendErrorText("- Missing data generated");
+    // Formula series that read the target follow its new values; the
+    // warning of this assignment stays pending through their recomputation.
+    const int type = target->GetTypeCode();
+    if (type == 44 || type == 15) target->RecalculateDependents(-1, true);
     return target;
 }
 
