@@ -175,7 +175,9 @@ TEST(CrossProductMomentsTest, CentredMomentsMatchRAndAOnePassLoop) {
                         1.0210947708531299, 20.341883451130244},
                     1e-13);
     const double expectedMeans[] = {0.8070327196990057, 1.7813337874914845, 2.7734079595382588};
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(means[i], expectedMeans[i], 1e-15 * std::fabs(expectedMeans[i]));
+    // A few units in the last place: the summation order follows the
+    // processor's kernel.
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(means[i], expectedMeans[i], 4e-15 * std::fabs(expectedMeans[i]));
 
     // One pass in long double over the whole table without weights.
     CrossProductMoments(c, f.table, nullptr, nullptr, nullptr, 1.0, false, nullptr, nullptr);
