@@ -296,7 +296,11 @@ void RPNCompiler::ResolveAtWord() {
             return;
         }
         double start = NA;
-        if (arguments.size() > 1 && !ParseNumberText(arguments[1], &start)) start = NA;
+        // The start value may be any expression that evaluates to a number.
+        if (arguments.size() > 1 && !ParseNumberText(arguments[1], &start)) {
+            start = EvaluateTextAsNumber(arguments[1].c_str());
+            if (ErrorPending()) return;
+        }
         if (static_cast<int>(eq_.scalarValues.size()) < index) eq_.scalarValues.resize(index, NA);
         if (arguments.size() > 1) eq_.scalarValues[index - 1] = start;
         token_ = OP_PUSH_SCALAR;

@@ -8,6 +8,7 @@
 #include "core/text/current_error.h"
 #include "data/samples/sample.h"
 #include "data/series/alpha_series.h"
+#include "expr/compiler/rpn_compiler.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/eval/rpn_interpreter.h"
 #include "matrix/objects/matrix_objects.h"
@@ -139,7 +140,13 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
 
 nobject* RPNequation::Assign(const char* formula, const ObservationSample* sample) {
     if (ErrorPending()) return nullptr;
-    nobject* target = EvaluateOverSample(formula, sample, nullptr, 0xa100);
+    nobject* target = nullptr;
+    {
+        // Series assignments take lags chosen by the data whatever the
+        // procedure around them allows.
+        ObservationFormulaScope permitted(1);
+        target = EvaluateOverSample(formula, sample, nullptr, 0xa100);
+    }
     if (!target) return nullptr;
     if (ErrorPending() && targetKind == kTargetNumericSeries) AppendErrorText("- Missing data generated");
     // Formula series that read the target follow its new values; the

@@ -214,6 +214,16 @@ TEST_F(FormulaCompile, NonlinearityInTheCoefficients) {
 }
 
 // The text after "@ " is kept apart; the formula before it compiles alone.
+// @COEF(i, start) stores its start value, which may be an expression.
+TEST_F(FormulaCompile, ParameterReferencesStoreTheirStartValues) {
+    RPNequation eq;
+    eq.Compile("@COEF(1) + @COEF(3, 2*0.25) * X", 0);
+    ASSERT_EQ(ErrorCode(), 0);
+    ASSERT_EQ(eq.scalarValues.size(), 3u);
+    EXPECT_TRUE(IsMissing(eq.scalarValues[0]));
+    EXPECT_EQ(eq.scalarValues[2], 0.5);
+}
+
 TEST_F(FormulaCompile, TrailingTextIsKeptApart) {
     RPNequation eq;
     eq.Compile("X + Y @ Z C", 0);

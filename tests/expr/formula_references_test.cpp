@@ -247,6 +247,11 @@ TEST_F(FormulaReferences, ObservationSpecificIndicesNeedThePermission) {
     RPNequation constant;
     constant.Compile("X(1+1) + G(3)", 0);
     EXPECT_EQ(ErrorCode(), 0);
+    // A series assignment allows them whatever the procedure around it.
+    RPNequation assignment;
+    assignment.Assign("R = X(I)", nullptr);
+    EXPECT_EQ(ErrorCode(), 0);
+    EXPECT_EQ(r->Data()[2], 4.0);
 }
 
 // Lag expressions nested past the parser's depth are refused, not followed
