@@ -1,7 +1,8 @@
 // The scanner's token reader and the resolution of names in formulas:
 // string literals, data members, scalars, vector and matrix elements,
-// coefficients, series with their lags, the parameter references @COEF(i),
-// the observation functions and the assignment target.
+// coefficients, numeric and text series with constant or computed lags,
+// groups and samples, the group argument of row functions, the parameter
+// references @COEF(i), the observation functions and the assignment target.
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -12,9 +13,6 @@
 #include "core/objects/object_names.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
-#include "expr/compiler/formula_scanner.h"
-#include "expr/compiler/rpn_compiler.h"
-#include "expr/eval/rpn_code.h"
 #include "data/dates/date_calendar.h"
 #include "data/dates/date_settings.h"
 #include "data/groups/series_list.h"
@@ -22,7 +20,10 @@
 #include "data/samples/sample_page_access.h"
 #include "data/series/series.h"
 #include "data/series/series_reference.h"
+#include "expr/compiler/formula_scanner.h"
+#include "expr/compiler/rpn_compiler.h"
 #include "expr/eval/one_shot_evaluation.h"
+#include "expr/eval/rpn_code.h"
 #include "expr/eval/rpn_equation.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"

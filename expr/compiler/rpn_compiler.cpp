@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "core/numbers/na.h"
-#include "core/text/command.h"
 #include "core/objects/current_page.h"
+#include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "data/series/alpha_series.h"
 #include "expr/compiler/formula_checks.h"

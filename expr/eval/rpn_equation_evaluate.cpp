@@ -1,5 +1,6 @@
-// The evaluation of a compiled formula over a sample into its target, and the
-// series assignment command's road to it.
+// The evaluation of a compiled formula over a sample into its numeric or text
+// target, the series assignment command's road to it, and the residuals of
+// an assignment.
 #include <algorithm>
 
 #include "core/numbers/na.h"
