@@ -326,8 +326,14 @@ bool RPNequation::PrepareEvaluation(bool rescanLags) {
         slot.length = 0;
         if (auto* text = dynamic_cast<fstringArray*>(slot.object)) {
             slot.width = text->Width();
-            slot.texts = slot.width > 0 ? text->ElementBytes(0) : "";
-            slot.length = slot.width > 0 ? text->ElementCount() : 0;
+            slot.texts = slot.width > 0 ? text->ElementBytes(0) : nullptr;
+            if (!slot.texts) {
+                slot.texts = "";
+                slot.width = 0;
+            }
+            // A text series of width 0 holds only empty texts, but every one
+            // of its observations exists.
+            slot.length = text->ElementCount();
         } else if (auto* values = dynamic_cast<nvMatrix*>(slot.object)) {
             slot.data = values->Data();
             slot.length = slot.data ? values->GetLength() : 0;

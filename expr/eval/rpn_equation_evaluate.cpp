@@ -90,7 +90,11 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
             for (SeriesSlot& slot : series) {
                 if (slot.object != target) continue;
                 slot.width = texts->Width();
-                slot.texts = slot.width > 0 ? texts->ElementBytes(0) : "";
+                slot.texts = slot.width > 0 ? texts->ElementBytes(0) : nullptr;
+                if (!slot.texts) {
+                    slot.texts = "";
+                    slot.width = 0;
+                }
             }
         }
         kept.Raise();
