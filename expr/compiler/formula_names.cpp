@@ -729,6 +729,29 @@ void RPNCompiler::ReadTarget() {
         if (ErrorPending()) return;
     }
     int type = target->IsSeries() ? target->GetValueTypeCode() : target->GetTypeCode();
+    if (type == kTypeCodeCoef) {
+        // A coefficient element: C(k) = formula sets element k once.
+        int k = 0;
+        auto* values = dynamic_cast<nvMatrix*>(target);
+        if (arguments.size() != 1 || !ParseFormulaInteger(arguments[0], &k)) {
+            SetErrorWithDetail(kErrorIllegalLagOrIndex, "for coefficient ", word_);
+            return;
+        }
+        if (!values || !values->CheckIndex(0, k - 1, false)) {
+            vstring subject;
+            subject.AppendIndex(k);
+            SetErrorWithText(kErrorNotValidIndex, subject, word_);
+            return;
+        }
+        CoefficientSlot slot;
+        slot.vector = target;
+        slot.element = k - 1;
+        eq_.coefficients.push_back(slot);
+        eq_.coefficientPointers.resize(eq_.coefficients.size(), nullptr);
+        eq_.targetName = word_;
+        eq_.targetKind = kTargetCoefficient;
+        return;
+    }
     if (type != kTypeCodeSeries && type != kTypeCodeAlpha) {
         SetErrorWithText(kErrorWrongTypeExists, word_, vstring());
         return;

@@ -229,7 +229,8 @@ void RPNCompiler::Run() {
             EmitOperand();
             expecting_ = 0;
             --balance_;
-            if (t == OP_PUSH_SERIES && operand_ == 0 && (flags_ & kCompileAssignment))
+            if (t == OP_PUSH_SERIES && operand_ == 0 && (flags_ & kCompileAssignment) &&
+                eq_.targetKind != kTargetCoefficient)
                 eq_.codeFlags |= kCodeRefersToTarget;
             Reduce(6);
         }

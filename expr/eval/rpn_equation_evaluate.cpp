@@ -21,14 +21,21 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
     if (ErrorPending()) return nullptr;
     if (!sample) sample = CurrentPageSample();
     if (!PrepareEvaluation(false)) return nullptr;
+    if (!target && targetKind == kTargetCoefficient && !coefficients.empty()) {
+        // A coefficient is set once, at the sample's first observation at
+        // which every lag of the formula exists.
+        SelectEvaluator(true);
+        int obs = sample ? sample->FirstIncluded() : 0;
+        obs = std::max(obs, -smallestLag);
+        // An error the evaluation leaves stays pending with NA stored.
+        *coefficientPointers[0] = evaluator(this, obs);
+        coefficients[0].vector->MarkModified();
+        return coefficients[0].vector;
+    }
     if (!target && (targetKind == kTargetNumericSeries || targetKind == kTargetAlphaSeries) && !series.empty())
         target = series[0].object;
     if (!target) return nullptr;
-    if (targetKind != kTargetNumericSeries && targetKind != kTargetAlphaSeries) {
-        // Coefficient targets wait for the estimation layer.
-        SetErrorWithChars(kErrorNotAvailableYet, "Assignment to a coefficient target", "");
-        return nullptr;
-    }
+    if (targetKind != kTargetNumericSeries && targetKind != kTargetAlphaSeries) return nullptr;
     const bool textTarget = targetKind == kTargetAlphaSeries;
     nvMatrix* values = textTarget ? nullptr : dynamic_cast<nvMatrix*>(target);
     seriesAlpha* texts = textTarget ? dynamic_cast<seriesAlpha*>(target) : nullptr;

@@ -119,6 +119,29 @@ TEST_F(FormulaEvaluation, ResidualsAreTheTargetLessTheFormula) {
     }
 }
 
+// A coefficient target is set once, at the first observation at which every
+// lag exists: C(2) = 2*X(-1) + X(1) reads X(0) and X(2) at observation 1.
+TEST_F(FormulaEvaluation, CoefficientTargetsAreSetOnce) {
+    FormulaTestPage page(4);
+    page.AddSeries("X", {-1, 2, 3, 4});
+    nvMatrix* c = dynamic_cast<nvMatrix*>(FindPageObject("C", 0));
+    ASSERT_NE(c, nullptr);
+    c->Data()[0] = 7;
+    RPNequation eq;
+    EXPECT_EQ(eq.Assign("C(2) = 2*X(-1) + X(1)", nullptr), c);
+    EXPECT_EQ(ErrorCode(), 0);
+    EXPECT_EQ(c->Data()[1], 1.0);
+    EXPECT_EQ(c->Data()[0], 7.0);
+    RPNequation failing;
+    failing.Assign("C(1) = LOG(X)", nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorLogNonPositive);
+    EXPECT_TRUE(IsMissing(c->Data()[0]));
+    ClearError();
+    RPNequation outside;
+    outside.Assign("C(0) = 1", nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorNotValidIndex);
+}
+
 TEST_F(FormulaEvaluation, BadTextLeavesTheTargetUntouched) {
     FormulaTestPage page(3);
     page.AddSeries("X", {1, 2, 3});
