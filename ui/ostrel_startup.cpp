@@ -28,6 +28,7 @@
 #include "output/table/table_measure_access.h"
 #include "platform/event_queue.h"
 #include "stats/distributions/distributions_startup.h"
+#include "stats/keys/link_index_cache.h"
 #include "ui/nob_window.h"
 #include "ui/shell_settings.h"
 #include "ui/ui_startup.h"
@@ -123,6 +124,7 @@ void StartOstrel(const OstrelStartOptions& options) {
     StartExpr();
     StartCommand();
     StartOutput();
+    RegisterLinkIndexCache();
     StartEquation();
     StartUi(options.dialogMode);
     if (options.interruptIsUserBreak) platform::InstallInterruptHandler();
