@@ -346,7 +346,12 @@ bool RPNequation::PrepareEvaluation(bool rescanLags) {
         slot.mask = chosen ? chosen->Mask() : nullptr;
         slot.length = slot.mask ? std::min(chosen->count, CurrentPageObservationCount()) : 0;
     }
-    panelPage = GetCurrentPageAccess().IsSameCrossSection != nullptr;
+    // Lags must respect cross-section ends only where the page has more
+    // than one; a page that tells nothing of its structure is asked at
+    // every lag.
+    const SampleStructure* structure = PageStructureOf(GetCurrentPage());
+    panelPage = structure ? (structure->CrossSectionCount() > 1 ? 1 : 0)
+                          : (GetCurrentPageAccess().IsSameCrossSection != nullptr ? 1 : 0);
     int depth = 0, temporaries = 0;
     if (!VerifyCode(*this, &depth, &temporaries)) {
         SetErrorWithChars(kErrorInternal, "", "invalid opcode");
