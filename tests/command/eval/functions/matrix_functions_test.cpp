@@ -234,6 +234,13 @@ TEST_F(MatrixFunctionsTest, WrongKindsGiveTheirErrors) {
     CallWith(kFunctionPinverse, Own(A()), Txt("x"));
     EXPECT_EQ(ErrorCode(), kErrorExpectingType);
     ClearError();
+    // The count errors of the pseudo-inverse name it.
+    CallWith(kFunctionPinverse);
+    EXPECT_STREQ(GetErrorMessage().c_str(), "More arguments required in Moore-Penrose inverse");
+    ClearError();
+    CallWith(kFunctionPinverse, Own(A()), Num(1), Num(2));
+    EXPECT_STREQ(GetErrorMessage().c_str(), "Too many arguments in Moore-Penrose inverse");
+    ClearError();
     CallWith(kFunctionInverse, Own(MakeMatrix(2, 2, {1, NA, 0, 1})));
     EXPECT_EQ(ErrorCode(), kErrorNAFound);
     ClearError();
