@@ -231,28 +231,14 @@ double SeriesInnerProduct(series& a, series& b, const SampleSelection& over) {
 
 // A new symmetric matrix of the cross-products X'X of the group's members
 // over the sample's observations where no member is missing.
-TriangularMatrix* GroupMoments(series_list& group, const SampleSelection& over) {
-    const int k = group.Count();
-    auto* moments = new TriangularMatrix(k);
-    moments->Fill(0);
-    if (ErrorPending()) {
-        delete moments;
-        return nullptr;
-    }
-    std::vector<double> row(static_cast<size_t>(k));
-    for (int t = std::max(over.first, 0); t <= over.last; ++t) {
-        if (!over.IsIncluded(t)) continue;
-        bool complete = true;
-        for (int i = 0; i < k && complete; ++i) {
-            const double* value = group.ElementAt(i, t);
-            complete = value && !IsMissing(*value);
-            if (complete) row[static_cast<size_t>(i)] = *value;
-        }
-        if (!complete) continue;
-        for (int i = 0; i < k; ++i)
-            for (int j = 0; j <= i; ++j) *moments->At(i, j) += row[static_cast<size_t>(i)] * row[static_cast<size_t>(j)];
-    }
-    return moments;
+TriangularMatrix* GroupMoments(nobject* group, SampleSelection over) {
+    const MatrixObjectServices& services = GetMatrixObjectServices();
+    if (services.ExcludeMissing) services.ExcludeMissing(group, &over);
+    // The matrix is made of its order; the moments fill it.
+    std::unique_ptr<TriangularMatrix> moments(new TriangularMatrix(static_cast<series_list*>(group)->Count()));
+    moments->MomentsOfGroup(group, over);
+    if (ErrorPending()) return nullptr;
+    return moments.release();
 }
 
 FunctionValue Inner(int, FunctionArguments& args) {
@@ -285,7 +271,7 @@ FunctionValue Inner(int, FunctionArguments& args) {
     if (IsGroup(x)) {
         SampleSelection over;
         if (!SampleArgument(args, 1, kErrorIllegalSample, &over)) return {};
-        return FunctionValue::Owned(GroupMoments(*static_cast<series_list*>(x.object), over));
+        return FunctionValue::Owned(GroupMoments(x.object, over));
     }
     if (type < 40) {
         SetError(kErrorInnerProductArgument);

@@ -6,6 +6,7 @@
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
+#include "data/series/series_matrix_services.h"
 
 #include "tests/command/eval/functions/function_call_fixture.h"
 
@@ -209,6 +210,8 @@ class GroupStatisticsTest : public FunctionCallTest {
 protected:
     void SetUp() override {
         FunctionCallTest::SetUp();
+        // The matrix objects read a group's members through the series layer.
+        RegisterSeriesMatrixServices();
         page_.emplace(6);
         Fill(new series("X", 1, 1, kSeriesStored), {1.5, 2, 4, NA, 3, 6});
         Fill(new series("Y", 1, 1, kSeriesStored), {2, 1, 5, 3, 4.5, 7});
