@@ -184,21 +184,6 @@ bool IsVectorLike(int type) { return type == 42 || type == 43 || type == 44; }
 bool IsSample(const FunctionValue& value) { return value.IsObject() && value.TypeCode() == 1; }
 bool IsGroup(const FunctionValue& value) { return value.IsObject() && value.TypeCode() == 38; }
 
-// The observations of a sample object, as the numeric objects read them.
-SampleSelection SelectionOf(const sample& over) {
-    SampleSelection selection;
-    selection.first = over.first;
-    selection.last = over.last;
-    if (over.last < over.first) return selection;
-    selection.mask.assign(static_cast<size_t>(over.last) + 1, 0);
-    for (int t = over.first; t <= over.last; ++t)
-        if (over.IsIncluded(t)) {
-            selection.mask[static_cast<size_t>(t)] = 1;
-            ++selection.included;
-        }
-    return selection;
-}
-
 // The sample argument i when given (it must be a sample), else the page's
 // current sample. False with the error set for another kind.
 bool SampleArgument(const FunctionArguments& args, int i, int errorCode, SampleSelection* selection) {
@@ -211,7 +196,7 @@ bool SampleArgument(const FunctionArguments& args, int i, int errorCode, SampleS
         else RequireType(args[i], 1, 199);
         return false;
     }
-    *selection = SelectionOf(*static_cast<sample*>(args[i].object));
+    *selection = SampleSelectionOf(args[i].object);
     return true;
 }
 

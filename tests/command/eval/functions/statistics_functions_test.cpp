@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "command/eval/functions/conversions.h"
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
@@ -287,6 +288,26 @@ TEST_F(GroupStatisticsTest, SeriesInnerProductsAndCovariancesOverASample) {
     ClearError();
     CallWith(kFunctionCov, Use(&group_), Use(firstFive_.get()), Use(firstFive_.get()));
     EXPECT_EQ(ErrorCode(), kErrorTooManyArguments);
+}
+
+TEST_F(GroupStatisticsTest, ConvertGivesTheMembersAsColumnsOverTheSample) {
+    // Every observation of the sample, a missing value kept in its place.
+    std::unique_ptr<nvMatrix> m(ConvertSeriesOrGroup(&group_, 0, firstFive_.get()));
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->GetTypeCode(), 41);
+    ASSERT_EQ(m->GetRowCount(), 5);
+    ASSERT_EQ(m->GetColumnCount(), 2);
+    EXPECT_EQ(*m->ElementAt(0, 2), 4);
+    EXPECT_TRUE(IsMissing(*m->ElementAt(0, 3)));
+    EXPECT_EQ(*m->ElementAt(1, 4), 4.5);
+    // A series read one observation on over the sample of 1 to 5.
+    std::unique_ptr<nvMatrix> v(ConvertSeriesOrGroup(Named("Y"), 1, firstFive_.get()));
+    ASSERT_EQ(v->GetTypeCode(), 42);
+    ASSERT_EQ(v->GetLength(), 5);
+    EXPECT_EQ(v->Data()[0], 1);
+    EXPECT_EQ(v->Data()[4], 7);
+    EXPECT_EQ(ConvertSeriesOrGroup(firstFive_.get(), 0, nullptr), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorNotValidForConvert);
 }
 
 }  // namespace
