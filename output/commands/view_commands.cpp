@@ -134,12 +134,16 @@ viewObject* MakeFrozenObject(nobject* object, viewObject* view) {
 
 void ShowCommand(CommandProcessor& processor) {
     if (CheckWorkfileAvailable(0)) return;
-    const std::string typed = Trim(processor.typedArguments.c_str());
+    std::string typed = Trim(processor.typedArguments.c_str());
     if (typed.empty()) {
-        // The prompt for the objects to show comes with the desktop's
-        // one-line dialog; a program must name them.
-        if (processor.programRunning || IsProgramRunning()) SetError(kErrorIncompleteInBatch);
-        return;
+        // A program must name the objects; a user is asked for them.
+        if (processor.programRunning || IsProgramRunning()) {
+            SetError(kErrorIncompleteInBatch);
+            return;
+        }
+        if (!registeredWindows.AskObjectsToShow || !registeredWindows.AskObjectsToShow(&typed)) return;
+        typed = Trim(typed);
+        if (typed.empty()) return;
     }
     ObjectCommandText parts;
     if (!SplitObjectCommand(typed, &parts)) return;
