@@ -96,6 +96,7 @@ const RequiredHook kRequiredHooks[] = {
     REQUIRED_FIELD(GetTableMeasureAccess, TableMeasureAccess, FrozenTablesEditable),
     REQUIRED_FIELD(GetTableMeasureAccess, TableMeasureAccess, FontLineHeight),
     REQUIRED_FIELD(GetOutputWindowAccess, OutputWindowAccess, ShowObjectView),
+    REQUIRED_FIELD(GetOutputWindowAccess, OutputWindowAccess, AskObjectsToShow),
     REQUIRED_FIELD(GetWindowKitSettingsAccess, WindowKitSettingsAccess, MessageFont),
     REQUIRED_FIELD(GetWindowKitSettingsAccess, WindowKitSettingsAccess, TableFont),
     REQUIRED_FIELD(GetWindowKitSettingsAccess, WindowKitSettingsAccess, DefaultDatabaseName),
