@@ -1,6 +1,7 @@
 // Start-up of the command library.
 #include "command/command_startup.h"
 
+#include "command/commands/data_commands.h"
 #include "command/commands/declaration_commands.h"
 #include "command/commands/object_commands.h"
 #include "command/commands/program_commands.h"
@@ -41,6 +42,7 @@ void StartCommand() {
     RegisterSampleCommands();
     RegisterDeclarationCommands();
     RegisterObjectCommands();
+    RegisterDataCommands();
     RegisterCommandFunctions();
     RegisterFunctionBody(kFunctionRunpath, 0, 0, RunPath);
     ProgramStateAccess state;
