@@ -1,6 +1,7 @@
 // Start-up of the command library.
 #include "command/command_startup.h"
 
+#include "command/commands/copy_commands.h"
 #include "command/commands/data_commands.h"
 #include "command/commands/declaration_commands.h"
 #include "command/commands/object_commands.h"
@@ -43,6 +44,7 @@ void StartCommand() {
     RegisterDeclarationCommands();
     RegisterObjectCommands();
     RegisterDataCommands();
+    RegisterCopyCommands();
     RegisterCommandFunctions();
     RegisterFunctionBody(kFunctionRunpath, 0, 0, RunPath);
     ProgramStateAccess state;

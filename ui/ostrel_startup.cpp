@@ -27,6 +27,7 @@
 #include "output/table/table_measure_access.h"
 #include "platform/event_queue.h"
 #include "stats/distributions/distributions_startup.h"
+#include "stats/stats_startup.h"
 #include "ui/nob_window.h"
 #include "ui/shell_settings.h"
 #include "ui/ui_startup.h"
@@ -120,6 +121,7 @@ void StartOstrel(const OstrelStartOptions& options) {
     StartExpr();
     StartCommand();
     StartOutput();
+    StartStats();
     StartEquation();
     StartUi(options.dialogMode);
     if (options.interruptIsUserBreak) platform::InstallInterruptHandler();
