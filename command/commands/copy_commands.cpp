@@ -436,7 +436,8 @@ bool ReadBetweenPagesSettings(CommandProcessor& processor, const std::vector<std
         if (code < 0) return false;
         settings->request.propagateNA = (code & 0x80) != 0;
         if (code & 0xF00) settings->request.highMethod = (code & 0xF00);
-        if (code & 0xF) {
+        if ((code & 0xF) || ids) {
+            // A match merge takes only the letters that name a statistic.
             settings->request.statistic = ContractionStatCode(code & 0xF);
             if (ErrorPending()) return false;
         } else {
