@@ -358,7 +358,7 @@ void ReadWrite(CommandProcessor& processor, bool write) {
     if (!ReadTransferOptions(processor, write, &options)) return;
     if (write) {
         series_list group(30);
-        group.AddItems(names.c_str(), false, false, kItemExpressions, false, nullptr);
+        group.AddItems(names.c_str(), false, true, kItemExpressions, false, nullptr);
         if (ErrorPending()) return;
         if (group.Count() == 0) {
             SetError(kErrorFileDescriptionIncomplete);

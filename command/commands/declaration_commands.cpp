@@ -18,6 +18,7 @@
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_text.h"
+#include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
@@ -30,6 +31,7 @@ namespace {
 constexpr int kTypeSample = 1;
 constexpr int kTypeAlphaSeries = 15;
 constexpr int kTypeSeries = 44;
+constexpr int kTypeGroup = 38;
 
 // The declarable types in the order in which a type word is matched
 // against their display names.
@@ -305,6 +307,41 @@ void SplitObjectCommand(CommandProcessor& processor) {
     }
 }
 
+// GROUP name items: a new group of the items, an item listed twice being
+// two members; an existing group of the name gets the items as its new
+// members. Without a name the group is untitled and lives in its window.
+void DeclareGroup(CommandProcessor& processor, const vstring& name) {
+    if (CheckWorkfileAvailable(1)) return;
+    vstring items(processor.arguments.Trimmed());
+    series_list* group = nullptr;
+    if (!name.IsEmpty()) {
+        if (CheckObjectName(name.c_str(), true) != 0) return;
+        if (nobject* found = FindPageObject(name.c_str(), 0)) {
+            if (found->GetTypeCode() != kTypeGroup) {
+                SetErrorWithText(kErrorWrongTypeExists, name, EmptyVString());
+                return;
+            }
+            group = static_cast<series_list*>(found);
+        }
+    } else if (items.IsEmpty()) {
+        // The member dialog is the only other source of members.
+        SetError(kErrorIncompleteInBatch);
+        return;
+    }
+    if (group) {
+        processor.target = group;
+        if (!items.IsEmpty()) group->Redefine(items.c_str());
+        return;
+    }
+    group = new series_list(30);
+    if (!items.IsEmpty()) group->AddItems(items.c_str(), false, true, kItemExpressions, false, nullptr);
+    if (ErrorPending()) {
+        delete group;
+        return;
+    }
+    processor.target = FinishNewObject(group, name.c_str(), false, true, nullptr, nullptr, true);
+}
+
 void DeclareObject(CommandProcessor& processor) {
     if (ErrorPending()) return;
     processor.arguments.StripComment();
@@ -351,6 +388,7 @@ void DeclareObject(CommandProcessor& processor) {
             break;
         }
         case kDeclareScalar: DeclareScalar(processor, name); break;
+        case kDeclareGroup: DeclareGroup(processor, name); break;
         case kDeclareSeries:
         case kDeclareAlpha: DeclareSeries(processor, type == kDeclareAlpha, name, processor.typedArguments); break;
         case kDeclareSample: DeclareSample(processor, name, processor.arguments); break;
