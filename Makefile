@@ -10,7 +10,7 @@
 # tidy checks the HTML that table files write (its test skips without it).
 PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
             libbenchmark-dev libopenblas-dev liblapack-dev libedit-dev \
-            tidy
+            tidy libcurl4-openssl-dev
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CI ?=
