@@ -5,6 +5,7 @@
 #include "command/commands/data_commands.h"
 #include "command/commands/declaration_commands.h"
 #include "command/commands/object_commands.h"
+#include "command/commands/object_routing.h"
 #include "command/commands/program_commands.h"
 #include "command/commands/sample_commands.h"
 #include "command/commands/workfile_commands.h"
@@ -45,6 +46,7 @@ void StartCommand() {
     RegisterObjectCommands();
     RegisterDataCommands();
     RegisterCopyCommands();
+    RegisterObjectRouting();
     RegisterCommandFunctions();
     RegisterFunctionBody(kFunctionRunpath, 0, 0, RunPath);
     ProgramStateAccess state;

@@ -256,57 +256,6 @@ void DeclareSample(CommandProcessor& processor, const vstring& name, const vstri
     if (!rest.Trimmed().IsEmpty()) made->SetFromText(rest.Trimmed().c_str(), 1, true);
 }
 
-// Splits the first word of the argument text into object name, procedure
-// word and its options (EQ1.LS(D) Y C X: EQ1, LS, D, and Y C X left).
-void SplitObjectCommand(CommandProcessor& processor) {
-    // Both texts start at the same word from here on.
-    vstring typedRest(processor.typedArguments.GetRest().TrimmedLeft());
-    vstring rest(processor.arguments.GetRest().TrimmedLeft());
-    command typed(typedRest);
-    command upper(rest);
-    vstring typedFirst(typed.NextWord());
-    processor.objectName = upper.NextWord();
-    processor.sourceName.Clear();
-    processor.typedArguments = typed.GetRest().TrimmedLeft();
-    processor.typedArguments.ResetCursor();
-    processor.arguments = upper.GetRest().TrimmedLeft();
-    processor.arguments.ResetCursor();
-    const vstring& name = processor.objectName;
-    int depth = 0;
-    int dot = -1;
-    for (int i = name.Length() - 1; i >= 0 && dot < 0; --i) {
-        char c = name.c_str()[i];
-        if (c == ')') ++depth;
-        else if (c == '(') --depth;
-        else if (c == '.' && depth == 0) {
-            int j = i + 1;
-            while (j < name.Length() && name.c_str()[j] >= '0' && name.c_str()[j] <= '9') ++j;
-            if (j >= name.Length()) continue;
-            char next = name.c_str()[j];
-            bool exponent = (next == 'E' || next == 'e') && j + 1 < name.Length() &&
-                            (name.c_str()[j + 1] == '+' || name.c_str()[j + 1] == '-');
-            if (std::isalpha(static_cast<unsigned char>(next)) && !exponent) dot = i;
-        }
-    }
-    if (dot < 0) return;
-    if (dot == 0) {
-        SetError(kErrorNoObjectForMethod);
-        return;
-    }
-    processor.sourceName.AssignFromChars(name.c_str() + dot + 1);
-    processor.sourceName.MakeUpperAll();
-    vstring before;
-    before.AssignFromBytes(name.c_str(), dot);
-    processor.objectName = before;
-    vstring parts[CommandProcessor::kMaxOptions];
-    if (processor.sourceName.SplitArguments(parts, CommandProcessor::kMaxOptions) && !ErrorPending()) {
-        for (int i = 0; i < CommandProcessor::kMaxOptions; ++i) processor.options[i] = parts[i];
-        for (int i = 0; i < CommandProcessor::kMaxOptions; ++i) {
-            processor.typedOptions[i] = parts[i];
-        }
-    }
-}
-
 // GROUP name items: a new group of the items, an item listed twice being
 // two members; an existing group of the name gets the items as its new
 // members. Without a name the group is untitled and lives in its window.
@@ -417,5 +366,56 @@ void DeclareObject(CommandProcessor& processor) {
 }
 
 }  // namespace
+
+// Splits the first word of the argument text into object name, procedure
+// word and its options (EQ1.LS(D) Y C X: EQ1, LS, D, and Y C X left).
+void SplitObjectCommand(CommandProcessor& processor) {
+    // Both texts start at the same word from here on.
+    vstring typedRest(processor.typedArguments.GetRest().TrimmedLeft());
+    vstring rest(processor.arguments.GetRest().TrimmedLeft());
+    command typed(typedRest);
+    command upper(rest);
+    vstring typedFirst(typed.NextWord());
+    processor.objectName = upper.NextWord();
+    processor.sourceName.Clear();
+    processor.typedArguments = typed.GetRest().TrimmedLeft();
+    processor.typedArguments.ResetCursor();
+    processor.arguments = upper.GetRest().TrimmedLeft();
+    processor.arguments.ResetCursor();
+    const vstring& name = processor.objectName;
+    int depth = 0;
+    int dot = -1;
+    for (int i = name.Length() - 1; i >= 0 && dot < 0; --i) {
+        char c = name.c_str()[i];
+        if (c == ')') ++depth;
+        else if (c == '(') --depth;
+        else if (c == '.' && depth == 0) {
+            int j = i + 1;
+            while (j < name.Length() && name.c_str()[j] >= '0' && name.c_str()[j] <= '9') ++j;
+            if (j >= name.Length()) continue;
+            char next = name.c_str()[j];
+            bool exponent = (next == 'E' || next == 'e') && j + 1 < name.Length() &&
+                            (name.c_str()[j + 1] == '+' || name.c_str()[j + 1] == '-');
+            if (std::isalpha(static_cast<unsigned char>(next)) && !exponent) dot = i;
+        }
+    }
+    if (dot < 0) return;
+    if (dot == 0) {
+        SetError(kErrorNoObjectForMethod);
+        return;
+    }
+    processor.sourceName.AssignFromChars(name.c_str() + dot + 1);
+    processor.sourceName.MakeUpperAll();
+    vstring before;
+    before.AssignFromBytes(name.c_str(), dot);
+    processor.objectName = before;
+    vstring parts[CommandProcessor::kMaxOptions];
+    if (processor.sourceName.SplitArguments(parts, CommandProcessor::kMaxOptions) && !ErrorPending()) {
+        for (int i = 0; i < CommandProcessor::kMaxOptions; ++i) processor.options[i] = parts[i];
+        for (int i = 0; i < CommandProcessor::kMaxOptions; ++i) {
+            processor.typedOptions[i] = parts[i];
+        }
+    }
+}
 
 void RegisterDeclarationCommands() { RegisterCommandHandler(kHandlerDeclareObject, DeclareObject); }
