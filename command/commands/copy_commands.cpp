@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "command/command_processor.h"
+#include "command/commands/object_location.h"
 #include "command/commands/page_copy_access.h"
 #include "core/numbers/contraction.h"
 #include "core/numbers/na.h"
@@ -79,67 +80,7 @@ void RepaintStaleWindows() {
     if (GetObjectWindowAccess().RepaintStaleWindows) GetObjectWindowAccess().RepaintStaleWindows();
 }
 
-// Makes the page current, as the workbook's active page when it has one.
-void MakeCurrent(workbook* book, workfile* page) {
-    if (book) {
-        SetCurrentWorkfile(book);
-        if (page && page != book) book->SetActivePage(page);
-    } else {
-        SetCurrentWorkfile(page);
-    }
-}
-
-// Where an object argument points: a page of an open workfile and a name.
-struct ObjectLocation {
-    workbook* book = nullptr;
-    workfile* page = nullptr;
-    vstring name;
-};
-
-// name, page\name, workfile\page\name or :name. The database forms (with
-// "::") are refused until databases exist. An empty name, or a lone "*"
-// when the default holds no wildcard, takes the default name.
-bool ParseObjectLocation(const vstring& argument, const vstring& defaultName, ObjectLocation* location) {
-    std::string text(argument.c_str());
-    if (text.find("::") != std::string::npos) {
-        SetErrorWithChars(kErrorNotAvailableYet, "COPY", "(databases)");
-        return false;
-    }
-    size_t colons = 0;
-    while (colons < text.size() && text[colons] == ':') ++colons;
-    if (colons > 1) {
-        SetErrorWithChars(kErrorBadObjectSpecification, "", argument.c_str());
-        return false;
-    }
-    text.erase(0, colons);
-    location->book = GetCurrentWorkbook();
-    location->page = ActivePageOf(GetCurrentWorkfile());
-    const size_t slash = text.find_last_of('\\');
-    if (slash != std::string::npos) {
-        const std::string pagePart = text.substr(0, slash);
-        text.erase(0, slash + 1);
-        workfile* page = nullptr;
-        if (location->book) {
-            page = location->book->FindPage(pagePart.c_str());
-            if (!page) page = location->book->ResolvePageSpec(pagePart.c_str(), false);
-        }
-        if (ErrorPending()) ClearError();
-        if (!page) {
-            SetErrorWithChars(kErrorBadObjectSpecification, "", argument.c_str());
-            return false;
-        }
-        if (workbook* owner = page->GetWorkbook()) location->book = owner;
-        location->page = page;
-    }
-    if (!location->page) {
-        SetErrorWithChars(kErrorBadObjectSpecification, "", argument.c_str());
-        return false;
-    }
-    if (text.empty() || (text == "*" && !HasWildcards(defaultName.c_str()))) text = defaultName.c_str();
-    location->name.AssignFromChars(text.c_str());
-    location->name.MakeUpperAll();
-    return true;
-}
+void MakeCurrent(workbook* book, workfile* page) { MakeLocationCurrent(book, page); }
 
 // A destination name: wildcards only at its end are taken as a pattern
 // (the caller maps them); anywhere else they are error 480.
@@ -646,12 +587,12 @@ void Copy(CommandProcessor& processor) {
     workbook* savedBook = GetCurrentWorkbook();
     workfile* savedPage = savedBook ? savedBook->ActivePage() : nullptr;
     ObjectLocation from, to;
-    if (!ParseObjectLocation(sourceWord, vstring(""), &from)) return;
+    if (!ParseObjectLocation(sourceWord, vstring(""), "COPY", &from)) return;
     // Without a destination a copy within the current page has nowhere to go.
     if ((destinationWord.IsEmpty() || destinationWord.EqualsChars("*")) &&
         from.page == ActivePageOf(GetCurrentWorkfile()))
         return;
-    if (!ParseObjectLocation(destinationWord, from.name, &to)) return;
+    if (!ParseObjectLocation(destinationWord, from.name, "COPY", &to)) return;
     CopyState state;
     state.noErrors = processor.HasOption("NOERR");
     if (from.page == to.page) {
