@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "command/command_startup.h"
+#include "command/commands/page_copy_access.h"
 #include "output/output_startup.h"
 #include "estimation/equation/equation_startup.h"
 #include "core/files/file_prompt_access.h"
@@ -74,6 +75,9 @@ const RequiredHook kRequiredHooks[] = {
     REQUIRED_FIELD(GetSamplePageAccess, SamplePageAccess, CurrentSample),
     // command
     REQUIRED_FIELD(GetProgramStateAccess, ProgramStateAccess, IsProgramRunning),
+    // stats
+    REQUIRED_FIELD(GetPageCopyAccess, PageCopyAccess, CopyByDate),
+    REQUIRED_FIELD(GetPageCopyAccess, PageCopyAccess, MatchByIdentifiers),
     // ui
     REQUIRED_FIELD(GetErrorDisplay, ErrorDisplay, ShowMessageDialog),
     REQUIRED_FIELD(GetErrorDisplay, ErrorDisplay, RefreshStatusBar),
