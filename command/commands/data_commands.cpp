@@ -1,6 +1,6 @@
 // The data commands over a page's series: SORT of the observations by key
-// series, DATA (a group of series, missing ones made), and READ and WRITE
-// of series as columns of a text file.
+// series, DATA (a group of series, missing ones made), READ and WRITE of
+// series as columns of a text file, and PARAM of coefficient values.
 #include "command/commands/data_commands.h"
 
 #include <cerrno>
@@ -19,6 +19,7 @@
 #include "core/objects/nobject.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
+#include "core/text/specification_text.h"
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
@@ -371,6 +372,13 @@ void ReadWrite(CommandProcessor& processor, bool write) {
     RepaintStaleWindows();
 }
 
+// PARAM pairs of a coefficient (an index of C, or name(index)) and a value.
+void SetParameters(CommandProcessor& processor) {
+    command text(processor.arguments);
+    ParseParamStatement(text);
+    RepaintStaleWindows();
+}
+
 void Read(CommandProcessor& processor) { ReadWrite(processor, false); }
 void Write(CommandProcessor& processor) { ReadWrite(processor, true); }
 
@@ -379,6 +387,7 @@ void Write(CommandProcessor& processor) { ReadWrite(processor, true); }
 void RegisterDataCommands() {
     RegisterCommandHandler(kHandlerSort, Sort);
     RegisterCommandHandler(kHandlerEditData, EditData);
+    RegisterCommandHandler(kHandlerSetParameters, SetParameters);
     RegisterCommandHandler(kHandlerReadWrite, [](CommandProcessor& processor) {
         processor.IsKeyword("WRITE") ? Write(processor) : Read(processor);
     });

@@ -1,4 +1,4 @@
-// SORT, DATA, READ and WRITE over the series of the current page.
+// SORT, DATA, READ, WRITE and PARAM over the objects of the current page.
 #pragma once
 
 // Puts their implementations into the command processor's slots.
