@@ -18,6 +18,7 @@
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_text.h"
+#include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
@@ -298,15 +299,27 @@ void TransferMatrixSeries(CommandProcessor& processor, bool toSeries, bool keepN
     SampleSelection selection;
     if (!TransferSample(sampleName, &selection)) return;
     if (!destination) {
-        if (sourceType == kTypeGroup || sourceType == kTypeSym || sourceType == kTypeMatrix) {
-            // Groups come with the variable lists; until then a group is
-            // neither made nor filled here.
-            vstring subject(processor.keyword);
-            SetErrorWithText(kErrorNotAvailableYet, subject, vstring("(groups)"));
-            return;
+        nobject* made = nullptr;
+        workfile* page = ActivePageOf(GetCurrentWorkfile());
+        if (sourceType == kTypeGroup) {
+            // A matrix of the page's observations by the group's series.
+            const int columns = static_cast<var_list*>(source)->Count();
+            made = new Matrix(columns > 0 ? columns : 1, page->ObservationCount() > 0 ? page->ObservationCount() : 1);
+        } else if (sourceType == kTypeSym || sourceType == kTypeMatrix) {
+            // A group of one new series per column, named SER01, SER02 ...
+            auto* group = new series_list(30);
+            const int columns = static_cast<nvMatrix*>(source)->GetColumnCount();
+            for (int j = 0; j < columns && !ErrorPending(); ++j) {
+                int counter = 1;
+                vstring name = page->MakeFreeName("SER", &counter);
+                auto* member = new series(name.c_str(), 1, 1, kSeriesStored);
+                if (!ErrorPending()) group->AddSeries(member, 0, false, kAppendPosition, true, nullptr);
+            }
+            made = group;
+        } else {
+            made = toSeries ? static_cast<nobject*>(new series(kSeriesStored))
+                            : static_cast<nobject*>(new Vector(1, 0, 1));
         }
-        nobject* made = toSeries ? static_cast<nobject*>(new series(kSeriesStored))
-                                 : static_cast<nobject*>(new Vector(1, 0, 1));
         made->Rename(destinationWord.c_str(), 1, 1);
         if (ErrorPending()) {
             delete made;
