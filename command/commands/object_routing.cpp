@@ -360,6 +360,71 @@ void RunGroupView(CommandProcessor& processor) {
                  true);
 }
 
+// The object of a name and type in the current page. Absent, it would be
+// loaded from its single-object file (.DBL for models, .DBS for systems),
+// which needs the databases; present with another type it is error 72.
+nobject* FindOrLoadObject(const vstring& word, int typeCode, const char* commandWord) {
+    if (word.IsEmpty()) return nullptr;
+    vstring name(word);
+    name.StripDirectory();
+    name.StripExtension();
+    name.MakeUpperAll();
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    nobject* found = page->FindObject(name.c_str(), 0, false);
+    if (ErrorPending()) ClearError();
+    if (found && found->GetTypeCode() != typeCode) {
+        SetErrorWithText(kErrorDifferentType, name, EmptyVString());
+        return nullptr;
+    }
+    if (!found) SetErrorWithChars(kErrorNotAvailableYet, commandWord, "(object files)");
+    return found;
+}
+
+// SOLVE(options) model and SYS(method) system: the object command
+// model.SOLVE(options,) or system.METHOD(options,), run as DO.
+void RunOnNamedObject(CommandProcessor& processor, int typeCode, const char* word, int firstOption) {
+    if (ErrorPending() || CheckWorkfileAvailable(1)) return;
+    command arguments(processor.typedArguments);
+    arguments.SetCursor(0);
+    vstring name(arguments.NextWord());
+    if (name.IsEmpty()) {
+        SetError(kErrorIncompleteInBatch);
+        return;
+    }
+    nobject* object = FindOrLoadObject(name, typeCode, processor.keyword.c_str());
+    if (!object) return;
+    vstring text(object->GetNameChars());
+    text.AppendChar('.');
+    text.AppendChars(word);
+    text.AppendChar('(');
+    // The options up to the ninth go on.
+    for (int i = firstOption; i < 9; ++i) {
+        if (processor.typedOptions[i].IsEmpty()) continue;
+        text.Append(processor.typedOptions[i]);
+        text.AppendChar(',');
+    }
+    text.AppendChars(") ");
+    vstring line("DO ");
+    line.Append(text);
+    ExecuteCommand(line, nullptr, false);
+}
+
+void SolveModel(CommandProcessor& processor) { RunOnNamedObject(processor, 8, "SOLVE", 0); }
+
+// The system method of the first option: S SUR, W WLS, 2 TSLS, J WTSLS,
+// 3 3SLS, F FIML, anything else LS.
+void EstimateSystem(CommandProcessor& processor) {
+    const char* method = "LS";
+    const vstring& first = processor.options[0];
+    if (first.EqualsChars("S")) method = "SUR";
+    else if (first.EqualsChars("W")) method = "WLS";
+    else if (first.EqualsChars("2")) method = "TSLS";
+    else if (first.EqualsChars("J")) method = "WTSLS";
+    else if (first.EqualsChars("3")) method = "3SLS";
+    else if (first.EqualsChars("F")) method = "FIML";
+    RunOnNamedObject(processor, 9, method, 1);
+}
+
 }  // namespace
 
 void RegisterObjectRoutingWindowAccess(const ObjectRoutingWindowAccess& access) { WindowHook() = access; }
@@ -370,5 +435,7 @@ void RegisterObjectRouting() {
     RegisterCommandHandler(kHandlerRunEquationView, RunEquationView);
     RegisterCommandHandler(kHandlerRunSeriesView, RunSeriesView);
     RegisterCommandHandler(kHandlerRunGroupView, RunGroupView);
+    RegisterCommandHandler(kHandlerSolveModel, SolveModel);
+    RegisterCommandHandler(kHandlerEstimateSystem, EstimateSystem);
     RegisterCommandHandler(kHandlerForecast, [](CommandProcessor& processor) { RunEquationView(processor); });
 }
