@@ -1,0 +1,165 @@
+// The questions of commands typed in the command window, answered by a
+// scripted stand-in for the message box: DELETE confirms each object (No
+// keeps it, Yes to All ends the questions, Cancel ends the command
+// silently), COPY onto a taken name asks whether to overwrite, and SORT of
+// a dated page asks before the structure goes.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "command/program/program_executor.h"
+#include "core/objects/current_page.h"
+#include "core/objects/program_objects_access.h"
+#include "core/text/current_error.h"
+#include "core/text/error_display.h"
+#include "data/series/series.h"
+#include "support/scoped_home.h"
+#include "ui/ostrel_startup.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+struct Question {
+    std::string templateName;
+    std::string text;
+};
+
+std::deque<int>& Answers() {
+    static std::deque<int> answers;
+    return answers;
+}
+std::vector<std::string>& Shown() {
+    static std::vector<std::string> shown;
+    return shown;
+}
+std::vector<Question>& Asked() {
+    static std::vector<Question> asked;
+    return asked;
+}
+
+int ScriptedAnswer(const char* templateName, const char* text) {
+    Asked().push_back({templateName, text});
+    if (Answers().empty()) return 2;
+    const int answer = Answers().front();
+    Answers().pop_front();
+    return answer;
+}
+
+class CommandQuestionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StartOstrel(OstrelStartOptions{});
+        saved_ = GetObjectWindowAccess();
+        ObjectWindowAccess scripted = saved_;
+        scripted.AskQuestion = ScriptedAnswer;
+        RegisterObjectWindowAccess(scripted);
+        savedDisplay_ = GetErrorDisplay();
+        ErrorDisplay display = savedDisplay_;
+        display.ShowMessageDialog = [](void*, const char*, const char* text) { Shown().push_back(text); };
+        RegisterErrorDisplay(display);
+        Shown().clear();
+        Answers().clear();
+        Asked().clear();
+        ClearError();
+    }
+    void TearDown() override {
+        ExecuteCommandWindowLine(vstring("wfclose"));
+        RegisterObjectWindowAccess(saved_);
+        RegisterErrorDisplay(savedDisplay_);
+        ClearError();
+    }
+
+    // Runs a line as typed in the command window; the message it showed
+    // (empty when none: a cancelled command shows nothing).
+    std::string Type(const char* line) {
+        Shown().clear();
+        ExecuteCommandWindowLine(vstring(line));
+        ClearError();
+        return Shown().empty() ? std::string() : Shown().back();
+    }
+    bool Exists(const char* name) { return FindPageObject(name, 0) != nullptr; }
+    double Value(const char* name, int obs) {
+        auto* found = dynamic_cast<series*>(FindPageObject(name, 0));
+        return found ? found->Value(obs) : -999;
+    }
+
+    ScopedHome home;
+    ObjectWindowAccess saved_;
+    ErrorDisplay savedDisplay_;
+};
+
+TEST_F(CommandQuestionsTest, DeleteAsksForEachObjectUntilYesToAll) {
+    ASSERT_EQ(Type("wfcreate(wf=w1) u 3"), "");
+    for (const char* line : {"scalar a1", "scalar a2", "scalar a3"}) ASSERT_EQ(Type(line), "");
+    Answers() = {7, 160};
+    EXPECT_EQ(Type("delete a*"), "");
+    ASSERT_EQ(Asked().size(), 2u);
+    EXPECT_EQ(Asked()[0].templateName, "MSG_QUESTION_YANC");
+    EXPECT_EQ(Asked()[0].text, "Delete A1 from workfile?");
+    EXPECT_EQ(Asked()[1].text, "Delete A2 from workfile?");
+    EXPECT_TRUE(Exists("A1"));
+    EXPECT_FALSE(Exists("A2"));
+    EXPECT_FALSE(Exists("A3"));
+}
+
+TEST_F(CommandQuestionsTest, CancelInDeleteEndsTheCommandSilently) {
+    ASSERT_EQ(Type("wfcreate(wf=w1) u 3"), "");
+    ASSERT_EQ(Type("scalar b1"), "");
+    ASSERT_EQ(Type("scalar b2"), "");
+    Answers() = {2};
+    EXPECT_EQ(Type("delete b1 b2"), "");
+    EXPECT_EQ(Asked().size(), 1u);
+    EXPECT_TRUE(Exists("B1"));
+    EXPECT_TRUE(Exists("B2"));
+}
+
+TEST_F(CommandQuestionsTest, CopyOntoATakenNameOverwritesOnlyWhenTold) {
+    ASSERT_EQ(Type("wfcreate(wf=w1) u 2"), "");
+    ASSERT_EQ(Type("vector(2) v"), "");
+    ASSERT_EQ(Type("v.fill 1, 2"), "");
+    ASSERT_EQ(Type("mtos(v, x)"), "");
+    ASSERT_EQ(Type("v.fill 8, 9"), "");
+    ASSERT_EQ(Type("mtos(v, y)"), "");
+    Answers() = {7};
+    EXPECT_EQ(Type("copy x y"), "");
+    ASSERT_EQ(Asked().size(), 1u);
+    EXPECT_EQ(Asked()[0].templateName, "DB_OverwriteMerge");
+    EXPECT_EQ(Asked()[0].text, "Y already exists.");
+    EXPECT_EQ(Value("Y", 0), 8);
+    Answers() = {6};
+    EXPECT_EQ(Type("copy x y"), "");
+    EXPECT_EQ(Value("Y", 0), 1);
+    EXPECT_EQ(Value("Y", 1), 2);
+    // A pattern asks with the box that offers the "All" answers; with O
+    // nothing asks.
+    Asked().clear();
+    Answers() = {2};
+    EXPECT_EQ(Type("copy x* y*"), "");
+    ASSERT_EQ(Asked().size(), 1u);
+    EXPECT_EQ(Asked()[0].templateName, "DB_OverwriteMergeAll");
+    Asked().clear();
+    EXPECT_EQ(Type("copy(o) x* y*"), "");
+    EXPECT_TRUE(Asked().empty());
+}
+
+TEST_F(CommandQuestionsTest, SortOfADatedPageAsksBeforeTheStructureGoes) {
+    ASSERT_EQ(Type("wfcreate(wf=w1) a 2000 2002"), "");
+    ASSERT_EQ(Type("vector(3) v"), "");
+    ASSERT_EQ(Type("v.fill 3, 1, 2"), "");
+    ASSERT_EQ(Type("mtos(v, x)"), "");
+    Answers() = {7};
+    EXPECT_EQ(Type("sort x"), "");
+    ASSERT_EQ(Asked().size(), 1u);
+    EXPECT_EQ(Asked()[0].templateName, "MSG_QUESTION_YN");
+    EXPECT_EQ(Value("X", 0), 3);
+    EXPECT_TRUE(ActivePageOf(GetCurrentWorkfile())->HasDates());
+    Answers() = {6};
+    EXPECT_EQ(Type("sort x"), "");
+    EXPECT_EQ(Value("X", 0), 1);
+    EXPECT_EQ(Value("X", 2), 3);
+    EXPECT_FALSE(ActivePageOf(GetCurrentWorkfile())->HasDates());
+}
+
+}  // namespace
