@@ -1,6 +1,7 @@
 // Start-up of the window and dialog kit.
 #include "ui/ui_startup.h"
 
+#include "ui/command_dialogs.h"
 #include "ui/matrix_object_window.h"
 #include "ui/page_create_dialog.h"
 #include "ui/shell_settings.h"
@@ -11,4 +12,5 @@ void StartUi(DialogMode mode) {
     RegisterMatrixWindowServices();
     RegisterTableMeasureServices();
     RegisterPageCreationDialogWithTheKit();
+    RegisterCommandDialogsWithTheKit();
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "command/command_processor.h"
+#include "command/commands/command_dialog_access.h"
 #include "command/commands/object_location.h"
 #include "command/commands/page_copy_access.h"
 #include "core/numbers/contraction.h"
@@ -577,10 +578,18 @@ void Copy(CommandProcessor& processor) {
         idWords.push_back(word.c_str());
     }
     if (ErrorPending()) return;
-    // No source: the copy dialog is the only other source of names.
+    // No source: in a program nothing happens; interactively the copy
+    // dialog asks for both names.
+    bool asked = false;
+    const CommandDialogAccess& dialogs = GetCommandDialogAccess();
     if (sourceWord.IsEmpty()) {
-        if (!processor.programRunning) SetError(kErrorIncompleteInBatch);
-        return;
+        if (processor.programRunning) return;
+        if (!CanShowDialog() || !dialogs.RunCopyDialog) {
+            SetError(kErrorIncompleteInBatch);
+            return;
+        }
+        if (!dialogs.RunCopyDialog(sourceWord, destinationWord)) return;
+        asked = true;
     }
     if (CheckWorkfileAvailable(1)) return;
     workfile* savedCurrent = GetCurrentWorkfile();
@@ -588,10 +597,15 @@ void Copy(CommandProcessor& processor) {
     workfile* savedPage = savedBook ? savedBook->ActivePage() : nullptr;
     ObjectLocation from, to;
     if (!ParseObjectLocation(sourceWord, vstring(""), "COPY", &from)) return;
-    // Without a destination a copy within the current page has nowhere to go.
-    if ((destinationWord.IsEmpty() || destinationWord.EqualsChars("*")) &&
-        from.page == ActivePageOf(GetCurrentWorkfile()))
-        return;
+    // Without a destination a copy within the current page has nowhere to
+    // go: the dialog asks once, interactively.
+    while ((destinationWord.IsEmpty() || destinationWord.EqualsChars("*")) &&
+           from.page == ActivePageOf(GetCurrentWorkfile())) {
+        if (asked || !CanShowDialog() || !dialogs.RunCopyDialog) return;
+        if (!dialogs.RunCopyDialog(sourceWord, destinationWord)) return;
+        asked = true;
+        if (!ParseObjectLocation(sourceWord, vstring(""), "COPY", &from)) return;
+    }
     if (!ParseObjectLocation(destinationWord, from.name, "COPY", &to)) return;
     CopyState state;
     state.noErrors = processor.HasOption("NOERR");

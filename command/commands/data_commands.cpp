@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "command/command_processor.h"
+#include "command/commands/command_dialog_access.h"
 #include "core/files/paths.h"
 #include "core/files/random_access_file.h"
 #include "core/numbers/na.h"
@@ -39,12 +40,19 @@ workfile* CurrentPage() { return ActivePageOf(GetCurrentWorkfile()); }
 // structured page loses its structure, after asking when no program runs.
 void Sort(CommandProcessor& processor) {
     if (ErrorPending() || CheckWorkfileAvailable(1)) return;
-    const bool descending = processor.options[0].EqualsChars("D");
+    bool descending = processor.options[0].EqualsChars("D");
     vstring keys(processor.arguments.Trimmed());
-    if (keys.IsEmpty()) {
-        // The sort dialog is the only other source of keys.
-        SetError(kErrorIncompleteInBatch);
-        return;
+    // Without keys the sort dialog asks, again while its keys stay empty.
+    while (keys.IsEmpty()) {
+        const CommandDialogAccess& dialogs = GetCommandDialogAccess();
+        if (!CanShowDialog() || !dialogs.RunSortDialog) {
+            SetError(kErrorIncompleteInBatch);
+            return;
+        }
+        bool down = false;
+        if (!dialogs.RunSortDialog(keys, &down)) return;
+        keys = keys.Trimmed();
+        descending = down;
     }
     workfile* page = CurrentPage();
     // A key listed twice counts once; expressions become automatic series

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "command/command_processor.h"
+#include "command/commands/command_dialog_access.h"
 #include "command/commands/sample_commands.h"
 #include "command/eval/statement_evaluator.h"
 #include "core/objects/current_page.h"
@@ -273,9 +274,13 @@ void DeclareGroup(CommandProcessor& processor, const vstring& name) {
             group = static_cast<series_list*>(found);
         }
     } else if (items.IsEmpty()) {
-        // The member dialog is the only other source of members.
-        SetError(kErrorIncompleteInBatch);
-        return;
+        // An untitled group without members: the series list dialog asks.
+        const CommandDialogAccess& dialogs = GetCommandDialogAccess();
+        if (!CanShowDialog() || !dialogs.AskArguments) {
+            SetError(kErrorIncompleteInBatch);
+            return;
+        }
+        if (!dialogs.AskArguments("SeriesList", 24576, items)) return;
     }
     if (group) {
         processor.target = group;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "command/command_processor.h"
+#include "command/commands/command_dialog_access.h"
 #include "command/commands/declaration_commands.h"
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
@@ -263,6 +264,18 @@ void ShowObjectCommand(CommandProcessor& processor) {
     ShowViewResult(result);
 }
 
+// The one-line input of a command that lacks its arguments: false, with
+// error 80 when no dialog may be shown, or silently on Cancel.
+bool AskForArguments(const char* templateName, int limit, vstring* text) {
+    const CommandDialogAccess& dialogs = GetCommandDialogAccess();
+    if (!CanShowDialog() || !dialogs.AskArguments) {
+        SetError(kErrorIncompleteInBatch);
+        return false;
+    }
+    text->Clear();
+    return dialogs.AskArguments(templateName, limit, *text) != 0 && !text->Trimmed().IsEmpty();
+}
+
 // name.KEYWORD(options,) rest: the object command of a rewritten view
 // command, built from the typed texts.
 vstring BuildObjectCommand(const char* object, const CommandProcessor& processor, int firstOption, int lastOption,
@@ -301,12 +314,8 @@ void RunSeriesView(CommandProcessor& processor) {
     command typed(processor.typedArguments);
     typed.SetCursor(0);
     vstring name(typed.NextWord());
-    if (name.IsEmpty()) {
-        // The series dialog is the only other source of the series.
-        SetError(kErrorIncompleteInBatch);
-        return;
-    }
     vstring rest(typed.GetRest().Trimmed());
+    if (name.IsEmpty() && !AskForArguments("Series", 64, &name)) return;
     RunRewritten(processor, BuildObjectCommand(name.c_str(), processor, 0, CommandProcessor::kMaxOptions - 1, rest),
                  false);
 }
@@ -335,11 +344,7 @@ void RunGroupView(CommandProcessor& processor) {
         const char* at = std::strstr(processor.typedArguments.c_str(), "@ ");
         if (at) trailing.AppendChars(at);
     }
-    if (list.Trimmed().IsEmpty()) {
-        // The series list dialog is the only other source of the list.
-        SetError(kErrorIncompleteInBatch);
-        return;
-    }
+    if (list.Trimmed().IsEmpty() && !AskForArguments("SeriesList", 24576, &list)) return;
     delete DefaultGroup();
     DefaultGroup() = new series_list(30);
     DefaultGroup()->AddItems(list.c_str(), false, true, kItemExpressions, false, nullptr);

@@ -2,7 +2,8 @@
 // scripted stand-in for the message box: DELETE confirms each object (No
 // keeps it, Yes to All ends the questions, Cancel ends the command
 // silently), COPY onto a taken name asks whether to overwrite, and SORT of
-// a dated page asks before the structure goes.
+// a dated page asks before the structure goes. SORT and COPY typed without
+// their arguments open their dialogs, answered by the scripted driver.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -16,6 +17,7 @@
 #include "core/text/error_display.h"
 #include "data/series/series.h"
 #include "support/scoped_home.h"
+#include "ui/dialog_driver.h"
 #include "ui/ostrel_startup.h"
 #include "workfile/pages/workfile.h"
 
@@ -160,6 +162,41 @@ TEST_F(CommandQuestionsTest, SortOfADatedPageAsksBeforeTheStructureGoes) {
     EXPECT_EQ(Value("X", 0), 1);
     EXPECT_EQ(Value("X", 2), 3);
     EXPECT_FALSE(ActivePageOf(GetCurrentWorkfile())->HasDates());
+}
+
+ScriptedDialogDriver& Driver() { return dynamic_cast<ScriptedDialogDriver&>(CurrentDialogDriver()); }
+
+TEST_F(CommandQuestionsTest, SortWithoutKeysAsksForThemAndTheOrder) {
+    ASSERT_EQ(Type("wfcreate(wf=w1) u 3"), "");
+    ASSERT_EQ(Type("vector(3) v"), "");
+    ASSERT_EQ(Type("v.fill 2, 3, 1"), "");
+    ASSERT_EQ(Type("mtos(v, x)"), "");
+    Driver().ClearTranscript();
+    Driver().Answer("WF_Sort", 1, {ControlInput::Text(854, "x"), ControlInput::Value(856, 1)});
+    EXPECT_EQ(Type("sort"), "");
+    ASSERT_EQ(Driver().Transcript().size(), 1u);
+    EXPECT_EQ(Driver().Transcript()[0].templateName, "WF_Sort");
+    EXPECT_EQ(Value("X", 0), 3);
+    EXPECT_EQ(Value("X", 2), 1);
+    Driver().Answer("WF_Sort", 2);
+    EXPECT_EQ(Type("sort"), "");
+    EXPECT_EQ(Value("X", 0), 3);
+    EXPECT_EQ(Driver().PendingAnswers(), 0u);
+}
+
+TEST_F(CommandQuestionsTest, CopyWithoutNamesAsksForBoth) {
+    ASSERT_EQ(Type("wfcreate(wf=w1) u 2"), "");
+    ASSERT_EQ(Type("vector(2) v"), "");
+    ASSERT_EQ(Type("v.fill 4, 5"), "");
+    ASSERT_EQ(Type("mtos(v, x)"), "");
+    Driver().Answer("OBJ_COPY", 1, {ControlInput::Text(920, "x"), ControlInput::Text(921, "z")});
+    EXPECT_EQ(Type("copy"), "");
+    EXPECT_EQ(Value("Z", 1), 5);
+    // A source alone in the current page asks for the destination.
+    Driver().Answer("OBJ_COPY", 1, {ControlInput::Text(921, "w")});
+    EXPECT_EQ(Type("copy x"), "");
+    EXPECT_EQ(Value("W", 0), 4);
+    EXPECT_EQ(Driver().PendingAnswers(), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+// How the general commands reach their dialogs, which live in the window
+// kit above this layer. Without a registration (and while a program runs)
+// no dialog is shown and a command that lacks its arguments fails with
+// error 80.
+#pragma once
+
+class vstring;
+
+struct CommandDialogAccess {
+    // A one-line input of the template ("SeriesList", "Series") prefilled
+    // with the text, at most limit characters: 1 on OK with the entry in
+    // text, upper case outside double quotes; 0 on Cancel or an empty
+    // entry.
+    int (*AskArguments)(const char* templateName, int limit, vstring& text) = nullptr;
+    // The sort dialog ("WF_Sort"): the keys and the order; 1 on OK.
+    int (*RunSortDialog)(vstring& keys, bool* descending) = nullptr;
+    // The copy dialog ("OBJ_COPY"): source and destination; 1 on OK.
+    int (*RunCopyDialog)(vstring& source, vstring& destination) = nullptr;
+};
+void RegisterCommandDialogAccess(const CommandDialogAccess& access);
+const CommandDialogAccess& GetCommandDialogAccess();

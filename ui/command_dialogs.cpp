@@ -1,0 +1,139 @@
+// The dialogs of the general commands.
+#include "ui/command_dialogs.h"
+
+#include "command/commands/command_dialog_access.h"
+#include "core/text/vstring.h"
+#include "ui/dialog_template.h"
+#include "ui/message_box.h"
+#include "ui/shared_edit_buffer.h"
+
+namespace {
+
+constexpr int kAscendingRadio = 855;
+constexpr int kDescendingRadio = 856;
+constexpr int kSortKeysEdit = 854;
+constexpr int kSortKeysLength = 256;
+constexpr int kCopySourceEdit = 920;
+constexpr int kCopyDestinationEdit = 921;
+constexpr int kCopyNameLength = 128;
+
+void AddTemplates() {
+    for (const char* name : {"SeriesList", "Series"}) {
+        DialogTemplate t;
+        t.name = name;
+        t.caption = name[6] ? "Series List" : "Series";
+        t.clientWidth = 360;
+        t.clientHeight = 90;
+        t.controls.push_back(MakeControl(0xFFFF, ControlKind::kStatic,
+                                         name[6] ? "List of series, groups, and/or series expressions"
+                                                 : "Series name or series expression",
+                                         MakeRect(10, 10, 340, 14)));
+        t.controls.push_back(MakeControl(kOneEditId, ControlKind::kEdit, "", MakeRect(10, 28, 340, 18)));
+        t.controls.push_back(MakeControl(1, ControlKind::kDefaultButton, "OK", MakeRect(180, 58, 75, 23)));
+        t.controls.push_back(MakeControl(2, ControlKind::kButton, "Cancel", MakeRect(270, 58, 75, 23)));
+        RegisterDialogTemplate(t);
+    }
+    DialogTemplate sort;
+    sort.name = "WF_Sort";
+    sort.caption = "Sort Workfile Series";
+    sort.clientWidth = 360;
+    sort.clientHeight = 130;
+    auto add = [](DialogTemplate& t, int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
+        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
+    };
+    add(sort, 0xFFFF, ControlKind::kStatic, "Enter one or more series names or series expressions", 10, 10, 340, 14);
+    add(sort, kSortKeysEdit, ControlKind::kEdit, "", 10, 28, 340, 18);
+    add(sort, 0xFFFF, ControlKind::kGroupBox, "Sort order", 10, 54, 160, 64);
+    add(sort, kAscendingRadio, ControlKind::kRadioButton, "&Ascending", 18, 70, 140, 16);
+    add(sort, kDescendingRadio, ControlKind::kRadioButton, "&Descending", 18, 92, 140, 16);
+    add(sort, 1, ControlKind::kDefaultButton, "OK", 190, 95, 75, 23);
+    add(sort, 2, ControlKind::kButton, "Cancel", 275, 95, 75, 23);
+    RegisterDialogTemplate(sort);
+
+    DialogTemplate copy;
+    copy.name = "OBJ_COPY";
+    copy.caption = "Object Copy";
+    copy.clientWidth = 360;
+    copy.clientHeight = 130;
+    add(copy, 0xFFFF, ControlKind::kStatic, "Source:", 10, 10, 340, 14);
+    add(copy, kCopySourceEdit, ControlKind::kEdit, "", 10, 26, 340, 18);
+    add(copy, 0xFFFF, ControlKind::kStatic, "Destination:", 10, 52, 340, 14);
+    add(copy, kCopyDestinationEdit, ControlKind::kEdit, "", 10, 68, 340, 18);
+    add(copy, 1, ControlKind::kDefaultButton, "OK", 190, 98, 75, 23);
+    add(copy, 2, ControlKind::kButton, "Cancel", 275, 98, 75, 23);
+    RegisterDialogTemplate(copy);
+}
+
+void Exchange(TDialog& dialog, bool save, int id, std::string& field, int length) {
+    if (save) {
+        field = dialog.ControlText(id).substr(0, static_cast<size_t>(length));
+    } else {
+        dialog.SetControlTextLimit(id, length);
+        dialog.SetControlText(id, field.substr(0, static_cast<size_t>(length)));
+    }
+}
+
+vstring UpperOutsideQuotes(const std::string& text) {
+    vstring upper;
+    upper.AssignUpperOutsideQuotes(text.c_str());
+    return upper;
+}
+
+int AskArguments(const char* templateName, int limit, vstring& text) {
+    const int result = RunModalDialog(new OneEdit(nullptr, templateName, limit + 1, text.c_str(), 0), 1);
+    const char* entered = SharedEditBuffer();
+    if (result != kIdOk || entered[0] == 0) return 0;
+    text = UpperOutsideQuotes(entered);
+    return 1;
+}
+
+int RunSort(vstring& keys, bool* descending) {
+    std::string text(keys.c_str());
+    int down = *descending ? 1 : 0;
+    if (RunModalDialog(new SortDialog(nullptr, &text, &down), 1) != kIdOk) return 0;
+    keys = UpperOutsideQuotes(text);
+    *descending = down != 0;
+    return 1;
+}
+
+int RunCopy(vstring& source, vstring& destination) {
+    std::string from(source.c_str()), to(destination.c_str());
+    if (RunModalDialog(new ObCopyDialog(nullptr, &from, &to), 1) != kIdOk) return 0;
+    source = UpperOutsideQuotes(from);
+    destination = UpperOutsideQuotes(to);
+    return 1;
+}
+
+}  // namespace
+
+SortDialog::SortDialog(TBaseWindow* owner, std::string* keys, int* descending)
+    : TDialog(owner, "WF_Sort"), keys_(keys), descending_(descending) {}
+
+bool SortDialog::DoDataExchange(bool save) {
+    Exchange(*this, save, kSortKeysEdit, *keys_, kSortKeysLength);
+    if (save) {
+        *descending_ = Control(kDescendingRadio).value != 0 ? 1 : 0;
+    } else {
+        SetControlValue(kAscendingRadio, *descending_ ? 0 : 1);
+        SetControlValue(kDescendingRadio, *descending_ ? 1 : 0);
+    }
+    return true;
+}
+
+ObCopyDialog::ObCopyDialog(TBaseWindow* owner, std::string* source, std::string* destination)
+    : TDialog(owner, "OBJ_COPY"), source_(source), destination_(destination) {}
+
+bool ObCopyDialog::DoDataExchange(bool save) {
+    Exchange(*this, save, kCopySourceEdit, *source_, kCopyNameLength);
+    Exchange(*this, save, kCopyDestinationEdit, *destination_, kCopyNameLength);
+    return true;
+}
+
+void RegisterCommandDialogsWithTheKit() {
+    AddTemplates();
+    CommandDialogAccess access;
+    access.AskArguments = AskArguments;
+    access.RunSortDialog = RunSort;
+    access.RunCopyDialog = RunCopy;
+    RegisterCommandDialogAccess(access);
+}
