@@ -16,6 +16,24 @@ constexpr int kSortKeysLength = 256;
 constexpr int kCopySourceEdit = 920;
 constexpr int kCopyDestinationEdit = 921;
 constexpr int kCopyNameLength = 128;
+constexpr int kSampleRangeEdit = 490;
+constexpr int kSampleConditionEdit = 491;
+constexpr int kSampleSetPageCheck = 492;
+constexpr int kSampleRangeLength = 400;
+constexpr int kSampleConditionLength = 5000;
+constexpr int kGenrEquationEdit = 778;
+constexpr int kGenrSampleEdit = 779;
+constexpr int kGenrEquationLength = 24056;
+constexpr int kGenrSampleLength = 512;
+
+void Exchange(TDialog& dialog, bool save, int id, std::string& field, int length) {
+    if (save) {
+        field = dialog.ControlText(id).substr(0, static_cast<size_t>(length));
+    } else {
+        dialog.SetControlTextLimit(id, length);
+        dialog.SetControlText(id, field.substr(0, static_cast<size_t>(length)));
+    }
+}
 
 void AddTemplates() {
     for (const char* name : {"SeriesList", "Series"}) {
@@ -62,16 +80,71 @@ void AddTemplates() {
     add(copy, 1, ControlKind::kDefaultButton, "OK", 190, 98, 75, 23);
     add(copy, 2, ControlKind::kButton, "Cancel", 275, 98, 75, 23);
     RegisterDialogTemplate(copy);
+
+    for (bool object : {false, true}) {
+        DialogTemplate t;
+        t.name = object ? "SampleOb" : "Sample";
+        t.caption = "Sample";
+        t.clientWidth = 360;
+        t.clientHeight = 170;
+        add(t, 0xFFFF, ControlKind::kStatic, "Sample range pairs (or sample object to copy)", 10, 10, 340, 14);
+        add(t, kSampleRangeEdit, ControlKind::kEdit, "", 10, 26, 340, 18);
+        add(t, 0xFFFF, ControlKind::kStatic, "IF condition (optional)", 10, 52, 340, 14);
+        add(t, kSampleConditionEdit, ControlKind::kEdit, "", 10, 68, 340, 18);
+        add(t, kSampleSetPageCheck, ControlKind::kCheckBox, "Set workfile sample equal to this.", 10, 98, 340, 16);
+        add(t, 1, ControlKind::kDefaultButton, "OK", 190, 135, 75, 23);
+        add(t, 2, ControlKind::kButton, "Cancel", 275, 135, 75, 23);
+        if (!object) t.controls[4].enabled = false;
+        RegisterDialogTemplate(t);
+    }
+
+    DialogTemplate genr;
+    genr.name = "Genr";
+    genr.caption = "Generate Series by Equation";
+    genr.clientWidth = 360;
+    genr.clientHeight = 150;
+    add(genr, 0xFFFF, ControlKind::kStatic, "Enter equation", 10, 10, 340, 14);
+    add(genr, kGenrEquationEdit, ControlKind::kEdit, "", 10, 26, 340, 40);
+    add(genr, 0xFFFF, ControlKind::kStatic, "Sample", 10, 74, 340, 14);
+    add(genr, kGenrSampleEdit, ControlKind::kEdit, "", 10, 90, 340, 18);
+    add(genr, 1, ControlKind::kDefaultButton, "OK", 190, 118, 75, 23);
+    add(genr, 2, ControlKind::kButton, "Cancel", 275, 118, 75, 23);
+    RegisterDialogTemplate(genr);
 }
 
-void Exchange(TDialog& dialog, bool save, int id, std::string& field, int length) {
-    if (save) {
-        field = dialog.ControlText(id).substr(0, static_cast<size_t>(length));
-    } else {
-        dialog.SetControlTextLimit(id, length);
-        dialog.SetControlText(id, field.substr(0, static_cast<size_t>(length)));
+// The fields of one dialog run, kept by the caller.
+struct Fields {
+    std::string first, second;
+    int flag = 0;
+};
+
+// A dialog of two edits and, optionally, a check box over Fields.
+class FieldsDialog : public TDialog {
+public:
+    FieldsDialog(const char* templateName, const char* caption, Fields* fields, int firstId, int firstLength,
+                 int secondId, int secondLength, int checkId)
+        : TDialog(nullptr, templateName), fields_(fields), caption_(caption ? caption : ""), firstId_(firstId),
+          firstLength_(firstLength), secondId_(secondId), secondLength_(secondLength), checkId_(checkId) {}
+    int OnInitDialog() override {
+        if (!caption_.empty()) SetCaption(caption_);
+        return TDialog::OnInitDialog();
     }
-}
+    bool DoDataExchange(bool save) override {
+        Exchange(*this, save, firstId_, fields_->first, firstLength_);
+        Exchange(*this, save, secondId_, fields_->second, secondLength_);
+        if (checkId_ && HasControl(checkId_)) {
+            if (save) fields_->flag = Control(checkId_).value;
+            else SetControlValue(checkId_, fields_->flag);
+        }
+        return true;
+    }
+
+private:
+    Fields* fields_;
+    std::string caption_;
+    int firstId_, firstLength_, secondId_, secondLength_, checkId_;
+};
+
 
 vstring UpperOutsideQuotes(const std::string& text) {
     vstring upper;
@@ -101,6 +174,27 @@ int RunCopy(vstring& source, vstring& destination) {
     if (RunModalDialog(new ObCopyDialog(nullptr, &from, &to), 1) != kIdOk) return 0;
     source = UpperOutsideQuotes(from);
     destination = UpperOutsideQuotes(to);
+    return 1;
+}
+
+int RunSample(const char* templateName, const char* caption, vstring& range, vstring& condition, int* setPage) {
+    Fields fields{range.c_str(), condition.c_str(), *setPage};
+    auto* dialog = new FieldsDialog(templateName, caption, &fields, kSampleRangeEdit, kSampleRangeLength,
+                                    kSampleConditionEdit, kSampleConditionLength, kSampleSetPageCheck);
+    if (RunModalDialog(dialog, 1) != kIdOk) return 0;
+    range.AssignFromChars(fields.first.c_str());
+    condition.AssignFromChars(fields.second.c_str());
+    *setPage = fields.flag;
+    return 1;
+}
+
+int RunGenr(vstring& equation, vstring& sampleText) {
+    Fields fields{equation.c_str(), sampleText.c_str(), 0};
+    auto* dialog = new FieldsDialog("Genr", nullptr, &fields, kGenrEquationEdit, kGenrEquationLength,
+                                    kGenrSampleEdit, kGenrSampleLength, 0);
+    if (RunModalDialog(dialog, 1) != kIdOk) return 0;
+    equation = UpperOutsideQuotes(fields.first);
+    sampleText = UpperOutsideQuotes(fields.second);
     return 1;
 }
 
@@ -135,5 +229,7 @@ void RegisterCommandDialogsWithTheKit() {
     access.AskArguments = AskArguments;
     access.RunSortDialog = RunSort;
     access.RunCopyDialog = RunCopy;
+    access.RunSampleDialog = RunSample;
+    access.RunGenrDialog = RunGenr;
     RegisterCommandDialogAccess(access);
 }

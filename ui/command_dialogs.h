@@ -1,5 +1,6 @@
 // The dialogs of the general commands: the one-line inputs "SeriesList"
-// and "Series", the sort dialog "WF_Sort" and the copy dialog "OBJ_COPY",
+// and "Series", the sort dialog "WF_Sort", the copy dialog "OBJ_COPY", the
+// sample dialogs "Sample" and "SampleOb" and the generate dialog "Genr",
 // run for the command layer through its dialog hook.
 #pragma once
 

@@ -16,6 +16,14 @@ struct CommandDialogAccess {
     int (*RunSortDialog)(vstring& keys, bool* descending) = nullptr;
     // The copy dialog ("OBJ_COPY"): source and destination; 1 on OK.
     int (*RunCopyDialog)(vstring& source, vstring& destination) = nullptr;
+    // The sample dialog ("Sample" for the page's sample, "SampleOb" for a
+    // sample object, whose check box *setPage says whether the page takes
+    // the same sample): the range pairs and the IF condition; 1 on OK.
+    int (*RunSampleDialog)(const char* templateName, const char* caption, vstring& range, vstring& condition,
+                           int* setPage) = nullptr;
+    // The generate dialog ("Genr"): the equation and the sample text; 1 on
+    // OK.
+    int (*RunGenrDialog)(vstring& equation, vstring& sampleText) = nullptr;
 };
 void RegisterCommandDialogAccess(const CommandDialogAccess& access);
 const CommandDialogAccess& GetCommandDialogAccess();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "command/command_processor.h"
+#include "command/commands/command_dialog_access.h"
 #include "core/objects/type_codes.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/matrix_services.h"
@@ -18,6 +19,7 @@
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_text.h"
+#include "core/text/temp_strings.h"
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/alpha_series.h"
@@ -69,13 +71,41 @@ void SetSample(CommandProcessor& processor) {
     if (processor.target && processor.target->GetTypeCode() == kTypeSample)
         target = static_cast<sample*>(processor.target);
     workfile* page = ActivePageOf(GetCurrentWorkfile());
+    const bool onObject = target != nullptr;
     if (!target) target = page->pageSample;
-    if (processor.arguments.Trimmed().IsEmpty()) {
-        // The sample dialog is the only other source of a sample text.
-        SetError(kErrorIncompleteInBatch);
-        return;
+    vstring text(processor.arguments.Trimmed());
+    int setPage = 0;
+    if (text.IsEmpty()) {
+        const CommandDialogAccess& dialogs = GetCommandDialogAccess();
+        if (!CanShowDialog() || !dialogs.RunSampleDialog) {
+            SetError(kErrorIncompleteInBatch);
+            return;
+        }
+        // The dialog shows the range pairs and the condition apart.
+        const bool lower = GetTextSettingsAccess().LowerCaseDisplay && GetTextSettingsAccess().LowerCaseDisplay();
+        std::string current(target->FormatText(lower, "", false).c_str());
+        vstring range, condition;
+        size_t at = current.find(" IF ");
+        if (at == std::string::npos) at = current.find(" if ");
+        range.AssignFromChars(current.substr(0, at).c_str());
+        if (at != std::string::npos) condition.AssignFromChars(current.substr(at + 4).c_str());
+        std::string caption;
+        if (onObject) {
+            caption = std::string("SAMPLE: ") + (target->HasName() ? target->GetNameChars() : "UNTITLED");
+            const char* workfileName = page->GetWorkfileName();
+            if (workfileName && *workfileName) caption += std::string("   WORKFILE: ") + workfileName;
+        }
+        setPage = onObject ? target->GetFlagByte(0) : 0;
+        if (!dialogs.RunSampleDialog(onObject ? "SampleOb" : "Sample", caption.c_str(), range, condition, &setPage))
+            return;
+        if (onObject) target->SetFlagByte(0, setPage);
+        std::string typed(range.Trimmed().c_str());
+        if (!condition.Trimmed().IsEmpty()) typed += std::string(" IF ") + condition.Trimmed().c_str();
+        text.AssignUpperOutsideQuotes(typed.c_str());
     }
-    target->SetFromText(processor.arguments.Trimmed().c_str(), 1, true);
+    target->SetFromText(text.c_str(), 1, true);
+    // A sample object's dialog may set the page's own sample as well.
+    if (setPage && onObject && !ErrorPending()) page->pageSample->SetFromText(text.c_str(), 0, true);
     page->changed = 1;
     RepaintStaleWindows();
 }
@@ -86,19 +116,46 @@ void SetSample(CommandProcessor& processor) {
 void Genr(CommandProcessor& processor) {
     if (CheckWorkfileAvailable(1)) return;
     vstring text(processor.arguments.Trimmed());
-    if (text.IsEmpty()) {
-        // The generate dialog is the only other source of the equation.
+    if (!text.IsEmpty()) {
+        RunGenr(text);
+        return;
+    }
+    const CommandDialogAccess& dialogs = GetCommandDialogAccess();
+    if (!CanShowDialog() || !dialogs.RunGenrDialog) {
         SetError(kErrorIncompleteInBatch);
         return;
     }
-    RunGenr(text);
+    // The dialog reopens with the failed text until an equation computes
+    // (math errors of single observations count as computed) or Cancel.
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    vstring equation;
+    for (;;) {
+        vstring sampleText(page->pageSample ? page->pageSample->GetText(false).c_str() : "");
+        if (!dialogs.RunGenrDialog(equation, sampleText) || equation.Trimmed().IsEmpty()) return;
+        std::unique_ptr<sample> over;
+        if (!sampleText.Trimmed().IsEmpty()) {
+            over.reset(new sample(page, ""));
+            over->SetFromText(sampleText.Trimmed().c_str(), 0, false);
+            if (ErrorPending()) return;
+        }
+        if (over) {
+            SampleObjectView view(*over);
+            RunGenrOver(equation, &view);
+        } else {
+            RunGenr(equation);
+        }
+        if (!ErrorPending() || IsMathWarning(CurrentError().code)) return;
+        ShowError();
+    }
 }
 
 }  // namespace
 
 bool IsMathWarning(int code) { return code >= 60 && code <= 70; }
 
-void RunGenr(const vstring& assignment) {
+void RunGenr(const vstring& assignment) { RunGenrOver(assignment, nullptr); }
+
+void RunGenrOver(const vstring& assignment, const ObservationSample* over) {
     if (ErrorPending()) return;
     vstring text;
     text.AssignUpperOutsideQuotes(assignment.Trimmed().c_str());
@@ -121,7 +178,7 @@ void RunGenr(const vstring& assignment) {
         }
     }
     RPNequation equation;
-    equation.Assign(text.c_str(), nullptr);
+    equation.Assign(text.c_str(), over);
     if (made && ErrorPending() && !IsMathWarning(CurrentError().code)) {
         SavedError keep;
         DeleteFromPage(made);

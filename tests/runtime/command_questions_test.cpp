@@ -2,8 +2,9 @@
 // scripted stand-in for the message box: DELETE confirms each object (No
 // keeps it, Yes to All ends the questions, Cancel ends the command
 // silently), COPY onto a taken name asks whether to overwrite, and SORT of
-// a dated page asks before the structure goes. SORT and COPY typed without
-// their arguments open their dialogs, answered by the scripted driver.
+// a dated page asks before the structure goes. SORT, COPY, SMPL and GENR
+// typed without their arguments open their dialogs, answered by the
+// scripted driver.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -11,10 +12,12 @@
 #include <vector>
 
 #include "command/program/program_executor.h"
+#include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/error_display.h"
+#include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "support/scoped_home.h"
 #include "ui/dialog_driver.h"
@@ -197,6 +200,40 @@ TEST_F(CommandQuestionsTest, CopyWithoutNamesAsksForBoth) {
     EXPECT_EQ(Type("copy x"), "");
     EXPECT_EQ(Value("W", 0), 4);
     EXPECT_EQ(Driver().PendingAnswers(), 0u);
+}
+
+TEST_F(CommandQuestionsTest, SmplWithoutTextAsksForRangeAndCondition) {
+    ASSERT_EQ(Type("wfcreate(wf=w1) u 4"), "");
+    ASSERT_EQ(Type("vector(4) v"), "");
+    ASSERT_EQ(Type("v.fill 1, 5, 2, 6"), "");
+    ASSERT_EQ(Type("mtos(v, x)"), "");
+    Driver().ClearTranscript();
+    Driver().Answer("Sample", 1, {ControlInput::Text(490, "2 4"), ControlInput::Text(491, "x > 3")});
+    EXPECT_EQ(Type("smpl"), "");
+    ASSERT_EQ(Driver().Transcript().size(), 1u);
+    // The dialog showed the sample as it was, range and condition apart.
+    EXPECT_EQ(Driver().Transcript()[0].TextOf(490), "@ALL");
+    EXPECT_EQ(Driver().Transcript()[0].TextOf(491), "");
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    EXPECT_EQ(std::string(page->pageSample->GetText(false).c_str()), "2 4 IF X > 3");
+    EXPECT_EQ(page->pageSample->included, 2);
+}
+
+TEST_F(CommandQuestionsTest, GenrWithoutTextReopensOnAnErrorWithTheFailedText) {
+    ASSERT_EQ(Type("wfcreate(wf=w1) u 3"), "");
+    ASSERT_EQ(Type("vector(3) v"), "");
+    ASSERT_EQ(Type("v.fill 1, 2, 3"), "");
+    ASSERT_EQ(Type("mtos(v, x)"), "");
+    Driver().ClearTranscript();
+    Driver().Answer("Genr", 1, {ControlInput::Text(778, "y = x * (2")});
+    Driver().Answer("Genr", 1, {ControlInput::Text(778, "y = x * 2"), ControlInput::Text(779, "2 3")});
+    Type("genr");
+    ASSERT_EQ(Driver().Transcript().size(), 2u);
+    EXPECT_EQ(Driver().Transcript()[1].TextOf(778), "Y = X * (2");
+    EXPECT_FALSE(Shown().empty());
+    EXPECT_TRUE(IsMissing(Value("Y", 0)));
+    EXPECT_EQ(Value("Y", 1), 4);
+    EXPECT_EQ(Value("Y", 2), 6);
 }
 
 }  // namespace
