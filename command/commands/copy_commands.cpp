@@ -17,6 +17,7 @@
 #include "core/numbers/contraction.h"
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
+#include "core/objects/dependency_spec.h"
 #include "core/objects/nobject.h"
 #include "core/objects/object_list.h"
 #include "core/objects/object_names.h"
@@ -105,6 +106,21 @@ bool IsNumericSeries(nobject* object) {
 }
 bool IsAlphaSeries(nobject* object) { return object->GetTypeCode() == kTypeAlphaSeries; }
 bool HasDefinition(nobject* object) { return object->IsFormulaSeries() || object->IsDatabaseLinked(); }
+
+// The formula of a formula series, empty for any other object.
+std::string FormulaOf(nobject* object) {
+    if (!object->IsFormulaSeries()) return std::string();
+    dependencySpec* spec = object->GetDependency();
+    auto* formula = spec ? static_cast<DependencyFormula*>(spec->GetFormula()) : nullptr;
+    return formula && formula->Text() ? std::string(formula->Text()) : std::string();
+}
+
+// A stored copy of a formula series is defined by the same formula in its
+// own page.
+void KeepFormula(nobject* stored, const std::string& formula) {
+    if (!stored || formula.empty() || ErrorPending() || stored->GetTypeCode() != kTypeSeries) return;
+    static_cast<series*>(stored)->SetFormula(formula.c_str());
+}
 
 // Every observation of made that holds a value (not NA, not an empty text)
 // goes into existing; with all, every observation does.
@@ -267,7 +283,7 @@ void CopyWithinPage(CopyState& state, workfile* page, const vstring& sourcePatte
         if (object->GetTypeCode() == kTypeScalar) {
             static_cast<Scalar*>(object)->Copy(name);
         } else if (nobject* made = MakeCopy(object)) {
-            StoreResultAs(state, object, made, name);
+            KeepFormula(StoreResultAs(state, object, made, name), FormulaOf(object));
         }
         if (state.noErrors && ErrorPending() && CurrentError().code != kErrorUserBreak) ClearError();
         RepaintStaleWindows();
@@ -552,7 +568,7 @@ void CopyBetweenPages(CopyState& state, CommandProcessor& processor, const vstri
             }
         }
         MakeCurrent(to.book, to.page);
-        if (made) StoreResultAs(state, object, made, name);
+        if (made) KeepFormula(StoreResultAs(state, object, made, name), FormulaOf(object));
         if (state.noErrors && ErrorPending() && CurrentError().code != kErrorUserBreak) ClearError();
         MakeCurrent(from.book, from.page);
         RepaintStaleWindows();
