@@ -41,8 +41,10 @@ std::vector<nobject*> SelectNamed(workfile* page, const vstring& word) {
     if (HasWildcards(word.c_str())) {
         objectList list(10, false);
         page->SelectObjects(list, word.c_str(), false, true);
+        // The page's hidden objects (names no user can write) never match.
         for (int i = 0; i < list.Count(); ++i)
-            if (auto* named = dynamic_cast<nobject*>(list.At(i))) chosen.push_back(named);
+            if (auto* named = dynamic_cast<nobject*>(list.At(i)))
+                if (CheckObjectName(named->GetNameChars(), false) == 0) chosen.push_back(named);
         return chosen;
     }
     if (nobject* found = page->FindObject(word.c_str(), 0, true)) chosen.push_back(found);

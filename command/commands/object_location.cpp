@@ -51,7 +51,8 @@ bool ParseObjectLocation(const vstring& argument, const vstring& defaultName, co
         SetErrorWithChars(kErrorBadObjectSpecification, "", argument.c_str());
         return false;
     }
-    if (text.empty() || (text == "*" && !HasWildcards(defaultName.c_str()))) text = defaultName.c_str();
+    if (text.empty() || (text == "*" && !defaultName.IsEmpty() && !HasWildcards(defaultName.c_str())))
+        text = defaultName.c_str();
     location->name.AssignFromChars(text.c_str());
     location->name.MakeUpperAll();
     return true;

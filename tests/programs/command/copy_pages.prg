@@ -1,5 +1,6 @@
 ' COPY within a page (by name and by pattern) and between pages: from a
-' quarterly page to an annual one by sum, last and the default mean, and
+' quarterly page to an annual one by sum, last and the default mean (also
+' by pattern), and
 ' back to quarterly by repeating each year's value; then a match merge of
 ' an undated page into another by identifier series (mean, sum and count).
 ' Expected values:
@@ -23,7 +24,8 @@ pagecreate(page=a) a 2000 2001
 copy(c=s) q\x a\xs
 copy(c=l) q\x a\xl
 copy q\x a\xm
-write {%dir}/annual.txt xs xl xm
+copy(c=s) q\x* a\s*
+write {%dir}/annual.txt xs xl xm s
 shell cat {%dir}/annual.txt
 copy(c=r) a\xs q\back
 pageselect q
