@@ -4,6 +4,7 @@
 // mode option says.
 #include "command/commands/copy_commands.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -520,13 +521,19 @@ void CopyBetweenPages(CopyState& state, CommandProcessor& processor, const vstri
     // only their series.
     const std::string groupMode = processor.GetOptionValue("G").c_str();
     std::vector<nobject*> expanded;
+    // Members brought in by G=B or G=D keep their own names unless the
+    // destination is a pattern.
+    std::vector<nobject*> members;
     for (nobject* object : chosen) {
         if (object->GetTypeCode() == kTypeGroup && !groupMode.empty() &&
             (groupMode[0] == 'B' || groupMode[0] == 'D')) {
             if (groupMode[0] == 'B') expanded.push_back(object);
             auto* group = static_cast<series_list*>(object);
             for (int i = 0; i < group->Count(); ++i)
-                if (nobject* member = group->GetMember(i)) expanded.push_back(member);
+                if (nobject* member = group->GetMember(i)) {
+                    expanded.push_back(member);
+                    members.push_back(member);
+                }
         } else {
             expanded.push_back(object);
         }
@@ -539,7 +546,8 @@ void CopyBetweenPages(CopyState& state, CommandProcessor& processor, const vstri
         vstring sourceName(object->GetNameChars());
         if (patterns && (sourceName.EqualsChars("C") || sourceName.EqualsChars("RESID"))) continue;
         vstring name(sourceName);
-        if (!destinationPattern.IsEmpty() &&
+        const bool member = std::find(members.begin(), members.end(), object) != members.end();
+        if (!destinationPattern.IsEmpty() && (!member || patterns) &&
             !DestinationName(sourceName, sourcePattern, destinationPattern, &name))
             break;
         if (!CheckCopyDestination(name)) break;

@@ -1,7 +1,8 @@
 ' COPY within a page (by name and by pattern) and between pages: from a
 ' quarterly page to an annual one by sum, last and the default mean (also
 ' by pattern), and
-' back to quarterly by repeating each year's value; then a match merge of
+' back to quarterly by repeating each year's value, and a group's series
+' alone with G=D (summed); then a match merge of
 ' an undated page into another by identifier series (mean, sum and count).
 ' Expected values:
 '   Rscript -e 'x<-1:8; y<-rep(2000:2001,each=4); tapply(x,y,sum); tapply(x,y,function(v) tail(v,1)); tapply(x,y,mean)'
@@ -31,6 +32,12 @@ copy(c=r) a\xs q\back
 pageselect q
 write(nonames) {%dir}/back.txt back
 shell cat {%dir}/back.txt
+mtos(v, z)
+group gq x z
+copy(g=d, c=s) q\gq a\
+pageselect a
+write(nonames) {%dir}/members.txt x z
+shell cat {%dir}/members.txt
 wfcreate(wf=w2, page=p1) u 6
 vector(6) iv
 iv(1) = 1
