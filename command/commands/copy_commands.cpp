@@ -272,6 +272,7 @@ bool DestinationName(const vstring& sourceName, const vstring& sourcePattern, co
 void CopyWithinPage(CopyState& state, workfile* page, const vstring& sourcePattern,
                     const vstring& destinationPattern, int mode) {
     std::vector<nobject*> chosen = SelectObjects(page, sourcePattern);
+    if (ErrorPending() && state.noErrors && CurrentError().code != kErrorUserBreak) ClearError();
     if (ErrorPending()) return;
     const bool patterns = HasWildcards(sourcePattern.c_str()) || HasWildcards(destinationPattern.c_str());
     if (patterns || mode != 0) SetCopyAnswerMode(state, mode);
@@ -516,6 +517,7 @@ void CopyBetweenPages(CopyState& state, CommandProcessor& processor, const vstri
     if (!ReadBetweenPagesSettings(processor, idWords, &settings)) return;
     MakeCurrent(from.book, from.page);
     std::vector<nobject*> chosen = SelectObjects(from.page, sourcePattern);
+    if (ErrorPending() && state.noErrors && CurrentError().code != kErrorUserBreak) ClearError();
     if (ErrorPending()) return;
     // Groups copy as themselves, or with G=B also their series, with G=D
     // only their series.

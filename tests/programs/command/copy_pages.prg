@@ -1,11 +1,12 @@
 ' COPY within a page (by name and by pattern) and between pages: from a
 ' quarterly page to an annual one by sum, last and the default mean (also
-' by pattern), and
-' back to quarterly by repeating each year's value, and a group's series
-' alone with G=D (summed); then a match merge of
-' an undated page into another by identifier series (mean, sum and count).
+' by pattern), back to quarterly by repeating each year's value, and a
+' group's series alone with G=D (summed); then a match merge of an undated
+' page into another by identifier series (mean, sum and count, and a sum
+' over a source sample); NOERR lets a missing source pass.
 ' Expected values:
 '   Rscript -e 'x<-1:8; y<-rep(2000:2001,each=4); tapply(x,y,sum); tapply(x,y,function(v) tail(v,1)); tapply(x,y,mean)'
+'   Rscript -e 'id<-c(1,2,1,3,2,1); s<-c(10,20,30,40,50,60); tapply(s[1:3],id[1:3],sum)[c("3","1","4")]'
 '   Rscript -e 'id<-c(1,2,1,3,2,1); s<-c(10,20,30,40,50,60); k<-c(3,1,4); sprintf("%.15g", tapply(s,id,mean)[as.character(k)]); tapply(s,id,sum)[as.character(k)]; table(factor(id,levels=1:4))[k]'
 !r = @floor(@runif(0, 1) * 1000000)
 %dir = "/tmp/ostrel-prg-copy-" + @str(!r)
@@ -61,7 +62,9 @@ mtos(k, id2)
 copy(c=mean) p1\sales p2\sales id1 id2
 copy(c=sum) p1\sales p2\total id1 id2
 copy(c=obs) p1\sales p2\n id1 id2
-write {%dir}/merged.txt id2 sales total n
+copy(c=sum, smpl="1 3") p1\sales p2\first3 id1 id2
+copy(noerr) p1\nosuch p2\x
+write {%dir}/merged.txt id2 sales total n first3
 shell cat {%dir}/merged.txt
 shell rm -r {%dir}
 copy(c=mean) p1\sales p2\bad id1
