@@ -1,6 +1,10 @@
 // The dialogs of the general commands.
 #include "ui/command_dialogs.h"
 
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
 #include "command/commands/command_dialog_access.h"
 #include "core/text/vstring.h"
 #include "ui/dialog_template.h"
@@ -25,6 +29,16 @@ constexpr int kGenrEquationEdit = 778;
 constexpr int kGenrSampleEdit = 779;
 constexpr int kGenrEquationLength = 24056;
 constexpr int kGenrSampleLength = 512;
+constexpr int kNewTypeCombo = 332;
+constexpr int kNewNameEdit = 333;
+constexpr int kNewNameLength = 25;
+constexpr int kMatrixRadio = 770;
+constexpr int kVectorRadio = 771;
+constexpr int kSymRadio = 772;
+constexpr int kCoefRadio = 773;
+constexpr int kColumnsEdit = 774;
+constexpr int kRowsEdit = 775;
+constexpr int kSizeLength = 6;
 
 void Exchange(TDialog& dialog, bool save, int id, std::string& field, int length) {
     if (save) {
@@ -110,6 +124,36 @@ void AddTemplates() {
     add(genr, 1, ControlKind::kDefaultButton, "OK", 190, 118, 75, 23);
     add(genr, 2, ControlKind::kButton, "Cancel", 275, 118, 75, 23);
     RegisterDialogTemplate(genr);
+
+    DialogTemplate created;
+    created.name = "OBJ_NEW";
+    created.caption = "New Object";
+    created.clientWidth = 360;
+    created.clientHeight = 120;
+    add(created, 0xFFFF, ControlKind::kStatic, "Type of object", 10, 10, 160, 14);
+    add(created, kNewTypeCombo, ControlKind::kComboBox, "", 10, 26, 160, 20);
+    add(created, 0xFFFF, ControlKind::kStatic, "Name for object", 190, 10, 160, 14);
+    add(created, kNewNameEdit, ControlKind::kEdit, "", 190, 26, 160, 18);
+    add(created, 1, ControlKind::kDefaultButton, "OK", 190, 85, 75, 23);
+    add(created, 2, ControlKind::kButton, "Cancel", 275, 85, 75, 23);
+    RegisterDialogTemplate(created);
+
+    DialogTemplate matrix;
+    matrix.name = "OBJ_NEWMATRIX";
+    matrix.caption = "New Matrix";
+    matrix.clientWidth = 300;
+    matrix.clientHeight = 150;
+    add(matrix, kMatrixRadio, ControlKind::kRadioButton, "&Matrix", 10, 10, 150, 16);
+    add(matrix, kSymRadio, ControlKind::kRadioButton, "&Symmetric Matrix", 10, 30, 150, 16);
+    add(matrix, kVectorRadio, ControlKind::kRadioButton, "&Vector", 10, 50, 150, 16);
+    add(matrix, kCoefRadio, ControlKind::kRadioButton, "&Coefficient Vector", 10, 70, 150, 16);
+    add(matrix, 0xFFFF, ControlKind::kStatic, "&Rows:", 170, 12, 50, 14);
+    add(matrix, kRowsEdit, ControlKind::kEdit, "", 225, 10, 65, 18);
+    add(matrix, 0xFFFF, ControlKind::kStatic, "Co&lumns:", 170, 40, 50, 14);
+    add(matrix, kColumnsEdit, ControlKind::kEdit, "", 225, 38, 65, 18);
+    add(matrix, 1, ControlKind::kDefaultButton, "OK", 130, 115, 75, 23);
+    add(matrix, 2, ControlKind::kButton, "Cancel", 215, 115, 75, 23);
+    RegisterDialogTemplate(matrix);
 }
 
 // The fields of one dialog run, kept by the caller.
@@ -198,6 +242,66 @@ int RunGenr(vstring& equation, vstring& sampleText) {
     return 1;
 }
 
+// The new-object dialog over the caller's type index and name.
+class NewObjectDialog : public TDialog {
+public:
+    NewObjectDialog(std::vector<std::string> types, int* type, std::string* name)
+        : TDialog(nullptr, "OBJ_NEW"), types_(std::move(types)), type_(type), name_(name) {}
+    int OnInitDialog() override {
+        SetControlItems(kNewTypeCombo, types_);
+        SetControlValue(kNewTypeCombo, *type_);
+        return TDialog::OnInitDialog();
+    }
+    bool DoDataExchange(bool save) override {
+        Exchange(*this, save, kNewNameEdit, *name_, kNewNameLength);
+        if (save) *type_ = Control(kNewTypeCombo).value;
+        return true;
+    }
+
+private:
+    std::vector<std::string> types_;
+    int* type_;
+    std::string* name_;
+};
+
+int RunNewObject(const char* const* typeNames, int typeCount, int* type, vstring& name) {
+    std::vector<std::string> types(typeNames, typeNames + typeCount);
+    std::string text(name.c_str());
+    if (RunModalDialog(new NewObjectDialog(types, type, &text), 1) != kIdOk) return 0;
+    name.AssignFromChars(text.c_str());
+    return 1;
+}
+
+// The matrix dialog: one radio button per kind, rows and columns.
+class MatrixDialog : public TDialog {
+public:
+    MatrixDialog(int* kind, std::string* rows, std::string* columns)
+        : TDialog(nullptr, "OBJ_NEWMATRIX"), kind_(kind), rows_(rows), columns_(columns) {}
+    bool DoDataExchange(bool save) override {
+        static const int kRadios[4] = {kMatrixRadio, kSymRadio, kVectorRadio, kCoefRadio};
+        Exchange(*this, save, kRowsEdit, *rows_, kSizeLength);
+        Exchange(*this, save, kColumnsEdit, *columns_, kSizeLength);
+        for (int k = 0; k < 4; ++k) {
+            if (save && Control(kRadios[k]).value) *kind_ = k;
+            if (!save) SetControlValue(kRadios[k], *kind_ == k ? 1 : 0);
+        }
+        return true;
+    }
+
+private:
+    int* kind_;
+    std::string* rows_;
+    std::string* columns_;
+};
+
+int RunMatrix(int* kind, int* rows, int* columns) {
+    std::string rowText = std::to_string(*rows), columnText = std::to_string(*columns);
+    if (RunModalDialog(new MatrixDialog(kind, &rowText, &columnText), 1) != kIdOk) return 0;
+    *rows = std::atoi(rowText.c_str());
+    *columns = std::atoi(columnText.c_str());
+    return 1;
+}
+
 }  // namespace
 
 SortDialog::SortDialog(TBaseWindow* owner, std::string* keys, int* descending)
@@ -231,5 +335,7 @@ void RegisterCommandDialogsWithTheKit() {
     access.RunCopyDialog = RunCopy;
     access.RunSampleDialog = RunSample;
     access.RunGenrDialog = RunGenr;
+    access.RunNewObjectDialog = RunNewObject;
+    access.RunMatrixDialog = RunMatrix;
     RegisterCommandDialogAccess(access);
 }

@@ -1,6 +1,7 @@
 // The dialogs of the general commands: the one-line inputs "SeriesList"
 // and "Series", the sort dialog "WF_Sort", the copy dialog "OBJ_COPY", the
-// sample dialogs "Sample" and "SampleOb" and the generate dialog "Genr",
+// sample dialogs "Sample" and "SampleOb", the generate dialog "Genr", the
+// new-object dialog "OBJ_NEW" and the matrix dialog "OBJ_NEWMATRIX",
 // run for the command layer through its dialog hook.
 #pragma once
 

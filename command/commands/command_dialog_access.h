@@ -24,6 +24,12 @@ struct CommandDialogAccess {
     // The generate dialog ("Genr"): the equation and the sample text; 1 on
     // OK.
     int (*RunGenrDialog)(vstring& equation, vstring& sampleText) = nullptr;
+    // The new-object dialog ("OBJ_NEW"): the type (an index into the list
+    // of display names) and the name, which starts as "Untitled"; 1 on OK.
+    int (*RunNewObjectDialog)(const char* const* typeNames, int typeCount, int* type, vstring& name) = nullptr;
+    // The matrix dialog ("OBJ_NEWMATRIX"): the kind (0 matrix, 1 symmetric
+    // matrix, 2 vector, 3 coefficient vector) and the sizes; 1 on OK.
+    int (*RunMatrixDialog)(int* kind, int* rows, int* columns) = nullptr;
 };
 void RegisterCommandDialogAccess(const CommandDialogAccess& access);
 const CommandDialogAccess& GetCommandDialogAccess();

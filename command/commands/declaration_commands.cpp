@@ -129,9 +129,22 @@ void DeclareMatrix(CommandProcessor& processor, const vstring& typeWord, const v
         rows = ToCount(sizes[0]);
         columns = ToCount(sizes[1]);
     }
-    const int code = MatrixDeclarationCode(typeWord);
-    // No dialog can ask for a missing size here: it counts as 1, as the
-    // dialog's least value.
+    int code = MatrixDeclarationCode(typeWord);
+    // A missing size asks with the matrix dialog interactively; in a
+    // program it counts as 1, the dialog's least value.
+    const bool sizeMissing = rows <= 0 || (processor.options[0].IsEmpty() && !processor.options[1].IsEmpty()) ||
+                             (code == 1406 && columns <= 0);
+    const CommandDialogAccess& dialogs = GetCommandDialogAccess();
+    if (sizeMissing && CanShowDialog() && dialogs.RunMatrixDialog) {
+        static const int kCodes[4] = {1406, 1418, 1402, 1401};
+        int kind = code == 1418 ? 1 : (code == 1402 || code == 1413) ? 2 : code == 1401 ? 3 : 0;
+        int dialogRows = rows > 0 ? rows : 1, dialogColumns = columns > 0 ? columns : 1;
+        if (!dialogs.RunMatrixDialog(&kind, &dialogRows, &dialogColumns)) return;
+        if (kind < 0 || kind > 3) kind = 0;
+        rows = std::max(dialogRows, 1);
+        columns = std::max(dialogColumns, 1);
+        code = kCodes[kind];
+    }
     if (rows <= 0) rows = 1;
     if (columns <= 0) columns = 1;
     // Vectors and square objects take one size: the row count, or the
@@ -319,12 +332,30 @@ void DeclareObject(CommandProcessor& processor) {
     if (ErrorPending()) return;
     processor.target = nullptr;
     DeclaredType type = ResolveType(typeWord);
+    bool fromDialog = false;
+    vstring dialogName;
     if (type == kDeclareNone) {
         if (GetCurrentWorkfile()) {
-            SetErrorWithChars(kErrorIncompleteInBatch, "", "");
-            return;
+            // The new-object dialog offers every type but workfile, program
+            // and scalar, starting at the one chosen last.
+            static int lastType = 0;
+            const CommandDialogAccess& dialogs = GetCommandDialogAccess();
+            if (!CanShowDialog() || !dialogs.RunNewObjectDialog) {
+                SetErrorWithChars(kErrorIncompleteInBatch, "", "");
+                return;
+            }
+            int chosen = lastType;
+            dialogName.AssignFromChars("Untitled");
+            if (!dialogs.RunNewObjectDialog(kDisplayNames, kDeclareWorkfile, &chosen, dialogName)) return;
+            if (chosen < 0 || chosen >= kDeclareWorkfile) chosen = 0;
+            lastType = chosen;
+            type = static_cast<DeclaredType>(chosen);
+            dialogName.MakeUpperAll();
+            if (dialogName.EqualsChars("UNTITLED")) dialogName.Clear();
+            fromDialog = true;
+        } else {
+            type = kDeclareWorkfile;
         }
-        type = kDeclareWorkfile;
     }
     const bool seriesType = type == kDeclareSeries || type == kDeclareAlpha;
     if (type != kDeclareMatrix && type != kDeclareTable &&
@@ -334,9 +365,14 @@ void DeclareObject(CommandProcessor& processor) {
     } else {
         processor.objectName.Clear();
     }
+    if (fromDialog) processor.objectName = dialogName;
     vstring name(processor.objectName);
     switch (type) {
         case kDeclareMatrix: {
+            if (fromDialog) {
+                DeclareMatrix(processor, vstring("MATRIX"), name);
+                break;
+            }
             vstring word(processor.arguments.NextWord());
             DeclareMatrix(processor, typeWord, word);
             break;

@@ -2,9 +2,9 @@
 // scripted stand-in for the message box: DELETE confirms each object (No
 // keeps it, Yes to All ends the questions, Cancel ends the command
 // silently), COPY onto a taken name asks whether to overwrite, and SORT of
-// a dated page asks before the structure goes. SORT, COPY, SMPL and GENR
-// typed without their arguments open their dialogs, answered by the
-// scripted driver.
+// a dated page asks before the structure goes. SORT, COPY, SMPL, GENR, NEW
+// and NEW MATRIX typed without their arguments open their
+// dialogs, answered by the scripted driver.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -18,6 +18,7 @@
 #include "core/text/current_error.h"
 #include "core/text/error_display.h"
 #include "data/samples/sample.h"
+#include "matrix/objects/matrix_objects.h"
 #include "data/series/series.h"
 #include "support/scoped_home.h"
 #include "ui/dialog_driver.h"
@@ -234,6 +235,46 @@ TEST_F(CommandQuestionsTest, GenrWithoutTextReopensOnAnErrorWithTheFailedText) {
     EXPECT_TRUE(IsMissing(Value("Y", 0)));
     EXPECT_EQ(Value("Y", 1), 4);
     EXPECT_EQ(Value("Y", 2), 6);
+}
+
+// The value a control showed when the dialog opened (-99 when absent).
+int ShownValue(const ShownDialog& dialog, int id) {
+    for (const ShownDialog::Page& page : dialog.pages)
+        for (const DialogControl& control : page.controls)
+            if (control.id == id) return control.value;
+    return -99;
+}
+
+TEST_F(CommandQuestionsTest, NewWithoutATypeAsksForTypeAndNameAndRemembersTheType) {
+    ASSERT_EQ(Type("wfcreate(wf=w1) u 3"), "");
+    Driver().ClearTranscript();
+    Driver().Answer("OBJ_NEW", 1, {ControlInput::Value(332, 9), ControlInput::Text(333, "abc")});
+    EXPECT_EQ(Type("new"), "");
+    auto* made = FindPageObject("ABC", 0);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetTypeCode(), 44);
+    EXPECT_EQ(Driver().Transcript()[0].TextOf(333), "Untitled");
+    Driver().Answer("OBJ_NEW", 2);
+    EXPECT_EQ(Type("new"), "");
+    ASSERT_EQ(Driver().Transcript().size(), 2u);
+    EXPECT_EQ(ShownValue(Driver().Transcript()[1], 332), 9);
+}
+
+TEST_F(CommandQuestionsTest, AMatrixWithoutItsColumnsAsksForTheSizes) {
+    ASSERT_EQ(Type("wfcreate(wf=w1) u 3"), "");
+    Driver().ClearTranscript();
+    Driver().Answer("OBJ_NEWMATRIX", 1, {ControlInput::Text(775, "0"), ControlInput::Text(774, "4")});
+    EXPECT_EQ(Type("new matrix(3) m"), "");
+    ASSERT_EQ(Driver().Transcript().size(), 1u);
+    EXPECT_EQ(Driver().Transcript()[0].TextOf(775), "3");
+    EXPECT_EQ(ShownValue(Driver().Transcript()[0], 770), 1);
+    auto* m = dynamic_cast<Matrix*>(FindPageObject("M", 0));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->GetRowCount(), 1);
+    EXPECT_EQ(m->GetColumnCount(), 4);
+    // Both sizes given: no dialog.
+    EXPECT_EQ(Type("new matrix(2,2) m2"), "");
+    EXPECT_EQ(Driver().Transcript().size(), 1u);
 }
 
 }  // namespace
