@@ -118,7 +118,7 @@ bool ReadTransferOptions(const CommandProcessor& processor, bool write, TextTran
         } else if ((key == "SKIPROW" || key == "SKIPCOL") && equals) {
             const int n = std::atoi(value.c_str());
             if (n < 0) {
-                SetErrorWithChars(kErrorSyntax, option.c_str(), "");
+                SetError(kErrorNegativeSkip);
                 return false;
             }
             (key == "SKIPROW" ? options->skipRows : options->skipColumns) = n;
