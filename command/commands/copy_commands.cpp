@@ -531,11 +531,14 @@ void CopyBetweenPages(CopyState& state, CommandProcessor& processor, const vstri
             (groupMode[0] == 'B' || groupMode[0] == 'D')) {
             if (groupMode[0] == 'B') expanded.push_back(object);
             auto* group = static_cast<series_list*>(object);
-            for (int i = 0; i < group->Count(); ++i)
-                if (nobject* member = group->GetMember(i)) {
+            for (int i = 0; i < group->Count(); ++i) {
+                // Expression members have no series of their own to copy.
+                nobject* member = group->GetMember(i);
+                if (member && member->HasName()) {
                     expanded.push_back(member);
                     members.push_back(member);
                 }
+            }
         } else {
             expanded.push_back(object);
         }
