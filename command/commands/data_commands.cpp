@@ -101,6 +101,7 @@ struct TextTransferOptions {
     int skipColumns = 0;
     bool namesInFile = true;  // WRITE: a first row of names; READ: decided by the file
     bool dates = false;       // WRITE: each row starts with its observation label
+    bool byRows = false;      // series run in rows, one row per series
 };
 
 bool ReadTransferOptions(const CommandProcessor& processor, bool write, TextTransferOptions* options) {
@@ -122,6 +123,8 @@ bool ReadTransferOptions(const CommandProcessor& processor, bool write, TextTran
                 return false;
             }
             (key == "SKIPROW" ? options->skipRows : options->skipColumns) = n;
+        } else if (key == "T" && !equals) {
+            options->byRows = true;
         } else if (key == "NONAMES") {
             options->namesInFile = false;
         } else if (key == "NAMES") {
@@ -205,31 +208,50 @@ bool IsSeriesCount(const vstring& names, int* count) {
     return true;
 }
 
+using CellTable = std::vector<std::vector<std::string>>;
+
+// Rows become columns; short rows count as padded with empty cells.
+CellTable Transposed(const CellTable& table) {
+    size_t width = 0;
+    for (const auto& row : table) width = row.size() > width ? row.size() : width;
+    CellTable turned(width, std::vector<std::string>(table.size()));
+    for (size_t i = 0; i < table.size(); ++i)
+        for (size_t j = 0; j < table[i].size(); ++j) turned[j][i] = table[i][j];
+    return turned;
+}
+
 // WRITE path names: the series of the group as columns over the current
-// sample, separated by tabs, with a first row of names (unless NONAMES)
-// and, with DATES, the observation labels in front. The file goes to a
+// sample (as rows with T), separated by tabs, with the names first (unless
+// NONAMES) and, with DATES, the observation labels. The file goes to a
 // temporary file beside the path first, so that a failed write leaves an
 // existing file as it was.
 void WriteText(series_list& group, const vstring& path, const TextTransferOptions& options) {
     if (!ConfirmOverwrite(path)) return;
     workfile* page = CurrentPage();
     const int columns = group.Count();
-    std::string text;
+    CellTable table;
     if (options.namesInFile) {
-        if (options.dates) text += "obs\t";
-        for (int j = 0; j < columns; ++j) {
-            if (j) text += '\t';
-            text += group.GetMemberName(j).c_str();
-        }
-        text += '\n';
+        std::vector<std::string> names;
+        if (options.dates) names.push_back("obs");
+        for (int j = 0; j < columns; ++j) names.push_back(group.GetMemberName(j).c_str());
+        table.push_back(names);
     }
     for (int obs : IncludedObservations()) {
-        if (options.dates) text += page->FormatObsLabel(obs) + "\t";
+        std::vector<std::string> row;
+        if (options.dates) row.push_back(page->FormatObsLabel(obs));
         for (int j = 0; j < columns; ++j) {
-            if (j) text += '\t';
             series* member = group.GetMemberSeries(j);
-            if (member && member->IsTextValued()) text += member->GetText(obs).c_str();
-            else if (member) text += FormatCell(member->Value(obs), options.naText);
+            if (member && member->IsTextValued()) row.push_back(member->GetText(obs).c_str());
+            else row.push_back(member ? FormatCell(member->Value(obs), options.naText) : std::string());
+        }
+        table.push_back(row);
+    }
+    if (options.byRows) table = Transposed(table);
+    std::string text;
+    for (const auto& row : table) {
+        for (size_t j = 0; j < row.size(); ++j) {
+            if (j) text += '\t';
+            text += row[j];
         }
         text += '\n';
     }
@@ -250,10 +272,10 @@ void WriteText(series_list& group, const vstring& path, const TextTransferOption
     if (!ReplaceFileWith(temporary, finalPath)) std::remove(temporary.c_str());
 }
 
-// READ path names: columns of a text file into the series of the names
-// (made when missing) over the current sample. A first row that is not
-// all numbers is the names row: it is skipped, and when the names part is
-// a count it names the series.
+// READ path names: columns of a text file (rows with T) into the series of
+// the names (made when missing) over the current sample. A first row that
+// is not all numbers is the names row: it is skipped, and when the names
+// part is a count it names the series.
 void ReadText(const vstring& path, const vstring& names, const TextTransferOptions& options) {
     if (!FileExists(path)) {
         SetErrorWithChars(kErrorFileNotFound, path.c_str(), "");
@@ -264,7 +286,7 @@ void ReadText(const vstring& path, const vstring& names, const TextTransferOptio
         SetErrorWithChars(kErrorFileOpen, path.c_str(), "");
         return;
     }
-    std::vector<std::vector<std::string>> rows;
+    CellTable rows;
     std::string line;
     int c;
     int skipped = 0;
@@ -291,6 +313,7 @@ void ReadText(const vstring& path, const vstring& names, const TextTransferOptio
         SetErrorWithChars(kErrorFileRead, path.c_str(), "");
         return;
     }
+    if (options.byRows) rows = Transposed(rows);
     bool header = false;
     if (!rows.empty() && options.namesInFile) {
         for (const std::string& cell : rows[0]) {
