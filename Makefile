@@ -11,7 +11,7 @@
 # (poppler-utils) the PDF that PRINT writes (their tests skip without them).
 PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
             libbenchmark-dev libopenblas-dev liblapack-dev libedit-dev \
-            tidy unrtf poppler-utils
+            tidy unrtf poppler-utils libcurl4-openssl-dev
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CI ?=

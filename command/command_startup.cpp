@@ -2,8 +2,11 @@
 #include "command/command_startup.h"
 
 #include "command/command_processor.h"
+#include "command/commands/copy_commands.h"
+#include "command/commands/data_commands.h"
 #include "command/commands/declaration_commands.h"
 #include "command/commands/object_commands.h"
+#include "command/commands/object_routing.h"
 #include "command/commands/program_commands.h"
 #include "command/commands/sample_commands.h"
 #include "command/commands/workfile_commands.h"
@@ -44,6 +47,9 @@ void StartCommand() {
     RegisterSampleCommands();
     RegisterDeclarationCommands();
     RegisterObjectCommands();
+    RegisterDataCommands();
+    RegisterCopyCommands();
+    RegisterObjectRouting();
     RegisterCommandFunctions();
     RegisterFunctionBody(kFunctionRunpath, 0, 0, RunPath);
     ProgramStateAccess state;

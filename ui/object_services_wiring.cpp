@@ -1,10 +1,12 @@
 // The window kit's side of the object layer's window services (destroying,
 // showing and refreshing object windows, status messages and questions) and
 // of the file utilities' overwrite question.
+#include "command/commands/object_routing.h"
 #include "core/files/file_prompt_access.h"
 #include "core/objects/program_objects_access.h"
 #include "ui/base_window.h"
 #include "ui/message_box.h"
+#include "ui/nob_window.h"
 #include "ui/status_bar.h"
 #include "ui/window_kit.h"
 #include "ui/window_registry.h"
@@ -50,4 +52,10 @@ void RegisterObjectWindowServices() {
     FilePromptAccess files = GetFilePromptAccess();
     files.ShowMsgDialog = AskFileQuestion;
     RegisterFilePromptAccess(files);
+
+    // Object commands open and find object windows here.
+    ObjectRoutingWindowAccess routing;
+    routing.ShowObjectWindow = ShowObjectWindow;
+    routing.WindowOf = ObjectWindowOf;
+    RegisterObjectRoutingWindowAccess(routing);
 }

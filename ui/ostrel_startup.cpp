@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "command/command_startup.h"
+#include "command/commands/page_copy_access.h"
 #include "output/output_startup.h"
 #include "estimation/equation/equation_startup.h"
 #include "core/files/file_prompt_access.h"
@@ -28,7 +29,7 @@
 #include "output/table/table_measure_access.h"
 #include "platform/event_queue.h"
 #include "stats/distributions/distributions_startup.h"
-#include "stats/keys/link_index_cache.h"
+#include "stats/stats_startup.h"
 #include "ui/nob_window.h"
 #include "ui/shell_settings.h"
 #include "ui/ui_startup.h"
@@ -75,6 +76,9 @@ const RequiredHook kRequiredHooks[] = {
     REQUIRED_FIELD(GetSamplePageAccess, SamplePageAccess, CurrentSample),
     // command
     REQUIRED_FIELD(GetProgramStateAccess, ProgramStateAccess, IsProgramRunning),
+    // stats
+    REQUIRED_FIELD(GetPageCopyAccess, PageCopyAccess, CopyByDate),
+    REQUIRED_FIELD(GetPageCopyAccess, PageCopyAccess, MatchByIdentifiers),
     // ui
     REQUIRED_FIELD(GetErrorDisplay, ErrorDisplay, ShowMessageDialog),
     REQUIRED_FIELD(GetErrorDisplay, ErrorDisplay, RefreshStatusBar),
@@ -125,7 +129,7 @@ void StartOstrel(const OstrelStartOptions& options) {
     StartExpr();
     StartCommand();
     StartOutput();
-    RegisterLinkIndexCache();
+    StartStats();
     StartEquation();
     StartUi(options.dialogMode);
     if (options.interruptIsUserBreak) platform::InstallInterruptHandler();

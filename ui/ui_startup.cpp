@@ -5,6 +5,7 @@
 #include "command/eval/functions/function_table.h"
 #include "command/keyword_tables.h"
 #include "ui/busy_cursor.h"
+#include "ui/command_dialogs.h"
 #include "ui/matrix_object_window.h"
 #include "ui/page_create_dialog.h"
 #include "ui/shell_settings.h"
@@ -37,4 +38,5 @@ void StartUi(DialogMode mode) {
     RegisterTableMeasureServices();
     RegisterOutputWindowServices();
     RegisterPageCreationDialogWithTheKit();
+    RegisterCommandDialogsWithTheKit();
 }

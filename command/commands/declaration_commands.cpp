@@ -10,6 +10,7 @@
 #include <string>
 
 #include "command/command_processor.h"
+#include "command/commands/command_dialog_access.h"
 #include "command/commands/sample_commands.h"
 #include "command/eval/statement_evaluator.h"
 #include "core/objects/current_page.h"
@@ -18,6 +19,7 @@
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_text.h"
+#include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
@@ -35,6 +37,7 @@ ObjectDeclarationAccess& DeclarationAccess() {
 constexpr int kTypeSample = 1;
 constexpr int kTypeAlphaSeries = 15;
 constexpr int kTypeSeries = 44;
+constexpr int kTypeGroup = 38;
 
 // The declarable types in the order in which a type word is matched
 // against their display names.
@@ -131,9 +134,22 @@ void DeclareMatrix(CommandProcessor& processor, const vstring& typeWord, const v
         rows = ToCount(sizes[0]);
         columns = ToCount(sizes[1]);
     }
-    const int code = MatrixDeclarationCode(typeWord);
-    // No dialog can ask for a missing size here: it counts as 1, as the
-    // dialog's least value.
+    int code = MatrixDeclarationCode(typeWord);
+    // A missing size asks with the matrix dialog interactively; in a
+    // program it counts as 1, the dialog's least value.
+    const bool sizeMissing = rows <= 0 || (processor.options[0].IsEmpty() && !processor.options[1].IsEmpty()) ||
+                             (code == 1406 && columns <= 0);
+    const CommandDialogAccess& dialogs = GetCommandDialogAccess();
+    if (sizeMissing && CanShowDialog() && dialogs.RunMatrixDialog) {
+        static const int kCodes[4] = {1406, 1418, 1402, 1401};
+        int kind = code == 1418 ? 1 : (code == 1402 || code == 1413) ? 2 : code == 1401 ? 3 : 0;
+        int dialogRows = rows > 0 ? rows : 1, dialogColumns = columns > 0 ? columns : 1;
+        if (!dialogs.RunMatrixDialog(&kind, &dialogRows, &dialogColumns)) return;
+        if (kind < 0 || kind > 3) kind = 0;
+        rows = std::max(dialogRows, 1);
+        columns = std::max(dialogColumns, 1);
+        code = kCodes[kind];
+    }
     if (rows <= 0) rows = 1;
     if (columns <= 0) columns = 1;
     // Vectors and square objects take one size: the row count, or the
@@ -259,6 +275,148 @@ void DeclareSample(CommandProcessor& processor, const vstring& name, const vstri
     if (!rest.Trimmed().IsEmpty()) made->SetFromText(rest.Trimmed().c_str(), 1, true);
 }
 
+// GROUP name items: a new group of the items, an item listed twice being
+// two members; an existing group of the name gets the items as its new
+// members. Without a name the group is untitled and lives in its window.
+void DeclareGroup(CommandProcessor& processor, const vstring& name) {
+    if (CheckWorkfileAvailable(1)) return;
+    vstring items(processor.arguments.Trimmed());
+    series_list* group = nullptr;
+    if (!name.IsEmpty()) {
+        if (CheckObjectName(name.c_str(), true) != 0) return;
+        if (nobject* found = FindPageObject(name.c_str(), 0)) {
+            if (found->GetTypeCode() != kTypeGroup) {
+                SetErrorWithText(kErrorWrongTypeExists, name, EmptyVString());
+                return;
+            }
+            group = static_cast<series_list*>(found);
+        }
+    } else if (items.IsEmpty()) {
+        // An untitled group without members: the series list dialog asks.
+        const CommandDialogAccess& dialogs = GetCommandDialogAccess();
+        if (!CanShowDialog() || !dialogs.AskArguments) {
+            SetError(kErrorIncompleteInBatch);
+            return;
+        }
+        if (!dialogs.AskArguments("SeriesList", 24576, items)) return;
+    }
+    if (group) {
+        processor.target = group;
+        if (!items.IsEmpty()) group->Redefine(items.c_str());
+        return;
+    }
+    group = new series_list(30);
+    if (!items.IsEmpty()) group->AddItems(items.c_str(), false, true, kItemExpressions, false, nullptr);
+    if (ErrorPending()) {
+        delete group;
+        return;
+    }
+    processor.target = FinishNewObject(group, name.c_str(), false, true, nullptr, nullptr, true);
+}
+
+void DeclareObject(CommandProcessor& processor) {
+    if (ErrorPending()) return;
+    processor.arguments.StripComment();
+    processor.typedArguments.StripComment();
+    processor.arguments.ResetCursor();
+    processor.typedArguments.ResetCursor();
+    vstring typeWord;
+    if (processor.IsKeyword("NEW")) {
+        typeWord = processor.arguments.NextWord();
+        processor.typedArguments.NextWord();
+        processor.arguments = processor.arguments.GetRest().TrimmedLeft();
+        processor.typedArguments = processor.typedArguments.GetRest().TrimmedLeft();
+        processor.arguments.ResetCursor();
+        processor.typedArguments.ResetCursor();
+    } else {
+        typeWord = processor.keyword;
+    }
+    vstring parts[CommandProcessor::kMaxOptions];
+    if (typeWord.SplitArguments(parts, CommandProcessor::kMaxOptions) && parts[0].Length() > 0)
+        for (int i = 0; i < CommandProcessor::kMaxOptions; ++i) processor.options[i] = parts[i];
+    if (ErrorPending()) return;
+    processor.target = nullptr;
+    DeclaredType type = ResolveType(typeWord);
+    bool fromDialog = false;
+    vstring dialogName;
+    if (type == kDeclareNone) {
+        if (GetCurrentWorkfile()) {
+            // The new-object dialog offers every type but workfile, program
+            // and scalar, starting at the one chosen last.
+            static int lastType = 0;
+            const CommandDialogAccess& dialogs = GetCommandDialogAccess();
+            if (!CanShowDialog() || !dialogs.RunNewObjectDialog) {
+                SetErrorWithChars(kErrorIncompleteInBatch, "", "");
+                return;
+            }
+            int chosen = lastType;
+            dialogName.AssignFromChars("Untitled");
+            if (!dialogs.RunNewObjectDialog(kDisplayNames, kDeclareWorkfile, &chosen, dialogName)) return;
+            if (chosen < 0 || chosen >= kDeclareWorkfile) chosen = 0;
+            lastType = chosen;
+            type = static_cast<DeclaredType>(chosen);
+            dialogName.MakeUpperAll();
+            if (dialogName.EqualsChars("UNTITLED")) dialogName.Clear();
+            fromDialog = true;
+        } else {
+            type = kDeclareWorkfile;
+        }
+    }
+    const bool seriesType = type == kDeclareSeries || type == kDeclareAlpha;
+    if (type != kDeclareMatrix && type != kDeclareTable &&
+        !(seriesType && FindAssignmentSign(processor.arguments) != 0)) {
+        SplitObjectCommand(processor);
+        if (ErrorPending()) return;
+    } else {
+        processor.objectName.Clear();
+    }
+    if (fromDialog) processor.objectName = dialogName;
+    vstring name(processor.objectName);
+    switch (type) {
+        case kDeclareMatrix: {
+            if (fromDialog) {
+                DeclareMatrix(processor, vstring("MATRIX"), name);
+                break;
+            }
+            vstring word(processor.arguments.NextWord());
+            DeclareMatrix(processor, typeWord, word);
+            break;
+        }
+        case kDeclareScalar: DeclareScalar(processor, name); break;
+        case kDeclareGroup: DeclareGroup(processor, name); break;
+        case kDeclareSeries:
+        case kDeclareAlpha: DeclareSeries(processor, type == kDeclareAlpha, name, processor.typedArguments); break;
+        case kDeclareSample: DeclareSample(processor, name, processor.arguments); break;
+        case kDeclareWorkfile: {
+            vstring workfileName(name);
+            CreateWorkfileCommand(nullptr, processor.typedArguments.c_str(), nullptr, workfileName.c_str());
+            break;
+        }
+        default: {
+            if (type == kDeclareEquation && DeclarationAccess().DeclareEquation) {
+                DeclarationAccess().DeclareEquation(processor);
+                break;
+            }
+            // The objects whose subsystems have not come yet: one error that
+            // names the command and the type.
+            if (CheckWorkfileAvailable(1)) break;
+            vstring subject(processor.keyword);
+            if (processor.IsKeyword("NEW")) {
+                subject.AppendChar(' ');
+                subject.Append(typeWord);
+            }
+            vstring detail("(");
+            detail.AppendChars(kDisplayNames[type]);
+            detail.AppendChars(" objects)");
+            SetErrorWithText(kErrorNotAvailableYet, subject, detail);
+            break;
+        }
+    }
+    if (!ErrorPending()) RepaintStaleWindows();
+}
+
+}  // namespace
+
 // Splits the first word of the argument text into object name, procedure
 // word and its options (EQ1.LS(D) Y C X: EQ1, LS, D, and Y C X left).
 void SplitObjectCommand(CommandProcessor& processor) {
@@ -309,85 +467,6 @@ void SplitObjectCommand(CommandProcessor& processor) {
         }
     }
 }
-
-void DeclareObject(CommandProcessor& processor) {
-    if (ErrorPending()) return;
-    processor.arguments.StripComment();
-    processor.typedArguments.StripComment();
-    processor.arguments.ResetCursor();
-    processor.typedArguments.ResetCursor();
-    vstring typeWord;
-    if (processor.IsKeyword("NEW")) {
-        typeWord = processor.arguments.NextWord();
-        processor.typedArguments.NextWord();
-        processor.arguments = processor.arguments.GetRest().TrimmedLeft();
-        processor.typedArguments = processor.typedArguments.GetRest().TrimmedLeft();
-        processor.arguments.ResetCursor();
-        processor.typedArguments.ResetCursor();
-    } else {
-        typeWord = processor.keyword;
-    }
-    vstring parts[CommandProcessor::kMaxOptions];
-    if (typeWord.SplitArguments(parts, CommandProcessor::kMaxOptions) && parts[0].Length() > 0)
-        for (int i = 0; i < CommandProcessor::kMaxOptions; ++i) processor.options[i] = parts[i];
-    if (ErrorPending()) return;
-    processor.target = nullptr;
-    DeclaredType type = ResolveType(typeWord);
-    if (type == kDeclareNone) {
-        if (GetCurrentWorkfile()) {
-            SetErrorWithChars(kErrorIncompleteInBatch, "", "");
-            return;
-        }
-        type = kDeclareWorkfile;
-    }
-    const bool seriesType = type == kDeclareSeries || type == kDeclareAlpha;
-    if (type != kDeclareMatrix && type != kDeclareTable &&
-        !(seriesType && FindAssignmentSign(processor.arguments) != 0)) {
-        SplitObjectCommand(processor);
-        if (ErrorPending()) return;
-    } else {
-        processor.objectName.Clear();
-    }
-    vstring name(processor.objectName);
-    switch (type) {
-        case kDeclareMatrix: {
-            vstring word(processor.arguments.NextWord());
-            DeclareMatrix(processor, typeWord, word);
-            break;
-        }
-        case kDeclareScalar: DeclareScalar(processor, name); break;
-        case kDeclareSeries:
-        case kDeclareAlpha: DeclareSeries(processor, type == kDeclareAlpha, name, processor.typedArguments); break;
-        case kDeclareSample: DeclareSample(processor, name, processor.arguments); break;
-        case kDeclareWorkfile: {
-            vstring workfileName(name);
-            CreateWorkfileCommand(nullptr, processor.typedArguments.c_str(), nullptr, workfileName.c_str());
-            break;
-        }
-        default: {
-            if (type == kDeclareEquation && DeclarationAccess().DeclareEquation) {
-                DeclarationAccess().DeclareEquation(processor);
-                break;
-            }
-            // The objects whose subsystems have not come yet: one error that
-            // names the command and the type.
-            if (CheckWorkfileAvailable(1)) break;
-            vstring subject(processor.keyword);
-            if (processor.IsKeyword("NEW")) {
-                subject.AppendChar(' ');
-                subject.Append(typeWord);
-            }
-            vstring detail("(");
-            detail.AppendChars(kDisplayNames[type]);
-            detail.AppendChars(" objects)");
-            SetErrorWithText(kErrorNotAvailableYet, subject, detail);
-            break;
-        }
-    }
-    if (!ErrorPending()) RepaintStaleWindows();
-}
-
-}  // namespace
 
 void RegisterDeclarationCommands() { RegisterCommandHandler(kHandlerDeclareObject, DeclareObject); }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "command/command_processor.h"
+#include "command/commands/object_location.h"
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
 #include "core/objects/object_list.h"
@@ -13,6 +14,7 @@
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/name_patterns.h"
+#include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -39,67 +41,120 @@ std::vector<nobject*> SelectNamed(workfile* page, const vstring& word) {
     if (HasWildcards(word.c_str())) {
         objectList list(10, false);
         page->SelectObjects(list, word.c_str(), false, true);
+        // The page's hidden objects (names no user can write) never match.
         for (int i = 0; i < list.Count(); ++i)
-            if (auto* named = dynamic_cast<nobject*>(list.At(i))) chosen.push_back(named);
+            if (auto* named = dynamic_cast<nobject*>(list.At(i)))
+                if (CheckObjectName(named->GetNameChars(), false) == 0) chosen.push_back(named);
         return chosen;
     }
     if (nobject* found = page->FindObject(word.c_str(), 0, true)) chosen.push_back(found);
     return chosen;
 }
 
-// Error 11 for the names that kept their place.
-void ReportKept(const std::vector<std::string>& kept) {
+// Error 11 for the names that kept their place; when every one of them is
+// kept only because other objects use it, the message says so.
+void ReportKept(const std::vector<std::string>& kept, bool allInUse) {
     if (kept.empty() || ErrorPending()) return;
     std::string list;
     for (const std::string& name : kept) {
         if (!list.empty()) list += ", ";
         list += name;
     }
+    if (allInUse) list += std::string(kept.size() > 1 ? " are" : " is") + " in use by another object and";
     SetErrorWithChars(kErrorProtected, list.c_str(), "");
 }
 
-// DELETE names: each name or pattern of the current page; the page's
-// protected objects stay and are reported together at the end. In a
-// program nothing asks before an object goes.
+// The display flag of objects kept because others use them.
+constexpr int kInUseFlag = 0x40;
+constexpr int kAnswerYes = 6;
+constexpr int kAnswerCancel = 2;
+constexpr int kAnswerYesToAll = 160;
+
+// Asks before an object goes, unless a program runs or Yes to All was
+// given; the answer (6 when nothing asks).
+int ConfirmDelete(nobject* object, int answer) {
+    if (IsProgramRunning() || answer == kAnswerYesToAll || !GetObjectWindowAccess().AskQuestion) return answer;
+    std::string text;
+    if (object->ReferenceCount() > (object->GetWindow() ? 1 : 0))
+        text = std::string(object->GetNameChars()) + " is in use by one or more objects.\r\n\r\n";
+    text += "Delete ";
+    text += object->HasName() ? object->GetNameChars() : "untitled object";
+    text += " from workfile?";
+    return GetObjectWindowAccess().AskQuestion("MSG_QUESTION_YANC", text.c_str());
+}
+
+// DELETE names: each name, pattern or page\name; the page's protected
+// objects stay and are reported together at the end. In a program nothing
+// asks before an object goes; interactively each object is confirmed,
+// Yes to All ending the questions and Cancel the command.
 void Delete(CommandProcessor& processor) {
     if (CheckWorkfileAvailable(1)) return;
-    workfile* page = ActivePageOf(GetCurrentWorkfile());
-    const int count = processor.arguments.CountWords();
-    std::vector<std::string> kept;
-    if (count == 0 && processor.target) {
-        vstring name(processor.target->GetNameChars());
-        if (!name.IsEmpty()) {
-            std::vector<nobject*> chosen = SelectNamed(page, name);
-            for (nobject* object : chosen) page->RemoveObject(object->GetNameChars(), 0, true);
-        }
+    if (!processor.GetOptionValue("D").IsEmpty()) {
+        SetErrorWithChars(kErrorNotAvailableYet, "DELETE", "(databases)");
+        return;
     }
-    for (int index = 0; index < count && !ErrorPending(); ++index) {
-        vstring word(processor.arguments.Word(index));
-        for (nobject* object : SelectNamed(page, word)) {
+    command arguments(processor.arguments);
+    arguments.SetCursor(0);
+    std::vector<vstring> words;
+    for (vstring word(arguments.NextWord()); !word.IsEmpty(); word = arguments.NextWord()) words.push_back(word);
+    if (ErrorPending()) return;
+    if (words.empty() && processor.target && processor.target->HasName())
+        words.push_back(vstring(processor.target->GetNameChars()));
+    std::vector<std::string> kept;
+    bool allInUse = true;
+    int answer = kAnswerYes;
+    CurrentLocationScope restore;
+    for (const vstring& word : words) {
+        if (ErrorPending()) break;
+        ObjectLocation location;
+        if (!ParseObjectLocation(word, vstring(""), "DELETE", &location)) break;
+        MakeLocationCurrent(location.book, location.page);
+        workfile* page = location.page;
+        for (nobject* object : SelectNamed(page, location.name)) {
             if (ErrorPending()) break;
             if (object->GetDisplayFlags() & kProtectedFlag) {
                 kept.push_back(object->GetNameChars());
+                if (!(object->GetDisplayFlags() & kInUseFlag)) allInUse = false;
                 continue;
             }
+            answer = ConfirmDelete(object, answer);
+            if (answer == kAnswerCancel) {
+                SetError(kErrorSilent);
+                break;
+            }
+            if (answer != kAnswerYes && answer != kAnswerYesToAll) continue;
             vstring name(object->GetNameChars());
             page->RemoveObject(name.c_str(), 0, true);
         }
+        page->changed = 1;
     }
-    ReportKept(kept);
-    page->changed = 1;
+    ReportKept(kept, allInUse);
     RepaintStaleWindows();
 }
 
 // RENAME old new [old new ...]: with a wildcard in either name each match
-// of the old pattern gets the new pattern's mapping of its name.
+// of the old pattern gets the new pattern's mapping of its name; the old
+// name may name its page (page\name).
 void Rename(CommandProcessor& processor) {
     if (CheckWorkfileAvailable(1)) return;
-    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (!processor.GetOptionValue("D").IsEmpty()) {
+        SetErrorWithChars(kErrorNotAvailableYet, "RENAME", "(databases)");
+        return;
+    }
     const int count = processor.arguments.CountWords();
     std::vector<std::string> kept;
+    bool allInUse = true;
+    CurrentLocationScope restore;
     for (int index = 0; index + 1 < count && !ErrorPending(); index += 2) {
-        vstring oldWord(processor.arguments.Word(index));
-        vstring newWord(processor.arguments.Word(index + 1));
+        ObjectLocation location;
+        if (!ParseObjectLocation(vstring(processor.arguments.Word(index)), vstring(""), "RENAME", &location)) break;
+        MakeLocationCurrent(location.book, location.page);
+        workfile* page = location.page;
+        const vstring& oldWord = location.name;
+        // A page written before the new name is the old name's own page.
+        std::string newText(processor.arguments.Word(index + 1).c_str());
+        if (newText.find('\\') != std::string::npos) newText.erase(0, newText.find_last_of('\\') + 1);
+        vstring newWord(newText.c_str());
         const bool pattern = HasWildcards(oldWord.c_str()) || HasWildcards(newWord.c_str());
         std::vector<nobject*> chosen = SelectNamed(page, oldWord);
         for (nobject* object : chosen) {
@@ -110,13 +165,14 @@ void Rename(CommandProcessor& processor) {
             if (CheckObjectName(newName.c_str(), true) != 0) break;
             if (object->GetDisplayFlags() & 0x2) {
                 kept.push_back(oldName.c_str());
+                if (!(object->GetDisplayFlags() & kInUseFlag)) allInUse = false;
                 continue;
             }
             page->RenameObject(oldName.c_str(), newName.c_str(), false);
         }
+        page->changed = 1;
     }
-    ReportKept(kept);
-    page->changed = 1;
+    ReportKept(kept, allInUse);
     RepaintStaleWindows();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "command/command_processor.h"
+#include "command/commands/command_dialog_access.h"
 #include "core/objects/type_codes.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/matrix_services.h"
@@ -18,6 +19,8 @@
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_text.h"
+#include "core/text/temp_strings.h"
+#include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
@@ -68,13 +71,41 @@ void SetSample(CommandProcessor& processor) {
     if (processor.target && processor.target->GetTypeCode() == kTypeSample)
         target = static_cast<sample*>(processor.target);
     workfile* page = ActivePageOf(GetCurrentWorkfile());
+    const bool onObject = target != nullptr;
     if (!target) target = page->pageSample;
-    if (processor.arguments.Trimmed().IsEmpty()) {
-        // The sample dialog is the only other source of a sample text.
-        SetError(kErrorIncompleteInBatch);
-        return;
+    vstring text(processor.arguments.Trimmed());
+    int setPage = 0;
+    if (text.IsEmpty()) {
+        const CommandDialogAccess& dialogs = GetCommandDialogAccess();
+        if (!CanShowDialog() || !dialogs.RunSampleDialog) {
+            SetError(kErrorIncompleteInBatch);
+            return;
+        }
+        // The dialog shows the range pairs and the condition apart.
+        const bool lower = GetTextSettingsAccess().LowerCaseDisplay && GetTextSettingsAccess().LowerCaseDisplay();
+        std::string current(target->FormatText(lower, "", false).c_str());
+        vstring range, condition;
+        size_t at = current.find(" IF ");
+        if (at == std::string::npos) at = current.find(" if ");
+        range.AssignFromChars(current.substr(0, at).c_str());
+        if (at != std::string::npos) condition.AssignFromChars(current.substr(at + 4).c_str());
+        std::string caption;
+        if (onObject) {
+            caption = std::string("SAMPLE: ") + (target->HasName() ? target->GetNameChars() : "UNTITLED");
+            const char* workfileName = page->GetWorkfileName();
+            if (workfileName && *workfileName) caption += std::string("   WORKFILE: ") + workfileName;
+        }
+        setPage = onObject ? target->GetFlagByte(0) : 0;
+        if (!dialogs.RunSampleDialog(onObject ? "SampleOb" : "Sample", caption.c_str(), range, condition, &setPage))
+            return;
+        if (onObject) target->SetFlagByte(0, setPage);
+        std::string typed(range.Trimmed().c_str());
+        if (!condition.Trimmed().IsEmpty()) typed += std::string(" IF ") + condition.Trimmed().c_str();
+        text.AssignUpperOutsideQuotes(typed.c_str());
     }
-    target->SetFromText(processor.arguments.Trimmed().c_str(), 1, true);
+    target->SetFromText(text.c_str(), 1, true);
+    // A sample object's dialog may set the page's own sample as well.
+    if (setPage && onObject && !ErrorPending()) page->pageSample->SetFromText(text.c_str(), 0, true);
     page->changed = 1;
     RepaintStaleWindows();
 }
@@ -85,19 +116,46 @@ void SetSample(CommandProcessor& processor) {
 void Genr(CommandProcessor& processor) {
     if (CheckWorkfileAvailable(1)) return;
     vstring text(processor.arguments.Trimmed());
-    if (text.IsEmpty()) {
-        // The generate dialog is the only other source of the equation.
+    if (!text.IsEmpty()) {
+        RunGenr(text);
+        return;
+    }
+    const CommandDialogAccess& dialogs = GetCommandDialogAccess();
+    if (!CanShowDialog() || !dialogs.RunGenrDialog) {
         SetError(kErrorIncompleteInBatch);
         return;
     }
-    RunGenr(text);
+    // The dialog reopens with the failed text until an equation computes
+    // (math errors of single observations count as computed) or Cancel.
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    vstring equation;
+    for (;;) {
+        vstring sampleText(page->pageSample ? page->pageSample->GetText(false).c_str() : "");
+        if (!dialogs.RunGenrDialog(equation, sampleText) || equation.Trimmed().IsEmpty()) return;
+        std::unique_ptr<sample> over;
+        if (!sampleText.Trimmed().IsEmpty()) {
+            over.reset(new sample(page, ""));
+            over->SetFromText(sampleText.Trimmed().c_str(), 0, false);
+            if (ErrorPending()) return;
+        }
+        if (over) {
+            SampleObjectView view(*over);
+            RunGenrOver(equation, &view);
+        } else {
+            RunGenr(equation);
+        }
+        if (!ErrorPending() || IsMathWarning(CurrentError().code)) return;
+        ShowError();
+    }
 }
 
 }  // namespace
 
 bool IsMathWarning(int code) { return code >= 60 && code <= 70; }
 
-void RunGenr(const vstring& assignment) {
+void RunGenr(const vstring& assignment) { RunGenrOver(assignment, nullptr); }
+
+void RunGenrOver(const vstring& assignment, const ObservationSample* over) {
     if (ErrorPending()) return;
     vstring text;
     text.AssignUpperOutsideQuotes(assignment.Trimmed().c_str());
@@ -105,7 +163,7 @@ void RunGenr(const vstring& assignment) {
     // the formula's result asks, and taken away again when the formula does
     // not compile.
     RPNequation equation;
-    equation.Assign(text.c_str(), nullptr);
+    equation.Assign(text.c_str(), over);
     if (!ErrorPending() && StatusOutputOn()) {
         RepaintStaleWindows();
         vstring status(text);
@@ -279,15 +337,27 @@ void TransferMatrixSeries(CommandProcessor& processor, bool toSeries, bool keepN
     SampleSelection selection;
     if (!TransferSample(sampleName, &selection)) return;
     if (!destination) {
-        if (sourceType == kTypeGroup || sourceType == kTypeSym || sourceType == kTypeMatrix) {
-            // Groups come with the variable lists; until then a group is
-            // neither made nor filled here.
-            vstring subject(processor.keyword);
-            SetErrorWithText(kErrorNotAvailableYet, subject, vstring("(groups)"));
-            return;
+        nobject* made = nullptr;
+        workfile* page = ActivePageOf(GetCurrentWorkfile());
+        if (sourceType == kTypeGroup) {
+            // A matrix of the page's observations by the group's series.
+            const int columns = static_cast<var_list*>(source)->Count();
+            made = new Matrix(columns > 0 ? columns : 1, page->ObservationCount() > 0 ? page->ObservationCount() : 1);
+        } else if (sourceType == kTypeSym || sourceType == kTypeMatrix) {
+            // A group of one new series per column, named SER01, SER02 ...
+            auto* group = new series_list(30);
+            const int columns = static_cast<nvMatrix*>(source)->GetColumnCount();
+            for (int j = 0; j < columns && !ErrorPending(); ++j) {
+                int counter = 1;
+                vstring name = page->MakeFreeName("SER", &counter);
+                auto* member = new series(name.c_str(), 1, 1, kSeriesStored);
+                if (!ErrorPending()) group->AddSeries(member, 0, false, kAppendPosition, true, nullptr);
+            }
+            made = group;
+        } else {
+            made = toSeries ? static_cast<nobject*>(new series(kSeriesStored))
+                            : static_cast<nobject*>(new Vector(1, 0, 1));
         }
-        nobject* made = toSeries ? static_cast<nobject*>(new series(kSeriesStored))
-                                 : static_cast<nobject*>(new Vector(1, 0, 1));
         made->Rename(destinationWord.c_str(), 1, 1);
         if (ErrorPending()) {
             delete made;

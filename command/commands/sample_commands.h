@@ -6,10 +6,13 @@
 void RegisterSampleCommands();
 
 class vstring;
+class ObservationSample;
 
 // GENR's work: evaluates the assignment text over the page's current
 // sample into its target (made when it does not exist). A math error of
 // single observations stays pending as a warning.
 void RunGenr(const vstring& assignment);
+// The same over the given sample (the page's current sample when null).
+void RunGenrOver(const vstring& assignment, const ObservationSample* over);
 // The math errors (60 to 70) that leave a series computed.
 bool IsMathWarning(int code);

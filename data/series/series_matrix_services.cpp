@@ -1,6 +1,7 @@
-// What the matrix objects ask of series (matrix_services.h): a series'
-// values over a sample as a Vector, a new page-length series, the copy of
-// a series, and a series or a group as a list of members.
+// What the matrix objects ask of series and groups (matrix_services.h): a
+// series' values over a sample as a Vector, a new page-length series, the
+// copy of a series, a series as a one-member list, a group's members, and
+// the columns of a matrix into a group's series.
 #include "data/series/series_matrix_services.h"
 
 #include "core/text/current_error.h"
@@ -31,47 +32,78 @@ Vector* NewSeries() { return new series(kSeriesStored); }
 
 nvMatrix* CopySeries(nvMatrix& source) { return new series(series::FromMatrix{}, source); }
 
-// A group (or another list of series) answers through its members.
-var_list* AsList(nobject* candidate) {
+// A group, or another list of series, answers through its members.
+var_list* AsGroup(nobject* candidate) {
     if (!candidate) return nullptr;
     const int type = candidate->GetTypeCode();
     return type == 38 || type == 39 ? static_cast<var_list*>(candidate) : nullptr;
 }
 
 int MemberCount(nobject* candidate) {
-    if (AsSeries(candidate)) return 1;
-    if (var_list* list = AsList(candidate)) return list->Count();
-    return 0;
+    if (var_list* group = AsGroup(candidate)) return group->Count();
+    return AsSeries(candidate) ? 1 : 0;
 }
 
+// Member i's value at the observation, its lag applied; NA outside the
+// page and for members that are not numeric series.
 double MemberValue(nobject* candidate, int member, int observation) {
-    if (series* from = AsSeries(candidate)) return from->Value(observation);
-    if (var_list* list = AsList(candidate)) {
-        if (member < 0 || member >= list->Count()) return NA;
-        const double* value = list->ElementAt(member, observation);
-        return value ? *value : NA;
+    if (var_list* group = AsGroup(candidate)) {
+        if (member < 0 || member >= group->Count()) return NA;
+        series* from = group->GetMemberSeries(member);
+        if (!from) return NA;
+        const int at = observation + group->Entry(member).shift;
+        return at >= 0 && at < from->Count() ? from->Value(at) : NA;
     }
-    return NA;
+    series* from = AsSeries(candidate);
+    return from ? from->Value(observation) : NA;
 }
 
 void ExcludeMissing(nobject* candidate, SampleSelection* sample) {
     const int members = MemberCount(candidate);
     if (members == 0) return;
-    if (sample->mask.empty() && sample->last >= 0) sample->mask.assign(static_cast<size_t>(sample->last) + 1, 1);
     int included = 0;
     for (int obs = sample->first; obs <= sample->last; ++obs) {
         if (!sample->IsIncluded(obs)) continue;
         bool missing = false;
-        for (int member = 0; member < members && !missing; ++member)
-            missing = IsNA(MemberValue(candidate, member, obs));
-        if (missing) sample->mask[static_cast<size_t>(obs)] = 0;
-        else ++included;
+        for (int m = 0; m < members && !missing; ++m) missing = IsNA(MemberValue(candidate, m, obs));
+        if (missing) {
+            if (sample->mask.empty()) sample->mask.assign(static_cast<size_t>(sample->last + 1), 1);
+            sample->mask[static_cast<size_t>(obs)] = 0;
+        } else {
+            ++included;
+        }
     }
     sample->included = included;
 }
 
+// Column j of the matrix into member series j at the included
+// observations, in order; error 134 when the counts of columns and
+// members differ.
+void AssignGroupFromMatrix(nobject* target, Matrix& matrix, const SampleSelection& sample) {
+    var_list* group = AsGroup(target);
+    if (!group || ErrorPending()) return;
+    const int rows = matrix.GetRowCount();
+    const int columns = matrix.GetColumnCount();
+    if (columns != group->Count()) {
+        SetError(kErrorMatrixSize);
+        return;
+    }
+    for (int j = 0; j < columns; ++j) {
+        series* to = group->GetMemberSeries(j);
+        if (!to) continue;
+        const double* column = matrix.Data() + static_cast<int64_t>(j) * rows;
+        int next = 0;
+        for (int t = sample.first; t <= sample.last && next < rows; ++t)
+            if (sample.IsIncluded(t) && t < to->Count()) to->SetValue(t, column[next++]);
+        to->MarkModified();
+    }
+}
+
 void RecordHistory(nobject* target, const char* line, const SampleSelection&) {
     if (AsSeries(target)) target->AddHistoryLine(line);
+    if (var_list* group = AsGroup(target))
+        for (int m = 0; m < group->Count(); ++m)
+            if (series* member = group->GetMemberSeries(m)) member->AddHistoryLine(line);
 }
 
 void RecalculateDependents(nobject* target) {
@@ -88,6 +120,7 @@ void RegisterSeriesMatrixServices() {
     services.MemberCount = MemberCount;
     services.MemberValue = MemberValue;
     services.ExcludeMissing = ExcludeMissing;
+    services.AssignGroupFromMatrix = AssignGroupFromMatrix;
     services.RecordHistory = RecordHistory;
     services.RecalculateDependents = RecalculateDependents;
     RegisterMatrixObjectServices(services);

@@ -1,0 +1,35 @@
+// How the general commands reach their dialogs, which live in the window
+// kit above this layer. Without a registration (and while a program runs)
+// no dialog is shown and a command that lacks its arguments fails with
+// error 80.
+#pragma once
+
+class vstring;
+
+struct CommandDialogAccess {
+    // A one-line input of the template ("SeriesList", "Series") prefilled
+    // with the text, at most limit characters: 1 on OK with the entry in
+    // text, upper case outside double quotes; 0 on Cancel or an empty
+    // entry.
+    int (*AskArguments)(const char* templateName, int limit, vstring& text) = nullptr;
+    // The sort dialog ("WF_Sort"): the keys and the order; 1 on OK.
+    int (*RunSortDialog)(vstring& keys, bool* descending) = nullptr;
+    // The copy dialog ("OBJ_COPY"): source and destination; 1 on OK.
+    int (*RunCopyDialog)(vstring& source, vstring& destination) = nullptr;
+    // The sample dialog ("Sample" for the page's sample, "SampleOb" for a
+    // sample object, whose check box *setPage says whether the page takes
+    // the same sample): the range pairs and the IF condition; 1 on OK.
+    int (*RunSampleDialog)(const char* templateName, const char* caption, vstring& range, vstring& condition,
+                           int* setPage) = nullptr;
+    // The generate dialog ("Genr"): the equation and the sample text; 1 on
+    // OK.
+    int (*RunGenrDialog)(vstring& equation, vstring& sampleText) = nullptr;
+    // The new-object dialog ("OBJ_NEW"): the type (an index into the list
+    // of display names) and the name, which starts as "Untitled"; 1 on OK.
+    int (*RunNewObjectDialog)(const char* const* typeNames, int typeCount, int* type, vstring& name) = nullptr;
+    // The matrix dialog ("OBJ_NEWMATRIX"): the kind (0 matrix, 1 symmetric
+    // matrix, 2 vector, 3 coefficient vector) and the sizes; 1 on OK.
+    int (*RunMatrixDialog)(int* kind, int* rows, int* columns) = nullptr;
+};
+void RegisterCommandDialogAccess(const CommandDialogAccess& access);
+const CommandDialogAccess& GetCommandDialogAccess();

@@ -1,0 +1,446 @@
+// Object commands: name.word(options) arguments addresses a view or a
+// procedure of an object (DO runs it without opening a window, DO_ is the
+// program executor's road for typed object lines), and the view commands
+// typed without an object (TEST, HIST, COR ...) are rewritten into object
+// commands on the default equation, a series or a default group.
+#include "command/commands/object_routing.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "command/command_processor.h"
+#include "command/commands/command_dialog_access.h"
+#include "command/commands/declaration_commands.h"
+#include "core/objects/current_page.h"
+#include "core/objects/nobject.h"
+#include "core/objects/object_header.h"
+#include "core/objects/object_list.h"
+#include "core/objects/option_list.h"
+#include "core/objects/program_objects_access.h"
+#include "core/text/current_error.h"
+#include "data/groups/series_list.h"
+#include "data/series/series.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+constexpr int kFirstProcedure = 200;
+constexpr int kTypeGroup = 38;
+
+ObjectRoutingWindowAccess& WindowHook() {
+    static ObjectRoutingWindowAccess access;
+    return access;
+}
+
+// The group of the last group view command, addressed as DefaultGroup; it
+// stays until the next group view command makes a new one.
+series_list*& DefaultGroup() {
+    static series_list* group = nullptr;
+    return group;
+}
+
+bool HasWildcards(const char* text) { return std::strpbrk(text, "*?") != nullptr; }
+
+// What an object command found and made.
+struct ObjectCommandResult {
+    nobject* object = nullptr;
+    viewObject* view = nullptr;
+    int viewCode = 0;
+    int previousCode = 0;
+    // Made for this command from a list (a group of several series); the
+    // command deletes it when nothing shows it.
+    std::unique_ptr<nobject> temporary;
+};
+
+// The object of a list text: one named object, or a temporary group of the
+// list's series. Null with the error set.
+nobject* MakeObjectFromList(const vstring& text, ObjectCommandResult* result) {
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (!HasWildcards(text.c_str()) && command(text).CountWords() == 1) {
+        vstring word(text.Trimmed());
+        if (nobject* found = page->FindObject(word.c_str(), 0, false)) return found;
+        if (ErrorPending()) ClearError();
+    }
+    auto group = std::make_unique<series_list>(30);
+    group->AddItems(text.c_str(), false, true, kItemExpressions, true, nullptr);
+    if (ErrorPending()) {
+        const int code = CurrentError().code;
+        if (code != kErrorWrongTypeExists && code != kErrorNotASeries) return nullptr;
+        // A list of objects that are not series: they must share one type.
+        ClearError();
+        command words(text);
+        words.SetCursor(0);
+        nobject* first = nullptr;
+        for (vstring word(words.NextWord()); !word.IsEmpty(); word = words.NextWord()) {
+            nobject* found = page->FindObject(word.c_str(), 0, true);
+            if (!found) return nullptr;
+            if (first && found->GetTypeCode() != first->GetTypeCode()) {
+                SetError(kErrorMixedObjectTypes);
+                return nullptr;
+            }
+            if (!first) first = found;
+        }
+        return first;
+    }
+    if (group->Count() == 1 && group->GetMember(0)) {
+        nobject* member = group->GetMember(0);
+        if (member->HasName()) return member;
+    }
+    result->temporary = std::move(group);
+    return result->temporary.get();
+}
+
+// The object an object command applies to. Null with the error set.
+nobject* FindCommandTarget(CommandProcessor& processor, const vstring& text, ObjectCommandResult* result) {
+    processor.handlerFlag = 0;
+    const vstring& name = processor.objectName;
+    if (name.Length() >= 2 && std::strcmp(name.c_str() + name.Length() - 2, "::") == 0) {
+        // No database is open before databases exist.
+        SetErrorWithText(kErrorNotOpenDatabase, name, EmptyVString());
+        return nullptr;
+    }
+    if (CheckWorkfileAvailable(1)) return nullptr;
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    nobject* found = nullptr;
+    if (!processor.sourceName.IsEmpty()) {
+        if (name.EqualsChars("DEFAULTEQ")) {
+            found = page->defaultEquation;
+        } else if (name.EqualsChars("DEFAULTGROUP")) {
+            found = DefaultGroup();
+        } else {
+            vstring base(name);
+            vstring index[1];
+            const bool indexed = base.SplitArguments(index, 1) && !index[0].IsEmpty();
+            if (ErrorPending()) return nullptr;
+            found = page->FindObject(base.c_str(), 0, false);
+            if (ErrorPending()) ClearError();
+            if (found && indexed) {
+                // G(2).WORD: the second member of the group G.
+                nobject* member = nullptr;
+                if (found->GetTypeCode() == kTypeGroup) {
+                    auto* group = static_cast<series_list*>(found);
+                    const int i = std::atoi(index[0].c_str());
+                    if (i >= 1 && i <= group->Count()) member = group->GetMember(i - 1);
+                }
+                found = member;
+            }
+            if (!found) {
+                // An expression or a lag: a series made for the command.
+                auto group = std::make_unique<series_list>(30);
+                group->AddItems(name.c_str(), false, false, kItemExpressions, false, nullptr);
+                if (ErrorPending()) {
+                    const int code = CurrentError().code;
+                    if (code != kErrorNotFound && code != kErrorDatabase) ClearError();
+                } else if (group->Count() == 1 && group->GetMember(0)) {
+                    found = group->GetMember(0);
+                    result->temporary = std::move(group);
+                }
+            }
+        }
+    } else {
+        found = MakeObjectFromList(text, result);
+    }
+    if (!found && !ErrorPending()) {
+        if (name.IsEmpty()) SetError(kErrorNoObjectSpecified);
+        else SetErrorWithText(kErrorNotDefined, name, EmptyVString());
+    }
+    return found;
+}
+
+OptionList OptionsOf(const CommandProcessor& processor) {
+    OptionList options;
+    for (int i = 0; i < CommandProcessor::kMaxOptions; ++i)
+        if (!processor.options[i].IsEmpty()) options.Add(processor.options[i].c_str());
+    return options;
+}
+
+// The display letters of the options from the first index on: "A" clears
+// bit 0, "S" sets it, "L" clears bit 2, "N" sets it, "T" sets bit 3.
+void ApplyDisplayOptions(CommandProcessor& processor, nobject* object, int first) {
+    int flags = object->GetFlagByte(0);
+    for (int i = first; i < first + 3 && i < CommandProcessor::kMaxOptions; ++i) {
+        switch (processor.options[i].c_str()[0]) {
+            case 'A': flags &= ~0x1; break;
+            case 'S': flags |= 0x1; break;
+            case 'L': flags &= ~0x4; break;
+            case 'N': flags |= 0x4; break;
+            case 'T': flags |= 0x8; break;
+            default: break;
+        }
+    }
+    object->SetFlagByte(0, flags);
+}
+
+// Splits the object word, finds the target, and runs the procedure or
+// notes the view. 1 when a procedure ran (or a label was given text).
+int ApplyObjectCommand(CommandProcessor& processor, ObjectCommandResult* result) {
+    if (ErrorPending()) return 0;
+    vstring text(processor.arguments.Trimmed());
+    processor.arguments.ResetCursor();
+    processor.typedArguments.ResetCursor();
+    processor.objectName.Clear();
+    processor.sourceName.Clear();
+    SplitObjectCommand(processor);
+    if (ErrorPending()) return 0;
+    // Printing is the output layer's; the option is not the view's.
+    processor.RemoveOption("P");
+    nobject* object = FindCommandTarget(processor, text, result);
+    if (!object) return 0;
+    result->object = object;
+    result->previousCode = object->GetCurrentViewCode();
+    int code = object->ViewCodeFromWord(processor.sourceName.c_str());
+    if (code < 0) return 0;
+    int ran = 0;
+    vstring arguments(processor.typedArguments.GetRest().Trimmed());
+    if (code == kProcLabel) {
+        if (arguments.IsEmpty() && processor.options[0].IsEmpty()) code = kViewLabel;
+        else ran = 1;
+    } else if (code >= kFirstProcedure) {
+        ran = 1;
+    } else if (code == 0 && object->GetTypeCode() > 36) {
+        ApplyDisplayOptions(processor, object, 0);
+    }
+    if (ran) {
+        OptionList options = OptionsOf(processor);
+        object->TakeReference();
+        result->view = object->RunProcWithReference(&code, options, arguments);
+        object->DropReference();
+        if (ErrorPending()) return ran;
+    } else if (ObjectHeader* header = object->Header()) {
+        header->lastViewCode = static_cast<uint8_t>(code);
+    }
+    result->viewCode = code;
+    return ran;
+}
+
+// Shows the result in the object's window, opening it when needed.
+void ShowViewResult(ObjectCommandResult& result) {
+    if (WindowHook().ShowObjectWindow && !ErrorPending()) {
+        // The window takes the view it shows, and a temporary object.
+        if (WindowHook().ShowObjectWindow(result.object, result.view, 1)) {
+            result.view = nullptr;
+            (void)result.temporary.release();
+        }
+    }
+    if (GetObjectWindowAccess().RepaintStaleWindows) GetObjectWindowAccess().RepaintStaleWindows();
+}
+
+// A result nobody shows: the view that is not the object goes, and the
+// object is back on the view it showed before.
+void DisposeViewResult(ObjectCommandResult& result) {
+    if (result.view && result.view != static_cast<nobject*>(result.object)) delete result.view;
+    result.view = nullptr;
+    if (result.object && result.previousCode >= -8 && result.previousCode <= 199) {
+        if (ObjectHeader* header = result.object->Header())
+            header->lastViewCode = static_cast<uint8_t>(result.previousCode);
+    }
+}
+
+bool HasWindow(nobject* object) {
+    if (!object) return false;
+    if (WindowHook().WindowOf) return WindowHook().WindowOf(object) != nullptr;
+    return object->GetWindow() != nullptr;
+}
+
+// DO: runs a view or procedure; only an object that has a window shows it.
+void DoObjectCommand(CommandProcessor& processor) {
+    ObjectCommandResult result;
+    ApplyObjectCommand(processor, &result);
+    if (!ErrorPending() && HasWindow(result.object)) ShowViewResult(result);
+    else DisposeViewResult(result);
+}
+
+// DO_: a procedure of an object without a window is done silently, every
+// other result is shown.
+void ShowObjectCommand(CommandProcessor& processor) {
+    ObjectCommandResult result;
+    const int ran = ApplyObjectCommand(processor, &result);
+    if (ErrorPending() || (ran && !HasWindow(result.object))) {
+        DisposeViewResult(result);
+        return;
+    }
+    ShowViewResult(result);
+}
+
+// The one-line input of a command that lacks its arguments: false, with
+// error 80 when no dialog may be shown, or silently on Cancel.
+bool AskForArguments(const char* templateName, int limit, vstring* text) {
+    const CommandDialogAccess& dialogs = GetCommandDialogAccess();
+    if (!CanShowDialog() || !dialogs.AskArguments) {
+        SetError(kErrorIncompleteInBatch);
+        return false;
+    }
+    text->Clear();
+    return dialogs.AskArguments(templateName, limit, *text) != 0 && !text->Trimmed().IsEmpty();
+}
+
+// name.KEYWORD(options,) rest: the object command of a rewritten view
+// command, built from the typed texts.
+vstring BuildObjectCommand(const char* object, const CommandProcessor& processor, int firstOption, int lastOption,
+                           const vstring& rest) {
+    vstring text(object);
+    text.AppendChar('.');
+    text.Append(processor.keyword);
+    text.AppendChar('(');
+    for (int i = firstOption; i <= lastOption && i < CommandProcessor::kMaxOptions; ++i) {
+        if (processor.typedOptions[i].IsEmpty()) continue;
+        text.Append(processor.typedOptions[i]);
+        text.AppendChar(',');
+    }
+    text.AppendChars(") ");
+    text.Append(rest);
+    return text;
+}
+
+// Runs the built object command as DO in a program, as SHOW otherwise.
+void RunRewritten(const CommandProcessor& processor, const vstring& objectCommand, bool alwaysShow) {
+    vstring line(processor.programRunning && !alwaysShow ? "DO " : "SHOW ");
+    line.Append(objectCommand);
+    ExecuteCommand(line, nullptr, false);
+}
+
+// ADD, TEST, WALD ...: the view of the page's default equation.
+void RunEquationView(CommandProcessor& processor) {
+    vstring rest(processor.typedArguments.Trimmed());
+    RunRewritten(processor, BuildObjectCommand("DefaultEq", processor, 0, CommandProcessor::kMaxOptions - 1, rest),
+                 false);
+}
+
+// HIST, IDENT, UROOT ...: the view of the series named first.
+void RunSeriesView(CommandProcessor& processor) {
+    if (CheckWorkfileAvailable(1)) return;
+    command typed(processor.typedArguments);
+    typed.SetCursor(0);
+    vstring name(typed.NextWord());
+    vstring rest(typed.GetRest().Trimmed());
+    if (name.IsEmpty() && !AskForArguments("Series", 64, &name)) return;
+    RunRewritten(processor, BuildObjectCommand(name.c_str(), processor, 0, CommandProcessor::kMaxOptions - 1, rest),
+                 false);
+}
+
+// COR, COV, STATS ...: the view of a default group of the list, or of the
+// one group the list names; shown in programs too.
+void RunGroupView(CommandProcessor& processor) {
+    if (CheckWorkfileAvailable(1)) return;
+    command words(processor.typedArguments);
+    words.SetCursor(0);
+    vstring list, trailing;
+    const bool coint = processor.IsKeyword("COINT");
+    for (vstring word(words.NextWord()); !word.IsEmpty(); word = words.NextWord()) {
+        bool integer = coint;
+        for (const char* p = word.c_str(); *p && integer; ++p)
+            if (*p < '0' || *p > '9') integer = false;
+        if (integer) {
+            trailing.Append(word);
+            trailing.AppendChar(' ');
+        } else {
+            list.Append(word);
+            list.AppendChar(' ');
+        }
+    }
+    if (coint) {
+        const char* at = std::strstr(processor.typedArguments.c_str(), "@ ");
+        if (at) trailing.AppendChars(at);
+    }
+    if (list.Trimmed().IsEmpty() && !AskForArguments("SeriesList", 24576, &list)) return;
+    delete DefaultGroup();
+    DefaultGroup() = new series_list(30);
+    DefaultGroup()->AddItems(list.c_str(), false, true, kItemExpressions, false, nullptr);
+    if (ErrorPending()) return;
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    std::string target = "DefaultGroup";
+    if (command(list).CountWords() == 1) {
+        vstring only(list.Trimmed());
+        if (nobject* found = page->FindObject(only.c_str(), kTypeGroup, false)) {
+            delete DefaultGroup();
+            DefaultGroup() = nullptr;
+            target = found->GetNameChars();
+        }
+        if (ErrorPending()) ClearError();
+    }
+    RunRewritten(processor, BuildObjectCommand(target.c_str(), processor, 0, CommandProcessor::kMaxOptions - 1,
+                                               trailing),
+                 true);
+}
+
+// The object of a name and type in the current page. Absent, it would be
+// loaded from its single-object file (.DBL for models, .DBS for systems),
+// which needs the databases; present with another type it is error 72.
+nobject* FindOrLoadObject(const vstring& word, int typeCode, const char* commandWord) {
+    if (word.IsEmpty()) return nullptr;
+    vstring name(word);
+    name.StripDirectory();
+    name.StripExtension();
+    name.MakeUpperAll();
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    nobject* found = page->FindObject(name.c_str(), 0, false);
+    if (ErrorPending()) ClearError();
+    if (found && found->GetTypeCode() != typeCode) {
+        SetErrorWithText(kErrorDifferentType, name, EmptyVString());
+        return nullptr;
+    }
+    if (!found) SetErrorWithChars(kErrorNotAvailableYet, commandWord, "(object files)");
+    return found;
+}
+
+// SOLVE(options) model and SYS(method) system: the object command
+// model.SOLVE(options,) or system.METHOD(options,), run as DO.
+void RunOnNamedObject(CommandProcessor& processor, int typeCode, const char* word, int firstOption) {
+    if (ErrorPending() || CheckWorkfileAvailable(1)) return;
+    command arguments(processor.typedArguments);
+    arguments.SetCursor(0);
+    vstring name(arguments.NextWord());
+    if (name.IsEmpty()) {
+        SetError(kErrorIncompleteInBatch);
+        return;
+    }
+    nobject* object = FindOrLoadObject(name, typeCode, processor.keyword.c_str());
+    if (!object) return;
+    vstring text(object->GetNameChars());
+    text.AppendChar('.');
+    text.AppendChars(word);
+    text.AppendChar('(');
+    // The options up to the ninth go on.
+    for (int i = firstOption; i < 9; ++i) {
+        if (processor.typedOptions[i].IsEmpty()) continue;
+        text.Append(processor.typedOptions[i]);
+        text.AppendChar(',');
+    }
+    text.AppendChars(") ");
+    vstring line("DO ");
+    line.Append(text);
+    ExecuteCommand(line, nullptr, false);
+}
+
+void SolveModel(CommandProcessor& processor) { RunOnNamedObject(processor, 8, "SOLVE", 0); }
+
+// The system method of the first option: S SUR, W WLS, 2 TSLS, J WTSLS,
+// 3 3SLS, F FIML, anything else LS.
+void EstimateSystem(CommandProcessor& processor) {
+    const char* method = "LS";
+    const vstring& first = processor.options[0];
+    if (first.EqualsChars("S")) method = "SUR";
+    else if (first.EqualsChars("W")) method = "WLS";
+    else if (first.EqualsChars("2")) method = "TSLS";
+    else if (first.EqualsChars("J")) method = "WTSLS";
+    else if (first.EqualsChars("3")) method = "3SLS";
+    else if (first.EqualsChars("F")) method = "FIML";
+    RunOnNamedObject(processor, 9, method, 1);
+}
+
+}  // namespace
+
+void RegisterObjectRoutingWindowAccess(const ObjectRoutingWindowAccess& access) { WindowHook() = access; }
+
+void RegisterObjectRouting() {
+    RegisterCommandHandler(kHandlerDoObjectCommand, DoObjectCommand);
+    RegisterCommandHandler(kHandlerShowObjectCommand, ShowObjectCommand);
+    RegisterCommandHandler(kHandlerRunEquationView, RunEquationView);
+    RegisterCommandHandler(kHandlerRunSeriesView, RunSeriesView);
+    RegisterCommandHandler(kHandlerRunGroupView, RunGroupView);
+    RegisterCommandHandler(kHandlerSolveModel, SolveModel);
+    RegisterCommandHandler(kHandlerEstimateSystem, EstimateSystem);
+    RegisterCommandHandler(kHandlerForecast, [](CommandProcessor& processor) { RunEquationView(processor); });
+}

@@ -1,0 +1,127 @@
+// Downloading a URL's file through libcurl into a fresh temporary folder.
+#include "command/commands/url_fetch.h"
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "core/settings/program_settings.h"
+#include "core/text/current_error.h"
+
+namespace {
+
+// The writer of the transfer: every block goes to the open file; a short
+// write stops the transfer, which then reports the failure.
+size_t WriteBlock(char* data, size_t size, size_t count, void* userData) {
+    const int fd = *static_cast<int*>(userData);
+    const size_t total = size * count;
+    size_t done = 0;
+    while (done < total) {
+        const ssize_t n = ::write(fd, data + done, total - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return 0;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return total;
+}
+
+// libcurl's global state is set up once, on first use.
+bool CurlReady() {
+    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return ready;
+}
+
+}  // namespace
+
+bool UrlLocalFileName(const std::string& url, std::string* name) {
+    const std::string& text = url;
+    const size_t slash = text.find_last_of("/\\");
+    std::string last = slash == std::string::npos ? text : text.substr(slash + 1);
+    for (char& c : last)
+        if (c == '"' || c == ':' || c == '<' || c == '>' || c == '?' || c == '*' || c == '|') c = '_';
+    if (last.empty() || last == "." || last == "..") {
+        SetErrorWithChars(kErrorUrlFileName, "", url.c_str());
+        return false;
+    }
+    *name = last;
+    return true;
+}
+
+DownloadedUrlFile::~DownloadedUrlFile() { Remove(); }
+
+void DownloadedUrlFile::Remove() {
+    if (!path_.empty()) std::remove(path_.c_str());
+    if (!folder_.empty()) ::rmdir(folder_.c_str());
+    path_.clear();
+    folder_.clear();
+}
+
+bool DownloadedUrlFile::Fetch(const std::string& url, const std::string& directory) {
+    if (ErrorPending()) return false;
+    Remove();
+    std::string name;
+    if (!UrlLocalFileName(url, &name)) return false;
+    std::string base = directory.empty() ? std::string(GetProgramSettings().TempDirectory().c_str()) : directory;
+    if (base.empty()) base = "/tmp";
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    std::string pattern = base + "/ostrel-url-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!::mkdtemp(buffer.data())) {
+        SetErrorWithChars(kErrorFileWrite, base.c_str(), "");
+        return false;
+    }
+    folder_ = buffer.data();
+    const std::string path = folder_ + "/" + name;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        SetErrorWithChars(kErrorFileWrite, path.c_str(), "");
+        Remove();
+        return false;
+    }
+    path_ = path;
+    CURL* handle = CurlReady() ? curl_easy_init() : nullptr;
+    if (!handle) {
+        ::close(fd);
+        SetErrorWithChars(kErrorDatasetLibrary, "The download could not be started", "");
+        Remove();
+        return false;
+    }
+    char message[CURL_ERROR_SIZE] = {};
+    int output = fd;
+    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    // A server may send the client on, but never to a local file.
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, message);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteBlock);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &output);
+    const CURLcode result = curl_easy_perform(handle);
+    curl_easy_cleanup(handle);
+    const bool closed = ::close(fd) == 0;
+    if (result != CURLE_OK) {
+        std::string text = message[0] ? message : curl_easy_strerror(result);
+        SetErrorWithChars(kErrorDatasetLibrary, text.c_str(), "");
+        Remove();
+        return false;
+    }
+    if (!closed) {
+        SetErrorWithChars(kErrorFileWrite, path.c_str(), "");
+        Remove();
+        return false;
+    }
+    return true;
+}
