@@ -467,6 +467,11 @@ EvalResult StatementEvaluator::EvaluateDisplay(ParseNode& node) {
         message.AppendChars(" = ");
         message.Append(FormatValue(scalar->GetValue(), "g.15"));
         ShowStatusText(message.c_str());
+    } else if (auto* object = dynamic_cast<nobject*>(shown.value)) {
+        // Any other object opens its window. The window framework keeps
+        // no value of its own, so a value the statement made is released
+        // below like any other.
+        object->ShowWindow(nullptr, 1);
     }
     shown.Release();
     return EvalResult();
