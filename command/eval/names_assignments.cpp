@@ -209,6 +209,7 @@ EvalResult StatementEvaluator::CreateDeclaredObject(ParseNode& node, const vstri
         return EvalResult();
     }
     symbol.Bind(made, GetCurrentPage());
+    created_ = made;
     if (symbol.declaredType == kKindUndecidedName) {
         symbol.declaredType = node.subCode;
         if (variables_)
@@ -277,8 +278,21 @@ EvalResult StatementEvaluator::EvaluateSizedDeclaration(ParseNode& node) {
     int columns = IsMissing(c) ? 0 : static_cast<int>(std::trunc(c));
     ParseNode* leaf = node.Child(0);
     if (!leaf) return EvalResult();
+    created_ = nullptr;
     EvalResult target = Evaluate(*leaf);
     if (ErrorPending()) return EvalResult();
+    // A new object whose sizes are refused does not stay behind.
+    struct DropRefused {
+        nobject*& created;
+        const EvalResult& target;
+        ~DropRefused() {
+            if (!ErrorPending() || !created || created != target.value) return;
+            SavedError keep;
+            if (GetCurrentPageAccess().RemoveObject) GetCurrentPageAccess().RemoveObject(GetCurrentPage(), created);
+            delete created;
+            created = nullptr;
+        }
+    } dropRefused{created_, target};
     if (target.TypeCode() == 5) {
         auto* table = dynamic_cast<nobject*>(target.value);
         if (rows <= 0 || columns <= 0) {
