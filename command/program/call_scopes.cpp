@@ -191,5 +191,12 @@ void RegisterProgramObjects() {
         std::vector<CallScope*> scopes = executor->CallScopes();
         return !scopes.empty() && scopes.back()->RebindAlias(name, replacement) ? 1 : 0;
     };
+    // An object deleted while calls run takes the aliases that stood for it
+    // along: their names then stand for nothing, and the deletion goes on.
+    access.DiscardObject = [](nobject* deleted) -> int {
+        if (ProgramExecutor* executor = HeadExecutor())
+            for (CallScope* scope : executor->CallScopes()) scope->Retarget(deleted, nullptr);
+        return 0;
+    };
     RegisterProgramObjectsAccess(access);
 }
