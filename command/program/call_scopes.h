@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/objects/nobject.h"
@@ -43,9 +44,14 @@ public:
     // parameter) lives as long as the call.
     void KeepArgument(nobject* argument) { arguments_.emplace_back(argument); }
 
-    // Makes the aliases (and the LOCAL routine's objects) the current
-    // page's program lists; without a page nothing is installed.
+    // Makes the aliases (on the page the call began on) and the LOCAL
+    // routine's objects for the page the current page's program lists,
+    // taking them off the page that held them before; without a page
+    // nothing is installed.
     void Install();
+    // Install when the current page is another than the one holding the
+    // lists (the call changed pages).
+    void Follow();
     // Takes any program lists off the current page.
     static void InstallNone();
 
@@ -56,11 +62,19 @@ public:
     void Retarget(nobject* from, nobject* to);
 
 private:
+    // Takes the lists off the page that holds them, when it is still open.
     void Uninstall();
+    // The LOCAL routine's object list for the page, made on first use with
+    // aliases C and RESID of that page's objects.
+    objectList* ScopeFor(workfile* page);
+    // The LOCAL list holding the object, null when none does.
+    objectList* HolderOf(nobject* target) const;
 
     objectList aliases_{20, false};
-    std::unique_ptr<objectList> objects_;
-    workfile* page_ = nullptr;
+    workfile* aliasPage_ = nullptr;
+    bool local_ = false;
+    std::vector<std::pair<workfile*, std::unique_ptr<objectList>>> scopes_;
+    workfile* installed_ = nullptr;
     std::vector<std::unique_ptr<nobject>> arguments_;
 };
 

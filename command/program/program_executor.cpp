@@ -766,6 +766,9 @@ void ProgramExecutor::Run() {
             if (program_) CurrentError().context.Assign(DescribeLine(index));
             ShowError();
         }
+        // A line that changed the current page hands the call's lists over
+        // to the new page.
+        if (!callStack_.empty() && callStack_.back().scope) callStack_.back().scope->Follow();
         if (haltCode != 0) currentLine_ = LineCount() + 1;
     }
     errorCount_ = ErrorLog::Count() - countBefore;
