@@ -7,10 +7,11 @@
 # (`make asan`), and core/ and platform/ compile with clang refusing global
 # constructors (`make clang-check`).
 
-# tidy checks the HTML that table files write (its test skips without it).
+# tidy checks the HTML that table files write, unrtf their RTF and pdftotext
+# (poppler-utils) the PDF that PRINT writes (their tests skip without them).
 PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
             libbenchmark-dev libopenblas-dev liblapack-dev libedit-dev \
-            tidy
+            tidy unrtf poppler-utils
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CI ?=

@@ -1,6 +1,7 @@
 // Start-up of the command library.
 #include "command/command_startup.h"
 
+#include "command/command_processor.h"
 #include "command/commands/declaration_commands.h"
 #include "command/commands/object_commands.h"
 #include "command/commands/program_commands.h"
@@ -14,6 +15,7 @@
 #include "command/program/program_executor.h"
 #include "command/program_runner.h"
 #include "core/text/error_display.h"
+#include "workfile/pages/page_command_access.h"
 
 namespace {
 
@@ -51,5 +53,8 @@ void StartCommand() {
     state.IsStatusOutputOn = StatusOutputOn;
     state.EncryptedProgramMarker = EncryptedMarker;
     RegisterProgramStateAccess(state);
+    PageCommandAccess pages;
+    pages.ExecuteCommandText = [](const char* line) { ExecuteCommandText(line); };
+    RegisterPageCommandAccess(pages);
     RegisterProgramObjects();
 }

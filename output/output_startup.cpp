@@ -5,6 +5,7 @@
 #include "core/numbers/date_display_access.h"
 #include "data/series/series_view_access.h"
 #include "output/commands/output_commands.h"
+#include "output/commands/view_commands.h"
 #include "output/table/date_pictures.h"
 #include "output/table/series_spreadsheet.h"
 #include "output/table/table_from_text.h"
@@ -17,6 +18,9 @@ void StartOutput() {
     RegisterTableStatementProvider();
     RegisterCommandHandler(kHandlerSetOutput, SetOutputCommand);
     RegisterCommandHandler(kHandlerFreeze, FreezeCommand);
+    RegisterCommandHandler(kHandlerShow, ShowCommand);
+    RegisterCommandHandler(kHandlerPrint, PrintCommand);
+    RegisterCommandHandler(kHandlerEdit, EditCommand);
     CommandEchoAccess echo;
     echo.EchoCommandLine = EchoRedirectedCommandLine;
     RegisterCommandEchoAccess(echo);

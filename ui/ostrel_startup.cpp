@@ -24,6 +24,7 @@
 #include "matrix/matrix_startup.h"
 #include "matrix/objects/matrix_window.h"
 #include "output/output_startup.h"
+#include "output/commands/output_window_access.h"
 #include "output/table/table_measure_access.h"
 #include "platform/event_queue.h"
 #include "stats/distributions/distributions_startup.h"
@@ -92,6 +93,8 @@ const RequiredHook kRequiredHooks[] = {
     REQUIRED_FIELD(GetTableMeasureAccess, TableMeasureAccess, PixelsPerInch),
     REQUIRED_FIELD(GetTableMeasureAccess, TableMeasureAccess, DefaultFont),
     REQUIRED_FIELD(GetTableMeasureAccess, TableMeasureAccess, FrozenTablesEditable),
+    REQUIRED_FIELD(GetTableMeasureAccess, TableMeasureAccess, FontLineHeight),
+    REQUIRED_FIELD(GetOutputWindowAccess, OutputWindowAccess, ShowObjectView),
     REQUIRED_FIELD(GetWindowKitSettingsAccess, WindowKitSettingsAccess, MessageFont),
     REQUIRED_FIELD(GetWindowKitSettingsAccess, WindowKitSettingsAccess, TableFont),
     REQUIRED_FIELD(GetWindowKitSettingsAccess, WindowKitSettingsAccess, DefaultDatabaseName),

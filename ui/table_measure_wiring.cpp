@@ -54,6 +54,14 @@ int TextWidth(const LogFont& font, int pixelHeight, const char* text, int n) {
     return ScreenMetrics().TextWidth(made, text, n);
 }
 
+int FontLineHeight(const LogFont& font, int pixelHeight) {
+    UiFont made;
+    made.description = ToDescription(font);
+    made.pixelHeight = pixelHeight;
+    const FontTextMetrics metrics = ScreenMetrics().MeasureFont(made);
+    return metrics.height + metrics.externalLeading;
+}
+
 int PixelsPerInch() { return ScreenMetrics().LogicalPixelsPerInch(); }
 
 LogFont DefaultFont() { return FromDescription(SettingTableFont()); }
@@ -65,6 +73,7 @@ void RegisterTableMeasureServices() {
     access.AverageCharWidth = AverageCharWidth;
     access.TextWidth = TextWidth;
     access.PixelsPerInch = PixelsPerInch;
+    access.FontLineHeight = FontLineHeight;
     access.DefaultFont = DefaultFont;
     access.FrozenTablesEditable = [] { return false; };
     RegisterTableMeasureAccess(access);

@@ -10,5 +10,6 @@ void StartUi(DialogMode mode) {
     RegisterWindowKitSettingsFromStore();
     RegisterMatrixWindowServices();
     RegisterTableMeasureServices();
+    RegisterOutputWindowServices();
     RegisterPageCreationDialogWithTheKit();
 }

@@ -11,3 +11,7 @@ void StartUi(DialogMode mode);
 // Gives the tables the screen's text measure and the settings' table font
 // (called by StartUi).
 void RegisterTableMeasureServices();
+
+// Gives the output commands (SHOW, EDIT) the kit's object windows (called by
+// StartUi).
+void RegisterOutputWindowServices();

@@ -27,6 +27,11 @@
 
 namespace {
 
+ObjectDeclarationAccess& DeclarationAccess() {
+    static ObjectDeclarationAccess access;
+    return access;
+}
+
 constexpr int kTypeSample = 1;
 constexpr int kTypeAlphaSeries = 15;
 constexpr int kTypeSeries = 44;
@@ -360,6 +365,10 @@ void DeclareObject(CommandProcessor& processor) {
             break;
         }
         default: {
+            if (type == kDeclareEquation && DeclarationAccess().DeclareEquation) {
+                DeclarationAccess().DeclareEquation(processor);
+                break;
+            }
             // The objects whose subsystems have not come yet: one error that
             // names the command and the type.
             if (CheckWorkfileAvailable(1)) break;
@@ -381,3 +390,5 @@ void DeclareObject(CommandProcessor& processor) {
 }  // namespace
 
 void RegisterDeclarationCommands() { RegisterCommandHandler(kHandlerDeclareObject, DeclareObject); }
+
+void RegisterObjectDeclarationAccess(const ObjectDeclarationAccess& access) { DeclarationAccess() = access; }

@@ -1,5 +1,18 @@
 // The object declaration command: NEW and the type keywords.
 #pragma once
 
+class CommandProcessor;
+
 // Puts its implementation into the command processor's slot.
 void RegisterDeclarationCommands();
+
+// Declarations of object classes that live above the command layer. The
+// equation library registers its maker at start-up; unregistered, the type
+// is refused as not available yet.
+struct ObjectDeclarationAccess {
+    // EQUATION name[.method(options) specification]: the processor holds
+    // the split command (object name, method word, its options and the
+    // rest of the text as arguments).
+    void (*DeclareEquation)(CommandProcessor& processor) = nullptr;
+};
+void RegisterObjectDeclarationAccess(const ObjectDeclarationAccess& access);

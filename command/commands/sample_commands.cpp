@@ -101,30 +101,11 @@ void RunGenr(const vstring& assignment) {
     if (ErrorPending()) return;
     vstring text;
     text.AssignUpperOutsideQuotes(assignment.Trimmed().c_str());
-    // The expression layer assigns only into a series that exists: a new
-    // target name gets its series here, and loses it again when the
-    // assignment fails outright.
-    nobject* made = nullptr;
-    const int at = FindAssignmentSign(text);
-    if (at > 1) {
-        vstring name;
-        name.AssignFromBytes(text.c_str(), at - 1);
-        name = name.Trimmed();
-        name.StripTrailingArguments();
-        if (CheckObjectName(name.c_str(), false) == 0 && !FindPageObject(name.c_str(), 0)) {
-            made = new series(name.c_str(), 1, 1, kSeriesStored);
-            if (ErrorPending()) {
-                DeleteFromPage(made);
-                return;
-            }
-        }
-    }
+    // A missing target is made by the assignment itself, numeric or text as
+    // the formula's result asks, and taken away again when the formula does
+    // not compile.
     RPNequation equation;
     equation.Assign(text.c_str(), nullptr);
-    if (made && ErrorPending() && !IsMathWarning(CurrentError().code)) {
-        SavedError keep;
-        DeleteFromPage(made);
-    }
     if (!ErrorPending() && StatusOutputOn()) {
         RepaintStaleWindows();
         vstring status(text);

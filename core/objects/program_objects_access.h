@@ -6,6 +6,7 @@
 
 class nobject;
 class TBaseWindow;
+class viewObject;
 
 struct ProgramObjectsAccess {
     // Drops every reference of the running program's statements to the object.
@@ -32,6 +33,10 @@ struct ObjectWindowAccess {
     void (*RefreshWindow)(TBaseWindow* window, int now) = nullptr;
     // Repaints every window that is out of date.
     void (*RepaintStaleWindows)() = nullptr;
+    // Every window of the page's workfile follows a change of the page's
+    // range; oldRange is the page sample before it (a sample), so windows
+    // can map their old observations to the new ones.
+    void (*PageRangeChanged)(viewObject* page, const nobject& oldRange) = nullptr;
     // Shows a text in the status bar.
     void (*SetStatusMessage)(const char* text) = nullptr;
     // Asks a yes/no question in a message dialog ("MSG_QUESTION_YN"):

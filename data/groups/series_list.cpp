@@ -12,6 +12,7 @@
 #include "core/objects/record_reader_access.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
+#include "data/groups/group_dependency.h"
 #include "data/samples/sample.h"
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
@@ -52,6 +53,18 @@ series_list::~series_list() {
     SavedError saved;
     DropDependencies();
     ReleaseMembers();
+}
+
+int series_list::Rename(const char* name, int check, int state) {
+    const int renamed = nobject::Rename(name, check, state);
+    if (renamed && HasName()) RefreshDependency();
+    return renamed;
+}
+
+void series_list::MakeDependencySpec(const char*, int, viewObject* page) {
+    if (ErrorCode() == kErrorOutOfMemory) return;
+    DeleteDependencySpec();
+    SetDependency(new groupDependencySpec(this, page ? page : GetCurrentPage()));
 }
 
 // --- the group record ------------------------------------------------------------------
@@ -229,6 +242,20 @@ void series_list::Redefine(const char* text) {
     series_list replacement(30);
     replacement.AddItems(text, false, true, kItemExpressions, true, nullptr);
     if (ErrorPending()) return;
+    if (GetReportSpec()) {
+        // A member that stays keeps its rows of the table view; the records
+        // move over from the first equal member that has one.
+        replacement.SetReportSpec(GetReportSpec()->Copy());
+        for (int i = 0; i < replacement.Count(); ++i) {
+            VarListEntry& arriving = replacement.MutableEntry(i);
+            for (int j = 0; j < Count() && !arriving.rowSpec; ++j) {
+                VarListEntry& staying = MutableEntry(j);
+                if (staying.object == arriving.object && staying.shift == arriving.shift && staying.rowSpec)
+                    arriving.rowSpec = std::move(staying.rowSpec);
+            }
+            if (!arriving.rowSpec) arriving.rowSpec = GroupMemberRowSpec::CopyLabels(nullptr);
+        }
+    }
     for (int i = 0; i < replacement.Count(); ++i) {
         nobject* member = replacement.Entry(i).object;
         if (member != this && member->DependsOn(this)) {

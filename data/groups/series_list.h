@@ -24,6 +24,13 @@ public:
 
     int GetTypeCode() const override { return 38; }
 
+    // A named group follows its members: naming it links them as its
+    // sources (a group dependency specification).
+    int Rename(const char* name, int check, int state) override;
+    // Replaces any specification by a group dependency specification;
+    // nothing after an out-of-memory error.
+    void MakeDependencySpec(const char* text, int kind, viewObject* page) override;
+
     // The group record (type 30): the member text (unnamed formulas
     // included, duplicates kept) and the names of the objects the members
     // refer to, each a 32-bit little-endian length and its bytes. Every

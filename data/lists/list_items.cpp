@@ -166,6 +166,7 @@ series* ResolveListSeries(const char* text, int kind, var_list* context, bool re
 }
 
 series* ListPlaceholderSeries() { return Registered().PlaceholderSeries ? Registered().PlaceholderSeries() : nullptr; }
+var_list* ListPlaceholderGroup() { return Registered().PlaceholderGroup ? Registered().PlaceholderGroup() : nullptr; }
 
 // --- adding a found candidate ---------------------------------------------------------
 

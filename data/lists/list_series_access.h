@@ -17,8 +17,10 @@ struct ListSeriesAccess {
     // context list; with report clear the resolver leaves no error behind.
     // The series belongs to its references (the auto-delete bit is set).
     series* (*ResolveSeries)(const char* text, int kind, var_list* context, bool report) = nullptr;
-    // The page's placeholder series (null when the page has none).
+    // The page's placeholder series and placeholder group (made on first
+    // use; null without a page).
     series* (*PlaceholderSeries)() = nullptr;
+    var_list* (*PlaceholderGroup)() = nullptr;
 };
 void RegisterListSeriesAccess(const ListSeriesAccess& access);
 const ListSeriesAccess& GetListSeriesAccess();
@@ -26,3 +28,4 @@ const ListSeriesAccess& GetListSeriesAccess();
 // The calls through the hook with the answers without a page.
 series* ResolveListSeries(const char* text, int kind, var_list* context, bool report);
 series* ListPlaceholderSeries();
+var_list* ListPlaceholderGroup();

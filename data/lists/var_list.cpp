@@ -7,7 +7,9 @@
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
+#include "core/objects/dependency_spec.h"
 #include "core/objects/object_list.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
 #include "core/text/vstring.h"
@@ -243,6 +245,8 @@ int var_list::AddMember(nobject* member, int shift, bool own, int position, bool
     member->TakeReference();
     entries_.insert(entries_.begin() + position, std::move(entry));
     DropPointers();
+    if (dependencySpec* spec = GetDependency()) spec->AddSource(member);
+    SetAttributes(nullptr);  // graphs of the old members no longer fit
     MarkModified();
     return position;
 }
@@ -255,7 +259,13 @@ void var_list::RemoveMember(int i) {
     nobject* member = entries_[static_cast<size_t>(i)].object;
     entries_.erase(entries_.begin() + i);
     DropPointers();
+    // Another member may still stand for the same object.
+    bool stillMember = false;
+    for (const VarListEntry& entry : entries_) stillMember = stillMember || entry.object == member;
+    if (dependencySpec* spec = GetDependency(); spec && !stillMember) spec->RemoveSource(member);
     member->Release();
+    SetAttributes(nullptr);
+    RecalculateDependents(-1, false);
     MarkModified();
 }
 
@@ -263,7 +273,10 @@ void var_list::ReleaseMembers() {
     std::vector<VarListEntry> former;
     former.swap(entries_);
     entries_.reserve(static_cast<size_t>(capacity_));
+    SetAttributes(nullptr);
+    ResetDependency();
     DropPointers();
+    reportSpec_.reset();
     for (VarListEntry& entry : former) entry.object->Release();
 }
 
@@ -294,10 +307,30 @@ void var_list::ReplaceMemberObject(nobject* oldObject, nobject* newObject, bool 
     DropPointers();
 }
 
+int var_list::RepointMembersNamed(const char* name, nobject* target) {
+    int changed = 0;
+    for (VarListEntry& entry : entries_) {
+        const std::string base = entry.writtenText.substr(0, entry.writtenText.find('('));
+        if (entry.object == target || CompareObjectNames(base.c_str(), name) != 0) continue;
+        target->TakeReference();
+        entry.object->Release();
+        entry.object = target;
+        entry.sortMarker = 0;
+        ++changed;
+    }
+    if (changed) {
+        DropPointers();
+        MarkModified();
+    }
+    return changed;
+}
+
 void var_list::CopyMembers(const var_list& source) {
     if (&source == this) return;
+    const bool linkedGroup = GetTypeCode() == kTypeGroup && GetDependency();
     ReleaseMembers();
     if (source.Count() >= capacity_) SetCapacity(source.Count() + 1);
+    if (source.reportSpec_) reportSpec_ = source.reportSpec_->Copy();
     memberKind_ = source.memberKind_;
     for (const VarListEntry& from : source.entries_) {
         VarListEntry entry;
@@ -306,10 +339,86 @@ void var_list::CopyMembers(const var_list& source) {
         entry.writtenText = from.writtenText;
         entry.label = from.label;
         if (from.displayFormat) entry.displayFormat = std::make_unique<CellFormat>(*from.displayFormat);
+        // The whole row record goes with the member, not its labels alone:
+        // a redefinition must not lose a member's row formats.
+        if (source.reportSpec_) entry.rowSpec = from.rowSpec ? from.rowSpec->Copy() : GroupMemberRowSpec::CopyLabels(nullptr);
         from.object->TakeReference();
         entries_.push_back(std::move(entry));
     }
     DropPointers();
+    if (linkedGroup) RefreshDependency();
+}
+
+void var_list::SetMemberModificationTime(int i, uint32_t time) {
+    if (i < 0 || i >= Count()) return;
+    entries_[static_cast<size_t>(i)].object->SetModificationTime(time);
+}
+
+void var_list::SetMembersModificationTime(uint32_t time) {
+    for (VarListEntry& entry : entries_) entry.object->SetModificationTime(time);
+}
+
+void var_list::KeepMember(int i) {
+    if (i < 0 || i >= Count()) return;
+    nobject* member = entries_[static_cast<size_t>(i)].object;
+    if (!member->IsUnnamedDerivedSeries()) member->ClearFlags();
+}
+
+// --- table-view settings ----------------------------------------------------------------------
+
+namespace {
+
+// The observations the formatted table shows in a row by default.
+int PeriodsPerCycle(int frequency) {
+    switch (frequency) {
+    case kFrequencyQuarterly: return 4;
+    case kFrequencyMonthly: return 12;
+    case kFrequencyWeekly:
+    case kFrequencyDaily5: return 5;
+    case kFrequencyDaily7: return 7;
+    case kFrequencySemiannual: return 2;
+    default: return 1;
+    }
+}
+
+}  // namespace
+
+GroupReportSpec& var_list::GetReportSpecOrDefault() {
+    if (!reportSpec_) {
+        const int frequency = CurrentPageFrequency();
+        reportSpec_ = std::make_unique<GroupReportSpec>(PeriodsPerCycle(frequency), frequency == kFrequencyAnnual);
+    }
+    return *reportSpec_;
+}
+
+void var_list::SetReportSpec(std::unique_ptr<GroupReportSpec> spec) { reportSpec_ = std::move(spec); }
+
+GroupMemberRowSpec* var_list::GetMemberRowSpec(int i) {
+    if (i < 0 || i >= Count()) {
+        ReportBadIndex(i);
+        return nullptr;
+    }
+    std::unique_ptr<GroupMemberRowSpec>& spec = entries_[static_cast<size_t>(i)].rowSpec;
+    if (!spec) spec = std::make_unique<GroupMemberRowSpec>();
+    return spec.get();
+}
+
+void var_list::SetMemberRowLabel(const char* text, int member, int row) {
+    GroupMemberRowSpec* spec = GetMemberRowSpec(member);
+    if (!spec) return;
+    (row == 0 ? spec->firstRowLabel : spec->secondRowLabel) = std::make_unique<std::string>(text ? text : "");
+    MarkModified();
+}
+
+void var_list::SetMemberHeading(const char* text, int member) {
+    GroupMemberRowSpec* spec = GetMemberRowSpec(member);
+    if (!spec) return;
+    spec->heading = std::make_unique<std::string>(text ? text : "");
+    MarkModified();
+}
+
+void var_list::SetReportTitle(const char* text) {
+    GetReportSpecOrDefault().title = std::make_unique<std::string>(text ? text : "");
 }
 
 // --- element pointers -------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "data/lists/group_report_spec.h"
 #include "matrix/objects/matrix_objects.h"
 
 class series;
@@ -47,6 +48,7 @@ struct VarListEntry {
     std::string writtenText;    // the member as written: X(-1), C, B(2), M(1,2)
     std::string label;          // empty: none (the condition of an @EXPAND dummy)
     std::unique_ptr<CellFormat> displayFormat;  // made on demand for groups
+    std::unique_ptr<GroupMemberRowSpec> rowSpec;  // the member's rows of the group's table view
     int8_t sortMarker = 0;      // 0, or +-1, +-2, +-3 for the sort keys
 };
 
@@ -102,6 +104,9 @@ public:
     // The series member i stands for; i must be valid.
     series* GetMemberSeries(int i);
     const VarListEntry& Entry(int i) const { return entries_[static_cast<size_t>(i)]; }
+    // For the list's own records (texts, formats, row specifications); the
+    // object and shift change only through the member operations.
+    VarListEntry& MutableEntry(int i) { return entries_[static_cast<size_t>(i)]; }
     // A temporary copy of the written text (no range check).
     vstring& GetMemberName(int i) const;
     vstring& GetMemberLabel(int i);
@@ -143,7 +148,35 @@ public:
     // Error 500 when from >= count.
     void MoveMembers(int from, int n, int to);
     void ReplaceMemberObject(nobject* oldObject, nobject* newObject, bool unlaggedOnly, bool firstOnly);
+    // Every member whose written text names the object (whatever its lag)
+    // stands for it from now on; the number of members changed.
+    int RepointMembersNamed(const char* name, nobject* target);
+    // The source's members, labels, display formats and table-view records;
+    // a group with a dependency specification links its new members.
     void CopyMembers(const var_list& source);
+    // Stamps one member object, or every one, with a time read from a file.
+    void SetMemberModificationTime(int i, uint32_t time);
+    void SetMembersModificationTime(uint32_t time);
+    // The member object survives the list (foreign data read into a group's
+    // series): its automatic release is cleared, except for unnamed formula
+    // and database-link series, which exist only for the list.
+    void KeepMember(int i);
+
+    // --- table-view settings ------------------------------------------------------------
+    // The settings of the group's formatted table; null when none.
+    GroupReportSpec* GetReportSpec() const { return reportSpec_.get(); }
+    // Made with the page's defaults on first use.
+    GroupReportSpec& GetReportSpecOrDefault();
+    // Replaces the settings (the old ones are deleted); null removes them.
+    void SetReportSpec(std::unique_ptr<GroupReportSpec> spec);
+    // Member i's row specification, made with the defaults on first use;
+    // null with error 132 for a bad index.
+    GroupMemberRowSpec* GetMemberRowSpec(int i);
+    // The label of a member's first (0) or second (1) row and a member's
+    // heading mark the group modified; the title does not.
+    void SetMemberRowLabel(const char* text, int member, int row);
+    void SetMemberHeading(const char* text, int member);
+    void SetReportTitle(const char* text);
 
     // --- values through the element pointers -------------------------------------------
     // One pointer per member: member i's value at observation j is element j
@@ -230,6 +263,7 @@ protected:
     int capacity_ = 0;
     int memberKind_ = 0;
     int8_t sortOption_ = 0;
+    std::unique_ptr<GroupReportSpec> reportSpec_;
 };
 
 // A copy of the current page's sample (every observation of the page when

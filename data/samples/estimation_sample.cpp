@@ -371,6 +371,77 @@ int sample::ExcludeNonBinary(nvMatrix& values) {
 
 // --- the output header ---------------------------------------------------------------------
 
+namespace {
+
+// The earliest start and latest end date of a set of observation spans.
+struct DateSpan {
+    bool any = false;
+    DateValue start, end;
+    void Widen(const DateValue& from, const DateValue& to) {
+        if (!any || from.IsBefore(start)) start = from;
+        if (!any || to.IsAfter(end)) end = to;
+        any = true;
+    }
+    bool Same(const DateSpan& other) const {
+        return any == other.any && !start.IsBefore(other.start) && !other.start.IsBefore(start) &&
+               !end.IsBefore(other.end) && !other.end.IsBefore(end);
+    }
+};
+
+}  // namespace
+
+// The pairs of a dated panel's sample text narrowed to the included
+// observations over all cross-sections: each pair becomes the earliest
+// included start date and the latest included end date. A pair with an
+// offset leaves the text as it is (false). Adjusted when a span differs
+// from the one its pair reaches before narrowing.
+bool sample::DescribeDatedPanelPairs(const char* expanded, std::string* rewritten, bool* adjusted) {
+    const SampleStructure& structure = Structure();
+    const int sections = structure.CrossSectionCount();
+    command pairs(expanded);
+    bool changed = false;
+    std::string out;
+    for (;;) {
+        vstring startToken(pairs.NextWord());
+        if (startToken.IsEmpty() || ErrorPending()) break;
+        vstring endToken(pairs.NextWord());
+        if (endToken.IsEmpty() || ErrorPending()) return false;
+        DateValue startDate, endDate;
+        long long startOffset = 0, endOffset = 0;
+        ResolveDateToken(&startDate, &startOffset, pairs, startToken, true);
+        if (ErrorPending()) break;
+        ResolveDateToken(&endDate, &endOffset, pairs, endToken, false);
+        if (ErrorPending()) break;
+        if (startOffset != 0 || endOffset != 0) return false;
+        // The span the pair reaches over the cross-sections, and the span of
+        // its included observations.
+        DateSpan reach, used;
+        for (int section = 0; section < sections; ++section) {
+            long long a, b;
+            ResolveDateToObs(&a, startDate, 0, true, section, nullptr);
+            ResolveDateToObs(&b, endDate, 0, false, section, nullptr);
+            if (a < 0 || b >= count || a > b) continue;
+            reach.Widen(structure.GetObsDate(a, false), structure.GetObsDate(b, false));
+            while (a <= b && !mask_[a]) ++a;
+            while (b >= a && !mask_[b]) --b;
+            if (a <= b) used.Widen(structure.GetObsDate(a, false), structure.GetObsDate(b, false));
+        }
+        if (!used.any) {
+            changed = true;
+            continue;
+        }
+        if (!used.Same(reach)) changed = true;
+        if (!out.empty()) out += "  ";
+        out += FormatDatePair(used.start, 0, true).c_str();
+        out += " ";
+        out += FormatDatePair(used.end, 0, false).c_str();
+    }
+    if (ErrorPending()) return false;
+    *rewritten = out;
+    *adjusted = changed;
+    return true;
+}
+
 bool sample::DescribeForOutput(std::vector<std::string>* lines, bool casesLabel) {
     if (ErrorPending()) return false;
     bool adjusted = false;
@@ -381,7 +452,16 @@ bool sample::DescribeForOutput(std::vector<std::string>* lines, bool casesLabel)
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     std::string rewritten;
     bool rewrite = false;
-    if (upper.find(" IF ") == std::string::npos && !Structure().HasIdentifiers()) {
+    const bool condition = upper.find(" IF ") != std::string::npos;
+    const bool oneSection = !Structure().HasIdentifiers() || Structure().CrossSectionCount() == 1;
+    if (!condition && !oneSection && Structure().IsDatedPanel()) {
+        rewrite = DescribeDatedPanelPairs(expanded.c_str(), &rewritten, &adjusted);
+        if (ErrorPending()) {
+            ClearError();
+            rewrite = false;
+        }
+        if (!rewrite) adjusted = false;
+    } else if (!condition && oneSection) {
         command pairs(expanded.c_str());
         rewrite = true;
         for (;;) {

@@ -160,6 +160,7 @@ public:
     // header lines of estimation output ("Sample (adjusted): 1982 2000",
     // "Included observations: 19 after adjustments"). True when adjusted.
     bool DescribeForOutput(std::vector<std::string>* lines, bool casesLabel);
+    bool DescribeDatedPanelPairs(const char* expanded, std::string* rewritten, bool* adjusted);
 
     // --- forecast samples (forecast_sample.cpp) -------------------------------------------
     // Cuts this forecast sample to the observations whose regressors exist;

@@ -70,6 +70,10 @@ public:
     Equation& operator=(const Equation&) = delete;
 
     int GetTypeCode() const override { return 3; }
+    // The equation record (type 19, or 102 for quantile and stepwise
+    // equations) with its estimates; the record's header goes to the
+    // stream's written header. 0 with the error pending.
+    int Write(diskBuffer* stream, void* context) override;
 
     // Least squares, nothing estimated, option stamp 6000.
     void Init();

@@ -6,6 +6,9 @@
 #include <string>
 
 #include "command/command_processor.h"
+#include "command/commands/declaration_commands.h"
+#include "core/objects/current_page.h"
+#include "core/objects/object_names.h"
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
 #include "estimation/equation/equation.h"
@@ -41,6 +44,82 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// The specification and instrument texts of an estimation command's
+// arguments ("Y C X @ Z W"): false with error 37 when no specification is
+// left.
+bool SplitSpecification(const std::string& arguments, std::string& specification, std::string& instruments,
+                        bool& withInstruments) {
+    std::string text = arguments;
+    const size_t at = text.find(" @ ") != std::string::npos ? text.find(" @ ") : text.find('@');
+    withInstruments = at != std::string::npos && text.find("@EXPAND") == std::string::npos;
+    if (withInstruments) {
+        instruments = Trimmed(text.substr(at + (text[at] == ' ' ? 3 : 1)));
+        text = text.substr(0, at);
+    }
+    specification = Trimmed(text);
+    if (specification.empty() || specification == "?") {
+        SetError(kErrorIncompleteSpecification);
+        return false;
+    }
+    return true;
+}
+
+EquationOptions OptionsOf(const CommandProcessor& processor) {
+    EquationOptions options;
+    for (int i = 0; i < CommandProcessor::kMaxOptions && i < kEquationOptionCount; ++i)
+        options.items[i] = processor.options[i].c_str();
+    return options;
+}
+
+// The fine method code of a method word; error 461 naming it when the word
+// is no estimation method.
+int MethodOf(const char* word, const EquationOptions& options) {
+    const int fine = ParseMethodKeyword(word, options);
+    if (fine == 0) SetErrorWithChars(kErrorNotSupported, word, "");
+    return fine;
+}
+
+// EQUATION NAME.METHOD(options) specification: the equation of the name
+// (made when missing, refused when the name holds another type) is
+// estimated, or left empty without a method. Re-estimating an existing
+// equation keeps its previous results when the new estimation fails.
+void DeclareEquation(CommandProcessor& processor) {
+    if (ErrorPending() || CheckWorkfileAvailable(1)) return;
+    const std::string name = processor.objectName.c_str();
+    const std::string method = processor.sourceName.c_str();
+    Equation* existing = nullptr;
+    if (!name.empty()) {
+        if (CheckObjectName(name.c_str(), true) != 0) return;
+        if (nobject* found = FindPageObject(name.c_str(), 0)) {
+            existing = dynamic_cast<Equation*>(found);
+            if (!existing) {
+                SetErrorWithChars(kErrorWrongTypeExists, name.c_str(), "");
+                return;
+            }
+        }
+    }
+    std::unique_ptr<Equation> made;
+    if (!existing) made = std::make_unique<Equation>();
+    Equation& equation = existing ? *existing : *made;
+    if (!method.empty()) {
+        const EquationOptions options = OptionsOf(processor);
+        const int fine = MethodOf(method.c_str(), options);
+        std::string specification, instruments;
+        bool withInstruments = false;
+        if (fine == 0 ||
+            !SplitSpecification(processor.arguments.c_str(), specification, instruments, withInstruments))
+            return;
+        equation.EstimateByProc(fine, specification, &options, withInstruments ? &instruments : nullptr, nullptr);
+        if (ErrorPending()) return;
+    }
+    if (made) {
+        nobject* stored = FinishNewObject(made.release(), name.c_str(), false, false, nullptr, nullptr, false);
+        if (!stored || ErrorPending()) return;
+    }
+    processor.target = &equation;
+    if (!method.empty()) PrintOutput(equation);
+}
+
 }  // namespace
 
 Equation* LastUntitledEquation() { return Untitled().get(); }
@@ -51,30 +130,17 @@ void EstimateEquationCommand(CommandProcessor& processor) {
         SetError(kErrorNoWorkfile);
         return;
     }
-    EquationOptions options;
-    for (int i = 0; i < CommandProcessor::kMaxOptions && i < kEquationOptionCount; ++i)
-        options.items[i] = processor.options[i].c_str();
-    const int fine = ParseMethodKeyword(processor.keyword.c_str(), options);
-    std::string text = processor.arguments.c_str();
-    std::string instruments;
-    const size_t at = text.find(" @ ") != std::string::npos ? text.find(" @ ") : text.find('@');
-    const bool withInstruments = at != std::string::npos && text.find("@EXPAND") == std::string::npos;
-    if (withInstruments) {
-        instruments = Trimmed(text.substr(at + (text[at] == ' ' ? 3 : 1)));
-        text = text.substr(0, at);
-    }
-    text = Trimmed(text);
-    if (text.empty() || text == "?") {
-        SetError(kErrorIncompleteSpecification);
-        return;
-    }
-    if (fine == 0) {
-        SetErrorWithChars(kErrorNotSupported, processor.keyword.c_str(), "");
-        return;
-    }
+    const EquationOptions options = OptionsOf(processor);
+    std::string text, instruments;
+    bool withInstruments = false;
+    if (!SplitSpecification(processor.arguments.c_str(), text, instruments, withInstruments)) return;
+    const int fine = MethodOf(processor.keyword.c_str(), options);
+    if (fine == 0) return;
     auto equation = std::make_unique<Equation>();
     equation->SetSpecAndEstimate(fine, text, &options, withInstruments ? &instruments : nullptr, nullptr);
     if (ErrorPending()) return;
     PrintOutput(*equation);
     Untitled() = std::move(equation);
 }
+
+void RegisterEquationDeclaration() { RegisterObjectDeclarationAccess(ObjectDeclarationAccess{&DeclareEquation}); }

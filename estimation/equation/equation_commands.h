@@ -1,5 +1,6 @@
 // The estimation commands (LS, TSLS): an untitled equation is made,
-// estimated over the current page's sample and its output printed.
+// estimated over the current page's sample and its output printed; and the
+// declaration of named equations (EQUATION EQ1.LS Y C X).
 #pragma once
 
 class CommandProcessor;
@@ -12,3 +13,7 @@ void EstimateEquationCommand(CommandProcessor& processor);
 // The untitled equation of the last successful estimation command; null
 // before the first. It lives until the next one replaces it.
 Equation* LastUntitledEquation();
+
+// EQUATION NAME[.METHOD(options) specification] through the declaration
+// command's hook.
+void RegisterEquationDeclaration();

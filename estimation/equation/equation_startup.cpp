@@ -3,5 +3,10 @@
 
 #include "command/command_processor.h"
 #include "estimation/equation/equation_commands.h"
+#include "estimation/equation/equation_record.h"
 
-void StartEquation() { RegisterCommandHandler(kHandlerEstimateEquation, EstimateEquationCommand); }
+void StartEquation() {
+    RegisterCommandHandler(kHandlerEstimateEquation, EstimateEquationCommand);
+    RegisterEquationDeclaration();
+    RegisterEquationRecords();
+}

@@ -285,8 +285,63 @@ Table* FillOutputTable(const Equation& eq, int& row, Table* table) {
     return table;
 }
 
+void FitColumnsToText(Table& table, int rowCount) {
+    const int columns = table.GetColumnCount();
+    // Columns only grow, so a few passes settle every row; a row fitted
+    // before a later widening stays fitted.
+    for (int pass = 0; pass < 4; ++pass) {
+        bool widened = false;
+        for (int row = 0; row < rowCount && row < table.GetRowCount(); ++row) {
+            const int style = table.GetRowStyle(row);
+            if (Table::IsRowStyleHidden(style, kVisibleInText) || (style & (kRowSpanning | kRowRule))) continue;
+            // The end of the last text drawn and of the column it belongs to.
+            int position = 0, textEnd = -1, ownEnd = -1;
+            for (int column = 0; column < columns; ++column) {
+                const int width = table.GetColumnWidth(column) / 10;
+                cell* view = table.GetCell(column, row);
+                std::string text;
+                if (view && !view->IsEmpty() && view->GetKind() != kCellGraph) text = view->GetText(0, "NA").c_str();
+                while (!text.empty() && text.back() == ' ') text.pop_back();
+                if (text.empty()) {
+                    position += width;
+                    continue;
+                }
+                const int length = static_cast<int>(text.size());
+                int offset = 0;
+                if (length < width) {
+                    const int justify = view->GetJustification();
+                    if (justify & kCellJustifyRight) offset = width - length;
+                    else if (justify & kCellJustifyCentre) offset = (width - length) / 2;
+                }
+                const int leading = static_cast<int>(text.find_first_not_of(' '));
+                // The text before must end one blank before this one starts.
+                // When it ran past its own column, the column just left of
+                // this one takes the missing characters; when this text is
+                // right-justified and fills its column, its column does.
+                const int deficit = textEnd + 1 - (position + offset + leading);
+                if (deficit > 0 && textEnd > ownEnd) {
+                    table.SetColumnWidth(column - 1, table.GetColumnWidth(column - 1) + 10 * deficit);
+                    position += deficit;
+                    widened = true;
+                } else if (deficit > 0 && length >= width && (view->GetJustification() & kCellJustifyRight)) {
+                    table.SetColumnWidth(column, table.GetColumnWidth(column) + 10 * deficit);
+                    offset = width + deficit - length;
+                    widened = true;
+                }
+                textEnd = position + offset + length;
+                position += table.GetColumnWidth(column) / 10;
+                ownEnd = position;
+            }
+        }
+        if (!widened) return;
+    }
+}
+
 Table* MakeOutputTable(const Equation& eq, Table* table, int& row) {
     Table* result = FillOutputTable(eq, row, table);
-    if (result && !ErrorPending()) result->HideRowsFrom(row);
+    if (result && !ErrorPending()) {
+        result->HideRowsFrom(row);
+        FitColumnsToText(*result, row);
+    }
     return result;
 }

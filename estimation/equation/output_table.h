@@ -23,8 +23,17 @@ public:
 // ends past the last row. Null with error 53 when the equation is not
 // estimated; a table made by the call is deleted on an error.
 Table* FillOutputTable(const Equation& equation, int& row, Table* table);
-// FillOutputTable, then the rows from the final one on are hidden.
+// FillOutputTable, then the rows from the final one on are hidden and the
+// columns widened where a text would run into the next one
+// (FitColumnsToText).
 Table* MakeOutputTable(const Equation& equation, Table* table, int& row);
+// Widens columns so that, in each of the first rowCount rows drawn in
+// fixed-width text, every text ends at least one blank before the next
+// cell's text begins: the column just left of the later text takes the
+// missing characters. A long label thus shows whole instead of being
+// overwritten by the value beside it ("Akaike info criterion"). Spanning
+// and rule rows and graph cells are left as they are.
+void FitColumnsToText(Table& table, int rowCount);
 
 // One inverted root: the absolute real part with two decimals ("0." shown
 // as "."), after a blank (non-negative) or "-"; the imaginary part the

@@ -15,6 +15,10 @@ namespace {
 constexpr char kNumber = 0;
 constexpr char kText = 1;
 constexpr char kReference = 2;
+// References to an alphanumeric series and to a group: only the
+// instructions made for them take them.
+constexpr char kAlphaReference = 3;
+constexpr char kGroupReference = 4;
 
 void FunctionError(int code, int32_t op) {
     vstring detail(TokenDisplayName(op));
@@ -41,15 +45,40 @@ int FormulaTypeCheck(RPNequation& eq) {
         switch (op) {
         case OP_PUSH_SERIES: case OP_PUSH_LOG_SERIES: case OP_PUSH_COEF: case OP_PUSH_SCALAR:
         case OP_PUSH_TEMP: case OP_PUSH_SAMPLE: case OP_CELLID: case OP_OBSID: case OP_OBSNUM:
-        case OP_PUSH_CONST: case OP_CROSSID: case OP_OBSRANGE: case OP_PUSH_OBJREF:
+        case OP_PUSH_CONST: case OP_CROSSID: case OP_OBSRANGE: case OP_PUSH_OBJREF: case OP_SEAS:
+        case OP_TREND: case OP_TRENDC:
             types.push_back(kNumber);
             break;
-        case OP_PUSH_STRING:
+        case OP_PUSH_STRING: case OP_PUSH_ALPHA:
             types.push_back(kText);
             break;
-        case OP_PUSH_SERIES_REF:
-            types.push_back(kReference);
+        case OP_PUSH_SERIES_REF: {
+            const int32_t slot = code[pc + 1];
+            const bool text = slot >= 0 && slot < static_cast<int32_t>(eq.series.size()) &&
+                              eq.series[slot].object && eq.series[slot].object->GetValueTypeCode() == 15;
+            types.push_back(text ? kAlphaReference : kReference);
             break;
+        }
+        case OP_PUSH_AUX_REF:
+            types.push_back(kGroupReference);
+            break;
+        case OP_LAG_DYN: case OP_LAG_DYN_ALPHA: case OP_GROUP_MEMBER: case OP_RVALCOUNT: {
+            if (!need(2)) return 0;
+            const char reference = op == OP_LAG_DYN ? kReference
+                                   : op == OP_LAG_DYN_ALPHA ? kAlphaReference
+                                                            : kGroupReference;
+            if (types[types.size() - 2] != reference) {
+                SetError(kErrorSyntax);
+                return 0;
+            }
+            if (types.back() != kNumber) {
+                FunctionError(kErrorStringToNumericArgument, op);
+                return 0;
+            }
+            types.pop_back();
+            types.back() = op == OP_LAG_DYN_ALPHA ? kText : kNumber;
+            break;
+        }
         case OP_NEG: case OP_NOT:
             if (!need(1)) return 0;
             if (types.back() == kText) {
@@ -127,6 +156,15 @@ int FormulaTypeCheck(RPNequation& eq) {
             types.push_back(kNumber);
             break;
         default: {
+            if (IsRowFunctionOpcode(op)) {
+                if (!need(1)) return 0;
+                if (types.back() != kGroupReference) {
+                    SetError(kErrorSyntax);
+                    return 0;
+                }
+                types.back() = kNumber;
+                break;
+            }
             if (const BuiltinFunction* function = FindBuiltinFunction(op)) {
                 const char* signature = function->signature;
                 const int arity = SignatureArity(signature);
@@ -134,11 +172,16 @@ int FormulaTypeCheck(RPNequation& eq) {
                 const size_t base = types.size() - arity;
                 for (int i = 0; i < arity; ++i) {
                     char have = types[base + i], want = SignatureArgument(signature, i);
+                    if (want == 'r' && have == kAlphaReference) {
+                        // Windows and lags of series statistics read numbers.
+                        FunctionError(kErrorStringToNumericArgument, op);
+                        return 0;
+                    }
                     if (want == 'r' && have != kReference) {
                         SetError(kErrorSyntax);
                         return 0;
                     }
-                    if (want != 'r' && have == kReference) {
+                    if (want != 'r' && have >= kReference) {
                         SetError(kErrorSyntax);
                         return 0;
                     }

@@ -1,17 +1,28 @@
 // The scanner's token reader and the resolution of names in formulas:
 // string literals, data members, scalars, vector and matrix elements,
-// coefficients, series with their lags, the parameter references @COEF(i),
-// the observation functions and the assignment target.
+// coefficients, numeric and text series with constant or computed lags,
+// groups and samples, the group argument of row functions, the parameter
+// references @COEF(i), the observation functions and the assignment target.
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
+#include "core/objects/object_names.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
+#include "data/dates/date_calendar.h"
+#include "data/dates/date_settings.h"
+#include "data/groups/series_list.h"
+#include "data/lists/var_list.h"
+#include "data/samples/sample_page_access.h"
+#include "data/series/series.h"
+#include "data/series/series_reference.h"
 #include "expr/compiler/formula_scanner.h"
 #include "expr/compiler/rpn_compiler.h"
+#include "expr/eval/one_shot_evaluation.h"
 #include "expr/eval/rpn_code.h"
 #include "expr/eval/rpn_equation.h"
 #include "matrix/objects/matrix_objects.h"
@@ -286,7 +297,11 @@ void RPNCompiler::ResolveAtWord() {
             return;
         }
         double start = NA;
-        if (arguments.size() > 1 && !ParseNumberText(arguments[1], &start)) start = NA;
+        // The start value may be any expression that evaluates to a number.
+        if (arguments.size() > 1 && !ParseNumberText(arguments[1], &start)) {
+            start = EvaluateTextAsNumber(arguments[1].c_str());
+            if (ErrorPending()) return;
+        }
         if (static_cast<int>(eq_.scalarValues.size()) < index) eq_.scalarValues.resize(index, NA);
         if (arguments.size() > 1) eq_.scalarValues[index - 1] = start;
         token_ = OP_PUSH_SCALAR;
@@ -294,39 +309,140 @@ void RPNCompiler::ResolveAtWord() {
         return;
     }
     bool obsnum = std::strcmp(name, "OBSNUM") == 0, cellid = std::strcmp(name, "CELLID") == 0,
-         obsid = std::strcmp(name, "OBSID") == 0, trend = std::strcmp(name, "TREND") == 0;
-    if (obsnum || cellid || obsid || trend) {
+         obsid = std::strcmp(name, "OBSID") == 0, trend = std::strcmp(name, "TREND") == 0,
+         trendc = std::strcmp(name, "TRENDC") == 0;
+    if (obsnum || cellid || obsid || trend || trendc) {
         if (!GetCurrentPage()) {
             SetError(kErrorNoWorkfile);
             return;
         }
-        if (GetCurrentPageAccess().IsSameCrossSection) {
-            // Positions within cross-sections need the page structure.
-            SetErrorWithChars(kErrorNotAvailableYet, word_.c_str(), "");
-            return;
-        }
         if (!readGroup()) return;
-        // Pages without cross-sections count every observation function as
-        // @OBSNUM: obs + offset, the offset 1 (0 for @TREND) plus the lag.
-        int offset = trend ? 0 : 1, lag = 0;
-        size_t lagArgument = trend ? 1 : 0;
-        if (trend && !arguments.empty() && !arguments[0].IsEmpty()) {
-            SetErrorWithChars(kErrorNotAvailableYet, "@TREND base date", "");
+        if (arguments.size() > 2) {
+            SetErrorWithText(kErrorIllegalLagOrIndex, vstring(), word_);
             return;
         }
+        const SampleStructure* structure = PageStructureOf(GetCurrentPage());
+        const bool panel = structure && structure->CrossSectionCount() > 1;
+        const bool identified = structure && structure->HasIdentifiers();
+        const bool trends = trend || trendc;
+        // The offset: 1 for the 1-based counts, 0 for the trends, which a
+        // base date moves to count from that date's observation.
+        int offset = trends ? 0 : 1, lag = 0;
+        if (trends && !arguments.empty()) {
+            const long long base = CurrentPageRange().DateTextToObs(arguments[0].c_str(), DateFormatSetting(), false);
+            if (ErrorPending()) return;
+            offset = -static_cast<int>(base);
+        } else if (trendc && structure && panel) {
+            offset = -static_cast<int>(PageCalendarIndex(*structure, 0));
+        }
+        const size_t lagArgument = trends ? 1 : 0;
         if (arguments.size() > lagArgument && !ParseFormulaInteger(arguments[lagArgument], &lag)) {
             SetErrorWithText(kErrorIllegalLagOrIndex, vstring(), word_);
             return;
         }
-        token_ = OP_OBSNUM;
-        operand_ = offset + lag;
+        // A page without cross-sections counts observations alone: every
+        // function is @OBSNUM there (obs + offset + lag), but for the calendar
+        // trend of a page with identifiers, whose dates need not be regular.
+        int32_t token = OP_OBSNUM;
+        if (panel) token = obsnum ? OP_OBSNUM : cellid ? OP_CELLID : obsid ? OP_OBSID : trend ? OP_TREND : OP_TRENDC;
+        else if (identified && trendc) token = OP_TRENDC;
+        token_ = token;
+        if (token == OP_TREND || token == OP_TRENDC) {
+            operand_ = offset;
+            operand2_ = lag;
+        } else {
+            operand_ = offset + lag;
+        }
         return;
     }
     if (std::strcmp(name, "CROSSID") == 0) {
         token_ = OP_CROSSID;
         return;
     }
+    if (std::strcmp(name, "SEAS") == 0) {
+        ReadSeasonFunction();
+        return;
+    }
     SetErrorWithText(kErrorNotAFormulaFunction, word_, vstring());
+}
+
+void RPNCompiler::ReadGroupArgument(int32_t function) {
+    ReadToken();
+    if (ErrorPending()) return;
+    if (token_ != kTokenOpen) {
+        SetError(kErrorSyntax);
+        return;
+    }
+    OpenParenthesis();
+    if (ErrorPending()) return;
+    ReadFormulaToken(cursor_, word_);
+    if (ErrorPending()) return;
+    if (word_.IsEmpty()) {
+        SetError(kErrorSyntax);
+        return;
+    }
+    nobject* group = nullptr;
+    if (word_.EqualsChars("@GRP")) {
+        // A group written in place: its members are read as the items of a
+        // group definition, into a group the formula owns.
+        vstring items = cursor_.ReadParenGroup();
+        if (ErrorPending()) return;
+        if (items.Length() < 2) {
+            SetError(kErrorSyntax);
+            return;
+        }
+        auto* made = new series_list(30);
+        eq_.ownedObjects.push_back(made);
+        std::vector<vstring> members;
+        if (!SplitFormulaArguments(items, members, word_)) return;
+        ListItemSettings settings;
+        for (const vstring& member : members) {
+            made->AddItem(member.c_str(), settings);
+            if (ErrorPending()) return;
+        }
+        group = made;
+        word_.Append(items);
+    } else {
+        if (CheckWorkfileAvailable(1)) return;
+        group = FindPageObject(word_.c_str(), 0);
+        if (!group) {
+            SetErrorWithText(kErrorNotDefined, word_, vstring());
+            return;
+        }
+        if (group->GetTypeCode() != kTypeCodeGroup) {
+            SetErrorWithText(kErrorNeedsGroupArgument, vstring(TokenDisplayName(function)), vstring());
+            return;
+        }
+    }
+    token_ = OP_PUSH_AUX_REF;
+    operand_ = eq_.AddAuxiliary(group, 0, word_.c_str());
+    EmitOperand();
+    expecting_ = 0;
+    --balance_;
+}
+
+void RPNCompiler::ReadSeasonFunction() {
+    // Seasons are periods within a year: a page of a frequency below the
+    // year (quarters, months, weeks, days, half years). Undated pages have
+    // no years, and annual pages only one period in each.
+    const int frequency = GetCurrentPage() ? CurrentPageFrequency() : kFrequencyAnnual;
+    if (frequency == kFrequencyAnnual || frequency == kFrequencyUndated) {
+        SetError(kErrorSeasonsNeedFrequency);
+        return;
+    }
+    vstring group = cursor_.ReadParenGroup();
+    if (ErrorPending()) return;
+    std::vector<vstring> arguments;
+    if (!SplitFormulaArguments(group, arguments, word_)) return;
+    int season = 0, lag = 0;
+    if (arguments.empty() || arguments.size() > 2 || !ParseFormulaInteger(arguments[0], &season) ||
+        (arguments.size() == 2 && !ParseFormulaInteger(arguments[1], &lag))) {
+        SetErrorWithText(kErrorIllegalLagOrIndex, vstring(), word_);
+        return;
+    }
+    token_ = OP_SEAS;
+    operand_ = season;
+    operand2_ = lag;
 }
 
 void RPNCompiler::ResolveName() {
@@ -370,12 +486,16 @@ void RPNCompiler::ResolveName() {
     vstring group;
     std::vector<vstring> arguments;
     const char* s = cursor_.c_str();
-    int p = cursor_.Cursor();
+    const int nameEnd = cursor_.Cursor();
+    int p = nameEnd;
     while (IsBlankChar(s[p])) ++p;
+    vstring written(word_);
     if (s[p] == '(') {
+        // An unclosed group is an unmatched parenthesis of the formula.
+        CountCallArguments(cursor_);
+        if (ErrorPending()) return;
         group = cursor_.ReadParenGroup();
         if (ErrorPending()) return;
-        vstring written(word_);
         written.Append(group);
         if (!SplitFormulaArguments(group, arguments, written)) return;
     }
@@ -439,12 +559,13 @@ void RPNCompiler::ResolveName() {
         operand_ = index;
         return;
     }
-    case kTypeCodeSample: case kTypeCodeGroup: case kTypeCodeAlpha:
-        // Samples, groups and text series in formulas come with their
-        // objects' evaluation support.
-        SetErrorWithChars(kErrorNotAvailableYet, word_.c_str(), "");
+    case kTypeCodeSample:
+        ResolveSample(found, arguments);
         return;
-    case kTypeCodeSeries:
+    case kTypeCodeGroup:
+        ResolveGroup(found, arguments, written, nameEnd);
+        return;
+    case kTypeCodeSeries: case kTypeCodeAlpha:
         break;
     default:
         SetErrorWithText(kErrorWrongTypeExists, word_, vstring());
@@ -458,18 +579,111 @@ void RPNCompiler::ResolveName() {
         SetErrorWithText(kErrorNotDefined, word_, vstring());
         return;
     }
+    const bool text = type == kTypeCodeAlpha;
     int lag = 0;
-    if (argumentCount == 1 && !ParseFormulaInteger(arguments[0], &lag)) {
-        // A lag given by an expression of the data is an observation-specific
-        // lag, which plain formulas do not allow.
-        eq_.codeFlags |= kCodeObservationLag;
-        SetError(kErrorObservationLagNotAllowed);
+    bool dependent = false;
+    if (argumentCount == 1 && !EvaluateIndexText(arguments[0], &lag, &dependent)) {
+        if (!ErrorPending()) SetErrorWithDetail(kErrorIllegalLagOrIndex, "for series ", word_);
         return;
     }
-    vstring written(word_);
-    written.Append(group);
-    token_ = OP_PUSH_SERIES;
+    if (dependent) {
+        // A lag given by an expression of the data: the series is read at
+        // obs plus the expression's value, compiled after the name.
+        eq_.codeFlags |= kCodeObservationLag;
+        if (ObservationFormulaPermission() == 0) {
+            SetError(kErrorObservationLagNotAllowed);
+            return;
+        }
+        token_ = text ? OP_LAG_DYN_ALPHA : OP_LAG_DYN;
+        operand_ = eq_.AddSeries(found, 0, word_.c_str());
+        cursor_.SetCursor(nameEnd);
+        return;
+    }
+    token_ = text ? OP_PUSH_ALPHA : OP_PUSH_SERIES;
     operand_ = eq_.AddSeries(found, lag, written.c_str());
+}
+
+void RPNCompiler::ResolveSample(nobject* found, const std::vector<vstring>& arguments) {
+    if (arguments.size() > 1) {
+        SetErrorWithDetail(kErrorIllegalLagOrIndex, "for sample ", word_);
+        return;
+    }
+    int lag = 0;
+    if (!arguments.empty() && !ParseFormulaInteger(arguments[0], &lag)) {
+        SetErrorWithDetail(kErrorIllegalLagOrIndex, "for sample ", word_);
+        return;
+    }
+    token_ = OP_PUSH_SAMPLE;
+    operand_ = eq_.AddAuxiliary(found, lag, word_.c_str());
+}
+
+void RPNCompiler::ResolveGroup(nobject* found, const std::vector<vstring>& arguments, const vstring& written,
+                               int nameEnd) {
+    if (arguments.empty()) {
+        SetErrorWithText(kErrorGroupIndexMissing, vstring(), word_);
+        return;
+    }
+    if (arguments.size() > 1) {
+        SetErrorWithText(kErrorBadGroupIndex, vstring(), written);
+        return;
+    }
+    int index = 0;
+    bool dependent = false;
+    if (!EvaluateIndexText(arguments[0], &index, &dependent)) {
+        if (!ErrorPending()) SetErrorWithText(kErrorBadGroupIndex, vstring(), written);
+        return;
+    }
+    auto* group = dynamic_cast<var_list*>(found);
+    if (dependent) {
+        // A member chosen by an expression of the data, compiled after the
+        // name as the instruction's index.
+        eq_.codeFlags |= kCodeObservationGroupIndex;
+        if (ObservationFormulaPermission() == 0) {
+            SetError(kErrorObservationGroupIndexNotAllowed);
+            return;
+        }
+        token_ = OP_GROUP_MEMBER;
+        operand_ = eq_.AddAuxiliary(found, 0, word_.c_str());
+        cursor_.SetCursor(nameEnd);
+        return;
+    }
+    if (!group || index < 1 || index > group->Count()) {
+        SetErrorWithText(kErrorBadGroupIndex, vstring(), written);
+        return;
+    }
+    nobject* member = group->GetMember(index - 1);
+    const bool text = member->IsSeries() && member->GetValueTypeCode() == kTypeCodeAlpha;
+    token_ = text ? OP_PUSH_ALPHA : OP_PUSH_SERIES;
+    operand_ = eq_.AddSeries(member, group->GetMemberLag(index - 1), group->Entry(index - 1).writtenText.c_str());
+}
+
+bool RPNCompiler::EvaluateIndexText(const vstring& text, int* value, bool* dependent) {
+    *dependent = false;
+    if (ParseFormulaInteger(text, value)) return true;
+    // The text is compiled and evaluated on its own; its names may hold
+    // lags of their own, so the depth of such texts is bounded as the
+    // parentheses of one formula are.
+    static int nesting = 0;
+    if (nesting >= kMaxDepth) {
+        SetError(kErrorEquationTooComplex);
+        return false;
+    }
+    ++nesting;
+    int usesData = 0;
+    double number = EvaluateTextAsNumber(text.c_str(), &usesData);
+    --nesting;
+    if (ErrorPending()) {
+        if (ErrorCode() == kErrorEquationTooComplex) return false;
+        ClearError();
+        if (!usesData) return false;
+    }
+    if (usesData) {
+        *dependent = true;
+        return true;
+    }
+    if (IsMissing(number) || number < -2147483648.0 || number > 2147483647.0) return false;
+    *value = static_cast<int>(std::floor(number));
+    return true;
 }
 
 void RPNCompiler::ReadTarget() {
@@ -501,18 +715,49 @@ void RPNCompiler::ReadTarget() {
     }
     cursor_.SetCursor(p + 1);
     if (!target) {
-        // New target series are made by the series layer, which is not here
-        // yet.
-        SetErrorWithText(kErrorNotDefined, word_, vstring());
-        return;
+        // A missing target becomes a new numeric series of the page when the
+        // compile may create it; a text formula then retries with a text
+        // series (RPNequation::Compile).
+        const bool create = (flags_ & kCompileCreateAllSeries) || (flags_ & kCompileCreateFirstSeries);
+        if (!create) {
+            SetErrorWithText(kErrorNotDefined, word_, vstring());
+            return;
+        }
+        if (CheckObjectName(word_.c_str(), true) != 0) return;
+        target = new series(word_.c_str(), 1, 1, kSeriesStored);
+        createdTarget_ = target;
+        if (ErrorPending()) return;
     }
     int type = target->IsSeries() ? target->GetValueTypeCode() : target->GetTypeCode();
-    if (type != kTypeCodeSeries) {
+    if (type == kTypeCodeCoef) {
+        // A coefficient element: C(k) = formula sets element k once.
+        int k = 0;
+        auto* values = dynamic_cast<nvMatrix*>(target);
+        if (arguments.size() != 1 || !ParseFormulaInteger(arguments[0], &k)) {
+            SetErrorWithDetail(kErrorIllegalLagOrIndex, "for coefficient ", word_);
+            return;
+        }
+        if (!values || !values->CheckIndex(0, k - 1, false)) {
+            vstring subject;
+            subject.AppendIndex(k);
+            SetErrorWithText(kErrorNotValidIndex, subject, word_);
+            return;
+        }
+        CoefficientSlot slot;
+        slot.vector = target;
+        slot.element = k - 1;
+        eq_.coefficients.push_back(slot);
+        eq_.coefficientPointers.resize(eq_.coefficients.size(), nullptr);
+        eq_.targetName = word_;
+        eq_.targetKind = kTargetCoefficient;
+        return;
+    }
+    if (type != kTypeCodeSeries && type != kTypeCodeAlpha) {
         SetErrorWithText(kErrorWrongTypeExists, word_, vstring());
         return;
     }
     eq_.targetName = word_;
-    eq_.targetKind = kTargetNumericSeries;
+    eq_.targetKind = type == kTypeCodeAlpha ? kTargetAlphaSeries : kTargetNumericSeries;
     vstring written(word_);
     written.Append(group);
     eq_.AddSeries(target, lag, written.c_str());

@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "core/numbers/na.h"
+#include "core/objects/current_page.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
+#include "data/series/alpha_series.h"
 #include "expr/compiler/formula_checks.h"
 #include "expr/compiler/formula_scanner.h"
 #include "expr/eval/rpn_code.h"
@@ -28,7 +30,30 @@ bool ClearsErrors(int32_t token) {
     }
 }
 
+// The position of the first "@ " outside double quotes, or -1.
+int TrailingTextStart(const vstring& text) {
+    const char* s = text.c_str();
+    bool quoted = false;
+    for (int i = 0; s[i]; ++i) {
+        if (s[i] == '"') quoted = !quoted;
+        else if (!quoted && s[i] == '@' && s[i + 1] == ' ') return i;
+    }
+    return -1;
+}
+
+// Takes a target series this compile made out of the page and deletes it.
+void RemoveCreatedTarget(nobject* target) {
+    viewObject* page = GetCurrentPage();
+    const CurrentPageAccess& access = GetCurrentPageAccess();
+    if (page && access.RemoveObject && access.RemoveObject(page, target)) delete target;
+}
+
 }  // namespace
+
+int& ObservationFormulaPermission() {
+    static int permission = 1;
+    return permission;
+}
 
 RPNCompiler::RPNCompiler(RPNequation& equation, int flags) : eq_(equation), cursor_(equation.text), flags_(flags) {}
 
@@ -163,6 +188,29 @@ void RPNCompiler::Run() {
             expecting_ = 1;
             Reduce(class_);
             PushOperator();
+        } else if (t == OP_LAG_DYN || t == OP_LAG_DYN_ALPHA || t == OP_GROUP_MEMBER) {
+            // X(expression) or G(expression): the instruction takes the
+            // reference, emitted now, and the parenthesised expression that
+            // follows the name.
+            if (!expecting_) {
+                SetError(kErrorSyntax);
+                break;
+            }
+            const int32_t slot = operand_;
+            PushOperator();
+            if (ErrorPending()) break;
+            token_ = t == OP_GROUP_MEMBER ? OP_PUSH_AUX_REF : OP_PUSH_SERIES_REF;
+            operand_ = slot;
+            EmitOperand();
+            token_ = t;
+            pendingCommas_ = 0;
+            const char* s = cursor_.c_str();
+            int p = cursor_.Cursor();
+            while (s[p] && static_cast<unsigned char>(s[p]) <= 32) ++p;
+            if (s[p] != '(') {
+                SetError(kErrorSyntax);
+                break;
+            }
         } else if (t == OP_NEG || t == OP_NOT || FunctionArity(t) > 0) {
             if (!expecting_) {
                 SetError(kErrorSyntax);
@@ -172,6 +220,7 @@ void RPNCompiler::Run() {
             PushOperator();
             int arity = FunctionArity(t);
             pendingCommas_ = t >= 25174 && arity > 1 ? arity - 1 : 0;
+            if (!ErrorPending() && (IsRowFunctionOpcode(t) || t == OP_RVALCOUNT)) ReadGroupArgument(t);
         } else {
             if (!expecting_) {
                 SetError(kErrorSyntax);
@@ -180,7 +229,8 @@ void RPNCompiler::Run() {
             EmitOperand();
             expecting_ = 0;
             --balance_;
-            if (t == OP_PUSH_SERIES && operand_ == 0 && (flags_ & kCompileAssignment))
+            if (t == OP_PUSH_SERIES && operand_ == 0 && (flags_ & kCompileAssignment) &&
+                eq_.targetKind != kTargetCoefficient)
                 eq_.codeFlags |= kCodeRefersToTarget;
             Reduce(6);
         }
@@ -226,9 +276,46 @@ void RPNequation::Compile(const char* formula, int flags, int optimise) {
     if (comment > 0) prepared.Truncate(comment - 1);
     prepared.Trim();
     if (prepared.IsEmpty()) return;
+    // What follows "@ " outside quotes is kept apart (an estimation
+    // specification's instruments): the formula is the part before it.
+    const int trailing = TrailingTextStart(prepared);
+    if (trailing >= 0) {
+        vstring after(prepared.c_str() + trailing + 2);
+        after.Trim();
+        SetTrailingText(after.c_str());
+        prepared.Truncate(trailing);
+        prepared.Trim();
+        if (prepared.IsEmpty()) return;
+    } else {
+        trailingText.Clear();
+    }
     text = prepared;
     compileFlags = flags;
-    RPNCompiler compiler(*this, flags);
-    compiler.Run();
+    nobject* created = nullptr;
+    {
+        RPNCompiler compiler(*this, flags);
+        compiler.Run();
+        created = compiler.CreatedTarget();
+    }
+    if (created && ErrorCode() == kErrorStringToNumeric) {
+        // The new target of a text formula is a text series: the numeric
+        // series made for it is replaced and the compile runs once more.
+        ClearError();
+        vstring name(targetName);
+        Reset();
+        RemoveCreatedTarget(created);
+        created = new seriesAlpha(1, name.c_str(), 1, 1);
+        if (!ErrorPending()) {
+            RPNCompiler again(*this, flags);
+            again.Run();
+        }
+    }
+    if (created && ErrorPending()) {
+        // A compile that fails leaves the page as it found it.
+        SavedError kept;
+        Reset();
+        RemoveCreatedTarget(created);
+        return;
+    }
     if (!ErrorPending() && optimise && !(flags & kCompileTargetOnly)) FusePeephole(*this);
 }

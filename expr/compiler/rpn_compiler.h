@@ -14,11 +14,31 @@ class RPNequation;
 class command;
 class nobject;
 
+// Observation-specific lags (X(I) with a series I) and group members chosen
+// by an expression are allowed while this process-wide counter is non-zero;
+// it is 1 at start. A procedure that cannot evaluate them lowers it for its
+// duration with ObservationFormulaScope; commands that want them whatever
+// their caller did raise it the same way.
+int& ObservationFormulaPermission();
+class ObservationFormulaScope {
+public:
+    explicit ObservationFormulaScope(int change) : change_(change) { ObservationFormulaPermission() += change_; }
+    ~ObservationFormulaScope() { ObservationFormulaPermission() -= change_; }
+    ObservationFormulaScope(const ObservationFormulaScope&) = delete;
+    ObservationFormulaScope& operator=(const ObservationFormulaScope&) = delete;
+
+private:
+    int change_;
+};
+
 class RPNCompiler {
 public:
     RPNCompiler(RPNequation& equation, int flags);
     // The compile proper; success is no error pending afterwards.
     void Run();
+    // The series this compile made for a missing assignment target (it
+    // belongs to the page), or null.
+    nobject* CreatedTarget() const { return createdTarget_; }
 
     // Nesting limits: a "(" or a function's comma that would open depth 30
     // fails with error 12, as does an operator stack of more than 99 entries.
@@ -37,6 +57,19 @@ private:
     void ResolveName();
     void ResolveAtWord();
     void ReadTarget();
+    // The page objects a name can stand for beside series.
+    void ResolveSample(nobject* found, const std::vector<vstring>& arguments);
+    void ResolveGroup(nobject* found, const std::vector<vstring>& arguments, const vstring& written, int nameEnd);
+    // A lag or index text as an integer; false when it does not evaluate
+    // (the error is cleared, unless the texts nest too deep). dependent is
+    // set when it reads series, samples or groups: an observation-specific
+    // lag or index, compiled as an expression after the name.
+    bool EvaluateIndexText(const vstring& text, int* value, bool* dependent);
+    // The group argument of a row function: "(" and a group name, or
+    // @GRP(...) with the members listed; emitted as a group reference.
+    void ReadGroupArgument(int32_t function);
+    // @SEAS(n[, lag]).
+    void ReadSeasonFunction();
 
     // Inline expansions (inline_expansions.cpp): each appends finished code
     // for one operand and sets token_ to kTokenInlined.
@@ -89,4 +122,5 @@ private:
     int lastEmitted_ = -1;
     int draws_ = 0;
     int inlineStart_ = 0;
+    nobject* createdTarget_ = nullptr;
 };

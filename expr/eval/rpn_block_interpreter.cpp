@@ -105,6 +105,14 @@ bool RunBlock(RPNequation* eq, int first, int n, double* out) {
                 value = op == OP_PUSH_COEF ? *eq->coefficientPointers[*pc] : eq->scalarValues[*pc];
                 ++pc;
             }
+            if (op == OP_PUSH_CONST && *pc == OP_POW && value == 2.0) {
+                // x^2 with a literal 2 is one product in place, without a
+                // block of twos (NA stays NA: a product of NaNs is NaN).
+                ++pc;
+                double* a = cell(sp);
+                for (int i = 0; i < n; ++i) a[i] *= a[i];
+                break;
+            }
             double* t = cell(++sp);
             for (int i = 0; i < n; ++i) t[i] = value;
             break;
@@ -174,10 +182,12 @@ bool RunBlock(RPNequation* eq, int first, int n, double* out) {
             double* b = cell(sp--);
             double* a = cell(sp);
             if (op == OP_DIV) {
+                // An NA divisor gives a NaN quotient, which counts as NA as
+                // every value with all exponent bits set does.
                 for (int i = 0; i < n; ++i) {
                     double den = b[i];
                     failed |= den == 0;
-                    a[i] = IsMissing(den) ? NA : a[i] / den;
+                    a[i] /= den;
                 }
             } else {
                 for (int i = 0; i < n; ++i) {

@@ -46,6 +46,11 @@ constexpr int OperandWordCount(int32_t op) {
     return 0;
 }
 
+// The row statistics over the members of a group (@COLUMNS ... @RSUMSQ),
+// each taking one group reference; @RVALCOUNT (OP_RVALCOUNT) takes a value
+// after it.
+constexpr bool IsRowFunctionOpcode(int32_t op) { return op >= 25122 && op <= 25141; }
+
 // 1 when the opcode is an instruction the interpreter knows.
 bool IsKnownOpcode(int32_t op);
 

@@ -6,6 +6,9 @@
 
 #include "core/objects/current_page.h"
 #include "core/text/current_error.h"
+#include "data/samples/sample.h"
+#include "data/samples/sample_page_access.h"
+#include "data/series/alpha_series.h"
 #include "expr/eval/builtin_functions.h"
 #include "expr/eval/rpn_code.h"
 #include "expr/eval/rpn_interpreter.h"
@@ -24,6 +27,11 @@ void RPNequation::ReleaseLists() {
     coefficients.clear();
     coefficientPointers.clear();
     strings.clear();
+    auxiliaries.clear();
+    seasons.clear();
+    positions.clear();
+    for (nobject* owned : ownedObjects) delete owned;
+    ownedObjects.clear();
     for (RPNSpecialFunction* special : specialFunctions) delete special;
     specialFunctions.clear();
 }
@@ -53,6 +61,17 @@ int RPNequation::AddSeries(nobject* object, int lag, const char* writtenText) {
     return static_cast<int>(series.size()) - 1;
 }
 
+int RPNequation::AddAuxiliary(nobject* object, int lag, const char* writtenText) {
+    for (size_t i = 0; i < auxiliaries.size(); ++i)
+        if (auxiliaries[i].object == object && auxiliaries[i].lag == lag) return static_cast<int>(i);
+    AuxiliarySlot slot;
+    slot.object = object;
+    slot.lag = lag;
+    slot.text = writtenText;
+    auxiliaries.push_back(slot);
+    return static_cast<int>(auxiliaries.size()) - 1;
+}
+
 void RPNequation::ScanLagRange(int* smallest, int* largest) const {
     *smallest = 0;
     *largest = 0;
@@ -66,8 +85,14 @@ void RPNequation::ScanLagRange(int* smallest, int* largest) const {
         int32_t op = code[pc];
         switch (op) {
         case OP_PUSH_SERIES: case OP_MULADD_SERIES: case OP_PUSH_LOG_SERIES:
-        case OP_ADD_SERIES: case OP_MUL_SERIES: case OP_DIV_SERIES:
+        case OP_ADD_SERIES: case OP_MUL_SERIES: case OP_DIV_SERIES: case OP_PUSH_ALPHA:
             take(series[code[pc + 1]].lag);
+            break;
+        case OP_PUSH_SAMPLE:
+            take(auxiliaries[code[pc + 1]].lag);
+            break;
+        case OP_SEAS: case OP_TREND: case OP_TRENDC:
+            take(code[pc + 2]);
             break;
         case OP_CELLID: case OP_OBSID:
             take(code[pc + 1] - 1);
@@ -111,9 +136,10 @@ bool StackEffect(int32_t op, int* pops, int* pushes, int* temporaries) {
     case OP_PUSH_SERIES: case OP_PUSH_LOG_SERIES: case OP_PUSH_COEF: case OP_PUSH_SCALAR:
     case OP_PUSH_TEMP: case OP_PUSH_SAMPLE: case OP_CELLID: case OP_OBSID: case OP_OBSNUM:
     case OP_PUSH_CONST: case OP_PUSH_LOG_RATIO_SAFE: case OP_PUSH_LOG_RATIO: case OP_CROSSID:
-    case OP_OBSRANGE: case OP_PUSH_SERIES_REF: case OP_PUSH_OBJREF:
+    case OP_OBSRANGE: case OP_PUSH_SERIES_REF: case OP_PUSH_OBJREF: case OP_PUSH_AUX_REF: case OP_SEAS:
+    case OP_TREND: case OP_TRENDC:
         return true;
-    case OP_PUSH_STRING:
+    case OP_PUSH_STRING: case OP_PUSH_ALPHA:
         *temporaries = 1;
         return true;
     case OP_STORE_TEMP:
@@ -124,6 +150,13 @@ bool StackEffect(int32_t op, int* pops, int* pushes, int* temporaries) {
     case OP_ADD_COEF_TIMES_SERIES: case OP_ADD_SCALAR_TIMES_SERIES: case OP_NEG: case OP_NOT:
     case OP_ISEMPTY: case OP_LEN: case OP_LENGTH:
         *pops = 1;
+        return true;
+    case OP_LAG_DYN: case OP_GROUP_MEMBER: case OP_RVALCOUNT:
+        *pops = 2;
+        return true;
+    case OP_LAG_DYN_ALPHA:
+        *pops = 2;
+        *temporaries = 1;
         return true;
     case OP_TRIM: case OP_UPPER: case OP_LOWER:
         *pops = 1;
@@ -152,6 +185,10 @@ bool StackEffect(int32_t op, int* pops, int* pushes, int* temporaries) {
     default:
         break;
     }
+    if (IsRowFunctionOpcode(op)) {
+        *pops = 1;
+        return true;
+    }
     const BuiltinFunction* function = FindBuiltinFunction(op);
     if (!function) return false;
     *pops = SignatureArity(function->signature);
@@ -165,15 +202,23 @@ bool OperandsInRange(const RPNequation& eq, int32_t op, const int32_t* operands)
     auto seriesOk = [&](int32_t s) { return s >= 0 && s < static_cast<int32_t>(eq.series.size()); };
     auto coefOk = [&](int32_t s) { return s >= 0 && s < static_cast<int32_t>(eq.coefficientPointers.size()); };
     auto scalarOk = [&](int32_t s) { return s >= 0 && s < static_cast<int32_t>(eq.scalarValues.size()); };
+    // A numeric load needs numbers to read: a bound text array is no data.
+    auto numericOk = [&](int32_t s) { return seriesOk(s) && !eq.series[s].texts; };
     switch (op) {
     case OP_PUSH_SERIES: case OP_MULADD_SERIES: case OP_PUSH_LOG_SERIES: case OP_ADD_SERIES:
-    case OP_MUL_SERIES: case OP_DIV_SERIES: case OP_PUSH_SERIES_REF:
+    case OP_MUL_SERIES: case OP_DIV_SERIES:
+        return numericOk(operands[0]);
+    case OP_PUSH_SERIES_REF:
         return seriesOk(operands[0]);
+    case OP_PUSH_ALPHA:
+        return seriesOk(operands[0]) && eq.series[operands[0]].texts;
+    case OP_PUSH_SAMPLE: case OP_PUSH_AUX_REF:
+        return operands[0] >= 0 && operands[0] < static_cast<int32_t>(eq.auxiliaries.size());
     case OP_PUSH_COEF: return coefOk(operands[0]);
     case OP_PUSH_SCALAR: return scalarOk(operands[0]);
-    case OP_ADD_COEF_TIMES_SERIES: return coefOk(operands[0]) && seriesOk(operands[1]);
-    case OP_ADD_SCALAR_TIMES_SERIES: return scalarOk(operands[0]) && seriesOk(operands[1]);
-    case OP_PUSH_LOG_RATIO_SAFE: case OP_PUSH_LOG_RATIO: return seriesOk(operands[0]) && seriesOk(operands[1]);
+    case OP_ADD_COEF_TIMES_SERIES: return coefOk(operands[0]) && numericOk(operands[1]);
+    case OP_ADD_SCALAR_TIMES_SERIES: return scalarOk(operands[0]) && numericOk(operands[1]);
+    case OP_PUSH_LOG_RATIO_SAFE: case OP_PUSH_LOG_RATIO: return numericOk(operands[0]) && numericOk(operands[1]);
     case OP_PUSH_STRING: return operands[0] >= 0 && operands[0] < static_cast<int32_t>(eq.strings.size());
     case OP_PUSH_TEMP: case OP_STORE_TEMP: return operands[0] >= 0 && operands[0] < 10;
     case OP_PUSH_OBJREF:
@@ -212,10 +257,96 @@ bool VerifyCode(const RPNequation& eq, int* depthOut, int* temporariesOut) {
     return false;
 }
 
+// The period within its year of every page observation, for code that
+// reads @SEAS; left empty otherwise.
+void BindSeasons(RPNequation& eq) {
+    eq.seasons.clear();
+    bool reads = false;
+    const int end = eq.code[0];
+    for (int pc = kCodeHeaderWords; pc < end && !reads; pc += 1 + OperandWordCount(eq.code[pc]))
+        reads = eq.code[pc] == OP_SEAS;
+    const SampleStructure* structure = reads ? PageStructureOf(GetCurrentPage()) : nullptr;
+    if (!structure) return;
+    eq.seasons.assign(static_cast<size_t>(std::max(structure->count, 0)), 0);
+    for (int obs = 0; obs < structure->count; ++obs) {
+        DateValue date = structure->GetObsDate(obs, false);
+        int year = 0, period = 0;
+        if (structure->calendar.DateToYearPeriod(date, &year, &period)) eq.seasons[obs] = period;
+    }
+}
+
+// The positions of the page's observations, for code that counts within
+// cross-sections; left empty otherwise.
+void BindPositions(RPNequation& eq) {
+    eq.positions.clear();
+    bool reads = false;
+    const int end = eq.code[0];
+    for (int pc = kCodeHeaderWords; pc < end && !reads; pc += 1 + OperandWordCount(eq.code[pc])) {
+        const int32_t op = eq.code[pc];
+        reads = op == OP_CELLID || op == OP_OBSID || op == OP_TREND || op == OP_TRENDC || op == OP_CROSSID;
+    }
+    const SampleStructure* structure = reads ? PageStructureOf(GetCurrentPage()) : nullptr;
+    if (!structure || structure->count <= 0) return;
+    eq.positions.assign(static_cast<size_t>(structure->count), ObservationPosition());
+    const bool dated = structure->frequency != kFrequencyUndated;
+    int earliest = 0;
+    for (int section = 0; section < structure->CrossSectionCount(); ++section) {
+        int first = 0, last = -1;
+        if (!structure->GetCrossSectionRange(section, &first, &last)) continue;
+        for (int obs = std::max(first, 0); obs <= last && obs < structure->count; ++obs) {
+            ObservationPosition& at = eq.positions[obs];
+            at.section = section;
+            at.row = obs - first;
+            at.calendar = dated ? static_cast<int>(PageCalendarIndex(*structure, obs)) : at.row;
+            if ((section == 0 && obs == first) || at.calendar < earliest) earliest = at.calendar;
+        }
+    }
+    for (ObservationPosition& at : eq.positions) at.cell = at.calendar - earliest;
+}
+
 }  // namespace
+
+long long PageCalendarIndex(const SampleStructure& structure, int obs) {
+    if (structure.frequency == kFrequencyUndated) return obs;
+    DateValue date = structure.GetObsDate(obs, false);
+    if (date.IsMissing()) return obs;
+    return structure.calendar.DateToIndex(date, false);
+}
 
 bool RPNequation::PrepareEvaluation(bool rescanLags) {
     if (ErrorPending()) return false;
+    // Bind the series: the value at obs + lag is data[obs + lag] (or the
+    // text of element obs + lag of an alphanumeric series), and every read
+    // stays below the shortest series and the page's count.
+    int limit = CurrentPageObservationCount();
+    for (SeriesSlot& slot : series) {
+        slot.data = nullptr;
+        slot.texts = nullptr;
+        slot.width = 0;
+        slot.length = 0;
+        if (auto* text = dynamic_cast<fstringArray*>(slot.object)) {
+            slot.width = text->Width();
+            slot.texts = slot.width > 0 ? text->ElementBytes(0) : nullptr;
+            if (!slot.texts) {
+                slot.texts = "";
+                slot.width = 0;
+            }
+            // A text series of width 0 holds only empty texts, but every one
+            // of its observations exists.
+            slot.length = text->ElementCount();
+        } else if (auto* values = dynamic_cast<nvMatrix*>(slot.object)) {
+            slot.data = values->Data();
+            slot.length = slot.data ? values->GetLength() : 0;
+        }
+        limit = std::min(limit, slot.length);
+    }
+    observationLimit = std::max(limit, 0);
+    for (AuxiliarySlot& slot : auxiliaries) {
+        auto* chosen = dynamic_cast<sample*>(slot.object);
+        slot.mask = chosen ? chosen->Mask() : nullptr;
+        slot.length = slot.mask ? std::min(chosen->count, CurrentPageObservationCount()) : 0;
+    }
+    panelPage = GetCurrentPageAccess().IsSameCrossSection != nullptr;
     int depth = 0, temporaries = 0;
     if (!VerifyCode(*this, &depth, &temporaries)) {
         SetErrorWithChars(kErrorInternal, "", "invalid opcode");
@@ -224,18 +355,8 @@ bool RPNequation::PrepareEvaluation(bool rescanLags) {
     stackDepth = depth;
     stringTemporaries = temporaries;
     ReserveFormulaStrings(std::max(temporaries, kMinimumStringRing));
-
-    // Bind the series: the value at obs + lag is data[obs + lag], and every
-    // read stays below the shortest series and the page's count.
-    int limit = CurrentPageObservationCount();
-    for (SeriesSlot& slot : series) {
-        nvMatrix* values = dynamic_cast<nvMatrix*>(slot.object);
-        slot.data = values ? values->Data() : nullptr;
-        slot.length = values && slot.data ? values->GetLength() : 0;
-        limit = std::min(limit, slot.length);
-    }
-    observationLimit = std::max(limit, 0);
-    panelPage = GetCurrentPageAccess().IsSameCrossSection != nullptr;
+    BindSeasons(*this);
+    BindPositions(*this);
 
     coefficientPointers.clear();
     for (const CoefficientSlot& slot : coefficients) {
@@ -251,6 +372,58 @@ bool RPNequation::PrepareEvaluation(bool rescanLags) {
     if (rescanLags || smallestLag == 1) ScanLagRange(&smallestLag, &largestLag);
     SelectEvaluator(checkFlag != 0);
     return true;
+}
+
+bool RPNequation::IsNonlinear() const {
+    if (ErrorPending()) return true;
+    if (coefficients.empty() || code.size() <= static_cast<size_t>(kCodeHeaderWords)) return false;
+    // One mark per stack value: how many coefficient loads it depends on.
+    std::vector<int> marks;
+    const int end = code[0];
+    for (int pc = kCodeHeaderWords; pc < end; pc += 1 + OperandWordCount(code[pc])) {
+        const int32_t op = code[pc];
+        int pops = 0, pushes = 0, temporaries = 0;
+        if (!StackEffect(op, &pops, &pushes, &temporaries) || static_cast<int>(marks.size()) < pops) return true;
+        if (op == OP_PUSH_COEF || op == OP_PUSH_SCALAR) {
+            marks.push_back(1);
+            continue;
+        }
+        if (op == OP_ADD_COEF_TIMES_SERIES || op == OP_ADD_SCALAR_TIMES_SERIES) {
+            marks.back() += 1;
+            continue;
+        }
+        if (pops == 0) {
+            marks.insert(marks.end(), static_cast<size_t>(pushes), 0);
+            continue;
+        }
+        const size_t base = marks.size() - static_cast<size_t>(pops);
+        int combined = 0;
+        for (size_t i = base; i < marks.size(); ++i) combined += marks[i];
+        // Fused loads that scale or shift by a series keep the marks as
+        // they are (a * x, a + x, a / x, a * k, a + b * x).
+        const bool linearFused = op == OP_MUL_SERIES || op == OP_ADD_SERIES || op == OP_DIV_SERIES ||
+                                 op == OP_MUL_CONST || op == OP_MULADD_SERIES;
+        if (!linearFused && combined > 0) {
+            if (op >= 25053 && op <= 25146) return true;
+            if (op == OP_MUL && marks[base] > 0 && marks[base + 1] > 0) return true;
+            if (op == OP_MULADD && marks[base + 1] > 0 && marks[base + 2] > 0) return true;
+            if (pops == 2 && op != OP_ADD && op != OP_SUB && op != OP_MUL &&
+                (marks[base + 1] > 0 || (marks[base] > 0 && op > OP_DIV)))
+                return true;
+            if (pops >= 3 && op != OP_MULADD) return true;
+        }
+        marks.resize(base);
+        if (pushes > 0) marks.push_back(combined);
+    }
+    return false;
+}
+
+bool RPNequation::IsValidFormula(const char* formula, bool keepError) {
+    RPNequation probe;
+    probe.Compile(formula, kCompileResultDecidesKind);
+    if (!ErrorPending()) return true;
+    if (!keepError) ClearError();
+    return false;
 }
 
 void RPNequation::SelectEvaluator(bool checked) {

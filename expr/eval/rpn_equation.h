@@ -27,12 +27,38 @@ struct SeriesSlot {
     vstring text;
     const double* data = nullptr;
     int length = 0;
+    // An alphanumeric series binds its text array instead: element t is the
+    // width bytes at texts + t * width, read up to the first NUL.
+    const char* texts = nullptr;
+    int width = 0;
+};
+
+// An auxiliary slot: a sample (read as 1 where obs + lag is included) or a
+// group (whose members row functions and computed member indices read).
+struct AuxiliarySlot {
+    nobject* object = nullptr;
+    int lag = 0;
+    vstring text;
+    // A sample's inclusion bytes once bound, length of them.
+    const unsigned char* mask = nullptr;
+    int length = 0;
 };
 
 // A coefficient slot: element (0-based) of a coefficient vector.
 struct CoefficientSlot {
     nobject* vector = nullptr;
     int element = 0;
+};
+
+// Where a page observation stands in the page's structure: its
+// cross-section (0-based), its position in it, its cell (the position of its
+// date among the page's dates; its position on an undated page) and the
+// index of its date in the page calendar.
+struct ObservationPosition {
+    int section = 0;
+    int row = 0;
+    int cell = 0;
+    int calendar = 0;
 };
 
 // Target kinds of the trailer word.
@@ -44,6 +70,7 @@ constexpr int kTargetCoefficient = 25006;
 constexpr int kCompileTargetOnly = 0x1;
 constexpr int kCompileCoefficients = 0x2;
 constexpr int kCompileResultDecidesKind = 0x10;
+constexpr int kCompileAddFactor = 0x40;
 constexpr int kCompileCreateFirstSeries = 0x100;
 constexpr int kCompileCreateAllSeries = 0x200;
 constexpr int kCompileAssignment = 0x8000;
@@ -96,6 +123,22 @@ public:
 
     double Evaluate(int obs) { return evaluator(this, obs); }
 
+    // Fills out with the target (slot 0) minus the formula at each included
+    // observation of the sample from the first at which every lag exists;
+    // NA where either is NA, NA everywhere else. Stops at the first
+    // observation that leaves an error pending.
+    void ComputeResiduals(nobject* out, const ObservationSample* sample);
+    // Whether the formula is nonlinear in its coefficients: a coefficient
+    // under a function, multiplied by another, divided into or raised to a
+    // power. True with an error pending; false without coefficients.
+    bool IsNonlinear() const;
+    // Whether the text compiles as a formula whose result decides its kind;
+    // the error is cleared unless keepError.
+    static bool IsValidFormula(const char* text, bool keepError);
+    // The text after "@ " in the formula (an instrument list, say), kept
+    // apart from the formula by Compile; empty when there is none.
+    void SetTrailingText(const char* trailing) { trailingText = trailing; }
+
     // --- compiled state (filled by the compiler, read by the evaluators) ---
     std::vector<int32_t> code;
     std::vector<SeriesSlot> series;
@@ -103,10 +146,21 @@ public:
     std::vector<double*> coefficientPointers;
     std::vector<double> scalarValues;
     std::vector<vstring> strings;
+    std::vector<AuxiliarySlot> auxiliaries;
+    // Objects the formula made for itself (the groups of @GRP(...)), deleted
+    // with its lists.
+    std::vector<nobject*> ownedObjects;
+    // The period within its year (1-based) of every page observation, 0
+    // where the calendar gives none; bound for code that reads @SEAS.
+    std::vector<int> seasons;
+    // Every page observation's position, bound for code that counts within
+    // cross-sections (@CELLID, @OBSID, @TREND, @TRENDC, @CROSSID).
+    std::vector<ObservationPosition> positions;
     // The special functions the code reads through OP_PUSH_OBJREF (owned).
     std::vector<RPNSpecialFunction*> specialFunctions;
     command text;
     vstring targetName;
+    vstring trailingText;
     int targetKind = 0;
     int compileFlags = 0;
     int codeFlags = 0;
@@ -132,10 +186,18 @@ public:
     // Adds (object, lag) to the series list, or finds the entry that has
     // both; returns its index.
     int AddSeries(nobject* object, int lag, const char* writtenText);
+    // Adds (object, lag) to the auxiliary list, or finds the entry that has
+    // both; returns its index.
+    int AddAuxiliary(nobject* object, int lag, const char* writtenText);
 
 private:
     void ReleaseLists();
 };
+
+class SampleStructure;
+// The index in the page calendar of the date of observation obs; obs itself
+// on an undated page.
+long long PageCalendarIndex(const SampleStructure& structure, int obs);
 
 // Whether the error pending after a compile is a formula syntax error (as
 // opposed to a missing name): nonzero for the compiler's syntax codes.

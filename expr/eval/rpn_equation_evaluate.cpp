@@ -1,11 +1,15 @@
-// The evaluation of a compiled formula over a sample into its target, and the
-// series assignment command's road to it.
+// The evaluation of a compiled formula over a sample into its numeric or text
+// target, the series assignment command's road to it, and the residuals of
+// an assignment.
 #include <algorithm>
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/objects/observation_sample.h"
 #include "core/text/current_error.h"
+#include "data/samples/sample.h"
+#include "data/series/alpha_series.h"
+#include "expr/compiler/rpn_compiler.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/eval/rpn_interpreter.h"
 #include "matrix/objects/matrix_objects.h"
@@ -17,17 +21,25 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
     if (ErrorPending()) return nullptr;
     if (!sample) sample = CurrentPageSample();
     if (!PrepareEvaluation(false)) return nullptr;
+    if (!target && targetKind == kTargetCoefficient && !coefficients.empty()) {
+        // A coefficient is set once, at the sample's first observation at
+        // which every lag of the formula exists.
+        SelectEvaluator(true);
+        int obs = sample ? sample->FirstIncluded() : 0;
+        obs = std::max(obs, -smallestLag);
+        // An error the evaluation leaves stays pending with NA stored.
+        *coefficientPointers[0] = evaluator(this, obs);
+        coefficients[0].vector->MarkModified();
+        return coefficients[0].vector;
+    }
     if (!target && (targetKind == kTargetNumericSeries || targetKind == kTargetAlphaSeries) && !series.empty())
         target = series[0].object;
     if (!target) return nullptr;
-    if (targetKind != kTargetNumericSeries) {
-        // Text targets wait for the alphanumeric series; coefficient targets
-        // for the estimation layer.
-        SetErrorWithChars(kErrorNotAvailableYet, "Assignment to a text or coefficient target", "");
-        return nullptr;
-    }
-    nvMatrix* values = dynamic_cast<nvMatrix*>(target);
-    if (!values || !values->Data()) {
+    if (targetKind != kTargetNumericSeries && targetKind != kTargetAlphaSeries) return nullptr;
+    const bool textTarget = targetKind == kTargetAlphaSeries;
+    nvMatrix* values = textTarget ? nullptr : dynamic_cast<nvMatrix*>(target);
+    seriesAlpha* texts = textTarget ? dynamic_cast<seriesAlpha*>(target) : nullptr;
+    if (textTarget ? !texts : (!values || !values->Data())) {
         SetErrorWithText(kErrorCannotModify, target->GetNameText(), vstring());
         return nullptr;
     }
@@ -38,6 +50,12 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
     first = std::max(first, 0);
     last = std::min(last, size - 1);
     const int lagT = series[0].lag;
+    // Samples read at a lag reach as far as series do.
+    for (const AuxiliarySlot& slot : auxiliaries) {
+        if (!dynamic_cast<::sample*>(slot.object)) continue;
+        smallestLag = std::min(smallestLag, slot.lag);
+        largestLag = std::max(largestLag, slot.lag);
+    }
     if (panelPage && (smallestLag != 0 || largestLag != 0)) {
         // Lags can cross a cross-section's end only where one lies within
         // their reach: without one in the observations the run reads, the
@@ -56,10 +74,42 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
     if (first + lagT < 0) first = -lagT;
     if (last + lagT >= size) last = size - lagT - 1;
 
-    double* out = values->Data();
     const unsigned char* mask = sample ? sample->Mask() : nullptr;
     auto included = [&](int obs) { return !sample || (mask ? mask[obs] != 0 : sample->IsIncluded(obs)); };
     DeferredError kept;
+    if (textTarget) {
+        // Each text is stored as the formula gives it, widening the series
+        // up to the longest text it may hold; a longer one is cut, and told
+        // once after the run.
+        int longest = 0;
+        for (int obs = first; obs <= last; ++obs) {
+            if (!included(obs)) continue;
+            evaluator(this, obs);
+            const vstring& result = LastStringResult();
+            const bool failed = ErrorPending();
+            if (failed) kept.Capture();
+            const char* text = failed ? "" : result.c_str();
+            longest = std::max(longest, failed ? 0 : result.Length());
+            texts->SetText(obs + lagT, text, 1);
+            if (ErrorPending()) kept.Capture();
+            // Widening moves the text array: slots that read the target
+            // follow it.
+            for (SeriesSlot& slot : series) {
+                if (slot.object != target) continue;
+                slot.width = texts->Width();
+                slot.texts = slot.width > 0 ? texts->ElementBytes(0) : nullptr;
+                if (!slot.texts) {
+                    slot.texts = "";
+                    slot.width = 0;
+                }
+            }
+        }
+        kept.Raise();
+        if (!ErrorPending() && longest > GlobalMaximumAlphaLength()) SetError(kErrorAlphaTruncated);
+        target->MarkModified();
+        return target;
+    }
+    double* out = values->Data();
     auto evaluateOneByOne = [&](int from, int to) {
         for (int obs = from; obs <= to; ++obs) {
             if (!included(obs)) continue;
@@ -102,8 +152,40 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
 
 nobject* RPNequation::Assign(const char* formula, const ObservationSample* sample) {
     if (ErrorPending()) return nullptr;
-    nobject* target = EvaluateOverSample(formula, sample, nullptr, 0xa100);
-    if (target && ErrorPending() && targetKind == kTargetNumericSeries)
-        AppendErrorText("- Missing data generated");
+    nobject* target = nullptr;
+    {
+        // Series assignments take lags chosen by the data whatever the
+        // procedure around them allows.
+        ObservationFormulaScope permitted(1);
+        target = EvaluateOverSample(formula, sample, nullptr, 0xa100);
+    }
+    if (!target) return nullptr;
+    if (ErrorPending() && targetKind == kTargetNumericSeries) AppendErrorText("- Missing data generated");
+    // Formula series that read the target follow its new values; the
+    // warning of this assignment stays pending through their recomputation.
+    const int type = target->GetTypeCode();
+    if (type == 44 || type == 15) target->RecalculateDependents(-1, true);
     return target;
+}
+
+void RPNequation::ComputeResiduals(nobject* out, const ObservationSample* sample) {
+    auto* residuals = dynamic_cast<nvMatrix*>(out);
+    if (ErrorPending() || !residuals || !residuals->Data()) return;
+    double* values = residuals->Data();
+    const int length = residuals->GetLength();
+    std::fill(values, values + length, NA);
+    if (series.empty() || !PrepareEvaluation(false)) return;
+    if (!sample) sample = CurrentPageSample();
+    const SeriesSlot& target = series[0];
+    if (!target.data) return;
+    // Lags may reach past the page's ends: the evaluations test them.
+    SelectEvaluator(true);
+    const int first = std::max(sample ? sample->FirstIncluded() : 0, -smallestLag);
+    const int last = std::min({sample ? sample->LastIncluded() : length - 1, length - 1, observationLimit - 1});
+    for (int obs = std::max(first, 0); obs <= last && !ErrorPending(); ++obs) {
+        if (sample && !sample->IsIncluded(obs)) continue;
+        const double left = ObsOffsetInRange(this, obs, target.lag) ? target.data[obs + target.lag] : NA;
+        const double right = evaluator(this, obs);
+        values[obs] = IsMissing(left) || IsMissing(right) ? NA : left - right;
+    }
 }

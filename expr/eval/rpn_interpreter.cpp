@@ -8,10 +8,13 @@
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/text/current_error.h"
+#include "data/lists/var_list.h"
+#include "data/series/alpha_series.h"
 #include "expr/eval/builtin_functions.h"
 #include "expr/eval/rpn_code.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/eval/special_functions.h"
+#include "expr/eval/window_functions.h"
 #include "platform/collation.h"
 
 namespace {
@@ -79,6 +82,62 @@ double CompareText(int32_t op, const vstring& a, const vstring& b) {
 
 inline double SeriesValue(const SeriesSlot& slot, int obs) { return slot.data[obs + slot.lag]; }
 
+// Element t of a bound text array into a new string of the ring, the empty
+// string where t is outside it.
+vstring* SlotText(const SeriesSlot& slot, int t) {
+    vstring& s = NextString();
+    if (!slot.texts || slot.width <= 0 || t < 0 || t >= slot.length) {
+        s.Clear();
+        return &s;
+    }
+    const char* bytes = slot.texts + static_cast<size_t>(t) * static_cast<size_t>(slot.width);
+    s.AssignFromBytes(bytes, static_cast<int>(strnlen(bytes, static_cast<size_t>(slot.width))));
+    return &s;
+}
+
+// The lag a computed index gives: the value rounded toward zero; false for
+// NA or a value outside the 32-bit range.
+bool ComputedLag(double value, int* lag) {
+    if (IsMissing(value) || value < -2147483648.0 || value > 2147483647.0) return false;
+    *lag = static_cast<int>(value);
+    return true;
+}
+
+// Whether observation obs + offset of a series length values long exists
+// and, on a page with cross-sections, lies in obs's cross-section.
+bool MemberOffsetExists(const RPNequation* eq, int obs, int offset, int length) {
+    const int t = obs + offset;
+    if (t < 0 || t >= length || t >= CurrentPageObservationCount()) return false;
+    return !eq->panelPage || offset == 0 || IsSameCrossSectionOf(GetCurrentPage(), obs, offset);
+}
+
+// The value of numeric member i of the group of an auxiliary slot at obs plus
+// the member's lag (and the slot's); NA where that observation does not exist
+// or the member holds no numbers.
+double GroupMemberValue(const RPNequation* eq, const AuxiliarySlot& slot, int i, int obs) {
+    auto* group = dynamic_cast<var_list*>(slot.object);
+    if (!group || i < 0 || i >= group->Count()) return NA;
+    nobject* member = group->GetMember(i);
+    if (!member || dynamic_cast<fstringArray*>(member)) return NA;
+    auto* values = dynamic_cast<nvMatrix*>(member);
+    const double* data = values ? values->Data() : nullptr;
+    if (!data) return NA;
+    const int offset = group->GetMemberLag(i) + slot.lag;
+    if (!MemberOffsetExists(eq, obs, offset, values->GetLength())) return NA;
+    return data[obs + offset];
+}
+
+// A row statistic over the members of the group of an auxiliary slot at obs.
+double RowStatistic(const RPNequation* eq, int32_t op, int32_t auxIndex, int obs, double value) {
+    const AuxiliarySlot& slot = eq->auxiliaries[auxIndex];
+    auto* group = dynamic_cast<var_list*>(slot.object);
+    const int count = group ? group->Count() : 0;
+    static std::vector<double> values;
+    values.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) values[i] = GroupMemberValue(eq, slot, i, obs);
+    return RowFunction(op, values.data(), count, value);
+}
+
 // The instructions outside the short loop. Returns false for an invalid
 // opcode (error 500 set).
 bool ExecuteGeneral(RPNequation* eq, int32_t op, const int32_t*& pc, Cell*& top, int obs) {
@@ -95,6 +154,54 @@ bool ExecuteGeneral(RPNequation* eq, int32_t op, const int32_t*& pc, Cell*& top,
     case OP_PUSH_OBJREF:
         (++top)->number = eq->specialFunctions[*pc++]->ValueAt(obs);
         return true;
+    case OP_PUSH_ALPHA: {
+        const SeriesSlot& slot = eq->series[*pc++];
+        // Text reads are always range-tested: outside the page the text is
+        // empty, the missing value of text.
+        const bool exists = ObsOffsetInRange(eq, obs, slot.lag);
+        (++top)->text = SlotText(slot, exists ? obs + slot.lag : -1);
+        return true;
+    }
+    case OP_PUSH_SAMPLE: {
+        const AuxiliarySlot& slot = eq->auxiliaries[*pc++];
+        const int t = obs + slot.lag;
+        const bool exists = slot.mask && t >= 0 && t < slot.length && ObsOffsetInRange(eq, obs, slot.lag);
+        (++top)->number = exists && slot.mask[t] ? 1 : 0;
+        return true;
+    }
+    case OP_PUSH_AUX_REF:
+        (++top)->slot = *pc++;
+        return true;
+    case OP_SEAS: {
+        const int season = pc[0], lag = pc[1];
+        pc += 2;
+        const int t = obs + lag;
+        const bool exists = ObsOffsetInRange(eq, obs, lag) && t < static_cast<int>(eq->seasons.size());
+        (++top)->number = exists ? Truth(eq->seasons[t] == season) : NA;
+        return true;
+    }
+    case OP_LAG_DYN:
+    case OP_LAG_DYN_ALPHA: {
+        const double index = (top--)->number;
+        const SeriesSlot& slot = eq->series[top->slot];
+        int lag = 0;
+        const bool exists = ComputedLag(index, &lag) && ObsOffsetInRange(eq, obs, lag);
+        if (op == OP_LAG_DYN_ALPHA) top->text = SlotText(slot, exists ? obs + lag : -1);
+        else top->number = exists && slot.data ? slot.data[obs + lag] : NA;
+        return true;
+    }
+    case OP_GROUP_MEMBER: {
+        const double index = (top--)->number;
+        int position = 0;
+        const bool known = !IsMissing(index) && index >= 1 && ComputedLag(index - 1, &position);
+        top->number = known ? GroupMemberValue(eq, eq->auxiliaries[top->slot], position, obs) : NA;
+        return true;
+    }
+    case OP_RVALCOUNT: {
+        const double value = (top--)->number;
+        top->number = RowStatistic(eq, op, top->slot, obs, value);
+        return true;
+    }
     case OP_PUSH_STRING: {
         vstring& s = NextString();
         s.Assign(eq->strings[*pc++]);
@@ -106,12 +213,37 @@ bool ExecuteGeneral(RPNequation* eq, int32_t op, const int32_t*& pc, Cell*& top,
         return true;
     case OP_CELLID:
     case OP_OBSID: {
-        int k = *pc++;
-        (++top)->number = ObsOffsetInRange(eq, obs, k - 1) ? (op == OP_CELLID ? obs + k : obs + k) : NA;
+        // k is the lag plus 1: @CELLID counts the cell of obs + lag from 1,
+        // @OBSID obs's place in its cross-section from k.
+        const int k = *pc++;
+        const int t = obs + k - 1;
+        double value = NA;
+        if (ObsOffsetInRange(eq, obs, k - 1)) {
+            if (eq->positions.empty()) value = obs + k;
+            else if (t < static_cast<int>(eq->positions.size()))
+                value = op == OP_CELLID ? eq->positions[t].cell + 1 : eq->positions[obs].row + k;
+        }
+        (++top)->number = value;
+        return true;
+    }
+    case OP_TREND:
+    case OP_TRENDC: {
+        const int base = pc[0], lag = pc[1];
+        pc += 2;
+        const int t = obs + lag;
+        double value = NA;
+        if (ObsOffsetInRange(eq, obs, lag)) {
+            if (eq->positions.empty()) value = t + base;
+            else if (t < static_cast<int>(eq->positions.size()))
+                value = (op == OP_TREND ? eq->positions[t].cell : eq->positions[t].calendar) + base;
+        }
+        (++top)->number = value;
         return true;
     }
     case OP_CROSSID:
-        (++top)->number = 1;
+        (++top)->number = eq->positions.empty() || obs >= static_cast<int>(eq->positions.size())
+                              ? 1
+                              : eq->positions[obs].section + 1;
         return true;
     case OP_OBSRANGE:
         (++top)->number = GetCurrentPage() ? CurrentPageObservationCount() : NA;
@@ -198,6 +330,10 @@ bool ExecuteGeneral(RPNequation* eq, int32_t op, const int32_t*& pc, Cell*& top,
     }
     default:
         break;
+    }
+    if (IsRowFunctionOpcode(op)) {
+        top->number = RowStatistic(eq, op, top->slot, obs, NA);
+        return true;
     }
     const BuiltinFunction* function = FindBuiltinFunction(op);
     if (function) {

@@ -193,27 +193,6 @@ void SetOutputCommand(CommandProcessor& processor) {
     }
 }
 
-void FreezeCommand(CommandProcessor& processor) {
-    for (int i = 0; i < CommandProcessor::kMaxOptions && !processor.options[i].IsEmpty(); ++i) {
-        const vstring& option = processor.options[i];
-        if (option.LeftOfEquals().Trimmed().EqualsChars("MODE")) {
-            vstring mode(option.RightOfEquals().Trimmed());
-            if (!mode.EqualsChars("OVERWRITE") && !mode.EqualsChars("O")) {
-                SetErrorWithChars(kErrorInvalidFreezeMode, "", option.c_str());
-                return;
-            }
-        }
-    }
-    SetErrorWithChars(kErrorNotAvailableYet, "FREEZE of an object view", nullptr);
-}
-
-viewObject* MakeFrozenObject(viewObject* view) {
-    if (!view) return nullptr;
-    auto* table = dynamic_cast<Table*>(view);
-    if (table && !table->IsStoredTable()) return DenseSheet::ConstructFrozenCopy(*table);
-    return view;
-}
-
 int WriteRedirectedLine(const vstring& line) {
     return AppendToTarget([&](OutputFilter& filter, Spool& spool) { filter.WriteLine(spool, line); });
 }

@@ -1,5 +1,5 @@
-// The output commands: OUTPUT redirects printed output to a text or RTF
-// file, frozen objects or a spool; FREEZE turns a view into a stored object.
+// The output command OUTPUT, which redirects printed output to a text or RTF
+// file, frozen objects or a spool.
 // The redirection state lives here until the print manager takes it over,
 // and the redirected writers append tables and lines to the target file.
 #pragma once
@@ -33,14 +33,6 @@ OutputRedirection& GetOutputRedirection();
 // target (then output goes on after what it holds) and no option "O" is
 // given; a program empties it without asking, a user is asked first.
 void SetOutputCommand(CommandProcessor& processor);
-// FREEZE(name, MODE=OVERWRITE) object.view: the options are checked (error
-// 1558 for another mode); freezing an object's view waits for the object
-// commands and gives error 9800.
-void FreezeCommand(CommandProcessor& processor);
-
-// The storable object of a view: a table that is not stored becomes a
-// stored copy (owned by the caller); any other view is returned itself.
-viewObject* MakeFrozenObject(viewObject* view);
 
 // Append to the active text or RTF target; 1 when written, 0 when no file
 // redirection is active or, with error 46, when the file cannot be written.

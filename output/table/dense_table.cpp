@@ -7,14 +7,6 @@
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 
-namespace {
-
-// The largest store: cell indices are 64-bit, but a table past this many
-// records is refused as out of memory rather than attempted.
-constexpr int64_t kLargestCellCount = int64_t{1} << 28;
-
-}  // namespace
-
 CellRecord DenseTable::NewRecord() {
     CellRecord record;
     record.flags = 4;
@@ -53,7 +45,7 @@ CellRecord* DenseTable::RecordAt(int column, int row) {
     return &cells_[static_cast<size_t>(index)];
 }
 
-int DenseTable::Resize(int columns, int rows) {
+int DenseTable::Grow(int columns, int rows) {
     const int oldColumns = GetColumnCount();
     const int oldRows = GetRowCount();
     if (columns <= oldColumns && rows <= oldRows) return 1;
@@ -81,7 +73,7 @@ int DenseTable::CheckCell(int column, int row, int report) {
     if (column >= 0 && row >= 0 && (column >= GetColumnCount() || row >= GetRowCount())) {
         const int columns = column >= GetColumnCount() ? column + 1 : GetColumnCount();
         const int rows = row >= GetRowCount() ? row + 1 : GetRowCount();
-        if (!Resize(columns, rows)) return 0;
+        if (!Grow(columns, rows)) return 0;
     }
     return Table::CheckCell(column, row, report);
 }

@@ -3,6 +3,8 @@
 // object.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/objects/object_list.h"
@@ -38,9 +40,20 @@ public:
     // A separate copy of the view's cell (string object and comments
     // copied) into the cell, growing the store.
     virtual void CopyCell(int column, int row, const cell* view);
-    // Grows the store to the size (shrinking is left to the structure
-    // edits); 0 with error 4 when the store cannot be made.
+    // The store made the size (structure_edits.cpp): the common area keeps
+    // its cells, widths, heights and row styles; new columns are 100 wide.
+    // 0 with error 136 for a count below 1 (nothing changes), error 4 when
+    // the store cannot be made.
     virtual int Resize(int columns, int rows);
+    // a columns and b rows added (removed) at column k and row m; first and
+    // end-1 bound a block (the columns whose cells move down when rows are
+    // added, the rows whose cells move right when columns are), -1 for
+    // none; with both a and b positive the block is ignored. Inserting
+    // always grows the store by a and b; deleting from a block keeps the
+    // size and leaves new empty cells at its far end. Borders across the
+    // seam are kept on both of their cells. 1, or 0 with the error set.
+    int InsertCells(int a, int b, int k, int m, int first, int end) override;
+    int DeleteCells(int a, int b, int k, int m, int first, int end) override;
 
     // The record of a cell inside the store (no growth), or null.
     CellRecord* RecordAt(int column, int row);
@@ -56,11 +69,25 @@ public:
     int CountCommentLists() const;
 
 protected:
+    // The largest store: cell indices are 64-bit, but a table past this many
+    // records is refused as out of memory rather than attempted.
+    static constexpr int64_t kLargestCellCount = int64_t{1} << 28;
     // The new records of a store: flags 4, indent 1, font -1, the default
     // format.
     static CellRecord NewRecord();
 
 private:
+    // The growth of CheckCell: new columns take the last column's width.
+    int Grow(int columns, int rows);
+    // Rebuilds the store at the new size: each new cell takes the record of
+    // its source cell (an empty editable cell only its flags, colour pair
+    // and comments) and old records that find no place are freed; widths,
+    // heights and styles follow the column and row sources (-1: new). The
+    // old store's records are moved, never shared between the two stores.
+    using CellSource = std::function<bool(int column, int row, int* sourceColumn, int* sourceRow)>;
+    using LineSource = std::function<int(int index)>;
+    int RebuildStore(int columns, int rows, const CellSource& cellSource, const LineSource& columnSource,
+                     const LineSource& rowSource);
     CellRecord TakeForWrite(int column, int row, uint32_t outsideFlags, cell** loadedOut);
     cell* TakeNumberView(int column, int row, int length);
     template <typename Setter>
@@ -106,6 +133,28 @@ public:
     int GetEditColumnLimit() const override { return lastUsedColumn_ - GetColumnCount() + 21; }
     void GetUsedExtent(int* rows, int* columns, int mode) override;
     void UpdateUsedExtent() override;
+    // Typed entry of a cell's text: "=" and an expression stores the value
+    // (shown at once when the expression fails), a number stores the
+    // number, anything else the text; the cell keeps its format. A cell
+    // past the used extent raises it and grows the store.
+    void SetTextChars(int column, int row, const char* chars) override;
+    // The insert (delete) command of the table's window over the selection
+    // corners (first column, first row, last column, last row): outside
+    // edit mode the user is asked first and edit mode is switched on after
+    // Yes; with a window the dialog chooses what to insert or delete, else
+    // the selection does (every column: whole rows; every row: whole
+    // columns; otherwise cells shifting down). 1 when the table changed.
+    int InsertDeleteCells(const int selection[4], int deleting);
+    // Moves the record (ownership of its text and comments with it) and
+    // re-applies its borders at the target; the store first grows to reach
+    // one column and one row past the larger of the two cells.
+    void MoveCell(int fromColumn, int fromRow, int toColumn, int toRow);
+    // Moves a block cell by cell in the order that never overwrites a cell
+    // not yet moved, then clears the borders of every source position.
+    void MoveBlock(int fromColumn, int columnCount, int toColumn, int fromRow, int rowCount, int toRow);
+    // Clears the cell's four borders (and their mirror on the neighbours)
+    // and adds the borders of the mask.
+    void ClearBordersAndApply(int column, int row, uint32_t mask);
     int GetLastUsedRow() const { return lastUsedRow_; }
     int GetLastUsedColumn() const { return lastUsedColumn_; }
 

@@ -63,6 +63,18 @@ public:
     // the caller.
     viewObject* MakeFrozenCopy() override;
 
+    // --- object commands (table_commands.cpp) -----------------------------------
+    // The TABLE words, then those every object has.
+    int ViewCodeFromWord(const char* word) override;
+    // 0 and 9 (grid lines toggled first) the table itself; 13 toggles the
+    // comment marks and 14 is the table as fixed-width text (a text object
+    // the caller owns); no view for other codes.
+    viewObject* MakeView(int viewCode, int flag) override;
+    // The TABLE procedures (no view); other codes go to the procedures every
+    // object has. The arguments are taken as typed: the procedures that read
+    // words compare them upper-cased outside double quotes.
+    viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
+
     // --- the table interface, in its fixed order ----------------------------
     virtual void ClearSelection();
     virtual void SetTitle(const vstring& title);
@@ -106,6 +118,24 @@ public:
     // Rows = the visible rows of the mode, columns = the column count.
     virtual void GetUsedExtent(int* rows, int* columns, int mode);
     virtual void UpdateUsedExtent() {}
+
+    // --- structure edits (structure_edits.cpp) ------------------------------------
+    // Tables without a cell store of their own have no structure to edit: 0.
+    virtual int InsertCells(int, int, int, int, int, int) { return 0; }
+    virtual int DeleteCells(int, int, int, int, int, int) { return 0; }
+    // The extent without trailing columns, then trailing rows, whose cells
+    // are all empty; at least 1 of each.
+    void GetTrimmedExtent(int* rows, int* columns);
+    // Deletes the columns and rows past the trimmed extent: 1 when the table
+    // shrank, else 0.
+    int TrimToUsed();
+    // The block edits of the insert and delete commands over the block
+    // (corners inclusive). Kind 0: rows of cells at top, shifting only the
+    // block's columns; 1: columns of cells at left, shifting only the
+    // block's rows; 2: whole rows; 3: whole columns. After a delete the
+    // selection collapses to its first corner. 1, or 0 with the error set
+    // (tables without a store: 0, nothing changes).
+    int InsertDeleteBlock(int left, int top, int right, int bottom, int deleting, int kind);
 
     // --- dimensions and arrays ------------------------------------------------
     // Nothing with an error pending. Both counts 0 free the arrays. Old

@@ -65,7 +65,7 @@ int MakeTableFromText(const char* name, const char* text, size_t length, char ro
     for (size_t row = 0; row < cells.size(); ++row)
         for (size_t column = 0; column < cells[row].size(); ++column) {
             std::string piece = trim ? Trimmed(cells[row][column]) : cells[row][column];
-            if (!piece.empty()) table->SetTextChars(static_cast<int>(column), static_cast<int>(row), piece.c_str());
+            if (!piece.empty()) table->SetText(static_cast<int>(column), static_cast<int>(row), vstring(piece.c_str()));
         }
     return 1;
 }

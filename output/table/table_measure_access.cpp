@@ -21,13 +21,31 @@ const TableMeasureAccess& GetTableMeasureAccess() { return registered; }
 
 int TableAverageCharWidth() { return registered.AverageCharWidth ? registered.AverageCharWidth() : kFixedCharWidth; }
 
+namespace {
+
+// -MulDiv(pixels per inch, points, 72), rounded as the window system does.
+int PixelHeightOf(const LogFont& font) {
+    const int perInch = registered.PixelsPerInch ? registered.PixelsPerInch() : 96;
+    const long long scaled = static_cast<long long>(perInch) * font.height;
+    return -static_cast<int>((scaled >= 0 ? scaled + 36 : scaled - 36) / 72);
+}
+
+}  // namespace
+
 int TableTextWidth(const LogFont& font, const char* text, int n) {
     if (!registered.TextWidth) return kFixedCharWidth * n;
-    const int perInch = registered.PixelsPerInch ? registered.PixelsPerInch() : 96;
-    // -MulDiv(pixels per inch, points, 72), rounded as the window system does.
-    const long long scaled = static_cast<long long>(perInch) * font.height;
-    const int pixelHeight = -static_cast<int>((scaled >= 0 ? scaled + 36 : scaled - 36) / 72);
-    return registered.TextWidth(font, pixelHeight, text, n);
+    return registered.TextWidth(font, PixelHeightOf(font), text, n);
+}
+
+int TableFontLineHeight(const LogFont& font) {
+    const int pixelHeight = PixelHeightOf(font);
+    if (registered.FontLineHeight) return registered.FontLineHeight(font, pixelHeight);
+    const int characterHeight = pixelHeight < 0 ? -pixelHeight : pixelHeight;
+    return characterHeight + (characterHeight + 3) / 4;
+}
+
+bool TableFaceInstalled(const char* faceName) {
+    return !registered.FaceInstalled || registered.FaceInstalled(faceName);
 }
 
 LogFont TableDefaultFont() { return registered.DefaultFont ? registered.DefaultFont() : LogFont{}; }

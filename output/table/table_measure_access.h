@@ -17,6 +17,11 @@ struct TableMeasureAccess {
     int (*PixelsPerInch)() = nullptr;
     // The global default table font.
     LogFont (*DefaultFont)() = nullptr;
+    // Text height plus external leading, in pixels, of the font made at the
+    // pixel height (negative: character height).
+    int (*FontLineHeight)(const LogFont& font, int pixelHeight) = nullptr;
+    // Whether a font of the face is installed on the screen device.
+    bool (*FaceInstalled)(const char* faceName) = nullptr;
     // Whether frozen copies start in edit mode.
     bool (*FrozenTablesEditable)() = nullptr;
 };
@@ -26,5 +31,10 @@ const TableMeasureAccess& GetTableMeasureAccess();
 // The answers, through the registered access or the fixed measure.
 int TableAverageCharWidth();
 int TableTextWidth(const LogFont& font, const char* text, int n);
+// The line height of the font in pixels (the fixed measure: the character
+// height and a quarter of it for the leading).
+int TableFontLineHeight(const LogFont& font);
+// Without a display every face counts as installed.
+bool TableFaceInstalled(const char* faceName);
 LogFont TableDefaultFont();
 bool FrozenTablesEditable();

@@ -3,14 +3,17 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "command/option_lists.h"
 #include "core/numbers/display_format.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "output/table/cell_ranges.h"
 #include "output/table/table.h"
+#include "output/table/table_measure_access.h"
 
 namespace {
 
@@ -198,6 +201,122 @@ int SetFormat(Table& table, const int range[4], const std::string& typed) {
     return 1;
 }
 
+// The style letters of SETFONT: the first word that starts with the letter
+// (after a sign) decides.
+int FontLetter(char letter, const std::vector<std::string>& words) {
+    std::vector<vstring> list;
+    for (const std::string& word : words) list.emplace_back(Upper(word).c_str());
+    return GetSignedLetterOption(letter, list.data(), static_cast<int>(list.size()));
+}
+
+int SetFont(Table& table, const int range[4], const std::string& typed) {
+    if (typed.find_first_not_of(' ') == std::string::npos) return Fail(kErrorInvalidFontOption, "");
+    LogFont font;
+    std::strcpy(font.faceName, "Arial");
+    font.height = 9;
+    font.weight = 400;
+    font.pitchAndFamily = 0x22;
+    int mask = 0;
+    bool badSize = false;
+    const std::vector<std::string> words = Words(typed, 20);
+    if (const int bold = FontLetter('B', words)) font.weight = bold > 0 ? 700 : 400, mask |= 0x10;
+    if (const int italic = FontLetter('I', words)) font.italic = italic > 0, mask |= 4;
+    if (const int underline = FontLetter('U', words)) font.underline = underline > 0, mask |= 8;
+    if (const int strike = FontLetter('S', words)) font.strikeOut = strike > 0, mask |= 0x20;
+    for (std::string word : words) {
+        if (word.size() >= 2 && word.front() == '"' && word.back() == '"') {
+            const std::string face = word.substr(1, word.size() - 2);
+            // The face field holds 31 characters and its terminator; a longer
+            // name cannot name an installed font.
+            if (!face.empty() && face.size() < sizeof font.faceName && TableFaceInstalled(face.c_str())) {
+                std::strcpy(font.faceName, face.c_str());
+                mask |= 1;
+            }
+            continue;
+        }
+        const std::string upper = Upper(word);
+        if (upper.size() > 2 && upper.compare(upper.size() - 2, 2, "PT") == 0) word = word.substr(0, word.size() - 2);
+        double size = 0;
+        if (!Number(word, &size)) continue;
+        if (size > 0 && size < 50) {
+            font.height = static_cast<int>(size);
+            mask |= 2;
+        } else {
+            badSize = true;
+        }
+    }
+    // A bad size is reported after the parts that were given are applied.
+    if (mask == 0) return Fail(badSize ? kErrorInvalidFontSize : kErrorInvalidFontOption, badSize ? "" : typed);
+    table.SetFont(range[0], range[1], range[2], range[3], font, 0, mask);
+    // Rows grow to the new font's line; they never shrink here.
+    const int grid = table.GetGridLines() ? 1 : 0;
+    const int tableLine = TableFontLineHeight(table.GetTableFont()) + grid;
+    const int needed = TableFontLineHeight(font) + grid;
+    for (int r = range[1]; r <= range[3] && tableLine > 0; ++r) {
+        const int pixels = table.GetRowHeight(r) * tableLine / 10;
+        if (pixels < needed) table.SetRowHeight(r, (needed * 10 + tableLine - 1) / tableLine);
+    }
+    if (badSize) return Fail(kErrorInvalidFontSize, "");
+    return ErrorPending() ? 0 : 1;
+}
+
+// The count of the insert and delete procedures: 1 without a text, else a
+// whole number of at least 1 (error 1530, shown at once).
+int InsertCount(const std::string& text, int* count) {
+    *count = 1;
+    const size_t start = text.find_first_not_of(' ');
+    if (start == std::string::npos) return 1;
+    double value = 0;
+    std::string trimmed = text.substr(start);
+    while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+    if (!Number(trimmed, &value) || value < 1 || value > 1e9) {
+        Fail(kErrorInvalidInsertCount, trimmed);
+        ShowError();
+        return 0;
+    }
+    *count = static_cast<int>(value);
+    return 1;
+}
+
+// INSERTROW, INSERTCOL, DELETEROW and DELETECOL: only the stored table
+// changes its structure. Missing places and bad counts are shown at once.
+int InsertOrDelete(Table& table, int code, const vstring* options, int optionCount, const std::string& text) {
+    if (table.GetKindCode() != kTableKindStored) return 1;
+    const bool rows = code == kTableProcInsertRow || code == kTableProcDeleteRow;
+    const bool deleting = code == kTableProcDeleteRow || code == kTableProcDeleteCol;
+    if (optionCount < 1 || options[0].IsEmpty()) {
+        Fail(kErrorInvalidCellRange, rows ? "a row was not specified." : "a column was not specified.");
+        ShowError();
+        return 0;
+    }
+    int place = -1;
+    double number = 0;
+    if (!rows && Number(options[0].c_str(), &number)) {
+        place = static_cast<int>(number) - 1;
+        if (place < 0 || place > table.GetColumnCount()) return Fail(kErrorInvalidCellRange, "");
+    } else {
+        int range[4] = {-1, -1, -1, -1};
+        if (!table.ParseRangeArgs(options, optionCount, range, 0, rows ? 0 : 1, rows ? 1 : 0)) return 0;
+        place = rows ? range[1] : range[0];
+        if (place < 0) return Fail(rows ? kErrorInvalidRow : kErrorInvalidColumn, options[0].c_str());
+    }
+    int count = 1;
+    if (!InsertCount(text, &count)) return 0;
+    const int extent = rows ? table.GetRowCount() : table.GetColumnCount();
+    if (deleting) {
+        if (count > extent) {
+            Fail(kErrorInvalidInsertCount, text);
+            ShowError();
+            return 0;
+        }
+        if (place >= extent) return 1;
+        if (place + count > extent) count = extent - place;
+    }
+    const int last = place + count - 1;
+    return rows ? table.InsertDeleteBlock(0, place, 0, last, deleting, 2)
+                : table.InsertDeleteBlock(place, 0, last, 0, deleting, 3);
+}
+
 }  // namespace
 
 int FindTableProcedure(const char* word) {
@@ -324,14 +443,12 @@ int ExecuteTableProcedure(Table& table, int code, const vstring* options, int co
         }
         case kTableProcTitle: table.SetTitle(typedArguments); return 1;
         case kTableProcSetFont:
+            if (!FormattingRange(table, options, count, range, true)) return 0;
+            return SetFont(table, range, typedArguments.c_str());
         case kTableProcInsertRow:
         case kTableProcInsertCol:
         case kTableProcDeleteRow:
-        case kTableProcDeleteCol: {
-            for (const ProcedureWord& entry : kWords)
-                if (entry.code == code) return Fail(kErrorNotAvailableYet, entry.word), 0;
-            return 0;
-        }
+        case kTableProcDeleteCol: return InsertOrDelete(table, code, options, count, text);
         default: SetError(kErrorNotAvailableYet); return 0;
     }
 }

@@ -132,7 +132,6 @@ TEST_F(FormulaCompile, BadTextGivesTheErrorWithItsText) {
         {"X(1,2)", kErrorIllegalLagOrIndex, "", "for series X"},
         {"X(,)", kErrorIllegalLagOrIndex, "", "X(,)"},
         {"V(0)", kErrorNotValidIndex, "0", "vector-series-coefficient V"},
-        {"X(Y)", kErrorObservationLagNotAllowed, "", ""},
         {"@COEF(0)", kErrorNotValidIndex, "", "for @COEF"},
         {"@NOSUCHFUNCTION(X)", kErrorNotAFormulaFunction, "@NOSUCHFUNCTION", ""},
     };
@@ -184,6 +183,61 @@ TEST_F(FormulaCompile, NestingAndStackLimitsGiveAnError) {
     const double terms = static_cast<double>((sum.size() + 1) / 2);
     EXPECT_DOUBLE_EQ(ValueAt(sum.c_str(), 3), 4.0 * terms);
     EXPECT_EQ(ErrorCode(), 0);
+}
+
+// Which formulas are nonlinear in their coefficients, fused or not.
+TEST_F(FormulaCompile, NonlinearityInTheCoefficients) {
+    struct Row {
+        const char* text;
+        bool nonlinear;
+    } rows[] = {
+        {"C(1) + C(2)*X", false},
+        {"C(1)*X + C(2)*X(-1)/Y", false},
+        {"-C(1)*X + EXP(X)*C(2)", false},
+        {"X + Y", false},
+        {"X/C(1)", true},
+        {"C(1)*C(2)*X", true},
+        {"LOG(C(1)) + X", true},
+        {"X^C(1)", true},
+        {"C(1)^2", true},
+        {"@RECODE(X > 0, C(1), 0)", true},
+        {"C(1) + C(2)*(X + C(3)*Y)", true},
+    };
+    for (const Row& row : rows) {
+        for (int optimise = 0; optimise <= 1; ++optimise) {
+            RPNequation eq;
+            eq.Compile(row.text, 0, optimise);
+            ASSERT_EQ(ErrorCode(), 0) << row.text;
+            EXPECT_EQ(eq.IsNonlinear(), row.nonlinear) << row.text << (optimise ? " fused" : " unfused");
+        }
+    }
+}
+
+// The text after "@ " is kept apart; the formula before it compiles alone.
+// @COEF(i, start) stores its start value, which may be an expression.
+TEST_F(FormulaCompile, ParameterReferencesStoreTheirStartValues) {
+    RPNequation eq;
+    eq.Compile("@COEF(1) + @COEF(3, 2*0.25) * X", 0);
+    ASSERT_EQ(ErrorCode(), 0);
+    ASSERT_EQ(eq.scalarValues.size(), 3u);
+    EXPECT_TRUE(IsMissing(eq.scalarValues[0]));
+    EXPECT_EQ(eq.scalarValues[2], 0.5);
+}
+
+TEST_F(FormulaCompile, TrailingTextIsKeptApart) {
+    RPNequation eq;
+    eq.Compile("X + Y @ Z C", 0);
+    ASSERT_EQ(ErrorCode(), 0);
+    EXPECT_STREQ(eq.trailingText.c_str(), "Z C");
+    EXPECT_STREQ(eq.text.c_str(), "X + Y");
+    eq.Compile("\"A @ B\" + \"C\"", kCompileResultDecidesKind);
+    ASSERT_EQ(ErrorCode(), 0);
+    EXPECT_TRUE(eq.trailingText.IsEmpty());
+    EXPECT_TRUE(RPNequation::IsValidFormula("X * 2", false));
+    EXPECT_FALSE(RPNequation::IsValidFormula("X *", false));
+    EXPECT_EQ(ErrorCode(), 0);
+    EXPECT_FALSE(RPNequation::IsValidFormula("X *", true));
+    EXPECT_EQ(ErrorCode(), kErrorSyntax);
 }
 
 TEST_F(FormulaCompile, EmptyTextAfterItsCommentCompilesNothing) {

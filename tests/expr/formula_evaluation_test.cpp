@@ -97,6 +97,51 @@ TEST_F(FormulaEvaluation, LongSamplesRunByBlocksWithTheSameValues) {
     }
 }
 
+// Residuals of Y = 2*X(-1) over the page, Y = {1, 2, 5, NA, 9,
+// 11}, X = {0.5, 1, 2, 3, NA, 5}:
+//   python3 -c "y=[1,2,5,None,9,11]; x=[.5,1,2,3,None,5]; print([None if y[t] is None or x[t-1] is None else y[t]-2*x[t-1] for t in range(1,6)])"
+//   [1.0, 3.0, None, 3.0, None]
+TEST_F(FormulaEvaluation, ResidualsAreTheTargetLessTheFormula) {
+    FormulaTestPage page(6);
+    page.AddSeries("Y", {1, 2, 5, NA, 9, 11});
+    page.AddSeries("X", {0.5, 1, 2, 3, NA, 5});
+    TestSeries* out = page.AddSeries("E", {7, 7, 7, 7, 7, 7});
+    RPNequation eq;
+    eq.Compile("Y = 2*X(-1)", 0x9000);
+    ASSERT_EQ(ErrorCode(), 0);
+    TestSample sample(0, 5);
+    eq.ComputeResiduals(out, &sample);
+    EXPECT_EQ(ErrorCode(), 0);
+    const double want[] = {NA, 1.0, 3.0, NA, 3.0, NA};
+    for (int obs = 0; obs < 6; ++obs) {
+        if (IsMissing(want[obs])) EXPECT_TRUE(IsMissing(out->Data()[obs])) << obs;
+        else EXPECT_DOUBLE_EQ(out->Data()[obs], want[obs]) << obs;
+    }
+}
+
+// A coefficient target is set once, at the first observation at which every
+// lag exists: C(2) = 2*X(-1) + X(1) reads X(0) and X(2) at observation 1.
+TEST_F(FormulaEvaluation, CoefficientTargetsAreSetOnce) {
+    FormulaTestPage page(4);
+    page.AddSeries("X", {-1, 2, 3, 4});
+    nvMatrix* c = dynamic_cast<nvMatrix*>(FindPageObject("C", 0));
+    ASSERT_NE(c, nullptr);
+    c->Data()[0] = 7;
+    RPNequation eq;
+    EXPECT_EQ(eq.Assign("C(2) = 2*X(-1) + X(1)", nullptr), c);
+    EXPECT_EQ(ErrorCode(), 0);
+    EXPECT_EQ(c->Data()[1], 1.0);
+    EXPECT_EQ(c->Data()[0], 7.0);
+    RPNequation failing;
+    failing.Assign("C(1) = LOG(X)", nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorLogNonPositive);
+    EXPECT_TRUE(IsMissing(c->Data()[0]));
+    ClearError();
+    RPNequation outside;
+    outside.Assign("C(0) = 1", nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorNotValidIndex);
+}
+
 TEST_F(FormulaEvaluation, BadTextLeavesTheTargetUntouched) {
     FormulaTestPage page(3);
     page.AddSeries("X", {1, 2, 3});

@@ -44,6 +44,8 @@ public:
     // spaced from 0 (none: no cross-sections).
     explicit FormulaTestPage(int n, const std::vector<int>& sectionStarts = {})
         : page_(kFrequencyUndated, "1", n, sectionStarts.size() > 1 ? static_cast<int>(sectionStarts.size()) : 1) {}
+    // n periods of the frequency from the start date.
+    FormulaTestPage(int frequency, const char* start, int n) : page_(frequency, start, n) {}
 
     // A named series of the page holding the values (the page owns it).
     TestSeries* AddSeries(const char* name, const std::vector<double>& values) {

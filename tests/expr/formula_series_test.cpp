@@ -40,6 +40,17 @@ TEST(FormulaSeriesEngine, FormulaSeriesComputeThroughTheEngine) {
     EXPECT_EQ(ErrorCode(), 0);
     EXPECT_EQ(z->Value(0), 3.0);
     EXPECT_EQ(z->Value(3), 21.0);
+
+    // An assignment into a source recomputes the formula series at once,
+    // and its own warning survives: Y = log(X) + X(-1) with X = 3, 1, -1, -3.
+    //   python3 -c "import math; print(repr(math.log(1)+3))"
+    eq.Assign("X = 3 - 2*@OBSNUM + 2", nullptr);
+    EXPECT_EQ(ErrorCode(), 0);
+    EXPECT_NEAR(y->Value(1), 3.0, 1e-15);
+    EXPECT_TRUE(IsMissing(y->Value(2)));
+    eq.Assign("X = LOG(X)", nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorLogNonPositive);
+    ClearError();
 }
 
 // Sections of two observations: the lag is NA at each section's start.

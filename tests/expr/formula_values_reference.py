@@ -13,7 +13,9 @@ rules spelled out here rather than taken from the program:
     else 0; NOT binds tighter than a comparison (NOT X > 1 is (NOT X) > 1);
   - unary minus binds weaker than "^" (-X^2 is -(X^2)); "^" is left
     associative; lags reaching outside the data give NA;
-  - @RECODE(c, a, b) is NA when c is NA, else a when c <> 0, else b.
+  - @RECODE(c, a, b) is NA when c is NA, else a when c <> 0, else b;
+  - @LAG(e, k) is e at obs - k; D(e) is e - e(-1); DLOG(e) is LOG(e) - LOG(e(-1)),
+    for expressions e as for series.
 Run: /usr/bin/python3 tests/expr/formula_values_reference.py
 """
 import numpy as np
@@ -120,6 +122,9 @@ cases = [
     ("X^0.5", pw(X, 0.5)),
     ("(X>0)+(Y<0)*2", cmp(X, 0, np.greater) + cmp(Y, 0, np.less) * 2),
     ("X(-2)*X(2)-Z(-1)", lag(X, -2) * lag(X, 2) - lag(Z, -1)),
+    ("@LAG(X*Y, 1)", lag(X * Y, -1)),
+    ("D(X+Y)", (X + Y) - lag(X + Y, -1)),
+    ("DLOG(ABS(X)+1)", log(np.abs(X) + 1) - log(lag(np.abs(X) + 1, -1))),
     ("@LEN(\"AB\"+\"C\")+X*0", 3 + X * 0),
     ("(\"AB\"<\"B\")+X*0", 1 + X * 0),
     ("(\"\"=\"\")+(\"A\"=\"\")*2+X*0", 1 + X * 0),

@@ -225,3 +225,34 @@ TEST_F(RangeTest, LinkRefreshReportsFailuresButNotMissingSources) {
 }
 
 }  // namespace
+
+namespace {
+
+// The windows of the workfile hear of the new range once, with the range
+// before it, and the stale ones are repainted after the resize.
+struct RangeWindows {
+    static inline std::vector<int> oldCounts;
+    static inline int repaints = 0;
+    static void Changed(viewObject*, const nobject& oldRange) {
+        oldCounts.push_back(static_cast<const sample&>(oldRange).count);
+    }
+    static void Repaint() { ++repaints; }
+};
+
+TEST_F(RangeTest, WindowsFollowTheNewRangeAndAreRepainted) {
+    NewWorkfile(kFrequencyAnnual, "1990", "2000");
+    RangeWindows::oldCounts.clear();
+    RangeWindows::repaints = 0;
+    ObjectWindowAccess windows = GetObjectWindowAccess();
+    windows.PageRangeChanged = RangeWindows::Changed;
+    windows.RepaintStaleWindows = RangeWindows::Repaint;
+    RegisterObjectWindowAccess(windows);
+    EXPECT_EQ(Active()->SetRange("1985", "2000", true), 1);
+    EXPECT_EQ(RangeWindows::oldCounts, std::vector<int>{11});
+    EXPECT_EQ(RangeWindows::repaints, 1);
+    // Nothing changes, nothing is told.
+    EXPECT_EQ(Active()->SetRange("1985", "2000", true), 0);
+    EXPECT_EQ(RangeWindows::oldCounts.size(), 1u);
+}
+
+}  // namespace

@@ -1,8 +1,14 @@
 // Workbooks of several pages: unique page names, legal names, renaming,
 // deleting, and page references across open workfiles.
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "core/objects/object_filter.h"
+#include "data/groups/series_list.h"
+#include "data/lists/list_series_access.h"
 #include "page_fixture.h"
+#include "workfile/pages/page_command_access.h"
 
 namespace {
 
@@ -88,6 +94,72 @@ TEST_F(WorkfileTest, PageReferencesReachOtherWorkfiles) {
     EXPECT_EQ(other->ResolvePageSpec("WF1::P2", true), nullptr);
     EXPECT_EQ(other->ResolvePageSpec("NONE::P2", false), nullptr);
     EXPECT_EQ(other->ResolvePageSpec("", false), nullptr);
+}
+
+// The filter dialog answers OK with a name pattern (Cancel when empty).
+struct FilterDialog {
+    static inline const char* pattern = "";
+    static int Run(const char*, void*, ObFilterDialogData& data) {
+        if (!*pattern) return 0;
+        std::strcpy(data.nameText, pattern);
+        return 1;
+    }
+};
+
+TEST_F(WorkfileTest, SelectingByFilterTakesWhatPassesTheUsersFilter) {
+    NewWorkfile(kFrequencyAnnual, "1990", "2000");
+    new series("GDP", 1, 1, kSeriesStored);
+    new series("GNP", 1, 1, kSeriesStored);
+    new series("CPI", 1, 1, kSeriesStored);
+    ObjectFilterDialogAccess dialog;
+    dialog.RunFilterDialog = FilterDialog::Run;
+    RegisterObjectFilterDialogAccess(dialog);
+    objectList chosen(4, false);
+    FilterDialog::pattern = "G*";
+    ASSERT_EQ(Active()->SelectByFilter(chosen), 1);
+    std::vector<std::string> names;
+    for (int i = 0; i < chosen.Count(); ++i) names.push_back(chosen.At(i)->GetNameChars());
+    EXPECT_EQ(names, (std::vector<std::string>{"GDP", "GNP"}));
+    // Cancel leaves the list as it was.
+    FilterDialog::pattern = "";
+    EXPECT_EQ(Active()->SelectByFilter(chosen), 0);
+    EXPECT_EQ(chosen.Count(), 2);
+    RegisterObjectFilterDialogAccess(ObjectFilterDialogAccess{});
+}
+
+TEST_F(WorkfileTest, PageCommandsAreIssuedAsCommandText) {
+    workbook* book = NewWorkfile(kFrequencyAnnual, "1990", "2000");
+    static std::vector<std::string> issued;
+    issued.clear();
+    PageCommandAccess previous = GetPageCommandAccess();
+    RegisterPageCommandAccess(PageCommandAccess{});
+    // Without the command processor a page command is refused, not dropped.
+    EXPECT_EQ(book->RunPageCommand(14, 0), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
+    ClearError();
+    PageCommandAccess access;
+    access.ExecuteCommandText = [](const char* line) { issued.push_back(line); };
+    RegisterPageCommandAccess(access);
+    for (int code : {14, 25, 26}) book->RunPageCommand(code, 0);
+    // A page's view goes to its workbook.
+    Active()->MakeView(21, 0);
+    EXPECT_EQ(issued, (std::vector<std::string>{"SORT", "PAGECREATE(I)", "PAGECOPY(BYLINK)", "PAGEDELETE"}));
+    EXPECT_EQ(book->RunPageCommand(15, 0), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
+    ClearError();
+    RegisterPageCommandAccess(previous);
+}
+
+TEST_F(WorkfileTest, ThePlaceholderGroupHoldsThePlaceholderSeries) {
+    NewWorkfile(kFrequencyAnnual, "1990", "2000");
+    workfile* page = Active();
+    EXPECT_EQ(page->GetPlaceholderGroup(false), nullptr);
+    series_list* group = page->GetPlaceholderGroup(true);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group, page->GetPlaceholderGroup(false));
+    ASSERT_EQ(group->Count(), 1);
+    EXPECT_EQ(group->GetMember(0), page->GetPlaceholderSeries(false));
+    EXPECT_EQ(ListPlaceholderGroup(), group);
 }
 
 }  // namespace

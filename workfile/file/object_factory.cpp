@@ -92,6 +92,14 @@ const RecordTypeInfo kRecordTypes[] = {
     {111, "FactorRotateResults", kTypeFactor, false},
 };
 
+// Constant-initialised: no constructor runs at start-up.
+constexpr int kLargestRecordType = 127;
+RecordConstructor registeredConstructors[kLargestRecordType + 1] = {};
+
+RecordConstructor RegisteredConstructor(int code) {
+    return code >= 0 && code <= kLargestRecordType ? registeredConstructors[code] : nullptr;
+}
+
 const char* TypeName(int typeCode) {
     switch (typeCode) {
 #define OBJECT_TYPE(code, name, typeName, shortName) \
@@ -128,11 +136,18 @@ object* BuildFromCursor(workIOFile* file, const RecordHeader& header) {
             text->Read(&whole);
             return text;
         }
-        default: return nullptr;
+        default: {
+            const RecordConstructor constructor = RegisteredConstructor(header.type);
+            return constructor ? constructor(file, header) : nullptr;
+        }
     }
 }
 
 }  // namespace
+
+void RegisterRecordConstructor(int code, RecordConstructor constructor) {
+    if (code >= 0 && code <= kLargestRecordType) registeredConstructors[code] = constructor;
+}
 
 const RecordTypeInfo* FindRecordType(int code) {
     for (const RecordTypeInfo& row : kRecordTypes)
@@ -147,7 +162,7 @@ object* ReadObject(workIOFile* file, const RecordHeader& header, object* target)
         SetErrorWithChars(kErrorPartialLoad, "", ("- record type " + std::to_string(header.type)).c_str());
         return nullptr;
     }
-    if (!info->loadable) {
+    if (!info->loadable && !RegisteredConstructor(header.type)) {
         const std::string detail = std::string("- ") + info->className + " records (object type " +
                                    TypeName(info->typeCode) + ") cannot be loaded by this build";
         SetErrorWithChars(kErrorNotAvailableYet, TypeName(info->typeCode), detail.c_str());

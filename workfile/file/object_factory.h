@@ -25,6 +25,13 @@ struct RecordTypeInfo {
 // The row of the code, or null for an unlisted one.
 const RecordTypeInfo* FindRecordType(int code);
 
+// Readers of record types whose objects belong to a higher layer (the
+// equation's 19, 75 and 102): the library registers them at start-up, and a
+// registered code is read through its reader instead of being refused. The
+// reader builds the object from the record (error pending on failure).
+using RecordConstructor = object* (*)(workIOFile* file, const RecordHeader& header);
+void RegisterRecordConstructor(int code, RecordConstructor constructor);
+
 // The new object (owned by the caller), or null: code 0 gives null without
 // error. An object whose reader left an error pending is still returned.
 // target receives the attached chain (the new object when null).

@@ -8,6 +8,8 @@
 #include "core/objects/program_objects_access.h"
 #include "core/objects/type_codes.h"
 #include "core/text/name_patterns.h"
+#include "data/groups/series_list.h"
+#include "data/lists/list_series_access.h"
 #include "data/samples/sample.h"
 #include "data/samples/sample_page_access.h"
 #include "matrix/objects/matrix_objects.h"
@@ -127,7 +129,9 @@ int HookIsProtected(nobject* target) {
 int HookSpecialDisplayFlags(viewObject* page, nobject* target) {
     workfile* active = ActivePageOf(page);
     if (!active) return -1;
-    if (target == active->constant || (target && target == active->placeholderSeries)) return kHiddenObjectFlags;
+    const bool placeholder =
+        target && (target == active->placeholderSeries || target == static_cast<nobject*>(active->placeholderGroup));
+    if (target == active->constant || placeholder) return kHiddenObjectFlags;
     if (IsFixedObjectOf(active, target)) return kFixedObjectFlags;
     return -1;
 }
@@ -227,4 +231,17 @@ void RegisterPageHooks() {
     samples.CurrentSample = HookPageSample;
     samples.SampleChanged = HookSampleChanged;
     RegisterSamplePageAccess(samples);
+
+    // Members of groups read back before their series exist stand for the
+    // page's placeholder series until the series come.
+    ListSeriesAccess lists = GetListSeriesAccess();
+    lists.PlaceholderSeries = [] {
+        workfile* page = GetCurrentWorkfile();
+        return page ? page->GetPlaceholderSeries(true) : nullptr;
+    };
+    lists.PlaceholderGroup = []() -> var_list* {
+        workfile* page = GetCurrentWorkfile();
+        return page ? page->GetPlaceholderGroup(true) : nullptr;
+    };
+    RegisterListSeriesAccess(lists);
 }

@@ -172,10 +172,13 @@ int workfile::ResizePage(const char* startText, int newCount) {
     failures.TakePending();
     page->RefreshSampleObjects();
     failures.TakePending();
+    const ObjectWindowAccess& windows = GetObjectWindowAccess();
+    if (windows.PageRangeChanged) windows.PageRangeChanged(this, *oldRange);
     page->changed = 1;
     if (!page->RefreshLinks(-1)) failures.TakePending();
     delete oldRange;
     --resizeCounter;
+    if (windows.RepaintStaleWindows) windows.RepaintStaleWindows();
     const bool failed = failures.Any();
     failures.Raise();
     return failed ? 0 : 1;

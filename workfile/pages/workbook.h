@@ -39,6 +39,13 @@ public:
     // The page of "WF::PAGE", "PAGE", "WF::" or "WF\PAGE"; null when none.
     workfile* ResolvePageSpec(const char* text, bool thisWorkbookOnly);
 
+    // The views and procedures of the workfile window (page_commands.cpp):
+    // code 0 the default view, 17 the display filter edited, the page
+    // commands (11 PAGESTACK ... 26 PAGECOPY(BYLINK)) issued as command
+    // text; a negative code is the view shown last.
+    viewObject* RunPageCommand(int code, int flag);
+    viewObject* MakeView(int viewCode, int flag) override { return RunPageCommand(viewCode, flag); }
+
 private:
     std::vector<workfile*> pages_;
     workfile* active_ = nullptr;

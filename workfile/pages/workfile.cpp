@@ -12,6 +12,7 @@
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/name_patterns.h"
+#include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "matrix/objects/matrix_objects.h"
 #include "data/series/series.h"
@@ -128,6 +129,9 @@ void workfile::DeleteParts() {
         delete placeholders;
         placeholders = nullptr;
     }
+    // The placeholder group holds the placeholder series: it goes first.
+    delete placeholderGroup;
+    placeholderGroup = nullptr;
     delete placeholderSeries;
     placeholderSeries = nullptr;
     delete selection;
@@ -214,6 +218,19 @@ nobject* workfile::SetDefaultEquation(nobject* equation) {
     if (page->parent) page->parent->defaultEquation = chosen;
     if (this != page) defaultEquation = chosen;
     return chosen;
+}
+
+int workfile::SelectByFilter(objectList& list) {
+    workfile* page = ActivePage();
+    if (!page || !page->objects) return 0;
+    ObjectFilter filter;
+    if (!filter.Edit(nullptr, page)) return 0;
+    list.SetCount(0);
+    for (int index = 0; index < page->objects->Count(); ++index) {
+        object* candidate = page->objects->At(index);
+        if (filter.Matches(candidate)) list.AddObject(candidate, false);
+    }
+    return 1;
 }
 
 void workfile::SeekListed(int n) {
@@ -374,6 +391,19 @@ series* workfile::GetPlaceholderSeries(bool create) {
         page->placeholderSeries = new series(kSeriesStored);
     }
     return page->placeholderSeries;
+}
+
+series_list* workfile::GetPlaceholderGroup(bool create) {
+    workfile* page = ActivePage();
+    if (!page) return nullptr;
+    if (!page->placeholderGroup && create) {
+        series* placeholder = GetPlaceholderSeries(true);
+        if (!placeholder) return nullptr;
+        CurrentPageScope current(page);
+        page->placeholderGroup = new series_list(30);
+        page->placeholderGroup->AddMember(placeholder, 0, false, 0, true, nullptr);
+    }
+    return page->placeholderGroup;
 }
 
 void workfile::DropZeroSeries() {

@@ -15,6 +15,7 @@
 class coefficient;
 class sample;
 class series;
+class series_list;
 class workbook;
 class WFStructure;
 class ObjectFilter;
@@ -106,6 +107,16 @@ public:
     // same equation.
     nobject* SetDefaultEquation(nobject* equation);
 
+    // Runs the filter dialog over a filter that passes everything; on OK the
+    // list holds every object of the page that passes the user's filter
+    // (1), on Cancel it is left as it was (0).
+    int SelectByFilter(objectList& list);
+    // The page made active in its workbook, which runs the view; null
+    // without a workbook.
+    viewObject* MakeView(int viewCode, int flag) override;
+    // The window of the parent workbook, else the page's own.
+    TBaseWindow* GetWindow() const override;
+
     // --- the list pane's walk over the objects the display filter passes ------------
     // Back to the start, then past the first n passing objects.
     void SeekListed(int n);
@@ -144,6 +155,9 @@ public:
     // --- hidden shared objects ----------------------------------------------------------
     series* GetZeroSeries(bool create);
     series* GetPlaceholderSeries(bool create);
+    // A group holding the placeholder series: it stands for a group that a
+    // formula or a group read back names before the group exists.
+    series_list* GetPlaceholderGroup(bool create);
     // The zero series goes (it is made again on demand).
     void DropZeroSeries();
     // Placeholders of names that now have an object of the type they wait
@@ -192,6 +206,7 @@ public:
     nobject* defaultEquation = nullptr;
     workbook* parent = nullptr;
     series* placeholderSeries = nullptr;
+    series_list* placeholderGroup = nullptr;
     objectList* selection = nullptr;
     int visit = 1;
     int listed = 0;  // the listing cursor: position in the object list

@@ -10,6 +10,7 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "data/groups/series_list.h"
+#include "data/lists/list_series_access.h"
 #include "data/samples/sample.h"
 #include "data/series/alpha_series.h"
 #include "../lists/list_test_page.h"
@@ -229,6 +230,78 @@ TEST_F(Groups, SortMembersByName) {
     std::vector<int> order;
     EXPECT_TRUE(group.SortMembers(&order, -1));
     EXPECT_EQ(order, (std::vector<int>{1, 2, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Groups, ANamedGroupFollowsItsMembersThroughDeletionAndRecreation) {
+    auto* group = new series_list;
+    group->AddItems("X Y(-1)", false, false, kItemExpressions, false, nullptr);
+    ASSERT_EQ(group->Rename("G", 1, 1), 1);
+    ASSERT_NE(group->GetDependency(), nullptr);
+    EXPECT_EQ(group->SourceCount(), 2);
+
+    // The deleted series leaves no member pointing at it.
+    delete page_.Store().Find("Y");
+    ASSERT_FALSE(ErrorPending());
+    EXPECT_EQ(group->Entry(1).object, ListPlaceholderSeries());
+    EXPECT_EQ(group->Entry(1).writtenText, "Y(-1)");
+
+    // A new Y takes its place in the group, lag and all.
+    series* again = page_.Series("Y", {10, 20, 30});
+    ASSERT_FALSE(ErrorPending());
+    EXPECT_EQ(group->Entry(1).object, again);
+    EXPECT_EQ(group->Entry(1).shift, -1);
+    ASSERT_NE(group->ElementAt(1, 2), nullptr);
+    EXPECT_EQ(*group->ElementAt(1, 2), 20.0);
+    EXPECT_EQ(group->SourceCount(), 2);
+}
+
+TEST_F(Groups, RedefinitionKeepsTheTableViewRowsOfMembersThatStay) {
+    series_list group;
+    group.AddItems("X Z", false, false, kItemExpressions, false, nullptr);
+    group.GetReportSpecOrDefault().yearsPerRow = 3;
+    group.SetMemberRowLabel("Level of X", 0, 0);
+    group.GetMemberRowSpec(0)->firstRowFormat = 4;
+    group.SetMemberHeading("", 1);
+    group.Redefine("Y X");
+    ASSERT_EQ(group.Count(), 2);
+    ASSERT_NE(group.GetReportSpec(), nullptr);
+    EXPECT_EQ(group.GetReportSpec()->yearsPerRow, 3);
+    const GroupMemberRowSpec* kept = group.Entry(1).rowSpec.get();
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(kept->firstRowLabel, nullptr);
+    EXPECT_EQ(*kept->firstRowLabel, "Level of X");
+    EXPECT_EQ(kept->firstRowFormat, 4);
+    // Y is new: default rows, no heading (Z's heading went with Z).
+    const GroupMemberRowSpec* fresh = group.Entry(0).rowSpec.get();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->heading, nullptr);
+    EXPECT_EQ(fresh->firstRowFlags, kReportRowTableDefault);
+
+    EXPECT_EQ(group.GetMemberRowSpec(2), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorNotValidIndex);
+}
+
+TEST_F(Groups, KeptMembersOutliveTheGroupAndTakeFileTimes) {
+    series_list group;
+    group.AddNewSeries(2);
+    ASSERT_EQ(group.Count(), 2);
+    nobject* kept = group.GetMember(0);
+    EXPECT_TRUE(kept->IsAutoDelete());
+    group.KeepMember(0);
+    EXPECT_FALSE(kept->IsAutoDelete());
+    EXPECT_TRUE(group.GetMember(1)->IsAutoDelete());
+
+    const uint32_t saved = 1700000000;  // 14 November 2023
+    group.SetMembersModificationTime(saved);
+    EXPECT_EQ(group.GetMember(1)->GetModificationStamp().time, saved);
+    kept->TakeReference();
+    group.ReleaseMembers();
+    EXPECT_EQ(kept->DropReference(), 0);
+    delete kept;
 }
 
 }  // namespace

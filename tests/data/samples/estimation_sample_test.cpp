@@ -77,6 +77,35 @@ TEST_F(EstimationSample, HeaderLinesSayTheSampleWasAdjusted) {
     EXPECT_EQ(lines[1], "Included cases: 21");
 }
 
+TEST_F(EstimationSample, DatedPanelHeaderSpansTheIncludedObservationsOfAllCrossSections) {
+    // Three cross-sections of 1980-1986 (observations 0-6, 7-13, 14-20).
+    page_.SetSectionLength(7);
+    struct Case {
+        std::vector<int> excluded;
+        const char* sampleLine;
+    };
+    const Case cases[] = {
+        {{}, "Sample: 1980 1986"},
+        // The second cross-section still starts in 1980, the third ends in 1986.
+        {{0, 6, 13}, "Sample: 1980 1986"},
+        // Every cross-section loses 1980; the latest end stays 1986.
+        {{0, 7, 14, 6}, "Sample (adjusted): 1981 1986"},
+        {{0, 1, 7, 8, 14, 15, 6, 13, 20}, "Sample (adjusted): 1982 1985"},
+    };
+    for (const Case& row : cases) {
+        auto s = All();
+        for (int t : row.excluded) s->Mask()[t] = 0;
+        s->UpdateBounds();
+        std::vector<std::string> lines;
+        const bool adjusted = s->DescribeForOutput(&lines, false);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0], row.sampleLine);
+        EXPECT_EQ(adjusted, lines[0].find("adjusted") != std::string::npos) << row.sampleLine;
+        EXPECT_EQ(lines[1], "Included observations: " + std::to_string(21 - row.excluded.size()) +
+                                (adjusted ? " after adjustments" : ""));
+    }
+}
+
 TEST_F(EstimationSample, AMissingValueExcludesTheObservationsThatReadIt) {
     x_->SetValue(10, NA);  // 1990
     struct Case {

@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
+#include "core/objects/text_object.h"
+#include "estimation/equation/equation.h"
+#include "estimation/equation/output_table.h"
+
 #include "core/objects/current_page.h"
 #include "core/text/current_error.h"
 #include "data/data_startup.h"
@@ -16,6 +23,17 @@
 #include "workfile/workfile_startup.h"
 #include "equation_data.h"
 
+// The estimation output table of an equation as its text lines (LF ends).
+inline std::string RenderOutput(const Equation& eq) {
+    int row = 0;
+    std::unique_ptr<Table> table(MakeOutputTable(eq, nullptr, row));
+    EXPECT_TRUE(table) << ErrorCode();
+    if (!table) return std::string();
+    std::unique_ptr<TextObject> text(table->ToText(-1, -1, -1, -1, 0));
+    std::string out = text->Text();
+    for (size_t at = out.find('\r'); at != std::string::npos; at = out.find('\r')) out.erase(at, 1);
+    return out;
+}
 
 class EquationTest : public ::testing::Test {
 protected:

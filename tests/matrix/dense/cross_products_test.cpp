@@ -174,8 +174,10 @@ TEST(CrossProductMomentsTest, CentredMomentsMatchRAndAOnePassLoop) {
     ExpectLowerNear(c, {20.346411637982406, 1.6744704633336087, 1.3812539013205465, 20.351640539121544,
                         1.0210947708531299, 20.341883451130244},
                     1e-13);
+    // The means are sums of many terms; BLAS kernels of other processors round
+    // them a few units in the last place apart.
     const double expectedMeans[] = {0.8070327196990057, 1.7813337874914845, 2.7734079595382588};
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(means[i], expectedMeans[i], 1e-15 * std::fabs(expectedMeans[i]));
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(means[i], expectedMeans[i], 1e-14 * std::fabs(expectedMeans[i]));
 
     // One pass in long double over the whole table without weights.
     CrossProductMoments(c, f.table, nullptr, nullptr, nullptr, 1.0, false, nullptr, nullptr);

@@ -10,6 +10,7 @@
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "output/commands/output_commands.h"
+#include "output/commands/view_commands.h"
 #include "output/output_startup.h"
 #include "output/table/dense_table.h"
 #include "support/scoped_home.h"
@@ -96,7 +97,7 @@ TEST_F(OutputCommandsTest, OutputErrors) {
         {"output(f) abcdefghijklmnopqrst", kErrorPathTooLong},
         {"output(f)", kErrorNoFrozenName},
         {"freeze(mode=replace) x", kErrorInvalidFreezeMode},
-        {"freeze(t1) eq1.output", kErrorNotAvailableYet},
+        {"freeze(t1) eq1.output", kErrorNoWorkfile},
     };
     for (const Case& c : cases) {
         GetOutputRedirection() = OutputRedirection{};
@@ -124,14 +125,20 @@ TEST_F(OutputCommandsTest, RtfTargetStaysOneDocument) {
 }
 
 TEST_F(OutputCommandsTest, FrozenTableIsAStoredCopy) {
-    DenseTable view(2, 2, 100, 0);
-    view.SetTextChars(0, 0, "x");
-    viewObject* frozen = MakeFrozenObject(&view);
-    ASSERT_NE(frozen, &view);
+    // The view made for the command goes; its stored copy stays.
+    auto* view = new DenseTable(2, 2, 100, 0);
+    view->SetTextChars(0, 0, "x");
+    viewObject* frozen = MakeFrozenObject(nullptr, view);
     auto* sheet = dynamic_cast<DenseSheet*>(frozen);
     ASSERT_NE(sheet, nullptr);
     EXPECT_STREQ(sheet->GetCellText(0, 0, 0)->c_str(), "x");
-    EXPECT_EQ(MakeFrozenObject(sheet), sheet);
+    // A stored table made for a view is frozen as it is; the table object
+    // itself freezes into a copy.
+    EXPECT_EQ(MakeFrozenObject(nullptr, sheet), sheet);
+    viewObject* copy = MakeFrozenObject(sheet, sheet);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, sheet);
+    delete copy;
     delete frozen;
 }
 

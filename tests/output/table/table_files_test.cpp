@@ -133,6 +133,35 @@ TEST_F(TableFilesTest, HtmlFilePassesTidy) {
     EXPECT_LT(WEXITSTATUS(status), 2) << ReadFile(home.Path("tidy.txt"));
 }
 
+// An independent RTF reader gets the cells back, escapes included:
+// LibreOffice's converter when installed, else unrtf.
+TEST_F(TableFilesTest, RtfFileReadsBackAsItsCells) {
+    ScopedHome home;
+    std::unique_ptr<DenseTable> table(SampleTable());
+    table->SetTextChars(0, 6, "a\\b {c} caf\xE9");
+    vstring options[2] = {vstring("T=RTF"), vstring()};
+    ASSERT_EQ(table->SaveToFile(options, 2, vstring(home.Path("out").c_str())), 1);
+    std::string command;
+    std::string converted;
+    if (std::system("command -v soffice > /dev/null 2>&1") == 0) {
+        command = "cd " + home.Root() + " && soffice --headless --convert-to txt:Text out.rtf > /dev/null 2>&1";
+        converted = home.Path("out.txt");
+    } else if (std::system("command -v unrtf > /dev/null 2>&1") == 0) {
+        command = "unrtf --text " + home.Path("out.rtf") + " > " + home.Path("out.txt") + " 2>/dev/null";
+        converted = home.Path("out.txt");
+    } else {
+        GTEST_SKIP() << "neither LibreOffice (soffice) nor unrtf is installed";
+    }
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string text = ReadFile(converted);
+    for (const char* cell : {"Variable", "Coef", "Std.", "both", "0.250", "0.125"})
+        EXPECT_NE(text.find(cell), std::string::npos) << cell << "\n" << text;
+    EXPECT_NE(text.find("a\\b {c} caf"), std::string::npos) << text;
+    // LibreOffice writes UTF-8, unrtf the Latin-1 byte.
+    EXPECT_TRUE(text.find("caf\xC3\xA9") != std::string::npos || text.find("caf\xE9") != std::string::npos) << text;
+    EXPECT_EQ(text.find("not in text"), std::string::npos) << text;
+}
+
 TEST_F(TableFilesTest, RangeOptionSavesTheBlockOnly) {
     ScopedHome home;
     DenseSheet table(3, 3, 100, 0);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "output/table/dense_table.h"
@@ -56,7 +57,7 @@ TEST_F(TableProceduresTest, LinedFormattedTableSavesInEveryType) {
     EXPECT_FALSE(table->GetCellFlags(1, 1) & kCellBorderMask);
     ASSERT_EQ(RunProcedure(*table, "setformat", {"b2"}, "f.3"), 1) << CurrentError().code;
     EXPECT_STREQ(table->GetCellText(1, 1, 0)->c_str(), "21.123");
-    EXPECT_STREQ(table->GetCellText(0, 1, 0)->c_str(), "20.1");
+    EXPECT_DOUBLE_EQ(table->RecordAt(0, 1)->Value(), 20.12345);
 
     struct Case {
         const char* type;
@@ -133,6 +134,114 @@ TEST_F(TableProceduresTest, WidthsHeightsAndTheirErrors) {
     EXPECT_EQ(table->GetCellTextColour(0, 0), 0x0000FFu);
     ASSERT_EQ(RunProcedure(*table, "setjust", {"a1"}, "right top"), 1);
     EXPECT_EQ(table->GetCellFlags(0, 0) & (kCellJustifyMask | kCellVerticalMask), kCellJustifyRight | kCellTopAligned);
+}
+
+TEST_F(TableProceduresTest, SetFontAppliesTheGivenPartsAndRaisesTheRows) {
+    std::unique_ptr<DenseSheet> table(Filled());
+    ASSERT_EQ(RunProcedure(*table, "setfont", {"a1:b2"}, "\"Courier New\" 12pt +b"), 1) << CurrentError().code;
+    const LogFont font = table->GetCellLogFont(1, 1);
+    EXPECT_STREQ(font.faceName, "Courier New");
+    EXPECT_EQ(font.height, 12);
+    EXPECT_EQ(font.weight, 700);
+    EXPECT_EQ(table->GetCellLogFont(2, 2).weight, table->GetTableFont().weight);
+    EXPECT_GT(table->GetRowHeight(0), 10);
+    EXPECT_GT(table->GetRowHeight(1), 10);
+    EXPECT_EQ(table->GetRowHeight(2), 10);
+    // Only the parts given change: italic alone keeps face, size and weight.
+    ASSERT_EQ(RunProcedure(*table, "setfont", {"b2"}, "i"), 1);
+    EXPECT_EQ(table->GetCellLogFont(1, 1).italic, 1);
+    EXPECT_EQ(table->GetCellLogFont(1, 1).height, 12);
+    EXPECT_STREQ(table->GetCellLogFont(1, 1).faceName, "Courier New");
+    const int heightBefore = table->GetRowHeight(1);
+    ASSERT_EQ(RunProcedure(*table, "setfont", {"b2"}, "6"), 1);
+    EXPECT_EQ(table->GetRowHeight(1), heightBefore);  // rows never shrink here
+
+    struct Case {
+        const char* text;
+        int code;
+        const char* detail;
+    } cases[] = {
+        {"", kErrorInvalidFontOption, ""},
+        {"nothing", kErrorInvalidFontOption, "nothing"},
+        {"60", kErrorInvalidFontSize, ""},
+    };
+    for (const Case& c : cases) {
+        ClearError();
+        EXPECT_EQ(RunProcedure(*table, "setfont", {"c3"}, c.text), 0) << c.text;
+        EXPECT_EQ(CurrentError().code, c.code) << c.text;
+        EXPECT_STREQ(CurrentError().detail.c_str(), c.detail) << c.text;
+        EXPECT_EQ(table->GetCellLogFont(2, 2).height, table->GetTableFont().height) << c.text;
+    }
+    // A bad size is reported while the other parts still apply.
+    ClearError();
+    EXPECT_EQ(RunProcedure(*table, "setfont", {"c3"}, "60 +b"), 0);
+    EXPECT_EQ(CurrentError().code, kErrorInvalidFontSize);
+    EXPECT_EQ(table->GetCellLogFont(2, 2).weight, 700);
+}
+
+TEST_F(TableProceduresTest, InsertAndDeleteRowsAndColumns) {
+    std::unique_ptr<DenseSheet> table(Filled());
+    ASSERT_EQ(RunProcedure(*table, "insertrow", {"2"}, "2"), 1);
+    EXPECT_EQ(table->GetRowCount(), 5);
+    EXPECT_DOUBLE_EQ(table->RecordAt(0, 3)->Value(), 20.12345);
+    EXPECT_EQ(table->GetCellText(0, 1, 0), nullptr);
+    ASSERT_EQ(RunProcedure(*table, "deleterow", {"2"}, "2"), 1);
+    EXPECT_EQ(table->GetRowCount(), 3);
+    EXPECT_DOUBLE_EQ(table->RecordAt(0, 1)->Value(), 20.12345);
+    ASSERT_EQ(RunProcedure(*table, "insertcol", {"b"}, ""), 1);
+    EXPECT_EQ(table->GetColumnCount(), 4);
+    EXPECT_DOUBLE_EQ(table->RecordAt(2, 0)->Value(), 11.12345);
+    ASSERT_EQ(RunProcedure(*table, "deletecol", {"2"}, ""), 1);
+    EXPECT_EQ(table->GetColumnCount(), 3);
+    EXPECT_DOUBLE_EQ(table->RecordAt(1, 0)->Value(), 11.12345);
+    // Appending: one past the end is a place to insert at.
+    ASSERT_EQ(RunProcedure(*table, "insertrow", {"4"}, ""), 1);
+    EXPECT_EQ(table->GetRowCount(), 4);
+
+    // A missing place and a bad count are shown at once, not left pending.
+    for (const char* word : {"insertrow", "deletecol"}) {
+        EXPECT_EQ(RunProcedure(*table, word, {}, ""), 0) << word;
+        EXPECT_FALSE(ErrorPending()) << word;
+    }
+    EXPECT_EQ(RunProcedure(*table, "insertrow", {"2"}, "0"), 0);
+    EXPECT_FALSE(ErrorPending());
+    EXPECT_EQ(RunProcedure(*table, "deleterow", {"1"}, "9"), 0);
+    EXPECT_FALSE(ErrorPending());
+    EXPECT_EQ(table->GetRowCount(), 4);
+    EXPECT_EQ(RunProcedure(*table, "insertrow", {"b"}, ""), 0);
+    EXPECT_EQ(CurrentError().code, kErrorInvalidCellRange);
+
+    // Other tables keep their structure.
+    ClearError();
+    DenseTable view(2, 2, 100, 0);
+    EXPECT_EQ(RunProcedure(view, "insertrow", {"1"}, ""), 1);
+    EXPECT_EQ(view.GetRowCount(), 2);
+}
+
+// The object commands as the command language reaches them: the word after
+// the dot, the option list as typed and the text after it.
+TEST_F(TableProceduresTest, ObjectCommandsReachTheProceduresAndViews) {
+    ScopedHome home;
+    std::unique_ptr<DenseSheet> table(Filled());
+    const auto run = [&](const char* word, std::initializer_list<const char*> typedOptions, const char* arguments) {
+        OptionList options;
+        for (const char* option : typedOptions) options.Add(option);
+        return table->RunCommand(word, options, vstring(arguments));
+    };
+    EXPECT_EQ(run("setlines", {"a1:c3"}, "+o"), nullptr);
+    EXPECT_TRUE(table->GetCellFlags(0, 0) & kCellTopBorder);
+    EXPECT_EQ(run("setformat", {"b2"}, "f.3"), nullptr);
+    EXPECT_EQ(run("title", {}, "Mixed Case Title"), nullptr);
+    EXPECT_STREQ(table->GetTitle().c_str(), "Mixed Case Title");
+    EXPECT_EQ(run("save", {"t=html"}, home.Path("out").c_str()), nullptr);
+    EXPECT_FALSE(ErrorPending()) << CurrentError().code;
+    EXPECT_NE(ReadFile(home.Path("out.htm")).find("21.123"), std::string::npos);
+
+    EXPECT_EQ(run("sheet", {}, ""), table.get());
+    std::unique_ptr<viewObject> text(table->MakeView(14, 0));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(run("nosuchword", {}, ""), nullptr);
+    EXPECT_EQ(CurrentError().code, kErrorNotAView);
 }
 
 }  // namespace

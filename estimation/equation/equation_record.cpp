@@ -1,0 +1,358 @@
+// The workfile records of an equation (types 19 and 102) and of its
+// results: the estimates (17) with their statistics in the current (101)
+// and the older (18) layout, the coefficient covariance as a symmetric
+// matrix record (15) and the lag distribution data as an array of doubles
+// (16). Every field is written and read one by one, little-endian.
+#include "estimation/equation/equation_record.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/numbers/na.h"
+#include "core/text/current_error.h"
+#include "estimation/equation/equation.h"
+#include "matrix/objects/matrix_objects.h"
+#include "workfile/file/disk_buffer.h"
+#include "workfile/file/object_factory.h"
+#include "workfile/file/work_io_file.h"
+
+namespace {
+
+// The equation record's fixed prefix; equations with more than 18 option
+// items need more room than it holds (see EquationPrefixBytes).
+constexpr int kEquationPrefixBytes = 606;
+// Bytes of the equation prefix besides the option strings.
+constexpr int kEquationFixedBytes = 9 * 18 + 4 + 2 + 4 + 72 + 2 + 36;
+constexpr int kLegacyStatBlock = 20;
+
+int EquationPrefixBytes(int optionCount) {
+    const int needed = kEquationFixedBytes + 18 * optionCount;
+    return needed > kEquationPrefixBytes ? needed : kEquationPrefixBytes;
+}
+
+// The options in use: those before the first empty item.
+int UsedOptionCount(const EquationOptions& options) {
+    int count = 0;
+    while (count < kEquationOptionCount && !options.items[count].empty()) ++count;
+    return count;
+}
+
+// An equation text as stored: any ",ESTSMPL=" option is cut off and the
+// bracket closed again.
+std::string WithoutEstimationSample(const std::string& text) {
+    const size_t at = text.find(",ESTSMPL=");
+    if (at == std::string::npos) return text;
+    return text.substr(0, at) + "]";
+}
+
+RecordHeader WriteCurrentStats(workIOFile* file, const SummaryStatList& list) {
+    RecordHeader header;
+    const int n = list.Count();
+    diskBuffer record(file, 101, 2 + 13 * n);
+    record.AppendShort(static_cast<int16_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const SummaryStat& entry = list.At(i);
+        record.AppendShort(entry.code);
+        record.AppendShort(entry.displayCode);
+        record.AppendByte(entry.flag);
+        record.AppendDouble(entry.value);
+    }
+    record.Flush(&header, nullptr, 0);
+    return header;
+}
+
+// The older layout: the names of the extra statistics as string records,
+// then the fixed block and one value per name as the bulk.
+RecordHeader WriteLegacyStats(workIOFile* file, const SummaryStatList& list) {
+    RecordHeader header;
+    const int extras = list.CountExtraStats();
+    const int named = extras < 20 ? extras : 20;
+    std::vector<double> bulk(kLegacyStatBlock, NA);
+    list.ToLegacyArray(bulk.data());
+    diskBuffer record(file, 18, 18 * named);
+    for (int i = 0; i < named; ++i) {
+        double value = NA;
+        const char* label = "";
+        list.GetExtraStat(i, &value, &label);
+        record.AppendStringRecord(label);
+        bulk.push_back(value);
+    }
+    std::vector<unsigned char> bytes(bulk.size() * 8);
+    for (size_t i = 0; i < bulk.size(); ++i) PutDoubleLE(&bytes[i * 8], bulk[i]);
+    record.Flush(&header, bytes.data(), static_cast<int64_t>(bytes.size()));
+    return header;
+}
+
+bool ReadCurrentStats(workIOFile* file, const RecordHeader& header, SummaryStatList& list) {
+    list.Clear();
+    if (header.IsEmpty()) return true;
+    if (header.type != 101) return true;  // another layout: left empty
+    diskBuffer record(header, file);
+    const int n = record.ReadShort();
+    for (int i = 0; i < n && !ErrorPending(); ++i) {
+        const int code = record.ReadShort();
+        const int display = record.ReadShort();
+        const int flag = record.ReadByte();
+        const double value = record.ReadDouble();
+        if (!ErrorPending()) list.AddStat(value, code, display, flag);
+    }
+    return !ErrorPending();
+}
+
+// Files older than the current layout: the fixed block and the named
+// statistics of a type 18 record.
+bool ReadLegacyStats(workIOFile* file, const RecordHeader& header, SummaryStatList& list) {
+    list.Clear();
+    if (header.IsEmpty() || header.type != 18) return true;
+    diskBuffer record(header, file);
+    const int names = header.PrefixLength() / 18;
+    std::vector<std::string> labels;
+    for (int i = 0; i < names && !ErrorPending(); ++i) labels.push_back(record.ReadStringRecord());
+    std::vector<unsigned char> bytes;
+    if (!LoadRecordBytes(file, header, header.PrefixLength(), header.bulk, &bytes)) return false;
+    const size_t values = bytes.size() / 8;
+    if (values < kStatBasicCount) {
+        SetErrorWithChars(kErrorRecordOverrun, "", "- short statistics record");
+        return false;
+    }
+    double block[kStatBasicCount];
+    for (int i = 0; i < kStatBasicCount; ++i) block[i] = GetDoubleLE(&bytes[static_cast<size_t>(i) * 8]);
+    list.SetFromLegacyBlock(block);
+    for (size_t i = 0; i < labels.size() && kLegacyStatBlock + i < values; ++i)
+        list.SetStatByName(GetDoubleLE(&bytes[(kLegacyStatBlock + i) * 8]), labels[i].c_str());
+    return !ErrorPending();
+}
+
+RecordHeader WriteCovariance(workIOFile* file, const PackedSymMatrix& covariance) {
+    RecordHeader header;
+    if (covariance.order <= 0) return header;
+    TriangularMatrix stored(covariance.order);
+    if (ErrorPending()) return header;
+    for (int i = 0; i < covariance.order; ++i)
+        for (int j = 0; j <= i; ++j) *stored.At(i, j) = *covariance.At(i, j);
+    WriteObjectRecord(file, &stored, &header);
+    return header;
+}
+
+bool ReadCovariance(workIOFile* file, const RecordHeader& header, PackedSymMatrix& covariance) {
+    covariance = PackedSymMatrix();
+    if (header.IsEmpty()) return true;
+    std::unique_ptr<object> built(ReadObject(file, header, nullptr));
+    if (ErrorPending()) return false;
+    auto* stored = dynamic_cast<TriangularMatrix*>(built.get());
+    if (!stored) {
+        SetErrorWithChars(kErrorRecordOverrun, "", "- the coefficient covariance is no symmetric matrix");
+        return false;
+    }
+    const int n = stored->Order();
+    if (!covariance.Allocate(n)) return false;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j <= i; ++j) *covariance.At(i, j) = *stored->At(i, j);
+    return true;
+}
+
+RecordHeader WriteDoubles(workIOFile* file, const std::vector<double>& values) {
+    RecordHeader header;
+    if (values.empty()) return header;
+    std::vector<unsigned char> bytes(values.size() * 8);
+    for (size_t i = 0; i < values.size(); ++i) PutDoubleLE(&bytes[i * 8], values[i]);
+    file->WriteRecord(&header, 16, nullptr, 0, bytes.data(), static_cast<int64_t>(bytes.size()));
+    if (ErrorPending()) header = RecordHeader();
+    return header;
+}
+
+bool ReadDoubles(workIOFile* file, const RecordHeader& header, std::vector<double>& values) {
+    values.clear();
+    if (header.IsEmpty()) return true;
+    std::vector<unsigned char> bytes;
+    if (!LoadRecordBytes(file, header, header.PrefixLength(), header.bulk, &bytes)) return false;
+    for (size_t at = 0; at + 8 <= bytes.size(); at += 8) values.push_back(GetDoubleLE(&bytes[at]));
+    return true;
+}
+
+RecordHeader WriteEstimates(workIOFile* file, const EqEstimates& estimates) {
+    RecordHeader header;
+    const int texts = estimates.NoteCount();
+    diskBuffer record(file, 17, 4 + 18 * (2 * texts + 8) + 4);
+    record.AppendStringRecord(estimates.sampleText);
+    record.AppendRecordRef(WriteLegacyStats(file, estimates.statistics));
+    record.AppendRecordRef(WriteCovariance(file, estimates.covariance));
+    record.AppendRecordRef(estimates.unweighted ? WriteLegacyStats(file, *estimates.unweighted) : RecordHeader());
+    record.AppendRecordRef(WriteDoubles(file, estimates.lagDistribution));
+    record.AppendRecordRef(RecordHeader());  // inverted ARMA roots: not estimated yet
+    record.AppendInt(static_cast<int32_t>(estimates.estimationTime));
+    record.AppendShort(static_cast<int16_t>(texts));
+    for (int i = 0; i < texts; ++i) record.AppendStringRecord(estimates.Note(i));
+    record.AppendRecordRef(WriteCurrentStats(file, estimates.statistics));
+    record.AppendRecordRef(estimates.unweighted ? WriteCurrentStats(file, *estimates.unweighted) : RecordHeader());
+    record.AppendShort(0);  // no coefficient elements
+    std::vector<unsigned char> bulk(estimates.coefficients.size() * 8);
+    for (size_t i = 0; i < estimates.coefficients.size(); ++i) PutDoubleLE(&bulk[i * 8], estimates.coefficients[i]);
+    record.Flush(&header, bulk.data(), static_cast<int64_t>(bulk.size()));
+    return header;
+}
+
+std::unique_ptr<EqEstimates> ReadEstimates(workIOFile* file, const RecordHeader& header, Equation* owner) {
+    if (header.type != 17) {
+        SetErrorWithChars(kErrorRecordOverrun, "", "- the equation's estimates are damaged");
+        return nullptr;
+    }
+    const int version = file->GetVersion();
+    auto estimates = std::make_unique<EqEstimates>(owner, 0);
+    diskBuffer record(header, file);
+    estimates->sampleText = record.ReadStringRecord();
+    const RecordHeader legacy = record.ReadRecordHeader();
+    const RecordHeader covariance = record.ReadRecordHeader();
+    const RecordHeader legacyUnweighted = record.ReadRecordHeader();
+    const RecordHeader lags = record.ReadRecordHeader();
+    record.ReadRecordHeader();  // inverted ARMA roots
+    estimates->estimationTime = static_cast<time_t>(record.ReadTime());
+    int texts = record.ReadShort();
+    if (texts < 0 || texts > EqEstimates::kNoteLines) {
+        SetErrorWithChars(kErrorRecordOverrun, "", "- too many note lines in the estimates");
+        return nullptr;
+    }
+    for (int i = 0; i < texts && !ErrorPending(); ++i) {
+        const std::string line = record.ReadStringRecord();
+        if (i < EqEstimates::kFirstNote) estimates->SetSampleLine(i, line);
+        else estimates->AddNote(line);
+    }
+    if (ErrorPending()) return nullptr;
+    if (version >= 800493) {
+        const RecordHeader current = record.ReadRecordHeader();
+        const RecordHeader currentUnweighted = record.ReadRecordHeader();
+        if (!ReadCurrentStats(file, current, estimates->statistics)) return nullptr;
+        if (!currentUnweighted.IsEmpty()) {
+            estimates->unweighted = std::make_unique<SummaryStatList>();
+            if (!ReadCurrentStats(file, currentUnweighted, *estimates->unweighted)) return nullptr;
+        }
+    } else {
+        if (!ReadLegacyStats(file, legacy, estimates->statistics)) return nullptr;
+        if (!legacyUnweighted.IsEmpty()) {
+            estimates->unweighted = std::make_unique<SummaryStatList>();
+            if (!ReadLegacyStats(file, legacyUnweighted, *estimates->unweighted)) return nullptr;
+        }
+    }
+    if (version >= 800511 && record.ReadShort() != 0 && !ErrorPending()) {
+        // Coefficient elements belong to ARCH estimation, which this build
+        // does not estimate.
+        SetErrorWithChars(kErrorNotAvailableYet, "Equation", "- ARCH coefficient elements cannot be loaded by this build");
+        return nullptr;
+    }
+    if (!ReadCovariance(file, covariance, estimates->covariance)) return nullptr;
+    if (!ReadDoubles(file, lags, estimates->lagDistribution)) return nullptr;
+    std::vector<unsigned char> bulk;
+    if (!LoadRecordBytes(file, header, header.PrefixLength(), header.bulk, &bulk)) return nullptr;
+    for (size_t at = 0; at + 8 <= bulk.size(); at += 8) estimates->coefficients.push_back(GetDoubleLE(&bulk[at]));
+    if (ErrorPending()) return nullptr;
+    return estimates;
+}
+
+std::string TextOrEmpty(const std::unique_ptr<std::string>& text) { return text ? *text : std::string(); }
+
+std::unique_ptr<std::string> TextOrNull(const std::string& text) {
+    return text.empty() ? nullptr : std::make_unique<std::string>(text);
+}
+
+}  // namespace
+
+int Equation::Write(diskBuffer* stream, void* /*context*/) {
+    if (ErrorPending() || !stream || !stream->File()) return 0;
+    workIOFile* file = stream->File();
+    const int optionCount = UsedOptionCount(options);
+    const int recordType = coarseMethod == 16 || fineMethod == 17 ? 102 : 19;
+    diskBuffer record(file, recordType, EquationPrefixBytes(optionCount));
+    record.AppendStringRecord(specification);
+    record.AppendStringRecord(sampleText);
+    record.AppendStringRecord(TextOrEmpty(instruments));
+    record.AppendStringRecord(TextOrEmpty(coefficientListText));
+    record.AppendStringRecord(TextOrEmpty(labelText));
+    record.AppendStringRecord(TextOrEmpty(dependentText));
+    const bool texts = hasEquationTexts;
+    if (texts && !estimationIsSpecification) record.AppendStringRecord(WithoutEstimationSample(estimationEquation));
+    else record.AppendRecordRef(RecordHeader());
+    if (texts && !forecastingIsEstimation) record.AppendStringRecord(WithoutEstimationSample(forecastingEquation));
+    else record.AppendRecordRef(RecordHeader());
+    const bool withEstimates = estimated && estimates;
+    record.AppendRecordRef(withEstimates ? WriteEstimates(file, *estimates) : RecordHeader());
+    record.AppendInt(fineMethod);
+    record.AppendShort(static_cast<int16_t>(withEstimates ? 1 : 0));
+    record.AppendInt(optionCount);
+    for (int i = 0; i < optionCount; ++i) record.AppendStringRecord(options.items[i]);
+    record.AppendStringRecord(TextOrEmpty(trailingLabelText));
+    record.AppendStringRecord(TextOrEmpty(varianceSpecification));
+    record.AppendRecordRef(RecordHeader());  // panel estimates
+    record.AppendRecordRef(RecordHeader());  // substituted series formula text
+    record.AppendShort(static_cast<int16_t>(optionFormatStamp));
+    record.AppendRecordRef(RecordHeader());  // stepwise search text
+    record.AppendRecordRef(RecordHeader());  // stepwise search settings
+    if (ErrorPending()) return 0;
+    return record.Flush(&stream->written, nullptr, 0);
+}
+
+object* ReadEquationRecord(workIOFile* file, const RecordHeader& header) {
+    if (ErrorPending()) return nullptr;
+    const int version = file->GetVersion();
+    auto equation = std::make_unique<Equation>();
+    Equation& eq = *equation;
+    diskBuffer record(header, file);
+    eq.specification = record.ReadStringRecord();
+    eq.sampleText = record.ReadStringRecord();
+    eq.instruments = TextOrNull(record.ReadStringRecord());
+    eq.coefficientListText = TextOrNull(record.ReadStringRecord());
+    eq.labelText = TextOrNull(record.ReadStringRecord());
+    eq.dependentText = TextOrNull(record.ReadStringRecord());
+    const RecordHeader estimationText = record.ReadRecordHeader();
+    const RecordHeader forecastingText = record.ReadRecordHeader();
+    const RecordHeader estimatesHeader = record.ReadRecordHeader();
+    eq.estimationIsSpecification = estimationText.IsEmpty();
+    if (!estimationText.IsEmpty()) eq.estimationEquation = ReadStringRecordText(file, estimationText);
+    eq.forecastingIsEstimation = forecastingText.IsEmpty();
+    if (!forecastingText.IsEmpty()) eq.forecastingEquation = ReadStringRecordText(file, forecastingText);
+    eq.fineMethod = record.ReadInt();
+    eq.coarseMethod = FineToCoarseMethod(eq.fineMethod);
+    const int companionCount = record.ReadShort();
+    if (ErrorPending()) return nullptr;
+    if (companionCount != 0 && !estimatesHeader.IsEmpty()) {
+        eq.estimates = ReadEstimates(file, estimatesHeader, &eq);
+        if (!eq.estimates) return nullptr;
+        eq.estimated = 1;
+        eq.hasEquationTexts = true;
+    } else {
+        eq.fineMethod = eq.coarseMethod = 1;
+    }
+    const int optionCount = record.ReadInt();
+    if (optionCount < 0 || optionCount * 18 > record.Remaining()) {
+        SetErrorWithChars(kErrorRecordOverrun, "", "- the equation's option count is damaged");
+        return nullptr;
+    }
+    for (int i = 0; i < optionCount && !ErrorPending(); ++i) {
+        const std::string item = record.ReadStringRecord();
+        if (i < kEquationOptionCount) eq.options.items[i] = item;
+    }
+    if (version >= 800008) eq.trailingLabelText = TextOrNull(record.ReadStringRecord());
+    if (version >= 800438) eq.varianceSpecification = TextOrNull(record.ReadStringRecord());
+    if (version > 800468 && !record.ReadRecordHeader().IsEmpty() && !ErrorPending()) {
+        SetErrorWithChars(kErrorNotAvailableYet, "Equation", "- panel estimates cannot be loaded by this build");
+        return nullptr;
+    }
+    if (version > 800473) record.ReadRecordHeader();  // substituted series formula text, rebuilt on estimation
+    eq.optionFormatStamp = version > 800474 ? record.ReadShort() : 4000;
+    if (version > 800501) {
+        record.ReadRecordHeader();
+        if (!record.ReadRecordHeader().IsEmpty() && !ErrorPending()) {
+            SetErrorWithChars(kErrorNotAvailableYet, "Equation", "- stepwise settings cannot be loaded by this build");
+            return nullptr;
+        }
+    }
+    if (ErrorPending()) return nullptr;
+    return equation.release();
+}
+
+void RegisterEquationRecords() {
+    RegisterRecordConstructor(19, ReadEquationRecord);
+    RegisterRecordConstructor(75, ReadEquationRecord);
+    RegisterRecordConstructor(102, ReadEquationRecord);
+}

@@ -1,0 +1,16 @@
+// What the output commands ask of the window kit: opening an object's
+// window on a view. The kit registers it at start-up; without it SHOW and
+// EDIT make their views and let them go.
+#pragma once
+
+class nobject;
+class viewObject;
+
+struct OutputWindowAccess {
+    // Opens (or brings up) the object's window on the view; null: the
+    // object's current view. The window takes the view whatever the answer:
+    // 1 when shown, 0 with the error set.
+    int (*ShowObjectView)(nobject* object, viewObject* view) = nullptr;
+};
+void RegisterOutputWindowAccess(const OutputWindowAccess& access);
+const OutputWindowAccess& GetOutputWindowAccess();

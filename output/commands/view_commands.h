@@ -1,0 +1,40 @@
+// SHOW, PRINT, FREEZE (FIX) and EDIT, and the frozen form of a view.
+#pragma once
+
+class CommandProcessor;
+class nobject;
+class viewObject;
+class vstring;
+
+// SHOW object or object.view(options) arguments: the object's window opens
+// on the view (its current view without a word). Error 6 for a name the
+// page lacks, 80 in a program without a name; lists of objects and
+// expressions give error 9800.
+void ShowCommand(CommandProcessor& processor);
+// PRINT(P or L) object or object.view: the view's text goes to a PDF file
+// named after the object (lower case, ".pdf") in the working directory,
+// replacing an older one; P portrait, L landscape for this command only.
+void PrintCommand(CommandProcessor& processor);
+// FREEZE(name, MODE=OVERWRITE) object.view: the view becomes a stored object
+// under the name (error 1558 for another mode; in a program error 8 when the
+// name is taken and no overwrite is asked); without a name it opens in a
+// window untitled.
+void FreezeCommand(CommandProcessor& processor);
+// EDIT file: a text window on the file, or an empty one under the name when
+// the file cannot be read.
+void EditCommand(CommandProcessor& processor);
+
+// The frozen result of an object command given as text (name.view(options)
+// arguments), for a spool to keep: owned by the caller, null after an error.
+viewObject* FreezeCommandText(const vstring& text);
+
+// The orientation PRINT asks for while it runs: +1 portrait, -1 landscape,
+// 0 the default.
+int PrintOrientationOverride();
+
+// The storable object of a view. The object's own view becomes its text
+// (models, systems, state-space and likelihood objects) or a stored copy; a
+// table made for the view becomes a stored copy and is deleted; any other
+// view made for the command is the frozen object itself. Owned by the
+// caller; null with the error set when the view cannot be frozen.
+viewObject* MakeFrozenObject(nobject* object, viewObject* view);

@@ -1,0 +1,122 @@
+// Equations saved in a workfile file and opened again: the results, texts
+// and output table come back; an unestimated equation comes back as an
+// unestimated least-squares equation.
+#include <string>
+
+#include "core/objects/record_reader_access.h"
+#include "core/text/vstring.h"
+#include "estimation/equation/equation.h"
+#include "estimation/equation/equation_record.h"
+#include "support/scoped_home.h"
+#include "workfile/file/disk_buffer.h"
+#include "workfile/file/work_io_file.h"
+#include "workfile/file/workfile_save.h"
+#include "equation_fixture.h"
+
+namespace {
+
+class EquationRecordTest : public EquationTest {
+protected:
+    void SetUp() override {
+        EquationTest::SetUp();
+        RegisterRecordHooks();
+        RegisterEquationRecords();
+        setenv("TZ", "UTC", 1);
+    }
+    std::string PathOf(const char* name) const { return home_.Root() + "/" + name; }
+
+    // A named equation of the page, estimated as asked.
+    static Equation* Estimated(const char* name, int fine, const char* spec, const char* option,
+                               const char* instruments) {
+        auto* eq = new Equation;
+        eq->Rename(name, 1, 1);
+        EquationOptions options;
+        if (option) options.items[0] = option;
+        const std::string text(spec), sampleText("1 40"), inst(instruments ? instruments : "");
+        eq->SetSpecAndEstimate(fine, text, &options, instruments ? &inst : nullptr, &sampleText);
+        return eq;
+    }
+
+    // Saves the current workbook, closes it and opens the file again: the
+    // equation of the name in the opened page (null when missing).
+    Equation* SaveAndReopen(const char* name) {
+        const std::string path = PathOf("eq.wf1");
+        EXPECT_TRUE(SaveWorkfile(GetCurrentWorkbook(), path, nullptr, false)) << ErrorCode();
+        delete GetCurrentWorkbook();
+        SetCurrentWorkfile(nullptr);
+        workbook* opened = OpenWorkfile(path);
+        EXPECT_NE(opened, nullptr) << ErrorCode() << " " << CurrentError().detail.c_str();
+        if (!opened) return nullptr;
+        return dynamic_cast<Equation*>(Page()->FindObject(name, 0, false));
+    }
+
+private:
+    ScopedHome home_;
+    ScopedHook<RegisterRecordWriterAccess, GetRecordWriterAccess> writerHook_{GetRecordWriterAccess()};
+    ScopedHook<RegisterRecordReaderAccess, GetRecordReaderAccess> readerHook_{GetRecordReaderAccess()};
+};
+
+TEST_F(EquationRecordTest, EstimatedEquationsComeBackWithTheSameOutput) {
+    const struct {
+        const char* name;
+        int fine;
+        const char* spec;
+        const char* option;
+        const char* instruments;
+    } cases[] = {
+        {"LS", 1, "Y C X", "H", nullptr},
+        {"WLS", 1, "Y C X", "W=WT", nullptr},
+        {"IV", 2, "Y C X", nullptr, "Z"},
+        {"ALMON", 1, "Y C PDL(X,4,2)", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Equation* before = Estimated(c.name, c.fine, c.spec, c.option, c.instruments);
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        const std::string table = RenderOutput(*before);
+        const std::string equationText = before->ForecastingEquationText();
+        Equation* after = SaveAndReopen(c.name);
+        ASSERT_NE(after, nullptr);
+        EXPECT_TRUE(after->estimated);
+        EXPECT_EQ(after->estimates->Owner(), after);
+        EXPECT_EQ(after->fineMethod, c.fine);
+        EXPECT_EQ(after->options.items[0], c.option ? c.option : "");
+        EXPECT_EQ(after->ForecastingEquationText(), equationText);
+        EXPECT_EQ(RenderOutput(*after), table);
+        // The reopened page carries the series for the next case.
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    }
+}
+
+// Twenty option items need more room than the fixed prefix of the
+// equation record: they are all kept, not cut off or refused.
+TEST_F(EquationRecordTest, TwentyOptionItemsAreKept) {
+    auto* eq = new Equation;
+    eq->Rename("FULL", 1, 1);
+    eq->specification = "Y C X";
+    for (int i = 0; i < kEquationOptionCount; ++i) eq->options.items[i] = "K" + std::to_string(i) + "=1";
+    Equation* after = SaveAndReopen("FULL");
+    ASSERT_NE(after, nullptr);
+    for (int i = 0; i < kEquationOptionCount; ++i) EXPECT_EQ(after->options.items[i], "K" + std::to_string(i) + "=1");
+    EXPECT_FALSE(after->estimated);
+}
+
+TEST_F(EquationRecordTest, UnestimatedEquationComesBackAsLeastSquares) {
+    auto* eq = new Equation;
+    eq->Rename("TODO", 1, 1);
+    eq->fineMethod = 2;
+    eq->coarseMethod = 2;
+    eq->specification = "Y C X";
+    eq->instruments = std::make_unique<std::string>("Z");
+    Equation* after = SaveAndReopen("TODO");
+    ASSERT_NE(after, nullptr);
+    EXPECT_FALSE(after->estimated);
+    EXPECT_EQ(after->estimates, nullptr);
+    EXPECT_EQ(after->fineMethod, 1);
+    EXPECT_EQ(after->coarseMethod, 1);
+    EXPECT_EQ(after->specification, "Y C X");
+    ASSERT_TRUE(after->instruments);
+    EXPECT_EQ(*after->instruments, "Z");
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// SHOW, PRINT, FREEZE and EDIT as program lines run them on a page holding
+// a stored table.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "command/command_processor.h"
+#include "core/objects/text_object.h"
+#include "core/settings/program_settings.h"
+#include "core/text/current_error.h"
+#include "output/commands/output_window_access.h"
+#include "output/commands/view_commands.h"
+#include "output/output_startup.h"
+#include "output/table/dense_table.h"
+#include "support/scoped_home.h"
+#include "support/scoped_hook.h"
+#include "support/test_page.h"
+
+namespace {
+
+// What the window kit was asked to show.
+struct Shown {
+    nobject* object;
+    viewObject* view;
+    std::string caption;
+    std::string text;
+};
+std::vector<Shown> shown;
+
+int RecordShown(nobject* object, viewObject* view) {
+    Shown entry{object, view, "", ""};
+    if (auto* text = dynamic_cast<TextObject*>(view)) {
+        entry.caption = object->GetDisplayNameField().c_str();
+        entry.text = text->Text() ? text->Text() : "";
+    }
+    shown.push_back(entry);
+    // The kit owns what it was handed.
+    if (view && view != object) delete view;
+    if (object && !object->HasName()) delete object;
+    return 1;
+}
+
+class ViewCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearError();
+        StartOutput();
+        shown.clear();
+        TheCommandProcessor().programRunning = 1;
+        auto* table = new DenseSheet(2, 2, 100, 0);
+        table->SetText(0, 0, vstring("name"));
+        table->SetText(1, 0, vstring("value"));
+        table->SetText(0, 1, vstring("alpha"));
+        table->SetNumber(1, 1, 1.5, CellFormatFromDigits(2));
+        table->SetTitle(vstring("Prices"));
+        table->Rename("T1", 1, 1);
+        ASSERT_FALSE(ErrorPending());
+    }
+    void TearDown() override {
+        TheCommandProcessor().programRunning = 0;
+        ClearError();
+    }
+    static int Line(const std::string& text) {
+        ClearError();
+        ExecuteCommandLine(vstring(text.c_str()), false);
+        const int code = CurrentError().code;
+        ClearError();
+        return code;
+    }
+    ScopedHome home;
+    TestPage page{5};
+    OutputWindowAccess fake = [] {
+        OutputWindowAccess access;
+        access.ShowObjectView = RecordShown;
+        return access;
+    }();
+    ScopedHook<RegisterOutputWindowAccess, GetOutputWindowAccess> windows{fake};
+};
+
+TEST_F(ViewCommandsTest, FreezeStoresACopyAndKeepsAnExistingNameUnlessOverwriting) {
+    ASSERT_EQ(Line("freeze(t2) t1"), 0);
+    auto* copy = dynamic_cast<DenseSheet*>(page.Find("T2"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, page.Find("T1"));
+    EXPECT_STREQ(copy->GetCellText(0, 1, 0)->c_str(), "alpha");
+    EXPECT_STREQ(copy->GetTitle().c_str(), "Prices");
+
+    // The copy is separate: changing it leaves the source alone.
+    copy->SetText(0, 1, vstring("changed"));
+    EXPECT_STREQ(static_cast<Table*>(page.Find("T1"))->GetCellText(0, 1, 0)->c_str(), "alpha");
+
+    EXPECT_EQ(Line("freeze(t2) t1"), kErrorExists);
+    EXPECT_STREQ(static_cast<Table*>(page.Find("T2"))->GetCellText(0, 1, 0)->c_str(), "changed");
+    ASSERT_EQ(Line("freeze(t2, mode=overwrite) t1"), 0);
+    EXPECT_STREQ(static_cast<Table*>(page.Find("T2"))->GetCellText(0, 1, 0)->c_str(), "alpha");
+
+    struct Case {
+        const char* line;
+        int code;
+    } cases[] = {
+        {"freeze(mode=replace, t3) t1", kErrorInvalidFreezeMode},
+        {"freeze(t3) nosuch", kErrorNotDefined},
+        {"freeze(t3) t1.nosuchview", kErrorNotAView},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Line(c.line), c.code) << c.line;
+    EXPECT_EQ(page.Find("T3"), nullptr);
+    // Without a name the frozen table opens in a window, untitled; FIX is
+    // the same command.
+    ASSERT_EQ(Line("fix t1"), 0);
+    ASSERT_EQ(shown.size(), 1u);
+}
+
+TEST_F(ViewCommandsTest, ShowOpensTheObjectOnTheView) {
+    ASSERT_EQ(Line("show t1"), 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].object, page.Find("T1"));
+    EXPECT_EQ(shown[0].view, nullptr);
+    ASSERT_EQ(Line("show t1.sheet"), 0);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].view, page.Find("T1"));
+    EXPECT_EQ(Line("show nosuch"), kErrorNotDefined);
+    EXPECT_EQ(Line("show t1.nosuchview"), kErrorNotAView);
+    EXPECT_EQ(Line("show"), kErrorIncompleteInBatch);
+    EXPECT_EQ(shown.size(), 2u);
+}
+
+TEST_F(ViewCommandsTest, PrintWritesAPdfInTheWorkingDirectory) {
+    const vstring previous(GetProgramSettings().WorkingDirectory());
+    GetProgramSettings().SetWorkingDirectory(vstring(home.Root().c_str()), false);
+    EXPECT_EQ(Line("print(l) t1"), 0);
+    const std::string pdf = ScopedHome::ReadFile(home.Path("t1.pdf"));
+    EXPECT_EQ(pdf.find("%PDF-1.4"), 0u);
+    EXPECT_NE(pdf.find("/MediaBox [0 0 792 612]"), std::string::npos);
+    EXPECT_NE(pdf.find("Prices"), std::string::npos);
+    EXPECT_EQ(PrintOrientationOverride(), 0);
+    EXPECT_EQ(Line("print t1"), 0);
+    EXPECT_NE(ScopedHome::ReadFile(home.Path("t1.pdf")).find("/MediaBox [0 0 612 792]"), std::string::npos);
+    if (std::system("command -v pdftotext > /dev/null 2>&1") == 0) {
+        ASSERT_EQ(std::system(("pdftotext -layout " + home.Path("t1.pdf") + " " + home.Path("t1.txt")).c_str()), 0);
+        const std::string text = ScopedHome::ReadFile(home.Path("t1.txt"));
+        EXPECT_NE(text.find("alpha"), std::string::npos) << text;
+        EXPECT_NE(text.find("1.50"), std::string::npos) << text;
+    }
+    EXPECT_EQ(Line("print nosuch"), kErrorNotDefined);
+    GetProgramSettings().SetWorkingDirectory(previous, false);
+}
+
+TEST_F(ViewCommandsTest, EditOpensTheFileOrAnEmptyWindowUnderItsName) {
+    ScopedHome::WriteFile(home.Path("notes.txt"), "first line\r\nsecond\r\n");
+    ASSERT_EQ(Line("edit " + home.Path("notes.txt")), 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "first line\r\nsecond\r\n");
+    EXPECT_EQ(shown[0].caption, home.Path("notes.txt"));
+    ASSERT_EQ(Line("edit " + home.Path("new.txt")), 0);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].text, "");
+    EXPECT_EQ(shown[1].caption, home.Path("new.txt"));
+}
+
+TEST_F(ViewCommandsTest, FreezeCommandTextGivesTheCallerAFrozenCopy) {
+    std::unique_ptr<viewObject> frozen(FreezeCommandText(vstring("t1.sheet")));
+    auto* copy = dynamic_cast<DenseSheet*>(frozen.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, page.Find("T1"));
+    EXPECT_FALSE(copy->HasName());
+    EXPECT_STREQ(copy->GetCellText(0, 1, 0)->c_str(), "alpha");
+    EXPECT_EQ(FreezeCommandText(vstring("nosuch.sheet")), nullptr);
+    EXPECT_EQ(CurrentError().code, kErrorNotDefined);
+}
+
+}  // namespace

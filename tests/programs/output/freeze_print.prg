@@ -1,0 +1,16 @@
+' A table made from a command's output is frozen into a stored copy,
+' printed (to a PDF file, as there is no printer) and shown; freezing over
+' a name that is taken needs MODE=OVERWRITE, so the last line stops the
+' program.
+shell mkdir -p /tmp/ostrel-output-print && rm -f /tmp/ostrel-output-print/t2.pdf
+cd /tmp/ostrel-output-print
+wfcreate u 5
+shell(out=t) echo name,value; echo alpha,1.5
+freeze(t2) t
+freeze(t2, mode=overwrite) t
+print(l) t2
+shell head -c 8 t2.pdf; echo; grep -c "MediaBox \[0 0 792 612\]" t2.pdf
+show t2
+edit notes.txt
+freeze(t2) t
+never reached

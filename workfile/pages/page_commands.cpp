@@ -1,0 +1,85 @@
+// The views and procedures of a workfile window: the page commands of its
+// menus, issued as command text, and the display filter.
+#include "core/objects/object_filter.h"
+#include "core/objects/object_header.h"
+#include "core/objects/program_objects_access.h"
+#include "core/text/current_error.h"
+#include "workfile/pages/page_command_access.h"
+#include "workfile/pages/workbook.h"
+
+namespace {
+
+PageCommandAccess commandAccess;
+
+// The command text of a page command code; null for the codes that are not
+// commands.
+const char* PageCommandText(int code) {
+    switch (code) {
+    case 11: return "PAGESTACK";
+    case 12: return "PAGEUNSTACK";
+    case 13: return "PAGECONTRACT";
+    case 14: return "SORT";
+    case 16: return "PAGEAPPEND";
+    case 20: return "PAGERENAME";
+    case 21: return "PAGEDELETE";
+    case 22: return "PAGECREATE";
+    case 23: return "PAGECOPY";
+    case 24: return "PAGELOAD";
+    case 25: return "PAGECREATE(I)";
+    case 26: return "PAGECOPY(BYLINK)";
+    default: return nullptr;
+    }
+}
+
+// The link manager (10), the statistics view (15) and pasting objects (27).
+const char* UnbuiltPageView(int code) {
+    switch (code) {
+    case 10: return "The link manager";
+    case 15: return "The workfile statistics view";
+    case 27: return "Pasting objects into the workfile";
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+void RegisterPageCommandAccess(const PageCommandAccess& access) { commandAccess = access; }
+const PageCommandAccess& GetPageCommandAccess() { return commandAccess; }
+
+viewObject* workbook::RunPageCommand(int code, int flag) {
+    if (code < 0) code = Header() ? Header()->lastViewCode : 0;
+    if (const char* text = PageCommandText(code)) {
+        if (!commandAccess.ExecuteCommandText) {
+            SetErrorWithChars(kErrorNotAvailableYet, text, "");
+            return nullptr;
+        }
+        commandAccess.ExecuteCommandText(text);
+        return nullptr;
+    }
+    if (const char* what = UnbuiltPageView(code)) {
+        SetErrorWithChars(kErrorNotAvailableYet, what, "");
+        return nullptr;
+    }
+    if (code == 17) {
+        workfile* page = ActivePage();
+        ObjectFilter* filter = page ? page->displayFilter : nullptr;
+        if (filter && filter->Edit(nullptr, this)) {
+            const ObjectWindowAccess& windows = GetObjectWindowAccess();
+            if (TBaseWindow* window = GetWindow(); window && windows.RefreshWindow) windows.RefreshWindow(window, 1);
+        }
+        return nullptr;
+    }
+    if (code == 0) return FinishView(0, nullptr, nullptr, true);
+    return nobject::MakeView(code, flag);
+}
+
+TBaseWindow* workfile::GetWindow() const {
+    if (parent && parent != this) return parent->GetWindow();
+    return nobject::GetWindow();
+}
+
+viewObject* workfile::MakeView(int viewCode, int flag) {
+    if (!parent) return nullptr;
+    parent->SetActivePage(this);
+    return parent->RunPageCommand(viewCode, flag);
+}
