@@ -9,6 +9,7 @@
 #include "command/eval/table_statement_access.h"
 #include "command/parser/parse_node.h"
 #include "command/parser/program_variable.h"
+#include "command/program/call_scopes.h"
 #include "command/program/program_variables.h"
 #include "core/numbers/na.h"
 #include "core/numbers/number_values.h"
@@ -427,24 +428,19 @@ EvalResult StatementEvaluator::AssignTable(ParseNode& node, EvalResult target, c
         return target;
     }
     vstring name(target.Name());
-    target.Release();
-    // A table reached through a subroutine's parameter is replaced where
-    // the caller keeps it, and the parameter then stands for the copy.
-    vstring written;
-    if (ParseNode* leaf = node.Child(0); leaf && leaf->token) {
-        written.Assign(leaf->token->name);
-        if (leaf->token->declaredType != 0 && variables_ && !variables_->SubstituteName(written)) written.Clear();
-        written.MakeUpperAll();
-    }
-    const ProgramObjectsAccess& program = GetProgramObjectsAccess();
-    const CurrentPageAccess& pages = GetCurrentPageAccess();
-    objectList* aliases = GetCurrentPage() && pages.AliasList ? pages.AliasList(GetCurrentPage()) : nullptr;
-    if (!written.IsEmpty() && !written.Equals(name) && aliases && aliases->FindByName(written.c_str()) &&
-        program.RebindAlias && program.RebindAlias(written.c_str(), copy)) {
-        if (ErrorPending()) return EvalResult();
+    auto* old = dynamic_cast<nobject*>(target.value);
+    if (!target.owned && ReplaceAliasedObject(old, copy)) {
+        // A parameter of a running call stood for the old table (by its
+        // own name or the parameter's): the copy took its place where the
+        // caller keeps it, and the parameter now stands for the copy.
+        if (ErrorPending()) {
+            delete copy;
+            return EvalResult();
+        }
         copy->MarkModified();
         return EvalResult::Borrowed(copy);
     }
+    target.Release();
     copy->StoreUnderName(name.c_str(), true, false, nullptr);
     if (ErrorPending()) {
         delete copy;

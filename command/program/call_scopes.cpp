@@ -155,8 +155,10 @@ void CallScope::Uninstall() {
 bool CallScope::RebindAlias(const char* name, nobject* replacement) {
     object** slot = aliases_.FindByName(name, 0, false);
     if (!slot) return false;
-    auto* alias = static_cast<NobjectAlias*>(*slot);
-    nobject* old = alias->Target();
+    return ReplaceObject(static_cast<NobjectAlias*>(*slot)->Target(), replacement);
+}
+
+bool CallScope::ReplaceObject(nobject* old, nobject* replacement) {
     workfile* page = ActivePage();
     if (!old || !page || old == replacement) return false;
     // The replacement takes the old object's name and its place: the list
@@ -172,9 +174,18 @@ bool CallScope::RebindAlias(const char* name, nobject* replacement) {
     objectList* list = holder ? holder : page->objects;
     if (list) list->RemoveObject(old);
     replacement->Rename(oldName.c_str(), 0, 1);
+    if (ErrorPending()) {
+        // The old object stays where it was; the caller still owns the
+        // replacement.
+        if (list) {
+            SavedError keep;
+            list->AddObject(old);
+        }
+        Install();
+        return true;
+    }
     RetargetAliases(scopes, old, replacement);
     Install();
-    if (ErrorPending()) return true;
     old->ClearName();
     delete old;
     return true;
@@ -199,6 +210,21 @@ void CallScope::Retarget(nobject* from, nobject* to) {
             if (alias->Target() == from) alias->SetTarget(to);
         }
     }
+}
+
+bool CallScope::RefersTo(nobject* target) const {
+    for (int index = 0; index < aliases_.Count(); ++index)
+        if (static_cast<NobjectAlias*>(aliases_.At(index))->Target() == target) return true;
+    return false;
+}
+
+bool ReplaceAliasedObject(nobject* old, nobject* replacement) {
+    ProgramExecutor* executor = HeadExecutor();
+    if (!executor || !old) return false;
+    std::vector<CallScope*> scopes = executor->CallScopes();
+    for (CallScope* scope : scopes)
+        if (scope->RefersTo(old)) return scopes.back()->ReplaceObject(old, replacement);
+    return false;
 }
 
 // --- type words -----------------------------------------------------------------------
@@ -230,6 +256,13 @@ void RegisterProgramObjects() {
         if (!executor) return 0;
         std::vector<CallScope*> scopes = executor->CallScopes();
         return !scopes.empty() && scopes.back()->RebindAlias(name, replacement) ? 1 : 0;
+    };
+    // An object that leaves its page or its name while calls run takes the
+    // aliases that stood for it along, so none is left standing for an
+    // object that is gone.
+    access.ForgetObject = [](nobject* gone) {
+        if (ProgramExecutor* executor = HeadExecutor())
+            for (CallScope* scope : executor->CallScopes()) scope->Retarget(gone, nullptr);
     };
     // An object deleted while calls run takes the aliases that stood for it
     // along: their names then stand for nothing, and the deletion goes on.

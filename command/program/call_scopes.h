@@ -60,6 +60,15 @@ public:
     bool RebindAlias(const char* name, nobject* replacement);
     // Aliases of this call that stood for one object stand for another.
     void Retarget(nobject* from, nobject* to);
+    // Whether a parameter of this call stands for the object.
+    bool RefersTo(nobject* target) const;
+    // The replacement takes the old object's name and place (in a LOCAL
+    // call's list or the page's own objects), every alias of the running
+    // calls that stood for the old object stands for it, and the old object
+    // is deleted. False (nothing done) without a page or an old object;
+    // true with the error set when the replacement could not take the
+    // name (the old object then stays, the replacement is the caller's).
+    bool ReplaceObject(nobject* old, nobject* replacement);
 
 private:
     // Takes the lists off the page that holds them, when it is still open.
@@ -77,6 +86,11 @@ private:
     workfile* installed_ = nullptr;
     std::vector<std::unique_ptr<nobject>> arguments_;
 };
+
+// An object that a parameter of a running call stands for, stored over
+// by its own name: the replacement takes its place as ReplaceObject says.
+// False when no parameter stands for it (the caller stores it as usual).
+bool ReplaceAliasedObject(nobject* old, nobject* replacement);
 
 // The declaration code of a type word of a subroutine's parameter list
 // (SERIES 1415, MATRIX 1406, GROUP 1405, ...); 0 for a word that names no
