@@ -1,7 +1,7 @@
 // Times writing a 10^5 x 10 table of numbers as a CSV, HTML and RTF file
 // and reports the rate in MB/s of the file written. The same cells written
-// by pandas' to_csv come from /work/shared/bench-peers/peers_table_export.py,
-// which prints its rate in the same units; run both in one session with
+// by pandas' to_csv come from bench/table_export_peers.py, which prints its
+// rate in the same units; run both in one session with
 // bench/table_export_run.sh.
 #include <benchmark/benchmark.h>
 

@@ -6,6 +6,5 @@
 set -eu
 build=${1:-build}
 reps=${2:-3}
-peers=${PEERS:-/work/shared/bench-peers}
 "$build/bench/table_export_bench" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true
-/usr/bin/python3 "$peers/peers_table_export.py" "$reps"
+/usr/bin/python3 "$(dirname "$0")/table_export_peers.py" "$reps"

@@ -28,6 +28,7 @@
 #include "output/table/table_measure_access.h"
 #include "platform/event_queue.h"
 #include "stats/distributions/distributions_startup.h"
+#include "stats/keys/link_index_cache.h"
 #include "ui/nob_window.h"
 #include "ui/shell_settings.h"
 #include "ui/ui_startup.h"
@@ -95,6 +96,7 @@ const RequiredHook kRequiredHooks[] = {
     REQUIRED_FIELD(GetTableMeasureAccess, TableMeasureAccess, FrozenTablesEditable),
     REQUIRED_FIELD(GetTableMeasureAccess, TableMeasureAccess, FontLineHeight),
     REQUIRED_FIELD(GetOutputWindowAccess, OutputWindowAccess, ShowObjectView),
+    REQUIRED_FIELD(GetOutputWindowAccess, OutputWindowAccess, AskObjectsToShow),
     REQUIRED_FIELD(GetWindowKitSettingsAccess, WindowKitSettingsAccess, MessageFont),
     REQUIRED_FIELD(GetWindowKitSettingsAccess, WindowKitSettingsAccess, TableFont),
     REQUIRED_FIELD(GetWindowKitSettingsAccess, WindowKitSettingsAccess, DefaultDatabaseName),
@@ -123,6 +125,7 @@ void StartOstrel(const OstrelStartOptions& options) {
     StartExpr();
     StartCommand();
     StartOutput();
+    RegisterLinkIndexCache();
     StartEquation();
     StartUi(options.dialogMode);
     if (options.interruptIsUserBreak) platform::InstallInterruptHandler();

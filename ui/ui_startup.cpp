@@ -1,11 +1,36 @@
 // Start-up of the window and dialog kit.
 #include "ui/ui_startup.h"
 
+#include "command/command_processor.h"
+#include "command/eval/functions/function_table.h"
+#include "command/keyword_tables.h"
+#include "ui/busy_cursor.h"
 #include "ui/matrix_object_window.h"
 #include "ui/page_create_dialog.h"
 #include "ui/shell_settings.h"
 
+namespace {
+
+// TIC and TIC1 start the clocks that TOC, TOC1 and @TOC read; the elapsed
+// time shows in the status bar.
+void TicCommand(CommandProcessor&) { StartTimer(); }
+void Tic1Command(CommandProcessor&) { StartProcessTimer(); }
+void TocCommand(CommandProcessor&) { ShowElapsedTime(); }
+void Toc1Command(CommandProcessor&) { ShowElapsedProcessTime(); }
+FunctionValue TocFunction(int, FunctionArguments&) { return FunctionValue::Number(ShowElapsedTime()); }
+
+void RegisterTimers() {
+    RegisterCommandHandler(kHandlerStartTimer, TicCommand);
+    RegisterCommandHandler(kHandlerStartProcessTimer, Tic1Command);
+    RegisterCommandHandler(kHandlerShowElapsedTime, TocCommand);
+    RegisterCommandHandler(kHandlerShowElapsedProcessTime, Toc1Command);
+    RegisterFunctionBody(kFunctionToc, 0, 0, TocFunction);
+}
+
+}  // namespace
+
 void StartUi(DialogMode mode) {
+    RegisterTimers();
     StartWindowKit(mode);
     RegisterWindowKitSettingsFromStore();
     RegisterMatrixWindowServices();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "command/eval/functions/argument_checks.h"
+#include "command/eval/functions/conversions.h"
 #include "command/eval/statement_evaluator.h"
 #include "command/keyword_tables.h"
 #include "command/parser/parse_node.h"
@@ -207,24 +208,37 @@ EvalResult StatementEvaluator::EvaluateConversion(ParseNode& node) {
         SetError(kErrorMoreArguments);
         return EvalResult();
     }
-    EvalResult source = EvaluateArgument(node, 0, true);
+    // @CONVERT(name(n)) reads the series n observations on.
+    int offset = 0;
+    EvalResult source;
+    ParseNode& first = *node.Child(0);
+    if (node.type == 604 && first.type == kNodeElement && first.ChildCount() >= 2) {
+        source = EvaluateArgument(first, 0, true);
+        const double n = GetNumberArgument(first, 1, 0, true);
+        if (!IsMissing(n)) offset = static_cast<int>(std::trunc(n));
+    } else {
+        source = EvaluateArgument(node, 0, true);
+    }
+    EvalResult over = node.ChildCount() > 1 ? EvaluateArgument(node, 1, true) : EvalResult();
     if (ErrorPending()) return EvalResult();
     nvMatrix* matrix = source.AsMatrix();
     nvMatrix* made = nullptr;
     const int type = source.TypeCode();
-    if (node.type == 606) {
+    if (node.type == 604) {
+        if (!over.IsEmpty() && over.TypeCode() != 1) SetError(kErrorIllegalSample);
+        else made = ConvertSeriesOrGroup(dynamic_cast<nobject*>(source.value), offset,
+                                         over.IsEmpty() ? nullptr : dynamic_cast<nobject*>(over.value));
+        matrix = nullptr;
+    } else if (node.type == 606) {
         if (type == 40) made = new Matrix();
         else ReportTypeMismatch('(', type, 40, source.Name(), "");
     } else if (node.type == 611) {
         if (type == 41) made = new TriangularMatrix();
         else ReportTypeMismatch('(', type, 41, source.Name(), "");
-    } else {
-        // Series and groups convert into vectors and matrices; neither
-        // kind of object exists yet, so every argument is refused.
-        SetErrorWithChars(kErrorNotValidForConvert, TypeNameOfCode(type), "");
     }
     if (made && matrix) made->AssignFrom(matrix, true, nullptr, 0, false, false);
     source.Release();
+    over.Release();
     if (ErrorPending()) {
         delete made;
         return EvalResult();

@@ -89,7 +89,8 @@ EvalResult StatementEvaluator::EvaluateFunction(ParseNode& node) {
         values = heapValues.get();
     }
     const int offsetArguments = OffsetArgumentCount(id);
-    for (int i = 0; i < count && !ErrorPending(); ++i) {
+    for (int k = 0; k < count && !ErrorPending(); ++k) {
+        const int i = ArgumentToEvaluate(id, k, count);
         ParseNode& child = *node.Child(i);
         if (i < offsetArguments && child.type == kNodeElement && child.ChildCount() >= 2) {
             // name(n): the object itself, read n observations on.

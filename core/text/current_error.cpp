@@ -141,8 +141,10 @@ vstring& GetErrorMessage() {
 
     text.AssignFromChars(ErrorEntryText(error.code));
     if (!error.subject.IsEmpty()) {
+        // A message carried whole by the subject (an entry without text)
+        // takes no blank after it.
         vstring composed(error.subject);
-        composed.AppendChar(' ');
+        if (!text.IsEmpty()) composed.AppendChar(' ');
         composed.Append(text);
         text.Swap(composed);
     }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 // Row flags: a transformation (low byte) and a frequency conversion (high
@@ -22,11 +23,7 @@ inline constexpr int kReportNoFrequency = 50;
 
 // An optional text: absent differs from empty (an empty heading still puts
 // a heading row above the member's rows).
-using ReportText = std::unique_ptr<std::string>;
-
-inline ReportText CopyReportText(const ReportText& text) {
-    return text ? std::make_unique<std::string>(*text) : nullptr;
-}
+using ReportText = std::optional<std::string>;
 
 // The row specification of one member.
 struct GroupMemberRowSpec {
@@ -43,20 +40,13 @@ struct GroupMemberRowSpec {
     static std::unique_ptr<GroupMemberRowSpec> CopyLabels(const GroupMemberRowSpec* source) {
         auto made = std::make_unique<GroupMemberRowSpec>();
         if (source) {
-            made->firstRowLabel = CopyReportText(source->firstRowLabel);
-            made->secondRowLabel = CopyReportText(source->secondRowLabel);
-            made->heading = CopyReportText(source->heading);
+            made->firstRowLabel = source->firstRowLabel;
+            made->secondRowLabel = source->secondRowLabel;
+            made->heading = source->heading;
         }
         return made;
     }
-    std::unique_ptr<GroupMemberRowSpec> Copy() const {
-        auto made = CopyLabels(this);
-        made->firstRowFlags = firstRowFlags;
-        made->secondRowFlags = secondRowFlags;
-        made->firstRowFormat = firstRowFormat;
-        made->secondRowFormat = secondRowFormat;
-        return made;
-    }
+    std::unique_ptr<GroupMemberRowSpec> Copy() const { return std::make_unique<GroupMemberRowSpec>(*this); }
 };
 
 // The settings of the group's formatted table.
@@ -81,21 +71,5 @@ struct GroupReportSpec {
     bool displayNamesAsLabels = true;
     std::string missingText = "-- ";
 
-    std::unique_ptr<GroupReportSpec> Copy() const {
-        auto made = std::make_unique<GroupReportSpec>(observations, false);
-        made->firstRowFlags = firstRowFlags;
-        made->secondRowFlags = secondRowFlags;
-        made->firstRowFormat = firstRowFormat;
-        made->secondRowFormat = secondRowFormat;
-        made->title = CopyReportText(title);
-        made->secondText = CopyReportText(secondText);
-        made->heading = CopyReportText(heading);
-        made->firstFrequency = firstFrequency;
-        made->secondFrequency = secondFrequency;
-        made->sampleMode = sampleMode;
-        made->yearsPerRow = yearsPerRow;
-        made->displayNamesAsLabels = displayNamesAsLabels;
-        made->missingText = missingText;
-        return made;
-    }
+    std::unique_ptr<GroupReportSpec> Copy() const { return std::make_unique<GroupReportSpec>(*this); }
 };

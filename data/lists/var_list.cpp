@@ -406,19 +406,19 @@ GroupMemberRowSpec* var_list::GetMemberRowSpec(int i) {
 void var_list::SetMemberRowLabel(const char* text, int member, int row) {
     GroupMemberRowSpec* spec = GetMemberRowSpec(member);
     if (!spec) return;
-    (row == 0 ? spec->firstRowLabel : spec->secondRowLabel) = std::make_unique<std::string>(text ? text : "");
+    (row == 0 ? spec->firstRowLabel : spec->secondRowLabel) = std::string(text ? text : "");
     MarkModified();
 }
 
 void var_list::SetMemberHeading(const char* text, int member) {
     GroupMemberRowSpec* spec = GetMemberRowSpec(member);
     if (!spec) return;
-    spec->heading = std::make_unique<std::string>(text ? text : "");
+    spec->heading = std::string(text ? text : "");
     MarkModified();
 }
 
 void var_list::SetReportTitle(const char* text) {
-    GetReportSpecOrDefault().title = std::make_unique<std::string>(text ? text : "");
+    GetReportSpecOrDefault().title = std::string(text ? text : "");
 }
 
 // --- element pointers -------------------------------------------------------------------

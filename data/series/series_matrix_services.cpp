@@ -1,10 +1,10 @@
 // What the matrix objects ask of series (matrix_services.h): a series'
 // values over a sample as a Vector, a new page-length series, the copy of
-// a series, and a series as a one-member list. The group parts of the same
-// hook belong here too once groups exist.
+// a series, and a series or a group as a list of members.
 #include "data/series/series_matrix_services.h"
 
 #include "core/text/current_error.h"
+#include "data/lists/var_list.h"
 #include "data/series/series.h"
 #include "matrix/objects/matrix_services.h"
 
@@ -31,21 +31,40 @@ Vector* NewSeries() { return new series(kSeriesStored); }
 
 nvMatrix* CopySeries(nvMatrix& source) { return new series(series::FromMatrix{}, source); }
 
-int MemberCount(nobject* candidate) { return AsSeries(candidate) ? 1 : 0; }
+// A group (or another list of series) answers through its members.
+var_list* AsList(nobject* candidate) {
+    if (!candidate) return nullptr;
+    const int type = candidate->GetTypeCode();
+    return type == 38 || type == 39 ? static_cast<var_list*>(candidate) : nullptr;
+}
 
-double MemberValue(nobject* candidate, int, int observation) {
-    series* from = AsSeries(candidate);
-    return from ? from->Value(observation) : NA;
+int MemberCount(nobject* candidate) {
+    if (AsSeries(candidate)) return 1;
+    if (var_list* list = AsList(candidate)) return list->Count();
+    return 0;
+}
+
+double MemberValue(nobject* candidate, int member, int observation) {
+    if (series* from = AsSeries(candidate)) return from->Value(observation);
+    if (var_list* list = AsList(candidate)) {
+        if (member < 0 || member >= list->Count()) return NA;
+        const double* value = list->ElementAt(member, observation);
+        return value ? *value : NA;
+    }
+    return NA;
 }
 
 void ExcludeMissing(nobject* candidate, SampleSelection* sample) {
-    series* from = AsSeries(candidate);
-    if (!from) return;
-    if (sample->mask.empty()) sample->mask.assign(static_cast<size_t>(from->Count()), 1);
+    const int members = MemberCount(candidate);
+    if (members == 0) return;
+    if (sample->mask.empty() && sample->last >= 0) sample->mask.assign(static_cast<size_t>(sample->last) + 1, 1);
     int included = 0;
     for (int obs = sample->first; obs <= sample->last; ++obs) {
         if (!sample->IsIncluded(obs)) continue;
-        if (IsNA(from->Value(obs))) sample->mask[static_cast<size_t>(obs)] = 0;
+        bool missing = false;
+        for (int member = 0; member < members && !missing; ++member)
+            missing = IsNA(MemberValue(candidate, member, obs));
+        if (missing) sample->mask[static_cast<size_t>(obs)] = 0;
         else ++included;
     }
     sample->included = included;

@@ -575,10 +575,20 @@ void RPNCompiler::ResolveName() {
         SetErrorWithDetail(kErrorIllegalLagOrIndex, "for series ", word_);
         return;
     }
+    if (!found && createMissing_ && CheckObjectName(word_.c_str(), false) == 0) {
+        // Compiles that may create series (model equations) make a missing
+        // name a new series of the page, taken away again if the compile
+        // fails.
+        found = new series(word_.c_str(), 1, 1, kSeriesStored);
+        createdSeries_.push_back(found);
+        if (ErrorPending()) return;
+    }
     if (!found) {
         SetErrorWithText(kErrorNotDefined, word_, vstring());
         return;
     }
+    // Only the first series name may be made, unless every one may.
+    if (!(flags_ & kCompileCreateAllSeries)) createMissing_ = false;
     const bool text = type == kTypeCodeAlpha;
     int lag = 0;
     bool dependent = false;

@@ -41,7 +41,7 @@ int TrailingTextStart(const vstring& text) {
     return -1;
 }
 
-// Takes a target series this compile made out of the page and deletes it.
+// Takes a series this compile made out of the page and deletes it.
 void RemoveCreatedTarget(nobject* target) {
     viewObject* page = GetCurrentPage();
     const CurrentPageAccess& access = GetCurrentPageAccess();
@@ -144,6 +144,8 @@ void RPNCompiler::Run() {
     cursor_.ResetCursor();
     if (flags_ & kCompileAssignment) ReadTarget();
     if (ErrorPending()) return;
+    createMissing_ = (flags_ & kCompileCreateAllSeries) ||
+                     (!(flags_ & kCompileAssignment) && (flags_ & kCompileCreateFirstSeries));
     if (flags_ & kCompileTargetOnly) {
         token_ = OP_END;
         class_ = 1;
@@ -292,10 +294,12 @@ void RPNequation::Compile(const char* formula, int flags, int optimise) {
     text = prepared;
     compileFlags = flags;
     nobject* created = nullptr;
+    std::vector<nobject*> madeForNames;
     {
         RPNCompiler compiler(*this, flags);
         compiler.Run();
         created = compiler.CreatedTarget();
+        madeForNames = compiler.CreatedSeries();
     }
     if (created && ErrorCode() == kErrorStringToNumeric) {
         // The new target of a text formula is a text series: the numeric
@@ -308,13 +312,16 @@ void RPNequation::Compile(const char* formula, int flags, int optimise) {
         if (!ErrorPending()) {
             RPNCompiler again(*this, flags);
             again.Run();
+            const std::vector<nobject*>& more = again.CreatedSeries();
+            madeForNames.insert(madeForNames.end(), more.begin(), more.end());
         }
     }
-    if (created && ErrorPending()) {
+    if ((created || !madeForNames.empty()) && ErrorPending()) {
         // A compile that fails leaves the page as it found it.
         SavedError kept;
         Reset();
-        RemoveCreatedTarget(created);
+        if (created) RemoveCreatedTarget(created);
+        for (nobject* made : madeForNames) RemoveCreatedTarget(made);
         return;
     }
     if (!ErrorPending() && optimise && !(flags & kCompileTargetOnly)) FusePeephole(*this);

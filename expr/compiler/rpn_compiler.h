@@ -39,6 +39,8 @@ public:
     // The series this compile made for a missing assignment target (it
     // belongs to the page), or null.
     nobject* CreatedTarget() const { return createdTarget_; }
+    // The series this compile made for missing names of the formula.
+    const std::vector<nobject*>& CreatedSeries() const { return createdSeries_; }
 
     // Nesting limits: a "(" or a function's comma that would open depth 30
     // fails with error 12, as does an operator stack of more than 99 entries.
@@ -123,4 +125,7 @@ private:
     int draws_ = 0;
     int inlineStart_ = 0;
     nobject* createdTarget_ = nullptr;
+    std::vector<nobject*> createdSeries_;
+    // Whether a missing series name of the formula becomes a new series.
+    bool createMissing_ = false;
 };

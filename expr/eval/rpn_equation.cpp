@@ -110,7 +110,13 @@ void RPNequation::ScanLagRange(int* smallest, int* largest) const {
             // centred one forward by half of it.
             int at = pc + 2;
             while (at < end && code[at] == OP_PUSH_SERIES_REF) at += 2;
-            int n = at < end && code[at] == OP_PUSH_CONST ? static_cast<int>(ReadInlineDouble(&code[at + 1])) : 0;
+            // Only a window's length counts: a reference that a computed lag
+            // takes reaches as far as its index, which the instruction
+            // tests itself.
+            const bool window = at + 3 < end && code[at] == OP_PUSH_CONST &&
+                                ((code[at + 3] >= 25228 && code[at + 3] <= 25260) ||
+                                 (code[at + 3] >= 25311 && code[at + 3] <= 25320));
+            int n = window ? static_cast<int>(ReadInlineDouble(&code[at + 1])) : 0;
             int lag = series[code[pc + 1]].lag;
             take(lag);
             if (n > 0) take(lag - n + 1 - 1);
@@ -346,7 +352,12 @@ bool RPNequation::PrepareEvaluation(bool rescanLags) {
         slot.mask = chosen ? chosen->Mask() : nullptr;
         slot.length = slot.mask ? std::min(chosen->count, CurrentPageObservationCount()) : 0;
     }
-    panelPage = GetCurrentPageAccess().IsSameCrossSection != nullptr;
+    // Lags must respect cross-section ends only where the page has more
+    // than one; a page that tells nothing of its structure is asked at
+    // every lag.
+    const SampleStructure* structure = PageStructureOf(GetCurrentPage());
+    panelPage = structure ? (structure->CrossSectionCount() > 1 ? 1 : 0)
+                          : (GetCurrentPageAccess().IsSameCrossSection != nullptr ? 1 : 0);
     int depth = 0, temporaries = 0;
     if (!VerifyCode(*this, &depth, &temporaries)) {
         SetErrorWithChars(kErrorInternal, "", "invalid opcode");

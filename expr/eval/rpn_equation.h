@@ -70,7 +70,6 @@ constexpr int kTargetCoefficient = 25006;
 constexpr int kCompileTargetOnly = 0x1;
 constexpr int kCompileCoefficients = 0x2;
 constexpr int kCompileResultDecidesKind = 0x10;
-constexpr int kCompileAddFactor = 0x40;
 constexpr int kCompileCreateFirstSeries = 0x100;
 constexpr int kCompileCreateAllSeries = 0x200;
 constexpr int kCompileAssignment = 0x8000;

@@ -312,7 +312,6 @@ Matrix* nvMatrix::OuterProduct(nvMatrix& b) {
     const int n = GetLength();
     const int m = b.GetLength();
     auto* result = new Matrix(m, n);
-    if (n != m) SetError(kErrorSizesDoNotMatch);
     if (result->GetLength() == n * m)
         for (int j = 0; j < m; ++j)
             for (int i = 0; i < n; ++i) FullElement(*result, i, j) = Data()[i] * b.Data()[j];

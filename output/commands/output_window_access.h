@@ -3,6 +3,8 @@
 // EDIT make their views and let them go.
 #pragma once
 
+#include <string>
+
 class nobject;
 class viewObject;
 
@@ -11,6 +13,10 @@ struct OutputWindowAccess {
     // object's current view. The window takes the view whatever the answer:
     // 1 when shown, 0 with the error set.
     int (*ShowObjectView)(nobject* object, viewObject* view) = nullptr;
+    // The one-line dialog "OBJ_SHOW" asking for the objects to display in a
+    // single window, starting from the text; 1 with the text typed for OK,
+    // 0 for Cancel.
+    int (*AskObjectsToShow)(std::string* text) = nullptr;
 };
 void RegisterOutputWindowAccess(const OutputWindowAccess& access);
 const OutputWindowAccess& GetOutputWindowAccess();

@@ -96,22 +96,6 @@ void RepaintStaleWindows() {
     if (GetObjectWindowAccess().RepaintStaleWindows) GetObjectWindowAccess().RepaintStaleWindows();
 }
 
-// The text of a view as it prints: a table rendered at its widths, a text
-// object's lines; false for views that have no text form.
-bool PrintedLines(viewObject* view, std::vector<std::string>* lines) {
-    if (auto* table = dynamic_cast<Table*>(view)) {
-        std::unique_ptr<TextObject> text(table->ToText(-1, -1, -1, -1, 1));
-        if (!text) return false;
-        *lines = SplitTextLines(text->Text());
-        return true;
-    }
-    if (auto* text = dynamic_cast<TextObject*>(view)) {
-        *lines = SplitTextLines(text->Text());
-        return true;
-    }
-    return false;
-}
-
 std::string Lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
@@ -150,12 +134,16 @@ viewObject* MakeFrozenObject(nobject* object, viewObject* view) {
 
 void ShowCommand(CommandProcessor& processor) {
     if (CheckWorkfileAvailable(0)) return;
-    const std::string typed = Trim(processor.typedArguments.c_str());
+    std::string typed = Trim(processor.typedArguments.c_str());
     if (typed.empty()) {
-        // The prompt for the objects to show comes with the desktop's
-        // one-line dialog; a program must name them.
-        if (processor.programRunning || IsProgramRunning()) SetError(kErrorIncompleteInBatch);
-        return;
+        // A program must name the objects; a user is asked for them.
+        if (processor.programRunning || IsProgramRunning()) {
+            SetError(kErrorIncompleteInBatch);
+            return;
+        }
+        if (!registeredWindows.AskObjectsToShow || !registeredWindows.AskObjectsToShow(&typed)) return;
+        typed = Trim(typed);
+        if (typed.empty()) return;
     }
     ObjectCommandText parts;
     if (!SplitObjectCommand(typed, &parts)) return;
@@ -193,22 +181,21 @@ void PrintCommand(CommandProcessor& processor) {
     }
     nobject* object = FindNamedObject(parts);
     viewObject* view = object ? MakeRequestedView(object, parts) : nullptr;
-    std::vector<std::string> lines;
     if (view && !ErrorPending()) {
-        if (PrintedLines(view, &lines)) {
-            // Without a printer the page goes to a PDF file named after the
-            // object in the working directory, replacing an older print.
-            vstring path((Lower(parts.name) + ".pdf").c_str());
-            path.QualifyPath();
+        // Without a printer the pages go to a PDF file named after the
+        // object in the working directory, replacing an older print.
+        vstring path((Lower(parts.name) + ".pdf").c_str());
+        path.QualifyPath();
+        const bool landscape = orientationOverride < 0;
+        if (auto* text = dynamic_cast<TextObject*>(view)) {
             PdfPageSetup setup;
-            setup.landscape = orientationOverride < 0;
-            std::string title = parts.name;
-            if (!parts.word.empty()) title += "." + parts.word;
-            if (WritePdfTextFile(path.c_str(), lines, setup, title))
-                ShowStatusText((std::string("Printed to ") + path.c_str()).c_str());
+            setup.landscape = landscape;
+            WritePdfTextFile(path.c_str(), SplitTextLines(text->Text()), setup, parts.name);
         } else {
-            view->Print(nullptr, 0);
+            view->Print(path.c_str(), landscape ? 1 : 0);
         }
+        if (!ErrorPending() && (dynamic_cast<TextObject*>(view) || dynamic_cast<Table*>(view)))
+            ShowStatusText((std::string("Printed to ") + path.c_str()).c_str());
     }
     ReleaseView(object, view);
     orientationOverride = 0;

@@ -3,6 +3,7 @@
 // comment list a cell may carry.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -96,6 +97,9 @@ struct CellRecord {
     int8_t font = -1;        // -1 the table font, n entry n of its font table
     CellCommentList* comments = nullptr;  // owned by the record that stores it
     uint16_t numberFormat = kDefaultCellFormat;
+    // Keeps the string pointer at payload offset 2 on an 8-byte boundary,
+    // where leak checkers and debuggers find it.
+    uint8_t alignment_[4] = {};
     uint8_t payload[10] = {};
 
     // The short text of kind 5 (NUL-terminated within the payload).
@@ -129,3 +133,4 @@ struct CellRecord {
     bool HasComment() const;
 };
 static_assert(sizeof(CellRecord) == 32, "the cell record is kept compact: one index step per cell");
+static_assert(offsetof(CellRecord, payload) % 8 == 6, "the payload's pointer lies on an 8-byte boundary");

@@ -271,6 +271,7 @@ int Table::InsertDeleteBlock(int left, int top, int right, int bottom, int delet
             SetSelection(selection);
         }
     }
+    UpdateUsedExtent();
     MarkModified();
     return 1;
 }

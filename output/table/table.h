@@ -70,6 +70,10 @@ public:
     // comment marks and 14 is the table as fixed-width text (a text object
     // the caller owns); no view for other codes.
     viewObject* MakeView(int viewCode, int flag) override;
+    // Prints the table's text rendering. There is no printer: the pages go
+    // to a PDF file at the path given (flag 1: landscape), replacing it;
+    // errors 46 and 48 when it cannot be written.
+    void Print(const char* printerText, int flags) override;
     // The TABLE procedures (no view); other codes go to the procedures every
     // object has. The arguments are taken as typed: the procedures that read
     // words compare them upper-cased outside double quotes.

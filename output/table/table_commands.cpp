@@ -2,11 +2,13 @@
 // and the procedures, as the command language reaches them through the
 // object's one command operation.
 #include <cctype>
+#include <memory>
 
 #include "command/command_processor.h"
 #include "core/objects/option_list.h"
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
+#include "output/filters/pdf_writer.h"
 #include "output/table/table.h"
 #include "output/table/table_procedures.h"
 
@@ -65,4 +67,18 @@ viewObject* Table::RunProc(int* code, const OptionList& options, const vstring& 
     }
     ExecuteTableProcedure(*this, *code, upperOptions, options.count, UpperOutsideQuotes(typed), typed);
     return nullptr;
+}
+
+void Table::Print(const char* printerText, int flags) {
+    if (!printerText || !*printerText) {
+        SetErrorWithChars(kErrorFileOpen, "", "");
+        return;
+    }
+    std::unique_ptr<TextObject> text(ToText(-1, -1, -1, -1, 1));
+    if (!text) return;
+    PdfPageSetup setup;
+    setup.landscape = (flags & 1) != 0;
+    vstring title(GetNameText());
+    if (title.IsEmpty()) title = GetTitle();
+    WritePdfTextFile(printerText, SplitTextLines(text->Text()), setup, title.c_str());
 }

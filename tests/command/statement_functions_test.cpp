@@ -147,7 +147,7 @@ TEST_F(StatementFunctions, ErrorsOfCallsThroughStatements) {
         {"@sqrt(-1)", kErrorLogOrSqrtOfNegative},
         {"@acos(2)", kErrorArgumentOutOfRange},
         {"@len(a)", kErrorInvalidArgument},
-        {"@resample(a)", kErrorNotAvailableYet},
+        {"@permute(\"x\")", kErrorMessageInSubject},
     };
     for (const Case& c : cases) {
         std::string line = std::string("!x = ") + c.expression;

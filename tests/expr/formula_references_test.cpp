@@ -199,6 +199,27 @@ TEST_F(FormulaReferences, NewTargetsTakeTheKindOfTheirFormula) {
         EXPECT_EQ(FindPageObject("NEWB", 0), nullptr) << bad;
     }
     EXPECT_EQ(page.ObjectCount(), before + 2);
+
+    // Compiles that may create series make missing names of the formula:
+    // every one (0x200), or only the first series name (0x100).
+    RPNequation all;
+    all.Compile("NEWA + NEWB * X", 0x200);
+    ASSERT_EQ(ErrorCode(), 0);
+    EXPECT_NE(FindPageObject("NEWA", 0), nullptr);
+    EXPECT_NE(FindPageObject("NEWB", 0), nullptr);
+    for (const char* bad : {"NEWC + NEWD", "X + NEWC"}) {
+        RPNequation first;
+        first.Compile(bad, 0x100);
+        EXPECT_EQ(ErrorCode(), kErrorNotDefined) << bad;
+        ClearError();
+        EXPECT_EQ(FindPageObject("NEWC", 0), nullptr) << bad;
+    }
+    RPNequation failing;
+    failing.Compile("NEWE + NEWF *", 0x200);
+    EXPECT_EQ(ErrorCode(), kErrorSyntax);
+    ClearError();
+    EXPECT_EQ(FindPageObject("NEWE", 0), nullptr);
+    EXPECT_EQ(page.ObjectCount(), before + 4);
 }
 
 TEST_F(FormulaReferences, BadReferencesGiveTheirErrors) {

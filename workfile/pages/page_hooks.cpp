@@ -88,6 +88,8 @@ int HookRemoveObject(viewObject* page, nobject* removed) {
     if (!active) return 0;
     const ProgramObjectsAccess& program = GetProgramObjectsAccess();
     if (program.ForgetObject) program.ForgetObject(removed);
+    if (workbook* book = active->GetWorkbook(); book && removed && removed->IsSeries())
+        book->ForgetLinkSeries(static_cast<series*>(removed));
     return active->TakeOut(removed);
 }
 

@@ -12,6 +12,7 @@
 #include "workfile/pages/page_range.h"
 #include "data/series/series.h"
 #include "workfile/pages/wf_structure.h"
+#include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -130,6 +131,7 @@ int workfile::ResizePage(const char* startText, int newCount) {
         SetError(kErrorIrregularPage);
         return 0;
     }
+    if (workbook* book = GetWorkbook()) book->ResetLinkIndices(page);
     CurrentPageScope current(this);
     sample* oldRange = new sample(*page->pageSample);
     auto* newRange = new sample(page, page->structure->frequency, startText, newCount);

@@ -44,8 +44,27 @@ std::string Dequoted(std::string text) {
 
 }  // namespace
 
+namespace {
+
+LinkIndexStoreAccess linkIndexAccess;
+
+}  // namespace
+
+void RegisterLinkIndexStoreAccess(const LinkIndexStoreAccess& access) { linkIndexAccess = access; }
+const LinkIndexStoreAccess& GetLinkIndexStoreAccess() { return linkIndexAccess; }
+
 workbook::workbook(workfile* firstPage) {
     if (firstPage) AddPage(firstPage);
+    if (linkIndexAccess.Make) linkIndices_ = linkIndexAccess.Make(this);
+}
+
+void workbook::ResetLinkIndices(workfile* page) {
+    if (!page) page = active_;
+    if (linkIndices_ && page) linkIndices_->PurgePage(page);
+}
+
+void workbook::ForgetLinkSeries(series* key) {
+    if (linkIndices_ && key) linkIndices_->PurgeSeries(key);
 }
 
 workbook::~workbook() {
@@ -58,6 +77,8 @@ workbook::~workbook() {
         pages_.pop_back();
         delete last;
     }
+    delete linkIndices_;
+    linkIndices_ = nullptr;
 }
 
 void workbook::AddPage(workfile* page) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "workfile/pages/link_index_store.h"
 #include "workfile/pages/workfile.h"
 
 class workbook : public workfile {
@@ -46,9 +47,17 @@ public:
     viewObject* RunPageCommand(int code, int flag);
     viewObject* MakeView(int viewCode, int flag) override { return RunPageCommand(viewCode, flag); }
 
+    // The link indices of the workbook's pages (null when no store is
+    // registered). Dropping those of a page (the active one when none is
+    // given), or those that use a series, makes them be built again.
+    LinkIndexStore* LinkIndices() const { return linkIndices_; }
+    void ResetLinkIndices(workfile* page = nullptr);
+    void ForgetLinkSeries(series* key);
+
 private:
     std::vector<workfile*> pages_;
     workfile* active_ = nullptr;
+    LinkIndexStore* linkIndices_ = nullptr;
 };
 
 // 0 when the page name is legal (1 to 24 letters, digits, "_" and "$", no

@@ -98,6 +98,7 @@ void obHolder::SelectObjects(objectList& list, const char* pattern, bool seriesO
 workfile::workfile() { workfileName = "UNTITLED"; }
 
 workfile::~workfile() {
+    if (parent && parent != this) parent->ResetLinkIndices(this);
     // Nothing that the page's objects ask while they go may reach a page
     // that is half gone: this page is current for the duration.
     workfile* saved = currentPage;
@@ -280,7 +281,12 @@ int workfile::RemoveObject(const char* name, int typeCode, bool report) {
     if (page->argumentList && page->argumentList->FindByName(name, typeCode, false))
         return page->argumentList->DeleteByName(name, typeCode, report);
     objectList* list = page->scopeList ? page->scopeList : page->objects;
-    return list ? list->DeleteByName(name, typeCode, report) : 0;
+    if (!list) return 0;
+    // Link indices keyed by a series that goes are dropped before it goes.
+    object** going = list->FindByName(name, typeCode, false);
+    if (workbook* book = GetWorkbook(); book && going && *going && (*going)->IsSeries())
+        book->ForgetLinkSeries(static_cast<series*>(*going));
+    return list->DeleteByName(name, typeCode, report);
 }
 
 int workfile::TakeOut(object* target) {

@@ -9,6 +9,8 @@
 #include "core/objects/nobject.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
+#include "data/samples/sample.h"
+#include "matrix/objects/matrix_services.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
 
@@ -184,4 +186,20 @@ void TurnVector(nvMatrix& vector, bool toRow) {
     if (!vector.Resize(toRow ? n : 1, toRow ? 1 : n, 0, false)) return;
     std::copy(values.begin(), values.end(), vector.Data());
     static_cast<Vector&>(vector).SetOrientation(toRow ? 0 : 1);
+}
+
+SampleSelection SampleSelectionOf(nobject* over) {
+    if (!over) return CurrentSampleSelection();
+    auto* s = static_cast<sample*>(over);
+    SampleSelection selection;
+    selection.first = s->first;
+    selection.last = s->last;
+    if (s->last < s->first) return selection;
+    selection.mask.assign(static_cast<size_t>(s->last) + 1, 0);
+    for (int t = s->first; t <= s->last; ++t)
+        if (s->IsIncluded(t)) {
+            selection.mask[static_cast<size_t>(t)] = 1;
+            ++selection.included;
+        }
+    return selection;
 }

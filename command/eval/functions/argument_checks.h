@@ -4,7 +4,9 @@
 
 #include "command/eval/functions/function_values.h"
 
+class nobject;
 class nvMatrix;
+struct SampleSelection;
 
 // The operand-type message: subject the type name of A capitalised (with
 // name A behind it), detail the type name of B in lower case (with name B),
@@ -59,3 +61,7 @@ nvMatrix* CopyForElementwise(const FunctionValue& value);
 // Makes a vector a row vector (toRow) or a column vector, its elements kept
 // in order.
 void TurnVector(nvMatrix& vector, bool toRow);
+
+// The observations of a sample object (type 1) as the matrix objects read
+// them; the page's current sample for null.
+SampleSelection SampleSelectionOf(nobject* over);

@@ -10,6 +10,7 @@
 #include "command/keyword_tables.h"
 #include "core/text/current_error.h"
 #include "data/dates/date_calendar.h"
+#include "data/dates/date_kinds.h"
 #include "data/dates/date_picture.h"
 #include "data/dates/date_settings.h"
 #include "data/dates/date_text.h"
@@ -121,6 +122,24 @@ FunctionValue DateArithmetic(int id, FunctionArguments& args) {
     return FunctionValue::Number(ok ? units : NA);
 }
 
+// @MAKEDATE(x1[, x2[, x3]], picture): the picture names the fields that
+// the numbers before it carry (a year; a year and a period; a year, a month
+// and a day ...). Fields the picture does not use count as 1.
+FunctionValue MakeDate(int, FunctionArguments& args) {
+    const int numbers = args.count - 1;
+    double parts[3] = {1, 1, 1};
+    for (int i = 0; i < numbers; ++i) parts[i] = NumberArgument(args, i, 1);
+    vstring picture = TextOf(args[numbers]);
+    if (ErrorPending()) return {};
+    const int kind = ParseDateKindWord(picture.c_str(), numbers, nullptr);
+    if (ErrorPending()) return {};
+    for (int i = 0; i < numbers; ++i)
+        if (IsMissing(parts[i])) return FunctionValue::Number(NA);
+    DateValue date;
+    if (!NumberToDateByKind(&date, kind, parts[0], parts[1], parts[2])) return FunctionValue::Number(NA);
+    return DateNumber(date);
+}
+
 DateValue Now() {
     const std::time_t seconds = std::time(nullptr);
     std::tm local{};
@@ -155,6 +174,7 @@ void RegisterDateFunctions() {
     RegisterFunctionBody(kFunctionDatefloor, 2, 3, DateFloor);
     RegisterFunctionBody(kFunctionDateadd, 3, 3, DateArithmetic);
     RegisterFunctionBody(kFunctionDatediff, 3, 3, DateArithmetic);
+    RegisterFunctionBody(kFunctionMakedate, 2, 4, MakeDate);
     RegisterFunctionBody(kFunctionNow, 0, 0, Clock);
     RegisterFunctionBody(kFunctionDate, 0, 20, Clock);
     RegisterFunctionBody(kFunctionTime, 0, 20, Clock);

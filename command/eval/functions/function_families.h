@@ -8,3 +8,4 @@ void RegisterScalarFunctions();
 void RegisterStringFunctions();
 void RegisterDateFunctions();
 void RegisterWorkfileFunctions();
+void RegisterResampleFunctions();

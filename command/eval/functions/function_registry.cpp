@@ -9,4 +9,5 @@ void RegisterCommandFunctions() {
     RegisterStringFunctions();
     RegisterDateFunctions();
     RegisterWorkfileFunctions();
+    RegisterResampleFunctions();
 }

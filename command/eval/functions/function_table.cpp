@@ -59,6 +59,38 @@ const char* FunctionName(int functionId) {
     return "";
 }
 
+int ArgumentToEvaluate(int functionId, int k, int count) {
+    switch (functionId) {
+    case kFunctionInner: return count - 1 - k;
+    case kFunctionColumnextract:
+    case kFunctionGetmaindiagonal:
+    case kFunctionVec:
+    case kFunctionVech:
+    case kFunctionRowextract:
+    case kFunctionSubextract:
+        // Positions 1 .. count - 1, then the object.
+        return k < count - 1 ? k + 1 : 0;
+    case kProcedureColplace:
+    case kProcedureRowplace:
+    case kProcedureMatplace:
+    case kFunctionOuter:
+    case kFunctionDot:
+    case kFunctionEdiv:
+    case kFunctionEmult:
+    case kFunctionScale:
+        // Positions 2 and 3 (when there are more than two), then the pair.
+        if (count <= 2) return k;
+        return k < count - 2 ? k + 2 : k - (count - 2);
+    case kProcedureSetcell: {
+        // Row and column, the table, the value, then format and justification.
+        static const int kOrder[] = {1, 2, 0, 3, 4, 5};
+        if (count >= 3 && k < 6) return kOrder[k] < count ? kOrder[k] : k;
+        return k;
+    }
+    default: return k;
+    }
+}
+
 FunctionValue CallFunction(int functionId, FunctionArguments& args) {
     if (ErrorPending()) return FunctionValue();
     const FunctionEntry* row = FindFunction(functionId);

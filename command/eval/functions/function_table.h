@@ -39,6 +39,13 @@ const char* FunctionName(int functionId);
 // @COVS; 0 for every other function.
 int OffsetArgumentCount(int functionId);
 
+// Which argument the evaluator evaluates k-th (0 <= k < count), so that
+// the errors of a call come in the function's own order: most functions go
+// from the first argument; @INNER goes from the last; the extractions, the
+// placements and the element-wise pairs read their positions before their
+// objects; SETCELL reads its row and column before the table and the value.
+int ArgumentToEvaluate(int functionId, int k, int count);
+
 // Fills the row of an identifier. The layers above command/ register their
 // bodies this way at start-up (the table statement procedures of output/).
 void RegisterFunctionBody(int functionId, int minArguments, int maxArguments, FunctionBody body);

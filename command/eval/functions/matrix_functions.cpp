@@ -357,6 +357,12 @@ FunctionValue SolveSystemBody(int, FunctionArguments& args) {
 }
 
 FunctionValue PseudoInverseBody(int, FunctionArguments& args) {
+    // The count errors name the operation.
+    if (args.count == 0 || args.count > 2) {
+        SetErrorWithChars(args.count == 0 ? kErrorMoreArguments : kErrorTooManyArguments, "",
+                          "in Moore-Penrose inverse");
+        return {};
+    }
     FunctionValue& x = args[0];
     const int type = x.TypeCode();
     nvMatrix* m = MatrixOf(x);
@@ -420,5 +426,5 @@ void RegisterMatrixFunctions() {
     RegisterFunctionBody(kFunctionReplace, 3, 4, MatrixUnary);
     RegisterFunctionBody(kProcedureSvd, 1, 3, Svd);
     RegisterFunctionBody(kFunctionSolvesystem, 2, 2, SolveSystemBody);
-    RegisterFunctionBody(kFunctionPinverse, 1, 2, PseudoInverseBody);
+    RegisterFunctionBody(kFunctionPinverse, 0, 20, PseudoInverseBody);
 }

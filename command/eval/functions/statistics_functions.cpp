@@ -1,9 +1,11 @@
 // The statistics @-functions of matrix objects and series: descriptive
 // statistics of all elements, column statistics, the matrix
 // characteristics, inner products and covariances.
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "command/eval/functions/argument_checks.h"
 #include "command/eval/functions/function_families.h"
@@ -12,7 +14,10 @@
 #include "core/numbers/number_values.h"
 #include "core/objects/current_page.h"
 #include "core/text/current_error.h"
+#include "data/groups/series_list.h"
+#include "data/samples/sample.h"
 #include "data/series/series.h"
+#include "matrix/objects/matrix_services.h"
 #include "matrix/objects/matrix_object_elements.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
@@ -36,7 +41,11 @@ FunctionValue DescriptiveStatistic(int id, FunctionArguments& args) {
     if (!AcceptsStatistic(x)) return {};
     nvMatrix* m = MatrixOf(x);
     if (!m) {
-        // Groups and lists of matrix objects answer no statistic here yet.
+        // A group or a list of matrix objects has a shape (observations by
+        // members) but no statistic of its elements.
+        auto* list = static_cast<nvMatrix*>(x.object);
+        if (id == kFunctionRows) return FunctionValue::Number(list->GetRowCount());
+        if (id == kFunctionColumns) return FunctionValue::Number(list->GetColumnCount());
         SetError(kErrorBadArgument);
         return {};
     }
@@ -172,14 +181,69 @@ FunctionValue ColumnStatistic(int id, FunctionArguments& args) {
 
 bool IsVectorLike(int type) { return type == 42 || type == 43 || type == 44; }
 
+bool IsSample(const FunctionValue& value) { return value.IsObject() && value.TypeCode() == 1; }
+bool IsGroup(const FunctionValue& value) { return value.IsObject() && value.TypeCode() == 38; }
+
+// The sample argument i when given (it must be a sample), else the page's
+// current sample. False with the error set for another kind.
+bool SampleArgument(const FunctionArguments& args, int i, int errorCode, SampleSelection* selection) {
+    if (!args.Has(i)) {
+        *selection = CurrentSampleSelection();
+        return true;
+    }
+    if (!IsSample(args[i])) {
+        if (errorCode) SetError(errorCode);
+        else RequireType(args[i], 1, 199);
+        return false;
+    }
+    *selection = SampleSelectionOf(args[i].object);
+    return true;
+}
+
+// The sum of the products of two series over the observations of the
+// sample; observations where either is missing add nothing.
+double SeriesInnerProduct(series& a, series& b, const SampleSelection& over) {
+    const int n = std::min(a.Count(), b.Count());
+    double sum = 0;
+    for (int t = std::max(over.first, 0); t <= over.last && t < n; ++t) {
+        if (!over.IsIncluded(t)) continue;
+        const double x = a.Value(t), y = b.Value(t);
+        if (IsMissing(x) || IsMissing(y)) continue;
+        sum += x * y;
+    }
+    return sum;
+}
+
+// A new symmetric matrix of the cross-products X'X of the group's members
+// over the sample's observations where no member is missing.
+TriangularMatrix* GroupMoments(nobject* group, SampleSelection over) {
+    const MatrixObjectServices& services = GetMatrixObjectServices();
+    if (services.ExcludeMissing) services.ExcludeMissing(group, &over);
+    // The matrix is made of its order; the moments fill it.
+    std::unique_ptr<TriangularMatrix> moments(new TriangularMatrix(static_cast<series_list*>(group)->Count()));
+    moments->MomentsOfGroup(group, over);
+    if (ErrorPending()) return nullptr;
+    return moments.release();
+}
+
 FunctionValue Inner(int, FunctionArguments& args) {
     if (CheckWorkfileAvailable(0)) return {};
     FunctionValue& x = args[0];
     const int type = x.TypeCode();
-    if (type == 44) {
-        nvMatrix* other = args.Has(1) ? MatrixOf(args[1]) : MatrixOf(x);
-        if (args.Has(1) && !RequireType(args[1], 44, 199)) return {};
-        return FunctionValue::Number(static_cast<Vector*>(MatrixOf(x))->Dot(*other));
+    if (type == 44 && x.IsObject()) {
+        // @INNER(x[, y or sample[, sample]]): a sample in second place
+        // multiplies the series by itself.
+        SampleSelection over;
+        const bool secondIsSample = args.Has(1) && IsSample(args[1]);
+        if (!SampleArgument(args, secondIsSample ? 1 : 2, 0, &over)) return {};
+        if (secondIsSample && args.Has(2)) {
+            SetError(kErrorTooManyArguments);
+            return {};
+        }
+        const FunctionValue& other = args.Has(1) && !secondIsSample ? args[1] : x;
+        if (!RequireType(other, 44, 199)) return {};
+        return FunctionValue::Number(
+            SeriesInnerProduct(*static_cast<series*>(x.object), *static_cast<series*>(other.object), over));
     }
     if (args.count > 2) {
         SetError(kErrorTooManyArguments);
@@ -188,6 +252,11 @@ FunctionValue Inner(int, FunctionArguments& args) {
     if (IsScalarValue(x)) {
         const double v = ToNumber(x);
         return FunctionValue::Number(IsMissing(v) ? NA : v * v);
+    }
+    if (IsGroup(x)) {
+        SampleSelection over;
+        if (!SampleArgument(args, 1, kErrorIllegalSample, &over)) return {};
+        return FunctionValue::Owned(GroupMoments(x.object, over));
     }
     if (type < 40) {
         SetError(kErrorInnerProductArgument);
@@ -220,12 +289,29 @@ FunctionValue Covariance(int id, FunctionArguments& args) {
             RequireType(y, type, 199);
             return {};
         }
-        Scalar* s = static_cast<Vector*>(MatrixOf(x))->CovarianceWith(*MatrixOf(y), x.offset, y.offset, nullptr,
-                                                                     correlation, divisorN);
+        SampleSelection over;
+        const bool sampled = type == 44 && args.Has(2);
+        if (sampled && !SampleArgument(args, 2, 0, &over)) return {};
+        Scalar* s = static_cast<Vector*>(MatrixOf(x))->CovarianceWith(*MatrixOf(y), x.offset, y.offset,
+                                                                     sampled ? &over : nullptr, correlation, divisorN);
         if (!s) return {};
         const double value = s->GetValue();
         delete s;
         return FunctionValue::Number(value);
+    }
+    if (IsGroup(x)) {
+        if (args.count > 2) {
+            SetError(kErrorTooManyArguments);
+            return {};
+        }
+        if (args.Has(1) && !RequireType(args[1], 1, 199)) return {};
+        const sample* over = args.Has(1) ? static_cast<sample*>(args[1].object) : nullptr;
+        // Listwise: the observations where every member is present.
+        auto* group = static_cast<series_list*>(x.object);
+        std::unique_ptr<TriangularMatrix> covariance(group->GetCovarianceMatrix(over, divisorN != 0));
+        if (!covariance || ErrorPending()) return {};
+        if (correlation) return FunctionValue::Owned(series_list::CorrelationFromCovariance(*covariance));
+        return FunctionValue::Owned(covariance.release());
     }
     if ((type == 40 || type == 41) && x.IsObject()) {
         if (args.count > 1) {

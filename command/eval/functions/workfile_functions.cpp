@@ -11,6 +11,7 @@
 #include "core/text/current_error.h"
 #include "matrix/objects/matrix_objects.h"
 #include "data/dates/date_settings.h"
+#include "data/series/alpha_series.h"
 #include "data/samples/sample_page_access.h"
 #include "data/samples/vsample.h"
 
@@ -68,20 +69,28 @@ FunctionValue DateToObservation(int, FunctionArguments& args) {
     return FunctionValue::Number(static_cast<double>(index + 1));
 }
 
-// @ELEM(x, date): the value of a numeric series at the observation that the
-// date text names; outside the page error 119.
+// @ELEM(x, date): the value of a numeric series, or the text of an
+// alphanumeric one, at the observation that the date text names; outside
+// the page error 119.
 FunctionValue Element(int, FunctionArguments& args) {
     vsample range;
     if (!PageRange(&range)) return {};
-    if (!RequireType(args[0], 44, 199)) return {};
+    const bool text = args[0].IsObject() && args[0].TypeCode() == 15;
+    if (!text && !RequireType(args[0], 44, 199)) return {};
     if (!args.Has(1) || !args[1].IsText()) {
         SetError(kErrorInvalidArgument);
         return {};
     }
     const long long index = range.DateTextToObs(args[1].text.c_str(), DateFormatSetting(), false);
     if (ErrorPending()) return {};
+    if (index < 0 || index >= range.count) {
+        SetError(kErrorIndexOutOfRange);
+        return {};
+    }
+    // An alphanumeric series gives its text at the observation.
+    if (text) return FunctionValue::Text(static_cast<seriesAlpha*>(args[0].object)->GetText(static_cast<int>(index)));
     nvMatrix* values = MatrixOf(args[0]);
-    if (index < 0 || index >= range.count || index >= values->GetLength()) {
+    if (index >= values->GetLength()) {
         SetError(kErrorIndexOutOfRange);
         return {};
     }

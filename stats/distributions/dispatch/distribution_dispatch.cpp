@@ -16,6 +16,8 @@
 #include "stats/distributions/sampling/sampling_distributions.h"
 #include "stats/distributions/sampling/test_statistic_probabilities.h"
 #include "stats/distributions/special/beta_family.h"
+#include "stats/distributions/special/bessel_functions.h"
+#include "stats/distributions/special/bivariate_normal.h"
 #include "stats/distributions/special/gamma_family.h"
 #include "stats/distributions/special/normal_family.h"
 
@@ -24,12 +26,6 @@ namespace {
 double UnknownCode(int code) {
     std::string detail = "distribution(" + std::to_string(code) + ")";
     SetErrorWithChars(kErrorBadDistribution, "", detail.c_str());
-    return NA;
-}
-
-// Functions that are not built yet say so under their own name.
-double NotAvailable(const char* name) {
-    SetErrorWithChars(kErrorNotAvailableYet, name, "");
     return NA;
 }
 
@@ -193,15 +189,15 @@ double DistributionFunction2(int code, double x, double y) {
 
 double DistributionFunction3(int code, double x, double y, double z) {
     switch (code) {
-    case 704: return NotAvailable("@BESSELI");
-    case 705: return NotAvailable("@BESSELK");
+    case 704: return IsMissing(z) ? NA : BesselI(y, x, z != 0);
+    case 705: return IsMissing(z) ? NA : BesselK(y, x, z != 0);
     case 707: return BetaDerivative(x, y, static_cast<int>(std::trunc(z)));
     case 709: return LogBetaDerivative(x, y, static_cast<int>(std::trunc(z)));
     case 710: return IncompleteBeta(x, y, z, 0);
     case 712: return IncompleteBetaInverse(x, y, z, nullptr);
     case 718: return BinomialCdf(x, y, z);
     case 719: return BetaCdf(x, y, z);
-    case 720: return NotAvailable("@CBVNORM");
+    case 720: return BivariateNormalCdf(x, y, z);
     case 721: return BivariateNormalDensity(x, y, z);
     case 725: return 1 - FDistProb(x, y, z);
     case 726: return GammaCdf(x, y, z);

@@ -272,13 +272,13 @@ TEST_F(Groups, RedefinitionKeepsTheTableViewRowsOfMembersThatStay) {
     EXPECT_EQ(group.GetReportSpec()->yearsPerRow, 3);
     const GroupMemberRowSpec* kept = group.Entry(1).rowSpec.get();
     ASSERT_NE(kept, nullptr);
-    ASSERT_NE(kept->firstRowLabel, nullptr);
+    ASSERT_TRUE(kept->firstRowLabel.has_value());
     EXPECT_EQ(*kept->firstRowLabel, "Level of X");
     EXPECT_EQ(kept->firstRowFormat, 4);
     // Y is new: default rows, no heading (Z's heading went with Z).
     const GroupMemberRowSpec* fresh = group.Entry(0).rowSpec.get();
     ASSERT_NE(fresh, nullptr);
-    EXPECT_EQ(fresh->heading, nullptr);
+    EXPECT_FALSE(fresh->heading.has_value());
     EXPECT_EQ(fresh->firstRowFlags, kReportRowTableDefault);
 
     EXPECT_EQ(group.GetMemberRowSpec(2), nullptr);

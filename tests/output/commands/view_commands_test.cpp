@@ -125,6 +125,22 @@ TEST_F(ViewCommandsTest, ShowOpensTheObjectOnTheView) {
     EXPECT_EQ(Line("show t1.nosuchview"), kErrorNotAView);
     EXPECT_EQ(Line("show"), kErrorIncompleteInBatch);
     EXPECT_EQ(shown.size(), 2u);
+
+    // Typed without arguments, the user is asked for the objects.
+    TheCommandProcessor().programRunning = 0;
+    OutputWindowAccess asking = fake;
+    asking.AskObjectsToShow = [](std::string* text) {
+        *text = "t1";
+        return 1;
+    };
+    ScopedHook<RegisterOutputWindowAccess, GetOutputWindowAccess> dialog(asking);
+    EXPECT_EQ(Line("show"), 0);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[2].object, page.Find("T1"));
+    asking.AskObjectsToShow = [](std::string*) { return 0; };
+    ScopedHook<RegisterOutputWindowAccess, GetOutputWindowAccess> cancelled(asking);
+    EXPECT_EQ(Line("show"), 0);
+    EXPECT_EQ(shown.size(), 3u);
 }
 
 TEST_F(ViewCommandsTest, PrintWritesAPdfInTheWorkingDirectory) {

@@ -1,7 +1,11 @@
 // The matrix construction, extraction and algebra functions against numpy
 // and R on the same inputs, and their kind and shape errors.
 #include <cmath>
+#include <algorithm>
 #include <memory>
+#include <vector>
+
+#include "stats/distributions/random/rnd_gen.h"
 
 #include "tests/command/eval/functions/function_call_fixture.h"
 
@@ -230,6 +234,13 @@ TEST_F(MatrixFunctionsTest, WrongKindsGiveTheirErrors) {
     CallWith(kFunctionPinverse, Own(A()), Txt("x"));
     EXPECT_EQ(ErrorCode(), kErrorExpectingType);
     ClearError();
+    // The count errors of the pseudo-inverse name it.
+    CallWith(kFunctionPinverse);
+    EXPECT_STREQ(GetErrorMessage().c_str(), "More arguments required in Moore-Penrose inverse");
+    ClearError();
+    CallWith(kFunctionPinverse, Own(A()), Num(1), Num(2));
+    EXPECT_STREQ(GetErrorMessage().c_str(), "Too many arguments in Moore-Penrose inverse");
+    ClearError();
     CallWith(kFunctionInverse, Own(MakeMatrix(2, 2, {1, NA, 0, 1})));
     EXPECT_EQ(ErrorCode(), kErrorNAFound);
     ClearError();
@@ -238,6 +249,105 @@ TEST_F(MatrixFunctionsTest, WrongKindsGiveTheirErrors) {
     CallWith(kProcedureRowplace, Use(m.get()), Own(MakeVector({9, 9}, 0)), Num(3));
     EXPECT_EQ(ErrorCode(), kErrorSizeMismatch);
     EXPECT_DOUBLE_EQ(*m->ElementAt(0, 2), 3.5);
+}
+
+TEST_F(MatrixFunctionsTest, OuterProductOfVectorsOfDifferentLengths) {
+    // np.outer([1, 2, 3], [0.5, -1]).
+    const double expected[] = {0.5, -1, 1, -2, 1.5, -3};
+    ExpectElements(CallWith(kFunctionOuter, Own(MakeVector({1, 2, 3})), Own(MakeVector({0.5, -1}))), 3, 2, expected, 0);
+    EXPECT_EQ(ErrorCode(), 0);
+}
+
+// The rows of D as they come out of a permutation or a resample: each must
+// be a whole row of D; the result's row indices into D.
+std::vector<int> SourceRows(const FunctionValue& result, Matrix& source) {
+    std::vector<int> rows;
+    auto* m = static_cast<nvMatrix*>(result.object);
+    for (int i = 0; i < m->GetRowCount(); ++i) {
+        int found = -1;
+        for (int r = 0; r < source.GetRowCount() && found < 0; ++r) {
+            bool same = true;
+            for (int c = 0; c < source.GetColumnCount(); ++c) same = same && *m->ElementAt(c, i) == *source.ElementAt(c, r);
+            if (same) found = r;
+        }
+        rows.push_back(found);
+    }
+    return rows;
+}
+
+TEST_F(MatrixFunctionsTest, PermutationsAndResamplesDrawWholeRows) {
+    std::unique_ptr<Matrix> d(D());
+    CurrentRndGen().Seed(12345);
+    FunctionValue permuted = CallWith(kFunctionPermute, Use(d.get()));
+    ASSERT_EQ(permuted.TypeCode(), 41);
+    std::vector<int> order = SourceRows(permuted, *d);
+    std::vector<int> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3, 4}));
+    // The same seed draws the same permutation.
+    CurrentRndGen().Seed(12345);
+    EXPECT_EQ(SourceRows(CallWith(kFunctionPermute, Use(d.get())), *d), order);
+
+    // Two extra rows in blocks of two: seven rows, each pair consecutive in D.
+    FunctionValue blocks = CallWith(kFunctionResample, Use(d.get()), Num(2), Num(2));
+    ASSERT_EQ(ErrorCode(), 0);
+    std::vector<int> drawn = SourceRows(blocks, *d);
+    ASSERT_EQ(drawn.size(), 7u);
+    for (int e = 0; e + 1 < 7; e += 2) {
+        ASSERT_GE(drawn[static_cast<size_t>(e)], 0);
+        EXPECT_EQ(drawn[static_cast<size_t>(e) + 1], drawn[static_cast<size_t>(e)] + 1) << e;
+    }
+    EXPECT_GE(drawn[6], 0);
+    // Weights of zero are never drawn: only the third row has weight.
+    FunctionValue weighted = CallWith(kFunctionResample, Use(d.get()), Num(0), Num(1), Own(MakeVector({0, 0, 2, 0, 0})));
+    EXPECT_EQ(SourceRows(weighted, *d), (std::vector<int>{2, 2, 2, 2, 2}));
+    // A vector gives a vector of its elements.
+    FunctionValue v = CallWith(kFunctionResample, Own(MakeVector({7, 8, 9}, 0)), Num(-1));
+    ASSERT_EQ(v.TypeCode(), 42);
+    EXPECT_EQ(static_cast<Vector*>(v.object)->GetLength(), 2);
+}
+
+TEST_F(MatrixFunctionsTest, ResampleErrors) {
+    struct Case {
+        const char* what;
+        double extra, block;
+        std::vector<double> weights;  // empty: none
+        const char* message;
+    } cases[] = {
+        {"no rows", -5, 1, {}, "No rows to draw"},
+        {"block past the rows to draw", -3, 3, {}, "Block size exceeds rows to draw"},
+        {"block past the source", 5, 6, {}, "Block size exceeds rows to draw"},
+        {"short weights", 0, 1, {1, 1}, "Weighting vector must have the same number of rows as the input matrix"},
+        {"negative weight", 0, 1, {1, -1, 1, 1, 1}, "Weights must be non-missing and non-negative."},
+        {"missing weight", 0, 1, {1, NA, 1, 1, 1}, "Weights must be non-missing and non-negative."},
+        {"zero weights", 0, 1, {0, 0, 0, 0, 0}, "Weights cannot be all zero."},
+    };
+    for (const Case& c : cases) {
+        std::vector<FunctionValue> args;
+        args.push_back(Own(D()));
+        args.push_back(Num(c.extra));
+        args.push_back(Num(c.block));
+        if (!c.weights.empty()) {
+            auto* w = new Vector(static_cast<int>(c.weights.size()), 0, 1);
+            std::copy(c.weights.begin(), c.weights.end(), w->Data());
+            args.push_back(Own(w));
+        }
+        EXPECT_TRUE(Call(kFunctionResample, args).IsNone()) << c.what;
+        EXPECT_EQ(ErrorCode(), kErrorMessageInSubject) << c.what;
+        EXPECT_STREQ(CurrentError().subject.c_str(), c.message) << c.what;
+        ClearError();
+    }
+    CallWith(kFunctionResample, Own(D()), Num(0), Num(1), Own(MakeMatrix(5, 1, {1, 1, 1, 1, 1})));
+    EXPECT_STREQ(CurrentError().subject.c_str(), "Fourth argument for weights must be a vector");
+    ClearError();
+    CallWith(kFunctionResample, Own(MakeSym(2, {1, 0, 0, 1})));
+    EXPECT_STREQ(CurrentError().subject.c_str(), "First argument must be a matrix, vector, or coef");
+    ClearError();
+    CallWith(kFunctionPermute, Num(3));
+    EXPECT_STREQ(CurrentError().subject.c_str(), "Input argument must be a matrix, vector, or coef");
+    ClearError();
+    CallWith(kFunctionResample);
+    EXPECT_EQ(ErrorCode(), kErrorTooManyArguments);
 }
 
 }  // namespace

@@ -1,6 +1,13 @@
 // The statistics @-functions against R and numpy on the same data, and the
 // errors of wrong kinds and arguments.
 #include <cmath>
+#include <memory>
+
+#include "command/eval/functions/conversions.h"
+#include "data/groups/series_list.h"
+#include "data/samples/sample.h"
+#include "data/series/series.h"
+#include "data/series/series_matrix_services.h"
 
 #include "tests/command/eval/functions/function_call_fixture.h"
 
@@ -191,6 +198,116 @@ TEST_F(StatisticsFunctionsTest, InnerProducts) {
     SetCurrentWorkfile(nullptr);
     CallWith(kFunctionInner, Own(MakeVector({1})), Own(MakeVector({1})));
     EXPECT_EQ(ErrorCode(), 20);
+}
+
+// A page of six observations with X missing at the fourth, the group G of
+// X and Y, and the sample of observations 1 to 5.
+// Rscript -e 'options(digits=17); x<-c(1.5,2,4,NA,3,6); y<-c(2,1,5,3,4.5,7);
+//   m<-cbind(x,y); cc<-m[complete.cases(m),]; n<-nrow(cc); cov(cc)*(n-1)/n; cov(cc);
+//   cor(cc); crossprod(cc); s<-m[1:5,]; s<-s[complete.cases(s),];
+//   cov(s)*(nrow(s)-1)/nrow(s); crossprod(s); sum(x*y,na.rm=TRUE); sum((x*y)[1:3]);
+//   cov(x[1:3],y[1:3])'
+class GroupStatisticsTest : public FunctionCallTest {
+protected:
+    void SetUp() override {
+        FunctionCallTest::SetUp();
+        // The matrix objects read a group's members through the series layer.
+        RegisterSeriesMatrixServices();
+        page_.emplace(6);
+        Fill(new series("X", 1, 1, kSeriesStored), {1.5, 2, 4, NA, 3, 6});
+        Fill(new series("Y", 1, 1, kSeriesStored), {2, 1, 5, 3, 4.5, 7});
+        group_.AddItems("X Y", false, false, kItemExpressions, false, nullptr);
+        firstFive_.reset(new sample(&page_->Page(), -1, nullptr));
+        firstFive_->SetRange(0, 4);
+        ASSERT_EQ(ErrorCode(), 0);
+    }
+    void TearDown() override {
+        firstFive_.reset();
+        group_.ReleaseMembers();
+        FunctionCallTest::TearDown();
+    }
+    static void Fill(series* s, std::initializer_list<double> values) {
+        int t = 0;
+        for (double v : values) s->SetValue(t++, v);
+    }
+    nobject* Named(const char* name) { return page_->Find(name); }
+    static void ExpectSym(const FunctionValue& v, double a11, double a21, double a22) {
+        ASSERT_EQ(v.TypeCode(), 40);
+        EXPECT_NEAR(At(v, 0, 0), a11, 1e-13);
+        EXPECT_NEAR(At(v, 1, 0), a21, 1e-13);
+        EXPECT_NEAR(At(v, 0, 1), a21, 1e-13);
+        EXPECT_NEAR(At(v, 1, 1), a22, 1e-13);
+    }
+
+    series_list group_;
+    std::unique_ptr<sample> firstFive_;
+};
+
+TEST_F(GroupStatisticsTest, CovariancesAndCrossProductsOfAGroupMatchR) {
+    // Listwise: the fourth observation, where X is missing, is left out.
+    ExpectSym(CallWith(kFunctionCov, Use(&group_)), 2.56, 3.23, 4.64);
+    ExpectSym(CallWith(kFunctionCovs, Use(&group_)), 3.2, 4.0375, 5.8);
+    ExpectSym(CallWith(kFunctionCor, Use(&group_)), 1, 0.93718115986230854, 1);
+    ExpectSym(CallWith(kFunctionInner, Use(&group_)), 67.25, 80.5, 99.25);
+    // A sample argument narrows the observations.
+    ExpectSym(CallWith(kFunctionCov, Use(&group_), Use(firstFive_.get())), 0.921875, 1.421875, 2.796875);
+    ExpectSym(CallWith(kFunctionInner, Use(&group_), Use(firstFive_.get())), 31.25, 38.5, 50.25);
+    // A group has a shape: observations by members; no statistic of its
+    // elements.
+    EXPECT_EQ(CallWith(kFunctionRows, Use(&group_)).number, 6);
+    EXPECT_EQ(CallWith(kFunctionColumns, Use(&group_)).number, 2);
+    CallWith(kFunctionMean, Use(&group_));
+    EXPECT_EQ(ErrorCode(), kErrorBadArgument);
+    ClearError();
+    CallWith(kFunctionDet, Use(&group_));
+    EXPECT_EQ(ErrorCode(), kErrorBadArgument);
+    ClearError();
+}
+
+TEST_F(GroupStatisticsTest, SeriesInnerProductsAndCovariancesOverASample) {
+    nobject* x = Named("X");
+    nobject* y = Named("Y");
+    ASSERT_TRUE(x && y);
+    // Observations with a missing value add nothing.
+    EXPECT_DOUBLE_EQ(CallWith(kFunctionInner, Use(x), Use(y)).number, 80.5);
+    // Over a sample: R's sum((x*y)[1:3]) with the sample of 1 to 3.
+    firstFive_->SetRange(0, 2);
+    EXPECT_DOUBLE_EQ(CallWith(kFunctionInner, Use(x), Use(y), Use(firstFive_.get())).number, 25);
+    // A sample in second place multiplies the series by itself: 1.5^2 + 2^2 + 4^2.
+    EXPECT_DOUBLE_EQ(CallWith(kFunctionInner, Use(x), Use(firstFive_.get())).number, 22.25);
+    EXPECT_DOUBLE_EQ(CallWith(kFunctionCovs, Use(x), Use(y), Use(firstFive_.get())).number, 2.5);
+    // The sample places take nothing else.
+    CallWith(kFunctionInner, Use(x), Use(y), Num(3));
+    EXPECT_EQ(ErrorCode(), kErrorExpectingType);
+    ClearError();
+    CallWith(kFunctionInner, Use(&group_), Num(3));
+    EXPECT_EQ(ErrorCode(), kErrorIllegalSample);
+    ClearError();
+    CallWith(kFunctionCov, Use(&group_), Use(x));
+    EXPECT_EQ(ErrorCode(), kErrorExpectingType);
+    ClearError();
+    CallWith(kFunctionCov, Use(&group_), Use(firstFive_.get()), Use(firstFive_.get()));
+    EXPECT_EQ(ErrorCode(), kErrorTooManyArguments);
+}
+
+TEST_F(GroupStatisticsTest, ConvertGivesTheMembersAsColumnsOverTheSample) {
+    // Every observation of the sample, a missing value kept in its place.
+    std::unique_ptr<nvMatrix> m(ConvertSeriesOrGroup(&group_, 0, firstFive_.get()));
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->GetTypeCode(), 41);
+    ASSERT_EQ(m->GetRowCount(), 5);
+    ASSERT_EQ(m->GetColumnCount(), 2);
+    EXPECT_EQ(*m->ElementAt(0, 2), 4);
+    EXPECT_TRUE(IsMissing(*m->ElementAt(0, 3)));
+    EXPECT_EQ(*m->ElementAt(1, 4), 4.5);
+    // A series read one observation on over the sample of 1 to 5.
+    std::unique_ptr<nvMatrix> v(ConvertSeriesOrGroup(Named("Y"), 1, firstFive_.get()));
+    ASSERT_EQ(v->GetTypeCode(), 42);
+    ASSERT_EQ(v->GetLength(), 5);
+    EXPECT_EQ(v->Data()[0], 1);
+    EXPECT_EQ(v->Data()[4], 7);
+    EXPECT_EQ(ConvertSeriesOrGroup(firstFive_.get(), 0, nullptr), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorNotValidForConvert);
 }
 
 }  // namespace

@@ -134,4 +134,43 @@ TEST_F(DateFunctionsTest, UnitsAndSteps) {
     EXPECT_EQ(ErrorCode(), kErrorMoreArguments);
 }
 
+TEST_F(DateFunctionsTest, MakeDateFromFields) {
+    // python3 -c "from datetime import date, timedelta; f=lambda d: d.toordinal()-1;
+    //   print(f(date(2024,3,1)), f(date(2024,4,1)), f(date(2024,1,1)),
+    //   f(date(2024,1,1)+timedelta(59)), f(date(2023,7,1)))"
+    struct Case {
+        double a, b, c;  // NA: not given
+        const char* picture;
+        double expected;
+    } cases[] = {
+        {2024, 3, 1, "yyyy mm dd", 738945},  {2024, 3, 1, "yyyymmdd", 738945},
+        {20240301, NA, NA, "yyyymmdd", 738945}, {2024, 2, NA, "yyyy q", 738976},
+        {2024, NA, NA, "YYYY", 738885},         {2024, 60, NA, "yyyy ddd", 738944},
+        {2023, 2, NA, "yyyy s", 738701},        {2024, 3, NA, "yyyy mm", 738945},
+    };
+    for (const Case& c : cases) {
+        std::vector<FunctionValue> args;
+        for (double x : {c.a, c.b, c.c})
+            if (!IsMissing(x)) args.push_back(Num(x));
+        args.push_back(Txt(c.picture));
+        FunctionValue date = Call(kFunctionMakedate, args);
+        ASSERT_EQ(ErrorCode(), 0) << c.picture;
+        EXPECT_EQ(date.number, c.expected) << c.picture;
+    }
+    // The date text of a built date.
+    FunctionValue text = CallWith(kFunctionDatestr, Num(738945), Txt("YYYY-MM-DD"));
+    EXPECT_STREQ(text.text.c_str(), "2024-03-01");
+    // A missing field gives NA; a picture of no fields, or of other fields
+    // than the numbers supplied, error 1083.
+    EXPECT_TRUE(IsMissing(CallWith(kFunctionMakedate, Num(NA), Num(3), Txt("yyyy mm")).number));
+    CallWith(kFunctionMakedate, Num(2024), Txt("xx"));
+    EXPECT_EQ(ErrorCode(), kErrorBadDateFormat);
+    ClearError();
+    CallWith(kFunctionMakedate, Num(2024), Num(3), Txt("yyyymmdd"));
+    EXPECT_EQ(ErrorCode(), kErrorBadDateFormat);
+    ClearError();
+    CallWith(kFunctionMakedate, Num(2024));
+    EXPECT_EQ(ErrorCode(), kErrorMoreArguments);
+}
+
 }  // namespace

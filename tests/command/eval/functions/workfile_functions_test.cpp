@@ -1,6 +1,7 @@
 // Observation labels, dates, values and counts of the current page.
 #include <memory>
 
+#include "data/series/alpha_series.h"
 #include "data/series/series.h"
 #include "tests/command/eval/functions/function_call_fixture.h"
 
@@ -23,6 +24,15 @@ TEST_F(WorkfileFunctionsTest, LabelsAndObservationsOfAnAnnualPage) {
     x->Data()[5] = 42;
     EXPECT_EQ(CallWith(kFunctionElem, Use(x.get()), Txt("1995")).number, 42);
     CallWith(kFunctionElem, Use(x.get()), Txt("2005"));
+    EXPECT_EQ(ErrorCode(), kErrorIndexOutOfRange);
+    ClearError();
+    // An alphanumeric series gives its text there.
+    std::unique_ptr<seriesAlpha> names(new seriesAlpha(20));
+    names->SetText(5, "caf\xE9 \"x\"", 1);
+    FunctionValue text = CallWith(kFunctionElem, Use(names.get()), Txt("1995"));
+    ASSERT_TRUE(text.IsText());
+    EXPECT_STREQ(text.text.c_str(), "caf\xE9 \"x\"");
+    CallWith(kFunctionElem, Use(names.get()), Txt("2005"));
     EXPECT_EQ(ErrorCode(), kErrorIndexOutOfRange);
     ClearError();
     // @MEAN(X(-1)) reads X one observation back: 1 .. 9 over observations
