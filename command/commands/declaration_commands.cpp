@@ -13,6 +13,7 @@
 #include "command/commands/command_dialog_access.h"
 #include "command/commands/sample_commands.h"
 #include "command/eval/statement_evaluator.h"
+#include "command/eval/table_statement_access.h"
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
 #include "core/objects/object_names.h"
@@ -169,6 +170,28 @@ void DeclareMatrix(CommandProcessor& processor, const vstring& typeWord, const v
     }
     nobject* made = code == 1406 ? ConstructDeclaredObject(1406, rows, columns) : ConstructDeclaredObject(code, order, 1);
     processor.target = FinishNewObject(made, objectName.c_str(), false, true, nullptr, nullptr, false);
+}
+
+// TABLE: as the declaration statement does, an existing table of the name
+// grows to the sizes with its cells kept; a new one is made of them.
+void DeclareTable(CommandProcessor& processor, const vstring& name) {
+    if (ErrorPending() || CheckWorkfileAvailable(1) || !TableStatementsAvailable()) return;
+    int rows = ToCount(processor.options[0]);
+    int columns = ToCount(processor.options[1]);
+    if (rows <= 0) rows = 1;
+    if (columns <= 0) columns = 1;
+    const TableStatementAccess& tables = GetTableStatementAccess();
+    if (!name.IsEmpty()) {
+        if (CheckObjectName(name.c_str(), true) != 0) return;
+        if (nobject* found = FindPageObject(name.c_str(), 0)) {
+            if (!CheckDeclaredType(1420, found, name.c_str())) return;
+            if (tables.ResizeTable(found, rows, columns) && !ErrorPending()) processor.target = found;
+            return;
+        }
+    }
+    nobject* made = tables.MakeTable(rows, columns);
+    if (!made) return;
+    processor.target = FinishNewObject(made, name.c_str(), false, true, nullptr, nullptr, false);
 }
 
 // SCALAR name: a scalar of value 0 under the name; nothing without one.
@@ -380,6 +403,12 @@ void DeclareObject(CommandProcessor& processor) {
             }
             vstring word(processor.arguments.NextWord());
             DeclareMatrix(processor, typeWord, word);
+            break;
+        }
+        case kDeclareTable: {
+            vstring word(fromDialog ? name : vstring(processor.arguments.NextWord()));
+            word.MakeUpperAll();
+            DeclareTable(processor, word);
             break;
         }
         case kDeclareScalar: DeclareScalar(processor, name); break;

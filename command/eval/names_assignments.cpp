@@ -9,6 +9,7 @@
 #include "command/eval/table_statement_access.h"
 #include "command/parser/parse_node.h"
 #include "command/parser/program_variable.h"
+#include "command/program/call_scopes.h"
 #include "command/program/program_variables.h"
 #include "core/numbers/na.h"
 #include "core/numbers/number_values.h"
@@ -209,6 +210,7 @@ EvalResult StatementEvaluator::CreateDeclaredObject(ParseNode& node, const vstri
         return EvalResult();
     }
     symbol.Bind(made, GetCurrentPage());
+    created_ = made;
     if (symbol.declaredType == kKindUndecidedName) {
         symbol.declaredType = node.subCode;
         if (variables_)
@@ -277,8 +279,21 @@ EvalResult StatementEvaluator::EvaluateSizedDeclaration(ParseNode& node) {
     int columns = IsMissing(c) ? 0 : static_cast<int>(std::trunc(c));
     ParseNode* leaf = node.Child(0);
     if (!leaf) return EvalResult();
+    created_ = nullptr;
     EvalResult target = Evaluate(*leaf);
     if (ErrorPending()) return EvalResult();
+    // A new object whose sizes are refused does not stay behind.
+    struct DropRefused {
+        nobject*& created;
+        const EvalResult& target;
+        ~DropRefused() {
+            if (!ErrorPending() || !created || created != target.value) return;
+            SavedError keep;
+            if (GetCurrentPageAccess().RemoveObject) GetCurrentPageAccess().RemoveObject(GetCurrentPage(), created);
+            delete created;
+            created = nullptr;
+        }
+    } dropRefused{created_, target};
     if (target.TypeCode() == 5) {
         auto* table = dynamic_cast<nobject*>(target.value);
         if (rows <= 0 || columns <= 0) {
@@ -413,24 +428,19 @@ EvalResult StatementEvaluator::AssignTable(ParseNode& node, EvalResult target, c
         return target;
     }
     vstring name(target.Name());
-    target.Release();
-    // A table reached through a subroutine's parameter is replaced where
-    // the caller keeps it, and the parameter then stands for the copy.
-    vstring written;
-    if (ParseNode* leaf = node.Child(0); leaf && leaf->token) {
-        written.Assign(leaf->token->name);
-        if (leaf->token->declaredType != 0 && variables_ && !variables_->SubstituteName(written)) written.Clear();
-        written.MakeUpperAll();
-    }
-    const ProgramObjectsAccess& program = GetProgramObjectsAccess();
-    const CurrentPageAccess& pages = GetCurrentPageAccess();
-    objectList* aliases = GetCurrentPage() && pages.AliasList ? pages.AliasList(GetCurrentPage()) : nullptr;
-    if (!written.IsEmpty() && !written.Equals(name) && aliases && aliases->FindByName(written.c_str()) &&
-        program.RebindAlias && program.RebindAlias(written.c_str(), copy)) {
-        if (ErrorPending()) return EvalResult();
+    auto* old = dynamic_cast<nobject*>(target.value);
+    if (!target.owned && ReplaceAliasedObject(old, copy)) {
+        // A parameter of a running call stood for the old table (by its
+        // own name or the parameter's): the copy took its place where the
+        // caller keeps it, and the parameter now stands for the copy.
+        if (ErrorPending()) {
+            delete copy;
+            return EvalResult();
+        }
         copy->MarkModified();
         return EvalResult::Borrowed(copy);
     }
+    target.Release();
     copy->StoreUnderName(name.c_str(), true, false, nullptr);
     if (ErrorPending()) {
         delete copy;
@@ -467,6 +477,11 @@ EvalResult StatementEvaluator::EvaluateDisplay(ParseNode& node) {
         message.AppendChars(" = ");
         message.Append(FormatValue(scalar->GetValue(), "g.15"));
         ShowStatusText(message.c_str());
+    } else if (auto* object = dynamic_cast<nobject*>(shown.value)) {
+        // Any other object opens its window. The window framework keeps
+        // no value of its own, so a value the statement made is released
+        // below like any other.
+        object->ShowWindow(nullptr, 1);
     }
     shown.Release();
     return EvalResult();

@@ -51,6 +51,9 @@ private:
     EvalResult EvaluateConversion(ParseNode& node);
 
     ProgramVariables* variables_;
+    // The object the last name leaf created, so that a declaration whose
+    // sizes are refused takes it away again.
+    nobject* created_ = nullptr;
 };
 
 // 1 when the object may stand for a name declared with the code (1401

@@ -9,6 +9,7 @@
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
+#include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -52,31 +53,61 @@ void NobjectAlias::SetTarget(nobject* target) {
 
 // --- CallScope ------------------------------------------------------------------------
 
-CallScope::CallScope(bool local) {
-    if (!local) return;
-    objects_ = std::make_unique<objectList>(20, true);
-    if (workfile* page = ActivePage()) {
-        for (const char* fixed : {"C", "RESID"})
-            objects_->AddObject(new NobjectAlias(fixed, page->FindObject(fixed, 0, false)));
+namespace {
+
+// Whether a page pointer still names an open page: the current page, the
+// active page of the current workfile, or a page of an open workbook. A
+// page that was closed during a call is never touched again.
+bool IsLivePage(workfile* page) {
+    if (!page) return false;
+    workfile* current = GetCurrentWorkfile();
+    if (current == page || (current && current->ActivePage() == page)) return true;
+    for (int book = 0; book < OpenWorkbookCount(); ++book) {
+        workbook* open = OpenWorkbookAt(book);
+        for (int index = 0; open && index < open->PageCount(); ++index)
+            if (open->PageAt(index) == page) return true;
     }
+    return false;
 }
+
+}  // namespace
+
+CallScope::CallScope(bool local) : aliasPage_(ActivePage()), local_(local) {}
 
 CallScope::~CallScope() {
     Uninstall();
     SavedError keep;
     while (aliases_.Count() > 0) DeleteFromList(aliases_, aliases_.At(aliases_.Count() - 1));
-    if (objects_) {
-        // Objects made during the call go while the page still knows the
-        // list they were made in, so that what they depend on can let go.
-        workfile* page = ActivePage();
+    workfile* active = ActivePage();
+    for (auto& [page, list] : scopes_) {
+        // Objects made during the call go while their page, when it is
+        // current, still knows the list they were made in, so that what
+        // they depend on can let go.
         objectList* saved = nullptr;
-        if (page) {
-            saved = page->scopeList;
-            page->SetScopeList(objects_.get());
+        const bool current = page == active;
+        if (current) {
+            saved = active->scopeList;
+            active->SetScopeList(list.get());
         }
-        while (objects_->Count() > 0) DeleteFromList(*objects_, objects_->At(objects_->Count() - 1));
-        if (page) page->SetScopeList(saved);
+        while (list->Count() > 0) DeleteFromList(*list, list->At(list->Count() - 1));
+        if (current) active->SetScopeList(saved);
     }
+}
+
+objectList* CallScope::ScopeFor(workfile* page) {
+    for (auto& [owner, list] : scopes_)
+        if (owner == page) return list.get();
+    auto list = std::make_unique<objectList>(20, true);
+    for (const char* fixed : {"C", "RESID"})
+        list->AddObject(new NobjectAlias(fixed, page->FindObject(fixed, 0, false)));
+    scopes_.emplace_back(page, std::move(list));
+    return scopes_.back().second.get();
+}
+
+objectList* CallScope::HolderOf(nobject* target) const {
+    for (const auto& [page, list] : scopes_)
+        if (list->FindObject(target)) return list.get();
+    return nullptr;
 }
 
 bool CallScope::AddParameterAlias(const vstring& name, nobject* target, bool check) {
@@ -92,10 +123,17 @@ bool CallScope::AddParameterAlias(const vstring& name, nobject* target, bool che
 
 void CallScope::Install() {
     workfile* page = ActivePage();
-    page_ = page;
+    if (installed_ && installed_ != page) Uninstall();
+    installed_ = page;
     if (!page) return;
-    page->SetArgumentList(&aliases_);
-    page->SetScopeList(objects_.get());
+    // Parameters stand for objects of the page the call began on; a LOCAL
+    // call has its own objects on every page it visits.
+    page->SetArgumentList(page == aliasPage_ ? &aliases_ : nullptr);
+    page->SetScopeList(local_ ? ScopeFor(page) : nullptr);
+}
+
+void CallScope::Follow() {
+    if (ActivePage() != installed_) Install();
 }
 
 void CallScope::InstallNone() {
@@ -106,18 +144,21 @@ void CallScope::InstallNone() {
 }
 
 void CallScope::Uninstall() {
-    workfile* page = ActivePage();
-    if (!page || page != page_) return;
-    if (page->argumentList == &aliases_) page->SetArgumentList(nullptr);
-    if (objects_ && page->scopeList == objects_.get()) page->SetScopeList(nullptr);
-    page_ = nullptr;
+    workfile* page = installed_;
+    installed_ = nullptr;
+    if (!IsLivePage(page)) return;
+    if (page->argumentList == &aliases_) page->argumentList = nullptr;
+    for (const auto& [owner, list] : scopes_)
+        if (page->scopeList == list.get()) page->scopeList = nullptr;
 }
 
 bool CallScope::RebindAlias(const char* name, nobject* replacement) {
     object** slot = aliases_.FindByName(name, 0, false);
     if (!slot) return false;
-    auto* alias = static_cast<NobjectAlias*>(*slot);
-    nobject* old = alias->Target();
+    return ReplaceObject(static_cast<NobjectAlias*>(*slot)->Target(), replacement);
+}
+
+bool CallScope::ReplaceObject(nobject* old, nobject* replacement) {
     workfile* page = ActivePage();
     if (!old || !page || old == replacement) return false;
     // The replacement takes the old object's name and its place: the list
@@ -126,16 +167,25 @@ bool CallScope::RebindAlias(const char* name, nobject* replacement) {
     std::vector<CallScope*> scopes = executor ? executor->CallScopes() : std::vector<CallScope*>{this};
     objectList* holder = nullptr;
     for (CallScope* scope : scopes)
-        if (scope->objects_ && scope->objects_->FindObject(old)) holder = scope->objects_.get();
+        if (objectList* list = scope->HolderOf(old)) holder = list;
     vstring oldName(old->GetNameChars());
     page->SetArgumentList(nullptr);
     page->SetScopeList(holder);
     objectList* list = holder ? holder : page->objects;
     if (list) list->RemoveObject(old);
     replacement->Rename(oldName.c_str(), 0, 1);
+    if (ErrorPending()) {
+        // The old object stays where it was; the caller still owns the
+        // replacement.
+        if (list) {
+            SavedError keep;
+            list->AddObject(old);
+        }
+        Install();
+        return true;
+    }
     RetargetAliases(scopes, old, replacement);
     Install();
-    if (ErrorPending()) return true;
     old->ClearName();
     delete old;
     return true;
@@ -150,8 +200,9 @@ void RetargetAliases(const std::vector<CallScope*>& scopes, nobject* from, nobje
 }  // namespace
 
 void CallScope::Retarget(nobject* from, nobject* to) {
-    for (objectList* list : {&aliases_, objects_.get()}) {
-        if (!list) continue;
+    std::vector<objectList*> lists{&aliases_};
+    for (auto& [page, list] : scopes_) lists.push_back(list.get());
+    for (objectList* list : lists) {
         for (int index = 0; index < list->Count(); ++index) {
             object* entry = list->At(index);
             if (entry->GetTypeCode() != 25) continue;
@@ -159,6 +210,21 @@ void CallScope::Retarget(nobject* from, nobject* to) {
             if (alias->Target() == from) alias->SetTarget(to);
         }
     }
+}
+
+bool CallScope::RefersTo(nobject* target) const {
+    for (int index = 0; index < aliases_.Count(); ++index)
+        if (static_cast<NobjectAlias*>(aliases_.At(index))->Target() == target) return true;
+    return false;
+}
+
+bool ReplaceAliasedObject(nobject* old, nobject* replacement) {
+    ProgramExecutor* executor = HeadExecutor();
+    if (!executor || !old) return false;
+    std::vector<CallScope*> scopes = executor->CallScopes();
+    for (CallScope* scope : scopes)
+        if (scope->RefersTo(old)) return scopes.back()->ReplaceObject(old, replacement);
+    return false;
 }
 
 // --- type words -----------------------------------------------------------------------
@@ -190,6 +256,20 @@ void RegisterProgramObjects() {
         if (!executor) return 0;
         std::vector<CallScope*> scopes = executor->CallScopes();
         return !scopes.empty() && scopes.back()->RebindAlias(name, replacement) ? 1 : 0;
+    };
+    // An object that leaves its page or its name while calls run takes the
+    // aliases that stood for it along, so none is left standing for an
+    // object that is gone.
+    access.ForgetObject = [](nobject* gone) {
+        if (ProgramExecutor* executor = HeadExecutor())
+            for (CallScope* scope : executor->CallScopes()) scope->Retarget(gone, nullptr);
+    };
+    // An object deleted while calls run takes the aliases that stood for it
+    // along: their names then stand for nothing, and the deletion goes on.
+    access.DiscardObject = [](nobject* deleted) -> int {
+        if (ProgramExecutor* executor = HeadExecutor())
+            for (CallScope* scope : executor->CallScopes()) scope->Retarget(deleted, nullptr);
+        return 0;
     };
     RegisterProgramObjectsAccess(access);
 }

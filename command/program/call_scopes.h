@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/objects/nobject.h"
@@ -43,9 +44,14 @@ public:
     // parameter) lives as long as the call.
     void KeepArgument(nobject* argument) { arguments_.emplace_back(argument); }
 
-    // Makes the aliases (and the LOCAL routine's objects) the current
-    // page's program lists; without a page nothing is installed.
+    // Makes the aliases (on the page the call began on) and the LOCAL
+    // routine's objects for the page the current page's program lists,
+    // taking them off the page that held them before; without a page
+    // nothing is installed.
     void Install();
+    // Install when the current page is another than the one holding the
+    // lists (the call changed pages).
+    void Follow();
     // Takes any program lists off the current page.
     static void InstallNone();
 
@@ -54,15 +60,37 @@ public:
     bool RebindAlias(const char* name, nobject* replacement);
     // Aliases of this call that stood for one object stand for another.
     void Retarget(nobject* from, nobject* to);
+    // Whether a parameter of this call stands for the object.
+    bool RefersTo(nobject* target) const;
+    // The replacement takes the old object's name and place (in a LOCAL
+    // call's list or the page's own objects), every alias of the running
+    // calls that stood for the old object stands for it, and the old object
+    // is deleted. False (nothing done) without a page or an old object;
+    // true with the error set when the replacement could not take the
+    // name (the old object then stays, the replacement is the caller's).
+    bool ReplaceObject(nobject* old, nobject* replacement);
 
 private:
+    // Takes the lists off the page that holds them, when it is still open.
     void Uninstall();
+    // The LOCAL routine's object list for the page, made on first use with
+    // aliases C and RESID of that page's objects.
+    objectList* ScopeFor(workfile* page);
+    // The LOCAL list holding the object, null when none does.
+    objectList* HolderOf(nobject* target) const;
 
     objectList aliases_{20, false};
-    std::unique_ptr<objectList> objects_;
-    workfile* page_ = nullptr;
+    workfile* aliasPage_ = nullptr;
+    bool local_ = false;
+    std::vector<std::pair<workfile*, std::unique_ptr<objectList>>> scopes_;
+    workfile* installed_ = nullptr;
     std::vector<std::unique_ptr<nobject>> arguments_;
 };
+
+// An object that a parameter of a running call stands for, stored over
+// by its own name: the replacement takes its place as ReplaceObject says.
+// False when no parameter stands for it (the caller stores it as usual).
+bool ReplaceAliasedObject(nobject* old, nobject* replacement);
 
 // The declaration code of a type word of a subroutine's parameter list
 // (SERIES 1415, MATRIX 1406, GROUP 1405, ...); 0 for a word that names no

@@ -766,6 +766,9 @@ void ProgramExecutor::Run() {
             if (program_) CurrentError().context.Assign(DescribeLine(index));
             ShowError();
         }
+        // A line that changed the current page hands the call's lists over
+        // to the new page.
+        if (!callStack_.empty() && callStack_.back().scope) callStack_.back().scope->Follow();
         if (haltCode != 0) currentLine_ = LineCount() + 1;
     }
     errorCount_ = ErrorLog::Count() - countBefore;
@@ -1049,7 +1052,15 @@ void ProgramExecutor::Call(ProgramLineRecord& record) {
         if (!ok) return;
         vstring argument(arguments[k]);
         argument.MakeUpperAll();
-        if (IsProgramVariableName(argument) && argument[0] == parameter[0]) frame.passedBack.emplace_back(parameter, argument);
+        argument.Trim();
+        if (IsProgramVariableName(argument) && argument[0] == parameter[0]) {
+            frame.passedBack.emplace_back(parameter, argument);
+        } else if (parameter[0] == '!' && GetCurrentPage() && CheckObjectName(argument.c_str(), false) == 0) {
+            // A scalar object given for a "!" parameter takes the value the
+            // subroutine leaves in it.
+            nobject* found = FindPageObject(argument.c_str(), 0);
+            if (found && found->GetTypeCode() == 35) frame.passedBack.emplace_back(parameter, argument);
+        }
         bound.push_back(std::move(value));
     }
     FlowEntry entry;

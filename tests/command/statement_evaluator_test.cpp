@@ -141,6 +141,10 @@ TEST_F(StatementEvaluation, DeclarationsCreateAndSizeRowsFirst) {
     EXPECT_EQ(Run("coef(2) c2 = 1.5"), 0);
     EXPECT_EQ(At("C2", 1, 0), 1.5);
     EXPECT_EQ(Run("matrix(0,2) z"), kErrorNonPositive);
+    EXPECT_EQ(Find("Z"), nullptr);  // a refused declaration leaves nothing
+    // An existing object keeps its size when new sizes are refused.
+    EXPECT_EQ(Run("matrix(2,-1) m"), kErrorNonPositive);
+    EXPECT_EQ(MatrixNamed("M")->GetColumnCount(), 3);
 }
 
 TEST_F(StatementEvaluation, RedeclaringAnExistingMatrixResizesItKeepingItsElements) {

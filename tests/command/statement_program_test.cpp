@@ -5,6 +5,8 @@
 #include "command/command_startup.h"
 #include "command/program_runner.h"
 #include "core/text/current_error.h"
+#include "data/groups/series_list.h"
+#include "data/series/series.h"
 #include "matrix/objects/matrix_objects.h"
 #include "statement_fixture.h"
 
@@ -43,6 +45,39 @@ TEST_F(StatementProgram, AnErrorStopsTheProgramAtItsLine) {
     ClearError();
     EXPECT_NE(Find("A"), nullptr);
     EXPECT_EQ(Find("Z"), nullptr);
+}
+
+TEST_F(StatementProgram, AGroupParameterBringsItsMembersIntoALocalCall) {
+    StartCommand();
+    page_.reset();
+    page_.emplace(4);
+    auto* x = new series("X", 1, 1, kSeriesStored);
+    auto* z = new series("Z", 1, 1, kSeriesStored);
+    for (int obs = 0; obs < 4; ++obs) {
+        x->SetValue(obs, obs + 1);
+        z->SetValue(obs, 10 * (obs + 1));
+    }
+    auto* g = new series_list(30);
+    g->AddItems("X Z", false, false, kItemExpressions, false, nullptr);
+    g->StoreUnderName("GRP", false, false, nullptr);
+    ASSERT_EQ(ErrorCode(), 0);
+    const char* text =
+        "subroutine local pick(group g, vector out)\n"
+        "  scalar made = x(2) + z(2)\n"
+        "  out(1) = made\n"
+        "  out(2) = g(3, 2)\n"
+        "endsub\n"
+        "vector(2) res\n"
+        "call pick(grp, res)\n";
+    EXPECT_EQ(RunProgramText("group.prg", text), 0);
+    EXPECT_EQ(ErrorCode(), 0);
+    EXPECT_EQ(At("RES", 0, 0), 22);
+    EXPECT_EQ(At("RES", 1, 0), 30);
+    // The call's own scalar and its parameter names are gone.
+    EXPECT_EQ(Find("MADE"), nullptr);
+    EXPECT_EQ(Find("OUT"), nullptr);
+    EXPECT_EQ(Find("G"), nullptr);
+    delete g;
 }
 
 TEST_F(StatementProgram, RunpathIsTheFolderOfTheRunningProgram) {
