@@ -9,6 +9,8 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
+#include "core/text/command.h"
+#include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "estimation/equation/equation.h"
@@ -16,58 +18,26 @@
 
 namespace {
 
+// The most arguments a term of a specification takes (PDL has four).
+constexpr int kMaxTermArguments = 8;
+
 std::string Upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
 }
 
-// Blank-delimited words; a bracketed group stays whole.
-std::vector<std::string> SplitWords(const std::string& text) {
-    std::vector<std::string> words;
-    std::string word;
-    int depth = 0;
-    for (char c : text) {
-        if (c == '(') ++depth;
-        if (c == ')') --depth;
-        if ((c == ' ' || c == '\t') && depth <= 0) {
-            if (!word.empty()) words.push_back(word);
-            word.clear();
-            continue;
-        }
-        if (c != ' ' || depth <= 0) word += c;
-    }
-    if (!word.empty()) words.push_back(word);
-    return words;
-}
-
-// The head before "(" and the comma-separated arguments inside.
-void SplitHead(const std::string& word, std::string& head, std::vector<std::string>& arguments) {
+// The head of a word and its arguments (PDL(X,4,2): PDL and X, 4, 2); the
+// arguments end at the first empty one.
+std::string SplitHead(const vstring& word, std::vector<std::string>& arguments) {
+    vstring head(word);
+    vstring table[kMaxTermArguments];
     arguments.clear();
-    const size_t open = word.find('(');
-    if (open == std::string::npos || word.back() != ')') {
-        head = word;
-        return;
-    }
-    head = word.substr(0, open);
-    std::string inner = word.substr(open + 1, word.size() - open - 2), argument;
-    for (char c : inner) {
-        if (c == ',') {
-            arguments.push_back(argument);
-            argument.clear();
-        } else if (c != ' ') {
-            argument += c;
-        }
-    }
-    arguments.push_back(argument);
+    if (!head.SplitArguments(table, kMaxTermArguments)) return Upper(word.c_str());
+    for (int i = 0; i < kMaxTermArguments && !table[i].IsEmpty(); ++i) arguments.push_back(table[i].c_str());
+    return Upper(head.c_str());
 }
 
-bool IsName(const std::string& text) {
-    if (text.empty() || text.size() > 24) return false;
-    if (!(std::isalpha(static_cast<unsigned char>(text[0])) || text[0] == '_')) return false;
-    for (char c : text)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$')) return false;
-    return true;
-}
+bool IsArmaHead(const std::string& head) { return head == "AR" || head == "MA" || head == "SAR" || head == "SMA"; }
 
 bool IsInteger(const std::string& text, int* value) {
     if (text.empty()) return false;
@@ -78,89 +48,39 @@ bool IsInteger(const std::string& text, int* value) {
     return true;
 }
 
-// A series, a series at a lag or the constant; error 461 with the text as
-// subject for anything else.
-bool ParseMember(const std::string& word, ListMember& member) {
-    member.text = Upper(word);
-    std::string head;
-    std::vector<std::string> arguments;
-    SplitHead(member.text, head, arguments);
-    int lag = 0;
-    if (member.text == "C") {
-        member.constant = true;
-        member.name = "C";
-        return true;
-    }
-    if (IsName(head) && (arguments.empty() || (arguments.size() == 1 && IsInteger(arguments[0], &lag)))) {
-        member.name = head;
-        member.lag = -lag;
-        return true;
-    }
-    SetErrorWithChars(kErrorNotSupported, member.text.c_str(), "");
-    return false;
+// Member i of a list is the constant: the page's coefficient vector
+// written as C.
+bool IsConstantMember(const var_list& list, int i) {
+    const VarListEntry& entry = list.Entry(i);
+    return !entry.object->IsSeries() && (entry.writtenText == "C" || entry.writtenText == "c");
 }
 
-// The values of a page series by observation; null when the name is not a
-// series of the page.
-class PageValues {
-public:
-    PageValues(workfile* page, const std::string& name) {
-        nobject* found = page ? page->FindObject(name.c_str(), 0, false) : nullptr;
-        if (found && found->IsSeries()) series_ = dynamic_cast<series*>(found);
-        // Stored values are read in place; other kinds through the series.
-        if (series_ && series_->Kind() == kSeriesStored && series_->Data()) {
-            direct_ = series_->Data();
-            length_ = series_->Count();
-        }
-    }
-    bool Exists() const { return series_ != nullptr; }
-    double At(int observation) const {
-        if (direct_) return observation < length_ ? direct_[observation] : NA;
-        return series_->Value(observation);
-    }
-
-private:
-    const double* direct_ = nullptr;
-    int length_ = 0;
-    series* series_ = nullptr;
-};
-
-// Column values of a member over the page (NA outside it or at missing
-// values); error 461 when the name is not a series.
-bool MemberColumn(workfile* page, const ListMember& member, int count, std::vector<double>& column) {
-    column.assign(static_cast<size_t>(count), NA);
-    if (member.constant) {
-        column.assign(static_cast<size_t>(count), 1.0);
-        return true;
-    }
-    PageValues values(page, member.name);
-    if (!values.Exists()) {
-        SetErrorWithChars(kErrorNotSupported, member.text.c_str(), "");
-        return false;
-    }
-    for (int t = 0; t < count; ++t) {
-        const int source = t - member.lag;
-        if (source >= 0 && source < count) column[static_cast<size_t>(t)] = values.At(source);
-    }
-    return true;
+// Every member but the constant holds numbers (errors 1719 and 1720).
+bool RequireNumericMembers(var_list& list) {
+    for (int i = 0; i < list.Count(); ++i)
+        if (!IsConstantMember(list, i) && !RequireNumericSeries(list.Entry(i).object, 1, 1)) return false;
+    return !ErrorPending();
 }
 
-// One column of the data by page observation: a member read from its
-// series at its lag (NA outside the page), the constant, or a constructed
-// vector.
+// One column of the data by page observation: a list member's series at
+// its shift (NA outside the page), the constant, or a constructed vector.
 class ColumnSource {
 public:
-    static bool Make(workfile* page, const ListMember& member, ColumnSource& source) {
-        source.constant_ = member.constant;
-        source.lag_ = member.lag;
-        source.count_ = page->ObservationCount();
-        if (member.constant) return true;
-        source.values_ = std::make_unique<PageValues>(page, member.name);
-        if (!source.values_->Exists()) {
-            SetErrorWithChars(kErrorNotSupported, member.text.c_str(), "");
-            return false;
+    static ColumnSource OfMember(var_list& list, int i, int count) {
+        ColumnSource source;
+        source.count_ = count;
+        if (IsConstantMember(list, i)) {
+            source.constant_ = true;
+            return source;
         }
-        return true;
+        source.series_ = list.GetMemberSeries(i);
+        source.shift_ = list.Entry(i).shift;
+        // Stored values are read in place; other kinds through the series.
+        if (source.series_->Kind() == kSeriesStored && source.series_->Data()) {
+            source.direct_ = source.series_->Data();
+            source.length_ = source.series_->Count();
+        }
+        return source;
     }
     static ColumnSource OfVector(std::vector<double> values) {
         ColumnSource source;
@@ -172,18 +92,45 @@ public:
     double At(int t) const {
         if (constant_) return 1.0;
         if (isVector_) return vector_[static_cast<size_t>(t)];
-        const int from = t - lag_;
-        return from >= 0 && from < count_ ? values_->At(from) : NA;
+        const int from = t + shift_;
+        if (from < 0 || from >= count_) return NA;
+        if (direct_) return from < length_ ? direct_[from] : NA;
+        return series_->Value(from);
+    }
+    std::vector<double> Values() const {
+        std::vector<double> values(static_cast<size_t>(count_));
+        for (int t = 0; t < count_; ++t) values[static_cast<size_t>(t)] = At(t);
+        return values;
     }
 
 private:
     bool constant_ = false;
     bool isVector_ = false;
-    int lag_ = 0;
+    int shift_ = 0;
     int count_ = 0;
-    std::unique_ptr<PageValues> values_;
+    int length_ = 0;
+    const double* direct_ = nullptr;
+    series* series_ = nullptr;
     std::vector<double> vector_;
 };
+
+// Regressors and instruments keep a repeated item, so that a repeated
+// regressor makes the singular design it is rather than vanishing.
+ListItemSettings SpecificationItems() {
+    ListItemSettings settings;
+    settings.duplicates = true;
+    return settings;
+}
+
+// A list of one item (a polynomial lag's series, the weight series).
+std::unique_ptr<series_list> SingleItemList(const std::string& item) {
+    auto list = std::make_unique<series_list>(1);
+    list->AddItem(item.c_str(), ListItemSettings{});
+    if (!ErrorPending() && (list->Count() != 1 || IsConstantMember(*list, 0)))
+        SetErrorWithChars(kErrorNotASeries, item.c_str(), "");
+    if (!ErrorPending()) RequireNumericMembers(*list);
+    return list;
+}
 
 }  // namespace
 
@@ -206,15 +153,20 @@ EqHandler::EqHandler(Equation& equation) : equation_(equation) {
     if (!ErrorPending()) BuildListRepresentation();
 }
 
+EqHandler::~EqHandler() = default;
+
 void EqHandler::ParseListSpec() {
-    regressors_.clear();
+    regressors_ = std::make_unique<series_list>(30);
     int armaTerms = 0;
-    const std::vector<std::string> words = SplitWords(equation_.specification);
-    for (const std::string& word : words) {
-        std::string head;
+    command words(equation_.specification.c_str());
+    words.ResetCursor();
+    while (!ErrorPending() && !words.AtEnd()) {
+        const vstring word(words.NextWord());
+        if (ErrorPending() || word.IsEmpty()) break;
         std::vector<std::string> arguments;
-        SplitHead(Upper(word), head, arguments);
-        if (head == "AR" || head == "MA" || head == "SAR" || head == "SMA") {
+        const std::string head = SplitHead(word, arguments);
+        if (ErrorPending()) return;
+        if (IsArmaHead(head)) {
             int lag = 0;
             if (arguments.empty() || !IsInteger(arguments[0], &lag) || lag < 1) {
                 SetError(kErrorNonPositiveArmaTerm);
@@ -228,16 +180,23 @@ void EqHandler::ParseListSpec() {
         }
         if (head == "PDL") {
             pdl_.AddTermFromArgs(arguments);
-            if (ErrorPending()) return;
             continue;
         }
-        ListMember member;
-        if (!ParseMember(word, member)) return;
-        regressors_.push_back(member);
+        regressors_->AddItem(word.c_str(), SpecificationItems());
     }
-    coefficientCount_ = static_cast<int>(regressors_.size()) + pdl_.CoefficientCount() - 1;
+    if (ErrorPending()) return;
+    if (!RequireNumericMembers(*regressors_)) return;
+    coefficientCount_ = regressors_->Count() + pdl_.CoefficientCount() - 1;
     if (coefficientCount_ < 0) {
         SetError(kErrorIncompleteSpecification);
+        return;
+    }
+    if (regressors_->Count() == 0) {
+        SetError(kErrorIncompleteSpecification);
+        return;
+    }
+    if (IsConstantMember(*regressors_, 0)) {
+        SetErrorWithChars(kErrorNotASeries, "C", "");
         return;
     }
     if (armaTerms > 0) {
@@ -249,29 +208,24 @@ void EqHandler::ParseListSpec() {
 }
 
 void EqHandler::ParseInstrumentList() {
-    instruments_.clear();
+    instruments_ = std::make_unique<series_list>(30);
     if (!equation_.instruments) return;
-    bool hasConstant = false;
-    for (const std::string& word : SplitWords(*equation_.instruments)) {
-        std::string head;
+    command words(equation_.instruments->c_str());
+    words.ResetCursor();
+    while (!ErrorPending() && !words.AtEnd()) {
+        const vstring word(words.NextWord());
+        if (ErrorPending() || word.IsEmpty()) break;
         std::vector<std::string> arguments;
-        SplitHead(Upper(word), head, arguments);
-        if (head == "AR" || head == "MA" || head == "SAR" || head == "SMA") {
+        if (IsArmaHead(SplitHead(word, arguments))) {
             SetErrorWithChars(kErrorArmaNotAllowed, "", "in instrument lists");
             return;
         }
-        ListMember member;
-        if (!ParseMember(word, member)) return;
-        hasConstant = hasConstant || member.constant;
-        instruments_.push_back(member);
+        instruments_->AddItem(word.c_str(), SpecificationItems());
     }
+    if (ErrorPending()) return;
     // The constant is always an instrument.
-    if (!hasConstant) {
-        ListMember constant;
-        constant.text = constant.name = "C";
-        constant.constant = true;
-        instruments_.push_back(constant);
-    }
+    if (instruments_->FindConstant() < 0) instruments_->AddItem("C", ListItemSettings{});
+    if (!ErrorPending()) RequireNumericMembers(*instruments_);
 }
 
 void EqHandler::BuildListRepresentation() {
@@ -282,19 +236,20 @@ void EqHandler::BuildListRepresentation() {
     for (int i = 1; i <= coefficientCount_ + lagTerms; ++i) coefficients += "C(" + std::to_string(i) + ") ";
     eq.coefficientListText = std::make_unique<std::string>(coefficients);
 
-    const std::string& dependent = regressors_[0].text;
+    const series_list& list = *regressors_;
+    const std::string dependent = Upper(list.Entry(0).writtenText);
     std::string text = dependent.find('=') != std::string::npos ? "(" + dependent + ")" : dependent;
     text += " = ";
     std::string labels;
     int next = 1;
-    for (size_t i = 1; i < regressors_.size(); ++i) {
-        const ListMember& member = regressors_[i];
-        labels += member.text + " ";
+    for (int i = 1; i < list.Count(); ++i) {
+        const std::string member = Upper(list.Entry(i).writtenText);
+        labels += (member.find(' ') != std::string::npos ? "(" + member + ")" : member) + " ";
         if (i > 1) text += " + ";
         text += "C(" + std::to_string(next++) + ")";
-        if (!member.constant) text += "*" + member.text;
+        if (!IsConstantMember(list, i)) text += "*" + member;
     }
-    if (regressors_.size() == 1 && pdl_.CoefficientCount() == 0) text += "0";
+    if (list.Count() == 1 && pdl_.CoefficientCount() == 0) text += "0";
     for (int v = 1; v <= pdl_.CoefficientCount(); ++v) {
         labels += PDL_list::VariableName(0, v) + " ";
         if (next > 1) text += " + ";
@@ -306,20 +261,20 @@ void EqHandler::BuildListRepresentation() {
     std::string forecast = text;
     for (int term = 0; term < pdl_.TermCount(); ++term) {
         labels += "@ ";
-        ListMember base;
-        ParseMember(pdl_.Series(term), base);
+        std::unique_ptr<series_list> base = SingleItemList(pdl_.Series(term));
+        if (ErrorPending()) return;
+        const std::string name = Upper(base->Entry(0).object->GetNameChars());
+        const int shift = base->Entry(0).shift;
         for (int lag = 0; lag <= pdl_.Term(term).lags; ++lag) {
-            const int total = base.lag + lag;
-            const std::string lagged = total == 0 ? base.name : base.name + "(-" + std::to_string(total) + ")";
+            const int total = shift - lag;
+            const std::string lagged = total == 0 ? name : name + "(" + std::to_string(total) + ")";
             labels += lagged + " ";
             forecast += " + C(" + std::to_string(next++) + ")*" + lagged;
         }
     }
     if (!eq.forecastingIsEstimation) eq.forecastingEquation = forecast;
     eq.labelText = std::make_unique<std::string>(labels);
-    eq.dependentText = std::make_unique<std::string>(regressors_[0].name == regressors_[0].text
-                                                         ? regressors_[0].name
-                                                         : regressors_[0].text);
+    eq.dependentText = std::make_unique<std::string>(dependent);
     eq.hasEquationTexts = true;
 }
 
@@ -333,23 +288,18 @@ bool EqHandler::PrepareData(LinearFitData& data, std::vector<int>& rows) {
     if (ErrorPending()) return false;
 
     std::vector<ColumnSource> columns;
-    for (const ListMember& member : regressors_) {
-        columns.emplace_back();
-        if (!ColumnSource::Make(page_, member, columns.back())) return false;
-    }
-    pdl_.SetFirstVariablePosition(static_cast<int>(regressors_.size()) - 1);
+    for (int i = 0; i < regressors_->Count(); ++i) columns.push_back(ColumnSource::OfMember(*regressors_, i, count));
+    pdl_.SetFirstVariablePosition(regressors_->Count() - 1);
     for (int term = 0; term < pdl_.TermCount(); ++term) {
-        ListMember base;
-        if (!ParseMember(pdl_.Series(term), base)) return false;
-        std::vector<double> x;
-        if (!MemberColumn(page_, base, count, x)) return false;
+        std::unique_ptr<series_list> base = SingleItemList(pdl_.Series(term));
+        if (ErrorPending()) return false;
+        const std::vector<double> x = ColumnSource::OfMember(*base, 0, count).Values();
         for (auto& variable : pdl_.BuildVariables(term, x)) columns.push_back(ColumnSource::OfVector(std::move(variable)));
     }
     std::vector<ColumnSource> instrumentColumns;
-    for (const ListMember& member : instruments_) {
-        instrumentColumns.emplace_back();
-        if (!ColumnSource::Make(page_, member, instrumentColumns.back())) return false;
-    }
+    if (instruments_)
+        for (int i = 0; i < instruments_->Count(); ++i)
+            instrumentColumns.push_back(ColumnSource::OfMember(*instruments_, i, count));
 
     // Weights: the series of the WEIGHT (else W) option.
     std::vector<ColumnSource> weightColumn;
@@ -360,9 +310,9 @@ bool EqHandler::PrepareData(LinearFitData& data, std::vector<int>& rows) {
             SetError(kErrorNeweyWestWithWeights);
             return false;
         }
-        ListMember weight;
-        weightColumn.emplace_back();
-        if (!ParseMember(weightText_, weight) || !ColumnSource::Make(page_, weight, weightColumn.back())) return false;
+        weight_ = SingleItemList(weightText_);
+        if (ErrorPending()) return false;
+        weightColumn.push_back(ColumnSource::OfMember(*weight_, 0, count));
     }
 
     // Included rows: in the sample, every member present at its lag.
@@ -412,9 +362,9 @@ bool EqHandler::PrepareData(LinearFitData& data, std::vector<int>& rows) {
     }
     data.observations = rows;
     data.interceptIndex = -1;
-    for (size_t i = 1; i < regressors_.size(); ++i)
-        if (regressors_[i].constant) {
-            data.interceptIndex = static_cast<int>(i) - 1;
+    for (int i = 1; i < regressors_->Count(); ++i)
+        if (IsConstantMember(*regressors_, i)) {
+            data.interceptIndex = i - 1;
             break;
         }
     data.method = equation_.coarseMethod;

@@ -93,7 +93,7 @@ TEST_F(EquationTest, RunErrors) {
         {1, "Y C X AR(0)", {}, nullptr, kErrorNonPositiveArmaTerm},
         {2, "Y C X", {}, "Z AR(1)", kErrorArmaNotAllowed},
         {1, "Y C PDL(X,0,2)", {}, nullptr, kErrorIncompletePdl},
-        {1, "Y C NOSUCH", {}, nullptr, kErrorNotSupported},
+        {1, "Y C NOSUCH", {}, nullptr, kErrorNotDefined},
         {3, "Y C X", {}, nullptr, kErrorNotSupported},
         {1, "Y C X X", {}, nullptr, kErrorNearSingular},
     };
