@@ -2,6 +2,7 @@
 // data over the estimation sample, the estimator and the results.
 #include "estimation/equation/equation_handler.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -96,6 +97,48 @@ public:
         if (from < 0 || from >= count_) return NA;
         if (direct_) return from < length_ ? direct_[from] : NA;
         return series_->Value(from);
+    }
+    // Clears the mark of every observation at which this column is missing.
+    void MarkMissing(std::vector<char>& present) const {
+        if (constant_) return;
+        const int n = static_cast<int>(present.size());
+        if (isVector_) {
+            for (int t = 0; t < n; ++t)
+                if (IsMissing(vector_[static_cast<size_t>(t)])) present[static_cast<size_t>(t)] = 0;
+            return;
+        }
+        if (!direct_) {
+            for (int t = 0; t < n; ++t)
+                if (present[static_cast<size_t>(t)] && IsMissing(At(t))) present[static_cast<size_t>(t)] = 0;
+            return;
+        }
+        // Stored values: the observations that fall outside the page or the
+        // stored values are missing; the rest are read in one run.
+        const int first = std::max(0, -shift_), last = std::min({n, length_ - shift_, count_ - shift_});
+        for (int t = 0; t < std::min(first, n); ++t) present[static_cast<size_t>(t)] = 0;
+        for (int t = std::max(last, 0); t < n; ++t) present[static_cast<size_t>(t)] = 0;
+        for (int t = first; t < last; ++t)
+            if (IsMissing(direct_[t + shift_])) present[static_cast<size_t>(t)] = 0;
+    }
+    // The values at the rows (observations at which the column is present).
+    void Gather(const std::vector<int>& rows, double* to) const {
+        const int n = static_cast<int>(rows.size());
+        if (constant_) {
+            for (int r = 0; r < n; ++r) to[r] = 1.0;
+        } else if (isVector_) {
+            for (int r = 0; r < n; ++r) to[r] = vector_[static_cast<size_t>(rows[static_cast<size_t>(r)])];
+        } else if (direct_) {
+            // Rows are observations at which the column is present, so
+            // they lie inside the stored values at the shift.
+            if (n > 0 && rows.back() - rows.front() == n - 1) {
+                const double* from = direct_ + (rows.front() + shift_);
+                std::copy(from, from + n, to);
+            } else {
+                for (int r = 0; r < n; ++r) to[r] = direct_[rows[static_cast<size_t>(r)] + shift_];
+            }
+        } else {
+            for (int r = 0; r < n; ++r) to[r] = At(rows[static_cast<size_t>(r)]);
+        }
     }
     std::vector<double> Values() const {
         std::vector<double> values(static_cast<size_t>(count_));
@@ -316,15 +359,14 @@ bool EqHandler::PrepareData(LinearFitData& data, std::vector<int>& rows) {
     }
 
     // Included rows: in the sample, every member present at its lag.
+    std::vector<char> present(static_cast<size_t>(count));
+    for (int t = 0; t < count; ++t) present[static_cast<size_t>(t)] = estimationSample.IsIncluded(t) ? 1 : 0;
+    for (const auto& column : columns) column.MarkMissing(present);
+    for (const auto& column : instrumentColumns) column.MarkMissing(present);
+    for (const auto& column : weightColumn) column.MarkMissing(present);
     rows.clear();
-    for (int t = 0; t < count; ++t) {
-        if (!estimationSample.IsIncluded(t)) continue;
-        bool present = true;
-        for (const auto& column : columns) present = present && !IsMissing(column.At(t));
-        for (const auto& column : instrumentColumns) present = present && !IsMissing(column.At(t));
-        for (const auto& column : weightColumn) present = present && !IsMissing(column.At(t));
-        if (present) rows.push_back(t);
-    }
+    for (int t = 0; t < count; ++t)
+        if (present[static_cast<size_t>(t)]) rows.push_back(t);
     const int n = static_cast<int>(rows.size());
     if (n < coefficientCount_) {
         SetError(kErrorInsufficientObservations);
@@ -332,16 +374,11 @@ bool EqHandler::PrepareData(LinearFitData& data, std::vector<int>& rows) {
     }
 
     if (!data.design.Allocate(n, static_cast<int>(columns.size()), CrtMatrixAllocator)) return false;
-    for (size_t j = 0; j < columns.size(); ++j) {
-        double* to = &data.design(0, static_cast<int>(j));
-        for (int r = 0; r < n; ++r) to[r] = columns[j].At(rows[static_cast<size_t>(r)]);
-    }
+    for (size_t j = 0; j < columns.size(); ++j) columns[j].Gather(rows, &data.design(0, static_cast<int>(j)));
     if (!instrumentColumns.empty()) {
         if (!data.instruments.Allocate(n, static_cast<int>(instrumentColumns.size()), CrtMatrixAllocator)) return false;
-        for (size_t j = 0; j < instrumentColumns.size(); ++j) {
-            double* to = &data.instruments(0, static_cast<int>(j));
-            for (int r = 0; r < n; ++r) to[r] = instrumentColumns[j].At(rows[static_cast<size_t>(r)]);
-        }
+        for (size_t j = 0; j < instrumentColumns.size(); ++j)
+            instrumentColumns[j].Gather(rows, &data.instruments(0, static_cast<int>(j)));
     }
     if (!weightColumn.empty()) {
         double sum = 0.0;
@@ -430,8 +467,15 @@ void EqHandler::FinishResults(const LinearFit& fit, const std::vector<int>& rows
     // Residuals into RESID over the page, NA outside the included rows.
     if (page_->resid) {
         series& resid = *page_->resid;
-        for (int t = 0; t < resid.Count(); ++t) resid.SetValue(t, NA);
-        for (size_t r = 0; r < rows.size(); ++r) resid.SetValue(rows[r], fit.residuals[static_cast<int>(r)]);
+        const int length = resid.Count();
+        if (double* values = resid.Kind() == kSeriesStored ? resid.Data() : nullptr) {
+            std::fill(values, values + length, NA);
+            for (size_t r = 0; r < rows.size(); ++r)
+                if (rows[r] < length) values[rows[r]] = fit.residuals[static_cast<int>(r)];
+        } else {
+            for (int t = 0; t < length; ++t) resid.SetValue(t, NA);
+            for (size_t r = 0; r < rows.size(); ++r) resid.SetValue(rows[r], fit.residuals[static_cast<int>(r)]);
+        }
     }
 
     eq.optionFormatStamp = 6000;
