@@ -14,6 +14,8 @@
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
+#include "expr/eval/rpn_equation.h"
+#include "matrix/objects/matrix_objects.h"
 #include "estimation/equation/equation.h"
 #include "workfile/pages/workfile.h"
 
@@ -36,6 +38,38 @@ std::string SplitHead(const vstring& word, std::vector<std::string>& arguments) 
     if (!head.SplitArguments(table, kMaxTermArguments)) return Upper(word.c_str());
     for (int i = 0; i < kMaxTermArguments && !table[i].IsEmpty(); ++i) arguments.push_back(table[i].c_str());
     return Upper(head.c_str());
+}
+
+// The position of the assignment sign of a formula specification: the
+// first "=" outside parentheses that is no part of "<=", ">=" or "<>".
+size_t AssignmentSign(const std::string& text) {
+    int depth = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '(') ++depth;
+        if (c == ')') --depth;
+        if (c == '=' && depth == 0 && (i == 0 || (text[i - 1] != '<' && text[i - 1] != '>')) &&
+            (i + 1 == text.size() || text[i + 1] != '='))
+            return i;
+    }
+    return std::string::npos;
+}
+
+std::string TrimmedText(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// A compiled side of a formula specification, evaluated in checked mode
+// (lags before the page's start give NA).
+std::unique_ptr<RPNequation> CompileSide(const std::string& text) {
+    auto compiled = std::make_unique<RPNequation>();
+    compiled->Compile(text.c_str(), 0);
+    if (!ErrorPending()) compiled->PrepareEvaluation(true);
+    if (ErrorPending()) return nullptr;
+    compiled->SelectEvaluator(true);
+    return compiled;
 }
 
 bool IsArmaHead(const std::string& head) { return head == "AR" || head == "MA" || head == "SAR" || head == "SMA"; }
@@ -186,9 +220,8 @@ std::string CurrentPageSampleText() {
 EqHandler::EqHandler(Equation& equation) : equation_(equation) {
     page_ = ActivePageOf(GetCurrentWorkfile());
     if (ErrorPending()) return;
-    if (equation_.specification.find('=') != std::string::npos) {
-        // Formula specifications need the expression road of estimation.
-        SetErrorWithChars(kErrorNotSupported, "", "");
+    if (AssignmentSign(equation_.specification) != std::string::npos) {
+        ParseFormulaSpec();
         return;
     }
     ParseListSpec();
@@ -197,6 +230,145 @@ EqHandler::EqHandler(Equation& equation) : equation_(equation) {
 }
 
 EqHandler::~EqHandler() = default;
+
+// A formula specification LEFT = RIGHT: the coefficients are the elements
+// of coefficient vectors that the right side names, in the order they first
+// appear. Only formulas linear in their coefficients are estimated (by
+// least squares on the columns the formula gives each coefficient).
+void EqHandler::ParseFormulaSpec() {
+    Equation& eq = equation_;
+    const size_t at = AssignmentSign(eq.specification);
+    const std::string left = TrimmedText(eq.specification.substr(0, at));
+    const std::string right = TrimmedText(eq.specification.substr(at + 1));
+    if (left.empty() || right.empty()) {
+        SetError(kErrorIncompleteSpecification);
+        return;
+    }
+    if (eq.coarseMethod != 1) {
+        SetErrorWithChars(kErrorNotSupported, MethodKeyword(eq.fineMethod, eq.coarseMethod, eq.options).c_str(),
+                          "with an explicit equation");
+        return;
+    }
+    dependentFormula_ = CompileSide(left);
+    if (!dependentFormula_) return;
+    formula_ = CompileSide(right);
+    if (!formula_) return;
+    formulaCoefficients_.clear();
+    std::string names;
+    for (const CoefficientSlot& slot : formula_->coefficients) {
+        bool seen = false;
+        for (const CoefficientSlot& known : formulaCoefficients_)
+            seen = seen || (known.vector == slot.vector && known.element == slot.element);
+        if (seen) continue;
+        formulaCoefficients_.push_back(slot);
+        names += Upper(slot.vector->GetNameChars()) + "(" + std::to_string(slot.element + 1) + ") ";
+    }
+    coefficientCount_ = static_cast<int>(formulaCoefficients_.size());
+    if (coefficientCount_ == 0) {
+        SetErrorWithChars(kErrorNoCoefficients, "", eq.specification.c_str());
+        return;
+    }
+    eq.ClearParsedSpec();
+    eq.estimationIsSpecification = true;
+    eq.forecastingIsEstimation = true;
+    eq.hasEquationTexts = true;
+    eq.coefficientListText = std::make_unique<std::string>(names);
+    eq.dependentText = std::make_unique<std::string>(Upper(left));
+}
+
+// The columns of a linear formula: with every coefficient 0 the formula
+// gives the offset f0 (taken from the dependent variable); with coefficient
+// j alone at 1, f0 plus column j. A second evaluation at other values must
+// agree with the columns, else the formula is not linear in its
+// coefficients. The coefficients get their old values back.
+bool EqHandler::PrepareFormulaData(LinearFitData& data, std::vector<int>& rows, const sample& estimationSample) {
+    const int count = page_->ObservationCount();
+    const int k = coefficientCount_;
+    std::vector<double*> values;
+    std::vector<double> saved;
+    for (const CoefficientSlot& slot : formulaCoefficients_) {
+        auto* vector = dynamic_cast<nvMatrix*>(slot.vector);
+        double* element = vector ? vector->Data() + slot.element : nullptr;
+        if (!element) {
+            SetError(kErrorInternal);
+            return false;
+        }
+        values.push_back(element);
+        saved.push_back(*element);
+    }
+    auto evaluate = [&](std::vector<double>& out) {
+        out.resize(static_cast<size_t>(count));
+        for (int t = 0; t < count; ++t) out[static_cast<size_t>(t)] = formula_->Evaluate(t);
+    };
+    auto setAll = [&](double value) {
+        for (double* element : values) *element = value;
+    };
+    std::vector<double> offset, dependent(static_cast<size_t>(count)), probe, trial;
+    std::vector<std::vector<double>> columns(static_cast<size_t>(k));
+    for (int t = 0; t < count; ++t) dependent[static_cast<size_t>(t)] = dependentFormula_->Evaluate(t);
+    setAll(0.0);
+    evaluate(offset);
+    for (int j = 0; j < k; ++j) {
+        *values[static_cast<size_t>(j)] = 1.0;
+        evaluate(columns[static_cast<size_t>(j)]);
+        *values[static_cast<size_t>(j)] = 0.0;
+        for (int t = 0; t < count; ++t) columns[static_cast<size_t>(j)][static_cast<size_t>(t)] -= offset[static_cast<size_t>(t)];
+    }
+    for (int j = 0; j < k; ++j) *values[static_cast<size_t>(j)] = 0.5 + 0.25 * j;
+    evaluate(trial);
+    for (int j = 0; j < k; ++j) *values[static_cast<size_t>(j)] = saved[static_cast<size_t>(j)];
+    if (ErrorPending()) return false;
+
+    rows.clear();
+    bool linear = true;
+    for (int t = 0; t < count; ++t) {
+        if (!estimationSample.IsIncluded(t) || IsMissing(dependent[static_cast<size_t>(t)]) ||
+            IsMissing(offset[static_cast<size_t>(t)]))
+            continue;
+        bool present = true;
+        double predicted = offset[static_cast<size_t>(t)], scale = std::fabs(predicted);
+        for (int j = 0; j < k && present; ++j) {
+            const double x = columns[static_cast<size_t>(j)][static_cast<size_t>(t)];
+            present = !IsMissing(x);
+            predicted += (0.5 + 0.25 * j) * x;
+            scale += std::fabs((0.5 + 0.25 * j) * x);
+        }
+        if (!present || IsMissing(trial[static_cast<size_t>(t)])) continue;
+        if (std::fabs(trial[static_cast<size_t>(t)] - predicted) > 1e-9 * (scale + 1.0)) linear = false;
+        rows.push_back(t);
+    }
+    if (!linear) {
+        // Nonlinear least squares is not built yet.
+        SetErrorWithChars(kErrorNotSupported, "Nonlinear least squares", "");
+        return false;
+    }
+    const int n = static_cast<int>(rows.size());
+    if (n < k) {
+        SetError(kErrorInsufficientObservations);
+        return false;
+    }
+    if (!data.design.Allocate(n, k + 1, CrtMatrixAllocator)) return false;
+    data.interceptIndex = -1;
+    for (int r = 0; r < n; ++r) {
+        const size_t t = static_cast<size_t>(rows[static_cast<size_t>(r)]);
+        data.design(r, 0) = dependent[t] - offset[t];
+    }
+    for (int j = 0; j < k; ++j) {
+        bool ones = true;
+        for (int r = 0; r < n; ++r) {
+            const double x = columns[static_cast<size_t>(j)][static_cast<size_t>(rows[static_cast<size_t>(r)])];
+            data.design(r, j + 1) = x;
+            ones = ones && x == 1.0;
+        }
+        if (ones && data.interceptIndex < 0) data.interceptIndex = j;
+    }
+    data.observations = rows;
+    data.method = 1;
+    data.covariance = equation_.options.Has("H")   ? CovarianceCode::kWhite
+                      : equation_.options.Has("N") ? CovarianceCode::kNeweyWest
+                                                   : CovarianceCode::kOrdinary;
+    return true;
+}
 
 void EqHandler::ParseListSpec() {
     regressors_ = std::make_unique<series_list>(30);
@@ -424,7 +596,12 @@ void EqHandler::RunEstimation() {
     }
     LinearFitData data;
     std::vector<int> rows;
-    if (!PrepareData(data, rows)) return;
+    if (formula_) {
+        sample estimationSample(page_, equation_.sampleText.c_str());
+        if (ErrorPending() || !PrepareFormulaData(data, rows, estimationSample)) return;
+    } else if (!PrepareData(data, rows)) {
+        return;
+    }
     LinearFit fit;
     if (!EstimateLinearFit(data, fit)) return;
     FinishResults(fit, rows);

@@ -14,9 +14,12 @@
 #include <vector>
 
 #include "estimation/equation/linear_estimation.h"
+#include "expr/eval/rpn_equation.h"
 #include "estimation/equation/pdl_list.h"
 
 class Equation;
+class RPNequation;
+class sample;
 class series_list;
 class workfile;
 
@@ -41,6 +44,8 @@ public:
 
 private:
     void ParseListSpec();
+    void ParseFormulaSpec();
+    bool PrepareFormulaData(LinearFitData& data, std::vector<int>& rows, const sample& estimationSample);
     void ParseInstrumentList();
     void BuildListRepresentation();
     bool PrepareData(LinearFitData& data, std::vector<int>& rows);
@@ -51,6 +56,10 @@ private:
     std::unique_ptr<series_list> regressors_;  // member 0 the dependent
     std::unique_ptr<series_list> instruments_;
     std::unique_ptr<series_list> weight_;
+    // A formula specification: its two sides and its coefficients.
+    std::unique_ptr<RPNequation> dependentFormula_;
+    std::unique_ptr<RPNequation> formula_;
+    std::vector<CoefficientSlot> formulaCoefficients_;
     PDL_list pdl_;
     std::string weightText_;
     int coefficientCount_ = 0;

@@ -7,6 +7,7 @@
 #include "core/numbers/na.h"
 #include "estimation/equation/equation.h"
 #include "data/series/series.h"
+#include "expr/expr_startup.h"
 #include "equation_fixture.h"
 
 namespace {
@@ -190,6 +191,62 @@ TEST(SubstituteCoefficientsTest, WholeNamesOnlyAndSignPairs) {
     EXPECT_EQ(SubstituteCoefficients("C(1)+C(12)*X+AC(1)", "C(1) ", {}, true), "@COEF(1)+C(12)*X+AC(1)");
     EXPECT_EQ(SubstituteCoefficients("Y = 2 + C(1)*X", "C(1) ", {-0.5}, false), "Y = 2 - 0.5*X");
     EXPECT_EQ(SubstituteCoefficients("Y = 2 +C(1)*X", "C(1) ", {-0.5}, false), "Y = 2 -0.5*X");
+}
+
+}  // namespace
+
+namespace {
+
+class FormulaSpecificationTest : public EquationTest {
+protected:
+    void SetUp() override {
+        EquationTest::SetUp();
+        StartExpr();
+    }
+};
+
+// A formula linear in its coefficients estimates as the list does (the
+// same numbers as lm(y ~ x)), with its coefficients named as written and
+// the formula as its estimation equation; a constant part of the formula
+// is taken from the dependent variable (lm(I(y - 2) ~ x) has the slope of
+// lm(y ~ x)).
+TEST_F(FormulaSpecificationTest, LinearFormulasEstimateByLeastSquares) {
+    const char* const specs[] = {"Y = C(1) + C(2)*X", "y = c(2)*x + c(1)", "Y = 2 + C(1) + C(2)*X"};
+    for (const char* spec : specs) {
+        Equation eq;
+        Estimate(eq, 1, spec);
+        ASSERT_FALSE(ErrorPending()) << spec << " " << ErrorCode();
+        const bool swapped = spec[0] == 'y';
+        EXPECT_NEAR(eq.estimates->coefficients[swapped ? 0 : 1], 0.79490756453504585, 1e-10) << spec;
+        EXPECT_NEAR(std::sqrt(eq.estimates->covariance(1, 1)), swapped ? 0.65989478118211287 : 0.12018655214136549,
+                    1e-9)
+            << spec;
+        EXPECT_EQ(*eq.coefficientListText, swapped ? "C(2) C(1) " : "C(1) C(2) ") << spec;
+        EXPECT_EQ(eq.EstimationEquationText(), spec);
+        EXPECT_EQ(eq.labelText, nullptr);
+    }
+}
+
+TEST_F(FormulaSpecificationTest, FormulasThatCannotBeEstimatedYet) {
+    const struct {
+        int fine;
+        const char* spec;
+        int code;
+    } cases[] = {
+        {1, "Y = C(1)*X^C(2)", kErrorNotSupported},
+        {2, "Y = C(1) + C(2)*X", kErrorNotSupported},
+        {1, "Y = 1 + X", kErrorNoCoefficients},
+        {1, "Y = ", kErrorIncompleteSpecification},
+        {1, "Y = C(1) + C(2)*NOSUCH", kErrorNotDefined},
+    };
+    for (const auto& c : cases) {
+        ClearError();
+        Equation eq;
+        Estimate(eq, c.fine, c.spec, {}, c.fine == 2 ? "Z" : nullptr);
+        EXPECT_EQ(ErrorCode(), c.code) << c.spec;
+        EXPECT_FALSE(eq.estimated) << c.spec;
+    }
+    ClearError();
 }
 
 }  // namespace
