@@ -382,6 +382,11 @@ void EqHandler::ParseListSpec() {
         const std::string head = SplitHead(word, arguments);
         if (ErrorPending()) return;
         if (IsArmaHead(head)) {
+            const int coarse = equation_.coarseMethod;
+            if (coarse != 1 && coarse != 2 && coarse != 5 && coarse != 6 && coarse != 11) {
+                SetErrorWithChars(kErrorArmaNotAllowed, "", "in procedure");
+                return;
+            }
             int lag = 0;
             if (arguments.empty() || !IsInteger(arguments[0], &lag) || lag < 1) {
                 SetError(kErrorNonPositiveArmaTerm);
@@ -585,9 +590,12 @@ bool EqHandler::PrepareData(LinearFitData& data, std::vector<int>& rows) {
 
 void EqHandler::RunEstimation() {
     if (ErrorPending()) return;
+    // Method 11 is a list specification that estimates as least squares.
+    if (equation_.coarseMethod == 11 && !formula_) equation_.fineMethod = equation_.coarseMethod = 1;
     const int method = equation_.coarseMethod;
     if (method != 1 && method != 2) {
-        SetError(kErrorNotSupported);
+        const std::string keyword = MethodKeyword(equation_.fineMethod, method, EquationOptions{});
+        SetErrorWithChars(kErrorNotSupported, keyword.c_str(), "");
         return;
     }
     if (coefficientCount_ == 0) {

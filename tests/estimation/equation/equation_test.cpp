@@ -96,6 +96,8 @@ TEST_F(EquationTest, RunErrors) {
         {1, "Y C PDL(X,0,2)", {}, nullptr, kErrorIncompletePdl},
         {1, "Y C NOSUCH", {}, nullptr, kErrorNotDefined},
         {3, "Y C X", {}, nullptr, kErrorNotSupported},
+        {15, "Y C X", {}, nullptr, kErrorNotSupported},
+        {15, "Y C X AR(1)", {}, nullptr, kErrorArmaNotAllowed},
         {1, "Y C X X", {}, nullptr, kErrorNearSingular},
     };
     for (const auto& c : cases) {
@@ -107,6 +109,17 @@ TEST_F(EquationTest, RunErrors) {
         EXPECT_EQ(eq.estimates, nullptr) << c.spec;
     }
     ClearError();
+}
+
+// Method 11, a list specification for least squares, estimates as least
+// squares (the numbers of lm(y ~ x)).
+TEST_F(EquationTest, ListMethodEstimatesAsLeastSquares) {
+    Equation eq;
+    Estimate(eq, 11, "Y C X");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(eq.fineMethod, 1);
+    EXPECT_EQ(eq.coarseMethod, 1);
+    EXPECT_NEAR(eq.estimates->coefficients[1], 0.79490756453504585, 1e-10);
 }
 
 TEST_F(EquationTest, WeightErrorsAndScale) {
