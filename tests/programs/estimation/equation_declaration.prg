@@ -3,5 +3,6 @@
 ' on: a name that holds another type, a word that is no estimation method,
 ' a method without a specification, a dependent variable without
 ' regressors, and regressors that are not defined (an "@" that starts a
-' word is no instrument separator).
-run(7) equation_declaration_body.txt
+' word is no instrument separator), and a formula that is not linear in its
+' coefficients, which waits for nonlinear least squares.
+run(8) equation_declaration_body.txt
