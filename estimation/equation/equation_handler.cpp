@@ -244,7 +244,7 @@ void EqHandler::ParseFormulaSpec() {
         SetError(kErrorIncompleteSpecification);
         return;
     }
-    if (eq.coarseMethod != 1) {
+    if (eq.coarseMethod != 1 && eq.coarseMethod != 2) {
         SetErrorWithChars(kErrorNotSupported, MethodKeyword(eq.fineMethod, eq.coarseMethod, eq.options).c_str(),
                           "with an explicit equation");
         return;
@@ -268,6 +268,8 @@ void EqHandler::ParseFormulaSpec() {
         SetErrorWithChars(kErrorNoCoefficients, "", eq.specification.c_str());
         return;
     }
+    if (eq.coarseMethod == 2) ParseInstrumentList();
+    if (ErrorPending()) return;
     eq.ClearParsedSpec();
     eq.estimationIsSpecification = true;
     eq.forecastingIsEstimation = true;
@@ -319,10 +321,19 @@ bool EqHandler::PrepareFormulaData(LinearFitData& data, std::vector<int>& rows, 
     for (int j = 0; j < k; ++j) *values[static_cast<size_t>(j)] = saved[static_cast<size_t>(j)];
     if (ErrorPending()) return false;
 
+    std::vector<ColumnSource> instrumentColumns;
+    std::vector<char> instrumentsPresent(static_cast<size_t>(count), 1);
+    if (instruments_)
+        for (int i = 0; i < instruments_->Count(); ++i) {
+            instrumentColumns.push_back(ColumnSource::OfMember(*instruments_, i, count));
+            instrumentColumns.back().MarkMissing(instrumentsPresent);
+        }
+
     rows.clear();
     bool linear = true;
     for (int t = 0; t < count; ++t) {
-        if (!estimationSample.IsIncluded(t) || IsMissing(dependent[static_cast<size_t>(t)]) ||
+        if (!estimationSample.IsIncluded(t) || !instrumentsPresent[static_cast<size_t>(t)] ||
+            IsMissing(dependent[static_cast<size_t>(t)]) ||
             IsMissing(offset[static_cast<size_t>(t)]))
             continue;
         bool present = true;
@@ -362,8 +373,13 @@ bool EqHandler::PrepareFormulaData(LinearFitData& data, std::vector<int>& rows, 
         }
         if (ones && data.interceptIndex < 0) data.interceptIndex = j;
     }
+    if (!instrumentColumns.empty()) {
+        if (!data.instruments.Allocate(n, static_cast<int>(instrumentColumns.size()), CrtMatrixAllocator)) return false;
+        for (size_t j = 0; j < instrumentColumns.size(); ++j)
+            instrumentColumns[j].Gather(rows, &data.instruments(0, static_cast<int>(j)));
+    }
     data.observations = rows;
-    data.method = 1;
+    data.method = equation_.coarseMethod;
     data.covariance = equation_.options.Has("H")   ? CovarianceCode::kWhite
                       : equation_.options.Has("N") ? CovarianceCode::kNeweyWest
                                                    : CovarianceCode::kOrdinary;

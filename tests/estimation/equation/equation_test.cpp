@@ -240,6 +240,16 @@ TEST_F(FormulaSpecificationTest, LinearFormulasEstimateByLeastSquares) {
     }
 }
 
+// Two-stage least squares of a linear formula: the numbers of the list
+// specification (AER::ivreg(y ~ x | z), Rscript /tmp/eqref/ref.R).
+TEST_F(FormulaSpecificationTest, LinearFormulasEstimateByTwoStageLeastSquares) {
+    Equation eq;
+    Estimate(eq, 2, "Y = C(1) + C(2)*X", {}, "Z");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_NEAR(eq.estimates->coefficients[1], 0.91933212759325844, 1e-10);
+    EXPECT_NEAR(std::sqrt(eq.estimates->covariance(1, 1)), 0.1842212966229981, 1e-10);
+}
+
 TEST_F(FormulaSpecificationTest, FormulasThatCannotBeEstimatedYet) {
     const struct {
         int fine;
@@ -247,7 +257,7 @@ TEST_F(FormulaSpecificationTest, FormulasThatCannotBeEstimatedYet) {
         int code;
     } cases[] = {
         {1, "Y = C(1)*X^C(2)", kErrorNotSupported},
-        {2, "Y = C(1) + C(2)*X", kErrorNotSupported},
+        {6, "Y = C(1) + C(2)*X", kErrorNotSupported},
         {1, "Y = 1 + X", kErrorNoCoefficients},
         {1, "Y = ", kErrorIncompleteSpecification},
         {1, "Y = C(1) + C(2)*NOSUCH", kErrorNotDefined},
@@ -255,7 +265,7 @@ TEST_F(FormulaSpecificationTest, FormulasThatCannotBeEstimatedYet) {
     for (const auto& c : cases) {
         ClearError();
         Equation eq;
-        Estimate(eq, c.fine, c.spec, {}, c.fine == 2 ? "Z" : nullptr);
+        Estimate(eq, c.fine, c.spec, {}, c.fine == 6 ? "Z" : nullptr);
         EXPECT_EQ(ErrorCode(), c.code) << c.spec;
         EXPECT_FALSE(eq.estimated) << c.spec;
     }
