@@ -452,9 +452,20 @@ void EqHandler::ParseInstrumentList() {
         const vstring word(words.NextWord());
         if (ErrorPending() || word.IsEmpty()) break;
         std::vector<std::string> arguments;
-        if (IsArmaHead(SplitHead(word, arguments))) {
+        const std::string head = SplitHead(word, arguments);
+        if (IsArmaHead(head)) {
             SetErrorWithChars(kErrorArmaNotAllowed, "", "in instrument lists");
             return;
+        }
+        // PDL(*) stands for the lag variables of the regressors; any other
+        // lag term makes variables of its own.
+        if (head == "PDL" && arguments.size() == 1 && TrimmedText(arguments[0]) == "*") {
+            regressorPdlInstruments_ = true;
+            continue;
+        }
+        if (head == "PDL") {
+            instrumentPdl_.AddTermFromArgs(arguments);
+            continue;
         }
         instruments_->AddItem(word.c_str(), SpecificationItems());
     }
@@ -536,6 +547,16 @@ bool EqHandler::PrepareData(LinearFitData& data, std::vector<int>& rows) {
     if (instruments_)
         for (int i = 0; i < instruments_->Count(); ++i)
             instrumentColumns.push_back(ColumnSource::OfMember(*instruments_, i, count));
+    if (regressorPdlInstruments_)
+        for (size_t j = static_cast<size_t>(regressors_->Count()); j < columns.size(); ++j)
+            instrumentColumns.push_back(columns[j]);
+    for (int term = 0; term < instrumentPdl_.TermCount(); ++term) {
+        std::unique_ptr<series_list> base = SingleItemList(instrumentPdl_.Series(term));
+        if (ErrorPending()) return false;
+        const std::vector<double> x = ColumnSource::OfMember(*base, 0, count).Values();
+        for (auto& variable : instrumentPdl_.BuildVariables(term, x))
+            instrumentColumns.push_back(ColumnSource::OfVector(std::move(variable)));
+    }
 
     // Weights: the series of the WEIGHT (else W) option.
     std::vector<ColumnSource> weightColumn;

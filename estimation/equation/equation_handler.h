@@ -61,6 +61,10 @@ private:
     std::unique_ptr<RPNequation> formula_;
     std::vector<CoefficientSlot> formulaCoefficients_;
     PDL_list pdl_;
+    // Lag terms among the instruments: their own, and whether PDL(*) takes
+    // the regressors' lag variables.
+    PDL_list instrumentPdl_;
+    bool regressorPdlInstruments_ = false;
     std::string weightText_;
     int coefficientCount_ = 0;
 };

@@ -111,6 +111,33 @@ TEST_F(EquationTest, RunErrors) {
     ClearError();
 }
 
+// Lag terms among the instruments. PDL(Z,2,1) instruments with
+// z + z(-1) + z(-2) and z(-2) - z; two-stage least squares by hand in R on
+// the data of equation_data.h (d):
+//   L <- function(v, k) c(rep(NA, k), head(v, -k)); z <- d$z; k <- 3:40
+//   Z <- cbind(1, z + L(z,1) + L(z,2), L(z,2) - z)[k, ]; X <- cbind(1, d$x[k])
+//   P <- Z %*% solve(crossprod(Z), t(Z)); A <- t(X) %*% P %*% X
+//   b <- solve(A, t(X) %*% P %*% d$y[k]); e <- d$y[k] - X %*% b
+//   sqrt(diag(sum(e^2) / 36 * solve(A)))
+// PDL(*) takes the regressors' own lag variables, so the estimates are
+// those of least squares.
+TEST_F(EquationTest, LagTermsAmongInstruments) {
+    Equation iv;
+    Estimate(iv, 2, "Y C X", {}, "C PDL(Z,2,1)");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_NEAR(iv.estimates->coefficients[1], 1.04813369965622605, 1e-10);
+    EXPECT_NEAR(std::sqrt(iv.estimates->covariance(1, 1)), 0.31687757111023379, 1e-10);
+
+    Equation ls, star;
+    Estimate(ls, 1, "Y C PDL(X,4,2)");
+    Estimate(star, 2, "Y C PDL(X,4,2)", {}, "C PDL(*)");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    for (int j = 0; j < 4; ++j)
+        EXPECT_NEAR(star.estimates->coefficients[static_cast<size_t>(j)], ls.estimates->coefficients[static_cast<size_t>(j)],
+                    1e-10)
+            << j;
+}
+
 // Method 11, a list specification for least squares, estimates as least
 // squares (the numbers of lm(y ~ x)).
 TEST_F(EquationTest, ListMethodEstimatesAsLeastSquares) {
