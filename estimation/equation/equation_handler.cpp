@@ -704,5 +704,8 @@ void EqHandler::FinishResults(const LinearFit& fit, const std::vector<int>& rows
     eq.estimates = std::move(estimates);
     eq.estimates->estimationTime = std::time(nullptr);
     eq.estimated = 1;
+    // A linear estimation takes no derivatives: its derivative option goes.
+    for (std::string& item : eq.options.items)
+        if (item.compare(0, 5, "DERIV") == 0 && (item.size() == 5 || item[5] == '=')) item.clear();
     SanitizeOptions(eq.options);
 }

@@ -138,6 +138,16 @@ TEST_F(EquationTest, LagTermsAmongInstruments) {
             << j;
 }
 
+// After a linear estimation the options keep what applies: the derivative
+// option goes, the covariance option stays in front.
+TEST_F(EquationTest, LinearEstimationDropsTheDerivativeOption) {
+    Equation eq;
+    Estimate(eq, 1, "Y C X", Options({"DERIV=AA", "H"}));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(eq.options.items[0], "H");
+    EXPECT_EQ(eq.options.items[1], "");
+}
+
 // Method 11, a list specification for least squares, estimates as least
 // squares (the numbers of lm(y ~ x)).
 TEST_F(EquationTest, ListMethodEstimatesAsLeastSquares) {
