@@ -360,9 +360,15 @@ bool EqHandler::PrepareFormulaData(LinearFitData& data, std::vector<int>& rows, 
     }
     if (!data.design.Allocate(n, k + 1, CrtMatrixAllocator)) return false;
     data.interceptIndex = -1;
+    bool withOffset = false;
     for (int r = 0; r < n; ++r) {
         const size_t t = static_cast<size_t>(rows[static_cast<size_t>(r)]);
         data.design(r, 0) = dependent[t] - offset[t];
+        withOffset = withOffset || offset[t] != 0.0;
+    }
+    if (withOffset) {
+        data.offset.resize(static_cast<size_t>(n));
+        for (int r = 0; r < n; ++r) data.offset[static_cast<size_t>(r)] = offset[static_cast<size_t>(rows[static_cast<size_t>(r)])];
     }
     for (int j = 0; j < k; ++j) {
         bool ones = true;

@@ -453,6 +453,13 @@ bool EstimateLinearFit(const LinearFitData& data, LinearFit& fit) {
     // Statistics: the (weighted) set, then the unweighted one.
     RegressionStatsInput input;
     input.dependent = &data.design(0, 0);
+    std::vector<double> dependent;
+    if (!data.offset.empty()) {
+        dependent.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            dependent[static_cast<size_t>(i)] = data.design(i, 0) + data.offset[static_cast<size_t>(i)];
+        input.dependent = dependent.data();
+    }
     input.residuals = fit.residuals.data;
     input.weights = data.weights.length ? data.weights.data : nullptr;
     input.observations = &data.observations;

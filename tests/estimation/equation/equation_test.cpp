@@ -277,6 +277,20 @@ TEST_F(FormulaSpecificationTest, LinearFormulasEstimateByLeastSquares) {
     }
 }
 
+// A part of the formula without coefficients is taken from the dependent
+// variable for the fit, while the statistics describe the dependent
+// variable itself: with d the data of equation_data.h,
+//   f <- lm(I(y - x) ~ z, d); e <- resid(f)
+//   coef(f)[2]; 1 - sum(e^2) / sum((d$y - mean(d$y))^2); mean(d$y)
+TEST_F(FormulaSpecificationTest, StatisticsDescribeTheDependentVariable) {
+    Equation eq;
+    Estimate(eq, 1, "Y = X + C(1) + C(2)*Z");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_NEAR(eq.estimates->coefficients[1], -0.062256927602255485, 1e-10);
+    EXPECT_NEAR(eq.GetEstimateStat(0, false), 0.501924653205992666, 1e-10);
+    EXPECT_NEAR(eq.GetEstimateStat(1, false), 6.1113, 1e-12);
+}
+
 // Two-stage least squares of a linear formula: the numbers of the list
 // specification (AER::ivreg(y ~ x | z), Rscript /tmp/eqref/ref.R).
 TEST_F(FormulaSpecificationTest, LinearFormulasEstimateByTwoStageLeastSquares) {
