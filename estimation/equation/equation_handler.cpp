@@ -395,6 +395,7 @@ bool EqHandler::PrepareFormulaData(LinearFitData& data, std::vector<int>& rows, 
 void EqHandler::ParseListSpec() {
     regressors_ = std::make_unique<series_list>(30);
     int armaTerms = 0;
+    std::string expansion;
     command words(equation_.specification.c_str());
     words.ResetCursor();
     while (!ErrorPending() && !words.AtEnd()) {
@@ -424,7 +425,18 @@ void EqHandler::ParseListSpec() {
             pdl_.AddTermFromArgs(arguments);
             continue;
         }
+        // Dummies are made once the other regressors are known, over the
+        // observations where these are present.
+        if (Upper(word.c_str()).find("@EXPAND") != std::string::npos) {
+            expansion += std::string(word.c_str()) + " ";
+            continue;
+        }
         regressors_->AddItem(word.c_str(), SpecificationItems());
+    }
+    if (!ErrorPending() && !expansion.empty()) {
+        const std::string instruments = equation_.instruments ? *equation_.instruments : std::string();
+        regressors_->AddEstimationExpandDummies(expansion.c_str(), instruments.c_str(), 0,
+                                                equation_.sampleText.c_str());
     }
     if (ErrorPending()) return;
     if (!RequireNumericMembers(*regressors_)) return;
