@@ -1,7 +1,7 @@
 // Least squares of an equation over a page's series at 10^6 observations and
 // 10 regressors (a constant and 9 series), with ordinary, White and
-// Newey-West covariances, and the estimation core alone on the assembled
-// matrix. bench/equation_ls_peers.sh runs it beside R's lm.fit and lm.
+// Newey-West covariances and the output table as text, and the estimation
+// core alone on the assembled matrix. bench/equation_ls_peers.sh runs it beside R's lm.fit and lm.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -12,7 +12,9 @@
 #include "core/text/current_error.h"
 #include "data/data_startup.h"
 #include "data/series/series.h"
+#include "core/objects/text_object.h"
 #include "estimation/equation/equation.h"
+#include "estimation/equation/output_table.h"
 #include "estimation/equation/linear_estimation.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workfile.h"
@@ -70,6 +72,11 @@ void EstimateOnPage(benchmark::State& state, const char* option) {
         Equation eq;
         eq.SetSpecAndEstimate(1, page.specification, &options, nullptr, &sample);
         if (ErrorPending() || !eq.estimated) state.SkipWithError("estimation failed");
+        // The output table as the command prints it.
+        int row = 0;
+        std::unique_ptr<Table> table(MakeOutputTable(eq, nullptr, row));
+        std::unique_ptr<TextObject> text(table ? table->ToText(-1, -1, -1, -1, 0) : nullptr);
+        if (!text) state.SkipWithError("no output table");
         benchmark::DoNotOptimize(eq.estimates->coefficients.data());
     }
     state.counters["ns_per_obs"] =

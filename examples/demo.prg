@@ -1,6 +1,7 @@
 ' A first session with ostrel: an annual workfile, data drawn from a seeded
 ' generator (the minimal standard generator, written out in the program),
-' and a least-squares regression whose output table is printed.
+' and a least-squares regression stored as the equation EQ1, whose output
+' table is printed.
 
 wfcreate(wf=demo) a 1990 2020
 
@@ -21,4 +22,4 @@ mtos(u, x)
 mtos(v, e)
 series y = 1 + 2 * x + e
 
-ls y c x
+equation eq1.ls y c x

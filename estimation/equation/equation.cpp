@@ -1,12 +1,15 @@
 // The equation object and its results record.
 #include "estimation/equation/equation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
 
 #include "core/numbers/na.h"
+#include "core/text/command.h"
 #include "core/text/current_error.h"
+#include "data/lists/coef_list.h"
 #include "estimation/equation/equation_handler.h"
 
 namespace {
@@ -138,6 +141,23 @@ void Equation::Estimate() {
         if (!ErrorPending()) handler.RunEstimation();
     }
     ReleaseHandler();
+    if (!ErrorPending()) UpdateCoefs();
+}
+
+void Equation::UpdateCoefs() {
+    if (ErrorPending() || !estimated || !estimates || !coefficientListText) return;
+    command text(coefficientListText->c_str());
+    text.ResetCursor();
+    coef_list list(text);
+    if (ErrorPending()) {
+        // A coefficient the page's vectors cannot hold keeps the estimates
+        // in the results only.
+        ClearError();
+        return;
+    }
+    const int count = std::min(list.Count(), static_cast<int>(estimates->coefficients.size()));
+    for (int i = 0; i < count; ++i)
+        if (double* value = list.ElementAt(i, 0)) *value = estimates->coefficients[static_cast<size_t>(i)];
 }
 
 void Equation::EstimateByProc(int fine, const std::string& spec, const EquationOptions* newOptions,

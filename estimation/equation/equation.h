@@ -91,6 +91,10 @@ public:
     // Estimates over the stored specification; on success the equation is
     // estimated and holds new estimates; on failure it holds none.
     void Estimate();
+    // Writes the estimated coefficients into the coefficient objects that
+    // the coefficient list text names (C(1) C(2) ...), so that formulas and
+    // statements read the estimates; nothing without estimates.
+    void UpdateCoefs();
     // The estimation procedure: like SetSpecAndEstimate, but a failed
     // re-estimation leaves the previous estimated state in place (the
     // error stays pending).

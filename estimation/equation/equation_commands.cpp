@@ -50,10 +50,14 @@ std::string Trimmed(const std::string& text) {
 bool SplitSpecification(const std::string& arguments, std::string& specification, std::string& instruments,
                         bool& withInstruments) {
     std::string text = arguments;
-    const size_t at = text.find(" @ ") != std::string::npos ? text.find(" @ ") : text.find('@');
-    withInstruments = at != std::string::npos && text.find("@EXPAND") == std::string::npos;
+    // The instruments follow an "@" standing alone; an "@" that starts a
+    // word belongs to it (@SQRT(X), @EXPAND(G)).
+    size_t at = std::string::npos;
+    for (size_t i = 0; i < text.size() && at == std::string::npos; ++i)
+        if (text[i] == '@' && (i == 0 || text[i - 1] == ' ') && (i + 1 == text.size() || text[i + 1] == ' ')) at = i;
+    withInstruments = at != std::string::npos;
     if (withInstruments) {
-        instruments = Trimmed(text.substr(at + (text[at] == ' ' ? 3 : 1)));
+        instruments = Trimmed(text.substr(at + 1));
         text = text.substr(0, at);
     }
     specification = Trimmed(text);

@@ -2,6 +2,7 @@
 // data over the estimation sample, the estimator and the results.
 #include "estimation/equation/equation_handler.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -9,65 +10,69 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
+#include "core/text/command.h"
+#include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
+#include "expr/eval/rpn_equation.h"
+#include "matrix/objects/matrix_objects.h"
 #include "estimation/equation/equation.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
+
+// The most arguments a term of a specification takes (PDL has four).
+constexpr int kMaxTermArguments = 8;
 
 std::string Upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
 }
 
-// Blank-delimited words; a bracketed group stays whole.
-std::vector<std::string> SplitWords(const std::string& text) {
-    std::vector<std::string> words;
-    std::string word;
+// The head of a word and its arguments (PDL(X,4,2): PDL and X, 4, 2); the
+// arguments end at the first empty one.
+std::string SplitHead(const vstring& word, std::vector<std::string>& arguments) {
+    vstring head(word);
+    vstring table[kMaxTermArguments];
+    arguments.clear();
+    if (!head.SplitArguments(table, kMaxTermArguments)) return Upper(word.c_str());
+    for (int i = 0; i < kMaxTermArguments && !table[i].IsEmpty(); ++i) arguments.push_back(table[i].c_str());
+    return Upper(head.c_str());
+}
+
+// The position of the assignment sign of a formula specification: the
+// first "=" outside parentheses that is no part of "<=", ">=" or "<>".
+size_t AssignmentSign(const std::string& text) {
     int depth = 0;
-    for (char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (c == '(') ++depth;
         if (c == ')') --depth;
-        if ((c == ' ' || c == '\t') && depth <= 0) {
-            if (!word.empty()) words.push_back(word);
-            word.clear();
-            continue;
-        }
-        if (c != ' ' || depth <= 0) word += c;
+        if (c == '=' && depth == 0 && (i == 0 || (text[i - 1] != '<' && text[i - 1] != '>')) &&
+            (i + 1 == text.size() || text[i + 1] != '='))
+            return i;
     }
-    if (!word.empty()) words.push_back(word);
-    return words;
+    return std::string::npos;
 }
 
-// The head before "(" and the comma-separated arguments inside.
-void SplitHead(const std::string& word, std::string& head, std::vector<std::string>& arguments) {
-    arguments.clear();
-    const size_t open = word.find('(');
-    if (open == std::string::npos || word.back() != ')') {
-        head = word;
-        return;
-    }
-    head = word.substr(0, open);
-    std::string inner = word.substr(open + 1, word.size() - open - 2), argument;
-    for (char c : inner) {
-        if (c == ',') {
-            arguments.push_back(argument);
-            argument.clear();
-        } else if (c != ' ') {
-            argument += c;
-        }
-    }
-    arguments.push_back(argument);
+std::string TrimmedText(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-bool IsName(const std::string& text) {
-    if (text.empty() || text.size() > 24) return false;
-    if (!(std::isalpha(static_cast<unsigned char>(text[0])) || text[0] == '_')) return false;
-    for (char c : text)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$')) return false;
-    return true;
+// A compiled side of a formula specification, evaluated in checked mode
+// (lags before the page's start give NA).
+std::unique_ptr<RPNequation> CompileSide(const std::string& text) {
+    auto compiled = std::make_unique<RPNequation>();
+    compiled->Compile(text.c_str(), 0);
+    if (!ErrorPending()) compiled->PrepareEvaluation(true);
+    if (ErrorPending()) return nullptr;
+    compiled->SelectEvaluator(true);
+    return compiled;
 }
+
+bool IsArmaHead(const std::string& head) { return head == "AR" || head == "MA" || head == "SAR" || head == "SMA"; }
 
 bool IsInteger(const std::string& text, int* value) {
     if (text.empty()) return false;
@@ -78,89 +83,39 @@ bool IsInteger(const std::string& text, int* value) {
     return true;
 }
 
-// A series, a series at a lag or the constant; error 461 with the text as
-// subject for anything else.
-bool ParseMember(const std::string& word, ListMember& member) {
-    member.text = Upper(word);
-    std::string head;
-    std::vector<std::string> arguments;
-    SplitHead(member.text, head, arguments);
-    int lag = 0;
-    if (member.text == "C") {
-        member.constant = true;
-        member.name = "C";
-        return true;
-    }
-    if (IsName(head) && (arguments.empty() || (arguments.size() == 1 && IsInteger(arguments[0], &lag)))) {
-        member.name = head;
-        member.lag = -lag;
-        return true;
-    }
-    SetErrorWithChars(kErrorNotSupported, member.text.c_str(), "");
-    return false;
+// Member i of a list is the constant: the page's coefficient vector
+// written as C.
+bool IsConstantMember(const var_list& list, int i) {
+    const VarListEntry& entry = list.Entry(i);
+    return !entry.object->IsSeries() && (entry.writtenText == "C" || entry.writtenText == "c");
 }
 
-// The values of a page series by observation; null when the name is not a
-// series of the page.
-class PageValues {
-public:
-    PageValues(workfile* page, const std::string& name) {
-        nobject* found = page ? page->FindObject(name.c_str(), 0, false) : nullptr;
-        if (found && found->IsSeries()) series_ = dynamic_cast<series*>(found);
-        // Stored values are read in place; other kinds through the series.
-        if (series_ && series_->Kind() == kSeriesStored && series_->Data()) {
-            direct_ = series_->Data();
-            length_ = series_->Count();
-        }
-    }
-    bool Exists() const { return series_ != nullptr; }
-    double At(int observation) const {
-        if (direct_) return observation < length_ ? direct_[observation] : NA;
-        return series_->Value(observation);
-    }
-
-private:
-    const double* direct_ = nullptr;
-    int length_ = 0;
-    series* series_ = nullptr;
-};
-
-// Column values of a member over the page (NA outside it or at missing
-// values); error 461 when the name is not a series.
-bool MemberColumn(workfile* page, const ListMember& member, int count, std::vector<double>& column) {
-    column.assign(static_cast<size_t>(count), NA);
-    if (member.constant) {
-        column.assign(static_cast<size_t>(count), 1.0);
-        return true;
-    }
-    PageValues values(page, member.name);
-    if (!values.Exists()) {
-        SetErrorWithChars(kErrorNotSupported, member.text.c_str(), "");
-        return false;
-    }
-    for (int t = 0; t < count; ++t) {
-        const int source = t - member.lag;
-        if (source >= 0 && source < count) column[static_cast<size_t>(t)] = values.At(source);
-    }
-    return true;
+// Every member but the constant holds numbers (errors 1719 and 1720).
+bool RequireNumericMembers(var_list& list) {
+    for (int i = 0; i < list.Count(); ++i)
+        if (!IsConstantMember(list, i) && !RequireNumericSeries(list.Entry(i).object, 1, 1)) return false;
+    return !ErrorPending();
 }
 
-// One column of the data by page observation: a member read from its
-// series at its lag (NA outside the page), the constant, or a constructed
-// vector.
+// One column of the data by page observation: a list member's series at
+// its shift (NA outside the page), the constant, or a constructed vector.
 class ColumnSource {
 public:
-    static bool Make(workfile* page, const ListMember& member, ColumnSource& source) {
-        source.constant_ = member.constant;
-        source.lag_ = member.lag;
-        source.count_ = page->ObservationCount();
-        if (member.constant) return true;
-        source.values_ = std::make_unique<PageValues>(page, member.name);
-        if (!source.values_->Exists()) {
-            SetErrorWithChars(kErrorNotSupported, member.text.c_str(), "");
-            return false;
+    static ColumnSource OfMember(var_list& list, int i, int count) {
+        ColumnSource source;
+        source.count_ = count;
+        if (IsConstantMember(list, i)) {
+            source.constant_ = true;
+            return source;
         }
-        return true;
+        source.series_ = list.GetMemberSeries(i);
+        source.shift_ = list.Entry(i).shift;
+        // Stored values are read in place; other kinds through the series.
+        if (source.series_->Kind() == kSeriesStored && source.series_->Data()) {
+            source.direct_ = source.series_->Data();
+            source.length_ = source.series_->Count();
+        }
+        return source;
     }
     static ColumnSource OfVector(std::vector<double> values) {
         ColumnSource source;
@@ -172,18 +127,87 @@ public:
     double At(int t) const {
         if (constant_) return 1.0;
         if (isVector_) return vector_[static_cast<size_t>(t)];
-        const int from = t - lag_;
-        return from >= 0 && from < count_ ? values_->At(from) : NA;
+        const int from = t + shift_;
+        if (from < 0 || from >= count_) return NA;
+        if (direct_) return from < length_ ? direct_[from] : NA;
+        return series_->Value(from);
+    }
+    // Clears the mark of every observation at which this column is missing.
+    void MarkMissing(std::vector<char>& present) const {
+        if (constant_) return;
+        const int n = static_cast<int>(present.size());
+        if (isVector_) {
+            for (int t = 0; t < n; ++t)
+                if (IsMissing(vector_[static_cast<size_t>(t)])) present[static_cast<size_t>(t)] = 0;
+            return;
+        }
+        if (!direct_) {
+            for (int t = 0; t < n; ++t)
+                if (present[static_cast<size_t>(t)] && IsMissing(At(t))) present[static_cast<size_t>(t)] = 0;
+            return;
+        }
+        // Stored values: the observations that fall outside the page or the
+        // stored values are missing; the rest are read in one run.
+        const int first = std::max(0, -shift_), last = std::min({n, length_ - shift_, count_ - shift_});
+        for (int t = 0; t < std::min(first, n); ++t) present[static_cast<size_t>(t)] = 0;
+        for (int t = std::max(last, 0); t < n; ++t) present[static_cast<size_t>(t)] = 0;
+        for (int t = first; t < last; ++t)
+            if (IsMissing(direct_[t + shift_])) present[static_cast<size_t>(t)] = 0;
+    }
+    // The values at the rows (observations at which the column is present).
+    void Gather(const std::vector<int>& rows, double* to) const {
+        const int n = static_cast<int>(rows.size());
+        if (constant_) {
+            for (int r = 0; r < n; ++r) to[r] = 1.0;
+        } else if (isVector_) {
+            for (int r = 0; r < n; ++r) to[r] = vector_[static_cast<size_t>(rows[static_cast<size_t>(r)])];
+        } else if (direct_) {
+            // Rows are observations at which the column is present, so
+            // they lie inside the stored values at the shift.
+            if (n > 0 && rows.back() - rows.front() == n - 1) {
+                const double* from = direct_ + (rows.front() + shift_);
+                std::copy(from, from + n, to);
+            } else {
+                for (int r = 0; r < n; ++r) to[r] = direct_[rows[static_cast<size_t>(r)] + shift_];
+            }
+        } else {
+            for (int r = 0; r < n; ++r) to[r] = At(rows[static_cast<size_t>(r)]);
+        }
+    }
+    std::vector<double> Values() const {
+        std::vector<double> values(static_cast<size_t>(count_));
+        for (int t = 0; t < count_; ++t) values[static_cast<size_t>(t)] = At(t);
+        return values;
     }
 
 private:
     bool constant_ = false;
     bool isVector_ = false;
-    int lag_ = 0;
+    int shift_ = 0;
     int count_ = 0;
-    std::unique_ptr<PageValues> values_;
+    int length_ = 0;
+    const double* direct_ = nullptr;
+    series* series_ = nullptr;
     std::vector<double> vector_;
 };
+
+// Regressors and instruments keep a repeated item, so that a repeated
+// regressor makes the singular design it is rather than vanishing.
+ListItemSettings SpecificationItems() {
+    ListItemSettings settings;
+    settings.duplicates = true;
+    return settings;
+}
+
+// A list of one item (a polynomial lag's series, the weight series).
+std::unique_ptr<series_list> SingleItemList(const std::string& item) {
+    auto list = std::make_unique<series_list>(1);
+    list->AddItem(item.c_str(), ListItemSettings{});
+    if (!ErrorPending() && (list->Count() != 1 || IsConstantMember(*list, 0)))
+        SetErrorWithChars(kErrorNotASeries, item.c_str(), "");
+    if (!ErrorPending()) RequireNumericMembers(*list);
+    return list;
+}
 
 }  // namespace
 
@@ -196,9 +220,8 @@ std::string CurrentPageSampleText() {
 EqHandler::EqHandler(Equation& equation) : equation_(equation) {
     page_ = ActivePageOf(GetCurrentWorkfile());
     if (ErrorPending()) return;
-    if (equation_.specification.find('=') != std::string::npos) {
-        // Formula specifications need the expression road of estimation.
-        SetErrorWithChars(kErrorNotSupported, "", "");
+    if (AssignmentSign(equation_.specification) != std::string::npos) {
+        ParseFormulaSpec();
         return;
     }
     ParseListSpec();
@@ -206,15 +229,187 @@ EqHandler::EqHandler(Equation& equation) : equation_(equation) {
     if (!ErrorPending()) BuildListRepresentation();
 }
 
+EqHandler::~EqHandler() = default;
+
+// A formula specification LEFT = RIGHT: the coefficients are the elements
+// of coefficient vectors that the right side names, in the order they first
+// appear. Only formulas linear in their coefficients are estimated (by
+// least squares on the columns the formula gives each coefficient).
+void EqHandler::ParseFormulaSpec() {
+    Equation& eq = equation_;
+    const size_t at = AssignmentSign(eq.specification);
+    const std::string left = TrimmedText(eq.specification.substr(0, at));
+    const std::string right = TrimmedText(eq.specification.substr(at + 1));
+    if (left.empty() || right.empty()) {
+        SetError(kErrorIncompleteSpecification);
+        return;
+    }
+    if (eq.coarseMethod != 1 && eq.coarseMethod != 2) {
+        SetErrorWithChars(kErrorNotSupported, MethodKeyword(eq.fineMethod, eq.coarseMethod, eq.options).c_str(),
+                          "with an explicit equation");
+        return;
+    }
+    dependentFormula_ = CompileSide(left);
+    if (!dependentFormula_) return;
+    formula_ = CompileSide(right);
+    if (!formula_) return;
+    formulaCoefficients_.clear();
+    std::string names;
+    for (const CoefficientSlot& slot : formula_->coefficients) {
+        bool seen = false;
+        for (const CoefficientSlot& known : formulaCoefficients_)
+            seen = seen || (known.vector == slot.vector && known.element == slot.element);
+        if (seen) continue;
+        formulaCoefficients_.push_back(slot);
+        names += Upper(slot.vector->GetNameChars()) + "(" + std::to_string(slot.element + 1) + ") ";
+    }
+    coefficientCount_ = static_cast<int>(formulaCoefficients_.size());
+    if (coefficientCount_ == 0) {
+        SetErrorWithChars(kErrorNoCoefficients, "", eq.specification.c_str());
+        return;
+    }
+    if (eq.coarseMethod == 2) ParseInstrumentList();
+    if (ErrorPending()) return;
+    eq.ClearParsedSpec();
+    eq.estimationIsSpecification = true;
+    eq.forecastingIsEstimation = true;
+    eq.hasEquationTexts = true;
+    eq.coefficientListText = std::make_unique<std::string>(names);
+    eq.dependentText = std::make_unique<std::string>(Upper(left));
+}
+
+// The columns of a linear formula: with every coefficient 0 the formula
+// gives the offset f0 (taken from the dependent variable); with coefficient
+// j alone at 1, f0 plus column j. A second evaluation at other values must
+// agree with the columns, else the formula is not linear in its
+// coefficients. The coefficients get their old values back.
+bool EqHandler::PrepareFormulaData(LinearFitData& data, std::vector<int>& rows, const sample& estimationSample) {
+    const int count = page_->ObservationCount();
+    const int k = coefficientCount_;
+    std::vector<double*> values;
+    std::vector<double> saved;
+    for (const CoefficientSlot& slot : formulaCoefficients_) {
+        auto* vector = dynamic_cast<nvMatrix*>(slot.vector);
+        double* element = vector ? vector->Data() + slot.element : nullptr;
+        if (!element) {
+            SetError(kErrorInternal);
+            return false;
+        }
+        values.push_back(element);
+        saved.push_back(*element);
+    }
+    auto evaluate = [&](std::vector<double>& out) {
+        out.resize(static_cast<size_t>(count));
+        for (int t = 0; t < count; ++t) out[static_cast<size_t>(t)] = formula_->Evaluate(t);
+    };
+    auto setAll = [&](double value) {
+        for (double* element : values) *element = value;
+    };
+    std::vector<double> offset, dependent(static_cast<size_t>(count)), probe, trial;
+    std::vector<std::vector<double>> columns(static_cast<size_t>(k));
+    for (int t = 0; t < count; ++t) dependent[static_cast<size_t>(t)] = dependentFormula_->Evaluate(t);
+    setAll(0.0);
+    evaluate(offset);
+    for (int j = 0; j < k; ++j) {
+        *values[static_cast<size_t>(j)] = 1.0;
+        evaluate(columns[static_cast<size_t>(j)]);
+        *values[static_cast<size_t>(j)] = 0.0;
+        for (int t = 0; t < count; ++t) columns[static_cast<size_t>(j)][static_cast<size_t>(t)] -= offset[static_cast<size_t>(t)];
+    }
+    for (int j = 0; j < k; ++j) *values[static_cast<size_t>(j)] = 0.5 + 0.25 * j;
+    evaluate(trial);
+    for (int j = 0; j < k; ++j) *values[static_cast<size_t>(j)] = saved[static_cast<size_t>(j)];
+    if (ErrorPending()) return false;
+
+    std::vector<ColumnSource> instrumentColumns;
+    std::vector<char> instrumentsPresent(static_cast<size_t>(count), 1);
+    if (instruments_)
+        for (int i = 0; i < instruments_->Count(); ++i) {
+            instrumentColumns.push_back(ColumnSource::OfMember(*instruments_, i, count));
+            instrumentColumns.back().MarkMissing(instrumentsPresent);
+        }
+
+    rows.clear();
+    bool linear = true;
+    for (int t = 0; t < count; ++t) {
+        if (!estimationSample.IsIncluded(t) || !instrumentsPresent[static_cast<size_t>(t)] ||
+            IsMissing(dependent[static_cast<size_t>(t)]) ||
+            IsMissing(offset[static_cast<size_t>(t)]))
+            continue;
+        bool present = true;
+        double predicted = offset[static_cast<size_t>(t)], scale = std::fabs(predicted);
+        for (int j = 0; j < k && present; ++j) {
+            const double x = columns[static_cast<size_t>(j)][static_cast<size_t>(t)];
+            present = !IsMissing(x);
+            predicted += (0.5 + 0.25 * j) * x;
+            scale += std::fabs((0.5 + 0.25 * j) * x);
+        }
+        if (!present || IsMissing(trial[static_cast<size_t>(t)])) continue;
+        if (std::fabs(trial[static_cast<size_t>(t)] - predicted) > 1e-9 * (scale + 1.0)) linear = false;
+        rows.push_back(t);
+    }
+    if (!linear) {
+        // Nonlinear least squares is not built yet.
+        SetErrorWithChars(kErrorNotSupported, "Nonlinear least squares", "");
+        return false;
+    }
+    const int n = static_cast<int>(rows.size());
+    if (n < k) {
+        SetError(kErrorInsufficientObservations);
+        return false;
+    }
+    if (!data.design.Allocate(n, k + 1, CrtMatrixAllocator)) return false;
+    data.interceptIndex = -1;
+    bool withOffset = false;
+    for (int r = 0; r < n; ++r) {
+        const size_t t = static_cast<size_t>(rows[static_cast<size_t>(r)]);
+        data.design(r, 0) = dependent[t] - offset[t];
+        withOffset = withOffset || offset[t] != 0.0;
+    }
+    if (withOffset) {
+        data.offset.resize(static_cast<size_t>(n));
+        for (int r = 0; r < n; ++r) data.offset[static_cast<size_t>(r)] = offset[static_cast<size_t>(rows[static_cast<size_t>(r)])];
+    }
+    for (int j = 0; j < k; ++j) {
+        bool ones = true;
+        for (int r = 0; r < n; ++r) {
+            const double x = columns[static_cast<size_t>(j)][static_cast<size_t>(rows[static_cast<size_t>(r)])];
+            data.design(r, j + 1) = x;
+            ones = ones && x == 1.0;
+        }
+        if (ones && data.interceptIndex < 0) data.interceptIndex = j;
+    }
+    if (!instrumentColumns.empty()) {
+        if (!data.instruments.Allocate(n, static_cast<int>(instrumentColumns.size()), CrtMatrixAllocator)) return false;
+        for (size_t j = 0; j < instrumentColumns.size(); ++j)
+            instrumentColumns[j].Gather(rows, &data.instruments(0, static_cast<int>(j)));
+    }
+    data.observations = rows;
+    data.method = equation_.coarseMethod;
+    data.covariance = equation_.options.Has("H")   ? CovarianceCode::kWhite
+                      : equation_.options.Has("N") ? CovarianceCode::kNeweyWest
+                                                   : CovarianceCode::kOrdinary;
+    return true;
+}
+
 void EqHandler::ParseListSpec() {
-    regressors_.clear();
+    regressors_ = std::make_unique<series_list>(30);
     int armaTerms = 0;
-    const std::vector<std::string> words = SplitWords(equation_.specification);
-    for (const std::string& word : words) {
-        std::string head;
+    std::string expansion;
+    command words(equation_.specification.c_str());
+    words.ResetCursor();
+    while (!ErrorPending() && !words.AtEnd()) {
+        const vstring word(words.NextWord());
+        if (ErrorPending() || word.IsEmpty()) break;
         std::vector<std::string> arguments;
-        SplitHead(Upper(word), head, arguments);
-        if (head == "AR" || head == "MA" || head == "SAR" || head == "SMA") {
+        const std::string head = SplitHead(word, arguments);
+        if (ErrorPending()) return;
+        if (IsArmaHead(head)) {
+            const int coarse = equation_.coarseMethod;
+            if (coarse != 1 && coarse != 2 && coarse != 5 && coarse != 6 && coarse != 11) {
+                SetErrorWithChars(kErrorArmaNotAllowed, "", "in procedure");
+                return;
+            }
             int lag = 0;
             if (arguments.empty() || !IsInteger(arguments[0], &lag) || lag < 1) {
                 SetError(kErrorNonPositiveArmaTerm);
@@ -228,16 +423,34 @@ void EqHandler::ParseListSpec() {
         }
         if (head == "PDL") {
             pdl_.AddTermFromArgs(arguments);
-            if (ErrorPending()) return;
             continue;
         }
-        ListMember member;
-        if (!ParseMember(word, member)) return;
-        regressors_.push_back(member);
+        // Dummies are made once the other regressors are known, over the
+        // observations where these are present.
+        if (Upper(word.c_str()).find("@EXPAND") != std::string::npos) {
+            expansion += std::string(word.c_str()) + " ";
+            continue;
+        }
+        regressors_->AddItem(word.c_str(), SpecificationItems());
     }
-    coefficientCount_ = static_cast<int>(regressors_.size()) + pdl_.CoefficientCount() - 1;
+    if (!ErrorPending() && !expansion.empty()) {
+        const std::string instruments = equation_.instruments ? *equation_.instruments : std::string();
+        regressors_->AddEstimationExpandDummies(expansion.c_str(), instruments.c_str(), 0,
+                                                equation_.sampleText.c_str());
+    }
+    if (ErrorPending()) return;
+    if (!RequireNumericMembers(*regressors_)) return;
+    coefficientCount_ = regressors_->Count() + pdl_.CoefficientCount() - 1;
     if (coefficientCount_ < 0) {
         SetError(kErrorIncompleteSpecification);
+        return;
+    }
+    if (regressors_->Count() == 0) {
+        SetError(kErrorIncompleteSpecification);
+        return;
+    }
+    if (IsConstantMember(*regressors_, 0)) {
+        SetErrorWithChars(kErrorNotASeries, "C", "");
         return;
     }
     if (armaTerms > 0) {
@@ -249,29 +462,35 @@ void EqHandler::ParseListSpec() {
 }
 
 void EqHandler::ParseInstrumentList() {
-    instruments_.clear();
+    instruments_ = std::make_unique<series_list>(30);
     if (!equation_.instruments) return;
-    bool hasConstant = false;
-    for (const std::string& word : SplitWords(*equation_.instruments)) {
-        std::string head;
+    command words(equation_.instruments->c_str());
+    words.ResetCursor();
+    while (!ErrorPending() && !words.AtEnd()) {
+        const vstring word(words.NextWord());
+        if (ErrorPending() || word.IsEmpty()) break;
         std::vector<std::string> arguments;
-        SplitHead(Upper(word), head, arguments);
-        if (head == "AR" || head == "MA" || head == "SAR" || head == "SMA") {
+        const std::string head = SplitHead(word, arguments);
+        if (IsArmaHead(head)) {
             SetErrorWithChars(kErrorArmaNotAllowed, "", "in instrument lists");
             return;
         }
-        ListMember member;
-        if (!ParseMember(word, member)) return;
-        hasConstant = hasConstant || member.constant;
-        instruments_.push_back(member);
+        // PDL(*) stands for the lag variables of the regressors; any other
+        // lag term makes variables of its own.
+        if (head == "PDL" && arguments.size() == 1 && TrimmedText(arguments[0]) == "*") {
+            regressorPdlInstruments_ = true;
+            continue;
+        }
+        if (head == "PDL") {
+            instrumentPdl_.AddTermFromArgs(arguments);
+            continue;
+        }
+        instruments_->AddItem(word.c_str(), SpecificationItems());
     }
+    if (ErrorPending()) return;
     // The constant is always an instrument.
-    if (!hasConstant) {
-        ListMember constant;
-        constant.text = constant.name = "C";
-        constant.constant = true;
-        instruments_.push_back(constant);
-    }
+    if (instruments_->FindConstant() < 0) instruments_->AddItem("C", ListItemSettings{});
+    if (!ErrorPending()) RequireNumericMembers(*instruments_);
 }
 
 void EqHandler::BuildListRepresentation() {
@@ -282,19 +501,20 @@ void EqHandler::BuildListRepresentation() {
     for (int i = 1; i <= coefficientCount_ + lagTerms; ++i) coefficients += "C(" + std::to_string(i) + ") ";
     eq.coefficientListText = std::make_unique<std::string>(coefficients);
 
-    const std::string& dependent = regressors_[0].text;
+    const series_list& list = *regressors_;
+    const std::string dependent = Upper(list.Entry(0).writtenText);
     std::string text = dependent.find('=') != std::string::npos ? "(" + dependent + ")" : dependent;
     text += " = ";
     std::string labels;
     int next = 1;
-    for (size_t i = 1; i < regressors_.size(); ++i) {
-        const ListMember& member = regressors_[i];
-        labels += member.text + " ";
+    for (int i = 1; i < list.Count(); ++i) {
+        const std::string member = Upper(list.Entry(i).writtenText);
+        labels += (member.find(' ') != std::string::npos ? "(" + member + ")" : member) + " ";
         if (i > 1) text += " + ";
         text += "C(" + std::to_string(next++) + ")";
-        if (!member.constant) text += "*" + member.text;
+        if (!IsConstantMember(list, i)) text += "*" + member;
     }
-    if (regressors_.size() == 1 && pdl_.CoefficientCount() == 0) text += "0";
+    if (list.Count() == 1 && pdl_.CoefficientCount() == 0) text += "0";
     for (int v = 1; v <= pdl_.CoefficientCount(); ++v) {
         labels += PDL_list::VariableName(0, v) + " ";
         if (next > 1) text += " + ";
@@ -306,20 +526,20 @@ void EqHandler::BuildListRepresentation() {
     std::string forecast = text;
     for (int term = 0; term < pdl_.TermCount(); ++term) {
         labels += "@ ";
-        ListMember base;
-        ParseMember(pdl_.Series(term), base);
+        std::unique_ptr<series_list> base = SingleItemList(pdl_.Series(term));
+        if (ErrorPending()) return;
+        const std::string name = Upper(base->Entry(0).object->GetNameChars());
+        const int shift = base->Entry(0).shift;
         for (int lag = 0; lag <= pdl_.Term(term).lags; ++lag) {
-            const int total = base.lag + lag;
-            const std::string lagged = total == 0 ? base.name : base.name + "(-" + std::to_string(total) + ")";
+            const int total = shift - lag;
+            const std::string lagged = total == 0 ? name : name + "(" + std::to_string(total) + ")";
             labels += lagged + " ";
             forecast += " + C(" + std::to_string(next++) + ")*" + lagged;
         }
     }
     if (!eq.forecastingIsEstimation) eq.forecastingEquation = forecast;
     eq.labelText = std::make_unique<std::string>(labels);
-    eq.dependentText = std::make_unique<std::string>(regressors_[0].name == regressors_[0].text
-                                                         ? regressors_[0].name
-                                                         : regressors_[0].text);
+    eq.dependentText = std::make_unique<std::string>(dependent);
     eq.hasEquationTexts = true;
 }
 
@@ -333,22 +553,27 @@ bool EqHandler::PrepareData(LinearFitData& data, std::vector<int>& rows) {
     if (ErrorPending()) return false;
 
     std::vector<ColumnSource> columns;
-    for (const ListMember& member : regressors_) {
-        columns.emplace_back();
-        if (!ColumnSource::Make(page_, member, columns.back())) return false;
-    }
-    pdl_.SetFirstVariablePosition(static_cast<int>(regressors_.size()) - 1);
+    for (int i = 0; i < regressors_->Count(); ++i) columns.push_back(ColumnSource::OfMember(*regressors_, i, count));
+    pdl_.SetFirstVariablePosition(regressors_->Count() - 1);
     for (int term = 0; term < pdl_.TermCount(); ++term) {
-        ListMember base;
-        if (!ParseMember(pdl_.Series(term), base)) return false;
-        std::vector<double> x;
-        if (!MemberColumn(page_, base, count, x)) return false;
+        std::unique_ptr<series_list> base = SingleItemList(pdl_.Series(term));
+        if (ErrorPending()) return false;
+        const std::vector<double> x = ColumnSource::OfMember(*base, 0, count).Values();
         for (auto& variable : pdl_.BuildVariables(term, x)) columns.push_back(ColumnSource::OfVector(std::move(variable)));
     }
     std::vector<ColumnSource> instrumentColumns;
-    for (const ListMember& member : instruments_) {
-        instrumentColumns.emplace_back();
-        if (!ColumnSource::Make(page_, member, instrumentColumns.back())) return false;
+    if (instruments_)
+        for (int i = 0; i < instruments_->Count(); ++i)
+            instrumentColumns.push_back(ColumnSource::OfMember(*instruments_, i, count));
+    if (regressorPdlInstruments_)
+        for (size_t j = static_cast<size_t>(regressors_->Count()); j < columns.size(); ++j)
+            instrumentColumns.push_back(columns[j]);
+    for (int term = 0; term < instrumentPdl_.TermCount(); ++term) {
+        std::unique_ptr<series_list> base = SingleItemList(instrumentPdl_.Series(term));
+        if (ErrorPending()) return false;
+        const std::vector<double> x = ColumnSource::OfMember(*base, 0, count).Values();
+        for (auto& variable : instrumentPdl_.BuildVariables(term, x))
+            instrumentColumns.push_back(ColumnSource::OfVector(std::move(variable)));
     }
 
     // Weights: the series of the WEIGHT (else W) option.
@@ -360,21 +585,20 @@ bool EqHandler::PrepareData(LinearFitData& data, std::vector<int>& rows) {
             SetError(kErrorNeweyWestWithWeights);
             return false;
         }
-        ListMember weight;
-        weightColumn.emplace_back();
-        if (!ParseMember(weightText_, weight) || !ColumnSource::Make(page_, weight, weightColumn.back())) return false;
+        weight_ = SingleItemList(weightText_);
+        if (ErrorPending()) return false;
+        weightColumn.push_back(ColumnSource::OfMember(*weight_, 0, count));
     }
 
     // Included rows: in the sample, every member present at its lag.
+    std::vector<char> present(static_cast<size_t>(count));
+    for (int t = 0; t < count; ++t) present[static_cast<size_t>(t)] = estimationSample.IsIncluded(t) ? 1 : 0;
+    for (const auto& column : columns) column.MarkMissing(present);
+    for (const auto& column : instrumentColumns) column.MarkMissing(present);
+    for (const auto& column : weightColumn) column.MarkMissing(present);
     rows.clear();
-    for (int t = 0; t < count; ++t) {
-        if (!estimationSample.IsIncluded(t)) continue;
-        bool present = true;
-        for (const auto& column : columns) present = present && !IsMissing(column.At(t));
-        for (const auto& column : instrumentColumns) present = present && !IsMissing(column.At(t));
-        for (const auto& column : weightColumn) present = present && !IsMissing(column.At(t));
-        if (present) rows.push_back(t);
-    }
+    for (int t = 0; t < count; ++t)
+        if (present[static_cast<size_t>(t)]) rows.push_back(t);
     const int n = static_cast<int>(rows.size());
     if (n < coefficientCount_) {
         SetError(kErrorInsufficientObservations);
@@ -382,16 +606,11 @@ bool EqHandler::PrepareData(LinearFitData& data, std::vector<int>& rows) {
     }
 
     if (!data.design.Allocate(n, static_cast<int>(columns.size()), CrtMatrixAllocator)) return false;
-    for (size_t j = 0; j < columns.size(); ++j) {
-        double* to = &data.design(0, static_cast<int>(j));
-        for (int r = 0; r < n; ++r) to[r] = columns[j].At(rows[static_cast<size_t>(r)]);
-    }
+    for (size_t j = 0; j < columns.size(); ++j) columns[j].Gather(rows, &data.design(0, static_cast<int>(j)));
     if (!instrumentColumns.empty()) {
         if (!data.instruments.Allocate(n, static_cast<int>(instrumentColumns.size()), CrtMatrixAllocator)) return false;
-        for (size_t j = 0; j < instrumentColumns.size(); ++j) {
-            double* to = &data.instruments(0, static_cast<int>(j));
-            for (int r = 0; r < n; ++r) to[r] = instrumentColumns[j].At(rows[static_cast<size_t>(r)]);
-        }
+        for (size_t j = 0; j < instrumentColumns.size(); ++j)
+            instrumentColumns[j].Gather(rows, &data.instruments(0, static_cast<int>(j)));
     }
     if (!weightColumn.empty()) {
         double sum = 0.0;
@@ -412,9 +631,9 @@ bool EqHandler::PrepareData(LinearFitData& data, std::vector<int>& rows) {
     }
     data.observations = rows;
     data.interceptIndex = -1;
-    for (size_t i = 1; i < regressors_.size(); ++i)
-        if (regressors_[i].constant) {
-            data.interceptIndex = static_cast<int>(i) - 1;
+    for (int i = 1; i < regressors_->Count(); ++i)
+        if (IsConstantMember(*regressors_, i)) {
+            data.interceptIndex = i - 1;
             break;
         }
     data.method = equation_.coarseMethod;
@@ -426,9 +645,12 @@ bool EqHandler::PrepareData(LinearFitData& data, std::vector<int>& rows) {
 
 void EqHandler::RunEstimation() {
     if (ErrorPending()) return;
+    // Method 11 is a list specification that estimates as least squares.
+    if (equation_.coarseMethod == 11 && !formula_) equation_.fineMethod = equation_.coarseMethod = 1;
     const int method = equation_.coarseMethod;
     if (method != 1 && method != 2) {
-        SetError(kErrorNotSupported);
+        const std::string keyword = MethodKeyword(equation_.fineMethod, method, EquationOptions{});
+        SetErrorWithChars(kErrorNotSupported, keyword.c_str(), "");
         return;
     }
     if (coefficientCount_ == 0) {
@@ -437,7 +659,12 @@ void EqHandler::RunEstimation() {
     }
     LinearFitData data;
     std::vector<int> rows;
-    if (!PrepareData(data, rows)) return;
+    if (formula_) {
+        sample estimationSample(page_, equation_.sampleText.c_str());
+        if (ErrorPending() || !PrepareFormulaData(data, rows, estimationSample)) return;
+    } else if (!PrepareData(data, rows)) {
+        return;
+    }
     LinearFit fit;
     if (!EstimateLinearFit(data, fit)) return;
     FinishResults(fit, rows);
@@ -480,13 +707,23 @@ void EqHandler::FinishResults(const LinearFit& fit, const std::vector<int>& rows
     // Residuals into RESID over the page, NA outside the included rows.
     if (page_->resid) {
         series& resid = *page_->resid;
-        for (int t = 0; t < resid.Count(); ++t) resid.SetValue(t, NA);
-        for (size_t r = 0; r < rows.size(); ++r) resid.SetValue(rows[r], fit.residuals[static_cast<int>(r)]);
+        const int length = resid.Count();
+        if (double* values = resid.Kind() == kSeriesStored ? resid.Data() : nullptr) {
+            std::fill(values, values + length, NA);
+            for (size_t r = 0; r < rows.size(); ++r)
+                if (rows[r] < length) values[rows[r]] = fit.residuals[static_cast<int>(r)];
+        } else {
+            for (int t = 0; t < length; ++t) resid.SetValue(t, NA);
+            for (size_t r = 0; r < rows.size(); ++r) resid.SetValue(rows[r], fit.residuals[static_cast<int>(r)]);
+        }
     }
 
     eq.optionFormatStamp = 6000;
     eq.estimates = std::move(estimates);
     eq.estimates->estimationTime = std::time(nullptr);
     eq.estimated = 1;
+    // A linear estimation takes no derivatives: its derivative option goes.
+    for (std::string& item : eq.options.items)
+        if (item.compare(0, 5, "DERIV") == 0 && (item.size() == 5 || item[5] == '=')) item.clear();
     SanitizeOptions(eq.options);
 }

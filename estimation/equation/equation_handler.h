@@ -4,30 +4,27 @@
 // estimation sample of the current page, estimates by the method and
 // leaves the results in the equation.
 //
-// The variable lists of the data layer are not used yet: a member of a
-// list is a series of the page, a series at a lag (X(-1)) or the constant
-// C; anything else is refused with error 461 and the member as subject.
+// Members of the lists are the items of command text as the variable
+// lists read them: series, lags (X(-1)), expressions (LOG(X)), groups and
+// the constant C.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "estimation/equation/linear_estimation.h"
+#include "expr/eval/rpn_equation.h"
 #include "estimation/equation/pdl_list.h"
 
 class Equation;
+class RPNequation;
+class sample;
+class series_list;
 class workfile;
 
 // The text of the current page's sample; empty without a page.
 std::string CurrentPageSampleText();
-
-// One member of a list: a series at a lag, or the constant.
-struct ListMember {
-    std::string text;  // as written, upper case
-    std::string name;
-    int lag = 0;  // X(-1) has lag 1
-    bool constant = false;
-};
 
 class EqHandler {
 public:
@@ -36,18 +33,19 @@ public:
     explicit EqHandler(Equation& equation);
     EqHandler(const EqHandler&) = delete;
     EqHandler& operator=(const EqHandler&) = delete;
+    ~EqHandler();
 
     // Prepares the data, estimates by the coarse method code and finishes
     // the results; on success the equation is estimated.
     void RunEstimation();
 
     int CoefficientCount() const { return coefficientCount_; }
-    const std::vector<ListMember>& Regressors() const { return regressors_; }
-    const std::vector<ListMember>& InstrumentMembers() const { return instruments_; }
     const PDL_list& PdlList() const { return pdl_; }
 
 private:
     void ParseListSpec();
+    void ParseFormulaSpec();
+    bool PrepareFormulaData(LinearFitData& data, std::vector<int>& rows, const sample& estimationSample);
     void ParseInstrumentList();
     void BuildListRepresentation();
     bool PrepareData(LinearFitData& data, std::vector<int>& rows);
@@ -55,9 +53,18 @@ private:
 
     Equation& equation_;
     workfile* page_ = nullptr;
-    std::vector<ListMember> regressors_;  // member 0 the dependent
-    std::vector<ListMember> instruments_;
+    std::unique_ptr<series_list> regressors_;  // member 0 the dependent
+    std::unique_ptr<series_list> instruments_;
+    std::unique_ptr<series_list> weight_;
+    // A formula specification: its two sides and its coefficients.
+    std::unique_ptr<RPNequation> dependentFormula_;
+    std::unique_ptr<RPNequation> formula_;
+    std::vector<CoefficientSlot> formulaCoefficients_;
     PDL_list pdl_;
+    // Lag terms among the instruments: their own, and whether PDL(*) takes
+    // the regressors' lag variables.
+    PDL_list instrumentPdl_;
+    bool regressorPdlInstruments_ = false;
     std::string weightText_;
     int coefficientCount_ = 0;
 };

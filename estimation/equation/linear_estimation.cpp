@@ -68,6 +68,57 @@ void ApplyQ(const RealMatrix& a, const std::vector<double>& tau, RealMatrix& c, 
     dormqr_("L", letter, &m, &n, &k, a.data, &lda, tau.data(), c.data, &ldc, work.data(), &lwork, &info, 1, 1);
 }
 
+// The triangular factor R (k x k, upper) of a = QR for the n x k matrix a
+// and the first k rows of Q'b for the n x c matrix b, without Q. The rows
+// are taken in blocks, each stacked under the R and Q'b of the blocks
+// before it and factored by Householder reflections while it is in cache,
+// so the data are read once; the factor equals that of one QR of the whole
+// matrix up to the signs of its rows. The reflections are not kept: a
+// caller that needs Q'v for another v uses R'(Q'v) = a'v.
+bool BlockedQR(const RealMatrix& a, const RealMatrix& b, RealMatrix& r, RealMatrix& qtb) {
+    constexpr int kBlockRows = 2048;
+    const int n = a.rows, k = a.columns, c = b.columns;
+    const int ld = k + kBlockRows;
+    RealMatrix work;
+    if (!work.Allocate(ld, k + c, CrtMatrixAllocator)) return false;
+    work.Fill(0.0);
+    std::vector<double> tau(static_cast<size_t>(k));
+    std::vector<double> scratch;
+    for (int start = 0; start < n; start += kBlockRows) {
+        const int rows = n - start < kBlockRows ? n - start : kBlockRows;
+        for (int j = 0; j < k; ++j) std::memcpy(&work(k, j), &a(start, j), sizeof(double) * static_cast<size_t>(rows));
+        for (int j = 0; j < c; ++j)
+            std::memcpy(&work(k, k + j), &b(start, j), sizeof(double) * static_cast<size_t>(rows));
+        int m = k + rows, info = 0, query = -1, lda = work.ld;
+        double size = 0.0;
+        dgeqrf_(&m, &k, work.data, &lda, tau.data(), &size, &query, &info);
+        int lwork = static_cast<int>(size) > k + c ? static_cast<int>(size) : k + c;
+        if (static_cast<int>(scratch.size()) < lwork) scratch.resize(static_cast<size_t>(lwork));
+        dgeqrf_(&m, &k, work.data, &lda, tau.data(), scratch.data(), &lwork, &info);
+        if (info == 0 && c > 0) {
+            dormqr_("L", "T", &m, &c, &k, work.data, &lda, tau.data(), &work(0, k), &lda, &size, &query, &info, 1, 1);
+            int qwork = static_cast<int>(size) > c ? static_cast<int>(size) : c;
+            if (static_cast<int>(scratch.size()) < qwork) scratch.resize(static_cast<size_t>(qwork));
+            dormqr_("L", "T", &m, &c, &k, work.data, &lda, tau.data(), &work(0, k), &lda, scratch.data(), &qwork,
+                    &info, 1, 1);
+        }
+        if (info != 0) {
+            SetError(kErrorInternal);
+            return false;
+        }
+        // The reflections below the diagonal of the top rows are spent.
+        for (int j = 0; j < k; ++j)
+            for (int i = j + 1; i < k; ++i) work(i, j) = 0.0;
+    }
+    if (!r.Allocate(k, k, CrtMatrixAllocator) || !qtb.Allocate(k, c > 0 ? c : 1, CrtMatrixAllocator)) return false;
+    r.Fill(0.0);
+    for (int j = 0; j < k; ++j)
+        for (int i = 0; i <= j; ++i) r(i, j) = work(i, j);
+    for (int j = 0; j < c; ++j)
+        for (int i = 0; i < k; ++i) qtb(i, j) = work(i, k + j);
+    return true;
+}
+
 std::vector<double> ColumnSumsOfSquares(const RealMatrix& a) {
     std::vector<double> sums(static_cast<size_t>(a.columns), 0.0);
     for (int j = 0; j < a.columns; ++j) {
@@ -309,27 +360,14 @@ bool EstimateLinearFit(const LinearFitData& data, LinearFit& fit) {
             for (int i = 0; i < n; ++i) x[i] -= m * c[i];
         }
     }
-    // The robust covariances and the second stage read the estimation
-    // matrix after the fit; ordinary least squares factors it in place.
-    const bool keepEstimation = twoStage || data.covariance != CovarianceCode::kOrdinary;
-    RealMatrix factored;
-    if (keepEstimation) {
-        if (!AllocateWork(factored, n, k)) return false;
-        factored.CopyFrom(estimation);
-    } else {
-        factored = estimation;
-    }
-    std::vector<double> tau;
-    if (!HouseholderQR(factored, tau)) return false;
+    // b = R^-1 (Q'y)[0..k).
+    RealMatrix weightedY, factored, rhs;
+    if (!WeightedColumns(weightedY, data.design, 0, 1, data.weights)) return false;
+    if (!BlockedQR(estimation, weightedY, factored, rhs)) return false;
     if (FirstFailedPivot(factored, sums, kRegressorPivotTolerance) >= 0) {
         SetError(kErrorNearSingular);
         return false;
     }
-
-    // b = R^-1 (Q'y)[0..k).
-    RealMatrix rhs;
-    if (!WeightedColumns(rhs, data.design, 0, 1, data.weights)) return false;
-    ApplyQ(factored, tau, rhs, "T");
     int info = 0, one = 1;
     const int lda = factored.ld, ldb = rhs.ld;
     dtrtrs_("U", "N", "N", &k, &one, factored.data, &lda, rhs.data, &ldb, &info, 1, 1, 1);
@@ -341,8 +379,9 @@ bool EstimateLinearFit(const LinearFitData& data, LinearFit& fit) {
     for (int j = 0; j < k; ++j) fit.coefficients[j] = rhs(j, 0);
 
     // One step of refinement: the least-squares correction for the residual
-    // of the weighted problem, solved with the same factor. It recovers the
-    // digits an ill-conditioned design loses in the first solve.
+    // of the weighted problem, d = R^-1 R'^-1 E'r with E the estimation
+    // matrix (R'^-1 E'r is the top of Q'r). It recovers the digits an
+    // ill-conditioned design loses in the first solve.
     {
         // The residual of the weighted problem in extended precision: in
         // doubles it would carry the rounding of the first solve and correct
@@ -361,15 +400,19 @@ bool EstimateLinearFit(const LinearFitData& data, LinearFit& fit) {
         std::vector<const double*> columns(static_cast<size_t>(k));
         for (int j = 0; j < k; ++j) columns[static_cast<size_t>(j)] = &regressors(0, j + offset);
         const double* y = &data.design(0, 0);
+        std::vector<double> residual(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             const long double w = twoStage || data.weights.length == 0 ? 1.0L : data.weights[i];
             long double r = twoStage && data.weights.length ? y[i] * data.weights[i] : y[i];
             long double fitted = 0.0L;
             for (int j = 0; j < k; ++j) fitted += b[static_cast<size_t>(j)] * columns[static_cast<size_t>(j)][i];
             r = twoStage ? r - fitted : w * (r - fitted);
-            rhs(i, 0) = static_cast<double>(r);
+            residual[static_cast<size_t>(i)] = static_cast<double>(r);
         }
-        ApplyQ(factored, tau, rhs, "T");
+        const double plusOne = 1.0, zero = 0.0;
+        const int ld = estimation.ld, inc = 1;
+        dgemv_("T", &n, &k, &plusOne, estimation.data, &ld, residual.data(), &inc, &zero, rhs.data, &inc, 1);
+        dtrtrs_("U", "T", "N", &k, &one, factored.data, &lda, rhs.data, &ldb, &info, 1, 1, 1);
         dtrtrs_("U", "N", "N", &k, &one, factored.data, &lda, rhs.data, &ldb, &info, 1, 1, 1);
         for (int j = 0; j < k; ++j) fit.coefficients[j] += rhs(j, 0);
     }
@@ -410,6 +453,13 @@ bool EstimateLinearFit(const LinearFitData& data, LinearFit& fit) {
     // Statistics: the (weighted) set, then the unweighted one.
     RegressionStatsInput input;
     input.dependent = &data.design(0, 0);
+    std::vector<double> dependent;
+    if (!data.offset.empty()) {
+        dependent.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            dependent[static_cast<size_t>(i)] = data.design(i, 0) + data.offset[static_cast<size_t>(i)];
+        input.dependent = dependent.data();
+    }
     input.residuals = fit.residuals.data;
     input.weights = data.weights.length ? data.weights.data : nullptr;
     input.observations = &data.observations;

@@ -46,6 +46,11 @@ struct LinearFitData {
     // stepwise least squares.
     int method = 1;
     CovarianceCode covariance = CovarianceCode::kOrdinary;
+    // Empty, or n values that column 0 lacks of the dependent variable (the
+    // part of a formula without coefficients, taken from the dependent
+    // before the fit): the statistics of the dependent variable are those
+    // of column 0 plus these.
+    std::vector<double> offset;
 };
 
 struct LinearFit {

@@ -9,6 +9,7 @@
 #include "estimation/equation/equation_record.h"
 #include "support/scoped_home.h"
 #include "workfile/file/disk_buffer.h"
+#include "workfile/file/object_factory.h"
 #include "workfile/file/work_io_file.h"
 #include "workfile/file/workfile_save.h"
 #include "equation_fixture.h"
@@ -117,6 +118,66 @@ TEST_F(EquationRecordTest, UnestimatedEquationComesBackAsLeastSquares) {
     EXPECT_EQ(after->specification, "Y C X");
     ASSERT_TRUE(after->instruments);
     EXPECT_EQ(*after->instruments, "Z");
+}
+
+// The equation record field by field: type 19, a prefix of 606 bytes; the
+// specification as a string record first; the fine method at 162, the
+// companion count (estimated) at 166, the option count at 168 and one
+// string reference per option from 172; the four references of the later
+// fields, then the option stamp; the stepwise references last.
+TEST_F(EquationRecordTest, TheRecordLayout) {
+    Equation* eq = Estimated("LAYOUT", 1, "Y C X", "H", nullptr);
+    eq->options.items[1] = "N=2";
+    ASSERT_FALSE(ErrorPending());
+    const std::string path = PathOf("layout.wf1");
+    workIOFile file;
+    ASSERT_TRUE(file.CreateForWrite(path, 1, false));
+    RecordHeader header;
+    ASSERT_TRUE(WriteObjectRecord(&file, eq, &header)) << ErrorCode();
+    file.SetLastPage(true);
+    ASSERT_TRUE(file.EndPage());
+    ASSERT_TRUE(file.Finish(false));
+    EXPECT_EQ(header.type, 19);
+    EXPECT_EQ(header.PrefixLength(), 606);
+    EXPECT_EQ(header.bulk, 0);
+
+    workIOFile reading;
+    ASSERT_TRUE(reading.OpenForRead(path));
+    std::vector<unsigned char> prefix;
+    ASSERT_TRUE(LoadRecordBytes(&reading, header, 0, header.PrefixLength(), &prefix));
+    const auto text = [&](int offset) { return ReadStringRecordText(&reading, GetRecordHeader(&prefix[offset])); };
+    EXPECT_EQ(text(0), "Y C X");
+    EXPECT_EQ(text(18), "1 40");
+    EXPECT_EQ(text(3 * 18), "C(1) C(2) ");
+    EXPECT_EQ(text(4 * 18), "C X ");
+    EXPECT_EQ(text(5 * 18), "Y");
+    EXPECT_EQ(text(6 * 18), "Y = C(1) + C(2)*X");
+    EXPECT_TRUE(GetRecordHeader(&prefix[7 * 18]).IsEmpty());  // forecasting text: the same
+    EXPECT_EQ(GetRecordHeader(&prefix[8 * 18]).type, 17);     // the estimates
+    EXPECT_EQ(GetLE32(&prefix[162]), 1);
+    EXPECT_EQ(GetLE16(&prefix[166]), 1);
+    EXPECT_EQ(GetLE32(&prefix[168]), 2);
+    EXPECT_EQ(text(172), "H");
+    EXPECT_EQ(text(190), "N=2");
+    EXPECT_EQ(GetLE16(&prefix[208 + 72]), 6000);
+    for (int offset : {208, 226, 244, 262, 282, 300}) EXPECT_TRUE(GetRecordHeader(&prefix[offset]).IsEmpty()) << offset;
+
+    // The estimates: the sample text, the covariance as a symmetric matrix
+    // record, the time, the note lines, the statistics (type 101) and the
+    // coefficients as the bulk.
+    const RecordHeader estimates = GetRecordHeader(&prefix[8 * 18]);
+    std::vector<unsigned char> record;
+    ASSERT_TRUE(LoadRecordBytes(&reading, estimates, 0, estimates.total, &record));
+    EXPECT_EQ(ReadStringRecordText(&reading, GetRecordHeader(&record[0])), "1 40");
+    EXPECT_EQ(GetRecordHeader(&record[18]).type, 18);
+    EXPECT_EQ(GetRecordHeader(&record[36]).type, 15);
+    EXPECT_EQ(static_cast<time_t>(GetLE32u(&record[108])), eq->estimates->estimationTime);
+    const int texts = GetLE16(&record[112]);
+    EXPECT_EQ(texts, eq->estimates->NoteCount());
+    EXPECT_EQ(ReadStringRecordText(&reading, GetRecordHeader(&record[114])), "Sample: 1 40");
+    EXPECT_EQ(GetRecordHeader(&record[114 + 18 * texts]).type, 101);
+    EXPECT_EQ(estimates.bulk, 16);
+    EXPECT_DOUBLE_EQ(GetDoubleLE(&record[static_cast<size_t>(estimates.PrefixLength())]), eq->estimates->coefficients[0]);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/numbers/na.h"
 #include "estimation/equation/equation.h"
 #include "data/series/series.h"
+#include "expr/expr_startup.h"
 #include "equation_fixture.h"
 
 namespace {
@@ -93,8 +94,10 @@ TEST_F(EquationTest, RunErrors) {
         {1, "Y C X AR(0)", {}, nullptr, kErrorNonPositiveArmaTerm},
         {2, "Y C X", {}, "Z AR(1)", kErrorArmaNotAllowed},
         {1, "Y C PDL(X,0,2)", {}, nullptr, kErrorIncompletePdl},
-        {1, "Y C NOSUCH", {}, nullptr, kErrorNotSupported},
+        {1, "Y C NOSUCH", {}, nullptr, kErrorNotDefined},
         {3, "Y C X", {}, nullptr, kErrorNotSupported},
+        {15, "Y C X", {}, nullptr, kErrorNotSupported},
+        {15, "Y C X AR(1)", {}, nullptr, kErrorArmaNotAllowed},
         {1, "Y C X X", {}, nullptr, kErrorNearSingular},
     };
     for (const auto& c : cases) {
@@ -106,6 +109,54 @@ TEST_F(EquationTest, RunErrors) {
         EXPECT_EQ(eq.estimates, nullptr) << c.spec;
     }
     ClearError();
+}
+
+// Lag terms among the instruments. PDL(Z,2,1) instruments with
+// z + z(-1) + z(-2) and z(-2) - z; two-stage least squares by hand in R on
+// the data of equation_data.h (d):
+//   L <- function(v, k) c(rep(NA, k), head(v, -k)); z <- d$z; k <- 3:40
+//   Z <- cbind(1, z + L(z,1) + L(z,2), L(z,2) - z)[k, ]; X <- cbind(1, d$x[k])
+//   P <- Z %*% solve(crossprod(Z), t(Z)); A <- t(X) %*% P %*% X
+//   b <- solve(A, t(X) %*% P %*% d$y[k]); e <- d$y[k] - X %*% b
+//   sqrt(diag(sum(e^2) / 36 * solve(A)))
+// PDL(*) takes the regressors' own lag variables, so the estimates are
+// those of least squares.
+TEST_F(EquationTest, LagTermsAmongInstruments) {
+    Equation iv;
+    Estimate(iv, 2, "Y C X", {}, "C PDL(Z,2,1)");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_NEAR(iv.estimates->coefficients[1], 1.04813369965622605, 1e-10);
+    EXPECT_NEAR(std::sqrt(iv.estimates->covariance(1, 1)), 0.31687757111023379, 1e-10);
+
+    Equation ls, star;
+    Estimate(ls, 1, "Y C PDL(X,4,2)");
+    Estimate(star, 2, "Y C PDL(X,4,2)", {}, "C PDL(*)");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    for (int j = 0; j < 4; ++j)
+        EXPECT_NEAR(star.estimates->coefficients[static_cast<size_t>(j)], ls.estimates->coefficients[static_cast<size_t>(j)],
+                    1e-10)
+            << j;
+}
+
+// After a linear estimation the options keep what applies: the derivative
+// option goes, the covariance option stays in front.
+TEST_F(EquationTest, LinearEstimationDropsTheDerivativeOption) {
+    Equation eq;
+    Estimate(eq, 1, "Y C X", Options({"DERIV=AA", "H"}));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(eq.options.items[0], "H");
+    EXPECT_EQ(eq.options.items[1], "");
+}
+
+// Method 11, a list specification for least squares, estimates as least
+// squares (the numbers of lm(y ~ x)).
+TEST_F(EquationTest, ListMethodEstimatesAsLeastSquares) {
+    Equation eq;
+    Estimate(eq, 11, "Y C X");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(eq.fineMethod, 1);
+    EXPECT_EQ(eq.coarseMethod, 1);
+    EXPECT_NEAR(eq.estimates->coefficients[1], 0.79490756453504585, 1e-10);
 }
 
 TEST_F(EquationTest, WeightErrorsAndScale) {
@@ -190,6 +241,86 @@ TEST(SubstituteCoefficientsTest, WholeNamesOnlyAndSignPairs) {
     EXPECT_EQ(SubstituteCoefficients("C(1)+C(12)*X+AC(1)", "C(1) ", {}, true), "@COEF(1)+C(12)*X+AC(1)");
     EXPECT_EQ(SubstituteCoefficients("Y = 2 + C(1)*X", "C(1) ", {-0.5}, false), "Y = 2 - 0.5*X");
     EXPECT_EQ(SubstituteCoefficients("Y = 2 +C(1)*X", "C(1) ", {-0.5}, false), "Y = 2 -0.5*X");
+}
+
+}  // namespace
+
+namespace {
+
+class FormulaSpecificationTest : public EquationTest {
+protected:
+    void SetUp() override {
+        EquationTest::SetUp();
+        StartExpr();
+    }
+};
+
+// A formula linear in its coefficients estimates as the list does (the
+// same numbers as lm(y ~ x)), with its coefficients named as written and
+// the formula as its estimation equation; a constant part of the formula
+// is taken from the dependent variable (lm(I(y - 2) ~ x) has the slope of
+// lm(y ~ x)).
+TEST_F(FormulaSpecificationTest, LinearFormulasEstimateByLeastSquares) {
+    const char* const specs[] = {"Y = C(1) + C(2)*X", "y = c(2)*x + c(1)", "Y = 2 + C(1) + C(2)*X"};
+    for (const char* spec : specs) {
+        Equation eq;
+        Estimate(eq, 1, spec);
+        ASSERT_FALSE(ErrorPending()) << spec << " " << ErrorCode();
+        const bool swapped = spec[0] == 'y';
+        EXPECT_NEAR(eq.estimates->coefficients[swapped ? 0 : 1], 0.79490756453504585, 1e-10) << spec;
+        EXPECT_NEAR(std::sqrt(eq.estimates->covariance(1, 1)), swapped ? 0.65989478118211287 : 0.12018655214136549,
+                    1e-9)
+            << spec;
+        EXPECT_EQ(*eq.coefficientListText, swapped ? "C(2) C(1) " : "C(1) C(2) ") << spec;
+        EXPECT_EQ(eq.EstimationEquationText(), spec);
+        EXPECT_EQ(eq.labelText, nullptr);
+    }
+}
+
+// A part of the formula without coefficients is taken from the dependent
+// variable for the fit, while the statistics describe the dependent
+// variable itself: with d the data of equation_data.h,
+//   f <- lm(I(y - x) ~ z, d); e <- resid(f)
+//   coef(f)[2]; 1 - sum(e^2) / sum((d$y - mean(d$y))^2); mean(d$y)
+TEST_F(FormulaSpecificationTest, StatisticsDescribeTheDependentVariable) {
+    Equation eq;
+    Estimate(eq, 1, "Y = X + C(1) + C(2)*Z");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_NEAR(eq.estimates->coefficients[1], -0.062256927602255485, 1e-10);
+    EXPECT_NEAR(eq.GetEstimateStat(0, false), 0.501924653205992666, 1e-10);
+    EXPECT_NEAR(eq.GetEstimateStat(1, false), 6.1113, 1e-12);
+}
+
+// Two-stage least squares of a linear formula: the numbers of the list
+// specification (AER::ivreg(y ~ x | z), Rscript /tmp/eqref/ref.R).
+TEST_F(FormulaSpecificationTest, LinearFormulasEstimateByTwoStageLeastSquares) {
+    Equation eq;
+    Estimate(eq, 2, "Y = C(1) + C(2)*X", {}, "Z");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_NEAR(eq.estimates->coefficients[1], 0.91933212759325844, 1e-10);
+    EXPECT_NEAR(std::sqrt(eq.estimates->covariance(1, 1)), 0.1842212966229981, 1e-10);
+}
+
+TEST_F(FormulaSpecificationTest, FormulasThatCannotBeEstimatedYet) {
+    const struct {
+        int fine;
+        const char* spec;
+        int code;
+    } cases[] = {
+        {1, "Y = C(1)*X^C(2)", kErrorNotSupported},
+        {6, "Y = C(1) + C(2)*X", kErrorNotSupported},
+        {1, "Y = 1 + X", kErrorNoCoefficients},
+        {1, "Y = ", kErrorIncompleteSpecification},
+        {1, "Y = C(1) + C(2)*NOSUCH", kErrorNotDefined},
+    };
+    for (const auto& c : cases) {
+        ClearError();
+        Equation eq;
+        Estimate(eq, c.fine, c.spec, {}, c.fine == 6 ? "Z" : nullptr);
+        EXPECT_EQ(ErrorCode(), c.code) << c.spec;
+        EXPECT_FALSE(eq.estimated) << c.spec;
+    }
+    ClearError();
 }
 
 }  // namespace

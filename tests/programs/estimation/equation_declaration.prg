@@ -1,5 +1,8 @@
 ' EQUATION declares named equations: without a method it makes an empty
-' one; with a method it estimates. Errors: a name that holds another type,
-' a word that is no estimation method, a method without a specification
-' and a regressor that is no series, each logged while the run goes on.
-run(5) equation_declaration_body.txt
+' one; with a method it estimates. Errors, each logged while the run goes
+' on: a name that holds another type, a word that is no estimation method,
+' a method without a specification, a dependent variable without
+' regressors, and regressors that are not defined (an "@" that starts a
+' word is no instrument separator), and a formula that is not linear in its
+' coefficients, which waits for nonlinear least squares.
+run(8) equation_declaration_body.txt
