@@ -39,7 +39,7 @@ const RecordTypeInfo kRecordTypes[] = {
     {22, "Graph", kTypeGraph, false},
     {24, "graph options", kTypeGraph, false},
     {29, "DenseSheet", kTypeTable, false},
-    {30, "series_list", kTypeGroup, false},
+    {30, "series_list", kTypeGroup, true},
     {31, "group_spec", kTypeGroup, false},
     {32, "Scalar", kTypeScalar, true},
     {33, "TextObject", kTypeText, true},
@@ -110,6 +110,7 @@ object* BuildFromCursor(workIOFile* file, const RecordHeader& header) {
         }
         case 10: case 11: case 60: return ReadSeriesRecord(file, header);
         case 66: case 74: return ReadAlphaRecord(file, header);
+        case 30: return ReadSeriesListRecord(file, header);
         case 5: case 65: case 85: return ReadSampleRecord(file, header);
         case 12: case 13: case 14: case 15: {
             diskBuffer whole(diskBuffer::Whole{}, header, file);
@@ -134,6 +135,23 @@ object* BuildFromCursor(workIOFile* file, const RecordHeader& header) {
 
 }  // namespace
 
+namespace {
+
+// One slot per record type code the format has (0 to 111), filled at
+// start-up by the layers that own the classes.
+constexpr int kRecordTypeSlots = 112;
+RecordTypeReader registeredReaders[kRecordTypeSlots] = {};
+
+}  // namespace
+
+void RegisterRecordTypeReader(int code, RecordTypeReader reader) {
+    if (code > 0 && code < kRecordTypeSlots) registeredReaders[code] = reader;
+}
+
+RecordTypeReader GetRecordTypeReader(int code) {
+    return code > 0 && code < kRecordTypeSlots ? registeredReaders[code] : nullptr;
+}
+
 const RecordTypeInfo* FindRecordType(int code) {
     for (const RecordTypeInfo& row : kRecordTypes)
         if (row.code == code) return &row;
@@ -147,13 +165,14 @@ object* ReadObject(workIOFile* file, const RecordHeader& header, object* target)
         SetErrorWithChars(kErrorPartialLoad, "", ("- record type " + std::to_string(header.type)).c_str());
         return nullptr;
     }
-    if (!info->loadable) {
+    const RecordTypeReader registered = GetRecordTypeReader(header.type);
+    if (!info->loadable && !registered) {
         const std::string detail = std::string("- ") + info->className + " records (object type " +
                                    TypeName(info->typeCode) + ") cannot be loaded by this build";
         SetErrorWithChars(kErrorNotAvailableYet, TypeName(info->typeCode), detail.c_str());
         return nullptr;
     }
-    object* built = BuildFromCursor(file, header);
+    object* built = registered ? registered(file, header) : BuildFromCursor(file, header);
     if (!built && !ErrorPending()) SetErrorWithChars(kErrorRecordOverrun, "", "- damaged record");
     if (built && header.chain != 0 && file->GetVersion() > 800040 && !ErrorPending())
         ReadAttachedRecords(file, static_cast<uint32_t>(header.chain), target ? target : built);

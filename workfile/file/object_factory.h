@@ -25,6 +25,16 @@ struct RecordTypeInfo {
 // The row of the code, or null for an unlisted one.
 const RecordTypeInfo* FindRecordType(int code);
 
+// The readers of record types whose classes live in the layers above the
+// workfile (the equation and its results, ...): each layer registers its
+// readers at start-up, and a registered code loads as its own class does.
+// The reader builds the object from the record of the header, read through
+// a diskBuffer cursor on the file, and returns it (owned by the caller) or
+// null with the error set. A null reader takes the registration back.
+using RecordTypeReader = object* (*)(workIOFile* file, const RecordHeader& header);
+void RegisterRecordTypeReader(int code, RecordTypeReader reader);
+RecordTypeReader GetRecordTypeReader(int code);
+
 // The new object (owned by the caller), or null: code 0 gives null without
 // error. An object whose reader left an error pending is still returned.
 // target receives the attached chain (the new object when null).

@@ -280,11 +280,14 @@ TEST_F(WorkfileFileTest, AnyVersionWordReadsWithoutOverflow) {
     }
 }
 
-TEST_F(WorkfileFileTest, AGroupRecordKeepsItsMemberList) {
+TEST_F(WorkfileFileTest, AGroupRecordKeepsItsMemberListAndFormats) {
     workIOFile file;
     ASSERT_TRUE(file.CreateForWrite(PathOf("g.wf1"), 1, false));
     RecordHeader header;
-    ASSERT_TRUE(WriteGroupRecord(&file, "X Y  LOG(Z)", "X Y Z", &header));
+    CellFormat group(4), member(-7);
+    member.justification = 3;
+    const std::vector<CellFormat> members{member, CellFormat(2), CellFormat(0)};
+    ASSERT_TRUE(WriteGroupRecord(&file, "X Y  LOG(Z)", "X Y Z", group, members, &header));
     EXPECT_EQ(header.type, 30);
     EXPECT_EQ(header.total, 57 + 17 * 3);
     file.SetLastPage(true);
@@ -292,11 +295,16 @@ TEST_F(WorkfileFileTest, AGroupRecordKeepsItsMemberList) {
     ASSERT_TRUE(file.Finish(false));
     workIOFile reading;
     ASSERT_TRUE(reading.OpenForRead(PathOf("g.wf1")));
-    std::string members;
-    int count = 0;
-    ASSERT_TRUE(ReadGroupRecord(&reading, header, &members, &count));
-    EXPECT_EQ(members, "X Y  LOG(Z)");
-    EXPECT_EQ(count, 3);
+    StoredGroup stored;
+    ASSERT_TRUE(ReadGroupRecord(&reading, header, &stored));
+    EXPECT_EQ(stored.memberList, "X Y  LOG(Z)");
+    EXPECT_EQ(stored.memberCount, 3);
+    ASSERT_TRUE(stored.hasFormats);
+    EXPECT_EQ(stored.groupFormat.part0.word, group.part0.word);
+    ASSERT_EQ(stored.memberFormats.size(), 3u);
+    EXPECT_EQ(stored.memberFormats[0].part0.word, member.part0.word);
+    EXPECT_EQ(stored.memberFormats[0].justification, 3);
+    EXPECT_EQ(stored.memberFormats[1].part1.word, CellFormat(2).part1.word);
 }
 
 }  // namespace
