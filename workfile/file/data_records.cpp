@@ -18,6 +18,7 @@
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
 #include "workfile/file/disk_buffer.h"
+#include "workfile/file/page_io.h"
 #include "workfile/file/work_io_file.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workfile.h"
@@ -395,7 +396,21 @@ object* ReadSampleRecord(workIOFile* file, const RecordHeader& header) {
         return nullptr;
     }
     auto* made = new sample(page, stored.text.c_str());
-    return made;
+    if (!ErrorPending()) return made;
+    // A text written under the other date order is read under the present
+    // one, and what it cannot say is dropped with the error.
+    const bool otherOrder = file->GetVersion() > 800476 &&
+                            file->Header()[PageHeader::kDateOrder] != ProgramDateOrder();
+    if (otherOrder && header.type == 65) {
+        ClearError();
+        return made;
+    }
+    // A sample that no longer evaluates on its page is left out of the load.
+    delete made;
+    const std::string detail = "- the sample " + stored.text + " no longer evaluates";
+    ClearError();
+    SetErrorWithChars(kErrorPartialLoad, "", detail.c_str());
+    return nullptr;
 }
 
 // --- display formats -------------------------------------------------------------------

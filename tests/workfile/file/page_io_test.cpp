@@ -1,0 +1,117 @@
+// What a page carries beside its objects (the workbook's description, the
+// date order it was written under) and the reading of one object from a
+// file into a page.
+#include <cstring>
+
+#include "core/numbers/date_display_access.h"
+#include "core/numbers/na.h"
+#include "core/objects/option_list.h"
+#include "data/groups/series_list.h"
+#include "data/series/series.h"
+#include "file_fixture.h"
+#include "support/scoped_hook.h"
+#include "workfile/file/page_io.h"
+#include "workfile/file/record_layout.h"
+#include "workfile/file/workfile_save.h"
+
+namespace {
+
+series* NamedSeries(const char* name, const std::vector<double>& values) {
+    auto* made = new series(name, 1, 1, kSeriesStored);
+    for (size_t k = 0; k < values.size(); ++k) made->SetValue(static_cast<int>(k), values[k]);
+    return made;
+}
+
+bool DayFirst() { return true; }
+
+class PageFileTest : public WorkfileFileTest {
+protected:
+    // An annual page of four observations with two series and a group of
+    // one of them, saved at the path.
+    std::string SaveSample(const char* name, const char* description = nullptr) {
+        workbook* book = NewWorkfile(kFrequencyAnnual, "2000", "2003");
+        NamedSeries("X", {1, 2, 3, 4});
+        NamedSeries("Y", {10, NA, 30, 40});
+        auto* group = new series_list(30);
+        group->AddItems("Y Y(-1)", false, true, kItemExpressions, false, group);
+        group->Rename("G", 1, 1);
+        if (description) book->SetDescription(description);
+        const std::string path = PathOf(name);
+        OptionList options;
+        EXPECT_TRUE(SaveWorkfile(book, path, &options, false)) << ErrorCode();
+        delete book;
+        SetCurrentWorkfile(nullptr);
+        return path;
+    }
+};
+
+TEST_F(PageFileTest, TheWorkbookDescriptionIsNamedByTheFirstHeaderAndComesBack) {
+    const std::string path = SaveSample("described.wf1", "Annual accounts, revised");
+    const std::vector<unsigned char> bytes = Bytes(path);
+    const int32_t position = GetLE32(bytes.data() + PageHeader::kDescriptionPosition);
+    const int32_t length = GetLE32(bytes.data() + PageHeader::kDescriptionLength);
+    ASSERT_EQ(length, 24);
+    EXPECT_EQ(std::string(bytes.begin() + position, bytes.begin() + position + length), "Annual accounts, revised");
+
+    workbook* opened = OpenWorkfile(path);
+    ASSERT_NE(opened, nullptr) << ErrorCode();
+    EXPECT_STREQ(opened->GetDescriptionText().c_str(), "Annual accounts, revised");
+    delete opened;
+    SetCurrentWorkfile(nullptr);
+
+    // Without a description the header says so with a length of -1.
+    const std::vector<unsigned char> plain = Bytes(SaveSample("plain.wf1"));
+    EXPECT_EQ(GetLE32(plain.data() + PageHeader::kDescriptionLength), -1);
+}
+
+TEST_F(PageFileTest, TheHeaderKeepsTheDateOrderOfTheWrite) {
+    EXPECT_EQ(Bytes(SaveSample("month_first.wf1"))[PageHeader::kDateOrder], 0);
+    DateDisplayAccess dayFirst = GetDateDisplayAccess();
+    dayFirst.DayFirst = DayFirst;
+    ScopedHook<RegisterDateDisplayAccess, GetDateDisplayAccess> hook(dayFirst);
+    EXPECT_EQ(Bytes(SaveSample("day_first.wf1"))[PageHeader::kDateOrder], 1);
+}
+
+TEST_F(PageFileTest, OneObjectIsReadIntoAPageThatTakesTheFileObservations) {
+    const std::string path = SaveSample("source.wf1");
+    // The page has a range of its own; it takes the file's four years.
+    workbook* book = NewWorkfile(kFrequencyAnnual, "1990", "1991");
+    workfile* page = book->PageAt(0);
+    nobject* x = LoadObjectFromFile(page, path.substr(0, path.size() - 4), "X");
+    ASSERT_NE(x, nullptr) << ErrorCode() << " " << CurrentError().detail.c_str();
+    EXPECT_EQ(page->obsCount, 4);
+    EXPECT_EQ(page->FormatObsLabel(0), "2000");
+    EXPECT_EQ(dynamic_cast<series*>(x)->Value(3), 4);
+    EXPECT_EQ(page->FindObject("Y", 0, false), nullptr);
+
+    // A group brings the series it names.
+    nobject* group = LoadObjectFromFile(page, path, "G");
+    ASSERT_NE(group, nullptr) << ErrorCode();
+    auto* y = dynamic_cast<series*>(page->FindObject("Y", 0, false));
+    ASSERT_NE(y, nullptr);
+    EXPECT_TRUE(IsMissing(y->Value(1)));
+    EXPECT_EQ(static_cast<series_list*>(group)->Count(), 2);
+
+    struct Refused {
+        std::string path;
+        const char* name;
+        int error;
+    };
+    WriteBytes(PathOf("notes.txt"), {'h', 'e', 'l', 'l', 'o'});
+    const Refused refused[] = {
+        {path, "NONE", kErrorNotFound},
+        {path, "x", kErrorNotFound},  // the stored name, exactly
+        {PathOf("notes.txt"), "X", kErrorNotWorkfile},
+        {PathOf("absent.wf1"), "X", kErrorFileNotFound},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.path + " " + r.name);
+        EXPECT_EQ(LoadObjectFromFile(page, r.path, r.name), nullptr);
+        EXPECT_EQ(ErrorCode(), r.error);
+        ClearError();
+    }
+    delete book;
+    SetCurrentWorkfile(nullptr);
+}
+
+}  // namespace
