@@ -6,6 +6,7 @@
 #include "command/commands/program_commands.h"
 #include "command/commands/sample_commands.h"
 #include "command/commands/workfile_commands.h"
+#include "command/commands/workfile_file_commands.h"
 #include "command/eval/functions/function_table.h"
 #include "command/keyword_tables.h"
 #include "command/program/execution_mode.h"
@@ -38,6 +39,7 @@ void StartCommand() {
     CountCommandKeywords();
     RegisterProgramCommands();
     RegisterWorkfileCommands();
+    RegisterWorkfileFileCommands();
     RegisterSampleCommands();
     RegisterDeclarationCommands();
     RegisterObjectCommands();

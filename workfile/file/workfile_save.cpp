@@ -3,12 +3,21 @@
 
 #include <unistd.h>
 
+#include <cctype>
+#include <cstring>
+
+#include "core/files/file_types.h"
 #include "core/files/paths.h"
+#include "core/objects/option_list.h"
+#include "core/settings/program_settings.h"
+#include "core/settings/settings_keys.h"
+#include "core/text/error_display.h"
 #include "core/files/random_access_file.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "data/series/series.h"
 #include "workfile/file/page_io.h"
+#include "workfile/file/predecessor_files.h"
 #include "workfile/file/work_io_file.h"
 #include "workfile/pages/workbook.h"
 
@@ -75,4 +84,89 @@ workbook* OpenWorkfile(const std::string& path) {
     SetCurrentWorkfile(book);
     book->changed = 0;
     return book;
+}
+
+namespace {
+
+bool ProgramRunning() {
+    auto running = GetProgramStateAccess().IsProgramRunning;
+    return running && running();
+}
+
+// The value of the option "name=value" (name without regard to case), or
+// empty.
+std::string OptionValueOf(const OptionList* options, const char* name) {
+    if (!options) return std::string();
+    const size_t length = std::strlen(name);
+    for (int k = 0; k < options->count; ++k) {
+        const std::string item = options->items[k].c_str();
+        if (item.size() <= length || item[length] != '=') continue;
+        bool same = true;
+        for (size_t c = 0; c < length && same; ++c)
+            same = std::tolower(static_cast<unsigned char>(item[c])) == std::tolower(static_cast<unsigned char>(name[c]));
+        if (same) return item.substr(length + 1);
+    }
+    return std::string();
+}
+
+std::string Lowered(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+void Remember(const std::string& path) {
+    GetProgramSettings().AddRecentFile(vstring(path.c_str()), false);
+}
+
+}  // namespace
+
+workbook* OpenWorkfileFile(const std::string& path, int fileType, bool remember) {
+    if (ErrorPending()) return nullptr;
+    workbook* book = nullptr;
+    switch (fileType) {
+        case kFileWorkfile: case kFileWorkfileNew: book = OpenWorkfile(path); break;
+        case kFileBrenholtWorkfile: case kFileBrenholtMac: book = OpenPredecessorFile(path, fileType); break;
+        default: SetErrorWithChars(kErrorNotAWorkfileType, path.c_str(), ""); return nullptr;
+    }
+    if (book && remember && (!ErrorPending() || ErrorCode() == kErrorPartialLoad)) {
+        SavedError keep;
+        Remember(path);
+    }
+    return book;
+}
+
+bool SaveWorkfileAs(workbook* book, const std::string& path, int fileType, const OptionList* options, bool ask) {
+    if (ErrorPending()) return false;
+    if (!book || path.empty()) {
+        SetError(kErrorNoFileName);
+        return false;
+    }
+    if (ask && FileExists(vstring(path.c_str()))) {
+        if (ProgramRunning()) {
+            if (Lowered(OptionValueOf(options, "mode")) == "create") {
+                SetErrorWithChars(kErrorExists, path.c_str(), "");
+                return false;
+            }
+        } else if (!ConfirmOverwrite(vstring(path.c_str()))) {
+            return false;
+        }
+    }
+    switch (fileType) {
+        case kFileWorkfile: case kFileWorkfileNew: {
+            const bool backup = GetProgramSettings().Option(kKeyBackupWF) != 0;
+            SaveWorkfile(book, path, options, backup);
+            break;
+        }
+        case kFileBrenholtWorkfile: WritePredecessorPair(ActivePageOf(book), path); break;
+        case kFileBrenholtMac: WriteMacWorkfile(ActivePageOf(book), path); break;
+        case kFileRats: case kFileTrl: case kFileAremosTsd: case kFileTsp: case kFileGiveWin:
+            SetErrorWithChars(kErrorNotAvailableYet, "Saving a foreign database file", "");
+            break;
+        default:
+            SetErrorWithChars(kErrorNotAvailableYet, "Saving a foreign dataset", "");
+            break;
+    }
+    if (ErrorPending()) return false;
+    Remember(path);
+    return true;
 }

@@ -21,3 +21,20 @@ bool SaveWorkfile(workbook* book, const std::string& path, const OptionList* opt
 // null with the error on failure. A partial load (456) still gives the
 // workbook, with 456 pending.
 workbook* OpenWorkfile(const std::string& path);
+
+// Opens a file of a workfile type (4 and 15 the workfile format, 3 the
+// predecessor header and data pair, 5 the predecessor Macintosh workfile)
+// as a new workbook, registered and made current; with remember the path
+// enters the recent-file list. Other types: error 1711. A partial load
+// (456) still gives the workbook, with 456 pending.
+workbook* OpenWorkfileFile(const std::string& path, int fileType, bool remember);
+
+// The save dispatch of a file argument already parsed (ParseFileArgument):
+// by type, the workfile format (4, 15; series storage from the options
+// "1", "2", "C", the backup setting for an existing file), the predecessor
+// pair (3) or Macintosh workfile (5) of the workbook's active page; foreign
+// database files and datasets are not available yet (9800). With ask: an
+// existing file is error 8 while a program runs when the option "mode" is
+// "create", and is confirmed otherwise (a refusal ends the save, no error).
+// Whether the save was done; the path enters the recent-file list.
+bool SaveWorkfileAs(workbook* book, const std::string& path, int fileType, const OptionList* options, bool ask);
