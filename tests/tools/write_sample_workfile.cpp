@@ -14,6 +14,7 @@
 #include "core/text/current_error.h"
 #include "data/data_startup.h"
 #include "data/dates/date_calendar.h"
+#include "data/groups/series_list.h"
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
 #include "matrix/objects/matrix_objects.h"
@@ -38,6 +39,9 @@ int main(int argc, char** argv) {
         steps->SetValue(k, k < 50 ? 5 : 7);
         curve->SetValue(k, std::sin(0.1 * k + 0.3));
     }
+    auto* group = new series_list(30);
+    group->AddItems("STEPS CURVE(-1)", false, true, kItemExpressions, false, group);
+    group->Rename("G", 1, 1);
     auto* m = new Matrix(3, 2);
     m->Rename("M", 1, 1);
     Scalar* s = Scalar::ConstructValue(2.5);
@@ -57,13 +61,14 @@ int main(int argc, char** argv) {
     // coefficient vector of 751 zeros as 12 (matrices never compress); the
     // alpha series of two distinct texts in eight as 74.
     std::ofstream listing(argv[2]);
-    listing << "page YEARS obs=100 freq=0 entries=7 version=800551\n"
+    listing << "page YEARS obs=100 freq=0 entries=8 version=800551\n"
                "object &&Const type=44 record=60 count=100\n"
                "object C type=43 record=12 count=751\n"
                "object CURVE type=44 record=11 count=100\n"
                "object RESID type=44 record=60 count=100\n"
                "object S type=35 record=32\n"
                "object STEPS type=44 record=60 count=100\n"
+               "object G type=38 record=30 members=STEPS CURVE(-1)\n"
                "object M type=41 record=13 count=6\n"
                "page QUARTERS obs=8 freq=1 entries=4 version=800551\n"
                "object &&Const type=44 record=60 count=8\n"
