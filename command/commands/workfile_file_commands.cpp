@@ -1,4 +1,5 @@
-// SAVE and WFSAVE write the current workfile to a file, LOAD, WFLOAD and
+// SAVE and WFSAVE write the current workfile to a file, SAVEPAGE and
+// PAGESAVE its current page alone, LOAD, WFLOAD and
 // WFOPEN open a file as a new workfile. The file argument (name, options,
 // default extension ".wf1") is parsed by ParseFileArgument; the file formats
 // are the workfile layer's.
@@ -78,6 +79,24 @@ void SaveWorkfileCommand(CommandProcessor& processor) {
     RepaintStaleWindows();
 }
 
+// SAVEPAGE, PAGESAVE: the current page alone into the file of the
+// argument, with the options of WFSAVE; the workfile keeps its name.
+void SavePageCommand(CommandProcessor& processor) {
+    if (ErrorPending() || CheckWorkfileAvailable(1)) return;
+    workbook* book = GetCurrentWorkbook();
+    workfile* page = book->ActivePage();
+    vstring argument(processor.typedArguments.c_str());
+    vstring options[CommandProcessor::kMaxOptions];
+    CopyTypedOptions(processor, options);
+    vstring name;
+    int type = 0, format = -1;
+    bool qualify = true;
+    if (!ParseFileArgument(name, &type, &qualify, vstring(page->GetNameChars()), 0, &format, argument, options))
+        return;
+    const OptionList list = UpperOptions(processor);
+    SaveWorkfileAs(book, name.c_str(), type, &list, true, page);
+}
+
 // LOAD, WFLOAD, WFOPEN: the file of the argument as a new workfile, which
 // becomes current. "NOHISTORY" keeps it out of the recent-file list.
 void OpenWorkfileCommand(CommandProcessor& processor) {
@@ -115,4 +134,5 @@ void OpenWorkfileCommand(CommandProcessor& processor) {
 void RegisterWorkfileFileCommands() {
     RegisterCommandHandler(kHandlerSaveWorkfile, SaveWorkfileCommand);
     RegisterCommandHandler(kHandlerOpenWorkfile, OpenWorkfileCommand);
+    RegisterCommandHandler(kHandlerSavePage, SavePageCommand);
 }

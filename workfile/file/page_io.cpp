@@ -258,23 +258,27 @@ bool ReadPage(workIOFile* file, workfile* page, std::string* skipped) {
     return !ErrorPending();
 }
 
-bool WriteWorkbookFile(workbook* book, const std::string& path, bool compressed, bool sync) {
+bool WriteWorkbookFile(workbook* book, const std::string& path, bool compressed, bool sync,
+                       const std::string& storedName, workfile* onlyPage) {
     if (ErrorPending()) return false;
-    const int pages = book->PageCount();
-    if (pages < 1) {
+    std::vector<workfile*> pages;
+    if (onlyPage) pages.push_back(onlyPage);
+    for (int i = 0; !onlyPage && i < book->PageCount(); ++i) pages.push_back(book->PageAt(i));
+    if (pages.empty()) {
         SetErrorWithChars(kErrorNotWorkfile, path.c_str(), "- a workfile without pages");
         return false;
     }
-    const size_t slash = path.rfind('/');
-    const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string& named = storedName.empty() ? path : storedName;
+    const size_t slash = named.rfind('/');
+    const std::string fileName = slash == std::string::npos ? named : named.substr(slash + 1);
     workIOFile file;
-    for (int i = 0; i < pages && !ErrorPending(); ++i) {
-        workfile* page = book->PageAt(i);
+    for (size_t i = 0; i < pages.size() && !ErrorPending(); ++i) {
+        workfile* page = pages[i];
         const int entries = (page->objects ? page->objects->Count() : 0) + 5;
         if (i == 0) file.CreateForWrite(path, entries, compressed);
         else file.BeginPage(entries);
-        file.SetLastPage(i == pages - 1);
-        WritePage(&file, page, fileName, book->GetDescriptionText().c_str());
+        file.SetLastPage(i + 1 == pages.size());
+        WritePage(&file, page, fileName, book ? book->GetDescriptionText().c_str() : "");
         file.EndPage();
     }
     return file.Finish(sync);

@@ -35,7 +35,11 @@ bool ReadPage(workIOFile* file, workfile* page, std::string* skipped);
 // Writes every page of the workbook into a new file at the path (no
 // temporary file: SaveWorkfile in workfile_save.h does that), flushed to
 // the disk unless sync is false (benchmarks against writers that do not).
-bool WriteWorkbookFile(workbook* book, const std::string& path, bool compressed, bool sync = true);
+// The pages name the file as storedName (the final path of a save that
+// writes a temporary file first; empty: the path). With onlyPage the file
+// holds that page alone.
+bool WriteWorkbookFile(workbook* book, const std::string& path, bool compressed, bool sync = true,
+                       const std::string& storedName = std::string(), workfile* onlyPage = nullptr);
 // Reads every page of the file into the workbook; 456 at the end when
 // objects were left out.
 bool LoadWorkbookPages(workbook* book, workIOFile* file);

@@ -34,7 +34,8 @@ public:
 
 }  // namespace
 
-bool SaveWorkfile(workbook* book, const std::string& path, const OptionList* options, bool keepBackup) {
+bool SaveWorkfile(workbook* book, const std::string& path, const OptionList* options, bool keepBackup,
+                  workfile* onlyPage) {
     if (ErrorPending()) return false;
     if (!book || path.empty()) {
         SetError(kErrorNoFileName);
@@ -42,7 +43,7 @@ bool SaveWorkfile(workbook* book, const std::string& path, const OptionList* opt
     }
     SeriesSaveScope storage(options);
     const std::string temporary = TemporaryPathBeside(path);
-    if (!WriteWorkbookFile(book, temporary, SeriesSaveCompression() != 0)) {
+    if (!WriteWorkbookFile(book, temporary, SeriesSaveCompression() != 0, true, path, onlyPage)) {
         SavedError keep;
         ::unlink(temporary.c_str());
         return false;
@@ -53,6 +54,10 @@ bool SaveWorkfile(workbook* book, const std::string& path, const OptionList* opt
         ::unlink(temporary.c_str());
         if (keepBackup) RestoreBackupFile(vstring(path.c_str()));
         return false;
+    }
+    if (onlyPage) {
+        onlyPage->changed = 0;
+        return true;
     }
     for (int i = 0; i < book->PageCount(); ++i) book->PageAt(i)->changed = 0;
     book->changed = 0;
@@ -135,7 +140,8 @@ workbook* OpenWorkfileFile(const std::string& path, int fileType, bool remember)
     return book;
 }
 
-bool SaveWorkfileAs(workbook* book, const std::string& path, int fileType, const OptionList* options, bool ask) {
+bool SaveWorkfileAs(workbook* book, const std::string& path, int fileType, const OptionList* options, bool ask,
+                    workfile* onlyPage) {
     if (ErrorPending()) return false;
     if (!book || path.empty()) {
         SetError(kErrorNoFileName);
@@ -154,11 +160,11 @@ bool SaveWorkfileAs(workbook* book, const std::string& path, int fileType, const
     switch (fileType) {
         case kFileWorkfile: case kFileWorkfileNew: {
             const bool backup = GetProgramSettings().Option(kKeyBackupWF) != 0;
-            SaveWorkfile(book, path, options, backup);
+            SaveWorkfile(book, path, options, backup, onlyPage);
             break;
         }
-        case kFileBrenholtWorkfile: WritePredecessorPair(ActivePageOf(book), path); break;
-        case kFileBrenholtMac: WriteMacWorkfile(ActivePageOf(book), path); break;
+        case kFileBrenholtWorkfile: WritePredecessorPair(onlyPage ? onlyPage : ActivePageOf(book), path); break;
+        case kFileBrenholtMac: WriteMacWorkfile(onlyPage ? onlyPage : ActivePageOf(book), path); break;
         case kFileRats: case kFileTrl: case kFileAremosTsd: case kFileTsp: case kFileGiveWin:
             SetErrorWithChars(kErrorNotAvailableYet, "Saving a foreign database file", "");
             break;

@@ -11,12 +11,15 @@
 
 struct OptionList;
 class workbook;
+class workfile;
 
 // Saves the workbook at the path with the series storage of the options
 // ("1" single precision, "2" double, "C" compressed; none: the settings).
 // keepBackup renames an existing file to its backup name first. The
-// workbook's modified mark is cleared on success.
-bool SaveWorkfile(workbook* book, const std::string& path, const OptionList* options, bool keepBackup);
+// workbook's modified mark is cleared on success. With onlyPage the file
+// holds that page of the workbook alone (and only its mark is cleared).
+bool SaveWorkfile(workbook* book, const std::string& path, const OptionList* options, bool keepBackup,
+                  workfile* onlyPage = nullptr);
 // Opens the workfile file as a new workbook, registered and made current;
 // null with the error on failure. A partial load (456) still gives the
 // workbook, with 456 pending.
@@ -37,4 +40,6 @@ workbook* OpenWorkfileFile(const std::string& path, int fileType, bool remember)
 // existing file is error 8 while a program runs when the option "mode" is
 // "create", and is confirmed otherwise (a refusal ends the save, no error).
 // Whether the save was done; the path enters the recent-file list.
-bool SaveWorkfileAs(workbook* book, const std::string& path, int fileType, const OptionList* options, bool ask);
+// With onlyPage the page alone is saved (PAGESAVE).
+bool SaveWorkfileAs(workbook* book, const std::string& path, int fileType, const OptionList* options, bool ask,
+                    workfile* onlyPage = nullptr);

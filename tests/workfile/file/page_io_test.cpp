@@ -51,6 +51,11 @@ TEST_F(PageFileTest, TheWorkbookDescriptionIsNamedByTheFirstHeaderAndComesBack) 
     const int32_t position = GetLE32(bytes.data() + PageHeader::kDescriptionPosition);
     const int32_t length = GetLE32(bytes.data() + PageHeader::kDescriptionLength);
     ASSERT_EQ(length, 24);
+    // The page record names the file by its final name, not the temporary
+    // one the save wrote first.
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_NE(text.find(std::string("described.wf1") + '\0'), std::string::npos);
+    EXPECT_EQ(text.find(".tmp-"), std::string::npos);
     EXPECT_EQ(std::string(bytes.begin() + position, bytes.begin() + position + length), "Annual accounts, revised");
 
     workbook* opened = OpenWorkfile(path);
