@@ -7,6 +7,7 @@
 
 #include "core/objects/nobject.h"
 #include "core/objects/object_header.h"
+#include "core/objects/program_objects_access.h"
 #include "core/objects/text_object.h"
 #include "core/objects/type_codes.h"
 #include "core/text/command.h"
@@ -17,6 +18,7 @@
 #include "workfile/file/data_records.h"
 #include "workfile/file/disk_buffer.h"
 #include "workfile/file/work_io_file.h"
+#include "workfile/pages/workfile.h"
 
 namespace {
 
@@ -290,11 +292,27 @@ nobject* ReadDirectoryObject(workIOFile* file, int index) {
         }
     }
     if (name[0]) {
+        // A stored name that is now reserved or illegal: the name with "X"
+        // appended, else the page's first free name; the status bar says so.
         named->Rename(name, 1, entry[EntryField::kState]);
+        std::string taken;
         if (ErrorCode() == kErrorIllegalName) {
             ClearError();
-            named->Rename((std::string(name) + "X").c_str(), 1, entry[EntryField::kState]);
+            taken = std::string(name) + "X";
+            named->Rename(taken.c_str(), 1, entry[EntryField::kState]);
         }
+        if (ErrorCode() == kErrorIllegalName) {
+            ClearError();
+            workfile* page = ActivePageOf(GetCurrentWorkfile());
+            taken = page ? page->MakeFreeName("", nullptr).c_str() : "";
+            if (!taken.empty()) named->Rename(taken.c_str(), 1, entry[EntryField::kState]);
+            if (taken.empty() || ErrorCode() == kErrorIllegalName) {
+                ClearError();
+                SetErrorWithChars(kErrorIllegalName, name, "");
+            }
+        }
+        if (!taken.empty() && !ErrorPending())
+            ShowStatusText((std::string(name) + " is reserved - renamed to " + taken).c_str());
     }
     if (header) {
         header->stateByte = entry[EntryField::kState];

@@ -119,4 +119,32 @@ TEST_F(PageFileTest, OneObjectIsReadIntoAPageThatTakesTheFileObservations) {
     SetCurrentWorkfile(nullptr);
 }
 
+TEST_F(PageFileTest, AStoredNameThatIsNowReservedComesBackWithXAppended) {
+    const std::string path = SaveSample("reserved.wf1");
+    std::vector<unsigned char> bytes = Bytes(path);
+    // The directory entry of X is renamed to the reserved word NA in place
+    // (names are zero-terminated in their 30 bytes).
+    const std::string text(bytes.begin(), bytes.end());
+    size_t at = 0;
+    bool renamed = false;
+    while ((at = text.find(std::string("X") + '\0', at)) != std::string::npos && !renamed) {
+        if (at >= 18 && GetLE16(bytes.data() + at - 18 + EntryField::kTypeCode) == 44) {
+            bytes[at] = 'N';
+            bytes[at + 1] = 'A';
+            bytes[at + 2] = 0;
+            renamed = true;
+        }
+        ++at;
+    }
+    ASSERT_TRUE(renamed);
+    WriteBytes(path, bytes);
+    workbook* opened = OpenWorkfile(path);
+    ASSERT_NE(opened, nullptr) << ErrorCode();
+    auto* x = dynamic_cast<series*>(opened->FindObject("NAX", 0, false));
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->Value(2), 3);
+    delete opened;
+    SetCurrentWorkfile(nullptr);
+}
+
 }  // namespace
