@@ -106,10 +106,13 @@ bool WritePage(workIOFile* file, workfile* page, const std::string& fileName,
     const int n = static_cast<int>(stored.size());
     diskBuffer record(file, 4, 4 * n + 112);
     record.AppendInt(n);
+    // A user break between objects ends the write; the file is left
+    // incomplete with the break pending (the save then drops it).
     for (nobject* member : stored) {
         record.AppendInt(WriteWithEntry(file, member));
-        if (ErrorPending()) return false;
+        if (ErrorPending() || PumpMessages()) return false;
     }
+    if (PumpMessages()) return false;
     RecordHeader part;
     WriteRangeRecord(file, page->pageSample, DescribePageRange(page), &part);
     record.AppendRecordRef(part);
@@ -198,7 +201,7 @@ bool ReadPage(workIOFile* file, workfile* page, std::string* skipped) {
     if (!page->InitPageAtDate(range.frequency, FirstDateOf(range), count)) return false;
 
     bool partial = false;
-    for (int k = 0; k < n && !ErrorPending(); ++k) {
+    for (int k = 0; k < n && !ErrorPending() && !PumpMessages(); ++k) {
         const int index = record.ReadInt();
         if (index == 0) continue;
         const unsigned char* member = file->GetDirectoryEntry(index);
