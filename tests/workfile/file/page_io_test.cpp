@@ -7,6 +7,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/option_list.h"
 #include "data/groups/series_list.h"
+#include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "file_fixture.h"
 #include "support/scoped_hook.h"
@@ -143,6 +144,42 @@ TEST_F(PageFileTest, AStoredNameThatIsNowReservedComesBackWithXAppended) {
     auto* x = dynamic_cast<series*>(opened->FindObject("NAX", 0, false));
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(x->Value(2), 3);
+    delete opened;
+    SetCurrentWorkfile(nullptr);
+}
+
+TEST_F(PageFileTest, SamplesThatNoLongerEvaluateAreLeftOutOrFallBackToThePage) {
+    workbook* book = NewWorkfile(kFrequencyAnnual, "2000", "2003");
+    NamedSeries("X", {1, 2, 3, 4});
+    auto* subset = new sample(book, "2001 2002");
+    subset->Rename("SUB", 1, 1);
+    book->ActivePage()->pageSample->SetFromText("2000 2002", 0, false);
+    const std::string path = PathOf("stale.wf1");
+    OptionList options;
+    ASSERT_TRUE(SaveWorkfile(book, path, &options, false)) << ErrorCode();
+    delete book;
+    SetCurrentWorkfile(nullptr);
+    // The stored text becomes one that names nothing of the page.
+    std::vector<unsigned char> bytes = Bytes(path);
+    const std::string text(bytes.begin(), bytes.end());
+    for (const char* stored : {"2001 2002", "2000 2002"}) {
+        size_t at = text.find(std::string(stored) + '\0');
+        ASSERT_NE(at, std::string::npos) << stored;
+        for (; at != std::string::npos; at = text.find(std::string(stored) + '\0', at + 1))
+            std::memcpy(bytes.data() + at, "QQQQ", 4);
+    }
+    WriteBytes(path, bytes);
+
+    workbook* opened = OpenWorkfile(path);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorPartialLoad);
+    EXPECT_NE(std::string(CurrentError().detail.c_str()).find("SUB"), std::string::npos)
+        << CurrentError().detail.c_str();
+    ClearError();
+    EXPECT_EQ(opened->FindObject("SUB", 0, false), nullptr);
+    EXPECT_NE(opened->FindObject("X", 0, false), nullptr);
+    // The page sample falls back to the whole page.
+    EXPECT_EQ(opened->ActivePage()->pageSample->included, 4);
     delete opened;
     SetCurrentWorkfile(nullptr);
 }
