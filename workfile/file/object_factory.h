@@ -31,6 +31,9 @@ const RecordTypeInfo* FindRecordType(int code);
 // The reader builds the object from the record of the header, read through
 // a diskBuffer cursor on the file, and returns it (owned by the caller) or
 // null with the error set. A null reader takes the registration back.
+// Writing needs no registration: such a class's Write(stream) gets the
+// diskBuffer sink, builds its record on stream->File() with a diskBuffer
+// builder of its exact capacity, and flushes it into stream->written.
 using RecordTypeReader = object* (*)(workIOFile* file, const RecordHeader& header);
 void RegisterRecordTypeReader(int code, RecordTypeReader reader);
 RecordTypeReader GetRecordTypeReader(int code);
