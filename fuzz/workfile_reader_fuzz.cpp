@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/text/current_error.h"
+#include "core/text/error_display.h"
 #include "data/data_startup.h"
 #include "workfile/file/page_io.h"
 #include "workfile/file/work_io_file.h"
@@ -18,6 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool started = [] {
         StartData();
         StartWorkfile();
+        // Errors that loading shows on its way (a group's member list that
+        // no longer parses) are not printed: the run only looks for faults.
+        ErrorDisplay quiet;
+        quiet.ShowMessageDialog = [](void*, const char*, const char*) {};
+        RegisterErrorDisplay(quiet);
         return true;
     }();
     (void)started;
