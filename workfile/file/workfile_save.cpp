@@ -80,8 +80,11 @@ workbook* OpenWorkfile(const std::string& path) {
         delete book;
         return nullptr;
     }
+    // The workfile is named by its file, without folder and extension.
     const size_t slash = path.rfind('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) name.resize(dot);
     for (char& c : name)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     book->SetWorkfileName(name.c_str());

@@ -1,10 +1,11 @@
 ' A workfile made, filled, saved, closed and opened again by command, in
 ' each series storage: "2" double precision, "1" single precision, "C"
-' compressed, each save made from the workfile the last one opened. The values come back (single precision keeps seven digits,
-' so 0.1 reads as 0.1), NA stays NA, the page sample and the objects of
-' every kind return, and the independent dumper lists what the file holds
-' (SHELL runs in the working folder, where the files are; the dumper is
-' found from ostrel's own folder, the program's).
+' compressed, each save made from the workfile the last one opened. The
+' values come back (single precision keeps seven digits, so 0.1 reads as
+' 0.1), NA stays NA, the page sample and the objects of every kind return,
+' the workfile is named by its file, and the independent dumper lists what
+' the file holds (SHELL runs in the working folder, where the files are;
+' the dumper is found from ostrel's own folder, the program's).
 ' Expected values: python3 -c "import numpy as np; v=np.arange(1,9)/10; v[2]=np.nan; print(v[0], v[1], v[3], v[7])"
 wfcreate(wf=w1) q 1990q1 1991q4
 vector(8) v
@@ -24,6 +25,7 @@ for %storage 2 1 c
   wfsave({%storage}) wf_save_open_{%storage}
   wfclose
   wfopen wf_save_open_{%storage}
+  wfselect wf_save_open_{%storage}
   !n = @obssmpl
   smpl @all
   stom(x, w)
