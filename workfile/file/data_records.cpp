@@ -487,9 +487,35 @@ void ReadAuxRecord(workIOFile* file, const RecordHeader& link, object* receiver)
     if (file->GetVersion() >= 800513) cursor.ReadByte();
     if (ErrorPending() || dynamic_cast<seriesAlpha*>(receiver)) return;
     if (!valueMap.empty() && numeric->ValueMapName().IsEmpty()) numeric->SetValueMapName(valueMap.c_str());
-    // A formula is stored with its values; the values stand until the
-    // formula layer recomputes it.
-    if (!expression.empty()) numeric->SetExpressionText(expression.c_str());
+    if (expression.empty()) return;
+    // The formula may name series read after this one: it is applied when
+    // the page has all its objects.
+    numeric->SetExpressionText(expression.c_str());
+    if (numeric->GetNameChars()[0]) PendingFormulas().push_back(numeric->GetNameChars());
+}
+
+std::vector<std::string>& PendingFormulas() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+void ApplyPendingFormulas(workfile* page) {
+    std::vector<std::string> names;
+    names.swap(PendingFormulas());
+    if (ErrorPending()) return;
+    for (const std::string& name : names) {
+        auto* numeric = dynamic_cast<series*>(page->FindObject(name.c_str(), 0, false));
+        if (!numeric) continue;
+        const std::string expression = numeric->GetExpressionText().c_str();
+        numeric->SetExpressionText("");
+        // A formula series follows its formula again; one that no longer
+        // compiles keeps the stored values as a plain series.
+        numeric->SetFormula(expression.c_str());
+        if (ErrorPending()) {
+            ClearError();
+            numeric->SetExpressionText("");
+        }
+    }
 }
 
 // --- groups ----------------------------------------------------------------------------

@@ -70,6 +70,12 @@ RangeDescriptor DescribePageRange(workfile* page);
 // returns the header's position; 0 when the object has none.
 int32_t WriteAuxRecord(workIOFile* file, object* stored);
 void ReadAuxRecord(workIOFile* file, const RecordHeader& link, object* receiver);
+// The names of the formula series read since the last apply: their
+// formulas wait until the page holds every object they may name.
+std::vector<std::string>& PendingFormulas();
+// Gives each pending formula series of the page its formula again (a
+// formula that fails leaves the stored values); the list is emptied.
+void ApplyPendingFormulas(workfile* page);
 
 // --- display formats -------------------------------------------------------------------
 // The 16-byte display format block, as stored (no byte-order conversion):

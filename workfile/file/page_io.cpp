@@ -201,6 +201,7 @@ bool ReadPage(workIOFile* file, workfile* page, std::string* skipped) {
     if (!page->InitPageAtDate(range.frequency, FirstDateOf(range), count)) return false;
 
     bool partial = false;
+    PendingFormulas().clear();
     for (int k = 0; k < n && !ErrorPending() && !PumpMessages(); ++k) {
         const int index = record.ReadInt();
         if (index == 0) continue;
@@ -230,6 +231,7 @@ bool ReadPage(workIOFile* file, workfile* page, std::string* skipped) {
             partial = true;
         }
     }
+    ApplyPendingFormulas(page);
     if (ErrorPending()) return false;
 
     StoredSample pageSample;
@@ -344,6 +346,7 @@ nobject* LoadObjectFromFile(workfile* page, const std::string& path, const std::
 
     const unsigned char* entry = file.GetDirectoryEntry(found);
     const RecordHeader main = GetRecordHeader(entry);
+    PendingFormulas().clear();
     if (main.type == 30) {
         // A group brings the series it names, each read once.
         StoredGroup group;
@@ -359,6 +362,7 @@ nobject* LoadObjectFromFile(workfile* page, const std::string& path, const std::
         if (ErrorPending()) return nullptr;
     }
     nobject* loaded = ReadDirectoryObject(&file, found);
+    ApplyPendingFormulas(page);
     if (!loaded) return nullptr;
     if (!page->LocateObject(loaded, false, false)) {
         delete loaded;
