@@ -2,7 +2,8 @@
 // (tools/wf1_dump.py), and beside it the listing the dumper must give for
 // it, made from what was put into the workfile: each page with its name,
 // count and frequency, each object with its type and the record type its
-// values call for.
+// values call for. The quarterly page also goes beside it as a predecessor
+// Macintosh workfile (sample.mac), a seed of the fuzz target.
 //
 //     write_sample_workfile FILE LISTING
 #include <cmath>
@@ -19,6 +20,7 @@
 #include "data/series/series.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
+#include "workfile/file/predecessor_files.h"
 #include "workfile/file/workfile_save.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workbook.h"
@@ -53,6 +55,15 @@ int main(int argc, char** argv) {
     options.Add("C");
     if (!SaveWorkfile(book, argv[1], &options, false)) {
         std::fprintf(stderr, "save failed: error %d\n", ErrorCode());
+        return 1;
+    }
+    // Beside it, the quarterly page as a predecessor Macintosh workfile: a
+    // seed of that reader for the fuzz target.
+    std::string macPath = argv[1];
+    const size_t slash = macPath.rfind('/');
+    macPath = (slash == std::string::npos ? std::string() : macPath.substr(0, slash + 1)) + "sample.mac";
+    if (!WriteMacWorkfile(book->PageAt(1), macPath)) {
+        std::fprintf(stderr, "predecessor save failed: error %d\n", ErrorCode());
         return 1;
     }
     // Objects come in list order (by name), the numeric ones first; a

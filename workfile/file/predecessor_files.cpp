@@ -423,8 +423,11 @@ bool ReadPredecessorPair(workfile* page, const std::string& path) {
     for (int k : positions) valid = valid && WholeNumber(fields[static_cast<size_t>(k)], &numbers[k]);
     valid = valid && WholeNumber(fields[10], &numbers[8]) && numbers[0] == 0;
     const long seriesCount = numbers[1], n = numbers[2];
-    if (!valid || seriesCount < 0 || n < 1 || numbers[8] < 0 || n > 15000000 ||
-        static_cast<long>(lines.size()) < numbers[8] + 1 + seriesCount) {
+    // Each range and each name has its line, so both counts are bounded by
+    // the header's own length before they are added.
+    const long lineCount = static_cast<long>(lines.size());
+    if (!valid || seriesCount < 0 || n < 1 || numbers[8] < 0 || n > 15000000 || seriesCount > lineCount ||
+        numbers[8] >= lineCount || lineCount < numbers[8] + 1 + seriesCount) {
         SetErrorWithChars(kErrorPairLayout, path.c_str(), "");
         return false;
     }
