@@ -280,7 +280,8 @@ bool ReadMacWorkfile(workfile* page, const std::string& path) {
     cursor.String();  // the date picture
     if (ErrorPending()) return false;
     // Every value must lie inside the file before any room is made.
-    if (n < 1 || s < 1 || static_cast<int64_t>(n) * s * 4 > static_cast<int64_t>(bytes.size())) {
+    // (Both counts are below 2^31, so their product fits 64 bits.)
+    if (n < 1 || s < 1 || static_cast<int64_t>(n) * s > static_cast<int64_t>(bytes.size()) / 4) {
         SetErrorWithChars(kErrorMacWorkfileLayout, path.c_str(), "");
         return false;
     }

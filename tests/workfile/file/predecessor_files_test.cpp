@@ -162,9 +162,20 @@ TEST_F(PredecessorFileTest, FilesThatDoNotMatchTheirLayoutAreRefused) {
     std::vector<unsigned char> cut = MacFile(40);
     cut.resize(cut.size() - 50);
     WriteBytes(PathOf("cut.mac"), cut);
+    // Counts whose product overflows: refused before any room is made.
+    std::vector<unsigned char> hugeMac = MacFile(4);
+    for (int offset : {27, 31}) {
+        hugeMac[static_cast<size_t>(offset)] = 0x7F;
+        for (int k = 1; k < 4; ++k) hugeMac[static_cast<size_t>(offset + k)] = 0xFF;
+    }
+    WriteBytes(PathOf("huge.mac"), hugeMac);
     const std::string header = "1,0,5,3,0,1,1980,1,1,\"##### \",0\r\n1,5\r\n";
     WriteBytes(PathOf("bad.H"), std::vector<unsigned char>(header.begin(), header.end()));
     WriteBytes(PathOf("bad.wf"), std::vector<unsigned char>(200, 0));
+    // Counts that would overflow when added must not pass the line check.
+    const std::string huge = "0,9223372036854775807,5,3,0,1,1980,1,1,\"##### \",9223372036854775807\r\n1,5\r\n";
+    WriteBytes(PathOf("huge.H"), std::vector<unsigned char>(huge.begin(), huge.end()));
+    WriteBytes(PathOf("huge.wf"), std::vector<unsigned char>(200, 0));
     struct Case {
         const char* file;
         int type;
@@ -174,7 +185,9 @@ TEST_F(PredecessorFileTest, FilesThatDoNotMatchTheirLayoutAreRefused) {
         {"magic.mac", kFileBrenholtMac, kErrorNotMacWorkfile},
         {"empty.mac", kFileBrenholtMac, kErrorMacWorkfileLayout},
         {"cut.mac", kFileBrenholtMac, kErrorMacWorkfileLayout},
+        {"huge.mac", kFileBrenholtMac, kErrorMacWorkfileLayout},
         {"bad.wf", kFileBrenholtWorkfile, kErrorPairLayout},
+        {"huge.wf", kFileBrenholtWorkfile, kErrorPairLayout},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
