@@ -277,8 +277,17 @@ nobject* ReadDirectoryObject(workIOFile* file, int index) {
     ObjectHeader* header = named->Header();
     if (header) {
         header->classValue = static_cast<uint16_t>(GetLE16(entry + EntryField::kStoredType));
+        // Files before 8.485 kept the view code elsewhere: in byte 71 for the
+        // estimation objects from 8.468 on, in byte 65 before that.
         int view = entry[EntryField::kView];
-        if (file->GetVersion() < 800485) view = entry[EntryField::kOldView] < 2 ? entry[EntryField::kOldView] : 0;
+        const int version = file->GetVersion();
+        if (version < 800485 && version >= 800468) {
+            const int typeCode = GetLE16(entry + EntryField::kTypeCode);
+            const bool estimated = typeCode == 3 || typeCode == 9 || typeCode == 10 || typeCode == 12;
+            if (entry[EntryField::kViewSource] < 2 && estimated) view = entry[EntryField::kViewSource];
+        } else if (version < 800468 && entry[EntryField::kOldView] < 2) {
+            view = entry[EntryField::kOldView];
+        }
         header->lastViewCode = static_cast<uint8_t>(view);
         for (int k = 0; k < kObjectFlagBytes; ++k) header->flagBytes[k] = entry[EntryField::kFlags + k];
     }

@@ -8,6 +8,7 @@
 #include "core/objects/option_list.h"
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
+#include "core/objects/object_header.h"
 #include "data/series/series.h"
 #include "file_fixture.h"
 #include "support/scoped_hook.h"
@@ -182,6 +183,61 @@ TEST_F(PageFileTest, SamplesThatNoLongerEvaluateAreLeftOutOrFallBackToThePage) {
     EXPECT_EQ(opened->ActivePage()->pageSample->included, 4);
     delete opened;
     SetCurrentWorkfile(nullptr);
+}
+
+TEST_F(PageFileTest, OlderFilesKeptTheLastViewElsewhere) {
+    workbook* book = NewWorkfile(kFrequencyAnnual, "2000", "2003");
+    NamedSeries("X", {1, 2, 3, 4})->Header()->lastViewCode = 3;
+    const std::string path = PathOf("views.wf1");
+    OptionList options;
+    ASSERT_TRUE(SaveWorkfile(book, path, &options, false)) << ErrorCode();
+    delete book;
+    SetCurrentWorkfile(nullptr);
+    const std::vector<unsigned char> saved = Bytes(path);
+    const std::string text(saved.begin(), saved.end());
+    const size_t name = text.find(std::string("X") + '\0');
+    ASSERT_NE(name, std::string::npos);
+    const size_t entry = name - EntryField::kName;
+    ASSERT_EQ(GetLE16(saved.data() + entry + EntryField::kTypeCode), 44);
+    ASSERT_EQ(saved[entry + EntryField::kOldView], 0);  // 3 is not kept there
+    // Bytes 70-81 of the entries follow all their first 70 bytes.
+    const RecordHeader directory = GetRecordHeader(saved.data() + PageHeader::kDirectoryRecord);
+    const size_t heads = static_cast<size_t>(directory.position) + kDirectoryHeadBytes;
+    const size_t count = static_cast<size_t>(GetLE32(saved.data() + directory.position + 4) -
+                                             GetLE32(saved.data() + directory.position) + 1);
+    const size_t slot = (entry - heads) / kDirectoryEntryHeadBytes;
+    const size_t tail = heads + kDirectoryEntryHeadBytes * count + 12 * slot - kDirectoryEntryHeadBytes;
+    ASSERT_EQ(saved[tail + EntryField::kView], 3);
+    struct Case {
+        int version;
+        int byte65;
+        int byte71;
+        int view;
+    };
+    const Case cases[] = {
+        {800551, 1, 1, 3},  // as stored
+        {900000, 0, 0, 0},  // a later major version: cleared
+        {800470, 1, 1, 3},  // byte 71 serves only estimation objects
+        {800467, 1, 0, 1},  // byte 65 below 8.468
+        {800467, 2, 0, 3},  // ... when it holds 0 or 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        std::vector<unsigned char> bytes = saved;
+        PutLE16(bytes.data() + PageHeader::kVersionMajor, c.version / 100000);
+        PutLE16(bytes.data() + PageHeader::kVersionMinor, c.version % 100000);
+        bytes[entry + EntryField::kOldView] = static_cast<unsigned char>(c.byte65);
+        bytes[tail + EntryField::kViewSource] = static_cast<unsigned char>(c.byte71);
+        WriteBytes(PathOf("old_views.wf1"), bytes);
+        workbook* opened = OpenWorkfile(PathOf("old_views.wf1"));
+        ASSERT_NE(opened, nullptr) << ErrorCode() << " " << CurrentError().detail.c_str();
+        ClearError();
+        nobject* x = opened->FindObject("X", 0, false);
+        ASSERT_NE(x, nullptr);
+        EXPECT_EQ(x->GetCurrentViewCode(), c.view);
+        delete opened;
+        SetCurrentWorkfile(nullptr);
+    }
 }
 
 }  // namespace
