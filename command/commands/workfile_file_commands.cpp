@@ -118,6 +118,9 @@ void OpenWorkfileCommand(CommandProcessor& processor) {
     switch (type) {
         case kFileBrenholtWorkfile: case kFileWorkfile: case kFileBrenholtMac: case kFileWorkfileNew:
             OpenWorkfileFile(path, type, history);
+            // A partial load is said at once; the workfile stays open with
+            // what could be read, and a program goes on with it.
+            if (ErrorCode() == kErrorPartialLoad) ShowError();
             break;
         case kFileRats: case kFileTrl: case kFileAremosTsd: case kFileTsp: case kFileGiveWin:
             SetErrorWithChars(kErrorNotAvailableYet, "Reading a foreign database as a workfile", "");
