@@ -1,6 +1,6 @@
 // SAVE and WFSAVE write the current workfile to a file, SAVEPAGE and
-// PAGESAVE its current page alone, LOAD, WFLOAD and
-// WFOPEN open a file as a new workfile. The file argument (name, options,
+// PAGESAVE its current page alone, LOAD, WFLOAD and WFOPEN open a file as a
+// new workfile, LOADPAGE and PAGELOAD add its pages to the current one. The file argument (name, options,
 // default extension ".wf1") is parsed by ParseFileArgument; the file formats
 // are the workfile layer's.
 #include "command/commands/workfile_file_commands.h"
@@ -98,9 +98,12 @@ void SavePageCommand(CommandProcessor& processor) {
 }
 
 // LOAD, WFLOAD, WFOPEN: the file of the argument as a new workfile, which
-// becomes current. "NOHISTORY" keeps it out of the recent-file list.
+// becomes current; LOADPAGE, PAGELOAD: its pages added to the current
+// workfile. "NOHISTORY" keeps the file out of the recent-file list.
 void OpenWorkfileCommand(CommandProcessor& processor) {
     if (ErrorPending()) return;
+    const bool intoCurrent = processor.IsKeyword("PAGELOAD") || processor.IsKeyword("LOADPAGE");
+    if (intoCurrent && CheckWorkfileAvailable(0)) return;
     const bool history = !processor.HasOption("NOHISTORY");
     vstring argument(processor.typedArguments.c_str());
     vstring options[CommandProcessor::kMaxOptions];
@@ -117,7 +120,8 @@ void OpenWorkfileCommand(CommandProcessor& processor) {
     }
     switch (type) {
         case kFileBrenholtWorkfile: case kFileWorkfile: case kFileBrenholtMac: case kFileWorkfileNew:
-            OpenWorkfileFile(path, type, history);
+            if (intoCurrent) LoadIntoWorkbook(GetCurrentWorkbook(), path, type, history);
+            else OpenWorkfileFile(path, type, history);
             // A partial load is said at once; the workfile stays open with
             // what could be read, and a program goes on with it.
             if (ErrorCode() == kErrorPartialLoad) ShowError();
@@ -138,4 +142,5 @@ void RegisterWorkfileFileCommands() {
     RegisterCommandHandler(kHandlerSaveWorkfile, SaveWorkfileCommand);
     RegisterCommandHandler(kHandlerOpenWorkfile, OpenWorkfileCommand);
     RegisterCommandHandler(kHandlerSavePage, SavePageCommand);
+    RegisterCommandHandler(kHandlerLoadPage, OpenWorkfileCommand);
 }

@@ -143,6 +143,36 @@ workbook* OpenWorkfileFile(const std::string& path, int fileType, bool remember)
     return book;
 }
 
+bool LoadIntoWorkbook(workbook* book, const std::string& path, int fileType, bool remember) {
+    if (ErrorPending()) return false;
+    CurrentPageScope current(book);
+    if (fileType == kFileWorkfile || fileType == kFileWorkfileNew) {
+        workIOFile file;
+        if (!file.OpenForRead(path)) return false;
+        LoadWorkbookPages(book, &file);
+    } else if (fileType == kFileBrenholtWorkfile || fileType == kFileBrenholtMac) {
+        auto* page = new workfile;
+        if (fileType == kFileBrenholtMac) ReadMacWorkfile(page, path);
+        else ReadPredecessorPair(page, path);
+        if (ErrorPending()) {
+            SavedError keep;
+            delete page;
+            return false;
+        }
+        book->AddPage(page);
+    } else {
+        SetErrorWithChars(kErrorFileRead, path.c_str(), "- this file type cannot be loaded into an open workfile");
+        return false;
+    }
+    if (ErrorPending() && ErrorCode() != kErrorPartialLoad) return false;
+    book->changed = 1;
+    if (remember) {
+        SavedError keep;
+        Remember(path);
+    }
+    return !ErrorPending();
+}
+
 bool SaveWorkfileAs(workbook* book, const std::string& path, int fileType, const OptionList* options, bool ask,
                     workfile* onlyPage) {
     if (ErrorPending()) return false;

@@ -32,6 +32,12 @@ workbook* OpenWorkfile(const std::string& path);
 // (456) still gives the workbook, with 456 pending.
 workbook* OpenWorkfileFile(const std::string& path, int fileType, bool remember);
 
+// Loads the pages of a file of a workfile type into an open workbook (the
+// workfile format's pages, or the one page of a predecessor file), each
+// under a unique name, the last one active; other types are error 47. A
+// partial load (456) keeps the pages read, with 456 pending.
+bool LoadIntoWorkbook(workbook* book, const std::string& path, int fileType, bool remember);
+
 // The save dispatch of a file argument already parsed (ParseFileArgument):
 // by type, the workfile format (4, 15; series storage from the options
 // "1", "2", "C", the backup setting for an existing file), the predecessor
