@@ -1,7 +1,8 @@
 // The predecessor product's files: its Macintosh workfile and its header and
 // data pair come back as pages, Microsoft Binary Format numbers convert both
 // ways, and files that do not match their layout are refused; the save
-// dispatch refuses to replace a file in a program under "mode=create".
+// dispatch refuses to replace a file in a program under "mode=create" and
+// otherwise keeps the replaced file as its backup.
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -217,6 +218,8 @@ TEST_F(PredecessorFileTest, AProgramDoesNotReplaceAFileUnderModeCreate) {
     OptionList none;
     EXPECT_TRUE(SaveWorkfileAs(book, path, kFileWorkfile, &none, true)) << ErrorCode();
     EXPECT_GT(Bytes(path).size(), 148u);
+    // The file it replaced is kept as its backup (the backup setting is on).
+    EXPECT_EQ(Bytes(PathOf("kept.~f1")), (std::vector<unsigned char>{'o', 'l', 'd'}));
 }
 
 }  // namespace
