@@ -81,3 +81,4 @@ BuiltinFunctionRows ElementaryFunctionRows();
 BuiltinFunctionRows DistributionFunctionRows();
 BuiltinFunctionRows StringFunctionRows();
 BuiltinFunctionRows WindowFunctionRows();
+BuiltinFunctionRows RandomDrawFunctionRows();
