@@ -170,7 +170,7 @@ struct FunctionIndex {
     FunctionIndex() {
         for (BuiltinFunctionRows family :
              {ElementaryFunctionRows(), DistributionFunctionRows(), StringFunctionRows(), WindowFunctionRows(),
-              RandomDrawFunctionRows()})
+              RandomDrawFunctionRows(), DateFunctionRows()})
             for (int i = 0; i < family.count; ++i) entries[family.rows[i].opcode - kFirstOpcode] = &family.rows[i];
     }
 };

@@ -82,3 +82,4 @@ BuiltinFunctionRows DistributionFunctionRows();
 BuiltinFunctionRows StringFunctionRows();
 BuiltinFunctionRows WindowFunctionRows();
 BuiltinFunctionRows RandomDrawFunctionRows();
+BuiltinFunctionRows DateFunctionRows();
