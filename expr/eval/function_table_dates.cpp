@@ -15,6 +15,8 @@
 #include "data/dates/date_settings.h"
 #include "data/dates/date_text.h"
 #include "data/dates/date_value.h"
+#include "data/samples/sample_page_access.h"
+#include "core/objects/current_page.h"
 #include "expr/eval/builtin_functions.h"
 
 namespace {
@@ -47,7 +49,7 @@ void DateVal(FormulaCell* a, int32_t, RPNequation*, int) {
     DateValue date;
     const vstring& text = *a[0].text;
     bool ok = ParseDate(&date, text.c_str(), -1, nullptr, true, false, nullptr, DefaultDateTextFlags());
-    SetNumber(a, ok ? date.ToNumber() : NA);
+    SetNumber(a, ok && !date.IsMissing() ? date.ToNumber() : NA);
 }
 
 // @DATEVAL(text, picture).
@@ -171,7 +173,54 @@ void DateFloor(FormulaCell* a, int32_t op, RPNequation*, int) {
     SetNumber(a, ok ? floor.ToNumber() : NA);
 }
 
+// The page's structure and the start date of observation obs; false (and
+// no date) without a page or outside it.
+const SampleStructure* ObservationDate(int obs, DateValue* date) {
+    const SampleStructure* structure = PageStructureOf(GetCurrentPage());
+    if (!structure || obs < 0 || obs >= structure->count) return nullptr;
+    *date = structure->GetObsDate(obs, false);
+    return date->IsMissing() ? nullptr : structure;
+}
+
+// @STRDATE(picture): the start date of the observation, by the picture.
+void StrDate(FormulaCell* a, int32_t, RPNequation*, int obs) {
+    DateValue date;
+    const SampleStructure* structure = ObservationDate(obs, &date);
+    if (!structure) {
+        SetText(a, "");
+        return;
+    }
+    vstring& text = date.Format(a[0].text->c_str(), &structure->calendar, FrequencyLettersSetting());
+    SetText(a, text.c_str());
+}
+
+// @DATEPART(picture): the part of the observation's start date.
+void ObservationDatePart(FormulaCell* a, int32_t, RPNequation*, int obs) {
+    DateValue date;
+    const SampleStructure* structure = ObservationDate(obs, &date);
+    int part = structure ? date.GetPart(a[0].text->c_str(), &structure->calendar) : -1;
+    SetNumber(a, part < 0 ? NA : part);
+}
+
+// @ISPERIOD(text): 1 when the text, read by the page calendar, is the
+// observation's start date; NA when it is no date.
+void IsPeriod(FormulaCell* a, int32_t, RPNequation*, int obs) {
+    DateValue date, named;
+    const SampleStructure* structure = ObservationDate(obs, &date);
+    if (!structure ||
+        !ParseDate(&named, a[0].text->c_str(), -1, nullptr, true, false, &structure->calendar, DefaultDateTextFlags()) ||
+        named.IsMissing()) {
+        SetNumber(a, NA);
+        return;
+    }
+    // The text names a period: its start is compared.
+    DateValue start = structure->calendar.IndexToDate(structure->calendar.DateToIndex(named, false), false);
+    SetNumber(a, start.Equals(date) ? 1 : 0);
+}
+
 constexpr BuiltinFunction kDates[] = {
+    {25116, "v_v", nullptr, StrDate},      {25117, "d_v", nullptr, ObservationDatePart},
+    {25121, "d_v", nullptr, IsPeriod},
     {25118, "d_v", nullptr, DateVal},      {25223, "d_vv", nullptr, DateVal2},
     {25119, "v_d", nullptr, DateStr},      {25224, "v_dv", nullptr, DateStr},
     {25120, "v_v", nullptr, StrNow},       {25222, "d_dv", nullptr, DatePart2},

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
@@ -81,6 +82,38 @@ TEST(DateFunctions, BadUnitsAndFormatWordsAreErrors) {
         Value(text, &code);
         EXPECT_EQ(code, 1083) << text;
     }
+}
+
+// The observation functions read the page's own dates: a quarterly page
+// from 2001Q1.
+TEST(DateFunctions, ObservationDatesOfAQuarterlyPage) {
+    StartExpr();
+    TestPage page(kFrequencyQuarterly, "2001Q1", 6);
+    struct Case {
+        const char* text;
+        std::vector<double> expected;
+    };
+    const Case cases[] = {
+        {"@DATEPART(\"YYYY\")", {2001, 2001, 2001, 2001, 2002, 2002}},
+        {"@DATEPART(\"MM\")", {1, 4, 7, 10, 1, 4}},
+        {"@STRDATE(\"YYYY-MM-DD\") = \"2001-07-01\"", {0, 0, 1, 0, 0, 0}},
+        {"@ISPERIOD(\"2001Q4\")", {0, 0, 0, 1, 0, 0}},
+        {"@ISPERIOD(\"xyz\")", {NA, NA, NA, NA, NA, NA}},
+    };
+    for (const Case& c : cases) {
+        ClearError();
+        RPNequation eq;
+        eq.Compile(c.text, 0);
+        ASSERT_EQ(ErrorCode(), 0) << c.text << " " << GetErrorMessage().c_str();
+        ASSERT_TRUE(eq.PrepareEvaluation(true));
+        eq.SelectEvaluator(true);
+        for (int t = 0; t < 6; ++t) {
+            double got = eq.Evaluate(t);
+            if (IsMissing(c.expected[t])) EXPECT_TRUE(IsMissing(got)) << c.text << " at " << t;
+            else EXPECT_EQ(got, c.expected[t]) << c.text << " at " << t;
+        }
+    }
+    ClearError();
 }
 
 }  // namespace
