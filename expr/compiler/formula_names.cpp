@@ -256,8 +256,24 @@ void RPNCompiler::ClassifyWord() {
         class_ = 6;
         return;
     }
-    if (function == OP_OBSRANGE) {
+    if (function == OP_OBSRANGE || function == OP_NOW || function == OP_OBSSMPL) {
         token_ = function;
+        return;
+    }
+    if (function >= OP_YEAR && function <= OP_ENDDATE) {
+        // A date part of the observation: the operand is the lag, the
+        // integer of an optional argument.
+        vstring group;
+        std::vector<vstring> arguments;
+        int lag = 0;
+        group = cursor_.ReadParenGroup();
+        if (ErrorPending() || (!group.IsEmpty() && !SplitFormulaArguments(group, arguments, word_))) return;
+        if (!arguments.empty() && !ParseFormulaInteger(arguments[0], &lag)) {
+            SetErrorWithText(kErrorIllegalLagOrIndex, vstring(), word_);
+            return;
+        }
+        token_ = function;
+        operand_ = lag;
         return;
     }
     SetErrorWithChars(kErrorNotAvailableYet, TokenDisplayName(function), "");

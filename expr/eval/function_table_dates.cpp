@@ -17,6 +17,7 @@
 #include "data/dates/date_value.h"
 #include "data/samples/sample_page_access.h"
 #include "core/objects/current_page.h"
+#include "core/objects/observation_sample.h"
 #include "expr/eval/builtin_functions.h"
 
 namespace {
@@ -71,14 +72,12 @@ void DateStr(FormulaCell* a, int32_t op, RPNequation*, int) {
     SetText(a, text.c_str());
 }
 
+bool Now(DateValue* date);
+
 // @STRNOW(picture): the present local time.
 void StrNow(FormulaCell* a, int32_t, RPNequation*, int) {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
     DateValue date;
-    if (now == static_cast<std::time_t>(-1) || !localtime_r(&now, &local) ||
-        !YmdToDay(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, false, &date.day) ||
-        !TimeToMs(local.tm_hour, local.tm_min, local.tm_sec, 0, &date.ms)) {
+    if (!Now(&date)) {
         SetText(a, "");
         return;
     }
@@ -230,7 +229,43 @@ constexpr BuiltinFunction kDates[] = {
     {25307, "d_dvd", nullptr, DateFloor},
 };
 
+// The present local time; false when the clock cannot be read.
+bool Now(DateValue* date) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    return now != static_cast<std::time_t>(-1) && localtime_r(&now, &local) &&
+           YmdToDay(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, false, &date->day) &&
+           TimeToMs(local.tm_hour, local.tm_min, local.tm_sec, 0, &date->ms);
+}
+
 }  // namespace
+
+double ObservationDateFunction(int32_t opcode, int obs, int lag) {
+    viewObject* page = GetCurrentPage();
+    const SampleStructure* structure = PageStructureOf(page);
+    if (!structure || !IsSameCrossSectionOf(page, obs, lag)) return NA;
+    const int t = obs + lag;
+    DateValue date = structure->GetObsDate(t, opcode == 25025);
+    // Undated pages have positions, not dates.
+    if (date.IsMissing() || date.IsTimeOnly()) return NA;
+    static const char* const kParts[] = {"YYYY", "Q", "MM", "DD", "W"};
+    if (opcode >= 25019 && opcode <= 25023) {
+        int part = date.GetPart(kParts[opcode - 25019], &structure->calendar);
+        return part < 0 ? NA : part;
+    }
+    return date.ToNumber();
+}
+
+double NowDateNumber() {
+    DateValue date;
+    return Now(&date) ? date.ToNumber() : NA;
+}
+
+double CurrentSampleObservationCount() {
+    if (!GetCurrentPage()) return NA;
+    const ObservationSample* sample = CurrentPageSample();
+    return sample ? sample->IncludedCount() : CurrentPageObservationCount();
+}
 
 BuiltinFunctionRows DateFunctionRows() {
     return {kDates, static_cast<int>(sizeof kDates / sizeof kDates[0])};

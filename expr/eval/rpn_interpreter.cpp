@@ -116,6 +116,16 @@ bool ExecuteGeneral(RPNequation* eq, int32_t op, const int32_t*& pc, Cell*& top,
     case OP_OBSRANGE:
         (++top)->number = GetCurrentPage() ? CurrentPageObservationCount() : NA;
         return true;
+    case OP_YEAR: case OP_QUARTER: case OP_MONTH: case OP_DAY: case OP_WEEKDAY: case OP_DATE:
+    case OP_ENDDATE:
+        (++top)->number = ObservationDateFunction(op, obs, *pc++);
+        return true;
+    case OP_NOW:
+        (++top)->number = NowDateNumber();
+        return true;
+    case OP_OBSSMPL:
+        (++top)->number = CurrentSampleObservationCount();
+        return true;
     case OP_NOT: {
         double a = top->number;
         top->number = IsMissing(a) ? NA : Truth(a == 0);

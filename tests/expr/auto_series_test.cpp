@@ -60,6 +60,17 @@ TEST_F(AutoSeries, AStringExpressionGivesAnAlphaSeries) {
     EXPECT_STREQ(static_cast<seriesAlpha*>(text)->GetText(0), "AB");
 }
 
+// A formula ending in a date operation shows its values as dates: on an
+// undated page by the period display word 112.
+TEST_F(AutoSeries, DateFormulasGetADateDisplay) {
+    series* dates = Page()->GetAutoSeries("@DATEVAL(\"2001-01-01\")", true, false, nullptr);
+    ASSERT_NE(dates, nullptr) << GetErrorMessage().c_str();
+    EXPECT_EQ(dates->displayFormat.word, 112);
+    series* plain = Page()->GetAutoSeries("X+1", true, false, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->displayFormat.word, DisplayFormat::kDefaultNumber);
+}
+
 TEST_F(AutoSeries, FailuresLeaveNothingInTheCache) {
     // A plain name of nothing makes no series, and leaves no error.
     EXPECT_EQ(Page()->GetAutoSeries("NOSUCH", false, false, nullptr), nullptr);

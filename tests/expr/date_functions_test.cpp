@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 #include "core/numbers/na.h"
@@ -99,6 +100,18 @@ TEST(DateFunctions, ObservationDatesOfAQuarterlyPage) {
         {"@STRDATE(\"YYYY-MM-DD\") = \"2001-07-01\"", {0, 0, 1, 0, 0, 0}},
         {"@ISPERIOD(\"2001Q4\")", {0, 0, 0, 1, 0, 0}},
         {"@ISPERIOD(\"xyz\")", {NA, NA, NA, NA, NA, NA}},
+        {"@YEAR", {2001, 2001, 2001, 2001, 2002, 2002}},
+        {"@QUARTER", {1, 2, 3, 4, 1, 2}},
+        {"@MONTH(-1)", {NA, 1, 4, 7, 10, 1}},
+        // Python's isoweekday of each quarter's first day.
+        {"@WEEKDAY", {1, 7, 7, 1, 2, 1}},
+        // The first days of the quarters, by toordinal() - 1.
+        {"@DATE", {730485, 730575, 730666, 730758, 730850, 730940}},
+        {"@DATE(1) - @DATE", {90, 91, 92, 92, 90, NA}},
+        // The last millisecond of each quarter's last day (2001-03-31 is
+        // 730574, the others follow by toordinal()).
+        {"@ENDDATE - 730574 - 86399999 / 86400000", {0, 91, 183, 275, 365, 456}},
+        {"@OBSSMPL", {6, 6, 6, 6, 6, 6}},
     };
     for (const Case& c : cases) {
         ClearError();
@@ -110,10 +123,32 @@ TEST(DateFunctions, ObservationDatesOfAQuarterlyPage) {
         for (int t = 0; t < 6; ++t) {
             double got = eq.Evaluate(t);
             if (IsMissing(c.expected[t])) EXPECT_TRUE(IsMissing(got)) << c.text << " at " << t;
-            else EXPECT_EQ(got, c.expected[t]) << c.text << " at " << t;
+            else EXPECT_NEAR(got, c.expected[t], 1e-9) << c.text << " at " << t;
         }
     }
     ClearError();
+    // The present moment lies between two readings of the clock.
+    std::time_t before = std::time(nullptr);
+    int code = 0;
+    double now = Value("@NOW", &code);
+    std::time_t after = std::time(nullptr);
+    EXPECT_EQ(code, 0);
+    // Day numbers from 1 January of year 1 to 1 January 1970: 719162.
+    EXPECT_GE(now, 719162 + std::floor(static_cast<double>(before) / 86400) - 1);
+    EXPECT_LE(now, 719162 + static_cast<double>(after) / 86400 + 1);
+}
+
+// An undated page has positions, not dates.
+TEST(DateFunctions, UndatedPagesHaveNoObservationDates) {
+    StartExpr();
+    FormulaTestPage page(3);
+    int code = 0;
+    EXPECT_TRUE(IsMissing(Value("@YEAR", &code)));
+    EXPECT_TRUE(IsMissing(Value("@DATE", &code)));
+    EXPECT_EQ(code, 0);
+    page.SetSample("2 3");
+    EXPECT_EQ(Value("@OBSSMPL", &code), 2);
+    EXPECT_EQ(Value("@OBSRANGE", &code), 3);
 }
 
 }  // namespace
