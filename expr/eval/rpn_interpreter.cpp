@@ -238,6 +238,7 @@ bool Run(RPNequation* eq, int obs, Cell& out) {
     const SeriesSlot* slots = eq->series.data();
     // The stack pointer starts below the first cell.
     Cell* top = evaluationStack;
+    eq->drawCursor = 0;
     auto load = [&](int32_t slot) -> double {
         const SeriesSlot& s = slots[slot];
         if (Checked && !ObsOffsetInRange(eq, obs, s.lag)) return NA;

@@ -71,4 +71,32 @@ TEST(RandomDraws, DrawsFollowTheirParametersAndTheSeed) {
     EXPECT_TRUE(IsMissing(missing[0]));
 }
 
+// The draws without parameters, the limit of four per formula, and the
+// cells that let an observation be evaluated again with the same draws.
+TEST(RandomDraws, DrawCellsAndTheirLimit) {
+    FormulaTestPage page(kDraws);
+    int code = 0;
+    std::vector<double> normal = Values("NRND", &code);
+    ASSERT_EQ(code, 0) << GetErrorMessage().c_str();
+    EXPECT_NEAR(Mean(normal), 0, 5 / std::sqrt(static_cast<double>(kDraws)));
+    std::vector<double> uniform = Values("RND + @RNORM * 0", &code);
+    ASSERT_EQ(code, 0);
+    EXPECT_NEAR(Mean(uniform), 0.5, 5 * 0.2887 / std::sqrt(static_cast<double>(kDraws)));
+    Values("RND + NRND + @RNORM + @RUNIF(0, 1)", &code);
+    EXPECT_EQ(code, 0);
+    Values("RND + NRND + @RNORM + @RUNIF(0, 1) + @RLOGISTIC", &code);
+    EXPECT_EQ(code, kErrorTooManyDraws);
+
+    ClearError();
+    RPNequation eq;
+    eq.Compile("RND + 10 * RND", 0);
+    ASSERT_TRUE(eq.PrepareEvaluation(true));
+    eq.SelectEvaluator(true);
+    double first = eq.Evaluate(0);
+    eq.freshDraws = 0;
+    EXPECT_EQ(eq.Evaluate(0), first);
+    eq.freshDraws = 1;
+    EXPECT_NE(eq.Evaluate(0), first);
+}
+
 }  // namespace
