@@ -141,8 +141,9 @@ vstring& GetErrorMessage() {
 
     text.AssignFromChars(ErrorEntryText(error.code));
     if (!error.subject.IsEmpty()) {
+        // A code whose whole message is its subject adds no blank after it.
         vstring composed(error.subject);
-        composed.AppendChar(' ');
+        if (!text.IsEmpty()) composed.AppendChar(' ');
         composed.Append(text);
         text.Swap(composed);
     }
