@@ -143,7 +143,7 @@ series* workfile::GetAutoSeries(const char* text, bool report, bool kindOne, var
     // name of a sample becomes the series of that sample.
     const bool plainName = IsValidName(key) && !page->FindObject(Upper(key).c_str(), kTypeSample, false);
     ClearError();
-    if (plainName && (!DatabaseAutoSearchOn() || IsResizingPage())) return nullptr;
+    if (plainName && (!DatabaseAutoSearchOn() || IsRefreshingLinks() || IsResizingPage())) return nullptr;
 
     objectList* cache = page->autoSeries;
     if (series* cached = FindByKey(cache, key)) return cached;
