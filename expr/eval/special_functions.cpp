@@ -7,6 +7,8 @@
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <cstring>
+#include <string>
 
 #include "core/numbers/na.h"
 #include "core/numbers/sorting.h"
@@ -14,6 +16,7 @@
 #include "core/objects/observation_sample.h"
 #include "core/text/current_error.h"
 #include "data/samples/sample.h"
+#include "data/samples/sample_page_access.h"
 #include "expr/compiler/formula_scanner.h"
 #include "expr/eval/rpn_equation.h"
 #include "stats/distributions/random/rnd_gen.h"
@@ -166,6 +169,16 @@ bool RPNSpecialFunction::SampleMask(std::vector<unsigned char>& mask) {
         if (ErrorPending()) return false;
         for (int t = 0; t < n; ++t) mask[t] = own.IsIncluded(t) ? 1 : 0;
         return true;
+    }
+    // The page's sample may not rest on a condition: its observations would
+    // depend on values the statistic itself may help compute.
+    if (sample* page = PageCurrentSample(GetCurrentPage())) {
+        vstring condition;
+        condition.AssignUpperOutsideQuotes(page->GetText(false).c_str());
+        if (std::strstr((" " + std::string(condition.c_str()) + " ").c_str(), " IF ")) {
+            SetError(kErrorSampleDependsOnFunction);
+            return false;
+        }
     }
     const ObservationSample* sample = CurrentPageSample();
     if (!sample) return true;

@@ -194,6 +194,14 @@ TEST_F(SpecialFunctions, SampleOfTheStatistic) {
     Expect("@SUM(X, \"7 12 IF Y>0\")", {17});
     Expect("@CUMSUM(X, \"3 6\")", {NA, NA, 0, 4, 4, 4.25, NA, NA, NA, NA, NA, NA});
     Expect("@MEANSBY(X, G, \"1 4\")", {0.75, 1, 0.75, 1, NA, NA, NA, NA, NA, NA, NA, NA});
+    // A page sample built on a condition cannot serve a statistic; one of
+    // its own still can.
+    page.SetSample("1 12 IF X>0");
+    int code = 0;
+    Values("@MEAN(X)", &code);
+    EXPECT_EQ(code, kErrorSampleDependsOnFunction);
+    Expect("@MEAN(X, \"1 6\")", {0.75});
+    page.SetSample("@ALL");
 }
 
 // @ELEM reads one observation, named as the page names its observations.
