@@ -3,10 +3,13 @@
 // layer's evaluation hook.
 #include "expr/formula_dependency.h"
 
+#include <vector>
+
 #include "core/numbers/na.h"
 #include "core/objects/dependency_spec.h"
 #include "core/text/current_error.h"
 #include "data/series/series_formula_access.h"
+#include "expr/eval/rpn_code.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/eval/rpn_interpreter.h"
 
@@ -71,6 +74,20 @@ void EvaluateText(const DependencyFormula* formula, int observation, vstring* te
     if (!ErrorPending()) text->Assign(LastStringResult());
 }
 
+bool UsesObservationLags(const DependencyFormula* formula) {
+    return (Engine(formula)->Equation().codeFlags & kCodeObservationLag) != 0;
+}
+
+int LastOperation(const DependencyFormula* formula) {
+    const std::vector<int32_t>& code = Engine(formula)->Equation().code;
+    if (code.size() <= static_cast<size_t>(kCodeHeaderWords)) return 0;
+    const int end = code[0];
+    int last = 0;
+    for (int at = kCodeHeaderWords; at < end && at < static_cast<int>(code.size()); at += 1 + OperandWordCount(code[at]))
+        last = code[at];
+    return last;
+}
+
 }  // namespace
 
 void RegisterFormulaDependencyHooks() {
@@ -80,5 +97,8 @@ void RegisterFormulaDependencyHooks() {
     SeriesFormulaAccess evaluation;
     evaluation.EvaluateNumber = EvaluateNumber;
     evaluation.EvaluateText = EvaluateText;
+    evaluation.UsesObservationLags = UsesObservationLags;
+    evaluation.LastOperation = LastOperation;
+    evaluation.IsSyntaxError = IsFormulaSyntaxError;
     RegisterSeriesFormulaAccess(evaluation);
 }

@@ -7,14 +7,19 @@
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <cstring>
+#include <string>
 
 #include "core/numbers/na.h"
 #include "core/numbers/sorting.h"
 #include "core/objects/current_page.h"
 #include "core/objects/observation_sample.h"
 #include "core/text/current_error.h"
+#include "data/samples/sample.h"
+#include "data/samples/sample_page_access.h"
 #include "expr/compiler/formula_scanner.h"
 #include "expr/eval/rpn_equation.h"
+#include "stats/distributions/random/rnd_gen.h"
 
 namespace {
 
@@ -158,9 +163,22 @@ bool RPNSpecialFunction::SampleMask(std::vector<unsigned char>& mask) {
     upper.AssignUpper(text.c_str());
     if (upper.EqualsChars("@ALL")) return true;
     if (!text.IsEmpty()) {
-        // Sample texts other than @ALL need the sample parser of the page.
-        SetErrorWithChars(kErrorNotAvailableYet, "A sample argument of a special function", "");
-        return false;
+        // Date pairs, sample object names and IF conditions, read by the
+        // page's sample parser; its error stops the computation.
+        sample own(GetCurrentPage(), text.c_str());
+        if (ErrorPending()) return false;
+        for (int t = 0; t < n; ++t) mask[t] = own.IsIncluded(t) ? 1 : 0;
+        return true;
+    }
+    // The page's sample may not rest on a condition: its observations would
+    // depend on values the statistic itself may help compute.
+    if (sample* page = PageCurrentSample(GetCurrentPage())) {
+        vstring condition;
+        condition.AssignUpperOutsideQuotes(page->GetText(false).c_str());
+        if (std::strstr((" " + std::string(condition.c_str()) + " ").c_str(), " IF ")) {
+            SetError(kErrorSampleDependsOnFunction);
+            return false;
+        }
     }
     const ObservationSample* sample = CurrentPageSample();
     if (!sample) return true;
@@ -191,6 +209,14 @@ bool RPNSpecialFunction::Setup(const vstring& group, const vstring& word) {
         }
         return Compute();
     }
+    if (token_ == 25367) {
+        // @ELEM(x, date): no sample argument.
+        if (arguments_.size() != 2) {
+            ArgumentCountError(token_);
+            return false;
+        }
+        return Compute();
+    }
     if (token_ == 25366 && arguments_.size() < 2) {
         ArgumentCountError(token_);
         return false;
@@ -216,6 +242,7 @@ bool RPNSpecialFunction::Compute() {
     hasSeries_ = false;
     series_.clear();
     if (token_ <= 25366) return ComputeWholeSample();
+    if (token_ == 25367) return ComputeElement();
     if (token_ >= 25368 && token_ <= 25385) return ComputeByCategory();
     if (token_ >= 25386 && token_ <= 25413) return ComputeCumulative();
     if (token_ == 25417) return ComputeRanks();
@@ -328,6 +355,34 @@ bool RPNSpecialFunction::ComputeWholeSample() {
     default: break;
     }
     scalar_ = r;
+    return true;
+}
+
+bool RPNSpecialFunction::ComputeElement() {
+    std::vector<double> x;
+    if (!ArgumentValues(arguments_[0], x)) return false;
+    vstring date;
+    date.AssignUpperOutsideQuotes(arguments_[1].c_str());
+    date = Unquoted(date);
+    // The observation the date names, read as a one-date sample of the
+    // page, so that every date form of the page's calendar is understood.
+    vstring pair(date);
+    pair.AppendChars(" ");
+    pair.Append(date);
+    int obs = -1;
+    {
+        sample named(GetCurrentPage(), pair.c_str());
+        if (!ErrorPending() && named.included > 0) obs = static_cast<int>(named.first);
+    }
+    ClearError();
+    const int n = static_cast<int>(x.size());
+    if (obs < 0 || obs + lag_ < 0 || obs + lag_ >= n || (lag_ != 0 && !IsSameCrossSectionOf(GetCurrentPage(), obs, lag_))) {
+        vstring subject(arguments_[1]);
+        subject.AppendChars(" is out of range in @ELEM");
+        SetErrorWithText(kErrorMessageInSubject, subject, vstring());
+        return false;
+    }
+    scalar_ = x[obs + lag_];
     return true;
 }
 
@@ -479,6 +534,17 @@ bool RPNSpecialFunction::ComputeRanks() {
             default: rank = (i + j + 2) / 2.0; break;            // average
             }
             series_[order[k]] = rank;
+        }
+        if (ties == 'R') {
+            // The group's ranks i + 1 .. j + 1 in an order drawn from the
+            // current generator (a Fisher-Yates shuffle).
+            for (size_t k = i; k <= j; ++k) series_[order[k]] = static_cast<double>(k + 1);
+            RndGen& generator = CurrentRndGen();
+            for (size_t k = j; k > i; --k) {
+                size_t pick = i + static_cast<size_t>(generator.Uniform() * static_cast<double>(k - i + 1));
+                if (pick > k) pick = k;
+                std::swap(series_[order[k]], series_[order[pick]]);
+            }
         }
         i = j + 1;
     }

@@ -58,6 +58,9 @@ obHolder::~obHolder() {
 }
 
 void obHolder::DeleteObjects() {
+    // Automatic series go first, while the series they are computed from
+    // are still there.
+    ReleaseAutoSeriesCache(autoSeries);
     if (!objects) return;
     // Each object is taken out before it goes, so that its destructor finds
     // nothing to leave; the page is current meanwhile for what it asks.
