@@ -3,6 +3,8 @@
 #include "matrix/dense/factorisations.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 #include "core/numbers/na.h"
 #include "matrix/dense/dense_views.h"
@@ -28,6 +30,48 @@ struct EstimatorWorkspace {
                iwork.Allocate(n, TempMatrixAllocator);
     }
 };
+
+// Panel width of the blocked LU: from 64 to 256 the time at orders 500 to
+// 2000 is the same within noise.
+constexpr int kLUPanel = 128;
+
+// The LU factorisation with partial pivoting of the m x n matrix at a
+// (LAPACK's pivots, 1-based; LAPACK's info), right-looking by panels: each
+// panel by the recursive dgetrf2, the rows to its right by dtrsm and dgemm.
+// This is LAPACK's own blocked algorithm, giving the same pivots and factors
+// within rounding. The library's dgetrf is not called for larger matrices:
+// its threaded code synchronises its threads by spinning, and on a machine
+// with other work it took half a second to two seconds at order 500, where
+// one thread needs 3 ms; dtrsm and dgemm thread without that cost.
+int BlockedLU(int m, int n, double* a, int lda, int* ipiv) {
+    int info = 0;
+    if (static_cast<int64_t>(m) * n < 10000) {
+        dgetrf_(&m, &n, a, &lda, ipiv, &info);
+        return info;
+    }
+    const double unit = 1.0, minusUnit = -1.0;
+    const int steps = m < n ? m : n;
+    auto at = [a, lda](int i, int j) { return a + i + static_cast<ptrdiff_t>(j) * lda; };
+    for (int j = 0; j < steps; j += kLUPanel) {
+        int width = steps - j < kLUPanel ? steps - j : kLUPanel;
+        int height = m - j, panelInfo = 0;
+        dgetrf2_(&height, &width, at(j, j), &lda, ipiv + j, &panelInfo);
+        if (panelInfo > 0 && info == 0) info = panelInfo + j;
+        for (int i = j; i < j + width; ++i) ipiv[i] += j;
+        // The panel's row interchanges applied to the columns on both sides.
+        int first = j + 1, last = j + width;
+        dlaswp_(&j, a, &lda, &first, &last, ipiv, &kOne);
+        int right = n - j - width;
+        if (right <= 0) continue;
+        dlaswp_(&right, at(0, j + width), &lda, &first, &last, ipiv, &kOne);
+        dtrsm_("L", "L", "N", "U", &width, &right, &unit, at(j, j), &lda, at(j, j + width), &lda, 1, 1, 1, 1);
+        int below = m - j - width;
+        if (below > 0)
+            dgemm_("N", "N", &below, &right, &width, &minusUnit, at(j + width, j), &lda, at(j, j + width), &lda,
+                   &unit, at(j + width, j + width), &lda, 1, 1);
+    }
+    return info;
+}
 
 void RaisePivots(IntVector& pivots) { IntAddScalar(&pivots.length, &kRaise, pivots.data, &pivots.stride); }
 void LowerPivots(IntVector& pivots) { IntAddScalar(&pivots.length, &kLower, pivots.data, &pivots.stride); }
@@ -60,8 +104,7 @@ int LUFactor(RealMatrix& a, IntVector& pivots, double* rcond) {
     }
     double norm = 0.0;
     if (rcond) norm = dlange_("1", &a.rows, &a.columns, a.data, &a.ld, nullptr, 1);
-    int info = 0;
-    dgetrf_(&a.rows, &a.columns, a.data, &a.ld, pivots.data, &info);
+    const int info = BlockedLU(a.rows, a.columns, a.data, a.ld, pivots.data);
     LowerPivots(pivots);
     if (rcond) *rcond = GeneralReciprocalCondition(a, norm, 0);
     return info;
@@ -91,8 +134,7 @@ void GeneralDeterminant(double* mantissa, int* exponent, const RealMatrix& a) {
     RealMatrix factor = a.Clone();
     IntVector pivots;
     if (!factor.data || !pivots.Allocate(n)) return;
-    int info = 0;
-    dgetrf_(&factor.rows, &factor.columns, factor.data, &factor.ld, pivots.data, &info);
+    const int info = BlockedLU(factor.rows, factor.columns, factor.data, factor.ld, pivots.data);
     LowerPivots(pivots);
     if (info != 0) return;
     LUDeterminant(mantissa, exponent, factor, pivots);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 
 #include "core/numbers/na.h"
@@ -486,6 +487,70 @@ TEST_F(FactorisationsTest, BlockedRoadKeepsTheSingularityTests) {
     inverse = PackedSymInverse(poor, 1e-12);
     EXPECT_EQ(ErrorCode(), 15);
     EXPECT_TRUE(IsNA(inverse(5, 5)));
+}
+
+// ---- LU by panels (orders where the matrix has 10000 elements or more) ----
+
+// Order 150, two panels: a column-major fill from the generator
+// x := (1103515245 x + 12345) mod 2^31 seeded with 12345, entries x / 2^31 - 0.5.
+// Reference values from numpy 1.24 / scipy 1.10 on that matrix a:
+//   np.linalg.inv(a), np.linalg.slogdet(a), 1 / np.linalg.cond(a, 1),
+//   scipy.linalg.lu_factor(a)[1]; with a[:, 130] = 0 the diagonal of
+//   lu_factor's U is first exactly zero at 130.
+RealMatrix Generated150() {
+    RealMatrix a;
+    a.Allocate(150, 150);
+    uint64_t x = 12345;
+    for (int j = 0; j < 150; ++j)
+        for (int i = 0; i < 150; ++i) {
+            x = (x * 1103515245 + 12345) % 2147483648u;
+            a(i, j) = static_cast<double>(x) / 2147483648.0 - 0.5;
+        }
+    return a;
+}
+
+TEST_F(FactorisationsTest, LUByPanelsPivotsFactorsAndInverts) {
+    RealMatrix lu = Generated150();
+    IntVector pivots;
+    ASSERT_TRUE(pivots.Allocate(150));
+    double rcond = 0;
+    ASSERT_EQ(LUFactor(lu, pivots, &rcond), 0);
+    // Rows chosen in the first panel and across the boundary of the second.
+    const int first[] = {101, 121, 15, 35, 42};
+    const int boundary[] = {136, 147, 144, 147, 133, 136, 141, 147, 138, 139, 149, 148};
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(pivots[k], first[k]) << k;
+    for (int k = 0; k < 12; ++k) EXPECT_EQ(pivots[128 + k], boundary[k]) << 128 + k;
+    // The estimator may only overstate the exact reciprocal condition.
+    EXPECT_GE(rcond, 4.428806878064236e-05 * (1 - 1e-9));
+    EXPECT_LE(rcond, 3 * 4.428806878064236e-05);
+    LUInverse(lu, pivots);
+    const InverseEntry inverse[] = {{0, 0, 0.7621762782602592},
+                                    {17, 140, -0.1870002035616407},
+                                    {129, 3, 0.12918897144556743},
+                                    {149, 149, -0.41939673544370903}};
+    for (const InverseEntry& e : inverse)
+        EXPECT_NEAR(lu(e.i, e.j), e.value, 1e-10 * std::fabs(e.value)) << e.i << "," << e.j;
+    double mantissa = 0;
+    int exponent = 0;
+    GeneralDeterminant(&mantissa, &exponent, Generated150());
+    EXPECT_LT(mantissa, 0.0);
+    EXPECT_NEAR(std::log(-mantissa) + exponent * std::log(2.0), 109.2577960710784, 1e-10);
+    EXPECT_FALSE(ErrorPending());
+}
+
+TEST_F(FactorisationsTest, LUByPanelsReportsTheFirstZeroPivot) {
+    RealMatrix singular = Generated150();
+    for (int i = 0; i < 150; ++i) singular(i, 130) = 0.0;
+    IntVector pivots;
+    ASSERT_TRUE(pivots.Allocate(150));
+    double rcond = 1;
+    EXPECT_EQ(LUFactor(singular, pivots, &rcond), 131);
+    EXPECT_EQ(rcond, 0.0);
+    double mantissa = 9;
+    int exponent = 9;
+    GeneralDeterminant(&mantissa, &exponent, singular);
+    EXPECT_EQ(mantissa, 0.0);
+    EXPECT_FALSE(ErrorPending());
 }
 
 }  // namespace
