@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "core/numbers/na.h"
+#include "core/text/current_error.h"
 #include "matrix/dense/dense_views.h"
 #include "matrix/dense/lapack_blas.h"
 #include "matrix/dense/numeric_kernels.h"
@@ -73,6 +75,42 @@ int BlockedLU(int m, int n, double* a, int lda, int* ipiv) {
     return info;
 }
 
+// The inverse from the LU factor (0-based pivots) as inv(U) inv(L) P in two
+// large calls: dtrtri for inv(U), then one dtrsm of inv(U) by L (copied out
+// first, as both share the storage), then the column interchanges. It does a
+// third more arithmetic than dgetri, whose narrow column blocks make several
+// BLAS threads slower than one; with one thread dgetri is kept. False when
+// the copy of L cannot be had (no error then, unless one was pending).
+constexpr int kLUInverseByOneSolveOrder = 256;
+
+bool LUInverseByOneSolve(RealMatrix& a, const IntVector& pivots) {
+    int n = a.rows, lda = a.ld, info = 0;
+    const bool nothingPending = !ErrorPending();
+    RealMatrix lower;
+    if (!lower.Allocate(n, n, TempMatrixAllocator)) {
+        if (nothingPending) ClearError();
+        return false;
+    }
+    dtrtri_("U", "N", &n, a.data, &lda, &info, 1, 1);
+    if (info > 0) return true;  // singular U: left as dgetri leaves it
+    for (int j = 0; j < n; ++j) {
+        double* column = a.data + static_cast<ptrdiff_t>(j) * lda;
+        double* copy = lower.data + static_cast<ptrdiff_t>(j) * lower.ld;
+        const size_t below = static_cast<size_t>(n - j - 1);
+        std::memset(copy, 0, sizeof(double) * static_cast<size_t>(j + 1));
+        std::memcpy(copy + j + 1, column + j + 1, sizeof(double) * below);
+        std::memset(column + j + 1, 0, sizeof(double) * below);
+    }
+    const double unit = 1.0;
+    dtrsm_("R", "L", "N", "U", &n, &n, &unit, lower.data, &lower.ld, a.data, &lda, 1, 1, 1, 1);
+    for (int j = n - 2; j >= 0; --j) {
+        const int p = pivots[j];
+        if (p != j)
+            dswap_(&n, a.data + static_cast<ptrdiff_t>(j) * lda, &kOne, a.data + static_cast<ptrdiff_t>(p) * lda, &kOne);
+    }
+    return true;
+}
+
 void RaisePivots(IntVector& pivots) { IntAddScalar(&pivots.length, &kRaise, pivots.data, &pivots.stride); }
 void LowerPivots(IntVector& pivots) { IntAddScalar(&pivots.length, &kLower, pivots.data, &pivots.stride); }
 
@@ -113,6 +151,7 @@ int LUFactor(RealMatrix& a, IntVector& pivots, double* rcond) {
 void LUInverse(RealMatrix& a, IntVector& pivots) {
     int n = a.rows;
     if (n <= 0) return;
+    if (n >= kLUInverseByOneSolveOrder && openblas_get_num_threads() > 1 && LUInverseByOneSolve(a, pivots)) return;
     int lwork = LUInverseWorkspace(n);
     RealVector work;
     if (!work.Allocate(lwork, TempMatrixAllocator)) return;

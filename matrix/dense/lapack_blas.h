@@ -39,6 +39,10 @@ void dtpsv_(const char* uplo, const char* trans, const char* diag, const int* n,
 void dtbsv_(const char* uplo, const char* trans, const char* diag, const int* n, const int* k, const double* a,
             const int* lda, double* x, const int* incx, size_t uploLength, size_t transLength, size_t diagLength);
 
+// The number of threads OpenBLAS gives each call, and setting it.
+int openblas_get_num_threads(void);
+void openblas_set_num_threads(int threads);
+
 // ---- BLAS level 3 ----
 void dgemm_(const char* transa, const char* transb, const int* m, const int* n, const int* k, const double* alpha,
             const double* a, const int* lda, const double* b, const int* ldb, const double* beta, double* c,
@@ -51,6 +55,8 @@ void dtrsm_(const char* side, const char* uplo, const char* transa, const char* 
 
 // ---- LAPACK: general matrices ----
 void dgetrf_(const int* m, const int* n, double* a, const int* lda, int* ipiv, int* info);
+void dtrtri_(const char* uplo, const char* diag, const int* n, double* a, const int* lda, int* info, size_t uploLength,
+             size_t diagLength);
 void dgetrf2_(const int* m, const int* n, double* a, const int* lda, int* ipiv, int* info);
 void dlaswp_(const int* n, double* a, const int* lda, const int* k1, const int* k2, const int* ipiv, const int* incx);
 void dgetri_(const int* n, double* a, const int* lda, const int* ipiv, double* work, const int* lwork, int* info);

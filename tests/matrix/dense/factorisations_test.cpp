@@ -12,6 +12,7 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "matrix/dense/dense_views.h"
+#include "matrix/dense/lapack_blas.h"
 #include "matrix/dense/packed_factorisations.h"
 
 namespace {
@@ -497,12 +498,12 @@ TEST_F(FactorisationsTest, BlockedRoadKeepsTheSingularityTests) {
 //   np.linalg.inv(a), np.linalg.slogdet(a), 1 / np.linalg.cond(a, 1),
 //   scipy.linalg.lu_factor(a)[1]; with a[:, 130] = 0 the diagonal of
 //   lu_factor's U is first exactly zero at 130.
-RealMatrix Generated150() {
+RealMatrix Generated(int n) {
     RealMatrix a;
-    a.Allocate(150, 150);
+    a.Allocate(n, n);
     uint64_t x = 12345;
-    for (int j = 0; j < 150; ++j)
-        for (int i = 0; i < 150; ++i) {
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
             x = (x * 1103515245 + 12345) % 2147483648u;
             a(i, j) = static_cast<double>(x) / 2147483648.0 - 0.5;
         }
@@ -510,7 +511,7 @@ RealMatrix Generated150() {
 }
 
 TEST_F(FactorisationsTest, LUByPanelsPivotsFactorsAndInverts) {
-    RealMatrix lu = Generated150();
+    RealMatrix lu = Generated(150);
     IntVector pivots;
     ASSERT_TRUE(pivots.Allocate(150));
     double rcond = 0;
@@ -532,14 +533,50 @@ TEST_F(FactorisationsTest, LUByPanelsPivotsFactorsAndInverts) {
         EXPECT_NEAR(lu(e.i, e.j), e.value, 1e-10 * std::fabs(e.value)) << e.i << "," << e.j;
     double mantissa = 0;
     int exponent = 0;
-    GeneralDeterminant(&mantissa, &exponent, Generated150());
+    GeneralDeterminant(&mantissa, &exponent, Generated(150));
     EXPECT_LT(mantissa, 0.0);
     EXPECT_NEAR(std::log(-mantissa) + exponent * std::log(2.0), 109.2577960710784, 1e-10);
     EXPECT_FALSE(ErrorPending());
 }
 
+// With several BLAS threads the inverse of larger orders is formed by one
+// triangular solve instead of dgetri's column blocks; both roads give the
+// same inverse. Order 300 from the same generator; numpy 1.24:
+// np.linalg.inv(a) (the 1-norm condition is 31491).
+TEST_F(FactorisationsTest, LUInverseAgreesWithOneAndSeveralThreads) {
+    const InverseEntry expected[] = {{0, 0, -0.7441227072073882},
+                                     {17, 280, -0.2452233228483388},
+                                     {299, 3, 0.1880446620363742},
+                                     {299, 299, -0.3960770041943834}};
+    const int threadsBefore = openblas_get_num_threads();
+    for (int threads : {1, 2}) {
+        openblas_set_num_threads(threads);
+        RealMatrix lu = Generated(300);
+        IntVector pivots;
+        ASSERT_TRUE(pivots.Allocate(300));
+        ASSERT_EQ(LUFactor(lu, pivots, nullptr), 0);
+        IntVector before = pivots.Clone();
+        LUInverse(lu, pivots);
+        for (const InverseEntry& e : expected)
+            EXPECT_NEAR(lu(e.i, e.j), e.value, 1e-10 * std::fabs(e.value)) << threads << ": " << e.i << "," << e.j;
+        // A times the inverse is the identity.
+        RealMatrix a = Generated(300);
+        double worst = 0;
+        for (int j = 0; j < 300; j += 7)
+            for (int i = 0; i < 300; ++i) {
+                double sum = 0;
+                for (int k = 0; k < 300; ++k) sum += a(i, k) * lu(k, j);
+                worst = std::fmax(worst, std::fabs(sum - (i == j ? 1.0 : 0.0)));
+            }
+        EXPECT_LT(worst, 1e-10) << threads;
+        for (int k = 0; k < 300; ++k) ASSERT_EQ(pivots[k], before[k]) << "pivots stay 0-based";
+    }
+    openblas_set_num_threads(threadsBefore);
+    EXPECT_FALSE(ErrorPending());
+}
+
 TEST_F(FactorisationsTest, LUByPanelsReportsTheFirstZeroPivot) {
-    RealMatrix singular = Generated150();
+    RealMatrix singular = Generated(150);
     for (int i = 0; i < 150; ++i) singular(i, 130) = 0.0;
     IntVector pivots;
     ASSERT_TRUE(pivots.Allocate(150));
