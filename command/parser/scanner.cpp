@@ -504,7 +504,12 @@ int MyScan::MemberNameToken(const char* text, int length) {
         if (owner->kind == kKindReplacementName) variables_->SubstituteName(objectName);
         objectName.MakeUpperAll();
         nobject* found = ErrorPending() ? nullptr : FindPageObject(objectName.c_str(), 0);
-        if (found) token = LookupKeyword(found->GetMemberTable(), word.c_str());
+        if (found) {
+            // The object's extra members (an equation's statistics) come
+            // first, as the object itself looks its members up.
+            if (const KeywordEntry* extra = found->GetExtraMemberTable()) token = LookupKeyword(extra, word.c_str());
+            if (token <= 0) token = LookupKeyword(found->GetMemberTable(), word.c_str());
+        }
         if (ErrorPending()) ClearError();
     }
     if (token <= 0) token = LookupKeyword(EstimationMemberKeywordTable, word.c_str());

@@ -2,6 +2,7 @@
 #include "estimation/equation/equation.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -10,7 +11,11 @@
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "data/lists/coef_list.h"
+#include "core/objects/current_page.h"
+#include "core/objects/text_object.h"
 #include "estimation/equation/equation_handler.h"
+#include "matrix/objects/matrix_objects.h"
+#include "workfile/pages/workfile.h"
 
 namespace {
 
@@ -28,6 +33,11 @@ std::unique_ptr<std::string> CopyOf(const std::unique_ptr<std::string>& text) {
 
 bool IsNameCharacter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+}
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
 }
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
@@ -144,20 +154,154 @@ void Equation::Estimate() {
     if (!ErrorPending()) UpdateCoefs();
 }
 
-void Equation::UpdateCoefs() {
+SavedCoefficients::SavedCoefficients() = default;
+SavedCoefficients::~SavedCoefficients() = default;
+
+void Equation::UpdateCoefs(int mode, SavedCoefficients* saved) {
+    if (saved) {
+        saved->list.reset();
+        saved->values.clear();
+    }
     if (ErrorPending() || !estimated || !estimates || !coefficientListText) return;
-    command text(coefficientListText->c_str());
+    std::string names = *coefficientListText;
+    if (mode == 2) {
+        // C(1) to C(99) of the page's C, as far as C reaches, so that a test
+        // that re-estimates through C gives the user's values back.
+        workfile* page = ActivePageOf(GetCurrentWorkfile());
+        auto* c = page ? dynamic_cast<coefficient*>(page->FindObject("C", 0, false)) : nullptr;
+        const int reach = c ? std::min(99, c->GetRowCount()) : 0;
+        for (int i = 1; i <= reach; ++i) names += " C(" + std::to_string(i) + ")";
+    }
+    command text(names.c_str());
     text.ResetCursor();
-    coef_list list(text);
+    auto list = std::make_unique<coef_list>(text);
     if (ErrorPending()) {
         // A coefficient the page's vectors cannot hold keeps the estimates
         // in the results only.
         ClearError();
         return;
     }
-    const int count = std::min(list.Count(), static_cast<int>(estimates->coefficients.size()));
-    for (int i = 0; i < count; ++i)
-        if (double* value = list.ElementAt(i, 0)) *value = estimates->coefficients[static_cast<size_t>(i)];
+    const bool save = (mode == 1 || mode == 2) && saved;
+    if (save) saved->values.assign(static_cast<size_t>(list->Count()), NA);
+    const int estimatedCount = static_cast<int>(estimates->coefficients.size());
+    for (int i = 0; i < list->Count(); ++i) {
+        double* value = list->ElementAt(i, 0);
+        if (!value) continue;
+        if (save) saved->values[static_cast<size_t>(i)] = *value;
+        if (mode == 0)
+            if (nobject* owner = list->GetMember(i)) owner->MarkModified();
+        if (i < estimatedCount) *value = estimates->coefficients[static_cast<size_t>(i)];
+    }
+    if (save) saved->list = std::move(list);
+    if (mode == 0)
+        if (workfile* page = ActivePageOf(GetCurrentWorkfile())) page->MarkModified();
+}
+
+void Equation::RestoreCoefs(SavedCoefficients& saved) {
+    if (saved.list) {
+        SavedError kept;
+        const int n = std::min(saved.list->Count(), static_cast<int>(saved.values.size()));
+        for (int i = 0; i < n; ++i)
+            if (double* value = saved.list->ElementAt(i, 0)) *value = saved.values[static_cast<size_t>(i)];
+    }
+    saved.list.reset();
+    saved.values.clear();
+}
+
+namespace {
+
+// The one slot that tests and graphs save the coefficients in while an
+// equation's estimates stand in the coefficient objects.
+SavedCoefficients& ProcessSaveSlot() {
+    static SavedCoefficients* slot = new SavedCoefficients;
+    return *slot;
+}
+
+}  // namespace
+
+void Equation::SaveCoefficients() { UpdateCoefs(1, &ProcessSaveSlot()); }
+
+void Equation::RestoreCoefficients() { RestoreCoefs(ProcessSaveSlot()); }
+
+void Equation::GetSpecification(command& specificationOut) {
+    specificationOut.AssignFromChars(coefficientListText ? coefficientListText->c_str() : "");
+    specificationOut.ResetCursor();
+}
+
+int Equation::GetObservationCount() {
+    const double n = GetEstimateStat(16, false);
+    return IsMissing(n) ? 0 : static_cast<int>(n);
+}
+
+int Equation::GetParameterCount() {
+    const double k = GetEstimateStat(15, false);
+    return IsMissing(k) ? 0 : static_cast<int>(k);
+}
+
+int Equation::IsLikelihoodBased() { return coarseMethod == 5 || (coarseMethod >= 12 && coarseMethod <= 15) ? 1 : 0; }
+
+void* Equation::GetResultsRecord() { return estimates ? &estimates->covariance : nullptr; }
+
+int Equation::CanMakeModel() const {
+    if (!estimated || !hasEquationTexts) {
+        SetError(kErrorEstimatesNotValid);
+        return 0;
+    }
+    const std::string& text = ForecastingEquationText();
+    if (Upper(text).find("@DORTHOG") != std::string::npos || Upper(text).find("@DADJ") != std::string::npos) {
+        SetErrorWithChars(kErrorNotAvailableYet, "A model of an equation with @DORTHOG or @DADJ", "");
+        return 0;
+    }
+    return 1;
+}
+
+std::string Equation::ForecastingText(bool /*transformed*/, bool indexed) {
+    if (ErrorPending() || !estimated || !estimates || !hasEquationTexts || !coefficientListText) return std::string();
+    SavedCoefficients saved;
+    UpdateCoefs(1, &saved);
+    const std::string result =
+        SubstituteCoefficients(ForecastingEquationText(), *coefficientListText, estimates->coefficients, indexed);
+    RestoreCoefs(saved);
+    return result;
+}
+
+TextObject* Equation::SpecificationTextObject(bool indexed) {
+    if (!CanMakeModel()) return nullptr;
+    auto text = std::make_unique<TextObject>(5000);
+    text->AppendLineChars(ForecastingText(false, indexed).c_str());
+    text->AppendLineChars("");
+    return text.release();
+}
+
+vstring* Equation::GetSpecificationText() {
+    if (ErrorPending() || !CanMakeModel()) return nullptr;
+    return new vstring(ForecastingText(false, false).c_str());
+}
+
+bool Equation::IsPanel() const {
+    if (coarseMethod != 1 && coarseMethod != 2 && coarseMethod != 5 && coarseMethod != 6) return false;
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    return page && page->IsPanel();
+}
+
+void Equation::RebuildEstimationCommand() {
+    std::string forecast = ForecastingEquationText();
+    const size_t blank = forecast.find("\r\n\r\n");
+    if (blank != std::string::npos) forecast.resize(blank);
+    forecast = Trimmed(forecast);
+    const size_t sign = forecast.find('=');
+    const std::string right = Trimmed(sign == std::string::npos ? forecast : forecast.substr(sign + 1));
+    // The forecasting text keeps the text it had; the estimation text
+    // becomes its own.
+    const bool forecastWasEstimation = forecastingIsEstimation;
+    const std::string kept = forecast;
+    estimationEquation = (dependentText ? *dependentText : std::string()) + " = " + right;
+    estimationIsSpecification = false;
+    if (forecastWasEstimation) {
+        forecastingEquation = kept;
+        forecastingIsEstimation = false;
+    }
+    hasEquationTexts = true;
 }
 
 void Equation::EstimateByProc(int fine, const std::string& spec, const EquationOptions* newOptions,

@@ -13,7 +13,26 @@
 #include "estimation/equation/summary_stats.h"
 #include "matrix/dense/dense_views.h"
 
+class Table;
+struct ObjectClassInfo;
+struct OptionList;
+class viewObject;
+
 class Equation;
+class TextObject;
+class coef_list;
+
+// Coefficient values put aside while the estimates stand in the coefficient
+// objects (UpdateCoefs modes 1 and 2), for RestoreCoefs to put back.
+struct SavedCoefficients {
+    std::unique_ptr<coef_list> list;
+    std::vector<double> values;
+
+    SavedCoefficients();
+    ~SavedCoefficients();
+    SavedCoefficients(const SavedCoefficients&) = delete;
+    SavedCoefficients& operator=(const SavedCoefficients&) = delete;
+};
 
 // The results of one estimation. The coefficients are in the order of the
 // equation's coefficient list text; the polynomial lag coefficients follow
@@ -93,8 +112,14 @@ public:
     void Estimate();
     // Writes the estimated coefficients into the coefficient objects that
     // the coefficient list text names (C(1) C(2) ...), so that formulas and
-    // statements read the estimates; nothing without estimates.
-    void UpdateCoefs();
+    // statements read the estimates; nothing without estimates. Mode 0 marks
+    // the coefficient objects and the page changed (the UPDATECOEFS
+    // procedure); modes 1 and 2 first put the current values aside in saved
+    // (mode 2 also C(1) to C(99) of the page's C, for tests that
+    // re-estimate with those coefficients).
+    void UpdateCoefs(int mode = 0, SavedCoefficients* saved = nullptr);
+    // Writes saved values back and empties saved; a pending error is kept.
+    static void RestoreCoefs(SavedCoefficients& saved);
     // The estimation procedure: like SetSpecAndEstimate, but a failed
     // re-estimation leaves the previous estimated state in place (the
     // error stays pending).
@@ -108,6 +133,60 @@ public:
     // Copies this equation into the target; the target owns its own copy of
     // the estimates.
     void CopyInto(Equation& target) const;
+
+    // The view and procedure sets the equation's window offers.
+    int GetViewSetNumber() const;
+    int GetProcSetNumber() const;
+    // Panel estimates do not exist yet: an equation is panel only on a page
+    // of panel structure, for the methods that estimate there.
+    bool IsPanel() const;
+
+    // What tests, graphs and models ask of an estimated object.
+    int GetEstimationMethod() override { return estimated; }
+    void SaveCoefficients() override;
+    void RestoreCoefficients() override;
+    void GetSpecification(command& specificationOut) override;
+    int GetObservationCount() override;
+    int GetParameterCount() override;
+    int IsLikelihoodBased() override;
+    void* GetResultsRecord() override;
+    int CanMakeModel() const override;
+    time_t GetEstimationTime() const { return estimates ? estimates->estimationTime : 0; }
+    // The forecasting equation with the estimates in place of the
+    // coefficients (indexed: @COEF(i) in their place); empty unless
+    // estimated. transformed takes the substituted series formula text,
+    // which this build does not make.
+    std::string ForecastingText(bool transformed, bool indexed);
+    // The forecasting text as one line and an empty line, for a model to
+    // take the equation over; null (error pending) when CanMakeModel fails.
+    TextObject* SpecificationTextObject(bool indexed);
+    vstring* GetSpecificationText() override;
+
+    // @-members: the statistics (@R2 ...), then the coefficient and matrix
+    // members (@COEFS ...), then C(i) of the coefficient list.
+    const KeywordEntry* GetMemberTable() const override;
+    const KeywordEntry* GetExtraMemberTable() const override;
+    vstring& EvaluateMember(const vstring& memberName) override;
+    object* EvaluateMemberObject(const vstring& memberName) override;
+    // The member's value as a new object (Scalar, Vector, symmetric matrix
+    // or text); null with the error pending.
+    object* GetDataMember(const std::string& name);
+
+    // Views and procedures by their words (RESULTS, UPDATECOEFS ...).
+    const ObjectClassInfo* GetClassInfo() const override;
+    viewObject* MakeView(int viewCode, int flag) override;
+    viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
+    // The representations view: the estimation command, the estimation and
+    // forecasting equations and the equation with the estimates in place.
+    TextObject* ShowRepresentations();
+    // The coefficient covariance with the coefficient labels; null with the
+    // error pending when not estimated.
+    Table* ShowCoefCovariance();
+
+    // An equation read from storage whose forecasting text is its
+    // estimation text gets a new estimation text: the dependent variable,
+    // " = " and the right side of the forecasting text.
+    void RebuildEstimationCommand();
 
     bool HasSpecAndSample() const;
     bool HasCompleteSpec() const;

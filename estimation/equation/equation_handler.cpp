@@ -97,6 +97,28 @@ bool RequireNumericMembers(var_list& list) {
     return !ErrorPending();
 }
 
+// No member may refer to coefficients (X*C(2), or an element of a
+// coefficient vector other than the constant): a list estimates its own
+// coefficients. Error 450 naming the member.
+bool RefusesCoefficientMembers(var_list& list) {
+    for (int i = 0; i < list.Count(); ++i) {
+        const VarListEntry& entry = list.Entry(i);
+        if (IsConstantMember(list, i) || (entry.object->IsSeries() && entry.object->HasName())) continue;
+        bool refers = entry.object->GetTypeCode() == 43;
+        if (!refers) {
+            RPNequation compiled;
+            compiled.Compile(entry.writtenText.c_str(), 0);
+            if (ErrorPending()) ClearError();
+            else refers = !compiled.coefficients.empty();
+        }
+        if (refers) {
+            SetErrorWithChars(kErrorListHasCoefficients, "", entry.writtenText.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 // One column of the data by page observation: a list member's series at
 // its shift (NA outside the page), the constant, or a constructed vector.
 class ColumnSource {
@@ -226,6 +248,11 @@ EqHandler::EqHandler(Equation& equation) : equation_(equation) {
     }
     ParseListSpec();
     if (!ErrorPending() && (equation_.coarseMethod == 2 || equation_.coarseMethod == 6)) ParseInstrumentList();
+    if (!ErrorPending() && HasArmaTerms()) {
+        // ARMA estimation is not built yet.
+        SetErrorWithChars(kErrorNotSupported, "ARMA", "");
+        return;
+    }
     if (!ErrorPending()) BuildListRepresentation();
 }
 
@@ -244,8 +271,13 @@ void EqHandler::ParseFormulaSpec() {
         SetError(kErrorIncompleteSpecification);
         return;
     }
-    if (eq.coarseMethod != 1 && eq.coarseMethod != 2) {
-        SetErrorWithChars(kErrorNotSupported, MethodKeyword(eq.fineMethod, eq.coarseMethod, eq.options).c_str(),
+    const int coarse = eq.coarseMethod;
+    if (coarse != 1 && coarse != 2 && coarse != 5 && coarse != 6 && (coarse < 12 || coarse > 17)) {
+        SetErrorWithChars(kErrorNoExplicitEquation, "Estimator", "");
+        return;
+    }
+    if (coarse != 1 && coarse != 2) {
+        SetErrorWithChars(kErrorNotSupported, MethodKeyword(eq.fineMethod, coarse, eq.options).c_str(),
                           "with an explicit equation");
         return;
     }
@@ -419,6 +451,7 @@ void EqHandler::ParseListSpec() {
                 SetError(kErrorTooManyArmaTerms);
                 return;
             }
+            (head == "AR" ? arLags_ : head == "SAR" ? sarLags_ : head == "MA" ? maLags_ : smaLags_).push_back(lag);
             continue;
         }
         if (head == "PDL") {
@@ -431,6 +464,8 @@ void EqHandler::ParseListSpec() {
             expansion += std::string(word.c_str()) + " ";
             continue;
         }
+        // An ordered model's limit points take the place of the constant.
+        if (equation_.coarseMethod == 13 && Upper(word.c_str()) == "C") continue;
         regressors_->AddItem(word.c_str(), SpecificationItems());
     }
     if (!ErrorPending() && !expansion.empty()) {
@@ -439,7 +474,7 @@ void EqHandler::ParseListSpec() {
                                                 equation_.sampleText.c_str());
     }
     if (ErrorPending()) return;
-    if (!RequireNumericMembers(*regressors_)) return;
+    if (!RequireNumericMembers(*regressors_) || !RefusesCoefficientMembers(*regressors_)) return;
     coefficientCount_ = regressors_->Count() + pdl_.CoefficientCount() - 1;
     if (coefficientCount_ < 0) {
         SetError(kErrorIncompleteSpecification);
@@ -454,11 +489,26 @@ void EqHandler::ParseListSpec() {
         return;
     }
     if (armaTerms > 0) {
-        // ARMA estimation is not built yet.
-        SetErrorWithChars(kErrorNotSupported, "ARMA", "");
-        return;
+        const int coarse = equation_.coarseMethod;
+        if (coarse != 1 && coarse != 2 && coarse != 5 && coarse != 6) SetError(kErrorArmaNotInProcedure);
     }
-    if (coefficientCount_ == 0) SetErrorWithChars(kErrorListHasCoefficients, "", equation_.specification.c_str());
+}
+
+bool EqHandler::HasArmaTerms() const {
+    return !arLags_.empty() || !maLags_.empty() || !sarLags_.empty() || !smaLags_.empty();
+}
+
+// The lags of an AR (or MA) part with its seasonal terms multiplied out:
+// each lag, each seasonal lag, and each sum of the two.
+std::vector<int> EqHandler::ExpandedLags(const std::vector<int>& plain, const std::vector<int>& seasonal) {
+    std::vector<int> lags = plain;
+    for (int s : seasonal) {
+        lags.push_back(s);
+        for (int p : plain) lags.push_back(p + s);
+    }
+    std::sort(lags.begin(), lags.end());
+    lags.erase(std::unique(lags.begin(), lags.end()), lags.end());
+    return lags;
 }
 
 void EqHandler::ParseInstrumentList() {
@@ -490,7 +540,38 @@ void EqHandler::ParseInstrumentList() {
     if (ErrorPending()) return;
     // The constant is always an instrument.
     if (instruments_->FindConstant() < 0) instruments_->AddItem("C", ListItemSettings{});
-    if (!ErrorPending()) RequireNumericMembers(*instruments_);
+    if (!ErrorPending() && RequireNumericMembers(*instruments_)) RefusesCoefficientMembers(*instruments_);
+    if (ErrorPending() || !HasArmaTerms() || equation_.options.Has("NOEXINST") || !regressors_) return;
+    // ARMA terms make the lagged regressors instruments of their own: a
+    // regressor entering at lag L is instrumented at L - p for each AR lag
+    // p, and at L - q and L - q - 1 for each MA lag q.
+    const std::vector<int> ar = ExpandedLags(arLags_, sarLags_), ma = ExpandedLags(maLags_, smaLags_);
+    for (int i = 1; i < regressors_->Count() && !ErrorPending(); ++i) {
+        if (IsConstantMember(*regressors_, i)) continue;
+        const VarListEntry& entry = regressors_->Entry(i);
+        // Only a series by name has lags to take; an expression is left
+        // to the instruments the user gave.
+        if (!entry.object->IsSeries() || !entry.object->HasName()) continue;
+        const std::string base = Upper(entry.object->GetNameChars());
+        auto add = [&](int lag) {
+            const std::string item = lag == 0 ? base : base + "(" + std::to_string(lag) + ")";
+            // A lag the instruments hold already is not added twice.
+            instruments_->AddItem(item.c_str(), ListItemSettings{});
+        };
+        const int own = entry.shift;
+        for (int p : ar) add(own - p);
+        for (int q : ma) {
+            add(own - q);
+            add(own - q - 1);
+        }
+    }
+}
+
+std::vector<std::string> EqHandler::InstrumentTexts() const {
+    std::vector<std::string> texts;
+    if (instruments_)
+        for (int i = 0; i < instruments_->Count(); ++i) texts.push_back(Upper(instruments_->Entry(i).writtenText));
+    return texts;
 }
 
 void EqHandler::BuildListRepresentation() {

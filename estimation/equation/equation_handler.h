@@ -40,10 +40,15 @@ public:
     void RunEstimation();
 
     int CoefficientCount() const { return coefficientCount_; }
+    // The instruments as written (the constant and, with ARMA terms, the
+    // lagged regressors included).
+    std::vector<std::string> InstrumentTexts() const;
     const PDL_list& PdlList() const { return pdl_; }
 
 private:
     void ParseListSpec();
+    bool HasArmaTerms() const;
+    static std::vector<int> ExpandedLags(const std::vector<int>& plain, const std::vector<int>& seasonal);
     void ParseFormulaSpec();
     bool PrepareFormulaData(LinearFitData& data, std::vector<int>& rows, const sample& estimationSample);
     void ParseInstrumentList();
@@ -67,4 +72,6 @@ private:
     bool regressorPdlInstruments_ = false;
     std::string weightText_;
     int coefficientCount_ = 0;
+    // The lags of the ARMA terms, in the order they were written.
+    std::vector<int> arLags_, maLags_, sarLags_, smaLags_;
 };

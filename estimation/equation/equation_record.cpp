@@ -348,6 +348,10 @@ object* ReadEquationRecord(workIOFile* file, const RecordHeader& header) {
         }
     }
     if (ErrorPending()) return nullptr;
+    // Censored and ordered equations stored with one text get their
+    // estimation text back from the forecasting text.
+    if (eq.forecastingIsEstimation && eq.estimated && (eq.coarseMethod == 12 || eq.coarseMethod == 13))
+        eq.RebuildEstimationCommand();
     return equation.release();
 }
 

@@ -1,0 +1,402 @@
+// What an equation answers the command language: its @-members, its views
+// and procedures by word, the representations and covariance views, and the
+// view and procedure sets of its window.
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "core/numbers/na.h"
+#include "core/objects/class_info.h"
+#include "core/objects/keyword_table.h"
+#include "core/objects/option_list.h"
+#include "core/objects/text_object.h"
+#include "core/text/current_error.h"
+#include "core/text/temp_strings.h"
+#include "core/text/vstring.h"
+#include "estimation/equation/equation.h"
+#include "estimation/equation/equation_handler.h"
+#include "estimation/equation/output_table.h"
+#include "matrix/objects/matrix_objects.h"
+#include "matrix/objects/scalar.h"
+#include "output/table/dense_table.h"
+
+namespace {
+
+// Member tokens: a number, or an object of its own (vectors, matrices and
+// the name text).
+constexpr int kNumberMember = 263;
+constexpr int kObjectMember = 264;
+
+constexpr int kMemberCoefs = 201;
+constexpr int kMemberCovariance = 202;
+constexpr int kMemberStdErrs = 204;
+constexpr int kMemberTStats = 205;
+constexpr int kMemberCrossSections = 206;
+constexpr int kMemberPeriods = 208;
+constexpr int kMemberEffects = 219;
+constexpr int kMemberName = 1327;
+
+constexpr KeywordEntry kStatisticsMembers[] = {
+    {"@SE", kNumberMember, 4},         {"@SSR", kNumberMember, 6},        {"@NCOEFS", kNumberMember, 15},
+    {"@NCOEF", kNumberMember, 15},     {"@REGOBS", kNumberMember, 16},    {"@R2", kNumberMember, 0},
+    {"@2SSR", kNumberMember, 17},      {"@AIC", kNumberMember, 5},        {"@SC", kNumberMember, 7},
+    {"@SCHWARZ", kNumberMember, 7},    {"@MEANDEP", kNumberMember, 1},    {"@RBAR2", kNumberMember, 2},
+    {"@SDDEP", kNumberMember, 3},      {"@LOGL", kNumberMember, 8},       {"@F", kNumberMember, 10},
+    {"@DW", kNumberMember, 11},        {"@FPROB", kNumberMember, 12},     {"@JSTAT", kNumberMember, 13},
+    {"@HQ", kNumberMember, 9},         {"@EQHQ", kNumberMember, 9},       {"@QUANTDEP", kNumberMember, 108},
+    {"@QLRSTAT", kNumberMember, 110},  {"@QLRPROB", kNumberMember, 111},  {"@LRSTAT", kNumberMember, 103},
+    {"@LRPROB", kNumberMember, 104},   {"@SPARSITY", kNumberMember, 112}, {"@OBJECTIVE", kNumberMember, 113},
+    {"@ROBJECTIVE", kNumberMember, 114}, {"@RANK", kNumberMember, 115}, kEndOfKeywords,
+};
+
+constexpr KeywordEntry kCoefficientMembers[] = {
+    {"@COEF", kObjectMember, kMemberCoefs},
+    {"@COEFS", kObjectMember, kMemberCoefs},
+    {"@COEFCOV", kObjectMember, kMemberCovariance},
+    {"@COV", kObjectMember, kMemberCovariance},
+    {"@COVARIANCE", kObjectMember, kMemberCovariance},
+    {"@NAME", kObjectMember, kMemberName},
+    {"@STDERR", kObjectMember, kMemberStdErrs},
+    {"@STDERRS", kObjectMember, kMemberStdErrs},
+    {"@TSTAT", kObjectMember, kMemberTStats},
+    {"@TSTATS", kObjectMember, kMemberTStats},
+    {"@NCROSS", kNumberMember, kMemberCrossSections},
+    {"@NPERS", kNumberMember, kMemberPeriods},
+    {"@EFFECTS", kObjectMember, kMemberEffects},
+    kEndOfKeywords,
+};
+
+// View codes below 200, procedures from 200 up; several words share a code.
+constexpr int kViewRepresentations = 0;
+constexpr int kViewResults = 1;
+constexpr int kViewCovariance = 4;
+constexpr int kProcLs = 201;
+constexpr int kProcTsls = 202;
+constexpr int kProcUpdateCoefs = 258;
+
+constexpr KeywordEntry kEquationWords[] = {
+    {"REPRESENTATIONS", 0}, {"SPEC", 0}, {"RESULTS", 1}, {"OUTPUT", 1}, {"STATS", 1}, {"RESIDUAL", 3},
+    {"RESID", 3}, {"RESIDS", 3}, {"TABLE", 2}, {"RESIDUALGRAPH", 3}, {"RESIDGRAPH", 3}, {"GRAPH", 3},
+    {"COVARIANCE", 4}, {"COV", 4}, {"COEFCOV", 4}, {"IDENT", 5}, {"CORRELOGRAM", 5}, {"CORREL", 5},
+    {"HIST", 6}, {"ADD", 7}, {"TESTADD", 7}, {"OMITTED", 7}, {"REDUNDANT", 8}, {"DROP", 8},
+    {"TESTDROP", 8}, {"RESET", 9}, {"WALD", 10}, {"BREAK", 11}, {"CHOW", 11}, {"CHOWFORECAST", 12},
+    {"AUTO", 13}, {"ARCHTEST", 14}, {"WHITE", 15}, {"HETTEST", 16}, {"RLS", 17}, {"GARCH", 19},
+    {"PREDICT", 29}, {"CORRELSQ", 23}, {"MEANS", 24}, {"ELLIPSE", 25}, {"CELLIPSE", 25}, {"ARMA", 26},
+    {"DEPFREQ", 28}, {"EFFECTS", 31}, {"TESTFIT", 36}, {"GRAD", 37}, {"GRADS", 37}, {"DERIV", 39},
+    {"DERIVS", 39}, {"FIXEDTEST", 45}, {"RANHAUS", 46}, {"QRPROCESS", 52}, {"QRSLOPE", 48},
+    {"QRSYMM", 49}, {"UBREAK", 50}, {"FACBREAK", 51}, {"TEST", 99}, {"LS", 201}, {"TSLS", 202},
+    {"PROBIT", 204}, {"LOGIT", 203}, {"ARCH", 205}, {"GMM", 206}, {"EXTREME", 226}, {"TOBIT", 212},
+    {"CENSORED", 212}, {"ORDERED", 213}, {"COUNT", 214}, {"BINARY", 215}, {"QREG", 216},
+    {"STEPLS", 217}, {"FORECAST", 250}, {"FORCST", 250}, {"FIT", 251}, {"MAKEGARCH", 252},
+    {"MAKERESID", 253}, {"MAKERESIDS", 253}, {"MAKELIMIT", 254}, {"MAKELIMITS", 254}, {"MODEL", 256},
+    {"MAKEMODEL", 256}, {"MAKEREG", 257}, {"MAKEREGS", 257}, {"UPDATECOEF", 258}, {"UPDATECOEFS", 258},
+    {"MAKEGRADS", 259}, {"MAKEGRAD", 259}, {"MAKEDERIVS", 260}, {"MAKEDERIV", 260}, {"DEFAULT", 1},
+    kEndOfKeywords,
+};
+
+const ObjectClassInfo& EquationClassInfo() {
+    static const ObjectClassInfo* info = [] {
+        auto* made = new ObjectClassInfo;
+        made->keywords = kEquationWords;
+        return made;
+    }();
+    return *info;
+}
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A number as the text the evaluator reads back without loss.
+std::string NumberText(double value) {
+    if (IsMissing(value)) return "NA";
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+Vector* NewVector(size_t n) { return new Vector(static_cast<int>(n), 0, 1); }
+
+// The words of the label text (or of the coefficient list text without
+// one), then those of the trailing label text.
+std::vector<std::string> CovarianceLabels(const Equation& eq) {
+    std::vector<std::string> labels =
+        SplitLabelWords(eq.labelText ? *eq.labelText : eq.coefficientListText ? *eq.coefficientListText : "");
+    // A polynomial lag's labels after its "@" name the lags, which have no
+    // rows of their own in the covariance.
+    for (size_t i = 0; i < labels.size(); ++i)
+        if (labels[i] == "@") {
+            labels.resize(i);
+            break;
+        }
+    if (eq.trailingLabelText)
+        for (const std::string& word : SplitLabelWords(*eq.trailingLabelText))
+            if (word != "*") labels.push_back(word);
+    return labels;
+}
+
+}  // namespace
+
+// --- members ------------------------------------------------------------------------------
+
+const KeywordEntry* Equation::GetMemberTable() const { return kCoefficientMembers; }
+const KeywordEntry* Equation::GetExtraMemberTable() const { return kStatisticsMembers; }
+
+object* Equation::GetDataMember(const std::string& typedName) {
+    if (ErrorPending()) return nullptr;
+    const std::string name = Upper(typedName);
+    int code = -1;
+    if (LookupKeyword(kStatisticsMembers, name.c_str(), &code) == -1 &&
+        LookupKeyword(kCoefficientMembers, name.c_str(), &code) == -1)
+        code = -1;
+    const bool valid = estimated && estimates;
+    if (code >= 0 && code < 200) {
+        if (!valid) {
+            SetError(kErrorEstimatesInvalid);
+            return nullptr;
+        }
+        return Scalar::ConstructValue(estimates->statistics.GetStat(code));
+    }
+    if (code == kMemberName) return new vstring(GetNameChars());
+    if (code > 0) {
+        if (!valid) {
+            SetError(kErrorEstimatesInvalid);
+            return nullptr;
+        }
+        const std::vector<double>& b = estimates->coefficients;
+        const int k = estimates->covariance.order;
+        switch (code) {
+            case kMemberCoefs: {
+                Vector* v = NewVector(b.size());
+                for (size_t i = 0; i < b.size(); ++i) v->Data()[i] = b[i];
+                return v;
+            }
+            case kMemberCovariance: {
+                auto* m = new TriangularMatrix(k);
+                for (int i = 0; i < k; ++i)
+                    for (int j = 0; j <= i; ++j) *m->ElementAt(j, i) = estimates->covariance(i, j);
+                return m;
+            }
+            case kMemberStdErrs: {
+                Vector* v = NewVector(static_cast<size_t>(k));
+                for (int i = 0; i < k; ++i) {
+                    const double variance = estimates->covariance(i, i);
+                    v->Data()[i] = IsMissing(variance) || variance < 0 ? NA : std::sqrt(variance);
+                }
+                return v;
+            }
+            case kMemberTStats: {
+                Vector* v = NewVector(static_cast<size_t>(k));
+                bool zero = false;
+                for (int i = 0; i < k; ++i) {
+                    const double variance = estimates->covariance(i, i);
+                    const bool usable = !IsMissing(variance) && variance > 0 && static_cast<size_t>(i) < b.size();
+                    v->Data()[i] = usable ? b[static_cast<size_t>(i)] / std::sqrt(variance) : NA;
+                    zero = zero || !usable;
+                }
+                if (zero) {
+                    // The vector is still made: the caller sees NA where a
+                    // variance gave no ratio, with the error to say why.
+                    SetError(kErrorDivisionByZero);
+                }
+                return v;
+            }
+            case kMemberCrossSections: return Scalar::ConstructValue(1.0);
+            case kMemberPeriods: return Scalar::ConstructValue(estimates->statistics.GetStat(16));
+            case kMemberEffects:
+                // Only panel estimation has effects.
+                SetErrorWithChars(kErrorNotAvailableYet, "Panel effects", "");
+                return nullptr;
+            default: break;
+        }
+    }
+    // C(2): the estimate of that coefficient of the coefficient list.
+    if (valid && name.find('(') != std::string::npos && coefficientListText) {
+        const std::vector<std::string> names = SplitLabelWords(Upper(*coefficientListText));
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == name && i < estimates->coefficients.size())
+                return Scalar::ConstructValue(estimates->coefficients[i]);
+    }
+    SetErrorWithText(kErrorNotAMember, vstring(typedName.c_str()), GetNameText());
+    return nullptr;
+}
+
+object* Equation::EvaluateMemberObject(const vstring& memberName) {
+    if (ErrorPending()) return nullptr;
+    int code = -1;
+    const std::string name = Upper(memberName.c_str());
+    if (LookupKeyword(kCoefficientMembers, name.c_str(), &code) != kObjectMember || code == kMemberName) return nullptr;
+    return GetDataMember(name);
+}
+
+vstring& Equation::EvaluateMember(const vstring& memberName) {
+    vstring& result = NextTempString();
+    result.Clear();
+    std::unique_ptr<object> value(GetDataMember(memberName.c_str()));
+    if (!value || ErrorPending()) return result;
+    if (auto* scalar = dynamic_cast<Scalar*>(value.get())) result.AssignFromChars(NumberText(scalar->GetValue()).c_str());
+    else if (auto* text = dynamic_cast<vstring*>(value.get())) result.AssignFromChars(text->c_str());
+    else SetErrorWithText(kErrorNotAMember, memberName, GetNameText());
+    return result;
+}
+
+// --- views and procedures ------------------------------------------------------------------
+
+const ObjectClassInfo* Equation::GetClassInfo() const { return &EquationClassInfo(); }
+
+int Equation::GetViewSetNumber() const {
+    if (!estimated) return 28;
+    if (IsPanel()) return 98;
+    switch (coarseMethod) {
+        case 5: return 38;
+        case 6: return 41;
+        case 12: return 45;
+        case 13: return 44;
+        case 14: return 46;
+        case 15: return 27;
+        case 16: return 107;
+        default: return 12;
+    }
+}
+
+int Equation::GetProcSetNumber() const {
+    if (!estimated) return 29;
+    if (IsPanel()) return 99;
+    switch (coarseMethod) {
+        case 5: return 39;
+        case 12: case 14: return 43;
+        case 13: return 48;
+        case 15: return 42;
+        case 16: return 108;
+        default: return 5;
+    }
+}
+
+TextObject* Equation::ShowRepresentations() {
+    auto text = std::make_unique<TextObject>(5000);
+    const std::string rule(25, '=');
+    auto line = [&](const std::string& chars) { text->AppendLineChars(chars.c_str()); };
+    if (!estimated) {
+        line("Equation does not have estimates");
+        line("");
+        if (specification.empty()) return text.release();
+    }
+    line("Estimation Command:");
+    line(rule);
+    std::string estimation = MethodKeywordText() + " " + specification;
+    if ((coarseMethod == 2 || coarseMethod == 6) && instruments) estimation += " @ " + *instruments;
+    if (coarseMethod == 5 && varianceSpecification && !varianceSpecification->empty())
+        estimation += " @ " + *varianceSpecification;
+    line(estimation);
+    line("");
+    if (hasEquationTexts) {
+        line("Estimation Equation:");
+        line(rule);
+        line(EstimationEquationText());
+        line("");
+        if (!forecastingIsEstimation) {
+            line("Forecasting Equation:");
+            line(rule);
+            line(ForecastingEquationText());
+            line("");
+        }
+        if (estimated && estimates) {
+            line("Substituted Coefficients:");
+            line(rule);
+            line(ForecastingText(false, false));
+            line("");
+        }
+    }
+    return text.release();
+}
+
+Table* Equation::ShowCoefCovariance() {
+    if (ErrorPending()) return nullptr;
+    if (!estimated || !estimates) {
+        SetError(kErrorEstimatesNotValid);
+        return nullptr;
+    }
+    const int k = estimates->covariance.order;
+    const std::vector<std::string> labels = CovarianceLabels(*this);
+    auto table = std::make_unique<DenseTable>(k + 1, k + 3, 110, 0);
+    table->SetTitle(vstring("Coefficient Covariance Matrix"));
+    table->SetColumnWidth(0, 100);
+    for (int i = 0; i < k; ++i) {
+        const std::string label = static_cast<size_t>(i) < labels.size() ? labels[static_cast<size_t>(i)] : "";
+        table->SetTextChars(i + 1, 0, label.c_str());
+        table->SetTextChars(0, i + 2, label.c_str());
+        for (int j = 0; j < k; ++j) table->SetNumberSpecAndFlags(j + 1, i + 2, estimates->covariance(i, j), -8, 2);
+    }
+    return table.release();
+}
+
+viewObject* Equation::MakeView(int viewCode, int /*flag*/) {
+    if (ErrorPending()) {
+        ShowError();
+        viewCode = kViewRepresentations;
+    }
+    switch (viewCode) {
+        case kViewRepresentations: return ShowRepresentations();
+        case kViewResults: {
+            int row = 0;
+            return MakeOutputTable(*this, nullptr, row);
+        }
+        case kViewCovariance: return ShowCoefCovariance();
+        default:
+            if (viewCode > 52) return nullptr;
+            SetErrorWithChars(kErrorNotAvailableYet, "This equation view", "");
+            return nullptr;
+    }
+}
+
+viewObject* Equation::RunProc(int* code, const OptionList& options, const vstring& arguments) {
+    if (ErrorPending()) return nullptr;
+    switch (*code) {
+        case kProcLs:
+        case kProcTsls: {
+            EquationOptions items;
+            for (int i = 0; i < options.count && i < kEquationOptionCount; ++i) items.items[i] = options.items[i].c_str();
+            const int fine = ParseMethodKeyword(*code == kProcLs ? "LS" : "TSLS", items);
+            // "Y C X @ Z": the instruments follow the "@" that stands alone;
+            // an empty text re-estimates the current specification.
+            std::string text = arguments.c_str(), instrumentText;
+            bool withInstruments = false;
+            for (size_t i = 0; i < text.size(); ++i)
+                if (text[i] == '@' && (i == 0 || text[i - 1] == ' ') && (i + 1 == text.size() || text[i + 1] == ' ')) {
+                    instrumentText = text.substr(i + 1);
+                    text.resize(i);
+                    withInstruments = true;
+                    break;
+                }
+            auto trim = [](std::string s) {
+                const size_t first = s.find_first_not_of(' ');
+                if (first == std::string::npos) return std::string();
+                return s.substr(first, s.find_last_not_of(' ') - first + 1);
+            };
+            text = trim(text);
+            instrumentText = trim(instrumentText);
+            if (text.empty()) text = specification;
+            if (instrumentText.empty() && instruments) {
+                instrumentText = *instruments;
+                withInstruments = true;
+            }
+            const std::string sample = CurrentPageSampleText();
+            EstimateByProc(fine, text, &items, withInstruments && !instrumentText.empty() ? &instrumentText : nullptr,
+                           &sample);
+            *code = kViewResults;
+            return nullptr;
+        }
+        case kProcUpdateCoefs:
+            UpdateCoefs(0, nullptr);
+            return nullptr;
+        default:
+            if (*code >= 200 && *code < 281) {
+                SetErrorWithChars(kErrorNotAvailableYet, "This equation procedure", "");
+                return nullptr;
+            }
+            return RunCommonProc(code, options, arguments);
+    }
+}

@@ -1,0 +1,269 @@
+// What an estimated equation answers: its @-members, the coefficients it
+// puts into the coefficient objects and takes back, its texts for models,
+// its views and procedures by word, and what the parser makes of ordered
+// equations and of ARMA terms among two-stage least-squares instruments.
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "core/numbers/na.h"
+#include "core/objects/option_list.h"
+#include "estimation/equation/equation.h"
+#include "estimation/equation/equation_handler.h"
+#include "matrix/objects/matrix_objects.h"
+#include "matrix/objects/scalar.h"
+#include "equation_fixture.h"
+
+namespace {
+
+// lm(y ~ x) on the data of equation_data.h (d.csv):
+//   f <- lm(y ~ x, d); s <- summary(f)
+//   coef(f); sqrt(diag(vcov(f))); coef(s)[, 3]; vcov(f)
+//   s$r.squared; s$adj.r.squared; sum(resid(f)^2)
+constexpr double kIntercept = 1.9964411194952225, kSlope = 0.7949075645350463;
+constexpr double kSlopeSe = 0.12018655214136552, kSlopeT = 6.6139476536448285;
+constexpr double kCovariance10 = -0.074773906189537262;
+constexpr double kR2 = 0.53513580344210443, kRbar2 = 0.52290253511163343, kSsr = 73.556033790263257;
+
+class EquationMembersTest : public EquationTest {
+protected:
+    void SetUp() override {
+        EquationTest::SetUp();
+        const std::string spec("Y C X"), sampleText("1 40");
+        eq_.SetSpecAndEstimate(1, spec, nullptr, nullptr, &sampleText);
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    }
+    static double Near(double expected) { return 1e-10 * std::fabs(expected); }
+    static coefficient& C() { return *dynamic_cast<coefficient*>(Page()->FindObject("C", 0, false)); }
+
+    Equation eq_;
+};
+
+double ScalarMember(Equation& eq, const char* name) {
+    std::unique_ptr<object> value(eq.GetDataMember(name));
+    auto* scalar = dynamic_cast<Scalar*>(value.get());
+    EXPECT_NE(scalar, nullptr) << name << " " << ErrorCode();
+    return scalar ? scalar->GetValue() : NA;
+}
+
+TEST_F(EquationMembersTest, StatisticsAndCoefficientMembers) {
+    const struct {
+        const char* name;
+        double value;
+    } scalars[] = {{"@R2", kR2},      {"@rbar2", kRbar2}, {"@SSR", kSsr},     {"@REGOBS", 40},
+                   {"@NCOEFS", 2},    {"C(2)", kSlope},   {"c(1)", kIntercept}};
+    for (const auto& c : scalars) EXPECT_NEAR(ScalarMember(eq_, c.name), c.value, Near(c.value)) << c.name;
+
+    const struct {
+        const char* name;
+        double second;
+    } vectors[] = {{"@COEFS", kSlope}, {"@STDERRS", kSlopeSe}, {"@TSTATS", kSlopeT}};
+    for (const auto& c : vectors) {
+        std::unique_ptr<object> value(eq_.GetDataMember(c.name));
+        auto* v = dynamic_cast<Vector*>(value.get());
+        ASSERT_NE(v, nullptr) << c.name;
+        ASSERT_EQ(v->GetRowCount(), 2) << c.name;
+        EXPECT_NEAR(v->Data()[1], c.second, Near(c.second)) << c.name;
+    }
+    std::unique_ptr<object> cov(eq_.GetDataMember("@COV"));
+    auto* m = dynamic_cast<TriangularMatrix*>(cov.get());
+    ASSERT_NE(m, nullptr);
+    EXPECT_NEAR(*m->ElementAt(0, 1), kCovariance10, Near(kCovariance10));
+
+    // The text road of the command language reads the number back whole,
+    // and the object road gives the vector members.
+    vstring& text = eq_.EvaluateMember(vstring("@R2"));
+    EXPECT_EQ(std::strtod(text.c_str(), nullptr), ScalarMember(eq_, "@R2"));
+    std::unique_ptr<object> coefs(eq_.EvaluateMemberObject(vstring("@coefs")));
+    EXPECT_NE(dynamic_cast<Vector*>(coefs.get()), nullptr);
+    EXPECT_EQ(eq_.EvaluateMemberObject(vstring("@R2")), nullptr);
+    EXPECT_FALSE(ErrorPending());
+}
+
+TEST_F(EquationMembersTest, MemberErrors) {
+    Equation unestimated;
+    const struct {
+        Equation* eq;
+        const char* name;
+        int code;
+    } cases[] = {{&unestimated, "@R2", kErrorEstimatesInvalid}, {&unestimated, "@COEFS", kErrorEstimatesInvalid},
+                 {&eq_, "C(3)", kErrorNotAMember},             {&eq_, "@NOSUCH", kErrorNotAMember},
+                 {&eq_, "X(2)", kErrorNotAMember}};
+    for (const auto& c : cases) {
+        ClearError();
+        std::unique_ptr<object> value(c.eq->GetDataMember(c.name));
+        EXPECT_EQ(value, nullptr) << c.name;
+        EXPECT_EQ(ErrorCode(), c.code) << c.name;
+    }
+    ClearError();
+    // A zero variance gives NA in its place and the division error.
+    eq_.estimates->covariance(0, 0) = 0.0;
+    std::unique_ptr<object> value(eq_.GetDataMember("@TSTATS"));
+    EXPECT_EQ(ErrorCode(), kErrorDivisionByZero);
+    ClearError();
+    auto* t = dynamic_cast<Vector*>(value.get());
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(IsMissing(t->Data()[0]));
+    EXPECT_NEAR(t->Data()[1], kSlopeT, Near(kSlopeT));
+}
+
+// Mode 1 puts the listed coefficients aside, mode 2 also the rest of C as
+// far as C(99), so that a test re-estimating through C(3) gives it back.
+TEST_F(EquationMembersTest, SavedCoefficientsComeBack) {
+    for (int mode : {1, 2}) {
+        for (int i = 0; i < 3; ++i) C().Data()[i] = 10.0 * (i + 1);
+        SavedCoefficients saved;
+        eq_.UpdateCoefs(mode, &saved);
+        EXPECT_EQ(C().Data()[0], eq_.estimates->coefficients[0]) << mode;
+        EXPECT_EQ(C().Data()[1], eq_.estimates->coefficients[1]) << mode;
+        C().Data()[2] = 99.0;
+        SetError(kErrorNotDefined);
+        Equation::RestoreCoefs(saved);
+        EXPECT_EQ(ErrorCode(), kErrorNotDefined) << mode;
+        ClearError();
+        EXPECT_EQ(C().Data()[0], 10.0) << mode;
+        EXPECT_EQ(C().Data()[1], 20.0) << mode;
+        EXPECT_EQ(C().Data()[2], mode == 2 ? 30.0 : 99.0) << mode;
+        EXPECT_EQ(saved.list, nullptr);
+    }
+}
+
+// The forecasting text for models: the estimates in place of C(1), C(2)
+// (12 significant digits), or @COEF(i); the coefficient objects keep their
+// values.
+TEST_F(EquationMembersTest, SpecificationTextForModels) {
+    C().Data()[0] = 5.0;
+    EXPECT_EQ(eq_.ForecastingText(false, false), "Y = 1.9964411195 + 0.794907564535*X");
+    EXPECT_EQ(eq_.ForecastingText(false, true), "Y = @COEF(1) + @COEF(2)*X");
+    EXPECT_EQ(C().Data()[0], 5.0);
+    std::unique_ptr<TextObject> text(eq_.SpecificationTextObject(true));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(text->Text()), "Y = @COEF(1) + @COEF(2)*X\r\n\r\n");
+
+    Equation unestimated;
+    EXPECT_EQ(unestimated.SpecificationTextObject(false), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorEstimatesNotValid);
+    ClearError();
+}
+
+TEST_F(EquationMembersTest, ViewAndProcedureSets) {
+    const struct {
+        int coarse;
+        int views, procedures;
+    } cases[] = {{1, 12, 5},   {2, 12, 5},   {5, 38, 39},  {6, 41, 5},    {12, 45, 43},
+                 {13, 44, 48}, {14, 46, 43}, {15, 27, 42}, {16, 107, 108}};
+    for (const auto& c : cases) {
+        eq_.coarseMethod = c.coarse;
+        EXPECT_EQ(eq_.GetViewSetNumber(), c.views) << c.coarse;
+        EXPECT_EQ(eq_.GetProcSetNumber(), c.procedures) << c.coarse;
+    }
+    Equation unestimated;
+    EXPECT_EQ(unestimated.GetViewSetNumber(), 28);
+    EXPECT_EQ(unestimated.GetProcSetNumber(), 29);
+}
+
+// Procedures by word re-estimate (keeping the old results when the new
+// specification fails) and update the coefficients; views by word build
+// the representations and the covariance.
+TEST_F(EquationMembersTest, ViewsAndProceduresByWord) {
+    eq_.RunCommand("ls", OptionList{}, vstring("Y C X X"));
+    EXPECT_EQ(ErrorCode(), kErrorNearSingular);
+    ClearError();
+    EXPECT_TRUE(eq_.estimated);
+    EXPECT_EQ(eq_.specification, "Y C X");
+
+    OptionList white;
+    white.Add("H");
+    eq_.RunCommand("LS", white, vstring(""));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(eq_.specification, "Y C X");
+    EXPECT_EQ(eq_.options.items[0], "H");
+
+    C().Data()[1] = 0.0;
+    eq_.RunCommand("UPDATECOEFS", OptionList{}, vstring(""));
+    EXPECT_EQ(C().Data()[1], eq_.estimates->coefficients[1]);
+
+    std::unique_ptr<viewObject> spec(eq_.RunCommand("spec", OptionList{}, vstring("")));
+    auto* text = dynamic_cast<TextObject*>(spec.get());
+    ASSERT_NE(text, nullptr) << ErrorCode();
+    const std::string representations = text->Text();
+    EXPECT_NE(representations.find("Estimation Command:\r\n=========================\r\nLS(H) Y C X\r\n"),
+              std::string::npos)
+        << representations;
+    EXPECT_NE(representations.find("Estimation Equation:\r\n=========================\r\nY = C(1) + C(2)*X\r\n"),
+              std::string::npos);
+    EXPECT_NE(representations.find("Substituted Coefficients:\r\n=========================\r\nY = 1.9964411195"),
+              std::string::npos);
+
+    std::unique_ptr<viewObject> cov(eq_.RunCommand("COV", OptionList{}, vstring("")));
+    auto* table = dynamic_cast<Table*>(cov.get());
+    ASSERT_NE(table, nullptr) << ErrorCode();
+    EXPECT_EQ(std::string(table->GetTitle().c_str()), "Coefficient Covariance Matrix");
+    EXPECT_STREQ(table->GetCellText(2, 0, 0)->c_str(), "X");
+    EXPECT_STREQ(table->GetCellText(0, 2, 0)->c_str(), "C");
+
+    std::unique_ptr<viewObject> none(eq_.RunCommand("NOSUCH", OptionList{}, vstring("")));
+    EXPECT_EQ(ErrorCode(), kErrorNotAView);
+    ClearError();
+}
+
+// Ordered models take no constant: their limit points stand in its place.
+TEST_F(EquationMembersTest, OrderedEquationsDropTheConstant) {
+    Equation ordered;
+    ordered.fineMethod = 30;
+    ordered.coarseMethod = 13;
+    ordered.specification = "Y C X";
+    ordered.sampleText = "1 40";
+    EqHandler handler(ordered);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(*ordered.labelText, "X ");
+    EXPECT_EQ(*ordered.coefficientListText, "C(1) ");
+}
+
+// With ARMA terms the lagged regressors join the instruments (a lag the
+// list holds already once), unless NOEXINST says otherwise; ARMA estimation
+// itself is refused afterwards.
+TEST_F(EquationMembersTest, ArmaTermsAddLaggedInstruments) {
+    const struct {
+        const char* spec;
+        const char* option;
+        const char* expected;
+    } cases[] = {
+        {"Y C X AR(1)", nullptr, "Z C X(-1) "},
+        {"Y C X(-1) AR(1) MA(1)", nullptr, "Z C X(-2) X(-3) "},
+        {"Y C X AR(1) MA(1)", "NOEXINST", "Z C "},
+    };
+    for (const auto& c : cases) {
+        ClearError();
+        Equation eq;
+        eq.fineMethod = eq.coarseMethod = 2;
+        eq.specification = c.spec;
+        eq.sampleText = "1 40";
+        eq.instruments = std::make_unique<std::string>("Z");
+        if (c.option) eq.options.items[0] = c.option;
+        EqHandler handler(eq);
+        EXPECT_EQ(ErrorCode(), kErrorNotSupported) << c.spec;
+        std::string joined;
+        for (const std::string& text : handler.InstrumentTexts()) joined += text + " ";
+        EXPECT_EQ(joined, c.expected) << c.spec;
+    }
+    ClearError();
+}
+
+// An equation read back with one text for both equations gets its
+// estimation text from the dependent variable and the forecasting text's
+// right side (the part before an empty line).
+TEST(RebuildEstimationCommandTest, DependentAndRightSide) {
+    Equation eq;
+    eq.specification = "  I_Y = C(1)*X + C(2)*Z \r\n\r\nLimit points";
+    eq.estimationIsSpecification = true;
+    eq.forecastingIsEstimation = true;
+    eq.dependentText = std::make_unique<std::string>("Y");
+    eq.RebuildEstimationCommand();
+    EXPECT_EQ(eq.EstimationEquationText(), "Y = C(1)*X + C(2)*Z");
+    EXPECT_EQ(eq.ForecastingEquationText(), "I_Y = C(1)*X + C(2)*Z");
+    EXPECT_EQ(eq.specification, "  I_Y = C(1)*X + C(2)*Z \r\n\r\nLimit points");
+}
+
+}  // namespace
