@@ -226,9 +226,12 @@ object* Equation::GetDataMember(const std::string& typedName) {
 
 object* Equation::EvaluateMemberObject(const vstring& memberName) {
     if (ErrorPending()) return nullptr;
+    // Numbers come as scalars, so that they assign as numbers; only the
+    // name is text.
     int code = -1;
     const std::string name = Upper(memberName.c_str());
-    if (LookupKeyword(kCoefficientMembers, name.c_str(), &code) != kObjectMember || code == kMemberName) return nullptr;
+    LookupKeyword(kCoefficientMembers, name.c_str(), &code);
+    if (code == kMemberName) return nullptr;
     return GetDataMember(name);
 }
 

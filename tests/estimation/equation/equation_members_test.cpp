@@ -77,7 +77,9 @@ TEST_F(EquationMembersTest, StatisticsAndCoefficientMembers) {
     EXPECT_EQ(std::strtod(text.c_str(), nullptr), ScalarMember(eq_, "@R2"));
     std::unique_ptr<object> coefs(eq_.EvaluateMemberObject(vstring("@coefs")));
     EXPECT_NE(dynamic_cast<Vector*>(coefs.get()), nullptr);
-    EXPECT_EQ(eq_.EvaluateMemberObject(vstring("@R2")), nullptr);
+    std::unique_ptr<object> r2(eq_.EvaluateMemberObject(vstring("@R2")));
+    EXPECT_NE(dynamic_cast<Scalar*>(r2.get()), nullptr);
+    EXPECT_EQ(eq_.EvaluateMemberObject(vstring("@NAME")), nullptr);
     EXPECT_FALSE(ErrorPending());
 }
 

@@ -1,0 +1,39 @@
+' mask: Date: \d\d/\d\d/\d\d   Time: \d\d:\d\d
+' tolerance: 1e-9
+' A named equation prints its full output table (the date and time of the
+' estimation are masked), and its @-members and UPDATECOEFS give its
+' results to the program. Expected values from R:
+'   i <- 1:8; x <- i + i %% 3; y <- 0.5 + 0.9*i + ((i*7) %% 5)/4
+'   f <- lm(y ~ x); s <- summary(f); e <- resid(f); ll <- logLik(f)
+'   coef(s); s$r.squared; s$adj.r.squared; s$sigma; sum(e^2); ll
+'   s$fstatistic; pf(s$fstatistic[1], 1, 6, lower.tail = FALSE)
+'   mean(y); sd(y); -2*ll/8 + 2*2/8; -2*ll/8 + 2*log(8)/8
+'   -2*ll/8 + 2*2*log(log(8))/8; sum(diff(e)^2) / sum(e^2)
+wfcreate(wf=out) u 8
+vector(8) u
+vector(8) w
+for !i = 1 to 8
+  u(!i) = !i + @mod(!i, 3)
+  w(!i) = 0.5 + 0.9 * !i + @mod(!i * 7, 5) / 4
+next
+series x
+series y
+mtos(u, x)
+mtos(w, y)
+equation eq1.ls y c x
+!r = eq1.@r2
+shell echo {!r}
+vector b = eq1.@coefs
+!b = b(2)
+shell echo {!b}
+vector se = eq1.@stderrs
+!s = se(2)
+shell echo {!s}
+!c = eq1.c(2)
+shell echo {!c}
+!n = eq1.@regobs
+shell echo {!n}
+c(2) = 0
+eq1.updatecoefs
+!u = c(2)
+shell echo {!u}
