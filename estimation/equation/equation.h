@@ -17,6 +17,7 @@ class Table;
 struct ObjectClassInfo;
 struct OptionList;
 class viewObject;
+class series;
 
 class Equation;
 class TextObject;
@@ -176,6 +177,11 @@ public:
     const ObjectClassInfo* GetClassInfo() const override;
     viewObject* MakeView(int viewCode, int flag) override;
     viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
+    // MAKERESIDS name: the residuals of the estimates into a new series
+    // (RESID01 ... without a name) over the estimation rows; with "S" after
+    // a weighted estimation divided by the S.E. of regression. The series,
+    // or null with the error pending.
+    series* MakeResiduals(const std::string& arguments, const OptionList& options);
     // The representations view: the estimation command, the estimation and
     // forecasting equations and the equation with the estimates in place.
     TextObject* ShowRepresentations();

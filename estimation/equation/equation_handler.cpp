@@ -751,6 +751,34 @@ void EqHandler::RunEstimation() {
     FinishResults(fit, rows);
 }
 
+bool EqHandler::ComputeResiduals(std::vector<double>& residuals) {
+    if (ErrorPending()) return false;
+    if (!page_ || !equation_.estimates) {
+        SetError(kErrorEstimatesNotValid);
+        return false;
+    }
+    LinearFitData data;
+    std::vector<int> rows;
+    if (formula_) {
+        sample estimationSample(page_, equation_.sampleText.c_str());
+        if (ErrorPending() || !PrepareFormulaData(data, rows, estimationSample)) return false;
+    } else if (!PrepareData(data, rows)) {
+        return false;
+    }
+    // Column 0 is the dependent variable (less a formula's part without
+    // coefficients), the columns after it go with the coefficients.
+    const std::vector<double>& b = equation_.estimates->coefficients;
+    const int k = std::min(data.design.columns - 1, static_cast<int>(b.size()));
+    residuals.assign(static_cast<size_t>(page_->ObservationCount()), NA);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const int row = static_cast<int>(r);
+        double e = data.design(row, 0);
+        for (int j = 0; j < k; ++j) e -= b[static_cast<size_t>(j)] * data.design(row, j + 1);
+        residuals[static_cast<size_t>(rows[r])] = e;
+    }
+    return true;
+}
+
 void EqHandler::FinishResults(const LinearFit& fit, const std::vector<int>& rows) {
     Equation& eq = equation_;
     const int k = coefficientCount_;

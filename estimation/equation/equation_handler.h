@@ -38,6 +38,10 @@ public:
     // Prepares the data, estimates by the coarse method code and finishes
     // the results; on success the equation is estimated.
     void RunEstimation();
+    // The ordinary residuals of the equation's estimates over the rows the
+    // estimation uses (NA elsewhere), one value per page observation; false
+    // with the error pending.
+    bool ComputeResiduals(std::vector<double>& residuals);
 
     int CoefficientCount() const { return coefficientCount_; }
     // The instruments as written (the constant and, with ARMA terms, the

@@ -9,6 +9,7 @@
 
 #include "core/numbers/na.h"
 #include "core/objects/class_info.h"
+#include "core/objects/current_page.h"
 #include "core/objects/keyword_table.h"
 #include "core/objects/option_list.h"
 #include "core/objects/text_object.h"
@@ -21,6 +22,8 @@
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
 #include "output/table/dense_table.h"
+#include "data/series/series.h"
+#include "workfile/pages/workfile.h"
 
 namespace {
 
@@ -74,6 +77,7 @@ constexpr int kViewResults = 1;
 constexpr int kViewCovariance = 4;
 constexpr int kProcLs = 201;
 constexpr int kProcTsls = 202;
+constexpr int kProcMakeResids = 253;
 constexpr int kProcUpdateCoefs = 258;
 
 constexpr KeywordEntry kEquationWords[] = {
@@ -103,6 +107,11 @@ const ObjectClassInfo& EquationClassInfo() {
         return made;
     }();
     return *info;
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
 }
 
 std::string Upper(std::string text) {
@@ -244,6 +253,46 @@ vstring& Equation::EvaluateMember(const vstring& memberName) {
     else if (auto* text = dynamic_cast<vstring*>(value.get())) result.AssignFromChars(text->c_str());
     else SetErrorWithText(kErrorNotAMember, memberName, GetNameText());
     return result;
+}
+
+// --- residuals --------------------------------------------------------------------------------
+
+series* Equation::MakeResiduals(const std::string& arguments, const OptionList& options) {
+    if (ErrorPending()) return nullptr;
+    if (!estimated || !estimates) {
+        SetError(kErrorEstimatesNotValid);
+        return nullptr;
+    }
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (!page) {
+        SetError(kErrorNoWorkfile);
+        return nullptr;
+    }
+    std::string name = SplitLabelWords(arguments).empty() ? std::string() : SplitLabelWords(arguments)[0];
+    if (name.empty()) {
+        int counter = 0;
+        name = page->MakeFreeName("RESID", &counter).c_str();
+    }
+    // Least squares has no generalized residuals, and standardized ones
+    // only after a weighted estimation; a kind not allowed is ordinary.
+    const bool standardized = options.Has("S") && estimates->unweighted;
+    std::vector<double> residuals;
+    {
+        EqHandler handler(*this);
+        if (ErrorPending() || !handler.ComputeResiduals(residuals)) return nullptr;
+    }
+    if (standardized) {
+        const double se = estimates->statistics.GetStat(4);
+        for (double& e : residuals)
+            if (!IsMissing(e)) e = IsMissing(se) || se <= 0 ? NA : e / se;
+    }
+    auto made = std::make_unique<series>(kSeriesStored);
+    if (ErrorPending()) return nullptr;
+    for (size_t t = 0; t < residuals.size(); ++t) made->SetValue(static_cast<int>(t), residuals[t]);
+    const std::string history = (HasName() ? std::string(GetNameChars()) + "." : std::string()) + "makeresid" +
+                                (standardized ? "(s)" : "");
+    made->RecordModification(Lower(history).c_str(), nullptr);
+    return dynamic_cast<series*>(FinishNewObject(made.release(), name.c_str(), false, false, nullptr, nullptr, false));
 }
 
 // --- views and procedures ------------------------------------------------------------------
@@ -392,6 +441,9 @@ viewObject* Equation::RunProc(int* code, const OptionList& options, const vstrin
             *code = kViewResults;
             return nullptr;
         }
+        case kProcMakeResids:
+            MakeResiduals(arguments.c_str(), options);
+            return nullptr;
         case kProcUpdateCoefs:
             UpdateCoefs(0, nullptr);
             return nullptr;

@@ -9,6 +9,7 @@
 
 #include "core/numbers/na.h"
 #include "core/objects/option_list.h"
+#include "data/series/series.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/equation_handler.h"
 #include "matrix/objects/matrix_objects.h"
@@ -207,6 +208,41 @@ TEST_F(EquationMembersTest, ViewsAndProceduresByWord) {
 
     std::unique_ptr<viewObject> none(eq_.RunCommand("NOSUCH", OptionList{}, vstring("")));
     EXPECT_EQ(ErrorCode(), kErrorNotAView);
+    ClearError();
+}
+
+// MAKERESIDS: the ordinary residuals over the estimation rows; "S" after a
+// weighted estimation divides them by the S.E. of regression, and asks
+// for nothing more without weights. Without a name the series takes a free
+// RESID name.
+TEST_F(EquationMembersTest, MakeResiduals) {
+    OptionList standardized;
+    standardized.Add("S");
+    series* made = eq_.MakeResiduals("E1", standardized);
+    ASSERT_NE(made, nullptr) << ErrorCode();
+    EXPECT_EQ(Page()->FindObject("E1", 0, false), made);
+    const double b0 = eq_.estimates->coefficients[0], b1 = eq_.estimates->coefficients[1];
+    for (int t : {0, 17, 39})
+        EXPECT_NEAR(made->Value(t), kEquationData[t][0] - b0 - b1 * kEquationData[t][1], 1e-12) << t;
+
+    Equation weighted;
+    EquationOptions options;
+    options.items[0] = "W=WT";
+    const std::string spec("Y C X"), sampleText("5 40");
+    weighted.SetSpecAndEstimate(1, spec, &options, nullptr, &sampleText);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    series* plain = weighted.MakeResiduals("", OptionList{});
+    series* scaled = weighted.MakeResiduals("", standardized);
+    ASSERT_TRUE(plain && scaled) << ErrorCode();
+    EXPECT_STRNE(plain->GetNameChars(), scaled->GetNameChars());
+    EXPECT_EQ(std::string(plain->GetNameChars()).rfind("RESID", 0), 0u);
+    EXPECT_TRUE(IsMissing(plain->Value(3)));
+    const double se = weighted.GetEstimateStat(4, false);
+    EXPECT_NEAR(scaled->Value(10), plain->Value(10) / se, 1e-12);
+
+    Equation unestimated;
+    EXPECT_EQ(unestimated.MakeResiduals("E2", OptionList{}), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorEstimatesNotValid);
     ClearError();
 }
 
