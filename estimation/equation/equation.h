@@ -18,6 +18,7 @@ struct ObjectClassInfo;
 struct OptionList;
 class viewObject;
 class series;
+class series_list;
 
 class Equation;
 class TextObject;
@@ -182,6 +183,11 @@ public:
     // a weighted estimation divided by the S.E. of regression. The series,
     // or null with the error pending.
     series* MakeResiduals(const std::string& arguments, const OptionList& options);
+    // MAKEREGS name: a group of the specification's members that are named
+    // series of the page (the dependent first; the constant and
+    // expressions left out), untitled without a name. Null with the error
+    // pending.
+    series_list* MakeRegressorGroup(const std::string& arguments);
     // The representations view: the estimation command, the estimation and
     // forecasting equations and the equation with the estimates in place.
     TextObject* ShowRepresentations();

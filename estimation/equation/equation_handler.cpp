@@ -567,6 +567,17 @@ void EqHandler::ParseInstrumentList() {
     }
 }
 
+bool EqHandler::NamedSeriesMembers(std::vector<std::string>& members) const {
+    members.clear();
+    if (!regressors_) return false;
+    for (int i = 0; i < regressors_->Count(); ++i) {
+        const VarListEntry& entry = regressors_->Entry(i);
+        if (IsConstantMember(*regressors_, i) || !entry.object->IsSeries() || !entry.object->HasName()) continue;
+        members.push_back(Upper(entry.writtenText));
+    }
+    return true;
+}
+
 std::vector<std::string> EqHandler::InstrumentTexts() const {
     std::vector<std::string> texts;
     if (instruments_)

@@ -47,6 +47,10 @@ public:
     // The instruments as written (the constant and, with ARMA terms, the
     // lagged regressors included).
     std::vector<std::string> InstrumentTexts() const;
+    // The members of a list specification that are named series of the
+    // page, the dependent first, as written (X(-1) keeps its lag); false
+    // for a formula specification, whose terms are no list.
+    bool NamedSeriesMembers(std::vector<std::string>& members) const;
     const PDL_list& PdlList() const { return pdl_; }
 
 private:

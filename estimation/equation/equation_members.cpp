@@ -22,6 +22,7 @@
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
 #include "output/table/dense_table.h"
+#include "data/groups/series_list.h"
 #include "data/series/series.h"
 #include "workfile/pages/workfile.h"
 
@@ -78,6 +79,7 @@ constexpr int kViewCovariance = 4;
 constexpr int kProcLs = 201;
 constexpr int kProcTsls = 202;
 constexpr int kProcMakeResids = 253;
+constexpr int kProcMakeRegs = 257;
 constexpr int kProcUpdateCoefs = 258;
 
 constexpr KeywordEntry kEquationWords[] = {
@@ -295,6 +297,35 @@ series* Equation::MakeResiduals(const std::string& arguments, const OptionList& 
     return dynamic_cast<series*>(FinishNewObject(made.release(), name.c_str(), false, false, nullptr, nullptr, false));
 }
 
+series_list* Equation::MakeRegressorGroup(const std::string& arguments) {
+    if (ErrorPending()) return nullptr;
+    if (!estimated || !estimates) {
+        SetError(kErrorEstimatesNotValid);
+        return nullptr;
+    }
+    std::vector<std::string> members;
+    {
+        EqHandler handler(*this);
+        if (ErrorPending()) return nullptr;
+        if (!handler.NamedSeriesMembers(members)) {
+            SetErrorWithChars(kErrorNotAvailableYet, "The regressor group of a formula specification", "");
+            return nullptr;
+        }
+    }
+    auto group = std::make_unique<series_list>(30);
+    for (const std::string& member : members) {
+        ListItemSettings settings;
+        settings.duplicates = false;
+        group->AddItem(member.c_str(), settings);
+        if (ErrorPending()) return nullptr;
+    }
+    const std::vector<std::string> words = SplitLabelWords(arguments);
+    const std::string name = words.empty() ? std::string() : words[0];
+    // An untitled group lives in its window; a program run drops it.
+    return dynamic_cast<series_list*>(
+        FinishNewObject(group.release(), name.c_str(), false, true, nullptr, nullptr, name.empty()));
+}
+
 // --- views and procedures ------------------------------------------------------------------
 
 const ObjectClassInfo* Equation::GetClassInfo() const { return &EquationClassInfo(); }
@@ -443,6 +474,9 @@ viewObject* Equation::RunProc(int* code, const OptionList& options, const vstrin
         }
         case kProcMakeResids:
             MakeResiduals(arguments.c_str(), options);
+            return nullptr;
+        case kProcMakeRegs:
+            MakeRegressorGroup(arguments.c_str());
             return nullptr;
         case kProcUpdateCoefs:
             UpdateCoefs(0, nullptr);

@@ -9,7 +9,9 @@
 
 #include "core/numbers/na.h"
 #include "core/objects/option_list.h"
+#include "data/groups/series_list.h"
 #include "data/series/series.h"
+#include "expr/expr_startup.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/equation_handler.h"
 #include "matrix/objects/matrix_objects.h"
@@ -39,6 +41,14 @@ protected:
     static coefficient& C() { return *dynamic_cast<coefficient*>(Page()->FindObject("C", 0, false)); }
 
     Equation eq_;
+};
+
+class FormulaMembersTest : public EquationMembersTest {
+protected:
+    void SetUp() override {
+        StartExpr();
+        EquationMembersTest::SetUp();
+    }
 };
 
 double ScalarMember(Equation& eq, const char* name) {
@@ -244,6 +254,21 @@ TEST_F(EquationMembersTest, MakeResiduals) {
     EXPECT_EQ(unestimated.MakeResiduals("E2", OptionList{}), nullptr);
     EXPECT_EQ(ErrorCode(), kErrorEstimatesNotValid);
     ClearError();
+}
+
+// MAKEREGS: the named series of the specification, the dependent first,
+// lags kept; the constant and expressions are left out.
+TEST_F(FormulaMembersTest, MakeRegressorGroup) {
+    Equation eq;
+    const std::string spec("Y C X(-1) LOG(Z) X"), sampleText("1 40");
+    eq.SetSpecAndEstimate(1, spec, nullptr, nullptr, &sampleText);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    series_list* group = eq.MakeRegressorGroup("G1");
+    ASSERT_NE(group, nullptr) << ErrorCode();
+    EXPECT_EQ(Page()->FindObject("G1", 0, false), group);
+    std::string members;
+    for (int i = 0; i < group->Count(); ++i) members += group->Entry(i).writtenText + " ";
+    EXPECT_EQ(members, "Y X(-1) X ");
 }
 
 // Ordered models take no constant: their limit points stand in its place.
