@@ -270,7 +270,7 @@ series* Equation::MakeResiduals(const std::string& arguments, const OptionList& 
         SetError(kErrorNoWorkfile);
         return nullptr;
     }
-    std::string name = SplitLabelWords(arguments).empty() ? std::string() : SplitLabelWords(arguments)[0];
+    std::string name = SplitLabelWords(arguments).empty() ? std::string() : Upper(SplitLabelWords(arguments)[0]);
     if (name.empty()) {
         int counter = 0;
         name = page->MakeFreeName("RESID", &counter).c_str();
@@ -320,7 +320,7 @@ series_list* Equation::MakeRegressorGroup(const std::string& arguments) {
         if (ErrorPending()) return nullptr;
     }
     const std::vector<std::string> words = SplitLabelWords(arguments);
-    const std::string name = words.empty() ? std::string() : words[0];
+    const std::string name = words.empty() ? std::string() : Upper(words[0]);
     // An untitled group lives in its window; a program run drops it.
     return dynamic_cast<series_list*>(
         FinishNewObject(group.release(), name.c_str(), false, true, nullptr, nullptr, name.empty()));

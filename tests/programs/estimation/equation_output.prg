@@ -9,6 +9,10 @@
 '   s$fstatistic; pf(s$fstatistic[1], 1, 6, lower.tail = FALSE)
 '   mean(y); sd(y); -2*ll/8 + 2*2/8; -2*ll/8 + 2*log(8)/8
 '   -2*ll/8 + 2*2*log(log(8))/8; sum(diff(e)^2) / sum(e^2)
+' then MAKERESIDS and MAKEREGS, and re-estimation by the LS procedure with
+' White's covariance (HC1, by hand: X <- cbind(1, x); B <- solve(crossprod(X))
+'   sqrt((B %*% crossprod(X * e) %*% B * 8 / 6)[2, 2])):
+'   e[1]
 wfcreate(wf=out) u 8
 vector(8) u
 vector(8) w
@@ -37,3 +41,16 @@ c(2) = 0
 eq1.updatecoefs
 !u = c(2)
 shell echo {!u}
+eq1.makeresids res1
+vector v = @convert(res1)
+!e = v(1)
+shell echo {!e}
+eq1.makeregs g1
+!n = @columns(g1)
+shell echo {!n}
+output(t) /tmp/ostrel-equation-output
+eq1.ls(h) y c x
+output off
+vector se = eq1.@stderrs
+!h = se(2)
+shell echo {!h}
