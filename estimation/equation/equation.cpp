@@ -139,6 +139,27 @@ void Equation::SetSpecAndEstimate(int fine, const std::string& spec, const Equat
     if (!ErrorPending()) Estimate();
 }
 
+void Equation::SetSpecAndCheck(int fine, const std::string& spec, const EquationOptions* newOptions,
+                               const std::string* instrumentText, const std::string* sample) {
+    ClearAll();
+    fineMethod = fine;
+    coarseMethod = FineToCoarseMethod(fine);
+    specification = spec;
+    if (instrumentText) {
+        if (coarseMethod == 5) varianceSpecification = std::make_unique<std::string>(*instrumentText);
+        else instruments = std::make_unique<std::string>(*instrumentText);
+    }
+    sampleText = sample ? *sample : CurrentPageSampleText();
+    if (newOptions) options = *newOptions;
+    if (ErrorPending()) return;
+    if (!HasSpecAndSample()) {
+        SetError(kErrorIncompleteSpecification);
+        return;
+    }
+    // Building the handler parses the specification and writes the texts.
+    EqHandler handler(*this);
+}
+
 void Equation::Estimate() {
     if (ErrorPending()) return;
     if (!HasSpecAndSample()) {
@@ -376,6 +397,9 @@ void Equation::CopyInto(Equation& target) const {
     if (estimates) {
         target.estimates = std::make_unique<EqEstimates>(*estimates);
         target.estimates->SetOwner(&target);
+        // A copy of an estimated equation opens on its output.
+        if (estimated)
+            if (ObjectHeader* header = target.Header()) header->lastViewCode = 1;
     }
 }
 

@@ -109,6 +109,10 @@ public:
     // pending.
     void SetSpecAndEstimate(int fine, const std::string& specification, const EquationOptions* options,
                             const std::string* instruments, const std::string* sampleText);
+    // Stores as SetSpecAndEstimate does and parses the specification into
+    // the equation's texts without estimating; errors stay pending.
+    void SetSpecAndCheck(int fine, const std::string& specification, const EquationOptions* options,
+                         const std::string* instruments, const std::string* sampleText);
     // Estimates over the stored specification; on success the equation is
     // estimated and holds new estimates; on failure it holds none.
     void Estimate();
@@ -173,6 +177,16 @@ public:
     // The member's value as a new object (Scalar, Vector, symmetric matrix
     // or text); null with the error pending.
     object* GetDataMember(const std::string& name);
+
+    // A copy owning its own estimates, stored under the name when one is
+    // given.
+    nobject* Copy(const vstring& nameCommand) override;
+    // The view a window shows for a requested code: an equation without
+    // estimates shows its representations in place of any view of results.
+    int WindowViewCode(int requested) const {
+        if (estimated || requested == kViewLabel || (requested >= 37 && requested <= 41)) return requested;
+        return 0;
+    }
 
     // Views and procedures by their words (RESULTS, UPDATECOEFS ...).
     const ObjectClassInfo* GetClassInfo() const override;

@@ -12,6 +12,7 @@
 #include "core/objects/current_page.h"
 #include "core/objects/keyword_table.h"
 #include "core/objects/option_list.h"
+#include "core/objects/program_objects_access.h"
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
@@ -76,8 +77,6 @@ constexpr KeywordEntry kCoefficientMembers[] = {
 constexpr int kViewRepresentations = 0;
 constexpr int kViewResults = 1;
 constexpr int kViewCovariance = 4;
-constexpr int kProcLs = 201;
-constexpr int kProcTsls = 202;
 constexpr int kProcMakeResids = 253;
 constexpr int kProcMakeRegs = 257;
 constexpr int kProcUpdateCoefs = 258;
@@ -257,6 +256,21 @@ vstring& Equation::EvaluateMember(const vstring& memberName) {
     return result;
 }
 
+// --- copies ---------------------------------------------------------------------------------
+
+nobject* Equation::Copy(const vstring& nameCommand) {
+    if (ErrorPending()) return nullptr;
+    auto copy = std::make_unique<Equation>();
+    CopyInto(*copy);
+    if (ErrorPending()) return nullptr;
+    if (nameCommand.IsEmpty()) return copy.release();
+    vstring name(nameCommand);
+    name.MakeUpperAll();
+    copy->StoreUnderName(name.c_str(), IsProgramRunning(), true, nullptr);
+    if (ErrorPending()) return nullptr;
+    return copy.release();
+}
+
 // --- residuals --------------------------------------------------------------------------------
 
 series* Equation::MakeResiduals(const std::string& arguments, const OptionList& options) {
@@ -421,6 +435,16 @@ viewObject* Equation::MakeView(int viewCode, int /*flag*/) {
         ShowError();
         viewCode = kViewRepresentations;
     }
+    // The views of results need estimates; a window shows the
+    // representations in their place.
+    if (!estimated && viewCode != kViewRepresentations && viewCode != kViewLabel && (viewCode < 37 || viewCode > 41)) {
+        SetError(kErrorEstimatesNotValid);
+        return nullptr;
+    }
+    if ((viewCode == 19 || viewCode == 47 || viewCode == 20) && coarseMethod != 5) {
+        SetError(kErrorNotWithThisMethod);
+        return nullptr;
+    }
     switch (viewCode) {
         case kViewRepresentations: return ShowRepresentations();
         case kViewResults: {
@@ -438,40 +462,48 @@ viewObject* Equation::MakeView(int viewCode, int /*flag*/) {
 viewObject* Equation::RunProc(int* code, const OptionList& options, const vstring& arguments) {
     if (ErrorPending()) return nullptr;
     switch (*code) {
-        case kProcLs:
-        case kProcTsls: {
+        case 201: case 202: case 203: case 204: case 205: case 206: case 212: case 213: case 214: case 215:
+        case 216: case 226: {
             EquationOptions items;
             for (int i = 0; i < options.count && i < kEquationOptionCount; ++i) items.items[i] = options.items[i].c_str();
-            const int fine = ParseMethodKeyword(*code == kProcLs ? "LS" : "TSLS", items);
+            const int fine = ResolveFineMethod(*code - 200, items);
             // "Y C X @ Z": the instruments follow the "@" that stands alone;
-            // an empty text re-estimates the current specification.
+            // an empty text re-estimates the current specification, an
+            // empty instrument part keeps the current instruments.
             std::string text = arguments.c_str(), instrumentText;
-            bool withInstruments = false;
             for (size_t i = 0; i < text.size(); ++i)
                 if (text[i] == '@' && (i == 0 || text[i - 1] == ' ') && (i + 1 == text.size() || text[i + 1] == ' ')) {
                     instrumentText = text.substr(i + 1);
                     text.resize(i);
-                    withInstruments = true;
                     break;
                 }
-            auto trim = [](std::string s) {
-                const size_t first = s.find_first_not_of(' ');
+            auto trim = [](std::string t) {
+                const size_t first = t.find_first_not_of(' ');
                 if (first == std::string::npos) return std::string();
-                return s.substr(first, s.find_last_not_of(' ') - first + 1);
+                return t.substr(first, t.find_last_not_of(' ') - first + 1);
             };
             text = trim(text);
             instrumentText = trim(instrumentText);
             if (text.empty()) text = specification;
-            if (instrumentText.empty() && instruments) {
-                instrumentText = *instruments;
-                withInstruments = true;
-            }
+            const std::string* current = FineToCoarseMethod(fine) == 5 ? varianceSpecification.get() : instruments.get();
+            if (instrumentText.empty() && current) instrumentText = *current;
             const std::string sample = CurrentPageSampleText();
-            EstimateByProc(fine, text, &items, withInstruments && !instrumentText.empty() ? &instrumentText : nullptr,
-                           &sample);
+            EstimateByProc(fine, text, &items, instrumentText.empty() ? nullptr : &instrumentText, &sample);
             *code = kViewResults;
             return nullptr;
         }
+        case 217:
+            SetErrorWithChars(kErrorNotAvailableYet, "Stepwise least squares", "");
+            return nullptr;
+        case 250: case 251: case 254: case 256: case 259: case 260:
+            if (!estimated) SetError(kErrorEstimatesNotValid);
+            else SetErrorWithChars(kErrorNotAvailableYet, "This equation procedure", "");
+            return nullptr;
+        case 252:
+            if (coarseMethod != 5) SetError(kErrorNotWithThisMethod);
+            else if (!estimated) SetError(kErrorEstimatesNotValid);
+            else SetErrorWithChars(kErrorNotAvailableYet, "MAKEGARCH", "");
+            return nullptr;
         case kProcMakeResids:
             MakeResiduals(arguments.c_str(), options);
             return nullptr;

@@ -271,6 +271,66 @@ TEST_F(FormulaMembersTest, MakeRegressorGroup) {
     EXPECT_EQ(members, "Y X(-1) X ");
 }
 
+// Words that need estimates, or another method, refuse with their errors;
+// a window shows the representations of an unestimated equation in place
+// of its results (the label and derivative views stay).
+TEST_F(EquationMembersTest, WordsRefusedByStateAndMethod) {
+    Equation unestimated;
+    const struct {
+        Equation* eq;
+        const char* word;
+        int code;
+    } cases[] = {{&unestimated, "FORECAST", kErrorEstimatesNotValid}, {&unestimated, "MAKERESIDS", kErrorEstimatesNotValid},
+                 {&eq_, "MAKEGARCH", kErrorNotWithThisMethod},         {&unestimated, "LS", kErrorIncompleteSpecification}};
+    for (const auto& c : cases) {
+        ClearError();
+        std::unique_ptr<viewObject> view(c.eq->RunCommand(c.word, OptionList{}, vstring("")));
+        EXPECT_EQ(ErrorCode(), c.code) << c.word;
+    }
+    // Views report to the window, which shows the error and falls back on
+    // the representations; built directly they leave the error.
+    const struct {
+        Equation* eq;
+        int view;
+        int code;
+    } views[] = {{&unestimated, 1, kErrorEstimatesNotValid}, {&eq_, 19, kErrorNotWithThisMethod}};
+    for (const auto& v : views) {
+        ClearError();
+        std::unique_ptr<viewObject> view(v.eq->MakeView(v.view, 1));
+        EXPECT_EQ(view, nullptr) << v.view;
+        EXPECT_EQ(ErrorCode(), v.code) << v.view;
+    }
+    ClearError();
+    for (int code : {1, 4, 36, 42})
+        EXPECT_EQ(unestimated.WindowViewCode(code), 0) << code;
+    for (int code : {0, 37, 41, 199}) EXPECT_EQ(unestimated.WindowViewCode(code), code) << code;
+    EXPECT_EQ(eq_.WindowViewCode(4), 4);
+}
+
+// A copy by name is stored in the page, owns estimates of its own and
+// opens on its output; checking a specification parses it without
+// estimating.
+TEST_F(EquationMembersTest, CopiesAndChecks) {
+    nobject* copy = eq_.Copy(vstring("eq2"));
+    ASSERT_NE(copy, nullptr) << ErrorCode();
+    auto* eq2 = dynamic_cast<Equation*>(Page()->FindObject("EQ2", 0, false));
+    ASSERT_EQ(eq2, copy);
+    EXPECT_NE(eq2->estimates.get(), eq_.estimates.get());
+    EXPECT_EQ(eq2->estimates->Owner(), eq2);
+    EXPECT_EQ(eq2->GetCurrentViewCode(), 1);
+
+    Equation checked;
+    const std::string spec("Y C X"), sampleText("1 40");
+    checked.SetSpecAndCheck(1, spec, nullptr, nullptr, &sampleText);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_FALSE(checked.estimated);
+    EXPECT_EQ(checked.estimates, nullptr);
+    EXPECT_EQ(checked.EstimationEquationText(), "Y = C(1) + C(2)*X");
+    checked.SetSpecAndCheck(2, spec, nullptr, nullptr, &sampleText);
+    EXPECT_EQ(ErrorCode(), kErrorIncompleteSpecification);
+    ClearError();
+}
+
 // Ordered models take no constant: their limit points stand in its place.
 TEST_F(EquationMembersTest, OrderedEquationsDropTheConstant) {
     Equation ordered;
