@@ -233,6 +233,70 @@ std::unique_ptr<series_list> SingleItemList(const std::string& item) {
 
 }  // namespace
 
+bool LeastSquaresByMoments(series_list& list, double* storage, int storageLength, const sample& estimationSample) {
+    if (ErrorPending()) return false;
+    const int m = list.Count();
+    if (m < 2 || storageLength < m - 1) {
+        SetError(kErrorNotProvided);
+        return false;
+    }
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (!page) {
+        SetError(kErrorNoWorkfile);
+        return false;
+    }
+    const int count = page->ObservationCount();
+    std::vector<ColumnSource> columns;
+    std::vector<char> present(static_cast<size_t>(count));
+    for (int t = 0; t < count; ++t) present[static_cast<size_t>(t)] = estimationSample.IsIncluded(t) ? 1 : 0;
+    for (int i = 0; i < m; ++i) {
+        columns.push_back(ColumnSource::OfMember(list, i, count));
+        columns.back().MarkMissing(present);
+    }
+    // The moments of the whole list, the first series in row and column 0.
+    std::vector<double> moments(static_cast<size_t>(m * m), 0.0), row(static_cast<size_t>(m));
+    for (int t = 0; t < count; ++t) {
+        if (!present[static_cast<size_t>(t)]) continue;
+        for (int i = 0; i < m; ++i) row[static_cast<size_t>(i)] = columns[static_cast<size_t>(i)].At(t);
+        for (int i = 0; i < m; ++i)
+            for (int j = 0; j <= i; ++j) moments[static_cast<size_t>(i * m + j)] += row[static_cast<size_t>(i)] * row[static_cast<size_t>(j)];
+    }
+    // Cholesky of the regressors' block, a pivot below 1e-11 of its
+    // diagonal element marking a singular set, then the two triangular
+    // solves against the regressors' cross products with the first series.
+    const int k = m - 1;
+    auto a = [&](int i, int j) -> double& { return moments[static_cast<size_t>((i + 1) * m + (j + 1))]; };
+    std::vector<double> b(static_cast<size_t>(k));
+    for (int i = 0; i < k; ++i) b[static_cast<size_t>(i)] = moments[static_cast<size_t>((i + 1) * m)];
+    for (int j = 0; j < k; ++j) {
+        const double diagonal = a(j, j);
+        double d = diagonal;
+        for (int p = 0; p < j; ++p) d -= a(j, p) * a(j, p);
+        if (!(d > 1e-11 * std::fabs(diagonal)) || d <= 0) {
+            SetError(kErrorNearSingular);
+            return false;
+        }
+        a(j, j) = std::sqrt(d);
+        for (int i = j + 1; i < k; ++i) {
+            double v = a(i, j);
+            for (int p = 0; p < j; ++p) v -= a(i, p) * a(j, p);
+            a(i, j) = v / a(j, j);
+        }
+    }
+    for (int i = 0; i < k; ++i) {
+        double v = b[static_cast<size_t>(i)];
+        for (int p = 0; p < i; ++p) v -= a(i, p) * b[static_cast<size_t>(p)];
+        b[static_cast<size_t>(i)] = v / a(i, i);
+    }
+    for (int i = k - 1; i >= 0; --i) {
+        double v = b[static_cast<size_t>(i)];
+        for (int p = i + 1; p < k; ++p) v -= a(p, i) * b[static_cast<size_t>(p)];
+        b[static_cast<size_t>(i)] = v / a(i, i);
+    }
+    for (int i = 0; i < k; ++i) storage[i] = b[static_cast<size_t>(i)];
+    return true;
+}
+
 std::string CurrentPageSampleText() {
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     if (!page || !page->pageSample) return std::string();

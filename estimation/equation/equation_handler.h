@@ -23,6 +23,12 @@ class sample;
 class series_list;
 class workfile;
 
+// Least squares of the list's first member on the others from their
+// moment matrix over the sample (starting values of iterative estimators):
+// the k coefficients into storage; error 200 when storage holds fewer
+// than k, 15 for a singular regressor set.
+bool LeastSquaresByMoments(series_list& list, double* storage, int storageLength, const sample& estimationSample);
+
 // The text of the current page's sample; empty without a page.
 std::string CurrentPageSampleText();
 

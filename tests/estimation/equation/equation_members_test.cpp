@@ -10,6 +10,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/option_list.h"
 #include "data/groups/series_list.h"
+#include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "expr/expr_startup.h"
 #include "estimation/equation/equation.h"
@@ -328,6 +329,30 @@ TEST_F(EquationMembersTest, CopiesAndChecks) {
     EXPECT_EQ(checked.EstimationEquationText(), "Y = C(1) + C(2)*X");
     checked.SetSpecAndCheck(2, spec, nullptr, nullptr, &sampleText);
     EXPECT_EQ(ErrorCode(), kErrorIncompleteSpecification);
+    ClearError();
+}
+
+// Starting values by moments: the least-squares coefficients of lm(y ~ x)
+// over the sample's complete rows; a repeated regressor is singular and a
+// short storage refused.
+TEST_F(EquationMembersTest, LeastSquaresByMoments) {
+    series_list list(3);
+    for (const char* item : {"Y", "C", "X"}) list.AddItem(item, ListItemSettings{});
+    sample all(Page(), "1 40");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    double b[2] = {0, 0};
+    ASSERT_TRUE(LeastSquaresByMoments(list, b, 2, all)) << ErrorCode();
+    EXPECT_NEAR(b[0], kIntercept, 1e-9);
+    EXPECT_NEAR(b[1], kSlope, 1e-9);
+    EXPECT_FALSE(LeastSquaresByMoments(list, b, 1, all));
+    EXPECT_EQ(ErrorCode(), kErrorNotProvided);
+    ClearError();
+    ListItemSettings repeated;
+    repeated.duplicates = true;
+    list.AddItem("X", repeated);
+    double three[3];
+    EXPECT_FALSE(LeastSquaresByMoments(list, three, 3, all));
+    EXPECT_EQ(ErrorCode(), kErrorNearSingular);
     ClearError();
 }
 
