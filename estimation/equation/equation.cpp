@@ -77,6 +77,17 @@ void EqEstimates::Clear() {
     for (auto& row : rootRows) row.clear();
 }
 
+void EqEstimates::CaptureCoefs() {
+    if (!owner_ || !owner_->coefficientListText) return;
+    command text(owner_->coefficientListText->c_str());
+    text.ResetCursor();
+    coef_list list(text);
+    if (ErrorPending()) return;
+    coefficients.assign(static_cast<size_t>(list.Count()), NA);
+    for (int i = 0; i < list.Count(); ++i)
+        if (double* value = list.ElementAt(i, 0)) coefficients[static_cast<size_t>(i)] = *value;
+}
+
 Equation::Equation() : nobject(0) { Init(); }
 
 Equation::~Equation() { ClearAll(); }
@@ -401,6 +412,13 @@ void Equation::CopyInto(Equation& target) const {
         if (estimated)
             if (ObjectHeader* header = target.Header()) header->lastViewCode = 1;
     }
+}
+
+bool Equation::OmitResidualBands(bool standardized) const {
+    if (standardized) return false;
+    const bool weighted = !options.Value("WEIGHT").empty() || !options.Value("W").empty();
+    if (weighted && (coarseMethod == 1 || coarseMethod == 2)) return true;
+    return coarseMethod == 15 || coarseMethod == 14;
 }
 
 bool Equation::HasSpecAndSample() const {

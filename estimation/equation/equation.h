@@ -61,6 +61,9 @@ public:
     const std::string& Note(int line) const { return notes_[line]; }
     void SetSampleLine(int line, const std::string& text) { notes_[line] = text; }
     void Clear();
+    // The current values of the coefficients the owner's coefficient list
+    // text names, in its order, become the estimates.
+    void CaptureCoefs();
 
     std::vector<double> coefficients;
     // k x k of the estimated coefficients.
@@ -213,6 +216,11 @@ public:
     // estimation text gets a new estimation text: the dependent variable,
     // " = " and the right side of the forecasting text.
     void RebuildEstimationCommand();
+
+    // Whether residual tables and graphs leave out the standard-error
+    // bands: for standardized residuals never; weighted least squares and
+    // two-stage least squares, binary and count models do.
+    bool OmitResidualBands(bool standardized) const;
 
     bool HasSpecAndSample() const;
     bool HasCompleteSpec() const;

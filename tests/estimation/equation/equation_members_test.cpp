@@ -332,6 +332,31 @@ TEST_F(EquationMembersTest, CopiesAndChecks) {
     ClearError();
 }
 
+TEST_F(EquationMembersTest, CaptureCoefsReadsTheCoefficientObjects) {
+    C().Data()[0] = 3.5;
+    C().Data()[1] = -1.25;
+    eq_.estimates->CaptureCoefs();
+    ASSERT_EQ(eq_.estimates->coefficients.size(), 2u);
+    EXPECT_EQ(eq_.estimates->coefficients[0], 3.5);
+    EXPECT_EQ(eq_.estimates->coefficients[1], -1.25);
+}
+
+TEST(OmitResidualBandsTest, ByMethodAndWeights) {
+    const struct {
+        int coarse;
+        const char* option;
+        bool standardized, omit;
+    } cases[] = {{1, nullptr, false, false}, {1, "W=WT", false, true}, {2, "WEIGHT=WT", false, true},
+                 {1, "W=WT", true, false},   {15, nullptr, false, true}, {14, nullptr, false, true},
+                 {5, "W=WT", false, false}};
+    for (const auto& c : cases) {
+        Equation eq;
+        eq.coarseMethod = c.coarse;
+        if (c.option) eq.options.items[0] = c.option;
+        EXPECT_EQ(eq.OmitResidualBands(c.standardized), c.omit) << c.coarse << " " << (c.option ? c.option : "");
+    }
+}
+
 // Starting values by moments: the least-squares coefficients of lm(y ~ x)
 // over the sample's complete rows; a repeated regressor is singular and a
 // short storage refused.
