@@ -14,9 +14,11 @@
 #include "core/numbers/sorting.h"
 #include "core/objects/current_page.h"
 #include "core/objects/observation_sample.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "data/samples/sample.h"
 #include "data/samples/sample_page_access.h"
+#include "data/series/series.h"
 #include "expr/compiler/formula_scanner.h"
 #include "expr/eval/rpn_equation.h"
 #include "stats/distributions/random/rnd_gen.h"
@@ -209,6 +211,7 @@ bool RPNSpecialFunction::Setup(const vstring& group, const vstring& word) {
         }
         return Compute();
     }
+    if (token_ >= 25414 && token_ <= 25416) return SetupValueMap();
     if (token_ == 25367) {
         // @ELEM(x, date): no sample argument.
         if (arguments_.size() != 2) {
@@ -235,6 +238,44 @@ bool RPNSpecialFunction::Setup(const vstring& group, const vstring& word) {
         arguments_.pop_back();
     }
     return Compute();
+}
+
+bool RPNSpecialFunction::SetupValueMap() {
+    if (arguments_.size() > 2) {
+        ArgumentCountError(token_);
+        return false;
+    }
+    vstring detail("function ");
+    detail.AppendChars(TokenDisplayName(token_));
+    nobject* x = FindPageObject(arguments_[0].c_str(), 0);
+    if (!x) {
+        // An expression: its names must exist, and it is numeric unless it
+        // is text.
+        std::vector<double> values;
+        if (!ArgumentValues(arguments_[0], values)) return false;
+    }
+    const bool alpha = x && x->GetTypeCode() == kTypeAlpha;
+    if (token_ != 25414 && !alpha) {
+        SetErrorWithText(kErrorNumericToStringArgument, vstring(), detail);
+        return false;
+    }
+    // The map named by the second argument, else the one attached to x.
+    nobject* map = nullptr;
+    if (arguments_.size() == 2) {
+        map = FindPageObject(arguments_[1].c_str(), kTypeValmap);
+    } else if (auto* attached = dynamic_cast<series*>(x)) {
+        if (!attached->ValueMapName().IsEmpty()) map = FindPageObject(attached->ValueMapName().c_str(), kTypeValmap);
+    }
+    if (!map) {
+        vstring where(TokenDisplayName(token_));
+        where.AppendChars(" function");
+        SetErrorWithText(kErrorValueMapNotFound, vstring(), where);
+        return false;
+    }
+    // Value maps as objects of the page are still to come: none can be
+    // found yet, and this is where their lookups will run.
+    SetErrorWithChars(kErrorNotAvailableYet, TokenDisplayName(token_), "");
+    return false;
 }
 
 bool RPNSpecialFunction::Compute() {

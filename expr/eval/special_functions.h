@@ -32,6 +32,7 @@ public:
 
 private:
     bool ComputeWholeSample();
+    bool SetupValueMap();
     bool ComputeElement();
     bool ComputeByCategory();
     bool ComputeCumulative();

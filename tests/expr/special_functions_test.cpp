@@ -254,6 +254,10 @@ TEST_F(SpecialFunctions, BadArgumentsGiveTheirErrors) {
         {"@MEANSBY(X, G, H, G, H, G, H, G)", kErrorTooManyCategories},
         {"@MEAN(NOSUCH)", kErrorNotDefined},
         {"@MEAN(X, \"NOSUCH\")", kErrorInSample},
+        // No value map is attached to X or named by the second argument.
+        {"@MAP(X)", kErrorValueMapNotFound},
+        {"@MAP(X, G)", kErrorValueMapNotFound},
+        {"@UNMAP(X, G)", kErrorNumericToStringArgument},
     };
     for (const Case& c : cases) {
         int code = 0;
