@@ -240,6 +240,34 @@ bool RPNSpecialFunction::Setup(const vstring& group, const vstring& word) {
     return Compute();
 }
 
+void RPNSpecialFunction::CollectDependencies(const RPNequation& equation, std::vector<nobject*>& out) {
+    auto add = [&out](nobject* found) {
+        if (found && std::find(out.begin(), out.end(), found) == out.end()) out.push_back(found);
+    };
+    SavedError saved;
+    for (const RPNSpecialFunction* function : equation.specialFunctions) {
+        std::vector<vstring> texts(function->arguments_);
+        if (!function->sampleText_.IsEmpty()) texts.push_back(Unquoted(function->sampleText_));
+        for (const vstring& text : texts) {
+            if (nobject* named = FindPageObject(text.c_str(), 0)) {
+                add(named);
+                continue;
+            }
+            RPNequation expression;
+            expression.Compile(text.c_str(), 0);
+            if (!ErrorPending())
+                for (const SeriesSlot& slot : expression.series) add(slot.object);
+            ClearError();
+        }
+    }
+}
+
+bool RPNSpecialFunction::ComputeAll(RPNequation& equation) {
+    for (RPNSpecialFunction* function : equation.specialFunctions)
+        if (!function->Compute()) return false;
+    return true;
+}
+
 bool RPNSpecialFunction::SetupValueMap() {
     if (arguments_.size() > 2) {
         ArgumentCountError(token_);

@@ -10,6 +10,7 @@
 #include "core/text/vstring.h"
 
 class RPNequation;
+class nobject;
 
 class RPNSpecialFunction {
 public:
@@ -29,6 +30,16 @@ public:
     double ValueAt(int obs) const;
 
     int32_t Token() const { return token_; }
+
+    // Adds to out (once each) the objects the arguments of every special
+    // function of the equation name, or for an argument that is an
+    // expression the series it reads; arguments that do not compile add
+    // nothing and leave no error. A formula that holds @MEAN(Z) depends on Z.
+    static void CollectDependencies(const RPNequation& equation, std::vector<nobject*>& out);
+    // Computes every special function of the equation again, in order,
+    // stopping at the first error (left pending): their sources may have
+    // changed since the formula was compiled.
+    static bool ComputeAll(RPNequation& equation);
 
 private:
     bool ComputeWholeSample();

@@ -204,6 +204,20 @@ TEST_F(SpecialFunctions, SampleOfTheStatistic) {
     page.SetSample("@ALL");
 }
 
+// A formula series that holds a statistic follows the statistic's source:
+// @MEAN(H) over H = 0, 0, 1, 1, ... is 0.5, and 2/3 + ... once H(1) is 1.
+TEST_F(SpecialFunctions, FormulaSeriesFollowTheSourcesOfTheirStatistics) {
+    series* y = page.AddSeries("MH", {});
+    y->SetFormula("@MEAN(H) + 0 * X");
+    ASSERT_EQ(ErrorCode(), 0) << GetErrorMessage().c_str();
+    EXPECT_EQ(y->Value(0), 0.5);
+    series* h = static_cast<series*>(FindPageObject("H", 0));
+    h->SetValue(0, 1.0);
+    h->MarkModified();
+    h->RecalculateDependents(-1, true);
+    EXPECT_NEAR(y->Value(0), 7.0 / 12.0, 1e-15);
+}
+
 // @ELEM reads one observation, named as the page names its observations.
 TEST_F(SpecialFunctions, ElementAtAnObservation) {
     Expect("@ELEM(X, 4)", {4});
