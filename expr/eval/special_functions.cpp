@@ -172,19 +172,33 @@ bool RPNSpecialFunction::SampleMask(std::vector<unsigned char>& mask) {
         for (int t = 0; t < n; ++t) mask[t] = own.IsIncluded(t) ? 1 : 0;
         return true;
     }
-    // The page's sample may not rest on a condition: its observations would
-    // depend on values the statistic itself may help compute.
-    if (sample* page = PageCurrentSample(GetCurrentPage())) {
-        vstring condition;
-        condition.AssignUpperOutsideQuotes(page->GetText(false).c_str());
-        if (std::strstr((" " + std::string(condition.c_str()) + " ").c_str(), " IF ")) {
-            SetError(kErrorSampleDependsOnFunction);
-            return false;
-        }
-    }
     const ObservationSample* sample = CurrentPageSample();
     if (!sample) return true;
     for (int t = 0; t < n; ++t) mask[t] = sample->IsIncluded(t) ? 1 : 0;
+    return true;
+}
+
+bool RPNSpecialFunction::FreezeSample() {
+    frozen_ = true;
+    if (!sampleText_.IsEmpty() || token_ == 25367 || (token_ >= 25414 && token_ <= 25416)) return true;
+    // Without a sample of its own the statistic keeps the page's sample of
+    // the moment it is made, whatever the page's sample becomes later. That
+    // sample may not rest on a condition: its observations would depend on
+    // values the statistic itself may help compute.
+    sample* page = PageCurrentSample(GetCurrentPage());
+    if (!page) return true;
+    vstring text(page->GetText(false));
+    vstring condition;
+    condition.AssignUpperOutsideQuotes(text.c_str());
+    if (std::strstr((" " + std::string(condition.c_str()) + " ").c_str(), " IF ")) {
+        SetError(kErrorSampleDependsOnFunction);
+        return false;
+    }
+    if (!text.IsEmpty()) {
+        sampleText_ = "\"";
+        sampleText_.Append(text);
+        sampleText_.AppendChars("\"");
+    }
     return true;
 }
 
@@ -307,6 +321,7 @@ bool RPNSpecialFunction::SetupValueMap() {
 }
 
 bool RPNSpecialFunction::Compute() {
+    if (!frozen_ && !FreezeSample()) return false;
     scalar_ = NA;
     hasSeries_ = false;
     series_.clear();

@@ -54,6 +54,9 @@ private:
     // Which observations the statistic uses: the sample text ("@ALL") or the
     // page's current sample.
     bool SampleMask(std::vector<unsigned char>& mask);
+    // Takes the page's current sample as the sample of its own when the
+    // call names none (error 1712 for a sample built on a condition).
+    bool FreezeSample();
 
     int32_t token_;
     int lag_;
@@ -62,4 +65,5 @@ private:
     std::vector<double> series_;
     std::vector<vstring> arguments_;
     vstring sampleText_;
+    bool frozen_ = false;
 };

@@ -216,6 +216,18 @@ TEST_F(SpecialFunctions, FormulaSeriesFollowTheSourcesOfTheirStatistics) {
     h->MarkModified();
     h->RecalculateDependents(-1, true);
     EXPECT_NEAR(y->Value(0), 7.0 / 12.0, 1e-15);
+
+    // Made while the page's sample is 1 to 4, the statistic keeps that
+    // sample when the page's sample changes: mean(1, 0, 1, 1) = 0.75.
+    page.SetSample("1 4");
+    series* first = page.AddSeries("MH4", {});
+    first->SetFormula("@MEAN(H) + 0 * X");
+    page.SetSample("@ALL");
+    h->MarkModified();
+    h->RecalculateDependents(-1, true);
+    EXPECT_NEAR(y->Value(0), 7.0 / 12.0, 1e-15);
+    ASSERT_EQ(ErrorCode(), 0) << GetErrorMessage().c_str();
+    EXPECT_EQ(first->Value(11), 0.75);
 }
 
 // @ELEM reads one observation, named as the page names its observations.
