@@ -26,7 +26,10 @@ public:
         vstring upper;
         upper.AssignUpperOutsideQuotes(text);
         equation_.Compile(upper.c_str(), kind == 4 ? 0 : kCompileResultDecidesKind);
-        if (!ErrorPending()) RPNSpecialFunction::CollectDependencies(equation_, statisticSources_);
+        if (!ErrorPending()) {
+            RPNSpecialFunction::CollectDependencies(equation_, statisticSources_);
+            RPNSpecialFunction::WriteFrozenSamples(equation_);
+        }
     }
     const char* Text() const override { return equation_.text.c_str(); }
     bool IsStringValued() const override { return equation_.targetKind == kTargetAlphaSeries; }

@@ -198,11 +198,41 @@ bool RPNSpecialFunction::FreezeSample() {
         sampleText_ = "\"";
         sampleText_.Append(text);
         sampleText_.AppendChars("\"");
+        frozeFromPage_ = true;
     }
     return true;
 }
 
+void RPNSpecialFunction::WriteFrozenSamples(RPNequation& equation) {
+    for (const RPNSpecialFunction* function : equation.specialFunctions) {
+        if (!function->frozeFromPage_ || function->callText_.IsEmpty()) continue;
+        vstring frozen(function->callText_);
+        const int open = frozen.FindChar('(');  // counts from 1
+        if (open <= 0) continue;
+        frozen.Truncate(open - 1);
+        frozen.AppendChar('(');
+        for (size_t i = 0; i < function->arguments_.size(); ++i) {
+            if (i > 0) frozen.AppendChar(',');
+            frozen.Append(function->arguments_[i]);
+        }
+        // The optional arguments before the sample take their defaults, so
+        // that the sample is read back as the sample.
+        const int32_t token = function->token_;
+        size_t inUse = function->arguments_.size();
+        if (token == 25366)
+            for (; inUse < 3; ++inUse) frozen.AppendChars(",\"R\"");
+        if (token == 25417)
+            for (; inUse < 3; ++inUse) frozen.AppendChars(",\"A\"");
+        frozen.AppendChar(',');
+        frozen.Append(function->sampleText_);
+        frozen.AppendChar(')');
+        equation.text.Replace(function->callText_.c_str(), frozen.c_str(), true);
+    }
+}
+
 bool RPNSpecialFunction::Setup(const vstring& group, const vstring& word) {
+    callText_ = word;
+    callText_.Append(group);
     if (!SplitFormulaArguments(group, arguments_, word)) return false;
     if (token_ == 25365) token_ = 25364;  // @INNER is @CROSS
     if (arguments_.empty()) {

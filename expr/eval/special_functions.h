@@ -40,6 +40,11 @@ public:
     // stopping at the first error (left pending): their sources may have
     // changed since the formula was compiled.
     static bool ComputeAll(RPNequation& equation);
+    // Writes into the equation's text the sample that each of its special
+    // functions took from the page, as the call's last argument, so that
+    // the stored formula keeps meaning what it meant when it was written
+    // (@MEAN(X) made while the sample is 1 6 is stored as @MEAN(X,"1 6")).
+    static void WriteFrozenSamples(RPNequation& equation);
 
 private:
     bool ComputeWholeSample();
@@ -66,4 +71,8 @@ private:
     std::vector<vstring> arguments_;
     vstring sampleText_;
     bool frozen_ = false;
+    // The page's sample was taken as the call's own.
+    bool frozeFromPage_ = false;
+    // The word and its parenthesised group as written.
+    vstring callText_;
 };

@@ -223,6 +223,9 @@ TEST_F(SpecialFunctions, FormulaSeriesFollowTheSourcesOfTheirStatistics) {
     series* first = page.AddSeries("MH4", {});
     first->SetFormula("@MEAN(H) + 0 * X");
     page.SetSample("@ALL");
+    // The stored formula says so.
+    EXPECT_NE(std::string(first->GetExpressionText().c_str()).find("@MEAN(H,\"1 4\")"), std::string::npos)
+        << first->GetExpressionText().c_str();
     h->MarkModified();
     h->RecalculateDependents(-1, true);
     EXPECT_NEAR(y->Value(0), 7.0 / 12.0, 1e-15);
