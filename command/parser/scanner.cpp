@@ -444,6 +444,10 @@ int MyScan::ScanMember() {
     if (IsLetter(static_cast<unsigned char>(c))) {
         n = 1;
         while (IsNameChar(static_cast<unsigned char>(CharAt(position_ + n))) && CharAt(position_ + n) != '\n') ++n;
+    } else if (c == '@' && CharAt(position_ + 1) >= '0' && CharAt(position_ + 1) <= '9') {
+        // A member name may begin with a digit after its "@" (@2SSR).
+        n = 2;
+        while (IsNameChar(static_cast<unsigned char>(CharAt(position_ + n))) && CharAt(position_ + n) != '\n') ++n;
     } else {
         n = MatchAtName(position_);
     }
