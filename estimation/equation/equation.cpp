@@ -88,6 +88,27 @@ void EqEstimates::CaptureCoefs() {
         if (double* value = list.ElementAt(i, 0)) coefficients[static_cast<size_t>(i)] = *value;
 }
 
+void SimulationCoef::SetCovariance(const std::vector<double>& coefficients, const PackedSymMatrix* covariance) {
+    centre_ = coefficients;
+    factor_.clear();
+    if (!covariance || covariance->order == 0) return;
+    const int n = covariance->order;
+    factor_.assign(static_cast<size_t>(n) * static_cast<size_t>(n), 0.0);
+    auto l = [&](int i, int j) -> double& { return factor_[static_cast<size_t>(i) * static_cast<size_t>(n) + static_cast<size_t>(j)]; };
+    for (int j = 0; j < n; ++j) {
+        const double diagonal = (*covariance)(j, j);
+        double d = diagonal;
+        for (int p = 0; p < j; ++p) d -= l(j, p) * l(j, p);
+        if (IsMissing(d) || d <= 1e-11 * std::fabs(diagonal)) continue;
+        l(j, j) = std::sqrt(d);
+        for (int i = j + 1; i < n; ++i) {
+            double v = (*covariance)(i, j);
+            for (int p = 0; p < j; ++p) v -= l(i, p) * l(j, p);
+            l(i, j) = v / l(j, j);
+        }
+    }
+}
+
 Equation::Equation() : nobject(0) { Init(); }
 
 Equation::~Equation() { ClearAll(); }
@@ -308,6 +329,35 @@ TextObject* Equation::SpecificationTextObject(bool indexed) {
 vstring* Equation::GetSpecificationText() {
     if (ErrorPending() || !CanMakeModel()) return nullptr;
     return new vstring(ForecastingText(false, false).c_str());
+}
+
+SimulationCoef* Equation::MakeSimulationCoefficients() const {
+    if (!estimated || !estimates) return nullptr;
+    const int n = static_cast<int>(estimates->coefficients.size());
+    auto made = std::make_unique<SimulationCoef>(n);
+    if (ErrorPending()) return nullptr;
+    for (int i = 0; i < n; ++i) made->Data()[i] = estimates->coefficients[static_cast<size_t>(i)];
+    const bool lags = (" " + Upper(specification)).find(" PDL(") != std::string::npos;
+    made->SetCovariance(estimates->coefficients, lags ? nullptr : &estimates->covariance);
+    return made.release();
+}
+
+bool Equation::GetVarianceEquationNotes(std::string& garch, std::string& q) const {
+    bool found = false;
+    if (!estimates) return false;
+    for (int line = EqEstimates::kFirstNote; line < estimates->NoteCount(); ++line) {
+        const std::string& note = estimates->Note(line);
+        const size_t sign = note.find('=');
+        if (sign == std::string::npos) continue;
+        const std::string left = Trimmed(note.substr(0, sign));
+        if (left == "q" || left == "Q") {
+            q = note;
+            found = true;
+        } else if (left.find("GARCH") != std::string::npos || left.find("garch") != std::string::npos) {
+            garch = note;
+        }
+    }
+    return found;
 }
 
 bool Equation::IsPanel() const {

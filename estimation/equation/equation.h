@@ -12,6 +12,7 @@
 #include "estimation/equation/method_codes.h"
 #include "estimation/equation/summary_stats.h"
 #include "matrix/dense/dense_views.h"
+#include "matrix/objects/matrix_objects.h"
 
 class Table;
 struct ObjectClassInfo;
@@ -84,6 +85,26 @@ private:
     Equation* owner_ = nullptr;
     int noteCount_ = kFirstNote;
     std::string notes_[kNoteLines];
+};
+
+// The coefficients of an equation for stochastic simulation: the estimates
+// as the vector's values, with the centre and the factor of the
+// coefficient covariance that draws around them are made from.
+class SimulationCoef : public coefficient {
+public:
+    explicit SimulationCoef(int n) : coefficient(n) {}
+    // Keeps a copy of the coefficients as the centre and, with a
+    // covariance, its lower Cholesky factor (row-major, n x n); a pivot
+    // below 1e-11 of its diagonal element gives a zero column, so a
+    // singular covariance still draws in the directions it spans.
+    void SetCovariance(const std::vector<double>& coefficients, const PackedSymMatrix* covariance);
+    const std::vector<double>& Centre() const { return centre_; }
+    // Empty without a covariance.
+    const std::vector<double>& Factor() const { return factor_; }
+
+private:
+    std::vector<double> centre_;
+    std::vector<double> factor_;
 };
 
 class Equation : public nobject {
@@ -160,6 +181,14 @@ public:
     int IsLikelihoodBased() override;
     void* GetResultsRecord() override;
     int CanMakeModel() const override;
+    // The estimated coefficients for simulation, with the factor of their
+    // covariance except for an equation with polynomial lags (whose
+    // covariance does not cover the lag coefficients); null unless
+    // estimated.
+    SimulationCoef* MakeSimulationCoefficients() const;
+    // The notes of an ARCH estimation that describe its variance equation:
+    // the GARCH note into garch, the q note into q (true when there is one).
+    bool GetVarianceEquationNotes(std::string& garch, std::string& q) const;
     time_t GetEstimationTime() const { return estimates ? estimates->estimationTime : 0; }
     // The forecasting equation with the estimates in place of the
     // coefficients (indexed: @COEF(i) in their place); empty unless

@@ -357,6 +357,44 @@ TEST(OmitResidualBandsTest, ByMethodAndWeights) {
     }
 }
 
+// Simulation coefficients: the estimates, centred there, with a factor L
+// of their covariance (L L' gives it back); an equation with polynomial
+// lags draws without one.
+TEST_F(EquationMembersTest, SimulationCoefficients) {
+    std::unique_ptr<SimulationCoef> sim(eq_.MakeSimulationCoefficients());
+    ASSERT_NE(sim, nullptr);
+    EXPECT_EQ(sim->Data()[1], eq_.estimates->coefficients[1]);
+    EXPECT_EQ(sim->Centre(), eq_.estimates->coefficients);
+    const std::vector<double>& l = sim->Factor();
+    ASSERT_EQ(l.size(), 4u);
+    EXPECT_EQ(l[1], 0.0);
+    EXPECT_NEAR(l[2] * l[0], kCovariance10, Near(kCovariance10));
+    EXPECT_NEAR(l[2] * l[2] + l[3] * l[3], kSlopeSe * kSlopeSe, 1e-12);
+
+    Equation lags;
+    const std::string spec("Y C PDL(X,3,2)"), sampleText("1 40");
+    lags.SetSpecAndEstimate(1, spec, nullptr, nullptr, &sampleText);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    std::unique_ptr<SimulationCoef> none(lags.MakeSimulationCoefficients());
+    ASSERT_NE(none, nullptr);
+    EXPECT_TRUE(none->Factor().empty());
+    Equation unestimated;
+    EXPECT_EQ(unestimated.MakeSimulationCoefficients(), nullptr);
+}
+
+// The variance equation's notes of an ARCH estimation: the q line and the
+// GARCH line by the left side of their "=".
+TEST_F(EquationMembersTest, VarianceEquationNotes) {
+    eq_.estimates->AddNote("GARCH = C(3) + C(4)*RESID(-1)^2");
+    eq_.estimates->AddNote("Q = C(5) + C(6)*(Q(-1) - C(5))");
+    std::string garch, q;
+    EXPECT_TRUE(eq_.GetVarianceEquationNotes(garch, q));
+    EXPECT_EQ(garch, "GARCH = C(3) + C(4)*RESID(-1)^2");
+    EXPECT_EQ(q, "Q = C(5) + C(6)*(Q(-1) - C(5))");
+    Equation plain;
+    EXPECT_FALSE(plain.GetVarianceEquationNotes(garch, q));
+}
+
 // Starting values by moments: the least-squares coefficients of lm(y ~ x)
 // over the sample's complete rows; a repeated regressor is singular and a
 // short storage refused.
