@@ -89,6 +89,24 @@ TEST_F(EquationRecordTest, EstimatedEquationsComeBackWithTheSameOutput) {
     }
 }
 
+// An ordered equation stored with one text for both equations comes back
+// with its estimation text rebuilt from the dependent variable and the
+// right side of that text.
+TEST_F(EquationRecordTest, OrderedEquationsRebuildTheirEstimationText) {
+    Equation* eq = Estimated("ORD", 1, "Y C X", nullptr, nullptr);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    eq->fineMethod = 30;
+    eq->coarseMethod = 13;
+    eq->specification = "I_Y = C(1)*X";
+    eq->estimationIsSpecification = true;
+    eq->forecastingIsEstimation = true;
+    Equation* after = SaveAndReopen("ORD");
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->coarseMethod, 13);
+    EXPECT_EQ(after->EstimationEquationText(), "Y = C(1)*X");
+    EXPECT_EQ(after->ForecastingEquationText(), "I_Y = C(1)*X");
+}
+
 // Twenty option items need more room than the fixed prefix of the
 // equation record: they are all kept, not cut off or refused.
 TEST_F(EquationRecordTest, TwentyOptionItemsAreKept) {
