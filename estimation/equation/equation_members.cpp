@@ -512,6 +512,7 @@ viewObject* Equation::RunProc(int* code, const OptionList& options, const vstrin
             return nullptr;
         case kProcUpdateCoefs:
             UpdateCoefs(0, nullptr);
+            if (!ErrorPending()) ShowStatusText("Coefficient vector has been updated from equation.");
             return nullptr;
         default:
             if (*code >= 200 && *code < 281) {
