@@ -18,6 +18,7 @@
 #include "core/text/temp_strings.h"
 #include "core/text/vstring.h"
 #include "estimation/equation/equation.h"
+#include "estimation/equation/equation_commands.h"
 #include "estimation/equation/equation_handler.h"
 #include "estimation/equation/output_table.h"
 #include "matrix/objects/matrix_objects.h"
@@ -490,6 +491,7 @@ viewObject* Equation::RunProc(int* code, const OptionList& options, const vstrin
             const std::string sample = CurrentPageSampleText();
             EstimateByProc(fine, text, &items, instrumentText.empty() ? nullptr : &instrumentText, &sample);
             *code = kViewResults;
+            if (!ErrorPending()) PrintEquationOutput(*this);
             return nullptr;
         }
         case 217:

@@ -10,8 +10,10 @@
 '   mean(y); sd(y); -2*ll/8 + 2*2/8; -2*ll/8 + 2*log(8)/8
 '   -2*ll/8 + 2*2*log(log(8))/8; sum(diff(e)^2) / sum(e^2)
 ' then MAKERESIDS and MAKEREGS, and re-estimation by the LS procedure with
-' White's covariance (HC1, by hand: X <- cbind(1, x); B <- solve(crossprod(X))
-'   sqrt((B %*% crossprod(X * e) %*% B * 8 / 6)[2, 2])):
+' White's covariance, which prints its table (HC1, by hand:
+'   X <- cbind(1, x); B <- solve(crossprod(X))
+'   se <- sqrt(diag(B %*% crossprod(X * e) %*% B * 8 / 6)); t <- coef(f) / se
+'   2 * pt(-abs(t), 6)):
 '   e[1]
 wfcreate(wf=out) u 8
 vector(8) u
@@ -48,9 +50,7 @@ shell echo {!e}
 eq1.makeregs g1
 !n = @columns(g1)
 shell echo {!n}
-output(t) /tmp/ostrel-equation-output
 eq1.ls(h) y c x
-output off
 vector se = eq1.@stderrs
 !h = se(2)
 shell echo {!h}
