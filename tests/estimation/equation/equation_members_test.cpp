@@ -327,6 +327,14 @@ TEST_F(EquationMembersTest, CopiesAndChecks) {
     EXPECT_FALSE(checked.estimated);
     EXPECT_EQ(checked.estimates, nullptr);
     EXPECT_EQ(checked.EstimationEquationText(), "Y = C(1) + C(2)*X");
+    std::unique_ptr<TextObject> text(checked.ShowRepresentations());
+    const std::string representations = text->Text();
+    EXPECT_EQ(representations.rfind("Equation does not have estimates\r\n\r\nEstimation Command:", 0), 0u)
+        << representations;
+    EXPECT_NE(representations.find("Y = C(1) + C(2)*X"), std::string::npos);
+    EXPECT_EQ(representations.find("Substituted Coefficients:"), std::string::npos);
+    std::unique_ptr<TextObject> empty(Equation().ShowRepresentations());
+    EXPECT_EQ(std::string(empty->Text()), "Equation does not have estimates\r\n\r\n");
     checked.SetSpecAndCheck(2, spec, nullptr, nullptr, &sampleText);
     EXPECT_EQ(ErrorCode(), kErrorIncompleteSpecification);
     ClearError();
