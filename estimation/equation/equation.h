@@ -237,6 +237,9 @@ public:
     // The representations view: the estimation command, the estimation and
     // forecasting equations and the equation with the estimates in place.
     TextObject* ShowRepresentations();
+    // The series the dependent variable text names (LOG(Y): Y), or the
+    // undefined name it uses; empty when neither.
+    std::string DependentSeriesName() const;
     // The coefficient covariance with the coefficient labels; null with the
     // error pending when not estimated.
     Table* ShowCoefCovariance();

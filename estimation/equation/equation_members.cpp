@@ -21,6 +21,7 @@
 #include "estimation/equation/equation_commands.h"
 #include "estimation/equation/equation_handler.h"
 #include "estimation/equation/output_table.h"
+#include "expr/eval/rpn_equation.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
 #include "output/table/dense_table.h"
@@ -393,7 +394,16 @@ TextObject* Equation::ShowRepresentations() {
     if (hasEquationTexts) {
         line("Estimation Equation:");
         line(rule);
-        line(EstimationEquationText());
+        if (coarseMethod == 12 || coarseMethod == 13 || coarseMethod == 15) {
+            // Index models estimate the index of the dependent variable.
+            const std::string& text = EstimationEquationText();
+            const size_t sign = text.find('=');
+            std::string right = sign == std::string::npos ? text : text.substr(sign + 1);
+            right.erase(0, right.find_first_not_of(' ') == std::string::npos ? right.size() : right.find_first_not_of(' '));
+            line("I_" + DependentSeriesName().substr(0, 12) + " = " + right);
+        } else {
+            line(EstimationEquationText());
+        }
         line("");
         if (!forecastingIsEstimation) {
             line("Forecasting Equation:");
@@ -409,6 +419,21 @@ TextObject* Equation::ShowRepresentations() {
         }
     }
     return text.release();
+}
+
+std::string Equation::DependentSeriesName() const {
+    if (!dependentText || ErrorPending()) return std::string();
+    RPNequation compiled;
+    compiled.Compile(dependentText->c_str(), 0);
+    if (ErrorPending()) {
+        // An undefined name is the name the user meant.
+        const std::string name = ErrorCode() == kErrorNotDefined ? CurrentError().subject.c_str() : "";
+        ClearError();
+        return Upper(name);
+    }
+    for (const SeriesSlot& slot : compiled.series)
+        if (slot.object) return Upper(slot.object->GetNameChars());
+    return std::string();
 }
 
 Table* Equation::ShowCoefCovariance() {

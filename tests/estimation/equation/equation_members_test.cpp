@@ -427,6 +427,20 @@ TEST_F(EquationMembersTest, LeastSquaresByMoments) {
     ClearError();
 }
 
+// An ordered model's representations name the index of its dependent
+// series.
+TEST_F(FormulaMembersTest, IndexModelsShowTheirIndex) {
+    Equation ordered;
+    const std::string spec("LOG(Y) C X"), sampleText("1 40");
+    ordered.SetSpecAndCheck(30, spec, nullptr, nullptr, &sampleText);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(ordered.DependentSeriesName(), "Y");
+    std::unique_ptr<TextObject> text(ordered.ShowRepresentations());
+    EXPECT_NE(std::string(text->Text()).find("Estimation Equation:\r\n=========================\r\nI_Y = C(1)*X\r\n"),
+              std::string::npos)
+        << text->Text();
+}
+
 // Ordered models take no constant: their limit points stand in its place.
 TEST_F(EquationMembersTest, OrderedEquationsDropTheConstant) {
     Equation ordered;
