@@ -13,8 +13,9 @@
 ' White's covariance, which prints its table (HC1, by hand:
 '   X <- cbind(1, x); B <- solve(crossprod(X))
 '   se <- sqrt(diag(B %*% crossprod(X * e) %*% B * 8 / 6)); t <- coef(f) / se
-'   2 * pt(-abs(t), 6)):
-'   e[1]
+'   2 * pt(-abs(t), 6)), its name, covariance and F probability as members:
+'   e[1]; (B %*% crossprod(X * e) %*% B * 8 / 6)[2, 2]
+'   pf(s$fstatistic[1], 1, 6, lower.tail = FALSE)
 wfcreate(wf=out) u 8
 vector(8) u
 vector(8) w
@@ -54,3 +55,10 @@ eq1.ls(h) y c x
 vector se = eq1.@stderrs
 !h = se(2)
 shell echo {!h}
+%n = eq1.@name
+shell echo {%n}
+sym cv = eq1.@cov
+!v = cv(2, 2)
+shell echo {!v}
+!f = eq1.@fprob
+shell echo {!f}
