@@ -365,6 +365,19 @@ TEST(OmitResidualBandsTest, ByMethodAndWeights) {
     }
 }
 
+// Ten note lines at most: the three of the sample description and seven
+// more; an eleventh is dropped and the others stay.
+TEST(EqEstimatesTest, NotesBeyondTheTenthLineAreDropped) {
+    EqEstimates estimates(nullptr, 0);
+    for (int i = 0; i < 8; ++i) estimates.AddNote("note " + std::to_string(i));
+    EXPECT_EQ(estimates.NoteCount(), EqEstimates::kNoteLines);
+    EXPECT_EQ(estimates.Note(3), "note 0");
+    EXPECT_EQ(estimates.Note(9), "note 6");
+    estimates.Clear();
+    EXPECT_EQ(estimates.NoteCount(), EqEstimates::kFirstNote);
+    EXPECT_EQ(estimates.Note(3), "");
+}
+
 // Simulation coefficients: the estimates, centred there, with a factor L
 // of their covariance (L L' gives it back); an equation with polynomial
 // lags draws without one.
