@@ -12,6 +12,7 @@
 #include "expr/eval/rpn_code.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/eval/rpn_interpreter.h"
+#include "expr/eval/special_functions.h"
 
 namespace {
 
@@ -25,16 +26,25 @@ public:
         vstring upper;
         upper.AssignUpperOutsideQuotes(text);
         equation_.Compile(upper.c_str(), kind == 4 ? 0 : kCompileResultDecidesKind);
+        if (!ErrorPending()) {
+            RPNSpecialFunction::CollectDependencies(equation_, statisticSources_);
+            RPNSpecialFunction::WriteFrozenSamples(equation_);
+        }
     }
     const char* Text() const override { return equation_.text.c_str(); }
     bool IsStringValued() const override { return equation_.targetKind == kTargetAlphaSeries; }
-    int ReferenceCount() const override { return static_cast<int>(equation_.series.size()); }
-    const char* ReferenceName(int index) const override { return equation_.series[index].object->GetNameChars(); }
-    object* ReferenceObject(int index) const override { return equation_.series[index].object; }
+    // The series the code reads, then the objects its special functions
+    // are computed from.
+    int ReferenceCount() const override {
+        return static_cast<int>(equation_.series.size() + statisticSources_.size());
+    }
+    const char* ReferenceName(int index) const override { return Reference(index)->GetNameChars(); }
+    object* ReferenceObject(int index) const override { return Reference(index); }
 
     bool Prepare(int observation) {
         if (observation == 0 || !prepared_) {
-            prepared_ = equation_.PrepareEvaluation(true);
+            // Each pass computes the statistics afresh from their sources.
+            prepared_ = RPNSpecialFunction::ComputeAll(equation_) && equation_.PrepareEvaluation(true);
             equation_.SelectEvaluator(true);
         }
         return prepared_;
@@ -42,7 +52,12 @@ public:
     RPNequation& Equation() { return equation_; }
 
 private:
+    nobject* Reference(int index) const {
+        const int slots = static_cast<int>(equation_.series.size());
+        return index < slots ? equation_.series[index].object : statisticSources_[index - slots];
+    }
     RPNequation equation_;
+    std::vector<nobject*> statisticSources_;
     bool prepared_ = false;
 };
 

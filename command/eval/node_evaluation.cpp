@@ -198,8 +198,12 @@ EvalResult StatementEvaluator::EvaluateMember(ParseNode& node) {
     if (ErrorPending()) return EvalResult();
     EvalResult result;
     if (owner.value) {
-        vstring& text = owner.value->EvaluateMember(memberText);
-        if (!ErrorPending()) result = EvalResult::Owned(new vstring(text));
+        if (object* made = owner.value->EvaluateMemberObject(memberText)) {
+            result = EvalResult::Owned(made);
+        } else if (!ErrorPending()) {
+            vstring& text = owner.value->EvaluateMember(memberText);
+            if (!ErrorPending()) result = EvalResult::Owned(new vstring(text));
+        }
     }
     owner.Release();
     return result;

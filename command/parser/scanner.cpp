@@ -444,6 +444,10 @@ int MyScan::ScanMember() {
     if (IsLetter(static_cast<unsigned char>(c))) {
         n = 1;
         while (IsNameChar(static_cast<unsigned char>(CharAt(position_ + n))) && CharAt(position_ + n) != '\n') ++n;
+    } else if (c == '@' && CharAt(position_ + 1) >= '0' && CharAt(position_ + 1) <= '9') {
+        // A member name may begin with a digit after its "@" (@2SSR).
+        n = 2;
+        while (IsNameChar(static_cast<unsigned char>(CharAt(position_ + n))) && CharAt(position_ + n) != '\n') ++n;
     } else {
         n = MatchAtName(position_);
     }
@@ -504,7 +508,12 @@ int MyScan::MemberNameToken(const char* text, int length) {
         if (owner->kind == kKindReplacementName) variables_->SubstituteName(objectName);
         objectName.MakeUpperAll();
         nobject* found = ErrorPending() ? nullptr : FindPageObject(objectName.c_str(), 0);
-        if (found) token = LookupKeyword(found->GetMemberTable(), word.c_str());
+        if (found) {
+            // The object's extra members (an equation's statistics) come
+            // first, as the object itself looks its members up.
+            if (const KeywordEntry* extra = found->GetExtraMemberTable()) token = LookupKeyword(extra, word.c_str());
+            if (token <= 0) token = LookupKeyword(found->GetMemberTable(), word.c_str());
+        }
         if (ErrorPending()) ClearError();
     }
     if (token <= 0) token = LookupKeyword(EstimationMemberKeywordTable, word.c_str());

@@ -45,6 +45,13 @@ public:
     virtual int IsBufferObject() const { return 0; }
     // @-members; the default has none: error 104 and an empty result.
     virtual vstring& EvaluateMember(const vstring& memberName);
+    // An @-member whose value is an object of its own (a vector, a matrix):
+    // a new object for the caller, or null when the member is not one of
+    // those (EvaluateMember then answers it).
+    virtual object* EvaluateMemberObject(const vstring& memberName) {
+        (void)memberName;
+        return nullptr;
+    }
     // The member words and their codes; the default table is empty.
     virtual const KeywordEntry* GetMemberTable() const;
     virtual const KeywordEntry* GetExtraMemberTable() const { return nullptr; }

@@ -2,6 +2,7 @@
 #include "estimation/equation/equation.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -10,7 +11,11 @@
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "data/lists/coef_list.h"
+#include "core/objects/current_page.h"
+#include "core/objects/text_object.h"
 #include "estimation/equation/equation_handler.h"
+#include "matrix/objects/matrix_objects.h"
+#include "workfile/pages/workfile.h"
 
 namespace {
 
@@ -28,6 +33,11 @@ std::unique_ptr<std::string> CopyOf(const std::unique_ptr<std::string>& text) {
 
 bool IsNameCharacter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+}
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
 }
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
@@ -65,6 +75,38 @@ void EqEstimates::Clear() {
     unweighted.reset();
     lagDistribution.clear();
     for (auto& row : rootRows) row.clear();
+}
+
+void EqEstimates::CaptureCoefs() {
+    if (!owner_ || !owner_->coefficientListText) return;
+    command text(owner_->coefficientListText->c_str());
+    text.ResetCursor();
+    coef_list list(text);
+    if (ErrorPending()) return;
+    coefficients.assign(static_cast<size_t>(list.Count()), NA);
+    for (int i = 0; i < list.Count(); ++i)
+        if (double* value = list.ElementAt(i, 0)) coefficients[static_cast<size_t>(i)] = *value;
+}
+
+void SimulationCoef::SetCovariance(const std::vector<double>& coefficients, const PackedSymMatrix* covariance) {
+    centre_ = coefficients;
+    factor_.clear();
+    if (!covariance || covariance->order == 0) return;
+    const int n = covariance->order;
+    factor_.assign(static_cast<size_t>(n) * static_cast<size_t>(n), 0.0);
+    auto l = [&](int i, int j) -> double& { return factor_[static_cast<size_t>(i) * static_cast<size_t>(n) + static_cast<size_t>(j)]; };
+    for (int j = 0; j < n; ++j) {
+        const double diagonal = (*covariance)(j, j);
+        double d = diagonal;
+        for (int p = 0; p < j; ++p) d -= l(j, p) * l(j, p);
+        if (IsMissing(d) || d <= 1e-11 * std::fabs(diagonal)) continue;
+        l(j, j) = std::sqrt(d);
+        for (int i = j + 1; i < n; ++i) {
+            double v = (*covariance)(i, j);
+            for (int p = 0; p < j; ++p) v -= l(i, p) * l(j, p);
+            l(i, j) = v / l(j, j);
+        }
+    }
 }
 
 Equation::Equation() : nobject(0) { Init(); }
@@ -129,6 +171,27 @@ void Equation::SetSpecAndEstimate(int fine, const std::string& spec, const Equat
     if (!ErrorPending()) Estimate();
 }
 
+void Equation::SetSpecAndCheck(int fine, const std::string& spec, const EquationOptions* newOptions,
+                               const std::string* instrumentText, const std::string* sample) {
+    ClearAll();
+    fineMethod = fine;
+    coarseMethod = FineToCoarseMethod(fine);
+    specification = spec;
+    if (instrumentText) {
+        if (coarseMethod == 5) varianceSpecification = std::make_unique<std::string>(*instrumentText);
+        else instruments = std::make_unique<std::string>(*instrumentText);
+    }
+    sampleText = sample ? *sample : CurrentPageSampleText();
+    if (newOptions) options = *newOptions;
+    if (ErrorPending()) return;
+    if (!HasSpecAndSample()) {
+        SetError(kErrorIncompleteSpecification);
+        return;
+    }
+    // Building the handler parses the specification and writes the texts.
+    EqHandler handler(*this);
+}
+
 void Equation::Estimate() {
     if (ErrorPending()) return;
     if (!HasSpecAndSample()) {
@@ -144,20 +207,183 @@ void Equation::Estimate() {
     if (!ErrorPending()) UpdateCoefs();
 }
 
-void Equation::UpdateCoefs() {
+SavedCoefficients::SavedCoefficients() = default;
+SavedCoefficients::~SavedCoefficients() = default;
+
+void Equation::UpdateCoefs(int mode, SavedCoefficients* saved) {
+    if (saved) {
+        saved->list.reset();
+        saved->values.clear();
+    }
     if (ErrorPending() || !estimated || !estimates || !coefficientListText) return;
-    command text(coefficientListText->c_str());
+    std::string names = *coefficientListText;
+    if (mode == 2) {
+        // C(1) to C(99) of the page's C, as far as C reaches, so that a test
+        // that re-estimates through C gives the user's values back.
+        workfile* page = ActivePageOf(GetCurrentWorkfile());
+        auto* c = page ? dynamic_cast<coefficient*>(page->FindObject("C", 0, false)) : nullptr;
+        const int reach = c ? std::min(99, c->GetRowCount()) : 0;
+        for (int i = 1; i <= reach; ++i) names += " C(" + std::to_string(i) + ")";
+    }
+    command text(names.c_str());
     text.ResetCursor();
-    coef_list list(text);
+    auto list = std::make_unique<coef_list>(text);
     if (ErrorPending()) {
         // A coefficient the page's vectors cannot hold keeps the estimates
         // in the results only.
         ClearError();
         return;
     }
-    const int count = std::min(list.Count(), static_cast<int>(estimates->coefficients.size()));
-    for (int i = 0; i < count; ++i)
-        if (double* value = list.ElementAt(i, 0)) *value = estimates->coefficients[static_cast<size_t>(i)];
+    const bool save = (mode == 1 || mode == 2) && saved;
+    if (save) saved->values.assign(static_cast<size_t>(list->Count()), NA);
+    const int estimatedCount = static_cast<int>(estimates->coefficients.size());
+    for (int i = 0; i < list->Count(); ++i) {
+        double* value = list->ElementAt(i, 0);
+        if (!value) continue;
+        if (save) saved->values[static_cast<size_t>(i)] = *value;
+        if (mode == 0)
+            if (nobject* owner = list->GetMember(i)) owner->MarkModified();
+        if (i < estimatedCount) *value = estimates->coefficients[static_cast<size_t>(i)];
+    }
+    if (save) saved->list = std::move(list);
+    if (mode == 0)
+        if (workfile* page = ActivePageOf(GetCurrentWorkfile())) page->MarkModified();
+}
+
+void Equation::RestoreCoefs(SavedCoefficients& saved) {
+    if (saved.list) {
+        SavedError kept;
+        const int n = std::min(saved.list->Count(), static_cast<int>(saved.values.size()));
+        for (int i = 0; i < n; ++i)
+            if (double* value = saved.list->ElementAt(i, 0)) *value = saved.values[static_cast<size_t>(i)];
+    }
+    saved.list.reset();
+    saved.values.clear();
+}
+
+namespace {
+
+// The one slot that tests and graphs save the coefficients in while an
+// equation's estimates stand in the coefficient objects.
+SavedCoefficients& ProcessSaveSlot() {
+    static SavedCoefficients* slot = new SavedCoefficients;
+    return *slot;
+}
+
+}  // namespace
+
+void Equation::SaveCoefficients() { UpdateCoefs(1, &ProcessSaveSlot()); }
+
+void Equation::RestoreCoefficients() { RestoreCoefs(ProcessSaveSlot()); }
+
+void Equation::GetSpecification(command& specificationOut) {
+    specificationOut.AssignFromChars(coefficientListText ? coefficientListText->c_str() : "");
+    specificationOut.ResetCursor();
+}
+
+int Equation::GetObservationCount() {
+    const double n = GetEstimateStat(16, false);
+    return IsMissing(n) ? 0 : static_cast<int>(n);
+}
+
+int Equation::GetParameterCount() {
+    const double k = GetEstimateStat(15, false);
+    return IsMissing(k) ? 0 : static_cast<int>(k);
+}
+
+int Equation::IsLikelihoodBased() { return coarseMethod == 5 || (coarseMethod >= 12 && coarseMethod <= 15) ? 1 : 0; }
+
+void* Equation::GetResultsRecord() { return estimates ? &estimates->covariance : nullptr; }
+
+int Equation::CanMakeModel() const {
+    if (!estimated || !hasEquationTexts) {
+        SetError(kErrorEstimatesNotValid);
+        return 0;
+    }
+    const std::string& text = ForecastingEquationText();
+    if (Upper(text).find("@DORTHOG") != std::string::npos || Upper(text).find("@DADJ") != std::string::npos) {
+        SetErrorWithChars(kErrorNotAvailableYet, "A model of an equation with @DORTHOG or @DADJ", "");
+        return 0;
+    }
+    return 1;
+}
+
+std::string Equation::ForecastingText(bool /*transformed*/, bool indexed) {
+    if (ErrorPending() || !estimated || !estimates || !hasEquationTexts || !coefficientListText) return std::string();
+    SavedCoefficients saved;
+    UpdateCoefs(1, &saved);
+    const std::string result =
+        SubstituteCoefficients(ForecastingEquationText(), *coefficientListText, estimates->coefficients, indexed);
+    RestoreCoefs(saved);
+    return result;
+}
+
+TextObject* Equation::SpecificationTextObject(bool indexed) {
+    if (!CanMakeModel()) return nullptr;
+    auto text = std::make_unique<TextObject>(5000);
+    text->AppendLineChars(ForecastingText(false, indexed).c_str());
+    text->AppendLineChars("");
+    return text.release();
+}
+
+vstring* Equation::GetSpecificationText() {
+    if (ErrorPending() || !CanMakeModel()) return nullptr;
+    return new vstring(ForecastingText(false, false).c_str());
+}
+
+SimulationCoef* Equation::MakeSimulationCoefficients() const {
+    if (!estimated || !estimates) return nullptr;
+    const int n = static_cast<int>(estimates->coefficients.size());
+    auto made = std::make_unique<SimulationCoef>(n);
+    if (ErrorPending()) return nullptr;
+    for (int i = 0; i < n; ++i) made->Data()[i] = estimates->coefficients[static_cast<size_t>(i)];
+    const bool lags = (" " + Upper(specification)).find(" PDL(") != std::string::npos;
+    made->SetCovariance(estimates->coefficients, lags ? nullptr : &estimates->covariance);
+    return made.release();
+}
+
+bool Equation::GetVarianceEquationNotes(std::string& garch, std::string& q) const {
+    bool found = false;
+    if (!estimates) return false;
+    for (int line = EqEstimates::kFirstNote; line < estimates->NoteCount(); ++line) {
+        const std::string& note = estimates->Note(line);
+        const size_t sign = note.find('=');
+        if (sign == std::string::npos) continue;
+        const std::string left = Trimmed(note.substr(0, sign));
+        if (left == "q" || left == "Q") {
+            q = note;
+            found = true;
+        } else if (left.find("GARCH") != std::string::npos || left.find("garch") != std::string::npos) {
+            garch = note;
+        }
+    }
+    return found;
+}
+
+bool Equation::IsPanel() const {
+    if (coarseMethod != 1 && coarseMethod != 2 && coarseMethod != 5 && coarseMethod != 6) return false;
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    return page && page->IsPanel();
+}
+
+void Equation::RebuildEstimationCommand() {
+    std::string forecast = ForecastingEquationText();
+    const size_t blank = forecast.find("\r\n\r\n");
+    if (blank != std::string::npos) forecast.resize(blank);
+    forecast = Trimmed(forecast);
+    const size_t sign = forecast.find('=');
+    const std::string right = Trimmed(sign == std::string::npos ? forecast : forecast.substr(sign + 1));
+    // The forecasting text keeps the text it had; the estimation text
+    // becomes its own.
+    const bool forecastWasEstimation = forecastingIsEstimation;
+    const std::string kept = forecast;
+    estimationEquation = (dependentText ? *dependentText : std::string()) + " = " + right;
+    estimationIsSpecification = false;
+    if (forecastWasEstimation) {
+        forecastingEquation = kept;
+        forecastingIsEstimation = false;
+    }
+    hasEquationTexts = true;
 }
 
 void Equation::EstimateByProc(int fine, const std::string& spec, const EquationOptions* newOptions,
@@ -232,7 +458,17 @@ void Equation::CopyInto(Equation& target) const {
     if (estimates) {
         target.estimates = std::make_unique<EqEstimates>(*estimates);
         target.estimates->SetOwner(&target);
+        // A copy of an estimated equation opens on its output.
+        if (estimated)
+            if (ObjectHeader* header = target.Header()) header->lastViewCode = 1;
     }
+}
+
+bool Equation::OmitResidualBands(bool standardized) const {
+    if (standardized) return false;
+    const bool weighted = !options.Value("WEIGHT").empty() || !options.Value("W").empty();
+    if (weighted && (coarseMethod == 1 || coarseMethod == 2)) return true;
+    return coarseMethod == 15 || coarseMethod == 14;
 }
 
 bool Equation::HasSpecAndSample() const {

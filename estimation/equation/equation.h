@@ -12,8 +12,30 @@
 #include "estimation/equation/method_codes.h"
 #include "estimation/equation/summary_stats.h"
 #include "matrix/dense/dense_views.h"
+#include "matrix/objects/matrix_objects.h"
+
+class Table;
+struct ObjectClassInfo;
+struct OptionList;
+class viewObject;
+class series;
+class series_list;
 
 class Equation;
+class TextObject;
+class coef_list;
+
+// Coefficient values put aside while the estimates stand in the coefficient
+// objects (UpdateCoefs modes 1 and 2), for RestoreCoefs to put back.
+struct SavedCoefficients {
+    std::unique_ptr<coef_list> list;
+    std::vector<double> values;
+
+    SavedCoefficients();
+    ~SavedCoefficients();
+    SavedCoefficients(const SavedCoefficients&) = delete;
+    SavedCoefficients& operator=(const SavedCoefficients&) = delete;
+};
 
 // The results of one estimation. The coefficients are in the order of the
 // equation's coefficient list text; the polynomial lag coefficients follow
@@ -40,6 +62,9 @@ public:
     const std::string& Note(int line) const { return notes_[line]; }
     void SetSampleLine(int line, const std::string& text) { notes_[line] = text; }
     void Clear();
+    // The current values of the coefficients the owner's coefficient list
+    // text names, in its order, become the estimates.
+    void CaptureCoefs();
 
     std::vector<double> coefficients;
     // k x k of the estimated coefficients.
@@ -60,6 +85,26 @@ private:
     Equation* owner_ = nullptr;
     int noteCount_ = kFirstNote;
     std::string notes_[kNoteLines];
+};
+
+// The coefficients of an equation for stochastic simulation: the estimates
+// as the vector's values, with the centre and the factor of the
+// coefficient covariance that draws around them are made from.
+class SimulationCoef : public coefficient {
+public:
+    explicit SimulationCoef(int n) : coefficient(n) {}
+    // Keeps a copy of the coefficients as the centre and, with a
+    // covariance, its lower Cholesky factor (row-major, n x n); a pivot
+    // below 1e-11 of its diagonal element gives a zero column, so a
+    // singular covariance still draws in the directions it spans.
+    void SetCovariance(const std::vector<double>& coefficients, const PackedSymMatrix* covariance);
+    const std::vector<double>& Centre() const { return centre_; }
+    // Empty without a covariance.
+    const std::vector<double>& Factor() const { return factor_; }
+
+private:
+    std::vector<double> centre_;
+    std::vector<double> factor_;
 };
 
 class Equation : public nobject {
@@ -88,13 +133,23 @@ public:
     // pending.
     void SetSpecAndEstimate(int fine, const std::string& specification, const EquationOptions* options,
                             const std::string* instruments, const std::string* sampleText);
+    // Stores as SetSpecAndEstimate does and parses the specification into
+    // the equation's texts without estimating; errors stay pending.
+    void SetSpecAndCheck(int fine, const std::string& specification, const EquationOptions* options,
+                         const std::string* instruments, const std::string* sampleText);
     // Estimates over the stored specification; on success the equation is
     // estimated and holds new estimates; on failure it holds none.
     void Estimate();
     // Writes the estimated coefficients into the coefficient objects that
     // the coefficient list text names (C(1) C(2) ...), so that formulas and
-    // statements read the estimates; nothing without estimates.
-    void UpdateCoefs();
+    // statements read the estimates; nothing without estimates. Mode 0 marks
+    // the coefficient objects and the page changed (the UPDATECOEFS
+    // procedure); modes 1 and 2 first put the current values aside in saved
+    // (mode 2 also C(1) to C(99) of the page's C, for tests that
+    // re-estimate with those coefficients).
+    void UpdateCoefs(int mode = 0, SavedCoefficients* saved = nullptr);
+    // Writes saved values back and empties saved; a pending error is kept.
+    static void RestoreCoefs(SavedCoefficients& saved);
     // The estimation procedure: like SetSpecAndEstimate, but a failed
     // re-estimation leaves the previous estimated state in place (the
     // error stays pending).
@@ -108,6 +163,96 @@ public:
     // Copies this equation into the target; the target owns its own copy of
     // the estimates.
     void CopyInto(Equation& target) const;
+
+    // The view and procedure sets the equation's window offers.
+    int GetViewSetNumber() const;
+    int GetProcSetNumber() const;
+    // Panel estimates do not exist yet: an equation is panel only on a page
+    // of panel structure, for the methods that estimate there.
+    bool IsPanel() const;
+
+    // What tests, graphs and models ask of an estimated object.
+    int GetEstimationMethod() override { return estimated; }
+    void SaveCoefficients() override;
+    void RestoreCoefficients() override;
+    void GetSpecification(command& specificationOut) override;
+    int GetObservationCount() override;
+    int GetParameterCount() override;
+    int IsLikelihoodBased() override;
+    void* GetResultsRecord() override;
+    int CanMakeModel() const override;
+    // The estimated coefficients for simulation, with the factor of their
+    // covariance except for an equation with polynomial lags (whose
+    // covariance does not cover the lag coefficients); null unless
+    // estimated.
+    SimulationCoef* MakeSimulationCoefficients() const;
+    // The notes of an ARCH estimation that describe its variance equation:
+    // the GARCH note into garch, the q note into q (true when there is one).
+    bool GetVarianceEquationNotes(std::string& garch, std::string& q) const;
+    time_t GetEstimationTime() const { return estimates ? estimates->estimationTime : 0; }
+    // The forecasting equation with the estimates in place of the
+    // coefficients (indexed: @COEF(i) in their place); empty unless
+    // estimated. transformed takes the substituted series formula text,
+    // which this build does not make.
+    std::string ForecastingText(bool transformed, bool indexed);
+    // The forecasting text as one line and an empty line, for a model to
+    // take the equation over; null (error pending) when CanMakeModel fails.
+    TextObject* SpecificationTextObject(bool indexed);
+    vstring* GetSpecificationText() override;
+
+    // @-members: the statistics (@R2 ...), then the coefficient and matrix
+    // members (@COEFS ...), then C(i) of the coefficient list.
+    const KeywordEntry* GetMemberTable() const override;
+    const KeywordEntry* GetExtraMemberTable() const override;
+    vstring& EvaluateMember(const vstring& memberName) override;
+    object* EvaluateMemberObject(const vstring& memberName) override;
+    // The member's value as a new object (Scalar, Vector, symmetric matrix
+    // or text); null with the error pending.
+    object* GetDataMember(const std::string& name);
+
+    // A copy owning its own estimates, stored under the name when one is
+    // given.
+    nobject* Copy(const vstring& nameCommand) override;
+    // The view a window shows for a requested code: an equation without
+    // estimates shows its representations in place of any view of results.
+    int WindowViewCode(int requested) const {
+        if (estimated || requested == kViewLabel || (requested >= 37 && requested <= 41)) return requested;
+        return 0;
+    }
+
+    // Views and procedures by their words (RESULTS, UPDATECOEFS ...).
+    const ObjectClassInfo* GetClassInfo() const override;
+    viewObject* MakeView(int viewCode, int flag) override;
+    viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
+    // MAKERESIDS name: the residuals of the estimates into a new series
+    // (RESID01 ... without a name) over the estimation rows; with "S" after
+    // a weighted estimation divided by the S.E. of regression. The series,
+    // or null with the error pending.
+    series* MakeResiduals(const std::string& arguments, const OptionList& options);
+    // MAKEREGS name: a group of the specification's members that are named
+    // series of the page (the dependent first; the constant and
+    // expressions left out), untitled without a name. Null with the error
+    // pending.
+    series_list* MakeRegressorGroup(const std::string& arguments);
+    // The representations view: the estimation command, the estimation and
+    // forecasting equations and the equation with the estimates in place.
+    TextObject* ShowRepresentations();
+    // The series the dependent variable text names (LOG(Y): Y), or the
+    // undefined name it uses; empty when neither.
+    std::string DependentSeriesName() const;
+    // The coefficient covariance with the coefficient labels; null with the
+    // error pending when not estimated.
+    Table* ShowCoefCovariance();
+
+    // An equation read from storage whose forecasting text is its
+    // estimation text gets a new estimation text: the dependent variable,
+    // " = " and the right side of the forecasting text.
+    void RebuildEstimationCommand();
+
+    // Whether residual tables and graphs leave out the standard-error
+    // bands: for standardized residuals never; weighted least squares and
+    // two-stage least squares, binary and count models do.
+    bool OmitResidualBands(bool standardized) const;
 
     bool HasSpecAndSample() const;
     bool HasCompleteSpec() const;

@@ -16,11 +16,7 @@
 #include "output/commands/output_commands.h"
 #include "workfile/pages/workfile.h"
 
-namespace {
-
-// The estimation output goes to the redirected file when one is active,
-// else to standard output as text.
-void PrintOutput(const Equation& eq) {
+void PrintEquationOutput(const Equation& eq) {
     int row = 0;
     std::unique_ptr<Table> table(MakeOutputTable(eq, nullptr, row));
     if (!table) return;
@@ -32,6 +28,8 @@ void PrintOutput(const Equation& eq) {
     std::fputs(out.c_str(), stdout);
     std::fflush(stdout);
 }
+
+namespace {
 
 std::unique_ptr<Equation>& Untitled() {
     static std::unique_ptr<Equation>* holder = new std::unique_ptr<Equation>;
@@ -121,7 +119,7 @@ void DeclareEquation(CommandProcessor& processor) {
         if (!stored || ErrorPending()) return;
     }
     processor.target = &equation;
-    if (!method.empty()) PrintOutput(equation);
+    if (!method.empty()) PrintEquationOutput(equation);
 }
 
 }  // namespace
@@ -143,7 +141,7 @@ void EstimateEquationCommand(CommandProcessor& processor) {
     auto equation = std::make_unique<Equation>();
     equation->SetSpecAndEstimate(fine, text, &options, withInstruments ? &instruments : nullptr, nullptr);
     if (ErrorPending()) return;
-    PrintOutput(*equation);
+    PrintEquationOutput(*equation);
     Untitled() = std::move(equation);
 }
 

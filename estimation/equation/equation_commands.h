@@ -10,6 +10,11 @@ class Equation;
 // failure (37 without a specification, 461 for methods not built yet).
 void EstimateEquationCommand(CommandProcessor& processor);
 
+// The equation's output table, to the redirected file when one is active,
+// else to standard output: the window the table would open in has no
+// screen to show it.
+void PrintEquationOutput(const Equation& equation);
+
 // The untitled equation of the last successful estimation command; null
 // before the first. It lives until the next one replaces it.
 Equation* LastUntitledEquation();

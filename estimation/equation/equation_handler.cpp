@@ -97,6 +97,28 @@ bool RequireNumericMembers(var_list& list) {
     return !ErrorPending();
 }
 
+// No member may refer to coefficients (X*C(2), or an element of a
+// coefficient vector other than the constant): a list estimates its own
+// coefficients. Error 450 naming the member.
+bool RefusesCoefficientMembers(var_list& list) {
+    for (int i = 0; i < list.Count(); ++i) {
+        const VarListEntry& entry = list.Entry(i);
+        if (IsConstantMember(list, i) || (entry.object->IsSeries() && entry.object->HasName())) continue;
+        bool refers = entry.object->GetTypeCode() == 43;
+        if (!refers) {
+            RPNequation compiled;
+            compiled.Compile(entry.writtenText.c_str(), 0);
+            if (ErrorPending()) ClearError();
+            else refers = !compiled.coefficients.empty();
+        }
+        if (refers) {
+            SetErrorWithChars(kErrorListHasCoefficients, "", entry.writtenText.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 // One column of the data by page observation: a list member's series at
 // its shift (NA outside the page), the constant, or a constructed vector.
 class ColumnSource {
@@ -211,6 +233,70 @@ std::unique_ptr<series_list> SingleItemList(const std::string& item) {
 
 }  // namespace
 
+bool LeastSquaresByMoments(series_list& list, double* storage, int storageLength, const sample& estimationSample) {
+    if (ErrorPending()) return false;
+    const int m = list.Count();
+    if (m < 2 || storageLength < m - 1) {
+        SetError(kErrorNotProvided);
+        return false;
+    }
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (!page) {
+        SetError(kErrorNoWorkfile);
+        return false;
+    }
+    const int count = page->ObservationCount();
+    std::vector<ColumnSource> columns;
+    std::vector<char> present(static_cast<size_t>(count));
+    for (int t = 0; t < count; ++t) present[static_cast<size_t>(t)] = estimationSample.IsIncluded(t) ? 1 : 0;
+    for (int i = 0; i < m; ++i) {
+        columns.push_back(ColumnSource::OfMember(list, i, count));
+        columns.back().MarkMissing(present);
+    }
+    // The moments of the whole list, the first series in row and column 0.
+    std::vector<double> moments(static_cast<size_t>(m * m), 0.0), row(static_cast<size_t>(m));
+    for (int t = 0; t < count; ++t) {
+        if (!present[static_cast<size_t>(t)]) continue;
+        for (int i = 0; i < m; ++i) row[static_cast<size_t>(i)] = columns[static_cast<size_t>(i)].At(t);
+        for (int i = 0; i < m; ++i)
+            for (int j = 0; j <= i; ++j) moments[static_cast<size_t>(i * m + j)] += row[static_cast<size_t>(i)] * row[static_cast<size_t>(j)];
+    }
+    // Cholesky of the regressors' block, a pivot below 1e-11 of its
+    // diagonal element marking a singular set, then the two triangular
+    // solves against the regressors' cross products with the first series.
+    const int k = m - 1;
+    auto a = [&](int i, int j) -> double& { return moments[static_cast<size_t>((i + 1) * m + (j + 1))]; };
+    std::vector<double> b(static_cast<size_t>(k));
+    for (int i = 0; i < k; ++i) b[static_cast<size_t>(i)] = moments[static_cast<size_t>((i + 1) * m)];
+    for (int j = 0; j < k; ++j) {
+        const double diagonal = a(j, j);
+        double d = diagonal;
+        for (int p = 0; p < j; ++p) d -= a(j, p) * a(j, p);
+        if (!(d > 1e-11 * std::fabs(diagonal)) || d <= 0) {
+            SetError(kErrorNearSingular);
+            return false;
+        }
+        a(j, j) = std::sqrt(d);
+        for (int i = j + 1; i < k; ++i) {
+            double v = a(i, j);
+            for (int p = 0; p < j; ++p) v -= a(i, p) * a(j, p);
+            a(i, j) = v / a(j, j);
+        }
+    }
+    for (int i = 0; i < k; ++i) {
+        double v = b[static_cast<size_t>(i)];
+        for (int p = 0; p < i; ++p) v -= a(i, p) * b[static_cast<size_t>(p)];
+        b[static_cast<size_t>(i)] = v / a(i, i);
+    }
+    for (int i = k - 1; i >= 0; --i) {
+        double v = b[static_cast<size_t>(i)];
+        for (int p = i + 1; p < k; ++p) v -= a(p, i) * b[static_cast<size_t>(p)];
+        b[static_cast<size_t>(i)] = v / a(i, i);
+    }
+    for (int i = 0; i < k; ++i) storage[i] = b[static_cast<size_t>(i)];
+    return true;
+}
+
 std::string CurrentPageSampleText() {
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     if (!page || !page->pageSample) return std::string();
@@ -226,6 +312,11 @@ EqHandler::EqHandler(Equation& equation) : equation_(equation) {
     }
     ParseListSpec();
     if (!ErrorPending() && (equation_.coarseMethod == 2 || equation_.coarseMethod == 6)) ParseInstrumentList();
+    if (!ErrorPending() && HasArmaTerms()) {
+        // ARMA estimation is not built yet.
+        SetErrorWithChars(kErrorNotSupported, "ARMA", "");
+        return;
+    }
     if (!ErrorPending()) BuildListRepresentation();
 }
 
@@ -244,8 +335,13 @@ void EqHandler::ParseFormulaSpec() {
         SetError(kErrorIncompleteSpecification);
         return;
     }
-    if (eq.coarseMethod != 1 && eq.coarseMethod != 2) {
-        SetErrorWithChars(kErrorNotSupported, MethodKeyword(eq.fineMethod, eq.coarseMethod, eq.options).c_str(),
+    const int coarse = eq.coarseMethod;
+    if (coarse != 1 && coarse != 2 && coarse != 5 && coarse != 6 && (coarse < 12 || coarse > 17)) {
+        SetErrorWithChars(kErrorNoExplicitEquation, "Estimator", "");
+        return;
+    }
+    if (coarse != 1 && coarse != 2) {
+        SetErrorWithChars(kErrorNotSupported, MethodKeyword(eq.fineMethod, coarse, eq.options).c_str(),
                           "with an explicit equation");
         return;
     }
@@ -419,6 +515,7 @@ void EqHandler::ParseListSpec() {
                 SetError(kErrorTooManyArmaTerms);
                 return;
             }
+            (head == "AR" ? arLags_ : head == "SAR" ? sarLags_ : head == "MA" ? maLags_ : smaLags_).push_back(lag);
             continue;
         }
         if (head == "PDL") {
@@ -431,6 +528,8 @@ void EqHandler::ParseListSpec() {
             expansion += std::string(word.c_str()) + " ";
             continue;
         }
+        // An ordered model's limit points take the place of the constant.
+        if (equation_.coarseMethod == 13 && Upper(word.c_str()) == "C") continue;
         regressors_->AddItem(word.c_str(), SpecificationItems());
     }
     if (!ErrorPending() && !expansion.empty()) {
@@ -439,7 +538,7 @@ void EqHandler::ParseListSpec() {
                                                 equation_.sampleText.c_str());
     }
     if (ErrorPending()) return;
-    if (!RequireNumericMembers(*regressors_)) return;
+    if (!RequireNumericMembers(*regressors_) || !RefusesCoefficientMembers(*regressors_)) return;
     coefficientCount_ = regressors_->Count() + pdl_.CoefficientCount() - 1;
     if (coefficientCount_ < 0) {
         SetError(kErrorIncompleteSpecification);
@@ -454,11 +553,26 @@ void EqHandler::ParseListSpec() {
         return;
     }
     if (armaTerms > 0) {
-        // ARMA estimation is not built yet.
-        SetErrorWithChars(kErrorNotSupported, "ARMA", "");
-        return;
+        const int coarse = equation_.coarseMethod;
+        if (coarse != 1 && coarse != 2 && coarse != 5 && coarse != 6) SetError(kErrorArmaNotInProcedure);
     }
-    if (coefficientCount_ == 0) SetErrorWithChars(kErrorListHasCoefficients, "", equation_.specification.c_str());
+}
+
+bool EqHandler::HasArmaTerms() const {
+    return !arLags_.empty() || !maLags_.empty() || !sarLags_.empty() || !smaLags_.empty();
+}
+
+// The lags of an AR (or MA) part with its seasonal terms multiplied out:
+// each lag, each seasonal lag, and each sum of the two.
+std::vector<int> EqHandler::ExpandedLags(const std::vector<int>& plain, const std::vector<int>& seasonal) {
+    std::vector<int> lags = plain;
+    for (int s : seasonal) {
+        lags.push_back(s);
+        for (int p : plain) lags.push_back(p + s);
+    }
+    std::sort(lags.begin(), lags.end());
+    lags.erase(std::unique(lags.begin(), lags.end()), lags.end());
+    return lags;
 }
 
 void EqHandler::ParseInstrumentList() {
@@ -490,7 +604,49 @@ void EqHandler::ParseInstrumentList() {
     if (ErrorPending()) return;
     // The constant is always an instrument.
     if (instruments_->FindConstant() < 0) instruments_->AddItem("C", ListItemSettings{});
-    if (!ErrorPending()) RequireNumericMembers(*instruments_);
+    if (!ErrorPending() && RequireNumericMembers(*instruments_)) RefusesCoefficientMembers(*instruments_);
+    if (ErrorPending() || !HasArmaTerms() || equation_.options.Has("NOEXINST") || !regressors_) return;
+    // ARMA terms make the lagged regressors instruments of their own: a
+    // regressor entering at lag L is instrumented at L - p for each AR lag
+    // p, and at L - q and L - q - 1 for each MA lag q.
+    const std::vector<int> ar = ExpandedLags(arLags_, sarLags_), ma = ExpandedLags(maLags_, smaLags_);
+    for (int i = 1; i < regressors_->Count() && !ErrorPending(); ++i) {
+        if (IsConstantMember(*regressors_, i)) continue;
+        const VarListEntry& entry = regressors_->Entry(i);
+        // Only a series by name has lags to take; an expression is left
+        // to the instruments the user gave.
+        if (!entry.object->IsSeries() || !entry.object->HasName()) continue;
+        const std::string base = Upper(entry.object->GetNameChars());
+        auto add = [&](int lag) {
+            const std::string item = lag == 0 ? base : base + "(" + std::to_string(lag) + ")";
+            // A lag the instruments hold already is not added twice.
+            instruments_->AddItem(item.c_str(), ListItemSettings{});
+        };
+        const int own = entry.shift;
+        for (int p : ar) add(own - p);
+        for (int q : ma) {
+            add(own - q);
+            add(own - q - 1);
+        }
+    }
+}
+
+bool EqHandler::NamedSeriesMembers(std::vector<std::string>& members) const {
+    members.clear();
+    if (!regressors_) return false;
+    for (int i = 0; i < regressors_->Count(); ++i) {
+        const VarListEntry& entry = regressors_->Entry(i);
+        if (IsConstantMember(*regressors_, i) || !entry.object->IsSeries() || !entry.object->HasName()) continue;
+        members.push_back(Upper(entry.writtenText));
+    }
+    return true;
+}
+
+std::vector<std::string> EqHandler::InstrumentTexts() const {
+    std::vector<std::string> texts;
+    if (instruments_)
+        for (int i = 0; i < instruments_->Count(); ++i) texts.push_back(Upper(instruments_->Entry(i).writtenText));
+    return texts;
 }
 
 void EqHandler::BuildListRepresentation() {
@@ -668,6 +824,34 @@ void EqHandler::RunEstimation() {
     LinearFit fit;
     if (!EstimateLinearFit(data, fit)) return;
     FinishResults(fit, rows);
+}
+
+bool EqHandler::ComputeResiduals(std::vector<double>& residuals) {
+    if (ErrorPending()) return false;
+    if (!page_ || !equation_.estimates) {
+        SetError(kErrorEstimatesNotValid);
+        return false;
+    }
+    LinearFitData data;
+    std::vector<int> rows;
+    if (formula_) {
+        sample estimationSample(page_, equation_.sampleText.c_str());
+        if (ErrorPending() || !PrepareFormulaData(data, rows, estimationSample)) return false;
+    } else if (!PrepareData(data, rows)) {
+        return false;
+    }
+    // Column 0 is the dependent variable (less a formula's part without
+    // coefficients), the columns after it go with the coefficients.
+    const std::vector<double>& b = equation_.estimates->coefficients;
+    const int k = std::min(data.design.columns - 1, static_cast<int>(b.size()));
+    residuals.assign(static_cast<size_t>(page_->ObservationCount()), NA);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const int row = static_cast<int>(r);
+        double e = data.design(row, 0);
+        for (int j = 0; j < k; ++j) e -= b[static_cast<size_t>(j)] * data.design(row, j + 1);
+        residuals[static_cast<size_t>(rows[r])] = e;
+    }
+    return true;
 }
 
 void EqHandler::FinishResults(const LinearFit& fit, const std::vector<int>& rows) {

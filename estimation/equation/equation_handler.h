@@ -23,6 +23,12 @@ class sample;
 class series_list;
 class workfile;
 
+// Least squares of the list's first member on the others from their
+// moment matrix over the sample (starting values of iterative estimators):
+// the k coefficients into storage; error 200 when storage holds fewer
+// than k, 15 for a singular regressor set.
+bool LeastSquaresByMoments(series_list& list, double* storage, int storageLength, const sample& estimationSample);
+
 // The text of the current page's sample; empty without a page.
 std::string CurrentPageSampleText();
 
@@ -38,12 +44,25 @@ public:
     // Prepares the data, estimates by the coarse method code and finishes
     // the results; on success the equation is estimated.
     void RunEstimation();
+    // The ordinary residuals of the equation's estimates over the rows the
+    // estimation uses (NA elsewhere), one value per page observation; false
+    // with the error pending.
+    bool ComputeResiduals(std::vector<double>& residuals);
 
     int CoefficientCount() const { return coefficientCount_; }
+    // The instruments as written (the constant and, with ARMA terms, the
+    // lagged regressors included).
+    std::vector<std::string> InstrumentTexts() const;
+    // The members of a list specification that are named series of the
+    // page, the dependent first, as written (X(-1) keeps its lag); false
+    // for a formula specification, whose terms are no list.
+    bool NamedSeriesMembers(std::vector<std::string>& members) const;
     const PDL_list& PdlList() const { return pdl_; }
 
 private:
     void ParseListSpec();
+    bool HasArmaTerms() const;
+    static std::vector<int> ExpandedLags(const std::vector<int>& plain, const std::vector<int>& seasonal);
     void ParseFormulaSpec();
     bool PrepareFormulaData(LinearFitData& data, std::vector<int>& rows, const sample& estimationSample);
     void ParseInstrumentList();
@@ -67,4 +86,6 @@ private:
     bool regressorPdlInstruments_ = false;
     std::string weightText_;
     int coefficientCount_ = 0;
+    // The lags of the ARMA terms, in the order they were written.
+    std::vector<int> arLags_, maLags_, sarLags_, smaLags_;
 };

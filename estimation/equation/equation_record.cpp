@@ -5,6 +5,7 @@
 // (16). Every field is written and read one by one, little-endian.
 #include "estimation/equation/equation_record.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -172,6 +173,37 @@ bool ReadDoubles(workIOFile* file, const RecordHeader& header, std::vector<doubl
     return true;
 }
 
+// The inverted AR and MA roots as one block of doubles: the width m (the
+// longest of the four rows), then the four rows of m values each (real and
+// imaginary parts of the AR roots, then of the MA roots), a row shorter
+// than m padded with NA. A root's real part may be exactly 0, so a row ends
+// at its first NA, never at a zero.
+std::vector<double> PackRoots(const EqEstimates& estimates) {
+    size_t width = 0;
+    for (const auto& row : estimates.rootRows) width = std::max(width, row.size());
+    if (width == 0) return {};
+    std::vector<double> packed(1 + 4 * width, NA);
+    packed[0] = static_cast<double>(width);
+    for (size_t r = 0; r < 4; ++r)
+        for (size_t i = 0; i < estimates.rootRows[r].size(); ++i) packed[1 + r * width + i] = estimates.rootRows[r][i];
+    return packed;
+}
+
+bool UnpackRoots(const std::vector<double>& packed, EqEstimates& estimates) {
+    for (auto& row : estimates.rootRows) row.clear();
+    if (packed.empty()) return true;
+    const double width = packed[0];
+    if (!(width >= 1) || 1 + 4 * width != static_cast<double>(packed.size())) {
+        SetErrorWithChars(kErrorRecordOverrun, "", "- the equation's ARMA roots are damaged");
+        return false;
+    }
+    const size_t m = static_cast<size_t>(width);
+    for (size_t r = 0; r < 4; ++r)
+        for (size_t i = 0; i < m && !IsMissing(packed[1 + r * m + i]); ++i)
+            estimates.rootRows[r].push_back(packed[1 + r * m + i]);
+    return true;
+}
+
 RecordHeader WriteEstimates(workIOFile* file, const EqEstimates& estimates) {
     RecordHeader header;
     const int texts = estimates.NoteCount();
@@ -181,7 +213,7 @@ RecordHeader WriteEstimates(workIOFile* file, const EqEstimates& estimates) {
     record.AppendRecordRef(WriteCovariance(file, estimates.covariance));
     record.AppendRecordRef(estimates.unweighted ? WriteLegacyStats(file, *estimates.unweighted) : RecordHeader());
     record.AppendRecordRef(WriteDoubles(file, estimates.lagDistribution));
-    record.AppendRecordRef(RecordHeader());  // inverted ARMA roots: not estimated yet
+    record.AppendRecordRef(WriteDoubles(file, PackRoots(estimates)));
     record.AppendInt(static_cast<int32_t>(estimates.estimationTime));
     record.AppendShort(static_cast<int16_t>(texts));
     for (int i = 0; i < texts; ++i) record.AppendStringRecord(estimates.Note(i));
@@ -207,7 +239,7 @@ std::unique_ptr<EqEstimates> ReadEstimates(workIOFile* file, const RecordHeader&
     const RecordHeader covariance = record.ReadRecordHeader();
     const RecordHeader legacyUnweighted = record.ReadRecordHeader();
     const RecordHeader lags = record.ReadRecordHeader();
-    record.ReadRecordHeader();  // inverted ARMA roots
+    const RecordHeader roots = record.ReadRecordHeader();
     estimates->estimationTime = static_cast<time_t>(record.ReadTime());
     int texts = record.ReadShort();
     if (texts < 0 || texts > EqEstimates::kNoteLines) {
@@ -243,6 +275,8 @@ std::unique_ptr<EqEstimates> ReadEstimates(workIOFile* file, const RecordHeader&
     }
     if (!ReadCovariance(file, covariance, estimates->covariance)) return nullptr;
     if (!ReadDoubles(file, lags, estimates->lagDistribution)) return nullptr;
+    std::vector<double> packedRoots;
+    if (!ReadDoubles(file, roots, packedRoots) || !UnpackRoots(packedRoots, *estimates)) return nullptr;
     std::vector<unsigned char> bulk;
     if (!LoadRecordBytes(file, header, header.PrefixLength(), header.bulk, &bulk)) return nullptr;
     for (size_t at = 0; at + 8 <= bulk.size(); at += 8) estimates->coefficients.push_back(GetDoubleLE(&bulk[at]));
@@ -348,6 +382,10 @@ object* ReadEquationRecord(workIOFile* file, const RecordHeader& header) {
         }
     }
     if (ErrorPending()) return nullptr;
+    // Censored and ordered equations stored with one text get their
+    // estimation text back from the forecasting text.
+    if (eq.forecastingIsEstimation && eq.estimated && (eq.coarseMethod == 12 || eq.coarseMethod == 13))
+        eq.RebuildEstimationCommand();
     return equation.release();
 }
 

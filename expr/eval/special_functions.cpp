@@ -14,9 +14,11 @@
 #include "core/numbers/sorting.h"
 #include "core/objects/current_page.h"
 #include "core/objects/observation_sample.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "data/samples/sample.h"
 #include "data/samples/sample_page_access.h"
+#include "data/series/series.h"
 #include "expr/compiler/formula_scanner.h"
 #include "expr/eval/rpn_equation.h"
 #include "stats/distributions/random/rnd_gen.h"
@@ -170,23 +172,67 @@ bool RPNSpecialFunction::SampleMask(std::vector<unsigned char>& mask) {
         for (int t = 0; t < n; ++t) mask[t] = own.IsIncluded(t) ? 1 : 0;
         return true;
     }
-    // The page's sample may not rest on a condition: its observations would
-    // depend on values the statistic itself may help compute.
-    if (sample* page = PageCurrentSample(GetCurrentPage())) {
-        vstring condition;
-        condition.AssignUpperOutsideQuotes(page->GetText(false).c_str());
-        if (std::strstr((" " + std::string(condition.c_str()) + " ").c_str(), " IF ")) {
-            SetError(kErrorSampleDependsOnFunction);
-            return false;
-        }
-    }
     const ObservationSample* sample = CurrentPageSample();
     if (!sample) return true;
     for (int t = 0; t < n; ++t) mask[t] = sample->IsIncluded(t) ? 1 : 0;
     return true;
 }
 
+bool RPNSpecialFunction::FreezeSample() {
+    frozen_ = true;
+    if (!sampleText_.IsEmpty() || token_ == 25367 || (token_ >= 25414 && token_ <= 25416)) return true;
+    // Without a sample of its own the statistic keeps the page's sample of
+    // the moment it is made, whatever the page's sample becomes later. That
+    // sample may not rest on a condition: its observations would depend on
+    // values the statistic itself may help compute.
+    sample* page = PageCurrentSample(GetCurrentPage());
+    if (!page) return true;
+    vstring text(page->GetText(false));
+    vstring condition;
+    condition.AssignUpperOutsideQuotes(text.c_str());
+    if (std::strstr((" " + std::string(condition.c_str()) + " ").c_str(), " IF ")) {
+        SetError(kErrorSampleDependsOnFunction);
+        return false;
+    }
+    if (!text.IsEmpty()) {
+        sampleText_ = "\"";
+        sampleText_.Append(text);
+        sampleText_.AppendChars("\"");
+        frozeFromPage_ = true;
+    }
+    return true;
+}
+
+void RPNSpecialFunction::WriteFrozenSamples(RPNequation& equation) {
+    for (const RPNSpecialFunction* function : equation.specialFunctions) {
+        if (!function->frozeFromPage_ || function->callText_.IsEmpty()) continue;
+        vstring frozen(function->callText_);
+        const int open = frozen.FindChar('(');  // counts from 1
+        if (open <= 0) continue;
+        frozen.Truncate(open - 1);
+        frozen.AppendChar('(');
+        for (size_t i = 0; i < function->arguments_.size(); ++i) {
+            if (i > 0) frozen.AppendChar(',');
+            frozen.Append(function->arguments_[i]);
+        }
+        // The optional arguments before the sample take their defaults, so
+        // that the sample is read back as the sample.
+        const int32_t token = function->token_;
+        size_t inUse = function->arguments_.size();
+        if (token == 25366)
+            for (; inUse < 3; ++inUse) frozen.AppendChars(",\"R\"");
+        if (token == 25417)
+            for (; inUse < 3; ++inUse) frozen.AppendChars(",\"A\"");
+        frozen.AppendChar(',');
+        frozen.Append(function->sampleText_);
+        frozen.AppendChar(')');
+        equation.text.Replace(function->callText_.c_str(), frozen.c_str(), true);
+    }
+}
+
 bool RPNSpecialFunction::Setup(const vstring& group, const vstring& word) {
+    callText_ = word;
+    callText_.Append(group);
     if (!SplitFormulaArguments(group, arguments_, word)) return false;
     if (token_ == 25365) token_ = 25364;  // @INNER is @CROSS
     if (arguments_.empty()) {
@@ -209,6 +255,7 @@ bool RPNSpecialFunction::Setup(const vstring& group, const vstring& word) {
         }
         return Compute();
     }
+    if (token_ >= 25414 && token_ <= 25416) return SetupValueMap();
     if (token_ == 25367) {
         // @ELEM(x, date): no sample argument.
         if (arguments_.size() != 2) {
@@ -237,7 +284,74 @@ bool RPNSpecialFunction::Setup(const vstring& group, const vstring& word) {
     return Compute();
 }
 
+void RPNSpecialFunction::CollectDependencies(const RPNequation& equation, std::vector<nobject*>& out) {
+    auto add = [&out](nobject* found) {
+        if (found && std::find(out.begin(), out.end(), found) == out.end()) out.push_back(found);
+    };
+    SavedError saved;
+    for (const RPNSpecialFunction* function : equation.specialFunctions) {
+        std::vector<vstring> texts(function->arguments_);
+        if (!function->sampleText_.IsEmpty()) texts.push_back(Unquoted(function->sampleText_));
+        for (const vstring& text : texts) {
+            if (nobject* named = FindPageObject(text.c_str(), 0)) {
+                add(named);
+                continue;
+            }
+            RPNequation expression;
+            expression.Compile(text.c_str(), 0);
+            if (!ErrorPending())
+                for (const SeriesSlot& slot : expression.series) add(slot.object);
+            ClearError();
+        }
+    }
+}
+
+bool RPNSpecialFunction::ComputeAll(RPNequation& equation) {
+    for (RPNSpecialFunction* function : equation.specialFunctions)
+        if (!function->Compute()) return false;
+    return true;
+}
+
+bool RPNSpecialFunction::SetupValueMap() {
+    if (arguments_.size() > 2) {
+        ArgumentCountError(token_);
+        return false;
+    }
+    vstring detail("function ");
+    detail.AppendChars(TokenDisplayName(token_));
+    nobject* x = FindPageObject(arguments_[0].c_str(), 0);
+    if (!x) {
+        // An expression: its names must exist, and it is numeric unless it
+        // is text.
+        std::vector<double> values;
+        if (!ArgumentValues(arguments_[0], values)) return false;
+    }
+    const bool alpha = x && x->GetTypeCode() == kTypeAlpha;
+    if (token_ != 25414 && !alpha) {
+        SetErrorWithText(kErrorNumericToStringArgument, vstring(), detail);
+        return false;
+    }
+    // The map named by the second argument, else the one attached to x.
+    nobject* map = nullptr;
+    if (arguments_.size() == 2) {
+        map = FindPageObject(arguments_[1].c_str(), kTypeValmap);
+    } else if (auto* attached = dynamic_cast<series*>(x)) {
+        if (!attached->ValueMapName().IsEmpty()) map = FindPageObject(attached->ValueMapName().c_str(), kTypeValmap);
+    }
+    if (!map) {
+        vstring where(TokenDisplayName(token_));
+        where.AppendChars(" function");
+        SetErrorWithText(kErrorValueMapNotFound, vstring(), where);
+        return false;
+    }
+    // Value maps as objects of the page are still to come: none can be
+    // found yet, and this is where their lookups will run.
+    SetErrorWithChars(kErrorNotAvailableYet, TokenDisplayName(token_), "");
+    return false;
+}
+
 bool RPNSpecialFunction::Compute() {
+    if (!frozen_ && !FreezeSample()) return false;
     scalar_ = NA;
     hasSeries_ = false;
     series_.clear();

@@ -204,6 +204,35 @@ TEST_F(SpecialFunctions, SampleOfTheStatistic) {
     page.SetSample("@ALL");
 }
 
+// A formula series that holds a statistic follows the statistic's source:
+// @MEAN(H) over H = 0, 0, 1, 1, ... is 0.5, and 2/3 + ... once H(1) is 1.
+TEST_F(SpecialFunctions, FormulaSeriesFollowTheSourcesOfTheirStatistics) {
+    series* y = page.AddSeries("MH", {});
+    y->SetFormula("@MEAN(H) + 0 * X");
+    ASSERT_EQ(ErrorCode(), 0) << GetErrorMessage().c_str();
+    EXPECT_EQ(y->Value(0), 0.5);
+    series* h = static_cast<series*>(FindPageObject("H", 0));
+    h->SetValue(0, 1.0);
+    h->MarkModified();
+    h->RecalculateDependents(-1, true);
+    EXPECT_NEAR(y->Value(0), 7.0 / 12.0, 1e-15);
+
+    // Made while the page's sample is 1 to 4, the statistic keeps that
+    // sample when the page's sample changes: mean(1, 0, 1, 1) = 0.75.
+    page.SetSample("1 4");
+    series* first = page.AddSeries("MH4", {});
+    first->SetFormula("@MEAN(H) + 0 * X");
+    page.SetSample("@ALL");
+    // The stored formula says so.
+    EXPECT_NE(std::string(first->GetExpressionText().c_str()).find("@MEAN(H,\"1 4\")"), std::string::npos)
+        << first->GetExpressionText().c_str();
+    h->MarkModified();
+    h->RecalculateDependents(-1, true);
+    EXPECT_NEAR(y->Value(0), 7.0 / 12.0, 1e-15);
+    ASSERT_EQ(ErrorCode(), 0) << GetErrorMessage().c_str();
+    EXPECT_EQ(first->Value(11), 0.75);
+}
+
 // @ELEM reads one observation, named as the page names its observations.
 TEST_F(SpecialFunctions, ElementAtAnObservation) {
     Expect("@ELEM(X, 4)", {4});
@@ -254,6 +283,10 @@ TEST_F(SpecialFunctions, BadArgumentsGiveTheirErrors) {
         {"@MEANSBY(X, G, H, G, H, G, H, G)", kErrorTooManyCategories},
         {"@MEAN(NOSUCH)", kErrorNotDefined},
         {"@MEAN(X, \"NOSUCH\")", kErrorInSample},
+        // No value map is attached to X or named by the second argument.
+        {"@MAP(X)", kErrorValueMapNotFound},
+        {"@MAP(X, G)", kErrorValueMapNotFound},
+        {"@UNMAP(X, G)", kErrorNumericToStringArgument},
     };
     for (const Case& c : cases) {
         int code = 0;

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <regex>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -40,6 +41,9 @@ struct Headers {
     // Seconds after the start at which ostrel is sent SIGINT (the user
     // break of a terminal); 0: never.
     double interruptAfter = 0.0;
+    // Patterns whose matches in what ostrel prints read "<masked>" before
+    // the comparison: texts no expected file can hold, such as the clock.
+    std::vector<std::regex> masks;
 };
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -90,6 +94,13 @@ Headers ReadHeaders(const std::string& text) {
             char* end = nullptr;
             headers.interruptAfter = std::strtod(value.c_str(), &end);
             if (value.empty() || *end || !(headers.interruptAfter > 0)) Fail("bad interrupt header: " + line);
+        } else if (HeaderValue(header, "mask", &value)) {
+            if (value.empty()) Fail("bad mask header: " + line);
+            try {
+                headers.masks.emplace_back(value);
+            } catch (const std::regex_error&) {
+                Fail("bad mask header: " + line);
+            }
         } else if (HeaderValue(header, "tolerance", &value)) {
             char* end = nullptr;
             headers.tolerance = std::strtod(value.c_str(), &end);
@@ -190,6 +201,8 @@ int main(int argc, char** argv) {
 
     std::string actual;
     int status = Run(command, headers.standardInput ? file : "/dev/null", headers.interruptAfter, &actual);
+
+    for (const std::regex& mask : headers.masks) actual = std::regex_replace(actual, mask, "<masked>");
 
     std::string expected, statusText;
     if (!ReadFile(stem + ".out", &expected)) Fail("missing expected output " + stem + ".out; ostrel printed:\n" + actual);

@@ -89,6 +89,44 @@ TEST_F(EquationRecordTest, EstimatedEquationsComeBackWithTheSameOutput) {
     }
 }
 
+// An ordered equation stored with one text for both equations comes back
+// with its estimation text rebuilt from the dependent variable and the
+// right side of that text.
+TEST_F(EquationRecordTest, OrderedEquationsRebuildTheirEstimationText) {
+    Equation* eq = Estimated("ORD", 1, "Y C X", nullptr, nullptr);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    eq->fineMethod = 30;
+    eq->coarseMethod = 13;
+    eq->specification = "I_Y = C(1)*X";
+    eq->estimationIsSpecification = true;
+    eq->forecastingIsEstimation = true;
+    Equation* after = SaveAndReopen("ORD");
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->coarseMethod, 13);
+    EXPECT_EQ(after->EstimationEquationText(), "Y = C(1)*X");
+    EXPECT_EQ(after->ForecastingEquationText(), "I_Y = C(1)*X");
+}
+
+// The inverted roots come back whole: a root whose real part is exactly 0
+// (the pair +-0.5i) neither ends its row nor hides the roots after it, and
+// rows of different lengths keep their own.
+TEST_F(EquationRecordTest, RootsComeBackWhole) {
+    Equation* eq = Estimated("ROOTS", 1, "Y C X", nullptr, nullptr);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    eq->estimates->rootRows[0] = {0.0, 0.0, 1.2};
+    eq->estimates->rootRows[1] = {0.5, -0.5, 0.0};
+    eq->estimates->rootRows[2] = {0.3};
+    eq->estimates->rootRows[3] = {0.0};
+    const std::string table = RenderOutput(*eq);
+    Equation* after = SaveAndReopen("ROOTS");
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->estimates->rootRows[0], (std::vector<double>{0.0, 0.0, 1.2}));
+    EXPECT_EQ(after->estimates->rootRows[1], (std::vector<double>{0.5, -0.5, 0.0}));
+    EXPECT_EQ(after->estimates->rootRows[2], (std::vector<double>{0.3}));
+    EXPECT_EQ(after->estimates->rootRows[3], (std::vector<double>{0.0}));
+    EXPECT_EQ(RenderOutput(*after), table);
+}
+
 // Twenty option items need more room than the fixed prefix of the
 // equation record: they are all kept, not cut off or refused.
 TEST_F(EquationRecordTest, TwentyOptionItemsAreKept) {

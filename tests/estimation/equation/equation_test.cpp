@@ -88,7 +88,8 @@ TEST_F(EquationTest, RunErrors) {
         const char* instruments;
         int code;
     } cases[] = {
-        {1, "Y", {}, nullptr, kErrorListHasCoefficients},
+        {1, "Y", {}, nullptr, kErrorNoCoefficients},
+        {11, "Y C X AR(1)", {}, nullptr, kErrorArmaNotInProcedure},
         {1, "Y C X", {"N", "W=WT"}, nullptr, kErrorNeweyWestWithWeights},
         {2, "Y C X", {}, nullptr, kErrorIncompleteSpecification},
         {1, "Y C X AR(0)", {}, nullptr, kErrorNonPositiveArmaTerm},
@@ -301,6 +302,28 @@ TEST_F(FormulaSpecificationTest, LinearFormulasEstimateByTwoStageLeastSquares) {
     EXPECT_NEAR(std::sqrt(eq.estimates->covariance(1, 1)), 0.1842212966229981, 1e-10);
 }
 
+// A list estimates its own coefficients: a member that refers to
+// coefficients is refused by name, among the regressors and the
+// instruments; the constant C is no such member.
+TEST_F(FormulaSpecificationTest, ListMembersReferringToCoefficientsAreRefused) {
+    const struct {
+        int fine;
+        const char* spec;
+        const char* instruments;
+    } cases[] = {{1, "Y C X*C(2)", nullptr}, {1, "Y C LOG(X)+C(1)", nullptr}, {2, "Y C X", "Z*C(3)"}};
+    for (const auto& c : cases) {
+        ClearError();
+        Equation eq;
+        Estimate(eq, c.fine, c.spec, {}, c.instruments);
+        EXPECT_EQ(ErrorCode(), kErrorListHasCoefficients) << c.spec;
+        EXPECT_FALSE(eq.estimated) << c.spec;
+    }
+    ClearError();
+    Equation eq;
+    Estimate(eq, 1, "Y C LOG(X)");
+    EXPECT_FALSE(ErrorPending()) << ErrorCode();
+}
+
 TEST_F(FormulaSpecificationTest, FormulasThatCannotBeEstimatedYet) {
     const struct {
         int fine;
@@ -309,6 +332,7 @@ TEST_F(FormulaSpecificationTest, FormulasThatCannotBeEstimatedYet) {
     } cases[] = {
         {1, "Y = C(1)*X^C(2)", kErrorNotSupported},
         {6, "Y = C(1) + C(2)*X", kErrorNotSupported},
+        {11, "Y = C(1) + C(2)*X", kErrorNoExplicitEquation},
         {1, "Y = 1 + X", kErrorNoCoefficients},
         {1, "Y = ", kErrorIncompleteSpecification},
         {1, "Y = C(1) + C(2)*NOSUCH", kErrorNotDefined},

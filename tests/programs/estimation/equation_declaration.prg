@@ -4,5 +4,6 @@
 ' a method without a specification, a dependent variable without
 ' regressors, and regressors that are not defined (an "@" that starts a
 ' word is no instrument separator), and a formula that is not linear in its
-' coefficients, which waits for nonlinear least squares.
-run(8) equation_declaration_body.txt
+' coefficients, which waits for nonlinear least squares, and a list member
+' that refers to coefficients.
+run(9) equation_declaration_body.txt

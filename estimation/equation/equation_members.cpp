@@ -1,0 +1,551 @@
+// What an equation answers the command language: its @-members, its views
+// and procedures by word, the representations and covariance views, and the
+// view and procedure sets of its window.
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "core/numbers/na.h"
+#include "core/objects/class_info.h"
+#include "core/objects/current_page.h"
+#include "core/objects/keyword_table.h"
+#include "core/objects/option_list.h"
+#include "core/objects/program_objects_access.h"
+#include "core/objects/text_object.h"
+#include "core/text/current_error.h"
+#include "core/text/temp_strings.h"
+#include "core/text/vstring.h"
+#include "estimation/equation/equation.h"
+#include "estimation/equation/equation_commands.h"
+#include "estimation/equation/equation_handler.h"
+#include "estimation/equation/output_table.h"
+#include "expr/eval/rpn_equation.h"
+#include "matrix/objects/matrix_objects.h"
+#include "matrix/objects/scalar.h"
+#include "output/table/dense_table.h"
+#include "data/groups/series_list.h"
+#include "data/series/series.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+// Member tokens: a number, or an object of its own (vectors, matrices and
+// the name text).
+constexpr int kNumberMember = 263;
+constexpr int kObjectMember = 264;
+
+constexpr int kMemberCoefs = 201;
+constexpr int kMemberCovariance = 202;
+constexpr int kMemberStdErrs = 204;
+constexpr int kMemberTStats = 205;
+constexpr int kMemberCrossSections = 206;
+constexpr int kMemberPeriods = 208;
+constexpr int kMemberEffects = 219;
+constexpr int kMemberName = 1327;
+
+constexpr KeywordEntry kStatisticsMembers[] = {
+    {"@SE", kNumberMember, 4},         {"@SSR", kNumberMember, 6},        {"@NCOEFS", kNumberMember, 15},
+    {"@NCOEF", kNumberMember, 15},     {"@REGOBS", kNumberMember, 16},    {"@R2", kNumberMember, 0},
+    {"@2SSR", kNumberMember, 17},      {"@AIC", kNumberMember, 5},        {"@SC", kNumberMember, 7},
+    {"@SCHWARZ", kNumberMember, 7},    {"@MEANDEP", kNumberMember, 1},    {"@RBAR2", kNumberMember, 2},
+    {"@SDDEP", kNumberMember, 3},      {"@LOGL", kNumberMember, 8},       {"@F", kNumberMember, 10},
+    {"@DW", kNumberMember, 11},        {"@FPROB", kNumberMember, 12},     {"@JSTAT", kNumberMember, 13},
+    {"@HQ", kNumberMember, 9},         {"@EQHQ", kNumberMember, 9},       {"@QUANTDEP", kNumberMember, 108},
+    {"@QLRSTAT", kNumberMember, 110},  {"@QLRPROB", kNumberMember, 111},  {"@LRSTAT", kNumberMember, 103},
+    {"@LRPROB", kNumberMember, 104},   {"@SPARSITY", kNumberMember, 112}, {"@OBJECTIVE", kNumberMember, 113},
+    {"@ROBJECTIVE", kNumberMember, 114}, {"@RANK", kNumberMember, 115}, kEndOfKeywords,
+};
+
+constexpr KeywordEntry kCoefficientMembers[] = {
+    {"@COEF", kObjectMember, kMemberCoefs},
+    {"@COEFS", kObjectMember, kMemberCoefs},
+    {"@COEFCOV", kObjectMember, kMemberCovariance},
+    {"@COV", kObjectMember, kMemberCovariance},
+    {"@COVARIANCE", kObjectMember, kMemberCovariance},
+    {"@NAME", kObjectMember, kMemberName},
+    {"@STDERR", kObjectMember, kMemberStdErrs},
+    {"@STDERRS", kObjectMember, kMemberStdErrs},
+    {"@TSTAT", kObjectMember, kMemberTStats},
+    {"@TSTATS", kObjectMember, kMemberTStats},
+    {"@NCROSS", kNumberMember, kMemberCrossSections},
+    {"@NPERS", kNumberMember, kMemberPeriods},
+    {"@EFFECTS", kObjectMember, kMemberEffects},
+    kEndOfKeywords,
+};
+
+// View codes below 200, procedures from 200 up; several words share a code.
+constexpr int kViewRepresentations = 0;
+constexpr int kViewResults = 1;
+constexpr int kViewCovariance = 4;
+constexpr int kProcMakeResids = 253;
+constexpr int kProcMakeRegs = 257;
+constexpr int kProcUpdateCoefs = 258;
+
+constexpr KeywordEntry kEquationWords[] = {
+    {"REPRESENTATIONS", 0}, {"SPEC", 0}, {"RESULTS", 1}, {"OUTPUT", 1}, {"STATS", 1}, {"RESIDUAL", 3},
+    {"RESID", 3}, {"RESIDS", 3}, {"TABLE", 2}, {"RESIDUALGRAPH", 3}, {"RESIDGRAPH", 3}, {"GRAPH", 3},
+    {"COVARIANCE", 4}, {"COV", 4}, {"COEFCOV", 4}, {"IDENT", 5}, {"CORRELOGRAM", 5}, {"CORREL", 5},
+    {"HIST", 6}, {"ADD", 7}, {"TESTADD", 7}, {"OMITTED", 7}, {"REDUNDANT", 8}, {"DROP", 8},
+    {"TESTDROP", 8}, {"RESET", 9}, {"WALD", 10}, {"BREAK", 11}, {"CHOW", 11}, {"CHOWFORECAST", 12},
+    {"AUTO", 13}, {"ARCHTEST", 14}, {"WHITE", 15}, {"HETTEST", 16}, {"RLS", 17}, {"GARCH", 19},
+    {"PREDICT", 29}, {"CORRELSQ", 23}, {"MEANS", 24}, {"ELLIPSE", 25}, {"CELLIPSE", 25}, {"ARMA", 26},
+    {"DEPFREQ", 28}, {"EFFECTS", 31}, {"TESTFIT", 36}, {"GRAD", 37}, {"GRADS", 37}, {"DERIV", 39},
+    {"DERIVS", 39}, {"FIXEDTEST", 45}, {"RANHAUS", 46}, {"QRPROCESS", 52}, {"QRSLOPE", 48},
+    {"QRSYMM", 49}, {"UBREAK", 50}, {"FACBREAK", 51}, {"TEST", 99}, {"LS", 201}, {"TSLS", 202},
+    {"PROBIT", 204}, {"LOGIT", 203}, {"ARCH", 205}, {"GMM", 206}, {"EXTREME", 226}, {"TOBIT", 212},
+    {"CENSORED", 212}, {"ORDERED", 213}, {"COUNT", 214}, {"BINARY", 215}, {"QREG", 216},
+    {"STEPLS", 217}, {"FORECAST", 250}, {"FORCST", 250}, {"FIT", 251}, {"MAKEGARCH", 252},
+    {"MAKERESID", 253}, {"MAKERESIDS", 253}, {"MAKELIMIT", 254}, {"MAKELIMITS", 254}, {"MODEL", 256},
+    {"MAKEMODEL", 256}, {"MAKEREG", 257}, {"MAKEREGS", 257}, {"UPDATECOEF", 258}, {"UPDATECOEFS", 258},
+    {"MAKEGRADS", 259}, {"MAKEGRAD", 259}, {"MAKEDERIVS", 260}, {"MAKEDERIV", 260}, {"DEFAULT", 1},
+    kEndOfKeywords,
+};
+
+const ObjectClassInfo& EquationClassInfo() {
+    static const ObjectClassInfo* info = [] {
+        auto* made = new ObjectClassInfo;
+        made->keywords = kEquationWords;
+        return made;
+    }();
+    return *info;
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A number as the text the evaluator reads back without loss.
+std::string NumberText(double value) {
+    if (IsMissing(value)) return "NA";
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+Vector* NewVector(size_t n) { return new Vector(static_cast<int>(n), 0, 1); }
+
+// The words of the label text (or of the coefficient list text without
+// one), then those of the trailing label text.
+std::vector<std::string> CovarianceLabels(const Equation& eq) {
+    std::vector<std::string> labels =
+        SplitLabelWords(eq.labelText ? *eq.labelText : eq.coefficientListText ? *eq.coefficientListText : "");
+    // A polynomial lag's labels after its "@" name the lags, which have no
+    // rows of their own in the covariance.
+    for (size_t i = 0; i < labels.size(); ++i)
+        if (labels[i] == "@") {
+            labels.resize(i);
+            break;
+        }
+    if (eq.trailingLabelText)
+        for (const std::string& word : SplitLabelWords(*eq.trailingLabelText))
+            if (word != "*") labels.push_back(word);
+    return labels;
+}
+
+}  // namespace
+
+// --- members ------------------------------------------------------------------------------
+
+const KeywordEntry* Equation::GetMemberTable() const { return kCoefficientMembers; }
+const KeywordEntry* Equation::GetExtraMemberTable() const { return kStatisticsMembers; }
+
+object* Equation::GetDataMember(const std::string& typedName) {
+    if (ErrorPending()) return nullptr;
+    const std::string name = Upper(typedName);
+    int code = -1;
+    if (LookupKeyword(kStatisticsMembers, name.c_str(), &code) == -1 &&
+        LookupKeyword(kCoefficientMembers, name.c_str(), &code) == -1)
+        code = -1;
+    const bool valid = estimated && estimates;
+    if (code >= 0 && code < 200) {
+        if (!valid) {
+            SetError(kErrorEstimatesInvalid);
+            return nullptr;
+        }
+        return Scalar::ConstructValue(estimates->statistics.GetStat(code));
+    }
+    if (code == kMemberName) return new vstring(GetNameChars());
+    if (code > 0) {
+        if (!valid) {
+            SetError(kErrorEstimatesInvalid);
+            return nullptr;
+        }
+        const std::vector<double>& b = estimates->coefficients;
+        const int k = estimates->covariance.order;
+        switch (code) {
+            case kMemberCoefs: {
+                Vector* v = NewVector(b.size());
+                for (size_t i = 0; i < b.size(); ++i) v->Data()[i] = b[i];
+                return v;
+            }
+            case kMemberCovariance: {
+                auto* m = new TriangularMatrix(k);
+                for (int i = 0; i < k; ++i)
+                    for (int j = 0; j <= i; ++j) *m->ElementAt(j, i) = estimates->covariance(i, j);
+                return m;
+            }
+            case kMemberStdErrs: {
+                Vector* v = NewVector(static_cast<size_t>(k));
+                for (int i = 0; i < k; ++i) {
+                    const double variance = estimates->covariance(i, i);
+                    v->Data()[i] = IsMissing(variance) || variance < 0 ? NA : std::sqrt(variance);
+                }
+                return v;
+            }
+            case kMemberTStats: {
+                Vector* v = NewVector(static_cast<size_t>(k));
+                bool zero = false;
+                for (int i = 0; i < k; ++i) {
+                    const double variance = estimates->covariance(i, i);
+                    const bool usable = !IsMissing(variance) && variance > 0 && static_cast<size_t>(i) < b.size();
+                    v->Data()[i] = usable ? b[static_cast<size_t>(i)] / std::sqrt(variance) : NA;
+                    zero = zero || !usable;
+                }
+                if (zero) {
+                    // The vector is still made: the caller sees NA where a
+                    // variance gave no ratio, with the error to say why.
+                    SetError(kErrorDivisionByZero);
+                }
+                return v;
+            }
+            case kMemberCrossSections: return Scalar::ConstructValue(1.0);
+            case kMemberPeriods: return Scalar::ConstructValue(estimates->statistics.GetStat(16));
+            case kMemberEffects:
+                // Only panel estimation has effects.
+                SetErrorWithChars(kErrorNotAvailableYet, "Panel effects", "");
+                return nullptr;
+            default: break;
+        }
+    }
+    // C(2): the estimate of that coefficient of the coefficient list.
+    if (valid && name.find('(') != std::string::npos && coefficientListText) {
+        const std::vector<std::string> names = SplitLabelWords(Upper(*coefficientListText));
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == name && i < estimates->coefficients.size())
+                return Scalar::ConstructValue(estimates->coefficients[i]);
+    }
+    SetErrorWithText(kErrorNotAMember, vstring(typedName.c_str()), GetNameText());
+    return nullptr;
+}
+
+object* Equation::EvaluateMemberObject(const vstring& memberName) {
+    if (ErrorPending()) return nullptr;
+    // Numbers come as scalars, so that they assign as numbers; only the
+    // name is text.
+    int code = -1;
+    const std::string name = Upper(memberName.c_str());
+    LookupKeyword(kCoefficientMembers, name.c_str(), &code);
+    if (code == kMemberName) return nullptr;
+    return GetDataMember(name);
+}
+
+vstring& Equation::EvaluateMember(const vstring& memberName) {
+    vstring& result = NextTempString();
+    result.Clear();
+    std::unique_ptr<object> value(GetDataMember(memberName.c_str()));
+    if (!value || ErrorPending()) return result;
+    if (auto* scalar = dynamic_cast<Scalar*>(value.get())) result.AssignFromChars(NumberText(scalar->GetValue()).c_str());
+    else if (auto* text = dynamic_cast<vstring*>(value.get())) result.AssignFromChars(text->c_str());
+    else SetErrorWithText(kErrorNotAMember, memberName, GetNameText());
+    return result;
+}
+
+// --- copies ---------------------------------------------------------------------------------
+
+nobject* Equation::Copy(const vstring& nameCommand) {
+    if (ErrorPending()) return nullptr;
+    auto copy = std::make_unique<Equation>();
+    CopyInto(*copy);
+    if (ErrorPending()) return nullptr;
+    if (nameCommand.IsEmpty()) return copy.release();
+    vstring name(nameCommand);
+    name.MakeUpperAll();
+    copy->StoreUnderName(name.c_str(), IsProgramRunning(), true, nullptr);
+    if (ErrorPending()) return nullptr;
+    return copy.release();
+}
+
+// --- residuals --------------------------------------------------------------------------------
+
+series* Equation::MakeResiduals(const std::string& arguments, const OptionList& options) {
+    if (ErrorPending()) return nullptr;
+    if (!estimated || !estimates) {
+        SetError(kErrorEstimatesNotValid);
+        return nullptr;
+    }
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (!page) {
+        SetError(kErrorNoWorkfile);
+        return nullptr;
+    }
+    std::string name = SplitLabelWords(arguments).empty() ? std::string() : Upper(SplitLabelWords(arguments)[0]);
+    if (name.empty()) {
+        int counter = 0;
+        name = page->MakeFreeName("RESID", &counter).c_str();
+    }
+    // Least squares has no generalized residuals, and standardized ones
+    // only after a weighted estimation; a kind not allowed is ordinary.
+    const bool standardized = options.Has("S") && estimates->unweighted;
+    std::vector<double> residuals;
+    {
+        EqHandler handler(*this);
+        if (ErrorPending() || !handler.ComputeResiduals(residuals)) return nullptr;
+    }
+    if (standardized) {
+        const double se = estimates->statistics.GetStat(4);
+        for (double& e : residuals)
+            if (!IsMissing(e)) e = IsMissing(se) || se <= 0 ? NA : e / se;
+    }
+    auto made = std::make_unique<series>(kSeriesStored);
+    if (ErrorPending()) return nullptr;
+    for (size_t t = 0; t < residuals.size(); ++t) made->SetValue(static_cast<int>(t), residuals[t]);
+    const std::string history = (HasName() ? std::string(GetNameChars()) + "." : std::string()) + "makeresid" +
+                                (standardized ? "(s)" : "");
+    made->RecordModification(Lower(history).c_str(), nullptr);
+    return dynamic_cast<series*>(FinishNewObject(made.release(), name.c_str(), false, false, nullptr, nullptr, false));
+}
+
+series_list* Equation::MakeRegressorGroup(const std::string& arguments) {
+    if (ErrorPending()) return nullptr;
+    if (!estimated || !estimates) {
+        SetError(kErrorEstimatesNotValid);
+        return nullptr;
+    }
+    std::vector<std::string> members;
+    {
+        EqHandler handler(*this);
+        if (ErrorPending()) return nullptr;
+        if (!handler.NamedSeriesMembers(members)) {
+            SetErrorWithChars(kErrorNotAvailableYet, "The regressor group of a formula specification", "");
+            return nullptr;
+        }
+    }
+    auto group = std::make_unique<series_list>(30);
+    for (const std::string& member : members) {
+        ListItemSettings settings;
+        settings.duplicates = false;
+        group->AddItem(member.c_str(), settings);
+        if (ErrorPending()) return nullptr;
+    }
+    const std::vector<std::string> words = SplitLabelWords(arguments);
+    const std::string name = words.empty() ? std::string() : Upper(words[0]);
+    // An untitled group lives in its window; a program run drops it.
+    return dynamic_cast<series_list*>(
+        FinishNewObject(group.release(), name.c_str(), false, true, nullptr, nullptr, name.empty()));
+}
+
+// --- views and procedures ------------------------------------------------------------------
+
+const ObjectClassInfo* Equation::GetClassInfo() const { return &EquationClassInfo(); }
+
+int Equation::GetViewSetNumber() const {
+    if (!estimated) return 28;
+    if (IsPanel()) return 98;
+    switch (coarseMethod) {
+        case 5: return 38;
+        case 6: return 41;
+        case 12: return 45;
+        case 13: return 44;
+        case 14: return 46;
+        case 15: return 27;
+        case 16: return 107;
+        default: return 12;
+    }
+}
+
+int Equation::GetProcSetNumber() const {
+    if (!estimated) return 29;
+    if (IsPanel()) return 99;
+    switch (coarseMethod) {
+        case 5: return 39;
+        case 12: case 14: return 43;
+        case 13: return 48;
+        case 15: return 42;
+        case 16: return 108;
+        default: return 5;
+    }
+}
+
+TextObject* Equation::ShowRepresentations() {
+    auto text = std::make_unique<TextObject>(5000);
+    const std::string rule(25, '=');
+    auto line = [&](const std::string& chars) { text->AppendLineChars(chars.c_str()); };
+    if (!estimated) {
+        line("Equation does not have estimates");
+        line("");
+        if (specification.empty()) return text.release();
+    }
+    line("Estimation Command:");
+    line(rule);
+    std::string estimation = MethodKeywordText() + " " + specification;
+    if ((coarseMethod == 2 || coarseMethod == 6) && instruments) estimation += " @ " + *instruments;
+    if (coarseMethod == 5 && varianceSpecification && !varianceSpecification->empty())
+        estimation += " @ " + *varianceSpecification;
+    line(estimation);
+    line("");
+    if (hasEquationTexts) {
+        line("Estimation Equation:");
+        line(rule);
+        if (coarseMethod == 12 || coarseMethod == 13 || coarseMethod == 15) {
+            // Index models estimate the index of the dependent variable.
+            const std::string& text = EstimationEquationText();
+            const size_t sign = text.find('=');
+            std::string right = sign == std::string::npos ? text : text.substr(sign + 1);
+            right.erase(0, right.find_first_not_of(' ') == std::string::npos ? right.size() : right.find_first_not_of(' '));
+            line("I_" + DependentSeriesName().substr(0, 12) + " = " + right);
+        } else {
+            line(EstimationEquationText());
+        }
+        line("");
+        if (!forecastingIsEstimation) {
+            line("Forecasting Equation:");
+            line(rule);
+            line(ForecastingEquationText());
+            line("");
+        }
+        if (estimated && estimates) {
+            line("Substituted Coefficients:");
+            line(rule);
+            line(ForecastingText(false, false));
+            line("");
+        }
+    }
+    return text.release();
+}
+
+std::string Equation::DependentSeriesName() const {
+    if (!dependentText || ErrorPending()) return std::string();
+    RPNequation compiled;
+    compiled.Compile(dependentText->c_str(), 0);
+    if (ErrorPending()) {
+        // An undefined name is the name the user meant.
+        const std::string name = ErrorCode() == kErrorNotDefined ? CurrentError().subject.c_str() : "";
+        ClearError();
+        return Upper(name);
+    }
+    for (const SeriesSlot& slot : compiled.series)
+        if (slot.object) return Upper(slot.object->GetNameChars());
+    return std::string();
+}
+
+Table* Equation::ShowCoefCovariance() {
+    if (ErrorPending()) return nullptr;
+    if (!estimated || !estimates) {
+        SetError(kErrorEstimatesNotValid);
+        return nullptr;
+    }
+    const int k = estimates->covariance.order;
+    const std::vector<std::string> labels = CovarianceLabels(*this);
+    auto table = std::make_unique<DenseTable>(k + 1, k + 3, 110, 0);
+    table->SetTitle(vstring("Coefficient Covariance Matrix"));
+    table->SetColumnWidth(0, 100);
+    for (int i = 0; i < k; ++i) {
+        const std::string label = static_cast<size_t>(i) < labels.size() ? labels[static_cast<size_t>(i)] : "";
+        table->SetTextChars(i + 1, 0, label.c_str());
+        table->SetTextChars(0, i + 2, label.c_str());
+        for (int j = 0; j < k; ++j) table->SetNumberSpecAndFlags(j + 1, i + 2, estimates->covariance(i, j), -8, 2);
+    }
+    return table.release();
+}
+
+viewObject* Equation::MakeView(int viewCode, int /*flag*/) {
+    if (ErrorPending()) {
+        ShowError();
+        viewCode = kViewRepresentations;
+    }
+    // The views of results need estimates; a window shows the
+    // representations in their place.
+    if (!estimated && viewCode != kViewRepresentations && viewCode != kViewLabel && (viewCode < 37 || viewCode > 41)) {
+        SetError(kErrorEstimatesNotValid);
+        return nullptr;
+    }
+    if ((viewCode == 19 || viewCode == 47 || viewCode == 20) && coarseMethod != 5) {
+        SetError(kErrorNotWithThisMethod);
+        return nullptr;
+    }
+    switch (viewCode) {
+        case kViewRepresentations: return ShowRepresentations();
+        case kViewResults: {
+            int row = 0;
+            return MakeOutputTable(*this, nullptr, row);
+        }
+        case kViewCovariance: return ShowCoefCovariance();
+        default:
+            if (viewCode > 52) return nullptr;
+            SetErrorWithChars(kErrorNotAvailableYet, "This equation view", "");
+            return nullptr;
+    }
+}
+
+viewObject* Equation::RunProc(int* code, const OptionList& options, const vstring& arguments) {
+    if (ErrorPending()) return nullptr;
+    switch (*code) {
+        case 201: case 202: case 203: case 204: case 205: case 206: case 212: case 213: case 214: case 215:
+        case 216: case 226: {
+            EquationOptions items;
+            for (int i = 0; i < options.count && i < kEquationOptionCount; ++i) items.items[i] = options.items[i].c_str();
+            const int fine = ResolveFineMethod(*code - 200, items);
+            // "Y C X @ Z": the instruments follow the "@" that stands alone;
+            // an empty text re-estimates the current specification, an
+            // empty instrument part keeps the current instruments.
+            std::string text = arguments.c_str(), instrumentText;
+            for (size_t i = 0; i < text.size(); ++i)
+                if (text[i] == '@' && (i == 0 || text[i - 1] == ' ') && (i + 1 == text.size() || text[i + 1] == ' ')) {
+                    instrumentText = text.substr(i + 1);
+                    text.resize(i);
+                    break;
+                }
+            auto trim = [](std::string t) {
+                const size_t first = t.find_first_not_of(' ');
+                if (first == std::string::npos) return std::string();
+                return t.substr(first, t.find_last_not_of(' ') - first + 1);
+            };
+            text = trim(text);
+            instrumentText = trim(instrumentText);
+            if (text.empty()) text = specification;
+            const std::string* current = FineToCoarseMethod(fine) == 5 ? varianceSpecification.get() : instruments.get();
+            if (instrumentText.empty() && current) instrumentText = *current;
+            const std::string sample = CurrentPageSampleText();
+            EstimateByProc(fine, text, &items, instrumentText.empty() ? nullptr : &instrumentText, &sample);
+            *code = kViewResults;
+            if (!ErrorPending()) PrintEquationOutput(*this);
+            return nullptr;
+        }
+        case 217:
+            SetErrorWithChars(kErrorNotAvailableYet, "Stepwise least squares", "");
+            return nullptr;
+        case 250: case 251: case 254: case 256: case 259: case 260:
+            if (!estimated) SetError(kErrorEstimatesNotValid);
+            else SetErrorWithChars(kErrorNotAvailableYet, "This equation procedure", "");
+            return nullptr;
+        case 252:
+            if (coarseMethod != 5) SetError(kErrorNotWithThisMethod);
+            else if (!estimated) SetError(kErrorEstimatesNotValid);
+            else SetErrorWithChars(kErrorNotAvailableYet, "MAKEGARCH", "");
+            return nullptr;
+        case kProcMakeResids:
+            MakeResiduals(arguments.c_str(), options);
+            return nullptr;
+        case kProcMakeRegs:
+            MakeRegressorGroup(arguments.c_str());
+            return nullptr;
+        case kProcUpdateCoefs:
+            UpdateCoefs(0, nullptr);
+            if (!ErrorPending()) ShowStatusText("Coefficient vector has been updated from equation.");
+            return nullptr;
+        default:
+            if (*code >= 200 && *code < 281) {
+                SetErrorWithChars(kErrorNotAvailableYet, "This equation procedure", "");
+                return nullptr;
+            }
+            return RunCommonProc(code, options, arguments);
+    }
+}
