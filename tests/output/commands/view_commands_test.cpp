@@ -48,6 +48,8 @@ protected:
     void SetUp() override {
         ClearError();
         StartOutput();
+        // PON left on by another test would print every result.
+        ClearPrintOnFlag();
         shown.clear();
         TheCommandProcessor().programRunning = 1;
         auto* table = new DenseSheet(2, 2, 100, 0);
@@ -118,9 +120,11 @@ TEST_F(ViewCommandsTest, ShowOpensTheObjectOnTheView) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].object, page.Find("T1"));
     EXPECT_EQ(shown[0].view, nullptr);
+    // A view word is noted on the object; its window builds the view.
     ASSERT_EQ(Line("show t1.sheet"), 0);
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1].view, page.Find("T1"));
+    EXPECT_EQ(shown[1].object, page.Find("T1"));
+    EXPECT_EQ(shown[1].view, nullptr);
     EXPECT_EQ(Line("show nosuch"), kErrorNotDefined);
     EXPECT_EQ(Line("show t1.nosuchview"), kErrorNotAView);
     EXPECT_EQ(Line("show"), kErrorIncompleteInBatch);
