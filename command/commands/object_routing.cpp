@@ -273,6 +273,13 @@ int ApplyObjectCommand(CommandProcessor& processor, int mode, ObjectCommandResul
             DropView(result);
             return ran;
         }
+        if (!result->view && (mode == kObjectCommandPrint || mode == kObjectCommandFreeze)) {
+            // Nothing to print or freeze: the object's subsystem has no such
+            // view yet.
+            std::string detail = "(the view of a " + std::string(object->GetTypeName().c_str()) + ")";
+            SetErrorWithChars(kErrorNotAvailableYet, mode == kObjectCommandPrint ? "PRINT" : "FREEZE",
+                              detail.c_str());
+        }
     }
     if (mode == kObjectCommandFreeze) {
         viewObject* view = result->view;

@@ -5,7 +5,6 @@
 ' quoted as python3 -c "import csv,sys; csv.writer(sys.stdout).writerows(
 ' [['a','b,c',''],['',' 3.142',''],['','','say \"hi\"']])" quotes them.
 shell rm -rf /tmp/ostrel-table-files && mkdir -p /tmp/ostrel-table-files
-cd /tmp/ostrel-table-files
 wfcreate u 5
 table(3,3) t
 t(1,1) = "a"
@@ -14,19 +13,19 @@ t(2,2) = 3.14159
 t(3,3) = "say ""hi"""
 t.setlines(a1:c3) +o
 t.setformat(b2) f.3
-t.save(t=html) out
-t.save(t=csv) out
-t.save(t=rtf) out
-t.save(t=txt) out
-shell ls out.*
-shell python3 -c "import csv; print(list(csv.reader(open('out.csv', newline=''))))"
-shell tr -d "\r" < out.txt
-shell grep -c "3.142" out.htm out.rtf
-output(t) res
+t.save(t=html) /tmp/ostrel-table-files/out
+t.save(t=csv) /tmp/ostrel-table-files/out
+t.save(t=rtf) /tmp/ostrel-table-files/out
+t.save(t=txt) /tmp/ostrel-table-files/out
+shell cd /tmp/ostrel-table-files && ls out.*
+shell cd /tmp/ostrel-table-files && python3 -c "import csv; print(list(csv.reader(open('out.csv', newline=''))))"
+shell cd /tmp/ostrel-table-files && tr -d "\r" < out.txt
+shell cd /tmp/ostrel-table-files && grep -c "3.142" out.htm out.rtf
+output(t) /tmp/ostrel-table-files/res
 freeze(t1) t
 t1(1,1) = "changed"
 print t1
 output off
-t1.save(t=csv) t1
-shell python3 -c "import csv; print(list(csv.reader(open('t1.csv', newline=''))))"
-shell tr -d "\r" < res.txt
+t1.save(t=csv) /tmp/ostrel-table-files/t1
+shell cd /tmp/ostrel-table-files && python3 -c "import csv; print(list(csv.reader(open('t1.csv', newline=''))))"
+shell cd /tmp/ostrel-table-files && tr -d "\r" < res.txt
