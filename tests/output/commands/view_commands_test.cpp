@@ -11,6 +11,7 @@
 #include "core/objects/text_object.h"
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
+#include "output/commands/output_commands.h"
 #include "output/commands/output_window_access.h"
 #include "output/commands/view_commands.h"
 #include "output/output_startup.h"
@@ -165,6 +166,35 @@ TEST_F(ViewCommandsTest, PrintWritesAPdfInTheWorkingDirectory) {
         EXPECT_NE(text.find("1.50"), std::string::npos) << text;
     }
     EXPECT_EQ(Line("print nosuch"), kErrorNotDefined);
+    GetProgramSettings().SetWorkingDirectory(previous, false);
+}
+
+// With OUTPUT active, printed views go where it says instead of to paper:
+// a text file takes the table after the echo, frozen objects get a new
+// table under the base name, and a spool object (not there yet) refuses.
+// The printed object is back on the view it showed before.
+TEST_F(ViewCommandsTest, PrintGoesToTheRedirectedOutput) {
+    const vstring previous(GetProgramSettings().WorkingDirectory());
+    GetProgramSettings().SetWorkingDirectory(vstring(home.Root().c_str()), false);
+    auto* t1 = static_cast<Table*>(page.Find("T1"));
+    t1->Header()->lastViewCode = 14;
+    ASSERT_EQ(Line("output(t) res"), 0);
+    EXPECT_EQ(Line("print t1"), 0);
+    ASSERT_EQ(Line("output off"), 0);
+    EXPECT_EQ(ScopedHome::ReadFile(home.Path("res.txt")), "print t1\r\nname\tvalue\r\nalpha\t 1.50\r\n");
+    EXPECT_EQ(ScopedHome::ReadFile(home.Path("t1.pdf")), "");
+    EXPECT_EQ(t1->Header()->lastViewCode, 14);
+
+    ASSERT_EQ(Line("output(f) res"), 0);
+    EXPECT_EQ(Line("print t1"), 0);
+    auto* frozen = dynamic_cast<DenseSheet*>(page.Find("RES01"));
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_NE(frozen, page.Find("T1"));
+    EXPECT_STREQ(frozen->GetCellText(0, 1, 0)->c_str(), "alpha");
+
+    ASSERT_EQ(Line("output(s) sp"), 0);
+    EXPECT_EQ(Line("print t1"), kErrorNotAvailableYet);
+    ASSERT_EQ(Line("output off"), 0);
     GetProgramSettings().SetWorkingDirectory(previous, false);
 }
 
