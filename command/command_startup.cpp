@@ -10,6 +10,7 @@
 #include "command/commands/program_commands.h"
 #include "command/commands/sample_commands.h"
 #include "command/commands/workfile_commands.h"
+#include "command/commands/workfile_file_commands.h"
 #include "command/eval/functions/function_table.h"
 #include "command/keyword_tables.h"
 #include "command/program/call_scopes.h"
@@ -44,6 +45,7 @@ void StartCommand() {
     CountCommandKeywords();
     RegisterProgramCommands();
     RegisterWorkfileCommands();
+    RegisterWorkfileFileCommands();
     RegisterSampleCommands();
     RegisterDeclarationCommands();
     RegisterObjectCommands();

@@ -1,7 +1,8 @@
 ' A first session with ostrel: an annual workfile, data drawn from a seeded
 ' generator (the minimal standard generator, written out in the program),
-' and a least-squares regression stored as the equation EQ1, whose output
-' table is printed.
+' a least-squares regression stored as the equation EQ1, whose output
+' table is printed, and the workfile saved as demo.wf1 beside this program
+' and opened again with its estimates.
 
 wfcreate(wf=demo) a 1990 2020
 
@@ -23,3 +24,10 @@ mtos(v, e)
 series y = 1 + 2 * x + e
 
 equation eq1.ls y c x
+
+%folder = @runpath
+wfsave {%folder}/demo
+wfclose
+wfopen {%folder}/demo
+!slope = c(2)
+shell echo Slope of EQ1 in the reopened workfile: {!slope}

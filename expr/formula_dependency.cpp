@@ -3,12 +3,16 @@
 // layer's evaluation hook.
 #include "expr/formula_dependency.h"
 
+#include <vector>
+
 #include "core/numbers/na.h"
 #include "core/objects/dependency_spec.h"
 #include "core/text/current_error.h"
 #include "data/series/series_formula_access.h"
+#include "expr/eval/rpn_code.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/eval/rpn_interpreter.h"
+#include "expr/eval/special_functions.h"
 
 namespace {
 
@@ -22,16 +26,25 @@ public:
         vstring upper;
         upper.AssignUpperOutsideQuotes(text);
         equation_.Compile(upper.c_str(), kind == 4 ? 0 : kCompileResultDecidesKind);
+        if (!ErrorPending()) {
+            RPNSpecialFunction::CollectDependencies(equation_, statisticSources_);
+            RPNSpecialFunction::WriteFrozenSamples(equation_);
+        }
     }
     const char* Text() const override { return equation_.text.c_str(); }
     bool IsStringValued() const override { return equation_.targetKind == kTargetAlphaSeries; }
-    int ReferenceCount() const override { return static_cast<int>(equation_.series.size()); }
-    const char* ReferenceName(int index) const override { return equation_.series[index].object->GetNameChars(); }
-    object* ReferenceObject(int index) const override { return equation_.series[index].object; }
+    // The series the code reads, then the objects its special functions
+    // are computed from.
+    int ReferenceCount() const override {
+        return static_cast<int>(equation_.series.size() + statisticSources_.size());
+    }
+    const char* ReferenceName(int index) const override { return Reference(index)->GetNameChars(); }
+    object* ReferenceObject(int index) const override { return Reference(index); }
 
     bool Prepare(int observation) {
         if (observation == 0 || !prepared_) {
-            prepared_ = equation_.PrepareEvaluation(true);
+            // Each pass computes the statistics afresh from their sources.
+            prepared_ = RPNSpecialFunction::ComputeAll(equation_) && equation_.PrepareEvaluation(true);
             equation_.SelectEvaluator(true);
         }
         return prepared_;
@@ -39,7 +52,12 @@ public:
     RPNequation& Equation() { return equation_; }
 
 private:
+    nobject* Reference(int index) const {
+        const int slots = static_cast<int>(equation_.series.size());
+        return index < slots ? equation_.series[index].object : statisticSources_[index - slots];
+    }
     RPNequation equation_;
+    std::vector<nobject*> statisticSources_;
     bool prepared_ = false;
 };
 
@@ -71,6 +89,20 @@ void EvaluateText(const DependencyFormula* formula, int observation, vstring* te
     if (!ErrorPending()) text->Assign(LastStringResult());
 }
 
+bool UsesObservationLags(const DependencyFormula* formula) {
+    return (Engine(formula)->Equation().codeFlags & kCodeObservationLag) != 0;
+}
+
+int LastOperation(const DependencyFormula* formula) {
+    const std::vector<int32_t>& code = Engine(formula)->Equation().code;
+    if (code.size() <= static_cast<size_t>(kCodeHeaderWords)) return 0;
+    const int end = code[0];
+    int last = 0;
+    for (int at = kCodeHeaderWords; at < end && at < static_cast<int>(code.size()); at += 1 + OperandWordCount(code[at]))
+        last = code[at];
+    return last;
+}
+
 }  // namespace
 
 void RegisterFormulaDependencyHooks() {
@@ -80,5 +112,8 @@ void RegisterFormulaDependencyHooks() {
     SeriesFormulaAccess evaluation;
     evaluation.EvaluateNumber = EvaluateNumber;
     evaluation.EvaluateText = EvaluateText;
+    evaluation.UsesObservationLags = UsesObservationLags;
+    evaluation.LastOperation = LastOperation;
+    evaluation.IsSyntaxError = IsFormulaSyntaxError;
     RegisterSeriesFormulaAccess(evaluation);
 }

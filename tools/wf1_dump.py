@@ -9,7 +9,8 @@ page and per stored object:
     page NAME obs=N freq=F entries=E
     object NAME type=T record=R count=C
 
-(count only for the numeric and text-column records). With --lengths each
+(count only for the numeric and text-column records; a group, record 30,
+adds members=TEXT, its member list as stored). With --lengths each
 object line also gives the record's total and bulk lengths.
 
 Exit status 1 with a message for a file that is not a workfile.
@@ -78,6 +79,9 @@ def dump(data, out, lengths=False):
             line = "object %s type=%d record=%d" % (name, type_code, rtype)
             if rtype in (10, 11, 12, 13, 14, 15, 60, 66, 74):
                 line += " count=%d" % struct.unpack_from("<i", data, pos + 16)[0]
+            if rtype == 30:
+                # A group's prefix begins with the string record of its members.
+                line += " members=%s" % string_record(data, record_header(data, pos)).strip()
             if lengths:
                 line += " total=%d bulk=%d" % (total, bulk)
             out.append(line)

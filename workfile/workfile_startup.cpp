@@ -3,8 +3,10 @@
 
 #include "workfile/file/disk_buffer.h"
 #include "workfile/pages/page_hooks.h"
+#include "workfile/pages/workfile.h"
 
 void StartWorkfile() {
     RegisterPageHooks();
+    RegisterAutoSeriesHook();
     RegisterRecordHooks();
 }

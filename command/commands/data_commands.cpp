@@ -240,9 +240,13 @@ void WriteText(series_list& group, const vstring& path, const TextTransferOption
         std::vector<std::string> row;
         if (options.dates) row.push_back(page->FormatObsLabel(obs));
         for (int j = 0; j < columns; ++j) {
+            // A lagged member writes the value of its lag; beyond the page
+            // there is none.
             series* member = group.GetMemberSeries(j);
-            if (member && member->IsTextValued()) row.push_back(member->GetText(obs).c_str());
-            else row.push_back(member ? FormatCell(member->Value(obs), options.naText) : std::string());
+            const int at = obs + group.Entry(j).shift;
+            const bool inside = member && at >= 0 && at < member->Count();
+            if (member && member->IsTextValued()) row.push_back(inside ? member->GetText(at).c_str() : "");
+            else row.push_back(member ? FormatCell(inside ? member->Value(at) : NA, options.naText) : std::string());
         }
         table.push_back(row);
     }

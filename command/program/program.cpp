@@ -34,6 +34,19 @@ bool HasPrintable(const char* text) {
     return false;
 }
 
+// The path as it was opened: a relative name is taken from the process's
+// folder, so @RUNPATH and the program's own includes still find their files
+// once the working folder is another.
+vstring OpenedPath(const vstring& path) {
+    if (path.IsEmpty() || path.c_str()[0] == '/') return path;
+    std::string buffer(4096, '\0');
+    if (!::getcwd(buffer.data(), buffer.size())) return path;
+    std::string absolute(buffer.c_str());
+    absolute += "/";
+    absolute += path.c_str();
+    return vstring(absolute.c_str());
+}
+
 vstring DirectoryOf(const vstring& path) {
     std::string text(path.c_str());
     size_t slash = text.find_last_of('/');
@@ -73,7 +86,7 @@ Program::~Program() {
 
 Program* Program::FindOpen(const vstring& path) {
     for (Program* program : OpenPrograms())
-        if (program->FilePath().Equals(path)) return program;
+        if (program->FilePath().Equals(OpenedPath(path))) return program;
     return nullptr;
 }
 
@@ -85,7 +98,7 @@ bool Program::Load(const vstring& path) {
         SetErrorWithText(kErrorFileNotFound, path, EmptyVString());
         return false;
     }
-    filePath_ = path;
+    filePath_ = OpenedPath(path);
     if (IsEncryptedProgramFile(bytes)) {
         MarkEncrypted();
         std::string text;
@@ -174,6 +187,12 @@ Program* FindOrLoadProgram(const vstring& name, const vstring& directory) {
     auto* program = new Program();
     if (!program->Load(path)) {
         delete program;
+        // A missing file is named as the program wrote it, wherever the
+        // program itself lives.
+        if (ErrorCode() == kErrorFileNotFound) {
+            ClearError();
+            SetErrorWithText(kErrorFileNotFound, WithExtension(name), EmptyVString());
+        }
         return nullptr;
     }
     program->SetLoadedHere(true);

@@ -39,8 +39,8 @@ int WriteAlphaSeriesRecord(seriesAlpha& series, bool compress, std::vector<unsig
     if (series.Width() > 0) series.Compact(1);
     if (ErrorPending()) return 0;
     const int count = series.ElementCount(), width = series.Width();
-    PutUint32(out, static_cast<uint32_t>(series.GetRowCount()));
     PutUint32(out, static_cast<uint32_t>(series.GetColumnCount()));
+    PutUint32(out, static_cast<uint32_t>(series.GetRowCount()));
     PutUint32(out, 0);
     PutUint32(out, static_cast<uint32_t>(series.GetFirstIndex()));
     PutUint32(out, static_cast<uint32_t>(count));
@@ -63,8 +63,8 @@ seriesAlpha* ReadAlphaSeriesRecord(int recordType, const unsigned char* bytes, s
     if (recordType != kRecordAlphaSeries && recordType != kRecordAlphaSeriesCompressed)
         return static_cast<seriesAlpha*>(Malformed());
     if (!bytes || n < kAlphaPrefixBytes) return static_cast<seriesAlpha*>(Malformed());
-    const int64_t rows = static_cast<int32_t>(GetUint32(bytes));
-    const int64_t columns = static_cast<int32_t>(GetUint32(bytes + 4));
+    const int64_t columns = static_cast<int32_t>(GetUint32(bytes));
+    const int64_t rows = static_cast<int32_t>(GetUint32(bytes + 4));
     const int count = static_cast<int32_t>(GetUint32(bytes + 16));
     const int width = GetUint16(bytes + 20);
     if (count < 0 || rows * columns != count || width > kLargestAlphaWidth)

@@ -3,8 +3,8 @@
 // factory hands back, built into and read from byte buffers.
 //
 // Alpha series, types 66 (plain) and 74 (compressed), little-endian:
-//   0  rows           int32   the series' shape: the page's observations
-//   4  columns        int32   1
+//   0  columns        int32   1
+//   4  rows           int32   the series' shape: the page's observations
 //   8  zero           int32
 //   12 first index    int32
 //   16 element count  int32   observations

@@ -16,6 +16,15 @@ struct SeriesFormulaAccess {
     double (*EvaluateNumber)(const DependencyFormula* formula, int observation) = nullptr;
     // The text value of a string-valued formula at the observation.
     void (*EvaluateText)(const DependencyFormula* formula, int observation, vstring* text) = nullptr;
+    // What the page's cache of automatic series asks of a compiled formula:
+    // whether it uses observation-specific lags (such a series is not
+    // shared), and its last operation before the end mark (a date
+    // operation gives the series a date display).
+    bool (*UsesObservationLags)(const DependencyFormula* formula) = nullptr;
+    int (*LastOperation)(const DependencyFormula* formula) = nullptr;
+    // Nonzero when the pending error is a formula syntax error rather than
+    // a missing name.
+    int (*IsSyntaxError)() = nullptr;
 };
 void RegisterSeriesFormulaAccess(const SeriesFormulaAccess& access);
 const SeriesFormulaAccess& GetSeriesFormulaAccess();

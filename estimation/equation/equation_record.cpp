@@ -352,7 +352,7 @@ object* ReadEquationRecord(workIOFile* file, const RecordHeader& header) {
 }
 
 void RegisterEquationRecords() {
-    RegisterRecordConstructor(19, ReadEquationRecord);
-    RegisterRecordConstructor(75, ReadEquationRecord);
-    RegisterRecordConstructor(102, ReadEquationRecord);
+    RegisterRecordTypeReader(19, ReadEquationRecord);
+    RegisterRecordTypeReader(75, ReadEquationRecord);
+    RegisterRecordTypeReader(102, ReadEquationRecord);
 }

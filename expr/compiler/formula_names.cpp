@@ -224,12 +224,26 @@ void RPNCompiler::ClassifyWord() {
         ExpandLagPolynomial(length == 1 ? kExpandD : 25423);
         return;
     }
-    if ((length == 3 && std::strcmp(name, "RND") == 0) || (length == 4 && std::strcmp(name, "NRND") == 0)) {
-        // Draws need the equation's draw cache, which is still to come.
-        SetErrorWithChars(kErrorNotAvailableYet, name, "");
-        return;
+    int32_t function = 0;
+    if (!atSign && length == 3 && std::strcmp(name, "RND") == 0) function = 25038;
+    else if (!atSign && length == 4 && std::strcmp(name, "NRND") == 0) function = 25039;
+    else function = LookupFunctionName(name, atSign);
+    if (function == 25043) function = 25039;  // @RNORM is NRND
+    const bool draw = (function >= 25038 && function <= 25039) || (function >= 25044 && function <= 25046) ||
+                      (function >= 25101 && function <= 25105) || (function >= 25198 && function <= 25206) ||
+                      function == 25210;
+    if (draw) {
+        // Each draw owns one of the equation's draw cells.
+        if (++eq_.drawCount > RPNequation::kMaxDraws) {
+            SetError(kErrorTooManyDraws);
+            return;
+        }
+        if (function <= 25046) {
+            token_ = function;
+            class_ = 6;
+            return;
+        }
     }
-    int32_t function = LookupFunctionName(name, atSign);
     if ((function >= 25061 && function <= 25066) || (function >= 25228 && function <= 25231)) {
         ExpandLagPolynomial(function);
         return;
@@ -267,8 +281,24 @@ void RPNCompiler::ClassifyWord() {
         class_ = 6;
         return;
     }
-    if (function == OP_OBSRANGE) {
+    if (function == OP_OBSRANGE || function == OP_NOW || function == OP_OBSSMPL) {
         token_ = function;
+        return;
+    }
+    if (function >= OP_YEAR && function <= OP_ENDDATE) {
+        // A date part of the observation: the operand is the lag, the
+        // integer of an optional argument.
+        vstring group;
+        std::vector<vstring> arguments;
+        int lag = 0;
+        group = cursor_.ReadParenGroup();
+        if (ErrorPending() || (!group.IsEmpty() && !SplitFormulaArguments(group, arguments, word_))) return;
+        if (!arguments.empty() && !ParseFormulaInteger(arguments[0], &lag)) {
+            SetErrorWithText(kErrorIllegalLagOrIndex, vstring(), word_);
+            return;
+        }
+        token_ = function;
+        operand_ = lag;
         return;
     }
     SetErrorWithChars(kErrorNotAvailableYet, TokenDisplayName(function), "");

@@ -180,7 +180,8 @@ void RPNCompiler::InlineEquation(const RPNequation& source, int shift) {
             EmitWord(op);
             EmitWord(static_cast<int32_t>(eq_.specialFunctions.size()) - 1);
             break;
-        case OP_OBSNUM: case OP_CELLID: case OP_OBSID:
+        case OP_OBSNUM: case OP_CELLID: case OP_OBSID: case OP_YEAR: case OP_QUARTER: case OP_MONTH:
+        case OP_DAY: case OP_WEEKDAY: case OP_DATE: case OP_ENDDATE:
             EmitWord(op);
             EmitWord(in[pc + 1] + shift);
             break;

@@ -169,7 +169,8 @@ struct FunctionIndex {
     const BuiltinFunction* entries[kLastOpcode - kFirstOpcode + 1] = {};
     FunctionIndex() {
         for (BuiltinFunctionRows family :
-             {ElementaryFunctionRows(), DistributionFunctionRows(), StringFunctionRows(), WindowFunctionRows()})
+             {ElementaryFunctionRows(), DistributionFunctionRows(), StringFunctionRows(), WindowFunctionRows(),
+              RandomDrawFunctionRows(), DateFunctionRows()})
             for (int i = 0; i < family.count; ++i) entries[family.rows[i].opcode - kFirstOpcode] = &family.rows[i];
     }
 };

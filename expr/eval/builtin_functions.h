@@ -71,6 +71,19 @@ double FormulaPow(double a, double b);
 // a / b: NA when b is NA; error 66 and NA when b = 0 (also for an NA a).
 double FormulaDivide(double a, double b);
 
+// The observation functions of the page's dates (date_functions in
+// function_table_dates.cpp): @YEAR, @QUARTER, @MONTH, @DAY and @WEEKDAY of
+// observation obs + lag as numbers, @DATE and @ENDDATE its first and last
+// moment as date numbers; NA outside the page or its cross-section, or
+// without a dated page.
+double ObservationDateFunction(int32_t opcode, int obs, int lag);
+// The present moment as a date number (days plus the fraction of the day);
+// NA when the clock cannot be read.
+double NowDateNumber();
+// The number of observations in the current page's sample; NA without a
+// page.
+double CurrentSampleObservationCount();
+
 // The family tables, each in its own file; FindBuiltinFunction indexes them
 // all once.
 struct BuiltinFunctionRows {
@@ -81,3 +94,5 @@ BuiltinFunctionRows ElementaryFunctionRows();
 BuiltinFunctionRows DistributionFunctionRows();
 BuiltinFunctionRows StringFunctionRows();
 BuiltinFunctionRows WindowFunctionRows();
+BuiltinFunctionRows RandomDrawFunctionRows();
+BuiltinFunctionRows DateFunctionRows();

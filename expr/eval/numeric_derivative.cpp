@@ -12,7 +12,12 @@ double NumericDerivativeStep(RPNequation* eq, double step, DerivativeElement ele
     double& cell = element.data[obs + element.offset];
     const double saved = cell;
     cell = up ? saved + step : saved - step;
+    // The perturbed formula sees the draws of the observation's own
+    // evaluation, so that only the element's change moves the value.
+    const int fresh = eq->freshDraws;
+    eq->freshDraws = 0;
     double value = eq->Evaluate(obs);
+    eq->freshDraws = fresh;
     cell = saved;
     return value;
 }

@@ -144,6 +144,8 @@ bool StackEffect(int32_t op, int* pops, int* pushes, int* temporaries) {
     case OP_PUSH_CONST: case OP_PUSH_LOG_RATIO_SAFE: case OP_PUSH_LOG_RATIO: case OP_CROSSID:
     case OP_OBSRANGE: case OP_PUSH_SERIES_REF: case OP_PUSH_OBJREF: case OP_PUSH_AUX_REF: case OP_SEAS:
     case OP_TREND: case OP_TRENDC:
+    case OP_YEAR: case OP_QUARTER: case OP_MONTH: case OP_DAY: case OP_WEEKDAY: case OP_DATE:
+    case OP_ENDDATE: case OP_NOW: case OP_OBSSMPL:
         return true;
     case OP_PUSH_STRING: case OP_PUSH_ALPHA:
         *temporaries = 1;

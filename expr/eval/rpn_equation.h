@@ -164,6 +164,15 @@ public:
     int compileFlags = 0;
     int codeFlags = 0;
     int drawCount = 0;
+    // The draw cells: each random draw of the code owns the next cell (at
+    // most kMaxDraws). With freshDraws a draw stores a new value in its
+    // cell; without, it reads the cell again, so that repeated evaluations
+    // of one observation (numeric derivatives) see the same draws. The
+    // cursor restarts with every evaluation.
+    static constexpr int kMaxDraws = 4;
+    double drawCells[kMaxDraws] = {};
+    int freshDraws = 1;
+    int drawCursor = 0;
     // The most string temporaries one evaluation takes (the string ring is
     // enlarged to it) and the deepest stack it needs; set by the type check.
     int stringTemporaries = 0;

@@ -248,6 +248,16 @@ bool ExecuteGeneral(RPNequation* eq, int32_t op, const int32_t*& pc, Cell*& top,
     case OP_OBSRANGE:
         (++top)->number = GetCurrentPage() ? CurrentPageObservationCount() : NA;
         return true;
+    case OP_YEAR: case OP_QUARTER: case OP_MONTH: case OP_DAY: case OP_WEEKDAY: case OP_DATE:
+    case OP_ENDDATE:
+        (++top)->number = ObservationDateFunction(op, obs, *pc++);
+        return true;
+    case OP_NOW:
+        (++top)->number = NowDateNumber();
+        return true;
+    case OP_OBSSMPL:
+        (++top)->number = CurrentSampleObservationCount();
+        return true;
     case OP_NOT: {
         double a = top->number;
         top->number = IsMissing(a) ? NA : Truth(a == 0);
@@ -364,6 +374,7 @@ bool Run(RPNequation* eq, int obs, Cell& out) {
     const SeriesSlot* slots = eq->series.data();
     // The stack pointer starts below the first cell.
     Cell* top = evaluationStack;
+    eq->drawCursor = 0;
     auto load = [&](int32_t slot) -> double {
         const SeriesSlot& s = slots[slot];
         if (Checked && !ObsOffsetInRange(eq, obs, s.lag)) return NA;

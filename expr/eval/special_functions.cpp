@@ -7,14 +7,21 @@
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <cstring>
+#include <string>
 
 #include "core/numbers/na.h"
 #include "core/numbers/sorting.h"
 #include "core/objects/current_page.h"
 #include "core/objects/observation_sample.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
+#include "data/samples/sample.h"
+#include "data/samples/sample_page_access.h"
+#include "data/series/series.h"
 #include "expr/compiler/formula_scanner.h"
 #include "expr/eval/rpn_equation.h"
+#include "stats/distributions/random/rnd_gen.h"
 
 namespace {
 
@@ -158,9 +165,12 @@ bool RPNSpecialFunction::SampleMask(std::vector<unsigned char>& mask) {
     upper.AssignUpper(text.c_str());
     if (upper.EqualsChars("@ALL")) return true;
     if (!text.IsEmpty()) {
-        // Sample texts other than @ALL need the sample parser of the page.
-        SetErrorWithChars(kErrorNotAvailableYet, "A sample argument of a special function", "");
-        return false;
+        // Date pairs, sample object names and IF conditions, read by the
+        // page's sample parser; its error stops the computation.
+        sample own(GetCurrentPage(), text.c_str());
+        if (ErrorPending()) return false;
+        for (int t = 0; t < n; ++t) mask[t] = own.IsIncluded(t) ? 1 : 0;
+        return true;
     }
     const ObservationSample* sample = CurrentPageSample();
     if (!sample) return true;
@@ -168,7 +178,61 @@ bool RPNSpecialFunction::SampleMask(std::vector<unsigned char>& mask) {
     return true;
 }
 
+bool RPNSpecialFunction::FreezeSample() {
+    frozen_ = true;
+    if (!sampleText_.IsEmpty() || token_ == 25367 || (token_ >= 25414 && token_ <= 25416)) return true;
+    // Without a sample of its own the statistic keeps the page's sample of
+    // the moment it is made, whatever the page's sample becomes later. That
+    // sample may not rest on a condition: its observations would depend on
+    // values the statistic itself may help compute.
+    sample* page = PageCurrentSample(GetCurrentPage());
+    if (!page) return true;
+    vstring text(page->GetText(false));
+    vstring condition;
+    condition.AssignUpperOutsideQuotes(text.c_str());
+    if (std::strstr((" " + std::string(condition.c_str()) + " ").c_str(), " IF ")) {
+        SetError(kErrorSampleDependsOnFunction);
+        return false;
+    }
+    if (!text.IsEmpty()) {
+        sampleText_ = "\"";
+        sampleText_.Append(text);
+        sampleText_.AppendChars("\"");
+        frozeFromPage_ = true;
+    }
+    return true;
+}
+
+void RPNSpecialFunction::WriteFrozenSamples(RPNequation& equation) {
+    for (const RPNSpecialFunction* function : equation.specialFunctions) {
+        if (!function->frozeFromPage_ || function->callText_.IsEmpty()) continue;
+        vstring frozen(function->callText_);
+        const int open = frozen.FindChar('(');  // counts from 1
+        if (open <= 0) continue;
+        frozen.Truncate(open - 1);
+        frozen.AppendChar('(');
+        for (size_t i = 0; i < function->arguments_.size(); ++i) {
+            if (i > 0) frozen.AppendChar(',');
+            frozen.Append(function->arguments_[i]);
+        }
+        // The optional arguments before the sample take their defaults, so
+        // that the sample is read back as the sample.
+        const int32_t token = function->token_;
+        size_t inUse = function->arguments_.size();
+        if (token == 25366)
+            for (; inUse < 3; ++inUse) frozen.AppendChars(",\"R\"");
+        if (token == 25417)
+            for (; inUse < 3; ++inUse) frozen.AppendChars(",\"A\"");
+        frozen.AppendChar(',');
+        frozen.Append(function->sampleText_);
+        frozen.AppendChar(')');
+        equation.text.Replace(function->callText_.c_str(), frozen.c_str(), true);
+    }
+}
+
 bool RPNSpecialFunction::Setup(const vstring& group, const vstring& word) {
+    callText_ = word;
+    callText_.Append(group);
     if (!SplitFormulaArguments(group, arguments_, word)) return false;
     if (token_ == 25365) token_ = 25364;  // @INNER is @CROSS
     if (arguments_.empty()) {
@@ -186,6 +250,15 @@ bool RPNSpecialFunction::Setup(const vstring& group, const vstring& word) {
             arguments_.pop_back();
         }
         if (arguments_.size() < minimum) {
+            ArgumentCountError(token_);
+            return false;
+        }
+        return Compute();
+    }
+    if (token_ >= 25414 && token_ <= 25416) return SetupValueMap();
+    if (token_ == 25367) {
+        // @ELEM(x, date): no sample argument.
+        if (arguments_.size() != 2) {
             ArgumentCountError(token_);
             return false;
         }
@@ -211,11 +284,79 @@ bool RPNSpecialFunction::Setup(const vstring& group, const vstring& word) {
     return Compute();
 }
 
+void RPNSpecialFunction::CollectDependencies(const RPNequation& equation, std::vector<nobject*>& out) {
+    auto add = [&out](nobject* found) {
+        if (found && std::find(out.begin(), out.end(), found) == out.end()) out.push_back(found);
+    };
+    SavedError saved;
+    for (const RPNSpecialFunction* function : equation.specialFunctions) {
+        std::vector<vstring> texts(function->arguments_);
+        if (!function->sampleText_.IsEmpty()) texts.push_back(Unquoted(function->sampleText_));
+        for (const vstring& text : texts) {
+            if (nobject* named = FindPageObject(text.c_str(), 0)) {
+                add(named);
+                continue;
+            }
+            RPNequation expression;
+            expression.Compile(text.c_str(), 0);
+            if (!ErrorPending())
+                for (const SeriesSlot& slot : expression.series) add(slot.object);
+            ClearError();
+        }
+    }
+}
+
+bool RPNSpecialFunction::ComputeAll(RPNequation& equation) {
+    for (RPNSpecialFunction* function : equation.specialFunctions)
+        if (!function->Compute()) return false;
+    return true;
+}
+
+bool RPNSpecialFunction::SetupValueMap() {
+    if (arguments_.size() > 2) {
+        ArgumentCountError(token_);
+        return false;
+    }
+    vstring detail("function ");
+    detail.AppendChars(TokenDisplayName(token_));
+    nobject* x = FindPageObject(arguments_[0].c_str(), 0);
+    if (!x) {
+        // An expression: its names must exist, and it is numeric unless it
+        // is text.
+        std::vector<double> values;
+        if (!ArgumentValues(arguments_[0], values)) return false;
+    }
+    const bool alpha = x && x->GetTypeCode() == kTypeAlpha;
+    if (token_ != 25414 && !alpha) {
+        SetErrorWithText(kErrorNumericToStringArgument, vstring(), detail);
+        return false;
+    }
+    // The map named by the second argument, else the one attached to x.
+    nobject* map = nullptr;
+    if (arguments_.size() == 2) {
+        map = FindPageObject(arguments_[1].c_str(), kTypeValmap);
+    } else if (auto* attached = dynamic_cast<series*>(x)) {
+        if (!attached->ValueMapName().IsEmpty()) map = FindPageObject(attached->ValueMapName().c_str(), kTypeValmap);
+    }
+    if (!map) {
+        vstring where(TokenDisplayName(token_));
+        where.AppendChars(" function");
+        SetErrorWithText(kErrorValueMapNotFound, vstring(), where);
+        return false;
+    }
+    // Value maps as objects of the page are still to come: none can be
+    // found yet, and this is where their lookups will run.
+    SetErrorWithChars(kErrorNotAvailableYet, TokenDisplayName(token_), "");
+    return false;
+}
+
 bool RPNSpecialFunction::Compute() {
+    if (!frozen_ && !FreezeSample()) return false;
     scalar_ = NA;
     hasSeries_ = false;
     series_.clear();
     if (token_ <= 25366) return ComputeWholeSample();
+    if (token_ == 25367) return ComputeElement();
     if (token_ >= 25368 && token_ <= 25385) return ComputeByCategory();
     if (token_ >= 25386 && token_ <= 25413) return ComputeCumulative();
     if (token_ == 25417) return ComputeRanks();
@@ -328,6 +469,34 @@ bool RPNSpecialFunction::ComputeWholeSample() {
     default: break;
     }
     scalar_ = r;
+    return true;
+}
+
+bool RPNSpecialFunction::ComputeElement() {
+    std::vector<double> x;
+    if (!ArgumentValues(arguments_[0], x)) return false;
+    vstring date;
+    date.AssignUpperOutsideQuotes(arguments_[1].c_str());
+    date = Unquoted(date);
+    // The observation the date names, read as a one-date sample of the
+    // page, so that every date form of the page's calendar is understood.
+    vstring pair(date);
+    pair.AppendChars(" ");
+    pair.Append(date);
+    int obs = -1;
+    {
+        sample named(GetCurrentPage(), pair.c_str());
+        if (!ErrorPending() && named.included > 0) obs = static_cast<int>(named.first);
+    }
+    ClearError();
+    const int n = static_cast<int>(x.size());
+    if (obs < 0 || obs + lag_ < 0 || obs + lag_ >= n || (lag_ != 0 && !IsSameCrossSectionOf(GetCurrentPage(), obs, lag_))) {
+        vstring subject(arguments_[1]);
+        subject.AppendChars(" is out of range in @ELEM");
+        SetErrorWithText(kErrorMessageInSubject, subject, vstring());
+        return false;
+    }
+    scalar_ = x[obs + lag_];
     return true;
 }
 
@@ -479,6 +648,17 @@ bool RPNSpecialFunction::ComputeRanks() {
             default: rank = (i + j + 2) / 2.0; break;            // average
             }
             series_[order[k]] = rank;
+        }
+        if (ties == 'R') {
+            // The group's ranks i + 1 .. j + 1 in an order drawn from the
+            // current generator (a Fisher-Yates shuffle).
+            for (size_t k = i; k <= j; ++k) series_[order[k]] = static_cast<double>(k + 1);
+            RndGen& generator = CurrentRndGen();
+            for (size_t k = j; k > i; --k) {
+                size_t pick = i + static_cast<size_t>(generator.Uniform() * static_cast<double>(k - i + 1));
+                if (pick > k) pick = k;
+                std::swap(series_[order[k]], series_[order[pick]]);
+            }
         }
         i = j + 1;
     }

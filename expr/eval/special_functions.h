@@ -10,6 +10,7 @@
 #include "core/text/vstring.h"
 
 class RPNequation;
+class nobject;
 
 class RPNSpecialFunction {
 public:
@@ -30,8 +31,25 @@ public:
 
     int32_t Token() const { return token_; }
 
+    // Adds to out (once each) the objects the arguments of every special
+    // function of the equation name, or for an argument that is an
+    // expression the series it reads; arguments that do not compile add
+    // nothing and leave no error. A formula that holds @MEAN(Z) depends on Z.
+    static void CollectDependencies(const RPNequation& equation, std::vector<nobject*>& out);
+    // Computes every special function of the equation again, in order,
+    // stopping at the first error (left pending): their sources may have
+    // changed since the formula was compiled.
+    static bool ComputeAll(RPNequation& equation);
+    // Writes into the equation's text the sample that each of its special
+    // functions took from the page, as the call's last argument, so that
+    // the stored formula keeps meaning what it meant when it was written
+    // (@MEAN(X) made while the sample is 1 6 is stored as @MEAN(X,"1 6")).
+    static void WriteFrozenSamples(RPNequation& equation);
+
 private:
     bool ComputeWholeSample();
+    bool SetupValueMap();
+    bool ComputeElement();
     bool ComputeByCategory();
     bool ComputeCumulative();
     bool ComputeRanks();
@@ -41,6 +59,9 @@ private:
     // Which observations the statistic uses: the sample text ("@ALL") or the
     // page's current sample.
     bool SampleMask(std::vector<unsigned char>& mask);
+    // Takes the page's current sample as the sample of its own when the
+    // call names none (error 1712 for a sample built on a condition).
+    bool FreezeSample();
 
     int32_t token_;
     int lag_;
@@ -49,4 +70,9 @@ private:
     std::vector<double> series_;
     std::vector<vstring> arguments_;
     vstring sampleText_;
+    bool frozen_ = false;
+    // The page's sample was taken as the call's own.
+    bool frozeFromPage_ = false;
+    // The word and its parenthesised group as written.
+    vstring callText_;
 };

@@ -2,8 +2,8 @@
 #include "expr/eval/window_functions.h"
 
 #include <cfloat>
-#include <cmath>
 #include <deque>
+#include <cmath>
 #include <vector>
 
 #include "core/numbers/na.h"
@@ -154,12 +154,14 @@ public:
             data_ = data;
             op_ = op;
             n_ = n;
+            // Extremes need only the queues, the moments only the sums.
+            extremes_ = op == 25238 || op == 25239;
             Rebuild(newest);
         } else {
             Remove(newest - n);
             Add(newest);
             newest_ = newest;
-            if (++moves_ >= n) Rebuild(newest);
+            if (++moves_ >= n && !extremes_) Rebuild(newest);
         }
         const double m = n - missing_;
         out->m = m;
@@ -188,9 +190,12 @@ private:
             ++missing_;
             return;
         }
-        double d = x - centre_;
-        Compensated(s1_, c1_, d);
-        Compensated(s2_, c2_, d * d);
+        if (!extremes_) {
+            double d = x - centre_;
+            Compensated(s1_, c1_, d);
+            Compensated(s2_, c2_, d * d);
+            return;
+        }
         while (!maxQueue_.empty() && data_[maxQueue_.back()] <= x) maxQueue_.pop_back();
         maxQueue_.push_back(t);
         while (!minQueue_.empty() && data_[minQueue_.back()] >= x) minQueue_.pop_back();
@@ -202,9 +207,12 @@ private:
             --missing_;
             return;
         }
-        double d = x - centre_;
-        Compensated(s1_, c1_, -d);
-        Compensated(s2_, c2_, -d * d);
+        if (!extremes_) {
+            double d = x - centre_;
+            Compensated(s1_, c1_, -d);
+            Compensated(s2_, c2_, -d * d);
+            return;
+        }
         if (!maxQueue_.empty() && maxQueue_.front() == t) maxQueue_.pop_front();
         if (!minQueue_.empty() && minQueue_.front() == t) minQueue_.pop_front();
     }
@@ -230,6 +238,7 @@ private:
     int newest_ = 0;
     int moves_ = 0;
     int missing_ = 0;
+    bool extremes_ = false;
     double centre_ = 0, s1_ = 0, c1_ = 0, s2_ = 0, c2_ = 0;
     std::deque<int> maxQueue_, minQueue_;
 };

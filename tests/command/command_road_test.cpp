@@ -185,7 +185,7 @@ TEST_F(CommandRoadTest, CommandProcessorErrors) {
         {"LS(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21) Y", kErrorTooManyArguments, "",
          "in LS(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21)"},
         {"KEEP", kErrorIllegalCommand, "KEEP", ""},
-        {"SAVEPAGE p1", kErrorNotAvailableYet, "SAVEPAGE", ""},
+        {"DBOPEN p1", kErrorNotAvailableYet, "DBOPEN", ""},
         {"BRHTEST", kErrorIllegalCommand, "BRHTEST", ""},
     };
     Observe(kHandlerEstimateEquation);

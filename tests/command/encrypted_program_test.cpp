@@ -1,6 +1,6 @@
 // The stored encrypted form of program files: its checksum against an
 // independent CRC, the round trip through a file, and what a damaged or
-// short file loads as.
+// short file loads as, and the folder a program file is known by.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -154,6 +154,27 @@ TEST_F(EncryptedFileTest, DamagedShortAndPlainFilesLoadAsTheySay) {
     EXPECT_TRUE(plain.Load(vstring(path.c_str())));
     EXPECT_FALSE(plain.Encrypted());
     EXPECT_EQ(std::string("\x0C\x5E" "abcde"), plain.Text());
+}
+
+}  // namespace
+
+namespace {
+
+// A program opened by a name relative to the process's folder keeps the
+// folder it was found in, so its own folder (@RUNPATH, includes) stays right
+// after the working folder changes.
+TEST_F(EncryptedFileTest, AProgramOpenedByARelativeNameKnowsItsFolder) {
+    WriteFile(folder_ + "/here.prg", "!a = 1\n");
+    std::string previous(4096, '\0');
+    ASSERT_NE(::getcwd(previous.data(), previous.size()), nullptr);
+    ASSERT_EQ(::chdir(folder_.c_str()), 0);
+    Program program;
+    const bool loaded = program.Load(vstring("here.prg"));
+    ASSERT_EQ(::chdir(previous.c_str()), 0);
+    ASSERT_TRUE(loaded);
+    std::string resolved(4096, '\0');
+    ASSERT_NE(::realpath(folder_.c_str(), resolved.data()), nullptr);
+    EXPECT_EQ(std::string(program.FilePath().c_str()), std::string(resolved.c_str()) + "/here.prg");
 }
 
 }  // namespace

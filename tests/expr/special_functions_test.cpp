@@ -10,6 +10,8 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "expr/eval/rpn_equation.h"
+#include "expr/expr_startup.h"
+#include "stats/distributions/random/rnd_gen.h"
 #include "tests/expr/formula_page.h"
 
 namespace {
@@ -123,6 +125,7 @@ const SeriesCase kSeries[] = {
 class SpecialFunctions : public ::testing::Test {
 protected:
     void SetUp() override {
+        StartExpr();
         ClearError();
         page.AddSeries("X", {1.5, -2, 0, 4, NA, 0.25, 3, 10, 2, -1, 5, 7});
         page.AddSeries("Y", {2, 2, -1, 3, 5, 0.5, 3, -4, 1, NA, 2, 6});
@@ -184,6 +187,86 @@ TEST_F(SpecialFunctions, SampleOfTheStatistic) {
     Expect("@MEAN(X)", {0.75});
     Expect("@MEAN(X, \"@ALL\")", {2.7045454545454546});
     page.SetSample("@ALL");
+    // A sample text of its own: date pairs and conditions. numpy:
+    //   np.mean([1.5, -2, 0, 4, 0.25]); x[6:][y[6:] > 0].sum() = 3+2+5+7;
+    //   np.nancumsum([0, 4, np.nan, 0.25]) for the observations 3 to 6
+    Expect("@MEAN(X, \"1 6\")", {0.75});
+    Expect("@SUM(X, \"7 12 IF Y>0\")", {17});
+    Expect("@CUMSUM(X, \"3 6\")", {NA, NA, 0, 4, 4, 4.25, NA, NA, NA, NA, NA, NA});
+    Expect("@MEANSBY(X, G, \"1 4\")", {0.75, 1, 0.75, 1, NA, NA, NA, NA, NA, NA, NA, NA});
+    // A page sample built on a condition cannot serve a statistic; one of
+    // its own still can.
+    page.SetSample("1 12 IF X>0");
+    int code = 0;
+    Values("@MEAN(X)", &code);
+    EXPECT_EQ(code, kErrorSampleDependsOnFunction);
+    Expect("@MEAN(X, \"1 6\")", {0.75});
+    page.SetSample("@ALL");
+}
+
+// A formula series that holds a statistic follows the statistic's source:
+// @MEAN(H) over H = 0, 0, 1, 1, ... is 0.5, and 2/3 + ... once H(1) is 1.
+TEST_F(SpecialFunctions, FormulaSeriesFollowTheSourcesOfTheirStatistics) {
+    series* y = page.AddSeries("MH", {});
+    y->SetFormula("@MEAN(H) + 0 * X");
+    ASSERT_EQ(ErrorCode(), 0) << GetErrorMessage().c_str();
+    EXPECT_EQ(y->Value(0), 0.5);
+    series* h = static_cast<series*>(FindPageObject("H", 0));
+    h->SetValue(0, 1.0);
+    h->MarkModified();
+    h->RecalculateDependents(-1, true);
+    EXPECT_NEAR(y->Value(0), 7.0 / 12.0, 1e-15);
+
+    // Made while the page's sample is 1 to 4, the statistic keeps that
+    // sample when the page's sample changes: mean(1, 0, 1, 1) = 0.75.
+    page.SetSample("1 4");
+    series* first = page.AddSeries("MH4", {});
+    first->SetFormula("@MEAN(H) + 0 * X");
+    page.SetSample("@ALL");
+    // The stored formula says so.
+    EXPECT_NE(std::string(first->GetExpressionText().c_str()).find("@MEAN(H,\"1 4\")"), std::string::npos)
+        << first->GetExpressionText().c_str();
+    h->MarkModified();
+    h->RecalculateDependents(-1, true);
+    EXPECT_NEAR(y->Value(0), 7.0 / 12.0, 1e-15);
+    ASSERT_EQ(ErrorCode(), 0) << GetErrorMessage().c_str();
+    EXPECT_EQ(first->Value(11), 0.75);
+}
+
+// @ELEM reads one observation, named as the page names its observations.
+TEST_F(SpecialFunctions, ElementAtAnObservation) {
+    Expect("@ELEM(X, 4)", {4});
+    Expect("@ELEM(X, \"8\") + X", {11.5, 8, 10, 14, NA, 10.25, 13, 20, 12, 9, 15, 17});
+    int code = 0;
+    Values("@ELEM(X, 13)", &code);
+    EXPECT_EQ(code, kErrorMessageInSubject);
+    Values("@ELEM(X)", &code);
+    EXPECT_EQ(code, kErrorArgumentCount);
+}
+
+// Rule R breaks ties at random: each tie group keeps its ranks, in an order
+// drawn from the current generator.
+TEST_F(SpecialFunctions, RandomTieRuleKeepsEachGroupsRanks) {
+    int firstOrder = 0, otherOrder = 0;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        CurrentRndGen().Seed(seed);
+        int code = 0;
+        std::vector<double> ranks = Values("@RANKS(R, \"A\", \"R\")", &code);
+        ASSERT_EQ(code, 0);
+        // R = 3 1 4 1 5 9 2 6 5 3 NA 5: the untied values keep their ranks.
+        EXPECT_EQ(ranks[6], 3);
+        EXPECT_EQ(ranks[2], 6);
+        EXPECT_EQ(ranks[7], 10);
+        EXPECT_EQ(ranks[5], 11);
+        EXPECT_TRUE(IsMissing(ranks[10]));
+        EXPECT_EQ(ranks[1] + ranks[3], 3);
+        EXPECT_EQ(ranks[0] + ranks[9], 9);
+        EXPECT_EQ(ranks[4] + ranks[8] + ranks[11], 24);
+        EXPECT_NE(ranks[4], ranks[8]);
+        (ranks[1] == 1 ? firstOrder : otherOrder) += 1;
+    }
+    EXPECT_GT(firstOrder, 0);
+    EXPECT_GT(otherOrder, 0);
 }
 
 TEST_F(SpecialFunctions, BadArgumentsGiveTheirErrors) {
@@ -199,6 +282,11 @@ TEST_F(SpecialFunctions, BadArgumentsGiveTheirErrors) {
         {"@MEAN(\"abc\")", kErrorNumericOperatorOnString},
         {"@MEANSBY(X, G, H, G, H, G, H, G)", kErrorTooManyCategories},
         {"@MEAN(NOSUCH)", kErrorNotDefined},
+        {"@MEAN(X, \"NOSUCH\")", kErrorInSample},
+        // No value map is attached to X or named by the second argument.
+        {"@MAP(X)", kErrorValueMapNotFound},
+        {"@MAP(X, G)", kErrorValueMapNotFound},
+        {"@UNMAP(X, G)", kErrorNumericToStringArgument},
     };
     for (const Case& c : cases) {
         int code = 0;

@@ -7,14 +7,18 @@
 #include <sstream>
 
 #include "core/numbers/compressed_blocks.h"
+#include "core/numbers/display_format.h"
 #include "core/numbers/na.h"
 #include "core/objects/object_header.h"
 #include "core/text/current_error.h"
 #include "data/dates/date_value.h"
 #include "data/samples/sample.h"
+#include "data/groups/series_list.h"
+#include "data/series/alpha_records.h"
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
 #include "workfile/file/disk_buffer.h"
+#include "workfile/file/page_io.h"
 #include "workfile/file/work_io_file.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workfile.h"
@@ -220,66 +224,44 @@ object* ReadSeriesRecord(workIOFile* file, const RecordHeader& header) {
 }
 
 object* ReadAlphaRecord(workIOFile* file, const RecordHeader& header) {
-    diskBuffer cursor(header, file);
-    Shape shape;
-    if (!ReadShape(cursor, &shape)) return nullptr;
-    const int width = shape.word;
-    if (header.PrefixLength() != kShapePrefixBytes || shape.count < 0 || width > kLargestAlphaWidth ||
-        !CheckPageCount(shape.count)) {
-        if (!ErrorPending()) SetErrorWithChars(kErrorRecordOverrun, "", "- damaged alpha series record");
+    // The alpha series reads its own body (shape prefix and texts) from the
+    // whole record, bounded by the record's length.
+    diskBuffer whole(diskBuffer::Whole{}, header, file);
+    if (ErrorPending()) return nullptr;
+    if (header.PrefixLength() != kShapePrefixBytes) {
+        SetErrorWithChars(kErrorRecordOverrun, "", "- damaged alpha series record");
         return nullptr;
     }
-    const int64_t plain = static_cast<int64_t>(shape.count) * width;
-    if (header.type == 66 && header.bulk != plain) {
-        SetErrorWithChars(kErrorRecordOverrun, "", "- an alpha series bulk of the wrong length");
-        return nullptr;
-    }
-    std::vector<unsigned char> bulk;
-    if (!LoadRecordBytes(file, header, kShapePrefixBytes, header.bulk, &bulk)) return nullptr;
-    std::vector<char> texts(static_cast<size_t>(plain));
-    if (header.type == 66) {
-        if (plain > 0) std::memcpy(texts.data(), bulk.data(), static_cast<size_t>(plain));
-    } else if (width > 0 &&
-               !DecompressFixedTexts(bulk.data(), static_cast<int64_t>(bulk.size()), texts.data(), width, shape.count)) {
-        return nullptr;
-    }
-    auto* made = new seriesAlpha(width > 0 ? width : 1);
-    if (ErrorPending()) {
-        delete made;
-        return nullptr;
-    }
-    if (width > 0) made->AdoptStorage(texts, shape.count);
-    return made;
+    return ReadAlphaSeriesRecord(header.type, whole.Bytes(), static_cast<size_t>(whole.Capacity()));
 }
 
 namespace {
 
 bool WriteAlphaRecord(workIOFile* file, seriesAlpha* alpha, RecordHeader* header) {
-    const int count = alpha->ElementCount();
-    const int width = alpha->Width();
-    const char* texts = width > 0 && count > 0 ? alpha->ElementBytes(0) : nullptr;
-    const size_t plain = static_cast<size_t>(count) * static_cast<size_t>(width);
-    int type = 66;
-    std::vector<unsigned char> bulk;
-    if (SeriesSaveCompression() && texts) {
-        bulk.resize(static_cast<size_t>(width + 4) * static_cast<size_t>(count) + 8);
-        const int length = CompressFixedTexts(bulk.data(), texts, width, count);
-        if (length >= 0) {
-            bulk.resize(static_cast<size_t>(length));
-            type = 74;
-        }
-    }
-    if (type == 66) bulk.assign(reinterpret_cast<const unsigned char*>(texts),
-                                reinterpret_cast<const unsigned char*>(texts) + (texts ? plain : 0));
-    Shape shape;
-    shape.columns = 1;
-    shape.rows = count;
-    shape.count = count;
-    shape.word = static_cast<uint16_t>(width);
-    diskBuffer builder(file, type, kShapePrefixBytes);
-    AppendShape(builder, shape);
-    builder.Flush(header, bulk.data(), static_cast<int64_t>(bulk.size()));
+    std::vector<unsigned char> body;
+    const int type = WriteAlphaSeriesRecord(*alpha, SeriesSaveCompression() != 0, body);
+    if (ErrorPending() || type == 0) return false;
+    file->WriteRecord(header, type, body.data(), kShapePrefixBytes, body.data() + kShapePrefixBytes,
+                      static_cast<int64_t>(body.size()) - kShapePrefixBytes);
     return !ErrorPending();
+}
+
+// The group's record over its member text: the names of the objects the
+// members refer to, each once, and the display formats of the group and of
+// its members.
+bool WriteSeriesListRecord(workIOFile* file, series_list* group, RecordHeader* header) {
+    std::string names;
+    for (int i = 0; i < group->Count(); ++i) {
+        const std::string name = group->Entry(i).object->GetNameText().c_str();
+        if (name.empty() || (" " + names).find(" " + name + " ") != std::string::npos) continue;
+        names += name + " ";
+    }
+    if (!names.empty()) names.pop_back();
+    std::vector<CellFormat> formats;
+    for (int i = 0; i < group->Count(); ++i) {
+        formats.push_back(group->GetElementFormat(i));
+    }
+    return WriteGroupRecord(file, group->GetMemberListText(true, false), names, group->cellFormat, formats, header);
 }
 
 }  // namespace
@@ -287,6 +269,7 @@ bool WriteAlphaRecord(workIOFile* file, seriesAlpha* alpha, RecordHeader* header
 bool WriteDataObjectRecord(workIOFile* file, object* stored, RecordHeader* header) {
     *header = RecordHeader();
     if (auto* alpha = dynamic_cast<seriesAlpha*>(stored)) return WriteAlphaRecord(file, alpha, header) || true;
+    if (auto* group = dynamic_cast<series_list*>(stored)) return WriteSeriesListRecord(file, group, header) || true;
     if (auto* numeric = dynamic_cast<series*>(stored)) {
         const int n = numeric->Count();
         // Kinds without storage of their own read as NA.
@@ -413,73 +396,159 @@ object* ReadSampleRecord(workIOFile* file, const RecordHeader& header) {
         return nullptr;
     }
     auto* made = new sample(page, stored.text.c_str());
-    return made;
+    if (!ErrorPending()) return made;
+    // A text written under the other date order is read under the present
+    // one, and what it cannot say is dropped with the error.
+    const bool otherOrder = file->GetVersion() > 800476 &&
+                            file->Header()[PageHeader::kDateOrder] != ProgramDateOrder();
+    if (otherOrder && header.type == 65) {
+        ClearError();
+        return made;
+    }
+    // A sample that no longer evaluates on its page is left out of the load.
+    delete made;
+    const std::string detail = "- the sample " + stored.text + " no longer evaluates";
+    ClearError();
+    SetErrorWithChars(kErrorPartialLoad, "", detail.c_str());
+    return nullptr;
+}
+
+// --- display formats -------------------------------------------------------------------
+
+void PutDisplayFormat(unsigned char* p, const CellFormat& format) {
+    std::memset(p, 0, kDisplayFormatBytes);
+    PutLE16(p, format.part0.word);
+    PutLE16(p + 2, format.part1.word);
+    PutLE16(p + 4, format.part2.word);
+    PutLE16(p + 6, format.width);
+    PutLE16(p + 8, format.viewField);
+    p[10] = static_cast<unsigned char>(format.viewByte);
+    p[11] = static_cast<unsigned char>(format.justification);
+    p[12] = static_cast<unsigned char>(format.kind);
+    // Bytes 13-15 (a 16-bit word and a byte) carry nothing here.
+}
+
+CellFormat GetDisplayFormat(const unsigned char* p) {
+    CellFormat format;
+    format.part0.word = static_cast<uint16_t>(GetLE16(p));
+    format.part1.word = static_cast<uint16_t>(GetLE16(p + 2));
+    format.part2.word = static_cast<uint16_t>(GetLE16(p + 4));
+    format.width = GetLE16(p + 6);
+    format.viewField = GetLE16(p + 8);
+    format.viewByte = static_cast<int8_t>(p[10]);
+    format.justification = static_cast<int8_t>(p[11]);
+    format.kind = static_cast<int8_t>(p[12]);
+    return format;
 }
 
 // --- auxiliary records -----------------------------------------------------------------
 
 int32_t WriteAuxRecord(workIOFile* file, object* stored) {
     if (ErrorPending()) return 0;
-    auto* numeric = dynamic_cast<series*>(stored);
-    if (!numeric || dynamic_cast<seriesAlpha*>(stored)) return 0;
-    diskBuffer builder(file, 55, 54);
-    unsigned char format[16] = {};
-    builder.Append(format, 16);
-    builder.AppendStringRecord(numeric->ValueMapName().c_str());
-    const vstring& expression = numeric->GetExpressionText();
-    builder.AppendStringRecord(numeric->Kind() == kSeriesFormula ? expression.c_str() : "");
-    builder.AppendByte(static_cast<uint8_t>(numeric->GetFlagByte(0)));
-    builder.AppendByte(static_cast<uint8_t>(numeric->Kind() == kSeriesFormula ? 0 : numeric->Kind() == kSeriesDatabaseLink ? 5 : 0));
+    auto* values = dynamic_cast<nvMatrix*>(stored);
+    if (!values || dynamic_cast<series_list*>(stored)) return 0;
+    unsigned char format[kDisplayFormatBytes];
+    PutDisplayFormat(format, values->cellFormat);
     RecordHeader header;
-    builder.Flush(&header, nullptr, 0);
+    auto* numeric = dynamic_cast<series*>(stored);
+    if (!numeric) {
+        // Matrices, vectors and coefficients keep only their format.
+        diskBuffer builder(file, 55, kDisplayFormatBytes);
+        builder.Append(format, kDisplayFormatBytes);
+        builder.Flush(&header, nullptr, 0);
+    } else {
+        const bool alpha = dynamic_cast<seriesAlpha*>(stored) != nullptr;
+        diskBuffer builder(file, 55, 54);
+        builder.Append(format, kDisplayFormatBytes);
+        builder.AppendStringRecord(alpha ? "" : numeric->ValueMapName().c_str());
+        const vstring& expression = numeric->GetExpressionText();
+        builder.AppendStringRecord(!alpha && numeric->Kind() == kSeriesFormula ? expression.c_str() : "");
+        builder.AppendByte(static_cast<uint8_t>(numeric->GetFlagByte(0)));
+        builder.AppendByte(static_cast<uint8_t>(numeric->Kind() == kSeriesDatabaseLink ? 5 : alpha ? 1 : 0));
+        builder.Flush(&header, nullptr, 0);
+    }
     if (ErrorPending()) return 0;
     return file->AppendRecordHeader(header);
 }
 
 void ReadAuxRecord(workIOFile* file, const RecordHeader& link, object* receiver) {
-    auto* numeric = dynamic_cast<series*>(receiver);
-    if (!numeric || ErrorPending() || file->GetVersion() <= 800466) return;
+    auto* values = dynamic_cast<nvMatrix*>(receiver);
+    if (!values || ErrorPending() || file->GetVersion() <= 800466) return;
     diskBuffer cursor(link, file);
-    unsigned char format[16];
-    cursor.ReadBytes(format, 16);
+    unsigned char format[kDisplayFormatBytes];
+    if (!cursor.ReadBytes(format, kDisplayFormatBytes)) return;
+    values->cellFormat = GetDisplayFormat(format);
+    values->displayFormat = values->cellFormat.part0;
+    auto* numeric = dynamic_cast<series*>(receiver);
+    if (!numeric) return;
     const std::string valueMap = cursor.ReadStringRecord();
     const std::string expression = cursor.ReadStringRecord();
     if (file->GetVersion() > 800477) cursor.ReadByte();
     if (file->GetVersion() >= 800513) cursor.ReadByte();
-    if (ErrorPending()) return;
+    if (ErrorPending() || dynamic_cast<seriesAlpha*>(receiver)) return;
     if (!valueMap.empty() && numeric->ValueMapName().IsEmpty()) numeric->SetValueMapName(valueMap.c_str());
-    // A formula is stored with its values; the values stand until the
-    // formula layer recomputes it.
-    if (!expression.empty()) numeric->SetExpressionText(expression.c_str());
+    if (expression.empty()) return;
+    // The formula may name series read after this one: it is applied when
+    // the page has all its objects.
+    numeric->SetExpressionText(expression.c_str());
+    if (numeric->GetNameChars()[0]) PendingFormulas().push_back(numeric->GetNameChars());
+}
+
+std::vector<std::string>& PendingFormulas() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+void ApplyPendingFormulas(workfile* page) {
+    std::vector<std::string> names;
+    names.swap(PendingFormulas());
+    if (ErrorPending()) return;
+    for (const std::string& name : names) {
+        auto* numeric = dynamic_cast<series*>(page->FindObject(name.c_str(), 0, false));
+        if (!numeric) continue;
+        const std::string expression = numeric->GetExpressionText().c_str();
+        numeric->SetExpressionText("");
+        // A formula series follows its formula again; one that no longer
+        // compiles keeps the stored values as a plain series.
+        numeric->SetFormula(expression.c_str());
+        if (ErrorPending()) {
+            ClearError();
+            numeric->SetExpressionText("");
+        }
+    }
 }
 
 // --- groups ----------------------------------------------------------------------------
 
 bool WriteGroupRecord(workIOFile* file, const std::string& memberList, const std::string& referencedNames,
+                      const CellFormat& groupFormat, const std::vector<CellFormat>& memberFormats,
                       RecordHeader* header) {
     *header = RecordHeader();
     if (ErrorPending()) return false;
-    std::istringstream words(memberList);
-    int members = 0;
-    for (std::string word; words >> word;) ++members;
+    const int members = static_cast<int>(memberFormats.size());
     diskBuffer builder(file, 30, 57 + 17 * members);
     builder.AppendStringRecord(memberList);
     builder.AppendShort(-1);  // no report settings
     builder.AppendShort(static_cast<int16_t>(members));
     builder.AppendStringRecord(referencedNames);
-    unsigned char format[17] = {};
-    builder.Append(format, 17);
-    for (int k = 0; k < members; ++k) builder.Append(format, 17);
+    unsigned char format[kDisplayFormatBytes];
+    PutDisplayFormat(format, groupFormat);
+    builder.Append(format, kDisplayFormatBytes);
+    builder.AppendByte(0);
+    for (const CellFormat& member : memberFormats) {
+        PutDisplayFormat(format, member);
+        builder.Append(format, kDisplayFormatBytes);
+        builder.AppendByte(0);
+    }
     builder.Flush(header, nullptr, 0);
     return !ErrorPending();
 }
 
-bool ReadGroupRecord(workIOFile* file, const RecordHeader& header, std::string* memberList, int* memberCount) {
-    memberList->clear();
-    *memberCount = 0;
+bool ReadGroupRecord(workIOFile* file, const RecordHeader& header, StoredGroup* out) {
+    *out = StoredGroup();
     if (ErrorPending()) return false;
     diskBuffer cursor(header, file);
-    *memberList = cursor.ReadStringRecord();
+    out->memberList = cursor.ReadStringRecord();
     const int version = file->GetVersion();
     if (version > 800013) {
         const int r = cursor.ReadShort();
@@ -493,8 +562,46 @@ bool ReadGroupRecord(workIOFile* file, const RecordHeader& header, std::string* 
         }
     }
     if (version >= 800019) {
-        *memberCount = cursor.ReadShort();
+        out->memberCount = cursor.ReadShort();
         cursor.ReadStringRecord();
     }
+    if (version > 800472 && !ErrorPending()) {
+        unsigned char format[kDisplayFormatBytes];
+        cursor.ReadBytes(format, kDisplayFormatBytes);
+        cursor.ReadByte();
+        if (ErrorPending()) return false;
+        out->hasFormats = true;
+        out->groupFormat = GetDisplayFormat(format);
+        // Only as many member formats as the record holds.
+        const int stored = std::max(0, std::min<int>(out->memberCount, cursor.Remaining() / 17));
+        for (int k = 0; k < stored; ++k) {
+            cursor.ReadBytes(format, kDisplayFormatBytes);
+            cursor.ReadByte();
+            out->memberFormats.push_back(GetDisplayFormat(format));
+        }
+    }
     return !ErrorPending();
+}
+
+object* ReadSeriesListRecord(workIOFile* file, const RecordHeader& header) {
+    StoredGroup stored;
+    if (!ReadGroupRecord(file, header, &stored)) return nullptr;
+    auto* group = new series_list(30);
+    group->AddItems(stored.memberList.c_str(), false, true, kItemExpressions, false, group);
+    if (ErrorPending()) {
+        // A member list that no longer parses is shown and the group kept
+        // with the members it could take.
+        ShowError();
+        ClearError();
+    }
+    if (stored.hasFormats) {
+        group->cellFormat = stored.groupFormat;
+        group->displayFormat = group->cellFormat.part0;
+        const int n = std::min<int>(group->Count(), static_cast<int>(stored.memberFormats.size()));
+        for (int k = 0; k < n; ++k) {
+            CellFormat& member = group->GetElementFormat(k);
+            member = stored.memberFormats[static_cast<size_t>(k)];
+        }
+    }
+    return group;
 }

@@ -1,5 +1,5 @@
 // The records of the data objects: numeric series (10 single, 11 double, 60
-// compressed), alphanumeric series (66 plain, 74 compressed), samples and
+// compressed), alphanumeric series (66 plain, 74 compressed, through the alpha series' own record body), samples and
 // ranges (65, 5, 85), the auxiliary record of series (55) and the group
 // record (30) over its member list.
 //
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/numbers/display_format.h"
 #include "workfile/file/record_layout.h"
 
 class workIOFile;
@@ -69,11 +70,35 @@ RangeDescriptor DescribePageRange(workfile* page);
 // returns the header's position; 0 when the object has none.
 int32_t WriteAuxRecord(workIOFile* file, object* stored);
 void ReadAuxRecord(workIOFile* file, const RecordHeader& link, object* receiver);
+// The names of the formula series read since the last apply: their
+// formulas wait until the page holds every object they may name.
+std::vector<std::string>& PendingFormulas();
+// Gives each pending formula series of the page its formula again (a
+// formula that fails leaves the stored values); the list is emptied.
+void ApplyPendingFormulas(workfile* page);
+
+// --- display formats -------------------------------------------------------------------
+// The 16-byte display format block, as stored (no byte-order conversion):
+// five 16-bit words (the three parts, width, view field), three bytes (view
+// byte, justification, kind), then three bytes that carry nothing here.
+constexpr int kDisplayFormatBytes = 16;
+void PutDisplayFormat(unsigned char* p, const CellFormat& format);
+CellFormat GetDisplayFormat(const unsigned char* p);
 
 // --- groups ----------------------------------------------------------------------------
-// The group record over its member list text (no report settings, default
-// display formats); the member count is the number of words of the text.
+// The group record over its member list text (no report settings) with the
+// group's display format and one per member.
 bool WriteGroupRecord(workIOFile* file, const std::string& memberList, const std::string& referencedNames,
+                      const CellFormat& groupFormat, const std::vector<CellFormat>& memberFormats,
                       RecordHeader* header);
-// The member list text and the member count of a group record.
-bool ReadGroupRecord(workIOFile* file, const RecordHeader& header, std::string* memberList, int* memberCount);
+struct StoredGroup {
+    std::string memberList;
+    int memberCount = 0;
+    bool hasFormats = false;
+    CellFormat groupFormat;
+    std::vector<CellFormat> memberFormats;  // at most as many as were stored
+};
+bool ReadGroupRecord(workIOFile* file, const RecordHeader& header, StoredGroup* out);
+// A group of the current page from its record: the members parsed from the
+// member list (a list that no longer parses is shown and loading goes on).
+object* ReadSeriesListRecord(workIOFile* file, const RecordHeader& header);

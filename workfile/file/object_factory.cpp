@@ -7,6 +7,7 @@
 
 #include "core/objects/nobject.h"
 #include "core/objects/object_header.h"
+#include "core/objects/program_objects_access.h"
 #include "core/objects/text_object.h"
 #include "core/objects/type_codes.h"
 #include "core/text/command.h"
@@ -17,6 +18,7 @@
 #include "workfile/file/data_records.h"
 #include "workfile/file/disk_buffer.h"
 #include "workfile/file/work_io_file.h"
+#include "workfile/pages/workfile.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ const RecordTypeInfo kRecordTypes[] = {
     {22, "Graph", kTypeGraph, false},
     {24, "graph options", kTypeGraph, false},
     {29, "DenseSheet", kTypeTable, false},
-    {30, "series_list", kTypeGroup, false},
+    {30, "series_list", kTypeGroup, true},
     {31, "group_spec", kTypeGroup, false},
     {32, "Scalar", kTypeScalar, true},
     {33, "TextObject", kTypeText, true},
@@ -92,14 +94,6 @@ const RecordTypeInfo kRecordTypes[] = {
     {111, "FactorRotateResults", kTypeFactor, false},
 };
 
-// Constant-initialised: no constructor runs at start-up.
-constexpr int kLargestRecordType = 127;
-RecordConstructor registeredConstructors[kLargestRecordType + 1] = {};
-
-RecordConstructor RegisteredConstructor(int code) {
-    return code >= 0 && code <= kLargestRecordType ? registeredConstructors[code] : nullptr;
-}
-
 const char* TypeName(int typeCode) {
     switch (typeCode) {
 #define OBJECT_TYPE(code, name, typeName, shortName) \
@@ -118,6 +112,7 @@ object* BuildFromCursor(workIOFile* file, const RecordHeader& header) {
         }
         case 10: case 11: case 60: return ReadSeriesRecord(file, header);
         case 66: case 74: return ReadAlphaRecord(file, header);
+        case 30: return ReadSeriesListRecord(file, header);
         case 5: case 65: case 85: return ReadSampleRecord(file, header);
         case 12: case 13: case 14: case 15: {
             diskBuffer whole(diskBuffer::Whole{}, header, file);
@@ -136,17 +131,27 @@ object* BuildFromCursor(workIOFile* file, const RecordHeader& header) {
             text->Read(&whole);
             return text;
         }
-        default: {
-            const RecordConstructor constructor = RegisteredConstructor(header.type);
-            return constructor ? constructor(file, header) : nullptr;
-        }
+        default: return nullptr;
     }
 }
 
 }  // namespace
 
-void RegisterRecordConstructor(int code, RecordConstructor constructor) {
-    if (code >= 0 && code <= kLargestRecordType) registeredConstructors[code] = constructor;
+namespace {
+
+// One slot per record type code the format has (0 to 111), filled at
+// start-up by the layers that own the classes.
+constexpr int kRecordTypeSlots = 112;
+RecordTypeReader registeredReaders[kRecordTypeSlots] = {};
+
+}  // namespace
+
+void RegisterRecordTypeReader(int code, RecordTypeReader reader) {
+    if (code > 0 && code < kRecordTypeSlots) registeredReaders[code] = reader;
+}
+
+RecordTypeReader GetRecordTypeReader(int code) {
+    return code > 0 && code < kRecordTypeSlots ? registeredReaders[code] : nullptr;
 }
 
 const RecordTypeInfo* FindRecordType(int code) {
@@ -162,13 +167,14 @@ object* ReadObject(workIOFile* file, const RecordHeader& header, object* target)
         SetErrorWithChars(kErrorPartialLoad, "", ("- record type " + std::to_string(header.type)).c_str());
         return nullptr;
     }
-    if (!info->loadable && !RegisteredConstructor(header.type)) {
+    const RecordTypeReader registered = GetRecordTypeReader(header.type);
+    if (!info->loadable && !registered) {
         const std::string detail = std::string("- ") + info->className + " records (object type " +
                                    TypeName(info->typeCode) + ") cannot be loaded by this build";
         SetErrorWithChars(kErrorNotAvailableYet, TypeName(info->typeCode), detail.c_str());
         return nullptr;
     }
-    object* built = BuildFromCursor(file, header);
+    object* built = registered ? registered(file, header) : BuildFromCursor(file, header);
     if (!built && !ErrorPending()) SetErrorWithChars(kErrorRecordOverrun, "", "- damaged record");
     if (built && header.chain != 0 && file->GetVersion() > 800040 && !ErrorPending())
         ReadAttachedRecords(file, static_cast<uint32_t>(header.chain), target ? target : built);
@@ -271,8 +277,17 @@ nobject* ReadDirectoryObject(workIOFile* file, int index) {
     ObjectHeader* header = named->Header();
     if (header) {
         header->classValue = static_cast<uint16_t>(GetLE16(entry + EntryField::kStoredType));
+        // Files before 8.485 kept the view code elsewhere: in byte 71 for the
+        // estimation objects from 8.468 on, in byte 65 before that.
         int view = entry[EntryField::kView];
-        if (file->GetVersion() < 800485) view = entry[EntryField::kOldView] < 2 ? entry[EntryField::kOldView] : 0;
+        const int version = file->GetVersion();
+        if (version < 800485 && version >= 800468) {
+            const int typeCode = GetLE16(entry + EntryField::kTypeCode);
+            const bool estimated = typeCode == 3 || typeCode == 9 || typeCode == 10 || typeCode == 12;
+            if (entry[EntryField::kViewSource] < 2 && estimated) view = entry[EntryField::kViewSource];
+        } else if (version < 800468 && entry[EntryField::kOldView] < 2) {
+            view = entry[EntryField::kOldView];
+        }
         header->lastViewCode = static_cast<uint8_t>(view);
         for (int k = 0; k < kObjectFlagBytes; ++k) header->flagBytes[k] = entry[EntryField::kFlags + k];
     }
@@ -286,11 +301,27 @@ nobject* ReadDirectoryObject(workIOFile* file, int index) {
         }
     }
     if (name[0]) {
+        // A stored name that is now reserved or illegal: the name with "X"
+        // appended, else the page's first free name; the status bar says so.
         named->Rename(name, 1, entry[EntryField::kState]);
+        std::string taken;
         if (ErrorCode() == kErrorIllegalName) {
             ClearError();
-            named->Rename((std::string(name) + "X").c_str(), 1, entry[EntryField::kState]);
+            taken = std::string(name) + "X";
+            named->Rename(taken.c_str(), 1, entry[EntryField::kState]);
         }
+        if (ErrorCode() == kErrorIllegalName) {
+            ClearError();
+            workfile* page = ActivePageOf(GetCurrentWorkfile());
+            taken = page ? page->MakeFreeName("", nullptr).c_str() : "";
+            if (!taken.empty()) named->Rename(taken.c_str(), 1, entry[EntryField::kState]);
+            if (taken.empty() || ErrorCode() == kErrorIllegalName) {
+                ClearError();
+                SetErrorWithChars(kErrorIllegalName, name, "");
+            }
+        }
+        if (!taken.empty() && !ErrorPending())
+            ShowStatusText((std::string(name) + " is reserved - renamed to " + taken).c_str());
     }
     if (header) {
         header->stateByte = entry[EntryField::kState];

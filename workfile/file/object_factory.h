@@ -25,12 +25,18 @@ struct RecordTypeInfo {
 // The row of the code, or null for an unlisted one.
 const RecordTypeInfo* FindRecordType(int code);
 
-// Readers of record types whose objects belong to a higher layer (the
-// equation's 19, 75 and 102): the library registers them at start-up, and a
-// registered code is read through its reader instead of being refused. The
-// reader builds the object from the record (error pending on failure).
-using RecordConstructor = object* (*)(workIOFile* file, const RecordHeader& header);
-void RegisterRecordConstructor(int code, RecordConstructor constructor);
+// The readers of record types whose classes live in the layers above the
+// workfile (the equation and its results, ...): each layer registers its
+// readers at start-up, and a registered code loads as its own class does.
+// The reader builds the object from the record of the header, read through
+// a diskBuffer cursor on the file, and returns it (owned by the caller) or
+// null with the error set. A null reader takes the registration back.
+// Writing needs no registration: such a class's Write(stream) gets the
+// diskBuffer sink, builds its record on stream->File() with a diskBuffer
+// builder of its exact capacity, and flushes it into stream->written.
+using RecordTypeReader = object* (*)(workIOFile* file, const RecordHeader& header);
+void RegisterRecordTypeReader(int code, RecordTypeReader reader);
+RecordTypeReader GetRecordTypeReader(int code);
 
 // The new object (owned by the caller), or null: code 0 gives null without
 // error. An object whose reader left an error pending is still returned.

@@ -2,13 +2,17 @@
 #include "workfile/file/page_io.h"
 
 #include <cstring>
+#include <sstream>
 #include <vector>
 
+#include "core/files/paths.h"
+#include "core/numbers/date_display_access.h"
 #include "core/numbers/na.h"
 #include "core/objects/nobject.h"
 #include "core/objects/object_list.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
+#include "core/text/vstring.h"
 #include "data/dates/date_value.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
@@ -70,7 +74,29 @@ bool TakeIntoFixedObject(workfile* page, const char* name, object* loaded) {
 
 }  // namespace
 
-bool WritePage(workIOFile* file, workfile* page, const std::string& fileName) {
+int ProgramDateOrder() {
+    const DateDisplayAccess& dates = GetDateDisplayAccess();
+    return dates.DayFirst && dates.DayFirst() ? 1 : 0;
+}
+
+bool ReadFileDescription(workbook* book, workIOFile* file) {
+    if (ErrorPending() || file->GetVersion() <= 800509) return false;
+    const unsigned char* header = file->Header();
+    const int64_t position = static_cast<uint32_t>(GetLE32(header + PageHeader::kDescriptionPosition));
+    const int32_t length = GetLE32(header + PageHeader::kDescriptionLength);
+    if (length < 1 || position == 0) return false;
+    // The text must lie inside the file; a damaged reference is no description.
+    if (length > file->FileSize() - position) return false;
+    std::string text(static_cast<size_t>(length), '\0');
+    if (!file->ReadAt(position, text.data(), length)) return false;
+    const size_t zero = text.find('\0');
+    if (zero != std::string::npos) text.resize(zero);
+    if (!text.empty()) book->SetDescription(text.c_str());
+    return !text.empty();
+}
+
+bool WritePage(workIOFile* file, workfile* page, const std::string& fileName,
+               const std::string& workbookDescription) {
     if (ErrorPending()) return false;
     CurrentPageScope current(page);
     unsigned char* header = file->Header();
@@ -80,15 +106,21 @@ bool WritePage(workIOFile* file, workfile* page, const std::string& fileName) {
     const int n = static_cast<int>(stored.size());
     diskBuffer record(file, 4, 4 * n + 112);
     record.AppendInt(n);
+    // A user break between objects ends the write; the file is left
+    // incomplete with the break pending (the save then drops it).
     for (nobject* member : stored) {
         record.AppendInt(WriteWithEntry(file, member));
-        if (ErrorPending()) return false;
+        if (ErrorPending() || PumpMessages()) return false;
     }
+    if (PumpMessages()) return false;
     RecordHeader part;
     WriteRangeRecord(file, page->pageSample, DescribePageRange(page), &part);
     record.AppendRecordRef(part);
     record.AppendStringRecord(fileName);
-    record.AppendRecordRef(RecordHeader());  // the workbook's description: none stored yet
+    // The workbook's description; its text is also named by the page
+    // header (offsets 38 and 42), where the file's description is read from.
+    const RecordHeader description = record.AppendStringRecord(workbookDescription);
+    if (!description.IsEmpty()) file->SetDescriptionRecord(description.position, description.total - 1);
     record.AppendStringRecord(page->GetNameChars());
     WriteSampleObjectRecord(file, page->pageSample, DescribePageRange(page), &part);
     record.AppendRecordRef(part);
@@ -100,11 +132,16 @@ bool WritePage(workIOFile* file, workfile* page, const std::string& fileName) {
     PutRecordHeader(entry, pageRecord);
     const int index = file->AddDirectoryEntry(entry);
     PutLE32(header + PageHeader::kPageRecordIndex, static_cast<uint32_t>(index));
+    header[PageHeader::kDateOrder] = static_cast<unsigned char>(ProgramDateOrder());
     return !ErrorPending();
 }
 
-bool ReadPage(workIOFile* file, workfile* page, std::string* skipped) {
-    if (ErrorPending()) return false;
+namespace {
+
+// The page record of the file's current page, after the checks that come
+// before any object is read: 412 for a page too large, 51 for a missing or
+// wrong page record.
+bool LoadPageRecord(workIOFile* file, RecordHeader* pageRecord) {
     const unsigned char* header = file->Header();
     const int32_t count = GetLE32(header + PageHeader::kObservationCount);
     if (count > kLargestStoredPage) {
@@ -118,11 +155,40 @@ bool ReadPage(workIOFile* file, workfile* page, std::string* skipped) {
     }
     const unsigned char* entry = file->GetDirectoryEntry(pageIndex);
     if (!entry) return false;
-    const RecordHeader pageRecord = GetRecordHeader(entry);
-    if (pageRecord.type != 4) {
+    *pageRecord = GetRecordHeader(entry);
+    if (pageRecord->type != 4) {
         SetErrorWithChars(kErrorNotWorkfile, file->Path().c_str(), "- the page record is missing");
         return false;
     }
+    return true;
+}
+
+std::string EntryName(const unsigned char* entry) {
+    char name[EntryField::kNameBytes + 1] = {};
+    std::memcpy(name, entry + EntryField::kName, EntryField::kNameBytes);
+    return name;
+}
+
+// The directory index among the page record's members whose entry bears the
+// name exactly; 0 when none does.
+int FindMemberIndex(workIOFile* file, const std::vector<int>& indices, const std::string& name) {
+    for (int index : indices) {
+        if (index == 0) continue;
+        const unsigned char* entry = file->GetDirectoryEntry(index);
+        if (!entry) return 0;
+        if (EntryName(entry) == name) return index;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool ReadPage(workIOFile* file, workfile* page, std::string* skipped) {
+    if (ErrorPending()) return false;
+    RecordHeader pageRecord;
+    if (!LoadPageRecord(file, &pageRecord)) return false;
+    const unsigned char* header = file->Header();
+    const int32_t count = GetLE32(header + PageHeader::kObservationCount);
     diskBuffer record(pageRecord, file);
     const int32_t n = record.ReadInt();
     if (ErrorPending()) return false;
@@ -135,7 +201,8 @@ bool ReadPage(workIOFile* file, workfile* page, std::string* skipped) {
     if (!page->InitPageAtDate(range.frequency, FirstDateOf(range), count)) return false;
 
     bool partial = false;
-    for (int k = 0; k < n && !ErrorPending(); ++k) {
+    PendingFormulas().clear();
+    for (int k = 0; k < n && !ErrorPending() && !PumpMessages(); ++k) {
         const int index = record.ReadInt();
         if (index == 0) continue;
         const unsigned char* member = file->GetDirectoryEntry(index);
@@ -164,6 +231,7 @@ bool ReadPage(workIOFile* file, workfile* page, std::string* skipped) {
             partial = true;
         }
     }
+    ApplyPendingFormulas(page);
     if (ErrorPending()) return false;
 
     StoredSample pageSample;
@@ -195,23 +263,27 @@ bool ReadPage(workIOFile* file, workfile* page, std::string* skipped) {
     return !ErrorPending();
 }
 
-bool WriteWorkbookFile(workbook* book, const std::string& path, bool compressed, bool sync) {
+bool WriteWorkbookFile(workbook* book, const std::string& path, bool compressed, bool sync,
+                       const std::string& storedName, workfile* onlyPage) {
     if (ErrorPending()) return false;
-    const int pages = book->PageCount();
-    if (pages < 1) {
+    std::vector<workfile*> pages;
+    if (onlyPage) pages.push_back(onlyPage);
+    for (int i = 0; !onlyPage && i < book->PageCount(); ++i) pages.push_back(book->PageAt(i));
+    if (pages.empty()) {
         SetErrorWithChars(kErrorNotWorkfile, path.c_str(), "- a workfile without pages");
         return false;
     }
-    const size_t slash = path.rfind('/');
-    const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string& named = storedName.empty() ? path : storedName;
+    const size_t slash = named.rfind('/');
+    const std::string fileName = slash == std::string::npos ? named : named.substr(slash + 1);
     workIOFile file;
-    for (int i = 0; i < pages && !ErrorPending(); ++i) {
-        workfile* page = book->PageAt(i);
+    for (size_t i = 0; i < pages.size() && !ErrorPending(); ++i) {
+        workfile* page = pages[i];
         const int entries = (page->objects ? page->objects->Count() : 0) + 5;
         if (i == 0) file.CreateForWrite(path, entries, compressed);
         else file.BeginPage(entries);
-        file.SetLastPage(i == pages - 1);
-        WritePage(&file, page, fileName);
+        file.SetLastPage(i + 1 == pages.size());
+        WritePage(&file, page, fileName, book ? book->GetDescriptionText().c_str() : "");
         file.EndPage();
     }
     return file.Finish(sync);
@@ -234,9 +306,68 @@ bool LoadWorkbookPages(workbook* book, workIOFile* file) {
             return false;
         }
         book->AddPage(page);
+        if (book->PageCount() == 1) ReadFileDescription(book, file);
         if (file->IsLastPage()) break;
         if (!file->NextPage()) return false;
     }
     if (partial) SetErrorWithChars(kErrorPartialLoad, "", ("- not loaded: " + skipped).c_str());
     return !ErrorPending();
+}
+
+nobject* LoadObjectFromFile(workfile* page, const std::string& path, const std::string& name) {
+    if (ErrorPending()) return nullptr;
+    vstring completed(path.c_str());
+    if (PathExtension(completed).IsEmpty()) completed.AppendChars(".wf1");
+    workIOFile file;
+    if (!file.OpenForRead(completed.c_str())) return nullptr;
+    RecordHeader pageRecord;
+    if (!LoadPageRecord(&file, &pageRecord)) return nullptr;
+    diskBuffer record(pageRecord, &file);
+    const int32_t n = record.ReadInt();
+    if (ErrorPending()) return nullptr;
+    if (n < 0 || n > record.Remaining() / 4) {
+        SetErrorWithChars(kErrorRecordOverrun, "", "- more page members than the page record holds");
+        return nullptr;
+    }
+    std::vector<int> indices(static_cast<size_t>(n));
+    for (int& index : indices) index = record.ReadInt();
+    const int found = FindMemberIndex(&file, indices, name);
+    if (ErrorPending()) return nullptr;
+    if (found == 0) {
+        SetErrorWithChars(kErrorNotFound, name.c_str(), "");
+        return nullptr;
+    }
+    // The page takes the file's observations, so that the stored series fit.
+    CurrentPageScope current(page);
+    const unsigned char* header = file.Header();
+    const int32_t count = GetLE32(header + PageHeader::kObservationCount);
+    const RangeDescriptor range = GetRangeDescriptor(header + PageHeader::kRange);
+    if (page->obsCount != count && !page->InitPageAtDate(range.frequency, FirstDateOf(range), count)) return nullptr;
+
+    const unsigned char* entry = file.GetDirectoryEntry(found);
+    const RecordHeader main = GetRecordHeader(entry);
+    PendingFormulas().clear();
+    if (main.type == 30) {
+        // A group brings the series it names, each read once.
+        StoredGroup group;
+        if (!ReadGroupRecord(&file, main, &group)) return nullptr;
+        std::istringstream words(group.memberList);
+        for (std::string word; words >> word && !ErrorPending();) {
+            const std::string member = word.substr(0, word.find('('));
+            const int index = FindMemberIndex(&file, indices, member);
+            if (index == 0 || page->FindObject(member.c_str(), 0, false)) continue;
+            nobject* read = ReadDirectoryObject(&file, index);
+            if (read && !page->LocateObject(read, false, false)) delete read;
+        }
+        if (ErrorPending()) return nullptr;
+    }
+    nobject* loaded = ReadDirectoryObject(&file, found);
+    ApplyPendingFormulas(page);
+    if (!loaded) return nullptr;
+    if (!page->LocateObject(loaded, false, false)) {
+        delete loaded;
+        if (!ErrorPending()) SetErrorWithChars(kErrorNotFound, name.c_str(), "");
+        return nullptr;
+    }
+    return loaded;
 }

@@ -3,12 +3,21 @@
 
 #include <unistd.h>
 
+#include <cctype>
+#include <cstring>
+
+#include "core/files/file_types.h"
 #include "core/files/paths.h"
+#include "core/objects/option_list.h"
+#include "core/settings/program_settings.h"
+#include "core/settings/settings_keys.h"
+#include "core/text/error_display.h"
 #include "core/files/random_access_file.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "data/series/series.h"
 #include "workfile/file/page_io.h"
+#include "workfile/file/predecessor_files.h"
 #include "workfile/file/work_io_file.h"
 #include "workfile/pages/workbook.h"
 
@@ -25,7 +34,8 @@ public:
 
 }  // namespace
 
-bool SaveWorkfile(workbook* book, const std::string& path, const OptionList* options, bool keepBackup) {
+bool SaveWorkfile(workbook* book, const std::string& path, const OptionList* options, bool keepBackup,
+                  workfile* onlyPage) {
     if (ErrorPending()) return false;
     if (!book || path.empty()) {
         SetError(kErrorNoFileName);
@@ -33,7 +43,7 @@ bool SaveWorkfile(workbook* book, const std::string& path, const OptionList* opt
     }
     SeriesSaveScope storage(options);
     const std::string temporary = TemporaryPathBeside(path);
-    if (!WriteWorkbookFile(book, temporary, SeriesSaveCompression() != 0)) {
+    if (!WriteWorkbookFile(book, temporary, SeriesSaveCompression() != 0, true, path, onlyPage)) {
         SavedError keep;
         ::unlink(temporary.c_str());
         return false;
@@ -44,6 +54,10 @@ bool SaveWorkfile(workbook* book, const std::string& path, const OptionList* opt
         ::unlink(temporary.c_str());
         if (keepBackup) RestoreBackupFile(vstring(path.c_str()));
         return false;
+    }
+    if (onlyPage) {
+        onlyPage->changed = 0;
+        return true;
     }
     for (int i = 0; i < book->PageCount(); ++i) book->PageAt(i)->changed = 0;
     book->changed = 0;
@@ -66,8 +80,11 @@ workbook* OpenWorkfile(const std::string& path) {
         delete book;
         return nullptr;
     }
+    // The workfile is named by its file, without folder and extension.
     const size_t slash = path.rfind('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) name.resize(dot);
     for (char& c : name)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     book->SetWorkfileName(name.c_str());
@@ -75,4 +92,120 @@ workbook* OpenWorkfile(const std::string& path) {
     SetCurrentWorkfile(book);
     book->changed = 0;
     return book;
+}
+
+namespace {
+
+bool ProgramRunning() {
+    auto running = GetProgramStateAccess().IsProgramRunning;
+    return running && running();
+}
+
+// The value of the option "name=value" (name without regard to case), or
+// empty.
+std::string OptionValueOf(const OptionList* options, const char* name) {
+    if (!options) return std::string();
+    const size_t length = std::strlen(name);
+    for (int k = 0; k < options->count; ++k) {
+        const std::string item = options->items[k].c_str();
+        if (item.size() <= length || item[length] != '=') continue;
+        bool same = true;
+        for (size_t c = 0; c < length && same; ++c)
+            same = std::tolower(static_cast<unsigned char>(item[c])) == std::tolower(static_cast<unsigned char>(name[c]));
+        if (same) return item.substr(length + 1);
+    }
+    return std::string();
+}
+
+std::string Lowered(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+void Remember(const std::string& path) {
+    GetProgramSettings().AddRecentFile(vstring(path.c_str()), false);
+}
+
+}  // namespace
+
+workbook* OpenWorkfileFile(const std::string& path, int fileType, bool remember) {
+    if (ErrorPending()) return nullptr;
+    workbook* book = nullptr;
+    switch (fileType) {
+        case kFileWorkfile: case kFileWorkfileNew: book = OpenWorkfile(path); break;
+        case kFileBrenholtWorkfile: case kFileBrenholtMac: book = OpenPredecessorFile(path, fileType); break;
+        default: SetErrorWithChars(kErrorNotAWorkfileType, path.c_str(), ""); return nullptr;
+    }
+    if (book && remember && (!ErrorPending() || ErrorCode() == kErrorPartialLoad)) {
+        SavedError keep;
+        Remember(path);
+    }
+    return book;
+}
+
+bool LoadIntoWorkbook(workbook* book, const std::string& path, int fileType, bool remember) {
+    if (ErrorPending()) return false;
+    CurrentPageScope current(book);
+    if (fileType == kFileWorkfile || fileType == kFileWorkfileNew) {
+        workIOFile file;
+        if (!file.OpenForRead(path)) return false;
+        LoadWorkbookPages(book, &file);
+    } else if (fileType == kFileBrenholtWorkfile || fileType == kFileBrenholtMac) {
+        auto* page = new workfile;
+        if (fileType == kFileBrenholtMac) ReadMacWorkfile(page, path);
+        else ReadPredecessorPair(page, path);
+        if (ErrorPending()) {
+            SavedError keep;
+            delete page;
+            return false;
+        }
+        book->AddPage(page);
+    } else {
+        SetErrorWithChars(kErrorFileRead, path.c_str(), "- this file type cannot be loaded into an open workfile");
+        return false;
+    }
+    if (ErrorPending() && ErrorCode() != kErrorPartialLoad) return false;
+    book->changed = 1;
+    if (remember) {
+        SavedError keep;
+        Remember(path);
+    }
+    return !ErrorPending();
+}
+
+bool SaveWorkfileAs(workbook* book, const std::string& path, int fileType, const OptionList* options, bool ask,
+                    workfile* onlyPage) {
+    if (ErrorPending()) return false;
+    if (!book || path.empty()) {
+        SetError(kErrorNoFileName);
+        return false;
+    }
+    if (ask && FileExists(vstring(path.c_str()))) {
+        if (ProgramRunning()) {
+            if (Lowered(OptionValueOf(options, "mode")) == "create") {
+                SetErrorWithChars(kErrorExists, path.c_str(), "");
+                return false;
+            }
+        } else if (!ConfirmOverwrite(vstring(path.c_str()))) {
+            return false;
+        }
+    }
+    switch (fileType) {
+        case kFileWorkfile: case kFileWorkfileNew: {
+            const bool backup = GetProgramSettings().Option(kKeyBackupWF) != 0;
+            SaveWorkfile(book, path, options, backup, onlyPage);
+            break;
+        }
+        case kFileBrenholtWorkfile: WritePredecessorPair(onlyPage ? onlyPage : ActivePageOf(book), path); break;
+        case kFileBrenholtMac: WriteMacWorkfile(onlyPage ? onlyPage : ActivePageOf(book), path); break;
+        case kFileRats: case kFileTrl: case kFileAremosTsd: case kFileTsp: case kFileGiveWin:
+            SetErrorWithChars(kErrorNotAvailableYet, "Saving a foreign database file", "");
+            break;
+        default:
+            SetErrorWithChars(kErrorNotAvailableYet, "Saving a foreign dataset", "");
+            break;
+    }
+    if (ErrorPending()) return false;
+    Remember(path);
+    return true;
 }

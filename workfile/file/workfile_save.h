@@ -11,13 +11,41 @@
 
 struct OptionList;
 class workbook;
+class workfile;
 
 // Saves the workbook at the path with the series storage of the options
 // ("1" single precision, "2" double, "C" compressed; none: the settings).
 // keepBackup renames an existing file to its backup name first. The
-// workbook's modified mark is cleared on success.
-bool SaveWorkfile(workbook* book, const std::string& path, const OptionList* options, bool keepBackup);
+// workbook's modified mark is cleared on success. With onlyPage the file
+// holds that page of the workbook alone (and only its mark is cleared).
+bool SaveWorkfile(workbook* book, const std::string& path, const OptionList* options, bool keepBackup,
+                  workfile* onlyPage = nullptr);
 // Opens the workfile file as a new workbook, registered and made current;
 // null with the error on failure. A partial load (456) still gives the
 // workbook, with 456 pending.
 workbook* OpenWorkfile(const std::string& path);
+
+// Opens a file of a workfile type (4 and 15 the workfile format, 3 the
+// predecessor header and data pair, 5 the predecessor Macintosh workfile)
+// as a new workbook, registered and made current; with remember the path
+// enters the recent-file list. Other types: error 1711. A partial load
+// (456) still gives the workbook, with 456 pending.
+workbook* OpenWorkfileFile(const std::string& path, int fileType, bool remember);
+
+// Loads the pages of a file of a workfile type into an open workbook (the
+// workfile format's pages, or the one page of a predecessor file), each
+// under a unique name, the last one active; other types are error 47. A
+// partial load (456) keeps the pages read, with 456 pending.
+bool LoadIntoWorkbook(workbook* book, const std::string& path, int fileType, bool remember);
+
+// The save dispatch of a file argument already parsed (ParseFileArgument):
+// by type, the workfile format (4, 15; series storage from the options
+// "1", "2", "C", the backup setting for an existing file), the predecessor
+// pair (3) or Macintosh workfile (5) of the workbook's active page; foreign
+// database files and datasets are not available yet (9800). With ask: an
+// existing file is error 8 while a program runs when the option "mode" is
+// "create", and is confirmed otherwise (a refusal ends the save, no error).
+// Whether the save was done; the path enters the recent-file list.
+// With onlyPage the page alone is saved (PAGESAVE).
+bool SaveWorkfileAs(workbook* book, const std::string& path, int fileType, const OptionList* options, bool ask,
+                    workfile* onlyPage = nullptr);

@@ -18,6 +18,7 @@
 namespace {
 
 int resizeCounter = 0;
+int refreshCounter = 0;
 constexpr int kAnswerYes = 6;
 constexpr int kMaxPageObservations = 15000000;
 
@@ -58,6 +59,7 @@ std::string ResizeQuestionText(long long inserted, long long removed) {
 }
 
 bool IsResizingPage() { return resizeCounter > 0; }
+bool IsRefreshingLinks() { return refreshCounter > 0; }
 
 int workfile::SetRange(const char* startText, const char* endText, bool ask) {
     workfile* page = ActivePage();
@@ -190,6 +192,12 @@ int workfile::RefreshLinks(int) {
     workfile* page = ActivePage();
     if (!page || !page->objects) return 1;
     FirstError failures;
+    // While links are brought up to date no automatic series of a name is
+    // made: the name may be a link whose source is being read.
+    struct Raised {
+        Raised() { ++refreshCounter; }
+        ~Raised() { --refreshCounter; }
+    } raised;
     auto refresh = [&](object* member) {
         if (!member->IsNamedObject()) return;
         static_cast<nobject*>(member)->BringUpToDate();

@@ -10,3 +10,5 @@ std::string ResizeQuestionText(long long inserted, long long removed);
 // True while a page's objects follow a range change (automatic series are
 // not made meanwhile).
 bool IsResizingPage();
+// True while a page's links and cached series are brought up to date.
+bool IsRefreshingLinks();

@@ -13,6 +13,7 @@
 #include "core/text/current_error.h"
 #include "core/text/name_patterns.h"
 #include "data/groups/series_list.h"
+#include "data/lists/var_list.h"
 #include "data/samples/sample.h"
 #include "matrix/objects/matrix_objects.h"
 #include "data/series/series.h"
@@ -57,9 +58,22 @@ obHolder::~obHolder() {
 }
 
 void obHolder::DeleteObjects() {
+    // Automatic series go first, while the series they are computed from
+    // are still there.
+    ReleaseAutoSeriesCache(autoSeries);
     if (!objects) return;
     // Each object is taken out before it goes, so that its destructor finds
     // nothing to leave; the page is current meanwhile for what it asks.
+    // Lists (groups) go first: they hold references to series of the page
+    // and release them as they go, which must happen while those live.
+    for (int index = objects->Count() - 1; index >= 0; --index) {
+        object* member = objects->At(index);
+        if (!dynamic_cast<var_list*>(member)) continue;
+        for (int k = index; k + 1 < objects->Count(); ++k) objects->Slots()[k] = objects->Slots()[k + 1];
+        objects->Slots()[objects->Count() - 1] = nullptr;
+        objects->SetCount(objects->Count() - 1);
+        delete member;
+    }
     while (objects->Count() > 0) {
         object* last = objects->At(objects->Count() - 1);
         objects->Slots()[objects->Count() - 1] = nullptr;

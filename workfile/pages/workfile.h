@@ -16,6 +16,7 @@ class coefficient;
 class sample;
 class series;
 class series_list;
+class var_list;
 class workbook;
 class WFStructure;
 class ObjectFilter;
@@ -116,6 +117,21 @@ public:
     viewObject* MakeView(int viewCode, int flag) override;
     // The window of the parent workbook, else the page's own.
     TBaseWindow* GetWindow() const override;
+    // --- automatic series (auto_series.cpp) -----------------------------------------
+    // The series that an expression (LOG(X), X-X(-1)) or a database
+    // reference (DB::X) stands for: a cached automatic series of the same
+    // normalised text, else a new one that enters the page's cache (which
+    // holds a reference to it until the page goes). A string expression
+    // gives an alphanumeric series. Null for an empty text, for a plain name
+    // while automatic series of names are not made (no database search, a
+    // link refresh or a resize running), with an error pending, or when the
+    // formula fails (a syntax error carries " in " and the text in its
+    // detail); with report clear no error is left behind then, except error 4.
+    series* GetAutoSeries(const char* text, bool report, bool kindOne, var_list* list);
+    // The series-like object of the name (trailing arguments stripped), or
+    // with allowExpression the automatic series of the text; null with error
+    // 6 "is not defined" or 805 "is not a series" when report is set.
+    series* FindSeries(const char* name, bool allowExpression, bool report);
 
     // --- the list pane's walk over the objects the display filter passes ------------
     // Back to the start, then past the first n passing objects.
@@ -233,6 +249,12 @@ int CheckRegularPage(bool report);
 // A free default name in the current page for an object of the type: EQ01,
 // SYS01, SS01, SER01, GROUP01 ...
 vstring MakeDefaultObjectName(const nobject& named);
+
+// The page's cache of automatic series lets go of them (each is deleted
+// unless others still hold it) and is left empty.
+void ReleaseAutoSeriesCache(objectList* cache);
+// Lists resolve expressions to the current page's automatic series.
+void RegisterAutoSeriesHook();
 
 // Saves the current page and restores it on every way out.
 class CurrentPageScope {

@@ -69,6 +69,8 @@ TEST_F(ErrorChannelTest, ComposesSubjectDetailAndContext) {
         {200, "", "bad slot", "", "Internal Error 200 bad slot"},
         {68, "ARCSIN", "", "", "ARCSIN  function given an out of range argument"},
         {998, "", "", "", "Error 998"},
+        // A message that is all subject has no blank after it.
+        {998, "\"2099\" is out of range", "", "E1", "\"2099\" is out of range in \"E1\""},
         {10001, "", "", "", "Error 10001"},
         {999, "X", "", "", ""},
     };

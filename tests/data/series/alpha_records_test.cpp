@@ -40,9 +40,10 @@ TEST(AlphaRecords, PlainRecordLaysOutShapeWidthAndTexts) {
     Bytes body;
     ASSERT_EQ(WriteAlphaSeriesRecord(a, false, body), kRecordAlphaSeries);
     // Written narrowed to the longest text: width 2, the texts padded with
-    // NUL, "ab" filling its element without one.
+    // NUL, "ab" filling its element without one. The shape is one column of
+    // three rows.
     const Bytes expected = {
-        3, 0, 0, 0,  1, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0, 0,  3, 0, 0, 0,  2, 0,
+        1, 0, 0, 0,  3, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0, 0,  3, 0, 0, 0,  2, 0,
         'a', 'b',  0, 0,  'c', 0,
     };
     EXPECT_EQ(body, expected);
@@ -121,10 +122,10 @@ TEST(AlphaRecords, MalformedBodiesAreRefused) {
     wide[20] = 0xE9;  // width 1001
     wide[21] = 0x03;
     Bytes otherPage = good;
-    otherPage[0] = 5;  // five observations on a page of two
+    otherPage[4] = 5;  // five observations on a page of two
     otherPage[16] = 5;
     Bytes badShape = good;
-    badShape[4] = 2;  // 2 x 2 shape for 2 elements
+    badShape[0] = 2;  // 2 x 2 shape for 2 elements
     Bytes badPacked = good;
     const Case cases[] = {
         {"prefix cut", kRecordAlphaSeries, Bytes(good.begin(), good.begin() + 21)},

@@ -10,6 +10,7 @@
 #include "data/series/series.h"
 #include "file_fixture.h"
 #include "workfile/file/data_records.h"
+#include "workfile/file/object_factory.h"
 #include "workfile/file/structure_record.h"
 #include "workfile/file/work_io_file.h"
 #include "workfile/file/workfile_save.h"
@@ -57,10 +58,19 @@ class StoredEquation : public nobject {
 public:
     int GetTypeCode() const override { return kTypeEquation; }
     int Write(diskBuffer* stream, void*) override {
-        const unsigned char body[4] = {1, 2, 3, 4};
-        return GetRecordWriterAccess().WriteRecord(stream, 19, body, 4);
+        const unsigned char bytes[4] = {1, 2, 3, 4};
+        return GetRecordWriterAccess().WriteRecord(stream, 19, bytes, 4);
     }
+    std::vector<unsigned char> body;
 };
+
+// The reader an upper layer would register: the record's prefix.
+object* ReadStoredEquation(workIOFile* file, const RecordHeader& header) {
+    diskBuffer cursor(header, file);
+    auto* made = new StoredEquation;
+    made->body.assign(cursor.Bytes(), cursor.Bytes() + cursor.Capacity());
+    return made;
+}
 
 TEST_F(WorkfileFileTest, TheStructureRecordHasItsExactPrefix) {
     workbook* book = NewWorkfile(kFrequencyAnnual, "1990", "1999");
@@ -242,6 +252,20 @@ TEST_F(WorkfileFileTest, ObjectsOfClassesNotBuiltYetAreLeftOutAndNamed) {
     auto* back = dynamic_cast<series*>(page->FindObject("KEPT", 0, false));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->Value(2), 3.5);
+    delete opened;
+    SetCurrentWorkfile(nullptr);
+
+    // Once its layer registers a reader, the record type loads.
+    RegisterRecordTypeReader(19, ReadStoredEquation);
+    opened = OpenWorkfile(PathOf("eq.wf1"));
+    RegisterRecordTypeReader(19, nullptr);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_FALSE(ErrorPending()) << ErrorCode() << CurrentError().detail.c_str();
+    auto* loaded = dynamic_cast<StoredEquation*>(opened->PageAt(0)->FindObject("EQ1", 0, false));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->body, (std::vector<unsigned char>{1, 2, 3, 4}));
+    delete opened;
+    SetCurrentWorkfile(nullptr);
 }
 
 TEST_F(WorkfileFileTest, AFileOfAnOldVersionHoldsOnePage) {
@@ -280,11 +304,14 @@ TEST_F(WorkfileFileTest, AnyVersionWordReadsWithoutOverflow) {
     }
 }
 
-TEST_F(WorkfileFileTest, AGroupRecordKeepsItsMemberList) {
+TEST_F(WorkfileFileTest, AGroupRecordKeepsItsMemberListAndFormats) {
     workIOFile file;
     ASSERT_TRUE(file.CreateForWrite(PathOf("g.wf1"), 1, false));
     RecordHeader header;
-    ASSERT_TRUE(WriteGroupRecord(&file, "X Y  LOG(Z)", "X Y Z", &header));
+    CellFormat group(4), member(-7);
+    member.justification = 3;
+    const std::vector<CellFormat> members{member, CellFormat(2), CellFormat(0)};
+    ASSERT_TRUE(WriteGroupRecord(&file, "X Y  LOG(Z)", "X Y Z", group, members, &header));
     EXPECT_EQ(header.type, 30);
     EXPECT_EQ(header.total, 57 + 17 * 3);
     file.SetLastPage(true);
@@ -292,11 +319,16 @@ TEST_F(WorkfileFileTest, AGroupRecordKeepsItsMemberList) {
     ASSERT_TRUE(file.Finish(false));
     workIOFile reading;
     ASSERT_TRUE(reading.OpenForRead(PathOf("g.wf1")));
-    std::string members;
-    int count = 0;
-    ASSERT_TRUE(ReadGroupRecord(&reading, header, &members, &count));
-    EXPECT_EQ(members, "X Y  LOG(Z)");
-    EXPECT_EQ(count, 3);
+    StoredGroup stored;
+    ASSERT_TRUE(ReadGroupRecord(&reading, header, &stored));
+    EXPECT_EQ(stored.memberList, "X Y  LOG(Z)");
+    EXPECT_EQ(stored.memberCount, 3);
+    ASSERT_TRUE(stored.hasFormats);
+    EXPECT_EQ(stored.groupFormat.part0.word, group.part0.word);
+    ASSERT_EQ(stored.memberFormats.size(), 3u);
+    EXPECT_EQ(stored.memberFormats[0].part0.word, member.part0.word);
+    EXPECT_EQ(stored.memberFormats[0].justification, 3);
+    EXPECT_EQ(stored.memberFormats[1].part1.word, CellFormat(2).part1.word);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/option_list.h"
 #include "core/objects/text_object.h"
+#include "data/groups/series_list.h"
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
 #include "file_fixture.h"
@@ -61,6 +62,15 @@ workbook* FillSamplePage(workbook* book) {
     text->Rename("NOTES", 1, 1);
     auto* subset = new sample(book, "1990Q2 1990Q4 1991Q3 1991Q4");
     subset->Rename("SUB", 1, 1);
+    // Display formats travel in the objects' auxiliary records and in the
+    // group's own record.
+    auto* x = dynamic_cast<series*>(book->FindObject("X", 0, false));
+    x->cellFormat.part0.SetDigitsAndMode(4);
+    m->cellFormat.part0.SetDigitsAndMode(-3);
+    auto* group = new series_list(30);
+    group->AddItems("X NAMES X(-1)", false, true, kItemExpressions, false, group);
+    group->Rename("G", 1, 1);
+    group->GetElementFormat(2).part0.SetDigitsAndMode(6);
     return book;
 }
 
@@ -119,6 +129,18 @@ TEST_F(WorkfileFileTest, EveryStoredKindComesBackInEachSeriesStorage) {
         auto* subset = Member<sample>(page, "SUB");
         ASSERT_NE(subset, nullptr);
         EXPECT_EQ(subset->included, 5);
+
+        EXPECT_EQ(x->cellFormat.part0.word, CellFormat(4).part0.word);
+        EXPECT_EQ(m->cellFormat.part0.word, CellFormat(-3).part0.word);
+        EXPECT_EQ(m->displayFormat.word, CellFormat(-3).part0.word);
+        auto* group = Member<series_list>(page, "G");
+        ASSERT_NE(group, nullptr);
+        ASSERT_EQ(group->Count(), 3);
+        EXPECT_EQ(group->Entry(0).object, x);
+        EXPECT_EQ(group->Entry(1).object, names);
+        EXPECT_EQ(group->Entry(2).object, x);
+        EXPECT_EQ(group->Entry(2).shift, -1);
+        EXPECT_EQ(group->GetElementFormat(2).part0.word, CellFormat(6).part0.word);
         delete opened;
         SetCurrentWorkfile(nullptr);
         ClearError();

@@ -1,0 +1,146 @@
+// SAVE and WFSAVE write the current workfile to a file, SAVEPAGE and
+// PAGESAVE its current page alone, LOAD, WFLOAD and WFOPEN open a file as a
+// new workfile, LOADPAGE and PAGELOAD add its pages to the current one. The file argument (name, options,
+// default extension ".wf1") is parsed by ParseFileArgument; the file formats
+// are the workfile layer's.
+#include "command/commands/workfile_file_commands.h"
+
+#include <string>
+
+#include "command/command_processor.h"
+#include "core/files/file_types.h"
+#include "core/objects/current_page.h"
+#include "core/objects/option_list.h"
+#include "core/objects/program_objects_access.h"
+#include "core/text/current_error.h"
+#include "core/text/vstring.h"
+#include "workfile/file/workfile_save.h"
+#include "workfile/pages/workbook.h"
+
+namespace {
+
+void RepaintStaleWindows() {
+    if (GetObjectWindowAccess().RepaintStaleWindows) GetObjectWindowAccess().RepaintStaleWindows();
+}
+
+// The command's options as typed, for the file argument parser, which may
+// take some of them out.
+void CopyTypedOptions(const CommandProcessor& processor, vstring* options) {
+    for (int k = 0; k < CommandProcessor::kMaxOptions; ++k) options[k].Assign(processor.typedOptions[k]);
+}
+
+OptionList UpperOptions(const CommandProcessor& processor) {
+    OptionList list;
+    for (int k = 0; k < CommandProcessor::kMaxOptions; ++k)
+        if (!processor.options[k].IsEmpty()) list.Add(processor.options[k].c_str());
+    return list;
+}
+
+// The name of a workfile from its file: the base name without extension,
+// upper case.
+std::string WorkfileNameOfPath(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) name.resize(dot);
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return name;
+}
+
+bool IsUrl(const std::string& path) {
+    if (path.size() <= 6) return false;
+    std::string head = path.substr(0, 7);
+    for (char& c : head)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return head == "http://";
+}
+
+// SAVE, WFSAVE: the current workfile into the file of the argument, with
+// the series storage options "1" (single precision), "2" (double) and "C"
+// (compressed), and "mode=create", which in a program refuses to replace
+// an existing file (error 8).
+void SaveWorkfileCommand(CommandProcessor& processor) {
+    if (ErrorPending() || CheckWorkfileAvailable(1)) return;
+    workbook* book = GetCurrentWorkbook();
+    vstring argument(processor.typedArguments.c_str());
+    vstring options[CommandProcessor::kMaxOptions];
+    CopyTypedOptions(processor, options);
+    vstring name;
+    int type = 0, format = -1;
+    bool qualify = true;
+    if (!ParseFileArgument(name, &type, &qualify, vstring(book->GetNameChars()), 0, &format, argument, options))
+        return;
+    const OptionList list = UpperOptions(processor);
+    const std::string path = name.c_str();
+    if (!SaveWorkfileAs(book, path, type, &list, true)) return;
+    // The workfile is now the file's: it takes the file's name.
+    if (type == kFileWorkfile || type == kFileWorkfileNew) book->SetWorkfileName(WorkfileNameOfPath(path).c_str());
+    RepaintStaleWindows();
+}
+
+// SAVEPAGE, PAGESAVE: the current page alone into the file of the
+// argument, with the options of WFSAVE; the workfile keeps its name.
+void SavePageCommand(CommandProcessor& processor) {
+    if (ErrorPending() || CheckWorkfileAvailable(1)) return;
+    workbook* book = GetCurrentWorkbook();
+    workfile* page = book->ActivePage();
+    vstring argument(processor.typedArguments.c_str());
+    vstring options[CommandProcessor::kMaxOptions];
+    CopyTypedOptions(processor, options);
+    vstring name;
+    int type = 0, format = -1;
+    bool qualify = true;
+    if (!ParseFileArgument(name, &type, &qualify, vstring(page->GetNameChars()), 0, &format, argument, options))
+        return;
+    const OptionList list = UpperOptions(processor);
+    SaveWorkfileAs(book, name.c_str(), type, &list, true, page);
+}
+
+// LOAD, WFLOAD, WFOPEN: the file of the argument as a new workfile, which
+// becomes current; LOADPAGE, PAGELOAD: its pages added to the current
+// workfile. "NOHISTORY" keeps the file out of the recent-file list.
+void OpenWorkfileCommand(CommandProcessor& processor) {
+    if (ErrorPending()) return;
+    const bool intoCurrent = processor.IsKeyword("PAGELOAD") || processor.IsKeyword("LOADPAGE");
+    if (intoCurrent && CheckWorkfileAvailable(0)) return;
+    const bool history = !processor.HasOption("NOHISTORY");
+    vstring argument(processor.typedArguments.c_str());
+    vstring options[CommandProcessor::kMaxOptions];
+    CopyTypedOptions(processor, options);
+    vstring name;
+    int type = 0, format = -1;
+    bool qualify = true;
+    if (!ParseFileArgument(name, &type, &qualify, vstring(""), kCommandOpenWorkfile, &format, argument, options))
+        return;
+    const std::string path = name.c_str();
+    if (IsUrl(path)) {
+        SetErrorWithChars(kErrorNotAvailableYet, "Opening a workfile from a URL", "");
+        return;
+    }
+    switch (type) {
+        case kFileBrenholtWorkfile: case kFileWorkfile: case kFileBrenholtMac: case kFileWorkfileNew:
+            if (intoCurrent) LoadIntoWorkbook(GetCurrentWorkbook(), path, type, history);
+            else OpenWorkfileFile(path, type, history);
+            // A partial load is said at once; the workfile stays open with
+            // what could be read, and a program goes on with it.
+            if (ErrorCode() == kErrorPartialLoad) ShowError();
+            break;
+        case kFileRats: case kFileTrl: case kFileAremosTsd: case kFileTsp: case kFileGiveWin:
+            SetErrorWithChars(kErrorNotAvailableYet, "Reading a foreign database as a workfile", "");
+            break;
+        default:
+            SetErrorWithChars(kErrorNotAvailableYet, "Reading a foreign dataset", "");
+            break;
+    }
+    RepaintStaleWindows();
+}
+
+}  // namespace
+
+void RegisterWorkfileFileCommands() {
+    RegisterCommandHandler(kHandlerSaveWorkfile, SaveWorkfileCommand);
+    RegisterCommandHandler(kHandlerOpenWorkfile, OpenWorkfileCommand);
+    RegisterCommandHandler(kHandlerSavePage, SavePageCommand);
+    RegisterCommandHandler(kHandlerLoadPage, OpenWorkfileCommand);
+}

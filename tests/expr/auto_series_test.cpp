@@ -1,0 +1,111 @@
+// Automatic series: expressions where a series is expected become cached
+// unnamed formula series of the page, shared by equal texts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/text/current_error.h"
+#include "data/groups/series_list.h"
+#include "data/series/alpha_series.h"
+#include "expr/expr_startup.h"
+#include "formula_page.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+class AutoSeries : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StartExpr();
+        ClearError();
+        page.AddSeries("X", {1, 2, 4, 8});
+        page.Add(new Matrix(2, 2, 0), "M");
+        ASSERT_EQ(ErrorCode(), 0);
+    }
+    void TearDown() override { ClearError(); }
+    workfile* Page() { return GetCurrentWorkfile(); }
+
+    FormulaTestPage page{4};
+};
+
+TEST_F(AutoSeries, OneExpressionTypedTwiceIsOneCachedSeries) {
+    series* first = Page()->GetAutoSeries("LOG(X)", true, false, nullptr);
+    ASSERT_NE(first, nullptr) << GetErrorMessage().c_str();
+    // Blanks do not make another text.
+    EXPECT_EQ(Page()->GetAutoSeries("LOG( X )", true, false, nullptr), first);
+    EXPECT_EQ(Page()->autoSeries->Count(), 1);
+    EXPECT_NEAR(first->Value(3), std::log(8.0), 1e-15);
+    EXPECT_FALSE(first->HasName());
+    // Another expression is another series.
+    series* difference = Page()->GetAutoSeries("X-X(-1)", true, false, nullptr);
+    ASSERT_NE(difference, nullptr);
+    EXPECT_NE(difference, first);
+    EXPECT_EQ(difference->Value(2), 2.0);
+    EXPECT_EQ(Page()->autoSeries->Count(), 2);
+}
+
+TEST_F(AutoSeries, ListsShareTheCachedSeries) {
+    series_list one, two;
+    one.AddItems("LOG(X) X", false, false, kItemExpressions, false, nullptr);
+    two.AddItems("LOG(X)", false, false, kItemExpressions, false, nullptr);
+    ASSERT_EQ(ErrorCode(), 0) << GetErrorMessage().c_str();
+    EXPECT_EQ(one.GetMember(0), two.GetMember(0));
+    EXPECT_EQ(Page()->autoSeries->Count(), 1);
+}
+
+TEST_F(AutoSeries, AStringExpressionGivesAnAlphaSeries) {
+    series* text = Page()->GetAutoSeries("\"A\"+\"B\"", true, false, nullptr);
+    ASSERT_NE(text, nullptr) << GetErrorMessage().c_str();
+    EXPECT_EQ(text->GetTypeCode(), 15);
+    EXPECT_STREQ(static_cast<seriesAlpha*>(text)->GetText(0), "AB");
+}
+
+// A formula ending in a date operation shows its values as dates: on an
+// undated page by the period display word 112.
+TEST_F(AutoSeries, DateFormulasGetADateDisplay) {
+    series* dates = Page()->GetAutoSeries("@DATEVAL(\"2001-01-01\")", true, false, nullptr);
+    ASSERT_NE(dates, nullptr) << GetErrorMessage().c_str();
+    EXPECT_EQ(dates->displayFormat.word, 112);
+    series* plain = Page()->GetAutoSeries("X+1", true, false, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->displayFormat.word, DisplayFormat::kDefaultNumber);
+}
+
+TEST_F(AutoSeries, FailuresLeaveNothingInTheCache) {
+    // A plain name of nothing makes no series, and leaves no error.
+    EXPECT_EQ(Page()->GetAutoSeries("NOSUCH", false, false, nullptr), nullptr);
+    EXPECT_EQ(ErrorCode(), 0);
+    EXPECT_EQ(Page()->GetAutoSeries("", true, false, nullptr), nullptr);
+    // A syntax error keeps its code and names the expression.
+    EXPECT_EQ(Page()->GetAutoSeries("LOG(X", true, false, nullptr), nullptr);
+    EXPECT_NE(ErrorCode(), 0);
+    EXPECT_NE(std::string(CurrentError().detail.c_str()).find("in \"LOG(X\""), std::string::npos)
+        << CurrentError().detail.c_str();
+    ClearError();
+    // Without report nothing stays set.
+    EXPECT_EQ(Page()->GetAutoSeries("LOG(X", false, false, nullptr), nullptr);
+    EXPECT_EQ(ErrorCode(), 0);
+    EXPECT_EQ(Page()->GetAutoSeries("LOG(NOSUCH)", false, false, nullptr), nullptr);
+    EXPECT_EQ(ErrorCode(), 0);
+    EXPECT_EQ(Page()->autoSeries->Count(), 0);
+}
+
+TEST_F(AutoSeries, FindSeriesByNameOrExpression) {
+    EXPECT_EQ(Page()->FindSeries("X", false, true), FindPageObject("X", 0));
+    // A matrix is no series.
+    EXPECT_EQ(Page()->FindSeries("M", false, true), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorNotASeries);
+    ClearError();
+    EXPECT_EQ(Page()->FindSeries("NOSUCH", false, true), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorNotDefined);
+    ClearError();
+    EXPECT_EQ(Page()->FindSeries("NOSUCH", false, false), nullptr);
+    EXPECT_EQ(ErrorCode(), 0);
+    // An expression is found as its automatic series.
+    series* made = Page()->FindSeries("X*2", true, true);
+    ASSERT_NE(made, nullptr) << GetErrorMessage().c_str();
+    EXPECT_EQ(made->Value(1), 4.0);
+    EXPECT_EQ(Page()->FindSeries("X*2", true, true), made);
+}
+
+}  // namespace

@@ -1,0 +1,235 @@
+// Automatic series: the page's cache of unnamed formula series made from
+// expressions and database references where a series is expected, and the
+// lookup of a series by name or expression.
+#include <cstring>
+#include <string>
+
+#include "core/objects/current_page.h"
+#include "core/objects/dependency_spec.h"
+#include "core/objects/object_names.h"
+#include "core/settings/program_settings.h"
+#include "core/text/command.h"
+#include "core/text/current_error.h"
+#include "data/lists/list_series_access.h"
+#include "data/series/alpha_series.h"
+#include "data/series/series.h"
+#include "data/series/series_formula_access.h"
+#include "workfile/pages/page_range.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+constexpr int kTypeSample = 1;
+constexpr int kFrequencyUndated = 6;
+// The display word of dates on an undated page: mode 7 (a period display).
+constexpr uint16_t kUndatedDateDisplay = 112;
+
+// The operations whose result is a date: a series made from a formula that
+// ends in one of them shows its values as dates.
+bool IsDateOperation(int op) {
+    switch (op) {
+    case 25024: case 25025: case 25047: case 25118: case 25223: case 25225:
+    case 25226: case 25304: case 25306: case 25307: case 25328:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string Upper(const char* text) {
+    std::string out = text ? text : "";
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool IsValidName(const char* text) { return text && *text && CheckObjectName(Upper(text).c_str(), false) == 0; }
+
+// A text split at its first "::" into the database's base name (no folder,
+// extension or quotes) and the object part; without "::" all object part.
+struct DatabaseReference {
+    std::string database;
+    std::string objectName;
+};
+DatabaseReference SplitReference(const char* text) {
+    DatabaseReference parts;
+    std::string all = text ? text : "";
+    size_t separator = all.find("::");
+    if (separator == std::string::npos) {
+        parts.objectName = all;
+        return parts;
+    }
+    vstring database(all.substr(0, separator).c_str());
+    database.TakeBaseName();
+    parts.database = database.c_str();
+    parts.objectName = all.substr(separator + 2);
+    return parts;
+}
+
+const DependencyFormula* FormulaOf(series* cached) {
+    dependencySpec* spec = cached->GetDependency();
+    return spec ? static_cast<const DependencyFormula*>(spec->GetFormula()) : nullptr;
+}
+
+bool UsesObservationLags(series* cached) {
+    const SeriesFormulaAccess& access = GetSeriesFormulaAccess();
+    const DependencyFormula* formula = FormulaOf(cached);
+    return formula && access.UsesObservationLags && access.UsesObservationLags(formula);
+}
+
+series* AsSeries(object* candidate) { return candidate ? dynamic_cast<series*>(candidate) : nullptr; }
+
+// The cached series whose key is the text, skipping those with
+// observation-specific lags (their values depend on where they are read).
+series* FindByKey(objectList* cache, const char* key) {
+    if (!cache) return nullptr;
+    for (int index = 0; index < cache->Count(); ++index) {
+        series* cached = AsSeries(cache->At(index));
+        if (!cached || std::strcmp(cached->GetNameText().c_str(), key) != 0) continue;
+        if (UsesObservationLags(cached)) continue;
+        return cached;
+    }
+    return nullptr;
+}
+
+series* FindByDatabaseReference(objectList* cache, const char* text) {
+    if (!cache) return nullptr;
+    DatabaseReference wanted = SplitReference(text);
+    if (!IsValidName(wanted.objectName.c_str())) return nullptr;
+    std::string defaultDatabase = Upper(GetProgramSettings().GetDefaultDatabase().c_str());
+    for (int index = 0; index < cache->Count(); ++index) {
+        series* cached = AsSeries(cache->At(index));
+        if (!cached) continue;
+        DatabaseReference key = SplitReference(cached->GetNameText().c_str());
+        if (key.objectName != wanted.objectName) continue;
+        std::string database = wanted.database;
+        // A reference without a database means the default one.
+        if (database.empty() && !defaultDatabase.empty() && Upper(key.database.c_str()) == defaultDatabase)
+            database = key.database;
+        if (key.database == database) return cached;
+    }
+    return nullptr;
+}
+
+// Until a database registry lets names be searched for in databases, a
+// plain name that names nothing in the page makes no automatic series.
+bool DatabaseAutoSearchOn() { return false; }
+
+series* ResolveSeriesHook(const char* text, int kind, var_list* context, bool report) {
+    workfile* page = GetCurrentWorkfile();
+    if (!page) {
+        if (report && !ErrorPending()) SetError(kErrorNoWorkfile);
+        return nullptr;
+    }
+    return page->GetAutoSeries(text, report, kind == 1, context);
+}
+
+}  // namespace
+
+series* workfile::GetAutoSeries(const char* text, bool report, bool kindOne, var_list* list) {
+    // Every automatic series is a formula series of the page; what it is
+    // made for does not change how it is made or shared.
+    (void)kindOne;
+    (void)list;
+    if (ErrorPending()) return nullptr;
+    workfile* page = ActivePage();
+    if (!page) return nullptr;
+    command normalised(text ? text : "");
+    normalised.NormaliseExpressionSpacing();
+    normalised.Trim();
+    if (normalised.IsEmpty()) return nullptr;
+    const char* key = normalised.c_str();
+
+    // A valid name counts as a plain name unless a sample bears it: the
+    // name of a sample becomes the series of that sample.
+    const bool plainName = IsValidName(key) && !page->FindObject(Upper(key).c_str(), kTypeSample, false);
+    ClearError();
+    if (plainName && (!DatabaseAutoSearchOn() || IsRefreshingLinks() || IsResizingPage())) return nullptr;
+
+    objectList* cache = page->autoSeries;
+    if (series* cached = FindByKey(cache, key)) return cached;
+    if (plainName || std::strstr(key, "::"))
+        if (series* cached = FindByDatabaseReference(cache, key)) return cached;
+
+    series* made = new series(series::FromFormula{}, 3, key);
+    if (ErrorCode() == kErrorOutOfMemory) {
+        delete made;
+        return nullptr;
+    }
+    if (ErrorCode() == kErrorStringToNumeric) {
+        ClearError();
+        delete made;
+        made = new seriesAlpha(seriesAlpha::FromExpression{}, key);
+    }
+    if (ErrorPending()) {
+        const SeriesFormulaAccess& access = GetSeriesFormulaAccess();
+        if (ErrorCode() != kErrorOutOfMemory && access.IsSyntaxError && access.IsSyntaxError())
+            AppendErrorDetailIn(vstring(key));
+        delete made;
+        if (!report && ErrorCode() != kErrorOutOfMemory) ClearError();
+        return nullptr;
+    }
+    const SeriesFormulaAccess& access = GetSeriesFormulaAccess();
+    if (const DependencyFormula* formula = FormulaOf(made))
+        if (access.LastOperation && IsDateOperation(access.LastOperation(formula))) {
+            if (page->GetFrequency() == kFrequencyUndated) made->displayFormat.word = kUndatedDateDisplay;
+            else made->displayFormat.InitDateDefault();
+        }
+    // The series' own key may differ from the text typed (the formula's own
+    // form of it): a cached series of that key is the one to share.
+    vstring ownKey(made->GetNameText());
+    if (std::strcmp(ownKey.c_str(), key) != 0)
+        if (series* cached = FindByKey(cache, ownKey.c_str())) {
+            delete made;
+            return cached;
+        }
+    if (cache) {
+        // The cache's reference keeps the series while the page lives.
+        made->TakeReference();
+        cache->AddObject(made);
+    }
+    return made;
+}
+
+series* workfile::FindSeries(const char* name, bool allowExpression, bool report) {
+    if (ErrorPending()) return nullptr;
+    vstring stripped(name ? name : "");
+    stripped.StripTrailingArguments();
+    if (!stripped.IsEmpty()) {
+        workfile* page = ActivePage();
+        objectList* list = page ? page->objects : nullptr;
+        object* found = list ? list->Lookup(Upper(stripped.c_str()).c_str(), 0, true) : nullptr;
+        if (!list && !ErrorPending()) SetErrorWithText(kErrorNotDefined, stripped, vstring());
+        if (found) {
+            series* asSeries = found->IsSeries() ? AsSeries(found) : nullptr;
+            if (asSeries) return asSeries;
+            if (allowExpression) return GetAutoSeries(name, report, false, nullptr);
+            if (report) SetErrorWithText(kErrorNotASeries, vstring(name ? name : ""), vstring());
+            return nullptr;
+        }
+        if (!(ErrorCode() == kErrorNotDefined && allowExpression && !IsValidName(name))) {
+            if (!report) ClearError();
+            return nullptr;
+        }
+        ClearError();
+    }
+    if (allowExpression) return GetAutoSeries(name, report, false, nullptr);
+    if (report) SetErrorWithText(kErrorNotDefined, vstring(name ? name : ""), vstring());
+    return nullptr;
+}
+
+void ReleaseAutoSeriesCache(objectList* cache) {
+    if (!cache) return;
+    // Released from the last; a series that others still hold outlives the
+    // page's interest in it.
+    while (cache->Count() > 0) {
+        object* last = cache->At(cache->Count() - 1);
+        cache->RemoveObject(last);
+        last->Release();
+    }
+}
+
+void RegisterAutoSeriesHook() {
+    ListSeriesAccess access = GetListSeriesAccess();
+    access.ResolveSeries = ResolveSeriesHook;
+    RegisterListSeriesAccess(access);
+}
