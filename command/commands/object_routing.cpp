@@ -203,6 +203,19 @@ void DropView(ObjectCommandResult* result) {
     result->view = nullptr;
 }
 
+// Lets go of the automatic series a result held. When the page's cache is
+// the only other holder, the cache lets it go too, so that printing or
+// freezing an expression leaves nothing behind.
+void ReleaseAutoSeries(nobject* made) {
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    objectList* cache = page ? page->autoSeries : nullptr;
+    const bool onlyCached = cache && cache->FindObject(made) && made->ReferenceCount() == 2;
+    made->Release();
+    if (!onlyCached) return;
+    cache->RemoveObject(made);
+    made->Release();
+}
+
 // The object made for this command goes; a view that was that object is
 // forgotten with it.
 void DropTemporaryTarget(ObjectCommandResult* result) {
@@ -213,7 +226,7 @@ void DropTemporaryTarget(ObjectCommandResult* result) {
     result->temporary.reset();
     if (nobject* series = result->autoSeries) {
         result->autoSeries = nullptr;
-        series->Release();
+        ReleaseAutoSeries(series);
     }
 }
 
@@ -222,7 +235,7 @@ void DropTemporaryTarget(ObjectCommandResult* result) {
 ObjectCommandResult::ObjectCommandResult() = default;
 
 ObjectCommandResult::~ObjectCommandResult() {
-    if (autoSeries) autoSeries->Release();
+    if (autoSeries) ReleaseAutoSeries(autoSeries);
 }
 
 int ApplyObjectCommand(CommandProcessor& processor, int mode, ObjectCommandResult* result) {
@@ -326,7 +339,7 @@ void DisposeViewResult(ObjectCommandResult& result) {
         nobject* series = result.autoSeries;
         result.autoSeries = nullptr;
         if (result.object == series) result.object = nullptr;
-        series->Release();
+        ReleaseAutoSeries(series);
     } else if (result.object && result.previousCode >= -8 && result.previousCode <= 199) {
         if (ObjectHeader* header = result.object->Header())
             header->lastViewCode = static_cast<uint8_t>(result.previousCode);
