@@ -1,6 +1,7 @@
 ' PRINT, FREEZE and SHOW of expressions, group members and lists. With
 ' OUTPUT(T) the printed views go into res.txt after the echo of their
-' commands; PON prints the result of an object command too. The values
+' commands; the option P, or PON, prints the result of an object command
+' too. The values
 ' are log(1), log(2), log(3) (python3 -c "import math;
 ' print([round(math.log(v), 6) for v in (1, 2, 3)])": 0.0, 0.693147,
 ' 1.098612) and the second member of G, Y = 2 * X. A list of series and a
@@ -15,6 +16,7 @@ print log(x)
 print g(2).sheet
 freeze(fl) log(x)
 freeze(f2) g(2).sheet
+do g(2).sheet(p)
 pon
 x.sheet
 poff
