@@ -7,6 +7,7 @@
 #include "output/commands/output_commands.h"
 #include "output/commands/view_commands.h"
 #include "output/table/date_pictures.h"
+#include "output/table/dense_table.h"
 #include "output/table/series_spreadsheet.h"
 #include "output/table/table_from_text.h"
 #include "output/table/table_statement_provider.h"
@@ -15,6 +16,7 @@
 void StartOutput() {
     RegisterTableStatements();
     RegisterTableFromText();
+    RegisterTableRecords();
     RegisterTableStatementProvider();
     RegisterCommandHandler(kHandlerSetOutput, SetOutputCommand);
     RegisterCommandHandler(kHandlerFreeze, FreezeCommand);

@@ -1,11 +1,12 @@
 ' A table is filled, given a box of lines and a number format, and saved
 ' as HTML, CSV, RTF and text; its frozen copy keeps cells and format, and
-' OUTPUT(T) takes the program echo and the printed table. The CSV is read
+' OUTPUT(T) takes the program echo and the printed table. Both tables come
+' back from a saved workfile as they were. The CSV is read
 ' back with Python's csv module; the expected rows are the cells written,
 ' quoted as python3 -c "import csv,sys; csv.writer(sys.stdout).writerows(
 ' [['a','b,c',''],['',' 3.142',''],['','','say \"hi\"']])" quotes them.
 shell rm -rf /tmp/ostrel-table-files && mkdir -p /tmp/ostrel-table-files
-wfcreate u 5
+wfcreate(wf=tables) u 5
 table(3,3) t
 t(1,1) = "a"
 t(1,2) = "b,c"
@@ -29,3 +30,9 @@ output off
 t1.save(t=csv) /tmp/ostrel-table-files/t1
 shell cd /tmp/ostrel-table-files && python3 -c "import csv; print(list(csv.reader(open('t1.csv', newline=''))))"
 shell cd /tmp/ostrel-table-files && tr -d "\r" < res.txt
+wfsave /tmp/ostrel-table-files/tables
+wfclose tables
+wfopen /tmp/ostrel-table-files/tables
+t.save(t=html) /tmp/ostrel-table-files/back
+t1.save(t=csv) /tmp/ostrel-table-files/t1back
+shell cd /tmp/ostrel-table-files && cmp out.htm back.htm && cmp t1.csv t1back.csv && echo same
