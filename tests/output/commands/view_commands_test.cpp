@@ -198,6 +198,29 @@ TEST_F(ViewCommandsTest, PrintGoesToTheRedirectedOutput) {
     GetProgramSettings().SetWorkingDirectory(previous, false);
 }
 
+// OUTPUT's option I prints what object commands show into the RTF file,
+// for commands typed outside programs only.
+TEST_F(ViewCommandsTest, RtfOutputWithTheOptionIPrintsWhatIsShownOutsidePrograms) {
+    const vstring previous(GetProgramSettings().WorkingDirectory());
+    GetProgramSettings().SetWorkingDirectory(vstring(home.Root().c_str()), false);
+    TheCommandProcessor().programRunning = 0;
+    ASSERT_EQ(Line("output(r, i) res"), 0);
+    EXPECT_EQ(Line("show t1"), 0);
+    const std::string printed = ScopedHome::ReadFile(home.Path("res.rtf"));
+    EXPECT_NE(printed.find("alpha"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("show t1"), std::string::npos);
+    EXPECT_EQ(shown.size(), 1u);
+    TheCommandProcessor().programRunning = 1;
+    EXPECT_EQ(Line("show t1"), 0);
+    // The program's echo of the line goes in, the table not again.
+    const std::string after = ScopedHome::ReadFile(home.Path("res.rtf"));
+    EXPECT_NE(after.find("show t1"), std::string::npos);
+    EXPECT_EQ(after.find("alpha", after.find("alpha") + 1), std::string::npos) << after;
+    EXPECT_EQ(shown.size(), 2u);
+    ASSERT_EQ(Line("output off"), 0);
+    GetProgramSettings().SetWorkingDirectory(previous, false);
+}
+
 TEST_F(ViewCommandsTest, EditOpensTheFileOrAnEmptyWindowUnderItsName) {
     ScopedHome::WriteFile(home.Path("notes.txt"), "first line\r\nsecond\r\n");
     ASSERT_EQ(Line("edit " + home.Path("notes.txt")), 0);
