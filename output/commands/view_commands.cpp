@@ -227,20 +227,13 @@ void FreezeCommand(CommandProcessor& processor) {
         SetError(kErrorIncompleteInBatch);
         return;
     }
-    if (!name.empty()) {
-        if (nobject* existing = FindPageObject(name.c_str(), 0)) {
-            if (overwrite) {
-                existing->CloseWindow();
-                if (workfile* page = ActivePageOf(GetCurrentWorkfile())) page->RemoveObject(name.c_str(), 0, true);
-            } else if (ProgramRuns(processor)) {
-                // A program never replaces an object by freezing over it
-                // unless it asks to.
-                SetErrorWithChars(kErrorExists, name.c_str(), "");
-                return;
-            }
-        }
-        if (ErrorPending()) return;
+    if (!name.empty() && !overwrite && ProgramRuns(processor) && FindPageObject(name.c_str(), 0)) {
+        // A program never replaces an object by freezing over it unless it
+        // asks to.
+        SetErrorWithChars(kErrorExists, name.c_str(), "");
+        return;
     }
+    if (ErrorPending()) return;
     ObjectCommandResult result;
     ApplyObjectCommand(processor, kObjectCommandFreeze, &result);
     viewObject* frozen = result.view;
@@ -249,6 +242,19 @@ void FreezeCommand(CommandProcessor& processor) {
     if (ErrorPending() || !frozen) {
         delete frozen;
         return;
+    }
+    // The object the new one replaces goes only once the freeze has
+    // worked, so that freezing an object over itself, or a freeze that
+    // fails, loses nothing.
+    if (!name.empty() && overwrite) {
+        if (nobject* existing = FindPageObject(name.c_str(), 0)) {
+            existing->CloseWindow();
+            if (workfile* page = ActivePageOf(GetCurrentWorkfile())) page->RemoveObject(name.c_str(), 0, true);
+        }
+        if (ErrorPending()) {
+            delete frozen;
+            return;
+        }
     }
     if (!name.empty()) {
         FinishNewObject(frozen, name.c_str(), false, false, nullptr, nullptr, false);

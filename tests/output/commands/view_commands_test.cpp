@@ -110,6 +110,13 @@ TEST_F(ViewCommandsTest, FreezeStoresACopyAndKeepsAnExistingNameUnlessOverwritin
     };
     for (const Case& c : cases) EXPECT_EQ(Line(c.line), c.code) << c.line;
     EXPECT_EQ(page.Find("T3"), nullptr);
+    // The object replaced goes only after the freeze worked: a failed
+    // freeze keeps it, and an object frozen over itself becomes its copy.
+    EXPECT_EQ(Line("freeze(t2, mode=overwrite) nosuch"), kErrorNotDefined);
+    EXPECT_NE(page.Find("T2"), nullptr);
+    ASSERT_EQ(Line("freeze(t1, mode=overwrite) t1"), 0);
+    ASSERT_NE(page.Find("T1"), nullptr);
+    EXPECT_STREQ(static_cast<Table*>(page.Find("T1"))->GetCellText(0, 1, 0)->c_str(), "alpha");
     // Without a name the frozen table opens in a window, untitled; FIX is
     // the same command.
     ASSERT_EQ(Line("fix t1"), 0);
