@@ -3,6 +3,7 @@
 
 #include "command/command_processor.h"
 #include "core/numbers/date_display_access.h"
+#include "core/text/current_error.h"
 #include "data/series/series_view_access.h"
 #include "output/commands/output_commands.h"
 #include "output/commands/view_commands.h"
@@ -12,8 +13,23 @@
 #include "output/table/table_from_text.h"
 #include "output/table/table_statement_provider.h"
 #include "output/table/table_statements.h"
+#include "workfile/file/disk_buffer.h"
+#include "workfile/file/object_factory.h"
+
+namespace {
+
+// A stored table read back from its workfile record.
+object* ReadTableRecord(workIOFile* file, const RecordHeader& header) {
+    diskBuffer whole(diskBuffer::Whole{}, header, file);
+    if (ErrorPending()) return nullptr;
+    return DenseSheet::ConstructFromRecord(&whole, header.type == 29 ? 1 : 0);
+}
+
+}  // namespace
 
 void StartOutput() {
+    RegisterRecordTypeReader(29, ReadTableRecord);
+    RegisterRecordTypeReader(57, ReadTableRecord);
     RegisterTableStatements();
     RegisterTableFromText();
     RegisterTableRecords();

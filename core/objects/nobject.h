@@ -76,6 +76,10 @@ public:
     virtual int GetCurrentViewCode() const;
     // 135 or 131 for the page's special objects, else the display flag byte.
     virtual int GetDisplayFlags() const;
+    // The positions of the class's View and Proc submenus in the shared menu
+    // resource (0: the object has none).
+    virtual int GetViewMenuIndex() const { return 0; }
+    virtual int GetProcMenuIndex() const { return 0; }
     virtual int IsDatabaseSeries() const { return 0; }
     virtual int IsFormulaSeries() const { return 0; }
     virtual int IsUnnamedDerivedSeries() const { return 0; }

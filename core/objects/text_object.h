@@ -103,7 +103,7 @@ public:
     // The text class: extension ".txt", the view word "TEXT" (code 0).
     const ObjectClassInfo* GetClassInfo() const override;
     // The entry of the text class's "&View" menu in the object-menu resource.
-    virtual int GetViewMenuIndex() const { return 24; }
+    int GetViewMenuIndex() const override { return 24; }
     // Width of the page layout: 61 average character widths of the table
     // font at screen resolution times the print scale, at most 32,767.
     int GetLayoutWidth() const;

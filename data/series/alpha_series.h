@@ -129,6 +129,8 @@ public:
 
     int GetTypeCode() const override { return 15; }
     int GetValueTypeCode() const override { return 15; }
+    int GetViewMenuIndex() const override { return 90; }
+    int GetProcMenuIndex() const override { return 91; }
     int IsTextValued() const override { return 1; }
     int IsPlainNumeric() override { return 0; }
 

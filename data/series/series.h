@@ -78,6 +78,8 @@ public:
     // The base flags, plus 4 for formula, derived and database-link kinds;
     // 0 while a page sort runs (SeriesPageSortScope).
     int GetDisplayFlags() const override;
+    int GetViewMenuIndex() const override { return 1; }
+    int GetProcMenuIndex() const override { return 2; }
     int IsDatabaseSeries() const override { return kind_ == kSeriesDatabaseLink; }
     int IsFormulaSeries() const override { return kind_ == kSeriesFormula; }
     int IsUnnamedDerivedSeries() const override;

@@ -337,12 +337,20 @@ nobject* LoadObjectFromFile(workfile* page, const std::string& path, const std::
         SetErrorWithChars(kErrorNotFound, name.c_str(), "");
         return nullptr;
     }
-    // The page takes the file's observations, so that the stored series fit.
+    // A fresh page takes the file's observations, so that the stored series
+    // fit; a page with a range of its own must have the file's count.
     CurrentPageScope current(page);
     const unsigned char* header = file.Header();
     const int32_t count = GetLE32(header + PageHeader::kObservationCount);
     const RangeDescriptor range = GetRangeDescriptor(header + PageHeader::kRange);
-    if (page->obsCount != count && !page->InitPageAtDate(range.frequency, FirstDateOf(range), count)) return nullptr;
+    if (!page->objects) {
+        if (!page->InitPageAtDate(range.frequency, FirstDateOf(range), count)) return nullptr;
+    } else if (page->obsCount != count) {
+        const std::string detail =
+            "- " + std::to_string(count) + " in the file, " + std::to_string(page->obsCount) + " here";
+        SetErrorWithChars(kErrorPageLengthDiffers, completed.c_str(), detail.c_str());
+        return nullptr;
+    }
 
     const unsigned char* entry = file.GetDirectoryEntry(found);
     const RecordHeader main = GetRecordHeader(entry);

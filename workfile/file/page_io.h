@@ -46,8 +46,9 @@ bool LoadWorkbookPages(workbook* book, workIOFile* file);
 
 // Reads the object of that name (exactly as stored) from the first page of
 // the workfile file at the path (".wf1" added when it has no extension) into
-// the page, which takes the file's observations when its own differ; a
-// group brings its member series along. The object, which has entered the
-// page under its name; null with the error (182 when the file has no such
-// object, 412 and 51 as for opening).
+// the page: a fresh page (no range yet) takes the file's range, a page with
+// a range must have the file's count (else error 9890); a group brings its
+// member series along. The object, which has entered the page under its
+// name; null with the error (182 when the file has no such object, 412 and
+// 51 as for opening).
 nobject* LoadObjectFromFile(workfile* page, const std::string& path, const std::string& name);

@@ -81,9 +81,17 @@ TEST_F(PageFileTest, TheHeaderKeepsTheDateOrderOfTheWrite) {
 
 TEST_F(PageFileTest, OneObjectIsReadIntoAPageThatTakesTheFileObservations) {
     const std::string path = SaveSample("source.wf1");
-    // The page has a range of its own; it takes the file's four years.
-    workbook* book = NewWorkfile(kFrequencyAnnual, "1990", "1991");
-    workfile* page = book->PageAt(0);
+    // A page with a range of its own must have the file's count.
+    workbook* other = NewWorkfile(kFrequencyAnnual, "1990", "1991");
+    EXPECT_EQ(LoadObjectFromFile(other->PageAt(0), path, "X"), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorPageLengthDiffers);
+    ClearError();
+    delete other;
+    SetCurrentWorkfile(nullptr);
+    // A fresh page takes the file's four years.
+    auto* book = new workbook();
+    auto* page = new workfile;
+    book->AddPage(page);
     nobject* x = LoadObjectFromFile(page, path.substr(0, path.size() - 4), "X");
     ASSERT_NE(x, nullptr) << ErrorCode() << " " << CurrentError().detail.c_str();
     EXPECT_EQ(page->obsCount, 4);
