@@ -32,7 +32,6 @@ void StartOutput() {
     RegisterRecordTypeReader(57, ReadTableRecord);
     RegisterTableStatements();
     RegisterTableFromText();
-    RegisterTableRecords();
     RegisterTableStatementProvider();
     RegisterCommandHandler(kHandlerSetOutput, SetOutputCommand);
     RegisterCommandHandler(kHandlerFreeze, FreezeCommand);

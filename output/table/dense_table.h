@@ -163,6 +163,3 @@ private:
     int lastUsedRow_ = -1;
     int lastUsedColumn_ = -1;
 };
-
-// Lets the workfile reader load stored tables (record types 57 and 29).
-void RegisterTableRecords();

@@ -27,8 +27,6 @@
 #include <vector>
 
 #include "core/objects/record_reader_access.h"
-#include "workfile/file/disk_buffer.h"
-#include "workfile/file/object_factory.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "output/table/dense_table.h"
@@ -37,7 +35,6 @@
 namespace {
 
 constexpr int kTableRecordType = 57;
-constexpr int kOlderTableRecordType = 29;
 constexpr int kCellBytes = 24;
 constexpr int kPackedFontBytes = 50;
 
@@ -413,22 +410,4 @@ DenseSheet* DenseSheet::ConstructFromRecord(diskBuffer* stream, int olderLayout)
     TableRecordCodec::FinishRead(*table);
     table->UpdateUsedExtent();
     return table;
-}
-
-namespace {
-
-// A stored table read back from a workfile: type 57 is the current layout;
-// the older type 29 is refused by the reader with a message naming it, so
-// that the rest of the page still loads.
-object* ReadTableRecord(workIOFile* file, const RecordHeader& header) {
-    if (ErrorPending()) return nullptr;
-    diskBuffer record(header, file);
-    return DenseSheet::ConstructFromRecord(&record, header.type == kOlderTableRecordType ? 1 : 0);
-}
-
-}  // namespace
-
-void RegisterTableRecords() {
-    RegisterRecordTypeReader(kTableRecordType, ReadTableRecord);
-    RegisterRecordTypeReader(kOlderTableRecordType, ReadTableRecord);
 }
