@@ -56,6 +56,17 @@ bool IsUrl(const std::string& path) {
     return head == "http://";
 }
 
+// The file name and type of a save command's argument, the object's own
+// name when the argument gives none.
+bool ParseSaveArgument(CommandProcessor& processor, const char* defaultName, vstring* name, int* type) {
+    vstring argument(processor.typedArguments.c_str());
+    vstring options[CommandProcessor::kMaxOptions];
+    CopyTypedOptions(processor, options);
+    int format = -1;
+    bool qualify = true;
+    return ParseFileArgument(*name, type, &qualify, vstring(defaultName), 0, &format, argument, options);
+}
+
 // SAVE, WFSAVE: the current workfile into the file of the argument, with
 // the series storage options "1" (single precision), "2" (double) and "C"
 // (compressed), and "mode=create", which in a program refuses to replace
@@ -63,14 +74,9 @@ bool IsUrl(const std::string& path) {
 void SaveWorkfileCommand(CommandProcessor& processor) {
     if (ErrorPending() || CheckWorkfileAvailable(1)) return;
     workbook* book = GetCurrentWorkbook();
-    vstring argument(processor.typedArguments.c_str());
-    vstring options[CommandProcessor::kMaxOptions];
-    CopyTypedOptions(processor, options);
     vstring name;
-    int type = 0, format = -1;
-    bool qualify = true;
-    if (!ParseFileArgument(name, &type, &qualify, vstring(book->GetNameChars()), 0, &format, argument, options))
-        return;
+    int type = 0;
+    if (!ParseSaveArgument(processor, book->GetNameChars(), &name, &type)) return;
     const OptionList list = UpperOptions(processor);
     const std::string path = name.c_str();
     if (!SaveWorkfileAs(book, path, type, &list, true)) return;
@@ -85,14 +91,9 @@ void SavePageCommand(CommandProcessor& processor) {
     if (ErrorPending() || CheckWorkfileAvailable(1)) return;
     workbook* book = GetCurrentWorkbook();
     workfile* page = book->ActivePage();
-    vstring argument(processor.typedArguments.c_str());
-    vstring options[CommandProcessor::kMaxOptions];
-    CopyTypedOptions(processor, options);
     vstring name;
-    int type = 0, format = -1;
-    bool qualify = true;
-    if (!ParseFileArgument(name, &type, &qualify, vstring(page->GetNameChars()), 0, &format, argument, options))
-        return;
+    int type = 0;
+    if (!ParseSaveArgument(processor, page->GetNameChars(), &name, &type)) return;
     const OptionList list = UpperOptions(processor);
     SaveWorkfileAs(book, name.c_str(), type, &list, true, page);
 }
