@@ -8,6 +8,7 @@
 #include <string>
 
 #include "command/command_processor.h"
+#include "command/commands/url_fetch.h"
 #include "core/files/file_types.h"
 #include "core/objects/current_page.h"
 #include "core/objects/option_list.h"
@@ -49,11 +50,10 @@ std::string WorkfileNameOfPath(const std::string& path) {
 }
 
 bool IsUrl(const std::string& path) {
-    if (path.size() <= 6) return false;
-    std::string head = path.substr(0, 7);
+    std::string head = path.substr(0, 8);
     for (char& c : head)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return head == "http://";
+    return head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
 }
 
 // The file name and type of a save command's argument, the object's own
@@ -114,10 +114,13 @@ void OpenWorkfileCommand(CommandProcessor& processor) {
     bool qualify = true;
     if (!ParseFileArgument(name, &type, &qualify, vstring(""), kCommandOpenWorkfile, &format, argument, options))
         return;
-    const std::string path = name.c_str();
+    std::string path = name.c_str();
+    // A workfile on the web is fetched into a fresh temporary folder first
+    // and read from there; the copy goes when the command ends.
+    DownloadedUrlFile downloaded;
     if (IsUrl(path)) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Opening a workfile from a URL", "");
-        return;
+        if (!downloaded.Fetch(path)) return;
+        path = downloaded.Path();
     }
     switch (type) {
         case kFileBrenholtWorkfile: case kFileWorkfile: case kFileBrenholtMac: case kFileWorkfileNew:
