@@ -89,10 +89,15 @@ bool ProgramRuns(const CommandProcessor& processor) { return processor.programRu
 // and the object when it was made for the command.
 void ShowResult(ObjectCommandResult& result) {
     if (!ErrorPending() && result.object && registeredWindows.ShowObjectView) {
-        registeredWindows.ShowObjectView(result.object, result.view);
+        // The window kit takes the view either way; the objects made for
+        // the command go with the window, or stay ours to dispose of when no
+        // window could be opened.
+        const int shown = registeredWindows.ShowObjectView(result.object, result.view);
         result.view = nullptr;
-        (void)result.temporary.release();
-        result.autoSeries = nullptr;
+        if (shown) {
+            (void)result.temporary.release();
+            result.autoSeries = nullptr;
+        }
     }
     DisposeViewResult(result);
     RepaintStaleWindows();
