@@ -8,10 +8,12 @@
 # constructors (`make clang-check`).
 
 # tidy checks the HTML that table files write, unrtf their RTF and pdftotext
-# (poppler-utils) the PDF that PRINT writes (their tests skip without them).
+# (poppler-utils) the PDF that PRINT writes (their tests skip without them);
+# libcurl fetches files from URLs; end-to-end programs read the files they
+# write with Python's csv module and the workfile dumper (python3).
 PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
             libbenchmark-dev libopenblas-dev liblapack-dev libedit-dev \
-            tidy unrtf poppler-utils libcurl4-openssl-dev
+            tidy unrtf poppler-utils libcurl4-openssl-dev python3
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CI ?=

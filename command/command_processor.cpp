@@ -143,9 +143,11 @@ void CommandProcessor::Execute(const vstring& text, nobject* commandTarget, bool
     handlerFlag2 = 0;
 
     // OUTPUT itself is left out of the echo: it changes where the echo goes.
+    // An object line (name.word) is echoed as it was written, without the
+    // executor's DO_ before it.
     if (programRunning && commandEcho.EchoCommandLine && !ErrorPending() && !keyword.EqualsChars("OUTPUT") &&
         !CurrentLineIsEncrypted())
-        commandEcho.EchoCommandLine(line);
+        commandEcho.EchoCommandLine(keyword.EqualsChars("DO_") ? static_cast<const vstring&>(typedArguments) : line);
 
     if (!ErrorPending()) {
         const DispatchRow* row = FindDispatchRow(keyword);

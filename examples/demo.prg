@@ -29,5 +29,6 @@ equation eq1.ls y c x
 wfsave {%folder}/demo
 wfclose
 wfopen {%folder}/demo
-!slope = c(2)
-shell echo Slope of EQ1 in the reopened workfile: {!slope}
+!r2 = eq1.@r2
+!slope = eq1.@coefs(2)
+shell echo EQ1 in the reopened workfile: R-squared {!r2}, slope {!slope}

@@ -38,6 +38,7 @@ void StartOutput() {
     RegisterCommandHandler(kHandlerShow, ShowCommand);
     RegisterCommandHandler(kHandlerPrint, PrintCommand);
     RegisterCommandHandler(kHandlerEdit, EditCommand);
+    RegisterViewCommandRoutes();
     CommandEchoAccess echo;
     echo.EchoCommandLine = EchoRedirectedCommandLine;
     RegisterCommandEchoAccess(echo);

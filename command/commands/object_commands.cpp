@@ -84,7 +84,9 @@ int ConfirmDelete(nobject* object, int answer) {
 }
 
 // DELETE names: each name, pattern or page\name; the page's protected
-// objects stay and are reported together at the end. In a program nothing
+// objects stay and are reported together at the end. FORCE first takes
+// away the protection an object carries itself (never that of the page's
+// own objects, C and RESID among them). In a program nothing
 // asks before an object goes; interactively each object is confirmed,
 // Yes to All ending the questions and Cancel the command.
 void Delete(CommandProcessor& processor) {
@@ -93,6 +95,7 @@ void Delete(CommandProcessor& processor) {
         SetErrorWithChars(kErrorNotAvailableYet, "DELETE", "(databases)");
         return;
     }
+    const bool force = processor.HasOption("FORCE");
     command arguments(processor.arguments);
     arguments.SetCursor(0);
     std::vector<vstring> words;
@@ -112,6 +115,7 @@ void Delete(CommandProcessor& processor) {
         workfile* page = location.page;
         for (nobject* object : SelectNamed(page, location.name)) {
             if (ErrorPending()) break;
+            if (force) object->SetFlagByte(kDisplayFlagByte, 0);
             if (object->GetDisplayFlags() & kProtectedFlag) {
                 kept.push_back(object->GetNameChars());
                 if (!(object->GetDisplayFlags() & kInUseFlag)) allInUse = false;

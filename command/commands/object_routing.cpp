@@ -19,6 +19,7 @@
 #include "core/objects/object_list.h"
 #include "core/objects/option_list.h"
 #include "core/objects/program_objects_access.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "data/groups/series_list.h"
 #include "data/series/series.h"
@@ -27,7 +28,6 @@
 namespace {
 
 constexpr int kFirstProcedure = 200;
-constexpr int kTypeGroup = 38;
 
 ObjectRoutingWindowAccess& WindowHook() {
     static ObjectRoutingWindowAccess access;
@@ -43,19 +43,23 @@ series_list*& DefaultGroup() {
 
 bool HasWildcards(const char* text) { return std::strpbrk(text, "*?") != nullptr; }
 
-// What an object command found and made.
-struct ObjectCommandResult {
-    nobject* object = nullptr;
-    viewObject* view = nullptr;
-    int viewCode = 0;
-    int previousCode = 0;
-    // Made for this command from a list (a group of several series); the
-    // command deletes it when nothing shows it.
-    std::unique_ptr<nobject> temporary;
-};
+ObjectCommandOutputAccess& OutputHook() {
+    static ObjectCommandOutputAccess access;
+    return access;
+}
 
-// The object of a list text: one named object, or a temporary group of the
-// list's series. Null with the error set.
+// Keeps the automatic series of an expression member for the result: one
+// reference of its own, so that the group that made it can go.
+void TakeAutoSeries(series_list& group, ObjectCommandResult* result) {
+    nobject* member = group.GetMember(0);
+    member->EnableAutoDelete();
+    member->TakeReference();
+    result->autoSeries = member;
+}
+
+// The object of a list text: one named object, the automatic series of a
+// single expression, or a temporary group of the list's series. Null with
+// the error set.
 nobject* MakeObjectFromList(const vstring& text, ObjectCommandResult* result) {
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     if (!HasWildcards(text.c_str()) && command(text).CountWords() == 1) {
@@ -68,25 +72,37 @@ nobject* MakeObjectFromList(const vstring& text, ObjectCommandResult* result) {
     if (ErrorPending()) {
         const int code = CurrentError().code;
         if (code != kErrorWrongTypeExists && code != kErrorNotASeries) return nullptr;
-        // A list of objects that are not series: they must share one type.
+        // A list of objects that are not series: they must share one type,
+        // series counting as groups.
         ClearError();
         command words(text);
         words.SetCursor(0);
-        nobject* first = nullptr;
+        std::vector<nobject*> found;
+        auto kind = [](nobject* object) {
+            const int type = object->GetTypeCode();
+            return type == kTypeSeries || type == kTypeAlpha ? static_cast<int>(kTypeGroup) : type;
+        };
         for (vstring word(words.NextWord()); !word.IsEmpty(); word = words.NextWord()) {
-            nobject* found = page->FindObject(word.c_str(), 0, true);
-            if (!found) return nullptr;
-            if (first && found->GetTypeCode() != first->GetTypeCode()) {
+            nobject* object = page->FindObject(word.c_str(), 0, true);
+            if (!object) return nullptr;
+            if (!found.empty() && kind(object) != kind(found[0])) {
                 SetError(kErrorMixedObjectTypes);
                 return nullptr;
             }
-            if (!first) first = found;
+            found.push_back(object);
         }
-        return first;
+        if (found.size() > 1 && found[0]->GetTypeCode() == kTypeGraph) {
+            // Several graphs make one multiple graph, which needs the graphs.
+            SetErrorWithChars(kErrorNotAvailableYet, "A multiple graph of a list of graphs", nullptr);
+            return nullptr;
+        }
+        return found.empty() ? nullptr : found[0];
     }
     if (group->Count() == 1 && group->GetMember(0)) {
         nobject* member = group->GetMember(0);
         if (member->HasName()) return member;
+        TakeAutoSeries(*group, result);
+        return member;
     }
     result->temporary = std::move(group);
     return result->temporary.get();
@@ -128,14 +144,14 @@ nobject* FindCommandTarget(CommandProcessor& processor, const vstring& text, Obj
             }
             if (!found) {
                 // An expression or a lag: a series made for the command.
-                auto group = std::make_unique<series_list>(30);
-                group->AddItems(name.c_str(), false, false, kItemExpressions, false, nullptr);
+                series_list group(30);
+                group.AddItems(name.c_str(), false, false, kItemExpressions, false, nullptr);
                 if (ErrorPending()) {
                     const int code = CurrentError().code;
                     if (code != kErrorNotFound && code != kErrorDatabase) ClearError();
-                } else if (group->Count() == 1 && group->GetMember(0)) {
-                    found = group->GetMember(0);
-                    result->temporary = std::move(group);
+                } else if (group.Count() == 1 && group.GetMember(0)) {
+                    found = group.GetMember(0);
+                    if (!found->HasName()) TakeAutoSeries(group, result);
                 }
             }
         }
@@ -173,9 +189,56 @@ void ApplyDisplayOptions(CommandProcessor& processor, nobject* object, int first
     object->SetFlagByte(0, flags);
 }
 
-// Splits the object word, finds the target, and runs the procedure or
-// notes the view. 1 when a procedure ran (or a label was given text).
-int ApplyObjectCommand(CommandProcessor& processor, ObjectCommandResult* result) {
+// Whether the result is to be printed as well: the option "P" (taken out
+// of the list, so the view never sees it), PON, or redirected output that
+// asks for it.
+bool WantsPrint(CommandProcessor& processor) {
+    if (processor.RemoveOption("P")) return true;
+    if (PrintOnFlag()) return true;
+    return OutputHook().RedirectionPrintsResults && OutputHook().RedirectionPrintsResults();
+}
+
+void DropView(ObjectCommandResult* result) {
+    if (result->view && result->view != static_cast<nobject*>(result->object)) delete result->view;
+    result->view = nullptr;
+}
+
+// Lets go of the automatic series a result held. When the page's cache is
+// the only other holder, the cache lets it go too, so that printing or
+// freezing an expression leaves nothing behind.
+void ReleaseAutoSeries(nobject* made) {
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    objectList* cache = page ? page->autoSeries : nullptr;
+    const bool onlyCached = cache && cache->FindObject(made) && made->ReferenceCount() == 2;
+    made->Release();
+    if (!onlyCached) return;
+    cache->RemoveObject(made);
+    made->Release();
+}
+
+// The object made for this command goes; a view that was that object is
+// forgotten with it.
+void DropTemporaryTarget(ObjectCommandResult* result) {
+    nobject* made = result->temporary ? result->temporary.get() : result->autoSeries;
+    if (!made) return;
+    if (result->view == static_cast<nobject*>(made)) result->view = nullptr;
+    if (result->object == made) result->object = nullptr;
+    result->temporary.reset();
+    if (nobject* series = result->autoSeries) {
+        result->autoSeries = nullptr;
+        ReleaseAutoSeries(series);
+    }
+}
+
+}  // namespace
+
+ObjectCommandResult::ObjectCommandResult() = default;
+
+ObjectCommandResult::~ObjectCommandResult() {
+    if (autoSeries) ReleaseAutoSeries(autoSeries);
+}
+
+int ApplyObjectCommand(CommandProcessor& processor, int mode, ObjectCommandResult* result) {
     if (ErrorPending()) return 0;
     vstring text(processor.arguments.Trimmed());
     processor.arguments.ResetCursor();
@@ -184,8 +247,7 @@ int ApplyObjectCommand(CommandProcessor& processor, ObjectCommandResult* result)
     processor.sourceName.Clear();
     SplitObjectCommand(processor);
     if (ErrorPending()) return 0;
-    // Printing is the output layer's; the option is not the view's.
-    processor.RemoveOption("P");
+    const bool print = WantsPrint(processor);
     nobject* object = FindCommandTarget(processor, text, result);
     if (!object) return 0;
     result->object = object;
@@ -200,43 +262,92 @@ int ApplyObjectCommand(CommandProcessor& processor, ObjectCommandResult* result)
     } else if (code >= kFirstProcedure) {
         ran = 1;
     } else if (code == 0 && object->GetTypeCode() > 36) {
-        ApplyDisplayOptions(processor, object, 0);
+        // FREEZE's first option may be the new object's name.
+        ApplyDisplayOptions(processor, object, mode == kObjectCommandFreeze ? 1 : 0);
     }
     if (ran) {
         OptionList options = OptionsOf(processor);
         object->TakeReference();
         result->view = object->RunProcWithReference(&code, options, arguments);
         object->DropReference();
-        if (ErrorPending()) return ran;
+        if (ErrorPending()) {
+            DropView(result);
+            return ran;
+        }
     } else if (ObjectHeader* header = object->Header()) {
         header->lastViewCode = static_cast<uint8_t>(code);
     }
     result->viewCode = code;
+    const bool printing = mode == kObjectCommandPrint || (print && mode != kObjectCommandFreeze);
+    if (!result->view) {
+        if (mode != kObjectCommandFreeze && !printing) return ran;
+        result->view = object->OpenView(code, 0);
+        if (ErrorPending()) {
+            DropView(result);
+            return ran;
+        }
+        if (!result->view && (mode == kObjectCommandPrint || mode == kObjectCommandFreeze)) {
+            // Nothing to print or freeze: the object's subsystem has no such
+            // view yet.
+            std::string detail = "(the view of a " + std::string(object->GetTypeName().c_str()) + ")";
+            SetErrorWithChars(kErrorNotAvailableYet, mode == kObjectCommandPrint ? "PRINT" : "FREEZE",
+                              detail.c_str());
+        }
+    }
+    if (mode == kObjectCommandFreeze) {
+        viewObject* view = result->view;
+        result->view = nullptr;
+        if (!OutputHook().MakeFrozenObject) {
+            if (view != static_cast<nobject*>(object)) delete view;
+            SetErrorWithChars(kErrorNotAvailableYet, "FREEZE", nullptr);
+        } else if (view) {
+            result->view = OutputHook().MakeFrozenObject(object, view);
+        }
+    } else if (printing && result->view) {
+        if (OutputHook().PrintView) OutputHook().PrintView(object, result->view);
+        else SetErrorWithChars(kErrorNotAvailableYet, "PRINT", nullptr);
+    }
+    // The printed view goes before the object made for the command, which
+    // it may still look at.
+    if (mode == kObjectCommandPrint || ErrorPending()) {
+        if (mode == kObjectCommandFreeze) {
+            delete result->view;
+            result->view = nullptr;
+        } else {
+            DropView(result);
+        }
+    }
+    if (mode == kObjectCommandFreeze || mode == kObjectCommandPrint) DropTemporaryTarget(result);
     return ran;
 }
 
-// Shows the result in the object's window, opening it when needed.
 void ShowViewResult(ObjectCommandResult& result) {
-    if (WindowHook().ShowObjectWindow && !ErrorPending()) {
+    if (WindowHook().ShowObjectWindow && !ErrorPending() && result.object) {
         // The window takes the view it shows, and a temporary object.
         if (WindowHook().ShowObjectWindow(result.object, result.view, 1)) {
             result.view = nullptr;
             (void)result.temporary.release();
+            result.autoSeries = nullptr;
         }
     }
     if (GetObjectWindowAccess().RepaintStaleWindows) GetObjectWindowAccess().RepaintStaleWindows();
 }
 
-// A result nobody shows: the view that is not the object goes, and the
-// object is back on the view it showed before.
 void DisposeViewResult(ObjectCommandResult& result) {
-    if (result.view && result.view != static_cast<nobject*>(result.object)) delete result.view;
-    result.view = nullptr;
-    if (result.object && result.previousCode >= -8 && result.previousCode <= 199) {
+    DropView(&result);
+    if (result.autoSeries) {
+        nobject* series = result.autoSeries;
+        result.autoSeries = nullptr;
+        if (result.object == series) result.object = nullptr;
+        ReleaseAutoSeries(series);
+    } else if (result.object && result.previousCode >= -8 && result.previousCode <= 199) {
         if (ObjectHeader* header = result.object->Header())
             header->lastViewCode = static_cast<uint8_t>(result.previousCode);
     }
+    result.temporary.reset();
 }
+
+namespace {
 
 bool HasWindow(nobject* object) {
     if (!object) return false;
@@ -247,7 +358,7 @@ bool HasWindow(nobject* object) {
 // DO: runs a view or procedure; only an object that has a window shows it.
 void DoObjectCommand(CommandProcessor& processor) {
     ObjectCommandResult result;
-    ApplyObjectCommand(processor, &result);
+    ApplyObjectCommand(processor, kObjectCommandRun, &result);
     if (!ErrorPending() && HasWindow(result.object)) ShowViewResult(result);
     else DisposeViewResult(result);
 }
@@ -256,7 +367,7 @@ void DoObjectCommand(CommandProcessor& processor) {
 // other result is shown.
 void ShowObjectCommand(CommandProcessor& processor) {
     ObjectCommandResult result;
-    const int ran = ApplyObjectCommand(processor, &result);
+    const int ran = ApplyObjectCommand(processor, kObjectCommandRun, &result);
     if (ErrorPending() || (ran && !HasWindow(result.object))) {
         DisposeViewResult(result);
         return;
@@ -433,6 +544,7 @@ void EstimateSystem(CommandProcessor& processor) {
 }  // namespace
 
 void RegisterObjectRoutingWindowAccess(const ObjectRoutingWindowAccess& access) { WindowHook() = access; }
+void RegisterObjectCommandOutputAccess(const ObjectCommandOutputAccess& access) { OutputHook() = access; }
 
 void RegisterObjectRouting() {
     RegisterCommandHandler(kHandlerDoObjectCommand, DoObjectCommand);

@@ -1,7 +1,12 @@
 // Object commands (DO, the executor's DO_ road for name.word lines) and
-// the view commands that are rewritten into object commands.
+// the view commands that are rewritten into object commands. SHOW, PRINT
+// and FREEZE of the output layer run their objects through the same road
+// in their own modes.
 #pragma once
 
+#include <memory>
+
+class CommandProcessor;
 class nobject;
 class viewObject;
 class TBaseWindow;
@@ -16,6 +21,59 @@ struct ObjectRoutingWindowAccess {
     TBaseWindow* (*WindowOf)(nobject* object) = nullptr;
 };
 void RegisterObjectRoutingWindowAccess(const ObjectRoutingWindowAccess& access);
+
+// What the print and freeze modes ask of the output layer: the storable
+// form of a view (owned by the caller; null with the error set when it has
+// none), printing a view where printed output goes, and whether the
+// redirected output asks for every result to be printed as well. Without a
+// registration nothing freezes or prints (error 9800).
+struct ObjectCommandOutputAccess {
+    viewObject* (*MakeFrozenObject)(nobject* object, viewObject* view) = nullptr;
+    void (*PrintView)(nobject* object, viewObject* view) = nullptr;
+    int (*RedirectionPrintsResults)() = nullptr;
+};
+void RegisterObjectCommandOutputAccess(const ObjectCommandOutputAccess& access);
+
+enum ObjectCommandMode { kObjectCommandRun = 0, kObjectCommandShow = 1, kObjectCommandPrint = 2, kObjectCommandFreeze = 3 };
+
+// What an object command found and made.
+struct ObjectCommandResult {
+    ObjectCommandResult();
+    ~ObjectCommandResult();
+    ObjectCommandResult(const ObjectCommandResult&) = delete;
+    ObjectCommandResult& operator=(const ObjectCommandResult&) = delete;
+
+    nobject* object = nullptr;
+    // The view to show (null: the object on its current view); in freeze
+    // mode the frozen object, which the caller takes.
+    viewObject* view = nullptr;
+    int viewCode = 0;
+    int previousCode = 0;
+    // Made for this command from a list (a group of several series); it
+    // goes with the result unless a window takes it.
+    std::unique_ptr<nobject> temporary;
+    // The untitled series of an expression or a lag (LOG(X), X(-1)), held by
+    // one reference of the result: it is deleted when nothing else
+    // references it once the result is disposed of, and passes to a window
+    // that shows it.
+    nobject* autoSeries = nullptr;
+};
+
+// Splits name.word(options), finds or makes the target (a named object, a
+// group member G(2), DefaultEq, DefaultGroup, a temporary group of a list
+// or the automatic series of an expression) and runs the procedure or
+// notes the view. In print and freeze mode (and when printing is asked for
+// by the option "P", PON or the redirected output) the view is built; it is
+// printed, or frozen into result->view. 1 when a procedure ran (or a label
+// was given text).
+int ApplyObjectCommand(CommandProcessor& processor, int mode, ObjectCommandResult* result);
+// Shows the result in the object's window, opening it when needed; the
+// window takes the view and a temporary object.
+void ShowViewResult(ObjectCommandResult& result);
+// A result nobody shows: the view that is not the object goes, an
+// automatic series nothing else references is deleted, otherwise the object
+// is back on the view it showed before.
+void DisposeViewResult(ObjectCommandResult& result);
 
 // Puts the implementations into the command processor's slots.
 void RegisterObjectRouting();

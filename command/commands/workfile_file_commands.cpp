@@ -8,6 +8,7 @@
 #include <string>
 
 #include "command/command_processor.h"
+#include "command/commands/url_fetch.h"
 #include "core/files/file_types.h"
 #include "core/objects/current_page.h"
 #include "core/objects/option_list.h"
@@ -49,11 +50,21 @@ std::string WorkfileNameOfPath(const std::string& path) {
 }
 
 bool IsUrl(const std::string& path) {
-    if (path.size() <= 6) return false;
-    std::string head = path.substr(0, 7);
+    std::string head = path.substr(0, 8);
     for (char& c : head)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return head == "http://";
+    return head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
+}
+
+// The file name and type of a save command's argument, the object's own
+// name when the argument gives none.
+bool ParseSaveArgument(CommandProcessor& processor, const char* defaultName, vstring* name, int* type) {
+    vstring argument(processor.typedArguments.c_str());
+    vstring options[CommandProcessor::kMaxOptions];
+    CopyTypedOptions(processor, options);
+    int format = -1;
+    bool qualify = true;
+    return ParseFileArgument(*name, type, &qualify, vstring(defaultName), 0, &format, argument, options);
 }
 
 // SAVE, WFSAVE: the current workfile into the file of the argument, with
@@ -63,14 +74,9 @@ bool IsUrl(const std::string& path) {
 void SaveWorkfileCommand(CommandProcessor& processor) {
     if (ErrorPending() || CheckWorkfileAvailable(1)) return;
     workbook* book = GetCurrentWorkbook();
-    vstring argument(processor.typedArguments.c_str());
-    vstring options[CommandProcessor::kMaxOptions];
-    CopyTypedOptions(processor, options);
     vstring name;
-    int type = 0, format = -1;
-    bool qualify = true;
-    if (!ParseFileArgument(name, &type, &qualify, vstring(book->GetNameChars()), 0, &format, argument, options))
-        return;
+    int type = 0;
+    if (!ParseSaveArgument(processor, book->GetNameChars(), &name, &type)) return;
     const OptionList list = UpperOptions(processor);
     const std::string path = name.c_str();
     if (!SaveWorkfileAs(book, path, type, &list, true)) return;
@@ -85,14 +91,9 @@ void SavePageCommand(CommandProcessor& processor) {
     if (ErrorPending() || CheckWorkfileAvailable(1)) return;
     workbook* book = GetCurrentWorkbook();
     workfile* page = book->ActivePage();
-    vstring argument(processor.typedArguments.c_str());
-    vstring options[CommandProcessor::kMaxOptions];
-    CopyTypedOptions(processor, options);
     vstring name;
-    int type = 0, format = -1;
-    bool qualify = true;
-    if (!ParseFileArgument(name, &type, &qualify, vstring(page->GetNameChars()), 0, &format, argument, options))
-        return;
+    int type = 0;
+    if (!ParseSaveArgument(processor, page->GetNameChars(), &name, &type)) return;
     const OptionList list = UpperOptions(processor);
     SaveWorkfileAs(book, name.c_str(), type, &list, true, page);
 }
@@ -113,10 +114,13 @@ void OpenWorkfileCommand(CommandProcessor& processor) {
     bool qualify = true;
     if (!ParseFileArgument(name, &type, &qualify, vstring(""), kCommandOpenWorkfile, &format, argument, options))
         return;
-    const std::string path = name.c_str();
+    std::string path = name.c_str();
+    // A workfile on the web is fetched into a fresh temporary folder first
+    // and read from there; the copy goes when the command ends.
+    DownloadedUrlFile downloaded;
     if (IsUrl(path)) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Opening a workfile from a URL", "");
-        return;
+        if (!downloaded.Fetch(path)) return;
+        path = downloaded.Path();
     }
     switch (type) {
         case kFileBrenholtWorkfile: case kFileWorkfile: case kFileBrenholtMac: case kFileWorkfileNew:

@@ -156,8 +156,8 @@ void Equation::ClearSpecification() {
 
 void Equation::ClearAll() { ClearSpecification(); }
 
-void Equation::SetSpecAndEstimate(int fine, const std::string& spec, const EquationOptions* newOptions,
-                                  const std::string* instrumentText, const std::string* sample) {
+void Equation::SetSpecification(int fine, const std::string& spec, const EquationOptions* newOptions,
+                                const std::string* instrumentText, const std::string* sample) {
     ClearAll();
     fineMethod = fine;
     coarseMethod = FineToCoarseMethod(fine);
@@ -168,21 +168,17 @@ void Equation::SetSpecAndEstimate(int fine, const std::string& spec, const Equat
     }
     sampleText = sample ? *sample : CurrentPageSampleText();
     if (newOptions) options = *newOptions;
+}
+
+void Equation::SetSpecAndEstimate(int fine, const std::string& spec, const EquationOptions* newOptions,
+                                  const std::string* instrumentText, const std::string* sample) {
+    SetSpecification(fine, spec, newOptions, instrumentText, sample);
     if (!ErrorPending()) Estimate();
 }
 
 void Equation::SetSpecAndCheck(int fine, const std::string& spec, const EquationOptions* newOptions,
                                const std::string* instrumentText, const std::string* sample) {
-    ClearAll();
-    fineMethod = fine;
-    coarseMethod = FineToCoarseMethod(fine);
-    specification = spec;
-    if (instrumentText) {
-        if (coarseMethod == 5) varianceSpecification = std::make_unique<std::string>(*instrumentText);
-        else instruments = std::make_unique<std::string>(*instrumentText);
-    }
-    sampleText = sample ? *sample : CurrentPageSampleText();
-    if (newOptions) options = *newOptions;
+    SetSpecification(fine, spec, newOptions, instrumentText, sample);
     if (ErrorPending()) return;
     if (!HasSpecAndSample()) {
         SetError(kErrorIncompleteSpecification);

@@ -137,6 +137,11 @@ public:
     // the equation's texts without estimating; errors stay pending.
     void SetSpecAndCheck(int fine, const std::string& specification, const EquationOptions* options,
                          const std::string* instruments, const std::string* sampleText);
+    // The storing step of both: the method, the texts (the instruments of
+    // an ARCH method are its variance specification), the sample and the
+    // options, after clearing everything.
+    void SetSpecification(int fine, const std::string& specification, const EquationOptions* options,
+                          const std::string* instruments, const std::string* sampleText);
     // Estimates over the stored specification; on success the equation is
     // estimated and holds new estimates; on failure it holds none.
     void Estimate();

@@ -11,13 +11,16 @@
 #include <vector>
 
 #include "command/command_processor.h"
+#include "command/commands/object_routing.h"
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
 #include "core/objects/option_list.h"
 #include "core/objects/program_objects_access.h"
 #include "core/objects/text_object.h"
+#include "core/objects/view_services.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
+#include "output/commands/output_commands.h"
 #include "output/commands/output_window_access.h"
 #include "output/filters/pdf_writer.h"
 #include "output/table/dense_table.h"
@@ -36,60 +39,6 @@ std::string Trim(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t");
     if (first == std::string::npos) return "";
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-// name, name.word, name.word(options), each followed by the rest of the
-// text; false when the text names no object.
-struct ObjectCommandText {
-    std::string name;
-    std::string word;
-    OptionList options;
-    std::string rest;
-};
-
-bool SplitObjectCommand(const std::string& typed, ObjectCommandText* out) {
-    const std::string text = Trim(typed);
-    size_t i = 0;
-    while (i < text.size() && text[i] != '.' && text[i] != ' ' && text[i] != '\t' && text[i] != '(') ++i;
-    out->name = text.substr(0, i);
-    if (i < text.size() && text[i] == '.') {
-        const size_t start = ++i;
-        while (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '(') ++i;
-        out->word = text.substr(start, i - start);
-        if (i < text.size() && text[i] == '(') {
-            const size_t close = text.find(')', i);
-            const std::string inside = text.substr(i + 1, close == std::string::npos ? std::string::npos : close - i - 1);
-            size_t from = 0;
-            while (from <= inside.size()) {
-                const size_t comma = inside.find(',', from);
-                const std::string item = Trim(inside.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
-                if (!item.empty()) out->options.Add(item.c_str());
-                if (comma == std::string::npos) break;
-                from = comma + 1;
-            }
-            i = close == std::string::npos ? text.size() : close + 1;
-        }
-    }
-    out->rest = Trim(text.substr(i));
-    return !out->name.empty();
-}
-
-// The object of the command's text in the current page; error 6 naming it
-// when it is not there.
-nobject* FindNamedObject(const ObjectCommandText& parts) {
-    nobject* object = FindPageObject(parts.name.c_str(), 0);
-    if (!object) SetErrorWithChars(kErrorNotDefined, parts.name.c_str(), "");
-    return object;
-}
-
-// The view that the word after the dot asks for (the default view without
-// one); null after an error or for a procedure, which has run.
-viewObject* MakeRequestedView(nobject* object, const ObjectCommandText& parts) {
-    return object->RunCommand(parts.word.c_str(), parts.options, vstring(parts.rest.c_str()));
-}
-
-void ReleaseView(nobject* object, viewObject* view) {
-    if (view && view != object) delete view;
 }
 
 void RepaintStaleWindows() {
@@ -132,40 +81,115 @@ viewObject* MakeFrozenObject(nobject* object, viewObject* view) {
 }
 
 
+namespace {
+
+bool ProgramRuns(const CommandProcessor& processor) { return processor.programRunning || IsProgramRunning(); }
+
+// The window kit takes what SHOW (or an unnamed FREEZE) hands it: the view,
+// and the object when it was made for the command.
+void ShowResult(ObjectCommandResult& result) {
+    if (!ErrorPending() && result.object && registeredWindows.ShowObjectView) {
+        // The window kit takes the view either way; the objects made for
+        // the command go with the window, or stay ours to dispose of when no
+        // window could be opened.
+        const int shown = registeredWindows.ShowObjectView(result.object, result.view);
+        result.view = nullptr;
+        if (shown) {
+            (void)result.temporary.release();
+            result.autoSeries = nullptr;
+        }
+    }
+    DisposeViewResult(result);
+    RepaintStaleWindows();
+}
+
+// Where printed views go: the redirected output when OUTPUT chose a file or
+// frozen objects, else a PDF file named after the object in the working
+// directory (there is no printer), replacing an older print.
+void PrintViewOf(nobject* object, viewObject* view) {
+    const OutputRedirection& redirection = GetOutputRedirection();
+    if (redirection.active && redirection.kind == kRedirectSpool) {
+        SetErrorWithChars(kErrorNotAvailableYet, "Printing to a spool object", nullptr);
+        return;
+    }
+    if (view->OutputView(-1, -1, -1, -1) || ErrorPending()) return;
+    std::string name = object && object->HasName() ? object->GetNameChars() : "untitled";
+    vstring path((Lower(name) + ".pdf").c_str());
+    path.QualifyPath();
+    const bool landscape = orientationOverride < 0;
+    if (auto* text = dynamic_cast<TextObject*>(view)) {
+        PdfPageSetup setup;
+        setup.landscape = landscape;
+        WritePdfTextFile(path.c_str(), SplitTextLines(text->Text()), setup, name);
+    } else {
+        view->Print(path.c_str(), landscape ? 1 : 0);
+    }
+    if (!ErrorPending() && (dynamic_cast<TextObject*>(view) || dynamic_cast<Table*>(view)))
+        ShowStatusText((std::string("Printed to ") + path.c_str()).c_str());
+}
+
+// Results of object commands are printed as well while an RTF file takes
+// the output with the print option, outside programs.
+int RedirectionPrintsResults() {
+    const OutputRedirection& redirection = GetOutputRedirection();
+    return redirection.active && redirection.kind == kRedirectRtf && redirection.printOption &&
+           !ProgramRuns(TheCommandProcessor());
+}
+
+// The print settings that views consult: the redirection of OUTPUT.
+void GetPrintOutputSettings(PrintOutputSettings& settings) {
+    const OutputRedirection& redirection = GetOutputRedirection();
+    settings.toPrinter = !redirection.active;
+    settings.destination = redirection.kind;
+    settings.freezeName = redirection.frozenName.c_str();
+    settings.textFileName = redirection.textFile.c_str();
+    settings.rtfFileName = redirection.rtfFile.c_str();
+    settings.spoolName = redirection.spoolName.c_str();
+}
+
+// A printed table or text goes into the redirected file; other views print.
+int WriteViewToFile(viewObject* view, int, const char*) {
+    if (auto* table = dynamic_cast<Table*>(view)) return WriteRedirectedTable(*table) || ErrorPending();
+    if (auto* text = dynamic_cast<TextObject*>(view)) {
+        for (const std::string& line : SplitTextLines(text->Text()))
+            if (!WriteRedirectedLine(vstring(line.c_str()))) return 1;
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void RegisterViewCommandRoutes() {
+    ObjectCommandOutputAccess output;
+    output.MakeFrozenObject = MakeFrozenObject;
+    output.PrintView = PrintViewOf;
+    output.RedirectionPrintsResults = RedirectionPrintsResults;
+    RegisterObjectCommandOutputAccess(output);
+    ViewServicesAccess services = GetViewServicesAccess();
+    services.GetPrintOutputSettings = GetPrintOutputSettings;
+    services.WriteViewToFile = WriteViewToFile;
+    RegisterViewServicesAccess(services);
+}
+
 void ShowCommand(CommandProcessor& processor) {
     if (CheckWorkfileAvailable(0)) return;
-    std::string typed = Trim(processor.typedArguments.c_str());
-    if (typed.empty()) {
+    if (processor.typedArguments.Trimmed().IsEmpty()) {
         // A program must name the objects; a user is asked for them.
-        if (processor.programRunning || IsProgramRunning()) {
+        if (ProgramRuns(processor)) {
             SetError(kErrorIncompleteInBatch);
             return;
         }
+        std::string typed;
         if (!registeredWindows.AskObjectsToShow || !registeredWindows.AskObjectsToShow(&typed)) return;
         typed = Trim(typed);
         if (typed.empty()) return;
+        processor.typedArguments = vstring(typed.c_str());
+        processor.arguments.AssignUpperOutsideQuotes(typed.c_str());
     }
-    ObjectCommandText parts;
-    if (!SplitObjectCommand(typed, &parts)) return;
-    if (parts.word.empty() && !parts.rest.empty()) {
-        SetErrorWithChars(kErrorNotAvailableYet, "SHOW of a list of objects", nullptr);
-        return;
-    }
-    nobject* object = FindNamedObject(parts);
-    if (!object) return;
-    viewObject* view = nullptr;
-    if (!parts.word.empty()) {
-        view = MakeRequestedView(object, parts);
-        if (ErrorPending() || !view) {
-            ReleaseView(object, view);
-            return;
-        }
-    }
-    if (registeredWindows.ShowObjectView)
-        registeredWindows.ShowObjectView(object, view);
-    else
-        ReleaseView(object, view);
-    RepaintStaleWindows();
+    ObjectCommandResult result;
+    ApplyObjectCommand(processor, kObjectCommandShow, &result);
+    ShowResult(result);
 }
 
 void PrintCommand(CommandProcessor& processor) {
@@ -173,31 +197,17 @@ void PrintCommand(CommandProcessor& processor) {
     const bool portrait = processor.HasOption("P");
     const bool landscape = processor.HasOption("L");
     orientationOverride = portrait == landscape ? 0 : (portrait ? 1 : -1);
-    ObjectCommandText parts;
-    if (!SplitObjectCommand(processor.typedArguments.c_str(), &parts)) {
+    if (processor.typedArguments.Trimmed().IsEmpty()) {
         SetError(kErrorIncompleteInBatch);
         orientationOverride = 0;
         return;
     }
-    nobject* object = FindNamedObject(parts);
-    viewObject* view = object ? MakeRequestedView(object, parts) : nullptr;
-    if (view && !ErrorPending()) {
-        // Without a printer the pages go to a PDF file named after the
-        // object in the working directory, replacing an older print.
-        vstring path((Lower(parts.name) + ".pdf").c_str());
-        path.QualifyPath();
-        const bool landscape = orientationOverride < 0;
-        if (auto* text = dynamic_cast<TextObject*>(view)) {
-            PdfPageSetup setup;
-            setup.landscape = landscape;
-            WritePdfTextFile(path.c_str(), SplitTextLines(text->Text()), setup, parts.name);
-        } else {
-            view->Print(path.c_str(), landscape ? 1 : 0);
-        }
-        if (!ErrorPending() && (dynamic_cast<TextObject*>(view) || dynamic_cast<Table*>(view)))
-            ShowStatusText((std::string("Printed to ") + path.c_str()).c_str());
-    }
-    ReleaseView(object, view);
+    // The orientation letters are PRINT's own, not the view's.
+    processor.RemoveOption("P");
+    processor.RemoveOption("L");
+    ObjectCommandResult result;
+    ApplyObjectCommand(processor, kObjectCommandPrint, &result);
+    DisposeViewResult(result);
     orientationOverride = 0;
 }
 
@@ -218,36 +228,38 @@ void FreezeCommand(CommandProcessor& processor) {
         }
     }
     if (CheckWorkfileAvailable(0)) return;
-    ObjectCommandText parts;
-    if (!SplitObjectCommand(processor.typedArguments.c_str(), &parts)) {
+    if (processor.typedArguments.Trimmed().IsEmpty()) {
         SetError(kErrorIncompleteInBatch);
         return;
     }
-    nobject* object = FindNamedObject(parts);
-    if (!object) return;
-    if (!name.empty()) {
-        if (nobject* existing = FindPageObject(name.c_str(), 0)) {
-            if (overwrite && existing != object) {
-                existing->CloseWindow();
-                if (workfile* page = ActivePageOf(GetCurrentWorkfile())) page->RemoveObject(name.c_str(), 0, true);
-            } else if (!overwrite && (processor.programRunning || IsProgramRunning())) {
-                // A program never replaces an object by freezing over it
-                // unless it asks to.
-                SetErrorWithChars(kErrorExists, name.c_str(), "");
-                return;
-            }
-        }
-        if (ErrorPending()) return;
-    }
-    viewObject* view = MakeRequestedView(object, parts);
-    if (ErrorPending() || !view) {
-        ReleaseView(object, view);
+    if (!name.empty() && !overwrite && ProgramRuns(processor) && FindPageObject(name.c_str(), 0)) {
+        // A program never replaces an object by freezing over it unless it
+        // asks to.
+        SetErrorWithChars(kErrorExists, name.c_str(), "");
         return;
     }
-    viewObject* frozen = MakeFrozenObject(object, view);
+    if (ErrorPending()) return;
+    ObjectCommandResult result;
+    ApplyObjectCommand(processor, kObjectCommandFreeze, &result);
+    viewObject* frozen = result.view;
+    result.view = nullptr;
+    DisposeViewResult(result);
     if (ErrorPending() || !frozen) {
-        if (frozen != object) delete frozen;
+        delete frozen;
         return;
+    }
+    // The object the new one replaces goes only once the freeze has
+    // worked, so that freezing an object over itself, or a freeze that
+    // fails, loses nothing.
+    if (!name.empty() && overwrite) {
+        if (nobject* existing = FindPageObject(name.c_str(), 0)) {
+            existing->CloseWindow();
+            if (workfile* page = ActivePageOf(GetCurrentWorkfile())) page->RemoveObject(name.c_str(), 0, true);
+        }
+        if (ErrorPending()) {
+            delete frozen;
+            return;
+        }
     }
     if (!name.empty()) {
         FinishNewObject(frozen, name.c_str(), false, false, nullptr, nullptr, false);
@@ -261,23 +273,35 @@ void FreezeCommand(CommandProcessor& processor) {
 
 viewObject* FreezeCommandText(const vstring& text) {
     if (ErrorPending()) return nullptr;
-    ObjectCommandText parts;
-    if (!SplitObjectCommand(text.c_str(), &parts)) {
-        SetError(kErrorIncompleteInBatch);
-        return nullptr;
+    CommandProcessor& processor = TheCommandProcessor();
+    // The command that asks (a spool adding a result) keeps its own texts.
+    const command arguments(processor.arguments), typedArguments(processor.typedArguments);
+    vstring options[CommandProcessor::kMaxOptions], typedOptions[CommandProcessor::kMaxOptions];
+    for (int i = 0; i < CommandProcessor::kMaxOptions; ++i) {
+        options[i] = processor.options[i];
+        typedOptions[i] = processor.typedOptions[i];
+        processor.options[i].Clear();
+        processor.typedOptions[i].Clear();
     }
-    nobject* object = FindNamedObject(parts);
-    if (!object) return nullptr;
-    viewObject* view = MakeRequestedView(object, parts);
-    if (ErrorPending() || !view) {
-        ReleaseView(object, view);
-        return nullptr;
+    processor.typedArguments = text;
+    processor.arguments = text;
+    processor.arguments.MakeUpperAll();
+    ObjectCommandResult result;
+    ApplyObjectCommand(processor, kObjectCommandFreeze, &result);
+    viewObject* frozen = result.view;
+    result.view = nullptr;
+    DisposeViewResult(result);
+    processor.arguments = arguments;
+    processor.typedArguments = typedArguments;
+    for (int i = 0; i < CommandProcessor::kMaxOptions; ++i) {
+        processor.options[i] = options[i];
+        processor.typedOptions[i] = typedOptions[i];
     }
-    viewObject* frozen = MakeFrozenObject(object, view);
     if (ErrorPending()) {
-        if (frozen != object) delete frozen;
+        delete frozen;
         return nullptr;
     }
+    if (!frozen && !ErrorPending()) SetErrorWithChars(kErrorNotAvailableYet, "FREEZE of this view", nullptr);
     return frozen;
 }
 

@@ -6,20 +6,27 @@ class nobject;
 class viewObject;
 class vstring;
 
-// SHOW object or object.view(options) arguments: the object's window opens
-// on the view (its current view without a word). Error 6 for a name the
-// page lacks, 80 in a program without a name; lists of objects and
-// expressions give error 9800.
+// SHOW object, object.view(options) arguments, a series expression or a
+// list: the object's window opens on the view (its current view without a
+// word); a list of series opens as a temporary group, an expression as its
+// automatic series. Error 6 for a name the page lacks, 80 in a program
+// without a name, 73 for a list of objects of several types.
 void ShowCommand(CommandProcessor& processor);
-// PRINT(P or L) object or object.view: the view's text goes to a PDF file
-// named after the object (lower case, ".pdf") in the working directory,
-// replacing an older one; P portrait, L landscape for this command only.
+// PRINT(P or L) object or object.view: the view goes where printed output
+// goes: the redirected output of OUTPUT, or else a PDF file named after
+// the object (lower case, ".pdf") in the working directory, replacing an
+// older one; P portrait, L landscape for this command only. An automatic
+// series made for an expression goes afterwards; a named object is back on
+// the view it showed before.
 void PrintCommand(CommandProcessor& processor);
 // FREEZE(name, MODE=OVERWRITE) object.view: the view becomes a stored object
 // under the name (error 1558 for another mode; in a program error 8 when the
 // name is taken and no overwrite is asked); without a name it opens in a
 // window untitled.
 void FreezeCommand(CommandProcessor& processor);
+// Registers the freeze and print steps of the object command road and the
+// print settings that views consult (the redirection of OUTPUT).
+void RegisterViewCommandRoutes();
 // EDIT file: a text window on the file, or an empty one under the name when
 // the file cannot be read.
 void EditCommand(CommandProcessor& processor);

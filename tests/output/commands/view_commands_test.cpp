@@ -11,6 +11,7 @@
 #include "core/objects/text_object.h"
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
+#include "output/commands/output_commands.h"
 #include "output/commands/output_window_access.h"
 #include "output/commands/view_commands.h"
 #include "output/output_startup.h"
@@ -48,6 +49,8 @@ protected:
     void SetUp() override {
         ClearError();
         StartOutput();
+        // PON left on by another test would print every result.
+        ClearPrintOnFlag();
         shown.clear();
         TheCommandProcessor().programRunning = 1;
         auto* table = new DenseSheet(2, 2, 100, 0);
@@ -107,6 +110,13 @@ TEST_F(ViewCommandsTest, FreezeStoresACopyAndKeepsAnExistingNameUnlessOverwritin
     };
     for (const Case& c : cases) EXPECT_EQ(Line(c.line), c.code) << c.line;
     EXPECT_EQ(page.Find("T3"), nullptr);
+    // The object replaced goes only after the freeze worked: a failed
+    // freeze keeps it, and an object frozen over itself becomes its copy.
+    EXPECT_EQ(Line("freeze(t2, mode=overwrite) nosuch"), kErrorNotDefined);
+    EXPECT_NE(page.Find("T2"), nullptr);
+    ASSERT_EQ(Line("freeze(t1, mode=overwrite) t1"), 0);
+    ASSERT_NE(page.Find("T1"), nullptr);
+    EXPECT_STREQ(static_cast<Table*>(page.Find("T1"))->GetCellText(0, 1, 0)->c_str(), "alpha");
     // Without a name the frozen table opens in a window, untitled; FIX is
     // the same command.
     ASSERT_EQ(Line("fix t1"), 0);
@@ -118,9 +128,11 @@ TEST_F(ViewCommandsTest, ShowOpensTheObjectOnTheView) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].object, page.Find("T1"));
     EXPECT_EQ(shown[0].view, nullptr);
+    // A view word is noted on the object; its window builds the view.
     ASSERT_EQ(Line("show t1.sheet"), 0);
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1].view, page.Find("T1"));
+    EXPECT_EQ(shown[1].object, page.Find("T1"));
+    EXPECT_EQ(shown[1].view, nullptr);
     EXPECT_EQ(Line("show nosuch"), kErrorNotDefined);
     EXPECT_EQ(Line("show t1.nosuchview"), kErrorNotAView);
     EXPECT_EQ(Line("show"), kErrorIncompleteInBatch);
@@ -161,6 +173,58 @@ TEST_F(ViewCommandsTest, PrintWritesAPdfInTheWorkingDirectory) {
         EXPECT_NE(text.find("1.50"), std::string::npos) << text;
     }
     EXPECT_EQ(Line("print nosuch"), kErrorNotDefined);
+    GetProgramSettings().SetWorkingDirectory(previous, false);
+}
+
+// With OUTPUT active, printed views go where it says instead of to paper:
+// a text file takes the table after the echo, frozen objects get a new
+// table under the base name, and a spool object (not there yet) refuses.
+// The printed object is back on the view it showed before.
+TEST_F(ViewCommandsTest, PrintGoesToTheRedirectedOutput) {
+    const vstring previous(GetProgramSettings().WorkingDirectory());
+    GetProgramSettings().SetWorkingDirectory(vstring(home.Root().c_str()), false);
+    auto* t1 = static_cast<Table*>(page.Find("T1"));
+    t1->Header()->lastViewCode = 14;
+    ASSERT_EQ(Line("output(t) res"), 0);
+    EXPECT_EQ(Line("print t1"), 0);
+    ASSERT_EQ(Line("output off"), 0);
+    EXPECT_EQ(ScopedHome::ReadFile(home.Path("res.txt")), "print t1\r\nname\tvalue\r\nalpha\t 1.50\r\n");
+    EXPECT_EQ(ScopedHome::ReadFile(home.Path("t1.pdf")), "");
+    EXPECT_EQ(t1->Header()->lastViewCode, 14);
+
+    ASSERT_EQ(Line("output(f) res"), 0);
+    EXPECT_EQ(Line("print t1"), 0);
+    auto* frozen = dynamic_cast<DenseSheet*>(page.Find("RES01"));
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_NE(frozen, page.Find("T1"));
+    EXPECT_STREQ(frozen->GetCellText(0, 1, 0)->c_str(), "alpha");
+
+    ASSERT_EQ(Line("output(s) sp"), 0);
+    EXPECT_EQ(Line("print t1"), kErrorNotAvailableYet);
+    ASSERT_EQ(Line("output off"), 0);
+    GetProgramSettings().SetWorkingDirectory(previous, false);
+}
+
+// OUTPUT's option I prints what object commands show into the RTF file,
+// for commands typed outside programs only.
+TEST_F(ViewCommandsTest, RtfOutputWithTheOptionIPrintsWhatIsShownOutsidePrograms) {
+    const vstring previous(GetProgramSettings().WorkingDirectory());
+    GetProgramSettings().SetWorkingDirectory(vstring(home.Root().c_str()), false);
+    TheCommandProcessor().programRunning = 0;
+    ASSERT_EQ(Line("output(r, i) res"), 0);
+    EXPECT_EQ(Line("show t1"), 0);
+    const std::string printed = ScopedHome::ReadFile(home.Path("res.rtf"));
+    EXPECT_NE(printed.find("alpha"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("show t1"), std::string::npos);
+    EXPECT_EQ(shown.size(), 1u);
+    TheCommandProcessor().programRunning = 1;
+    EXPECT_EQ(Line("show t1"), 0);
+    // The program's echo of the line goes in, the table not again.
+    const std::string after = ScopedHome::ReadFile(home.Path("res.rtf"));
+    EXPECT_NE(after.find("show t1"), std::string::npos);
+    EXPECT_EQ(after.find("alpha", after.find("alpha") + 1), std::string::npos) << after;
+    EXPECT_EQ(shown.size(), 2u);
+    ASSERT_EQ(Line("output off"), 0);
     GetProgramSettings().SetWorkingDirectory(previous, false);
 }
 
