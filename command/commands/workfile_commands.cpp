@@ -90,6 +90,15 @@ void SelectWorkfile(CommandProcessor& processor) {
     SelectWorkfileByName(name);
 }
 
+// WFSTATS: the statistics view of the current workfile, or of the one
+// named (selected first, as WFSELECT selects it).
+void ShowWorkfileStats(CommandProcessor& processor) {
+    if (CheckWorkfileAvailable(1)) return;
+    std::string name = TypedWord(processor, 0);
+    if (!name.empty() && !SelectWorkfileByName(name)) return;
+    if (workbook* book = GetCurrentWorkbook()) book->RunPageCommand(15, 0);
+}
+
 void SelectPage(CommandProcessor& processor) {
     if (CheckWorkfileAvailable(0)) return;
     std::string name = TypedWord(processor, 0);
@@ -197,6 +206,7 @@ void RegisterWorkfileCommands() {
     RegisterCommandHandler(kHandlerCreateWorkfile, CreateWorkfile);
     RegisterCommandHandler(kHandlerWorkfile, Workfile);
     RegisterCommandHandler(kHandlerSelectWorkfile, SelectWorkfile);
+    RegisterCommandHandler(kHandlerShowWorkfileStats, ShowWorkfileStats);
     RegisterCommandHandler(kHandlerSelectPage, SelectPage);
     RegisterCommandHandler(kHandlerRenamePage, RenamePage);
     RegisterCommandHandler(kHandlerDeletePage, DeletePage);

@@ -140,6 +140,40 @@ void OpenWorkfileCommand(CommandProcessor& processor) {
     RepaintStaleWindows();
 }
 
+// OPEN: a file by its kind: a workfile opens as WFOPEN opens it; program
+// windows, databases and foreign datasets are not available yet.
+void OpenFileCommand(CommandProcessor& processor) {
+    if (ErrorPending()) return;
+    const bool history = !processor.HasOption("NOHISTORY");
+    vstring argument(processor.typedArguments.c_str());
+    vstring options[CommandProcessor::kMaxOptions];
+    CopyTypedOptions(processor, options);
+    vstring name;
+    int type = 0, format = -1;
+    bool qualify = true;
+    if (!ParseFileArgument(name, &type, &qualify, vstring(""), kCommandOpen, &format, argument, options)) return;
+    const std::string path = name.c_str();
+    switch (type) {
+        case kFileBrenholtWorkfile: case kFileWorkfile: case kFileBrenholtMac: case kFileWorkfileNew:
+            OpenWorkfileFile(path, type, history);
+            if (ErrorCode() == kErrorPartialLoad) ShowError();
+            break;
+        case kFileProgram:
+            // A program file opens in a program window of the desktop; RUN
+            // and INCLUDE read program files directly.
+            SetErrorWithChars(kErrorNotAvailableYet, "Opening a program in a window", "");
+            break;
+        case kFileNativeDatabase: case kFileRats: case kFileTrl: case kFileAremosTsd: case kFileTsp:
+        case kFileGiveWin: case kFileForeignDatabase:
+            SetErrorWithChars(kErrorNotAvailableYet, "Opening a database", "");
+            break;
+        default:
+            SetErrorWithChars(kErrorNotAvailableYet, "Reading a foreign dataset", "");
+            break;
+    }
+    RepaintStaleWindows();
+}
+
 }  // namespace
 
 void RegisterWorkfileFileCommands() {
@@ -147,4 +181,5 @@ void RegisterWorkfileFileCommands() {
     RegisterCommandHandler(kHandlerOpenWorkfile, OpenWorkfileCommand);
     RegisterCommandHandler(kHandlerSavePage, SavePageCommand);
     RegisterCommandHandler(kHandlerLoadPage, OpenWorkfileCommand);
+    RegisterCommandHandler(kHandlerOpen, OpenFileCommand);
 }
