@@ -17,6 +17,7 @@
 #include "matrix/objects/scalar.h"
 #include "workfile/file/data_records.h"
 #include "workfile/file/disk_buffer.h"
+#include "workfile/file/link_record.h"
 #include "workfile/file/work_io_file.h"
 #include "workfile/pages/workfile.h"
 
@@ -69,7 +70,7 @@ const RecordTypeInfo kRecordTypes[] = {
     {64, "Pool", kTypePool, false},
     {65, "sample", kTypeSample, true},
     {66, "seriesAlpha", kTypeAlpha, true},
-    {67, "seriesLink", kTypeLink, false},
+    {67, "seriesLink", kTypeLink, true},
     {69, "Graph", kTypeGraph, false},
     {70, "BPAttributes", kTypeGraph, false},
     {71, "BPData", kTypeGraph, false},
@@ -112,6 +113,7 @@ object* BuildFromCursor(workIOFile* file, const RecordHeader& header) {
         }
         case 10: case 11: case 60: return ReadSeriesRecord(file, header);
         case 66: case 74: return ReadAlphaRecord(file, header);
+        case 67: return ReadLinkRecord(file, header);
         case 30: return ReadSeriesListRecord(file, header);
         case 5: case 65: case 85: return ReadSampleRecord(file, header);
         case 12: case 13: case 14: case 15: {
