@@ -522,11 +522,7 @@ int seriesLink::DependsOn(object* other) {
         check(key);
     }
     evaluating_ = saved;
-    if (resolvedHere) {
-        source_ = nullptr;
-        sourceKeys_.clear();
-        destinationKeys_.clear();
-    }
+    if (resolvedHere) ForgetResolution();
     return depends;
 }
 
@@ -578,8 +574,18 @@ int seriesLink::Recalculate() {
         DropValues();
         result = held ? 1 : 0;
     }
+    // The names are looked up again at the next evaluation: a source may be
+    // deleted or replaced in between.
+    ForgetResolution();
     evaluating_ = false;
     return result;
+}
+
+void seriesLink::ForgetResolution() {
+    source_ = nullptr;
+    sourcePage_ = nullptr;
+    sourceKeys_.clear();
+    destinationKeys_.clear();
 }
 
 series* seriesLink::Evaluated() {
@@ -784,10 +790,7 @@ std::vector<std::string> seriesLink::Diagnose() {
         if (depends) lines.push_back("Circular reference");
     }
     if (!failure_.empty()) lines.push_back(failure_);
-    source_ = nullptr;
-    sourcePage_ = nullptr;
-    sourceKeys_.clear();
-    destinationKeys_.clear();
+    ForgetResolution();
     return lines;
 }
 

@@ -155,6 +155,7 @@ private:
         ModificationStamp stamp;
     };
     void InitialiseLink();
+    void ForgetResolution();
     // The objects whose stamps decide staleness, in a fixed order.
     std::vector<nobject*> SourceObjects();
     bool Evaluate();
