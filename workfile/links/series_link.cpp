@@ -387,6 +387,9 @@ bool seriesLink::Resolve() {
             source_ = found;
             const int type = found->GetValueTypeCode();
             newType = type == 15 ? kLinkValueAlpha : type == 44 ? kLinkValueNumeric : kLinkValueUnknown;
+            // Counts of observations or of NAs are numbers whatever the source.
+            const bool counts = contraction == kContractValidCount || contraction == kContractMissingCount;
+            if (newType == kLinkValueAlpha && method == kLinkByMatchMerge && counts) newType = kLinkValueNumeric;
         } else {
             CurrentPageScope scope(page);
             nobject* other = page->FindObject(sourceSeriesName.c_str(), 0, false);

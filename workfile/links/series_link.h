@@ -88,6 +88,8 @@ public:
     // The computed values, brought up to date first (null when the link has
     // none).
     series* Evaluated();
+    // Whether values are held now (nothing is computed).
+    bool HasValues() const { return evaluated_ != nullptr; }
 
     // The source page (of the destination's workbook) and series, by name.
     // With datedOnly, also whether the source page is dated.
