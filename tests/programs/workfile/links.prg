@@ -1,13 +1,14 @@
 ' Link series between pages as a user types them: an annual page links a
 ' quarterly series by date (the default average, sum with C=S, last with
 ' C=L), a quarterly page spreads an annual link back (C=R repeats the
-' year), a formula reads a link, and a changed source is followed at the
-' next read. Then a match merge of an undated page by identifier series
-' (mean, sum, count over texts, first text, a sum over a source sample),
+' year), a formula, @MEAN and STOM read a link, COPY makes a second link
+' of the same source, and a changed source is followed at the next read.
+' Then a match merge of an undated page by identifier series (mean, sum,
+' count over texts, first text, a sum over a source sample),
 ' LINKTO giving an existing link a new specification, and UNLINK keeping
 ' the values while the source changes again.
 ' Expected values:
-'   python3 -c "x=list(range(1,9)); q=[x[0:4],x[4:8]]; print([sum(v)/4 for v in q], [sum(v) for v in q], [v[-1] for v in q])"
+'   python3 -c "x=list(range(1,9)); q=[x[0:4],x[4:8]]; print([sum(v)/4 for v in q], [sum(v) for v in q], [v[-1] for v in q], (10 + 26) / 2)"
 '   python3 -c "x=[100]+list(range(2,9)); q=[x[0:4],x[4:8]]; print([sum(v)/4 for v in q], [sum(v) for v in q])"
 '   python3 -c "s=[11,21,31,41,51,61]; i=[1,2,1,3,2,1]; print([max([v for v, j in zip(s, i) if j == k], default=None) for k in (3, 1, 4)])"
 '   Rscript -e 'id<-c(1,2,1,3,2,1); s<-c(10,20,30,40,50,60); k<-c(3,1,4); sprintf("%.15g", tapply(s,id,mean)[as.character(k)]); tapply(s,id,sum)[as.character(k)]; table(factor(id,levels=1:4))[k]; tapply(s[1:3],id[1:3],sum)[as.character(k)]'
@@ -26,6 +27,11 @@ link xs.linkto(c=s) q::x
 link xl
 xl.linkto(c=l) q\x
 series twice = xs * 2
+copy xs xs2
+!m = @mean(xs)
+stom(xs, w)
+!w2 = w(2)
+shell echo {!m} {!w2}
 write {%dir}/annual.txt xm xs xl twice
 shell cat {%dir}/annual.txt
 pageselect q
@@ -35,7 +41,7 @@ shell cat {%dir}/back.txt
 v(1) = 100
 mtos(v, x)
 pageselect a
-write(nonames) {%dir}/changed.txt xm xs
+write(nonames) {%dir}/changed.txt xm xs xs2
 shell cat {%dir}/changed.txt
 wfcreate(wf=w2, page=p1) u 6
 vector(6) iv
