@@ -4,6 +4,7 @@
 ' values the @MAP, @UNMAP and @UNMAPTXT functions give through it, its
 ' summary view, and a save and reopen that keeps the map and the series
 ' bound to it. The errors of APPEND and MAP follow in the body.
+' mask: Date: [0-9/]+   Time: [0-9:]+
 shell rm -rf /tmp/ostrel-valmaps && mkdir -p /tmp/ostrel-valmaps
 wfcreate u 6
 valmap sizes
@@ -26,6 +27,9 @@ shell cat /tmp/ostrel-valmaps/g.txt
 output(t) /tmp/ostrel-valmaps/stats
 pon
 sizes.stats
+sizes.append "[5,20]" "overlaps large"
+sizes.sheet
+sizes.usage
 poff
 output off
 shell cat /tmp/ostrel-valmaps/stats.txt
