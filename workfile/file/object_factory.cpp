@@ -34,7 +34,7 @@ const RecordTypeInfo kRecordTypes[] = {
     {13, "Matrix", kTypeMatrix, true},
     {14, "Vector", kTypeVector, true},
     {15, "TriangularMatrix", kTypeSym, true},
-    {16, "dblArray", kTypeVector, false},
+    {16, "dblArray", kTypeVector, true},
     {17, "EqEstimates", kTypeEquation, false},
     {18, "summary_stat", kTypeEquation, false},
     {19, "Equation", kTypeEquation, false},
@@ -111,6 +111,7 @@ object* BuildFromCursor(workIOFile* file, const RecordHeader& header) {
             return new vstring(text.c_str());
         }
         case 10: case 11: case 60: return ReadSeriesRecord(file, header);
+        case 16: return ReadDoubleArrayRecord(file, header);
         case 66: case 74: return ReadAlphaRecord(file, header);
         case 30: return ReadSeriesListRecord(file, header);
         case 5: case 65: case 85: return ReadSampleRecord(file, header);
@@ -154,6 +155,8 @@ RecordTypeReader GetRecordTypeReader(int code) {
     return code > 0 && code < kRecordTypeSlots ? registeredReaders[code] : nullptr;
 }
 
+bool IsPartRecord(int code) { return code == 40 || code == 41 || code == 100 || code == 104; }
+
 const RecordTypeInfo* FindRecordType(int code) {
     for (const RecordTypeInfo& row : kRecordTypes)
         if (row.code == code) return &row;
@@ -165,6 +168,13 @@ object* ReadObject(workIOFile* file, const RecordHeader& header, object* target)
     const RecordTypeInfo* info = FindRecordType(header.type);
     if (!info) {
         SetErrorWithChars(kErrorPartialLoad, "", ("- record type " + std::to_string(header.type)).c_str());
+        return nullptr;
+    }
+    if (IsPartRecord(header.type)) {
+        // Read by the object they belong to (group_report_records.h,
+        // data_records.h), never as an object of their own.
+        SetErrorWithChars(kErrorPartialLoad, (std::string(info->className) + " record").c_str(),
+                          "- a part of another object, which cannot be loaded on its own");
         return nullptr;
     }
     const RecordTypeReader registered = GetRecordTypeReader(header.type);
@@ -258,19 +268,26 @@ nobject* ReadDirectoryObject(workIOFile* file, int index) {
     object* built = ReadObject(file, main, nullptr);
     if (ErrorPending()) {
         // Name the object in what the loader reports.
-        if (ErrorCode() == kErrorNotAvailableYet) {
+        const bool described = ErrorCode() == kErrorPartialLoad && CurrentError().subject.c_str()[0];
+        if (ErrorCode() == kErrorNotAvailableYet || described) {
+            const int code = ErrorCode();
             const std::string subject = std::string(name) + " (" + CurrentError().subject.c_str() + ")";
             const std::string detail = CurrentError().detail.c_str();
             ClearError();
-            SetErrorWithChars(kErrorNotAvailableYet, subject.c_str(), detail.c_str());
+            SetErrorWithChars(code, subject.c_str(), detail.c_str());
         }
         delete built;
         return nullptr;
     }
     if (!built) return nullptr;
     if (!built->IsNamedObject()) {
+        // A part of another object (an array) stored as a page member: the
+        // rest of the page still loads.
+        const RecordTypeInfo* info = FindRecordType(main.type);
+        const std::string subject =
+            std::string(name) + " (" + (info ? info->className : "unnamed object") + " record)";
         delete built;
-        SetErrorWithChars(kErrorNotWorkfile, name, "- a page member that is no named object");
+        SetErrorWithChars(kErrorPartialLoad, subject.c_str(), "- a part of another object, not a page member");
         return nullptr;
     }
     auto* named = static_cast<nobject*>(built);

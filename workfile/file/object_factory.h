@@ -24,6 +24,11 @@ struct RecordTypeInfo {
 };
 // The row of the code, or null for an unlisted one.
 const RecordTypeInfo* FindRecordType(int code);
+// Records that only occur inside another object's record (a group's
+// table-view settings 40 and 41, text arrays 100, observation-group labels
+// 104): their owner reads them; met on their own they are refused with 456
+// naming the class, and a page member of such a type is left out.
+bool IsPartRecord(int code);
 
 // The readers of record types whose classes live in the layers above the
 // workfile (the equation and its results, ...): each layer registers its

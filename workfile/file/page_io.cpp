@@ -222,7 +222,7 @@ bool ReadPage(workIOFile* file, workfile* page, std::string* skipped) {
             if (skipped) {
                 // A refused class names the object and its type itself.
                 if (!skipped->empty()) *skipped += ", ";
-                if (ErrorCode() == kErrorNotAvailableYet && std::strchr(CurrentError().subject.c_str(), '('))
+                if (std::strchr(CurrentError().subject.c_str(), '('))
                     *skipped += CurrentError().subject.c_str();
                 else
                     *skipped += name;
