@@ -2,6 +2,7 @@
 #include "workfile/file/object_factory.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -243,7 +244,13 @@ int WriteWithEntry(workIOFile* file, nobject* stored) {
     if (!description.empty()) {
         RecordHeader text;
         file->WriteRecord(&text, 3, nullptr, 0, description.c_str(), static_cast<int64_t>(description.size()) + 1);
-        PutLE32(entry + EntryField::kDescription, static_cast<uint32_t>(file->AppendRecordHeader(text)));
+        if (file->InDatabase()) {
+            // A database record names the text itself, here and in its header.
+            PutLE32(entry + EntryField::kDescription, static_cast<uint32_t>(text.position));
+            file->SetDescriptionRecord(text.position, static_cast<int32_t>(description.size()));
+        } else {
+            PutLE32(entry + EntryField::kDescription, static_cast<uint32_t>(file->AppendRecordHeader(text)));
+        }
         if (ErrorPending()) return 0;
     }
     PutLE32(entry + EntryField::kTime, objectHeader ? objectHeader->modified.time : 0);
@@ -293,7 +300,8 @@ nobject* ReadDirectoryObject(workIOFile* file, int index) {
     auto* named = static_cast<nobject*>(built);
     ObjectHeader* header = named->Header();
     if (header) {
-        header->classValue = static_cast<uint16_t>(GetLE16(entry + EntryField::kStoredType));
+        header->classValue = static_cast<uint16_t>(
+            file->MapObjectTypeCode(static_cast<uint16_t>(GetLE16(entry + EntryField::kStoredType))));
         // Files before 8.485 kept the view code elsewhere: in byte 71 for the
         // estimation objects from 8.468 on, in byte 65 before that.
         int view = entry[EntryField::kView];
@@ -310,7 +318,19 @@ nobject* ReadDirectoryObject(workIOFile* file, int index) {
     }
     const uint32_t time = GetLE32u(entry + EntryField::kTime);
     const int32_t description = GetLE32(entry + EntryField::kDescription);
-    if (description != 0) {
+    if (file->InDatabase()) {
+        // The text of the header's length at the header's position.
+        const unsigned char* page = file->Header();
+        const int64_t position = static_cast<uint32_t>(GetLE32(page + PageHeader::kDescriptionPosition));
+        const int32_t length = GetLE32(page + PageHeader::kDescriptionLength);
+        if (length >= 1 && position != 0 && length <= file->FileSize() - position) {
+            std::string text(static_cast<size_t>(length), '\0');
+            if (file->ReadAt(position, text.data(), length)) {
+                text.resize(std::strlen(text.c_str()));
+                if (!text.empty()) named->SetDescription(text.c_str());
+            }
+        }
+    } else if (description != 0) {
         RecordHeader text;
         if (file->ReadRecordHeaderAt(static_cast<uint32_t>(description), &text) && text.type == 3) {
             const std::string chars = ReadStringRecordText(file, text);
