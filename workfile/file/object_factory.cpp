@@ -192,6 +192,20 @@ object* ReadObject(workIOFile* file, const RecordHeader& header, object* target)
     return built;
 }
 
+std::vector<std::string>& LeftOutParts() {
+    static std::vector<std::string> parts;
+    return parts;
+}
+
+std::string TakeLeftOutParts() {
+    std::vector<std::string>& parts = LeftOutParts();
+    std::string text;
+    for (const std::string& part : parts)
+        if (text.find(part) == std::string::npos) text += (text.empty() ? "" : ", ") + part;
+    parts.clear();
+    return text;
+}
+
 void ReadAttachedRecords(workIOFile* file, int64_t position, object* receiver) {
     std::vector<int64_t> seen;
     while (position != 0 && !ErrorPending()) {
@@ -204,7 +218,8 @@ void ReadAttachedRecords(workIOFile* file, int64_t position, object* receiver) {
         if (!file->ReadRecordHeaderAt(position, &link)) return;
         if (link.type == 55) ReadAuxRecord(file, link, receiver);
         // Graph attribute sets (47, 78) belong to the graph layer; until it
-        // reads them they are skipped like any other link.
+        // reads them the object loads without them, and the load says so.
+        if (link.type == 47 || link.type == 78) LeftOutParts().push_back("graph attributes");
         if (ErrorCode() == kErrorPartialLoad) ClearError();
         position = static_cast<uint32_t>(link.chain);
     }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "workfile/file/record_layout.h"
 
@@ -49,7 +50,13 @@ RecordTypeReader GetRecordTypeReader(int code);
 object* ReadObject(workIOFile* file, const RecordHeader& header, object* target);
 // Follows the chain of attached sub-records from the position; links of
 // other types than 47, 55 and 78 are skipped. The chain must not loop.
+// Graph attribute sets (47, 78) wait for the graph layer: the object loads
+// without them and they are noted as left out.
 void ReadAttachedRecords(workIOFile* file, int64_t position, object* receiver);
+// What the objects read since the last call loaded without (as "graph
+// attributes"), each named once, blank when nothing; the list is emptied.
+std::vector<std::string>& LeftOutParts();
+std::string TakeLeftOutParts();
 
 // Writes the object's record(s) and fills header (all zero when it writes
 // nothing); false with an error.

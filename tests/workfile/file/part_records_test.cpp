@@ -289,4 +289,55 @@ TEST_F(WorkfileFileTest, RecordsThatCannotStandAsPageMembersAreLeftOutAndNamed) 
     }
 }
 
+TEST_F(WorkfileFileTest, GraphAttributesInAChainAreLeftOutAndTheObjectStillLoads) {
+    workbook* book = NewWorkfile(kFrequencyAnnual, "2000", "2004");
+    auto* x = new series("X", 1, 1, kSeriesStored);
+    x->SetValue(0, 4.5);
+    x->cellFormat.part0.SetDigitsAndMode(5);
+    const auto format = x->cellFormat.part0.word;
+    const OptionList options = Double();
+    ASSERT_TRUE(SaveWorkfile(book, PathOf("c.wf1"), &options, false));
+    delete book;
+    SetCurrentWorkfile(nullptr);
+    // The series' record gets a chain of two links: one of a type nothing
+    // reads, then a graph attribute set.
+    std::vector<unsigned char> b = Bytes(PathOf("c.wf1"));
+    const size_t directory = static_cast<size_t>(b[80] | b[81] << 8 | b[82] << 16 | b[83] << 24);
+    size_t entry = 0;
+    for (size_t at = directory + 30; at + 70 <= b.size(); at += 70)
+        if (std::strcmp(reinterpret_cast<const char*>(&b[at + 18]), "X") == 0) {
+            entry = at;
+            break;
+        }
+    ASSERT_NE(entry, 0u);
+    auto append = [&b](int type, uint32_t chain) {
+        const uint32_t at = static_cast<uint32_t>(b.size());
+        unsigned char link[kRecordHeaderBytes] = {};
+        RecordHeader header;
+        header.type = static_cast<int16_t>(type);
+        header.chain = static_cast<int32_t>(chain);
+        PutRecordHeader(link, header);
+        b.insert(b.end(), link, link + kRecordHeaderBytes);
+        return at;
+    };
+    const uint32_t graph = append(47, 0);
+    const uint32_t first = append(99, graph);
+    PutLE32(&b[entry + 14], first);
+    WriteBytes(PathOf("c2.wf1"), b);
+
+    workbook* opened = OpenWorkfile(PathOf("c2.wf1"));
+    ASSERT_NE(opened, nullptr) << ErrorCode();
+    EXPECT_EQ(ErrorCode(), kErrorPartialLoad);
+    EXPECT_NE(std::string(CurrentError().detail.c_str()).find("X's graph attributes"), std::string::npos)
+        << CurrentError().detail.c_str();
+    ClearError();
+    auto* back = dynamic_cast<series*>(opened->PageAt(0)->FindObject("X", 0, false));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Value(0), 4.5);
+    // Its auxiliary record (the display format) is still read.
+    EXPECT_EQ(back->cellFormat.part0.word, format);
+    delete opened;
+    SetCurrentWorkfile(nullptr);
+}
+
 }  // namespace
