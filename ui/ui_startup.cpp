@@ -8,6 +8,7 @@
 #include "ui/command_dialogs.h"
 #include "ui/matrix_object_window.h"
 #include "ui/page_create_dialog.h"
+#include "ui/wf_save_dialog.h"
 #include "ui/shell_settings.h"
 
 namespace {
@@ -38,5 +39,6 @@ void StartUi(DialogMode mode) {
     RegisterTableMeasureServices();
     RegisterOutputWindowServices();
     RegisterPageCreationDialogWithTheKit();
+    RegisterSaveOptionsDialogWithTheKit();
     RegisterCommandDialogsWithTheKit();
 }
