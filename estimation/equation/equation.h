@@ -200,6 +200,8 @@ public:
     // The view and procedure sets the equation's window offers.
     int GetViewSetNumber() const;
     int GetProcSetNumber() const;
+    int GetViewMenuIndex() const override { return GetViewSetNumber(); }
+    int GetProcMenuIndex() const override { return GetProcSetNumber(); }
     // Panel estimates do not exist yet: an equation is panel only on a page
     // of panel structure, for the methods that estimate there.
     bool IsPanel() const;

@@ -173,6 +173,9 @@ TEST_F(EquationWindowTest, OkEstimatesAndShowsTheOutput) {
     TEquationWindow* window = OpenWindow(equation);
     ASSERT_NE(window, nullptr);
     page->SetDefaultEquation(nullptr);
+    // The window offers the view and procedure sets of its equation's state.
+    EXPECT_EQ(window->GetViewMenuIndex(), 28);
+    EXPECT_EQ(window->GetProcMenuIndex(), 29);
     driver.Answer(kSheet, kIdOk, {ControlInput::Text(kEqSpecificationEdit, "y c x")});
     window->Estimate();
     ASSERT_FALSE(ErrorPending()) << ErrorCode();
@@ -183,6 +186,8 @@ TEST_F(EquationWindowTest, OkEstimatesAndShowsTheOutput) {
     ASSERT_NE(window->Pane(), nullptr);
     EXPECT_NE(dynamic_cast<Table*>(window->Pane()->View()), nullptr) << "the window shows the estimation output";
     EXPECT_EQ(page->defaultEquation, equation);
+    EXPECT_EQ(window->GetViewMenuIndex(), 12);
+    EXPECT_EQ(window->GetProcMenuIndex(), 5);
     // The sheet opened on the least squares page with its options page.
     ASSERT_EQ(driver.Transcript().size(), 1u);
     const ShownDialog& shown = driver.Transcript()[0];
