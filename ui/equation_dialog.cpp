@@ -87,9 +87,23 @@ void ReadMethodOptionsForDialog(const Equation& equation) {
         if (!item.empty() && KeyOf(item) == "NOEXINST") Settings().includeLagged = 0;
 }
 
-// Rewrites the option items: the method items, then the options page's,
-// then the items the dialog does not edit, in their order.
-void WriteOptionsFromDialog(Equation& equation, const EqDialogOptions& record) {
+// The keys of the general options that the least-squares options page
+// does not edit yet (starting values, MA backcasting, derivatives, the
+// algorithm, the presample variance, the display of settings): their items
+// are kept as they were.
+bool IsKeptGeneralKey(const std::string& key) {
+    static const char* const kKeys[] = {"S", "Z", "DERIV", "B", "R", "G", "BACKCAST", "SHOWOPTS", "+SHOWOPTS",
+                                        "-SHOWOPTS"};
+    for (const char* known : kKeys)
+        if (key == known) return true;
+    return false;
+}
+
+// Rewrites the option items from the first on: the method items, then the
+// options page's, then the kept items in their order. With the pages of
+// least squares and two-stage least squares an item that no page knows is
+// dropped; the methods whose pages are not built keep all their items.
+void WriteOptionsFromDialog(Equation& equation, const EqDialogOptions& record, bool pagesBuilt) {
     const int coarse = equation.coarseMethod;
     if (coarse == 1 || coarse == 2 || coarse == 6) equation.fineMethod = coarse;
     std::vector<std::string> items;
@@ -98,8 +112,10 @@ void WriteOptionsFromDialog(Equation& equation, const EqDialogOptions& record) {
     if (record.weighted && !Trimmed(record.weight).empty()) items.push_back("W=" + Upper(Trimmed(record.weight)));
     if (!Trimmed(record.maxIterations).empty()) items.push_back("M=" + Trimmed(record.maxIterations));
     if (!Trimmed(record.convergence).empty()) items.push_back("C=" + Trimmed(record.convergence));
-    for (const std::string& item : equation.options.items)
-        if (!item.empty() && !IsDialogKey(KeyOf(item))) items.push_back(item);
+    for (const std::string& item : equation.options.items) {
+        if (item.empty() || IsDialogKey(KeyOf(item))) continue;
+        if (!pagesBuilt || IsKeptGeneralKey(KeyOf(item))) items.push_back(item);
+    }
     for (int i = 0; i < kEquationOptionCount; ++i)
         equation.options.items[i] = static_cast<size_t>(i) < items.size() ? items[static_cast<size_t>(i)] : "";
 }
@@ -353,21 +369,21 @@ bool RunEquationEstimationDialog(Equation& equation) {
         const bool panelPage = equation.IsPanelPage();
         // ARCH is not estimated on a panel page; it opens as least squares.
         if (panelPage && equation.coarseMethod == 5) equation.coarseMethod = equation.fineMethod = 1;
+        const bool withOptionsPage = !panelPage && (equation.coarseMethod == 1 || equation.coarseMethod == 2);
         int result = 0;
         {
             TPropertySheet sheet(ObjectWindowOf(&equation), "Equation Estimation");
             if (equation.coarseMethod == 2 && !panelPage) sheet.AddPage(new TSLSEstDialog(&sheet, equation, area));
             else sheet.AddPage(new LSEstDialog(&sheet, equation, area));
             // The options of the other methods come with their estimators.
-            if (!panelPage && (equation.coarseMethod == 1 || equation.coarseMethod == 2))
-                sheet.AddPage(new EqOptionsPage(&sheet, options));
+            if (withOptionsPage) sheet.AddPage(new EqOptionsPage(&sheet, options));
             result = sheet.DoModal();
             // The pages write their texts into the equation as they go.
         }
         if (result == kIdOk) {
             if (ErrorPending()) return false;
             TheFrame().RepaintMainFrame();
-            WriteOptionsFromDialog(equation, options);
+            WriteOptionsFromDialog(equation, options, withOptionsPage);
             if (!ErrorPending()) CheckSpecification(equation);
             return true;
         }

@@ -125,9 +125,10 @@ private:
 // Runs the sheet until OK or Cancel (a method change builds it again). On
 // OK the method items ("NOEXINST" for two-stage least squares without
 // lagged regressors) and the options page's items are written from the
-// first item on, items the dialog does not edit are kept after them, and
-// the specification is parsed and checked (its error left pending). true
-// after OK, false on Cancel or a failed run.
+// first item on, the general options the page does not edit yet are kept
+// after them and any other item is dropped (a method without its own pages
+// keeps them all); then the specification is parsed and checked (its
+// error left pending). true after OK, false on Cancel or a failed run.
 bool RunEquationEstimationDialog(Equation& equation);
 
 // Registers the templates of the sheet's pages.

@@ -13,6 +13,7 @@
 #include "core/objects/text_object.h"
 #include "core/objects/type_codes.h"
 #include "data/data_startup.h"
+#include "data/dates/date_calendar.h"
 #include "data/samples/sample_page_access.h"
 #include "data/series/series.h"
 #include "estimation/equation/equation.h"
@@ -246,13 +247,15 @@ TEST_F(EquationWindowTest, AMethodChangeBuildsTheSheetAgainForTheNewMethod) {
     // Two-stage least squares is the second entry of the method list.
     driver.Answer(kSheet, kIdOk,
                   {ControlInput::Text(kEqSpecificationEdit, "y c x"), ControlInput::Value(kEqMethodList, 1)});
-    driver.Answer(kSheet, kIdOk, {ControlInput::Text(kEqInstrumentEdit, "c z")});
+    driver.Answer(kSheet, kIdOk,
+                  {ControlInput::Text(kEqInstrumentEdit, "c z"), ControlInput::Value(kEqIncludeLaggedCheck, 0)});
     window->Estimate();
     ASSERT_FALSE(ErrorPending()) << ErrorCode();
     EXPECT_EQ(equation->coarseMethod, 2);
     EXPECT_EQ(equation->fineMethod, 2);
     ASSERT_NE(equation->instruments, nullptr);
     EXPECT_EQ(*equation->instruments, "C Z");
+    EXPECT_EQ(equation->options.items[0], "NOEXINST") << "lagged regressors left out of the instruments";
     ExpectCoefficients(*equation, kTslsConstant, kTslsSlope);
     ASSERT_EQ(driver.Transcript().size(), 2u);
     EXPECT_EQ(driver.Transcript()[0].endCode, kEqMethodChanged);
@@ -266,15 +269,16 @@ TEST_F(EquationWindowTest, OkWritesTheOptionItemsOfThePagesBeforeTheOthers) {
         std::vector<ControlInput> inputs;
         std::vector<std::string> items;
     };
-    // Each starts from the items M=50, ZZZ and H; the options page is the
-    // sheet's second page.
+    // Each starts from the items M=50, ZZZ (which no page knows), H and
+    // S=0.5 (a general option the page does not edit); the options page is
+    // the sheet's second page.
     const Case cases[] = {
-        {"EQNW", {ControlInput::Value(kEqNeweyWestRadio, 1, 1)}, {"N", "M=50", "ZZZ"}},
+        {"EQNW", {ControlInput::Value(kEqNeweyWestRadio, 1, 1)}, {"N", "M=50", "S=0.5"}},
         {"EQW",
          {ControlInput::Value(kEqRobustCheck, 0, 1), ControlInput::Value(kEqWeightedCheck, 1, 1),
           ControlInput::Text(kEqWeightEdit, "z", 1), ControlInput::Text(kEqMaxIterationsEdit, "", 1)},
-         {"W=Z", "ZZZ"}},
-        {"EQSAME", {}, {"H", "M=50", "ZZZ"}},
+         {"W=Z", "S=0.5"}},
+        {"EQSAME", {}, {"H", "M=50", "S=0.5"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -283,6 +287,7 @@ TEST_F(EquationWindowTest, OkWritesTheOptionItemsOfThePagesBeforeTheOthers) {
         options.items[0] = "M=50";
         options.items[1] = "ZZZ";
         options.items[2] = "H";
+        options.items[3] = "S=0.5";
         equation->SetSpecAndEstimate(1, "Y C X", &options, nullptr, nullptr);
         ASSERT_FALSE(ErrorPending()) << ErrorCode();
         TEquationWindow* window = OpenWindow(equation);
@@ -313,6 +318,40 @@ TEST_F(EquationWindowTest, OkWritesTheOptionItemsOfThePagesBeforeTheOthers) {
         if (control.id == kEqWeightEdit || control.id == kEqNeweyWestRadio || control.id == kEqWhiteRadio) {
             EXPECT_FALSE(control.enabled) << control.id << " is closed until its check box is set";
         }
+    }
+}
+
+TEST_F(EquationWindowTest, OnAPanelPageTheListHasThePanelMethodsAndArchOpensAsLeastSquares) {
+    auto* panelPage = new workfile;
+    {
+        CurrentPageScope current(panelPage);
+        ASSERT_EQ(panelPage->InitPage(kFrequencyAnnual, "1990", "1994", 2, 0), 1) << ErrorCode();
+    }
+    auto* panelBook = new workbook(panelPage);
+    panelBook->SetWorkfileName("PANEL");
+    RegisterWorkbook(panelBook);
+    SetCurrentWorkfile(panelBook);
+    page = panelBook->ActivePage();
+    AddSeries("X", kX);
+    AddSeries("Y", kY);
+    Equation* equation = NewEquation("EQ1");
+    equation->SetSpecification(5, "Y C X", nullptr, nullptr, nullptr);
+    TEquationWindow* window = OpenWindow(equation);
+    ASSERT_NE(window, nullptr);
+    driver.Answer(kSheet, kIdOk);
+    window->Estimate();
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(equation->coarseMethod, 1);
+    EXPECT_EQ(equation->fineMethod, 1);
+    EXPECT_TRUE(equation->estimated);
+    ASSERT_EQ(driver.Transcript().size(), 1u);
+    const ShownDialog& shown = driver.Transcript()[0];
+    EXPECT_EQ(shown.TextOf(kEqMethodList, 0), "LS  -  Least Squares (LS and AR)");
+    for (const DialogControl& control : shown.pages[0].controls) {
+        if (control.id != kEqMethodList) continue;
+        ASSERT_EQ(control.items.size(), 9u) << "no ARCH on a panel page";
+        EXPECT_EQ(control.items[2], "GMM/DPD  -  Generalized Method of Moments / Dynamic Panel Data");
+        EXPECT_EQ(control.items[3], "BINARY  -  Binary Choice (Logit, Probit, Extreme Value)");
     }
 }
 
