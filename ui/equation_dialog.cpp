@@ -301,7 +301,10 @@ TSLSEstDialog::TSLSEstDialog(TPropertySheet* sheet, Equation& equation, EqDialog
 
 TSLSEstDialog::~TSLSEstDialog() {
     Settings().includeLagged = area_.includeLagged;
-    equation_.instruments = std::make_unique<std::string>(UpperOutsideQuotes(area_.methodArea));
+    // An empty list is no list: the estimation then reports the
+    // specification incomplete.
+    const std::string instruments = Trimmed(UpperOutsideQuotes(area_.methodArea));
+    equation_.instruments = instruments.empty() ? nullptr : std::make_unique<std::string>(instruments);
 }
 
 bool TSLSEstDialog::DoDataExchange(bool save) {

@@ -263,6 +263,25 @@ TEST_F(EquationWindowTest, AMethodChangeBuildsTheSheetAgainForTheNewMethod) {
     EXPECT_EQ(driver.Transcript()[1].TextOf(kEqIncludeLaggedCheck, 0), "Include lagged regressors for linear equations");
 }
 
+TEST_F(EquationWindowTest, TwoStageLeastSquaresWithoutInstrumentsIsIncomplete) {
+    Equation* equation = NewEquation("EQ1");
+    equation->SetSpecAndEstimate(1, "Y C X", nullptr, nullptr, nullptr);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    TEquationWindow* window = OpenWindow(equation);
+    ASSERT_NE(window, nullptr);
+    driver.Answer(kSheet, kIdOk, {ControlInput::Value(kEqMethodList, 1)});
+    driver.Answer(kSheet, kIdOk, {ControlInput::Text(kEqInstrumentEdit, "  ")});
+    driver.Answer(kSheet, kIdCancel);
+    window->Estimate();
+    EXPECT_FALSE(ErrorPending()) << ErrorCode();
+    ASSERT_EQ(State().notices.size(), 1u);
+    EXPECT_EQ(State().notices[0], "Equation or VAR specification is incomplete");
+    // Cancel after the failure: the least squares estimates are back.
+    EXPECT_EQ(equation->coarseMethod, 1);
+    EXPECT_EQ(equation->instruments, nullptr);
+    ExpectCoefficients(*equation, kLsConstant, kLsSlope);
+}
+
 TEST_F(EquationWindowTest, OkWritesTheOptionItemsOfThePagesBeforeTheOthers) {
     struct Case {
         const char* name;
