@@ -538,7 +538,7 @@ void seriesLink::DropValues() {
     seen_.clear();
 }
 
-int seriesLink::Recalculate() {
+int seriesLink::Recalculate(bool notify) {
     if (!destination_ || evaluating_ || resolving_ || IsResizingPage() || ErrorPending()) return 0;
     evaluating_ = true;
     int result = 0;
@@ -581,6 +581,13 @@ int seriesLink::Recalculate() {
     // deleted or replaced in between.
     ForgetResolution();
     evaluating_ = false;
+    if (result == 1) {
+        // Formula series over the link see a newer source; a read inside a
+        // formula's own binding leaves them to their next use, since
+        // formula evaluations must not nest.
+        MarkModified();
+        if (notify) RecalculateDependents(-1, false);
+    }
     return result;
 }
 
@@ -592,7 +599,7 @@ void seriesLink::ForgetResolution() {
 }
 
 series* seriesLink::Evaluated() {
-    Recalculate();
+    Recalculate(false);
     return evaluated_;
 }
 
@@ -717,11 +724,14 @@ int seriesLink::Release() {
 // --- values ---------------------------------------------------------------------------------
 
 series* seriesLink::GetSeries() {
+    Recalculate(true);
+    return evaluated_ ? evaluated_ : this;
+}
+
+series* seriesLink::GetValueHolder() {
     series* values = Evaluated();
     return values ? values : this;
 }
-
-series* seriesLink::GetValueHolder() { return GetSeries(); }
 
 vstring& seriesLink::GetText(int index) {
     series* values = Evaluated();
@@ -762,6 +772,16 @@ int seriesLink::ResizeToRange(series* scratch, const sample& oldRange) {
     // The link's own (empty) storage follows the page so that reads of it
     // stay in range; the values are computed again at the next read.
     return seriesAlpha::ResizeToRange(scratch, oldRange);
+}
+
+int seriesLink::ApplyPermutation(const std::vector<int>& index) {
+    DropValues();
+    return seriesAlpha::ApplyPermutation(index);
+}
+
+int seriesLink::MoveElements(const std::vector<int>& from, const std::vector<int>& to) {
+    DropValues();
+    return seriesAlpha::MoveElements(from, to);
 }
 
 // --- class, views and procedures -------------------------------------------------------------

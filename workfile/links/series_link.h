@@ -79,10 +79,12 @@ public:
     // Whether no source changed since the values were computed.
     bool IsUpToDate();
     // The evaluation cycle: recomputes the values when the link is not up
-    // to date (or drops them when it cannot be resolved). 1 when new values
-    // were computed. A failure is kept as the link's message, never left on
-    // the error channel.
-    int Recalculate();
+    // to date (or drops them when it cannot be resolved). 1 when the values
+    // changed (new ones, or held ones dropped); the link is then stamped,
+    // and with notify the objects that depend on it are recalculated. A
+    // failure is kept as the link's message, never left on the error
+    // channel.
+    int Recalculate(bool notify = true);
     // Drops the computed values; the next read computes them again.
     void DropValues();
     // The computed values, brought up to date first (null when the link has
@@ -122,7 +124,7 @@ public:
     int AddRef() override;
     // Drops a reference; the last one drops the values.
     int Release() override;
-    int BringUpToDate() override { return Recalculate(); }
+    int BringUpToDate() override { return Recalculate(true); }
     const ObjectClassInfo* GetClassInfo() const override;
     int GetViewMenuIndex() const override;
     int GetProcMenuIndex() const override;
@@ -140,10 +142,16 @@ public:
     // The link depends on other when it is other, or when its source or an
     // identifier series depends on it.
     int DependsOn(object* other) override;
-    // The values go; they are computed again over the new range.
+    // The values go; they are computed again over the new range or order.
     int ResizeToRange(series* scratch, const sample& oldRange) override;
+    int ApplyPermutation(const std::vector<int>& index) override;
+    int MoveElements(const std::vector<int>& from, const std::vector<int>& to) override;
 
     // --- series interface: reads go to the evaluated series -------------------------------
+    // The series holding the values (the link itself while it has none).
+    // A reader's GetSeries also recalculates what depends on the link when
+    // the values changed; GetValueHolder, which formulas bind while they
+    // evaluate, leaves that to the dependents' next use.
     series* GetSeries() override;
     series* GetValueHolder() override;
     vstring& GetText(int index) override;

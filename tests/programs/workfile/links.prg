@@ -2,7 +2,8 @@
 ' quarterly series by date (the default average, sum with C=S, last with
 ' C=L), a quarterly page spreads an annual link back (C=R repeats the
 ' year), a formula, @MEAN and STOM read a link, COPY makes a second link
-' of the same source, and a changed source is followed at the next read.
+' of the same source, and a changed source is followed at the next read of
+' the link, which recomputes the formula series over it as well.
 ' Then a match merge of an undated page by identifier series (mean, sum,
 ' count over texts, first text, a sum over a source sample),
 ' LINKTO giving an existing link a new specification, and UNLINK keeping
@@ -27,6 +28,7 @@ link xs.linkto(c=s) q::x
 link xl
 xl.linkto(c=l) q\x
 series twice = xs * 2
+frml twicef = xs * 2
 copy xs xs2
 !m = @mean(xs)
 stom(xs, w)
@@ -41,7 +43,7 @@ shell cat {%dir}/back.txt
 v(1) = 100
 mtos(v, x)
 pageselect a
-write(nonames) {%dir}/changed.txt xm xs xs2
+write(nonames) {%dir}/changed.txt xm xs xs2 twicef
 shell cat {%dir}/changed.txt
 wfcreate(wf=w2, page=p1) u 6
 vector(6) iv
