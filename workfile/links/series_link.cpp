@@ -916,9 +916,9 @@ series* seriesLink::Unlink(bool deleteOnly) {
     }
     const std::string origin = Lower(std::string(sourcePageName.c_str()) + "\\" + sourceSeriesName.c_str());
     {
+        // Deleted under its name, so that what depends on it waits for the
+        // series that takes the name.
         CurrentPageScope scope(page);
-        if (page) page->TakeOut(this);
-        ClearName();
         delete this;
         if (!made) return nullptr;
         made->Rename(name.c_str(), 1, 1);
