@@ -172,6 +172,8 @@ private:
     void TakeFailure();
     void ResolveConversionCode(series& source);
     void WriteHistory();
+    // The source as page\series, lower-cased.
+    std::string OriginText() const;
 
     workfile* destination_ = nullptr;
     // Resolved for one evaluation and forgotten afterwards.
