@@ -203,7 +203,10 @@ seriesLink::seriesLink(const char* name, int replaceFlag, int checkFlag) : serie
 
 void seriesLink::InitialiseLink() { destination_ = ActivePageOf(GetCurrentWorkfile()); }
 
-seriesLink::~seriesLink() { DropValues(); }
+seriesLink::~seriesLink() {
+    DropValues();
+    delete evaluated_;
+}
 
 // --- specification -----------------------------------------------------------------------
 
@@ -529,8 +532,10 @@ int seriesLink::DependsOn(object* other) {
 // --- evaluation ----------------------------------------------------------------------
 
 void seriesLink::DropValues() {
-    delete evaluated_;
-    evaluated_ = nullptr;
+    // The series itself stays, emptied, so that a view shown over it keeps
+    // a live series; it goes with the link.
+    if (evaluated_ && holding_) evaluated_->ClearValues();
+    holding_ = false;
     upToDate_ = false;
     seen_.clear();
 }
@@ -539,9 +544,9 @@ int seriesLink::Recalculate(bool notify) {
     if (!destination_ || evaluating_ || resolving_ || IsResizingPage() || ErrorPending()) return 0;
     evaluating_ = true;
     int result = 0;
-    const bool held = evaluated_ != nullptr;
+    const bool held = holding_;
     if (Resolve()) {
-        if (evaluated_ && IsUpToDate()) {
+        if (holding_ && IsUpToDate()) {
             result = 0;
         } else {
             // The circularity test walks the sources with this link marked
@@ -597,7 +602,7 @@ void seriesLink::ForgetResolution() {
 
 series* seriesLink::Evaluated() {
     Recalculate(false);
-    return evaluated_;
+    return holding_ ? evaluated_ : nullptr;
 }
 
 void seriesLink::TakeFailure() {
@@ -679,8 +684,21 @@ bool seriesLink::Evaluate() {
         }
     }
     WriteHistory();
-    delete evaluated_;
-    evaluated_ = made;
+    // New values go into the series that held the old ones when it fits, so
+    // that what shows it keeps a live series.
+    const bool fits = evaluated_ && evaluated_->IsTextValued() == made->IsTextValued() &&
+                      evaluated_->Count() == made->Count();
+    if (fits && !made->IsTextValued()) {
+        std::copy(made->Data(), made->Data() + made->Count(), evaluated_->Data());
+        delete made;
+    } else if (fits) {
+        static_cast<seriesAlpha*>(evaluated_)->CopyFrom(*static_cast<seriesAlpha*>(made));
+        delete made;
+    } else {
+        delete evaluated_;
+        evaluated_ = made;
+    }
+    holding_ = true;
     seen_.clear();
     for (nobject* object : SourceObjects()) {
         SourceStamp entry;

@@ -6,9 +6,9 @@
 // them; it holds numbers for a numeric source and texts for an alpha one.
 //
 // Ownership: the link owns its evaluated series (an unnamed series of the
-// destination page holding the computed values) and drops it when a source
-// changes or the last reference is released. The link's own storage stays
-// empty. The conversion and the match are the key-matching library's,
+// destination page holding the computed values), empties it when a source
+// changes or the last reference is released, fills it again at the next
+// read, and deletes it with itself. The link's own storage stays empty. The conversion and the match are the key-matching library's,
 // reached through LinkEvaluationAccess (link_evaluation_access.h).
 #pragma once
 
@@ -91,7 +91,7 @@ public:
     // none).
     series* Evaluated();
     // Whether values are held now (nothing is computed).
-    bool HasValues() const { return evaluated_ != nullptr; }
+    bool HasValues() const { return holding_; }
 
     // The source page (of the destination's workbook) and series, by name.
     // With datedOnly, also whether the source page is dated.
@@ -185,6 +185,7 @@ private:
     std::vector<std::string> diagnosis_;
 
     series* evaluated_ = nullptr;
+    bool holding_ = false;  // evaluated_ holds the current values
     std::vector<SourceStamp> seen_;
     int seenSourceCount_ = -1, seenDestinationCount_ = -1;
     bool upToDate_ = false;

@@ -27,7 +27,7 @@ const KeywordEntry kLinkKeywords[] = {
 
 series* seriesLink::GetSeries() {
     Recalculate(true);
-    return evaluated_ ? evaluated_ : this;
+    return holding_ ? evaluated_ : this;
 }
 
 series* seriesLink::GetValueHolder() {
@@ -53,14 +53,14 @@ void seriesLink::SetValue(int, double) {
 }
 
 int seriesLink::GetValueTypeCode() const {
-    if (evaluated_) return evaluated_->GetValueTypeCode();
+    if (holding_) return evaluated_->GetValueTypeCode();
     if (valueType == kLinkValueNumeric) return 44;
     if (valueType == kLinkValueAlpha) return 15;
     return 199;
 }
 
 int seriesLink::IsTextValued() const {
-    if (evaluated_) return evaluated_->IsTextValued();
+    if (holding_) return evaluated_->IsTextValued();
     return valueType == kLinkValueAlpha ? 1 : 0;
 }
 

@@ -161,6 +161,8 @@ TEST_F(LinkEvaluationTest, ALinkFollowsItsSourceAndKeepsValuesOnlyWhileUsed) {
     sales->SetValue(5, 61);
     sales->MarkModified();
     ExpectValues(*link, {40, 101, NA});
+    // The new values fill the same series, so that a view over it stays live.
+    EXPECT_EQ(link->Evaluated(), first);
     // R: tapply(c(10,20,30,40,50,61), c(1,2,1,3,2,3), sum)[c("3","1","4")] -> 101, 40, NA
     auto* id1 = static_cast<series*>(book->FindPage("P1")->FindObject("ID1", 0, false));
     id1->SetValue(5, 3);
