@@ -205,7 +205,14 @@ void seriesLink::InitialiseLink() { destination_ = ActivePageOf(GetCurrentWorkfi
 
 seriesLink::~seriesLink() {
     DropValues();
+    DeleteEvaluated();
+}
+
+void seriesLink::DeleteEvaluated() {
+    // A view may have given it the link's name; it is in no list of a page.
+    if (evaluated_) evaluated_->ClearName();
     delete evaluated_;
+    evaluated_ = nullptr;
 }
 
 // --- specification -----------------------------------------------------------------------
@@ -695,7 +702,7 @@ bool seriesLink::Evaluate() {
         static_cast<seriesAlpha*>(evaluated_)->CopyFrom(*static_cast<seriesAlpha*>(made));
         delete made;
     } else {
-        delete evaluated_;
+        DeleteEvaluated();
         evaluated_ = made;
     }
     holding_ = true;

@@ -165,6 +165,7 @@ private:
         ModificationStamp stamp;
     };
     void InitialiseLink();
+    void DeleteEvaluated();
     void ForgetResolution();
     // The objects whose stamps decide staleness, in a fixed order.
     std::vector<nobject*> SourceObjects();

@@ -152,11 +152,10 @@ viewObject* seriesLink::MakeView(int viewCode, int flag) {
     }
     if (viewCode == kViewLabel) return nullptr;
     if (series* values = Evaluated()) {
-        // The values are shown under the link's name.
-        values->SetNameText(GetNameChars());
-        viewObject* view = values->MakeView(viewCode, flag);
-        values->SetNameText("");
-        return view;
+        // The values are shown under the link's name, which their series
+        // bears from now on without joining the page.
+        if (!values->GetNameText().EqualsChars(GetNameChars())) values->SetNameText(GetNameChars());
+        return values->MakeView(viewCode, flag);
     }
     return Describe();
 }
