@@ -204,3 +204,28 @@ TEST_F(SeriesLinkTest, TheDescriptionNamesSourceMethodAndReason) {
 }
 
 }  // namespace
+
+namespace {
+
+// The unlink view asks first; any answer but No breaks the link into an
+// ordinary series of its name (all missing here: the source is not there).
+TEST_F(QuestionedWorkfileTest, TheUnlinkViewAsksBeforeBreakingTheLink) {
+    workbook* book = NewWorkfile(kFrequencyAnnual, "2000", "2003", 1, "W");
+    workfile* page = book->ActivePage();
+    auto* link = new seriesLink("L", 1, 1);
+    link->valueType = kLinkValueNumeric;
+    answer = 7;
+    EXPECT_EQ(link->MakeView(kLinkViewUnlink, 0), nullptr);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], "Unlinking will convert this object into Series with its values fixed at their current "
+                            "levels.\n\nContinue?");
+    EXPECT_EQ(page->FindObject("L", 0, false), link);
+    answer = 6;
+    EXPECT_EQ(link->MakeView(kLinkViewUnlink, 0), nullptr);
+    nobject* broken = page->FindObject("L", 0, false);
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(broken->GetTypeCode(), 44);
+    EXPECT_FALSE(ErrorPending());
+}
+
+}  // namespace
