@@ -214,7 +214,7 @@ nobject* MakeCopy(nobject* object) {
         made->CopyAttributesFrom(from, true);
         return made;
     }
-    if (type == kTypeAlphaSeries) return object->Copy(vstring(""));
+    if (type == kTypeAlphaSeries || type == kTypeValmap) return object->Copy(vstring(""));
     if (type == kTypeGroup) {
         auto* made = new series_list(30);
         std::string members = static_cast<series_list*>(object)->GetMemberListText(true, false);
