@@ -6,6 +6,7 @@
 #include "command/keyword_tables.h"
 #include "ui/busy_cursor.h"
 #include "ui/command_dialogs.h"
+#include "ui/equation_window.h"
 #include "ui/matrix_object_window.h"
 #include "ui/page_create_dialog.h"
 #include "ui/wf_save_dialog.h"
@@ -36,6 +37,7 @@ void StartUi(DialogMode mode) {
     StartWindowKit(mode);
     RegisterWindowKitSettingsFromStore();
     RegisterMatrixWindowServices();
+    RegisterEquationWindowServices();
     RegisterTableMeasureServices();
     RegisterOutputWindowServices();
     RegisterPageCreationDialogWithTheKit();

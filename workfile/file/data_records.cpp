@@ -602,7 +602,7 @@ int32_t WriteAuxRecord(workIOFile* file, object* stored) {
         const bool alpha = dynamic_cast<seriesAlpha*>(stored) != nullptr;
         diskBuffer builder(file, 55, 54);
         builder.Append(format, kDisplayFormatBytes);
-        builder.AppendStringRecord(alpha ? "" : numeric->ValueMapName().c_str());
+        builder.AppendStringRecord(numeric->ValueMapName().c_str());
         const vstring& expression = numeric->GetExpressionText();
         builder.AppendStringRecord(!alpha && numeric->Kind() == kSeriesFormula ? expression.c_str() : "");
         builder.AppendByte(static_cast<uint8_t>(numeric->GetFlagByte(0)));
@@ -627,8 +627,11 @@ void ReadAuxRecord(workIOFile* file, const RecordHeader& link, object* receiver)
     const std::string expression = cursor.ReadStringRecord();
     if (file->GetVersion() > 800477) cursor.ReadByte();
     if (file->GetVersion() >= 800513) cursor.ReadByte();
-    if (ErrorPending() || dynamic_cast<seriesAlpha*>(receiver)) return;
-    if (!valueMap.empty() && numeric->ValueMapName().IsEmpty()) numeric->SetValueMapName(valueMap.c_str());
+    if (ErrorPending()) return;
+    // The map may be stored after the series: the name waits, and the map
+    // binds it when it joins the page.
+    if (!valueMap.empty() && !numeric->GetValueMap()) numeric->BindValueMapName(valueMap.c_str());
+    if (dynamic_cast<seriesAlpha*>(receiver)) return;
     if (expression.empty()) return;
     // The formula may name series read after this one: it is applied when
     // the page has all its objects.

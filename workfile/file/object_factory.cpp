@@ -16,8 +16,10 @@
 #include "core/text/vstring.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
+#include "data/valmaps/valmap.h"
 #include "workfile/file/data_records.h"
 #include "workfile/file/disk_buffer.h"
+#include "workfile/file/valmap_record.h"
 #include "workfile/file/work_io_file.h"
 #include "workfile/pages/workfile.h"
 
@@ -65,7 +67,7 @@ const RecordTypeInfo kRecordTypes[] = {
     {52, "SVARresults", kTypeVar, false},
     {56, "Graph", kTypeGraph, false},
     {57, "DenseSheet", kTypeTable, false},
-    {58, "ValMap", kTypeValmap, false},
+    {58, "ValMap", kTypeValmap, true},
     {60, "series", kTypeSeries, true},
     {64, "Pool", kTypePool, false},
     {65, "sample", kTypeSample, true},
@@ -115,6 +117,7 @@ object* BuildFromCursor(workIOFile* file, const RecordHeader& header) {
         case 16: return ReadDoubleArrayRecord(file, header);
         case 66: case 74: return ReadAlphaRecord(file, header);
         case 30: return ReadSeriesListRecord(file, header);
+        case 58: return ReadValMapRecord(file, header);
         case 5: case 65: case 85: return ReadSampleRecord(file, header);
         case 12: case 13: case 14: case 15: {
             diskBuffer whole(diskBuffer::Whole{}, header, file);
@@ -230,6 +233,7 @@ bool WriteObjectRecord(workIOFile* file, object* stored, RecordHeader* header) {
     if (ErrorPending()) return false;
     if (WriteDataObjectRecord(file, stored, header)) return !ErrorPending();
     if (ErrorPending()) return false;
+    if (auto* map = dynamic_cast<ValMap*>(stored)) return WriteValMapRecord(file, map, header);
     diskBuffer sink(diskBuffer::Sink{}, file);
     stored->Write(&sink, nullptr);
     if (ErrorPending()) return false;
