@@ -294,6 +294,45 @@ TEST(FormulaWindowPasses, SlidingAgreesWithTheDirectForm) {
     }
 }
 
+// An assignment over the whole page computes its windows ahead in runs
+// (blocks of observations, or a pass when the formula has parts that run
+// one by one); every value equals what one evaluation at that observation
+// alone gives, on data with a large mean, NA inside and windows that reach
+// past the page's start.
+TEST(FormulaWindowPasses, AssignmentsGiveEachObservationsOwnWindow) {
+    const int n = 5000;
+    FormulaTestPage page(n);
+    std::vector<double> x(n);
+    unsigned state = 54321;
+    for (int t = 0; t < n; ++t) {
+        state = state * 1103515245u + 12345u;
+        x[t] = 1e6 + 1e3 * std::cos(t * 0.002) + ((state >> 8) % 10000) / 10000.0;
+    }
+    x[1700] = NA;
+    x[4100] = NA;
+    page.AddSeries("X", x);
+    series* target = page.AddSeries("R", std::vector<double>(n, 0.0));
+    for (const char* text : {"@MOVSTDEV(X, 200)", "@MOVVARS(X, 37)", "@MOVMAX(X, 1200)", "@MOVMIN(X(-3), 50)",
+                             "@MOVAV(X, 100) / 2", "@MOVSUM(X, 64) + 0 * @MOVSKEW(X, 3)", "@MOVSTDEVP(X, 7)"}) {
+        ClearError();
+        RPNequation assignment;
+        assignment.Assign((std::string("R = ") + text).c_str(), nullptr);
+        ASSERT_FALSE(ErrorPending()) << text << ": " << GetErrorMessage().c_str();
+        RPNequation alone;
+        alone.Compile(text, 0);
+        ASSERT_TRUE(alone.PrepareEvaluation(true));
+        alone.SelectEvaluator(true);
+        // Backwards, so that no window slides into the next.
+        for (int t = n - 1; t >= 0; --t)
+            ExpectValue(target->Value(t), alone.Evaluate(t), 1e-12, std::string(text) + " at " + std::to_string(t));
+    }
+    // A window past the longest still fails as a whole.
+    RPNequation overlong;
+    overlong.Assign("R = @MOVMAX(X, 1201)", nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorIllegalWindow);
+    ClearError();
+}
+
 struct ExpansionCase {
     const char* expansion;
     const char* written;
