@@ -142,7 +142,7 @@ bool Slides(int32_t op) { return op == 25229 || op == 25231 || (op >= 25232 && o
 // window's worth of updates and a large mean costs no digits. Maxima and
 // minima come from monotone queues of observation numbers in ring buffers
 // (each observation enters and leaves a queue once). Evaluation never
-// nests, so one process-wide state serves.
+// nests, so process-wide states serve.
 class SlidingWindow {
 public:
     // The statistic of the window ending at obs + lag into *value, or false
@@ -159,7 +159,7 @@ public:
         if (newest - n_ + 1 < 0 || newest >= limit_) return false;
         const bool next = obs == lastObs_ + 1;
         lastObs_ = obs;
-        if (passes_ > 0) {
+        if (InPass()) {
             const int offset = obs - first_;
             if (offset >= 0 && offset < static_cast<int>(results_.size())) {
                 *value = results_[static_cast<size_t>(offset)];
@@ -201,16 +201,18 @@ public:
         lastObs_ = first + count - 1;
         return true;
     }
+    // Whether this state holds the window of the request.
+    bool Holds(const RPNequation* eq, const SeriesSlot& slot, int32_t op, int n) const {
+        return eq == eq_ && slot.data == data_ && slot.lag == lag_ && op == op_ && n == n_ &&
+               eq->observationLimit == limit_;
+    }
     // Within a pass the series read do not change: results may be computed
     // ahead.
-    void BeginPass() {
-        ++passes_;
-        Reset();
+    static int& Passes() {
+        static int depth = 0;
+        return depth;
     }
-    void EndPass() {
-        --passes_;
-        Reset();
-    }
+    static bool InPass() { return Passes() > 0; }
     // Forgets the state (the data may have changed).
     void Reset() {
         eq_ = nullptr;
@@ -226,9 +228,7 @@ private:
 
     // A request for another window forgets the state.
     void Key(const RPNequation* eq, const SeriesSlot& slot, int32_t op, int n, int obs) {
-        if (eq == eq_ && slot.data == data_ && slot.lag == lag_ && op == op_ && n == n_ &&
-            eq->observationLimit == limit_)
-            return;
+        if (Holds(eq, slot, op, n)) return;
         eq_ = eq;
         data_ = slot.data;
         lag_ = slot.lag;
@@ -352,7 +352,6 @@ private:
     int first_ = 0;
     std::vector<double> results_;
     int lastObs_ = 0;
-    int passes_ = 0;
     // The running window, ending at newest_ when running_.
     bool running_ = false;
     int newest_ = 0;
@@ -363,16 +362,41 @@ private:
     unsigned mask_ = 0, head_ = 0, tail_ = 0;
 };
 
-SlidingWindow& Sliding() {
-    static SlidingWindow window;
-    return window;
+// A few windows at once, so that a formula with several (a short and a
+// long average, a maximum beside a minimum) slides each of them rather than
+// summing afresh whenever another one was asked for in between.
+class SlidingWindows {
+public:
+    SlidingWindow& For(const RPNequation* eq, const SeriesSlot& slot, int32_t op, int n) {
+        for (SlidingWindow& state : states_)
+            if (state.Holds(eq, slot, op, n)) return state;
+        SlidingWindow& taken = states_[next_];
+        next_ = (next_ + 1) % kStates;
+        return taken;
+    }
+    void Reset() {
+        for (SlidingWindow& state : states_) state.Reset();
+    }
+
+private:
+    static constexpr int kStates = 4;
+    SlidingWindow states_[kStates];
+    int next_ = 0;
+};
+
+SlidingWindows& Sliding() {
+    static SlidingWindows windows;
+    return windows;
 }
 
 }  // namespace
 
 void ResetSlidingWindow() { Sliding().Reset(); }
 
-SlidingPassScope::SlidingPassScope() { Sliding().BeginPass(); }
+SlidingPassScope::SlidingPassScope() {
+    ++SlidingWindow::Passes();
+    Sliding().Reset();
+}
 
 bool IsSlidingWindowOpcode(int32_t op) { return Slides(op); }
 
@@ -385,10 +409,14 @@ bool WindowBlock(int32_t op, RPNequation* eq, int slotIndex, int first, int coun
         return true;
     }
     if (std::trunc(length) > kMaxWindowLength) return false;
-    return Sliding().ServeBlock(eq, eq->series[static_cast<size_t>(slotIndex)], op, static_cast<int>(std::trunc(length)),
-                                first, count, out);
+    const SeriesSlot& slot = eq->series[static_cast<size_t>(slotIndex)];
+    const int n = static_cast<int>(std::trunc(length));
+    return Sliding().For(eq, slot, op, n).ServeBlock(eq, slot, op, n, first, count, out);
 }
-SlidingPassScope::~SlidingPassScope() { Sliding().EndPass(); }
+SlidingPassScope::~SlidingPassScope() {
+    --SlidingWindow::Passes();
+    Sliding().Reset();
+}
 
 double RowFunction(int32_t op, const double* values, int count, double value) {
     if (op == 25122) return count;
@@ -445,7 +473,7 @@ double WindowFunction(int32_t op, RPNequation* eq, int slotIndex, int obs, doubl
     const SeriesSlot& slot = eq->series[slotIndex];
     if (!shrinking && Slides(op)) {
         double value = NA;
-        if (Sliding().Serve(eq, slot, op, n, obs, &value)) return value;
+        if (Sliding().For(eq, slot, op, n).Serve(eq, slot, op, n, obs, &value)) return value;
     }
     std::vector<int> offsets;
     std::vector<double> weights;

@@ -313,7 +313,8 @@ TEST(FormulaWindowPasses, AssignmentsGiveEachObservationsOwnWindow) {
     page.AddSeries("X", x);
     series* target = page.AddSeries("R", std::vector<double>(n, 0.0));
     for (const char* text : {"@MOVSTDEV(X, 200)", "@MOVVARS(X, 37)", "@MOVMAX(X, 1200)", "@MOVMIN(X(-3), 50)",
-                             "@MOVAV(X, 100) / 2", "@MOVSUM(X, 64) + 0 * @MOVSKEW(X, 3)", "@MOVSTDEVP(X, 7)"}) {
+                             "@MOVAV(X, 100) / 2", "@MOVSUM(X, 64) + 0 * @MOVSKEW(X, 3)", "@MOVSTDEVP(X, 7)",
+                             "@MOVAV(X, 1200) - @MOVMAX(X, 30) + @MOVMIN(X, 30) * @MOVVAR(X(-1), 12)"}) {
         ClearError();
         RPNequation assignment;
         assignment.Assign((std::string("R = ") + text).c_str(), nullptr);
