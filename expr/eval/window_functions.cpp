@@ -126,12 +126,22 @@ bool ShrinkToPage(RPNequation* eq, int obs, std::vector<int>& offsets, std::vect
 
 inline double SlotValue(const SeriesSlot& slot, int t) { return slot.data[t]; }
 
-// The statistics the sliding state can give as the direct form does.
-bool Slides(int32_t op) { return op == 25229 || op == 25231 || (op >= 25232 && op <= 25239); }
+// The statistics the sliding state can give as the direct form does: the
+// strict averages, sums, variances, standard deviations and extremes, and
+// their shrinking partners sixteen opcodes up with the counts @MOBS and
+// @MNAS.
+bool SlidesStrict(int32_t op) { return op == 25229 || op == 25231 || (op >= 25232 && op <= 25239); }
+bool Slides(int32_t op) {
+    if (op < 25245) return SlidesStrict(op);
+    const int32_t partner = op - 16;
+    return SlidesStrict(partner) || partner == 25243 || partner == 25244;
+}
 
-// Strict windows over consecutive observations. A call that follows the
+// Windows over consecutive observations. A call that follows the
 // previous one's observation slides the window by one; any other call sums
-// it afresh. Within a pass over a sample (SlidingPassScope), where the
+// it afresh. A shrinking window holds the part of its observations that
+// lies in the page, and its sums skip NA. Within a pass over a sample
+// (SlidingPassScope), where the
 // series read cannot change, the call after the first computes the
 // results of a run of observations ahead in one loop, and the calls after
 // it read them; a pass in another order keeps one sum per call.
@@ -155,8 +165,10 @@ public:
             return false;
         Key(eq, slot, op, n, obs);
         const int newest = obs + lag_;
-        // Outside the page the caller gives NA.
-        if (newest - n_ + 1 < 0 || newest >= limit_) return false;
+        // A window outside the page (strict) or with nothing left of it
+        // (shrinking) is the caller's NA.
+        int lo = 0, hi = 0;
+        if (!Clip(newest, &lo, &hi)) return false;
         const bool next = obs == lastObs_ + 1;
         lastObs_ = obs;
         if (InPass()) {
@@ -190,7 +202,8 @@ public:
         results_.clear();
         for (int i = 0; i < count; ++i) {
             const int newest = first + i + lag_;
-            if (newest - n_ + 1 < 0 || newest >= limit_) {
+            int lo = 0, hi = 0;
+            if (!Clip(newest, &lo, &hi)) {
                 out[i] = NA;
                 continue;
             }
@@ -235,7 +248,9 @@ private:
         op_ = op;
         n_ = n;
         limit_ = eq->observationLimit;
-        extremes_ = op == 25238 || op == 25239;
+        shrinking_ = op >= 25245;
+        partner_ = shrinking_ ? op - 16 : op;
+        extremes_ = partner_ == 25238 || partner_ == 25239;
         results_.clear();
         running_ = false;
         lastObs_ = obs - 2;
@@ -255,38 +270,73 @@ private:
         results_.assign(static_cast<size_t>(count), NA);
         for (int k = 0; k < count; ++k) {
             const int newest = first + k + lag_;
-            // The strict window lies wholly in the page.
-            if (newest - n_ + 1 < 0 || newest >= limit_) continue;
+            int lo = 0, hi = 0;
+            if (!Clip(newest, &lo, &hi)) continue;
             if (running_ && newest == newest_ + 1) Slide(newest);
             else Rebuild(newest);
             results_[static_cast<size_t>(k)] = Result();
         }
     }
 
-    double Result() const {
-        if (missing_ > 0) return NA;
-        if (extremes_) return data_[ring_[head_ & mask_]];
-        Moments w;
-        w.m = n_;
-        w.s = centre_ * n_ + s1_;
-        w.ss2 = std::max(s2_ - s1_ * s1_ / n_, 0.0);
-        return FromMoments(op_, w, n_);
+    // The observations lo ... hi of the window ending at newest that it
+    // holds: all n inside the page for a strict window, else none; the part
+    // inside the page for a shrinking one. False when there are none.
+    bool Clip(int newest, int* lo, int* hi) const {
+        *lo = newest - n_ + 1;
+        *hi = newest;
+        if (!shrinking_) return *lo >= 0 && *hi < limit_;
+        *lo = std::max(*lo, 0);
+        *hi = std::min(*hi, limit_ - 1);
+        return *lo <= *hi;
     }
 
+    double Result() const {
+        // m: the valid values held.
+        const int m = hi_ - lo_ + 1 - missing_;
+        if (!shrinking_ && missing_ > 0) return NA;
+        if (partner_ == 25243) return m;
+        if (partner_ == 25244) return n_ - m;
+        if (m <= 0) return NA;
+        if (extremes_) return data_[ring_[head_ & mask_]];
+        Moments w;
+        w.m = m;
+        w.s = centre_ * m + s1_;
+        w.ss2 = std::max(s2_ - s1_ * s1_ / m, 0.0);
+        return FromMoments(partner_, w, n_);
+    }
+
+    // From the window ending at newest - 1 to the one ending at newest:
+    // each end moves by at most one.
     void Slide(int newest) {
         newest_ = newest;
-        Remove(newest - n_);
-        Add(newest);
+        int lo = 0, hi = 0;
+        Clip(newest, &lo, &hi);
+        for (int t = lo_; t < lo && t <= hi_; ++t) Remove(t);
+        for (int t = std::max(hi_ + 1, lo); t <= hi; ++t) Add(t);
+        lo_ = lo;
+        hi_ = hi;
         if (!extremes_ && ++moves_ >= n_) Rebuild(newest);
     }
 
     void Add(int t) {
+        // The first valid value after none (a window of NA behind) is the
+        // new centre, so that its deviations start small.
+        if (!extremes_ && valid_ == 0 && !IsMissing(data_[t])) {
+            centre_ = data_[t];
+            s1_ = c1_ = s2_ = c2_ = 0;
+        }
+        Enter(t);
+    }
+
+    // Adds observation t about the present centre.
+    void Enter(int t) {
         const double x = data_[t];
         if (IsMissing(x)) {
             ++missing_;
             return;
         }
         if (!extremes_) {
+            ++valid_;
             const double d = x - centre_;
             Compensated(s1_, c1_, d);
             Compensated(s2_, c2_, d * d);
@@ -295,7 +345,7 @@ private:
         // One queue: of the largest values for @MOVMAX, the smallest for
         // @MOVMIN (the comparison flips the sign).
         const int* ring = ring_.data();
-        if (op_ == 25238)
+        if (partner_ == 25238)
             while (tail_ != head_ && data_[ring[(tail_ - 1) & mask_]] <= x) --tail_;
         else
             while (tail_ != head_ && data_[ring[(tail_ - 1) & mask_]] >= x) --tail_;
@@ -309,6 +359,7 @@ private:
             return;
         }
         if (!extremes_) {
+            --valid_;
             const double d = x - centre_;
             Compensated(s1_, c1_, -d);
             Compensated(s2_, c2_, -d * d);
@@ -322,9 +373,11 @@ private:
         newest_ = newest;
         moves_ = 0;
         missing_ = 0;
+        valid_ = 0;
+        Clip(newest, &lo_, &hi_);
         double sum = 0;
         int count = 0;
-        for (int t = newest - n_ + 1; t <= newest; ++t)
+        for (int t = lo_; t <= hi_; ++t)
             if (!IsMissing(data_[t])) sum += data_[t], ++count;
         centre_ = count > 0 ? sum / count : 0;
         s1_ = c1_ = s2_ = c2_ = 0;
@@ -336,7 +389,7 @@ private:
             mask_ = size - 1;
             head_ = tail_ = 0;
         }
-        for (int t = newest - n_ + 1; t <= newest; ++t) Add(t);
+        for (int t = lo_; t <= hi_; ++t) Enter(t);
     }
 
     // What the results were computed for.
@@ -346,6 +399,8 @@ private:
     int32_t op_ = 0;
     int n_ = 0;
     int limit_ = 0;
+    bool shrinking_ = false;
+    int32_t partner_ = 0;
     bool extremes_ = false;
     // The results of observations first_ ... and the last observation
     // asked for.
@@ -355,8 +410,10 @@ private:
     // The running window, ending at newest_ when running_.
     bool running_ = false;
     int newest_ = 0;
+    int lo_ = 0, hi_ = -1;
     int moves_ = 0;
     int missing_ = 0;
+    int valid_ = 0;
     double centre_ = 0, s1_ = 0, c1_ = 0, s2_ = 0, c2_ = 0;
     std::vector<int> ring_;
     unsigned mask_ = 0, head_ = 0, tail_ = 0;
@@ -471,7 +528,7 @@ double WindowFunction(int32_t op, RPNequation* eq, int slotIndex, int obs, doubl
     const bool shrinking = op >= 25245;
     const int32_t partner = shrinking ? op - 16 : op;
     const SeriesSlot& slot = eq->series[slotIndex];
-    if (!shrinking && Slides(op)) {
+    if (Slides(op)) {
         double value = NA;
         if (Sliding().For(eq, slot, op, n).Serve(eq, slot, op, n, obs, &value)) return value;
     }

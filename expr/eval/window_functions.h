@@ -21,9 +21,10 @@ double RowFunction(int32_t opcode, const double* values, int count, double value
 // gives NA; n above kMaxWindowLength gives NA with error 421.
 double WindowFunction(int32_t opcode, RPNequation* equation, int slot, int obs, double n);
 
-// The strict moving statistics that slide (25229 @MOVAV, @MOVSUM, the variances
-// and standard deviations, @MOVMAX, @MOVMIN) of the observations first ...
-// first + count - 1 into out, as WindowFunction gives them one by one;
+// The moving statistics that slide (25229 @MOVAV, @MOVSUM, the variances and
+// standard deviations, @MOVMAX, @MOVMIN, and their shrinking forms @MAV ...
+// with @MOBS and @MNAS) of the observations first ... first + count - 1
+// into out, as WindowFunction gives them one by one;
 // false, nothing set, for another opcode, a window longer than
 // kMaxWindowLength, or windows it cannot slide (panel pages, a formula
 // that writes the series it windows).
