@@ -197,6 +197,22 @@ TEST_F(EquationWindowTest, OkEstimatesAndShowsTheOutput) {
     EXPECT_EQ(shown.pages.size(), 1u) << "the options page is there, not yet shown";
 }
 
+TEST_F(EquationWindowTest, TheSheetAsksOnTheTerminal) {
+    Equation* equation = NewEquation("EQ1");
+    TEquationWindow* window = OpenWindow(equation);
+    ASSERT_NE(window, nullptr);
+    // The specification page: the specification, the method (kept), the
+    // sample (kept); the options page: robust covariance, weights and the
+    // two iteration texts (all kept); then OK.
+    MemoryTerminal terminal("y c x\n\n\n\n\n\n\nO\n");
+    window->Estimate();
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    ExpectCoefficients(*equation, kLsConstant, kLsSlope);
+    const std::string output = terminal.Output();
+    EXPECT_EQ(output.find("Equation Estimation"), 0u) << output;
+    EXPECT_NE(output.find("  2) TSLS  -  Two-Stage Least Squares (TSNLS and ARMA)"), std::string::npos) << output;
+}
+
 TEST_F(EquationWindowTest, CancelLeavesTheEquationAsItWas) {
     Equation* equation = NewEquation("EQ1");
     EquationOptions options;
