@@ -69,6 +69,195 @@ std::string FirstValue(const EquationOptions& options, std::initializer_list<con
     return std::string();
 }
 
+std::string DisplayCase(const std::string& text, size_t limit) {
+    vstring shown(text.substr(0, limit).c_str());
+    shown.ApplyCaseSetting();
+    return shown.c_str();
+}
+
+std::string UpperOutsideQuotes(const std::string& text) {
+    vstring upper;
+    upper.AssignUpperOutsideQuotes(text.c_str());
+    return upper.c_str();
+}
+
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// A whole integer text; false for anything else.
+bool ParseInteger(const std::string& text, int* value) {
+    const std::string trimmed = Trimmed(text);
+    if (trimmed.empty()) return false;
+    char* end = nullptr;
+    const long parsed = std::strtol(trimmed.c_str(), &end, 10);
+    if (*end != '\0') return false;
+    *value = static_cast<int>(parsed);
+    return true;
+}
+
+// The value of a scalar expression text; NA when it does not evaluate (the
+// evaluation's error is cleared).
+double EvaluatedOrNA(const std::string& text) {
+    const double value = EvaluateAsNumber(text.c_str());
+    if (ErrorPending()) {
+        ClearError();
+        return NA;
+    }
+    return value;
+}
+
+std::string G12(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.12g", value);
+    return text;
+}
+
+// Each item is recognised by its first character: with a value, "B" the
+// GMM bandwidth, "L" and "R" the censoring points, "V" the count model's
+// fixed variance; without one, "I" the censoring indicator, "N" (NOEXINST
+// or, for GMM, prewhitening), "Q" the quadratic kernel, "T" truncation and
+// "W" cross-section weighting.
+void ReadMethodOptionsForDialog(const Equation& equation) {
+    EqDialogSettings& settings = Settings();
+    settings = EqDialogSettings{};
+    const int coarse = equation.coarseMethod;
+    for (const std::string& item : equation.options.items) {
+        if (item.empty()) continue;
+        const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(item[0])));
+        const std::string value = ValueOf(item);
+        if (item.find('=') != std::string::npos) {
+            if (value.empty()) continue;
+            if (first == 'B') {
+                const std::string upper = Upper(value);
+                int bandwidth = 0;
+                settings.gmmBandwidthKind = upper == "A" ? 1 : upper == "V" ? 2 : 0;
+                if (settings.gmmBandwidthKind == 0)
+                    settings.gmmFixedBandwidth = ParseInteger(value, &bandwidth) ? std::max(bandwidth, 0) : -1;
+            } else if (first == 'L') {
+                settings.censorLeft = value;
+            } else if (first == 'R') {
+                settings.censorRight = value;
+            } else if (first == 'V') {
+                const double variance = EvaluatedOrNA(value);
+                if (!IsMissing(variance)) settings.countVariance = variance;
+            }
+            continue;
+        }
+        if (first == 'I') settings.censorIndicator = 1;
+        else if (first == 'N' && KeyOf(item) == "NOEXINST") settings.includeLagged = 0;
+        else if (first == 'N' && coarse == 6) settings.gmmPrewhiten = 1;
+        else if (first == 'Q') settings.gmmQuadratic = 1;
+        else if (first == 'T' && coarse == 12) settings.truncated = 1;
+        else if (first == 'W') settings.gmmCrossSection = 1;
+    }
+}
+
+// Whether the dialog writes the item itself for the method (so the old
+// item gives way to what the pages hold).
+bool IsMethodItem(const std::string& item, int coarse) {
+    const std::string key = KeyOf(item);
+    if (key == "NOEXINST") return true;
+    const bool withValue = !ValueOf(item).empty();
+    const char first = key.empty() ? '\0' : key[0];
+    switch (coarse) {
+        case 6: return withValue ? first == 'B' : (first == 'W' || first == 'Q' || first == 'N');
+        case 12: return withValue ? (first == 'L' || first == 'R') : (first == 'I' || first == 'T');
+        case 14: return withValue && first == 'V';
+        default: return false;
+    }
+}
+
+// The method items, in their order.
+void WriteMethodOptions(int coarse, std::vector<std::string>& items) {
+    const EqDialogSettings& settings = Settings();
+    if (settings.includeLagged == 0 && (coarse == 2 || coarse == 6)) items.push_back("NOEXINST");
+    if (coarse == 6) {
+        if (settings.gmmCrossSection) {
+            items.push_back("W");
+        } else {
+            if (settings.gmmQuadratic) items.push_back("Q");
+            if (settings.gmmBandwidthKind == 1) items.push_back("B=A");
+            else if (settings.gmmBandwidthKind == 2) items.push_back("B=V");
+            else if (settings.gmmFixedBandwidth >= 0) items.push_back("B=" + std::to_string(settings.gmmFixedBandwidth));
+            if (settings.gmmPrewhiten) items.push_back("N");
+        }
+    } else if (coarse == 12) {
+        if (settings.censorLeft != "0" || !settings.censorRight.empty()) {
+            if (!settings.censorLeft.empty()) items.push_back("L=" + settings.censorLeft);
+            if (!settings.censorRight.empty()) items.push_back("R=" + settings.censorRight);
+        }
+        if (settings.censorIndicator) items.push_back("I");
+        if (settings.truncated) items.push_back("T");
+    } else if (coarse == 14 && settings.countVariance != 1) {
+        items.push_back("V=" + G12(settings.countVariance));
+    }
+}
+
+// Sets one radio button of a group and clears the others.
+void CheckRadio(TDialog& dialog, std::initializer_list<int> group, int checked) {
+    for (int id : group)
+        if (dialog.HasControl(id)) dialog.SetControlValue(id, id == checked ? 1 : 0);
+}
+
+// The checked button of a group, 0 when none.
+int CheckedRadio(const TDialog& dialog, std::initializer_list<int> group) {
+    for (int id : group)
+        if (dialog.HasControl(id) && dialog.Control(id).value) return id;
+    return 0;
+}
+
+// A user's click on a button of a group clears the others.
+void KeepRadioGroup(TDialog& dialog, const DialogControl& control, std::initializer_list<int> group) {
+    if (control.kind != ControlKind::kRadioButton || !control.value) return;
+    for (int id : group)
+        if (id == control.id) {
+            CheckRadio(dialog, group, control.id);
+            return;
+        }
+}
+
+constexpr std::initializer_list<int> kGmmWeightingGroup = {kEqGmmCrossSectionRadio, kEqGmmTimeSeriesRadio};
+constexpr std::initializer_list<int> kGmmKernelGroup = {kEqGmmBartlettRadio, kEqGmmQuadraticRadio};
+constexpr std::initializer_list<int> kGmmBandwidthGroup = {kEqGmmFixedRadio, kEqGmmAndrewsRadio,
+                                                           kEqGmmVariableNeweyWestRadio};
+constexpr std::initializer_list<int> kDistributionGroup = {kEqFirstDistributionRadio, kEqSecondDistributionRadio,
+                                                           kEqThirdDistributionRadio};
+constexpr std::initializer_list<int> kCensoringGroup = {kEqActualCensoringRadio, kEqIndicatorCensoringRadio};
+constexpr std::initializer_list<int> kCountGroup = {kEqPoissonRadio, kEqNegativeBinomialRadio, kEqExponentialRadio,
+                                                    kEqNormalCountRadio, kEqNegativeBinomialQmlRadio};
+
+// The distributions of the binary (15), ordered (13) and censored (12)
+// pages: the labels and fine codes of the three buttons.
+struct DistributionRow {
+    int coarse;
+    const char* labels[3];
+    int codes[3];
+};
+constexpr DistributionRow kDistributions[] = {
+    {15, {"Lo&git", "&Probit", "E&xtreme value"}, {3, 4, 26}},
+    {13, {"Lo&gistic", "&Normal", "E&xtreme value"}, {31, 30, 32}},
+    {12, {"Lo&gistic", "&Normal", "E&xtreme"}, {28, 27, 29}},
+};
+
+const DistributionRow& DistributionsOf(int coarse) {
+    for (const DistributionRow& row : kDistributions)
+        if (row.coarse == coarse) return row;
+    return kDistributions[0];
+}
+
+// The count models' buttons and fine codes.
+constexpr struct {
+    int id;
+    int code;
+} kCountModels[] = {{kEqPoissonRadio, 33},
+                    {kEqNegativeBinomialRadio, 34},
+                    {kEqExponentialRadio, 35},
+                    {kEqNormalCountRadio, 36},
+                    {kEqNegativeBinomialQmlRadio, 37}};
+
 // The keys of the general options that the least-squares options page
 // does not edit yet (starting values, MA backcasting, derivatives, the
 // algorithm, the presample variance, the display of settings): their items
