@@ -181,7 +181,8 @@ void WriteMethodOptions(int coarse, std::vector<std::string>& items) {
             if (settings.gmmQuadratic) items.push_back("Q");
             if (settings.gmmBandwidthKind == 1) items.push_back("B=A");
             else if (settings.gmmBandwidthKind == 2) items.push_back("B=V");
-            else if (settings.gmmFixedBandwidth >= 0) items.push_back("B=" + std::to_string(settings.gmmFixedBandwidth));
+            else if (settings.gmmFixedBandwidth >= 0)
+                items.push_back("B=" + std::to_string(settings.gmmFixedBandwidth));
             if (settings.gmmPrewhiten) items.push_back("N");
         }
     } else if (coarse == 12) {
@@ -259,11 +260,11 @@ constexpr struct {
                     {kEqNegativeBinomialQmlRadio, 37}};
 
 // The keys of the general options that the least-squares options page
-// does not edit yet (starting values, MA backcasting, derivatives, the
+// does not edit yet (MA backcasting, derivatives, the
 // algorithm, the presample variance, the display of settings): their items
 // are kept as they were.
 bool IsKeptGeneralKey(const std::string& key) {
-    static const char* const kKeys[] = {"S", "Z", "DERIV", "B", "R", "G", "BACKCAST", "SHOWOPTS", "+SHOWOPTS",
+    static const char* const kKeys[] = {"Z", "DERIV", "B", "R", "G", "BACKCAST", "SHOWOPTS", "+SHOWOPTS",
                                         "-SHOWOPTS"};
     for (const char* known : kKeys)
         if (key == known) return true;
@@ -284,6 +285,9 @@ void WriteOptionsFromDialog(Equation& equation, const EqDialogOptions& record, b
         if (record.weighted && !Trimmed(record.weight).empty()) items.push_back("W=" + Upper(Trimmed(record.weight)));
         if (!Trimmed(record.maxIterations).empty()) items.push_back("M=" + Trimmed(record.maxIterations));
         if (!Trimmed(record.convergence).empty()) items.push_back("C=" + Trimmed(record.convergence));
+        static const char* const kStartingItems[] = {"S=1", "S=0.8", "S=0.5", "S=0.3", "S=0", "S"};
+        if (record.startingValues > 0 && record.startingValues <= 5)
+            items.push_back(kStartingItems[record.startingValues]);
     }
     for (const std::string& item : equation.options.items) {
         if (item.empty() || IsMethodItem(item, coarse)) continue;
@@ -419,6 +423,9 @@ void AddTemplates() {
     add(options, 0xFFFF, ControlKind::kStatic, "(not available with ARMA)", 28, 96, 172, 14);
     add(options, kEqWeightLabel, ControlKind::kStatic, "W&eight:", 16, 118, 50, 14);
     add(options, kEqWeightEdit, ControlKind::kEdit, "", 70, 114, 130, 18);
+    add(options, 0xFFFF, ControlKind::kGroupBox, "ARMA options", 8, 162, 200, 60);
+    add(options, 0xFFFF, ControlKind::kStatic, "S&tarting coefficient values:", 16, 178, 184, 14);
+    add(options, kEqStartingValuesList, ControlKind::kComboBox, "", 16, 194, 184, 20);
     add(options, 0xFFFF, ControlKind::kGroupBox, "Iteration control", 216, 6, 196, 80);
     add(options, 0xFFFF, ControlKind::kStatic, "Max Iterations:", 224, 26, 90, 14);
     add(options, kEqMaxIterationsEdit, ControlKind::kEdit, "", 318, 22, 86, 18);
@@ -445,6 +452,20 @@ void EqDialogOptions::Load(const Equation& equation) {
             neweyWest = 1;
             white = 0;
         }
+    }
+    startingValues = equation.coarseMethod == 16 ? 4 : 0;
+    for (const std::string& item : equation.options.items) {
+        if (KeyOf(item) != "S") continue;
+        if (item.find('=') == std::string::npos) {
+            startingValues = 5;
+            continue;
+        }
+        // Read in single precision, as the option always was.
+        char* end = nullptr;
+        const std::string text = Trimmed(ValueOf(item));
+        float x = std::strtof(text.c_str(), &end);
+        if (text.empty() || *end != '\0' || x < 0 || x > 1) x = 1;
+        startingValues = x > 0.9f ? 0 : x > 0.7f ? 1 : x > 0.4f ? 2 : x > 0.1f ? 3 : 4;
     }
     weight = FirstValue(equation.options, {"WEIGHT"});
     if (weight.empty()) weight = FirstValue(equation.options, {"W"});
@@ -485,7 +506,10 @@ int FindMethodIndex(int coarse, bool panelPage) {
 // --- the specification pages ---------------------------------------------------------------
 
 EqSpecPage::EqSpecPage(TPropertySheet* sheet, const char* templateName, Equation& equation, EqDialogWorkArea& area)
-    : TPropertyPage(sheet, templateName), equation_(equation), area_(area), methods_(EqMethodList(equation.IsPanelPage())) {}
+    : TPropertyPage(sheet, templateName),
+      equation_(equation),
+      area_(area),
+      methods_(EqMethodList(equation.IsPanelPage())) {}
 
 int EqSpecPage::OnInitDialog() {
     const int result = TPropertyPage::OnInitDialog();
@@ -506,8 +530,14 @@ void EqSpecPage::OnControlChanged(const DialogControl& control) {
     if (index < 0 || index >= static_cast<int>(methods_.size())) return;
     const int code = methods_[static_cast<size_t>(index)].code;
     if (code == equation_.coarseMethod) return;
+    const int previous = equation_.coarseMethod;
     equation_.fineMethod = code;
     equation_.coarseMethod = FineToCoarseMethod(code);
+    // Zero starting values are the default of quantile regression only.
+    if (EqDialogOptions* options = area_.options) {
+        if (previous == 16 && equation_.coarseMethod != 16 && options->startingValues == 4) options->startingValues = 0;
+        if (previous != 16 && equation_.coarseMethod == 16 && options->startingValues == 0) options->startingValues = 4;
+    }
     DoDataExchange(true);
     if (Sheet()) Sheet()->EndSheet(kEqMethodChanged);
 }
@@ -729,6 +759,8 @@ EqOptionsPage::EqOptionsPage(TPropertySheet* sheet, EqDialogOptions& options)
     : TPropertyPage(sheet, "EQ_OPT_LS_P"), options_(options) {}
 
 int EqOptionsPage::OnInitDialog() {
+    SetControlItems(kEqStartingValuesList,
+                    {"OLS/TSLS", ".8 x OLS/TSLS", ".5 x OLS/TSLS", ".3 x OLS/TSLS", "Zero", "User Supplied"});
     const int result = TPropertyPage::OnInitDialog();
     EnableDependents();
     return result;
@@ -742,6 +774,13 @@ bool EqOptionsPage::DoDataExchange(bool save) {
     ExchangeEditString(*this, save, kEqWeightEdit, options_.weight, kWeightLength);
     ExchangeEditString(*this, save, kEqMaxIterationsEdit, options_.maxIterations, kIterationTextLength);
     ExchangeEditString(*this, save, kEqConvergenceEdit, options_.convergence, kIterationTextLength);
+    if (save) {
+        if (Control(kEqStartingValuesList).value >= 0) options_.startingValues = Control(kEqStartingValuesList).value;
+    } else {
+        SetControlValue(kEqStartingValuesList, options_.startingValues);
+        const std::vector<std::string>& items = Control(kEqStartingValuesList).items;
+        SetControlText(kEqStartingValuesList, items[static_cast<size_t>(options_.startingValues)]);
+    }
     return true;
 }
 
@@ -788,6 +827,7 @@ bool RunEquationEstimationDialog(Equation& equation) {
     EqDialogWorkArea area;
     EqDialogOptions options;
     options.Load(equation);
+    area.options = &options;
     ReadMethodOptionsForDialog(equation);
     while (!ErrorPending()) {
         const bool panelPage = equation.IsPanelPage();

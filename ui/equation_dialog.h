@@ -30,6 +30,7 @@ constexpr int kEqWeightLabel = 609;
 constexpr int kEqWeightEdit = 611;
 constexpr int kEqMaxIterationsEdit = 613;
 constexpr int kEqConvergenceEdit = 614;
+constexpr int kEqStartingValuesList = 615;
 
 // The GMM weighting page.
 constexpr int kEqGmmTimeSeriesRadio = 756;
@@ -70,11 +71,14 @@ constexpr int kEqMethodChanged = 100;
 // The texts the pages of one dialog run hand one another, as long as the
 // edits hold them: the specification (32,767 characters), the sample
 // (4,095) and the instruments (24,575), with the include-lagged flag.
+struct EqDialogOptions;
 struct EqDialogWorkArea {
     std::string specification;
     std::string sample;
     std::string methodArea;
     int includeLagged = 1;
+    // The general options of the run, which a method change adjusts.
+    EqDialogOptions* options = nullptr;
 };
 
 // The general options the least-squares options page edits, read from the
@@ -87,10 +91,16 @@ struct EqDialogOptions {
     std::string weight;
     std::string maxIterations;
     std::string convergence;
+    // 0 "OLS/TSLS", 1 ".8 x", 2 ".5 x", 3 ".3 x", 4 "Zero", 5 "User
+    // Supplied"; 0 by default, 4 for quantile regression.
+    int startingValues = 0;
 
     // "H" robust White, "N" robust Newey-West (not for GMM), the value of
     // "WEIGHT" or "W", of "M" (or MAXIT, MAXITER, MAXITERS) and of "C" (or
-    // CONVERGENCE, CONVERGE, CONV).
+    // CONVERGENCE, CONVERGE, CONV); "S" alone user-supplied starting
+    // values, "S=x" the fraction x of the least-squares values (NA or
+    // outside 0 to 1 counting as 1): above 0.9, 0.7, 0.4 and 0.1 the
+    // indices 0 to 3, else 4.
     void Load(const Equation& equation);
 };
 

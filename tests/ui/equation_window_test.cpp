@@ -203,9 +203,9 @@ TEST_F(EquationWindowTest, TheSheetAsksOnTheTerminal) {
     TEquationWindow* window = OpenWindow(equation);
     ASSERT_NE(window, nullptr);
     // The specification page: the specification, the method (kept), the
-    // sample (kept); the options page: robust covariance, weights and the
-    // two iteration texts (all kept); then OK.
-    MemoryTerminal terminal("y c x\n\n\n\n\n\n\nO\n");
+    // sample (kept); the options page: robust covariance, weights, the
+    // starting values and the two iteration texts (all kept); then OK.
+    MemoryTerminal terminal("y c x\n\n\n\n\n\n\n\nO\n");
     window->Estimate();
     ASSERT_FALSE(ErrorPending()) << ErrorCode();
     ExpectCoefficients(*equation, kLsConstant, kLsSlope);
@@ -276,8 +276,9 @@ TEST_F(EquationWindowTest, AMethodChangeBuildsTheSheetAgainForTheNewMethod) {
     ExpectCoefficients(*equation, kTslsConstant, kTslsSlope);
     ASSERT_EQ(driver.Transcript().size(), 2u);
     EXPECT_EQ(driver.Transcript()[0].endCode, kEqMethodChanged);
-    EXPECT_EQ(Upper(driver.Transcript()[1].TextOf(kEqSpecificationEdit, 0)), "Y C X") << "the text typed before is kept";
-    EXPECT_EQ(driver.Transcript()[1].TextOf(kEqIncludeLaggedCheck, 0), "Include lagged regressors for linear equations");
+    const ShownDialog& second = driver.Transcript()[1];
+    EXPECT_EQ(Upper(second.TextOf(kEqSpecificationEdit, 0)), "Y C X") << "the text typed before is kept";
+    EXPECT_EQ(second.TextOf(kEqIncludeLaggedCheck, 0), "Include lagged regressors for linear equations");
 }
 
 TEST_F(EquationWindowTest, TwoStageLeastSquaresWithoutInstrumentsIsIncomplete) {
@@ -481,7 +482,8 @@ TEST_F(EstimationDialogTest, CensoringPointsShowZeroOnTheLeftAndWriteOnlyWhatWas
     EXPECT_TRUE(Items(*equation).empty()) << "the default point writes nothing";
     equation = Run(27, {"R=10", "T"},
                    {kSheet,
-                    {ControlInput::Text(kEqLeftCensoringEdit, "lo"), ControlInput::Value(kEqIndicatorCensoringRadio, 1)},
+                    {ControlInput::Text(kEqLeftCensoringEdit, "lo"),
+                     ControlInput::Value(kEqIndicatorCensoringRadio, 1)},
                     kIdOk});
     EXPECT_EQ(Shown(kEqTruncatedCheck)->value, 1);
     EXPECT_EQ(Items(*equation), (std::vector<std::string>{"L=LO", "R=10", "I", "T"}));
@@ -504,6 +506,46 @@ TEST_F(EstimationDialogTest, ChoosingCountOpensPoissonWithTheVarianceClosed) {
     EXPECT_EQ(equation->fineMethod, 36);
     EXPECT_EQ(equation->coarseMethod, 14);
     EXPECT_EQ(Items(*equation), (std::vector<std::string>{"V=2"}));
+}
+
+TEST_F(EstimationDialogTest, StartingValuesFollowTheItemsAndTheMethod) {
+    struct Case {
+        const char* item;
+        int shown;
+        const char* written;
+    };
+    // S=0.65 reads as ".5 x OLS/TSLS" and is written back as S=0.5; S=2
+    // is out of range and counts as 1, the default, which writes nothing.
+    const Case cases[] = {{"S=0.65", 2, "S=0.5"}, {"S=2", 0, ""}, {"S", 5, "S"}, {"S=0.05", 4, "S=0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        Equation* equation = Run(1, {c.item}, {kSheet, {ControlInput::Text(kEqMaxIterationsEdit, "", 1)}, kIdOk});
+        ASSERT_EQ(driver.Transcript()[0].pages.size(), 2u);
+        for (const DialogControl& control : driver.Transcript()[0].pages[1].controls) {
+            if (control.id == kEqStartingValuesList) {
+                EXPECT_EQ(control.value, c.shown);
+            }
+        }
+        EXPECT_EQ(Items(*equation), *c.written ? std::vector<std::string>{c.written} : std::vector<std::string>{});
+    }
+    // Zero, the quantile regression default, becomes OLS/TSLS on leaving
+    // it, and OLS/TSLS becomes Zero on coming back.
+    Equation* equation = NewEquation("EQQREG");
+    equation->SetSpecification(16, "Y C X", nullptr, nullptr, nullptr);
+    driver.ClearTranscript();
+    driver.Answer(kSheet, kIdOk, {ControlInput::Value(kEqMethodList, 0)});  // to LS
+    driver.Answer(kSheet, kIdOk, {ControlInput::Value(kEqMethodList, 8)});  // back to QREG
+    driver.Answer(kSheet, kIdOk, {ControlInput::Value(kEqMethodList, 0)});  // to LS again
+    driver.Answer(kSheet, kIdOk, {ControlInput::Text(kEqMaxIterationsEdit, "", 1)});
+    EXPECT_TRUE(RunEquationEstimationDialog(*equation));
+    ClearError();
+    ASSERT_EQ(driver.Transcript().size(), 4u);
+    for (const DialogControl& control : driver.Transcript()[3].pages[1].controls) {
+        if (control.id == kEqStartingValuesList) {
+            EXPECT_EQ(control.value, 0);
+        }
+    }
+    EXPECT_TRUE(Items(*equation).empty());
 }
 
 TEST_F(EquationWindowTest, TextsTooLongForTheDialogRefuseIt) {
