@@ -14,6 +14,7 @@
 #include "core/objects/current_page.h"
 #include "core/objects/text_object.h"
 #include "estimation/equation/equation_handler.h"
+#include "estimation/equation/stepwise.h"
 #include "matrix/objects/matrix_objects.h"
 #include "workfile/pages/workfile.h"
 
@@ -154,11 +155,21 @@ void Equation::ClearSpecification() {
     optionFormatStamp = 6000;
 }
 
-void Equation::ClearAll() { ClearSpecification(); }
+void Equation::ClearAll() {
+    ClearSpecification();
+    ClearStepwise();
+}
+
+void Equation::ClearStepwise() {
+    stepwiseSearchText.reset();
+    stepwiseSettings.reset();
+}
 
 void Equation::SetSpecification(int fine, const std::string& spec, const EquationOptions* newOptions,
                                 const std::string* instrumentText, const std::string* sample) {
-    ClearAll();
+    // A stepwise estimation keeps the search settings built just before it.
+    if (fine == 17) ClearSpecification();
+    else ClearAll();
     fineMethod = fine;
     coarseMethod = FineToCoarseMethod(fine);
     specification = spec;
@@ -387,7 +398,18 @@ void Equation::EstimateByProc(int fine, const std::string& spec, const EquationO
     if (ErrorPending()) return;
     std::unique_ptr<Equation> kept;
     if (estimated) kept.reset(Duplicate(nullptr));
-    SetSpecAndEstimate(fine, spec, newOptions, instrumentText, sample);
+    if (fine == 17) {
+        // The search chooses the regressors; the regression it leaves is
+        // what the equation estimates.
+        const std::string sampleText = sample ? *sample : CurrentPageSampleText();
+        EquationOptions stepOptions;
+        if (newOptions) stepOptions = *newOptions;
+        std::string chosen;
+        if (SetupStepwiseSearch(*this, spec, sampleText, stepOptions, chosen))
+            SetSpecAndEstimate(fine, chosen, &stepOptions, nullptr, &sampleText);
+    } else {
+        SetSpecAndEstimate(fine, spec, newOptions, instrumentText, sample);
+    }
     if (ErrorPending() && kept) {
         SavedError saved;
         kept->Duplicate(this);
@@ -417,6 +439,8 @@ void Equation::MoveStateInto(Equation& target) {
     if (target.estimates) target.estimates->SetOwner(&target);
     target.estimated = estimated;
     target.optionFormatStamp = optionFormatStamp;
+    target.stepwiseSearchText = CopyOf(stepwiseSearchText);
+    target.stepwiseSettings = std::move(stepwiseSettings);
     ClearParsedSpec();
     estimated = 0;
     optionFormatStamp = 6000;
@@ -425,6 +449,7 @@ void Equation::MoveStateInto(Equation& target) {
 Equation* Equation::Duplicate(Equation* target) {
     Equation* result = target ? target : new Equation;
     result->ClearSpecification();
+    result->ClearStepwise();
     ReleaseHandler();
     MoveStateInto(*result);
     return result;
@@ -451,6 +476,8 @@ void Equation::CopyInto(Equation& target) const {
     target.trailingLabelText = CopyOf(trailingLabelText);
     target.estimated = estimated;
     target.optionFormatStamp = optionFormatStamp;
+    target.stepwiseSearchText = CopyOf(stepwiseSearchText);
+    if (stepwiseSettings) target.stepwiseSettings = std::make_unique<StepwiseSearchSpec>(*stepwiseSettings);
     if (estimates) {
         target.estimates = std::make_unique<EqEstimates>(*estimates);
         target.estimates->SetOwner(&target);

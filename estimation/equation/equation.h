@@ -22,6 +22,7 @@ class series;
 class series_list;
 
 class Equation;
+class StepwiseSearchSpec;
 class TextObject;
 class coef_list;
 
@@ -307,6 +308,16 @@ public:
     int estimated = 0;
     int optionFormatStamp = 6000;
     std::unique_ptr<EqEstimates> estimates;
+
+    // A stepwise equation: its specification as typed (the dependent
+    // variable, the regressors always included, "@ " and the search
+    // regressors) and the settings and step history of its last search;
+    // the specification then holds the regression finally estimated. Kept
+    // across a re-estimation by STEPLS, cleared by any other method.
+    std::unique_ptr<std::string> stepwiseSearchText;
+    std::unique_ptr<StepwiseSearchSpec> stepwiseSettings;
+    // Deletes the stepwise search text and settings.
+    void ClearStepwise();
 
 private:
     void MoveStateInto(Equation& target);

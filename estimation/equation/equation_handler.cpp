@@ -17,6 +17,7 @@
 #include "expr/eval/rpn_equation.h"
 #include "matrix/objects/matrix_objects.h"
 #include "estimation/equation/equation.h"
+#include "estimation/equation/stepwise.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -804,7 +805,8 @@ void EqHandler::RunEstimation() {
     // Method 11 is a list specification that estimates as least squares.
     if (equation_.coarseMethod == 11 && !formula_) equation_.fineMethod = equation_.coarseMethod = 1;
     const int method = equation_.coarseMethod;
-    if (method != 1 && method != 2) {
+    // Stepwise least squares estimates the regression its search chose.
+    if (method != 1 && method != 2 && method != 17) {
         const std::string keyword = MethodKeyword(equation_.fineMethod, method, EquationOptions{});
         SetErrorWithChars(kErrorNotSupported, keyword.c_str(), "");
         return;
@@ -879,6 +881,8 @@ void EqHandler::FinishResults(const LinearFit& fit, const std::vector<int>& rows
     estimates->SetSampleLine(0, (adjusted ? "Sample (adjusted): " : "Sample: ") + span);
     estimates->SetSampleLine(1, "Included observations: " + std::to_string(rows.size()) +
                                     (adjusted ? " after adjustments" : ""));
+    if (eq.coarseMethod == 17)
+        for (const std::string& note : StepwiseNotes(eq, rows)) estimates->AddNote(note);
     if (!weightText_.empty()) estimates->AddNote("Weighting series: " + Upper(weightText_));
     for (const std::string& note : fit.notes) estimates->AddNote(note);
 

@@ -14,6 +14,7 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "estimation/equation/equation.h"
+#include "estimation/equation/stepwise.h"
 #include "matrix/objects/matrix_objects.h"
 #include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
@@ -320,8 +321,12 @@ int Equation::Write(diskBuffer* stream, void* /*context*/) {
     record.AppendRecordRef(RecordHeader());  // panel estimates
     record.AppendRecordRef(RecordHeader());  // substituted series formula text
     record.AppendShort(static_cast<int16_t>(optionFormatStamp));
-    record.AppendRecordRef(RecordHeader());  // stepwise search text
-    record.AppendRecordRef(RecordHeader());  // stepwise search settings
+    // A stepwise equation without a specification has nothing its search
+    // settings could describe.
+    if (fineMethod == 17 && specification.empty()) ClearStepwise();
+    if (stepwiseSearchText) record.AppendStringRecord(*stepwiseSearchText);
+    else record.AppendRecordRef(RecordHeader());
+    record.AppendRecordRef(stepwiseSettings ? WriteStepwiseSearchSpec(file, *stepwiseSettings) : RecordHeader());
     if (ErrorPending()) return 0;
     return record.Flush(&stream->written, nullptr, 0);
 }
@@ -375,10 +380,13 @@ object* ReadEquationRecord(workIOFile* file, const RecordHeader& header) {
     if (version > 800473) record.ReadRecordHeader();  // substituted series formula text, rebuilt on estimation
     eq.optionFormatStamp = version > 800474 ? record.ReadShort() : 4000;
     if (version > 800501) {
-        record.ReadRecordHeader();
-        if (!record.ReadRecordHeader().IsEmpty() && !ErrorPending()) {
-            SetErrorWithChars(kErrorNotAvailableYet, "Equation", "- stepwise settings cannot be loaded by this build");
-            return nullptr;
+        const RecordHeader searchText = record.ReadRecordHeader();
+        const RecordHeader settings = record.ReadRecordHeader();
+        if (ErrorPending()) return nullptr;
+        if (!searchText.IsEmpty()) eq.stepwiseSearchText = std::make_unique<std::string>(ReadStringRecordText(file, searchText));
+        if (!settings.IsEmpty() && settings.type != 0) {
+            eq.stepwiseSettings = ReadStepwiseSearchSpec(file, settings);
+            if (!eq.stepwiseSettings) return nullptr;
         }
     }
     if (ErrorPending()) return nullptr;
