@@ -165,8 +165,19 @@ void Equation::ClearStepwise() {
     stepwiseSettings.reset();
 }
 
-void Equation::SetSpecification(int fine, const std::string& spec, const EquationOptions* newOptions,
-                                const std::string* instrumentText, const std::string* sample) {
+void Equation::SetSpecification(int fine, const std::string& givenSpec, const EquationOptions* givenOptions,
+                                const std::string* givenInstruments, const std::string* givenSample) {
+    // The arguments may be this equation's own texts (re-estimating what it
+    // holds): they are taken before clearing empties them.
+    const std::string spec = givenSpec;
+    const std::unique_ptr<EquationOptions> optionCopy =
+        givenOptions ? std::make_unique<EquationOptions>(*givenOptions) : nullptr;
+    const std::unique_ptr<std::string> instrumentCopy =
+        givenInstruments ? std::make_unique<std::string>(*givenInstruments) : nullptr;
+    const std::unique_ptr<std::string> sampleCopy = givenSample ? std::make_unique<std::string>(*givenSample) : nullptr;
+    const EquationOptions* newOptions = optionCopy.get();
+    const std::string* instrumentText = instrumentCopy.get();
+    const std::string* sample = sampleCopy.get();
     // A stepwise estimation keeps the search settings built just before it.
     if (fine == 17) ClearSpecification();
     else ClearAll();
