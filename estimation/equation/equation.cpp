@@ -385,16 +385,17 @@ bool Equation::IsPanel() const {
 }
 
 void Equation::RebuildEstimationCommand() {
-    std::string forecast = ForecastingEquationText();
+    const std::string whole = ForecastingEquationText();
+    std::string forecast = whole;
     const size_t blank = forecast.find("\r\n\r\n");
     if (blank != std::string::npos) forecast.resize(blank);
     forecast = Trimmed(forecast);
     const size_t sign = forecast.find('=');
     const std::string right = Trimmed(sign == std::string::npos ? forecast : forecast.substr(sign + 1));
-    // The forecasting text keeps the text it had; the estimation text
-    // becomes its own.
+    // The forecasting text keeps the whole text it had (later blocks
+    // included); the estimation text becomes its own.
     const bool forecastWasEstimation = forecastingIsEstimation;
-    const std::string kept = forecast;
+    const std::string kept = whole;
     estimationEquation = (dependentText ? *dependentText : std::string()) + " = " + right;
     estimationIsSpecification = false;
     if (forecastWasEstimation) {

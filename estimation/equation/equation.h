@@ -319,6 +319,30 @@ public:
     // Deletes the stepwise search text and settings.
     void ClearStepwise();
 
+    // ARCH options in stored equations. Older records name the variance
+    // models by single letters ("T", "E", "C", "A", "V", "M") and know
+    // fewer of them; these read the option items and convert them between
+    // the two forms.
+    // The variance model code (0 GARCH, 1 EGARCH, 2 component, 4 power, 8
+    // nonlinear) with the orders and the ARCH-in-mean kind (1 standard
+    // deviation, 2 variance, 3 log variance) the items set; outputs no item
+    // sets keep the caller's values.
+    int ReadArchOptionsFromText(int& asymmetricOrder, int& thresholdOrder, int& garchOrder, int& archOrder,
+                                int& inMeanKind) const;
+    // Whether the backcast, "VT" and "INTEGRATED" items have a legacy form:
+    // the default weight 0.7 without "Z", or "Z" with the weight 1.
+    bool ArchOptionsFitLegacyBackcast() const;
+    // Whether the whole ARCH specification fits a legacy record.
+    bool ArchFitsLegacyRecord() const;
+    // The items in their legacy letters (what has no legacy form dropped),
+    // the method the plain ARCH code 5.
+    void DowngradeArchOptions();
+    // Legacy letters become their keywords ("A": "CGARCH" and "THRSH=1").
+    void UpgradeArchOptions();
+    void StripBackcastOptions();
+    // With a "Z" item, "BACKCAST = 1" after the items in use.
+    void RestoreZeroBackcastOption();
+
 private:
     void MoveStateInto(Equation& target);
 };

@@ -508,7 +508,8 @@ TEST(RebuildEstimationCommandTest, DependentAndRightSide) {
     eq.dependentText = std::make_unique<std::string>("Y");
     eq.RebuildEstimationCommand();
     EXPECT_EQ(eq.EstimationEquationText(), "Y = C(1)*X + C(2)*Z");
-    EXPECT_EQ(eq.ForecastingEquationText(), "I_Y = C(1)*X + C(2)*Z");
+    // The forecasting text keeps its later blocks.
+    EXPECT_EQ(eq.ForecastingEquationText(), "  I_Y = C(1)*X + C(2)*Z \r\n\r\nLimit points");
     EXPECT_EQ(eq.specification, "  I_Y = C(1)*X + C(2)*Z \r\n\r\nLimit points");
 }
 
