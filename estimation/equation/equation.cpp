@@ -134,6 +134,8 @@ void Equation::ClearParsedSpec() {
     hasEquationTexts = false;
     coefficientListText.reset();
     labelText.reset();
+    dependentSeriesText.reset();
+    substitutedFormulaText.reset();
 }
 
 void Equation::ReleaseHandler() {
@@ -326,12 +328,13 @@ int Equation::CanMakeModel() const {
     return 1;
 }
 
-std::string Equation::ForecastingText(bool /*transformed*/, bool indexed) {
+std::string Equation::ForecastingText(bool transformed, bool indexed) {
     if (ErrorPending() || !estimated || !estimates || !hasEquationTexts || !coefficientListText) return std::string();
     SavedCoefficients saved;
     UpdateCoefs(1, &saved);
     const std::string result =
-        SubstituteCoefficients(ForecastingEquationText(), *coefficientListText, estimates->coefficients, indexed);
+        SubstituteCoefficients(transformed && substitutedFormulaText ? *substitutedFormulaText : ForecastingEquationText(),
+                               *coefficientListText, estimates->coefficients, indexed);
     RestoreCoefs(saved);
     return result;
 }
@@ -444,6 +447,8 @@ void Equation::MoveStateInto(Equation& target) {
     target.hasEquationTexts = hasEquationTexts;
     target.coefficientListText = std::move(coefficientListText);
     target.labelText = std::move(labelText);
+    target.dependentSeriesText = std::move(dependentSeriesText);
+    target.substitutedFormulaText = std::move(substitutedFormulaText);
     target.trailingLabelText = std::move(trailingLabelText);
     // The estimates change hands whole: their owner is the equation that
     // holds them, so that nothing reaches the results through the source.
@@ -485,6 +490,8 @@ void Equation::CopyInto(Equation& target) const {
     target.hasEquationTexts = hasEquationTexts;
     target.coefficientListText = CopyOf(coefficientListText);
     target.labelText = CopyOf(labelText);
+    target.dependentSeriesText = CopyOf(dependentSeriesText);
+    target.substitutedFormulaText = CopyOf(substitutedFormulaText);
     target.trailingLabelText = CopyOf(trailingLabelText);
     target.estimated = estimated;
     target.optionFormatStamp = optionFormatStamp;

@@ -198,8 +198,8 @@ public:
     time_t GetEstimationTime() const { return estimates ? estimates->estimationTime : 0; }
     // The forecasting equation with the estimates in place of the
     // coefficients (indexed: @COEF(i) in their place); empty unless
-    // estimated. transformed takes the substituted series formula text,
-    // which this build does not make.
+    // estimated. transformed takes the substituted series formula text
+    // when there is one.
     std::string ForecastingText(bool transformed, bool indexed);
     // The forecasting text as one line and an empty line, for a model to
     // take the equation over; null (error pending) when CanMakeModel fails.
@@ -304,6 +304,11 @@ public:
     std::unique_ptr<std::string> coefficientListText;
     std::unique_ptr<std::string> labelText;
     std::unique_ptr<std::string> trailingLabelText;
+    // The dependent variable and the forecasting equation with the formula
+    // series they use replaced by their formulas; absent when the rewrite
+    // failed.
+    std::unique_ptr<std::string> dependentSeriesText;
+    std::unique_ptr<std::string> substitutedFormulaText;
 
     int estimated = 0;
     int optionFormatStamp = 6000;

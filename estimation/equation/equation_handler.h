@@ -69,6 +69,10 @@ private:
     void BuildListRepresentation();
     bool PrepareData(LinearFitData& data, std::vector<int>& rows);
     void FinishResults(const LinearFit& fit, const std::vector<int>& rows);
+    void RewriteRepresentations();
+    // Error "is not available yet" (true) for a specification with ARMA
+    // terms.
+    bool RefuseArmaEstimation() const;
 
     Equation& equation_;
     workfile* page_ = nullptr;
@@ -88,4 +92,6 @@ private:
     int coefficientCount_ = 0;
     // The lags of the ARMA terms, in the order they were written.
     std::vector<int> arLags_, maLags_, sarLags_, smaLags_;
+    // A formula specification with a bracket of ARMA terms.
+    bool formulaArma_ = false;
 };

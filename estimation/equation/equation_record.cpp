@@ -417,7 +417,7 @@ int Equation::Write(diskBuffer* stream, void* /*context*/) {
     record.AppendStringRecord(TextOrEmpty(trailingLabelText));
     record.AppendStringRecord(TextOrEmpty(varianceSpecification));
     record.AppendRecordRef(RecordHeader());  // panel estimates
-    record.AppendRecordRef(RecordHeader());  // substituted series formula text
+    record.AppendStringRecord(TextOrEmpty(substitutedFormulaText));
     record.AppendShort(static_cast<int16_t>(optionFormatStamp));
     // A stepwise equation without a specification has nothing its search
     // settings could describe.
@@ -475,7 +475,7 @@ object* ReadEquationRecord(workIOFile* file, const RecordHeader& header) {
         SetErrorWithChars(kErrorNotAvailableYet, "Equation", "- panel estimates cannot be loaded by this build");
         return nullptr;
     }
-    if (version > 800473) record.ReadRecordHeader();  // substituted series formula text, rebuilt on estimation
+    if (version > 800473) eq.substitutedFormulaText = TextOrNull(record.ReadStringRecord());
     eq.optionFormatStamp = version > 800474 ? record.ReadShort() : 4000;
     if (version > 800501) {
         const RecordHeader searchText = record.ReadRecordHeader();

@@ -489,10 +489,12 @@ TEST_F(EquationMembersTest, ArmaTermsAddLaggedInstruments) {
         eq.instruments = std::make_unique<std::string>("Z");
         if (c.option) eq.options.items[0] = c.option;
         EqHandler handler(eq);
-        EXPECT_EQ(ErrorCode(), kErrorNotSupported) << c.spec;
+        EXPECT_FALSE(ErrorPending()) << c.spec << " " << ErrorCode();
         std::string joined;
         for (const std::string& text : handler.InstrumentTexts()) joined += text + " ";
         EXPECT_EQ(joined, c.expected) << c.spec;
+        handler.RunEstimation();
+        EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet) << c.spec;
     }
     ClearError();
 }
