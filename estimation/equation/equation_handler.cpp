@@ -902,10 +902,15 @@ void EqHandler::RunEstimation() {
     } else if (!PrepareData(data, rows)) {
         return;
     }
+    if (method == 17) RunStepwiseSearch(rows);
     LinearFit fit;
     if (!EstimateLinearFit(data, fit)) return;
     FinishResults(fit, rows);
 }
+
+// The search itself ran when the equation was set up (it chose the
+// specification being estimated); the run describes it in the notes.
+void EqHandler::RunStepwiseSearch(const std::vector<int>& rows) { stepwiseNotes_ = StepwiseNotes(equation_, rows); }
 
 bool EqHandler::ComputeResiduals(std::vector<double>& residuals) {
     if (ErrorPending()) return false;
@@ -961,8 +966,7 @@ void EqHandler::FinishResults(const LinearFit& fit, const std::vector<int>& rows
     estimates->SetSampleLine(0, (adjusted ? "Sample (adjusted): " : "Sample: ") + span);
     estimates->SetSampleLine(1, "Included observations: " + std::to_string(rows.size()) +
                                     (adjusted ? " after adjustments" : ""));
-    if (eq.coarseMethod == 17)
-        for (const std::string& note : StepwiseNotes(eq, rows)) estimates->AddNote(note);
+    for (const std::string& note : stepwiseNotes_) estimates->AddNote(note);
     if (!weightText_.empty()) estimates->AddNote("Weighting series: " + Upper(weightText_));
     for (const std::string& note : fit.notes) estimates->AddNote(note);
 

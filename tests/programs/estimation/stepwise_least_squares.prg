@@ -22,6 +22,11 @@
 '   5.4e-10 enters, then p(y ~ x1 + x2 + x3, 2) 0.446 > 0.3 leaves, and
 '   re-entering would need 0.446 < 0.25; f <- lm(y ~ x2 + x3, d) gives the table.
 ' The uni-directional search never removes: C X1 X2 X3, lm(y ~ x1 + x2 + x3).
+' Swapwise for two regressors takes X1 (the least SSR alone:
+'   ssr <- function(f) sum(resid(lm(f, d))^2); ssr(y ~ x1) 9.18, ssr(y ~ x2)
+'   161.5, ssr(y ~ x3) 187.6), then X2 beside it (ssr(y ~ x1 + x2) 8.18 against
+'   ssr(y ~ x1 + x3) 9.13), then swaps X1 for X3 (ssr(y ~ x2 + x3) 0.718), the
+'   only swap that lowers the SSR.
 ' A search that passes nothing leaves the regressors always included.
 wfcreate(wf=sw) u 20
 series t = @trend + 1
@@ -40,6 +45,9 @@ x3 = x3 * 2
 x1 = x2 + x3 + (@mod(t * 5, 3) - 1) * 0.8
 y = x2 + x3 + (@mod(t * 13, 7) - 3) / 10
 equation eqr.stepls(ftol=0.25, btol=0.3) y c @ x1 x2 x3
+equation eqs.stepls(method=swap, nvars=2) y c @ x1 x2 x3
+!s = eqs.@ssr
+shell echo {!s}
 equation equ.stepls(method=uni, ftol=0.25) y c @ x1 x2 x3
 !k = equ.@ncoef
 shell echo {!k}
