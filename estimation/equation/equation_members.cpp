@@ -389,6 +389,11 @@ TextObject* Equation::ShowRepresentations() {
     if ((coarseMethod == 2 || coarseMethod == 6) && instruments) estimation += " @ " + *instruments;
     if (coarseMethod == 5 && varianceSpecification && !varianceSpecification->empty())
         estimation += " @ " + *varianceSpecification;
+    // A stepwise equation shows the search it was estimated by.
+    if (fineMethod == 17 && stepwiseSearchText) {
+        estimation = MethodKeywordText() + " ";
+        for (char c : *stepwiseSearchText) estimation += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
     line(estimation);
     line("");
     if (hasEquationTexts) {
@@ -411,11 +416,21 @@ TextObject* Equation::ShowRepresentations() {
             line(ForecastingEquationText());
             line("");
         }
+        if (substitutedFormulaText) {
+            line("Substituted Series Formula:");
+            line(rule);
+            line(*substitutedFormulaText);
+            line("");
+        }
         if (estimated && estimates) {
             line("Substituted Coefficients:");
             line(rule);
             line(ForecastingText(false, false));
             line("");
+            if (substitutedFormulaText) {
+                line(ForecastingText(true, false));
+                line("");
+            }
         }
     }
     return text.release();

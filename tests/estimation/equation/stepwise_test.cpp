@@ -76,6 +76,10 @@ TEST_F(StepwiseTest, ForwardsSearchKeepsItsSteps) {
     EXPECT_NE(out.find("Prob.*"), std::string::npos) << out;
     EXPECT_NE(out.find("Added X\nAdded Z\n"), std::string::npos) << out;
     EXPECT_NE(out.find("*Note: p-values and subsequent tests"), std::string::npos);
+    // The representations show the command of the search.
+    std::unique_ptr<TextObject> shown(eq.ShowRepresentations());
+    ASSERT_TRUE(shown);
+    EXPECT_NE(std::string(shown->Text()).find("STEPLS Y C @ X Z WT"), std::string::npos) << shown->Text();
 }
 
 // Uni-directional backwards starts from every candidate and only removes:
