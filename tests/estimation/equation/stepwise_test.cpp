@@ -82,6 +82,53 @@ TEST_F(StepwiseTest, ForwardsSearchKeepsItsSteps) {
     EXPECT_NE(std::string(shown->Text()).find("STEPLS Y C @ X Z WT"), std::string::npos) << shown->Text();
 }
 
+// The stopping rules and methods on the same search. By the p-values of
+// lm (d <- read.csv("d.csv")): X alone 8.2e-08 (t 6.61), Z beside X 0.368
+// (t 0.91), WT beside X 0.537; of the pairs X Z has the largest R-squared
+// (summary(lm(y ~ x + z, d))$r.squared 0.5453, y ~ x + wt 0.5400, and
+// y ~ z + wt 0.3158).
+TEST_F(StepwiseTest, OptionsChangeTheSearch) {
+    const struct {
+        std::vector<const char*> options;
+        const char* chosen;
+    } cases[] = {
+        {{}, "Y C X Z"},
+        {{"TSTAT", "FTOL=2"}, "Y C X"},  // Z's t of 0.91 is below 2
+        {{"FTOL=0.1"}, "Y C X"},
+        {{"NVARS=1"}, "Y C X"},
+        {{"FMAXSTEP=0"}, "Y C"},
+        {{"TMAXSTEP=1"}, "Y C X"},
+        {{"METHOD=COMB", "NVARS=2"}, "Y C X Z"},
+        {{"METHOD=SWAP", "NVARS=2"}, "Y C X Z"},
+    };
+    for (const auto& c : cases) {
+        Equation eq;
+        EquationOptions options;
+        for (size_t i = 0; i < c.options.size(); ++i) options.items[i] = c.options[i];
+        const std::string sample("1 40");
+        eq.EstimateByProc(17, "Y C @ X Z WT", &options, nullptr, &sample);
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        EXPECT_EQ(eq.specification, c.chosen) << (c.options.empty() ? "" : c.options[0]);
+    }
+}
+
+// A rejected search regressor missing inside the estimation sample: the
+// search ran on fewer observations than the final equation, and the output
+// says so; a missing value of a chosen one says nothing.
+TEST_F(StepwiseTest, LargerFinalSampleIsNoted) {
+    SetValue("WT", 4, NA);
+    const char* note = "Note: final equation sample is larger than stepwise sample";
+    Equation rejected;
+    Stepls(rejected, "Y C @ X WT", {"FTOL=0.01"});
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(rejected.specification, "Y C X");
+    EXPECT_NE(RenderOutput(rejected).find(note), std::string::npos);
+    Equation chosen;
+    Stepls(chosen, "Y C WT @ X", {"FTOL=0.01"});
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(RenderOutput(chosen).find(note), std::string::npos);
+}
+
 // Uni-directional backwards starts from every candidate and only removes:
 // WT goes (p 0.587 in the full model), Z stays (0.368 beside X).
 TEST_F(StepwiseTest, BackwardsSearchRemoves) {
