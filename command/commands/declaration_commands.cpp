@@ -24,6 +24,7 @@
 #include "data/samples/sample.h"
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
+#include "data/valmaps/valmap.h"
 #include "matrix/objects/matrix_objects.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workbook.h"
@@ -337,6 +338,25 @@ void DeclareGroup(CommandProcessor& processor, const vstring& name) {
     processor.target = FinishNewObject(group, name.c_str(), false, true, nullptr, nullptr, true);
 }
 
+// VALMAP name: an empty value map under the name (an existing map of the
+// name is kept as it is). Without a name the map is untitled and lives in
+// its window.
+void DeclareValMap(CommandProcessor& processor, const vstring& name) {
+    if (CheckWorkfileAvailable(1)) return;
+    if (!name.IsEmpty()) {
+        if (CheckObjectName(name.c_str(), true) != 0) return;
+        if (nobject* found = FindPageObject(name.c_str(), 0)) {
+            if (!dynamic_cast<ValMap*>(found)) {
+                SetErrorWithText(kErrorWrongTypeExists, name, EmptyVString());
+                return;
+            }
+            processor.target = found;
+            return;
+        }
+    }
+    processor.target = FinishNewObject(new ValMap(), name.c_str(), false, true, nullptr, nullptr, true);
+}
+
 void DeclareObject(CommandProcessor& processor) {
     if (ErrorPending()) return;
     processor.arguments.StripComment();
@@ -416,6 +436,7 @@ void DeclareObject(CommandProcessor& processor) {
         case kDeclareSeries:
         case kDeclareAlpha: DeclareSeries(processor, type == kDeclareAlpha, name, processor.typedArguments); break;
         case kDeclareSample: DeclareSample(processor, name, processor.arguments); break;
+        case kDeclareValMap: DeclareValMap(processor, name); break;
         case kDeclareWorkfile: {
             vstring workfileName(name);
             CreateWorkfileCommand(nullptr, processor.typedArguments.c_str(), nullptr, workfileName.c_str());

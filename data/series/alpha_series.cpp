@@ -251,7 +251,7 @@ viewObject* seriesAlpha::RunProc(int* code, const OptionList& options, const vst
             SetErrorWithChars(kErrorNotAvailableYet, "The one-way tabulation", nullptr);
             return nullptr;
         case kAlphaProcValueMap:
-            SetErrorWithChars(kErrorNotAvailableYet, "VALMAP", nullptr);
+            SetValueMap(arguments.c_str(), 1);
             return nullptr;
         default:
             return RunCommonProc(code, options, arguments);

@@ -119,9 +119,10 @@ public:
     // not available yet (error 9800); the properties sheet (17) and every
     // other code make no view.
     viewObject* MakeView(int viewCode, int flag) override;
-    // 0 with options (the sheet options), 4, 13 and VALMAP (210) are not
-    // available yet (error 9800); 0 without options does nothing; others go
-    // to the procedures every object has.
+    // 0 with options (the sheet options), 4 and 13 are not available yet
+    // (error 9800); 0 without options does nothing; MAP and VALMAP (210)
+    // attach a value map by name (series::SetValueMap); others go to the
+    // procedures every object has.
     viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
     // A new alpha series of the same width holding the same texts, stored
     // under the name (upper-cased) unless it is empty; null on error.

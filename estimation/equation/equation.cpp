@@ -16,6 +16,7 @@
 #include "estimation/equation/equation_handler.h"
 #include "estimation/equation/stepwise.h"
 #include "matrix/objects/matrix_objects.h"
+#include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -112,7 +113,20 @@ void SimulationCoef::SetCovariance(const std::vector<double>& coefficients, cons
 
 Equation::Equation() : nobject(0) { Init(); }
 
-Equation::~Equation() { ClearAll(); }
+Equation::~Equation() {
+    ClearAll();
+    // The active page does not keep a current equation that goes: it
+    // chooses another of its equations.
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (!page) return;
+    const bool wasCurrent = page->defaultEquation == this || (page->parent && page->parent->defaultEquation == this);
+    if (!wasCurrent) return;
+    page->defaultEquation = nullptr;
+    if (page->SetDefaultEquation(nullptr) == this) {
+        page->defaultEquation = nullptr;
+        if (page->parent) page->parent->defaultEquation = nullptr;
+    }
+}
 
 void Equation::Init() {
     fineMethod = coarseMethod = 1;

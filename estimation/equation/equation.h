@@ -162,6 +162,34 @@ public:
     void EstimateByProc(int fine, const std::string& specification, const EquationOptions* options,
                         const std::string* instruments, const std::string* sampleText);
 
+    // --- estimating by hand and the panel operations (equation_interactive.cpp)
+    // The Estimate command of the equation's window: the estimation dialog,
+    // then the estimation under the busy cursor; a failed estimation is
+    // shown and the dialog opens again over what was given. Cancel, or a
+    // dialog that cannot open (its error left pending), puts the whole
+    // equation back as it was. true when the equation was estimated; it is
+    // then the page's current equation.
+    bool EstimateInteractive();
+    // Runs the estimation dialog (through the window kit): true when OK
+    // wrote the method, texts and options into the equation, an error of
+    // their check possibly pending. Error 1750 when a text is too long for
+    // the dialog's edits (a specification of 32,768 characters, instruments
+    // over 24,576, a sample over 4,096).
+    bool ShowEstimationDialog();
+    // Whether the active page has a panel structure, for the methods that
+    // estimate there (LS, TSLS, ARCH, GMM).
+    bool IsPanelPage() const;
+    // The redundant fixed effects test (view 45) and the Hausman test (view
+    // 46), with the re-estimations of copies they rest on: without effects
+    // (cross-section, or period with periodEffects) and without the effect
+    // terms, filling the three results. They need panel estimates: error 53
+    // when not estimated, 1301 off a panel page; null (false) then.
+    viewObject* ShowRedundantFixedEffectsTest();
+    Equation* EstimateWithoutEffects(bool periodEffects);
+    viewObject* ShowHausmanTest();
+    bool RestrictedEffectsEstimation(std::vector<double>& coefficients, PackedSymMatrix& covariance,
+                                     SummaryStatList& statistics);
+
     // Moves this equation's state into the target (a new equation when
     // null) and returns it; this equation is left unestimated. The moved
     // estimates name the target as their owner.
@@ -173,6 +201,8 @@ public:
     // The view and procedure sets the equation's window offers.
     int GetViewSetNumber() const;
     int GetProcSetNumber() const;
+    int GetViewMenuIndex() const override { return GetViewSetNumber(); }
+    int GetProcMenuIndex() const override { return GetProcSetNumber(); }
     // Panel estimates do not exist yet: an equation is panel only on a page
     // of panel structure, for the methods that estimate there.
     bool IsPanel() const;

@@ -79,6 +79,8 @@ constexpr KeywordEntry kCoefficientMembers[] = {
 constexpr int kViewRepresentations = 0;
 constexpr int kViewResults = 1;
 constexpr int kViewCovariance = 4;
+constexpr int kViewRedundantFixedEffects = 45;
+constexpr int kViewHausman = 46;
 constexpr int kProcMakeResids = 253;
 constexpr int kProcMakeRegs = 257;
 constexpr int kProcUpdateCoefs = 258;
@@ -493,6 +495,8 @@ viewObject* Equation::MakeView(int viewCode, int /*flag*/) {
             return MakeOutputTable(*this, nullptr, row);
         }
         case kViewCovariance: return ShowCoefCovariance();
+        case kViewRedundantFixedEffects: return ShowRedundantFixedEffectsTest();
+        case kViewHausman: return ShowHausmanTest();
         default:
             if (viewCode > 52) return nullptr;
             SetErrorWithChars(kErrorNotAvailableYet, "This equation view", "");

@@ -147,7 +147,7 @@ bool StackEffect(int32_t op, int* pops, int* pushes, int* temporaries) {
     case OP_YEAR: case OP_QUARTER: case OP_MONTH: case OP_DAY: case OP_WEEKDAY: case OP_DATE:
     case OP_ENDDATE: case OP_NOW: case OP_OBSSMPL:
         return true;
-    case OP_PUSH_STRING: case OP_PUSH_ALPHA:
+    case OP_PUSH_STRING: case OP_PUSH_ALPHA: case OP_PUSH_OBJREF_ALPHA:
         *temporaries = 1;
         return true;
     case OP_STORE_TEMP:
@@ -229,7 +229,7 @@ bool OperandsInRange(const RPNequation& eq, int32_t op, const int32_t* operands)
     case OP_PUSH_LOG_RATIO_SAFE: case OP_PUSH_LOG_RATIO: return numericOk(operands[0]) && numericOk(operands[1]);
     case OP_PUSH_STRING: return operands[0] >= 0 && operands[0] < static_cast<int32_t>(eq.strings.size());
     case OP_PUSH_TEMP: case OP_STORE_TEMP: return operands[0] >= 0 && operands[0] < 10;
-    case OP_PUSH_OBJREF:
+    case OP_PUSH_OBJREF: case OP_PUSH_OBJREF_ALPHA:
         return operands[0] >= 0 && operands[0] < static_cast<int32_t>(eq.specialFunctions.size());
     default: return true;
     }

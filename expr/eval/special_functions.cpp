@@ -19,6 +19,7 @@
 #include "data/samples/sample.h"
 #include "data/samples/sample_page_access.h"
 #include "data/series/series.h"
+#include "data/valmaps/valmap.h"
 #include "expr/compiler/formula_scanner.h"
 #include "expr/eval/rpn_equation.h"
 #include "stats/distributions/random/rnd_gen.h"
@@ -133,6 +134,14 @@ double RPNSpecialFunction::ValueAt(int obs) const {
     if (t < 0 || t >= static_cast<int>(series_.size())) return NA;
     if (lag_ != 0 && !IsSameCrossSectionOf(GetCurrentPage(), obs, lag_)) return NA;
     return series_[t];
+}
+
+const std::string& RPNSpecialFunction::TextAt(int obs) const {
+    static const std::string empty;
+    const int t = obs + lag_;
+    if (t < 0 || t >= static_cast<int>(texts_.size())) return empty;
+    if (lag_ != 0 && !IsSameCrossSectionOf(GetCurrentPage(), obs, lag_)) return empty;
+    return texts_[static_cast<size_t>(t)];
 }
 
 bool RPNSpecialFunction::ArgumentValues(const vstring& text, std::vector<double>& values) {
@@ -320,23 +329,41 @@ bool RPNSpecialFunction::SetupValueMap() {
     vstring detail("function ");
     detail.AppendChars(TokenDisplayName(token_));
     nobject* x = FindPageObject(arguments_[0].c_str(), 0);
+    if (x && !x->IsSeries()) {
+        vstring subject(arguments_[0]);
+        SetErrorWithText(kErrorNotASeries, subject, detail);
+        return false;
+    }
     if (!x) {
         // An expression: its names must exist, and it is numeric unless it
         // is text.
         std::vector<double> values;
         if (!ArgumentValues(arguments_[0], values)) return false;
+    } else {
+        arguments_[0] = x->GetNameText();
     }
-    const bool alpha = x && x->GetTypeCode() == kTypeAlpha;
+    const bool alpha = x && x->GetValueTypeCode() == kTypeAlpha;
     if (token_ != 25414 && !alpha) {
         SetErrorWithText(kErrorNumericToStringArgument, vstring(), detail);
         return false;
     }
-    // The map named by the second argument, else the one attached to x.
-    nobject* map = nullptr;
     if (arguments_.size() == 2) {
-        map = FindPageObject(arguments_[1].c_str(), kTypeValmap);
+        if (nobject* map = FindPageObject(arguments_[1].c_str(), kTypeValmap)) arguments_[1] = map->GetNameText();
+    }
+    return Compute();
+}
+
+bool RPNSpecialFunction::ComputeValueMap() {
+    // The map named by the second argument, else the one attached to x;
+    // both are looked up again at each computation, as either may have
+    // changed since the formula was compiled.
+    nobject* x = FindPageObject(arguments_[0].c_str(), 0);
+    ValMap* map = nullptr;
+    if (arguments_.size() == 2) {
+        map = dynamic_cast<ValMap*>(FindPageObject(arguments_[1].c_str(), kTypeValmap));
     } else if (auto* attached = dynamic_cast<series*>(x)) {
-        if (!attached->ValueMapName().IsEmpty()) map = FindPageObject(attached->ValueMapName().c_str(), kTypeValmap);
+        if (!attached->ValueMapName().IsEmpty())
+            map = dynamic_cast<ValMap*>(FindPageObject(attached->ValueMapName().c_str(), kTypeValmap));
     }
     if (!map) {
         vstring where(TokenDisplayName(token_));
@@ -344,10 +371,36 @@ bool RPNSpecialFunction::SetupValueMap() {
         SetErrorWithText(kErrorValueMapNotFound, vstring(), where);
         return false;
     }
-    // Value maps as objects of the page are still to come: none can be
-    // found yet, and this is where their lookups will run.
-    SetErrorWithChars(kErrorNotAvailableYet, TokenDisplayName(token_), "");
-    return false;
+    const int n = std::max(CurrentPageObservationCount(), 0);
+    auto* source = dynamic_cast<series*>(x);
+    const bool alpha = source && source->IsTextValued();
+    std::vector<double> values;
+    if (!alpha && !ArgumentValues(arguments_[0], values)) return false;
+    hasSeries_ = true;
+    const bool textResult = token_ != 25415;
+    if (textResult) texts_.assign(static_cast<size_t>(n), std::string());
+    else series_.assign(static_cast<size_t>(n), NA);
+    for (int t = 0; t < n; ++t) {
+        if (!alpha) {
+            // @MAP of numbers: the label of the entry holding the value.
+            const int entry = map->Lookup(values[static_cast<size_t>(t)]);
+            if (entry >= 0) texts_[static_cast<size_t>(t)] = map->Entry(entry).label.c_str();
+            continue;
+        }
+        const vstring text(source->GetText(t));
+        if (token_ == 25414) {
+            const int entry = map->FindText(text.c_str());
+            if (entry >= 0) texts_[static_cast<size_t>(t)] = map->Entry(entry).label.c_str();
+        } else if (token_ == 25415) {
+            double value = NA;
+            map->TextToValue(text.c_str(), &value);
+            series_[static_cast<size_t>(t)] = value;
+        } else {
+            vstring valueText;
+            if (map->TextToText(text.c_str(), valueText)) texts_[static_cast<size_t>(t)] = valueText.c_str();
+        }
+    }
+    return true;
 }
 
 bool RPNSpecialFunction::Compute() {
@@ -355,11 +408,13 @@ bool RPNSpecialFunction::Compute() {
     scalar_ = NA;
     hasSeries_ = false;
     series_.clear();
+    texts_.clear();
     if (token_ <= 25366) return ComputeWholeSample();
     if (token_ == 25367) return ComputeElement();
     if (token_ >= 25368 && token_ <= 25385) return ComputeByCategory();
     if (token_ >= 25386 && token_ <= 25413) return ComputeCumulative();
     if (token_ == 25417) return ComputeRanks();
+    if (token_ >= 25414 && token_ <= 25416) return ComputeValueMap();
     SetErrorWithChars(kErrorNotAvailableYet, TokenDisplayName(token_), "");
     return false;
 }

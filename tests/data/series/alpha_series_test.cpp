@@ -122,10 +122,12 @@ TEST(AlphaSeries, ViewWordsAndTheirCodes) {
     EXPECT_EQ(a.MakeView(kAlphaViewProperties, 1), nullptr);
     EXPECT_EQ(a.MakeView(34, 1), nullptr);
     EXPECT_EQ(ErrorCode(), 0);
+    // VALMAP of a map the page does not hold shows its error and keeps the
+    // name for later.
     int code = kAlphaProcValueMap;
     EXPECT_EQ(a.RunProc(&code, OptionList(), vstring("M1")), nullptr);
-    EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
-    ClearError();
+    EXPECT_EQ(ErrorCode(), 0);
+    EXPECT_STREQ(a.ValueMapName().c_str(), "M1");
 }
 
 TEST(AlphaSeries, CopyKeepsWidthAndTextsUnderTheNewName) {
