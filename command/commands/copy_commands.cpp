@@ -221,7 +221,7 @@ nobject* MakeCopy(nobject* object) {
         made->CopyAttributesFrom(from, true);
         return made;
     }
-    if (type == kTypeAlphaSeries) return object->Copy(vstring(""));
+    if (type == kTypeAlphaSeries || type == kTypeValmap) return object->Copy(vstring(""));
     // A link copies as a link of the same specification.
     if (type == kTypeLink) return object->Copy(vstring(""));
     if (type == kTypeGroup) {
