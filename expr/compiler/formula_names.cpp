@@ -532,6 +532,9 @@ void RPNCompiler::ResolveName() {
     const int argumentCount = static_cast<int>(arguments.size());
     int type = found ? found->GetTypeCode() : kTypeCodeSeries;
     if (found && found->IsSeries()) type = found->GetValueTypeCode();
+    // A link whose source cannot be found yet has no value type: it reads
+    // as a numeric series of missing values.
+    if (found && found->IsSeries() && type == 199) type = kTypeCodeSeries;
     switch (type) {
     case kTypeCodeScalar: {
         if (argumentCount > 0) {

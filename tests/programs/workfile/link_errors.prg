@@ -3,7 +3,8 @@
 ' a conversion letter that names no contraction in a match merge, a bad
 ' conversion letter, and a LINK of a name that is another object. A
 ' failed specification leaves no new link behind and an existing link as
-' it was; a link that cannot be performed says why in its views.
+' it was; a link that cannot be performed says why in its views, and a
+' formula reads it as missing values.
 wfcreate(wf=w1, page=p1) u 4
 series x = 1
 series id = 1
