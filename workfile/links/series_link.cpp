@@ -24,6 +24,7 @@
 #include "data/samples/sample.h"
 #include "workfile/links/link_evaluation_access.h"
 #include "workfile/pages/page_range.h"
+#include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 
@@ -361,7 +362,11 @@ bool seriesLink::FindSource(nobject** source, workfile** page, bool datedOnly) {
     if (!found) return false;
     *page = found;
     if (!FindIndexSeries(found, sourceSeriesName.c_str(), source)) return false;
-    return !datedOnly || found->HasDates();
+    if (!datedOnly) return true;
+    // Dated, and identified by its dates alone (a structure of one key).
+    const WFStructure* structure = found->structure;
+    const bool oneKey = !structure || !structure->HasIdentifiers() || !structure->ids || structure->ids->dimCount <= 1;
+    return found->HasDates() && oneKey;
 }
 
 bool seriesLink::Resolve() {

@@ -190,6 +190,28 @@ TEST_F(SeriesLinkTest, ResolvingFindsTheSlotsOfBothSides) {
     EXPECT_EQ(link_->Diagnose(), (std::vector<std::string>{"No destinaton index specified to match ID"}));
 }
 
+TEST_F(SeriesLinkTest, FindSourceLooksUpPageAndSeriesByName) {
+    nobject* source = nullptr;
+    workfile* page = nullptr;
+    link_->sourcePageName = "SRC";
+    link_->sourceSeriesName = "X";
+    EXPECT_TRUE(link_->FindSource(&source, &page, true));
+    EXPECT_EQ(page, book_->FindPage("SRC"));
+    EXPECT_EQ(source, page->FindObject("X", 0, false));
+    link_->sourceSeriesName = "NOSUCH";
+    EXPECT_FALSE(link_->FindSource(&source, &page, false));
+    EXPECT_EQ(source, nullptr);
+    EXPECT_EQ(page, book_->FindPage("SRC"));
+    // An undated page is no source by dates.
+    CreatePage(book_, kFrequencyUndated, "1", "4", 1, "U", nullptr);
+    new series("Z", 1, 1, kSeriesStored);
+    link_->sourcePageName = "U";
+    link_->sourceSeriesName = "Z";
+    EXPECT_TRUE(link_->FindSource(&source, &page, false));
+    EXPECT_FALSE(link_->FindSource(&source, &page, true));
+    EXPECT_FALSE(ErrorPending());
+}
+
 TEST_F(SeriesLinkTest, TheDescriptionNamesSourceMethodAndReason) {
     ASSERT_EQ(link_->SetSpecification(vstring("nopage\\gdp id id"), OptionList()), 1);
     TextObject* text = link_->Describe();
