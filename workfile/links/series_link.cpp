@@ -502,6 +502,12 @@ bool seriesLink::IsUpToDate() {
     if (sourcePage_->ObservationCount() != seenSourceCount_ ||
         destination_->ObservationCount() != seenDestinationCount_)
         return false;
+    // A page restructured since (new identifiers, dates or range).
+    auto same = [](const workfile* page, const ModificationStamp& seen) {
+        const ModificationStamp now = page->structure ? page->structure->stamp : ModificationStamp();
+        return now.time == seen.time && now.sequence == seen.sequence;
+    };
+    if (!same(sourcePage_, seenSourceStructure_) || !same(destination_, seenDestinationStructure_)) return false;
     const std::vector<nobject*> objects = SourceObjects();
     if (objects.size() != seen_.size()) return false;
     for (size_t k = 0; k < objects.size(); ++k) {
@@ -720,6 +726,8 @@ bool seriesLink::Evaluate() {
     }
     seenSourceCount_ = sourcePage_->ObservationCount();
     seenDestinationCount_ = destination_->ObservationCount();
+    seenSourceStructure_ = sourcePage_->structure ? sourcePage_->structure->stamp : ModificationStamp();
+    seenDestinationStructure_ = destination_->structure ? destination_->structure->stamp : ModificationStamp();
     upToDate_ = true;
     return true;
 }

@@ -189,6 +189,7 @@ private:
     bool holding_ = false;  // evaluated_ holds the current values
     std::vector<SourceStamp> seen_;
     int seenSourceCount_ = -1, seenDestinationCount_ = -1;
+    ModificationStamp seenSourceStructure_, seenDestinationStructure_;
     bool upToDate_ = false;
     bool evaluating_ = false;
     bool resolving_ = false;

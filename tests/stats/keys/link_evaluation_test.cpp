@@ -168,6 +168,12 @@ TEST_F(LinkEvaluationTest, ALinkFollowsItsSourceAndKeepsValuesOnlyWhileUsed) {
     id1->SetValue(5, 3);
     id1->MarkModified();
     ExpectValues(*link, {101, 40, NA});
+    // A value written without a stamp goes unseen until the source page's
+    // structure changes. R: tapply(c(10,20,30,40,50,62), c(1,2,1,3,2,3), sum)[c("3","1","4")] -> 102, 40, NA
+    sales->SetValue(5, 62);
+    ExpectValues(*link, {101, 40, NA});
+    book->FindPage("P1")->structure->RenewStamp();
+    ExpectValues(*link, {102, 40, NA});
     // The last reference let go: the values go, and come back when read.
     EXPECT_TRUE(link->HasValues());
     link->AddRef();
@@ -175,7 +181,7 @@ TEST_F(LinkEvaluationTest, ALinkFollowsItsSourceAndKeepsValuesOnlyWhileUsed) {
     EXPECT_TRUE(link->HasValues());
     link->Release();
     EXPECT_FALSE(link->HasValues());
-    ExpectValues(*link, {101, 40, NA});
+    ExpectValues(*link, {102, 40, NA});
     // The source gone: no values, and no error left behind.
     book->FindPage("P1")->RemoveObject("SALES", 0, false);
     EXPECT_EQ(link->Evaluated(), nullptr);
