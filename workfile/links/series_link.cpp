@@ -604,8 +604,9 @@ int seriesLink::Recalculate(bool notify) {
     if (result == 1) {
         // Formula series over the link see a newer source; a read inside a
         // formula's own binding leaves them to their next use, since
-        // formula evaluations must not nest.
-        MarkModified();
+        // formula evaluations must not nest. Computing is no change of the
+        // page: the stamp is the link's alone.
+        if (ObjectHeader* header = Header()) SetModificationStamp(header->modified);
         if (notify) RecalculateDependents(-1, false);
     }
     return result;

@@ -160,7 +160,11 @@ TEST_F(LinkEvaluationTest, ALinkFollowsItsSourceAndKeepsValuesOnlyWhileUsed) {
     auto* sales = static_cast<series*>(book->FindPage("P1")->FindObject("SALES", 0, false));
     sales->SetValue(5, 61);
     sales->MarkModified();
+    workfile* destination = book->FindPage("P2");
+    destination->changed = 0;
     ExpectValues(*link, {40, 101, NA});
+    // Computing is no change of the link's page.
+    EXPECT_EQ(destination->changed, 0);
     // The new values fill the same series, so that a view over it stays live.
     EXPECT_EQ(link->Evaluated(), first);
     // R: tapply(c(10,20,30,40,50,61), c(1,2,1,3,2,3), sum)[c("3","1","4")] -> 101, 40, NA
