@@ -309,12 +309,18 @@ private:
     // each end moves by at most one.
     void Slide(int newest) {
         newest_ = newest;
-        int lo = 0, hi = 0;
-        Clip(newest, &lo, &hi);
-        for (int t = lo_; t < lo && t <= hi_; ++t) Remove(t);
-        for (int t = std::max(hi_ + 1, lo); t <= hi; ++t) Add(t);
-        lo_ = lo;
-        hi_ = hi;
+        if (!shrinking_) {
+            // A strict window keeps its n observations.
+            Remove(lo_++);
+            Add(++hi_);
+        } else {
+            int lo = 0, hi = 0;
+            Clip(newest, &lo, &hi);
+            for (int t = lo_; t < lo && t <= hi_; ++t) Remove(t);
+            for (int t = std::max(hi_ + 1, lo); t <= hi; ++t) Add(t);
+            lo_ = lo;
+            hi_ = hi;
+        }
         if (!extremes_ && ++moves_ >= n_) Rebuild(newest);
     }
 
