@@ -310,9 +310,21 @@ private:
     void Slide(int newest) {
         newest_ = newest;
         if (!shrinking_) {
-            // A strict window keeps its n observations.
-            Remove(lo_++);
-            Add(++hi_);
+            // A strict window keeps its n observations. The value that
+            // leaves and the one that enters change each sum by one
+            // compensated step: the difference of their deviations, and
+            // of their squares as (a - b)(a + b).
+            const double leaving = data_[lo_], entering = data_[hi_ + 1];
+            if (!extremes_ && valid_ > 0 && !IsMissing(leaving) && !IsMissing(entering)) {
+                const double out = leaving - centre_, in = entering - centre_;
+                Compensated(s1_, c1_, in - out);
+                Compensated(s2_, c2_, (in - out) * (in + out));
+                ++lo_;
+                ++hi_;
+            } else {
+                Remove(lo_++);
+                Add(++hi_);
+            }
         } else {
             int lo = 0, hi = 0;
             Clip(newest, &lo, &hi);
