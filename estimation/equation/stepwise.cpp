@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -12,6 +13,7 @@
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "core/objects/current_page.h"
+#include "core/objects/program_objects_access.h"
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
@@ -558,10 +560,25 @@ bool StepwiseSearch(Equation& eq, const std::string& first, const std::string& s
     for (int i = 1; i <= k; ++i) spec.searchNames += Upper(searched.Entry(i).writtenText) + " ";
     if (options.method == kStepwiseComb && k >= 1 && options.nvars <= k) {
         const double total = BinomialCoefficient(k, options.nvars);
-        // No question can be asked here: a search this large needs FORCE.
-        if (total > 500000000.0 && !options.force) {
-            SetError(kErrorStepwiseTooManyRegressions);
-            return false;
+        if (total > 500000000.0) {
+            // Typed at the command window the user is asked; a program
+            // needs FORCE.
+            if (IsProgramRunning()) {
+                if (!options.force) {
+                    SetError(kErrorStepwiseTooManyRegressions);
+                    return false;
+                }
+            } else if (auto ask = GetObjectWindowAccess().AskQuestion) {
+                char text[160];
+                std::snprintf(text, sizeof text,
+                              "You have chosen to perform %.8g regressions. This may take a long time to complete. "
+                              "Continue?",
+                              total);
+                if (ask("MSG_QUESTION_YN", text) != 6) {
+                    SetError(kErrorUserBreak);
+                    return false;
+                }
+            }
         }
     }
     if (!weightText.empty() && !ParseList(weightText, weights)) return false;

@@ -3,6 +3,7 @@
 // equation (re-estimation, other methods, copies) and their record.
 #include <string>
 
+#include "core/objects/program_objects_access.h"
 #include "core/objects/record_reader_access.h"
 #include "estimation/equation/equation_record.h"
 #include "estimation/equation/stepwise.h"
@@ -237,6 +238,34 @@ TEST_F(StepwiseTest, SettingsLifeCycle) {
     EXPECT_FALSE(copy.stepwiseSettings);
     EXPECT_FALSE(copy.stepwiseSearchText);
     EXPECT_EQ(RenderOutput(copy).find("Selection Summary"), std::string::npos);
+}
+
+std::string askedQuestion;
+int AnswerNo(const char*, const char* text) {
+    askedQuestion = text;
+    return 7;
+}
+
+// A combinatorial search of more than 500,000,000 regressions (C(40, 10)
+// is 847,660,528) asks before it starts; any answer but yes is a user
+// break.
+TEST_F(StepwiseTest, HugeCombinatorialSearchAsksFirst) {
+    std::string search;
+    for (int j = 1; j <= 40; ++j) {
+        const std::string name = "S" + std::to_string(j);
+        Page()->AddObject(new series(name.c_str(), 1, 1, kSeriesStored));
+        for (int i = 0; i < 40; ++i) SetValue(name.c_str(), i, (i * j) % 7);
+        search += " " + name;
+    }
+    ObjectWindowAccess access = GetObjectWindowAccess();
+    access.AskQuestion = &AnswerNo;
+    ScopedHook<RegisterObjectWindowAccess, GetObjectWindowAccess> hook(access);
+    Equation eq;
+    Stepls(eq, ("Y C @" + search).c_str(), {"METHOD=COMB", "NVARS=10"});
+    EXPECT_EQ(ErrorCode(), kErrorUserBreak);
+    EXPECT_EQ(askedQuestion,
+              "You have chosen to perform 8.4766053e+08 regressions. This may take a long time to complete. Continue?");
+    EXPECT_FALSE(eq.estimated);
 }
 
 class StepwiseRecordTest : public StepwiseTest {
