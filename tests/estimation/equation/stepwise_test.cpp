@@ -130,6 +130,25 @@ TEST_F(StepwiseTest, LargerFinalSampleIsNoted) {
     EXPECT_EQ(RenderOutput(chosen).find(note), std::string::npos);
 }
 
+// A polynomial lag of as high a degree as lags spans the same regressors as
+// the lags themselves: always included, it leaves the search the same
+// steps, and the final equation keeps the term as written.
+TEST_F(StepwiseTest, PolynomialLagsAmongTheAlwaysIncluded) {
+    Equation lags, pdl;
+    Stepls(lags, "Y C X X(-1) X(-2) @ Z WT", {"FTOL=0.9", "BTOL=0.95"});
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    Stepls(pdl, "Y C PDL(X,2,2) @ Z WT", {"FTOL=0.9", "BTOL=0.95"});
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_FALSE(lags.stepwiseSettings->direction.empty());
+    EXPECT_EQ(pdl.stepwiseSettings->direction, lags.stepwiseSettings->direction);
+    EXPECT_EQ(pdl.stepwiseSettings->variable, lags.stepwiseSettings->variable);
+    ASSERT_EQ(pdl.stepwiseSettings->r2Values.size(), lags.stepwiseSettings->r2Values.size());
+    for (size_t i = 0; i < pdl.stepwiseSettings->r2Values.size(); ++i)
+        EXPECT_NEAR(pdl.stepwiseSettings->r2Values[i], lags.stepwiseSettings->r2Values[i], 1e-10);
+    EXPECT_EQ(pdl.specification.rfind("Y C PDL(X,2,2) ", 0), 0u) << pdl.specification;
+    EXPECT_NEAR(pdl.GetEstimateStat(0, false), lags.GetEstimateStat(0, false), 1e-10);  // R-squared
+}
+
 // Uni-directional backwards starts from every candidate and only removes:
 // WT goes (p 0.587 in the full model), Z stays (0.368 beside X).
 TEST_F(StepwiseTest, BackwardsSearchRemoves) {
