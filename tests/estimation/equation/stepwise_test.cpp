@@ -309,6 +309,7 @@ TEST_F(StepwiseRecordTest, StepwiseEquationComesBackWithItsSearch) {
     Stepls(*eq, "Y C @ X Z WT");
     ASSERT_FALSE(ErrorPending()) << ErrorCode();
     const std::string table = RenderOutput(*eq);
+    const std::vector<double> r2 = eq->stepwiseSettings->r2Values;
     const std::string path = PathOf("step.wf1");
     ASSERT_TRUE(SaveWorkfile(GetCurrentWorkbook(), path, nullptr, false)) << ErrorCode();
     delete GetCurrentWorkbook();
@@ -320,7 +321,7 @@ TEST_F(StepwiseRecordTest, StepwiseEquationComesBackWithItsSearch) {
     ASSERT_TRUE(after->stepwiseSearchText);
     EXPECT_EQ(*after->stepwiseSearchText, "Y C @ X Z WT");
     ASSERT_TRUE(after->stepwiseSettings);
-    EXPECT_EQ(after->stepwiseSettings->r2Values, eq->stepwiseSettings->r2Values);
+    EXPECT_EQ(after->stepwiseSettings->r2Values, r2);
     EXPECT_EQ(RenderOutput(*after), table);
 }
 
