@@ -7,8 +7,11 @@
 ' Then a match merge of an undated page by identifier series (mean, sum,
 ' count over texts, first text, a sum over a source sample),
 ' LINKTO giving an existing link a new specification, and UNLINK keeping
-' the values while the source changes again.
+' the values while the source changes again. Last, an undated page takes
+' annual values by a series of its own dates matched to the annual page's
+' dates (@DATE on the source side).
 ' Expected values:
+'   python3 -c "import datetime as d; x={2000: 10, 2001: 20, 2002: 30}; print([x[d.date.fromisoformat(t).year] for t in ('2000-03-01', '2001-06-15', '2001-06-15')])"
 '   python3 -c "x=list(range(1,9)); q=[x[0:4],x[4:8]]; print([sum(v)/4 for v in q], [sum(v) for v in q], [v[-1] for v in q], (10 + 26) / 2)"
 '   python3 -c "x=[100]+list(range(2,9)); q=[x[0:4],x[4:8]]; print([sum(v)/4 for v in q], [sum(v) for v in q])"
 '   python3 -c "s=[11,21,31,41,51,61]; i=[1,2,1,3,2,1]; print([max([v for v, j in zip(s, i) if j == k], default=None) for k in (3, 1, 4)])"
@@ -80,4 +83,12 @@ sales = sales + 1
 pageselect p2
 write {%dir}/unlinked.txt m t
 shell cat {%dir}/unlinked.txt
+wfcreate(wf=w3, page=a) a 2000 2002
+series x = 10 * (@trend + 1)
+pagecreate(page=u) u 3
+series dd = @dateval("2001-06-15")
+dd(1) = @dateval("2000-03-01")
+link byday.linkto a::x @date dd
+write(nonames) {%dir}/byday.txt byday
+shell cat {%dir}/byday.txt
 shell rm -r {%dir}
