@@ -6,6 +6,7 @@
 
 #include "core/objects/current_page.h"
 #include "core/text/current_error.h"
+#include "data/lists/var_list.h"
 #include "data/samples/sample.h"
 #include "data/samples/sample_page_access.h"
 #include "data/series/alpha_series.h"
@@ -359,6 +360,12 @@ bool RPNequation::PrepareEvaluation(bool rescanLags) {
         auto* chosen = dynamic_cast<sample*>(slot.object);
         slot.mask = chosen ? chosen->Mask() : nullptr;
         slot.length = slot.mask ? std::min(chosen->count, CurrentPageObservationCount()) : 0;
+        // The members of a group that take their values from elsewhere
+        // (links) compute them now, before any observation is evaluated.
+        if (auto* group = dynamic_cast<var_list*>(slot.object))
+            for (int i = 0; i < group->Count(); ++i)
+                if (nobject* member = group->GetMember(i); member && member->IsSeries())
+                    static_cast<::series*>(member)->GetValueHolder();
     }
     // Lags must respect cross-section ends only where the page has more
     // than one; a page that tells nothing of its structure is asked at

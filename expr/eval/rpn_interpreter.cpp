@@ -118,6 +118,9 @@ double GroupMemberValue(const RPNequation* eq, const AuxiliarySlot& slot, int i,
     auto* group = dynamic_cast<var_list*>(slot.object);
     if (!group || i < 0 || i >= group->Count()) return NA;
     nobject* member = group->GetMember(i);
+    // A link is read through the series holding its values (computed when
+    // the formula was bound).
+    if (member && member->IsSeries()) member = static_cast<series*>(member)->GetValueHolder();
     if (!member || dynamic_cast<fstringArray*>(member)) return NA;
     auto* values = dynamic_cast<nvMatrix*>(member);
     const double* data = values ? values->Data() : nullptr;

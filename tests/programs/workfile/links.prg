@@ -1,9 +1,10 @@
 ' Link series between pages as a user types them: an annual page links a
 ' quarterly series by date (the default average, sum with C=S, last with
 ' C=L), a quarterly page spreads an annual link back (C=R repeats the
-' year), a formula, @MEAN and STOM read a link, COPY makes a second link
-' of the same source, and a changed source is followed at the next read of
-' the link, which recomputes the formula series over it as well.
+' year), a formula, @MEAN, @RSUM over a group and STOM read a link, COPY
+' makes a second link of the same source, and a changed source is
+' followed at the next read of the link, which recomputes the formula
+' series over it as well.
 ' Then a match merge of an undated page by identifier series (mean, sum,
 ' count over texts, first text, a sum over a source sample),
 ' LINKTO giving an existing link a new specification, and UNLINK keeping
@@ -12,7 +13,7 @@
 ' dates (@DATE on the source side).
 ' Expected values:
 '   python3 -c "import datetime as d; x={2000: 10, 2001: 20, 2002: 30}; print([x[d.date.fromisoformat(t).year] for t in ('2000-03-01', '2001-06-15', '2001-06-15')])"
-'   python3 -c "x=list(range(1,9)); q=[x[0:4],x[4:8]]; print([sum(v)/4 for v in q], [sum(v) for v in q], [v[-1] for v in q], (10 + 26) / 2)"
+'   python3 -c "x=list(range(1,9)); q=[x[0:4],x[4:8]]; print([sum(v)/4 for v in q], [sum(v) for v in q], [v[-1] for v in q], (10 + 26) / 2, [sum(v) + sum(v)/4 for v in q])"
 '   python3 -c "x=[100]+list(range(2,9)); q=[x[0:4],x[4:8]]; print([sum(v)/4 for v in q], [sum(v) for v in q])"
 '   python3 -c "s=[11,21,31,41,51,61]; i=[1,2,1,3,2,1]; print([max([v for v, j in zip(s, i) if j == k], default=None) for k in (3, 1, 4)])"
 '   Rscript -e 'id<-c(1,2,1,3,2,1); s<-c(10,20,30,40,50,60); k<-c(3,1,4); sprintf("%.15g", tapply(s,id,mean)[as.character(k)]); tapply(s,id,sum)[as.character(k)]; table(factor(id,levels=1:4))[k]; tapply(s[1:3],id[1:3],sum)[as.character(k)]'
@@ -37,7 +38,9 @@ copy xs xs2
 stom(xs, w)
 !w2 = w(2)
 shell echo {!m} {!w2}
-write {%dir}/annual.txt xm xs xl twice
+group gx xs xm
+series both = @rsum(gx)
+write {%dir}/annual.txt xm xs xl twice both
 shell cat {%dir}/annual.txt
 pageselect q
 link back.linkto(c=r) a::xs
