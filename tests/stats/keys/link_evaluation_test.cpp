@@ -193,6 +193,17 @@ TEST_F(LinkEvaluationTest, ALinkFollowsItsSourceAndKeepsValuesOnlyWhileUsed) {
     EXPECT_EQ(link->Diagnose(), (std::vector<std::string>{"Source series \"SALES\" not found"}));
 }
 
+// The destination page grows by two years the source does not cover.
+// python3 -c "x=list(range(1,9)); print([sum(x[0:4]), sum(x[4:8]), None, None])"
+TEST_F(LinkEvaluationTest, ALinkFollowsItsPagesNewRange) {
+    workbook* book = QuarterlyAndAnnual();
+    seriesLink* link = Link("L", "q::x", {"C=S"});
+    ExpectValues(*link, {10, 26});
+    ASSERT_EQ(book->SetRange("2000", "2003", false), 1) << ErrorCode();
+    EXPECT_EQ(link->Count(), 4);
+    ExpectValues(*link, {10, 26, NA, NA});
+}
+
 TEST_F(LinkEvaluationTest, TheFirstEvaluationTakesTheSourcesLabelAndFixesTheConversion) {
     workbook* book = QuarterlyAndAnnual();
     auto* x = static_cast<series*>(book->FindPage("Q")->FindObject("X", 0, false));
