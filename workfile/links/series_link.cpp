@@ -412,7 +412,7 @@ bool seriesLink::Resolve() {
                 diagnosis_.push_back(std::string("Source series \"") + sourceSeriesName.c_str() + "\" not found");
         }
     }
-    if (newType != valueType && (newType != kLinkValueUnknown || !IsResizingPage())) {
+    if (newType != valueType && (newType != kLinkValueUnknown || !(IsResizingPage() || IsReadingPage()))) {
         valueType = newType;
         MarkModified();
     }
@@ -559,7 +559,9 @@ void seriesLink::DropValues() {
 }
 
 int seriesLink::Recalculate(bool notify) {
-    if (!destination_ || evaluating_ || resolving_ || IsResizingPage() || ErrorPending()) return 0;
+    // Nothing while pages are read or restructured: the sources may not be
+    // all there yet.
+    if (!destination_ || evaluating_ || resolving_ || IsResizingPage() || IsReadingPage() || ErrorPending()) return 0;
     evaluating_ = true;
     int result = 0;
     const bool held = holding_;
