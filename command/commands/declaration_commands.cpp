@@ -366,7 +366,9 @@ void DeclareLink(CommandProcessor& processor, const vstring& name) {
             if (!processor.options[i].IsEmpty()) options.Add(processor.options[i].c_str());
         vstring arguments(processor.typedArguments.Trimmed());
         link->TakeReference();
-        link->RunCommand(processor.sourceName.c_str(), options, arguments);
+        // A view word makes a view nobody shows here.
+        viewObject* view = link->RunCommand(processor.sourceName.c_str(), options, arguments);
+        delete view;
         link->DropReference();
         if (ErrorPending()) {
             if (made) delete link;
