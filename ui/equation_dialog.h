@@ -1,9 +1,12 @@
 // The "Equation Estimation" sheet: a specification page chosen by the
-// equation's method (least squares, or two-stage least squares with its
-// instruments) with the method list, and the options page of least squares
-// (robust covariance, weights, iteration texts); it writes the method, the
-// texts and the option items back into the equation on OK and never
-// estimates itself.
+// equation's method (least squares; two-stage least squares with its
+// instruments; GMM with its weighting matrix; binary, ordered and censored
+// models with their distributions and censoring; count models) with the
+// method list, and the options page of least squares (robust covariance,
+// weights, iteration texts); it writes the method, the texts and the option
+// items back into the equation on OK and never estimates itself. ARCH,
+// quantile and stepwise equations, and every method on a panel page, show
+// the least-squares page.
 #pragma once
 
 #include <string>
@@ -27,6 +30,39 @@ constexpr int kEqWeightLabel = 609;
 constexpr int kEqWeightEdit = 611;
 constexpr int kEqMaxIterationsEdit = 613;
 constexpr int kEqConvergenceEdit = 614;
+constexpr int kEqStartingValuesList = 615;
+
+// The GMM weighting page.
+constexpr int kEqGmmTimeSeriesRadio = 756;
+constexpr int kEqGmmCrossSectionRadio = 759;
+constexpr int kEqGmmPrewhitenCheck = 760;
+constexpr int kEqGmmBartlettRadio = 761;
+constexpr int kEqGmmQuadraticRadio = 762;
+constexpr int kEqGmmFixedRadio = 763;
+constexpr int kEqGmmAndrewsRadio = 764;
+constexpr int kEqGmmVariableNeweyWestRadio = 765;
+constexpr int kEqGmmBandwidthEdit = 767;
+constexpr int kEqGmmKernelLabel = 774;
+constexpr int kEqGmmBandwidthLabel = 775;
+constexpr int kEqGmmBandwidthTextLabel = 776;
+constexpr int kEqGmmBandwidthUnitLabel = 777;
+// The distribution buttons of the binary, ordered and censored pages, the
+// censoring controls, and the count models with their fixed variance.
+constexpr int kEqFirstDistributionRadio = 602;
+constexpr int kEqSecondDistributionRadio = 603;
+constexpr int kEqThirdDistributionRadio = 636;
+constexpr int kEqLeftCensoringEdit = 638;
+constexpr int kEqRightCensoringEdit = 639;
+constexpr int kEqActualCensoringRadio = 640;
+constexpr int kEqIndicatorCensoringRadio = 641;
+constexpr int kEqTruncatedCheck = 1484;
+constexpr int kEqPoissonRadio = 654;
+constexpr int kEqExponentialRadio = 655;
+constexpr int kEqNormalCountRadio = 656;
+constexpr int kEqNegativeBinomialQmlRadio = 657;
+constexpr int kEqNegativeBinomialRadio = 658;
+constexpr int kEqCountVarianceEdit = 659;
+constexpr int kEqCountVarianceLabel = 669;
 
 // The sheet's end code when the method list changed: the sheet is built
 // again for the new method.
@@ -35,11 +71,14 @@ constexpr int kEqMethodChanged = 100;
 // The texts the pages of one dialog run hand one another, as long as the
 // edits hold them: the specification (32,767 characters), the sample
 // (4,095) and the instruments (24,575), with the include-lagged flag.
+struct EqDialogOptions;
 struct EqDialogWorkArea {
     std::string specification;
     std::string sample;
     std::string methodArea;
     int includeLagged = 1;
+    // The general options of the run, which a method change adjusts.
+    EqDialogOptions* options = nullptr;
 };
 
 // The general options the least-squares options page edits, read from the
@@ -52,10 +91,16 @@ struct EqDialogOptions {
     std::string weight;
     std::string maxIterations;
     std::string convergence;
+    // 0 "OLS/TSLS", 1 ".8 x", 2 ".5 x", 3 ".3 x", 4 "Zero", 5 "User
+    // Supplied"; 0 by default, 4 for quantile regression.
+    int startingValues = 0;
 
     // "H" robust White, "N" robust Newey-West (not for GMM), the value of
     // "WEIGHT" or "W", of "M" (or MAXIT, MAXITER, MAXITERS) and of "C" (or
-    // CONVERGENCE, CONVERGE, CONV).
+    // CONVERGENCE, CONVERGE, CONV); "S" alone user-supplied starting
+    // values, "S=x" the fraction x of the least-squares values (NA or
+    // outside 0 to 1 counting as 1): above 0.9, 0.7, 0.4 and 0.1 the
+    // indices 0 to 3, else 4.
     void Load(const Equation& equation);
 };
 
@@ -101,10 +146,73 @@ public:
 // Adds the instrument list and the include-lagged-regressors check box.
 class TSLSEstDialog : public LSEstDialog {
 public:
-    TSLSEstDialog(TPropertySheet* sheet, Equation& equation, EqDialogWorkArea& area);
+    TSLSEstDialog(TPropertySheet* sheet, Equation& equation, EqDialogWorkArea& area,
+                  const char* templateName = "EQ_SPEC_TSLS");
     ~TSLSEstDialog() override;
     bool DoDataExchange(bool save) override;
     void OnControlChanged(const DialogControl& control) override;
+};
+
+// GMM: the weighting matrix (cross-section, or time series with its
+// prewhitening, kernel and bandwidth: fixed, Andrews or variable
+// Newey-West); the time-series choices are open only for time-series
+// weighting, the bandwidth text only for a fixed bandwidth.
+class GMMEstDialog : public TSLSEstDialog {
+public:
+    GMMEstDialog(TPropertySheet* sheet, Equation& equation, EqDialogWorkArea& area);
+    ~GMMEstDialog() override;
+    int OnInitDialog() override;
+    void OnControlChanged(const DialogControl& control) override;
+
+private:
+    void EnableWeighting();
+};
+
+// Binary choice, ordered choice ("EQ_SPEC_Ordered") and, through
+// TobitEstDialog, censored models: three buttons choose the distribution,
+// and so the fine method code; a method just switched to opens on the
+// middle one (probit or normal).
+class BinaryEstDialog : public LSEstDialog {
+public:
+    BinaryEstDialog(TPropertySheet* sheet, Equation& equation, EqDialogWorkArea& area, const char* templateName);
+    ~BinaryEstDialog() override;
+    int OnInitDialog() override;
+    void OnControlChanged(const DialogControl& control) override;
+
+private:
+    // The method the page was made for: after a change of method the
+    // buttons no longer choose the equation's distribution.
+    int pageCoarse_;
+};
+
+// Adds the censoring points (127 characters each; "0" on the left when
+// both are empty), actual values or a zero/one indicator, and truncation.
+class TobitEstDialog : public BinaryEstDialog {
+public:
+    TobitEstDialog(TPropertySheet* sheet, Equation& equation, EqDialogWorkArea& area);
+    ~TobitEstDialog() override;
+    bool DoDataExchange(bool save) override;
+    void OnControlChanged(const DialogControl& control) override;
+
+private:
+    std::string left_, right_;
+    int indicator_ = 0;
+    int truncated_ = 0;
+};
+
+// Count models: Poisson, negative binomial, exponential, normal/NLS and
+// negative binomial QML; the fixed variance parameter is open only for the
+// last two.
+class CountEstDialog : public LSEstDialog {
+public:
+    CountEstDialog(TPropertySheet* sheet, Equation& equation, EqDialogWorkArea& area);
+    ~CountEstDialog() override;
+    int OnInitDialog() override;
+    void OnControlChanged(const DialogControl& control) override;
+
+private:
+    void EnableVariance();
+    std::string varianceText_;
 };
 
 // The options page of least squares and two-stage least squares: the

@@ -18,6 +18,7 @@
 #include "data/series/series.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/interactive_estimation_access.h"
+#include "estimation/equation/method_codes.h"
 #include "support/scoped_hook.h"
 #include "ui/equation_dialog.h"
 #include "ui/equation_window.h"
@@ -197,6 +198,22 @@ TEST_F(EquationWindowTest, OkEstimatesAndShowsTheOutput) {
     EXPECT_EQ(shown.pages.size(), 1u) << "the options page is there, not yet shown";
 }
 
+TEST_F(EquationWindowTest, TheSheetAsksOnTheTerminal) {
+    Equation* equation = NewEquation("EQ1");
+    TEquationWindow* window = OpenWindow(equation);
+    ASSERT_NE(window, nullptr);
+    // The specification page: the specification, the method (kept), the
+    // sample (kept); the options page: robust covariance, weights, the
+    // starting values and the two iteration texts (all kept); then OK.
+    MemoryTerminal terminal("y c x\n\n\n\n\n\n\n\nO\n");
+    window->Estimate();
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    ExpectCoefficients(*equation, kLsConstant, kLsSlope);
+    const std::string output = terminal.Output();
+    EXPECT_EQ(output.find("Equation Estimation"), 0u) << output;
+    EXPECT_NE(output.find("  2) TSLS  -  Two-Stage Least Squares (TSNLS and ARMA)"), std::string::npos) << output;
+}
+
 TEST_F(EquationWindowTest, CancelLeavesTheEquationAsItWas) {
     Equation* equation = NewEquation("EQ1");
     EquationOptions options;
@@ -259,8 +276,9 @@ TEST_F(EquationWindowTest, AMethodChangeBuildsTheSheetAgainForTheNewMethod) {
     ExpectCoefficients(*equation, kTslsConstant, kTslsSlope);
     ASSERT_EQ(driver.Transcript().size(), 2u);
     EXPECT_EQ(driver.Transcript()[0].endCode, kEqMethodChanged);
-    EXPECT_EQ(Upper(driver.Transcript()[1].TextOf(kEqSpecificationEdit, 0)), "Y C X") << "the text typed before is kept";
-    EXPECT_EQ(driver.Transcript()[1].TextOf(kEqIncludeLaggedCheck, 0), "Include lagged regressors for linear equations");
+    const ShownDialog& second = driver.Transcript()[1];
+    EXPECT_EQ(Upper(second.TextOf(kEqSpecificationEdit, 0)), "Y C X") << "the text typed before is kept";
+    EXPECT_EQ(second.TextOf(kEqIncludeLaggedCheck, 0), "Include lagged regressors for linear equations");
 }
 
 TEST_F(EquationWindowTest, TwoStageLeastSquaresWithoutInstrumentsIsIncomplete) {
@@ -372,6 +390,162 @@ TEST_F(EquationWindowTest, OnAPanelPageTheListHasThePanelMethodsAndArchOpensAsLe
         EXPECT_EQ(control.items[2], "GMM/DPD  -  Generalized Method of Moments / Dynamic Panel Data");
         EXPECT_EQ(control.items[3], "BINARY  -  Binary Choice (Logit, Probit, Extreme Value)");
     }
+}
+
+// The pages of the methods without estimators yet write their method
+// codes and items; the check that follows OK refuses to estimate them, so
+// the dialog runs alone here.
+class EstimationDialogTest : public EquationWindowTest {
+protected:
+    // Runs the dialog over an equation of the method and items; the
+    // check's error is dropped.
+    Equation* Run(int fine, std::vector<std::string> items, const ScriptedAnswer& answer) {
+        Equation* equation = NewEquation(("EQ" + std::to_string(++made_)).c_str());
+        EquationOptions options;
+        for (size_t i = 0; i < items.size(); ++i) options.items[i] = items[i];
+        const std::string instruments = "C Z";
+        equation->SetSpecification(fine, "Y C X", &options, &instruments, nullptr);
+        driver.ClearTranscript();
+        driver.Answer(answer);
+        EXPECT_TRUE(RunEquationEstimationDialog(*equation));
+        ClearError();
+        return equation;
+    }
+    static std::vector<std::string> Items(const Equation& equation) {
+        std::vector<std::string> items;
+        for (const std::string& item : equation.options.items)
+            if (!item.empty()) items.push_back(item);
+        return items;
+    }
+    // A control of the first page as first shown.
+    const DialogControl* Shown(int id, int sheet = 0) const {
+        for (const DialogControl& control : driver.Transcript()[static_cast<size_t>(sheet)].pages[0].controls)
+            if (control.id == id) return &control;
+        ADD_FAILURE() << "no control " << id;
+        return nullptr;
+    }
+
+private:
+    int made_ = 0;
+};
+
+TEST_F(EstimationDialogTest, GmmWeightingFollowsTheItemsAndWritesThemBack) {
+    // A fixed bandwidth of 3: time-series weighting, the fixed bandwidth
+    // and its text open; emptying the text writes no bandwidth.
+    Equation* equation = Run(6, {"B=3", "Q"}, {kSheet, {ControlInput::Text(kEqGmmBandwidthEdit, "")}, kIdOk});
+    EXPECT_EQ(Shown(kEqGmmTimeSeriesRadio)->value, 1);
+    EXPECT_EQ(Shown(kEqGmmFixedRadio)->value, 1);
+    EXPECT_EQ(Shown(kEqGmmQuadraticRadio)->value, 1);
+    EXPECT_EQ(Shown(kEqGmmBandwidthEdit)->text, "3");
+    EXPECT_TRUE(Shown(kEqGmmBandwidthEdit)->enabled);
+    EXPECT_EQ(Items(*equation), (std::vector<std::string>{"Q"}));
+    // Cross-section weighting closes the time-series choices and is all
+    // that is written.
+    equation = Run(6, {"B=A", "N"},
+                   {kSheet, {ControlInput::Value(kEqGmmCrossSectionRadio, 1)}, kIdOk});
+    EXPECT_EQ(Shown(kEqGmmAndrewsRadio)->value, 1);
+    EXPECT_EQ(Shown(kEqGmmBandwidthEdit)->text, "NW");
+    EXPECT_FALSE(Shown(kEqGmmBandwidthEdit)->enabled) << "Andrews chooses the bandwidth";
+    EXPECT_EQ(Shown(kEqGmmPrewhitenCheck)->value, 1);
+    EXPECT_EQ(Items(*equation), (std::vector<std::string>{"W"}));
+    EXPECT_EQ(equation->fineMethod, 6);
+}
+
+TEST_F(EstimationDialogTest, DistributionButtonsChooseTheFineMethod) {
+    struct Case {
+        int fine;
+        int click;
+        int firstShownChecked;
+        int chosen;
+    };
+    const Case cases[] = {
+        {3, kEqThirdDistributionRadio, kEqFirstDistributionRadio, 26},   // logit to extreme value
+        {15, 0, kEqSecondDistributionRadio, 4},                          // binary just chosen: probit
+        {31, kEqSecondDistributionRadio, kEqFirstDistributionRadio, 30}, // ordered logistic to normal
+        {27, kEqFirstDistributionRadio, kEqSecondDistributionRadio, 28}, // censored normal to logistic
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fine);
+        std::vector<ControlInput> inputs;
+        if (c.click) inputs.push_back(ControlInput::Value(c.click, 1));
+        Equation* equation = Run(c.fine, {}, {kSheet, inputs, kIdOk});
+        EXPECT_EQ(Shown(c.firstShownChecked)->value, 1);
+        EXPECT_EQ(equation->fineMethod, c.chosen);
+        EXPECT_EQ(equation->coarseMethod, FineToCoarseMethod(c.chosen));
+    }
+}
+
+TEST_F(EstimationDialogTest, CensoringPointsShowZeroOnTheLeftAndWriteOnlyWhatWasGiven) {
+    Equation* equation = Run(27, {}, {kSheet, {}, kIdOk});
+    EXPECT_EQ(Shown(kEqLeftCensoringEdit)->text, "0");
+    EXPECT_EQ(Shown(kEqActualCensoringRadio)->value, 1);
+    EXPECT_TRUE(Items(*equation).empty()) << "the default point writes nothing";
+    equation = Run(27, {"R=10", "T"},
+                   {kSheet,
+                    {ControlInput::Text(kEqLeftCensoringEdit, "lo"),
+                     ControlInput::Value(kEqIndicatorCensoringRadio, 1)},
+                    kIdOk});
+    EXPECT_EQ(Shown(kEqTruncatedCheck)->value, 1);
+    EXPECT_EQ(Items(*equation), (std::vector<std::string>{"L=LO", "R=10", "I", "T"}));
+}
+
+TEST_F(EstimationDialogTest, ChoosingCountOpensPoissonWithTheVarianceClosed) {
+    // COUNT is the eighth entry of the method list.
+    Equation* equation = NewEquation("EQCOUNT");
+    equation->SetSpecification(1, "Y C X", nullptr, nullptr, nullptr);
+    driver.ClearTranscript();
+    driver.Answer(kSheet, kIdOk, {ControlInput::Value(kEqMethodList, 7)});
+    driver.Answer(kSheet, kIdOk,
+                  {ControlInput::Value(kEqNormalCountRadio, 1), ControlInput::Text(kEqCountVarianceEdit, "2")});
+    EXPECT_TRUE(RunEquationEstimationDialog(*equation));
+    ClearError();
+    ASSERT_EQ(driver.Transcript().size(), 2u);
+    EXPECT_EQ(Shown(kEqPoissonRadio, 1)->value, 1);
+    EXPECT_FALSE(Shown(kEqCountVarianceEdit, 1)->enabled);
+    EXPECT_EQ(Shown(kEqCountVarianceEdit, 1)->text, "1");
+    EXPECT_EQ(equation->fineMethod, 36);
+    EXPECT_EQ(equation->coarseMethod, 14);
+    EXPECT_EQ(Items(*equation), (std::vector<std::string>{"V=2"}));
+}
+
+TEST_F(EstimationDialogTest, StartingValuesFollowTheItemsAndTheMethod) {
+    struct Case {
+        const char* item;
+        int shown;
+        const char* written;
+    };
+    // S=0.65 reads as ".5 x OLS/TSLS" and is written back as S=0.5; S=2
+    // is out of range and counts as 1, the default, which writes nothing.
+    const Case cases[] = {{"S=0.65", 2, "S=0.5"}, {"S=2", 0, ""}, {"S", 5, "S"}, {"S=0.05", 4, "S=0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        Equation* equation = Run(1, {c.item}, {kSheet, {ControlInput::Text(kEqMaxIterationsEdit, "", 1)}, kIdOk});
+        ASSERT_EQ(driver.Transcript()[0].pages.size(), 2u);
+        for (const DialogControl& control : driver.Transcript()[0].pages[1].controls) {
+            if (control.id == kEqStartingValuesList) {
+                EXPECT_EQ(control.value, c.shown);
+            }
+        }
+        EXPECT_EQ(Items(*equation), *c.written ? std::vector<std::string>{c.written} : std::vector<std::string>{});
+    }
+    // Zero, the quantile regression default, becomes OLS/TSLS on leaving
+    // it, and OLS/TSLS becomes Zero on coming back.
+    Equation* equation = NewEquation("EQQREG");
+    equation->SetSpecification(16, "Y C X", nullptr, nullptr, nullptr);
+    driver.ClearTranscript();
+    driver.Answer(kSheet, kIdOk, {ControlInput::Value(kEqMethodList, 0)});  // to LS
+    driver.Answer(kSheet, kIdOk, {ControlInput::Value(kEqMethodList, 8)});  // back to QREG
+    driver.Answer(kSheet, kIdOk, {ControlInput::Value(kEqMethodList, 0)});  // to LS again
+    driver.Answer(kSheet, kIdOk, {ControlInput::Text(kEqMaxIterationsEdit, "", 1)});
+    EXPECT_TRUE(RunEquationEstimationDialog(*equation));
+    ClearError();
+    ASSERT_EQ(driver.Transcript().size(), 4u);
+    for (const DialogControl& control : driver.Transcript()[3].pages[1].controls) {
+        if (control.id == kEqStartingValuesList) {
+            EXPECT_EQ(control.value, 0);
+        }
+    }
+    EXPECT_TRUE(Items(*equation).empty());
 }
 
 TEST_F(EquationWindowTest, TextsTooLongForTheDialogRefuseIt) {
