@@ -234,7 +234,8 @@ ValMap::ValMap() {
 ValMap::~ValMap() {
     // Series keep the name and lose the pointer, so that a map made again
     // under the name is found by the next rename.
-    if (objectList* objects = CurrentObjectList()) {
+    for (objectList* objects : {CurrentObjectList(), CurrentLocalList()}) {
+        if (!objects) continue;
         for (int i = 0; i < objects->Count(); ++i) {
             object* member = objects->At(i);
             if (!member || !member->IsSeries()) continue;
@@ -479,17 +480,18 @@ void ValMap::SortEntries(int order) {
 
 void ValMap::RebindSeries() {
     if (ErrorPending() || !GetCurrentPage() || !HasName()) return;
-    objectList* objects = CurrentObjectList();
-    if (!objects) return;
     const char* name = GetNameChars();
-    for (int i = 0; i < objects->Count(); ++i) {
-        object* member = objects->At(i);
-        if (!member || !member->IsSeries()) continue;
-        auto* user = dynamic_cast<series*>(member);
-        if (!user) continue;
-        const bool names = std::strcmp(user->ValueMapName().c_str(), name) == 0;
-        if (user->GetValueMap() == this && !names) user->DetachValueMap();
-        else if (names && user->GetValueMap() != this) user->AttachValueMap(this);
+    for (objectList* objects : {CurrentObjectList(), CurrentLocalList()}) {
+        if (!objects) continue;
+        for (int i = 0; i < objects->Count(); ++i) {
+            object* member = objects->At(i);
+            if (!member || !member->IsSeries()) continue;
+            auto* user = dynamic_cast<series*>(member);
+            if (!user) continue;
+            const bool names = std::strcmp(user->ValueMapName().c_str(), name) == 0;
+            if (user->GetValueMap() == this && !names) user->DetachValueMap();
+            else if (names && user->GetValueMap() != this) user->AttachValueMap(this);
+        }
     }
 }
 

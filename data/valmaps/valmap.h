@@ -148,6 +148,14 @@ public:
     // without label is error 875. The pairs before a failing one stay.
     // Unless noReindex, re-indexes and recalculates the dependents.
     void Append(const char* text, bool replace, bool noReindex);
+    // Gives every distinct non-empty text of the series its own code, in
+    // alphabetical order (bytes as signed characters, a prefix first) or in
+    // order of first appearance: codes from 1 when there are more than two
+    // texts, else from 0; each an entry of a single value labelled with its
+    // text. Interactively a series of more than threshold distinct texts
+    // asks first; a No gives false with no entries and no error. Error 1740
+    // for a page without observations or a series without texts.
+    bool MakeFromAlpha(series& texts, bool alphabetical, int threshold);
     // Sorts the user entries in place: 0 by the numeric order, 1 by value
     // text, 2 by label and then value text; then re-indexes.
     void SortEntries(int order);

@@ -332,7 +332,13 @@ bool RPNequation::PrepareEvaluation(bool rescanLags) {
         slot.texts = nullptr;
         slot.width = 0;
         slot.length = 0;
-        if (auto* text = dynamic_cast<fstringArray*>(slot.object)) {
+        // A series whose values live elsewhere (a link) hands out the
+        // series that holds them; one without values reads as missing.
+        nobject* holder = slot.object;
+        if (holder && holder->IsSeries()) holder = static_cast<::series*>(holder)->GetValueHolder();
+        auto* text = dynamic_cast<fstringArray*>(holder);
+        if (text && holder->IsSeries() && !static_cast<::series*>(holder)->IsTextValued()) text = nullptr;
+        if (text) {
             slot.width = text->Width();
             slot.texts = slot.width > 0 ? text->ElementBytes(0) : nullptr;
             if (!slot.texts) {
@@ -342,7 +348,7 @@ bool RPNequation::PrepareEvaluation(bool rescanLags) {
             // A text series of width 0 holds only empty texts, but every one
             // of its observations exists.
             slot.length = text->ElementCount();
-        } else if (auto* values = dynamic_cast<nvMatrix*>(slot.object)) {
+        } else if (auto* values = dynamic_cast<nvMatrix*>(holder)) {
             slot.data = values->Data();
             slot.length = slot.data ? values->GetLength() : 0;
         }

@@ -22,57 +22,48 @@
 #include "data/valmaps/valmap.h"
 #include "expr/compiler/formula_scanner.h"
 #include "expr/eval/rpn_equation.h"
+#include "matrix/objects/sample_moments.h"
 #include "stats/distributions/random/rnd_gen.h"
 
 namespace {
 
-// Count, sum and central moments of a list of numbers (no NA among them),
-// the central sums in a second pass so that a large mean costs no digits.
+// The moments of a list of numbers (no NA among them) by the statistics
+// that every view of a series shares, so that @MEAN, @STDEV and the rest
+// agree with them to the last digit. An empty list has count 0, every
+// statistic NA, and sums of 0.
 struct Moments {
-    double n = 0, sum = 0, sumsq = 0, mean = NA, m2 = 0, m3 = 0, m4 = 0;
+    SampleMoments s;
+    double n = 0;
+    double sum = 0, sumsq = 0;
 };
 
-Moments MomentsOf(const std::vector<double>& v) {
+Moments MomentsOf(std::vector<double>& v, bool median = false) {
     Moments m;
-    m.n = static_cast<double>(v.size());
-    for (double x : v) {
-        m.sum += x;
-        m.sumsq += x * x;
-    }
-    if (v.empty()) return m;
-    m.mean = m.sum / m.n;
-    for (double x : v) {
-        double d = x - m.mean, d2 = d * d;
-        m.m2 += d2;
-        m.m3 += d2 * d;
-        m.m4 += d2 * d2;
+    const int count = static_cast<int>(v.size());
+    ColumnMoments(m.s, v.data(), count);
+    if (median) ColumnOrderStatistics(m.s, v.data(), count);
+    m.n = count;
+    if (count > 0) {
+        m.sum = m.s.sum;
+        m.sumsq = m.s.sumOfSquares;
     }
     return m;
 }
 
-double Skewness(const Moments& m) {
-    if (m.n < 1 || !(m.m2 > 0)) return NA;
-    double sd = std::sqrt(m.m2 / m.n);
-    return m.m3 / m.n / (sd * sd * sd);
-}
-double Kurtosis(const Moments& m) {
-    if (m.n < 1 || !(m.m2 > 0)) return NA;
-    double var = m.m2 / m.n;
-    return m.m4 / m.n / (var * var);
-}
-double Median(std::vector<double> v) {
-    if (v.empty()) return NA;
-    std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+// Variances and standard deviations with divisor n - offset; NA when the
+// divisor is below 1.
+double VarianceOf(const Moments& m, int offset) { return m.n - offset >= 1 ? m.s.sumSqDev / (m.n - offset) : NA; }
+double StdevOf(const Moments& m, int offset) {
+    double variance = VarianceOf(m, offset);
+    return IsMissing(variance) ? NA : std::sqrt(variance);
 }
 
 // The statistic by category codes, as the categorical statistics number
 // them: 0 mean, 1 median, 2 maximum, 3 minimum, 4 sum, 5 sum of squares,
 // 6 variance (divisor n), 7 standard deviation (divisor n - 1), 8 skewness,
 // 9 kurtosis, 10 quantile, 11 count, 12 missing count.
-double StatisticByCode(int code, const std::vector<double>& v, int missing, double q) {
-    Moments m = MomentsOf(v);
+double StatisticByCode(int code, std::vector<double>& v, int missing, double q) {
+    Moments m = MomentsOf(v, code == 1);
     switch (code) {
     case 11: return m.n;
     case 12: return missing;
@@ -80,16 +71,16 @@ double StatisticByCode(int code, const std::vector<double>& v, int missing, doub
     }
     if (v.empty()) return NA;
     switch (code) {
-    case 0: return m.mean;
-    case 1: return Median(v);
-    case 2: return *std::max_element(v.begin(), v.end());
-    case 3: return *std::min_element(v.begin(), v.end());
+    case 0: return m.s.mean;
+    case 1: return m.s.median;
+    case 2: return m.s.maximum;
+    case 3: return m.s.minimum;
     case 4: return m.sum;
     case 5: return m.sumsq;
-    case 6: return m.m2 / m.n;
-    case 7: return m.n > 1 ? std::sqrt(m.m2 / (m.n - 1)) : NA;
-    case 8: return Skewness(m);
-    case 9: return Kurtosis(m);
+    case 6: return VarianceOf(m, 0);
+    case 7: return StdevOf(m, 1);
+    case 8: return m.s.skewness;
+    case 9: return m.s.kurtosis;
     case 10: {
         std::vector<double> copy(v);
         return QuantileOfDoubles(static_cast<int>(copy.size()), copy.data(), q, 0, false, nullptr);
@@ -434,23 +425,28 @@ bool RPNSpecialFunction::ComputeWholeSample() {
         v.push_back(x[t]);
         if (pair) w.push_back(y[t]);
     }
-    const Moments m = MomentsOf(v);
+    // The order statistics sort a copy: the pairs below still need v in
+    // observation order.
+    const bool order = token_ == 25347;
+    std::vector<double> sorted;
+    if (order) sorted = v;
+    const Moments m = MomentsOf(order ? sorted : v, order);
     const double n = m.n;
     double r = NA;
     switch (token_) {
     case 25342: r = n; break;
     case 25343: r = m.sum; break;
-    case 25344: r = m.mean; break;
-    case 25345: r = v.empty() ? NA : *std::min_element(v.begin(), v.end()); break;
-    case 25346: r = v.empty() ? NA : *std::max_element(v.begin(), v.end()); break;
-    case 25347: r = Median(v); break;
-    case 25348: case 25349: r = n > 0 ? m.m2 / n : NA; break;
-    case 25350: r = n > 1 ? m.m2 / (n - 1) : NA; break;
-    case 25351: case 25353: r = n > 1 ? std::sqrt(m.m2 / (n - 1)) : NA; break;
-    case 25352: r = n > 0 ? std::sqrt(m.m2 / n) : NA; break;
+    case 25344: r = m.s.mean; break;
+    case 25345: r = m.s.minimum; break;
+    case 25346: r = m.s.maximum; break;
+    case 25347: r = m.s.median; break;
+    case 25348: case 25349: r = VarianceOf(m, 0); break;
+    case 25350: r = VarianceOf(m, 1); break;
+    case 25351: case 25353: r = StdevOf(m, 1); break;
+    case 25352: r = StdevOf(m, 0); break;
     case 25354: r = m.sumsq; break;
-    case 25355: r = Skewness(m); break;
-    case 25356: r = Kurtosis(m); break;
+    case 25355: r = m.s.skewness; break;
+    case 25356: r = m.s.kurtosis; break;
     case 25357: r = counted - n; break;
     case 25358:
         if (!v.empty()) {
@@ -477,13 +473,13 @@ bool RPNSpecialFunction::ComputeWholeSample() {
         if (v.empty()) break;
         double my = std::accumulate(w.begin(), w.end(), 0.0) / n, sxy = 0, syy = 0, cross = 0;
         for (size_t i = 0; i < v.size(); ++i) {
-            sxy += (v[i] - m.mean) * (w[i] - my);
+            sxy += (v[i] - m.s.mean) * (w[i] - my);
             syy += (w[i] - my) * (w[i] - my);
             cross += v[i] * w[i];
         }
         if (token_ == 25364) r = cross;
         else if (token_ == 25362) r = n > 1 ? sxy / (n - 1) : NA;
-        else if (token_ == 25363) r = m.m2 > 0 && syy > 0 ? sxy / std::sqrt(m.m2 * syy) : NA;
+        else if (token_ == 25363) r = m.s.sumSqDev > 0 && syy > 0 ? sxy / std::sqrt(m.s.sumSqDev * syy) : NA;
         else r = sxy / n;
         break;
     }

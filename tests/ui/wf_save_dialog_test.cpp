@@ -1,7 +1,8 @@
 // The workfile save-options dialog as a save shows it: it opens on the
 // storage setting when the setting asks, its answer decides how the series
 // are stored, Cancel ends the save with no file, options and programs
-// decide without asking, and the prompt choice carries over to the default.
+// decide without asking (and so does a batch run that has no answer for
+// it), and the prompt choice carries over to the default.
 #include "ui/wf_save_dialog.h"
 
 #include <filesystem>
@@ -107,6 +108,10 @@ TEST_F(SaveOptionsDialogTest, OptionsAndProgramsDecideWithoutAsking) {
     ASSERT_TRUE(Save());
     EXPECT_EQ(Magic(), "Ostrel File V01");
     State().programRunning = false;
+    // A batch run whose script does not answer the dialog is not asked.
+    GetProgramSettings().SetOption(kKeyWFStorageOptions, kStoragePrompt);
+    ASSERT_TRUE(Save()) << ErrorCode();
+    EXPECT_EQ(Magic(), "New Brenholt Workfile");
     EXPECT_TRUE(driver.Transcript().empty());
 }
 

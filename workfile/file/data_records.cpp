@@ -280,6 +280,8 @@ bool WriteSeriesListRecord(workIOFile* file, series_list* group, RecordHeader* h
 
 bool WriteDataObjectRecord(workIOFile* file, object* stored, RecordHeader* header) {
     *header = RecordHeader();
+    // A link writes its own record (its specification, not its values).
+    if (stored->GetTypeCode() == 45) return false;
     if (auto* alpha = dynamic_cast<seriesAlpha*>(stored)) return WriteAlphaRecord(file, alpha, header) || true;
     if (auto* group = dynamic_cast<series_list*>(stored)) return WriteSeriesListRecord(file, group, header) || true;
     if (auto* numeric = dynamic_cast<series*>(stored)) {

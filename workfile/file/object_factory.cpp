@@ -19,6 +19,7 @@
 #include "data/valmaps/valmap.h"
 #include "workfile/file/data_records.h"
 #include "workfile/file/disk_buffer.h"
+#include "workfile/file/link_record.h"
 #include "workfile/file/valmap_record.h"
 #include "workfile/file/work_io_file.h"
 #include "workfile/pages/workfile.h"
@@ -72,7 +73,7 @@ const RecordTypeInfo kRecordTypes[] = {
     {64, "Pool", kTypePool, false},
     {65, "sample", kTypeSample, true},
     {66, "seriesAlpha", kTypeAlpha, true},
-    {67, "seriesLink", kTypeLink, false},
+    {67, "seriesLink", kTypeLink, true},
     {69, "Graph", kTypeGraph, false},
     {70, "BPAttributes", kTypeGraph, false},
     {71, "BPData", kTypeGraph, false},
@@ -116,6 +117,7 @@ object* BuildFromCursor(workIOFile* file, const RecordHeader& header) {
         case 10: case 11: case 60: return ReadSeriesRecord(file, header);
         case 16: return ReadDoubleArrayRecord(file, header);
         case 66: case 74: return ReadAlphaRecord(file, header);
+        case 67: return ReadLinkRecord(file, header);
         case 30: return ReadSeriesListRecord(file, header);
         case 58: return ReadValMapRecord(file, header);
         case 5: case 65: case 85: return ReadSampleRecord(file, header);

@@ -116,8 +116,10 @@ TEST(AlphaSeries, ViewWordsAndTheirCodes) {
     ClearError();
     // The views whose machinery is not built yet say so; the properties
     // sheet and unknown codes make no view and no error.
+    // MAKEMAP from a menu has no names to make its objects under, and no
+    // dialog to ask for them here.
     EXPECT_EQ(a.MakeView(kAlphaViewMakeMap, 1), nullptr);
-    EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
+    EXPECT_EQ(ErrorCode(), kErrorIncompleteInBatch);
     ClearError();
     EXPECT_EQ(a.MakeView(kAlphaViewProperties, 1), nullptr);
     EXPECT_EQ(a.MakeView(34, 1), nullptr);

@@ -367,3 +367,88 @@ TEST(ValMap, TheMapProcedureAttachesByCommandWord) {
 }
 
 }  // namespace
+
+namespace {
+
+// The codes MAKEMAP gives the texts: the labels of the map's user entries
+// in entry order, each with its value.
+std::vector<std::pair<std::string, double>> Codes(const ValMap& map) {
+    std::vector<std::pair<std::string, double>> codes;
+    for (int i = 2; i < map.Count(); ++i) codes.emplace_back(map.Entry(i).label.c_str(), map.Entry(i).low);
+    return codes;
+}
+
+TEST(ValMap, MadeFromTextsNumbersEachDistinctText) {
+    using Codes_ = std::vector<std::pair<std::string, double>>;
+    struct Case {
+        std::vector<const char*> texts;
+        bool alphabetical;
+        Codes_ expected;
+    } const cases[] = {
+        {{"B", "A", "B", "C"}, true, {{"A", 1}, {"B", 2}, {"C", 3}}},
+        {{"B", "A", "B", "C"}, false, {{"B", 1}, {"A", 2}, {"C", 3}}},
+        // Two texts are numbered from 0; the empty text gets no entry.
+        {{"YES", "NO", "", "NO"}, true, {{"NO", 0}, {"YES", 1}}},
+        // Case makes texts distinct; a prefix comes first; a byte of 128 or
+        // more sorts before the letters.
+        {{"b", "B", "ab", "a", "\xE9t\xE9"}, true, {{"\xE9t\xE9", 1}, {"B", 2}, {"a", 3}, {"ab", 4}, {"b", 5}}},
+    };
+    for (const Case& c : cases) {
+        SeriesTestPage page(static_cast<int>(c.texts.size()));
+        seriesAlpha a(1);
+        for (size_t i = 0; i < c.texts.size(); ++i) a.SetText(static_cast<int>(i), c.texts[i], 1);
+        ValMap map;
+        ASSERT_TRUE(map.MakeFromAlpha(a, c.alphabetical, 1000));
+        EXPECT_EQ(Codes(map), c.expected) << c.texts[0] << c.alphabetical;
+        EXPECT_TRUE(map.HasOnlySingleValues());
+    }
+    SeriesTestPage page(3);
+    seriesAlpha empty(1);
+    ValMap map;
+    EXPECT_FALSE(map.MakeFromAlpha(empty, true, 1000));
+    EXPECT_EQ(ErrorCode(), kErrorAlphaNoData);
+    ClearError();
+    EXPECT_EQ(map.Count(), 2);
+}
+
+TEST(ValMap, MakeMapMakesTheCodedSeriesAndItsMap) {
+    SeriesTestPage page(5);
+    auto* a = new seriesAlpha(1, "TEXTSERIES", 1, 1);
+    const char* const texts[] = {"NA", "b", "", "a", "b"};
+    for (int i = 0; i < 5; ++i) a->SetText(i, texts[i], 1);
+    vstring seriesName, mapName;
+    a->DefaultMakeMapNames(seriesName, mapName);
+    EXPECT_STREQ(seriesName.c_str(), "textseries_ser");
+    EXPECT_STREQ(mapName.c_str(), "textseries_map");
+
+    int code = kAlphaViewMakeMap;
+    EXPECT_EQ(a->RunProc(&code, OptionList(), vstring("codes")), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorIncompleteInBatch);
+    ClearError();
+    EXPECT_EQ(page.Store().Find("CODES"), nullptr);
+
+    OptionList appearance;
+    appearance.Add("n");
+    EXPECT_EQ(a->RunProc(&code, appearance, vstring("codes labels")), nullptr);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    auto* codes = dynamic_cast<series*>(page.Store().Find("CODES"));
+    auto* map = dynamic_cast<ValMap*>(page.Store().Find("LABELS"));
+    ASSERT_NE(codes, nullptr);
+    ASSERT_NE(map, nullptr);
+    // The text "NA" is coded like any other; the empty text stays NA.
+    const double expected[] = {1, 2, NA, 3, 2};
+    for (int i = 0; i < 5; ++i) {
+        if (IsMissing(expected[i])) EXPECT_TRUE(IsMissing(codes->Value(i))) << i;
+        else EXPECT_EQ(codes->Value(i), expected[i]) << i;
+    }
+    EXPECT_EQ(codes->GetValueMap(), map);
+    EXPECT_STREQ(codes->GetMappedText(3).c_str(), "a");
+
+    // Taken names leave nothing behind.
+    EXPECT_EQ(a->RunProc(&code, OptionList(), vstring("fresh labels")), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorExists);
+    ClearError();
+    EXPECT_EQ(page.Store().Find("FRESH"), nullptr);
+}
+
+}  // namespace

@@ -3,7 +3,8 @@
 ' a text value), numeric and alpha series attached by MAP, the labels and
 ' values the @MAP, @UNMAP and @UNMAPTXT functions give through it, its
 ' summary view, and a save and reopen that keeps the map and the series
-' bound to it. The errors of APPEND and MAP follow in the body.
+' bound to it. The errors of APPEND and MAP, and MAKEMAP of an alpha series
+' numbering its texts in order of appearance, follow in the body.
 ' mask: Date: [0-9/]+   Time: [0-9:]+
 shell rm -rf /tmp/ostrel-valmaps && mkdir -p /tmp/ostrel-valmaps
 wfcreate u 6

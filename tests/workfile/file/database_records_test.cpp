@@ -90,6 +90,22 @@ TEST_F(WorkfileFileTest, AStoredObjectTakesExactlyTheMeasuredSizeAndComesBack) {
     ASSERT_EQ(Le32(recX, 42), 7);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&recX[static_cast<size_t>(Le32(recX, 38))]), 7), "Exports");
 
+    // Whatever index is asked for, the one entry is the header's copy.
+    {
+        workIOFile reading;
+        ASSERT_TRUE(reading.OpenRecordForRead(&store, "REC_X"));
+        ASSERT_TRUE(reading.InDatabase());
+        const unsigned char* entry = reading.GetDirectoryEntry(7);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_STREQ(reinterpret_cast<const char*>(entry + EntryField::kName), "X");
+        EXPECT_EQ(GetLE16(entry + EntryField::kTypeCode), kTypeSeries);
+        EXPECT_EQ(entry[EntryField::kState], 1);
+        EXPECT_EQ(GetLE32(entry + EntryField::kConstant), kDirectoryEntryConstant);
+        EXPECT_EQ(GetRecordHeader(entry).type, kSeriesRecordDouble);
+        // The auxiliary chain (the display format) is found from the copy.
+        EXPECT_NE(GetLE32(entry + EntryField::kAuxiliary), 0);
+    }
+
     // Fetched into another page of the same length.
     NewWorkfile(kFrequencyAnnual, "2001", "2006");
     auto* back = dynamic_cast<series*>(FetchObjectFromRecord(&store, "REC_X"));
