@@ -539,8 +539,8 @@ TEST_F(FactorisationsTest, LUByPanelsPivotsFactorsAndInverts) {
     EXPECT_FALSE(ErrorPending());
 }
 
-// With several BLAS threads the inverse of larger orders is formed by one
-// triangular solve instead of dgetri's column blocks; both roads give the
+// The inverse of larger orders goes by column blocks wider than dgetri's,
+// the last one partial at order 300; one and several BLAS threads give the
 // same inverse. Order 300 from the same generator; numpy 1.24:
 // np.linalg.inv(a) (the 1-norm condition is 31491).
 TEST_F(FactorisationsTest, LUInverseAgreesWithOneAndSeveralThreads) {
@@ -572,6 +572,21 @@ TEST_F(FactorisationsTest, LUInverseAgreesWithOneAndSeveralThreads) {
         for (int k = 0; k < 300; ++k) ASSERT_EQ(pivots[k], before[k]) << "pivots stay 0-based";
     }
     openblas_set_num_threads(threadsBefore);
+    EXPECT_FALSE(ErrorPending());
+}
+
+TEST_F(FactorisationsTest, LUInverseOfLargerOrdersLeavesASingularFactorAsItIs) {
+    // A zero column makes U singular; the inverse must not divide by its zero
+    // diagonal and overwrite the factor with infinities.
+    RealMatrix lu = Generated(300);
+    for (int i = 0; i < 300; ++i) lu(i, 200) = 0.0;
+    IntVector pivots;
+    ASSERT_TRUE(pivots.Allocate(300));
+    ASSERT_EQ(LUFactor(lu, pivots, nullptr), 201);
+    RealMatrix factor = lu.Clone();
+    LUInverse(lu, pivots);
+    for (int j = 0; j < 300; ++j)
+        for (int i = 0; i < 300; ++i) ASSERT_EQ(lu(i, j), factor(i, j)) << i << "," << j;
     EXPECT_FALSE(ErrorPending());
 }
 
