@@ -147,6 +147,88 @@ double GeneralNorm1(const RealMatrix& a) {
     return value;
 }
 
+// The one-norm condition estimate of the LU factor as dgecon makes it (the
+// same estimator, dlacn2, asking for solves with A and A'), with the
+// triangular solves by diagonal blocks and matrix-vector products: dgecon's
+// careful solves first pass over each triangle for its column norms, fall
+// back to element-by-element code when their growth bound fails, and run on
+// one thread, which made the estimate an eighth of the inverse with several
+// threads at order 2000. The plain solves can only overflow when A is
+// singular to working precision; a solve that does not give finite numbers
+// hands the estimate back to dgecon. False then, or when the workspace cannot
+// be had (no error then, unless one was pending).
+constexpr int kBlockedEstimateOrder = 256;
+constexpr int kSolveBlock = 256;
+
+// op(T) x = b in place, for T the unit lower L or the upper U of the factor.
+void BlockedTriangularSolve(const RealMatrix& lu, bool lower, bool transposed, double* x) {
+    const int n = lu.rows, lda = lu.ld;
+    const double unit = 1.0, minusUnit = -1.0;
+    const char* uplo = lower ? "L" : "U";
+    const char* trans = transposed ? "T" : "N";
+    const char* diag = lower ? "U" : "N";
+    auto at = [&lu, lda](int i, int j) { return lu.data + i + static_cast<ptrdiff_t>(j) * lda; };
+    if (lower != transposed) {  // L x = b or U' x = b: from the first block on
+        for (int k = 0; k < n; k += kSolveBlock) {
+            int width = n - k < kSolveBlock ? n - k : kSolveBlock;
+            dtrsv_(uplo, trans, diag, &width, at(k, k), &lda, x + k, &kOne, 1, 1, 1);
+            int rest = n - k - width;
+            if (rest <= 0) break;
+            if (lower)
+                dgemv_("N", &rest, &width, &minusUnit, at(k + width, k), &lda, x + k, &kOne, &unit, x + k + width, &kOne, 1);
+            else
+                dgemv_("T", &width, &rest, &minusUnit, at(k, k + width), &lda, x + k, &kOne, &unit, x + k + width, &kOne, 1);
+        }
+        return;
+    }
+    for (int k = (n - 1) / kSolveBlock * kSolveBlock; k >= 0; k -= kSolveBlock) {  // U x = b or L' x = b
+        int width = n - k < kSolveBlock ? n - k : kSolveBlock;
+        dtrsv_(uplo, trans, diag, &width, at(k, k), &lda, x + k, &kOne, 1, 1, 1);
+        if (k == 0) break;
+        if (lower)
+            dgemv_("T", &width, &k, &minusUnit, at(k, 0), &lda, x + k, &kOne, &unit, x, &kOne, 1);
+        else
+            dgemv_("N", &k, &width, &minusUnit, at(0, k), &lda, x + k, &kOne, &unit, x, &kOne, 1);
+    }
+}
+
+bool AllFinite(const double* x, int n) {
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(x[i])) return false;
+    return true;
+}
+
+bool BlockedOneNormCondition(const RealMatrix& lu, double norm1, double* rcond) {
+    int n = lu.rows;
+    *rcond = 0.0;
+    if (norm1 == 0.0) return true;
+    if (!std::isfinite(norm1)) return false;
+    const bool nothingPending = !ErrorPending();
+    RealVector v, x;
+    IntVector signs;
+    if (!v.Allocate(n, TempMatrixAllocator) || !x.Allocate(n, TempMatrixAllocator) ||
+        !signs.Allocate(n, TempMatrixAllocator)) {
+        if (nothingPending) ClearError();
+        return false;
+    }
+    double estimate = 0.0;
+    int kase = 0, isave[3] = {0, 0, 0};
+    for (;;) {
+        dlacn2_(&n, v.data, x.data, signs.data, &estimate, &kase, isave);
+        if (kase == 0) break;
+        if (kase == 1) {  // inv(A) x = inv(U) inv(L) x
+            BlockedTriangularSolve(lu, true, false, x.data);
+            BlockedTriangularSolve(lu, false, false, x.data);
+        } else {  // inv(A)' x = inv(L)' inv(U)' x
+            BlockedTriangularSolve(lu, false, true, x.data);
+            BlockedTriangularSolve(lu, true, true, x.data);
+        }
+        if (!AllFinite(x.data, n)) return false;
+    }
+    if (estimate != 0.0) *rcond = (1.0 / estimate) / norm1;
+    return true;
+}
+
 void RaisePivots(IntVector& pivots) { IntAddScalar(&pivots.length, &kRaise, pivots.data, &pivots.stride); }
 void LowerPivots(IntVector& pivots) { IntAddScalar(&pivots.length, &kLower, pivots.data, &pivots.stride); }
 
@@ -220,6 +302,10 @@ void GeneralDeterminant(double* mantissa, int* exponent, const RealMatrix& a) {
 double GeneralReciprocalCondition(const RealMatrix& lu, double norm1, int normCode) {
     int n = lu.rows;
     if (n <= 0) return 0.0;
+    if (normCode == 0 && n >= kBlockedEstimateOrder) {
+        double rcond = 0.0;
+        if (BlockedOneNormCondition(lu, norm1, &rcond)) return rcond;
+    }
     EstimatorWorkspace space;
     if (!space.Take(4, n)) return 0.0;
     char letter = NormLetter(normCode);
