@@ -148,48 +148,22 @@ double GeneralNorm1(const RealMatrix& a) {
 }
 
 // The one-norm condition estimate of the LU factor as dgecon makes it (the
-// same estimator, dlacn2, asking for solves with A and A'), with the
-// triangular solves by diagonal blocks and matrix-vector products: dgecon's
-// careful solves first pass over each triangle for its column norms, fall
-// back to element-by-element code when their growth bound fails, and run on
-// one thread, which made the estimate an eighth of the inverse with several
-// threads at order 2000. The plain solves can only overflow when A is
-// singular to working precision; a solve that does not give finite numbers
-// hands the estimate back to dgecon. False then, or when the workspace cannot
-// be had (no error then, unless one was pending).
-constexpr int kBlockedEstimateOrder = 256;
-constexpr int kSolveBlock = 256;
+// same estimator, dlacn2, asking for solves with A and A'), with plain
+// triangular solves: dgecon's careful solves first pass over each triangle
+// for its column norms and fall back to element-by-element code when their
+// growth bound fails, which took twice as long at order 2000 for a condition
+// of 10^8. The solves stay on one thread: dtrsv reads the factor once per
+// solve at memory speed, and threaded matrix-vector blocks were three times
+// faster on an idle machine but ten times slower on a busy one. A plain solve
+// can only overflow when A is singular to working precision; one that does
+// not give finite numbers hands the estimate back to dgecon. False then, or
+// when the workspace cannot be had (no error then, unless one was pending).
+constexpr int kPlainEstimateOrder = 256;
 
 // op(T) x = b in place, for T the unit lower L or the upper U of the factor.
-void BlockedTriangularSolve(const RealMatrix& lu, bool lower, bool transposed, double* x) {
-    const int n = lu.rows, lda = lu.ld;
-    const double unit = 1.0, minusUnit = -1.0;
-    const char* uplo = lower ? "L" : "U";
-    const char* trans = transposed ? "T" : "N";
-    const char* diag = lower ? "U" : "N";
-    auto at = [&lu, lda](int i, int j) { return lu.data + i + static_cast<ptrdiff_t>(j) * lda; };
-    if (lower != transposed) {  // L x = b or U' x = b: from the first block on
-        for (int k = 0; k < n; k += kSolveBlock) {
-            int width = n - k < kSolveBlock ? n - k : kSolveBlock;
-            dtrsv_(uplo, trans, diag, &width, at(k, k), &lda, x + k, &kOne, 1, 1, 1);
-            int rest = n - k - width;
-            if (rest <= 0) break;
-            if (lower)
-                dgemv_("N", &rest, &width, &minusUnit, at(k + width, k), &lda, x + k, &kOne, &unit, x + k + width, &kOne, 1);
-            else
-                dgemv_("T", &width, &rest, &minusUnit, at(k, k + width), &lda, x + k, &kOne, &unit, x + k + width, &kOne, 1);
-        }
-        return;
-    }
-    for (int k = (n - 1) / kSolveBlock * kSolveBlock; k >= 0; k -= kSolveBlock) {  // U x = b or L' x = b
-        int width = n - k < kSolveBlock ? n - k : kSolveBlock;
-        dtrsv_(uplo, trans, diag, &width, at(k, k), &lda, x + k, &kOne, 1, 1, 1);
-        if (k == 0) break;
-        if (lower)
-            dgemv_("T", &width, &k, &minusUnit, at(k, 0), &lda, x + k, &kOne, &unit, x, &kOne, 1);
-        else
-            dgemv_("N", &k, &width, &minusUnit, at(0, k), &lda, x + k, &kOne, &unit, x, &kOne, 1);
-    }
+void TriangularSolve(const RealMatrix& lu, bool lower, bool transposed, double* x) {
+    int n = lu.rows, lda = lu.ld;
+    dtrsv_(lower ? "L" : "U", transposed ? "T" : "N", lower ? "U" : "N", &n, lu.data, &lda, x, &kOne, 1, 1, 1);
 }
 
 bool AllFinite(const double* x, int n) {
@@ -198,7 +172,7 @@ bool AllFinite(const double* x, int n) {
     return true;
 }
 
-bool BlockedOneNormCondition(const RealMatrix& lu, double norm1, double* rcond) {
+bool PlainOneNormCondition(const RealMatrix& lu, double norm1, double* rcond) {
     int n = lu.rows;
     *rcond = 0.0;
     if (norm1 == 0.0) return true;
@@ -217,11 +191,11 @@ bool BlockedOneNormCondition(const RealMatrix& lu, double norm1, double* rcond) 
         dlacn2_(&n, v.data, x.data, signs.data, &estimate, &kase, isave);
         if (kase == 0) break;
         if (kase == 1) {  // inv(A) x = inv(U) inv(L) x
-            BlockedTriangularSolve(lu, true, false, x.data);
-            BlockedTriangularSolve(lu, false, false, x.data);
+            TriangularSolve(lu, true, false, x.data);
+            TriangularSolve(lu, false, false, x.data);
         } else {  // inv(A)' x = inv(L)' inv(U)' x
-            BlockedTriangularSolve(lu, false, true, x.data);
-            BlockedTriangularSolve(lu, true, true, x.data);
+            TriangularSolve(lu, false, true, x.data);
+            TriangularSolve(lu, true, true, x.data);
         }
         if (!AllFinite(x.data, n)) return false;
     }
@@ -302,9 +276,9 @@ void GeneralDeterminant(double* mantissa, int* exponent, const RealMatrix& a) {
 double GeneralReciprocalCondition(const RealMatrix& lu, double norm1, int normCode) {
     int n = lu.rows;
     if (n <= 0) return 0.0;
-    if (normCode == 0 && n >= kBlockedEstimateOrder) {
+    if (normCode == 0 && n >= kPlainEstimateOrder) {
         double rcond = 0.0;
-        if (BlockedOneNormCondition(lu, norm1, &rcond)) return rcond;
+        if (PlainOneNormCondition(lu, norm1, &rcond)) return rcond;
     }
     EstimatorWorkspace space;
     if (!space.Take(4, n)) return 0.0;

@@ -575,9 +575,8 @@ TEST_F(FactorisationsTest, LUInverseAgreesWithOneAndSeveralThreads) {
     EXPECT_FALSE(ErrorPending());
 }
 
-// From order 256 the condition estimate solves by blocks of 256 rows: at 300
-// the last block is partial, at 600 there are three. Exact values from numpy
-// 1.24 on Generated(n): 1 / np.linalg.cond(a, 1).
+// From order 256 the condition estimate takes plain triangular solves.
+// Exact values from numpy 1.24 on Generated(n): 1 / np.linalg.cond(a, 1).
 TEST_F(FactorisationsTest, ConditionEstimateOfLargerOrders) {
     const struct {
         int n;
