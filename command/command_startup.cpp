@@ -3,6 +3,7 @@
 
 #include "command/command_processor.h"
 #include "command/commands/copy_commands.h"
+#include "command/commands/link_commands.h"
 #include "command/commands/data_commands.h"
 #include "command/commands/declaration_commands.h"
 #include "command/commands/object_commands.h"
@@ -51,6 +52,7 @@ void StartCommand() {
     RegisterObjectCommands();
     RegisterDataCommands();
     RegisterCopyCommands();
+    RegisterLinkCommands();
     RegisterObjectRouting();
     RegisterCommandFunctions();
     RegisterFunctionBody(kFunctionRunpath, 0, 0, RunPath);

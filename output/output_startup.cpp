@@ -13,6 +13,7 @@
 #include "output/table/table_from_text.h"
 #include "output/table/table_statement_provider.h"
 #include "output/table/table_statements.h"
+#include "output/table/valmap_tables.h"
 #include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
 
@@ -45,6 +46,7 @@ void StartOutput() {
     SeriesViewAccess seriesViews;
     seriesViews.MakeSpreadsheet = [](series* shown) -> viewObject* { return MakeSeriesSpreadsheet(shown); };
     RegisterSeriesViewAccess(seriesViews);
+    RegisterValMapTables();
     // The dates layer provides the rest of the date display hook; the
     // picture reader of display formats is this library's part of it.
     DateDisplayAccess dates = GetDateDisplayAccess();

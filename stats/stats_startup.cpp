@@ -1,9 +1,10 @@
-// Start-up of the key matching library: COPY between pages reaches the
-// conversion by dates and the match merge through the command layer's hook,
-// and workbooks keep their link indices in its cache.
+// Start-up of the key matching library: COPY between pages and links reach
+// the conversion by dates and the match merge through their hooks, and
+// workbooks keep their link indices in its cache.
 #include "stats/stats_startup.h"
 
 #include "command/commands/page_copy_access.h"
+#include "stats/keys/link_evaluation.h"
 #include "stats/keys/link_index_cache.h"
 #include "stats/keys/page_match.h"
 
@@ -50,4 +51,5 @@ void StartStats() {
     access.MatchByIdentifiers = MatchByIdentifiers;
     RegisterPageCopyAccess(access);
     RegisterLinkIndexCache();
+    RegisterLinkEvaluation();
 }

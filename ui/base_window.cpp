@@ -400,6 +400,7 @@ TSubWindow* TBaseWindow::ShowView(viewObject* view, int focusCommandWindow) {
 
     if (pane->IsCreated()) {
         frame.keyboardFocus = this;
+        OnFocus();
         SwitchToWindowPage();
         if (focusCommandWindow) frame.FocusCommandWindow();
     } else {
@@ -551,6 +552,7 @@ int TBaseWindow::Activate(bool refresh) {
     SwitchToWindowPage();
     if (refresh) WindowUpdateStaleWindows(this, 1);
     frame.keyboardFocus = this;
+    OnFocus();
     return 1;
 }
 

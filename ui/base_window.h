@@ -86,6 +86,8 @@ public:
     virtual bool ShownObjectClosesSilently() { return false; }
     // Whether closing asks about an untitled object before deleting it.
     virtual bool AsksBeforeDeletingUntitled() { return false; }
+    // The window has just received the keyboard focus.
+    virtual void OnFocus() {}
 
     // --- operations ------------------------------------------------------------
     void MarkUpdated();

@@ -278,7 +278,11 @@ int ScriptedDialogDriver::RunSheet(TPropertySheet& sheet) {
             recordPage(index);
             const std::string where = " on page " + std::to_string(index);
             if (!(done = ApplyInput(*sheet.Page(index), input, name, where.c_str()))) break;
+            // A page may end the sheet on a change (to build it again);
+            // the rest of the answer then has nothing left to act on.
+            if (sheet.IsEnded()) break;
         }
+        if (sheet.IsEnded()) break;
         if (!done) {
             sheet.PressButton(kIdCancel);
             break;
@@ -454,7 +458,9 @@ int TerminalDialogDriver::RunSheet(TPropertySheet& sheet) {
         for (int index = 0; index < sheet.PageCount(); ++index) {
             if (!sheet.SetActivePage(index)) break;
             AskControls(*sheet.Page(index));
+            if (sheet.IsEnded()) break;
         }
+        if (sheet.IsEnded()) break;
         if (!sheet.ActivePage()) break;
         sheet.PressButton(AskButton(*sheet.ActivePage(), {kIdOk, kIdCancel}) == kIdOk ? kIdOk : kIdCancel);
     }

@@ -108,6 +108,8 @@ public:
         answers_.push_back(ScriptedAnswer{templateName, std::move(inputs), button});
     }
     size_t PendingAnswers() const { return answers_.size(); }
+    // Whether the next answer is for a dialog of that template.
+    bool HasAnswerFor(const std::string& templateName) const { return NextAnswerFits(templateName); }
     void ClearAnswers() { answers_.clear(); }
     const std::vector<ShownDialog>& Transcript() const { return transcript_; }
     void ClearTranscript() { transcript_.clear(); }

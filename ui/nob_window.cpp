@@ -220,6 +220,10 @@ std::string TNOBWindow::GetTypeWord() {
     return *word ? word : "File";
 }
 
+int TNOBWindow::GetViewMenuIndex() { return object_ ? object_->GetViewMenuIndex() : 0; }
+
+int TNOBWindow::GetProcMenuIndex() { return object_ ? object_->GetProcMenuIndex() : 0; }
+
 bool TNOBWindow::ShownObjectClosesSilently() { return ClosesSilently(object_); }
 
 bool TNOBWindow::AsksBeforeDeletingUntitled() { return IsUntitled() && AsksAboutUntitled(); }

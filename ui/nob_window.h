@@ -79,6 +79,9 @@ public:
     void Update() override;
     bool IsLive() override;
     std::string GetTypeWord() override;
+    // The view and procedure sets of the shown object.
+    int GetViewMenuIndex() override;
+    int GetProcMenuIndex() override;
     const char* GetClassTag() override { return "xNOBWin"; }
     bool ShownObjectClosesSilently() override;
     bool AsksBeforeDeletingUntitled() override;

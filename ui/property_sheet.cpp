@@ -91,3 +91,9 @@ void TPropertySheet::PressButton(int id) {
         endCode_ = kIdCancel;
     }
 }
+
+void TPropertySheet::EndSheet(int code) {
+    if (ended_) return;
+    ended_ = true;
+    endCode_ = code;
+}

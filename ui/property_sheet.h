@@ -63,6 +63,9 @@ public:
     TPropertyPage* ActivePage() const { return active_ >= 0 ? pages_[active_] : nullptr; }
     // OK (1) or Cancel (2) of the sheet.
     void PressButton(int id);
+    // Ends the sheet with another code (a page that asks to be built again
+    // for a new choice); the pages write nothing back.
+    void EndSheet(int code);
     bool IsEnded() const { return ended_; }
     int EndCode() const { return endCode_; }
     const std::string& Caption() const { return caption_; }

@@ -6,8 +6,10 @@
 #include "command/keyword_tables.h"
 #include "ui/busy_cursor.h"
 #include "ui/command_dialogs.h"
+#include "ui/equation_window.h"
 #include "ui/matrix_object_window.h"
 #include "ui/page_create_dialog.h"
+#include "ui/wf_save_dialog.h"
 #include "ui/shell_settings.h"
 
 namespace {
@@ -35,8 +37,10 @@ void StartUi(DialogMode mode) {
     StartWindowKit(mode);
     RegisterWindowKitSettingsFromStore();
     RegisterMatrixWindowServices();
+    RegisterEquationWindowServices();
     RegisterTableMeasureServices();
     RegisterOutputWindowServices();
     RegisterPageCreationDialogWithTheKit();
+    RegisterSaveOptionsDialogWithTheKit();
     RegisterCommandDialogsWithTheKit();
 }

@@ -32,6 +32,7 @@
 #include "data/series/series.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
+#include "workfile/links/series_link.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 
@@ -47,6 +48,7 @@ constexpr int kTypeAlphaSeries = 15;
 constexpr int kTypeScalar = 35;
 constexpr int kTypeGroup = 38;
 constexpr int kTypeSeries = 44;
+constexpr int kTypeLink = 45;
 
 // The answers of the overwrite question, and the preset that a mode gives.
 constexpr int kAnswerOverwrite = 6;
@@ -102,10 +104,15 @@ bool CheckCopyDestination(const vstring& name) {
     return CheckObjectName(text.c_str(), true) == 0;
 }
 
+// A link counts as the kind of series its values are.
 bool IsNumericSeries(nobject* object) {
-    return object->GetTypeCode() == kTypeSeries && !static_cast<series*>(object)->IsTextValued();
+    const int type = object->GetTypeCode();
+    return (type == kTypeSeries || type == kTypeLink) && !static_cast<series*>(object)->IsTextValued();
 }
-bool IsAlphaSeries(nobject* object) { return object->GetTypeCode() == kTypeAlphaSeries; }
+bool IsAlphaSeries(nobject* object) {
+    const int type = object->GetTypeCode();
+    return type == kTypeAlphaSeries || (type == kTypeLink && static_cast<series*>(object)->IsTextValued());
+}
 bool HasDefinition(nobject* object) { return object->IsFormulaSeries() || object->IsDatabaseLinked(); }
 
 // The formula of a formula series, empty for any other object.
@@ -214,7 +221,9 @@ nobject* MakeCopy(nobject* object) {
         made->CopyAttributesFrom(from, true);
         return made;
     }
-    if (type == kTypeAlphaSeries) return object->Copy(vstring(""));
+    if (type == kTypeAlphaSeries || type == kTypeValmap) return object->Copy(vstring(""));
+    // A link copies as a link of the same specification.
+    if (type == kTypeLink) return object->Copy(vstring(""));
     if (type == kTypeGroup) {
         auto* made = new series_list(30);
         std::string members = static_cast<series_list*>(object)->GetMemberListText(true, false);
@@ -304,41 +313,10 @@ struct BetweenPagesSettings {
     std::string sampleText;
 };
 
-// Frequency conversion letters: the high-to-low method in the low four
-// bits (A 1 ... M 6), N bit 7, the low-to-high method in bits 8 to 11.
-int ParseConversionLetters(const std::string& value) {
-    static const char kLow[] = "ASFLXM";
-    static const char kHigh[] = "RDQTIC";
-    int code = 0;
-    for (char c : value) {
-        if (c == ' ') continue;
-        const char* low = std::strchr(kLow, c);
-        const char* high = std::strchr(kHigh, c);
-        if (c == 'N') code |= 0x80;
-        else if (low && c) code = (code & ~0xF) | static_cast<int>(low - kLow + 1);
-        else if (high && c) code = (code & ~0xF00) | (static_cast<int>(high - kHigh + 1) << 8);
-        else {
-            SetErrorWithChars(kErrorBadConversionOption, "", value.c_str());
-            return -1;
-        }
-    }
-    return code;
-}
-
-int ContractionOfWord(const std::string& word) {
-    struct Row {
-        const char* word;
-        int code;
-    };
-    static const Row kRows[] = {{"MEAN", 0},  {"MED", 1},       {"MEDIAN", 1}, {"MAX", 2},     {"MIN", 3},
-                                {"SUM", 4},   {"SUMSQ", 5},     {"VAR", 6},    {"SD", 7},      {"SKEW", 8},
-                                {"SKEWNESS", 8}, {"KURT", 9},   {"KURTOSIS", 9}, {"QUANT", 10}, {"QUANTILE", 10},
-                                {"OBS", 11},  {"NAS", 12},      {"FIRST", 13}, {"LAST", 14},   {"UNIQUE", 15},
-                                {"NONE", 16}};
-    for (const Row& row : kRows)
-        if (word == row.word) return row.code;
-    return -1;
-}
+// Conversion letters and contraction words read as a link's specification
+// reads them (workfile/links/series_link.h).
+int ParseConversionLetters(const std::string& value) { return ParseLinkConversionLetters(value.c_str()); }
+int ContractionOfWord(const std::string& word) { return LinkContractionOfWord(word.c_str()); }
 
 bool ReadBetweenPagesSettings(CommandProcessor& processor, const std::vector<std::string>& idWords,
                               BetweenPagesSettings* settings) {
@@ -558,7 +536,8 @@ void CopyBetweenPages(CopyState& state, CommandProcessor& processor, const vstri
         if (!CheckCopyDestination(name)) break;
         const int type = object->GetTypeCode();
         nobject* made = nullptr;
-        if (type == kTypeSeries || type == kTypeAlphaSeries) {
+        if (type == kTypeSeries || type == kTypeAlphaSeries || type == kTypeLink) {
+            // A link arrives in the other page as the values it holds.
             made = CopySeriesBetween(object, from, to, settings);
         } else if (type == kTypeSample) {
             std::string text(static_cast<sample*>(object)->GetText(false).c_str());

@@ -17,6 +17,7 @@
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
 #include "core/objects/object_names.h"
+#include "core/objects/option_list.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_text.h"
@@ -24,7 +25,9 @@
 #include "data/samples/sample.h"
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
+#include "data/valmaps/valmap.h"
 #include "matrix/objects/matrix_objects.h"
+#include "workfile/links/series_link.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workbook.h"
 
@@ -39,6 +42,7 @@ constexpr int kTypeSample = 1;
 constexpr int kTypeAlphaSeries = 15;
 constexpr int kTypeSeries = 44;
 constexpr int kTypeGroup = 38;
+constexpr int kTypeLink = 45;
 
 // The declarable types in the order in which a type word is matched
 // against their display names.
@@ -337,6 +341,60 @@ void DeclareGroup(CommandProcessor& processor, const vstring& name) {
     processor.target = FinishNewObject(group, name.c_str(), false, true, nullptr, nullptr, true);
 }
 
+// LINK name[.LINKTO(options) source identifiers]: a link of the name is
+// reused (another object of the name is error 83), else a new one is made;
+// LINKTO gives it its specification, and a new link whose specification
+// fails goes again. A link without a name opens in its window.
+void DeclareLink(CommandProcessor& processor, const vstring& name) {
+    if (CheckWorkfileAvailable(1)) return;
+    seriesLink* link = nullptr;
+    if (!name.IsEmpty()) {
+        if (CheckObjectName(name.c_str(), true) != 0) return;
+        if (nobject* found = FindPageObject(name.c_str(), 0)) {
+            if (found->GetTypeCode() != kTypeLink) {
+                SetErrorWithText(kErrorWrongTypeExists, name, EmptyVString());
+                return;
+            }
+            link = static_cast<seriesLink*>(found);
+        }
+    }
+    const bool made = link == nullptr;
+    if (made) link = new seriesLink();
+    if (!processor.sourceName.IsEmpty()) {
+        OptionList options;
+        for (int i = 0; i < CommandProcessor::kMaxOptions; ++i)
+            if (!processor.options[i].IsEmpty()) options.Add(processor.options[i].c_str());
+        vstring arguments(processor.typedArguments.Trimmed());
+        link->TakeReference();
+        link->RunCommand(processor.sourceName.c_str(), options, arguments);
+        link->DropReference();
+        if (ErrorPending()) {
+            if (made) delete link;
+            return;
+        }
+    }
+    processor.target = made ? FinishNewObject(link, name.c_str(), false, true, nullptr, nullptr, name.IsEmpty()) : link;
+}
+
+// VALMAP name: an empty value map under the name (an existing map of the
+// name is kept as it is). Without a name the map is untitled and lives in
+// its window.
+void DeclareValMap(CommandProcessor& processor, const vstring& name) {
+    if (CheckWorkfileAvailable(1)) return;
+    if (!name.IsEmpty()) {
+        if (CheckObjectName(name.c_str(), true) != 0) return;
+        if (nobject* found = FindPageObject(name.c_str(), 0)) {
+            if (!dynamic_cast<ValMap*>(found)) {
+                SetErrorWithText(kErrorWrongTypeExists, name, EmptyVString());
+                return;
+            }
+            processor.target = found;
+            return;
+        }
+    }
+    processor.target = FinishNewObject(new ValMap(), name.c_str(), false, true, nullptr, nullptr, true);
+}
+
 void DeclareObject(CommandProcessor& processor) {
     if (ErrorPending()) return;
     processor.arguments.StripComment();
@@ -413,9 +471,11 @@ void DeclareObject(CommandProcessor& processor) {
         }
         case kDeclareScalar: DeclareScalar(processor, name); break;
         case kDeclareGroup: DeclareGroup(processor, name); break;
+        case kDeclareLink: DeclareLink(processor, name); break;
         case kDeclareSeries:
         case kDeclareAlpha: DeclareSeries(processor, type == kDeclareAlpha, name, processor.typedArguments); break;
         case kDeclareSample: DeclareSample(processor, name, processor.arguments); break;
+        case kDeclareValMap: DeclareValMap(processor, name); break;
         case kDeclareWorkfile: {
             vstring workfileName(name);
             CreateWorkfileCommand(nullptr, processor.typedArguments.c_str(), nullptr, workfileName.c_str());

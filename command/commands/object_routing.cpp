@@ -259,7 +259,7 @@ int ApplyObjectCommand(CommandProcessor& processor, int mode, ObjectCommandResul
     if (code == kProcLabel) {
         if (arguments.IsEmpty() && processor.options[0].IsEmpty()) code = kViewLabel;
         else ran = 1;
-    } else if (code >= kFirstProcedure) {
+    } else if (code >= kFirstProcedure || object->ViewTakesArguments(code)) {
         ran = 1;
     } else if (code == 0 && object->GetTypeCode() > 36) {
         // FREEZE's first option may be the new object's name.

@@ -32,6 +32,7 @@ namespace {
 constexpr int kTypeSample = 1;
 constexpr int kTypeAlphaSeries = 15;
 constexpr int kTypeSeries = 44;
+constexpr int kTypeLink = 45;
 constexpr int kTypeGroup = 38;
 constexpr int kTypeSym = 40;
 constexpr int kTypeMatrix = 41;
@@ -305,7 +306,10 @@ void TransferMatrixSeries(CommandProcessor& processor, bool toSeries, bool keepN
         return;
     }
     nobject* destination = destinationWord.IsEmpty() ? nullptr : FindPageObject(destinationWord.c_str(), 0);
-    const int sourceType = source->GetTypeCode();
+    // A numeric link is read as the series that holds its values.
+    if (!toSeries && source->GetTypeCode() == kTypeLink && !static_cast<series*>(source)->IsTextValued())
+        source = static_cast<series*>(source)->GetValueHolder();
+    const int sourceType = source->GetTypeCode() == kTypeLink ? kTypeSeries : source->GetTypeCode();
     const int destinationType = destination ? destination->GetTypeCode() : 0;
     auto isMatrix = [](int type) { return type == kTypeSym || type == kTypeMatrix || type == kTypeVector; };
     auto isSeries = [](int type) { return type == kTypeSeries || type == kTypeGroup; };

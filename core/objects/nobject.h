@@ -110,6 +110,13 @@ public:
     // COPY 281, LABEL 1000, LAST (the view shown last), DEFAULT 0, DNAME and
     // DISPLAYNAME 282; an empty word is DEFAULT. Others: error 187, -1.
     virtual int ViewCodeFromWord(const char* word);
+    // Whether an object command of this view code carries arguments that
+    // the procedure operation takes (a view that makes objects, such as an
+    // alpha series' MAKEMAP): the command then runs RunProc with them.
+    virtual int ViewTakesArguments(int viewCode) const {
+        (void)viewCode;
+        return 0;
+    }
     // Adds what the object stands for to the list (the base: itself).
     virtual int ListReferencedObjects(objectList& list, object* target, int flag);
     virtual void MakeDependencySpec(const char* text, int kind, viewObject* page);

@@ -227,7 +227,7 @@ viewObject* seriesAlpha::MakeView(int viewCode, int) {
             return views.MakeSpreadsheet ? views.MakeSpreadsheet(this) : nullptr;
         }
         case kAlphaViewMakeMap:
-            SetErrorWithChars(kErrorNotAvailableYet, "MAKEMAP", nullptr);
+            MakeMap(vstring(), OptionList());
             return nullptr;
         case kAlphaViewOneWay:
             SetErrorWithChars(kErrorNotAvailableYet, "The one-way tabulation", nullptr);
@@ -245,13 +245,13 @@ viewObject* seriesAlpha::RunProc(int* code, const OptionList& options, const vst
             if (options.count > 0) SetErrorWithChars(kErrorNotAvailableYet, "Spreadsheet options", nullptr);
             return nullptr;
         case kAlphaViewMakeMap:
-            SetErrorWithChars(kErrorNotAvailableYet, "MAKEMAP", nullptr);
+            MakeMap(arguments, options);
             return nullptr;
         case kAlphaViewOneWay:
             SetErrorWithChars(kErrorNotAvailableYet, "The one-way tabulation", nullptr);
             return nullptr;
         case kAlphaProcValueMap:
-            SetErrorWithChars(kErrorNotAvailableYet, "VALMAP", nullptr);
+            SetValueMap(arguments.c_str(), 1);
             return nullptr;
         default:
             return RunCommonProc(code, options, arguments);

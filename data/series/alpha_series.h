@@ -115,14 +115,30 @@ public:
     // The descriptor that carries the keyword table.
     const ObjectClassInfo* GetClassInfo() const override;
     // A negative code is the view shown last. 0 the spreadsheet (through
-    // SeriesViewAccess); MAKEMAP (4) and the one-way tabulation (13) are
-    // not available yet (error 9800); the properties sheet (17) and every
-    // other code make no view.
+    // SeriesViewAccess); MAKEMAP (4) runs without arguments and makes no
+    // view; the one-way tabulation (13) is not available yet (error 9800);
+    // the properties sheet (17) and every other code make no view.
     viewObject* MakeView(int viewCode, int flag) override;
-    // 0 with options (the sheet options), 4, 13 and VALMAP (210) are not
-    // available yet (error 9800); 0 without options does nothing; others go
-    // to the procedures every object has.
+    // 0 with options (the sheet options) and 13 are not available yet
+    // (error 9800); 0 without options does nothing; MAKEMAP (4) with the
+    // arguments and options; MAP and VALMAP (210)
+    // attach a value map by name (series::SetValueMap); others go to the
+    // procedures every object has.
     viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
+    // MAKEMAP takes its names from the command.
+    int ViewTakesArguments(int viewCode) const override { return viewCode == kAlphaViewMakeMap; }
+    // MAKEMAP: the series and map names of the request (first word, second
+    // word; both needed, error 80 otherwise, as no dialog can ask here),
+    // options beginning with "N" for the order of appearance. A value map
+    // numbers the texts (ValMap::MakeFromAlpha) and a numeric series holds
+    // the code of every text (NA for the empty text), showing the texts
+    // through the map; an empty name leaves that object out. A name already
+    // taken is error 8; on any error nothing new is left behind.
+    void MakeMap(const vstring& arguments, const OptionList& options);
+    // The names MAKEMAP proposes: the first 17 characters of the name with
+    // "_SER" and "_MAP", each a free name of the page, lower-cased; empty
+    // for an unnamed series.
+    void DefaultMakeMapNames(vstring& seriesName, vstring& mapName);
     // A new alpha series of the same width holding the same texts, stored
     // under the name (upper-cased) unless it is empty; null on error.
     nobject* Copy(const vstring& nameCommand) override;

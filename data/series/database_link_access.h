@@ -7,6 +7,7 @@
 
 class series;
 class vstring;
+struct DBRegistryEntry;
 
 struct DatabaseLinkAccess {
     // Fills the target with the object of the database at the path (an
@@ -18,6 +19,10 @@ struct DatabaseLinkAccess {
                  vstring* alias) = nullptr;
     // Asked once per workfile load: refresh the database links? 1 yes.
     int (*AskRefreshLinks)() = nullptr;
+    // Whether the registered database holds an object of the name (the
+    // registry's search, database_registry.h); 0 also when it cannot be
+    // opened, with no error left behind.
+    int (*HoldsObject)(const DBRegistryEntry& database, const char* objectName) = nullptr;
 };
 void RegisterDatabaseLinkAccess(const DatabaseLinkAccess& access);
 const DatabaseLinkAccess& GetDatabaseLinkAccess();

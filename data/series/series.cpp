@@ -283,7 +283,7 @@ int series::MoveElements(const std::vector<int>& from, const std::vector<int>& t
 
 void series::CopyAttributesFrom(series& source, bool withLabel) {
     conversionWord_ = source.conversionWord_;
-    valueMapName_ = source.valueMapName_;
+    BindValueMapName(source.valueMapName_.c_str());
     displayFormat = source.displayFormat;
     cellFormat = source.cellFormat;
     SetExpressionText(source.GetExpressionText().c_str());

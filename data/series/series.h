@@ -18,6 +18,8 @@
 class vsample;
 class sample;
 class object;
+class ValMap;
+struct DisplayFormat;
 struct SampleMoments;
 struct OptionList;
 
@@ -94,6 +96,13 @@ public:
     // spreadsheet, through SeriesViewAccess; the other views of numeric
     // series are not built yet and make none.
     viewObject* MakeView(int viewCode, int flag) override;
+    // The base rename; then a value-map name without its map tries the map
+    // again (SetValueMap), so that a map made after the name attaches.
+    int Rename(const char* name, int check, int state) override;
+    // MAP and VALMAP (210) attach a value map by name; other words are the
+    // matrix words.
+    int ViewCodeFromWord(const char* word) override;
+    viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
     // Formula and link definitions (formula_series.cpp).
     void MakeDependencySpec(const char* text, int mode, viewObject* page) override;
     void ResetDependency() override;
@@ -190,6 +199,32 @@ public:
     void SetConversionWord(uint16_t word) { conversionWord_ = word; }
     const vstring& ValueMapName() const { return valueMapName_; }
     void SetValueMapName(const char* name) { valueMapName_ = name ? name : ""; }
+
+    // --- value maps (series_valmap.cpp) ----------------------------------------------
+    // The attached map, null when none is named or the named one is not on
+    // the page; not owned.
+    ValMap* GetValueMap() const { return valueMap_; }
+    // Blanks removed and upper-cased, the name is kept; a name that is no
+    // object name is refused. A non-empty name attaches the page's value map
+    // of that name; when there is none, error 6 ("The ValMap " and the
+    // name) is shown and the name stays without a map. An empty name
+    // detaches. Errors are shown, never left pending: 0 on success, 1 when
+    // an error was shown.
+    int SetValueMap(const char* name, int lookupFlags);
+    // The name as a file or a copy gives it: the map of that name attaches
+    // when the page holds one, else the name waits (the map's rename binds
+    // it). No error.
+    void BindValueMapName(const char* name);
+    // Only the pointer (the map rebinding its series).
+    void AttachValueMap(ValMap* map);
+    void DetachValueMap();
+    // The text of observation obs through the map: the label of the value
+    // (or of the text, for alpha series) when the map has one, mapped then
+    // 1; otherwise the text itself, or the value under the format (NA
+    // outside the series).
+    vstring GetMappedText(int* mapped, int obs, const DisplayFormat& format);
+    // The same under the series' own first format word.
+    vstring GetMappedText(int obs);
     int SortOrder() const { return sortOrder_; }
     // The conversion word, value-map name, display format and expression
     // text of the source; with withLabel its label as well. Marks modified.
@@ -274,7 +309,7 @@ protected:
 
     int kind_ = kSeriesStored;
     vstring valueMapName_;
-    void* valueMap_ = nullptr;  // the resolved map, not owned
+    ValMap* valueMap_ = nullptr;  // the resolved map, not owned
     int sortOrder_ = 0;
     uint16_t conversionWord_ = 0;
 };

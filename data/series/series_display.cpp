@@ -11,6 +11,7 @@
 #include "core/text/current_error.h"
 #include "data/series/series.h"
 #include "data/series/series_reference.h"
+#include "data/valmaps/valmap.h"
 
 namespace {
 
@@ -123,6 +124,7 @@ void SetTransformedValue(series& shown, double y, int obs, int lag, int code) {
 vstring GetObservationText(series& shown, int* mapped, int obs, int lag, int code, const DisplayFormat& format) {
     if (mapped) *mapped = 0;
     if (ErrorPending() || !Accepts(obs, lag)) return vstring();
+    if (OwnCode(shown, code) == kTransformValueMap) return shown.GetMappedText(mapped, obs + lag, format);
     if (shown.IsTextValued()) return vstring(shown.GetText(obs + lag));
     return vstring(FormatByDisplayFormat(GetTransformedValue(shown, obs, lag, code), format, false));
 }
@@ -130,10 +132,26 @@ vstring GetObservationText(series& shown, int* mapped, int obs, int lag, int cod
 void SetObservationText(series& shown, const char* text, int obs, int lag, int code, const CellFormat& format) {
     if (ErrorPending() || !Accepts(obs, lag)) return;
     code = OwnCode(shown, code);
+    ValMap* map = shown.GetValueMap();
     if (shown.IsTextValued()) {
-        shown.SetText(obs + lag, text ? text : "", 1);
+        // A label typed in the map's display stands for its value text.
+        vstring stored(text ? text : "");
+        if (code == kTransformValueMap && map) {
+            vstring valueText;
+            if (map->LabelToText(stored.c_str(), valueText)) stored = valueText;
+        }
+        shown.SetText(obs + lag, stored.c_str(), 1);
         shown.UpdateDependents(obs + lag, 1);
         return;
+    }
+    if (code == kTransformValueMap && map) {
+        double value = NA;
+        if (map->LabelToNumber(text ? text : "", &value)) {
+            shown.SetValue(obs + lag, value);
+            shown.MarkModified();
+            shown.UpdateDependents(obs + lag, 1);
+            return;
+        }
     }
     if (code == kTransformValueMap) code = kTransformLevel;
     double y = ParseByDisplayFormat(text ? text : "", format.GetPart(code));

@@ -58,14 +58,15 @@ double GetTransformedValue(series& shown, int obs, int lag, int code);
 // its dependents are brought up to date.
 void SetTransformedValue(series& shown, double y, int obs, int lag, int code);
 // The text observation obs + lag shows in the code under the format word:
-// an alpha series its text, a numeric series its transformed value. Empty
-// outside the page or the cross-section. Without value maps, mapped is
-// always 0 and code 8 shows the plain value.
+// in code 8 the label of its value map (mapped 1) or else the plain text or
+// value; otherwise an alpha series its text, a numeric series its
+// transformed value. Empty outside the page or the cross-section.
 vstring GetObservationText(series& shown, int* mapped, int obs, int lag, int code, const DisplayFormat& format);
 // Reads a typed text into observation obs + lag: an alpha series stores it
 // (widened to fit), a numeric series reads the number by the format part
 // of the code and stores it through SetTransformedValue (a text that is no
-// number stores NA).
+// number stores NA). In code 8 with a value map, a label that the map
+// knows stands for its value (a number, or an alpha series' text).
 void SetObservationText(series& shown, const char* text, int obs, int lag, int code, const CellFormat& format);
 
 // The spreadsheet order from a sort key: "obs" or 0 by observation, an

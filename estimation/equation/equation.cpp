@@ -14,7 +14,9 @@
 #include "core/objects/current_page.h"
 #include "core/objects/text_object.h"
 #include "estimation/equation/equation_handler.h"
+#include "estimation/equation/stepwise.h"
 #include "matrix/objects/matrix_objects.h"
+#include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -111,7 +113,20 @@ void SimulationCoef::SetCovariance(const std::vector<double>& coefficients, cons
 
 Equation::Equation() : nobject(0) { Init(); }
 
-Equation::~Equation() { ClearAll(); }
+Equation::~Equation() {
+    ClearAll();
+    // The active page does not keep a current equation that goes: it
+    // chooses another of its equations.
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (!page) return;
+    const bool wasCurrent = page->defaultEquation == this || (page->parent && page->parent->defaultEquation == this);
+    if (!wasCurrent) return;
+    page->defaultEquation = nullptr;
+    if (page->SetDefaultEquation(nullptr) == this) {
+        page->defaultEquation = nullptr;
+        if (page->parent) page->parent->defaultEquation = nullptr;
+    }
+}
 
 void Equation::Init() {
     fineMethod = coarseMethod = 1;
@@ -133,6 +148,8 @@ void Equation::ClearParsedSpec() {
     hasEquationTexts = false;
     coefficientListText.reset();
     labelText.reset();
+    dependentSeriesText.reset();
+    substitutedFormulaText.reset();
 }
 
 void Equation::ReleaseHandler() {
@@ -154,11 +171,32 @@ void Equation::ClearSpecification() {
     optionFormatStamp = 6000;
 }
 
-void Equation::ClearAll() { ClearSpecification(); }
+void Equation::ClearAll() {
+    ClearSpecification();
+    ClearStepwise();
+}
 
-void Equation::SetSpecification(int fine, const std::string& spec, const EquationOptions* newOptions,
-                                const std::string* instrumentText, const std::string* sample) {
-    ClearAll();
+void Equation::ClearStepwise() {
+    stepwiseSearchText.reset();
+    stepwiseSettings.reset();
+}
+
+void Equation::SetSpecification(int fine, const std::string& givenSpec, const EquationOptions* givenOptions,
+                                const std::string* givenInstruments, const std::string* givenSample) {
+    // The arguments may be this equation's own texts (re-estimating what it
+    // holds): they are taken before clearing empties them.
+    const std::string spec = givenSpec;
+    const std::unique_ptr<EquationOptions> optionCopy =
+        givenOptions ? std::make_unique<EquationOptions>(*givenOptions) : nullptr;
+    const std::unique_ptr<std::string> instrumentCopy =
+        givenInstruments ? std::make_unique<std::string>(*givenInstruments) : nullptr;
+    const std::unique_ptr<std::string> sampleCopy = givenSample ? std::make_unique<std::string>(*givenSample) : nullptr;
+    const EquationOptions* newOptions = optionCopy.get();
+    const std::string* instrumentText = instrumentCopy.get();
+    const std::string* sample = sampleCopy.get();
+    // A stepwise estimation keeps the search settings built just before it.
+    if (fine == 17) ClearSpecification();
+    else ClearAll();
     fineMethod = fine;
     coarseMethod = FineToCoarseMethod(fine);
     specification = spec;
@@ -304,12 +342,13 @@ int Equation::CanMakeModel() const {
     return 1;
 }
 
-std::string Equation::ForecastingText(bool /*transformed*/, bool indexed) {
+std::string Equation::ForecastingText(bool transformed, bool indexed) {
     if (ErrorPending() || !estimated || !estimates || !hasEquationTexts || !coefficientListText) return std::string();
     SavedCoefficients saved;
     UpdateCoefs(1, &saved);
     const std::string result =
-        SubstituteCoefficients(ForecastingEquationText(), *coefficientListText, estimates->coefficients, indexed);
+        SubstituteCoefficients(transformed && substitutedFormulaText ? *substitutedFormulaText : ForecastingEquationText(),
+                               *coefficientListText, estimates->coefficients, indexed);
     RestoreCoefs(saved);
     return result;
 }
@@ -363,16 +402,17 @@ bool Equation::IsPanel() const {
 }
 
 void Equation::RebuildEstimationCommand() {
-    std::string forecast = ForecastingEquationText();
+    const std::string whole = ForecastingEquationText();
+    std::string forecast = whole;
     const size_t blank = forecast.find("\r\n\r\n");
     if (blank != std::string::npos) forecast.resize(blank);
     forecast = Trimmed(forecast);
     const size_t sign = forecast.find('=');
     const std::string right = Trimmed(sign == std::string::npos ? forecast : forecast.substr(sign + 1));
-    // The forecasting text keeps the text it had; the estimation text
-    // becomes its own.
+    // The forecasting text keeps the whole text it had (later blocks
+    // included); the estimation text becomes its own.
     const bool forecastWasEstimation = forecastingIsEstimation;
-    const std::string kept = forecast;
+    const std::string kept = whole;
     estimationEquation = (dependentText ? *dependentText : std::string()) + " = " + right;
     estimationIsSpecification = false;
     if (forecastWasEstimation) {
@@ -387,7 +427,18 @@ void Equation::EstimateByProc(int fine, const std::string& spec, const EquationO
     if (ErrorPending()) return;
     std::unique_ptr<Equation> kept;
     if (estimated) kept.reset(Duplicate(nullptr));
-    SetSpecAndEstimate(fine, spec, newOptions, instrumentText, sample);
+    if (fine == 17) {
+        // The search chooses the regressors; the regression it leaves is
+        // what the equation estimates.
+        const std::string sampleText = sample ? *sample : CurrentPageSampleText();
+        EquationOptions stepOptions;
+        if (newOptions) stepOptions = *newOptions;
+        std::string chosen;
+        if (SetupStepwiseSearch(*this, spec, sampleText, stepOptions, chosen))
+            SetSpecAndEstimate(fine, chosen, &stepOptions, nullptr, &sampleText);
+    } else {
+        SetSpecAndEstimate(fine, spec, newOptions, instrumentText, sample);
+    }
     if (ErrorPending() && kept) {
         SavedError saved;
         kept->Duplicate(this);
@@ -410,6 +461,8 @@ void Equation::MoveStateInto(Equation& target) {
     target.hasEquationTexts = hasEquationTexts;
     target.coefficientListText = std::move(coefficientListText);
     target.labelText = std::move(labelText);
+    target.dependentSeriesText = std::move(dependentSeriesText);
+    target.substitutedFormulaText = std::move(substitutedFormulaText);
     target.trailingLabelText = std::move(trailingLabelText);
     // The estimates change hands whole: their owner is the equation that
     // holds them, so that nothing reaches the results through the source.
@@ -417,6 +470,8 @@ void Equation::MoveStateInto(Equation& target) {
     if (target.estimates) target.estimates->SetOwner(&target);
     target.estimated = estimated;
     target.optionFormatStamp = optionFormatStamp;
+    target.stepwiseSearchText = CopyOf(stepwiseSearchText);
+    target.stepwiseSettings = std::move(stepwiseSettings);
     ClearParsedSpec();
     estimated = 0;
     optionFormatStamp = 6000;
@@ -425,6 +480,7 @@ void Equation::MoveStateInto(Equation& target) {
 Equation* Equation::Duplicate(Equation* target) {
     Equation* result = target ? target : new Equation;
     result->ClearSpecification();
+    result->ClearStepwise();
     ReleaseHandler();
     MoveStateInto(*result);
     return result;
@@ -448,9 +504,13 @@ void Equation::CopyInto(Equation& target) const {
     target.hasEquationTexts = hasEquationTexts;
     target.coefficientListText = CopyOf(coefficientListText);
     target.labelText = CopyOf(labelText);
+    target.dependentSeriesText = CopyOf(dependentSeriesText);
+    target.substitutedFormulaText = CopyOf(substitutedFormulaText);
     target.trailingLabelText = CopyOf(trailingLabelText);
     target.estimated = estimated;
     target.optionFormatStamp = optionFormatStamp;
+    target.stepwiseSearchText = CopyOf(stepwiseSearchText);
+    if (stepwiseSettings) target.stepwiseSettings = std::make_unique<StepwiseSearchSpec>(*stepwiseSettings);
     if (estimates) {
         target.estimates = std::make_unique<EqEstimates>(*estimates);
         target.estimates->SetOwner(&target);

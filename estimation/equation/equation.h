@@ -22,6 +22,7 @@ class series;
 class series_list;
 
 class Equation;
+class StepwiseSearchSpec;
 class TextObject;
 class coef_list;
 
@@ -161,6 +162,34 @@ public:
     void EstimateByProc(int fine, const std::string& specification, const EquationOptions* options,
                         const std::string* instruments, const std::string* sampleText);
 
+    // --- estimating by hand and the panel operations (equation_interactive.cpp)
+    // The Estimate command of the equation's window: the estimation dialog,
+    // then the estimation under the busy cursor; a failed estimation is
+    // shown and the dialog opens again over what was given. Cancel, or a
+    // dialog that cannot open (its error left pending), puts the whole
+    // equation back as it was. true when the equation was estimated; it is
+    // then the page's current equation.
+    bool EstimateInteractive();
+    // Runs the estimation dialog (through the window kit): true when OK
+    // wrote the method, texts and options into the equation, an error of
+    // their check possibly pending. Error 1750 when a text is too long for
+    // the dialog's edits (a specification of 32,768 characters, instruments
+    // over 24,576, a sample over 4,096).
+    bool ShowEstimationDialog();
+    // Whether the active page has a panel structure, for the methods that
+    // estimate there (LS, TSLS, ARCH, GMM).
+    bool IsPanelPage() const;
+    // The redundant fixed effects test (view 45) and the Hausman test (view
+    // 46), with the re-estimations of copies they rest on: without effects
+    // (cross-section, or period with periodEffects) and without the effect
+    // terms, filling the three results. They need panel estimates: error 53
+    // when not estimated, 1301 off a panel page; null (false) then.
+    viewObject* ShowRedundantFixedEffectsTest();
+    Equation* EstimateWithoutEffects(bool periodEffects);
+    viewObject* ShowHausmanTest();
+    bool RestrictedEffectsEstimation(std::vector<double>& coefficients, PackedSymMatrix& covariance,
+                                     SummaryStatList& statistics);
+
     // Moves this equation's state into the target (a new equation when
     // null) and returns it; this equation is left unestimated. The moved
     // estimates name the target as their owner.
@@ -172,6 +201,8 @@ public:
     // The view and procedure sets the equation's window offers.
     int GetViewSetNumber() const;
     int GetProcSetNumber() const;
+    int GetViewMenuIndex() const override { return GetViewSetNumber(); }
+    int GetProcMenuIndex() const override { return GetProcSetNumber(); }
     // Panel estimates do not exist yet: an equation is panel only on a page
     // of panel structure, for the methods that estimate there.
     bool IsPanel() const;
@@ -197,8 +228,8 @@ public:
     time_t GetEstimationTime() const { return estimates ? estimates->estimationTime : 0; }
     // The forecasting equation with the estimates in place of the
     // coefficients (indexed: @COEF(i) in their place); empty unless
-    // estimated. transformed takes the substituted series formula text,
-    // which this build does not make.
+    // estimated. transformed takes the substituted series formula text
+    // when there is one.
     std::string ForecastingText(bool transformed, bool indexed);
     // The forecasting text as one line and an empty line, for a model to
     // take the equation over; null (error pending) when CanMakeModel fails.
@@ -303,10 +334,49 @@ public:
     std::unique_ptr<std::string> coefficientListText;
     std::unique_ptr<std::string> labelText;
     std::unique_ptr<std::string> trailingLabelText;
+    // The dependent variable and the forecasting equation with the formula
+    // series they use replaced by their formulas; absent when the rewrite
+    // failed.
+    std::unique_ptr<std::string> dependentSeriesText;
+    std::unique_ptr<std::string> substitutedFormulaText;
 
     int estimated = 0;
     int optionFormatStamp = 6000;
     std::unique_ptr<EqEstimates> estimates;
+
+    // A stepwise equation: its specification as typed (the dependent
+    // variable, the regressors always included, "@ " and the search
+    // regressors) and the settings and step history of its last search;
+    // the specification then holds the regression finally estimated. Kept
+    // across a re-estimation by STEPLS, cleared by any other method.
+    std::unique_ptr<std::string> stepwiseSearchText;
+    std::unique_ptr<StepwiseSearchSpec> stepwiseSettings;
+    // Deletes the stepwise search text and settings.
+    void ClearStepwise();
+
+    // ARCH options in stored equations. Older records name the variance
+    // models by single letters ("T", "E", "C", "A", "V", "M") and know
+    // fewer of them; these read the option items and convert them between
+    // the two forms.
+    // The variance model code (0 GARCH, 1 EGARCH, 2 component, 4 power, 8
+    // nonlinear) with the orders and the ARCH-in-mean kind (1 standard
+    // deviation, 2 variance, 3 log variance) the items set; outputs no item
+    // sets keep the caller's values.
+    int ReadArchOptionsFromText(int& asymmetricOrder, int& thresholdOrder, int& garchOrder, int& archOrder,
+                                int& inMeanKind) const;
+    // Whether the backcast, "VT" and "INTEGRATED" items have a legacy form:
+    // the default weight 0.7 without "Z", or "Z" with the weight 1.
+    bool ArchOptionsFitLegacyBackcast() const;
+    // Whether the whole ARCH specification fits a legacy record.
+    bool ArchFitsLegacyRecord() const;
+    // The items in their legacy letters (what has no legacy form dropped),
+    // the method the plain ARCH code 5.
+    void DowngradeArchOptions();
+    // Legacy letters become their keywords ("A": "CGARCH" and "THRSH=1").
+    void UpgradeArchOptions();
+    void StripBackcastOptions();
+    // With a "Z" item, "BACKCAST = 1" after the items in use.
+    void RestoreZeroBackcastOption();
 
 private:
     void MoveStateInto(Equation& target);

@@ -46,8 +46,18 @@ std::string Trimmed(const std::string& text) {
 // arguments ("Y C X @ Z W"): false with error 37 when no specification is
 // left.
 bool SplitSpecification(const std::string& arguments, std::string& specification, std::string& instruments,
-                        bool& withInstruments) {
+                        bool& withInstruments, int fine) {
     std::string text = arguments;
+    // A stepwise search text keeps its "@": the search regressors follow it.
+    if (fine == 17) {
+        withInstruments = false;
+        specification = Trimmed(text);
+        if (specification.empty() || specification == "?") {
+            SetError(kErrorIncompleteSpecification);
+            return false;
+        }
+        return true;
+    }
     // The instruments follow an "@" standing alone; an "@" that starts a
     // word belongs to it (@SQRT(X), @EXPAND(G)).
     size_t at = std::string::npos;
@@ -109,7 +119,7 @@ void DeclareEquation(CommandProcessor& processor) {
         std::string specification, instruments;
         bool withInstruments = false;
         if (fine == 0 ||
-            !SplitSpecification(processor.arguments.c_str(), specification, instruments, withInstruments))
+            !SplitSpecification(processor.arguments.c_str(), specification, instruments, withInstruments, fine))
             return;
         equation.EstimateByProc(fine, specification, &options, withInstruments ? &instruments : nullptr, nullptr);
         if (ErrorPending()) return;
@@ -135,11 +145,11 @@ void EstimateEquationCommand(CommandProcessor& processor) {
     const EquationOptions options = OptionsOf(processor);
     std::string text, instruments;
     bool withInstruments = false;
-    if (!SplitSpecification(processor.arguments.c_str(), text, instruments, withInstruments)) return;
     const int fine = MethodOf(processor.keyword.c_str(), options);
     if (fine == 0) return;
+    if (!SplitSpecification(processor.arguments.c_str(), text, instruments, withInstruments, fine)) return;
     auto equation = std::make_unique<Equation>();
-    equation->SetSpecAndEstimate(fine, text, &options, withInstruments ? &instruments : nullptr, nullptr);
+    equation->EstimateByProc(fine, text, &options, withInstruments ? &instruments : nullptr, nullptr);
     if (ErrorPending()) return;
     PrintEquationOutput(*equation);
     Untitled() = std::move(equation);

@@ -14,9 +14,11 @@
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
+#include "expr/compiler/formula_text_rewriter.h"
 #include "expr/eval/rpn_equation.h"
 #include "matrix/objects/matrix_objects.h"
 #include "estimation/equation/equation.h"
+#include "estimation/equation/stepwise.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -312,12 +314,34 @@ EqHandler::EqHandler(Equation& equation) : equation_(equation) {
     }
     ParseListSpec();
     if (!ErrorPending() && (equation_.coarseMethod == 2 || equation_.coarseMethod == 6)) ParseInstrumentList();
-    if (!ErrorPending() && HasArmaTerms()) {
-        // ARMA estimation is not built yet.
-        SetErrorWithChars(kErrorNotSupported, "ARMA", "");
-        return;
-    }
     if (!ErrorPending()) BuildListRepresentation();
+    if (!ErrorPending()) RewriteRepresentations();
+}
+
+// The dependent variable and the forecasting equation with formula series
+// expanded. Only a text that uses formula series has a rewritten form; one
+// the rewriter cannot read has none.
+void EqHandler::RewriteRepresentations() {
+    Equation& eq = equation_;
+    auto rewrite = [](const std::string& text, std::unique_ptr<std::string>& into) {
+        into.reset();
+        if (text.empty()) return;
+        SavedError kept;
+        vstring out;
+        const int expanded = FormulaTextRewriter::Rewrite(text.c_str(), out, 0, 1, 0, 0, 0, nullptr);
+        if (ErrorPending()) ClearError();
+        else if (expanded) into = std::make_unique<std::string>(out.c_str());
+    };
+    rewrite(eq.dependentText ? *eq.dependentText : std::string(), eq.dependentSeriesText);
+    rewrite(eq.ForecastingEquationText(), eq.substitutedFormulaText);
+}
+
+// ARMA estimation is not built yet: a specification with ARMA terms is
+// parsed and keeps its texts, and its estimation is refused.
+bool EqHandler::RefuseArmaEstimation() const {
+    if (!HasArmaTerms() && !formulaArma_) return false;
+    SetErrorWithChars(kErrorNotAvailableYet, "Estimation with ARMA terms", "");
+    return true;
 }
 
 EqHandler::~EqHandler() = default;
@@ -330,7 +354,43 @@ void EqHandler::ParseFormulaSpec() {
     Equation& eq = equation_;
     const size_t at = AssignmentSign(eq.specification);
     const std::string left = TrimmedText(eq.specification.substr(0, at));
-    const std::string right = TrimmedText(eq.specification.substr(at + 1));
+    std::string right = TrimmedText(eq.specification.substr(at + 1));
+    // A bracket of ARMA terms at the end ("+ [AR(1)=C(3),MA(1)=C(4)]") is
+    // read apart from the formula: its terms and coefficients.
+    std::vector<std::string> armaCoefficients;
+    const size_t open = right.rfind('[');
+    if (open != std::string::npos) {
+        const size_t close = right.find(']', open);
+        if (close == std::string::npos || !TrimmedText(right.substr(close + 1)).empty()) {
+            SetErrorWithChars(kErrorSyntax, "", right.substr(open).c_str());
+            return;
+        }
+        std::string items = right.substr(open + 1, close - open - 1);
+        right = TrimmedText(right.substr(0, open));
+        if (!right.empty() && right.back() == '+') right = TrimmedText(right.substr(0, right.size() - 1));
+        size_t from = 0;
+        while (from <= items.size()) {
+            const size_t comma = items.find(',', from);
+            const std::string item = TrimmedText(items.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+            from = comma == std::string::npos ? items.size() + 1 : comma + 1;
+            const size_t sign = item.find('=');
+            const std::string key = Upper(TrimmedText(item.substr(0, sign)));
+            if (key == "BACKCAST" || key == "INITMA" || key == "ESTSMPL") continue;
+            const size_t paren = key.find('(');
+            const std::string head = key.substr(0, paren);
+            int lag = 0;
+            if (!IsArmaHead(head) || paren == std::string::npos || key.back() != ')' || sign == std::string::npos) {
+                SetErrorWithChars(kErrorSyntax, "", item.c_str());
+                return;
+            }
+            if (!IsInteger(key.substr(paren + 1, key.size() - paren - 2), &lag) || lag < 1) {
+                SetError(kErrorNonPositiveArmaTerm);
+                return;
+            }
+            armaCoefficients.push_back(Upper(TrimmedText(item.substr(sign + 1))));
+        }
+        formulaArma_ = !armaCoefficients.empty();
+    }
     if (left.empty() || right.empty()) {
         SetError(kErrorIncompleteSpecification);
         return;
@@ -360,7 +420,9 @@ void EqHandler::ParseFormulaSpec() {
         names += Upper(slot.vector->GetNameChars()) + "(" + std::to_string(slot.element + 1) + ") ";
     }
     coefficientCount_ = static_cast<int>(formulaCoefficients_.size());
-    if (coefficientCount_ == 0) {
+    for (const std::string& name : armaCoefficients)
+        if (names.find(name + " ") == std::string::npos) names += name + " ";
+    if (coefficientCount_ == 0 && !formulaArma_) {
         SetErrorWithChars(kErrorNoCoefficients, "", eq.specification.c_str());
         return;
     }
@@ -372,6 +434,7 @@ void EqHandler::ParseFormulaSpec() {
     eq.hasEquationTexts = true;
     eq.coefficientListText = std::make_unique<std::string>(names);
     eq.dependentText = std::make_unique<std::string>(Upper(left));
+    RewriteRepresentations();
 }
 
 // The columns of a linear formula: with every coefficient 0 the formula
@@ -653,8 +716,9 @@ void EqHandler::BuildListRepresentation() {
     Equation& eq = equation_;
     eq.ClearParsedSpec();
     const int lagTerms = pdl_.LagTermCount();
+    const int armaTerms = static_cast<int>(arLags_.size() + sarLags_.size() + maLags_.size() + smaLags_.size());
     std::string coefficients;
-    for (int i = 1; i <= coefficientCount_ + lagTerms; ++i) coefficients += "C(" + std::to_string(i) + ") ";
+    for (int i = 1; i <= coefficientCount_ + armaTerms + lagTerms; ++i) coefficients += "C(" + std::to_string(i) + ") ";
     eq.coefficientListText = std::make_unique<std::string>(coefficients);
 
     const series_list& list = *regressors_;
@@ -676,7 +740,22 @@ void EqHandler::BuildListRepresentation() {
         if (next > 1) text += " + ";
         text += "C(" + std::to_string(next++) + ")*" + PDL_list::VariableName(0, v);
     }
-    eq.estimationEquation = text;
+    // ARMA terms, the AR part first, each with its coefficient, in one
+    // bracket at the end of the equation.
+    std::string bracket;
+    auto addTerms = [&](const char* kind, const std::vector<int>& lags) {
+        for (int lag : lags) {
+            const std::string term = std::string(kind) + "(" + std::to_string(lag) + ")";
+            labels += term + " ";
+            bracket += (bracket.empty() ? "[" : ",") + term + "=C(" + std::to_string(next++) + ")";
+        }
+    };
+    addTerms("AR", arLags_);
+    addTerms("SAR", sarLags_);
+    addTerms("MA", maLags_);
+    addTerms("SMA", smaLags_);
+    if (!bracket.empty()) bracket = " + " + bracket + "]";
+    eq.estimationEquation = text + bracket;
     eq.estimationIsSpecification = false;
     eq.forecastingIsEstimation = pdl_.TermCount() == 0;
     std::string forecast = text;
@@ -693,7 +772,7 @@ void EqHandler::BuildListRepresentation() {
             forecast += " + C(" + std::to_string(next++) + ")*" + lagged;
         }
     }
-    if (!eq.forecastingIsEstimation) eq.forecastingEquation = forecast;
+    if (!eq.forecastingIsEstimation) eq.forecastingEquation = forecast + bracket;
     eq.labelText = std::make_unique<std::string>(labels);
     eq.dependentText = std::make_unique<std::string>(dependent);
     eq.hasEquationTexts = true;
@@ -804,11 +883,13 @@ void EqHandler::RunEstimation() {
     // Method 11 is a list specification that estimates as least squares.
     if (equation_.coarseMethod == 11 && !formula_) equation_.fineMethod = equation_.coarseMethod = 1;
     const int method = equation_.coarseMethod;
-    if (method != 1 && method != 2) {
+    // Stepwise least squares estimates the regression its search chose.
+    if (method != 1 && method != 2 && method != 17) {
         const std::string keyword = MethodKeyword(equation_.fineMethod, method, EquationOptions{});
         SetErrorWithChars(kErrorNotSupported, keyword.c_str(), "");
         return;
     }
+    if (RefuseArmaEstimation()) return;
     if (coefficientCount_ == 0) {
         SetError(kErrorNoCoefficients);
         return;
@@ -821,10 +902,15 @@ void EqHandler::RunEstimation() {
     } else if (!PrepareData(data, rows)) {
         return;
     }
+    if (method == 17) RunStepwiseSearch(rows);
     LinearFit fit;
     if (!EstimateLinearFit(data, fit)) return;
     FinishResults(fit, rows);
 }
+
+// The search itself ran when the equation was set up (it chose the
+// specification being estimated); the run describes it in the notes.
+void EqHandler::RunStepwiseSearch(const std::vector<int>& rows) { stepwiseNotes_ = StepwiseNotes(equation_, rows); }
 
 bool EqHandler::ComputeResiduals(std::vector<double>& residuals) {
     if (ErrorPending()) return false;
@@ -832,6 +918,7 @@ bool EqHandler::ComputeResiduals(std::vector<double>& residuals) {
         SetError(kErrorEstimatesNotValid);
         return false;
     }
+    if (RefuseArmaEstimation()) return false;
     LinearFitData data;
     std::vector<int> rows;
     if (formula_) {
@@ -879,6 +966,7 @@ void EqHandler::FinishResults(const LinearFit& fit, const std::vector<int>& rows
     estimates->SetSampleLine(0, (adjusted ? "Sample (adjusted): " : "Sample: ") + span);
     estimates->SetSampleLine(1, "Included observations: " + std::to_string(rows.size()) +
                                     (adjusted ? " after adjustments" : ""));
+    for (const std::string& note : stepwiseNotes_) estimates->AddNote(note);
     if (!weightText_.empty()) estimates->AddNote("Weighting series: " + Upper(weightText_));
     for (const std::string& note : fit.notes) estimates->AddNote(note);
 

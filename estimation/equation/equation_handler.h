@@ -69,6 +69,12 @@ private:
     void BuildListRepresentation();
     bool PrepareData(LinearFitData& data, std::vector<int>& rows);
     void FinishResults(const LinearFit& fit, const std::vector<int>& rows);
+    void RewriteRepresentations();
+    // The notes of a stepwise estimation over the rows of its final fit.
+    void RunStepwiseSearch(const std::vector<int>& rows);
+    // Error "is not available yet" (true) for a specification with ARMA
+    // terms.
+    bool RefuseArmaEstimation() const;
 
     Equation& equation_;
     workfile* page_ = nullptr;
@@ -88,4 +94,7 @@ private:
     int coefficientCount_ = 0;
     // The lags of the ARMA terms, in the order they were written.
     std::vector<int> arLags_, maLags_, sarLags_, smaLags_;
+    // A formula specification with a bracket of ARMA terms.
+    bool formulaArma_ = false;
+    std::vector<std::string> stepwiseNotes_;
 };

@@ -79,6 +79,8 @@ constexpr KeywordEntry kCoefficientMembers[] = {
 constexpr int kViewRepresentations = 0;
 constexpr int kViewResults = 1;
 constexpr int kViewCovariance = 4;
+constexpr int kViewRedundantFixedEffects = 45;
+constexpr int kViewHausman = 46;
 constexpr int kProcMakeResids = 253;
 constexpr int kProcMakeRegs = 257;
 constexpr int kProcUpdateCoefs = 258;
@@ -389,6 +391,11 @@ TextObject* Equation::ShowRepresentations() {
     if ((coarseMethod == 2 || coarseMethod == 6) && instruments) estimation += " @ " + *instruments;
     if (coarseMethod == 5 && varianceSpecification && !varianceSpecification->empty())
         estimation += " @ " + *varianceSpecification;
+    // A stepwise equation shows the search it was estimated by.
+    if (fineMethod == 17 && stepwiseSearchText) {
+        estimation = MethodKeywordText() + " ";
+        for (char c : *stepwiseSearchText) estimation += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
     line(estimation);
     line("");
     if (hasEquationTexts) {
@@ -411,11 +418,21 @@ TextObject* Equation::ShowRepresentations() {
             line(ForecastingEquationText());
             line("");
         }
+        if (substitutedFormulaText) {
+            line("Substituted Series Formula:");
+            line(rule);
+            line(*substitutedFormulaText);
+            line("");
+        }
         if (estimated && estimates) {
             line("Substituted Coefficients:");
             line(rule);
             line(ForecastingText(false, false));
             line("");
+            if (substitutedFormulaText) {
+                line(ForecastingText(true, false));
+                line("");
+            }
         }
     }
     return text.release();
@@ -478,6 +495,8 @@ viewObject* Equation::MakeView(int viewCode, int /*flag*/) {
             return MakeOutputTable(*this, nullptr, row);
         }
         case kViewCovariance: return ShowCoefCovariance();
+        case kViewRedundantFixedEffects: return ShowRedundantFixedEffectsTest();
+        case kViewHausman: return ShowHausmanTest();
         default:
             if (viewCode > 52) return nullptr;
             SetErrorWithChars(kErrorNotAvailableYet, "This equation view", "");
@@ -519,9 +538,25 @@ viewObject* Equation::RunProc(int* code, const OptionList& options, const vstrin
             if (!ErrorPending()) PrintEquationOutput(*this);
             return nullptr;
         }
-        case 217:
-            SetErrorWithChars(kErrorNotAvailableYet, "Stepwise least squares", "");
+        case 217: {
+            // The whole argument is the search text, "@" and all; an empty
+            // one searches again over the stored search text.
+            EquationOptions items;
+            for (int i = 0; i < options.count && i < kEquationOptionCount; ++i) items.items[i] = options.items[i].c_str();
+            std::string text = arguments.c_str();
+            const size_t first = text.find_first_not_of(' ');
+            text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+            if (text.empty() && stepwiseSearchText) text = *stepwiseSearchText;
+            if (text.empty()) {
+                SetError(kErrorIncompleteSpecification);
+                return nullptr;
+            }
+            const std::string sample = CurrentPageSampleText();
+            EstimateByProc(17, text, &items, nullptr, &sample);
+            *code = kViewResults;
+            if (!ErrorPending()) PrintEquationOutput(*this);
             return nullptr;
+        }
         case 250: case 251: case 254: case 256: case 259: case 260:
             if (!estimated) SetError(kErrorEstimatesNotValid);
             else SetErrorWithChars(kErrorNotAvailableYet, "This equation procedure", "");

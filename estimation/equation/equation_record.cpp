@@ -6,6 +6,7 @@
 #include "estimation/equation/equation_record.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "estimation/equation/equation.h"
+#include "estimation/equation/stepwise.h"
 #include "matrix/objects/matrix_objects.h"
 #include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
@@ -290,13 +292,110 @@ std::unique_ptr<std::string> TextOrNull(const std::string& text) {
     return text.empty() ? nullptr : std::make_unique<std::string>(text);
 }
 
+// The text the forecasting equation text lives in: its own, the
+// estimation text's, or the specification itself.
+std::string& ForecastingStorage(Equation& eq) {
+    if (!eq.forecastingIsEstimation) return eq.forecastingEquation;
+    if (!eq.estimationIsSpecification) return eq.estimationEquation;
+    return eq.specification;
+}
+
+// The part of a text after its last "[" (empty without one).
+std::string LastBracket(const std::string& text) {
+    const size_t open = text.rfind('[');
+    return open == std::string::npos ? std::string() : text.substr(open);
+}
+
+// The first blank-separated word of a text.
+std::string FirstWord(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find(' ', first) - first);
+}
+
+// What the reader makes of the texts and options of an equation as older
+// files stored them.
+void ConvertStoredTexts(Equation& eq, int version, int recordType) {
+    if (eq.estimated && eq.estimates && eq.hasEquationTexts) {
+        // The estimation sample of an MA backcast, which the writer leaves
+        // out of the texts, comes back from the estimates.
+        auto withSample = [&](std::string& text) {
+            const std::string bracket = LastBracket(text);
+            if (bracket.find("BACKCAST") == std::string::npos || bracket.find("ESTSMPL") != std::string::npos ||
+                text.empty() || text.back() != ']')
+                return;
+            text.pop_back();
+            text += ",ESTSMPL=\"" + eq.estimates->sampleText + "\"]";
+        };
+        if (!eq.estimationIsSpecification) withSample(eq.estimationEquation);
+        if (!eq.forecastingIsEstimation) withSample(eq.forecastingEquation);
+        // Files before MA backcasting was an option backcast always: their
+        // MA terms get the option written out.
+        std::string& forecast = ForecastingStorage(eq);
+        if (version < 800010 && LastBracket(forecast).find("MA") != std::string::npos && !forecast.empty() &&
+            forecast.back() == ']') {
+            forecast.pop_back();
+            forecast += ",BACKCAST=" + FirstWord(eq.estimates->sampleText) + "]";
+        }
+    }
+    // Censored and ordered equations stored with one text get their
+    // estimation text back from the forecasting text.
+    if (eq.forecastingIsEstimation && eq.estimated && (eq.coarseMethod == 12 || eq.coarseMethod == 13))
+        eq.RebuildEstimationCommand();
+    if (eq.coarseMethod == 5) {
+        // The legacy forms store "Z" without its weight of 1: it comes back
+        // first, so that the options read as they were written.
+        bool weighted = false;
+        for (const std::string& item : eq.options.items) {
+            std::string key = item.substr(0, item.find('='));
+            while (!key.empty() && key.back() == ' ') key.pop_back();
+            for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            weighted = weighted || (item.find('=') != std::string::npos && key == "BACKCAST");
+        }
+        if ((recordType == 19 || recordType == 75) && !weighted) eq.RestoreZeroBackcastOption();
+        if (eq.optionFormatStamp >= 5000 && eq.ArchFitsLegacyRecord()) {
+            eq.UpgradeArchOptions();
+            // The plain code of the legacy form becomes the code of the
+            // error distribution the options name.
+            if (eq.fineMethod == 5) eq.fineMethod = ResolveFineMethod(5, eq.options);
+        }
+    }
+}
+
 }  // namespace
 
 int Equation::Write(diskBuffer* stream, void* /*context*/) {
     if (ErrorPending() || !stream || !stream->File()) return 0;
     workIOFile* file = stream->File();
+    int recordType = coarseMethod == 16 || fineMethod == 17 ? 102 : 19;
+    // An ARCH equation goes in the oldest record form its options fit, the
+    // options in that form's letters for the write; the equation gets its
+    // own items and method back afterwards, whole.
+    const EquationOptions ownOptions = options;
+    const int ownFine = fineMethod, ownCoarse = coarseMethod;
+    if (coarseMethod == 5) {
+        const bool backcast = ArchOptionsFitLegacyBackcast();
+        recordType = !backcast ? 102 : ArchFitsLegacyRecord() ? 19 : 75;
+        if (optionFormatStamp < 5000) {
+            if (recordType == 75) StripBackcastOptions();
+        } else if (recordType == 19) {
+            StripBackcastOptions();
+            DowngradeArchOptions();
+        } else if (optionFormatStamp > 5999 && recordType == 75) {
+            StripBackcastOptions();
+        }
+    }
+    struct Restore {
+        Equation& eq;
+        const EquationOptions& options;
+        int fine, coarse;
+        ~Restore() {
+            eq.options = options;
+            eq.fineMethod = fine;
+            eq.coarseMethod = coarse;
+        }
+    } restore{*this, ownOptions, ownFine, ownCoarse};
     const int optionCount = UsedOptionCount(options);
-    const int recordType = coarseMethod == 16 || fineMethod == 17 ? 102 : 19;
     diskBuffer record(file, recordType, EquationPrefixBytes(optionCount));
     record.AppendStringRecord(specification);
     record.AppendStringRecord(sampleText);
@@ -318,10 +417,14 @@ int Equation::Write(diskBuffer* stream, void* /*context*/) {
     record.AppendStringRecord(TextOrEmpty(trailingLabelText));
     record.AppendStringRecord(TextOrEmpty(varianceSpecification));
     record.AppendRecordRef(RecordHeader());  // panel estimates
-    record.AppendRecordRef(RecordHeader());  // substituted series formula text
+    record.AppendStringRecord(TextOrEmpty(substitutedFormulaText));
     record.AppendShort(static_cast<int16_t>(optionFormatStamp));
-    record.AppendRecordRef(RecordHeader());  // stepwise search text
-    record.AppendRecordRef(RecordHeader());  // stepwise search settings
+    // A stepwise equation without a specification has nothing its search
+    // settings could describe.
+    if (fineMethod == 17 && specification.empty()) ClearStepwise();
+    if (stepwiseSearchText) record.AppendStringRecord(*stepwiseSearchText);
+    else record.AppendRecordRef(RecordHeader());
+    record.AppendRecordRef(stepwiseSettings ? WriteStepwiseSearchSpec(file, *stepwiseSettings) : RecordHeader());
     if (ErrorPending()) return 0;
     return record.Flush(&stream->written, nullptr, 0);
 }
@@ -372,20 +475,20 @@ object* ReadEquationRecord(workIOFile* file, const RecordHeader& header) {
         SetErrorWithChars(kErrorNotAvailableYet, "Equation", "- panel estimates cannot be loaded by this build");
         return nullptr;
     }
-    if (version > 800473) record.ReadRecordHeader();  // substituted series formula text, rebuilt on estimation
+    if (version > 800473) eq.substitutedFormulaText = TextOrNull(record.ReadStringRecord());
     eq.optionFormatStamp = version > 800474 ? record.ReadShort() : 4000;
     if (version > 800501) {
-        record.ReadRecordHeader();
-        if (!record.ReadRecordHeader().IsEmpty() && !ErrorPending()) {
-            SetErrorWithChars(kErrorNotAvailableYet, "Equation", "- stepwise settings cannot be loaded by this build");
-            return nullptr;
+        const RecordHeader searchText = record.ReadRecordHeader();
+        const RecordHeader settings = record.ReadRecordHeader();
+        if (ErrorPending()) return nullptr;
+        if (!searchText.IsEmpty()) eq.stepwiseSearchText = std::make_unique<std::string>(ReadStringRecordText(file, searchText));
+        if (!settings.IsEmpty() && settings.type != 0) {
+            eq.stepwiseSettings = ReadStepwiseSearchSpec(file, settings);
+            if (!eq.stepwiseSettings) return nullptr;
         }
     }
     if (ErrorPending()) return nullptr;
-    // Censored and ordered equations stored with one text get their
-    // estimation text back from the forecasting text.
-    if (eq.forecastingIsEstimation && eq.estimated && (eq.coarseMethod == 12 || eq.coarseMethod == 13))
-        eq.RebuildEstimationCommand();
+    ConvertStoredTexts(eq, version, header.type);
     return equation.release();
 }
 

@@ -12,6 +12,7 @@
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
 #include "estimation/equation/equation.h"
+#include "estimation/equation/stepwise.h"
 #include "stats/distributions/sampling/test_statistic_probabilities.h"
 
 namespace {
@@ -56,6 +57,26 @@ std::string RowLabel(const std::string& label) {
     return text;
 }
 
+// A stepwise equation whose search chose among regressors: its
+// probabilities do not account for the selection.
+bool StepwiseSelected(const Equation& eq) {
+    if (eq.fineMethod != 17 || !eq.stepwiseSearchText) return false;
+    std::string spec = eq.specification;
+    const size_t first = spec.find_first_not_of(' ');
+    spec = first == std::string::npos ? std::string() : spec.substr(first, spec.find_last_not_of(' ') - first + 1);
+    return Upper(*eq.stepwiseSearchText) != Upper(spec);
+}
+
+// The number of regressors a stepwise equation always includes (its
+// search text before the search list, without the dependent variable).
+int AlwaysIncludedCount(const Equation& eq) {
+    if (eq.fineMethod != 17 || !eq.stepwiseSearchText) return 0;
+    std::string first, second;
+    SplitStepwiseSpec(*eq.stepwiseSearchText, first, second);
+    const size_t words = SplitLabelWords(first).size();
+    return words > 1 ? static_cast<int>(words) - 1 : 0;
+}
+
 int WriteCoefficientBlock(const Equation& eq, Table& table, int& row, const std::vector<std::string>& labels,
                           const std::string& header, bool lagColumns) {
     const int n = table.GetColumnCount();
@@ -64,10 +85,13 @@ int WriteCoefficientBlock(const Equation& eq, Table& table, int& row, const std:
     Text(table, 1, row, "Coefficient", kFlagNumber);
     Text(table, seColumn, row, "Std. Error", kFlagNumber);
     Text(table, n - 2, row, IsTwoSidedNormal(eq.coarseMethod) ? "z-Statistic" : "t-Statistic", kFlagNumber);
-    Text(table, n - 1, row, "Prob.  ", kFlagNumber);
+    Text(table, n - 1, row, StepwiseSelected(eq) ? "Prob.*  " : "Prob.  ", kFlagNumber);
     ++row;
     Rule(table, row);
     const EqEstimates& e = *eq.estimates;
+    // The last always-included regressor of a stepwise equation is set
+    // apart from the chosen ones below it.
+    const int always = AlwaysIncludedCount(eq);
     const double k = e.statistics.GetStat(15), observations = e.statistics.GetStat(16);
     const int estimateCount = static_cast<int>(e.coefficients.size());
     int i = 0;
@@ -75,7 +99,9 @@ int WriteCoefficientBlock(const Equation& eq, Table& table, int& row, const std:
         const std::string& label = labels[w];
         if (label.empty() || label == "@") break;
         if (label == "*") continue;
-        Text(table, 0, row, RowLabel(label), kFlagLabel);
+        const bool apart = always >= 1 && i == always - 1 && i + 1 < estimateCount;
+        const uint32_t numberFlags = apart ? 18 : kFlagNumber;
+        Text(table, 0, row, RowLabel(label), apart ? 20 : kFlagLabel);
         if (i < estimateCount && i < e.covariance.order) {
             const double value = e.coefficients[static_cast<size_t>(i)];
             const double variance = e.covariance(i, i);
@@ -84,10 +110,10 @@ int WriteCoefficientBlock(const Equation& eq, Table& table, int& row, const std:
             const double probability = IsTwoSidedNormal(eq.coarseMethod)
                                            ? ZStatProbability(value, se, &statistic, kTwoSidedProbability)
                                            : TStatProbability(value, se, observations - k, &statistic, kTwoSidedProbability);
-            table.SetNumberSpecAndFlags(1, row, value, -9, kFlagNumber);
-            table.SetNumberSpecAndFlags(seColumn, row, se, -9, kFlagNumber);
-            table.SetNumberSpecAndFlags(n - 2, row, statistic, -9, kFlagNumber);
-            table.SetNumberSpecAndFlags(n - 1, row, probability, 6.4, kFlagNumber);
+            table.SetNumberSpecAndFlags(1, row, value, -9, numberFlags);
+            table.SetNumberSpecAndFlags(seColumn, row, se, -9, numberFlags);
+            table.SetNumberSpecAndFlags(n - 2, row, statistic, -9, numberFlags);
+            table.SetNumberSpecAndFlags(n - 1, row, probability, 6.4, numberFlags);
         }
         ++row;
         ++i;
@@ -128,6 +154,26 @@ void WriteSummaryStats(const Equation& eq, Table& table, int& row, bool lagColum
         WriteStatisticsSet(*e.unweighted, table, row, lagColumns, false, eq.coarseMethod);
     }
     Rule(table, row);
+    if (eq.fineMethod != 17 || !eq.stepwiseSettings) return;
+    const StepwiseSearchSpec& spec = *eq.stepwiseSettings;
+    Title(table, row, "Selection Summary");
+    if (spec.direction.empty()) {
+        Text(table, 0, row, "No regressors were chosen by the stepwise routine", 0);
+        ++row;
+    } else if (spec.method == kStepwiseComb) {
+        Text(table, 0, row, "Number of combinations compared: ", 0);
+        table.SetNumberSpecAndFlags(2, row, spec.variable.empty() ? NA : spec.variable[0], 9.0, kFlagNumber);
+        ++row;
+    } else if (spec.method >= kStepwiseUni && spec.method <= kStepwiseSwap) {
+        for (size_t step = 0; step < spec.direction.size() && step < spec.variable.size(); ++step) {
+            Text(table, 0, row, (spec.direction[step] ? "Added " : "Removed ") + spec.SearchName(spec.variable[step]), 0);
+            ++row;
+        }
+    }
+    Rule(table, row);
+    if (StepwiseSelected(eq))
+        table.WriteWrappedText(row, vstring("*Note: p-values and subsequent tests do not account for stepwise selection."));
+    ++row;
 }
 
 // Every stored root is listed: the count of the stored rows says how many
@@ -226,6 +272,8 @@ int ExtendedRegTable::CountRows(const Equation& eq) {
     if (e && !e->lagDistribution.empty()) rows += 12 + static_cast<int>(1.2 * e->lagDistribution.size());
     if (eq.coarseMethod == 5) rows += 2;
     if (e && e->unweighted) rows += 8;
+    if (eq.fineMethod == 17 && eq.stepwiseSettings)
+        rows += 4 + static_cast<int>(eq.stepwiseSettings->direction.size());
     return rows;
 }
 

@@ -51,7 +51,7 @@ int FormulaTypeCheck(RPNequation& eq) {
         case OP_ENDDATE: case OP_NOW: case OP_OBSSMPL:
             types.push_back(kNumber);
             break;
-        case OP_PUSH_STRING: case OP_PUSH_ALPHA:
+        case OP_PUSH_STRING: case OP_PUSH_ALPHA: case OP_PUSH_OBJREF_ALPHA:
             types.push_back(kText);
             break;
         case OP_PUSH_SERIES_REF: {

@@ -176,6 +176,7 @@ void RPNCompiler::InlineEquation(const RPNequation& source, int shift) {
             EmitWord(static_cast<int32_t>(eq_.strings.size()) - 1);
             break;
         case OP_PUSH_OBJREF:
+        case OP_PUSH_OBJREF_ALPHA:
             eq_.specialFunctions.push_back(source.specialFunctions[in[pc + 1]]->CopyWithShift(shift));
             EmitWord(op);
             EmitWord(static_cast<int32_t>(eq_.specialFunctions.size()) - 1);
@@ -372,7 +373,8 @@ void RPNCompiler::MakeSpecialFunction(int32_t token) {
         return;
     }
     eq_.specialFunctions.push_back(special);
-    token_ = OP_PUSH_OBJREF;
+    // @MAP and @UNMAPTXT give texts.
+    token_ = token == 25414 || token == 25416 ? OP_PUSH_OBJREF_ALPHA : OP_PUSH_OBJREF;
     operand_ = static_cast<int32_t>(eq_.specialFunctions.size()) - 1;
     class_ = 6;
 }

@@ -14,6 +14,7 @@
 #include "expr/eval/rpn_code.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/eval/rpn_interpreter.h"
+#include "expr/eval/window_functions.h"
 
 namespace {
 
@@ -290,6 +291,12 @@ bool RunBlock(RPNequation* eq, int first, int n, double* out) {
             for (int i = 0; i < n; ++i) c[i] = IsMissing(c[i]) ? NA : (c[i] != 0 ? a[i] : b[i]);
             break;
         }
+        case OP_PUSH_SERIES_REF: {
+            // A reference for the moving window that takes it: its slot in
+            // the first lane.
+            cell(++sp)[0] = *pc++;
+            break;
+        }
         case OP_END: {
             const double* r = cell(sp);
             for (int i = 0; i < n; ++i) {
@@ -300,8 +307,16 @@ bool RunBlock(RPNequation* eq, int first, int n, double* out) {
             }
             return failed == 0;
         }
-        default:
-            return false;
+        default: {
+            if (!IsSlidingWindowOpcode(op)) return false;
+            const double* length = cell(sp--);
+            double* a = cell(sp);
+            // One window length for the block, or each lane on its own.
+            for (int i = 1; i < n; ++i)
+                if (!(length[i] == length[0]) && !(IsMissing(length[i]) && IsMissing(length[0]))) return false;
+            if (!WindowBlock(op, eq, static_cast<int>(a[0]), first, n, length[0], a)) return false;
+            break;
+        }
         }
     }
 }
@@ -319,11 +334,15 @@ bool IsBlockEvaluable(const RPNequation* eq) {
         case OP_MUL: case OP_DIV: case OP_RDIV: case OP_POW: case OP_MULADD: case OP_EQ: case OP_NE:
         case OP_GT: case OP_LT: case OP_GE: case OP_LE: case OP_EQNA: case OP_NEQNA: case OP_AND:
         case OP_OR: case OP_NOT: case OP_ISNA: case OP_NAN: case OP_RECODE:
+        // A series reference reaches the block form only for the sliding
+        // windows, which take it.
+        case OP_PUSH_SERIES_REF:
             break;
         case OP_END:
             return true;
         default:
-            return false;
+            if (!IsSlidingWindowOpcode(code[pc])) return false;
+            break;
         }
     }
     return false;

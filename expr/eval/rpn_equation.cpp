@@ -147,7 +147,7 @@ bool StackEffect(int32_t op, int* pops, int* pushes, int* temporaries) {
     case OP_YEAR: case OP_QUARTER: case OP_MONTH: case OP_DAY: case OP_WEEKDAY: case OP_DATE:
     case OP_ENDDATE: case OP_NOW: case OP_OBSSMPL:
         return true;
-    case OP_PUSH_STRING: case OP_PUSH_ALPHA:
+    case OP_PUSH_STRING: case OP_PUSH_ALPHA: case OP_PUSH_OBJREF_ALPHA:
         *temporaries = 1;
         return true;
     case OP_STORE_TEMP:
@@ -229,7 +229,7 @@ bool OperandsInRange(const RPNequation& eq, int32_t op, const int32_t* operands)
     case OP_PUSH_LOG_RATIO_SAFE: case OP_PUSH_LOG_RATIO: return numericOk(operands[0]) && numericOk(operands[1]);
     case OP_PUSH_STRING: return operands[0] >= 0 && operands[0] < static_cast<int32_t>(eq.strings.size());
     case OP_PUSH_TEMP: case OP_STORE_TEMP: return operands[0] >= 0 && operands[0] < 10;
-    case OP_PUSH_OBJREF:
+    case OP_PUSH_OBJREF: case OP_PUSH_OBJREF_ALPHA:
         return operands[0] >= 0 && operands[0] < static_cast<int32_t>(eq.specialFunctions.size());
     default: return true;
     }
@@ -332,7 +332,13 @@ bool RPNequation::PrepareEvaluation(bool rescanLags) {
         slot.texts = nullptr;
         slot.width = 0;
         slot.length = 0;
-        if (auto* text = dynamic_cast<fstringArray*>(slot.object)) {
+        // A series whose values live elsewhere (a link) hands out the
+        // series that holds them; one without values reads as missing.
+        nobject* holder = slot.object;
+        if (holder && holder->IsSeries()) holder = static_cast<::series*>(holder)->GetValueHolder();
+        auto* text = dynamic_cast<fstringArray*>(holder);
+        if (text && holder->IsSeries() && !static_cast<::series*>(holder)->IsTextValued()) text = nullptr;
+        if (text) {
             slot.width = text->Width();
             slot.texts = slot.width > 0 ? text->ElementBytes(0) : nullptr;
             if (!slot.texts) {
@@ -342,7 +348,7 @@ bool RPNequation::PrepareEvaluation(bool rescanLags) {
             // A text series of width 0 holds only empty texts, but every one
             // of its observations exists.
             slot.length = text->ElementCount();
-        } else if (auto* values = dynamic_cast<nvMatrix*>(slot.object)) {
+        } else if (auto* values = dynamic_cast<nvMatrix*>(holder)) {
             slot.data = values->Data();
             slot.length = slot.data ? values->GetLength() : 0;
         }

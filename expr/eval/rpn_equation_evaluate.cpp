@@ -12,6 +12,7 @@
 #include "expr/compiler/rpn_compiler.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/eval/rpn_interpreter.h"
+#include "expr/eval/window_functions.h"
 #include "matrix/objects/matrix_objects.h"
 
 nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationSample* sample, nobject* target,
@@ -125,6 +126,8 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
     for (size_t s = 1; blocks && s < series.size(); ++s)
         if (series[s].object == target) blocks = false;
     if (!blocks) {
+        // Only the target changes while the sample is walked.
+        SlidingPassScope pass;
         evaluateOneByOne(first, last);
     } else {
         double buffer[kBlockObservations];

@@ -154,6 +154,12 @@ bool ExecuteGeneral(RPNequation* eq, int32_t op, const int32_t*& pc, Cell*& top,
     case OP_PUSH_OBJREF:
         (++top)->number = eq->specialFunctions[*pc++]->ValueAt(obs);
         return true;
+    case OP_PUSH_OBJREF_ALPHA: {
+        vstring& s = NextString();
+        s.AssignFromChars(eq->specialFunctions[*pc++]->TextAt(obs).c_str());
+        (++top)->text = &s;
+        return true;
+    }
     case OP_PUSH_ALPHA: {
         const SeriesSlot& slot = eq->series[*pc++];
         // Text reads are always range-tested: outside the page the text is

@@ -19,59 +19,51 @@
 #include "data/samples/sample.h"
 #include "data/samples/sample_page_access.h"
 #include "data/series/series.h"
+#include "data/valmaps/valmap.h"
 #include "expr/compiler/formula_scanner.h"
 #include "expr/eval/rpn_equation.h"
+#include "matrix/objects/sample_moments.h"
 #include "stats/distributions/random/rnd_gen.h"
 
 namespace {
 
-// Count, sum and central moments of a list of numbers (no NA among them),
-// the central sums in a second pass so that a large mean costs no digits.
+// The moments of a list of numbers (no NA among them) by the statistics
+// that every view of a series shares, so that @MEAN, @STDEV and the rest
+// agree with them to the last digit. An empty list has count 0, every
+// statistic NA, and sums of 0.
 struct Moments {
-    double n = 0, sum = 0, sumsq = 0, mean = NA, m2 = 0, m3 = 0, m4 = 0;
+    SampleMoments s;
+    double n = 0;
+    double sum = 0, sumsq = 0;
 };
 
-Moments MomentsOf(const std::vector<double>& v) {
+Moments MomentsOf(std::vector<double>& v, bool median = false) {
     Moments m;
-    m.n = static_cast<double>(v.size());
-    for (double x : v) {
-        m.sum += x;
-        m.sumsq += x * x;
-    }
-    if (v.empty()) return m;
-    m.mean = m.sum / m.n;
-    for (double x : v) {
-        double d = x - m.mean, d2 = d * d;
-        m.m2 += d2;
-        m.m3 += d2 * d;
-        m.m4 += d2 * d2;
+    const int count = static_cast<int>(v.size());
+    ColumnMoments(m.s, v.data(), count);
+    if (median) ColumnOrderStatistics(m.s, v.data(), count);
+    m.n = count;
+    if (count > 0) {
+        m.sum = m.s.sum;
+        m.sumsq = m.s.sumOfSquares;
     }
     return m;
 }
 
-double Skewness(const Moments& m) {
-    if (m.n < 1 || !(m.m2 > 0)) return NA;
-    double sd = std::sqrt(m.m2 / m.n);
-    return m.m3 / m.n / (sd * sd * sd);
-}
-double Kurtosis(const Moments& m) {
-    if (m.n < 1 || !(m.m2 > 0)) return NA;
-    double var = m.m2 / m.n;
-    return m.m4 / m.n / (var * var);
-}
-double Median(std::vector<double> v) {
-    if (v.empty()) return NA;
-    std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+// Variances and standard deviations with divisor n - offset; NA when the
+// divisor is below 1.
+double VarianceOf(const Moments& m, int offset) { return m.n - offset >= 1 ? m.s.sumSqDev / (m.n - offset) : NA; }
+double StdevOf(const Moments& m, int offset) {
+    double variance = VarianceOf(m, offset);
+    return IsMissing(variance) ? NA : std::sqrt(variance);
 }
 
 // The statistic by category codes, as the categorical statistics number
 // them: 0 mean, 1 median, 2 maximum, 3 minimum, 4 sum, 5 sum of squares,
 // 6 variance (divisor n), 7 standard deviation (divisor n - 1), 8 skewness,
 // 9 kurtosis, 10 quantile, 11 count, 12 missing count.
-double StatisticByCode(int code, const std::vector<double>& v, int missing, double q) {
-    Moments m = MomentsOf(v);
+double StatisticByCode(int code, std::vector<double>& v, int missing, double q) {
+    Moments m = MomentsOf(v, code == 1);
     switch (code) {
     case 11: return m.n;
     case 12: return missing;
@@ -79,16 +71,16 @@ double StatisticByCode(int code, const std::vector<double>& v, int missing, doub
     }
     if (v.empty()) return NA;
     switch (code) {
-    case 0: return m.mean;
-    case 1: return Median(v);
-    case 2: return *std::max_element(v.begin(), v.end());
-    case 3: return *std::min_element(v.begin(), v.end());
+    case 0: return m.s.mean;
+    case 1: return m.s.median;
+    case 2: return m.s.maximum;
+    case 3: return m.s.minimum;
     case 4: return m.sum;
     case 5: return m.sumsq;
-    case 6: return m.m2 / m.n;
-    case 7: return m.n > 1 ? std::sqrt(m.m2 / (m.n - 1)) : NA;
-    case 8: return Skewness(m);
-    case 9: return Kurtosis(m);
+    case 6: return VarianceOf(m, 0);
+    case 7: return StdevOf(m, 1);
+    case 8: return m.s.skewness;
+    case 9: return m.s.kurtosis;
     case 10: {
         std::vector<double> copy(v);
         return QuantileOfDoubles(static_cast<int>(copy.size()), copy.data(), q, 0, false, nullptr);
@@ -133,6 +125,14 @@ double RPNSpecialFunction::ValueAt(int obs) const {
     if (t < 0 || t >= static_cast<int>(series_.size())) return NA;
     if (lag_ != 0 && !IsSameCrossSectionOf(GetCurrentPage(), obs, lag_)) return NA;
     return series_[t];
+}
+
+const std::string& RPNSpecialFunction::TextAt(int obs) const {
+    static const std::string empty;
+    const int t = obs + lag_;
+    if (t < 0 || t >= static_cast<int>(texts_.size())) return empty;
+    if (lag_ != 0 && !IsSameCrossSectionOf(GetCurrentPage(), obs, lag_)) return empty;
+    return texts_[static_cast<size_t>(t)];
 }
 
 bool RPNSpecialFunction::ArgumentValues(const vstring& text, std::vector<double>& values) {
@@ -320,23 +320,41 @@ bool RPNSpecialFunction::SetupValueMap() {
     vstring detail("function ");
     detail.AppendChars(TokenDisplayName(token_));
     nobject* x = FindPageObject(arguments_[0].c_str(), 0);
+    if (x && !x->IsSeries()) {
+        vstring subject(arguments_[0]);
+        SetErrorWithText(kErrorNotASeries, subject, detail);
+        return false;
+    }
     if (!x) {
         // An expression: its names must exist, and it is numeric unless it
         // is text.
         std::vector<double> values;
         if (!ArgumentValues(arguments_[0], values)) return false;
+    } else {
+        arguments_[0] = x->GetNameText();
     }
-    const bool alpha = x && x->GetTypeCode() == kTypeAlpha;
+    const bool alpha = x && x->GetValueTypeCode() == kTypeAlpha;
     if (token_ != 25414 && !alpha) {
         SetErrorWithText(kErrorNumericToStringArgument, vstring(), detail);
         return false;
     }
-    // The map named by the second argument, else the one attached to x.
-    nobject* map = nullptr;
     if (arguments_.size() == 2) {
-        map = FindPageObject(arguments_[1].c_str(), kTypeValmap);
+        if (nobject* map = FindPageObject(arguments_[1].c_str(), kTypeValmap)) arguments_[1] = map->GetNameText();
+    }
+    return Compute();
+}
+
+bool RPNSpecialFunction::ComputeValueMap() {
+    // The map named by the second argument, else the one attached to x;
+    // both are looked up again at each computation, as either may have
+    // changed since the formula was compiled.
+    nobject* x = FindPageObject(arguments_[0].c_str(), 0);
+    ValMap* map = nullptr;
+    if (arguments_.size() == 2) {
+        map = dynamic_cast<ValMap*>(FindPageObject(arguments_[1].c_str(), kTypeValmap));
     } else if (auto* attached = dynamic_cast<series*>(x)) {
-        if (!attached->ValueMapName().IsEmpty()) map = FindPageObject(attached->ValueMapName().c_str(), kTypeValmap);
+        if (!attached->ValueMapName().IsEmpty())
+            map = dynamic_cast<ValMap*>(FindPageObject(attached->ValueMapName().c_str(), kTypeValmap));
     }
     if (!map) {
         vstring where(TokenDisplayName(token_));
@@ -344,10 +362,36 @@ bool RPNSpecialFunction::SetupValueMap() {
         SetErrorWithText(kErrorValueMapNotFound, vstring(), where);
         return false;
     }
-    // Value maps as objects of the page are still to come: none can be
-    // found yet, and this is where their lookups will run.
-    SetErrorWithChars(kErrorNotAvailableYet, TokenDisplayName(token_), "");
-    return false;
+    const int n = std::max(CurrentPageObservationCount(), 0);
+    auto* source = dynamic_cast<series*>(x);
+    const bool alpha = source && source->IsTextValued();
+    std::vector<double> values;
+    if (!alpha && !ArgumentValues(arguments_[0], values)) return false;
+    hasSeries_ = true;
+    const bool textResult = token_ != 25415;
+    if (textResult) texts_.assign(static_cast<size_t>(n), std::string());
+    else series_.assign(static_cast<size_t>(n), NA);
+    for (int t = 0; t < n; ++t) {
+        if (!alpha) {
+            // @MAP of numbers: the label of the entry holding the value.
+            const int entry = map->Lookup(values[static_cast<size_t>(t)]);
+            if (entry >= 0) texts_[static_cast<size_t>(t)] = map->Entry(entry).label.c_str();
+            continue;
+        }
+        const vstring text(source->GetText(t));
+        if (token_ == 25414) {
+            const int entry = map->FindText(text.c_str());
+            if (entry >= 0) texts_[static_cast<size_t>(t)] = map->Entry(entry).label.c_str();
+        } else if (token_ == 25415) {
+            double value = NA;
+            map->TextToValue(text.c_str(), &value);
+            series_[static_cast<size_t>(t)] = value;
+        } else {
+            vstring valueText;
+            if (map->TextToText(text.c_str(), valueText)) texts_[static_cast<size_t>(t)] = valueText.c_str();
+        }
+    }
+    return true;
 }
 
 bool RPNSpecialFunction::Compute() {
@@ -355,11 +399,13 @@ bool RPNSpecialFunction::Compute() {
     scalar_ = NA;
     hasSeries_ = false;
     series_.clear();
+    texts_.clear();
     if (token_ <= 25366) return ComputeWholeSample();
     if (token_ == 25367) return ComputeElement();
     if (token_ >= 25368 && token_ <= 25385) return ComputeByCategory();
     if (token_ >= 25386 && token_ <= 25413) return ComputeCumulative();
     if (token_ == 25417) return ComputeRanks();
+    if (token_ >= 25414 && token_ <= 25416) return ComputeValueMap();
     SetErrorWithChars(kErrorNotAvailableYet, TokenDisplayName(token_), "");
     return false;
 }
@@ -379,23 +425,28 @@ bool RPNSpecialFunction::ComputeWholeSample() {
         v.push_back(x[t]);
         if (pair) w.push_back(y[t]);
     }
-    const Moments m = MomentsOf(v);
+    // The order statistics sort a copy: the pairs below still need v in
+    // observation order.
+    const bool order = token_ == 25347;
+    std::vector<double> sorted;
+    if (order) sorted = v;
+    const Moments m = MomentsOf(order ? sorted : v, order);
     const double n = m.n;
     double r = NA;
     switch (token_) {
     case 25342: r = n; break;
     case 25343: r = m.sum; break;
-    case 25344: r = m.mean; break;
-    case 25345: r = v.empty() ? NA : *std::min_element(v.begin(), v.end()); break;
-    case 25346: r = v.empty() ? NA : *std::max_element(v.begin(), v.end()); break;
-    case 25347: r = Median(v); break;
-    case 25348: case 25349: r = n > 0 ? m.m2 / n : NA; break;
-    case 25350: r = n > 1 ? m.m2 / (n - 1) : NA; break;
-    case 25351: case 25353: r = n > 1 ? std::sqrt(m.m2 / (n - 1)) : NA; break;
-    case 25352: r = n > 0 ? std::sqrt(m.m2 / n) : NA; break;
+    case 25344: r = m.s.mean; break;
+    case 25345: r = m.s.minimum; break;
+    case 25346: r = m.s.maximum; break;
+    case 25347: r = m.s.median; break;
+    case 25348: case 25349: r = VarianceOf(m, 0); break;
+    case 25350: r = VarianceOf(m, 1); break;
+    case 25351: case 25353: r = StdevOf(m, 1); break;
+    case 25352: r = StdevOf(m, 0); break;
     case 25354: r = m.sumsq; break;
-    case 25355: r = Skewness(m); break;
-    case 25356: r = Kurtosis(m); break;
+    case 25355: r = m.s.skewness; break;
+    case 25356: r = m.s.kurtosis; break;
     case 25357: r = counted - n; break;
     case 25358:
         if (!v.empty()) {
@@ -422,13 +473,13 @@ bool RPNSpecialFunction::ComputeWholeSample() {
         if (v.empty()) break;
         double my = std::accumulate(w.begin(), w.end(), 0.0) / n, sxy = 0, syy = 0, cross = 0;
         for (size_t i = 0; i < v.size(); ++i) {
-            sxy += (v[i] - m.mean) * (w[i] - my);
+            sxy += (v[i] - m.s.mean) * (w[i] - my);
             syy += (w[i] - my) * (w[i] - my);
             cross += v[i] * w[i];
         }
         if (token_ == 25364) r = cross;
         else if (token_ == 25362) r = n > 1 ? sxy / (n - 1) : NA;
-        else if (token_ == 25363) r = m.m2 > 0 && syy > 0 ? sxy / std::sqrt(m.m2 * syy) : NA;
+        else if (token_ == 25363) r = m.s.sumSqDev > 0 && syy > 0 ? sxy / std::sqrt(m.s.sumSqDev * syy) : NA;
         else r = sxy / n;
         break;
     }

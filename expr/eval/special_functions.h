@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/text/vstring.h"
@@ -28,6 +29,9 @@ public:
     // The value at obs: the result series at obs + lag (NA outside the
     // page), or the scalar result.
     double ValueAt(int obs) const;
+    // The text at obs of a text-valued result (@MAP, @UNMAPTXT): the result
+    // at obs + lag, the empty text outside the page.
+    const std::string& TextAt(int obs) const;
 
     int32_t Token() const { return token_; }
 
@@ -49,6 +53,7 @@ public:
 private:
     bool ComputeWholeSample();
     bool SetupValueMap();
+    bool ComputeValueMap();
     bool ComputeElement();
     bool ComputeByCategory();
     bool ComputeCumulative();
@@ -68,6 +73,8 @@ private:
     double scalar_ = 0;
     bool hasSeries_ = false;
     std::vector<double> series_;
+    // The result of the text-valued functions, one text per observation.
+    std::vector<std::string> texts_;
     std::vector<vstring> arguments_;
     vstring sampleText_;
     bool frozen_ = false;

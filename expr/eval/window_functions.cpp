@@ -1,8 +1,8 @@
 // Row, moving-window and annuity bodies shared by every evaluator.
 #include "expr/eval/window_functions.h"
 
+#include <algorithm>
 #include <cfloat>
-#include <deque>
 #include <cmath>
 #include <vector>
 
@@ -126,134 +126,354 @@ bool ShrinkToPage(RPNequation* eq, int obs, std::vector<int>& offsets, std::vect
 
 inline double SlotValue(const SeriesSlot& slot, int t) { return slot.data[t]; }
 
-// The strict window of the previous call, moved by one observation when
-// the next call asks for the next observation: sums and extremes are
-// updated rather than recomputed, which makes a pass over a sample cost
-// O(1) per observation whatever the window length.
+// The statistics the sliding state can give as the direct form does: the
+// strict averages, sums, variances, standard deviations and extremes, and
+// their shrinking partners sixteen opcodes up with the counts @MOBS and
+// @MNAS.
+bool SlidesStrict(int32_t op) { return op == 25229 || op == 25231 || (op >= 25232 && op <= 25239); }
+bool Slides(int32_t op) {
+    if (op < 25245) return SlidesStrict(op);
+    const int32_t partner = op - 16;
+    return SlidesStrict(partner) || partner == 25243 || partner == 25244;
+}
+
+// Windows over consecutive observations. A call that follows the
+// previous one's observation slides the window by one; any other call sums
+// it afresh. A shrinking window holds the part of its observations that
+// lies in the page, and its sums skip NA. Within a pass over a sample
+// (SlidingPassScope), where the
+// series read cannot change, the call after the first computes the
+// results of a run of observations ahead in one loop, and the calls after
+// it read them; a pass in another order keeps one sum per call.
 //
 // Sums are of deviations from a centre with compensated (Kahan) updates,
 // and every n moves the window is summed afresh in two passes with its own
 // mean as the new centre, so that rounding cannot accumulate beyond one
 // window's worth of updates and a large mean costs no digits. Maxima and
-// minima come from monotone queues of observation numbers. Evaluation never
-// nests, so one process-wide state serves.
+// minima come from monotone queues of observation numbers in ring buffers
+// (each observation enters and leaves a queue once). Evaluation never
+// nests, so process-wide states serve.
 class SlidingWindow {
 public:
-    // The moments of the window ending at obs + lag, or false when this
-    // state does not serve the request (the caller computes directly).
-    bool Serve(const RPNequation* eq, const SeriesSlot& slot, int32_t op, int n, int obs, Moments* out) {
+    // The statistic of the window ending at obs + lag into *value, or false
+    // when this state does not serve the request (the caller computes it
+    // directly).
+    bool Serve(const RPNequation* eq, const SeriesSlot& slot, int32_t op, int n, int obs, double* value) {
         // Lags may not cross cross-section ends, and a formula that writes
         // the series it windows changes values the sums still hold.
         if (eq->panelPage || (eq->targetKind != 0 && !eq->series.empty() && eq->series[0].data == slot.data))
             return false;
-        const double* data = slot.data;
-        const int newest = obs + slot.lag;
-        const bool next = eq == eq_ && data == data_ && op == op_ && n == n_ && newest == newest_ + 1;
-        if (!next) {
-            eq_ = eq;
-            data_ = data;
-            op_ = op;
-            n_ = n;
-            // Extremes need only the queues, the moments only the sums.
-            extremes_ = op == 25238 || op == 25239;
-            Rebuild(newest);
-        } else {
-            Remove(newest - n);
-            Add(newest);
-            newest_ = newest;
-            if (++moves_ >= n && !extremes_) Rebuild(newest);
+        Key(eq, slot, op, n, obs);
+        const int newest = obs + lag_;
+        // A window outside the page (strict) or with nothing left of it
+        // (shrinking) is the caller's NA.
+        int lo = 0, hi = 0;
+        if (!Clip(newest, &lo, &hi)) return false;
+        const bool next = obs == lastObs_ + 1;
+        lastObs_ = obs;
+        if (InPass()) {
+            const int offset = obs - first_;
+            if (offset >= 0 && offset < static_cast<int>(results_.size())) {
+                *value = results_[static_cast<size_t>(offset)];
+                return true;
+            }
+            if (next) {
+                Fill(obs);
+                *value = results_[0];
+                return true;
+            }
         }
-        const double m = n - missing_;
-        out->m = m;
-        if (m > 0) {
-            out->s = centre_ * m + s1_;
-            out->ss2 = std::max(s2_ - s1_ * s1_ / m, 0.0);
-            out->max = maxQueue_.empty() ? -DBL_MAX : data_[maxQueue_.front()];
-            out->min = minQueue_.empty() ? DBL_MAX : data_[minQueue_.front()];
-        }
+        // One observation: the window slides when it follows the last one
+        // and is summed afresh otherwise, so that values that changed
+        // between two calls at one observation are read again.
+        if (running_ && next && newest == newest_ + 1) Slide(newest);
+        else Rebuild(newest);
+        *value = Result();
         return true;
     }
-    bool HasMissing() const { return missing_ > 0; }
+    // The statistics of the windows ending at first + i + lag for i below
+    // count into out, sliding from one to the next; false when this state
+    // does not serve the request.
+    bool ServeBlock(const RPNequation* eq, const SeriesSlot& slot, int32_t op, int n, int first, int count,
+                    double* out) {
+        if (eq->panelPage || (eq->targetKind != 0 && !eq->series.empty() && eq->series[0].data == slot.data))
+            return false;
+        Key(eq, slot, op, n, first);
+        results_.clear();
+        for (int i = 0; i < count; ++i) {
+            const int newest = first + i + lag_;
+            int lo = 0, hi = 0;
+            if (!Clip(newest, &lo, &hi)) {
+                out[i] = NA;
+                continue;
+            }
+            if (running_ && newest == newest_ + 1) Slide(newest);
+            else Rebuild(newest);
+            out[i] = Result();
+        }
+        lastObs_ = first + count - 1;
+        return true;
+    }
+    // Whether this state holds the window of the request.
+    bool Holds(const RPNequation* eq, const SeriesSlot& slot, int32_t op, int n) const {
+        return eq == eq_ && slot.data == data_ && slot.lag == lag_ && op == op_ && n == n_ &&
+               eq->observationLimit == limit_;
+    }
+    // Within a pass the series read do not change: results may be computed
+    // ahead.
+    static int& Passes() {
+        static int depth = 0;
+        return depth;
+    }
+    static bool InPass() { return Passes() > 0; }
     // Forgets the state (the data may have changed).
-    void Reset() { eq_ = nullptr; }
+    void Reset() {
+        eq_ = nullptr;
+        results_.clear();
+        running_ = false;
+    }
 
 private:
+    // Observations computed ahead at a time: long enough that the loop's
+    // set-up is paid rarely, short enough that a pass that stops early
+    // wastes little.
+    static constexpr int kRun = 4096;
+
+    // A request for another window forgets the state.
+    void Key(const RPNequation* eq, const SeriesSlot& slot, int32_t op, int n, int obs) {
+        if (Holds(eq, slot, op, n)) return;
+        eq_ = eq;
+        data_ = slot.data;
+        lag_ = slot.lag;
+        op_ = op;
+        n_ = n;
+        limit_ = eq->observationLimit;
+        shrinking_ = op >= 25245;
+        partner_ = shrinking_ ? op - 16 : op;
+        extremes_ = partner_ == 25238 || partner_ == 25239;
+        results_.clear();
+        running_ = false;
+        lastObs_ = obs - 2;
+    }
+
     static void Compensated(double& sum, double& carry, double value) {
         double y = value - carry;
         double t = sum + y;
         carry = (t - sum) - y;
         sum = t;
     }
+
+    // The results of the observations first, first + 1, ... of one run.
+    void Fill(int first) {
+        first_ = first;
+        const int count = std::min(kRun, std::max(limit_ - first, 1));
+        results_.assign(static_cast<size_t>(count), NA);
+        for (int k = 0; k < count; ++k) {
+            const int newest = first + k + lag_;
+            int lo = 0, hi = 0;
+            if (!Clip(newest, &lo, &hi)) continue;
+            if (running_ && newest == newest_ + 1) Slide(newest);
+            else Rebuild(newest);
+            results_[static_cast<size_t>(k)] = Result();
+        }
+    }
+
+    // The observations lo ... hi of the window ending at newest that it
+    // holds: all n inside the page for a strict window, else none; the part
+    // inside the page for a shrinking one. False when there are none.
+    bool Clip(int newest, int* lo, int* hi) const {
+        *lo = newest - n_ + 1;
+        *hi = newest;
+        if (!shrinking_) return *lo >= 0 && *hi < limit_;
+        *lo = std::max(*lo, 0);
+        *hi = std::min(*hi, limit_ - 1);
+        return *lo <= *hi;
+    }
+
+    double Result() const {
+        // m: the valid values held.
+        const int m = hi_ - lo_ + 1 - missing_;
+        if (!shrinking_ && missing_ > 0) return NA;
+        if (partner_ == 25243) return m;
+        if (partner_ == 25244) return n_ - m;
+        if (m <= 0) return NA;
+        if (extremes_) return data_[ring_[head_ & mask_]];
+        Moments w;
+        w.m = m;
+        w.s = centre_ * m + s1_;
+        w.ss2 = std::max(s2_ - s1_ * s1_ / m, 0.0);
+        return FromMoments(partner_, w, n_);
+    }
+
+    // From the window ending at newest - 1 to the one ending at newest:
+    // each end moves by at most one.
+    void Slide(int newest) {
+        newest_ = newest;
+        int lo = 0, hi = 0;
+        Clip(newest, &lo, &hi);
+        for (int t = lo_; t < lo && t <= hi_; ++t) Remove(t);
+        for (int t = std::max(hi_ + 1, lo); t <= hi; ++t) Add(t);
+        lo_ = lo;
+        hi_ = hi;
+        if (!extremes_ && ++moves_ >= n_) Rebuild(newest);
+    }
+
     void Add(int t) {
-        double x = data_[t];
+        // The first valid value after none (a window of NA behind) is the
+        // new centre, so that its deviations start small.
+        if (!extremes_ && valid_ == 0 && !IsMissing(data_[t])) {
+            centre_ = data_[t];
+            s1_ = c1_ = s2_ = c2_ = 0;
+        }
+        Enter(t);
+    }
+
+    // Adds observation t about the present centre.
+    void Enter(int t) {
+        const double x = data_[t];
         if (IsMissing(x)) {
             ++missing_;
             return;
         }
         if (!extremes_) {
-            double d = x - centre_;
+            ++valid_;
+            const double d = x - centre_;
             Compensated(s1_, c1_, d);
             Compensated(s2_, c2_, d * d);
             return;
         }
-        while (!maxQueue_.empty() && data_[maxQueue_.back()] <= x) maxQueue_.pop_back();
-        maxQueue_.push_back(t);
-        while (!minQueue_.empty() && data_[minQueue_.back()] >= x) minQueue_.pop_back();
-        minQueue_.push_back(t);
+        // One queue: of the largest values for @MOVMAX, the smallest for
+        // @MOVMIN (the comparison flips the sign).
+        const int* ring = ring_.data();
+        if (partner_ == 25238)
+            while (tail_ != head_ && data_[ring[(tail_ - 1) & mask_]] <= x) --tail_;
+        else
+            while (tail_ != head_ && data_[ring[(tail_ - 1) & mask_]] >= x) --tail_;
+        ring_[tail_++ & mask_] = t;
     }
+
     void Remove(int t) {
-        double x = data_[t];
+        const double x = data_[t];
         if (IsMissing(x)) {
             --missing_;
             return;
         }
         if (!extremes_) {
-            double d = x - centre_;
+            --valid_;
+            const double d = x - centre_;
             Compensated(s1_, c1_, -d);
             Compensated(s2_, c2_, -d * d);
             return;
         }
-        if (!maxQueue_.empty() && maxQueue_.front() == t) maxQueue_.pop_front();
-        if (!minQueue_.empty() && minQueue_.front() == t) minQueue_.pop_front();
+        if (tail_ != head_ && ring_[head_ & mask_] == t) ++head_;
     }
+
     void Rebuild(int newest) {
+        running_ = true;
         newest_ = newest;
         moves_ = 0;
         missing_ = 0;
+        valid_ = 0;
+        Clip(newest, &lo_, &hi_);
         double sum = 0;
         int count = 0;
-        for (int t = newest - n_ + 1; t <= newest; ++t)
+        for (int t = lo_; t <= hi_; ++t)
             if (!IsMissing(data_[t])) sum += data_[t], ++count;
         centre_ = count > 0 ? sum / count : 0;
         s1_ = c1_ = s2_ = c2_ = 0;
-        maxQueue_.clear();
-        minQueue_.clear();
-        for (int t = newest - n_ + 1; t <= newest; ++t) Add(t);
+        if (extremes_) {
+            // A queue never holds more than the window.
+            unsigned size = 1;
+            while (size < static_cast<unsigned>(n_) + 1) size <<= 1;
+            if (ring_.size() != size) ring_.assign(size, 0);
+            mask_ = size - 1;
+            head_ = tail_ = 0;
+        }
+        for (int t = lo_; t <= hi_; ++t) Enter(t);
     }
 
+    // What the results were computed for.
     const RPNequation* eq_ = nullptr;
     const double* data_ = nullptr;
+    int lag_ = 0;
     int32_t op_ = 0;
     int n_ = 0;
+    int limit_ = 0;
+    bool shrinking_ = false;
+    int32_t partner_ = 0;
+    bool extremes_ = false;
+    // The results of observations first_ ... and the last observation
+    // asked for.
+    int first_ = 0;
+    std::vector<double> results_;
+    int lastObs_ = 0;
+    // The running window, ending at newest_ when running_.
+    bool running_ = false;
     int newest_ = 0;
+    int lo_ = 0, hi_ = -1;
     int moves_ = 0;
     int missing_ = 0;
-    bool extremes_ = false;
+    int valid_ = 0;
     double centre_ = 0, s1_ = 0, c1_ = 0, s2_ = 0, c2_ = 0;
-    std::deque<int> maxQueue_, minQueue_;
+    std::vector<int> ring_;
+    unsigned mask_ = 0, head_ = 0, tail_ = 0;
 };
 
-SlidingWindow& Sliding() {
-    static SlidingWindow window;
-    return window;
-}
+// A few windows at once, so that a formula with several (a short and a
+// long average, a maximum beside a minimum) slides each of them rather than
+// summing afresh whenever another one was asked for in between.
+class SlidingWindows {
+public:
+    SlidingWindow& For(const RPNequation* eq, const SeriesSlot& slot, int32_t op, int n) {
+        for (SlidingWindow& state : states_)
+            if (state.Holds(eq, slot, op, n)) return state;
+        SlidingWindow& taken = states_[next_];
+        next_ = (next_ + 1) % kStates;
+        return taken;
+    }
+    void Reset() {
+        for (SlidingWindow& state : states_) state.Reset();
+    }
 
-// The statistics the sliding state can give as the direct form does.
-bool Slides(int32_t op) { return op == 25229 || op == 25231 || (op >= 25232 && op <= 25239); }
+private:
+    static constexpr int kStates = 4;
+    SlidingWindow states_[kStates];
+    int next_ = 0;
+};
+
+SlidingWindows& Sliding() {
+    static SlidingWindows windows;
+    return windows;
+}
 
 }  // namespace
 
 void ResetSlidingWindow() { Sliding().Reset(); }
+
+SlidingPassScope::SlidingPassScope() {
+    ++SlidingWindow::Passes();
+    Sliding().Reset();
+}
+
+bool IsSlidingWindowOpcode(int32_t op) { return Slides(op); }
+
+bool WindowBlock(int32_t op, RPNequation* eq, int slotIndex, int first, int count, double length, double* out) {
+    if (!Slides(op) || slotIndex < 0 || slotIndex >= static_cast<int>(eq->series.size())) return false;
+    // What WindowLength would say without its error: an overlong window is
+    // left to the one-by-one call that reports it.
+    if (IsMissing(length) || std::trunc(length) <= 0) {
+        for (int i = 0; i < count; ++i) out[i] = NA;
+        return true;
+    }
+    if (std::trunc(length) > kMaxWindowLength) return false;
+    const SeriesSlot& slot = eq->series[static_cast<size_t>(slotIndex)];
+    const int n = static_cast<int>(std::trunc(length));
+    return Sliding().For(eq, slot, op, n).ServeBlock(eq, slot, op, n, first, count, out);
+}
+SlidingPassScope::~SlidingPassScope() {
+    --SlidingWindow::Passes();
+    Sliding().Reset();
+}
 
 double RowFunction(int32_t op, const double* values, int count, double value) {
     if (op == 25122) return count;
@@ -308,10 +528,9 @@ double WindowFunction(int32_t op, RPNequation* eq, int slotIndex, int obs, doubl
     const bool shrinking = op >= 25245;
     const int32_t partner = shrinking ? op - 16 : op;
     const SeriesSlot& slot = eq->series[slotIndex];
-    if (!shrinking && Slides(op)) {
-        if (!ObsOffsetInRange(eq, obs, slot.lag) || !ObsOffsetInRange(eq, obs, slot.lag - n + 1)) return NA;
-        Moments w;
-        if (Sliding().Serve(eq, slot, op, n, obs, &w)) return Sliding().HasMissing() ? NA : FromMoments(op, w, n);
+    if (Slides(op)) {
+        double value = NA;
+        if (Sliding().For(eq, slot, op, n).Serve(eq, slot, op, n, obs, &value)) return value;
     }
     std::vector<int> offsets;
     std::vector<double> weights;

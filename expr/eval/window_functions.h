@@ -21,9 +21,30 @@ double RowFunction(int32_t opcode, const double* values, int count, double value
 // gives NA; n above kMaxWindowLength gives NA with error 421.
 double WindowFunction(int32_t opcode, RPNequation* equation, int slot, int obs, double n);
 
+// The moving statistics that slide (25229 @MOVAV, @MOVSUM, the variances and
+// standard deviations, @MOVMAX, @MOVMIN, and their shrinking forms @MAV ...
+// with @MOBS and @MNAS) of the observations first ... first + count - 1
+// into out, as WindowFunction gives them one by one;
+// false, nothing set, for another opcode, a window longer than
+// kMaxWindowLength, or windows it cannot slide (panel pages, a formula
+// that writes the series it windows).
+bool IsSlidingWindowOpcode(int32_t opcode);
+bool WindowBlock(int32_t opcode, RPNequation* equation, int slot, int first, int count, double n, double* out);
+
 // Forgets the window a pass over observations keeps between calls; to be
 // called when series data change other than through a new evaluation.
 void ResetSlidingWindow();
+
+// Declares a pass over observations during which no series that a formula
+// reads changes except its target: while it lives, strict moving windows
+// compute the results of the observations ahead of the one asked for.
+class SlidingPassScope {
+public:
+    SlidingPassScope();
+    ~SlidingPassScope();
+    SlidingPassScope(const SlidingPassScope&) = delete;
+    SlidingPassScope& operator=(const SlidingPassScope&) = delete;
+};
 
 // A moving statistic of two series (25311-25320), value k of one window
 // paired with value k of the other.

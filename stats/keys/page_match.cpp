@@ -51,6 +51,10 @@ struct SeriesColumn {
 
 bool ReadColumn(nobject* object, SeriesColumn* column) {
     *column = SeriesColumn();
+    // A link hands out the series that holds its values; one that has none
+    // cannot be read.
+    if (object && object->IsSeries()) object = static_cast<series*>(object)->GetValueHolder();
+    if (!object || object->GetTypeCode() == 45) return false;
     if (auto* alpha = dynamic_cast<seriesAlpha*>(object)) {
         column->alpha = alpha;
         column->width = alpha->Width();

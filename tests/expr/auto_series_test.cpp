@@ -7,6 +7,9 @@
 #include "core/text/current_error.h"
 #include "data/groups/series_list.h"
 #include "data/series/alpha_series.h"
+#include "data/series/database_link_access.h"
+#include "data/series/database_registry.h"
+#include "data/lists/list_series_access.h"
 #include "expr/expr_startup.h"
 #include "formula_page.h"
 #include "workfile/pages/workfile.h"
@@ -22,10 +25,38 @@ protected:
         page.Add(new Matrix(2, 2, 0), "M");
         ASSERT_EQ(ErrorCode(), 0);
     }
-    void TearDown() override { ClearError(); }
+    void TearDown() override {
+        ClearError();
+        oxDBRegistry::Get().Clear();
+        oxDBRegistry::Get().SetAutoSearch(false);
+        RegisterDatabaseLinkAccess(savedLinks_);
+    }
     workfile* Page() { return GetCurrentWorkfile(); }
+    // A database layer that knows one database, MACRO, holding GDP with the
+    // values 10, 20, 30, 40.
+    void RegisterMacroDatabase() {
+        DatabaseLinkAccess access;
+        access.HoldsObject = [](const DBRegistryEntry& database, const char* name) {
+            return database.alias.EqualsChars("MACRO") && std::string(name) == "GDP" ? 1 : 0;
+        };
+        access.Fetch = [](const char*, const char* name, int, int, series* target, vstring* alias) {
+            if (std::string(name) != "GDP") {
+                SetErrorWithChars(kErrorNotFound, name, "");
+                return 0;
+            }
+            for (int i = 0; i < target->Count(); ++i) target->SetValue(i, 10.0 * (i + 1));
+            alias->AssignFromChars("MACRO");
+            return 1;
+        };
+        RegisterDatabaseLinkAccess(access);
+        DBRegistryEntry macro;
+        macro.alias = "MACRO";
+        macro.path = "/data/macro.odb";
+        oxDBRegistry::Get().Add(macro);
+    }
 
     FormulaTestPage page{4};
+    DatabaseLinkAccess savedLinks_ = GetDatabaseLinkAccess();
 };
 
 TEST_F(AutoSeries, OneExpressionTypedTwiceIsOneCachedSeries) {
@@ -106,6 +137,81 @@ TEST_F(AutoSeries, FindSeriesByNameOrExpression) {
     ASSERT_NE(made, nullptr) << GetErrorMessage().c_str();
     EXPECT_EQ(made->Value(1), 4.0);
     EXPECT_EQ(Page()->FindSeries("X*2", true, true), made);
+}
+
+// A name the page lacks is not defined whether or not the databases are
+// searched: with no database registered, or none holding it, the search
+// finds nothing and the name, read as a formula, names nothing.
+TEST_F(AutoSeries, AnUnknownNameIsNotDefinedWithTheSearchOnOrOff) {
+    DBRegistryEntry empty;
+    empty.alias = "EMPTY";
+    for (bool search : {false, true}) {
+        for (int registered : {0, 1}) {
+            oxDBRegistry::Get().Clear();
+            if (registered) oxDBRegistry::Get().Add(empty);
+            oxDBRegistry::Get().SetAutoSearch(search);
+            SCOPED_TRACE(testing::Message() << "search " << search << ", databases " << registered);
+            EXPECT_EQ(Page()->GetAutoSeries("NOSUCH", true, false, nullptr), nullptr);
+            EXPECT_EQ(ErrorCode(), kErrorNotDefined);
+            EXPECT_STREQ(CurrentError().subject.c_str(), "NOSUCH");
+            ClearError();
+            EXPECT_EQ(Page()->GetAutoSeries("NOSUCH", false, false, nullptr), nullptr);
+            EXPECT_EQ(ErrorCode(), 0);
+            EXPECT_EQ(Page()->autoSeries->Count(), 0);
+        }
+    }
+    // The name of an object that is no series says so.
+    oxDBRegistry::Get().SetAutoSearch(false);
+    EXPECT_EQ(Page()->FindSeries("M", true, true), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorNotASeries);
+}
+
+// With the search on, a name found in a registered database becomes a link
+// to it, keyed by the database's name, fetched once and shared.
+TEST_F(AutoSeries, TheSearchLinksANameFoundInADatabase) {
+    RegisterMacroDatabase();
+    EXPECT_EQ(Page()->GetAutoSeries("GDP", false, false, nullptr), nullptr);
+    oxDBRegistry::Get().SetAutoSearch(true);
+    series* link = Page()->GetAutoSeries("GDP", true, false, nullptr);
+    ASSERT_NE(link, nullptr) << GetErrorMessage().c_str();
+    EXPECT_STREQ(link->GetNameText().c_str(), "MACRO::GDP");
+    EXPECT_TRUE(link->IsDatabaseSeries());
+    EXPECT_EQ(link->Value(3), 40.0);
+    EXPECT_EQ(Page()->GetAutoSeries("GDP", true, false, nullptr), link);
+    EXPECT_EQ(Page()->GetAutoSeries("MACRO::GDP", true, true, nullptr), link);
+    EXPECT_EQ(Page()->autoSeries->Count(), 1);
+}
+
+// A series of kind 1 is a database link or nothing: it never falls back
+// on a formula.
+TEST_F(AutoSeries, AKindOneSeriesIsALinkOrNothing) {
+    oxDBRegistry::Get().SetAutoSearch(true);
+    EXPECT_EQ(Page()->GetAutoSeries("NOSUCH", true, true, nullptr), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorNotFound);
+    EXPECT_STREQ(CurrentError().detail.c_str(), "after database search");
+    ClearError();
+    // X exists, but not in a database.
+    EXPECT_EQ(Page()->GetAutoSeries("X*2", true, true, nullptr), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorNotFound);
+    ClearError();
+    EXPECT_EQ(Page()->GetAutoSeries("X*2", false, true, nullptr), nullptr);
+    EXPECT_EQ(ErrorCode(), 0);
+    EXPECT_EQ(Page()->autoSeries->Count(), 0);
+}
+
+// A series made for a list computes its own values; the page's placeholder
+// series, which stands in for names still to come, keeps none of them.
+TEST_F(AutoSeries, SeriesMadeForAListHoldTheirOwnValues) {
+    series_list group;
+    series* forList = Page()->GetAutoSeries("X*10", true, false, &group);
+    series* plain = Page()->GetAutoSeries("X+1", true, false, nullptr);
+    ASSERT_NE(forList, nullptr) << GetErrorMessage().c_str();
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(forList->Value(3), 80.0);
+    EXPECT_EQ(plain->Value(3), 9.0);
+    series* placeholder = ListPlaceholderSeries();
+    ASSERT_NE(placeholder, nullptr);
+    for (int i = 0; i < placeholder->Count(); ++i) EXPECT_TRUE(IsNA(placeholder->Value(i)));
 }
 
 }  // namespace

@@ -294,6 +294,115 @@ TEST(FormulaWindowPasses, SlidingAgreesWithTheDirectForm) {
     }
 }
 
+// An assignment over the whole page computes its windows ahead in runs
+// (blocks of observations, or a pass when the formula has parts that run
+// one by one); every value equals what one evaluation at that observation
+// alone gives, on data with a large mean, NA inside and windows that reach
+// past the page's start.
+TEST(FormulaWindowPasses, AssignmentsGiveEachObservationsOwnWindow) {
+    const int n = 5000;
+    FormulaTestPage page(n);
+    std::vector<double> x(n);
+    unsigned state = 54321;
+    for (int t = 0; t < n; ++t) {
+        state = state * 1103515245u + 12345u;
+        x[t] = 1e6 + 1e3 * std::cos(t * 0.002) + ((state >> 8) % 10000) / 10000.0;
+    }
+    x[1700] = NA;
+    x[4100] = NA;
+    page.AddSeries("X", x);
+    series* target = page.AddSeries("R", std::vector<double>(n, 0.0));
+    for (const char* text : {"@MOVSTDEV(X, 200)", "@MOVVARS(X, 37)", "@MOVMAX(X, 1200)", "@MOVMIN(X(-3), 50)",
+                             "@MOVAV(X, 100) / 2", "@MOVSUM(X, 64) + 0 * @MOVSKEW(X, 3)", "@MOVSTDEVP(X, 7)",
+                             "@MOVAV(X, 1200) - @MOVMAX(X, 30) + @MOVMIN(X, 30) * @MOVVAR(X(-1), 12)"}) {
+        ClearError();
+        RPNequation assignment;
+        assignment.Assign((std::string("R = ") + text).c_str(), nullptr);
+        ASSERT_FALSE(ErrorPending()) << text << ": " << GetErrorMessage().c_str();
+        RPNequation alone;
+        alone.Compile(text, 0);
+        ASSERT_TRUE(alone.PrepareEvaluation(true));
+        alone.SelectEvaluator(true);
+        // Backwards, so that no window slides into the next.
+        for (int t = n - 1; t >= 0; --t)
+            ExpectValue(target->Value(t), alone.Evaluate(t), 1e-12, std::string(text) + " at " + std::to_string(t));
+    }
+    // A window past the longest still fails as a whole.
+    RPNequation overlong;
+    overlong.Assign("R = @MOVMAX(X, 1201)", nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorIllegalWindow);
+    ClearError();
+}
+
+// The shrinking windows keep what lies in the page and skip NA; sliding
+// them over a pass, one observation at a time or in an assignment, gives
+// what scanning each window by itself gives. The scan is written out here:
+// data with a large mean, an NA run longer than the short windows, a lead
+// that runs past the page's end.
+TEST(FormulaWindowPasses, ShrinkingWindowsScanTheirPartOfThePage) {
+    const int n = 2000;
+    FormulaTestPage page(n);
+    std::vector<double> x(n);
+    unsigned state = 777;
+    for (int t = 0; t < n; ++t) {
+        state = state * 1103515245u + 12345u;
+        x[t] = 1e6 + 1e3 * std::sin(t * 0.003) + ((state >> 8) % 10000) / 10000.0;
+    }
+    for (int t = 900; t < 920; ++t) x[t] = NA;
+    x[1500] = NA;
+    page.AddSeries("X", x);
+    series* target = page.AddSeries("R", std::vector<double>(n, 0.0));
+    struct Case {
+        const char* text;
+        int lag, length;
+        char statistic;  // a average, s sum, d stdev (n - 1), p stdev (n), v variance (n), M max, m min, o obs, n NAs
+    };
+    const Case cases[] = {
+        {"@MAV(X, 50)", 0, 50, 'a'},         {"@MSUM(X(2), 7)", 2, 7, 's'},     {"@MSTDEV(X, 200)", 0, 200, 'd'},
+        {"@MSTDEVP(X(-1), 30)", -1, 30, 'p'}, {"@MVAR(X, 12)", 0, 12, 'v'},      {"@MMAX(X(3), 15)", 3, 15, 'M'},
+        {"@MMIN(X, 1200)", 0, 1200, 'm'},     {"@MOBS(X, 10)", 0, 10, 'o'},      {"@MNAS(X(1), 25)", 1, 25, 'n'},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> want(n, NA);
+        for (int t = 0; t < n; ++t) {
+            const int lo = std::max(t + c.lag - c.length + 1, 0), hi = std::min(t + c.lag, n - 1);
+            if (lo > hi) continue;
+            std::vector<double> v;
+            for (int k = lo; k <= hi; ++k)
+                if (!IsMissing(x[k])) v.push_back(x[k]);
+            const double m = static_cast<double>(v.size());
+            if (c.statistic == 'o') want[t] = m;
+            if (c.statistic == 'n') want[t] = c.length - m;
+            if (v.empty() || c.statistic == 'o' || c.statistic == 'n') continue;
+            double sum = 0, ss = 0, mx = v[0], mn = v[0];
+            for (double value : v) sum += value, mx = std::max(mx, value), mn = std::min(mn, value);
+            for (double value : v) ss += (value - sum / m) * (value - sum / m);
+            switch (c.statistic) {
+            case 'a': want[t] = sum / m; break;
+            case 's': want[t] = sum; break;
+            case 'd': want[t] = m > 1 ? std::sqrt(ss / (m - 1)) : NA; break;
+            case 'p': want[t] = std::sqrt(ss / m); break;
+            case 'v': want[t] = ss / m; break;
+            case 'M': want[t] = mx; break;
+            case 'm': want[t] = mn; break;
+            }
+        }
+        ClearError();
+        RPNequation assignment;
+        assignment.Assign((std::string("R = ") + c.text).c_str(), nullptr);
+        ASSERT_FALSE(ErrorPending()) << c.text << ": " << GetErrorMessage().c_str();
+        RPNequation forward;
+        forward.Compile(c.text, 0);
+        ASSERT_TRUE(forward.PrepareEvaluation(true));
+        forward.SelectEvaluator(true);
+        for (int t = 0; t < n; ++t) {
+            const std::string where = std::string(c.text) + " at " + std::to_string(t);
+            ExpectValue(target->Value(t), want[t], 1e-11, where);
+            ExpectValue(forward.Evaluate(t), want[t], 1e-11, where + " one by one");
+        }
+    }
+}
+
 struct ExpansionCase {
     const char* expansion;
     const char* written;

@@ -170,6 +170,37 @@ TEST_F(SpecialFunctions, WholeSampleStatisticsAgainstR) {
     EXPECT_NEAR(centred[0], 1.5 - 2.7045454545454546, 1e-14);
 }
 
+// The formula's statistics and the series' own (those its views show) are
+// one computation: they agree exactly, also where a large mean would cost
+// a one-pass sum of squares its digits. The spread does not move with the
+// mean: R on X without the NA, var(x) * 10 / 11 = 11.804752066115702,
+// sd(x) = 3.6035020844627343, mean((x - mean(x))^3) / (var(x) * 10 / 11)^1.5
+// = 0.65047652973720282
+TEST_F(SpecialFunctions, MomentsAreTheSeriesOwn) {
+    std::vector<double> shifted = {1.5, -2, 0, 4, NA, 0.25, 3, 10, 2, -1, 5, 7};
+    for (double& x : shifted)
+        if (!IsMissing(x)) x += 1e6;
+    TestSeries* big = page.AddSeries("BIG", shifted);
+    const struct {
+        const char* text;
+        double own;
+        double numpy;
+    } cases[] = {
+        {"@MEAN(BIG)", big->GetMean(), 1e6 + 2.7045454545454546},
+        {"@VAR(BIG)", big->GetVariance(1), 11.804752066115702},
+        {"@STDEV(BIG)", big->GetStdev(0), 3.6035020844627343},
+        {"@SKEW(BIG)", big->GetSkewness(), 0.65047652973720282},
+        {"@MEDIAN(BIG)", big->GetMedian(), 1e6 + 2},
+    };
+    for (const auto& c : cases) {
+        int code = 0;
+        double got = Values(c.text, &code)[0];
+        EXPECT_EQ(code, 0) << c.text;
+        EXPECT_EQ(got, c.own) << c.text;
+        EXPECT_NEAR(got, c.numpy, 1e-9 * std::fabs(c.numpy)) << c.text;
+    }
+}
+
 TEST_F(SpecialFunctions, RanksWithEachTieRuleAgainstR) {
     for (const SeriesCase& c : kRanks) Expect(c.text, c.expected);
 }

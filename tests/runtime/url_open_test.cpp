@@ -41,7 +41,9 @@ TEST_F(UrlOpenTest, AWorkfileOnTheWebOpensFromItsDownloadedCopy) {
     const std::string saved = std::string(std::getenv("TMPDIR")) + "/served";
     ASSERT_EQ(Type("wfcreate(wf=served) u 3"), 0);
     ASSERT_EQ(Type("series x = 7"), 0);
-    ASSERT_EQ(Type("wfsave " + saved), 0);
+    // Typed at the command window the save would ask for its storage;
+    // the option settles it as a user's answer would.
+    ASSERT_EQ(Type("wfsave(2) " + saved), 0);
     ASSERT_EQ(Type("wfclose"), 0);
     std::ifstream in(saved + ".wf1", std::ios::binary);
     std::stringstream bytes;

@@ -10,6 +10,7 @@
 #include "core/numbers/display_format.h"
 #include "core/numbers/na.h"
 #include "core/objects/object_header.h"
+#include "core/objects/vmatrix.h"
 #include "core/text/current_error.h"
 #include "data/dates/date_value.h"
 #include "data/samples/sample.h"
@@ -18,6 +19,7 @@
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
 #include "workfile/file/disk_buffer.h"
+#include "workfile/file/group_report_records.h"
 #include "workfile/file/page_io.h"
 #include "workfile/file/work_io_file.h"
 #include "workfile/pages/wf_structure.h"
@@ -261,13 +263,25 @@ bool WriteSeriesListRecord(workIOFile* file, series_list* group, RecordHeader* h
     for (int i = 0; i < group->Count(); ++i) {
         formats.push_back(group->GetElementFormat(i));
     }
-    return WriteGroupRecord(file, group->GetMemberListText(true, false), names, group->cellFormat, formats, header);
+    std::vector<const GroupMemberRowSpec*> rows;
+    bool anyRow = false;
+    for (int i = 0; i < group->Count(); ++i) {
+        rows.push_back(group->Entry(i).rowSpec.get());
+        anyRow = anyRow || rows.back();
+    }
+    // Member rows are stored only beside the table's settings: a group that
+    // has rows but no settings takes the defaults, as its table view would.
+    if (anyRow && !group->GetReportSpec()) group->GetReportSpecOrDefault();
+    return WriteGroupRecord(file, group->GetMemberListText(true, false), names, group->cellFormat, formats, header,
+                            group->GetReportSpec(), rows);
 }
 
 }  // namespace
 
 bool WriteDataObjectRecord(workIOFile* file, object* stored, RecordHeader* header) {
     *header = RecordHeader();
+    // A link writes its own record (its specification, not its values).
+    if (stored->GetTypeCode() == 45) return false;
     if (auto* alpha = dynamic_cast<seriesAlpha*>(stored)) return WriteAlphaRecord(file, alpha, header) || true;
     if (auto* group = dynamic_cast<series_list*>(stored)) return WriteSeriesListRecord(file, group, header) || true;
     if (auto* numeric = dynamic_cast<series*>(stored)) {
@@ -282,6 +296,10 @@ bool WriteDataObjectRecord(workIOFile* file, object* stored, RecordHeader* heade
             for (int k = 0; k < n; ++k) values[static_cast<size_t>(k)] = numeric->Value(k);
             WriteSeriesValues(file, values.data(), n, 0, 0, header);
         }
+        return true;
+    }
+    if (auto* array = dynamic_cast<dblArray*>(stored)) {
+        WriteDoubleArrayRecord(file, *array, header);
         return true;
     }
     if (auto* stored_sample = dynamic_cast<sample*>(stored)) {
@@ -413,6 +431,132 @@ object* ReadSampleRecord(workIOFile* file, const RecordHeader& header) {
     return nullptr;
 }
 
+// --- arrays stored as parts of other objects ------------------------------------------
+
+bool WriteDoubleArrayRecord(workIOFile* file, const dblArray& array, RecordHeader* header) {
+    *header = RecordHeader();
+    if (ErrorPending()) return false;
+    const int n = array.Count();
+    std::vector<unsigned char> bulk(8 * static_cast<size_t>(n));
+    if (n > 0) ProduceDoubles(array.Values(), 0, bulk.data(), static_cast<int64_t>(bulk.size()));
+    file->WriteRecord(header, 16, nullptr, 0, bulk.data(), static_cast<int64_t>(bulk.size()));
+    if (ErrorPending()) *header = RecordHeader();
+    return !ErrorPending();
+}
+
+dblArray* ReadDoubleArrayRecord(workIOFile* file, const RecordHeader& header) {
+    if (ErrorPending()) return nullptr;
+    if (header.type != 16 || header.PrefixLength() != 0 || header.total % 8 != 0) {
+        SetErrorWithChars(kErrorRecordOverrun, "", "- damaged array record");
+        return nullptr;
+    }
+    std::vector<unsigned char> bulk;
+    if (!LoadRecordBytes(file, header, 0, header.total, &bulk)) return nullptr;
+    const int n = header.total / 8;
+    auto* array = new dblArray(n);
+    if (ErrorPending()) {
+        delete array;
+        return nullptr;
+    }
+    double* values = array->Values();
+    for (int k = 0; k < n; ++k) {
+        unsigned char* p = bulk.data() + 8 * static_cast<size_t>(k);
+        if (file->Swapped()) std::reverse(p, p + 8);
+        const double x = GetDoubleLE(p);
+        values[k] = x == kStoredNA ? NA : x;
+    }
+    return array;
+}
+
+namespace {
+
+// The texts of an array as one bulk, element after element.
+std::vector<unsigned char> TextBulk(const fstringArray& array) {
+    const size_t n = static_cast<size_t>(array.ElementCount()) * static_cast<size_t>(array.Width());
+    std::vector<unsigned char> bulk(n);
+    if (n > 0) std::memcpy(bulk.data(), array.ElementBytes(0), n);
+    return bulk;
+}
+
+// Width and count of a text-array prefix, and the texts of the bulk, after
+// checking that the record holds exactly that many (prefix: its length
+// beyond the width and count).
+fstringArray* ReadTextArrayBody(workIOFile* file, const RecordHeader& header, int extraPerText,
+                                std::vector<int32_t>* values) {
+    if (ErrorPending()) return nullptr;
+    diskBuffer cursor(header, file);
+    const int width = cursor.ReadShort();
+    const int32_t count = cursor.ReadInt();
+    if (ErrorPending()) return nullptr;
+    const int64_t prefix = 6 + static_cast<int64_t>(extraPerText) * count;
+    if (width < 0 || width > kLargestAlphaWidth || count < 0 || header.PrefixLength() != prefix ||
+        header.bulk != static_cast<int64_t>(width) * count) {
+        SetErrorWithChars(kErrorRecordOverrun, "", "- damaged text array record");
+        return nullptr;
+    }
+    if (values) {
+        values->resize(static_cast<size_t>(count));
+        for (int32_t& value : *values) value = cursor.ReadInt();
+    }
+    std::vector<unsigned char> bulk;
+    if (!LoadRecordBytes(file, header, prefix, header.bulk, &bulk)) return nullptr;
+    auto* array = new fstringArray(count, width);
+    if (!bulk.empty() && !ErrorPending()) std::memcpy(array->ElementBytes(0), bulk.data(), bulk.size());
+    if (ErrorPending()) {
+        delete array;
+        return nullptr;
+    }
+    return array;
+}
+
+}  // namespace
+
+bool WriteTextArrayPartRecord(workIOFile* file, const fstringArray& array, RecordHeader* header) {
+    *header = RecordHeader();
+    if (ErrorPending()) return false;
+    diskBuffer builder(file, 100, 6);
+    builder.AppendShort(static_cast<int16_t>(array.Width()));
+    builder.AppendInt(array.ElementCount());
+    const std::vector<unsigned char> bulk = TextBulk(array);
+    builder.Flush(header, bulk.data(), static_cast<int64_t>(bulk.size()));
+    return !ErrorPending();
+}
+
+fstringArray* ReadTextArrayPartRecord(workIOFile* file, const RecordHeader& header) {
+    if (!ErrorPending() && header.type != 100) {
+        SetErrorWithChars(kErrorRecordOverrun, "", "- not a text array record");
+        return nullptr;
+    }
+    return ReadTextArrayBody(file, header, 0, nullptr);
+}
+
+bool WriteObsGroupLabelRecord(workIOFile* file, const fstringArray& labels, const std::vector<int32_t>& values,
+                              RecordHeader* header) {
+    *header = RecordHeader();
+    if (ErrorPending()) return false;
+    const int count = labels.ElementCount();
+    if (static_cast<int>(values.size()) != count) {
+        SetErrorWithChars(kErrorInternal, "", "- observation-group labels without one value each");
+        return false;
+    }
+    diskBuffer builder(file, 104, 6 + 4 * count);
+    builder.AppendShort(static_cast<int16_t>(labels.Width()));
+    builder.AppendInt(count);
+    for (int32_t value : values) builder.AppendInt(value);
+    const std::vector<unsigned char> bulk = TextBulk(labels);
+    builder.Flush(header, bulk.data(), static_cast<int64_t>(bulk.size()));
+    return !ErrorPending();
+}
+
+fstringArray* ReadObsGroupLabelRecord(workIOFile* file, const RecordHeader& header, std::vector<int32_t>* values) {
+    values->clear();
+    if (!ErrorPending() && header.type != 104) {
+        SetErrorWithChars(kErrorRecordOverrun, "", "- not an observation-group label record");
+        return nullptr;
+    }
+    return ReadTextArrayBody(file, header, 4, values);
+}
+
 // --- display formats -------------------------------------------------------------------
 
 void PutDisplayFormat(unsigned char* p, const CellFormat& format) {
@@ -460,7 +604,7 @@ int32_t WriteAuxRecord(workIOFile* file, object* stored) {
         const bool alpha = dynamic_cast<seriesAlpha*>(stored) != nullptr;
         diskBuffer builder(file, 55, 54);
         builder.Append(format, kDisplayFormatBytes);
-        builder.AppendStringRecord(alpha ? "" : numeric->ValueMapName().c_str());
+        builder.AppendStringRecord(numeric->ValueMapName().c_str());
         const vstring& expression = numeric->GetExpressionText();
         builder.AppendStringRecord(!alpha && numeric->Kind() == kSeriesFormula ? expression.c_str() : "");
         builder.AppendByte(static_cast<uint8_t>(numeric->GetFlagByte(0)));
@@ -485,8 +629,11 @@ void ReadAuxRecord(workIOFile* file, const RecordHeader& link, object* receiver)
     const std::string expression = cursor.ReadStringRecord();
     if (file->GetVersion() > 800477) cursor.ReadByte();
     if (file->GetVersion() >= 800513) cursor.ReadByte();
-    if (ErrorPending() || dynamic_cast<seriesAlpha*>(receiver)) return;
-    if (!valueMap.empty() && numeric->ValueMapName().IsEmpty()) numeric->SetValueMapName(valueMap.c_str());
+    if (ErrorPending()) return;
+    // The map may be stored after the series: the name waits, and the map
+    // binds it when it joins the page.
+    if (!valueMap.empty() && !numeric->GetValueMap()) numeric->BindValueMapName(valueMap.c_str());
+    if (dynamic_cast<seriesAlpha*>(receiver)) return;
     if (expression.empty()) return;
     // The formula may name series read after this one: it is applied when
     // the page has all its objects.
@@ -522,13 +669,32 @@ void ApplyPendingFormulas(workfile* page) {
 
 bool WriteGroupRecord(workIOFile* file, const std::string& memberList, const std::string& referencedNames,
                       const CellFormat& groupFormat, const std::vector<CellFormat>& memberFormats,
-                      RecordHeader* header) {
+                      RecordHeader* header, const GroupReportSpec* report,
+                      const std::vector<const GroupMemberRowSpec*>& rows) {
     *header = RecordHeader();
     if (ErrorPending()) return false;
     const int members = static_cast<int>(memberFormats.size());
-    diskBuffer builder(file, 30, 57 + 17 * members);
+    if (report && rows.size() != memberFormats.size()) {
+        SetErrorWithChars(kErrorInternal, "", "- row settings for a group of another size");
+        return false;
+    }
+    diskBuffer builder(file, 30, 57 + 17 * members + (report ? 18 + 18 * members : 0));
     builder.AppendStringRecord(memberList);
-    builder.AppendShort(-1);  // no report settings
+    if (!report) {
+        builder.AppendShort(-1);  // no report settings
+    } else {
+        // The settings' records are written first, so that the group's
+        // record refers only to records lying before it.
+        builder.AppendShort(static_cast<int16_t>(members));
+        RecordHeader part;
+        WriteGroupReportRecord(file, *report, &part);
+        builder.AppendRecordRef(part);
+        for (const GroupMemberRowSpec* row : rows) {
+            part = RecordHeader();
+            if (row) WriteMemberRowRecord(file, *row, &part);
+            builder.AppendRecordRef(part);
+        }
+    }
     builder.AppendShort(static_cast<int16_t>(members));
     builder.AppendStringRecord(referencedNames);
     unsigned char format[kDisplayFormatBytes];
@@ -553,12 +719,18 @@ bool ReadGroupRecord(workIOFile* file, const RecordHeader& header, StoredGroup* 
     if (version > 800013) {
         const int r = cursor.ReadShort();
         // Report settings of the group and of its first r members.
-        if (r >= 0) {
-            if (r > cursor.Remaining() / kRecordHeaderBytes) {
+        if (r >= 0 && !ErrorPending()) {
+            if (r >= cursor.Remaining() / kRecordHeaderBytes) {
                 SetErrorWithChars(kErrorRecordOverrun, "", "- more report settings than the record holds");
                 return false;
             }
-            for (int k = 0; k <= r; ++k) cursor.ReadRecordHeader();
+            const RecordHeader table = cursor.ReadRecordHeader();
+            if (!table.IsEmpty()) out->report = ReadGroupReportRecord(file, table);
+            for (int k = 0; k < r && !ErrorPending(); ++k) {
+                const RecordHeader row = cursor.ReadRecordHeader();
+                out->memberRows.push_back(row.IsEmpty() ? nullptr : ReadMemberRowRecord(file, row));
+            }
+            if (ErrorPending()) return false;
         }
     }
     if (version >= 800019) {
@@ -594,6 +766,12 @@ object* ReadSeriesListRecord(workIOFile* file, const RecordHeader& header) {
         ShowError();
         ClearError();
     }
+    // Members that joined the list after the write have no row settings.
+    if (stored.report) group->SetReportSpec(std::move(stored.report));
+    const int rows = std::min<int>(group->Count(), static_cast<int>(stored.memberRows.size()));
+    for (int k = 0; k < rows; ++k)
+        if (stored.memberRows[static_cast<size_t>(k)])
+            group->MutableEntry(k).rowSpec = std::move(stored.memberRows[static_cast<size_t>(k)]);
     if (stored.hasFormats) {
         group->cellFormat = stored.groupFormat;
         group->displayFormat = group->cellFormat.part0;

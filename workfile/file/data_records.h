@@ -1,7 +1,10 @@
 // The records of the data objects: numeric series (10 single, 11 double, 60
 // compressed), alphanumeric series (66 plain, 74 compressed, through the alpha series' own record body), samples and
-// ranges (65, 5, 85), the auxiliary record of series (55) and the group
-// record (30) over its member list.
+// ranges (65, 5, 85), the auxiliary record of series (55), the group
+// record (30) over its member list with its table-view settings
+// (group_report_records.h), and the arrays stored as parts of other
+// objects: doubles (16), fixed-width texts (100) and observation-group
+// labels (104).
 //
 // Every reader checks the record's own lengths before it allocates: a
 // series' element count must be the page's observation count and its bulk
@@ -10,13 +13,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/numbers/display_format.h"
+#include "data/lists/group_report_spec.h"
 #include "workfile/file/record_layout.h"
 
 class workIOFile;
+class dblArray;
+class fstringArray;
 class object;
 class sample;
 class workfile;
@@ -77,6 +84,23 @@ std::vector<std::string>& PendingFormulas();
 // formula that fails leaves the stored values); the list is emptied.
 void ApplyPendingFormulas(workfile* page);
 
+// --- arrays stored as parts of other objects ------------------------------------------
+// Type 16: no prefix, the doubles as the bulk (NA stored as 1e-37, as in
+// the numeric records). Read back with as many elements as the record's
+// length holds.
+bool WriteDoubleArrayRecord(workIOFile* file, const dblArray& array, RecordHeader* header);
+dblArray* ReadDoubleArrayRecord(workIOFile* file, const RecordHeader& header);
+// Type 100: width (int16) and count (int32), then count x width text
+// bytes. Null with the error for a damaged record.
+bool WriteTextArrayPartRecord(workIOFile* file, const fstringArray& array, RecordHeader* header);
+fstringArray* ReadTextArrayPartRecord(workIOFile* file, const RecordHeader& header);
+// Type 104, observation-group labels: width and count as in type 100, the
+// count 32-bit values kept beside the texts (where each group ends), then
+// the texts. values holds one per text.
+bool WriteObsGroupLabelRecord(workIOFile* file, const fstringArray& labels, const std::vector<int32_t>& values,
+                              RecordHeader* header);
+fstringArray* ReadObsGroupLabelRecord(workIOFile* file, const RecordHeader& header, std::vector<int32_t>* values);
+
 // --- display formats -------------------------------------------------------------------
 // The 16-byte display format block, as stored (no byte-order conversion):
 // five 16-bit words (the three parts, width, view field), three bytes (view
@@ -86,17 +110,25 @@ void PutDisplayFormat(unsigned char* p, const CellFormat& format);
 CellFormat GetDisplayFormat(const unsigned char* p);
 
 // --- groups ----------------------------------------------------------------------------
-// The group record over its member list text (no report settings) with the
-// group's display format and one per member.
+// The group record over its member list text with the group's display
+// format and one per member. With report, the group's table-view settings
+// (type 40) and, for each member, its row settings (type 41; a null row
+// writes none) go with it: rows then has one entry per member.
 bool WriteGroupRecord(workIOFile* file, const std::string& memberList, const std::string& referencedNames,
                       const CellFormat& groupFormat, const std::vector<CellFormat>& memberFormats,
-                      RecordHeader* header);
+                      RecordHeader* header, const GroupReportSpec* report = nullptr,
+                      const std::vector<const GroupMemberRowSpec*>& rows = {});
 struct StoredGroup {
     std::string memberList;
     int memberCount = 0;
     bool hasFormats = false;
     CellFormat groupFormat;
     std::vector<CellFormat> memberFormats;  // at most as many as were stored
+    // The table-view settings, when the group had them, and the row
+    // settings of the members that had them (null for the others; as many
+    // as the record held).
+    std::unique_ptr<GroupReportSpec> report;
+    std::vector<std::unique_ptr<GroupMemberRowSpec>> memberRows;
 };
 bool ReadGroupRecord(workIOFile* file, const RecordHeader& header, StoredGroup* out);
 // A group of the current page from its record: the members parsed from the

@@ -8,6 +8,7 @@
 #include "core/objects/record_reader_access.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
+#include "workfile/file/data_records.h"
 #include "workfile/file/object_factory.h"
 #include "workfile/file/work_io_file.h"
 
@@ -121,6 +122,14 @@ RecordHeader diskBuffer::AppendStringRecord(const std::string& text) {
 RecordHeader diskBuffer::AppendObjectRecord(object* stored) {
     RecordHeader header;
     if (!ErrorPending() && stored) WriteObjectRecord(file_, stored, &header);
+    if (ErrorPending()) header = RecordHeader();
+    AppendRecordRef(header);
+    return header;
+}
+
+RecordHeader diskBuffer::AppendTextArrayRecord(const fstringArray* part) {
+    RecordHeader header;
+    if (!ErrorPending() && part) WriteTextArrayPartRecord(file_, *part, &header);
     if (ErrorPending()) header = RecordHeader();
     AppendRecordRef(header);
     return header;

@@ -22,6 +22,7 @@
 #include "workfile/file/record_layout.h"
 
 class workIOFile;
+class fstringArray;
 class object;
 
 class diskBuffer {
@@ -64,6 +65,9 @@ public:
     // Writes the object's record and appends its header (all zero for a
     // null object or with an error pending).
     RecordHeader AppendObjectRecord(object* stored);
+    // Writes the text array as its record (type 100) and appends its header
+    // (all zero for a null array), which is also returned.
+    RecordHeader AppendTextArrayRecord(const fstringArray* part);
     // Writes the whole prefix and the bulk as the record; its total length.
     int Flush(RecordHeader* header, const void* bulk, int64_t bulkLength);
 

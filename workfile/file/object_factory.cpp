@@ -2,6 +2,7 @@
 #include "workfile/file/object_factory.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,11 @@
 #include "core/text/vstring.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
+#include "data/valmaps/valmap.h"
 #include "workfile/file/data_records.h"
 #include "workfile/file/disk_buffer.h"
+#include "workfile/file/link_record.h"
+#include "workfile/file/valmap_record.h"
 #include "workfile/file/work_io_file.h"
 #include "workfile/pages/workfile.h"
 
@@ -34,7 +38,7 @@ const RecordTypeInfo kRecordTypes[] = {
     {13, "Matrix", kTypeMatrix, true},
     {14, "Vector", kTypeVector, true},
     {15, "TriangularMatrix", kTypeSym, true},
-    {16, "dblArray", kTypeVector, false},
+    {16, "dblArray", kTypeVector, true},
     {17, "EqEstimates", kTypeEquation, false},
     {18, "summary_stat", kTypeEquation, false},
     {19, "Equation", kTypeEquation, false},
@@ -64,12 +68,12 @@ const RecordTypeInfo kRecordTypes[] = {
     {52, "SVARresults", kTypeVar, false},
     {56, "Graph", kTypeGraph, false},
     {57, "DenseSheet", kTypeTable, false},
-    {58, "ValMap", kTypeValmap, false},
+    {58, "ValMap", kTypeValmap, true},
     {60, "series", kTypeSeries, true},
     {64, "Pool", kTypePool, false},
     {65, "sample", kTypeSample, true},
     {66, "seriesAlpha", kTypeAlpha, true},
-    {67, "seriesLink", kTypeLink, false},
+    {67, "seriesLink", kTypeLink, true},
     {69, "Graph", kTypeGraph, false},
     {70, "BPAttributes", kTypeGraph, false},
     {71, "BPData", kTypeGraph, false},
@@ -111,8 +115,11 @@ object* BuildFromCursor(workIOFile* file, const RecordHeader& header) {
             return new vstring(text.c_str());
         }
         case 10: case 11: case 60: return ReadSeriesRecord(file, header);
+        case 16: return ReadDoubleArrayRecord(file, header);
         case 66: case 74: return ReadAlphaRecord(file, header);
+        case 67: return ReadLinkRecord(file, header);
         case 30: return ReadSeriesListRecord(file, header);
+        case 58: return ReadValMapRecord(file, header);
         case 5: case 65: case 85: return ReadSampleRecord(file, header);
         case 12: case 13: case 14: case 15: {
             diskBuffer whole(diskBuffer::Whole{}, header, file);
@@ -154,6 +161,8 @@ RecordTypeReader GetRecordTypeReader(int code) {
     return code > 0 && code < kRecordTypeSlots ? registeredReaders[code] : nullptr;
 }
 
+bool IsPartRecord(int code) { return code == 40 || code == 41 || code == 100 || code == 104; }
+
 const RecordTypeInfo* FindRecordType(int code) {
     for (const RecordTypeInfo& row : kRecordTypes)
         if (row.code == code) return &row;
@@ -165,6 +174,13 @@ object* ReadObject(workIOFile* file, const RecordHeader& header, object* target)
     const RecordTypeInfo* info = FindRecordType(header.type);
     if (!info) {
         SetErrorWithChars(kErrorPartialLoad, "", ("- record type " + std::to_string(header.type)).c_str());
+        return nullptr;
+    }
+    if (IsPartRecord(header.type)) {
+        // Read by the object they belong to (group_report_records.h,
+        // data_records.h), never as an object of their own.
+        SetErrorWithChars(kErrorPartialLoad, (std::string(info->className) + " record").c_str(),
+                          "- a part of another object, which cannot be loaded on its own");
         return nullptr;
     }
     const RecordTypeReader registered = GetRecordTypeReader(header.type);
@@ -181,6 +197,20 @@ object* ReadObject(workIOFile* file, const RecordHeader& header, object* target)
     return built;
 }
 
+std::vector<std::string>& LeftOutParts() {
+    static std::vector<std::string> parts;
+    return parts;
+}
+
+std::string TakeLeftOutParts() {
+    std::vector<std::string>& parts = LeftOutParts();
+    std::string text;
+    for (const std::string& part : parts)
+        if (text.find(part) == std::string::npos) text += (text.empty() ? "" : ", ") + part;
+    parts.clear();
+    return text;
+}
+
 void ReadAttachedRecords(workIOFile* file, int64_t position, object* receiver) {
     std::vector<int64_t> seen;
     while (position != 0 && !ErrorPending()) {
@@ -193,7 +223,8 @@ void ReadAttachedRecords(workIOFile* file, int64_t position, object* receiver) {
         if (!file->ReadRecordHeaderAt(position, &link)) return;
         if (link.type == 55) ReadAuxRecord(file, link, receiver);
         // Graph attribute sets (47, 78) belong to the graph layer; until it
-        // reads them they are skipped like any other link.
+        // reads them the object loads without them, and the load says so.
+        if (link.type == 47 || link.type == 78) LeftOutParts().push_back("graph attributes");
         if (ErrorCode() == kErrorPartialLoad) ClearError();
         position = static_cast<uint32_t>(link.chain);
     }
@@ -204,6 +235,7 @@ bool WriteObjectRecord(workIOFile* file, object* stored, RecordHeader* header) {
     if (ErrorPending()) return false;
     if (WriteDataObjectRecord(file, stored, header)) return !ErrorPending();
     if (ErrorPending()) return false;
+    if (auto* map = dynamic_cast<ValMap*>(stored)) return WriteValMapRecord(file, map, header);
     diskBuffer sink(diskBuffer::Sink{}, file);
     stored->Write(&sink, nullptr);
     if (ErrorPending()) return false;
@@ -233,7 +265,13 @@ int WriteWithEntry(workIOFile* file, nobject* stored) {
     if (!description.empty()) {
         RecordHeader text;
         file->WriteRecord(&text, 3, nullptr, 0, description.c_str(), static_cast<int64_t>(description.size()) + 1);
-        PutLE32(entry + EntryField::kDescription, static_cast<uint32_t>(file->AppendRecordHeader(text)));
+        if (file->InDatabase()) {
+            // A database record names the text itself, here and in its header.
+            PutLE32(entry + EntryField::kDescription, static_cast<uint32_t>(text.position));
+            file->SetDescriptionRecord(text.position, static_cast<int32_t>(description.size()));
+        } else {
+            PutLE32(entry + EntryField::kDescription, static_cast<uint32_t>(file->AppendRecordHeader(text)));
+        }
         if (ErrorPending()) return 0;
     }
     PutLE32(entry + EntryField::kTime, objectHeader ? objectHeader->modified.time : 0);
@@ -258,25 +296,33 @@ nobject* ReadDirectoryObject(workIOFile* file, int index) {
     object* built = ReadObject(file, main, nullptr);
     if (ErrorPending()) {
         // Name the object in what the loader reports.
-        if (ErrorCode() == kErrorNotAvailableYet) {
+        const bool described = ErrorCode() == kErrorPartialLoad && CurrentError().subject.c_str()[0];
+        if (ErrorCode() == kErrorNotAvailableYet || described) {
+            const int code = ErrorCode();
             const std::string subject = std::string(name) + " (" + CurrentError().subject.c_str() + ")";
             const std::string detail = CurrentError().detail.c_str();
             ClearError();
-            SetErrorWithChars(kErrorNotAvailableYet, subject.c_str(), detail.c_str());
+            SetErrorWithChars(code, subject.c_str(), detail.c_str());
         }
         delete built;
         return nullptr;
     }
     if (!built) return nullptr;
     if (!built->IsNamedObject()) {
+        // A part of another object (an array) stored as a page member: the
+        // rest of the page still loads.
+        const RecordTypeInfo* info = FindRecordType(main.type);
+        const std::string subject =
+            std::string(name) + " (" + (info ? info->className : "unnamed object") + " record)";
         delete built;
-        SetErrorWithChars(kErrorNotWorkfile, name, "- a page member that is no named object");
+        SetErrorWithChars(kErrorPartialLoad, subject.c_str(), "- a part of another object, not a page member");
         return nullptr;
     }
     auto* named = static_cast<nobject*>(built);
     ObjectHeader* header = named->Header();
     if (header) {
-        header->classValue = static_cast<uint16_t>(GetLE16(entry + EntryField::kStoredType));
+        header->classValue = static_cast<uint16_t>(
+            file->MapObjectTypeCode(static_cast<uint16_t>(GetLE16(entry + EntryField::kStoredType))));
         // Files before 8.485 kept the view code elsewhere: in byte 71 for the
         // estimation objects from 8.468 on, in byte 65 before that.
         int view = entry[EntryField::kView];
@@ -293,7 +339,19 @@ nobject* ReadDirectoryObject(workIOFile* file, int index) {
     }
     const uint32_t time = GetLE32u(entry + EntryField::kTime);
     const int32_t description = GetLE32(entry + EntryField::kDescription);
-    if (description != 0) {
+    if (file->InDatabase()) {
+        // The text of the header's length at the header's position.
+        const unsigned char* page = file->Header();
+        const int64_t position = static_cast<uint32_t>(GetLE32(page + PageHeader::kDescriptionPosition));
+        const int32_t length = GetLE32(page + PageHeader::kDescriptionLength);
+        if (length >= 1 && position != 0 && length <= file->FileSize() - position) {
+            std::string text(static_cast<size_t>(length), '\0');
+            if (file->ReadAt(position, text.data(), length)) {
+                text.resize(std::strlen(text.c_str()));
+                if (!text.empty()) named->SetDescription(text.c_str());
+            }
+        }
+    } else if (description != 0) {
         RecordHeader text;
         if (file->ReadRecordHeaderAt(static_cast<uint32_t>(description), &text) && text.type == 3) {
             const std::string chars = ReadStringRecordText(file, text);

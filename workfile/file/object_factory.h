@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "workfile/file/record_layout.h"
 
@@ -24,6 +25,11 @@ struct RecordTypeInfo {
 };
 // The row of the code, or null for an unlisted one.
 const RecordTypeInfo* FindRecordType(int code);
+// Records that only occur inside another object's record (a group's
+// table-view settings 40 and 41, text arrays 100, observation-group labels
+// 104): their owner reads them; met on their own they are refused with 456
+// naming the class, and a page member of such a type is left out.
+bool IsPartRecord(int code);
 
 // The readers of record types whose classes live in the layers above the
 // workfile (the equation and its results, ...): each layer registers its
@@ -44,7 +50,13 @@ RecordTypeReader GetRecordTypeReader(int code);
 object* ReadObject(workIOFile* file, const RecordHeader& header, object* target);
 // Follows the chain of attached sub-records from the position; links of
 // other types than 47, 55 and 78 are skipped. The chain must not loop.
+// Graph attribute sets (47, 78) wait for the graph layer: the object loads
+// without them and they are noted as left out.
 void ReadAttachedRecords(workIOFile* file, int64_t position, object* receiver);
+// What the objects read since the last call loaded without (as "graph
+// attributes"), each named once, blank when nothing; the list is emptied.
+std::vector<std::string>& LeftOutParts();
+std::string TakeLeftOutParts();
 
 // Writes the object's record(s) and fills header (all zero when it writes
 // nothing); false with an error.

@@ -202,6 +202,7 @@ bool ReadPage(workIOFile* file, workfile* page, std::string* skipped) {
 
     bool partial = false;
     PendingFormulas().clear();
+    TakeLeftOutParts();
     for (int k = 0; k < n && !ErrorPending() && !PumpMessages(); ++k) {
         const int index = record.ReadInt();
         if (index == 0) continue;
@@ -218,11 +219,19 @@ bool ReadPage(workIOFile* file, workfile* page, std::string* skipped) {
             // took: it is not the page's to keep.
             if (!page->LocateObject(read, false, false)) delete read;
         }
+        const std::string leftOut = TakeLeftOutParts();
+        if (!leftOut.empty() && !ErrorPending()) {
+            if (skipped) {
+                if (!skipped->empty()) *skipped += ", ";
+                *skipped += std::string(name) + "'s " + leftOut;
+            }
+            partial = true;
+        }
         if (ErrorCode() == kErrorNotAvailableYet || ErrorCode() == kErrorPartialLoad) {
             if (skipped) {
                 // A refused class names the object and its type itself.
                 if (!skipped->empty()) *skipped += ", ";
-                if (ErrorCode() == kErrorNotAvailableYet && std::strchr(CurrentError().subject.c_str(), '('))
+                if (std::strchr(CurrentError().subject.c_str(), '('))
                     *skipped += CurrentError().subject.c_str();
                 else
                     *skipped += name;

@@ -33,11 +33,11 @@ workIOFile::~workIOFile() {
     --live;
 }
 
-void workIOFile::Close() { file_.Close(); }
-
-int64_t workIOFile::FileSize() const {
-    return fromMemory_ ? static_cast<int64_t>(memory_.size()) : file_.Size();
+void workIOFile::Close() {
+    if (stream_) stream_->Close();
 }
+
+int64_t workIOFile::FileSize() const { return stream_ ? stream_->GetSize() : 0; }
 
 bool workIOFile::FitsPositions(int64_t end) {
     if (end <= INT32_MAX) return true;
@@ -49,20 +49,18 @@ bool workIOFile::FitsPositions(int64_t end) {
 bool workIOFile::WriteAt(int64_t position, const void* bytes, int64_t n) {
     if (ErrorPending()) return false;
     if (!FitsPositions(position + n)) return false;
-    if (!file_.WriteAt(position, bytes, n)) return false;
+    if (!stream_ || !stream_->WriteAt(position, bytes, n)) return false;
     end_ = std::max(end_, position + n);
     return true;
 }
 
 bool workIOFile::ReadAt(int64_t position, void* buffer, int64_t n) {
     if (ErrorPending()) return false;
-    if (!fromMemory_) return file_.ReadAt(position, buffer, n);
-    if (n < 0 || position < 0 || position > FileSize() || n > FileSize() - position) {
+    if (!stream_ || n < 0 || position < 0 || position > FileSize() || n > FileSize() - position) {
         SetErrorWithChars(kErrorUnexpectedEnd, path_.c_str(), "");
         return false;
     }
-    if (n > 0) std::memcpy(buffer, memory_.data() + position, static_cast<size_t>(n));
-    return true;
+    return stream_->ReadAt(position, buffer, n);
 }
 
 bool workIOFile::ReadRecordHeaderAt(int64_t position, RecordHeader* header) {
@@ -81,19 +79,42 @@ bool workIOFile::CreateForWrite(const std::string& path, int entries, bool compr
     path_ = path;
     writing_ = true;
     compressed_ = compressed;
-    if (!file_.Create(path)) return false;
+    auto file = std::make_unique<WinFileSpecification>();
+    if (!file->OpenReadWrite(path)) return false;
+    stream_ = std::move(file);
     pagePosition_ = 0;
     end_ = 0;
     return BeginPage(entries);
+}
+
+bool workIOFile::CreateForRecord(DatabaseRecordStore* store, const std::string& recordName, int64_t size,
+                                 bool inDatabase, bool compressed) {
+    if (ErrorPending()) return false;
+    path_ = recordName;
+    writing_ = true;
+    compressed_ = compressed;
+    inDatabase_ = inDatabase;
+    if (recordName == kSizePassRecordName) {
+        stream_ = std::make_unique<DummySpec>();
+    } else {
+        auto record = std::make_unique<DBIOSpecification>(store, recordName);
+        if (!record->OpenReadWrite(size)) return false;
+        stream_ = std::move(record);
+    }
+    pagePosition_ = 0;
+    end_ = 0;
+    return BeginPage(1);
 }
 
 bool workIOFile::BeginPage(int entries) {
     if (ErrorPending()) return false;
     std::memset(header_, 0, sizeof header_);
     if (!WriteAt(pagePosition_, header_, kPageHeaderBytes)) return false;
-    std::memcpy(header_, compressed_ ? kMagicCompressed : kMagicPlain,
-                compressed_ ? sizeof kMagicCompressed : sizeof kMagicPlain);
+    if (compressed_) std::memcpy(header_, kMagicCompressed, sizeof kMagicCompressed);
+    else if (inDatabase_) std::memcpy(header_, kMagicDatabase, sizeof kMagicDatabase);
+    else std::memcpy(header_, kMagicPlain, sizeof kMagicPlain);
     header_[PageHeader::kByteOrder] = 0;
+    header_[PageHeader::kInDatabase] = inDatabase_ ? 1 : 0;
     PutLE16(header_ + PageHeader::kVersionMajor, kWorkfileVersionMajor);
     PutLE16(header_ + PageHeader::kVersionMinor, kWorkfileVersionMinor);
     firstIndex_ = 1;
@@ -102,6 +123,8 @@ bool workIOFile::BeginPage(int entries) {
     descriptionPosition_ = 0;
     descriptionLength_ = -1;
     lastPage_ = false;
+    // A database record holds its one entry in the header.
+    if (inDatabase_) return true;
     // The directory goes right after the header; EndPage rewrites it.
     RecordHeader directory;
     directory.type = 1;
@@ -112,6 +135,10 @@ bool workIOFile::BeginPage(int entries) {
 }
 
 bool workIOFile::WriteDirectory(int64_t position) {
+    if (inDatabase_) {
+        CopyEntryIntoHeader();
+        return !ErrorPending();
+    }
     const int n = lastIndex_ - firstIndex_ + 1;
     std::vector<unsigned char> body(static_cast<size_t>(kDirectoryHeadBytes) +
                                     static_cast<size_t>(n) * kDirectoryEntryBytes);
@@ -133,13 +160,16 @@ bool workIOFile::EndPage() {
     if (ErrorPending()) return false;
     PutLE32(header_ + PageHeader::kDescriptionPosition, static_cast<uint32_t>(descriptionPosition_));
     PutLE32(header_ + PageHeader::kDescriptionLength, static_cast<uint32_t>(descriptionLength_));
-    // The stored object of a file is the workbook (type code 33).
-    PutLE16(header_ + PageHeader::kStoredTypeCode, 33);
+    // A string array and a group are named as the group type.
+    const int typeCode = storedTypeCode_ == 34 || storedTypeCode_ == 30 ? 38 : storedTypeCode_;
+    PutLE16(header_ + PageHeader::kStoredTypeCode, typeCode);
+    PutLE32(header_ + PageHeader::kModificationTime, storedTime_);
     const RecordHeader directory = GetRecordHeader(header_ + PageHeader::kDirectoryRecord);
     if (!WriteDirectory(directory.position)) return false;
     PutLE32(header_ + PageHeader::kNextPage, lastPage_ ? 0u : static_cast<uint32_t>(end_));
     if (!WriteAt(pagePosition_, header_, kPageHeaderBytes)) return false;
     pagePosition_ = end_;
+    if (lastPage_) stream_->NotifyWritten();
     return true;
 }
 
@@ -194,8 +224,8 @@ int32_t workIOFile::AppendRecordHeader(const RecordHeader& header) {
 
 bool workIOFile::Finish(bool sync) {
     if (ErrorPending()) return false;
-    if (sync && !file_.Sync()) return false;
-    file_.Close();
+    if (sync && stream_ && !stream_->Sync()) return false;
+    Close();
     return true;
 }
 
@@ -215,6 +245,10 @@ int workIOFile::AddDirectoryEntry(const unsigned char* entry) {
 
 const unsigned char* workIOFile::GetDirectoryEntry(int index) {
     if (ErrorPending()) return nullptr;
+    if (inDatabase_ && !writing_) {
+        RebuildEntryFromHeader();
+        return entries_.data();
+    }
     if (index < firstIndex_ || index > lastIndex_) {
         SetErrorWithChars(kErrorDirectoryIndex, "", "- directory index outside the directory");
         return nullptr;
@@ -229,18 +263,72 @@ const unsigned char* workIOFile::GetDirectoryEntry(int index) {
 bool workIOFile::OpenForRead(const std::string& path) {
     if (ErrorPending()) return false;
     path_ = path;
-    if (!file_.OpenRead(path)) return false;
+    auto file = std::make_unique<WinFileSpecification>();
+    if (!file->OpenRead(path)) return false;
+    stream_ = std::move(file);
     pagePosition_ = 0;
-    return ReadHeader();
+    return ReadHeader() && RefuseDatabaseVariant();
 }
 
 bool workIOFile::OpenForReadFromBytes(const std::string& name, std::vector<unsigned char> bytes) {
     if (ErrorPending()) return false;
     path_ = name;
-    memory_ = std::move(bytes);
-    fromMemory_ = true;
+    stream_ = std::make_unique<MemorySpecification>(name, std::move(bytes));
+    pagePosition_ = 0;
+    return ReadHeader() && RefuseDatabaseVariant();
+}
+
+bool workIOFile::OpenRecordForRead(DatabaseRecordStore* store, const std::string& recordName) {
+    if (ErrorPending()) return false;
+    path_ = recordName;
+    auto record = std::make_unique<DBIOSpecification>(store, recordName);
+    if (!record->OpenRead()) return false;
+    stream_ = std::move(record);
     pagePosition_ = 0;
     return ReadHeader();
+}
+
+bool workIOFile::RefuseDatabaseVariant() {
+    if (!inDatabase_) return true;
+    SetErrorWithChars(kErrorNotWorkfile, path_.c_str(), "- a database record, not a workfile file");
+    return false;
+}
+
+void workIOFile::CopyEntryIntoHeader() {
+    const unsigned char* entry = entries_.data();
+    unsigned char* copy = header_ + PageHeader::kDatabaseEntry;
+    std::memset(copy, 0, 64);
+    if (entries_.size() < static_cast<size_t>(kDirectoryEntryBytes)) return;
+    std::memcpy(copy, entry + EntryField::kRecord, kRecordHeaderBytes);
+    std::memcpy(copy + 18, entry + EntryField::kName, EntryField::kNameBytes);
+    std::memcpy(copy + 48, entry + EntryField::kStoredType, 2);
+    std::memcpy(copy + 50, entry + EntryField::kConstant, 4);
+    std::memcpy(copy + 55, entry + EntryField::kFlags, 4);
+    copy[59] = entry[EntryField::kFlags + 4];
+    std::memcpy(copy + 60, entry + EntryField::kAuxiliary, 4);
+}
+
+void workIOFile::RebuildEntryFromHeader() {
+    entries_.assign(kDirectoryEntryBytes, 0);
+    firstIndex_ = lastIndex_ = 1;
+    unsigned char* entry = entries_.data();
+    const unsigned char* copy = header_ + PageHeader::kDatabaseEntry;
+    std::memcpy(entry + EntryField::kRecord, copy, kRecordHeaderBytes);
+    SwapRecordHeader(Swapped(), entry + EntryField::kRecord);
+    std::memcpy(entry + EntryField::kName, copy + 18, EntryField::kNameBytes);
+    entry[EntryField::kName + EntryField::kNameBytes - 1] = 0;
+    std::memcpy(entry + EntryField::kStoredType, copy + 48, 2);
+    std::memcpy(entry + EntryField::kConstant, copy + 50, 4);
+    std::memcpy(entry + EntryField::kFlags, copy + 55, 4);
+    PutLE16(entry + EntryField::kTypeCode, GetLE16(header_ + PageHeader::kStoredTypeCode));
+    PutLE32(entry + EntryField::kTime, GetLE32u(header_ + PageHeader::kModificationTime));
+    entry[EntryField::kState] = 1;
+    entry[EntryField::kView] = 0;
+    if (version_ > 800461) {
+        entry[EntryField::kFlags + 4] = copy[59];
+        std::memcpy(entry + EntryField::kAuxiliary, copy + 60, 4);
+        SwapByteOrderIf(4, Swapped(), entry + EntryField::kAuxiliary, 1);
+    }
 }
 
 bool workIOFile::NextPage() {
@@ -296,10 +384,9 @@ bool workIOFile::ReadHeader() {
     }
     nextPage_ = next;
     lastPage_ = next == 0;
-    if (header_[PageHeader::kInDatabase] != 0 && version_ > 800014) {
-        SetErrorWithChars(kErrorNotWorkfile, path_.c_str(), "- a database record, not a workfile file");
-        return false;
-    }
+    // A database record holds one object, whose entry is in the header.
+    inDatabase_ = header_[PageHeader::kInDatabase] != 0 && version_ > 800014;
+    if (inDatabase_) return true;
     const RecordHeader directory = GetRecordHeader(header_ + PageHeader::kDirectoryRecord);
     return ReadDirectory(static_cast<uint32_t>(directory.position));
 }

@@ -9,13 +9,21 @@
 // steps along the chain. Every read is bounded by the file's size and every
 // write by the 32-bit positions of the format (error 412). Every operation
 // does nothing while an error is pending.
+//
+// The same layout holds one object as a named record of a database
+// (CreateForRecord, OpenRecordForRead): in the database variant the page
+// header carries the object's one directory entry (bytes 48-111) and no
+// directory is written. The record name "xxxx_Size_xxxx" selects the
+// size-only stream, which writes nothing and measures (LargestPosition).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "core/files/random_access_file.h"
+#include <memory>
+
+#include "workfile/file/io_specification.h"
 #include "workfile/file/record_layout.h"
 
 class workIOFile {
@@ -34,9 +42,28 @@ public:
     // Reads from a block of bytes held by the caller in place of a file
     // (the fuzz target and tests of damaged files).
     bool OpenForReadFromBytes(const std::string& name, std::vector<unsigned char> bytes);
+    // A stream on the database record of the name (the size-only stream for
+    // kSizePassRecordName, when store may be null), made with room for size
+    // bytes, and its first page begun with one entry; inDatabase selects the
+    // database variant of the layout.
+    bool CreateForRecord(DatabaseRecordStore* store, const std::string& recordName, int64_t size, bool inDatabase,
+                         bool compressed);
+    // Opens the database record of the name and reads its header.
+    bool OpenRecordForRead(DatabaseRecordStore* store, const std::string& recordName);
     // Flushes and closes a written file (fsync when sync is set).
     bool Finish(bool sync);
     void Close();
+
+    // The object named in the header of the page (the workbook of a file,
+    // the object of a database record): its type code and modification time.
+    void SetStoredObject(int typeCode, uint32_t time) {
+        storedTypeCode_ = typeCode;
+        storedTime_ = time;
+    }
+    bool InDatabase() const { return inDatabase_; }
+    // The largest position written: the size the stream needs.
+    int64_t LargestPosition() const { return end_; }
+    int MapObjectTypeCode(int stored) const { return stream_ ? stream_->MapObjectTypeCode(stored) : stored; }
 
     int GetVersion() const { return version_; }
     int GetByteOrder() const { return header_[PageHeader::kByteOrder]; }
@@ -81,7 +108,9 @@ public:
     // Copies the entry into the first free slot: its index, or 0 with error
     // 509 when none is free.
     int AddDirectoryEntry(const unsigned char* entry);
-    // The entry of the index (82 bytes), or null with error 504.
+    // The entry of the index (82 bytes), or null with error 504; in the
+    // database variant the one entry rebuilt from the header, whatever the
+    // index.
     const unsigned char* GetDirectoryEntry(int index);
     int FirstIndex() const { return firstIndex_; }
     int LastIndex() const { return lastIndex_; }
@@ -100,10 +129,17 @@ private:
     bool FitsPositions(int64_t end);
     bool WriteAt(int64_t position, const void* bytes, int64_t n);
 
-    RandomAccessFile file_;
-    std::vector<unsigned char> memory_;  // the bytes when read from memory
-    bool fromMemory_ = false;
+    // The database variant: the one entry lives in header bytes 48-111.
+    void CopyEntryIntoHeader();
+    void RebuildEntryFromHeader();
+    // Refuses a database record opened as a workfile file.
+    bool RefuseDatabaseVariant();
+
+    std::unique_ptr<IOSpecification> stream_;
     bool writing_ = false;
+    bool inDatabase_ = false;
+    int storedTypeCode_ = 33;  // a file stores the workbook
+    uint32_t storedTime_ = 0;
     std::string path_;
     unsigned char header_[kPageHeaderBytes] = {};
     std::vector<unsigned char> entries_;  // 82 bytes per entry

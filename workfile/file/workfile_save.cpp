@@ -18,21 +18,61 @@
 #include "data/series/series.h"
 #include "workfile/file/page_io.h"
 #include "workfile/file/predecessor_files.h"
+#include "workfile/file/save_options_dialog_access.h"
 #include "workfile/file/work_io_file.h"
 #include "workfile/pages/workbook.h"
 
 namespace {
 
+SaveOptionsDialogAccess saveOptionsDialog;
+bool storageDecided = false;
+
+bool ProgramRunning() {
+    auto running = GetProgramStateAccess().IsProgramRunning;
+    return running && running();
+}
+
 // The storage choice lasts for one save and is forgotten on every way out.
 class SeriesSaveScope {
 public:
-    explicit SeriesSaveScope(const OptionList* options) { PrepareSeriesSaveFormat(options); }
-    ~SeriesSaveScope() { EndSeriesSave(); }
+    explicit SeriesSaveScope(const OptionList* options) : chosen_(ChooseSeriesStorage(options) != 0) {}
+    ~SeriesSaveScope() { EndSeriesStorage(); }
     SeriesSaveScope(const SeriesSaveScope&) = delete;
     SeriesSaveScope& operator=(const SeriesSaveScope&) = delete;
+    bool Chosen() const { return chosen_; }
+
+private:
+    bool chosen_;
 };
 
 }  // namespace
+
+void RegisterSaveOptionsDialog(const SaveOptionsDialogAccess& access) { saveOptionsDialog = access; }
+const SaveOptionsDialogAccess& GetSaveOptionsDialog() { return saveOptionsDialog; }
+
+int ChooseSeriesStorage(const OptionList* options) {
+    if (storageDecided) return 1;
+    const bool decidedByOptions = options && (options->Has("1") || options->Has("2") || options->Has("C"));
+    int word = GetProgramSettings().Option(kKeyWFStorageOptions);
+    const bool ask = (word & kStoragePrompt) && !decidedByOptions && !ProgramRunning() && saveOptionsDialog.Run;
+    if (!ask) {
+        PrepareSeriesSaveFormat(options);
+    } else {
+        if (!saveOptionsDialog.Run(&word, false)) return 0;
+        // The answer replaces the setting's defaults for this save.
+        OptionList answer;
+        answer.Add(word & kStorageSinglePrecision ? "1" : "2");
+        if (word & kStorageCompressed) answer.Add("C");
+        PrepareSeriesSaveFormat(&answer);
+    }
+    storageDecided = true;
+    return 1;
+}
+
+void EndSeriesStorage() {
+    storageDecided = false;
+    EndSeriesSave();
+}
 
 bool SaveWorkfile(workbook* book, const std::string& path, const OptionList* options, bool keepBackup,
                   workfile* onlyPage) {
@@ -42,6 +82,8 @@ bool SaveWorkfile(workbook* book, const std::string& path, const OptionList* opt
         return false;
     }
     SeriesSaveScope storage(options);
+    // A cancelled choice ends the save without an error.
+    if (!storage.Chosen()) return false;
     const std::string temporary = TemporaryPathBeside(path);
     if (!WriteWorkbookFile(book, temporary, SeriesSaveCompression() != 0, true, path, onlyPage)) {
         SavedError keep;
@@ -95,11 +137,6 @@ workbook* OpenWorkfile(const std::string& path) {
 }
 
 namespace {
-
-bool ProgramRunning() {
-    auto running = GetProgramStateAccess().IsProgramRunning;
-    return running && running();
-}
 
 // The value of the option "name=value" (name without regard to case), or
 // empty.
@@ -193,7 +230,8 @@ bool SaveWorkfileAs(workbook* book, const std::string& path, int fileType, const
     switch (fileType) {
         case kFileWorkfile: case kFileWorkfileNew: {
             const bool backup = GetProgramSettings().Option(kKeyBackupWF) != 0;
-            SaveWorkfile(book, path, options, backup, onlyPage);
+            // A cancelled storage choice ends the save quietly.
+            if (!SaveWorkfile(book, path, options, backup, onlyPage) && !ErrorPending()) return false;
             break;
         }
         case kFileBrenholtWorkfile: WritePredecessorPair(onlyPage ? onlyPage : ActivePageOf(book), path); break;

@@ -20,6 +20,15 @@ class workfile;
 // holds that page of the workbook alone (and only its mark is cleared).
 bool SaveWorkfile(workbook* book, const std::string& path, const OptionList* options, bool keepBackup,
                   workfile* onlyPage = nullptr);
+// Decides the series storage of the save in progress, once per save: the
+// storage setting's precision and compression, replaced by the options "1"
+// (single precision), "2" (double) and "C" (compressed); when the setting
+// asks and no option decides and no program runs, the save-options dialog
+// is shown. 0 when the user cancels (no error: the save ends), else 1.
+// EndSeriesStorage forgets the decision.
+int ChooseSeriesStorage(const OptionList* options);
+void EndSeriesStorage();
+
 // Opens the workfile file as a new workbook, registered and made current;
 // null with the error on failure. A partial load (456) still gives the
 // workbook, with 456 pending.

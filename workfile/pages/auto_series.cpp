@@ -12,6 +12,7 @@
 #include "core/text/current_error.h"
 #include "data/lists/list_series_access.h"
 #include "data/series/alpha_series.h"
+#include "data/series/database_registry.h"
 #include "data/series/series.h"
 #include "data/series/series_formula_access.h"
 #include "workfile/pages/page_range.h"
@@ -110,9 +111,24 @@ series* FindByDatabaseReference(objectList* cache, const char* text) {
     return nullptr;
 }
 
-// Until a database registry lets names be searched for in databases, a
-// plain name that names nothing in the page makes no automatic series.
-bool DatabaseAutoSearchOn() { return false; }
+// The kinds of automatic series: a link to an object of a database, a
+// formula (or the name of a database object), and the same made for a
+// variable list.
+constexpr int kAutoDatabaseLink = 1;
+constexpr int kAutoFormula = 3;
+constexpr int kAutoForList = 4;
+
+// A new database-link series of the reference (database "::" object), its
+// values fetched from the database. Null, error set, when the fetch fails.
+series* MakeDatabaseLink(const std::string& reference) {
+    series* made = new series(series::FromFormula{}, kAutoDatabaseLink, reference.c_str());
+    if (!ErrorPending()) made->FetchFromDatabase(reference.c_str(), 0);
+    if (ErrorPending()) {
+        delete made;
+        return nullptr;
+    }
+    return made;
+}
 
 series* ResolveSeriesHook(const char* text, int kind, var_list* context, bool report) {
     workfile* page = GetCurrentWorkfile();
@@ -126,13 +142,12 @@ series* ResolveSeriesHook(const char* text, int kind, var_list* context, bool re
 }  // namespace
 
 series* workfile::GetAutoSeries(const char* text, bool report, bool kindOne, var_list* list) {
-    // Every automatic series is a formula series of the page; what it is
-    // made for does not change how it is made or shared.
-    (void)kindOne;
-    (void)list;
     if (ErrorPending()) return nullptr;
     workfile* page = ActivePage();
     if (!page) return nullptr;
+    // A series made for a variable list is computed as any formula series:
+    // it holds its own values, whatever list it serves.
+    const int kind = kindOne ? kAutoDatabaseLink : (list ? kAutoForList : kAutoFormula);
     command normalised(text ? text : "");
     normalised.NormaliseExpressionSpacing();
     normalised.Trim();
@@ -143,14 +158,49 @@ series* workfile::GetAutoSeries(const char* text, bool report, bool kindOne, var
     // name of a sample becomes the series of that sample.
     const bool plainName = IsValidName(key) && !page->FindObject(Upper(key).c_str(), kTypeSample, false);
     ClearError();
-    if (plainName && (!DatabaseAutoSearchOn() || IsRefreshingLinks() || IsResizingPage())) return nullptr;
+    // A plain name becomes a series only by the database search, which the
+    // user turns on, and never while links are refreshed or the range moves.
+    if (plainName && (!oxDBRegistry::Get().AutoSearch() || IsRefreshingLinks() || IsResizingPage())) {
+        if (report) {
+            // Say why nothing came: an object of the name that is no
+            // series, or no object at all.
+            const bool exists = page->FindObject(Upper(key).c_str(), 0, false) != nullptr;
+            ClearError();
+            SetErrorWithText(exists ? kErrorNotASeries : kErrorNotDefined, vstring(key), vstring());
+        }
+        return nullptr;
+    }
 
     objectList* cache = page->autoSeries;
     if (series* cached = FindByKey(cache, key)) return cached;
     if (plainName || std::strstr(key, "::"))
         if (series* cached = FindByDatabaseReference(cache, key)) return cached;
 
-    series* made = new series(series::FromFormula{}, 3, key);
+    series* made = nullptr;
+    if (plainName || kind == kAutoDatabaseLink) {
+        // The databases are searched for the name; a database reference
+        // names its database itself.
+        std::string reference = key;
+        bool found = std::strstr(key, "::") != nullptr;
+        vstring database;
+        if (!found && IsValidName(key) && oxDBRegistry::Get().SearchForObject(Upper(key).c_str(), &database)) {
+            reference = std::string(database.c_str()) + "::" + Upper(key);
+            found = true;
+        }
+        if (found) {
+            made = MakeDatabaseLink(reference);
+        } else if (kind == kAutoDatabaseLink) {
+            // A link has no formula to fall back on.
+            SetErrorWithChars(kErrorNotFound, key, "after database search");
+        }
+        if (!made && ErrorPending()) {
+            if (!report && ErrorCode() != kErrorOutOfMemory) ClearError();
+            return nullptr;
+        }
+    }
+    // Found in no database, a name is read as a formula, whose compile
+    // tells that the name is not defined.
+    if (!made) made = new series(series::FromFormula{}, kAutoFormula, key);
     if (ErrorCode() == kErrorOutOfMemory) {
         delete made;
         return nullptr;

@@ -10,6 +10,7 @@
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "data/samples/sample.h"
+#include "data/series/series.h"
 #include "matrix/objects/matrix_services.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
@@ -161,6 +162,12 @@ vstring TextOf(const FunctionValue& value) {
 nvMatrix* MatrixOf(const FunctionValue& value) {
     if (!value.IsObject()) return nullptr;
     const int type = value.object->GetTypeCode();
+    if (type == 45) {
+        // A numeric link is read through the series that holds its values
+        // (itself, all missing, while it has none).
+        auto* link = static_cast<series*>(value.object);
+        return link->IsTextValued() ? nullptr : link->GetValueHolder();
+    }
     if (type < 40 || type > 44) return nullptr;
     return static_cast<nvMatrix*>(value.object);
 }

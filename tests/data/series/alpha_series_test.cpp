@@ -116,16 +116,20 @@ TEST(AlphaSeries, ViewWordsAndTheirCodes) {
     ClearError();
     // The views whose machinery is not built yet say so; the properties
     // sheet and unknown codes make no view and no error.
+    // MAKEMAP from a menu has no names to make its objects under, and no
+    // dialog to ask for them here.
     EXPECT_EQ(a.MakeView(kAlphaViewMakeMap, 1), nullptr);
-    EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
+    EXPECT_EQ(ErrorCode(), kErrorIncompleteInBatch);
     ClearError();
     EXPECT_EQ(a.MakeView(kAlphaViewProperties, 1), nullptr);
     EXPECT_EQ(a.MakeView(34, 1), nullptr);
     EXPECT_EQ(ErrorCode(), 0);
+    // VALMAP of a map the page does not hold shows its error and keeps the
+    // name for later.
     int code = kAlphaProcValueMap;
     EXPECT_EQ(a.RunProc(&code, OptionList(), vstring("M1")), nullptr);
-    EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
-    ClearError();
+    EXPECT_EQ(ErrorCode(), 0);
+    EXPECT_STREQ(a.ValueMapName().c_str(), "M1");
 }
 
 TEST(AlphaSeries, CopyKeepsWidthAndTextsUnderTheNewName) {

@@ -489,10 +489,12 @@ TEST_F(EquationMembersTest, ArmaTermsAddLaggedInstruments) {
         eq.instruments = std::make_unique<std::string>("Z");
         if (c.option) eq.options.items[0] = c.option;
         EqHandler handler(eq);
-        EXPECT_EQ(ErrorCode(), kErrorNotSupported) << c.spec;
+        EXPECT_FALSE(ErrorPending()) << c.spec << " " << ErrorCode();
         std::string joined;
         for (const std::string& text : handler.InstrumentTexts()) joined += text + " ";
         EXPECT_EQ(joined, c.expected) << c.spec;
+        handler.RunEstimation();
+        EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet) << c.spec;
     }
     ClearError();
 }
@@ -508,7 +510,8 @@ TEST(RebuildEstimationCommandTest, DependentAndRightSide) {
     eq.dependentText = std::make_unique<std::string>("Y");
     eq.RebuildEstimationCommand();
     EXPECT_EQ(eq.EstimationEquationText(), "Y = C(1)*X + C(2)*Z");
-    EXPECT_EQ(eq.ForecastingEquationText(), "I_Y = C(1)*X + C(2)*Z");
+    // The forecasting text keeps its later blocks.
+    EXPECT_EQ(eq.ForecastingEquationText(), "  I_Y = C(1)*X + C(2)*Z \r\n\r\nLimit points");
     EXPECT_EQ(eq.specification, "  I_Y = C(1)*X + C(2)*Z \r\n\r\nLimit points");
 }
 

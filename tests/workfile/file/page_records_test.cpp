@@ -14,6 +14,7 @@
 #include "workfile/file/structure_record.h"
 #include "workfile/file/work_io_file.h"
 #include "workfile/file/workfile_save.h"
+#include "workfile/links/series_link.h"
 
 namespace {
 
@@ -332,3 +333,116 @@ TEST_F(WorkfileFileTest, AGroupRecordKeepsItsMemberListAndFormats) {
 }
 
 }  // namespace
+
+namespace {
+
+double LeDouble(const std::vector<unsigned char>& b, size_t at) {
+    uint64_t bits = 0;
+    for (int k = 7; k >= 0; --k) bits = bits << 8 | b[at + static_cast<size_t>(k)];
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// The text of the string record whose header lies at the offset.
+std::string StringAt(const std::vector<unsigned char>& b, size_t header) {
+    if (Le32(b, header + 2) == 0) return "";
+    EXPECT_EQ(Le16(b, header), 3);
+    return reinterpret_cast<const char*>(&b[static_cast<size_t>(Le32(b, header + 10))]);
+}
+
+}  // namespace
+
+TEST_F(WorkfileFileTest, ALinkRecordHoldsItsSpecificationFieldByField) {
+    workbook* book = NewWorkfile(kFrequencyAnnual, "2000", "2004");
+    auto* link = new seriesLink("L", 1, 1);
+    link->method = kLinkByMatchMerge;
+    link->sourcePageName = "OTHER";
+    link->sourceSeriesName = "GDP";
+    link->sourceIdentifiers = command("ID @DATE");
+    link->destinationIdentifiers = command("CODE @DATE");
+    link->sampleText = "2001 2003";
+    link->conversionCode = 0x0382;
+    link->contraction = 10;
+    link->naCategory = 1;
+    link->valueType = kLinkValueNumeric;
+    link->firstEvaluation = 0;
+    link->quantile = 0.75;
+    const OptionList options = Options("2");
+    ASSERT_TRUE(SaveWorkfile(book, PathOf("link.wf1"), &options, false));
+    delete book;
+    SetCurrentWorkfile(nullptr);
+
+    std::vector<unsigned char> b = Bytes(PathOf("link.wf1"));
+    const Located record = RecordOf(b, "L");
+    EXPECT_EQ(record.type, 67);
+    ASSERT_EQ(record.total, 110);
+    EXPECT_EQ(record.bulk, 0);
+    const size_t at = static_cast<size_t>(record.position);
+    EXPECT_EQ(Le16(b, at), 2);
+    EXPECT_EQ(Le16(b, at + 2), 0x0382);
+    EXPECT_EQ(Le16(b, at + 4), 10);
+    EXPECT_EQ(StringAt(b, at + 6), "OTHER");
+    EXPECT_EQ(StringAt(b, at + 24), "GDP");
+    EXPECT_EQ(StringAt(b, at + 42), "ID @DATE");
+    EXPECT_EQ(StringAt(b, at + 60), "CODE @DATE");
+    EXPECT_EQ(StringAt(b, at + 78), "2001 2003");
+    EXPECT_EQ(Le16(b, at + 96), 45);
+    EXPECT_EQ(Le16(b, at + 98), 1);
+    EXPECT_EQ(Le16(b, at + 100), 0);
+    EXPECT_EQ(LeDouble(b, at + 102), 0.75);
+
+    // Opened again, the link has the same specification (its source page
+    // is missing, so it holds no values and its type is not known).
+    workbook* opened = OpenWorkfile(PathOf("link.wf1"));
+    ASSERT_NE(opened, nullptr);
+    ClearError();
+    auto* back = dynamic_cast<seriesLink*>(opened->PageAt(0)->FindObject("L", 0, false));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->method, kLinkByMatchMerge);
+    EXPECT_STREQ(back->sourcePageName.c_str(), "OTHER");
+    EXPECT_STREQ(back->sourceSeriesName.c_str(), "GDP");
+    EXPECT_STREQ(back->sourceIdentifiers.c_str(), "ID @DATE");
+    EXPECT_STREQ(back->destinationIdentifiers.c_str(), "CODE @DATE");
+    EXPECT_STREQ(back->sampleText.c_str(), "2001 2003");
+    EXPECT_EQ(back->conversionCode, 0x0382);
+    EXPECT_EQ(back->contraction, 10);
+    EXPECT_EQ(back->naCategory, 1);
+    EXPECT_EQ(back->firstEvaluation, 0);
+    EXPECT_EQ(back->quantile, 0.75);
+    EXPECT_EQ(back->DestinationPage(), opened->PageAt(0));
+    delete opened;
+    SetCurrentWorkfile(nullptr);
+
+    // Files of 8.459 and older end the body at offset 96: the last four
+    // fields take their defaults.
+    b[36] = static_cast<unsigned char>(459 & 0xFF);
+    b[37] = static_cast<unsigned char>(459 >> 8);
+    WriteBytes(PathOf("old.wf1"), b);
+    opened = OpenWorkfile(PathOf("old.wf1"));
+    ASSERT_NE(opened, nullptr) << ErrorCode();
+    ClearError();
+    back = dynamic_cast<seriesLink*>(opened->PageAt(0)->FindObject("L", 0, false));
+    ASSERT_NE(back, nullptr);
+    EXPECT_STREQ(back->sampleText.c_str(), "2001 2003");
+    EXPECT_EQ(back->valueType, kLinkValueUnknown);
+    EXPECT_EQ(back->naCategory, 0);
+    EXPECT_EQ(back->firstEvaluation, 1);
+    EXPECT_EQ(back->quantile, 0.25);
+    delete opened;
+    SetCurrentWorkfile(nullptr);
+
+    // A record shorter than its version's body is refused.
+    b = Bytes(PathOf("link.wf1"));
+    const size_t entry = EntryOffset(b, "L");
+    PutLe32(b, entry + 2, 100);
+    WriteBytes(PathOf("short.wf1"), b);
+    opened = OpenWorkfile(PathOf("short.wf1"));
+    EXPECT_TRUE(ErrorPending());
+    ClearError();
+    if (opened) {
+        EXPECT_EQ(opened->PageAt(0)->FindObject("L", 0, false), nullptr);
+    }
+    delete opened;
+    SetCurrentWorkfile(nullptr);
+}

@@ -1,0 +1,158 @@
+// The commands over objects that take their values from elsewhere (link
+// series, formula series, database-linked series): UNLINK [names] breaks
+// the link series the names (or patterns) match into ordinary series with
+// their current values (without names inside a program every such object of
+// the active page; interactively the break dialog is not built yet);
+// PAGEUNLINK and WFUNLINK break every such object of the active page or of
+// every page; PAGEREFRESH and WFREFRESH compute them again from their
+// sources.
+#include "command/commands/link_commands.h"
+
+#include <vector>
+
+#include "command/command_processor.h"
+#include "core/objects/current_page.h"
+#include "core/objects/nobject.h"
+#include "core/objects/object_list.h"
+#include "core/objects/program_objects_access.h"
+#include "core/text/command.h"
+#include "core/text/current_error.h"
+#include "data/series/series.h"
+#include "workfile/links/series_link.h"
+#include "workfile/pages/workbook.h"
+
+namespace {
+
+constexpr int kTypeLink = 45;
+
+bool TakesValuesFromElsewhere(object* candidate) {
+    if (!candidate->IsNamedObject()) return false;
+    auto* named = static_cast<nobject*>(candidate);
+    return named->GetTypeCode() == kTypeLink ||
+           (named->IsSeries() && (named->IsFormulaSeries() || named->IsDatabaseSeries()));
+}
+
+void BreakObject(nobject* object) {
+    if (object->GetTypeCode() == kTypeLink) {
+        static_cast<seriesLink*>(object)->Unlink(false);
+    } else if (object->IsSeries() && (object->IsFormulaSeries() || object->IsDatabaseSeries())) {
+        static_cast<series*>(object)->FreezeFormula();
+    }
+}
+
+// The objects of the page (and, for a refresh, of its cache of automatic
+// series) that take their values from elsewhere; the list owns nothing.
+std::vector<nobject*> CoveredObjects(workfile* page, bool withCache) {
+    std::vector<nobject*> covered;
+    for (int i = 0; page->objects && i < page->objects->Count(); ++i)
+        if (TakesValuesFromElsewhere(page->objects->At(i))) covered.push_back(static_cast<nobject*>(page->objects->At(i)));
+    for (int i = 0; withCache && page->autoSeries && i < page->autoSeries->Count(); ++i)
+        if (TakesValuesFromElsewhere(page->autoSeries->At(i)))
+            covered.push_back(static_cast<nobject*>(page->autoSeries->At(i)));
+    return covered;
+}
+
+// The pages of the scope: the active page, or every page of the workfile.
+std::vector<workfile*> PagesInScope(bool wholeWorkfile) {
+    std::vector<workfile*> pages;
+    workbook* book = GetCurrentWorkbook();
+    if (wholeWorkfile && book) {
+        for (int i = 0; i < book->PageCount(); ++i) pages.push_back(book->PageAt(i));
+    } else if (workfile* page = ActivePageOf(GetCurrentWorkfile())) {
+        pages.push_back(page);
+    }
+    return pages;
+}
+
+// Every page of the scope is made active in turn (the active one again at
+// the end), so that what an object computes lands in its own page.
+template <typename Each>
+void ForEachPage(bool wholeWorkfile, Each each) {
+    workbook* book = GetCurrentWorkbook();
+    workfile* active = ActivePageOf(GetCurrentWorkfile());
+    for (workfile* page : PagesInScope(wholeWorkfile)) {
+        if (ErrorPending()) break;
+        if (book) book->SetActivePage(page);
+        each(page);
+        page->changed = 1;
+    }
+    if (book && active) book->SetActivePage(active);
+    const ObjectWindowAccess& windows = GetObjectWindowAccess();
+    if (windows.RepaintStaleWindows) windows.RepaintStaleWindows();
+}
+
+// PAGEREFRESH, WFREFRESH: links compute their values again, formula series
+// apply their formulas again and database links fetch again; the error of
+// one object is cleared so that the others still refresh.
+void RefreshLinkedObjects(CommandProcessor& processor) {
+    if (CheckWorkfileAvailable(1)) return;
+    ForEachPage(processor.IsKeyword("WFREFRESH"), [](workfile* page) {
+        for (nobject* object : CoveredObjects(page, true)) {
+            if (object->GetTypeCode() == kTypeLink) {
+                auto* link = static_cast<seriesLink*>(object);
+                link->DropValues();
+                link->Recalculate(true);
+            } else {
+                static_cast<series*>(object)->RefreshDefinition();
+            }
+            if (CurrentError().code != kErrorUserBreak) ClearError();
+            if (ErrorPending()) return;
+        }
+    });
+}
+
+// PAGEUNLINK, WFUNLINK: every such object becomes an ordinary one.
+void BreakLinkedObjects(CommandProcessor& processor) {
+    if (CheckWorkfileAvailable(1)) return;
+    ForEachPage(processor.IsKeyword("WFUNLINK"), [](workfile* page) {
+        for (nobject* object : CoveredObjects(page, false)) {
+            if (ErrorPending()) return;
+            BreakObject(object);
+        }
+    });
+}
+
+void Unlink(CommandProcessor& processor) {
+    if (CheckWorkfileAvailable(1)) return;
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (!page || !page->objects) return;
+    std::vector<nobject*> chosen;
+    command names(processor.typedArguments.Trimmed());
+    if (!names.IsEmpty()) {
+        while (!ErrorPending()) {
+            vstring word(names.NextWord());
+            if (word.IsEmpty()) break;
+            word.MakeUpperAll();
+            objectList matched(page->objects->Count() + 1);
+            page->SelectObjects(matched, word.c_str(), true, false);
+            for (int i = 0; i < matched.Count(); ++i) {
+                object* candidate = matched.At(i);
+                if (candidate->GetTypeCode() != kTypeLink) continue;
+                auto* link = static_cast<nobject*>(candidate);
+                bool seen = false;
+                for (nobject* taken : chosen) seen = seen || taken == link;
+                if (!seen) chosen.push_back(link);
+            }
+        }
+    } else if (IsProgramRunning()) {
+        chosen = CoveredObjects(page, false);
+    } else {
+        SetErrorWithChars(kErrorNotAvailableYet, "UNLINK", "(the dialog that chooses the links)");
+        return;
+    }
+    for (nobject* object : chosen) {
+        if (ErrorPending()) break;
+        BreakObject(object);
+    }
+    page->changed = 1;
+    const ObjectWindowAccess& windows = GetObjectWindowAccess();
+    if (windows.RepaintStaleWindows) windows.RepaintStaleWindows();
+}
+
+}  // namespace
+
+void RegisterLinkCommands() {
+    RegisterCommandHandler(kHandlerWFUnlinkDialog, Unlink);
+    RegisterCommandHandler(kHandlerRefreshLinks, RefreshLinkedObjects);
+    RegisterCommandHandler(kHandlerUnlinkLinks, BreakLinkedObjects);
+}

@@ -1,0 +1,171 @@
+// Objects stored as named records of a database (an in-memory store stands
+// for the database here): the size-only pass measures exactly what the
+// record then holds, the record carries the object's entry in its header,
+// and the object comes back from it into a page.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/numbers/na.h"
+#include "core/text/current_error.h"
+#include "data/series/series.h"
+#include "file_fixture.h"
+#include "matrix/objects/matrix_objects.h"
+#include "workfile/file/database_records.h"
+#include "workfile/file/io_specification.h"
+#include "workfile/file/object_factory.h"
+#include "workfile/file/work_io_file.h"
+#include "workfile/file/workfile_save.h"
+
+namespace {
+
+// Records of a fixed size by name; a write past the size is refused as a
+// database would refuse it.
+class MemoryStore : public DatabaseRecordStore {
+public:
+    bool CreateRecord(const std::string& name, int64_t size) override {
+        records[name].assign(static_cast<size_t>(size), 0);
+        return true;
+    }
+    bool HasRecord(const std::string& name) const override { return records.count(name) != 0; }
+    bool ReadRecord(const std::string& name, int64_t position, void* buffer, int64_t n) override {
+        const std::vector<unsigned char>& bytes = records.at(name);
+        if (position < 0 || n < 0 || position + n > static_cast<int64_t>(bytes.size())) {
+            SetError(kErrorUnexpectedEnd);
+            return false;
+        }
+        std::memcpy(buffer, bytes.data() + position, static_cast<size_t>(n));
+        return true;
+    }
+    bool WriteRecord(const std::string& name, int64_t position, const void* buffer, int64_t n) override {
+        std::vector<unsigned char>& bytes = records.at(name);
+        if (position < 0 || n < 0 || position + n > static_cast<int64_t>(bytes.size())) {
+            SetError(kErrorFileWrite);
+            return false;
+        }
+        std::memcpy(bytes.data() + position, buffer, static_cast<size_t>(n));
+        return true;
+    }
+    int64_t RecordSize(const std::string& name) const override {
+        return static_cast<int64_t>(records.at(name).size());
+    }
+    void RecordWritten(const std::string& name) override { written.push_back(name); }
+
+    std::map<std::string, std::vector<unsigned char>> records;
+    std::vector<std::string> written;
+};
+
+int32_t Le32(const std::vector<unsigned char>& b, size_t at) {
+    return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24);
+}
+
+TEST_F(WorkfileFileTest, AStoredObjectTakesExactlyTheMeasuredSizeAndComesBack) {
+    NewWorkfile(kFrequencyAnnual, "2001", "2006");
+    auto* x = new series("X", 1, 1, kSeriesStored);
+    for (int k = 0; k < 6; ++k) x->SetValue(k, k == 3 ? NA : 1.25 * k);
+    x->SetDescription("Exports");
+    auto* m = new Matrix(2, 2);
+    m->Rename("M", 1, 1);
+    for (int k = 0; k < 4; ++k) m->Data()[k] = k - 1.5;
+    MemoryStore store;
+    for (nobject* stored : std::vector<nobject*>{x, m}) {
+        SCOPED_TRACE(stored->GetNameChars());
+        const int64_t size = MeasureStoredSize(stored, true);
+        ASSERT_GT(size, kPageHeaderBytes);
+        ASSERT_TRUE(StoreObjectInRecord(&store, std::string("REC_") + stored->GetNameChars(), stored))
+            << ErrorCode();
+        const std::vector<unsigned char>& bytes = store.records.at(std::string("REC_") + stored->GetNameChars());
+        EXPECT_EQ(static_cast<int64_t>(bytes.size()), size);
+        // The database variant: its magic and flag, the object's type code,
+        // and its entry's name in the header.
+        EXPECT_STREQ(reinterpret_cast<const char*>(bytes.data()), "Ostrel File");
+        EXPECT_EQ(bytes[33], 1);
+        EXPECT_EQ(bytes[46] | bytes[47] << 8, stored->GetTypeCode());
+        EXPECT_STREQ(reinterpret_cast<const char*>(&bytes[66]), stored->GetNameChars());
+        EXPECT_EQ(Le32(bytes, 98), kDirectoryEntryConstant);
+    }
+    EXPECT_EQ(store.written, (std::vector<std::string>{"REC_X", "REC_M"}));
+    // The description is named by the header: position and length.
+    const std::vector<unsigned char>& recX = store.records.at("REC_X");
+    ASSERT_EQ(Le32(recX, 42), 7);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&recX[static_cast<size_t>(Le32(recX, 38))]), 7), "Exports");
+
+    // Whatever index is asked for, the one entry is the header's copy.
+    {
+        workIOFile reading;
+        ASSERT_TRUE(reading.OpenRecordForRead(&store, "REC_X"));
+        ASSERT_TRUE(reading.InDatabase());
+        const unsigned char* entry = reading.GetDirectoryEntry(7);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_STREQ(reinterpret_cast<const char*>(entry + EntryField::kName), "X");
+        EXPECT_EQ(GetLE16(entry + EntryField::kTypeCode), kTypeSeries);
+        EXPECT_EQ(entry[EntryField::kState], 1);
+        EXPECT_EQ(GetLE32(entry + EntryField::kConstant), kDirectoryEntryConstant);
+        EXPECT_EQ(GetRecordHeader(entry).type, kSeriesRecordDouble);
+        // The auxiliary chain (the display format) is found from the copy.
+        EXPECT_NE(GetLE32(entry + EntryField::kAuxiliary), 0);
+    }
+
+    // Fetched into another page of the same length.
+    NewWorkfile(kFrequencyAnnual, "2001", "2006");
+    auto* back = dynamic_cast<series*>(FetchObjectFromRecord(&store, "REC_X"));
+    ASSERT_NE(back, nullptr) << ErrorCode() << CurrentError().detail.c_str();
+    EXPECT_STREQ(back->GetNameChars(), "X");
+    EXPECT_STREQ(back->GetDescriptionText().c_str(), "Exports");
+    EXPECT_EQ(back->Value(5), 6.25);
+    EXPECT_TRUE(IsNA(back->Value(3)));
+    auto* matrix = dynamic_cast<Matrix*>(FetchObjectFromRecord(&store, "REC_M"));
+    ASSERT_NE(matrix, nullptr) << ErrorCode();
+    EXPECT_EQ(matrix->Data()[3], 1.5);
+    EXPECT_EQ(GetCurrentWorkbook()->FindObject("M", 0, false), matrix);
+}
+
+TEST_F(WorkfileFileTest, TheSizePassOfTheFileVariantIsTheLengthOfTheFile) {
+    NewWorkfile(kFrequencyQuarterly, "1990Q1", "1999Q4");
+    auto* x = new series("Y", 1, 1, kSeriesStored);
+    x->SetDescription("a longer description of the series");
+    const int64_t size = MeasureStoredSize(x, false);
+    workIOFile file;
+    ASSERT_TRUE(file.CreateForWrite(PathOf("one.wf1"), 1, false));
+    file.SetStoredObject(x->GetTypeCode(), 0);
+    ASSERT_GT(WriteWithEntry(&file, x), 0);
+    file.SetLastPage(true);
+    ASSERT_TRUE(file.EndPage());
+    ASSERT_TRUE(file.Finish(false));
+    EXPECT_EQ(static_cast<int64_t>(Bytes(PathOf("one.wf1")).size()), size);
+    // With an error pending there is no size.
+    SetError(kErrorFileWrite);
+    EXPECT_EQ(MeasureStoredSize(x, true), -1);
+    ClearError();
+}
+
+TEST_F(WorkfileFileTest, RecordsThatAreMissingOrNoStoredObjectsAreRefused) {
+    NewWorkfile(kFrequencyAnnual, "2001", "2006");
+    auto* x = new series("X", 1, 1, kSeriesStored);
+    MemoryStore store;
+    EXPECT_EQ(FetchObjectFromRecord(&store, "NONE"), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorFileNotFound);
+    ClearError();
+    store.records["JUNK"] = std::vector<unsigned char>(200, 'x');
+    EXPECT_EQ(FetchObjectFromRecord(&store, "JUNK"), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorNotWorkfile);
+    ClearError();
+    // A database record is no workfile file.
+    ASSERT_TRUE(StoreObjectInRecord(&store, "REC", x));
+    WriteBytes(PathOf("rec.wf1"), store.records.at("REC"));
+    EXPECT_EQ(OpenWorkfile(PathOf("rec.wf1")), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorNotWorkfile);
+    ClearError();
+    // Nor is a workfile file a stored object.
+    ASSERT_TRUE(SaveWorkfile(GetCurrentWorkbook(), PathOf("wf.wf1"), nullptr, false));
+    store.records["FILE"] = Bytes(PathOf("wf.wf1"));
+    EXPECT_EQ(FetchObjectFromRecord(&store, "FILE"), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorNotWorkfile);
+    ClearError();
+    // The size-only name is no record to store in.
+    EXPECT_FALSE(StoreObjectInRecord(&store, kSizePassRecordName, x));
+    EXPECT_TRUE(ErrorPending());
+    ClearError();
+}
+
+}  // namespace

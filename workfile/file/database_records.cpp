@@ -1,0 +1,61 @@
+// Objects stored as database records, and the size-only pass.
+#include "workfile/file/database_records.h"
+
+#include "core/objects/nobject.h"
+#include "core/objects/object_header.h"
+#include "core/text/current_error.h"
+#include "workfile/file/data_records.h"
+#include "workfile/file/io_specification.h"
+#include "workfile/file/object_factory.h"
+#include "workfile/file/work_io_file.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+bool WriteStoredObject(workIOFile* file, nobject* stored) {
+    const ObjectHeader* header = stored->Header();
+    file->SetStoredObject(stored->GetTypeCode(), header ? header->modified.time : 0);
+    WriteWithEntry(file, stored);
+    file->SetLastPage(true);
+    return file->EndPage();
+}
+
+}  // namespace
+
+int64_t MeasureStoredSize(nobject* stored, bool inDatabase, bool compressed) {
+    if (ErrorPending() || !stored) return -1;
+    workIOFile file;
+    if (!file.CreateForRecord(nullptr, kSizePassRecordName, 0, inDatabase, compressed)) return -1;
+    if (!WriteStoredObject(&file, stored)) return -1;
+    return ErrorPending() ? -1 : file.LargestPosition();
+}
+
+bool StoreObjectInRecord(DatabaseRecordStore* store, const std::string& recordName, nobject* stored,
+                         bool compressed) {
+    if (ErrorPending()) return false;
+    if (recordName.empty() || recordName == kSizePassRecordName) {
+        SetErrorWithChars(kErrorFileOpen, recordName.c_str(), "- not a name for a database record");
+        return false;
+    }
+    const int64_t size = MeasureStoredSize(stored, true, compressed);
+    if (size < 0) return false;
+    workIOFile file;
+    if (!file.CreateForRecord(store, recordName, size, true, compressed)) return false;
+    if (!WriteStoredObject(&file, stored)) return false;
+    return file.Finish(false);
+}
+
+nobject* FetchObjectFromRecord(DatabaseRecordStore* store, const std::string& recordName) {
+    if (ErrorPending()) return nullptr;
+    workIOFile file;
+    if (!file.OpenRecordForRead(store, recordName)) return nullptr;
+    if (!file.InDatabase()) {
+        SetErrorWithChars(kErrorNotWorkfile, recordName.c_str(), "- not a stored object");
+        return nullptr;
+    }
+    // A formula series follows its formula once it stands in the page.
+    PendingFormulas().clear();
+    nobject* fetched = ReadDirectoryObject(&file, 1);
+    if (workfile* page = ActivePageOf(GetCurrentWorkfile())) ApplyPendingFormulas(page);
+    return fetched;
+}

@@ -1,0 +1,128 @@
+// The byte streams under workIOFile: a file read and written at absolute
+// positions (WinFileSpecification), a block of bytes held in memory (damaged
+// files in tests and the fuzz target), the size-only stream of the
+// size pass (DummySpec: writes nothing and keeps the largest position), and
+// a named record of an open database (DBIOSpecification).
+//
+// Databases are reached through DatabaseRecordStore, the least a database
+// must offer to hold stored objects: records by name, of a size fixed when
+// the record is made, read and written at positions inside them.
+//
+// Every operation sets the current error on failure (46 open, 47 read, 48
+// write, 49 unexpected end, 9 not found) and answers false; nothing is done
+// while an error is pending.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/files/random_access_file.h"
+
+class IOSpecification {
+public:
+    virtual ~IOSpecification() = default;
+    // Exactly n bytes at the position, inside the stream (49 otherwise).
+    virtual bool ReadAt(int64_t position, void* buffer, int64_t n) = 0;
+    virtual bool WriteAt(int64_t position, const void* buffer, int64_t n) = 0;
+    // The length of the stream.
+    virtual int64_t GetSize() const = 0;
+    // Flushes what was written to its medium.
+    virtual bool Sync() { return true; }
+    virtual void Close() {}
+    // The last page of a stored object was written: a database updates its
+    // windows; a file has nothing to do.
+    virtual void NotifyWritten() {}
+    // The object type word stored in a directory entry as the loaded object
+    // carries it; identity for files.
+    virtual int MapObjectTypeCode(int stored) const { return stored; }
+    const std::string& GetPath() const { return path_; }
+
+protected:
+    std::string path_;
+};
+
+class WinFileSpecification : public IOSpecification {
+public:
+    // Open an existing file for reading (9, 46), or create (truncate) one
+    // for reading and writing (46).
+    bool OpenRead(const std::string& path);
+    bool OpenReadWrite(const std::string& path);
+    bool ReadAt(int64_t position, void* buffer, int64_t n) override { return file_.ReadAt(position, buffer, n); }
+    bool WriteAt(int64_t position, const void* buffer, int64_t n) override {
+        return file_.WriteAt(position, buffer, n);
+    }
+    int64_t GetSize() const override { return file_.Size(); }
+    bool Sync() override { return file_.Sync(); }
+    void Close() override { file_.Close(); }
+
+private:
+    RandomAccessFile file_;
+};
+
+// A stream over bytes held by the caller; read only.
+class MemorySpecification : public IOSpecification {
+public:
+    MemorySpecification(const std::string& name, std::vector<unsigned char> bytes);
+    bool ReadAt(int64_t position, void* buffer, int64_t n) override;
+    bool WriteAt(int64_t position, const void* buffer, int64_t n) override;
+    int64_t GetSize() const override { return static_cast<int64_t>(bytes_.size()); }
+
+private:
+    std::vector<unsigned char> bytes_;
+};
+
+// The stream of the size-only pass: every write only moves the largest
+// position, which is the size the written object needs.
+class DummySpec : public IOSpecification {
+public:
+    DummySpec() { path_ = "xxxx_Size_xxxx"; }
+    bool ReadAt(int64_t position, void* buffer, int64_t n) override;
+    bool WriteAt(int64_t position, const void* buffer, int64_t n) override;
+    int64_t GetSize() const override { return largest_; }
+    int64_t LargestPosition() const { return largest_; }
+
+private:
+    int64_t largest_ = 0;
+};
+
+// The records of a database, as the workfile writer and reader need them.
+class DatabaseRecordStore {
+public:
+    virtual ~DatabaseRecordStore() = default;
+    // Makes (or replaces) the record of the name with room for size bytes,
+    // all zero; false with the error.
+    virtual bool CreateRecord(const std::string& name, int64_t size) = 0;
+    // Whether a record of that name exists.
+    virtual bool HasRecord(const std::string& name) const = 0;
+    // Exactly n bytes inside the record (49 past its end; 48 for a write
+    // past the size it was made with).
+    virtual bool ReadRecord(const std::string& name, int64_t position, void* buffer, int64_t n) = 0;
+    virtual bool WriteRecord(const std::string& name, int64_t position, const void* buffer, int64_t n) = 0;
+    virtual int64_t RecordSize(const std::string& name) const = 0;
+    // The record was written whole (the database refreshes its windows).
+    virtual void RecordWritten(const std::string&) {}
+    // The object type word of an entry as a loaded object carries it.
+    virtual int MapObjectTypeCode(int stored) const { return stored; }
+};
+
+class DBIOSpecification : public IOSpecification {
+public:
+    DBIOSpecification(DatabaseRecordStore* store, const std::string& recordName);
+    // The record made with room for size bytes, for writing.
+    bool OpenReadWrite(int64_t size);
+    // An existing record for reading: error 9 when there is none.
+    bool OpenRead();
+    bool ReadAt(int64_t position, void* buffer, int64_t n) override;
+    bool WriteAt(int64_t position, const void* buffer, int64_t n) override;
+    int64_t GetSize() const override;
+    void NotifyWritten() override;
+    int MapObjectTypeCode(int stored) const override;
+
+private:
+    DatabaseRecordStore* store_;
+};
+
+// The record name that selects the size-only stream.
+inline constexpr char kSizePassRecordName[] = "xxxx_Size_xxxx";
