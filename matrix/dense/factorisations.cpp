@@ -80,14 +80,14 @@ int BlockedLU(int m, int n, double* a, int lda, int* ipiv) {
 // at a time from the right (the block's part of L copied out and zeroed, one
 // dgemm with the columns already done, one dtrsm), then the column
 // interchanges. dgetri caps its blocks at 64 columns; blocks of 128 make the
-// products about 5% faster at order 2000 with one thread and keep several
-// BLAS threads busy (narrow blocks made them slower than one). The same road
-// is taken whatever the thread count, so the digits do not depend on it.
-// False when the copy of the block cannot be had (no error then, unless one
-// was pending).
+// products about 5% faster at order 2000 with one thread and give several
+// BLAS threads larger products to share. The same steps are taken whatever
+// the thread count. False when the copy of the block cannot be had (no error
+// then, unless one was pending).
 constexpr int kLUInverseByBlocksOrder = 256;
-constexpr int kGetriBlock = 64;
 constexpr int kLUInverseBlock = 128;
+// dgetri's own block width, which its workspace of 64 n lets it use.
+constexpr int kGetriBlock = 64;
 
 bool LUInverseByBlocks(RealMatrix& a, const IntVector& pivots) {
     int n = a.rows, lda = a.ld, info = 0;
@@ -125,7 +125,7 @@ bool LUInverseByBlocks(RealMatrix& a, const IntVector& pivots) {
 }
 
 // The one-norm of a general matrix (the largest column sum of magnitudes), as
-// dlange "1" gives it (a missing value anywhere makes it NaN) but with four
+// dlange "1" gives it (a NaN anywhere makes it NaN) but with four
 // running sums per column: dlange's single sum waits on each addition and
 // took twice the time of reading the matrix at order 2000.
 double GeneralNorm1(const RealMatrix& a) {
