@@ -575,13 +575,14 @@ TEST_F(FactorisationsTest, LUInverseAgreesWithOneAndSeveralThreads) {
     EXPECT_FALSE(ErrorPending());
 }
 
-// From order 256 the condition estimate takes plain triangular solves.
+// From order 256 the condition estimate takes plain triangular solves (and
+// the one-norm four running sums per column: 301 leaves one row over).
 // Exact values from numpy 1.24 on Generated(n): 1 / np.linalg.cond(a, 1).
 TEST_F(FactorisationsTest, ConditionEstimateOfLargerOrders) {
     const struct {
         int n;
         double exact;
-    } cases[] = {{300, 3.1755084333856294e-05}, {600, 1.0373610389932174e-05}};
+    } cases[] = {{300, 3.1755084333856294e-05}, {301, 9.239071643001075e-05}, {600, 1.0373610389932174e-05}};
     for (const auto& c : cases) {
         RealMatrix a = Generated(c.n);
         IntVector pivots;
