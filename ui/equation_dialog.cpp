@@ -847,6 +847,9 @@ bool RunEquationEstimationDialog(Equation& equation) {
             if (ErrorPending()) return false;
             TheFrame().RepaintMainFrame();
             WriteOptionsFromDialog(equation, options, withOptionsPage);
+            // The stepwise pages are not built: a stepwise equation keeps its
+            // search as it was, every other method drops it.
+            if (equation.coarseMethod != 17) equation.ClearStepwise();
             if (!ErrorPending()) CheckSpecification(equation);
             return true;
         }

@@ -97,7 +97,8 @@ public:
     // series are not built yet and make none.
     viewObject* MakeView(int viewCode, int flag) override;
     // The base rename; then a value-map name without its map tries the map
-    // again (SetValueMap), so that a map made after the name attaches.
+    // again (quietly, as BindValueMapName), so that a map made after the
+    // name attaches.
     int Rename(const char* name, int check, int state) override;
     // MAP and VALMAP (210) attach a value map by name; other words are the
     // matrix words.

@@ -22,9 +22,12 @@ constexpr int kSeriesProcValueMap = 210;
 
 int series::Rename(const char* name, int check, int state) {
     const int renamed = Vector::Rename(name, check, state);
+    // The retry is quiet: a rename (of a copy, a page being built, a
+    // program's object) must not fail or stop a program because the map
+    // it names is not there (yet).
     if (renamed && !ErrorPending() && !valueMapName_.IsEmpty() && !valueMap_) {
         const vstring mapName(valueMapName_);
-        SetValueMap(mapName.c_str(), 1);
+        BindValueMapName(mapName.c_str());
     }
     return renamed;
 }

@@ -590,6 +590,8 @@ void ValMap::ListUsingSeries(std::vector<series*>& numeric, std::vector<series*>
     objectList* objects = CurrentObjectList();
     if (!objects || !HasName()) return;
     for (int i = 0; i < objects->Count(); ++i) {
+        // A page of many objects stays responsive (a break shows as error 1).
+        if (i > 0 && i % 1000 == 0 && PumpMessages()) return;
         object* member = objects->At(i);
         if (!member || !member->IsSeries()) continue;
         auto* user = dynamic_cast<series*>(member);

@@ -167,7 +167,7 @@ public:
     // The "STATS" view: a new text object owned by the caller.
     TextObject* MakeSummaryText();
     // The series of the current page that name this map exactly, numeric
-    // and alpha apart, in page order.
+    // and alpha apart, in page order; a user break (error 1) ends the scan.
     void ListUsingSeries(std::vector<series*>& numeric, std::vector<series*>& alpha);
     // Bit 0: a numeric series of the list names the map; bit 1: an alpha one.
     int UsageKinds(const std::vector<series*>& list);

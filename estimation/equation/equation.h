@@ -173,8 +173,8 @@ public:
     // Runs the estimation dialog (through the window kit): true when OK
     // wrote the method, texts and options into the equation, an error of
     // their check possibly pending. Error 1750 when a text is too long for
-    // the dialog's edits (a specification of 32,768 characters, instruments
-    // over 24,576, a sample over 4,096).
+    // the dialog's edits (a specification or stepwise search of 32,768
+    // characters, instruments over 24,576, a sample over 4,096).
     bool ShowEstimationDialog();
     // Whether the active page has a panel structure, for the methods that
     // estimate there (LS, TSLS, ARCH, GMM).

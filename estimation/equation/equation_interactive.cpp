@@ -55,6 +55,7 @@ bool Equation::IsPanelPage() const {
 bool Equation::ShowEstimationDialog() {
     if (ErrorPending()) return false;
     if (specification.size() > kDialogSpecificationLimit || sampleText.size() > kDialogSampleLimit ||
+        (stepwiseSearchText && stepwiseSearchText->size() > kDialogSpecificationLimit) ||
         (instruments && instruments->size() > kDialogInstrumentLimit)) {
         SetError(kErrorSpecificationTooLongForDialog);
         return false;

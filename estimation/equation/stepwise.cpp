@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -12,10 +13,12 @@
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "core/objects/current_page.h"
+#include "core/objects/program_objects_access.h"
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "estimation/equation/equation.h"
+#include "estimation/equation/pdl_list.h"
 #include "stats/distributions/sampling/sampling_distributions.h"
 #include "stats/distributions/special/beta_family.h"
 #include "workfile/file/disk_buffer.h"
@@ -497,10 +500,26 @@ double MemberValue(var_list& list, int i, int t, int count) {
     return s->Value(from);
 }
 
-// The words of a list with its PDL terms left out (the always-included
-// list, where they are not supported yet) or refused (the search list);
-// ARMA terms are refused in both.
-bool CheckStepwiseRegressors(const std::string& text, bool searchList, std::string& checked) {
+// The arguments of a term such as PDL(X,3,2): X, 3, 2.
+std::vector<std::string> TermArguments(const std::string& word) {
+    std::vector<std::string> arguments;
+    const size_t open = word.find('('), close = word.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close <= open) return arguments;
+    const std::string inside = word.substr(open + 1, close - open - 1);
+    size_t from = 0;
+    for (;;) {
+        const size_t comma = inside.find(',', from);
+        arguments.push_back(Trim(inside.substr(from, comma == std::string::npos ? std::string::npos : comma - from)));
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+    }
+    return arguments;
+}
+
+// The words of a list without its PDL terms, which go to the lag list
+// (always-included list) or are refused (the search list, pdl null); ARMA
+// terms are refused in both.
+bool CheckStepwiseRegressors(const std::string& text, PDL_list* pdl, std::string& checked) {
     checked.clear();
     for (const std::string& word : Words(text)) {
         const std::string head = Upper(word.substr(0, word.find('(')));
@@ -509,9 +528,13 @@ bool CheckStepwiseRegressors(const std::string& text, bool searchList, std::stri
             return false;
         }
         if (head == "PDL") {
-            if (searchList) SetErrorWithChars(kErrorIllegalSpecification, "", "(PDL terms not allowed in stepwise search regessors)");
-            else SetErrorWithChars(kErrorNotAvailableYet, "Polynomial distributed lags among the always included regressors", "");
-            return false;
+            if (!pdl) {
+                SetErrorWithChars(kErrorIllegalSpecification, "", "(PDL terms not allowed in stepwise search regessors)");
+                return false;
+            }
+            pdl->AddTermFromArgs(TermArguments(word));
+            if (ErrorPending()) return false;
+            continue;
         }
         checked += word + " ";
     }
@@ -544,8 +567,9 @@ bool StepwiseSearch(Equation& eq, const std::string& first, const std::string& s
     std::string always;
     for (size_t i = 1; i < head.size(); ++i) always += head[i] + " ";
     std::string checkedAlways, checkedSearch;
-    if (!CheckStepwiseRegressors(always, false, checkedAlways) ||
-        !CheckStepwiseRegressors(second, true, checkedSearch))
+    PDL_list pdl;
+    if (!CheckStepwiseRegressors(always, &pdl, checkedAlways) ||
+        !CheckStepwiseRegressors(second, nullptr, checkedSearch))
         return false;
     series_list included(30), searched(30), weights(1);
     if (!ParseList(checkedAlways, included) || !ParseList(head[0] + " " + checkedSearch, searched)) return false;
@@ -553,15 +577,46 @@ bool StepwiseSearch(Equation& eq, const std::string& first, const std::string& s
         SetErrorWithChars(kErrorNotASeries, head[0].c_str(), "");
         return false;
     }
-    const int p = included.Count(), k = searched.Count() - 1;
+    const int count = page->ObservationCount();
+    // Polynomial lag terms among the always-included regressors stand in
+    // the search as the variables they are estimated with.
+    std::vector<std::vector<double>> lagVariables;
+    for (int term = 0; term < pdl.TermCount(); ++term) {
+        series_list base(1);
+        if (!ParseList(pdl.Series(term), base)) return false;
+        if (base.Count() != 1 || IsConstant(base, 0)) {
+            SetErrorWithChars(kErrorNotASeries, pdl.Series(term).c_str(), "");
+            return false;
+        }
+        std::vector<double> x(static_cast<size_t>(count));
+        for (int t = 0; t < count; ++t) x[static_cast<size_t>(t)] = MemberValue(base, 0, t, count);
+        for (auto& variable : pdl.BuildVariables(term, x)) lagVariables.push_back(std::move(variable));
+    }
+    const int listed = included.Count();
+    const int p = listed + static_cast<int>(lagVariables.size()), k = searched.Count() - 1;
     spec.searchNames.clear();
     for (int i = 1; i <= k; ++i) spec.searchNames += Upper(searched.Entry(i).writtenText) + " ";
     if (options.method == kStepwiseComb && k >= 1 && options.nvars <= k) {
         const double total = BinomialCoefficient(k, options.nvars);
-        // No question can be asked here: a search this large needs FORCE.
-        if (total > 500000000.0 && !options.force) {
-            SetError(kErrorStepwiseTooManyRegressions);
-            return false;
+        if (total > 500000000.0) {
+            // Typed at the command window the user is asked; a program
+            // needs FORCE.
+            if (IsProgramRunning()) {
+                if (!options.force) {
+                    SetError(kErrorStepwiseTooManyRegressions);
+                    return false;
+                }
+            } else if (auto ask = GetObjectWindowAccess().AskQuestion) {
+                char text[160];
+                std::snprintf(text, sizeof text,
+                              "You have chosen to perform %.8g regressions. This may take a long time to complete. "
+                              "Continue?",
+                              total);
+                if (ask("MSG_QUESTION_YN", text) != 6) {
+                    SetError(kErrorUserBreak);
+                    return false;
+                }
+            }
         }
     }
     if (!weightText.empty() && !ParseList(weightText, weights)) return false;
@@ -569,7 +624,6 @@ bool StepwiseSearch(Equation& eq, const std::string& first, const std::string& s
 
     sample estimationSample(page, sampleText.c_str());
     if (ErrorPending()) return false;
-    const int count = page->ObservationCount();
     std::vector<int> rows;
     std::vector<double> row(static_cast<size_t>(p + 1 + k));
     const int order = p + 1 + k;
@@ -577,7 +631,10 @@ bool StepwiseSearch(Equation& eq, const std::string& first, const std::string& s
     for (int t = 0; t < count; ++t) {
         if (!estimationSample.IsIncluded(t)) continue;
         bool present = true;
-        for (int i = 0; i < p && present; ++i) present = !IsMissing(row[static_cast<size_t>(i)] = MemberValue(included, i, t, count));
+        for (int i = 0; i < listed && present; ++i)
+            present = !IsMissing(row[static_cast<size_t>(i)] = MemberValue(included, i, t, count));
+        for (int i = listed; i < p && present; ++i)
+            present = !IsMissing(row[static_cast<size_t>(i)] = lagVariables[static_cast<size_t>(i - listed)][static_cast<size_t>(t)]);
         for (int i = 0; i <= k && present; ++i)
             present = !IsMissing(row[static_cast<size_t>(p + i)] = MemberValue(searched, i, t, count));
         double w = 1.0;

@@ -22,6 +22,7 @@
 #include "data/valmaps/valmap.h"
 #include "expr/compiler/formula_scanner.h"
 #include "expr/eval/rpn_equation.h"
+#include "expr/eval/rpn_interpreter.h"
 #include "matrix/objects/sample_moments.h"
 #include "stats/distributions/random/rnd_gen.h"
 
@@ -312,6 +313,29 @@ bool RPNSpecialFunction::ComputeAll(RPNequation& equation) {
     return true;
 }
 
+namespace {
+
+// The texts of a text expression at every page observation (an observation
+// that fails keeps the empty text); false, with nothing done, for an
+// expression that gives numbers. A compile error is left pending.
+bool ExpressionTexts(const vstring& text, std::vector<std::string>& out) {
+    RPNequation eq;
+    eq.Compile(text.c_str(), kCompileResultDecidesKind);
+    if (ErrorPending() || eq.targetKind != kTargetAlphaSeries) return false;
+    if (!eq.PrepareEvaluation(true)) return false;
+    eq.SelectEvaluator(true);
+    const int n = std::max(CurrentPageObservationCount(), 0);
+    out.assign(static_cast<size_t>(n), std::string());
+    for (int t = 0; t < n; ++t) {
+        eq.Evaluate(t);
+        if (!ErrorPending()) out[static_cast<size_t>(t)] = LastStringResult().c_str();
+        ClearError();
+    }
+    return true;
+}
+
+}  // namespace
+
 bool RPNSpecialFunction::SetupValueMap() {
     if (arguments_.size() > 2) {
         ArgumentCountError(token_);
@@ -325,15 +349,17 @@ bool RPNSpecialFunction::SetupValueMap() {
         SetErrorWithText(kErrorNotASeries, subject, detail);
         return false;
     }
+    bool alpha = x && x->GetValueTypeCode() == kTypeAlpha;
     if (!x) {
-        // An expression: its names must exist, and it is numeric unless it
-        // is text.
+        // An expression: its names must exist; it gives texts or numbers.
+        std::vector<std::string> texts;
+        alpha = ExpressionTexts(arguments_[0], texts);
+        if (ErrorPending()) return false;
         std::vector<double> values;
-        if (!ArgumentValues(arguments_[0], values)) return false;
+        if (!alpha && !ArgumentValues(arguments_[0], values)) return false;
     } else {
         arguments_[0] = x->GetNameText();
     }
-    const bool alpha = x && x->GetValueTypeCode() == kTypeAlpha;
     if (token_ != 25414 && !alpha) {
         SetErrorWithText(kErrorNumericToStringArgument, vstring(), detail);
         return false;
@@ -364,8 +390,16 @@ bool RPNSpecialFunction::ComputeValueMap() {
     }
     const int n = std::max(CurrentPageObservationCount(), 0);
     auto* source = dynamic_cast<series*>(x);
-    const bool alpha = source && source->IsTextValued();
+    std::vector<std::string> sourceTexts;
     std::vector<double> values;
+    bool alpha = source && source->IsTextValued();
+    if (alpha) {
+        sourceTexts.resize(static_cast<size_t>(n));
+        for (int t = 0; t < n; ++t) sourceTexts[static_cast<size_t>(t)] = source->GetText(t).c_str();
+    } else if (!source) {
+        alpha = ExpressionTexts(arguments_[0], sourceTexts);
+        if (ErrorPending()) return false;
+    }
     if (!alpha && !ArgumentValues(arguments_[0], values)) return false;
     hasSeries_ = true;
     const bool textResult = token_ != 25415;
@@ -378,17 +412,17 @@ bool RPNSpecialFunction::ComputeValueMap() {
             if (entry >= 0) texts_[static_cast<size_t>(t)] = map->Entry(entry).label.c_str();
             continue;
         }
-        const vstring text(source->GetText(t));
+        const char* text = t < static_cast<int>(sourceTexts.size()) ? sourceTexts[static_cast<size_t>(t)].c_str() : "";
         if (token_ == 25414) {
-            const int entry = map->FindText(text.c_str());
+            const int entry = map->FindText(text);
             if (entry >= 0) texts_[static_cast<size_t>(t)] = map->Entry(entry).label.c_str();
         } else if (token_ == 25415) {
             double value = NA;
-            map->TextToValue(text.c_str(), &value);
+            map->TextToValue(text, &value);
             series_[static_cast<size_t>(t)] = value;
         } else {
             vstring valueText;
-            if (map->TextToText(text.c_str(), valueText)) texts_[static_cast<size_t>(t)] = valueText.c_str();
+            if (map->TextToText(text, valueText)) texts_[static_cast<size_t>(t)] = valueText.c_str();
         }
     }
     return true;

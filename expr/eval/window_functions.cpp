@@ -309,12 +309,30 @@ private:
     // each end moves by at most one.
     void Slide(int newest) {
         newest_ = newest;
-        int lo = 0, hi = 0;
-        Clip(newest, &lo, &hi);
-        for (int t = lo_; t < lo && t <= hi_; ++t) Remove(t);
-        for (int t = std::max(hi_ + 1, lo); t <= hi; ++t) Add(t);
-        lo_ = lo;
-        hi_ = hi;
+        if (!shrinking_) {
+            // A strict window keeps its n observations. The value that
+            // leaves and the one that enters change each sum by one
+            // compensated step: the difference of their deviations, and
+            // of their squares as (a - b)(a + b).
+            const double leaving = data_[lo_], entering = data_[hi_ + 1];
+            if (!extremes_ && valid_ > 0 && !IsMissing(leaving) && !IsMissing(entering)) {
+                const double out = leaving - centre_, in = entering - centre_;
+                Compensated(s1_, c1_, in - out);
+                Compensated(s2_, c2_, (in - out) * (in + out));
+                ++lo_;
+                ++hi_;
+            } else {
+                Remove(lo_++);
+                Add(++hi_);
+            }
+        } else {
+            int lo = 0, hi = 0;
+            Clip(newest, &lo, &hi);
+            for (int t = lo_; t < lo && t <= hi_; ++t) Remove(t);
+            for (int t = std::max(hi_ + 1, lo); t <= hi; ++t) Add(t);
+            lo_ = lo;
+            hi_ = hi;
+        }
         if (!extremes_ && ++moves_ >= n_) Rebuild(newest);
     }
 

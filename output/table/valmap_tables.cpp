@@ -61,6 +61,7 @@ DenseTable* MakeValMapUsageTable(ValMap& map) {
     if (ErrorPending()) return nullptr;
     std::vector<series*> numeric, alpha;
     map.ListUsingSeries(numeric, alpha);
+    if (ErrorPending()) return nullptr;  // the user broke off
     int total = 0;
     if (objectList* objects = CurrentObjectList())
         for (int i = 0; i < objects->Count(); ++i)

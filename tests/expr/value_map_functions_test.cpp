@@ -83,6 +83,9 @@ TEST_F(ValueMapFunctions, MapGivesTheLabelsOfValuesAndTexts) {
         {"T = @MAP(A, M) + \"|\"", {"|", "|", "|", "|", "|", "|"}},
         {"T = @UNMAPTXT(A, N)", {"1", "-4", "-4", "", "xyz", ""}},
         {"T = @UNMAPTXT(A, M)", {"1", "", "", "", "", ""}},
+        // Text expressions, lags included, are mapped as alpha series are.
+        {"T = @UNMAPTXT(@LOWER(A), N)", {"1", "-4", "-4", "", "xyz", "1"}},
+        {"T = @UNMAPTXT(A(1), N)", {"-4", "-4", "", "xyz", "", ""}},
     };
     for (const Case& c : cases) EXPECT_EQ(Texts(c.assignment), c.expected) << c.assignment;
 

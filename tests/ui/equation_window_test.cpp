@@ -508,6 +508,16 @@ TEST_F(EstimationDialogTest, ChoosingCountOpensPoissonWithTheVarianceClosed) {
     EXPECT_EQ(Items(*equation), (std::vector<std::string>{"V=2"}));
 }
 
+TEST_F(EstimationDialogTest, AnotherMethodThanStepwiseDropsTheStepwiseSearch) {
+    Equation* equation = NewEquation("EQSTEP");
+    equation->SetSpecification(1, "Y C X", nullptr, nullptr, nullptr);
+    equation->stepwiseSearchText = std::make_unique<std::string>("Y C @ X Z");
+    driver.Answer(kSheet, kIdOk);
+    EXPECT_TRUE(RunEquationEstimationDialog(*equation));
+    EXPECT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(equation->stepwiseSearchText, nullptr);
+}
+
 TEST_F(EstimationDialogTest, StartingValuesFollowTheItemsAndTheMethod) {
     struct Case {
         const char* item;

@@ -32,6 +32,8 @@ protected:
         book = MakeBook("SAVED");
         auto* x = new series("X", 1, 1, kSeriesStored);
         x->SetValue(0, 1.5);
+        // The page owns the series it saves.
+        book->ActivePage()->AddObject(x);
     }
     void TearDown() override {
         GetProgramSettings().SetOption(kKeyWFStorageOptions, savedWord_);

@@ -20,9 +20,12 @@
 
 #include "core/files/random_access_file.h"
 
-class IOSpecification {
+// Positional, unlike the stream endpoint of the core (core/files/
+// io_specification.h): the workfile reader and writer address absolute
+// offsets, which pread and pwrite serve directly.
+class PositionalIOSpecification {
 public:
-    virtual ~IOSpecification() = default;
+    virtual ~PositionalIOSpecification() = default;
     // Exactly n bytes at the position, inside the stream (49 otherwise).
     virtual bool ReadAt(int64_t position, void* buffer, int64_t n) = 0;
     virtual bool WriteAt(int64_t position, const void* buffer, int64_t n) = 0;
@@ -43,7 +46,7 @@ protected:
     std::string path_;
 };
 
-class WinFileSpecification : public IOSpecification {
+class WinFileSpecification : public PositionalIOSpecification {
 public:
     // Open an existing file for reading (9, 46), or create (truncate) one
     // for reading and writing (46).
@@ -62,7 +65,7 @@ private:
 };
 
 // A stream over bytes held by the caller; read only.
-class MemorySpecification : public IOSpecification {
+class MemorySpecification : public PositionalIOSpecification {
 public:
     MemorySpecification(const std::string& name, std::vector<unsigned char> bytes);
     bool ReadAt(int64_t position, void* buffer, int64_t n) override;
@@ -75,7 +78,7 @@ private:
 
 // The stream of the size-only pass: every write only moves the largest
 // position, which is the size the written object needs.
-class DummySpec : public IOSpecification {
+class DummySpec : public PositionalIOSpecification {
 public:
     DummySpec() { path_ = "xxxx_Size_xxxx"; }
     bool ReadAt(int64_t position, void* buffer, int64_t n) override;
@@ -107,7 +110,7 @@ public:
     virtual int MapObjectTypeCode(int stored) const { return stored; }
 };
 
-class DBIOSpecification : public IOSpecification {
+class DBIOSpecification : public PositionalIOSpecification {
 public:
     DBIOSpecification(DatabaseRecordStore* store, const std::string& recordName);
     // The record made with room for size bytes, for writing.

@@ -135,7 +135,7 @@ private:
     // Refuses a database record opened as a workfile file.
     bool RefuseDatabaseVariant();
 
-    std::unique_ptr<IOSpecification> stream_;
+    std::unique_ptr<PositionalIOSpecification> stream_;
     bool writing_ = false;
     bool inDatabase_ = false;
     int storedTypeCode_ = 33;  // a file stores the workbook

@@ -291,6 +291,9 @@ TEST(ValMap, SeriesShowTheirValuesThroughTheMapTheyName) {
     EXPECT_EQ(x->GetValueMap(), map);
     EXPECT_EQ(a->SetValueMap("sex", 1), 0);
     EXPECT_EQ(a->GetValueMap(), map);
+    EXPECT_EQ(map->UsageKinds({x}), 1);
+    EXPECT_EQ(map->UsageKinds({a}), 2);
+    EXPECT_EQ(map->UsageKinds({a, x}), 3);
 
     struct Case {
         series* shown;

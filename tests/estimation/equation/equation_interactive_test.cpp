@@ -41,6 +41,31 @@ TEST_F(EquationInteractiveTest, WithoutTheKitTheDialogRefusesAndNothingChanges) 
     EXPECT_EQ(equation.specification, "Y C X");
 }
 
+TEST_F(EquationInteractiveTest, TextsLongerThanTheDialogsEditsRefuseItBeforeItOpens) {
+    struct Case {
+        const char* what;
+        size_t specification, stepwise, instruments, sample;
+    };
+    const Case cases[] = {
+        {"specification", 32768, 0, 0, 4},
+        {"stepwise search", 5, 32768, 0, 4},
+        {"instruments", 5, 0, 24577, 4},
+        {"sample", 5, 0, 0, 4097},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Equation equation;
+        const std::string instruments(c.instruments, 'Z');
+        const std::string sample = "1 40" + std::string(c.sample - 4, ' ');
+        equation.SetSpecification(2, "Y " + std::string(c.specification - 2, 'X'), nullptr,
+                                  c.instruments ? &instruments : nullptr, &sample);
+        if (c.stepwise) equation.stepwiseSearchText = std::make_unique<std::string>(c.stepwise, 'S');
+        EXPECT_FALSE(equation.ShowEstimationDialog());
+        EXPECT_EQ(ErrorCode(), kErrorSpecificationTooLongForDialog);
+        ClearError();
+    }
+}
+
 TEST_F(EquationInteractiveTest, PanelOperationsNeedPanelEstimates) {
     using Operation = bool (*)(Equation&);
     const struct {

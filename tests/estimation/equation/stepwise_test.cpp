@@ -3,6 +3,7 @@
 // equation (re-estimation, other methods, copies) and their record.
 #include <string>
 
+#include "core/objects/program_objects_access.h"
 #include "core/objects/record_reader_access.h"
 #include "estimation/equation/equation_record.h"
 #include "estimation/equation/stepwise.h"
@@ -129,6 +130,25 @@ TEST_F(StepwiseTest, LargerFinalSampleIsNoted) {
     EXPECT_EQ(RenderOutput(chosen).find(note), std::string::npos);
 }
 
+// A polynomial lag of as high a degree as lags spans the same regressors as
+// the lags themselves: always included, it leaves the search the same
+// steps, and the final equation keeps the term as written.
+TEST_F(StepwiseTest, PolynomialLagsAmongTheAlwaysIncluded) {
+    Equation lags, pdl;
+    Stepls(lags, "Y C X X(-1) X(-2) @ Z WT", {"FTOL=0.9", "BTOL=0.95"});
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    Stepls(pdl, "Y C PDL(X,2,2) @ Z WT", {"FTOL=0.9", "BTOL=0.95"});
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_FALSE(lags.stepwiseSettings->direction.empty());
+    EXPECT_EQ(pdl.stepwiseSettings->direction, lags.stepwiseSettings->direction);
+    EXPECT_EQ(pdl.stepwiseSettings->variable, lags.stepwiseSettings->variable);
+    ASSERT_EQ(pdl.stepwiseSettings->r2Values.size(), lags.stepwiseSettings->r2Values.size());
+    for (size_t i = 0; i < pdl.stepwiseSettings->r2Values.size(); ++i)
+        EXPECT_NEAR(pdl.stepwiseSettings->r2Values[i], lags.stepwiseSettings->r2Values[i], 1e-10);
+    EXPECT_EQ(pdl.specification.rfind("Y C PDL(X,2,2) ", 0), 0u) << pdl.specification;
+    EXPECT_NEAR(pdl.GetEstimateStat(0, false), lags.GetEstimateStat(0, false), 1e-10);  // R-squared
+}
+
 // Uni-directional backwards starts from every candidate and only removes:
 // WT goes (p 0.587 in the full model), Z stays (0.368 beside X).
 TEST_F(StepwiseTest, BackwardsSearchRemoves) {
@@ -239,6 +259,34 @@ TEST_F(StepwiseTest, SettingsLifeCycle) {
     EXPECT_EQ(RenderOutput(copy).find("Selection Summary"), std::string::npos);
 }
 
+std::string askedQuestion;
+int AnswerNo(const char*, const char* text) {
+    askedQuestion = text;
+    return 7;
+}
+
+// A combinatorial search of more than 500,000,000 regressions (C(40, 10)
+// is 847,660,528) asks before it starts; any answer but yes is a user
+// break.
+TEST_F(StepwiseTest, HugeCombinatorialSearchAsksFirst) {
+    std::string search;
+    for (int j = 1; j <= 40; ++j) {
+        const std::string name = "S" + std::to_string(j);
+        Page()->AddObject(new series(name.c_str(), 1, 1, kSeriesStored));
+        for (int i = 0; i < 40; ++i) SetValue(name.c_str(), i, (i * j) % 7);
+        search += " " + name;
+    }
+    ObjectWindowAccess access = GetObjectWindowAccess();
+    access.AskQuestion = &AnswerNo;
+    ScopedHook<RegisterObjectWindowAccess, GetObjectWindowAccess> hook(access);
+    Equation eq;
+    Stepls(eq, ("Y C @" + search).c_str(), {"METHOD=COMB", "NVARS=10"});
+    EXPECT_EQ(ErrorCode(), kErrorUserBreak);
+    EXPECT_EQ(askedQuestion,
+              "You have chosen to perform 8.4766053e+08 regressions. This may take a long time to complete. Continue?");
+    EXPECT_FALSE(eq.estimated);
+}
+
 class StepwiseRecordTest : public StepwiseTest {
 protected:
     void SetUp() override {
@@ -261,6 +309,7 @@ TEST_F(StepwiseRecordTest, StepwiseEquationComesBackWithItsSearch) {
     Stepls(*eq, "Y C @ X Z WT");
     ASSERT_FALSE(ErrorPending()) << ErrorCode();
     const std::string table = RenderOutput(*eq);
+    const std::vector<double> r2 = eq->stepwiseSettings->r2Values;
     const std::string path = PathOf("step.wf1");
     ASSERT_TRUE(SaveWorkfile(GetCurrentWorkbook(), path, nullptr, false)) << ErrorCode();
     delete GetCurrentWorkbook();
@@ -272,7 +321,7 @@ TEST_F(StepwiseRecordTest, StepwiseEquationComesBackWithItsSearch) {
     ASSERT_TRUE(after->stepwiseSearchText);
     EXPECT_EQ(*after->stepwiseSearchText, "Y C @ X Z WT");
     ASSERT_TRUE(after->stepwiseSettings);
-    EXPECT_EQ(after->stepwiseSettings->r2Values, eq->stepwiseSettings->r2Values);
+    EXPECT_EQ(after->stepwiseSettings->r2Values, r2);
     EXPECT_EQ(RenderOutput(*after), table);
 }
 
