@@ -75,39 +75,131 @@ int BlockedLU(int m, int n, double* a, int lda, int* ipiv) {
     return info;
 }
 
-// The inverse from the LU factor (0-based pivots) as inv(U) inv(L) P in two
-// large calls: dtrtri for inv(U), then one dtrsm of inv(U) by L (copied out
-// first, as both share the storage), then the column interchanges. It does a
-// third more arithmetic than dgetri, whose narrow column blocks make several
-// BLAS threads slower than one; with one thread dgetri is kept. False when
-// the copy of L cannot be had (no error then, unless one was pending).
-constexpr int kLUInverseByOneSolveOrder = 256;
+// The inverse from the LU factor (0-based pivots) by dgetri's own algorithm:
+// inv(U) by dtrtri, then inv(A) P = inv(U) inv(L) solved one block of columns
+// at a time from the right (the block's part of L copied out and zeroed, one
+// dgemm with the columns already done, one dtrsm), then the column
+// interchanges. dgetri caps its blocks at 64 columns; blocks of 128 make the
+// products about 5% faster at order 2000 with one thread and give several
+// BLAS threads larger products to share. The same steps are taken whatever
+// the thread count. False when the copy of the block cannot be had (no error
+// then, unless one was pending).
+constexpr int kLUInverseByBlocksOrder = 256;
+constexpr int kLUInverseBlock = 128;
+// dgetri's own block width, which its workspace of 64 n lets it use.
+constexpr int kGetriBlock = 64;
 
-bool LUInverseByOneSolve(RealMatrix& a, const IntVector& pivots) {
+bool LUInverseByBlocks(RealMatrix& a, const IntVector& pivots) {
     int n = a.rows, lda = a.ld, info = 0;
     const bool nothingPending = !ErrorPending();
-    RealMatrix lower;
-    if (!lower.Allocate(n, n, TempMatrixAllocator)) {
+    RealMatrix block;
+    if (!block.Allocate(n, kLUInverseBlock, TempMatrixAllocator)) {
         if (nothingPending) ClearError();
         return false;
     }
     dtrtri_("U", "N", &n, a.data, &lda, &info, 1, 1);
     if (info > 0) return true;  // singular U: left as dgetri leaves it
-    for (int j = 0; j < n; ++j) {
-        double* column = a.data + static_cast<ptrdiff_t>(j) * lda;
-        double* copy = lower.data + static_cast<ptrdiff_t>(j) * lower.ld;
-        const size_t below = static_cast<size_t>(n - j - 1);
-        std::memset(copy, 0, sizeof(double) * static_cast<size_t>(j + 1));
-        std::memcpy(copy + j + 1, column + j + 1, sizeof(double) * below);
-        std::memset(column + j + 1, 0, sizeof(double) * below);
+    auto column = [&a, lda](int j) { return a.data + static_cast<ptrdiff_t>(j) * lda; };
+    const double unit = 1.0, minusUnit = -1.0;
+    int ldb = block.ld;
+    for (int j = (n - 1) / kLUInverseBlock * kLUInverseBlock; j >= 0; j -= kLUInverseBlock) {
+        int width = n - j < kLUInverseBlock ? n - j : kLUInverseBlock;
+        // Rows above each column's diagonal of the copy are never read.
+        for (int k = j; k < j + width; ++k) {
+            const size_t below = static_cast<size_t>(n - k - 1);
+            double* copy = block.data + static_cast<ptrdiff_t>(k - j) * ldb;
+            std::memcpy(copy + k + 1, column(k) + k + 1, sizeof(double) * below);
+            std::memset(column(k) + k + 1, 0, sizeof(double) * below);
+        }
+        int done = n - j - width;
+        if (done > 0)
+            dgemm_("N", "N", &n, &width, &done, &minusUnit, column(j + width), &lda, block.data + j + width, &ldb, &unit,
+                   column(j), &lda, 1, 1);
+        dtrsm_("R", "L", "N", "U", &n, &width, &unit, block.data + j, &ldb, column(j), &lda, 1, 1, 1, 1);
     }
-    const double unit = 1.0;
-    dtrsm_("R", "L", "N", "U", &n, &n, &unit, lower.data, &lower.ld, a.data, &lda, 1, 1, 1, 1);
     for (int j = n - 2; j >= 0; --j) {
         const int p = pivots[j];
-        if (p != j)
-            dswap_(&n, a.data + static_cast<ptrdiff_t>(j) * lda, &kOne, a.data + static_cast<ptrdiff_t>(p) * lda, &kOne);
+        if (p != j) dswap_(&n, column(j), &kOne, column(p), &kOne);
     }
+    return true;
+}
+
+// The one-norm of a general matrix (the largest column sum of magnitudes), as
+// dlange "1" gives it (a NaN anywhere makes it NaN) but with four
+// running sums per column: dlange's single sum waits on each addition and
+// took twice the time of reading the matrix at order 2000.
+double GeneralNorm1(const RealMatrix& a) {
+    double value = 0.0;
+    for (int j = 0; j < a.columns; ++j) {
+        const double* x = a.data + static_cast<ptrdiff_t>(j) * a.ld;
+        double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+        int i = 0;
+        for (; i + 4 <= a.rows; i += 4) {
+            s0 += std::fabs(x[i]);
+            s1 += std::fabs(x[i + 1]);
+            s2 += std::fabs(x[i + 2]);
+            s3 += std::fabs(x[i + 3]);
+        }
+        for (; i < a.rows; ++i) s0 += std::fabs(x[i]);
+        const double sum = (s0 + s1) + (s2 + s3);
+        if (value < sum || std::isnan(sum)) value = sum;
+    }
+    return value;
+}
+
+// The one-norm condition estimate of the LU factor as dgecon makes it (the
+// same estimator, dlacn2, asking for solves with A and A'), with plain
+// triangular solves: dgecon's careful solves first pass over each triangle
+// for its column norms and fall back to element-by-element code when their
+// growth bound fails, which took twice as long at order 2000 for a condition
+// of 10^8. The solves stay on one thread: dtrsv reads the factor once per
+// solve at memory speed, and threaded matrix-vector blocks were three times
+// faster on an idle machine but ten times slower on a busy one. A plain solve
+// can only overflow when A is singular to working precision; one that does
+// not give finite numbers hands the estimate back to dgecon. False then, or
+// when the workspace cannot be had (no error then, unless one was pending).
+constexpr int kPlainEstimateOrder = 256;
+
+// op(T) x = b in place, for T the unit lower L or the upper U of the factor.
+void TriangularSolve(const RealMatrix& lu, bool lower, bool transposed, double* x) {
+    int n = lu.rows, lda = lu.ld;
+    dtrsv_(lower ? "L" : "U", transposed ? "T" : "N", lower ? "U" : "N", &n, lu.data, &lda, x, &kOne, 1, 1, 1);
+}
+
+bool AllFinite(const double* x, int n) {
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(x[i])) return false;
+    return true;
+}
+
+bool PlainOneNormCondition(const RealMatrix& lu, double norm1, double* rcond) {
+    int n = lu.rows;
+    *rcond = 0.0;
+    if (norm1 == 0.0) return true;
+    if (!std::isfinite(norm1)) return false;
+    const bool nothingPending = !ErrorPending();
+    RealVector v, x;
+    IntVector signs;
+    if (!v.Allocate(n, TempMatrixAllocator) || !x.Allocate(n, TempMatrixAllocator) ||
+        !signs.Allocate(n, TempMatrixAllocator)) {
+        if (nothingPending) ClearError();
+        return false;
+    }
+    double estimate = 0.0;
+    int kase = 0, isave[3] = {0, 0, 0};
+    for (;;) {
+        dlacn2_(&n, v.data, x.data, signs.data, &estimate, &kase, isave);
+        if (kase == 0) break;
+        if (kase == 1) {  // inv(A) x = inv(U) inv(L) x
+            TriangularSolve(lu, true, false, x.data);
+            TriangularSolve(lu, false, false, x.data);
+        } else {  // inv(A)' x = inv(L)' inv(U)' x
+            TriangularSolve(lu, false, true, x.data);
+            TriangularSolve(lu, true, true, x.data);
+        }
+        if (!AllFinite(x.data, n)) return false;
+    }
+    if (estimate != 0.0) *rcond = (1.0 / estimate) / norm1;
     return true;
 }
 
@@ -141,7 +233,7 @@ int LUFactor(RealMatrix& a, IntVector& pivots, double* rcond) {
         return 0;
     }
     double norm = 0.0;
-    if (rcond) norm = dlange_("1", &a.rows, &a.columns, a.data, &a.ld, nullptr, 1);
+    if (rcond) norm = GeneralNorm1(a);
     const int info = BlockedLU(a.rows, a.columns, a.data, a.ld, pivots.data);
     LowerPivots(pivots);
     if (rcond) *rcond = GeneralReciprocalCondition(a, norm, 0);
@@ -151,8 +243,10 @@ int LUFactor(RealMatrix& a, IntVector& pivots, double* rcond) {
 void LUInverse(RealMatrix& a, IntVector& pivots) {
     int n = a.rows;
     if (n <= 0) return;
-    if (n >= kLUInverseByOneSolveOrder && openblas_get_num_threads() > 1 && LUInverseByOneSolve(a, pivots)) return;
-    int lwork = LUInverseWorkspace(n);
+    if (n >= kLUInverseByBlocksOrder && LUInverseByBlocks(a, pivots)) return;
+    // More than the least workspace from order 96: dgetri then works in blocks
+    // of its full width of 64 columns rather than 32.
+    int lwork = n < 96 ? LUInverseWorkspace(n) : kGetriBlock * n;
     RealVector work;
     if (!work.Allocate(lwork, TempMatrixAllocator)) return;
     int info = 0;
@@ -182,6 +276,10 @@ void GeneralDeterminant(double* mantissa, int* exponent, const RealMatrix& a) {
 double GeneralReciprocalCondition(const RealMatrix& lu, double norm1, int normCode) {
     int n = lu.rows;
     if (n <= 0) return 0.0;
+    if (normCode == 0 && n >= kPlainEstimateOrder) {
+        double rcond = 0.0;
+        if (PlainOneNormCondition(lu, norm1, &rcond)) return rcond;
+    }
     EstimatorWorkspace space;
     if (!space.Take(4, n)) return 0.0;
     char letter = NormLetter(normCode);

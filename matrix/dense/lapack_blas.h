@@ -32,6 +32,8 @@ void dspmv_(const char* uplo, const int* n, const double* alpha, const double* a
             const double* beta, double* y, const int* incy, size_t uploLength);
 void dspr_(const char* uplo, const int* n, const double* alpha, const double* x, const int* incx, double* ap,
            size_t uploLength);
+void dtrsv_(const char* uplo, const char* trans, const char* diag, const int* n, const double* a, const int* lda,
+            double* x, const int* incx, size_t uploLength, size_t transLength, size_t diagLength);
 void dtpmv_(const char* uplo, const char* trans, const char* diag, const int* n, const double* ap, double* x,
             const int* incx, size_t uploLength, size_t transLength, size_t diagLength);
 void dtpsv_(const char* uplo, const char* trans, const char* diag, const int* n, const double* ap, double* x,
@@ -62,6 +64,7 @@ void dlaswp_(const int* n, double* a, const int* lda, const int* k1, const int* 
 void dgetri_(const int* n, double* a, const int* lda, const int* ipiv, double* work, const int* lwork, int* info);
 void dgetrs_(const char* trans, const int* n, const int* nrhs, const double* a, const int* lda, const int* ipiv,
              double* b, const int* ldb, int* info, size_t transLength);
+void dlacn2_(const int* n, double* v, double* x, int* isgn, double* est, int* kase, int* isave);
 void dgecon_(const char* norm, const int* n, const double* a, const int* lda, const double* anorm, double* rcond,
              double* work, int* iwork, int* info, size_t normLength);
 double dlange_(const char* norm, const int* m, const int* n, const double* a, const int* lda, double* work,

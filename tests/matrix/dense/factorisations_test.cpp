@@ -539,8 +539,8 @@ TEST_F(FactorisationsTest, LUByPanelsPivotsFactorsAndInverts) {
     EXPECT_FALSE(ErrorPending());
 }
 
-// With several BLAS threads the inverse of larger orders is formed by one
-// triangular solve instead of dgetri's column blocks; both roads give the
+// The inverse of larger orders goes by column blocks wider than dgetri's,
+// the last one partial at order 300; one and several BLAS threads give the
 // same inverse. Order 300 from the same generator; numpy 1.24:
 // np.linalg.inv(a) (the 1-norm condition is 31491).
 TEST_F(FactorisationsTest, LUInverseAgreesWithOneAndSeveralThreads) {
@@ -572,6 +572,72 @@ TEST_F(FactorisationsTest, LUInverseAgreesWithOneAndSeveralThreads) {
         for (int k = 0; k < 300; ++k) ASSERT_EQ(pivots[k], before[k]) << "pivots stay 0-based";
     }
     openblas_set_num_threads(threadsBefore);
+    EXPECT_FALSE(ErrorPending());
+}
+
+// From order 256 the condition estimate takes plain triangular solves (and
+// the one-norm four running sums per column: 301 leaves one row over).
+// Exact values from numpy 1.24 on Generated(n): 1 / np.linalg.cond(a, 1).
+TEST_F(FactorisationsTest, ConditionEstimateOfLargerOrders) {
+    const struct {
+        int n;
+        double exact;
+    } cases[] = {{300, 3.1755084333856294e-05}, {301, 9.239071643001075e-05}, {600, 1.0373610389932174e-05}};
+    for (const auto& c : cases) {
+        RealMatrix a = Generated(c.n);
+        IntVector pivots;
+        ASSERT_TRUE(pivots.Allocate(c.n));
+        double rcond = 0;
+        ASSERT_EQ(LUFactor(a, pivots, &rcond), 0);
+        EXPECT_GE(rcond, c.exact * (1 - 1e-9)) << c.n;
+        EXPECT_LE(rcond, 3 * c.exact) << c.n;
+        // The same estimator as LAPACK's: the same estimate within rounding.
+        RealMatrix original = Generated(c.n);
+        double norm = dlange_("1", &c.n, &c.n, original.data, &original.ld, nullptr, 1), lapack = 0;
+        RealVector work;
+        IntVector iwork;
+        ASSERT_TRUE(work.Allocate(4 * c.n) && iwork.Allocate(c.n));
+        int info = 0;
+        dgecon_("1", &c.n, a.data, &a.ld, &norm, &lapack, work.data, iwork.data, &info, 1);
+        EXPECT_NEAR(rcond, lapack, 1e-12 * lapack) << c.n;
+    }
+    EXPECT_FALSE(ErrorPending());
+}
+
+TEST_F(FactorisationsTest, ConditionEstimateOfAnInverseBeyondTheLargestDouble) {
+    // s U with U unit upper triangular, -1 above the diagonal: inv(U) has the
+    // column sum 2^(n - 1), so for s = 1e-250 and n = 300 the norm of inv(sU)
+    // is about 1e340 and plain solves overflow. The exact rcond 1 / (n 2^(n - 1))
+    // = 3.27e-93 (Python: float(Fraction(1, 300 * 2**299))) is far below
+    // working precision, and LAPACK's careful estimator gives up with 0 (as
+    // dgecon on this factor does), never infinity or NaN.
+    const int n = 300;
+    RealMatrix a;
+    ASSERT_TRUE(a.Allocate(n, n));
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) a(i, j) = i == j ? 1e-250 : i < j ? -1e-250 : 0.0;
+    IntVector pivots;
+    ASSERT_TRUE(pivots.Allocate(n));
+    double rcond = 1;
+    ASSERT_EQ(LUFactor(a, pivots, &rcond), 0);
+    EXPECT_EQ(rcond, 0.0);
+    EXPECT_FALSE(ErrorPending());
+}
+
+TEST_F(FactorisationsTest, LUInverseOfLargerOrdersLeavesASingularFactorAsItIs) {
+    // A zero column makes U singular; the inverse must not divide by its zero
+    // diagonal and overwrite the factor with infinities.
+    RealMatrix lu = Generated(300);
+    for (int i = 0; i < 300; ++i) lu(i, 200) = 0.0;
+    IntVector pivots;
+    ASSERT_TRUE(pivots.Allocate(300));
+    double rcond = 1;
+    ASSERT_EQ(LUFactor(lu, pivots, &rcond), 201);
+    EXPECT_EQ(rcond, 0.0);
+    RealMatrix factor = lu.Clone();
+    LUInverse(lu, pivots);
+    for (int j = 0; j < 300; ++j)
+        for (int i = 0; i < 300; ++i) ASSERT_EQ(lu(i, j), factor(i, j)) << i << "," << j;
     EXPECT_FALSE(ErrorPending());
 }
 
