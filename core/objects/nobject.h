@@ -198,6 +198,11 @@ public:
     // Puts a new object into the page under the name, replacing a clashing
     // object when allowed (errors 8, 72, 11; 999 when the user declines).
     nobject* StoreUnderName(const char* name, bool programRunning, bool ask, nobject* replacementTarget);
+    // The last step of a Copy: a new copy is stored under the upper-cased
+    // name of the command (kept unnamed when the text is empty). Takes the
+    // copy; gives it back, or deletes it and gives null when an error is
+    // pending.
+    static nobject* StoreCopyUnderName(nobject* copy, const vstring& nameCommand);
     // Stamps the object, then copies at most 24 characters and the NUL into
     // the name field.
     void SetNameText(const char* chars);

@@ -111,6 +111,19 @@ int nobject::RenameInWorkfile(const char* name, int check, int state) {
     return 0;
 }
 
+nobject* nobject::StoreCopyUnderName(nobject* copy, const vstring& nameCommand) {
+    if (copy && !ErrorPending() && !nameCommand.IsEmpty()) {
+        vstring name(nameCommand);
+        name.MakeUpperAll();
+        copy->StoreUnderName(name.c_str(), IsProgramRunning(), true, nullptr);
+    }
+    if (ErrorPending()) {
+        delete copy;
+        return nullptr;
+    }
+    return copy;
+}
+
 nobject* nobject::StoreUnderName(const char* name, bool programRunning, bool ask, nobject* replacementTarget) {
     vstring cut = CutName(name);
     objectList* objects = CurrentObjectList();

@@ -30,14 +30,7 @@ nobject* viewObject::Copy(const vstring& nameCommand) {
     if (!frozen) return nullptr;
     frozen->CopyLabelFrom(this, 1);
     if (nameCommand.IsEmpty()) return frozen;
-    vstring name(nameCommand);
-    name.MakeUpperAll();
-    frozen->StoreUnderName(name.c_str(), IsProgramRunning(), true, nullptr);
-    if (ErrorPending()) {
-        delete frozen;
-        return nullptr;
-    }
-    return frozen;
+    return StoreCopyUnderName(frozen, nameCommand);
 }
 
 void viewObject::Print(const char*, int) { ShowStatusText("This object does not print."); }

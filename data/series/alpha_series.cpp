@@ -262,16 +262,7 @@ nobject* seriesAlpha::Copy(const vstring& nameCommand) {
     if (ErrorPending()) return nullptr;
     auto* copy = new seriesAlpha(width_);
     if (!ErrorPending()) copy->CopyFrom(*this);
-    if (!ErrorPending() && !nameCommand.IsEmpty()) {
-        vstring name(nameCommand);
-        name.MakeUpperAll();
-        copy->StoreUnderName(name.c_str(), IsProgramRunning(), true, nullptr);
-    }
-    if (ErrorPending()) {
-        delete copy;
-        return nullptr;
-    }
-    return copy;
+    return StoreCopyUnderName(copy, nameCommand);
 }
 
 // --- seriesAlpha -----------------------------------------------------------------------------------

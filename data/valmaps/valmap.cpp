@@ -270,16 +270,7 @@ nobject* ValMap::Copy(const vstring& nameCommand) {
     auto* copy = new ValMap();
     copy->entries_ = entries_;
     copy->Reindex();
-    if (!ErrorPending() && !nameCommand.IsEmpty()) {
-        vstring name(nameCommand);
-        name.MakeUpperAll();
-        copy->StoreUnderName(name.c_str(), IsProgramRunning(), true, nullptr);
-    }
-    if (ErrorPending()) {
-        delete copy;
-        return nullptr;
-    }
-    return copy;
+    return StoreCopyUnderName(copy, nameCommand);
 }
 
 void ValMap::RemoveAllEntries() {

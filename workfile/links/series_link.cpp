@@ -497,6 +497,18 @@ std::vector<nobject*> seriesLink::SourceObjects() {
     return objects;
 }
 
+bool seriesLink::SourcesDependOnThis() {
+    auto reaches = [this](nobject* candidate) {
+        return candidate && (candidate == this || candidate->DependsOn(this));
+    };
+    if (reaches(source_)) return true;
+    for (nobject* key : sourceKeys_)
+        if (reaches(key)) return true;
+    for (nobject* key : destinationKeys_)
+        if (reaches(key)) return true;
+    return false;
+}
+
 bool seriesLink::IsUpToDate() {
     if (!upToDate_ || !sourcePage_ || !destination_) return false;
     if (sourcePage_->ObservationCount() != seenSourceCount_ ||
@@ -572,16 +584,7 @@ int seriesLink::Recalculate(bool notify) {
             // The circularity test walks the sources with this link marked
             // as evaluating, so it must run with the flag lowered.
             evaluating_ = false;
-            const bool circular = [&] {
-                int depends = 0;
-                auto check = [&](nobject* candidate) {
-                    if (!depends && candidate) depends = candidate == this || candidate->DependsOn(this);
-                };
-                check(source_);
-                for (nobject* key : sourceKeys_) check(key);
-                for (nobject* key : destinationKeys_) check(key);
-                return depends != 0;
-            }();
+            const bool circular = SourcesDependOnThis();
             evaluating_ = true;
             if (circular) {
                 diagnosis_.push_back("Circular reference");

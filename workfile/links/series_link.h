@@ -160,6 +160,8 @@ public:
     void SetValue(int index, double value) override;
 
 private:
+    // Whether the source or a key series is this link or depends on it.
+    bool SourcesDependOnThis();
     struct SourceStamp {
         const nobject* object = nullptr;
         ModificationStamp stamp;

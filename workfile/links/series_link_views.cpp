@@ -105,14 +105,7 @@ std::vector<std::string> seriesLink::Diagnose() {
     std::vector<std::string> lines = diagnosis_;
     if (lines.empty() && source_ && !evaluating_) {
         // Resolved: a circular chain is the remaining reason.
-        int depends = 0;
-        auto check = [&](nobject* candidate) {
-            if (!depends && candidate) depends = candidate == this || candidate->DependsOn(this);
-        };
-        check(source_);
-        for (nobject* key : sourceKeys_) check(key);
-        for (nobject* key : destinationKeys_) check(key);
-        if (depends) lines.push_back("Circular reference");
+        if (SourcesDependOnThis()) lines.push_back("Circular reference");
     }
     if (!failure_.empty()) lines.push_back(failure_);
     ForgetResolution();
