@@ -313,6 +313,9 @@ int workfile::TakeOut(object* target) {
     if (page->autoSeries) page->autoSeries->RemoveObject(target);
     if (page->selection) page->selection->RemoveObject(target);
     if (target == page->defaultEquation) page->defaultEquation = nullptr;
+    // The workbook keeps a copy of its current page's equation: it must not
+    // outlive the object either.
+    if (page->parent && target == page->parent->defaultEquation) page->parent->defaultEquation = nullptr;
     return removed;
 }
 

@@ -136,6 +136,16 @@ TEST_F(PageTest, TheDefaultEquationIsAnEquationOfThePage) {
     EXPECT_EQ(store_->defaultEquation, second);
 }
 
+TEST_F(PageTest, AnEquationTakenOutOfThePageIsNoLongerCurrentAnywhere) {
+    nobject* equation = Named(kTypeEquation, "EQ01");
+    ASSERT_EQ(store_->SetDefaultEquation(equation), equation);
+    ASSERT_EQ(book_->defaultEquation, equation);
+    EXPECT_EQ(store_->TakeOut(equation), 1);
+    EXPECT_EQ(store_->defaultEquation, nullptr);
+    EXPECT_EQ(book_->defaultEquation, nullptr) << "the workbook's copy goes with the page's";
+    delete equation;
+}
+
 TEST_F(PageTest, TheListingWalksTheObjectsThatPassTheFilter) {
     Named(kTypeSeries, "X");
     Named(kTypeMatrix, "M");
