@@ -1,4 +1,4 @@
-// Reading and writing the predecessor product's Macintosh workfile and its
+// Reading and writing the older file formats: the Macintosh workfile and its
 // header and data pair.
 #include "workfile/file/predecessor_files.h"
 

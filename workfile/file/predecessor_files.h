@@ -1,4 +1,4 @@
-// The two file formats of the predecessor product, read and written here:
+// The two older file formats, read and written here:
 // the Macintosh workfile (one big-endian file beginning "Brenholt
 // workfile") and the header and data pair (a text header ".H" and a data
 // file ".wf" beginning "BRENHLT" whose values are 4-byte Microsoft Binary

@@ -1,4 +1,4 @@
-// The predecessor product's files: its Macintosh workfile and its header and
+// The older file formats: the Macintosh workfile and the header and
 // data pair come back as pages, Microsoft Binary Format numbers convert both
 // ways, and files that do not match their layout are refused; the save
 // dispatch refuses to replace a file in a program under "mode=create" and
