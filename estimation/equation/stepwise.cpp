@@ -19,6 +19,8 @@
 #include "data/series/series.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/pdl_list.h"
+#include "matrix/dense/dense_views.h"
+#include "matrix/dense/packed_factorisations.h"
 #include "stats/distributions/sampling/sampling_distributions.h"
 #include "stats/distributions/special/beta_family.h"
 #include "workfile/file/disk_buffer.h"
@@ -75,42 +77,35 @@ void SplitItem(const std::string& item, std::string& key, std::string& value) {
 }
 
 // ---------------------------------------------------------------------------
-// The working matrix: symmetric, held whole, swept in place. A swept pivot
-// holds -1/d (d the pivot before the sweep), so a regressor in the model
-// has a negative diagonal and one out of it a positive one.
+// The working matrix: symmetric, in packed storage, swept in place. A
+// swept pivot holds -1/d (d the pivot before the sweep), so a regressor in
+// the model has a negative diagonal and one out of it a positive one.
+// Copies are deep: trial sweeps must leave the search's matrix alone.
 class SweepBlock {
 public:
-    explicit SweepBlock(int order) : order_(order), a_(static_cast<size_t>(order) * order, 0.0) {}
-    int Order() const { return order_; }
-    double& operator()(int i, int j) { return a_[static_cast<size_t>(i) * order_ + j]; }
-    double operator()(int i, int j) const { return a_[static_cast<size_t>(i) * order_ + j]; }
+    explicit SweepBlock(int order) {
+        if (a_.Allocate(order)) a_.Fill(0.0);
+        work_.Allocate(order);
+    }
+    SweepBlock(const SweepBlock& other) : a_(other.a_.Clone()) { work_.Allocate(other.a_.order); }
+    SweepBlock& operator=(const SweepBlock& other) {
+        if (this != &other) {
+            a_ = other.a_.Clone();
+            work_.Allocate(other.a_.order);
+        }
+        return *this;
+    }
+    double& operator()(int i, int j) { return a_(i, j); }
+    double operator()(int i, int j) const { return a_(i, j); }
 
     // Forward sweep on a positive pivot, or the reverse sweep that takes a
-    // swept pivot back out.
-    void Sweep(int k) {
-        const double d = (*this)(k, k);
-        const bool reverse = d < 0;
-        for (int i = 0; i < order_; ++i) {
-            if (i == k) continue;
-            for (int j = 0; j < order_; ++j)
-                if (j != k) (*this)(i, j) -= (*this)(i, k) * (*this)(k, j) / d;
-        }
-        for (int i = 0; i < order_; ++i) {
-            if (i == k) continue;
-            const double v = (reverse ? -(*this)(i, k) : (*this)(i, k)) / d;
-            (*this)(i, k) = (*this)(k, i) = v;
-        }
-        (*this)(k, k) = -1.0 / d;
-    }
-    void SwapVariables(int p, int q) {
-        if (p == q) return;
-        for (int j = 0; j < order_; ++j) std::swap((*this)(p, j), (*this)(q, j));
-        for (int i = 0; i < order_; ++i) std::swap((*this)(i, p), (*this)(i, q));
-    }
+    // swept pivot back out. Callers sweep only pivots clear of zero.
+    void Sweep(int k) { PackedSymSweep(a_, k, work_, a_(k, k) < 0, nullptr, nullptr); }
+    void SwapVariables(int p, int q) { a_.SwapVariables(p, q); }
 
 private:
-    int order_;
-    std::vector<double> a_;
+    PackedSymMatrix a_;
+    RealVector work_;
 };
 
 // The search state: the block over [dependent, candidates 1..k], the
