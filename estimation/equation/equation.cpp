@@ -14,6 +14,7 @@
 #include "core/objects/current_page.h"
 #include "core/objects/text_object.h"
 #include "estimation/equation/equation_handler.h"
+#include "estimation/equation/option_text.h"
 #include "estimation/equation/stepwise.h"
 #include "matrix/objects/matrix_objects.h"
 #include "workfile/pages/workbook.h"
@@ -22,24 +23,12 @@
 namespace {
 
 
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    const size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
 std::unique_ptr<std::string> CopyOf(const std::unique_ptr<std::string>& text) {
     return text ? std::make_unique<std::string>(*text) : nullptr;
 }
 
 bool IsNameCharacter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
@@ -335,7 +324,7 @@ int Equation::CanMakeModel() const {
         return 0;
     }
     const std::string& text = ForecastingEquationText();
-    if (Upper(text).find("@DORTHOG") != std::string::npos || Upper(text).find("@DADJ") != std::string::npos) {
+    if (UpperCased(text).find("@DORTHOG") != std::string::npos || UpperCased(text).find("@DADJ") != std::string::npos) {
         SetErrorWithChars(kErrorNotAvailableYet, "A model of an equation with @DORTHOG or @DADJ", "");
         return 0;
     }
@@ -372,7 +361,7 @@ SimulationCoef* Equation::MakeSimulationCoefficients() const {
     auto made = std::make_unique<SimulationCoef>(n);
     if (ErrorPending()) return nullptr;
     for (int i = 0; i < n; ++i) made->Data()[i] = estimates->coefficients[static_cast<size_t>(i)];
-    const bool lags = (" " + Upper(specification)).find(" PDL(") != std::string::npos;
+    const bool lags = (" " + UpperCased(specification)).find(" PDL(") != std::string::npos;
     made->SetCovariance(estimates->coefficients, lags ? nullptr : &estimates->covariance);
     return made.release();
 }
@@ -384,7 +373,7 @@ bool Equation::GetVarianceEquationNotes(std::string& garch, std::string& q) cons
         const std::string& note = estimates->Note(line);
         const size_t sign = note.find('=');
         if (sign == std::string::npos) continue;
-        const std::string left = Trimmed(note.substr(0, sign));
+        const std::string left = TrimmedBlanks(note.substr(0, sign));
         if (left == "q" || left == "Q") {
             q = note;
             found = true;
@@ -406,9 +395,9 @@ void Equation::RebuildEstimationCommand() {
     std::string forecast = whole;
     const size_t blank = forecast.find("\r\n\r\n");
     if (blank != std::string::npos) forecast.resize(blank);
-    forecast = Trimmed(forecast);
+    forecast = TrimmedBlanks(forecast);
     const size_t sign = forecast.find('=');
-    const std::string right = Trimmed(sign == std::string::npos ? forecast : forecast.substr(sign + 1));
+    const std::string right = TrimmedBlanks(sign == std::string::npos ? forecast : forecast.substr(sign + 1));
     // The forecasting text keeps the whole text it had (later blocks
     // included); the estimation text becomes its own.
     const bool forecastWasEstimation = forecastingIsEstimation;
@@ -570,7 +559,7 @@ std::string Equation::CoefficientLabelText(const std::string& inserted, bool pla
     } else {
         result = *labelText;
     }
-    return Trimmed(result);
+    return TrimmedBlanks(result);
 }
 
 std::vector<std::string> SplitLabelWords(const std::string& text) {

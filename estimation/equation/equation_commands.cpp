@@ -12,6 +12,7 @@
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
 #include "estimation/equation/equation.h"
+#include "estimation/equation/option_text.h"
 #include "estimation/equation/output_table.h"
 #include "output/commands/output_commands.h"
 #include "workfile/pages/workfile.h"
@@ -36,12 +37,6 @@ std::unique_ptr<Equation>& Untitled() {
     return *holder;
 }
 
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // The specification and instrument texts of an estimation command's
 // arguments ("Y C X @ Z W"): false with error 37 when no specification is
 // left.
@@ -51,7 +46,7 @@ bool SplitSpecification(const std::string& arguments, std::string& specification
     // A stepwise search text keeps its "@": the search regressors follow it.
     if (fine == 17) {
         withInstruments = false;
-        specification = Trimmed(text);
+        specification = TrimmedBlanks(text);
         if (specification.empty() || specification == "?") {
             SetError(kErrorIncompleteSpecification);
             return false;
@@ -65,10 +60,10 @@ bool SplitSpecification(const std::string& arguments, std::string& specification
         if (text[i] == '@' && (i == 0 || text[i - 1] == ' ') && (i + 1 == text.size() || text[i + 1] == ' ')) at = i;
     withInstruments = at != std::string::npos;
     if (withInstruments) {
-        instruments = Trimmed(text.substr(at + 1));
+        instruments = TrimmedBlanks(text.substr(at + 1));
         text = text.substr(0, at);
     }
-    specification = Trimmed(text);
+    specification = TrimmedBlanks(text);
     if (specification.empty() || specification == "?") {
         SetError(kErrorIncompleteSpecification);
         return false;

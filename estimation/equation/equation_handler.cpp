@@ -18,6 +18,7 @@
 #include "expr/eval/rpn_equation.h"
 #include "matrix/objects/matrix_objects.h"
 #include "estimation/equation/equation.h"
+#include "estimation/equation/option_text.h"
 #include "estimation/equation/stepwise.h"
 #include "workfile/pages/workfile.h"
 
@@ -26,20 +27,15 @@ namespace {
 // The most arguments a term of a specification takes (PDL has four).
 constexpr int kMaxTermArguments = 8;
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // The head of a word and its arguments (PDL(X,4,2): PDL and X, 4, 2); the
 // arguments end at the first empty one.
 std::string SplitHead(const vstring& word, std::vector<std::string>& arguments) {
     vstring head(word);
     vstring table[kMaxTermArguments];
     arguments.clear();
-    if (!head.SplitArguments(table, kMaxTermArguments)) return Upper(word.c_str());
+    if (!head.SplitArguments(table, kMaxTermArguments)) return UpperCased(word.c_str());
     for (int i = 0; i < kMaxTermArguments && !table[i].IsEmpty(); ++i) arguments.push_back(table[i].c_str());
-    return Upper(head.c_str());
+    return UpperCased(head.c_str());
 }
 
 // The position of the assignment sign of a formula specification: the
@@ -55,12 +51,6 @@ size_t AssignmentSign(const std::string& text) {
             return i;
     }
     return std::string::npos;
-}
-
-std::string TrimmedText(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // A compiled side of a formula specification, evaluated in checked mode
@@ -353,28 +343,29 @@ EqHandler::~EqHandler() = default;
 void EqHandler::ParseFormulaSpec() {
     Equation& eq = equation_;
     const size_t at = AssignmentSign(eq.specification);
-    const std::string left = TrimmedText(eq.specification.substr(0, at));
-    std::string right = TrimmedText(eq.specification.substr(at + 1));
+    const std::string left = TrimmedBlanks(eq.specification.substr(0, at));
+    std::string right = TrimmedBlanks(eq.specification.substr(at + 1));
     // A bracket of ARMA terms at the end ("+ [AR(1)=C(3),MA(1)=C(4)]") is
     // read apart from the formula: its terms and coefficients.
     std::vector<std::string> armaCoefficients;
     const size_t open = right.rfind('[');
     if (open != std::string::npos) {
         const size_t close = right.find(']', open);
-        if (close == std::string::npos || !TrimmedText(right.substr(close + 1)).empty()) {
+        if (close == std::string::npos || !TrimmedBlanks(right.substr(close + 1)).empty()) {
             SetErrorWithChars(kErrorSyntax, "", right.substr(open).c_str());
             return;
         }
         std::string items = right.substr(open + 1, close - open - 1);
-        right = TrimmedText(right.substr(0, open));
-        if (!right.empty() && right.back() == '+') right = TrimmedText(right.substr(0, right.size() - 1));
+        right = TrimmedBlanks(right.substr(0, open));
+        if (!right.empty() && right.back() == '+') right = TrimmedBlanks(right.substr(0, right.size() - 1));
         size_t from = 0;
         while (from <= items.size()) {
             const size_t comma = items.find(',', from);
-            const std::string item = TrimmedText(items.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+            const std::string item =
+                TrimmedBlanks(items.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
             from = comma == std::string::npos ? items.size() + 1 : comma + 1;
             const size_t sign = item.find('=');
-            const std::string key = Upper(TrimmedText(item.substr(0, sign)));
+            const std::string key = UpperCased(TrimmedBlanks(item.substr(0, sign)));
             if (key == "BACKCAST" || key == "INITMA" || key == "ESTSMPL") continue;
             const size_t paren = key.find('(');
             const std::string head = key.substr(0, paren);
@@ -387,7 +378,7 @@ void EqHandler::ParseFormulaSpec() {
                 SetError(kErrorNonPositiveArmaTerm);
                 return;
             }
-            armaCoefficients.push_back(Upper(TrimmedText(item.substr(sign + 1))));
+            armaCoefficients.push_back(UpperCased(TrimmedBlanks(item.substr(sign + 1))));
         }
         formulaArma_ = !armaCoefficients.empty();
     }
@@ -417,7 +408,7 @@ void EqHandler::ParseFormulaSpec() {
             seen = seen || (known.vector == slot.vector && known.element == slot.element);
         if (seen) continue;
         formulaCoefficients_.push_back(slot);
-        names += Upper(slot.vector->GetNameChars()) + "(" + std::to_string(slot.element + 1) + ") ";
+        names += UpperCased(slot.vector->GetNameChars()) + "(" + std::to_string(slot.element + 1) + ") ";
     }
     coefficientCount_ = static_cast<int>(formulaCoefficients_.size());
     for (const std::string& name : armaCoefficients)
@@ -433,7 +424,7 @@ void EqHandler::ParseFormulaSpec() {
     eq.forecastingIsEstimation = true;
     eq.hasEquationTexts = true;
     eq.coefficientListText = std::make_unique<std::string>(names);
-    eq.dependentText = std::make_unique<std::string>(Upper(left));
+    eq.dependentText = std::make_unique<std::string>(UpperCased(left));
     RewriteRepresentations();
 }
 
@@ -587,12 +578,12 @@ void EqHandler::ParseListSpec() {
         }
         // Dummies are made once the other regressors are known, over the
         // observations where these are present.
-        if (Upper(word.c_str()).find("@EXPAND") != std::string::npos) {
+        if (UpperCased(word.c_str()).find("@EXPAND") != std::string::npos) {
             expansion += std::string(word.c_str()) + " ";
             continue;
         }
         // An ordered model's limit points take the place of the constant.
-        if (equation_.coarseMethod == 13 && Upper(word.c_str()) == "C") continue;
+        if (equation_.coarseMethod == 13 && UpperCased(word.c_str()) == "C") continue;
         regressors_->AddItem(word.c_str(), SpecificationItems());
     }
     if (!ErrorPending() && !expansion.empty()) {
@@ -654,7 +645,7 @@ void EqHandler::ParseInstrumentList() {
         }
         // PDL(*) stands for the lag variables of the regressors; any other
         // lag term makes variables of its own.
-        if (head == "PDL" && arguments.size() == 1 && TrimmedText(arguments[0]) == "*") {
+        if (head == "PDL" && arguments.size() == 1 && TrimmedBlanks(arguments[0]) == "*") {
             regressorPdlInstruments_ = true;
             continue;
         }
@@ -679,7 +670,7 @@ void EqHandler::ParseInstrumentList() {
         // Only a series by name has lags to take; an expression is left
         // to the instruments the user gave.
         if (!entry.object->IsSeries() || !entry.object->HasName()) continue;
-        const std::string base = Upper(entry.object->GetNameChars());
+        const std::string base = UpperCased(entry.object->GetNameChars());
         auto add = [&](int lag) {
             const std::string item = lag == 0 ? base : base + "(" + std::to_string(lag) + ")";
             // A lag the instruments hold already is not added twice.
@@ -700,7 +691,7 @@ bool EqHandler::NamedSeriesMembers(std::vector<std::string>& members) const {
     for (int i = 0; i < regressors_->Count(); ++i) {
         const VarListEntry& entry = regressors_->Entry(i);
         if (IsConstantMember(*regressors_, i) || !entry.object->IsSeries() || !entry.object->HasName()) continue;
-        members.push_back(Upper(entry.writtenText));
+        members.push_back(UpperCased(entry.writtenText));
     }
     return true;
 }
@@ -708,7 +699,7 @@ bool EqHandler::NamedSeriesMembers(std::vector<std::string>& members) const {
 std::vector<std::string> EqHandler::InstrumentTexts() const {
     std::vector<std::string> texts;
     if (instruments_)
-        for (int i = 0; i < instruments_->Count(); ++i) texts.push_back(Upper(instruments_->Entry(i).writtenText));
+        for (int i = 0; i < instruments_->Count(); ++i) texts.push_back(UpperCased(instruments_->Entry(i).writtenText));
     return texts;
 }
 
@@ -722,13 +713,13 @@ void EqHandler::BuildListRepresentation() {
     eq.coefficientListText = std::make_unique<std::string>(coefficients);
 
     const series_list& list = *regressors_;
-    const std::string dependent = Upper(list.Entry(0).writtenText);
+    const std::string dependent = UpperCased(list.Entry(0).writtenText);
     std::string text = dependent.find('=') != std::string::npos ? "(" + dependent + ")" : dependent;
     text += " = ";
     std::string labels;
     int next = 1;
     for (int i = 1; i < list.Count(); ++i) {
-        const std::string member = Upper(list.Entry(i).writtenText);
+        const std::string member = UpperCased(list.Entry(i).writtenText);
         labels += (member.find(' ') != std::string::npos ? "(" + member + ")" : member) + " ";
         if (i > 1) text += " + ";
         text += "C(" + std::to_string(next++) + ")";
@@ -763,7 +754,7 @@ void EqHandler::BuildListRepresentation() {
         labels += "@ ";
         std::unique_ptr<series_list> base = SingleItemList(pdl_.Series(term));
         if (ErrorPending()) return;
-        const std::string name = Upper(base->Entry(0).object->GetNameChars());
+        const std::string name = UpperCased(base->Entry(0).object->GetNameChars());
         const int shift = base->Entry(0).shift;
         for (int lag = 0; lag <= pdl_.Term(term).lags; ++lag) {
             const int total = shift - lag;
@@ -967,7 +958,7 @@ void EqHandler::FinishResults(const LinearFit& fit, const std::vector<int>& rows
     estimates->SetSampleLine(1, "Included observations: " + std::to_string(rows.size()) +
                                     (adjusted ? " after adjustments" : ""));
     for (const std::string& note : stepwiseNotes_) estimates->AddNote(note);
-    if (!weightText_.empty()) estimates->AddNote("Weighting series: " + Upper(weightText_));
+    if (!weightText_.empty()) estimates->AddNote("Weighting series: " + UpperCased(weightText_));
     for (const std::string& note : fit.notes) estimates->AddNote(note);
 
     if (pdl_.TermCount() > 0) {

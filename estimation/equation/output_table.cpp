@@ -12,6 +12,7 @@
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
 #include "estimation/equation/equation.h"
+#include "estimation/equation/option_text.h"
 #include "estimation/equation/stepwise.h"
 #include "stats/distributions/sampling/test_statistic_probabilities.h"
 
@@ -19,11 +20,6 @@ namespace {
 
 constexpr uint32_t kFlagNumber = 2;
 constexpr uint32_t kFlagLabel = 4;
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 
 void Text(Table& table, int column, int row, const std::string& text, uint32_t flags) {
@@ -52,7 +48,7 @@ bool IsTwoSidedNormal(int coarse) { return coarse == 5 || (coarse >= 12 && coars
 
 // A label without one enclosing pair of parentheses, upper-cased.
 std::string RowLabel(const std::string& label) {
-    std::string text = Upper(label);
+    std::string text = UpperCased(label);
     if (text.size() >= 2 && text.front() == '(' && text.back() == ')') text = text.substr(1, text.size() - 2);
     return text;
 }
@@ -64,7 +60,7 @@ bool StepwiseSelected(const Equation& eq) {
     std::string spec = eq.specification;
     const size_t first = spec.find_first_not_of(' ');
     spec = first == std::string::npos ? std::string() : spec.substr(first, spec.find_last_not_of(' ') - first + 1);
-    return Upper(*eq.stepwiseSearchText) != Upper(spec);
+    return UpperCased(*eq.stepwiseSearchText) != UpperCased(spec);
 }
 
 // The number of regressors a stepwise equation always includes (its
@@ -220,7 +216,7 @@ void WriteLagDistributions(const Equation& eq, Table& table, int& row, const std
         std::vector<std::string> names;
         while (w < labels.size() && labels[w] != "@") names.push_back(labels[w++]);
         if (names.empty()) break;
-        Text(table, 0, row, "      Lag Distribution of " + Upper(names[0]), 0);
+        Text(table, 0, row, "      Lag Distribution of " + UpperCased(names[0]), 0);
         Text(table, 2, row, "i", kFlagNumber);
         Text(table, 3, row, "Coefficient", kFlagNumber);
         Text(table, 4, row, "Std. Error", kFlagNumber);
@@ -304,7 +300,7 @@ Table* FillOutputTable(const Equation& eq, int& row, Table* table) {
     const bool lagColumns = table->GetColumnCount() == 6;
 
     // Header lines.
-    const std::string dependent = eq.dependentText ? Upper(*eq.dependentText) : std::string();
+    const std::string dependent = eq.dependentText ? UpperCased(*eq.dependentText) : std::string();
     Wrapped(*table, row,
             "Dependent Variable: " +
                 (dependent.empty() ? std::string("Implicit Equation") + (eq.coarseMethod == 6 ? "" : " Estimated by GMM")
@@ -317,9 +313,9 @@ Table* FillOutputTable(const Equation& eq, int& row, Table* table) {
         if (!e.Note(line).empty()) Wrapped(*table, row, e.Note(line));
     for (int line = EqEstimates::kFirstNote; line < e.NoteCount(); ++line)
         if (!e.Note(line).empty()) Wrapped(*table, row, e.Note(line));
-    if (!eq.labelText) Wrapped(*table, row, Upper(eq.EstimationEquationText()));
+    if (!eq.labelText) Wrapped(*table, row, UpperCased(eq.EstimationEquationText()));
     if ((eq.coarseMethod == 2 || eq.coarseMethod == 6) && eq.instruments)
-        Wrapped(*table, row, "Instrument list: " + Upper(*eq.instruments));
+        Wrapped(*table, row, "Instrument list: " + UpperCased(*eq.instruments));
     Rule(*table, row);
 
     const std::vector<std::string> labels = SplitLabelWords(eq.CoefficientLabelText(" * ", false));

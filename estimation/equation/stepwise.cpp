@@ -18,6 +18,7 @@
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "estimation/equation/equation.h"
+#include "estimation/equation/option_text.h"
 #include "estimation/equation/pdl_list.h"
 #include "matrix/dense/dense_views.h"
 #include "matrix/dense/packed_factorisations.h"
@@ -35,17 +36,6 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr int kArrayRecordType = 63;
 constexpr int kSpecRecordType = 105;
 constexpr int kSpecPrefixBytes = 111;
-
-std::string Trim(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 std::vector<std::string> Words(const std::string& text) {
     std::vector<std::string> words;
@@ -72,8 +62,8 @@ bool ParseNumber(const std::string& text, double* value) {
 // keyword has no value).
 void SplitItem(const std::string& item, std::string& key, std::string& value) {
     const size_t sign = item.find('=');
-    key = Upper(Trim(item.substr(0, sign)));
-    value = sign == std::string::npos ? std::string() : Trim(item.substr(sign + 1));
+    key = UpperCased(TrimmedBlanks(item.substr(0, sign)));
+    value = sign == std::string::npos ? std::string() : TrimmedBlanks(item.substr(sign + 1));
 }
 
 // ---------------------------------------------------------------------------
@@ -380,16 +370,16 @@ int CombinatorialSearch(Search& s) {
 void SplitStepwiseSpec(const std::string& text, std::string& first, std::string& second) {
     const size_t at = text.find("@ ");
     if (at == std::string::npos) {
-        first = Trim(text);
+        first = TrimmedBlanks(text);
         second.clear();
         return;
     }
-    first = Trim(text.substr(0, at));
-    second = Trim(text.substr(at + 2));
+    first = TrimmedBlanks(text.substr(0, at));
+    second = TrimmedBlanks(text.substr(at + 2));
 }
 
 std::string JoinStepwiseSpec(const std::string& first, const std::string& second) {
-    const std::string a = Trim(first), b = Trim(second);
+    const std::string a = TrimmedBlanks(first), b = TrimmedBlanks(second);
     return b.empty() ? a : a + " @ " + b;
 }
 
@@ -399,7 +389,7 @@ void StepwiseOptions::Parse(const EquationOptions& items) {
         std::string key, value;
         SplitItem(item, key, value);
         if (item.find('=') != std::string::npos) {
-            const std::string lower = Upper(value);
+            const std::string lower = UpperCased(value);
             if (key == "METHOD") {
                 if (lower == "UNI") method = kStepwiseUni;
                 else if (lower == "STEP") method = kStepwiseStep;
@@ -504,7 +494,8 @@ std::vector<std::string> TermArguments(const std::string& word) {
     size_t from = 0;
     for (;;) {
         const size_t comma = inside.find(',', from);
-        arguments.push_back(Trim(inside.substr(from, comma == std::string::npos ? std::string::npos : comma - from)));
+        const size_t length = comma == std::string::npos ? std::string::npos : comma - from;
+        arguments.push_back(TrimmedBlanks(inside.substr(from, length)));
         if (comma == std::string::npos) break;
         from = comma + 1;
     }
@@ -517,7 +508,7 @@ std::vector<std::string> TermArguments(const std::string& word) {
 bool CheckStepwiseRegressors(const std::string& text, PDL_list* pdl, std::string& checked) {
     checked.clear();
     for (const std::string& word : Words(text)) {
-        const std::string head = Upper(word.substr(0, word.find('(')));
+        const std::string head = UpperCased(word.substr(0, word.find('(')));
         if (head == "AR" || head == "MA" || head == "SAR" || head == "SMA") {
             SetErrorWithChars(kErrorArmaNotAllowed, "", "in procedure");
             return false;
@@ -590,7 +581,7 @@ bool StepwiseSearch(Equation& eq, const std::string& first, const std::string& s
     const int listed = included.Count();
     const int p = listed + static_cast<int>(lagVariables.size()), k = searched.Count() - 1;
     spec.searchNames.clear();
-    for (int i = 1; i <= k; ++i) spec.searchNames += Upper(searched.Entry(i).writtenText) + " ";
+    for (int i = 1; i <= k; ++i) spec.searchNames += UpperCased(searched.Entry(i).writtenText) + " ";
     if (options.method == kStepwiseComb && k >= 1 && options.nvars <= k) {
         const double total = BinomialCoefficient(k, options.nvars);
         if (total > 500000000.0) {
