@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "stats/distributions/random/rnd_gen.h"
-#include "stats/distributions/sampling/test_statistic_probabilities.h"
-#include "stats/distributions/special/normal_family.h"
+#include "numerics/random/rnd_gen.h"
+#include "numerics/sampling/test_statistic_probabilities.h"
+#include "numerics/special/normal_family.h"
 
 namespace {
 

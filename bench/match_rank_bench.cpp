@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "core/numbers/contraction.h"
-#include "stats/keys/key_index.h"
-#include "stats/keys/match_merge.h"
-#include "stats/keys/value_order.h"
+#include "data/keys/key_index.h"
+#include "data/keys/match_merge.h"
+#include "data/keys/value_order.h"
 
 namespace {
 

@@ -5,7 +5,7 @@ set -u
 top=${1:-$(git rev-parse --show-toplevel)}
 cd "$top" || exit 2
 
-folders="platform core stats matrix data workfile expr command output estimation graph model database import seasonal ui app"
+folders="platform core numerics stats matrix data workfile expr command output estimation graph model database import seasonal ui app"
 existing=$(for f in $folders; do [ -d "$f" ] && echo "$f"; done)
 
 # file:include pairs of every quoted include, then one awk pass ranks both.
@@ -15,7 +15,7 @@ grep -rHoE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[
     function rank(path) {
       if (path ~ /^platform\//) return 0
       if (path ~ /^core\//) return 1
-      if (path ~ /^stats\/distributions\//) return 2
+      if (path ~ /^numerics\//) return 2
       if (path ~ /^matrix\//) return 3
       if (path ~ /^data\//) return 4
       if (path ~ /^workfile\//) return 5

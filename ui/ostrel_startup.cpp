@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "command/command_startup.h"
-#include "command/commands/page_copy_access.h"
 #include "output/output_startup.h"
 #include "estimation/equation/equation_startup.h"
 #include "core/files/file_prompt_access.h"
@@ -28,8 +27,7 @@
 #include "output/commands/output_window_access.h"
 #include "output/table/table_measure_access.h"
 #include "platform/event_queue.h"
-#include "stats/distributions/distributions_startup.h"
-#include "stats/stats_startup.h"
+#include "numerics/distributions_startup.h"
 #include "ui/nob_window.h"
 #include "ui/shell_settings.h"
 #include "ui/ui_startup.h"
@@ -77,8 +75,6 @@ const RequiredHook kRequiredHooks[] = {
     // command
     REQUIRED_FIELD(GetProgramStateAccess, ProgramStateAccess, IsProgramRunning),
     // stats
-    REQUIRED_FIELD(GetPageCopyAccess, PageCopyAccess, CopyByDate),
-    REQUIRED_FIELD(GetPageCopyAccess, PageCopyAccess, MatchByIdentifiers),
     // ui
     REQUIRED_FIELD(GetErrorDisplay, ErrorDisplay, ShowMessageDialog),
     REQUIRED_FIELD(GetErrorDisplay, ErrorDisplay, RefreshStatusBar),
@@ -129,7 +125,6 @@ void StartOstrel(const OstrelStartOptions& options) {
     StartExpr();
     StartCommand();
     StartOutput();
-    StartStats();
     StartEquation();
     StartUi(options.dialogMode);
     if (options.interruptIsUserBreak) platform::InstallInterruptHandler();

@@ -14,7 +14,6 @@
 #include "command/command_processor.h"
 #include "command/commands/command_dialog_access.h"
 #include "command/commands/object_location.h"
-#include "command/commands/page_copy_access.h"
 #include "core/numbers/contraction.h"
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
@@ -33,15 +32,11 @@
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
 #include "workfile/links/series_link.h"
+#include "workfile/matching/page_match.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
-
-PageCopyAccess& PageCopyHook() {
-    static PageCopyAccess access;
-    return access;
-}
 
 constexpr int kTypeSample = 1;
 constexpr int kTypeAlphaSeries = 15;
@@ -306,7 +301,7 @@ void CopyWithinPage(CopyState& state, workfile* page, const vstring& sourcePatte
 
 // The settings of a copy between pages read from the options.
 struct BetweenPagesSettings {
-    PageCopyRequest request;
+    PageMatchOptions request;
     bool contraction = false;  // a match merge statistic was named
     bool defaultMethod = true;
     std::vector<std::string> sourceIds, destinationIds;
@@ -358,7 +353,7 @@ bool ReadBetweenPagesSettings(CommandProcessor& processor, const std::vector<std
     if (quantile.empty()) quantile = processor.GetOptionValue("QUANT").c_str();
     char* end = nullptr;
     const double q = quantile.empty() ? 0.25 : std::strtod(quantile.c_str(), &end);
-    settings->request.quantile = (quantile.empty() || *end) ? 0.25 : q;
+    settings->request.probability = (quantile.empty() || *end) ? 0.25 : q;
     settings->request.naCategory = processor.HasOption("NACAT");
     settings->sampleText = processor.GetOptionValue("SMPL").c_str();
     const bool ids = !settings->sourceIds.empty();
@@ -368,7 +363,7 @@ bool ReadBetweenPagesSettings(CommandProcessor& processor, const std::vector<std
             SetError(kErrorBadContraction);
             return false;
         }
-        settings->request.statistic = code;
+        settings->request.method = code;
         settings->contraction = true;
         settings->defaultMethod = false;
     } else if (!value.empty()) {
@@ -378,10 +373,10 @@ bool ReadBetweenPagesSettings(CommandProcessor& processor, const std::vector<std
         if (code & 0xF00) settings->request.highMethod = (code & 0xF00);
         if ((code & 0xF) || ids) {
             // A match merge takes only the letters that name a statistic.
-            settings->request.statistic = ContractionStatCode(code & 0xF);
+            settings->request.method = ContractionStatCode(code & 0xF);
             if (ErrorPending()) return false;
         } else {
-            settings->request.statistic = kContractMean;
+            settings->request.method = kContractMean;
         }
         settings->defaultMethod = false;
         if (ids) settings->contraction = true;
@@ -394,7 +389,7 @@ bool ReadBetweenPagesSettings(CommandProcessor& processor, const std::vector<std
 }
 
 // One side of a match: @DATE, or identifier series of the page.
-bool MakeSide(workfile* page, const std::vector<std::string>& names, PageCopySide* side) {
+bool MakeSide(workfile* page, const std::vector<std::string>& names, PageMatchSide* side) {
     side->page = page;
     CurrentPageScope scope(page);
     for (const std::string& name : names) {
@@ -417,11 +412,6 @@ bool MakeSide(workfile* page, const std::vector<std::string>& names, PageCopySid
 // or by a match merge; the new series is unnamed and not in the page.
 nobject* CopySeriesBetween(nobject* object, ObjectLocation& from, ObjectLocation& to,
                            const BetweenPagesSettings& settings) {
-    const PageCopyAccess& hook = PageCopyHook();
-    if (!hook.CopyByDate || !hook.MatchByIdentifiers) {
-        SetErrorWithChars(kErrorNotAvailableYet, "COPY", "(between pages)");
-        return nullptr;
-    }
     const bool numeric = IsNumericSeries(object);
     const bool merge = !settings.sourceIds.empty() || !numeric;
     MakeCurrent(to.book, to.page);
@@ -432,9 +422,10 @@ nobject* CopySeriesBetween(nobject* object, ObjectLocation& from, ObjectLocation
         }
         auto* made = new series(kSeriesStored);
         made->CopyAttributesFrom(*static_cast<series*>(object), true);
-        PageCopyRequest request = settings.request;
-        if (settings.defaultMethod) request.statistic = kContractMean;
-        if (!hook.CopyByDate(*made, *to.page, *object, *from.page, request)) {
+        PageMatchOptions request = settings.request;
+        if (settings.defaultMethod) request.method = kContractMean;
+        int matched = 0;
+        if (!::CopyBetweenPages(*made, *to.page, *object, *from.page, request, &matched)) {
             if (ErrorPending() && CurrentError().code == kErrorDateIdentifierUndated) {
                 ClearError();
                 SetError(kErrorUndatedCopy);
@@ -449,7 +440,7 @@ nobject* CopySeriesBetween(nobject* object, ObjectLocation& from, ObjectLocation
         sourceIds.push_back("@DATE");
         destinationIds.push_back("@DATE");
     }
-    PageCopySide sourceSide, destinationSide;
+    PageMatchSide sourceSide, destinationSide;
     if (!MakeSide(from.page, sourceIds, &sourceSide) || !MakeSide(to.page, destinationIds, &destinationSide))
         return nullptr;
     if (sourceSide.identifiers.size() != destinationSide.identifiers.size() ||
@@ -467,8 +458,8 @@ nobject* CopySeriesBetween(nobject* object, ObjectLocation& from, ObjectLocation
         SetError(kErrorTooManyIndexSeries);
         return nullptr;
     }
-    PageCopyRequest request = settings.request;
-    if (settings.defaultMethod || (!settings.contraction && !numeric)) request.statistic = numeric ? kContractMean : kContractUnique;
+    PageMatchOptions request = settings.request;
+    if (settings.defaultMethod || (!settings.contraction && !numeric)) request.method = numeric ? kContractMean : kContractUnique;
     std::unique_ptr<sample> sourceSample;
     if (!settings.sampleText.empty() && settings.sampleText != "@ALL") {
         CurrentPageScope scope(from.page);
@@ -476,11 +467,13 @@ nobject* CopySeriesBetween(nobject* object, ObjectLocation& from, ObjectLocation
         if (ErrorPending()) return nullptr;
         request.sourceSample = sourceSample.get();
     }
-    const bool counts = request.statistic == 11 || request.statistic == 12;
+    const bool counts = request.method == 11 || request.method == 12;
     nobject* made = nullptr;
     if (numeric || counts) made = new series(kSeriesStored);
     else made = new seriesAlpha(1);
-    if (!hook.MatchByIdentifiers(*made, destinationSide, *object, sourceSide, request) &&
+    int matched = 0;
+    const int keyCount = static_cast<int>(sourceSide.identifiers.size());
+    if (!MatchPagesByKeys(*made, destinationSide, *object, sourceSide, keyCount, request, &matched) &&
         !(ErrorPending() && (CurrentError().code == 1068 || CurrentError().code == 1069))) {
         delete made;
         return nullptr;
@@ -638,7 +631,5 @@ void Copy(CommandProcessor& processor) {
 
 }  // namespace
 
-void RegisterPageCopyAccess(const PageCopyAccess& access) { PageCopyHook() = access; }
-const PageCopyAccess& GetPageCopyAccess() { return PageCopyHook(); }
 
 void RegisterCopyCommands() { RegisterCommandHandler(kHandlerCopy, Copy); }

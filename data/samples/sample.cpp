@@ -13,7 +13,7 @@
 #include "data/dates/date_picture.h"
 #include "data/dates/date_settings.h"
 #include "core/text/error_codes.h"
-#include "stats/distributions/random/rnd_gen.h"
+#include "numerics/random/rnd_gen.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "core/text/current_error.h"
 #include "estimation/equation/information_criteria.h"
 #include "matrix/dense/lapack_blas.h"
-#include "stats/distributions/sampling/test_statistic_probabilities.h"
+#include "numerics/sampling/test_statistic_probabilities.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "estimation/equation/equation.h"
 #include "estimation/equation/option_text.h"
 #include "estimation/equation/stepwise.h"
-#include "stats/distributions/sampling/test_statistic_probabilities.h"
+#include "numerics/sampling/test_statistic_probabilities.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/numbers/checked_math.h"
 #include "core/text/current_error.h"
 #include "expr/eval/rpn_code.h"
-#include "stats/distributions/continuous/closed_form_distributions.h"
+#include "numerics/continuous/closed_form_distributions.h"
 
 double FormulaLog(double x) {
     if (IsMissing(x)) return NA;

@@ -5,14 +5,14 @@
 #include <cmath>
 
 #include "expr/eval/builtin_functions.h"
-#include "stats/distributions/continuous/closed_form_distributions.h"
-#include "stats/distributions/discrete/discrete_distributions.h"
-#include "stats/distributions/sampling/sampling_distributions.h"
-#include "stats/distributions/sampling/test_statistic_probabilities.h"
-#include "stats/distributions/special/beta_family.h"
-#include "stats/distributions/special/bivariate_normal.h"
-#include "stats/distributions/special/gamma_family.h"
-#include "stats/distributions/special/normal_family.h"
+#include "numerics/continuous/closed_form_distributions.h"
+#include "numerics/discrete/discrete_distributions.h"
+#include "numerics/sampling/sampling_distributions.h"
+#include "numerics/sampling/test_statistic_probabilities.h"
+#include "numerics/special/beta_family.h"
+#include "numerics/special/bivariate_normal.h"
+#include "numerics/special/gamma_family.h"
+#include "numerics/special/normal_family.h"
 
 namespace {
 

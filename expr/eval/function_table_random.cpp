@@ -6,11 +6,11 @@
 #include "core/numbers/na.h"
 #include "expr/eval/builtin_functions.h"
 #include "expr/eval/rpn_equation.h"
-#include "stats/distributions/random/rnd_gen.h"
-#include "stats/distributions/continuous/closed_form_distributions.h"
-#include "stats/distributions/discrete/discrete_distributions.h"
-#include "stats/distributions/sampling/sampling_distributions.h"
-#include "stats/distributions/special/normal_family.h"
+#include "numerics/random/rnd_gen.h"
+#include "numerics/continuous/closed_form_distributions.h"
+#include "numerics/discrete/discrete_distributions.h"
+#include "numerics/sampling/sampling_distributions.h"
+#include "numerics/special/normal_family.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "expr/eval/rpn_equation.h"
 #include "expr/eval/rpn_interpreter.h"
 #include "matrix/objects/sample_moments.h"
-#include "stats/distributions/random/rnd_gen.h"
+#include "numerics/random/rnd_gen.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "matrix/dense/dense_views.h"
 #include "matrix/dense/lapack_blas.h"
 #include "matrix/dense/numeric_kernels.h"
-#include "stats/distributions/random/rnd_gen.h"
+#include "numerics/random/rnd_gen.h"
 
 namespace {
 const int kOne = 1;

@@ -6,7 +6,7 @@
 #include "matrix/dense/lapack_blas.h"
 #include "matrix/dense/numeric_kernels.h"
 #include "matrix/dense/vector_operations.h"
-#include "stats/distributions/random/rnd_gen.h"
+#include "numerics/random/rnd_gen.h"
 
 namespace {
 const int kOne = 1;

@@ -1,6 +1,6 @@
 // The hook through which matrix objects evaluate a function of the command
 // language by its code. It starts out as the distributions library's
-// dispatch by code (stats/distributions/dispatch); tests register fakes
+// dispatch by code (numerics/dispatch); tests register fakes
 // (RegisterDistributionFunctionAccess), and an access with null entries
 // gives NA for every evaluation. Functions that matrix code names itself
 // (the chi-square probability, the derivative of the incomplete beta) it

@@ -9,8 +9,8 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "matrix/objects/distribution_function_access.h"
-#include "stats/distributions/dispatch/distribution_dispatch.h"
-#include "stats/distributions/special/beta_family.h"
+#include "numerics/dispatch/distribution_dispatch.h"
+#include "numerics/special/beta_family.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "matrix/objects/matrix_object_elements.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/sample_moments.h"
-#include "stats/distributions/sampling/test_statistic_probabilities.h"
+#include "numerics/sampling/test_statistic_probabilities.h"
 
 namespace {
 

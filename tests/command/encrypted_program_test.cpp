@@ -14,7 +14,7 @@
 #include "command/program/encrypted_program.h"
 #include "command/program/program.h"
 #include "core/text/current_error.h"
-#include "stats/distributions/random/rnd_gen.h"
+#include "numerics/random/rnd_gen.h"
 
 namespace {
 

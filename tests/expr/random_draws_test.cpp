@@ -8,7 +8,7 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "expr/eval/rpn_equation.h"
-#include "stats/distributions/random/rnd_gen.h"
+#include "numerics/random/rnd_gen.h"
 #include "tests/expr/formula_page.h"
 
 namespace {

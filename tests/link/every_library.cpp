@@ -10,8 +10,8 @@
 #include "expr/eval/rpn_interpreter.h"
 #include "matrix/objects/matrix_elements.h"
 #include "platform/collation.h"
-#include "stats/distributions/sampling/test_statistic_probabilities.h"
-#include "stats/keys/key_index.h"
+#include "numerics/sampling/test_statistic_probabilities.h"
+#include "data/keys/key_index.h"
 #include "ui/base_window.h"
 #include "workfile/pages/page_creation.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "command/program/program.h"
-#include "stats/distributions/random/rnd_gen.h"
+#include "numerics/random/rnd_gen.h"
 #include "support/scoped_home.h"
 #include "ui/ostrel_startup.h"
 

@@ -22,7 +22,8 @@
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
 #include "data/samples/sample.h"
-#include "workfile/links/link_evaluation_access.h"
+#include "workfile/links/link_evaluation.h"
+#include "workfile/matching/page_match.h"
 #include "workfile/pages/page_range.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workbook.h"
@@ -30,10 +31,6 @@
 
 namespace {
 
-LinkEvaluationAccess& EvaluationAccess() {
-    static LinkEvaluationAccess access;
-    return access;
-}
 
 struct ContractionRow {
     const char* word;
@@ -139,8 +136,6 @@ int ContractionOfConversion(int code) { return ContractionStatCode(code & 0xF); 
 
 }  // namespace
 
-void RegisterLinkEvaluationAccess(const LinkEvaluationAccess& access) { EvaluationAccess() = access; }
-const LinkEvaluationAccess& GetLinkEvaluationAccess() { return EvaluationAccess(); }
 
 int LinkContractionOfWord(const char* word) {
     const std::string wanted = Upper(word ? word : "");
@@ -637,16 +632,10 @@ void seriesLink::TakeFailure() {
 }
 
 bool seriesLink::Evaluate() {
-    const LinkEvaluationAccess& hook = GetLinkEvaluationAccess();
     nobject* values = source_;
     if (values && values->GetTypeCode() == 45) values = static_cast<seriesLink*>(values)->Evaluated();
     if (!values) {
         failure_ = std::string("Source series \"") + sourceSeriesName.c_str() + "\" has no values";
-        return false;
-    }
-    if (!hook.ConvertByDate || !hook.MatchMerge) {
-        SetErrorWithChars(kErrorNotAvailableYet, "LINK", "(evaluation of links)");
-        TakeFailure();
         return false;
     }
     const bool text = IsTextSeries(values);
@@ -660,7 +649,7 @@ bool seriesLink::Evaluate() {
         }
         const int own = static_cast<series*>(values)->ConversionWord();
         if (!ErrorPending())
-            ok = hook.ConvertByDate(*made, *destination_, *values, *sourcePage_, ResolvedConversion(conversionCode, own));
+            ok = ConvertLinkByDate(*made, *destination_, *values, *sourcePage_, ResolvedConversion(conversionCode, own));
     } else {
         std::unique_ptr<sample> sourceSample;
         const std::string text_ = Trim(sampleText.c_str());
@@ -674,20 +663,20 @@ bool seriesLink::Evaluate() {
             made = text && !counts ? static_cast<series*>(new seriesAlpha(width)) : new series(kSeriesStored);
         }
         if (!ErrorPending()) {
-            LinkMatchSide sourceSide, destinationSide;
+            PageMatchSide sourceSide, destinationSide;
             sourceSide.page = sourcePage_;
             sourceSide.identifiers = sourceKeys_;
             sourceSide.byDate = sourceUsesDates_;
             destinationSide.page = destination_;
             destinationSide.identifiers = destinationKeys_;
             destinationSide.byDate = destinationUsesDates_;
-            LinkMatchRequest request;
-            request.keyCount = pairCount_;
-            request.contraction = contraction;
-            request.naCategory = naCategory != 0;
-            request.sourceSample = sourceSample.get();
-            request.quantile = quantile;
-            ok = hook.MatchMerge(*made, destinationSide, *values, sourceSide, request);
+            PageMatchOptions options;
+            options.method = contraction;
+            options.naCategory = naCategory != 0;
+            options.sourceSample = sourceSample.get();
+            options.probability = quantile;
+            int matched = 0;
+            ok = MatchPagesByKeys(*made, destinationSide, *values, sourceSide, pairCount_, options, &matched);
         }
     }
     if (!ok || ErrorPending()) {

@@ -8,8 +8,9 @@
 // Ownership: the link owns its evaluated series (an unnamed series of the
 // destination page holding the computed values), empties it when a source
 // changes or the last reference is released, fills it again at the next
-// read, and deletes it with itself. The link's own storage stays empty. The conversion and the match are the key-matching library's,
-// reached through LinkEvaluationAccess (link_evaluation_access.h).
+// read, and deletes it with itself. The link's own storage stays empty.
+// The conversion and the match are those of the page matching
+// (workfile/matching/page_match.h).
 #pragma once
 
 #include <string>

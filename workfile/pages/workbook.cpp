@@ -9,6 +9,7 @@
 #include "core/objects/object_names.h"
 #include "core/text/current_error.h"
 #include "data/samples/sample.h"
+#include "workfile/matching/link_index_cache.h"
 
 namespace {
 
@@ -44,18 +45,9 @@ std::string Dequoted(std::string text) {
 
 }  // namespace
 
-namespace {
-
-LinkIndexStoreAccess linkIndexAccess;
-
-}  // namespace
-
-void RegisterLinkIndexStoreAccess(const LinkIndexStoreAccess& access) { linkIndexAccess = access; }
-const LinkIndexStoreAccess& GetLinkIndexStoreAccess() { return linkIndexAccess; }
-
 workbook::workbook(workfile* firstPage) {
     if (firstPage) AddPage(firstPage);
-    if (linkIndexAccess.Make) linkIndices_ = linkIndexAccess.Make(this);
+    linkIndices_ = new LinkIndexCache(this);
 }
 
 void workbook::ResetLinkIndices(workfile* page) {

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "workfile/pages/link_index_store.h"
 #include "workfile/pages/workfile.h"
+
+class LinkIndexCache;
 
 class workbook : public workfile {
 public:
@@ -47,17 +48,17 @@ public:
     viewObject* RunPageCommand(int code, int flag);
     viewObject* MakeView(int viewCode, int flag) override { return RunPageCommand(viewCode, flag); }
 
-    // The link indices of the workbook's pages (null when no store is
-    // registered). Dropping those of a page (the active one when none is
-    // given), or those that use a series, makes them be built again.
-    LinkIndexStore* LinkIndices() const { return linkIndices_; }
+    // The link indices of the workbook's pages, owned by the workbook.
+    // Dropping those of a page (the active one when none is given), or
+    // those that use a series, makes them be built again.
+    LinkIndexCache* LinkIndices() const { return linkIndices_; }
     void ResetLinkIndices(workfile* page = nullptr);
     void ForgetLinkSeries(series* key);
 
 private:
     std::vector<workfile*> pages_;
     workfile* active_ = nullptr;
-    LinkIndexStore* linkIndices_ = nullptr;
+    LinkIndexCache* linkIndices_ = nullptr;
 };
 
 // 0 when the page name is legal (1 to 24 letters, digits, "_" and "$", no

@@ -12,7 +12,7 @@
 #include "command/keyword_tables.h"
 #include "core/text/current_error.h"
 #include "matrix/objects/matrix_objects.h"
-#include "stats/distributions/random/rnd_gen.h"
+#include "numerics/random/rnd_gen.h"
 
 namespace {
 

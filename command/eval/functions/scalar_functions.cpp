@@ -15,11 +15,11 @@
 #include "matrix/objects/matrix_object_elements.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
-#include "stats/distributions/continuous/closed_form_distributions.h"
-#include "stats/distributions/discrete/discrete_distributions.h"
-#include "stats/distributions/random/rnd_gen.h"
-#include "stats/distributions/sampling/sampling_distributions.h"
-#include "stats/distributions/special/normal_family.h"
+#include "numerics/continuous/closed_form_distributions.h"
+#include "numerics/discrete/discrete_distributions.h"
+#include "numerics/random/rnd_gen.h"
+#include "numerics/sampling/sampling_distributions.h"
+#include "numerics/special/normal_family.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "core/text/current_error.h"
 #include "data/samples/sample.h"
 #include "fake_page.h"
-#include "stats/distributions/random/rnd_gen.h"
+#include "numerics/random/rnd_gen.h"
 
 namespace {
 

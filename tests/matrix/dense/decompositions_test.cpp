@@ -12,7 +12,7 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "matrix/dense/dense_views.h"
-#include "stats/distributions/random/rnd_gen.h"
+#include "numerics/random/rnd_gen.h"
 
 namespace {
 

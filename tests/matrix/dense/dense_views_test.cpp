@@ -11,7 +11,7 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "matrix/dense/vector_operations.h"
-#include "stats/distributions/random/rnd_gen.h"
+#include "numerics/random/rnd_gen.h"
 
 namespace {
 

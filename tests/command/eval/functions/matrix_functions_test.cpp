@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "stats/distributions/random/rnd_gen.h"
+#include "numerics/random/rnd_gen.h"
 
 #include "tests/command/eval/functions/function_call_fixture.h"
 

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "matrix/objects/distribution_function_access.h"
-#include "stats/distributions/random/rnd_gen.h"
-#include "stats/distributions/sampling/sampling_distributions.h"
+#include "numerics/random/rnd_gen.h"
+#include "numerics/sampling/sampling_distributions.h"
 #include "tests/command/eval/functions/function_call_fixture.h"
 #include "tests/support/scoped_hook.h"
 

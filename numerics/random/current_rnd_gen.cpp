@@ -1,0 +1,111 @@
+// The factory of generators, the process-wide current generator, the
+// generator keywords, the clock seed and the polar normal draw.
+#include <cctype>
+#include <cmath>
+#include <ctime>
+#include <memory>
+
+#include "numerics/random/rnd_gen.h"
+#include "numerics/random/rnd_gen_classes.h"
+
+double RndGen::Normal() {
+    if (!needPair) {
+        needPair = true;
+        return cachedNormal;
+    }
+    needPair = false;
+    double a, b, s;
+    do {
+        a = 2.0 * Uniform() - 1.0;
+        b = 2.0 * Uniform() - 1.0;
+        s = a * a + b * b;
+    } while (s >= 1.0 || s == 0.0);
+    // s = 0 (both uniforms exactly 1/2) would divide zero by zero; the
+    // polar method rejects it like a point outside the circle.
+    double f = std::sqrt(-2.0 * std::log(s) / s);
+    cachedNormal = f * b;
+    return f * a;
+}
+
+RndGen* CreateRndGen(int type) {
+    switch (type) {
+    case kRndGenKnuth97: return new RndGenKnuth;
+    case kRndGenMTwister98: return new RndGenMTwister;
+    case kRndGenLecuyer: return new RndGenLecuyer;
+    case kRndGenKnuth02: return new RndGenKnuth02;
+    case kRndGenMTwister02: return new RndGenMTwister02;
+    default: return nullptr;
+    }
+}
+
+namespace {
+
+// Owned here for the life of the process and destroyed at exit.
+std::unique_ptr<RndGen>& CurrentSlot() {
+    static std::unique_ptr<RndGen> current(CreateRndGen(kRndGenKnuth02));
+    return current;
+}
+
+}  // namespace
+
+RndGen& CurrentRndGen() { return *CurrentSlot(); }
+
+void SetRndGen(int type) {
+    RndGen* created = CreateRndGen(type);
+    if (created) CurrentSlot().reset(created);
+}
+
+bool ParseRndGenType(const char* text, int* type) {
+    if (!text) return false;
+    const unsigned char* at = reinterpret_cast<const unsigned char*>(text);
+    while (std::isspace(*at)) ++at;
+    int first = std::toupper(at[0]);
+    int second = first ? std::toupper(at[1]) : 0;
+    if (first == 'K' && second == 'N') {
+        at += 2;
+        if (*at == '4') {
+            *type = kRndGenKnuth97;
+            ++at;
+        } else {
+            *type = kRndGenKnuth02;
+        }
+    } else if (first == 'M' && second == 'T') {
+        at += 2;
+        if (*at == '4') {
+            *type = kRndGenMTwister98;
+            ++at;
+        } else {
+            *type = kRndGenMTwister02;
+        }
+    } else if (first == 'L' && second == 'E') {
+        at += 2;
+        *type = kRndGenLecuyer;
+    } else {
+        return false;
+    }
+    while (std::isspace(*at)) ++at;
+    return *at == 0;
+}
+
+uint32_t MakeRandomSeed() {
+    // The high-resolution counter is the monotonic clock in nanoseconds.
+    timespec counter;
+    if (clock_gettime(CLOCK_MONOTONIC, &counter) == 0) {
+        uint64_t ticks = static_cast<uint64_t>(counter.tv_sec) * 1000000000u + static_cast<uint64_t>(counter.tv_nsec);
+        return static_cast<uint32_t>(std::time(nullptr)) ^ (static_cast<uint32_t>(ticks) * 4256657u);
+    }
+    // Without the counter: the processor time of the process mixed into a
+    // kept value, so that calls within one second still differ.
+    static uint32_t kept = 0x5DEECE66u;
+    uint32_t v = (kept - static_cast<uint32_t>(std::clock()) + static_cast<uint32_t>(std::time(nullptr))) * 4256657u;
+    v = v + (v % 1021u);
+    kept ^= v;
+    return v;
+}
+
+void StartRandomGenerators() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    CurrentRndGen().Seed(MakeRandomSeed());
+}
