@@ -56,10 +56,14 @@ TEST_F(SeriesLinkTest, LinktoReadsSourceIdentifiersAndMethod) {
     };
     const Case cases[] = {
         // Only a source: a date link whose conversion is the series' own.
-        {"src::x", {}, 0, kLinkByDate, "", "", 0, 0},
-        {"SRC\\X", {"C=A"}, 0, kLinkByDate, "", "", 0, 0x01},
-        {"src::x", {"C=SN"}, 0, kLinkByDate, "", "", 0, 0x82},
-        {"src::x", {"CONVERT=Q"}, 0, kLinkByDate, "", "", 0, 0x300},
+        // The link computes once as it takes the specification, and that
+        // first computation fixes the parts the letters left open: from
+        // the source's own method, else the global default (average both
+        // ways, 0x101).
+        {"src::x", {}, 0, kLinkByDate, "", "", 0, 0x101},
+        {"SRC\\X", {"C=A"}, 0, kLinkByDate, "", "", 0, 0x101},
+        {"src::x", {"C=SN"}, 0, kLinkByDate, "", "", 0, 0x182},
+        {"src::x", {"CONVERT=Q"}, 0, kLinkByDate, "", "", 0, 0x301},
         // A contraction word without identifiers matches by the dates.
         {"src::x", {"C=MEAN"}, 0, kLinkByMatchMerge, "@DATE", "@DATE", 0, 0},
         {"src::x", {"CONTRACT=@MEDIAN"}, 0, kLinkByMatchMerge, "@DATE", "@DATE", 1, 0},
