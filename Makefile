@@ -13,11 +13,19 @@
 # write with Python's csv module and the workfile dumper (python3).
 PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
             libbenchmark-dev libopenblas-dev liblapack-dev libedit-dev \
-            tidy unrtf poppler-utils libcurl4-openssl-dev python3
+            tidy unrtf poppler-utils libcurl4-openssl-dev python3 ccache
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CI ?=
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
+
+# Compiles go through ccache, whose cache in the home folder outlives the
+# build folders: paths are taken relative to this checkout and the working
+# folder is left out of the hash, so that another clone of the project on the
+# same machine (CI's) reuses what this one compiled.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := true
+export CCACHE_MAXSIZE ?= 12G
 
 .PHONY: deps configure build run check test test-slow ci asan clang-check fuzz clean
 
@@ -39,7 +47,8 @@ build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # The sample program runs to its end: any error fails the run.
-run: build
+run: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target ostrel
 	@./$(BUILD_DIR)/app/ostrel examples/demo.prg; rc=$$?; \
 	echo "ostrel exited with status $$rc"; [ $$rc -eq 0 ]
 
