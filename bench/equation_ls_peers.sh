@@ -4,11 +4,12 @@
 # when gretlcli is installed. Prints milliseconds per estimation (median).
 #   bench/equation_ls_peers.sh <build dir> [repetitions]
 # The peers are the "ls" group of the shared bench peers
-# (BENCH_PEERS, default /work/shared/bench-peers).
+# (BENCH_PEERS, default ../shared/bench-peers beside the project's root).
 set -e
 build=${1:?build directory}
 reps=${2:-3}
-peers=${BENCH_PEERS:-/work/shared/bench-peers}
+root=$(cd "$(dirname "$0")/.." && pwd)
+peers=${BENCH_PEERS:-$root/../shared/bench-peers}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 OPENBLAS_NUM_THREADS=1 "$build/bench/equation_ls_bench" --benchmark_repetitions="$reps" \

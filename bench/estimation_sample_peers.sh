@@ -2,12 +2,13 @@
 # One run of the estimation-sample benchmark beside R's complete.cases over
 # the same ten lag columns of 10^6 observations (1% missing), in seconds per
 # call. The peer is the "missing" group of the shared bench peers
-# (BENCH_PEERS, default /work/shared/bench-peers).
+# (BENCH_PEERS, default ../shared/bench-peers beside the project's root).
 #   bench/estimation_sample_peers.sh <build dir> [repetitions]
 set -e
 build=${1:?build directory}
 reps=${2:-5}
-peers=${BENCH_PEERS:-/work/shared/bench-peers}
+root=$(cd "$(dirname "$0")/.." && pwd)
+peers=${BENCH_PEERS:-$root/../shared/bench-peers}
 out=$(mktemp -d)
 "$build/bench/estimation_sample_bench" --benchmark_repetitions="$reps" \
     --benchmark_report_aggregates_only=true --benchmark_format=json >"$out/ostrel.json"

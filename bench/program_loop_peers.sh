@@ -5,11 +5,12 @@
 # when it is installed).
 #   bench/program_loop_peers.sh <build dir> [repetitions]
 # The peers are the "loop" group of the shared bench peers
-# (BENCH_PEERS, default /work/shared/bench-peers).
+# (BENCH_PEERS, default ../shared/bench-peers beside the project's root).
 set -e
 build=${1:?build directory}
 reps=${2:-3}
-peers=${BENCH_PEERS:-/work/shared/bench-peers}
+root=$(cd "$(dirname "$0")/.." && pwd)
+peers=${BENCH_PEERS:-$root/../shared/bench-peers}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 "$build/bench/program_loop_bench" --benchmark_repetitions="$reps" \

@@ -4,11 +4,12 @@
 # max, windows 12 and 1200, 10^7 observations.
 #   bench/window_peers.sh <build dir> [repetitions]
 # The peer is the "window" group of the shared bench peers
-# (BENCH_PEERS, default /work/shared/bench-peers).
+# (BENCH_PEERS, default ../shared/bench-peers beside the project's root).
 set -e
 build=${1:?build directory}
 reps=${2:-3}
-peers=${BENCH_PEERS:-/work/shared/bench-peers}
+root=$(cd "$(dirname "$0")/.." && pwd)
+peers=${BENCH_PEERS:-$root/../shared/bench-peers}
 out=$(mktemp -d)
 OPENBLAS_NUM_THREADS=1 "$build/bench/window_bench" --benchmark_repetitions="$reps" \
     --benchmark_report_aggregates_only=true --benchmark_format=json >"$out/ostrel.json"

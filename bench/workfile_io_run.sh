@@ -6,6 +6,7 @@
 set -eu
 build=${1:-build}
 reps=${2:-2}
-peers=${PEERS:-/work/shared/bench-peers}
+root=$(cd "$(dirname "$0")/.." && pwd)
+peers=${PEERS:-$root/../shared/bench-peers}
 "$build/bench/workfile_io_bench"
 /usr/bin/python3 "$peers/peers_features.py" io "$reps"
