@@ -4,8 +4,9 @@
 #
 # With CI=true (as .ci/run sets it; `make ci` is the same), `make test` also
 # holds the gates: warnings are errors, the sanitizer build's tests run
-# (`make asan`), and core/ and platform/ compile with clang refusing global
-# constructors (`make clang-check`).
+# (`make asan`), and one clang build (build-fuzz) compiles core/ and
+# platform/ refusing global constructors (`make clang-check`) and fuzzes the
+# workfile reader (`make fuzz`).
 
 # tidy checks the HTML that table files write, unrtf their RTF and pdftotext
 # (poppler-utils) the PDF that PRINT writes (their tests skip without them);
@@ -27,7 +28,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 export CCACHE_MAXSIZE ?= 12G
 
-.PHONY: deps configure build run check test test-slow ci asan clang-check fuzz clean
+.PHONY: deps configure configure-clang build run check test test-slow ci asan clang-check fuzz clean
 
 deps:
 	@missing=""; \
@@ -63,7 +64,6 @@ test-slow: build
 test: check
 ifeq ($(CI),true)
 	$(MAKE) asan
-	$(MAKE) clang-check
 	$(MAKE) fuzz FUZZ_SECONDS=20 FUZZ_SEED=1
 endif
 
@@ -75,26 +75,28 @@ ci:
 asan:
 	$(MAKE) check BUILD_DIR=build-asan CMAKE_ARGS="-DOSTREL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DOSTREL_BUILD_BENCH=OFF"
 
-# core/ and platform/ alone, compiled by clang, which refuses a global
-# constructor or destructor there.
-clang-check: deps
-	@cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	  -DCMAKE_C_COMPILER=clang -DOSTREL_CLANG_CHECK=ON -DOSTREL_WERROR=$(WERROR) > /dev/null
-	cmake --build build-clang -j $(JOBS)
+# The clang build: the libraries below the workfile reader instrumented for
+# libFuzzer (AddressSanitizer and UndefinedBehaviorSanitizer), core/ and
+# platform/ refusing a global constructor or destructor.
+configure-clang: deps
+	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_C_COMPILER=clang -DOSTREL_FUZZ=ON -DOSTREL_BUILD_BENCH=OFF > /dev/null
 
-# The workfile reader under libFuzzer (clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer) for FUZZ_SECONDS, seeded with a written
+# core/ and platform/ alone, compiled by clang.
+clang-check: configure-clang
+	cmake --build build-fuzz -j $(JOBS) --target ostrel_platform ostrel_core
+
+# The workfile reader under libFuzzer for FUZZ_SECONDS, seeded with a written
 # workfile; a crash leaves its input in build-fuzz/ and fails the target.
+# Building it holds the clang check too.
 FUZZ_SECONDS ?= 60
 # 0: a new seed every run; CI fixes one so that its run can be repeated.
 FUZZ_SEED ?= 0
-fuzz: deps
-	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	  -DCMAKE_C_COMPILER=clang -DOSTREL_FUZZ=ON -DOSTREL_BUILD_BENCH=OFF > /dev/null
-	cmake --build build-fuzz -j $(JOBS) --target workfile_reader_fuzz write_sample_workfile
+fuzz: configure-clang
+	cmake --build build-fuzz -j $(JOBS) --target ostrel_platform ostrel_core workfile_reader_fuzz write_sample_workfile
 	@mkdir -p build-fuzz/corpus
 	./build-fuzz/write_sample_workfile build-fuzz/corpus/sample.wf1 build-fuzz/sample-listing.txt
 	cd build-fuzz && ./workfile_reader_fuzz -seed=$(FUZZ_SEED) -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -timeout=10 corpus
 
 clean:
-	rm -rf build build-asan build-clang build-fuzz
+	rm -rf build build-asan build-fuzz

@@ -251,9 +251,13 @@ TEST_F(LinearEstimationTest, CollinearInstrumentIsDropped) {
     ExpectClose(fit.coefficients[1], 0.91933212759325844, "coefficient", "dropped instrument");
 }
 
-// With a gap in the sample the pair spanning it is skipped:
-// DW = D n / ((n - 1) SSR). Rows 0-19 and 21-39 of the LS case, numpy:
-// e = residuals of lstsq; D = sum of squared differences inside each run.
+// With a gap in the sample the pair spanning it is skipped and the sum is
+// scaled by n / (n - 1): rows 0-19 and 21-39 of the LS case (row 20 left
+// out). Written from the data with numpy (/usr/bin/python3, numpy 1.24):
+//   keep = [i for i in range(40) if i != 20]
+//   b = lstsq([1, x][keep], y[keep]); e = y[keep] - X @ b
+//   D = sum((e[t] - e[t-1])**2 for t in 1..38 if keep[t] == keep[t-1] + 1)
+//   D * 39 / (38 * e @ e) = 1.1958970210260902   (D / e @ e = 1.16523...)
 TEST_F(LinearEstimationTest, DurbinWatsonSkipsThePairAcrossAGap) {
     LinearFitData full = MakeData(false, false, CovarianceCode::kOrdinary);
     LinearFitData data;
@@ -268,14 +272,7 @@ TEST_F(LinearEstimationTest, DurbinWatsonSkipsThePairAcrossAGap) {
     data.interceptIndex = 0;
     LinearFit fit;
     ASSERT_TRUE(EstimateLinearFit(data, fit));
-    double d = 0.0, ssr = 0.0;
-    for (int t = 0; t < kRows - 1; ++t) {
-        ssr += fit.residuals[t] * fit.residuals[t];
-        if (t > 0 && data.observations[t] == data.observations[t - 1] + 1)
-            d += std::pow(fit.residuals[t] - fit.residuals[t - 1], 2);
-    }
-    const int n = kRows - 1;
-    EXPECT_NEAR(fit.statistics.GetStat(11), d * n / ((n - 1) * ssr), 1e-13);
+    ExpectClose(fit.statistics.GetStat(11), 1.1958970210260902, "Durbin-Watson", "one gap");
 }
 
 TEST_F(LinearEstimationTest, NeweyWestLagTruncation) {
