@@ -44,10 +44,12 @@ def find_archives(build):
     return archives, ranks
 
 
-def nm_lines(path):
+def nm_lines(path, defined_only=False):
     """(member, symbol, type letter) of every external symbol of an archive
-    or executable; member is None for an executable."""
-    result = subprocess.run(["nm", "-A", "-P", "-g", path], capture_output=True, text=True)
+    or executable (or only of those it defines); member is None for an
+    executable."""
+    command = ["nm", "-A", "-P", "-g"] + (["--defined-only"] if defined_only else [])
+    result = subprocess.run(command + [path], capture_output=True, text=True)
     if result.returncode != 0:
         sys.exit(f"nm failed on {path}: {result.stderr.strip()}")
     for line in result.stdout.splitlines():
@@ -59,6 +61,23 @@ def nm_lines(path):
         if where.endswith("]") and "[" in where:
             member = where[where.rindex("[") + 1:-1]
         yield member, fields[0], fields[1]
+
+
+def defined_symbols(paths):
+    """{path: [(symbol, type letter)]} of what each object file defines,
+    through one nm run for a batch of files."""
+    found = {path: [] for path in paths}
+    for start in range(0, len(paths), 200):
+        batch = paths[start:start + 200]
+        result = subprocess.run(["nm", "-A", "-P", "-g", "--defined-only"] + batch, capture_output=True, text=True)
+        if result.returncode != 0:
+            sys.exit(f"nm failed: {result.stderr.strip()}")
+        for line in result.stdout.splitlines():
+            where, _, rest = line.rpartition(": ")
+            fields = rest.split()
+            if where in found and len(fields) >= 2:
+                found[where].append((fields[0], fields[1]))
+    return found
 
 
 def demangle(symbols):
