@@ -1,48 +1,70 @@
 #!/usr/bin/env bash
-# Fails when a source file includes a header of a folder above its own in the
-# order of subsystems; lower code reaches up only through registered hooks.
+# Fails when a source file lies in a folder that has no rank in the order of
+# subsystems (tools/layers.txt), or includes a header of a folder above its
+# own; lower code reaches up only through registered hooks.
 set -u
 top=${1:-$(git rev-parse --show-toplevel)}
 cd "$top" || exit 2
+table=tools/layers.txt
+[ -r "$table" ] || { echo "layering: no $table under $top"; exit 2; }
 
-folders="platform core numerics stats matrix data workfile expr command output estimation graph model database import seasonal ui app"
-existing=$(for f in $folders; do [ -d "$f" ] && echo "$f"; done)
+# Every source file below the top, but in hidden folders and build trees
+# (folders with a CMakeCache.txt, looked for two levels down); "./" is
+# dropped so that paths start with their folder.
+prune=(-name '.*')
+while IFS= read -r tree; do prune+=(-o -path "$tree"); done \
+  < <(find . -mindepth 2 -maxdepth 3 -name CMakeCache.txt -printf '%h\n')
+sources=$(find . -mindepth 1 -type d \( "${prune[@]}" \) -prune -o \
+               -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.c' -o -name '*.cc' -o -name '*.cpp' \
+                          -o -name '*.def' -o -name '*.inc' \) -print | sed 's|^\./||' | sort)
 
-# file:include pairs of every quoted include, then one awk pass ranks both.
-grep -rHoE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]+"' $existing |
-  sed -E 's/:[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)"/ \1/' |
-  awk '
-    function rank(path) {
-      if (path ~ /^platform\//) return 0
-      if (path ~ /^core\//) return 1
-      if (path ~ /^numerics\//) return 2
-      if (path ~ /^matrix\//) return 3
-      if (path ~ /^data\//) return 4
-      if (path ~ /^workfile\//) return 5
-      if (path ~ /^expr\//) return 6
-      if (path ~ /^command\//) return 7
-      if (path ~ /^output\//) return 8
-      if (path ~ /^estimation\/equation\//) return 15
-      if (path ~ /^graph\//) return 12
-      if (path ~ /^stats\//) return 14
-      if (path ~ /^estimation\/var\//) return 18
-      if (path ~ /^estimation\/system\//) return 19
-      if (path ~ /^estimation\/statespace\//) return 20
-      if (path ~ /^estimation\/panel\//) return 21
-      if (path ~ /^estimation\/pool\//) return 22
-      if (path ~ /^model\//) return 23
-      if (path ~ /^database\//) return 25
-      if (path ~ /^import\//) return 26
-      if (path ~ /^seasonal\//) return 27
-      if (path ~ /^ui\//) return 28
-      if (path ~ /^app\//) return 99
-      return -1
+# One awk pass: the table first, then "file" lines (every source, for its
+# folder's rank), then "file include" pairs of every quoted include.
+{
+  echo "@sources"
+  echo "$sources"
+  echo "@includes"
+  echo "$sources" | grep -v '^$' | tr '\n' '\0' |
+    xargs -0 grep -HoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]+"' 2>/dev/null |
+    sed -E 's/:[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)"/ \1/'
+} | awk -v table="$table" '
+    BEGIN {
+      while ((getline line < table) > 0) {
+        if (line ~ /^[[:space:]]*(#|$)/) continue
+        split(line, field)
+        folders[++count] = field[1]; ranks[field[1]] = field[2]
+      }
     }
-    {
+    # The rank of the longest folder of the table that holds the path:
+    # "outside", a number, or "" when none does.
+    function rank(path,   i, best, bestLength) {
+      best = ""; bestLength = 0
+      for (i = 1; i <= count; i++)
+        if (index(path, folders[i] "/") == 1 && length(folders[i]) > bestLength) {
+          best = ranks[folders[i]]; bestLength = length(folders[i])
+        }
+      return best
+    }
+    /^@sources$/ { section = "sources"; next }
+    /^@includes$/ { section = "includes"; next }
+    section == "sources" && NF {
+      if (rank($1) == "") {
+        folder = $1; sub(/\/[^\/]*$/, "", folder)
+        folder = (folder == $1) ? "the top folder" : folder "/"
+        if (!(folder in reported)) {
+          reported[folder] = 1
+          print folder " has sources but no rank in " table " (first: " $1 ")"
+          bad = 1
+        }
+      }
+      next
+    }
+    section == "includes" {
       own = rank($1); theirs = rank($2)
-      if (own >= 0 && theirs > own) { print $1 " includes " $2 ", a higher layer"; bad = 1 }
+      if (own == "" || own == "outside" || theirs == "" || theirs == "outside") next
+      if (theirs + 0 > own + 0) { print $1 " includes " $2 ", a higher layer"; bad = 1 }
     }
     END {
       if (bad) exit 1
-      print "layering: no upward includes"
+      print "layering: every source folder has a rank, no upward includes"
     }'
