@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "command/command_processor.h"
@@ -495,16 +496,12 @@ void ExecuteCommandWindowLine(const vstring& line) {
         ShowError();
         return;
     }
-    if (continuationPending) {
-        heldLine.AppendChar(' ');
-        heldLine.Append(line);
-    } else {
-        heldLine = line;
-    }
+    // A held line already ends in the blank that its underscore followed.
+    if (continuationPending) heldLine.Append(line);
+    else heldLine = line;
     heldLine.Trim();
-    int length = heldLine.Length();
-    if (length > 1 && heldLine[length - 2] == ' ' && heldLine[length - 1] == '_') {
-        heldLine.Truncate(length - 2);
+    if (EndsInLineContinuation(std::string_view(heldLine.c_str(), static_cast<size_t>(heldLine.Length())))) {
+        heldLine.Truncate(heldLine.Length() - 1);
         continuationPending = true;
         return;
     }

@@ -125,6 +125,31 @@ TEST_F(CommandRoadTest, LineEndingInBlankUnderscoreWaitsForTheNext) {
     EXPECT_EQ("Y C X AR(1)", Commands()[0].arguments);
 }
 
+// Typed lines join by the rule of program files; a typed line loses its
+// outer blanks first, so blanks after the underscore still join, and an
+// empty line ends the joined one.
+TEST_F(CommandRoadTest, TypedPiecesJoinAsProgramLinesDo) {
+    const struct {
+        std::vector<const char*> pieces;
+        const char* arguments;
+    } cases[] = {
+        {{"ls y _   ", "c _", "x"}, "Y C X"},
+        {{"ls y c_"}, "Y C_"},
+        {{"ls y _", ""}, "Y"},
+    };
+    Observe(kHandlerEstimateEquation);
+    for (const auto& c : cases) {
+        for (size_t k = 0; k < c.pieces.size(); ++k) {
+            ExecuteCommandWindowLine(vstring(c.pieces[k]));
+            EXPECT_EQ(k + 1 < c.pieces.size(), CommandWindowLineHeld()) << c.pieces[0] << " piece " << k;
+        }
+        ASSERT_EQ(1u, Commands().size()) << c.pieces[0];
+        EXPECT_EQ(c.arguments, Commands()[0].arguments) << c.pieces[0];
+        Commands().clear();
+    }
+    EXPECT_TRUE(Shown().empty());
+}
+
 // What each typed line becomes: the slot it reaches with its keyword and
 // arguments, or the message it shows.
 TEST_F(CommandRoadTest, TypedLinesTakeTheirRoads) {
