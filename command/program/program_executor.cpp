@@ -107,8 +107,9 @@ void ProgramExecutor::ExecuteLine(const vstring& line) {
     lineText_ = line;
     // The comment of a typed line goes as a program line's does.
     lineText_.StripComment();
-    LeadingName head = ReadLeadingName(lineText_);
     ProgramLineRecord record;
+    record.head = ReadLeadingName(lineText_);
+    const LeadingName& head = record.head;
     bool push = true;
     if (head.delimiter == '.' || head.delimiter == '=') {
         record.type = ProgramLineRecord::kStatement;
@@ -130,7 +131,9 @@ void ProgramExecutor::ExecuteLine(const vstring& line) {
 void ProgramExecutor::Classify(ProgramLineRecord& record, const vstring& text) {
     vstring line(text);
     if (record.reclassify) StatementServices().Substitute(line, false, nullptr);
-    LeadingName head = ReadLeadingName(line);
+    LeadingName substituted;
+    if (record.reclassify) substituted = ReadLeadingName(line);
+    const LeadingName& head = record.reclassify ? substituted : record.head;
     record.type = ProgramLineRecord::kStatement;
     record.prefix = ProgramLineRecord::kNoPrefix;
     if (head.delimiter == '.') {
@@ -168,7 +171,9 @@ void ProgramExecutor::RunStatement(ProgramLineRecord& record, const vstring& tex
     // An empty statement (a blank or comment line) does nothing.
     vstring rest(text.Trimmed());
     if (rest.IsEmpty()) return;
-    LeadingName head = ReadLeadingName(text);
+    // The record's head is the head of this text, which is never
+    // substituted before it runs.
+    const LeadingName& head = record.head;
     if (head.name.EqualsChars("MODE") && head.delimiter == '=') {
         // MODE takes words now, not an assignment.
         SetError(kErrorModeSyntax);
@@ -190,8 +195,7 @@ void ProgramExecutor::RunCommand(ProgramLineRecord& record, const vstring& text)
     if (program_) {
         // SHELL substitutes its own text, quoting every value for the
         // shell; any other command line is substituted here.
-        LeadingName head = ReadLeadingName(body);
-        if (!head.name.EqualsChars("SHELL")) StatementServices().Substitute(body, true, nullptr);
+        if (!record.head.name.EqualsChars("SHELL")) StatementServices().Substitute(body, true, nullptr);
         if (ErrorPending()) return;
         if (StatusOutputOn())
             ShowStatusText(record.source && record.source->Encrypted() ? kEncryptedLine : body.c_str());

@@ -109,7 +109,8 @@ void ProgramExecutor::AddStatement(const vstring& text, int lineNumber, const Pr
     record.text = text;
     record.lineNumber = lineNumber;
     record.source = source;
-    LeadingName head = ReadLeadingName(text);
+    record.head = ReadLeadingName(text);
+    const LeadingName head = record.head;
     // A first word that holds a brace, or a "!" or "%" after its first
     // character, may name something else on every run.
     const char* first = head.name.c_str();

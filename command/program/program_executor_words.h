@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "command/program/program_executor.h"
 #include "core/text/vstring.h"
 
 namespace program_words {
@@ -11,14 +12,7 @@ namespace program_words {
 // What a record of an encrypted program shows in place of its text.
 constexpr const char* kEncryptedLine = "Encrypted program line";
 
-// The leading name of a line (trimmed, upper case), what ended it, and
-// whether a parenthesised group followed it at once.
-struct LeadingName {
-    vstring name;
-    char delimiter = 0;
-    bool parenthesised = false;
-};
-
+// Reads the leading name of a line with what ended it.
 LeadingName ReadLeadingName(const vstring& text);
 
 // The 0-based offset of the character, -1 when absent.

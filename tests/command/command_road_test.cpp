@@ -282,6 +282,21 @@ TEST_F(CommandRoadTest, PreScanErrorStopsBeforeAnyLine) {
     EXPECT_EQ(Strings{"Endif found outside of loop or IF statement in \"ENDIF\""}, Shown());
 }
 
+// A line whose first word comes from a substitution is classified anew on
+// every run: here a command on the first pass and an object command on the
+// second.
+TEST_F(CommandRoadTest, ASubstitutedFirstWordIsClassifiedOnEachRun) {
+    Observe(kHandlerEstimateEquation);
+    Observe(kHandlerShowObjectCommand);
+    EXPECT_EQ(0, RunProgramText("heads.prg", "for %w ls eq1.ls\n{%w} y c\nnext\n"));
+    for (const std::string& m : Shown()) ADD_FAILURE() << m;
+    ASSERT_EQ(2u, Commands().size());
+    EXPECT_EQ("LS", Commands()[0].keyword);
+    EXPECT_EQ("Y C", Commands()[0].arguments);
+    EXPECT_EQ("DO", Commands()[1].keyword);
+    EXPECT_EQ("EQ1.LS Y C", Commands()[1].arguments);
+}
+
 TEST_F(CommandRoadTest, ExitEndsAProgramAfterItsLine) {
     Observe(kHandlerEstimateEquation);
     EXPECT_EQ(0, RunProgramText("exit.prg", "ls a\nexit\nls b\n"));
