@@ -115,11 +115,6 @@ const ObjectClassInfo& EquationClassInfo() {
     return *info;
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // A number as the text the evaluator reads back without loss.
 std::string NumberText(double value) {
     if (IsMissing(value)) return "NA";
@@ -307,7 +302,7 @@ series* Equation::MakeResiduals(const std::string& arguments, const OptionList& 
     for (size_t t = 0; t < residuals.size(); ++t) made->SetValue(static_cast<int>(t), residuals[t]);
     const std::string history = (HasName() ? std::string(GetNameChars()) + "." : std::string()) + "makeresid" +
                                 (standardized ? "(s)" : "");
-    made->RecordModification(Lower(history).c_str(), nullptr);
+    made->RecordModification(LowerAscii(history).c_str(), nullptr);
     return dynamic_cast<series*>(FinishNewObject(made.release(), name.c_str(), false, false, nullptr, nullptr, false));
 }
 
