@@ -3,28 +3,19 @@
 // back to the caller, and a program's arguments become "%0", "%1", ...
 #include "command/program/program_executor.h"
 
-#include <chrono>
-#include <cstring>
+#include <memory>
 #include <utility>
+#include <vector>
 
-#include "command/command_processor.h"
-#include "command/keyword_tables.h"
 #include "command/program/call_scopes.h"
-#include "command/program/execution_mode.h"
-#include "command/program/program.h"
+#include "command/program/program_executor_words.h"
+#include "command/program/program_variables.h"
 #include "command/program/statement_services.h"
-#include "command/program_lines.h"
-#include "command/program/statement_context.h"
-#include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
-#include "data/lists/var_list.h"
-#include "command/program/program_variables.h"
 #include "core/objects/object_names.h"
-#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
-#include "command/program/program_executor_words.h"
-#include "core/text/temp_strings.h"
+#include "data/lists/var_list.h"
 
 using namespace program_words;
 
