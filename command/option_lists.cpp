@@ -6,12 +6,11 @@
 
 #include "core/text/compare_no_case.h"
 #include "core/text/temp_strings.h"
+#include "core/text/text_case.h"
 
 namespace {
 
 bool EqualNoCase(const char* a, const char* b) { return CompareNoCase(a, b, INT_MAX) == 0; }
-
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The part of an option left of its first "=", or all of it.
 vstring& NamePart(const char* option) {

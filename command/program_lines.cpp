@@ -17,6 +17,10 @@ constexpr size_t kCompactAbove = 1 << 16;
 
 }  // namespace
 
+bool EndsInLineContinuation(std::string_view line) {
+    return line.size() >= 2 && line.substr(line.size() - 2) == " _";
+}
+
 ProgramLineReader::ProgramLineReader(ByteSource source) : source_(std::move(source)) {}
 
 ProgramLineReader ProgramLineReader::OverText(std::string text) {
@@ -83,7 +87,7 @@ bool ProgramLineReader::NextLine(std::string* line) {
         }
         if (line->empty() && !joining_) firstLineNumber_ = physicalLines_ + 1;
         ++physicalLines_;
-        bool continues = joinLines_ && physical.size() >= 2 && physical.compare(physical.size() - 2, 2, " _") == 0;
+        bool continues = joinLines_ && EndsInLineContinuation(physical);
         if (continues) physical.pop_back();
         *line += physical;
         joining_ = continues && !(atEnd_ && position_ == buffer_.size());

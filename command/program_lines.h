@@ -4,6 +4,13 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+
+// Whether a line goes on in the next one: it ends in " _" (a blank, then an
+// underscore). Joining drops the underscore and keeps the blank, so that the
+// words on either side stay apart. Program files and the command window
+// join by this one rule.
+bool EndsInLineContinuation(std::string_view line);
 
 // Splits bytes into command lines. A physical line ends at LF, CR LF or CR,
 // or at the end of the input (a last line without an end is still a line);

@@ -13,6 +13,7 @@
 #include "core/objects/view_object.h"
 #include "core/text/current_error.h"
 #include "core/text/error_display.h"
+#include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "ui/message_box.h"
 #include "ui/shell_frame.h"
@@ -43,18 +44,6 @@ bool ProgramRunning() {
 bool StatusOutputOn() {
     auto on = GetProgramStateAccess().IsStatusOutputOn;
     return !on || on();
-}
-
-std::string Lowered(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return text;
-}
-
-std::string Uppered(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return text;
 }
 
 }  // namespace
@@ -199,9 +188,9 @@ void TBaseWindow::UpdateCaption() {
         name = nameText_;
         if (GetUntitledWindow() == this) SetUntitledWindow(nullptr);
     }
-    std::string type = Lowered(typeText_);
+    std::string type = LowerAscii(typeText_);
     if (!type.empty() && type[0] >= 'a' && type[0] <= 'z') type[0] = static_cast<char>(type[0] - 32);
-    SetCaptionText(type + " - (" + Lowered(name) + ")");
+    SetCaptionText(type + " - (" + LowerAscii(name) + ")");
 }
 
 void TBaseWindow::SetTitle(const char* text) {
@@ -211,7 +200,7 @@ void TBaseWindow::SetTitle(const char* text) {
             char directory[4096];
             if (getcwd(directory, sizeof directory)) nameText_ = std::string(directory) + "/" + nameText_;
         }
-        nameText_ = Lowered(nameText_);
+        nameText_ = LowerAscii(nameText_);
     }
     UpdateCaption();
 }
@@ -219,7 +208,7 @@ void TBaseWindow::SetTitle(const char* text) {
 std::string TBaseWindow::GetTitle() { return nameText_; }
 
 bool TBaseWindow::IsUntitled() {
-    std::string upper = Uppered(nameText_);
+    std::string upper = UpperAscii(nameText_);
     return upper.empty() || upper == "UNTITLED";
 }
 

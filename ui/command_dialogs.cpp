@@ -190,17 +190,11 @@ private:
 };
 
 
-vstring UpperOutsideQuotes(const std::string& text) {
-    vstring upper;
-    upper.AssignUpperOutsideQuotes(text.c_str());
-    return upper;
-}
-
 int AskArguments(const char* templateName, int limit, vstring& text) {
     const int result = RunModalDialog(new OneEdit(nullptr, templateName, limit + 1, text.c_str(), 0), 1);
     const char* entered = SharedEditBuffer();
     if (result != kIdOk || entered[0] == 0) return 0;
-    text = UpperOutsideQuotes(entered);
+    text.AssignUpperOutsideQuotes(entered);
     return 1;
 }
 
@@ -208,7 +202,7 @@ int RunSort(vstring& keys, bool* descending) {
     std::string text(keys.c_str());
     int down = *descending ? 1 : 0;
     if (RunModalDialog(new SortDialog(nullptr, &text, &down), 1) != kIdOk) return 0;
-    keys = UpperOutsideQuotes(text);
+    keys.AssignUpperOutsideQuotes(text.c_str());
     *descending = down != 0;
     return 1;
 }
@@ -216,8 +210,8 @@ int RunSort(vstring& keys, bool* descending) {
 int RunCopy(vstring& source, vstring& destination) {
     std::string from(source.c_str()), to(destination.c_str());
     if (RunModalDialog(new ObCopyDialog(nullptr, &from, &to), 1) != kIdOk) return 0;
-    source = UpperOutsideQuotes(from);
-    destination = UpperOutsideQuotes(to);
+    source.AssignUpperOutsideQuotes(from.c_str());
+    destination.AssignUpperOutsideQuotes(to.c_str());
     return 1;
 }
 
@@ -237,8 +231,8 @@ int RunGenr(vstring& equation, vstring& sampleText) {
     auto* dialog = new FieldsDialog("Genr", nullptr, &fields, kGenrEquationEdit, kGenrEquationLength,
                                     kGenrSampleEdit, kGenrSampleLength, 0);
     if (RunModalDialog(dialog, 1) != kIdOk) return 0;
-    equation = UpperOutsideQuotes(fields.first);
-    sampleText = UpperOutsideQuotes(fields.second);
+    equation.AssignUpperOutsideQuotes(fields.first.c_str());
+    sampleText.AssignUpperOutsideQuotes(fields.second.c_str());
     return 1;
 }
 

@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "platform/text_encoding.h"
 #include "ui/dialog.h"
 #include "ui/property_sheet.h"
@@ -319,8 +320,6 @@ void TerminalDialogDriver::Write(const std::string& text) { WriteUtf8(output_, t
 
 namespace {
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
 // Writes again a visible text the dialog changes while the user answers (a
 // count, a description of the choice made).
 class TerminalEcho : public DialogObserver {
@@ -369,8 +368,8 @@ void TerminalDialogDriver::AskControls(TDialog& dialog) {
             case ControlKind::kCheckBox:
                 Write(PlainLabel(control.text, &accelerator) + (control.value ? " [x]" : " [ ]") + " (Y/N): ");
                 if (!ReadLine(&line)) return;
-                if (line.size() == 1 && (Upper(line[0]) == 'Y' || Upper(line[0]) == 'N'))
-                    dialog.SelectValue(id, Upper(line[0]) == 'Y' ? 1 : 0);
+                if (line.size() == 1 && (UpperAscii(line[0]) == 'Y' || UpperAscii(line[0]) == 'N'))
+                    dialog.SelectValue(id, UpperAscii(line[0]) == 'Y' ? 1 : 0);
                 break;
             case ControlKind::kComboBox:
             case ControlKind::kListBox: {
@@ -409,7 +408,7 @@ int TerminalDialogDriver::AskButton(TDialog& dialog, const std::vector<int>& ext
         std::string prompt;
         for (const Choice& choice : choices) {
             if (!prompt.empty()) prompt += " / ";
-            prompt += "(" + std::string(1, Upper(choice.accelerator)) + ") " + choice.label;
+            prompt += "(" + std::string(1, UpperAscii(choice.accelerator)) + ") " + choice.label;
         }
         Write(prompt + "? ");
         std::string line;
@@ -420,7 +419,7 @@ int TerminalDialogDriver::AskButton(TDialog& dialog, const std::vector<int>& ext
             if (SameName(line, choice.label)) return choice.id;
         if (line.size() == 1)
             for (const Choice& choice : choices)
-                if (Upper(line[0]) == Upper(choice.accelerator)) return choice.id;
+                if (UpperAscii(line[0]) == UpperAscii(choice.accelerator)) return choice.id;
     }
     // End of input, or no answer that fits: cancel when the dialog can.
     for (const Choice& choice : choices)

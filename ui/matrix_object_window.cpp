@@ -10,6 +10,7 @@
 #include "core/objects/option_list.h"
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/matrix_window.h"
@@ -23,14 +24,6 @@ constexpr int kJustifyLeft = 0;
 constexpr int kJustifyCentre = 4;
 
 TNOBWindow* MakeMatrixWindow(nobject* object, workbook* book) { return new TMatrixWindow(object, book); }
-
-std::string Trimmed(const char* text) {
-    std::string s = text ? text : "";
-    size_t first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    size_t last = s.find_last_not_of(' ');
-    return s.substr(first, last - first + 1);
-}
 
 // The cell padded to the width; automatic justification puts numbers on
 // the right, as right justification does.
@@ -68,7 +61,7 @@ OptionList OptionsFromText(const char* text) {
     bool quoted = false;
     int depth = 0;
     auto flush = [&]() {
-        std::string trimmed = Trimmed(item.c_str());
+        std::string trimmed = TrimmedBlanks(item.c_str());
         if (!trimmed.empty()) list.Add(trimmed.c_str());
         item.clear();
     };
@@ -123,7 +116,7 @@ std::string MatrixSheetText(nvMatrix& object) {
                                                 std::vector<std::string>(labels.size()));
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column) {
-            std::string cell = Trimmed(FormatByDisplayFormat(object.GetElementValue(column, row), shown, false));
+            std::string cell = TrimmedBlanks(FormatByDisplayFormat(object.GetElementValue(column, row), shown, false));
             widths[column] = std::max(widths[column], cell.size());
             cells[row][column] = std::move(cell);
         }

@@ -11,6 +11,7 @@
 
 #include "core/text/current_error.h"
 #include "core/text/error_display.h"
+#include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "platform/event_queue.h"
 #include "ui/shell_services.h"
@@ -30,13 +31,6 @@ bool ProgramRunning() {
 bool StatusOutputOn() {
     auto on = GetProgramStateAccess().IsStatusOutputOn;
     return !on || on();
-}
-
-std::string LowerCased(const char* text) {
-    std::string lowered = text ? text : "";
-    for (char& c : lowered)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return lowered;
 }
 
 std::string WorkingDirectory() {
@@ -88,12 +82,12 @@ void StatusBar::Layout() {
     } else {
         const char* label = sources.OutputRedirectionLabel ? sources.OutputRedirectionLabel() : nullptr;
         if (label && *label) texts[2] = std::string(label) + "   ";
-        texts[2] += " Path = " + LowerCased(WorkingDirectory().c_str()) + " ";
+        texts[2] += " Path = " + LowerAscii(WorkingDirectory().c_str()) + " ";
     }
     const char* database = SettingDefaultDatabaseName();
-    texts[3] = " DB = " + ((database && *database) ? LowerCased(database) : std::string("none")) + " ";
+    texts[3] = " DB = " + ((database && *database) ? LowerAscii(database) : std::string("none")) + " ";
     const char* workfile = sources.CurrentWorkfileName ? sources.CurrentWorkfileName() : nullptr;
-    texts[4] = workfile ? " WF = " + LowerCased(workfile) + " " : std::string(" WF = none ");
+    texts[4] = workfile ? " WF = " + LowerAscii(workfile) + " " : std::string(" WF = none ");
 
     int widths[kStatusPaneCount] = {};
     int total = 0;

@@ -57,6 +57,14 @@ struct FlowRecord {
 class ProgramVariables;
 class StatementContext;
 
+// The leading name of a line (trimmed, upper case), the character that
+// ended it, and whether a parenthesised group followed it at once.
+struct LeadingName {
+    vstring name;
+    char delimiter = 0;
+    bool parenthesised = false;
+};
+
 // One statement of a typed line or a program.
 struct ProgramLineRecord {
     enum Type { kStepWord = 0, kStatement = 1, kCommand = 2, kSubroutineDefinition = 3 };
@@ -68,6 +76,9 @@ struct ProgramLineRecord {
     // 1-based number of the statement's first physical line in its file;
     // 0 when typed.
     int lineNumber = 0;
+    // The leading name of the text, read once when the record is made;
+    // a line that reclassifies reads its substituted text anew to classify.
+    LeadingName head;
     int type = kStatement;
     bool classified = false;
     // The statement's words hold "{" (or its first word "!" or "%" after
@@ -250,8 +261,8 @@ void SetProgramHaltCode(int code);
 bool CurrentLineIsEncrypted();
 
 // Entry of the command window for each entered line. A line ending in
-// " _" is held and the next entered line is appended after one blank;
-// otherwise the held text runs as one typed line.
+// " _" is held without its underscore and the next entered line is appended
+// after the blank before it; otherwise the held text runs as one typed line.
 void ExecuteCommandWindowLine(const vstring& line);
 // Whether a line ending in " _" waits for its continuation.
 bool CommandWindowLineHeld();

@@ -11,7 +11,7 @@
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "core/text/error_display.h"
-#include "platform/windows1252.h"
+#include "core/text/text_case.h"
 
 namespace {
 
@@ -43,15 +43,6 @@ constexpr TypeExtension kTypeExtensions[] = {
     {".wf2", kFileWorkfileNew},
 };
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(platform::CharLowerByte(static_cast<unsigned char>(c)));
-    return text;
-}
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(platform::CharUpperByte(static_cast<unsigned char>(c)));
-    return text;
-}
-
 std::string Text(const vstring& text) { return std::string(text.c_str(), text.Length()); }
 
 // The value after "=" of the option whose name (left of "=") is the given
@@ -62,7 +53,7 @@ std::string OptionValue(const vstring* options, const char* name) {
         std::string option = Text(options[index]);
         size_t equals = option.find('=');
         if (equals == std::string::npos) continue;
-        if (Upper(option.substr(0, equals)) == Upper(name)) return option.substr(equals + 1);
+        if (Upper1252(option.substr(0, equals)) == Upper1252(name)) return option.substr(equals + 1);
     }
     return std::string();
 }
@@ -70,7 +61,7 @@ std::string OptionValue(const vstring* options, const char* name) {
 bool HasOption(const vstring* options, const char* name) {
     if (!options) return false;
     for (int index = 0; index < kMaxOptions; ++index) {
-        if (!options[index].IsEmpty() && Upper(Text(options[index])) == Upper(name)) return true;
+        if (!options[index].IsEmpty() && Upper1252(Text(options[index])) == Upper1252(name)) return true;
     }
     return false;
 }
@@ -79,7 +70,7 @@ void RemoveOption(vstring* options, const char* name) {
     for (int index = 0; index < kMaxOptions; ++index) {
         std::string option = Text(options[index]);
         size_t equals = option.find('=');
-        if (Upper(option.substr(0, equals)) == Upper(name)) options[index].Clear();
+        if (Upper1252(option.substr(0, equals)) == Upper1252(name)) options[index].Clear();
     }
 }
 
@@ -91,10 +82,10 @@ bool HasAnyOption(const vstring* options) {
 }
 
 int TypeFromExtension(const std::string& name) {
-    std::string lower = Lower(name);
+    std::string lower = Lower1252(name);
     if (lower.size() >= 4 && lower.compare(lower.size() - 4, 4, "macw") == 0) return kFileBrenholtMac;
     vstring path(name.c_str());
-    std::string extension = Lower(Text(PathExtension(path)));
+    std::string extension = Lower1252(Text(PathExtension(path)));
     for (const TypeExtension& entry : kTypeExtensions)
         if (extension == entry.extension) return entry.code;
     return kFileUnknown;
@@ -113,7 +104,7 @@ int FileTypeFromArgument(int* format, const vstring& name, bool asWorkfile, cons
         std::string type = OptionValue(options, "type");
         if (type.empty()) type = OptionValue(options, "t");
         if (!type.empty()) {
-            type = Lower(type);
+            type = Lower1252(type);
             for (const TypeKeyword& entry : kTypeKeywords)
                 if (type == entry.keyword) return entry.code == kFileText ? textCode : entry.code;
             // A word the table does not hold may name a dataset format; a word
@@ -231,7 +222,7 @@ int ParseFileArgument(vstring& name, int* type, bool* qualify, const vstring& de
         if (asWorkfile && options) {
             std::string typeWord = OptionValue(options, "type");
             if (typeWord.empty()) typeWord = OptionValue(options, "t");
-            if (!typeWord.empty() && foreign.FindDatasetFormat) startFormat = foreign.FindDatasetFormat(Lower(typeWord).c_str());
+            if (!typeWord.empty() && foreign.FindDatasetFormat) startFormat = foreign.FindDatasetFormat(Lower1252(typeWord).c_str());
             RemoveOption(options, "type");
             RemoveOption(options, "t");
         }

@@ -1,14 +1,14 @@
 // Roman numerals.
 #include "core/numbers/roman_numerals.h"
 
+#include "core/text/text_case.h"
+
 namespace {
 
 // Unit, five and ten letters of units, tens, hundreds and thousands.
 constexpr char kUnitLetters[4] = {'I', 'X', 'C', 'M'};
 constexpr char kFiveLetters[4] = {'V', 'L', 'D', 0};
 constexpr char kTenLetters[4] = {'X', 'C', 'M', 0};
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Writes the letters of one decimal digit at place (0 units .. 3 thousands)
 // into out; returns their count.
@@ -37,7 +37,7 @@ int ReadPlace(const char* text, int end, int pos, int place, int* value) {
     const char five = kFiveLetters[place];
     const char ten = kTenLetters[place];
     const int placeValue = place == 0 ? 1 : place == 1 ? 10 : place == 2 ? 100 : 1000;
-    auto at = [&](int k) { return pos + k < end ? Upper(text[pos + k]) : '\0'; };
+    auto at = [&](int k) { return pos + k < end ? UpperAscii(text[pos + k]) : '\0'; };
     int digit = 0;
     int taken = 0;
     if (at(0) == unit) {

@@ -7,6 +7,7 @@
 #include "core/objects/object_label.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
+#include "core/text/text_case.h"
 
 namespace {
 
@@ -24,17 +25,6 @@ vstring* FieldOf(ObjectLabel* label, int field) {
         case 3: return &label->units;
         default: return nullptr;
     }
-}
-
-bool StartsWithNoCase(const char* text, const char* prefix) {
-    size_t n = std::strlen(prefix);
-    if (std::strlen(text) < n) return false;
-    vstring head;
-    head.AssignFromBytes(text, static_cast<int>(n));
-    head.MakeUpperAll();
-    vstring upper(prefix);
-    upper.MakeUpperAll();
-    return head.Equals(upper);
 }
 
 // The item from its n-th character on (1-based), as the tagged items are cut.

@@ -18,6 +18,7 @@
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
+#include "core/text/text_case.h"
 
 namespace {
 
@@ -29,12 +30,6 @@ constexpr int kTypePoolCode = 12;
 constexpr int kFirstProcedureCode = 200;
 
 constexpr KeywordEntry kNamedObjectMembers[] = {{"@NAME", kMemberNameToken, kMemberName}, kEndOfKeywords};
-
-bool EqualsNoCase(const char* a, const char* b) {
-    vstring upper(a);
-    upper.MakeUpperAll();
-    return upper.EqualsChars(b);
-}
 
 // The argument text in the letter case it was typed: the last n characters
 // of the typed command line, n being the length of the upper-cased text.

@@ -6,16 +6,11 @@
 #include "core/text/current_error.h"
 #include "core/text/error_display.h"
 #include "core/text/temp_strings.h"
-#include "platform/windows1252.h"
+#include "core/text/text_case.h"
 
 namespace {
 
 std::string Text(const vstring& text) { return std::string(text.c_str(), text.Length()); }
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(platform::CharUpperByte(static_cast<unsigned char>(c)));
-    return text;
-}
 
 bool ProgramRunning() {
     auto running = GetProgramStateAccess().IsProgramRunning;
@@ -45,7 +40,7 @@ void ProgramSettings::AddRecentFile(const vstring& fileName, bool checkType) {
     name.Unquote();
     if (name.IsEmpty()) return;
     if (checkType) {
-        std::string extension = Upper(Text(PathExtension(name)));
+        std::string extension = Upper1252(Text(PathExtension(name)));
         bool known = extension == ".WF1" || extension == ".PRG" || extension == ".TXT" || extension == ".WF";
         auto isDatabase = GetDatabaseRegistryAccess().IsFileDatabaseName;
         if (!known && !extension.empty() && isDatabase) {

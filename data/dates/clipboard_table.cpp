@@ -10,24 +10,13 @@
 #include "core/numbers/na.h"
 #include "core/numbers/number_format_spec.h"
 #include "core/numbers/number_parse.h"
+#include "core/text/text_case.h"
 #include "data/dates/date_text.h"
 
 namespace {
 
 bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n' || c == '\0'; }
-
-std::string Trim(const std::string& text) {
-    size_t begin = 0, end = text.size();
-    while (begin < end && (IsWhite(text[begin]) || text[begin] == '\r' || text[begin] == '\n')) ++begin;
-    while (end > begin && (IsWhite(text[end - 1]) || text[end - 1] == '\r' || text[end - 1] == '\n')) --end;
-    return text.substr(begin, end - begin);
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // The characters a number reading of the text covers with the setting (0
 // when none).
@@ -70,7 +59,7 @@ void ColumnProfile::AddValue(const char* text, int length, bool trim, bool noNum
     std::string value(text, static_cast<size_t>(length < 0 ? std::strlen(text) : static_cast<size_t>(length)));
     longestRaw = std::max(longestRaw, static_cast<int>(value.size()));
     if (trim) {
-        value = Trim(value);
+        value = TrimmedBlanks(value, kWhiteSpace);
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
             value = value.substr(1, value.size() - 2);
             ++quoted;
@@ -129,7 +118,7 @@ bool ColumnProfile::Decide(double threshold, bool preferIntegers, bool forceDate
     std::stable_sort(kept.begin(), kept.end(), [](const KeptText& a, const KeptText& b) { return a.count > b.count; });
     // "." and NA, and any text seen more than once, stand for missing values.
     auto looksMissing = [](const KeptText& entry) {
-        return entry.text == "." || Upper(entry.text) == "NA" || entry.count > 1;
+        return entry.text == "." || UpperAscii(entry.text) == "NA" || entry.count > 1;
     };
     int missing = 0, missingOthers = 0;
     for (size_t i = 0; i < kept.size(); ++i) {
@@ -310,7 +299,7 @@ const char* ClipboardTable::NextField(int* length) {
     } else {
         endOfLine_ = true;
     }
-    field_ = Trim(raw);
+    field_ = TrimmedBlanks(raw, kWhiteSpace);
     if (quote && stripQuotes_ && !field_.empty() && field_.front() == quote) {
         field_.erase(0, 1);
         if (!field_.empty() && field_.back() == quote) field_.pop_back();

@@ -5,6 +5,7 @@
 #include "core/numbers/roman_numerals.h"
 #include "core/text/field_writers.h"
 #include "core/text/temp_strings.h"
+#include "core/text/text_case.h"
 #include "data/dates/date_calendar.h"
 #include "data/dates/date_kinds.h"
 #include "data/dates/date_picture.h"
@@ -13,8 +14,6 @@
 namespace {
 
 inline bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-inline char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-inline char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 
@@ -83,7 +82,10 @@ int NameText(char* out, const char* name, int n, int caseForm) {
     int length = 0;
     for (; name[length] && (n < 0 || length < n); ++length) {
         char c = name[length];
-        out[length] = caseForm == 0 ? Upper(c) : (caseForm == 2 ? Lower(c) : (length == 0 ? Upper(c) : Lower(c)));
+        out[length] = caseForm == 0   ? UpperAscii(c)
+                      : caseForm == 2 ? LowerAscii(c)
+                      : length == 0   ? UpperAscii(c)
+                                      : LowerAscii(c);
     }
     return length;
 }
@@ -237,7 +239,7 @@ Step FormatToken(const char*& p, PictureWriter& out, const DateValue& date, cons
         used = 1;
         n = 1;
         char letter = calendar && frequencyLetters ? UnitFrequencyLetter(calendar->unit) : ':';
-        text[0] = c == 'f' ? Lower(letter) : letter;
+        text[0] = c == 'f' ? LowerAscii(letter) : letter;
         break;
     }
     default: break;

@@ -5,6 +5,7 @@
 #include "core/numbers/roman_numerals.h"
 #include "core/text/current_error.h"
 #include "core/text/field_writers.h"
+#include "core/text/text_case.h"
 #include "data/dates/date_calendar.h"
 #include "data/dates/date_kinds.h"
 #include "data/dates/date_picture.h"
@@ -13,7 +14,6 @@ namespace {
 
 inline bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-inline char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 
@@ -127,7 +127,7 @@ Read ReadToken(const char*& p, TextCursor& text, ParsedFields& f, const DateCale
                     value % 100 >= 10 && value % 100 <= 19
                         ? "th"
                         : (value % 10 == 1 ? "st" : (value % 10 == 2 ? "nd" : (value % 10 == 3 ? "rd" : "th")));
-                for (int i = 0; i < 2 && Lower(text.Peek()) == suffix[i]; ++i) text.Advance(1);
+                for (int i = 0; i < 2 && LowerAscii(text.Peek()) == suffix[i]; ++i) text.Advance(1);
             }
         } else {
             return Read::kBadPicture;
@@ -204,11 +204,11 @@ Read ReadToken(const char*& p, TextCursor& text, ParsedFields& f, const DateCale
     case 'A':
     case 'a': {
         if (lower) text.SkipBlanks();
-        char first = Lower(text.Peek());
+        char first = LowerAscii(text.Peek());
         int marker = first == 'a' ? 1 : (first == 'p' ? 2 : 0);
         if (p[1] == 'M' || p[1] == 'm') {
             used = 2;
-            matched = marker != 0 && text.Left() >= 2 && Lower(text.Here()[1]) == 'm';
+            matched = marker != 0 && text.Left() >= 2 && LowerAscii(text.Here()[1]) == 'm';
             if (matched) text.Advance(2);
         } else {
             used = 1;

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "core/text/text_case.h"
 #include "data/dates/date_calendar.h"
 #include "data/dates/date_kinds.h"
 #include "data/dates/date_settings.h"
@@ -11,7 +12,6 @@ namespace {
 
 inline bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-inline char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 inline bool IsUnitLetter(char c) { return c != 0 && std::strchr("AYSQMTFWDBHU", c >= 'a' ? c - 32 : c) != nullptr; }
 
 class Scanner {
@@ -88,7 +88,7 @@ DateTokens TokenizeDateText(const char* text, int length, bool allowBlanks) {
             at += digits;
             if (digits <= 2) {
                 const char* suffix = OrdinalSuffixOf(value);
-                if (Lower(s.At(at)) == suffix[0] && Lower(s.At(at + 1)) == suffix[1]) at += 2;
+                if (LowerAscii(s.At(at)) == suffix[0] && LowerAscii(s.At(at + 1)) == suffix[1]) at += 2;
             }
             tokens.parts[tokens.count] = static_cast<int>(value > 2147483647LL ? 2147483647LL : value);
             tokens.digits[tokens.count] = digits;
@@ -216,7 +216,7 @@ DateTokens TokenizeDateText(const char* text, int length, bool allowBlanks) {
     }
     if (timeCount > 0) {
         int next = allowBlanks ? s.SkipBlanks(at) : at;
-        char a = Lower(s.At(next));
+        char a = LowerAscii(s.At(next));
         if (a == 'a' || a == 'p') {
             int markerKind = a == 'a' ? 1 : 2;
             if (time[0] > 12) {
@@ -225,7 +225,7 @@ DateTokens TokenizeDateText(const char* text, int length, bool allowBlanks) {
             } else {
                 time[0] = ApplyMarker(time[0], markerKind);
                 at = next + 1;
-                if (Lower(s.At(at)) == 'm') ++at;
+                if (LowerAscii(s.At(at)) == 'm') ++at;
                 if (timeCount == 1) timeCount = -1;  // hours alone, kept because of the marker
             }
         }

@@ -6,10 +6,9 @@
 #include <cmath>
 
 #include "core/numbers/na.h"
+#include "core/text/text_case.h"
 
 namespace {
-
-inline char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool InValidDays(long long day) { return day >= 0 && day <= kLastValidDay; }
 
@@ -137,7 +136,7 @@ int ParseDateUnit(const char* word, int length) {
     if (length == 0) return kUnitNone;
     for (const auto& entry : kWords) {
         int i = 0;
-        while (i < length && entry.word[i] && Upper(word[i]) == entry.word[i]) ++i;
+        while (i < length && entry.word[i] && UpperAscii(word[i]) == entry.word[i]) ++i;
         if (i == length && entry.word[i] == 0) return entry.unit;
     }
     return kUnitNone;

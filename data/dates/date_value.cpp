@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/numbers/na.h"
+#include "core/text/text_case.h"
 #include "data/dates/date_settings.h"
 
 namespace {
@@ -18,7 +19,6 @@ const char* const kMonthNames[12] = {"January", "February", "March",     "April"
 const char* const kWeekdayNames[7] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
 
 inline bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-inline char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The name that a word names, among the given names: the word's letters must
 // be a prefix of at least three letters of the name, and no letter may follow
@@ -38,7 +38,7 @@ int ParseName(const char* text, int length, const char* const* names, int nameCo
         while (name[nameLength]) ++nameLength;
         if (letters > nameLength) continue;
         bool matches = true;
-        for (int i = 0; i < letters && matches; ++i) matches = Lower(text[i]) == Lower(name[i]);
+        for (int i = 0; i < letters && matches; ++i) matches = LowerAscii(text[i]) == LowerAscii(name[i]);
         if (matches) {
             if (used) *used = letters;
             return index + 1;

@@ -11,6 +11,7 @@
 #include "core/numbers/na.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "data/groups/series_list.h"
 #include "data/lists/expand_item.h"
@@ -22,8 +23,6 @@
 
 namespace {
 
-constexpr auto Trimmed = TrimListText;
-constexpr auto Upper = UpperListText;
 constexpr auto SplitArguments = SplitListArguments;
 constexpr int kMaxExpandArguments = 40;
 constexpr int kMaxClassifierSeries = 8;
@@ -32,7 +31,7 @@ constexpr int kMaxDropValues = 20;
 
 
 
-bool StartsWith(const std::string& text, const char* head) { return Upper(text).rfind(head, 0) == 0; }
+bool StartsWith(const std::string& text, const char* head) { return UpperAscii(text).rfind(head, 0) == 0; }
 
 // One classifier: its series over the page and how it prints.
 struct Classifier {
@@ -72,7 +71,7 @@ bool IntegerText(double x, std::string* out) {
 }
 
 bool DropValueMatches(const Classifier& c, int obs, std::string value) {
-    value = Trimmed(value);
+    value = TrimmedBlanks(value, kLineBlanks);
     if (value == "*") return true;
     if (c.text) {
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
@@ -136,7 +135,7 @@ bool CategoryValue(const Classifier& classifier, int obs, std::string* value, st
 
 bool SplitExpandItem(const std::string& item, std::string* specification, std::string* prefix,
                      std::string* suffix) {
-    size_t at = Upper(item).find("@EXPAND");
+    size_t at = UpperAscii(item).find("@EXPAND");
     if (at == std::string::npos) return true;
     size_t open = at + 7;
     if (open >= item.size() || item[open] != '(') {
@@ -230,7 +229,7 @@ void var_list::AddExpandDummies(const char* itemText, sample* over) {
     std::vector<Category> categories = FormCategories(classifiers, *over);
 
     for (size_t i = classifierCount; i < optionsEnd && i < arguments.size(); ++i) {
-        const std::string option = Upper(arguments[i]);
+        const std::string option = UpperAscii(arguments[i]);
         if (option.empty()) break;
         if (option == "@DROPFIRST") {
             for (Category& category : categories)
@@ -288,7 +287,7 @@ void var_list::AddExpandDummies(const char* itemText, sample* over) {
         AddItem((prefix + condition + suffix).c_str(), settings);
         if (ErrorPending()) return;
         std::string fullLabel = prefix + label + suffix;
-        if (Count() > before && Upper(fullLabel).find("@EXPAND") == std::string::npos)
+        if (Count() > before && UpperAscii(fullLabel).find("@EXPAND") == std::string::npos)
             SetMemberLabel(Count() - 1, fullLabel.c_str());
     }
 }
@@ -300,9 +299,9 @@ void var_list::AddSpecificationSeries(const char* text) {
     for (;;) {
         vstring& word = words.NextWord();
         if (ErrorPending()) return;
-        std::string item = Trimmed(word.c_str());
+        std::string item = TrimmedBlanks(word.c_str(), kLineBlanks);
         if (item.empty()) return;
-        std::string upper = Upper(item);
+        std::string upper = UpperAscii(item);
         if (upper.find("@EXPAND") != std::string::npos) {
             std::string specification, prefix, suffix;
             if (!SplitExpandItem(item, &specification, &prefix, &suffix)) return;
@@ -350,7 +349,7 @@ void var_list::AddEstimationExpandDummies(const char* expandItems, const char* o
     for (;;) {
         vstring& word = words.NextWord();
         if (ErrorPending()) return;
-        std::string item = Trimmed(word.c_str());
+        std::string item = TrimmedBlanks(word.c_str(), kLineBlanks);
         if (item.empty()) return;
         AddExpandDummies(item.c_str(), over.get());
     }

@@ -13,6 +13,7 @@
 #include "core/objects/object_names.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "data/lists/list_series_access.h"
 #include "data/lists/list_text.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr auto Trimmed = TrimListText;
-constexpr auto Upper = UpperListText;
 constexpr auto SplitArguments = SplitListArguments;
 constexpr int kMaxItemArguments = 20;
 
@@ -35,7 +34,9 @@ ListSeriesAccess& Registered() {
 
 
 
-bool IsValidName(const std::string& name) { return !name.empty() && CheckObjectName(Upper(name).c_str(), false) == 0; }
+bool IsValidName(const std::string& name) {
+    return !name.empty() && CheckObjectName(UpperAscii(name).c_str(), false) == 0;
+}
 
 // An item split into the name before its first parenthesised group and the
 // arguments inside it, when that group closes at the end of the item.
@@ -49,7 +50,7 @@ struct ItemParts {
 
 // False with error 216 for more than the allowed arguments.
 bool SplitItem(const char* text, ItemParts* parts, int maxArguments) {
-    parts->item = Trimmed(text ? text : "");
+    parts->item = TrimmedBlanks(text ? text : "", kLineBlanks);
     parts->name = parts->item;
     parts->arguments.clear();
     parts->hasArgument = false;
@@ -78,13 +79,14 @@ bool SplitItem(const char* text, ItemParts* parts, int maxArguments) {
         }
     }
     // Unbalanced, open quotes or text after the group: the whole item is the name.
-    if (close == std::string::npos || quoted || !Trimmed(item.substr(close + 1)).empty()) return true;
+    if (close == std::string::npos || quoted || !TrimmedBlanks(item.substr(close + 1), kLineBlanks).empty())
+        return true;
     std::vector<std::string> arguments = SplitArguments(item.substr(open + 1, close - open - 1));
     if (static_cast<int>(arguments.size()) > maxArguments) {
         SetErrorWithChars(kErrorTooManyArguments, "", ("in " + item).c_str());
         return false;
     }
-    parts->name = Trimmed(item.substr(0, open));
+    parts->name = TrimmedBlanks(item.substr(0, open), kLineBlanks);
     parts->arguments = std::move(arguments);
     parts->hasArgument = true;
     return true;
@@ -93,7 +95,7 @@ bool SplitItem(const char* text, ItemParts* parts, int maxArguments) {
 // The argument as an integer lag or index: plain integers, then integer
 // expressions of the page (scalars, arithmetic). A failure clears its error.
 bool ArgumentAsInteger(const std::string& argument, long long* value) {
-    std::string text = Trimmed(argument);
+    std::string text = TrimmedBlanks(argument, kLineBlanks);
     *value = 0;
     if (text.empty()) return true;
     char* end = nullptr;
@@ -103,8 +105,8 @@ bool ArgumentAsInteger(const std::string& argument, long long* value) {
         return true;
     }
     const SampleConditionAccess& compiler = GetSampleConditionAccess();
-    if (!compiler.EvaluateInteger || Upper(text).find(" TO ") != std::string::npos ||
-        Upper(text).rfind("TO ", 0) == 0)
+    if (!compiler.EvaluateInteger || UpperAscii(text).find(" TO ") != std::string::npos ||
+        UpperAscii(text).rfind("TO ", 0) == 0)
         return false;
     SavedError saved;
     bool ok = compiler.EvaluateInteger(text.c_str(), value);
@@ -113,10 +115,10 @@ bool ArgumentAsInteger(const std::string& argument, long long* value) {
 }
 
 // The leading integer of a text (blanks, a sign, digits); 0 without digits.
-int LeadingInteger(const std::string& text) { return std::atoi(Trimmed(text).c_str()); }
+int LeadingInteger(const std::string& text) { return std::atoi(TrimmedBlanks(text, kLineBlanks).c_str()); }
 
 int FindRangeWord(const std::string& argument) {
-    std::string upper = Upper(argument);
+    std::string upper = UpperAscii(argument);
     for (size_t at = upper.find("TO"); at != std::string::npos; at = upper.find("TO", at + 1)) {
         bool before = at == 0 || upper[at - 1] == ' ' || std::isdigit(static_cast<unsigned char>(upper[at - 1])) ||
                       upper[at - 1] == '-' || upper[at - 1] == '+';
@@ -184,7 +186,7 @@ int var_list::AddCandidate(nobject* candidate, int shift, bool own, const char* 
             std::string written = entry.writtenText;
             if (!written.empty() && written.back() == ')') {
                 size_t open = written.rfind('(');
-                if (open != std::string::npos) written = Trimmed(written.substr(0, open));
+                if (open != std::string::npos) written = TrimmedBlanks(written.substr(0, open), kLineBlanks);
             }
             if (written == name) return i;
         }
@@ -230,7 +232,7 @@ int var_list::AddItem(const char* itemText, const ListItemSettings& settings) {
     bool own = false;
     bool isSample = false;
     bool askedResolver = false;
-    std::string upperName = Upper(name);
+    std::string upperName = UpperAscii(name);
 
     // The constant.
     bool lookUp = true;
@@ -344,7 +346,7 @@ int var_list::AddItem(const char* itemText, const ListItemSettings& settings) {
     }
 
     // No candidate: @EXPAND, wildcards, expressions, creation.
-    if (Upper(item).find("@EXPAND") != std::string::npos) {
+    if (UpperAscii(item).find("@EXPAND") != std::string::npos) {
         AddExpandDummies(item.c_str(), nullptr);
         return Count() - 1;
     }
@@ -409,7 +411,7 @@ void var_list::AddWords(const char* text, const ListItemSettings& settings, bool
     for (int n = 1;; ++n) {
         vstring& word = words.NextWord();
         if (ErrorPending()) return;
-        std::string item = Trimmed(word.c_str());
+        std::string item = TrimmedBlanks(word.c_str(), kLineBlanks);
         if (item.empty()) break;
         if (byItem || memberKind_ == kListKindSeries)
             AddItem(item.c_str(), settings);
@@ -469,7 +471,7 @@ int var_list::AddNamedItem(const char* itemText, bool report, bool duplicates, i
     if (ErrorPending()) return 0;
     ItemParts parts;
     if (!SplitItem(itemText, &parts, 2)) return 0;
-    std::string name = Upper(parts.name);
+    std::string name = UpperAscii(parts.name);
     nobject* found = name.empty() ? nullptr : FindPageObject(name.c_str(), 0);
     if (found) {
         int type = found->GetTypeCode();

@@ -9,6 +9,7 @@
 #include "core/objects/current_page.h"
 #include "core/objects/dependency_spec.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "data/series/database_link_access.h"
 #include "data/series/formula_series.h"
 #include "data/series/series.h"
@@ -41,16 +42,6 @@ constexpr int kModeDatabaseLink = 1;
 constexpr int kModeFormula = 3;
 constexpr int kModeFormulaUndefined = 4;
 
-std::string LowerOutsideQuotes(const char* text) {
-    std::string out = text ? text : "";
-    bool quoted = false;
-    for (char& c : out) {
-        if (c == '"') quoted = !quoted;
-        else if (!quoted) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return out;
-}
-
 }  // namespace
 
 void RegisterSeriesFormulaAccess(const SeriesFormulaAccess& access) { FormulaHook() = access; }
@@ -67,7 +58,7 @@ void StartLinkRefresh() {
 vstring FormulaDescription(const char* text, bool databaseLink) {
     if (!text || !*text) return vstring();
     std::string line = databaseLink ? "DB Link: " : "Formula: ";
-    line += LowerOutsideQuotes(text);
+    line += LowerAsciiOutsideQuotes(text);
     return vstring(line.c_str());
 }
 

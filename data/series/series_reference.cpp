@@ -11,19 +11,13 @@
 #include "core/objects/dependency_spec.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
+#include "core/text/text_case.h"
 #include "data/dates/date_settings.h"
 #include "data/samples/sample_page_access.h"
 #include "data/samples/vsample.h"
 #include "data/series/series.h"
 
 namespace {
-
-std::string Trimmed(const std::string& text) {
-    size_t begin = 0, end = text.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-    return text.substr(begin, end - begin);
-}
 
 // NAME(a, b, ...) into the name and its arguments, split at the commas that
 // lie outside quotes and nested parentheses. False when the text is not a
@@ -44,18 +38,18 @@ bool SplitCall(const std::string& text, std::string* name, std::vector<std::stri
             if (--depth == 0) {
                 // The call must close at the very end: X(1)+Y(2) is no call.
                 if (i != text.size() - 1) return false;
-                arguments->push_back(Trimmed(current));
+                arguments->push_back(TrimmedBlanks(current, kWhiteSpace));
                 continue;
             }
         } else if (!quoted && c == ',' && depth == 1) {
-            arguments->push_back(Trimmed(current));
+            arguments->push_back(TrimmedBlanks(current, kWhiteSpace));
             current.clear();
             continue;
         }
         current += c;
     }
     if (depth != 0) return false;
-    *name = Trimmed(text.substr(0, open));
+    *name = TrimmedBlanks(text.substr(0, open), kWhiteSpace);
     return true;
 }
 
@@ -125,7 +119,7 @@ vsample CurrentPageRange() {
 
 SeriesReference SplitDifferenceReference(const char* text) {
     SeriesReference reference;
-    std::string current = Trimmed(text ? text : "");
+    std::string current = TrimmedBlanks(text ? text : "", kWhiteSpace);
     std::string name;
     std::vector<std::string> arguments;
     if (SplitCall(current, &name, &arguments)) {
@@ -153,7 +147,7 @@ SeriesReference SplitDifferenceReference(const char* text) {
 
 vstring& MakeReferenceText(const char* text, int lag, int order, int span) {
     vstring& out = NextTempString();
-    std::string source = Trimmed(text ? text : "");
+    std::string source = TrimmedBlanks(text ? text : "", kWhiteSpace);
     if (StartsWithTrend(source)) {
         out = TrendText(source, lag).c_str();
         return out;
@@ -261,7 +255,7 @@ vstring& GetColumnLabel(series& target, bool useName) {
     vstring& out = NextTempString();
     out = useName ? target.GetNameText() : target.GetDisplayName();
     if (target.IsUnnamedDerivedSeries()) {
-        std::string text = Trimmed(target.GetNameText().c_str());
+        std::string text = TrimmedBlanks(target.GetNameText().c_str(), kWhiteSpace);
         while (text.size() >= 2 && text.front() == '(' && text.back() == ')') {
             int depth = 0;
             bool encloses = true;
@@ -273,7 +267,7 @@ vstring& GetColumnLabel(series& target, bool useName) {
                 }
             }
             if (!encloses) break;
-            text = Trimmed(text.substr(1, text.size() - 2));
+            text = TrimmedBlanks(text.substr(1, text.size() - 2), kWhiteSpace);
         }
         int depth = 0;
         bool compound = false;

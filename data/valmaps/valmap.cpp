@@ -18,6 +18,7 @@
 #include "core/objects/program_objects_access.h"
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "data/series/series.h"
 
 namespace {
@@ -126,13 +127,6 @@ std::string WithoutEnclosingQuotes(const std::string& word) {
     return word;
 }
 
-std::string TrimBlanks(const char* text) {
-    std::string s(text ? text : "");
-    const size_t first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return "";
-    return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 ValLabel BlankEntry() {
     ValLabel blank;
     blank.kind = kValText;
@@ -172,8 +166,7 @@ bool ParseValueText(const char* text, double* value) {
 }
 
 void ParseValueSpec(const char* text, double* low, double* high, int* kind) {
-    std::string spec = TrimBlanks(text);
-    for (char& c : spec) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string spec = UpperAscii(TrimmedBlanks(text ? text : "", kLineBlanks));
     double number = 0;
     if (ParseValueText(spec.c_str(), &number)) {
         *low = *high = number;
@@ -188,8 +181,10 @@ void ParseValueSpec(const char* text, double* low, double* high, int* kind) {
     const char last = spec.back();
     if ((first != '[' && first != '(') || (last != ']' && last != ')')) return;
     double a = 0, b = 0;
-    if (!ParseValueText(TrimBlanks(spec.substr(1, comma - 1).c_str()).c_str(), &a)) return;
-    if (!ParseValueText(TrimBlanks(spec.substr(comma + 1, spec.size() - comma - 2).c_str()).c_str(), &b)) return;
+    if (!ParseValueText(TrimmedBlanks(spec.substr(1, comma - 1).c_str(), kLineBlanks).c_str(), &a)) return;
+    if (!ParseValueText(TrimmedBlanks(spec.substr(comma + 1, spec.size() - comma - 2).c_str(), kLineBlanks).c_str(),
+                        &b))
+        return;
     bool lowOpen = first == '(';
     bool highOpen = last == ')';
     if (a > b) {
@@ -330,7 +325,7 @@ int ValMap::Lookup(double value, int* position) const {
 }
 
 int ValMap::LookupText(const char* text) const {
-    const std::string key = TrimBlanks(text);
+    const std::string key = TrimmedBlanks(text ? text : "", kLineBlanks);
     if (key.empty()) return Count() > 0 ? 0 : -1;
     // The first entry equal without regard to case, then the exact one
     // among its neighbours that differ only in case.
@@ -418,7 +413,7 @@ void ValMap::Append(const char* text, bool replace, bool noReindex) {
             SetError(kErrorLabelBlank);
             break;
         }
-        const std::string valueText = TrimBlanks(WithoutEnclosingQuotes(words[w]).c_str());
+        const std::string valueText = TrimmedBlanks(WithoutEnclosingQuotes(words[w]).c_str(), kLineBlanks);
         const std::string label = WithoutEnclosingQuotes(words[w + 1]);
         const int existing = FindValueText(valueText.c_str());
         if (existing >= 0) {

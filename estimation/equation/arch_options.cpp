@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/text/text_case.h"
 #include "estimation/equation/equation.h"
-#include "estimation/equation/option_text.h"
 
 namespace {
 
@@ -26,13 +26,13 @@ bool IntegerOf(const std::string& text, int* value) {
 void SplitItem(const std::string& item, std::string& key, std::string& value, bool& hasValue) {
     const size_t sign = item.find('=');
     hasValue = sign != std::string::npos;
-    key = UpperCased(TrimmedBlanks(item.substr(0, sign)));
+    key = UpperAscii(TrimmedBlanks(item.substr(0, sign)));
     value = hasValue ? TrimmedBlanks(item.substr(sign + 1)) : std::string();
 }
 
 bool HasWord(const EquationOptions& options, const char* word) {
     for (const std::string& item : options.items)
-        if (item.find('=') == std::string::npos && UpperCased(TrimmedBlanks(item)) == word) return true;
+        if (item.find('=') == std::string::npos && UpperAscii(TrimmedBlanks(item)) == word) return true;
     return false;
 }
 
@@ -55,7 +55,7 @@ int Equation::ReadArchOptionsFromText(int& asymmetricOrder, int& thresholdOrder,
         bool hasValue = false;
         SplitItem(item, key, text, hasValue);
         if (hasValue) {
-            const std::string upper = UpperCased(text);
+            const std::string upper = UpperAscii(text);
             if (key == "PARCH") model = 4;
             else if (key == "ASY" && IntegerOf(text, &value)) asymmetricOrder = value;
             else if (key == "THRSH" && IntegerOf(text, &value)) thresholdOrder = value;
@@ -133,7 +133,7 @@ void Equation::DowngradeArchOptions() {
                 continue;
             }
             if (key == "ARCHM") {
-                const std::string upper = UpperCased(text);
+                const std::string upper = UpperAscii(text);
                 if (upper == "STD" || upper == "SD") kept.push_back("M");
                 else if (upper == "VAR") kept.push_back("V");
                 continue;
@@ -152,7 +152,7 @@ void Equation::DowngradeArchOptions() {
 void Equation::UpgradeArchOptions() {
     std::vector<std::string> items;
     for (const std::string& item : options.items) {
-        const std::string key = item.find('=') == std::string::npos ? UpperCased(TrimmedBlanks(item)) : std::string();
+        const std::string key = item.find('=') == std::string::npos ? UpperAscii(TrimmedBlanks(item)) : std::string();
         if (key == "T") items.push_back("THRSH=1");
         else if (key == "E") items.push_back("EGARCH");
         else if (key == "C") items.push_back("CGARCH");

@@ -10,11 +10,11 @@
 #include "core/numbers/na.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "data/lists/coef_list.h"
 #include "core/objects/current_page.h"
 #include "core/objects/text_object.h"
 #include "estimation/equation/equation_handler.h"
-#include "estimation/equation/option_text.h"
 #include "estimation/equation/stepwise.h"
 #include "matrix/objects/matrix_objects.h"
 #include "workfile/pages/workbook.h"
@@ -324,7 +324,7 @@ int Equation::CanMakeModel() const {
         return 0;
     }
     const std::string& text = ForecastingEquationText();
-    if (UpperCased(text).find("@DORTHOG") != std::string::npos || UpperCased(text).find("@DADJ") != std::string::npos) {
+    if (UpperAscii(text).find("@DORTHOG") != std::string::npos || UpperAscii(text).find("@DADJ") != std::string::npos) {
         SetErrorWithChars(kErrorNotAvailableYet, "A model of an equation with @DORTHOG or @DADJ", "");
         return 0;
     }
@@ -361,7 +361,7 @@ SimulationCoef* Equation::MakeSimulationCoefficients() const {
     auto made = std::make_unique<SimulationCoef>(n);
     if (ErrorPending()) return nullptr;
     for (int i = 0; i < n; ++i) made->Data()[i] = estimates->coefficients[static_cast<size_t>(i)];
-    const bool lags = (" " + UpperCased(specification)).find(" PDL(") != std::string::npos;
+    const bool lags = (" " + UpperAscii(specification)).find(" PDL(") != std::string::npos;
     made->SetCovariance(estimates->coefficients, lags ? nullptr : &estimates->covariance);
     return made.release();
 }

@@ -11,6 +11,7 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "core/text/command.h"
+#include "core/text/text_case.h"
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
@@ -18,7 +19,6 @@
 #include "expr/eval/rpn_equation.h"
 #include "matrix/objects/matrix_objects.h"
 #include "estimation/equation/equation.h"
-#include "estimation/equation/option_text.h"
 #include "estimation/equation/stepwise.h"
 #include "workfile/pages/workfile.h"
 
@@ -33,9 +33,9 @@ std::string SplitHead(const vstring& word, std::vector<std::string>& arguments) 
     vstring head(word);
     vstring table[kMaxTermArguments];
     arguments.clear();
-    if (!head.SplitArguments(table, kMaxTermArguments)) return UpperCased(word.c_str());
+    if (!head.SplitArguments(table, kMaxTermArguments)) return UpperAscii(word.c_str());
     for (int i = 0; i < kMaxTermArguments && !table[i].IsEmpty(); ++i) arguments.push_back(table[i].c_str());
-    return UpperCased(head.c_str());
+    return UpperAscii(head.c_str());
 }
 
 // The position of the assignment sign of a formula specification: the
@@ -365,7 +365,7 @@ void EqHandler::ParseFormulaSpec() {
                 TrimmedBlanks(items.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
             from = comma == std::string::npos ? items.size() + 1 : comma + 1;
             const size_t sign = item.find('=');
-            const std::string key = UpperCased(TrimmedBlanks(item.substr(0, sign)));
+            const std::string key = UpperAscii(TrimmedBlanks(item.substr(0, sign)));
             if (key == "BACKCAST" || key == "INITMA" || key == "ESTSMPL") continue;
             const size_t paren = key.find('(');
             const std::string head = key.substr(0, paren);
@@ -378,7 +378,7 @@ void EqHandler::ParseFormulaSpec() {
                 SetError(kErrorNonPositiveArmaTerm);
                 return;
             }
-            armaCoefficients.push_back(UpperCased(TrimmedBlanks(item.substr(sign + 1))));
+            armaCoefficients.push_back(UpperAscii(TrimmedBlanks(item.substr(sign + 1))));
         }
         formulaArma_ = !armaCoefficients.empty();
     }
@@ -408,7 +408,7 @@ void EqHandler::ParseFormulaSpec() {
             seen = seen || (known.vector == slot.vector && known.element == slot.element);
         if (seen) continue;
         formulaCoefficients_.push_back(slot);
-        names += UpperCased(slot.vector->GetNameChars()) + "(" + std::to_string(slot.element + 1) + ") ";
+        names += UpperAscii(slot.vector->GetNameChars()) + "(" + std::to_string(slot.element + 1) + ") ";
     }
     coefficientCount_ = static_cast<int>(formulaCoefficients_.size());
     for (const std::string& name : armaCoefficients)
@@ -424,7 +424,7 @@ void EqHandler::ParseFormulaSpec() {
     eq.forecastingIsEstimation = true;
     eq.hasEquationTexts = true;
     eq.coefficientListText = std::make_unique<std::string>(names);
-    eq.dependentText = std::make_unique<std::string>(UpperCased(left));
+    eq.dependentText = std::make_unique<std::string>(UpperAscii(left));
     RewriteRepresentations();
 }
 
@@ -578,12 +578,12 @@ void EqHandler::ParseListSpec() {
         }
         // Dummies are made once the other regressors are known, over the
         // observations where these are present.
-        if (UpperCased(word.c_str()).find("@EXPAND") != std::string::npos) {
+        if (UpperAscii(word.c_str()).find("@EXPAND") != std::string::npos) {
             expansion += std::string(word.c_str()) + " ";
             continue;
         }
         // An ordered model's limit points take the place of the constant.
-        if (equation_.coarseMethod == 13 && UpperCased(word.c_str()) == "C") continue;
+        if (equation_.coarseMethod == 13 && UpperAscii(word.c_str()) == "C") continue;
         regressors_->AddItem(word.c_str(), SpecificationItems());
     }
     if (!ErrorPending() && !expansion.empty()) {
@@ -670,7 +670,7 @@ void EqHandler::ParseInstrumentList() {
         // Only a series by name has lags to take; an expression is left
         // to the instruments the user gave.
         if (!entry.object->IsSeries() || !entry.object->HasName()) continue;
-        const std::string base = UpperCased(entry.object->GetNameChars());
+        const std::string base = UpperAscii(entry.object->GetNameChars());
         auto add = [&](int lag) {
             const std::string item = lag == 0 ? base : base + "(" + std::to_string(lag) + ")";
             // A lag the instruments hold already is not added twice.
@@ -691,7 +691,7 @@ bool EqHandler::NamedSeriesMembers(std::vector<std::string>& members) const {
     for (int i = 0; i < regressors_->Count(); ++i) {
         const VarListEntry& entry = regressors_->Entry(i);
         if (IsConstantMember(*regressors_, i) || !entry.object->IsSeries() || !entry.object->HasName()) continue;
-        members.push_back(UpperCased(entry.writtenText));
+        members.push_back(UpperAscii(entry.writtenText));
     }
     return true;
 }
@@ -699,7 +699,7 @@ bool EqHandler::NamedSeriesMembers(std::vector<std::string>& members) const {
 std::vector<std::string> EqHandler::InstrumentTexts() const {
     std::vector<std::string> texts;
     if (instruments_)
-        for (int i = 0; i < instruments_->Count(); ++i) texts.push_back(UpperCased(instruments_->Entry(i).writtenText));
+        for (int i = 0; i < instruments_->Count(); ++i) texts.push_back(UpperAscii(instruments_->Entry(i).writtenText));
     return texts;
 }
 
@@ -713,13 +713,13 @@ void EqHandler::BuildListRepresentation() {
     eq.coefficientListText = std::make_unique<std::string>(coefficients);
 
     const series_list& list = *regressors_;
-    const std::string dependent = UpperCased(list.Entry(0).writtenText);
+    const std::string dependent = UpperAscii(list.Entry(0).writtenText);
     std::string text = dependent.find('=') != std::string::npos ? "(" + dependent + ")" : dependent;
     text += " = ";
     std::string labels;
     int next = 1;
     for (int i = 1; i < list.Count(); ++i) {
-        const std::string member = UpperCased(list.Entry(i).writtenText);
+        const std::string member = UpperAscii(list.Entry(i).writtenText);
         labels += (member.find(' ') != std::string::npos ? "(" + member + ")" : member) + " ";
         if (i > 1) text += " + ";
         text += "C(" + std::to_string(next++) + ")";
@@ -754,7 +754,7 @@ void EqHandler::BuildListRepresentation() {
         labels += "@ ";
         std::unique_ptr<series_list> base = SingleItemList(pdl_.Series(term));
         if (ErrorPending()) return;
-        const std::string name = UpperCased(base->Entry(0).object->GetNameChars());
+        const std::string name = UpperAscii(base->Entry(0).object->GetNameChars());
         const int shift = base->Entry(0).shift;
         for (int lag = 0; lag <= pdl_.Term(term).lags; ++lag) {
             const int total = shift - lag;
@@ -958,7 +958,7 @@ void EqHandler::FinishResults(const LinearFit& fit, const std::vector<int>& rows
     estimates->SetSampleLine(1, "Included observations: " + std::to_string(rows.size()) +
                                     (adjusted ? " after adjustments" : ""));
     for (const std::string& note : stepwiseNotes_) estimates->AddNote(note);
-    if (!weightText_.empty()) estimates->AddNote("Weighting series: " + UpperCased(weightText_));
+    if (!weightText_.empty()) estimates->AddNote("Weighting series: " + UpperAscii(weightText_));
     for (const std::string& note : fit.notes) estimates->AddNote(note);
 
     if (pdl_.TermCount() > 0) {

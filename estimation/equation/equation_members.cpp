@@ -16,11 +16,11 @@
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
+#include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/equation_commands.h"
 #include "estimation/equation/equation_handler.h"
-#include "estimation/equation/option_text.h"
 #include "estimation/equation/output_table.h"
 #include "expr/eval/rpn_equation.h"
 #include "matrix/objects/matrix_objects.h"
@@ -115,11 +115,6 @@ const ObjectClassInfo& EquationClassInfo() {
     return *info;
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // A number as the text the evaluator reads back without loss.
 std::string NumberText(double value) {
     if (IsMissing(value)) return "NA";
@@ -157,7 +152,7 @@ const KeywordEntry* Equation::GetExtraMemberTable() const { return kStatisticsMe
 
 object* Equation::GetDataMember(const std::string& typedName) {
     if (ErrorPending()) return nullptr;
-    const std::string name = UpperCased(typedName);
+    const std::string name = UpperAscii(typedName);
     int code = -1;
     if (LookupKeyword(kStatisticsMembers, name.c_str(), &code) == -1 &&
         LookupKeyword(kCoefficientMembers, name.c_str(), &code) == -1)
@@ -225,7 +220,7 @@ object* Equation::GetDataMember(const std::string& typedName) {
     }
     // C(2): the estimate of that coefficient of the coefficient list.
     if (valid && name.find('(') != std::string::npos && coefficientListText) {
-        const std::vector<std::string> names = SplitLabelWords(UpperCased(*coefficientListText));
+        const std::vector<std::string> names = SplitLabelWords(UpperAscii(*coefficientListText));
         for (size_t i = 0; i < names.size(); ++i)
             if (names[i] == name && i < estimates->coefficients.size())
                 return Scalar::ConstructValue(estimates->coefficients[i]);
@@ -239,7 +234,7 @@ object* Equation::EvaluateMemberObject(const vstring& memberName) {
     // Numbers come as scalars, so that they assign as numbers; only the
     // name is text.
     int code = -1;
-    const std::string name = UpperCased(memberName.c_str());
+    const std::string name = UpperAscii(memberName.c_str());
     LookupKeyword(kCoefficientMembers, name.c_str(), &code);
     if (code == kMemberName) return nullptr;
     return GetDataMember(name);
@@ -284,7 +279,7 @@ series* Equation::MakeResiduals(const std::string& arguments, const OptionList& 
         SetError(kErrorNoWorkfile);
         return nullptr;
     }
-    std::string name = SplitLabelWords(arguments).empty() ? std::string() : UpperCased(SplitLabelWords(arguments)[0]);
+    std::string name = SplitLabelWords(arguments).empty() ? std::string() : UpperAscii(SplitLabelWords(arguments)[0]);
     if (name.empty()) {
         int counter = 0;
         name = page->MakeFreeName("RESID", &counter).c_str();
@@ -307,7 +302,7 @@ series* Equation::MakeResiduals(const std::string& arguments, const OptionList& 
     for (size_t t = 0; t < residuals.size(); ++t) made->SetValue(static_cast<int>(t), residuals[t]);
     const std::string history = (HasName() ? std::string(GetNameChars()) + "." : std::string()) + "makeresid" +
                                 (standardized ? "(s)" : "");
-    made->RecordModification(Lower(history).c_str(), nullptr);
+    made->RecordModification(LowerAscii(history).c_str(), nullptr);
     return dynamic_cast<series*>(FinishNewObject(made.release(), name.c_str(), false, false, nullptr, nullptr, false));
 }
 
@@ -334,7 +329,7 @@ series_list* Equation::MakeRegressorGroup(const std::string& arguments) {
         if (ErrorPending()) return nullptr;
     }
     const std::vector<std::string> words = SplitLabelWords(arguments);
-    const std::string name = words.empty() ? std::string() : UpperCased(words[0]);
+    const std::string name = words.empty() ? std::string() : UpperAscii(words[0]);
     // An untitled group lives in its window; a program run drops it.
     return dynamic_cast<series_list*>(
         FinishNewObject(group.release(), name.c_str(), false, true, nullptr, nullptr, name.empty()));
@@ -442,10 +437,10 @@ std::string Equation::DependentSeriesName() const {
         // An undefined name is the name the user meant.
         const std::string name = ErrorCode() == kErrorNotDefined ? CurrentError().subject.c_str() : "";
         ClearError();
-        return UpperCased(name);
+        return UpperAscii(name);
     }
     for (const SeriesSlot& slot : compiled.series)
-        if (slot.object) return UpperCased(slot.object->GetNameChars());
+        if (slot.object) return UpperAscii(slot.object->GetNameChars());
     return std::string();
 }
 

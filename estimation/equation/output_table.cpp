@@ -11,8 +11,8 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
+#include "core/text/text_case.h"
 #include "estimation/equation/equation.h"
-#include "estimation/equation/option_text.h"
 #include "estimation/equation/stepwise.h"
 #include "numerics/sampling/test_statistic_probabilities.h"
 
@@ -48,7 +48,7 @@ bool IsTwoSidedNormal(int coarse) { return coarse == 5 || (coarse >= 12 && coars
 
 // A label without one enclosing pair of parentheses, upper-cased.
 std::string RowLabel(const std::string& label) {
-    std::string text = UpperCased(label);
+    std::string text = UpperAscii(label);
     if (text.size() >= 2 && text.front() == '(' && text.back() == ')') text = text.substr(1, text.size() - 2);
     return text;
 }
@@ -60,7 +60,7 @@ bool StepwiseSelected(const Equation& eq) {
     std::string spec = eq.specification;
     const size_t first = spec.find_first_not_of(' ');
     spec = first == std::string::npos ? std::string() : spec.substr(first, spec.find_last_not_of(' ') - first + 1);
-    return UpperCased(*eq.stepwiseSearchText) != UpperCased(spec);
+    return UpperAscii(*eq.stepwiseSearchText) != UpperAscii(spec);
 }
 
 // The number of regressors a stepwise equation always includes (its
@@ -216,7 +216,7 @@ void WriteLagDistributions(const Equation& eq, Table& table, int& row, const std
         std::vector<std::string> names;
         while (w < labels.size() && labels[w] != "@") names.push_back(labels[w++]);
         if (names.empty()) break;
-        Text(table, 0, row, "      Lag Distribution of " + UpperCased(names[0]), 0);
+        Text(table, 0, row, "      Lag Distribution of " + UpperAscii(names[0]), 0);
         Text(table, 2, row, "i", kFlagNumber);
         Text(table, 3, row, "Coefficient", kFlagNumber);
         Text(table, 4, row, "Std. Error", kFlagNumber);
@@ -300,7 +300,7 @@ Table* FillOutputTable(const Equation& eq, int& row, Table* table) {
     const bool lagColumns = table->GetColumnCount() == 6;
 
     // Header lines.
-    const std::string dependent = eq.dependentText ? UpperCased(*eq.dependentText) : std::string();
+    const std::string dependent = eq.dependentText ? UpperAscii(*eq.dependentText) : std::string();
     Wrapped(*table, row,
             "Dependent Variable: " +
                 (dependent.empty() ? std::string("Implicit Equation") + (eq.coarseMethod == 6 ? "" : " Estimated by GMM")
@@ -313,9 +313,9 @@ Table* FillOutputTable(const Equation& eq, int& row, Table* table) {
         if (!e.Note(line).empty()) Wrapped(*table, row, e.Note(line));
     for (int line = EqEstimates::kFirstNote; line < e.NoteCount(); ++line)
         if (!e.Note(line).empty()) Wrapped(*table, row, e.Note(line));
-    if (!eq.labelText) Wrapped(*table, row, UpperCased(eq.EstimationEquationText()));
+    if (!eq.labelText) Wrapped(*table, row, UpperAscii(eq.EstimationEquationText()));
     if ((eq.coarseMethod == 2 || eq.coarseMethod == 6) && eq.instruments)
-        Wrapped(*table, row, "Instrument list: " + UpperCased(*eq.instruments));
+        Wrapped(*table, row, "Instrument list: " + UpperAscii(*eq.instruments));
     Rule(*table, row);
 
     const std::vector<std::string> labels = SplitLabelWords(eq.CoefficientLabelText(" * ", false));

@@ -14,11 +14,11 @@
 #include "core/text/current_error.h"
 #include "core/objects/current_page.h"
 #include "core/objects/program_objects_access.h"
+#include "core/text/text_case.h"
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "estimation/equation/equation.h"
-#include "estimation/equation/option_text.h"
 #include "estimation/equation/pdl_list.h"
 #include "matrix/dense/dense_views.h"
 #include "matrix/dense/packed_factorisations.h"
@@ -62,7 +62,7 @@ bool ParseNumber(const std::string& text, double* value) {
 // keyword has no value).
 void SplitItem(const std::string& item, std::string& key, std::string& value) {
     const size_t sign = item.find('=');
-    key = UpperCased(TrimmedBlanks(item.substr(0, sign)));
+    key = UpperAscii(TrimmedBlanks(item.substr(0, sign)));
     value = sign == std::string::npos ? std::string() : TrimmedBlanks(item.substr(sign + 1));
 }
 
@@ -389,7 +389,7 @@ void StepwiseOptions::Parse(const EquationOptions& items) {
         std::string key, value;
         SplitItem(item, key, value);
         if (item.find('=') != std::string::npos) {
-            const std::string lower = UpperCased(value);
+            const std::string lower = UpperAscii(value);
             if (key == "METHOD") {
                 if (lower == "UNI") method = kStepwiseUni;
                 else if (lower == "STEP") method = kStepwiseStep;
@@ -508,7 +508,7 @@ std::vector<std::string> TermArguments(const std::string& word) {
 bool CheckStepwiseRegressors(const std::string& text, PDL_list* pdl, std::string& checked) {
     checked.clear();
     for (const std::string& word : Words(text)) {
-        const std::string head = UpperCased(word.substr(0, word.find('(')));
+        const std::string head = UpperAscii(word.substr(0, word.find('(')));
         if (head == "AR" || head == "MA" || head == "SAR" || head == "SMA") {
             SetErrorWithChars(kErrorArmaNotAllowed, "", "in procedure");
             return false;
@@ -581,7 +581,7 @@ bool StepwiseSearch(Equation& eq, const std::string& first, const std::string& s
     const int listed = included.Count();
     const int p = listed + static_cast<int>(lagVariables.size()), k = searched.Count() - 1;
     spec.searchNames.clear();
-    for (int i = 1; i <= k; ++i) spec.searchNames += UpperCased(searched.Entry(i).writtenText) + " ";
+    for (int i = 1; i <= k; ++i) spec.searchNames += UpperAscii(searched.Entry(i).writtenText) + " ";
     if (options.method == kStepwiseComb && k >= 1 && options.nvars <= k) {
         const double total = BinomialCoefficient(k, options.nvars);
         if (total > 500000000.0) {

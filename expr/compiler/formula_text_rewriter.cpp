@@ -13,6 +13,7 @@
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "core/text/text_builder.h"
+#include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "data/lists/var_list.h"
 #include "expr/compiler/formula_scanner.h"
@@ -35,12 +36,6 @@ constexpr int kTypeLink = 45;
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool IsOperatorChar(char c) { return c != 0 && std::strchr("()*+,-/<=>^", c) != nullptr; }
-
-std::string Upper(const char* text) {
-    std::string out = text ? text : "";
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // The last character of the built text other than blanks, and its index
 // (-1 when there is none).
@@ -212,7 +207,7 @@ int Rewriter::Run(const char* input, std::string& built) {
 }
 
 void Rewriter::Word(command& cursor, const std::string& word, bool followsOperator, std::string& built, int* result) {
-    const std::string upper = Upper(word.c_str());
+    const std::string upper = UpperAscii(word.c_str());
     if (word[0] == '@') {
         if (word.size() == 1) {
             built += word;

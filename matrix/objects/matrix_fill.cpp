@@ -6,6 +6,7 @@
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_services.h"
+#include "core/text/text_case.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/matrix_services.h"
 
@@ -17,25 +18,19 @@ struct FillOptions {
     int start = 0;
 };
 
-std::string Trimmed(const std::string& text) {
-    size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
 // Reads the option list; false with the error pending.
 bool ReadOptions(const char* options, bool symmetric, int elementCount, FillOptions* out) {
     std::string list = options ? options : "";
     size_t position = 0;
     while (position <= list.size()) {
         size_t comma = list.find(',', position);
-        std::string item = Trimmed(list.substr(position, comma == std::string::npos ? std::string::npos : comma - position));
+        std::string item = TrimmedBlanks(
+            list.substr(position, comma == std::string::npos ? std::string::npos : comma - position), kSpacesAndTabs);
         position = comma == std::string::npos ? list.size() + 1 : comma + 1;
         if (item.empty()) continue;
         char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(item[0])));
         size_t equals = item.find('=');
-        std::string value = equals == std::string::npos ? "" : Trimmed(item.substr(equals + 1));
+        std::string value = equals == std::string::npos ? "" : TrimmedBlanks(item.substr(equals + 1), kSpacesAndTabs);
         switch (letter) {
             case 'L':
                 out->loop = true;
@@ -126,7 +121,7 @@ void FillObject(BaseMatrix& object, const char* values, const char* options, boo
     }
     if (!fill.loop && (!reader.AtEnd() || stoppedEarly) && !ErrorPending()) {
         // Values left over, or an empty value before further values.
-        std::string rest = Trimmed(reader.c_str() + reader.Cursor());
+        std::string rest = TrimmedBlanks(reader.c_str() + reader.Cursor(), kSpacesAndTabs);
         if (!rest.empty()) SetError(kErrorFillCount);
     }
     object.MarkModified();

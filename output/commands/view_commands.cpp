@@ -19,6 +19,7 @@
 #include "core/objects/text_object.h"
 #include "core/objects/view_services.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "output/commands/output_commands.h"
 #include "output/commands/output_window_access.h"
@@ -35,19 +36,8 @@ int orientationOverride = 0;
 // models, systems, state-space and likelihood objects.
 bool FreezesAsText(int typeCode) { return typeCode == 8 || typeCode == 9 || typeCode == 13 || typeCode == 14; }
 
-std::string Trim(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 void RepaintStaleWindows() {
     if (GetObjectWindowAccess().RepaintStaleWindows) GetObjectWindowAccess().RepaintStaleWindows();
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 }  // namespace
@@ -114,7 +104,7 @@ void PrintViewOf(nobject* object, viewObject* view) {
     }
     if (view->OutputView(-1, -1, -1, -1) || ErrorPending()) return;
     std::string name = object && object->HasName() ? object->GetNameChars() : "untitled";
-    vstring path((Lower(name) + ".pdf").c_str());
+    vstring path((LowerAscii(name) + ".pdf").c_str());
     path.QualifyPath();
     const bool landscape = orientationOverride < 0;
     if (auto* text = dynamic_cast<TextObject*>(view)) {
@@ -182,7 +172,7 @@ void ShowCommand(CommandProcessor& processor) {
         }
         std::string typed;
         if (!registeredWindows.AskObjectsToShow || !registeredWindows.AskObjectsToShow(&typed)) return;
-        typed = Trim(typed);
+        typed = TrimmedBlanks(typed, kSpacesAndTabs);
         if (typed.empty()) return;
         processor.typedArguments = vstring(typed.c_str());
         processor.arguments.AssignUpperOutsideQuotes(typed.c_str());

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "core/text/vstring.h"
 
 namespace {
@@ -20,12 +21,6 @@ bool IsNumberText(const std::string& text) {
 bool RangeError(const std::string& detail) {
     SetErrorWithChars(kErrorInvalidCellRange, "", detail.c_str());
     return false;
-}
-
-std::string Upper(const char* text) {
-    std::string s(text ? text : "");
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
 }
 
 // A column given as a number or as letters without a row.
@@ -45,7 +40,7 @@ bool ParseColumnWord(const std::string& word, int* column) {
 }  // namespace
 
 int ParseA1Reference(const char* text, int* column, int* row, int strict) {
-    const std::string s = Upper(text);
+    const std::string s = UpperAscii(text ? text : "");
     size_t i = 0;
     long long letters = 0;
     while (i < s.size() && s[i] >= 'A' && s[i] <= 'Z') {
@@ -70,7 +65,7 @@ int ParseA1Reference(const char* text, int* column, int* row, int strict) {
 int ParseR1C1Reference(const char* text, int* column, int* row) {
     *column = -1;
     *row = -1;
-    const std::string s = Upper(text);
+    const std::string s = UpperAscii(text ? text : "");
     if (s.size() < 4 || s[0] != 'R') return 0;
     const size_t c = s.find('C', 1);
     if (c == std::string::npos || s.find('R', 1) != std::string::npos || s.find('C', c + 1) != std::string::npos)
@@ -84,7 +79,7 @@ int ParseR1C1Reference(const char* text, int* column, int* row) {
 
 int ParseCellRange(const vstring* options, int optionCount, int range[4], int keepOrder) {
     for (int i = 0; i < 4; ++i) range[i] = -1;
-    auto option = [&](int i) { return i < optionCount ? Upper(options[i].c_str()) : std::string(); };
+    auto option = [&](int i) { return i < optionCount ? UpperAscii(options[i].c_str()) : std::string(); };
     const std::string o1 = option(0), o2 = option(1), o3 = option(2), o4 = option(3);
     if (o1.empty()) return RangeError(o1);
     if (!IsNumberText(o1)) {

@@ -19,18 +19,6 @@ constexpr int kViewGridLines = 9;
 constexpr int kViewCommentMarks = 13;
 constexpr int kViewText = 14;
 
-// Upper case outside double quotes, as the command processor hands the
-// argument text to procedures.
-vstring UpperOutsideQuotes(const vstring& text) {
-    std::string chars = text.c_str();
-    bool quoted = false;
-    for (char& c : chars) {
-        if (c == '"') quoted = !quoted;
-        else if (!quoted) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return vstring(chars.c_str());
-}
-
 }  // namespace
 
 int Table::ViewCodeFromWord(const char* word) {
@@ -65,7 +53,11 @@ viewObject* Table::RunProc(int* code, const OptionList& options, const vstring& 
         upperOptions[i] = options.items[i];
         upperOptions[i].ToUpper();
     }
-    ExecuteTableProcedure(*this, *code, upperOptions, options.count, UpperOutsideQuotes(typed), typed);
+    // The procedures take the argument text upper-cased outside double
+    // quotes, as the command processor hands it on.
+    vstring upperArguments;
+    upperArguments.AssignUpperOutsideQuotes(typed.c_str());
+    ExecuteTableProcedure(*this, *code, upperOptions, options.count, upperArguments, typed);
     return nullptr;
 }
 

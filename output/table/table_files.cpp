@@ -10,6 +10,7 @@
 #include "core/files/paths.h"
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "output/filters/output_filter.h"
 #include "output/filters/spool.h"
@@ -19,10 +20,6 @@
 namespace {
 
 constexpr int kMaxTextWidth = 1024;
-
-void TrimRight(std::string& line) {
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-}
 
 }  // namespace
 
@@ -68,7 +65,7 @@ TextObject* Table::ToText(int firstColumn, int lastColumn, int firstRow, int las
                 std::string text = view->GetKind() == kCellGraph || view->IsEmpty()
                                        ? view->GetDefaultText(w).c_str()
                                        : view->GetText(0, "NA").c_str();
-                TrimRight(text);
+                text = TrimmedRight(text);
                 const int length = static_cast<int>(text.size());
                 int offset = 0;
                 if ((style & kRowSpanning) && column != 0) {
@@ -90,7 +87,7 @@ TextObject* Table::ToText(int firstColumn, int lastColumn, int firstRow, int las
             }
             position += w;
         }
-        TrimRight(line);
+        line = TrimmedRight(line);
         lines.push_back(line);
         if (row == GetHeaderRow() && !GetHeaderSeparatorFlag()) {
             const int next = row + 1;

@@ -9,6 +9,7 @@
 #include "command/commands/table_from_text_access.h"
 #include "core/objects/current_page.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "output/table/dense_table.h"
 
 namespace {
@@ -31,13 +32,6 @@ std::vector<std::string> Split(const std::string& text, char separator) {
         start = end + 1;
     }
     return pieces;
-}
-
-std::string Trimmed(const std::string& text) {
-    const char* blanks = " \t\r\n\f\v";
-    size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
 }  // namespace
@@ -64,7 +58,7 @@ int MakeTableFromText(const char* name, const char* text, size_t length, char ro
     }
     for (size_t row = 0; row < cells.size(); ++row)
         for (size_t column = 0; column < cells[row].size(); ++column) {
-            std::string piece = trim ? Trimmed(cells[row][column]) : cells[row][column];
+            std::string piece = trim ? TrimmedBlanks(cells[row][column], kWhiteSpace) : cells[row][column];
             if (!piece.empty()) table->SetText(static_cast<int>(column), static_cast<int>(row), vstring(piece.c_str()));
         }
     return 1;

@@ -10,6 +10,7 @@
 #include "command/option_lists.h"
 #include "core/numbers/display_format.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "output/table/cell_ranges.h"
 #include "output/table/table.h"
@@ -38,11 +39,6 @@ constexpr NamedColour kColours[] = {
     {"BLUE", 0xFF0000},   {"RED", 0x0000FF},    {"GREEN", 0x008000},  {"BLACK", 0x000000},  {"WHITE", 0xFFFFFF},
     {"PURPLE", 0x800080}, {"ORANGE", 0x007FFF}, {"YELLOW", 0x00FFFF}, {"GRAY", 0x808080},   {"LTGRAY", 0xC0C0C0},
 };
-
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::vector<std::string> Words(const std::string& text, size_t limit) {
     std::vector<std::string> words;
@@ -81,7 +77,7 @@ std::string FirstOption(const vstring* options, int count) { return count > 0 ? 
 // (the stored table grows to take it).
 int FormattingRange(Table& table, const vstring* options, int count, int range[4], bool grow) {
     const std::string text = FirstOption(options, count);
-    if (Upper(text) == "@ALL") {
+    if (UpperAscii(text) == "@ALL") {
         range[0] = 0, range[1] = 0, range[2] = table.GetColumnCount() - 1, range[3] = table.GetRowCount() - 1;
         return 1;
     }
@@ -97,7 +93,7 @@ int FormattingRange(Table& table, const vstring* options, int count, int range[4
 }
 
 int ParseColour(const std::string& typed, Colour* colour) {
-    const std::string text = Upper(typed);
+    const std::string text = UpperAscii(typed);
     if (text.empty()) return Fail(kErrorIllegalColour, "");
     for (const NamedColour& named : kColours)
         if (text == named.name) {
@@ -205,7 +201,7 @@ int SetFormat(Table& table, const int range[4], const std::string& typed) {
 // (after a sign) decides.
 int FontLetter(char letter, const std::vector<std::string>& words) {
     std::vector<vstring> list;
-    for (const std::string& word : words) list.emplace_back(Upper(word).c_str());
+    for (const std::string& word : words) list.emplace_back(UpperAscii(word).c_str());
     return GetSignedLetterOption(letter, list.data(), static_cast<int>(list.size()));
 }
 
@@ -234,7 +230,7 @@ int SetFont(Table& table, const int range[4], const std::string& typed) {
             }
             continue;
         }
-        const std::string upper = Upper(word);
+        const std::string upper = UpperAscii(word);
         if (upper.size() > 2 && upper.compare(upper.size() - 2, 2, "PT") == 0) word = word.substr(0, word.size() - 2);
         double size = 0;
         if (!Number(word, &size)) continue;
@@ -320,7 +316,7 @@ int InsertOrDelete(Table& table, int code, const vstring* options, int optionCou
 }  // namespace
 
 int FindTableProcedure(const char* word) {
-    const std::string upper = Upper(word ? word : "");
+    const std::string upper = UpperAscii(word ? word : "");
     for (const ProcedureWord& entry : kWords)
         if (upper == entry.word) return entry.code;
     return -1;
@@ -360,7 +356,7 @@ int ExecuteTableProcedure(Table& table, int code, const vstring* options, int co
         }
         case kTableProcSetHeight: {
             int firstRow = 0, lastRow = table.GetRowCount() - 1;
-            if (Upper(first) != "@ALL") {
+            if (UpperAscii(first) != "@ALL") {
                 if (!ParseCellRange(options, count, range, 0)) return 0;
                 if (range[0] >= 0 || range[2] >= 0) return Fail(kErrorInvalidCellRange, first);
                 if (range[1] < 0 || range[3] > table.GetRowCount()) return Fail(kErrorInvalidCellRange, "");
@@ -374,7 +370,7 @@ int ExecuteTableProcedure(Table& table, int code, const vstring* options, int co
         }
         case kTableProcSetWidth: {
             int firstColumn = 0, lastColumn = table.GetColumnCount() - 1;
-            if (Upper(first) != "@ALL") {
+            if (UpperAscii(first) != "@ALL") {
                 if (!ParseCellRange(options, count, range, 0)) return 0;
                 if (range[0] < 0 && range[2] < 0) firstColumn = range[1], lastColumn = range[3];
                 else if (range[1] < 0 && range[3] < 0) firstColumn = range[0], lastColumn = range[2];
@@ -390,7 +386,7 @@ int ExecuteTableProcedure(Table& table, int code, const vstring* options, int co
         }
         case kTableProcSetJust: {
             if (!FormattingRange(table, options, count, range, true)) return 0;
-            const std::vector<std::string> words = Words(Upper(text), 2);
+            const std::vector<std::string> words = Words(UpperAscii(text), 2);
             if (words.empty()) return Fail(kErrorInvalidJustification, "");
             struct Just {
                 const char* word;

@@ -9,6 +9,7 @@
 #include "core/objects/object_list.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
+#include "core/text/text_case.h"
 #include "data/series/series.h"
 #include "data/valmaps/valmap.h"
 #include "output/table/cell_record.h"
@@ -20,12 +21,6 @@ namespace {
 constexpr int kValueColumnWidth = 14;
 constexpr int kLabelColumnWidth = 44;
 constexpr int kUsageColumnWidth = 40;
-
-std::string Lower(const char* text) {
-    std::string s(text ? text : "");
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 }  // namespace
 
@@ -84,7 +79,7 @@ DenseTable* MakeValMapUsageTable(ValMap& map) {
         if (members.empty()) return;
         line(std::string(title) + " (" + std::to_string(members.size()) + ")");
         rule();
-        for (series* member : members) line(Lower(member->GetNameChars()));
+        for (series* member : members) line(LowerAscii(member->GetNameChars()));
         rule();
     };
     group("Numeric series", numeric);

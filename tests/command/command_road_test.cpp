@@ -125,6 +125,31 @@ TEST_F(CommandRoadTest, LineEndingInBlankUnderscoreWaitsForTheNext) {
     EXPECT_EQ("Y C X AR(1)", Commands()[0].arguments);
 }
 
+// Typed lines join by the rule of program files; a typed line loses its
+// outer blanks first, so blanks after the underscore still join, and an
+// empty line ends the joined one.
+TEST_F(CommandRoadTest, TypedPiecesJoinAsProgramLinesDo) {
+    const struct {
+        std::vector<const char*> pieces;
+        const char* arguments;
+    } cases[] = {
+        {{"ls y _   ", "c _", "x"}, "Y C X"},
+        {{"ls y c_"}, "Y C_"},
+        {{"ls y _", ""}, "Y"},
+    };
+    Observe(kHandlerEstimateEquation);
+    for (const auto& c : cases) {
+        for (size_t k = 0; k < c.pieces.size(); ++k) {
+            ExecuteCommandWindowLine(vstring(c.pieces[k]));
+            EXPECT_EQ(k + 1 < c.pieces.size(), CommandWindowLineHeld()) << c.pieces[0] << " piece " << k;
+        }
+        ASSERT_EQ(1u, Commands().size()) << c.pieces[0];
+        EXPECT_EQ(c.arguments, Commands()[0].arguments) << c.pieces[0];
+        Commands().clear();
+    }
+    EXPECT_TRUE(Shown().empty());
+}
+
 // What each typed line becomes: the slot it reaches with its keyword and
 // arguments, or the message it shows.
 TEST_F(CommandRoadTest, TypedLinesTakeTheirRoads) {
@@ -255,6 +280,21 @@ TEST_F(CommandRoadTest, PreScanErrorStopsBeforeAnyLine) {
     EXPECT_EQ(1, RunProgramText("flow.prg", "ls a\nif 1 then\nls b\nendif\nendif\n"));
     EXPECT_TRUE(Commands().empty());
     EXPECT_EQ(Strings{"Endif found outside of loop or IF statement in \"ENDIF\""}, Shown());
+}
+
+// A line whose first word comes from a substitution is classified anew on
+// every run: here a command on the first pass and an object command on the
+// second.
+TEST_F(CommandRoadTest, ASubstitutedFirstWordIsClassifiedOnEachRun) {
+    Observe(kHandlerEstimateEquation);
+    Observe(kHandlerShowObjectCommand);
+    EXPECT_EQ(0, RunProgramText("heads.prg", "for %w ls eq1.ls\n{%w} y c\nnext\n"));
+    for (const std::string& m : Shown()) ADD_FAILURE() << m;
+    ASSERT_EQ(2u, Commands().size());
+    EXPECT_EQ("LS", Commands()[0].keyword);
+    EXPECT_EQ("Y C", Commands()[0].arguments);
+    EXPECT_EQ("DO", Commands()[1].keyword);
+    EXPECT_EQ("EQ1.LS Y C", Commands()[1].arguments);
 }
 
 TEST_F(CommandRoadTest, ExitEndsAProgramAfterItsLine) {

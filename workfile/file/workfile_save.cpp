@@ -14,6 +14,7 @@
 #include "core/text/error_display.h"
 #include "core/files/random_access_file.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "data/series/series.h"
 #include "workfile/file/page_io.h"
@@ -154,11 +155,6 @@ std::string OptionValueOf(const OptionList* options, const char* name) {
     return std::string();
 }
 
-std::string Lowered(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 void Remember(const std::string& path) {
     GetProgramSettings().AddRecentFile(vstring(path.c_str()), false);
 }
@@ -219,7 +215,7 @@ bool SaveWorkfileAs(workbook* book, const std::string& path, int fileType, const
     }
     if (ask && FileExists(vstring(path.c_str()))) {
         if (ProgramRunning()) {
-            if (Lowered(OptionValueOf(options, "mode")) == "create") {
+            if (LowerAscii(OptionValueOf(options, "mode")) == "create") {
                 SetErrorWithChars(kErrorExists, path.c_str(), "");
                 return false;
             }

@@ -21,6 +21,7 @@
 #include "core/settings/settings_keys.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
+#include "core/text/text_case.h"
 #include "data/samples/sample.h"
 #include "workfile/links/link_evaluation.h"
 #include "workfile/matching/page_match.h"
@@ -60,18 +61,6 @@ const char* const kContractionLabels[] = {"Mean",
                                           "Unique values",
                                           "No contractions allowed"};
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string Trim(const std::string& text) {
-    size_t first = 0, last = text.size();
-    while (first < last && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
-    while (last > first && std::isspace(static_cast<unsigned char>(text[last - 1]))) --last;
-    return text.substr(first, last - first);
-}
-
 std::vector<std::string> Words(const char* text) {
     std::vector<std::string> words;
     command reader(text ? text : "");
@@ -83,11 +72,6 @@ std::vector<std::string> Words(const char* text) {
     return words;
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // The value of a "KEY=VALUE" option (the key without regard to case),
 // dequoted; empty when absent.
 std::string OptionValue(const OptionList& options, const char* key, bool* present = nullptr) {
@@ -96,9 +80,9 @@ std::string OptionValue(const OptionList& options, const char* key, bool* presen
         const std::string item = options.items[i].c_str();
         const size_t equals = item.find('=');
         if (equals == std::string::npos) continue;
-        if (Upper(Trim(item.substr(0, equals))) != key) continue;
+        if (UpperAscii(TrimmedBlanks(item.substr(0, equals), kWhiteSpace)) != key) continue;
         if (present) *present = true;
-        vstring value(Trim(item.substr(equals + 1)).c_str());
+        vstring value(TrimmedBlanks(item.substr(equals + 1), kWhiteSpace).c_str());
         value.Dequote();
         return value.c_str();
     }
@@ -138,7 +122,7 @@ int ContractionOfConversion(int code) { return ContractionStatCode(code & 0xF); 
 
 
 int LinkContractionOfWord(const char* word) {
-    const std::string wanted = Upper(word ? word : "");
+    const std::string wanted = UpperAscii(word ? word : "");
     for (const ContractionRow& row : kContractionWords)
         if (wanted == row.word) return row.code;
     return -1;
@@ -229,18 +213,19 @@ int seriesLink::SetSpecification(const vstring& arguments, const OptionList& opt
         split = source.find('\\');
         skip = 1;
     }
-    if (split == std::string::npos || Trim(source.substr(split + skip)).empty() || Trim(source.substr(0, split)).empty()) {
+    if (split == std::string::npos || TrimmedBlanks(source.substr(split + skip), kWhiteSpace).empty() ||
+        TrimmedBlanks(source.substr(0, split), kWhiteSpace).empty()) {
         SetError(kErrorBadLinkSource);
         return 0;
     }
-    const std::string pageName = Upper(Trim(source.substr(0, split)));
-    const std::string seriesName = Upper(Trim(source.substr(split + skip)));
+    const std::string pageName = UpperAscii(TrimmedBlanks(source.substr(0, split), kWhiteSpace));
+    const std::string seriesName = UpperAscii(TrimmedBlanks(source.substr(split + skip), kWhiteSpace));
 
     // Identifier words: the first half source, the second destination,
     // unless @SRC and @DEST mark the halves.
     std::vector<std::string> ids(words.begin() + 1, words.end());
     if (ids.size() > 20) ids.resize(20);
-    for (std::string& word : ids) word = Upper(word);
+    for (std::string& word : ids) word = UpperAscii(word);
     std::vector<std::string> sourceIds, destinationIds;
     if (!ids.empty()) {
         if (ids.size() % 2 != 0) {
@@ -275,7 +260,7 @@ int seriesLink::SetSpecification(const vstring& arguments, const OptionList& opt
     if (word.empty()) word = OptionValue(options, "CONVERT");
     if (word.empty()) word = OptionValue(options, "C");
     if (!word.empty() && word[0] == '@') word.erase(0, 1);
-    word = Upper(word);
+    word = UpperAscii(word);
     bool samplePresent = false;
     const std::string sampleOption = OptionValue(options, "SMPL", &samplePresent);
     std::string quantileText = OptionValue(options, "QUANTILE");
@@ -323,7 +308,7 @@ int seriesLink::SetSpecification(const vstring& arguments, const OptionList& opt
     sourcePageName = pageName.c_str();
     sourceSeriesName = seriesName.c_str();
     naCategory = options.Has("NACAT") ? 1 : 0;
-    sampleText = sampleOption.empty() ? "@ALL" : Upper(sampleOption).c_str();
+    sampleText = sampleOption.empty() ? "@ALL" : UpperAscii(sampleOption).c_str();
     if (!quantileText.empty()) {
         char* end = nullptr;
         const double q = std::strtod(quantileText.c_str(), &end);
@@ -413,8 +398,8 @@ bool seriesLink::Resolve() {
     }
     if (!sourcePage_ || method != kLinkByMatchMerge) return source_ != nullptr && diagnosis_.empty();
 
-    const std::vector<std::string> sourceWords = Words(Upper(sourceIdentifiers.c_str()).c_str());
-    const std::vector<std::string> destinationWords = Words(Upper(destinationIdentifiers.c_str()).c_str());
+    const std::vector<std::string> sourceWords = Words(UpperAscii(sourceIdentifiers.c_str()).c_str());
+    const std::vector<std::string> destinationWords = Words(UpperAscii(destinationIdentifiers.c_str()).c_str());
     if (sourceWords.empty() || destinationWords.empty()) {
         diagnosis_.push_back("Invalid index specification");
         return false;
@@ -652,8 +637,8 @@ bool seriesLink::Evaluate() {
             ok = ConvertLinkByDate(*made, *destination_, *values, *sourcePage_, ResolvedConversion(conversionCode, own));
     } else {
         std::unique_ptr<sample> sourceSample;
-        const std::string text_ = Trim(sampleText.c_str());
-        if (!text_.empty() && Upper(text_) != "@ALL") {
+        const std::string text_ = TrimmedBlanks(sampleText.c_str(), kWhiteSpace);
+        if (!text_.empty() && UpperAscii(text_) != "@ALL") {
             CurrentPageScope scope(sourcePage_);
             sourceSample.reset(new sample(sourcePage_, text_.c_str()));
         }
@@ -728,7 +713,7 @@ bool seriesLink::Evaluate() {
 }
 
 std::string seriesLink::OriginText() const {
-    return Lower(std::string(sourcePageName.c_str()) + "\\" + sourceSeriesName.c_str());
+    return LowerAscii(std::string(sourcePageName.c_str()) + "\\" + sourceSeriesName.c_str());
 }
 
 void seriesLink::WriteHistory() {

@@ -10,6 +10,7 @@
 #include "core/settings/program_settings.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "data/lists/list_series_access.h"
 #include "data/series/alpha_series.h"
 #include "data/series/database_registry.h"
@@ -37,13 +38,7 @@ bool IsDateOperation(int op) {
     }
 }
 
-std::string Upper(const char* text) {
-    std::string out = text ? text : "";
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
-bool IsValidName(const char* text) { return text && *text && CheckObjectName(Upper(text).c_str(), false) == 0; }
+bool IsValidName(const char* text) { return text && *text && CheckObjectName(UpperAscii(text).c_str(), false) == 0; }
 
 // A text split at its first "::" into the database's base name (no folder,
 // extension or quotes) and the object part; without "::" all object part.
@@ -96,7 +91,7 @@ series* FindByDatabaseReference(objectList* cache, const char* text) {
     if (!cache) return nullptr;
     DatabaseReference wanted = SplitReference(text);
     if (!IsValidName(wanted.objectName.c_str())) return nullptr;
-    std::string defaultDatabase = Upper(GetProgramSettings().GetDefaultDatabase().c_str());
+    std::string defaultDatabase = UpperAscii(GetProgramSettings().GetDefaultDatabase().c_str());
     for (int index = 0; index < cache->Count(); ++index) {
         series* cached = AsSeries(cache->At(index));
         if (!cached) continue;
@@ -104,7 +99,7 @@ series* FindByDatabaseReference(objectList* cache, const char* text) {
         if (key.objectName != wanted.objectName) continue;
         std::string database = wanted.database;
         // A reference without a database means the default one.
-        if (database.empty() && !defaultDatabase.empty() && Upper(key.database.c_str()) == defaultDatabase)
+        if (database.empty() && !defaultDatabase.empty() && UpperAscii(key.database.c_str()) == defaultDatabase)
             database = key.database;
         if (key.database == database) return cached;
     }
@@ -156,7 +151,7 @@ series* workfile::GetAutoSeries(const char* text, bool report, bool kindOne, var
 
     // A valid name counts as a plain name unless a sample bears it: the
     // name of a sample becomes the series of that sample.
-    const bool plainName = IsValidName(key) && !page->FindObject(Upper(key).c_str(), kTypeSample, false);
+    const bool plainName = IsValidName(key) && !page->FindObject(UpperAscii(key).c_str(), kTypeSample, false);
     ClearError();
     // A plain name becomes a series only by the database search, which the
     // user turns on, and never while links are refreshed or the range moves.
@@ -164,7 +159,7 @@ series* workfile::GetAutoSeries(const char* text, bool report, bool kindOne, var
         if (report) {
             // Say why nothing came: an object of the name that is no
             // series, or no object at all.
-            const bool exists = page->FindObject(Upper(key).c_str(), 0, false) != nullptr;
+            const bool exists = page->FindObject(UpperAscii(key).c_str(), 0, false) != nullptr;
             ClearError();
             SetErrorWithText(exists ? kErrorNotASeries : kErrorNotDefined, vstring(key), vstring());
         }
@@ -183,8 +178,8 @@ series* workfile::GetAutoSeries(const char* text, bool report, bool kindOne, var
         std::string reference = key;
         bool found = std::strstr(key, "::") != nullptr;
         vstring database;
-        if (!found && IsValidName(key) && oxDBRegistry::Get().SearchForObject(Upper(key).c_str(), &database)) {
-            reference = std::string(database.c_str()) + "::" + Upper(key);
+        if (!found && IsValidName(key) && oxDBRegistry::Get().SearchForObject(UpperAscii(key).c_str(), &database)) {
+            reference = std::string(database.c_str()) + "::" + UpperAscii(key);
             found = true;
         }
         if (found) {
@@ -247,7 +242,7 @@ series* workfile::FindSeries(const char* name, bool allowExpression, bool report
     if (!stripped.IsEmpty()) {
         workfile* page = ActivePage();
         objectList* list = page ? page->objects : nullptr;
-        object* found = list ? list->Lookup(Upper(stripped.c_str()).c_str(), 0, true) : nullptr;
+        object* found = list ? list->Lookup(UpperAscii(stripped.c_str()).c_str(), 0, true) : nullptr;
         if (!list && !ErrorPending()) SetErrorWithText(kErrorNotDefined, stripped, vstring());
         if (found) {
             series* asSeries = found->IsSeries() ? AsSeries(found) : nullptr;

@@ -8,6 +8,7 @@
 
 #include "core/objects/object_names.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "data/samples/sample.h"
 #include "workfile/matching/link_index_cache.h"
 
@@ -23,15 +24,8 @@ std::vector<workbook*>& OpenWorkbooks() {
 
 bool SameName(const char* a, const char* b) { return strncasecmp(a, b, 128) == 0; }
 
-std::string Trimmed(std::string text) {
-    size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
 std::string Dequoted(std::string text) {
-    text = Trimmed(text);
+    text = TrimmedBlanks(text, kSpacesAndTabs);
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
         std::string inner = text.substr(1, text.size() - 2), out;
         for (size_t i = 0; i < inner.size(); ++i) {
@@ -175,7 +169,7 @@ int CheckPageName(const char* name, bool report) {
             legal = false;
     if (legal) return 0;
     if (report) {
-        const bool blank = Trimmed(text).empty();
+        const bool blank = TrimmedBlanks(text, kSpacesAndTabs).empty();
         SetErrorWithChars(kErrorIllegalPageName, blank ? "An empty string" : text.c_str(), "");
     }
     return 1;
@@ -186,9 +180,9 @@ int SplitPageSpec(const char* text, std::string* workfileName, std::string* page
     size_t at = spec.find("::");
     if (at != std::string::npos) {
         *workfileName = Dequoted(spec.substr(0, at));
-        std::string page = Trimmed(spec.substr(at + 2));
+        std::string page = TrimmedBlanks(spec.substr(at + 2), kSpacesAndTabs);
         if (!page.empty() && page.back() == '\\') page.pop_back();
-        *pageName = Trimmed(page);
+        *pageName = TrimmedBlanks(page, kSpacesAndTabs);
         return 1;
     }
     at = spec.find('\\');
