@@ -7,6 +7,7 @@
 
 #include "core/files/random_access_file.h"
 #include "core/numbers/na.h"
+#include "core/objects/modification_stamp.h"
 #include "core/objects/option_list.h"
 #include "core/objects/text_object.h"
 #include "data/groups/series_list.h"
@@ -177,6 +178,12 @@ TEST_F(WorkfileFileTest, SinglePrecisionRefusesValuesBeyondItsRange) {
 }
 
 TEST_F(WorkfileFileTest, ASecondSaveOfAnOpenedFileIsTheFirstByteForByte) {
+    // The pages stamp what they create and open with the clock; one stopped
+    // clock keeps a second that ticks between the two saves out of the bytes.
+    struct StoppedClock {
+        UnixTimeSource previous = SetUnixTimeSource([]() -> uint32_t { return 1700000000u; });
+        ~StoppedClock() { SetUnixTimeSource(previous); }
+    } clock;
     for (const char* storage : {"2", "C"}) {
         SCOPED_TRACE(storage);
         workbook* book = FillSamplePage(NewWorkfile(kFrequencyQuarterly, "1990Q1", "1991Q4"));
