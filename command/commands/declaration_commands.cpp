@@ -19,6 +19,7 @@
 #include "core/objects/object_names.h"
 #include "core/objects/option_list.h"
 #include "core/objects/program_objects_access.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_text.h"
 #include "data/groups/series_list.h"
@@ -37,12 +38,6 @@ ObjectDeclarationAccess& DeclarationAccess() {
     static ObjectDeclarationAccess access;
     return access;
 }
-
-constexpr int kTypeSample = 1;
-constexpr int kTypeAlphaSeries = 15;
-constexpr int kTypeSeries = 44;
-constexpr int kTypeGroup = 38;
-constexpr int kTypeLink = 45;
 
 // The declarable types in the order in which a type word is matched
 // against their display names.
@@ -213,7 +208,7 @@ void DeclareScalar(CommandProcessor& processor, const vstring& name) {
 // and then, with an assignment text, GENR on that text.
 void DeclareSeries(CommandProcessor& processor, bool alpha, const vstring& splitName, const vstring& rest) {
     if (CheckWorkfileAvailable(1)) return;
-    const int kind = alpha ? kTypeAlphaSeries : kTypeSeries;
+    const int kind = alpha ? kTypeAlpha : kTypeSeries;
     vstring name(splitName);
     name.MakeUpperAll();
     vstring assignment(rest.Trimmed());

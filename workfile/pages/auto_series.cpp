@@ -7,6 +7,7 @@
 #include "core/objects/current_page.h"
 #include "core/objects/dependency_spec.h"
 #include "core/objects/object_names.h"
+#include "core/objects/type_codes.h"
 #include "core/settings/program_settings.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int kTypeSample = 1;
 constexpr int kFrequencyUndated = 6;
 // The display word of dates on an undated page: mode 7 (a period display).
 constexpr uint16_t kUndatedDateDisplay = 112;
