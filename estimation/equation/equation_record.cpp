@@ -340,9 +340,10 @@ void ConvertStoredTexts(Equation& eq, int version, int recordType) {
     }
     // Censored and ordered equations stored with one text get their
     // estimation text back from the forecasting text.
-    if (eq.forecastingIsEstimation && eq.estimated && (eq.coarseMethod == 12 || eq.coarseMethod == 13))
+    if (eq.forecastingIsEstimation && eq.estimated &&
+        (eq.coarseMethod == kMethodCensored || eq.coarseMethod == kMethodOrdered))
         eq.RebuildEstimationCommand();
-    if (eq.coarseMethod == 5) {
+    if (eq.coarseMethod == kMethodArch) {
         // The legacy forms store "Z" without its weight of 1: it comes back
         // first, so that the options read as they were written.
         bool weighted = false;
@@ -357,7 +358,7 @@ void ConvertStoredTexts(Equation& eq, int version, int recordType) {
             eq.UpgradeArchOptions();
             // The plain code of the legacy form becomes the code of the
             // error distribution the options name.
-            if (eq.fineMethod == 5) eq.fineMethod = ResolveFineMethod(5, eq.options);
+            if (eq.fineMethod == kMethodArch) eq.fineMethod = ResolveFineMethod(kMethodArch, eq.options);
         }
     }
 }
@@ -367,13 +368,13 @@ void ConvertStoredTexts(Equation& eq, int version, int recordType) {
 int Equation::Write(diskBuffer* stream, void* /*context*/) {
     if (ErrorPending() || !stream || !stream->File()) return 0;
     workIOFile* file = stream->File();
-    int recordType = coarseMethod == 16 || fineMethod == 17 ? 102 : 19;
+    int recordType = coarseMethod == kMethodQuantile || fineMethod == kMethodStepwise ? 102 : 19;
     // An ARCH equation goes in the oldest record form its options fit, the
     // options in that form's letters for the write; the equation gets its
     // own items and method back afterwards, whole.
     const EquationOptions ownOptions = options;
     const int ownFine = fineMethod, ownCoarse = coarseMethod;
-    if (coarseMethod == 5) {
+    if (coarseMethod == kMethodArch) {
         const bool backcast = ArchOptionsFitLegacyBackcast();
         recordType = !backcast ? 102 : ArchFitsLegacyRecord() ? 19 : 75;
         if (optionFormatStamp < 5000) {
@@ -421,7 +422,7 @@ int Equation::Write(diskBuffer* stream, void* /*context*/) {
     record.AppendShort(static_cast<int16_t>(optionFormatStamp));
     // A stepwise equation without a specification has nothing its search
     // settings could describe.
-    if (fineMethod == 17 && specification.empty()) ClearStepwise();
+    if (fineMethod == kMethodStepwise && specification.empty()) ClearStepwise();
     if (stepwiseSearchText) record.AppendStringRecord(*stepwiseSearchText);
     else record.AppendRecordRef(RecordHeader());
     record.AppendRecordRef(stepwiseSettings ? WriteStepwiseSearchSpec(file, *stepwiseSettings) : RecordHeader());
@@ -458,7 +459,7 @@ object* ReadEquationRecord(workIOFile* file, const RecordHeader& header) {
         eq.estimated = 1;
         eq.hasEquationTexts = true;
     } else {
-        eq.fineMethod = eq.coarseMethod = 1;
+        eq.fineMethod = eq.coarseMethod = kMethodLS;
     }
     const int optionCount = record.ReadInt();
     if (optionCount < 0 || optionCount * 18 > record.Remaining()) {
