@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "core/files/record_types.h"
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/objects/record_reader_access.h"
@@ -108,7 +109,7 @@ int series_list::Write(diskBuffer* stream, void*) {
     std::vector<unsigned char> record;
     AppendText(record, GetMemberListText(true, false));
     AppendText(record, names);
-    return writer.WriteRecord(stream, kGroupRecordType, record.data(), static_cast<int>(record.size()));
+    return writer.WriteRecord(stream, kRecordGroup, record.data(), static_cast<int>(record.size()));
 }
 
 series_list* series_list::ReadRecord(diskBuffer* stream) {
