@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when library code spells a number of a tabled kind as a literal
 # instead of taking its name from the kind's .def table: a local constant of
-# an object type code, a formula opcode number, a record type constant.
+# an object type code or of a record type, a formula opcode number, a method
+# code compared with a number.
 # Each finding is named by file and line.
 set -u
 top=${1:-$(git rev-parse --show-toplevel)}
@@ -39,6 +40,17 @@ check "\bk(Type(Code)?($rows)|($rows)Type(Code)?)[[:space:]]*=[[:space:]]*[0-9]"
 check "\b25([0-3][0-9]{2}|4[01][0-9]|42[0-4])\b" \
   "raw formula opcode number; use its name from expr/eval/rpn_opcodes.def" \
   "expr/eval/rpn_code.h:"
+
+# Workfile record types: a constant named for a record type (kTextRecordType,
+# Scalar's kRecordType ...) that holds a number of its own.
+check "\bk[A-Za-z]*RecordType[[:space:]]*=[[:space:]]*[0-9]" \
+  "record type as a local constant; use its name from core/files/record_types.def"
+
+# Estimation method codes compared with or given as a number. The equation
+# dialog still writes them and is left out until it is converted.
+check "\b(coarseMethod|fineMethod)\b[[:space:]]*(==|!=|<=|>=|<|>|=)[[:space:]]*[1-9]" \
+  "raw estimation method code; use its name from estimation/equation/method_codes.def" \
+  "ui/equation_dialog"
 
 if [ "$bad" -ne 0 ]; then exit 1; fi
 echo "tables: no local constants or raw numbers of tabled kinds"
