@@ -30,6 +30,18 @@ constexpr bool RowsAreSortedAndUnique() {
 }
 static_assert(RowsAreSortedAndUnique(), "type_codes.def: rows must be sorted by code, each code once");
 
+// The codes of the rows in their order.
+constexpr int kDeclarationCodes[] = {
+#define DECLARATION_CODE(code, name) code,
+#include "core/objects/declaration_codes.def"
+};
+constexpr bool DeclarationRowsAreSortedAndUnique() {
+    for (size_t i = 1; i < sizeof kDeclarationCodes / sizeof kDeclarationCodes[0]; ++i)
+        if (kDeclarationCodes[i - 1] >= kDeclarationCodes[i]) return false;
+    return true;
+}
+static_assert(DeclarationRowsAreSortedAndUnique(), "declaration_codes.def: rows must be sorted by code, each code once");
+
 // The texts indexed by code.
 struct TypeTextTable {
     TypeTexts texts[kLargestTypeCode + 1];

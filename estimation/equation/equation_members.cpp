@@ -76,6 +76,18 @@ constexpr KeywordEntry kCoefficientMembers[] = {
     kEndOfKeywords,
 };
 
+// The codes of the rows in their order.
+constexpr int kViewCodes[] = {
+#define EQUATION_VIEW(code, name) code,
+#include "estimation/equation/equation_views.def"
+};
+constexpr bool ViewRowsAreSortedAndUnique() {
+    for (size_t i = 1; i < sizeof kViewCodes / sizeof kViewCodes[0]; ++i)
+        if (kViewCodes[i - 1] >= kViewCodes[i]) return false;
+    return true;
+}
+static_assert(ViewRowsAreSortedAndUnique(), "equation_views.def: rows must be sorted by code, each code once");
+
 // Several words share a code; the rows keep this order.
 constexpr KeywordEntry kEquationWords[] = {
     {"REPRESENTATIONS", kEquationViewRepresentations}, {"SPEC", kEquationViewRepresentations},

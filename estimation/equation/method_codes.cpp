@@ -10,6 +10,18 @@
 
 namespace {
 
+// The codes of the rows in their order.
+constexpr int kMethodCodes[] = {
+#define ESTIMATION_METHOD(code, name, keyword, title) code,
+#include "estimation/equation/method_codes.def"
+};
+constexpr bool MethodRowsAreSortedAndUnique() {
+    for (size_t i = 1; i < sizeof kMethodCodes / sizeof kMethodCodes[0]; ++i)
+        if (kMethodCodes[i - 1] >= kMethodCodes[i]) return false;
+    return true;
+}
+static_assert(MethodRowsAreSortedAndUnique(), "method_codes.def: rows must be sorted by code, each code once");
+
 struct MethodTexts {
     const char* keyword = "";
     const char* title = "";

@@ -183,6 +183,23 @@ const BuiltinFunction* FindBuiltinFunction(int32_t opcode) {
     return index.entries[opcode - kFirstOpcode];
 }
 
+namespace {
+
+// The codes of the rows in their order.
+constexpr int kOpcodeCodes[] = {
+#define RPN_OPCODE(number, name, operandWords, fast, text) number,
+#define RPN_FUNCTION(number, name, text) number,
+#include "expr/eval/rpn_opcodes.def"
+};
+constexpr bool OpcodeRowsAreSortedAndUnique() {
+    for (size_t i = 1; i < sizeof kOpcodeCodes / sizeof kOpcodeCodes[0]; ++i)
+        if (kOpcodeCodes[i - 1] >= kOpcodeCodes[i]) return false;
+    return true;
+}
+static_assert(OpcodeRowsAreSortedAndUnique(), "rpn_opcodes.def: rows must be sorted by code, each code once");
+
+}  // namespace
+
 bool IsKnownOpcode(int32_t op) {
     switch (op) {
 #define RPN_OPCODE(number, name, operandWords, fast, text) case number:

@@ -36,6 +36,20 @@ const RecordTypeInfo kRecordTypes[] = {
 #include "core/files/record_types.def"
 };
 
+// The codes of the rows in their order.
+constexpr int kRecordCodes[] = {
+#define RECORD_TYPE(code, name, className, typeCode, loadable) code,
+#define RECORD_TYPE_UNNAMED(code, className, typeCode, loadable) code,
+#define RECORD_TYPE_INTERNAL(code, name) code,
+#include "core/files/record_types.def"
+};
+constexpr bool RecordRowsAreSortedAndUnique() {
+    for (size_t i = 1; i < sizeof kRecordCodes / sizeof kRecordCodes[0]; ++i)
+        if (kRecordCodes[i - 1] >= kRecordCodes[i]) return false;
+    return true;
+}
+static_assert(RecordRowsAreSortedAndUnique(), "record_types.def: rows must be sorted by code, each code once");
+
 const char* TypeName(int typeCode) {
     switch (typeCode) {
 #define OBJECT_TYPE(code, name, typeName, shortName) \
