@@ -48,7 +48,7 @@ bool ReadIndex(double x, int* index) {
 // The element interface of a group, a series or a matrix object (type 37
 // and up), null for other values.
 nvMatrix* ElementsOf(const EvalResult& value) {
-    return value.TypeCode() >= 37 ? dynamic_cast<nvMatrix*>(value.value) : nullptr;
+    return value.TypeCode() >= kTypeCoefList ? dynamic_cast<nvMatrix*>(value.value) : nullptr;
 }
 
 // Index check of an alpha series: the row must be an observation.
@@ -295,7 +295,7 @@ EvalResult StatementEvaluator::EvaluateSizedDeclaration(ParseNode& node) {
             created = nullptr;
         }
     } dropRefused{created_, target};
-    if (target.TypeCode() == 5) {
+    if (target.TypeCode() == kTypeTable) {
         auto* table = dynamic_cast<nobject*>(target.value);
         if (rows <= 0 || columns <= 0) {
             SetError(kErrorNonPositiveDimension);
@@ -349,7 +349,7 @@ EvalResult StatementEvaluator::EvaluateAssignment(ParseNode& node) {
             if (vstring* source = value.AsString()) target.AsString()->Assign(*source);
             else ReportTypeMismatch('=', value.TypeCode(), targetType, value.Name(), target.Name());
         } else if (targetType == 5) {
-            if (value.TypeCode() == 5) {
+            if (value.TypeCode() == kTypeTable) {
                 target = AssignTable(node, target, value);
                 targetObject = dynamic_cast<nobject*>(target.value);
             } else {

@@ -206,7 +206,7 @@ void CallScope::Retarget(nobject* from, nobject* to) {
     for (objectList* list : lists) {
         for (int index = 0; index < list->Count(); ++index) {
             object* entry = list->At(index);
-            if (entry->GetTypeCode() != 25) continue;
+            if (entry->GetTypeCode() != kTypeAlias) continue;
             auto* alias = static_cast<NobjectAlias*>(entry);
             if (alias->Target() == from) alias->SetTarget(to);
         }

@@ -11,6 +11,7 @@
 #include "core/objects/current_page.h"
 #include "core/objects/object_list.h"
 #include "core/objects/object_names.h"
+#include "core/objects/type_codes.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
@@ -580,7 +581,7 @@ int var_list::AddObjectByName(const char* name, int typeCode, bool create, int t
         if (ErrorPending()) return 0;
         return AddMember(found, 0, false, kAppendPosition, true, nullptr);
     }
-    if (found->GetTypeCode() == 38) {
+    if (found->GetTypeCode() == kTypeGroup) {
         auto* group = dynamic_cast<var_list*>(found);
         for (int i = 0; group && i < group->Count() && !ErrorPending(); ++i)
             AddObjectByName(group->Entry(i).object->GetNameText().c_str(), typeCode, false, 1);

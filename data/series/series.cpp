@@ -47,7 +47,7 @@ series::series(FromMatrix, nvMatrix& source) : Vector(CurrentPageObservationCoun
     InitialiseDefaults();
     SetKind(kSeriesStored);
     if (ErrorPending()) return;
-    if (source.GetTypeCode() == 44) {
+    if (source.GetTypeCode() == kTypeSeries) {
         series& other = static_cast<series&>(source);
         SampleSelection selection = CurrentSampleSelection();
         if (!CurrentPageSample()) {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/numbers/na.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/command.h"
 #include "data/groups/series_list.h"
@@ -96,7 +97,7 @@ bool RefusesCoefficientMembers(var_list& list) {
     for (int i = 0; i < list.Count(); ++i) {
         const VarListEntry& entry = list.Entry(i);
         if (IsConstantMember(list, i) || (entry.object->IsSeries() && entry.object->HasName())) continue;
-        bool refers = entry.object->GetTypeCode() == 43;
+        bool refers = entry.object->GetTypeCode() == kTypeCoef;
         if (!refers) {
             RPNequation compiled;
             compiled.Compile(entry.writtenText.c_str(), 0);

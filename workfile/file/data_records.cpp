@@ -11,6 +11,7 @@
 #include "core/numbers/display_format.h"
 #include "core/numbers/na.h"
 #include "core/objects/object_header.h"
+#include "core/objects/type_codes.h"
 #include "core/objects/vmatrix.h"
 #include "core/text/current_error.h"
 #include "data/dates/date_value.h"
@@ -284,7 +285,7 @@ bool WriteSeriesListRecord(workIOFile* file, series_list* group, RecordHeader* h
 bool WriteDataObjectRecord(workIOFile* file, object* stored, RecordHeader* header) {
     *header = RecordHeader();
     // A link writes its own record (its specification, not its values).
-    if (stored->GetTypeCode() == 45) return false;
+    if (stored->GetTypeCode() == kTypeLink) return false;
     if (auto* alpha = dynamic_cast<seriesAlpha*>(stored)) return WriteAlphaRecord(file, alpha, header) || true;
     if (auto* group = dynamic_cast<series_list*>(stored)) return WriteSeriesListRecord(file, group, header) || true;
     if (auto* numeric = dynamic_cast<series*>(stored)) {
