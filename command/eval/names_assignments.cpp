@@ -236,7 +236,7 @@ EvalResult StatementEvaluator::EvaluateElement(ParseNode& node) {
     EvalResult result;
     if (!ErrorPending() && ReadIndex(i, &row) && ReadIndex(j, &column)) {
         int type = target.TypeCode();
-        if (type == 38 && node.ChildCount() <= 2) {
+        if (type == kTypeGroup && node.ChildCount() <= 2) {
             // One index picks a member series of the group.
             auto* group = dynamic_cast<var_list*>(target.value);
             if (!group || row < 0 || row >= group->Count()) {
@@ -246,10 +246,10 @@ EvalResult StatementEvaluator::EvaluateElement(ParseNode& node) {
             } else {
                 result = EvalResult::Borrowed(group->GetMember(row));
             }
-        } else if (type == 15) {
+        } else if (type == kTypeAlpha) {
             if (seriesAlpha* alpha = CheckedAlpha(target, row, column))
                 result = EvalResult::Owned(new vstring(alpha->GetText(row)));
-        } else if (type == 5) {
+        } else if (type == kTypeTable) {
             if (CheckedCell(target, row, column)) {
                 auto* text = new vstring();
                 GetTableStatementAccess().GetCellText(dynamic_cast<nobject*>(target.value), row, column, text);
@@ -258,7 +258,7 @@ EvalResult StatementEvaluator::EvaluateElement(ParseNode& node) {
         } else if (nvMatrix* matrix = ElementsOf(target)) {
             if (matrix->CheckIndex(column, row, true) && !ErrorPending())
                 result = EvalResult::Borrowed(ScalarRing::Next(*matrix->ElementAt(column, row)));
-        } else if (type == 11) {
+        } else if (type == kTypeString) {
             SetErrorWithChars(kErrorStringElements, target.Name(), "");
         } else {
             SetError(kErrorSyntax);

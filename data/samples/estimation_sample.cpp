@@ -33,7 +33,8 @@ bool IsTextMember(nobject* member) { return member->GetValueTypeCode() == kTypeA
 bool HoldsObservations(nobject* member, int count) {
     if (member->IsSeries()) return true;
     int type = member->GetTypeCode();
-    return type >= 36 && type != 43 && type != 38 && static_cast<nvMatrix*>(member)->GetLength() >= count;
+    return type >= kTypeAnyMatrix && type != kTypeCoef && type != kTypeGroup &&
+           static_cast<nvMatrix*>(member)->GetLength() >= count;
 }
 bool IsNumericMember(nobject* member, int count) {
     return member->GetValueTypeCode() != kTypeAlpha && HoldsObservations(member, count);

@@ -37,7 +37,7 @@ nvMatrix* CopySeries(nvMatrix& source) { return new series(series::FromMatrix{},
 var_list* AsGroup(nobject* candidate) {
     if (!candidate) return nullptr;
     const int type = candidate->GetTypeCode();
-    return type == 38 || type == 39 ? static_cast<var_list*>(candidate) : nullptr;
+    return type == kTypeGroup || type == kTypeMatVecList ? static_cast<var_list*>(candidate) : nullptr;
 }
 
 int MemberCount(nobject* candidate) {

@@ -525,7 +525,7 @@ void RPNCompiler::ResolveName() {
     if (found && found->IsSeries()) type = found->GetValueTypeCode();
     // A link whose source cannot be found yet has no value type: it reads
     // as a numeric series of missing values.
-    if (found && found->IsSeries() && type == 199) type = kTypeSeries;
+    if (found && found->IsSeries() && type == kTypePlainObject) type = kTypeSeries;
     switch (type) {
     case kTypeScalar: {
         if (argumentCount > 0) {

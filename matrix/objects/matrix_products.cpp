@@ -630,7 +630,7 @@ void TriangularMatrix::MomentsOfGroup(nobject* group, const SampleSelection& sam
     if (ErrorPending() || !group) return;
     const MatrixObjectServices& services = GetMatrixObjectServices();
     const int type = group->GetTypeCode();
-    if (type != 38 && type != kTypeSeries) {
+    if (type != kTypeGroup && type != kTypeSeries) {
         if (auto* matrix = dynamic_cast<nvMatrix*>(group)) matrix->CrossProduct(this);
         return;
     }

@@ -193,7 +193,7 @@ bool WriteSeriesValues(workIOFile* file, const double* values, int count, int32_
     diskBuffer builder(file, type, kShapePrefixBytes);
     AppendShape(builder, shape);
     if (ErrorPending()) return false;
-    if (type == 60) {
+    if (type == kRecordSeriesCompressed) {
         builder.Flush(header, compressed.data(), static_cast<int64_t>(compressed.size()));
     } else {
         const int width = type == kRecordSeriesDouble ? 8 : 4;

@@ -287,7 +287,8 @@ nobject* ReadDirectoryObject(workIOFile* file, int index) {
         const int version = file->GetVersion();
         if (version < 800485 && version >= 800468) {
             const int typeCode = GetLE16(entry + EntryField::kTypeCode);
-            const bool estimated = typeCode == 3 || typeCode == 9 || typeCode == 10 || typeCode == 12;
+            const bool estimated =
+                typeCode == kTypeEquation || typeCode == kTypeSystem || typeCode == kTypeVar || typeCode == kTypePool;
             if (entry[EntryField::kViewSource] < 2 && estimated) view = entry[EntryField::kViewSource];
         } else if (version < 800468 && entry[EntryField::kOldView] < 2) {
             view = entry[EntryField::kOldView];

@@ -33,7 +33,7 @@ constexpr int kLargestStoredPage = 15000000;
 // Objects whose type codes come first: vectors, coefficients, series and
 // links, alpha series, value maps and scalars; the rest follow.
 bool WrittenFirst(int typeCode) {
-    return typeCode > 41 || typeCode == kTypeAlpha || typeCode == kTypeValmap || typeCode == kTypeScalar;
+    return typeCode > kTypeMatrix || typeCode == kTypeAlpha || typeCode == kTypeValmap || typeCode == kTypeScalar;
 }
 
 std::vector<nobject*> StoredObjects(workfile* page) {
@@ -157,7 +157,7 @@ bool LoadPageRecord(workIOFile* file, RecordHeader* pageRecord) {
     const unsigned char* entry = file->GetDirectoryEntry(pageIndex);
     if (!entry) return false;
     *pageRecord = GetRecordHeader(entry);
-    if (pageRecord->type != 4) {
+    if (pageRecord->type != kRecordPage) {
         SetErrorWithChars(kErrorNotWorkfile, file->Path().c_str(), "- the page record is missing");
         return false;
     }

@@ -394,7 +394,7 @@ bool seriesLink::Resolve() {
         if (FindIndexSeries(page, sourceSeriesName.c_str(), &found)) {
             source_ = found;
             const int type = found->GetValueTypeCode();
-            newType = type == 15 ? kLinkValueAlpha : type == 44 ? kLinkValueNumeric : kLinkValueUnknown;
+            newType = type == kTypeAlpha ? kLinkValueAlpha : type == kTypeSeries ? kLinkValueNumeric : kLinkValueUnknown;
             // Counts of observations or of NAs are numbers whatever the source.
             const bool counts = contraction == kContractValidCount || contraction == kContractMissingCount;
             if (newType == kLinkValueAlpha && method == kLinkByMatchMerge && counts) newType = kLinkValueNumeric;
