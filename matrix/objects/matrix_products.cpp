@@ -209,9 +209,9 @@ nvMatrix* ElementwiseWithScalar(nvMatrix* a, nvMatrix* c, Fn fn) {
 
 nvMatrix* CloneByType(nvMatrix& source) {
     switch (source.GetTypeCode()) {
-        case 40: return new TriangularMatrix(source);
-        case 42: return new Vector(source);
-        case 43: return new coefficient(source);
+        case kTypeSym: return new TriangularMatrix(source);
+        case kTypeVector: return new Vector(source);
+        case kTypeCoef: return new coefficient(source);
         default: return new Matrix(source);
     }
 }
