@@ -103,6 +103,17 @@ int LastOperation(const DependencyFormula* formula) {
     return last;
 }
 
+// The operations whose result is a date.
+bool EndsInDate(const DependencyFormula* formula) {
+    switch (LastOperation(formula)) {
+    case OP_DATE: case OP_ENDDATE: case OP_NOW: case OP_DATEVAL: case OP_DATEVAL2: case OP_MAKEDATE:
+    case OP_DATEFLOOR: case OP_DATEADD: case OP_MAKEDATE3: case OP_DATEFLOOR3: case OP_MAKEDATE4:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 void RegisterFormulaDependencyHooks() {
@@ -113,7 +124,7 @@ void RegisterFormulaDependencyHooks() {
     evaluation.EvaluateNumber = EvaluateNumber;
     evaluation.EvaluateText = EvaluateText;
     evaluation.UsesObservationLags = UsesObservationLags;
-    evaluation.LastOperation = LastOperation;
+    evaluation.EndsInDate = EndsInDate;
     evaluation.IsSyntaxError = IsFormulaSyntaxError;
     RegisterSeriesFormulaAccess(evaluation);
 }

@@ -2,6 +2,7 @@
 #include "output/output_startup.h"
 
 #include "command/command_processor.h"
+#include "core/files/record_types.h"
 #include "core/numbers/date_display_access.h"
 #include "core/text/current_error.h"
 #include "data/series/series_view_access.h"
@@ -23,14 +24,14 @@ namespace {
 object* ReadTableRecord(workIOFile* file, const RecordHeader& header) {
     diskBuffer whole(diskBuffer::Whole{}, header, file);
     if (ErrorPending()) return nullptr;
-    return DenseSheet::ConstructFromRecord(&whole, header.type == 29 ? 1 : 0);
+    return DenseSheet::ConstructFromRecord(&whole, header.type == kRecordTableOld ? 1 : 0);
 }
 
 }  // namespace
 
 void StartOutput() {
-    RegisterRecordTypeReader(29, ReadTableRecord);
-    RegisterRecordTypeReader(57, ReadTableRecord);
+    RegisterRecordTypeReader(kRecordTableOld, ReadTableRecord);
+    RegisterRecordTypeReader(kRecordTable, ReadTableRecord);
     RegisterTableStatements();
     RegisterTableFromText();
     RegisterTableStatementProvider();

@@ -38,13 +38,6 @@
 
 namespace {
 
-constexpr int kTypeSample = 1;
-constexpr int kTypeAlphaSeries = 15;
-constexpr int kTypeScalar = 35;
-constexpr int kTypeGroup = 38;
-constexpr int kTypeSeries = 44;
-constexpr int kTypeLink = 45;
-
 // The answers of the overwrite question, and the preset that a mode gives.
 constexpr int kAnswerOverwrite = 6;
 constexpr int kAnswerCancelAll = 2;
@@ -106,7 +99,7 @@ bool IsNumericSeries(nobject* object) {
 }
 bool IsAlphaSeries(nobject* object) {
     const int type = object->GetTypeCode();
-    return type == kTypeAlphaSeries || (type == kTypeLink && static_cast<series*>(object)->IsTextValued());
+    return type == kTypeAlpha || (type == kTypeLink && static_cast<series*>(object)->IsTextValued());
 }
 bool HasDefinition(nobject* object) { return object->IsFormulaSeries() || object->IsDatabaseLinked(); }
 
@@ -216,7 +209,7 @@ nobject* MakeCopy(nobject* object) {
         made->CopyAttributesFrom(from, true);
         return made;
     }
-    if (type == kTypeAlphaSeries || type == kTypeValmap) return object->Copy(vstring(""));
+    if (type == kTypeAlpha || type == kTypeValmap) return object->Copy(vstring(""));
     // A link copies as a link of the same specification.
     if (type == kTypeLink) return object->Copy(vstring(""));
     if (type == kTypeGroup) {
@@ -399,7 +392,7 @@ bool MakeSide(workfile* page, const std::vector<std::string>& names, PageMatchSi
         }
         nobject* found = page->FindObject(name.c_str(), 0, false);
         if (ErrorPending()) ClearError();
-        if (!found || (found->GetTypeCode() != kTypeSeries && found->GetTypeCode() != kTypeAlphaSeries)) {
+        if (!found || (found->GetTypeCode() != kTypeSeries && found->GetTypeCode() != kTypeAlpha)) {
             SetError(kErrorMatchMergeSeries);
             return false;
         }
@@ -529,7 +522,7 @@ void CopyBetweenPages(CopyState& state, CommandProcessor& processor, const vstri
         if (!CheckCopyDestination(name)) break;
         const int type = object->GetTypeCode();
         nobject* made = nullptr;
-        if (type == kTypeSeries || type == kTypeAlphaSeries || type == kTypeLink) {
+        if (type == kTypeSeries || type == kTypeAlpha || type == kTypeLink) {
             // A link arrives in the other page as the values it holds.
             made = CopySeriesBetween(object, from, to, settings);
         } else if (type == kTypeSample) {
@@ -630,6 +623,5 @@ void Copy(CommandProcessor& processor) {
 }
 
 }  // namespace
-
 
 void RegisterCopyCommands() { RegisterCommandHandler(kHandlerCopy, Copy); }

@@ -19,6 +19,7 @@
 #include "core/objects/object_names.h"
 #include "core/objects/option_list.h"
 #include "core/objects/program_objects_access.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_text.h"
 #include "data/groups/series_list.h"
@@ -37,12 +38,6 @@ ObjectDeclarationAccess& DeclarationAccess() {
     static ObjectDeclarationAccess access;
     return access;
 }
-
-constexpr int kTypeSample = 1;
-constexpr int kTypeAlphaSeries = 15;
-constexpr int kTypeSeries = 44;
-constexpr int kTypeGroup = 38;
-constexpr int kTypeLink = 45;
 
 // The declarable types in the order in which a type word is matched
 // against their display names.
@@ -117,11 +112,11 @@ int ToCount(const vstring& text) {
 // The declaration code of a matrix type word (the statement grammar's
 // codes, which the statement road's constructors take).
 int MatrixDeclarationCode(const vstring& typeWord) {
-    if (typeWord.EqualsChars("VECTOR")) return 1402;
-    if (typeWord.EqualsChars("ROWVECTOR")) return 1413;
-    if (StartsWith(typeWord.c_str(), "COEF")) return 1401;
-    if (StartsWith(typeWord.c_str(), "SYM")) return 1418;
-    return 1406;
+    if (typeWord.EqualsChars("VECTOR")) return kDeclarationVector;
+    if (typeWord.EqualsChars("ROWVECTOR")) return kDeclarationRowVector;
+    if (StartsWith(typeWord.c_str(), "COEF")) return kDeclarationCoef;
+    if (StartsWith(typeWord.c_str(), "SYM")) return kDeclarationSym;
+    return kDeclarationMatrix;
 }
 
 // MATRIX, SYM, VECTOR, ROWVECTOR and COEF: an existing object of the name
@@ -143,11 +138,14 @@ void DeclareMatrix(CommandProcessor& processor, const vstring& typeWord, const v
     // A missing size asks with the matrix dialog interactively; in a
     // program it counts as 1, the dialog's least value.
     const bool sizeMissing = rows <= 0 || (processor.options[0].IsEmpty() && !processor.options[1].IsEmpty()) ||
-                             (code == 1406 && columns <= 0);
+                             (code == kDeclarationMatrix && columns <= 0);
     const CommandDialogAccess& dialogs = GetCommandDialogAccess();
     if (sizeMissing && CanShowDialog() && dialogs.RunMatrixDialog) {
-        static const int kCodes[4] = {1406, 1418, 1402, 1401};
-        int kind = code == 1418 ? 1 : (code == 1402 || code == 1413) ? 2 : code == 1401 ? 3 : 0;
+        static const int kCodes[4] = {kDeclarationMatrix, kDeclarationSym, kDeclarationVector, kDeclarationCoef};
+        int kind = code == kDeclarationSym                                           ? 1
+                   : (code == kDeclarationVector || code == kDeclarationRowVector) ? 2
+                   : code == kDeclarationCoef                                      ? 3
+                                                                                   : 0;
         int dialogRows = rows > 0 ? rows : 1, dialogColumns = columns > 0 ? columns : 1;
         if (!dialogs.RunMatrixDialog(&kind, &dialogRows, &dialogColumns)) return;
         if (kind < 0 || kind > 3) kind = 0;
@@ -166,13 +164,14 @@ void DeclareMatrix(CommandProcessor& processor, const vstring& typeWord, const v
             if (!CheckDeclaredType(code, found, objectName.c_str())) return;
             auto* matrix = dynamic_cast<nvMatrix*>(found);
             if (!matrix) return;
-            if (code == 1406) ResizeDeclaredObject(*matrix, rows, columns);
+            if (code == kDeclarationMatrix) ResizeDeclaredObject(*matrix, rows, columns);
             else ResizeDeclaredObject(*matrix, order, 1);
             if (!ErrorPending()) processor.target = found;
             return;
         }
     }
-    nobject* made = code == 1406 ? ConstructDeclaredObject(1406, rows, columns) : ConstructDeclaredObject(code, order, 1);
+    nobject* made = code == kDeclarationMatrix ? ConstructDeclaredObject(kDeclarationMatrix, rows, columns)
+                                               : ConstructDeclaredObject(code, order, 1);
     processor.target = FinishNewObject(made, objectName.c_str(), false, true, nullptr, nullptr, false);
 }
 
@@ -188,7 +187,7 @@ void DeclareTable(CommandProcessor& processor, const vstring& name) {
     if (!name.IsEmpty()) {
         if (CheckObjectName(name.c_str(), true) != 0) return;
         if (nobject* found = FindPageObject(name.c_str(), 0)) {
-            if (!CheckDeclaredType(1420, found, name.c_str())) return;
+            if (!CheckDeclaredType(kDeclarationTable, found, name.c_str())) return;
             if (tables.ResizeTable(found, rows, columns) && !ErrorPending()) processor.target = found;
             return;
         }
@@ -202,18 +201,18 @@ void DeclareTable(CommandProcessor& processor, const vstring& name) {
 void DeclareScalar(CommandProcessor& processor, const vstring& name) {
     if (name.IsEmpty() || CheckWorkfileAvailable(1)) return;
     if (nobject* found = FindPageObject(name.c_str(), 0)) {
-        if (CheckDeclaredType(1414, found, name.c_str())) processor.target = found;
+        if (CheckDeclaredType(kDeclarationScalar, found, name.c_str())) processor.target = found;
         return;
     }
-    processor.target = FinishNewObject(ConstructDeclaredObject(1414, 1, 1), name.c_str(), false, true, nullptr,
-                                       nullptr, false);
+    processor.target = FinishNewObject(ConstructDeclaredObject(kDeclarationScalar, 1, 1), name.c_str(), false, true,
+                                       nullptr, nullptr, false);
 }
 
 // SERIES and ALPHA: the named series, reused when it exists with the kind,
 // and then, with an assignment text, GENR on that text.
 void DeclareSeries(CommandProcessor& processor, bool alpha, const vstring& splitName, const vstring& rest) {
     if (CheckWorkfileAvailable(1)) return;
-    const int kind = alpha ? kTypeAlphaSeries : kTypeSeries;
+    const int kind = alpha ? kTypeAlpha : kTypeSeries;
     vstring name(splitName);
     name.MakeUpperAll();
     vstring assignment(rest.Trimmed());

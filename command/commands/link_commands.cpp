@@ -15,6 +15,7 @@
 #include "core/objects/nobject.h"
 #include "core/objects/object_list.h"
 #include "core/objects/program_objects_access.h"
+#include "core/objects/type_codes.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "data/series/series.h"
@@ -22,8 +23,6 @@
 #include "workfile/pages/workbook.h"
 
 namespace {
-
-constexpr int kTypeLink = 45;
 
 bool TakesValuesFromElsewhere(object* candidate) {
     if (!candidate->IsNamedObject()) return false;

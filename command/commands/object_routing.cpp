@@ -261,7 +261,7 @@ int ApplyObjectCommand(CommandProcessor& processor, int mode, ObjectCommandResul
         else ran = 1;
     } else if (code >= kFirstProcedure || object->ViewTakesArguments(code)) {
         ran = 1;
-    } else if (code == 0 && object->GetTypeCode() > 36) {
+    } else if (code == 0 && object->GetTypeCode() > kTypeAnyMatrix) {
         // FREEZE's first option may be the new object's name.
         ApplyDisplayOptions(processor, object, mode == kObjectCommandFreeze ? 1 : 0);
     }

@@ -29,14 +29,6 @@
 
 namespace {
 
-constexpr int kTypeSample = 1;
-constexpr int kTypeAlphaSeries = 15;
-constexpr int kTypeSeries = 44;
-constexpr int kTypeLink = 45;
-constexpr int kTypeGroup = 38;
-constexpr int kTypeSym = 40;
-constexpr int kTypeMatrix = 41;
-constexpr int kTypeVector = 42;
 // The display flag of the special series (RESID and the like) that no
 // formula may replace.
 constexpr int kProtectedSeriesFlag = 0x4;
@@ -214,7 +206,7 @@ void DefineFormula(CommandProcessor& processor) {
     bool made = false;
     if (found) {
         const int type = found->GetTypeCode();
-        if (type != kTypeSeries && type != kTypeAlphaSeries) {
+        if (type != kTypeSeries && type != kTypeAlpha) {
             SetErrorWithText(kErrorWrongTypeExists, name, EmptyVString());
             return;
         }

@@ -185,7 +185,7 @@ EvalResult StatementEvaluator::EvaluateComparison(ParseNode& node) {
             } else if (nvMatrix* other = right.AsMatrix(); other && base) {
                 bool sameShape = matrix->GetRowCount() == other->GetRowCount() &&
                                  matrix->GetColumnCount() == other->GetColumnCount() &&
-                                 (matrix->GetTypeCode() == 40) == (other->GetTypeCode() == 40);
+                                 (matrix->GetTypeCode() == kTypeSym) == (other->GetTypeCode() == kTypeSym);
                 int all = sameShape ? base->NoElementPairMatches(*other, RelationCode(op)) : 0;
                 q = op == kNodeNotEqualRewritten ? (all ? 0 : 1) : all;
             } else {
@@ -225,7 +225,7 @@ EvalResult StatementEvaluator::EvaluateConversion(ParseNode& node) {
     nvMatrix* made = nullptr;
     const int type = source.TypeCode();
     if (node.type == 604) {
-        if (!over.IsEmpty() && over.TypeCode() != 1) SetError(kErrorIllegalSample);
+        if (!over.IsEmpty() && over.TypeCode() != kTypeSample) SetError(kErrorIllegalSample);
         else made = ConvertSeriesOrGroup(dynamic_cast<nobject*>(source.value), offset,
                                          over.IsEmpty() ? nullptr : dynamic_cast<nobject*>(over.value));
         matrix = nullptr;

@@ -4,6 +4,7 @@
 #include "command/parser/parse_allocation.h"
 #include "core/numbers/na.h"
 #include "core/numbers/number_values.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
@@ -23,14 +24,14 @@ void EvalResult::Release() {
 
 int EvalResult::TypeCode() const { return value ? value->GetTypeCode() : -1; }
 
-Scalar* EvalResult::AsScalar() const { return TypeCode() == 35 ? static_cast<Scalar*>(value) : nullptr; }
+Scalar* EvalResult::AsScalar() const { return TypeCode() == kTypeScalar ? static_cast<Scalar*>(value) : nullptr; }
 
-vstring* EvalResult::AsString() const { return TypeCode() == 11 ? static_cast<vstring*>(value) : nullptr; }
+vstring* EvalResult::AsString() const { return TypeCode() == kTypeString ? static_cast<vstring*>(value) : nullptr; }
 
-nvMatrix* EvalResult::AsMatrix() const { return TypeCode() >= 40 ? dynamic_cast<nvMatrix*>(value) : nullptr; }
+nvMatrix* EvalResult::AsMatrix() const { return TypeCode() >= kTypeSym ? dynamic_cast<nvMatrix*>(value) : nullptr; }
 
 const char* EvalResult::Name() const {
-    if (!value || TypeCode() == 11) return "";
+    if (!value || TypeCode() == kTypeString) return "";
     return value->GetNameChars();
 }
 

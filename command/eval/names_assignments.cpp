@@ -18,6 +18,7 @@
 #include "core/objects/object_list.h"
 #include "core/objects/object_names.h"
 #include "core/objects/program_objects_access.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "data/lists/var_list.h"
 #include "data/series/alpha_series.h"
@@ -47,7 +48,7 @@ bool ReadIndex(double x, int* index) {
 // The element interface of a group, a series or a matrix object (type 37
 // and up), null for other values.
 nvMatrix* ElementsOf(const EvalResult& value) {
-    return value.TypeCode() >= 37 ? dynamic_cast<nvMatrix*>(value.value) : nullptr;
+    return value.TypeCode() >= kTypeCoefList ? dynamic_cast<nvMatrix*>(value.value) : nullptr;
 }
 
 // Index check of an alpha series: the row must be an observation.
@@ -89,15 +90,15 @@ int CheckDeclaredType(int declarationCode, object* target, const char* name) {
     }
     int type = target->GetTypeCode();
     bool fits = true;
-    auto* vector = type == 42 ? dynamic_cast<Vector*>(target) : nullptr;
+    auto* vector = type == kTypeVector ? dynamic_cast<Vector*>(target) : nullptr;
     switch (declarationCode) {
-        case 1401: fits = type == 43; break;
-        case 1402: fits = vector && vector->IsColumnVector(); break;
-        case 1406: fits = type == 41; break;
-        case 1413: fits = vector && !vector->IsColumnVector(); break;
-        case 1414: fits = type == 35; break;
-        case 1418: fits = type == 40; break;
-        case 1420: fits = type == 5; break;
+        case kDeclarationCoef: fits = type == kTypeCoef; break;
+        case kDeclarationVector: fits = vector && vector->IsColumnVector(); break;
+        case kDeclarationMatrix: fits = type == kTypeMatrix; break;
+        case kDeclarationRowVector: fits = vector && !vector->IsColumnVector(); break;
+        case kDeclarationScalar: fits = type == kTypeScalar; break;
+        case kDeclarationSym: fits = type == kTypeSym; break;
+        case kDeclarationTable: fits = type == kTypeTable; break;
         default: break;
     }
     if (fits) return 1;
@@ -107,12 +108,12 @@ int CheckDeclaredType(int declarationCode, object* target, const char* name) {
 
 nobject* ConstructDeclaredObject(int declarationCode, int rows, int columns) {
     switch (declarationCode) {
-        case 1401: return new coefficient(rows);
-        case 1402: return new Vector(rows, 0, 1);
-        case 1406: return new Matrix(columns, rows);
-        case 1413: return new Vector(rows, 0, 0);
-        case 1418: return new TriangularMatrix(rows);
-        case 1414: return Scalar::ConstructValue(0);
+        case kDeclarationCoef: return new coefficient(rows);
+        case kDeclarationVector: return new Vector(rows, 0, 1);
+        case kDeclarationMatrix: return new Matrix(columns, rows);
+        case kDeclarationRowVector: return new Vector(rows, 0, 0);
+        case kDeclarationSym: return new TriangularMatrix(rows);
+        case kDeclarationScalar: return Scalar::ConstructValue(0);
         default: return nullptr;
     }
 }
@@ -123,8 +124,8 @@ bool ResizeDeclaredObject(nvMatrix& target, int rows, int columns) {
         return false;
     }
     int type = target.GetTypeCode();
-    if (type == 40) return target.Resize(rows, rows, 0, true) != 0 && !ErrorPending();
-    if (type == 42 && !static_cast<Vector&>(target).IsColumnVector())
+    if (type == kTypeSym) return target.Resize(rows, rows, 0, true) != 0 && !ErrorPending();
+    if (type == kTypeVector && !static_cast<Vector&>(target).IsColumnVector())
         return target.Resize(rows, 1, 0, true) != 0 && !ErrorPending();
     return target.Resize(columns, rows, 0, true) != 0 && !ErrorPending();
 }
@@ -189,7 +190,7 @@ EvalResult StatementEvaluator::CreateDeclaredObject(ParseNode& node, const vstri
         return EvalResult();
     }
     nobject* made = nullptr;
-    if (node.subCode == 1420) {
+    if (node.subCode == kDeclarationTable) {
         // Tables belong to the output layer, which makes them for us.
         if (!TableStatementsAvailable()) return EvalResult();
         made = GetTableStatementAccess().MakeTable(1, 1);
@@ -235,7 +236,7 @@ EvalResult StatementEvaluator::EvaluateElement(ParseNode& node) {
     EvalResult result;
     if (!ErrorPending() && ReadIndex(i, &row) && ReadIndex(j, &column)) {
         int type = target.TypeCode();
-        if (type == 38 && node.ChildCount() <= 2) {
+        if (type == kTypeGroup && node.ChildCount() <= 2) {
             // One index picks a member series of the group.
             auto* group = dynamic_cast<var_list*>(target.value);
             if (!group || row < 0 || row >= group->Count()) {
@@ -245,10 +246,10 @@ EvalResult StatementEvaluator::EvaluateElement(ParseNode& node) {
             } else {
                 result = EvalResult::Borrowed(group->GetMember(row));
             }
-        } else if (type == 15) {
+        } else if (type == kTypeAlpha) {
             if (seriesAlpha* alpha = CheckedAlpha(target, row, column))
                 result = EvalResult::Owned(new vstring(alpha->GetText(row)));
-        } else if (type == 5) {
+        } else if (type == kTypeTable) {
             if (CheckedCell(target, row, column)) {
                 auto* text = new vstring();
                 GetTableStatementAccess().GetCellText(dynamic_cast<nobject*>(target.value), row, column, text);
@@ -257,7 +258,7 @@ EvalResult StatementEvaluator::EvaluateElement(ParseNode& node) {
         } else if (nvMatrix* matrix = ElementsOf(target)) {
             if (matrix->CheckIndex(column, row, true) && !ErrorPending())
                 result = EvalResult::Borrowed(ScalarRing::Next(*matrix->ElementAt(column, row)));
-        } else if (type == 11) {
+        } else if (type == kTypeString) {
             SetErrorWithChars(kErrorStringElements, target.Name(), "");
         } else {
             SetError(kErrorSyntax);
@@ -294,7 +295,7 @@ EvalResult StatementEvaluator::EvaluateSizedDeclaration(ParseNode& node) {
             created = nullptr;
         }
     } dropRefused{created_, target};
-    if (target.TypeCode() == 5) {
+    if (target.TypeCode() == kTypeTable) {
         auto* table = dynamic_cast<nobject*>(target.value);
         if (rows <= 0 || columns <= 0) {
             SetError(kErrorNonPositiveDimension);
@@ -348,7 +349,7 @@ EvalResult StatementEvaluator::EvaluateAssignment(ParseNode& node) {
             if (vstring* source = value.AsString()) target.AsString()->Assign(*source);
             else ReportTypeMismatch('=', value.TypeCode(), targetType, value.Name(), target.Name());
         } else if (targetType == 5) {
-            if (value.TypeCode() == 5) {
+            if (value.TypeCode() == kTypeTable) {
                 target = AssignTable(node, target, value);
                 targetObject = dynamic_cast<nobject*>(target.value);
             } else {

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "command/parser/parse_allocation.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 
 NodeArray::~NodeArray() {
@@ -57,7 +58,7 @@ ParseNode::ParseNode(int nodeType, ProgramVariable* member, ParseNode* c1, Parse
 ParseNode::ParseNode(int nodeType, ProgramVariable* symbol, int extraFlag, int declaredType)
     : token(symbol), type(nodeType), subCode(declaredType ? declaredType : nodeType), extra(extraFlag) {}
 
-ParseNode::ParseNode(int nodeType, double value) : number(value), type(nodeType), subCode(1414) {}
+ParseNode::ParseNode(int nodeType, double value) : number(value), type(nodeType), subCode(kDeclarationScalar) {}
 
 ParseNode::~ParseNode() { delete children; }
 

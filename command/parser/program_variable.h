@@ -3,6 +3,7 @@
 // ProgramVariableTable, and parse-tree leaves point at these records.
 #pragma once
 
+#include "core/objects/type_codes.h"
 #include "core/text/vstring.h"
 
 class nobject;
@@ -17,7 +18,7 @@ enum ProgramVariableKind : int {
     kKindControlVariable = 1400,
     kKindUndecidedName = 1408,
     kKindReplacementName = 1412,
-    kKindStringVariable = 1417,
+    kKindStringVariable = kDeclarationString,
 };
 
 struct ProgramVariable {

@@ -7,6 +7,7 @@
 #include "command/program/program_executor.h"
 #include "core/objects/object_names.h"
 #include "core/objects/program_objects_access.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "workfile/pages/workbook.h"
@@ -205,7 +206,7 @@ void CallScope::Retarget(nobject* from, nobject* to) {
     for (objectList* list : lists) {
         for (int index = 0; index < list->Count(); ++index) {
             object* entry = list->At(index);
-            if (entry->GetTypeCode() != 25) continue;
+            if (entry->GetTypeCode() != kTypeAlias) continue;
             auto* alias = static_cast<NobjectAlias*>(entry);
             if (alias->Target() == from) alias->SetTarget(to);
         }
@@ -234,11 +235,14 @@ int DeclaredTypeOfTypeWord(const char* word) {
         const char* word;
         int code;
     } kWords[] = {
-        {"ALPHA", 1423},    {"COEF", 1401},      {"EQUATION", 1403}, {"FACTOR", 1427}, {"GRAPH", 1404},
-        {"GROUP", 1405},    {"LOGL", 1424},      {"MATRIX", 1406},   {"MODEL", 1407},  {"POOL", 1410},
-        {"ROWVECTOR", 1413}, {"SAMPLE", 1416},   {"SCALAR", 1414},   {"SERIES", 1415}, {"SPOOL", 1426},
-        {"SSPACE", 1425},   {"STRING", 1417},    {"SYM", 1418},      {"SYSTEM", 1419}, {"TABLE", 1420},
-        {"TEXT", 1421},     {"VAR", 1422},       {"VECTOR", 1402},
+        {"ALPHA", kDeclarationAlpha}, {"COEF", kDeclarationCoef}, {"EQUATION", kDeclarationEquation},
+        {"FACTOR", kDeclarationFactor}, {"GRAPH", kDeclarationGraph}, {"GROUP", kDeclarationGroup},
+        {"LOGL", kDeclarationLogl}, {"MATRIX", kDeclarationMatrix}, {"MODEL", kDeclarationModel},
+        {"POOL", kDeclarationPool}, {"ROWVECTOR", kDeclarationRowVector}, {"SAMPLE", kDeclarationSample},
+        {"SCALAR", kDeclarationScalar}, {"SERIES", kDeclarationSeries}, {"SPOOL", kDeclarationSpool},
+        {"SSPACE", kDeclarationSspace}, {"STRING", kDeclarationString}, {"SYM", kDeclarationSym},
+        {"SYSTEM", kDeclarationSystem}, {"TABLE", kDeclarationTable}, {"TEXT", kDeclarationText},
+        {"VAR", kDeclarationVar}, {"VECTOR", kDeclarationVector},
     };
     vstring upper(word ? word : "");
     upper.MakeUpperAll();

@@ -10,6 +10,7 @@
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
 #include "core/objects/object_names.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
@@ -52,36 +53,36 @@ bool IsValidVariableName(const char* name, char kind, bool quiet) {
 }
 
 int ObjectTypeToDeclaredType(const object* target) {
-    if (!target) return 1409;
+    if (!target) return kDeclarationNone;
     switch (const_cast<object*>(target)->GetTypeCode()) {
-        case 1: return 1416;
-        case 3: return 1403;
-        case 4: return 1404;
-        case 5: return 1420;
-        case 6: return 1421;
-        case 7: return 1411;
-        case 8: return 1407;
-        case 9: return 1419;
-        case 10: return 1422;
-        case 11: return 1417;
-        case 12: return 1410;
-        case 13: return 1425;
-        case 14: return 1424;
-        case 15: return 1423;
-        case 17: return 1427;
-        case 18: return 1426;
-        case 35: return 1414;
-        case 38: return 1405;
-        case 40: return 1418;
-        case 41: return 1406;
-        case 42: {
+        case kTypeSample: return kDeclarationSample;
+        case kTypeEquation: return kDeclarationEquation;
+        case kTypeGraph: return kDeclarationGraph;
+        case kTypeTable: return kDeclarationTable;
+        case kTypeText: return kDeclarationText;
+        case kTypeProgram: return kDeclarationProgram;
+        case kTypeModel: return kDeclarationModel;
+        case kTypeSystem: return kDeclarationSystem;
+        case kTypeVar: return kDeclarationVar;
+        case kTypeString: return kDeclarationString;
+        case kTypePool: return kDeclarationPool;
+        case kTypeSspace: return kDeclarationSspace;
+        case kTypeLogl: return kDeclarationLogl;
+        case kTypeAlpha: return kDeclarationAlpha;
+        case kTypeFactor: return kDeclarationFactor;
+        case kTypeSpool: return kDeclarationSpool;
+        case kTypeScalar: return kDeclarationScalar;
+        case kTypeGroup: return kDeclarationGroup;
+        case kTypeSym: return kDeclarationSym;
+        case kTypeMatrix: return kDeclarationMatrix;
+        case kTypeVector: {
             auto* vector = dynamic_cast<const Vector*>(target);
-            return vector && !vector->IsColumnVector() ? 1413 : 1402;
+            return vector && !vector->IsColumnVector() ? kDeclarationRowVector : kDeclarationVector;
         }
-        case 43: return 1401;
-        case 44: return 1415;
-        case 45: return 1415;
-        default: return 1409;
+        case kTypeCoef: return kDeclarationCoef;
+        case kTypeSeries: return kDeclarationSeries;
+        case kTypeLink: return kDeclarationSeries;
+        default: return kDeclarationNone;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/numbers/na.h"
 #include "core/numbers/sort_engine.h"
 #include "core/objects/object.h"
+#include "core/objects/type_codes.h"
 #include "core/objects/vmatrix.h"
 #include "platform/collation.h"
 
@@ -13,8 +14,6 @@ namespace {
 
 RandomIntegerAccess randomIntegers;
 AlphaTextAccess alphaTexts;
-
-constexpr int kAlphaSeriesType = 15;
 
 struct LessDouble {
     bool operator()(double x, double y) const { return x < y; }
@@ -41,7 +40,7 @@ int CompareTextLocale(const char* a, int lengthA, const char* b, int lengthB) {
 
 int CompareElements(object* source, int i, int j) {
     if (!source) return 0;
-    if (source->GetTypeCode() == kAlphaSeriesType) {
+    if (source->GetTypeCode() == kTypeAlpha) {
         if (!alphaTexts.TextAt) return 0;
         int widthA = 0, widthB = 0;
         const char* a = alphaTexts.TextAt(source, i, &widthA);

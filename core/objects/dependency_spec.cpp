@@ -15,7 +15,7 @@ namespace {
 FormulaCompilerAccess compilerAccess;
 
 phantomDep* AsPlaceholder(object* candidate) {
-    return candidate && candidate->GetTypeCode() == phantomDep::kTypeDependencyPlaceholderCode
+    return candidate && candidate->GetTypeCode() == kTypeDependencyPlaceholder
                ? static_cast<phantomDep*>(candidate)
                : nullptr;
 }

@@ -7,6 +7,7 @@
 #include "core/objects/modification_stamp.h"
 #include "core/objects/nobject.h"
 #include "core/objects/object_list.h"
+#include "core/objects/type_codes.h"
 
 class viewObject;
 
@@ -176,13 +177,11 @@ public:
     // Leaves the placeholder list.
     ~phantomDep() override;
 
-    int GetTypeCode() const override { return kTypeDependencyPlaceholderCode; }
+    int GetTypeCode() const override { return kTypeDependencyPlaceholder; }
     int expectedType;
     objectList& Dependents() { return dependents_; }
     // While held, losing the last dependent does not delete the placeholder.
     bool held = false;
-
-    static constexpr int kTypeDependencyPlaceholderCode = 29;
 
 private:
     objectList dependents_{20, false};

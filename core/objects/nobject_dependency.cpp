@@ -14,7 +14,7 @@ namespace {
 phantomDep* PlaceholderNamed(const char* name) {
     objectList* placeholders = CurrentPlaceholderList(0);
     object* found = placeholders ? placeholders->Lookup(name) : nullptr;
-    return found && found->GetTypeCode() == phantomDep::kTypeDependencyPlaceholderCode ? static_cast<phantomDep*>(found)
+    return found && found->GetTypeCode() == kTypeDependencyPlaceholder ? static_cast<phantomDep*>(found)
                                                                                        : nullptr;
 }
 

@@ -25,7 +25,6 @@ namespace {
 constexpr int kMemberName = 1327;
 constexpr int kMemberNameToken = 264;
 constexpr int kMemberNotFoundToken = 1401;
-constexpr int kTypePoolCode = 12;
 // Views are numbered below 200, procedures from 200 up.
 constexpr int kFirstProcedureCode = 200;
 
@@ -77,7 +76,7 @@ int nobject::MemberToken(const char* word) {
     }
     int token = LookupKeyword(GetMemberTable(), word);
     if (token != -1 && token != 0) return token;
-    if (GetTypeCode() == kTypePoolCode) {
+    if (GetTypeCode() == kTypePool) {
         // Pools answer their own words through their extra table above.
     }
     return kMemberNotFoundToken;

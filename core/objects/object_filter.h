@@ -3,11 +3,12 @@
 // dialog.
 #pragma once
 
+#include "core/objects/type_codes.h"
 #include "core/text/command.h"
 
 class object;
 
-constexpr int kFilterTypeCount = 46;   // type codes 0 to 45
+constexpr int kFilterTypeCount = kTypeLink + 1;  // type codes 0 to kTypeLink
 constexpr int kFilterCategoryCount = 8;
 constexpr int kFilterFurtherOptions = 6;
 constexpr int kFilterDialogTextSize = 256;

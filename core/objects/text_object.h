@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "core/files/record_types.h"
 #include "core/objects/view_object.h"
 
 class vstring;
@@ -26,7 +27,6 @@ const TextEditorAccess& GetTextEditorAccess();
 // have been taken.
 vstring& NextSpecTempString();
 
-constexpr int kTextRecordType = 33;
 // Files before this version have no display flags in text records.
 constexpr int kTextDisplayFlagsVersion = 800433;
 
@@ -48,7 +48,7 @@ public:
     // Reads a record written by Write. A length that runs past the record
     // is refused with error 47 and the text stays as it was.
     int Read(diskBuffer* stream);
-    virtual int RecordType() const { return kTextRecordType; }
+    virtual int RecordType() const { return kRecordText; }
 
     // --- the text ------------------------------------------------------------------
     const char* Text() const;

@@ -30,6 +30,18 @@ constexpr bool RowsAreSortedAndUnique() {
 }
 static_assert(RowsAreSortedAndUnique(), "type_codes.def: rows must be sorted by code, each code once");
 
+// The codes of the rows in their order.
+constexpr int kDeclarationCodes[] = {
+#define DECLARATION_CODE(code, name) code,
+#include "core/objects/declaration_codes.def"
+};
+constexpr bool DeclarationRowsAreSortedAndUnique() {
+    for (size_t i = 1; i < sizeof kDeclarationCodes / sizeof kDeclarationCodes[0]; ++i)
+        if (kDeclarationCodes[i - 1] >= kDeclarationCodes[i]) return false;
+    return true;
+}
+static_assert(DeclarationRowsAreSortedAndUnique(), "declaration_codes.def: rows must be sorted by code, each code once");
+
 // The texts indexed by code.
 struct TypeTextTable {
     TypeTexts texts[kLargestTypeCode + 1];
@@ -63,11 +75,13 @@ vstring& ShortTypeName(int code) { return TemporaryFrom(TextsOf(code).shortName)
 
 // In this order, ended by the empty row.
 extern const KeywordEntry kTypeKeywordTable[] = {
-    {"COEF", 1401},     {"COEFFICIENT", 1401},     {"EQUATION", 1403}, {"GRAPH", 1404},
-    {"GROUP", 1405},    {"MATRIX", 1406},          {"MODEL", 1407},    {"POOL", 1410},
-    {"ROWVECTOR", 1413}, {"SAMPLE", 1416},         {"SCALAR", 1414},   {"SERIES", 1415},
-    {"STRING", kStringParameterToken},   {"SYM", 1418},             {"SYMMETRICMATRIX", 1418}, {"SYSTEM", 1419},
-    {"TABLE", 1420},    {"TEXT", 1421},            {"VAR", 1422},      {"VECTOR", 1402},
-    {"ALPHA", 1423},    {"LOGL", 1424},            {"SSPACE", 1425},   {"SPOOL", 1426},
-    {"FACTOR", 1427},   kEndOfKeywords,
+    {"COEF", kDeclarationCoef}, {"COEFFICIENT", kDeclarationCoef}, {"EQUATION", kDeclarationEquation},
+    {"GRAPH", kDeclarationGraph}, {"GROUP", kDeclarationGroup}, {"MATRIX", kDeclarationMatrix},
+    {"MODEL", kDeclarationModel}, {"POOL", kDeclarationPool}, {"ROWVECTOR", kDeclarationRowVector},
+    {"SAMPLE", kDeclarationSample}, {"SCALAR", kDeclarationScalar}, {"SERIES", kDeclarationSeries},
+    {"STRING", kStringParameterToken}, {"SYM", kDeclarationSym}, {"SYMMETRICMATRIX", kDeclarationSym},
+    {"SYSTEM", kDeclarationSystem}, {"TABLE", kDeclarationTable}, {"TEXT", kDeclarationText},
+    {"VAR", kDeclarationVar}, {"VECTOR", kDeclarationVector}, {"ALPHA", kDeclarationAlpha},
+    {"LOGL", kDeclarationLogl}, {"SSPACE", kDeclarationSspace}, {"SPOOL", kDeclarationSpool},
+    {"FACTOR", kDeclarationFactor}, kEndOfKeywords,
 };

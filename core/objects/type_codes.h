@@ -19,7 +19,14 @@ vstring& TypeNameOfCode(int code);
 // 199 and every other code. A temporary.
 vstring& ShortTypeName(int code);
 
-// The type words of typed subroutine parameters with their parser tokens
-// (sub-code = token); token 1417 ("STRING") asks for a string-name check.
+// The declaration codes are the rows of declaration_codes.def.
+enum DeclarationCode : int {
+#define DECLARATION_CODE(code, name) name = code,
+#include "core/objects/declaration_codes.def"
+};
+
+// The type words of typed subroutine parameters with their declaration
+// codes as parser tokens (sub-code = token); "STRING" asks for a
+// string-name check.
 extern const KeywordEntry kTypeKeywordTable[];
-constexpr int kStringParameterToken = 1417;
+constexpr int kStringParameterToken = kDeclarationString;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "core/files/record_types.h"
 #include "core/text/current_error.h"
 #include "core/text/scratch_writer.h"
 #include "core/text/temp_strings.h"
@@ -316,5 +317,5 @@ int command::Write(diskBuffer* stream, void*) {
         return 0;
     }
     int n = Length();
-    return writer.WriteRecord(stream, 8, c_str(), n ? n + 1 : 0);
+    return writer.WriteRecord(stream, kRecordCommand, c_str(), n ? n + 1 : 0);
 }

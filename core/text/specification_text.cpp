@@ -11,6 +11,7 @@
 #include "core/numbers/number_values.h"
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
+#include "core/objects/type_codes.h"
 #include "core/objects/vmatrix.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
@@ -19,11 +20,6 @@
 
 namespace {
 
-constexpr int kTypeGroup = 38;
-constexpr int kTypeScalar = 35;
-constexpr int kTypeMatrix = 41;
-constexpr int kTypeVector = 42;
-constexpr int kTypeCoef = 43;
 constexpr int kCompileFlagsSpecification = 0x9002;
 constexpr int kLongestScratch = 1048576;
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/files/record_types.h"
 #include "core/memory/allocators.h"
 #include "core/numbers/na.h"
 #include "core/numbers/number_parse.h"
@@ -670,7 +671,7 @@ int vstring::Write(diskBuffer* stream, void*) {
         return 0;
     }
     int n = Length();
-    return recordWriter.WriteRecord(stream, 3, c_str(), n ? n + 1 : 0);
+    return recordWriter.WriteRecord(stream, kRecordString, c_str(), n ? n + 1 : 0);
 }
 
 void RegisterRecordWriterAccess(const RecordWriterAccess& access) { recordWriter = access; }

@@ -7,9 +7,11 @@
 #include <cmath>
 #include <numeric>
 
+#include "core/files/record_types.h"
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/objects/record_reader_access.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "data/groups/group_dependency.h"
@@ -33,9 +35,9 @@ series_list::series_list(const var_list& source, bool convertLags) : var_list(kL
         if (!member.object->IsSeries()) continue;
         auto* original = static_cast<series*>(member.object);
         series* copy = nullptr;
-        if (original->GetValueTypeCode() == 44) {
+        if (original->GetValueTypeCode() == kTypeSeries) {
             copy = new series(*original, member.shift);
-        } else if (original->GetValueTypeCode() == 15) {
+        } else if (original->GetValueTypeCode() == kTypeAlpha) {
             copy = new seriesAlpha(*original, member.shift);
         } else {
             continue;
@@ -108,7 +110,7 @@ int series_list::Write(diskBuffer* stream, void*) {
     std::vector<unsigned char> record;
     AppendText(record, GetMemberListText(true, false));
     AppendText(record, names);
-    return writer.WriteRecord(stream, kGroupRecordType, record.data(), static_cast<int>(record.size()));
+    return writer.WriteRecord(stream, kRecordGroup, record.data(), static_cast<int>(record.size()));
 }
 
 series_list* series_list::ReadRecord(diskBuffer* stream) {
@@ -144,12 +146,12 @@ bool series_list::CheckIndex(int i, int j, bool report) {
 int series_list::RequireNumericSeries(bool report, bool hint) {
     for (int i = 0; i < Count(); ++i) {
         nobject* member = Entry(i).object;
-        if (member->GetValueTypeCode() == 44) continue;
+        if (member->GetValueTypeCode() == kTypeSeries) continue;
         if (report) {
             std::string detail;
             std::string name = member->GetNameText().c_str();
             if (!name.empty()) detail = "- " + name;
-            bool text = member->GetValueTypeCode() == 15;
+            bool text = member->GetValueTypeCode() == kTypeAlpha;
             if (text && hint) detail += "\r\n\r\n@EXPAND can convert to catagorical dummies";
             SetErrorWithChars(text ? kErrorAlphaInSpecification : kErrorAlphaOrLinkInSpecification, "",
                               detail.c_str());
@@ -165,7 +167,7 @@ CellFormat& series_list::GetElementFormat(int i) {
     if (!entry.displayFormat) {
         const CellFormat fresh;
         entry.displayFormat = std::make_unique<CellFormat>(
-            entry.object->GetTypeCode() >= 36 ? static_cast<nvMatrix*>(entry.object)->cellFormat : fresh);
+            entry.object->GetTypeCode() >= kTypeAnyMatrix ? static_cast<nvMatrix*>(entry.object)->cellFormat : fresh);
         entry.displayFormat->viewField = fresh.viewField;
         entry.displayFormat->viewByte = fresh.viewByte;
     }
@@ -222,7 +224,7 @@ void series_list::AddNewSeries(int n) {
 
 int series_list::AddSeriesName(const char* name, bool mustAdd) {
     nobject* found = FindPageObject(name, 0);
-    if (found && found->GetTypeCode() != 44) {
+    if (found && found->GetTypeCode() != kTypeSeries) {
         SetErrorWithChars(kErrorWrongTypeExists, name, "");
         return 0;
     }
@@ -437,8 +439,8 @@ void series_list::SelectMembers(std::vector<unsigned char>* selection, const cha
         nobject* member = Entry(i).object;
         series* values = member->IsSeries() ? static_cast<series*>(member)->GetSeries() : nullptr;
         if (!values) continue;
-        const bool text = values->GetValueTypeCode() == 15;
-        const bool link = member->GetTypeCode() == 45;
+        const bool text = values->GetValueTypeCode() == kTypeAlpha;
+        const bool link = member->GetTypeCode() == kTypeLink;
         bool takesPart = false;
         if (scheme == 0) {
             takesPart = text ? textOption : numericOption;

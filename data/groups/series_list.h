@@ -7,12 +7,11 @@
 
 #include <string>
 
+#include "core/files/record_types.h"
 #include "data/lists/var_list.h"
 
 class SampleSelection;
 class diskBuffer;
-
-inline constexpr int kGroupRecordType = 30;
 
 class series_list : public var_list {
 public:

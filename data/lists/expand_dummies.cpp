@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/objects/type_codes.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
@@ -89,7 +90,7 @@ std::vector<Classifier> ReadClassifiers(series_list& group, series_list& lagged)
     for (int i = 0; i < lagged.Count(); ++i) {
         Classifier c;
         c.values = static_cast<series*>(lagged.GetMember(i));
-        c.text = c.values->GetValueTypeCode() == 15;
+        c.text = c.values->GetValueTypeCode() == kTypeAlpha;
         auto* original = static_cast<series*>(group.GetMember(i));
         c.label = group.GetMemberLag(i) == 0 ? GetColumnLabel(*original, true).c_str() : group.Entry(i).writtenText;
         c.displayName = group.GetMemberLag(i) == 0 ? original->GetDisplayName().c_str() : group.Entry(i).writtenText;

@@ -11,6 +11,7 @@
 #include "core/objects/current_page.h"
 #include "core/objects/object_list.h"
 #include "core/objects/object_names.h"
+#include "core/objects/type_codes.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
@@ -133,7 +134,8 @@ nobject* PageConstantC() { return FindPageObject("C", 43); }
 
 bool IsSeriesLikeObject(nobject* candidate) {
     int type = candidate->GetTypeCode();
-    return candidate->IsSeries() || type == 15 || type == 44 || type == 45 || candidate->IsModelProxy();
+    return candidate->IsSeries() || type == kTypeAlpha || type == kTypeSeries || type == kTypeLink ||
+           candidate->IsModelProxy();
 }
 
 void ReportBadArgument(const std::string& argument, const std::string& name) {
@@ -248,7 +250,7 @@ int var_list::AddItem(const char* itemText, const ListItemSettings& settings) {
             int type = found->GetTypeCode();
             if (IsSeriesLikeObject(found)) {
                 candidate = found;
-            } else if (type == 38) {
+            } else if (type == kTypeGroup) {
                 auto* group = dynamic_cast<var_list*>(found);
                 if (!group) {
                     SetErrorWithChars(kErrorNotASeries, name.c_str(), "");
@@ -287,7 +289,7 @@ int var_list::AddItem(const char* itemText, const ListItemSettings& settings) {
                     if (ErrorPending()) return 0;
                 }
                 return Count() - 1;
-            } else if (type == 1) {
+            } else if (type == kTypeSample) {
                 name = item;
                 argument.clear();
                 isInteger = true;
@@ -510,7 +512,7 @@ int var_list::AddNamedItem(const char* itemText, bool report, bool duplicates, i
     int type = found->GetTypeCode();
     int shift = 0;
     int row = 0, column = 0;
-    if (found->IsSeries() || type == 1) {
+    if (found->IsSeries() || type == kTypeSample) {
         if (parts.arguments.size() > 1) {
             SetErrorWithChars(kErrorIllegalLag, "", parts.item.c_str());
             return 0;
@@ -521,7 +523,7 @@ int var_list::AddNamedItem(const char* itemText, bool report, bool duplicates, i
             return 0;
         }
         shift = static_cast<int>(lag);
-    } else if (type >= 36 && type != 38) {
+    } else if (type >= kTypeAnyMatrix && type != kTypeGroup) {
         long long first = 1, second = 1;
         if (!parts.arguments.empty() && !ArgumentAsInteger(parts.arguments[0], &first)) first = 0;
         if (parts.arguments.size() > 1 && !ArgumentAsInteger(parts.arguments[1], &second)) second = 0;
@@ -529,7 +531,7 @@ int var_list::AddNamedItem(const char* itemText, bool report, bool duplicates, i
         row = static_cast<int>(first) - 1;
         column = parts.arguments.size() > 1 ? static_cast<int>(second) - 1 : 0;
         auto* matrix = static_cast<BaseMatrix*>(found);
-        bool twoDimensional = type == 40 || type == 41;
+        bool twoDimensional = type == kTypeSym || type == kTypeMatrix;
         // Vectors are one column: the element number is the row. The
         // object's own check reports error 132 in its own words.
         if (!matrix->CheckIndex(column, row, true)) return 0;
@@ -541,9 +543,9 @@ int var_list::AddNamedItem(const char* itemText, bool report, bool duplicates, i
             if (entries_[static_cast<size_t>(i)].object == found && entries_[static_cast<size_t>(i)].shift == shift)
                 return i;
     std::string written = found->GetNameText().c_str();
-    if (type == 40 || type == 41) {
+    if (type == kTypeSym || type == kTypeMatrix) {
         written += "(" + std::to_string(row + 1) + "," + std::to_string(column + 1) + ")";
-    } else if (shift != 0 || type == 42 || type == 43) {
+    } else if (shift != 0 || type == kTypeVector || type == kTypeCoef) {
         written += "(" + std::to_string(found->IsSeries() ? shift : shift + 1) + ")";
     }
     return AddMember(found, shift, false, position, true, written.c_str());
@@ -575,14 +577,14 @@ int var_list::AddObjectByName(const char* name, int typeCode, bool create, int t
         }
         if (typeCode == kListKindSeries)
             found = new series(name, 1, 1, kSeriesStored);
-        else if (typeCode == 15)
+        else if (typeCode == kTypeAlpha)
             found = new seriesAlpha(textWidth, name, 1, 1);
         else
             return 0;
         if (ErrorPending()) return 0;
         return AddMember(found, 0, false, kAppendPosition, true, nullptr);
     }
-    if (found->GetTypeCode() == 38) {
+    if (found->GetTypeCode() == kTypeGroup) {
         auto* group = dynamic_cast<var_list*>(found);
         for (int i = 0; group && i < group->Count() && !ErrorPending(); ++i)
             AddObjectByName(group->Entry(i).object->GetNameText().c_str(), typeCode, false, 1);
@@ -592,7 +594,7 @@ int var_list::AddObjectByName(const char* name, int typeCode, bool create, int t
         SetErrorWithChars(kErrorDifferentType, name, "");
         return 0;
     }
-    if (typeCode == 15) {
+    if (typeCode == kTypeAlpha) {
         auto* text = static_cast<seriesAlpha*>(found);
         if (text->MaxLength() < textWidth) text->SetMaxLength(textWidth, 0);
     } else if (typeCode != kListKindSeries) {

@@ -52,7 +52,7 @@ int var_list::NeedsRecalculation() {
     if (ErrorPending() || Count() == 0) return 0;
     bool asked = false, changed = false;
     for (VarListEntry& entry : entries_) {
-        if (!entry.object->GetDependency() && entry.object->GetTypeCode() != 45) continue;
+        if (!entry.object->GetDependency() && entry.object->GetTypeCode() != kTypeLink) continue;
         asked = true;
         if (entry.object->BringUpToDate()) changed = true;
     }
@@ -170,13 +170,13 @@ bool var_list::HasMember(const object* target) const {
 
 bool var_list::HasAlphaMember() const {
     for (const VarListEntry& entry : entries_)
-        if (entry.object->GetValueTypeCode() == 15) return true;
+        if (entry.object->GetValueTypeCode() == kTypeAlpha) return true;
     return false;
 }
 
 bool var_list::HasLinkMember() const {
     for (const VarListEntry& entry : entries_)
-        if (entry.object->GetTypeCode() == 45) return true;
+        if (entry.object->GetTypeCode() == kTypeLink) return true;
     return false;
 }
 
@@ -438,7 +438,7 @@ double** var_list::BuildPointerTable(int offset) {
             } else {
                 data = values->Data();
             }
-        } else if (member->GetTypeCode() >= 36) {
+        } else if (member->GetTypeCode() >= kTypeAnyMatrix) {
             data = static_cast<nvMatrix*>(member)->Data();
         }
         if (!data) continue;
@@ -466,7 +466,7 @@ int var_list::GetCols() {
     if (entries_.empty()) return 0;
     nobject* first = entries_[0].object;
     if (first->IsSeries()) return static_cast<series*>(first)->GetLength();
-    if (first->GetTypeCode() >= 36) return static_cast<nvMatrix*>(first)->GetLength();
+    if (first->GetTypeCode() >= kTypeAnyMatrix) return static_cast<nvMatrix*>(first)->GetLength();
     return 0;
 }
 
@@ -477,7 +477,7 @@ double* var_list::ElementAt(int i, int j) {
     int length = 0;
     if (member->IsSeries())
         length = static_cast<series*>(member)->GetLength();
-    else if (member->GetTypeCode() >= 36)
+    else if (member->GetTypeCode() >= kTypeAnyMatrix)
         length = static_cast<nvMatrix*>(member)->GetLength();
     if (k < 0 || k >= length) return nullptr;
     double** table = GetDataPointers(0);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/objects/type_codes.h"
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
 #include "core/text/current_error.h"
@@ -25,17 +26,18 @@ enum class WindowKind { kMissing, kWithText };
 
 bool AutoSeriesReportsErrors() { return GetProgramSettings().Option(kKeyAutoSerReportErr) != 0; }
 
-bool IsTextMember(nobject* member) { return member->GetValueTypeCode() == 15; }
+bool IsTextMember(nobject* member) { return member->GetValueTypeCode() == kTypeAlpha; }
 // Members with one value per observation: series, and vectors and
 // matrices as long as the page. Coefficient vectors (the constant C of a
 // regressor list) hold parameters, not observations.
 bool HoldsObservations(nobject* member, int count) {
     if (member->IsSeries()) return true;
     int type = member->GetTypeCode();
-    return type >= 36 && type != 43 && type != 38 && static_cast<nvMatrix*>(member)->GetLength() >= count;
+    return type >= kTypeAnyMatrix && type != kTypeCoef && type != kTypeGroup &&
+           static_cast<nvMatrix*>(member)->GetLength() >= count;
 }
 bool IsNumericMember(nobject* member, int count) {
-    return member->GetValueTypeCode() != 15 && HoldsObservations(member, count);
+    return member->GetValueTypeCode() != kTypeAlpha && HoldsObservations(member, count);
 }
 
 }  // namespace

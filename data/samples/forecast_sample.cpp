@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "data/lists/var_list.h"
 #include "data/samples/estimation_terms.h"
@@ -29,7 +30,7 @@ int sample::AdjustForForecast(EstimationEquation& equation, bool firstOnly, bool
     var_list working(kListKindAny, variables.Count());
     for (int i = 0; i < variables.Count(); ++i) {
         const VarListEntry& entry = variables.Entry(i);
-        if (i > 0 && entry.object->GetValueTypeCode() == 15) continue;
+        if (i > 0 && entry.object->GetValueTypeCode() == kTypeAlpha) continue;
         working.AddMember(entry.object, entry.shift, false, kAppendPosition, true, entry.writtenText.c_str());
     }
     ARMAstruct* arma = ignoreArma ? nullptr : equation.Arma();

@@ -20,14 +20,10 @@
 #include <cstddef>
 #include <vector>
 
+#include "core/files/record_types.h"
+
 class fstringArray;
 class seriesAlpha;
-
-enum AlphaRecordType {
-    kRecordAlphaSeries = 66,
-    kRecordAlphaSeriesCompressed = 74,
-    kRecordTextArray = 100,
-};
 
 // The body of an alpha series' record into out (replaced). The series is
 // first narrowed to its longest text (at least 1 byte wide, unless it is 0

@@ -47,7 +47,7 @@ series::series(FromMatrix, nvMatrix& source) : Vector(CurrentPageObservationCoun
     InitialiseDefaults();
     SetKind(kSeriesStored);
     if (ErrorPending()) return;
-    if (source.GetTypeCode() == 44) {
+    if (source.GetTypeCode() == kTypeSeries) {
         series& other = static_cast<series&>(source);
         SampleSelection selection = CurrentSampleSelection();
         if (!CurrentPageSample()) {
@@ -294,11 +294,11 @@ void series::CopyAttributesFrom(series& source, bool withLabel) {
 int RequireNumericSeries(object* candidate, int report, int hint) {
     if (!candidate) return 0;
     int valueType = candidate->GetValueTypeCode();
-    if (valueType == 44) return 1;
+    if (valueType == kTypeSeries) return 1;
     if (!report) return 0;
     vstring detail("- ");
     detail.AppendChars(candidate->GetNameChars());
-    if (valueType == 15) {
+    if (valueType == kTypeAlpha) {
         if (hint) detail.AppendChars("\r\n\r\n@EXPAND can convert to catagorical dummies");
         SetErrorWithText(kErrorAlphaInSpecification, EmptyVString(), detail);
     } else {

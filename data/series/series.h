@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "core/files/record_types.h"
 #include "core/text/vstring.h"
 #include "matrix/objects/matrix_objects.h"
 
@@ -35,10 +36,6 @@ enum SeriesKind {
 
 // The page's constant regressor: every value 1.0, printed as C.
 inline constexpr const char kConstantSeriesName[] = "&&Const";
-
-// Record types of a saved series.
-inline constexpr int kSeriesRecordSingle = 10;
-inline constexpr int kSeriesRecordDouble = 11;
 
 class series : public Vector {
 public:

@@ -18,10 +18,10 @@ struct SeriesFormulaAccess {
     void (*EvaluateText)(const DependencyFormula* formula, int observation, vstring* text) = nullptr;
     // What the page's cache of automatic series asks of a compiled formula:
     // whether it uses observation-specific lags (such a series is not
-    // shared), and its last operation before the end mark (a date
-    // operation gives the series a date display).
+    // shared), and whether its last operation before the end mark gives a
+    // date (such a series gets a date display).
     bool (*UsesObservationLags)(const DependencyFormula* formula) = nullptr;
-    int (*LastOperation)(const DependencyFormula* formula) = nullptr;
+    bool (*EndsInDate)(const DependencyFormula* formula) = nullptr;
     // Nonzero when the pending error is a formula syntax error rather than
     // a missing name.
     int (*IsSyntaxError)() = nullptr;

@@ -4,6 +4,7 @@
 // the columns of a matrix into a group's series.
 #include "data/series/series_matrix_services.h"
 
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "data/lists/var_list.h"
 #include "data/series/series.h"
@@ -12,7 +13,7 @@
 namespace {
 
 series* AsSeries(nobject* candidate) {
-    return candidate && candidate->GetTypeCode() == 44 ? static_cast<series*>(candidate) : nullptr;
+    return candidate && candidate->GetTypeCode() == kTypeSeries ? static_cast<series*>(candidate) : nullptr;
 }
 
 Vector* SeriesToVector(nobject* source, const SampleSelection& sample, bool dropMissing, int) {
@@ -36,7 +37,7 @@ nvMatrix* CopySeries(nvMatrix& source) { return new series(series::FromMatrix{},
 var_list* AsGroup(nobject* candidate) {
     if (!candidate) return nullptr;
     const int type = candidate->GetTypeCode();
-    return type == 38 || type == 39 ? static_cast<var_list*>(candidate) : nullptr;
+    return type == kTypeGroup || type == kTypeMatVecList ? static_cast<var_list*>(candidate) : nullptr;
 }
 
 int MemberCount(nobject* candidate) {

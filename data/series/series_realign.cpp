@@ -2,6 +2,7 @@
 // precision of series records.
 #include <vector>
 
+#include "core/files/record_types.h"
 #include "core/objects/current_page.h"
 #include "core/objects/option_list.h"
 #include "core/settings/program_settings.h"
@@ -57,7 +58,7 @@ namespace {
 
 struct SaveFormat {
     bool prepared = false;
-    int recordType = kSeriesRecordDouble;
+    int recordType = kRecordSeriesDouble;
     int compression = 0;
 };
 SaveFormat& CurrentSaveFormat() {
@@ -74,14 +75,14 @@ int PrepareSeriesSaveFormat(const OptionList* options) {
     // Bit 8 of the workfile-save word asks for single precision, bit 9 for
     // compression.
     int word = GetProgramSettings().Option(kKeyWFStorageOptions);
-    format.recordType = (word & 256) ? kSeriesRecordSingle : kSeriesRecordDouble;
+    format.recordType = (word & 256) ? kRecordSeriesSingle : kRecordSeriesDouble;
     format.compression = (word & 512) ? 1 : 0;
     if (!options) return 1;
     if (options->Has("1")) {
-        format.recordType = kSeriesRecordSingle;
+        format.recordType = kRecordSeriesSingle;
         format.compression = 0;
     } else if (options->Has("2")) {
-        format.recordType = kSeriesRecordDouble;
+        format.recordType = kRecordSeriesDouble;
         format.compression = 0;
     }
     if (options->Has("C")) format.compression = 1;
@@ -93,7 +94,7 @@ int SeriesSaveRecordType() { return CurrentSaveFormat().recordType; }
 int SeriesSaveCompression() { return CurrentSaveFormat().compression; }
 
 double SeriesValueAsSaved(double value) {
-    if (CurrentSaveFormat().recordType != kSeriesRecordSingle || IsNA(value)) return value;
+    if (CurrentSaveFormat().recordType != kRecordSeriesSingle || IsNA(value)) return value;
     // Single precision keeps the nearest float; values beyond its range
     // become infinite and so read back as missing.
     return static_cast<double>(static_cast<float>(value));

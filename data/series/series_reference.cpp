@@ -9,6 +9,7 @@
 
 #include "core/objects/current_page.h"
 #include "core/objects/dependency_spec.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
 #include "core/text/text_case.h"
@@ -311,7 +312,7 @@ bool EvaluateReference(const char* text, std::vector<double>* values) {
     if (ErrorPending()) return false;
     SeriesReference reference = SplitDifferenceReference(text);
     nobject* found = FindPageObject(reference.base.c_str(), 0);
-    if (!found || found->GetTypeCode() != 44) {
+    if (!found || found->GetTypeCode() != kTypeSeries) {
         SetErrorWithChars(kErrorNotDefined, reference.base.c_str(), "");
         return false;
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/objects/current_page.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "data/samples/vsample.h"
 #include "data/series/series.h"
@@ -208,7 +209,7 @@ double series::GeometricMeanAtLag(int lag) {
 Scalar* series::CovarianceWith(nvMatrix& other, int lag, int otherLag, const SampleSelection* sampleSelection,
                                int correlationFlag, int divisorFlag) {
     if (ErrorPending()) return nullptr;
-    if (other.GetTypeCode() != 44)
+    if (other.GetTypeCode() != kTypeSeries)
         return Vector::CovarianceWith(other, lag, otherLag, sampleSelection, correlationFlag, divisorFlag);
     series& second = static_cast<series&>(other);
     ObservationWalk walk(nullptr, Count());
@@ -246,7 +247,7 @@ Scalar* series::CovarianceWith(nvMatrix& other, int lag, int otherLag, const Sam
 
 double series::DotWith(nvMatrix& other) {
     if (ErrorPending()) return NA;
-    if (other.GetTypeCode() != 44) {
+    if (other.GetTypeCode() != kTypeSeries) {
         vstring subject(other.GetTypeName());
         subject.AppendChars(" ");
         subject.AppendChars(other.GetNameChars());

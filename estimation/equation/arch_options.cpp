@@ -105,7 +105,9 @@ bool Equation::ArchOptionsFitLegacyBackcast() const {
 
 bool Equation::ArchFitsLegacyRecord() const {
     if (optionFormatStamp <= 4000) return true;
-    if (!ArchOptionsFitLegacyBackcast() || fineMethod == 39 || fineMethod == 40) return false;
+    if (!ArchOptionsFitLegacyBackcast() || fineMethod == kMethodArchStudentT ||
+        fineMethod == kMethodArchGed)
+        return false;
     int asymmetric = 1, threshold = 0, garch = 1, arch = 1, kind = 0;
     const int model = ReadArchOptionsFromText(asymmetric, threshold, garch, arch, kind);
     switch (model) {
@@ -119,7 +121,7 @@ bool Equation::ArchFitsLegacyRecord() const {
 void Equation::DowngradeArchOptions() {
     int asymmetric = 1, threshold = 0, garch = 1, arch = 1, kind = 0;
     const int model = ReadArchOptionsFromText(asymmetric, threshold, garch, arch, kind);
-    fineMethod = coarseMethod = 5;
+    fineMethod = coarseMethod = kMethodArch;
     std::vector<std::string> kept;
     for (const std::string& item : options.items) {
         if (item.empty()) continue;

@@ -118,7 +118,7 @@ Equation::~Equation() {
 }
 
 void Equation::Init() {
-    fineMethod = coarseMethod = 1;
+    fineMethod = coarseMethod = kMethodLS;
     instruments.reset();
     varianceSpecification.reset();
     ClearParsedSpec();
@@ -184,13 +184,13 @@ void Equation::SetSpecification(int fine, const std::string& givenSpec, const Eq
     const std::string* instrumentText = instrumentCopy.get();
     const std::string* sample = sampleCopy.get();
     // A stepwise estimation keeps the search settings built just before it.
-    if (fine == 17) ClearSpecification();
+    if (fine == kMethodStepwise) ClearSpecification();
     else ClearAll();
     fineMethod = fine;
     coarseMethod = FineToCoarseMethod(fine);
     specification = spec;
     if (instrumentText) {
-        if (coarseMethod == 5) varianceSpecification = std::make_unique<std::string>(*instrumentText);
+        if (coarseMethod == kMethodArch) varianceSpecification = std::make_unique<std::string>(*instrumentText);
         else instruments = std::make_unique<std::string>(*instrumentText);
     }
     sampleText = sample ? *sample : CurrentPageSampleText();
@@ -314,7 +314,9 @@ int Equation::GetParameterCount() {
     return IsMissing(k) ? 0 : static_cast<int>(k);
 }
 
-int Equation::IsLikelihoodBased() { return coarseMethod == 5 || (coarseMethod >= 12 && coarseMethod <= 15) ? 1 : 0; }
+int Equation::IsLikelihoodBased() {
+    return coarseMethod == kMethodArch || (coarseMethod >= kMethodCensored && coarseMethod <= kMethodBinary) ? 1 : 0;
+}
 
 void* Equation::GetResultsRecord() { return estimates ? &estimates->covariance : nullptr; }
 
@@ -385,7 +387,9 @@ bool Equation::GetVarianceEquationNotes(std::string& garch, std::string& q) cons
 }
 
 bool Equation::IsPanel() const {
-    if (coarseMethod != 1 && coarseMethod != 2 && coarseMethod != 5 && coarseMethod != 6) return false;
+    if (coarseMethod != kMethodLS && coarseMethod != kMethodTSLS && coarseMethod != kMethodArch &&
+        coarseMethod != kMethodGMM)
+        return false;
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     return page && page->IsPanel();
 }
@@ -416,7 +420,7 @@ void Equation::EstimateByProc(int fine, const std::string& spec, const EquationO
     if (ErrorPending()) return;
     std::unique_ptr<Equation> kept;
     if (estimated) kept.reset(Duplicate(nullptr));
-    if (fine == 17) {
+    if (fine == kMethodStepwise) {
         // The search chooses the regressors; the regression it leaves is
         // what the equation estimates.
         const std::string sampleText = sample ? *sample : CurrentPageSampleText();
@@ -512,13 +516,13 @@ void Equation::CopyInto(Equation& target) const {
 bool Equation::OmitResidualBands(bool standardized) const {
     if (standardized) return false;
     const bool weighted = !options.Value("WEIGHT").empty() || !options.Value("W").empty();
-    if (weighted && (coarseMethod == 1 || coarseMethod == 2)) return true;
-    return coarseMethod == 15 || coarseMethod == 14;
+    if (weighted && (coarseMethod == kMethodLS || coarseMethod == kMethodTSLS)) return true;
+    return coarseMethod == kMethodBinary || coarseMethod == kMethodCount;
 }
 
 bool Equation::HasSpecAndSample() const {
     if (specification.empty() || sampleText.empty()) return false;
-    if ((coarseMethod == 2 || coarseMethod == 6) && !instruments) return false;
+    if ((coarseMethod == kMethodTSLS || coarseMethod == kMethodGMM) && !instruments) return false;
     return true;
 }
 

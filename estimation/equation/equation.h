@@ -8,6 +8,14 @@
 #include <string>
 #include <vector>
 
+// The view and procedure codes are the rows of equation_views.def.
+enum EquationViewCode : int {
+#define EQUATION_VIEW(code, name) name = code,
+#include "estimation/equation/equation_views.def"
+};
+// An estimating procedure's code is this plus its coarse method code.
+constexpr int kEquationProcMethodBase = 200;
+
 #include "core/objects/nobject.h"
 #include "estimation/equation/method_codes.h"
 #include "estimation/equation/summary_stats.h"
@@ -252,8 +260,10 @@ public:
     // The view a window shows for a requested code: an equation without
     // estimates shows its representations in place of any view of results.
     int WindowViewCode(int requested) const {
-        if (estimated || requested == kViewLabel || (requested >= 37 && requested <= 41)) return requested;
-        return 0;
+        if (estimated || requested == kViewLabel ||
+            (requested >= kEquationViewGradients && requested <= kEquationViewHandlerGradients))
+            return requested;
+        return kEquationViewRepresentations;
     }
 
     // Views and procedures by their words (RESULTS, UPDATECOEFS ...).
@@ -316,8 +326,8 @@ public:
         return forecastingIsEstimation ? EstimationEquationText() : forecastingEquation;
     }
 
-    int coarseMethod = 1;
-    int fineMethod = 1;
+    int coarseMethod = kMethodLS;
+    int fineMethod = kMethodLS;
     std::string specification;
     std::string sampleText;
     std::unique_ptr<std::string> instruments;

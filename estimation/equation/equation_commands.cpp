@@ -44,7 +44,7 @@ bool SplitSpecification(const std::string& arguments, std::string& specification
                         bool& withInstruments, int fine) {
     std::string text = arguments;
     // A stepwise search text keeps its "@": the search regressors follow it.
-    if (fine == 17) {
+    if (fine == kMethodStepwise) {
         withInstruments = false;
         specification = TrimmedBlanks(text);
         if (specification.empty() || specification == "?") {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/numbers/na.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/command.h"
 #include "core/text/text_case.h"
@@ -96,7 +97,7 @@ bool RefusesCoefficientMembers(var_list& list) {
     for (int i = 0; i < list.Count(); ++i) {
         const VarListEntry& entry = list.Entry(i);
         if (IsConstantMember(list, i) || (entry.object->IsSeries() && entry.object->HasName())) continue;
-        bool refers = entry.object->GetTypeCode() == 43;
+        bool refers = entry.object->GetTypeCode() == kTypeCoef;
         if (!refers) {
             RPNequation compiled;
             compiled.Compile(entry.writtenText.c_str(), 0);
@@ -303,7 +304,8 @@ EqHandler::EqHandler(Equation& equation) : equation_(equation) {
         return;
     }
     ParseListSpec();
-    if (!ErrorPending() && (equation_.coarseMethod == 2 || equation_.coarseMethod == 6)) ParseInstrumentList();
+    if (!ErrorPending() && (equation_.coarseMethod == kMethodTSLS || equation_.coarseMethod == kMethodGMM))
+        ParseInstrumentList();
     if (!ErrorPending()) BuildListRepresentation();
     if (!ErrorPending()) RewriteRepresentations();
 }
@@ -387,11 +389,12 @@ void EqHandler::ParseFormulaSpec() {
         return;
     }
     const int coarse = eq.coarseMethod;
-    if (coarse != 1 && coarse != 2 && coarse != 5 && coarse != 6 && (coarse < 12 || coarse > 17)) {
+    if (coarse != kMethodLS && coarse != kMethodTSLS && coarse != kMethodArch && coarse != kMethodGMM &&
+        (coarse < kMethodCensored || coarse > kMethodStepwise)) {
         SetErrorWithChars(kErrorNoExplicitEquation, "Estimator", "");
         return;
     }
-    if (coarse != 1 && coarse != 2) {
+    if (coarse != kMethodLS && coarse != kMethodTSLS) {
         SetErrorWithChars(kErrorNotSupported, MethodKeyword(eq.fineMethod, coarse, eq.options).c_str(),
                           "with an explicit equation");
         return;
@@ -417,7 +420,7 @@ void EqHandler::ParseFormulaSpec() {
         SetErrorWithChars(kErrorNoCoefficients, "", eq.specification.c_str());
         return;
     }
-    if (eq.coarseMethod == 2) ParseInstrumentList();
+    if (eq.coarseMethod == kMethodTSLS) ParseInstrumentList();
     if (ErrorPending()) return;
     eq.ClearParsedSpec();
     eq.estimationIsSpecification = true;
@@ -556,7 +559,8 @@ void EqHandler::ParseListSpec() {
         if (ErrorPending()) return;
         if (IsArmaHead(head)) {
             const int coarse = equation_.coarseMethod;
-            if (coarse != 1 && coarse != 2 && coarse != 5 && coarse != 6 && coarse != 11) {
+            if (coarse != kMethodLS && coarse != kMethodTSLS && coarse != kMethodArch &&
+                coarse != kMethodGMM && coarse != kMethodListSpecification) {
                 SetErrorWithChars(kErrorArmaNotAllowed, "", "in procedure");
                 return;
             }
@@ -583,7 +587,7 @@ void EqHandler::ParseListSpec() {
             continue;
         }
         // An ordered model's limit points take the place of the constant.
-        if (equation_.coarseMethod == 13 && UpperAscii(word.c_str()) == "C") continue;
+        if (equation_.coarseMethod == kMethodOrdered && UpperAscii(word.c_str()) == "C") continue;
         regressors_->AddItem(word.c_str(), SpecificationItems());
     }
     if (!ErrorPending() && !expansion.empty()) {
@@ -608,7 +612,9 @@ void EqHandler::ParseListSpec() {
     }
     if (armaTerms > 0) {
         const int coarse = equation_.coarseMethod;
-        if (coarse != 1 && coarse != 2 && coarse != 5 && coarse != 6) SetError(kErrorArmaNotInProcedure);
+        if (coarse != kMethodLS && coarse != kMethodTSLS && coarse != kMethodArch &&
+            coarse != kMethodGMM)
+            SetError(kErrorArmaNotInProcedure);
     }
 }
 
@@ -872,10 +878,11 @@ bool EqHandler::PrepareData(LinearFitData& data, std::vector<int>& rows) {
 void EqHandler::RunEstimation() {
     if (ErrorPending()) return;
     // Method 11 is a list specification that estimates as least squares.
-    if (equation_.coarseMethod == 11 && !formula_) equation_.fineMethod = equation_.coarseMethod = 1;
+    if (equation_.coarseMethod == kMethodListSpecification && !formula_)
+        equation_.fineMethod = equation_.coarseMethod = kMethodLS;
     const int method = equation_.coarseMethod;
     // Stepwise least squares estimates the regression its search chose.
-    if (method != 1 && method != 2 && method != 17) {
+    if (method != kMethodLS && method != kMethodTSLS && method != kMethodStepwise) {
         const std::string keyword = MethodKeyword(equation_.fineMethod, method, EquationOptions{});
         SetErrorWithChars(kErrorNotSupported, keyword.c_str(), "");
         return;
@@ -893,7 +900,7 @@ void EqHandler::RunEstimation() {
     } else if (!PrepareData(data, rows)) {
         return;
     }
-    if (method == 17) RunStepwiseSearch(rows);
+    if (method == kMethodStepwise) RunStepwiseSearch(rows);
     LinearFit fit;
     if (!EstimateLinearFit(data, fit)) return;
     FinishResults(fit, rows);

@@ -47,7 +47,9 @@ void RegisterInteractiveEstimationAccess(const InteractiveEstimationAccess& acce
 const InteractiveEstimationAccess& GetInteractiveEstimationAccess() { return Access(); }
 
 bool Equation::IsPanelPage() const {
-    if (coarseMethod != 1 && coarseMethod != 2 && coarseMethod != 5 && coarseMethod != 6) return false;
+    if (coarseMethod != kMethodLS && coarseMethod != kMethodTSLS && coarseMethod != kMethodArch &&
+        coarseMethod != kMethodGMM)
+        return false;
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     return page && page->IsPanel();
 }

@@ -76,33 +76,58 @@ constexpr KeywordEntry kCoefficientMembers[] = {
     kEndOfKeywords,
 };
 
-// View codes below 200, procedures from 200 up; several words share a code.
-constexpr int kViewRepresentations = 0;
-constexpr int kViewResults = 1;
-constexpr int kViewCovariance = 4;
-constexpr int kViewRedundantFixedEffects = 45;
-constexpr int kViewHausman = 46;
-constexpr int kProcMakeResids = 253;
-constexpr int kProcMakeRegs = 257;
-constexpr int kProcUpdateCoefs = 258;
+// The codes of the rows in their order.
+constexpr int kViewCodes[] = {
+#define EQUATION_VIEW(code, name) code,
+#include "estimation/equation/equation_views.def"
+};
+constexpr bool ViewRowsAreSortedAndUnique() {
+    for (size_t i = 1; i < sizeof kViewCodes / sizeof kViewCodes[0]; ++i)
+        if (kViewCodes[i - 1] >= kViewCodes[i]) return false;
+    return true;
+}
+static_assert(ViewRowsAreSortedAndUnique(), "equation_views.def: rows must be sorted by code, each code once");
 
+// Several words share a code; the rows keep this order.
 constexpr KeywordEntry kEquationWords[] = {
-    {"REPRESENTATIONS", 0}, {"SPEC", 0}, {"RESULTS", 1}, {"OUTPUT", 1}, {"STATS", 1}, {"RESIDUAL", 3},
-    {"RESID", 3}, {"RESIDS", 3}, {"TABLE", 2}, {"RESIDUALGRAPH", 3}, {"RESIDGRAPH", 3}, {"GRAPH", 3},
-    {"COVARIANCE", 4}, {"COV", 4}, {"COEFCOV", 4}, {"IDENT", 5}, {"CORRELOGRAM", 5}, {"CORREL", 5},
-    {"HIST", 6}, {"ADD", 7}, {"TESTADD", 7}, {"OMITTED", 7}, {"REDUNDANT", 8}, {"DROP", 8},
-    {"TESTDROP", 8}, {"RESET", 9}, {"WALD", 10}, {"BREAK", 11}, {"CHOW", 11}, {"CHOWFORECAST", 12},
-    {"AUTO", 13}, {"ARCHTEST", 14}, {"WHITE", 15}, {"HETTEST", 16}, {"RLS", 17}, {"GARCH", 19},
-    {"PREDICT", 29}, {"CORRELSQ", 23}, {"MEANS", 24}, {"ELLIPSE", 25}, {"CELLIPSE", 25}, {"ARMA", 26},
-    {"DEPFREQ", 28}, {"EFFECTS", 31}, {"TESTFIT", 36}, {"GRAD", 37}, {"GRADS", 37}, {"DERIV", 39},
-    {"DERIVS", 39}, {"FIXEDTEST", 45}, {"RANHAUS", 46}, {"QRPROCESS", 52}, {"QRSLOPE", 48},
-    {"QRSYMM", 49}, {"UBREAK", 50}, {"FACBREAK", 51}, {"TEST", 99}, {"LS", 201}, {"TSLS", 202},
-    {"PROBIT", 204}, {"LOGIT", 203}, {"ARCH", 205}, {"GMM", 206}, {"EXTREME", 226}, {"TOBIT", 212},
-    {"CENSORED", 212}, {"ORDERED", 213}, {"COUNT", 214}, {"BINARY", 215}, {"QREG", 216},
-    {"STEPLS", 217}, {"FORECAST", 250}, {"FORCST", 250}, {"FIT", 251}, {"MAKEGARCH", 252},
-    {"MAKERESID", 253}, {"MAKERESIDS", 253}, {"MAKELIMIT", 254}, {"MAKELIMITS", 254}, {"MODEL", 256},
-    {"MAKEMODEL", 256}, {"MAKEREG", 257}, {"MAKEREGS", 257}, {"UPDATECOEF", 258}, {"UPDATECOEFS", 258},
-    {"MAKEGRADS", 259}, {"MAKEGRAD", 259}, {"MAKEDERIVS", 260}, {"MAKEDERIV", 260}, {"DEFAULT", 1},
+    {"REPRESENTATIONS", kEquationViewRepresentations}, {"SPEC", kEquationViewRepresentations},
+    {"RESULTS", kEquationViewResults}, {"OUTPUT", kEquationViewResults}, {"STATS", kEquationViewResults},
+    {"RESIDUAL", kEquationViewResidualGraph}, {"RESID", kEquationViewResidualGraph},
+    {"RESIDS", kEquationViewResidualGraph}, {"TABLE", kEquationViewResidualTable},
+    {"RESIDUALGRAPH", kEquationViewResidualGraph}, {"RESIDGRAPH", kEquationViewResidualGraph},
+    {"GRAPH", kEquationViewResidualGraph}, {"COVARIANCE", kEquationViewCovariance},
+    {"COV", kEquationViewCovariance}, {"COEFCOV", kEquationViewCovariance}, {"IDENT", kEquationViewCorrelogram},
+    {"CORRELOGRAM", kEquationViewCorrelogram}, {"CORREL", kEquationViewCorrelogram},
+    {"HIST", kEquationViewHistogram}, {"ADD", kEquationViewOmittedTest}, {"TESTADD", kEquationViewOmittedTest},
+    {"OMITTED", kEquationViewOmittedTest}, {"REDUNDANT", kEquationViewRedundantTest},
+    {"DROP", kEquationViewRedundantTest}, {"TESTDROP", kEquationViewRedundantTest},
+    {"RESET", kEquationViewResetTest}, {"WALD", kEquationViewWaldTest}, {"BREAK", kEquationViewChowBreakpoint},
+    {"CHOW", kEquationViewChowBreakpoint}, {"CHOWFORECAST", kEquationViewChowForecast},
+    {"AUTO", kEquationViewSerialCorrelationTest}, {"ARCHTEST", kEquationViewArchTest},
+    {"WHITE", kEquationViewWhiteTest}, {"HETTEST", kEquationViewHeteroskedasticityTest},
+    {"RLS", kEquationViewRecursive}, {"GARCH", kEquationViewConditionalSd}, {"PREDICT", kEquationViewPrediction},
+    {"CORRELSQ", kEquationViewSquaredCorrelogram}, {"MEANS", kEquationViewMeans},
+    {"ELLIPSE", kEquationViewEllipse}, {"CELLIPSE", kEquationViewEllipse}, {"ARMA", kEquationViewArmaStructure},
+    {"DEPFREQ", kEquationViewDependentFrequencies}, {"EFFECTS", kEquationViewEffects},
+    {"TESTFIT", kEquationViewFitTest}, {"GRAD", kEquationViewGradients}, {"GRADS", kEquationViewGradients},
+    {"DERIV", kEquationViewDerivatives}, {"DERIVS", kEquationViewDerivatives},
+    {"FIXEDTEST", kEquationViewRedundantFixedEffects}, {"RANHAUS", kEquationViewHausman},
+    {"QRPROCESS", kEquationViewQuantileProcess}, {"QRSLOPE", kEquationViewQuantileSlope},
+    {"QRSYMM", kEquationViewQuantileSymmetry}, {"UBREAK", kEquationViewQuandtAndrews},
+    {"FACBREAK", kEquationViewFactorBreakpoint}, {"TEST", kEquationViewTest}, {"LS", kEquationProcLS},
+    {"TSLS", kEquationProcTSLS}, {"PROBIT", kEquationProcProbit}, {"LOGIT", kEquationProcLogit},
+    {"ARCH", kEquationProcArch}, {"GMM", kEquationProcGMM}, {"EXTREME", kEquationProcExtreme},
+    {"TOBIT", kEquationProcCensored}, {"CENSORED", kEquationProcCensored}, {"ORDERED", kEquationProcOrdered},
+    {"COUNT", kEquationProcCount}, {"BINARY", kEquationProcBinary}, {"QREG", kEquationProcQuantile},
+    {"STEPLS", kEquationProcStepwise}, {"FORECAST", kEquationProcForecast}, {"FORCST", kEquationProcForecast},
+    {"FIT", kEquationProcFit}, {"MAKEGARCH", kEquationProcMakeGarch}, {"MAKERESID", kEquationProcMakeResids},
+    {"MAKERESIDS", kEquationProcMakeResids}, {"MAKELIMIT", kEquationProcMakeLimits},
+    {"MAKELIMITS", kEquationProcMakeLimits}, {"MODEL", kEquationProcMakeModel},
+    {"MAKEMODEL", kEquationProcMakeModel}, {"MAKEREG", kEquationProcMakeRegs},
+    {"MAKEREGS", kEquationProcMakeRegs}, {"UPDATECOEF", kEquationProcUpdateCoefs},
+    {"UPDATECOEFS", kEquationProcUpdateCoefs}, {"MAKEGRADS", kEquationProcMakeGrads},
+    {"MAKEGRAD", kEquationProcMakeGrads}, {"MAKEDERIVS", kEquationProcMakeDerivs},
+    {"MAKEDERIV", kEquationProcMakeDerivs}, {"DEFAULT", kEquationViewResults},
     kEndOfKeywords,
 };
 
@@ -343,13 +368,13 @@ int Equation::GetViewSetNumber() const {
     if (!estimated) return 28;
     if (IsPanel()) return 98;
     switch (coarseMethod) {
-        case 5: return 38;
-        case 6: return 41;
-        case 12: return 45;
-        case 13: return 44;
-        case 14: return 46;
-        case 15: return 27;
-        case 16: return 107;
+        case kMethodArch: return 38;
+        case kMethodGMM: return 41;
+        case kMethodCensored: return 45;
+        case kMethodOrdered: return 44;
+        case kMethodCount: return 46;
+        case kMethodBinary: return 27;
+        case kMethodQuantile: return 107;
         default: return 12;
     }
 }
@@ -358,11 +383,11 @@ int Equation::GetProcSetNumber() const {
     if (!estimated) return 29;
     if (IsPanel()) return 99;
     switch (coarseMethod) {
-        case 5: return 39;
-        case 12: case 14: return 43;
-        case 13: return 48;
-        case 15: return 42;
-        case 16: return 108;
+        case kMethodArch: return 39;
+        case kMethodCensored: case kMethodCount: return 43;
+        case kMethodOrdered: return 48;
+        case kMethodBinary: return 42;
+        case kMethodQuantile: return 108;
         default: return 5;
     }
 }
@@ -379,11 +404,11 @@ TextObject* Equation::ShowRepresentations() {
     line("Estimation Command:");
     line(rule);
     std::string estimation = MethodKeywordText() + " " + specification;
-    if ((coarseMethod == 2 || coarseMethod == 6) && instruments) estimation += " @ " + *instruments;
-    if (coarseMethod == 5 && varianceSpecification && !varianceSpecification->empty())
+    if ((coarseMethod == kMethodTSLS || coarseMethod == kMethodGMM) && instruments) estimation += " @ " + *instruments;
+    if (coarseMethod == kMethodArch && varianceSpecification && !varianceSpecification->empty())
         estimation += " @ " + *varianceSpecification;
     // A stepwise equation shows the search it was estimated by.
-    if (fineMethod == 17 && stepwiseSearchText) {
+    if (fineMethod == kMethodStepwise && stepwiseSearchText) {
         estimation = MethodKeywordText() + " ";
         for (char c : *stepwiseSearchText) estimation += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
@@ -392,7 +417,7 @@ TextObject* Equation::ShowRepresentations() {
     if (hasEquationTexts) {
         line("Estimation Equation:");
         line(rule);
-        if (coarseMethod == 12 || coarseMethod == 13 || coarseMethod == 15) {
+        if (coarseMethod == kMethodCensored || coarseMethod == kMethodOrdered || coarseMethod == kMethodBinary) {
             // Index models estimate the index of the dependent variable.
             const std::string& text = EstimationEquationText();
             const size_t sign = text.find('=');
@@ -467,29 +492,31 @@ Table* Equation::ShowCoefCovariance() {
 viewObject* Equation::MakeView(int viewCode, int /*flag*/) {
     if (ErrorPending()) {
         ShowError();
-        viewCode = kViewRepresentations;
+        viewCode = kEquationViewRepresentations;
     }
     // The views of results need estimates; a window shows the
     // representations in their place.
-    if (!estimated && viewCode != kViewRepresentations && viewCode != kViewLabel && (viewCode < 37 || viewCode > 41)) {
+    if (!estimated && viewCode != kEquationViewRepresentations && viewCode != kViewLabel &&
+        (viewCode < kEquationViewGradients || viewCode > kEquationViewHandlerGradients)) {
         SetError(kErrorEstimatesNotValid);
         return nullptr;
     }
-    if ((viewCode == 19 || viewCode == 47 || viewCode == 20) && coarseMethod != 5) {
+    if ((viewCode == kEquationViewConditionalSd || viewCode == kEquationViewConditionalVariance ||
+         viewCode == kEquationViewMakeGarch) && coarseMethod != kMethodArch) {
         SetError(kErrorNotWithThisMethod);
         return nullptr;
     }
     switch (viewCode) {
-        case kViewRepresentations: return ShowRepresentations();
-        case kViewResults: {
+        case kEquationViewRepresentations: return ShowRepresentations();
+        case kEquationViewResults: {
             int row = 0;
             return MakeOutputTable(*this, nullptr, row);
         }
-        case kViewCovariance: return ShowCoefCovariance();
-        case kViewRedundantFixedEffects: return ShowRedundantFixedEffectsTest();
-        case kViewHausman: return ShowHausmanTest();
+        case kEquationViewCovariance: return ShowCoefCovariance();
+        case kEquationViewRedundantFixedEffects: return ShowRedundantFixedEffectsTest();
+        case kEquationViewHausman: return ShowHausmanTest();
         default:
-            if (viewCode > 52) return nullptr;
+            if (viewCode > kEquationViewQuantileProcess) return nullptr;
             SetErrorWithChars(kErrorNotAvailableYet, "This equation view", "");
             return nullptr;
     }
@@ -498,11 +525,12 @@ viewObject* Equation::MakeView(int viewCode, int /*flag*/) {
 viewObject* Equation::RunProc(int* code, const OptionList& options, const vstring& arguments) {
     if (ErrorPending()) return nullptr;
     switch (*code) {
-        case 201: case 202: case 203: case 204: case 205: case 206: case 212: case 213: case 214: case 215:
-        case 216: case 226: {
+        case kEquationProcLS: case kEquationProcTSLS: case kEquationProcLogit: case kEquationProcProbit:
+        case kEquationProcArch: case kEquationProcGMM: case kEquationProcCensored: case kEquationProcOrdered:
+        case kEquationProcCount: case kEquationProcBinary: case kEquationProcQuantile: case kEquationProcExtreme: {
             EquationOptions items;
             for (int i = 0; i < options.count && i < kEquationOptionCount; ++i) items.items[i] = options.items[i].c_str();
-            const int fine = ResolveFineMethod(*code - 200, items);
+            const int fine = ResolveFineMethod(*code - kEquationProcMethodBase, items);
             // "Y C X @ Z": the instruments follow the "@" that stands alone;
             // an empty text re-estimates the current specification, an
             // empty instrument part keeps the current instruments.
@@ -521,15 +549,15 @@ viewObject* Equation::RunProc(int* code, const OptionList& options, const vstrin
             text = trim(text);
             instrumentText = trim(instrumentText);
             if (text.empty()) text = specification;
-            const std::string* current = FineToCoarseMethod(fine) == 5 ? varianceSpecification.get() : instruments.get();
+            const std::string* current = FineToCoarseMethod(fine) == kMethodArch ? varianceSpecification.get() : instruments.get();
             if (instrumentText.empty() && current) instrumentText = *current;
             const std::string sample = CurrentPageSampleText();
             EstimateByProc(fine, text, &items, instrumentText.empty() ? nullptr : &instrumentText, &sample);
-            *code = kViewResults;
+            *code = kEquationViewResults;
             if (!ErrorPending()) PrintEquationOutput(*this);
             return nullptr;
         }
-        case 217: {
+        case kEquationProcStepwise: {
             // The whole argument is the search text, "@" and all; an empty
             // one searches again over the stored search text.
             EquationOptions items;
@@ -543,27 +571,28 @@ viewObject* Equation::RunProc(int* code, const OptionList& options, const vstrin
                 return nullptr;
             }
             const std::string sample = CurrentPageSampleText();
-            EstimateByProc(17, text, &items, nullptr, &sample);
-            *code = kViewResults;
+            EstimateByProc(kMethodStepwise, text, &items, nullptr, &sample);
+            *code = kEquationViewResults;
             if (!ErrorPending()) PrintEquationOutput(*this);
             return nullptr;
         }
-        case 250: case 251: case 254: case 256: case 259: case 260:
+        case kEquationProcForecast: case kEquationProcFit: case kEquationProcMakeLimits: case kEquationProcMakeModel:
+        case kEquationProcMakeGrads: case kEquationProcMakeDerivs:
             if (!estimated) SetError(kErrorEstimatesNotValid);
             else SetErrorWithChars(kErrorNotAvailableYet, "This equation procedure", "");
             return nullptr;
-        case 252:
-            if (coarseMethod != 5) SetError(kErrorNotWithThisMethod);
+        case kEquationProcMakeGarch:
+            if (coarseMethod != kMethodArch) SetError(kErrorNotWithThisMethod);
             else if (!estimated) SetError(kErrorEstimatesNotValid);
             else SetErrorWithChars(kErrorNotAvailableYet, "MAKEGARCH", "");
             return nullptr;
-        case kProcMakeResids:
+        case kEquationProcMakeResids:
             MakeResiduals(arguments.c_str(), options);
             return nullptr;
-        case kProcMakeRegs:
+        case kEquationProcMakeRegs:
             MakeRegressorGroup(arguments.c_str());
             return nullptr;
-        case kProcUpdateCoefs:
+        case kEquationProcUpdateCoefs:
             UpdateCoefs(0, nullptr);
             if (!ErrorPending()) ShowStatusText("Coefficient vector has been updated from equation.");
             return nullptr;

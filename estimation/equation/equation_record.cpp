@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/record_types.h"
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "estimation/equation/equation.h"
@@ -53,7 +54,7 @@ std::string WithoutEstimationSample(const std::string& text) {
 RecordHeader WriteCurrentStats(workIOFile* file, const SummaryStatList& list) {
     RecordHeader header;
     const int n = list.Count();
-    diskBuffer record(file, 101, 2 + 13 * n);
+    diskBuffer record(file, kRecordSummaryStats, 2 + 13 * n);
     record.AppendShort(static_cast<int16_t>(n));
     for (int i = 0; i < n; ++i) {
         const SummaryStat& entry = list.At(i);
@@ -74,7 +75,7 @@ RecordHeader WriteLegacyStats(workIOFile* file, const SummaryStatList& list) {
     const int named = extras < 20 ? extras : 20;
     std::vector<double> bulk(kLegacyStatBlock, NA);
     list.ToLegacyArray(bulk.data());
-    diskBuffer record(file, 18, 18 * named);
+    diskBuffer record(file, kRecordSummaryStatsOld, 18 * named);
     for (int i = 0; i < named; ++i) {
         double value = NA;
         const char* label = "";
@@ -91,7 +92,7 @@ RecordHeader WriteLegacyStats(workIOFile* file, const SummaryStatList& list) {
 bool ReadCurrentStats(workIOFile* file, const RecordHeader& header, SummaryStatList& list) {
     list.Clear();
     if (header.IsEmpty()) return true;
-    if (header.type != 101) return true;  // another layout: left empty
+    if (header.type != kRecordSummaryStats) return true;  // another layout: left empty
     diskBuffer record(header, file);
     const int n = record.ReadShort();
     for (int i = 0; i < n && !ErrorPending(); ++i) {
@@ -108,7 +109,7 @@ bool ReadCurrentStats(workIOFile* file, const RecordHeader& header, SummaryStatL
 // statistics of a type 18 record.
 bool ReadLegacyStats(workIOFile* file, const RecordHeader& header, SummaryStatList& list) {
     list.Clear();
-    if (header.IsEmpty() || header.type != 18) return true;
+    if (header.IsEmpty() || header.type != kRecordSummaryStatsOld) return true;
     diskBuffer record(header, file);
     const int names = header.PrefixLength() / 18;
     std::vector<std::string> labels;
@@ -161,7 +162,7 @@ RecordHeader WriteDoubles(workIOFile* file, const std::vector<double>& values) {
     if (values.empty()) return header;
     std::vector<unsigned char> bytes(values.size() * 8);
     for (size_t i = 0; i < values.size(); ++i) PutDoubleLE(&bytes[i * 8], values[i]);
-    file->WriteRecord(&header, 16, nullptr, 0, bytes.data(), static_cast<int64_t>(bytes.size()));
+    file->WriteRecord(&header, kRecordDoubleArray, nullptr, 0, bytes.data(), static_cast<int64_t>(bytes.size()));
     if (ErrorPending()) header = RecordHeader();
     return header;
 }
@@ -209,7 +210,7 @@ bool UnpackRoots(const std::vector<double>& packed, EqEstimates& estimates) {
 RecordHeader WriteEstimates(workIOFile* file, const EqEstimates& estimates) {
     RecordHeader header;
     const int texts = estimates.NoteCount();
-    diskBuffer record(file, 17, 4 + 18 * (2 * texts + 8) + 4);
+    diskBuffer record(file, kRecordEqEstimates, 4 + 18 * (2 * texts + 8) + 4);
     record.AppendStringRecord(estimates.sampleText);
     record.AppendRecordRef(WriteLegacyStats(file, estimates.statistics));
     record.AppendRecordRef(WriteCovariance(file, estimates.covariance));
@@ -229,7 +230,7 @@ RecordHeader WriteEstimates(workIOFile* file, const EqEstimates& estimates) {
 }
 
 std::unique_ptr<EqEstimates> ReadEstimates(workIOFile* file, const RecordHeader& header, Equation* owner) {
-    if (header.type != 17) {
+    if (header.type != kRecordEqEstimates) {
         SetErrorWithChars(kErrorRecordOverrun, "", "- the equation's estimates are damaged");
         return nullptr;
     }
@@ -340,9 +341,10 @@ void ConvertStoredTexts(Equation& eq, int version, int recordType) {
     }
     // Censored and ordered equations stored with one text get their
     // estimation text back from the forecasting text.
-    if (eq.forecastingIsEstimation && eq.estimated && (eq.coarseMethod == 12 || eq.coarseMethod == 13))
+    if (eq.forecastingIsEstimation && eq.estimated &&
+        (eq.coarseMethod == kMethodCensored || eq.coarseMethod == kMethodOrdered))
         eq.RebuildEstimationCommand();
-    if (eq.coarseMethod == 5) {
+    if (eq.coarseMethod == kMethodArch) {
         // The legacy forms store "Z" without its weight of 1: it comes back
         // first, so that the options read as they were written.
         bool weighted = false;
@@ -352,12 +354,13 @@ void ConvertStoredTexts(Equation& eq, int version, int recordType) {
             for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             weighted = weighted || (item.find('=') != std::string::npos && key == "BACKCAST");
         }
-        if ((recordType == 19 || recordType == 75) && !weighted) eq.RestoreZeroBackcastOption();
+        if ((recordType == kRecordEquation || recordType == kRecordEquationArch) && !weighted)
+            eq.RestoreZeroBackcastOption();
         if (eq.optionFormatStamp >= 5000 && eq.ArchFitsLegacyRecord()) {
             eq.UpgradeArchOptions();
             // The plain code of the legacy form becomes the code of the
             // error distribution the options name.
-            if (eq.fineMethod == 5) eq.fineMethod = ResolveFineMethod(5, eq.options);
+            if (eq.fineMethod == kMethodArch) eq.fineMethod = ResolveFineMethod(kMethodArch, eq.options);
         }
     }
 }
@@ -367,21 +370,22 @@ void ConvertStoredTexts(Equation& eq, int version, int recordType) {
 int Equation::Write(diskBuffer* stream, void* /*context*/) {
     if (ErrorPending() || !stream || !stream->File()) return 0;
     workIOFile* file = stream->File();
-    int recordType = coarseMethod == 16 || fineMethod == 17 ? 102 : 19;
+    int recordType =
+        coarseMethod == kMethodQuantile || fineMethod == kMethodStepwise ? kRecordEquationExtended : kRecordEquation;
     // An ARCH equation goes in the oldest record form its options fit, the
     // options in that form's letters for the write; the equation gets its
     // own items and method back afterwards, whole.
     const EquationOptions ownOptions = options;
     const int ownFine = fineMethod, ownCoarse = coarseMethod;
-    if (coarseMethod == 5) {
+    if (coarseMethod == kMethodArch) {
         const bool backcast = ArchOptionsFitLegacyBackcast();
-        recordType = !backcast ? 102 : ArchFitsLegacyRecord() ? 19 : 75;
+        recordType = !backcast ? kRecordEquationExtended : ArchFitsLegacyRecord() ? kRecordEquation : kRecordEquationArch;
         if (optionFormatStamp < 5000) {
-            if (recordType == 75) StripBackcastOptions();
-        } else if (recordType == 19) {
+            if (recordType == kRecordEquationArch) StripBackcastOptions();
+        } else if (recordType == kRecordEquation) {
             StripBackcastOptions();
             DowngradeArchOptions();
-        } else if (optionFormatStamp > 5999 && recordType == 75) {
+        } else if (optionFormatStamp > 5999 && recordType == kRecordEquationArch) {
             StripBackcastOptions();
         }
     }
@@ -421,7 +425,7 @@ int Equation::Write(diskBuffer* stream, void* /*context*/) {
     record.AppendShort(static_cast<int16_t>(optionFormatStamp));
     // A stepwise equation without a specification has nothing its search
     // settings could describe.
-    if (fineMethod == 17 && specification.empty()) ClearStepwise();
+    if (fineMethod == kMethodStepwise && specification.empty()) ClearStepwise();
     if (stepwiseSearchText) record.AppendStringRecord(*stepwiseSearchText);
     else record.AppendRecordRef(RecordHeader());
     record.AppendRecordRef(stepwiseSettings ? WriteStepwiseSearchSpec(file, *stepwiseSettings) : RecordHeader());
@@ -458,7 +462,7 @@ object* ReadEquationRecord(workIOFile* file, const RecordHeader& header) {
         eq.estimated = 1;
         eq.hasEquationTexts = true;
     } else {
-        eq.fineMethod = eq.coarseMethod = 1;
+        eq.fineMethod = eq.coarseMethod = kMethodLS;
     }
     const int optionCount = record.ReadInt();
     if (optionCount < 0 || optionCount * 18 > record.Remaining()) {
@@ -493,7 +497,7 @@ object* ReadEquationRecord(workIOFile* file, const RecordHeader& header) {
 }
 
 void RegisterEquationRecords() {
-    RegisterRecordTypeReader(19, ReadEquationRecord);
-    RegisterRecordTypeReader(75, ReadEquationRecord);
-    RegisterRecordTypeReader(102, ReadEquationRecord);
+    RegisterRecordTypeReader(kRecordEquation, ReadEquationRecord);
+    RegisterRecordTypeReader(kRecordEquationArch, ReadEquationRecord);
+    RegisterRecordTypeReader(kRecordEquationExtended, ReadEquationRecord);
 }

@@ -8,6 +8,7 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "estimation/equation/information_criteria.h"
+#include "estimation/equation/method_codes.h"
 #include "matrix/dense/lapack_blas.h"
 #include "numerics/sampling/test_statistic_probabilities.h"
 
@@ -576,7 +577,7 @@ void ComputeRegressionStats(SummaryStatList& list, const RegressionStatsInput& i
         if (d != 0 && c != 0) values[11] = d * n / (c * ssr);
     }
     if (!in.unweightedSet) {
-        values[17] = in.method == 2 ? in.secondStageSSR : ssr;
+        values[17] = in.method == kMethodTSLS ? in.secondStageSSR : ssr;
         if (withF && !IsMissing(tss) && !IsMissing(values[17]) && dof != 0) {
             const double f = (tss - values[17]) * dof / ((k - 1) * ssr);
             if (!IsMissing(f) && f > 0) {
@@ -584,7 +585,7 @@ void ComputeRegressionStats(SummaryStatList& list, const RegressionStatsInput& i
                 values[12] = FDistProb(f, k - 1, dof);
             }
         }
-        if (ssr > 1e-22 && (in.method == 1 || in.method == 17))
+        if (ssr > 1e-22 && (in.method == kMethodLS || in.method == kMethodStepwise))
             values[8] = -n / 2.0 * (std::log(ssr / n) + kLogLikelihoodConstant);
         if (!IsMissing(values[8])) {
             values[5] = AkaikeCriterion(values[8], k, n);

@@ -10,15 +10,40 @@
 
 namespace {
 
-const char* const kTitles[41] = {
-    "", "Least Squares", "Two-Stage Least Squares", "ML - Binary Logit", "ML - Binary Probit", "ML - ARCH",
-    "Generalized Method of Moments", "GLS (Variance Components)", "Seemingly Unrelated Regression",
-    "GLS (Cross Section Weights)", "Pooled Least Squares", "", "", "", "", "", "Quantile Regression",
-    "Stepwise Regression", "", "", "", "", "", "", "", "", "ML - Binary Extreme Value",
-    "ML - Censored Normal (TOBIT)", "ML - Censored Logistic", "ML - Censored Extreme Value", "ML - Ordered Probit",
-    "ML - Ordered Logit", "ML - Ordered Extreme Value", "ML/QML - Poisson Count", "ML - Negative Binomial Count",
-    "QML - Exponential Count", "QML - Normal Count", "QML - Negative Binomial Count", "ML - ARCH", "ML - ARCH",
-    "ML - ARCH"};
+// The codes of the rows in their order.
+constexpr int kMethodCodes[] = {
+#define ESTIMATION_METHOD(code, name, keyword, title) code,
+#include "estimation/equation/method_codes.def"
+};
+constexpr bool MethodRowsAreSortedAndUnique() {
+    for (size_t i = 1; i < sizeof kMethodCodes / sizeof kMethodCodes[0]; ++i)
+        if (kMethodCodes[i - 1] >= kMethodCodes[i]) return false;
+    return true;
+}
+static_assert(MethodRowsAreSortedAndUnique(), "method_codes.def: rows must be sorted by code, each code once");
+
+struct MethodTexts {
+    const char* keyword = "";
+    const char* title = "";
+};
+
+// The texts indexed by code, from the rows of method_codes.def.
+constexpr int kLargestMethodCode = kMethodArchGed;
+struct MethodTextTable {
+    MethodTexts texts[kLargestMethodCode + 1];
+};
+constexpr MethodTextTable MakeMethodTextTable() {
+    MethodTextTable table{};
+#define ESTIMATION_METHOD(code, name, keyword, title) table.texts[code] = {keyword, title};
+#include "estimation/equation/method_codes.def"
+    return table;
+}
+constexpr MethodTextTable kMethodTexts = MakeMethodTextTable();
+
+const MethodTexts& TextsOf(int code) {
+    static constexpr MethodTexts kNone;
+    return code >= 0 && code <= kLargestMethodCode ? kMethodTexts.texts[code] : kNone;
+}
 
 std::string KeyOf(const std::string& item) {
     const size_t equals = item.find('=');
@@ -64,11 +89,11 @@ std::string EquationOptions::Value(const char* name) const {
 }
 
 int FineToCoarseMethod(int fine) {
-    if (fine == 3 || fine == 4 || fine == 26) return 15;
-    if (fine >= 27 && fine <= 29) return 12;
-    if (fine >= 30 && fine <= 32) return 13;
-    if (fine >= 33 && fine <= 37) return 14;
-    if (fine >= 38 && fine <= 40) return 5;
+    if (fine == kMethodLogit || fine == kMethodProbit || fine == kMethodExtreme) return kMethodBinary;
+    if (fine >= kMethodCensoredNormal && fine <= kMethodCensoredExtreme) return kMethodCensored;
+    if (fine >= kMethodOrderedProbit && fine <= kMethodOrderedExtreme) return kMethodOrdered;
+    if (fine >= kMethodCountPoisson && fine <= kMethodCountNegativeBinomialQml) return kMethodCount;
+    if (fine >= kMethodArchNormal && fine <= kMethodArchGed) return kMethodArch;
     return fine;
 }
 
@@ -76,9 +101,11 @@ int ParseMethodKeyword(const char* keyword, const EquationOptions& options) {
     static const struct {
         const char* word;
         int code;
-    } kKeywords[] = {{"LS", 1},      {"TSLS", 2},    {"ARCH", 5},     {"LOGIT", 3},    {"PROBIT", 4},
-                     {"GMM", 6},     {"EXTREME", 26}, {"TOBIT", 12},  {"CENSORED", 12}, {"ORDERED", 13},
-                     {"COUNT", 14},  {"BINARY", 15}, {"QREG", 16},    {"STEPLS", 17}};
+    } kKeywords[] = {{"LS", kMethodLS},           {"TSLS", kMethodTSLS},         {"ARCH", kMethodArch},
+                     {"LOGIT", kMethodLogit},     {"PROBIT", kMethodProbit},     {"GMM", kMethodGMM},
+                     {"EXTREME", kMethodExtreme}, {"TOBIT", kMethodCensored},    {"CENSORED", kMethodCensored},
+                     {"ORDERED", kMethodOrdered}, {"COUNT", kMethodCount},       {"BINARY", kMethodBinary},
+                     {"QREG", kMethodQuantile},   {"STEPLS", kMethodStepwise}};
     int code = 0;
     for (const auto& k : kKeywords) {
         if (std::strcmp(keyword, k.word) == 0) {
@@ -90,19 +117,19 @@ int ParseMethodKeyword(const char* keyword, const EquationOptions& options) {
 }
 
 int ResolveFineMethod(int code, const EquationOptions& options) {
-    if (code == 5) {
-        int fine = 38;
+    if (code == kMethodArch) {
+        int fine = kMethodArchNormal;
         for (const std::string& item : options.items) {
             if (HasEquals(item)) {
-                if (KeyOf(item) == "TDIST") fine = 39;
-                if (KeyOf(item) == "GED") fine = 40;
+                if (KeyOf(item) == "TDIST") fine = kMethodArchStudentT;
+                if (KeyOf(item) == "GED") fine = kMethodArchGed;
             }
-            if (item == "TDIST") fine = 39;
-            if (item == "GED") fine = 40;
+            if (item == "TDIST") fine = kMethodArchStudentT;
+            if (item == "GED") fine = kMethodArchGed;
         }
         return fine;
     }
-    if (code < 12 || code > 15) return code;
+    if (code < kMethodCensored || code > kMethodBinary) return code;
     int letter = 0;
     for (const std::string& item : options.items) {
         if (item.empty()) continue;
@@ -117,26 +144,34 @@ int ResolveFineMethod(int code, const EquationOptions& options) {
             // A fixed variance parameter turns a negative binomial count
             // model into its quasi-likelihood form, at once.
             const double value = NumberOf(ValueOf(item));
-            if (!IsMissing(value) && code == 14 && letter == 6) return 37;
+            if (!IsMissing(value) && code == kMethodCount && letter == 6) return kMethodCountNegativeBinomialQml;
         }
     }
     switch (code) {
-    case 12: return letter == 2 ? 28 : letter == 3 ? 29 : 27;
-    case 13: return letter == 2 ? 31 : letter == 3 ? 32 : 30;
-    case 14: return letter == 6 ? 34 : letter == 7 ? 35 : letter == 1 ? 36 : 33;
-    default: return letter == 2 ? 3 : letter == 3 ? 26 : 4;
+    case kMethodCensored:
+        return letter == 2 ? kMethodCensoredLogistic : letter == 3 ? kMethodCensoredExtreme : kMethodCensoredNormal;
+    case kMethodOrdered:
+        return letter == 2 ? kMethodOrderedLogit : letter == 3 ? kMethodOrderedExtreme : kMethodOrderedProbit;
+    case kMethodCount:
+        return letter == 6   ? kMethodCountNegativeBinomial
+               : letter == 7 ? kMethodCountExponential
+               : letter == 1 ? kMethodCountNormal
+                             : kMethodCountPoisson;
+    default: return letter == 2 ? kMethodLogit : letter == 3 ? kMethodExtreme : kMethodProbit;
     }
 }
 
 std::string MethodKeyword(int fine, int coarse, const EquationOptions& options) {
     std::string suffix;
     switch (fine) {
-    case 3: case 28: case 31: suffix = "D=L"; break;
-    case 4: case 27: case 30: case 36: suffix = "D=N"; break;
-    case 26: case 29: case 32: suffix = "D=X"; break;
-    case 33: suffix = "D=P"; break;
-    case 34: case 37: suffix = "D=B"; break;
-    case 35: suffix = "D=E"; break;
+    case kMethodLogit: case kMethodCensoredLogistic: case kMethodOrderedLogit: suffix = "D=L"; break;
+    case kMethodProbit: case kMethodCensoredNormal: case kMethodOrderedProbit: case kMethodCountNormal:
+        suffix = "D=N";
+        break;
+    case kMethodExtreme: case kMethodCensoredExtreme: case kMethodOrderedExtreme: suffix = "D=X"; break;
+    case kMethodCountPoisson: suffix = "D=P"; break;
+    case kMethodCountNegativeBinomial: case kMethodCountNegativeBinomialQml: suffix = "D=B"; break;
+    case kMethodCountExponential: suffix = "D=E"; break;
     default: break;
     }
     for (const std::string& item : options.items) {
@@ -145,40 +180,25 @@ std::string MethodKeyword(int fine, int coarse, const EquationOptions& options) 
         suffix += item;
     }
     if (!suffix.empty()) suffix = "(" + suffix + ")";
-    const char* keyword = "";
-    switch (coarse) {
-    case 1: keyword = "LS"; break;
-    case 2: keyword = "TSLS"; break;
-    case 5: keyword = "ARCH"; break;
-    case 6: keyword = "GMM"; break;
-    case 7: case 8: case 9: case 10: keyword = "EST"; break;
-    case 12: keyword = "CENSORED"; break;
-    case 13: keyword = "ORDERED"; break;
-    case 14: keyword = "COUNT"; break;
-    case 15: keyword = "BINARY"; break;
-    case 16: keyword = "QREG"; break;
-    case 17: keyword = "STEPLS"; break;
-    default: break;
-    }
-    return keyword + suffix;
+    return TextsOf(coarse).keyword + suffix;
 }
 
 std::string ErrorDistributionText(int fine, int coarse) {
-    if (coarse != 5) return std::string();
-    if (fine == 39) return "Student's t distribution";
-    if (fine == 40) return "Generalized error distribution (GED)";
+    if (coarse != kMethodArch) return std::string();
+    if (fine == kMethodArchStudentT) return "Student's t distribution";
+    if (fine == kMethodArchGed) return "Generalized error distribution (GED)";
     return "Normal distribution";
 }
 
 std::string MethodTitle(int fine, int coarse, const EquationOptions& options, bool withAlgorithm) {
-    if (fine >= 38 && fine <= 40)
+    if (fine >= kMethodArchNormal && fine <= kMethodArchGed)
         return std::string("ML - ARCH") + (options.Has("B") ? " (BHHH)" : " (Marquardt)") + " - " +
                ErrorDistributionText(fine, coarse);
-    std::string title = fine >= 0 && fine <= 40 ? kTitles[fine] : "";
+    std::string title = TextsOf(fine).title;
     if (!withAlgorithm) return title;
-    if (coarse == 3 || coarse == 4 || (coarse >= 12 && coarse <= 15)) {
+    if (coarse == kMethodLogit || coarse == kMethodProbit || (coarse >= kMethodCensored && coarse <= kMethodBinary)) {
         title += options.Has("B") ? " (BHHH)" : options.Has("R") ? " (Newton-Raphson)" : " (Quadratic hill climbing)";
-    } else if (coarse == 16) {
+    } else if (coarse == kMethodQuantile) {
         const std::string text = options.Value("QUANT");
         const double tau = text.empty() ? 0.5 : NumberOf(text);
         if (!IsMissing(tau)) {
@@ -248,7 +268,8 @@ void NormalizeArchOrders(EquationOptions& options, const EquationOptions& own, i
     for (const std::string& item : options.items)
         if (!item.empty()) rest.push_back(item);
     if (code < 0) code = coarse;
-    const bool withOrders = code == 5 || code == 38 || code == 39 || (code == 40 && !(orders[0] == 1 && orders[1] == 1));
+    const bool withOrders = code == kMethodArch || code == kMethodArchNormal || code == kMethodArchStudentT ||
+                            (code == kMethodArchGed && !(orders[0] == 1 && orders[1] == 1));
     std::vector<std::string> result;
     if (withOrders) {
         result.push_back(std::to_string(orders[0]));

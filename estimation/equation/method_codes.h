@@ -4,6 +4,12 @@
 
 #include <string>
 
+// The codes are the rows of method_codes.def.
+enum EstimationMethodCode : int {
+#define ESTIMATION_METHOD(code, name, keyword, title) name = code,
+#include "estimation/equation/method_codes.def"
+};
+
 constexpr int kEquationOptionCount = 20;
 
 // An equation's option items: each a keyword ("B") or a key, "=" and a

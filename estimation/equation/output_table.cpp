@@ -44,7 +44,9 @@ void Title(Table& table, int& row, const char* title) {
     Rule(table, row);
 }
 
-bool IsTwoSidedNormal(int coarse) { return coarse == 5 || (coarse >= 12 && coarse <= 15); }
+bool IsTwoSidedNormal(int coarse) {
+    return coarse == kMethodArch || (coarse >= kMethodCensored && coarse <= kMethodBinary);
+}
 
 // A label without one enclosing pair of parentheses, upper-cased.
 std::string RowLabel(const std::string& label) {
@@ -56,7 +58,7 @@ std::string RowLabel(const std::string& label) {
 // A stepwise equation whose search chose among regressors: its
 // probabilities do not account for the selection.
 bool StepwiseSelected(const Equation& eq) {
-    if (eq.fineMethod != 17 || !eq.stepwiseSearchText) return false;
+    if (eq.fineMethod != kMethodStepwise || !eq.stepwiseSearchText) return false;
     std::string spec = eq.specification;
     const size_t first = spec.find_first_not_of(' ');
     spec = first == std::string::npos ? std::string() : spec.substr(first, spec.find_last_not_of(' ') - first + 1);
@@ -66,7 +68,7 @@ bool StepwiseSelected(const Equation& eq) {
 // The number of regressors a stepwise equation always includes (its
 // search text before the search list, without the dependent variable).
 int AlwaysIncludedCount(const Equation& eq) {
-    if (eq.fineMethod != 17 || !eq.stepwiseSearchText) return 0;
+    if (eq.fineMethod != kMethodStepwise || !eq.stepwiseSearchText) return 0;
     std::string first, second;
     SplitStepwiseSpec(*eq.stepwiseSearchText, first, second);
     const size_t words = SplitLabelWords(first).size();
@@ -123,7 +125,7 @@ void WriteStatisticsSet(const SummaryStatList& set, Table& table, int& row, bool
     bool left = true;
     for (int index = 0; index < set.Count(); ++index) {
         const SummaryStat& entry = set.At(index);
-        if (entry.code == 17 && !(coarse == 2 && firstSet)) continue;
+        if (entry.code == 17 && !(coarse == kMethodTSLS && firstSet)) continue;
         double value = 0.0, format = 0.0;
         const char* label = nullptr;
         if (!entry.GetDisplay(&value, &format, &label, 9)) continue;
@@ -150,7 +152,7 @@ void WriteSummaryStats(const Equation& eq, Table& table, int& row, bool lagColum
         WriteStatisticsSet(*e.unweighted, table, row, lagColumns, false, eq.coarseMethod);
     }
     Rule(table, row);
-    if (eq.fineMethod != 17 || !eq.stepwiseSettings) return;
+    if (eq.fineMethod != kMethodStepwise || !eq.stepwiseSettings) return;
     const StepwiseSearchSpec& spec = *eq.stepwiseSettings;
     Title(table, row, "Selection Summary");
     if (spec.direction.empty()) {
@@ -266,9 +268,9 @@ int ExtendedRegTable::CountRows(const Equation& eq) {
     int rows = (e ? static_cast<int>(e->coefficients.size()) : 0) + static_cast<int>(eq.specification.size()) / 40 + 30;
     if (e && !e->rootRows[0].empty()) rows += 4;
     if (e && !e->lagDistribution.empty()) rows += 12 + static_cast<int>(1.2 * e->lagDistribution.size());
-    if (eq.coarseMethod == 5) rows += 2;
+    if (eq.coarseMethod == kMethodArch) rows += 2;
     if (e && e->unweighted) rows += 8;
-    if (eq.fineMethod == 17 && eq.stepwiseSettings)
+    if (eq.fineMethod == kMethodStepwise && eq.stepwiseSettings)
         rows += 4 + static_cast<int>(eq.stepwiseSettings->direction.size());
     return rows;
 }
@@ -303,7 +305,7 @@ Table* FillOutputTable(const Equation& eq, int& row, Table* table) {
     const std::string dependent = eq.dependentText ? UpperAscii(*eq.dependentText) : std::string();
     Wrapped(*table, row,
             "Dependent Variable: " +
-                (dependent.empty() ? std::string("Implicit Equation") + (eq.coarseMethod == 6 ? "" : " Estimated by GMM")
+                (dependent.empty() ? std::string("Implicit Equation") + (eq.coarseMethod == kMethodGMM ? "" : " Estimated by GMM")
                                    : dependent));
     Text(*table, 0, row, "Method: " + eq.MethodTitleText(true), 0);
     ++row;
@@ -314,7 +316,7 @@ Table* FillOutputTable(const Equation& eq, int& row, Table* table) {
     for (int line = EqEstimates::kFirstNote; line < e.NoteCount(); ++line)
         if (!e.Note(line).empty()) Wrapped(*table, row, e.Note(line));
     if (!eq.labelText) Wrapped(*table, row, UpperAscii(eq.EstimationEquationText()));
-    if ((eq.coarseMethod == 2 || eq.coarseMethod == 6) && eq.instruments)
+    if ((eq.coarseMethod == kMethodTSLS || eq.coarseMethod == kMethodGMM) && eq.instruments)
         Wrapped(*table, row, "Instrument list: " + UpperAscii(*eq.instruments));
     Rule(*table, row);
 

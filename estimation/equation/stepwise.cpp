@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "core/files/record_types.h"
 #include "core/numbers/na.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
@@ -33,8 +34,6 @@ namespace {
 
 constexpr double kSweepTolerance = 1e-11;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-constexpr int kArrayRecordType = 63;
-constexpr int kSpecRecordType = 105;
 constexpr int kSpecPrefixBytes = 111;
 
 std::vector<std::string> Words(const std::string& text) {
@@ -795,7 +794,7 @@ RecordHeader WriteArray(workIOFile* file, int elementSize, size_t count, const a
     PutLE32(prefix + 2, static_cast<uint32_t>(count));
     std::vector<unsigned char> bulk(count * static_cast<size_t>(elementSize));
     for (size_t i = 0; i < count; ++i) put(&bulk[i * static_cast<size_t>(elementSize)], i);
-    file->WriteRecord(&header, kArrayRecordType, prefix, 6, bulk.data(), static_cast<int64_t>(bulk.size()));
+    file->WriteRecord(&header, kRecordDenseArray, prefix, 6, bulk.data(), static_cast<int64_t>(bulk.size()));
     if (ErrorPending()) header = RecordHeader();
     return header;
 }
@@ -809,7 +808,7 @@ bool ReadArray(workIOFile* file, const RecordHeader& header, int elementSize, bo
     bytes.clear();
     if (!present) return true;
     std::vector<unsigned char> prefix;
-    if (header.type != kArrayRecordType || header.PrefixLength() < 6 ||
+    if (header.type != kRecordDenseArray || header.PrefixLength() < 6 ||
         !LoadRecordBytes(file, header, 0, 6, &prefix)) {
         if (!ErrorPending()) SetErrorWithChars(kErrorRecordOverrun, "", "- the stepwise search record is damaged");
         return false;
@@ -827,7 +826,7 @@ bool ReadArray(workIOFile* file, const RecordHeader& header, int elementSize, bo
 
 RecordHeader WriteStepwiseSearchSpec(workIOFile* file, const StepwiseSearchSpec& spec) {
     RecordHeader header;
-    diskBuffer record(file, kSpecRecordType, kSpecPrefixBytes);
+    diskBuffer record(file, kRecordStepwiseSpec, kSpecPrefixBytes);
     record.AppendByte(static_cast<uint8_t>(spec.method));
     record.AppendShort(static_cast<int16_t>(spec.stepCapacity));
     if (spec.searchNames.empty()) record.AppendRecordRef(RecordHeader());
@@ -851,7 +850,7 @@ RecordHeader WriteStepwiseSearchSpec(workIOFile* file, const StepwiseSearchSpec&
 
 std::unique_ptr<StepwiseSearchSpec> ReadStepwiseSearchSpec(workIOFile* file, const RecordHeader& header) {
     if (ErrorPending()) return nullptr;
-    if (header.type != kSpecRecordType || header.PrefixLength() < kSpecPrefixBytes) {
+    if (header.type != kRecordStepwiseSpec || header.PrefixLength() < kSpecPrefixBytes) {
         SetErrorWithChars(kErrorRecordOverrun, "", "- the stepwise search record is damaged");
         return nullptr;
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "expr/compiler/formula_scanner.h"
 #include "expr/eval/builtin_functions.h"
@@ -57,7 +58,7 @@ int FormulaTypeCheck(RPNequation& eq) {
         case OP_PUSH_SERIES_REF: {
             const int32_t slot = code[pc + 1];
             const bool text = slot >= 0 && slot < static_cast<int32_t>(eq.series.size()) &&
-                              eq.series[slot].object && eq.series[slot].object->GetValueTypeCode() == 15;
+                              eq.series[slot].object && eq.series[slot].object->GetValueTypeCode() == kTypeAlpha;
             types.push_back(text ? kAlphaReference : kReference);
             break;
         }

@@ -11,6 +11,7 @@
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
 #include "core/objects/object_names.h"
+#include "core/objects/type_codes.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "data/dates/date_calendar.h"
@@ -29,16 +30,6 @@
 #include "matrix/objects/scalar.h"
 
 namespace {
-
-constexpr int kTypeCodeSample = 1;
-constexpr int kTypeCodeAlpha = 15;
-constexpr int kTypeCodeScalar = 35;
-constexpr int kTypeCodeGroup = 38;
-constexpr int kTypeCodeSym = 40;
-constexpr int kTypeCodeMatrix = 41;
-constexpr int kTypeCodeVector = 42;
-constexpr int kTypeCodeCoef = 43;
-constexpr int kTypeCodeSeries = 44;
 
 inline bool IsBlankChar(char c) { return c != 0 && static_cast<unsigned char>(c) <= 32; }
 
@@ -221,38 +212,38 @@ void RPNCompiler::ClassifyWord() {
         return;
     }
     if (!atSign && ((length == 1 && name[0] == 'D') || (length == 4 && std::strcmp(name, "DLOG") == 0))) {
-        ExpandLagPolynomial(length == 1 ? kExpandD : 25423);
+        ExpandLagPolynomial(length == 1 ? kExpandD : OP_DLOG);
         return;
     }
     int32_t function = 0;
-    if (!atSign && length == 3 && std::strcmp(name, "RND") == 0) function = 25038;
-    else if (!atSign && length == 4 && std::strcmp(name, "NRND") == 0) function = 25039;
+    if (!atSign && length == 3 && std::strcmp(name, "RND") == 0) function = OP_RND;
+    else if (!atSign && length == 4 && std::strcmp(name, "NRND") == 0) function = OP_NRND;
     else function = LookupFunctionName(name, atSign);
-    if (function == 25043) function = 25039;  // @RNORM is NRND
-    const bool draw = (function >= 25038 && function <= 25039) || (function >= 25044 && function <= 25046) ||
-                      (function >= 25101 && function <= 25105) || (function >= 25198 && function <= 25206) ||
-                      function == 25210;
+    if (function == OP_RNORM) function = OP_NRND;  // @RNORM is NRND
+    const bool draw = (function >= OP_RND && function <= OP_NRND) || (function >= OP_REXTREME && function <= OP_RLAPLACE) ||
+                      (function >= OP_RTDIST && function <= OP_RGED) || (function >= OP_RFDIST && function <= OP_RPARETO) ||
+                      function == OP_RUNIF;
     if (draw) {
         // Each draw owns one of the equation's draw cells.
         if (++eq_.drawCount > RPNequation::kMaxDraws) {
             SetError(kErrorTooManyDraws);
             return;
         }
-        if (function <= 25046) {
+        if (function <= OP_RLAPLACE) {
             token_ = function;
             class_ = 6;
             return;
         }
     }
-    if ((function >= 25061 && function <= 25066) || (function >= 25228 && function <= 25231)) {
+    if ((function >= OP_PCH && function <= OP_PCY) || (function >= OP_LAG && function <= OP_MOVSUM)) {
         ExpandLagPolynomial(function);
         return;
     }
-    if (function >= 25342 && function <= 25417) {
+    if (function >= OP_OBS && function <= OP_RANKS) {
         MakeSpecialFunction(function);
         return;
     }
-    if ((function >= 25232 && function <= 25260) || (function >= 25311 && function <= 25320)) {
+    if ((function >= OP_MOVSTDEV && function <= OP_MNAS) || (function >= OP_MOVCOV && function <= OP_MINNER)) {
         ExpandWindowStatistic(function);
         return;
     }
@@ -264,15 +255,15 @@ void RPNCompiler::ClassifyWord() {
         ResolveAtWord();
         return;
     }
-    if (FunctionArity(function) > 0 || (function >= 25054 && function <= 25059)) {
+    if (FunctionArity(function) > 0 || (function >= OP_LOG && function <= OP_COS)) {
         int count = CountCallArguments(cursor_);
         if (ErrorPending()) return;
         function = CheckArity(function, count);
         if (ErrorPending()) return;
         // The compiler's own rewrites of table functions.
-        if (function == 25060) function = OP_SQR;
-        if (function == 25294) function = OP_RECODE;
-        if (function == 25175 || function == 25177) function -= 1;
+        if (function == OP_SQRT) function = OP_SQR;
+        if (function == OP_IIF) function = OP_RECODE;
+        if (function == OP_SEQNA || function == OP_SNEQNA) function -= 1;
         if (!IsKnownOpcode(function)) {
             SetErrorWithChars(kErrorNotAvailableYet, TokenDisplayName(function), "");
             return;
@@ -439,7 +430,7 @@ void RPNCompiler::ReadGroupArgument(int32_t function) {
             SetErrorWithText(kErrorNotDefined, word_, vstring());
             return;
         }
-        if (group->GetTypeCode() != kTypeCodeGroup) {
+        if (group->GetTypeCode() != kTypeGroup) {
             SetErrorWithText(kErrorNeedsGroupArgument, vstring(TokenDisplayName(function)), vstring());
             return;
         }
@@ -530,13 +521,13 @@ void RPNCompiler::ResolveName() {
         if (!SplitFormulaArguments(group, arguments, written)) return;
     }
     const int argumentCount = static_cast<int>(arguments.size());
-    int type = found ? found->GetTypeCode() : kTypeCodeSeries;
+    int type = found ? found->GetTypeCode() : kTypeSeries;
     if (found && found->IsSeries()) type = found->GetValueTypeCode();
     // A link whose source cannot be found yet has no value type: it reads
     // as a numeric series of missing values.
-    if (found && found->IsSeries() && type == 199) type = kTypeCodeSeries;
+    if (found && found->IsSeries() && type == kTypePlainObject) type = kTypeSeries;
     switch (type) {
-    case kTypeCodeScalar: {
+    case kTypeScalar: {
         if (argumentCount > 0) {
             SetErrorWithDetail(kErrorIllegalLagOrIndex, "for scalar ", word_);
             return;
@@ -546,8 +537,8 @@ void RPNCompiler::ResolveName() {
         literal_ = static_cast<Scalar*>(found)->GetValue();
         return;
     }
-    case kTypeCodeSym: case kTypeCodeMatrix: case kTypeCodeVector: {
-        const bool vector = type == kTypeCodeVector;
+    case kTypeSym: case kTypeMatrix: case kTypeVector: {
+        const bool vector = type == kTypeVector;
         if (argumentCount != (vector ? 1 : 2)) {
             SetErrorWithDetail(kErrorIllegalLagOrIndex, vector ? "for vector " : "for matrix ", word_);
             return;
@@ -564,7 +555,7 @@ void RPNCompiler::ResolveName() {
         literal_ = *values->ElementAt(j - 1, i - 1);
         return;
     }
-    case kTypeCodeCoef: {
+    case kTypeCoef: {
         if (argumentCount != 1) {
             SetErrorWithDetail(kErrorIllegalLagOrIndex, "for coefficient ", word_);
             return;
@@ -592,13 +583,13 @@ void RPNCompiler::ResolveName() {
         operand_ = index;
         return;
     }
-    case kTypeCodeSample:
+    case kTypeSample:
         ResolveSample(found, arguments);
         return;
-    case kTypeCodeGroup:
+    case kTypeGroup:
         ResolveGroup(found, arguments, written, nameEnd);
         return;
-    case kTypeCodeSeries: case kTypeCodeAlpha:
+    case kTypeSeries: case kTypeAlpha:
         break;
     default:
         SetErrorWithText(kErrorWrongTypeExists, word_, vstring());
@@ -622,7 +613,7 @@ void RPNCompiler::ResolveName() {
     }
     // Only the first series name may be made, unless every one may.
     if (!(flags_ & kCompileCreateAllSeries)) createMissing_ = false;
-    const bool text = type == kTypeCodeAlpha;
+    const bool text = type == kTypeAlpha;
     int lag = 0;
     bool dependent = false;
     if (argumentCount == 1 && !EvaluateIndexText(arguments[0], &lag, &dependent)) {
@@ -695,7 +686,7 @@ void RPNCompiler::ResolveGroup(nobject* found, const std::vector<vstring>& argum
         return;
     }
     nobject* member = group->GetMember(index - 1);
-    const bool text = member->IsSeries() && member->GetValueTypeCode() == kTypeCodeAlpha;
+    const bool text = member->IsSeries() && member->GetValueTypeCode() == kTypeAlpha;
     token_ = text ? OP_PUSH_ALPHA : OP_PUSH_SERIES;
     operand_ = eq_.AddSeries(member, group->GetMemberLag(index - 1), group->Entry(index - 1).writtenText.c_str());
 }
@@ -772,7 +763,7 @@ void RPNCompiler::ReadTarget() {
         if (ErrorPending()) return;
     }
     int type = target->IsSeries() ? target->GetValueTypeCode() : target->GetTypeCode();
-    if (type == kTypeCodeCoef) {
+    if (type == kTypeCoef) {
         // A coefficient element: C(k) = formula sets element k once.
         int k = 0;
         auto* values = dynamic_cast<nvMatrix*>(target);
@@ -795,12 +786,12 @@ void RPNCompiler::ReadTarget() {
         eq_.targetKind = kTargetCoefficient;
         return;
     }
-    if (type != kTypeCodeSeries && type != kTypeCodeAlpha) {
+    if (type != kTypeSeries && type != kTypeAlpha) {
         SetErrorWithText(kErrorWrongTypeExists, word_, vstring());
         return;
     }
     eq_.targetName = word_;
-    eq_.targetKind = type == kTypeCodeAlpha ? kTargetAlphaSeries : kTargetNumericSeries;
+    eq_.targetKind = type == kTypeAlpha ? kTargetAlphaSeries : kTargetNumericSeries;
     vstring written(word_);
     written.Append(group);
     eq_.AddSeries(target, lag, written.c_str());

@@ -7,6 +7,7 @@
 
 #include "core/text/command.h"
 #include "core/text/current_error.h"
+#include "expr/eval/rpn_code.h"
 
 namespace {
 
@@ -17,74 +18,34 @@ inline bool IsTerminator(char c) {
     return std::strchr("\"'+-*/^=,()<>[]", c) != nullptr;
 }
 
-// The @-function table from token 25060 on; "-" keeps a number free. It
-// ends at 25418.
-const char* const kAtFunctionNames =
-    // 25060-25141: one argument
-    "SQRT PCH PCHA PCHY PC PCA PCY ASIN ACOS TAN ATAN FLOOR CEIL CEILING ISNA ISEMPTY ROUND LOGIT INV "
-    "CNORM DNORM QNORM CLOGISTIC DLOGISTIC QLOGISTIC CEXTREME DEXTREME QEXTREME CLOGLOG CLAPLACE DLAPLACE "
-    "QLAPLACE FACT FACTLOG GAMMA GAMMALOG GAMMADER DIGAMMA ERF ERFC TRIGAMMA RTDIST REXP RPOISSON RCHISQ "
-    "RGED LOG10 LEN LENGTH VAL STR LTRIM RTRIM TRIM UPPER LOWER STRDATE DATEPART DATEVAL DATESTR STRNOW "
-    "ISPERIOD COLUMNS RNAS ROBS RFIRST RLAST RSUM RMEAN RMIN RMAX RIMIN RIMAX RIFIRST RILAST RSTDEV RSTDEVP "
-    "RSTDEVS RVAR RVARP RVARS RSUMSQ "
-    // 25142-25173: operators
-    "- - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - "
-    // 25174-25264: two arguments
-    "EQNA eqna NEQNA neqna TDIST DTDIST CTDIST QTDIST CHISQ CCHISQ DCHISQ QCHISQ CPOISSON DPOISSON "
-    "QPOISSON BINOMIAL BINOMIALLOG BETA BETALOG GAMMAINC GAMMAINCINV NAN MODULUS MOD RFDIST RBETA RGAMMA "
-    "RWEIB RBINOM RNEGBIN RLOGNORM RCAUCHY RPARETO CEXP DEXP QEXP RUNIF CGED DGED QGED DLOGGED LOGX LEFT "
-    "RIGHT MID STR2 INSTR VAL2 DATEPART2 DATEVAL2 DATESTR2 MAKEDATE DATEFLOOR RVALCOUNT LAG MOVAV MOVAVC "
-    "MOVSUM MOVSTDEV MOVSTDEVP MOVSTDEVS MOVVAR MOVVARP MOVVARS MOVMAX MOVMIN MOVSUMSQ MOVSKEW MOVKURT "
-    "MOVOBS MOVNAS MAV MAVC MSUM MSTDEV MSTDEVP MSTDEVS MVAR MVARP MVARS MMAX MMIN MSUMSQ MSKEW MKURT MOBS "
-    "MNAS - - - - "
-    // 25265-25326: three arguments
-    "FDIST DFDIST CFDIST QFDIST CWEIB DWEIB QWEIB CBINOM DBINOM QBINOM CNEGBIN DNEGBIN QNEGBIN CLOGNORM "
-    "DLOGNORM QLOGNORM BETADER BETAINC BETAINCINV BETALOGDER DBETA CBETA QBETA GAMMAINCDER DGAMMA CGAMMA "
-    "QGAMMA RECODE RECODE IIF DUNIF CUNIF QUNIF CPARETO DPARETO QPARETO MID INSTR INSERT DATEADD DATEDIFF "
-    "MAKEDATE3 DATEFLOOR3 CBVNORM DBVNORM REPLACE MOVCOV MOVCOVP MOVCOVS MOVCOR MOVINNER MCOV MCOVP MCOVS "
-    "MCOR MINNER PV PMT FV RATE NPER - "
-    // 25327-25341: four and five arguments
-    "BETAINCDER MAKEDATE4 REPLACE4 PV4 PMT4 FV4 RATE4 NPER4 - PV5 PMT5 FV5 RATE5 NPER5 - "
-    // 25342-25417: special functions
-    "OBS SUM MEAN MIN MAX MEDIAN VAR VARP VARS STDEV STDEVP STDEVS SUMSQ SKEW KURT NAS PROD GMEAN COV COVP "
-    "COVS COR CROSS INNER QUANTILE ELEM OBSBY SUMSBY MEANSBY MINSBY MAXSBY MEDIANSBY VARSBY VARPSBY VARSSBY "
-    "STDEVSBY STDEVPSBY STDEVSSBY SUMSQSBY QUANTILESBY SKEWSBY KURTSBY NASBY GROUPID CUMMEAN CUMSUM CUMPROD "
-    "CUMSTDEV CUMSTDEVP CUMSTDEVS CUMVAR CUMVARP CUMVARS CUMMAX CUMMIN CUMSUMSQ CUMOBS CUMNAS CUMBMEAN "
-    "CUMBSUM CUMBPROD CUMBSTDEV CUMBSTDEVP CUMBSTDEVS CUMBVAR CUMBVARP CUMBVARS CUMBMAX CUMBMIN CUMBSUMSQ "
-    "CUMBOBS CUMBNAS MAP UNMAP UNMAPTXT RANKS";
-constexpr int32_t kAtFunctionFirst = 25060;
-constexpr int32_t kAtFunctionEnd = 25418;
-
-const char* const kOldStyleNames[] = {"LOG", "SQR", "ABS", "EXP", "SIN", "COS"};
-constexpr int32_t kOldStyleFirst = 25054;
-const char* const kArgumentFreeNames[] = {"RNORM", "REXTREME", "RLOGISTIC", "RLAPLACE", "NOW", "OBSRANGE", "OBSSMPL"};
-const int32_t kArgumentFreeTokens[] = {25043, 25044, 25045, 25046, 25047, 25048, 25049};
-const char* const kDatePartNames[] = {"YEAR", "QUARTER", "MONTH", "DAY", "WEEKDAY", "DATE", "ENDDATE"};
-constexpr int32_t kDatePartFirst = 25019;
-
-// Names by token number, from the tables above.
-struct NameTable {
-    std::vector<std::string> atNames;  // index token - 25060
-    NameTable() {
-        std::string all(kAtFunctionNames);
-        size_t start = 0;
-        while (start < all.size()) {
-            size_t end = all.find(' ', start);
-            if (end == std::string::npos) end = all.size();
-            std::string name = all.substr(start, end - start);
-            atNames.push_back(name == "-" ? std::string() : name);
-            start = end + 1;
-        }
-    }
+// The @-function names by number from @SQRT up to OP_END, from the text
+// column of the opcode table; null where a number has no @-name.
+constexpr int32_t kAtFunctionFirst = OP_SQRT;
+constexpr int32_t kAtFunctionEnd = OP_END;
+struct AtNameTable {
+    const char* names[kAtFunctionEnd - kAtFunctionFirst] = {};
 };
-const NameTable& Names() {
-    static const NameTable table;
+constexpr AtNameTable MakeAtNameTable() {
+    AtNameTable table{};
+#define RPN_OPCODE(number, name, operandWords, fast, text) \
+    if (*text) table.names[number - kAtFunctionFirst] = text;
+#define RPN_FUNCTION(number, name, text) \
+    if (*text) table.names[number - kAtFunctionFirst] = text;
+#include "expr/eval/rpn_opcodes.def"
     return table;
 }
+constexpr AtNameTable kAtNames = MakeAtNameTable();
+
+const char* const kOldStyleNames[] = {"LOG", "SQR", "ABS", "EXP", "SIN", "COS"};
+constexpr int32_t kOldStyleFirst = OP_LOG;
+const char* const kArgumentFreeNames[] = {"RNORM", "REXTREME", "RLOGISTIC", "RLAPLACE", "NOW", "OBSRANGE", "OBSSMPL"};
+const int32_t kArgumentFreeTokens[] = {OP_RNORM, OP_REXTREME, OP_RLOGISTIC, OP_RLAPLACE, OP_NOW, OP_OBSRANGE, OP_OBSSMPL};
+const char* const kDatePartNames[] = {"YEAR", "QUARTER", "MONTH", "DAY", "WEEKDAY", "DATE", "ENDDATE"};
+constexpr int32_t kDatePartFirst = OP_YEAR;
 
 // The display names are built once per token and kept.
 std::vector<std::string>& DisplayNames() {
-    static std::vector<std::string> names(kAtFunctionEnd - 25000 + 1);
+    static std::vector<std::string> names(kAtFunctionEnd - kFirstOpcode + 1);
     return names;
 }
 
@@ -199,9 +160,8 @@ int32_t LookupFunctionName(const char* name, bool atSign) {
         for (int i = 0; i < 6; ++i)
             if (std::strcmp(name, kOldStyleNames[i]) == 0) return kOldStyleFirst + i;
     if (!atSign) return 0;
-    const NameTable& table = Names();
-    for (size_t i = 0; i < table.atNames.size(); ++i)
-        if (!table.atNames[i].empty() && table.atNames[i] == name) return kAtFunctionFirst + static_cast<int32_t>(i);
+    for (int32_t i = 0; i < kAtFunctionEnd - kAtFunctionFirst; ++i)
+        if (kAtNames.names[i] && std::strcmp(kAtNames.names[i], name) == 0) return kAtFunctionFirst + i;
     for (int i = 0; i < 7; ++i)
         if (std::strcmp(name, kArgumentFreeNames[i]) == 0) return kArgumentFreeTokens[i];
     for (int i = 0; i < 7; ++i)
@@ -211,14 +171,15 @@ int32_t LookupFunctionName(const char* name, bool atSign) {
 
 const char* TokenDisplayName(int32_t token) {
     if (token >= kOldStyleFirst && token < kOldStyleFirst + 6) return kOldStyleNames[token - kOldStyleFirst];
-    std::string& shown = DisplayNames()[token >= 25000 && token <= kAtFunctionEnd ? token - 25000 : 0];
+    std::string& shown = DisplayNames()[token >= kFirstOpcode && token <= kAtFunctionEnd ? token - kFirstOpcode : 0];
     if (!shown.empty()) return shown.c_str();
     const char* name = "";
     if (token >= kDatePartFirst && token < kDatePartFirst + 7) name = kDatePartNames[token - kDatePartFirst];
     for (int i = 0; i < 7; ++i)
         if (kArgumentFreeTokens[i] == token) name = kArgumentFreeNames[i];
-    if (token >= kAtFunctionFirst && token < kAtFunctionEnd) name = Names().atNames[token - kAtFunctionFirst].c_str();
-    if (!*name || token < 25000 || token > kAtFunctionEnd) return "";
+    if (token >= kAtFunctionFirst && token < kAtFunctionEnd && kAtNames.names[token - kAtFunctionFirst])
+        name = kAtNames.names[token - kAtFunctionFirst];
+    if (!*name || token < kFirstOpcode || token > kAtFunctionEnd) return "";
     shown = std::string("@") + name;
     return shown.c_str();
 }
@@ -264,11 +225,11 @@ int CountCallArguments(const command& cursor) {
 }
 
 int FunctionArity(int32_t token) {
-    if (token >= 25053 && token <= 25146) return 1;
-    if (token >= 25148 && token <= 25263) return 2;
-    if (token >= 25265 && token <= 25325) return 3;
-    if (token >= 25327 && token <= 25334) return 4;
-    if (token >= 25336 && token <= 25340) return 5;
+    if (token >= OP_NOT && token <= kLastOneArgumentNumber) return 1;
+    if (token >= OP_ADD && token <= OP_GROUP_MEMBER) return 2;
+    if (token >= OP_FDIST && token <= OP_NPER) return 3;
+    if (token >= OP_BETAINCDER && token <= OP_NPER4) return 4;
+    if (token >= OP_PV5 && token <= OP_NPER5) return 5;
     return 0;
 }
 
@@ -279,17 +240,17 @@ int32_t CheckArity(int32_t token, int count) {
         int32_t variant;
     };
     static const Variant kVariants[] = {
-        {25109, 2, 25221}, {25110, 2, 25219}, {25117, 2, 25222}, {25118, 2, 25223}, {25119, 2, 25224},
-        {25218, 3, 25301}, {25220, 3, 25302}, {25225, 3, 25306}, {25225, 4, 25328}, {25226, 3, 25307},
-        {25310, 4, 25329}, {25321, 4, 25330}, {25322, 4, 25331}, {25323, 4, 25332}, {25324, 4, 25333},
-        {25325, 4, 25334}, {25321, 5, 25336}, {25322, 5, 25337}, {25323, 5, 25338}, {25324, 5, 25339},
-        {25325, 5, 25340},
+        {OP_VAL, 2, OP_VAL2}, {OP_STR, 2, OP_STR2}, {OP_DATEPART, 2, OP_DATEPART2}, {OP_DATEVAL, 2, OP_DATEVAL2}, {OP_DATESTR, 2, OP_DATESTR2},
+        {OP_MID, 3, OP_MID3}, {OP_INSTR, 3, OP_INSTR3}, {OP_MAKEDATE, 3, OP_MAKEDATE3}, {OP_MAKEDATE, 4, OP_MAKEDATE4}, {OP_DATEFLOOR, 3, OP_DATEFLOOR3},
+        {OP_REPLACE, 4, OP_REPLACE4}, {OP_PV, 4, OP_PV4}, {OP_PMT, 4, OP_PMT4}, {OP_FV, 4, OP_FV4}, {OP_RATE, 4, OP_RATE4},
+        {OP_NPER, 4, OP_NPER4}, {OP_PV, 5, OP_PV5}, {OP_PMT, 5, OP_PMT5}, {OP_FV, 5, OP_FV5}, {OP_RATE, 5, OP_RATE5},
+        {OP_NPER, 5, OP_NPER5},
     };
     int32_t shownToken = token;
     for (const Variant& v : kVariants)
         if (v.token == token && v.count == count) token = v.variant;
     int wanted = FunctionArity(token);
-    if (token <= 25340 && wanted != count) {
+    if (token <= OP_NPER5 && wanted != count) {
         vstring detail(TokenDisplayName(shownToken));
         detail.AppendChars(" function");
         SetErrorWithText(kErrorArgumentCount, vstring(), detail);

@@ -10,6 +10,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
+#include "core/objects/type_codes.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "core/text/text_builder.h"
@@ -21,17 +22,6 @@
 #include "matrix/objects/scalar.h"
 
 namespace {
-
-constexpr int kTypeSample = 1;
-constexpr int kTypeAlpha = 15;
-constexpr int kTypeScalar = 35;
-constexpr int kTypeGroup = 38;
-constexpr int kTypeSym = 40;
-constexpr int kTypeMatrix = 41;
-constexpr int kTypeVector = 42;
-constexpr int kTypeCoef = 43;
-constexpr int kTypeSeries = 44;
-constexpr int kTypeLink = 45;
 
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 

@@ -10,6 +10,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
+#include "core/objects/type_codes.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "expr/compiler/formula_scanner.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr int kTypeCodeSeries = 44;
 // From this length on a moving average or sum of a series is one window
 // instruction instead of an inline sum of its terms.
 constexpr int kLongWindow = 16;
@@ -114,7 +114,7 @@ bool RPNCompiler::ReadPolynomialOperand(const vstring& text, nobject** series, i
         nobject* found = FindPageObject(name.c_str(), 0);
         if (found) {
             int type = found->IsSeries() ? found->GetValueTypeCode() : found->GetTypeCode();
-            if (type != kTypeCodeSeries) {
+            if (type != kTypeSeries) {
                 SetErrorWithText(kErrorNotASeriesArgument, name, vstring());
                 return false;
             }
@@ -196,7 +196,7 @@ void RPNCompiler::InlineEquation(const RPNequation& source, int shift) {
 }
 
 void RPNCompiler::ExpandLagPolynomial(int32_t kind) {
-    const bool difference = kind == kExpandD || kind == 25423 || (kind >= 25061 && kind <= 25066);
+    const bool difference = kind == kExpandD || kind == OP_DLOG || (kind >= OP_PCH && kind <= OP_PCY);
     const int illegal = difference ? kErrorIllegalDifference : kErrorIllegalWindow;
     if (!expecting_) {
         SetError(kErrorSyntax);
@@ -231,26 +231,26 @@ void RPNCompiler::ExpandLagPolynomial(int32_t kind) {
     // Coefficient k belongs to the term at lag k (lags 0 to 1200).
     std::vector<double> coefficients;
     int lagShift = 0;
-    const bool percent = kind >= 25061 && kind <= 25066;
+    const bool percent = kind >= OP_PCH && kind <= OP_PCY;
     if (percent) {
-        bool yearly = kind == 25063 || kind == 25066;
+        bool yearly = kind == OP_PCHY || kind == OP_PCY;
         int span = yearly ? PeriodsPerCycle() : 1;
         coefficients.assign(span + 1, 0.0);
         coefficients[0] = 1;
         coefficients[span] = 1;
-    } else if (kind == 25228) {
+    } else if (kind == OP_LAG) {
         if (n > kMaxWindowLength - 1) {
             SetError(kErrorIllegalLength);
             return;
         }
         coefficients.assign(n + 1, 0.0);
         coefficients[n] = 1;
-    } else if (kind >= 25229 && kind <= 25231) {
+    } else if (kind >= OP_MOVAV && kind <= OP_MOVSUM) {
         if (n < 1 || n > kMaxWindowLength) {
             SetError(kErrorIllegalLength);
             return;
         }
-        if (kind == 25230) {
+        if (kind == OP_MOVAVC) {
             // Centred: the window moves forward by n/2; an even window has
             // n + 1 terms whose ends weigh one half.
             lagShift = n / 2;
@@ -293,7 +293,7 @@ void RPNCompiler::ExpandLagPolynomial(int32_t kind) {
     baseLag += lagShift;
 
     inlineStart_ = static_cast<int>(eq_.code.size());
-    if (series && (kind == 25229 || kind == 25231) && n >= kLongWindow) {
+    if (series && (kind == OP_MOVAV || kind == OP_MOVSUM) && n >= kLongWindow) {
         // A long average or sum of a series runs as one window instruction
         // (the same statistic, in constant time per observation over a
         // pass) rather than as n terms.
@@ -310,9 +310,9 @@ void RPNCompiler::ExpandLagPolynomial(int32_t kind) {
         } else {
             InlineEquation(expression, -k);
         }
-        if (kind == 25423) EmitWord(OP_LOG);
+        if (kind == OP_DLOG) EmitWord(OP_LOG);
     };
-    if (kind == 25228) {
+    if (kind == OP_LAG) {
         emitTerm(n);
     } else {
         int emitted = 0;
@@ -333,18 +333,18 @@ void RPNCompiler::ExpandLagPolynomial(int32_t kind) {
             ++emitted;
         }
         if (percent) {
-            if (kind == 25062 || kind == 25065) {
+            if (kind == OP_PCHA || kind == OP_PCA) {
                 EmitConstant(PeriodsPerCycle());
                 EmitWord(OP_POW);
             }
             EmitConstant(1);
             EmitWord(OP_SUB);
-            if (kind == 25064 || kind == 25065 || kind == 25066) {
+            if (kind == OP_PC || kind == OP_PCA || kind == OP_PCY) {
                 EmitConstant(100);
                 EmitWord(OP_MUL);
             }
         }
-        if (kind == 25229 || kind == 25230) {
+        if (kind == OP_MOVAV || kind == OP_MOVAVC) {
             EmitConstant(n);
             EmitWord(OP_DIV);
         }
@@ -374,7 +374,7 @@ void RPNCompiler::MakeSpecialFunction(int32_t token) {
     }
     eq_.specialFunctions.push_back(special);
     // @MAP and @UNMAPTXT give texts.
-    token_ = token == 25414 || token == 25416 ? OP_PUSH_OBJREF_ALPHA : OP_PUSH_OBJREF;
+    token_ = token == OP_MAP || token == OP_UNMAPTXT ? OP_PUSH_OBJREF_ALPHA : OP_PUSH_OBJREF;
     operand_ = static_cast<int32_t>(eq_.specialFunctions.size()) - 1;
     class_ = 6;
 }
@@ -384,7 +384,7 @@ void RPNCompiler::ExpandWindowStatistic(int32_t token) {
         SetError(kErrorSyntax);
         return;
     }
-    const bool twoSeries = token >= 25311;
+    const bool twoSeries = token >= OP_MOVCOV;
     vstring group = cursor_.ReadParenGroup();
     if (ErrorPending()) return;
     std::vector<vstring> arguments;
@@ -406,7 +406,7 @@ void RPNCompiler::ExpandWindowStatistic(int32_t token) {
         SetError(kErrorIllegalWindow);
         return;
     }
-    if ((token >= 25245 && token <= 25260) || token >= 25316) eq_.codeFlags |= kCodeSkipsMissing;
+    if ((token >= OP_MAV && token <= OP_MNAS) || token >= OP_MCOV) eq_.codeFlags |= kCodeSkipsMissing;
     std::vector<int32_t> slots;
     for (size_t i = 0; i + 1 < arguments.size(); ++i) {
         vstring name;
@@ -422,7 +422,7 @@ void RPNCompiler::ExpandWindowStatistic(int32_t token) {
             return;
         }
         int type = found->IsSeries() ? found->GetValueTypeCode() : found->GetTypeCode();
-        if (type != kTypeCodeSeries) {
+        if (type != kTypeSeries) {
             SetErrorWithText(kErrorNotASeriesArgument, name, vstring());
             return;
         }

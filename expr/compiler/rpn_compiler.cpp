@@ -16,13 +16,13 @@
 
 namespace {
 
-bool IsBinaryOperator(int32_t token) { return token >= 25148 && token <= 25173; }
+bool IsBinaryOperator(int32_t token) { return token >= OP_ADD && token <= kLastBinaryOperator; }
 
 // The functions whose NA handling lets a valid result stand over an error
 // raised on the way to it.
 bool ClearsErrors(int32_t token) {
     switch (token) {
-    case OP_ISNA: case OP_NAN: case 25220: case 25302: case OP_RECODE: case OP_AND: case OP_OR:
+    case OP_ISNA: case OP_NAN: case OP_INSTR: case OP_INSTR3: case OP_RECODE: case OP_AND: case OP_OR:
     case OP_EQNA: case OP_NEQNA:
         return true;
     default:
@@ -221,7 +221,7 @@ void RPNCompiler::Run() {
             if (ClearsErrors(t)) eq_.codeFlags |= kCodeClearsErrors;
             PushOperator();
             int arity = FunctionArity(t);
-            pendingCommas_ = t >= 25174 && arity > 1 ? arity - 1 : 0;
+            pendingCommas_ = t >= OP_EQNA && arity > 1 ? arity - 1 : 0;
             if (!ErrorPending() && (IsRowFunctionOpcode(t) || t == OP_RVALCOUNT)) ReadGroupArgument(t);
         } else {
             if (!expecting_) {

@@ -137,9 +137,9 @@ constexpr BuiltinFunction kElementary[] = {
     {OP_CEILING, "d_d", BodyCeil, nullptr},
     {OP_ISNA, "d_d", BodyIsNA, nullptr, true},
     {OP_ROUND, "d_d", BodyRound, nullptr},
-    {25077, "d_d", BodyLogit, nullptr},
+    {OP_LOGIT, "d_d", BodyLogit, nullptr},
     {OP_INV, "d_d", BodyInv, nullptr},
-    {25088, "d_d", BodyCloglog, nullptr},
+    {OP_CLOGLOG, "d_d", BodyCloglog, nullptr},
     {OP_LOG10, "d_d", BodyLog10, nullptr},
     {OP_RPOW, "d_dd", BodyRpow, nullptr},
     {OP_LOG_BASE, "d_dd", BodyLogBase, nullptr},
@@ -183,11 +183,27 @@ const BuiltinFunction* FindBuiltinFunction(int32_t opcode) {
     return index.entries[opcode - kFirstOpcode];
 }
 
+namespace {
+
+// The codes of the rows in their order.
+constexpr int kOpcodeCodes[] = {
+#define RPN_OPCODE(number, name, operandWords, fast, text) number,
+#define RPN_FUNCTION(number, name, text) number,
+#include "expr/eval/rpn_opcodes.def"
+};
+constexpr bool OpcodeRowsAreSortedAndUnique() {
+    for (size_t i = 1; i < sizeof kOpcodeCodes / sizeof kOpcodeCodes[0]; ++i)
+        if (kOpcodeCodes[i - 1] >= kOpcodeCodes[i]) return false;
+    return true;
+}
+static_assert(OpcodeRowsAreSortedAndUnique(), "rpn_opcodes.def: rows must be sorted by code, each code once");
+
+}  // namespace
+
 bool IsKnownOpcode(int32_t op) {
     switch (op) {
-#define RPN_OPCODE(number, name, operandWords, fast) case number:
+#define RPN_OPCODE(number, name, operandWords, fast, text) case number:
 #include "expr/eval/rpn_opcodes.def"
-#undef RPN_OPCODE
         return true;
     default:
         return FindBuiltinFunction(op) != nullptr;

@@ -19,6 +19,7 @@
 #include "core/objects/current_page.h"
 #include "core/objects/observation_sample.h"
 #include "expr/eval/builtin_functions.h"
+#include "expr/eval/rpn_code.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ void DateVal2(FormulaCell* a, int32_t, RPNequation*, int) {
 // @DATESTR(date [, picture]): the default picture follows the day order.
 void DateStr(FormulaCell* a, int32_t op, RPNequation*, int) {
     DateValue date;
-    const char* picture = op == 25224 ? a[1].text->c_str() : nullptr;
+    const char* picture = op == OP_DATESTR2 ? a[1].text->c_str() : nullptr;
     if (!ToDate(a[0].number, &date)) {
         SetText(a, "");
         return;
@@ -100,7 +101,7 @@ void DatePart2(FormulaCell* a, int32_t, RPNequation*, int) {
 // @MAKEDATE(x [, y [, z]], format): a date from numbers under a format word
 // whose letters name the fields ("YYYYMMDD", "YYYY", "MM DD YYYY" ...).
 void MakeDate(FormulaCell* a, int32_t op, RPNequation*, int) {
-    const int parts = op == 25225 ? 1 : (op == 25306 ? 2 : 3);
+    const int parts = op == OP_MAKEDATE ? 1 : (op == OP_MAKEDATE3 ? 2 : 3);
     double values[3] = {1, 1, 1};
     for (int i = 0; i < parts; ++i) {
         values[i] = a[i].number;
@@ -147,7 +148,7 @@ void DateFloor(FormulaCell* a, int32_t op, RPNequation*, int) {
     DateValue date;
     int unit = UnitOf(*a[1].text);
     double n = 1;
-    if (op == 25307) {
+    if (op == OP_DATEFLOOR3) {
         n = IsMissing(a[2].number) ? NA : std::trunc(a[2].number);
         if (IsMissing(n) || n <= 1 || n > 2147483647.0) {
             SetNumber(a, NA);
@@ -218,15 +219,15 @@ void IsPeriod(FormulaCell* a, int32_t, RPNequation*, int obs) {
 }
 
 constexpr BuiltinFunction kDates[] = {
-    {25116, "v_v", nullptr, StrDate},      {25117, "d_v", nullptr, ObservationDatePart},
-    {25121, "d_v", nullptr, IsPeriod},
-    {25118, "d_v", nullptr, DateVal},      {25223, "d_vv", nullptr, DateVal2},
-    {25119, "v_d", nullptr, DateStr},      {25224, "v_dv", nullptr, DateStr},
-    {25120, "v_v", nullptr, StrNow},       {25222, "d_dv", nullptr, DatePart2},
-    {25225, "d_dv", nullptr, MakeDate},    {25306, "d_ddv", nullptr, MakeDate},
-    {25328, "d_dddv", nullptr, MakeDate},  {25304, "d_ddv", nullptr, DateAdd},
-    {25305, "d_ddv", nullptr, DateDiff},   {25226, "d_dv", nullptr, DateFloor},
-    {25307, "d_dvd", nullptr, DateFloor},
+    {OP_STRDATE, "v_v", nullptr, StrDate},      {OP_DATEPART, "d_v", nullptr, ObservationDatePart},
+    {OP_ISPERIOD, "d_v", nullptr, IsPeriod},
+    {OP_DATEVAL, "d_v", nullptr, DateVal},      {OP_DATEVAL2, "d_vv", nullptr, DateVal2},
+    {OP_DATESTR, "v_d", nullptr, DateStr},      {OP_DATESTR2, "v_dv", nullptr, DateStr},
+    {OP_STRNOW, "v_v", nullptr, StrNow},       {OP_DATEPART2, "d_dv", nullptr, DatePart2},
+    {OP_MAKEDATE, "d_dv", nullptr, MakeDate},    {OP_MAKEDATE3, "d_ddv", nullptr, MakeDate},
+    {OP_MAKEDATE4, "d_dddv", nullptr, MakeDate},  {OP_DATEADD, "d_ddv", nullptr, DateAdd},
+    {OP_DATEDIFF, "d_ddv", nullptr, DateDiff},   {OP_DATEFLOOR, "d_dv", nullptr, DateFloor},
+    {OP_DATEFLOOR3, "d_dvd", nullptr, DateFloor},
 };
 
 // The present local time; false when the clock cannot be read.
@@ -245,12 +246,12 @@ double ObservationDateFunction(int32_t opcode, int obs, int lag) {
     const SampleStructure* structure = PageStructureOf(page);
     if (!structure || !IsSameCrossSectionOf(page, obs, lag)) return NA;
     const int t = obs + lag;
-    DateValue date = structure->GetObsDate(t, opcode == 25025);
+    DateValue date = structure->GetObsDate(t, opcode == OP_ENDDATE);
     // Undated pages have positions, not dates.
     if (date.IsMissing() || date.IsTimeOnly()) return NA;
     static const char* const kParts[] = {"YYYY", "Q", "MM", "DD", "W"};
-    if (opcode >= 25019 && opcode <= 25023) {
-        int part = date.GetPart(kParts[opcode - 25019], &structure->calendar);
+    if (opcode >= OP_YEAR && opcode <= OP_WEEKDAY) {
+        int part = date.GetPart(kParts[opcode - OP_YEAR], &structure->calendar);
         return part < 0 ? NA : part;
     }
     return date.ToNumber();

@@ -5,6 +5,7 @@
 // invalid ones give the routine's NA.
 #include "core/numbers/na.h"
 #include "expr/eval/builtin_functions.h"
+#include "expr/eval/rpn_code.h"
 #include "expr/eval/rpn_equation.h"
 #include "numerics/random/rnd_gen.h"
 #include "numerics/continuous/closed_form_distributions.h"
@@ -43,26 +44,26 @@ void Draw2(FormulaCell* a, int32_t, RPNequation* eq, int) {
 }
 
 constexpr BuiltinFunction kDraws[] = {
-    {25038, "d_", nullptr, Draw0<UniformUnit>},
-    {25039, "d_", nullptr, Draw0<StandardNormal>},
-    {25044, "d_", nullptr, Draw0<ExtremeDraw>},
-    {25045, "d_", nullptr, Draw0<LogisticDraw>},
-    {25046, "d_", nullptr, Draw0<LaplaceDraw>},
-    {25101, "d_d", nullptr, Draw1<TDistDraw>},
-    {25102, "d_d", nullptr, Draw1<ExponentialDraw>},
-    {25103, "d_d", nullptr, Draw1<PoissonDraw>},
-    {25104, "d_d", nullptr, Draw1<ChiSquareDraw>},
-    {25105, "d_d", nullptr, Draw1<GEDDraw>},
-    {25198, "d_dd", nullptr, Draw2<FDistDraw>},
-    {25199, "d_dd", nullptr, Draw2<BetaDraw>},
-    {25200, "d_dd", nullptr, Draw2<GammaDraw>},
-    {25201, "d_dd", nullptr, Draw2<WeibullDraw>},
-    {25202, "d_dd", nullptr, Draw2<BinomialDraw>},
-    {25203, "d_dd", nullptr, Draw2<NegBinomialDraw>},
-    {25204, "d_dd", nullptr, Draw2<LognormalDraw>},
-    {25205, "d_dd", nullptr, Draw2<CauchyDraw>},
-    {25206, "d_dd", nullptr, Draw2<ParetoDraw>},
-    {25210, "d_dd", nullptr, Draw2<UniformDraw>},
+    {OP_RND, "d_", nullptr, Draw0<UniformUnit>},
+    {OP_NRND, "d_", nullptr, Draw0<StandardNormal>},
+    {OP_REXTREME, "d_", nullptr, Draw0<ExtremeDraw>},
+    {OP_RLOGISTIC, "d_", nullptr, Draw0<LogisticDraw>},
+    {OP_RLAPLACE, "d_", nullptr, Draw0<LaplaceDraw>},
+    {OP_RTDIST, "d_d", nullptr, Draw1<TDistDraw>},
+    {OP_REXP, "d_d", nullptr, Draw1<ExponentialDraw>},
+    {OP_RPOISSON, "d_d", nullptr, Draw1<PoissonDraw>},
+    {OP_RCHISQ, "d_d", nullptr, Draw1<ChiSquareDraw>},
+    {OP_RGED, "d_d", nullptr, Draw1<GEDDraw>},
+    {OP_RFDIST, "d_dd", nullptr, Draw2<FDistDraw>},
+    {OP_RBETA, "d_dd", nullptr, Draw2<BetaDraw>},
+    {OP_RGAMMA, "d_dd", nullptr, Draw2<GammaDraw>},
+    {OP_RWEIB, "d_dd", nullptr, Draw2<WeibullDraw>},
+    {OP_RBINOM, "d_dd", nullptr, Draw2<BinomialDraw>},
+    {OP_RNEGBIN, "d_dd", nullptr, Draw2<NegBinomialDraw>},
+    {OP_RLOGNORM, "d_dd", nullptr, Draw2<LognormalDraw>},
+    {OP_RCAUCHY, "d_dd", nullptr, Draw2<CauchyDraw>},
+    {OP_RPARETO, "d_dd", nullptr, Draw2<ParetoDraw>},
+    {OP_RUNIF, "d_dd", nullptr, Draw2<UniformDraw>},
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/numbers/number_parse.h"
 #include "core/text/vstring.h"
 #include "expr/eval/builtin_functions.h"
+#include "expr/eval/rpn_code.h"
 
 namespace {
 
@@ -63,9 +64,9 @@ void TrimSide(FormulaCell* a, int32_t op, RPNequation*, int) {
     std::string s = Text(a[0]);
     auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
     size_t from = 0, to = s.size();
-    if (op == 25111 || op == 25113)
+    if (op == OP_LTRIM || op == OP_TRIM)
         while (from < to && blank(s[from])) ++from;
-    if (op == 25112 || op == 25113)
+    if (op == OP_RTRIM || op == OP_TRIM)
         while (to > from && blank(s[to - 1])) --to;
     SetText(a, s.substr(from, to - from));
 }
@@ -75,17 +76,17 @@ void LeftRight(FormulaCell* a, int32_t op, RPNequation*, int) {
     double n = a[1].number;
     if (!ValidPosition(n)) return SetText(a, "");
     size_t count = std::min(s.size(), static_cast<size_t>(n));
-    SetText(a, op == 25216 ? s.substr(0, count) : s.substr(s.size() - count));
+    SetText(a, op == OP_LEFT ? s.substr(0, count) : s.substr(s.size() - count));
 }
 
 // @MID(s, n) and @MID(s, n, m): from position n to the end, or m characters.
 void Mid(FormulaCell* a, int32_t op, RPNequation*, int) {
     std::string s = Text(a[0]);
     double n = a[1].number;
-    if (!ValidPosition(n) || (op == 25301 && !ValidPosition(a[2].number))) return SetText(a, "");
+    if (!ValidPosition(n) || (op == OP_MID3 && !ValidPosition(a[2].number))) return SetText(a, "");
     size_t from = static_cast<size_t>(n) - 1;
     if (from >= s.size()) return SetText(a, "");
-    size_t count = op == 25301 ? static_cast<size_t>(a[2].number) : std::string::npos;
+    size_t count = op == OP_MID3 ? static_cast<size_t>(a[2].number) : std::string::npos;
     SetText(a, s.substr(from, count));
 }
 
@@ -103,7 +104,7 @@ void Insert(FormulaCell* a, int32_t, RPNequation*, int) {
 // does not occur that often; the empty text is found nowhere.
 void Instr(FormulaCell* a, int32_t op, RPNequation*, int) {
     std::string s = Text(a[0]), t = Text(a[1]);
-    double nth = op == 25302 ? a[2].number : 1;
+    double nth = op == OP_INSTR3 ? a[2].number : 1;
     if (IsMissing(nth)) {
         a[0].number = NA;
         return;
@@ -129,7 +130,7 @@ void Instr(FormulaCell* a, int32_t op, RPNequation*, int) {
 void Replace(FormulaCell* a, int32_t op, RPNequation*, int) {
     std::string s = Text(a[0]), from = Text(a[1]), to = Text(a[2]);
     long long limit = 999999;
-    if (op == 25329) {
+    if (op == OP_REPLACE4) {
         if (!ValidPosition(a[3].number)) return SetText(a, "");
         limit = static_cast<long long>(a[3].number);
     }
@@ -148,21 +149,21 @@ void Replace(FormulaCell* a, int32_t op, RPNequation*, int) {
 }
 
 constexpr BuiltinFunction kStrings[] = {
-    {25109, "d_v", nullptr, Val},
-    {25221, "d_vv", nullptr, Val2},
-    {25110, "v_d", nullptr, Str},
-    {25219, "v_dv", nullptr, Str2},
-    {25111, "v_v", nullptr, TrimSide},
-    {25112, "v_v", nullptr, TrimSide},
-    {25216, "v_vd", nullptr, LeftRight},
-    {25217, "v_vd", nullptr, LeftRight},
-    {25218, "v_vd", nullptr, Mid},
-    {25301, "v_vdd", nullptr, Mid},
-    {25303, "v_vvd", nullptr, Insert},
-    {25220, "d_vv", nullptr, Instr},
-    {25302, "d_vvd", nullptr, Instr},
-    {25310, "v_vvv", nullptr, Replace},
-    {25329, "v_vvvd", nullptr, Replace},
+    {OP_VAL, "d_v", nullptr, Val},
+    {OP_VAL2, "d_vv", nullptr, Val2},
+    {OP_STR, "v_d", nullptr, Str},
+    {OP_STR2, "v_dv", nullptr, Str2},
+    {OP_LTRIM, "v_v", nullptr, TrimSide},
+    {OP_RTRIM, "v_v", nullptr, TrimSide},
+    {OP_LEFT, "v_vd", nullptr, LeftRight},
+    {OP_RIGHT, "v_vd", nullptr, LeftRight},
+    {OP_MID, "v_vd", nullptr, Mid},
+    {OP_MID3, "v_vdd", nullptr, Mid},
+    {OP_INSERT, "v_vvd", nullptr, Insert},
+    {OP_INSTR, "d_vv", nullptr, Instr},
+    {OP_INSTR3, "d_vvd", nullptr, Instr},
+    {OP_REPLACE, "v_vvv", nullptr, Replace},
+    {OP_REPLACE4, "v_vvvd", nullptr, Replace},
 };
 
 }  // namespace

@@ -21,7 +21,7 @@ bool ReadsData(const RPNequation& eq) {
     if (!eq.series.empty()) return true;
     const int end = eq.code.empty() ? 0 : eq.code[0];
     for (int pc = kCodeHeaderWords; pc < end; pc += 1 + OperandWordCount(eq.code[pc]))
-        if (eq.code[pc] == OP_PUSH_SAMPLE || eq.code[pc] == 25014) return true;
+        if (eq.code[pc] == OP_PUSH_SAMPLE || eq.code[pc] == OP_PUSH_AUX_REF) return true;
     return false;
 }
 

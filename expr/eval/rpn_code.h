@@ -8,15 +8,15 @@
 #include <cstring>
 
 enum RpnOpcode : int32_t {
-#define RPN_OPCODE(number, name, operandWords, fast) name = number,
+#define RPN_OPCODE(number, name, operandWords, fast, text) name = number,
+#define RPN_FUNCTION(number, name, text) name = number,
 #include "expr/eval/rpn_opcodes.def"
-#undef RPN_OPCODE
 };
 
 // Words 0-4 of the code: word 0 the index of OP_END, word 1 the total word
 // count, words 2-4 zero. The first instruction is word 5.
 constexpr int kCodeHeaderWords = 5;
-constexpr int32_t kFirstOpcode = 25000;
+constexpr int32_t kFirstOpcode = OP_PUSH_SERIES;
 constexpr int32_t kLastOpcode = 25424;
 
 // Numbers the compiler uses as tokens only; they never stay in code.
@@ -26,7 +26,7 @@ constexpr int32_t kTokenUnaryPlus = 25051;
 constexpr int32_t kTokenComma = 25419;
 constexpr int32_t kTokenOpen = 25420;
 constexpr int32_t kTokenClose = 25421;
-constexpr int32_t kTokenAlphaSeries = 25011;
+constexpr int32_t kTokenAlphaSeries = OP_PUSH_ALPHA;
 
 // The evaluation stack holds this many 8-byte cells; the compiler refuses a
 // formula whose code would need more (error 12), and the preparation of an
@@ -37,19 +37,31 @@ constexpr int kEvaluationStackCells = 205;
 // itself, so that no string still on the stack is ever handed out again.
 constexpr int kMinimumStringRing = 24;
 
-// The number of operand words after the opcode word. Slots are one word;
-// inline doubles two (little-endian, low word first).
+// The number of operand words after the opcode word, from the opcode table.
+// Slots are one word; inline doubles two (little-endian, low word first).
 constexpr int OperandWordCount(int32_t op) {
-    if (op >= 25000 && op <= 25025) return 1;
-    if (op == 25422) return 1;
-    if (op >= 25027 && op <= 25035) return 2;
-    return 0;
+    switch (op) {
+#define RPN_OPCODE(number, name, operandWords, fast, text) \
+    case number:                                         \
+        return operandWords;
+#include "expr/eval/rpn_opcodes.def"
+    default:
+        return 0;
+    }
 }
+
+// The function numbers fall into classes by their argument count: one
+// argument from OP_NOT to kLastOneArgumentNumber (the unary operators
+// among them), the binary operators from OP_ADD to kLastBinaryOperator, two
+// arguments from there to OP_GROUP_MEMBER, three from OP_FDIST to OP_NPER,
+// four from OP_BETAINCDER to OP_NPER4, five from OP_PV5 to OP_NPER5.
+constexpr int32_t kLastOneArgumentNumber = 25146;
+constexpr int32_t kLastBinaryOperator = 25173;
 
 // The row statistics over the members of a group (@COLUMNS ... @RSUMSQ),
 // each taking one group reference; @RVALCOUNT (OP_RVALCOUNT) takes a value
 // after it.
-constexpr bool IsRowFunctionOpcode(int32_t op) { return op >= 25122 && op <= 25141; }
+constexpr bool IsRowFunctionOpcode(int32_t op) { return op >= OP_COLUMNS && op <= OP_RSUMSQ; }
 
 // 1 when the opcode is an instruction the interpreter knows.
 bool IsKnownOpcode(int32_t op);

@@ -115,8 +115,8 @@ void RPNequation::ScanLagRange(int* smallest, int* largest) const {
             // takes reaches as far as its index, which the instruction
             // tests itself.
             const bool window = at + 3 < end && code[at] == OP_PUSH_CONST &&
-                                ((code[at + 3] >= 25228 && code[at + 3] <= 25260) ||
-                                 (code[at + 3] >= 25311 && code[at + 3] <= 25320));
+                                ((code[at + 3] >= OP_LAG && code[at + 3] <= OP_MNAS) ||
+                                 (code[at + 3] >= OP_MOVCOV && code[at + 3] <= OP_MINNER));
             int n = window ? static_cast<int>(ReadInlineDouble(&code[at + 1])) : 0;
             int lag = series[code[pc + 1]].lag;
             take(lag);
@@ -430,7 +430,7 @@ bool RPNequation::IsNonlinear() const {
         const bool linearFused = op == OP_MUL_SERIES || op == OP_ADD_SERIES || op == OP_DIV_SERIES ||
                                  op == OP_MUL_CONST || op == OP_MULADD_SERIES;
         if (!linearFused && combined > 0) {
-            if (op >= 25053 && op <= 25146) return true;
+            if (op >= OP_NOT && op <= kLastOneArgumentNumber) return true;
             if (op == OP_MUL && marks[base] > 0 && marks[base + 1] > 0) return true;
             if (op == OP_MULADD && marks[base + 1] > 0 && marks[base + 2] > 0) return true;
             if (pops == 2 && op != OP_ADD && op != OP_SUB && op != OP_MUL &&

@@ -9,6 +9,7 @@
 #include "core/objects/nobject.h"
 #include "core/text/command.h"
 #include "core/text/vstring.h"
+#include "expr/eval/rpn_code.h"
 
 class RPNequation;
 class ObservationSample;
@@ -62,9 +63,9 @@ struct ObservationPosition {
 };
 
 // Target kinds of the trailer word.
-constexpr int kTargetNumericSeries = 25000;
-constexpr int kTargetAlphaSeries = 25011;
-constexpr int kTargetCoefficient = 25006;
+constexpr int kTargetNumericSeries = OP_PUSH_SERIES;
+constexpr int kTargetAlphaSeries = OP_PUSH_ALPHA;
+constexpr int kTargetCoefficient = OP_PUSH_COEF;
 
 // Compile flags that the callers pass.
 constexpr int kCompileTargetOnly = 0x1;

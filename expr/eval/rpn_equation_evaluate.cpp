@@ -6,6 +6,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/objects/observation_sample.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "data/samples/sample.h"
 #include "data/series/alpha_series.h"
@@ -167,7 +168,7 @@ nobject* RPNequation::Assign(const char* formula, const ObservationSample* sampl
     // Formula series that read the target follow its new values; the
     // warning of this assignment stays pending through their recomputation.
     const int type = target->GetTypeCode();
-    if (type == 44 || type == 15) target->RecalculateDependents(-1, true);
+    if (type == kTypeSeries || type == kTypeAlpha) target->RecalculateDependents(-1, true);
     return target;
 }
 

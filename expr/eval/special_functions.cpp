@@ -21,6 +21,7 @@
 #include "data/series/series.h"
 #include "data/valmaps/valmap.h"
 #include "expr/compiler/formula_scanner.h"
+#include "expr/eval/rpn_code.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/eval/rpn_interpreter.h"
 #include "matrix/objects/sample_moments.h"
@@ -181,7 +182,7 @@ bool RPNSpecialFunction::SampleMask(std::vector<unsigned char>& mask) {
 
 bool RPNSpecialFunction::FreezeSample() {
     frozen_ = true;
-    if (!sampleText_.IsEmpty() || token_ == 25367 || (token_ >= 25414 && token_ <= 25416)) return true;
+    if (!sampleText_.IsEmpty() || token_ == OP_ELEM || (token_ >= OP_MAP && token_ <= OP_UNMAPTXT)) return true;
     // Without a sample of its own the statistic keeps the page's sample of
     // the moment it is made, whatever the page's sample becomes later. That
     // sample may not rest on a condition: its observations would depend on
@@ -220,9 +221,9 @@ void RPNSpecialFunction::WriteFrozenSamples(RPNequation& equation) {
         // that the sample is read back as the sample.
         const int32_t token = function->token_;
         size_t inUse = function->arguments_.size();
-        if (token == 25366)
+        if (token == OP_QUANTILE)
             for (; inUse < 3; ++inUse) frozen.AppendChars(",\"R\"");
-        if (token == 25417)
+        if (token == OP_RANKS)
             for (; inUse < 3; ++inUse) frozen.AppendChars(",\"A\"");
         frozen.AppendChar(',');
         frozen.Append(function->sampleText_);
@@ -235,17 +236,17 @@ bool RPNSpecialFunction::Setup(const vstring& group, const vstring& word) {
     callText_ = word;
     callText_.Append(group);
     if (!SplitFormulaArguments(group, arguments_, word)) return false;
-    if (token_ == 25365) token_ = 25364;  // @INNER is @CROSS
+    if (token_ == OP_INNER) token_ = OP_CROSS;  // @INNER is @CROSS
     if (arguments_.empty()) {
         ArgumentCountError(token_);
         return false;
     }
     size_t inUse = 1;
-    if (token_ >= 25360 && token_ <= 25364) inUse = 2;
-    else if (token_ == 25366) inUse = 3;
-    else if (token_ == 25417) inUse = 3;
-    if (token_ >= 25368 && token_ <= 25385) {
-        size_t minimum = token_ == 25381 ? 3 : (token_ == 25385 ? 1 : 2);
+    if (token_ >= OP_COV && token_ <= OP_CROSS) inUse = 2;
+    else if (token_ == OP_QUANTILE) inUse = 3;
+    else if (token_ == OP_RANKS) inUse = 3;
+    if (token_ >= OP_OBSBY && token_ <= OP_GROUPID) {
+        size_t minimum = token_ == OP_QUANTILESBY ? 3 : (token_ == OP_GROUPID ? 1 : 2);
         if (arguments_.size() > minimum && IsSampleArgument(arguments_.back())) {
             sampleText_ = arguments_.back();
             arguments_.pop_back();
@@ -256,8 +257,8 @@ bool RPNSpecialFunction::Setup(const vstring& group, const vstring& word) {
         }
         return Compute();
     }
-    if (token_ >= 25414 && token_ <= 25416) return SetupValueMap();
-    if (token_ == 25367) {
+    if (token_ >= OP_MAP && token_ <= OP_UNMAPTXT) return SetupValueMap();
+    if (token_ == OP_ELEM) {
         // @ELEM(x, date): no sample argument.
         if (arguments_.size() != 2) {
             ArgumentCountError(token_);
@@ -265,7 +266,7 @@ bool RPNSpecialFunction::Setup(const vstring& group, const vstring& word) {
         }
         return Compute();
     }
-    if (token_ == 25366 && arguments_.size() < 2) {
+    if (token_ == OP_QUANTILE && arguments_.size() < 2) {
         ArgumentCountError(token_);
         return false;
     }
@@ -277,8 +278,8 @@ bool RPNSpecialFunction::Setup(const vstring& group, const vstring& word) {
         ArgumentCountError(token_);
         return false;
     }
-    if (arguments_.size() == inUse + 1 || (token_ < 25360 && arguments_.size() == 2) ||
-        (token_ >= 25386 && token_ <= 25413 && arguments_.size() == 2)) {
+    if (arguments_.size() == inUse + 1 || (token_ < OP_COV && arguments_.size() == 2) ||
+        (token_ >= OP_CUMMEAN && token_ <= OP_CUMBNAS && arguments_.size() == 2)) {
         sampleText_ = arguments_.back();
         arguments_.pop_back();
     }
@@ -360,7 +361,7 @@ bool RPNSpecialFunction::SetupValueMap() {
     } else {
         arguments_[0] = x->GetNameText();
     }
-    if (token_ != 25414 && !alpha) {
+    if (token_ != OP_MAP && !alpha) {
         SetErrorWithText(kErrorNumericToStringArgument, vstring(), detail);
         return false;
     }
@@ -402,7 +403,7 @@ bool RPNSpecialFunction::ComputeValueMap() {
     }
     if (!alpha && !ArgumentValues(arguments_[0], values)) return false;
     hasSeries_ = true;
-    const bool textResult = token_ != 25415;
+    const bool textResult = token_ != OP_UNMAP;
     if (textResult) texts_.assign(static_cast<size_t>(n), std::string());
     else series_.assign(static_cast<size_t>(n), NA);
     for (int t = 0; t < n; ++t) {
@@ -413,10 +414,10 @@ bool RPNSpecialFunction::ComputeValueMap() {
             continue;
         }
         const char* text = t < static_cast<int>(sourceTexts.size()) ? sourceTexts[static_cast<size_t>(t)].c_str() : "";
-        if (token_ == 25414) {
+        if (token_ == OP_MAP) {
             const int entry = map->FindText(text);
             if (entry >= 0) texts_[static_cast<size_t>(t)] = map->Entry(entry).label.c_str();
-        } else if (token_ == 25415) {
+        } else if (token_ == OP_UNMAP) {
             double value = NA;
             map->TextToValue(text, &value);
             series_[static_cast<size_t>(t)] = value;
@@ -434,12 +435,12 @@ bool RPNSpecialFunction::Compute() {
     hasSeries_ = false;
     series_.clear();
     texts_.clear();
-    if (token_ <= 25366) return ComputeWholeSample();
-    if (token_ == 25367) return ComputeElement();
-    if (token_ >= 25368 && token_ <= 25385) return ComputeByCategory();
-    if (token_ >= 25386 && token_ <= 25413) return ComputeCumulative();
-    if (token_ == 25417) return ComputeRanks();
-    if (token_ >= 25414 && token_ <= 25416) return ComputeValueMap();
+    if (token_ <= OP_QUANTILE) return ComputeWholeSample();
+    if (token_ == OP_ELEM) return ComputeElement();
+    if (token_ >= OP_OBSBY && token_ <= OP_GROUPID) return ComputeByCategory();
+    if (token_ >= OP_CUMMEAN && token_ <= OP_CUMBNAS) return ComputeCumulative();
+    if (token_ == OP_RANKS) return ComputeRanks();
+    if (token_ >= OP_MAP && token_ <= OP_UNMAPTXT) return ComputeValueMap();
     SetErrorWithChars(kErrorNotAvailableYet, TokenDisplayName(token_), "");
     return false;
 }
@@ -448,7 +449,7 @@ bool RPNSpecialFunction::ComputeWholeSample() {
     std::vector<double> x, y;
     std::vector<unsigned char> mask;
     if (!ArgumentValues(arguments_[0], x) || !SampleMask(mask)) return false;
-    const bool pair = token_ >= 25360 && token_ <= 25364;
+    const bool pair = token_ >= OP_COV && token_ <= OP_CROSS;
     if (pair && !ArgumentValues(arguments_[1], y)) return false;
     std::vector<double> v, w;
     int counted = 0;
@@ -461,28 +462,28 @@ bool RPNSpecialFunction::ComputeWholeSample() {
     }
     // The order statistics sort a copy: the pairs below still need v in
     // observation order.
-    const bool order = token_ == 25347;
+    const bool order = token_ == OP_MEDIAN;
     std::vector<double> sorted;
     if (order) sorted = v;
     const Moments m = MomentsOf(order ? sorted : v, order);
     const double n = m.n;
     double r = NA;
     switch (token_) {
-    case 25342: r = n; break;
-    case 25343: r = m.sum; break;
-    case 25344: r = m.s.mean; break;
-    case 25345: r = m.s.minimum; break;
-    case 25346: r = m.s.maximum; break;
-    case 25347: r = m.s.median; break;
-    case 25348: case 25349: r = VarianceOf(m, 0); break;
-    case 25350: r = VarianceOf(m, 1); break;
-    case 25351: case 25353: r = StdevOf(m, 1); break;
-    case 25352: r = StdevOf(m, 0); break;
-    case 25354: r = m.sumsq; break;
-    case 25355: r = m.s.skewness; break;
-    case 25356: r = m.s.kurtosis; break;
-    case 25357: r = counted - n; break;
-    case 25358:
+    case OP_OBS: r = n; break;
+    case OP_SUM: r = m.sum; break;
+    case OP_MEAN: r = m.s.mean; break;
+    case OP_MIN: r = m.s.minimum; break;
+    case OP_MAX: r = m.s.maximum; break;
+    case OP_MEDIAN: r = m.s.median; break;
+    case OP_VAR: case OP_VARP: r = VarianceOf(m, 0); break;
+    case OP_VARS: r = VarianceOf(m, 1); break;
+    case OP_STDEV: case OP_STDEVS: r = StdevOf(m, 1); break;
+    case OP_STDEVP: r = StdevOf(m, 0); break;
+    case OP_SUMSQ: r = m.sumsq; break;
+    case OP_SKEW: r = m.s.skewness; break;
+    case OP_KURT: r = m.s.kurtosis; break;
+    case OP_NAS: r = counted - n; break;
+    case OP_PROD:
         if (!v.empty()) {
             r = 1;
             for (double value : v) {
@@ -491,7 +492,7 @@ bool RPNSpecialFunction::ComputeWholeSample() {
             }
         }
         break;
-    case 25359: {
+    case OP_GMEAN: {
         if (v.empty()) break;
         double logs = 0;
         bool zero = false, negative = false;
@@ -503,7 +504,7 @@ bool RPNSpecialFunction::ComputeWholeSample() {
         r = negative ? NA : (zero ? 0 : std::exp(logs / n));
         break;
     }
-    case 25360: case 25361: case 25362: case 25363: case 25364: {
+    case OP_COV: case OP_COVP: case OP_COVS: case OP_COR: case OP_CROSS: {
         if (v.empty()) break;
         double my = std::accumulate(w.begin(), w.end(), 0.0) / n, sxy = 0, syy = 0, cross = 0;
         for (size_t i = 0; i < v.size(); ++i) {
@@ -511,13 +512,13 @@ bool RPNSpecialFunction::ComputeWholeSample() {
             syy += (w[i] - my) * (w[i] - my);
             cross += v[i] * w[i];
         }
-        if (token_ == 25364) r = cross;
-        else if (token_ == 25362) r = n > 1 ? sxy / (n - 1) : NA;
-        else if (token_ == 25363) r = m.s.sumSqDev > 0 && syy > 0 ? sxy / std::sqrt(m.s.sumSqDev * syy) : NA;
+        if (token_ == OP_CROSS) r = cross;
+        else if (token_ == OP_COVS) r = n > 1 ? sxy / (n - 1) : NA;
+        else if (token_ == OP_COR) r = m.s.sumSqDev > 0 && syy > 0 ? sxy / std::sqrt(m.s.sumSqDev * syy) : NA;
         else r = sxy / n;
         break;
     }
-    case 25366: {
+    case OP_QUANTILE: {
         std::vector<double> q;
         if (!ArgumentValues(arguments_[1], q)) return false;
         double p = q.empty() ? NA : q[0];
@@ -591,11 +592,11 @@ bool RPNSpecialFunction::ComputeByCategory() {
     std::vector<std::vector<double>> columns(arguments_.size());
     for (size_t i = 0; i < arguments_.size(); ++i)
         if (!ArgumentValues(arguments_[i], columns[i])) return false;
-    const bool groupId = token_ == 25385;
+    const bool groupId = token_ == OP_GROUPID;
     const size_t firstClassifier = groupId ? 0 : 1;
     size_t lastClassifier = columns.size();
     double q = NA;
-    if (token_ == 25381) {
+    if (token_ == OP_QUANTILESBY) {
         q = columns.back().empty() ? NA : columns.back()[0];
         --lastClassifier;
     }
@@ -632,10 +633,10 @@ bool RPNSpecialFunction::ComputeByCategory() {
                 else v.push_back(x);
             }
             static const int kCodes[] = {11, 4, 0, 3, 2, 1, 6, 6, 7, 7, 6, 7, 5, 10, 8, 9, 12};
-            int code = kCodes[token_ - 25368];
+            int code = kCodes[token_ - OP_OBSBY];
             value = StatisticByCode(code, v, missing, q);
-            if (token_ == 25376 && !IsMissing(value)) value *= value;          // @VARSSBY
-            if (token_ == 25378 && !IsMissing(value)) value = std::sqrt(value);  // @STDEVPSBY
+            if (token_ == OP_VARSSBY && !IsMissing(value)) value *= value;          // @VARSSBY
+            if (token_ == OP_STDEVPSBY && !IsMissing(value)) value = std::sqrt(value);  // @STDEVPSBY
         }
         for (size_t t : members) series_[t] = value;
     }
@@ -647,7 +648,7 @@ bool RPNSpecialFunction::ComputeCumulative() {
     std::vector<unsigned char> mask;
     if (!ArgumentValues(arguments_[0], x) || !SampleMask(mask)) return false;
     const int n = static_cast<int>(x.size());
-    const bool backwards = token_ >= 25400;
+    const bool backwards = token_ >= OP_CUMBMEAN;
     const int rule = backwards ? token_ - 14 : token_;
     series_.assign(n, NA);
     hasSeries_ = true;
@@ -682,18 +683,18 @@ bool RPNSpecialFunction::ComputeCumulative() {
         };
         double r = NA;
         switch (rule) {
-        case 25386: r = mean; break;
-        case 25387: r = sum; break;
-        case 25388: r = product; break;
-        case 25389: case 25391: { double s = variance(1); r = IsMissing(s) ? NA : std::sqrt(s); break; }
-        case 25390: { double s = variance(0); r = IsMissing(s) ? NA : std::sqrt(s); break; }
-        case 25392: case 25393: r = variance(0); break;
-        case 25394: r = variance(1); break;
-        case 25395: r = count > 0 ? mx : NA; break;
-        case 25396: r = count > 0 ? mn : NA; break;
-        case 25397: r = sumsq; break;
-        case 25398: r = count; break;
-        case 25399: r = missing; break;
+        case OP_CUMMEAN: r = mean; break;
+        case OP_CUMSUM: r = sum; break;
+        case OP_CUMPROD: r = product; break;
+        case OP_CUMSTDEV: case OP_CUMSTDEVS: { double s = variance(1); r = IsMissing(s) ? NA : std::sqrt(s); break; }
+        case OP_CUMSTDEVP: { double s = variance(0); r = IsMissing(s) ? NA : std::sqrt(s); break; }
+        case OP_CUMVAR: case OP_CUMVARP: r = variance(0); break;
+        case OP_CUMVARS: r = variance(1); break;
+        case OP_CUMMAX: r = count > 0 ? mx : NA; break;
+        case OP_CUMMIN: r = count > 0 ? mn : NA; break;
+        case OP_CUMSUMSQ: r = sumsq; break;
+        case OP_CUMOBS: r = count; break;
+        case OP_CUMNAS: r = missing; break;
         default: break;
         }
         series_[t] = r;

@@ -9,6 +9,7 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "expr/eval/builtin_functions.h"
+#include "expr/eval/rpn_code.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/eval/rpn_interpreter.h"
 #include "expr/solvers/scalar_root_finder.h"
@@ -28,25 +29,25 @@ struct Moments {
 double FromMoments(int32_t op, const Moments& w, int n) {
     const double m = w.m;
     switch (op) {
-    case 25243: return m;
-    case 25244: return n - m;
+    case OP_MOVOBS: return m;
+    case OP_MOVNAS: return n - m;
     default: break;
     }
     if (m <= 0) return NA;
     switch (op) {
-    case 25231: return w.s;
-    case 25229: case 25230: return w.s / m;
-    case 25238: return w.max;
-    case 25239: return w.min;
-    case 25240: return w.sumsq;
-    case 25235: case 25236: return w.ss2 / m;
-    case 25237: return m - 1 > 0 ? w.ss2 / (m - 1) : NA;
-    case 25233: return std::sqrt(w.ss2 / m);
-    case 25232: case 25234: return m - 1 > 0 ? std::sqrt(w.ss2 / (m - 1)) : NA;
-    case 25241: case 25242: {
+    case OP_MOVSUM: return w.s;
+    case OP_MOVAV: case OP_MOVAVC: return w.s / m;
+    case OP_MOVMAX: return w.max;
+    case OP_MOVMIN: return w.min;
+    case OP_MOVSUMSQ: return w.sumsq;
+    case OP_MOVVAR: case OP_MOVVARP: return w.ss2 / m;
+    case OP_MOVVARS: return m - 1 > 0 ? w.ss2 / (m - 1) : NA;
+    case OP_MOVSTDEVP: return std::sqrt(w.ss2 / m);
+    case OP_MOVSTDEV: case OP_MOVSTDEVS: return m - 1 > 0 ? std::sqrt(w.ss2 / (m - 1)) : NA;
+    case OP_MOVSKEW: case OP_MOVKURT: {
         double sd = std::sqrt(w.ss2 / m);
         if (!(sd > 0)) return NA;
-        return op == 25241 ? w.ss3 / m / (sd * sd * sd) : w.ss4 / m / (sd * sd * sd * sd);
+        return op == OP_MOVSKEW ? w.ss3 / m / (sd * sd * sd) : w.ss4 / m / (sd * sd * sd * sd);
     }
     default: return NA;
     }
@@ -97,7 +98,7 @@ bool WindowLength(double n, int* length) {
 void WindowOffsets(int32_t partner, int lag, int n, std::vector<int>& offsets, std::vector<double>& weights) {
     offsets.clear();
     weights.clear();
-    if (partner == 25230) {
+    if (partner == OP_MOVAVC) {
         int half = n / 2;
         int terms = n % 2 == 0 ? n + 1 : n;
         for (int k = 0; k < terms; ++k) {
@@ -130,11 +131,11 @@ inline double SlotValue(const SeriesSlot& slot, int t) { return slot.data[t]; }
 // strict averages, sums, variances, standard deviations and extremes, and
 // their shrinking partners sixteen opcodes up with the counts @MOBS and
 // @MNAS.
-bool SlidesStrict(int32_t op) { return op == 25229 || op == 25231 || (op >= 25232 && op <= 25239); }
+bool SlidesStrict(int32_t op) { return op == OP_MOVAV || op == OP_MOVSUM || (op >= OP_MOVSTDEV && op <= OP_MOVMIN); }
 bool Slides(int32_t op) {
-    if (op < 25245) return SlidesStrict(op);
+    if (op < OP_MAV) return SlidesStrict(op);
     const int32_t partner = op - 16;
-    return SlidesStrict(partner) || partner == 25243 || partner == 25244;
+    return SlidesStrict(partner) || partner == OP_MOVOBS || partner == OP_MOVNAS;
 }
 
 // Windows over consecutive observations. A call that follows the
@@ -248,9 +249,9 @@ private:
         op_ = op;
         n_ = n;
         limit_ = eq->observationLimit;
-        shrinking_ = op >= 25245;
+        shrinking_ = op >= OP_MAV;
         partner_ = shrinking_ ? op - 16 : op;
-        extremes_ = partner_ == 25238 || partner_ == 25239;
+        extremes_ = partner_ == OP_MOVMAX || partner_ == OP_MOVMIN;
         results_.clear();
         running_ = false;
         lastObs_ = obs - 2;
@@ -294,8 +295,8 @@ private:
         // m: the valid values held.
         const int m = hi_ - lo_ + 1 - missing_;
         if (!shrinking_ && missing_ > 0) return NA;
-        if (partner_ == 25243) return m;
-        if (partner_ == 25244) return n_ - m;
+        if (partner_ == OP_MOVOBS) return m;
+        if (partner_ == OP_MOVNAS) return n_ - m;
         if (m <= 0) return NA;
         if (extremes_) return data_[ring_[head_ & mask_]];
         Moments w;
@@ -363,7 +364,7 @@ private:
         // One queue: of the largest values for @MOVMAX, the smallest for
         // @MOVMIN (the comparison flips the sign).
         const int* ring = ring_.data();
-        if (partner_ == 25238)
+        if (partner_ == OP_MOVMAX)
             while (tail_ != head_ && data_[ring[(tail_ - 1) & mask_]] <= x) --tail_;
         else
             while (tail_ != head_ && data_[ring[(tail_ - 1) & mask_]] >= x) --tail_;
@@ -494,8 +495,8 @@ SlidingPassScope::~SlidingPassScope() {
 }
 
 double RowFunction(int32_t op, const double* values, int count, double value) {
-    if (op == 25122) return count;
-    if (op == 25227) {
+    if (op == OP_COLUMNS) return count;
+    if (op == OP_RVALCOUNT) {
         int equal = 0;
         for (int i = 0; i < count; ++i)
             equal += IsMissing(value) ? IsMissing(values[i]) : (!IsMissing(values[i]) && values[i] == value);
@@ -514,28 +515,28 @@ double RowFunction(int32_t op, const double* values, int count, double value) {
         if (x < mn) mn = x, imin = i;
         if (x > mx) mx = x, imax = i;
     }
-    if (op == 25123) return count - n;
-    if (op == 25124) return n;
+    if (op == OP_RNAS) return count - n;
+    if (op == OP_ROBS) return n;
     if (n == 0) return NA;
     double mean = s / n, ss = 0;
     for (int i = 0; i < count; ++i)
         if (!IsMissing(values[i])) ss += (values[i] - mean) * (values[i] - mean);
     switch (op) {
-    case 25125: return values[first];
-    case 25126: return values[last];
-    case 25127: return s;
-    case 25128: return mean;
-    case 25129: return mn;
-    case 25130: return mx;
-    case 25131: return imin + 1;
-    case 25132: return imax + 1;
-    case 25133: return first + 1;
-    case 25134: return last + 1;
-    case 25135: case 25137: return n - 1 >= 1 ? std::sqrt(ss / (n - 1)) : NA;
-    case 25136: return std::sqrt(ss / n);
-    case 25138: case 25139: return ss / n;
-    case 25140: return n - 1 >= 1 ? ss / (n - 1) : NA;
-    case 25141: return sumsq;
+    case OP_RFIRST: return values[first];
+    case OP_RLAST: return values[last];
+    case OP_RSUM: return s;
+    case OP_RMEAN: return mean;
+    case OP_RMIN: return mn;
+    case OP_RMAX: return mx;
+    case OP_RIMIN: return imin + 1;
+    case OP_RIMAX: return imax + 1;
+    case OP_RIFIRST: return first + 1;
+    case OP_RILAST: return last + 1;
+    case OP_RSTDEV: case OP_RSTDEVS: return n - 1 >= 1 ? std::sqrt(ss / (n - 1)) : NA;
+    case OP_RSTDEVP: return std::sqrt(ss / n);
+    case OP_RVAR: case OP_RVARP: return ss / n;
+    case OP_RVARS: return n - 1 >= 1 ? ss / (n - 1) : NA;
+    case OP_RSUMSQ: return sumsq;
     default: return NA;
     }
 }
@@ -543,7 +544,7 @@ double RowFunction(int32_t op, const double* values, int count, double value) {
 double WindowFunction(int32_t op, RPNequation* eq, int slotIndex, int obs, double length) {
     int n = 0;
     if (!WindowLength(length, &n)) return NA;
-    const bool shrinking = op >= 25245;
+    const bool shrinking = op >= OP_MAV;
     const int32_t partner = shrinking ? op - 16 : op;
     const SeriesSlot& slot = eq->series[slotIndex];
     if (Slides(op)) {
@@ -565,14 +566,14 @@ double WindowFunction(int32_t op, RPNequation* eq, int slotIndex, int obs, doubl
         values[k] = SlotValue(slot, obs + offsets[k]);
         anyMissing |= IsMissing(values[k]);
     }
-    if (anyMissing && !shrinking && partner != 25243 && partner != 25244) return NA;
+    if (anyMissing && !shrinking && partner != OP_MOVOBS && partner != OP_MOVNAS) return NA;
     return FromMoments(partner, Accumulate(values, weights), n);
 }
 
 double WindowFunction2(int32_t op, RPNequation* eq, int slotX, int slotY, int obs, double length) {
     int n = 0;
     if (!WindowLength(length, &n)) return NA;
-    const bool shrinking = op >= 25316;
+    const bool shrinking = op >= OP_MCOV;
     const int32_t partner = shrinking ? op - 5 : op;
     const SeriesSlot& sx = eq->series[slotX];
     const SeriesSlot& sy = eq->series[slotY];
@@ -597,7 +598,7 @@ double WindowFunction2(int32_t op, RPNequation* eq, int slotX, int slotY, int ob
     }
     const double m = static_cast<double>(xs.size());
     if (m == 0) return NA;
-    if (partner == 25315) return inner;
+    if (partner == OP_MOVINNER) return inner;
     double mx = sumx / m, my = sumy / m, sxy = 0, sxx = 0, syy = 0;
     for (size_t k = 0; k < xs.size(); ++k) {
         sxy += (xs[k] - mx) * (ys[k] - my);
@@ -605,9 +606,9 @@ double WindowFunction2(int32_t op, RPNequation* eq, int slotX, int slotY, int ob
         syy += (ys[k] - my) * (ys[k] - my);
     }
     switch (partner) {
-    case 25311: case 25312: return sxy / m;
-    case 25313: return m - 1 > 0 ? sxy / (m - 1) : NA;
-    case 25314: return sxx > 0 && syy > 0 ? sxy / std::sqrt(sxx * syy) : NA;
+    case OP_MOVCOV: case OP_MOVCOVP: return sxy / m;
+    case OP_MOVCOVS: return m - 1 > 0 ? sxy / (m - 1) : NA;
+    case OP_MOVCOR: return sxx > 0 && syy > 0 ? sxy / std::sqrt(sxx * syy) : NA;
     default: return NA;
     }
 }
@@ -715,20 +716,20 @@ constexpr BuiltinFunction MakeWindowRow(int32_t op) { return {op, "d_rd", nullpt
 constexpr BuiltinFunction MakeWindow2Row(int32_t op) { return {op, "d_rrd", nullptr, Window2, true}; }
 
 constexpr BuiltinFunction kWindows[] = {
-    {25321, "d_ddd", Pv, nullptr},     {25322, "d_ddd", Pmt, nullptr},     {25323, "d_ddd", Fv, nullptr},
-    {25324, "d_ddd", Rate, nullptr},   {25325, "d_ddd", Nper, nullptr},    {25330, "d_dddd", Pv4, nullptr},
-    {25331, "d_dddd", Pmt4, nullptr},  {25332, "d_dddd", Fv4, nullptr},    {25333, "d_dddd", Rate4, nullptr},
-    {25334, "d_dddd", Nper4, nullptr}, {25336, "d_ddddd", Pv5, nullptr},   {25337, "d_ddddd", Pmt5, nullptr},
-    {25338, "d_ddddd", Fv5, nullptr},  {25339, "d_ddddd", Rate5, nullptr}, {25340, "d_ddddd", Nper5, nullptr},
-    MakeWindowRow(25229), MakeWindowRow(25231), MakeWindowRow(25232), MakeWindowRow(25233), MakeWindowRow(25234), MakeWindowRow(25235), MakeWindowRow(25236),
-    MakeWindowRow(25237), MakeWindowRow(25238), MakeWindowRow(25239), MakeWindowRow(25240), MakeWindowRow(25241),
-    MakeWindowRow(25242), MakeWindowRow(25243), MakeWindowRow(25244), MakeWindowRow(25245), MakeWindowRow(25246),
-    MakeWindowRow(25247), MakeWindowRow(25248), MakeWindowRow(25249), MakeWindowRow(25250), MakeWindowRow(25251),
-    MakeWindowRow(25252), MakeWindowRow(25253), MakeWindowRow(25254), MakeWindowRow(25255), MakeWindowRow(25256),
-    MakeWindowRow(25257), MakeWindowRow(25258), MakeWindowRow(25259), MakeWindowRow(25260),
-    MakeWindow2Row(25311), MakeWindow2Row(25312), MakeWindow2Row(25313), MakeWindow2Row(25314),
-    MakeWindow2Row(25315), MakeWindow2Row(25316), MakeWindow2Row(25317), MakeWindow2Row(25318),
-    MakeWindow2Row(25319), MakeWindow2Row(25320),
+    {OP_PV, "d_ddd", Pv, nullptr},     {OP_PMT, "d_ddd", Pmt, nullptr},     {OP_FV, "d_ddd", Fv, nullptr},
+    {OP_RATE, "d_ddd", Rate, nullptr},   {OP_NPER, "d_ddd", Nper, nullptr},    {OP_PV4, "d_dddd", Pv4, nullptr},
+    {OP_PMT4, "d_dddd", Pmt4, nullptr},  {OP_FV4, "d_dddd", Fv4, nullptr},    {OP_RATE4, "d_dddd", Rate4, nullptr},
+    {OP_NPER4, "d_dddd", Nper4, nullptr}, {OP_PV5, "d_ddddd", Pv5, nullptr},   {OP_PMT5, "d_ddddd", Pmt5, nullptr},
+    {OP_FV5, "d_ddddd", Fv5, nullptr},  {OP_RATE5, "d_ddddd", Rate5, nullptr}, {OP_NPER5, "d_ddddd", Nper5, nullptr},
+    MakeWindowRow(OP_MOVAV), MakeWindowRow(OP_MOVSUM), MakeWindowRow(OP_MOVSTDEV), MakeWindowRow(OP_MOVSTDEVP), MakeWindowRow(OP_MOVSTDEVS), MakeWindowRow(OP_MOVVAR), MakeWindowRow(OP_MOVVARP),
+    MakeWindowRow(OP_MOVVARS), MakeWindowRow(OP_MOVMAX), MakeWindowRow(OP_MOVMIN), MakeWindowRow(OP_MOVSUMSQ), MakeWindowRow(OP_MOVSKEW),
+    MakeWindowRow(OP_MOVKURT), MakeWindowRow(OP_MOVOBS), MakeWindowRow(OP_MOVNAS), MakeWindowRow(OP_MAV), MakeWindowRow(OP_MAVC),
+    MakeWindowRow(OP_MSUM), MakeWindowRow(OP_MSTDEV), MakeWindowRow(OP_MSTDEVP), MakeWindowRow(OP_MSTDEVS), MakeWindowRow(OP_MVAR),
+    MakeWindowRow(OP_MVARP), MakeWindowRow(OP_MVARS), MakeWindowRow(OP_MMAX), MakeWindowRow(OP_MMIN), MakeWindowRow(OP_MSUMSQ),
+    MakeWindowRow(OP_MSKEW), MakeWindowRow(OP_MKURT), MakeWindowRow(OP_MOBS), MakeWindowRow(OP_MNAS),
+    MakeWindow2Row(OP_MOVCOV), MakeWindow2Row(OP_MOVCOVP), MakeWindow2Row(OP_MOVCOVS), MakeWindow2Row(OP_MOVCOR),
+    MakeWindow2Row(OP_MOVINNER), MakeWindow2Row(OP_MCOV), MakeWindow2Row(OP_MCOVP), MakeWindow2Row(OP_MCOVS),
+    MakeWindow2Row(OP_MCOR), MakeWindow2Row(OP_MINNER),
 };
 
 }  // namespace

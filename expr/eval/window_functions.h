@@ -11,17 +11,17 @@ class RPNequation;
 // The longest window a moving statistic or a lag polynomial takes.
 constexpr int kMaxWindowLength = 1200;
 
-// A row statistic (opcodes 25122-25141, 25227 with value) of the member
+// A row statistic (OP_COLUMNS to OP_RSUMSQ, OP_RVALCOUNT with value) of the member
 // values at one observation (NA where a member has none).
 double RowFunction(int32_t opcode, const double* values, int count, double value);
 
-// A moving statistic of one series (25232-25260) at obs: the window of n
+// A moving statistic of one series (OP_MOVSTDEV to OP_MNAS) at obs: the window of n
 // observations ending at obs + lag of the series of slot `slot`. n is
 // truncated toward zero; n <= 0 or a window that lost all observations
 // gives NA; n above kMaxWindowLength gives NA with error 421.
 double WindowFunction(int32_t opcode, RPNequation* equation, int slot, int obs, double n);
 
-// The moving statistics that slide (25229 @MOVAV, @MOVSUM, the variances and
+// The moving statistics that slide (@MOVAV, @MOVSUM, the variances and
 // standard deviations, @MOVMAX, @MOVMIN, and their shrinking forms @MAV ...
 // with @MOBS and @MNAS) of the observations first ... first + count - 1
 // into out, as WindowFunction gives them one by one;
@@ -46,7 +46,7 @@ public:
     SlidingPassScope& operator=(const SlidingPassScope&) = delete;
 };
 
-// A moving statistic of two series (25311-25320), value k of one window
+// A moving statistic of two series (OP_MOVCOV to OP_MINNER), value k of one window
 // paired with value k of the other.
 double WindowFunction2(int32_t opcode, RPNequation* equation, int slotX, int slotY, int obs, double n);
 

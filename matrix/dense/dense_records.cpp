@@ -12,14 +12,13 @@
 
 #include "core/files/byte_order.h"
 #include "core/files/io_specification.h"
+#include "core/files/record_types.h"
 #include "core/objects/record_reader_access.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "matrix/dense/dense_views.h"
 
 namespace {
-
-constexpr int kDenseArrayRecordType = 63;
 
 // The fixed fields that tell the four kinds of view apart.
 struct DenseArrayHeader {
@@ -93,7 +92,7 @@ int WriteDenseRecord(diskBuffer* stream, const DenseArrayHeader& header, const i
         std::memcpy(record.data() + prefix, data, static_cast<size_t>(bulk));
         SwapByteOrderIf(elementSize, HostIsBigEndian(), record.data() + prefix, static_cast<long>(count));
     }
-    return writer.WriteRecord(stream, kDenseArrayRecordType, record.data(), static_cast<int>(record.size()));
+    return writer.WriteRecord(stream, kRecordDenseArray, record.data(), static_cast<int>(record.size()));
 }
 
 // Reads and checks the prefix. On success the dimension fields are in

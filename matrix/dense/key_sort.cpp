@@ -8,6 +8,7 @@
 #include "core/numbers/na.h"
 #include "core/numbers/sort_engine.h"
 #include "core/numbers/sorting.h"
+#include "core/objects/type_codes.h"
 #include "matrix/dense/dense_views.h"
 #include "matrix/dense/observation_views.h"
 #include "matrix/dense/view_sources.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr int kInsertionLimit = 16;
-constexpr int kTextValueTypeCode = 15;
 
 int TextLength(const char* text, int width) {
     int length = 0;
@@ -292,7 +292,7 @@ int RefineGroupsBySeries(const SeriesKeyRequest& request) {
 int SelectObsForSeries(IntVector& observations, ByteVector& breaks, ObservationData& series, int shift, int flags,
                        int* missing) {
     const ObservationPage* page = CurrentObservationPage();
-    if (series.GetValueTypeCode() == kTextValueTypeCode) {
+    if (series.GetValueTypeCode() == kTypeAlpha) {
         TextSeriesView view;
         view.width = series.RecordWidth();
         view.data = series.FirstRecord() + static_cast<long>(shift) * view.width;

@@ -6,6 +6,7 @@
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
+#include "core/objects/type_codes.h"
 #include "matrix/dense/lapack_blas.h"
 #include "matrix/dense/numeric_kernels.h"
 #include "matrix/dense/observation_selection.h"
@@ -14,9 +15,6 @@
 namespace {
 
 constexpr int kOne = 1;
-constexpr int kGroupTypeCode = 38;
-constexpr int kSeriesTypeCode = 44;
-constexpr int kTextValueTypeCode = 15;
 constexpr int kMultiplyBlock = 200;
 
 // The current page's structure as the views read a page.
@@ -133,13 +131,13 @@ bool GroupView::Attach(GroupView& view, ObservationData& object, const Observati
     if (!AllocateOffsets(view, view.pointerCount, allocator)) return false;
     view.page = nullptr;
     const int type = object.GetTypeCode();
-    if (type == kGroupTypeCode) {
+    if (type == kTypeGroup) {
         view.page = page;
         for (int i = 0; i < view.pointerCount; ++i) view.offsets[i] = object.GetMemberLag(i);
         view.largestOffset = object.GetMaxLag();
         view.smallestOffset = object.GetMinLag();
     } else {
-        if (type == kSeriesTypeCode) view.page = page;
+        if (type == kTypeSeries) view.page = page;
         const int zero = 0;
         IntFill(&view.pointerCount, &zero, view.offsets, &kOne);
     }
@@ -153,7 +151,7 @@ bool GroupView::AttachShifted(GroupView& view, ObservationData& object, int shif
     if (!AllocateOffsets(view, count, allocator)) return false;
     double* const* source = object.GetDataPointers();
     for (int i = 0; i < count; ++i) view.table[i] = source[i] + shift;
-    if (object.GetTypeCode() == kGroupTypeCode) {
+    if (object.GetTypeCode() == kTypeGroup) {
         view.page = page;
         for (int i = 0; i < count; ++i) view.offsets[i] = shift + object.GetMemberLag(i);
         view.largestOffset = shift + object.GetMaxLag();
@@ -343,7 +341,7 @@ double MeanAtObs(const SeriesView& view, const IntVector& observations) {
 
 void FilterObsUsable(IntVector& observations, ObservationData& series, int shift) {
     const ObservationPage* page = CurrentObservationPage();
-    if (series.GetValueTypeCode() == kTextValueTypeCode) {
+    if (series.GetValueTypeCode() == kTypeAlpha) {
         // Text records: present when the first byte is not zero.
         SeriesView view;
         const int width = series.RecordWidth();

@@ -6,27 +6,21 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/matrix_services.h"
 
 namespace {
 
-constexpr int kGroup = 38;
-constexpr int kSym = 40;
-constexpr int kMatrix = 41;
-constexpr int kVector = 42;
-constexpr int kSeries = 44;
-constexpr int kLink = 45;
-
 int EffectiveType(nobject* object) {
     int type = object->GetTypeCode();
-    return type == kLink ? object->GetValueTypeCode() : type;
+    return type == kTypeLink ? object->GetValueTypeCode() : type;
 }
 
 bool ElementCompatible(int source, int destination) {
-    if (source == destination && source >= kSym) return true;
-    return source != kSeries && destination != kSeries && source > kSym && destination > kSym;
+    if (source == destination && source >= kTypeSym) return true;
+    return source != kTypeSeries && destination != kTypeSeries && source > kTypeSym && destination > kTypeSym;
 }
 
 void RecalculateMatrixDependents(nobject* object) {
@@ -86,7 +80,7 @@ void GroupToMatrix(Matrix& destination, nobject* group, const SampleSelection& s
     }
     const MatrixObjectServices& services = GetMatrixObjectServices();
     int type = group ? EffectiveType(group) : -1;
-    if ((type != kGroup && type != kSeries) || !services.MemberCount || !services.MemberValue) {
+    if ((type != kTypeGroup && type != kTypeSeries) || !services.MemberCount || !services.MemberValue) {
         SetError(kErrorNeedsSeriesOrGroup);
         return;
     }
@@ -130,11 +124,11 @@ void nvMatrix::AssignFrom(nvMatrix* source, bool resizeAllowed, const SampleSele
             SetError(kErrorResizeNotAllowed);
             return;
         }
-        if (destinationType == kSym && source->GetColumnCount() != source->GetRowCount()) {
+        if (destinationType == kTypeSym && source->GetColumnCount() != source->GetRowCount()) {
             SetError(kErrorTriangular);
             return;
         }
-        if (destinationType == kVector && source->GetColumnCount() != 1 && source->GetRowCount() != 1) {
+        if (destinationType == kTypeVector && source->GetColumnCount() != 1 && source->GetRowCount() != 1) {
             SetError(kErrorTwoDimensional);
             return;
         }
@@ -144,13 +138,13 @@ void nvMatrix::AssignFrom(nvMatrix* source, bool resizeAllowed, const SampleSele
     if (ElementCompatible(sourceType, destinationType)) {
         bool ready = true;
         if (resize) {
-            if (destinationType == kSym) {
+            if (destinationType == kTypeSym) {
                 ready = ResizeSymmetric(source->GetRowCount(), 0, false) != 0;
             } else {
                 ready = Resize(source->GetColumnCount(), source->GetRowCount(), 0, false) != 0;
                 // A Vector takes the source's orientation even when one
                 // element long.
-                if (ready && destinationType == kVector)
+                if (ready && destinationType == kTypeVector)
                     static_cast<Vector*>(this)->SetOrientation((source->GetFlagWord() & kRowVectorFlag) ? 0 : 1);
             }
         }
@@ -159,23 +153,23 @@ void nvMatrix::AssignFrom(nvMatrix* source, bool resizeAllowed, const SampleSele
             if (count > 0) std::memmove(Data(), source->Data(), static_cast<size_t>(count) * sizeof(double));
             MarkModified();
         }
-    } else if (sourceType == kGroup && destinationType == kMatrix) {
+    } else if (sourceType == kTypeGroup && destinationType == kTypeMatrix) {
         SampleSelection used = sample;
         if (dropMissing && GetMatrixObjectServices().ExcludeMissing) GetMatrixObjectServices().ExcludeMissing(source, &used);
         GroupToMatrix(*static_cast<Matrix*>(this), source, used, false);
-    } else if (sourceType == kSym && destinationType == kMatrix) {
+    } else if (sourceType == kTypeSym && destinationType == kTypeMatrix) {
         static_cast<TriangularMatrix*>(source)->ExpandToMatrix(static_cast<Matrix*>(this));
-    } else if (sourceType == kMatrix && destinationType == kGroup) {
+    } else if (sourceType == kTypeMatrix && destinationType == kTypeGroup) {
         if (GetMatrixObjectServices().AssignGroupFromMatrix) {
             GetMatrixObjectServices().AssignGroupFromMatrix(this, *static_cast<Matrix*>(source), sample);
             RecordConversionHistory(source, this, sample);
         }
-    } else if (sourceType == kMatrix && destinationType == kSym) {
+    } else if (sourceType == kTypeMatrix && destinationType == kTypeSym) {
         static_cast<Matrix*>(source)->CopyToSymmetric(static_cast<TriangularMatrix*>(this), false);
-    } else if ((sourceType == kMatrix || sourceType == kVector) && destinationType == kSeries) {
-        VectorToSeries(*source, sample, sourceType == kMatrix && lagFlag, static_cast<Vector*>(this));
+    } else if ((sourceType == kTypeMatrix || sourceType == kTypeVector) && destinationType == kTypeSeries) {
+        VectorToSeries(*source, sample, sourceType == kTypeMatrix && lagFlag, static_cast<Vector*>(this));
         if (!ErrorPending()) RecordConversionHistory(source, this, sample);
-    } else if (sourceType == kSeries && (destinationType == kMatrix || destinationType == kSym)) {
+    } else if (sourceType == kTypeSeries && (destinationType == kTypeMatrix || destinationType == kTypeSym)) {
         Vector* temporary = GetMatrixObjectServices().SeriesToVector
                                 ? GetMatrixObjectServices().SeriesToVector(source, sample, dropMissing, seriesOption)
                                 : nullptr;

@@ -14,7 +14,7 @@
 
 MatrixElements ElementsOf(nvMatrix& object) {
     const int type = object.GetTypeCode();
-    if (type == 40) return MatrixElements::Symmetric(object.Data(), object.GetRowCount());
+    if (type == kTypeSym) return MatrixElements::Symmetric(object.Data(), object.GetRowCount());
     return MatrixElements::Full(object.Data(), object.GetRowCount(), object.GetColumnCount(), type);
 }
 

@@ -15,6 +15,7 @@
 // pending.
 #pragma once
 
+#include "core/files/record_types.h"
 #include "core/numbers/na.h"
 
 #include <cstddef>
@@ -325,7 +326,7 @@ public:
                                   int firstIndex, uint16_t flagWord);
 
     int GetTypeCode() const override { return 41; }
-    int GetRecordType() override { return 13; }
+    int GetRecordType() override { return kRecordMatrix; }
     int GetElementCount() override;
     int64_t LinearIndex(int a, int b) override;
     double** GetDataPointers(int shift) override;
@@ -400,7 +401,7 @@ public:
 
     int GetTypeCode() const override { return 42; }
     int GetValueTypeCode() const override { return 42; }
-    int GetRecordType() override { return 14; }
+    int GetRecordType() override { return kRecordVector; }
     int64_t LinearIndex(int a, int b) override;
     double* ElementAt(int column, int row) override;
     bool CheckIndex(int column, int row, bool report) override;
@@ -438,7 +439,7 @@ public:
     ~coefficient() override { DropDependencies(); }
     static coefficient* ConstructNamed(const char* name, int n, int renameFlag, int askFlag);
     int GetTypeCode() const override { return 43; }
-    int GetRecordType() override { return 12; }
+    int GetRecordType() override { return kRecordCoef; }
 };
 
 class TriangularMatrix : public BaseMatrix {
@@ -455,7 +456,7 @@ public:
     explicit TriangularMatrix(nvMatrix& source);
 
     int GetTypeCode() const override { return 40; }
-    int GetRecordType() override { return 15; }
+    int GetRecordType() override { return kRecordSym; }
     int GetElementCount() override;
     int64_t LinearIndex(int a, int b) override;
     double* ElementAt(int column, int row) override;

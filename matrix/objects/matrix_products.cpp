@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/objects/type_codes.h"
 #include "core/text/specification_services.h"
 #include "core/text/vstring.h"
 #include "core/text/current_error.h"
@@ -19,11 +20,9 @@
 
 namespace {
 
-constexpr int kSym = 40;
-constexpr int kSeries = 44;
 constexpr const char* kInQuadraticForm = "in quadratic form";
 
-bool IsSymmetricType(nvMatrix& m) { return m.GetTypeCode() == kSym; }
+bool IsSymmetricType(nvMatrix& m) { return m.GetTypeCode() == kTypeSym; }
 
 // Element (row i, column j) of any matrix object.
 double Element(nvMatrix& m, int i, int j) {
@@ -74,7 +73,7 @@ void GemvTransposed(int rows, int columns, const double* a, int lda, const doubl
 
 nvMatrix* nvMatrix::ToMatrixOperand(nvMatrix* object, bool expand) {
     const int type = object->GetTypeCode();
-    if ((type > kSym && type != kSeries) || (type == kSym && !expand)) return object;
+    if ((type > kTypeSym && type != kTypeSeries) || (type == kTypeSym && !expand)) return object;
     auto* copy = new Matrix();
     copy->AssignFrom(object, true, nullptr, 0, false, true);
     if (ErrorPending()) {
@@ -111,7 +110,7 @@ nvMatrix* nvMatrix::Multiply(nvMatrix* b, nvMatrix* c, char op) {
     const bool bothSymmetric = IsSymmetricType(*a1) && IsSymmetricType(*b1);
     nvMatrix* r = nullptr;
     if (c) {
-        const bool fullResult = (a1->GetTypeCode() > kSym || b1->GetTypeCode() > kSym) && c->GetTypeCode() > kSym;
+        const bool fullResult = (a1->GetTypeCode() > kTypeSym || b1->GetTypeCode() > kTypeSym) && c->GetTypeCode() > kTypeSym;
         const bool symmetricResult =
             !product && (IsSymmetricType(*a1) || IsSymmetricType(*b1)) && IsSymmetricType(*c);
         if (fullResult || symmetricResult) {
@@ -181,7 +180,7 @@ template <typename Fn>
 nvMatrix* ElementwiseWithScalar(nvMatrix* a, nvMatrix* c, Fn fn) {
     if (!a || ErrorPending()) return c;
     nvMatrix* work = nullptr;
-    if (a->GetTypeCode() < kSym) {
+    if (a->GetTypeCode() < kTypeSym) {
         work = new Matrix();
         work->AssignFrom(a, true, nullptr, 0, false, true);
         if (ErrorPending()) {
@@ -210,9 +209,9 @@ nvMatrix* ElementwiseWithScalar(nvMatrix* a, nvMatrix* c, Fn fn) {
 
 nvMatrix* CloneByType(nvMatrix& source) {
     switch (source.GetTypeCode()) {
-        case 40: return new TriangularMatrix(source);
-        case 42: return new Vector(source);
-        case 43: return new coefficient(source);
+        case kTypeSym: return new TriangularMatrix(source);
+        case kTypeVector: return new Vector(source);
+        case kTypeCoef: return new coefficient(source);
         default: return new Matrix(source);
     }
 }
@@ -463,7 +462,7 @@ Matrix* Matrix::Kronecker(nvMatrix& b, Matrix* destination) {
         expanded = static_cast<TriangularMatrix&>(b).ExpandToMatrix(nullptr);
         if (!expanded) return nullptr;
         right = expanded;
-    } else if (b.GetTypeCode() < kSym) {
+    } else if (b.GetTypeCode() < kTypeSym) {
         SetError(kErrorKronecker);
         return nullptr;
     }
@@ -631,7 +630,7 @@ void TriangularMatrix::MomentsOfGroup(nobject* group, const SampleSelection& sam
     if (ErrorPending() || !group) return;
     const MatrixObjectServices& services = GetMatrixObjectServices();
     const int type = group->GetTypeCode();
-    if (type != 38 && type != kSeries) {
+    if (type != kTypeGroup && type != kTypeSeries) {
         if (auto* matrix = dynamic_cast<nvMatrix*>(group)) matrix->CrossProduct(this);
         return;
     }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/files/record_types.h"
 #include "core/numbers/little_endian.h"
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
@@ -74,16 +75,16 @@ BaseMatrix* ReadMatrixRecord(int recordType, const unsigned char* bytes, size_t 
     }
     BaseMatrix* object = nullptr;
     switch (recordType) {
-        case 12: object = new coefficient(0); break;
-        case 13: object = new Matrix(0, 0, 0, 0); break;
-        case 14: object = new Vector(0, 0, 1); break;
-        case 15: object = new TriangularMatrix(0); break;
+        case kRecordCoef: object = new coefficient(0); break;
+        case kRecordMatrix: object = new Matrix(0, 0, 0, 0); break;
+        case kRecordVector: object = new Vector(0, 0, 1); break;
+        case kRecordSym: object = new TriangularMatrix(0); break;
         default:
             SetError(kErrorRecordOverrun);
             return nullptr;
     }
     bool shapeFits = false;
-    if (recordType == 15) {
+    if (recordType == kRecordSym) {
         shapeFits = rows == columns && static_cast<int64_t>(rows) * (rows + 1) / 2 == count &&
                     (rows == 0 || object->ResizeSymmetric(rows, 0, false));
     } else {
@@ -96,14 +97,14 @@ BaseMatrix* ReadMatrixRecord(int recordType, const unsigned char* bytes, size_t 
         return nullptr;
     }
     ObjectHeader* header = object->Header();
-    if (count == 0 && recordType != 15 && columns > kLargestEmptyShapeColumns) {
+    if (count == 0 && recordType != kRecordSym && columns > kLargestEmptyShapeColumns) {
         // Nothing in the record backs the pointer room a shape without
         // elements would reserve: a damaged count must not ask for gigabytes.
         SetError(kErrorRecordOverrun);
         delete object;
         return nullptr;
     }
-    if (count == 0 && recordType != 15 && columns > 0) {
+    if (count == 0 && recordType != kRecordSym && columns > 0) {
         // A shape without elements keeps its pointer-table room.
         object->ResizeData(static_cast<size_t>(columns) * sizeof(double*));
         header = object->Header();

@@ -6,6 +6,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/objects/object_header.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
 #include "matrix/objects/matrix_objects.h"
@@ -308,11 +309,11 @@ nvMatrix* BaseMatrix::Copy(const char* name) {
     TakeReference();
     nvMatrix* copy = nullptr;
     switch (GetTypeCode()) {
-        case 40: copy = new TriangularMatrix(*this); break;
-        case 41: copy = new Matrix(*this); break;
-        case 42: copy = new Vector(*this); break;
-        case 43: copy = new coefficient(*this); break;
-        case 44:
+        case kTypeSym: copy = new TriangularMatrix(*this); break;
+        case kTypeMatrix: copy = new Matrix(*this); break;
+        case kTypeVector: copy = new Vector(*this); break;
+        case kTypeCoef: copy = new coefficient(*this); break;
+        case kTypeSeries:
             if (GetMatrixObjectServices().CopySeries) copy = GetMatrixObjectServices().CopySeries(*this);
             break;
         default: break;

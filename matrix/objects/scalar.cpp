@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "core/files/record_types.h"
 #include "core/numbers/na.h"
 #include "core/numbers/number_text.h"
 #include "core/objects/record_reader_access.h"
@@ -95,7 +96,7 @@ int Scalar::Write(diskBuffer* stream, void*) {
     // The value's bits go out unchanged, NA included.
     unsigned char bytes[8];
     EncodeLittle(GetValue(), bytes);
-    return writer.WriteRecord(stream, kRecordType, bytes, 8);
+    return writer.WriteRecord(stream, kRecordScalar, bytes, 8);
 }
 
 nobject* Scalar::Copy(const vstring& name) {

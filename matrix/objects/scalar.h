@@ -11,7 +11,6 @@ class vstring;
 class Scalar : public nobject {
 public:
     // Record type of the stored object: the 8-byte value, little-endian.
-    static constexpr int kRecordType = 32;
 
     // New objects owned by the caller. Each builds the named-object part
     // first and sets the value only when no error is pending.

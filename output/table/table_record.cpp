@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/record_types.h"
 #include "core/objects/record_reader_access.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
@@ -34,7 +35,6 @@
 
 namespace {
 
-constexpr int kTableRecordType = 57;
 constexpr int kCellBytes = 24;
 constexpr int kPackedFontBytes = 50;
 
@@ -315,7 +315,7 @@ int DenseTable::WriteRecord(diskBuffer* stream) {
                 for (uint8_t b : record->payload) out.U8(b);
             }
         }
-    return writer.WriteRecord(stream, kTableRecordType, out.bytes.data(), static_cast<int>(out.bytes.size()));
+    return writer.WriteRecord(stream, kRecordTable, out.bytes.data(), static_cast<int>(out.bytes.size()));
 }
 
 DenseSheet* DenseSheet::ConstructFromRecord(diskBuffer* stream, int olderLayout) {

@@ -7,12 +7,11 @@
 #include "command/eval/functions/function_table.h"
 #include "command/keyword_tables.h"
 #include "core/objects/program_objects_access.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "output/table/table.h"
 
 namespace {
-
-constexpr int kTableType = 5;
 
 // The justification word's flag: its first letter, any case: R right (2),
 // L left (0), C centre (4); any other letter is error 109.
@@ -45,7 +44,7 @@ bool RequireArgument(const FunctionArguments& args, int i) {
 }
 
 Table* TableOf(const FunctionValue& value) {
-    if (!value.IsObject() || value.TypeCode() != kTableType) return nullptr;
+    if (!value.IsObject() || value.TypeCode() != kTypeTable) return nullptr;
     return static_cast<Table*>(value.object);
 }
 
@@ -53,7 +52,7 @@ Table* TableOf(const FunctionValue& value) {
 // to a function which operates on a table.
 Table* RequireTable(const FunctionValue& value) {
     Table* table = TableOf(value);
-    if (!table) ReportTypeMismatch('(', value.TypeCode(), kTableType, "", "");
+    if (!table) ReportTypeMismatch('(', value.TypeCode(), kTypeTable, "", "");
     return table;
 }
 

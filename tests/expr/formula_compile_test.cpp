@@ -295,8 +295,8 @@ TEST(FormulaScanner, WordsAndNumbers) {
     ClearError();
 }
 
-// Token numbers are the places of the names in the scanner's table; the
-// numbers below are the instruction numbers of the same functions.
+// Token numbers are the rows of the names in the opcode table; the numbers
+// below are the instruction numbers of the same functions.
 TEST(FormulaScanner, FunctionTablePositions) {
     struct Row {
         const char* name;

@@ -6,10 +6,12 @@
 #include <cstring>
 #include <sstream>
 
+#include "core/files/record_types.h"
 #include "core/numbers/compressed_blocks.h"
 #include "core/numbers/display_format.h"
 #include "core/numbers/na.h"
 #include "core/objects/object_header.h"
+#include "core/objects/type_codes.h"
 #include "core/objects/vmatrix.h"
 #include "core/text/current_error.h"
 #include "data/dates/date_value.h"
@@ -127,7 +129,9 @@ int CheckedSeriesShape(workIOFile* file, const RecordHeader& header) {
         return -1;
     }
     const int64_t n = shape.count;
-    const int64_t expected = header.type == 11 ? 8 * n : header.type == 10 ? 4 * n : header.bulk;
+    const int64_t expected = header.type == kRecordSeriesDouble   ? 8 * n
+                             : header.type == kRecordSeriesSingle ? 4 * n
+                                                                  : header.bulk;
     if (header.bulk != expected) {
         SetErrorWithChars(kErrorRecordOverrun, "", "- a series bulk of the wrong length");
         return -1;
@@ -139,7 +143,7 @@ int CheckedSeriesShape(workIOFile* file, const RecordHeader& header) {
 bool ReadValuesInto(workIOFile* file, const RecordHeader& header, double* out, int n) {
     const int64_t bulkStart = static_cast<int64_t>(static_cast<uint32_t>(header.position)) + kShapePrefixBytes;
     const bool swap = file->Swapped();
-    if (header.type == 11) {
+    if (header.type == kRecordSeriesDouble) {
         // The doubles are read straight into place and converted there.
         if (!file->ReadAt(bulkStart, out, 8 * static_cast<int64_t>(n))) return false;
         auto* bytes = reinterpret_cast<unsigned char*>(out);
@@ -153,7 +157,7 @@ bool ReadValuesInto(workIOFile* file, const RecordHeader& header, double* out, i
     }
     std::vector<unsigned char> bulk;
     if (!LoadRecordBytes(file, header, kShapePrefixBytes, header.bulk, &bulk)) return false;
-    if (header.type == 60)  // never byte-swapped
+    if (header.type == kRecordSeriesCompressed)  // never byte-swapped
         return DecompressDoubles(bulk.data(), static_cast<int64_t>(bulk.size()), out, n);
     for (int k = 0; k < n; ++k) {
         unsigned char* p = bulk.data() + 4 * static_cast<size_t>(k);
@@ -175,7 +179,7 @@ bool WriteSeriesValues(workIOFile* file, const double* values, int count, int32_
     shape.fourth = fourthWord;
     shape.count = count;
     shape.word = shapeWord;
-    int type = SeriesSaveRecordType() == kSeriesRecordSingle ? kSeriesRecordSingle : kSeriesRecordDouble;
+    int type = SeriesSaveRecordType() == kRecordSeriesSingle ? kRecordSeriesSingle : kRecordSeriesDouble;
     std::vector<unsigned char> compressed;
     if (SeriesSaveCompression()) {
         compressed.resize(12 * static_cast<size_t>(count) + 8);
@@ -183,19 +187,19 @@ bool WriteSeriesValues(workIOFile* file, const double* values, int count, int32_
         if (ErrorPending()) return false;
         if (length >= 0) {
             compressed.resize(static_cast<size_t>(length));
-            type = 60;
+            type = kRecordSeriesCompressed;
         }
     }
     diskBuffer builder(file, type, kShapePrefixBytes);
     AppendShape(builder, shape);
     if (ErrorPending()) return false;
-    if (type == 60) {
+    if (type == kRecordSeriesCompressed) {
         builder.Flush(header, compressed.data(), static_cast<int64_t>(compressed.size()));
     } else {
-        const int width = type == kSeriesRecordDouble ? 8 : 4;
+        const int width = type == kRecordSeriesDouble ? 8 : 4;
         file->WriteRecordInPieces(header, type, builder.Bytes(), kShapePrefixBytes,
                                   static_cast<int64_t>(width) * count,
-                                  type == kSeriesRecordDouble ? ProduceDoubles : ProduceFloats, values);
+                                  type == kRecordSeriesDouble ? ProduceDoubles : ProduceFloats, values);
     }
     if (ErrorPending()) *header = RecordHeader();
     return !ErrorPending();
@@ -281,7 +285,7 @@ bool WriteSeriesListRecord(workIOFile* file, series_list* group, RecordHeader* h
 bool WriteDataObjectRecord(workIOFile* file, object* stored, RecordHeader* header) {
     *header = RecordHeader();
     // A link writes its own record (its specification, not its values).
-    if (stored->GetTypeCode() == 45) return false;
+    if (stored->GetTypeCode() == kTypeLink) return false;
     if (auto* alpha = dynamic_cast<seriesAlpha*>(stored)) return WriteAlphaRecord(file, alpha, header) || true;
     if (auto* group = dynamic_cast<series_list*>(stored)) return WriteSeriesListRecord(file, group, header) || true;
     if (auto* numeric = dynamic_cast<series*>(stored)) {
@@ -342,13 +346,13 @@ bool WriteRangeRecord(workIOFile* file, sample* range, const RangeDescriptor& de
     for (int k = 0; k < count && mask; ++k)
         if (!mask[k]) gaps = true;
     if (!gaps) {
-        diskBuffer builder(file, 85, 22);
+        diskBuffer builder(file, kRecordSampleAll, 22);
         builder.AppendInt(count);
         builder.AppendRangeDescriptor(descriptor);
         builder.Flush(header, nullptr, 0);
         return !ErrorPending();
     }
-    diskBuffer builder(file, 5, count + 60);
+    diskBuffer builder(file, kRecordSample, count + 60);
     builder.AppendStringRecord(range->GetText(false).c_str());
     builder.AppendInt(count);
     builder.AppendInt(range->first);
@@ -366,7 +370,7 @@ bool WriteSampleObjectRecord(workIOFile* file, sample* stored, const RangeDescri
                              RecordHeader* header) {
     *header = RecordHeader();
     if (ErrorPending()) return false;
-    diskBuffer builder(file, 65, 40);
+    diskBuffer builder(file, kRecordSampleObject, 40);
     builder.AppendStringRecord(stored->GetText(false).c_str());
     builder.AppendInt(stored->count);
     builder.AppendRangeDescriptor(descriptor);
@@ -378,23 +382,23 @@ bool ReadStoredSample(workIOFile* file, const RecordHeader& header, StoredSample
     *out = StoredSample();
     if (ErrorPending()) return false;
     diskBuffer cursor(header, file);
-    if (header.type == 85) {
+    if (header.type == kRecordSampleAll) {
         out->count = cursor.ReadInt();
         out->range = cursor.ReadRangeDescriptor();
         out->text = "@ALL";
         return !ErrorPending();
     }
-    if (header.type != 5 && header.type != 65) {
+    if (header.type != kRecordSample && header.type != kRecordSampleObject) {
         SetErrorWithChars(kErrorRecordOverrun, "", "- not a sample record");
         return false;
     }
     out->text = cursor.ReadStringRecord();
     out->count = cursor.ReadInt();
-    if (header.type == 5) {
+    if (header.type == kRecordSample) {
         for (int k = 0; k < 5; ++k) cursor.ReadInt();  // first, last, gaps, included, zero
     }
     out->range = cursor.ReadRangeDescriptor();
-    if (header.type == 5 && !ErrorPending()) {
+    if (header.type == kRecordSample && !ErrorPending()) {
         if (out->count < 0 || out->count > cursor.Remaining()) {
             SetErrorWithChars(kErrorRecordOverrun, "", "- a sample mask longer than its record");
             return false;
@@ -419,7 +423,7 @@ object* ReadSampleRecord(workIOFile* file, const RecordHeader& header) {
     // one, and what it cannot say is dropped with the error.
     const bool otherOrder = file->GetVersion() > 800476 &&
                             file->Header()[PageHeader::kDateOrder] != ProgramDateOrder();
-    if (otherOrder && header.type == 65) {
+    if (otherOrder && header.type == kRecordSampleObject) {
         ClearError();
         return made;
     }
@@ -439,14 +443,14 @@ bool WriteDoubleArrayRecord(workIOFile* file, const dblArray& array, RecordHeade
     const int n = array.Count();
     std::vector<unsigned char> bulk(8 * static_cast<size_t>(n));
     if (n > 0) ProduceDoubles(array.Values(), 0, bulk.data(), static_cast<int64_t>(bulk.size()));
-    file->WriteRecord(header, 16, nullptr, 0, bulk.data(), static_cast<int64_t>(bulk.size()));
+    file->WriteRecord(header, kRecordDoubleArray, nullptr, 0, bulk.data(), static_cast<int64_t>(bulk.size()));
     if (ErrorPending()) *header = RecordHeader();
     return !ErrorPending();
 }
 
 dblArray* ReadDoubleArrayRecord(workIOFile* file, const RecordHeader& header) {
     if (ErrorPending()) return nullptr;
-    if (header.type != 16 || header.PrefixLength() != 0 || header.total % 8 != 0) {
+    if (header.type != kRecordDoubleArray || header.PrefixLength() != 0 || header.total % 8 != 0) {
         SetErrorWithChars(kErrorRecordOverrun, "", "- damaged array record");
         return nullptr;
     }
@@ -514,7 +518,7 @@ fstringArray* ReadTextArrayBody(workIOFile* file, const RecordHeader& header, in
 bool WriteTextArrayPartRecord(workIOFile* file, const fstringArray& array, RecordHeader* header) {
     *header = RecordHeader();
     if (ErrorPending()) return false;
-    diskBuffer builder(file, 100, 6);
+    diskBuffer builder(file, kRecordTextArray, 6);
     builder.AppendShort(static_cast<int16_t>(array.Width()));
     builder.AppendInt(array.ElementCount());
     const std::vector<unsigned char> bulk = TextBulk(array);
@@ -523,7 +527,7 @@ bool WriteTextArrayPartRecord(workIOFile* file, const fstringArray& array, Recor
 }
 
 fstringArray* ReadTextArrayPartRecord(workIOFile* file, const RecordHeader& header) {
-    if (!ErrorPending() && header.type != 100) {
+    if (!ErrorPending() && header.type != kRecordTextArray) {
         SetErrorWithChars(kErrorRecordOverrun, "", "- not a text array record");
         return nullptr;
     }
@@ -539,7 +543,7 @@ bool WriteObsGroupLabelRecord(workIOFile* file, const fstringArray& labels, cons
         SetErrorWithChars(kErrorInternal, "", "- observation-group labels without one value each");
         return false;
     }
-    diskBuffer builder(file, 104, 6 + 4 * count);
+    diskBuffer builder(file, kRecordObsGroupLabel, 6 + 4 * count);
     builder.AppendShort(static_cast<int16_t>(labels.Width()));
     builder.AppendInt(count);
     for (int32_t value : values) builder.AppendInt(value);
@@ -550,7 +554,7 @@ bool WriteObsGroupLabelRecord(workIOFile* file, const fstringArray& labels, cons
 
 fstringArray* ReadObsGroupLabelRecord(workIOFile* file, const RecordHeader& header, std::vector<int32_t>* values) {
     values->clear();
-    if (!ErrorPending() && header.type != 104) {
+    if (!ErrorPending() && header.type != kRecordObsGroupLabel) {
         SetErrorWithChars(kErrorRecordOverrun, "", "- not an observation-group label record");
         return nullptr;
     }
@@ -597,12 +601,12 @@ int32_t WriteAuxRecord(workIOFile* file, object* stored) {
     auto* numeric = dynamic_cast<series*>(stored);
     if (!numeric) {
         // Matrices, vectors and coefficients keep only their format.
-        diskBuffer builder(file, 55, kDisplayFormatBytes);
+        diskBuffer builder(file, kRecordAuxiliary, kDisplayFormatBytes);
         builder.Append(format, kDisplayFormatBytes);
         builder.Flush(&header, nullptr, 0);
     } else {
         const bool alpha = dynamic_cast<seriesAlpha*>(stored) != nullptr;
-        diskBuffer builder(file, 55, 54);
+        diskBuffer builder(file, kRecordAuxiliary, 54);
         builder.Append(format, kDisplayFormatBytes);
         builder.AppendStringRecord(numeric->ValueMapName().c_str());
         const vstring& expression = numeric->GetExpressionText();
@@ -678,7 +682,7 @@ bool WriteGroupRecord(workIOFile* file, const std::string& memberList, const std
         SetErrorWithChars(kErrorInternal, "", "- row settings for a group of another size");
         return false;
     }
-    diskBuffer builder(file, 30, 57 + 17 * members + (report ? 18 + 18 * members : 0));
+    diskBuffer builder(file, kRecordGroup, 57 + 17 * members + (report ? 18 + 18 * members : 0));
     builder.AppendStringRecord(memberList);
     if (!report) {
         builder.AppendShort(-1);  // no report settings

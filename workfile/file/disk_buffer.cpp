@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/files/byte_order.h"
+#include "core/files/record_types.h"
 #include "core/objects/record_reader_access.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
@@ -113,7 +114,8 @@ void diskBuffer::AppendRecordRef(const RecordHeader& header) {
 RecordHeader diskBuffer::AppendStringRecord(const std::string& text) {
     RecordHeader header;
     if (ErrorPending()) return header;
-    if (!text.empty()) file_->WriteRecord(&header, 3, nullptr, 0, text.c_str(), static_cast<int64_t>(text.size()) + 1);
+    if (!text.empty())
+        file_->WriteRecord(&header, kRecordString, nullptr, 0, text.c_str(), static_cast<int64_t>(text.size()) + 1);
     if (ErrorPending()) header = RecordHeader();
     AppendRecordRef(header);
     return header;
@@ -244,8 +246,8 @@ namespace {
 // others are all prefix.
 int64_t PrefixLengthOfType(int recordType, int64_t n) {
     switch (recordType) {
-        case 3: case 8: case 16: return 0;
-        case 12: case 13: case 14: case 15: return n < 22 ? n : 22;
+        case kRecordString: case kRecordCommand: case kRecordDoubleArray: return 0;
+        case kRecordCoef: case kRecordMatrix: case kRecordVector: case kRecordSym: return n < 22 ? n : 22;
         default: return n;
     }
 }

@@ -5,6 +5,7 @@
 #include <climits>
 #include <string>
 
+#include "core/files/record_types.h"
 #include "core/text/current_error.h"
 #include "data/lists/group_report_spec.h"
 #include "workfile/file/disk_buffer.h"
@@ -23,7 +24,7 @@ void AppendText(diskBuffer& builder, const ReportText& text) {
         builder.AppendRecordRef(RecordHeader());
     } else if (text->empty()) {
         RecordHeader empty;
-        empty.type = 3;
+        empty.type = kRecordString;
         builder.AppendRecordRef(empty);
     } else {
         builder.AppendStringRecord(*text);
@@ -33,7 +34,7 @@ void AppendText(diskBuffer& builder, const ReportText& text) {
 ReportText ReadText(diskBuffer& cursor) {
     const RecordHeader header = cursor.ReadRecordHeader();
     if (ErrorPending() || header.type == 0) return std::nullopt;
-    if (header.type != 3) {
+    if (header.type != kRecordString) {
         SetErrorWithChars(kErrorRecordOverrun, "", "- a report text that is no string record");
         return std::nullopt;
     }
@@ -56,7 +57,7 @@ bool Expect(const RecordHeader& header, int type, int prefix) {
 bool WriteGroupReportRecord(workIOFile* file, const GroupReportSpec& spec, RecordHeader* header) {
     *header = RecordHeader();
     if (ErrorPending()) return false;
-    diskBuffer builder(file, 40, kGroupReportRecordBytes);
+    diskBuffer builder(file, kRecordGroupReport, kGroupReportRecordBytes);
     builder.AppendShort(kReportLayout);
     builder.AppendInt(spec.firstRowFlags);
     builder.AppendInt(spec.firstRowFormat);
@@ -81,7 +82,7 @@ bool WriteGroupReportRecord(workIOFile* file, const GroupReportSpec& spec, Recor
 bool WriteMemberRowRecord(workIOFile* file, const GroupMemberRowSpec& spec, RecordHeader* header) {
     *header = RecordHeader();
     if (ErrorPending()) return false;
-    diskBuffer builder(file, 41, kMemberRowRecordBytes);
+    diskBuffer builder(file, kRecordGroupReportMember, kMemberRowRecordBytes);
     builder.AppendShort(kReportLayout);
     builder.AppendInt(spec.firstRowFlags);
     builder.AppendInt(spec.firstRowFormat);

@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "core/files/record_types.h"
 #include "core/text/current_error.h"
 #include "workfile/file/disk_buffer.h"
 #include "workfile/file/work_io_file.h"
@@ -19,7 +20,7 @@
 
 int seriesLink::Write(diskBuffer* stream, void*) {
     if (ErrorPending() || !stream) return 0;
-    diskBuffer record(stream->File(), kLinkRecordType, kLinkRecordBytes);
+    diskBuffer record(stream->File(), kRecordLink, kLinkRecordBytes);
     record.AppendShort(static_cast<int16_t>(method));
     record.AppendShort(static_cast<int16_t>(conversionCode));
     record.AppendShort(static_cast<int16_t>(contraction));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/record_types.h"
 #include "core/objects/nobject.h"
 #include "core/objects/object_header.h"
 #include "core/objects/program_objects_access.h"
@@ -26,77 +27,28 @@
 
 namespace {
 
-// Records that never reach the factory as objects: 1 directory, 4 page
-// record, 55 auxiliary record, 61 page structure (read by the page reader).
+// The rows of record_types.def in their order; the internal records (the
+// directory, the page record, auxiliary records, the page structure) never
+// reach the factory as objects.
 const RecordTypeInfo kRecordTypes[] = {
-    {3, "vstring", kTypeString, true},
-    {5, "sample", kTypeSample, true},
-    {8, "command", kTypeString, true},
-    {10, "series", kTypeSeries, true},
-    {11, "series", kTypeSeries, true},
-    {12, "coefficient", kTypeCoef, true},
-    {13, "Matrix", kTypeMatrix, true},
-    {14, "Vector", kTypeVector, true},
-    {15, "TriangularMatrix", kTypeSym, true},
-    {16, "dblArray", kTypeVector, true},
-    {17, "EqEstimates", kTypeEquation, false},
-    {18, "summary_stat", kTypeEquation, false},
-    {19, "Equation", kTypeEquation, false},
-    {22, "Graph", kTypeGraph, false},
-    {24, "graph options", kTypeGraph, false},
-    {29, "DenseSheet", kTypeTable, false},
-    {30, "series_list", kTypeGroup, true},
-    {31, "group_spec", kTypeGroup, false},
-    {32, "Scalar", kTypeScalar, true},
-    {33, "TextObject", kTypeText, true},
-    {35, "Model", kTypeModel, false},
-    {36, "VAR", kTypeVar, false},
-    {37, "System", kTypeSystem, false},
-    {38, "Pool", kTypePool, false},
-    {40, "GroupReportSpec", kTypeGroup, false},
-    {41, "GroupReportSpec", kTypeGroup, false},
-    {42, "StateSpace", kTypeSspace, false},
-    {43, "RPNModel", kTypeModel, false},
-    {44, "MLEobject", kTypeLogl, false},
-    {45, "group_spec", kTypeGroup, false},
-    {46, "Graph", kTypeGraph, false},
-    {47, "GrAttributes", kTypeGraph, false},
-    {48, "graph data", kTypeGraph, false},
-    {49, "StateSpace", kTypeSspace, false},
-    {50, "JohansenSpec", kTypeVar, false},
-    {51, "ImpRsp", kTypeVar, false},
-    {52, "SVARresults", kTypeVar, false},
-    {56, "Graph", kTypeGraph, false},
-    {57, "DenseSheet", kTypeTable, false},
-    {58, "ValMap", kTypeValmap, true},
-    {60, "series", kTypeSeries, true},
-    {64, "Pool", kTypePool, false},
-    {65, "sample", kTypeSample, true},
-    {66, "seriesAlpha", kTypeAlpha, true},
-    {67, "seriesLink", kTypeLink, true},
-    {69, "Graph", kTypeGraph, false},
-    {70, "BPAttributes", kTypeGraph, false},
-    {71, "BPData", kTypeGraph, false},
-    {73, "TsCxEqEstimates", kTypeEquation, false},
-    {74, "seriesAlpha", kTypeAlpha, true},
-    {75, "Equation", kTypeEquation, false},
-    {76, "ANVector", kTypeEquation, false},
-    {77, "FixedEffectSpec", kTypeEquation, false},
-    {78, "GrAttributes", kTypeGraph, false},
-    {79, "Graph", kTypeGraph, false},
-    {85, "vsample", kTypeSample, true},
-    {100, "fstringArray", kTypeAlpha, false},
-    {101, "summary_stat", kTypeEquation, false},
-    {102, "Equation", kTypeEquation, false},
-    {104, "ObsGrpLabel", kTypeAlpha, false},
-    {105, "StepwiseSearchSpec", kTypeEquation, false},
-    {106, "BPAttributes", kTypeGraph, false},
-    {107, "SpoolViewObject", kTypeSpool, false},
-    {108, "System", kTypeSystem, false},
-    {109, "FactorAnalysis", kTypeFactor, false},
-    {110, "FactorEstResults", kTypeFactor, false},
-    {111, "FactorRotateResults", kTypeFactor, false},
+#define RECORD_TYPE(code, name, className, typeCode, loadable) {code, className, typeCode, loadable},
+#define RECORD_TYPE_UNNAMED(code, className, typeCode, loadable) {code, className, typeCode, loadable},
+#include "core/files/record_types.def"
 };
+
+// The codes of the rows in their order.
+constexpr int kRecordCodes[] = {
+#define RECORD_TYPE(code, name, className, typeCode, loadable) code,
+#define RECORD_TYPE_UNNAMED(code, className, typeCode, loadable) code,
+#define RECORD_TYPE_INTERNAL(code, name) code,
+#include "core/files/record_types.def"
+};
+constexpr bool RecordRowsAreSortedAndUnique() {
+    for (size_t i = 1; i < sizeof kRecordCodes / sizeof kRecordCodes[0]; ++i)
+        if (kRecordCodes[i - 1] >= kRecordCodes[i]) return false;
+    return true;
+}
+static_assert(RecordRowsAreSortedAndUnique(), "record_types.def: rows must be sorted by code, each code once");
 
 const char* TypeName(int typeCode) {
     switch (typeCode) {
@@ -109,29 +61,30 @@ const char* TypeName(int typeCode) {
 
 object* BuildFromCursor(workIOFile* file, const RecordHeader& header) {
     switch (header.type) {
-        case 3: case 8: {
+        case kRecordString: case kRecordCommand: {
             const std::string text = ReadStringRecordText(file, header);
-            if (header.type == 8) return new command(text.c_str());
+            if (header.type == kRecordCommand) return new command(text.c_str());
             return new vstring(text.c_str());
         }
-        case 10: case 11: case 60: return ReadSeriesRecord(file, header);
-        case 16: return ReadDoubleArrayRecord(file, header);
-        case 66: case 74: return ReadAlphaRecord(file, header);
-        case 67: return ReadLinkRecord(file, header);
-        case 30: return ReadSeriesListRecord(file, header);
-        case 58: return ReadValMapRecord(file, header);
-        case 5: case 65: case 85: return ReadSampleRecord(file, header);
-        case 12: case 13: case 14: case 15: {
+        case kRecordSeriesSingle: case kRecordSeriesDouble: case kRecordSeriesCompressed:
+            return ReadSeriesRecord(file, header);
+        case kRecordDoubleArray: return ReadDoubleArrayRecord(file, header);
+        case kRecordAlphaSeries: case kRecordAlphaSeriesCompressed: return ReadAlphaRecord(file, header);
+        case kRecordLink: return ReadLinkRecord(file, header);
+        case kRecordGroup: return ReadSeriesListRecord(file, header);
+        case kRecordValMap: return ReadValMapRecord(file, header);
+        case kRecordSample: case kRecordSampleObject: case kRecordSampleAll: return ReadSampleRecord(file, header);
+        case kRecordCoef: case kRecordMatrix: case kRecordVector: case kRecordSym: {
             diskBuffer whole(diskBuffer::Whole{}, header, file);
             if (ErrorPending()) return nullptr;
             return ReadMatrixRecord(header.type, whole.Bytes(), static_cast<size_t>(whole.Capacity()));
         }
-        case 32: {
+        case kRecordScalar: {
             diskBuffer whole(diskBuffer::Whole{}, header, file);
             if (ErrorPending()) return nullptr;
             return Scalar::ConstructFromRecord(&whole);
         }
-        case 33: {
+        case kRecordText: {
             diskBuffer whole(diskBuffer::Whole{}, header, file);
             if (ErrorPending()) return nullptr;
             auto* text = new TextObject();
@@ -161,7 +114,10 @@ RecordTypeReader GetRecordTypeReader(int code) {
     return code > 0 && code < kRecordTypeSlots ? registeredReaders[code] : nullptr;
 }
 
-bool IsPartRecord(int code) { return code == 40 || code == 41 || code == 100 || code == 104; }
+bool IsPartRecord(int code) {
+    return code == kRecordGroupReport || code == kRecordGroupReportMember || code == kRecordTextArray ||
+           code == kRecordObsGroupLabel;
+}
 
 const RecordTypeInfo* FindRecordType(int code) {
     for (const RecordTypeInfo& row : kRecordTypes)
@@ -221,10 +177,11 @@ void ReadAttachedRecords(workIOFile* file, int64_t position, object* receiver) {
         seen.push_back(position);
         RecordHeader link;
         if (!file->ReadRecordHeaderAt(position, &link)) return;
-        if (link.type == 55) ReadAuxRecord(file, link, receiver);
+        if (link.type == kRecordAuxiliary) ReadAuxRecord(file, link, receiver);
         // Graph attribute sets (47, 78) belong to the graph layer; until it
         // reads them the object loads without them, and the load says so.
-        if (link.type == 47 || link.type == 78) LeftOutParts().push_back("graph attributes");
+        if (link.type == kRecordGraphAttributes || link.type == kRecordGraphAttributesNew)
+            LeftOutParts().push_back("graph attributes");
         if (ErrorCode() == kErrorPartialLoad) ClearError();
         position = static_cast<uint32_t>(link.chain);
     }
@@ -264,7 +221,8 @@ int WriteWithEntry(workIOFile* file, nobject* stored) {
     const std::string description = stored->GetDescriptionText().c_str();
     if (!description.empty()) {
         RecordHeader text;
-        file->WriteRecord(&text, 3, nullptr, 0, description.c_str(), static_cast<int64_t>(description.size()) + 1);
+        file->WriteRecord(&text, kRecordString, nullptr, 0, description.c_str(),
+                          static_cast<int64_t>(description.size()) + 1);
         if (file->InDatabase()) {
             // A database record names the text itself, here and in its header.
             PutLE32(entry + EntryField::kDescription, static_cast<uint32_t>(text.position));
@@ -329,7 +287,8 @@ nobject* ReadDirectoryObject(workIOFile* file, int index) {
         const int version = file->GetVersion();
         if (version < 800485 && version >= 800468) {
             const int typeCode = GetLE16(entry + EntryField::kTypeCode);
-            const bool estimated = typeCode == 3 || typeCode == 9 || typeCode == 10 || typeCode == 12;
+            const bool estimated =
+                typeCode == kTypeEquation || typeCode == kTypeSystem || typeCode == kTypeVar || typeCode == kTypePool;
             if (entry[EntryField::kViewSource] < 2 && estimated) view = entry[EntryField::kViewSource];
         } else if (version < 800468 && entry[EntryField::kOldView] < 2) {
             view = entry[EntryField::kOldView];
@@ -353,7 +312,7 @@ nobject* ReadDirectoryObject(workIOFile* file, int index) {
         }
     } else if (description != 0) {
         RecordHeader text;
-        if (file->ReadRecordHeaderAt(static_cast<uint32_t>(description), &text) && text.type == 3) {
+        if (file->ReadRecordHeaderAt(static_cast<uint32_t>(description), &text) && text.type == kRecordString) {
             const std::string chars = ReadStringRecordText(file, text);
             if (!chars.empty()) named->SetDescription(chars.c_str());
         }

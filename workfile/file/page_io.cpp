@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/files/paths.h"
+#include "core/files/record_types.h"
 #include "core/numbers/date_display_access.h"
 #include "core/numbers/na.h"
 #include "core/objects/nobject.h"
@@ -32,7 +33,7 @@ constexpr int kLargestStoredPage = 15000000;
 // Objects whose type codes come first: vectors, coefficients, series and
 // links, alpha series, value maps and scalars; the rest follow.
 bool WrittenFirst(int typeCode) {
-    return typeCode > 41 || typeCode == kTypeAlpha || typeCode == kTypeValmap || typeCode == kTypeScalar;
+    return typeCode > kTypeMatrix || typeCode == kTypeAlpha || typeCode == kTypeValmap || typeCode == kTypeScalar;
 }
 
 std::vector<nobject*> StoredObjects(workfile* page) {
@@ -104,7 +105,7 @@ bool WritePage(workIOFile* file, workfile* page, const std::string& fileName,
     PutLE32(header + PageHeader::kObservationCount, static_cast<uint32_t>(page->obsCount));
     const std::vector<nobject*> stored = StoredObjects(page);
     const int n = static_cast<int>(stored.size());
-    diskBuffer record(file, 4, 4 * n + 112);
+    diskBuffer record(file, kRecordPage, 4 * n + 112);
     record.AppendInt(n);
     // A user break between objects ends the write; the file is left
     // incomplete with the break pending (the save then drops it).
@@ -156,7 +157,7 @@ bool LoadPageRecord(workIOFile* file, RecordHeader* pageRecord) {
     const unsigned char* entry = file->GetDirectoryEntry(pageIndex);
     if (!entry) return false;
     *pageRecord = GetRecordHeader(entry);
-    if (pageRecord->type != 4) {
+    if (pageRecord->type != kRecordPage) {
         SetErrorWithChars(kErrorNotWorkfile, file->Path().c_str(), "- the page record is missing");
         return false;
     }
@@ -364,7 +365,7 @@ nobject* LoadObjectFromFile(workfile* page, const std::string& path, const std::
     const unsigned char* entry = file.GetDirectoryEntry(found);
     const RecordHeader main = GetRecordHeader(entry);
     PendingFormulas().clear();
-    if (main.type == 30) {
+    if (main.type == kRecordGroup) {
         // A group brings the series it names, each read once.
         StoredGroup group;
         if (!ReadGroupRecord(&file, main, &group)) return nullptr;

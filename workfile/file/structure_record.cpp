@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "core/files/record_types.h"
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "data/dates/date_value.h"
@@ -31,7 +32,7 @@ bool WriteStructureRecord(workIOFile* file, const WFStructure& structure, Record
     if (ErrorPending()) return false;
     const WFIrregular* ids = structure.ids;
     const int dims = ids ? ids->dimCount : 0;
-    diskBuffer builder(file, 61, ids ? 46 + 22 * dims : 24);
+    diskBuffer builder(file, kRecordPageStructure, ids ? 46 + 22 * dims : 24);
     builder.AppendDouble(DateNumber(structure.firstDate));
     builder.AppendDouble(DateNumber(structure.lastDate));
     builder.AppendInt(structure.count);
@@ -55,7 +56,7 @@ bool WriteStructureRecord(workIOFile* file, const WFStructure& structure, Record
 bool ReadStructureRecord(workIOFile* file, const RecordHeader& header, StoredStructure* out) {
     *out = StoredStructure();
     if (ErrorPending()) return false;
-    if (header.type != 61) {
+    if (header.type != kRecordPageStructure) {
         SetErrorWithChars(kErrorNotWorkfile, "", "- the page structure record is missing");
         return false;
     }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/files/record_types.h"
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "data/valmaps/valmap.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int kValMapRecordType = 58;
 constexpr int kEntryBytes = 36;
 // Between the value text and the label in an entry's string record.
 const std::string kSeparator = "\",\"";
@@ -27,7 +27,7 @@ bool WriteValMapRecord(workIOFile* file, ValMap* map, RecordHeader* header) {
     *header = RecordHeader();
     if (ErrorPending()) return false;
     const int count = map->Count();
-    diskBuffer builder(file, kValMapRecordType, 4 + kEntryBytes * count);
+    diskBuffer builder(file, kRecordValMap, 4 + kEntryBytes * count);
     builder.AppendInt(count);
     for (int i = 0; i < count && !ErrorPending(); ++i) {
         const ValLabel& entry = map->Entry(i);

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "core/files/byte_order.h"
+#include "core/files/record_types.h"
 #include "core/text/current_error.h"
 
 namespace {
@@ -127,7 +128,7 @@ bool workIOFile::BeginPage(int entries) {
     if (inDatabase_) return true;
     // The directory goes right after the header; EndPage rewrites it.
     RecordHeader directory;
-    directory.type = 1;
+    directory.type = kRecordDirectory;
     directory.total = kDirectoryEntryBytes * (lastIndex_ - firstIndex_) + 112;
     directory.position = static_cast<int32_t>(end_);
     PutRecordHeader(header_ + PageHeader::kDirectoryRecord, directory);

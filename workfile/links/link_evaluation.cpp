@@ -4,12 +4,13 @@
 
 #include "core/numbers/contraction.h"
 #include "core/objects/nobject.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "workfile/matching/page_match.h"
 
 namespace {
 
-bool IsText(nobject& object) { return object.GetValueTypeCode() == 15; }
+bool IsText(nobject& object) { return object.GetValueTypeCode() == kTypeAlpha; }
 
 // The conversion code's parts: the high-to-low method as a contraction
 // (average is the mean), bit 7, the low-to-high method as 256 to 1792.

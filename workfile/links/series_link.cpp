@@ -17,6 +17,7 @@
 #include "core/objects/option_list.h"
 #include "core/objects/program_objects_access.h"
 #include "core/objects/text_object.h"
+#include "core/objects/type_codes.h"
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
 #include "core/text/current_error.h"
@@ -93,7 +94,7 @@ bool BeginsWith(const std::string& word, const char* prefix) {
     return word.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
-bool IsTextSeries(nobject* object) { return object && object->GetValueTypeCode() == 15; }
+bool IsTextSeries(nobject* object) { return object && object->GetValueTypeCode() == kTypeAlpha; }
 
 // The parts of a conversion code that are 0 take the series' own word,
 // then the global default.
@@ -166,7 +167,7 @@ namespace {
 // As FindSeriesInPage; a link found stands only when it resolves itself.
 bool FindIndexSeries(workfile* page, const char* name, nobject** found) {
     if (!FindSeriesInPage(page, name, found)) return false;
-    if ((*found)->GetTypeCode() == 45) return static_cast<seriesLink*>(*found)->Resolve();
+    if ((*found)->GetTypeCode() == kTypeLink) return static_cast<seriesLink*>(*found)->Resolve();
     return true;
 }
 
@@ -378,7 +379,7 @@ bool seriesLink::Resolve() {
         if (FindIndexSeries(page, sourceSeriesName.c_str(), &found)) {
             source_ = found;
             const int type = found->GetValueTypeCode();
-            newType = type == 15 ? kLinkValueAlpha : type == 44 ? kLinkValueNumeric : kLinkValueUnknown;
+            newType = type == kTypeAlpha ? kLinkValueAlpha : type == kTypeSeries ? kLinkValueNumeric : kLinkValueUnknown;
             // Counts of observations or of NAs are numbers whatever the source.
             const bool counts = contraction == kContractValidCount || contraction == kContractMissingCount;
             if (newType == kLinkValueAlpha && method == kLinkByMatchMerge && counts) newType = kLinkValueNumeric;
@@ -411,7 +412,7 @@ bool seriesLink::Resolve() {
             diagnosis_.push_back(std::string(invalid) + word);
             return false;
         }
-        if ((*out)->GetValueTypeCode() != 44) {
+        if ((*out)->GetValueTypeCode() != kTypeSeries) {
             diagnosis_.push_back(word + " is not a date");
             *out = nullptr;
             return false;
@@ -506,7 +507,7 @@ bool seriesLink::IsUpToDate() {
         const nobject* object = objects[k];
         if (object != seen_[k].object || !object) return false;
         ModificationStamp stamp = object->GetModificationStamp();
-        if (object->GetTypeCode() == 45) {
+        if (object->GetTypeCode() == kTypeLink) {
             // A link stands for its sources: it is current only when they are.
             auto* link = const_cast<seriesLink*>(static_cast<const seriesLink*>(object));
             if (!link->IsUpToDate() && !link->evaluating_) return false;
@@ -618,7 +619,7 @@ void seriesLink::TakeFailure() {
 
 bool seriesLink::Evaluate() {
     nobject* values = source_;
-    if (values && values->GetTypeCode() == 45) values = static_cast<seriesLink*>(values)->Evaluated();
+    if (values && values->GetTypeCode() == kTypeLink) values = static_cast<seriesLink*>(values)->Evaluated();
     if (!values) {
         failure_ = std::string("Source series \"") + sourceSeriesName.c_str() + "\" has no values";
         return false;

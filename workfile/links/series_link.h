@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/record_types.h"
 #include "core/objects/modification_stamp.h"
 #include "core/text/command.h"
 #include "core/text/vstring.h"
@@ -37,7 +38,6 @@ constexpr int kLinkProcLinkTo = 300;
 constexpr int kLinkViewProperties = 17;
 constexpr int kLinkViewUnlink = 34;
 // The record type of a link, and its body size in files after 8.459.
-constexpr int kLinkRecordType = 67;
 constexpr int kLinkRecordBytes = 110;
 constexpr int kLinkRecordOldBytes = 96;
 constexpr int kLinkRecordLastShortVersion = 800459;

@@ -11,6 +11,7 @@
 #include "core/objects/option_list.h"
 #include "core/objects/program_objects_access.h"
 #include "core/objects/text_object.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
 #include "workfile/links/series_link.h"
@@ -97,8 +98,8 @@ const ObjectClassInfo* seriesLink::GetClassInfo() const {
     return &info;
 }
 
-int seriesLink::GetViewMenuIndex() const { return GetValueTypeCode() == 15 ? 94 : 93; }
-int seriesLink::GetProcMenuIndex() const { return GetValueTypeCode() == 15 ? 101 : 100; }
+int seriesLink::GetViewMenuIndex() const { return GetValueTypeCode() == kTypeAlpha ? 94 : 93; }
+int seriesLink::GetProcMenuIndex() const { return GetValueTypeCode() == kTypeAlpha ? 101 : 100; }
 
 std::vector<std::string> seriesLink::Diagnose() {
     Resolve();

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/numbers/na.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "data/dates/date_calendar.h"
 #include "data/samples/sample.h"
@@ -54,7 +55,7 @@ bool ReadColumn(nobject* object, SeriesColumn* column) {
     // A link hands out the series that holds its values; one that has none
     // cannot be read.
     if (object && object->IsSeries()) object = static_cast<series*>(object)->GetValueHolder();
-    if (!object || object->GetTypeCode() == 45) return false;
+    if (!object || object->GetTypeCode() == kTypeLink) return false;
     if (auto* alpha = dynamic_cast<seriesAlpha*>(object)) {
         column->alpha = alpha;
         column->width = alpha->Width();

@@ -7,6 +7,7 @@
 #include "core/objects/current_page.h"
 #include "core/objects/dependency_spec.h"
 #include "core/objects/object_names.h"
+#include "core/objects/type_codes.h"
 #include "core/settings/program_settings.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
@@ -21,22 +22,9 @@
 
 namespace {
 
-constexpr int kTypeSample = 1;
 constexpr int kFrequencyUndated = 6;
 // The display word of dates on an undated page: mode 7 (a period display).
 constexpr uint16_t kUndatedDateDisplay = 112;
-
-// The operations whose result is a date: a series made from a formula that
-// ends in one of them shows its values as dates.
-bool IsDateOperation(int op) {
-    switch (op) {
-    case 25024: case 25025: case 25047: case 25118: case 25223: case 25225:
-    case 25226: case 25304: case 25306: case 25307: case 25328:
-        return true;
-    default:
-        return false;
-    }
-}
 
 bool IsValidName(const char* text) { return text && *text && CheckObjectName(UpperAscii(text).c_str(), false) == 0; }
 
@@ -215,7 +203,7 @@ series* workfile::GetAutoSeries(const char* text, bool report, bool kindOne, var
     }
     const SeriesFormulaAccess& access = GetSeriesFormulaAccess();
     if (const DependencyFormula* formula = FormulaOf(made))
-        if (access.LastOperation && IsDateOperation(access.LastOperation(formula))) {
+        if (access.EndsInDate && access.EndsInDate(formula)) {
             if (page->GetFrequency() == kFrequencyUndated) made->displayFormat.word = kUndatedDateDisplay;
             else made->displayFormat.InitDateDefault();
         }

@@ -443,7 +443,7 @@ void workfile::ResolvePlaceholders() {
     for (int index = page->placeholders->Count() - 1; index >= 0; --index) {
         if (index >= page->placeholders->Count()) continue;
         object* entry = page->placeholders->At(index);
-        if (entry->GetTypeCode() != phantomDep::kTypeDependencyPlaceholderCode) continue;
+        if (entry->GetTypeCode() != kTypeDependencyPlaceholder) continue;
         auto* placeholder = static_cast<phantomDep*>(entry);
         nobject* real = page->FindObject(placeholder->GetNameChars(), 0, false);
         if (!real || real->GetTypeCode() != placeholder->expectedType) continue;

@@ -110,7 +110,7 @@ void ReportOperandType(const FunctionValue& value, int functionType) {
 }
 
 bool IsScalarValue(const FunctionValue& value) {
-    return value.IsNumber() || (value.IsObject() && value.object->GetTypeCode() == 35);
+    return value.IsNumber() || (value.IsObject() && value.object->GetTypeCode() == kTypeScalar);
 }
 
 double ToNumber(const FunctionValue& value) {
@@ -121,7 +121,8 @@ double ToNumber(const FunctionValue& value) {
         SetError(kErrorNonNumericArgument);
         return NA;
     case FunctionValueKind::kObject:
-        if (value.object && value.object->GetTypeCode() == 35) return static_cast<Scalar*>(value.object)->GetValue();
+        if (value.object && value.object->GetTypeCode() == kTypeScalar)
+            return static_cast<Scalar*>(value.object)->GetValue();
         SetErrorWithChars(kErrorNonNumericArgument, "", value.Name());
         return NA;
     default:

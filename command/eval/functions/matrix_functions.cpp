@@ -10,6 +10,7 @@
 #include "command/eval/functions/function_table.h"
 #include "command/keyword_tables.h"
 #include "core/objects/current_page.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "matrix/objects/matrix_decompositions.h"
 #include "matrix/objects/matrix_inverses.h"
@@ -151,7 +152,7 @@ bool OptionIs(const FunctionArguments& args, int i, const char* letter) {
 FunctionValue MakeDiagonal(FunctionArguments& args) {
     FunctionValue& x = args[0];
     nvMatrix* v = MatrixOf(x);
-    if (!v || x.TypeCode() < 42) {
+    if (!v || x.TypeCode() < kTypeVector) {
         SetError(kErrorVectorArgument);
         return {};
     }
@@ -340,13 +341,13 @@ FunctionValue SolveSystemBody(int, FunctionArguments& args) {
     FunctionValue& a = args[0];
     FunctionValue& b = args[1];
     nvMatrix* ma = MatrixOf(a);
-    if (!ma || (a.TypeCode() != 40 && a.TypeCode() != 41)) {
+    if (!ma || (a.TypeCode() != kTypeSym && a.TypeCode() != kTypeMatrix)) {
         SetError(kErrorSolveRequiresMatrix);
         return {};
     }
     if (!HoldsNoNA(ma)) return {};
     nvMatrix* mb = MatrixOf(b);
-    if (!mb || b.TypeCode() < 42) {
+    if (!mb || b.TypeCode() < kTypeVector) {
         SetError(kErrorSolveRequiresMatrix);
         return {};
     }

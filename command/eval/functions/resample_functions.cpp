@@ -10,6 +10,7 @@
 #include "command/eval/functions/function_families.h"
 #include "command/eval/functions/function_table.h"
 #include "command/keyword_tables.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "matrix/objects/matrix_objects.h"
 #include "numerics/random/rnd_gen.h"
@@ -26,7 +27,7 @@ bool IsRowSource(const FunctionValue& value) {
 // The result of `rows` rows shaped after the source: a matrix keeps its
 // columns, anything else becomes a column vector.
 nvMatrix* MakeResult(nvMatrix& source, int rows) {
-    if (source.GetTypeCode() == 41) return new Matrix(source.GetColumnCount(), rows);
+    if (source.GetTypeCode() == kTypeMatrix) return new Matrix(source.GetColumnCount(), rows);
     return new Vector(rows, 0, 1);
 }
 
@@ -45,7 +46,7 @@ void CopyRow(nvMatrix& source, bool rowVector, int from, nvMatrix& result, int t
 int RowsOf(nvMatrix& source, bool rowVector) { return rowVector ? source.GetLength() : source.GetRowCount(); }
 
 bool IsRowVector(nvMatrix& source) {
-    return source.GetTypeCode() != 41 && !static_cast<Vector&>(source).IsColumnVector();
+    return source.GetTypeCode() != kTypeMatrix && !static_cast<Vector&>(source).IsColumnVector();
 }
 
 FunctionValue Permute(int, FunctionArguments& args) {
@@ -117,7 +118,7 @@ FunctionValue Resample(int, FunctionArguments& args) {
     std::vector<double> cumulative;
     if (args.Has(3)) {
         const FunctionValue& weights = args[3];
-        if (!weights.IsObject() || weights.TypeCode() != 42) {
+        if (!weights.IsObject() || weights.TypeCode() != kTypeVector) {
             Refuse("Fourth argument for weights must be a vector");
             return {};
         }

@@ -10,6 +10,7 @@
 #include "command/eval/functions/function_families.h"
 #include "command/eval/functions/function_table.h"
 #include "command/keyword_tables.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "matrix/objects/distribution_function_access.h"
 #include "matrix/objects/matrix_object_elements.h"
@@ -198,7 +199,7 @@ FunctionValue ElementWise(int id, FunctionArguments& args) {
 FunctionValue FillStatement(int id, FunctionArguments& args) {
     FunctionValue& target = args[0];
     const int parameters = args.count - 1;
-    if (target.IsObject() && target.TypeCode() == 35) {
+    if (target.IsObject() && target.TypeCode() == kTypeScalar) {
         auto* scalar = static_cast<Scalar*>(target.object);
         double a = NA, b = NA;
         if (parameters >= 1) {

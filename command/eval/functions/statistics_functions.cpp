@@ -13,6 +13,7 @@
 #include "command/keyword_tables.h"
 #include "core/numbers/number_values.h"
 #include "core/objects/current_page.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
@@ -27,7 +28,7 @@ namespace {
 // Refuses what no statistic takes: a text, a number, a scalar or any
 // object below the group types, reported as sent to a matrix function.
 bool AcceptsStatistic(const FunctionValue& value) {
-    if (value.TypeCode() >= 38 && value.IsObject()) return true;
+    if (value.TypeCode() >= kTypeGroup && value.IsObject()) return true;
     ReportOperandType(value, 41);
     return false;
 }
@@ -53,7 +54,7 @@ FunctionValue DescriptiveStatistic(int id, FunctionArguments& args) {
     // A series read with an offset, name(n), is the series shifted by n
     // observations (NA where t + n leaves the page or the cross-section).
     std::unique_ptr<series> shifted;
-    if (offset != 0 && x.TypeCode() == 44) {
+    if (offset != 0 && x.TypeCode() == kTypeSeries) {
         shifted.reset(new series(*static_cast<series*>(m), offset));
         if (ErrorPending()) return {};
         m = shifted.get();
@@ -152,7 +153,7 @@ FunctionValue MatrixCharacteristic(int id, FunctionArguments& args) {
 
 FunctionValue ColumnStatistic(int id, FunctionArguments& args) {
     FunctionValue& x = args[0];
-    if (x.TypeCode() <= 40 || !MatrixOf(x)) {
+    if (x.TypeCode() <= kTypeSym || !MatrixOf(x)) {
         ReportOperandType(x, 41);
         return {};
     }
@@ -181,8 +182,8 @@ FunctionValue ColumnStatistic(int id, FunctionArguments& args) {
 
 bool IsVectorLike(int type) { return type == 42 || type == 43 || type == 44; }
 
-bool IsSample(const FunctionValue& value) { return value.IsObject() && value.TypeCode() == 1; }
-bool IsGroup(const FunctionValue& value) { return value.IsObject() && value.TypeCode() == 38; }
+bool IsSample(const FunctionValue& value) { return value.IsObject() && value.TypeCode() == kTypeSample; }
+bool IsGroup(const FunctionValue& value) { return value.IsObject() && value.TypeCode() == kTypeGroup; }
 
 // The sample argument i when given (it must be a sample), else the page's
 // current sample. False with the error set for another kind.

@@ -7,6 +7,7 @@
 #include "command/keyword_tables.h"
 #include "core/objects/current_page.h"
 #include "core/objects/observation_sample.h"
+#include "core/objects/type_codes.h"
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
 #include "matrix/objects/matrix_objects.h"
@@ -75,7 +76,7 @@ FunctionValue DateToObservation(int, FunctionArguments& args) {
 FunctionValue Element(int, FunctionArguments& args) {
     vsample range;
     if (!PageRange(&range)) return {};
-    const bool text = args[0].IsObject() && args[0].TypeCode() == 15;
+    const bool text = args[0].IsObject() && args[0].TypeCode() == kTypeAlpha;
     if (!text && !RequireType(args[0], 44, 199)) return {};
     if (!args.Has(1) || !args[1].IsText()) {
         SetError(kErrorInvalidArgument);

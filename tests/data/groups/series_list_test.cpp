@@ -94,7 +94,7 @@ TEST_F(Groups, TheRecordKeepsEveryMember) {
     group.AddItems("Y Z(2)", false, true, kItemExpressions, false, nullptr);
     EXPECT_GT(group.GetMemberListText(true, false).size(), 786432u);
     ASSERT_EQ(group.Write(nullptr, nullptr), 1);
-    EXPECT_EQ(record.type, kGroupRecordType);
+    EXPECT_EQ(record.type, kRecordGroup);
     std::unique_ptr<series_list> back(series_list::ReadRecord(nullptr));
     ASSERT_NE(back, nullptr);
     ASSERT_EQ(back->Count(), members + 2);

@@ -210,10 +210,10 @@ TEST(SeriesObject, SavePrecisionFollowsOptions) {
         int recordType;
         int compression;
     } cases[] = {
-        {{"2", "C"}, kSeriesRecordDouble, 1},
-        {{"1", "C"}, kSeriesRecordSingle, 1},
-        {{"1"}, kSeriesRecordSingle, 0},
-        {{"2"}, kSeriesRecordDouble, 0},
+        {{"2", "C"}, kRecordSeriesDouble, 1},
+        {{"1", "C"}, kRecordSeriesSingle, 1},
+        {{"1"}, kRecordSeriesSingle, 0},
+        {{"2"}, kRecordSeriesDouble, 0},
     };
     for (const Case& c : cases) {
         OptionList options;
@@ -224,7 +224,7 @@ TEST(SeriesObject, SavePrecisionFollowsOptions) {
         EXPECT_EQ(SeriesSaveCompression(), c.compression);
         // Decided once per save: later options change nothing.
         OptionList other;
-        other.Add(c.recordType == kSeriesRecordSingle ? "2" : "1");
+        other.Add(c.recordType == kRecordSeriesSingle ? "2" : "1");
         PrepareSeriesSaveFormat(&other);
         EXPECT_EQ(SeriesSaveRecordType(), c.recordType);
     }

@@ -101,7 +101,7 @@ TEST_F(WorkfileFileTest, AStoredObjectTakesExactlyTheMeasuredSizeAndComesBack) {
         EXPECT_EQ(GetLE16(entry + EntryField::kTypeCode), kTypeSeries);
         EXPECT_EQ(entry[EntryField::kState], 1);
         EXPECT_EQ(GetLE32(entry + EntryField::kConstant), kDirectoryEntryConstant);
-        EXPECT_EQ(GetRecordHeader(entry).type, kSeriesRecordDouble);
+        EXPECT_EQ(GetRecordHeader(entry).type, kRecordSeriesDouble);
         // The auxiliary chain (the display format) is found from the copy.
         EXPECT_NE(GetLE32(entry + EntryField::kAuxiliary), 0);
     }

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Fails when library code spells a number of a tabled kind as a literal
+# instead of taking its name from the kind's .def table: a local constant of
+# an object type code or of a record type, a formula opcode number, a method
+# code compared with a number.
+# Each finding is named by file and line.
+set -u
+top=${1:-$(git rev-parse --show-toplevel)}
+cd "$top" || exit 2
+
+folders="platform core numerics stats matrix data workfile expr command output estimation graph model database import seasonal ui app"
+existing=$(for f in $folders; do [ -d "$f" ] && echo "$f"; done)
+bad=0
+
+# Prints the findings of one extended regular expression over the sources,
+# leaving out the files given after the message.
+check() {
+  local pattern=$1 message=$2
+  shift 2
+  local found
+  found=$(grep -rnE --include='*.h' --include='*.cpp' "$pattern" $existing | grep -vF "$(printf '%s\n' "${@:-/nothing/}")")
+  if [ -n "$found" ]; then
+    printf '%s\n' "$found" | sed -E "s|^([^:]+:[0-9]+):.*|\1: $message|"
+    bad=1
+  fi
+}
+
+# Object type codes: a constant named after a row of the type table
+# (kTypeSeries, kSeriesType, kSeriesTypeCode, kTypeCodeSeries ...) that
+# holds a number of its own.
+rows=$(sed -nE 's/^OBJECT_TYPE\([0-9]+, kType([A-Za-z]+),.*/\1/p' core/objects/type_codes.def | paste -sd'|')
+[ -n "$rows" ] || { echo "check_tables: no rows read from core/objects/type_codes.def"; exit 2; }
+rows="$rows|AlphaSeries|TextValue"
+check "\bk(Type(Code)?($rows)|($rows)Type(Code)?)[[:space:]]*=[[:space:]]*[0-9]" \
+  "object type code as a local constant; use its name from core/objects/type_codes.def"
+
+# Formula opcodes 25000 to 25424: only their table and the header that
+# expands it (with the token numbers and arity bounds that have no row)
+# write them.
+check "\b25([0-3][0-9]{2}|4[01][0-9]|42[0-4])\b" \
+  "raw formula opcode number; use its name from expr/eval/rpn_opcodes.def" \
+  "expr/eval/rpn_code.h:"
+
+# Workfile record types: a constant named for a record type (kTextRecordType,
+# Scalar's kRecordType ...) that holds a number of its own.
+check "\bk[A-Za-z]*RecordType[[:space:]]*=[[:space:]]*[0-9]" \
+  "record type as a local constant; use its name from core/files/record_types.def"
+
+# Estimation method codes compared with or given as a number. The equation
+# dialog still writes them and is left out until it is converted.
+check "\b(coarseMethod|fineMethod)\b[[:space:]]*(==|!=|<=|>=|<|>|=)[[:space:]]*[1-9]" \
+  "raw estimation method code; use its name from estimation/equation/method_codes.def" \
+  "ui/equation_dialog"
+
+if [ "$bad" -ne 0 ]; then exit 1; fi
+echo "tables: no local constants or raw numbers of tabled kinds"
