@@ -29,19 +29,15 @@ SKIPPED_FOLDERS = {"tests", "bench", "fuzz", "tools", "examples", "cmake", "app"
 AWAITING_PROVIDER = {
     "CellFormatDefaultsAccess", "DatabaseLinkAccess", "DatabaseRegistryAccess",
     "FilePromptAccess.PromptForFileName", "ForeignFormatAccess", "GraphAttributesAccess",
-    "GraphSettingsAccess", "MatrixObjectServices.ReportOperatorTypeError",
-    "MatrixObjectServices.StoreResultAs", "MatrixViewAccess.ViewCovarianceAnalysis",
+    "GraphSettingsAccess", "MatrixViewAccess.ViewCovarianceAnalysis",
     "MatrixViewAccess.ShowPrincipalComponents", "MatrixViewAccess.ViewEigenDecomposition",
     "MatrixViewAccess.ViewCovarianceOrCorrelation", "MatrixViewAccess.CreateGraphViewFromCommand",
     "MatrixViewAccess.GraphFromAttributes", "MatrixViewAccess.CreateObjectViewGraph",
     "NobWindowObjectAccess", "ObjectFilterDialogAccess", "ObjectWindowAccess.PageRangeChanged",
-    "ProgramObjectsAccess.TypedCommandLine", "ShellServices", "ShellSettingsAccess",
-    "SpecificationServices", "TableMeasureAccess.FaceInstalled", "TextPrintAccess",
-    "ViewServicesAccess.MakeLabelView", "ViewServicesAccess.MakeEstimationGraph",
+    "ProgramObjectsAccess.TypedCommandLine", "ShellSettingsAccess",
+    "SpecificationServices", "TextPrintAccess", "ViewServicesAccess.MakeLabelView",
     "ViewServicesAccess.MakeModelFromText", "ViewServicesAccess.MakeSpool",
-    "ViewServicesAccess.AppendToSpool", "WindowKitSettingsAccess.AskBeforeClosingUntitled",
-    "WindowKitSettingsAccess.KeepOneUntitledWindow", "WindowKitSettingsAccess.ShowButtonBars",
-    "WindowKitSettingsAccess.KeepFocusInCommandWindow",
+    "ViewServicesAccess.AppendToSpool",
 }
 
 REGISTER = re.compile(r"^void (Register\w+)\(const (\w+)& \w+\);", re.M)

@@ -25,8 +25,6 @@ struct PrintOutputSettings {
 struct ViewServicesAccess {
     // The label view of an object (a table of its label lines).
     viewObject* (*MakeLabelView)(nobject* object) = nullptr;
-    // The graph of an estimated object's results.
-    nobject* (*MakeEstimationGraph)(nobject* object, int kind, const vstring& arguments) = nullptr;
     // A new model holding the text's lines.
     nobject* (*MakeModelFromText)(const char* text) = nullptr;
     // The print dialog's current choices.
