@@ -34,10 +34,8 @@ AWAITING_PROVIDER = {
     "MatrixViewAccess.ViewCovarianceOrCorrelation", "MatrixViewAccess.CreateGraphViewFromCommand",
     "MatrixViewAccess.GraphFromAttributes", "MatrixViewAccess.CreateObjectViewGraph",
     "NobWindowObjectAccess", "ObjectFilterDialogAccess", "ObjectWindowAccess.PageRangeChanged",
-    "ProgramObjectsAccess.TypedCommandLine", "ShellSettingsAccess",
-    "SpecificationServices", "TextPrintAccess", "ViewServicesAccess.MakeLabelView",
-    "ViewServicesAccess.MakeModelFromText", "ViewServicesAccess.MakeSpool",
-    "ViewServicesAccess.AppendToSpool",
+    "ProgramObjectsAccess.TypedCommandLine", "ShellSettingsAccess", "SpecificationServices",
+    "TextPrintAccess", "ViewServicesAccess.MakeLabelView", "ViewServicesAccess.MakeModelFromText",
 }
 
 REGISTER = re.compile(r"^void (Register\w+)\(const (\w+)& \w+\);", re.M)

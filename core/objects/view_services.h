@@ -29,10 +29,6 @@ struct ViewServicesAccess {
     nobject* (*MakeModelFromText)(const char* text) = nullptr;
     // The print dialog's current choices.
     void (*GetPrintOutputSettings)(PrintOutputSettings& settings) = nullptr;
-    // A new empty spool object, and appending a frozen view to a spool with
-    // a display scale.
-    nobject* (*MakeSpool)() = nullptr;
-    void (*AppendToSpool)(nobject* spool, viewObject* member, double scale) = nullptr;
     // Writes a view to a text (destination 1) or RTF (0) spool file; 1 when
     // handled or an error was set, 0 to print normally.
     int (*WriteViewToFile)(viewObject* view, int destination, const char* path) = nullptr;

@@ -280,6 +280,7 @@ TEST_F(NamedObjectTest, RedirectionErrors) {
     const Case cases[] = {
         {3, "", kErrorNoSpoolName, ""},
         {3, "notspool", kErrorNotASpool, ""},
+        {3, "newspool", kErrorNotAvailableYet, "Printing to a spool object"},
         {1, "", kErrorMessageInSubject, "Must specify a text spool file from the print dialog."},
         {0, "", kErrorMessageInSubject, "Must specify a RTF spool file from the print dialog."},
     };
