@@ -5,8 +5,6 @@
 #include "core/objects/object_label.h"
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
-#include "core/text/error_display.h"
-#include "platform/event_queue.h"
 
 void StartCore() {
     static bool started = false;
@@ -14,9 +12,6 @@ void StartCore() {
     started = true;
     // The allocators exist before any text or object.
     StartMemoryAllocators();
-    ErrorDisplay display;
-    display.Beep = platform::MessageBeep;
-    RegisterErrorDisplay(display);
     // The settings store: paths, options and recent files of the user.
     StartSettingsStore();
     // "Auto Label" (on by default) decides whether data-changing procedures

@@ -1,7 +1,7 @@
 // Start-up of the matrix library.
 #include "matrix/matrix_startup.h"
 
-#include "matrix/objects/foreign_data_access.h"
+#include "matrix/objects/matrix_import_export.h"
 #include "matrix/objects/library_constants.h"
 
 void StartMatrix() {

@@ -8,7 +8,6 @@
 #include "data/series/series_view_access.h"
 #include "output/commands/output_commands.h"
 #include "output/commands/view_commands.h"
-#include "output/table/date_pictures.h"
 #include "output/table/dense_table.h"
 #include "output/table/series_spreadsheet.h"
 #include "output/table/table_from_text.h"
@@ -48,11 +47,4 @@ void StartOutput() {
     seriesViews.MakeSpreadsheet = [](series* shown) -> viewObject* { return MakeSeriesSpreadsheet(shown); };
     RegisterSeriesViewAccess(seriesViews);
     RegisterValMapTables();
-    // The dates layer provides the rest of the date display hook; the
-    // picture reader of display formats is this library's part of it.
-    DateDisplayAccess dates = GetDateDisplayAccess();
-    dates.ParseDateFormatPicture = [](const char* text, unsigned short, unsigned short* word) {
-        return ParseDateFormatPicture(text, word) != 0;
-    };
-    RegisterDateDisplayAccess(dates);
 }

@@ -31,8 +31,6 @@ std::vector<TBaseWindow*>& OpenWindows() {
     return windows;
 }
 
-ViewPaneMaker paneMaker;
-SaveFileChooser saveChooser;
 TBaseWindow* untitledPlainWindow = nullptr;
 bool showingView = false;
 
@@ -48,8 +46,6 @@ bool StatusOutputOn() {
 
 }  // namespace
 
-void RegisterViewPaneMaker(const ViewPaneMaker& maker) { paneMaker = maker; }
-void RegisterSaveFileChooser(const SaveFileChooser& chooser) { saveChooser = chooser; }
 
 // --- the open-window list ----------------------------------------------------------
 
@@ -244,16 +240,9 @@ void TBaseWindow::UpdateFromSource() {
 
 void TBaseWindow::Forecast() { ExecuteCommandLine(vstring("FORECAST")); }
 
-int TBaseWindow::SaveToChosenFile(int filterId) {
-    std::string oldName = nameText_;
-    std::string path = saveChooser.ChooseSavePath ? saveChooser.ChooseSavePath(filterId, nameText_.c_str()) : "";
-    if (path.empty()) return 0;
-    if (path.size() >= 4 && path.compare(path.size() - 4, 4, "macw") == 0) path.resize(path.size() - 4);
-    SetTitle(path.c_str());
-    int result = WriteToFile();
-    if (result && !ErrorPending()) return result;
-    SetTitle(oldName.c_str());
-    ShowError();
+int TBaseWindow::SaveToChosenFile(int) {
+    // There is no file dialog to choose the file with yet: the choice is
+    // cancelled.
     return 0;
 }
 
@@ -359,7 +348,7 @@ TSubWindow* TBaseWindow::ShowView(viewObject* view, int focusCommandWindow) {
             (SettingKeepFocusInCommandWindow() && frame.focusWindow && frame.focusWindow == frame.commandWindow) ? 1
                                                                                                                 : 0;
     }
-    TSubWindow* pane = paneMaker.MakePane ? paneMaker.MakePane(view, this) : MakePlainPane(view, this);
+    TSubWindow* pane = MakePlainPane(view, this);
     if (!pane) {
         ShowError();
         return pane_;

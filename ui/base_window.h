@@ -111,6 +111,7 @@ public:
     // The close request of the close box or the close-window command: asks
     // CanClose, then destroys; any pending error is shown. true when closed.
     bool Close();
+    // Saves under a file chosen in the file dialog; 0 while there is none.
     int SaveToChosenFile(int filterId);
 
     // --- state -------------------------------------------------------------------
@@ -198,16 +199,3 @@ CascadeCounters& WindowCascadeCounters();
 // The inputs measured from the screen, the fonts and the frame.
 CascadeInputs MeasureCascadeInputs();
 
-// The hook by which a view makes the pane that shows it in a window; the
-// default makes a plain pane.
-struct ViewPaneMaker {
-    TSubWindow* (*MakePane)(viewObject* view, TBaseWindow* window) = nullptr;
-};
-void RegisterViewPaneMaker(const ViewPaneMaker& maker);
-
-// The file dialog's answer for saving (the shared file dialog comes later):
-// an empty text means cancelled.
-struct SaveFileChooser {
-    std::string (*ChooseSavePath)(int filterId, const char* initialPath) = nullptr;
-};
-void RegisterSaveFileChooser(const SaveFileChooser& chooser);

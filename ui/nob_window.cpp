@@ -57,6 +57,7 @@ std::string Capitalised(const std::string& word) {
 }  // namespace
 
 void RegisterNobWindowObjectAccess(const NobWindowObjectAccess& access) { objectAccess = access; }
+const NobWindowObjectAccess& GetNobWindowObjectAccess() { return objectAccess; }
 
 ObjectClassWindowSettings& ClassWindowSettings(int typeCode) {
     static std::map<int, ObjectClassWindowSettings> settings;

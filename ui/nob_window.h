@@ -36,6 +36,7 @@ struct NobWindowObjectAccess {
     void (*StoreInDatabase)(nobject* object) = nullptr;
 };
 void RegisterNobWindowObjectAccess(const NobWindowObjectAccess& access);
+const NobWindowObjectAccess& GetNobWindowObjectAccess();
 
 // Per type of object: ask before deleting untitled objects, keep only one
 // untitled window, and the type's current untitled window.

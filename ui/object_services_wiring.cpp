@@ -49,7 +49,7 @@ void RegisterObjectWindowServices() {
 
     // The overwrite question of the file utilities; the file dialog comes
     // with the desktop front end.
-    FilePromptAccess files = GetFilePromptAccess();
+    FilePromptAccess files;
     files.ShowMsgDialog = AskFileQuestion;
     RegisterFilePromptAccess(files);
 

@@ -14,14 +14,16 @@ struct OstrelStartOptions {
     bool interruptIsUserBreak = false;
 };
 
-// Calls StartCore, StartDistributions, StartMatrix, StartData, StartCommand
-// and StartUi in that order. In Debug and sanitizer builds it then aborts,
+// Calls StartCore, StartDistributions, StartMatrix, StartData,
+// StartWorkfile, StartExpr, StartCommand, StartOutput, StartEquation and
+// StartUi in that order. In Debug and sanitizer builds it then aborts,
 // naming the hook, when a required hook is still empty.
 void StartOstrel(const OstrelStartOptions& options);
 
-// The name of the first required hook that is empty ("ErrorDisplay.Beep"),
-// or null when every one is registered. Every hook that start-up registers
-// is required; hooks that later layers will fill are not.
+// The name of the first required hook field that is empty
+// ("ErrorDisplay.Beep"), or null when every one is registered. Every field
+// of every hook in the table written from the hook headers is required,
+// but for those tools/hook_table.py names as still awaiting a provider.
 const char* FirstMissingRequiredHook();
 
 // Aborts with a message naming the hook when FirstMissingRequiredHook finds

@@ -28,7 +28,7 @@ const char* DefaultDatabaseName() {
 }  // namespace
 
 void RegisterWindowKitSettingsFromStore() {
-    WindowKitSettingsAccess access = GetWindowKitSettingsAccess();
+    WindowKitSettingsAccess access;
     access.ObjectListFont = ObjectListFont;
     access.MessageFont = MessageFont;
     access.TableFont = TableFont;

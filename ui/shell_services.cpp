@@ -24,7 +24,19 @@ long long RusageUserTime() {
            static_cast<long long>(usage.ru_utime.tv_usec) * 10LL;
 }
 
+// There is no pointer on the screen to change: the kit remembers the cursor.
+void ShowNoPointer(CursorKind) {}
+
 }  // namespace
+
+ShellServices PlatformShellServices() {
+    ShellServices platformServices;
+    platformServices.ClockMilliseconds = SteadyMilliseconds;
+    platformServices.ProcessUserTime = RusageUserTime;
+    platformServices.ShowCursor = ShowNoPointer;
+    platformServices.Beep = platform::MessageBeep;
+    return platformServices;
+}
 
 void RegisterShellServices(const ShellServices& registered) { services = registered; }
 const ShellServices& GetShellServices() { return services; }

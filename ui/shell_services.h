@@ -17,6 +17,10 @@ struct ShellServices {
 };
 void RegisterShellServices(const ShellServices& services);
 const ShellServices& GetShellServices();
+// The services of this machine (a steady clock, the process's CPU time, no
+// pointer to show, the platform's beep), which StartUi registers; tests
+// register their own.
+ShellServices PlatformShellServices();
 
 long long ShellClock();
 long long ShellProcessUserTime();

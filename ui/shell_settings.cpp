@@ -16,14 +16,12 @@ FontDescription SettingObjectListFont() { return settings.ObjectListFont ? setti
 FontDescription SettingMessageFont() { return settings.MessageFont ? settings.MessageFont() : DefaultFont(); }
 FontDescription SettingTableFont() { return settings.TableFont ? settings.TableFont() : DefaultFont(); }
 
-bool SettingAskBeforeClosingUntitled() {
-    return settings.AskBeforeClosingUntitled ? settings.AskBeforeClosingUntitled() : true;
-}
-bool SettingKeepOneUntitledWindow() { return settings.KeepOneUntitledWindow ? settings.KeepOneUntitledWindow() : true; }
-bool SettingShowButtonBars() { return settings.ShowButtonBars ? settings.ShowButtonBars() : true; }
-bool SettingKeepFocusInCommandWindow() {
-    return settings.KeepFocusInCommandWindow ? settings.KeepFocusInCommandWindow() : false;
-}
+// The window options the settings store does not keep yet answer their
+// defaults.
+bool SettingAskBeforeClosingUntitled() { return true; }
+bool SettingKeepOneUntitledWindow() { return true; }
+bool SettingShowButtonBars() { return true; }
+bool SettingKeepFocusInCommandWindow() { return false; }
 const char* SettingDefaultDatabaseName() {
     return settings.DefaultDatabaseName ? settings.DefaultDatabaseName() : nullptr;
 }

@@ -11,14 +11,6 @@ struct WindowKitSettingsAccess {
     FontDescription (*MessageFont)() = nullptr;
     // Font of tables (default "Sans", 8 points).
     FontDescription (*TableFont)() = nullptr;
-    // Ask before closing untitled windows (default yes).
-    bool (*AskBeforeClosingUntitled)() = nullptr;
-    // Keep only one untitled plain window (default yes).
-    bool (*KeepOneUntitledWindow)() = nullptr;
-    // Show button bars in object windows (default yes).
-    bool (*ShowButtonBars)() = nullptr;
-    // Keep the keyboard focus in the command window (default no).
-    bool (*KeepFocusInCommandWindow)() = nullptr;
     // Name of the default database, null for none.
     const char* (*DefaultDatabaseName)() = nullptr;
 };

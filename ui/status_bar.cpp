@@ -20,9 +20,6 @@
 
 namespace {
 
-StatusBarSources sources;
-StatusBarCommands commands;
-
 bool ProgramRunning() {
     auto running = GetProgramStateAccess().IsProgramRunning;
     return running && running();
@@ -34,18 +31,11 @@ bool StatusOutputOn() {
 }
 
 std::string WorkingDirectory() {
-    if (sources.WorkingDirectory) {
-        const char* directory = sources.WorkingDirectory();
-        return directory ? directory : "";
-    }
     char buffer[4096];
     return getcwd(buffer, sizeof buffer) ? buffer : "";
 }
 
 }  // namespace
-
-void RegisterStatusBarSources(const StatusBarSources& registered) { sources = registered; }
-void RegisterStatusBarCommands(const StatusBarCommands& registered) { commands = registered; }
 
 StatusBar::StatusBar() {
     panes_[0].style = StatusPaneStyle::kNoBorder;
@@ -80,14 +70,11 @@ void StatusBar::Layout() {
     } else if (dataTransfer_) {
         texts[2] = " F1 key cancels data transfer. ";
     } else {
-        const char* label = sources.OutputRedirectionLabel ? sources.OutputRedirectionLabel() : nullptr;
-        if (label && *label) texts[2] = std::string(label) + "   ";
-        texts[2] += " Path = " + LowerAscii(WorkingDirectory().c_str()) + " ";
+        texts[2] = " Path = " + LowerAscii(WorkingDirectory().c_str()) + " ";
     }
     const char* database = SettingDefaultDatabaseName();
     texts[3] = " DB = " + ((database && *database) ? LowerAscii(database) : std::string("none")) + " ";
-    const char* workfile = sources.CurrentWorkfileName ? sources.CurrentWorkfileName() : nullptr;
-    texts[4] = workfile ? " WF = " + LowerAscii(workfile) + " " : std::string(" WF = none ");
+    texts[4] = " WF = none ";
 
     int widths[kStatusPaneCount] = {};
     int total = 0;
@@ -119,14 +106,6 @@ int StatusBar::DoubleClick(int x) {
             break;
         }
         left += width;
-    }
-    void (*run)() = nullptr;
-    if (hit == 2) run = commands.ChangeDirectory;
-    else if (hit == 3) run = commands.OpenDatabase;
-    else if (hit == 4) run = commands.OpenWorkfile;
-    if (hit >= 2) {
-        if (commands.ClearCommandText) commands.ClearCommandText();
-        if (run) run();
     }
     return hit;
 }

@@ -9,29 +9,6 @@
 
 #include "ui/device_metrics.h"
 
-// Where the fields' texts come from; each has a default that works alone.
-struct StatusBarSources {
-    // The working directory (default: the process's).
-    const char* (*WorkingDirectory)() = nullptr;
-    // The label of the output redirection when output goes elsewhere than
-    // the printer; null or empty when it does not.
-    const char* (*OutputRedirectionLabel)() = nullptr;
-    // The name the current workfile page reports; null without a current
-    // page.
-    const char* (*CurrentWorkfileName)() = nullptr;
-};
-void RegisterStatusBarSources(const StatusBarSources& sources);
-
-// The commands that double clicks on the fields run; none by default.
-struct StatusBarCommands {
-    // Empties the command processor's current command and argument texts.
-    void (*ClearCommandText)() = nullptr;
-    void (*ChangeDirectory)() = nullptr;
-    void (*OpenDatabase)() = nullptr;
-    void (*OpenWorkfile)() = nullptr;
-};
-void RegisterStatusBarCommands(const StatusBarCommands& commands);
-
 constexpr int kStatusPaneCount = 5;
 // The longest message the message pane shows.
 constexpr int kStatusMessageLimit = 127;
@@ -59,7 +36,7 @@ public:
     // Nonzero while a data transfer that F1 can cancel runs.
     void SetDataTransfer(bool running) { dataTransfer_ = running; }
     bool DataTransfer() const { return dataTransfer_; }
-    // A double click at x: runs the field's command. Returns the pane hit.
+    // A double click at x: the pane hit (the fields run no command yet).
     int DoubleClick(int x);
 
     const std::string& Message() const { return message_; }

@@ -9,6 +9,7 @@
 #include "ui/equation_window.h"
 #include "ui/matrix_object_window.h"
 #include "ui/page_create_dialog.h"
+#include "ui/shell_services.h"
 #include "ui/wf_save_dialog.h"
 #include "ui/shell_settings.h"
 
@@ -33,6 +34,7 @@ void RegisterTimers() {
 }  // namespace
 
 void StartUi(DialogMode mode) {
+    RegisterShellServices(PlatformShellServices());
     RegisterTimers();
     StartWindowKit(mode);
     RegisterWindowKitSettingsFromStore();

@@ -7,6 +7,5 @@
 
 void StartWorkfile() {
     RegisterPageHooks();
-    RegisterAutoSeriesHook();
     RegisterRecordHooks();
 }

@@ -225,10 +225,7 @@ nobject* MakeCopy(nobject* object) {
         return made;
     }
     if (auto* matrix = dynamic_cast<BaseMatrix*>(object)) return matrix->Copy(static_cast<const char*>(nullptr));
-    if (type == kTypeScalar) {
-        // The scalar's own copy stores itself; COPY names it here.
-        return nullptr;
-    }
+    if (type == kTypeScalar) return object->Copy(vstring(""));
     vstring subject("COPY");
     SetErrorWithText(kErrorNotAvailableYet, subject, vstring(TypeNameOfCode(type)));
     return nullptr;
@@ -281,11 +278,7 @@ void CopyWithinPage(CopyState& state, workfile* page, const vstring& sourcePatte
         if (!DestinationName(sourceName, sourcePattern, destinationPattern, &name)) break;
         if (!CheckCopyDestination(name)) break;
         if (name.EqualsChars(sourceName.c_str())) return;
-        if (object->GetTypeCode() == kTypeScalar) {
-            static_cast<Scalar*>(object)->Copy(name);
-        } else if (nobject* made = MakeCopy(object)) {
-            KeepFormula(StoreResultAs(state, object, made, name), FormulaOf(object));
-        }
+        if (nobject* made = MakeCopy(object)) KeepFormula(StoreResultAs(state, object, made, name), FormulaOf(object));
         if (state.noErrors && ErrorPending() && CurrentError().code != kErrorUserBreak) ClearError();
         RepaintStaleWindows();
     }
@@ -538,14 +531,8 @@ void CopyBetweenPages(CopyState& state, CommandProcessor& processor, const vstri
             made = group;
         } else {
             MakeCurrent(from.book, from.page);
-            if (type == kTypeScalar) {
-                const double value = static_cast<Scalar*>(object)->GetValue();
-                MakeCurrent(to.book, to.page);
-                if (nobject* copy = object->Copy(name)) static_cast<Scalar*>(copy)->SetValue(value);
-            } else {
-                made = MakeCopy(object);
-                MakeCurrent(to.book, to.page);
-            }
+            made = MakeCopy(object);
+            MakeCurrent(to.book, to.page);
         }
         MakeCurrent(to.book, to.page);
         if (made) KeepFormula(StoreResultAs(state, object, made, name), FormulaOf(object));

@@ -561,3 +561,4 @@ void SplitObjectCommand(CommandProcessor& processor) {
 void RegisterDeclarationCommands() { RegisterCommandHandler(kHandlerDeclareObject, DeclareObject); }
 
 void RegisterObjectDeclarationAccess(const ObjectDeclarationAccess& access) { DeclarationAccess() = access; }
+const ObjectDeclarationAccess& GetObjectDeclarationAccess() { return DeclarationAccess(); }

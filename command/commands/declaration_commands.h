@@ -16,6 +16,7 @@ struct ObjectDeclarationAccess {
     void (*DeclareEquation)(CommandProcessor& processor) = nullptr;
 };
 void RegisterObjectDeclarationAccess(const ObjectDeclarationAccess& access);
+const ObjectDeclarationAccess& GetObjectDeclarationAccess();
 
 // Splits the first word of the argument text written object.word(options):
 // objectName gets the object part, sourceName the word (upper case) and

@@ -544,7 +544,9 @@ void EstimateSystem(CommandProcessor& processor) {
 }  // namespace
 
 void RegisterObjectRoutingWindowAccess(const ObjectRoutingWindowAccess& access) { WindowHook() = access; }
+const ObjectRoutingWindowAccess& GetObjectRoutingWindowAccess() { return WindowHook(); }
 void RegisterObjectCommandOutputAccess(const ObjectCommandOutputAccess& access) { OutputHook() = access; }
+const ObjectCommandOutputAccess& GetObjectCommandOutputAccess() { return OutputHook(); }
 
 void RegisterObjectRouting() {
     RegisterCommandHandler(kHandlerDoObjectCommand, DoObjectCommand);

@@ -21,6 +21,7 @@ struct ObjectRoutingWindowAccess {
     TBaseWindow* (*WindowOf)(nobject* object) = nullptr;
 };
 void RegisterObjectRoutingWindowAccess(const ObjectRoutingWindowAccess& access);
+const ObjectRoutingWindowAccess& GetObjectRoutingWindowAccess();
 
 // What the print and freeze modes ask of the output layer: the storable
 // form of a view (owned by the caller; null with the error set when it has
@@ -33,6 +34,7 @@ struct ObjectCommandOutputAccess {
     int (*RedirectionPrintsResults)() = nullptr;
 };
 void RegisterObjectCommandOutputAccess(const ObjectCommandOutputAccess& access);
+const ObjectCommandOutputAccess& GetObjectCommandOutputAccess();
 
 enum ObjectCommandMode { kObjectCommandRun = 0, kObjectCommandShow = 1, kObjectCommandPrint = 2, kObjectCommandFreeze = 3 };
 

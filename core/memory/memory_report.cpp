@@ -25,8 +25,6 @@ constexpr uint64_t kPageSize = 4096;
 constexpr uint64_t kSnapshotBytesPerBlock = 44;
 constexpr uint64_t kSnapshotSpare = 131072;
 
-MemoryReportDisplay reportDisplay;
-
 struct BlockCopy {
     const char* start = nullptr;
     int64_t size = 0;
@@ -96,7 +94,6 @@ std::string Hex(const void* address) {
 
 }  // namespace
 
-void RegisterMemoryReportDisplay(const MemoryReportDisplay& display) { reportDisplay = display; }
 
 void BuildMemoryReport(const AddressSpace& space, TextObject& text, const OstrelObjectAllocator* objectAllocator) {
     const BlockArray& table = space.Blocks();
@@ -199,10 +196,6 @@ void ShowMemoryReport() {
     int blockCount = space.Blocks().Count();
     TextObject text(1024 + 200 * blockCount);
     BuildMemoryReport(space, text, &ObjectAllocator());
-    if (reportDisplay.ShowTextWindow) {
-        reportDisplay.ShowTextWindow(&text);
-        return;
-    }
     std::string shown;
     for (const char* p = text.Text(); p && *p; ++p)
         if (*p != '\r') shown.push_back(*p);

@@ -11,14 +11,6 @@ class TextObject;
 // shown under the object allocation.
 void BuildMemoryReport(const AddressSpace& space, TextObject& text, const OstrelObjectAllocator* objects = nullptr);
 
-// Shows the report of the process's address space in a new untitled text
-// window that belongs to no workfile page.
+// Shows the report of the process's address space as text on standard
+// output (LF line ends), as the terminal shows every text window.
 void ShowMemoryReport();
-
-// How the report's text window is shown; the window framework registers
-// its own. The default prints the text to standard output. The display does
-// not take ownership of the text object.
-struct MemoryReportDisplay {
-    void (*ShowTextWindow)(TextObject* text) = nullptr;
-};
-void RegisterMemoryReportDisplay(const MemoryReportDisplay& display);

@@ -16,6 +16,7 @@ struct ProductRegistryAccess {
 };
 
 void RegisterProductRegistryAccess(const ProductRegistryAccess& access);
+const ProductRegistryAccess& GetProductRegistryAccess();
 
 // Reads a string value of the product's key; false when it is missing.
 bool ReadProductRegistryValue(const char* valueName, char* buffer, int bufferSize);

@@ -43,6 +43,7 @@ void RegisterProductRegistryAccess(const ProductRegistryAccess& access) {
                          ? access
                          : ProductRegistryAccess{ReadPlatformRegistryValue, WritePlatformRegistryValue};
 }
+const ProductRegistryAccess& GetProductRegistryAccess() { return registryAccess; }
 
 bool ReadProductRegistryValue(const char* valueName, char* buffer, int bufferSize) {
     if (bufferSize > 0) buffer[0] = 0;

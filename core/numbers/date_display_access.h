@@ -16,9 +16,6 @@ struct DateDisplayAccess {
     // Reads a date or time text in the order the parse code gives; the
     // missing date is (-1, -1).
     void (*ParseDate)(const char* text, int parseCode, int* day, int* milliseconds) = nullptr;
-    // The date picture parser of display format text: true with the word
-    // when it accepts the picture (it reports its own errors).
-    bool (*ParseDateFormatPicture)(const char* text, unsigned short startWord, unsigned short* word) = nullptr;
     // The "DateFormat" option asks for the day before the month.
     bool (*DayFirst)() = nullptr;
     // The "Freq in Date Format" option.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/numbers/date_display_access.h"
+#include "core/numbers/date_pictures.h"
 #include "core/numbers/na.h"
 #include "core/numbers/number_format.h"
 #include "core/numbers/number_format_spec.h"
@@ -279,8 +280,7 @@ void DisplayFormat::Parse(const char* text) {
         return;
     }
     unsigned short pictureWord = kDefaultNumber;
-    if (Access().ParseDateFormatPicture && Access().ParseDateFormatPicture(text ? text : "", kDefaultNumber, &pictureWord))
-        word = pictureWord;
+    if (ParseDateFormatPicture(text ? text : "", &pictureWord)) word = pictureWord;
 }
 
 int DisplayFormat::GetDateParseCode() const {

@@ -55,6 +55,7 @@ int CompareElements(object* source, int i, int j) {
 }
 
 void RegisterAlphaTextAccess(const AlphaTextAccess& access) { alphaTexts = access; }
+const AlphaTextAccess& GetAlphaTextAccess() { return alphaTexts; }
 
 void SortDoubles(int n, double* values, bool descending) {
     sort_engine::QuickSort(values, n, LessDouble());

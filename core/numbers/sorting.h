@@ -89,6 +89,7 @@ struct AlphaTextAccess {
     const char* (*TextAt)(object* series, int i, int* width) = nullptr;
 };
 void RegisterAlphaTextAccess(const AlphaTextAccess& access);
+const AlphaTextAccess& GetAlphaTextAccess();
 
 // ---- ordered (value, id) lists ----
 // Parallel arrays ordered by value, ties by id ascending, the smallest entry

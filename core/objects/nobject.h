@@ -136,7 +136,8 @@ public:
     virtual int IsLikelihoodBased();
     virtual int GetDegreesOfFreedom();
     virtual void* GetResultsRecord();
-    // The graph of an estimated object's results; the tests layer answers.
+    // The graph of an estimated object's results; null while there are no
+    // graphs.
     virtual nobject* MakeGraph(int kind, const vstring& arguments);
     virtual void ReapplyDefinition() {}
     virtual void CopyLabelFrom(nobject* other, int flag);

@@ -350,10 +350,7 @@ void* nobject::GetResultsRecord() {
     return nullptr;
 }
 
-nobject* nobject::MakeGraph(int kind, const vstring& arguments) {
-    const ViewServicesAccess& services = GetViewServicesAccess();
-    return services.MakeEstimationGraph ? services.MakeEstimationGraph(this, kind, arguments) : nullptr;
-}
+nobject* nobject::MakeGraph(int, const vstring&) { return nullptr; }
 
 // --- models ----------------------------------------------------------------------------------
 

@@ -51,6 +51,7 @@ void NormaliseFilterText(vstring& text, const char* typed) {
 }  // namespace
 
 void RegisterObjectFilterDialogAccess(const ObjectFilterDialogAccess& access) { dialogAccess = access; }
+const ObjectFilterDialogAccess& GetObjectFilterDialogAccess() { return dialogAccess; }
 
 ObjectFilter::ObjectFilter() : namePatterns_("*"), descriptionPatterns_("*") {
     for (int& flag : typeIncluded_) flag = 1;

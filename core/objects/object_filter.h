@@ -31,6 +31,7 @@ struct ObjectFilterDialogAccess {
     int (*RunFilterDialog)(const char* templateName, void* owner, ObFilterDialogData& data) = nullptr;
 };
 void RegisterObjectFilterDialogAccess(const ObjectFilterDialogAccess& access);
+const ObjectFilterDialogAccess& GetObjectFilterDialogAccess();
 
 class ObjectFilter {
 public:

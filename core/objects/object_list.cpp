@@ -24,8 +24,6 @@ namespace {
 // Name texts stop before a name that would not fit with this much to spare.
 constexpr int kListingSpare = 128;
 
-KeyIndexAccess keyIndexAccess;
-
 void DeleteAsObject(void* element) { delete static_cast<object*>(element); }
 
 bool IsCOrResid(const char* name) { return std::strcmp(name, "C") == 0 || std::strcmp(name, "RESID") == 0; }
@@ -59,8 +57,6 @@ bool AppendName(TextBuilder& builder, const char* name) {
 }
 
 }  // namespace
-
-void RegisterKeyIndexAccess(const KeyIndexAccess& access) { keyIndexAccess = access; }
 
 int CompareObjectNames(const char* a, const char* b) { return CompareObjectNamesN(a ? a : "", b ? b : "", INT_MAX); }
 
@@ -434,7 +430,7 @@ void PtrList<object>::SelectObjects(int* selectionFlags, const vstring& include,
     }
 }
 
-int PtrList<object>::SortByInfo(int* order, int infoCode, int optionOne, int optionTwo, int width) const {
+int PtrList<object>::SortByInfo(int* order, int infoCode, int, int, int width) const {
     if (ErrorPending()) return 0;
     int count = Count();
     for (int index = 0; index < count; ++index) order[index] = index;
@@ -458,8 +454,6 @@ int PtrList<object>::SortByInfo(int* order, int infoCode, int optionOne, int opt
         std::memcpy(keys.data() + static_cast<size_t>(width) * index, text.c_str(), n);
     }
     if (PumpMessages()) return 0;
-    if (keyIndexAccess.SortTextKeys)
-        return keyIndexAccess.SortTextKeys(keys.data(), width, count, optionOne, optionTwo, order);
     std::stable_sort(order, order + count, [&](int a, int b) {
         return std::memcmp(keys.data() + static_cast<size_t>(width) * a, keys.data() + static_cast<size_t>(width) * b,
                            width) < 0;

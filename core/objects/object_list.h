@@ -112,7 +112,8 @@ public:
                        const ObjectFilter& filter, int mode) const;
     // Writes into order the positions sorted by the element's info text
     // (lower case, at most width characters; a negative width measures the
-    // longest). 1 when sorted; 0 with the identity order otherwise.
+    // longest), a stable sort by bytes; the two options are not read. 1 when
+    // sorted; 0 with the identity order otherwise.
     int SortByInfo(int* order, int infoCode, int optionOne, int optionTwo, int width) const;
 
     // --- free names ------------------------------------------------------------
@@ -143,12 +144,3 @@ public:
 private:
     int sorted_;
 };
-
-// The key sorter of the categorical layer; without it a plain stable sort
-// by bytes orders the keys.
-struct KeyIndexAccess {
-    // Orders count keys of width bytes each (key i at keys + i * width);
-    // order receives, in sorted order, the position each key had.
-    int (*SortTextKeys)(const char* keys, int width, int count, int optionOne, int optionTwo, int* order) = nullptr;
-};
-void RegisterKeyIndexAccess(const KeyIndexAccess& access);

@@ -18,7 +18,6 @@ constexpr char kCR = '\r';
 constexpr char kLF = '\n';
 constexpr char kVerticalTab = 0x0B;
 
-TextEditorAccess textEditor;
 RecordReaderAccess recordReader;
 
 const char* const kDirectiveWords[] = {
@@ -43,8 +42,6 @@ uint32_t GetLittle32(const unsigned char* at) {
 
 }  // namespace
 
-void RegisterTextEditorAccess(const TextEditorAccess& access) { textEditor = access; }
-const TextEditorAccess& GetTextEditorAccess() { return textEditor; }
 void RegisterRecordReaderAccess(const RecordReaderAccess& access) { recordReader = access; }
 const RecordReaderAccess& GetRecordReaderAccess() { return recordReader; }
 
@@ -143,29 +140,6 @@ void TextObject::TerminateText() {
     ResizeData(length_ + 1);
 }
 
-void TextObject::AddLine(const vstring& text) {
-    if (editor_ && textEditor.AppendText) {
-        vstring line(text);
-        line.AppendChars("\r\n");
-        textEditor.AppendText(editor_, line.c_str());
-        return;
-    }
-    AppendLine(text, true);
-}
-
-void TextObject::AddText(const TextObject& other) {
-    if (editor_ && textEditor.AppendText) {
-        textEditor.AppendText(editor_, other.Text());
-        return;
-    }
-    AppendText(other);
-}
-
-void TextObject::CommitEdits() {
-    if (editor_ && textEditor.IsChanged && textEditor.TakeText && textEditor.IsChanged(editor_))
-        textEditor.TakeText(editor_, this);
-}
-
 // --- reading -----------------------------------------------------------------------
 
 // Vertical tabs count as line ends: one passed over becomes CR, one directly
@@ -227,7 +201,6 @@ vstring* TextObject::ReadLine(bool skipOneLineEnd, int limit, bool keepTabs) {
 }
 
 vstring* TextObject::FirstLine(bool skipOneLineEnd) {
-    CommitEdits();
     readPosition_ = 0;
     return ReadLine(skipOneLineEnd, -1, false);
 }
@@ -259,7 +232,6 @@ int TextObject::SetLineStarts() {
         lineStartCount_ = n;
     }
     lineStarts_[0] = 0;
-    CommitEdits();
     readPosition_ = 0;
     for (int index = 1; index < n; ++index) {
         ReadLine(false, -1, false);
@@ -339,7 +311,6 @@ vstring* TextObject::NextSpecificationLine() {
 }
 
 vstring* TextObject::FirstSpecificationLine() {
-    CommitEdits();
     readPosition_ = 0;
     return NextSpecificationLine();
 }
@@ -427,7 +398,6 @@ int TextObject::Write(diskBuffer* stream, void*) {
         SetError(kErrorNoRecordHook);
         return 0;
     }
-    CommitEdits();
     std::vector<unsigned char> record(10 + length_ + 1);
     PutLittle16(record.data(), 0);
     PutLittle32(record.data() + 2, length_);
@@ -466,7 +436,6 @@ int TextObject::Read(diskBuffer* stream) {
     length_ = n;
     readPosition_ = 0;
     changed_ = 0;
-    editor_ = nullptr;
     FreeLineStarts();
     displayFlagA_ = withFlags ? static_cast<int16_t>(GetLittle16(head + 6)) : 0;
     displayFlagB_ = withFlags ? static_cast<int16_t>(GetLittle16(head + 8)) : 0;

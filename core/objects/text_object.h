@@ -11,18 +11,6 @@
 
 class vstring;
 
-// The editor of an open text window, reached through this hook; without one
-// no editor is ever open.
-struct TextEditorAccess {
-    void (*AppendText)(void* editor, const char* chars) = nullptr;
-    // Whether the editor's text was changed since it was last taken back.
-    int (*IsChanged)(void* editor) = nullptr;
-    // The editor's whole text into the object (SetText).
-    void (*TakeText)(void* editor, class TextObject* text) = nullptr;
-};
-void RegisterTextEditorAccess(const TextEditorAccess& access);
-const TextEditorAccess& GetTextEditorAccess();
-
 // The next entry of a process-wide ring of 10 texts; valid until ten more
 // have been taken.
 vstring& NextSpecTempString();
@@ -65,10 +53,6 @@ public:
     // The text without NUL into the buffer; its length.
     int CopyText(char* buffer) const;
     void TerminateText();
-    // Into the open editor when there is one, else appended.
-    virtual void AddLine(const vstring& text);
-    void AddText(const TextObject& other);
-    virtual void CommitEdits();
 
     // --- reading --------------------------------------------------------------------
     // The next line from the read position (a specification temporary), or
@@ -122,8 +106,6 @@ public:
         displayFlagA_ = static_cast<int16_t>(a);
         displayFlagB_ = static_cast<int16_t>(b);
     }
-    void* Editor() const { return editor_; }
-    void SetEditor(void* editor) { editor_ = editor; }
 
 private:
     char* Chars() const;
@@ -136,7 +118,6 @@ private:
     int32_t changed_ = 0;
     uint32_t length_ = 0;
     int32_t readPosition_ = 0;
-    void* editor_ = nullptr;
     int16_t displayFlagA_ = 0;
     int16_t displayFlagB_ = 0;
 };

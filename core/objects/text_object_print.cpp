@@ -24,6 +24,7 @@ ObjectClassInfo MakeTextClassInfo() {
 }  // namespace
 
 void RegisterTextPrintAccess(const TextPrintAccess& access) { printing = access; }
+const TextPrintAccess& GetTextPrintAccess() { return printing; }
 
 const ObjectClassInfo* TextObject::GetClassInfo() const {
     static const ObjectClassInfo info = MakeTextClassInfo();

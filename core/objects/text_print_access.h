@@ -20,3 +20,4 @@ struct TextPrintAccess {
     int (*LayoutInHiddenEditor)(const TextObject* text, int width, double scale) = nullptr;
 };
 void RegisterTextPrintAccess(const TextPrintAccess& access);
+const TextPrintAccess& GetTextPrintAccess();

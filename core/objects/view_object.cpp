@@ -81,27 +81,13 @@ int viewObject::OutputView(int, int, int, int) {
             name.MakeUpperAll();
             objectList* objects = CurrentObjectList();
             object* found = objects ? objects->Lookup(name.c_str()) : nullptr;
-            nobject* spool = found && found->IsNamedObject() ? static_cast<nobject*>(found) : nullptr;
-            if (!found) spool = services.MakeSpool ? services.MakeSpool() : nullptr;
-            if (!spool || spool->GetTypeCode() != kTypeSpool) {
-                if (found) SetError(kErrorNotASpool);
+            // No spool object can exist yet: an object of the name is none,
+            // and none can be made or filled.
+            if (found) {
+                SetError(kErrorNotASpool);
                 return 1;
             }
-            viewObject* frozen = MakeFrozenCopy();
-            if (!frozen) return 1;
-            double scale = 1.0;
-            if (GetTypeCode() == kTypeGraph) {
-                scale = settings.graphSize == 0 ? 0.75
-                        : settings.graphSize == 2 ? 1.2
-                        : settings.graphSize == 3 ? settings.scalePercent / 100.0
-                                                  : 1.0;
-            } else if (settings.scaling) {
-                scale = settings.scalePercent / 100.0;
-            }
-            if (services.AppendToSpool) services.AppendToSpool(spool, frozen, scale);
-            if (!spool->HasName()) spool->Rename(name.c_str(), 1, 1);
-            const ObjectWindowAccess& windows = GetObjectWindowAccess();
-            if (windows.RepaintStaleWindows) windows.RepaintStaleWindows();
+            SetErrorWithChars(kErrorNotAvailableYet, "Printing to a spool object", nullptr);
             return 1;
         }
         case kToFrozenCopy: {

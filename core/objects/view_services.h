@@ -25,16 +25,10 @@ struct PrintOutputSettings {
 struct ViewServicesAccess {
     // The label view of an object (a table of its label lines).
     viewObject* (*MakeLabelView)(nobject* object) = nullptr;
-    // The graph of an estimated object's results.
-    nobject* (*MakeEstimationGraph)(nobject* object, int kind, const vstring& arguments) = nullptr;
     // A new model holding the text's lines.
     nobject* (*MakeModelFromText)(const char* text) = nullptr;
     // The print dialog's current choices.
     void (*GetPrintOutputSettings)(PrintOutputSettings& settings) = nullptr;
-    // A new empty spool object, and appending a frozen view to a spool with
-    // a display scale.
-    nobject* (*MakeSpool)() = nullptr;
-    void (*AppendToSpool)(nobject* spool, viewObject* member, double scale) = nullptr;
     // Writes a view to a text (destination 1) or RTF (0) spool file; 1 when
     // handled or an error was set, 0 to print normally.
     int (*WriteViewToFile)(viewObject* view, int destination, const char* path) = nullptr;

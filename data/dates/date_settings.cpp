@@ -1,13 +1,14 @@
-// The date settings hook and its defaults.
+// The date settings, read from the settings store.
 #include "data/dates/date_settings.h"
 
+#include "core/settings/program_settings.h"
+#include "core/settings/settings_keys.h"
+
 namespace {
-DateSettingsAccess dateSettings;
+// Two-digit years below this belong to the 2000s.
+constexpr int kTwoDigitYearPivot = 30;
 }  // namespace
 
-void RegisterDateSettingsAccess(const DateSettingsAccess& access) { dateSettings = access; }
-const DateSettingsAccess& GetDateSettingsAccess() { return dateSettings; }
-
-int DateFormatSetting() { return dateSettings.DateFormat ? dateSettings.DateFormat() : 0; }
-bool FrequencyLettersSetting() { return dateSettings.FrequencyLetters ? dateSettings.FrequencyLetters() != 0 : true; }
-int TwoDigitYearPivotSetting() { return dateSettings.TwoDigitYearPivot ? dateSettings.TwoDigitYearPivot() : 30; }
+int DateFormatSetting() { return GetProgramSettings().Option(kKeyDateFormat); }
+bool FrequencyLettersSetting() { return GetProgramSettings().Option(kKeyFreqInDateFormat) != 0; }
+int TwoDigitYearPivotSetting() { return kTwoDigitYearPivot; }

@@ -1,21 +1,11 @@
 // The settings that dates read (day order, frequency letters, the two-digit
-// year pivot), reached through a hook that the settings layer registers at
-// start-up; unregistered, each answers the program's default.
+// year pivot), from the settings store of the core.
 #pragma once
 
-struct DateSettingsAccess {
-    // "DateFormat": 0 for month before day, anything else for day before month.
-    int (*DateFormat)() = nullptr;
-    // "Freq in Date Format": nonzero to write frequency letters (2001Q3).
-    int (*FrequencyLetters)() = nullptr;
-    // Two-digit years below the pivot belong to the 2000s.
-    int (*TwoDigitYearPivot)() = nullptr;
-};
-
-void RegisterDateSettingsAccess(const DateSettingsAccess& access);
-const DateSettingsAccess& GetDateSettingsAccess();
-
-// The current values, with the defaults 0, 1 and 30 when no hook is set.
+// "DateFormat": 0 for month before day, anything else for day before month
+// (default 0).
 int DateFormatSetting();
+// "Freq in Date Format": write frequency letters (2001Q3); default on.
 bool FrequencyLettersSetting();
+// Two-digit years below the pivot (30) belong to the 2000s.
 int TwoDigitYearPivotSetting();

@@ -34,13 +34,7 @@ SampleSelection CurrentSampleSelection() {
     return selection;
 }
 
-void ReportOperatorTypeError(char op, int leftType, int rightType) {
-    if (Services().ReportOperatorTypeError) {
-        Services().ReportOperatorTypeError(op, leftType, rightType);
-        return;
-    }
-    SetError(kErrorTypeMismatch);
-}
+void ReportOperatorTypeError(char, int, int) { SetError(kErrorTypeMismatch); }
 
 void CopyMatrixObjectToDoubles(nobject* source, double* block, int n, int exact) {
     auto* matrix = dynamic_cast<nvMatrix*>(source);

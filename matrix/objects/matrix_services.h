@@ -48,12 +48,8 @@ struct MatrixObjectServices {
     void (*ExcludeMissing)(nobject* groupOrSeries, SampleSelection* sample) = nullptr;
     // Adds a history line to the series, or to every member of the group.
     void (*RecordHistory)(nobject* seriesOrGroup, const char* line, const SampleSelection& sample) = nullptr;
-    // The type error of an operator with the two type codes.
-    void (*ReportOperatorTypeError)(char op, int leftType, int rightType) = nullptr;
     // Recalculates what depends on the object.
     void (*RecalculateDependents)(nobject* object) = nullptr;
-    // Hands a copy to the page under the name (null: unnamed); returns it.
-    nobject* (*StoreResultAs)(nobject* copy, const char* name) = nullptr;
     // A series copy of a matrix-like object (the copy by type for 44).
     nvMatrix* (*CopySeries)(nvMatrix& source) = nullptr;
 };

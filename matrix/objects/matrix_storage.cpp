@@ -321,8 +321,6 @@ nvMatrix* BaseMatrix::Copy(const char* name) {
     DropReference();
     if (!copy) return nullptr;
     if (!name) copy->CopyLabelFrom(*this, true);
-    if (GetMatrixObjectServices().StoreResultAs)
-        return static_cast<nvMatrix*>(GetMatrixObjectServices().StoreResultAs(copy, name));
     if (name) copy->SetNameText(name);
     return copy;
 }

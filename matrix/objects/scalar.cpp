@@ -14,11 +14,8 @@
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "matrix/dense/storage.h"
-#include "matrix/objects/result_store_access.h"
 
 namespace {
-
-ResultStoreAccess resultStore;
 
 void EncodeLittle(double value, unsigned char* bytes) {
     uint64_t bits = DoubleBits(value);
@@ -34,9 +31,6 @@ double DecodeLittle(const unsigned char* bytes) {
 }
 
 }  // namespace
-
-void RegisterResultStoreAccess(const ResultStoreAccess& access) { resultStore = access; }
-const ResultStoreAccess& GetResultStoreAccess() { return resultStore; }
 
 Scalar::Scalar() : nobject(sizeof(double)) {}
 
@@ -99,19 +93,14 @@ int Scalar::Write(diskBuffer* stream, void*) {
     return writer.WriteRecord(stream, kRecordScalar, bytes, 8);
 }
 
-nobject* Scalar::Copy(const vstring& name) {
+nobject* Scalar::Copy(const vstring&) {
     if (ErrorPending()) return nullptr;
     Scalar* copy = ConstructCopy(*this);
     if (ErrorPending()) {
         delete copy;
         return nullptr;
     }
-    if (!resultStore.StoreResultAs) {
-        SetError(kErrorInternal);
-        delete copy;
-        return nullptr;
-    }
-    return resultStore.StoreResultAs(copy, name);
+    return copy;
 }
 
 TBaseWindow* Scalar::ShowValue() {

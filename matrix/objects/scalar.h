@@ -27,8 +27,9 @@ public:
     // no record writer is registered (590) or the write fails.
     int Write(diskBuffer* stream, void* context) override;
     int GetTypeCode() const override { return 35; }
-    // A new Scalar with the same value stored in the active page under the
-    // name (name clashes as the page's store rules say); null on failure.
+    // A new Scalar with the same value, owned by the caller and in no page
+    // (COPY stores it under its name with the page's name-clash rules); null
+    // with the error pending on failure.
     nobject* Copy(const vstring& name) override;
     // "Scalar NAME = value" in the status bar while status output is on;
     // opens no window and returns none.

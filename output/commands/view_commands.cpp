@@ -156,7 +156,7 @@ void RegisterViewCommandRoutes() {
     output.PrintView = PrintViewOf;
     output.RedirectionPrintsResults = RedirectionPrintsResults;
     RegisterObjectCommandOutputAccess(output);
-    ViewServicesAccess services = GetViewServicesAccess();
+    ViewServicesAccess services;
     services.GetPrintOutputSettings = GetPrintOutputSettings;
     services.WriteViewToFile = WriteViewToFile;
     RegisterViewServicesAccess(services);

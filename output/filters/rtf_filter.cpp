@@ -19,8 +19,6 @@
 
 namespace {
 
-GraphPictureAccess pictureAccess;
-
 constexpr const char* kCrLf = "\r\n";
 
 void WriteInt(Spool& spool, const char* word, long long value) {
@@ -43,9 +41,6 @@ bool IsRuleRow(Table& table, int row) {
 }
 
 }  // namespace
-
-void RegisterGraphPictureAccess(const GraphPictureAccess& access) { pictureAccess = access; }
-const GraphPictureAccess& GetGraphPictureAccess() { return pictureAccess; }
 
 void WriteRtfText(Spool& spool, const char* text, int n, bool blanks) {
     int first = 0;
@@ -349,31 +344,6 @@ void RTFFilter::WriteRow(Spool& spool, Table& table, int row, const TableWriteRe
     }
     spool.WriteChars("\\row}");
     spool.WriteChars(kCrLf);
-}
-
-int RTFFilter::WriteGraph(Spool& spool, viewObject& graph, double scale) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string path = (tmp && *tmp ? tmp : "/tmp");
-    path += "/ostrel_picture.png";
-    std::remove(path.c_str());
-    double width = 6.0, height = 4.0;
-    if (pictureAccess.PageFitSize) pictureAccess.PageFitSize(graph, &width, &height);
-    (void)scale;
-    if (pictureAccess.WritePng) pictureAccess.WritePng(graph, width, height, 1, path.c_str());
-    spool.WriteChars("\\line{\\pict\\pngblip");
-    WriteInt(spool, "\\picw", static_cast<long long>(width * 2540));
-    WriteInt(spool, "\\pich", static_cast<long long>(height * 2540));
-    WriteInt(spool, "\\picwgoal", static_cast<long long>(width * 1440));
-    WriteInt(spool, "\\pichgoal", static_cast<long long>(height * 1440));
-    spool.WriteChars("\\picscalex100\\picscaley100");
-    spool.WriteChars(kCrLf);
-    spool.AppendFile(vstring(path.c_str()));
-    std::remove(path.c_str());
-    spool.WriteChars("}");
-    spool.WriteChars(kCrLf);
-    spool.WriteChars("\\line\\line");
-    spool.WriteChars(kCrLf);
-    return 1;
 }
 
 int RTFFilter::WriteLine(Spool& spool, const vstring& line) {

@@ -7,17 +7,6 @@
 
 class vstring;
 
-// What the RTF filter asks of the graph layer to embed a picture: the
-// graph's size in inches fitted into 7.5 x 9.5 inches, and a PNG file of a
-// size. The graph layer registers it; until then pictures carry no data.
-struct GraphPictureAccess {
-    void (*PageFitSize)(viewObject& graph, double* widthInches, double* heightInches) = nullptr;
-    // 1 when the file was written.
-    int (*WritePng)(viewObject& graph, double widthInches, double heightInches, int colour, const char* path) = nullptr;
-};
-void RegisterGraphPictureAccess(const GraphPictureAccess& access);
-const GraphPictureAccess& GetGraphPictureAccess();
-
 class RTFFilter : public OutputFilter {
 public:
     const char* GetExtension() const override { return "rtf"; }
@@ -32,7 +21,8 @@ public:
     // Moves the write position onto the document's final brace.
     void ReopenDocument(Spool& spool) override;
     int WriteTable(Spool& spool, Table& table, const TableWriteRequest& request) override;
-    int WriteGraph(Spool& spool, viewObject& graph, double scale) override;
+    // No graph can be drawn into a picture yet: nothing is written (0).
+    int WriteGraph(Spool&, viewObject&, double) override { return 0; }
     int WriteLine(Spool& spool, const vstring& line) override;
     int WriteTextObject(Spool& spool, TextObject& text, double scale) override;
 

@@ -12,7 +12,6 @@
 #include "core/text/specification_services.h"
 #include "output/table/cell_ranges.h"
 #include "output/table/dense_table.h"
-#include "output/table/table_dialog_access.h"
 
 namespace {
 
@@ -278,13 +277,9 @@ int Table::InsertDeleteBlock(int left, int top, int right, int bottom, int delet
 
 namespace {
 
-TableDialogAccess registeredDialogs;
 constexpr int kAnswerYes = 6;
 
 }  // namespace
-
-void RegisterTableDialogAccess(const TableDialogAccess& access) { registeredDialogs = access; }
-const TableDialogAccess& GetTableDialogAccess() { return registeredDialogs; }
 
 int DenseSheet::InsertDeleteCells(const int selection[4], int deleting) {
     int left = selection[0] < selection[2] ? selection[0] : selection[2];
@@ -304,18 +299,8 @@ int DenseSheet::InsertDeleteCells(const int selection[4], int deleting) {
     }
     const bool wholeRows = left == 0 && right >= GetColumnCount() - 1;
     const bool wholeColumns = top == 0 && bottom >= GetRowCount() - 1;
-    int kind = wholeRows ? 2 : (wholeColumns ? 3 : 0);
-    if (GetWindow() && registeredDialogs.InsertDeleteDialog) {
-        const std::string letters = ColumnLetters(left).c_str();
-        std::string label = wholeRows ? std::to_string(top + 1)
-                                      : (wholeColumns ? letters : letters + std::to_string(top + 1));
-        std::string count = wholeRows ? std::to_string(bottom - top + 1)
-                                      : (wholeColumns ? std::to_string(right - left + 1) : std::string("0"));
-        const char* templateName = wholeRows || wholeColumns ? "TABLE_DELETEROWS"
-                                   : deleting               ? "TABLE_DELETECELLS"
-                                                            : "TABLE_INSERTCELLS";
-        if (!registeredDialogs.InsertDeleteDialog(templateName, &kind, &label, &count)) return 0;
-    }
+    // No dialog asks what to insert or delete yet: the selection decides.
+    const int kind = wholeRows ? 2 : (wholeColumns ? 3 : 0);
     if (!InsertDeleteBlock(left, top, right, bottom, deleting, kind)) return 0;
     if (asked) SetEditMode(1);
     return 1;

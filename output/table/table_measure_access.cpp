@@ -44,9 +44,7 @@ int TableFontLineHeight(const LogFont& font) {
     return characterHeight + (characterHeight + 3) / 4;
 }
 
-bool TableFaceInstalled(const char* faceName) {
-    return !registered.FaceInstalled || registered.FaceInstalled(faceName);
-}
+bool TableFaceInstalled(const char*) { return true; }
 
 LogFont TableDefaultFont() { return registered.DefaultFont ? registered.DefaultFont() : LogFont{}; }
 

@@ -20,8 +20,6 @@ struct TableMeasureAccess {
     // Text height plus external leading, in pixels, of the font made at the
     // pixel height (negative: character height).
     int (*FontLineHeight)(const LogFont& font, int pixelHeight) = nullptr;
-    // Whether a font of the face is installed on the screen device.
-    bool (*FaceInstalled)(const char* faceName) = nullptr;
     // Whether frozen copies start in edit mode.
     bool (*FrozenTablesEditable)() = nullptr;
 };

@@ -60,7 +60,6 @@ void CommandRoadTest::SetUp() {
     Commands().clear();
     Shown().clear();
     Logged().clear();
-    savedDisplay_ = GetErrorDisplay();
     ErrorDisplay display;
     display.ShowMessageDialog = [](void*, const char*, const char* text) { Shown().push_back(text); };
     display.AppendToErrorLog = [](const char* text) {
@@ -68,14 +67,14 @@ void CommandRoadTest::SetUp() {
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
         Logged().push_back(line);
     };
-    RegisterErrorDisplay(display);
+    display_.emplace(display);
     ErrorLog::SetLimit(1);
 }
 
 void CommandRoadTest::TearDown() {
     for (auto it = savedHandlers_.rbegin(); it != savedHandlers_.rend(); ++it) RegisterCommandHandler(it->first, it->second);
     for (auto& action : actions) action = nullptr;
-    RegisterErrorDisplay(savedDisplay_);
+    display_.reset();
     ErrorLog::SetLimit(1);
     ClearError();
 }

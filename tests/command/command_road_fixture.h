@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "command/command_processor.h"
 #include "core/text/error_display.h"
+#include "support/scoped_hook.h"
 
 struct ObservedCommand {
     std::string keyword;
@@ -34,6 +36,6 @@ protected:
     static std::vector<std::string>& Logged();
 
 private:
-    ErrorDisplay savedDisplay_;
+    std::optional<ScopedHook<RegisterErrorDisplay, GetErrorDisplay>> display_;
     std::vector<std::pair<CommandHandlerSlot, CommandHandler>> savedHandlers_;
 };

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -24,6 +25,7 @@
 #include "core/text/current_error.h"
 #include "fake_statement_fixture.h"
 #include "platform/event_queue.h"
+#include "support/scoped_hook.h"
 
 namespace {
 
@@ -42,7 +44,6 @@ class ProgramCommandsTest : public CommandRoadTest {
 protected:
     void SetUp() override {
         CommandRoadTest::SetUp();
-        savedTables_ = GetTableFromTextAccess();
         TableFromTextAccess tables;
         tables.HasCurrentPage = [] { return pageOpen; };
         tables.MakeTableFromText = [](const char* name, const char* text, size_t length, char, char, bool) {
@@ -51,7 +52,7 @@ protected:
             ++made.calls;
             return 1;
         };
-        RegisterTableFromTextAccess(tables);
+        tables_.emplace(tables);
         made = MadeTable();
         pageOpen = true;
         char pattern[] = "/tmp/ostrel-commands-XXXXXX";
@@ -64,7 +65,7 @@ protected:
     void TearDown() override {
         GetProgramSettings().SetWorkingDirectory(vstring(savedDirectory_.c_str()), false);
         if (::chdir(processDirectory_.c_str()) != 0) ADD_FAILURE() << processDirectory_;
-        RegisterTableFromTextAccess(savedTables_);
+        tables_.reset();
         std::system(("rm -rf '" + folder_ + "'").c_str());
         CommandRoadTest::TearDown();
     }
@@ -75,7 +76,7 @@ protected:
     std::string folder_;
     std::string savedDirectory_;
     std::string processDirectory_;
-    TableFromTextAccess savedTables_;
+    std::optional<ScopedHook<RegisterTableFromTextAccess, GetTableFromTextAccess>> tables_;
     FakeStatementServices services;
 };
 
@@ -164,10 +165,9 @@ TEST_F(ProgramCommandsTest, DirectoriesChangeRelativeToTheStoredOne) {
 
 TEST_F(ProgramCommandsTest, ModeAndStatuslineSetWhatTheySay) {
     static std::string status;
-    ObjectWindowAccess saved = GetObjectWindowAccess();
-    ObjectWindowAccess windows = saved;
+    ObjectWindowAccess windows = GetObjectWindowAccess();
     windows.SetStatusMessage = [](const char* text) { status = text; };
-    RegisterObjectWindowAccess(windows);
+    ScopedHook<RegisterObjectWindowAccess, GetObjectWindowAccess> scopedWindows(windows);
     CurrentExecutionMode() = ExecutionMode();
     EXPECT_EQ(0, Run("mode verbose ver4\nstatusline \"Hello World\"\n"));
     EXPECT_TRUE(CurrentExecutionMode().verbose);
@@ -179,7 +179,6 @@ TEST_F(ProgramCommandsTest, ModeAndStatuslineSetWhatTheySay) {
     EXPECT_EQ(1, Run("mode = quiet\n"));
     ASSERT_EQ(1u, Shown().size());
     EXPECT_EQ(0u, Shown()[0].find("The syntax of MODE has changed")) << Shown()[0];
-    RegisterObjectWindowAccess(saved);
 }
 
 TEST_F(ProgramCommandsTest, RunHandsItsArgumentsToTheProgram) {

@@ -13,6 +13,7 @@
 #include "expr/expr_startup.h"
 #include "formula_page.h"
 #include "workfile/pages/workfile.h"
+#include "support/scoped_hook.h"
 
 namespace {
 
@@ -29,7 +30,6 @@ protected:
         ClearError();
         oxDBRegistry::Get().Clear();
         oxDBRegistry::Get().SetAutoSearch(false);
-        RegisterDatabaseLinkAccess(savedLinks_);
     }
     workfile* Page() { return GetCurrentWorkfile(); }
     // A database layer that knows one database, MACRO, holding GDP with the
@@ -56,7 +56,8 @@ protected:
     }
 
     FormulaTestPage page{4};
-    DatabaseLinkAccess savedLinks_ = GetDatabaseLinkAccess();
+    // The database layer a test registers is undone with the fixture.
+    ScopedHook<RegisterDatabaseLinkAccess, GetDatabaseLinkAccess> keepLinks_{GetDatabaseLinkAccess()};
 };
 
 TEST_F(AutoSeries, OneExpressionTypedTwiceIsOneCachedSeries) {

@@ -15,6 +15,7 @@
 #include "expr/eval/rpn_interpreter.h"
 #include "expr/eval/window_functions.h"
 #include "tests/expr/formula_page.h"
+#include "support/scoped_hook.h"
 
 namespace {
 
@@ -412,10 +413,9 @@ struct ExpansionCase {
 // for gives (both evaluated in checked mode on positive quarterly data).
 TEST(FormulaExpansions, EqualTheFormulasTheyStandFor) {
     FormulaTestPage page(16);
-    CurrentPageAccess access = GetCurrentPageAccess();
-    CurrentPageAccess quarterly = access;
+    CurrentPageAccess quarterly = GetCurrentPageAccess();
     quarterly.Frequency = [](viewObject*) { return 1; };
-    RegisterCurrentPageAccess(quarterly);
+    ScopedHook<RegisterCurrentPageAccess, GetCurrentPageAccess> scopedPage(quarterly);
     page.AddSeries("X", {3, 5, 4, 8, 9, 7, 12, 11, 15, 14, 18, 16, 21, 19, 25, 23});
     page.AddSeries("Y", {1, 2, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 377, 610, 987});
     const ExpansionCase cases[] = {
@@ -448,7 +448,6 @@ TEST(FormulaExpansions, EqualTheFormulasTheyStandFor) {
             double want = EvaluateAt(c.written, obs);
             ExpectValue(value, want, 1e-14, std::string(c.expansion) + " at " + std::to_string(obs));
         }
-    RegisterCurrentPageAccess(access);
 }
 
 struct TextCase {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "ui/dialog_driver.h"
 #include "ui/ostrel_startup.h"
 #include "workfile/pages/workfile.h"
+#include "support/scoped_hook.h"
 
 namespace {
 
@@ -57,14 +59,12 @@ class CommandQuestionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         StartOstrel(OstrelStartOptions{});
-        saved_ = GetObjectWindowAccess();
-        ObjectWindowAccess scripted = saved_;
+        ObjectWindowAccess scripted = GetObjectWindowAccess();
         scripted.AskQuestion = ScriptedAnswer;
-        RegisterObjectWindowAccess(scripted);
-        savedDisplay_ = GetErrorDisplay();
-        ErrorDisplay display = savedDisplay_;
+        windows_.emplace(scripted);
+        ErrorDisplay display = GetErrorDisplay();
         display.ShowMessageDialog = [](void*, const char*, const char* text) { Shown().push_back(text); };
-        RegisterErrorDisplay(display);
+        display_.emplace(display);
         Shown().clear();
         Answers().clear();
         Asked().clear();
@@ -72,8 +72,8 @@ protected:
     }
     void TearDown() override {
         ExecuteCommandWindowLine(vstring("wfclose"));
-        RegisterObjectWindowAccess(saved_);
-        RegisterErrorDisplay(savedDisplay_);
+        display_.reset();
+        windows_.reset();
         ClearError();
     }
 
@@ -92,8 +92,8 @@ protected:
     }
 
     ScopedHome home;
-    ObjectWindowAccess saved_;
-    ErrorDisplay savedDisplay_;
+    std::optional<ScopedHook<RegisterObjectWindowAccess, GetObjectWindowAccess>> windows_;
+    std::optional<ScopedHook<RegisterErrorDisplay, GetErrorDisplay>> display_;
 };
 
 TEST_F(CommandQuestionsTest, DeleteAsksForEachObjectUntilYesToAll) {

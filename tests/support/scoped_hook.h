@@ -2,7 +2,7 @@
 // and keeps the one registered before; the destructor registers that one
 // again, so that no test leaves its fake behind for the next.
 //
-//     ScopedHook<RegisterResultStoreAccess, GetResultStoreAccess> store(fake);
+//     ScopedHook<RegisterObjectWindowAccess, GetObjectWindowAccess> windows(fake);
 #pragma once
 
 #include <type_traits>

@@ -78,7 +78,6 @@ protected:
     void TearDown() override {
         KitTest::TearDown();
         RegisterObjectWindowMaker(kTypeEquation, nullptr);
-        RegisterNobWindowObjectAccess(NobWindowObjectAccess{});
     }
 
     void AddSeries(const char* name, const double* values) {
@@ -129,7 +128,7 @@ TEST_F(EquationWindowTest, OpensWideEnoughForTheOutputTable) {
 TEST_F(EquationWindowTest, WithoutEstimatesOnlyTheRepresentationsLabelAndDerivativeViewsShow) {
     NobWindowObjectAccess recording;
     recording.OpenView = RecordingOpenView;
-    RegisterNobWindowObjectAccess(recording);
+    ScopedHook<RegisterNobWindowObjectAccess, GetNobWindowObjectAccess> scopedRecording(recording);
     Equation* equation = NewEquation("EQ1");
     TEquationWindow* window = OpenWindow(equation);
     ASSERT_NE(window, nullptr);

@@ -3,6 +3,7 @@
 // the display and common procedures reaching the kit through the matrix
 // layer's dispatch.
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "matrix/objects/matrix_window.h"
 #include "ui/matrix_object_window.h"
 #include "ui_fixture.h"
+#include "support/scoped_hook.h"
 
 namespace uitest {
 namespace {
@@ -59,6 +61,7 @@ protected:
         macro = MakeBook("MACRO", "ANNUAL");
         annual = macro->ActivePage();
         SetCurrentWorkfile(macro);
+        matrixViews_.emplace(GetMatrixViewAccess());
         RegisterMatrixWindowServices();
     }
     void TearDown() override {
@@ -66,8 +69,9 @@ protected:
         views.clear();
         objects.clear();
         for (int typeCode = kTypeSym; typeCode <= kTypeCoef; ++typeCode) RegisterObjectWindowMaker(typeCode, nullptr);
-        RegisterMatrixViewAccess(MatrixViewAccess());
+        matrixViews_.reset();
     }
+    std::optional<ScopedHook<RegisterMatrixViewAccess, GetMatrixViewAccess>> matrixViews_;
 
     template <typename T>
     T* Keep(T* object, const char* name) {

@@ -3,9 +3,12 @@
 // prefilled from the current page.
 #include "ui/page_create_dialog.h"
 
+#include <optional>
+
 #include "ui_fixture.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/wf_structure.h"
+#include "support/scoped_hook.h"
 
 namespace uitest {
 namespace {
@@ -15,12 +18,14 @@ protected:
     void SetUp() override {
         KitTest::SetUp();
         MakeCommandWindow();
+        dialog_.emplace(GetPageCreationDialog());
         RegisterPageCreationDialogWithTheKit();
     }
     void TearDown() override {
-        RegisterPageCreationDialog(PageCreationDialogAccess{});
+        dialog_.reset();
         KitTest::TearDown();
     }
+    std::optional<ScopedHook<RegisterPageCreationDialog, GetPageCreationDialog>> dialog_;
     static workfile* Made() { return ActivePageOf(GetCurrentWorkfile()); }
 };
 

@@ -90,12 +90,12 @@ void KitTest::SetUp() {
     services.ClockMilliseconds = FakeClock;
     services.Beep = CountBeep;
     services.ShowCursor = CountCursor;
-    RegisterShellServices(services);
+    shellServices_.emplace(services);
 
     ProgramStateAccess program;
     program.IsProgramRunning = ProgramRunning;
     program.IsStatusOutputOn = StatusOutputOn;
-    RegisterProgramStateAccess(program);
+    programState_.emplace(program);
 
     StartWorkfile();
     CloseAllWorkbooks();
@@ -122,8 +122,8 @@ void KitTest::TearDown() {
     CloseAllWindows();
     ResetFrame();
     SetDialogDriver(nullptr);
-    RegisterShellServices(ShellServices{});
-    RegisterProgramStateAccess(ProgramStateAccess{});
+    programState_.reset();
+    shellServices_.reset();
     CloseAllWorkbooks();
 }
 

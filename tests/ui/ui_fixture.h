@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "ui/window_kit.h"
 #include "ui/window_registry.h"
 #include "workfile/pages/workbook.h"
+#include "support/scoped_hook.h"
 
 namespace uitest {
 
@@ -98,6 +100,12 @@ protected:
     TBaseWindow* MakeCommandWindow();
 
     ScriptedDialogDriver driver;
+
+private:
+    // The fakes of the clock, beep and cursor and of the program state,
+    // registered from SetUp to TearDown.
+    std::optional<ScopedHook<RegisterShellServices, GetShellServices>> shellServices_;
+    std::optional<ScopedHook<RegisterProgramStateAccess, GetProgramStateAccess>> programState_;
 };
 
 }  // namespace uitest

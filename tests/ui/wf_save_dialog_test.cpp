@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "core/objects/option_list.h"
 #include "core/settings/program_settings.h"
@@ -17,6 +18,7 @@
 #include "ui_fixture.h"
 #include "workfile/file/save_options_dialog_access.h"
 #include "workfile/file/workfile_save.h"
+#include "support/scoped_hook.h"
 
 namespace uitest {
 namespace {
@@ -26,6 +28,7 @@ protected:
     void SetUp() override {
         KitTest::SetUp();
         MakeCommandWindow();
+        dialog_.emplace(GetSaveOptionsDialog());
         RegisterSaveOptionsDialogWithTheKit();
         savedWord_ = GetProgramSettings().Option(kKeyWFStorageOptions);
         savedBackup_ = GetProgramSettings().Option(kKeyBackupWF);
@@ -38,9 +41,10 @@ protected:
     void TearDown() override {
         GetProgramSettings().SetOption(kKeyWFStorageOptions, savedWord_);
         GetProgramSettings().SetOption(kKeyBackupWF, savedBackup_);
-        RegisterSaveOptionsDialog(SaveOptionsDialogAccess{});
+        dialog_.reset();
         KitTest::TearDown();
     }
+    std::optional<ScopedHook<RegisterSaveOptionsDialog, GetSaveOptionsDialog>> dialog_;
     std::string Path() const { return home_.Root() + "/saved.wf1"; }
     bool Save(const char* option = nullptr) {
         OptionList options;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,10 +61,10 @@ protected:
         answer = 6;
         ObjectWindowAccess windows;
         windows.AskQuestion = Ask;
-        RegisterObjectWindowAccess(windows);
+        windows_.emplace(windows);
     }
     void TearDown() override {
-        RegisterObjectWindowAccess(previousWindows_);
+        windows_.reset();
         WorkfileTest::TearDown();
     }
     static inline std::vector<std::string> questions;
@@ -74,5 +75,5 @@ private:
         questions.push_back(text);
         return answer;
     }
-    ObjectWindowAccess previousWindows_ = GetObjectWindowAccess();
+    std::optional<ScopedHook<RegisterObjectWindowAccess, GetObjectWindowAccess>> windows_;
 };

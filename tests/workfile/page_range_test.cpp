@@ -9,6 +9,7 @@
 #include "page_fixture.h"
 #include "data/series/series_realign.h"
 #include "workfile/pages/page_range.h"
+#include "support/scoped_hook.h"
 
 namespace {
 
@@ -246,7 +247,7 @@ TEST_F(RangeTest, WindowsFollowTheNewRangeAndAreRepainted) {
     ObjectWindowAccess windows = GetObjectWindowAccess();
     windows.PageRangeChanged = RangeWindows::Changed;
     windows.RepaintStaleWindows = RangeWindows::Repaint;
-    RegisterObjectWindowAccess(windows);
+    ScopedHook<RegisterObjectWindowAccess, GetObjectWindowAccess> scopedWindows(windows);
     EXPECT_EQ(Active()->SetRange("1985", "2000", true), 1);
     EXPECT_EQ(RangeWindows::oldCounts, std::vector<int>{11});
     EXPECT_EQ(RangeWindows::repaints, 1);

@@ -9,6 +9,7 @@
 #include "data/lists/list_series_access.h"
 #include "page_fixture.h"
 #include "workfile/pages/page_command_access.h"
+#include "support/scoped_hook.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ TEST_F(WorkfileTest, SelectingByFilterTakesWhatPassesTheUsersFilter) {
     new series("CPI", 1, 1, kSeriesStored);
     ObjectFilterDialogAccess dialog;
     dialog.RunFilterDialog = FilterDialog::Run;
-    RegisterObjectFilterDialogAccess(dialog);
+    ScopedHook<RegisterObjectFilterDialogAccess, GetObjectFilterDialogAccess> scopedDialog(dialog);
     objectList chosen(4, false);
     FilterDialog::pattern = "G*";
     ASSERT_EQ(Active()->SelectByFilter(chosen), 1);
@@ -124,15 +125,13 @@ TEST_F(WorkfileTest, SelectingByFilterTakesWhatPassesTheUsersFilter) {
     FilterDialog::pattern = "";
     EXPECT_EQ(Active()->SelectByFilter(chosen), 0);
     EXPECT_EQ(chosen.Count(), 2);
-    RegisterObjectFilterDialogAccess(ObjectFilterDialogAccess{});
 }
 
 TEST_F(WorkfileTest, PageCommandsAreIssuedAsCommandText) {
     workbook* book = NewWorkfile(kFrequencyAnnual, "1990", "2000");
     static std::vector<std::string> issued;
     issued.clear();
-    PageCommandAccess previous = GetPageCommandAccess();
-    RegisterPageCommandAccess(PageCommandAccess{});
+    ScopedHook<RegisterPageCommandAccess, GetPageCommandAccess> scopedCommands(PageCommandAccess{});
     // Without the command processor a page command is refused, not dropped.
     EXPECT_EQ(book->RunPageCommand(14, 0), nullptr);
     EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
@@ -147,7 +146,6 @@ TEST_F(WorkfileTest, PageCommandsAreIssuedAsCommandText) {
     EXPECT_EQ(book->RunPageCommand(15, 0), nullptr);
     EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
     ClearError();
-    RegisterPageCommandAccess(previous);
 }
 
 TEST_F(WorkfileTest, ThePlaceholderGroupHoldsThePlaceholderSeries) {

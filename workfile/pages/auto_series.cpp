@@ -113,15 +113,6 @@ series* MakeDatabaseLink(const std::string& reference) {
     return made;
 }
 
-series* ResolveSeriesHook(const char* text, int kind, var_list* context, bool report) {
-    workfile* page = GetCurrentWorkfile();
-    if (!page) {
-        if (report && !ErrorPending()) SetError(kErrorNoWorkfile);
-        return nullptr;
-    }
-    return page->GetAutoSeries(text, report, kind == 1, context);
-}
-
 }  // namespace
 
 series* workfile::GetAutoSeries(const char* text, bool report, bool kindOne, var_list* list) {
@@ -261,8 +252,11 @@ void ReleaseAutoSeriesCache(objectList* cache) {
     }
 }
 
-void RegisterAutoSeriesHook() {
-    ListSeriesAccess access = GetListSeriesAccess();
-    access.ResolveSeries = ResolveSeriesHook;
-    RegisterListSeriesAccess(access);
+series* ResolveAutoSeries(const char* text, int kind, var_list* context, bool report) {
+    workfile* page = GetCurrentWorkfile();
+    if (!page) {
+        if (report && !ErrorPending()) SetError(kErrorNoWorkfile);
+        return nullptr;
+    }
+    return page->GetAutoSeries(text, report, kind == 1, context);
 }

@@ -234,9 +234,11 @@ void RegisterPageHooks() {
     samples.SampleChanged = HookSampleChanged;
     RegisterSamplePageAccess(samples);
 
-    // Members of groups read back before their series exist stand for the
+    // List items that are expressions become the page's automatic series;
+    // members of groups read back before their series exist stand for the
     // page's placeholder series until the series come.
-    ListSeriesAccess lists = GetListSeriesAccess();
+    ListSeriesAccess lists;
+    lists.ResolveSeries = ResolveAutoSeries;
     lists.PlaceholderSeries = [] {
         workfile* page = GetCurrentWorkfile();
         return page ? page->GetPlaceholderSeries(true) : nullptr;

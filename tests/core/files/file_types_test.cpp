@@ -5,12 +5,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "core/files/file_prompt_access.h"
 #include "core/files/foreign_format_access.h"
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
 #include "core/text/error_display.h"
+#include "support/scoped_hook.h"
 
 namespace {
 
@@ -42,20 +44,22 @@ protected:
         access.FindDatasetFormat = FindFormat;
         access.DsFormatFromFilename = FormatFromName;
         access.DsGetFormatAttr = FormatAttributes;
-        RegisterForeignFormatAccess(access);
+        formats_.emplace(access);
         ProgramStateAccess state;
         state.IsProgramRunning = ProgramRunning;
-        RegisterProgramStateAccess(state);
+        state_.emplace(state);
         running = false;
         ResetProgramSettings();
         GetProgramSettings().SetWorkingDirectory(vstring("/work/Proj"), false);
     }
     void TearDown() override {
-        RegisterForeignFormatAccess(ForeignFormatAccess());
-        RegisterProgramStateAccess(ProgramStateAccess());
+        state_.reset();
+        formats_.reset();
         ResetProgramSettings();
         ClearError();
     }
+    std::optional<ScopedHook<RegisterForeignFormatAccess, GetForeignFormatAccess>> formats_;
+    std::optional<ScopedHook<RegisterProgramStateAccess, GetProgramStateAccess>> state_;
 };
 
 TEST_F(FileTypesTest, TypeFromOptionsAndExtension) {
@@ -148,7 +152,7 @@ int ChooseFile(int, const char*, int, char* path, int size, int* kind) {
 TEST_F(FileTypesTest, NameFromTheFileDialogIsQuotedWhenItHoldsABlank) {
     FilePromptAccess prompt;
     prompt.PromptForFileName = ChooseFile;
-    RegisterFilePromptAccess(prompt);
+    ScopedHook<RegisterFilePromptAccess, GetFilePromptAccess> scopedPrompt(prompt);
     vstring name, argument, options[kMaxOptions];
     int type, format;
     bool qualify;
@@ -156,7 +160,6 @@ TEST_F(FileTypesTest, NameFromTheFileDialogIsQuotedWhenItHoldsABlank) {
     EXPECT_STREQ("/w/my data.prg", name.c_str());
     EXPECT_STREQ("\"/w/my data.prg\"", argument.c_str());
     EXPECT_EQ(kFileProgram, type);
-    RegisterFilePromptAccess(FilePromptAccess());
 }
 
 }  // namespace

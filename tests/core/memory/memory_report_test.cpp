@@ -82,14 +82,12 @@ TEST(MemoryReport, ShowsTheObjectBlocksKeptForReuseAndTheirLimit) {
     objects.SetKeepLimit(0);
 }
 
-TEST(MemoryReport, ShowRoutesTheTextToTheRegisteredWindow) {
-    static std::string shown;
-    MemoryReportDisplay display;
-    display.ShowTextWindow = [](TextObject* text) { shown = text->Text(); };
-    RegisterMemoryReportDisplay(display);
+TEST(MemoryReport, ShowPrintsTheTextWithoutCarriageReturns) {
+    ::testing::internal::CaptureStdout();
     ShowMemoryReport();
-    RegisterMemoryReportDisplay(MemoryReportDisplay{});
+    const std::string shown = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(shown.rfind("Total Address Space: \t", 0), 0u);
+    EXPECT_EQ(shown.find('\r'), std::string::npos);
 }
 
 }  // namespace

@@ -9,10 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "core/memory/memory_globals.h"
 #include "core/memory/product_registry_access.h"
+#include "support/scoped_hook.h"
 
 namespace {
 
@@ -142,9 +144,10 @@ protected:
         ProductRegistryAccess access;
         access.ReadValue = FakeRead;
         access.WriteValue = FakeWrite;
-        RegisterProductRegistryAccess(access);
+        registry_.emplace(access);
     }
-    void TearDown() override { RegisterProductRegistryAccess(ProductRegistryAccess{}); }
+    void TearDown() override { registry_.reset(); }
+    std::optional<ScopedHook<RegisterProductRegistryAccess, GetProductRegistryAccess>> registry_;
 };
 
 TEST_F(ReserveMemorySetting, ReadsDecimalValuesInRange) {
@@ -172,7 +175,7 @@ TEST_F(ReserveMemorySetting, WritesOnlyValuesInRange) {
 
 TEST(ReserveMemorySettingDefault, WithoutARegisteredStoreTheRegistryFileServes) {
     ScopedHome home;
-    RegisterProductRegistryAccess(ProductRegistryAccess{});
+    ScopedHook<RegisterProductRegistryAccess, GetProductRegistryAccess> platformStore(ProductRegistryAccess{});
     EXPECT_EQ(GetReserveMemorySetting(), 4);
     SetReserveMemorySetting(9);
     EXPECT_EQ(GetReserveMemorySetting(), 9);

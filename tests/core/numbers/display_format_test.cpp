@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "core/numbers/date_display_access.h"
+#include "core/numbers/date_pictures.h"
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/objects/view_object.h"
 #include "core/text/current_error.h"
+#include "support/scoped_hook.h"
 
 namespace {
 
@@ -58,23 +61,15 @@ TEST(DisplayFormatParse, LetterWithoutModeKeepsDigits) {
     ClearError();
 }
 
-std::string gPictureText;
-bool AcceptPicture(const char* text, unsigned short, unsigned short* word) {
-    gPictureText = text;
-    *word = 0x84;
-    return true;
-}
-
 TEST(DisplayFormatParse, DatePictureGoesToThePictureParser) {
-    DateDisplayAccess access;
-    access.ParseDateFormatPicture = AcceptPicture;
-    RegisterDateDisplayAccess(access);
     ClearError();
+    unsigned short expected = DisplayFormat::kDefaultNumber;
+    ASSERT_EQ(ParseDateFormatPicture("YYYY[Q]Q", &expected), 1);
     DisplayFormat format;
     format.Parse("YYYY[Q]Q");
-    EXPECT_EQ(gPictureText, "YYYY[Q]Q");
-    EXPECT_EQ(format.word, 0x84);
-    RegisterDateDisplayAccess(DateDisplayAccess());
+    EXPECT_FALSE(ErrorPending());
+    EXPECT_EQ(format.word, expected);
+    EXPECT_NE(format.word, DisplayFormat::kDefaultNumber);
 }
 
 struct NumberCase {
@@ -133,21 +128,23 @@ protected:
         access.FormatDate = WritePicture;
         access.DayFirst = DayFirstOption;
         access.FrequencyInDateFormat = FrequencyOption;
-        RegisterDateDisplayAccess(access);
+        dates_.emplace(access);
         gPage = new viewObject;
         CurrentPageAccess page;
         page.GetCurrentPage = CurrentPage;
         page.Frequency = PageFrequency;
-        RegisterCurrentPageAccess(page);
+        page_.emplace(page);
         gDayFirst = false;
         gFrequencyLetters = false;
     }
     void TearDown() override {
-        RegisterDateDisplayAccess(DateDisplayAccess());
-        RegisterCurrentPageAccess(CurrentPageAccess());
+        page_.reset();
+        dates_.reset();
         delete gPage;
         gPage = nullptr;
     }
+    std::optional<ScopedHook<RegisterDateDisplayAccess, GetDateDisplayAccess>> dates_;
+    std::optional<ScopedHook<RegisterCurrentPageAccess, GetCurrentPageAccess>> page_;
 };
 
 struct DateCase {

@@ -13,6 +13,7 @@
 #include "core/numbers/na.h"
 #include "core/numbers/sorting.h"
 #include "core/text/current_error.h"
+#include "support/scoped_hook.h"
 
 namespace {
 
@@ -48,12 +49,12 @@ TEST(KeyBreaksTest, ReorderWithinGroupsAndIdentity) {
     const unsigned char breaks[] = {0, 0, 1, 0, 1, 0};  // last run has no break
     KeyIndexView::ReverseGroups(index.data(), breaks, 6);
     EXPECT_EQ(index, (std::vector<int>{2, 1, 0, 4, 3, 5}));
-    const RandomIntegerAccess saved = GetRandomIntegerAccess();
     RandomIntegerAccess alwaysZero;
     alwaysZero.RandomInteger = [](int) { return 0; };
-    RegisterRandomIntegerAccess(alwaysZero);
-    KeyIndexView::ShuffleGroups(index.data(), breaks, 6);
-    RegisterRandomIntegerAccess(saved);
+    {
+        ScopedHook<RegisterRandomIntegerAccess, GetRandomIntegerAccess> scopedDraws(alwaysZero);
+        KeyIndexView::ShuffleGroups(index.data(), breaks, 6);
+    }
     // Element i swapped with the draw 0, from the top of each group down.
     EXPECT_EQ(index, (std::vector<int>{1, 0, 2, 3, 4, 5}));
     index = {0, 1, 2, 3, 4, 5};

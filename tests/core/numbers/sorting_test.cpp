@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "core/objects/object.h"
 #include "core/objects/vmatrix.h"
 #include "core/text/current_error.h"
+#include "support/scoped_hook.h"
 
 namespace {
 
@@ -310,7 +312,7 @@ TEST(SortingTest, ShufflesEveryPermutationOfThree) {
     }
     RandomIntegerAccess access;
     access.RandomInteger = [](int) { return script[next++ % 12]; };
-    RegisterRandomIntegerAccess(access);
+    ScopedHook<RegisterRandomIntegerAccess, GetRandomIntegerAccess> scopedDraws(access);
     std::set<std::vector<int>> seen;
     for (int trial = 0; trial < 6; ++trial) {
         std::vector<int> v = {0, 1, 2};
@@ -323,11 +325,10 @@ TEST(SortingTest, ShufflesEveryPermutationOfThree) {
     EXPECT_EQ(42, one[0]);
 
     access.RandomInteger = ScriptedDraw;
-    RegisterRandomIntegerAccess(access);
+    ScopedHook<RegisterRandomIntegerAccess, GetRandomIntegerAccess> identityDraws(access);
     int four[] = {1, 2, 3, 4};
     ShuffleInts(four, 4);
     EXPECT_EQ(3, drawsLeft);  // one draw for each of positions 3, 2, 1
-    RegisterRandomIntegerAccess(RandomIntegerAccess());
 }
 
 // An alphanumeric series as far as CompareElements sees it.
@@ -354,11 +355,10 @@ TEST(SortingTest, ComparesElementsOfObjects) {
 
     AlphaTextAccess access;
     access.TextAt = AlphaText;
-    RegisterAlphaTextAccess(access);
+    ScopedHook<RegisterAlphaTextAccess, GetAlphaTextAccess> scopedTexts(access);
     AlphaStandIn alpha;
     EXPECT_EQ(1, CompareElements(&alpha, 0, 1));
     EXPECT_EQ(1, CompareElements(&alpha, 1, 2));  // case decides last, lower first
-    RegisterAlphaTextAccess(AlphaTextAccess());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The message log: cutting long lines, enabling, and where it shows itself.
+// The message log: cutting long lines, enabling, and a fresh text each run.
 #include "core/objects/message_log.h"
 
 #include <gtest/gtest.h>
@@ -10,45 +10,10 @@
 
 namespace {
 
-struct Shown {
-    std::string editorText;
-    int openedWindows = 0;
-    int shownInModel = 0;
-    int refreshed = 0;
-};
-Shown shown;
-int editorTag = 0;
-int windowTag = 0;
-int modelWindowTag = 0;
-
 class MessageLogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ClearError();
-        shown = Shown{};
-        MessageLogWindowAccess access;
-        access.ModelWindow = [](void* model) -> void* { return model ? &modelWindowTag : nullptr; };
-        access.OpenTextWindow = [](TextObject*, void** editor) -> void* {
-            ++shown.openedWindows;
-            *editor = &editorTag;
-            return &windowTag;
-        };
-        access.ShowInModelWindow = [](void*, TextObject*) -> void* {
-            ++shown.shownInModel;
-            return &editorTag;
-        };
-        access.ClearEditor = [](void*) { shown.editorText.clear(); };
-        access.RefreshWindow = [](void*) { ++shown.refreshed; };
-        RegisterMessageLogWindowAccess(access);
-        TextEditorAccess editor;
-        editor.AppendText = [](void*, const char* chars) { shown.editorText += chars; };
-        RegisterTextEditorAccess(editor);
-    }
-    void TearDown() override {
-        RegisterMessageLogWindowAccess(MessageLogWindowAccess{});
-        RegisterTextEditorAccess(TextEditorAccess{});
-        ClearError();
-    }
+    void SetUp() override { ClearError(); }
+    void TearDown() override { ClearError(); }
 };
 
 TEST_F(MessageLogTest, LongLinesAreCutAtTheMaximum) {
@@ -70,25 +35,18 @@ TEST_F(MessageLogTest, APendingErrorIsKeptAside) {
     EXPECT_EQ(ErrorCode(), kErrorNotDefined);
 }
 
-TEST_F(MessageLogTest, ShowsInTheModelWindowOrItsOwn) {
+TEST_F(MessageLogTest, AShownLogCollectsItsLinesForEachRun) {
     int model = 0;
-    MessageLog inModel(&model, true, false);
-    inModel.Begin(true);
-    inModel.AddMessage(vstring("step 1"));
-    inModel.End();
-    EXPECT_EQ(shown.shownInModel, 1);
-    EXPECT_EQ(shown.openedWindows, 0);
-    EXPECT_EQ(shown.editorText, "step 1\r\n");
-
-    MessageLog own(&model, true, true);
-    own.Begin(true);
-    own.End();
-    EXPECT_EQ(shown.openedWindows, 1);
-    EXPECT_EQ(shown.refreshed, 1);
-
-    MessageLog orphan(nullptr, true, false);
-    orphan.Begin(true);
-    EXPECT_EQ(shown.openedWindows, 2);
+    MessageLog log(&model, true, false);
+    log.Begin(true);
+    log.AddMessage(vstring("step 1"));
+    log.End();
+    EXPECT_EQ(std::string(log.Text()), "step 1\r\n");
+    EXPECT_EQ(log.Model(), &model);
+    log.Begin(true);
+    log.AddMessage(vstring("step 2"));
+    log.End();
+    EXPECT_EQ(std::string(log.Text()), "step 2\r\n");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "core/objects/view_object.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
+#include "support/scoped_hook.h"
 
 // The graph layer's attribute set, as far as these tests look into it.
 class GrAttributes {
@@ -81,25 +83,27 @@ protected:
         pages.GetCurrentPage = FakeGetCurrentPage;
         pages.MarkPageModified = FakeMarkPageModified;
         pages.RemoveObject = FakeRemoveObject;
-        RegisterCurrentPageAccess(pages);
+        pages_.emplace(pages);
         GraphAttributesAccess graphs;
         graphs.CopyDefault = FakeCopyDefault;
         graphs.SetFirstGraphType = FakeSetFirstGraphType;
         graphs.Delete = FakeDeleteAttributes;
-        RegisterGraphAttributesAccess(graphs);
+        graphs_.emplace(graphs);
         page_ = new viewObject;
         fakePage = FakePage{page_, 0};
     }
     void TearDown() override {
         fakePage = FakePage{};
         delete page_;
-        RegisterCurrentPageAccess(CurrentPageAccess{});
-        RegisterGraphAttributesAccess(GraphAttributesAccess{});
+        graphs_.reset();
+        pages_.reset();
         SetUnixTimeSource(nullptr);
         ClearError();
     }
 
     viewObject* page_ = nullptr;
+    std::optional<ScopedHook<RegisterCurrentPageAccess, GetCurrentPageAccess>> pages_;
+    std::optional<ScopedHook<RegisterGraphAttributesAccess, GetGraphAttributesAccess>> graphs_;
 };
 
 TEST_F(NobjectTest, NewObjectHasAZeroHeaderWithStateOneAndItsCreationTime) {

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 #include "core/objects/nobject.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
+#include "support/scoped_hook.h"
 
 namespace {
 
@@ -38,14 +40,15 @@ protected:
         ClearError();
         ObjectFilterDialogAccess access;
         access.RunFilterDialog = RunScriptedDialog;
-        RegisterObjectFilterDialogAccess(access);
+        dialog_.emplace(access);
         answer = ObFilterDialogData{};
         dialogResult = 1;
     }
     void TearDown() override {
-        RegisterObjectFilterDialogAccess(ObjectFilterDialogAccess{});
+        dialog_.reset();
         ClearError();
     }
+    std::optional<ScopedHook<RegisterObjectFilterDialogAccess, GetObjectFilterDialogAccess>> dialog_;
     void Answer(const int (&categories)[8], const char* names) {
         std::memcpy(answer.categories, categories, sizeof categories);
         std::strcpy(answer.nameText, names);
@@ -109,7 +112,7 @@ TEST_F(ObjectFilterTest, CancelLeavesTheFilterAlone) {
     EXPECT_EQ(filter.Edit(nullptr, nullptr), 0);
     EXPECT_STREQ(filter.NameFilter().c_str(), "Q*");
     EXPECT_TRUE(filter.IsTypeIncluded(kTypeSeries));
-    RegisterObjectFilterDialogAccess(ObjectFilterDialogAccess{});
+    ScopedHook<RegisterObjectFilterDialogAccess, GetObjectFilterDialogAccess> noKit(ObjectFilterDialogAccess{});
     EXPECT_EQ(filter.Edit(nullptr, nullptr), 0);  // no dialog kit: Cancel
 }
 

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 #include "core/objects/class_info.h"
 #include "core/objects/keyword_table.h"
 #include "core/objects/text_object.h"
 #include "core/objects/text_print_access.h"
+#include "support/scoped_hook.h"
 
 namespace {
 
@@ -20,9 +22,10 @@ protected:
         access.PrinterTextWidth = [](const char*, int n) { return 10 * n; };
         access.PrintableWidth = [] { return 100; };
         access.PrinterLineHeight = [] { return 12; };
-        RegisterTextPrintAccess(access);
+        printing_.emplace(access);
     }
-    void TearDown() override { RegisterTextPrintAccess(TextPrintAccess{}); }
+    void TearDown() override { printing_.reset(); }
+    std::optional<ScopedHook<RegisterTextPrintAccess, GetTextPrintAccess>> printing_;
 };
 
 TEST_F(TextPrintTest, ClassCarriesTheTextViewWordAndExtension) {

@@ -11,6 +11,7 @@
 #include "core/text/current_error.h"
 #include "platform/folders.h"
 #include "support/scoped_home.h"
+#include "support/scoped_hook.h"
 
 namespace {
 
@@ -21,11 +22,12 @@ protected:
         ResetProgramSettings();
     }
     void TearDown() override {
-        RegisterDatabaseRegistryAccess(DatabaseRegistryAccess());
-        RegisterGraphSettingsAccess(GraphSettingsAccess());
         ResetProgramSettings();
         ClearError();
     }
+    // What a test registers is undone with the fixture.
+    ScopedHook<RegisterDatabaseRegistryAccess, GetDatabaseRegistryAccess> keepRegistry_{GetDatabaseRegistryAccess()};
+    ScopedHook<RegisterGraphSettingsAccess, GetGraphSettingsAccess> keepGraphs_{GetGraphSettingsAccess()};
     void WriteSettingsFile(const std::string& contents) {
         ScopedHome::WriteFile(home_.Settings() + "/Ostrel32.ini", contents);
     }

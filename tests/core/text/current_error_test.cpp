@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "core/numbers/na.h"
 #include "core/text/error_display.h"
 #include "platform/event_queue.h"
+#include "support/scoped_hook.h"
 
 namespace {
 
@@ -37,20 +39,22 @@ protected:
         };
         display.AppendToErrorLog = [](const char* text) { shown.logLines.push_back(text); };
         display.Beep = [] { ++shown.beeps; };
-        RegisterErrorDisplay(display);
+        display_.emplace(display);
         ProgramStateAccess state;
         state.IsProgramRunning = [] { return programRunning; };
-        RegisterProgramStateAccess(state);
+        state_.emplace(state);
         ErrorLog::Reset();
         ErrorLog::SetLimit(1);
     }
     void TearDown() override {
         ClearError();
-        RegisterErrorDisplay(ErrorDisplay{});
-        RegisterProgramStateAccess(ProgramStateAccess{});
+        state_.reset();
+        display_.reset();
         ErrorLog::Reset();
         ErrorLog::SetLimit(1);
     }
+    std::optional<ScopedHook<RegisterErrorDisplay, GetErrorDisplay>> display_;
+    std::optional<ScopedHook<RegisterProgramStateAccess, GetProgramStateAccess>> state_;
 };
 
 TEST_F(ErrorChannelTest, ComposesSubjectDetailAndContext) {

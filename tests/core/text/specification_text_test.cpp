@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "core/memory/allocators.h"
@@ -18,6 +19,7 @@
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_services.h"
+#include "support/scoped_hook.h"
 
 namespace {
 
@@ -112,24 +114,26 @@ class SpecificationPage : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearError();
-        RegisterSpecificationServices(PageTestServices());
+        services_.emplace(PageTestServices());
         gPageObject = new viewObject;
         CurrentPageAccess page;
         page.GetCurrentPage = CurrentPage;
         page.FindObject = FindInPage;
         page.MakeFreeName = FreeName;
-        RegisterCurrentPageAccess(page);
+        page_.emplace(page);
         gHaveWorkfile = true;
     }
     void TearDown() override {
         for (auto& entry : gPage) delete entry.second;
         gPage.clear();
-        RegisterSpecificationServices(SpecificationServices());
-        RegisterCurrentPageAccess(CurrentPageAccess());
+        page_.reset();
+        services_.reset();
         delete gPageObject;
         gPageObject = nullptr;
         ClearError();
     }
+    std::optional<ScopedHook<RegisterSpecificationServices, GetSpecificationServices>> services_;
+    std::optional<ScopedHook<RegisterCurrentPageAccess, GetCurrentPageAccess>> page_;
 };
 
 TEST_F(SpecificationPage, MakeLegalName) {
@@ -371,10 +375,9 @@ TEST(MathExprText, GrowsTheScratchBufferForLongTexts) {
     ClearError();
     SpecificationServices services;
     services.SymbolicExpressionText = LongText;
-    RegisterSpecificationServices(services);
+    ScopedHook<RegisterSpecificationServices, GetSpecificationServices> scopedServices(services);
     EXPECT_EQ(MathExprText(nullptr, 0).Length(), 70000);
     EXPECT_EQ(ErrorCode(), 0);
-    RegisterSpecificationServices(SpecificationServices());
 }
 
 }  // namespace

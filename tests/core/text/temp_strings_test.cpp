@@ -1,5 +1,6 @@
 // The ring of temporaries, the scratch buffer and the text formatting helpers.
 #include "core/text/temp_strings.h"
+#include "support/scoped_hook.h"
 
 #include <gtest/gtest.h>
 
@@ -105,9 +106,11 @@ TEST(TempStrings, DateStampFollowsTheEuropeanOption) {
     time_t stamp = 1075809600;
     TextSettingsAccess settings;
     settings.EuropeanDates = [] { return true; };
-    RegisterTextSettingsAccess(settings);
-    EXPECT_STREQ(FormatDateStamp(stamp).c_str(), "03/02/04");
-    RegisterTextSettingsAccess(TextSettingsAccess{});
+    {
+        ScopedHook<RegisterTextSettingsAccess, GetTextSettingsAccess> european(settings);
+        EXPECT_STREQ(FormatDateStamp(stamp).c_str(), "03/02/04");
+    }
+    ScopedHook<RegisterTextSettingsAccess, GetTextSettingsAccess> noSettings(TextSettingsAccess{});
     EXPECT_STREQ(FormatDateStamp(stamp).c_str(), "02/03/04");
     EXPECT_STREQ(FormatLastUpdatedStamp(-5).c_str(), "Last updated: unknown");
 }

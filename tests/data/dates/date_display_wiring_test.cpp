@@ -8,10 +8,12 @@
 
 #include "core/numbers/date_display_access.h"
 #include "data/dates/date_test_support.h"
+#include "support/scoped_hook.h"
 
 namespace {
 
 TEST(DateDisplayWiring, CoreReachesThePictureWriterAndTheDateReader) {
+    ScopedHook<RegisterDateDisplayAccess, GetDateDisplayAccess> restore(GetDateDisplayAccess());
     RegisterDateDisplayServices();
     const DateDisplayAccess& access = GetDateDisplayAccess();
     ASSERT_NE(access.FormatDate, nullptr);
@@ -24,7 +26,6 @@ TEST(DateDisplayWiring, CoreReachesThePictureWriterAndTheDateReader) {
     EXPECT_EQ(day, date.day);
     access.ParseDate("not a date", 0, &day, &ms);
     EXPECT_EQ(day, -1);
-    RegisterDateDisplayAccess(DateDisplayAccess{});
 }
 
 }  // namespace

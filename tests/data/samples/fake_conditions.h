@@ -5,17 +5,18 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "data/samples/sample_condition_access.h"
+#include "support/scoped_hook.h"
 
 class FakeConditions {
 public:
     using Condition = std::function<double(int)>;
     explicit FakeConditions(std::map<std::string, Condition> table) : table_(std::move(table)) {
-        previous_ = GetSampleConditionAccess();
         instance_ = this;
         SampleConditionAccess access;
         access.Compile = [](const char* text, const char*, vstring* normalized) -> void* {
@@ -39,15 +40,12 @@ public:
             SetError(kErrorSyntax);
             return false;
         };
-        RegisterSampleConditionAccess(access);
+        conditions_.emplace(access);
     }
-    ~FakeConditions() {
-        instance_ = nullptr;
-        RegisterSampleConditionAccess(previous_);
-    }
+    ~FakeConditions() { instance_ = nullptr; }
 
 private:
     std::map<std::string, Condition> table_;
-    SampleConditionAccess previous_;
+    std::optional<ScopedHook<RegisterSampleConditionAccess, GetSampleConditionAccess>> conditions_;
     static inline FakeConditions* instance_ = nullptr;
 };

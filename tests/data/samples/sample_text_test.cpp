@@ -13,6 +13,7 @@
 #include "data/samples/sample.h"
 #include "fake_conditions.h"
 #include "fake_page.h"
+#include "support/scoped_hook.h"
 
 namespace {
 
@@ -100,18 +101,18 @@ std::string shownTemplate;
 
 TEST(SampleText, ClippedPairWarnsOrIsErrorUnderTheStrictWarningMode) {
     FakeSamplePage page(FakeSamplePage::Regular(kFrequencyAnnual, "1980", 21));
-    ErrorDisplay previous = GetErrorDisplay();
     ErrorDisplay display;
     display.ShowMessageDialog = [](void*, const char* templateName, const char*) { shownTemplate = templateName; };
-    RegisterErrorDisplay(display);
     sample s(page.Page(), -1, nullptr);
-    s.SetFromText("1975 1985", 0, true);
-    EXPECT_EQ(ErrorCode(), 0);
-    EXPECT_EQ(s.included, 6);
-    EXPECT_EQ(shownTemplate, "");
-    s.SetFromText("1975 1985", 1, true);
-    EXPECT_EQ(shownTemplate, "MSG_EXCLAMATIONBIG");
-    RegisterErrorDisplay(previous);
+    {
+        ScopedHook<RegisterErrorDisplay, GetErrorDisplay> scopedDisplay(display);
+        s.SetFromText("1975 1985", 0, true);
+        EXPECT_EQ(ErrorCode(), 0);
+        EXPECT_EQ(s.included, 6);
+        EXPECT_EQ(shownTemplate, "");
+        s.SetFromText("1975 1985", 1, true);
+        EXPECT_EQ(shownTemplate, "MSG_EXCLAMATIONBIG");
+    }
     s.SetFromText("1975 1985", 2, true);
     EXPECT_EQ(ErrorCode(), 59);
     ClearError();

@@ -4,10 +4,12 @@
 
 #include <string>
 
+#include "core/numbers/sorting.h"
 #include "core/objects/option_list.h"
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
 #include "core/text/current_error.h"
+#include "data/data_startup.h"
 #include "data/samples/sample.h"
 #include "data/series/alpha_series.h"
 #include "support/series_test_page.h"
@@ -262,6 +264,19 @@ TEST(AlphaSeries, ClearingKeepsTheWidth) {
     EXPECT_EQ(RequireNumericSeries(&s, 1, 1), 0);
     EXPECT_EQ(ErrorCode(), kErrorAlphaInSpecification);
     ClearError();
+}
+
+TEST(AlphaSeries, SortingComparesTheTextsOnceTheDataLibraryIsStarted) {
+    SeriesTestPage page(4);
+    StartData();
+    seriesAlpha names(8);
+    names.SetText(0, "beta", 1);
+    names.SetText(1, "Alpha", 1);
+    names.SetText(2, "alpha", 1);
+    EXPECT_EQ(CompareElements(&names, 0, 1), 1);
+    EXPECT_EQ(CompareElements(&names, 1, 2), 1);  // case decides last, lower first
+    EXPECT_EQ(CompareElements(&names, 2, 2), 0);
+    EXPECT_EQ(CompareElements(&names, 3, 0), -1);  // the empty text first
 }
 
 }  // namespace

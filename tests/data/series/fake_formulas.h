@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "data/series/series_formula_access.h"
+#include "support/scoped_hook.h"
 
 class FakeFormulas {
 public:
@@ -25,8 +27,6 @@ public:
         std::function<std::string(int)> text = nullptr;
     };
     explicit FakeFormulas(std::map<std::string, Entry> table) : table_(std::move(table)) {
-        previousCompiler_ = GetFormulaCompilerAccess();
-        previousEvaluator_ = GetSeriesFormulaAccess();
         instance_ = this;
         FormulaCompilerAccess compiler;
         compiler.Compile = [](const char* text, int, nobject*, viewObject*) -> DependencyFormula* {
@@ -47,7 +47,7 @@ public:
             }
             return formula;
         };
-        RegisterFormulaCompilerAccess(compiler);
+        compiler_.emplace(compiler);
         SeriesFormulaAccess evaluator;
         evaluator.EvaluateNumber = [](const DependencyFormula* formula, int obs) {
             return static_cast<const Formula*>(formula)->entry->value(obs);
@@ -55,13 +55,9 @@ public:
         evaluator.EvaluateText = [](const DependencyFormula* formula, int obs, vstring* text) {
             *text = static_cast<const Formula*>(formula)->entry->text(obs).c_str();
         };
-        RegisterSeriesFormulaAccess(evaluator);
+        evaluator_.emplace(evaluator);
     }
-    ~FakeFormulas() {
-        instance_ = nullptr;
-        RegisterFormulaCompilerAccess(previousCompiler_);
-        RegisterSeriesFormulaAccess(previousEvaluator_);
-    }
+    ~FakeFormulas() { instance_ = nullptr; }
     FakeFormulas(const FakeFormulas&) = delete;
     FakeFormulas& operator=(const FakeFormulas&) = delete;
 
@@ -81,7 +77,7 @@ private:
     };
 
     std::map<std::string, Entry> table_;
-    FormulaCompilerAccess previousCompiler_;
-    SeriesFormulaAccess previousEvaluator_;
+    std::optional<ScopedHook<RegisterFormulaCompilerAccess, GetFormulaCompilerAccess>> compiler_;
+    std::optional<ScopedHook<RegisterSeriesFormulaAccess, GetSeriesFormulaAccess>> evaluator_;
     static inline FakeFormulas* instance_ = nullptr;
 };

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "core/numbers/na.h"
@@ -13,6 +14,7 @@
 #include "core/objects/view_object.h"
 #include "matrix/dense/observation_views.h"
 #include "tests/matrix/dense/view_test_sources.h"
+#include "support/scoped_hook.h"
 
 namespace {
 
@@ -189,10 +191,10 @@ protected:
                 return static_cast<int>(structure->IsSameCrossSection(obs, offset));
             };
         access.CurrentSample = [](viewObject*) -> const ObservationSample* { return sample; };
-        RegisterCurrentPageAccess(access);
+        pageHook_.emplace(access);
     }
     void TearDown() override {
-        RegisterCurrentPageAccess(CurrentPageAccess());
+        pageHook_.reset();
         delete page;
         delete structure;
         delete sample;
@@ -200,6 +202,7 @@ protected:
         structure = nullptr;
         sample = nullptr;
     }
+    std::optional<ScopedHook<RegisterCurrentPageAccess, GetCurrentPageAccess>> pageHook_;
 };
 
 TEST_F(CurrentPageTest, WithoutAPageThereIsNoStructureAndEveryRowCounts) {

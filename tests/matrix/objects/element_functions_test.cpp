@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "matrix/objects/distribution_function_access.h"
+#include "support/scoped_hook.h"
 
 namespace {
 
@@ -36,12 +38,13 @@ protected:
         access.Eval2 = Eval2;
         access.Eval3 = Eval3;
         access.Eval4 = Eval4;
-        RegisterDistributionFunctionAccess(access);
+        functions_.emplace(access);
     }
     void TearDown() override {
-        RegisterDistributionFunctionAccess(DistributionFunctionAccess());
+        functions_.reset();
         ClearError();
     }
+    std::optional<ScopedHook<RegisterDistributionFunctionAccess, GetDistributionFunctionAccess>> functions_;
 };
 
 TEST_F(ElementFunctionsTest, BothModesOfEveryLayout) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,11 @@
 #include "core/text/specification_services.h"
 #include "core/text/specification_text.h"
 #include "core/memory/allocators.h"
-#include "matrix/objects/foreign_data_access.h"
+#include "matrix/objects/matrix_import_export.h"
 #include "matrix/objects/matrix_services.h"
 #include "tests/matrix/dense/view_test_sources.h"
 #include "tests/matrix/objects/matrix_test_support.h"
+#include "support/scoped_hook.h"
 
 namespace {
 
@@ -112,7 +114,7 @@ protected:
         CurrentPageAccess page;
         page.GetCurrentPage = CurrentPage;
         page.CurrentSample = CurrentSample;
-        RegisterCurrentPageAccess(page);
+        page_.emplace(page);
         MatrixObjectServices services;
         services.NewSeries = NewSeries;
         services.MemberCount = MemberCount;
@@ -120,15 +122,17 @@ protected:
         services.ExcludeMissing = ExcludeMissing;
         services.SeriesToVector = SeriesToVector;
         services.RecordHistory = RecordHistory;
-        RegisterMatrixObjectServices(services);
+        services_.emplace(services);
     }
     void TearDown() override {
-        RegisterMatrixObjectServices(MatrixObjectServices());
-        RegisterCurrentPageAccess(CurrentPageAccess());
+        services_.reset();
+        page_.reset();
         delete gPage;
         gPage = nullptr;
         ClearError();
     }
+    std::optional<ScopedHook<RegisterCurrentPageAccess, GetCurrentPageAccess>> page_;
+    std::optional<ScopedHook<RegisterMatrixObjectServices, GetMatrixObjectServices>> services_;
 };
 
 TEST_F(MatrixAssignment, ResizingRules) {
@@ -363,6 +367,7 @@ TEST_F(MatrixAssignment, FillFromMatrixObjectsThroughSpecificationText) {
     page.GetCurrentPage = CurrentPage;
     page.FindObject = [](viewObject*, const char*, int) -> nobject* { return named; };
     RegisterCurrentPageAccess(page);
+    ScopedHook<RegisterNumericObjectCopyAccess, GetNumericObjectCopyAccess> restoreCopy(GetNumericObjectCopyAccess());
     InstallMatrixObjectServices();
     auto* block = static_cast<double*>(ObjectMemoryAllocate(3 * sizeof(double)));
     command text("v");
@@ -375,7 +380,6 @@ TEST_F(MatrixAssignment, FillFromMatrixObjectsThroughSpecificationText) {
     EXPECT_EQ(ErrorCode(), kErrorSizeMismatch);
     ObjectMemoryFree(shortBlock);
     delete named;
-    RegisterNumericObjectCopyAccess(NumericObjectCopyAccess());
 }
 
 // ---- moments of groups ---------------------------------------------------------------------

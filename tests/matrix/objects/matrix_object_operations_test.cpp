@@ -20,16 +20,17 @@
 #include "matrix/objects/sample_moments.h"
 #include "matrix/objects/scalar.h"
 #include "tests/matrix/objects/matrix_test_support.h"
+#include "support/scoped_hook.h"
 
 namespace {
 
 class MatrixObjectOperationsTest : public ::testing::Test {
 protected:
     void SetUp() override { ClearError(); }
-    void TearDown() override {
-        RegisterDistributionFunctionAccess(DistributionFunctionAccess{});
-        ClearError();
-    }
+    void TearDown() override { ClearError(); }
+    // The evaluators a test registers are undone with the fixture.
+    ScopedHook<RegisterDistributionFunctionAccess, GetDistributionFunctionAccess> keepFunctions_{
+        GetDistributionFunctionAccess()};
 };
 
 bool StampChanged(const ModificationStamp& before, const nvMatrix& object) {
@@ -464,14 +465,13 @@ viewObject* EigenView(nvMatrix*, const char* options) {
 TEST_F(MatrixObjectOperationsTest, EigenViewMethodOnlyForSymmetricMatrices) {
     MatrixViewAccess access;
     access.ViewEigenDecomposition = EigenView;
-    RegisterMatrixViewAccess(access);
+    ScopedHook<RegisterMatrixViewAccess, GetMatrixViewAccess> scopedViews(access);
     TriangularMatrix s(2);
     EXPECT_EQ(s.ViewEigenDecomposition("P"), kMadeView);
     EXPECT_EQ(eigenOptions, "P");
     Matrix m(2, 2);
     EXPECT_EQ(m.ViewEigenDecomposition("P"), nullptr);
     EXPECT_EQ(ErrorCode(), kErrorNotForThisType);
-    RegisterMatrixViewAccess(MatrixViewAccess());
 }
 
 TEST_F(MatrixObjectOperationsTest, OneColumnIsLabelledByTheName) {

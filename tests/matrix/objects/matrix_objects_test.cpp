@@ -11,7 +11,7 @@
 
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
-#include "matrix/objects/foreign_data_access.h"
+#include "matrix/objects/matrix_import_export.h"
 #include "matrix/objects/matrix_views.h"
 #include "tests/matrix/objects/matrix_test_support.h"
 #include "support/memory_record.h"
@@ -279,14 +279,11 @@ TEST_F(MatrixObjects, DenseViewsShareTheObjectsDoubles) {
     EXPECT_EQ(empty.ld, 1);
 }
 
-TEST_F(MatrixObjects, ForeignFilesNeedTheImportLayer) {
+TEST_F(MatrixObjects, ForeignFilesAreNotAvailable) {
     Matrix m(2, 2);
     m.ImportExport(1, "", "out.csv");
     EXPECT_EQ(ErrorCode(), kErrorNotForThisType);
     ClearError();
-    int format = 0;
-    EXPECT_FALSE(DsFormatFromFilename(&format, "x.dta"));
-    EXPECT_EQ(FindDatasetFormat("STATA"), -1);
 }
 
 // ---- records -------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "core/text/current_error.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/matrix_statistics_table.h"
+#include "support/scoped_hook.h"
 
 namespace {
 
@@ -25,10 +26,9 @@ protected:
     void SetUp() override {
         ClearError();
     }
-    void TearDown() override {
-        RegisterMatrixViewAccess(MatrixViewAccess());
-        ClearError();
-    }
+    void TearDown() override { ClearError(); }
+    // The views each test registers are undone with the fixture.
+    ScopedHook<RegisterMatrixViewAccess, GetMatrixViewAccess> restoreViews_{GetMatrixViewAccess()};
 };
 
 TEST_F(MatrixWindowTest, KeywordTable) {

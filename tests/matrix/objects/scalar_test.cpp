@@ -1,5 +1,5 @@
 // The scalar object: its record written and read back through in-memory
-// record hooks, short records, copies through the result store, and the
+// record hooks, short records, copies, and the
 // status-bar display of its value.
 #include "matrix/objects/scalar.h"
 
@@ -11,7 +11,6 @@
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "core/objects/program_objects_access.h"
-#include "matrix/objects/result_store_access.h"
 #include "support/memory_record.h"
 #include "support/scoped_hook.h"
 
@@ -19,14 +18,6 @@ namespace {
 
 std::string lastStatus;
 void SetStatus(const char* text) { lastStatus = text; }
-
-nobject* storedObject = nullptr;
-std::string storedName;
-nobject* StoreAs(nobject* object, const vstring& name) {
-    storedObject = object;
-    storedName = name.c_str();
-    return object;
-}
 
 class ScalarTest : public ::testing::Test {
 protected:
@@ -74,28 +65,24 @@ TEST_F(ScalarTest, ShortRecordFails) {
 }
 
 TEST_F(ScalarTest, WritingWithoutARecordWriterFails) {
-    RegisterRecordWriterAccess(RecordWriterAccess());
+    ScopedHook<RegisterRecordWriterAccess, GetRecordWriterAccess> noWriter(RecordWriterAccess{});
     Scalar* scalar = Scalar::ConstructValue(1.0);
     EXPECT_EQ(scalar->Write(nullptr, nullptr), 0);
     EXPECT_EQ(ErrorCode(), kErrorNoRecordHook);
     delete scalar;
 }
 
-TEST_F(ScalarTest, CopyGoesThroughTheResultStore) {
+TEST_F(ScalarTest, CopyIsANewUnnamedScalarOfTheSameValue) {
     Scalar* scalar = Scalar::ConstructValue(7.0);
-    EXPECT_EQ(scalar->Copy(vstring("Y")), nullptr);
-    EXPECT_EQ(ErrorCode(), kErrorInternal);
-    ClearError();
-    ResultStoreAccess store;
-    store.StoreResultAs = StoreAs;
-    ScopedHook<RegisterResultStoreAccess, GetResultStoreAccess> scopedStore(store);
+    scalar->SetNameText("X");
     nobject* copy = scalar->Copy(vstring("Y"));
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy, storedObject);
-    EXPECT_EQ(storedName, "Y");
+    EXPECT_FALSE(ErrorPending());
     EXPECT_NE(copy, scalar);
+    EXPECT_STREQ(copy->GetNameChars(), "");
     EXPECT_EQ(static_cast<Scalar*>(copy)->GetValue(), 7.0);
     delete copy;
+    scalar->ClearName();
     delete scalar;
 }
 

@@ -12,6 +12,7 @@
 #include "core/objects/view_object.h"
 #include "core/text/vstring.h"
 #include "object_fixtures.h"
+#include "support/scoped_hook.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ using fixtures::PageTest;
 using fixtures::Valued;
 
 TEST(CurrentPageWithoutAPage, EveryCallGivesTheAnswerOfNoPage) {
-    RegisterCurrentPageAccess(CurrentPageAccess());
+    ScopedHook<RegisterCurrentPageAccess, GetCurrentPageAccess> noPage(CurrentPageAccess{});
     ClearError();
     EXPECT_EQ(CheckWorkfileAvailable(0), 1);
     EXPECT_EQ(ErrorCode(), kErrorNoWorkfile);
@@ -102,14 +103,13 @@ TEST(CurrentPageWithoutDataPages, TheCheckAsksForDataPagesOnlyWhenTold) {
     gEmptyBook = &book;
     CurrentPageAccess access;
     access.GetCurrentPage = [] { return gEmptyBook; };
-    RegisterCurrentPageAccess(access);
+    ScopedHook<RegisterCurrentPageAccess, GetCurrentPageAccess> scopedPage(access);
     ClearError();
     EXPECT_EQ(CheckWorkfileAvailable(0), 0);
     EXPECT_EQ(CheckWorkfileAvailable(1), 1);
     EXPECT_EQ(ErrorCode(), kErrorNoDataPages);
     EXPECT_STREQ(ErrorEntryText(kErrorNoDataPages), "Workfile has no valid data pages");
     ClearError();
-    RegisterCurrentPageAccess(CurrentPageAccess());
     gEmptyBook = nullptr;
 }
 

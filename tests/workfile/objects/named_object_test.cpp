@@ -3,6 +3,7 @@
 // models and output redirection.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "core/objects/class_info.h"
@@ -13,6 +14,7 @@
 #include "core/objects/view_services.h"
 #include "core/text/command.h"
 #include "object_fixtures.h"
+#include "support/scoped_hook.h"
 
 namespace {
 
@@ -72,23 +74,26 @@ protected:
         services.MakeLabelView = MakeLabelView;
         services.GetPrintOutputSettings = GetPrintSettings;
         services.MakeModelFromText = MakeModel;
-        RegisterViewServicesAccess(services);
+        services_.emplace(services);
         ProgramObjectsAccess program;
         program.TypedCommandLine = TypedLine;
-        RegisterProgramObjectsAccess(program);
+        program_.emplace(program);
         ObjectWindowAccess windows;
         windows.SetStatusMessage = SetStatus;
-        RegisterObjectWindowAccess(windows);
+        windows_.emplace(windows);
         printSettings = PrintOutputSettings{};
         status.clear();
         labelViewMade = nullptr;
     }
     void TearDown() override {
-        RegisterViewServicesAccess(ViewServicesAccess{});
-        RegisterProgramObjectsAccess(ProgramObjectsAccess{});
-        RegisterObjectWindowAccess(ObjectWindowAccess{});
+        windows_.reset();
+        program_.reset();
+        services_.reset();
         PageTest::TearDown();
     }
+    std::optional<ScopedHook<RegisterViewServicesAccess, GetViewServicesAccess>> services_;
+    std::optional<ScopedHook<RegisterProgramObjectsAccess, GetProgramObjectsAccess>> program_;
+    std::optional<ScopedHook<RegisterObjectWindowAccess, GetObjectWindowAccess>> windows_;
 };
 
 TEST_F(NamedObjectTest, CommonWordsGiveTheirCodes) {
@@ -275,6 +280,7 @@ TEST_F(NamedObjectTest, RedirectionErrors) {
     const Case cases[] = {
         {3, "", kErrorNoSpoolName, ""},
         {3, "notspool", kErrorNotASpool, ""},
+        {3, "newspool", kErrorNotAvailableYet, "Printing to a spool object"},
         {1, "", kErrorMessageInSubject, "Must specify a text spool file from the print dialog."},
         {0, "", kErrorMessageInSubject, "Must specify a RTF spool file from the print dialog."},
     };

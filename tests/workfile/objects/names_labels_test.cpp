@@ -2,6 +2,7 @@
 // text form, lines and automatic history.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "core/objects/object_label.h"
@@ -9,6 +10,7 @@
 #include "core/objects/program_objects_access.h"
 #include "core/text/error_display.h"
 #include "object_fixtures.h"
+#include "support/scoped_hook.h"
 
 namespace {
 
@@ -87,16 +89,18 @@ protected:
         programRunning = false;
         ObjectWindowAccess windows;
         windows.AskQuestion = Ask;
-        RegisterObjectWindowAccess(windows);
+        windows_.emplace(windows);
         ProgramStateAccess program;
         program.IsProgramRunning = ProgramRuns;
-        RegisterProgramStateAccess(program);
+        program_.emplace(program);
     }
     void TearDown() override {
-        RegisterObjectWindowAccess(ObjectWindowAccess{});
-        RegisterProgramStateAccess(ProgramStateAccess{});
+        program_.reset();
+        windows_.reset();
         PageTest::TearDown();
     }
+    std::optional<ScopedHook<RegisterObjectWindowAccess, GetObjectWindowAccess>> windows_;
+    std::optional<ScopedHook<RegisterProgramStateAccess, GetProgramStateAccess>> program_;
 };
 
 TEST_F(StoreUnderNameTest, ReplacingAsksAndTheAnswerDecides) {
@@ -232,10 +236,11 @@ bool AutoLabelOff() { return false; }
 TEST_F(LabelTest, AutoLabelSettingOffAddsNoHistory) {
     LabelSettingsAccess settings;
     settings.AutoLabel = AutoLabelOff;
-    RegisterLabelSettingsAccess(settings);
     Valued object(kTypeSeries, "X");
-    object.RecordModification("X = 1", "");
-    RegisterLabelSettingsAccess(LabelSettingsAccess{});
+    {
+        ScopedHook<RegisterLabelSettingsAccess, GetLabelSettingsAccess> scopedSettings(settings);
+        object.RecordModification("X = 1", "");
+    }
     EXPECT_STREQ(object.LastHistoryLine().c_str(), "");
     store_->pageSample->SetFromText("1990 2000", 0, true);
     object.RecordModification("X = 2", nullptr);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -123,16 +124,18 @@ protected:
         store_ = book_->ActivePage();
         FormulaCompilerAccess compiler;
         compiler.Compile = CompileSum;
-        RegisterFormulaCompilerAccess(compiler);
+        compiler_.emplace(compiler);
     }
     void TearDown() override {
         ClearError();
         SetCurrentWorkfile(book_);
         delete book_;
         SetCurrentWorkfile(nullptr);
-        RegisterFormulaCompilerAccess(FormulaCompilerAccess{});
+        compiler_.reset();
         ClearError();
     }
+    // The fake formula compiler, registered from SetUp to TearDown.
+    std::optional<ScopedHook<RegisterFormulaCompilerAccess, GetFormulaCompilerAccess>> compiler_;
     // A new object named in the page.
     Valued* Named(int type, const char* name, double value = 0) {
         auto* made = new Valued(type);

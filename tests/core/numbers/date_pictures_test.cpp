@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/text/current_error.h"
-#include "output/table/date_pictures.h"
+#include "core/numbers/date_pictures.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The reader of date display pictures: the tokens of each class are found by
 // substring search in a fixed order, the picture must hold nothing else but
 // separators, and the layout is recognised from the tokens' order.
-#include "output/table/date_pictures.h"
+#include "core/numbers/date_pictures.h"
 
 #include <string>
 #include <vector>

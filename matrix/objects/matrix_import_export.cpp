@@ -1,0 +1,28 @@
+// The foreign-file reading and writing of matrix objects, and the start-up
+// registration of the numeric objects' hook of the core.
+#include "matrix/objects/matrix_import_export.h"
+
+#include "core/objects/type_codes.h"
+#include "core/text/current_error.h"
+#include "core/text/specification_services.h"
+#include "matrix/objects/matrix_objects.h"
+#include "matrix/objects/matrix_services.h"
+
+void MatrixImportExport(nvMatrix&, int, const char*, const char*) {
+    if (ErrorPending()) return;
+    SetError(kErrorNotForThisType);
+}
+
+void InstallMatrixObjectServices() {
+    NumericObjectCopyAccess copy;
+    copy.CopyToDoubles = CopyMatrixObjectToDoubles;
+    RegisterNumericObjectCopyAccess(copy);
+}
+
+void nvMatrix::ImportExport(int direction, const char* options, const char* arguments) {
+    MatrixImportExport(*this, direction, options, arguments);
+}
+
+void TriangularMatrix::ImportExport(int direction, const char* options, const char* arguments) {
+    MatrixImportExport(*this, direction, options, arguments);
+}
