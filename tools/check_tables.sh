@@ -46,11 +46,9 @@ check "\b25([0-3][0-9]{2}|4[01][0-9]|42[0-4])\b" \
 check "\bk[A-Za-z]*RecordType[[:space:]]*=[[:space:]]*[0-9]" \
   "record type as a local constant; use its name from core/files/record_types.def"
 
-# Estimation method codes compared with or given as a number. The equation
-# dialog still writes them and is left out until it is converted.
+# Estimation method codes compared with or given as a number.
 check "\b(coarseMethod|fineMethod)\b[[:space:]]*(==|!=|<=|>=|<|>|=)[[:space:]]*[1-9]" \
-  "raw estimation method code; use its name from estimation/equation/method_codes.def" \
-  "ui/equation_dialog"
+  "raw estimation method code; use its name from estimation/equation/method_codes.def"
 
 if [ "$bad" -ne 0 ]; then exit 1; fi
 echo "tables: no local constants or raw numbers of tabled kinds"

@@ -22,7 +22,7 @@ void CheckSpecification(Equation& equation) {
     const std::string specification = equation.specification;
     const std::string sample = equation.sampleText;
     const EquationOptions options = equation.options;
-    const std::string* extra = equation.coarseMethod == 5 ? equation.varianceSpecification.get()
+    const std::string* extra = equation.coarseMethod == kMethodArch ? equation.varianceSpecification.get()
                                                           : equation.instruments.get();
     const std::unique_ptr<std::string> instruments = extra ? std::make_unique<std::string>(*extra) : nullptr;
     equation.SetSpecAndCheck(equation.fineMethod, specification, &options, instruments.get(), &sample);
@@ -32,25 +32,25 @@ void CheckSpecification(Equation& equation) {
 
 std::vector<EqMethodEntry> EqMethodList(bool panelPage) {
     std::vector<EqMethodEntry> list = {
-        {1, panelPage ? "LS  -  Least Squares (LS and AR)" : "LS  -  Least Squares (NLS and ARMA)"},
-        {2, panelPage ? "TSLS  -  Two-Stage Least Squares (TSLS and AR)"
+        {kMethodLS, panelPage ? "LS  -  Least Squares (LS and AR)" : "LS  -  Least Squares (NLS and ARMA)"},
+        {kMethodTSLS, panelPage ? "TSLS  -  Two-Stage Least Squares (TSLS and AR)"
                       : "TSLS  -  Two-Stage Least Squares (TSNLS and ARMA)"},
-        {6, panelPage ? "GMM/DPD  -  Generalized Method of Moments / Dynamic Panel Data"
+        {kMethodGMM, panelPage ? "GMM/DPD  -  Generalized Method of Moments / Dynamic Panel Data"
                       : "GMM  -  Generalized Method of Moments"},
-        {5, "ARCH  -  Autoregressive Conditional Heteroskedasticity"},
-        {15, "BINARY  -  Binary Choice (Logit, Probit, Extreme Value)"},
-        {13, "ORDERED  -  Ordered Choice"},
-        {12, "CENSORED  -  Censored or Truncated Data (including Tobit)"},
-        {14, "COUNT  -  Integer Count Data"},
-        {16, "QREG  -  Quantile Regression (including LAD)"},
-        {17, "STEPLS  -  Stepwise Least Squares"},
+        {kMethodArch, "ARCH  -  Autoregressive Conditional Heteroskedasticity"},
+        {kMethodBinary, "BINARY  -  Binary Choice (Logit, Probit, Extreme Value)"},
+        {kMethodOrdered, "ORDERED  -  Ordered Choice"},
+        {kMethodCensored, "CENSORED  -  Censored or Truncated Data (including Tobit)"},
+        {kMethodCount, "COUNT  -  Integer Count Data"},
+        {kMethodQuantile, "QREG  -  Quantile Regression (including LAD)"},
+        {kMethodStepwise, "STEPLS  -  Stepwise Least Squares"},
     };
     if (panelPage) list.erase(list.begin() + 3);
     return list;
 }
 
 int FindMethodIndex(int coarse, bool panelPage) {
-    if (coarse == 3 || coarse == 4 || coarse == 26) coarse = 15;
+    if (coarse == kMethodLogit || coarse == kMethodProbit || coarse == kMethodExtreme) coarse = kMethodBinary;
     const std::vector<EqMethodEntry> list = EqMethodList(panelPage);
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].code == coarse) return static_cast<int>(i);
@@ -67,12 +67,12 @@ TPropertyPage* MakeSpecificationPage(TPropertySheet& sheet, Equation& equation, 
                                      bool panelPage) {
     if (panelPage) return new LSEstDialog(&sheet, equation, area);
     switch (equation.coarseMethod) {
-        case 2: return new TSLSEstDialog(&sheet, equation, area);
-        case 6: return new GMMEstDialog(&sheet, equation, area);
-        case 12: return new TobitEstDialog(&sheet, equation, area);
-        case 13: return new BinaryEstDialog(&sheet, equation, area, "EQ_SPEC_Ordered");
-        case 14: return new CountEstDialog(&sheet, equation, area);
-        case 15: return new BinaryEstDialog(&sheet, equation, area, "EQ_SPEC_Binary");
+        case kMethodTSLS: return new TSLSEstDialog(&sheet, equation, area);
+        case kMethodGMM: return new GMMEstDialog(&sheet, equation, area);
+        case kMethodCensored: return new TobitEstDialog(&sheet, equation, area);
+        case kMethodOrdered: return new BinaryEstDialog(&sheet, equation, area, "EQ_SPEC_Ordered");
+        case kMethodCount: return new CountEstDialog(&sheet, equation, area);
+        case kMethodBinary: return new BinaryEstDialog(&sheet, equation, area, "EQ_SPEC_Binary");
         default: return new LSEstDialog(&sheet, equation, area);
     }
 }
@@ -89,8 +89,8 @@ bool RunEquationEstimationDialog(Equation& equation) {
     while (!ErrorPending()) {
         const bool panelPage = equation.IsPanelPage();
         // ARCH is not estimated on a panel page; it opens as least squares.
-        if (panelPage && equation.coarseMethod == 5) equation.coarseMethod = equation.fineMethod = 1;
-        const bool withOptionsPage = !panelPage && (equation.coarseMethod == 1 || equation.coarseMethod == 2);
+        if (panelPage && equation.coarseMethod == kMethodArch) equation.coarseMethod = equation.fineMethod = kMethodLS;
+        const bool withOptionsPage = !panelPage && (equation.coarseMethod == kMethodLS || equation.coarseMethod == kMethodTSLS);
         int result = 0;
         {
             TPropertySheet sheet(ObjectWindowOf(&equation), "Equation Estimation");
@@ -106,7 +106,7 @@ bool RunEquationEstimationDialog(Equation& equation) {
             WriteOptionsFromDialog(equation, options, withOptionsPage);
             // The stepwise pages are not built: a stepwise equation keeps its
             // search as it was, every other method drops it.
-            if (equation.coarseMethod != 17) equation.ClearStepwise();
+            if (equation.coarseMethod != kMethodStepwise) equation.ClearStepwise();
             if (!ErrorPending()) CheckSpecification(equation);
             return true;
         }

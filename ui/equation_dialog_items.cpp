@@ -14,6 +14,7 @@
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "estimation/equation/equation.h"
+#include "estimation/equation/method_codes.h"
 
 namespace eq_dialog {
 
@@ -88,9 +89,9 @@ void ReadMethodOptionsForDialog(const Equation& equation) {
         }
         if (first == 'I') settings.censorIndicator = 1;
         else if (first == 'N' && KeyOf(item) == "NOEXINST") settings.includeLagged = 0;
-        else if (first == 'N' && coarse == 6) settings.gmmPrewhiten = 1;
+        else if (first == 'N' && coarse == kMethodGMM) settings.gmmPrewhiten = 1;
         else if (first == 'Q') settings.gmmQuadratic = 1;
-        else if (first == 'T' && coarse == 12) settings.truncated = 1;
+        else if (first == 'T' && coarse == kMethodCensored) settings.truncated = 1;
         else if (first == 'W') settings.gmmCrossSection = 1;
     }
 }
@@ -117,9 +118,9 @@ bool IsMethodItem(const std::string& item, int coarse) {
     const bool withValue = !ValueOf(item).empty();
     const char first = key.empty() ? '\0' : key[0];
     switch (coarse) {
-        case 6: return withValue ? first == 'B' : (first == 'W' || first == 'Q' || first == 'N');
-        case 12: return withValue ? (first == 'L' || first == 'R') : (first == 'I' || first == 'T');
-        case 14: return withValue && first == 'V';
+        case kMethodGMM: return withValue ? first == 'B' : (first == 'W' || first == 'Q' || first == 'N');
+        case kMethodCensored: return withValue ? (first == 'L' || first == 'R') : (first == 'I' || first == 'T');
+        case kMethodCount: return withValue && first == 'V';
         default: return false;
     }
 }
@@ -127,8 +128,8 @@ bool IsMethodItem(const std::string& item, int coarse) {
 // The method items, in their order.
 void WriteMethodOptions(int coarse, std::vector<std::string>& items) {
     const EqDialogSettings& settings = Settings();
-    if (settings.includeLagged == 0 && (coarse == 2 || coarse == 6)) items.push_back("NOEXINST");
-    if (coarse == 6) {
+    if (settings.includeLagged == 0 && (coarse == kMethodTSLS || coarse == kMethodGMM)) items.push_back("NOEXINST");
+    if (coarse == kMethodGMM) {
         if (settings.gmmCrossSection) {
             items.push_back("W");
         } else {
@@ -139,14 +140,14 @@ void WriteMethodOptions(int coarse, std::vector<std::string>& items) {
                 items.push_back("B=" + std::to_string(settings.gmmFixedBandwidth));
             if (settings.gmmPrewhiten) items.push_back("N");
         }
-    } else if (coarse == 12) {
+    } else if (coarse == kMethodCensored) {
         if (settings.censorLeft != "0" || !settings.censorRight.empty()) {
             if (!settings.censorLeft.empty()) items.push_back("L=" + settings.censorLeft);
             if (!settings.censorRight.empty()) items.push_back("R=" + settings.censorRight);
         }
         if (settings.censorIndicator) items.push_back("I");
         if (settings.truncated) items.push_back("T");
-    } else if (coarse == 14 && settings.countVariance != 1) {
+    } else if (coarse == kMethodCount && settings.countVariance != 1) {
         items.push_back("V=" + G12(settings.countVariance));
     }
 }
@@ -169,7 +170,7 @@ namespace eq_dialog {
 
 void WriteOptionsFromDialog(Equation& equation, const EqDialogOptions& record, bool pagesBuilt) {
     const int coarse = equation.coarseMethod;
-    if (coarse == 1 || coarse == 2 || coarse == 6) equation.fineMethod = coarse;
+    if (coarse == kMethodLS || coarse == kMethodTSLS || coarse == kMethodGMM) equation.fineMethod = coarse;
     std::vector<std::string> items;
     WriteMethodOptions(coarse, items);
     if (pagesBuilt) {
@@ -201,13 +202,13 @@ void EqDialogOptions::Load(const Equation& equation) {
             robust = 1;
             white = 1;
             neweyWest = 0;
-        } else if (key == "N" && equation.coarseMethod != 6) {
+        } else if (key == "N" && equation.coarseMethod != kMethodGMM) {
             robust = 1;
             neweyWest = 1;
             white = 0;
         }
     }
-    startingValues = equation.coarseMethod == 16 ? 4 : 0;
+    startingValues = equation.coarseMethod == kMethodQuantile ? 4 : 0;
     for (const std::string& item : equation.options.items) {
         if (KeyOf(item) != "S") continue;
         if (item.find('=') == std::string::npos) {

@@ -49,20 +49,24 @@ constexpr std::initializer_list<int> kCountGroup = {kEqPoissonRadio, kEqNegative
                                                     kEqNormalCountRadio, kEqNegativeBinomialQmlRadio};
 
 constexpr DistributionRow kDistributions[] = {
-    {15, {"Lo&git", "&Probit", "E&xtreme value"}, {3, 4, 26}},
-    {13, {"Lo&gistic", "&Normal", "E&xtreme value"}, {31, 30, 32}},
-    {12, {"Lo&gistic", "&Normal", "E&xtreme"}, {28, 27, 29}},
+    {kMethodBinary, {"Lo&git", "&Probit", "E&xtreme value"}, {kMethodLogit, kMethodProbit, kMethodExtreme}},
+    {kMethodOrdered,
+     {"Lo&gistic", "&Normal", "E&xtreme value"},
+     {kMethodOrderedLogit, kMethodOrderedProbit, kMethodOrderedExtreme}},
+    {kMethodCensored,
+     {"Lo&gistic", "&Normal", "E&xtreme"},
+     {kMethodCensoredLogistic, kMethodCensoredNormal, kMethodCensoredExtreme}},
 };
 
 // The count models' buttons and fine codes.
 constexpr struct {
     int id;
     int code;
-} kCountModels[] = {{kEqPoissonRadio, 33},
-                    {kEqNegativeBinomialRadio, 34},
-                    {kEqExponentialRadio, 35},
-                    {kEqNormalCountRadio, 36},
-                    {kEqNegativeBinomialQmlRadio, 37}};
+} kCountModels[] = {{kEqPoissonRadio, kMethodCountPoisson},
+                    {kEqNegativeBinomialRadio, kMethodCountNegativeBinomial},
+                    {kEqExponentialRadio, kMethodCountExponential},
+                    {kEqNormalCountRadio, kMethodCountNormal},
+                    {kEqNegativeBinomialQmlRadio, kMethodCountNegativeBinomialQml}};
 
 }  // namespace
 
@@ -108,8 +112,8 @@ void EqSpecPage::OnControlChanged(const DialogControl& control) {
     equation_.coarseMethod = FineToCoarseMethod(code);
     // Zero starting values are the default of quantile regression only.
     if (EqDialogOptions* options = area_.options) {
-        if (previous == 16 && equation_.coarseMethod != 16 && options->startingValues == 4) options->startingValues = 0;
-        if (previous != 16 && equation_.coarseMethod == 16 && options->startingValues == 0) options->startingValues = 4;
+        if (previous == kMethodQuantile && equation_.coarseMethod != kMethodQuantile && options->startingValues == 4) options->startingValues = 0;
+        if (previous != kMethodQuantile && equation_.coarseMethod == kMethodQuantile && options->startingValues == 0) options->startingValues = 4;
     }
     DoDataExchange(true);
     if (Sheet()) Sheet()->EndSheet(kEqMethodChanged);
@@ -263,7 +267,7 @@ TobitEstDialog::TobitEstDialog(TPropertySheet* sheet, Equation& equation, EqDial
 }
 
 TobitEstDialog::~TobitEstDialog() {
-    if (equation_.coarseMethod != 12) return;
+    if (equation_.coarseMethod != kMethodCensored) return;
     EqDialogSettings& settings = Settings();
     settings.censorIndicator = indicator_;
     settings.truncated = truncated_;
@@ -308,7 +312,7 @@ int CountEstDialog::OnInitDialog() {
 }
 
 CountEstDialog::~CountEstDialog() {
-    if (!IsInitialised() || equation_.coarseMethod != 14) return;
+    if (!IsInitialised() || equation_.coarseMethod != kMethodCount) return;
     const int checked = CheckedRadio(*this, kCountGroup);
     for (const auto& model : kCountModels)
         if (model.id == checked) equation_.fineMethod = model.code;

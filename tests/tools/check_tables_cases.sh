@@ -42,6 +42,6 @@ core/planted/c.h|constexpr int kTableRecordType = 57;|fail
 core/planted/c.h|constexpr int kRecordHeaderBytes = 18;|pass
 core/planted/d.cpp|    if (eq.coarseMethod == 5) return;|fail
 core/planted/d.cpp|    fineMethod = coarseMethod = 0;|pass
-ui/equation_dialog.cpp|    if (equation.coarseMethod == 5) return;|pass
+ui/equation_dialog.cpp|    if (equation.coarseMethod == 5) return;|fail
 EOF
 exit $failures
