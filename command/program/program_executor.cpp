@@ -23,6 +23,7 @@
 #include "core/objects/nobject.h"
 #include "core/objects/object_names.h"
 #include "core/objects/program_objects_access.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
 #include "data/lists/var_list.h"
@@ -151,7 +152,7 @@ void ProgramExecutor::Classify(ProgramLineRecord& record, const vstring& text) {
         target.Trim();
         target.MakeUpperAll();
         nobject* found = !target.IsEmpty() && GetCurrentPage() && !ErrorPending() ? FindPageObject(target.c_str(), 0) : nullptr;
-        if (found && ((found->IsSeries() && !head.parenthesised) || (found->GetTypeCode() == 38 && head.parenthesised))) {
+        if (found && ((found->IsSeries() && !head.parenthesised) || (found->GetTypeCode() == kTypeGroup && head.parenthesised))) {
             record.type = ProgramLineRecord::kCommand;
             record.prefix = ProgramLineRecord::kGenr;
             record.tree.reset();

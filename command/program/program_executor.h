@@ -31,10 +31,13 @@ enum FlowKind : int {
     kStepGotoSub = 9,
     kStepIf = 10,
     kStepNext = 11,
+    // REPEAT and UNTIL have names for messages; no statement makes them yet.
+    kStepRepeat = 12,
     kStepReturn = 13,
     kStepStop = 14,
     kStepForString = 15,
     kStepSubroutine = 16,
+    kStepUntil = 17,
     kStepWend = 18,
     kStepWhile = 19,
     // A line "name:" that GOTO jumps to; running it does nothing.

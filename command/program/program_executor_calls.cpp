@@ -14,6 +14,7 @@
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
 #include "core/objects/object_names.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "data/lists/var_list.h"
 
@@ -143,7 +144,7 @@ void ProgramExecutor::Call(ProgramLineRecord& record) {
             // A scalar object given for a "!" parameter takes the value the
             // subroutine leaves in it.
             nobject* found = FindPageObject(argument.c_str(), 0);
-            if (found && found->GetTypeCode() == 35) frame.passedBack.emplace_back(parameter, argument);
+            if (found && found->GetTypeCode() == kTypeScalar) frame.passedBack.emplace_back(parameter, argument);
         }
         bound.push_back(std::move(value));
     }
@@ -184,7 +185,7 @@ bool ProgramExecutor::BindObjectParameter(CallScope& scope, const vstring& typeW
     if (!GetCurrentPage()) return true;
     if (!scope.AddParameterAlias(parameter, target, true)) return false;
     // A group brings its members under their own names.
-    if (auto* group = dynamic_cast<var_list*>(target); group && target->GetTypeCode() == 38) {
+    if (auto* group = dynamic_cast<var_list*>(target); group && target->GetTypeCode() == kTypeGroup) {
         for (int member = 0; member < group->Count(); ++member) {
             nobject* series = group->GetMember(member);
             if (series && series->HasName() && !scope.AddParameterAlias(vstring(series->GetNameChars()), series, false))

@@ -28,12 +28,12 @@ const char* FlowKindName(int kind) {
         case kStepGotoSub: return "Goto (sub)";
         case kStepIf: return "If";
         case kStepNext: return "Next";
-        case 12: return "Repeat";
+        case kStepRepeat: return "Repeat";
         case kStepReturn: return "Return";
         case kStepStop: return "Stop";
         case kStepForString: return "For (string)";
         case kStepSubroutine: return "Subroutine";
-        case 17: return "Until";
+        case kStepUntil: return "Until";
         case kStepWend: return "Wend";
         case kStepWhile: return "While";
         case kStepLabel: return "Label";
