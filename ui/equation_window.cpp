@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kViewResults = 1;
-
 TNOBWindow* MakeEquationWindow(nobject* object, workbook* book) {
     auto* equation = dynamic_cast<Equation*>(object);
     if (!equation) return new TNOBWindow(object, book, 0);
@@ -55,7 +53,7 @@ TSubWindow* TEquationWindow::ShowViewCode(int code, int keepOptions) {
 void TEquationWindow::Estimate() {
     if (!equation_ || ErrorPending()) return;
     equation_->EstimateInteractive();
-    if (!ErrorPending()) ShowViewCode(kViewResults, 0);
+    if (!ErrorPending()) ShowViewCode(kEquationViewResults, 0);
     UpdateStaleWindows(0);
     if (ErrorPending()) ShowError();
 }

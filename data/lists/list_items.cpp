@@ -130,7 +130,7 @@ int FindRangeWord(const std::string& argument) {
     return -1;
 }
 
-nobject* PageConstantC() { return FindPageObject("C", 43); }
+nobject* PageConstantC() { return FindPageObject("C", kTypeCoef); }
 
 bool IsSeriesLikeObject(nobject* candidate) {
     int type = candidate->GetTypeCode();

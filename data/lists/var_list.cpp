@@ -26,7 +26,7 @@ vstring& Temporary(const char* chars) {
 }
 
 // The page's coefficient vector C (null when the page has none).
-nobject* PageCoefficientC() { return FindPageObject("C", 43); }
+nobject* PageCoefficientC() { return FindPageObject("C", kTypeCoef); }
 
 }  // namespace
 
@@ -207,7 +207,7 @@ int var_list::FindConstant() const {
 }
 
 int var_list::ContainsResid(bool report) {
-    nobject* resid = FindPageObject("RESID", 44);
+    nobject* resid = FindPageObject("RESID", kTypeSeries);
     if (!resid || !HasMember(resid)) return 0;
     if (report && !ErrorPending())
         SetError(kErrorResidNotAllowed);

@@ -17,6 +17,7 @@
 #include "core/objects/option_list.h"
 #include "core/objects/program_objects_access.h"
 #include "core/objects/text_object.h"
+#include "core/objects/type_codes.h"
 #include "core/objects/view_services.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
@@ -34,7 +35,9 @@ int orientationOverride = 0;
 
 // Type codes of the objects whose frozen form is their specification text:
 // models, systems, state-space and likelihood objects.
-bool FreezesAsText(int typeCode) { return typeCode == 8 || typeCode == 9 || typeCode == 13 || typeCode == 14; }
+bool FreezesAsText(int typeCode) {
+    return typeCode == kTypeModel || typeCode == kTypeSystem || typeCode == kTypeSspace || typeCode == kTypeLogl;
+}
 
 void RepaintStaleWindows() {
     if (GetObjectWindowAccess().RepaintStaleWindows) GetObjectWindowAccess().RepaintStaleWindows();
