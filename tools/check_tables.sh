@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when library code spells a number of a tabled kind as a literal
 # instead of taking its name from the kind's .def table: a local constant of
-# an object type code or of a record type, a formula opcode number, a method
+# an object type code, a record type or a view code, an object type code
+# compared with or passed as a number, a formula opcode number, a method
 # code compared with a number.
 # Each finding is named by file and line.
 set -u
@@ -34,6 +35,11 @@ rows="$rows|AlphaSeries|TextValue"
 check "\bk(Type(Code)?($rows)|($rows)Type(Code)?)[[:space:]]*=[[:space:]]*[0-9]" \
   "object type code as a local constant; use its name from core/objects/type_codes.def"
 
+# Object type codes compared with a number, or given as a number to the
+# lookups by name and type (0, any type, stays a number).
+check "GetTypeCode\(\)[[:space:]]*(==|!=)[[:space:]]*[0-9]|\bFind(PageObject|ObjectIn)\(.*,[[:space:]]*[1-9][0-9]*\)" \
+  "raw object type code; use its name from core/objects/type_codes.def"
+
 # Formula opcodes 25000 to 25424: only their table and the header that
 # expands it (with the token numbers and arity bounds that have no row)
 # write them.
@@ -49,6 +55,17 @@ check "\bk[A-Za-z]*RecordType[[:space:]]*=[[:space:]]*[0-9]" \
 # Estimation method codes compared with or given as a number.
 check "\b(coarseMethod|fineMethod)\b[[:space:]]*(==|!=|<=|>=|<|>|=)[[:space:]]*[1-9]" \
   "raw estimation method code; use its name from estimation/equation/method_codes.def"
+
+# View codes of the objects whose views have a table: a constant named
+# after a row (kViewResults, kSheetView ...) that holds a number of its own.
+views=$( {
+  sed -nE 's/^EQUATION_VIEW\([0-9]+, kEquationView([A-Za-z]+)\).*/\1/p' estimation/equation/equation_views.def
+  sed -nE 's/^MATRIX_VIEW\([0-9]+, kMatrixView([A-Za-z]+)[,)].*/\1/p' matrix/objects/matrix_views.def
+  sed -nE 's/^ALPHA_VIEW\([0-9]+, kAlphaView([A-Za-z]+)\).*/\1/p' data/series/alpha_views.def
+} 2>/dev/null | sort -u | paste -sd'|')
+[ -n "$views" ] || { echo "check_tables: no rows read from the view tables"; exit 2; }
+check "\bk(View($views)|($views)View)[[:space:]]*=[[:space:]]*[0-9]" \
+  "view code as a local constant; use its name from the object's view table (equation_views.def, matrix_views.def, alpha_views.def)"
 
 if [ "$bad" -ne 0 ]; then exit 1; fi
 echo "tables: no local constants or raw numbers of tabled kinds"

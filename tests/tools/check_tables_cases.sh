@@ -7,8 +7,12 @@ set -u
 top=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-mkdir -p "$scratch/core/objects" "$scratch/expr/eval"
+mkdir -p "$scratch/core/objects" "$scratch/expr/eval" "$scratch/estimation/equation" "$scratch/matrix/objects" \
+  "$scratch/data/series"
 cp "$top/core/objects/type_codes.def" "$scratch/core/objects/"
+cp "$top/estimation/equation/equation_views.def" "$scratch/estimation/equation/"
+cp "$top/matrix/objects/matrix_views.def" "$scratch/matrix/objects/"
+cp "$top/data/series/alpha_views.def" "$scratch/data/series/"
 
 failures=0
 # file | line | expected: "fail" or "pass"
@@ -33,6 +37,10 @@ core/planted/a.cpp|constexpr int kTypeCodeGroup = 38;|fail
 core/planted/a.cpp|constexpr int kAlphaSeriesType = 15;|fail
 core/planted/a.cpp|constexpr int kLineGraphType = 16;|pass
 core/planted/a.cpp|constexpr int kTypeCombo = 6001;|pass
+core/planted/a.cpp|    if (found && found->GetTypeCode() == 38) return;|fail
+core/planted/a.cpp|nobject* c = FindPageObject("C", 43);|fail
+core/planted/a.cpp|nobject* any = FindPageObject(name.c_str(), 0);|pass
+core/planted/a.cpp|    if (typeCode != 0 && candidate->GetTypeCode() != typeCode) continue;|pass
 expr/planted/b.cpp|    case 25243: return m;|fail
 expr/planted/b.cpp|    if (op >= 25000 && op <= OP_END) return 1;|fail
 expr/planted/b.cpp|constexpr int kWholeText = 65520;|pass
@@ -43,5 +51,8 @@ core/planted/c.h|constexpr int kRecordHeaderBytes = 18;|pass
 core/planted/d.cpp|    if (eq.coarseMethod == 5) return;|fail
 core/planted/d.cpp|    fineMethod = coarseMethod = 0;|pass
 ui/equation_dialog.cpp|    if (equation.coarseMethod == 5) return;|fail
+ui/planted.cpp|constexpr int kViewResults = 1;|fail
+ui/planted.cpp|constexpr int kSheetView = 0;|fail
+ui/planted.cpp|constexpr int kViewGridLines = 9;|pass
 EOF
 exit $failures
