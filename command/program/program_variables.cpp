@@ -186,7 +186,7 @@ int ProgramVariables::ClassifyVariableName(ProgramVariable& record) {
     } else {
         kind = DeclaredTypeOfName(name);
     }
-    if (record.kind == 0 || record.kind == kKindUndecidedName || record.kind >= 1400) record.kind = kind;
+    if (record.kind == 0 || record.kind == kKindUndecidedName || record.kind >= kKindControlVariable) record.kind = kind;
     return kind;
 }
 
