@@ -112,8 +112,10 @@ void EqSpecPage::OnControlChanged(const DialogControl& control) {
     equation_.coarseMethod = FineToCoarseMethod(code);
     // Zero starting values are the default of quantile regression only.
     if (EqDialogOptions* options = area_.options) {
-        if (previous == kMethodQuantile && equation_.coarseMethod != kMethodQuantile && options->startingValues == 4) options->startingValues = 0;
-        if (previous != kMethodQuantile && equation_.coarseMethod == kMethodQuantile && options->startingValues == 0) options->startingValues = 4;
+        const bool wasQuantile = previous == kMethodQuantile;
+        const bool isQuantile = equation_.coarseMethod == kMethodQuantile;
+        if (wasQuantile && !isQuantile && options->startingValues == 4) options->startingValues = 0;
+        if (!wasQuantile && isQuantile && options->startingValues == 0) options->startingValues = 4;
     }
     DoDataExchange(true);
     if (Sheet()) Sheet()->EndSheet(kEqMethodChanged);
