@@ -41,9 +41,15 @@ function(ostrel_add_test_executable name folder)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   # No test may touch the user's own home: every one gets the build's.
   set(test_home ${CMAKE_BINARY_DIR}/test-home)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT
-                       "OPENBLAS_NUM_THREADS=1;HOME=${test_home};XDG_CONFIG_HOME=${test_home}/.config")
+  set(test_environment "OPENBLAS_NUM_THREADS=1;HOME=${test_home};XDG_CONFIG_HOME=${test_home}/.config")
+  if(OSTREL_SANITIZE)
+    # Instrumented start-up is dear: one CTest test per executable, which
+    # runs each suite in a process of its own.
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tools/run_test_suites.sh $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${test_environment}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${test_environment}")
+  endif()
 endfunction()
 
 # Every executable target declared in a folder and the folders below it.

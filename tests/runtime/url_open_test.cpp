@@ -22,9 +22,12 @@ class UrlOpenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         StartOstrel(OstrelStartOptions{});
-        ClearError();
+        // The counts below are of this test's workbooks alone, whatever a
+        // test run before it in the same process left open.
+        CloseAll();
     }
-    void TearDown() override {
+    void TearDown() override { CloseAll(); }
+    static void CloseAll() {
         while (OpenWorkbookCount() > 0) ExecuteCommandWindowLine(vstring("wfclose"));
         ClearError();
     }
