@@ -3,6 +3,7 @@
 // separators, and the layout is recognised from the tokens' order.
 #include "core/numbers/date_pictures.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ struct Token {
     bool Is(const char* t) const { return Found() && text == t; }
 };
 
-Token FindToken(const std::string& picture, const std::vector<const char*>& list) {
+Token FindToken(const std::string& picture, std::span<const char* const> list) {
     for (const char* entry : list) {
         const size_t at = picture.find(entry);
         if (at != std::string::npos) return Token{entry, at};
@@ -26,15 +27,15 @@ Token FindToken(const std::string& picture, const std::vector<const char*>& list
     return Token{};
 }
 
-const std::vector<const char*> kMonth = {"mm", "MM", "Month", "Mon"};
-const std::vector<const char*> kDay = {"dd", "DD"};
-const std::vector<const char*> kYear = {"yyyy", "YYYY", "yy", "YY"};
-const std::vector<const char*> kHour = {"HH", "hh", "hm"};
-const std::vector<const char*> kMinute = {"MI", "mi"};
-const std::vector<const char*> kSecond = {"SS", "ss"};
-const std::vector<const char*> kFraction = {"SSS", "sss"};
-const std::vector<const char*> kPeriod = {"[S]S", "S", "[Q]Q", "[q]Q", "[q]q", "Q", "q",
-                                          "[M]MM", "[m]MM", "MM", "Mon", "WF", "wf"};
+constexpr const char* kMonth[] = {"mm", "MM", "Month", "Mon"};
+constexpr const char* kDay[] = {"dd", "DD"};
+constexpr const char* kYear[] = {"yyyy", "YYYY", "yy", "YY"};
+constexpr const char* kHour[] = {"HH", "hh", "hm"};
+constexpr const char* kMinute[] = {"MI", "mi"};
+constexpr const char* kSecond[] = {"SS", "ss"};
+constexpr const char* kFraction[] = {"SSS", "sss"};
+constexpr const char* kPeriod[] = {"[S]S", "S", "[Q]Q", "[q]Q", "[q]q", "Q", "q",
+                                   "[M]MM", "[m]MM", "MM", "Mon", "WF", "wf"};
 
 struct Tokens {
     Token month, day, year, hour, minute, second, fraction, period;
