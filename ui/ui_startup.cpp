@@ -38,6 +38,7 @@ void StartUi(DialogMode mode) {
     RegisterTimers();
     StartWindowKit(mode);
     RegisterWindowKitSettingsFromStore();
+    RegisterShellHooks();
     RegisterMatrixWindowServices();
     RegisterEquationWindowServices();
     RegisterTableMeasureServices();
