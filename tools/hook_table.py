@@ -29,10 +29,7 @@ SKIPPED_FOLDERS = {"tests", "bench", "fuzz", "tools", "examples", "cmake", "app"
 AWAITING_PROVIDER = {
     "DatabaseLinkAccess", "DatabaseRegistryAccess",
     "ForeignFormatAccess", "GraphAttributesAccess",
-    "GraphSettingsAccess", "MatrixViewAccess.ViewCovarianceAnalysis",
-    "MatrixViewAccess.ShowPrincipalComponents", "MatrixViewAccess.ViewEigenDecomposition",
-    "MatrixViewAccess.ViewCovarianceOrCorrelation", "MatrixViewAccess.CreateGraphViewFromCommand",
-    "MatrixViewAccess.GraphFromAttributes", "MatrixViewAccess.CreateObjectViewGraph",
+    "GraphSettingsAccess",
     "NobWindowObjectAccess", "SpecificationServices",
     "TextPrintAccess", "ViewServicesAccess.MakeModelFromText",
 }
