@@ -29,7 +29,6 @@ SKIPPED_FOLDERS = {"tests", "bench", "fuzz", "tools", "examples", "cmake", "app"
 AWAITING_PROVIDER = {
     "DatabaseLinkAccess", "DatabaseRegistryAccess",
     "ForeignFormatAccess", "GraphAttributesAccess",
-    "GraphSettingsAccess",
     "NobWindowObjectAccess", "SpecificationServices",
     "TextPrintAccess", "ViewServicesAccess.MakeModelFromText",
 }
