@@ -30,7 +30,7 @@ AWAITING_PROVIDER = {
     "DatabaseLinkAccess", "DatabaseRegistryAccess",
     "ForeignFormatAccess", "GraphAttributesAccess",
     "NobWindowObjectAccess", "SpecificationServices",
-    "TextPrintAccess", "ViewServicesAccess.MakeModelFromText",
+    "TextPrintAccess",
 }
 
 REGISTER = re.compile(r"^void (Register\w+)\(const (\w+)& \w+\);", re.M)
