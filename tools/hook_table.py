@@ -29,7 +29,7 @@ SKIPPED_FOLDERS = {"tests", "bench", "fuzz", "tools", "examples", "cmake", "app"
 AWAITING_PROVIDER = {
     "DatabaseLinkAccess", "DatabaseRegistryAccess",
     "ForeignFormatAccess", "GraphAttributesAccess",
-    "NobWindowObjectAccess", "SpecificationServices",
+    "SpecificationServices",
     "TextPrintAccess",
 }
 
