@@ -27,15 +27,10 @@ SKIPPED_FOLDERS = {"tests", "bench", "fuzz", "tools", "examples", "cmake", "app"
 # out of the table until their provider lands or they are deleted. The list
 # only shrinks; a new hook lands with its provider.
 AWAITING_PROVIDER = {
-    "CellFormatDefaultsAccess", "DatabaseLinkAccess", "DatabaseRegistryAccess",
-    "FilePromptAccess.PromptForFileName", "ForeignFormatAccess", "GraphAttributesAccess",
-    "GraphSettingsAccess", "MatrixViewAccess.ViewCovarianceAnalysis",
-    "MatrixViewAccess.ShowPrincipalComponents", "MatrixViewAccess.ViewEigenDecomposition",
-    "MatrixViewAccess.ViewCovarianceOrCorrelation", "MatrixViewAccess.CreateGraphViewFromCommand",
-    "MatrixViewAccess.GraphFromAttributes", "MatrixViewAccess.CreateObjectViewGraph",
-    "NobWindowObjectAccess", "ObjectFilterDialogAccess", "ObjectWindowAccess.PageRangeChanged",
-    "ProgramObjectsAccess.TypedCommandLine", "ShellSettingsAccess", "SpecificationServices",
-    "TextPrintAccess", "ViewServicesAccess.MakeLabelView", "ViewServicesAccess.MakeModelFromText",
+    "DatabaseLinkAccess", "DatabaseRegistryAccess",
+    "ForeignFormatAccess", "GraphAttributesAccess",
+    "SpecificationServices",
+    "TextPrintAccess",
 }
 
 REGISTER = re.compile(r"^void (Register\w+)\(const (\w+)& \w+\);", re.M)

@@ -59,6 +59,24 @@ std::string Capitalised(const std::string& word) {
 void RegisterNobWindowObjectAccess(const NobWindowObjectAccess& access) { objectAccess = access; }
 const NobWindowObjectAccess& GetNobWindowObjectAccess() { return objectAccess; }
 
+void RegisterObjectWindowDefaults() {
+    NobWindowObjectAccess access;
+    access.OpenView = [](nobject* object, int code, bool) -> viewObject* {
+        if (auto* view = dynamic_cast<viewObject*>(object)) return view;
+        return object ? object->OpenView(code, 1) : nullptr;
+    };
+    access.ClosesSilently = [](nobject*) { return false; };
+    access.Rename = [](nobject* object, const char* name) { object->SetNameText(name); };
+    access.DisplayName = [](nobject*) { return ""; };
+    access.SetDisplayName = [](nobject*, const char*) {};
+    access.SuggestName = [](int) { return "UNTITLED"; };
+    // There is no database to store an object in yet.
+    access.StoreInDatabase = [](nobject*) {
+        SetErrorWithChars(kErrorNotAvailableYet, "Storing in a database", nullptr);
+    };
+    RegisterNobWindowObjectAccess(access);
+}
+
 ObjectClassWindowSettings& ClassWindowSettings(int typeCode) {
     static std::map<int, ObjectClassWindowSettings> settings;
     return settings[typeCode];

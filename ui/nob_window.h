@@ -37,6 +37,9 @@ struct NobWindowObjectAccess {
 };
 void RegisterNobWindowObjectAccess(const NobWindowObjectAccess& access);
 const NobWindowObjectAccess& GetNobWindowObjectAccess();
+// Registers the defaults above whole (StartUi); storing in a database is
+// error 9800, "not available yet".
+void RegisterObjectWindowDefaults();
 
 // Per type of object: ask before deleting untitled objects, keep only one
 // untitled window, and the type's current untitled window.

@@ -1,9 +1,11 @@
 // The window kit's side of the object layer's window services (destroying,
 // showing and refreshing object windows, status messages and questions) and
-// of the file utilities' overwrite question.
+// of the file utilities' overwrite question and file dialog.
 #include "command/commands/object_routing.h"
 #include "core/files/file_prompt_access.h"
 #include "core/objects/program_objects_access.h"
+#include "core/text/current_error.h"
+#include "core/text/error_codes.h"
 #include "ui/base_window.h"
 #include "ui/message_box.h"
 #include "ui/nob_window.h"
@@ -35,6 +37,21 @@ int AskQuestion(const char* templateName, const char* text) { return ShowMsgDial
 
 int AskFileQuestion(const char* templateName, const char* text, int) { return ShowMsgDialog(templateName, text, 0, 0); }
 
+int PromptForFileName(int, const char*, int, char* path, int size, int* choiceKind) {
+    if (path && size > 0) path[0] = '\0';
+    if (choiceKind) *choiceKind = 0;
+    SetErrorWithChars(kErrorNotAvailableYet, "The file dialog", nullptr);
+    return 0;
+}
+
+// Every object window shows data of the old range: each is refreshed on the
+// next walk over stale windows.
+void PageRangeChanged(viewObject*, const nobject&) {
+    WindowRegistry& registry = TheWindowRegistry();
+    registry.Collect(nullptr, 1);
+    for (int index = 0; index < registry.Count(); ++index) registry.At(index)->MarkOutOfDate();
+}
+
 }  // namespace
 
 void RegisterObjectWindowServices() {
@@ -43,6 +60,7 @@ void RegisterObjectWindowServices() {
     access.ShowWindow = ShowWindow;
     access.RefreshWindow = RefreshWindow;
     access.RepaintStaleWindows = RepaintStaleWindows;
+    access.PageRangeChanged = PageRangeChanged;
     access.SetStatusMessage = SetStatusMessage;
     access.AskQuestion = AskQuestion;
     RegisterObjectWindowAccess(access);
@@ -51,6 +69,7 @@ void RegisterObjectWindowServices() {
     // with the desktop front end.
     FilePromptAccess files;
     files.ShowMsgDialog = AskFileQuestion;
+    files.PromptForFileName = PromptForFileName;
     RegisterFilePromptAccess(files);
 
     // Object commands open and find object windows here.

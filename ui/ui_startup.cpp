@@ -8,6 +8,7 @@
 #include "ui/command_dialogs.h"
 #include "ui/equation_window.h"
 #include "ui/matrix_object_window.h"
+#include "ui/nob_window.h"
 #include "ui/page_create_dialog.h"
 #include "ui/shell_services.h"
 #include "ui/wf_save_dialog.h"
@@ -38,6 +39,8 @@ void StartUi(DialogMode mode) {
     RegisterTimers();
     StartWindowKit(mode);
     RegisterWindowKitSettingsFromStore();
+    RegisterShellHooks();
+    RegisterObjectWindowDefaults();
     RegisterMatrixWindowServices();
     RegisterEquationWindowServices();
     RegisterTableMeasureServices();

@@ -15,3 +15,8 @@ void RegisterTableMeasureServices();
 // Gives the output commands (SHOW, EDIT) the kit's object windows (called by
 // StartUi).
 void RegisterOutputWindowServices();
+
+// Gives the settings store the terminal shell (no main frame), the tables
+// their default cell format and the object filter its dialog (called by
+// StartUi).
+void RegisterShellHooks();

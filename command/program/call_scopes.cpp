@@ -275,5 +275,8 @@ void RegisterProgramObjects() {
             for (CallScope* scope : executor->CallScopes()) scope->Retarget(deleted, nullptr);
         return 0;
     };
+    // The executor keeps no copy of the line as typed: display names and
+    // labels take the argument text as the command received it.
+    access.TypedCommandLine = []() -> const char* { return nullptr; };
     RegisterProgramObjectsAccess(access);
 }

@@ -306,7 +306,9 @@ public:
     int MemberToken(const char* word);
     int CloseWindow();
     void ShowWindow(TBaseWindow* window, int flag);
-    // Makes a model from an estimated object and stores it under the name.
+    // Makes a model from an estimated object and stores it under the name;
+    // models are not available yet (error 9800). Objects that cannot make
+    // one give null without an error.
     nobject* MakeModel(const char* modelName);
 
     // --- type texts (temporaries) --------------------------------------------------

@@ -354,32 +354,9 @@ nobject* nobject::MakeGraph(int, const vstring&) { return nullptr; }
 
 // --- models ----------------------------------------------------------------------------------
 
-nobject* nobject::MakeModel(const char* modelName) {
+nobject* nobject::MakeModel(const char*) {
     if (ErrorPending() || !CanMakeModel()) return nullptr;
-    vstring text;
-    if (HasName()) {
-        text.AssignChar(':');
-        text.AppendChars(GetNameChars());
-    } else if (vstring* specification = GetSpecificationText()) {
-        text.Assign(*specification);
-        delete specification;
-    }
-    const ViewServicesAccess& services = GetViewServicesAccess();
-    nobject* model = services.MakeModelFromText ? services.MakeModelFromText(text.c_str()) : nullptr;
-    if (!model) return nullptr;
-    if (modelName && *modelName) {
-        model->StoreUnderName(modelName, IsProgramRunning(), true, this);
-        if (ErrorPending()) {
-            ShowError();
-            if (ErrorPending()) {
-                delete model;
-                return nullptr;
-            }
-        }
-    } else if (ErrorPending()) {
-        delete model;
-        return nullptr;
-    }
-    if (!IsProgramRunning() || !model->HasName()) model->ShowWindow(nullptr, 1);
-    return model;
+    // Models have no layer yet.
+    SetErrorWithChars(kErrorNotAvailableYet, "Models", nullptr);
+    return nullptr;
 }

@@ -1,7 +1,6 @@
-// The services of the output, estimation-test and model layers that the
+// The services of the output and estimation-test layers that the
 // named-object interface calls: the label view, the graph of estimation
-// results, the model made from an object, the frozen copy's spool and the
-// print dialog's output choices. Without them there is no such view or
+// results, the frozen copy's spool and the print dialog's output choices. Without them there is no such view or
 // object: the defaults answer null, and output goes to the printer.
 #pragma once
 
@@ -25,8 +24,6 @@ struct PrintOutputSettings {
 struct ViewServicesAccess {
     // The label view of an object (a table of its label lines).
     viewObject* (*MakeLabelView)(nobject* object) = nullptr;
-    // A new model holding the text's lines.
-    nobject* (*MakeModelFromText)(const char* text) = nullptr;
     // The print dialog's current choices.
     void (*GetPrintOutputSettings)(PrintOutputSettings& settings) = nullptr;
     // Writes a view to a text (destination 1) or RTF (0) spool file; 1 when

@@ -123,7 +123,6 @@ private:
     int recentCursor_ = 0;
     DBRegistryEntry defaultDatabase_;
     FontRecord fonts_[5];
-    bool templatesWritten_ = false;
 };
 
 // The process's one store.

@@ -1,8 +1,7 @@
 // Hooks through which the settings store reaches the layers above the core
 // that hold parts of the user's settings: the database registry, the window
 // framework (fonts, print settings, the main frame and the status bar) and
-// the graph layer (graph defaults and templates), and the default cell
-// format of tables. Each is registered at start-up; without one the store
+// the default cell format of tables. Each is registered at start-up; without one the store
 // keeps its own values and does nothing further.
 #pragma once
 
@@ -64,17 +63,6 @@ struct ShellSettingsAccess {
 };
 void RegisterShellSettingsAccess(const ShellSettingsAccess& access);
 const ShellSettingsAccess& GetShellSettingsAccess();
-
-struct GraphSettingsAccess {
-    void (*ResetDefaultGraphFont)() = nullptr;
-    // Reads the graph defaults file (a workfile whose first graph holds the
-    // default attributes); errors are left pending for the store to clear.
-    void (*LoadGraphDefaultsFile)(const char* path) = nullptr;
-    // Builds predefined template index (0 to 7) and saves it to the path.
-    void (*WritePredefinedTemplate)(int index, const char* path) = nullptr;
-};
-void RegisterGraphSettingsAccess(const GraphSettingsAccess& access);
-const GraphSettingsAccess& GetGraphSettingsAccess();
 
 // The global default cell format of tables: its first display format word
 // and its two justification bytes (high, low).

@@ -30,7 +30,6 @@ void ProgramSettings::LoadFonts() {
     fonts_[kFontPrinter] = FontRecord();
     fonts_[kFontPrinter].height = 10;
     for (int kind : {kFontEditor, kFontWorkfile, kFontTable}) fonts_[kind] = FontRecord();
-    if (GetGraphSettingsAccess().ResetDefaultGraphFont) GetGraphSettingsAccess().ResetDefaultGraphFont();
 
     struct FontKeys {
         int kind, section, height, weight, italic, face;
@@ -151,24 +150,10 @@ void ProgramSettings::LoadGraphDefaults() {
                                  kKeyGraphSaveDlg,  kKeyGraphSaveBBox, kKeyGraphSaveUnits};
     static const int kDefaults[6] = {1, 1, 1, 1, 1, 0};
     for (int index = 0; index < 6; ++index) options_[kKeys[index]] = ReadInt(kSectionOptions, kKeys[index], kDefaults[index]);
-    auto load = GetGraphSettingsAccess().LoadGraphDefaultsFile;
-    if (!load || ErrorPending()) return;
-    vstring path(settingsDirectory_);
-    path.AppendChars("/Graph60.ini");
-    if (FileExists(path)) load(path.c_str());
-    ClearError();
+    // The graph defaults file waits for the graph layer, which reads it.
 }
 
 void ProgramSettings::WritePredefinedTemplates() {
-    auto write = GetGraphSettingsAccess().WritePredefinedTemplate;
-    for (int index = 0; index < kPredefinedTemplateCount; ++index) {
-        vstring path(settingsDirectory_);
-        path.AppendChars("/");
-        path.AppendChars(kTemplateNames[index]);
-        path.AppendChars("T.in6");
-        if (templatesWritten_ && FileExists(path)) continue;
-        if (write) write(index, path.c_str());
-        if (ErrorPending()) ShowError();
-    }
-    templatesWritten_ = true;
+    // The templates are graphs: without the graph layer none can be built.
+    SetErrorWithChars(kErrorNotAvailableYet, "Graph templates", nullptr);
 }

@@ -5,7 +5,6 @@
 namespace {
 DatabaseRegistryAccess databaseRegistry;
 ShellSettingsAccess shellSettings;
-GraphSettingsAccess graphSettings;
 CellFormatDefaultsAccess cellFormatDefaults;
 }  // namespace
 
@@ -13,7 +12,5 @@ void RegisterDatabaseRegistryAccess(const DatabaseRegistryAccess& access) { data
 const DatabaseRegistryAccess& GetDatabaseRegistryAccess() { return databaseRegistry; }
 void RegisterShellSettingsAccess(const ShellSettingsAccess& access) { shellSettings = access; }
 const ShellSettingsAccess& GetShellSettingsAccess() { return shellSettings; }
-void RegisterGraphSettingsAccess(const GraphSettingsAccess& access) { graphSettings = access; }
-const GraphSettingsAccess& GetGraphSettingsAccess() { return graphSettings; }
 void RegisterCellFormatDefaultsAccess(const CellFormatDefaultsAccess& access) { cellFormatDefaults = access; }
 const CellFormatDefaultsAccess& GetCellFormatDefaultsAccess() { return cellFormatDefaults; }

@@ -54,12 +54,10 @@ void BaseMatrix::PlaceSubMatrix(nvMatrix* source, int firstColumn, int firstRow)
 nvMatrix* BaseMatrix::ExtractSubMatrix(int firstColumn, int firstRow, int lastColumn, int lastRow) {
     return ::ExtractSubMatrix(*this, firstColumn, firstRow, lastColumn, lastRow);
 }
-viewObject* BaseMatrix::ViewCovarianceAnalysis(const char* arguments, const char* options) {
+viewObject* BaseMatrix::ViewCovarianceAnalysis(const char*, const char*) {
     if (ErrorPending()) return nullptr;
-    const MatrixViewAccess& views = GetMatrixViewAccess();
-    return views.ViewCovarianceAnalysis ? views.ViewCovarianceAnalysis(this, arguments ? arguments : "",
-                                                                       options ? options : "")
-                                        : nullptr;
+    SetErrorWithChars(kErrorNotAvailableYet, "The covariance analysis", nullptr);
+    return nullptr;
 }
 
 // --- full and symmetric matrices --------------------------------------------------------------
@@ -69,8 +67,8 @@ void Matrix::SolveSystem(nvMatrix& b, nvMatrix& x) { ::SolveSystem(*this, b, x);
 
 nvMatrix* TriangularMatrix::Inverse() { return InverseOfSymmetric(*this); }
 void TriangularMatrix::SolveSystem(nvMatrix& b, nvMatrix& x) { SolveSymmetricSystem(*this, b, x); }
-viewObject* TriangularMatrix::ViewEigenDecomposition(const char* options) {
+viewObject* TriangularMatrix::ViewEigenDecomposition(const char*) {
     if (ErrorPending()) return nullptr;
-    const MatrixViewAccess& views = GetMatrixViewAccess();
-    return views.ViewEigenDecomposition ? views.ViewEigenDecomposition(this, options ? options : "") : nullptr;
+    SetErrorWithChars(kErrorNotAvailableYet, "The eigendecomposition", nullptr);
+    return nullptr;
 }

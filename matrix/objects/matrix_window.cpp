@@ -39,8 +39,11 @@ namespace {
 
 MatrixViewAccess viewAccess;
 
-// The graph type of the object-view graph.
-constexpr int kObjectViewGraphType = 15;
+// The views whose layer does not exist yet.
+viewObject* NotAvailableYet(const char* what) {
+    SetErrorWithChars(kErrorNotAvailableYet, what, nullptr);
+    return nullptr;
+}
 
 bool IsEmptyText(const char* text) { return !text || !*text; }
 
@@ -59,21 +62,18 @@ viewObject* BuildView(nvMatrix& object, int code, int* recordAs) {
     }
     case kMatrixViewCovarianceAnalysis:
         *recordAs = 0;
-        return viewAccess.ViewCovarianceAnalysis ? viewAccess.ViewCovarianceAnalysis(&object, "", "") : nullptr;
+        return NotAvailableYet("The covariance analysis");
     case kMatrixViewPrincipalComponents:
     case kMatrixViewMakePrincipalComponents:
         *recordAs = 0;
-        return viewAccess.ShowPrincipalComponents
-                   ? viewAccess.ShowPrincipalComponents(&object, code == kMatrixViewPrincipalComponents ? 2 : 3, "",
-                                                        "")
-                   : nullptr;
+        return NotAvailableYet("Principal components");
     case kMatrixViewEigen:
         *recordAs = 0;
         if (object.GetTypeCode() != kTypeSym) {
             SetError(kErrorNotForThisType);
             return nullptr;
         }
-        return viewAccess.ViewEigenDecomposition ? viewAccess.ViewEigenDecomposition(&object, "") : nullptr;
+        return NotAvailableYet("The eigendecomposition");
     case kMatrixViewRead:
         object.ImportExport(0, "", "");
         object.MarkModified();
@@ -82,13 +82,12 @@ viewObject* BuildView(nvMatrix& object, int code, int* recordAs) {
         object.ImportExport(1, "", "");
         return nullptr;
     case kMatrixViewGraph:
-        if (object.GetAttributes(0) && viewAccess.GraphFromAttributes) return viewAccess.GraphFromAttributes(&object);
+        if (object.GetAttributes(0)) return NotAvailableYet("Graphs");
         *recordAs = 0;
         return viewAccess.MakeSpreadsheet ? viewAccess.MakeSpreadsheet(&object) : nullptr;
     case kMatrixViewObjectGraph:
         *recordAs = kMatrixViewGraph;
-        return viewAccess.CreateObjectViewGraph ? viewAccess.CreateObjectViewGraph(&object, kObjectViewGraphType)
-                                                : nullptr;
+        return NotAvailableYet("Graphs");
     default:
         return nullptr;
     }
@@ -133,33 +132,26 @@ viewObject* MatrixRunProc(nvMatrix& object, int* code, const char* options, cons
     if (ErrorPending()) return nullptr;
     const char* opts = options ? options : "";
     const char* args = arguments ? arguments : "";
-    viewObject* view = nullptr;
     switch (*code) {
     case kMatrixViewPrincipalComponents:
     case kMatrixViewMakePrincipalComponents:
-        if (viewAccess.ShowPrincipalComponents)
-            view = viewAccess.ShowPrincipalComponents(&object, *code == kMatrixViewPrincipalComponents ? 2 : 3, args,
-                                                      opts);
         *code = 0;
-        return view;
+        return NotAvailableYet("Principal components");
     case kMatrixViewEigen:
         if (object.GetTypeCode() != kTypeSym) {
             SetError(kErrorNotForThisType);
             return nullptr;
         }
-        if (viewAccess.ViewEigenDecomposition) view = viewAccess.ViewEigenDecomposition(&object, opts);
         *code = 0;
-        return view;
+        return NotAvailableYet("The eigendecomposition");
     case kMatrixViewCorrelation:
     case kMatrixViewCovariance:
-        if (IsEmptyText(args)) {
-            if (viewAccess.ViewCovarianceOrCorrelation)
-                view = viewAccess.ViewCovarianceOrCorrelation(&object, opts, *code == kMatrixViewCorrelation);
-        } else if (viewAccess.ViewCovarianceAnalysis) {
-            view = viewAccess.ViewCovarianceAnalysis(&object, args, opts);
-        }
+    {
+        const bool correlation = *code == kMatrixViewCorrelation;
         *code = 0;
-        return view;
+        if (!IsEmptyText(args)) return NotAvailableYet("The covariance analysis");
+        return NotAvailableYet(correlation ? "The correlation view" : "The covariance view");
+    }
     case kMatrixProcRead:
         object.ImportExport(0, opts, args);
         object.MarkModified();
@@ -178,9 +170,7 @@ viewObject* MatrixRunProc(nvMatrix& object, int* code, const char* options, cons
         return nullptr;
     default:
         if (*code >= kMatrixViewFirstGraph && *code <= kMatrixViewLastGraph) {
-            return viewAccess.CreateGraphViewFromCommand
-                       ? viewAccess.CreateGraphViewFromCommand(&object, *code, opts, args)
-                       : nullptr;
+            return NotAvailableYet("Graphs");
         }
         return viewAccess.RunCommonProc ? viewAccess.RunCommonProc(&object, code, opts, args) : nullptr;
     }

@@ -3,11 +3,11 @@
 // procedures of their spreadsheet (justification, indentation, number
 // format, column width).
 //
-// The views themselves (spreadsheet, tables, graphs, covariance analysis,
-// principal components, foreign files) are built by layers above; they are
-// reached through MatrixViewAccess, registered at start-up. Without it a
-// view is simply not made; the statistics view then goes to the status
-// text as plain text.
+// The spreadsheet and the statistics text are built by the window kit above;
+// they are reached through MatrixViewAccess, registered at start-up. The
+// covariance analysis, principal components, eigendecomposition and graph
+// views have no layer yet: asking for one is error 9800 ("... is not
+// available yet").
 #pragma once
 
 struct KeywordEntry;
@@ -30,17 +30,6 @@ struct MatrixViewAccess {
     viewObject* (*MakeSpreadsheet)(nvMatrix* object) = nullptr;
     // The statistics table as text (its builder is matrix_statistics_table.h).
     viewObject* (*ShowStatisticsText)(nvMatrix* object, const char* text) = nullptr;
-    viewObject* (*ViewCovarianceAnalysis)(nvMatrix* object, const char* arguments, const char* options) = nullptr;
-    // Mode 2 shows the view, 3 makes the score objects.
-    viewObject* (*ShowPrincipalComponents)(nvMatrix* object, int mode, const char* arguments,
-                                           const char* options) = nullptr;
-    viewObject* (*ViewEigenDecomposition)(nvMatrix* object, const char* options) = nullptr;
-    viewObject* (*ViewCovarianceOrCorrelation)(nvMatrix* object, const char* options, int correlation) = nullptr;
-    viewObject* (*CreateGraphViewFromCommand)(nvMatrix* object, int code, const char* options,
-                                              const char* arguments) = nullptr;
-    // The graph of the object's attribute set; null when it has none.
-    viewObject* (*GraphFromAttributes)(nvMatrix* object) = nullptr;
-    viewObject* (*CreateObjectViewGraph)(nvMatrix* object, int graphType) = nullptr;
     // Hands a made view to the window (the named objects' FinishView).
     void (*FinishView)(nvMatrix* object, viewObject* view, int code, int windowFlag) = nullptr;
     // The procedures common to named objects.

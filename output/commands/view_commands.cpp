@@ -151,6 +151,12 @@ int WriteViewToFile(viewObject* view, int, const char*) {
     return 0;
 }
 
+// The table of an object's label lines comes with the label editor.
+viewObject* MakeLabelView(nobject*) {
+    SetErrorWithChars(kErrorNotAvailableYet, "The label view", nullptr);
+    return nullptr;
+}
+
 }  // namespace
 
 void RegisterViewCommandRoutes() {
@@ -162,6 +168,7 @@ void RegisterViewCommandRoutes() {
     ViewServicesAccess services;
     services.GetPrintOutputSettings = GetPrintOutputSettings;
     services.WriteViewToFile = WriteViewToFile;
+    services.MakeLabelView = MakeLabelView;
     RegisterViewServicesAccess(services);
 }
 

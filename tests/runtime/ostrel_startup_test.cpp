@@ -6,6 +6,8 @@
 #include <string>
 
 #include "core/numbers/date_display_access.h"
+#include "core/objects/program_objects_access.h"
+#include "core/settings/settings_access.h"
 #include "core/text/error_display.h"
 #include "core/text/specification_services.h"
 #include "core/text/temp_strings.h"
@@ -68,6 +70,12 @@ TEST_F(OstrelStartupTest, CheckNamesTheEmptyHook) {
                                     &ProgramStateAccess::IsProgramRunning); }},
         {"ErrorDisplay.AppendToErrorLog",
          [] { return MissingWithout(GetErrorDisplay, RegisterErrorDisplay, &ErrorDisplay::AppendToErrorLog); }},
+        {"ObjectWindowAccess.PageRangeChanged",
+         [] { return MissingWithout(GetObjectWindowAccess, RegisterObjectWindowAccess,
+                                    &ObjectWindowAccess::PageRangeChanged); }},
+        {"ShellSettingsAccess.FrameExists",
+         [] { return MissingWithout(GetShellSettingsAccess, RegisterShellSettingsAccess,
+                                    &ShellSettingsAccess::FrameExists); }},
         {"ObjectWindowMaker(42)", [] { return MissingWithoutWindowMaker(42); }},
     };
     for (const Row& row : rows) EXPECT_EQ(row.blank(), row.expected);

@@ -27,7 +27,6 @@ protected:
     }
     // What a test registers is undone with the fixture.
     ScopedHook<RegisterDatabaseRegistryAccess, GetDatabaseRegistryAccess> keepRegistry_{GetDatabaseRegistryAccess()};
-    ScopedHook<RegisterGraphSettingsAccess, GetGraphSettingsAccess> keepGraphs_{GetGraphSettingsAccess()};
     void WriteSettingsFile(const std::string& contents) {
         ScopedHome::WriteFile(home_.Settings() + "/Ostrel32.ini", contents);
     }
@@ -286,25 +285,13 @@ TEST_F(SettingsTest, DefaultDatabasePasswordNeverReachesTheFile) {
     EXPECT_EQ("[History]\nDB Spec=Old|/db/old.odb||bob|\n", SettingsFile());
 }
 
-std::string written;
-void WriteTemplate(int index, const char* path) {
-    written += std::to_string(index);
-    ScopedHome::WriteFile(path, "graph");
-}
-
-TEST_F(SettingsTest, PredefinedTemplatesAreRewrittenOncePerRun) {
-    GraphSettingsAccess graph;
-    graph.WritePredefinedTemplate = WriteTemplate;
-    RegisterGraphSettingsAccess(graph);
+TEST_F(SettingsTest, PredefinedTemplatesAreNotAvailableYetAndNoFileIsWritten) {
     Store().LoadAtStartup();
-    written.clear();
     Store().WritePredefinedTemplates();
-    EXPECT_EQ("01234567", written);
-    EXPECT_TRUE(std::filesystem::exists(home_.Settings() + "/ModernT.in6"));
-    std::filesystem::remove(home_.Settings() + "/MidnightT.in6");
-    written.clear();
-    Store().WritePredefinedTemplates();
-    EXPECT_EQ("5", written);
+    EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
+    EXPECT_STREQ(CurrentError().subject.c_str(), "Graph templates");
+    EXPECT_FALSE(std::filesystem::exists(home_.Settings() + "/ModernT.in6"));
+    ClearError();
 }
 
 TEST(FramePlacement, FromSavedKeysAndWorkArea) {

@@ -408,8 +408,9 @@ TEST_F(MatrixObjectOperationsTest, EigenViewOnlyForSymmetricMatrices) {
     EXPECT_EQ(ErrorCode(), kErrorNotForThisType);
     ClearError();
     TriangularMatrix s(2);
+    // A symmetric matrix has the view, but its layer does not exist yet.
     EXPECT_EQ(s.MakeView(8, 1), nullptr);
-    EXPECT_FALSE(ErrorPending());
+    EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
 }
 
 // --- parts, inverse, solving and analysis views -------------------------------------------
@@ -455,20 +456,13 @@ TEST_F(MatrixObjectOperationsTest, InverseAndSolvingByType) {
     EXPECT_EQ(ErrorCode(), kErrorNotSquare);
 }
 
-viewObject* const kMadeView = reinterpret_cast<viewObject*>(0x10);
-std::string eigenOptions;
-viewObject* EigenView(nvMatrix*, const char* options) {
-    eigenOptions = options;
-    return kMadeView;
-}
-
 TEST_F(MatrixObjectOperationsTest, EigenViewMethodOnlyForSymmetricMatrices) {
-    MatrixViewAccess access;
-    access.ViewEigenDecomposition = EigenView;
-    ScopedHook<RegisterMatrixViewAccess, GetMatrixViewAccess> scopedViews(access);
+    // A symmetric matrix has the view, which is not available yet; any
+    // other matrix is refused as the wrong type.
     TriangularMatrix s(2);
-    EXPECT_EQ(s.ViewEigenDecomposition("P"), kMadeView);
-    EXPECT_EQ(eigenOptions, "P");
+    EXPECT_EQ(s.ViewEigenDecomposition("P"), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
+    ClearError();
     Matrix m(2, 2);
     EXPECT_EQ(m.ViewEigenDecomposition("P"), nullptr);
     EXPECT_EQ(ErrorCode(), kErrorNotForThisType);

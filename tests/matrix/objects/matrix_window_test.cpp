@@ -97,6 +97,31 @@ TEST_F(MatrixWindowTest, EigenViewOnlyForSymmetricMatrices) {
     EXPECT_EQ(ErrorCode(), kErrorNotForThisType);
 }
 
+TEST_F(MatrixWindowTest, ViewsWithoutTheirLayerAreNotAvailableYet) {
+    // The statistics and graph views of matrices have no layer yet: each
+    // says so by name instead of making nothing in silence.
+    struct Case {
+        int code;
+        const char* arguments;
+        const char* subject;
+    } cases[] = {{kMatrixViewPrincipalComponents, "", "Principal components"},
+                 {kMatrixViewCorrelation, "", "The correlation view"},
+                 {kMatrixViewCovariance, "", "The covariance view"},
+                 {kMatrixViewCovariance, "PAIRWISE", "The covariance analysis"},
+                 {kMatrixViewLine, "", "Graphs"}};
+    for (const Case& c : cases) {
+        TriangularMatrix s(2);
+        int code = c.code;
+        EXPECT_EQ(MatrixRunProc(s, &code, "", c.arguments), nullptr) << c.subject;
+        EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet) << c.subject;
+        EXPECT_STREQ(CurrentError().subject.c_str(), c.subject);
+        ClearError();
+    }
+    TriangularMatrix s(2);
+    EXPECT_EQ(MatrixMakeView(s, kMatrixViewEigen, 0), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
+}
+
 TEST_F(MatrixWindowTest, ColumnWidth) {
     struct Case {
         const char* argument;

@@ -60,11 +60,6 @@ PrintOutputSettings printSettings;
 void GetPrintSettings(PrintOutputSettings& settings) { settings = printSettings; }
 std::string status;
 void SetStatus(const char* text) { status = text; }
-std::string modelText;
-nobject* MakeModel(const char* text) {
-    modelText = text;
-    return new Valued(kTypeModel);
-}
 
 class NamedObjectTest : public PageTest {
 protected:
@@ -73,7 +68,6 @@ protected:
         ViewServicesAccess services;
         services.MakeLabelView = MakeLabelView;
         services.GetPrintOutputSettings = GetPrintSettings;
-        services.MakeModelFromText = MakeModel;
         services_.emplace(services);
         ProgramObjectsAccess program;
         program.TypedCommandLine = TypedLine;
@@ -328,20 +322,23 @@ public:
     vstring* GetSpecificationText() override { return new vstring("Y = C(1) + C(2)*X"); }
 };
 
-TEST_F(NamedObjectTest, ModelsMadeFromObjects) {
+TEST_F(NamedObjectTest, ModelsAreNotAvailableYet) {
+    // An object that could make a model says models are not available yet
+    // and stores nothing; one that cannot gives null without an error.
     Estimated unnamed;
-    nobject* model = unnamed.MakeModel("");
-    ASSERT_NE(model, nullptr);
-    EXPECT_EQ(modelText, "Y = C(1) + C(2)*X");
-    delete model;
+    EXPECT_EQ(unnamed.MakeModel(""), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
+    EXPECT_STREQ(CurrentError().subject.c_str(), "Models");
+    ClearError();
     Estimated* named = new Estimated;
     named->Rename("EQ1", 1, 1);
-    model = named->MakeModel("MOD1");
-    ASSERT_NE(model, nullptr);
-    EXPECT_EQ(modelText, ":EQ1");
-    EXPECT_EQ(Find("MOD1"), model);
+    EXPECT_EQ(named->MakeModel("MOD1"), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
+    EXPECT_EQ(Find("MOD1"), nullptr);
+    ClearError();
     Valued plain(kTypeSeries);
     EXPECT_EQ(plain.MakeModel("M2"), nullptr);
+    EXPECT_FALSE(ErrorPending());
 }
 
 }  // namespace
