@@ -6,7 +6,6 @@
 #include <string>
 
 #include "core/files/file_prompt_access.h"
-#include "core/files/foreign_format_access.h"
 #include "core/files/paths.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
@@ -95,7 +94,6 @@ int TypeFromExtension(const std::string& name) {
 
 int FileTypeFromArgument(int* format, const vstring& name, bool asWorkfile, const vstring* options,
                          bool* knownDatabase) {
-    const ForeignFormatAccess& foreign = GetForeignFormatAccess();
     *format = -1;
     if (knownDatabase) *knownDatabase = false;
     if (ErrorPending()) return kFileUnknown;
@@ -107,15 +105,8 @@ int FileTypeFromArgument(int* format, const vstring& name, bool asWorkfile, cons
             type = Lower1252(type);
             for (const TypeKeyword& entry : kTypeKeywords)
                 if (type == entry.keyword) return entry.code == kFileText ? textCode : entry.code;
-            // A word the table does not hold may name a dataset format; a word
-            // neither knows falls back to the extension.
-            if (foreign.FindDatasetFormat) {
-                int found = foreign.FindDatasetFormat(type.c_str());
-                if (found >= 0) {
-                    *format = found;
-                    return kFileDataset;
-                }
-            }
+            // A word the table does not hold falls back to the extension:
+            // no dataset library exists yet to know more formats.
         } else {
             if (HasOption(options, "P")) return kFileProgram;
             if (HasOption(options, "T")) return textCode;
@@ -128,23 +119,9 @@ int FileTypeFromArgument(int* format, const vstring& name, bool asWorkfile, cons
     if (text.empty()) return kFileUnknown;
     int code = TypeFromExtension(text);
     if (code == kFileText) return textCode;
-    if (code != kFileUnknown || asWorkfile) return code;
-    if (foreign.DatabaseFormatOf) {
-        int databaseFormat = foreign.DatabaseFormatOf(text.c_str());
-        if (ErrorPending()) ClearError();
-        if (databaseFormat > 1) return kFileForeignDatabase;
-        if (databaseFormat == 1 && foreign.RegistryKnowsDatabase &&
-            foreign.RegistryKnowsDatabase(text.c_str())) {
-            if (knownDatabase) *knownDatabase = true;
-            return kFileNativeDatabase;
-        }
-    }
-    int datasetFormat = -1;
-    if (foreign.DsFormatFromFilename && foreign.DsFormatFromFilename(&datasetFormat, text.c_str())) {
-        *format = datasetFormat;
-        return kFileDataset;
-    }
-    return kFileUnknown;
+    // Neither a database registry nor a dataset library exists yet to
+    // recognise other names.
+    return code;
 }
 
 int FileTypeOf(const vstring& name, bool asWorkfile, const vstring* options) {
@@ -165,7 +142,6 @@ int ParseFileArgument(vstring& name, int* type, bool* qualify, const vstring& de
     rest = firstNonBlank == std::string::npos ? std::string() : rest.substr(firstNonBlank);
     *qualify = true;
     *format = -1;
-    const ForeignFormatAccess& foreign = GetForeignFormatAccess();
 
     if (!name.IsEmpty()) {
         bool known = false;
@@ -196,20 +172,6 @@ int ParseFileArgument(vstring& name, int* type, bool* qualify, const vstring& de
             default: break;
             }
         }
-        std::string datasetExtension;
-        if (!known && *type == kFileDataset && *format >= 0 && foreign.DsGetFormatAttr) {
-            DatasetFormatAttributes attributes;
-            if (foreign.DsGetFormatAttr(*format, &attributes)) {
-                if (!(attributes.flags & 1)) {
-                    *qualify = false;
-                } else if (!std::strchr(attributes.extensionList, ';') &&
-                           !(commandCode != kCommandOpenForeignWorkfile && attributes.noExtensionForOtherCommands) &&
-                           attributes.extension[0]) {
-                    datasetExtension = std::string(".") + attributes.extension;
-                    extension = datasetExtension.c_str();
-                }
-            }
-        }
         name.EnsureExtensionChars(extension);
     } else {
         auto running = GetProgramStateAccess().IsProgramRunning;
@@ -218,11 +180,10 @@ int ParseFileArgument(vstring& name, int* type, bool* qualify, const vstring& de
             return 0;
         }
         const FilePromptAccess& prompt = GetFilePromptAccess();
-        int startFormat = -1;
+        // The dialog starts on no particular dataset format: no dataset
+        // library exists yet to name one from a type option.
+        const int startFormat = -1;
         if (asWorkfile && options) {
-            std::string typeWord = OptionValue(options, "type");
-            if (typeWord.empty()) typeWord = OptionValue(options, "t");
-            if (!typeWord.empty() && foreign.FindDatasetFormat) startFormat = foreign.FindDatasetFormat(Lower1252(typeWord).c_str());
             RemoveOption(options, "type");
             RemoveOption(options, "t");
         }

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include "core/files/file_prompt_access.h"
-#include "core/files/foreign_format_access.h"
 #include "core/files/io_specification.h"
 #include "core/numbers/na.h"
 #include "core/settings/program_settings.h"
@@ -21,7 +20,6 @@
 namespace {
 
 FilePromptAccess filePrompt;
-ForeignFormatAccess foreignFormats;
 
 inline bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -110,8 +108,6 @@ bool ProgramRunning() {
 
 void RegisterFilePromptAccess(const FilePromptAccess& access) { filePrompt = access; }
 const FilePromptAccess& GetFilePromptAccess() { return filePrompt; }
-void RegisterForeignFormatAccess(const ForeignFormatAccess& access) { foreignFormats = access; }
-const ForeignFormatAccess& GetForeignFormatAccess() { return foreignFormats; }
 
 // --- parent references and qualifying ---------------------------------------------
 
@@ -272,10 +268,6 @@ bool FileExists(const vstring& path) {
     if (ErrorPending()) return false;
     std::string text = Unquoted(Text(path));
     if (text.empty()) return false;
-    if (EqualWithoutCase(Extension(text), ".odb") && foreignFormats.CanOpenNativeDatabase) {
-        SavedError saved;
-        return foreignFormats.CanOpenNativeDatabase(text.c_str()) != 0;
-    }
     struct stat info;
     if (::stat(text.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
     FILE* file = std::fopen(text.c_str(), "rb");

@@ -257,13 +257,7 @@ void ProgramSettings::LoadAtStartup() {
         ClearError();
     }
 
-    // 8. The database registry's alias file.
-    const DatabaseRegistryAccess& registry = GetDatabaseRegistryAccess();
-    if (registry.SetAliasFilePath) {
-        vstring alias(databaseSettingsDirectory_);
-        alias.AppendChars("/obalias.ini");
-        registry.SetAliasFilePath(alias.c_str());
-    }
+    // 8., the database registry's alias file, waits for the registry.
 
     // 9. Options.
     ReadOptionsOfStep9();
@@ -278,20 +272,9 @@ void ProgramSettings::LoadAtStartup() {
     }
     SetWorkingDirectory(path, false);
 
-    // 11. and 12. Recent files and the default database.
+    // 11. Recent files. 12., the default database, waits for a database
+    // registry to read its entry.
     LoadRecentFiles();
-    vstring spec;
-    ReadVString(kSectionHistory, kKeyDBSpec, spec);
-    if (!spec.IsEmpty() && !spec.EqualsChars("none") && registry.ParseEntry) {
-        DBRegistryEntry entry;
-        if (registry.ParseEntry(spec.c_str(), &entry)) {
-            entry.CopyTo(defaultDatabase_);
-            // A password found in the file is kept for this run only and
-            // taken out of the file.
-            if (!entry.password.IsEmpty()) WriteDefaultDatabase();
-        }
-        ClearError();
-    }
 
     // 13. Estimation options.
     for (const IntegerOption& option : kEstimationOptions)

@@ -108,7 +108,6 @@ private:
     void ReadOptionsOfStep9();
     void LoadFonts();
     void PlaceFrame();
-    void WriteDefaultDatabase();
 
     vstring programDirectory_, settingsDirectory_, databaseSettingsDirectory_, helpDirectory_;
     vstring tempDirectory_, workingDirectory_;

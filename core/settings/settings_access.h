@@ -1,28 +1,10 @@
 // Hooks through which the settings store reaches the layers above the core
-// that hold parts of the user's settings: the database registry, the window
-// framework (fonts, print settings, the main frame and the status bar) and
+// that hold parts of the user's settings: the window framework (fonts, print settings, the main frame and the status bar) and
 // the default cell format of tables. Each is registered at start-up; without one the store
 // keeps its own values and does nothing further.
 #pragma once
 
-struct DBRegistryEntry;
 class vstring;
-
-struct DatabaseRegistryAccess {
-    // The registry's entry for a database name or path; 1 when found.
-    int (*LookupEntry)(const DBRegistryEntry& entry, DBRegistryEntry* found) = nullptr;
-    // The registry's alias of a database path (empty when unknown).
-    void (*LookupDatabaseAlias)(const char* path, vstring& alias) = nullptr;
-    // The text form of an entry, and its parsing (1 when the text was one).
-    void (*FormatEntry)(const DBRegistryEntry& entry, vstring& text) = nullptr;
-    int (*ParseEntry)(const char* text, DBRegistryEntry* entry) = nullptr;
-    // Where the database alias file lives.
-    void (*SetAliasFilePath)(const char* path) = nullptr;
-    // Whether the extension of a file names a file-based database format.
-    int (*IsFileDatabaseName)(const char* name) = nullptr;
-};
-void RegisterDatabaseRegistryAccess(const DatabaseRegistryAccess& access);
-const DatabaseRegistryAccess& GetDatabaseRegistryAccess();
 
 // A font as the settings keep it.
 struct FontRecord {

@@ -42,11 +42,6 @@ void ProgramSettings::AddRecentFile(const vstring& fileName, bool checkType) {
     if (checkType) {
         std::string extension = Upper1252(Text(PathExtension(name)));
         bool known = extension == ".WF1" || extension == ".PRG" || extension == ".TXT" || extension == ".WF";
-        auto isDatabase = GetDatabaseRegistryAccess().IsFileDatabaseName;
-        if (!known && !extension.empty() && isDatabase) {
-            known = isDatabase(name.c_str()) != 0;
-            if (ErrorPending()) ClearError();
-        }
         if (!known) return;
     }
     // File names keep their case: two names that differ in case are two
@@ -99,27 +94,10 @@ vstring& ProgramSettings::GetDefaultDatabase() const {
     return result;
 }
 
-void ProgramSettings::WriteDefaultDatabase() {
-    auto format = GetDatabaseRegistryAccess().FormatEntry;
-    if (!format) return;
-    // The password stays in memory for this run only: the settings file is
-    // readable by others and never holds it.
-    DBRegistryEntry stored;
-    defaultDatabase_.CopyTo(stored);
-    stored.password.Clear();
-    vstring text;
-    format(stored, text);
-    WriteVString(kSectionHistory, kKeyDBSpec, text);
-}
-
+// Until a database registry exists the default database is kept for this
+// run only: the settings file never holds it, so no password reaches it.
 void ProgramSettings::SetDefaultDatabase(const DBRegistryEntry& entry) {
-    const DatabaseRegistryAccess& registry = GetDatabaseRegistryAccess();
-    DBRegistryEntry found;
-    if (registry.LookupEntry && registry.LookupEntry(entry, &found)) found.CopyTo(defaultDatabase_);
-    else entry.CopyTo(defaultDatabase_);
-    if (defaultDatabase_.alias.IsEmpty() && !defaultDatabase_.path.IsEmpty() && registry.LookupDatabaseAlias)
-        registry.LookupDatabaseAlias(defaultDatabase_.path.c_str(), defaultDatabase_.alias);
-    WriteDefaultDatabase();
+    entry.CopyTo(defaultDatabase_);
     auto refresh = GetErrorDisplay().RefreshStatusBar;
     if (refresh && StatusOutputOn()) refresh(false);
     auto repaint = GetShellSettingsAccess().RepaintMainFrame;

@@ -3,13 +3,10 @@
 #include "core/settings/settings_access.h"
 
 namespace {
-DatabaseRegistryAccess databaseRegistry;
 ShellSettingsAccess shellSettings;
 CellFormatDefaultsAccess cellFormatDefaults;
 }  // namespace
 
-void RegisterDatabaseRegistryAccess(const DatabaseRegistryAccess& access) { databaseRegistry = access; }
-const DatabaseRegistryAccess& GetDatabaseRegistryAccess() { return databaseRegistry; }
 void RegisterShellSettingsAccess(const ShellSettingsAccess& access) { shellSettings = access; }
 const ShellSettingsAccess& GetShellSettingsAccess() { return shellSettings; }
 void RegisterCellFormatDefaultsAccess(const CellFormatDefaultsAccess& access) { cellFormatDefaults = access; }

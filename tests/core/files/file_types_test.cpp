@@ -8,30 +8,12 @@
 #include <optional>
 
 #include "core/files/file_prompt_access.h"
-#include "core/files/foreign_format_access.h"
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
 #include "core/text/error_display.h"
 #include "support/scoped_hook.h"
 
 namespace {
-
-// A dataset library that knows one format, "stata" (identifier 5, file-based,
-// extension "dta").
-int FindFormat(const char* keyword) { return std::strcmp(keyword, "stata") == 0 ? 5 : -1; }
-int FormatFromName(int* format, const char* name) {
-    size_t n = std::strlen(name);
-    if (n < 4 || std::strcmp(name + n - 4, ".dta") != 0) return 0;
-    *format = 5;
-    return 1;
-}
-int FormatAttributes(int format, DatasetFormatAttributes* attributes) {
-    if (format != 5) return 0;
-    attributes->flags = 1;
-    std::strcpy(attributes->extension, "dta");
-    std::strcpy(attributes->extensionList, "dta");
-    return 1;
-}
 
 bool running = false;
 bool ProgramRunning() { return running; }
@@ -40,11 +22,6 @@ class FileTypesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearError();
-        ForeignFormatAccess access;
-        access.FindDatasetFormat = FindFormat;
-        access.DsFormatFromFilename = FormatFromName;
-        access.DsGetFormatAttr = FormatAttributes;
-        formats_.emplace(access);
         ProgramStateAccess state;
         state.IsProgramRunning = ProgramRunning;
         state_.emplace(state);
@@ -54,11 +31,9 @@ protected:
     }
     void TearDown() override {
         state_.reset();
-        formats_.reset();
         ResetProgramSettings();
         ClearError();
     }
-    std::optional<ScopedHook<RegisterForeignFormatAccess, GetForeignFormatAccess>> formats_;
     std::optional<ScopedHook<RegisterProgramStateAccess, GetProgramStateAccess>> state_;
 };
 
@@ -72,7 +47,7 @@ TEST_F(FileTypesTest, TypeFromOptionsAndExtension) {
     } cases[] = {
         {"prices.xyz", "type=rats", false, kFileRats, -1},
         {"prices.wf1", "TYPE=RATS", false, kFileRats, -1},
-        {"prices.wf1", "t=stata", false, kFileDataset, 5},
+        {"prices.wf1", "t=stata", false, kFileWorkfile, -1},  // no dataset library knows the word
         {"prices.wf1", "type=nonsense", false, kFileWorkfile, -1},  // falls back to the extension
         {"notes", "T", false, kFileText, -1},
         {"notes", "T", true, kFileDataset, -1},
@@ -80,7 +55,7 @@ TEST_F(FileTypesTest, TypeFromOptionsAndExtension) {
         {"a.WF1", nullptr, false, kFileWorkfile, -1},
         {"a.txt", nullptr, true, kFileDataset, -1},
         {"old.macw", nullptr, false, kFileBrenholtMac, -1},
-        {"survey.dta", nullptr, false, kFileDataset, 5},
+        {"survey.dta", nullptr, false, kFileUnknown, -1},  // nor the extension
         {"survey.dta", nullptr, true, kFileUnknown, -1},
         {"", nullptr, false, kFileUnknown, -1},
     };
@@ -107,7 +82,7 @@ TEST_F(FileTypesTest, ParsesTheFileArgument) {
         {"sales extra words", kCommandOpenWorkfile, "/work/Proj/sales.wf1", "/work/Proj/sales.wf1 extra words", kFileWorkfile},
         {"../sales", kCommandOpen, "/work/sales.wf1", "/work/sales.wf1", kFileWorkfile},
         {"\"../my data\" rest", kCommandOpen, "/work/my data.wf1", "\"/work/my data.wf1\" rest", kFileWorkfile},
-        {"survey.dta", kCommandOpen, "/work/Proj/survey.dta", "/work/Proj/survey.dta", kFileDataset},
+        {"survey.dta", kCommandOpen, "/work/Proj/survey.dta", "/work/Proj/survey.dta", kFileUnknown},
         {"/abs/Notes.TXT", kCommandOpenText, "/abs/Notes.TXT", "/abs/Notes.TXT", kFileText},
     };
     for (const Case& c : cases) {

@@ -25,8 +25,6 @@ protected:
         ResetProgramSettings();
         ClearError();
     }
-    // What a test registers is undone with the fixture.
-    ScopedHook<RegisterDatabaseRegistryAccess, GetDatabaseRegistryAccess> keepRegistry_{GetDatabaseRegistryAccess()};
     void WriteSettingsFile(const std::string& contents) {
         ScopedHome::WriteFile(home_.Settings() + "/Ostrel32.ini", contents);
     }
@@ -239,50 +237,29 @@ TEST_F(SettingsTest, WorkingDirectory) {
     EXPECT_EQ("[Position]\nPath=/Data/Saved\n", SettingsFile());
 }
 
-// A database registry whose text form shows every field, the password too.
-void FormatEntry(const DBRegistryEntry& entry, vstring& text) {
-    std::string form = std::string(entry.alias.c_str()) + "|" + entry.path.c_str() + "|" + entry.server.c_str() + "|" +
-                       entry.userName.c_str() + "|" + entry.password.c_str();
-    text.AssignFromChars(form.c_str());
-}
-int ParseEntry(const char* text, DBRegistryEntry* entry) {
-    std::string form = text;
-    vstring* fields[] = {&entry->alias, &entry->path, &entry->server, &entry->userName, &entry->password};
-    size_t start = 0;
-    for (vstring* field : fields) {
-        size_t bar = form.find('|', start);
-        field->AssignFromChars(form.substr(start, bar == std::string::npos ? std::string::npos : bar - start).c_str());
-        if (bar == std::string::npos) break;
-        start = bar + 1;
-    }
-    return 1;
-}
-void LookupAlias(const char*, vstring& alias) { alias.AssignFromChars("Macro"); }
-
+// No database registry exists to write the default database: it is kept for
+// the run, its password too, and neither reaches the file; an entry left in
+// the file is not taken up.
 TEST_F(SettingsTest, DefaultDatabasePasswordNeverReachesTheFile) {
-    DatabaseRegistryAccess registry;
-    registry.FormatEntry = FormatEntry;
-    registry.ParseEntry = ParseEntry;
-    registry.LookupDatabaseAlias = LookupAlias;
-    RegisterDatabaseRegistryAccess(registry);
     Store().LoadAtStartup();
 
     DBRegistryEntry entry;
+    entry.alias.AssignFromChars("Macro");
     entry.path.AssignFromChars("/db/macro.odb");
     entry.userName.AssignFromChars("ann");
     entry.password.AssignFromChars("s3cret");
     Store().SetDefaultDatabase(entry);
     EXPECT_STREQ("macro", Store().GetDefaultDatabase().c_str());
     EXPECT_STREQ("s3cret", Store().GetDefaultDatabaseEntry().password.c_str());
-    EXPECT_EQ("[History]\nDB Spec=Macro|/db/macro.odb||ann|\n", SettingsFile());
+    EXPECT_EQ(SettingsFile().find("s3cret"), std::string::npos);
+    EXPECT_EQ(SettingsFile().find("DB Spec"), std::string::npos);
 
-    // A password left in the file by hand is kept for the run and taken out.
     WriteSettingsFile("[History]\nDB Spec=Old|/db/old.odb||bob|hunter2\n");
     ResetProgramSettings();
     Store().LoadAtStartup();
-    EXPECT_STREQ("hunter2", Store().GetDefaultDatabaseEntry().password.c_str());
-    EXPECT_STREQ("old", Store().GetDefaultDatabase().c_str());
-    EXPECT_EQ("[History]\nDB Spec=Old|/db/old.odb||bob|\n", SettingsFile());
+    EXPECT_STREQ("none", Store().GetDefaultDatabase().c_str());
+    EXPECT_TRUE(Store().GetDefaultDatabaseEntry().password.IsEmpty());
+    EXPECT_EQ(ErrorCode(), 0);
 }
 
 TEST_F(SettingsTest, PredefinedTemplatesAreNotAvailableYetAndNoFileIsWritten) {
