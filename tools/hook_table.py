@@ -27,8 +27,7 @@ SKIPPED_FOLDERS = {"tests", "bench", "fuzz", "tools", "examples", "cmake", "app"
 # out of the table until their provider lands or they are deleted. The list
 # only shrinks; a new hook lands with its provider.
 AWAITING_PROVIDER = {
-    "DatabaseLinkAccess", "DatabaseRegistryAccess",
-    "ForeignFormatAccess", "GraphAttributesAccess",
+    "GraphAttributesAccess",
     "SpecificationServices",
     "TextPrintAccess",
 }

@@ -4,7 +4,6 @@
 
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
-#include "data/series/database_link_access.h"
 
 oxDBRegistry& oxDBRegistry::Get() {
     static oxDBRegistry registry;
@@ -16,14 +15,8 @@ void oxDBRegistry::Add(const DBRegistryEntry& entry) {
     entry.CopyTo(entries_.back());
 }
 
-int oxDBRegistry::SearchForObject(const char* objectName, vstring* database) const {
-    if (ErrorPending() || !objectName || !*objectName) return 0;
-    const DatabaseLinkAccess& access = GetDatabaseLinkAccess();
-    if (!access.HoldsObject) return 0;
-    for (const DBRegistryEntry& entry : entries_) {
-        if (!access.HoldsObject(entry, objectName)) continue;
-        if (database) database->Assign(entry.alias.IsEmpty() ? entry.path : entry.alias);
-        return 1;
-    }
+// No database layer exists yet to open a registered database and look into
+// it: the search finds nothing.
+int oxDBRegistry::SearchForObject(const char*, vstring*) const {
     return 0;
 }

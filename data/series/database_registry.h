@@ -1,10 +1,8 @@
 // The database registry as the page and its series see it: the databases
 // the user has registered, the option "Automatically &search" (look for a
 // series that the workfile lacks in the registered databases, off until
-// the user turns it on), and that search. The database layer adds the
-// databases it opens and answers, through DatabaseLinkAccess::HoldsObject,
-// whether one holds an object; while none is registered a search finds
-// nothing.
+// the user turns it on), and that search. No database layer exists yet to
+// look into a database, so the search finds nothing.
 #pragma once
 
 #include <vector>
@@ -32,7 +30,7 @@ public:
 
     // The first registered database that holds an object of the name: 1
     // with its alias (its path when it has none) in database, else 0.
-    // Never sets an error; a pending one makes it find nothing.
+    // Never sets an error. Until a database layer exists it finds nothing.
     int SearchForObject(const char* objectName, vstring* database) const;
 
 private:

@@ -10,7 +10,6 @@
 #include "core/objects/dependency_spec.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
-#include "data/series/database_link_access.h"
 #include "data/series/formula_series.h"
 #include "data/series/series.h"
 #include "data/series/series_formula_access.h"
@@ -21,19 +20,9 @@ SeriesFormulaAccess& FormulaHook() {
     static SeriesFormulaAccess access;
     return access;
 }
-DatabaseLinkAccess& DatabaseHook() {
-    static DatabaseLinkAccess access;
-    return access;
-}
 std::vector<std::string>& RefreshFailures() {
     static std::vector<std::string> names;
     return names;
-}
-// The answer of this load to refreshing database links: 0 not asked yet,
-// 1 yes, 2 no.
-int& RefreshAnswer() {
-    static int answer = 0;
-    return answer;
 }
 
 // The definition modes of a series specification.
@@ -46,13 +35,10 @@ constexpr int kModeFormulaUndefined = 4;
 
 void RegisterSeriesFormulaAccess(const SeriesFormulaAccess& access) { FormulaHook() = access; }
 const SeriesFormulaAccess& GetSeriesFormulaAccess() { return FormulaHook(); }
-void RegisterDatabaseLinkAccess(const DatabaseLinkAccess& access) { DatabaseHook() = access; }
-const DatabaseLinkAccess& GetDatabaseLinkAccess() { return DatabaseHook(); }
 
 const std::vector<std::string>& LinksThatFailedToRefresh() { return RefreshFailures(); }
 void StartLinkRefresh() {
     RefreshFailures().clear();
-    RefreshAnswer() = 0;
 }
 
 vstring FormulaDescription(const char* text, bool databaseLink) {
@@ -258,61 +244,17 @@ void series::RefreshDefinition() {
     MakeDependencySpec(text.c_str(), spec->Mode() == 2 ? kModeFormulaUndefined : spec->Mode(), GetCurrentPage());
 }
 
-void series::FetchFromDatabase(const char* specification, int conversionWord) {
+void series::FetchFromDatabase(const char* specification, int) {
     if (ErrorPending()) return;
+    // No database layer exists yet to read from: every fetch fails, naming
+    // its specification, and the series keeps its values and its kind.
     std::string text = specification ? specification : "";
-    std::string database, objectName = text;
-    size_t separator = text.find("::");
-    if (separator != std::string::npos) {
-        database = text.substr(0, separator);
-        objectName = text.substr(separator + 2);
-    }
-    if (database.empty()) database = "_DEF_DB_";
-    int index = -1;
-    size_t open = objectName.find('(');
-    if (open != std::string::npos && objectName.back() == ')') {
-        index = std::atoi(objectName.substr(open + 1, objectName.size() - open - 2).c_str());
-        objectName = objectName.substr(0, open);
-    }
-    for (char& c : objectName) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-
-    const DatabaseLinkAccess& access = DatabaseHook();
-    if (!access.Fetch) {
-        SetErrorWithChars(kErrorNoDatabase, "", (" " + text).c_str());
-        return;
-    }
-    std::string path = database == "_DEF_DB_" ? database : DatabasePathFromName(database.c_str());
-    vstring alias;
-    if (!access.Fetch(path.c_str(), objectName.c_str(), index, conversionWord, this, &alias)) {
-        // The layer's own error stands; a refusal without one is still a
-        // failure, reported as the object not found.
-        if (!ErrorPending()) SetErrorWithChars(kErrorNotFound, text.c_str(), "");
-        return;
-    }
-    std::string canonical = (alias.IsEmpty() ? database : std::string(alias.c_str())) + "::" + objectName;
-    for (char& c : canonical) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (index >= 0) canonical += "(" + std::to_string(index) + ")";
-    if (conversionWord > 0) conversionWord_ = static_cast<uint16_t>(conversionWord);
-    auto* spec = dynamic_cast<seriesDepSpec*>(GetDependency());
-    if (!spec) {
-        spec = new seriesDepSpec(this, canonical.c_str(), kModeDatabaseLink, GetCurrentPage());
-        SetDependency(spec);
-    }
-    kind_ = kSeriesDatabaseLink;
-    spec->SetSpecification(canonical.c_str(), kModeDatabaseLink);
-    RefreshDescription();
-    MarkModified();
+    SetErrorWithChars(kErrorNoDatabase, "", (" " + text).c_str());
 }
 
 int series::RefreshLinkOnLoad() {
     auto* spec = dynamic_cast<seriesDepSpec*>(GetDependency());
     if (!spec || spec->Mode() == kModeNone) return ErrorPending() ? 0 : 1;
-    const DatabaseLinkAccess& access = DatabaseHook();
-    if (spec->Mode() == kModeDatabaseLink && access.AskRefreshLinks) {
-        // Asked once per load; the answer holds for every link of the load.
-        if (RefreshAnswer() == 0) RefreshAnswer() = access.AskRefreshLinks() ? 1 : 2;
-        if (RefreshAnswer() == 2) return 1;
-    }
     RefreshDefinition();
     if (spec->Mode() == kModeDatabaseLink && ErrorPending()) RefreshFailures().push_back(GetNameChars());
     ClearError();

@@ -41,7 +41,7 @@ vstring FormulaDescription(const char* text, bool databaseLink);
 // added when it has no extension). Only ever used as a path.
 std::string DatabasePathFromName(const char* name);
 // The workfile reader starts each load's refresh of database links: the
-// list of links that failed is emptied and the user will be asked again.
+// list of links that failed is emptied.
 void StartLinkRefresh();
 // The names of the links that failed to refresh since StartLinkRefresh.
 const std::vector<std::string>& LinksThatFailedToRefresh();

@@ -244,9 +244,9 @@ public:
     void RefreshDescription();
     // Applies the definition again (not for a link without text).
     void RefreshDefinition();
-    // DATABASE::NAME(index) into the series: an empty database part is the
-    // default database "_DEF_DB_"; the name typed becomes a file path, never
-    // a command. The definition becomes the canonical "ALIAS::NAME".
+    // DATABASE::NAME(index) into the series. No database layer exists yet:
+    // always error 9801 ("No database is available to read") with the
+    // specification as detail, the series left as it was.
     void FetchFromDatabase(const char* specification, int conversionWord);
     // After a workfile load: a link that fails to refresh is noted (its
     // error is cleared). 1 when no error is pending afterwards.

@@ -7,7 +7,6 @@
 #include "core/text/current_error.h"
 #include "data/groups/series_list.h"
 #include "data/series/alpha_series.h"
-#include "data/series/database_link_access.h"
 #include "data/series/database_registry.h"
 #include "data/lists/list_series_access.h"
 #include "expr/expr_startup.h"
@@ -32,23 +31,8 @@ protected:
         oxDBRegistry::Get().SetAutoSearch(false);
     }
     workfile* Page() { return GetCurrentWorkfile(); }
-    // A database layer that knows one database, MACRO, holding GDP with the
-    // values 10, 20, 30, 40.
+    // A registered database MACRO; no database layer exists to read it.
     void RegisterMacroDatabase() {
-        DatabaseLinkAccess access;
-        access.HoldsObject = [](const DBRegistryEntry& database, const char* name) {
-            return database.alias.EqualsChars("MACRO") && std::string(name) == "GDP" ? 1 : 0;
-        };
-        access.Fetch = [](const char*, const char* name, int, int, series* target, vstring* alias) {
-            if (std::string(name) != "GDP") {
-                SetErrorWithChars(kErrorNotFound, name, "");
-                return 0;
-            }
-            for (int i = 0; i < target->Count(); ++i) target->SetValue(i, 10.0 * (i + 1));
-            alias->AssignFromChars("MACRO");
-            return 1;
-        };
-        RegisterDatabaseLinkAccess(access);
         DBRegistryEntry macro;
         macro.alias = "MACRO";
         macro.path = "/data/macro.odb";
@@ -56,8 +40,6 @@ protected:
     }
 
     FormulaTestPage page{4};
-    // The database layer a test registers is undone with the fixture.
-    ScopedHook<RegisterDatabaseLinkAccess, GetDatabaseLinkAccess> keepLinks_{GetDatabaseLinkAccess()};
 };
 
 TEST_F(AutoSeries, OneExpressionTypedTwiceIsOneCachedSeries) {
@@ -167,20 +149,22 @@ TEST_F(AutoSeries, AnUnknownNameIsNotDefinedWithTheSearchOnOrOff) {
     EXPECT_EQ(ErrorCode(), kErrorNotASeries);
 }
 
-// With the search on, a name found in a registered database becomes a link
-// to it, keyed by the database's name, fetched once and shared.
-TEST_F(AutoSeries, TheSearchLinksANameFoundInADatabase) {
+// No database layer exists to read a registered database: with the search
+// on, a name is found in none of them, and a database reference fails as
+// its fetch does, leaving nothing in the cache.
+TEST_F(AutoSeries, WithoutADatabaseLayerNoNameBecomesALink) {
     RegisterMacroDatabase();
-    EXPECT_EQ(Page()->GetAutoSeries("GDP", false, false, nullptr), nullptr);
     oxDBRegistry::Get().SetAutoSearch(true);
-    series* link = Page()->GetAutoSeries("GDP", true, false, nullptr);
-    ASSERT_NE(link, nullptr) << GetErrorMessage().c_str();
-    EXPECT_STREQ(link->GetNameText().c_str(), "MACRO::GDP");
-    EXPECT_TRUE(link->IsDatabaseSeries());
-    EXPECT_EQ(link->Value(3), 40.0);
-    EXPECT_EQ(Page()->GetAutoSeries("GDP", true, false, nullptr), link);
-    EXPECT_EQ(Page()->GetAutoSeries("MACRO::GDP", true, true, nullptr), link);
-    EXPECT_EQ(Page()->autoSeries->Count(), 1);
+    EXPECT_EQ(Page()->GetAutoSeries("GDP", true, false, nullptr), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorNotDefined);
+    ClearError();
+    EXPECT_EQ(Page()->GetAutoSeries("MACRO::GDP", true, true, nullptr), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorNoDatabase);
+    EXPECT_STREQ(CurrentError().detail.c_str(), " MACRO::GDP");
+    ClearError();
+    EXPECT_EQ(Page()->GetAutoSeries("MACRO::GDP", false, true, nullptr), nullptr);
+    EXPECT_EQ(ErrorCode(), 0);
+    EXPECT_EQ(Page()->autoSeries->Count(), 0);
 }
 
 // A series of kind 1 is a database link or nothing: it never falls back

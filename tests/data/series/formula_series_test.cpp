@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "core/objects/current_page.h"
 #include "core/text/current_error.h"
 #include "data/series/alpha_series.h"
-#include "data/series/database_link_access.h"
 #include "data/series/formula_series.h"
 #include "data/series/series.h"
 #include "data/series/series_reference.h"
@@ -163,12 +163,6 @@ TEST(FormulaSeriesWithoutEngine, DefiningAFormulaIsAClearError) {
 
 // --- database links -----------------------------------------------------------------------------
 
-struct FetchRecord {
-    std::string path, object;
-    int index = 0;
-};
-FetchRecord lastFetch;
-
 TEST(DatabaseLinkSeries, WithoutADatabaseTheLinkFails) {
     SeriesTestPage page(3);
     auto* s = new series("GDP", 1, 1, kSeriesStored);
@@ -178,76 +172,38 @@ TEST(DatabaseLinkSeries, WithoutADatabaseTheLinkFails) {
     EXPECT_NE(s->Kind(), kSeriesDatabaseLink);
 }
 
-TEST(DatabaseLinkSeries, FetchErrorsAreReportedAndCanonicalTextKept) {
+// No database layer exists: every form of reference fails naming what was
+// typed, and the series keeps its values and stays a plain series.
+TEST(DatabaseLinkSeries, EveryFetchFailsNamingItsSpecificationAndKeepsTheValues) {
     SeriesTestPage page(3);
-    DatabaseLinkAccess access;
-    access.Fetch = [](const char* path, const char* name, int index, int, series* target, vstring* alias) -> int {
-        lastFetch = {path, name, index};
-        if (std::string(name) == "MISSING") {
-            SetErrorWithChars(kErrorNotFound, name, "");
-            return 0;
-        }
-        for (int i = 0; i < target->Count(); ++i) target->SetValue(i, 10.0 + i);
-        *alias = "macro";
-        return 1;
-    };
-    ScopedHook<RegisterDatabaseLinkAccess, GetDatabaseLinkAccess> hook(access);
     auto* s = new series("GDP", 1, 1, kSeriesStored);
-    s->FetchFromDatabase("data/macro::gdp(2)", 0);
-    ASSERT_EQ(ErrorCode(), 0);
-    EXPECT_EQ(s->Kind(), kSeriesDatabaseLink);
-    EXPECT_EQ(s->HasLinkSpecification(), 1);
-    EXPECT_EQ(lastFetch.object, "GDP");
-    EXPECT_EQ(lastFetch.index, 2);
-    EXPECT_EQ(lastFetch.path.back(), 'b');  // data/macro.odb as an absolute path
-    EXPECT_STREQ(s->GetExpressionText().c_str(), "MACRO::GDP(2)");
-    EXPECT_STREQ(s->LastHistoryLine().c_str(), "DB Link: macro::gdp(2)");
-    EXPECT_EQ(s->Value(2), 12.0);
-
-    // No "::": the default database.
-    s->FetchFromDatabase("other", 0);
-    EXPECT_EQ(lastFetch.path, "_DEF_DB_");
-
-    // A link that cannot be read reports its error; it is no success.
-    auto* missing = new series("M", 1, 1, kSeriesStored);
-    missing->FetchFromDatabase("macro::missing", 0);
-    EXPECT_EQ(ErrorCode(), kErrorNotFound);
-    ClearError();
+    for (int i = 0; i < s->Count(); ++i) s->SetValue(i, 1.0 + i);
+    for (const char* typed : {"data/macro::gdp(2)", "other", "macro::missing"}) {
+        SCOPED_TRACE(typed);
+        s->FetchFromDatabase(typed, 0);
+        EXPECT_EQ(ErrorCode(), kErrorNoDatabase);
+        EXPECT_EQ(std::string(CurrentError().detail.c_str()), std::string(" ") + typed);
+        ClearError();
+        EXPECT_EQ(s->Kind(), kSeriesStored);
+        EXPECT_EQ(s->HasLinkSpecification(), 0);
+        EXPECT_EQ(s->Value(2), 3.0);
+    }
 }
 
+// A link read back with a workfile cannot refresh: it is noted by name,
+// its error cleared, and the load goes on.
 TEST(DatabaseLinkSeries, FailedRefreshOnLoadIsNoted) {
     SeriesTestPage page(3);
-    DatabaseLinkAccess working;
-    working.Fetch = [](const char*, const char*, int, int, series*, vstring*) -> int { return 1; };
-    DatabaseLinkAccess failing;
-    failing.Fetch = [](const char*, const char*, int, int, series*, vstring*) -> int {
-        SetError(kErrorNotFound);
-        return 0;
-    };
     auto* s = new series("GDP", 1, 1, kSeriesStored);
-    {
-        ScopedHook<RegisterDatabaseLinkAccess, GetDatabaseLinkAccess> hook(working);
-        s->FetchFromDatabase("macro::gdp", 0);
-        ASSERT_EQ(ErrorCode(), 0);
-    }
-    ScopedHook<RegisterDatabaseLinkAccess, GetDatabaseLinkAccess> hook(failing);
+    s->MakeDependencySpec("MACRO::GDP", 1, GetCurrentPage());
+    ASSERT_EQ(s->Kind(), kSeriesDatabaseLink);
     StartLinkRefresh();
     EXPECT_EQ(s->RefreshLinkOnLoad(), 1);
     ASSERT_EQ(LinksThatFailedToRefresh().size(), 1u);
     EXPECT_EQ(LinksThatFailedToRefresh()[0], "GDP");
     EXPECT_EQ(ErrorCode(), 0);
-
-    // The question comes once per load, and a no holds for the load.
-    static int questions = 0;
-    failing.AskRefreshLinks = []() -> int {
-        ++questions;
-        return 0;
-    };
-    ScopedHook<RegisterDatabaseLinkAccess, GetDatabaseLinkAccess> asking(failing);
+    EXPECT_EQ(s->Kind(), kSeriesDatabaseLink);
     StartLinkRefresh();
-    EXPECT_EQ(s->RefreshLinkOnLoad(), 1);
-    EXPECT_EQ(s->RefreshLinkOnLoad(), 1);
-    EXPECT_EQ(questions, 1);
     EXPECT_TRUE(LinksThatFailedToRefresh().empty());
 }
 
