@@ -27,7 +27,6 @@ SKIPPED_FOLDERS = {"tests", "bench", "fuzz", "tools", "examples", "cmake", "app"
 # out of the table until their provider lands or they are deleted. The list
 # only shrinks; a new hook lands with its provider.
 AWAITING_PROVIDER = {
-    "GraphAttributesAccess",
     "SpecificationServices",
     "TextPrintAccess",
 }

@@ -7,18 +7,20 @@
 
 #include "core/objects/current_page.h"
 #include "core/objects/dependency_spec.h"
-#include "core/objects/graph_attributes_access.h"
 #include "core/objects/object_allocator.h"
 #include "core/objects/object_label.h"
 #include "core/objects/type_codes.h"
 #include "core/objects/view_object.h"
+#include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
 
 namespace {
 
-// The line type and no flags: what an object's own attribute set starts as.
-constexpr int kLineGraphType = 16;
-constexpr int kLineGraphFlags = 0;
+void DestroyAttributeSet(GraphAttributeSet* attributes) {
+    if (!attributes) return;
+    attributes->destroy(attributes->set);
+    delete attributes;
+}
 
 }  // namespace
 
@@ -45,9 +47,8 @@ void nobject::ReleaseHeaderParts() {
     ObjectLabel* label = header->label;
     header->label = nullptr;
     delete label;
-    GrAttributes* attributes = header->attributes;
+    DestroyAttributeSet(header->attributes);
     header->attributes = nullptr;
-    DeleteGraphAttributes(attributes);
     vstring* expression = header->expressionText;
     header->expressionText = nullptr;
     delete expression;
@@ -126,28 +127,28 @@ void nobject::SetFlagByte(int position, int value) {
     if (page && pages.MarkPageModified) pages.MarkPageModified(page);
 }
 
-GrAttributes* nobject::GetAttributes(int create) {
+GrAttributes* nobject::GetAttributes(int) {
+    // No graph layer exists yet to make a set from the program's defaults:
+    // only a set given to SetAttributes is there.
     ObjectHeader* header = Header();
-    if (!header) return nullptr;
-    if (!header->attributes && create) {
-        GrAttributes* attributes = CopyDefaultGraphAttributes();
-        if (!attributes) return nullptr;
-        const GraphAttributesAccess& graphs = GetGraphAttributesAccess();
-        if (graphs.SetFirstGraphType) graphs.SetFirstGraphType(attributes, kLineGraphType, kLineGraphFlags);
-        header->attributes = attributes;
-    }
-    return header->attributes;
+    return header && header->attributes ? header->attributes->set : nullptr;
 }
 
-void nobject::SetAttributes(GrAttributes* attributes) {
+void nobject::SetAttributes(GrAttributes* attributes, void (*destroy)(GrAttributes*)) {
+    if (attributes && !destroy) {
+        // A set that nothing can destroy is not taken; the caller keeps it.
+        SetErrorWithChars(kErrorInternal, "", "a graph attribute set without its destroy function");
+        return;
+    }
     ObjectHeader* header = Header();
     if (!header) {
         // Nowhere to keep it; the caller gave up ownership.
-        DeleteGraphAttributes(attributes);
+        if (attributes) destroy(attributes);
         return;
     }
-    if (header->attributes != attributes) DeleteGraphAttributes(header->attributes);
-    header->attributes = attributes;
+    if (header->attributes && header->attributes->set == attributes) return;
+    DestroyAttributeSet(header->attributes);
+    header->attributes = attributes ? new GraphAttributeSet{attributes, destroy} : nullptr;
 }
 
 // --- stamps --------------------------------------------------------------------------------

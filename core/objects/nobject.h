@@ -170,12 +170,13 @@ public:
     int GetFlagByte(int position) const;
     void SetFlagByte(int position, int value);
 
-    // The attribute set; with create set and none there, a copy of the
-    // program's default set whose first graph is a line graph without flags.
-    // Null when there is none and none can be made.
+    // The attribute set, null when there is none. Until a graph layer exists
+    // none is made from the program's defaults, whatever create says.
     GrAttributes* GetAttributes(int create);
-    // Takes ownership of the set, deleting a different previous one.
-    void SetAttributes(GrAttributes* attributes);
+    // Takes ownership of the set with the function that destroys it,
+    // destroying a different previous one; null clears. A set without its
+    // destroy function is not taken (error 500, the caller keeps it).
+    void SetAttributes(GrAttributes* attributes, void (*destroy)(GrAttributes*) = nullptr);
 
     // --- stamps --------------------------------------------------------------------
     // Stamps the header; when the object is named, or is the current page,

@@ -12,6 +12,14 @@ class TBaseWindow;
 class ObjectLabel;
 class dependencySpec;
 class GrAttributes;
+
+// A graph attribute set with the function that destroys it: the set's type
+// belongs to the graph layer that made it, so only that layer's function
+// can destroy it.
+struct GraphAttributeSet {
+    GrAttributes* set;
+    void (*destroy)(GrAttributes* set);
+};
 class vstring;
 
 constexpr int kMaxObjectNameLength = 24;
@@ -37,7 +45,7 @@ struct ObjectHeader {
     ObjectLabel* label;              // owned, made when first needed
     dependencySpec* dependency;      // owned, null when none
     vstring* expressionText;         // owned, of derived objects
-    GrAttributes* attributes;        // owned, made when first asked for
+    GraphAttributeSet* attributes;   // owned, with its set; null when none
     uint16_t classValue;             // copied into the workfile directory entry
     uint8_t stateByte;               // 0: left out of "listed" counts and selections
     uint8_t lastViewCode;            // the view shown last (the LAST word)

@@ -1,29 +1,16 @@
 // The registrations of the hooks through which the object base reaches the
-// program, graph and window layers above it (the page's is current_page.cpp).
+// program and window layers above it (the page's is current_page.cpp).
 #include "core/objects/program_objects_access.h"
 #include "core/text/error_display.h"
-#include "core/objects/graph_attributes_access.h"
 #include "core/objects/view_object.h"
 
 namespace {
 
-GraphAttributesAccess graphAttributesAccess;
 ViewPaneAccess viewPaneAccess;
 ProgramObjectsAccess programObjectsAccess;
 ObjectWindowAccess objectWindowAccess;
 
 }  // namespace
-
-void RegisterGraphAttributesAccess(const GraphAttributesAccess& access) { graphAttributesAccess = access; }
-const GraphAttributesAccess& GetGraphAttributesAccess() { return graphAttributesAccess; }
-
-GrAttributes* CopyDefaultGraphAttributes() {
-    return graphAttributesAccess.CopyDefault ? graphAttributesAccess.CopyDefault() : nullptr;
-}
-
-void DeleteGraphAttributes(GrAttributes* attributes) {
-    if (attributes && graphAttributesAccess.Delete) graphAttributesAccess.Delete(attributes);
-}
 
 void RegisterViewPaneAccess(const ViewPaneAccess& access) { viewPaneAccess = access; }
 const ViewPaneAccess& GetViewPaneAccess() { return viewPaneAccess; }

@@ -13,7 +13,6 @@
 
 #include "core/objects/current_page.h"
 #include "core/objects/dependency_spec.h"
-#include "core/objects/graph_attributes_access.h"
 #include "core/objects/object_allocator.h"
 #include "core/objects/object_label.h"
 #include "core/objects/view_object.h"
@@ -49,11 +48,7 @@ int FakeRemoveObject(viewObject*, nobject* object) {
     return 1;
 }
 
-GrAttributes* FakeCopyDefault() { return new GrAttributes; }
-void FakeSetFirstGraphType(GrAttributes* attributes, int typeWord, int flagWord) {
-    attributes->typeWord = typeWord;
-    attributes->flagWord = flagWord;
-}
+// How the graph layer destroys a set it made.
 void FakeDeleteAttributes(GrAttributes* attributes) {
     events.push_back("attributes deleted");
     delete attributes;
@@ -84,18 +79,12 @@ protected:
         pages.MarkPageModified = FakeMarkPageModified;
         pages.RemoveObject = FakeRemoveObject;
         pages_.emplace(pages);
-        GraphAttributesAccess graphs;
-        graphs.CopyDefault = FakeCopyDefault;
-        graphs.SetFirstGraphType = FakeSetFirstGraphType;
-        graphs.Delete = FakeDeleteAttributes;
-        graphs_.emplace(graphs);
         page_ = new viewObject;
         fakePage = FakePage{page_, 0};
     }
     void TearDown() override {
         fakePage = FakePage{};
         delete page_;
-        graphs_.reset();
         pages_.reset();
         SetUnixTimeSource(nullptr);
         ClearError();
@@ -103,7 +92,6 @@ protected:
 
     viewObject* page_ = nullptr;
     std::optional<ScopedHook<RegisterCurrentPageAccess, GetCurrentPageAccess>> pages_;
-    std::optional<ScopedHook<RegisterGraphAttributesAccess, GetGraphAttributesAccess>> graphs_;
 };
 
 TEST_F(NobjectTest, NewObjectHasAZeroHeaderWithStateOneAndItsCreationTime) {
@@ -135,6 +123,8 @@ TEST_F(NobjectTest, ObjectWithoutBlockReadsAsEmptyAndIgnoresChanges) {
     EXPECT_EQ(object.GetFlagByte(4), 0);
     EXPECT_EQ(object.GetCreationTime(), 0u);
     EXPECT_EQ(object.GetAttributes(1), nullptr);
+    object.SetAttributes(new GrAttributes, FakeDeleteAttributes);  // nowhere to keep it
+    EXPECT_EQ(events, std::vector<std::string>{"attributes deleted"});
     object.SetFlagByte(0, 7);
     object.SetNameText("X");
     object.MarkModified();
@@ -225,24 +215,35 @@ TEST_F(NobjectTest, ChangingAFlagByteMarksThePageModified) {
     EXPECT_EQ(fakePage.modifiedCount, 2);
 }
 
-TEST_F(NobjectTest, AttributeSetIsMadeFromTheDefaultsAsALineGraph) {
+// A set given with its destroy function is kept and destroyed by it when
+// replaced or cleared; the same set again is kept.
+TEST_F(NobjectTest, AttributeSetIsKeptAndDestroyedByItsOwnFunction) {
     nobject object;
     EXPECT_EQ(object.GetAttributes(0), nullptr);
-    GrAttributes* made = object.GetAttributes(1);
-    ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->typeWord, 16);
-    EXPECT_EQ(made->flagWord, 0);
-    EXPECT_EQ(object.GetAttributes(1), made);
-    object.SetAttributes(made);  // the same set is kept
+    auto* given = new GrAttributes;
+    object.SetAttributes(given, FakeDeleteAttributes);
+    EXPECT_EQ(object.GetAttributes(1), given);
+    object.SetAttributes(given, FakeDeleteAttributes);  // the same set is kept
     EXPECT_TRUE(events.empty());
-    object.SetAttributes(new GrAttributes);
+    object.SetAttributes(new GrAttributes, FakeDeleteAttributes);
     EXPECT_EQ(events, std::vector<std::string>{"attributes deleted"});
+    object.SetAttributes(nullptr);
+    EXPECT_EQ(events, (std::vector<std::string>{"attributes deleted", "attributes deleted"}));
+    EXPECT_EQ(object.GetAttributes(0), nullptr);
+    EXPECT_EQ(ErrorCode(), 0);
 }
 
+// No graph layer exists to make a set from the defaults, and a set that
+// nothing could destroy is refused, left with the caller.
 TEST_F(NobjectTest, WithoutAGraphLayerNoAttributeSetIsMade) {
-    RegisterGraphAttributesAccess(GraphAttributesAccess{});
     nobject object;
     EXPECT_EQ(object.GetAttributes(1), nullptr);
+    GrAttributes kept;
+    object.SetAttributes(&kept);
+    EXPECT_EQ(ErrorCode(), kErrorInternal);
+    ClearError();
+    EXPECT_EQ(object.GetAttributes(0), nullptr);
+    EXPECT_TRUE(events.empty());
 }
 
 TEST_F(NobjectTest, DestructionDeletesOwnedPartsThenLeavesThePage) {
@@ -252,7 +253,7 @@ TEST_F(NobjectTest, DestructionDeletesOwnedPartsThenLeavesThePage) {
     header->label = new ObjectLabel;
     header->label->description = "a label";
     header->expressionText = new vstring("X*2");
-    object->GetAttributes(1);
+    object->SetAttributes(new GrAttributes, FakeDeleteAttributes);
     object->SetNameText("Y");
     delete object;
     EXPECT_EQ(events, (std::vector<std::string>{"dependency deleted", "attributes deleted", "removed Y"}));
