@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "core/numbers/sorting.h"
+#include "core/text/specification_services.h"
 #include "data/dates/date_display_wiring.h"
+#include "data/groups/series_list.h"
 #include "data/series/alpha_series.h"
 #include "data/series/series_matrix_services.h"
 
@@ -26,4 +28,5 @@ void StartData() {
     RegisterDateDisplayServices();
     RegisterSeriesMatrixServices();
     RegisterAlphaTextAccess(AlphaTextAccess{AlphaSeriesTextAt});
+    RegisterSpecificationServices(SpecificationServices{GroupMemberListText});
 }

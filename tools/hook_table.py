@@ -23,14 +23,6 @@ import sys
 # Folders that hold no library code.
 SKIPPED_FOLDERS = {"tests", "bench", "fuzz", "tools", "examples", "cmake", "app"}
 
-# Hooks (or single fields, "Hook.Field") that no layer registers yet: left
-# out of the table until their provider lands or they are deleted. The list
-# only shrinks; a new hook lands with its provider.
-AWAITING_PROVIDER = {
-    "SpecificationServices",
-    "TextPrintAccess",
-}
-
 REGISTER = re.compile(r"^void (Register\w+)\(const (\w+)& \w+\);", re.M)
 FIELD = re.compile(r"\(\*(\w+)\)\(")
 
@@ -90,8 +82,6 @@ def table_source(hooks):
     count = 0
     for hook in hooks:
         for field in hook["fields"]:
-            if hook["name"] in AWAITING_PROVIDER or f"{hook['name']}.{field}" in AWAITING_PROVIDER:
-                continue
             lines.append(f'    {{"{hook["name"]}.{field}", "{hook["header"]}", '
                          f'[] {{ return {hook["get"]}().{field} != nullptr; }}}},')
             count += 1

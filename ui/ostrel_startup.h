@@ -22,8 +22,7 @@ void StartOstrel(const OstrelStartOptions& options);
 
 // The name of the first required hook field that is empty
 // ("ErrorDisplay.Beep"), or null when every one is registered. Every field
-// of every hook in the table written from the hook headers is required,
-// but for those tools/hook_table.py names as still awaiting a provider.
+// of every hook in the table written from the hook headers is required.
 const char* FirstMissingRequiredHook();
 
 // Aborts with a message naming the hook when FirstMissingRequiredHook finds

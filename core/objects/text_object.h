@@ -88,16 +88,8 @@ public:
     const ObjectClassInfo* GetClassInfo() const override;
     // The entry of the text class's "&View" menu in the object-menu resource.
     int GetViewMenuIndex() const override { return 24; }
-    // Width of the page layout: 61 average character widths of the table
-    // font at screen resolution times the print scale, at most 32,767.
-    int GetLayoutWidth() const;
-    // Lays the text into a hidden editor of the layout width at a scale and
-    // gives the editor's extent.
-    int MeasureInHiddenEditor(double scale) const;
-    // The widest line in the printer font, at most the printable width.
-    int GetPrintWidth() const override;
-    // (line feeds + 1) x the printer's line height.
-    int GetPrintHeight() const override;
+    // No printing layer exists to measure the text in the printer font, so
+    // a text prints at the view's measures (GetPrintWidth, GetPrintHeight).
 
     int IsChanged() const { return changed_; }
     int DisplayFlagA() const { return displayFlagA_; }

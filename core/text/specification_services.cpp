@@ -28,7 +28,6 @@ void RegisterNumericObjectCopyAccess(const NumericObjectCopyAccess& access) { Nu
 const NumericObjectCopyAccess& GetNumericObjectCopyAccess() { return NumericCopy(); }
 
 double EvaluateAsNumber(const char* text) {
-    if (Services().EvaluateAsNumber) return Services().EvaluateAsNumber(text);
     if (!IsNumericText(text)) {
         SetErrorWithChars(kErrorSyntax, "", text);
         return NA;

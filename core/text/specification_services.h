@@ -1,29 +1,14 @@
-// What the specification text operations need from the groups, the formula
-// compiler, the symbolic-mathematics library and the numeric objects above
-// the core (what they need of the page goes through current_page.h). Until
-// the upper layers register them, formulas and symbolic expressions cannot
-// be compiled or turned into text and numeric objects cannot be copied.
+// What the specification text operations need from the groups above the
+// core (what they need of the page goes through current_page.h): the data
+// layer registers it at start-up.
 #pragma once
 
 class nobject;
 class vstring;
 
 struct SpecificationServices {
-    // 1 when the name is one of the reserved words.
-    int (*IsReservedName)(const char* name) = nullptr;
     // A group's member list text (members separated by blanks).
     const char* (*GroupMemberListText)(nobject* group) = nullptr;
-    // Compiles formula text with the option flags; false with the compiler's
-    // error pending, else whether it holds ARMA terms and is nonlinear in
-    // its coefficients.
-    bool (*CompileFormula)(const char* text, int optionFlags, int* hasArma, int* nonlinear) = nullptr;
-    // Evaluates text as a numeric expression at the current observation; a
-    // failure leaves the error pending. Default: a plain number, else error 14.
-    double (*EvaluateAsNumber)(const char* text) = nullptr;
-    // The symbolic-mathematics library's text of an expression: writes at
-    // most size characters into buffer and the length it needs into needed;
-    // nonzero on success.
-    int (*SymbolicExpressionText)(const void* expression, char* buffer, int size, int* needed, int option) = nullptr;
 };
 void RegisterSpecificationServices(const SpecificationServices& services);
 const SpecificationServices& GetSpecificationServices();
@@ -38,5 +23,7 @@ struct NumericObjectCopyAccess {
 void RegisterNumericObjectCopyAccess(const NumericObjectCopyAccess& access);
 const NumericObjectCopyAccess& GetNumericObjectCopyAccess();
 
-// The call through the hook, with its default.
+// Text as a numeric expression at the current observation. No expression
+// evaluator exists below the estimation layers, so only a plain number has
+// a value; any other text sets error 14 with the text and gives NA.
 double EvaluateAsNumber(const char* text);

@@ -11,6 +11,7 @@
 #include "core/numbers/number_values.h"
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
+#include "core/objects/object_names.h"
 #include "core/objects/type_codes.h"
 #include "core/objects/vmatrix.h"
 #include "core/text/command.h"
@@ -19,9 +20,6 @@
 #include "core/text/temp_strings.h"
 
 namespace {
-
-constexpr int kCompileFlagsSpecification = 0x9002;
-constexpr int kLongestScratch = 1048576;
 
 bool IsWordChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$'; }
 
@@ -207,8 +205,7 @@ void MakeLegalName(vstring& text, bool noUniqueness) {
     }
     if (name.size() > 24) name.resize(24);
     text = name.c_str();
-    const SpecificationServices& services = GetSpecificationServices();
-    bool reserved = services.IsReservedName && services.IsReservedName(text.c_str());
+    bool reserved = IsReservedName(text.c_str());
     bool taken = !noUniqueness && FindPageObject(text.c_str(), 0) != nullptr;
     if (reserved || taken) MakeFreePageName(text);
 }
@@ -308,18 +305,11 @@ bool ClassifySpecification(const char* text, int* linear, int* armaFlags) {
     command specification;
     specification.AssignUpperOutsideQuotes(text ? text : "");
     if (FindAssignmentSign(specification) > 0) {
-        const SpecificationServices& services = GetSpecificationServices();
-        if (!services.CompileFormula) {
-            SetErrorWithChars(kErrorInternal, "", "no formula compiler");
-            return false;
-        }
-        int hasArma = 0;
-        int nonlinear = 0;
-        if (!services.CompileFormula(specification.c_str(), kCompileFlagsSpecification, &hasArma, &nonlinear))
-            return false;
-        *armaFlags = hasArma ? 1 : 0;
-        *linear = nonlinear ? 0 : 1;
-        return !ErrorPending();
+        // An assigned formula needs the formula compiler to tell ARMA terms
+        // and nonlinear coefficients, and none exists below the estimation
+        // layers.
+        SetErrorWithChars(kErrorInternal, "", "no formula compiler");
+        return false;
     }
     *linear = 1;
     *armaFlags = 0;
@@ -455,25 +445,10 @@ void FillDoublesFromNamedObject(const vstring& text, double* block, int exactCou
     numeric.CopyToDoubles(source, block, DoubleBlockLength(block), exactCount);
 }
 
-vstring& MathExprText(const void* expression, int option) {
+vstring& MathExprText(const void*, int) {
+    // No symbolic-mathematics layer exists to give an expression's text.
     vstring& result = NextTempString();
     result.Clear();
-    const SpecificationServices& services = GetSpecificationServices();
-    if (!services.SymbolicExpressionText) {
-        SetErrorWithChars(kErrorInternal, "", "the text of a symbolic expression cannot be formed");
-        return result;
-    }
-    int needed = 0;
-    if (!services.SymbolicExpressionText(expression, GetThreadTextBuffer(), ScratchBufferSize(), &needed, option))
-        return result;
-    if (needed >= ScratchBufferSize()) {
-        if (!EnsureScratchBuffer(needed, kLongestScratch)) {
-            SetError(kErrorOutOfMemory);
-            return result;
-        }
-        if (!services.SymbolicExpressionText(expression, GetThreadTextBuffer(), ScratchBufferSize(), &needed, option))
-            return result;
-    }
-    result.AssignFromBytes(GetThreadTextBuffer(), needed < ScratchBufferSize() ? needed : ScratchBufferSize());
+    SetErrorWithChars(kErrorNotAvailableYet, "Symbolic expressions", nullptr);
     return result;
 }

@@ -43,8 +43,8 @@ vstring& ExpandChainedAssignments(const vstring& text);
 // replaced by the group's member list (words with "?" are never looked up).
 // A temporary.
 vstring& ExpandGroupNames(const vstring& text);
-// Explicit formula (with an assignment sign): compiled; linear and the ARMA
-// flag from the compiled formula. List: linear 1, armaFlags bit 1 for AR or
+// Explicit formula (with an assignment sign): false with an internal error,
+// since no formula compiler exists to classify it. List: linear 1, armaFlags bit 1 for AR or
 // SAR terms, bit 2 for MA or SMA terms. False when an error is pending.
 bool ClassifySpecification(const char* text, int* linear, int* armaFlags);
 // Runs a PARAM statement: pairs of a coefficient (C(2), or an index of C)
@@ -63,6 +63,6 @@ void FillDoublesFromNamedObject(const vstring& text, double* block, int exactCou
 void FillDoubles(double* block, double x);
 // The number of doubles of a block.
 int DoubleBlockLength(const double* block);
-// The text of a symbolic expression as a temporary; empty with an error
-// pending when the text cannot be formed.
+// The text of a symbolic expression as a temporary: empty, with error 9800
+// ("Symbolic expressions"), while no symbolic-mathematics layer exists.
 vstring& MathExprText(const void* expression, int option);

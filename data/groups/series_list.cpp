@@ -456,3 +456,12 @@ void series_list::SelectMembers(std::vector<unsigned char>* selection, const cha
                    : 0;
     }
 }
+
+const char* GroupMemberListText(nobject* group) {
+    const auto* list = dynamic_cast<const series_list*>(group);
+    if (!list) return nullptr;
+    thread_local std::string text;
+    text = list->GetMemberListText(true, false);
+    if (!text.empty() && text.back() == ' ') text.pop_back();
+    return text.c_str();
+}

@@ -105,3 +105,9 @@ public:
 private:
     TriangularMatrix* PairwiseMatrix(const sample* over, bool divideByN, bool correlation);
 };
+
+// The member list text of a group (series_list) for the expansion of group
+// names in specification text: the members' written texts, unnamed formulas
+// included and duplicates kept, separated by blanks. Null for an object that
+// is no group. The text stays valid until the next call on the thread.
+const char* GroupMemberListText(nobject* group);

@@ -2,31 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <optional>
 
 #include "core/objects/class_info.h"
 #include "core/objects/keyword_table.h"
 #include "core/objects/text_object.h"
-#include "core/objects/text_print_access.h"
-#include "support/scoped_hook.h"
 
 namespace {
 
-class TextPrintTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        TextPrintAccess access;
-        access.TableCharWidth = [] { return 7; };
-        access.PrintScale = [] { return 2.0; };
-        // Ten units a character in the printer font.
-        access.PrinterTextWidth = [](const char*, int n) { return 10 * n; };
-        access.PrintableWidth = [] { return 100; };
-        access.PrinterLineHeight = [] { return 12; };
-        printing_.emplace(access);
-    }
-    void TearDown() override { printing_.reset(); }
-    std::optional<ScopedHook<RegisterTextPrintAccess, GetTextPrintAccess>> printing_;
-};
+class TextPrintTest : public ::testing::Test {};
 
 TEST_F(TextPrintTest, ClassCarriesTheTextViewWordAndExtension) {
     TextObject text;
@@ -38,14 +21,15 @@ TEST_F(TextPrintTest, ClassCarriesTheTextViewWordAndExtension) {
     EXPECT_EQ(text.GetViewMenuIndex(), 24);
 }
 
-TEST_F(TextPrintTest, MeasuresFollowTheLinesAndThePage) {
+// Whatever its lines, a text prints at the measures of a view.
+TEST_F(TextPrintTest, MeasuresAreTheViewDefaults) {
     TextObject text;
+    const viewObject& view = text;
     text.SetText("abc\r\nabcdefg\r\nab");
-    EXPECT_EQ(text.GetPrintWidth(), 70);
-    EXPECT_EQ(text.GetPrintHeight(), 36);
-    EXPECT_EQ(text.GetLayoutWidth(), 61 * 7 * 2);
+    EXPECT_EQ(view.GetPrintWidth(), 300);
+    EXPECT_EQ(view.GetPrintHeight(), 300);
     text.SetText("short\r\nthis line is far too wide\r\nx");
-    EXPECT_EQ(text.GetPrintWidth(), 100);
+    EXPECT_EQ(view.GetPrintWidth(), 300);
 }
 
 TEST_F(TextPrintTest, FrozenCopyIsAFreeStandingText) {

@@ -19,6 +19,7 @@
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_services.h"
+#include "core/text/temp_strings.h"
 #include "support/scoped_hook.h"
 
 namespace {
@@ -76,7 +77,6 @@ nobject* FindInPage(viewObject*, const char* name, int typeCode) {
     if (typeCode != 0 && found->second->GetTypeCode() != typeCode) return nullptr;
     return found->second;
 }
-int Reserved(const char* name) { return std::strcmp(name, "C") == 0 || std::strcmp(name, "NA") == 0; }
 void FreeName(viewObject*, vstring& name) { name.AppendChars("01"); }
 
 // A coefficient vector as the core sees one: a named object whose header
@@ -100,13 +100,10 @@ public:
 };
 const char* MemberText(nobject*) { return "X1 X2(-1)"; }
 
-// The services the page tests register, a formula compiler given or not;
-// each test registers them whole.
-SpecificationServices PageTestServices(bool (*compile)(const char*, int, int*, int*) = nullptr) {
+// The services the page tests register whole.
+SpecificationServices PageTestServices() {
     SpecificationServices services;
-    services.IsReservedName = Reserved;
     services.GroupMemberListText = MemberText;
-    services.CompileFormula = compile;
     return services;
 }
 
@@ -150,7 +147,7 @@ TEST_F(SpecificationPage, MakeLegalName) {
         {"  gdp growth  ", false, "GDP_GROWTH"},
         {"%x", false, "_X"},
         {"\xC9t\xE9", false, "ETE"},
-        {"c", true, "C01"},
+        {"log", true, "LOG01"},
         {"taken", false, "TAKEN01"},
         {"taken", true, "TAKEN"},
         {"a$b", false, "A$B"},
@@ -223,26 +220,16 @@ TEST_F(SpecificationPage, ExpandGroupNames) {
     EXPECT_STREQ(ExpandGroupNames(vstring("G? Z")).c_str(), "G? Z ");
 }
 
-bool CompileStub(const char* text, int flags, int* hasArma, int* nonlinear) {
-    EXPECT_EQ(flags, 0x9002);
-    if (std::strstr(text, "((")) {
-        SetError(kErrorSyntax);
-        return false;
-    }
-    *hasArma = std::strstr(text, "AR(") != nullptr;
-    *nonlinear = std::strstr(text, "^C(") != nullptr;
-    return true;
-}
-
+// A list is classified by its ARMA words; an assigned formula needs the
+// formula compiler, which does not exist, and fails with nothing set.
 TEST_F(SpecificationPage, ClassifySpecification) {
-    RegisterSpecificationServices(PageTestServices(CompileStub));
     const struct {
         const char* text;
         bool ok;
         int linear;
         int arma;
     } cases[] = {{"Y C AR(1) SMA(4)", true, 1, 3}, {"y c x ma(2)", true, 1, 2}, {"Y C X", true, 1, 0},
-                 {"y = c(1) + x^c(2)", true, 0, 0}, {"Y = C(1) + [AR(1)=C(2)]", true, 1, 1},
+                 {"y = c(1) + x^c(2)", false, -1, -1}, {"Y = C(1) + [AR(1)=C(2)]", false, -1, -1},
                  {"Y = ((X", false, -1, -1}};
     for (const auto& c : cases) {
         ClearError();
@@ -251,7 +238,9 @@ TEST_F(SpecificationPage, ClassifySpecification) {
         EXPECT_EQ(ClassifySpecification(c.text, &linear, &arma), c.ok) << c.text;
         EXPECT_EQ(linear, c.linear) << c.text;
         EXPECT_EQ(arma, c.arma) << c.text;
+        EXPECT_EQ(ErrorCode(), c.ok ? 0 : kErrorInternal) << c.text;
     }
+    ClearError();
 }
 
 TEST_F(SpecificationPage, ParamSetsCoefficients) {
@@ -355,29 +344,23 @@ TEST_F(SpecificationPage, FillFromNamedObjects) {
     ClearError();
 }
 
-TEST(MathExprText, WithoutTheLibraryTheTextCannotBeFormed) {
+TEST(MathExprText, SymbolicExpressionsAreNotAvailableYet) {
     ClearError();
     EXPECT_STREQ(MathExprText(nullptr, 0).c_str(), "");
-    EXPECT_NE(ErrorCode(), 0);
+    EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
     ClearError();
 }
 
-int LongText(const void*, char* buffer, int size, int* needed, int) {
-    *needed = 70000;
-    if (size > 70000) {
-        std::memset(buffer, 'x', 70000);
-        buffer[70000] = 0;
-    }
-    return 1;
-}
-
-TEST(MathExprText, GrowsTheScratchBufferForLongTexts) {
+// The text is a fresh temporary: what an earlier call left in the
+// temporaries does not show through.
+TEST(MathExprText, GivesNoTextOfAnEarlierTemporary) {
     ClearError();
-    SpecificationServices services;
-    services.SymbolicExpressionText = LongText;
-    ScopedHook<RegisterSpecificationServices, GetSpecificationServices> scopedServices(services);
-    EXPECT_EQ(MathExprText(nullptr, 0).Length(), 70000);
-    EXPECT_EQ(ErrorCode(), 0);
+    vstring& earlier = NextTempString();
+    earlier = "left over";
+    vstring& text = MathExprText(nullptr, 0);
+    EXPECT_EQ(text.Length(), 0);
+    EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
+    ClearError();
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "core/numbers/na.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
-#include "core/text/specification_services.h"
 #include "output/table/dense_table.h"
 #include "support/scoped_hook.h"
 
@@ -167,18 +167,21 @@ TEST_F(StructureEditsTest, MovingABlockDownClearsTheBordersOfItsSourcePositions)
 }
 
 TEST_F(StructureEditsTest, TypedEntryStoresNumbersFormulasAndTexts) {
-    SpecificationServices services = GetSpecificationServices();
-    services.EvaluateAsNumber = [](const char* text) { return std::string(text) == "1+2" ? 3.0 : 0.0; };
-    ScopedHook<RegisterSpecificationServices, GetSpecificationServices> evaluator(services);
     DenseSheet table(2, 2, 100, 0);
     table.UpdateUsedExtent();
     table.SetNumber(0, 0, 0, CellFormatFromDigits(2));
     const uint16_t format = table.RecordAt(0, 0)->numberFormat;
 
-    table.SetTextChars(0, 0, "=1+2");
+    // A formula is evaluated; with only plain numbers having a value, any
+    // other formula shows its error and the cell takes NA.
+    table.SetTextChars(0, 0, "=3");
     EXPECT_EQ(table.RecordAt(0, 0)->kind, kCellNumber);
     EXPECT_DOUBLE_EQ(table.RecordAt(0, 0)->Value(), 3.0);
     EXPECT_EQ(table.RecordAt(0, 0)->numberFormat, format);
+    table.SetTextChars(1, 1, "=1+2");
+    EXPECT_EQ(table.RecordAt(1, 1)->kind, kCellNumber);
+    EXPECT_TRUE(IsNA(table.RecordAt(1, 1)->Value()));
+    EXPECT_FALSE(ErrorPending());
     table.SetTextChars(1, 0, "42");
     EXPECT_EQ(table.RecordAt(1, 0)->kind, kCellNumber);
     EXPECT_DOUBLE_EQ(table.RecordAt(1, 0)->Value(), 42.0);
