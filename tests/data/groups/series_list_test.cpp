@@ -83,6 +83,18 @@ TEST_F(Groups, MemberTextKeepsEveryMemberWithParenthesesAroundBlanks) {
     EXPECT_EQ(group.GetMemberListText(true, true), "X Y(-1) X(-1) (Z + 1) ");
 }
 
+// What the expansion of group names in specification text puts in a
+// group's place: every member, no trailing blank; nothing for a series.
+TEST_F(Groups, MemberListTextForSpecifications) {
+    series_list group;
+    group.AddItems("X Y(-1) X", false, true, kItemExpressions, false, nullptr);
+    group.AddMember(page_.Store().Find("Z"), 0, false, -1, true, "Z + 1");
+    EXPECT_STREQ(GroupMemberListText(&group), "X Y(-1) X (Z + 1)");
+    series_list empty;
+    EXPECT_STREQ(GroupMemberListText(&empty), "");
+    EXPECT_EQ(GroupMemberListText(page_.Store().Find("Z")), nullptr);
+}
+
 TEST_F(Groups, TheRecordKeepsEveryMember) {
     MemoryRecord record;
     // A member text far beyond the largest scratch buffer (786432 bytes);
