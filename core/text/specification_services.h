@@ -23,7 +23,7 @@ struct NumericObjectCopyAccess {
 void RegisterNumericObjectCopyAccess(const NumericObjectCopyAccess& access);
 const NumericObjectCopyAccess& GetNumericObjectCopyAccess();
 
-// Text as a numeric expression at the current observation. No expression
-// evaluator exists below the estimation layers, so only a plain number has
-// a value; any other text sets error 14 with the text and gives NA.
+// Text as a number for the callers that take a typed value. No expression
+// evaluator is wired to the core, so only a plain number has a value; any
+// other text sets error 14 with the text and gives NA.
 double EvaluateAsNumber(const char* text);

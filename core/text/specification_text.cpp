@@ -305,9 +305,8 @@ bool ClassifySpecification(const char* text, int* linear, int* armaFlags) {
     command specification;
     specification.AssignUpperOutsideQuotes(text ? text : "");
     if (FindAssignmentSign(specification) > 0) {
-        // An assigned formula needs the formula compiler to tell ARMA terms
-        // and nonlinear coefficients, and none exists below the estimation
-        // layers.
+        // An assigned formula would have to be compiled to tell its ARMA
+        // terms and nonlinear coefficients, which is not wired to the core.
         SetErrorWithChars(kErrorInternal, "", "no formula compiler");
         return false;
     }
