@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/file_replacement.h"
 #include "platform/folders.h"
 #include "platform/windows1252.h"
 
@@ -129,28 +130,16 @@ Position Locate(const std::vector<Line>& lines, const char* section, const char*
     return found;
 }
 
-// The file that a write replaces: path with its symbolic links followed, so
-// that a link to a settings file keeps pointing at the file that then holds
-// the new contents. A dangling link names the missing file that the write
-// creates. Empty after more hops than the kernel allows (a loop of links).
-std::string FinalTarget(const char* path) {
-    constexpr int kMaxLinkHops = 40;
-    std::string current = path;
-    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
-        struct stat info;
-        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
-        char target[PATH_MAX];
-        ssize_t n = ::readlink(current.c_str(), target, sizeof target);
-        if (n <= 0 || n == static_cast<ssize_t>(sizeof target)) return std::string();
-        std::string next(target, static_cast<size_t>(n));
-        size_t slash = current.rfind('/');
-        if (next[0] != '/' && slash != std::string::npos) next = current.substr(0, slash + 1) + next;
-        current = next;
-    }
-    return std::string();
-}
-
-bool WriteAll(int fd, const std::string& contents) {
+// Writes the contents over the file through a FileReplacement: a link to a
+// settings file keeps pointing at the file that then holds the new
+// contents, and the file keeps its permissions. False, with the old file
+// untouched and no temporary left, when any step fails: a folder that
+// cannot be written, a path whose folder part is a file, a folder standing
+// where the file should be, a loop of links.
+bool ReplaceFile(const char* path, const std::string& contents) {
+    FileReplacement replacement;
+    if (!replacement.Begin(path)) return false;
+    const int fd = replacement.Descriptor();
     size_t written = 0;
     while (written < contents.size()) {
         ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
@@ -160,30 +149,7 @@ bool WriteAll(int fd, const std::string& contents) {
         }
         written += static_cast<size_t>(n);
     }
-    return true;
-}
-
-// Writes the contents to a temporary file beside the file (after its links),
-// flushes it to the disk and renames it over the old one, keeping the old
-// file's permissions. False, with the old file untouched and no temporary
-// left, when any step fails: a folder that cannot be written, a path whose
-// folder part is a file, a folder standing where the file should be.
-bool ReplaceFile(const char* path, const std::string& contents) {
-    const std::string target = FinalTarget(path);
-    if (target.empty()) return false;
-    const std::string temporary = target + ".new~";
-    mode_t mode = 0644;
-    struct stat info;
-    if (::stat(target.c_str(), &info) == 0) mode = info.st_mode & 07777;
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode);
-    if (fd < 0) return false;
-    ::fchmod(fd, mode);
-    const bool written = WriteAll(fd, contents) && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !written || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return replacement.Commit();
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
-// RandomAccessFile over a POSIX descriptor; the replacement of a file by
-// rename.
+// RandomAccessFile over a POSIX descriptor.
 #include "core/files/random_access_file.h"
 
 #include <cerrno>
@@ -45,7 +44,7 @@ bool RandomAccessFile::Create(const std::string& path) {
     if (ErrorPending()) return false;
     Close();
     path_ = path;
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd_ < 0) {
         SetFileError(kErrorFileOpen, path);
         return false;
@@ -120,30 +119,6 @@ bool RandomAccessFile::Sync() {
     if (fd_ < 0 || ::fsync(fd_) != 0) {
         SetFileError(kErrorFileWrite, path_);
         return false;
-    }
-    return true;
-}
-
-std::string TemporaryPathBeside(const std::string& finalPath) {
-    const size_t slash = finalPath.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : finalPath.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? finalPath : finalPath.substr(slash + 1);
-    return folder + "." + name + ".tmp-" + std::to_string(static_cast<long>(::getpid()));
-}
-
-bool ReplaceFileWith(const std::string& temporaryPath, const std::string& finalPath) {
-    if (ErrorPending()) return false;
-    if (::rename(temporaryPath.c_str(), finalPath.c_str()) != 0) {
-        SetFileError(kErrorFileWrite, finalPath);
-        return false;
-    }
-    // The rename itself reaches the disk only with the folder.
-    const size_t slash = finalPath.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : finalPath.substr(0, slash + 1);
-    int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
     }
     return true;
 }

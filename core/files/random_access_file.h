@@ -1,6 +1,6 @@
 // RandomAccessFile, a file read and written at absolute positions with
-// pread and pwrite, and the safe replacement of a file by a finished
-// temporary one (write beside it, fsync, rename over it).
+// pread and pwrite. Saves write it as the temporary of a SaveReplacement
+// (save_replacement.h), which puts it in place.
 //
 // Every operation sets the current error on failure (46 open, 47 read, 48
 // write, 49 unexpected end, 9 not found) and answers false; nothing is done
@@ -21,7 +21,9 @@ public:
     // Opens an existing file for reading: 9 when it does not exist, 46 when
     // it cannot be opened.
     bool OpenRead(const std::string& path);
-    // Creates (or truncates) the file for reading and writing: 46.
+    // Creates (or truncates) the file for reading and writing: 46, also
+    // when the name is a symbolic link, which is never written through (the
+    // file opened is a temporary whose name a link may have been planted at).
     bool Create(const std::string& path);
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
@@ -40,14 +42,6 @@ private:
     int64_t size_ = 0;
     std::string path_;
 };
-
-// A path in the folder of finalPath for the temporary file of a save
-// (".name.tmp-<pid>").
-std::string TemporaryPathBeside(const std::string& finalPath);
-// Renames the finished temporary file over the final path and syncs the
-// folder, so that either the old or the new file is found after a crash;
-// 48 with the path when the rename fails.
-bool ReplaceFileWith(const std::string& temporaryPath, const std::string& finalPath);
 
 // Test support of the file layer: after this many more bytes have been
 // written by RandomAccessFile (in total, from now on), every further write

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/files/random_access_file.h"
+#include "core/files/save_replacement.h"
 #include "core/numbers/na.h"
 #include "core/objects/object_list.h"
 #include "core/objects/type_codes.h"
@@ -39,17 +40,14 @@ bool ReadWholeFile(const std::string& path, std::vector<unsigned char>* bytes) {
 }
 
 bool WriteWholeFile(const std::string& path, const std::vector<unsigned char>& bytes) {
-    const std::string temporary = TemporaryPathBeside(path);
+    SaveReplacement replacement;
+    if (!replacement.Begin(path)) return false;
     RandomAccessFile file;
-    if (!file.Create(temporary) || !file.WriteAt(0, bytes.data(), static_cast<int64_t>(bytes.size())) ||
-        !file.Sync()) {
-        SavedError keep;
-        file.Close();
-        std::remove(temporary.c_str());
+    if (!file.Create(replacement.TemporaryPath()) ||
+        !file.WriteAt(0, bytes.data(), static_cast<int64_t>(bytes.size())))
         return false;
-    }
     file.Close();
-    return ReplaceFileWith(temporary, path);
+    return replacement.Commit(false);
 }
 
 // A big-endian cursor over a block of bytes: every read past the end is

@@ -12,7 +12,7 @@
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
 #include "core/text/error_display.h"
-#include "core/files/random_access_file.h"
+#include "core/files/save_replacement.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
@@ -85,19 +85,13 @@ bool SaveWorkfile(workbook* book, const std::string& path, const OptionList* opt
     SeriesSaveScope storage(options);
     // A cancelled choice ends the save without an error.
     if (!storage.Chosen()) return false;
-    const std::string temporary = TemporaryPathBeside(path);
-    if (!WriteWorkbookFile(book, temporary, SeriesSaveCompression() != 0, true, path, onlyPage)) {
-        SavedError keep;
-        ::unlink(temporary.c_str());
+    // The pages name the file by the name the user gave, not by the
+    // temporary's nor by a link's target.
+    SaveReplacement replacement;
+    if (!replacement.Begin(path) ||
+        !WriteWorkbookFile(book, replacement.TemporaryPath(), SeriesSaveCompression() != 0, true, path, onlyPage) ||
+        !replacement.Commit(keepBackup))
         return false;
-    }
-    if (keepBackup) MakeBackupFile(vstring(path.c_str()));
-    if (ErrorPending() || !ReplaceFileWith(temporary, path)) {
-        SavedError keep;
-        ::unlink(temporary.c_str());
-        if (keepBackup) RestoreBackupFile(vstring(path.c_str()));
-        return false;
-    }
     if (onlyPage) {
         onlyPage->changed = 0;
         return true;

@@ -2,9 +2,12 @@
 // open and save commands.
 //
 // A save never loses the previous file: the pages go to a temporary file in
-// the same folder, which is flushed to the disk and then renamed over the
-// old one (after the old one became its backup, when asked). A failed save
-// deletes the temporary file and leaves the old file as it was.
+// the same folder (SaveReplacement), which is flushed to the disk and then
+// renamed over the old one; the backup, when asked, is a second name of the
+// old file made before the rename, so the name always holds a whole file. A
+// save through a symbolic link writes the link's target, and the new file
+// keeps the old one's permissions. A failed save deletes the temporary file
+// and leaves the old file as it was.
 #pragma once
 
 #include <string>
@@ -15,7 +18,7 @@ class workfile;
 
 // Saves the workbook at the path with the series storage of the options
 // ("1" single precision, "2" double, "C" compressed; none: the settings).
-// keepBackup renames an existing file to its backup name first. The
+// keepBackup keeps an existing file under its backup name (NAME.~f1). The
 // workbook's modified mark is cleared on success. With onlyPage the file
 // holds that page of the workbook alone (and only its mark is cleared).
 bool SaveWorkfile(workbook* book, const std::string& path, const OptionList* options, bool keepBackup,

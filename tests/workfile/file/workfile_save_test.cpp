@@ -229,7 +229,9 @@ TEST_F(WorkfileFileTest, AWriteThatFailsHalfWayLeavesTheOldFileIntact) {
     EXPECT_EQ(ErrorCode(), kErrorFileWrite);
     ClearError();
     EXPECT_EQ(Bytes(path), before);
-    EXPECT_FALSE(std::filesystem::exists(TemporaryPathBeside(path)));
+    // Nothing of the failed save stays beside the file.
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find(".keep.wf1.tmp-"), std::string::npos) << entry.path();
 }
 
 TEST_F(WorkfileFileTest, ARecordThatWouldPassTwoGigabytesIsRefused) {

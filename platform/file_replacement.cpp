@@ -1,0 +1,263 @@
+// The replacement of a file by an exclusively created temporary beside it.
+#include "platform/file_replacement.h"
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace platform {
+namespace {
+
+ReplacementStepHook stepHook = nullptr;
+
+void Reached(ReplacementStep step) {
+    if (stepHook) stepHook(step);
+}
+
+// The folder part of a path with its final "/" ("" for a bare name) and the
+// name after it.
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string NameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string TemporaryPrefix(const std::string& target) { return "." + NameOf(target) + ".tmp-"; }
+
+// The process of a temporary's name (the digits after the prefix, followed
+// by nothing, as earlier versions named them, or by "-" and six characters);
+// 0 when the name is not a temporary's.
+long ProcessOfTemporary(const std::string& entry, const std::string& prefix) {
+    if (entry.compare(0, prefix.size(), prefix) != 0) return 0;
+    size_t at = prefix.size();
+    long pid = 0;
+    const size_t digitsStart = at;
+    while (at < entry.size() && entry[at] >= '0' && entry[at] <= '9' && at - digitsStart < 10)
+        pid = pid * 10 + (entry[at++] - '0');
+    if (at == digitsStart) return 0;
+    const std::string rest = entry.substr(at);
+    if (!rest.empty() && !(rest.size() == 7 && rest[0] == '-')) return 0;
+    return pid;
+}
+
+bool ProcessIsGone(long pid) {
+    if (pid <= 0 || pid > INT_MAX || pid == static_cast<long>(::getpid())) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// The permission bits a newly created file gets: 0666 less the umask, read
+// from /proc where it is shown (so that the process's umask is never
+// changed, even for an instant), else by setting and restoring it.
+mode_t NewFileMode() {
+    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status))
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found) return static_cast<mode_t>(0666 & ~mask);
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+    size_t written = 0;
+    while (written < size) {
+        const ssize_t n = ::write(fd, data + written, size - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The backup as a copy of the old file, for file systems without hard
+// links; created exclusively, so a link planted at the backup name after it
+// was cleared is refused.
+bool CopyAsBackup(const std::string& from, const std::string& to, mode_t mode) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    std::vector<char> block(1 << 16);
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(in, block.data(), block.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        if (!WriteAll(out, block.data(), static_cast<size_t>(n))) {
+            ok = false;
+            break;
+        }
+    }
+    ok = ok && ::fsync(out) == 0;
+    ok = ::close(out) == 0 && ok;
+    ::close(in);
+    if (!ok) ::unlink(to.c_str());
+    return ok;
+}
+
+// The backup: any earlier one goes, then the old file gets the backup as a
+// second name, so that the old file never leaves its own name.
+void MakeBackup(const std::string& target, const struct stat& old, const std::string& backupPath) {
+    if (::unlink(backupPath.c_str()) != 0 && errno != ENOENT) return;
+    if (::link(target.c_str(), backupPath.c_str()) == 0) return;
+    CopyAsBackup(target, backupPath, old.st_mode & 07777);
+}
+
+void SyncFolder(const std::string& target) {
+    const std::string folder = FolderOf(target);
+    const int folderFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
+}
+
+}  // namespace
+
+void SetReplacementStepHook(ReplacementStepHook hook) { stepHook = hook; }
+
+std::string FinalLinkTarget(const std::string& path) {
+    constexpr int kMaxLinkHops = 40;
+    std::string current = path;
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        struct stat info;
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(current.c_str(), target, sizeof target);
+        if (n <= 0 || n == static_cast<ssize_t>(sizeof target)) return std::string();
+        std::string next(target, static_cast<size_t>(n));
+        if (next[0] != '/') next = FolderOf(current) + next;
+        current = next;
+    }
+    return std::string();
+}
+
+int RemoveStaleTemporaries(const std::string& target) {
+    const std::string folder = FolderOf(target);
+    const std::string prefix = TemporaryPrefix(target);
+    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!listing) return 0;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (!ProcessIsGone(ProcessOfTemporary(name, prefix))) continue;
+        struct stat info;
+        // A folder of that name is nobody's temporary.
+        if (::lstat((folder + name).c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) stale.push_back(name);
+    }
+    ::closedir(listing);
+    int removed = 0;
+    for (const std::string& name : stale)
+        if (::unlink((folder + name).c_str()) == 0) ++removed;
+    return removed;
+}
+
+FileReplacement::~FileReplacement() { Discard(); }
+
+bool FileReplacement::Begin(const std::string& path) {
+    Discard();
+    target_ = FinalLinkTarget(path);
+    if (target_.empty()) {
+        errno = ELOOP;
+        return false;
+    }
+    RemoveStaleTemporaries(target_);
+    std::string pattern =
+        FolderOf(target_) + TemporaryPrefix(target_) + std::to_string(static_cast<long>(::getpid())) + "-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    // mkostemp creates with O_CREAT|O_EXCL and mode 0600: an existing name,
+    // a symbolic link included, is never opened.
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    fd_ = fd;
+    temporary_ = name.data();
+    return true;
+}
+
+bool FileReplacement::Commit(const std::string& backupPath) {
+    if (fd_ < 0) {
+        errno = EBADF;
+        return false;
+    }
+    struct stat made;
+    struct stat named;
+    // The writer may have reopened the temporary by name; the name must
+    // still be this replacement's own file, not something put in its place.
+    bool ok = ::fsync(fd_) == 0 && ::fstat(fd_, &made) == 0;
+    if (ok && (::lstat(temporary_.c_str(), &named) != 0 || !S_ISREG(named.st_mode) ||
+               named.st_dev != made.st_dev || named.st_ino != made.st_ino)) {
+        errno = EEXIST;
+        ok = false;
+    }
+    if (!ok) {
+        const int saved = errno;
+        Discard();
+        errno = saved;
+        return false;
+    }
+    struct stat old;
+    const bool oldExists = ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    if (oldExists) {
+        // Owner and group first: a change of owner clears set-id bits that
+        // the mode then puts back. Where the owner cannot be given (not
+        // root), the group alone may be (a member of it); else the file
+        // keeps the writer's.
+        const bool sameOwner = old.st_uid == made.st_uid && old.st_gid == made.st_gid;
+        if (!sameOwner && ::fchown(fd_, old.st_uid, old.st_gid) != 0 && old.st_gid != made.st_gid &&
+            ::fchown(fd_, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        }
+        ::fchmod(fd_, old.st_mode & 07777);
+        if (!backupPath.empty()) MakeBackup(target_, old, backupPath);
+    } else {
+        ::fchmod(fd_, NewFileMode());
+    }
+    Reached(ReplacementStep::kBackupMade);
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        const int saved = errno;
+        Discard();
+        errno = saved;
+        return false;
+    }
+    temporary_.clear();
+    // The data reached the disk before the rename; the rename itself does
+    // with the folder.
+    ::close(fd_);
+    fd_ = -1;
+    SyncFolder(target_);
+    return true;
+}
+
+void FileReplacement::Discard() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
+}
+
+}  // namespace platform
