@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "command/command_processor.h"
 #include "command/commands/command_dialog_access.h"
 #include "core/files/paths.h"
-#include "core/files/random_access_file.h"
+#include "core/files/save_replacement.h"
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
@@ -102,9 +104,16 @@ struct TextTransferOptions {
     bool namesInFile = true;  // WRITE: a first row of names; READ: decided by the file
     bool dates = false;       // WRITE: each row starts with its observation label
     bool byRows = false;      // series run in rows, one row per series
+    // The delimiter switches of the D options; a text WRITE starts with tab.
+    bool tab = true;
+    bool comma = false;
+    // WRITE separates cells by a tab when that switch is on, else by a
+    // comma when that one is, else by a blank.
+    char Delimiter() const { return tab ? '\t' : comma ? ',' : ' '; }
 };
 
 bool ReadTransferOptions(const CommandProcessor& processor, bool write, TextTransferOptions* options) {
+    bool delimiterGiven = false;
     for (int i = 0; i < CommandProcessor::kMaxOptions; ++i) {
         const vstring& option = processor.options[i];
         if (option.IsEmpty()) continue;
@@ -123,6 +132,13 @@ bool ReadTransferOptions(const CommandProcessor& processor, bool write, TextTran
                 return false;
             }
             (key == "SKIPROW" ? options->skipRows : options->skipColumns) = n;
+        } else if (key == "D" && equals) {
+            // The first D option clears the delimiters; each one sets one:
+            // S blank, C comma, T tab (A, letters, matters only to READ).
+            if (!delimiterGiven) options->tab = options->comma = false;
+            delimiterGiven = true;
+            if (value == "T") options->tab = true;
+            if (value == "C") options->comma = true;
         } else if (key == "T" && !equals) {
             options->byRows = true;
         } else if (key == "NONAMES") {
@@ -221,10 +237,11 @@ CellTable Transposed(const CellTable& table) {
 }
 
 // WRITE path names: the series of the group as columns over the current
-// sample (as rows with T), separated by tabs, with the names first (unless
-// NONAMES) and, with DATES, the observation labels. The file goes to a
-// temporary file beside the path first, so that a failed write leaves an
-// existing file as it was.
+// sample (as rows with T), separated by tabs (or as the D options say), with
+// the names first (unless NONAMES) and, with DATES, the observation labels. The file goes to a
+// temporary file beside the path first (SaveReplacement), so that a failed
+// write leaves an existing file as it was, and a file rewritten keeps its
+// permissions.
 void WriteText(series_list& group, const vstring& path, const TextTransferOptions& options) {
     if (!ConfirmOverwrite(path)) return;
     workfile* page = CurrentPage();
@@ -254,26 +271,25 @@ void WriteText(series_list& group, const vstring& path, const TextTransferOption
     std::string text;
     for (const auto& row : table) {
         for (size_t j = 0; j < row.size(); ++j) {
-            if (j) text += '\t';
+            if (j) text += options.Delimiter();
             text += row[j];
         }
         text += '\n';
     }
-    const std::string finalPath(path.c_str());
-    const std::string temporary = TemporaryPathBeside(finalPath);
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) {
-        SetErrorWithChars(kErrorFileOpen, path.c_str(), "");
-        return;
+    SaveReplacement replacement;
+    if (!replacement.Begin(path.c_str())) return;
+    const int fd = replacement.Descriptor();
+    size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            SetErrorWithChars(kErrorFileWrite, path.c_str(), "");
+            return;
+        }
+        written += static_cast<size_t>(n);
     }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        std::remove(temporary.c_str());
-        SetErrorWithChars(kErrorFileWrite, path.c_str(), "");
-        return;
-    }
-    if (!ReplaceFileWith(temporary, finalPath)) std::remove(temporary.c_str());
+    replacement.Commit(false);
 }
 
 // READ path names: columns of a text file (rows with T) into the series of
