@@ -340,7 +340,12 @@ bool ProgramVariables::SubstitutePercent(vstring& text, ValueQuote quote) {
             } else if (record && record->ScalarValue() && record->HoldsNumber()) {
                 out.Append(ControlValueText(record->ScalarValue()->GetValue()));
             } else {
-                out.Append(name);
+                // A mark that names no variable is plain text (a "%20" in a
+                // URL, a "%" in a file name) and keeps its letters as typed;
+                // compatibility mode drops it below, by its upper-case form.
+                vstring typed;
+                typed.AssignFromBytes(text.c_str() + i, end - i);
+                out.Append(compatibility ? name : typed);
                 unresolved = true;
                 used = end - i;
             }

@@ -9,6 +9,7 @@
 #include "core/files/file_prompt_access.h"
 #include "core/files/paths.h"
 #include "core/objects/program_objects_access.h"
+#include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "output/filters/output_filter.h"
@@ -27,16 +28,22 @@ std::string FileName(const std::string& path) {
 }
 
 // The name as a path: qualified against the working directory, the
-// extension added when it has none, the file name lower-cased.
+// extension added when it has none. The name keeps the letters it was typed
+// in: on this system two names that differ in case are two files.
 std::string TargetPath(const vstring& name, const char* extension) {
     vstring path(name);
     path.Unquote();
     path.QualifyPath();
     if (PathExtension(path).IsEmpty()) path.AppendChars(extension);
-    std::string text = path.c_str();
-    const size_t start = text.find_last_of('/') == std::string::npos ? 0 : text.find_last_of('/') + 1;
-    for (size_t i = start; i < text.size(); ++i) text[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
-    return text;
+    return path.c_str();
+}
+
+// The first word of the argument text as command words are read: a name in
+// double quotes stays whole, blanks and all.
+vstring FirstWord(const command& text) {
+    command reader(text);
+    reader.ResetCursor();
+    return vstring(reader.NextWord());
 }
 
 bool FileExistsNow(const std::string& path) {
@@ -110,7 +117,7 @@ OutputRedirection& GetOutputRedirection() {
 }
 
 void SetOutputCommand(CommandProcessor& processor) {
-    vstring name(processor.arguments.Word(0));
+    vstring name(FirstWord(processor.arguments));
     if (ErrorPending()) return;
     OutputRedirection& state = GetOutputRedirection();
     const int currentKind = state.active ? state.kind : -1;
@@ -120,7 +127,7 @@ void SetOutputCommand(CommandProcessor& processor) {
         state.commandOption = 0;
         return;
     }
-    vstring typedName(processor.typedArguments.Word(0));
+    vstring typedName(FirstWord(processor.typedArguments));
     state.commandOption = 0;
     state.printOption = 0;
     const int count = processor.OptionCount();

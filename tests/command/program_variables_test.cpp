@@ -73,9 +73,12 @@ const SubstitutionCase kCases[] = {
     {"show !i+1", false, false, "show 3+1"},
     {"%1abc", false, false, "\"z\"abc"},
     {"\"%x\" %x", false, false, "\"%x\" \"abc\""},
-    {"show %unset", false, false, "show %UNSET"},
+    // A mark that names no variable stays as typed, letters included: file
+    // names and URL escapes pass through untouched.
+    {"show %unset", false, false, "show %unset"},
     {"show %unset here", false, true, "show  here"},
-    {"show !u", false, false, "show !U"},
+    {"show !u", false, false, "show !u"},
+    {"wfopen http://host/a%20b%2fMixed.wf1", false, false, "wfopen http://host/a%20b%2fMixed.wf1"},
 };
 
 TEST_F(ProgramVariablesTest, SubstitutionOfBracesAndPercentNames) {
