@@ -33,6 +33,33 @@ size_t WriteBlock(char* data, size_t size, size_t count, void* userData) {
     return total;
 }
 
+// What the progress callback watches: the user break, and the size of what
+// has arrived against the cap (a server that announces no length, or a
+// wrong one, is stopped here rather than by libcurl's size check).
+struct TransferWatch {
+    curl_off_t maxBytes = 0;
+    bool tooLarge = false;
+};
+
+// Called by libcurl about once a second even while nothing arrives, so a
+// stalled server cannot keep the user's break from being seen. Non-zero
+// aborts the transfer.
+int WatchTransfer(void* userData, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
+    auto* watch = static_cast<TransferWatch*>(userData);
+    if (watch->maxBytes > 0 && received > watch->maxBytes) {
+        watch->tooLarge = true;
+        return 1;
+    }
+    return PumpMessages() != 0 ? 1 : 0;
+}
+
+// A setting in whole units, at least 1 (a zero or negative value in the
+// settings file would switch libcurl's limit off).
+long PositiveSetting(int key) {
+    const int value = GetProgramSettings().Option(key);
+    return value > 0 ? value : 1;
+}
+
 // libcurl's global state is set up once, on first use.
 bool CurlReady() {
     static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
@@ -105,7 +132,17 @@ bool DownloadedUrlFile::Fetch(const std::string& url, const std::string& directo
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 30L);
+    // A server that never answers, stalls or trickles gives up the transfer:
+    // less than 1,024 bytes a second for the stall time ends it.
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, PositiveSetting(kKeyDownloadConnectSeconds));
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1024L);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, PositiveSetting(kKeyDownloadStallSeconds));
+    TransferWatch watch;
+    watch.maxBytes = static_cast<curl_off_t>(PositiveSetting(kKeyDownloadMaxMegabytes)) * 1024 * 1024;
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, watch.maxBytes);
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, WatchTransfer);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &watch);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, message);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteBlock);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &output);
@@ -113,8 +150,14 @@ bool DownloadedUrlFile::Fetch(const std::string& url, const std::string& directo
     curl_easy_cleanup(handle);
     const bool closed = ::close(fd) == 0;
     if (result != CURLE_OK) {
-        std::string text = message[0] ? message : curl_easy_strerror(result);
-        SetErrorWithChars(kErrorDatasetLibrary, text.c_str(), "");
+        // A user break is already the pending error and stays the one shown.
+        if (!ErrorPending()) {
+            std::string text = message[0] ? message : curl_easy_strerror(result);
+            if (watch.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
+                text = "The file is larger than the download limit of " +
+                       std::to_string(PositiveSetting(kKeyDownloadMaxMegabytes)) + " MB";
+            SetErrorWithChars(kErrorDatasetLibrary, text.c_str(), "");
+        }
         Remove();
         return false;
     }

@@ -26,8 +26,13 @@ public:
     // name; the file is created exclusively, so nothing that exists is ever
     // overwritten. False with the error set: 9850 for a URL without a file
     // name, 1708 with the transfer's message when the download fails
-    // (an HTTP status of 400 or more counts as failed), 48 when the folder
-    // or the file cannot be made.
+    // (an HTTP status of 400 or more counts as failed, and so do a server
+    // that cannot be reached within the connect time, a transfer that moves
+    // less than 1,024 bytes a second for the stall time, and a file past the
+    // size limit: the settings "Download Connect Seconds", "Download Stall
+    // Seconds" and "Download Max Megabytes", 30, 60 and 2048 by default),
+    // 48 when the folder or the file cannot be made. The user break (F1,
+    // Esc, Ctrl-C) stops the transfer within a second and stays the error.
     bool Fetch(const std::string& url, const std::string& directory = std::string());
 
     // The local path of the file; empty before a successful Fetch.

@@ -35,6 +35,8 @@ constexpr IntegerOption kStep9Options[] = {
     {kKeyV4ProgramCompat, kSectionOptions, 0},    {kKeyMaxErrorBfHalt, kSectionOptions, 1},
     {kKeyBackupWF, kSectionOptions, 1},           {kKeyBackupDB, kSectionOptions, 1},
     {kKeyBackupPRG, kSectionOptions, 1},          {kKeyAutoUpdate, kSectionOptions, 1},
+    {kKeyDownloadConnectSeconds, kSectionOptions, 30}, {kKeyDownloadStallSeconds, kSectionOptions, 60},
+    {kKeyDownloadMaxMegabytes, kSectionOptions, 2048},
 };
 constexpr IntegerOption kEstimationOptions[] = {
     {kKeyMaxIterations, kSectionOptions, 500},

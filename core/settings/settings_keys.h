@@ -32,7 +32,10 @@ enum SettingsKey {
     kKeySpoolApplyMode, kKeySpoolJustification, kKeySpoolPrintMode, kKeySpoolScale, kKeySpoolScalePercent,
     kKeySpoolChildSize, kKeySpoolIncludeTitles, kKeySpoolIncludeComments, kKeyProgramColoring,
     kKeyMATMaxObs, kKeyIntelOpCode, kKeyAutoSerReportErr = 117,
-    kKeyCount = 118
+    // Limits of a download from a URL: seconds to connect, seconds without
+    // progress, megabytes at most.
+    kKeyDownloadConnectSeconds = 118, kKeyDownloadStallSeconds, kKeyDownloadMaxMegabytes,
+    kKeyCount = 121
 };
 
 // The names as they appear in the file; null outside the range.

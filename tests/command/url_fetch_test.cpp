@@ -8,13 +8,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "command/commands/url_fetch.h"
+#include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
+#include "platform/event_queue.h"
 #include "support/one_shot_server.h"
 
 namespace {
@@ -131,6 +136,67 @@ TEST_F(UrlFetchTest, FailuresReportTheTransferAndLeaveNothing) {
     // Only the leftovers of the test's own files may remain.
     const std::string command = "test -z \"$(ls -A '" + scratch.Path() + "')\"";
     EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+// Short limits for the servers that misbehave, put back afterwards.
+class DownloadLimitTest : public UrlFetchTest {
+protected:
+    void SetUp() override {
+        UrlFetchTest::SetUp();
+        for (int key : kKeys) saved_.push_back(GetProgramSettings().Option(key));
+        GetProgramSettings().SetOption(kKeyDownloadConnectSeconds, 2);
+        GetProgramSettings().SetOption(kKeyDownloadStallSeconds, 1);
+        GetProgramSettings().SetOption(kKeyDownloadMaxMegabytes, 1);
+    }
+    void TearDown() override {
+        for (size_t k = 0; k < saved_.size(); ++k) GetProgramSettings().SetOption(kKeys[k], saved_[k]);
+        UrlFetchTest::TearDown();
+    }
+    static constexpr int kKeys[] = {kKeyDownloadConnectSeconds, kKeyDownloadStallSeconds, kKeyDownloadMaxMegabytes};
+    std::vector<int> saved_;
+};
+
+TEST_F(DownloadLimitTest, ServersThatStallTrickleOrSendTooMuchAreGivenUp) {
+    struct Case {
+        MisbehavingServer::Kind kind;
+        long bodyBytes;
+        const char* message;  // a part of the error's text
+    };
+    const Case cases[] = {
+        {MisbehavingServer::kStall, 0, "too slow"},
+        {MisbehavingServer::kTrickle, 0, "too slow"},
+        {MisbehavingServer::kOversize, 3L << 20, "larger than the download limit of 1 MB"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.message);
+        ClearError();
+        ScratchFolder scratch;
+        MisbehavingServer server(row.kind, row.bodyBytes);
+        DownloadedUrlFile file;
+        EXPECT_FALSE(file.Fetch(server.Url("/big.wf1"), scratch.Path()));
+        EXPECT_EQ(CurrentError().code, kErrorDatasetLibrary);
+        EXPECT_NE(std::string(CurrentError().subject.c_str()).find(row.message), std::string::npos)
+            << CurrentError().subject.c_str();
+        EXPECT_TRUE(file.Path().empty());
+        const std::string command = "test -z \"$(ls -A '" + scratch.Path() + "')\"";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
+}
+
+TEST_F(DownloadLimitTest, TheUserBreakStopsADownloadThatWaits) {
+    // The stall limit alone would wait a minute: only the break ends it.
+    GetProgramSettings().SetOption(kKeyDownloadStallSeconds, 60);
+    ScratchFolder scratch;
+    MisbehavingServer server(MisbehavingServer::kStall);
+    std::thread user([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        platform::NoteInterrupt();
+    });
+    DownloadedUrlFile file;
+    EXPECT_FALSE(file.Fetch(server.Url("/slow.wf1"), scratch.Path()));
+    user.join();
+    EXPECT_EQ(CurrentError().code, kErrorUserBreak);
+    EXPECT_TRUE(file.Path().empty());
 }
 
 }  // namespace
