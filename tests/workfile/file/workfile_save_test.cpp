@@ -5,6 +5,9 @@
 #include <cstring>
 #include <limits>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "core/files/random_access_file.h"
 #include "core/numbers/na.h"
 #include "core/objects/modification_stamp.h"
@@ -16,6 +19,7 @@
 #include "file_fixture.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
+#include "platform/file_replacement.h"
 #include "workfile/file/work_io_file.h"
 #include "workfile/file/workfile_save.h"
 
@@ -232,6 +236,43 @@ TEST_F(WorkfileFileTest, AWriteThatFailsHalfWayLeavesTheOldFileIntact) {
     // Nothing of the failed save stays beside the file.
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
         EXPECT_EQ(entry.path().filename().string().find(".keep.wf1.tmp-"), std::string::npos) << entry.path();
+}
+
+TEST_F(WorkfileFileTest, AKillBetweenTheBackupAndTheRenameLeavesTheOldWorkfileUnderItsName) {
+    workbook* book = FillSamplePage(NewWorkfile(kFrequencyQuarterly, "1990Q1", "1991Q4"));
+    const std::string path = PathOf("kept.wf1");
+    const OptionList options = Options("2");
+    ASSERT_TRUE(SaveWorkfile(book, path, &options, true));
+    const std::vector<unsigned char> before = Bytes(path);
+    NamedSeries("MORE", {1, 2, 3, 4, 5, 6, 7, 8});
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The save is stopped as a kill would stop it, at the worst instant.
+        platform::SetReplacementStepHook([](platform::ReplacementStep step) {
+            if (step == platform::ReplacementStep::kBackupMade) ::_exit(0);
+        });
+        SaveWorkfile(book, path, &options, true);
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save did not reach its backup step";
+    EXPECT_EQ(Bytes(path), before);
+    EXPECT_EQ(Bytes(PathOf("kept.~f1")), before);
+
+    // The next save finds the dead process's temporary and removes it.
+    ASSERT_TRUE(SaveWorkfile(book, path, &options, true)) << ErrorCode();
+    EXPECT_EQ(Bytes(PathOf("kept.~f1")), before);
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find(".kept.wf1.tmp-"), std::string::npos) << entry.path();
+    delete book;
+    SetCurrentWorkfile(nullptr);
+    workbook* opened = OpenWorkfile(path);
+    ASSERT_NE(opened, nullptr) << ErrorCode();
+    EXPECT_NE(opened->FindObject("MORE", 0, false), nullptr);
+    delete opened;
+    SetCurrentWorkfile(nullptr);
 }
 
 TEST_F(WorkfileFileTest, ARecordThatWouldPassTwoGigabytesIsRefused) {
