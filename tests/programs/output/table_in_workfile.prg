@@ -12,4 +12,4 @@ wfopen {%dir}/table_in_workfile_file
 %a = t(1,1)
 %b = t(2,3)
 shell echo {%a} {%b}
-shell rm -f {%dir}/table_in_workfile_file.wf1
+shell rm -f {%dir}/table_in_workfile_file.wf1 {%dir}/table_in_workfile_file.~f1
