@@ -238,10 +238,10 @@ CellTable Transposed(const CellTable& table) {
 
 // WRITE path names: the series of the group as columns over the current
 // sample (as rows with T), separated by tabs (or as the D options say), with
-// the names first (unless NONAMES) and, with DATES, the observation labels. The file goes to a
-// temporary file beside the path first (SaveReplacement), so that a failed
-// write leaves an existing file as it was, and a file rewritten keeps its
-// permissions.
+// the names first (unless NONAMES) and, with DATES, the observation labels.
+// The file goes to a temporary file beside the path first
+// (SaveReplacement), so that a failed write leaves an existing file as it
+// was, and a file rewritten keeps its permissions.
 void WriteText(series_list& group, const vstring& path, const TextTransferOptions& options) {
     if (!ConfirmOverwrite(path)) return;
     workfile* page = CurrentPage();
