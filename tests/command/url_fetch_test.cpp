@@ -156,13 +156,15 @@ protected:
     std::vector<int> saved_;
 };
 
-TEST_F(DownloadLimitTest, ServersThatStallTrickleOrSendTooMuchAreGivenUp) {
+TEST_F(DownloadLimitTest, ServersThatNeverAnswerStallTrickleOrSendTooMuchAreGivenUp) {
     struct Case {
         MisbehavingServer::Kind kind;
         long bodyBytes;
         const char* message;  // a part of the error's text
     };
     const Case cases[] = {
+        // libcurl names the time it waited: the 2 seconds set, not 30.
+        {MisbehavingServer::kNeverAccept, 0, "after 2"},
         {MisbehavingServer::kStall, 0, "too slow"},
         {MisbehavingServer::kTrickle, 0, "too slow"},
         {MisbehavingServer::kOversize, 3L << 20, "larger than the download limit of 1 MB"},

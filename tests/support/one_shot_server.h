@@ -57,10 +57,12 @@ private:
 // seconds or until the client hangs up or the server is destroyed:
 // kStall reads the request and never answers; kTrickle announces a body of
 // a megabyte and sends one byte of it a second; kOversize announces and
-// sends bodyBytes bytes as fast as the client takes them.
+// sends bodyBytes bytes as fast as the client takes them. kNeverAccept
+// never takes a connection: its queue is full of its own, so the kernel
+// drops a client's connection request and the client's connect waits.
 class MisbehavingServer {
 public:
-    enum Kind { kStall, kTrickle, kOversize };
+    enum Kind { kStall, kTrickle, kOversize, kNeverAccept };
 
     explicit MisbehavingServer(Kind kind, long bodyBytes = 0) {
         listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -68,16 +70,26 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(listener_, 1);
+        ::listen(listener_, kind == kNeverAccept ? 0 : 1);
         socklen_t length = sizeof address;
         ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
         port_ = ntohs(address.sin_port);
+        if (kind == kNeverAccept) {
+            for (int& filler : fillers_) {
+                filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+                (void)::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            return;
+        }
         thread_ = std::thread([this, kind, bodyBytes] { Serve(kind, bodyBytes); });
     }
     ~MisbehavingServer() {
         stop_ = true;
         ::shutdown(listener_, SHUT_RDWR);
-        thread_.join();
+        if (thread_.joinable()) thread_.join();
+        for (int filler : fillers_)
+            if (filler >= 0) ::close(filler);
         ::close(listener_);
     }
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
@@ -121,6 +133,7 @@ private:
 
     int listener_ = -1;
     int port_ = 0;
+    int fillers_[2] = {-1, -1};
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
