@@ -92,7 +92,7 @@ TEST_F(FileReplacementTest, TheTemporaryIsCreatedPrivateBesideTheFileAndNeverLef
     EXPECT_FALSE(fs::exists(path));
 }
 
-TEST_F(FileReplacementTest, TheNewFileKeepsTheOldModeAndANewOneFollowsTheUmask) {
+TEST_F(FileReplacementTest, TheNewFileKeepsTheOldModeOwnerAndGroupAndANewOneFollowsTheUmask) {
     const std::string kept = PathOf("private.txt");
     Write(kept, "old");
     ::chmod(kept.c_str(), 0600);
@@ -102,6 +102,18 @@ TEST_F(FileReplacementTest, TheNewFileKeepsTheOldModeAndANewOneFollowsTheUmask) 
     ::chmod(kept.c_str(), 0640);
     ASSERT_TRUE(Replace(kept, "newer"));
     EXPECT_EQ(ModeOf(kept), 0640u);
+
+    // Owner and group go with the file where the process may give them
+    // (as root: any; else only a group the writer belongs to).
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(kept.c_str(), 1234, 5678), 0);
+        ASSERT_TRUE(Replace(kept, "someone else's"));
+        struct stat info {};
+        ::stat(kept.c_str(), &info);
+        EXPECT_EQ(info.st_uid, 1234u);
+        EXPECT_EQ(info.st_gid, 5678u);
+        EXPECT_EQ(ModeOf(kept), 0640u);
+    }
 
     const mode_t mask = ::umask(027);
     const std::string fresh = PathOf("fresh.txt");
