@@ -397,6 +397,29 @@ TEST_F(StatementEvaluation, LongAndDeepExpressionsKeepTheirOperands) {
     EXPECT_EQ(Number("!X"), 6);
 }
 
+TEST_F(StatementEvaluation, ConditionsAreExpressionsWhateverTheyBeginWith) {
+    // What IF, WHILE and the FOR bounds evaluate: the rules of a statement's
+    // first word do not apply, so a leading @-function is a call.
+    context_.Variables().SetControlVariable("!K", -1);
+    const struct {
+        const char* condition;
+        double value;
+    } cases[] = {
+        {"@isna(na)", 1},
+        {"@abs(!k) < 2", 1},
+        {"@abs(!k - 2) < 2", 0},
+        {"@isna(!k) or @abs(!k) = 1", 1},
+        {"!k = -1", 1},
+        {"not @isna(!k)", 1},
+    };
+    for (const auto& c : cases) {
+        double value = -12345;
+        EXPECT_TRUE(context_.EvaluateNumber(vstring(c.condition), &value)) << c.condition;
+        EXPECT_EQ(value, c.value) << c.condition;
+        ClearError();
+    }
+}
+
 TEST_F(StatementEvaluation, TheScalarRingHoldsSixteenValues) {
     Scalar* first = ScalarRing::Next(1);
     for (int i = 0; i < ScalarRing::kSize - 1; ++i) EXPECT_NE(ScalarRing::Next(2), first);
