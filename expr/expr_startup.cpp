@@ -5,7 +5,10 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
+#include "core/text/specification_services.h"
+#include "core/text/vstring.h"
 #include "data/samples/sample_condition_access.h"
+#include "expr/eval/one_shot_evaluation.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/formula_dependency.h"
 
@@ -49,6 +52,19 @@ bool EvaluateIntegerText(const char* text, long long* value) {
     return true;
 }
 
+// A typed value (a FILL item) as a formula: read in upper case outside its
+// quotes, as GENR reads its text. An empty text is no value.
+double EvaluateTypedNumber(const char* text) {
+    vstring formula;
+    formula.AssignUpperOutsideQuotes(text ? text : "");
+    formula.Trim();
+    if (formula.IsEmpty()) {
+        SetErrorWithChars(kErrorSyntax, "", "");
+        return NA;
+    }
+    return EvaluateTextAsNumber(formula.c_str());
+}
+
 }  // namespace
 
 void StartExpr() {
@@ -59,4 +75,7 @@ void StartExpr() {
     access.EvaluateInteger = EvaluateIntegerText;
     RegisterSampleConditionAccess(access);
     RegisterFormulaDependencyHooks();
+    ExpressionTextAccess text;
+    text.EvaluateNumber = EvaluateTypedNumber;
+    RegisterExpressionTextAccess(text);
 }

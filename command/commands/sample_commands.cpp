@@ -29,8 +29,10 @@
 
 namespace {
 
-// The display flag of the special series (RESID and the like) that no
-// formula may replace.
+// The display flag of the series whose values come from elsewhere: the
+// page's special series (RESID and the like), derived series, database
+// links, and formula series. All but the formula series refuse a formula;
+// a formula series takes a new one, or none.
 constexpr int kProtectedSeriesFlag = 0x4;
 
 void RepaintStaleWindows() {
@@ -210,7 +212,7 @@ void DefineFormula(CommandProcessor& processor) {
             SetErrorWithText(kErrorWrongTypeExists, name, EmptyVString());
             return;
         }
-        if (found->GetDisplayFlags() & kProtectedSeriesFlag) {
+        if ((found->GetDisplayFlags() & kProtectedSeriesFlag) && !found->IsFormulaSeries()) {
             SetErrorWithText(kErrorCannotModify, name, EmptyVString());
             return;
         }

@@ -143,6 +143,7 @@ EvalResult StatementEvaluator::EvaluateMissingTest(ParseNode& node, int argument
 EvalResult StatementEvaluator::EvaluateComparison(ParseNode& node) {
     const int op = node.type;
     EvalResult left = EvaluateArgument(node, 0, true);
+    ScalarHold holdLeft(left);
     EvalResult right;
     if (!ErrorPending() && node.ChildCount() > 1) right = EvaluateArgument(node, 1, true);
     if (ErrorPending()) {

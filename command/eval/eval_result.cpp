@@ -1,6 +1,8 @@
 // Evaluation results and the scalar ring.
 #include "command/eval/eval_result.h"
 
+#include <vector>
+
 #include "command/parser/parse_allocation.h"
 #include "core/numbers/na.h"
 #include "core/numbers/number_values.h"
@@ -13,6 +15,17 @@ namespace {
 
 Scalar* ring[ScalarRing::kSize] = {};
 int ringPosition = 0;
+
+// The held scalars: levels below heldDepth belong to open holds; those
+// above it are kept for the next holds.
+std::vector<Scalar*> held;
+size_t heldDepth = 0;
+
+bool InRing(const object* o) {
+    for (Scalar* s : ring)
+        if (s && s == o) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -75,7 +88,29 @@ Scalar* ScalarRing::Next(double x) {
 }
 
 bool ScalarRing::Contains(const object* o) {
-    for (Scalar* s : ring)
-        if (s && s == o) return true;
+    if (!o) return false;
+    if (InRing(o)) return true;
+    for (size_t i = 0; i < heldDepth; ++i)
+        if (held[i] == o) return true;
     return false;
+}
+
+ScalarHold::ScalarHold(EvalResult& result) {
+    if (!result.value || result.owned || !InRing(result.value)) return;
+    if (heldDepth == held.size()) {
+        Scalar* level = ParseAllocationShouldFail() ? nullptr : Scalar::ConstructValue(0);
+        if (!level) {
+            SetError(kErrorOutOfMemory);
+            return;
+        }
+        held.push_back(level);
+    }
+    Scalar* level = held[heldDepth++];
+    level->SetValue(static_cast<Scalar*>(result.value)->GetValue());
+    result.value = level;
+    held_ = true;
+}
+
+ScalarHold::~ScalarHold() {
+    if (held_) --heldDepth;
 }

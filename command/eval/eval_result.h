@@ -41,12 +41,36 @@ struct EvalResult {
 
 // Sixteen process-wide scalars that numeric results are written into in
 // turn, so that scalar arithmetic allocates nothing: a ring value stays
-// valid until sixteen more have been taken.
+// valid until sixteen more have been taken. A handler that keeps one
+// operand while it evaluates others holds it (ScalarHold), since any
+// operand may take more than sixteen ring values.
 class ScalarRing {
 public:
     static constexpr int kSize = 16;
     // The next scalar, holding x; null with error 4 when the ring cannot be
     // made.
     static Scalar* Next(double x);
+    // A ring scalar or a held one: a receiver that keeps the value beyond
+    // the statement copies it first.
     static bool Contains(const object* o);
+};
+
+// Keeps an operand's number while the handler that holds it evaluates the
+// rest of its operands. A ring scalar's value moves to a scalar of a stack
+// of held scalars, one per hold still open, which nothing writes until the
+// hold ends, and the result points there; any other result is left as it
+// is. Holds end in the reverse order of their making (they live on the
+// handlers' stack frames), and the result must not be passed on beyond the
+// handler. Each level of the stack is made once and kept, so holding
+// allocates only when evaluation first nests that deep; when it cannot,
+// error 4 is set and the result is left pointing at the ring.
+class ScalarHold {
+public:
+    explicit ScalarHold(EvalResult& result);
+    ~ScalarHold();
+    ScalarHold(const ScalarHold&) = delete;
+    ScalarHold& operator=(const ScalarHold&) = delete;
+
+private:
+    bool held_ = false;
 };

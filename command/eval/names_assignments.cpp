@@ -230,6 +230,7 @@ EvalResult StatementEvaluator::EvaluateElement(ParseNode& node) {
         return EvalResult();
     }
     EvalResult target = EvaluateArgument(node, 0, true);
+    ScalarHold holdTarget(target);
     double i = GetNumberArgument(node, 1, 1, true);
     double j = GetNumberArgument(node, 2, 1, false);
     int row = 0, column = 0;
@@ -316,7 +317,9 @@ EvalResult StatementEvaluator::EvaluateAssignment(ParseNode& node) {
         SetError(kErrorTooManyArguments);
         return EvalResult();
     }
+    // The value is held while the target and the indices are evaluated.
     EvalResult value = EvaluateArgument(node, 1, true);
+    ScalarHold holdValue(value);
     EvalResult target = EvaluateArgument(node, 0, true);
     if (ErrorPending()) {
         value.Release();

@@ -114,7 +114,10 @@ EvalResult StatementEvaluator::EvaluateBinaryOperator(ParseNode& node) {
         return EvalResult();
     }
     // The right operand first: in @RND-@RND the right draw is taken first.
+    // It is held while the left one is evaluated, which may take any
+    // number of ring values (a long sum groups to the left).
     EvalResult right = EvaluateArgument(node, 1, true);
+    ScalarHold holdRight(right);
     EvalResult left = EvaluateArgument(node, 0, true);
     if (ErrorPending()) {
         right.Release();

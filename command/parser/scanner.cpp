@@ -117,6 +117,11 @@ void MyScan::Reset() {
     position_ = 0;
 }
 
+void MyScan::BeginExpression() {
+    lineStart_ = false;
+    scannerState.leftSide = 0;
+}
+
 char MyScan::CharAt(int pos) const {
     if (pos < line_.Length()) return line_[pos];
     return pos == line_.Length() ? '\n' : 0;

@@ -71,6 +71,12 @@ public:
     void SetInputText(const char* text) { SetInput(vstring(text)); }
     // Before each parse: back to the start of a line in the normal state.
     void Reset();
+    // After Reset, for a text that is one expression (an IF or WHILE
+    // condition, a FOR bound, a CALL argument): the rules of a statement's
+    // first word do not apply (a leading "@" is a function, not an empty
+    // statement; a leading "=" compares), and every name stands on the
+    // right of an assignment.
+    void BeginExpression();
     // The next token; its value is in TheScannerState().value.
     int NextToken();
 

@@ -24,6 +24,7 @@ ParseTree StatementContext::ParseLine(const vstring& text) { return ParseText(te
 ParseTree StatementContext::ParseText(const vstring& text, bool expression) {
     if (ErrorPending()) return nullptr;
     scanner_.Reset();
+    if (expression) scanner_.BeginExpression();
     scanner_.SetInput(text);
     if (ErrorPending()) return nullptr;
     ParseNode* root = nullptr;

@@ -311,6 +311,14 @@ void RpnDepSpec::Recompute(const ModificationStamp& stamp, int notify) {
     }
 }
 
+int RpnDepSpec::UpdateObservation(object* source, int, int notify) {
+    if (!source || !sources_.FindObject(source)) return 0;
+    ModificationStamp fresh;
+    SetModificationStamp(fresh);
+    Recompute(fresh, notify);
+    return 1;
+}
+
 int RpnDepSpec::NeedsRecalc() {
     if (!formula_ || circular || !enabled) return 0;
     int changed = 0;

@@ -144,6 +144,11 @@ public:
     int IsIdle() const override;
     // Brings the sources up to date and recomputes when one is newer.
     int NeedsRecalc() override;
+    // A source changed at one observation (an element assignment, a value
+    // typed into a spreadsheet): the owner is computed again whole, since a
+    // lag or a moving window carries one observation into others. 0 for an
+    // object that is no source.
+    int UpdateObservation(object* source, int observation, int notify) override;
     void* GetFormula() const override { return formula_; }
 
     // Compiles and links the formula (errors 860 and 861 for a value type

@@ -3,6 +3,7 @@
 #include "core/text/command.h"
 
 #include <cstring>
+#include <strings.h>
 
 #include "core/files/record_types.h"
 #include "core/text/current_error.h"
@@ -135,12 +136,13 @@ vstring& command::ReadParenGroup() {
             ++position;
             continue;
         }
-        if (c == ' ' && std::strncmp(s + position, " OR ", 4) == 0) {
+        // The logical words keep their blanks, in any letter case.
+        if (c == ' ' && strncasecmp(s + position, " OR ", 4) == 0) {
             group.PutBytes(s + position, 4);
             position += 4;
             continue;
         }
-        if (c == ' ' && std::strncmp(s + position, " AND ", 5) == 0) {
+        if (c == ' ' && strncasecmp(s + position, " AND ", 5) == 0) {
             group.PutBytes(s + position, 5);
             position += 5;
             continue;

@@ -23,7 +23,20 @@ struct NumericObjectCopyAccess {
 void RegisterNumericObjectCopyAccess(const NumericObjectCopyAccess& access);
 const NumericObjectCopyAccess& GetNumericObjectCopyAccess();
 
-// Text as a number for the callers that take a typed value. No expression
-// evaluator is wired to the core, so only a plain number has a value; any
-// other text sets error 14 with the text and gives NA.
+// Text as a number for the callers that take a typed value: only a plain
+// number (or NA in any letter case) has a value; any other text sets error
+// 14 with the text and gives NA.
 double EvaluateAsNumber(const char* text);
+
+// The evaluator of numeric expressions written as text, which the
+// expression layer registers.
+struct ExpressionTextAccess {
+    // The text evaluated once as a numeric expression at the current
+    // observation; NA with the error set when it does not evaluate.
+    double (*EvaluateNumber)(const char* text) = nullptr;
+};
+void RegisterExpressionTextAccess(const ExpressionTextAccess& access);
+const ExpressionTextAccess& GetExpressionTextAccess();
+// The text as a numeric expression (2*3, NA, @SQRT(2)) through the
+// registered evaluator; without one, as EvaluateAsNumber.
+double EvaluateExpressionAsNumber(const char* text);

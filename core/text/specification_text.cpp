@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <strings.h>
 
 #include "core/memory/allocators.h"
 #include "core/numbers/na.h"
@@ -23,7 +24,9 @@ namespace {
 
 bool IsWordChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$'; }
 
-bool StartsWith(const char* p, const char* prefix) { return std::strncmp(p, prefix, std::strlen(prefix)) == 0; }
+// The logical words AND, OR and NOT are read in any letter case: a text
+// is not always upper-cased before it is looked at.
+bool StartsWith(const char* p, const char* prefix) { return strncasecmp(p, prefix, std::strlen(prefix)) == 0; }
 
 // The words of a text as NextWord reads them.
 std::vector<std::string> Words(const vstring& text) {

@@ -102,7 +102,8 @@ void FillObject(BaseMatrix& object, const char* values, const char* options, boo
             text.Trim();
             if (text.IsEmpty()) break;
         }
-        double value = EvaluateAsNumber(text.c_str());
+        // Each value is an expression: NA, 2*3 and @SQRT(2) are values.
+        double value = EvaluateExpressionAsNumber(text.c_str());
         if (ErrorPending()) return;
         data[position] = value;
         if (fill.byRow) {

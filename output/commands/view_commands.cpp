@@ -232,9 +232,9 @@ void FreezeCommand(CommandProcessor& processor) {
         SetError(kErrorIncompleteInBatch);
         return;
     }
-    if (!name.empty() && !overwrite && ProgramRuns(processor) && FindPageObject(name.c_str(), 0)) {
-        // A program never replaces an object by freezing over it unless it
-        // asks to.
+    if (!name.empty() && !overwrite && FindPageObject(name.c_str(), 0)) {
+        // Freezing never replaces an object unless the command asks to
+        // (MODE=OVERWRITE), typed or in a program alike.
         SetErrorWithChars(kErrorExists, name.c_str(), "");
         return;
     }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "command/eval/statement_evaluator.h"
 #include "command/parser/parse_node.h"
@@ -321,6 +322,102 @@ TEST_F(StatementEvaluation, AnEqualityWithNAIsRewrittenIntoTheTreeOnce) {
     context_.Variables().SetControlVariable("!Y", 4);
     context_.Evaluate(*tree);
     EXPECT_EQ(Number("!X"), 0);
+}
+
+// n terms joined by an operator, term(k) giving the k-th (from 1).
+template <typename Term>
+std::string Chain(int n, const char* op, Term term) {
+    std::string text = term(1);
+    for (int k = 2; k <= n; ++k) text += op + term(k);
+    return text;
+}
+
+std::string Ones(int) { return "1"; }
+std::string Counting(int k) { return std::to_string(k); }
+
+// Nested n deep: wrap(inner) around a start text, n times.
+template <typename Wrap>
+std::string Nested(int n, std::string start, Wrap wrap) {
+    for (int i = 0; i < n; ++i) start = wrap(start);
+    return start;
+}
+
+struct LongCase {
+    std::string expression;
+    double value;
+};
+
+// Every operand that waits while another is evaluated outlives any number
+// of scalar results taken meanwhile. Values from Python:
+//   python3 -c "from functools import reduce; import math; print(reduce(lambda a,b:a*b,[1.01]*200),
+//     math.factorial(20), 1-sum(range(2,101)), reduce(lambda a,b:a/b,[1e6]+[2]*20))"
+//   python3 -c "print(30 % (26 - 19))"
+//   python3 -c "x=1
+//   for i in range(30): x=1+2*x
+//   print(x)"
+std::vector<LongCase> LongCases() {
+    return {
+        {"0+" + Chain(9, "+", Ones), 9},
+        {Chain(2, "+", Ones), 2},
+        {Chain(16, "+", Ones), 16},
+        {Chain(17, "+", Ones), 17},
+        {Chain(10, "+", Counting), 55},
+        {Chain(200, "+", Counting), 20100},
+        {Chain(200, "*", [](int) { return std::string("1.01"); }), 7.316017851829951},
+        {Chain(20, "*", Counting), 2432902008176640000.0},
+        {Chain(100, "-", Counting), -5048},
+        {"1e6/" + Chain(20, "/", [](int) { return std::string("2"); }), 0.95367431640625},
+        // Parentheses 120 deep, opening on the left and on the right.
+        {Nested(120, "1", [](const std::string& in) { return "(" + in + "+1)"; }), 121},
+        {Nested(120, "1", [](const std::string& in) { return "1+(" + in + ")"; }), 121},
+        {Nested(30, "1", [](const std::string& in) { return "1+2*(" + in + ")"; }), 2147483647},
+        {"-(" + Chain(40, "+", Ones) + ")", -40},
+        // Comparisons and function arguments wait for long operands too.
+        {Chain(20, "+", Ones) + " = 20", 1},
+        {"20 = " + Chain(20, "+", Ones), 1},
+        {"19 < " + Chain(20, "+", Ones) + " and " + Chain(20, "+", Ones) + " < 21", 1},
+        {"@mod(" + Chain(30, "+", Ones) + ", " + Chain(20, "-", [](int k) { return std::string(k == 1 ? "26" : "1"); }) + ")", 2},
+    };
+}
+
+TEST_F(StatementEvaluation, LongAndDeepExpressionsKeepTheirOperands) {
+    for (const LongCase& c : LongCases()) {
+        std::string line = "!x = " + c.expression;
+        ASSERT_EQ(Run(line.c_str()), 0) << line.substr(0, 80);
+        EXPECT_DOUBLE_EQ(Number("!X"), c.value) << line.substr(0, 80);
+    }
+    // A scalar object and a matrix element take the value whole; the index
+    // of an element is evaluated after the value.
+    ASSERT_EQ(Run(("scalar s = 0+" + Chain(9, "+", Ones)).c_str()), 0);
+    EXPECT_EQ(Number("S"), 9);
+    ASSERT_EQ(Run("matrix(2,2) m"), 0);
+    ASSERT_EQ(Run(("m(" + Chain(20, "+", [](int k) { return std::string(k == 1 ? "2" : "0"); }) + ", 1) = 5").c_str()), 0);
+    EXPECT_EQ(At("M", 1, 0), 5);
+    ASSERT_EQ(Run(("!x = m(" + Chain(20, "+", [](int k) { return std::string(k == 1 ? "2" : "0"); }) + ", 1) + 1").c_str()), 0);
+    EXPECT_EQ(Number("!X"), 6);
+}
+
+TEST_F(StatementEvaluation, ConditionsAreExpressionsWhateverTheyBeginWith) {
+    // What IF, WHILE and the FOR bounds evaluate: the rules of a statement's
+    // first word do not apply, so a leading @-function is a call.
+    context_.Variables().SetControlVariable("!K", -1);
+    const struct {
+        const char* condition;
+        double value;
+    } cases[] = {
+        {"@isna(na)", 1},
+        {"@abs(!k) < 2", 1},
+        {"@abs(!k - 2) < 2", 0},
+        {"@isna(!k) or @abs(!k) = 1", 1},
+        {"!k = -1", 1},
+        {"not @isna(!k)", 1},
+    };
+    for (const auto& c : cases) {
+        double value = -12345;
+        EXPECT_TRUE(context_.EvaluateNumber(vstring(c.condition), &value)) << c.condition;
+        EXPECT_EQ(value, c.value) << c.condition;
+        ClearError();
+    }
 }
 
 TEST_F(StatementEvaluation, TheScalarRingHoldsSixteenValues) {

@@ -111,6 +111,9 @@ TEST_F(CommandTest, ReadParenGroupDropsBlanksButKeepsLogicalWords) {
         const char* group;
     } cases[] = {
         {"(X  AND Y)", "(X AND Y)"},
+        // The logical words are kept in any letter case.
+        {"(x and y)", "(x and y)"},
+        {"(x Or y)", "(x Or y)"},
         {"(\" a b\" (c d))", "(\" a b\"(cd))"},
         {"(\"(\" x)", "(\"(\"x)"},
         {"(a\tb\xE9)", "(ab)"},

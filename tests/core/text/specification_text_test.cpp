@@ -34,6 +34,8 @@ TEST(FindAssignmentSign, Cases) {
         {"", 0},            {"Y = A AND B", 3}, {"Y = A ORB", 0},   {"Y = A OR NOT B", 3},
         {"\"A B\" = 1", 7}, {"Y=X=1", 2},      {"Y<=X", 0},        {"Y[2] = 3", 6},
         {"LOG(Y) = C(1)", 8},
+        // The logical words in any letter case.
+        {"z = t>5 and t<10", 3}, {"z = not t", 3}, {"z = a Or b", 3}, {"z = a or not b", 3}, {"z = a orb", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(FindAssignmentSign(vstring(c.text)), c.position) << c.text;
 }
@@ -44,7 +46,8 @@ TEST(ParenthesiseIfCompound, Cases) {
         const char* result;
     } cases[] = {{"A+B", "(A+B)"},       {"(A+B)", "(A+B)"},         {"A*B", "A*B"},
                  {"(A)+(B)", "((A)+(B))"}, {"A AND B", "(A AND B)"}, {"-X", "-X"},
-                 {"A^B/C", "A^B/C"},     {"F(A+B)", "F(A+B)"},       {"A OR B", "(A OR B)"}};
+                 {"A^B/C", "A^B/C"},     {"F(A+B)", "F(A+B)"},       {"A OR B", "(A OR B)"},
+                 {"a and b", "(a and b)"}, {"a Or b", "(a Or b)"}};
     for (const auto& c : cases) {
         vstring text(c.text);
         ParenthesiseIfCompound(text);

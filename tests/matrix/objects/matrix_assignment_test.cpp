@@ -337,6 +337,8 @@ TEST_F(MatrixAssignment, FillMatrix) {
         {"7", "o=0", kErrorBadIndex, {0, 0, 0, 0, 0, 0}},
         {"7", "o=2.5", kErrorBadStart, {0, 0, 0, 0, 0, 0}},
         {"@f(1, 2)", "", kErrorSyntax, {0, 0, 0, 0, 0, 0}},
+        // NA in any letter case is stored as NA, not as 0.
+        {"1, na, NA, nA ", "", 0, {1, NA, NA, NA, 0, 0}},
     };
     for (const FillCase& c : cases) {
         ClearError();

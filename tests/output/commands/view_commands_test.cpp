@@ -123,6 +123,16 @@ TEST_F(ViewCommandsTest, FreezeStoresACopyAndKeepsAnExistingNameUnlessOverwritin
     ASSERT_EQ(shown.size(), 1u);
 }
 
+TEST_F(ViewCommandsTest, TypedFreezeOverATakenNameFailsAsInAProgram) {
+    TheCommandProcessor().programRunning = 0;
+    ASSERT_EQ(Line("freeze(t2) t1"), 0);
+    static_cast<Table*>(page.Find("T2"))->SetText(0, 1, vstring("changed"));
+    EXPECT_EQ(Line("freeze(t2) t1"), kErrorExists);
+    EXPECT_STREQ(static_cast<Table*>(page.Find("T2"))->GetCellText(0, 1, 0)->c_str(), "changed");
+    ASSERT_EQ(Line("freeze(t2, mode=o) t1"), 0);
+    EXPECT_STREQ(static_cast<Table*>(page.Find("T2"))->GetCellText(0, 1, 0)->c_str(), "alpha");
+}
+
 TEST_F(ViewCommandsTest, ShowOpensTheObjectOnTheView) {
     ASSERT_EQ(Line("show t1"), 0);
     ASSERT_EQ(shown.size(), 1u);
