@@ -211,13 +211,15 @@ void RPNCompiler::ClassifyWord() {
         class_ = 5;
         return;
     }
-    if (!atSign && ((length == 1 && name[0] == 'D') || (length == 4 && std::strcmp(name, "DLOG") == 0))) {
+    // The fixed words D, DLOG, RND and NRND read the same with or without
+    // the "@".
+    if ((length == 1 && name[0] == 'D') || (length == 4 && std::strcmp(name, "DLOG") == 0)) {
         ExpandLagPolynomial(length == 1 ? kExpandD : OP_DLOG);
         return;
     }
     int32_t function = 0;
-    if (!atSign && length == 3 && std::strcmp(name, "RND") == 0) function = OP_RND;
-    else if (!atSign && length == 4 && std::strcmp(name, "NRND") == 0) function = OP_NRND;
+    if (length == 3 && std::strcmp(name, "RND") == 0) function = OP_RND;
+    else if (length == 4 && std::strcmp(name, "NRND") == 0) function = OP_NRND;
     else function = LookupFunctionName(name, atSign);
     if (function == OP_RNORM) function = OP_NRND;  // @RNORM is NRND
     const bool draw = (function >= OP_RND && function <= OP_NRND) || (function >= OP_REXTREME && function <= OP_RLAPLACE) ||

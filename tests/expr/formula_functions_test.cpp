@@ -424,6 +424,8 @@ TEST(FormulaExpansions, EqualTheFormulasTheyStandFor) {
         {"D(X, 2)", "X - 2*X(-1) + X(-2)"},
         {"D(X, 0, 12)", "X - X(-12)"},
         {"DLOG(X)", "LOG(X) - LOG(X(-1))"},
+        {"@D(X, 2)", "X - 2*X(-1) + X(-2)"},
+        {"@DLOG(X)", "LOG(X) - LOG(X(-1))"},
         {"D(LOG(X))", "LOG(X) - LOG(X(-1))"},
         {"D(X(-2))", "X(-2) - X(-3)"},
         {"D(X*Y, 1, 2)", "X*Y - X(-1)*Y(-1) - X(-2)*Y(-2) + X(-3)*Y(-3)"},
