@@ -365,10 +365,14 @@ void RPNCompiler::ResolveAtWord() {
         }
         // A page without cross-sections counts observations alone: every
         // function is @OBSNUM there (obs + offset + lag), but for the calendar
-        // trend of a page with identifiers, whose dates need not be regular.
+        // trend of a page with identifiers, whose dates need not be regular,
+        // and for the trends, which stay range-checked: a lag that leaves the
+        // page gives NA, so that D(@TREND) and @MOVAV(@TREND, 3) have no value
+        // where their window is not in the page.
         int32_t token = OP_OBSNUM;
         if (panel) token = obsnum ? OP_OBSNUM : cellid ? OP_CELLID : obsid ? OP_OBSID : trend ? OP_TREND : OP_TRENDC;
         else if (identified && trendc) token = OP_TRENDC;
+        else if (trends) token = OP_TREND;
         token_ = token;
         if (token == OP_TREND || token == OP_TRENDC) {
             operand_ = offset;

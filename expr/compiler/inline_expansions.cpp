@@ -186,6 +186,12 @@ void RPNCompiler::InlineEquation(const RPNequation& source, int shift) {
             EmitWord(op);
             EmitWord(in[pc + 1] + shift);
             break;
+        case OP_SEAS: case OP_TREND: case OP_TRENDC:
+            // The first operand (season or base) stays; the lag shifts.
+            EmitWord(op);
+            EmitWord(in[pc + 1]);
+            EmitWord(in[pc + 2] + shift);
+            break;
         default:
             for (int w = 0; w <= words; ++w) EmitWord(in[pc + w]);
             break;
