@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/objects/current_page.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "data/lists/var_list.h"
 #include "data/samples/sample.h"
@@ -334,9 +335,14 @@ bool RPNequation::PrepareEvaluation(bool rescanLags) {
         slot.width = 0;
         slot.length = 0;
         // A series whose values live elsewhere (a link) hands out the
-        // series that holds them; one without values reads as missing.
+        // series that holds them; one without values reads as missing. A
+        // formula series is brought up to date first, since a link among its
+        // sources computes only when it is read.
         nobject* holder = slot.object;
-        if (holder && holder->IsSeries()) holder = static_cast<::series*>(holder)->GetValueHolder();
+        if (holder && holder->IsSeries()) {
+            if (holder->GetTypeCode() != kTypeLink) holder->BringUpToDate();
+            holder = static_cast<::series*>(holder)->GetValueHolder();
+        }
         auto* text = dynamic_cast<fstringArray*>(holder);
         if (text && holder->IsSeries() && !static_cast<::series*>(holder)->IsTextValued()) text = nullptr;
         if (text) {
@@ -361,11 +367,14 @@ bool RPNequation::PrepareEvaluation(bool rescanLags) {
         slot.mask = chosen ? chosen->Mask() : nullptr;
         slot.length = slot.mask ? std::min(chosen->count, CurrentPageObservationCount()) : 0;
         // The members of a group that take their values from elsewhere
-        // (links) compute them now, before any observation is evaluated.
+        // (links, formula series over links) compute them now, before any
+        // observation is evaluated.
         if (auto* group = dynamic_cast<var_list*>(slot.object))
             for (int i = 0; i < group->Count(); ++i)
-                if (nobject* member = group->GetMember(i); member && member->IsSeries())
+                if (nobject* member = group->GetMember(i); member && member->IsSeries()) {
+                    if (member->GetTypeCode() != kTypeLink) member->BringUpToDate();
                     static_cast<::series*>(member)->GetValueHolder();
+                }
     }
     // Lags must respect cross-section ends only where the page has more
     // than one; a page that tells nothing of its structure is asked at
