@@ -20,7 +20,7 @@ names = ["@MOVAV", "@MOVSTDEV", "@MOVMAX"]
 peer_ops = ["roll_mean", "roll_std", "roll_max"]
 ours = {}
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
-    if b.get("aggregate_name") != "median":
+    if b.get("aggregate_name") != "median" or not b["run_name"].startswith("Window/"):
         continue
     _, f, w = b["run_name"].split("/")[:3]
     ours[(int(f), int(w))] = b["ns_per_obs"] * 1e9

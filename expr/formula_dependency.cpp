@@ -27,19 +27,19 @@ public:
         upper.AssignUpperOutsideQuotes(text);
         equation_.Compile(upper.c_str(), kind == 4 ? 0 : kCompileResultDecidesKind);
         if (!ErrorPending()) {
-            RPNSpecialFunction::CollectDependencies(equation_, statisticSources_);
+            // The series the code reads (expressions under long windows
+            // included), then the objects its special functions are
+            // computed from.
+            equation_.CollectReadSeries(references_);
+            RPNSpecialFunction::CollectDependencies(equation_, references_);
             RPNSpecialFunction::WriteFrozenSamples(equation_);
         }
     }
     const char* Text() const override { return equation_.text.c_str(); }
     bool IsStringValued() const override { return equation_.targetKind == kTargetAlphaSeries; }
-    // The series the code reads, then the objects its special functions
-    // are computed from.
-    int ReferenceCount() const override {
-        return static_cast<int>(equation_.series.size() + statisticSources_.size());
-    }
-    const char* ReferenceName(int index) const override { return Reference(index)->GetNameChars(); }
-    object* ReferenceObject(int index) const override { return Reference(index); }
+    int ReferenceCount() const override { return static_cast<int>(references_.size()); }
+    const char* ReferenceName(int index) const override { return references_[index]->GetNameChars(); }
+    object* ReferenceObject(int index) const override { return references_[index]; }
 
     bool Prepare(int observation) {
         if (observation == 0 || !prepared_) {
@@ -52,12 +52,8 @@ public:
     RPNequation& Equation() { return equation_; }
 
 private:
-    nobject* Reference(int index) const {
-        const int slots = static_cast<int>(equation_.series.size());
-        return index < slots ? equation_.series[index].object : statisticSources_[index - slots];
-    }
     RPNequation equation_;
-    std::vector<nobject*> statisticSources_;
+    std::vector<nobject*> references_;
     bool prepared_ = false;
 };
 

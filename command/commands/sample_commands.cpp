@@ -300,9 +300,10 @@ void TransferMatrixSeries(CommandProcessor& processor, bool toSeries, bool keepN
         return;
     }
     nobject* destination = destinationWord.IsEmpty() ? nullptr : FindPageObject(destinationWord.c_str(), 0);
-    // A numeric link is read as the series that holds its values.
-    if (!toSeries && source->GetTypeCode() == kTypeLink && !static_cast<series*>(source)->IsTextValued())
-        source = static_cast<series*>(source)->GetValueHolder();
+    // A numeric link is read as the series that holds its values, and a
+    // formula series once it is brought up to date.
+    if (!toSeries && source->IsSeries() && !static_cast<series*>(source)->IsTextValued())
+        source = static_cast<series*>(source)->GetSeries();
     const int sourceType = source->GetTypeCode() == kTypeLink ? kTypeSeries : source->GetTypeCode();
     const int destinationType = destination ? destination->GetTypeCode() : 0;
     auto isMatrix = [](int type) { return type == kTypeSym || type == kTypeMatrix || type == kTypeVector; };

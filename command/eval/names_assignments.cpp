@@ -230,6 +230,11 @@ EvalResult StatementEvaluator::EvaluateElement(ParseNode& node) {
         return EvalResult();
     }
     EvalResult target = EvaluateArgument(node, 0, true);
+    // A series is read through what holds its values, brought up to date:
+    // a link's computed series, a formula series recomputed when a source
+    // changed since.
+    if (auto* named = dynamic_cast<series*>(target.value); named && named->IsSeries() && !target.owned)
+        target = EvalResult::Borrowed(named->GetSeries());
     ScalarHold holdTarget(target);
     double i = GetNumberArgument(node, 1, 1, true);
     double j = GetNumberArgument(node, 2, 1, false);

@@ -134,7 +134,13 @@ public:
                            int correlationFlag, int divisorFlag) override;
 
     // --- series interface, in its fixed order ----------------------------------------
-    virtual series* GetSeries() { return this; }
+    // The series a reader takes the values from, brought up to date first:
+    // a formula series recomputes when a source changed since it last did
+    // (a link, whose values follow a series of another page).
+    virtual series* GetSeries() {
+        BringUpToDate();
+        return this;
+    }
     virtual series* GetValueHolder() { return this; }
     virtual vstring& GetReferenceName() { return GetNameText(); }
     // Numeric series hold no text: 0 (alphanumeric series store it).

@@ -211,13 +211,15 @@ void RPNCompiler::ClassifyWord() {
         class_ = 5;
         return;
     }
-    if (!atSign && ((length == 1 && name[0] == 'D') || (length == 4 && std::strcmp(name, "DLOG") == 0))) {
+    // The fixed words D, DLOG, RND and NRND read the same with or without
+    // the "@".
+    if ((length == 1 && name[0] == 'D') || (length == 4 && std::strcmp(name, "DLOG") == 0)) {
         ExpandLagPolynomial(length == 1 ? kExpandD : OP_DLOG);
         return;
     }
     int32_t function = 0;
-    if (!atSign && length == 3 && std::strcmp(name, "RND") == 0) function = OP_RND;
-    else if (!atSign && length == 4 && std::strcmp(name, "NRND") == 0) function = OP_NRND;
+    if (length == 3 && std::strcmp(name, "RND") == 0) function = OP_RND;
+    else if (length == 4 && std::strcmp(name, "NRND") == 0) function = OP_NRND;
     else function = LookupFunctionName(name, atSign);
     if (function == OP_RNORM) function = OP_NRND;  // @RNORM is NRND
     const bool draw = (function >= OP_RND && function <= OP_NRND) || (function >= OP_REXTREME && function <= OP_RLAPLACE) ||
@@ -363,10 +365,14 @@ void RPNCompiler::ResolveAtWord() {
         }
         // A page without cross-sections counts observations alone: every
         // function is @OBSNUM there (obs + offset + lag), but for the calendar
-        // trend of a page with identifiers, whose dates need not be regular.
+        // trend of a page with identifiers, whose dates need not be regular,
+        // and for the trends, which stay range-checked: a lag that leaves the
+        // page gives NA, so that D(@TREND) and @MOVAV(@TREND, 3) have no value
+        // where their window is not in the page.
         int32_t token = OP_OBSNUM;
         if (panel) token = obsnum ? OP_OBSNUM : cellid ? OP_CELLID : obsid ? OP_OBSID : trend ? OP_TREND : OP_TRENDC;
         else if (identified && trendc) token = OP_TRENDC;
+        else if (trends) token = OP_TREND;
         token_ = token;
         if (token == OP_TREND || token == OP_TRENDC) {
             operand_ = offset;

@@ -3,8 +3,10 @@
 // averages (@LAG, @MOVAV, @MOVAVC, @MOVSUM), the operands of the moving
 // statistics, and the inline copy of a separately compiled formula with its
 // lags shifted.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "core/numbers/na.h"
@@ -27,6 +29,33 @@ namespace {
 // From this length on a moving average or sum of a series is one window
 // instruction instead of an inline sum of its terms.
 constexpr int kLongWindow = 16;
+
+// Whether an expression under a long window may be evaluated once over the
+// page when the formula is bound: its values must not change between two
+// evaluations of one binding (coefficients and parameters that estimation
+// moves, draws, subexpression registers of the observation), nor rest on
+// the series the formula assigns, and it must give numbers. Special
+// functions stay in the formula itself, where their frozen samples are
+// written into its text and recomputations reach them.
+bool EvaluatesOnceOverPage(const RPNequation& expression, const nobject* target) {
+    if (expression.drawCount > 0 || !expression.specialFunctions.empty() ||
+        expression.code.size() <= static_cast<size_t>(kCodeHeaderWords))
+        return false;
+    const int end = expression.code[0];
+    for (int pc = kCodeHeaderWords; pc < end; pc += 1 + OperandWordCount(expression.code[pc])) {
+        switch (expression.code[pc]) {
+        case OP_PUSH_COEF: case OP_PUSH_SCALAR: case OP_PUSH_TEMP: case OP_PUSH_ALPHA: case OP_PUSH_STRING:
+        case OP_PUSH_OBJREF_ALPHA:
+            return false;
+        default:
+            break;
+        }
+    }
+    if (!target) return true;
+    std::vector<nobject*> read;
+    expression.CollectReadSeries(read);
+    return std::find(read.begin(), read.end(), target) == read.end();
+}
 
 // Periods per cycle of the current page, for the year-on-year changes.
 int PeriodsPerCycle() {
@@ -140,6 +169,15 @@ void RPNCompiler::InlineEquation(const RPNequation& source, int shift) {
         case OP_PUSH_SERIES: case OP_PUSH_SERIES_REF: {
             const SeriesSlot& slot = source.series[in[pc + 1]];
             int lag = slot.lag + shift;
+            if (slot.operand) {
+                // The expression's values are shared, read at the new lag.
+                for (const std::shared_ptr<WindowOperand>& operand : source.windowOperands)
+                    if (operand.get() == slot.operand) {
+                        EmitWord(op);
+                        EmitWord(eq_.AddOperandSlot(operand, lag));
+                    }
+                break;
+            }
             int index = eq_.AddSeries(slot.object, lag, WrittenWithLag(slot.object, lag).c_str());
             if (index == 0 && (flags_ & kCompileAssignment) && op == OP_PUSH_SERIES)
                 eq_.codeFlags |= kCodeRefersToTarget;
@@ -185,6 +223,12 @@ void RPNCompiler::InlineEquation(const RPNequation& source, int shift) {
         case OP_DAY: case OP_WEEKDAY: case OP_DATE: case OP_ENDDATE:
             EmitWord(op);
             EmitWord(in[pc + 1] + shift);
+            break;
+        case OP_SEAS: case OP_TREND: case OP_TRENDC:
+            // The first operand (season or base) stays; the lag shifts.
+            EmitWord(op);
+            EmitWord(in[pc + 1]);
+            EmitWord(in[pc + 2] + shift);
             break;
         default:
             for (int w = 0; w <= words; ++w) EmitWord(in[pc + w]);
@@ -288,16 +332,29 @@ void RPNCompiler::ExpandLagPolynomial(int32_t kind) {
     }
     nobject* series = nullptr;
     int baseLag = 0;
-    RPNequation expression;
+    auto operandEquation = std::make_unique<RPNequation>();
+    RPNequation& expression = *operandEquation;
     if (!ReadPolynomialOperand(arguments[0], &series, &baseLag, &expression)) return;
     baseLag += lagShift;
 
     inlineStart_ = static_cast<int>(eq_.code.size());
-    if (series && (kind == OP_MOVAV || kind == OP_MOVSUM) && n >= kLongWindow) {
+    const bool longSum = (kind == OP_MOVAV || kind == OP_MOVSUM) && n >= kLongWindow;
+    if (series && longSum) {
         // A long average or sum of a series runs as one window instruction
         // (the same statistic, in constant time per observation over a
         // pass) rather than as n terms.
         EmitWindowInstruction({eq_.AddSeries(series, baseLag, WrittenWithLag(series, baseLag).c_str())}, n, kind);
+        return;
+    }
+    const nobject* target = (flags_ & kCompileAssignment) && !eq_.series.empty() ? eq_.series[0].object : nullptr;
+    if (!series && longSum && EvaluatesOnceOverPage(expression, target)) {
+        // So does one of an expression, over the expression's values, which
+        // the binding computes once, instead of n copies of its code.
+        auto operand = std::make_shared<WindowOperand>();
+        expression.ScanLagRange(&operand->smallestLag, &operand->largestLag);
+        eq_.codeFlags |= expression.codeFlags & ~kCodeRefersToTarget;
+        operand->expression = std::move(operandEquation);
+        EmitWindowInstruction({eq_.AddOperandSlot(operand, baseLag)}, n, kind);
         return;
     }
     auto emitTerm = [&](int k) {

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "core/numbers/na.h"
 #include "core/objects/current_page.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "data/lists/var_list.h"
 #include "data/samples/sample.h"
@@ -35,6 +37,7 @@ void RPNequation::ReleaseLists() {
     ownedObjects.clear();
     for (RPNSpecialFunction* special : specialFunctions) delete special;
     specialFunctions.clear();
+    windowOperands.clear();
 }
 
 void RPNequation::Reset() {
@@ -60,6 +63,83 @@ int RPNequation::AddSeries(nobject* object, int lag, const char* writtenText) {
     slot.text = writtenText;
     series.push_back(slot);
     return static_cast<int>(series.size()) - 1;
+}
+
+int RPNequation::AddOperandSlot(const std::shared_ptr<WindowOperand>& operand, int lag) {
+    for (size_t i = 0; i < series.size(); ++i)
+        if (series[i].operand == operand.get() && series[i].lag == lag) return static_cast<int>(i);
+    if (std::find(windowOperands.begin(), windowOperands.end(), operand) == windowOperands.end())
+        windowOperands.push_back(operand);
+    SeriesSlot slot;
+    slot.operand = operand.get();
+    slot.lag = lag;
+    slot.text = operand->expression->text.c_str();
+    series.push_back(slot);
+    return static_cast<int>(series.size()) - 1;
+}
+
+void RPNequation::CollectReadSeries(std::vector<nobject*>& out) const {
+    for (const SeriesSlot& slot : series)
+        if (slot.object && std::find(out.begin(), out.end(), slot.object) == out.end()) out.push_back(slot.object);
+    for (const std::shared_ptr<WindowOperand>& operand : windowOperands) operand->expression->CollectReadSeries(out);
+}
+
+namespace {
+
+// The buffer of the operand deleted last, for the next one of that size:
+// pages the system hands out afresh cost more to touch than the evaluation
+// of a simple expression, and a program repeats its assignments.
+struct SpareOperandBuffer {
+    std::unique_ptr<double[]> values;
+    int count = 0;
+};
+SpareOperandBuffer& SpareBuffer() {
+    // Never destroyed: operands of objects that outlive statics return
+    // their buffers at exit too.
+    static SpareOperandBuffer* spare = new SpareOperandBuffer;
+    return *spare;
+}
+
+}  // namespace
+
+WindowOperand::~WindowOperand() {
+    if (!values) return;
+    SpareBuffer().values = std::move(values);
+    SpareBuffer().count = count;
+}
+
+bool WindowOperand::Compute() {
+    RPNequation& eq = *expression;
+    if (!eq.PrepareEvaluation(true)) return false;
+    eq.SelectEvaluator(true);
+    const int n = std::max(CurrentPageObservationCount(), 0);
+    // Every value is written below: the buffer needs no filling first.
+    if (!values || n != count) {
+        SpareOperandBuffer& spare = SpareBuffer();
+        if (spare.values && spare.count == n) values = std::move(spare.values);
+        else values.reset(new double[static_cast<size_t>(n)]);
+    }
+    count = n;
+    failed.clear();
+    for (int t = 0; t < n; ++t) {
+        const double value = eq.Evaluate(t);
+        values[static_cast<size_t>(t)] = ErrorPending() ? NA : value;
+        if (!ErrorPending()) continue;
+        if (failed.empty()) {
+            errorCode = ErrorCode();
+            errorSubject = CurrentError().subject;
+            errorDetail = CurrentError().detail;
+        }
+        failed.push_back(t);
+        ClearError();
+    }
+    return true;
+}
+
+void WindowOperand::RaiseFailureIn(int first, int last) const {
+    if (failed.empty() || ErrorPending()) return;
+    auto at = std::lower_bound(failed.begin(), failed.end(), first);
+    if (at != failed.end() && *at <= last) SetErrorWithText(errorCode, errorSubject, errorDetail);
 }
 
 int RPNequation::AddAuxiliary(nobject* object, int lag, const char* writtenText) {
@@ -118,10 +198,16 @@ void RPNequation::ScanLagRange(int* smallest, int* largest) const {
                                 ((code[at + 3] >= OP_LAG && code[at + 3] <= OP_MNAS) ||
                                  (code[at + 3] >= OP_MOVCOV && code[at + 3] <= OP_MINNER));
             int n = window ? static_cast<int>(ReadInlineDouble(&code[at + 1])) : 0;
-            int lag = series[code[pc + 1]].lag;
+            const SeriesSlot& slot = series[code[pc + 1]];
+            int lag = slot.lag;
             take(lag);
             if (n > 0) take(lag - n + 1 - 1);
             if (n > 0) take(lag + n / 2);
+            if (slot.operand) {
+                // The expression reaches on from each term of the window.
+                take(lag - std::max(n - 1, 0) + slot.operand->smallestLag);
+                take(lag + slot.operand->largestLag);
+            }
             break;
         }
         default:
@@ -328,15 +414,29 @@ bool RPNequation::PrepareEvaluation(bool rescanLags) {
     // text of element obs + lag of an alphanumeric series), and every read
     // stays below the shortest series and the page's count.
     int limit = CurrentPageObservationCount();
+    // Expressions under long windows are evaluated first, each once.
+    for (const std::shared_ptr<WindowOperand>& operand : windowOperands)
+        if (!operand->Compute()) return false;
     for (SeriesSlot& slot : series) {
         slot.data = nullptr;
         slot.texts = nullptr;
         slot.width = 0;
         slot.length = 0;
+        if (slot.operand) {
+            slot.data = slot.operand->values.get();
+            slot.length = slot.operand->count;
+            limit = std::min(limit, slot.length);
+            continue;
+        }
         // A series whose values live elsewhere (a link) hands out the
-        // series that holds them; one without values reads as missing.
+        // series that holds them; one without values reads as missing. A
+        // formula series is brought up to date first, since a link among its
+        // sources computes only when it is read.
         nobject* holder = slot.object;
-        if (holder && holder->IsSeries()) holder = static_cast<::series*>(holder)->GetValueHolder();
+        if (holder && holder->IsSeries()) {
+            if (holder->GetTypeCode() != kTypeLink) holder->BringUpToDate();
+            holder = static_cast<::series*>(holder)->GetValueHolder();
+        }
         auto* text = dynamic_cast<fstringArray*>(holder);
         if (text && holder->IsSeries() && !static_cast<::series*>(holder)->IsTextValued()) text = nullptr;
         if (text) {
@@ -361,11 +461,14 @@ bool RPNequation::PrepareEvaluation(bool rescanLags) {
         slot.mask = chosen ? chosen->Mask() : nullptr;
         slot.length = slot.mask ? std::min(chosen->count, CurrentPageObservationCount()) : 0;
         // The members of a group that take their values from elsewhere
-        // (links) compute them now, before any observation is evaluated.
+        // (links, formula series over links) compute them now, before any
+        // observation is evaluated.
         if (auto* group = dynamic_cast<var_list*>(slot.object))
             for (int i = 0; i < group->Count(); ++i)
-                if (nobject* member = group->GetMember(i); member && member->IsSeries())
+                if (nobject* member = group->GetMember(i); member && member->IsSeries()) {
+                    if (member->GetTypeCode() != kTypeLink) member->BringUpToDate();
                     static_cast<::series*>(member)->GetValueHolder();
+                }
     }
     // Lags must respect cross-section ends only where the page has more
     // than one; a page that tells nothing of its structure is asked at

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/objects/nobject.h"
@@ -14,6 +15,7 @@
 class RPNequation;
 class ObservationSample;
 class RPNSpecialFunction;
+struct WindowOperand;
 
 // The routine that evaluates one observation of a formula: the interpreter
 // (RPNEvaluate) or, later, generated code.
@@ -32,6 +34,9 @@ struct SeriesSlot {
     // width bytes at texts + t * width, read up to the first NUL.
     const char* texts = nullptr;
     int width = 0;
+    // Set (with object null) for the values of an expression that a long
+    // moving window runs over; the equation shares ownership.
+    WindowOperand* operand = nullptr;
 };
 
 // An auxiliary slot: a sample (read as 1 where obs + lag is included) or a
@@ -158,6 +163,9 @@ public:
     std::vector<ObservationPosition> positions;
     // The special functions the code reads through OP_PUSH_OBJREF (owned).
     std::vector<RPNSpecialFunction*> specialFunctions;
+    // The expressions whose long moving averages and sums the code windows
+    // (series slots with an operand), shared with inline copies.
+    std::vector<std::shared_ptr<WindowOperand>> windowOperands;
     command text;
     vstring targetName;
     vstring trailingText;
@@ -198,9 +206,50 @@ public:
     // Adds (object, lag) to the auxiliary list, or finds the entry that has
     // both; returns its index.
     int AddAuxiliary(nobject* object, int lag, const char* writtenText);
+    // Adds a slot reading the operand's values at the lag (or finds it);
+    // returns its index.
+    int AddOperandSlot(const std::shared_ptr<WindowOperand>& operand, int lag);
+    // Every series the code reads, through window operands too, once each.
+    void CollectReadSeries(std::vector<nobject*>& out) const;
 
 private:
     void ReleaseLists();
+};
+
+// An expression under a long moving average or sum, evaluated once over
+// the page when the formula is bound so that the window slides over its
+// values as over a series, instead of evaluating one copy of the
+// expression per term. Only expressions that give the same values whenever
+// they are bound qualify (no coefficients, parameters, draws,
+// subexpression registers, special functions or texts, and not the
+// assignment's target).
+// Where the expression fails at an observation the value is NA and the
+// first such error is kept; a window that reads a failed observation raises
+// it, as the inline copies would.
+struct WindowOperand {
+    std::unique_ptr<RPNequation> expression;
+    // One value per observation of the page, count of them; kept between
+    // bindings of one page size.
+    std::unique_ptr<double[]> values;
+    int count = 0;
+    // The observations where the expression failed, in order.
+    std::vector<int> failed;
+    int errorCode = 0;
+    vstring errorSubject, errorDetail;
+    // The expression's own lag range, which the window's reach extends.
+    int smallestLag = 0, largestLag = 0;
+
+    WindowOperand() = default;
+    // Hands the values' buffer on to the next operand of the same size.
+    ~WindowOperand();
+    WindowOperand(const WindowOperand&) = delete;
+    WindowOperand& operator=(const WindowOperand&) = delete;
+
+    // Evaluates the expression at every observation of the current page.
+    // False with the error pending when it cannot be bound.
+    bool Compute();
+    // Raises the kept error when an observation from first to last failed.
+    void RaiseFailureIn(int first, int last) const;
 };
 
 class SampleStructure;

@@ -242,7 +242,8 @@ bool ExecuteGeneral(RPNequation* eq, int32_t op, const int32_t*& pc, Cell*& top,
         const int t = obs + lag;
         double value = NA;
         if (ObsOffsetInRange(eq, obs, lag)) {
-            if (eq->positions.empty()) value = t + base;
+            // Without cross-sections @TREND counts observations.
+            if (eq->positions.empty() || (op == OP_TREND && !eq->panelPage)) value = t + base;
             else if (t < static_cast<int>(eq->positions.size()))
                 value = (op == OP_TREND ? eq->positions[t].cell : eq->positions[t].calendar) + base;
         }

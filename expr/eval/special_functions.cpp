@@ -301,8 +301,9 @@ void RPNSpecialFunction::CollectDependencies(const RPNequation& equation, std::v
             }
             RPNequation expression;
             expression.Compile(text.c_str(), 0);
-            if (!ErrorPending())
-                for (const SeriesSlot& slot : expression.series) add(slot.object);
+            std::vector<nobject*> read;
+            if (!ErrorPending()) expression.CollectReadSeries(read);
+            for (nobject* series : read) add(series);
             ClearError();
         }
     }

@@ -486,6 +486,9 @@ bool WindowBlock(int32_t op, RPNequation* eq, int slotIndex, int first, int coun
     }
     if (std::trunc(length) > kMaxWindowLength) return false;
     const SeriesSlot& slot = eq->series[static_cast<size_t>(slotIndex)];
+    // An expression that failed somewhere raises its error observation by
+    // observation.
+    if (slot.operand && !slot.operand->failed.empty()) return false;
     const int n = static_cast<int>(std::trunc(length));
     return Sliding().For(eq, slot, op, n).ServeBlock(eq, slot, op, n, first, count, out);
 }
@@ -541,12 +544,11 @@ double RowFunction(int32_t op, const double* values, int count, double value) {
     }
 }
 
-double WindowFunction(int32_t op, RPNequation* eq, int slotIndex, int obs, double length) {
-    int n = 0;
-    if (!WindowLength(length, &n)) return NA;
+namespace {
+
+double WindowOfSlot(int32_t op, RPNequation* eq, const SeriesSlot& slot, int obs, int n) {
     const bool shrinking = op >= OP_MAV;
     const int32_t partner = shrinking ? op - 16 : op;
-    const SeriesSlot& slot = eq->series[slotIndex];
     if (Slides(op)) {
         double value = NA;
         if (Sliding().For(eq, slot, op, n).Serve(eq, slot, op, n, obs, &value)) return value;
@@ -568,6 +570,19 @@ double WindowFunction(int32_t op, RPNequation* eq, int slotIndex, int obs, doubl
     }
     if (anyMissing && !shrinking && partner != OP_MOVOBS && partner != OP_MOVNAS) return NA;
     return FromMoments(partner, Accumulate(values, weights), n);
+}
+
+}  // namespace
+
+double WindowFunction(int32_t op, RPNequation* eq, int slotIndex, int obs, double length) {
+    int n = 0;
+    if (!WindowLength(length, &n)) return NA;
+    const SeriesSlot& slot = eq->series[slotIndex];
+    const double value = WindowOfSlot(op, eq, slot, obs, n);
+    // A missing value of an expression's window may come from an
+    // observation where the expression failed: its error is raised then.
+    if (slot.operand && IsMissing(value)) slot.operand->RaiseFailureIn(obs + slot.lag - n + 1, obs + slot.lag);
+    return value;
 }
 
 double WindowFunction2(int32_t op, RPNequation* eq, int slotX, int slotY, int obs, double length) {

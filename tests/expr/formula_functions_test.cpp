@@ -295,6 +295,87 @@ TEST(FormulaWindowPasses, SlidingAgreesWithTheDirectForm) {
     }
 }
 
+// A long moving average or sum of an expression runs over the expression's
+// values, computed once when the formula is bound: at every observation it
+// equals the same window over a series Z holding those values (X*Y + 1,
+// computed here, NA where X is), alone, lagged inside a difference, and
+// under another long window; an assignment over the page gives the same.
+TEST(FormulaWindowPasses, LongWindowsOfExpressionsEqualWindowsOfTheirValues) {
+    const int n = 80;
+    FormulaTestPage page(n);
+    std::vector<double> x(n), y(n), z(n);
+    for (int t = 0; t < n; ++t) {
+        x[t] = 1 + 0.5 * std::sin(t * 0.3);
+        y[t] = t % 7 - 3;
+    }
+    x[50] = NA;
+    for (int t = 0; t < n; ++t) z[t] = IsMissing(x[t]) ? NA : x[t] * y[t] + 1;
+    page.AddSeries("X", x);
+    page.AddSeries("Y", y);
+    page.AddSeries("Z", z);
+    TestSeries* left = page.AddSeries("L", {});
+    TestSeries* right = page.AddSeries("R", {});
+    struct WindowPair {
+        const char* expansion;
+        const char* written;
+    };
+    const WindowPair cases[] = {
+        {"@MOVAV(X*Y + 1, 20)", "@MOVAV(Z, 20)"},
+        {"@MOVSUM(X*Y + 1, 16)", "@MOVSUM(Z, 16)"},
+        {"D(@MOVAV(X*Y + 1, 20), 1, 4)", "D(@MOVAV(Z, 20), 1, 4)"},
+        {"@MOVAV(@MOVSUM(X*Y + 1, 16) / 2, 30)", "@MOVAV(@MOVSUM(Z, 16) / 2, 30)"},
+    };
+    for (const WindowPair& c : cases) {
+        for (int obs = 0; obs < n; ++obs) {
+            int code = 0;
+            const double value = EvaluateAt(c.expansion, obs, &code);
+            EXPECT_EQ(code, 0) << c.expansion;
+            ExpectValue(value, EvaluateAt(c.written, obs), 1e-12, std::string(c.expansion) + " at " + std::to_string(obs));
+        }
+        RPNequation one, other;
+        one.Assign((std::string("L = ") + c.expansion).c_str(), nullptr);
+        other.Assign((std::string("R = ") + c.written).c_str(), nullptr);
+        ASSERT_EQ(ErrorCode(), 0) << c.expansion;
+        for (int t = 0; t < n; ++t)
+            ExpectValue(left->Value(t), right->Value(t), 1e-12, std::string("L = ") + c.expansion + " at " + std::to_string(t));
+    }
+}
+
+// Where the expression fails (the log of -1 at observation 10), every window
+// that reads that observation is NA with the expression's error, as its
+// inline terms would be; the windows before and after it are free of it.
+// An assignment over the page ends with the error and NA up to the first
+// window that leaves observation 10 behind.
+TEST(FormulaWindowPasses, LongWindowOfAFailingExpressionRaisesItsErrorWhereItReadsIt) {
+    const int n = 60;
+    FormulaTestPage page(n);
+    std::vector<double> x(n);
+    for (int t = 0; t < n; ++t) x[t] = t + 1;
+    x[10] = -1;
+    page.AddSeries("X", x);
+    TestSeries* out = page.AddSeries("R", {});
+    // The mean of log(t + 1) for t = 11 ... 30.
+    double mean = 0;
+    for (int t = 11; t <= 30; ++t) mean += std::log(t + 1.0) / 20;
+    int code = 0;
+    EXPECT_TRUE(IsMissing(EvaluateAt("@MOVAV(LOG(X), 20)", 9, &code)));
+    EXPECT_EQ(code, 0);
+    for (int obs : {10, 29}) {
+        EXPECT_TRUE(IsMissing(EvaluateAt("@MOVAV(LOG(X), 20)", obs, &code)));
+        EXPECT_EQ(code, kErrorLogNonPositive) << obs;
+    }
+    ExpectValue(EvaluateAt("@MOVAV(LOG(X), 20)", 30, &code), mean, 1e-14, "at 30");
+    EXPECT_EQ(code, 0);
+
+    ClearError();
+    RPNequation eq;
+    eq.Assign("R = @MOVAV(LOG(X), 20)", nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorLogNonPositive);
+    ClearError();
+    for (int t = 0; t < 30; ++t) EXPECT_TRUE(IsMissing(out->Value(t))) << t;
+    ExpectValue(out->Value(30), mean, 1e-12, "R at 30");
+}
+
 // An assignment over the whole page computes its windows ahead in runs
 // (blocks of observations, or a pass when the formula has parts that run
 // one by one); every value equals what one evaluation at that observation
@@ -424,6 +505,8 @@ TEST(FormulaExpansions, EqualTheFormulasTheyStandFor) {
         {"D(X, 2)", "X - 2*X(-1) + X(-2)"},
         {"D(X, 0, 12)", "X - X(-12)"},
         {"DLOG(X)", "LOG(X) - LOG(X(-1))"},
+        {"@D(X, 2)", "X - 2*X(-1) + X(-2)"},
+        {"@DLOG(X)", "LOG(X) - LOG(X(-1))"},
         {"D(LOG(X))", "LOG(X) - LOG(X(-1))"},
         {"D(X(-2))", "X(-2) - X(-3)"},
         {"D(X*Y, 1, 2)", "X*Y - X(-1)*Y(-1) - X(-2)*Y(-2) + X(-3)*Y(-3)"},

@@ -318,6 +318,8 @@ TEST(FormulaReferencesPanel, ObservationCountsRestartInEachCrossSection) {
         {"@TRENDC", {0, 1, 2, 0, 1, 2}},
         {"@CELLID(-1)", {NA, 1, 2, NA, 1, 2}},
         {"@OBSID(1)", {2, 3, NA, 2, 3, NA}},
+        // np.diff of the trend within each section: the lag shifts too.
+        {"D(@TREND)", {NA, 1, 1, NA, 1, 1}},
     };
     for (const ValueCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -337,11 +339,19 @@ TEST(FormulaReferencesSeasons, SeasonDummiesOfAQuarterlyPage) {
     const ValueCase cases[] = {
         {"@SEAS(2)", {0.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0}},
         {"@SEAS(1, -1)", {NA, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0}},
-        // Trends count from a base date: np.arange(8) - 2, and with a lag
-        // np.arange(8) - 2 + 1.
+        // Trends count from a base date: np.arange(8) - 2, and with a lead
+        // np.arange(8) - 2 + 1, NA where the lead leaves the page.
         {"@TREND(2000Q3)", {-2, -1, 0, 1, 2, 3, 4, 5}},
-        {"@TREND(2000Q3, 1)", {-1, 0, 1, 2, 3, 4, 5, 6}},
+        {"@TREND(2000Q3, 1)", {-1, 0, 1, 2, 3, 4, 5, NA}},
         {"@TRENDC", {0, 1, 2, 3, 4, 5, 6, 7}},
+        // A trend read outside the page is NA, as any lag there: the lags
+        // of np.arange(8), its first difference and its rolling(3) mean.
+        {"@TREND(2000Q1, -1)", {NA, 0, 1, 2, 3, 4, 5, 6}},
+        {"@TREND(2000Q1, 1)", {1, 2, 3, 4, 5, 6, 7, NA}},
+        {"D(@TREND)", {NA, 1, 1, 1, 1, 1, 1, 1}},
+        {"@MOVAV(@TREND, 3)", {NA, NA, 1, 2, 3, 4, 5, 6}},
+        // Season dummies move with their lag inside an expansion.
+        {"@LAG(@SEAS(2), 1)", {NA, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0}},
     };
     for (const ValueCase& c : cases) {
         SCOPED_TRACE(c.text);

@@ -53,6 +53,27 @@ TEST(FormulaSeriesEngine, FormulaSeriesComputeThroughTheEngine) {
     ClearError();
 }
 
+// A formula series over a long moving average of an expression, whose
+// values the binding computes apart, follows the series inside the
+// expression. X = 1 ... 20, then X(16) = 100; values by
+//   python3 -c "x=list(range(1,21)); print(sum(2*v for v in x[0:16])/16); x[15]=100; print(sum(2*v for v in x[0:16])/16)"
+TEST(FormulaSeriesEngine, LongWindowOfAnExpressionFollowsItsSources) {
+    StartExpr();
+    ClearError();
+    SeriesTestPage page(20);
+    series* x = new series("X", 1, 1, kSeriesStored);
+    series* y = new series("Y", 1, 1, kSeriesStored);
+    for (int i = 0; i < 20; ++i) x->SetValue(i, i + 1);
+    y->SetFormula("@movav(x*2, 16)");
+    ASSERT_EQ(ErrorCode(), 0) << GetErrorMessage().c_str();
+    EXPECT_TRUE(IsMissing(y->Value(14)));
+    EXPECT_EQ(y->Value(15), 17.0);
+    x->SetValue(15, 100.0);
+    x->MarkModified();
+    x->RecalculateDependents(-1, true);
+    EXPECT_NEAR(y->Value(15), 27.5, 1e-13);
+}
+
 // Sections of two observations: the lag is NA at each section's start.
 TEST(FormulaSeriesEngine, LagsOnASectionedPageStopAtTheirEnds) {
     StartExpr();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "core/numbers/na.h"
@@ -73,6 +74,21 @@ TEST(RandomDraws, DrawsFollowTheirParametersAndTheSeed) {
 
 // The draws without parameters, the limit of four per formula, and the
 // cells that let an observation be evaluated again with the same draws.
+// RND and NRND are fixed words: written with "@" they are the same draws.
+TEST(RandomDraws, FixedWordsReadTheSameWithTheAtSign) {
+    FormulaTestPage page(kDraws);
+    for (const char* word : {"RND", "NRND"}) {
+        int code = 0;
+        CurrentRndGen().Seed(777);
+        const std::vector<double> plain = Values(word, &code);
+        ASSERT_EQ(code, 0) << word;
+        CurrentRndGen().Seed(777);
+        const std::vector<double> marked = Values((std::string("@") + word).c_str(), &code);
+        ASSERT_EQ(code, 0) << GetErrorMessage().c_str();
+        EXPECT_EQ(marked, plain) << word;
+    }
+}
+
 TEST(RandomDraws, DrawCellsAndTheirLimit) {
     FormulaTestPage page(kDraws);
     int code = 0;

@@ -167,8 +167,11 @@ nvMatrix* MatrixOf(const FunctionValue& value) {
         // A numeric link is read through the series that holds its values
         // (itself, all missing, while it has none).
         auto* link = static_cast<series*>(value.object);
-        return link->IsTextValued() ? nullptr : link->GetValueHolder();
+        return link->IsTextValued() ? nullptr : link->GetSeries();
     }
+    // A formula series is brought up to date first: a source that computes
+    // on read (a link) may have changed since it last computed.
+    if (type == kTypeSeries && value.object->IsSeries()) return static_cast<series*>(value.object)->GetSeries();
     if (type < 40 || type > 44) return nullptr;
     return static_cast<nvMatrix*>(value.object);
 }

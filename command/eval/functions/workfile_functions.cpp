@@ -76,8 +76,13 @@ FunctionValue DateToObservation(int, FunctionArguments& args) {
 FunctionValue Element(int, FunctionArguments& args) {
     vsample range;
     if (!PageRange(&range)) return {};
-    const bool text = args[0].IsObject() && args[0].TypeCode() == kTypeAlpha;
-    if (!text && !RequireType(args[0], 44, 199)) return {};
+    // A link or a formula series is read through the series holding its
+    // values, brought up to date.
+    nobject* x = args[0].IsObject() ? args[0].object : nullptr;
+    if (x && x->IsSeries()) x = static_cast<series*>(x)->GetSeries();
+    const bool text = x && x->GetValueTypeCode() == kTypeAlpha;
+    if (!text && !(x && x->IsSeries() && x->GetValueTypeCode() == kTypeSeries) && !RequireType(args[0], 44, 199))
+        return {};
     if (!args.Has(1) || !args[1].IsText()) {
         SetError(kErrorInvalidArgument);
         return {};
@@ -89,13 +94,14 @@ FunctionValue Element(int, FunctionArguments& args) {
         return {};
     }
     // An alphanumeric series gives its text at the observation.
-    if (text) return FunctionValue::Text(static_cast<seriesAlpha*>(args[0].object)->GetText(static_cast<int>(index)));
-    nvMatrix* values = MatrixOf(args[0]);
-    if (index >= values->GetLength()) {
+    if (text) return FunctionValue::Text(static_cast<series*>(x)->GetText(static_cast<int>(index)));
+    auto* values = dynamic_cast<nvMatrix*>(x);
+    if (!values || index >= values->GetLength()) {
         SetError(kErrorIndexOutOfRange);
         return {};
     }
-    return FunctionValue::Number(values->Data()[index]);
+    // A link without values has no data of its own: missing.
+    return FunctionValue::Number(values->Data() ? values->Data()[index] : NA);
 }
 
 }  // namespace
