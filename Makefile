@@ -98,7 +98,10 @@ FUZZ_SECONDS ?= 60
 FUZZ_READER_SECONDS ?= 20
 # 0: a new seed every run; CI fixes one so that its run can be repeated.
 FUZZ_SEED ?= 0
-FUZZ_FLAGS = -seed=$(FUZZ_SEED) -rss_limit_mb=2048 -timeout=10
+# A time-out of 25 s: a page of the largest count the format allows (15
+# million observations) takes seconds to make under the sanitizers, and
+# twice that when libFuzzer runs it again to look for a leak.
+FUZZ_FLAGS = -seed=$(FUZZ_SEED) -rss_limit_mb=2048 -timeout=25
 fuzz: configure-clang
 	cmake --build build-fuzz -j $(JOBS) --target ostrel_platform ostrel_core workfile_reader_fuzz write_sample_workfile \
 	  program_reader_fuzz text_reader_fuzz
