@@ -6,7 +6,7 @@
 # holds the gates: warnings are errors, the sanitizer build's tests run
 # (`make asan`), and one clang build (build-fuzz) compiles core/ and
 # platform/ refusing global constructors (`make clang-check`) and fuzzes the
-# workfile reader (`make fuzz`).
+# workfile, program and text readers (`make fuzz`).
 
 # tidy checks the HTML that table files write, unrtf their RTF and pdftotext
 # (poppler-utils) the PDF that PRINT writes (their tests skip without them);
@@ -64,7 +64,7 @@ test-slow: build
 test: check
 ifeq ($(CI),true)
 	$(MAKE) asan
-	$(MAKE) fuzz FUZZ_SECONDS=20 FUZZ_SEED=1
+	$(MAKE) fuzz FUZZ_SECONDS=20 FUZZ_READER_SECONDS=5 FUZZ_SEED=1
 endif
 
 ci:
@@ -75,7 +75,7 @@ ci:
 asan:
 	$(MAKE) check BUILD_DIR=build-asan CMAKE_ARGS="-DOSTREL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DOSTREL_BUILD_BENCH=OFF"
 
-# The clang build: the libraries below the workfile reader instrumented for
+# The clang build: the libraries up to the command library instrumented for
 # libFuzzer (AddressSanitizer and UndefinedBehaviorSanitizer), core/ and
 # platform/ refusing a global constructor or destructor.
 configure-clang: deps
@@ -86,17 +86,32 @@ configure-clang: deps
 clang-check: configure-clang
 	cmake --build build-fuzz -j $(JOBS) --target ostrel_platform ostrel_core
 
-# The workfile reader under libFuzzer for FUZZ_SECONDS, seeded with a written
-# workfile; a crash leaves its input in build-fuzz/ and fails the target.
-# Building it holds the clang check too.
+# The fuzz targets under libFuzzer: the workfile reader for FUZZ_SECONDS,
+# seeded with a written workfile, then the program reader and statement
+# parser and the text reader of READ for FUZZ_READER_SECONDS each, seeded
+# with the small corpora under fuzz/corpus/. New inputs go to
+# build-fuzz/corpus*; a crash, leak, time-out or memory blow-up leaves its
+# input in build-fuzz/ and fails the target. Building them holds the clang
+# check too. The readers start the settings store: they get a home of
+# their own.
 FUZZ_SECONDS ?= 60
+FUZZ_READER_SECONDS ?= 20
 # 0: a new seed every run; CI fixes one so that its run can be repeated.
 FUZZ_SEED ?= 0
+# A time-out of 25 s: a page of the largest count the format allows (15
+# million observations) takes seconds to make under the sanitizers, and
+# twice that when libFuzzer runs it again to look for a leak.
+FUZZ_FLAGS = -seed=$(FUZZ_SEED) -rss_limit_mb=2048 -timeout=25
 fuzz: configure-clang
-	cmake --build build-fuzz -j $(JOBS) --target ostrel_platform ostrel_core workfile_reader_fuzz write_sample_workfile
-	@mkdir -p build-fuzz/corpus
+	cmake --build build-fuzz -j $(JOBS) --target ostrel_platform ostrel_core workfile_reader_fuzz write_sample_workfile \
+	  program_reader_fuzz text_reader_fuzz
+	@mkdir -p build-fuzz/corpus build-fuzz/corpus-program build-fuzz/corpus-text build-fuzz/home
 	./build-fuzz/write_sample_workfile build-fuzz/corpus/sample.wf1 build-fuzz/sample-listing.txt
-	cd build-fuzz && ./workfile_reader_fuzz -seed=$(FUZZ_SEED) -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -timeout=10 corpus
+	cd build-fuzz && ./workfile_reader_fuzz $(FUZZ_FLAGS) -max_total_time=$(FUZZ_SECONDS) corpus
+	cd build-fuzz && HOME=$(CURDIR)/build-fuzz/home XDG_CONFIG_HOME=$(CURDIR)/build-fuzz/home/.config \
+	  ./program_reader_fuzz $(FUZZ_FLAGS) -max_total_time=$(FUZZ_READER_SECONDS) corpus-program ../fuzz/corpus/program
+	cd build-fuzz && HOME=$(CURDIR)/build-fuzz/home XDG_CONFIG_HOME=$(CURDIR)/build-fuzz/home/.config \
+	  ./text_reader_fuzz $(FUZZ_FLAGS) -max_total_time=$(FUZZ_READER_SECONDS) corpus-text ../fuzz/corpus/text
 
 clean:
 	rm -rf build build-asan build-fuzz

@@ -3,6 +3,7 @@
 #include "command/command_processor.h"
 
 #include <cstring>
+#include <new>
 
 #include "command/keyword_tables.h"
 #include "command/option_lists.h"
@@ -153,13 +154,18 @@ void CommandProcessor::Execute(const vstring& text, nobject* commandTarget, bool
         const DispatchRow* row = FindDispatchRow(keyword);
         if (!row) {
             IllegalCommand(*this);
-        } else if (row->slot == kHandlerShowObjectCommand) {
+        } else {
             // DO_ is the object command of a typed "name.word" line; its
             // implementation sees the keyword DO.
-            keyword.AssignFromChars("DO");
-            Slots().handlers[row->slot](*this);
-        } else {
-            Slots().handlers[row->slot](*this);
+            if (row->slot == kHandlerShowObjectCommand) keyword.AssignFromChars("DO");
+            // A command that runs out of heap memory fails with error 4; the
+            // processor's state below is reset as after any other failure.
+            try {
+                Slots().handlers[row->slot](*this);
+            } catch (const std::bad_alloc&) {
+                ClearError();
+                SetError(kErrorOutOfMemory);
+            }
         }
     }
 

@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // no longer parses) are not printed: the run only looks for faults.
         ErrorDisplay quiet;
         quiet.ShowMessageDialog = [](void*, const char*, const char*) {};
+        quiet.ShowOutOfMemoryMessage = [](void*, const char*) {};
         RegisterErrorDisplay(quiet);
         return true;
     }();

@@ -3,6 +3,7 @@
 #include "ui/message_box.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -340,6 +341,24 @@ int ShowMsgDialog(const char* templateName, const char* text, int repaintAfter, 
 
 int ShowMsgDialogFor(TBaseWindow* owner, const char* templateName, const char* text, int repaintAfter, int framed) {
     return RunModalDialog(new MsgDialog(owner, templateName, text, owner, framed), repaintAfter);
+}
+
+void ShowOutOfMemoryBox(void*, const char* text) {
+    // Standard error is unbuffered: putting characters takes no memory.
+    for (const char* at = text ? text : ""; *at; ++at) {
+        const auto c = static_cast<unsigned char>(*at);
+        if (c < 0x80) {
+            std::fputc(c, stderr);
+        } else if (c >= 0xA0) {
+            // Latin-1's half of the code page: two bytes in UTF-8.
+            std::fputc(0xC0 | (c >> 6), stderr);
+            std::fputc(0x80 | (c & 0x3F), stderr);
+        } else {
+            std::fputc('?', stderr);
+        }
+    }
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
 }
 
 // --- one-line edits ------------------------------------------------------------------

@@ -67,6 +67,13 @@ std::string WrapMessageText(const std::string& text, int wrapWidth, const UiFont
 int ShowMsgDialog(const char* templateName, const char* text, int repaintAfter, int framed);
 int ShowMsgDialogFor(TBaseWindow* owner, const char* templateName, const char* text, int repaintAfter, int framed);
 
+// The message box of last resort, for "Out of memory": the text is written
+// to the standard error stream as it stands (Windows-1252 turned into UTF-8
+// byte by byte), with no dialog object, no copy of the text and no layout,
+// since each of those takes memory of the general heap, which has just run
+// out. The owner is not used.
+void ShowOutOfMemoryBox(void* owner, const char* text);
+
 // A one-line edit: the edit 340 exchanges its text with the shared edit
 // buffer, limited to textLimit characters with the NUL.
 class OneEdit : public TDialog {

@@ -59,6 +59,7 @@ void StartWindowKit(DialogMode mode) {
     // terminal beep.
     ErrorDisplay display;
     display.ShowMessageDialog = ShowMessageDialog;
+    display.ShowOutOfMemoryMessage = ShowOutOfMemoryBox;
     display.RefreshStatusBar = RefreshStatusBar;
     display.AppendToErrorLog = AppendToErrorLog;
     display.Beep = Beep;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -236,6 +237,17 @@ CellTable Transposed(const CellTable& table) {
     return turned;
 }
 
+// A cell of the table as READ sees it: row `row` of the series' columns,
+// column `column`; with byRows the file's rows are the columns. Null for a
+// cell the file does not have, which reads as an empty cell. The table is
+// looked up in place rather than turned: one long row over many short ones
+// would make a turned table of their product.
+const std::string* CellAt(const CellTable& table, bool byRows, size_t row, size_t column) {
+    if (byRows) std::swap(row, column);
+    if (row >= table.size() || column >= table[row].size()) return nullptr;
+    return &table[row][column];
+}
+
 // WRITE path names: the series of the group as columns over the current
 // sample (as rows with T), separated by tabs (or as the D options say), with
 // the names first (unless NONAMES) and, with DATES, the observation labels.
@@ -333,12 +345,16 @@ void ReadText(const vstring& path, const vstring& names, const TextTransferOptio
         SetErrorWithChars(kErrorFileRead, path.c_str(), "");
         return;
     }
-    if (options.byRows) rows = Transposed(rows);
+    const bool byRows = options.byRows;
+    // The first row of the series' columns: with T, the first cell of each
+    // of the file's rows.
+    const size_t firstRowLength = rows.empty() ? 0 : byRows ? rows.size() : rows[0].size();
     bool header = false;
-    if (!rows.empty() && options.namesInFile) {
-        for (const std::string& cell : rows[0]) {
+    if (options.namesInFile) {
+        for (size_t j = 0; j < firstRowLength; ++j) {
+            const std::string* cell = CellAt(rows, byRows, 0, j);
             double value;
-            if (!CellValue(cell, options.naText, &value)) header = true;
+            if (cell && !CellValue(*cell, options.naText, &value)) header = true;
         }
     }
     vstring list(names);
@@ -347,7 +363,9 @@ void ReadText(const vstring& path, const vstring& names, const TextTransferOptio
         std::string made;
         for (int j = 0; j < count; ++j) {
             std::string name;
-            if (header && j < static_cast<int>(rows[0].size())) name = rows[0][static_cast<size_t>(j)];
+            if (header) {
+                if (const std::string* cell = CellAt(rows, byRows, 0, static_cast<size_t>(j))) name = *cell;
+            }
             if (name.empty()) {
                 int counter = 1;
                 name = CurrentPage()->MakeFreeName("SER", &counter).c_str();
@@ -372,14 +390,12 @@ void ReadText(const vstring& path, const vstring& names, const TextTransferOptio
         // The sample's observations are filled in order; those the file
         // does not reach become NA.
         for (size_t k = 0; k < included.size(); ++k) {
-            const size_t row = firstRow + k;
-            const std::vector<std::string>* cells = row < rows.size() ? &rows[row] : nullptr;
-            const bool present = cells && static_cast<size_t>(j) < cells->size();
+            const std::string* cell = CellAt(rows, byRows, firstRow + k, static_cast<size_t>(j));
             if (member->IsTextValued()) {
-                member->SetText(included[k], present ? (*cells)[static_cast<size_t>(j)].c_str() : "", 1);
+                member->SetText(included[k], cell ? cell->c_str() : "", 1);
             } else {
                 double value = NA;
-                if (present) CellValue((*cells)[static_cast<size_t>(j)], options.naText, &value);
+                if (cell) CellValue(*cell, options.naText, &value);
                 member->SetValue(included[k], value);
             }
         }

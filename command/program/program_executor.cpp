@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <new>
 #include <string_view>
 #include <utility>
 
@@ -215,32 +216,42 @@ void ProgramExecutor::Run() {
     while (!ErrorPending() && haltCode == 0 && currentLine_ <= LineCount()) {
         const int index = currentLine_;
         ProgramLineRecord& record = lines_[index - 1];
-        vstring text(ReadLineText(record));
-        if (record.flow.kind != kStepNone) {
-            if (program_ && StatusOutputOn() && record.type != ProgramLineRecord::kStepWord)
-                ShowStatusText(DescribeLine(index).c_str());
-            FlowStep(record);
-            // A failed step goes on with the next line while errors are
-            // only logged.
-            if (ErrorPending() && currentLine_ == index)
-                currentLine_ = record.flow.kind == kStepCall ? record.flow.target : index + 1;
-        } else {
-            if (!record.classified || record.reclassify) Classify(record, text);
-            if (record.type == ProgramLineRecord::kCommand) {
-                RunCommand(record, text);
+        try {
+            vstring text(ReadLineText(record));
+            if (record.flow.kind != kStepNone) {
+                if (program_ && StatusOutputOn() && record.type != ProgramLineRecord::kStepWord)
+                    ShowStatusText(DescribeLine(index).c_str());
+                FlowStep(record);
+                // A failed step goes on with the next line while errors are
+                // only logged.
+                if (ErrorPending() && currentLine_ == index)
+                    currentLine_ = record.flow.kind == kStepCall ? record.flow.target : index + 1;
             } else {
-                if (program_ && StatusOutputOn()) ShowStatusText(DescribeLine(index).c_str());
-                RunStatement(record, text);
+                if (!record.classified || record.reclassify) Classify(record, text);
+                if (record.type == ProgramLineRecord::kCommand) {
+                    RunCommand(record, text);
+                } else {
+                    if (program_ && StatusOutputOn()) ShowStatusText(DescribeLine(index).c_str());
+                    RunStatement(record, text);
+                }
+                if (restarted_) {
+                    // RUN replaced the records: the new program starts here.
+                    restarted_ = false;
+                    currentLine_ = 1;
+                    continue;
+                }
+                ++currentLine_;
+                // Between lines the user may break off a program.
+                if (program_ && !ErrorPending()) PumpMessages();
             }
-            if (restarted_) {
-                // RUN replaced the records: the new program starts here.
-                restarted_ = false;
-                currentLine_ = 1;
-                continue;
-            }
-            ++currentLine_;
-            // Between lines the user may break off a program.
-            if (program_ && !ErrorPending()) PumpMessages();
+        } catch (const std::bad_alloc&) {
+            // The line ran out of heap memory: it fails with error 4, shown
+            // at once without the line's description (which takes memory),
+            // and the run goes on as after any error shown.
+            ClearError();
+            SetError(kErrorOutOfMemory);
+            ShowError();
+            if (currentLine_ == index) ++currentLine_;
         }
         if (ErrorPending()) {
             if (program_) CurrentError().context.Assign(DescribeLine(index));

@@ -45,6 +45,49 @@ bool IsInternalErrorCode(int code) { return code == 200 || (code >= 500 && code 
 // Sets a code unless the channel is frozen by code 9191.
 bool MayChangeCode() { return CurrentError().code != kErrorFreeze; }
 
+// The out-of-memory message, composed as GetErrorMessage composes others
+// but in a fixed buffer (cut at its end), so that reporting that memory ran
+// out needs none.
+class FixedMessage {
+public:
+    void Append(const char* chars) {
+        while (chars && *chars && length_ + 1 < sizeof text_) text_[length_++] = *chars++;
+        text_[length_] = 0;
+    }
+    void Append(const vstring& text) { Append(text.c_str()); }
+    const char* Text() const { return text_; }
+
+private:
+    char text_[1024] = {};
+    size_t length_ = 0;
+};
+
+void ShowOutOfMemory(void* owner, const CurrentErrorRecord& error) {
+    static FixedMessage message;
+    message = FixedMessage();
+    if (!error.subject.IsEmpty()) {
+        message.Append(error.subject);
+        message.Append(" ");
+    }
+    message.Append(ErrorEntryText(kErrorOutOfMemory));
+    if (!error.detail.IsEmpty()) {
+        message.Append(" ");
+        message.Append(error.detail);
+    }
+    if (!error.context.IsEmpty()) {
+        message.Append(" in \"");
+        message.Append(error.context);
+        message.Append("\"");
+    }
+    if (errorDisplay.ShowOutOfMemoryMessage) {
+        errorDisplay.ShowOutOfMemoryMessage(owner, message.Text());
+    } else {
+        std::fputs(message.Text(), stderr);
+        std::fputc('\n', stderr);
+        std::fflush(stderr);
+    }
+}
+
 }  // namespace
 
 CurrentErrorRecord& CurrentError() {
@@ -174,13 +217,25 @@ void ShowError(void* owner) {
     CurrentErrorRecord& error = CurrentError();
     const int entryCode = error.code;
     if (entryCode == 0) return;
+    if (entryCode == kErrorOutOfMemory) {
+        // An always-shown code, reported without asking for the line's
+        // description or redrawing the status bar (both take memory); the
+        // log, which would keep a copy of the line, only counts it.
+        ++errorLog.count;
+        if (errorDisplay.Beep) errorDisplay.Beep();
+        ShowOutOfMemory(owner, error);
+        errorLog.shownMarker = entryCode;
+        if (programState.HaltProgram) programState.HaltProgram(entryCode);
+        ClearError();
+        return;
+    }
     if (entryCode != kErrorSilent) {
         if (IsProgramRunning() && error.context.IsEmpty() && programState.CurrentLineDescription) {
             const char* line = programState.CurrentLineDescription();
             if (line) error.context.AssignFromChars(line);
         }
-        vstring message;
         const char* marker = programState.EncryptedProgramMarker ? programState.EncryptedProgramMarker() : nullptr;
+        vstring message;
         if (marker && *marker && error.context.EqualsChars(marker)) {
             message.AssignFromChars("Error ");
             message.Append(IntToString(entryCode));

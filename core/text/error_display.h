@@ -8,6 +8,11 @@ struct ErrorDisplay {
     // "MSG_ERROR_BIG") over an owner window; the default prints the text to
     // standard error.
     void (*ShowMessageDialog)(void* owner, const char* templateName, const char* text) = nullptr;
+    // Shows the "Out of memory" message, whose text the error channel
+    // composed in a fixed buffer, taking no memory of the general heap (that
+    // memory has just run out, and a failure here would throw again); the
+    // default writes the text to standard error.
+    void (*ShowOutOfMemoryMessage)(void* owner, const char* text) = nullptr;
     // Redraws the status bar, clearing its message first when asked.
     void (*RefreshStatusBar)(bool clearMessage) = nullptr;
     // Appends a text at the end of the ERRORS.LOG window, making the window

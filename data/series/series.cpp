@@ -1,6 +1,7 @@
 // The series object: constructors, kinds, value access and attributes.
 #include "data/series/series.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -32,8 +33,7 @@ series::series(const char* name, int renameCheck, int renameState, int kind)
     SetKind(kind);
     if (ErrorPending()) return;
     if (name && std::strcmp(name, kConstantSeriesName) == 0) {
-        if (double* values = Storage())
-            for (int i = 0; i < Count(); ++i) values[i] = 1.0;
+        if (double* values = Storage()) std::fill_n(values, Count(), 1.0);
     }
     Rename(name, renameCheck, renameState);
 }
@@ -113,8 +113,7 @@ void series::SetKind(int kind) {
     if (ErrorPending()) return;
     // Without a page placeholder to share, the kinds that own no values keep
     // a block of NA that nothing writes.
-    if (double* values = Data())
-        for (int i = 0; i < GetLength(); ++i) values[i] = NA;
+    if (double* values = Data()) std::fill_n(values, GetLength(), NA);
     if (Header()) SetFlagByte(0, SeriesTableSetting());
 }
 

@@ -113,15 +113,26 @@ float BitsFloat(uint32_t bits) {
 
 // A series of the page for stored values under the name: the page's own
 // RESID takes them, any other name a new series (a name that is no longer
-// legal gets "X" appended).
-series* SeriesNamed(workfile* page, const std::string& name) {
-    if (auto* own = dynamic_cast<series*>(page->FindObject(name.c_str(), 0, false))) return own;
+// legal gets "X" appended). Null with an error set when no series of the
+// page can bear the name (layoutError for a name the writer never writes:
+// none, or the hidden constant's); a series the page did not take is not
+// kept, as nothing else would own it.
+series* SeriesNamed(workfile* page, const std::string& name, int layoutError) {
+    auto* own = dynamic_cast<series*>(page->FindObject(name.c_str(), 0, false));
+    const bool hidden = own && std::strcmp(own->GetNameChars(), kConstantSeriesName) == 0;
+    if (name.empty() || hidden) {
+        SetErrorWithChars(layoutError, "", "- a series name the format does not write");
+        return nullptr;
+    }
+    if (own) return own;
     auto* made = new series(name.c_str(), 1, 1, kSeriesStored);
     if (ErrorCode() == kErrorIllegalName) {
         ClearError();
         delete made;
         made = new series((name + "X").c_str(), 1, 1, kSeriesStored);
     }
+    if (!ErrorPending() && !page->LocateObject(made, false, false))
+        SetErrorWithChars(layoutError, "", "- a series the page cannot take");
     if (ErrorPending()) {
         delete made;
         return nullptr;
@@ -314,7 +325,7 @@ bool ReadMacWorkfile(workfile* page, const std::string& path) {
     for (auto& column : values) {
         const std::string name = cursor.String();
         if (ErrorPending()) return false;
-        series* target = SeriesNamed(page, name);
+        series* target = SeriesNamed(page, name, kErrorMacWorkfileLayout);
         if (!target) return false;
         for (int obs = 0; obs < n; ++obs) target->SetValue(obs, column[static_cast<size_t>(obs)]);
     }
@@ -464,11 +475,11 @@ bool ReadPredecessorPair(workfile* page, const std::string& path) {
             target->SetValue(static_cast<int>(obs), MbfToDouble(code));
         }
     };
-    if (series* resid = SeriesNamed(page, "RESID")) readColumn(resid);
+    if (series* resid = SeriesNamed(page, "RESID", kErrorPairLayout)) readColumn(resid);
     for (long k = 0; k < seriesCount && !ErrorPending(); ++k) {
         std::string name = lines[static_cast<size_t>(numbers[8] + 1 + k)];
         while (!name.empty() && name.back() == ' ') name.pop_back();
-        if (series* target = SeriesNamed(page, name)) readColumn(target);
+        if (series* target = SeriesNamed(page, name, kErrorPairLayout)) readColumn(target);
     }
     SetPageSample(page, sampleText);
     if (ErrorPending()) return false;

@@ -37,6 +37,10 @@ protected:
             shown.templates.push_back(templateName);
             shown.dialogs.push_back(text);
         };
+        display.ShowOutOfMemoryMessage = [](void*, const char* text) {
+            shown.templates.push_back("(out of memory)");
+            shown.dialogs.push_back(text);
+        };
         display.AppendToErrorLog = [](const char* text) { shown.logLines.push_back(text); };
         display.Beep = [] { ++shown.beeps; };
         display_.emplace(display);
@@ -133,6 +137,22 @@ TEST_F(ErrorChannelTest, AlwaysShownCodesBypassTheLog) {
     SetError(4);
     ShowError();
     EXPECT_EQ(shown.dialogs.size(), 1u);
+}
+
+// "Out of memory" goes to its own hook, composed as other messages are but
+// with nothing copied into the log (each would take memory).
+TEST_F(ErrorChannelTest, OutOfMemoryHasAHookOfItsOwn) {
+    programRunning = true;
+    ErrorLog::SetLimit(5);
+    SetErrorWithChars(kErrorOutOfMemory, "M", "- Alloc failure");
+    CurrentError().context.AssignFromChars("MATRIX(9,9) M");
+    ShowError();
+    ASSERT_EQ(shown.dialogs.size(), 1u);
+    EXPECT_EQ(shown.templates[0], "(out of memory)");
+    EXPECT_EQ(shown.dialogs[0], "M Out of memory - Alloc failure in \"MATRIX(9,9) M\"");
+    EXPECT_TRUE(shown.logLines.empty());
+    EXPECT_EQ(ErrorLog::Count(), 1);
+    EXPECT_FALSE(ErrorPending());
 }
 
 TEST_F(ErrorChannelTest, FreezeCodeHoldsUntilCleared) {

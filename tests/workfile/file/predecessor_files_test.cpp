@@ -47,7 +47,7 @@ uint32_t Bits(float value) {
 // 2, n observations of one series GDP (value k + 0.5 at observation k, the
 // float bits 0x7F8000FF for NA at observation 3), the sample observations 2
 // to n.
-std::vector<unsigned char> MacFile(int n, const char* magic = "Brenholt workfile") {
+std::vector<unsigned char> MacFile(int n, const char* magic = "Brenholt workfile", const char* name = "GDP") {
     std::vector<unsigned char> out(magic, magic + std::strlen(magic));
     out.resize(23, 0);
     Big16(out, 2);
@@ -57,7 +57,7 @@ std::vector<unsigned char> MacFile(int n, const char* magic = "Brenholt workfile
     for (uint32_t v : {0u, 2u, static_cast<uint32_t>(n), 0u, 1u, static_cast<uint32_t>(n)}) Big32(out, v);
     BigString(out, "");
     for (int k = 0; k < n; ++k) Big32(out, k == 3 ? 0x7F8000FFu : Bits(static_cast<float>(k) + 0.5f));
-    BigString(out, "GDP");
+    BigString(out, name);
     return out;
 }
 
@@ -223,3 +223,36 @@ TEST_F(PredecessorFileTest, AProgramDoesNotReplaceAFileUnderModeCreate) {
 }
 
 }  // namespace
+
+// Damaged files whose series names no series of the page can bear: each is
+// refused, and the series made for it goes with the page (the sanitizer
+// build reports a series left behind as a leak).
+TEST_F(PredecessorFileTest, SeriesNamesNoSeriesCanBearAreRefused) {
+    struct Case {
+        const char* name;
+        int error;
+    };
+    const Case cases[] = {
+        {"", kErrorMacWorkfileLayout},
+        {"&&Const", kErrorMacWorkfileLayout},  // the page's hidden constant
+        {"A B", kErrorIllegalName},            // "A BX" is no name either
+        {"C", kErrorExists},                   // the page's coefficient vector
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(PathOf("named.mac"), MacFile(4, "Brenholt workfile", c.name));
+        EXPECT_EQ(OpenWorkfileFile(PathOf("named.mac"), kFileBrenholtMac, false), nullptr);
+        EXPECT_EQ(ErrorCode(), c.error);
+        ClearError();
+    }
+    // The pair's header names its series one a line: a blank line is no name.
+    const std::string header = "0,1,5,3,0,1,1980,1,1,\"##### \",0\r\n1,5\r\n \r\n";
+    WriteBytes(PathOf("blank.H"), std::vector<unsigned char>(header.begin(), header.end()));
+    std::vector<unsigned char> data{'B', 'R', 'E', 'N', 'H', 'L', 'T', 0, 0, 0, 0};
+    data.resize(data.size() + 4 * 5 * 2 + 128, 0);
+    WriteBytes(PathOf("blank.wf"), data);
+    EXPECT_EQ(OpenWorkfileFile(PathOf("blank.wf"), kFileBrenholtWorkfile, false), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorPairLayout);
+    ClearError();
+    EXPECT_EQ(GetCurrentWorkfile(), nullptr);
+}
