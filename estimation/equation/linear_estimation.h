@@ -2,12 +2,12 @@
 // of an estimation, with ordinary, White and Newey-West coefficient
 // covariances and the regression statistics of the results.
 //
-// The fit works on orthogonal factors of the weighted regressors (Householder
-// QR through LAPACK) rather than on their cross products, so that the
-// condition of the problem is not squared. The singularity test is the one
-// a Cholesky factorisation of the cross products would make: the squared
-// diagonal of R is the Cholesky pivot, and a pivot not above the tolerance
-// times the column's own sum of squares fails.
+// The coefficients come from SolveLeastSquares (least_squares_solve.h): the
+// Cholesky factor of the scaled cross products when they are well
+// conditioned, the pivoted QR factor of the scaled regressors otherwise.
+// Instruments are factored by Householder QR; one whose squared diagonal
+// element is not above kCollinearPivotTolerance times its own sum of
+// squares is dropped.
 #pragma once
 
 #include <string>
@@ -19,11 +19,6 @@
 // The coefficient covariance asked for by the option items: none of them,
 // "H" (White) or "N" (Newey-West).
 enum class CovarianceCode { kOrdinary, kWhite, kNeweyWest };
-
-// Relative pivot tolerances: a regressor that fails stops the estimation;
-// a failing instrument is dropped.
-constexpr double kRegressorPivotTolerance = 1e-11;
-constexpr double kCollinearPivotTolerance = 1e-9;
 
 // One linear estimation. Rows are the included observations in order.
 struct LinearFitData {

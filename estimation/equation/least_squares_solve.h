@@ -1,0 +1,54 @@
+// The weighted least-squares solve under the linear estimators: the Cholesky
+// factor of the scaled cross products when their condition allows it, else
+// the column-pivoted QR factor of the scaled regressors with refinement.
+//
+// Cross products square the condition of the regressors, so they are used
+// only when the reciprocal condition estimate of the scaled cross products
+// is above kCholeskyReciprocalCondition; their cost is one level-3 pass over
+// the data and no copy of it. Below that, or when a Cholesky pivot is not
+// above kRegressorPivotTolerance times its diagonal, the regressors are
+// copied once, scaled to unit length and factored with column pivoting; refinement of the augmented
+// system [I X; X' 0][r; b] = [y; 0], with its residuals in extended
+// precision, then recovers what the factor lost. Only a regressor set whose
+// pivoted factor has a diagonal element not above kRankTolerance (the
+// columns being of unit length) is near singular.
+#pragma once
+
+#include "matrix/dense/dense_views.h"
+
+// Relative pivot tolerances: a regressor that fails stops the estimation;
+// a failing instrument is dropped.
+constexpr double kRegressorPivotTolerance = 1e-11;
+constexpr double kCollinearPivotTolerance = 1e-9;
+// The scaled cross products are factored by Cholesky when the estimate of
+// their reciprocal condition number (one-norm) is at least this; the
+// coefficients then carry at most about 1e-5 / 1e-16 times the rounding
+// unit of error before refinement.
+constexpr double kCholeskyReciprocalCondition = 1e-5;
+// A diagonal element of the pivoted factor of the unit-length regressors
+// at or below this is a regressor that the others reproduce to
+// within the rounding of the data: the set is singular.
+constexpr double kRankTolerance = 1e-13;
+
+struct LeastSquaresProblem {
+    // n x (k + 1), read in place: column 0 the dependent, columns 1..k the
+    // regressors.
+    const RealMatrix* design = nullptr;
+    // Null, or n row weights: the problem is min sum (w_t (y_t - x_t'b))^2.
+    const double* weights = nullptr;
+};
+
+enum class LeastSquaresRoute { kCholesky, kPivotedQR };
+
+struct LeastSquaresSolution {
+    // k coefficients.
+    RealVector coefficients;
+    // k x k, both triangles: (X'W^2X)^-1.
+    RealMatrix inverse;
+    LeastSquaresRoute route = LeastSquaresRoute::kCholesky;
+};
+
+// Solves the problem. On failure returns false with the error pending: 15
+// "Near singular matrix" for a singular regressor set (or data that are not
+// numbers), an allocation error otherwise; the solution is then unusable.
+bool SolveLeastSquares(const LeastSquaresProblem& problem, LeastSquaresSolution& solution);
