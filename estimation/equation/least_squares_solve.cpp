@@ -14,56 +14,66 @@
 
 namespace {
 
-// Rows per block of the weighted cross products and of the refinement pass:
-// a block of a hundred columns stays in the second-level cache.
-constexpr int kBlockRows = 512;
 // Refinement steps of the pivoted route after its first solve; it stops
 // earlier once a step changes no coefficient by more than the rounding unit.
 constexpr int kRefinementSteps = 4;
 
 double Weight(const double* w, int i) { return w ? w[i] : 1.0; }
 
-// C = Z'W^2 Z for the design Z (n x m), lower triangle only. Without
-// weights one dsyrk reads the design in place; with them the rows are
-// weighted a block at a time into a small buffer.
-bool CrossProducts(const RealMatrix& z, const double* w, RealMatrix& c) {
-    const int n = z.rows, m = z.columns;
+// Rows per block of the gathered passes: a block of about 256 KiB stays in
+// the second-level cache while BLAS works on it.
+int BlockRows(int columns) { return std::max(256, 32768 / std::max(columns, 1)); }
+
+// Rows [start, start + rows) of the columns [first, first + count), each
+// times its weight, into the block (ld = block.rows).
+void GatherBlock(const DesignColumns& z, const double* w, int start, int rows, int first, int count,
+                 RealMatrix& block) {
+    for (int j = 0; j < count; ++j) {
+        const double* from = z.Column(first + j) + start;
+        double* to = &block(0, j);
+        if (w) {
+            for (int i = 0; i < rows; ++i) to[i] = from[i] * w[start + i];
+        } else {
+            std::copy(from, from + rows, to);
+        }
+    }
+}
+
+// C = Z'W^2 Z for the design Z (n x m), lower triangle only, by one dsyrk
+// per block of gathered rows.
+bool CrossProducts(const DesignColumns& z, const double* w, RealMatrix& c) {
+    const int n = z.rows, m = z.Count(), blockRows = std::min(BlockRows(m), n);
     if (!c.Allocate(m, m, CrtMatrixAllocator)) return false;
     c.Fill(0.0);
-    const double one = 1.0;
-    if (!w) {
-        dsyrk_("L", "T", &m, &n, &one, z.data, &z.ld, &one, c.data, &c.ld, 1, 1);
-        return true;
-    }
     RealMatrix block;
-    if (!block.Allocate(std::min(kBlockRows, n), m, CrtMatrixAllocator)) return false;
-    for (int start = 0; start < n; start += kBlockRows) {
-        const int rows = std::min(kBlockRows, n - start);
-        for (int j = 0; j < m; ++j) {
-            const double* from = &z(start, j);
-            double* to = &block(0, j);
-            for (int i = 0; i < rows; ++i) to[i] = from[i] * w[start + i];
-        }
+    if (!block.Allocate(blockRows, m, CrtMatrixAllocator)) return false;
+    const double one = 1.0;
+    for (int start = 0; start < n; start += blockRows) {
+        const int rows = std::min(blockRows, n - start);
+        GatherBlock(z, w, start, rows, 0, m, block);
         dsyrk_("L", "T", &m, &rows, &one, block.data, &block.ld, &one, c.data, &c.ld, 1, 1);
     }
     return true;
 }
 
-// g = X'W^2 (y - X b) over the design, a block of rows at a time so that
-// each block is read from memory once for both products.
-void GradientOfResidual(const RealMatrix& z, const double* w, const RealVector& b, std::vector<double>& g) {
-    const int n = z.rows, k = z.columns - 1, inc = 1;
+// g = X'W^2 (y - X b) over the design, a block of gathered rows at a time so
+// that each block is read from memory once for both products.
+bool GradientOfResidual(const DesignColumns& z, const double* w, const RealVector& b, std::vector<double>& g) {
+    const int n = z.rows, m = z.Count(), k = m - 1, inc = 1, blockRows = std::min(BlockRows(m), n);
     const double one = 1.0, minusOne = -1.0;
     g.assign(static_cast<size_t>(k), 0.0);
-    std::vector<double> r(static_cast<size_t>(std::min(kBlockRows, n)));
-    for (int start = 0; start < n; start += kBlockRows) {
-        const int rows = std::min(kBlockRows, n - start);
-        std::copy(&z(start, 0), &z(start, 0) + rows, r.begin());
-        dgemv_("N", &rows, &k, &minusOne, &z(start, 1), &z.ld, b.data, &inc, &one, r.data(), &inc, 1);
+    RealMatrix block;
+    if (!block.Allocate(blockRows, m, CrtMatrixAllocator)) return false;
+    for (int start = 0; start < n; start += blockRows) {
+        const int rows = std::min(blockRows, n - start);
+        GatherBlock(z, nullptr, start, rows, 0, m, block);
+        double* r = &block(0, 0);
+        dgemv_("N", &rows, &k, &minusOne, &block(0, 1), &block.ld, b.data, &inc, &one, r, &inc, 1);
         if (w)
-            for (int i = 0; i < rows; ++i) r[static_cast<size_t>(i)] *= w[start + i] * w[start + i];
-        dgemv_("T", &rows, &k, &one, &z(start, 1), &z.ld, r.data(), &inc, &one, g.data(), &inc, 1);
+            for (int i = 0; i < rows; ++i) r[i] *= w[start + i] * w[start + i];
+        dgemv_("T", &rows, &k, &one, &block(0, 1), &block.ld, r, &inc, &one, g.data(), &inc, 1);
     }
+    return true;
 }
 
 // Mirrors the lower triangle into the upper one.
@@ -77,8 +87,8 @@ enum class RouteResult { kSolved, kNotSuitable, kFailed };
 // The Cholesky route. kNotSuitable when a pivot fails the tolerance or the
 // condition estimate is too poor for cross products; nothing is kept then.
 RouteResult CholeskyRoute(const LeastSquaresProblem& problem, LeastSquaresSolution& solution) {
-    const RealMatrix& z = *problem.design;
-    const int k = z.columns - 1;
+    const DesignColumns& z = *problem.design;
+    const int k = z.Count() - 1;
     RealMatrix c;
     if (!CrossProducts(z, problem.weights, c)) return RouteResult::kFailed;
 
@@ -129,7 +139,7 @@ RouteResult CholeskyRoute(const LeastSquaresProblem& problem, LeastSquaresSoluti
     if (!solution.coefficients.Allocate(k, CrtMatrixAllocator)) return RouteResult::kFailed;
     for (int j = 0; j < k; ++j) solution.coefficients[j] = rhs[static_cast<size_t>(j)] * scale[static_cast<size_t>(j)];
     std::vector<double> g;
-    GradientOfResidual(z, problem.weights, solution.coefficients, g);
+    if (!GradientOfResidual(z, problem.weights, solution.coefficients, g)) return RouteResult::kFailed;
     for (int j = 0; j < k; ++j) g[static_cast<size_t>(j)] *= scale[static_cast<size_t>(j)];
     solveScaled(g);
     for (int j = 0; j < k; ++j) solution.coefficients[j] += g[static_cast<size_t>(j)] * scale[static_cast<size_t>(j)];
@@ -155,7 +165,7 @@ void ApplyQ(const RealMatrix& factor, const RealVector& tau, std::vector<double>
 
 // The pivoted factor E P = Q R of E = X_w S (S the unit-length scaling).
 struct PivotedFactor {
-    const RealMatrix& design;
+    const DesignColumns& design;
     const double* weights;
     const RealMatrix& e;
     const RealVector& tau;
@@ -172,9 +182,9 @@ struct PivotedFactor {
 // P'S^-1 db = R^-1 (f1 - u). The passes stop when one changes no value of b
 // in double precision.
 void RefinedSolve(const PivotedFactor& factor, int column, std::vector<long double>& b) {
-    const RealMatrix& z = factor.design;
+    const DesignColumns& z = factor.design;
     const double* w = factor.weights;
-    const int n = z.rows, k = z.columns - 1, inc = 1;
+    const int n = z.rows, k = z.Count() - 1, inc = 1;
     const IntVector& pivots = factor.pivots;
     const std::vector<double>& scale = factor.scale;
     b.assign(static_cast<size_t>(k), 0.0L);
@@ -187,7 +197,7 @@ void RefinedSolve(const PivotedFactor& factor, int column, std::vector<long doub
             acc[static_cast<size_t>(i)] = f0 - static_cast<long double>(r[static_cast<size_t>(i)]);
         }
         for (int j = 0; j < k; ++j) {
-            const double* x = &z(0, j + 1);
+            const double* x = z.Column(j + 1);
             const long double bj = b[static_cast<size_t>(j)];
             long double gj = j == column ? -1.0L : 0.0L;
             for (int i = 0; i < n; ++i) {
@@ -223,16 +233,16 @@ void RefinedSolve(const PivotedFactor& factor, int column, std::vector<long doub
 }
 
 bool PivotedRoute(const LeastSquaresProblem& problem, LeastSquaresSolution& solution) {
-    const RealMatrix& z = *problem.design;
+    const DesignColumns& z = *problem.design;
     const double* w = problem.weights;
-    const int n = z.rows, k = z.columns - 1;
+    const int n = z.rows, k = z.Count() - 1;
     RealMatrix e;
     if (!e.Allocate(n, k, CrtMatrixAllocator)) return false;
     // E = X_w S, every column scaled to unit length (S = diag(s)), so that
     // the pivoting and the rank test see directions, not units.
     std::vector<double> scale(static_cast<size_t>(k));
     for (int j = 0; j < k; ++j) {
-        const double* from = &z(0, j + 1);
+        const double* from = z.Column(j + 1);
         double* to = &e(0, j);
         double sum = 0.0;
         for (int i = 0; i < n; ++i) {
@@ -284,6 +294,13 @@ bool PivotedRoute(const LeastSquaresProblem& problem, LeastSquaresSolution& solu
 }
 
 }  // namespace
+
+DesignColumns DesignColumns::Of(const RealMatrix& m) {
+    DesignColumns view;
+    view.rows = m.rows;
+    for (int j = 0; j < m.columns; ++j) view.columns.push_back(&m(0, j));
+    return view;
+}
 
 bool SolveLeastSquares(const LeastSquaresProblem& problem, LeastSquaresSolution& solution) {
     if (ErrorPending()) return false;

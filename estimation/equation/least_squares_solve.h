@@ -5,7 +5,7 @@
 // Cross products square the condition of the regressors, so they are used
 // only when the reciprocal condition estimate of the scaled cross products
 // is above kCholeskyReciprocalCondition; their cost is one level-3 pass over
-// the data and no copy of it. Below that, or when a Cholesky pivot is not
+// the data, gathered a block of rows at a time, and no copy of it. Below that, or when a Cholesky pivot is not
 // above kRegressorPivotTolerance times its diagonal, the regressors are
 // copied once, scaled to unit length and factored with column pivoting; refinement of the augmented
 // system [I X; X' 0][r; b] = [y; 0], with its residuals in extended
@@ -13,6 +13,8 @@
 // pivoted factor has a diagonal element not above kRankTolerance (the
 // columns being of unit length) is near singular.
 #pragma once
+
+#include <vector>
 
 #include "matrix/dense/dense_views.h"
 
@@ -30,10 +32,23 @@ constexpr double kCholeskyReciprocalCondition = 1e-5;
 // within the rounding of the data: the set is singular.
 constexpr double kRankTolerance = 1e-13;
 
+// The columns of a design, read in place: column 0 the dependent, columns
+// 1..k the regressors, each of `rows` values. The values belong to whoever
+// made the view (a work matrix, or the page's series) and must outlive it.
+struct DesignColumns {
+    int rows = 0;
+    std::vector<const double*> columns;
+
+    int Count() const { return static_cast<int>(columns.size()); }
+    double operator()(int i, int j) const { return columns[static_cast<size_t>(j)][i]; }
+    const double* Column(int j) const { return columns[static_cast<size_t>(j)]; }
+    // The columns of m.
+    static DesignColumns Of(const RealMatrix& m);
+};
+
 struct LeastSquaresProblem {
-    // n x (k + 1), read in place: column 0 the dependent, columns 1..k the
-    // regressors.
-    const RealMatrix* design = nullptr;
+    // n x (k + 1): column 0 the dependent, columns 1..k the regressors.
+    const DesignColumns* design = nullptr;
     // Null, or n row weights: the problem is min sum (w_t (y_t - x_t'b))^2.
     const double* weights = nullptr;
 };

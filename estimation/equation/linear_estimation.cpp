@@ -26,11 +26,11 @@ bool AllocateWork(RealMatrix& m, int rows, int columns) {
 }
 
 // out = columns [first, first + count) of source, each row times its weight.
-bool WeightedColumns(RealMatrix& out, const RealMatrix& source, int first, int count, const RealVector& weights) {
+bool WeightedColumns(RealMatrix& out, const DesignColumns& source, int first, int count, const RealVector& weights) {
     const int n = source.rows;
     if (!AllocateWork(out, n, count)) return false;
     for (int j = 0; j < count; ++j) {
-        const double* from = &source(0, first + j);
+        const double* from = source.Column(first + j);
         double* to = &out(0, j);
         if (weights.length == 0) {
             std::memcpy(to, from, sizeof(double) * static_cast<size_t>(n));
@@ -138,10 +138,10 @@ void Sandwich(const RealMatrix& bread, const RealMatrix& meat, int n, PackedSymM
 
 // U = rows of regressor columns [first, first + k) of the matrix, row t
 // times factor_t.
-void ScoreRows(RealMatrix& scores, const RealMatrix& source, int first, int k, const std::vector<double>& factor) {
+void ScoreRows(RealMatrix& scores, const DesignColumns& source, int first, int k, const std::vector<double>& factor) {
     AllocateWork(scores, source.rows, k);
     for (int j = 0; j < k; ++j) {
-        const double* from = &source(0, first + j);
+        const double* from = source.Column(first + j);
         double* to = &scores(0, j);
         for (int i = 0; i < source.rows; ++i) to[i] = from[i] * factor[static_cast<size_t>(i)];
     }
@@ -214,14 +214,17 @@ bool FactorInstruments(const LinearFitData& data, RealMatrix& z, std::vector<dou
 
 }  // namespace
 
+DesignColumns LinearFitData::Design() const { return columns.Count() > 0 ? columns : DesignColumns::Of(design); }
+
 int NeweyWestLagTruncation(int n) {
     return static_cast<int>(4.0 * std::pow(n / 100.0, 0.2222222222222222));
 }
 
 bool EstimateLinearFit(const LinearFitData& data, LinearFit& fit) {
     if (ErrorPending()) return false;
-    const int n = data.design.rows;
-    const int k = data.design.columns - 1;
+    const DesignColumns z = data.Design();
+    const int n = z.rows;
+    const int k = z.Count() - 1;
     if (n < k) {
         SetError(kErrorInsufficientObservations);
         return false;
@@ -237,26 +240,27 @@ bool EstimateLinearFit(const LinearFitData& data, LinearFit& fit) {
     // (w y, X^) is its design, without further weights.
     RealMatrix projected;
     if (twoStage) {
-        RealMatrix z;
+        RealMatrix factored;
         std::vector<double> zTau;
         std::vector<int> kept;
         fit.droppedInstruments.clear();
-        if (!FactorInstruments(data, z, zTau, kept, fit.droppedInstruments)) return false;
+        if (!FactorInstruments(data, factored, zTau, kept, fit.droppedInstruments)) return false;
         if (static_cast<int>(kept.size()) < k) {
             SetError(kErrorOrderCondition);
             return false;
         }
-        if (!WeightedColumns(projected, data.design, 0, k + 1, data.weights)) return false;
+        if (!WeightedColumns(projected, z, 0, k + 1, data.weights)) return false;
         // X^ = Q (first m rows of Q'X, the rest zero).
         RealMatrix regressors = projected.ColumnSlice(IndexRange(1, k));
-        ApplyQ(z, zTau, regressors, "T");
+        ApplyQ(factored, zTau, regressors, "T");
         for (int j = 0; j < k; ++j)
-            for (int i = z.columns; i < n; ++i) regressors(i, j) = 0.0;
-        ApplyQ(z, zTau, regressors, "N");
+            for (int i = factored.columns; i < n; ++i) regressors(i, j) = 0.0;
+        ApplyQ(factored, zTau, regressors, "N");
     }
 
     LeastSquaresProblem problem;
-    problem.design = twoStage ? &projected : &data.design;
+    const DesignColumns projectedColumns = DesignColumns::Of(projected);
+    problem.design = twoStage ? &projectedColumns : &z;
     problem.weights = !twoStage && data.weights.length ? data.weights.data : nullptr;
     LeastSquaresSolution solution;
     if (!SolveLeastSquares(problem, solution)) return false;
@@ -265,21 +269,22 @@ bool EstimateLinearFit(const LinearFitData& data, LinearFit& fit) {
     // Residuals with the regressors themselves.
     if (!fit.residuals.Allocate(n, CrtMatrixAllocator)) return false;
     if (solution.route == LeastSquaresRoute::kCholesky) {
-        const double* y = &data.design(0, 0);
+        const double* y = z.Column(0);
         for (int i = 0; i < n; ++i) fit.residuals[i] = y[i];
-        const double minusOne = -1.0, plusOne = 1.0;
-        const int ld = data.design.ld, inc = 1;
-        dgemv_("N", &n, &k, &minusOne, &data.design(0, 1), &ld, fit.coefficients.data, &inc, &plusOne,
-               fit.residuals.data, &inc, 1);
+        const int inc = 1;
+        for (int j = 0; j < k; ++j) {
+            const double minusB = -fit.coefficients[j];
+            daxpy_(&n, &minusB, z.Column(j + 1), &inc, fit.residuals.data, &inc);
+        }
     } else {
         // Ill-conditioned regressors often come with fitted values far
         // larger than the residuals (polynomials, levels): summed in
         // extended precision the residuals keep their own digits.
         std::vector<long double> e(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) e[static_cast<size_t>(i)] = data.design(i, 0);
+        for (int i = 0; i < n; ++i) e[static_cast<size_t>(i)] = z(i, 0);
         for (int j = 0; j < k; ++j) {
             const long double b = fit.coefficients[j];
-            const double* x = &data.design(0, j + 1);
+            const double* x = z.Column(j + 1);
             for (int i = 0; i < n; ++i) e[static_cast<size_t>(i)] -= b * x[i];
         }
         for (int i = 0; i < n; ++i) fit.residuals[i] = static_cast<double>(e[static_cast<size_t>(i)]);
@@ -295,7 +300,7 @@ bool EstimateLinearFit(const LinearFitData& data, LinearFit& fit) {
                1);
         secondStage = 0.0;
         for (int i = 0; i < n; ++i) {
-            const double wy = data.design(i, 0) * (data.weights.length ? data.weights[i] : 1.0);
+            const double wy = z(i, 0) * (data.weights.length ? data.weights[i] : 1.0);
             const double d = wy - fitted[static_cast<size_t>(i)];
             secondStage += d * d;
         }
@@ -303,12 +308,12 @@ bool EstimateLinearFit(const LinearFitData& data, LinearFit& fit) {
 
     // Statistics: the (weighted) set, then the unweighted one.
     RegressionStatsInput input;
-    input.dependent = &data.design(0, 0);
+    input.dependent = z.Column(0);
     std::vector<double> dependent;
     if (!data.offset.empty()) {
         dependent.resize(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
-            dependent[static_cast<size_t>(i)] = data.design(i, 0) + data.offset[static_cast<size_t>(i)];
+            dependent[static_cast<size_t>(i)] = z(i, 0) + data.offset[static_cast<size_t>(i)];
         input.dependent = dependent.data();
     }
     input.residuals = fit.residuals.data;
@@ -349,7 +354,7 @@ bool EstimateLinearFit(const LinearFitData& data, LinearFit& fit) {
         factor[static_cast<size_t>(i)] = fit.residuals[i] * (twoStage ? w : w * w);
     }
     RealMatrix scores, meat;
-    ScoreRows(scores, twoStage ? projected : data.design, 1, k, factor);
+    ScoreRows(scores, twoStage ? projectedColumns : z, 1, k, factor);
     if (data.covariance == CovarianceCode::kWhite) {
         WhiteMeat(meat, scores);
         fit.notes.push_back("White Heteroskedasticity-Consistent Standard Errors & Covariance");

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "estimation/equation/least_squares_solve.h"
 #include "estimation/equation/summary_stats.h"
 #include "matrix/dense/dense_views.h"
 
@@ -25,6 +26,14 @@ struct LinearFitData {
     // n x (k + 1): column 0 the dependent, columns 1..k the regressors in
     // coefficient order.
     RealMatrix design;
+    // In place of `design` when it has columns: the same columns read where
+    // they are (the page's series, and `ones` for the constant), so that a
+    // large design is not copied. Copying the record does not copy what the
+    // columns point at: the copy's columns still read this record's `ones`.
+    DesignColumns columns;
+    std::vector<double> ones;
+    // The design as columns: `columns`, or the columns of `design`.
+    DesignColumns Design() const;
     // Empty, or n weights already divided by their scale; every row is
     // multiplied by its weight, so least squares minimises sum (w e)^2.
     RealVector weights;
