@@ -840,6 +840,7 @@ bool EqHandler::PrepareData(LinearFitData& data, std::vector<int>& rows) {
     for (const auto& column : instrumentColumns) column.MarkMissing(present);
     for (const auto& column : weightColumn) column.MarkMissing(present);
     rows.clear();
+    rows.reserve(static_cast<size_t>(count));
     for (int t = 0; t < count; ++t)
         if (present[static_cast<size_t>(t)]) rows.push_back(t);
     const int n = static_cast<int>(rows.size());

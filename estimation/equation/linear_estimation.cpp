@@ -373,13 +373,15 @@ void ComputeRegressionStats(SummaryStatList& list, const RegressionStatsInput& i
     double values[kStatBasicCount];
     for (double& v : values) v = NA;
 
-    std::vector<double> e(static_cast<size_t>(n));
-    double ssr = 0.0;
-    for (int t = 0; t < n; ++t) {
-        const double w = in.weights ? in.weights[t] : 1.0;
-        e[static_cast<size_t>(t)] = w * in.residuals[t];
-        ssr += e[static_cast<size_t>(t)] * e[static_cast<size_t>(t)];
+    // The weighted residuals; without weights the residuals themselves.
+    std::vector<double> weighted;
+    if (in.weights) {
+        weighted.resize(static_cast<size_t>(n));
+        for (int t = 0; t < n; ++t) weighted[static_cast<size_t>(t)] = in.weights[t] * in.residuals[t];
     }
+    const double* e = in.weights ? weighted.data() : in.residuals;
+    double ssr = 0.0;
+    for (int t = 0; t < n; ++t) ssr += e[t] * e[t];
     values[15] = k;
     values[16] = n;
     values[6] = ssr;
@@ -426,7 +428,7 @@ void ComputeRegressionStats(SummaryStatList& list, const RegressionStatsInput& i
                                   (*in.observations)[static_cast<size_t>(t)] ==
                                       (*in.observations)[static_cast<size_t>(t - 1)] + 1;
             if (!adjacent) continue;
-            const double diff = e[static_cast<size_t>(t)] - e[static_cast<size_t>(t - 1)];
+            const double diff = e[t] - e[t - 1];
             d += diff * diff;
             ++c;
         }
