@@ -224,7 +224,8 @@ void RefinedSolve(const PivotedFactor& factor, int column, std::vector<long doub
         for (int j = 0; j < k; ++j) {
             const int p = pivots[j];
             const long double before = b[static_cast<size_t>(p)];
-            b[static_cast<size_t>(p)] += static_cast<long double>(step[static_cast<size_t>(j)]) * scale[static_cast<size_t>(p)];
+            const long double change = static_cast<long double>(step[static_cast<size_t>(j)]) * scale[static_cast<size_t>(p)];
+            b[static_cast<size_t>(p)] += change;
             if (static_cast<double>(b[static_cast<size_t>(p)]) != static_cast<double>(before)) changed = true;
         }
         for (int i = 0; i < n; ++i) r[static_cast<size_t>(i)] += f[static_cast<size_t>(i)];

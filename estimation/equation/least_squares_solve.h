@@ -4,28 +4,29 @@
 //
 // Cross products square the condition of the regressors, so they are used
 // only when the reciprocal condition estimate of the scaled cross products
-// is above kCholeskyReciprocalCondition; their cost is one level-3 pass over
-// the data, gathered a block of rows at a time, and no copy of it. Below that, or when a Cholesky pivot is not
-// above kRegressorPivotTolerance times its diagonal, the regressors are
-// copied once, scaled to unit length and factored with column pivoting; refinement of the augmented
-// system [I X; X' 0][r; b] = [y; 0], with its residuals in extended
-// precision, then recovers what the factor lost. Only a regressor set whose
-// pivoted factor has a diagonal element not above kRankTolerance (the
-// columns being of unit length) is near singular.
+// is above kCholeskyReciprocalCondition and every Cholesky pivot is above
+// kRegressorPivotTolerance times its diagonal; their cost is one level-3
+// pass over the data, gathered a block of rows at a time, and no copy of
+// it. Otherwise the regressors are copied once, scaled to unit length and
+// factored with column pivoting; refinement of the augmented system
+// [I X; X' 0][r; b] = [y; 0], with its residuals in extended precision,
+// then recovers what the factor lost. Only a regressor set whose pivoted
+// factor has a diagonal element not above kRankTolerance (the columns being
+// of unit length) is near singular.
 #pragma once
 
 #include <vector>
 
 #include "matrix/dense/dense_views.h"
 
-// Relative pivot tolerances: a regressor that fails stops the estimation;
-// a failing instrument is dropped.
+// Relative pivot tolerances: a regressor that fails sends the solve to the
+// pivoted factor; a failing instrument is dropped.
 constexpr double kRegressorPivotTolerance = 1e-11;
 constexpr double kCollinearPivotTolerance = 1e-9;
 // The scaled cross products are factored by Cholesky when the estimate of
-// their reciprocal condition number (one-norm) is at least this; the
-// coefficients then carry at most about 1e-5 / 1e-16 times the rounding
-// unit of error before refinement.
+// their reciprocal condition number (one-norm) is at least this: the
+// solve then loses at most about five digits to the squared condition,
+// which its one refinement step wins back.
 constexpr double kCholeskyReciprocalCondition = 1e-5;
 // A diagonal element of the pivoted factor of the unit-length regressors
 // at or below this is a regressor that the others reproduce to
