@@ -17,6 +17,9 @@ namespace {
 // Refinement steps of the pivoted route after its first solve; it stops
 // earlier once a step changes no coefficient by more than the rounding unit.
 constexpr int kRefinementSteps = 4;
+// Designs of at most this many elements (observations times regressors)
+// have their inverse cross products refined too.
+constexpr double kRefinedInverseElements = 1 << 20;
 
 double Weight(const double* w, int i) { return w ? w[i] : 1.0; }
 
@@ -279,13 +282,36 @@ bool PivotedRoute(const LeastSquaresProblem& problem, LeastSquaresSolution& solu
     for (int j = 0; j < k; ++j) solution.coefficients[j] = static_cast<double>(b[static_cast<size_t>(j)]);
 
     // Column j of (X_w'X_w)^-1 solves the same system with right-hand side
-    // (0, -e_j); refined like the coefficients, it keeps the digits that
-    // an inverse of R alone loses to the condition of the regressors.
+    // (0, -e_j); refined like the coefficients, it keeps the digits that an
+    // inverse of R alone loses to the condition of the regressors. That
+    // costs k more solves over the data, so large designs, whose standard
+    // errors rest on far fewer digits of their data than the factor keeps,
+    // take (X_w'X_w)^-1 = S P (R'R)^-1 P' S from the factor alone.
     RealMatrix inverse;
     if (!inverse.Allocate(k, k, CrtMatrixAllocator)) return false;
-    for (int j = 0; j < k; ++j) {
-        RefinedSolve(factor, j, b);
-        for (int i = 0; i < k; ++i) inverse(i, j) = static_cast<double>(b[static_cast<size_t>(i)]);
+    if (static_cast<double>(n) * k <= kRefinedInverseElements) {
+        for (int j = 0; j < k; ++j) {
+            RefinedSolve(factor, j, b);
+            for (int i = 0; i < k; ++i) inverse(i, j) = static_cast<double>(b[static_cast<size_t>(i)]);
+        }
+    } else {
+        RealMatrix v;
+        if (!v.Allocate(k, k, CrtMatrixAllocator)) return false;
+        v.Fill(0.0);
+        for (int j = 0; j < k; ++j)
+            for (int i = 0; i <= j; ++i) v(i, j) = e(i, j);
+        int info = 0;
+        dpotri_("U", &k, v.data, &v.ld, &info, 1);
+        if (info != 0) {
+            SetError(kErrorNearSingular);
+            return false;
+        }
+        for (int j = 0; j < k; ++j)
+            for (int i = 0; i <= j; ++i) {
+                const int pi = pivots[i], pj = pivots[j];
+                inverse(pi, pj) = inverse(pj, pi) =
+                    v(i, j) * scale[static_cast<size_t>(pi)] * scale[static_cast<size_t>(pj)];
+            }
     }
     for (int j = 0; j < k; ++j)
         for (int i = j + 1; i < k; ++i) inverse(i, j) = inverse(j, i) = 0.5 * (inverse(i, j) + inverse(j, i));
