@@ -24,8 +24,11 @@ fi
 /usr/bin/python3 - "$out/ostrel.json" "$out/r.tsv" "$out/gretl.tsv" <<'PY'
 import json, sys, statistics
 rows = []
-for b in json.load(open(sys.argv[1]))["benchmarks"]:
-    if b.get("aggregate_name") == "median":
+runs = json.load(open(sys.argv[1]))["benchmarks"]
+# One repetition gives no aggregates: then the runs themselves.
+aggregated = any(b.get("run_type") == "aggregate" for b in runs)
+for b in runs:
+    if b.get("aggregate_name") == "median" or (not aggregated and b.get("run_type") == "iteration"):
         rows.append(("ostrel " + b["run_name"].replace("BM_", ""), b["real_time"]))
 for path, who in ((sys.argv[2], "R"), (sys.argv[3], "gretl")):
     times = {}
