@@ -862,8 +862,11 @@ bool EqHandler::PrepareData(LinearFitData& data, std::vector<int>& rows) {
         data.columns.rows = n;
         for (const double* values : inPlace) {
             if (!values) {
-                if (data.ones.empty()) data.ones.assign(static_cast<size_t>(n), 1.0);
-                values = data.ones.data();
+                if (data.ones.length == 0) {
+                    if (!data.ones.Allocate(n, CrtMatrixAllocator)) return false;
+                    data.ones.Fill(1.0);
+                }
+                values = data.ones.data;
             }
             data.columns.columns.push_back(values);
         }

@@ -28,10 +28,10 @@ struct LinearFitData {
     RealMatrix design;
     // In place of `design` when it has columns: the same columns read where
     // they are (the page's series, and `ones` for the constant), so that a
-    // large design is not copied. Copying the record does not copy what the
-    // columns point at: the copy's columns still read this record's `ones`.
+    // large design is not copied. A copy of the record shares `ones` and
+    // reads the same series.
     DesignColumns columns;
-    std::vector<double> ones;
+    RealVector ones;
     // The design as columns: `columns`, or the columns of `design`.
     DesignColumns Design() const;
     // Empty, or n weights already divided by their scale; every row is
