@@ -1,7 +1,9 @@
 // Least squares of an equation over a page's series at 10^6 observations and
 // 10 regressors (a constant and 9 series), with ordinary, White and
-// Newey-West covariances and the output table as text, and the estimation
-// core alone on the assembled matrix. bench/equation_ls_peers.sh runs it beside R's lm.fit and lm.
+// Newey-West covariances and the output table as text, at 10^5 observations
+// and 100 regressors with the output table, and the estimation core alone
+// on the assembled matrix. bench/equation_ls_peers.sh runs it beside R's
+// lm.fit and lm and gretl's ols.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -25,18 +27,22 @@ namespace {
 constexpr int kObservations = 1000000;
 constexpr int kRegressors = 10;
 
-// A page of Y and X1..X9: standard normals, y = X b + e with b_j = 1/j
+// A page of Y and X1..X(k-1): standard normals, y = X b + e with b_j = 1/j
 // (the peers' data, drawn by our own generator).
 struct LsPage {
-    LsPage() {
-        StartData();
-        StartWorkfile();
-        CreateUndatedPage(nullptr, kObservations, nullptr, nullptr);
-        workfile* page = ActivePageOf(GetCurrentWorkfile());
-        std::mt19937_64 generator(20240601);
+    LsPage(int n, int k, unsigned seed) : observations(n) {
+        static const bool started = [] {
+            StartData();
+            StartWorkfile();
+            return true;
+        }();
+        (void)started;
+        CreateUndatedPage(nullptr, n, nullptr, nullptr);
+        page = ActivePageOf(GetCurrentWorkfile());
+        std::mt19937_64 generator(seed);
         std::normal_distribution<double> normal;
         std::vector<series*> xs;
-        for (int j = 1; j < kRegressors; ++j) {
+        for (int j = 1; j < k; ++j) {
             auto* s = new series(("X" + std::to_string(j)).c_str(), 1, 1, kSeriesStored);
             page->AddObject(s);
             xs.push_back(s);
@@ -44,9 +50,9 @@ struct LsPage {
         }
         auto* y = new series("Y", 1, 1, kSeriesStored);
         page->AddObject(y);
-        for (int i = 0; i < kObservations; ++i) {
+        for (int i = 0; i < n; ++i) {
             double value = 1.0 + normal(generator);
-            for (int j = 1; j < kRegressors; ++j) {
+            for (int j = 1; j < k; ++j) {
                 const double x = normal(generator);
                 xs[static_cast<size_t>(j - 1)]->SetValue(i, x);
                 value += x / (j + 1);
@@ -55,17 +61,24 @@ struct LsPage {
         }
         specification = "Y C" + specification;
     }
+    int observations;
+    workfile* page = nullptr;
     std::string specification;
 };
 
 LsPage& Page() {
-    static LsPage* page = new LsPage;
+    static LsPage* page = new LsPage(kObservations, kRegressors, 20240601);
     return *page;
 }
 
-void EstimateOnPage(benchmark::State& state, const char* option) {
-    LsPage& page = Page();
-    const std::string sample = "1 " + std::to_string(kObservations);
+LsPage& WidePage() {
+    static LsPage* page = new LsPage(100000, 100, 20240602);
+    return *page;
+}
+
+void EstimateOnPage(benchmark::State& state, LsPage& page, const char* option) {
+    CurrentPageScope current(page.page);
+    const std::string sample = "1 " + std::to_string(page.observations);
     EquationOptions options;
     if (option) options.items[0] = option;
     for (auto _ : state) {
@@ -80,13 +93,14 @@ void EstimateOnPage(benchmark::State& state, const char* option) {
         benchmark::DoNotOptimize(eq.estimates->coefficients.data());
     }
     state.counters["ns_per_obs"] =
-        benchmark::Counter(static_cast<double>(kObservations), benchmark::Counter::kIsIterationInvariantRate |
-                                                                  benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(page.observations), benchmark::Counter::kIsIterationInvariantRate |
+                                                                       benchmark::Counter::kInvert);
 }
 
-void BM_EquationLs(benchmark::State& state) { EstimateOnPage(state, nullptr); }
-void BM_EquationLsWhite(benchmark::State& state) { EstimateOnPage(state, "H"); }
-void BM_EquationLsNeweyWest(benchmark::State& state) { EstimateOnPage(state, "N"); }
+void BM_EquationLs(benchmark::State& state) { EstimateOnPage(state, Page(), nullptr); }
+void BM_EquationLsWhite(benchmark::State& state) { EstimateOnPage(state, Page(), "H"); }
+void BM_EquationLsNeweyWest(benchmark::State& state) { EstimateOnPage(state, Page(), "N"); }
+void BM_EquationLsWide(benchmark::State& state) { EstimateOnPage(state, WidePage(), nullptr); }
 
 // The fit alone on the assembled design (no page reads).
 void BM_LinearFitCore(benchmark::State& state) {
@@ -117,4 +131,5 @@ void BM_LinearFitCore(benchmark::State& state) {
 BENCHMARK(BM_EquationLs)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EquationLsWhite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EquationLsNeweyWest)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EquationLsWide)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LinearFitCore)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -189,6 +189,17 @@ public:
             for (int r = 0; r < n; ++r) to[r] = At(rows[static_cast<size_t>(r)]);
         }
     }
+    bool IsConstant() const { return constant_; }
+    // The values at the n consecutive observations from first, read where
+    // they are stored; null when they are not stored values of a series
+    // (the constant, a vector of this column, a series computed on reading)
+    // or not all there.
+    const double* InPlace(int first, int n) const {
+        if (!direct_) return nullptr;
+        const int from = first + shift_;
+        if (from < 0 || from + n > length_) return nullptr;
+        return direct_ + from;
+    }
     std::vector<double> Values() const {
         std::vector<double> values(static_cast<size_t>(count_));
         for (int t = 0; t < count_; ++t) values[static_cast<size_t>(t)] = At(t);
@@ -829,6 +840,7 @@ bool EqHandler::PrepareData(LinearFitData& data, std::vector<int>& rows) {
     for (const auto& column : instrumentColumns) column.MarkMissing(present);
     for (const auto& column : weightColumn) column.MarkMissing(present);
     rows.clear();
+    rows.reserve(static_cast<size_t>(count));
     for (int t = 0; t < count; ++t)
         if (present[static_cast<size_t>(t)]) rows.push_back(t);
     const int n = static_cast<int>(rows.size());
@@ -837,8 +849,31 @@ bool EqHandler::PrepareData(LinearFitData& data, std::vector<int>& rows) {
         return false;
     }
 
-    if (!data.design.Allocate(n, static_cast<int>(columns.size()), CrtMatrixAllocator)) return false;
-    for (size_t j = 0; j < columns.size(); ++j) columns[j].Gather(rows, &data.design(0, static_cast<int>(j)));
+    // Consecutive rows of stored series are read in place, with one column
+    // of ones for the constant; otherwise the design is gathered once.
+    const bool consecutive = n > 0 && rows.back() - rows.front() == n - 1;
+    std::vector<const double*> inPlace;
+    for (const auto& column : columns) {
+        const double* values = consecutive && !column.IsConstant() ? column.InPlace(rows.front(), n) : nullptr;
+        if (!values && !column.IsConstant()) break;
+        inPlace.push_back(values);
+    }
+    if (consecutive && inPlace.size() == columns.size()) {
+        data.columns.rows = n;
+        for (const double* values : inPlace) {
+            if (!values) {
+                if (data.ones.length == 0) {
+                    if (!data.ones.Allocate(n, CrtMatrixAllocator)) return false;
+                    data.ones.Fill(1.0);
+                }
+                values = data.ones.data;
+            }
+            data.columns.columns.push_back(values);
+        }
+    } else {
+        if (!data.design.Allocate(n, static_cast<int>(columns.size()), CrtMatrixAllocator)) return false;
+        for (size_t j = 0; j < columns.size(); ++j) columns[j].Gather(rows, &data.design(0, static_cast<int>(j)));
+    }
     if (!instrumentColumns.empty()) {
         if (!data.instruments.Allocate(n, static_cast<int>(instrumentColumns.size()), CrtMatrixAllocator)) return false;
         for (size_t j = 0; j < instrumentColumns.size(); ++j)
@@ -861,7 +896,7 @@ bool EqHandler::PrepareData(LinearFitData& data, std::vector<int>& rows) {
         data.weights.Allocate(n, CrtMatrixAllocator);
         for (int r = 0; r < n; ++r) data.weights[r] = weightColumn[0].At(rows[static_cast<size_t>(r)]) / scale;
     }
-    data.observations = rows;
+    if (!consecutive) data.observations = rows;
     data.interceptIndex = -1;
     for (int i = 1; i < regressors_->Count(); ++i)
         if (IsConstantMember(*regressors_, i)) {
@@ -928,12 +963,13 @@ bool EqHandler::ComputeResiduals(std::vector<double>& residuals) {
     // Column 0 is the dependent variable (less a formula's part without
     // coefficients), the columns after it go with the coefficients.
     const std::vector<double>& b = equation_.estimates->coefficients;
-    const int k = std::min(data.design.columns - 1, static_cast<int>(b.size()));
+    const DesignColumns z = data.Design();
+    const int k = std::min(z.Count() - 1, static_cast<int>(b.size()));
     residuals.assign(static_cast<size_t>(page_->ObservationCount()), NA);
     for (size_t r = 0; r < rows.size(); ++r) {
         const int row = static_cast<int>(r);
-        double e = data.design(row, 0);
-        for (int j = 0; j < k; ++j) e -= b[static_cast<size_t>(j)] * data.design(row, j + 1);
+        double e = z(row, 0);
+        for (int j = 0; j < k; ++j) e -= b[static_cast<size_t>(j)] * z(row, j + 1);
         residuals[static_cast<size_t>(rows[r])] = e;
     }
     return true;

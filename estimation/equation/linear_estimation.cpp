@@ -1,5 +1,6 @@
-// Linear and two-stage least squares on Householder QR factors, the
-// coefficient covariances and the regression statistics.
+// Linear and two-stage least squares (the solve itself in
+// least_squares_solve.cpp), the coefficient covariances and the regression
+// statistics.
 #include "estimation/equation/linear_estimation.h"
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "estimation/equation/information_criteria.h"
+#include "estimation/equation/least_squares_solve.h"
 #include "estimation/equation/method_codes.h"
 #include "matrix/dense/lapack_blas.h"
 #include "numerics/sampling/test_statistic_probabilities.h"
@@ -24,11 +26,11 @@ bool AllocateWork(RealMatrix& m, int rows, int columns) {
 }
 
 // out = columns [first, first + count) of source, each row times its weight.
-bool WeightedColumns(RealMatrix& out, const RealMatrix& source, int first, int count, const RealVector& weights) {
+bool WeightedColumns(RealMatrix& out, const DesignColumns& source, int first, int count, const RealVector& weights) {
     const int n = source.rows;
     if (!AllocateWork(out, n, count)) return false;
     for (int j = 0; j < count; ++j) {
-        const double* from = &source(0, first + j);
+        const double* from = source.Column(first + j);
         double* to = &out(0, j);
         if (weights.length == 0) {
             std::memcpy(to, from, sizeof(double) * static_cast<size_t>(n));
@@ -69,57 +71,6 @@ void ApplyQ(const RealMatrix& a, const std::vector<double>& tau, RealMatrix& c, 
     dormqr_("L", letter, &m, &n, &k, a.data, &lda, tau.data(), c.data, &ldc, work.data(), &lwork, &info, 1, 1);
 }
 
-// The triangular factor R (k x k, upper) of a = QR for the n x k matrix a
-// and the first k rows of Q'b for the n x c matrix b, without Q. The rows
-// are taken in blocks, each stacked under the R and Q'b of the blocks
-// before it and factored by Householder reflections while it is in cache,
-// so the data are read once; the factor equals that of one QR of the whole
-// matrix up to the signs of its rows. The reflections are not kept: a
-// caller that needs Q'v for another v uses R'(Q'v) = a'v.
-bool BlockedQR(const RealMatrix& a, const RealMatrix& b, RealMatrix& r, RealMatrix& qtb) {
-    constexpr int kBlockRows = 2048;
-    const int n = a.rows, k = a.columns, c = b.columns;
-    const int ld = k + kBlockRows;
-    RealMatrix work;
-    if (!work.Allocate(ld, k + c, CrtMatrixAllocator)) return false;
-    work.Fill(0.0);
-    std::vector<double> tau(static_cast<size_t>(k));
-    std::vector<double> scratch;
-    for (int start = 0; start < n; start += kBlockRows) {
-        const int rows = n - start < kBlockRows ? n - start : kBlockRows;
-        for (int j = 0; j < k; ++j) std::memcpy(&work(k, j), &a(start, j), sizeof(double) * static_cast<size_t>(rows));
-        for (int j = 0; j < c; ++j)
-            std::memcpy(&work(k, k + j), &b(start, j), sizeof(double) * static_cast<size_t>(rows));
-        int m = k + rows, info = 0, query = -1, lda = work.ld;
-        double size = 0.0;
-        dgeqrf_(&m, &k, work.data, &lda, tau.data(), &size, &query, &info);
-        int lwork = static_cast<int>(size) > k + c ? static_cast<int>(size) : k + c;
-        if (static_cast<int>(scratch.size()) < lwork) scratch.resize(static_cast<size_t>(lwork));
-        dgeqrf_(&m, &k, work.data, &lda, tau.data(), scratch.data(), &lwork, &info);
-        if (info == 0 && c > 0) {
-            dormqr_("L", "T", &m, &c, &k, work.data, &lda, tau.data(), &work(0, k), &lda, &size, &query, &info, 1, 1);
-            int qwork = static_cast<int>(size) > c ? static_cast<int>(size) : c;
-            if (static_cast<int>(scratch.size()) < qwork) scratch.resize(static_cast<size_t>(qwork));
-            dormqr_("L", "T", &m, &c, &k, work.data, &lda, tau.data(), &work(0, k), &lda, scratch.data(), &qwork,
-                    &info, 1, 1);
-        }
-        if (info != 0) {
-            SetError(kErrorInternal);
-            return false;
-        }
-        // The reflections below the diagonal of the top rows are spent.
-        for (int j = 0; j < k; ++j)
-            for (int i = j + 1; i < k; ++i) work(i, j) = 0.0;
-    }
-    if (!r.Allocate(k, k, CrtMatrixAllocator) || !qtb.Allocate(k, c > 0 ? c : 1, CrtMatrixAllocator)) return false;
-    r.Fill(0.0);
-    for (int j = 0; j < k; ++j)
-        for (int i = 0; i <= j; ++i) r(i, j) = work(i, j);
-    for (int j = 0; j < c; ++j)
-        for (int i = 0; i < k; ++i) qtb(i, j) = work(i, k + j);
-    return true;
-}
-
 std::vector<double> ColumnSumsOfSquares(const RealMatrix& a) {
     std::vector<double> sums(static_cast<size_t>(a.columns), 0.0);
     for (int j = 0; j < a.columns; ++j) {
@@ -141,25 +92,6 @@ int FirstFailedPivot(const RealMatrix& factored, const std::vector<double>& sums
             return j;
     }
     return -1;
-}
-
-// (R'R)^-1 from the upper triangle of the factored matrix, as a full k x k.
-bool InverseFromFactor(const RealMatrix& factored, RealMatrix& inverse) {
-    const int k = factored.columns;
-    if (!inverse.Allocate(k, k, CrtMatrixAllocator)) return false;
-    inverse.Fill(0.0);
-    for (int j = 0; j < k; ++j)
-        for (int i = 0; i <= j; ++i) inverse(i, j) = factored(i, j);
-    int info = 0;
-    const int ld = inverse.ld;
-    dpotri_("U", &k, inverse.data, &ld, &info, 1);
-    if (info != 0) {
-        SetError(kErrorNearSingular);
-        return false;
-    }
-    for (int j = 0; j < k; ++j)
-        for (int i = j + 1; i < k; ++i) inverse(i, j) = inverse(j, i);
-    return true;
 }
 
 // Row of each observation over the span of the rows; -1 for observations
@@ -204,13 +136,14 @@ void Sandwich(const RealMatrix& bread, const RealMatrix& meat, int n, PackedSymM
         for (int i = j; i < k; ++i) *covariance.At(i, j) = 0.5 * (result(i, j) + result(j, i)) * scale;
 }
 
-// U = rows of the estimation matrix, each times its weighted residual.
-void ScoreRows(RealMatrix& scores, const RealMatrix& estimation, const std::vector<double>& weightedResiduals) {
-    AllocateWork(scores, estimation.rows, estimation.columns);
-    for (int j = 0; j < estimation.columns; ++j) {
-        const double* from = &estimation(0, j);
+// U = rows of regressor columns [first, first + k) of the matrix, row t
+// times factor_t.
+void ScoreRows(RealMatrix& scores, const DesignColumns& source, int first, int k, const std::vector<double>& factor) {
+    AllocateWork(scores, source.rows, k);
+    for (int j = 0; j < k; ++j) {
+        const double* from = source.Column(first + j);
         double* to = &scores(0, j);
-        for (int i = 0; i < estimation.rows; ++i) to[i] = from[i] * weightedResiduals[static_cast<size_t>(i)];
+        for (int i = 0; i < source.rows; ++i) to[i] = from[i] * factor[static_cast<size_t>(i)];
     }
 }
 
@@ -279,25 +212,9 @@ bool FactorInstruments(const LinearFitData& data, RealMatrix& z, std::vector<dou
     }
 }
 
-// V := T V T' for b = T a, T the identity with row c = e_c' - m'.
-void UncentreCovariance(PackedSymMatrix& v, const std::vector<double>& means, int constant) {
-    if (constant < 0) return;
-    const int k = v.order;
-    // u = V T' column c: u_i = V_ic - sum_j m_j V_ij.
-    std::vector<double> u(static_cast<size_t>(k));
-    for (int i = 0; i < k; ++i) {
-        double sum = v(i, constant);
-        for (int j = 0; j < k; ++j) sum -= means[static_cast<size_t>(j)] * v(i, j);
-        u[static_cast<size_t>(i)] = sum;
-    }
-    double cc = u[static_cast<size_t>(constant)];
-    for (int j = 0; j < k; ++j) cc -= means[static_cast<size_t>(j)] * u[static_cast<size_t>(j)];
-    for (int i = 0; i < k; ++i)
-        if (i != constant) v(i, constant) = u[static_cast<size_t>(i)];
-    v(constant, constant) = cc;
-}
-
 }  // namespace
+
+DesignColumns LinearFitData::Design() const { return columns.Count() > 0 ? columns : DesignColumns::Of(design); }
 
 int NeweyWestLagTruncation(int n) {
     return static_cast<int>(4.0 * std::pow(n / 100.0, 0.2222222222222222));
@@ -305,8 +222,9 @@ int NeweyWestLagTruncation(int n) {
 
 bool EstimateLinearFit(const LinearFitData& data, LinearFit& fit) {
     if (ErrorPending()) return false;
-    const int n = data.design.rows;
-    const int k = data.design.columns - 1;
+    const DesignColumns z = data.Design();
+    const int n = z.rows;
+    const int k = z.Count() - 1;
     if (n < k) {
         SetError(kErrorInsufficientObservations);
         return false;
@@ -317,123 +235,59 @@ bool EstimateLinearFit(const LinearFitData& data, LinearFit& fit) {
     }
     const bool twoStage = data.instruments.columns > 0;
 
-    // The estimation matrix: the weighted regressors, or for two-stage least
-    // squares their fitted values on the weighted instruments.
-    RealMatrix estimation;
-    if (!WeightedColumns(estimation, data.design, 1, k, data.weights)) return false;
+    // Two-stage least squares regresses w y on the fitted values of the
+    // weighted regressors on the weighted instruments: the projected matrix
+    // (w y, X^) is its design, without further weights.
+    RealMatrix projected;
     if (twoStage) {
-        RealMatrix z;
+        RealMatrix factored;
         std::vector<double> zTau;
         std::vector<int> kept;
         fit.droppedInstruments.clear();
-        if (!FactorInstruments(data, z, zTau, kept, fit.droppedInstruments)) return false;
+        if (!FactorInstruments(data, factored, zTau, kept, fit.droppedInstruments)) return false;
         if (static_cast<int>(kept.size()) < k) {
             SetError(kErrorOrderCondition);
             return false;
         }
+        if (!WeightedColumns(projected, z, 0, k + 1, data.weights)) return false;
         // X^ = Q (first m rows of Q'X, the rest zero).
-        ApplyQ(z, zTau, estimation, "T");
+        RealMatrix regressors = projected.ColumnSlice(IndexRange(1, k));
+        ApplyQ(factored, zTau, regressors, "T");
         for (int j = 0; j < k; ++j)
-            for (int i = z.columns; i < n; ++i) estimation(i, j) = 0.0;
-        ApplyQ(z, zTau, estimation, "N");
+            for (int i = factored.columns; i < n; ++i) regressors(i, j) = 0.0;
+        ApplyQ(factored, zTau, regressors, "N");
     }
 
-    // With a constant, least squares runs on the other columns less their
-    // (weighted) means: a reparametrisation a with b_j = a_j for the slopes
-    // and b_c = a_c - sum m_j a_j, undone below. It keeps the constant from
-    // dominating the factor of data far from zero (years, price levels),
-    // which costs digits otherwise. Pivots are still judged against each
-    // column's own sum of squares before centring.
-    const std::vector<double> sums = ColumnSumsOfSquares(estimation);
-    std::vector<double> means(static_cast<size_t>(k), 0.0);
-    const int constant = twoStage ? -1 : data.interceptIndex;
-    if (constant >= 0) {
-        const double* c = &estimation(0, constant);
-        double cc = 0.0;
-        for (int i = 0; i < n; ++i) cc += c[i] * c[i];
-        for (int j = 0; j < k; ++j) {
-            if (j == constant) continue;
-            double* x = &estimation(0, j);
-            double cx = 0.0;
-            for (int i = 0; i < n; ++i) cx += c[i] * x[i];
-            const double m = cx / cc;
-            means[static_cast<size_t>(j)] = m;
-            for (int i = 0; i < n; ++i) x[i] -= m * c[i];
-        }
-    }
-    // b = R^-1 (Q'y)[0..k).
-    RealMatrix weightedY, factored, rhs;
-    if (!WeightedColumns(weightedY, data.design, 0, 1, data.weights)) return false;
-    if (!BlockedQR(estimation, weightedY, factored, rhs)) return false;
-    if (FirstFailedPivot(factored, sums, kRegressorPivotTolerance) >= 0) {
-        SetError(kErrorNearSingular);
-        return false;
-    }
-    int info = 0, one = 1;
-    const int lda = factored.ld, ldb = rhs.ld;
-    dtrtrs_("U", "N", "N", &k, &one, factored.data, &lda, rhs.data, &ldb, &info, 1, 1, 1);
-    if (info != 0) {
-        SetError(kErrorNearSingular);
-        return false;
-    }
-    if (!fit.coefficients.Allocate(k, CrtMatrixAllocator)) return false;
-    for (int j = 0; j < k; ++j) fit.coefficients[j] = rhs(j, 0);
-
-    // One step of refinement: the least-squares correction for the residual
-    // of the weighted problem, d = R^-1 R'^-1 E'r with E the estimation
-    // matrix (R'^-1 E'r is the top of Q'r). It recovers the digits an
-    // ill-conditioned design loses in the first solve.
-    {
-        // The residual of the weighted problem in extended precision: in
-        // doubles it would carry the rounding of the first solve and correct
-        // nothing. Least squares reads it from the design with the
-        // coefficients uncentred; the second stage from its fitted
-        // regressors.
-        std::vector<long double> b(static_cast<size_t>(k));
-        for (int j = 0; j < k; ++j) b[static_cast<size_t>(j)] = fit.coefficients[j];
-        if (constant >= 0) {
-            long double shift = 0.0L;
-            for (int j = 0; j < k; ++j) shift += means[static_cast<size_t>(j)] * b[static_cast<size_t>(j)];
-            b[static_cast<size_t>(constant)] -= shift;
-        }
-        const RealMatrix& regressors = twoStage ? estimation : data.design;
-        const int offset = twoStage ? 0 : 1;
-        std::vector<const double*> columns(static_cast<size_t>(k));
-        for (int j = 0; j < k; ++j) columns[static_cast<size_t>(j)] = &regressors(0, j + offset);
-        const double* y = &data.design(0, 0);
-        std::vector<double> residual(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            const long double w = twoStage || data.weights.length == 0 ? 1.0L : data.weights[i];
-            long double r = twoStage && data.weights.length ? y[i] * data.weights[i] : y[i];
-            long double fitted = 0.0L;
-            for (int j = 0; j < k; ++j) fitted += b[static_cast<size_t>(j)] * columns[static_cast<size_t>(j)][i];
-            r = twoStage ? r - fitted : w * (r - fitted);
-            residual[static_cast<size_t>(i)] = static_cast<double>(r);
-        }
-        const double plusOne = 1.0, zero = 0.0;
-        const int ld = estimation.ld, inc = 1;
-        dgemv_("T", &n, &k, &plusOne, estimation.data, &ld, residual.data(), &inc, &zero, rhs.data, &inc, 1);
-        dtrtrs_("U", "T", "N", &k, &one, factored.data, &lda, rhs.data, &ldb, &info, 1, 1, 1);
-        dtrtrs_("U", "N", "N", &k, &one, factored.data, &lda, rhs.data, &ldb, &info, 1, 1, 1);
-        for (int j = 0; j < k; ++j) fit.coefficients[j] += rhs(j, 0);
-    }
-
-    // Back from the centred parameters to the coefficients.
-    if (constant >= 0) {
-        double shift = 0.0;
-        for (int j = 0; j < k; ++j) shift += means[static_cast<size_t>(j)] * fit.coefficients[j];
-        fit.coefficients[constant] -= shift;
-    }
+    LeastSquaresProblem problem;
+    const DesignColumns projectedColumns = DesignColumns::Of(projected);
+    problem.design = twoStage ? &projectedColumns : &z;
+    problem.weights = !twoStage && data.weights.length ? data.weights.data : nullptr;
+    LeastSquaresSolution solution;
+    if (!SolveLeastSquares(problem, solution)) return false;
+    fit.coefficients = solution.coefficients;
 
     // Residuals with the regressors themselves.
     if (!fit.residuals.Allocate(n, CrtMatrixAllocator)) return false;
-    {
-        const double* y = &data.design(0, 0);
+    if (solution.route == LeastSquaresRoute::kCholesky) {
+        const double* y = z.Column(0);
         for (int i = 0; i < n; ++i) fit.residuals[i] = y[i];
-        const double minusOne = -1.0, plusOne = 1.0;
-        const int ld = data.design.ld, inc = 1;
-        dgemv_("N", &n, &k, &minusOne, &data.design(0, 1), &ld, fit.coefficients.data, &inc, &plusOne,
-               fit.residuals.data, &inc, 1);
+        const int inc = 1;
+        for (int j = 0; j < k; ++j) {
+            const double minusB = -fit.coefficients[j];
+            daxpy_(&n, &minusB, z.Column(j + 1), &inc, fit.residuals.data, &inc);
+        }
+    } else {
+        // Ill-conditioned regressors often come with fitted values far
+        // larger than the residuals (polynomials, levels): summed in
+        // extended precision the residuals keep their own digits.
+        std::vector<long double> e(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) e[static_cast<size_t>(i)] = z(i, 0);
+        for (int j = 0; j < k; ++j) {
+            const long double b = fit.coefficients[j];
+            const double* x = z.Column(j + 1);
+            for (int i = 0; i < n; ++i) e[static_cast<size_t>(i)] -= b * x[i];
+        }
+        for (int i = 0; i < n; ++i) fit.residuals[i] = static_cast<double>(e[static_cast<size_t>(i)]);
     }
 
     // Second-stage SSR: sum of (w y - X^ b)^2.
@@ -441,11 +295,12 @@ bool EstimateLinearFit(const LinearFitData& data, LinearFit& fit) {
     if (twoStage) {
         std::vector<double> fitted(static_cast<size_t>(n), 0.0);
         const double plusOne = 1.0, zero = 0.0;
-        const int ld = estimation.ld, inc = 1;
-        dgemv_("N", &n, &k, &plusOne, estimation.data, &ld, fit.coefficients.data, &inc, &zero, fitted.data(), &inc, 1);
+        const int ld = projected.ld, inc = 1;
+        dgemv_("N", &n, &k, &plusOne, &projected(0, 1), &ld, fit.coefficients.data, &inc, &zero, fitted.data(), &inc,
+               1);
         secondStage = 0.0;
         for (int i = 0; i < n; ++i) {
-            const double wy = data.design(i, 0) * (data.weights.length ? data.weights[i] : 1.0);
+            const double wy = z(i, 0) * (data.weights.length ? data.weights[i] : 1.0);
             const double d = wy - fitted[static_cast<size_t>(i)];
             secondStage += d * d;
         }
@@ -453,12 +308,12 @@ bool EstimateLinearFit(const LinearFitData& data, LinearFit& fit) {
 
     // Statistics: the (weighted) set, then the unweighted one.
     RegressionStatsInput input;
-    input.dependent = &data.design(0, 0);
+    input.dependent = z.Column(0);
     std::vector<double> dependent;
     if (!data.offset.empty()) {
         dependent.resize(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
-            dependent[static_cast<size_t>(i)] = data.design(i, 0) + data.offset[static_cast<size_t>(i)];
+            dependent[static_cast<size_t>(i)] = z(i, 0) + data.offset[static_cast<size_t>(i)];
         input.dependent = dependent.data();
     }
     input.residuals = fit.residuals.data;
@@ -481,8 +336,7 @@ bool EstimateLinearFit(const LinearFitData& data, LinearFit& fit) {
     }
 
     // Covariance.
-    RealMatrix bread;
-    if (!InverseFromFactor(factored, bread)) return false;
+    const RealMatrix& bread = solution.inverse;
     if (!fit.covariance.Allocate(k, CrtMatrixAllocator)) return false;
     fit.notes.clear();
     if (data.covariance == CovarianceCode::kOrdinary) {
@@ -490,14 +344,17 @@ bool EstimateLinearFit(const LinearFitData& data, LinearFit& fit) {
         const double s2 = s * s;
         for (int j = 0; j < k; ++j)
             for (int i = j; i < k; ++i) *fit.covariance.At(i, j) = bread(i, j) * s2;
-        UncentreCovariance(fit.covariance, means, constant);
         return true;
     }
-    std::vector<double> weightedResiduals(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        weightedResiduals[static_cast<size_t>(i)] = fit.residuals[i] * (data.weights.length ? data.weights[i] : 1.0);
+    // The scores are the rows of the estimation matrix (the weighted
+    // regressors, or the fitted ones) times the weighted residuals.
+    std::vector<double> factor(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const double w = data.weights.length ? data.weights[i] : 1.0;
+        factor[static_cast<size_t>(i)] = fit.residuals[i] * (twoStage ? w : w * w);
+    }
     RealMatrix scores, meat;
-    ScoreRows(scores, estimation, weightedResiduals);
+    ScoreRows(scores, twoStage ? projectedColumns : z, 1, k, factor);
     if (data.covariance == CovarianceCode::kWhite) {
         WhiteMeat(meat, scores);
         fit.notes.push_back("White Heteroskedasticity-Consistent Standard Errors & Covariance");
@@ -507,7 +364,6 @@ bool EstimateLinearFit(const LinearFitData& data, LinearFit& fit) {
         fit.notes.push_back("Newey-West HAC Standard Errors & Covariance (lag truncation=" + std::to_string(lag) + ")");
     }
     Sandwich(bread, meat, n, fit.covariance);
-    UncentreCovariance(fit.covariance, means, constant);
     return !ErrorPending();
 }
 
@@ -517,13 +373,15 @@ void ComputeRegressionStats(SummaryStatList& list, const RegressionStatsInput& i
     double values[kStatBasicCount];
     for (double& v : values) v = NA;
 
-    std::vector<double> e(static_cast<size_t>(n));
-    double ssr = 0.0;
-    for (int t = 0; t < n; ++t) {
-        const double w = in.weights ? in.weights[t] : 1.0;
-        e[static_cast<size_t>(t)] = w * in.residuals[t];
-        ssr += e[static_cast<size_t>(t)] * e[static_cast<size_t>(t)];
+    // The weighted residuals; without weights the residuals themselves.
+    std::vector<double> weighted;
+    if (in.weights) {
+        weighted.resize(static_cast<size_t>(n));
+        for (int t = 0; t < n; ++t) weighted[static_cast<size_t>(t)] = in.weights[t] * in.residuals[t];
     }
+    const double* e = in.weights ? weighted.data() : in.residuals;
+    double ssr = 0.0;
+    for (int t = 0; t < n; ++t) ssr += e[t] * e[t];
     values[15] = k;
     values[16] = n;
     values[6] = ssr;
@@ -570,7 +428,7 @@ void ComputeRegressionStats(SummaryStatList& list, const RegressionStatsInput& i
                                   (*in.observations)[static_cast<size_t>(t)] ==
                                       (*in.observations)[static_cast<size_t>(t - 1)] + 1;
             if (!adjacent) continue;
-            const double diff = e[static_cast<size_t>(t)] - e[static_cast<size_t>(t - 1)];
+            const double diff = e[t] - e[t - 1];
             d += diff * diff;
             ++c;
         }

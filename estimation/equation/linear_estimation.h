@@ -2,17 +2,18 @@
 // of an estimation, with ordinary, White and Newey-West coefficient
 // covariances and the regression statistics of the results.
 //
-// The fit works on orthogonal factors of the weighted regressors (Householder
-// QR through LAPACK) rather than on their cross products, so that the
-// condition of the problem is not squared. The singularity test is the one
-// a Cholesky factorisation of the cross products would make: the squared
-// diagonal of R is the Cholesky pivot, and a pivot not above the tolerance
-// times the column's own sum of squares fails.
+// The coefficients come from SolveLeastSquares (least_squares_solve.h): the
+// Cholesky factor of the scaled cross products when they are well
+// conditioned, the pivoted QR factor of the scaled regressors otherwise.
+// Instruments are factored by Householder QR; one whose squared diagonal
+// element is not above kCollinearPivotTolerance times its own sum of
+// squares is dropped.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "estimation/equation/least_squares_solve.h"
 #include "estimation/equation/summary_stats.h"
 #include "matrix/dense/dense_views.h"
 
@@ -20,16 +21,19 @@
 // "H" (White) or "N" (Newey-West).
 enum class CovarianceCode { kOrdinary, kWhite, kNeweyWest };
 
-// Relative pivot tolerances: a regressor that fails stops the estimation;
-// a failing instrument is dropped.
-constexpr double kRegressorPivotTolerance = 1e-11;
-constexpr double kCollinearPivotTolerance = 1e-9;
-
 // One linear estimation. Rows are the included observations in order.
 struct LinearFitData {
     // n x (k + 1): column 0 the dependent, columns 1..k the regressors in
     // coefficient order.
     RealMatrix design;
+    // In place of `design` when it has columns: the same columns read where
+    // they are (the page's series, and `ones` for the constant), so that a
+    // large design is not copied. A copy of the record shares `ones` and
+    // reads the same series.
+    DesignColumns columns;
+    RealVector ones;
+    // The design as columns: `columns`, or the columns of `design`.
+    DesignColumns Design() const;
     // Empty, or n weights already divided by their scale; every row is
     // multiplied by its weight, so least squares minimises sum (w e)^2.
     RealVector weights;

@@ -57,6 +57,22 @@ void QRFactor(RealMatrix& a, RealVector& tau, double* rcond) {
     }
 }
 
+int PivotedQRFactor(RealMatrix& a, RealVector& tau, IntVector& pivots) {
+    const int m = a.rows, n = a.columns;
+    if (m == 0 || n == 0) return 0;
+    // Every column is free to move: LAPACK reads a zero as "not fixed".
+    for (int j = 0; j < n; ++j) pivots[j] = 0;
+    int info = 0, query = -1;
+    double size = 0.0;
+    dgeqp3_(&m, &n, a.data, &a.ld, pivots.data, tau.data, &size, &query, &info);
+    int lwork = std::max(static_cast<int>(size), 3 * n + 1);
+    RealVector work;
+    if (!work.Allocate(lwork, TempMatrixAllocator)) return -1000;
+    dgeqp3_(&m, &n, a.data, &a.ld, pivots.data, tau.data, work.data, &lwork, &info);
+    for (int j = 0; j < n; ++j) pivots[j] -= 1;
+    return info;
+}
+
 void QRFormQ(RealMatrix& a, const RealVector& tau) {
     const int m = a.rows;
     const int k = std::min(a.rows, a.columns);

@@ -10,6 +10,7 @@
 #pragma once
 
 class RealVector;
+class IntVector;
 class RealMatrix;
 class PackedSymMatrix;
 
@@ -21,6 +22,12 @@ int QRWorkspaceLength(int m, int n);
 // tau their scalar factors (min(m, n) of them); rcond (optional) receives
 // the reciprocal condition number of R in the one-norm.
 void QRFactor(RealMatrix& a, RealVector& tau, double* rcond);
+// The QR factor with column pivoting, A P = Q R: A := R and the Householder
+// vectors as QRFactor leaves them, tau their min(m, n) factors, and
+// pivots[j] the 0-based column of A that became column j of A P (the
+// diagonal of R then decreases in magnitude). Returns LAPACK's info; the
+// workspace comes from the temporary stack (info -1000 when it could not).
+int PivotedQRFactor(RealMatrix& a, RealVector& tau, IntVector& pivots);
 // The first min(m, n) columns of A become the explicit Q.
 void QRFormQ(RealMatrix& a, const RealVector& tau);
 // y := Q y (letter "N") or Q'y ("T"); C := Q C or Q'C.

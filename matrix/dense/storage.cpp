@@ -5,16 +5,31 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/mman.h>
+
 #include "core/memory/allocators.h"
 #include "core/text/current_error.h"
 #include "core/text/error_display.h"
 
 namespace {
 
+// Large work matrices (a design of observations by regressors) are written
+// once right after they are taken; in pages of 4 KiB the first touch of
+// each page costs more than the writing itself, so blocks from 2 MiB on are
+// aligned to 2 MiB, rounded up to whole huge pages and advised as such
+// (where the kernel allows them on request; elsewhere the advice is
+// ignored).
 class CrtHeapAllocator final : public IAllocator {
 public:
     constexpr CrtHeapAllocator() = default;
-    void* Allocate(size_t bytes) override { return std::malloc(bytes); }
+    void* Allocate(size_t bytes) override {
+        constexpr size_t kHugePage = size_t{2} << 20;
+        if (bytes < kHugePage) return std::malloc(bytes);
+        const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        void* block = std::aligned_alloc(kHugePage, rounded);
+        if (block) madvise(block, rounded, MADV_HUGEPAGE);
+        return block;
+    }
     void Free(void* pointer) override { std::free(pointer); }
 };
 

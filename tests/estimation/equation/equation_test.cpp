@@ -26,28 +26,35 @@ void Estimate(Equation& eq, int fine, const char* spec, EquationOptions options 
 }
 
 // lm(y ~ x), AER::ivreg(y ~ x | z), lm(y ~ x, weights = (wt/mean(wt))^2):
-// Rscript /tmp/eqref/ref.R.
+// Rscript /tmp/eqref/ref.R. The lagged regressor (read in place at its
+// shift) and the sample with a gap (gathered) by numpy 1.24 from
+// equation_data.h: b = solve(X'X, X'y), se = sqrt(e'e/(n-2) inv(X'X)[1,1])
+// for y[1:] on (1, x[:-1]), and for the rows other than row 20.
 TEST_F(EquationTest, EstimatesListSpecificationsFromThePage) {
     const struct {
         int fine;
         const char* spec;
         std::initializer_list<const char*> options;
         const char* instruments;
+        const char* sample;
         double slope, slopeSe;
     } cases[] = {
-        {1, "Y C X", {}, nullptr, 0.79490756453504585, 0.12018655214136549},
-        {1, "y c x", {"H"}, nullptr, 0.79490756453504585, 0.16202178922366831},
-        {1, "Y C X", {"N"}, nullptr, 0.79490756453504585, 0.13625152119808603},
-        {1, "Y C X", {"W=WT"}, nullptr, 0.81041277941346634, 0.11366795502575595},
-        {2, "Y C X", {}, "Z", 0.91933212759325844, 0.1842212966229981},
+        {1, "Y C X", {}, nullptr, "1 40", 0.79490756453504585, 0.12018655214136549},
+        {1, "y c x", {"H"}, nullptr, "1 40", 0.79490756453504585, 0.16202178922366831},
+        {1, "Y C X", {"N"}, nullptr, "1 40", 0.79490756453504585, 0.13625152119808603},
+        {1, "Y C X", {"W=WT"}, nullptr, "1 40", 0.81041277941346634, 0.11366795502575595},
+        {2, "Y C X", {}, "Z", "1 40", 0.91933212759325844, 0.1842212966229981},
+        {1, "Y C X(-1)", {}, nullptr, "1 40", -0.13037333236859189, 0.17524258443448307},
+        {1, "Y C X", {}, nullptr, "1 20 22 40", 0.79464652709062222, 0.11918085582674866},
     };
     for (const auto& c : cases) {
         Equation eq;
-        Estimate(eq, c.fine, c.spec, Options(c.options), c.instruments);
+        Estimate(eq, c.fine, c.spec, Options(c.options), c.instruments, c.sample);
         ASSERT_FALSE(ErrorPending()) << c.spec << " " << ErrorCode();
         ASSERT_TRUE(eq.estimated);
-        EXPECT_NEAR(eq.estimates->coefficients[1], c.slope, 1e-10 * c.slope) << c.spec;
-        EXPECT_NEAR(std::sqrt(eq.estimates->covariance(1, 1)), c.slopeSe, 1e-10 * c.slopeSe) << c.spec;
+        const double slope = eq.estimates->coefficients[1], slopeSe = std::sqrt(eq.estimates->covariance(1, 1));
+        EXPECT_NEAR(slope, c.slope, 1e-10 * std::fabs(c.slope)) << c.spec << " " << c.sample;
+        EXPECT_NEAR(slopeSe, c.slopeSe, 1e-10 * c.slopeSe) << c.spec << " " << c.sample;
         EXPECT_EQ(eq.estimates->Owner(), &eq);
     }
 }

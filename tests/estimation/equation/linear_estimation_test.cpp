@@ -1,9 +1,10 @@
 // Least squares, two-stage least squares, robust covariances and the
-// regression statistics against R, and the Longley problem against its
-// certified values.
+// regression statistics against R, and the NIST linear regression problems
+// against their certified values.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "core/numbers/na.h"
@@ -11,6 +12,7 @@
 #include "estimation/equation/linear_estimation.h"
 #include "estimation/equation/summary_stats.h"
 #include "equation_data.h"
+#include "nist_linear_data.h"
 
 namespace {
 
@@ -199,15 +201,124 @@ TEST_F(LinearEstimationTest, LongleyIsAtLeastAsAccurateAsR) {
     EXPECT_NEAR(fit.statistics.GetStat(4), 304.854073561965, 1e-9);
 }
 
-// A regressor that is a multiple of the constant is near singular: error 15
-// and no numbers.
+// The log relative error of x against the certified c (the absolute one
+// when c is 0), at most 15.
+double LogRelativeError(double x, double c) {
+    const double error = c == 0 ? std::fabs(x) : std::fabs(x - c) / std::fabs(c);
+    return error == 0 ? 15.0 : std::fmin(15.0, -std::log10(error));
+}
+
+// Every NIST StRD linear problem at least as accurately as R's lm, in the
+// worst coefficient and the worst standard error (digits of R 4.2.2,
+// truncated to two decimals):
+//   fit <- lm(y ~ X) (lm(y ~ X - 1) for NoInt1, NoInt2), X the powers of x
+//   (or Longley's columns); min(-log10(abs(coef(fit) - b) / abs(b))) and the
+//   same for sqrt(diag(vcov(fit))) against the certified errors.
+// Two rows are not R's. R's lm refuses Filip (it drops a power as
+// collinear); there 7 digits are asked for, and the exact least-squares
+// solution of the data as doubles (the powers of x rounded) reaches 7.61 and
+// 7.62 only. Wampler2 is an exact fit whose y are decimals: the exact
+// solution of the data as doubles has 13.20 digits (R's 13.83 is a lucky
+// rounding). Both exact solutions by Python's fractions:
+//   X = [[Fraction(x**p) for p in range(k)] ...], b = (X'X)^-1 X'y exactly.
+// Wampler1 and 2 have certified errors of 0 (not compared).
+TEST_F(LinearEstimationTest, NistProblemsAreAtLeastAsAccurateAsR) {
+    const struct {
+        const char* name;
+        double coefficients, errors;  // R's digits; NA: not compared
+    } floors[] = {{"Norris", 12.27, 13.71},   {"Pontius", 11.97, 12.32}, {"NoInt1", 14.71, 14.39},
+                  {"NoInt2", 15.00, 15.00},   {"Filip", 7.0, 7.0},       {"Longley", 12.94, 14.13},
+                  {"Wampler1", 9.26, NA},     {"Wampler2", 13.20, NA},   {"Wampler3", 9.50, 13.52},
+                  {"Wampler4", 8.11, 13.70},  {"Wampler5", 6.08, 13.71}};
+    for (const NistLinearSet& set : kNistLinearSets) {
+        ClearError();
+        const int n = set.rows, k = set.coefficients;
+        LinearFitData data;
+        data.design.Allocate(n, k + 1);
+        for (int i = 0; i < n; ++i) {
+            const double* row = set.data + i * set.columns;
+            data.design(i, 0) = row[0];
+            for (int j = 0; j < k; ++j) {
+                if (set.degree == 0) data.design(i, j + 1) = j == 0 ? 1.0 : row[j];
+                else data.design(i, j + 1) = std::pow(row[1], set.intercept ? j : j + 1);
+            }
+        }
+        data.interceptIndex = set.intercept ? 0 : -1;
+        LinearFit fit;
+        ASSERT_TRUE(EstimateLinearFit(data, fit)) << set.name << ": error " << ErrorCode();
+        double coefficients = 15.0, errors = 15.0;
+        for (int j = 0; j < k; ++j) {
+            coefficients = std::fmin(coefficients, LogRelativeError(fit.coefficients[j], set.certified[j]));
+            errors = std::fmin(errors, LogRelativeError(std::sqrt(fit.covariance(j, j)), set.certifiedErrors[j]));
+        }
+        bool found = false;
+        for (const auto& floor : floors) {
+            if (std::string(floor.name) != set.name) continue;
+            found = true;
+            EXPECT_GE(coefficients, floor.coefficients) << set.name << " coefficients";
+            if (!IsMissing(floor.errors)) {
+                EXPECT_GE(errors, floor.errors) << set.name << " standard errors";
+            }
+        }
+        EXPECT_TRUE(found) << set.name;
+    }
+}
+
+// Regressors that others reproduce exactly, or to within the rounding of
+// the data, are near singular: error 15 and no numbers.
 TEST_F(LinearEstimationTest, CollinearRegressorsAreNearSingular) {
-    LinearFitData data = MakeData(false, false, CovarianceCode::kOrdinary);
-    for (int i = 0; i < kRows; ++i) data.design(i, 2) = 3.0;
-    LinearFit fit;
-    EXPECT_FALSE(EstimateLinearFit(data, fit));
-    EXPECT_EQ(ErrorCode(), kErrorNearSingular);
-    EXPECT_EQ(fit.coefficients.length, 0);
+    const struct {
+        const char* name;
+        double (*column)(double x);
+    } cases[] = {{"a multiple of the constant", [](double) { return 3.0; }},
+                 {"a combination of the constant and x", [](double x) { return 0.1 * x + 1.0 / 3.0; }},
+                 {"zero", [](double) { return 0.0; }}};
+    for (const auto& c : cases) {
+        ClearError();
+        LinearFitData data = MakeData(false, false, CovarianceCode::kOrdinary);
+        LinearFitData wider;
+        wider.design.Allocate(kRows, 4);
+        for (int i = 0; i < kRows; ++i) {
+            for (int j = 0; j < 3; ++j) wider.design(i, j) = data.design(i, j);
+            wider.design(i, 3) = c.column(kData[i][1]);
+        }
+        wider.interceptIndex = 0;
+        LinearFit fit;
+        EXPECT_FALSE(EstimateLinearFit(wider, fit)) << c.name;
+        EXPECT_EQ(ErrorCode(), kErrorNearSingular) << c.name;
+        EXPECT_EQ(fit.coefficients.length, 0) << c.name;
+    }
+}
+
+// Weights on ill-conditioned regressors: the fit with weights w is the
+// unweighted fit of (w y, w X). Longley's regressors, weights 1 and 2 by
+// turns.
+TEST_F(LinearEstimationTest, WeightsOnIllConditionedRegressors) {
+    const NistLinearSet& longley = kNistLinearSets[5];
+    ASSERT_STREQ(longley.name, "Longley");
+    const int n = longley.rows;
+    LinearFitData weighted, premultiplied;
+    weighted.design.Allocate(n, 8);
+    premultiplied.design.Allocate(n, 8);
+    weighted.weights.Allocate(n);
+    for (int i = 0; i < n; ++i) {
+        const double* row = longley.data + i * longley.columns;
+        const double w = 1.0 + i % 2;
+        weighted.weights[i] = w;
+        for (int j = 0; j < 8; ++j) {
+            const double v = j == 0 ? row[0] : j == 1 ? 1.0 : row[j - 1];
+            weighted.design(i, j) = v;
+            premultiplied.design(i, j) = w * v;
+        }
+    }
+    weighted.interceptIndex = 0;
+    LinearFit a, b;
+    ASSERT_TRUE(EstimateLinearFit(weighted, a));
+    ASSERT_TRUE(EstimateLinearFit(premultiplied, b));
+    for (int j = 0; j < 7; ++j) {
+        EXPECT_NEAR(a.coefficients[j], b.coefficients[j], 1e-11 * std::fabs(b.coefficients[j])) << j;
+        EXPECT_NEAR(a.covariance(j, j), b.covariance(j, j), 1e-10 * b.covariance(j, j)) << j;
+    }
 }
 
 TEST_F(LinearEstimationTest, CountErrors) {

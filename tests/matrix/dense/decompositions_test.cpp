@@ -85,6 +85,33 @@ TEST_F(DecompositionsTest, QRFactorsAndAppliesQ) {
         }
 }
 
+// Column pivoting takes the longest column first (column 2: 39 against 22
+// and 15), the diagonal of R does not grow, and Q R = A P.
+TEST_F(DecompositionsTest, PivotedQRFactorsAPermutedMatrix) {
+    RealMatrix a = MatrixA();
+    RealVector tau;
+    IntVector pivots;
+    tau.Allocate(3);
+    pivots.Allocate(3);
+    ASSERT_EQ(PivotedQRFactor(a, tau, pivots), 0);
+    EXPECT_EQ(pivots[0], 2);
+    std::vector<int> sorted = {pivots[0], pivots[1], pivots[2]};
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2}));
+    EXPECT_NEAR(std::fabs(a(0, 0)), std::sqrt(39.0), 1e-12);
+    EXPECT_GE(std::fabs(a(0, 0)), std::fabs(a(1, 1)));
+    EXPECT_GE(std::fabs(a(1, 1)), std::fabs(a(2, 2)));
+    RealMatrix qr;
+    qr.Allocate(5, 3);
+    qr.Fill(0.0);
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i <= j; ++i) qr(i, j) = a(i, j);
+    QRApplyQToMatrix(a, tau, qr, "N");
+    const RealMatrix original = MatrixA();
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 5; ++i) EXPECT_NEAR(qr(i, j), original(i, pivots[j]), 1e-12) << i << "," << j;
+}
+
 TEST_F(DecompositionsTest, QRWorkspaceFollowsTheBlockRule) {
     EXPECT_EQ(3200, QRWorkspaceLength(500, 100));  // d = 65 clamped to 32
     EXPECT_EQ(10, QRWorkspaceLength(10, 10));
