@@ -1,0 +1,171 @@
+// Radix sorts of doubles and of indexes by doubles, one byte per pass.
+#include "core/numbers/radix_sort.h"
+
+#include <bit>
+#include <cstring>
+#include <utility>
+
+#include "platform/virtual_memory.h"
+
+namespace {
+
+constexpr int kDigits = 8;
+constexpr int kBuckets = 256;
+
+// A scratch block of the platform's. Up to two freed blocks of at most
+// kKeptScratchBytes each are kept by the thread for its next sorts (a match
+// sorts both its sides every time), so that sorts in a loop do not fault in
+// fresh pages each time; larger blocks go back at once.
+constexpr size_t kKeptScratchBytes = size_t{64} << 20;
+
+struct KeptBlock {
+    void* block = nullptr;
+    size_t bytes = 0;
+};
+struct KeptScratch {
+    KeptBlock blocks[2];
+    ~KeptScratch() {
+        for (KeptBlock& b : blocks) platform::FreeScratchBlock(b.block, b.bytes);
+    }
+};
+thread_local KeptScratch kept;
+
+class Scratch {
+public:
+    explicit Scratch(size_t bytes) : bytes_(bytes) {
+        // The smallest kept block that is large enough.
+        KeptBlock* best = nullptr;
+        for (KeptBlock& b : kept.blocks)
+            if (b.block && b.bytes >= bytes && (!best || b.bytes < best->bytes)) best = &b;
+        if (best) {
+            block_ = best->block;
+            bytes_ = best->bytes;
+            *best = KeptBlock();
+        } else {
+            block_ = platform::AllocateScratchBlock(bytes);
+        }
+    }
+    ~Scratch() {
+        if (!block_) return;
+        if (bytes_ > kKeptScratchBytes) {
+            platform::FreeScratchBlock(block_, bytes_);
+            return;
+        }
+        // Into an empty place, else in place of the smaller kept block.
+        KeptBlock* place = &kept.blocks[0];
+        for (KeptBlock& b : kept.blocks)
+            if (!b.block || b.bytes < place->bytes) place = &b;
+        if (place->block && place->bytes >= bytes_) {
+            platform::FreeScratchBlock(block_, bytes_);
+            return;
+        }
+        platform::FreeScratchBlock(place->block, place->bytes);
+        *place = {block_, bytes_};
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    void* Block() const { return block_; }
+
+private:
+    size_t bytes_;
+    void* block_ = nullptr;
+};
+
+using Histograms = size_t[kDigits][kBuckets];
+
+inline void Count(Histograms& counts, uint64_t key) {
+    for (int d = 0; d < kDigits; ++d) ++counts[d][(key >> (8 * d)) & 0xFF];
+}
+
+// A digit that every key shares moves nothing: its pass is skipped.
+inline bool Shared(const size_t* counts, size_t n) {
+    for (int b = 0; b < kBuckets; ++b)
+        if (counts[b] != 0) return counts[b] == n;
+    return true;
+}
+
+// Bucket counts into starting offsets.
+inline void Offsets(size_t* counts) {
+    size_t sum = 0;
+    for (int b = 0; b < kBuckets; ++b) {
+        const size_t c = counts[b];
+        counts[b] = sum;
+        sum += c;
+    }
+}
+
+}  // namespace
+
+bool RadixSortDoubles(int n, double* values) {
+    if (n < 2) return true;
+    const size_t count = static_cast<size_t>(n);
+    Scratch scratch(count * sizeof(double));
+    if (!scratch.Block()) return false;
+    // The keys live in the values' own block and one scratch block of the
+    // same size, passed back and forth; they are carried in doubles' clothing
+    // so that neither block is read through a pointer of another type.
+    double* from = values;
+    double* to = static_cast<double*>(scratch.Block());
+    static thread_local Histograms counts;
+    std::memset(counts, 0, sizeof counts);
+    for (size_t i = 0; i < count; ++i) {
+        const uint64_t key = KeyOfDouble(values[i]);
+        values[i] = std::bit_cast<double>(key);
+        Count(counts, key);
+    }
+    for (int d = 0; d < kDigits; ++d) {
+        size_t* offsets = counts[d];
+        if (Shared(offsets, count)) continue;
+        Offsets(offsets);
+        const int shift = 8 * d;
+        for (size_t i = 0; i < count; ++i) {
+            const double held = from[i];
+            to[offsets[(std::bit_cast<uint64_t>(held) >> shift) & 0xFF]++] = held;
+        }
+        std::swap(from, to);
+    }
+    for (size_t i = 0; i < count; ++i) values[i] = DoubleOfKey(std::bit_cast<uint64_t>(from[i]));
+    return true;
+}
+
+namespace {
+
+struct KeyedIndex {
+    uint64_t key;
+    int64_t index;
+};
+
+}  // namespace
+
+bool RadixSortIndexByDouble(int n, int* index, const double* data) {
+    if (n < 2) return true;
+    const size_t count = static_cast<size_t>(n);
+    // Indexes already in order stay as they are, as a stable sort leaves them.
+    int ordered = 1;
+    while (ordered < n && !(data[index[ordered]] < data[index[ordered - 1]])) ++ordered;
+    if (ordered == n) return true;
+    Scratch scratch(2 * count * sizeof(KeyedIndex));
+    if (!scratch.Block()) return false;
+    KeyedIndex* from = static_cast<KeyedIndex*>(scratch.Block());
+    KeyedIndex* to = from + count;
+    static thread_local Histograms counts;
+    std::memset(counts, 0, sizeof counts);
+    for (size_t i = 0; i < count; ++i) {
+        const uint64_t key = KeyOfDoubleForTies(data[index[i]]);
+        from[i] = {key, index[i]};
+        Count(counts, key);
+    }
+    for (int d = 0; d < kDigits; ++d) {
+        size_t* offsets = counts[d];
+        if (Shared(offsets, count)) continue;
+        Offsets(offsets);
+        const int shift = 8 * d;
+        for (size_t i = 0; i < count; ++i) {
+            const KeyedIndex entry = from[i];
+            to[offsets[(entry.key >> shift) & 0xFF]++] = entry;
+        }
+        std::swap(from, to);
+    }
+    for (size_t i = 0; i < count; ++i) index[i] = static_cast<int>(from[i].index);
+    return true;
+}
