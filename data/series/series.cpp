@@ -43,6 +43,18 @@ series::series(int kind) : Vector(kind == kSeriesModelProxy ? 1 : CurrentPageObs
     SetKind(kind);
 }
 
+series::series(ValuesFollow, int kind)
+    : Vector(kind == kSeriesModelProxy ? 1 : CurrentPageObservationCount(), 0, 1, Uncleared{}) {
+    InitialiseDefaults();
+    if (OwnsStorage(kind)) {
+        kind_ = kind;
+        valueMap_ = nullptr;
+        if (Header()) SetFlagByte(0, SeriesTableSetting());
+    } else {
+        SetKind(kind);
+    }
+}
+
 series::series(FromMatrix, nvMatrix& source) : Vector(CurrentPageObservationCount(), 0, 1) {
     InitialiseDefaults();
     SetKind(kSeriesStored);
