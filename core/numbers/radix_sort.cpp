@@ -137,12 +137,16 @@ struct KeyedIndex {
 
 }  // namespace
 
-bool RadixSortIndexByDouble(int n, int* index, const double* data) {
+namespace {
+
+// The stable sort of index by key(index[i]) shared by the index sorts.
+template <class Key>
+bool SortIndexByKeys(int n, int* index, Key key) {
     if (n < 2) return true;
     const size_t count = static_cast<size_t>(n);
     // Indexes already in order stay as they are, as a stable sort leaves them.
     int ordered = 1;
-    while (ordered < n && !(data[index[ordered]] < data[index[ordered - 1]])) ++ordered;
+    while (ordered < n && !(key(index[ordered]) < key(index[ordered - 1]))) ++ordered;
     if (ordered == n) return true;
     Scratch scratch(2 * count * sizeof(KeyedIndex));
     if (!scratch.Block()) return false;
@@ -151,9 +155,9 @@ bool RadixSortIndexByDouble(int n, int* index, const double* data) {
     static thread_local Histograms counts;
     std::memset(counts, 0, sizeof counts);
     for (size_t i = 0; i < count; ++i) {
-        const uint64_t key = KeyOfDoubleForTies(data[index[i]]);
-        from[i] = {key, index[i]};
-        Count(counts, key);
+        const uint64_t k = key(index[i]);
+        from[i] = {k, index[i]};
+        Count(counts, k);
     }
     for (int d = 0; d < kDigits; ++d) {
         size_t* offsets = counts[d];
@@ -168,4 +172,14 @@ bool RadixSortIndexByDouble(int n, int* index, const double* data) {
     }
     for (size_t i = 0; i < count; ++i) index[i] = static_cast<int>(from[i].index);
     return true;
+}
+
+}  // namespace
+
+bool RadixSortIndexByDouble(int n, int* index, const double* data) {
+    return SortIndexByKeys(n, index, [data](int i) { return KeyOfDoubleForTies(data[i]); });
+}
+
+bool RadixSortIndexByKey(int n, int* index, const uint64_t* keys) {
+    return SortIndexByKeys(n, index, [keys](int i) { return keys[i]; });
 }

@@ -40,3 +40,8 @@ bool RadixSortDoubles(int n, double* values);
 // values (-0.0 and +0.0 alike) keep their order. False (nothing changed)
 // when the scratch block cannot be had.
 bool RadixSortIndexByDouble(int n, int* index, const double* data);
+// Stable sort of n indexes by keys[index[i]] ascending, for callers that
+// make their own keys (missing values first or last, descending order by
+// complemented keys). False (nothing changed) when the scratch block
+// cannot be had.
+bool RadixSortIndexByKey(int n, int* index, const uint64_t* keys);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 #include "core/objects/current_page.h"
 #include "core/objects/dependency_spec.h"
@@ -274,8 +275,20 @@ int series::ApplyPermutation(const std::vector<int>& index) {
         return 0;
     }
     std::vector<double> moved(index.size(), NA);
-    for (size_t k = 0; k < index.size(); ++k) moved[k] = Value(index[k]);
-    for (size_t k = 0; k < moved.size(); ++k) SetValue(static_cast<int>(k), moved[k]);
+    double* values = Storage();
+    if (values && typeid(*this) == typeid(series)) {
+        // A plain series reads and writes its own block: a gather by raw
+        // pointer and one copy back, without a virtual call per value.
+        const int n = Count();
+        for (size_t k = 0; k < index.size(); ++k) {
+            const int from = index[k];
+            if (from >= 0 && from < n) moved[k] = values[from];
+        }
+        if (!moved.empty()) std::memcpy(values, moved.data(), moved.size() * sizeof(double));
+    } else {
+        for (size_t k = 0; k < index.size(); ++k) moved[k] = Value(index[k]);
+        for (size_t k = 0; k < moved.size(); ++k) SetValue(static_cast<int>(k), moved[k]);
+    }
     MarkModified();
     return 1;
 }
