@@ -5,71 +5,14 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/virtual_memory.h"
+#include "core/memory/scratch_block.h"
 
 namespace {
 
 constexpr int kDigits = 8;
 constexpr int kBuckets = 256;
 
-// A scratch block of the platform's. Up to two freed blocks of at most
-// kKeptScratchBytes each are kept by the thread for its next sorts (a match
-// sorts both its sides every time), so that sorts in a loop do not fault in
-// fresh pages each time; larger blocks go back at once.
-constexpr size_t kKeptScratchBytes = size_t{64} << 20;
-
-struct KeptBlock {
-    void* block = nullptr;
-    size_t bytes = 0;
-};
-struct KeptScratch {
-    KeptBlock blocks[2];
-    ~KeptScratch() {
-        for (KeptBlock& b : blocks) platform::FreeScratchBlock(b.block, b.bytes);
-    }
-};
-thread_local KeptScratch kept;
-
-class Scratch {
-public:
-    explicit Scratch(size_t bytes) : bytes_(bytes) {
-        // The smallest kept block that is large enough.
-        KeptBlock* best = nullptr;
-        for (KeptBlock& b : kept.blocks)
-            if (b.block && b.bytes >= bytes && (!best || b.bytes < best->bytes)) best = &b;
-        if (best) {
-            block_ = best->block;
-            bytes_ = best->bytes;
-            *best = KeptBlock();
-        } else {
-            block_ = platform::AllocateScratchBlock(bytes);
-        }
-    }
-    ~Scratch() {
-        if (!block_) return;
-        if (bytes_ > kKeptScratchBytes) {
-            platform::FreeScratchBlock(block_, bytes_);
-            return;
-        }
-        // Into an empty place, else in place of the smaller kept block.
-        KeptBlock* place = &kept.blocks[0];
-        for (KeptBlock& b : kept.blocks)
-            if (!b.block || b.bytes < place->bytes) place = &b;
-        if (place->block && place->bytes >= bytes_) {
-            platform::FreeScratchBlock(block_, bytes_);
-            return;
-        }
-        platform::FreeScratchBlock(place->block, place->bytes);
-        *place = {block_, bytes_};
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-    void* Block() const { return block_; }
-
-private:
-    size_t bytes_;
-    void* block_ = nullptr;
-};
+using Scratch = ScratchBlock;
 
 using Histograms = size_t[kDigits][kBuckets];
 
@@ -100,12 +43,12 @@ bool RadixSortDoubles(int n, double* values) {
     if (n < 2) return true;
     const size_t count = static_cast<size_t>(n);
     Scratch scratch(count * sizeof(double));
-    if (!scratch.Block()) return false;
+    if (!scratch.Data()) return false;
     // The keys live in the values' own block and one scratch block of the
     // same size, passed back and forth; they are carried in doubles' clothing
     // so that neither block is read through a pointer of another type.
     double* from = values;
-    double* to = static_cast<double*>(scratch.Block());
+    double* to = static_cast<double*>(scratch.Data());
     static thread_local Histograms counts;
     std::memset(counts, 0, sizeof counts);
     for (size_t i = 0; i < count; ++i) {
@@ -149,8 +92,8 @@ bool SortIndexByKeys(int n, int* index, Key key) {
     while (ordered < n && !(key(index[ordered]) < key(index[ordered - 1]))) ++ordered;
     if (ordered == n) return true;
     Scratch scratch(2 * count * sizeof(KeyedIndex));
-    if (!scratch.Block()) return false;
-    KeyedIndex* from = static_cast<KeyedIndex*>(scratch.Block());
+    if (!scratch.Data()) return false;
+    KeyedIndex* from = static_cast<KeyedIndex*>(scratch.Data());
     KeyedIndex* to = from + count;
     static thread_local Histograms counts;
     std::memset(counts, 0, sizeof counts);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <typeinfo>
 
+#include "core/memory/scratch_block.h"
 #include "core/objects/current_page.h"
 #include "core/objects/dependency_spec.h"
 #include "core/objects/object_list.h"
@@ -274,20 +275,22 @@ int series::ApplyPermutation(const std::vector<int>& index) {
         SetError(kErrorSizeError);
         return 0;
     }
-    std::vector<double> moved(index.size(), NA);
     double* values = Storage();
-    if (values && typeid(*this) == typeid(series)) {
+    ScratchBlock block(values && typeid(*this) == typeid(series) ? index.size() * sizeof(double) : 0);
+    if (auto* moved = static_cast<double*>(block.Data())) {
         // A plain series reads and writes its own block: a gather by raw
-        // pointer and one copy back, without a virtual call per value.
+        // pointer into scratch and one copy back, without a virtual call per
+        // value.
         const int n = Count();
         for (size_t k = 0; k < index.size(); ++k) {
             const int from = index[k];
-            if (from >= 0 && from < n) moved[k] = values[from];
+            moved[k] = from >= 0 && from < n ? values[from] : NA;
         }
-        if (!moved.empty()) std::memcpy(values, moved.data(), moved.size() * sizeof(double));
+        std::memcpy(values, moved, index.size() * sizeof(double));
     } else {
-        for (size_t k = 0; k < index.size(); ++k) moved[k] = Value(index[k]);
-        for (size_t k = 0; k < moved.size(); ++k) SetValue(static_cast<int>(k), moved[k]);
+        std::vector<double> held(index.size(), NA);
+        for (size_t k = 0; k < index.size(); ++k) held[k] = Value(index[k]);
+        for (size_t k = 0; k < held.size(); ++k) SetValue(static_cast<int>(k), held[k]);
     }
     MarkModified();
     return 1;

@@ -6,6 +6,7 @@
 #include <numeric>
 #include <string>
 
+#include "core/memory/scratch_block.h"
 #include "core/numbers/na.h"
 #include "core/numbers/radix_sort.h"
 #include "core/objects/program_objects_access.h"
@@ -30,14 +31,20 @@ constexpr const char kSortQuestion[] =
 // keeps ties in their order.
 void SortByNumbers(std::vector<int>& order, series& key, bool descending) {
     const int n = static_cast<int>(order.size());
-    std::vector<uint64_t> keys(order.size());
+    ScratchBlock block(order.size() * sizeof(uint64_t));
+    std::vector<uint64_t> heapKeys;
+    uint64_t* keys = static_cast<uint64_t*>(block.Data());
+    if (!keys) {
+        heapKeys.resize(order.size());
+        keys = heapKeys.data();
+    }
     for (int i = 0; i < n; ++i) {
         const double x = key.Value(i);
         const uint64_t k = IsNA(x) ? 0 : KeyOfDoubleForTies(x);
-        keys[static_cast<size_t>(i)] = descending ? ~k : k;
+        keys[i] = descending ? ~k : k;
     }
-    if (n >= kRadixSortFrom && RadixSortIndexByKey(n, order.data(), keys.data())) return;
-    std::stable_sort(order.begin(), order.end(), [&keys](int i, int j) { return keys[i] < keys[j]; });
+    if (n >= kRadixSortFrom && RadixSortIndexByKey(n, order.data(), keys)) return;
+    std::stable_sort(order.begin(), order.end(), [keys](int i, int j) { return keys[i] < keys[j]; });
 }
 
 // The same by the texts of an alphanumeric key in the user's collation,
