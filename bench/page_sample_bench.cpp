@@ -2,14 +2,21 @@
 // (inclusion through IsIncluded and the mask, building masks, setting the
 // page sample from text) and the date labels of 10^6 daily observations,
 // whose peer is Python's strftime over the same dates
-// (bench-peers/peers_date_labels.py, "labels" below).
+// (bench-peers/peers_date_labels.py, "labels" below), and the SORT of a
+// page of 10^7 observations by one random numeric key with one more series
+// moved along (the peer: pandas' DataFrame.sort_values(kind="stable") of
+// the same two columns).
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/text/current_error.h"
 #include "data/data_startup.h"
 #include "data/samples/sample.h"
+#include "data/series/series.h"
+#include "workfile/pages/page_sort.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workbook.h"
@@ -90,9 +97,45 @@ void BM_DailyLabels(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kLabelCount);
 }
 
+// page sort: the order by the key and the page put into it; each iteration
+// starts from the same unsorted values.
+void BM_PageSort(benchmark::State& state) {
+    workfile* page = BigPage();
+    static series* key = nullptr;
+    static series* other = nullptr;
+    static std::vector<double> keyValues, otherValues;
+    if (!key) {
+        CurrentPageScope current(page);
+        key = new series("SORTKEY", 1, 1, kSeriesStored);
+        other = new series("SORTOTHER", 1, 1, kSeriesStored);
+        keyValues.resize(kCount);
+        otherValues.resize(kCount);
+        uint64_t draws = 88172645463325252ULL;
+        for (int i = 0; i < kCount; ++i) {
+            draws ^= draws << 13;
+            draws ^= draws >> 7;
+            draws ^= draws << 17;
+            keyValues[i] = static_cast<double>(draws >> 11) * (1.0 / 9007199254740992.0);
+            otherValues[i] = i;
+        }
+    }
+    ClearError();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::copy(keyValues.begin(), keyValues.end(), key->Data());
+        std::copy(otherValues.begin(), otherValues.end(), other->Data());
+        state.ResumeTiming();
+        CurrentPageScope current(page);
+        const std::vector<int> order = PageSortOrder({key}, false);
+        if (!page->SortPage(order, false)) state.SkipWithError("the sort failed");
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+
 }  // namespace
 
 BENCHMARK(BM_PageIsIncluded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageMaskFromRange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageSampleFromText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DailyLabels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageSort)->Unit(benchmark::kMillisecond);

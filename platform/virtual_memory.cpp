@@ -14,9 +14,24 @@ void* ReserveAddressSpace(size_t size) {
     return start == MAP_FAILED ? nullptr : start;
 }
 
+namespace {
+
+void AdviseHugePages(void* start, size_t size) {
+#ifdef MADV_HUGEPAGE
+    if (size >= kHugePageAdviceFrom) madvise(start, size, MADV_HUGEPAGE);
+#else
+    (void)start;
+    (void)size;
+#endif
+}
+
+}  // namespace
+
 bool CommitPages(void* start, size_t size) {
     if (size == 0) return true;
-    return mprotect(start, size, PROT_READ | PROT_WRITE) == 0;
+    if (mprotect(start, size, PROT_READ | PROT_WRITE) != 0) return false;
+    AdviseHugePages(start, size);
+    return true;
 }
 
 bool DecommitPages(void* start, size_t size) {
@@ -29,6 +44,18 @@ bool DecommitPages(void* start, size_t size) {
 
 void ReleaseAddressSpace(void* start, size_t size) {
     if (start && size) munmap(start, size);
+}
+
+void* AllocateScratchBlock(size_t size) {
+    if (size == 0) return nullptr;
+    void* block = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) return nullptr;
+    AdviseHugePages(block, size);
+    return block;
+}
+
+void FreeScratchBlock(void* block, size_t size) {
+    if (block && size) munmap(block, size);
 }
 
 uint64_t PhysicalMemoryBytes() {

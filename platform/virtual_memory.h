@@ -20,8 +20,18 @@ bool CommitPages(void* start, size_t size);
 // Gives the pages' contents back to the system and makes them inaccessible
 // again; the range stays reserved.
 bool DecommitPages(void* start, size_t size);
+// Ranges from this size on are committed with transparent huge pages
+// advised, so that their first touch faults in 2 MB at a time instead of
+// 4 KiB (a hint only: the system may decline it).
+constexpr size_t kHugePageAdviceFrom = size_t{2} << 20;
 // Gives a reserved range back to the system.
 void ReleaseAddressSpace(void* start, size_t size);
+
+// A private block of size bytes for scratch work, reading as zero, with
+// huge pages advised when it is large; null when the system has no room.
+// Freed with FreeScratchBlock and the same size.
+void* AllocateScratchBlock(size_t size);
+void FreeScratchBlock(void* block, size_t size);
 
 // Bytes of physical memory of the machine; 0 when the system does not say.
 uint64_t PhysicalMemoryBytes();

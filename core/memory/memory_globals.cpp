@@ -45,8 +45,10 @@ MemoryArrangement& Arrangement() {
         made.strings->Start();
         made.objects = new OstrelObjectAllocator(*made.space);
         made.objects->Start();
-        // Freed large blocks stay committed for reuse, up to 256 MB or a
-        // sixteenth of the block space when that is less.
+        // Freed large blocks stay committed for reuse, up to 1 GB or a
+        // sixteenth of the block space when that is less: enough for the
+        // series of a large page, which a reopened or rebuilt page then
+        // takes without faulting in fresh pages.
         made.objects->SetKeepLimit(std::min<int64_t>(OstrelObjectAllocator::kProcessKeepLimit,
                                                      static_cast<int64_t>(made.space->BlockSpaceSize() / 16)));
         return made;

@@ -73,7 +73,7 @@ public:
     // space has no room for a new block the kept ones go back first. Lowering
     // the limit gives back the blocks beyond it at once.
     static constexpr int kMaxKeptBlocks = 16;
-    static constexpr int64_t kProcessKeepLimit = int64_t{256} << 20;
+    static constexpr int64_t kProcessKeepLimit = int64_t{1} << 30;
     void SetKeepLimit(int64_t bytes);
     int64_t KeepLimit() const { return keepLimit_; }
     int KeptBlockCount() const { return keptCount_; }

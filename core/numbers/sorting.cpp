@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/numbers/na.h"
+#include "core/numbers/radix_sort.h"
 #include "core/numbers/sort_engine.h"
 #include "core/objects/object.h"
 #include "core/objects/type_codes.h"
@@ -58,12 +59,16 @@ void RegisterAlphaTextAccess(const AlphaTextAccess& access) { alphaTexts = acces
 const AlphaTextAccess& GetAlphaTextAccess() { return alphaTexts; }
 
 void SortDoubles(int n, double* values, bool descending) {
-    sort_engine::QuickSort(values, n, LessDouble());
+    // Large arrays sort faster by linear passes over their bit patterns
+    // than by a quicksort's scattered comparisons; the order of equal
+    // values is not defined either way.
+    if (n < kRadixSortFrom || !RadixSortDoubles(n, values)) sort_engine::QuickSort(values, n, LessDouble());
     if (descending) sort_engine::Reverse(values, n);
 }
 
 void SortIndexByDouble(int n, int* index, const double* data, bool descending) {
-    sort_engine::QuickSort(index, n, LessByDouble{data});
+    if (n < kRadixSortFrom || !RadixSortIndexByDouble(n, index, data))
+        sort_engine::QuickSort(index, n, LessByDouble{data});
     if (descending) sort_engine::Reverse(index, n);
 }
 

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
+#include "core/memory/scratch_block.h"
 #include "core/objects/current_page.h"
 #include "core/objects/dependency_spec.h"
 #include "core/objects/object_list.h"
@@ -41,6 +43,18 @@ series::series(const char* name, int renameCheck, int renameState, int kind)
 series::series(int kind) : Vector(kind == kSeriesModelProxy ? 1 : CurrentPageObservationCount(), 0, 1) {
     InitialiseDefaults();
     SetKind(kind);
+}
+
+series::series(ValuesFollow, int kind)
+    : Vector(kind == kSeriesModelProxy ? 1 : CurrentPageObservationCount(), 0, 1, Uncleared{}) {
+    InitialiseDefaults();
+    if (OwnsStorage(kind)) {
+        kind_ = kind;
+        valueMap_ = nullptr;
+        if (Header()) SetFlagByte(0, SeriesTableSetting());
+    } else {
+        SetKind(kind);
+    }
 }
 
 series::series(FromMatrix, nvMatrix& source) : Vector(CurrentPageObservationCount(), 0, 1) {
@@ -260,9 +274,23 @@ int series::ApplyPermutation(const std::vector<int>& index) {
         SetError(kErrorSizeError);
         return 0;
     }
-    std::vector<double> moved(index.size(), NA);
-    for (size_t k = 0; k < index.size(); ++k) moved[k] = Value(index[k]);
-    for (size_t k = 0; k < moved.size(); ++k) SetValue(static_cast<int>(k), moved[k]);
+    double* values = Storage();
+    ScratchBlock block(values && typeid(*this) == typeid(series) ? index.size() * sizeof(double) : 0);
+    if (auto* moved = static_cast<double*>(block.Data())) {
+        // A plain series reads and writes its own block: a gather by raw
+        // pointer into scratch and one copy back, without a virtual call per
+        // value.
+        const int n = Count();
+        for (size_t k = 0; k < index.size(); ++k) {
+            const int from = index[k];
+            moved[k] = from >= 0 && from < n ? values[from] : NA;
+        }
+        std::memcpy(values, moved, index.size() * sizeof(double));
+    } else {
+        std::vector<double> held(index.size(), NA);
+        for (size_t k = 0; k < index.size(); ++k) held[k] = Value(index[k]);
+        for (size_t k = 0; k < held.size(); ++k) SetValue(static_cast<int>(k), held[k]);
+    }
     MarkModified();
     return 1;
 }

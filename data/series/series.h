@@ -46,6 +46,11 @@ public:
     // Unnamed, of the kind; a model proxy (kind 3) has one element, any
     // other kind the page's length.
     explicit series(int kind);
+    // The same with the values left unwritten (not even NA), for a reader
+    // that fills every one of them at once; a kind that keeps no values
+    // still gets its block of NA.
+    struct ValuesFollow {};
+    series(ValuesFollow, int kind);
     // Kind 0: the values of a matrix, vector or series copied over the
     // page's current sample (the rest NA), with its conversion word and
     // display format.

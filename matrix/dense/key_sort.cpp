@@ -6,6 +6,7 @@
 
 #include "core/numbers/contraction.h"
 #include "core/numbers/na.h"
+#include "core/numbers/radix_sort.h"
 #include "core/numbers/sort_engine.h"
 #include "core/numbers/sorting.h"
 #include "core/objects/type_codes.h"
@@ -97,11 +98,24 @@ void SortIndices(int n, int* indices, int flags, Less less) {
     if (flags & kKeyDescending) Reverse(n, indices);
 }
 
+// Indices by plain double keys (no NaN among them): large groups go to the
+// radix sort of the keys' bit patterns, which is stable, the others to the
+// quicksort.
+void SortIndicesByKeys(int n, int* indices, int flags, const double* keys) {
+    if (n >= kRadixSortFrom && RadixSortIndexByDouble(n, indices, keys)) {
+        if (flags & kKeyDescending) Reverse(n, indices);
+        return;
+    }
+    SortIndices(n, indices, flags, [keys](int a, int b) { return keys[a] < keys[b]; });
+}
+
 // Moves the indices with missing keys to the front or the back, keeping
 // the order of the others, and returns their number.
 template <class Missing>
 int PartitionBy(int n, int* indices, bool toFront, Missing missing) {
     int* end = indices + n;
+    // Most keys have no missing value at all: nothing to move.
+    if (std::none_of(indices, end, missing)) return 0;
     if (toFront) return static_cast<int>(std::stable_partition(indices, end, missing) - indices);
     return static_cast<int>(end - std::stable_partition(indices, end, [&missing](int i) { return !missing(i); }));
 }
@@ -214,7 +228,7 @@ void SortIndexByText(int n, int* indices, const char* texts, int width, int flag
 int RefineGroupsByDouble(int n, int* indices, unsigned char* breaks, const double* keys, int flags) {
     return RefinePass(
         n, indices, breaks, flags, nullptr, NoPartition(),
-        [&](int p, int d) { SortIndices(d, indices + p, flags, [keys](int a, int b) { return keys[a] < keys[b]; }); },
+        [&](int p, int d) { SortIndicesByKeys(d, indices + p, flags, keys); },
         [keys](int a, int b) { return keys[a] != keys[b]; });
 }
 
@@ -234,7 +248,7 @@ int RefineGroupsByDoubleNA(int n, int* indices, unsigned char* breaks, const dou
         [&](int p, int d) {
             return PartitionBy(d, indices + p, flags & kKeyMissingFirst, [keys](int i) { return IsNA(keys[i]); });
         },
-        [&](int p, int d) { SortIndices(d, indices + p, flags, [keys](int a, int b) { return keys[a] < keys[b]; }); },
+        [&](int p, int d) { SortIndicesByKeys(d, indices + p, flags, keys); },
         [keys](int a, int b) { return keys[a] != keys[b]; });
 }
 
@@ -266,16 +280,22 @@ int RefineGroupsByTextViewNA(int n, int* indices, unsigned char* breaks, const T
 }
 
 void IntVector::SortByValues(IntVector& idx, const RealVector& v, int flags) {
-    const double* values = v.data;
-    SortIndices(idx.length, idx.data, flags, [values](int a, int b) { return values[a] < values[b]; });
+    SortIndicesByKeys(idx.length, idx.data, flags, v.data);
 }
 
 void IntVector::SortWithinGroups(IntVector& v, const ByteVector& breaks, int flags) {
     int start = 0;
     for (int p = 0; p < v.length; ++p) {
         if (breaks[p] == 0 && p + 1 < v.length) continue;
-        if (flags & kKeyDescending) std::sort(v.data + start, v.data + p + 1, [](int a, int b) { return a > b; });
-        else std::sort(v.data + start, v.data + p + 1);
+        int* first = v.data + start;
+        int* last = v.data + p + 1;
+        // A stable sort of the keys leaves most groups in order already.
+        if (flags & kKeyDescending) {
+            if (!std::is_sorted(first, last, [](int a, int b) { return a > b; }))
+                std::sort(first, last, [](int a, int b) { return a > b; });
+        } else if (!std::is_sorted(first, last)) {
+            std::sort(first, last);
+        }
         start = p + 1;
     }
 }

@@ -387,7 +387,10 @@ protected:
     // For subclasses that size themselves.
     struct NoBlock {};
     explicit Matrix(NoBlock);
-    void InitialiseSized(int columns, int rows, int firstIndex, uint16_t flagWord);
+    // With clearElements false the elements are left as the allocator gave
+    // them, for a caller that writes every one of them next; the rest of
+    // the block is cleared either way.
+    void InitialiseSized(int columns, int rows, int firstIndex, uint16_t flagWord, bool clearElements = true);
 };
 
 class Vector : public Matrix {
@@ -395,6 +398,10 @@ public:
     Vector();
     // n rows of one column (columnFlag 1) or n columns of one row.
     Vector(int n, int firstIndex, int columnFlag);
+    // The same with the elements left unwritten, for a caller that fills
+    // every one of them at once (a series read from a file).
+    struct Uncleared {};
+    Vector(int n, int firstIndex, int columnFlag, Uncleared);
     explicit Vector(nvMatrix& source);
     static Vector* ConstructNamed(const char* name, int n, int renameFlag, int askFlag, int firstIndex,
                                   int columnFlag);

@@ -1,5 +1,6 @@
 // Construction, size limits, shape changes, filling and element access of
 // the numeric objects.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -335,11 +336,17 @@ Matrix::Matrix(int columns, int rows, int firstIndex, uint16_t flagWord) : Matri
     InitialiseSized(columns, rows, firstIndex, flagWord);
 }
 
-void Matrix::InitialiseSized(int columns, int rows, int firstIndex, uint16_t flagWord) {
+void Matrix::InitialiseSized(int columns, int rows, int firstIndex, uint16_t flagWord, bool clearElements) {
     SizeRequest request = MatrixRequest(columns, rows);
     SavedError saved;  // a too-large request still leaves a valid 1 x 1 object
     ResizeData(static_cast<size_t>(request.extraBytes + request.elementCount * 8));
-    if (ClassData()) std::memset(ClassData(), 0, DataBlockSize() - kObjectHeaderSize);
+    if (ClassData()) {
+        // Skipping the elements spares a large block a pass over pages that
+        // its caller is about to overwrite.
+        const size_t classBytes = DataBlockSize() - kObjectHeaderSize;
+        const size_t skipped = clearElements ? 0 : std::min(classBytes, static_cast<size_t>(request.elementCount) * 8);
+        std::memset(static_cast<char*>(ClassData()) + skipped, 0, classBytes - skipped);
+    }
     if (!Header()) return;
     Header()->firstIndex = firstIndex;
     Header()->classFlags = flagWord;
@@ -479,6 +486,11 @@ Vector::Vector() : Matrix() {}
 
 Vector::Vector(int n, int firstIndex, int columnFlag) : Matrix(NoBlock{}) {
     InitialiseSized(columnFlag ? 1 : n, columnFlag ? n : 1, firstIndex, 0);
+    if (!columnFlag && Header()) Header()->classFlags |= kRowVectorFlag;
+}
+
+Vector::Vector(int n, int firstIndex, int columnFlag, Uncleared) : Matrix(NoBlock{}) {
+    InitialiseSized(columnFlag ? 1 : n, columnFlag ? n : 1, firstIndex, 0, false);
     if (!columnFlag && Header()) Header()->classFlags |= kRowVectorFlag;
 }
 

@@ -1,5 +1,8 @@
 // Sorting a page: the order by key series (stable, NA first ascending and
 // last descending), and the page's series put into it.
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -7,6 +10,7 @@
 #include "core/objects/program_objects_access.h"
 #include "data/series/alpha_series.h"
 #include "page_fixture.h"
+#include "platform/collation.h"
 #include "workfile/pages/page_sort.h"
 
 namespace {
@@ -53,6 +57,54 @@ TEST_F(SortTest, OrdersMatchAStableSortWithNAFirstAscending) {
         {{t}, true, {4, 0, 3, 1, 5, 7, 2, 6}},
     };
     for (const Case& c : cases) EXPECT_EQ(PageSortOrder(c.keys, c.descending), c.order) << c.keys.size() << c.descending;
+}
+
+TEST_F(SortTest, LargePagesSortLikeTheStableComparisonOfTheKeys) {
+    // Past the radix threshold: NA (of any payload), both zeros, infinities
+    // and many ties under a numeric, a text and a second numeric key, both
+    // directions, against a stable sort by the comparison of key rows.
+    constexpr int n = 6000;
+    NewWorkfile(kFrequencyUndated, "1", std::to_string(n).c_str());
+    const double pool[] = {NA, std::nan("3"), -0.0, 0.0, INFINITY, -INFINITY, 2.5, -2.5, 1e-300, 7};
+    const char* words[] = {"", "b", "a", "B", "ab"};
+    series* x = Numbers("X", {});
+    series* y = Numbers("Y", {});
+    auto* t = new seriesAlpha(4, "T", 1, 1);
+    unsigned state = 17;
+    auto next = [&state](unsigned m) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % m;
+    };
+    for (int i = 0; i < n; ++i) {
+        x->Data()[i] = pool[next(std::size(pool))];
+        y->Data()[i] = pool[next(std::size(pool))];
+        t->SetText(i, words[next(std::size(words))], 0);
+    }
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    auto compareNumbers = [](double a, double b) {
+        if (IsNA(a) || IsNA(b)) return IsNA(a) == IsNA(b) ? 0 : (IsNA(a) ? -1 : 1);
+        return a < b ? -1 : (a > b ? 1 : 0);
+    };
+    for (bool descending : {false, true}) {
+        for (const std::vector<series*>& keys : {std::vector<series*>{x}, std::vector<series*>{x, t, y}}) {
+            std::vector<int> expected(n);
+            for (int i = 0; i < n; ++i) expected[i] = i;
+            std::stable_sort(expected.begin(), expected.end(), [&](int i, int j) {
+                for (series* key : keys) {
+                    int c;
+                    if (key->IsTextValued()) {
+                        const std::string a = key->GetText(i).c_str();
+                        c = platform::CompareStringLocale(a.c_str(), -1, key->GetText(j).c_str(), -1);
+                    } else {
+                        c = compareNumbers(key->Data()[i], key->Data()[j]);
+                    }
+                    if (c != 0) return descending ? c > 0 : c < 0;
+                }
+                return false;
+            });
+            EXPECT_EQ(PageSortOrder(keys, descending), expected) << keys.size() << " keys, descending " << descending;
+        }
+    }
 }
 
 TEST_F(SortTest, SortingMovesEverySeriesButTheConstant) {

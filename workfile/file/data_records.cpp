@@ -2,6 +2,7 @@
 #include "workfile/file/data_records.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -107,7 +108,22 @@ namespace {
 // piece at a time (offsets in bytes of the bulk).
 void ProduceDoubles(const void* source, int64_t offset, unsigned char* out, int64_t n) {
     const double* values = static_cast<const double*>(source) + offset / 8;
-    for (int64_t k = 0; k < n / 8; ++k) PutDoubleLE(out + 8 * k, StoredDouble(values[k]));
+    if constexpr (std::endian::native == std::endian::little) {
+        // The host's doubles are the file's: one branch-free pass that the
+        // compiler vectorises, with the same choices as StoredDouble.
+        static const uint64_t clashBits = std::bit_cast<uint64_t>(std::nextafter(kStoredNA, 0.0));
+        constexpr uint64_t storedBits = std::bit_cast<uint64_t>(kStoredNA);
+        constexpr uint64_t exponent = 0x7FF0000000000000ULL;
+        for (int64_t k = 0; k < n / 8; ++k) {
+            uint64_t bits;
+            std::memcpy(&bits, values + k, sizeof bits);
+            const uint64_t changed = (bits & exponent) == exponent ? storedBits : clashBits;
+            bits = ((bits & exponent) == exponent || bits == storedBits) ? changed : bits;
+            std::memcpy(out + 8 * k, &bits, sizeof bits);
+        }
+    } else {
+        for (int64_t k = 0; k < n / 8; ++k) PutDoubleLE(out + 8 * k, StoredDouble(values[k]));
+    }
 }
 void ProduceFloats(const void* source, int64_t offset, unsigned char* out, int64_t n) {
     const double* values = static_cast<const double*>(source) + offset / 4;
@@ -146,6 +162,18 @@ bool ReadValuesInto(workIOFile* file, const RecordHeader& header, double* out, i
     if (header.type == kRecordSeriesDouble) {
         // The doubles are read straight into place and converted there.
         if (!file->ReadAt(bulkStart, out, 8 * static_cast<int64_t>(n))) return false;
+        if (std::endian::native == std::endian::little && !swap) {
+            // The file's doubles are the host's: only the stored NA changes,
+            // in one branch-free pass.
+            constexpr uint64_t storedBits = std::bit_cast<uint64_t>(kStoredNA);
+            for (int k = 0; k < n; ++k) {
+                uint64_t bits;
+                std::memcpy(&bits, out + k, sizeof bits);
+                bits = bits == storedBits ? kNABits : bits;
+                std::memcpy(out + k, &bits, sizeof bits);
+            }
+            return true;
+        }
         auto* bytes = reinterpret_cast<unsigned char*>(out);
         for (int k = 0; k < n; ++k) {
             unsigned char* p = bytes + 8 * static_cast<size_t>(k);
@@ -216,7 +244,9 @@ bool ReadSeriesValues(workIOFile* file, const RecordHeader& header, std::vector<
 object* ReadSeriesRecord(workIOFile* file, const RecordHeader& header) {
     const int n = CheckedSeriesShape(file, header);
     if (n < 0) return nullptr;
-    auto* made = new series(kSeriesStored);
+    // Every value is read into place below, so the storage is not cleared
+    // first.
+    auto* made = new series(series::ValuesFollow{}, kSeriesStored);
     if (ErrorPending() || made->Count() != n) {
         if (!ErrorPending()) SetErrorWithChars(kErrorRecordOverrun, "", "- damaged series record");
         delete made;

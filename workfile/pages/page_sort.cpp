@@ -2,10 +2,13 @@
 #include "workfile/pages/page_sort.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 #include <string>
 
+#include "core/memory/scratch_block.h"
 #include "core/numbers/na.h"
+#include "core/numbers/radix_sort.h"
 #include "core/objects/program_objects_access.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
@@ -22,18 +25,38 @@ constexpr const char kSortQuestion[] =
     "Only unstructured workfiles may be sorted. Continuing this sort will remove the current workfile "
     "strucutre.\n\nDo you want to continue?";
 
-// Ascending order of observations i and j by one key: -1, 0 or 1.
-int CompareKey(series& key, int i, int j) {
-    if (key.IsTextValued()) {
-        const char* a = key.GetText(i).c_str();
-        std::string kept(a);  // GetText hands out a temporary
-        const char* b = key.GetText(j).c_str();
-        return platform::CompareStringLocale(kept.c_str(), -1, b, -1);
+// One stable pass of order by a numeric key, read once into an array of
+// radix keys: NA lowest (any NaN), then the numbers in order with both
+// zeros one key; descending complements the keys, which puts NA last and
+// keeps ties in their order.
+void SortByNumbers(std::vector<int>& order, series& key, bool descending) {
+    const int n = static_cast<int>(order.size());
+    ScratchBlock block(order.size() * sizeof(uint64_t));
+    std::vector<uint64_t> heapKeys;
+    uint64_t* keys = static_cast<uint64_t*>(block.Data());
+    if (!keys) {
+        heapKeys.resize(order.size());
+        keys = heapKeys.data();
     }
-    const double a = key.Value(i), b = key.Value(j);
-    const bool naA = IsNA(a), naB = IsNA(b);
-    if (naA || naB) return naA == naB ? 0 : (naA ? -1 : 1);
-    return a < b ? -1 : (a > b ? 1 : 0);
+    for (int i = 0; i < n; ++i) {
+        const double x = key.Value(i);
+        const uint64_t k = IsNA(x) ? 0 : KeyOfDoubleForTies(x);
+        keys[i] = descending ? ~k : k;
+    }
+    if (n >= kRadixSortFrom && RadixSortIndexByKey(n, order.data(), keys)) return;
+    std::stable_sort(order.begin(), order.end(), [keys](int i, int j) { return keys[i] < keys[j]; });
+}
+
+// The same by the texts of an alphanumeric key in the user's collation,
+// each text fetched once.
+void SortByTexts(std::vector<int>& order, series& key, bool descending) {
+    std::vector<std::string> texts(order.size());
+    for (size_t i = 0; i < texts.size(); ++i) texts[i] = key.GetText(static_cast<int>(i)).c_str();
+    std::stable_sort(order.begin(), order.end(), [&texts, descending](int i, int j) {
+        const int c = platform::CompareStringLocale(texts[static_cast<size_t>(i)].c_str(), -1,
+                                                    texts[static_cast<size_t>(j)].c_str(), -1);
+        return descending ? c > 0 : c < 0;
+    });
 }
 
 }  // namespace
@@ -46,14 +69,13 @@ std::vector<int> PageSortOrder(const std::vector<series*>& keys, bool descending
         if (!key || key->Count() != n) return order;
     order.resize(static_cast<size_t>(n));
     std::iota(order.begin(), order.end(), 0);
-    // A stable sort: equal keys keep the page's order in both directions.
-    std::stable_sort(order.begin(), order.end(), [&](int i, int j) {
-        for (series* key : keys) {
-            int c = CompareKey(*key, i, j);
-            if (c != 0) return descending ? c > 0 : c < 0;
-        }
-        return false;
-    });
+    // Stable passes from the innermost key out: each keeps the order of the
+    // inner keys among its ties, so the result is ordered by the first key,
+    // then the second, and ties of all keep the page's order.
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+        if ((*key)->IsTextValued()) SortByTexts(order, **key, descending);
+        else SortByNumbers(order, **key, descending);
+    }
     return order;
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -100,6 +102,44 @@ TEST(RefineGroupsTest, InputsThatDefeatAPlainQuicksortSortThroughTheHeapSortFall
         std::vector<double> distinct = keys;
         std::sort(distinct.begin(), distinct.end());
         EXPECT_EQ(groups, std::unique(distinct.begin(), distinct.end()) - distinct.begin()) << pattern.what;
+    }
+}
+
+TEST(RefineGroupsTest, LargeGroupsWithMissingKeysMatchAStableReference) {
+    // A group large enough for the radix sort, with NA, ties, both zeros
+    // and infinities: the missing keys gathered (in their order) at the
+    // front or back, the others in stable key order, reversed whole for
+    // descending, and a break wherever the key changes.
+    constexpr int n = 5000;
+    const double pool[] = {NA, -0.0, 0.0, INFINITY, -INFINITY, 1.5, -1.5, 7.0, 1e300, -1e-300};
+    std::mt19937 generator(5);
+    std::uniform_int_distribution<int> pick(0, static_cast<int>(std::size(pool)) - 1);
+    std::vector<double> keys(n);
+    for (double& k : keys) k = pool[pick(generator)];
+    for (int flags : {0, kKeyMissingFirst, kKeyDescending}) {
+        std::vector<int> indices(n);
+        for (int i = 0; i < n; ++i) indices[i] = i;
+        Bytes breaks(n, 0);
+        int missing = -1;
+        const int groups = RefineGroupsByDoubleNA(n, indices.data(), breaks.data(), keys.data(), flags, &missing);
+
+        std::vector<int> present, absent;
+        for (int i = 0; i < n; ++i) (IsNA(keys[i]) ? absent : present).push_back(i);
+        std::stable_sort(present.begin(), present.end(), [&](int a, int b) { return keys[a] < keys[b]; });
+        if (flags & kKeyDescending) std::reverse(present.begin(), present.end());
+        std::vector<int> expected = flags & kKeyMissingFirst ? absent : present;
+        const std::vector<int>& after = flags & kKeyMissingFirst ? present : absent;
+        expected.insert(expected.end(), after.begin(), after.end());
+        EXPECT_EQ(indices, expected) << "flags " << flags;
+        EXPECT_EQ(missing, static_cast<int>(absent.size())) << "flags " << flags;
+        // Eight distinct present keys (the zeros are one) and the NA group.
+        EXPECT_EQ(groups, 9) << "flags " << flags;
+        for (int p = 0; p + 1 < n; ++p) {
+            const double a = keys[expected[p]], b = keys[expected[p + 1]];
+            const bool change = IsNA(a) != IsNA(b) || (!IsNA(a) && a != b);
+            ASSERT_EQ(breaks[p], change ? 1 : 0) << "flags " << flags << " at " << p;
+        }
+        EXPECT_EQ(breaks[n - 1], 2) << "flags " << flags;
     }
 }
 
