@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kTypeLinkCode = 45;
-
 int Classify(const char* name, int defaultClass) {
     if (ErrorPending() || !name) return kSymbolPlainObject;
     std::string upper(name);
@@ -35,7 +33,7 @@ int Classify(const char* name, int defaultClass) {
     }
     if (!found) return defaultClass;
     int type = found->GetTypeCode();
-    if (type == kTypeLinkCode) type = found->GetValueTypeCode();
+    if (type == kTypeLink) type = found->GetValueTypeCode();
     return type;
 }
 

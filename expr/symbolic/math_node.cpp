@@ -75,9 +75,9 @@ int PriorityOfClass(int symbolClass) {
     case kSymbolCoefficientVector:
         return kPriorityCoefficients;
     case kSymbolScalar:
-    case 40:
-    case 41:
-    case 42:
+    case kTypeSym:
+    case kTypeMatrix:
+    case kTypeVector:
         return kPriorityConstant;
     default:
         return kPriorityObservations;

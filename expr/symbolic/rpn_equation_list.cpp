@@ -226,7 +226,7 @@ bool RPNEquationList::JacobianValuesAt(int t, std::vector<double>& values) {
                 lag = std::atoi(name.c_str() + open + 1);
                 name.resize(open);
             }
-            nobject* found = FindPageObject(name.c_str(), 44);
+            nobject* found = FindPageObject(name.c_str(), kTypeSeries);
             RPNequation* residual = Residual(i);
             if (!found || !residual || !residual->PrepareEvaluation(true)) {
                 ClearError();

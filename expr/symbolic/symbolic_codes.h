@@ -3,6 +3,8 @@
 // classes a symbol table gives names.
 #pragma once
 
+#include "core/objects/type_codes.h"
+
 // What an expression's value depends on, from least to most. The class of a
 // compound expression is the highest of its parts, except that an undefined
 // part makes the whole undefined and a random draw makes it random.
@@ -43,10 +45,10 @@ constexpr int kMathFlagOpaqueCall = 0x4;
 // Symbol classes: what a symbol table or classifier says a name stands for.
 // Object type codes are classes too (35 scalar, 40 to 42 matrices); any other
 // class counts as observation-dependent.
-constexpr int kSymbolScalar = 35;
-constexpr int kSymbolCoefficientVector = 43;
-constexpr int kSymbolSeries = 44;
-constexpr int kSymbolPlainObject = 199;
+constexpr int kSymbolScalar = kTypeScalar;
+constexpr int kSymbolCoefficientVector = kTypeCoef;
+constexpr int kSymbolSeries = kTypeSeries;
+constexpr int kSymbolPlainObject = kTypePlainObject;
 // The option of mathsymtable_add_ex that declares a variable the
 // derivatives of a model are taken with respect to.
 constexpr int kSymbolDeclaredVariable = 0x8000;
