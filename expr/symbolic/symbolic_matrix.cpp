@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/numbers/na.h"
+#include "core/objects/current_page.h"
 #include "core/text/current_error.h"
 #include "expr/eval/one_shot_evaluation.h"
 #include "expr/eval/rpn_equation.h"
@@ -376,4 +377,13 @@ void SymbolicMatrix::Product(SymbolicMatrix& a, SymbolicMatrix& b, SymbolicMatri
             }
             result.SetCellFromText(sum.c_str(), result.CellIndex(j, i), table, 0);
         }
+}
+
+int GetFormulaPriority(const char* text, mathsymtable table) {
+    if (ErrorPending() || !GetCurrentPage() || !text || std::string(text) == "NA") return kPriorityUndefined;
+    mathexpr e = mathexpr_create(table, text);
+    mathexpr_evaluate(e, kMathSimplify);
+    int priority = mathexpr_get_priority(e);
+    mathexpr_destroy(e);
+    return priority;
 }

@@ -154,3 +154,8 @@ private:
     std::vector<int> formulaPriorities_;
     std::vector<int> formulaOffsets_;
 };
+
+// The priority class of a formula text parsed with the table and
+// simplified: kPriorityUndefined while an error is pending, without a
+// current page, and for the text "NA".
+int GetFormulaPriority(const char* text, mathsymtable table);

@@ -101,6 +101,15 @@ TEST_F(SymbolicMatrixTest, CellsFromTextTakeTheKindOfTheirPriority) {
     }
 }
 
+TEST_F(SymbolicMatrixTest, FormulaPriorityOfATextNeedsAPageAndNoPendingError) {
+    EXPECT_EQ(GetFormulaPriority("C(1)*2", table_), kPriorityCoefficients);
+    EXPECT_EQ(GetFormulaPriority("X*0 + 1", table_), kPriorityConstant);  // x*0 is 0
+    EXPECT_EQ(GetFormulaPriority("NA", table_), kPriorityUndefined);
+    SetError(kErrorSyntax);
+    EXPECT_EQ(GetFormulaPriority("C(1)*2", table_), kPriorityUndefined);
+    ClearError();
+}
+
 TEST_F(SymbolicMatrixTest, EvaluationSkipsCoefficientCellsAfterTheFirstObservation) {
     SymbolicMatrix m(3, 1, nullptr);
     m.SetCellFromText("C(1)*C(2)", 0, table_, 0);
@@ -199,6 +208,16 @@ TEST_F(SymbolicMatrixTest, DerivativeMatrixAndLinearCoefficients) {
     coefficients.EvaluateAt(1);
     EXPECT_EQ(*coefficients.GetValuePointer(0, 0), 3);
     EXPECT_EQ(*coefficients.GetValuePointer(0, 1), -2);
+    // A step in the variables leaves the derivative cells unset (for numeric
+    // derivatives) instead of giving them a formula.
+    SymbolicMatrix step(1, 1, nullptr);
+    step.SetCellFromText("@RECODE(X > 2, C(1), C(2)*X)", 0, table_, 0);
+    SymbolicMatrix stepDerivative(1, 2, nullptr);
+    step.DerivativeMatrix(variables, stepDerivative, table_, true);
+    EXPECT_EQ(ErrorCode(), 0);
+    EXPECT_EQ(stepDerivative.GetCellKind(0), SymbolicMatrix::kKindUnset);
+    EXPECT_EQ(stepDerivative.GetCellKind(1), SymbolicMatrix::kKindUnset);
+    EXPECT_EQ(stepDerivative.FormulaCount(), 0);
     mathexpr_destroy(variables);
 }
 
