@@ -1,0 +1,236 @@
+// SymbolicMatrix: setting and replacing cells, the cell kinds, evaluation
+// by priority class, the shapes of the constructors, and the symbolic
+// derivative, linear-coefficient and product operations, all checked by the
+// values the cells give.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/numbers/na.h"
+#include "core/objects/current_page.h"
+#include "core/text/current_error.h"
+#include "expr/formula_page.h"
+#include "expr/symbolic/identifier_classifier.h"
+#include "expr/symbolic/math_expr.h"
+#include "expr/symbolic/symbolic_codes.h"
+#include "expr/symbolic/symbolic_matrix.h"
+
+namespace {
+
+class SymbolicMatrixTest : public ::testing::Test {
+protected:
+    SymbolicMatrixTest() : page_(8) {
+        page_.AddSeries("X", {1, 2, 3, 4, 5, 6, 7, 8});
+        c_ = static_cast<coefficient*>(FindPageObject("C", 43));
+        *c_->ElementAt(0, 0) = 2;
+        *c_->ElementAt(0, 1) = 3;
+        table_ = mathsymtable_create(JacobianIdentifierClass, 1);
+    }
+    ~SymbolicMatrixTest() override {
+        ClearError();
+        mathsymtable_destroy(table_);
+    }
+
+    FormulaTestPage page_;
+    coefficient* c_ = nullptr;
+    mathsymtable table_ = nullptr;
+};
+
+TEST_F(SymbolicMatrixTest, ACellIsSetOnceAndAMissingValueLeavesItUnset) {
+    SymbolicMatrix m(2, 1, nullptr);
+    EXPECT_FALSE(m.SetCellValue(NA, 0));
+    EXPECT_EQ(m.GetCellKind(0), SymbolicMatrix::kKindUnset);
+    EXPECT_TRUE(m.SetCellValue(5, 0));
+    EXPECT_EQ(ErrorCode(), 0);
+    EXPECT_FALSE(m.SetCellValue(5, 0));
+    EXPECT_EQ(ErrorCode(), kErrorDuplicateSpecification);
+    ClearError();
+    // Replacing needs a set cell.
+    EXPECT_FALSE(m.ReplaceCellValue(1, 1));
+    EXPECT_EQ(ErrorCode(), kErrorDuplicateSpecification);
+    ClearError();
+    EXPECT_TRUE(m.SetOrReplaceCellValue(7, 0));
+    EXPECT_EQ(m.Value(0), 7);
+}
+
+TEST_F(SymbolicMatrixTest, ReplacingFormulasRenumbersTheOthers) {
+    SymbolicMatrix m(3, 1, nullptr);
+    m.SetCellFromText("C(1)*X", 0, table_, 0);
+    m.SetCellFromText("C(2)*X", 1, table_, 0);
+    m.SetCellFromText("X + 1", 2, table_, 0);
+    ASSERT_EQ(m.FormulaCount(), 3);
+    // The first formula goes; the last takes its number and still answers
+    // for its own cell.
+    EXPECT_TRUE(m.ReplaceCellValue(9, 0));
+    EXPECT_EQ(m.FormulaCount(), 2);
+    EXPECT_EQ(m.GetCellKind(0), SymbolicMatrix::kKindConstant);
+    m.EvaluateAt(3);
+    EXPECT_EQ(m.Value(0), 9);
+    EXPECT_EQ(m.Value(1), 12);
+    EXPECT_EQ(m.Value(2), 5);
+    SymbolicMatrix single(1, 1, nullptr);
+    single.SetCellFromText("C(1)*X", 0, table_, 0);
+    EXPECT_TRUE(single.ReplaceCellValue(4, 0));
+    EXPECT_EQ(single.FormulaCount(), 0);
+    EXPECT_EQ(single.GetCellKind(0), SymbolicMatrix::kKindConstant);
+}
+
+TEST_F(SymbolicMatrixTest, CellsFromTextTakeTheKindOfTheirPriority) {
+    const struct {
+        const char* text;
+        int kind;
+        const char* cellText;  // for constants: the value in 12 digits
+    } rows[] = {
+        {"1/3", SymbolicMatrix::kKindConstant, "0.333333333333"},
+        {"2^10 - 24", SymbolicMatrix::kKindConstant, "1000"},
+        {"", SymbolicMatrix::kKindUnset, "NA"},
+        {"NA", SymbolicMatrix::kKindUnset, "NA"},
+        {"C(1)^2", kPriorityCoefficients, nullptr},
+        {"C(1)*X(-1)", kPriorityObservations, nullptr},
+        {"NRND + C(1)", kPriorityRandom, nullptr},
+        {"ABS(", SymbolicMatrix::kKindUnset, "NA"},
+    };
+    for (const auto& row : rows) {
+        SymbolicMatrix m(1, 1, nullptr);
+        m.SetCellFromText(row.text, 0, table_, 0);
+        EXPECT_EQ(ErrorCode(), 0) << row.text;
+        EXPECT_EQ(m.GetCellKind(0), row.kind) << row.text;
+        if (row.cellText) {
+            EXPECT_STREQ(m.GetCellText(0).c_str(), row.cellText) << row.text;
+        }
+    }
+}
+
+TEST_F(SymbolicMatrixTest, FormulaPriorityOfATextNeedsAPageAndNoPendingError) {
+    EXPECT_EQ(GetFormulaPriority("C(1)*2", table_), kPriorityCoefficients);
+    EXPECT_EQ(GetFormulaPriority("X*0 + 1", table_), kPriorityConstant);  // x*0 is 0
+    EXPECT_EQ(GetFormulaPriority("NA", table_), kPriorityUndefined);
+    SetError(kErrorSyntax);
+    EXPECT_EQ(GetFormulaPriority("C(1)*2", table_), kPriorityUndefined);
+    ClearError();
+}
+
+TEST_F(SymbolicMatrixTest, EvaluationSkipsCoefficientCellsAfterTheFirstObservation) {
+    SymbolicMatrix m(3, 1, nullptr);
+    m.SetCellFromText("C(1)*C(2)", 0, table_, 0);
+    m.SetCellFromText("C(1)*X", 1, table_, 0);
+    m.SetCellFromText("C(2)*X", 2, table_, -1);  // read one observation earlier
+    EXPECT_FALSE(m.IsAllConstant());
+    EXPECT_TRUE(m.EvaluateAt(5));
+    EXPECT_TRUE(IsMissing(m.Value(0)));
+    EXPECT_EQ(m.Value(1), 12);
+    EXPECT_EQ(m.Value(2), 15);
+    EXPECT_TRUE(m.EvaluateAt(0));
+    EXPECT_EQ(m.Value(0), 6);
+    EXPECT_TRUE(IsMissing(m.Value(2)));  // observation -1 does not exist
+    EXPECT_EQ(ErrorCode(), 0);
+    *c_->ElementAt(0, 0) = 5;
+    EXPECT_TRUE(m.EvaluateCoefCells());
+    EXPECT_EQ(m.Value(0), 15);
+}
+
+TEST_F(SymbolicMatrixTest, ConstructorsGiveTheirShapes) {
+    std::unique_ptr<SymbolicMatrix> symmetric(SymbolicMatrix::ConstructSymmetric(3, nullptr));
+    EXPECT_EQ(symmetric->CellCount(), 6);
+    for (int cell = 0; cell < 6; ++cell) {
+        EXPECT_EQ(symmetric->GetCellKind(cell), SymbolicMatrix::kKindUnset);
+        EXPECT_EQ(symmetric->CellCodes()[static_cast<size_t>(cell)], SymbolicMatrix::kUnsetCell);
+        EXPECT_TRUE(IsMissing(symmetric->Value(cell)));
+    }
+    EXPECT_EQ(symmetric->CellIndex(0, 2), symmetric->CellIndex(2, 0));
+    for (SymbolicMatrix* empty : {SymbolicMatrix::ConstructVector(nullptr), SymbolicMatrix::ConstructGeneral(nullptr)}) {
+        EXPECT_EQ(empty->CellCount(), 0);
+        ASSERT_EQ(empty->CellCodes().size(), 100u);
+        for (int code : empty->CellCodes()) EXPECT_EQ(code, 0);
+        delete empty;
+    }
+    std::unique_ptr<SymbolicMatrix> vector(SymbolicMatrix::ConstructVectorSized(4, nullptr));
+    EXPECT_EQ(vector->CellCount(), 4);
+    EXPECT_FALSE(vector->IsComplete());
+    vector->FillUnset(1);
+    EXPECT_TRUE(vector->IsComplete());
+}
+
+TEST_F(SymbolicMatrixTest, DestroyingAMatrixFreesItsFormulas) {
+    // Run under the sanitizer build, a formula left behind is a leak.
+    auto* m = SymbolicMatrix::ConstructSymmetric(2, nullptr);
+    m->SetCellFromText("C(1)*X", 0, table_, 0);
+    m->SetCellFromText("EXP(C(2)*X)", 2, table_, 0);
+    EXPECT_EQ(m->FormulaCount(), 2);
+    delete m;
+}
+
+TEST_F(SymbolicMatrixTest, ProductWithAZeroFactorIsTheConstantZero) {
+    SymbolicMatrix a(1, 1, nullptr), b(1, 1, nullptr), result(1, 1, nullptr);
+    a.SetCellFromText("C(1)*X", 0, table_, 0);
+    b.SetCellValue(0, 0);
+    SymbolicMatrix::Product(a, b, result, table_, false, false);
+    EXPECT_EQ(result.GetCellKind(0), SymbolicMatrix::kKindConstant);
+    EXPECT_EQ(result.Value(0), 0);
+    // A 2 x 1 by 1 x 2 product of formulas, checked at observation 2.
+    SymbolicMatrix column(1, 2, nullptr), row(2, 1, nullptr), outer(2, 2, nullptr);
+    column.SetCellFromText("C(1)", column.CellIndex(0, 0), table_, 0);
+    column.SetCellFromText("X", column.CellIndex(0, 1), table_, 0);
+    row.SetCellFromText("X", row.CellIndex(0, 0), table_, 0);
+    row.SetCellFromText("C(2) + 1", row.CellIndex(1, 0), table_, 0);
+    SymbolicMatrix::Product(column, row, outer, table_, false, false);
+    // Coefficient-only cells are evaluated once; the others per observation.
+    EXPECT_TRUE(outer.EvaluateCoefCells());
+    outer.EvaluateAt(2);
+    EXPECT_EQ(*outer.GetValuePointer(0, 0), 6);   // C(1) X
+    EXPECT_EQ(*outer.GetValuePointer(1, 0), 8);   // C(1) (C(2) + 1)
+    EXPECT_EQ(*outer.GetValuePointer(0, 1), 9);   // X X
+    EXPECT_EQ(*outer.GetValuePointer(1, 1), 12);  // X (C(2) + 1)
+}
+
+TEST_F(SymbolicMatrixTest, DerivativeMatrixAndLinearCoefficients) {
+    SymbolicMatrix f(2, 1, nullptr);
+    f.SetCellFromText("C(1)*X + C(2)^2", 0, table_, 0);
+    f.SetCellFromText("C(1)*C(2)*X", 1, table_, 0);
+    mathexpr variables = mathexpr_create(table_, "{C(1), C(2)}");
+    SymbolicMatrix d(2, 2, nullptr);
+    f.DerivativeMatrix(variables, d, table_, true);
+    d.EvaluateCoefCells();
+    d.EvaluateAt(3);  // X = 4
+    EXPECT_EQ(*d.GetValuePointer(0, 0), 4);   // d f1 / d C(1)
+    EXPECT_EQ(*d.GetValuePointer(0, 1), 6);   // d f1 / d C(2) = 2 C(2)
+    EXPECT_EQ(*d.GetValuePointer(1, 0), 12);  // C(2) X
+    EXPECT_EQ(*d.GetValuePointer(1, 1), 8);   // C(1) X
+    SymbolicMatrix linear(2, 2, nullptr);
+    f.LinearCoefficients(variables, linear, table_, true);
+    EXPECT_EQ(ErrorCode(), kErrorNonlinearSpecification);
+    ClearError();
+    SymbolicMatrix g(1, 1, nullptr);
+    g.SetCellFromText("3*C(1) - X*C(2)", 0, table_, 0);
+    SymbolicMatrix coefficients(1, 2, nullptr);
+    g.LinearCoefficients(variables, coefficients, table_, true);
+    coefficients.EvaluateCoefCells();
+    coefficients.EvaluateAt(1);
+    EXPECT_EQ(*coefficients.GetValuePointer(0, 0), 3);
+    EXPECT_EQ(*coefficients.GetValuePointer(0, 1), -2);
+    // A step in the variables leaves the derivative cells unset (for numeric
+    // derivatives) instead of giving them a formula.
+    SymbolicMatrix step(1, 1, nullptr);
+    step.SetCellFromText("@RECODE(X > 2, C(1), C(2)*X)", 0, table_, 0);
+    SymbolicMatrix stepDerivative(1, 2, nullptr);
+    step.DerivativeMatrix(variables, stepDerivative, table_, true);
+    EXPECT_EQ(ErrorCode(), 0);
+    EXPECT_EQ(stepDerivative.GetCellKind(0), SymbolicMatrix::kKindUnset);
+    EXPECT_EQ(stepDerivative.GetCellKind(1), SymbolicMatrix::kKindUnset);
+    EXPECT_EQ(stepDerivative.FormulaCount(), 0);
+    mathexpr_destroy(variables);
+}
+
+TEST_F(SymbolicMatrixTest, TransposeMovesValuesCodesAndFormulas) {
+    SymbolicMatrix m(2, 1, nullptr);
+    m.SetCellValue(4, m.CellIndex(0, 0));
+    m.SetCellFromText("C(1)*X", m.CellIndex(1, 0), table_, 0);
+    m.Transpose();
+    ASSERT_EQ(m.Rows(), 2);
+    m.EvaluateAt(0);
+    EXPECT_EQ(*m.GetValuePointer(0, 0), 4);
+    EXPECT_EQ(*m.GetValuePointer(0, 1), 2);
+    EXPECT_TRUE(m.IsLineComplete(0, 0));
+}
+
+}  // namespace
