@@ -99,6 +99,17 @@ void ProgramExecutor::Call(ProgramLineRecord& record) {
         SetErrorWithText(kErrorUndefinedSubroutine, name, EmptyVString());
         return;
     }
+    if (static_cast<int>(callStack_.size()) >= kMaxCallDepth) {
+        // A routine that calls itself without end would take memory until
+        // there is none: the call fails instead, naming the routine, and
+        // the calls already open return as they would after any failed
+        // statement (or are dropped with the run when it halts).
+        vstring limit("(at most ");
+        limit.AppendChars(std::to_string(kMaxCallDepth).c_str());
+        limit.AppendChar(')');
+        SetErrorWithText(kErrorCallsTooDeep, name, limit);
+        return;
+    }
     const RoutineRecord& definition = routines_[routine - 1];
     // The parameters: a parenthesised list of type words and names.
     vstring header(AfterFirstWord(lines_[definition.definition - 1].text));
