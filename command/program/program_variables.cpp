@@ -283,6 +283,8 @@ bool ReplaceBraceGroups(vstring& text, ProgramVariableTable* table, ProgramVaria
             out += '}';
             *unresolved = true;
         }
+        // Long values stop the result as soon as it is past the limit.
+        if (out.size() > TextLengthLimit()) return StoreSubstituted(text, out);
     }
     return StoreSubstituted(text, out);
 }
@@ -362,6 +364,7 @@ bool ProgramVariables::SubstitutePercent(vstring& text, ValueQuote quote) {
             }
             if (used < end - i) out.append(text.c_str() + i + used, static_cast<size_t>(end - i - used));
             i = end;
+            if (out.size() > TextLengthLimit()) return StoreSubstituted(text, out);
         }
         if (!StoreSubstituted(text, out)) return false;
         if (!unresolved) break;
