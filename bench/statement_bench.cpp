@@ -1,12 +1,15 @@
 // Statements per second of a program of 100,000 scalar assignment lines
 // with program variables in them: the parse of every line into its tree,
-// and the evaluation of the trees, timed apart.
+// and the evaluation of the trees, timed apart; and the substitution of
+// program variables into command lines from 20,000 characters to 10 MB,
+// whose time should grow in proportion to the length.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "command/parser/parse_node.h"
+#include "command/program/program_variables.h"
 #include "command/program/statement_context.h"
 #include "core/text/current_error.h"
 #include "data/data_startup.h"
@@ -72,5 +75,25 @@ void BM_EvaluateStatements(benchmark::State& state) {
     state.counters["statements/s"] = benchmark::Counter(static_cast<double>(kLines), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_EvaluateStatements)->Unit(benchmark::kMillisecond);
+
+// A command line of "x%a {%b} " groups: every group has a bare name and a
+// name in braces to replace.
+void BM_SubstituteLongLine(benchmark::State& state) {
+    const size_t length = static_cast<size_t>(state.range(0));
+    ProgramVariables variables(257);
+    variables.SetStringVariable("%A", "q");
+    variables.SetStringVariable("%B", "r");
+    std::string text;
+    while (text.size() < length) text += "x%a {%b} ";
+    const vstring line(text.c_str());
+    for (auto _ : state) {
+        vstring substituted(line);
+        if (!variables.SubstituteBraces(substituted) || !variables.SubstitutePercent(substituted))
+            state.SkipWithError("the substitution failed");
+        benchmark::DoNotOptimize(substituted.c_str());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_SubstituteLongLine)->Arg(20000)->Arg(80000)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -21,6 +21,21 @@ bool EndsInLineContinuation(std::string_view line) {
     return line.size() >= 2 && line.substr(line.size() - 2) == " _";
 }
 
+int LineOfNulByte(std::string_view text) {
+    const size_t nul = text.find('\0');
+    if (nul == std::string_view::npos) return 0;
+    int line = 1;
+    for (size_t i = 0; i < nul; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+        } else if (text[i] == '\r') {
+            ++line;
+            if (i + 1 < nul && text[i + 1] == '\n') ++i;
+        }
+    }
+    return line;
+}
+
 ProgramLineReader::ProgramLineReader(ByteSource source) : source_(std::move(source)) {}
 
 ProgramLineReader ProgramLineReader::OverText(std::string text) {

@@ -12,6 +12,13 @@
 // join by this one rule.
 bool EndsInLineContinuation(std::string_view line);
 
+// The 1-based number of the physical line (counted as ProgramLineReader
+// counts them) that holds the first NUL byte of the text; 0 when none does.
+// A NUL cannot stand in a line of text, and a text cut at it would lose the
+// rest without a word: the readers of programs and typed lines refuse such
+// a text with error 9804 naming this line.
+int LineOfNulByte(std::string_view text);
+
 // Splits bytes into command lines. A physical line ends at LF, CR LF or CR,
 // or at the end of the input (a last line without an end is still a line);
 // a line that ends in " _" is joined with the next one (the underscore

@@ -48,6 +48,7 @@ int RunProgramFile(const char* path, const char* arguments) {
 }
 
 int RunProgramText(const char* name, std::string text, const char* arguments) {
+    if (const int line = LineOfNulByte(text)) return FailWith(kErrorNulByte, name, std::to_string(line));
     Program program;
     program.SetFilePath(vstring(name));
     program.SetText(text.c_str());
@@ -60,6 +61,11 @@ void RunCommandWindowLines(ProgramLineReader& reader) {
     while (!QuitRequested() && reader.NextLine(&line)) {
         PumpMessages();
         if (ErrorCode() == kErrorUserBreak) ClearError();
+        // A line with a NUL would run cut short at it: it does not run.
+        if (const int nul = LineOfNulByte(line)) {
+            FailWith(kErrorNulByte, "Standard input", std::to_string(reader.FirstLineNumber() + nul - 1));
+            continue;
+        }
         ExecuteCommandWindowLine(vstring(line.c_str()));
     }
     // A held line that the input never continued runs as it stands.

@@ -152,13 +152,15 @@ EvalResult StatementEvaluator::EvaluateName(ParseNode& node) {
         SetErrorWithText(kErrorNotDefined, symbol.name, EmptyVString());
         return EvalResult();
     }
-    if (CheckWorkfileAvailable(1)) return EvalResult();
     vstring lookupName(symbol.name);
     if (symbol.declaredType != 0) {
         if (variables_ && !variables_->SubstituteName(lookupName)) return EvalResult();
         lookupName.MakeUpperAll();
+        // A name that substitutes to a number is that number, which needs
+        // no workfile.
         if (IsNumericText(lookupName.c_str())) return EvalResult::Borrowed(ScalarRing::Next(ToNumber(lookupName)));
     }
+    if (CheckWorkfileAvailable(1)) return EvalResult();
     nobject* found = nullptr;
     if (!lookupName.IsEmpty()) {
         if (CheckObjectName(lookupName.c_str(), true) != 0) return EvalResult();

@@ -13,6 +13,7 @@
 #include "command/command_processor.h"
 #include "command/program/encrypted_program.h"
 #include "command/program/program_executor.h"
+#include "command/program_lines.h"
 #include "core/text/current_error.h"
 #include "platform/folders.h"
 
@@ -99,18 +100,25 @@ bool Program::Load(const vstring& path) {
         return false;
     }
     filePath_ = OpenedPath(path);
+    std::string text;
     if (IsEncryptedProgramFile(bytes)) {
         MarkEncrypted();
-        std::string text;
         if (!DecodeEncryptedProgram(bytes, &text)) {
             SetText("");
             SetError(kErrorInvalidChecksum);
             return false;
         }
-        SetText(text.c_str());
     } else {
-        SetText(bytes.c_str());
+        text.swap(bytes);
     }
+    // The text is kept as characters up to a NUL: one inside it would end
+    // the program there without a word.
+    if (const int line = LineOfNulByte(text)) {
+        SetText("");
+        SetErrorWithText(kErrorNulByte, path, vstring(std::to_string(line).c_str()));
+        return false;
+    }
+    SetText(text.c_str());
     return true;
 }
 

@@ -413,13 +413,22 @@ void ProgramExecutor::Enter(ProgramLineRecord& record) {
         tail.Truncate(stepAt);
     }
     limit = tail;
+    // The counter is a control variable or a scalar object; any other
+    // object of that name cannot count.
+    if (variable.Length() > 0 && variable[0] != '!' && GetCurrentPage()) {
+        nobject* counter = FindPageObject(variable.c_str(), 0);
+        if (counter && counter->GetTypeCode() != kTypeScalar) {
+            SetError(kErrorIllegalLoopCounter);
+            return;
+        }
+    }
     double first = 0;
     ProgramStatementServices& services = StatementServices();
     if (!services.EvaluateNumber(start.Trimmed(), &first) || !services.EvaluateNumber(limit.Trimmed(), &entry.limit) ||
         !services.EvaluateNumber(step.Trimmed(), &entry.step))
         return;
     if (!services.AssignNumber(variable, first)) {
-        if (!ErrorPending()) SetErrorWithText(kErrorIllegalLoopCounter, variable, EmptyVString());
+        if (!ErrorPending()) SetError(kErrorIllegalLoopCounter);
         return;
     }
     entry.variable = variable;

@@ -110,6 +110,10 @@ struct RoutineRecord {
 
 class ProgramExecutor {
 public:
+    // The most subroutine calls that may be open at once; one more fails
+    // with error 9802 naming the routine.
+    static constexpr int kMaxCallDepth = 5000;
+
     // An executor for one typed line.
     ProgramExecutor();
     // An executor for a program; the name is the program's file.

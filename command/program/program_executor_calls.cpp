@@ -33,6 +33,13 @@ void StripParentheses(vstring& text) {
     }
 }
 
+// The detail of a type mismatch: which argument it was.
+vstring MismatchDetail(int position) {
+    vstring detail("at argument ");
+    detail.AppendChars(std::to_string(position).c_str());
+    return detail;
+}
+
 bool IsProgramVariableName(const vstring& name) {
     return name.Length() > 1 && (name[0] == '%' || name[0] == '!');
 }
@@ -92,6 +99,17 @@ void ProgramExecutor::Call(ProgramLineRecord& record) {
         SetErrorWithText(kErrorUndefinedSubroutine, name, EmptyVString());
         return;
     }
+    if (static_cast<int>(callStack_.size()) >= kMaxCallDepth) {
+        // A routine that calls itself without end would take memory until
+        // there is none: the call fails instead, naming the routine, and
+        // the calls already open return as they would after any failed
+        // statement (or are dropped with the run when it halts).
+        vstring limit("(at most ");
+        limit.AppendChars(std::to_string(kMaxCallDepth).c_str());
+        limit.AppendChar(')');
+        SetErrorWithText(kErrorCallsTooDeep, name, limit);
+        return;
+    }
     const RoutineRecord& definition = routines_[routine - 1];
     // The parameters: a parenthesised list of type words and names.
     vstring header(AfterFirstWord(lines_[definition.definition - 1].text));
@@ -119,22 +137,34 @@ void ProgramExecutor::Call(ProgramLineRecord& record) {
     CallFrame frame;
     auto scope = std::make_shared<CallScope>(definition.local);
     for (size_t k = 0; k < parameters.size(); ++k) {
+        const int position = static_cast<int>(k) + 1;
         command words(parameters[k]);
         words.ResetCursor();
         vstring type(words.NextWord());
         vstring parameter(words.NextWord());
         parameter.MakeUpperAll();
-        if (parameter.IsEmpty()) parameter = type.MakeUpperAll();
+        const bool typed = !parameter.IsEmpty();
+        if (!typed) parameter = type.MakeUpperAll();
         BoundParameter value{parameter, parameter[0] == '%', 0, vstring()};
         if (parameter[0] != '%' && parameter[0] != '!') {
             // An object parameter stands for the caller's object: an alias
             // of that name on the page while the call runs.
-            if (!BindObjectParameter(*scope, type, parameter, arguments[k], static_cast<int>(k) + 1)) return;
+            if (!BindObjectParameter(*scope, type, parameter, arguments[k], position)) return;
             continue;
         }
-        bool ok = value.isString ? services.EvaluateString(arguments[k], &value.text)
-                                 : services.EvaluateNumber(arguments[k], &value.number);
-        if (!ok) return;
+        // A "%" parameter takes a string and a "!" parameter a number, and
+        // its type word must say the same; nothing is converted, so that a
+        // number given for a string is not quietly made its text.
+        const int wanted = value.isString ? kDeclarationString : kDeclarationScalar;
+        const ArgumentKind kind = services.EvaluateArgument(arguments[k], &value);
+        if (kind == ArgumentKind::kFailed) return;
+        const int given = kind == ArgumentKind::kString   ? kDeclarationString
+                          : kind == ArgumentKind::kNumber ? kDeclarationScalar
+                                                          : kDeclarationNone;
+        if (given != wanted || (typed && DeclaredTypeOfTypeWord(type.c_str()) != wanted)) {
+            SetErrorWithText(kErrorTypeMismatch, EmptyVString(), MismatchDetail(position));
+            return;
+        }
         vstring argument(arguments[k]);
         argument.MakeUpperAll();
         argument.Trim();
@@ -167,8 +197,7 @@ void ProgramExecutor::Call(ProgramLineRecord& record) {
 
 bool ProgramExecutor::BindObjectParameter(CallScope& scope, const vstring& typeWord, const vstring& parameter,
                                           const vstring& argument, int position) {
-    vstring mismatch("at argument ");
-    mismatch.AppendChars(std::to_string(position).c_str());
+    const vstring mismatch(MismatchDetail(position));
     const int declared = DeclaredTypeOfTypeWord(typeWord.c_str());
     if (declared == 0) {
         SetErrorWithText(kErrorTypeMismatch, typeWord, mismatch);

@@ -12,6 +12,7 @@
 #include "core/objects/object_names.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
+#include "core/text/text_length.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
 
@@ -20,6 +21,17 @@ namespace {
 bool compatibility = false;
 
 bool IsNameDelimiter(char c) { return c == 0 || std::strchr(" \t\n!%()*+,-/:<=>^", c) != nullptr; }
+
+// Substitution builds its result in a growing buffer and hands it to the
+// text once, so that a line of any length costs time in proportion to it;
+// a result past the length limit leaves the text as it was (error set).
+bool StoreSubstituted(vstring& text, const std::string& out) {
+    if (!CheckTextLength(out.size())) return false;
+    text.AssignFromBytes(out.data(), static_cast<int>(out.size()));
+    return true;
+}
+
+void AppendText(std::string& out, const vstring& value) { out.append(value.c_str(), static_cast<size_t>(value.Length())); }
 
 }  // namespace
 
@@ -215,14 +227,15 @@ namespace {
 bool ReplaceBraceGroups(vstring& text, ProgramVariableTable* table, ProgramVariables::ValueQuote quote,
                         bool* unresolved) {
     *unresolved = false;
-    vstring out;
+    std::string out;
+    out.reserve(static_cast<size_t>(text.Length()));
     bool quoted = false;
     const int length = text.Length();
     for (int i = 0; i < length; ++i) {
         char c = text[i];
         if (c == '"' && !compatibility) quoted = !quoted;
         if (c != '{' || quoted) {
-            out.AppendChar(c);
+            out += c;
             continue;
         }
         // A lookup pass resolves the innermost group first; the last pass
@@ -241,7 +254,7 @@ bool ReplaceBraceGroups(vstring& text, ProgramVariableTable* table, ProgramVaria
             return false;
         }
         // The text before an inner brace stays as it is.
-        for (int k = i; k < open; ++k) out.AppendChar(text[k]);
+        out.append(text.c_str() + i, static_cast<size_t>(open - i));
         vstring inner;
         inner.AssignFromBytes(text.c_str() + open + 1, close - open - 1);
         inner.Trim();
@@ -263,16 +276,17 @@ bool ReplaceBraceGroups(vstring& text, ProgramVariableTable* table, ProgramVaria
             vstring value(record->TextValue() ? *record->TextValue()
                                               : ControlValueText(record->ScalarValue()->GetValue()));
             if (quote) quote(value);
-            out.Append(value);
+            AppendText(out, value);
         } else {
-            out.AppendChar('{');
-            out.Append(inner);
-            out.AppendChar('}');
+            out += '{';
+            AppendText(out, inner);
+            out += '}';
             *unresolved = true;
         }
+        // Long values stop the result as soon as it is past the limit.
+        if (out.size() > TextLengthLimit()) return StoreSubstituted(text, out);
     }
-    text = out;
-    return true;
+    return StoreSubstituted(text, out);
 }
 
 }  // namespace
@@ -298,14 +312,15 @@ bool ProgramVariables::SubstitutePercent(vstring& text, ValueQuote quote) {
     bool unresolved = false;
     for (int t = 0; t < tableCount; ++t) {
         unresolved = false;
-        vstring out;
+        std::string out;
+        out.reserve(static_cast<size_t>(text.Length()));
         bool quoted = false;
         const int length = text.Length();
         for (int i = 0; i < length;) {
             char c = text[i];
             if (c == '"' && !compatibility) quoted = !quoted;
             if ((c != '%' && c != '!') || quoted) {
-                out.AppendChar(c);
+                out += c;
                 ++i;
                 continue;
             }
@@ -326,41 +341,42 @@ bool ProgramVariables::SubstitutePercent(vstring& text, ValueQuote quote) {
                 vstring value(record->TextValue() ? *record->TextValue()
                                                   : ControlValueText(record->ScalarValue()->GetValue()));
                 quote(value);
-                out.Append(value);
+                AppendText(out, value);
             } else if (record && record->TextValue()) {
+                const vstring& value = *record->TextValue();
                 if (compatibility) {
-                    out.Append(*record->TextValue());
+                    AppendText(out, value);
                 } else {
-                    vstring quotedValue(*record->TextValue());
-                    quotedValue.Replace("\"", "\"\"", false);
-                    out.AppendChar('"');
-                    out.Append(quotedValue);
-                    out.AppendChar('"');
+                    // Inner quotes are doubled as they are copied.
+                    out += '"';
+                    for (int k = 0, n = value.Length(); k < n; ++k) {
+                        if (value[k] == '"') out += '"';
+                        out += value[k];
+                    }
+                    out += '"';
                 }
             } else if (record && record->ScalarValue() && record->HoldsNumber()) {
-                out.Append(ControlValueText(record->ScalarValue()->GetValue()));
+                AppendText(out, ControlValueText(record->ScalarValue()->GetValue()));
             } else {
                 // A mark that names no variable is plain text (a "%20" in a
                 // URL, a "%" in a file name) and keeps its letters as typed;
                 // compatibility mode drops it below, by its upper-case form.
                 vstring typed;
                 typed.AssignFromBytes(text.c_str() + i, end - i);
-                out.Append(compatibility ? name : typed);
+                AppendText(out, compatibility ? name : typed);
                 unresolved = true;
                 used = end - i;
             }
-            if (used < end - i) {
-                vstring rest;
-                rest.AssignFromBytes(text.c_str() + i + used, end - i - used);
-                out.Append(rest);
-            }
+            if (used < end - i) out.append(text.c_str() + i + used, static_cast<size_t>(end - i - used));
             i = end;
+            if (out.size() > TextLengthLimit()) return StoreSubstituted(text, out);
         }
-        text = out;
+        if (!StoreSubstituted(text, out)) return false;
         if (!unresolved) break;
     }
     if (unresolved && compatibility) {
-        vstring out;
+        std::string out;
+        out.reserve(static_cast<size_t>(text.Length()));
         for (int i = 0; i < text.Length(); ++i) {
             char c = text[i];
             char n = i + 1 < text.Length() ? text[i + 1] : 0;
@@ -371,9 +387,9 @@ bool ProgramVariables::SubstitutePercent(vstring& text, ValueQuote quote) {
                     ++i;
                 continue;
             }
-            out.AppendChar(c);
+            out += c;
         }
-        text = out;
+        if (!StoreSubstituted(text, out)) return false;
     }
     return !ErrorPending();
 }

@@ -111,6 +111,29 @@ bool StatementContext::EvaluateString(const vstring& text, vstring* value) {
     return !ErrorPending();
 }
 
+ArgumentKind StatementContext::EvaluateArgument(const vstring& text, BoundParameter* value) {
+    ParseTree tree = ParseText(text, true);
+    if (!tree) return ArgumentKind::kFailed;
+    StatementEvaluator evaluator(&variables_);
+    EvalResult result = evaluator.Evaluate(*tree);
+    ArgumentKind kind = ArgumentKind::kFailed;
+    if (!ErrorPending()) {
+        if (vstring* string = result.AsString()) {
+            value->isString = true;
+            value->text.Assign(*string);
+            kind = ArgumentKind::kString;
+        } else if (Scalar* number = result.AsScalar()) {
+            value->isString = false;
+            value->number = number->GetValue();
+            kind = ArgumentKind::kNumber;
+        } else {
+            kind = ArgumentKind::kOther;
+        }
+    }
+    result.Release();
+    return ErrorPending() ? ArgumentKind::kFailed : kind;
+}
+
 bool StatementContext::EvaluateObject(const vstring& text, nobject** value, bool* owned) {
     *value = nullptr;
     *owned = false;

@@ -13,6 +13,7 @@
 class ParseNode;
 class nobject;
 struct BoundParameter;
+enum class ArgumentKind;
 
 struct ParseTreeDeleter {
     void operator()(ParseNode* node) const;
@@ -45,6 +46,8 @@ public:
     // pending when it does not evaluate to that kind.
     bool EvaluateNumber(const vstring& text, double* value);
     bool EvaluateString(const vstring& text, vstring* value);
+    // A call's argument as a number or a string (ProgramStatementServices).
+    ArgumentKind EvaluateArgument(const vstring& text, BoundParameter* value);
     // The object an argument evaluates to (ProgramStatementServices).
     bool EvaluateObject(const vstring& text, nobject** value, bool* owned);
 

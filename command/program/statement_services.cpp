@@ -44,6 +44,10 @@ bool ProgramStatementServices::EvaluateString(const vstring& text, vstring* valu
     return Statements().EvaluateString(text, value);
 }
 
+ArgumentKind ProgramStatementServices::EvaluateArgument(const vstring& text, BoundParameter* value) {
+    return Statements().EvaluateArgument(text, value);
+}
+
 bool ProgramStatementServices::EvaluateObject(const vstring& text, nobject** value, bool* owned) {
     return Statements().EvaluateObject(text, value, owned);
 }

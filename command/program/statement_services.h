@@ -24,6 +24,11 @@ struct BoundParameter {
     vstring text;
 };
 
+// What an argument of a call evaluated to: kOther is a value that is
+// neither a number nor a string (a series, a matrix), which no "!" or "%"
+// parameter takes; kFailed means the error is set.
+enum class ArgumentKind { kFailed, kNumber, kString, kOther };
+
 class ProgramStatementServices {
 public:
     virtual ~ProgramStatementServices() = default;
@@ -34,6 +39,10 @@ public:
     // The string that the text evaluates to (a quoted literal, a string
     // variable, a string expression).
     virtual bool EvaluateString(const vstring& text, vstring* value);
+    // What a call's argument for a "!" or "%" parameter evaluates to: a
+    // number (into value->number) or a string (into value->text), with
+    // value->isString saying which.
+    virtual ArgumentKind EvaluateArgument(const vstring& text, BoundParameter* value);
     // The object that the text evaluates to, for an object parameter of a
     // call: a named object, borrowed (*owned false), or a value the
     // evaluation made (a number becomes a new scalar), which the caller

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/files/record_types.h"
 #include "core/memory/allocators.h"
@@ -12,6 +13,7 @@
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
 #include "core/text/text_builder.h"
+#include "core/text/text_length.h"
 #include "platform/clipboard.h"
 #include "platform/windows1252.h"
 
@@ -23,6 +25,7 @@ const char kEmptyChars[1] = {0};
 thread_local char writableEmpty[8] = {0};
 
 RecordWriterAccess recordWriter;
+size_t textLengthLimit = kLargestTextLength;
 
 inline int32_t ReadInt32(const char* at) {
     int32_t value;
@@ -31,12 +34,14 @@ inline int32_t ReadInt32(const char* at) {
 }
 inline void WriteInt32(char* at, int32_t value) { std::memcpy(at, &value, 4); }
 
-// A fresh block for n characters (n > 0), length set, first character NUL.
-char* NewTextBlock(int n) {
+// A fresh block for n characters (n > 0), length set, first character NUL;
+// null with an error set when n is past the limit or memory runs out.
+char* NewTextBlock(size_t n) {
+    if (!CheckTextLength(n)) return nullptr;
     auto* cell = static_cast<char*>(StringCellAllocate(static_cast<uint32_t>(n) + 9));
     if (!cell) return nullptr;
     char* text = cell + 4;
-    WriteInt32(cell, n);
+    WriteInt32(cell, static_cast<int32_t>(n));
     text[0] = 0;
     return text;
 }
@@ -52,6 +57,28 @@ char* ScratchFor(long long needed) {
 }
 
 }  // namespace
+
+// --- the length limit ----------------------------------------------------------
+
+size_t TextLengthLimit() { return textLengthLimit; }
+
+size_t SetTextLengthLimit(size_t limit) {
+    size_t previous = textLengthLimit;
+    textLengthLimit = limit == 0 || limit > kLargestTextLength ? kLargestTextLength : limit;
+    return previous;
+}
+
+bool CheckTextLength(size_t n) {
+    // The message is made of texts too: while it is made, a limit lowered
+    // below its length must not refuse it in turn.
+    static thread_local bool reporting = false;
+    if (n <= textLengthLimit || reporting) return true;
+    reporting = true;
+    const std::string detail = std::to_string(textLengthLimit) + " characters";
+    SetErrorWithChars(kErrorStringTooLong, "", detail.c_str());
+    reporting = false;
+    return false;
+}
 
 // --- storage -----------------------------------------------------------------
 
@@ -160,7 +187,9 @@ vstring& vstring::AssignFromChars(const char* chars) {
         Clear();
         return *this;
     }
-    return AssignCharsN(chars, static_cast<int>(std::strlen(chars)));
+    const size_t n = std::strlen(chars);
+    if (!CheckTextLength(n)) return *this;
+    return AssignCharsN(chars, static_cast<int>(n));
 }
 
 vstring& vstring::Assign(const vstring& other) {
@@ -216,13 +245,17 @@ vstring& vstring::AssignFromBuilder(TextBuilder& builder) {
 
 vstring& vstring::AppendChars(const char* chars) {
     if (!chars) return *this;
-    int addition = static_cast<int>(std::strlen(chars));
-    int length = Length();
-    int total = length + addition;
-    if (total == 0 || addition == 0) return *this;
-    if (text_ && Capacity() >= total) {
+    // Measured in size_t and checked before anything moves: a sum past the
+    // limit is refused, never wrapped into a length that writes past the
+    // block.
+    const size_t addition = std::strlen(chars);
+    const size_t length = static_cast<size_t>(Length());
+    const size_t total = length + addition;
+    if (addition == 0) return *this;
+    if (!CheckTextLength(total)) return *this;
+    if (text_ && static_cast<size_t>(Capacity()) >= total) {
         std::memmove(text_ + length, chars, addition);
-        SetLength(total);
+        SetLength(static_cast<int>(total));
         return *this;
     }
     char* old = text_;
@@ -231,7 +264,7 @@ vstring& vstring::AppendChars(const char* chars) {
     if (old) std::memcpy(fresh, old, length);
     std::memcpy(fresh + length, chars, addition);
     text_ = fresh;
-    SetLength(total);
+    SetLength(static_cast<int>(total));
     FreeTextBlock(old);
     return *this;
 }
@@ -267,6 +300,7 @@ vstring& vstring::Insert(const vstring& other, int pos) {
     int addition = other.Length();
     if (pos <= 0 || addition == 0) return *this;
     if (pos > length) pos = length;
+    if (!CheckTextLength(static_cast<size_t>(length) + static_cast<size_t>(addition))) return *this;
     if (!EnsureScratchBuffer(static_cast<long long>(length) + addition, 8192)) return *this;
     char* scratch = GetThreadTextBuffer();
     std::memcpy(scratch, c_str(), pos);
@@ -327,6 +361,7 @@ vstring& vstring::ReplaceCount(const char* search, const char* replacement, int 
         }
     }
     if (count == 0) return *this;
+    if (!CheckTextLength(static_cast<size_t>(resultLength))) return *this;
     char* scratch = ScratchFor(resultLength);
     if (!scratch) {
         SetError(kErrorOutOfMemory);
@@ -524,6 +559,7 @@ vstring& QuoteWith(vstring& text, bool doubleInner) {
     if (doubleInner)
         for (int i = 0; i < length; ++i)
             if (source[i] == '"') ++resultLength;
+    if (!CheckTextLength(static_cast<size_t>(resultLength))) return text;
     char* scratch = ScratchFor(resultLength);
     if (!scratch) {
         SetError(kErrorOutOfMemory);

@@ -87,6 +87,13 @@ bool FakeStatementServices::EvaluateString(const vstring& text, vstring* value) 
     return true;
 }
 
+ArgumentKind FakeStatementServices::EvaluateArgument(const vstring& text, BoundParameter* value) {
+    std::string t = Trim(text.c_str());
+    value->isString = !t.empty() && (t[0] == '"' || t[0] == '%');
+    if (value->isString) return EvaluateString(text, &value->text) ? ArgumentKind::kString : ArgumentKind::kFailed;
+    return EvaluateNumber(text, &value->number) ? ArgumentKind::kNumber : ArgumentKind::kFailed;
+}
+
 bool FakeStatementServices::AssignNumber(const vstring& name, double value) {
     std::string n = Upper(name.c_str());
     if (n.empty() || n[0] != '!') return false;

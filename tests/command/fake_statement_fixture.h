@@ -17,6 +17,8 @@ public:
 
     bool EvaluateNumber(const vstring& text, double* value) override;
     bool EvaluateString(const vstring& text, vstring* value) override;
+    // A quoted text or a "%" name is a string, anything else a number.
+    ArgumentKind EvaluateArgument(const vstring& text, BoundParameter* value) override;
     bool AssignNumber(const vstring& name, double value) override;
     bool ReadNumber(const vstring& name, double* value) override;
     bool AssignString(const vstring& name, const vstring& value) override;

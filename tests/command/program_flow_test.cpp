@@ -125,6 +125,12 @@ TEST_F(ProgramFlowTest, FlowErrorsNameTheStatement) {
         {"subroutine f\nls a\n", {}, "F does not end before the file ends"},
         {"ls a\nelse\n", {}, "Else found outside of loop or IF statement in \"ELSE\""},
         {"call f(1, 2)\nsubroutine f(scalar !x)\nendsub\n", {}, "Too many arguments in \"CALL F(1, 2)\""},
+        {"call f(1, 2)\nsubroutine f(scalar !x, string %s)\nls in\nendsub\n", {},
+         "Type mismatch at argument 2 in \"CALL F(1, 2)\""},
+        {"call f(\"a\")\nsubroutine f(scalar !x)\nls in\nendsub\n", {}, "Type mismatch at argument 1 in \"CALL F(\"A\")\""},
+        {"call f(1)\nsubroutine f(string !x)\nls in\nendsub\n", {}, "Type mismatch at argument 1 in \"CALL F(1)\""},
+        {"call f\nls after\nsubroutine f\ncall f\nendsub\n", {},
+         "F cannot be called: too many subroutine calls are open (at most 5000) in \"CALL F\""},
     };
     for (const Case& c : cases) {
         Shown().clear();

@@ -97,3 +97,22 @@ TEST(ProgramLineReaderTest, AsksForEachLineAndTellsContinuations) {
 }
 
 }  // namespace
+
+TEST(ProgramLineReaderTest, TheLineOfANulByteIsCountedAsTheReaderCountsLines) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string text;
+        int line;
+    } cases[] = {
+        {"", 0},
+        {"a\nb\n", 0},
+        {"\0"s, 1},
+        {"ab\0c\n"s, 1},
+        {"a\nb\0\n"s, 2},
+        {"a\r\nb\r\nc\0"s, 3},
+        {"a\rb\r\0"s, 3},
+        {"a\n\r\n\n\0"s, 4},
+        {"a _\nb\0"s, 2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LineOfNulByte(c.text), c.line) << c.text;
+}

@@ -7,6 +7,7 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
+#include "core/text/text_length.h"
 
 namespace {
 
@@ -85,6 +86,33 @@ TEST_F(ProgramVariablesTest, SubstitutionOfBracesAndPercentNames) {
     for (const SubstitutionCase& c : kCases)
         EXPECT_EQ(Substitute(c.text, c.braces, c.compatible), c.expected)
             << c.text << (c.braces ? " (braces)" : " (percent)") << (c.compatible ? " compatible" : "");
+}
+
+TEST_F(ProgramVariablesTest, ALongLineIsSubstitutedWhole) {
+    // A megabyte of groups, each with a name in braces and a bare one.
+    std::string text, expected;
+    while (text.size() < (1u << 20)) {
+        text += "y{!i} %x ";
+        expected += "y3 \"abc\" ";
+    }
+    vstring line(text.c_str());
+    ASSERT_TRUE(variables_.SubstituteBraces(line));
+    ASSERT_TRUE(variables_.SubstitutePercent(line));
+    EXPECT_EQ(std::string(line.c_str()), expected);
+}
+
+TEST_F(ProgramVariablesTest, ASubstitutionPastTheLengthLimitLeavesTheText) {
+    const size_t saved = SetTextLengthLimit(16);
+    vstring braces("{%q}{%q}{%q}");
+    vstring percent("%x %x %x");
+    EXPECT_FALSE(variables_.SubstituteBraces(braces));
+    EXPECT_EQ(ErrorCode(), kErrorStringTooLong);
+    ClearError();
+    EXPECT_FALSE(variables_.SubstitutePercent(percent));
+    EXPECT_EQ(ErrorCode(), kErrorStringTooLong);
+    SetTextLengthLimit(saved);
+    EXPECT_STREQ(braces.c_str(), "{%q}{%q}{%q}");
+    EXPECT_STREQ(percent.c_str(), "%x %x %x");
 }
 
 TEST_F(ProgramVariablesTest, ArgumentsAreWordsWithQuotedWordsKeptWhole) {

@@ -9,6 +9,7 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
+#include "core/text/text_length.h"
 
 namespace {
 
@@ -117,6 +118,49 @@ TEST_F(VstringTest, ReplaceGrowsTheScratchBufferWhenNeeded) {
     huge.Replace("x", "xx", false);
     EXPECT_EQ(ErrorCode(), kErrorOutOfMemory);
     EXPECT_EQ(huge.Length(), 500000);
+}
+
+TEST_F(VstringTest, GrowthPastTheLengthLimitIsRefusedAndChangesNothing) {
+    // The limit is lowered so that the refusal is reached with short texts;
+    // these are the checks that guard the real limit, where a length summed
+    // in 32 bits would wrap and write past the block.
+    const size_t saved = SetTextLengthLimit(12);
+    struct Case {
+        const char* name;
+        void (*grow)(vstring& text);
+    } cases[] = {
+        {"append", [](vstring& t) { t.Append(vstring("abc")); }},
+        {"append chars", [](vstring& t) { t.AppendChars("abc"); }},
+        {"append to itself", [](vstring& t) { t.Append(t); }},
+        {"insert", [](vstring& t) { t.Insert(vstring("abc"), 2); }},
+        {"replace", [](vstring& t) { t.Replace("1", "1111", false); }},
+        {"quote", [](vstring& t) { t.Quote(); t.Quote(); }},
+        {"assign", [](vstring& t) { t.AssignFromChars("0123456789abc"); }},
+        {"concatenate", [](vstring& t) { t.Assign(t.ConcatChars("abc")); }},
+    };
+    for (const Case& c : cases) {
+        vstring text("0123456789");
+        c.grow(text);
+        EXPECT_EQ(ErrorCode(), kErrorStringTooLong) << c.name;
+        EXPECT_EQ(text.Length(), c.name == std::string("quote") ? 12 : 10) << c.name;
+        ClearError();
+    }
+    // Up to the limit itself the same operations work.
+    vstring text("0123456789");
+    text.AppendChars("ab");
+    EXPECT_STREQ(text.c_str(), "0123456789ab");
+    text.AssignFromChars("012345");
+    text.Append(text);
+    EXPECT_STREQ(text.c_str(), "012345012345");
+    text.AssignFromChars("0123456789");
+    text.Replace("1", "111", false);
+    EXPECT_STREQ(text.c_str(), "011123456789");
+    EXPECT_EQ(ErrorCode(), 0);
+    text.AppendChars("x");
+    // The message is composed of texts itself: it is read once the limit is
+    // back.
+    SetTextLengthLimit(saved);
+    EXPECT_STREQ(GetErrorMessage().c_str(), "String too long: a string holds at most 12 characters");
 }
 
 TEST_F(VstringTest, CaseOutsideQuotes) {
