@@ -24,7 +24,7 @@ struct LogFontRecord {
 static_assert(sizeof(LogFontRecord) == 60);
 
 // True when weight, italic, underline, strikeout, pitch and family agree and
-// the face names are equal as object names (case does not count). Width,
+// the face names compare equal as object names (CompareObjectNames). Width,
 // orientation, character set, precisions and quality do not take part.
 bool LogFontMatches(const LogFontRecord& a, const LogFontRecord& b);
 
