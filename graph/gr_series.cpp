@@ -122,8 +122,13 @@ int32_t GrSeries::SlotOf(int32_t observation) {
     if (observation < 0 || observation >= observations) return -1;
     if (!mask) return observation;
     const uint8_t* included = mask->included.data();
-    if (observation < cursorObservation) cursorObservation = cursorSlot = -1;
-    // The slot of the cursor's observation counts it when it is included.
+    // The cursor's slot counts the included observations up to and with
+    // its own; it walks either way, so reading backwards costs no more than
+    // reading forwards and lands on the slot a fresh walk would.
+    while (cursorObservation > observation) {
+        if (included[cursorObservation]) --cursorSlot;
+        --cursorObservation;
+    }
     while (cursorObservation < observation) {
         ++cursorObservation;
         if (included[cursorObservation]) ++cursorSlot;

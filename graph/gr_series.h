@@ -39,7 +39,7 @@ public:
 
     // The value at observation `observation` of the range; NA for an NA
     // code, an excluded observation or one outside the range. Lookups in
-    // increasing order cost constant time; a backward one restarts.
+    // order, forwards or backwards, cost constant time each.
     double GetValue(int32_t observation);
     int32_t GetDevicePosition(int32_t observation);
     double GetMin() const;
