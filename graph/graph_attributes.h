@@ -13,6 +13,8 @@
 // cycle's length and a negative n gives black.
 uint32_t Palette13(int n);
 uint32_t Palette20(int n);
+uint32_t Palette10A(int n);
+uint32_t Palette10B(int n);
 int FillGrayCycle(int n);
 
 // The interval an automatic axis scale must include, with working values of
@@ -124,6 +126,10 @@ public:
     // bad code or value and for the options the graph procedures handle.
     int SetOption(int code, int value);
     void SetOutlineBand(int on) { SetBit(barFlags, 0x8000, on); }
+    // Built-in look p (1 to 8; others apply none), then the bold (thicker
+    // lines) and wide (frame at least 2.5 times as wide as high) adjustments.
+    void ApplyPreset(int preset, int bold, int wide);
+    void AdjustBoldWide(int bold, int wide);
     // Pairs move with their layers: inserting at `at` shifts the later ones up.
     void InsertPair(int at, GraphTypePair pair);
     void RemovePair(int at);
