@@ -1,0 +1,134 @@
+// Child lists, removal, rescaling and font lookup of graph objects.
+#include "graph/graph_object.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "graph/graph.h"
+#include "graph/graph_units.h"
+
+GraphObject::GraphObject(GraphObject* parent) : parent(parent) {
+    children.reserve(10);
+    if (parent) scaleGraph = parent->scaleGraph;
+}
+
+GraphObject::~GraphObject() {
+    delete font;
+    font = nullptr;
+    // Last to first, so that a child's destructor never sees a later sibling gone.
+    for (size_t i = children.size(); i-- > 0;) delete children[i];
+    children.clear();
+}
+
+int32_t GraphObject::GetScale() const { return parent ? parent->GetScale() : 72; }
+
+const GraphFont* GraphObject::GetFont() const {
+    if (font) return font;
+    return parent ? parent->GetFont() : nullptr;
+}
+
+GraphObject* GraphObject::CloneInto(GraphObject*) const { return nullptr; }
+
+void GraphObject::CopyCommonInto(GraphObject* copy) const {
+    copy->x = x;
+    copy->y = y;
+    copy->width = width;
+    copy->height = height;
+    copy->drawPassFlags = drawPassFlags;
+    if (font) copy->SetOwnFont(*font);
+}
+
+void GraphObject::AddChild(GraphObject* child) { children.push_back(child); }
+
+void GraphObject::SetChild(int n, GraphObject* child) {
+    assert(n >= 0 && n < GetChildCount() && "SetChild needs an existing entry");
+    children[static_cast<size_t>(n)] = child;
+}
+
+GraphObject* GraphObject::GetChild(int n) const {
+    if (n < 0 || n >= GetChildCount()) return nullptr;
+    return children[static_cast<size_t>(n)];
+}
+
+void GraphObject::SetChildCount(int n) { children.resize(static_cast<size_t>(std::max(n, 0)), nullptr); }
+
+void GraphObject::RemoveFromParent() {
+    if (!parent || parent->children.empty()) return;
+    auto found = std::find(parent->children.begin(), parent->children.end(), this);
+    if (found == parent->children.end()) return;
+    auto index = found - parent->children.begin();
+    Graph* parentGraph = CastToGraph(parent);
+    bool singleGraphParent = parentGraph && !parentGraph->IsMultiple();
+    if (index < kFixedChildCount && singleGraphParent) {
+        *found = nullptr;
+        delete this;
+        return;
+    }
+    if (GetKind() == kGraphKind && parentGraph && (parentGraph->GetAttributes()->Pair(0).flags & 0x40)) {
+        // Members of a scatter matrix or lower triangle share axes: they stay.
+        return;
+    }
+    parent->children.erase(found);
+    delete this;
+}
+
+void GraphObject::RemoveChild(int n) {
+    GraphObject* child = GetChild(n);
+    if (!child) return;
+    child->Remove();
+}
+
+Graph* GraphObject::CastToGraph(GraphObject* object) {
+    return object && object->GetKind() == kGraphKind ? static_cast<Graph*>(object) : nullptr;
+}
+
+Graph* GraphObject::GetParentGraph() const { return CastToGraph(parent); }
+
+Graph* GraphObject::GetRootGraph() {
+    GraphObject* object = this;
+    while (object->parent) object = object->parent;
+    return CastToGraph(object);
+}
+
+void GraphObject::SetOwnFont(const GraphFont& newFont) {
+    if (font) *font = newFont;
+    else font = new GraphFont(newFont);
+}
+
+void GraphObject::RescaleOwnGeometry(int32_t from, int32_t to) {
+    x = MulDiv(x, to, from);
+    y = MulDiv(y, to, from);
+    width = MulDiv(width, to, from);
+    height = MulDiv(height, to, from);
+    if (font) font->height = MulDiv(font->height, to, from);
+}
+
+void GraphObject::Rescale(int32_t resolution) {
+    int32_t current = GetScale();
+    if (current != resolution) RescaleOwnGeometry(current, resolution);
+}
+
+void Legend::Remove() {
+    // Hiding the legend is what removing it means; the entry empties so the
+    // next layout does not draw a stale object.
+    if (Graph* graph = GetParentGraph()) graph->GetAttributes()->SetLegendShown(0);
+    RemoveFromParent();
+}
+
+const GraphFont* Legend::GetFont() const {
+    if (Graph* graph = GetParentGraph()) return &graph->GetAttributes()->legendFont;
+    return nullptr;
+}
+
+GraphObject* Legend::CloneInto(GraphObject* newParent) const {
+    auto* copy = new Legend(newParent);
+    CopyCommonInto(copy);
+    return copy;
+}
+
+GraphObject* GrTextObject::CloneInto(GraphObject* newParent) const {
+    auto* copy = new GrTextObject(newParent);
+    CopyCommonInto(copy);
+    copy->text = text;
+    return copy;
+}

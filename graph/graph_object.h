@@ -1,0 +1,106 @@
+// The tree of objects placed on a graph: the graph itself, its legend, texts and scales.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "graph/graph_font.h"
+
+class Graph;
+
+// Kinds answered by GetKind.
+enum GraphObjectKind : int {
+    kGraphKind = 0,
+    kLegendKind = 1,
+    kTextObjectKind = 2,
+    kDataScaleKind = 3,
+    kTimeScaleKind = 4,
+    kUserScaleKind = 5,
+    kDrawObjKind = 6,
+    kFillObjKind = 7,
+    kPlaceholderKind = 9,
+};
+
+// A single graph keeps this many fixed entries at the front of its child
+// list: axis scales 0 to 3, the observation scale, two XY axis titles and
+// the legend. Free objects follow.
+inline constexpr int kFixedChildCount = 8;
+inline constexpr int kLegendEntry = 7;
+
+// Positions and sizes are graph units relative to the parent's origin. The
+// child list does not own its entries for the list's sake: an object deletes
+// its children when it is destroyed, and RemoveFromParent deletes the one it
+// removes. Entries may be null.
+class GraphObject {
+public:
+    // The creator inserts the new object with AddChild or SetChild.
+    explicit GraphObject(GraphObject* parent);
+    virtual ~GraphObject();
+    GraphObject(const GraphObject&) = delete;
+    GraphObject& operator=(const GraphObject&) = delete;
+
+    virtual void Remove() { RemoveFromParent(); }
+    virtual int GetKind() const { return kPlaceholderKind; }
+    // Moves every coordinate and the own font height from the current base
+    // resolution (GetScale) to `resolution`.
+    virtual void Rescale(int32_t resolution);
+    virtual int32_t GetScale() const;
+    virtual const GraphFont* GetFont() const;
+    virtual bool IsMovable() const { return parent != nullptr; }
+    // A copy attached to `newParent` (not inserted), or null for a kind that
+    // cannot be copied.
+    virtual GraphObject* CloneInto(GraphObject* newParent) const;
+
+    void AddChild(GraphObject* child);
+    void SetChild(int n, GraphObject* child);  // entry n must exist; the old entry is not deleted
+    GraphObject* GetChild(int n) const;        // null outside the list
+    int GetChildCount() const { return static_cast<int>(children.size()); }
+    // Null entries up to n, then truncation to n (entries cut off are not deleted).
+    void SetChildCount(int n);
+    // Removes this object from its parent's list and deletes it: a fixed
+    // entry of a single graph is emptied in place, any other entry leaves
+    // the list. An object not in its parent's list is left alone.
+    void RemoveFromParent();
+    void RemoveChild(int n);
+
+    GraphObject* GetParent() const { return parent; }
+    Graph* GetParentGraph() const;
+    Graph* GetRootGraph();
+    static Graph* CastToGraph(GraphObject* object);
+
+    // The own font (owned), or null to use the parent's.
+    void SetOwnFont(const GraphFont& font);
+    const GraphFont* GetOwnFont() const { return font; }
+
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    uint16_t drawPassFlags = 1;
+
+protected:
+    void RescaleOwnGeometry(int32_t from, int32_t to);
+    void CopyCommonInto(GraphObject* copy) const;
+
+    GraphFont* font = nullptr;
+    GraphObject* parent;
+    Graph* scaleGraph = nullptr;
+    std::vector<GraphObject*> children;
+};
+
+// The legend: its font lives in the graph's attributes, so it owns none;
+// removing it hides it and empties its fixed entry.
+class Legend : public GraphObject {
+public:
+    explicit Legend(GraphObject* parent) : GraphObject(parent) {}
+    int GetKind() const override { return kLegendKind; }
+    void Remove() override;
+    const GraphFont* GetFont() const override;
+    GraphObject* CloneInto(GraphObject* newParent) const override;
+};
+
+// A free text with its own text and font.
+class GrTextObject : public GraphObject {
+public:
+    explicit GrTextObject(GraphObject* parent) : GraphObject(parent) { drawPassFlags = 1; }
+    int GetKind() const override { return kTextObjectKind; }
+    GraphObject* CloneInto(GraphObject* newParent) const override;
+    std::vector<char> text;
+};
