@@ -236,6 +236,12 @@ void EqHandler::EstimateNonlinear(const NonlinearFitData& data) {
     }
     EqOptionsTran options;
     options.ParseOptions(equation_.options, equation_.coarseMethod);
+    // The HAC covariance of a nonlinear fit is not built; refuse rather
+    // than print ordinary standard errors under its name.
+    if (options.robust && options.neweyWest) {
+        SetErrorWithChars(kErrorNotSupported, "Newey-West covariance", "with a nonlinear specification");
+        return;
+    }
     const int method = equation_.coarseMethod;
     NonlinearModel model(*formula_, data, parameters, method, options.accurate);
     if (ErrorPending()) return;

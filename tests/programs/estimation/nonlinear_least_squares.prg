@@ -49,3 +49,5 @@ c(1) = 5
 eq1.makeresids r1
 !r = r1(1)
 shell echo {!r}
+' The HAC covariance of a nonlinear fit is refused.
+equation eq4.ls(n) y = c(1)*exp(c(2)*x)
