@@ -513,8 +513,27 @@ bool EqHandler::PrepareFormulaData(LinearFitData& data, std::vector<int>& rows, 
         rows.push_back(t);
     }
     if (!linear) {
-        // Nonlinear least squares is not built yet.
-        SetErrorWithChars(kErrorNotSupported, "Nonlinear least squares", "");
+        // Iterative estimation: the rows are those where the formula is
+        // defined at the starting values (its value at zero coefficients
+        // may be missing where the estimate is not).
+        nonlinear_ = std::make_unique<NonlinearFitData>();
+        for (int t = 0; t < count; ++t) {
+            const size_t u = static_cast<size_t>(t);
+            if (!estimationSample.IsIncluded(t) || !instrumentsPresent[u] || IsMissing(dependent[u]) ||
+                IsMissing(formula_->Evaluate(t)))
+                continue;
+            nonlinear_->rows.push_back(t);
+            nonlinear_->dependent.push_back(dependent[u]);
+        }
+        ClearError();
+        const int n = static_cast<int>(nonlinear_->rows.size());
+        if (!instrumentColumns.empty() && n > 0) {
+            if (!nonlinear_->instruments.Allocate(n, static_cast<int>(instrumentColumns.size()), CrtMatrixAllocator))
+                return false;
+            for (size_t j = 0; j < instrumentColumns.size(); ++j)
+                instrumentColumns[j].Gather(nonlinear_->rows, &nonlinear_->instruments(0, static_cast<int>(j)));
+        }
+        rows = nonlinear_->rows;
         return false;
     }
     const int n = static_cast<int>(rows.size());
@@ -931,7 +950,11 @@ void EqHandler::RunEstimation() {
     std::vector<int> rows;
     if (formula_) {
         sample estimationSample(page_, equation_.sampleText.c_str());
-        if (ErrorPending() || !PrepareFormulaData(data, rows, estimationSample)) return;
+        if (ErrorPending()) return;
+        if (!PrepareFormulaData(data, rows, estimationSample)) {
+            if (nonlinear_ && !ErrorPending()) EstimateNonlinear(*nonlinear_);
+            return;
+        }
     } else if (!PrepareData(data, rows)) {
         return;
     }
@@ -956,7 +979,30 @@ bool EqHandler::ComputeResiduals(std::vector<double>& residuals) {
     std::vector<int> rows;
     if (formula_) {
         sample estimationSample(page_, equation_.sampleText.c_str());
-        if (ErrorPending() || !PrepareFormulaData(data, rows, estimationSample)) return false;
+        if (ErrorPending()) return false;
+        if (!PrepareFormulaData(data, rows, estimationSample)) {
+            if (!nonlinear_ || ErrorPending()) return false;
+            // y - f(b) at the estimated coefficients, which the coefficient
+            // objects hold only until the user changes them.
+            const std::vector<double>& b = equation_.estimates->coefficients;
+            std::vector<double> saved;
+            for (size_t j = 0; j < formulaCoefficients_.size() && j < b.size(); ++j) {
+                auto* vector = dynamic_cast<nvMatrix*>(formulaCoefficients_[j].vector);
+                if (!vector) continue;
+                double& element = vector->Data()[formulaCoefficients_[j].element];
+                saved.push_back(element);
+                element = b[j];
+            }
+            residuals.assign(static_cast<size_t>(page_->ObservationCount()), NA);
+            for (size_t r = 0; r < nonlinear_->rows.size(); ++r)
+                residuals[static_cast<size_t>(nonlinear_->rows[r])] =
+                    nonlinear_->dependent[r] - formula_->Evaluate(nonlinear_->rows[r]);
+            for (size_t j = 0; j < saved.size(); ++j) {
+                auto* vector = dynamic_cast<nvMatrix*>(formulaCoefficients_[j].vector);
+                if (vector) vector->Data()[formulaCoefficients_[j].element] = saved[j];
+            }
+            return !ErrorPending();
+        }
     } else if (!PrepareData(data, rows)) {
         return false;
     }
@@ -1029,7 +1075,8 @@ void EqHandler::FinishResults(const LinearFit& fit, const std::vector<int>& rows
     eq.estimates->estimationTime = std::time(nullptr);
     eq.estimated = 1;
     // A linear estimation takes no derivatives: its derivative option goes.
-    for (std::string& item : eq.options.items)
+    if (!nonlinear_)
+        for (std::string& item : eq.options.items)
         if (item.compare(0, 5, "DERIV") == 0 && (item.size() == 5 || item[5] == '=')) item.clear();
     SanitizeOptions(eq.options);
 }

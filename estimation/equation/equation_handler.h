@@ -32,6 +32,14 @@ bool LeastSquaresByMoments(series_list& list, double* storage, int storageLength
 // The text of the current page's sample; empty without a page.
 std::string CurrentPageSampleText();
 
+// The rows of a formula that is nonlinear in its coefficients, with the
+// dependent values and the instruments (n x m, empty for least squares).
+struct NonlinearFitData {
+    std::vector<int> rows;
+    std::vector<double> dependent;
+    RealMatrix instruments;
+};
+
 class EqHandler {
 public:
     // Parses the specification and builds the representation texts (errors
@@ -69,6 +77,9 @@ private:
     void BuildListRepresentation();
     bool PrepareData(LinearFitData& data, std::vector<int>& rows);
     void FinishResults(const LinearFit& fit, const std::vector<int>& rows);
+    // Nonlinear least squares and two-stage least squares by the iterative
+    // optimiser (nonlinear_estimation.cpp); errors pending on failure.
+    void EstimateNonlinear(const NonlinearFitData& data);
     void RewriteRepresentations();
     // The notes of a stepwise estimation over the rows of its final fit.
     void RunStepwiseSearch(const std::vector<int>& rows);
@@ -97,4 +108,5 @@ private:
     // A formula specification with a bracket of ARMA terms.
     bool formulaArma_ = false;
     std::vector<std::string> stepwiseNotes_;
+    std::unique_ptr<NonlinearFitData> nonlinear_;
 };

@@ -337,7 +337,7 @@ TEST_F(FormulaSpecificationTest, FormulasThatCannotBeEstimatedYet) {
         const char* spec;
         int code;
     } cases[] = {
-        {1, "Y = C(1)*X^C(2)", kErrorNotSupported},
+        {6, "Y = C(1)*X^C(2)", kErrorNotSupported},
         {6, "Y = C(1) + C(2)*X", kErrorNotSupported},
         {11, "Y = C(1) + C(2)*X", kErrorNoExplicitEquation},
         {1, "Y = 1 + X", kErrorNoCoefficients},

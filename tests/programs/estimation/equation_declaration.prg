@@ -3,7 +3,7 @@
 ' on: a name that holds another type, a word that is no estimation method,
 ' a method without a specification, a dependent variable without
 ' regressors, and regressors that are not defined (an "@" that starts a
-' word is no instrument separator), and a formula that is not linear in its
-' coefficients, which waits for nonlinear least squares, and a list member
-' that refers to coefficients.
+' word is no instrument separator), a formula that is not linear in its
+' coefficients started from a missing coefficient, and a list member that
+' refers to coefficients.
 run(9) equation_declaration_body.txt

@@ -1,0 +1,71 @@
+// The option records between an equation's option items and the
+// structured values that the handler, the estimators and the estimation
+// dialog use: the general estimation options with the iteration settings,
+// and the random generator and seed choice.
+#pragma once
+
+#include <string>
+
+#include "estimation/equation/iterative_optimizer.h"
+#include "estimation/equation/method_codes.h"
+
+// The user's defaults from the settings store: iteration limit, tolerance,
+// and the derivative bits (bit 0 fast rather than accurate, bit 1 numeric
+// only, bit 2 display settings).
+struct EstimationDefaults {
+    int maxIterations = 500;
+    double tolerance = 0.0001;
+    int derivativeBits = 0;
+};
+EstimationDefaults UserEstimationDefaults();
+
+class EqOptionsTran {
+public:
+    explicit EqOptionsTran(EstimationDefaults defaults = UserEstimationDefaults()) : defaults_(defaults) { Reset(); }
+    void Reset();
+    // The user defaults, then "B", "C=" (clamped to [1e-24, 0.2]), "M=",
+    // "DERIV=" and "SHOWOPTS"; null items give the defaults alone. Nothing
+    // changes while an error is pending.
+    void ParseIterationOptions(const EquationOptions* options);
+    // The iteration options, then "S", "H", "N", "G", "R", "Z", "BACKCAST="
+    // and "W=" / "WEIGHT=". coarseMethod decides which letters apply.
+    void ParseOptions(const EquationOptions& options, int coarseMethod);
+    // Writes the items from index first on; returns the next free index.
+    int FormatIterationOptions(EquationOptions& options, int first) const;
+    int FormatOptions(EquationOptions& options, int first, int coarseMethod) const;
+    // The settings of one run, from the texts.
+    IterationSettings Iterations() const { return iterations_; }
+
+    bool robust = false, weighted = false;
+    std::string weightSeries;
+    std::string maxIterationsText, convergenceText;
+    bool marquardt = true, bhhh = false, newtonRaphson = false, glm = false, white = true, neweyWest = false;
+    bool backcast = true, numericOnly = false, accurate = true, fast = false, display = false;
+    int startingValues = 0;  // 0-5
+    int presampleVariance = 3;  // 0-9
+
+private:
+    EstimationDefaults defaults_;
+    IterationSettings iterations_;
+};
+
+// A random generator and seed choice inside other records.
+class RngSeedOptions {
+public:
+    static constexpr int kNoSeed = -999;
+    void Init(int defaultGenerator = 4);
+    void ParseOptions(const EquationOptions& options, const std::string& prefix);
+    // The seed's absolute value; kNoSeed when the text is empty, and -1
+    // when the text is no integer in the 32-bit range (refused by the
+    // validator).
+    long long GetSeed() const;
+    // Draws a seed (0 to 2147483647) when none is given.
+    void EnsureSeed(long long (*draw)());
+    // Error 713 "Illegal specification" for a command (false), or the
+    // status message for a dialog.
+    bool ValidateSeed(bool command) const;
+    int FormatOptions(EquationOptions& options, const std::string& prefix, int first) const;
+
+    int generator = 4;
+    std::string seedText;
+};

@@ -1,0 +1,130 @@
+// The estimation option records: parsing of option items into the record,
+// the iteration settings they give, and the items written back.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "core/text/current_error.h"
+#include "estimation/equation/option_records.h"
+
+namespace {
+
+EquationOptions Items(std::initializer_list<const char*> items) {
+    EquationOptions options;
+    int i = 0;
+    for (const char* item : items) options.items[i++] = item;
+    return options;
+}
+
+constexpr EstimationDefaults kDefaults{500, 0.0001, 0};
+
+struct ParseCase {
+    std::initializer_list<const char*> items;
+    int method;
+    double tolerance;
+    int maxIterations;
+    int startingValues;
+    int presample;
+    const char* formatted;  // FormatOptions then FormatIterationOptions, joined by ","
+};
+
+std::string Formatted(const EqOptionsTran& record, int method) {
+    EquationOptions out;
+    int next = record.FormatOptions(out, 0, method);
+    record.FormatIterationOptions(out, next);
+    std::string text;
+    for (const std::string& item : out.items)
+        if (!item.empty()) text += (text.empty() ? "" : ",") + item;
+    return text;
+}
+
+TEST(EqOptionsTranTest, ParseAndFormat) {
+    const ParseCase cases[] = {
+        // Nothing given: only the derivative item is written.
+        {{}, kMethodLS, 0.0001, 500, 0, 3, "DERIV=AA"},
+        // The tolerance is clamped into [1e-24, 0.2]; a text that is no
+        // number keeps the default.
+        {{"C=1e-30"}, kMethodLS, 1e-24, 500, 0, 3, "C=1e-24,DERIV=AA"},
+        {{"C=0.5"}, kMethodLS, 0.2, 500, 0, 3, "C=0.2,DERIV=AA"},
+        {{"C=ABC"}, kMethodLS, 0.0001, 500, 0, 3, "DERIV=AA"},
+        // The long keys of the iteration limit; a non-positive one is ignored.
+        {{"MAXITER=50"}, kMethodLS, 0.0001, 50, 0, 3, "M=50,DERIV=AA"},
+        {{"M=50"}, kMethodLS, 0.0001, 50, 0, 3, "M=50,DERIV=AA"},
+        {{"m=0"}, kMethodLS, 0.0001, 500, 0, 3, "DERIV=AA"},
+        // Starting values: 0.65 is ".5 x", 2 counts as 1, "S" alone is the
+        // user's own.
+        {{"S=0.65"}, kMethodLS, 0.0001, 500, 2, 3, "S=0.5,DERIV=AA"},
+        {{"S=2"}, kMethodLS, 0.0001, 500, 0, 3, "DERIV=AA"},
+        {{"S"}, kMethodLS, 0.0001, 500, 5, 3, "S,DERIV=AA"},
+        // The presample variance of ARCH and its item written back.
+        {{"BACKCAST=0.7"}, kMethodArch, 0.0001, 500, 0, 3, "BACKCAST=0.7,DERIV=AA"},
+        {{"backcast=1"}, kMethodArch, 0.0001, 500, 0, 0, "BACKCAST=1,DERIV=AA"},
+        // Covariance letters, the derivative choice and weights.
+        {{"H", "DERIV=FN", "W=wt"}, kMethodLS, 0.0001, 500, 0, 3, "H,W=WT,DERIV=FN"},
+        {{"H", "N"}, kMethodLS, 0.0001, 500, 0, 3, "N,DERIV=AA"},
+        {{"Z", "SHOWOPTS"}, kMethodLS, 0.0001, 500, 0, 3, "Z,DERIV=AA,+SHOWOPTS"},
+    };
+    for (const ParseCase& c : cases) {
+        EqOptionsTran record(kDefaults);
+        record.ParseOptions(Items(c.items), c.method);
+        const std::string label = c.items.size() ? *c.items.begin() : "(none)";
+        EXPECT_DOUBLE_EQ(record.Iterations().tolerance, c.tolerance) << label;
+        EXPECT_EQ(record.Iterations().maxIterations, c.maxIterations) << label;
+        EXPECT_EQ(record.startingValues, c.startingValues) << label;
+        EXPECT_EQ(record.presampleVariance, c.presample) << label;
+        EXPECT_EQ(Formatted(record, c.method), c.formatted) << label;
+    }
+}
+
+TEST(EqOptionsTranTest, PendingErrorLeavesTheRecord) {
+    EqOptionsTran record(kDefaults);
+    SetError(kErrorInternal);
+    record.ParseOptions(Items({"M=7"}), kMethodLS);
+    ClearError();
+    EXPECT_EQ(record.Iterations().maxIterations, 500);
+}
+
+struct SeedCase {
+    const char* text;
+    long long seed;
+    bool valid;
+};
+
+TEST(RngSeedOptionsTest, Seeds) {
+    const SeedCase cases[] = {
+        {"12345", 12345, true},
+        {"-5", 5, true},
+        {"", RngSeedOptions::kNoSeed, true},
+        // Beyond the 32-bit range: refused, never wrapped.
+        {"99999999999", -1, false},
+        {"12x", -1, false},
+    };
+    for (const SeedCase& c : cases) {
+        RngSeedOptions options;
+        options.Init();
+        options.ParseOptions(Items({("BTSEED=" + std::string(c.text)).c_str()}), "BT");
+        if (*c.text == '\0') options.seedText.clear();
+        EXPECT_EQ(options.GetSeed(), c.seed) << c.text;
+        EXPECT_EQ(options.ValidateSeed(true), c.valid) << c.text;
+        if (!c.valid) {
+            EXPECT_EQ(ErrorCode(), kErrorIllegalSpecification);
+            EXPECT_STREQ(CurrentError().detail.c_str(), "for the random number seed.");
+        }
+        ClearError();
+    }
+}
+
+TEST(RngSeedOptionsTest, EnsureSeedAndFormat) {
+    RngSeedOptions options;
+    options.Init(4);
+    options.EnsureSeed([]() -> long long { return 2147483647LL; });
+    EXPECT_EQ(options.seedText, "2147483647");
+    options.ParseOptions(Items({"btrng=KN"}), "bt");
+    EquationOptions out;
+    EXPECT_EQ(options.FormatOptions(out, "bt", 0), 2);
+    EXPECT_EQ(out.items[0], "BTSEED=2147483647");
+    EXPECT_EQ(out.items[1], "BTRNG=KN");
+}
+
+}  // namespace
