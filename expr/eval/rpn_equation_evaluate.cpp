@@ -131,19 +131,20 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
         SlidingPassScope pass;
         evaluateOneByOne(first, last);
     } else {
+        // A sample without gaps takes the block's results straight into the
+        // target (a block that fails writes nothing); one with gaps takes them
+        // through a buffer, observation by included observation.
+        const bool whole = !sample || (!mask && sample->GapCount() == 0);
         double buffer[kBlockObservations];
         for (int from = first; from <= last; from += kBlockObservations) {
             int count = std::min(kBlockObservations, last - from + 1);
-            if (!RPNEvaluateBlock(this, from, count, buffer)) {
+            if (!RPNEvaluateBlock(this, from, count, whole ? out + from + lagT : buffer)) {
                 evaluateOneByOne(from, from + count - 1);
                 continue;
             }
-            if (!sample || (!mask && sample->GapCount() == 0)) {
-                std::copy(buffer, buffer + count, out + from + lagT);
-            } else {
+            if (!whole)
                 for (int i = 0; i < count; ++i)
                     if (included(from + i)) out[from + i + lagT] = buffer[i];
-            }
         }
     }
     kept.Raise();
