@@ -78,8 +78,13 @@ bool RunBlock(RPNequation* eq, int first, int n, double* out) {
     };
     // The block's values of a series: the data themselves when every lane
     // lies in the page, else a copy into scratch with NA outside it.
+    // Whether out lies in data the formula reads (the target read on the
+    // right): a failing block must then leave it as it was.
+    bool outIsRead = false;
+    auto noteRead = [&](const SeriesSlot& s) { outIsRead |= out >= s.data && out < s.data + s.length; };
     auto seriesLanes = [&](int32_t slotIndex, double* scratch) -> const double* {
         const SeriesSlot& s = slots[slotIndex];
+        noteRead(s);
         const int shift = first + s.lag;
         if (!Checked || (shift >= 0 && shift + n <= limit)) return s.data + shift;
         for (int i = 0; i < n; ++i) {
@@ -378,22 +383,26 @@ bool RunBlock(RPNequation* eq, int first, int n, double* out) {
             // A reference for the moving window that takes it: its slot in
             // the first lane.
             double* d = cell(++sp);
+            noteRead(slots[*pc]);
             d[0] = *pc++;
             values[sp] = d;
             break;
         }
         case OP_END: {
             const double* r = lanes(sp);
-            // An infinite result would raise error 60. The result is written
-            // only when no lane fails, so that out may be the target itself
-            // even when the formula reads it.
-            for (int i = 0; i < n; ++i) failed |= std::isinf(r[i]);
-            if (failed) return false;
+            // An infinite result would raise error 60. When the formula reads
+            // out, the result is written only once no lane has failed, so that
+            // the observations run again one by one read the data unchanged.
+            if (outIsRead) {
+                for (int i = 0; i < n; ++i) failed |= std::isinf(r[i]);
+                if (failed) return false;
+            }
             EACH_LANE {
                 double v = r[i];
+                failed |= std::isinf(v);
                 out[i] = IsMissing(v) ? NA : v;
             }
-            return true;
+            return failed == 0;
         }
         default: {
             if (!IsSlidingWindowOpcode(op)) return false;

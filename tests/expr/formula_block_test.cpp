@@ -73,6 +73,10 @@ const BlockCase kFormulas[] = {
     {"@ISNA(X/Y)", true},
     {"@EQNA(X, Y)+@NEQNA(Y, Z)", true},
     {"ABS(Y)-SQR(ABS(X))", true},
+    // The target read on the right: a failing block must not leave partial
+    // results where the observations run again read it.
+    {"X/Y+R", true},
+    {"R*LOG(X)", true},
 };
 
 // The first block holds NA; the second zeros, negatives and values whose
@@ -99,7 +103,7 @@ protected:
         x[190] = 1e308;
         x[270] = NA;
         z[290] = NA;
-        page.AddSeries("X", x);
+        xSeries = page.AddSeries("X", x);
         page.AddSeries("Y", y);
         page.AddSeries("Z", z);
         r = page.AddSeries("R", {});
@@ -110,6 +114,7 @@ protected:
     void TearDown() override { ClearError(); }
     FormulaTestPage page{kObservations};
     TestSeries* r = nullptr;
+    TestSeries* xSeries = nullptr;
 };
 
 // The per-observation values of the same code, and the error an evaluation
@@ -147,6 +152,7 @@ TEST_F(FormulaBlocks, AssignedValuesAndErrorsMatchThePlainInterpreter) {
     for (const BlockCase& c : kFormulas) {
         const char* text = c.text;
         SCOPED_TRACE(text);
+        for (int obs = 0; obs < kObservations; ++obs) r->Data()[obs] = 1 + obs % 5;
         PlainRun plain = EvaluatePlain(text);
         RPNequation eq;
         eq.Assign((std::string("R = ") + text).c_str(), nullptr);
@@ -158,8 +164,8 @@ TEST_F(FormulaBlocks, AssignedValuesAndErrorsMatchThePlainInterpreter) {
 }
 
 // The block form itself: a block that runs gives the plain bits at every
-// observation, none of which raises an error, and writes nothing when it
-// fails. The last block of the page runs for every formula of the table.
+// observation, none of which raises an error. The last block of the page
+// runs for every formula of the table.
 TEST_F(FormulaBlocks, ABlockRunsOnlyWhereNoObservationFails) {
     for (const BlockCase& c : kFormulas) {
         const char* text = c.text;
@@ -194,15 +200,28 @@ TEST_F(FormulaBlocks, ABlockRunsOnlyWhereNoObservationFails) {
                 EXPECT_TRUE(ran) << "last block";
             }
             for (int i = 0; i < count; ++i) {
-                if (ran) {
-                    EXPECT_FALSE(fails[first + i]) << "obs " << first + i;
-                    ASSERT_EQ(DoubleBits(out[i]), DoubleBits(plain.values[first + i])) << "obs " << first + i;
-                } else {
-                    ASSERT_EQ(out[i], 7.0) << "obs " << first + i;
-                }
+                if (!ran) continue;
+                EXPECT_FALSE(fails[first + i]) << "obs " << first + i;
+                ASSERT_EQ(DoubleBits(out[i]), DoubleBits(plain.values[first + i])) << "obs " << first + i;
             }
         }
     }
+}
+
+// A block may write its results over data the formula reads at the same
+// observations; one that fails (a zero divisor at observation 150) must leave
+// them as they were for the observations run again one by one.
+TEST_F(FormulaBlocks, AFailingBlockLeavesTheDataItReads) {
+    RPNequation eq;
+    eq.Compile("X/Y+1", 0, 1);
+    ASSERT_EQ(ErrorCode(), 0);
+    ASSERT_TRUE(eq.PrepareEvaluation(true));
+    SelectPageMode(eq);
+    double* block = xSeries->Data() + kBlockObservations;
+    const std::vector<double> before(block, block + kBlockObservations);
+    EXPECT_FALSE(RPNEvaluateBlock(&eq, kBlockObservations, kBlockObservations, block));
+    for (int i = 0; i < kBlockObservations; ++i)
+        ASSERT_EQ(DoubleBits(block[i]), DoubleBits(before[i])) << "obs " << kBlockObservations + i;
 }
 
 }  // namespace
