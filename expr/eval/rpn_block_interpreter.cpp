@@ -20,20 +20,44 @@ namespace {
 
 inline double Truth(bool value) { return value ? 1.0 : 0.0; }
 
-// The block cells of the process-wide block stack (formula evaluation never
-// nests, as for the cell stack).
-std::vector<double>& BlockStorage() {
-    static std::vector<double> storage;
-    return storage;
+// Every loop over the lanes of a block writes lane i from lane i of its
+// operands only; a result cell may be one of its operands, never shifted
+// against it, so no lane depends on another and the loop may run as a
+// vector loop whatever the pointers look like.
+#define EACH_LANE _Pragma("GCC ivdep") for (int i = 0; i < n; ++i)
+
+// The process-wide block stack (formula evaluation never nests, as for the
+// cell stack): per stack entry a cell of lanes, where the entry's values
+// live, and the pointer that the instructions read.
+struct BlockStack {
+    std::vector<double> cells;
+    std::vector<const double*> values;
+    std::vector<double> constants;
+};
+BlockStack& BlockStorage() {
+    static BlockStack stack;
+    return stack;
 }
 
+// A stack entry is one of three things: a pointer to its own cell; a
+// pointer straight into a series' data, for a load that needs no range test
+// (the next instruction reads the series where it lies, with no copy); or a
+// null pointer with the entry's constant, which stays a number until an
+// instruction that has no form for a constant operand spreads it over the
+// cell. Every result is written to the cell of the entry it replaces.
 template <bool Checked>
 bool RunBlock(RPNequation* eq, int first, int n, double* out) {
     constexpr int B = kBlockObservations;
-    std::vector<double>& storage = BlockStorage();
-    const size_t needed = static_cast<size_t>(eq->stackDepth + 1) * B;
-    if (storage.size() < needed) storage.resize(needed);
-    double* base = storage.data();
+    BlockStack& stack = BlockStorage();
+    const size_t entries = static_cast<size_t>(eq->stackDepth + 1);
+    if (stack.cells.size() < entries * B) stack.cells.resize(entries * B);
+    if (stack.values.size() < entries) {
+        stack.values.resize(entries);
+        stack.constants.resize(entries);
+    }
+    double* base = stack.cells.data();
+    const double** values = stack.values.data();
+    double* constants = stack.constants.data();
     const int32_t* pc = eq->code.data() + kCodeHeaderWords;
     const SeriesSlot* slots = eq->series.data();
     const int limit = eq->observationLimit;
@@ -42,25 +66,45 @@ bool RunBlock(RPNequation* eq, int first, int n, double* out) {
     // so that the loops stay vector loops.
     int failed = 0;
     auto cell = [&](int k) { return base + static_cast<size_t>(k) * B; };
-    auto load = [&](int32_t slotIndex, double* to) {
-        const SeriesSlot& s = slots[slotIndex];
-        const int shift = first + s.lag;
-        if (!Checked || (shift >= 0 && shift + n <= limit)) {
-            const double* from = s.data + shift;
-            for (int i = 0; i < n; ++i) to[i] = from[i];
-        } else {
-            for (int i = 0; i < n; ++i) {
-                int t = shift + i;
-                to[i] = t >= 0 && t < limit ? s.data[t] : NA;
-            }
+    // The values of entry k as lanes, a constant spread over its cell first.
+    auto lanes = [&](int k) -> const double* {
+        if (!values[k]) {
+            double* c = cell(k);
+            const double v = constants[k];
+            for (int i = 0; i < n; ++i) c[i] = v;
+            values[k] = c;
         }
+        return values[k];
     };
-    // A lane whose LOG argument is no positive number would raise error 64.
-    auto logInPlace = [&](double* v) {
+    // The block's values of a series: the data themselves when every lane
+    // lies in the page, else a copy into scratch with NA outside it.
+    // Whether out lies in data the formula reads (the target read on the
+    // right): a failing block must then leave it as it was.
+    bool outIsRead = false;
+    auto noteRead = [&](const SeriesSlot& s) { outIsRead |= out >= s.data && out < s.data + s.length; };
+    auto seriesLanes = [&](int32_t slotIndex, double* scratch) -> const double* {
+        const SeriesSlot& s = slots[slotIndex];
+        noteRead(s);
+        const int shift = first + s.lag;
+        if (!Checked || (shift >= 0 && shift + n <= limit)) return s.data + shift;
         for (int i = 0; i < n; ++i) {
+            int t = shift + i;
+            scratch[i] = t >= 0 && t < limit ? s.data[t] : NA;
+        }
+        return scratch;
+    };
+    auto pushConstant = [&](double value) {
+        ++sp;
+        values[sp] = nullptr;
+        constants[sp] = value;
+    };
+    auto isConstant = [&](int k) { return values[k] == nullptr; };
+    // A lane whose LOG argument is no positive number would raise error 64.
+    auto logInto = [&](const double* v, double* d) {
+        EACH_LANE {
             double x = v[i];
-            if (IsMissing(x)) v[i] = NA;
-            else if (x > 0) v[i] = std::log(x);
+            if (IsMissing(x)) d[i] = NA;
+            else if (x > 0) d[i] = std::log(x);
             else failed = 1;
         }
     };
@@ -69,32 +113,44 @@ bool RunBlock(RPNequation* eq, int first, int n, double* out) {
         int32_t op = *pc++;
         switch (op) {
         case OP_PUSH_SERIES:
-            load(*pc++, cell(++sp));
+            ++sp;
+            values[sp] = seriesLanes(*pc++, cell(sp));
             break;
         case OP_PUSH_LOG_SERIES: {
-            double* t = cell(++sp);
-            load(*pc++, t);
-            logInPlace(t);
+            double* d = cell(++sp);
+            logInto(seriesLanes(*pc++, d), d);
+            values[sp] = d;
             break;
         }
         case OP_MULADD_SERIES: {
-            load(*pc++, series);
-            double* b = cell(sp--);
-            double* a = cell(sp);
-            for (int i = 0; i < n; ++i) a[i] += b[i] * series[i];
+            const double* s = seriesLanes(*pc++, series);
+            const double* b = lanes(sp--);
+            const double* a = lanes(sp);
+            double* d = cell(sp);
+            EACH_LANE d[i] = a[i] + b[i] * s[i];
+            values[sp] = d;
             break;
         }
         case OP_ADD_SERIES: case OP_MUL_SERIES: case OP_DIV_SERIES: {
-            load(*pc++, series);
-            double* a = cell(sp);
-            if (op == OP_ADD_SERIES) for (int i = 0; i < n; ++i) a[i] += series[i];
-            else if (op == OP_MUL_SERIES) for (int i = 0; i < n; ++i) a[i] *= series[i];
-            else
-                for (int i = 0; i < n; ++i) {
-                    double b = series[i];
-                    failed |= b == 0;
-                    a[i] = IsMissing(b) ? NA : a[i] / b;
-                }
+            const double* s = seriesLanes(*pc++, series);
+            double* d = cell(sp);
+            if (isConstant(sp) && op != OP_DIV_SERIES) {
+                // A constant times or plus a series, without spreading it.
+                const double k = constants[sp];
+                if (op == OP_ADD_SERIES) EACH_LANE d[i] = k + s[i];
+                else EACH_LANE d[i] = k * s[i];
+            } else {
+                const double* a = lanes(sp);
+                if (op == OP_ADD_SERIES) EACH_LANE d[i] = a[i] + s[i];
+                else if (op == OP_MUL_SERIES) EACH_LANE d[i] = a[i] * s[i];
+                else
+                    EACH_LANE {
+                        double b = s[i];
+                        failed |= b == 0;
+                        d[i] = IsMissing(b) ? NA : a[i] / b;
+                    }
+            }
+            values[sp] = d;
             break;
         }
         case OP_PUSH_COEF: case OP_PUSH_SCALAR: case OP_PUSH_CONST: {
@@ -107,133 +163,158 @@ bool RunBlock(RPNequation* eq, int first, int n, double* out) {
                 ++pc;
             }
             if (op == OP_PUSH_CONST && *pc == OP_POW && value == 2.0) {
-                // x^2 with a literal 2 is one product in place, without a
-                // block of twos (NA stays NA: a product of NaNs is NaN).
+                // x^2 with a literal 2 is one product, without a block of
+                // twos (NA stays NA: a product of NaNs is NaN).
                 ++pc;
-                double* a = cell(sp);
-                for (int i = 0; i < n; ++i) a[i] *= a[i];
+                const double* a = lanes(sp);
+                double* d = cell(sp);
+                EACH_LANE d[i] = a[i] * a[i];
+                values[sp] = d;
                 break;
             }
-            double* t = cell(++sp);
-            for (int i = 0; i < n; ++i) t[i] = value;
+            pushConstant(value);
             break;
         }
         case OP_MUL_CONST: {
             double k = ReadInlineDouble(pc);
             pc += 2;
-            double* a = cell(sp);
-            for (int i = 0; i < n; ++i) a[i] *= k;
+            const double* a = lanes(sp);
+            double* d = cell(sp);
+            EACH_LANE d[i] = a[i] * k;
+            values[sp] = d;
             break;
         }
         case OP_ADD_COEF_TIMES_SERIES: case OP_ADD_SCALAR_TIMES_SERIES: {
             double c = op == OP_ADD_COEF_TIMES_SERIES ? *eq->coefficientPointers[pc[0]] : eq->scalarValues[pc[0]];
-            load(pc[1], series);
+            const double* s = seriesLanes(pc[1], series);
             pc += 2;
-            double* a = cell(sp);
-            for (int i = 0; i < n; ++i) a[i] += c * series[i];
+            const double* a = lanes(sp);
+            double* d = cell(sp);
+            EACH_LANE d[i] = a[i] + c * s[i];
+            values[sp] = d;
             break;
         }
-        case OP_NEG: {
-            double* a = cell(sp);
-            for (int i = 0; i < n; ++i) a[i] = -a[i];
+        case OP_NEG: case OP_ABS: {
+            const double* a = lanes(sp);
+            double* d = cell(sp);
+            if (op == OP_NEG) EACH_LANE d[i] = -a[i];
+            else EACH_LANE d[i] = std::fabs(a[i]);
+            values[sp] = d;
             break;
         }
-        case OP_LOG:
-            logInPlace(cell(sp));
+        case OP_LOG: {
+            double* d = cell(sp);
+            logInto(lanes(sp), d);
+            values[sp] = d;
             break;
+        }
         case OP_SQR: {
-            double* a = cell(sp);
-            for (int i = 0; i < n; ++i) {
+            const double* a = lanes(sp);
+            double* d = cell(sp);
+            EACH_LANE {
                 double x = a[i];
-                if (IsMissing(x)) a[i] = NA;
-                else if (x >= 0) a[i] = std::sqrt(x);
+                if (IsMissing(x)) d[i] = NA;
+                else if (x >= 0) d[i] = std::sqrt(x);
                 else failed = 1;
             }
-            break;
-        }
-        case OP_ABS: {
-            double* a = cell(sp);
-            for (int i = 0; i < n; ++i) a[i] = std::fabs(a[i]);
+            values[sp] = d;
             break;
         }
         case OP_EXP: {
-            double* a = cell(sp);
-            for (int i = 0; i < n; ++i) {
+            const double* a = lanes(sp);
+            double* d = cell(sp);
+            EACH_LANE {
                 double x = a[i];
                 if (IsMissing(x)) {
-                    a[i] = NA;
+                    d[i] = NA;
                     continue;
                 }
                 double r = std::exp(x);
                 failed |= std::isinf(r);
-                a[i] = r;
+                d[i] = r;
             }
+            values[sp] = d;
             break;
         }
         case OP_ADD: case OP_SUB: case OP_RSUB: case OP_MUL: {
-            double* b = cell(sp--);
-            double* a = cell(sp);
-            if (op == OP_ADD) for (int i = 0; i < n; ++i) a[i] += b[i];
-            else if (op == OP_SUB) for (int i = 0; i < n; ++i) a[i] -= b[i];
-            else if (op == OP_RSUB) for (int i = 0; i < n; ++i) a[i] = b[i] - a[i];
-            else for (int i = 0; i < n; ++i) a[i] *= b[i];
+            const double* b = lanes(sp--);
+            const double* a = lanes(sp);
+            double* d = cell(sp);
+            if (op == OP_ADD) EACH_LANE d[i] = a[i] + b[i];
+            else if (op == OP_SUB) EACH_LANE d[i] = a[i] - b[i];
+            else if (op == OP_RSUB) EACH_LANE d[i] = b[i] - a[i];
+            else EACH_LANE d[i] = a[i] * b[i];
+            values[sp] = d;
             break;
         }
         case OP_DIV: case OP_RDIV: {
-            double* b = cell(sp--);
-            double* a = cell(sp);
+            const double* b = lanes(sp--);
+            const double* a = lanes(sp);
+            double* d = cell(sp);
             if (op == OP_DIV) {
                 // An NA divisor gives a NaN quotient, which counts as NA as
                 // every value with all exponent bits set does.
-                for (int i = 0; i < n; ++i) {
+                EACH_LANE {
                     double den = b[i];
                     failed |= den == 0;
-                    a[i] /= den;
+                    d[i] = a[i] / den;
                 }
             } else {
-                for (int i = 0; i < n; ++i) {
+                EACH_LANE {
                     double den = a[i];
                     failed |= den == 0;
-                    a[i] = IsMissing(den) ? NA : b[i] / den;
+                    d[i] = IsMissing(den) ? NA : b[i] / den;
                 }
             }
+            values[sp] = d;
             break;
         }
         case OP_POW: {
-            double* b = cell(sp--);
-            double* a = cell(sp);
+            const double* b = lanes(sp--);
+            const double* a = lanes(sp);
+            double* d = cell(sp);
+            values[sp] = d;
             int squares = 1;
             for (int i = 0; i < n; ++i) squares &= b[i] == 2.0;
             if (squares) {
                 // x^2 is one product (NA stays NA: a product of NaNs is NaN).
-                for (int i = 0; i < n; ++i) a[i] *= a[i];
+                EACH_LANE d[i] = a[i] * a[i];
                 break;
             }
             for (int i = 0; i < n; ++i) {
                 double x = a[i], y = b[i];
                 if (IsMissing(x) || IsMissing(y)) {
-                    a[i] = NA;
+                    d[i] = NA;
                 } else if (y == 2.0) {
-                    a[i] = x * x;
+                    d[i] = x * x;
                 } else {
                     double r = std::pow(x, y);
                     failed |= !(std::isfinite(r) && (x > 0 || y == std::floor(y)));
-                    a[i] = r;
+                    d[i] = r;
                 }
             }
             break;
         }
         case OP_MULADD: {
-            double* c = cell(sp--);
-            double* b = cell(sp--);
-            double* a = cell(sp);
-            for (int i = 0; i < n; ++i) a[i] += b[i] * c[i];
+            const double* c = lanes(sp--);
+            const double* b = lanes(sp--);
+            double* d = cell(sp);
+            if (isConstant(sp)) {
+                // k + b*c, the step of a polynomial in nested form.
+                const double k = constants[sp];
+                EACH_LANE d[i] = k + b[i] * c[i];
+            } else {
+                const double* a = lanes(sp);
+                EACH_LANE d[i] = a[i] + b[i] * c[i];
+            }
+            values[sp] = d;
             break;
         }
         case OP_EQ: case OP_NE: case OP_GT: case OP_LT: case OP_GE: case OP_LE: {
-            double* b = cell(sp--);
-            double* a = cell(sp);
-            for (int i = 0; i < n; ++i) {
+            const double* b = lanes(sp--);
+            const double* a = lanes(sp);
+            double* d = cell(sp);
+            EACH_LANE {
                 double x = a[i], y = b[i];
                 bool missing = IsMissing(x) || IsMissing(y);
                 bool truth = op == OP_EQ ? x == y
@@ -242,66 +323,82 @@ bool RunBlock(RPNequation* eq, int first, int n, double* out) {
                              : op == OP_LT ? x < y
                              : op == OP_GE ? x >= y
                                            : x <= y;
-                a[i] = missing ? NA : Truth(truth);
+                d[i] = missing ? NA : Truth(truth);
             }
+            values[sp] = d;
             break;
         }
         case OP_EQNA: case OP_NEQNA: {
-            double* b = cell(sp--);
-            double* a = cell(sp);
-            for (int i = 0; i < n; ++i) {
+            const double* b = lanes(sp--);
+            const double* a = lanes(sp);
+            double* d = cell(sp);
+            EACH_LANE {
                 bool na = IsMissing(a[i]), nb = IsMissing(b[i]);
                 bool equal = (na && nb) || (!na && !nb && a[i] == b[i]);
-                a[i] = Truth(op == OP_EQNA ? equal : !equal);
+                d[i] = Truth(op == OP_EQNA ? equal : !equal);
             }
+            values[sp] = d;
             break;
         }
         case OP_AND: case OP_OR: {
-            double* b = cell(sp--);
-            double* a = cell(sp);
+            const double* b = lanes(sp--);
+            const double* a = lanes(sp);
+            double* d = cell(sp);
             const bool isAnd = op == OP_AND;
-            for (int i = 0; i < n; ++i) {
+            EACH_LANE {
                 double x = a[i], y = b[i];
                 bool mx = IsMissing(x), my = IsMissing(y);
                 bool decides = isAnd ? ((!mx && x == 0) || (!my && y == 0)) : ((!mx && x != 0) || (!my && y != 0));
-                a[i] = decides ? Truth(!isAnd) : ((mx || my) ? NA : Truth(isAnd));
+                d[i] = decides ? Truth(!isAnd) : ((mx || my) ? NA : Truth(isAnd));
             }
+            values[sp] = d;
             break;
         }
-        case OP_NOT: {
-            double* a = cell(sp);
-            for (int i = 0; i < n; ++i) a[i] = IsMissing(a[i]) ? NA : Truth(a[i] == 0);
-            break;
-        }
-        case OP_ISNA: {
-            double* a = cell(sp);
-            for (int i = 0; i < n; ++i) a[i] = Truth(IsMissing(a[i]));
+        case OP_NOT: case OP_ISNA: {
+            const double* a = lanes(sp);
+            double* d = cell(sp);
+            if (op == OP_NOT) EACH_LANE d[i] = IsMissing(a[i]) ? NA : Truth(a[i] == 0);
+            else EACH_LANE d[i] = Truth(IsMissing(a[i]));
+            values[sp] = d;
             break;
         }
         case OP_NAN: {
-            double* b = cell(sp--);
-            double* a = cell(sp);
-            for (int i = 0; i < n; ++i) a[i] = IsMissing(a[i]) ? b[i] : a[i];
+            const double* b = lanes(sp--);
+            const double* a = lanes(sp);
+            double* d = cell(sp);
+            EACH_LANE d[i] = IsMissing(a[i]) ? b[i] : a[i];
+            values[sp] = d;
             break;
         }
         case OP_RECODE: {
-            double* b = cell(sp--);
-            double* a = cell(sp--);
-            double* c = cell(sp);
-            for (int i = 0; i < n; ++i) c[i] = IsMissing(c[i]) ? NA : (c[i] != 0 ? a[i] : b[i]);
+            const double* b = lanes(sp--);
+            const double* a = lanes(sp--);
+            const double* c = lanes(sp);
+            double* d = cell(sp);
+            EACH_LANE d[i] = IsMissing(c[i]) ? NA : (c[i] != 0 ? a[i] : b[i]);
+            values[sp] = d;
             break;
         }
         case OP_PUSH_SERIES_REF: {
             // A reference for the moving window that takes it: its slot in
             // the first lane.
-            cell(++sp)[0] = *pc++;
+            double* d = cell(++sp);
+            noteRead(slots[*pc]);
+            d[0] = *pc++;
+            values[sp] = d;
             break;
         }
         case OP_END: {
-            const double* r = cell(sp);
-            for (int i = 0; i < n; ++i) {
+            const double* r = lanes(sp);
+            // An infinite result would raise error 60. When the formula reads
+            // out, the result is written only once no lane has failed, so that
+            // the observations run again one by one read the data unchanged.
+            if (outIsRead) {
+                for (int i = 0; i < n; ++i) failed |= std::isinf(r[i]);
+                if (failed) return false;
+            }
+            EACH_LANE {
                 double v = r[i];
-                // An infinite result would raise error 60.
                 failed |= std::isinf(v);
                 out[i] = IsMissing(v) ? NA : v;
             }
@@ -309,8 +406,11 @@ bool RunBlock(RPNequation* eq, int first, int n, double* out) {
         }
         default: {
             if (!IsSlidingWindowOpcode(op)) return false;
-            const double* length = cell(sp--);
+            const double* length = lanes(sp--);
+            // The reference cell of the window, which the window overwrites
+            // with its values.
             double* a = cell(sp);
+            values[sp] = a;
             // One window length for the block, or each lane on its own.
             for (int i = 1; i < n; ++i)
                 if (!(length[i] == length[0]) && !(IsMissing(length[i]) && IsMissing(length[0]))) return false;
@@ -320,6 +420,8 @@ bool RunBlock(RPNequation* eq, int first, int n, double* out) {
         }
     }
 }
+
+#undef EACH_LANE
 
 }  // namespace
 

@@ -131,19 +131,23 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
         SlidingPassScope pass;
         evaluateOneByOne(first, last);
     } else {
+        // A sample that includes every observation of the run takes the
+        // block's results straight into the target (the observations of a
+        // block that fails are all evaluated again); one with gaps takes them
+        // through a buffer, observation by included observation. A mask is
+        // read once for the run, a byte an observation.
+        const bool whole = !sample || (mask ? first > last || std::find(mask + first, mask + last + 1, 0) == mask + last + 1
+                                            : sample->GapCount() == 0);
         double buffer[kBlockObservations];
         for (int from = first; from <= last; from += kBlockObservations) {
             int count = std::min(kBlockObservations, last - from + 1);
-            if (!RPNEvaluateBlock(this, from, count, buffer)) {
+            if (!RPNEvaluateBlock(this, from, count, whole ? out + from + lagT : buffer)) {
                 evaluateOneByOne(from, from + count - 1);
                 continue;
             }
-            if (!sample || (!mask && sample->GapCount() == 0)) {
-                std::copy(buffer, buffer + count, out + from + lagT);
-            } else {
+            if (!whole)
                 for (int i = 0; i < count; ++i)
                     if (included(from + i)) out[from + i + lagT] = buffer[i];
-            }
         }
     }
     kept.Raise();

@@ -40,4 +40,6 @@ bool IsBlockEvaluable(const RPNequation* equation);
 // respect) into out, with the values RPNEvaluate gives them. False when any
 // of them would raise an error (or the code has no block form): out is then
 // not to be used, and the caller evaluates those observations one by one.
+// Out may be the data the formula reads, at the same observations; a block
+// that fails leaves such an out as it was.
 bool RPNEvaluateBlock(RPNequation* equation, int first, int count, double* out);
