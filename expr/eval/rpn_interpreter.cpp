@@ -456,7 +456,7 @@ bool Run(RPNequation* eq, int obs, Cell& out) {
         case OP_PUSH_LOG_RATIO: {
             double a = load(pc[0]), b = load(pc[1]);
             pc += 2;
-            (++top)->number = FormulaLog(Checked ? (IsMissing(a) || IsMissing(b) ? NA : a / b) : FormulaDivide(a, b));
+            (++top)->number = FormulaLog(Checked && (IsMissing(a) || IsMissing(b)) ? NA : FormulaDivide(a, b));
             break;
         }
         case OP_NEG:
