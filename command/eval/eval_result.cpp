@@ -17,8 +17,9 @@ Scalar* ring[ScalarRing::kSize] = {};
 int ringPosition = 0;
 
 // The held scalars: levels below heldDepth belong to open holds; those
-// above it are kept for the next holds.
-std::vector<Scalar*> held;
+// above it are kept for the next holds. The list is never destroyed, like
+// the ring, so its scalars stay reachable until the process ends.
+std::vector<Scalar*>& held = *new std::vector<Scalar*>();
 size_t heldDepth = 0;
 
 bool InRing(const object* o) {
