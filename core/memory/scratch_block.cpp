@@ -9,11 +9,11 @@ struct KeptBlock {
     void* block = nullptr;
     size_t bytes = 0;
 };
+// Plain data, so that no destructor runs at exit: the kept blocks are
+// mappings of at most kKeptBytes each, which the system takes back with the
+// process; the sorts that use them run on the thread that runs commands.
 struct KeptBlocks {
     KeptBlock blocks[2];
-    ~KeptBlocks() {
-        for (KeptBlock& b : blocks) platform::FreeScratchBlock(b.block, b.bytes);
-    }
 };
 thread_local KeptBlocks kept;
 
