@@ -14,6 +14,7 @@
 #include "command/program/encrypted_program.h"
 #include "command/program/program_executor.h"
 #include "command/program_lines.h"
+#include "core/files/save_replacement.h"
 #include "core/text/current_error.h"
 #include "platform/folders.h"
 
@@ -126,23 +127,24 @@ bool Program::Save(const vstring& path) {
     if (ErrorPending()) return false;
     std::string text(Text(), Length());
     std::string bytes = encrypted_ ? EncodeEncryptedProgram(text, DrawEncryptionKey()) : text;
-    std::string temporary = std::string(path.c_str()) + ".tmpXXXXXX";
-    int fd = ::mkstemp(temporary.data());
-    bool ok = fd >= 0;
+    // The shared replacement keeps the file's permissions and links, and
+    // its temporary cannot be planted.
+    SaveReplacement replacement;
+    if (!replacement.Begin(std::string(path.c_str()))) return false;
+    int fd = replacement.Descriptor();
+    bool ok = true;
     size_t written = 0;
     while (ok && written < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
         if (n <= 0) ok = false;
         else written += static_cast<size_t>(n);
     }
-    if (ok) ok = ::fsync(fd) == 0;
-    if (fd >= 0) ok = ::close(fd) == 0 && ok;
-    if (ok) ok = ::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) {
-        if (fd >= 0) ::unlink(temporary.c_str());
+        replacement.Discard();
         SetErrorWithText(kErrorFileWrite, path, EmptyVString());
         return false;
     }
+    if (!replacement.Commit(false)) return false;
     filePath_ = path;
     return true;
 }

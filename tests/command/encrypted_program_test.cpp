@@ -3,6 +3,7 @@
 // short file loads as, and the folder a program file is known by.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -106,6 +107,24 @@ TEST_F(EncryptedFileTest, EachSaveDrawsANewKeyAndLoadsToTheSameText) {
         EXPECT_TRUE(loaded.Encrypted());
         EXPECT_EQ(text, loaded.Text());
     }
+}
+
+TEST_F(EncryptedFileTest, ASavedProgramKeepsItsModeAndItsLink) {
+    // The user made the file private and reaches it through a link: a save
+    // writes the link's target and leaves both as they were.
+    const std::string target = folder_ + "/target.prg", link = folder_ + "/link.prg";
+    WriteFile(target, "old\r\n");
+    ASSERT_EQ(0, ::chmod(target.c_str(), 0600));
+    ASSERT_EQ(0, ::symlink(target.c_str(), link.c_str()));
+    Program program;
+    program.SetText("!x = 2\r\n");
+    ASSERT_TRUE(program.Save(vstring(link.c_str())));
+    struct stat linkStat {}, targetStat {};
+    ASSERT_EQ(0, ::lstat(link.c_str(), &linkStat));
+    EXPECT_TRUE(S_ISLNK(linkStat.st_mode));
+    ASSERT_EQ(0, ::stat(target.c_str(), &targetStat));
+    EXPECT_EQ(0600u, targetStat.st_mode & 07777u);
+    EXPECT_EQ("!x = 2\r\n", ReadFile(target));
 }
 
 TEST_F(EncryptedFileTest, SavingLeavesTheUsersRandomStreamAlone) {
