@@ -13,15 +13,8 @@
 #include <string>
 
 #include "command/command_processor.h"
-#include "command/command_startup.h"
-#include "core/startup.h"
 #include "core/text/current_error.h"
-#include "core/text/error_display.h"
-#include "data/data_startup.h"
-#include "expr/expr_startup.h"
-#include "matrix/matrix_startup.h"
-#include "numerics/distributions_startup.h"
-#include "workfile/workfile_startup.h"
+#include "fuzz/fuzz_startup.h"
 
 namespace {
 
@@ -47,18 +40,7 @@ std::string ReadCommand(unsigned char choice, const std::string& path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool started = [] {
-        StartCore();
-        StartDistributions();
-        StartMatrix();
-        StartData();
-        StartWorkfile();
-        StartExpr();
-        StartCommand();
-        // Errors are not printed: the run only looks for faults.
-        ErrorDisplay quiet;
-        quiet.ShowMessageDialog = [](void*, const char*, const char*) {};
-        quiet.ShowOutOfMemoryMessage = [](void*, const char*) {};
-        RegisterErrorDisplay(quiet);
+        StartCommandLayersQuietly();
         return true;
     }();
     (void)started;

@@ -16,6 +16,7 @@
 #include "core/text/current_error.h"
 #include "core/text/error_display.h"
 #include "data/data_startup.h"
+#include "fuzz/fuzz_startup.h"
 #include "workfile/file/page_io.h"
 #include "workfile/file/predecessor_files.h"
 #include "workfile/file/work_io_file.h"
@@ -27,11 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         StartData();
         StartWorkfile();
         // Errors that loading shows on its way (a group's member list that
-        // no longer parses) are not printed: the run only looks for faults.
-        ErrorDisplay quiet;
-        quiet.ShowMessageDialog = [](void*, const char*, const char*) {};
-        quiet.ShowOutOfMemoryMessage = [](void*, const char*) {};
-        RegisterErrorDisplay(quiet);
+        // no longer parses) are not printed.
+        SilenceErrorDisplay();
         return true;
     }();
     (void)started;

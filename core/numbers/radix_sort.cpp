@@ -37,6 +37,25 @@ inline void Offsets(size_t* counts) {
     }
 }
 
+// The scatter passes over the digits that not every key shares, from and
+// to swapped after each; keyOf gives an element's key. The sorted
+// elements end in the block returned.
+template <class T, class KeyOf>
+T* ScatterByDigits(T* from, T* to, size_t count, Histograms& counts, KeyOf keyOf) {
+    for (int d = 0; d < kDigits; ++d) {
+        size_t* offsets = counts[d];
+        if (Shared(offsets, count)) continue;
+        Offsets(offsets);
+        const int shift = 8 * d;
+        for (size_t i = 0; i < count; ++i) {
+            const T held = from[i];
+            to[offsets[(keyOf(held) >> shift) & 0xFF]++] = held;
+        }
+        std::swap(from, to);
+    }
+    return from;
+}
+
 }  // namespace
 
 bool RadixSortDoubles(int n, double* values) {
@@ -56,17 +75,7 @@ bool RadixSortDoubles(int n, double* values) {
         values[i] = std::bit_cast<double>(key);
         Count(counts, key);
     }
-    for (int d = 0; d < kDigits; ++d) {
-        size_t* offsets = counts[d];
-        if (Shared(offsets, count)) continue;
-        Offsets(offsets);
-        const int shift = 8 * d;
-        for (size_t i = 0; i < count; ++i) {
-            const double held = from[i];
-            to[offsets[(std::bit_cast<uint64_t>(held) >> shift) & 0xFF]++] = held;
-        }
-        std::swap(from, to);
-    }
+    from = ScatterByDigits(from, to, count, counts, [](double held) { return std::bit_cast<uint64_t>(held); });
     for (size_t i = 0; i < count; ++i) values[i] = DoubleOfKey(std::bit_cast<uint64_t>(from[i]));
     return true;
 }
@@ -102,17 +111,7 @@ bool SortIndexByKeys(int n, int* index, Key key) {
         from[i] = {k, index[i]};
         Count(counts, k);
     }
-    for (int d = 0; d < kDigits; ++d) {
-        size_t* offsets = counts[d];
-        if (Shared(offsets, count)) continue;
-        Offsets(offsets);
-        const int shift = 8 * d;
-        for (size_t i = 0; i < count; ++i) {
-            const KeyedIndex entry = from[i];
-            to[offsets[(entry.key >> shift) & 0xFF]++] = entry;
-        }
-        std::swap(from, to);
-    }
+    from = ScatterByDigits(from, to, count, counts, [](const KeyedIndex& entry) { return entry.key; });
     for (size_t i = 0; i < count; ++i) index[i] = static_cast<int>(from[i].index);
     return true;
 }

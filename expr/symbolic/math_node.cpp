@@ -68,6 +68,24 @@ bool IsRandomToken(int32_t f) {
            (f >= OP_RTDIST && f <= OP_RGED) || (f >= OP_RFDIST && f <= OP_RPARETO) || f == OP_RUNIF;
 }
 
+// The sum or product (kind) of a with b as one more term, subtracted or
+// divided by when inverse is 1. A sum or product of that kind on the left is
+// continued, so that long ones stay flat and keep their left-to-right order;
+// one on the right stays a parenthesised part.
+MathNodePtr Continued(MathNodeKind kind, const MathNodePtr& a, const MathNodePtr& b, uint8_t inverse) {
+    auto node = Make(kind);
+    if (a->kind == kind) {
+        node->args = a->args;
+        node->inverse = a->inverse;
+    } else {
+        node->args = {a};
+        node->inverse = {0};
+    }
+    node->args.push_back(b);
+    node->inverse.push_back(inverse);
+    return Finish(node);
+}
+
 }  // namespace
 
 int PriorityOfClass(int symbolClass) {
@@ -144,19 +162,7 @@ MathNodePtr Add(const MathNodePtr& a, const MathNodePtr& b) {
     if (IsNumber(*b, 0) && a->kind != MathNodeKind::kError) return a;
     if (IsPlainNumber(*a) && IsPlainNumber(*b))
         if (MathNodePtr folded = FoldOrNull(a->value + b->value)) return folded;
-    auto node = Make(MathNodeKind::kSum);
-    // A sum on the left is continued, so that long sums stay flat and keep
-    // their left-to-right order; one on the right stays a parenthesised part.
-    if (a->kind == MathNodeKind::kSum) {
-        node->args = a->args;
-        node->inverse = a->inverse;
-    } else {
-        node->args = {a};
-        node->inverse = {0};
-    }
-    node->args.push_back(b);
-    node->inverse.push_back(0);
-    return Finish(node);
+    return Continued(MathNodeKind::kSum, a, b, 0);
 }
 
 MathNodePtr Sub(const MathNodePtr& a, const MathNodePtr& b) {
@@ -164,17 +170,7 @@ MathNodePtr Sub(const MathNodePtr& a, const MathNodePtr& b) {
     if (IsNumber(*a, 0)) return Neg(b);
     if (IsPlainNumber(*a) && IsPlainNumber(*b))
         if (MathNodePtr folded = FoldOrNull(a->value - b->value)) return folded;
-    auto node = Make(MathNodeKind::kSum);
-    if (a->kind == MathNodeKind::kSum) {
-        node->args = a->args;
-        node->inverse = a->inverse;
-    } else {
-        node->args = {a};
-        node->inverse = {0};
-    }
-    node->args.push_back(b);
-    node->inverse.push_back(1);
-    return Finish(node);
+    return Continued(MathNodeKind::kSum, a, b, 1);
 }
 
 MathNodePtr Mul(const MathNodePtr& a, const MathNodePtr& b) {
@@ -188,17 +184,7 @@ MathNodePtr Mul(const MathNodePtr& a, const MathNodePtr& b) {
         if (MathNodePtr folded = FoldOrNull(a->value * b->value)) return folded;
     if (IsNumber(*a, -1)) return Neg(b);
     if (IsNumber(*b, -1)) return Neg(a);
-    auto node = Make(MathNodeKind::kProduct);
-    if (a->kind == MathNodeKind::kProduct) {
-        node->args = a->args;
-        node->inverse = a->inverse;
-    } else {
-        node->args = {a};
-        node->inverse = {0};
-    }
-    node->args.push_back(b);
-    node->inverse.push_back(0);
-    return Finish(node);
+    return Continued(MathNodeKind::kProduct, a, b, 0);
 }
 
 MathNodePtr Div(const MathNodePtr& a, const MathNodePtr& b) {
@@ -208,17 +194,7 @@ MathNodePtr Div(const MathNodePtr& a, const MathNodePtr& b) {
     if (IsNumber(*a, 0) && !IsNumber(*b, 0)) return Number(0);
     if (IsPlainNumber(*a) && IsPlainNumber(*b) && b->value != 0)
         if (MathNodePtr folded = FoldOrNull(a->value / b->value)) return folded;
-    auto node = Make(MathNodeKind::kProduct);
-    if (a->kind == MathNodeKind::kProduct) {
-        node->args = a->args;
-        node->inverse = a->inverse;
-    } else {
-        node->args = {a};
-        node->inverse = {0};
-    }
-    node->args.push_back(b);
-    node->inverse.push_back(1);
-    return Finish(node);
+    return Continued(MathNodeKind::kProduct, a, b, 1);
 }
 
 MathNodePtr Pow(const MathNodePtr& a, const MathNodePtr& b) {
