@@ -11,6 +11,8 @@
 #include "expr/eval/one_shot_evaluation.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/formula_dependency.h"
+#include "expr/symbolic/math_expr.h"
+#include "expr/symbolic/rpn_equation_list.h"
 
 namespace {
 
@@ -65,6 +67,12 @@ double EvaluateTypedNumber(const char* text) {
     return EvaluateTextAsNumber(formula.c_str());
 }
 
+// The symbolic library's text of an expression handle; its texts have one
+// form, so the option is not read.
+int SymbolicExpressionText(const void* expression, char* buffer, int size, int) {
+    return mathexpr_as_text(static_cast<mathexpr>(const_cast<void*>(expression)), buffer, size);
+}
+
 }  // namespace
 
 void StartExpr() {
@@ -77,5 +85,7 @@ void StartExpr() {
     RegisterFormulaDependencyHooks();
     ExpressionTextAccess text;
     text.EvaluateNumber = EvaluateTypedNumber;
+    text.SymbolicText = SymbolicExpressionText;
     RegisterExpressionTextAccess(text);
+    RegisterRPNModelRecord();
 }

@@ -34,6 +34,10 @@ struct ExpressionTextAccess {
     // The text evaluated once as a numeric expression at the current
     // observation; NA with the error set when it does not evaluate.
     double (*EvaluateNumber)(const char* text) = nullptr;
+    // The text of a symbolic expression written into the buffer with its
+    // NUL when size bytes hold it; returns the bytes it needs with the NUL
+    // either way (0 for no expression), never writing past size.
+    int (*SymbolicText)(const void* expression, char* buffer, int size, int option) = nullptr;
 };
 void RegisterExpressionTextAccess(const ExpressionTextAccess& access);
 const ExpressionTextAccess& GetExpressionTextAccess();

@@ -447,10 +447,30 @@ void FillDoublesFromNamedObject(const vstring& text, double* block, int exactCou
     numeric.CopyToDoubles(source, block, DoubleBlockLength(block), exactCount);
 }
 
-vstring& MathExprText(const void*, int) {
-    // No symbolic-mathematics layer exists to give an expression's text.
+vstring& MathExprText(const void* expression, int option) {
     vstring& result = NextTempString();
     result.Clear();
-    SetErrorWithChars(kErrorNotAvailableYet, "Symbolic expressions", nullptr);
+    const ExpressionTextAccess& access = GetExpressionTextAccess();
+    if (!access.SymbolicText) {
+        SetErrorWithChars(kErrorNotAvailableYet, "Symbolic expressions", nullptr);
+        return result;
+    }
+    int size = ScratchBufferSize();
+    int need = access.SymbolicText(expression, GetThreadTextBuffer(), size, option);
+    if (need <= 0) return result;
+    if (need <= size) {
+        result.AssignFromChars(GetThreadTextBuffer());
+        return result;
+    }
+    // Too small: one retry with the size the library asked for, in the
+    // grown scratch buffer, or in a block of its own past the scratch
+    // buffer's largest size.
+    if (EnsureScratchBuffer(need, 1048576)) {
+        if (access.SymbolicText(expression, GetThreadTextBuffer(), ScratchBufferSize(), option) == need)
+            result.AssignFromChars(GetThreadTextBuffer());
+        return result;
+    }
+    std::vector<char> block(static_cast<size_t>(need));
+    if (access.SymbolicText(expression, block.data(), need, option) == need) result.AssignFromChars(block.data());
     return result;
 }

@@ -63,6 +63,8 @@ void FillDoublesFromNamedObject(const vstring& text, double* block, int exactCou
 void FillDoubles(double* block, double x);
 // The number of doubles of a block.
 int DoubleBlockLength(const double* block);
-// The text of a symbolic expression as a temporary: empty, with error 9800
-// ("Symbolic expressions"), while no symbolic-mathematics layer exists.
+// The text of a symbolic expression as a temporary, through the expression
+// layer's SymbolicText (the option is passed on); empty for a destroyed
+// expression, and empty with error 9800 ("Symbolic expressions") while no
+// expression layer has registered it.
 vstring& MathExprText(const void* expression, int option);

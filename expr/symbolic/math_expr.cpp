@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
@@ -361,6 +362,107 @@ mathexpr mathexpr_sort(mathexpr vector) {
     std::vector<MathNodePtr> sorted;
     for (auto& item : items) sorted.push_back(item.second);
     return NewExpression(mathnode::Vector(sorted));
+}
+
+namespace {
+
+// The elements of a vector, or the expression alone.
+std::vector<MathNodePtr> ElementsOf(const MathNodePtr& node) {
+    if (node->kind == MathNodeKind::kVector) return node->args;
+    return {node};
+}
+
+// a's elements whose text b has (keep = true) or lacks (keep = false).
+mathexpr FilterBy(mathexpr a, mathexpr b, bool keep) {
+    const MathNodePtr* left = NodeOf(a);
+    const MathNodePtr* right = NodeOf(b);
+    if (!left || !right) return nullptr;
+    std::vector<std::string> texts;
+    for (const MathNodePtr& item : ElementsOf(*right)) texts.push_back(mathnode::Text(*item));
+    std::vector<MathNodePtr> kept;
+    for (const MathNodePtr& item : ElementsOf(*left)) {
+        bool found = std::find(texts.begin(), texts.end(), mathnode::Text(*item)) != texts.end();
+        if (found == keep) kept.push_back(item);
+    }
+    return NewExpression(mathnode::Vector(kept));
+}
+
+// An integer-valued number node.
+bool IntegerOf(const MathNode& node, int* value) {
+    if (node.kind != MathNodeKind::kNumber || IsMissing(node.value) || node.value != std::floor(node.value) ||
+        std::fabs(node.value) > 2147483647.0)
+        return false;
+    *value = static_cast<int>(node.value);
+    return true;
+}
+
+}  // namespace
+
+mathexpr mathexpr_join(mathexpr a, mathexpr b) {
+    const MathNodePtr* left = NodeOf(a);
+    const MathNodePtr* right = NodeOf(b);
+    if (!left || !right) return nullptr;
+    std::vector<MathNodePtr> items = ElementsOf(*left);
+    for (const MathNodePtr& item : ElementsOf(*right)) items.push_back(item);
+    return NewExpression(mathnode::Vector(items));
+}
+
+mathexpr mathexpr_intersection(mathexpr a, mathexpr b) { return FilterBy(a, b, true); }
+
+mathexpr mathexpr_complement(mathexpr a, mathexpr b) { return FilterBy(a, b, false); }
+
+int mathexpr_assign(mathexpr target, mathexpr source) {
+    const MathNodePtr* from = NodeOf(source);
+    Expression* to = OwnedOf(target);
+    if (!from || !to) return 0;
+    // Nodes never change, so sharing the source's tree is a copy.
+    MathNodePtr root = *from;
+    to->root = std::move(root);
+    return 1;
+}
+
+mathexpr mathexpr_get_children(mathexpr expression) {
+    const MathNodePtr* node = NodeOf(expression);
+    if (!node) return nullptr;
+    const MathNode& n = **node;
+    std::vector<MathNodePtr> children;
+    switch (n.kind) {
+    case MathNodeKind::kNumber:
+    case MathNodeKind::kString:
+    case MathNodeKind::kSymbol:
+    case MathNodeKind::kError:
+    case MathNodeKind::kNotDifferentiable: break;
+    case MathNodeKind::kSum:
+    case MathNodeKind::kProduct: {
+        bool sum = n.kind == MathNodeKind::kSum;
+        for (size_t i = 0; i < n.args.size(); ++i) {
+            bool inverse = i < n.inverse.size() && n.inverse[i];
+            if (!inverse) children.push_back(n.args[i]);
+            else children.push_back(sum ? mathnode::Neg(n.args[i]) : mathnode::Div(mathnode::Number(1), n.args[i]));
+        }
+        break;
+    }
+    default: children = n.args; break;
+    }
+    return NewExpression(mathnode::Vector(children));
+}
+
+int mathexpr_irange1d(mathexpr expression, int index, int* first, int* last) {
+    const MathNodePtr* node = NodeOf(expression);
+    if (!node || index < 0) return 0;
+    std::vector<MathNodePtr> items = ElementsOf(*node);
+    if (static_cast<size_t>(index) >= items.size()) return 0;
+    const MathNode& item = *items[static_cast<size_t>(index)];
+    int from = 0, to = 0;
+    if (IntegerOf(item, &from)) {
+        to = from;
+    } else if (item.kind != MathNodeKind::kVector || item.args.size() != 2 || !IntegerOf(*item.args[0], &from) ||
+               !IntegerOf(*item.args[1], &to)) {
+        return 0;
+    }
+    if (first) *first = from;
+    if (last) *last = to;
+    return 1;
 }
 
 bool MathExprTextOf(mathexpr expression, std::string& out) {

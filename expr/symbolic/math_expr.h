@@ -83,6 +83,28 @@ mathexpr mathexpr_clone(mathexpr expression);
 mathexpr mathexpr_symlist(mathexpr expression);
 mathexpr mathexpr_distinct(mathexpr vector);
 mathexpr mathexpr_sort(mathexpr vector);
+// Set operations on vectors (a single expression counts as a vector of
+// one), elements told apart by their text: the elements of a followed by
+// those of b; those of a that b has too; those of a that b lacks. Each
+// keeps a's order (then b's) and its repetitions. Null for a dead handle.
+mathexpr mathexpr_join(mathexpr a, mathexpr b);
+mathexpr mathexpr_intersection(mathexpr a, mathexpr b);
+mathexpr mathexpr_complement(mathexpr a, mathexpr b);
+// The target (an owned expression, not a child) takes a copy of the
+// source's tree; the source stays the caller's. 1, or 0 when either handle
+// is dead or the target is a child.
+int mathexpr_assign(mathexpr target, mathexpr source);
+// The operands of the expression's top node as a new vector, written so
+// that they combine back into it: a sum's terms (a subtracted one
+// negated), a product's factors (a divisor as its reciprocal), a power's
+// base and exponent, a function's arguments, a vector's elements; a vector
+// of none for a number or symbol. Null for a dead handle.
+mathexpr mathexpr_get_children(mathexpr expression);
+// The index range that element index (from 0) of a vector (index 0: the
+// expression itself when it is no vector) stands for: an integer n is the
+// range n to n, a vector of two integers {first, last} the range between
+// them. 1 with *first and *last set, else 0 with both left alone.
+int mathexpr_irange1d(mathexpr expression, int index, int* first, int* last);
 
 // The text of an expression by the two-call protocol of mathexpr_as_text;
 // false for a dead handle.

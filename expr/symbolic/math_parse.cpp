@@ -368,8 +368,8 @@ bool SplitBraceList(const std::string& text, std::vector<std::string>& items) {
         char c = text[i];
         if (c == '"') quoted = !quoted;
         if (!quoted) {
-            if (c == '(') ++depth;
-            if (c == ')') --depth;
+            if (c == '(' || c == '{') ++depth;
+            if (c == ')' || c == '}') --depth;
             if (c == ',' && depth == 0) {
                 items.push_back(item);
                 item.clear();
@@ -384,6 +384,25 @@ bool SplitBraceList(const std::string& text, std::vector<std::string>& items) {
 
 }  // namespace
 
+namespace {
+
+// A text whose brace lists nest levels deep already: lists within lists
+// are vectors of vectors, as deep as parentheses may nest.
+MathNodePtr ParseNested(const char* text, bool implicit, MathNameClass classify, void* context, int levels) {
+    std::vector<std::string> items;
+    if (!SplitBraceList(text, items)) return Parser(text, implicit, classify, context).Run();
+    if (levels >= kMathNestingLimit) return Error(kErrorEquationTooComplex);
+    std::vector<MathNodePtr> parts;
+    for (const std::string& item : items) {
+        MathNodePtr part = ParseNested(item.c_str(), false, classify, context, levels + 1);
+        if (IsError(*part)) return part;
+        parts.push_back(part);
+    }
+    return Vector(parts);
+}
+
+}  // namespace
+
 MathNodePtr Parse(const char* text, bool implicit, MathNameClass classify, void* context) {
     if (!text) return Error(kErrorSyntax);
     size_t length = std::strlen(text);
@@ -391,17 +410,7 @@ MathNodePtr Parse(const char* text, bool implicit, MathNameClass classify, void*
     // The scanner reads nothing while an error is pending: the caller's
     // error is kept aside for the parse and put back after it.
     SavedError saved;
-    std::vector<std::string> items;
-    if (SplitBraceList(text, items)) {
-        std::vector<MathNodePtr> parts;
-        for (const std::string& item : items) {
-            MathNodePtr part = Parser(item.c_str(), false, classify, context).Run();
-            if (IsError(*part)) return part;
-            parts.push_back(part);
-        }
-        return Vector(parts);
-    }
-    return Parser(text, implicit, classify, context).Run();
+    return ParseNested(text, implicit, classify, context, 0);
 }
 
 }  // namespace mathnode

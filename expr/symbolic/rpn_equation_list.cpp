@@ -16,6 +16,8 @@
 #include "expr/symbolic/math_expr.h"
 #include "expr/symbolic/symbolic_codes.h"
 #include "expr/symbolic/symbolic_matrix.h"
+#include "workfile/file/disk_buffer.h"
+#include "workfile/file/object_factory.h"
 
 namespace {
 
@@ -72,6 +74,7 @@ void RPNEquationList::Clear() {
     equations_.clear();
     sides_.clear();
     residuals_.clear();
+    results_.clear();
     endogenous_.reset();
     jacobian_.reset();
     incompleteJacobian_ = false;
@@ -114,6 +117,7 @@ void RPNEquationList::RemoveBySwap(int i) {
     equations_.pop_back();
     sides_.pop_back();
     residuals_.pop_back();
+    results_.clear();
     endogenous_.reset();
 }
 
@@ -281,3 +285,30 @@ void RPNModel::ParseAndCheck(int flags, RPNEquationList* target) {
     ParseEquations(list, flags);
     if (!ErrorPending() && list.Count() == 0) SetError(kErrorNoEquations);
 }
+
+void RPNModel::BuildExpandedSpecification() {
+    if (ErrorPending()) return;
+    auto expanded = std::make_unique<RPNModel>(2048);
+    for (int i = 0; i < equations_.Count() && !ErrorPending(); ++i) {
+        const RPNequation* equation = equations_.At(i);
+        std::string line(equation->text.c_str());
+        if (!equation->trailingText.IsEmpty()) line += std::string(" @ ") + equation->trailingText.c_str();
+        expanded->AppendLine(vstring(line.c_str()), true);
+    }
+    if (ErrorPending()) return;
+    expanded_ = std::move(expanded);
+}
+
+namespace {
+
+object* ReadRPNModelRecord(workIOFile* file, const RecordHeader& header) {
+    diskBuffer whole(diskBuffer::Whole{}, header, file);
+    if (ErrorPending()) return nullptr;
+    auto* model = new RPNModel();
+    model->Read(&whole);
+    return model;
+}
+
+}  // namespace
+
+void RegisterRPNModelRecord() { RegisterRecordTypeReader(kRecordRPNModel, ReadRPNModelRecord); }

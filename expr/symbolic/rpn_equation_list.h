@@ -12,8 +12,10 @@
 #include "core/objects/text_object.h"
 #include "core/text/vstring.h"
 
+class ObservationSample;
 class RPNequation;
 class SymbolicMatrix;
+class coef_list;
 class nobject;
 
 // Flags of AddEquation beside the compiler's own: a line needs no "=".
@@ -52,6 +54,46 @@ public:
     void SetModelVariableList(nobject* list) { modelVariables_ = list; }
     nobject* ModelVariableList() const { return modelVariables_; }
 
+    // --- evaluation (each returns at once on a pending error and stops at
+    // the first one) ---------------------------------------------------------------
+    // The evaluator of every equation, checked at the page's ends or not.
+    void SelectEvaluators(bool checked);
+    // Binds every equation to the page and selects its checked evaluator
+    // (equations are evaluated at any observation); false on error.
+    bool PrepareAll();
+    // Every equation at observation t, in order, each result stored at t in
+    // its target: the dependent series (at t plus its lag, within the page)
+    // for an equation whose left side is a series, else its single result
+    // value (ResultValue). A later equation sees what an earlier one stored.
+    void EvaluateAt(int t);
+    // Prepares equation i and writes its value at every included
+    // observation of the sample (null: the page's) into its dependent
+    // series, which is then marked modified. An equation without a series
+    // target writes nothing.
+    void EvaluateIntoSeries(int i, const ObservationSample* sample);
+    // single false: the special functions of every equation computed again,
+    // every equation prepared and EvaluateAt run at each included
+    // observation, the dependent series marked modified; single true:
+    // EvaluateIntoSeries for each equation in turn.
+    void EvaluateSample(const ObservationSample* sample, bool single);
+    // The last result of an equation whose target is no series.
+    double ResultValue(int i) const { return results_[static_cast<size_t>(i)]; }
+    // Kinds of CollectCoefficients: ARMA coefficients after each equation's
+    // own, after all of them, or none.
+    static constexpr int kArmaAfterEach = 2;
+    static constexpr int kArmaAfterAll = 1;
+    // A new list (owned by the caller) of every coefficient of every
+    // equation in equation order, each once. The equations carry no ARMA
+    // terms, so the kind changes nothing yet. Null with the error on a
+    // failure.
+    coef_list* CollectCoefficients(int kind);
+    // The coefficient-only cells of the Jacobian evaluated.
+    void EvaluateJacobianCoefCells();
+    // |det J| of the Jacobian's current values by Gaussian elimination with
+    // partial pivoting; NA while an error is pending, without a Jacobian, or
+    // when a value is NA. A singular Jacobian gives 0.
+    double JacobianDeterminantMagnitude() const;
+
     // The dependent variable of every equation, as written on its left side
     // ("Y", "X(-1)"), built once; error 636 "Invalid endogenous variable
     // specification for system" when an equation has none.
@@ -87,6 +129,7 @@ private:
     std::vector<std::string> sides_;  // each equation's "left - (right)" text
     std::vector<std::unique_ptr<RPNequation>> residuals_;
     std::unique_ptr<std::vector<std::string>> endogenous_;
+    std::vector<double> results_;  // results of equations without a series target
     std::unique_ptr<SymbolicMatrix> jacobian_;
     bool incompleteJacobian_ = false;
     nobject* modelVariables_ = nullptr;
@@ -96,8 +139,12 @@ private:
 // are equations, with the list they compile into.
 class RPNModel : public TextObject {
 public:
-    RPNModel() = default;
+    explicit RPNModel(int capacity = 0) : TextObject(capacity) {}
     ~RPNModel() override;
+
+    // Stored as a text record of its own type: the text alone, the list
+    // being rebuilt from it when first needed.
+    int RecordType() const override { return kRecordRPNModel; }
 
     // Fills the list from the text, one equation per specification line,
     // each upper-cased outside double quotes. Error 84 "No equations in
@@ -110,7 +157,18 @@ public:
     RPNEquationList& Equations() { return equations_; }
     // Whether ":" lines may refer to the specifications of other objects.
     virtual bool ReadsEquationReferences() const { return false; }
+    // Replaces the expanded specification by a new one whose lines are the
+    // texts of the compiled equations of the own list, each followed by
+    // " @ " and its instrument or option text when it has one.
+    void BuildExpandedSpecification();
+    // The expanded specification (owned by this object), or null.
+    RPNModel* ExpandedSpecification() const { return expanded_.get(); }
 
 private:
     RPNEquationList equations_;
+    std::unique_ptr<RPNModel> expanded_;
 };
+
+// The reader of stored specification records, for the object factory:
+// the text with an empty equation list. Registered by StartExpr.
+void RegisterRPNModelRecord();

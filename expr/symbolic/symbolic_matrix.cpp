@@ -379,6 +379,46 @@ void SymbolicMatrix::Product(SymbolicMatrix& a, SymbolicMatrix& b, SymbolicMatri
         }
 }
 
+void SymbolicMatrix::CongruenceProduct(SymbolicMatrix& b, SymbolicMatrix& result, mathsymtable table,
+                                       bool transpose) {
+    if (ErrorPending()) return;
+    int n = rows_;
+    int m = transpose ? b.Columns() : b.Rows();
+    // A b' (n x m), then b (A b') (m x m); with transpose A b, then b' (A b).
+    SymbolicMatrix right(m, n, nullptr), whole(m, m, nullptr);
+    Product(*this, b, right, table, false, !transpose);
+    Product(b, right, whole, table, transpose, false);
+    if (ErrorPending()) return;
+    result.ResizeSymmetric(m);
+    for (int i = 0; i < m && !ErrorPending(); ++i)
+        for (int j = 0; j <= i && !ErrorPending(); ++j) {
+            int cell = whole.CellIndex(j, i);
+            // An unset product cell (a factor the library could not read)
+            // stays unset.
+            if (whole.GetCellKind(cell) == kKindUnset) continue;
+            vstring text = whole.GetCellText(cell);
+            result.SetCellFromText(text.c_str(), result.CellIndex(j, i), table, 0);
+        }
+}
+
+vstring SymbolicMatrix::GetSymbolListText(mathsymtable table) const {
+    if (ErrorPending()) return vstring();
+    std::string list = "{";
+    for (int k = 0; k < FormulaCount(); ++k) {
+        if (k) list += ", ";
+        list += formulas_->At(k)->text.c_str();
+    }
+    list += "}";
+    mathexpr formulas = mathexpr_create(table, list.c_str());
+    mathexpr symbols = mathexpr_symlist(formulas);
+    mathexpr distinct = mathexpr_distinct(symbols);
+    mathexpr sorted = mathexpr_sort(distinct);
+    std::string text;
+    if (!mathexpr_is_error(formulas)) MathExprTextOf(sorted, text);
+    for (mathexpr e : {sorted, distinct, symbols, formulas}) mathexpr_destroy(e);
+    return vstring(text.c_str());
+}
+
 int GetFormulaPriority(const char* text, mathsymtable table) {
     if (ErrorPending() || !GetCurrentPage() || !text || std::string(text) == "NA") return kPriorityUndefined;
     mathexpr e = mathexpr_create(table, text);

@@ -108,6 +108,10 @@ public:
     bool IsAllConstant() const;
     bool CellsConstant(const std::vector<int>& cells) const;
     int FormulaCount() const;
+    // The distinct symbols that the formula cells read, sorted by text, as
+    // a brace list ("{C(1), X, X(-1)}"); "{}" without formulas, empty while
+    // an error is pending.
+    vstring GetSymbolListText(mathsymtable table) const;
 
     // --- evaluation: errors of single formulas are cleared after the pass and
     // leave NA in their cells ---------------------------------------------------------
@@ -134,6 +138,11 @@ public:
     // text is "0" are left out.
     static void Product(SymbolicMatrix& a, SymbolicMatrix& b, SymbolicMatrix& result, mathsymtable table,
                         bool transposeA, bool transposeB);
+    // The symmetric result := B A B' for this n x n matrix A and an m x n
+    // matrix b (with transpose, B' A B for an n x m matrix b), formed
+    // symbolically as two products through work matrices; the result is
+    // made a symmetric matrix of order m and gets the lower triangle.
+    void CongruenceProduct(SymbolicMatrix& b, SymbolicMatrix& result, mathsymtable table, bool transpose);
 
 private:
     void SetShape(Shape shape, int columns, int rows, int cells);

@@ -10,8 +10,10 @@
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
+#include "core/text/specification_text.h"
 #include "core/text/current_error.h"
 #include "expr/eval/rpn_equation.h"
+#include "expr/expr_startup.h"
 #include "expr/formula_page.h"
 #include "expr/symbolic/identifier_classifier.h"
 #include "expr/symbolic/math_expr.h"
@@ -237,6 +239,156 @@ TEST_F(MathExprTest, ImplicitEquationsAndLinearity) {
     mathexpr nonlinear = mathexpr_create(table_, "C(1)*EXP(C(2)*X)");
     EXPECT_FALSE(mathexpr_is_linear(nonlinear, variables));
     for (mathexpr h : {variables, e, coefficients, nonlinear}) mathexpr_destroy(h);
+}
+
+
+// The set, copy and range operations, and texts through the text layer,
+// which StartExpr connects to the library.
+class MathExprSetTest : public MathExprTest {
+public:
+    MathExprSetTest() { StartExpr(); }
+    std::vector<double> Values(mathexpr vector, int obs) {
+        std::vector<double> out;
+        for (mathexpr child = mathexpr_first_child(vector); child; mathexpr_next_child(&child))
+            out.push_back(EvaluateText(child, obs));
+        return out;
+    }
+};
+
+// Observation 2: X = 3, X(-1) = -2, C(1) = 0.5, C(2) = 1.3.
+TEST_F(MathExprSetTest, SetOperationsKeepOrderAndTellElementsApartByWhatTheyAre) {
+    mathexpr a = mathexpr_create(table_, "{X, C(1), X(-1), X}");
+    mathexpr b = mathexpr_create(table_, "{C(2), x, C(1)}");
+    mathexpr single = mathexpr_create(table_, "C(2)");
+    const struct {
+        const char* what;
+        mathexpr result;
+        std::vector<double> values;
+    } rows[] = {
+        {"join", mathexpr_join(a, b), {3, 0.5, -2, 3, 1.3, 3, 0.5}},
+        {"join of a single expression", mathexpr_join(single, a), {1.3, 3, 0.5, -2, 3}},
+        {"intersection", mathexpr_intersection(a, b), {3, 0.5, 3}},
+        {"complement", mathexpr_complement(a, b), {-2}},
+        {"complement of nothing", mathexpr_complement(single, b), {}},
+        {"intersection with a single expression", mathexpr_intersection(b, single), {1.3}},
+    };
+    for (const auto& row : rows) {
+        ASSERT_NE(row.result, nullptr) << row.what;
+        EXPECT_EQ(mathexpr_child_count(row.result), static_cast<int>(row.values.size())) << row.what;
+        EXPECT_EQ(Values(row.result, 2), row.values) << row.what;
+        mathexpr_destroy(row.result);
+    }
+    mathexpr_destroy(single);
+    EXPECT_EQ(mathexpr_join(a, single), nullptr);  // single is dead
+    for (mathexpr h : {a, b}) mathexpr_destroy(h);
+    EXPECT_EQ(MathExprLiveHandles(), live_);
+}
+
+TEST_F(MathExprSetTest, ChildrenCombineBackIntoTheirExpression) {
+    const struct {
+        const char* text;
+        bool sum;  // the children add up to the expression (else multiply)
+        int count;
+    } rows[] = {
+        {"C(1) - X*C(2) + X(-1)", true, 3},
+        {"X/C(2)*X(-1)", false, 3},
+        {"C(2)^X", false, 2},
+        {"@CNORM(X)", false, 1},
+    };
+    for (const auto& row : rows) {
+        mathexpr e = mathexpr_create(table_, row.text);
+        mathexpr children = mathexpr_get_children(e);
+        ASSERT_EQ(mathexpr_child_count(children), row.count) << row.text;
+        if (std::string(row.text).find('^') == std::string::npos && row.count > 1) {
+            std::vector<double> parts = Values(children, 2);
+            double combined = row.sum ? 0 : 1;
+            for (double v : parts) combined = row.sum ? combined + v : combined * v;
+            EXPECT_NEAR(combined, EvaluateText(e, 2), 1e-14) << row.text;
+        }
+        mathexpr_destroy(children);
+        mathexpr_destroy(e);
+    }
+    // A power's base and exponent; nothing below a symbol.
+    mathexpr power = mathexpr_create(table_, "C(2)^X");
+    mathexpr parts = mathexpr_get_children(power);
+    EXPECT_EQ(Values(parts, 2), (std::vector<double>{1.3, 3}));
+    mathexpr symbol = mathexpr_create(table_, "X");
+    mathexpr none = mathexpr_get_children(symbol);
+    EXPECT_EQ(mathexpr_child_count(none), 0);
+    for (mathexpr h : {power, parts, symbol, none}) mathexpr_destroy(h);
+    EXPECT_EQ(MathExprLiveHandles(), live_);
+}
+
+TEST_F(MathExprSetTest, AssignGivesTheTargetACopyThatOutlivesTheSource) {
+    mathexpr target = mathexpr_create(table_, "X");
+    mathexpr source = mathexpr_create(table_, "C(1)*X + 1");
+    ASSERT_EQ(mathexpr_assign(target, source), 1);
+    mathexpr_destroy(source);
+    EXPECT_DOUBLE_EQ(EvaluateText(target, 2), 2.5);
+    EXPECT_EQ(mathexpr_assign(target, source), 0);  // a dead source
+    mathexpr vector = mathexpr_create(table_, "{X, C(1)}");
+    EXPECT_EQ(mathexpr_assign(mathexpr_first_child(vector), target), 0);  // a child is not owned
+    EXPECT_DOUBLE_EQ(EvaluateText(mathexpr_first_child(vector), 2), 3);
+    for (mathexpr h : {target, vector}) mathexpr_destroy(h);
+    EXPECT_EQ(MathExprLiveHandles(), live_);
+}
+
+TEST_F(MathExprSetTest, IndexRangesOfNumbersAndPairs) {
+    mathexpr ranges = mathexpr_create(table_, "{4, {2, 7}, 2.5, {1, 2, 3}, X}");
+    mathexpr number = mathexpr_create(table_, "-3");
+    const struct {
+        mathexpr expression;
+        int index;
+        int ok, first, last;
+    } rows[] = {
+        {ranges, 0, 1, 4, 4},  {ranges, 1, 1, 2, 7},  {ranges, 2, 0, -1, -1}, {ranges, 3, 0, -1, -1},
+        {ranges, 4, 0, -1, -1}, {ranges, 5, 0, -1, -1}, {ranges, -1, 0, -1, -1}, {number, 0, 1, -3, -3},
+        {number, 1, 0, -1, -1},
+    };
+    for (const auto& row : rows) {
+        int first = -1, last = -1;
+        EXPECT_EQ(mathexpr_irange1d(row.expression, row.index, &first, &last), row.ok) << row.index;
+        EXPECT_EQ(first, row.first) << row.index;
+        EXPECT_EQ(last, row.last) << row.index;
+    }
+    for (mathexpr h : {ranges, number}) mathexpr_destroy(h);
+    // Brace lists nest as deep as parentheses do, and no deeper.
+    mathexpr deep = mathexpr_create(table_, (Repeat("{", 1000) + "1" + Repeat("}", 1000)).c_str());
+    EXPECT_EQ(mathexpr_is_error(deep), kErrorEquationTooComplex);
+    mathexpr_destroy(deep);
+}
+
+// Texts of any length come back whole through the scratch buffer of the
+// text layer: one that fits, one that grows the buffer, and one past the
+// buffer's largest size.
+TEST_F(MathExprSetTest, ExpressionTextOfAnyLengthThroughTheTextLayer) {
+    mathexpr small = mathexpr_create(table_, "C(1)*X(-1) + @CNORM(X)");
+    EXPECT_NEAR(EvaluateText(small, 2), 0.5 * -2 + 0.99865010196837, 1e-12);
+    std::string viaLayer(MathExprText(small, 0).c_str());
+    std::string direct;
+    ASSERT_TRUE(MathExprTextOf(small, direct));
+    EXPECT_EQ(viaLayer, direct);
+    mathexpr_destroy(small);
+    mathexpr vector = mathexpr_create(table_, "{X(-1), C(1), X}");
+    for (int doubling = 0; doubling < 17; ++doubling) {
+        mathexpr longer = mathexpr_join(vector, vector);
+        mathexpr_destroy(vector);
+        vector = longer;
+        int need = mathexpr_as_text(vector, nullptr, 0);
+        if (doubling == 13 || doubling == 16) {
+            ASSERT_GT(need, doubling == 13 ? 65536 : 1048576);
+            vstring& text = MathExprText(vector, 1);
+            EXPECT_EQ(ErrorCode(), 0);
+            EXPECT_EQ(text.Length(), need - 1);
+            ASSERT_TRUE(MathExprTextOf(vector, direct));
+            EXPECT_EQ(std::string(text.c_str()), direct);
+        }
+    }
+    mathexpr_destroy(vector);
+    // A destroyed expression has no text and raises nothing.
+    EXPECT_EQ(MathExprText(vector, 0).Length(), 0);
+    EXPECT_EQ(ErrorCode(), 0);
+    EXPECT_EQ(MathExprLiveHandles(), live_);
 }
 
 }  // namespace

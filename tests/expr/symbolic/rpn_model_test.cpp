@@ -9,7 +9,19 @@
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
+#include "core/objects/record_reader_access.h"
 #include "core/text/current_error.h"
+#include "data/data_startup.h"
+#include "expr/expr_startup.h"
+#include "support/scoped_home.h"
+#include "support/scoped_hook.h"
+#include "workfile/file/disk_buffer.h"
+#include "workfile/file/workfile_save.h"
+#include "workfile/pages/page_creation.h"
+#include "workfile/pages/workbook.h"
+#include "workfile/workfile_startup.h"
+#include "data/lists/coef_list.h"
+#include "expr/eval/rpn_equation.h"
 #include "expr/formula_page.h"
 #include "expr/symbolic/rpn_equation_list.h"
 #include "expr/symbolic/symbolic_matrix.h"
@@ -125,6 +137,180 @@ TEST_F(RPNModelTest, SpecificationErrors) {
     EXPECT_EQ(model.Equations().SystemJacobian(false), nullptr);
     EXPECT_EQ(ErrorCode(), kErrorRandomNotAllowed);
     EXPECT_STREQ(CurrentError().detail.c_str(), "in system or model specification");
+}
+
+
+// Observation by observation, a later equation sees what an earlier one
+// stored at the same observation, and the next observation sees both; one
+// equation after another, each runs over the whole sample first.
+TEST_F(RPNModelTest, EvaluatingASampleWholeOrOneEquationAtATime) {
+    const double c1 = 0.4, c2 = 1.7;
+    const std::vector<double> y2Start = {1.1, 0.9, 1.6, 1.25, 1.05, 0.8};
+    for (bool single : {false, true}) {
+        SCOPED_TRACE(single);
+        auto* y1 = static_cast<series*>(FindPageObject("Y1", 44));
+        auto* y2 = static_cast<series*>(FindPageObject("Y2", 44));
+        for (int t = 0; t < 6; ++t) y2->Data()[t] = y2Start[static_cast<size_t>(t)];
+        RPNModel model;
+        model.SetText("Y1 = C(1) + Y2(-1)\r\nY2 = C(2)*Y1\r\n");
+        model.ParseAndCheck(kSystemEquationFlags, nullptr);
+        ASSERT_EQ(ErrorCode(), 0);
+        TestSample sample(1, 5);
+        model.Equations().EvaluateSample(&sample, single);
+        ASSERT_EQ(ErrorCode(), 0);
+        std::vector<double> expected1(6), expected2 = y2Start;
+        for (int t = 1; t < 6; ++t) {
+            expected1[static_cast<size_t>(t)] = c1 + (single ? y2Start : expected2)[static_cast<size_t>(t - 1)];
+            if (!single) expected2[static_cast<size_t>(t)] = c2 * expected1[static_cast<size_t>(t)];
+        }
+        if (single)
+            for (int t = 1; t < 6; ++t) expected2[static_cast<size_t>(t)] = c2 * expected1[static_cast<size_t>(t)];
+        for (int t = 1; t < 6; ++t) {
+            EXPECT_DOUBLE_EQ(y1->Data()[t], expected1[static_cast<size_t>(t)]) << t;
+            EXPECT_DOUBLE_EQ(y2->Data()[t], expected2[static_cast<size_t>(t)]) << t;
+        }
+        EXPECT_EQ(y1->Data()[0], 1.3);  // outside the sample: as it was
+    }
+}
+
+TEST_F(RPNModelTest, EvaluatingAtAnObservationStoresInTheDependentSeries) {
+    RPNModel model;
+    model.SetText("Y1 = C(1) + C(2)*X(-1)\r\nY2 = Y1*C(3)\r\n");
+    model.ParseAndCheck(kSystemEquationFlags, nullptr);
+    RPNEquationList& list = model.Equations();
+    ASSERT_TRUE(list.PrepareAll());
+    list.EvaluateAt(3);
+    EXPECT_DOUBLE_EQ(static_cast<series*>(FindPageObject("Y1", 44))->Data()[3], 0.4 + 1.7 * 1.1);
+    EXPECT_DOUBLE_EQ(static_cast<series*>(FindPageObject("Y2", 44))->Data()[3], (0.4 + 1.7 * 1.1) * -0.3);
+    // At the first observation X(-1) is missing, and so is all that follows.
+    list.EvaluateAt(0);
+    EXPECT_TRUE(IsMissing(static_cast<series*>(FindPageObject("Y2", 44))->Data()[0]));
+    ClearError();
+}
+
+TEST_F(RPNModelTest, CoefficientsOfAllEquationsOnceEachInEquationOrder) {
+    RPNModel model;
+    model.SetText("Y1 = C(4)*X + C(2)\r\nY2 = C(2)*Y1 + C(1)\r\n");
+    model.ParseAndCheck(kSystemEquationFlags, nullptr);
+    ASSERT_EQ(ErrorCode(), 0);
+    for (int kind : {0, RPNEquationList::kArmaAfterAll, RPNEquationList::kArmaAfterEach}) {
+        std::unique_ptr<coef_list> list(model.Equations().CollectCoefficients(kind));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->Count(), 3);
+        EXPECT_EQ(list->Entry(0).shift, 3);
+        EXPECT_EQ(list->Entry(1).shift, 1);
+        EXPECT_EQ(list->Entry(2).shift, 0);
+        // The members point at the values an estimator would change.
+        EXPECT_EQ(*list->ElementAt(0, 0), 0.6);
+    }
+}
+
+TEST_F(RPNModelTest, DeterminantOfTheJacobian) {
+    const struct {
+        const char* text;
+        int t;
+        double expected;  // NA: the Jacobian has cells without a value
+    } rows[] = {
+        // J = [[1, -C(2)], [-C(4), 1]] = [[1, -1.7], [-0.6, 1]]: |1 - 1.02|.
+        {"Y1 = C(1) + C(2)*Y2\r\nY2 = C(4)*Y1 + X\r\n", 2, 0.02},
+        // J = [[1, -1], [-1, 1]]: singular.
+        {"Y1 = Y2 + X\r\nY2 = Y1 - X\r\n", 2, 0},
+        // J = [[1 - 2 Y1 X, 0], [-1, 1]] at t = 4 (X = 1.4, Y1 = 1.2).
+        {"Y1 = X*Y1^2\r\nY2 = Y1 + C(1)\r\n", 4, 1 - 2 * 1.2 * 1.4},
+        {"Y1 = Y2^Y2^Y2^Y2\r\nY2 = C(1) + X*Y1\r\n", 3, NA},
+    };
+    for (const auto& row : rows) {
+        RPNModel model;
+        model.SetText(row.text);
+        model.ParseAndCheck(kSystemEquationFlags, nullptr);
+        RPNEquationList& list = model.Equations();
+        ASSERT_NE(list.SystemJacobian(false), nullptr) << row.text;
+        list.EvaluateJacobianCoefCells();
+        list.Jacobian()->EvaluateAt(row.t);
+        double magnitude = list.JacobianDeterminantMagnitude();
+        if (IsMissing(row.expected)) {
+            EXPECT_TRUE(IsMissing(magnitude)) << row.text;
+        } else {
+            EXPECT_NEAR(magnitude, std::fabs(row.expected), 1e-14) << row.text;
+        }
+    }
+    RPNEquationList empty;
+    EXPECT_TRUE(IsMissing(empty.JacobianDeterminantMagnitude()));
+}
+
+TEST_F(RPNModelTest, ExpandedSpecificationKeepsEachEquationsOptions) {
+    RPNModel model;
+    model.SetText("Y1 = C(1) + C(2)*X @ X Y2\r\n' a comment\r\nY2 = C(4)*Y1\r\n");
+    model.ParseAndCheck(kSystemEquationFlags, nullptr);
+    ASSERT_EQ(ErrorCode(), 0);
+    model.BuildExpandedSpecification();
+    RPNModel* expanded = model.ExpandedSpecification();
+    ASSERT_NE(expanded, nullptr);
+    RPNEquationList list;
+    expanded->ParseEquations(list, kSystemEquationFlags);
+    ASSERT_EQ(ErrorCode(), 0);
+    ASSERT_EQ(list.Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_STREQ(list.At(i)->trailingText.c_str(), model.Equations().At(i)->trailingText.c_str()) << i;
+        ASSERT_TRUE(list.At(i)->PrepareEvaluation(true));
+        ASSERT_TRUE(model.Equations().At(i)->PrepareEvaluation(true));
+        list.At(i)->SelectEvaluator(true);
+        model.Equations().At(i)->SelectEvaluator(true);
+        EXPECT_EQ(list.At(i)->Evaluate(2), model.Equations().At(i)->Evaluate(2)) << i;
+    }
+    EXPECT_FALSE(model.Equations().At(0)->trailingText.IsEmpty());
+}
+
+
+// A specification saved in a workfile file comes back as its text alone:
+// the list is rebuilt from the text when it is needed.
+class RPNModelRecordTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearError();
+        StartData();
+        StartWorkfile();
+        StartExpr();
+        RegisterRecordHooks();
+    }
+    void TearDown() override {
+        ClearError();
+        while (OpenWorkbookCount() > 0) delete OpenWorkbookAt(OpenWorkbookCount() - 1);
+        SetCurrentWorkfile(nullptr);
+        ClearError();
+    }
+
+    ScopedHome home_;
+    ScopedHook<RegisterCurrentPageAccess, GetCurrentPageAccess> pageHook_{GetCurrentPageAccess()};
+    ScopedHook<RegisterSamplePageAccess, GetSamplePageAccess> sampleHook_{GetSamplePageAccess()};
+    ScopedHook<RegisterRecordWriterAccess, GetRecordWriterAccess> writerHook_{GetRecordWriterAccess()};
+    ScopedHook<RegisterRecordReaderAccess, GetRecordReaderAccess> readerHook_{GetRecordReaderAccess()};
+};
+
+TEST_F(RPNModelRecordTest, AStoredSpecificationComesBackAsItsTextWithAnEmptyList) {
+    workfile* page = CreatePage(nullptr, kFrequencyUndated, "1", "6", 1, nullptr, nullptr);
+    ASSERT_NE(page, nullptr) << ErrorCode();
+    new series("Y1", 1, 1, kSeriesStored);
+    new series("Y2", 1, 1, kSeriesStored);
+    new series("X", 1, 1, kSeriesStored);
+    auto* model = new RPNModel();
+    model->SetText(kSystem);
+    model->Rename("SPEC", 1, 1);
+    model->ParseAndCheck(kSystemEquationFlags, nullptr);
+    ASSERT_EQ(model->Equations().Count(), 2) << ErrorCode() << " " << CurrentError().detail.c_str();
+    const std::string path = home_.Root() + "/spec.wf1";
+    ASSERT_TRUE(SaveWorkfile(GetCurrentWorkbook(), path, nullptr, false)) << ErrorCode();
+    delete GetCurrentWorkbook();
+    SetCurrentWorkfile(nullptr);
+    workbook* opened = OpenWorkfile(path);
+    ASSERT_NE(opened, nullptr) << ErrorCode() << " " << CurrentError().detail.c_str();
+    auto* read = dynamic_cast<RPNModel*>(ActivePageOf(opened)->FindObject("SPEC", 0, false));
+    ASSERT_NE(read, nullptr);
+    EXPECT_STREQ(read->Text(), kSystem);
+    EXPECT_EQ(read->Equations().Count(), 0);
+    read->ParseAndCheck(kSystemEquationFlags, nullptr);
+    EXPECT_EQ(ErrorCode(), 0);
+    EXPECT_EQ(read->Equations().Count(), 2);
 }
 
 }  // namespace

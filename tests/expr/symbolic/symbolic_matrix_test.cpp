@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
@@ -231,6 +232,82 @@ TEST_F(SymbolicMatrixTest, TransposeMovesValuesCodesAndFormulas) {
     EXPECT_EQ(*m.GetValuePointer(0, 0), 4);
     EXPECT_EQ(*m.GetValuePointer(0, 1), 2);
     EXPECT_TRUE(m.IsLineComplete(0, 0));
+}
+
+
+TEST_F(SymbolicMatrixTest, SymbolListOfTheFormulaCells) {
+    SymbolicMatrix m(3, 1, nullptr);
+    m.SetCellFromText("X(-1)*C(1) + C(2)", 0, table_, 0);
+    m.SetCellFromText("C(1)*X", 1, table_, 0);
+    m.SetCellValue(4, 2);
+    vstring text = m.GetSymbolListText(table_);
+    mathexpr symbols = mathexpr_create(table_, text.c_str());
+    ASSERT_EQ(mathexpr_child_count(symbols), 4) << text.c_str();
+    // Sorted by text: C(1), C(2), X, X(-1); at observation 3, X = 4.
+    const double expected[] = {2, 3, 4, 3};
+    int k = 0;
+    for (mathexpr child = mathexpr_first_child(symbols); child; mathexpr_next_child(&child), ++k) {
+        EXPECT_TRUE(mathexpr_is_symbol(child));
+        SymbolicMatrix cell(1, 1, nullptr);
+        std::string childText;
+        ASSERT_TRUE(MathExprTextOf(child, childText));
+        cell.SetCellFromText(childText.c_str(), 0, table_, 0);
+        cell.EvaluateAt(0);
+        cell.EvaluateAt(3);
+        EXPECT_EQ(cell.Value(0), expected[k]) << childText;
+    }
+    mathexpr_destroy(symbols);
+    SymbolicMatrix none(1, 1, nullptr);
+    mathexpr empty = mathexpr_create(table_, none.GetSymbolListText(table_).c_str());
+    EXPECT_EQ(mathexpr_child_count(empty), 0);
+    mathexpr_destroy(empty);
+}
+
+// B A B' formed symbolically equals the product of the evaluated matrices.
+TEST_F(SymbolicMatrixTest, CongruenceProductEqualsTheNumericProduct) {
+    // A symmetric 2 x 2 [[C(1), X], [X, 1]]; at observation 3, X = 4.
+    SymbolicMatrix a(2, 2, nullptr);
+    a.SetCellFromText("C(1)", a.CellIndex(0, 0), table_, 0);
+    a.SetCellFromText("X", a.CellIndex(1, 0), table_, 0);
+    a.SetCellFromText("X", a.CellIndex(0, 1), table_, 0);
+    a.SetCellValue(1, a.CellIndex(1, 1));
+    const double av[2][2] = {{2, 4}, {4, 1}};
+    const struct {
+        int rows, columns;
+        const char* cells[6];  // row-major
+        double values[6];
+        bool transpose;
+    } rows[] = {
+        {1, 2, {"C(2)", "2"}, {3, 2}, false},
+        {3, 2, {"1", "X", "C(1)", "0", "X*C(2)", "X - 1"}, {1, 4, 2, 0, 12, 3}, false},
+        {2, 3, {"1", "C(1)", "X*C(2)", "X", "0", "X - 1"}, {1, 2, 12, 4, 0, 3}, true},
+    };
+    for (const auto& row : rows) {
+        SymbolicMatrix b(row.columns, row.rows, nullptr);
+        for (int i = 0; i < row.rows; ++i)
+            for (int j = 0; j < row.columns; ++j)
+                b.SetCellFromText(row.cells[i * row.columns + j], b.CellIndex(j, i), table_, 0);
+        SymbolicMatrix result(1, 1, nullptr);
+        a.CongruenceProduct(b, result, table_, row.transpose);
+        ASSERT_EQ(ErrorCode(), 0);
+        int m = row.transpose ? row.columns : row.rows;
+        ASSERT_EQ(result.GetShape(), SymbolicMatrix::Shape::kSymmetric);
+        ASSERT_EQ(result.Rows(), m);
+        EXPECT_TRUE(result.IsComplete());
+        result.EvaluateAt(0);
+        result.EvaluateAt(3);
+        // B as it enters the product, m x 2.
+        auto bAt = [&](int i, int k) {
+            return row.transpose ? row.values[k * row.columns + i] : row.values[i * row.columns + k];
+        };
+        for (int i = 0; i < m; ++i)
+            for (int j = 0; j <= i; ++j) {
+                double expected = 0;
+                for (int k = 0; k < 2; ++k)
+                    for (int l = 0; l < 2; ++l) expected += bAt(i, k) * av[k][l] * bAt(j, l);
+                EXPECT_DOUBLE_EQ(*result.GetValuePointer(j, i), expected) << m << " " << i << " " << j;
+            }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,152 @@
+// The evaluation operations of an equation list (every equation at an
+// observation, over a sample, into its dependent series), the coefficient
+// list of its equations and the determinant of its Jacobian.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/numbers/na.h"
+#include "core/objects/current_page.h"
+#include "core/objects/observation_sample.h"
+#include "core/text/current_error.h"
+#include "data/lists/coef_list.h"
+#include "expr/eval/rpn_equation.h"
+#include "expr/eval/special_functions.h"
+#include "expr/symbolic/rpn_equation_list.h"
+#include "expr/symbolic/symbolic_matrix.h"
+
+namespace {
+
+// Where equation's value at t goes: its dependent series' element at t
+// plus the target's lag, or null when the equation has no series target or
+// the element lies outside the page.
+double* SeriesResultPointer(RPNequation& equation, int t) {
+    if (equation.targetKind != kTargetNumericSeries || equation.series.empty()) return nullptr;
+    auto* target = dynamic_cast<nvMatrix*>(equation.series[0].object);
+    if (!target || !target->Data()) return nullptr;
+    int position = t + equation.series[0].lag;
+    if (position < 0 || position >= equation.observationLimit || position >= target->GetLength()) return nullptr;
+    return target->Data() + position;
+}
+
+void MarkTargetModified(RPNequation& equation) {
+    if (equation.targetKind == kTargetNumericSeries && !equation.series.empty() && equation.series[0].object)
+        equation.series[0].object->MarkModified();
+}
+
+bool Included(const ObservationSample* sample, int obs) { return !sample || sample->IsIncluded(obs); }
+
+}  // namespace
+
+void RPNEquationList::SelectEvaluators(bool checked) {
+    for (int i = 0; i < Count() && !ErrorPending(); ++i) At(i)->SelectEvaluator(checked);
+}
+
+bool RPNEquationList::PrepareAll() {
+    for (int i = 0; i < Count() && !ErrorPending(); ++i) {
+        RPNequation* equation = At(i);
+        if (!equation->PrepareEvaluation(true)) break;
+        equation->SelectEvaluator(true);
+    }
+    results_.resize(equations_.size(), NA);
+    return !ErrorPending();
+}
+
+void RPNEquationList::EvaluateAt(int t) {
+    results_.resize(equations_.size(), NA);
+    for (int i = 0; i < Count() && !ErrorPending(); ++i) {
+        RPNequation* equation = At(i);
+        double value = equation->Evaluate(t);
+        if (double* target = SeriesResultPointer(*equation, t)) *target = value;
+        else results_[static_cast<size_t>(i)] = value;
+    }
+}
+
+void RPNEquationList::EvaluateIntoSeries(int i, const ObservationSample* sample) {
+    if (ErrorPending()) return;
+    RPNequation* equation = At(i);
+    if (!equation->PrepareEvaluation(true)) return;
+    equation->SelectEvaluator(true);
+    if (!sample) sample = CurrentPageSample();
+    int first = sample ? std::max(sample->FirstIncluded(), 0) : 0;
+    int last = sample ? sample->LastIncluded() : equation->observationLimit - 1;
+    for (int t = first; t <= last && !ErrorPending(); ++t) {
+        if (!Included(sample, t)) continue;
+        double value = equation->Evaluate(t);
+        if (double* target = SeriesResultPointer(*equation, t)) *target = value;
+    }
+    MarkTargetModified(*equation);
+}
+
+void RPNEquationList::EvaluateSample(const ObservationSample* sample, bool single) {
+    if (ErrorPending()) return;
+    if (single) {
+        for (int i = 0; i < Count() && !ErrorPending(); ++i) EvaluateIntoSeries(i, sample);
+        return;
+    }
+    // Whole-sample statistics in the formulas follow data that may have
+    // changed since they were compiled.
+    for (int i = 0; i < Count() && !ErrorPending(); ++i) RPNSpecialFunction::ComputeAll(*At(i));
+    if (!PrepareAll()) return;
+    if (!sample) sample = CurrentPageSample();
+    int limit = 0;
+    for (int i = 0; i < Count(); ++i) limit = std::max(limit, At(i)->observationLimit);
+    int first = sample ? std::max(sample->FirstIncluded(), 0) : 0;
+    int last = sample ? std::min(sample->LastIncluded(), limit - 1) : limit - 1;
+    for (int t = first; t <= last && !ErrorPending(); ++t)
+        if (Included(sample, t)) EvaluateAt(t);
+    for (int i = 0; i < Count(); ++i) MarkTargetModified(*At(i));
+}
+
+coef_list* RPNEquationList::CollectCoefficients(int) {
+    if (ErrorPending()) return nullptr;
+    auto* list = new coef_list(30);
+    for (int i = 0; i < Count() && !ErrorPending(); ++i)
+        for (const CoefficientSlot& slot : At(i)->coefficients) {
+            if (!slot.vector) continue;
+            std::string written =
+                std::string(slot.vector->GetNameText().c_str()) + "(" + std::to_string(slot.element + 1) + ")";
+            list->AddMember(slot.vector, slot.element, false, kAppendPosition, false, written.c_str());
+        }
+    if (ErrorPending()) {
+        delete list;
+        return nullptr;
+    }
+    return list;
+}
+
+void RPNEquationList::EvaluateJacobianCoefCells() {
+    if (ErrorPending() || !jacobian_) return;
+    jacobian_->EvaluateCoefCells();
+}
+
+double RPNEquationList::JacobianDeterminantMagnitude() const {
+    if (ErrorPending() || !jacobian_) return NA;
+    int n = jacobian_->Rows();
+    if (n != jacobian_->Columns()) return NA;
+    std::vector<double> a(static_cast<size_t>(n) * static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            double v = jacobian_->Value(jacobian_->CellIndex(j, i));
+            if (IsMissing(v)) return NA;
+            a[static_cast<size_t>(i * n + j)] = v;
+        }
+    auto at = [&](int i, int j) -> double& { return a[static_cast<size_t>(i * n + j)]; };
+    // |det| is the product of the pivots' magnitudes; row swaps change only
+    // the sign.
+    double magnitude = 1;
+    for (int k = 0; k < n; ++k) {
+        int pivot = k;
+        for (int i = k + 1; i < n; ++i)
+            if (std::fabs(at(i, k)) > std::fabs(at(pivot, k))) pivot = i;
+        if (at(pivot, k) == 0) return 0;
+        if (pivot != k)
+            for (int j = 0; j < n; ++j) std::swap(at(k, j), at(pivot, j));
+        magnitude *= std::fabs(at(k, k));
+        for (int i = k + 1; i < n; ++i) {
+            double factor = at(i, k) / at(k, k);
+            for (int j = k + 1; j < n; ++j) at(i, j) -= factor * at(k, j);
+        }
+    }
+    return magnitude;
+}
