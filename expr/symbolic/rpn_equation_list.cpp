@@ -209,6 +209,37 @@ RPNequation* RPNEquationList::Residual(int i) {
     return residual.get();
 }
 
+bool RPNEquationList::NumericCell(int i, const std::string& name, int lag, int t, double* value) {
+    // The equation's text as the detail shows it: its first 64 characters.
+    auto shown = [&]() {
+        std::string text(At(i)->text.c_str());
+        if (text.size() > 64) text = text.substr(0, 64) + " . . .";
+        return text;
+    };
+    nobject* found = FindPageObject(name.c_str(), kTypeSeries);
+    RPNequation* residual = found ? Residual(i) : nullptr;
+    double d = NA;
+    if (residual && residual->PrepareEvaluation(true)) {
+        residual->SelectEvaluator(true);
+        DerivativeElement element{static_cast<series*>(found)->Data(), lag};
+        d = NumericDerivative(residual, element, t, kRelativeStep, kMinimumStep, false);
+    }
+    if (ErrorPending() && ErrorCode() != kErrorCannotComputeDerivative) {
+        // The evaluation's own error says more than "cannot compute".
+        CurrentError().detail = vstring(("in evaluating " + shown()).c_str());
+        return false;
+    }
+    // A missing value without an error (a lag before the page) stays NA.
+    if (ErrorPending() || !residual) {
+        ClearError();
+        SetErrorWithChars(kErrorCannotComputeDerivative, nullptr,
+                          ("of variable " + name + " in equation\n  " + shown()).c_str());
+        return false;
+    }
+    *value = d;
+    return true;
+}
+
 bool RPNEquationList::JacobianValuesAt(int t, std::vector<double>& values) {
     if (ErrorPending() || !jacobian_) return false;
     jacobian_->EvaluateAt(t);
@@ -230,22 +261,7 @@ bool RPNEquationList::JacobianValuesAt(int t, std::vector<double>& values) {
                 lag = std::atoi(name.c_str() + open + 1);
                 name.resize(open);
             }
-            nobject* found = FindPageObject(name.c_str(), kTypeSeries);
-            RPNequation* residual = Residual(i);
-            if (!found || !residual || !residual->PrepareEvaluation(true)) {
-                ClearError();
-                SetErrorWithChars(kErrorCannotComputeDerivative, nullptr, ("of variable " + name).c_str());
-                return false;
-            }
-            residual->SelectEvaluator(true);
-            DerivativeElement element{static_cast<series*>(found)->Data(), lag};
-            double d = NumericDerivative(residual, element, t, kRelativeStep, kMinimumStep, false);
-            if (ErrorPending()) {
-                ClearError();
-                SetErrorWithChars(kErrorCannotComputeDerivative, nullptr, ("of variable " + name).c_str());
-                return false;
-            }
-            values[static_cast<size_t>(i * n + j)] = d;
+            if (!NumericCell(i, name, lag, t, &values[static_cast<size_t>(i * n + j)])) return false;
         }
     return true;
 }

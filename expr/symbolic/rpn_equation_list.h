@@ -24,6 +24,30 @@ constexpr int kEquationNoEqualsNeeded = 0x1000;
 // target is its dependent variable.
 constexpr int kSystemEquationFlags = 0x9000;
 
+// One column of a row of a model's sparse Jacobian: a variable and the lag
+// (negative) or lead at which the row's equation reads it.
+struct JacobianColumn {
+    std::string name;
+    int lag = 0;
+};
+
+// What the analytic pass gives one entry of a sparse Jacobian: the
+// derivative's text with the class and flags words of its expression
+// (symbolic_codes.h) and, when compiling was asked, the compiled formula
+// (owned). An empty text marks an entry left to a numeric derivative.
+struct JacobianEntryFormula {
+    JacobianEntryFormula();
+    ~JacobianEntryFormula();
+    JacobianEntryFormula(JacobianEntryFormula&&) noexcept;
+    JacobianEntryFormula& operator=(JacobianEntryFormula&&) noexcept;
+    std::string text;
+    int classWord = 0;
+    int flags = 0;
+    std::unique_ptr<RPNequation> formula;
+    bool Analytic() const { return !text.empty(); }
+};
+using JacobianEntryRows = std::vector<std::vector<JacobianEntryFormula>>;
+
 // An analytic derivative is kept when it has at most 200 nodes and either
 // at most 30 or at most three times as many as its equation; a larger one
 // costs more to evaluate than a numeric derivative and is left to it.
@@ -120,10 +144,38 @@ public:
     // are row-major, rows x columns.
     bool JacobianValuesAt(int t, std::vector<double>& values);
 
+    // --- the sparse Jacobian of a model: row i holds the derivatives of
+    // equation order[i] with respect to the variables of columns[i] --------------
+    // The analytic entries: each equation parsed in implicit form (left side
+    // minus right side) with every dependent variable declared, and
+    // differentiated with respect to its row's variables; an entry is used
+    // when its expression is sound, its derivative could be formed and it is
+    // small enough (UseAnalyticDerivative), else it is left numeric. With
+    // compile each used entry is compiled as well (an entry that fails to
+    // compile is an error, its text added to the detail). Error 636 as
+    // EnsureEndogenousList; a user break stops between rows. The status bar
+    // shows which equation is analysed while status output is on.
+    bool ModelJacobian(const std::vector<std::vector<JacobianColumn>>& columns, const std::vector<int>& order,
+                       bool compile, JacobianEntryRows& entries);
+    // values[i][k] := the numeric derivative at observation t of equation
+    // order[i] with respect to the page value of column k of row i, for
+    // every entry that the analytic pass left numeric (entries may be
+    // empty: then for every entry). Error 633 "Cannot compute derivative"
+    // with the detail "of variable NAME in equation" and the equation's
+    // text on a new line (its first 64 characters and " . . ." when longer);
+    // when the evaluation raised an error of its own, that error stays with
+    // the detail "in evaluating " and the text.
+    bool NumericJacobianCells(const std::vector<std::vector<JacobianColumn>>& columns,
+                              const std::vector<int>& order, const JacobianEntryRows& entries, int t,
+                              std::vector<std::vector<double>>& values);
+
 private:
     // The residual formula of equation i, left - (right), compiled on
     // demand for numeric derivatives.
     RPNequation* Residual(int i);
+    // The numeric derivative at t of equation i with respect to the page
+    // series name at the lag, or false with error 633 (NumericJacobianCells).
+    bool NumericCell(int i, const std::string& name, int lag, int t, double* value);
 
     std::vector<std::unique_ptr<RPNequation>> equations_;
     std::vector<std::string> sides_;  // each equation's "left - (right)" text

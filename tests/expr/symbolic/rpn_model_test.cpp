@@ -262,6 +262,62 @@ TEST_F(RPNModelTest, ExpandedSpecificationKeepsEachEquationsOptions) {
 }
 
 
+// The sparse Jacobian of a model: analytic entries equal numeric ones,
+// lags included; entries the library cannot give well are left numeric.
+TEST_F(RPNModelTest, SparseModelJacobianEntriesEqualNumericDerivatives) {
+    page_.AddSeries("Y3", {0.2, 0.4, 0.6, 0.8, 1.0, 1.2});
+    RPNModel model;
+    model.SetText(std::string(kSystem).append("Y3 = @RECODE(Y1 > 1, Y2, 2*Y2) + Y2^Y2^Y2^Y2\r\n").c_str());
+    model.ParseAndCheck(kSystemEquationFlags, nullptr);
+    ASSERT_EQ(ErrorCode(), 0);
+    RPNEquationList& list = model.Equations();
+    // Rows in another order than the equations, as a block ordering gives.
+    const std::vector<std::vector<JacobianColumn>> columns = {
+        {{"Y1", 0}, {"Y1", -1}, {"Y2", 0}, {"X", -1}},
+        {{"Y1", 0}, {"Y2", 0}},
+        {{"Y1", 0}, {"Y2", 0}, {"Y3", 0}},
+    };
+    const std::vector<int> order = {1, 0, 2};
+    JacobianEntryRows entries;
+    ASSERT_TRUE(list.ModelJacobian(columns, order, true, entries));
+    ASSERT_EQ(entries.size(), 3u);
+    // Row 3: the step in Y1 and the large power in Y2 are numeric; the
+    // derivative with respect to Y3 (the constant 1) is analytic.
+    EXPECT_FALSE(entries[2][0].Analytic());
+    EXPECT_FALSE(entries[2][1].Analytic());
+    EXPECT_TRUE(entries[2][2].Analytic());
+    for (int t = 1; t < 6; ++t) {
+        std::vector<std::vector<double>> numeric, mixed;
+        ASSERT_TRUE(list.NumericJacobianCells(columns, order, {}, t, numeric));
+        ASSERT_TRUE(list.NumericJacobianCells(columns, order, entries, t, mixed));
+        for (size_t i = 0; i < columns.size(); ++i)
+            for (size_t k = 0; k < columns[i].size(); ++k) {
+                double value = mixed[i][k];
+                if (entries[i][k].Analytic()) {
+                    EXPECT_TRUE(IsMissing(value));  // left to the caller's formula
+                    RPNequation* formula = entries[i][k].formula.get();
+                    ASSERT_NE(formula, nullptr);
+                    ASSERT_TRUE(formula->PrepareEvaluation(true));
+                    formula->SelectEvaluator(true);
+                    value = formula->Evaluate(t);
+                }
+                EXPECT_NEAR(value, numeric[i][k], 1e-7 * std::max(1.0, std::fabs(numeric[i][k])))
+                    << t << " " << i << " " << k;
+            }
+    }
+    // Without compiling the entries keep their texts only.
+    JacobianEntryRows texts;
+    ASSERT_TRUE(list.ModelJacobian(columns, order, false, texts));
+    EXPECT_TRUE(texts[1][0].Analytic());
+    EXPECT_EQ(texts[1][0].formula, nullptr);
+    // A variable that is no series of the page has no numeric derivative.
+    std::vector<std::vector<double>> values;
+    EXPECT_FALSE(list.NumericJacobianCells({{{"NOSUCH", 0}}}, {0}, {}, 2, values));
+    EXPECT_EQ(ErrorCode(), kErrorCannotComputeDerivative);
+    EXPECT_EQ(std::string(CurrentError().detail.c_str()).rfind("of variable NOSUCH in equation", 0), 0u)
+        << CurrentError().detail.c_str();
+}
+
 // A specification saved in a workfile file comes back as its text alone:
 // the list is rebuilt from the text when it is needed.
 class RPNModelRecordTest : public ::testing::Test {
