@@ -1,6 +1,7 @@
 // The evaluation operations of an equation list (every equation at an
 // observation, over a sample, into its dependent series), the coefficient
 // list of its equations and the determinant of its Jacobian.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
