@@ -9,6 +9,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/text/current_error.h"
+#include "data/groups/series_list.h"
 #include "data/series/series.h"
 #include "expr/eval/numeric_derivative.h"
 #include "expr/eval/rpn_equation.h"
@@ -300,6 +301,19 @@ void RPNModel::ParseAndCheck(int flags, RPNEquationList* target) {
     RPNEquationList& list = target ? *target : equations_;
     ParseEquations(list, flags);
     if (!ErrorPending() && list.Count() == 0) SetError(kErrorNoEquations);
+}
+
+series_list* RPNModel::GetEndogenousList() {
+    if (ErrorPending()) return nullptr;
+    ParseAndCheck(kSystemEquationFlags, nullptr);
+    if (ErrorPending()) return nullptr;
+    series_list* list = equations_.BuildEndogenousList();
+    if (list && list->Count() == 0) {
+        delete list;
+        SetError(kErrorNoDependentVariables);
+        return nullptr;
+    }
+    return list;
 }
 
 void RPNModel::BuildExpandedSpecification() {

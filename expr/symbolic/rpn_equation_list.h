@@ -16,6 +16,7 @@ class ObservationSample;
 class RPNequation;
 class SymbolicMatrix;
 class coef_list;
+class series_list;
 class nobject;
 
 // Flags of AddEquation beside the compiler's own: a line needs no "=".
@@ -118,6 +119,12 @@ public:
     // when a value is NA. A singular Jacobian gives 0.
     double JacobianDeterminantMagnitude() const;
 
+    // A new list (owned by the caller) of capacity 30 holding every
+    // equation's dependent series at the lag it is written with: the first
+    // series of the equation, skipping the page's hidden zero series when it
+    // comes first. Equations without one add nothing.
+    series_list* BuildEndogenousList();
+
     // The dependent variable of every equation, as written on its left side
     // ("Y", "X(-1)"), built once; error 636 "Invalid endogenous variable
     // specification for system" when an equation has none.
@@ -207,6 +214,12 @@ public:
     // and requires an equation in the own list (error 84).
     void ParseAndCheck(int flags, RPNEquationList* target);
     RPNEquationList& Equations() { return equations_; }
+    // The own list parsed again from the text and a new list (owned by the
+    // caller) of its equations' dependent series: error 84 without an
+    // equation, 416 "Equation(s) specified without dependent variable(s)"
+    // when no equation has one. Objects built on a specification give their
+    // own.
+    virtual series_list* GetEndogenousList();
     // Whether ":" lines may refer to the specifications of other objects.
     virtual bool ReadsEquationReferences() const { return false; }
     // Replaces the expanded specification by a new one whose lines are the

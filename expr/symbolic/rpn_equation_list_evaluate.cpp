@@ -10,11 +10,14 @@
 #include "core/objects/current_page.h"
 #include "core/objects/observation_sample.h"
 #include "core/text/current_error.h"
+#include "data/groups/series_list.h"
 #include "data/lists/coef_list.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/eval/special_functions.h"
 #include "expr/symbolic/rpn_equation_list.h"
 #include "expr/symbolic/symbolic_matrix.h"
+#include "data/series/series.h"
+#include "workfile/pages/workfile.h"
 
 namespace {
 
@@ -109,6 +112,24 @@ coef_list* RPNEquationList::CollectCoefficients(int) {
                 std::string(slot.vector->GetNameText().c_str()) + "(" + std::to_string(slot.element + 1) + ")";
             list->AddMember(slot.vector, slot.element, false, kAppendPosition, false, written.c_str());
         }
+    if (ErrorPending()) {
+        delete list;
+        return nullptr;
+    }
+    return list;
+}
+
+series_list* RPNEquationList::BuildEndogenousList() {
+    if (ErrorPending()) return nullptr;
+    workfile* page = ActivePageOf(GetCurrentPage());
+    nobject* zero = page ? page->GetZeroSeries(false) : nullptr;
+    auto* list = new series_list(30);
+    for (int i = 0; i < Count() && !ErrorPending(); ++i) {
+        const std::vector<SeriesSlot>& slots = At(i)->series;
+        size_t first = !slots.empty() && zero && slots[0].object == zero ? 1 : 0;
+        if (first >= slots.size() || !slots[first].object) continue;
+        list->AddMember(slots[first].object, slots[first].lag, false, kAppendPosition, true, slots[first].text.c_str());
+    }
     if (ErrorPending()) {
         delete list;
         return nullptr;

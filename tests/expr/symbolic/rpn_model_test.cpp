@@ -20,6 +20,7 @@
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/workfile_startup.h"
+#include "data/groups/series_list.h"
 #include "data/lists/coef_list.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/formula_page.h"
@@ -261,6 +262,23 @@ TEST_F(RPNModelTest, ExpandedSpecificationKeepsEachEquationsOptions) {
     EXPECT_FALSE(model.Equations().At(0)->trailingText.IsEmpty());
 }
 
+
+TEST_F(RPNModelTest, EndogenousListHoldsEachEquationsDependentSeries) {
+    RPNModel model;
+    model.SetText("Y2(1) = C(1)*X\r\nY1 = Y2 + X(-1)\r\n");
+    std::unique_ptr<series_list> list(model.GetEndogenousList());
+    ASSERT_NE(list, nullptr) << ErrorCode();
+    ASSERT_EQ(list->Count(), 2);
+    EXPECT_EQ(list->Entry(0).object, FindPageObject("Y2", 44));
+    EXPECT_EQ(list->Entry(0).shift, 1);
+    EXPECT_EQ(list->Entry(1).object, FindPageObject("Y1", 44));
+    EXPECT_EQ(list->Entry(1).shift, 0);
+    EXPECT_EQ(model.Equations().Count(), 2);
+    RPNModel empty;
+    empty.SetText("' nothing but a comment\r\n");
+    EXPECT_EQ(empty.GetEndogenousList(), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorNoEquations);
+}
 
 // The sparse Jacobian of a model: analytic entries equal numeric ones,
 // lags included; entries the library cannot give well are left numeric.
