@@ -8,6 +8,7 @@
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "data/groups/series_list.h"
 #include "data/series/series.h"
@@ -269,20 +270,62 @@ bool RPNEquationList::JacobianValuesAt(int t, std::vector<double>& values) {
 
 RPNModel::~RPNModel() = default;
 
+namespace {
+
+// Specifications that refer to specifications that refer back would never
+// end: references nest at most this deep.
+constexpr int kReferenceDepthLimit = 16;
+
+std::string Trimmed(const std::string& s) {
+    size_t first = s.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The position of the first c outside double quotes, or npos.
+size_t UnquotedFind(const std::string& s, char c) {
+    bool quoted = false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '"') quoted = !quoted;
+        else if (!quoted && s[i] == c) return i;
+    }
+    return std::string::npos;
+}
+
+}  // namespace
+
 void RPNModel::ParseEquations(RPNEquationList& list, int flags) {
     if (ErrorPending()) return;
-    vstring* line = FirstSpecificationLine();
+    ParseLines(*this, list, flags, 0);
+}
+
+void RPNModel::ParseLines(TextObject& text, RPNEquationList& list, int flags, int depth) {
+    vstring* line = text.FirstSpecificationLine();
     if (!line) {
         SetError(kErrorNoEquations);
         return;
     }
-    for (; line && !ErrorPending(); line = NextSpecificationLine()) {
+    for (; line && !ErrorPending(); line = text.NextSpecificationLine()) {
         const char* s = line->c_str();
         while (*s == ' ' || *s == '\t') ++s;
         if (*s == ':') {
             // Equation references read other objects' specifications: a
             // model's own business.
-            if (!ReadsEquationReferences()) SetError(kErrorSyntax);
+            if (!ReadsEquationReferences() || depth >= kReferenceDepthLimit) {
+                SetError(kErrorSyntax);
+                continue;
+            }
+            // The referenced text is read from its own position, so the
+            // reading of this one goes on where it was.
+            int position = text.ReadPosition();
+            std::unique_ptr<TextObject> referenced = ReadReferencedSpecification(s + 1);
+            if (referenced) ParseLines(*referenced, list, flags, depth + 1);
+            text.SetReadPosition(position);
             continue;
         }
         if (!*s) continue;
@@ -294,6 +337,40 @@ void RPNModel::ParseEquations(RPNEquationList& list, int flags) {
         }
         list.AddEquation(vstring(upper.c_str()), flags);
     }
+}
+
+std::unique_ptr<TextObject> RPNModel::ReadReferencedSpecification(const char* reference) {
+    if (ErrorPending() || !reference) return nullptr;
+    std::string text(reference);
+    std::string name = text, option;
+    if (size_t at = UnquotedFind(text, '@'); at != std::string::npos) {
+        name = text.substr(0, at);
+        option = Trimmed(text.substr(at + 1));
+    } else if (size_t plus = UnquotedFind(text, '+'); plus != std::string::npos) {
+        name = text.substr(0, plus);
+        option = "VARIABLE=" + Trimmed(text.substr(plus + 1));
+    } else if (size_t minus = UnquotedFind(text, '-'); minus != std::string::npos) {
+        name = text.substr(0, minus);
+        option = "VARMINUS=" + Trimmed(text.substr(minus + 1));
+    }
+    name = Upper(Trimmed(name));
+    nobject* found = FindPageObject(name.c_str(), 0);
+    if (!found) return nullptr;
+    auto specification = std::make_unique<TextObject>();
+    std::unique_ptr<vstring> owned(found->GetSpecificationText());
+    specification->SetText(owned ? owned->c_str() : "");
+    vstring* first = specification->FirstSpecificationLine();
+    if (!first || first->IsEmpty()) {
+        SetErrorWithChars(kErrorNoEquationsFound, nullptr, name.c_str());
+        return nullptr;
+    }
+    if (found->GetTypeCode() == kTypeEquation && !option.empty()) {
+        std::string line(first->c_str());
+        if (size_t at = UnquotedFind(line, '@'); at != std::string::npos) line = line.substr(0, at);
+        specification->SetText((Trimmed(line) + " @ " + Upper(option)).c_str());
+    }
+    if (ErrorPending()) return nullptr;
+    return specification;
 }
 
 void RPNModel::ParseAndCheck(int flags, RPNEquationList* target) {

@@ -222,6 +222,15 @@ public:
     virtual series_list* GetEndogenousList();
     // Whether ":" lines may refer to the specifications of other objects.
     virtual bool ReadsEquationReferences() const { return false; }
+    // The specification that the rest of a ":" line names, as a new text
+    // object (owned by the caller). The reference is a name and options
+    // after "@", or a name, "+" and a variable (the option "VARIABLE=" and
+    // the variable), or a name, "-" and a variable ("VARMINUS="). An
+    // equation's one-line specification with options becomes its formula
+    // part followed by " @ " and the options upper-cased. Null for a name
+    // that is no object of the page; error 844 "No equations found" with
+    // the name as detail for an object without a specification line.
+    std::unique_ptr<TextObject> ReadReferencedSpecification(const char* reference);
     // Replaces the expanded specification by a new one whose lines are the
     // texts of the compiled equations of the own list, each followed by
     // " @ " and its instrument or option text when it has one.
@@ -230,6 +239,11 @@ public:
     RPNModel* ExpandedSpecification() const { return expanded_.get(); }
 
 private:
+    // The specification lines of text into the list, references read to
+    // the depth given (a reference within a referenced specification is one
+    // level deeper).
+    void ParseLines(TextObject& text, RPNEquationList& list, int flags, int depth);
+
     RPNEquationList equations_;
     std::unique_ptr<RPNModel> expanded_;
 };

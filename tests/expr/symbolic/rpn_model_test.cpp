@@ -10,6 +10,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/objects/record_reader_access.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "data/data_startup.h"
 #include "expr/expr_startup.h"
@@ -278,6 +279,62 @@ TEST_F(RPNModelTest, EndogenousListHoldsEachEquationsDependentSeries) {
     empty.SetText("' nothing but a comment\r\n");
     EXPECT_EQ(empty.GetEndogenousList(), nullptr);
     EXPECT_EQ(ErrorCode(), kErrorNoEquations);
+}
+
+// An object of the page with a stored specification: an equation (type 3)
+// or any other specification holder.
+class StoredSpecification : public nobject {
+public:
+    StoredSpecification(int type, const char* text) : type_(type), text_(text) {}
+    int GetTypeCode() const override { return type_; }
+    vstring* GetSpecificationText() override { return new vstring(text_.c_str()); }
+
+private:
+    int type_;
+    std::string text_;
+};
+
+// A specification whose ":" lines refer to other objects', as a model's do.
+class ReferencingModel : public RPNModel {
+public:
+    bool ReadsEquationReferences() const override { return true; }
+};
+
+TEST_F(RPNModelTest, EquationReferencesReadTheNamedSpecificationsWithTheirOptions) {
+    page_.Add(new StoredSpecification(kTypeEquation, "Y1 = C(1)*X @ Z"), "EQ1");
+    page_.Add(new StoredSpecification(kTypeSystem, "Y1 = C(1)\r\n' a comment\r\nY2 = C(2)*X\r\n"), "SYS1");
+    page_.Add(new StoredSpecification(kTypeSystem, ""), "NOTHING");
+    page_.Add(new StoredSpecification(kTypeSystem, ":LOOP\r\n"), "LOOP");
+    const struct {
+        const char* text;
+        std::vector<std::string> trailing;  // of each equation of the list, in order
+        int error;
+    } rows[] = {
+        {":eq1 + x\r\nY2 = Y1\r\n", {"VARIABLE=X", ""}, 0},
+        {":EQ1 - Y2\r\n", {"VARMINUS=Y2"}, 0},
+        {":EQ1 @ ar(1)\r\n", {"AR(1)"}, 0},
+        {":EQ1\r\n", {"Z"}, 0},
+        {":SYS1\r\n: NOSUCH\r\nY2 = X\r\n", {"", "", ""}, 0},
+        {":NOTHING\r\n", {}, kErrorNoEquationsFound},
+        {":LOOP\r\n", {}, kErrorSyntax},
+    };
+    for (const auto& row : rows) {
+        ReferencingModel model;
+        model.SetText(row.text);
+        RPNEquationList& list = model.Equations();
+        model.ParseEquations(list, kSystemEquationFlags);
+        EXPECT_EQ(ErrorCode(), row.error) << row.text;
+        if (row.error == 0) {
+            ASSERT_EQ(list.Count(), static_cast<int>(row.trailing.size())) << row.text;
+            for (int i = 0; i < list.Count(); ++i)
+                EXPECT_STREQ(list.At(i)->trailingText.c_str(), row.trailing[static_cast<size_t>(i)].c_str())
+                    << row.text << " " << i;
+        }
+        if (row.error == kErrorNoEquationsFound) {
+            EXPECT_STREQ(CurrentError().detail.c_str(), "NOTHING");
+        }
+        ClearError();
+    }
 }
 
 // The sparse Jacobian of a model: analytic entries equal numeric ones,
