@@ -5,9 +5,11 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
+#include "core/objects/program_objects_access.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "data/groups/series_list.h"
@@ -170,6 +172,9 @@ SymbolicMatrix* RPNEquationList::SystemJacobian(bool numericOnly) {
     list += "}";
     mathexpr variables = mathexpr_create(table, list.c_str());
     for (int i = 0; i < n && !ErrorPending(); ++i) {
+        if (PumpMessages() == kErrorUserBreak) break;
+        std::string status = "Analyzing Jacobian derivs for Eq: " + std::to_string(i + 1) + " of " + std::to_string(n);
+        ShowStatusText(status.c_str());
         mathexpr e = mathexpr_create(table, sides_[static_cast<size_t>(i)].c_str());
         int equationSize = 0;
         mathexpr_get_attributes(e, &equationSize, nullptr, nullptr);
@@ -187,6 +192,7 @@ SymbolicMatrix* RPNEquationList::SystemJacobian(bool numericOnly) {
     }
     mathexpr_destroy(variables);
     mathsymtable_destroy(table);
+    ClearStatusText();
     FailIfRandom();
     if (ErrorPending()) return nullptr;
     incompleteJacobian_ = !jacobian_->IsComplete();
