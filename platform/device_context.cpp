@@ -269,10 +269,23 @@ void DeviceContext::Polygon(const Point* points, int count) {
     cairo_close_path(cr);
     FillCurrentPath(true);
     cairo_new_path(cr);
-    cairo_move_to(cr, points[0].x + 0.5, points[0].y + 0.5);
-    for (int i = 1; i < count; ++i) cairo_line_to(cr, points[i].x + 0.5, points[i].y + 0.5);
-    cairo_close_path(cr);
+    if (pen.width <= 1) {
+        // A 1-pixel outline is its edges, each taking both end pixels (so
+        // that a polygon folded flat still draws its line).
+        for (int i = 0; i < count; ++i) {
+            const Point& a = points[i];
+            const Point& b = points[(i + 1) % count];
+            cairo_move_to(cr, a.x + 0.5, a.y + 0.5);
+            cairo_line_to(cr, b.x + 0.5, b.y + 0.5);
+        }
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+    } else {
+        cairo_move_to(cr, points[0].x + 0.5, points[0].y + 0.5);
+        for (int i = 1; i < count; ++i) cairo_line_to(cr, points[i].x + 0.5, points[i].y + 0.5);
+        cairo_close_path(cr);
+    }
     StrokeOutline();
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     cairo_new_path(cr);
 }
 

@@ -65,7 +65,7 @@ int32_t GraphDevice::DrawTabbedText(int32_t x, int32_t y, std::string_view text,
     int c = ((d > 0 && d <= 90) || (d >= 270 && d < 360)) ? 1 : -1;
     int s = (d >= 180 && d < 360) ? 1 : -1;
     if (d == 0) c = s = 0;
-    float a = static_cast<float>(d * kRadiansPerDegree);
+    double a = d * kRadiansPerDegree;
     float ox = static_cast<float>(std::sin(a) * externalLeading);
     float oy = static_cast<float>(std::cos(a) * externalLeading);
     // Before the font is measured the digit width is 0: tab stops then
