@@ -4,7 +4,8 @@
 # draw a 10^6-point random walk, solid and dashed, on a 6 x 4 inch picture
 # at 96 and 300 dpi and write the PNG. The peers read their points from a
 # binary file made beforehand; only the drawing and writing are timed (R by
-# system.time, gnuplot as the whole run less a run that plots nothing).
+# system.time, gnuplot as the whole run less a run that plots a plain
+# function).
 #   bench/graph_device_peers.sh <build dir> [repetitions]
 set -e
 build=${1:?build directory}
@@ -28,12 +29,13 @@ times <- replicate(reps, system.time({
   par(mar = c(0, 0, 0, 0)); plot(x, y, type = "l", lty = lty, axes = FALSE, ann = FALSE, lwd = 0.75)
   dev.off()})[["elapsed"]])
 cat(sprintf("R %d %d %.1f\n", dpi, lty, 1000 * median(times)))' "$out/walk.bin" $dpi $lty $reps "$out/r.png" >>"$out/peers.txt"
-    # gnuplot: whole runs, less one that sets up the same picture and plots one point.
+    # gnuplot: whole runs, less one that sets up the same picture and plots
+    # a function of a hundred samples.
     for rep in $(seq "$reps"); do
       t0=$(date +%s.%N)
       gnuplot -e "set terminal pngcairo size $((6*dpi)),$((4*dpi)); set output '$out/g.png'; unset border; unset tics; unset key; set margins 0,0,0,0; plot '$out/walk.bin' binary format='%float64%float64' using 1:2 with lines dt $lty lw 0.75"
       t1=$(date +%s.%N)
-      gnuplot -e "set terminal pngcairo size $((6*dpi)),$((4*dpi)); set output '$out/g0.png'; unset border; unset tics; unset key; set margins 0,0,0,0; plot '+' using 1:2 every ::0::0 with lines"
+      gnuplot -e "set terminal pngcairo size $((6*dpi)),$((4*dpi)); set output '$out/g0.png'; unset border; unset tics; unset key; set margins 0,0,0,0; plot x with lines"
       t2=$(date +%s.%N)
       python3 -c "print('gnuplot $dpi $lty %.1f' % (($t1 - $t0 - ($t2 - $t1)) * 1000))" >>"$out/gnuplot_runs.txt"
     done

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdlib>
 
 namespace platform {
 
@@ -149,6 +150,13 @@ void DeviceContext::Flush() {
         return;
     }
     const bool thin = pen.width <= 1;
+    if (thin && kind == SurfaceKind::kImage) {
+        RasteriseThinPath();
+        pathPoints.clear();
+        subpathStarts.clear();
+        ++strokeCount;
+        return;
+    }
     cairo_new_path(cr);
     for (size_t s = 0; s < subpathStarts.size(); ++s) {
         size_t first = subpathStarts[s];
@@ -188,6 +196,61 @@ void DeviceContext::Flush() {
     }
     cairo_stroke(cr);
     ++strokeCount;
+}
+
+namespace {
+
+// floor(a / b) for b > 0.
+int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+}  // namespace
+
+// On an image a 1-pixel line is set pixel by pixel: each step along the
+// longer axis takes one pixel, the shorter coordinate rounded to the
+// nearest, and the end pixel of each segment is left to the next one. Only
+// the steps inside the clip are walked, so a segment reaching far outside
+// costs no more than its visible part.
+void DeviceContext::RasteriseThinPath() {
+    Rect bounds{0, 0, width, height};
+    if (hasClip) {
+        bounds.left = std::max(bounds.left, clip.left);
+        bounds.top = std::max(bounds.top, clip.top);
+        bounds.right = std::min(bounds.right, clip.right);
+        bounds.bottom = std::min(bounds.bottom, clip.bottom);
+    }
+    if (bounds.right <= bounds.left || bounds.bottom <= bounds.top) return;
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int64_t stride = cairo_image_surface_get_stride(surface);
+    const uint32_t value = (static_cast<uint32_t>(RedOf(pen.colour)) << 16) | (static_cast<uint32_t>(GreenOf(pen.colour)) << 8) |
+                           static_cast<uint32_t>(BlueOf(pen.colour));
+    for (size_t s = 0; s < subpathStarts.size(); ++s) {
+        size_t first = subpathStarts[s];
+        size_t end = s + 1 < subpathStarts.size() ? subpathStarts[s + 1] : pathPoints.size();
+        for (size_t i = first; i + 1 < end; ++i) {
+            const int64_t x0 = pathPoints[i].x, y0 = pathPoints[i].y;
+            const int64_t dx = pathPoints[i + 1].x - x0, dy = pathPoints[i + 1].y - y0;
+            const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+            const int64_t n = xMajor ? std::llabs(dx) : std::llabs(dy);
+            if (n == 0) continue;
+            const int64_t major0 = xMajor ? x0 : y0, minor0 = xMajor ? y0 : x0;
+            const int64_t step = (xMajor ? dx : dy) > 0 ? 1 : -1, minorDelta = xMajor ? dy : dx;
+            const int64_t low = xMajor ? bounds.left : bounds.top, high = (xMajor ? bounds.right : bounds.bottom) - 1;
+            // The steps k in [0, n) whose major coordinate lies in [low, high].
+            int64_t kFrom = step > 0 ? low - major0 : major0 - high;
+            int64_t kTo = step > 0 ? high - major0 : major0 - low;
+            kFrom = std::max<int64_t>(kFrom, 0);
+            kTo = std::min<int64_t>(kTo, n - 1);
+            for (int64_t k = kFrom; k <= kTo; ++k) {
+                int64_t major = major0 + step * k;
+                int64_t minor = minor0 + FloorDiv(2 * k * minorDelta + n, 2 * n);
+                int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
+                if (x < bounds.left || x >= bounds.right || y < bounds.top || y >= bounds.bottom) continue;
+                reinterpret_cast<uint32_t*>(data + y * stride)[x] = value;
+            }
+        }
+    }
+    cairo_surface_mark_dirty(surface);
 }
 
 void DeviceContext::SetSourceColour(ColorRef colour) {

@@ -24,8 +24,10 @@ enum class SurfaceKind { kMeasuring, kImage, kPdf, kPostScript, kSvg };
 // with its top-left corner at (x, y). The rules drawing keeps, the same on
 // every target:
 // - no antialiasing of lines and shapes;
-// - a 1-pixel line runs through pixel centres and leaves out the end pixel
-//   of every LineTo (a polyline draws each vertex once);
+// - a 1-pixel line takes one pixel per step along its longer axis (set
+//   straight into the buffer of an image, stroked through pixel centres
+//   elsewhere) and leaves out the end pixel of every LineTo (a polyline
+//   draws each vertex once);
 // - a wider pen is centred on the pixel centres with round caps and joins,
 //   or square or flat caps for a geometric pen;
 // - Rectangle and Polygon fill their interior without the right and bottom
@@ -120,6 +122,7 @@ private:
     void SetSourceColour(ColorRef colour);
     void SetBrushSource();
     void StrokeOutline();
+    void RasteriseThinPath();
     void FillCurrentPath(bool evenOdd);
 
     SurfaceKind kind;
