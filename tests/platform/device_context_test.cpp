@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "support/fixed_metrics_text_engine.h"
@@ -69,6 +70,32 @@ TEST(DeviceContextTest, OnePixelLineToLeavesItsEndPixel) {
         int stepX = (c.to.x > c.from.x) - (c.to.x < c.from.x), stepY = (c.to.y > c.from.y) - (c.to.y < c.from.y);
         EXPECT_EQ(dc->PixelAt(c.to.x - stepX, c.to.y - stepY), kRed) << c.to.x << "," << c.to.y;
     }
+}
+
+TEST(DeviceContextTest, OnePixelLinesTakeOnePixelPerStepOfTheLongerAxis) {
+    struct Case {
+        Point from, to;
+    } cases[] = {{{1, 2}, {31, 12}}, {{30, 1}, {3, 25}}, {{2, 28}, {29, 27}}, {{5, 5}, {25, 25}}};
+    for (const Case& c : cases) {
+        auto dc = DeviceContext::CreateImage(32, 32, 96);
+        dc->SelectPen(PenSpec{platform::kPenSolid, 1, kRed});
+        dc->MoveTo(c.from.x, c.from.y);
+        dc->LineTo(c.to.x, c.to.y);
+        bool xMajor = std::abs(c.to.x - c.from.x) >= std::abs(c.to.y - c.from.y);
+        int from = xMajor ? c.from.x : c.from.y, to = xMajor ? c.to.x : c.to.y, step = to > from ? 1 : -1;
+        for (int major = from; major != to + step; major += step) {
+            int set = 0;
+            for (int minor = 0; minor < 32; ++minor) set += dc->PixelAt(xMajor ? major : minor, xMajor ? minor : major) == kRed;
+            EXPECT_EQ(set, major == to ? 0 : 1) << c.from.x << "," << c.from.y << " at " << major;
+        }
+    }
+    // Only the visible steps of a line reaching far outside are walked.
+    auto dc = DeviceContext::CreateImage(32, 32, 96);
+    dc->SelectPen(PenSpec{platform::kPenSolid, 1, kRed});
+    dc->SetClipRect(Rect{4, 0, 20, 32});
+    dc->MoveTo(-100000000, 10);
+    dc->LineTo(100000000, 10);
+    EXPECT_EQ(Row(*dc, 10, 0, 32), std::string(4, '.') + std::string(16, '#') + std::string(12, '.'));
 }
 
 TEST(DeviceContextTest, PolylineDrawsEachVertexOnceAndIsOneStroke) {

@@ -1,8 +1,6 @@
 // A text engine of fixed character widths that records what it draws, so that layout tests do not depend on installed fonts.
 #pragma once
 
-#include <cairo.h>
-
 #include <string>
 #include <string_view>
 #include <vector>
