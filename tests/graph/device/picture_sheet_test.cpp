@@ -1,7 +1,9 @@
 // The picture sheet of the graph device: symbols, line patterns and widths, hatches, gradients and rotated texts as PNG files for a reviewer, and the SVG of the lines.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "graph/device/graph_bar.h"
@@ -116,6 +118,34 @@ TEST(PictureSheetTest, WritesThePngsOfTheSheet) {
         std::string path = std::string(PictureDir()) + "/" + sheet.name + ".png";
         EXPECT_TRUE(device.GetDC()->WritePng(path)) << path;
         EXPECT_GT(std::filesystem::file_size(path), 1000u) << path;
+    }
+}
+
+TEST(PictureSheetTest, PrinterPagesOfTheLinesArePdfAndPostScript) {
+    std::filesystem::create_directories(PictureDir());
+    struct Case {
+        const char* file;
+        std::unique_ptr<platform::DeviceContext> (*create)(const std::string&, int, int, int);
+        const char* magic;
+    } cases[] = {
+        {"lines.pdf", platform::DeviceContext::CreatePdf, "%PDF"},
+        {"lines.ps", platform::DeviceContext::CreatePostScript, "%!PS"},
+    };
+    for (const Case& c : cases) {
+        std::string path = std::string(PictureDir()) + "/" + c.file;
+        {
+            GraphDevice device;
+            device.printing = 1;
+            device.AttachOwned(c.create(path, 1440, 2070, 300));
+            EXPECT_EQ(device.GetLogPixelsX(), 300);
+            DrawLines(device);
+        }
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(file, nullptr) << path;
+        char head[5] = {};
+        EXPECT_EQ(std::fread(head, 1, 4, file), 4u);
+        std::fclose(file);
+        EXPECT_STREQ(head, c.magic) << path;
     }
 }
 
