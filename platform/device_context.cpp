@@ -150,8 +150,9 @@ void DeviceContext::Flush() {
         return;
     }
     const bool thin = pen.width <= 1;
-    if (thin && kind == SurfaceKind::kImage) {
-        RasteriseThinPath();
+    const bool round = (pen.style & kPenEndCapMask) == 0;
+    if ((thin || round) && kind == SurfaceKind::kImage) {
+        RasteriseOnImage();
         pathPoints.clear();
         subpathStarts.clear();
         ++strokeCount;
@@ -207,10 +208,12 @@ int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) 
 
 // On an image a 1-pixel line is set pixel by pixel: each step along the
 // longer axis takes one pixel, the shorter coordinate rounded to the
-// nearest, and the end pixel of each segment is left to the next one. Only
-// the steps inside the clip are walked, so a segment reaching far outside
+// nearest, and the end pixel of each segment is left to the next one. A
+// wider plain pen puts a disc of its width on every such pixel, the last
+// one included, which gives the round caps and joins. Only the steps whose
+// disc can reach the clip are walked, so a segment reaching far outside
 // costs no more than its visible part.
-void DeviceContext::RasteriseThinPath() {
+void DeviceContext::RasteriseOnImage() {
     Rect bounds{0, 0, width, height};
     if (hasClip) {
         bounds.left = std::max(bounds.left, clip.left);
@@ -219,11 +222,33 @@ void DeviceContext::RasteriseThinPath() {
         bounds.bottom = std::min(bounds.bottom, clip.bottom);
     }
     if (bounds.right <= bounds.left || bounds.bottom <= bounds.top) return;
+    const bool thin = pen.width <= 1;
+    // The pixels of the disc: centres within half the width of the centre.
+    std::vector<Point> disc;
+    int reach = 0;
+    if (!thin) {
+        const double radius2 = pen.width * pen.width / 4.0;
+        reach = pen.width / 2 + 1;
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx)
+                if (dx * dx + dy * dy <= radius2) disc.push_back(Point{dx, dy});
+    }
     cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
     const int64_t stride = cairo_image_surface_get_stride(surface);
     const uint32_t value = (static_cast<uint32_t>(RedOf(pen.colour)) << 16) | (static_cast<uint32_t>(GreenOf(pen.colour)) << 8) |
                            static_cast<uint32_t>(BlueOf(pen.colour));
+    auto set = [&](int64_t x, int64_t y) {
+        if (x < bounds.left || x >= bounds.right || y < bounds.top || y >= bounds.bottom) return;
+        reinterpret_cast<uint32_t*>(data + y * stride)[x] = value;
+    };
+    auto plot = [&](int64_t x, int64_t y) {
+        if (thin) {
+            set(x, y);
+            return;
+        }
+        for (const Point& offset : disc) set(x + offset.x, y + offset.y);
+    };
     for (size_t s = 0; s < subpathStarts.size(); ++s) {
         size_t first = subpathStarts[s];
         size_t end = s + 1 < subpathStarts.size() ? subpathStarts[s + 1] : pathPoints.size();
@@ -235,18 +260,17 @@ void DeviceContext::RasteriseThinPath() {
             if (n == 0) continue;
             const int64_t major0 = xMajor ? x0 : y0, minor0 = xMajor ? y0 : x0;
             const int64_t step = (xMajor ? dx : dy) > 0 ? 1 : -1, minorDelta = xMajor ? dy : dx;
-            const int64_t low = xMajor ? bounds.left : bounds.top, high = (xMajor ? bounds.right : bounds.bottom) - 1;
-            // The steps k in [0, n) whose major coordinate lies in [low, high].
-            int64_t kFrom = step > 0 ? low - major0 : major0 - high;
-            int64_t kTo = step > 0 ? high - major0 : major0 - low;
-            kFrom = std::max<int64_t>(kFrom, 0);
-            kTo = std::min<int64_t>(kTo, n - 1);
+            const int64_t low = (xMajor ? bounds.left : bounds.top) - reach;
+            const int64_t high = (xMajor ? bounds.right : bounds.bottom) - 1 + reach;
+            // The steps k whose major coordinate lies in [low, high]; a wide
+            // pen's last segment also takes its end point.
+            const int64_t last = (!thin && i + 2 == end) ? n : n - 1;
+            int64_t kFrom = std::max<int64_t>(step > 0 ? low - major0 : major0 - high, 0);
+            int64_t kTo = std::min<int64_t>(step > 0 ? high - major0 : major0 - low, last);
             for (int64_t k = kFrom; k <= kTo; ++k) {
                 int64_t major = major0 + step * k;
                 int64_t minor = minor0 + FloorDiv(2 * k * minorDelta + n, 2 * n);
-                int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
-                if (x < bounds.left || x >= bounds.right || y < bounds.top || y >= bounds.bottom) continue;
-                reinterpret_cast<uint32_t*>(data + y * stride)[x] = value;
+                plot(xMajor ? major : minor, xMajor ? minor : major);
             }
         }
     }

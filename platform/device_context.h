@@ -28,7 +28,8 @@ enum class SurfaceKind { kMeasuring, kImage, kPdf, kPostScript, kSvg };
 //   straight into the buffer of an image, stroked through pixel centres
 //   elsewhere) and leaves out the end pixel of every LineTo (a polyline
 //   draws each vertex once);
-// - a wider pen is centred on the pixel centres with round caps and joins,
+// - a wider pen is centred on the pixel centres with round caps and joins
+//   (on an image, a disc of its width on every pixel of the 1-pixel line),
 //   or square or flat caps for a geometric pen;
 // - Rectangle and Polygon fill their interior without the right and bottom
 //   edge, then draw the outline through the edge pixels, so that
@@ -122,7 +123,7 @@ private:
     void SetSourceColour(ColorRef colour);
     void SetBrushSource();
     void StrokeOutline();
-    void RasteriseThinPath();
+    void RasteriseOnImage();
     void FillCurrentPath(bool evenOdd);
 
     SurfaceKind kind;
