@@ -11,10 +11,13 @@
 # tidy checks the HTML that table files write, unrtf their RTF and pdftotext
 # (poppler-utils) the PDF that PRINT writes (their tests skip without them);
 # libcurl fetches files from URLs; end-to-end programs read the files they
-# write with Python's csv module and the workfile dumper (python3).
+# write with Python's csv module and the workfile dumper (python3); graphs
+# draw through cairo with Pango for text, in Liberation Sans where a graph
+# asks for Arial (its metrics are the same).
 PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
             libbenchmark-dev libopenblas-dev liblapack-dev libedit-dev \
-            tidy unrtf poppler-utils libcurl4-openssl-dev python3 ccache
+            tidy unrtf poppler-utils libcurl4-openssl-dev python3 ccache \
+            libcairo2-dev libpango1.0-dev fonts-liberation2
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CI ?=

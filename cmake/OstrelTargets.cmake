@@ -43,6 +43,8 @@ function(ostrel_add_test_executable name folder)
   set(test_home ${CMAKE_BINARY_DIR}/test-home)
   set(test_environment "OPENBLAS_NUM_THREADS=1;HOME=${test_home};XDG_CONFIG_HOME=${test_home}/.config")
   if(OSTREL_SANITIZE)
+    # What fontconfig keeps for the process is not a leak of ours.
+    list(APPEND test_environment "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan_suppressions.txt")
     # Instrumented start-up is dear: one CTest test per executable, which
     # runs each suite in a process of its own.
     add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tools/run_test_suites.sh $<TARGET_FILE:${name}>)

@@ -1,12 +1,22 @@
-// Copies and series of graph layers.
+// Copies, series, type tests and validation of graph layers.
 #include "graph/graph_layer.h"
 
+#include "core/numbers/na.h"
+#include "core/text/current_error.h"
+#include "core/text/error_codes.h"
 #include "graph/graph.h"
 
 std::unique_ptr<GraphLayer> GraphLayer::Clone(Graph* newGraph) const {
-    auto copy = std::make_unique<GraphLayer>(newGraph);
+    auto copy = std::make_unique<GraphLayer>(newGraph, drawPass);
     copy->index = index;
     copy->firstSeriesIndex = firstSeriesIndex;
+    copy->displayCount = displayCount;
+    copy->lineCount = lineCount;
+    copy->firstLine = firstLine;
+    copy->fillCount = fillCount;
+    copy->firstFill = firstFill;
+    copy->reserved1 = reserved1;
+    copy->reserved2 = reserved2;
     copy->sample = sample;
     for (const auto& entry : series) {
         auto seriesCopy = std::make_unique<GrSeries>();
@@ -16,10 +26,14 @@ std::unique_ptr<GraphLayer> GraphLayer::Clone(Graph* newGraph) const {
     return copy;
 }
 
-GrSeries& GraphLayer::AddSeries(const double* values) {
+GrSeries* GraphLayer::AddSeries(const double* values) {
+    if (SeriesCount() >= kMaxLayerSeries) {
+        SetErrorWithText(kErrorMessageInSubject, "A graph layer holds at most 300 series", "");
+        return nullptr;
+    }
     series.push_back(std::make_unique<GrSeries>());
     series.back()->LoadData(sample, values);
-    return *series.back();
+    return series.back().get();
 }
 
 void GraphLayer::SetSeriesAxis(int n, int axis) {
@@ -27,4 +41,175 @@ void GraphLayer::SetSeriesAxis(int n, int axis) {
     GraphElementStyle* style = graph->GetAttributes()->GetElement(firstSeriesIndex + n, 1);
     style->requestedAxis = static_cast<uint8_t>(axis);
     style->effectiveAxis = static_cast<uint8_t>(axis);
+}
+
+GraphTypePair GraphLayer::GetTypePair() const {
+    const GrAttributes* attributes = graph->GetAttributes();
+    return index < attributes->PairCount() ? attributes->Pair(index) : GraphTypePair{};
+}
+
+GraphTypePair GraphLayer::SetType(uint32_t type, uint32_t flags) {
+    graph->GetAttributes()->SetType(type, flags, index);
+    return GetTypePair();
+}
+
+int GraphLayer::IsTypeExact(uint32_t type, int subType) const {
+    GraphTypePair pair = GetTypePair();
+    return ((pair.type ^ type) & 0xF0F000FFu) == 0 && static_cast<int>(pair.flags & 0xF) == subType;
+}
+
+int GraphLayer::IsType(uint32_t type, int subType) const {
+    GraphTypePair pair = GetTypePair();
+    if (type == 0 && subType == 16) return (pair.flags & kLayerFlagMultiple) != 0;
+    if (pair.flags & kLayerFlagMultiple) return 0;
+    uint32_t masked = pair.type & 0xF0F090FFu;
+    int pairSubType = static_cast<int>(pair.flags & 0xF);
+    if (masked == type && pairSubType == subType) return 1;
+    return type == kLayerBar && subType == 0 && masked == kLayerHistogram && pairSubType == 0;
+}
+
+namespace {
+
+// Runs of excluded observations between included ones: where a line
+// drawn in segments breaks.
+int SampleGapCount(const GraphSampleMask& mask) {
+    int gaps = 0;
+    bool seenIncluded = false, inGap = false;
+    for (uint8_t included : mask.included) {
+        if (included) {
+            if (inGap && seenIncluded) ++gaps;
+            seenIncluded = true;
+            inGap = false;
+        } else {
+            inGap = true;
+        }
+    }
+    return gaps;
+}
+
+}  // namespace
+
+void GraphLayer::Validate() {
+    const int n = SeriesCount();
+    displayCount = n;
+    fillCount = 0;
+    lineCount = 0;
+    statusText = "";
+    if (index >= graph->LayerCount() || (GetTypePair().flags & kLayerFlagMultiple)) return;
+
+    auto fallBack = [&](uint32_t type, const char* message) {
+        SetType(type, 0);
+        statusText = message;
+    };
+    auto clearStacked = [&]() {
+        GraphTypePair pair = GetTypePair();
+        SetType(pair.type & ~kLayerStacked, pair.flags);
+    };
+
+    bool checked = false;
+    if (IsType(kLayerXYBar, 0)) {
+        if (n >= 3) {
+            fillCount = n / 3;
+            displayCount = 3 * (n / 3);
+            return;
+        }
+        fallBack(n == 2 ? kLayerXY : kLayerLine, "Three series are required for specified graph");
+        checked = true;
+    }
+    if (!checked && (GetTypePair().type & 0xF) == kLayerXY) {
+        if (n < 2) {
+            fallBack(kLayerLine, "Two series are required for XY graphs");
+        } else if (IsType(kLayerXYPair, 0)) {
+            displayCount = 2 * (n / 2);
+            clearStacked();
+            lineCount = n / 2;
+            return;
+        } else {
+            if (n < 3) clearStacked();
+            if (IsTypeExact(kLayerXYArea, 0)) fillCount = n - 1;
+            else lineCount = n - 1;
+            return;
+        }
+        checked = true;
+    }
+    if (!checked && (IsType(kLayerHighLow, 0) || IsType(kLayerErrorBar, 0))) {
+        if (n < 2) {
+            fallBack(kLayerLine, "Two series are required for specified graph");
+        } else {
+            if (n > 3) displayCount = IsType(kLayerErrorBar, 0) ? 3 : 4;
+            lineCount = 1;
+            clearStacked();
+            return;
+        }
+        checked = true;
+    }
+    if (!checked && IsTypeExact(kLayerBand, 0)) {
+        if (n < 2) {
+            fallBack(kLayerLine, "Two series are required for specified graph");
+        } else {
+            if (GetTypePair().type & kLayerMixedWithLines) {
+                fillCount = 1;
+                lineCount = n - 1;
+            } else {
+                fillCount = n / 2;
+                lineCount = n % 2;
+            }
+            clearStacked();
+            return;
+        }
+    }
+
+    if (graph->LayerCount() == 1) {
+        const bool segmented = (graph->GetAttributes()->connectMode & 4) != 0;
+        const int observations = sample.IncludedCount();
+        if (IsType(kLayerLine, 0) && !sample.included.empty()) {
+            int m = segmented ? observations - SampleGapCount(sample) : static_cast<int>(sample.included.size());
+            if (m < 2) fallBack(kLayerDot, "Too few observations for line");
+        } else if (IsTypeExact(kLayerArea, 0) && !sample.included.empty()) {
+            int m = observations - (segmented ? SampleGapCount(sample) : 0);
+            if (m < 2) fallBack((GetTypePair().type & kLayerMixedWithLines) | kLayerSpike, "Too few observations for area graph");
+        }
+    }
+
+    const uint32_t type = GetTypePair().type;
+    if (type & kLayerMixedWithLines) {
+        clearStacked();
+        if (IsTypeExact(kLayerSpike, 0)) {
+            lineCount = n;
+        } else {
+            fillCount = 1;
+            lineCount = n - 1;
+        }
+    } else if (IsType(kLayerLine, 0) || IsType(kLayerSpike, 0) || IsType(kLayerDot, 0)) {
+        lineCount = n;
+        if (n < 2) clearStacked();
+    } else if (IsType(kLayerBar, 0) || IsType(kLayerArea, 0) || IsType(kLayerPie, 0)) {
+        fillCount = n;
+        if (n < 2 || (type & 0xF) == kLayerPie) clearStacked();
+    }
+}
+
+int GraphLayer::FindRotatedSeries() const {
+    GrAttributes* attributes = graph->GetAttributes();
+    for (int i = 0; i < displayCount && i < SeriesCount(); ++i) {
+        const GraphElementStyle* style = attributes->GetElement(firstSeriesIndex + i, 0);
+        if (style && style->effectiveAxis >= 2) return i;
+    }
+    return -1;
+}
+
+void GraphLayer::UpdateAxisRange(int axis, double* low, double* high, int* allInteger) const {
+    if (GetTypePair().flags & kLayerFlagNotDrawn) return;
+    GrAttributes* attributes = graph->GetAttributes();
+    for (int i = 0; i < displayCount && i < SeriesCount(); ++i) {
+        const GraphElementStyle* style = attributes->GetElement(firstSeriesIndex + i, 0);
+        if ((style ? style->effectiveAxis : 0) != axis) continue;
+        const GrSeries& entry = *series[static_cast<size_t>(i)];
+        if (!entry.integral) *allInteger = 0;
+        double minimum = entry.GetMin();
+        if (IsNA(minimum)) continue;
+        if (minimum < *low) *low = minimum;
+        double maximum = entry.GetMax();
+        if (maximum > *high) *high = maximum;
+    }
 }

@@ -6,32 +6,91 @@
 #include <vector>
 
 #include "graph/gr_series.h"
+#include "graph/graph_attributes.h"
 
 class Graph;
+
+// The kinds of a layer's type word (bits 4-7) and its families (bits 0-3).
+inline constexpr uint32_t kLayerXY = 0x1;
+inline constexpr uint32_t kLayerPie = 0x3;
+inline constexpr uint32_t kLayerLine = 0x10;
+inline constexpr uint32_t kLayerBar = 0x20;
+inline constexpr uint32_t kLayerArea = 0x30;
+inline constexpr uint32_t kLayerSpike = 0x40;
+inline constexpr uint32_t kLayerDot = 0x50;
+inline constexpr uint32_t kLayerHighLow = 0x60;
+inline constexpr uint32_t kLayerBand = 0x70;
+inline constexpr uint32_t kLayerErrorBar = 0x80;
+inline constexpr uint32_t kLayerMixedWithLines = 0x1000;
+inline constexpr uint32_t kLayerStacked = 0x2000;
+inline constexpr uint32_t kLayerHistogram = 0x300000;
+inline constexpr uint32_t kLayerXYBar = 0x10000001;
+inline constexpr uint32_t kLayerXYPair = 0x20000001;
+inline constexpr uint32_t kLayerXYArea = 0x40000001;
+inline constexpr uint32_t kLayerFlagMultiple = 0x10;
+inline constexpr uint32_t kLayerFlagNotDrawn = 0x10000000;
+// A layer holds at most this many series.
+inline constexpr int kMaxLayerSeries = 300;
+
+inline int IsStackedType(uint32_t type) { return (type & kLayerStacked) != 0; }
 
 // The layer knows its place in its graph (index) and where its series start
 // in the graph's numbering of data elements. Its type pair lives in the
 // graph's attribute set, at the layer's index. Drawing comes with the
-// drawing device; this is what building and copying graphs need.
+// drawing bodies; this is what building, copying and checking graphs need.
 class GraphLayer {
 public:
-    explicit GraphLayer(Graph* graph) : graph(graph) {}
+    explicit GraphLayer(Graph* graph, int drawPass = 5) : graph(graph), drawPass(drawPass > 10 ? 10 : drawPass) {}
     GraphLayer(const GraphLayer&) = delete;
     GraphLayer& operator=(const GraphLayer&) = delete;
 
     // A copy of the sample and series for `newGraph`, the series bound to
     // the copy's sample.
     std::unique_ptr<GraphLayer> Clone(Graph* newGraph) const;
-    // Appends a series coded from `values`, one per observation of the sample.
-    GrSeries& AddSeries(const double* values);
+    // Appends a series coded from `values`, one per observation of the
+    // sample. A layer full with kMaxLayerSeries refuses it: null, with an
+    // error pending.
+    GrSeries* AddSeries(const double* values);
 
     int SeriesCount() const { return static_cast<int>(series.size()); }
     // Draws series n of the layer against `axis` (0 left, 1 right, 2 bottom, 3 top).
     void SetSeriesAxis(int n, int axis);
 
+    // The type pair in the graph's attributes at the layer's index.
+    GraphTypePair GetTypePair() const;
+    GraphTypePair SetType(uint32_t type, uint32_t flags);
+    // Type tests. IsTypeExact compares the type word under 0xF0F000FF (so
+    // neither the mixed-with-lines nor the stacked bit counts) and the
+    // sub-type nibble; IsType compares under 0xF0F090FF (the stacked bit
+    // and the XY style do not count, mixed-with-lines does), counts
+    // histogram bars as BAR, is false for a multiple graph, and with
+    // (0, 16) asks whether the graph is one.
+    int IsTypeExact(uint32_t type, int subType) const;
+    int IsType(uint32_t type, int subType) const;
+
+    // Fits the type to the data: counts the series drawn and the line and
+    // filled elements; a type the data cannot draw falls back to a simpler
+    // one (kept in the graph's attributes) and leaves its reason in
+    // `statusText` for the status bar ("" when nothing changed). Sets no error.
+    void Validate();
+    // The first drawn series on a horizontal axis (a rotated layer), or -1.
+    int FindRotatedSeries() const;
+    // Widens [low, high] to the drawn series on `axis`; clears allInteger
+    // when one of them is not all whole numbers.
+    void UpdateAxisRange(int axis, double* low, double* high, int* allInteger) const;
+
     Graph* graph;
     int index = 0;
     int firstSeriesIndex = 0;
+    int drawPass = 5;
+    int displayCount = 0;
+    int lineCount = 0;
+    int firstLine = 0;
+    int fillCount = 0;
+    int firstFill = 0;
+    int32_t reserved1 = 0;
+    int32_t reserved2 = 0;
+    const char* statusText = "";
     GraphSampleMask sample;
     std::vector<std::unique_ptr<GrSeries>> series;
 };
