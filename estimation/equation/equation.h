@@ -269,6 +269,9 @@ public:
     // Views and procedures by their words (RESULTS, UPDATECOEFS ...).
     const ObjectClassInfo* GetClassInfo() const override;
     viewObject* MakeView(int viewCode, int flag) override;
+    // The ARMA structure view reads its options, so its command runs
+    // through RunProc.
+    int ViewTakesArguments(int viewCode) const override { return viewCode == kEquationViewArmaStructure; }
     viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
     // MAKERESIDS name: the residuals of the estimates into a new series
     // (RESID01 ... without a name) over the estimation rows; with "S" after

@@ -19,6 +19,7 @@
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "estimation/equation/equation.h"
+#include "estimation/equation/arma_views.h"
 #include "estimation/equation/equation_commands.h"
 #include "estimation/equation/equation_handler.h"
 #include "estimation/equation/output_table.h"
@@ -586,6 +587,11 @@ viewObject* Equation::RunProc(int* code, const OptionList& options, const vstrin
             else if (!estimated) SetError(kErrorEstimatesNotValid);
             else SetErrorWithChars(kErrorNotAvailableYet, "MAKEGARCH", "");
             return nullptr;
+        case kEquationViewArmaStructure: {
+            std::unique_ptr<Table> table(ShowArmaStructure(*this, options));
+            if (table) PrintTableText(*table);
+            return nullptr;
+        }
         case kEquationProcMakeResids:
             MakeResiduals(arguments.c_str(), options);
             return nullptr;
