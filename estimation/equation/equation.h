@@ -278,6 +278,9 @@ public:
     // a weighted estimation divided by the S.E. of regression. The series,
     // or null with the error pending.
     series* MakeResiduals(const std::string& arguments, const OptionList& options);
+    // MAKEGARCH name: the conditional variances of an ARCH estimation into
+    // a new series (GARCH01 ... without a name) over the estimation rows.
+    series* MakeConditionalVariance(const std::string& arguments);
     // MAKEREGS name: a group of the specification's members that are named
     // series of the page (the dependent first; the constant and
     // expressions left out), untitled without a name. Null with the error

@@ -961,6 +961,10 @@ void EqHandler::RunEstimation() {
     if (equation_.coarseMethod == kMethodListSpecification && !formula_)
         equation_.fineMethod = equation_.coarseMethod = kMethodLS;
     const int method = equation_.coarseMethod;
+    if (method == kMethodArch) {
+        EstimateArch();
+        return;
+    }
     // Stepwise least squares estimates the regression its search chose.
     if (method != kMethodLS && method != kMethodTSLS && method != kMethodStepwise) {
         const std::string keyword = MethodKeyword(equation_.fineMethod, method, EquationOptions{});

@@ -90,6 +90,14 @@ public:
     // structural, also the structural residuals y - Xb.
     bool ComputeArmaResiduals(std::vector<double>& innovations, std::vector<double>* structural);
 
+    // --- ARCH and GARCH (arch_estimation.cpp)
+    // Maximum likelihood of a list mean equation with a GARCH/TARCH
+    // variance.
+    void EstimateArch();
+    // The conditional variances of the estimates by page observation (NA
+    // off the estimation rows); false with the error pending.
+    bool ComputeArchVariance(std::vector<double>& variance);
+
 private:
     void ParseListSpec();
     static std::vector<int> ExpandedLags(const std::vector<int>& plain, const std::vector<int>& seasonal);

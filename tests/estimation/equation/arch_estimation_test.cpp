@@ -1,0 +1,216 @@
+// ARCH and GARCH: the presample variance, the moments and starting values,
+// the option checks, and GARCH(1,1) estimates on garch_data.h against
+// fGarch and gretl.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/numbers/na.h"
+#include "estimation/equation/arch_likelihood.h"
+#include "equation_fixture.h"
+#include "garch_data.h"
+
+namespace {
+
+EquationOptions Options(std::initializer_list<const char*> items) {
+    EquationOptions options;
+    int i = 0;
+    for (const char* item : items) options.items[i++] = item;
+    return options;
+}
+
+TEST(ArchLikelihood, PresampleVarianceAndMoments) {
+    // lambda 0.7 over 1, 2, 3 (sigma2 = 14/3): 0.343*14/3 + 0.3*(1 + 0.7*4 +
+    // 0.49*9) = 4.0636666...
+    const double e[3] = {1, 2, 3};
+    EXPECT_NEAR(ArchBackcastVariance(e, 3, 14.0 / 3, 0.7), 0.343 * 14 / 3 + 0.3 * (1 + 0.7 * 4 + 0.49 * 9), 1e-15);
+    EXPECT_NEAR(ArchBackcastVariance(e, 3, 14.0 / 3, 0.7), 4.0636666666666666, 1e-14);
+    // lambda 1 is the residual mean square; a missing residual ends the sum.
+    EXPECT_EQ(ArchBackcastVariance(e, 3, 14.0 / 3, 1.0), 14.0 / 3);
+    const double gap[3] = {1, NA, 3};
+    EXPECT_NEAR(ArchBackcastVariance(gap, 3, 2.0, 0.5), 0.5 * 1 + 0.5 * 2.0, 1e-15);
+    const double first[2] = {NA, 3};
+    EXPECT_EQ(ArchBackcastVariance(first, 2, 2.0, 0.7), 2.0);
+
+    // E|z|: sqrt(2/pi); for t(nu) 2 sqrt(nu-2) Gamma((nu+1)/2) / ((nu-1)
+    // Gamma(nu/2) sqrt(pi)), in R 2*sqrt(3)*gamma(3)/(4*gamma(2.5)*sqrt(pi))
+    // for nu = 5; for GED(1) gamma(2)/sqrt(gamma(1)*gamma(3)) = 1/sqrt(2).
+    const struct {
+        ArchErrorKind kind;
+        double parameter, expected;
+    } moments[] = {
+        {ArchErrorKind::kNormal, 0, 0.7978845608028654},
+        {ArchErrorKind::kStudentT, 5, 0.7351051938957227},
+        {ArchErrorKind::kGed, 1, 0.7071067811865475},
+        {ArchErrorKind::kGed, 2, 0.7978845608028654},
+        {ArchErrorKind::kStudentT, 2, NA},
+        {ArchErrorKind::kGed, 0, NA},
+    };
+    for (const auto& c : moments) {
+        const double m = ArchAbsoluteMoment(c.kind, c.parameter);
+        if (IsMissing(c.expected)) {
+            EXPECT_TRUE(IsMissing(m));
+        } else {
+            EXPECT_NEAR(m, c.expected, 1e-14);
+        }
+    }
+    // GED with r = 2 is exactly the normal density.
+    ArchDensity normal, ged;
+    ASSERT_TRUE(normal.Set(ArchErrorKind::kNormal, 0));
+    ASSERT_TRUE(ged.Set(ArchErrorKind::kGed, 2));
+    EXPECT_EQ(normal.Contribution(0.7, 1.3), ged.Contribution(0.7, 1.3));
+    ArchDensity t;
+    EXPECT_FALSE(t.Set(ArchErrorKind::kStudentT, 2));
+}
+
+TEST(ArchLikelihood, StartingValuesAndOptionChecks) {
+    ClearError();
+    ArchSpec spec;
+    ASSERT_TRUE(spec.Read(Options({"1", "1"})));
+    // GARCH(1,1): v = 0.05, omega 0.65 sigma2, alpha 0.15, beta 0.6; with t
+    // errors omega is sigma2 and nu 20.
+    const std::vector<double> normal = ArchVarianceStartingValues(spec, 38, 2.0);
+    ASSERT_EQ(normal.size(), 3u);
+    EXPECT_DOUBLE_EQ(normal[0], 1.3);
+    EXPECT_DOUBLE_EQ(normal[1], 0.15);
+    EXPECT_DOUBLE_EQ(normal[2], 0.6);
+    const std::vector<double> t = ArchVarianceStartingValues(spec, 39, 2.0);
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_DOUBLE_EQ(t[0], 2.0);
+    EXPECT_DOUBLE_EQ(t[3], 20.0);
+
+    const struct {
+        std::initializer_list<const char*> items;
+        int code;
+        double lambda;
+    } cases[] = {
+        {{"1", "1", "BACKCAST = 0.5"}, 0, 0.5},
+        {{"1", "1", "Z"}, 0, 1.0},
+        {{"1", "1", "Z", "BACKCAST=0.6"}, 0, 0.6},
+        {{"0", "0"}, kErrorArchNoTerms, 0},
+        {{"10", "1"}, kErrorArchOrderTooLarge, 0},
+        {{"-1", "1"}, kErrorArchOrderNegative, 0},
+        {{"1", "1", "BACKCAST=0"}, kErrorBackcastWeight, 0},
+        {{"1", "1", "BACKCAST=1.5"}, kErrorBackcastWeight, 0},
+        {{"1", "1", "TDIST=2"}, kErrorTDistributionDegrees, 0},
+        {{"1", "1", "GED=0"}, kErrorIsInvalid, 0},
+    };
+    for (const auto& c : cases) {
+        ClearError();
+        ArchSpec read;
+        EXPECT_EQ(read.Read(Options(c.items)), c.code == 0);
+        EXPECT_EQ(ErrorCode(), c.code) << *c.items.begin();
+        if (c.code == 0) {
+            EXPECT_EQ(read.lambda, c.lambda);
+        }
+    }
+    ClearError();
+}
+
+class ArchEstimationTest : public EquationTest {
+protected:
+    void SetUp() override {
+        ClearError();
+        StartData();
+        StartWorkfile();
+        CreateUndatedPage(nullptr, kGarchObservations, nullptr, nullptr);
+        auto* y = new series("Y", 1, 1, kSeriesStored);
+        for (int i = 0; i < kGarchObservations; ++i) y->SetValue(i, kGarchData[i]);
+        Page()->AddObject(y);
+        ASSERT_FALSE(ErrorPending());
+    }
+    static void Estimate(Equation& eq, int fine, std::initializer_list<const char*> items) {
+        const std::string specification("Y C"), sample("1 600");
+        const EquationOptions options = Options(items);
+        eq.SetSpecAndEstimate(fine, specification, &options, nullptr, &sample);
+    }
+};
+
+// Against R's fGarch (y <- the values of garch_data.h):
+//   garchFit(~garch(1,1), data=y, init.rec="mci", cond.dist=d, trace=FALSE,
+//     control=list(tol=1e-14, rel.tol=1e-14, x.tol=1e-14, step.min=1e-14,
+//     eval.max=10000, iter.max=10000)); coef() (mu, omega, alpha1, beta1,
+//   shape) and -f@fit$llh, for d = "norm", "std", "ged";
+// fGarch's GED fit stops short (its log likelihood -855.446716529825 is
+// below the optimum), so the GED coefficients are the maximum of the GED
+// log likelihood written out in R (h_1 = omega + (alpha + beta) mean(e^2),
+// l_t = log(r/2) + lgamma(3/r)/2 - 1.5 lgamma(1/r) - log(h_t)/2 -
+// (gamma(3/r)/gamma(1/r) e_t^2/h_t)^(r/2)) by optim(fGarch's estimate,
+// method="BFGS", control=list(reltol=1e-16, ndeps=rep(1e-7,5)));
+// and gretl's OPG standard errors (the normal case):
+//   set garch_vcv op; garch 1 1 ; y const; printf "%.15g\n", $stderr
+TEST_F(ArchEstimationTest, Garch11AgainstFGarchAndGretl) {
+    const struct {
+        int fine;
+        const char* distribution;
+        std::vector<double> coefficients;
+        double logL;
+        std::vector<double> stderrs;
+    } cases[] = {
+        {38, nullptr, {0.4348207659899478, 0.0411211926249728, 0.0389178593701244, 0.9230561697688106},
+         -870.078904147507, {0.0422327254582188, 0.0208894826169401, 0.0135257510348265, 0.0283659878907386}},
+        {39, "TDIST",
+         {0.4592911159688332, 0.1023649732070061, 0.0647233044460523, 0.8409782113213126, 6.2480506205041202},
+         -851.670474890027, {}},
+        {40, "GED", {0.4699548011396013, 0.0685389347170600, 0.0497343905920375, 0.8864151782450408, 1.3487585291103910},
+         -855.446716529825, {}},
+    };
+    for (const auto& c : cases) {
+        Equation eq;
+        if (c.distribution) Estimate(eq, c.fine, {"1", "1", "BACKCAST=1", c.distribution, "C=1e-10"});
+        else Estimate(eq, c.fine, {"1", "1", "BACKCAST=1", "C=1e-10"});
+        ASSERT_FALSE(ErrorPending()) << c.fine << " " << ErrorCode() << " " << CurrentError().subject.c_str();
+        const EqEstimates& e = *eq.estimates;
+        ASSERT_EQ(e.coefficients.size(), c.coefficients.size());
+        for (size_t j = 0; j < c.coefficients.size(); ++j)
+            EXPECT_NEAR(e.coefficients[j], c.coefficients[j], 1e-5 * std::fabs(c.coefficients[j])) << c.fine << " " << j;
+        EXPECT_NEAR(e.statistics.GetStat(8), c.logL, 1e-7 * std::fabs(c.logL)) << c.fine;
+        for (size_t j = 0; j < c.stderrs.size(); ++j)
+            EXPECT_NEAR(std::sqrt(e.covariance(static_cast<int>(j), static_cast<int>(j))), c.stderrs[j], 1e-4 * c.stderrs[j])
+                << c.fine << " " << j;
+    }
+}
+
+// Bollerslev-Wooldridge: V = I^-1 S I^-1 written in R from the fitted
+// variances, with eh(p) the residuals e = y - mu and the variances of the
+// recursion above, De and Dh their central differences in each
+// coefficient (step 1e-6 max(|p_j|, 1e-3)), A = -De/sqrt(h), B =
+// Dh/(sqrt(2) h), I = crossprod(A) + crossprod(B), s = -(e/h) De + (e^2 -
+// h) Dh/(2 h^2), S = crossprod(s): sqrt(diag(V)). (gretl's "set garch_vcv
+// bw" gives 0.0424988, 0.0360028, 0.0202979, 0.0440467: its I is the
+// Hessian, not the information matrix.)
+TEST_F(ArchEstimationTest, BollerslevWooldridgeCovariance) {
+    Equation eq;
+    Estimate(eq, 38, {"1", "1", "BACKCAST=1", "H", "C=1e-10"});
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    const double expected[] = {0.0427793224657447, 0.0361906134605923, 0.0202169622996163, 0.0441101837581275};
+    for (int j = 0; j < 4; ++j)
+        EXPECT_NEAR(std::sqrt(eq.estimates->covariance(j, j)), expected[j], 1e-4 * expected[j]) << j;
+    bool noted = false;
+    for (int i = EqEstimates::kFirstNote; i < eq.estimates->NoteCount(); ++i)
+        noted = noted || eq.estimates->Note(i) == "Bollerslev-Wooldridge robust standard errors & covariance";
+    EXPECT_TRUE(noted);
+}
+
+// The variance equation is written out in the notes; "H" with t errors
+// says in the notes that it was refused.
+TEST_F(ArchEstimationTest, NotesOfTheVarianceEquation) {
+    Equation eq;
+    Estimate(eq, 38, {"1", "1"});
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    std::vector<std::string> notes;
+    for (int i = EqEstimates::kFirstNote; i < eq.estimates->NoteCount(); ++i) notes.push_back(eq.estimates->Note(i));
+    ASSERT_GE(notes.size(), 2u);
+    EXPECT_EQ(notes[notes.size() - 2], "Presample variance: backcast (parameter = 0.7)");
+    EXPECT_EQ(notes.back(), "GARCH = C(2) + C(3)*RESID(-1)^2 + C(4)*GARCH(-1)");
+
+    Equation t;
+    Estimate(t, 39, {"1", "1", "TDIST", "H"});
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    bool refused = false;
+    for (int i = EqEstimates::kFirstNote; i < t.estimates->NoteCount(); ++i)
+        refused = refused || t.estimates->Note(i) == "Robust standard errors are not available for non-normal distributions";
+    EXPECT_TRUE(refused);
+}
+
+}  // namespace
