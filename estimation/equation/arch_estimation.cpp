@@ -17,6 +17,7 @@
 #include "estimation/equation/arch_likelihood.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/equation_handler.h"
+#include "estimation/equation/garch_likelihood_engine.h"
 #include "estimation/equation/information_criteria.h"
 #include "estimation/equation/iterative_optimizer.h"
 #include "estimation/equation/linear_estimation.h"
@@ -124,7 +125,22 @@ public:
         if (failed) return false;
         const std::vector<double> centre = contributions_;
         bool ok = true;
-        for (size_t j = b_.size(); j-- > 0;) {
+        // The variance block (and the t parameter) analytically where the
+        // engine covers the model; the mean coefficients, which move the
+        // residuals and the presample variance, by differences.
+        const bool analytic = spec_.model == 0 && spec_.r == 0 && kind_ != ArchErrorKind::kGed &&
+                              (kind_ == ArchErrorKind::kNormal || !spec_.fixedParameter);
+        if (analytic) {
+            GarchLikelihoodEngine engine(spec_.q, spec_.p, kind_ == ArchErrorKind::kStudentT, false);
+            engine.SetPresample(presample_, Parameter());
+            const int block = engine.Coefficients() + (kind_ == ArchErrorKind::kStudentT ? 1 : 0);
+            std::vector<double> gradient(static_cast<size_t>(block));
+            for (int t = 0; t < n_; ++t) {
+                engine.Step(e_[static_cast<size_t>(t)], b_.data() + k_, gradient.data(), nullptr);
+                for (int c = 0; c < block; ++c) scores_[static_cast<size_t>(k_ + c)][static_cast<size_t>(t)] = gradient[static_cast<size_t>(c)];
+            }
+        }
+        for (size_t j = analytic ? static_cast<size_t>(k_) : b_.size(); j-- > 0;) {
             const bool mean = static_cast<int>(j) < k_;
             double& c = b_[j];
             const double saved = c, first = StepOf(j);

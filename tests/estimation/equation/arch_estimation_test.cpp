@@ -7,6 +7,7 @@
 
 #include "core/numbers/na.h"
 #include "estimation/equation/arch_likelihood.h"
+#include "estimation/equation/garch_likelihood_engine.h"
 #include "equation_fixture.h"
 #include "garch_data.h"
 
@@ -105,6 +106,61 @@ TEST(ArchLikelihood, StartingValuesAndOptionChecks) {
         }
     }
     ClearError();
+}
+
+// The engine's contributions equal the recursion's, and its gradients
+// their central differences (GARCH(2,1), normal and t(7) errors, over the
+// first 50 observations of garch_data.h less 0.45).
+TEST(GarchLikelihoodEngine, GradientsAgainstDifferences) {
+    ClearError();
+    ArchSpec spec;
+    spec.q = 2;
+    spec.p = 1;
+    const int n = 50;
+    std::vector<double> e(n);
+    for (int t = 0; t < n; ++t) e[static_cast<size_t>(t)] = kGarchData[t] - 0.45;
+    const double presample = 1.1;
+    for (const bool studentT : {false, true}) {
+        std::vector<double> b = {0.05, 0.08, 0.04, 0.85, 7.0};
+        const int block = 4 + (studentT ? 1 : 0);
+        auto pass = [&](std::vector<double>& contributions) {
+            ArchDensity density;
+            density.Set(studentT ? ArchErrorKind::kStudentT : ArchErrorKind::kNormal, b[4]);
+            std::vector<double> h(n);
+            bool failed = false;
+            GarchPass(spec, b.data(), e.data(), n, presample, 1e-12, density, h.data(), contributions.data(), &failed);
+        };
+        std::vector<double> base(n);
+        pass(base);
+        GarchLikelihoodEngine engine(2, 1, studentT, false);
+        engine.SetPresample(presample, b[4]);
+        std::vector<std::vector<double>> gradients(n, std::vector<double>(static_cast<size_t>(block)));
+        for (int t = 0; t < n; ++t) {
+            double de = 0;
+            const double l = engine.Step(e[static_cast<size_t>(t)], b.data(), gradients[static_cast<size_t>(t)].data(), &de);
+            EXPECT_NEAR(l, base[static_cast<size_t>(t)], 1e-12) << t;
+            // dl_t/de_t at the observation's own variance.
+            ArchDensity density;
+            density.Set(studentT ? ArchErrorKind::kStudentT : ArchErrorKind::kNormal, b[4]);
+            const double x = e[static_cast<size_t>(t)], h = engine.Variance();
+            const double numeric = (density.Contribution(x + 1e-6, h) - density.Contribution(x - 1e-6, h)) / 2e-6;
+            EXPECT_NEAR(de, numeric, 1e-6 * (1 + std::fabs(numeric))) << t;
+        }
+        for (int c = 0; c < block; ++c) {
+            const double saved = b[static_cast<size_t>(c)], step = 1e-6;
+            std::vector<double> up(n), down(n);
+            b[static_cast<size_t>(c)] = saved + step;
+            pass(up);
+            b[static_cast<size_t>(c)] = saved - step;
+            pass(down);
+            b[static_cast<size_t>(c)] = saved;
+            for (int t = 0; t < n; ++t) {
+                const double numeric = (up[static_cast<size_t>(t)] - down[static_cast<size_t>(t)]) / (2 * step);
+                EXPECT_NEAR(gradients[static_cast<size_t>(t)][static_cast<size_t>(c)], numeric, 1e-6 * (1 + std::fabs(numeric)))
+                    << studentT << " " << c << " " << t;
+            }
+        }
+    }
 }
 
 class ArchEstimationTest : public EquationTest {

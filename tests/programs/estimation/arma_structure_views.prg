@@ -1,4 +1,4 @@
-' mask: =+\nDependent Variable[\s\S]*?Prob\(F-statistic\)[^\n]*\n=+\n(Inverted[^\n]*\n)*=+\n
+' mask: =+\nDependent Variable[\s\S]*?Prob\(F-statistic\)[^\n]*\n=+\n
 ' tolerance: 1e-6
 ' The ARMA structure view of LS(Z) Y C X AR(1) MA(1) as tables: the roots,
 ' and the correlogram; then an unknown option, which stops the program. Expected
@@ -10,7 +10,7 @@
 '   model: ARMAacf(b[1], b[2], 4) and ARMAacf(b[1], b[2], 4, pacf=TRUE)
 '   actual: u <- (y - b[3] - b[4]*x)[2:40]; acf(u, 4, plot=FALSE),
 '     pacf(u, 4, plot=FALSE)
-' The estimation output itself is masked.
+' The estimation output is masked but for its inverted roots.
 wfcreate(wf=ar) u 40
 vector(40) yv
 yv.fill 8.013, 1.989, 7.617, 6.019, 7.219, 9.518, 7.306, 7.593, 7.211, 7.889, 13.726, 7.665, 6.791, 4.869, 5.529, 5.762, 4.168, 6.519, 3.247, 4.08, 4.349, 6.625, 7.229, 4.799, 4.38, 4.69, 6.869, 4.798, 4.179, 5.488, 8.07, 3.834, 6.975, 4.958, 4.824, 6.058, 4.744, 7.446, 5.047, 6.36
