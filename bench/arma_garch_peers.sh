@@ -53,7 +53,7 @@ import json, sys, statistics
 times = {}
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
     if b.get("run_type") == "iteration":
-        times.setdefault("ostrel " + b["run_name"].replace("BM_", ""), []).append(b["real_time"] / 1e3)
+        times.setdefault("ostrel " + b["run_name"].split("/")[0].replace("BM_", ""), []).append(b["real_time"] / 1e3)
 for line in open(sys.argv[2]):
     f = line.rstrip("\n").split("\t")
     if len(f) == 2:
