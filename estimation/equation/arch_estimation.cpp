@@ -84,8 +84,12 @@ public:
             return kFailedLikelihood;
         }
         bool pass = false;
-        const double value = GarchPass(spec_, b_.data() + k_, e_.data(), n_, presample_, 1e-10 * sigma2_, density,
-                                       h_.data(), out.data(), &pass);
+        const double value =
+            spec_.model == 1
+                ? EgarchPass(spec_, b_.data() + k_, e_.data(), n_, presample_, ArchAbsoluteMoment(kind_, Parameter()),
+                             1e-10 * sigma2_, density, h_.data(), out.data(), &pass)
+                : GarchPass(spec_, b_.data() + k_, e_.data(), n_, presample_, 1e-10 * sigma2_, density, h_.data(),
+                            out.data(), &pass);
         failed = pass;
         return value;
     }
@@ -110,9 +114,9 @@ public:
             const std::vector<double>& step = optimizer->Step();
             if (j < step.size() &&
                 (iteration > 5 || (iteration > 2 && measure < 0.5) || (iteration > 1 && measure < 0.1)))
-                h = std::max(0.01 * h, (at == omega ? 0.01 : 0.2) * std::fabs(step[j]));
+                h = std::max(0.01 * h, (at == omega && spec_.model != 1 ? 0.01 : 0.2) * std::fabs(step[j]));
         }
-        if (at == omega) h = std::clamp(h, 1e-6 * sigma2_, 1e-3 * sigma2_);
+        if (at == omega && spec_.model != 1) h = std::clamp(h, 1e-6 * sigma2_, 1e-3 * sigma2_);
         else if (at > omega && at <= lastGarch) h = std::clamp(h, 1e-5, 0.01);
         return h;
     }
@@ -348,12 +352,18 @@ std::vector<double> ArchVarianceStartingValues(const ArchSpec& spec, int fine, d
     const int block = spec.VarianceCoefficients();
     const bool parameter = fine != kMethodArchNormal && fine != kMethodArch && !spec.fixedParameter;
     std::vector<double> start(static_cast<size_t>(block + (parameter ? 1 : 0)), 0.0);
+    if (parameter) start.back() = fine == kMethodArchStudentT ? 20.0 : 2.0;
+    if (spec.model == 1) {
+        // EGARCH: the log of the residual mean square, every term 0.01.
+        start[0] = std::log(sigma2);
+        for (int i = 1; i < block; ++i) start[static_cast<size_t>(i)] = 0.01;
+        return start;
+    }
     const double v = 0.4 / ((spec.q + spec.p) + 6);
     for (int i = 1; i < block; ++i) start[static_cast<size_t>(i)] = v;
     if (spec.p >= 1) start[static_cast<size_t>(1 + spec.q + spec.r)] = 12 * v;
     if (spec.q >= 1) start[1] = 3 * v;
     start[0] = parameter ? sigma2 : (1 - (spec.p + 6) * v) * sigma2;
-    if (parameter) start.back() = fine == kMethodArchStudentT ? 20.0 : 2.0;
     return start;
 }
 
@@ -381,7 +391,7 @@ void EqHandler::EstimateArch() {
         SetErrorWithChars(kErrorNotAvailableYet, what, "");
         return;
     };
-    if (run.spec.model != 0) return refuse("This ARCH variance model");
+    if (run.spec.model != 0 && run.spec.model != 1) return refuse("This ARCH variance model");
     if (run.spec.inMean != 0) return refuse("ARCH in mean");
     if (run.spec.integrated || run.spec.targeting) return refuse("IGARCH and variance targeting");
     if (HasArmaTerms()) return refuse("ARMA terms in an ARCH mean equation");
@@ -504,7 +514,21 @@ void EqHandler::EstimateArch() {
     std::string text = "GARCH = C(" + std::to_string(v) + ")";
     std::string trailing = "C ";
     int next = v + 1;
-    for (int i = 1; i <= std::max(run.spec.q, run.spec.r); ++i) {
+    if (run.spec.model == 1) {
+        // EGARCH terms have no names of their own: their coefficients'.
+        text = "LOG(GARCH) = C(" + std::to_string(v) + ")";
+        trailing = "C(" + std::to_string(v) + ") ";
+        auto term = [&](const std::string& what) {
+            trailing += "C(" + std::to_string(next) + ") ";
+            text += " + C(" + std::to_string(next++) + ")*" + what;
+        };
+        for (int i = 1; i <= run.spec.q; ++i)
+            term("ABS(RESID(-" + std::to_string(i) + ")/@SQRT(GARCH(-" + std::to_string(i) + ")))");
+        for (int i = 1; i <= run.spec.a; ++i)
+            term("RESID(-" + std::to_string(i) + ")/@SQRT(GARCH(-" + std::to_string(i) + "))");
+        for (int j = 1; j <= run.spec.p; ++j) term("LOG(GARCH(-" + std::to_string(j) + "))");
+    }
+    for (int i = 1; run.spec.model == 0 && i <= std::max(run.spec.q, run.spec.r); ++i) {
         const std::string lag = std::to_string(i);
         if (i <= run.spec.q) {
             text += " + C(" + std::to_string(next++) + ")*RESID(-" + lag + ")^2";
@@ -515,7 +539,7 @@ void EqHandler::EstimateArch() {
             trailing += "RESID(-" + lag + ")^2*(RESID(-" + lag + ")<0) ";
         }
     }
-    for (int j = 1; j <= run.spec.p; ++j) {
+    for (int j = 1; run.spec.model == 0 && j <= run.spec.p; ++j) {
         text += " + C(" + std::to_string(next++) + ")*GARCH(-" + std::to_string(j) + ")";
         trailing += "GARCH(-" + std::to_string(j) + ") ";
     }

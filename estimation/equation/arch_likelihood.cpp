@@ -118,6 +118,20 @@ bool ArchSpec::Read(const EquationOptions& options) {
             return false;
         }
     }
+    if (model == 1 || model == 4 || model == 8) {
+        if (a < 0) {
+            SetErrorWithChars(kErrorArchOrderNegative, "Aysmmetric ARCH", "");
+            return false;
+        }
+        if (a >= 10) {
+            SetErrorWithChars(kErrorArchOrderTooLarge, "Aysmmetric ARCH", "");
+            return false;
+        }
+        if (q + p == 0) {
+            SetError(kErrorArchNoTerms);
+            return false;
+        }
+    }
     if (model == 0) {
         if (r < 0) {
             SetErrorWithChars(kErrorArchOrderNegative, "Threshold ARCH", "");
@@ -241,5 +255,59 @@ double GarchPass(const ArchSpec& spec, const double* b, const double* e, int n, 
     }
     if (failed) *failed = failure;
     if (failure || sum < kFailedLikelihood) return kFailedLikelihood;
+    return sum;
+}
+
+namespace {
+
+// The contribution of one variance with the checks of GarchPass.
+double Checked(double v, double e, double floor, const ArchDensity& density, double& stored, bool& failure) {
+    stored = v;
+    if (IsMissing(v) || !(v == v)) {
+        failure = true;
+        return kFailedLikelihood;
+    }
+    if (v > 1e150) {
+        failure = true;
+        if (!ErrorPending()) SetError(kErrorMathOverflow);
+        return kFailedLikelihood;
+    }
+    if (v < floor) {
+        failure = true;
+        stored = floor * 1e10;
+        return kFailedLikelihood;
+    }
+    return density.Contribution(e, v);
+}
+
+}  // namespace
+
+double EgarchPass(const ArchSpec& spec, const double* b, const double* e, int n, double presample,
+                  double absoluteMoment, double floor, const ArchDensity& density, double* h, double* contributions,
+                  bool* failed) {
+    const double* alpha = b + 1;
+    const double* gamma = alpha + spec.q;
+    const double* beta = gamma + spec.a;
+    const double logPresample = std::log(presample);
+    double sum = 0.0;
+    bool failure = IsMissing(absoluteMoment) || !(presample > 0);
+    for (int t = 0; t < n && !failure; ++t) {
+        double logH = b[0];
+        for (int i = 1; i <= std::max(spec.q, spec.a); ++i) {
+            const int from = t - i;
+            const double z = from >= 0 ? e[from] / std::sqrt(h[from]) : 0.0;
+            if (i <= spec.q) logH += alpha[i - 1] * (from >= 0 ? std::fabs(z) : absoluteMoment);
+            if (i <= spec.a) logH += gamma[i - 1] * z;
+        }
+        for (int j = 1; j <= spec.p; ++j) logH += beta[j - 1] * (t - j >= 0 ? std::log(h[t - j]) : logPresample);
+        const double l = Checked(std::exp(logH), e[t], floor, density, h[t], failure);
+        if (contributions) contributions[t] = l;
+        sum += l;
+    }
+    if (failed) *failed = failure;
+    if (failure || sum < kFailedLikelihood) {
+        if (contributions) std::fill(contributions, contributions + n, kFailedLikelihood);
+        return kFailedLikelihood;
+    }
     return sum;
 }

@@ -29,9 +29,11 @@ struct ArchSpec {
     // orders, the weight and the fixed parameters. False with the error
     // pending (1403, 1404, 1405, 1406, 1407, 1421).
     bool Read(const EquationOptions& options);
-    // Coefficients of the GARCH/TARCH variance block: omega, then per lag
+    // Coefficients of the variance block. GARCH/TARCH: omega, then per lag
     // alpha_i (i <= q) and gamma_i (i <= r), then beta_1 .. beta_p.
-    int VarianceCoefficients() const { return 1 + q + r + p; }
+    // EGARCH: omega, alpha_1 .. alpha_q, gamma_1 .. gamma_a, beta_1 ..
+    // beta_p.
+    int VarianceCoefficients() const { return model == 1 ? 1 + q + a + p : 1 + q + r + p; }
 };
 
 // The starting values of the variance block (and of an estimated t or
@@ -71,3 +73,10 @@ struct ArchDensity {
 // set then).
 double GarchPass(const ArchSpec& spec, const double* coefficients, const double* residuals, int n, double presample,
                  double floor, const ArchDensity& density, double* h, double* contributions, bool* failed);
+// The EGARCH recursion, log h_t = omega + sum alpha_i |z_(t-i)| + sum
+// gamma_i z_(t-i) + sum beta_j log h_(t-j) with z = e / sqrt(h) (the
+// absolute term not centred); before the sample |z| is absoluteMoment, z
+// is 0 and h the presample variance. Results as GarchPass.
+double EgarchPass(const ArchSpec& spec, const double* coefficients, const double* residuals, int n, double presample,
+                  double absoluteMoment, double floor, const ArchDensity& density, double* h, double* contributions,
+                  bool* failed);

@@ -248,6 +248,49 @@ TEST_F(ArchEstimationTest, BollerslevWooldridgeCovariance) {
     EXPECT_TRUE(noted);
 }
 
+// EGARCH(1,1) with one asymmetric term and the default backcast weight 0.7,
+// against its recursion written out in R (y the values of garch_data.h):
+//   ll <- function(p) { e <- y - p[1]; v <- mean(e^2)
+//     for (j in 600:1) v <- 0.3*e[j]^2 + 0.7*v
+//     h[1] <- exp(p[2] + p[3]*sqrt(2/pi) + p[5]*log(v))
+//     h[t] <- exp(p[2] + p[3]*abs(z) + p[4]*z + p[5]*log(h[t-1])),
+//       z = e[t-1]/sqrt(h[t-1])
+//     sum(-0.5*log(2*pi) - 0.5*(log(h) + e^2/h)) }
+// ll(c(0.4363, -0.0649, 0.088, 0.001, 0.966)) = -871.2463717359115, and its
+// maximum by optim(method="BFGS", control=list(reltol=1e-16,
+// ndeps=rep(1e-7,5))) -871.246239992895 at 0.4363000, -0.0648560,
+// 0.0880281, 0.0010290, 0.9659797.
+TEST_F(ArchEstimationTest, EgarchAgainstItsRecursion) {
+    std::vector<double> e(kGarchObservations), h(kGarchObservations);
+    double sum = 0.0;
+    for (int t = 0; t < kGarchObservations; ++t) {
+        e[static_cast<size_t>(t)] = kGarchData[t] - 0.4363;
+        sum += e[static_cast<size_t>(t)] * e[static_cast<size_t>(t)];
+    }
+    ArchSpec spec;
+    ASSERT_TRUE(spec.Read(Options({"1", "1", "EGARCH"})));
+    ASSERT_EQ(spec.VarianceCoefficients(), 4);
+    ArchDensity density;
+    density.Set(ArchErrorKind::kNormal, 0);
+    const double b[4] = {-0.0649, 0.088, 0.001, 0.966};
+    const double presample = ArchBackcastVariance(e.data(), kGarchObservations, sum / kGarchObservations, 0.7);
+    bool failed = true;
+    const double logL = EgarchPass(spec, b, e.data(), kGarchObservations, presample, ArchAbsoluteMoment(ArchErrorKind::kNormal, 0),
+                                   1e-10, density, h.data(), nullptr, &failed);
+    EXPECT_FALSE(failed);
+    EXPECT_NEAR(logL, -871.2463717359115, 1e-9);
+
+    Equation eq;
+    Estimate(eq, 38, {"1", "1", "EGARCH", "C=1e-10"});
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    const double optimum[] = {0.4363000, -0.0648560, 0.0880281, 0.0010290, 0.9659797};
+    for (int j = 0; j < 5; ++j) EXPECT_NEAR(eq.estimates->coefficients[static_cast<size_t>(j)], optimum[j], 2e-5) << j;
+    EXPECT_GT(eq.estimates->statistics.GetStat(8), -871.246239992895 - 1e-6);
+    EXPECT_EQ(eq.estimates->Note(eq.estimates->NoteCount() - 1),
+              "LOG(GARCH) = C(2) + C(3)*ABS(RESID(-1)/@SQRT(GARCH(-1))) + C(4)*RESID(-1)/@SQRT(GARCH(-1)) + "
+              "C(5)*LOG(GARCH(-1))");
+}
+
 // The variance equation is written out in the notes; "H" with t errors
 // says in the notes that it was refused.
 TEST_F(ArchEstimationTest, NotesOfTheVarianceEquation) {
