@@ -248,6 +248,33 @@ TEST_F(ArchEstimationTest, BollerslevWooldridgeCovariance) {
     EXPECT_TRUE(noted);
 }
 
+// The threshold term: no contribution at the first observation, e^2 of a
+// negative residual after it. In R (y the values of garch_data.h), with
+// p <- c(0.43, 0.04, 0.03, 0.02, 0.92), e <- y - p[1], s0 <- mean(e^2):
+//   h[1] <- p[2] + (p[3] + p[5])*s0
+//   h[t] <- p[2] + p[3]*e[t-1]^2 + p[4]*e[t-1]^2*(e[t-1] < 0) + p[5]*h[t-1]
+//   sum(-0.5*log(2*pi) - 0.5*(log(h) + e^2/h)) = -870.0389059968385
+TEST(ArchLikelihood, ThresholdTermsAgainstTheirRecursion) {
+    ClearError();
+    ArchSpec spec;
+    ASSERT_TRUE(spec.Read(Options({"1", "1", "THRSH=1"})));
+    ASSERT_EQ(spec.VarianceCoefficients(), 4);
+    std::vector<double> e(kGarchObservations), h(kGarchObservations);
+    double sum = 0.0;
+    for (int t = 0; t < kGarchObservations; ++t) {
+        e[static_cast<size_t>(t)] = kGarchData[t] - 0.43;
+        sum += e[static_cast<size_t>(t)] * e[static_cast<size_t>(t)];
+    }
+    ArchDensity density;
+    density.Set(ArchErrorKind::kNormal, 0);
+    const double b[4] = {0.04, 0.03, 0.02, 0.92};
+    bool failed = true;
+    const double logL =
+        GarchPass(spec, b, e.data(), kGarchObservations, sum / kGarchObservations, 1e-10, density, h.data(), nullptr, &failed);
+    EXPECT_FALSE(failed);
+    EXPECT_NEAR(logL, -870.0389059968385, 1e-9);
+}
+
 // EGARCH(1,1) with one asymmetric term and the default backcast weight 0.7,
 // against its recursion written out in R (y the values of garch_data.h):
 //   ll <- function(p) { e <- y - p[1]; v <- mean(e^2)
