@@ -152,22 +152,27 @@ void Equation::DowngradeArchOptions() {
 }
 
 void Equation::UpgradeArchOptions() {
+    int used = 0;
+    for (const std::string& item : options.items)
+        if (!item.empty()) ++used;
     std::vector<std::string> items;
     for (const std::string& item : options.items) {
+        if (item.empty()) continue;
         const std::string key = item.find('=') == std::string::npos ? UpperAscii(TrimmedBlanks(item)) : std::string();
         if (key == "T") items.push_back("THRSH=1");
         else if (key == "E") items.push_back("EGARCH");
         else if (key == "C") items.push_back("CGARCH");
-        else if (key == "A") {
+        else if (key == "A" && used < kEquationOptionCount) {
             items.push_back("CGARCH");
             items.push_back("THRSH=1");
+            ++used;
         } else if (key == "V") items.push_back("ARCHM=VAR");
         else if (key == "M") items.push_back("ARCHM=SD");
+        // "A" in a full list stays as it is: it reads as the component
+        // model with a threshold term, and no other item has to go.
         else items.push_back(item);
     }
-    // The slots keep their places; an insertion moves the later ones down
-    // and the twentieth falls off.
-    for (int i = 0; i < kEquationOptionCount; ++i) options.items[i] = items[static_cast<size_t>(i)];
+    Pack(options, items);
 }
 
 void Equation::StripBackcastOptions() {

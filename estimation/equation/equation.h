@@ -269,12 +269,18 @@ public:
     // Views and procedures by their words (RESULTS, UPDATECOEFS ...).
     const ObjectClassInfo* GetClassInfo() const override;
     viewObject* MakeView(int viewCode, int flag) override;
+    // The ARMA structure view reads its options, so its command runs
+    // through RunProc.
+    int ViewTakesArguments(int viewCode) const override { return viewCode == kEquationViewArmaStructure; }
     viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
     // MAKERESIDS name: the residuals of the estimates into a new series
     // (RESID01 ... without a name) over the estimation rows; with "S" after
     // a weighted estimation divided by the S.E. of regression. The series,
     // or null with the error pending.
     series* MakeResiduals(const std::string& arguments, const OptionList& options);
+    // MAKEGARCH name: the conditional variances of an ARCH estimation into
+    // a new series (GARCH01 ... without a name) over the estimation rows.
+    series* MakeConditionalVariance(const std::string& arguments);
     // MAKEREGS name: a group of the specification's members that are named
     // series of the page (the dependent first; the constant and
     // expressions left out), untitled without a name. Null with the error

@@ -20,9 +20,12 @@
 void PrintEquationOutput(const Equation& eq) {
     int row = 0;
     std::unique_ptr<Table> table(MakeOutputTable(eq, nullptr, row));
-    if (!table) return;
-    if (WriteRedirectedTable(*table) || ErrorPending()) return;
-    std::unique_ptr<TextObject> text(table->ToText(-1, -1, -1, -1, 0));
+    if (table) PrintTableText(*table);
+}
+
+void PrintTableText(Table& table) {
+    if (WriteRedirectedTable(table) || ErrorPending()) return;
+    std::unique_ptr<TextObject> text(table.ToText(-1, -1, -1, -1, 0));
     if (!text) return;
     std::string out = text->Text();
     for (size_t at = out.find('\r'); at != std::string::npos; at = out.find('\r')) out.erase(at, 1);

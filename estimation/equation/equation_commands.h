@@ -5,6 +5,7 @@
 
 class CommandProcessor;
 class Equation;
+class Table;
 
 // LS(options) Y C X ... and TSLS(options) Y C X @ Z ...: errors pending on
 // failure (37 without a specification, 461 for methods not built yet).
@@ -14,6 +15,8 @@ void EstimateEquationCommand(CommandProcessor& processor);
 // else to standard output: the window the table would open in has no
 // screen to show it.
 void PrintEquationOutput(const Equation& equation);
+// A view's table the same way.
+void PrintTableText(Table& table);
 
 // The untitled equation of the last successful estimation command; null
 // before the first. It lives until the next one replaces it.

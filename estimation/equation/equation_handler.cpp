@@ -339,10 +339,11 @@ void EqHandler::RewriteRepresentations() {
     rewrite(eq.ForecastingEquationText(), eq.substitutedFormulaText);
 }
 
-// ARMA estimation is not built yet: a specification with ARMA terms is
-// parsed and keeps its texts, and its estimation is refused.
+// ARMA terms estimate with least squares of a list specification; a
+// formula's bracket of terms and two-stage least squares are parsed and keep
+// their texts, and their estimation is refused.
 bool EqHandler::RefuseArmaEstimation() const {
-    if (!HasArmaTerms() && !formulaArma_) return false;
+    if (!formulaArma_ && (!HasArmaTerms() || equation_.coarseMethod == kMethodLS)) return false;
     SetErrorWithChars(kErrorNotAvailableYet, "Estimation with ARMA terms", "");
     return true;
 }
@@ -929,12 +930,41 @@ bool EqHandler::PrepareData(LinearFitData& data, std::vector<int>& rows) {
     return true;
 }
 
+bool EqHandler::PageColumns(std::vector<std::vector<double>>& columns, int& interceptIndex) {
+    if (!page_) {
+        SetError(kErrorNoWorkfile);
+        return false;
+    }
+    const int count = page_->ObservationCount();
+    columns.clear();
+    interceptIndex = -1;
+    for (int i = 0; i < regressors_->Count(); ++i) {
+        const ColumnSource source = ColumnSource::OfMember(*regressors_, i, count);
+        if (source.IsConstant() && interceptIndex < 0 && i > 0) interceptIndex = i - 1;
+        std::vector<double> values(static_cast<size_t>(count));
+        for (int t = 0; t < count; ++t) values[static_cast<size_t>(t)] = source.At(t);
+        columns.push_back(std::move(values));
+    }
+    pdl_.SetFirstVariablePosition(regressors_->Count() - 1);
+    for (int term = 0; term < pdl_.TermCount(); ++term) {
+        std::unique_ptr<series_list> base = SingleItemList(pdl_.Series(term));
+        if (ErrorPending()) return false;
+        const std::vector<double> x = ColumnSource::OfMember(*base, 0, count).Values();
+        for (auto& variable : pdl_.BuildVariables(term, x)) columns.push_back(std::move(variable));
+    }
+    return !ErrorPending();
+}
+
 void EqHandler::RunEstimation() {
     if (ErrorPending()) return;
     // Method 11 is a list specification that estimates as least squares.
     if (equation_.coarseMethod == kMethodListSpecification && !formula_)
         equation_.fineMethod = equation_.coarseMethod = kMethodLS;
     const int method = equation_.coarseMethod;
+    if (method == kMethodArch) {
+        EstimateArch();
+        return;
+    }
     // Stepwise least squares estimates the regression its search chose.
     if (method != kMethodLS && method != kMethodTSLS && method != kMethodStepwise) {
         const std::string keyword = MethodKeyword(equation_.fineMethod, method, EquationOptions{});
@@ -942,6 +972,10 @@ void EqHandler::RunEstimation() {
         return;
     }
     if (RefuseArmaEstimation()) return;
+    if (HasArmaTerms() && !formula_) {
+        EstimateArma();
+        return;
+    }
     if (coefficientCount_ == 0) {
         SetError(kErrorNoCoefficients);
         return;
@@ -975,6 +1009,7 @@ bool EqHandler::ComputeResiduals(std::vector<double>& residuals) {
         return false;
     }
     if (RefuseArmaEstimation()) return false;
+    if (HasArmaTerms() && !formula_) return ComputeArmaResiduals(residuals, nullptr);
     LinearFitData data;
     std::vector<int> rows;
     if (formula_) {

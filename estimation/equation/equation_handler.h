@@ -17,6 +17,7 @@
 #include "expr/eval/rpn_equation.h"
 #include "estimation/equation/pdl_list.h"
 
+class ARMAstruct;
 class Equation;
 class RPNequation;
 class sample;
@@ -67,15 +68,48 @@ public:
     bool NamedSeriesMembers(std::vector<std::string>& members) const;
     const PDL_list& PdlList() const { return pdl_; }
 
+    // --- ARMA terms (arma_estimation.cpp)
+    bool HasArmaTerms() const;
+    // A new structure of the specification's ARMA terms (backcasting unless
+    // the options hold "Z"); null with error 30 pending past the limits.
+    std::unique_ptr<ARMAstruct> BuildArmaStruct() const;
+    // The data of an ARMA estimation: the list's columns by page
+    // observation (0 the dependent, then the regressors in coefficient
+    // order, the constant as ones) and the included rows, each with every
+    // lag of the AR part present. Errors 29, 32 pending on failure.
+    struct ArmaData {
+        int count = 0;
+        std::vector<std::vector<double>> columns;
+        std::vector<int> rows;
+        int interceptIndex = -1;
+    };
+    bool PrepareArmaData(ArmaData& data, const ARMAstruct& arma);
+    // Least squares with ARMA terms by the iterative optimiser.
+    void EstimateArma();
+    // The innovations of the estimates (NA off the estimation rows); with
+    // structural, also the structural residuals y - Xb.
+    bool ComputeArmaResiduals(std::vector<double>& innovations, std::vector<double>* structural);
+
+    // --- ARCH and GARCH (arch_estimation.cpp)
+    // Maximum likelihood of a list mean equation with a GARCH/TARCH
+    // variance.
+    void EstimateArch();
+    // The conditional variances of the estimates by page observation (NA
+    // off the estimation rows); false with the error pending.
+    bool ComputeArchVariance(std::vector<double>& variance);
+
 private:
     void ParseListSpec();
-    bool HasArmaTerms() const;
     static std::vector<int> ExpandedLags(const std::vector<int>& plain, const std::vector<int>& seasonal);
     void ParseFormulaSpec();
     bool PrepareFormulaData(LinearFitData& data, std::vector<int>& rows, const sample& estimationSample);
     void ParseInstrumentList();
     void BuildListRepresentation();
     bool PrepareData(LinearFitData& data, std::vector<int>& rows);
+    // The list's columns by page observation (the constant as ones, the
+    // polynomial lag variables after the regressors) and the position of
+    // the constant among the regressors (-1 when there is none).
+    bool PageColumns(std::vector<std::vector<double>>& columns, int& interceptIndex);
     void FinishResults(const LinearFit& fit, const std::vector<int>& rows);
     // Nonlinear least squares and two-stage least squares by the iterative
     // optimiser (nonlinear_estimation.cpp); errors pending on failure.

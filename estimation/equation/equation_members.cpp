@@ -19,6 +19,7 @@
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "estimation/equation/equation.h"
+#include "estimation/equation/arma_views.h"
 #include "estimation/equation/equation_commands.h"
 #include "estimation/equation/equation_handler.h"
 #include "estimation/equation/output_table.h"
@@ -331,6 +332,30 @@ series* Equation::MakeResiduals(const std::string& arguments, const OptionList& 
     return dynamic_cast<series*>(FinishNewObject(made.release(), name.c_str(), false, false, nullptr, nullptr, false));
 }
 
+series* Equation::MakeConditionalVariance(const std::string& arguments) {
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (!page) {
+        SetError(kErrorNoWorkfile);
+        return nullptr;
+    }
+    std::string name = SplitLabelWords(arguments).empty() ? std::string() : UpperAscii(SplitLabelWords(arguments)[0]);
+    if (name.empty()) {
+        int counter = 0;
+        name = page->MakeFreeName("GARCH", &counter).c_str();
+    }
+    std::vector<double> variance;
+    {
+        EqHandler handler(*this);
+        if (ErrorPending() || !handler.ComputeArchVariance(variance)) return nullptr;
+    }
+    auto made = std::make_unique<series>(kSeriesStored);
+    if (ErrorPending()) return nullptr;
+    for (size_t t = 0; t < variance.size(); ++t) made->SetValue(static_cast<int>(t), variance[t]);
+    const std::string history = (HasName() ? std::string(GetNameChars()) + "." : std::string()) + "makegarch";
+    made->RecordModification(LowerAscii(history).c_str(), nullptr);
+    return dynamic_cast<series*>(FinishNewObject(made.release(), name.c_str(), false, false, nullptr, nullptr, false));
+}
+
 series_list* Equation::MakeRegressorGroup(const std::string& arguments) {
     if (ErrorPending()) return nullptr;
     if (!estimated || !estimates) {
@@ -583,9 +608,14 @@ viewObject* Equation::RunProc(int* code, const OptionList& options, const vstrin
             return nullptr;
         case kEquationProcMakeGarch:
             if (coarseMethod != kMethodArch) SetError(kErrorNotWithThisMethod);
-            else if (!estimated) SetError(kErrorEstimatesNotValid);
-            else SetErrorWithChars(kErrorNotAvailableYet, "MAKEGARCH", "");
+            else if (!estimated || !estimates) SetError(kErrorEstimatesNotValid);
+            else MakeConditionalVariance(arguments.c_str());
             return nullptr;
+        case kEquationViewArmaStructure: {
+            std::unique_ptr<Table> table(ShowArmaStructure(*this, options));
+            if (table) PrintTableText(*table);
+            return nullptr;
+        }
         case kEquationProcMakeResids:
             MakeResiduals(arguments.c_str(), options);
             return nullptr;

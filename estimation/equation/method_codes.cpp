@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/text/text_case.h"
 
 namespace {
 
@@ -45,16 +46,18 @@ const MethodTexts& TextsOf(int code) {
     return code >= 0 && code <= kLargestMethodCode ? kMethodTexts.texts[code] : kNone;
 }
 
+// The key without the blanks around it: "BACKCAST = 1" has the key
+// BACKCAST and the value 1.
 std::string KeyOf(const std::string& item) {
     const size_t equals = item.find('=');
-    return equals == std::string::npos ? item : item.substr(0, equals);
+    return TrimmedBlanks(equals == std::string::npos ? item : item.substr(0, equals));
 }
 
 bool HasEquals(const std::string& item) { return item.find('=') != std::string::npos; }
 
 std::string ValueOf(const std::string& item) {
     const size_t equals = item.find('=');
-    return equals == std::string::npos ? std::string() : item.substr(equals + 1);
+    return equals == std::string::npos ? std::string() : TrimmedBlanks(item.substr(equals + 1));
 }
 
 // A number text in full; NA otherwise.
@@ -268,8 +271,9 @@ void NormalizeArchOrders(EquationOptions& options, const EquationOptions& own, i
     for (const std::string& item : options.items)
         if (!item.empty()) rest.push_back(item);
     if (code < 0) code = coarse;
+    // Every ARCH method keeps its orders in front, the GED(1,1) ones too.
     const bool withOrders = code == kMethodArch || code == kMethodArchNormal || code == kMethodArchStudentT ||
-                            (code == kMethodArchGed && !(orders[0] == 1 && orders[1] == 1));
+                            code == kMethodArchGed;
     std::vector<std::string> result;
     if (withOrders) {
         result.push_back(std::to_string(orders[0]));

@@ -96,7 +96,15 @@ int WriteCoefficientBlock(const Equation& eq, Table& table, int& row, const std:
     for (size_t w = 0; w < labels.size(); ++w) {
         const std::string& label = labels[w];
         if (label.empty() || label == "@") break;
-        if (label == "*") continue;
+        if (label == "*") {
+            // The coefficients of an ARCH variance equation follow the
+            // mean equation's under their own heading.
+            if (eq.coarseMethod == kMethodArch && i > 0 && i < estimateCount) {
+                Rule(table, row);
+                Title(table, row, "Variance Equation");
+            }
+            continue;
+        }
         const bool apart = always >= 1 && i == always - 1 && i + 1 < estimateCount;
         const uint32_t numberFlags = apart ? 18 : kFlagNumber;
         Text(table, 0, row, RowLabel(label), apart ? 20 : kFlagLabel);
@@ -268,7 +276,7 @@ int ExtendedRegTable::CountRows(const Equation& eq) {
     int rows = (e ? static_cast<int>(e->coefficients.size()) : 0) + static_cast<int>(eq.specification.size()) / 40 + 30;
     if (e && !e->rootRows[0].empty()) rows += 4;
     if (e && !e->lagDistribution.empty()) rows += 12 + static_cast<int>(1.2 * e->lagDistribution.size());
-    if (eq.coarseMethod == kMethodArch) rows += 2;
+    if (eq.coarseMethod == kMethodArch) rows += 6;
     if (e && e->unweighted) rows += 8;
     if (eq.fineMethod == kMethodStepwise && eq.stepwiseSettings)
         rows += 4 + static_cast<int>(eq.stepwiseSettings->direction.size());

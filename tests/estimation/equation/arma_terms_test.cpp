@@ -1,7 +1,7 @@
 // ARMA terms in specifications: read into the representation texts (the
 // estimation and forecasting equations with their bracket of terms, the
-// labels and the coefficient list), refused when estimated until ARMA
-// estimation exists, and the texts with formula series expanded.
+// labels and the coefficient list), estimated by least squares of a list
+// (a formula's bracket refused), and the texts with formula series expanded.
 #include <string>
 
 #include "expr/expr_startup.h"
@@ -52,11 +52,17 @@ TEST_F(ArmaTermsTest, TermsStandInTheTexts) {
         ASSERT_TRUE(eq.coefficientListText);
         EXPECT_EQ(*eq.coefficientListText, c.coefficients) << c.spec;
 
-        // Estimating it is refused, clearly, and leaves nothing estimated.
+        // A list estimates; a formula's bracket of terms is refused,
+        // clearly, and leaves nothing estimated.
         eq.Estimate();
-        EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet) << c.spec;
-        EXPECT_STREQ(CurrentError().subject.c_str(), "Estimation with ARMA terms");
-        EXPECT_FALSE(eq.estimated);
+        if (c.labels) {
+            EXPECT_FALSE(ErrorPending()) << c.spec << " " << ErrorCode();
+            EXPECT_TRUE(eq.estimated) << c.spec;
+        } else {
+            EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet) << c.spec;
+            EXPECT_STREQ(CurrentError().subject.c_str(), "Estimation with ARMA terms");
+            EXPECT_FALSE(eq.estimated);
+        }
         ClearError();
     }
 }

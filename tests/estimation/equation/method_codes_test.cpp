@@ -92,3 +92,27 @@ TEST(MethodCodesTest, ArchOrdersGoInFrontAndTheListStaysWithinTwenty) {
 }
 
 }  // namespace
+
+namespace {
+
+// Blanks around "=" belong to neither the key nor the value.
+TEST(MethodCodesTest, KeysMatchWithBlanksAroundTheSign) {
+    const EquationOptions options = Options({"BACKCAST = 1", " Z ", "M =100"});
+    EXPECT_TRUE(options.Has("BACKCAST"));
+    EXPECT_EQ(options.Value("BACKCAST"), "1");
+    EXPECT_TRUE(options.Has("Z"));
+    EXPECT_EQ(options.Value("M"), "100");
+}
+
+// The orders stay in front for every ARCH method, GED(1,1) too.
+TEST(MethodCodesTest, ArchOrdersSurviveNormalisationForEveryDistribution) {
+    for (int code : {5, 38, 39, 40}) {
+        EquationOptions options = Options({"1", "1", "GED"});
+        NormalizeArchOrders(options, EquationOptions(), code, 5);
+        EXPECT_EQ(options.items[0], "1") << code;
+        EXPECT_EQ(options.items[1], "1") << code;
+        EXPECT_EQ(options.items[2], "GED") << code;
+    }
+}
+
+}  // namespace

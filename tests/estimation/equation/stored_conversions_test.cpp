@@ -56,13 +56,24 @@ TEST(ArchStoredOptions, UpgradeAndDowngrade) {
         eq->UpgradeArchOptions();
         EXPECT_EQ(ItemsOf(eq->options), c.upgraded) << c.from[0];
     }
-    // The item "THRSH=1" that "A" brings pushes the twentieth out.
+    // No item is dropped: empty places close up first, and an "A" in a
+    // full list, which has no room for its second item, stays "A" (it
+    // reads the same).
+    Items gaps{"A", "", "K1"};
+    for (int i = 3; i < kEquationOptionCount; ++i) gaps.push_back("K" + std::to_string(i - 1));
+    auto spaced = Arch(gaps);
+    spaced->UpgradeArchOptions();
+    EXPECT_EQ(spaced->options.items[1], "THRSH=1");
+    EXPECT_EQ(spaced->options.items[19], "K18");
     Items full{"A"};
     for (int i = 1; i < kEquationOptionCount; ++i) full.push_back("K" + std::to_string(i));
     auto eq = Arch(full);
     eq->UpgradeArchOptions();
-    EXPECT_EQ(eq->options.items[1], "THRSH=1");
-    EXPECT_EQ(eq->options.items[19], "K18");
+    EXPECT_EQ(eq->options.items[0], "A");
+    EXPECT_EQ(eq->options.items[19], "K19");
+    int asymmetric = 1, threshold = 0, garch = 1, arch = 1, kind = 0;
+    EXPECT_EQ(eq->ReadArchOptionsFromText(asymmetric, threshold, garch, arch, kind), 2);
+    EXPECT_EQ(threshold, 1);
 
     struct Down {
         Items from, downgraded;

@@ -1,0 +1,611 @@
+// Maximum likelihood of a list mean equation whose errors follow a GARCH or
+// threshold ARCH variance with normal, Student's t or GED errors: starting
+// values, numeric scores, the outer-product (default) or
+// Bollerslev-Wooldridge covariance, the statistics and the notes that write
+// out the variance equation.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "core/numbers/na.h"
+#include "core/text/command.h"
+#include "core/text/current_error.h"
+#include "core/text/text_case.h"
+#include "data/groups/series_list.h"
+#include "data/samples/sample.h"
+#include "estimation/equation/arch_likelihood.h"
+#include "estimation/equation/equation.h"
+#include "estimation/equation/equation_handler.h"
+#include "estimation/equation/garch_likelihood_engine.h"
+#include "estimation/equation/information_criteria.h"
+#include "estimation/equation/iterative_optimizer.h"
+#include "estimation/equation/linear_estimation.h"
+#include "estimation/equation/method_codes.h"
+#include "estimation/equation/option_records.h"
+#include "matrix/objects/matrix_objects.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+constexpr double kFailedLikelihood = -1e100;
+
+ArchErrorKind ErrorKindOf(int fine) {
+    return fine == kMethodArchStudentT ? ArchErrorKind::kStudentT
+           : fine == kMethodArchGed    ? ArchErrorKind::kGed
+                                       : ArchErrorKind::kNormal;
+}
+
+// One ARCH model over the n consecutive rows: the mean residuals e = y - Xb,
+// their mean square, the presample variance and the variances h.
+class ArchModel : public OptimizerClient {
+public:
+    ArchModel(const ArchSpec& spec, ArchErrorKind kind, const std::vector<const double*>& columns, int n,
+              std::vector<double>& b, int meanCount, bool accurate)
+        : spec_(spec), kind_(kind), columns_(columns), n_(n), b_(b), k_(meanCount), accurate_(accurate) {
+        e_.assign(static_cast<size_t>(n), 0.0);
+        h_.assign(static_cast<size_t>(n), 0.0);
+        contributions_.assign(static_cast<size_t>(n), 0.0);
+        up_ = down_ = contributions_;
+        scores_.assign(b.size(), std::vector<double>(static_cast<size_t>(n), 0.0));
+    }
+
+    std::vector<double*> Parameters() override {
+        std::vector<double*> p;
+        for (double& v : b_) p.push_back(&v);
+        return p;
+    }
+    void ReportMessage(const std::string& text) override { messages.push_back(text); }
+
+    bool EstimatedParameter() const { return kind_ != ArchErrorKind::kNormal && !spec_.fixedParameter; }
+    double Parameter() const { return spec_.fixedParameter ? spec_.parameter : EstimatedParameter() ? b_.back() : 0.0; }
+
+    void Residuals() {
+        const double* y = columns_[0];
+        double ssr = 0.0;
+        for (int t = 0; t < n_; ++t) {
+            double v = y[t];
+            for (int j = 0; j < k_; ++j) v -= b_[static_cast<size_t>(j)] * columns_[static_cast<size_t>(j + 1)][t];
+            e_[static_cast<size_t>(t)] = v;
+            ssr += v * v;
+        }
+        sigma2_ = ssr / n_;
+    }
+
+    // The log likelihood at the current coefficients, the contributions
+    // into out; -1e100 (failed set) for an invalid variance or parameter.
+    double Evaluate(bool residuals, std::vector<double>& out) {
+        if (residuals) Residuals();
+        presample_ = ArchBackcastVariance(e_.data(), n_, sigma2_, spec_.lambda);
+        ArchDensity density;
+        failed = !density.Set(kind_, Parameter()) || IsMissing(presample_);
+        if (failed) {
+            std::fill(out.begin(), out.end(), kFailedLikelihood);
+            return kFailedLikelihood;
+        }
+        bool pass = false;
+        const double value =
+            spec_.model == 1
+                ? EgarchPass(spec_, b_.data() + k_, e_.data(), n_, presample_, ArchAbsoluteMoment(kind_, Parameter()),
+                             1e-10 * sigma2_, density, h_.data(), out.data(), &pass)
+                : GarchPass(spec_, b_.data() + k_, e_.data(), n_, presample_, 1e-10 * sigma2_, density, h_.data(),
+                            out.data(), &pass);
+        failed = pass;
+        return value;
+    }
+
+    double Objective(double* value) {
+        const double l = Evaluate(true, contributions_);
+        *value = l;
+        if (ErrorPending() && IsEvaluationFailure(ErrorCode())) ClearError();
+        return l;
+    }
+
+    // Steps of the numeric scores: |b| 1e-4 (at least 1e-10), after some
+    // iterations from the optimiser's last step; the variance coefficients
+    // held where the likelihood is smooth enough to difference.
+    double StepOf(size_t j) const {
+        double h = std::max(std::fabs(b_[j]) * 1e-4, 1e-10);
+        const int omega = k_, lastGarch = k_ + spec_.VarianceCoefficients() - 1;
+        const int at = static_cast<int>(j);
+        if (optimizer) {
+            const int iteration = optimizer->Iteration();
+            const double measure = optimizer->ConvergenceMeasure();
+            const std::vector<double>& step = optimizer->Step();
+            if (j < step.size() &&
+                (iteration > 5 || (iteration > 2 && measure < 0.5) || (iteration > 1 && measure < 0.1)))
+                h = std::max(0.01 * h, (at == omega && spec_.model != 1 ? 0.01 : 0.2) * std::fabs(step[j]));
+        }
+        if (at == omega && spec_.model != 1) h = std::clamp(h, 1e-6 * sigma2_, 1e-3 * sigma2_);
+        else if (at > omega && at <= lastGarch) h = std::clamp(h, 1e-5, 0.01);
+        return h;
+    }
+
+    // Central differences of the contributions in each coefficient, refined
+    // by Richardson extrapolation (one-sided when fast); a step that fails
+    // shrinks by 5/6 while it stays above 1e-5 of its first value.
+    bool Scores() {
+        Evaluate(true, contributions_);
+        if (failed) return false;
+        const std::vector<double> centre = contributions_;
+        bool ok = true;
+        // The variance block (and the t parameter) analytically where the
+        // engine covers the model; the mean coefficients, which move the
+        // residuals and the presample variance, by differences.
+        const bool analytic = spec_.model == 0 && spec_.r == 0 && kind_ != ArchErrorKind::kGed &&
+                              (kind_ == ArchErrorKind::kNormal || !spec_.fixedParameter);
+        if (analytic) {
+            GarchLikelihoodEngine engine(spec_.q, spec_.p, kind_ == ArchErrorKind::kStudentT, false);
+            engine.SetPresample(presample_, Parameter());
+            const int block = engine.Coefficients() + (kind_ == ArchErrorKind::kStudentT ? 1 : 0);
+            std::vector<double> gradient(static_cast<size_t>(block));
+            for (int t = 0; t < n_; ++t) {
+                engine.Step(e_[static_cast<size_t>(t)], b_.data() + k_, gradient.data(), nullptr);
+                for (int c = 0; c < block; ++c) scores_[static_cast<size_t>(k_ + c)][static_cast<size_t>(t)] = gradient[static_cast<size_t>(c)];
+            }
+        }
+        for (size_t j = analytic ? static_cast<size_t>(k_) : b_.size(); j-- > 0;) {
+            const bool mean = static_cast<int>(j) < k_;
+            double& c = b_[j];
+            const double saved = c, first = StepOf(j);
+            double h = first;
+            bool done = false;
+            while (!done && h > 1e-5 * first) {
+                c = saved + h;
+                Evaluate(mean, up_);
+                bool bad = failed;
+                if (accurate_ && !bad) {
+                    c = saved - h;
+                    Evaluate(mean, down_);
+                    bad = failed;
+                }
+                c = saved;
+                if (bad) {
+                    h *= 0.8333333333333334;
+                    continue;
+                }
+                done = true;
+                std::vector<double>& row = scores_[j];
+                for (int t = 0; t < n_; ++t)
+                    row[static_cast<size_t>(t)] = accurate_ ? (up_[static_cast<size_t>(t)] - down_[static_cast<size_t>(t)]) / (2 * h)
+                                                            : (up_[static_cast<size_t>(t)] - centre[static_cast<size_t>(t)]) / h;
+                if (accurate_) {
+                    c = saved + h / 2;
+                    Evaluate(mean, up_);
+                    c = saved - h / 2;
+                    Evaluate(mean, down_);
+                    c = saved;
+                    if (!failed)
+                        for (int t = 0; t < n_; ++t) {
+                            const double d2 = (up_[static_cast<size_t>(t)] - down_[static_cast<size_t>(t)]) / h;
+                            row[static_cast<size_t>(t)] = (4 * d2 - row[static_cast<size_t>(t)]) / 3;
+                        }
+                }
+            }
+            if (!done) ok = false;
+            if (ErrorPending() && IsEvaluationFailure(ErrorCode())) ClearError();
+        }
+        Evaluate(true, contributions_);
+        return ok;
+    }
+
+    // The bordered outer product of the scores.
+    void Fill(BorderedMatrix& m) {
+        const bool ok = Scores();
+        if (!ok && optimizer) optimizer->SetDerivativeFailure();
+        const int k = static_cast<int>(b_.size());
+        m(0, 0) = n_;
+        for (int i = 0; i < k; ++i) {
+            const std::vector<double>& a = scores_[static_cast<size_t>(i)];
+            double sum = 0.0;
+            for (double v : a) sum += v;
+            m(i + 1, 0) = sum;
+            for (int j = 0; j <= i; ++j) {
+                const std::vector<double>& c = scores_[static_cast<size_t>(j)];
+                double dot = 0.0;
+                for (int t = 0; t < n_; ++t) dot += a[static_cast<size_t>(t)] * c[static_cast<size_t>(t)];
+                m(i + 1, j + 1) = dot;
+            }
+        }
+    }
+
+    const std::vector<double>& MeanResiduals() const { return e_; }
+    const std::vector<double>& Variances() const { return h_; }
+    const std::vector<std::vector<double>>& ScoreRows() const { return scores_; }
+    double Sigma2() const { return sigma2_; }
+    double Presample() const { return presample_; }
+    std::vector<double>& Coefficients() { return b_; }
+
+    std::vector<std::string> messages;
+    bool failed = false;
+    IterativeOptimizer* optimizer = nullptr;
+
+private:
+    const ArchSpec& spec_;
+    ArchErrorKind kind_;
+    const std::vector<const double*>& columns_;
+    int n_;
+    std::vector<double>& b_;
+    int k_;
+    bool accurate_;
+    double sigma2_ = 0, presample_ = 0;
+    std::vector<double> e_, h_, contributions_, up_, down_;
+    std::vector<std::vector<double>> scores_;
+};
+
+// The inverse of a symmetric positive definite p x p matrix (row-major)
+// by Cholesky with relative pivot tolerance 1e-11; empty when singular.
+std::vector<double> InverseSymmetric(const std::vector<double>& a, int p) {
+    BorderedMatrix m;
+    m.Resize(p + 1);
+    for (int i = 0; i < p; ++i)
+        for (int j = 0; j <= i; ++j) m(i + 1, j + 1) = a[static_cast<size_t>(i * p + j)];
+    if (!FactorCholesky(m, 1, p, 1e-11)) return {};
+    std::vector<double> inverse(static_cast<size_t>(p * p)), x(static_cast<size_t>(p));
+    for (int j = 0; j < p; ++j) {
+        for (int i = 0; i < p; ++i) {
+            double v = i == j ? 1.0 : 0.0;
+            for (int k = 0; k < i; ++k) v -= m(i + 1, k + 1) * x[static_cast<size_t>(k)];
+            x[static_cast<size_t>(i)] = v / m(i + 1, i + 1);
+        }
+        for (int i = p - 1; i >= 0; --i) {
+            double v = x[static_cast<size_t>(i)];
+            for (int k = i + 1; k < p; ++k) v -= m(k + 1, i + 1) * x[static_cast<size_t>(k)];
+            x[static_cast<size_t>(i)] = v / m(i + 1, i + 1);
+        }
+        for (int i = 0; i < p; ++i) inverse[static_cast<size_t>(i * p + j)] = x[static_cast<size_t>(i)];
+    }
+    return inverse;
+}
+
+// V = I^-1 S I^-1 with I = A A' + B B' from the derivatives of the
+// residuals and variances (central differences refined by Richardson
+// extrapolation) and S the outer product of the scores they give; empty
+// on failure.
+std::vector<double> BollerslevWooldridge(ArchModel& model) {
+    std::vector<double>& b = model.Coefficients();
+    const int p = static_cast<int>(b.size());
+    std::vector<double> l(model.MeanResiduals().size());
+    model.Evaluate(true, l);
+    if (model.failed) return {};
+    const std::vector<double> e = model.MeanResiduals(), h = model.Variances();
+    const size_t n = e.size();
+    double delta = 0.0;
+    for (double v : b) delta += std::max(std::fabs(v) * 1e-5, 1e-8);
+    delta /= p;
+    std::vector<std::vector<double>> a(static_cast<size_t>(p)), bb(a), s(a);
+    for (int j = 0; j < p; ++j) {
+        double& c = b[static_cast<size_t>(j)];
+        const double saved = c;
+        std::vector<double> ep[4], hp[4];
+        const double steps[4] = {delta, -delta, delta / 2, -delta / 2};
+        for (int k = 0; k < 4; ++k) {
+            c = saved + steps[k];
+            model.Evaluate(true, l);
+            if (model.failed) {
+                c = saved;
+                return {};
+            }
+            ep[k] = model.MeanResiduals();
+            hp[k] = model.Variances();
+        }
+        c = saved;
+        a[static_cast<size_t>(j)].resize(n);
+        bb[static_cast<size_t>(j)].resize(n);
+        s[static_cast<size_t>(j)].resize(n);
+        for (size_t t = 0; t < n; ++t) {
+            const double d1e = (ep[0][t] - ep[1][t]) / (2 * delta), d1h = (hp[0][t] - hp[1][t]) / (2 * delta);
+            const double d2e = (ep[2][t] - ep[3][t]) / delta, d2h = (hp[2][t] - hp[3][t]) / delta;
+            const double de = (4 * d2e - d1e) / 3, dh = (4 * d2h - d1h) / 3;
+            a[static_cast<size_t>(j)][t] = -de / std::sqrt(h[t]);
+            bb[static_cast<size_t>(j)][t] = dh / (std::sqrt(2.0) * h[t]);
+            s[static_cast<size_t>(j)][t] = -(e[t] / h[t]) * de + (e[t] * e[t] - h[t]) * dh / (2 * h[t] * h[t]);
+        }
+    }
+    model.Evaluate(true, l);
+    std::vector<double> information(static_cast<size_t>(p * p)), outer(information);
+    for (int i = 0; i < p; ++i)
+        for (int j = 0; j < p; ++j) {
+            double sumI = 0.0, sumS = 0.0;
+            for (size_t t = 0; t < n; ++t) {
+                sumI += a[static_cast<size_t>(i)][t] * a[static_cast<size_t>(j)][t] +
+                        bb[static_cast<size_t>(i)][t] * bb[static_cast<size_t>(j)][t];
+                sumS += s[static_cast<size_t>(i)][t] * s[static_cast<size_t>(j)][t];
+            }
+            information[static_cast<size_t>(i * p + j)] = sumI;
+            outer[static_cast<size_t>(i * p + j)] = sumS;
+        }
+    const std::vector<double> inverse = InverseSymmetric(information, p);
+    if (inverse.empty()) return {};
+    std::vector<double> v(static_cast<size_t>(p * p), 0.0), left(v);
+    for (int i = 0; i < p; ++i)
+        for (int j = 0; j < p; ++j) {
+            double sum = 0.0;
+            for (int k = 0; k < p; ++k) sum += inverse[static_cast<size_t>(i * p + k)] * outer[static_cast<size_t>(k * p + j)];
+            left[static_cast<size_t>(i * p + j)] = sum;
+        }
+    for (int i = 0; i < p; ++i)
+        for (int j = 0; j < p; ++j) {
+            double sum = 0.0;
+            for (int k = 0; k < p; ++k) sum += left[static_cast<size_t>(i * p + k)] * inverse[static_cast<size_t>(k * p + j)];
+            v[static_cast<size_t>(i * p + j)] = sum;
+        }
+    for (int i = 0; i < p; ++i)
+        if (!(v[static_cast<size_t>(i * p + i)] > 1e-90)) return {};
+    return v;
+}
+
+std::string FormatG12(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.12g", value);
+    return text;
+}
+
+}  // namespace
+
+// The starting values of the variance block and the distribution parameter
+// from the residual mean square: v = 0.4 / (q + p + 6); beta_1 = 12 v,
+// alpha_1 = 3 v, the other ARCH and threshold terms v, omega (1 - (p + 6) v)
+// sigma2 (sigma2 itself when a distribution parameter follows), nu 20,
+// the GED parameter 2.
+std::vector<double> ArchVarianceStartingValues(const ArchSpec& spec, int fine, double sigma2) {
+    const int block = spec.VarianceCoefficients();
+    const bool parameter = fine != kMethodArchNormal && fine != kMethodArch && !spec.fixedParameter;
+    std::vector<double> start(static_cast<size_t>(block + (parameter ? 1 : 0)), 0.0);
+    if (parameter) start.back() = fine == kMethodArchStudentT ? 20.0 : 2.0;
+    if (spec.model == 1) {
+        // EGARCH: the log of the residual mean square, every term 0.01.
+        start[0] = std::log(sigma2);
+        for (int i = 1; i < block; ++i) start[static_cast<size_t>(i)] = 0.01;
+        return start;
+    }
+    const double v = 0.4 / ((spec.q + spec.p) + 6);
+    for (int i = 1; i < block; ++i) start[static_cast<size_t>(i)] = v;
+    if (spec.p >= 1) start[static_cast<size_t>(1 + spec.q + spec.r)] = 12 * v;
+    if (spec.q >= 1) start[1] = 3 * v;
+    start[0] = parameter ? sigma2 : (1 - (spec.p + 6) * v) * sigma2;
+    return start;
+}
+
+namespace {
+
+struct ArchRun {
+    ArchSpec spec;
+    std::vector<std::vector<double>> columns;
+    std::vector<const double*> pointers;
+    std::vector<int> rows;
+    int interceptIndex = -1;
+};
+
+}  // namespace
+
+void EqHandler::EstimateArch() {
+    if (ErrorPending()) return;
+    if (formula_ || formulaArma_) {
+        SetErrorWithChars(kErrorNotAvailableYet, "ARCH estimation of an explicit equation", "");
+        return;
+    }
+    ArchRun run;
+    if (!run.spec.Read(equation_.options)) return;
+    auto refuse = [](const char* what) {
+        SetErrorWithChars(kErrorNotAvailableYet, what, "");
+        return;
+    };
+    if (run.spec.model != 0 && run.spec.model != 1) return refuse("This ARCH variance model");
+    if (run.spec.inMean != 0) return refuse("ARCH in mean");
+    if (run.spec.integrated || run.spec.targeting) return refuse("IGARCH and variance targeting");
+    if (HasArmaTerms()) return refuse("ARMA terms in an ARCH mean equation");
+    if (equation_.varianceSpecification) {
+        command words(equation_.varianceSpecification->c_str());
+        words.ResetCursor();
+        while (!words.AtEnd()) {
+            const std::string word = UpperAscii(vstring(words.NextWord()).c_str());
+            if (word.empty()) break;
+            if (word != "C") return refuse("Variance regressors");
+        }
+    }
+    if (!PageColumns(run.columns, run.interceptIndex)) return;
+    const int count = page_->ObservationCount();
+    sample estimationSample(page_, equation_.sampleText.c_str());
+    if (ErrorPending()) return;
+    for (int t = 0; t < count; ++t) {
+        if (!estimationSample.IsIncluded(t)) continue;
+        bool present = true;
+        for (const auto& column : run.columns) present = present && !IsMissing(column[static_cast<size_t>(t)]);
+        if (present) run.rows.push_back(t);
+    }
+    const int n = static_cast<int>(run.rows.size());
+    const int k = static_cast<int>(run.columns.size()) - 1;
+    const int fine = equation_.fineMethod == kMethodArch ? kMethodArchNormal : equation_.fineMethod;
+    const std::vector<double> varianceStart = ArchVarianceStartingValues(run.spec, fine, 1.0);
+    const int total = k + static_cast<int>(varianceStart.size());
+    if (n <= total) {
+        SetError(kErrorInsufficientObservations);
+        return;
+    }
+    if (run.rows.back() - run.rows.front() != n - 1) {
+        SetError(kErrorArchNeedsContinuousSample);
+        return;
+    }
+    for (const auto& column : run.columns) run.pointers.push_back(column.data() + run.rows.front());
+
+    // Starting values: least squares for the mean, then the variance block.
+    std::vector<double> b(static_cast<size_t>(total), 0.0);
+    const bool current = equation_.options.Has("S") && equation_.options.Value("S").empty();
+    if (current) {
+        auto* c = dynamic_cast<nvMatrix*>(page_->FindObject("C", 0, false));
+        if (!c || c->GetRowCount() < total) {
+            SetErrorWithChars(kErrorMissingValue, "", "in coefficient vector");
+            return;
+        }
+        for (int j = 0; j < total; ++j) b[static_cast<size_t>(j)] = c->Data()[j];
+    } else {
+        double sigma2 = 0.0;
+        if (k > 0) {
+            LinearFitData start;
+            if (!start.design.Allocate(n, k + 1, CrtMatrixAllocator)) return;
+            for (int j = 0; j <= k; ++j)
+                for (int r = 0; r < n; ++r) start.design(r, j) = run.pointers[static_cast<size_t>(j)][r];
+            LinearFit fit;
+            if (!EstimateLinearFit(start, fit)) return;
+            for (int j = 0; j < k; ++j) b[static_cast<size_t>(j)] = fit.coefficients[j];
+            for (int r = 0; r < n; ++r) sigma2 += fit.residuals[r] * fit.residuals[r];
+        } else {
+            for (int r = 0; r < n; ++r) sigma2 += run.pointers[0][r] * run.pointers[0][r];
+        }
+        sigma2 /= n;
+        const std::vector<double> start = ArchVarianceStartingValues(run.spec, fine, sigma2);
+        std::copy(start.begin(), start.end(), b.begin() + k);
+    }
+
+    EqOptionsTran options;
+    options.ParseOptions(equation_.options, equation_.coarseMethod);
+    if (ErrorPending()) return;
+    IterationSettings settings = options.Iterations();
+    settings.tolerance *= 0.8333333333333334;
+    ArchModel model(run.spec, ErrorKindOf(fine), run.pointers, n, b, k, !options.fast);
+    IterativeOptimizer optimizer(
+        model, [](OptimizerClient& c, double* value) { return static_cast<ArchModel&>(c).Objective(value); },
+        [](OptimizerClient& c, BorderedMatrix& m) { static_cast<ArchModel&>(c).Fill(m); }, settings);
+    model.optimizer = &optimizer;
+    if (options.bhhh) optimizer.RunLineSearch(0.2);
+    else optimizer.RunMarquardt(1.0, 0.001);
+    if (ErrorPending()) return;
+    model.optimizer = nullptr;
+
+    // Results at the estimates.
+    std::vector<double> contributions(static_cast<size_t>(n));
+    const double logL = model.Evaluate(true, contributions);
+    LinearFit fit;
+    fit.coefficients.Allocate(total);
+    for (int j = 0; j < total; ++j) fit.coefficients[j] = b[static_cast<size_t>(j)];
+    fit.residuals.Allocate(n);
+    for (int r = 0; r < n; ++r) fit.residuals[r] = model.MeanResiduals()[static_cast<size_t>(r)];
+    fit.covariance.Allocate(total);
+    const std::vector<double>& opg = optimizer.Covariance();
+    for (int i = 0; i < total; ++i)
+        for (int j = 0; j <= i; ++j)
+            fit.covariance(i, j) = static_cast<int>(opg.size()) == total * total ? opg[static_cast<size_t>(i * total + j)] : NA;
+    fit.notes = model.messages;
+    if (equation_.options.Has("H")) {
+        // A refused or failed robust covariance is said in the notes, where
+        // the standard errors it would have replaced are shown.
+        if (fine != kMethodArchNormal) {
+            fit.notes.push_back("Robust standard errors are not available for non-normal distributions");
+        } else {
+            const std::vector<double> robust = BollerslevWooldridge(model);
+            if (ErrorPending() && ErrorCode() != kErrorUserBreak) ClearError();
+            if (ErrorPending()) return;
+            if (robust.empty()) {
+                fit.notes.push_back("Unable to compute robust standard errors");
+            } else {
+                for (int i = 0; i < total; ++i)
+                    for (int j = 0; j <= i; ++j) fit.covariance(i, j) = robust[static_cast<size_t>(i * total + j)];
+                fit.notes.push_back("Bollerslev-Wooldridge robust standard errors & covariance");
+            }
+            model.Evaluate(true, contributions);
+        }
+    }
+    fit.notes.push_back(run.spec.lambda == 1 ? std::string("Presample variance: unconditional")
+                                             : "Presample variance: backcast (parameter = " + FormatG12(run.spec.lambda) + ")");
+
+    // The variance equation, its coefficients numbered after the mean's.
+    const int v = k + 1;
+    std::string text = "GARCH = C(" + std::to_string(v) + ")";
+    std::string trailing = "C ";
+    int next = v + 1;
+    if (run.spec.model == 1) {
+        // EGARCH terms have no names of their own: their coefficients'.
+        text = "LOG(GARCH) = C(" + std::to_string(v) + ")";
+        trailing = "C(" + std::to_string(v) + ") ";
+        auto term = [&](const std::string& what) {
+            trailing += "C(" + std::to_string(next) + ") ";
+            text += " + C(" + std::to_string(next++) + ")*" + what;
+        };
+        for (int i = 1; i <= run.spec.q; ++i)
+            term("ABS(RESID(-" + std::to_string(i) + ")/@SQRT(GARCH(-" + std::to_string(i) + ")))");
+        for (int i = 1; i <= run.spec.a; ++i)
+            term("RESID(-" + std::to_string(i) + ")/@SQRT(GARCH(-" + std::to_string(i) + "))");
+        for (int j = 1; j <= run.spec.p; ++j) term("LOG(GARCH(-" + std::to_string(j) + "))");
+    }
+    for (int i = 1; run.spec.model == 0 && i <= std::max(run.spec.q, run.spec.r); ++i) {
+        const std::string lag = std::to_string(i);
+        if (i <= run.spec.q) {
+            text += " + C(" + std::to_string(next++) + ")*RESID(-" + lag + ")^2";
+            trailing += "RESID(-" + lag + ")^2 ";
+        }
+        if (i <= run.spec.r) {
+            text += " + C(" + std::to_string(next++) + ")*RESID(-" + lag + ")^2*(RESID(-" + lag + ")<0)";
+            trailing += "RESID(-" + lag + ")^2*(RESID(-" + lag + ")<0) ";
+        }
+    }
+    for (int j = 1; run.spec.model == 0 && j <= run.spec.p; ++j) {
+        text += " + C(" + std::to_string(next++) + ")*GARCH(-" + std::to_string(j) + ")";
+        trailing += "GARCH(-" + std::to_string(j) + ") ";
+    }
+    if (model.EstimatedParameter()) trailing += fine == kMethodArchStudentT ? "T-DIST.DOF " : "GED-PARAMETER ";
+    fit.notes.push_back(text);
+
+    // Statistics: the regression set of the mean residuals with the
+    // likelihood's own log likelihood and criteria.
+    std::vector<double> y(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r) y[static_cast<size_t>(r)] = run.pointers[0][r];
+    RegressionStatsInput input;
+    input.dependent = y.data();
+    input.residuals = fit.residuals.data;
+    input.rows = n;
+    input.coefficientCount = total;
+    input.interceptIndex = run.interceptIndex;
+    input.method = kMethodLS;
+    input.secondStageSSR = NA;
+    ComputeRegressionStats(fit.statistics, input);
+    fit.statistics.SetStat(logL, 8);
+    fit.statistics.SetStat(-2 * logL / n + 2.0 * total / n, 5);
+    fit.statistics.SetStat(-2 * logL / n + total * std::log(static_cast<double>(n)) / n, 7);
+    fit.statistics.SetStat(-2 * logL / n + 2.0 * total * std::log(std::log(static_cast<double>(n))) / n, 9);
+    fit.statistics.RemoveStat(10);
+    fit.statistics.RemoveStat(12);
+
+    std::string coefficients;
+    for (int i = 1; i <= total; ++i) coefficients += "C(" + std::to_string(i) + ") ";
+    equation_.coefficientListText = std::make_unique<std::string>(coefficients);
+    equation_.trailingLabelText = std::make_unique<std::string>(trailing);
+    const int regressors = coefficientCount_;
+    coefficientCount_ = total;
+    FinishResults(fit, run.rows);
+    coefficientCount_ = regressors;
+}
+
+bool EqHandler::ComputeArchVariance(std::vector<double>& variance) {
+    if (ErrorPending()) return false;
+    if (!equation_.estimates) {
+        SetError(kErrorEstimatesNotValid);
+        return false;
+    }
+    ArchRun run;
+    if (!run.spec.Read(equation_.options) || !PageColumns(run.columns, run.interceptIndex)) return false;
+    const int count = page_->ObservationCount();
+    sample estimationSample(page_, equation_.sampleText.c_str());
+    if (ErrorPending()) return false;
+    for (int t = 0; t < count; ++t) {
+        if (!estimationSample.IsIncluded(t)) continue;
+        bool present = true;
+        for (const auto& column : run.columns) present = present && !IsMissing(column[static_cast<size_t>(t)]);
+        if (present) run.rows.push_back(t);
+    }
+    const int n = static_cast<int>(run.rows.size());
+    if (n == 0 || run.rows.back() - run.rows.front() != n - 1) {
+        SetError(kErrorArchNeedsContinuousSample);
+        return false;
+    }
+    for (const auto& column : run.columns) run.pointers.push_back(column.data() + run.rows.front());
+    const int k = static_cast<int>(run.columns.size()) - 1;
+    std::vector<double> b = equation_.estimates->coefficients;
+    const int fine = equation_.fineMethod == kMethodArch ? kMethodArchNormal : equation_.fineMethod;
+    ArchModel model(run.spec, ErrorKindOf(fine), run.pointers, n, b, k, true);
+    std::vector<double> contributions(static_cast<size_t>(n));
+    model.Evaluate(true, contributions);
+    variance.assign(static_cast<size_t>(count), NA);
+    for (int r = 0; r < n; ++r) variance[static_cast<size_t>(run.rows[static_cast<size_t>(r)])] = model.Variances()[static_cast<size_t>(r)];
+    return !ErrorPending();
+}

@@ -1,0 +1,82 @@
+// The ARCH and GARCH likelihood of a mean equation's residuals: the variance
+// specification read from the option items, the presample variance, the
+// variance recursion of the GARCH and threshold ARCH models and the log
+// density of normal, Student's t and generalized error distributions.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct EquationOptions;
+
+// The variance model of one ARCH estimation, as the option items give it.
+struct ArchSpec {
+    int model = 0;       // 0 GARCH/TARCH, 1 EGARCH, 2 component, 4 power, 8 NGARCH
+    int q = 1;           // ARCH order
+    int p = 1;           // GARCH order
+    int r = 0;           // threshold order
+    int a = 1;           // asymmetric order
+    int inMean = 0;      // 0 none, 1 standard deviation, 2 variance, 3 log variance
+    bool fixedPower = false;
+    double power = 2;
+    bool fixedParameter = false;
+    double parameter = 0;  // the fixed t degrees of freedom or GED parameter
+    double lambda = 0.7;   // presample backcast weight
+    bool integrated = false, targeting = false;
+    bool zeroMaBackcast = false;  // "Z" without BACKCAST=
+
+    // The items in order (the first two are the orders); the checks of the
+    // orders, the weight and the fixed parameters. False with the error
+    // pending (1403, 1404, 1405, 1406, 1407, 1421).
+    bool Read(const EquationOptions& options);
+    // Coefficients of the variance block. GARCH/TARCH: omega, then per lag
+    // alpha_i (i <= q) and gamma_i (i <= r), then beta_1 .. beta_p.
+    // EGARCH: omega, alpha_1 .. alpha_q, gamma_1 .. gamma_a, beta_1 ..
+    // beta_p.
+    int VarianceCoefficients() const { return model == 1 ? 1 + q + a + p : 1 + q + r + p; }
+};
+
+// The starting values of the variance block (and of an estimated t or
+// GED parameter) from the residual mean square sigma2, for the fine
+// method code.
+std::vector<double> ArchVarianceStartingValues(const ArchSpec& spec, int fine, double sigma2);
+
+// The distribution of the errors: 0 normal, 1 Student's t, 2 GED.
+enum class ArchErrorKind { kNormal, kStudentT, kGed };
+
+// The presample variance: sigma2 for lambda = 1; otherwise, over the n
+// consecutive non-missing residuals from the first, v = sigma2 and then
+// v = (1 - lambda) e_j^2 + lambda v for j from the last down to the first.
+double ArchBackcastVariance(const double* residuals, int n, double sigma2, double lambda);
+
+// E|z| of the standardised error (sqrt(2/pi) for normal errors); NA for an
+// invalid parameter (t: nu <= 2, GED: r <= 0).
+double ArchAbsoluteMoment(ArchErrorKind kind, double parameter);
+
+// The log density constant and, for GED, the scale g = Gamma(3/r)/Gamma(1/r).
+struct ArchDensity {
+    ArchErrorKind kind = ArchErrorKind::kNormal;
+    double parameter = 0;
+    double constant = 0;
+    double scale = 1;
+    // False for an invalid parameter (every contribution then fails).
+    bool Set(ArchErrorKind errorKind, double value);
+    // The contribution of a residual e with variance h.
+    double Contribution(double e, double h) const;
+};
+
+// The GARCH/TARCH recursion over n consecutive residuals: the conditional
+// variances into h and, when contributions is given, each observation's
+// log-likelihood contribution. coefficients is the variance block in the
+// order of ArchSpec::VarianceCoefficients. Returns the log likelihood, or
+// -1e100 when a variance is missing, above 1e150 or below floor (failed
+// set then).
+double GarchPass(const ArchSpec& spec, const double* coefficients, const double* residuals, int n, double presample,
+                 double floor, const ArchDensity& density, double* h, double* contributions, bool* failed);
+// The EGARCH recursion, log h_t = omega + sum alpha_i |z_(t-i)| + sum
+// gamma_i z_(t-i) + sum beta_j log h_(t-j) with z = e / sqrt(h) (the
+// absolute term not centred); before the sample |z| is absoluteMoment, z
+// is 0 and h the presample variance. Results as GarchPass.
+double EgarchPass(const ArchSpec& spec, const double* coefficients, const double* residuals, int n, double presample,
+                  double absoluteMoment, double floor, const ArchDensity& density, double* h, double* contributions,
+                  bool* failed);

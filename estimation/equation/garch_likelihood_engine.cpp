@@ -1,0 +1,85 @@
+// The analytic GARCH(q,p) likelihood engine.
+#include "estimation/equation/garch_likelihood_engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "core/numbers/na.h"
+#include "numerics/special/gamma_family.h"
+
+namespace {
+constexpr double kHalfLogTwoPi = 0.9189385332046727;
+}
+
+GarchLikelihoodEngine::GarchLikelihoodEngine(int q, int p, bool studentT, bool ged)
+    : q_(q), p_(p), studentT_(studentT) {
+    assert(q >= 0 && p >= 0 && !ged && "the engine covers normal and t errors");
+    (void)ged;
+    dh_.assign(static_cast<size_t>(Coefficients()), 0.0);
+}
+
+void GarchLikelihoodEngine::SetPresample(double presampleVariance, double parameter) {
+    presample_ = presampleVariance;
+    nu_ = parameter;
+    t_ = 0;
+    squares_.assign(static_cast<size_t>(q_), presampleVariance);
+    variances_.assign(static_cast<size_t>(p_), presampleVariance);
+    // The presample values do not depend on the variance coefficients.
+    derivatives_.assign(static_cast<size_t>(p_), std::vector<double>(static_cast<size_t>(Coefficients()), 0.0));
+}
+
+double GarchLikelihoodEngine::Step(double e, const double* b, double* gradient, double* residualGradient) {
+    const int k = Coefficients();
+    const double* alpha = b + 1;
+    const double* beta = b + 1 + q_;
+    // h_t = omega + sum alpha_i e_(t-i)^2 + sum beta_j h_(t-j), and
+    // dh_t/dc = (the term's own lag) + sum beta_j dh_(t-j)/dc.
+    double h = b[0];
+    for (int i = 0; i < q_; ++i) h += alpha[i] * squares_[static_cast<size_t>(i)];
+    for (int j = 0; j < p_; ++j) h += beta[j] * variances_[static_cast<size_t>(j)];
+    std::fill(dh_.begin(), dh_.end(), 0.0);
+    dh_[0] = 1.0;
+    for (int i = 0; i < q_; ++i) dh_[static_cast<size_t>(1 + i)] = squares_[static_cast<size_t>(i)];
+    for (int j = 0; j < p_; ++j) dh_[static_cast<size_t>(1 + q_ + j)] = variances_[static_cast<size_t>(j)];
+    for (int j = 0; j < p_; ++j)
+        for (int c = 0; c < k; ++c) dh_[static_cast<size_t>(c)] += beta[j] * derivatives_[static_cast<size_t>(j)][static_cast<size_t>(c)];
+    h_ = h;
+
+    double l = NA, dldh = NA, dlde = NA, dldnu = NA;
+    if (h > 0) {
+        const double e2 = e * e;
+        if (!studentT_) {
+            l = -kHalfLogTwoPi - 0.5 * (std::log(h) + e2 / h);
+            dldh = -0.5 * (1 / h - e2 / (h * h));
+            dlde = -e / h;
+        } else {
+            const double nu = nu_, x = e2 / ((nu - 2) * h);
+            l = LogGamma((nu + 1) / 2) - LogGamma(nu / 2) - 0.5 * std::log(M_PI * (nu - 2)) -
+                0.5 * (std::log(h) + (nu + 1) * std::log1p(x));
+            dldh = -0.5 * (1 / h - (nu + 1) * x / (h * (1 + x)));
+            dlde = -(nu + 1) * e / ((nu - 2) * h * (1 + x));
+            dldnu = 0.5 * Digamma((nu + 1) / 2) - 0.5 * Digamma(nu / 2) - 0.5 / (nu - 2) -
+                    0.5 * (std::log1p(x) - (nu + 1) * x / ((nu - 2) * (1 + x)));
+        }
+    }
+    if (gradient) {
+        for (int c = 0; c < k; ++c) gradient[c] = dldh * dh_[static_cast<size_t>(c)];
+        if (studentT_) gradient[k] = dldnu;
+    }
+    if (residualGradient) *residualGradient = dlde;
+
+    // Shift the state: the newest residual and variance first.
+    if (q_ > 0) {
+        std::rotate(squares_.rbegin(), squares_.rbegin() + 1, squares_.rend());
+        squares_[0] = e * e;
+    }
+    if (p_ > 0) {
+        std::rotate(variances_.rbegin(), variances_.rbegin() + 1, variances_.rend());
+        variances_[0] = h;
+        std::rotate(derivatives_.rbegin(), derivatives_.rbegin() + 1, derivatives_.rend());
+        derivatives_[0] = dh_;
+    }
+    ++t_;
+    return l;
+}

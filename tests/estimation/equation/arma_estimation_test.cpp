@@ -1,0 +1,307 @@
+// Least squares with ARMA terms: the lag table and its limits, the
+// filters with and without backcasting, the inverted roots, and estimates
+// against R on the 40 rows of equation_data.h (written to d40.txt, one row
+// "y x z wt" per observation).
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/numbers/na.h"
+#include "estimation/equation/arma_struct.h"
+#include "equation_fixture.h"
+
+namespace {
+
+EquationOptions Options(std::initializer_list<const char*> items) {
+    EquationOptions options;
+    int i = 0;
+    for (const char* item : items) options.items[i++] = item;
+    return options;
+}
+
+class ArmaEstimationTest : public EquationTest {
+protected:
+    static void Estimate(Equation& eq, const char* spec, std::initializer_list<const char*> items) {
+        const std::string specification(spec), sample("1 40");
+        const EquationOptions options = Options(items);
+        eq.SetSpecAndEstimate(1, specification, &options, nullptr, &sample);
+    }
+};
+
+// lags: AR at 0, MA at 25, SAR at 50, SMA at 75.
+ARMAstruct Terms(std::vector<int> ar, std::vector<int> ma, std::vector<int> sar, std::vector<int> sma, int backcast = 1) {
+    int lags[100] = {};
+    for (size_t i = 0; i < ar.size(); ++i) lags[i] = ar[i];
+    for (size_t i = 0; i < ma.size(); ++i) lags[25 + i] = ma[i];
+    for (size_t i = 0; i < sar.size(); ++i) lags[50 + i] = sar[i];
+    for (size_t i = 0; i < sma.size(); ++i) lags[75 + i] = sma[i];
+    ARMAstruct arma(backcast);
+    arma.SetTerms(static_cast<int>(ar.size()), static_cast<int>(ma.size()), static_cast<int>(sar.size()),
+                  static_cast<int>(sma.size()), lags, 2);
+    return arma;
+}
+
+TEST(ArmaStruct, SeasonalProductsAndLimits) {
+    ClearError();
+    // AR(1) SAR(4): slots at lags 1, 4, 5, the product -phi1*Phi4.
+    ARMAstruct sar = Terms({1}, {}, {4}, {});
+    ASSERT_FALSE(ErrorPending());
+    ASSERT_EQ(sar.ArSlots(), 3);
+    EXPECT_EQ(sar.Lag(0), 1);
+    EXPECT_EQ(sar.Lag(1), 4);
+    EXPECT_EQ(sar.Lag(2), 5);
+    EXPECT_EQ(sar.FirstCoefficient(), 2);  // the coefficients C(3) and C(4)
+    sar.coefficients = {0.5, 0.3};
+    sar.LoadLagPolynomials();
+    EXPECT_DOUBLE_EQ(sar.Value(2), -0.15);
+    // MA(1) SMA(12): the product +theta1*Theta12 at lag 13.
+    ARMAstruct sma = Terms({}, {1}, {}, {12});
+    sma.coefficients = {0.5, 0.4};
+    sma.LoadLagPolynomials();
+    ASSERT_EQ(sma.MaSlots(), 3);
+    EXPECT_EQ(sma.Lag(sma.ArSlots() + 2), 13);
+    EXPECT_DOUBLE_EQ(sma.Value(sma.ArSlots() + 2), 0.2);
+    // SAR(12) alone is an ordinary term: no product slot.
+    ARMAstruct alone = Terms({}, {}, {12}, {});
+    EXPECT_EQ(alone.ArSlots(), 1);
+    EXPECT_EQ(alone.nAR(), 1);
+    EXPECT_EQ(alone.nSAR(), 0);
+
+    const struct {
+        int ar, sar;
+        bool refused;
+    } limits[] = {
+        {12, 1, true},   // 25 slots from 13 terms
+        {11, 1, false},  // 23 slots
+        {24, 0, false},  // 24 slots, 24 coefficients: the limit itself
+        {25, 0, true},
+    };
+    for (const auto& c : limits) {
+        ClearError();
+        std::vector<int> ar, sar;
+        for (int i = 1; i <= c.ar; ++i) ar.push_back(i);
+        if (c.sar) sar.push_back(12);
+        Terms(ar, {}, sar, {});
+        EXPECT_EQ(ErrorCode() == kErrorTooManyArmaTerms, c.refused) << c.ar << " AR " << c.sar << " SAR";
+    }
+    ClearError();
+}
+
+// MA(1) with theta = 0.5 over x = 1, 2, 3: without backcasting e = 1,
+// 1.5, 2.25; with it the backward pass gives w = 0.75, 0.5, 3 (x_t -
+// 0.5 w_(t+1) from the end), the backcast series x_(-1) = 0.5*0.75 = 0.375
+// is the pre-sample innovation, and e_t = x_t - 0.5 e_(t-1) from it.
+TEST(ArmaStruct, MovingAverageFilter) {
+    ClearError();
+    const double x[3] = {1, 2, 3};
+    double out[3];
+    ARMAstruct zero = Terms({}, {1}, {}, {}, 0);
+    zero.coefficients = {0.5};
+    zero.FilterMA(x, 3, out, nullptr);
+    EXPECT_FALSE(zero.BackcastInEffect());
+    EXPECT_DOUBLE_EQ(out[0], 1.0);
+    EXPECT_DOUBLE_EQ(out[1], 1.5);
+    EXPECT_DOUBLE_EQ(out[2], 2.25);
+
+    ARMAstruct back = Terms({}, {1}, {}, {}, 1);
+    back.coefficients = {0.5};
+    back.FilterMA(x, 3, out, nullptr);
+    EXPECT_TRUE(back.BackcastInEffect());
+    EXPECT_DOUBLE_EQ(out[0], 0.8125);
+    EXPECT_DOUBLE_EQ(out[1], 1.59375);
+    EXPECT_DOUBLE_EQ(out[2], 2.203125);
+
+    // An inverted root of squared modulus above 0.995 turns it off.
+    back.coefficients = {0.999};
+    back.FilterMA(x, 3, out, nullptr);
+    EXPECT_FALSE(back.BackcastInEffect());
+    EXPECT_TRUE(back.RootsTooLarge());
+    EXPECT_DOUBLE_EQ(out[0], 1.0);
+
+    // NA stays in the forward pass and reaches every later innovation.
+    const double gap[3] = {1, NA, 3};
+    back.coefficients = {0.5};
+    back.FilterMA(gap, 3, out, nullptr);
+    EXPECT_FALSE(IsMissing(out[0]));
+    EXPECT_TRUE(IsMissing(out[1]));
+    EXPECT_TRUE(IsMissing(out[2]));
+}
+
+// Inverted roots against R's polyroot: 1/polyroot(c(1, -phi...)).
+TEST(ArmaStruct, InvertedRoots) {
+    ClearError();
+    const struct {
+        std::vector<int> ar, ma, sar, sma;
+        std::vector<double> coefficients;
+        std::vector<double> re, im;  // AR rows then MA rows, joined
+        size_t arRoots;
+    } cases[] = {
+        // AR(2) 1 - 0.5L + 0.6L^2 (phi1 0.5, phi2 -0.6): 1/polyroot(c(1,-0.5,0.6))
+        // = 0.25 +- 0.7331439149307593i, a conjugate pair in adjacent places.
+        {{1, 2}, {}, {}, {}, {0.5, -0.6}, {0.25, 0.25}, {0.7331439149307593, -0.7331439149307593}, 2},
+        // MA(2) with theta1 0, theta2 0.5: 1/polyroot(c(1,0,0.5)) = +-0.7071067811865476i,
+        // real parts exactly 0, both listed.
+        {{}, {1, 2}, {}, {}, {0.0, 0.5}, {0.0, 0.0}, {0.7071067811865476, -0.7071067811865476}, 0},
+        // AR(1) SAR(4) with 0.5 and 0.4: the roots of each factor, 0.5 and
+        // the four 4th roots of 0.4 (0.4^0.25 = 0.7952707287670506), in
+        // decreasing real part.
+        {{1}, {}, {4}, {}, {0.5, 0.4}, {0.7952707287670506, 0.5, 0, 0, -0.7952707287670506}, {0, 0, 0.7952707287670506, -0.7952707287670506, 0}, 5},
+    };
+    for (const auto& c : cases) {
+        ARMAstruct arma = Terms(c.ar, c.ma, c.sar, c.sma);
+        arma.coefficients = c.coefficients;
+        ArmaRootsTable table;
+        ASSERT_TRUE(ComputeArmaRoots(arma, false, table));
+        ASSERT_EQ(table.rows[0].size(), c.arRoots);
+        ASSERT_EQ(table.rows[0].size() + table.rows[2].size(), c.re.size());
+        for (size_t i = 0; i < c.re.size(); ++i) {
+            const bool ar = i < c.arRoots;
+            const size_t at = ar ? i : i - c.arRoots;
+            EXPECT_NEAR(table.rows[ar ? 0 : 2][at], c.re[i], 1e-9) << i;
+            // The order within a conjugate pair is the root finder's.
+            EXPECT_NEAR(std::fabs(table.rows[ar ? 1 : 3][at]), std::fabs(c.im[i]), 1e-9) << i;
+        }
+    }
+    // A factor of degree 100 has no roots, without an error.
+    ARMAstruct wide = Terms({}, {}, {}, {100});
+    wide.coefficients = {0.1};
+    ArmaRootsTable table;
+    EXPECT_FALSE(ComputeArmaRoots(wide, false, table));
+    EXPECT_FALSE(ErrorPending());
+}
+
+// Against R (d <- read.table("d40.txt"); y <- d[,1]; x <- d[,2]; n <- 40):
+//   AR(1): nls(yt ~ c1*(1-r) + b*(xt - r*xl) + r*yl, start=list(c1=1,
+//          b=0.5, r=0.5)) with yt <- y[2:n], yl <- y[1:(n-1)] and xt, xl
+//          alike, then its Gauss-Newton step p <- p + solve(crossprod(J),
+//          crossprod(J, e)) repeated until max|J'e| < 1e-13 (nls itself
+//          stops at a relative offset of 1e-8, short of 1e-8 in the
+//          estimates); standard errors sqrt(diag(sum(e^2)/36 *
+//          solve(crossprod(J)))), nls's own formula;
+//   the others: arima(y, order=..., seasonal=list(order=..., period=4),
+//          xreg=cbind(1,x), include.mean=FALSE, method="CSS",
+//          optim.method="BFGS", optim.control=list(reltol=1e-16,
+//          maxit=10000, ndeps=rep(1e-6,4))): coef() in the order C, X, then
+//          the ARMA terms, and sum(resid()^2).
+TEST_F(ArmaEstimationTest, ConditionalLeastSquaresAgainstR) {
+    const struct {
+        const char* spec;
+        std::initializer_list<const char*> options;
+        std::vector<double> coefficients, stderrs;
+        double ssr, tolerance;
+    } cases[] = {
+        {"Y C X AR(1)", {"C=1e-12"},
+         {2.1374094717685432, 0.7749344428482776, 0.4001002692079964},
+         {0.6289734386648851, 0.1038186710461576, 0.1535032070632547}, NA, 1e-8},
+        {"Y C X AR(1) MA(1)", {"Z", "C=1e-12"},
+         {2.286204792887914, 0.753739317657665, 0.726758038473919, -0.388010080244842}, {}, 59.083414234715, 1e-6},
+        {"Y C X AR(1) SAR(4)", {"Z", "C=1e-12"},
+         {1.966513561506457, 0.786948513179964, 0.349197168538521, 0.221155230276584}, {}, 56.9079879009258, 1e-6},
+        {"Y C X MA(1) SMA(4)", {"Z", "C=1e-12"},
+         {2.014466697322197, 0.791445884040529, 0.261658285823675, 0.310515948689081}, {}, 61.2549749639431, 1e-6},
+    };
+    for (const auto& c : cases) {
+        Equation eq;
+        Estimate(eq, c.spec, c.options);
+        ASSERT_FALSE(ErrorPending()) << c.spec << " " << ErrorCode();
+        ASSERT_TRUE(eq.estimated) << c.spec;
+        const EqEstimates& e = *eq.estimates;
+        ASSERT_EQ(e.coefficients.size(), c.coefficients.size()) << c.spec;
+        for (size_t j = 0; j < c.coefficients.size(); ++j)
+            EXPECT_NEAR(e.coefficients[j], c.coefficients[j], c.tolerance * std::fabs(c.coefficients[j])) << c.spec << " " << j;
+        for (size_t j = 0; j < c.stderrs.size(); ++j)
+            EXPECT_NEAR(std::sqrt(e.covariance(static_cast<int>(j), static_cast<int>(j))), c.stderrs[j],
+                        c.tolerance * c.stderrs[j])
+                << c.spec << " " << j;
+        if (!IsMissing(c.ssr)) {
+            EXPECT_NEAR(e.statistics.GetStat(6), c.ssr, 1e-6 * c.ssr) << c.spec;
+        }
+        // The inverted roots of the estimates go with them.
+        EXPECT_FALSE(e.rootRows[0].empty() && e.rootRows[2].empty()) << c.spec;
+    }
+}
+
+TEST_F(ArmaEstimationTest, SampleAndStartErrors) {
+    const struct {
+        const char* spec;
+        std::initializer_list<const char*> options;
+        double gapAt;  // an observation made missing, or NA
+        int code;
+    } cases[] = {
+        {"Y C X AR(1) MA(1)", {}, 20, kErrorMaNeedsContinuousSample},
+        // An AR model steps over a gap: both rows after it lose their lag.
+        {"Y C X AR(1)", {}, 20, 0},
+        {"Y C X AR(1) AR(2) AR(3) AR(4) AR(5) AR(6) AR(7) AR(8) AR(9) AR(10) AR(11) AR(12) SAR(12)", {}, NA,
+         kErrorTooManyArmaTerms},
+
+    };
+    for (const auto& c : cases) {
+        ClearError();
+        const int gap = IsMissing(c.gapAt) ? -1 : static_cast<int>(c.gapAt);
+        if (gap >= 0) SetValue("X", gap, NA);
+        Equation eq;
+        Estimate(eq, c.spec, c.options);
+        EXPECT_EQ(ErrorCode(), c.code) << c.spec;
+        if (c.code == 0) {
+            ASSERT_TRUE(eq.estimated);
+            // 39 rows less the gap and the row after it.
+            EXPECT_EQ(eq.estimates->statistics.GetStat(16), 37.0);
+        }
+        if (gap >= 0) SetValue("X", gap, kEquationData[gap][1]);
+    }
+    ClearError();
+}
+
+TEST(ArmaStruct, StartingValues) {
+    ClearError();
+    const struct {
+        std::vector<int> ar, ma, sar, sma;
+        std::vector<double> starts;
+    } cases[] = {
+        {{1}, {2}, {4}, {4}, {0.0025, 0.01, 0.0025, 0.01}},
+        // A seasonal term without ordinary ones of its part counts as one.
+        {{}, {1}, {12}, {}, {0.0025, 0.0025}},
+        {{1}, {}, {}, {12}, {0.0025, 0.0025}},
+    };
+    for (const auto& c : cases) {
+        ARMAstruct arma = Terms(c.ar, c.ma, c.sar, c.sma);
+        ASSERT_EQ(arma.TotalCoefficients(), static_cast<int>(c.starts.size()));
+        for (size_t i = 0; i < c.starts.size(); ++i) EXPECT_EQ(arma.StartingValue(static_cast<int>(i)), c.starts[i]) << i;
+    }
+}
+
+// "S" alone starts from the values in C: a start at the optimum stays.
+TEST_F(ArmaEstimationTest, StartFromCurrentValues) {
+    Equation first;
+    Estimate(first, "Y C X AR(1) SAR(4)", {"Z", "C=1e-12"});
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    auto* c = dynamic_cast<nvMatrix*>(Page()->FindObject("C", 0, false));
+    ASSERT_TRUE(c);
+    for (int j = 0; j < 4; ++j) c->Data()[j] = first.estimates->coefficients[static_cast<size_t>(j)];
+    c->Data()[3] = 0.25;
+    Equation again;
+    Estimate(again, "Y C X AR(1) SAR(4)", {"S", "Z", "M=1"});
+    ASSERT_FALSE(ErrorPending());
+    // One iteration from near the optimum lands close to it.
+    EXPECT_NEAR(again.estimates->coefficients[3], first.estimates->coefficients[3], 0.01);
+}
+
+// The backcast pre-sample innovations change the fit and its note; "Z"
+// takes them as zero.
+TEST_F(ArmaEstimationTest, BackcastNote) {
+    Equation back, zero;
+    Estimate(back, "Y C X MA(2)", {});
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    Estimate(zero, "Y C X MA(2)", {"Z"});
+    ASSERT_FALSE(ErrorPending());
+    auto note = [](const Equation& eq) {
+        for (int i = EqEstimates::kFirstNote; i < eq.estimates->NoteCount(); ++i)
+            if (eq.estimates->Note(i).rfind("MA Backcast: ", 0) == 0) return eq.estimates->Note(i);
+        return std::string();
+    };
+    EXPECT_EQ(note(zero), "MA Backcast: OFF");
+    EXPECT_NE(note(back), "MA Backcast: OFF");
+    EXPECT_NE(back.estimates->statistics.GetStat(6), zero.estimates->statistics.GetStat(6));
+}
+
+}  // namespace
