@@ -131,7 +131,11 @@ bool ScalarStatement::Run(bool statusShown) const {
     }
     if (targetDeclares_) target_->flags |= ProgramVariable::kHoldsNumber;
     Scalar* target = target_->HoldsNumber() ? target_->ScalarValue() : nullptr;
-    if (!target || !target->IsListed()) return false;
+    if (!target) return false;
+    if (target != listedValue_) {
+        if (!target->IsListed()) return false;
+        listedValue_ = target;
+    }
     target->SetValue(stack[0]);
     target->MarkModified();
     if (statusShown && IsProgramRunning()) ShowNameStatus(target->GetNameChars(), " successfully computed");

@@ -42,6 +42,9 @@ private:
 
     std::vector<Step> steps_;
     ProgramVariable* target_ = nullptr;
+    // The target's value when it was last found listed (control variables
+    // never leave the lists; a replaced value is asked again).
+    mutable const void* listedValue_ = nullptr;
     // The target's leaf marks its record as holding a number, as the
     // evaluator's name lookup does for a declaring leaf.
     bool targetDeclares_ = false;

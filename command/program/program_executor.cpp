@@ -11,6 +11,7 @@
 
 #include "command/command_processor.h"
 #include "command/keyword_tables.h"
+#include "command/eval/scalar_statement.h"
 #include "command/parser/program_variable.h"
 #include "command/program/call_scopes.h"
 #include "command/program/execution_mode.h"
@@ -244,9 +245,13 @@ void ProgramExecutor::Run() {
             } else if (program_ && record.classified && !record.reclassify && record.type == ProgramLineRecord::kStatement &&
                        record.routine == 0 && record.kept.tree) {
                 // A statement read before runs from its kept form: its
-                // text is needed only for the status line.
-                if (StatusOutputOn()) ShowStatusText(DescribeLine(index).c_str());
-                StatementServices().RunStatement(record.text, &record.kept);
+                // text is needed only for the status line. The compiled
+                // form comes from the services that made the tree, and
+                // hands back what it cannot run.
+                const bool statusShown = StatusOutputOn();
+                if (statusShown) ShowStatusText(DescribeLine(index).c_str());
+                if (!record.kept.scalar || !record.kept.scalar->Run(statusShown))
+                    StatementServices().RunStatement(record.text, &record.kept);
                 if (restarted_) {
                     restarted_ = false;
                     currentLine_ = 1;
