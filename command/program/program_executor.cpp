@@ -134,11 +134,13 @@ void ProgramExecutor::ExecuteLine(const vstring& line) {
 // --- running ---------------------------------------------------------------------------
 
 void ProgramExecutor::Classify(ProgramLineRecord& record, const vstring& text) {
-    vstring line(text);
+    // A line with braces is classified by its substituted text, which the
+    // record keeps (RunStatement reads it anew when it changed).
     if (record.reclassify) {
-        StatementServices().Substitute(line, false, nullptr);
-        record.substituted = line;
+        record.substituted.Assign(text);
+        StatementServices().Substitute(record.substituted, false, nullptr);
     }
+    const vstring& line = record.reclassify ? record.substituted : text;
     LeadingName substituted;
     if (record.reclassify) substituted = ReadLeadingName(line);
     const LeadingName& head = record.reclassify ? substituted : record.head;
@@ -260,7 +262,9 @@ void ProgramExecutor::Run() {
                 ++currentLine_;
                 if (!ErrorPending()) PumpBetweenLines(false);
             } else {
-                vstring text(ReadLineText(record));
+                // The record's own text: a command that replaces the records
+                // (RUN) reads it before it runs, and nothing after.
+                const vstring& text = program_ ? record.text : lineText_;
                 if (!record.classified || record.reclassify) Classify(record, text);
                 if (record.type == ProgramLineRecord::kCommand) {
                     RunCommand(record, text);
