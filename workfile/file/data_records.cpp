@@ -137,18 +137,23 @@ bool AnyValueChanges(const double* __restrict values, int64_t n) {
 }
 
 // The n values as the file stores them, on a little-endian host: the same
-// choices as StoredDouble.
-void StoreDoublesLE(const double* __restrict values, unsigned char* __restrict out, int64_t n) {
+// choices as StoredDouble. Kept out of line: inlined, the promise that out
+// and values do not overlap is lost and the loop is not vectorised.
+[[gnu::noinline]] void StoreDoublesLE(const double* __restrict values, unsigned char* __restrict out, int64_t n) {
     static const uint64_t clashBits = std::bit_cast<uint64_t>(std::nextafter(kStoredNA, 0.0));
     const uint64_t clashValue = clashBits;
-    ForEachValue(n, [&](int64_t k) {
+    auto one = [&](int64_t k) {
         uint64_t bits;
         std::memcpy(&bits, values + k, sizeof bits);
         const uint64_t missing = ZeroMask((bits & kExponentBits) ^ kExponentBits);
         const uint64_t clash = ZeroMask(bits ^ kStoredNABits) & ~missing;
         bits = (bits & ~(missing | clash)) | (kStoredNABits & missing) | (clashValue & clash);
         std::memcpy(out + 8 * k, &bits, sizeof bits);
-    });
+    };
+    int64_t k = 0;
+    for (; k + kBlockValues <= n; k += kBlockValues)
+        for (int64_t j = 0; j < kBlockValues; ++j) one(k + j);
+    for (; k < n; ++k) one(k);
 }
 
 // The stored NA of n doubles read on a little-endian host back to NA.
