@@ -231,13 +231,14 @@ void ProgramExecutor::Run() {
     restarted_ = false;
     lastPump_ = Seconds();
     linesSincePump_ = 0;
+    statusShown_ = -1;
     const int countBefore = ErrorLog::Count();
     while (!ErrorPending() && haltCode == 0 && currentLine_ <= LineCount()) {
         const int index = currentLine_;
         ProgramLineRecord& record = lines_[index - 1];
         try {
             if (record.flow.kind != kStepNone) {
-                if (program_ && StatusOutputOn() && record.type != ProgramLineRecord::kStepWord)
+                if (program_ && record.type != ProgramLineRecord::kStepWord && StatusOutputOn())
                     ShowStatusText(DescribeLine(index).c_str());
                 FlowStep(record);
                 // A failed step goes on with the next line while errors are
@@ -250,18 +251,31 @@ void ProgramExecutor::Run() {
                 // text is needed only for the status line. The compiled
                 // form comes from the services that made the tree, and
                 // hands back what it cannot run.
-                const bool statusShown = StatusOutputOn();
+                // Whether status text shows changes only with a command
+                // (MODE) or an error, and neither comes between two such
+                // statements: it is asked once for a run of them.
+                if (statusShown_ < 0) statusShown_ = StatusOutputOn() ? 1 : 0;
+                const bool statusShown = statusShown_ != 0;
                 if (statusShown) ShowStatusText(DescribeLine(index).c_str());
-                if (!record.kept.scalar || !record.kept.scalar->Run(statusShown))
+                if (record.kept.scalar && record.kept.scalar->Run(statusShown)) {
+                    // Ran whole, and set no error: unless events were asked
+                    // for (a break is then shown below, as for any line),
+                    // the next line follows at once.
+                    ++currentLine_;
+                    if (!PumpBetweenLines(false)) continue;
+                } else {
+                    statusShown_ = -1;
                     StatementServices().RunStatement(record.text, &record.kept);
-                if (restarted_) {
-                    restarted_ = false;
-                    currentLine_ = 1;
-                    continue;
+                    if (restarted_) {
+                        restarted_ = false;
+                        currentLine_ = 1;
+                        continue;
+                    }
+                    ++currentLine_;
+                    if (!ErrorPending()) PumpBetweenLines(false);
                 }
-                ++currentLine_;
-                if (!ErrorPending()) PumpBetweenLines(false);
             } else {
+                statusShown_ = -1;
                 // The record's own text: a command that replaces the records
                 // (RUN) reads it before it runs, and nothing after.
                 const vstring& text = program_ ? record.text : lineText_;
@@ -315,19 +329,20 @@ bool ProgramExecutor::Condition(const vstring& text, bool* truth) {
     return true;
 }
 
-void ProgramExecutor::PumpBetweenLines(bool command) {
+bool ProgramExecutor::PumpBetweenLines(bool command) {
     // Asking for events costs more than a cheap statement does: they are
     // asked for once every 16 lines, unless those lines ran for less than
     // 20 ms (a tight loop asks some fifty times a second, a slow line at
     // most 16 lines late).
     constexpr int kLinesPerCheck = 16;
     constexpr double kSecondsPerPump = 0.02;
-    if (!command && ++linesSincePump_ < kLinesPerCheck) return;
+    if (!command && ++linesSincePump_ < kLinesPerCheck) return false;
     linesSincePump_ = 0;
     const double now = Seconds();
-    if (!command && now - lastPump_ < kSecondsPerPump) return;
+    if (!command && now - lastPump_ < kSecondsPerPump) return false;
     lastPump_ = now;
     PumpMessages();
+    return true;
 }
 
 void ProgramExecutor::FlowStep(ProgramLineRecord& record) {

@@ -242,8 +242,9 @@ private:
     Scalar* CounterValue(const FlowEntry& entry) const;
     // Between lines the user may break off a program: asks for events once
     // every few lines, and then only when the last ask is long enough ago
-    // (a command line asks at once, and every flow step counts).
-    void PumpBetweenLines(bool command);
+    // (a command line asks at once, and every flow step counts). Whether
+    // it asked.
+    bool PumpBetweenLines(bool command);
     void Call(ProgramLineRecord& record);
     void Return();
     void Goto(ProgramLineRecord& record);
@@ -268,6 +269,8 @@ private:
     int errorCount_ = 0;
     double lastPump_ = 0;
     int linesSincePump_ = 0;
+    // StatusOutputOn for a run of kept statements: -1 when it must be asked.
+    int statusShown_ = -1;
     std::unique_ptr<StatementContext> statements_;
 };
 
