@@ -136,8 +136,11 @@ bool ScalarStatement::Run(bool statusShown) const {
         if (!target->IsListed()) return false;
         listedValue_ = target;
     }
+    // The evaluator also stamps the value as modified; a control
+    // variable's value belongs to no page (the stamp reaches none) and no
+    // window, dependency or link ever reads its stamp, so the clock read
+    // per statement is left out here.
     target->SetValue(stack[0]);
-    target->MarkModified();
     if (statusShown && IsProgramRunning()) ShowNameStatus(target->GetNameChars(), " successfully computed");
     return true;
 }

@@ -19,14 +19,15 @@ public:
     // the tree: the caller keeps both together.
     bool Compile(const ParseNode& tree);
 
-    // Runs the statement as the evaluator would. False when a value needs
-    // the evaluator itself: a variable that holds no number, a result that
-    // is an error or may be one (a zero divisor, an infinite product or
-    // quotient, a power that is not a finite non-zero number). Nothing has
-    // been changed then, and the caller evaluates the tree, which gives the
-    // same value or the same error. statusShown says whether the status
-    // line takes messages now; without it the assignment's message is not
-    // built.
+    // Runs the statement as the evaluator would, but for the modification
+    // stamp of the control variable, which nothing reads. False when a
+    // value needs the evaluator itself: a variable that holds no number, a
+    // result that is an error or may be one (a zero divisor, an infinite
+    // product or quotient, a power that is not a finite non-zero number).
+    // Nothing has been changed then, and the caller evaluates the tree,
+    // which gives the same value or the same error. statusShown says
+    // whether the status line takes messages now; without it the
+    // assignment's message is not built.
     bool Run(bool statusShown) const;
 
     static constexpr int kMaxDepth = 32;
