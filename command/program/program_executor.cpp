@@ -135,15 +135,21 @@ void ProgramExecutor::ExecuteLine(const vstring& line) {
 
 void ProgramExecutor::Classify(ProgramLineRecord& record, const vstring& text) {
     // A line with braces is classified by its substituted text, which the
-    // record keeps (RunStatement reads it anew when it changed).
+    // record keeps (RunStatement reads it anew when it changed) with the
+    // leading name read from it; the same text has the same leading name.
     if (record.reclassify) {
-        record.substituted.Assign(text);
-        StatementServices().Substitute(record.substituted, false, nullptr);
+        vstring& fresh = substitutionScratch_;
+        fresh.Assign(text);
+        StatementServices().Substitute(fresh, false, nullptr);
+        if (!record.substitutedHeadRead || fresh.Differs(record.substituted)) {
+            record.substituted.Assign(fresh);
+            record.substitutedHead = ReadLeadingName(record.substituted);
+            record.substitutedHeadRead = true;
+            record.targetRead = false;
+        }
     }
     const vstring& line = record.reclassify ? record.substituted : text;
-    LeadingName substituted;
-    if (record.reclassify) substituted = ReadLeadingName(line);
-    const LeadingName& head = record.reclassify ? substituted : record.head;
+    const LeadingName& head = record.reclassify ? record.substitutedHead : record.head;
     record.type = ProgramLineRecord::kStatement;
     record.prefix = ProgramLineRecord::kNoPrefix;
     if (head.delimiter == '.') {
@@ -155,12 +161,25 @@ void ProgramExecutor::Classify(ProgramLineRecord& record, const vstring& text) {
         }
     } else if (head.delimiter == '=') {
         // An assignment to an existing series (or to a group's member by
-        // its index) is a formula over the sample: GENR computes it.
-        vstring target(head.name);
-        if (ProgramVariables::NeedsSubstitution(target.c_str(), true)) StatementServices().Substitute(target, true, nullptr);
-        target.Trim();
-        target.MakeUpperAll();
-        nobject* found = !target.IsEmpty() && GetCurrentPage() && !ErrorPending() ? FindPageObject(target.c_str(), 0) : nullptr;
+        // its index) is a formula over the sample: GENR computes it. A
+        // target name without program variables is kept with the head it
+        // was read from.
+        vstring substitutedTarget;
+        const vstring* target = &record.target;
+        if (!record.targetRead) {
+            substitutedTarget.Assign(head.name);
+            const bool variable = ProgramVariables::NeedsSubstitution(substitutedTarget.c_str(), true);
+            if (variable) StatementServices().Substitute(substitutedTarget, true, nullptr);
+            substitutedTarget.Trim();
+            substitutedTarget.MakeUpperAll();
+            if (variable) {
+                target = &substitutedTarget;
+            } else {
+                record.target.Assign(substitutedTarget);
+                record.targetRead = true;
+            }
+        }
+        nobject* found = !target->IsEmpty() && GetCurrentPage() && !ErrorPending() ? FindPageObject(target->c_str(), 0) : nullptr;
         if (found && ((found->IsSeries() && !head.parenthesised) || (found->GetTypeCode() == kTypeGroup && head.parenthesised))) {
             record.type = ProgramLineRecord::kCommand;
             record.prefix = ProgramLineRecord::kGenr;

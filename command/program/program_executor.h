@@ -98,8 +98,15 @@ struct ProgramLineRecord {
     // The statement's parse tree and compiled form, kept so that the line
     // is parsed once (a line with braces: once for each substituted text).
     KeptStatement kept;
-    // A line with braces: its text as the last Classify substituted it.
+    // A line with braces: its text as the last Classify substituted it,
+    // and the leading name read from that text.
     vstring substituted;
+    LeadingName substitutedHead;
+    bool substitutedHeadRead = false;
+    // An assignment's target name (upper case) when it holds no program
+    // variable, read from the head it belongs to.
+    vstring target;
+    bool targetRead = false;
 };
 
 // A subroutine defined by the pre-scan.
@@ -266,6 +273,8 @@ private:
     // again at the first line.
     bool restarted_ = false;
     vstring lineText_;
+    // Classify's substitution of a line with braces, kept for its storage.
+    vstring substitutionScratch_;
     int errorCount_ = 0;
     double lastPump_ = 0;
     int linesSincePump_ = 0;
