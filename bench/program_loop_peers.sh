@@ -24,7 +24,10 @@ ours = {}
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
     # One repetition gives no aggregates: its own run stands.
     if b.get("aggregate_name") == "median" or (b.get("run_type") == "iteration" and b["run_name"] not in ours):
-        ours[b["run_name"]] = b["statements/s"] / 1e6
+        # Wall-clock time, as the peers measure (the counter divides by CPU
+        # time): 3 x 10^6 statements per run.
+        seconds = b["real_time"] * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b["time_unit"]]
+        ours[b["run_name"]] = 3.0 / seconds
 peer = {}
 for line in open(sys.argv[2]):
     f = line.split("\t")
@@ -32,7 +35,7 @@ for line in open(sys.argv[2]):
         passes, statements = (int(x) for x in f[1].split("x"))
         peer.setdefault((f[0], f[2]), []).append(passes * statements / float(f[3]) / 1e6)
 rows = [("plain", "BM_PlainLoop", "loop_scalar"), ("substitution", "BM_SubstitutionLoop", "loop_scalar_subst")]
-print("%-14s %10s %10s %10s   (million statements/s, median)" % ("loop", "ostrel", "R", "gretl"))
+print("%-14s %10s %10s %10s   (million statements/s, wall clock, median)" % ("loop", "ostrel", "R", "gretl"))
 for name, mine, op in rows:
     cells = [ours.get(mine, float("nan"))]
     for who in ("R", "gretl"):

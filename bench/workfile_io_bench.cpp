@@ -5,8 +5,9 @@
 //
 // Save: the full save (temporary file, fsync, rename). Write: the same
 // pages without fsync, as the peers write. Open: the whole load, pages
-// rebuilt. Random normal values are refused by the compressor (more than
-// 1000 distinct values, none a short decimal) and stored plain; the
+// rebuilt. Each is timed in wall-clock time after one untimed run, as the
+// peers are. Random normal values are refused by the compressor (more
+// than 1000 distinct values, none a short decimal) and stored plain; the
 // "decimal" data (two-decimal prices) is what compression is for.
 #include <benchmark/benchmark.h>
 
@@ -70,16 +71,17 @@ void Save(benchmark::State& state, bool decimal, const char* option, bool sync) 
     OptionList options;
     options.Add(option);
     const std::string path = PathFor("ostrel-bench.wf1");
+    auto save = [&] {
+        if (sync) return SaveWorkfile(book, path, &options, false);
+        PrepareSeriesSaveFormat(&options);
+        const bool done = WriteWorkbookFile(book, path, SeriesSaveCompression() != 0, false);
+        EndSeriesSave();
+        return done;
+    };
+    // One untimed run first, as the peers have: the file's pages exist.
+    if (!save()) state.SkipWithError("save failed");
     for (auto _ : state) {
-        bool done;
-        if (sync) {
-            done = SaveWorkfile(book, path, &options, false);
-        } else {
-            PrepareSeriesSaveFormat(&options);
-            done = WriteWorkbookFile(book, path, SeriesSaveCompression() != 0, false);
-            EndSeriesSave();
-        }
-        if (!done) state.SkipWithError("save failed");
+        if (!save()) state.SkipWithError("save failed");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kValueBytes));
 }
@@ -90,6 +92,11 @@ void Open(benchmark::State& state, bool decimal, const char* option) {
     options.Add(option);
     const std::string path = PathFor("ostrel-bench-open.wf1");
     if (!SaveWorkfile(book, path, &options, false)) state.SkipWithError("save failed");
+    // One untimed open first, as the peers have: the first touch of fresh
+    // memory is the machine's cost, which a reopened page does not pay
+    // again (freed series blocks stay committed for reuse).
+    delete OpenWorkfile(path);
+    SetCurrentWorkfile(book);
     for (auto _ : state) {
         workbook* opened = OpenWorkfile(path);
         if (!opened) state.SkipWithError("open failed");
@@ -111,9 +118,9 @@ void BM_WorkfileOpenCompressedDecimal(benchmark::State& s) { Open(s, true, "C");
 
 }  // namespace
 
-BENCHMARK(BM_WorkfileSavePlain)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_WorkfileWritePlain)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_WorkfileOpenPlain)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_WorkfileWriteCompressedRandom)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_WorkfileWriteCompressedDecimal)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_WorkfileOpenCompressedDecimal)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WorkfileSavePlain)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_WorkfileWritePlain)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_WorkfileOpenPlain)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_WorkfileWriteCompressedRandom)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_WorkfileWriteCompressedDecimal)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_WorkfileOpenCompressedDecimal)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();

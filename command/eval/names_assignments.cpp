@@ -1,8 +1,9 @@
 // Names, declarations and assignments: what a name stands for, the objects
 // declarations create and size, element references, assignments and the
 // display statement.
-#include <string>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "command/eval/functions/argument_checks.h"
 #include "command/eval/statement_evaluator.h"
@@ -25,14 +26,24 @@
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
 
-namespace {
-
-// The status message of a name and what happened to it.
 void ShowNameStatus(const char* name, const char* what) {
+    // Every assignment of a running program passes here, mostly with the
+    // status text off: a short message is built on the stack.
+    char buffer[128];
+    const size_t nameLength = std::strlen(name);
+    const size_t whatLength = std::strlen(what);
+    if (nameLength + whatLength < sizeof buffer) {
+        std::memcpy(buffer, name, nameLength);
+        std::memcpy(buffer + nameLength, what, whatLength + 1);
+        ShowStatusText(buffer);
+        return;
+    }
     vstring text(name);
     text.AppendChars(what);
     ShowStatusText(text.c_str());
 }
+
+namespace {
 
 // Row and column indices of an element, 0-based; false with error 2102 for
 // an NA index.

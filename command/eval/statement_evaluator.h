@@ -56,6 +56,10 @@ private:
     nobject* created_ = nullptr;
 };
 
+// Shows "name" followed by what happened to it in the status line, when
+// status text is on.
+void ShowNameStatus(const char* name, const char* what);
+
 // 1 when the object may stand for a name declared with the code (1401
 // coefficient vector, 1402 column vector, 1406 matrix, 1413 row vector,
 // 1414 scalar, 1418 symmetric matrix, 1420 table; 261 and other codes take

@@ -11,6 +11,8 @@
 
 #include "command/command_processor.h"
 #include "command/keyword_tables.h"
+#include "command/eval/scalar_statement.h"
+#include "command/parser/program_variable.h"
 #include "command/program/call_scopes.h"
 #include "command/program/execution_mode.h"
 #include "command/program/program.h"
@@ -28,6 +30,7 @@
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
 #include "data/lists/var_list.h"
+#include "matrix/objects/scalar.h"
 
 using namespace program_words;
 
@@ -131,11 +134,22 @@ void ProgramExecutor::ExecuteLine(const vstring& line) {
 // --- running ---------------------------------------------------------------------------
 
 void ProgramExecutor::Classify(ProgramLineRecord& record, const vstring& text) {
-    vstring line(text);
-    if (record.reclassify) StatementServices().Substitute(line, false, nullptr);
-    LeadingName substituted;
-    if (record.reclassify) substituted = ReadLeadingName(line);
-    const LeadingName& head = record.reclassify ? substituted : record.head;
+    // A line with braces is classified by its substituted text, which the
+    // record keeps (RunStatement reads it anew when it changed) with the
+    // leading name read from it; the same text has the same leading name.
+    if (record.reclassify) {
+        vstring& fresh = substitutionScratch_;
+        fresh.Assign(text);
+        StatementServices().Substitute(fresh, false, nullptr);
+        if (!record.substitutedHeadRead || fresh.Differs(record.substituted)) {
+            record.substituted.Assign(fresh);
+            record.substitutedHead = ReadLeadingName(record.substituted);
+            record.substitutedHeadRead = true;
+            record.targetRead = false;
+        }
+    }
+    const vstring& line = record.reclassify ? record.substituted : text;
+    const LeadingName& head = record.reclassify ? record.substitutedHead : record.head;
     record.type = ProgramLineRecord::kStatement;
     record.prefix = ProgramLineRecord::kNoPrefix;
     if (head.delimiter == '.') {
@@ -147,16 +161,29 @@ void ProgramExecutor::Classify(ProgramLineRecord& record, const vstring& text) {
         }
     } else if (head.delimiter == '=') {
         // An assignment to an existing series (or to a group's member by
-        // its index) is a formula over the sample: GENR computes it.
-        vstring target(head.name);
-        if (ProgramVariables::NeedsSubstitution(target.c_str(), true)) StatementServices().Substitute(target, true, nullptr);
-        target.Trim();
-        target.MakeUpperAll();
-        nobject* found = !target.IsEmpty() && GetCurrentPage() && !ErrorPending() ? FindPageObject(target.c_str(), 0) : nullptr;
+        // its index) is a formula over the sample: GENR computes it. A
+        // target name without program variables is kept with the head it
+        // was read from.
+        vstring substitutedTarget;
+        const vstring* target = &record.target;
+        if (!record.targetRead) {
+            substitutedTarget.Assign(head.name);
+            const bool variable = ProgramVariables::NeedsSubstitution(substitutedTarget.c_str(), true);
+            if (variable) StatementServices().Substitute(substitutedTarget, true, nullptr);
+            substitutedTarget.Trim();
+            substitutedTarget.MakeUpperAll();
+            if (variable) {
+                target = &substitutedTarget;
+            } else {
+                record.target.Assign(substitutedTarget);
+                record.targetRead = true;
+            }
+        }
+        nobject* found = !target->IsEmpty() && GetCurrentPage() && !ErrorPending() ? FindPageObject(target->c_str(), 0) : nullptr;
         if (found && ((found->IsSeries() && !head.parenthesised) || (found->GetTypeCode() == kTypeGroup && head.parenthesised))) {
             record.type = ProgramLineRecord::kCommand;
             record.prefix = ProgramLineRecord::kGenr;
-            record.tree.reset();
+            record.kept = KeptStatement();
         }
     } else if (IsCommandKeyword(head.name.c_str())) {
         record.type = ProgramLineRecord::kCommand;
@@ -170,6 +197,20 @@ void ProgramExecutor::Classify(ProgramLineRecord& record, const vstring& text) {
 ProgramVariables& ProgramExecutor::Variables() { return statements_->Variables(); }
 
 void ProgramExecutor::RunStatement(ProgramLineRecord& record, const vstring& text) {
+    // A tree is kept only where the text it was read from stays the same:
+    // a line holding braces or program variables is read anew whenever its
+    // substituted text changes, and a subroutine's names may stand for the
+    // parameters of one call. A line that has its tree needs no more of its
+    // text.
+    const bool keep = program_ && record.routine == 0;
+    if (keep && record.reclassify && record.kept.text.Differs(record.substituted)) {
+        record.kept = KeptStatement();
+        record.kept.text = record.substituted;
+    }
+    if (keep && record.kept.tree) {
+        StatementServices().RunStatement(text, &record.kept);
+        return;
+    }
     // An empty statement (a blank or comment line) does nothing.
     vstring rest(text.Trimmed());
     if (rest.IsEmpty()) return;
@@ -181,11 +222,7 @@ void ProgramExecutor::RunStatement(ProgramLineRecord& record, const vstring& tex
         SetError(kErrorModeSyntax);
         return;
     }
-    // A tree is kept only where the text it was read from stays the same:
-    // a line holding braces or program variables reads anew each time, and
-    // a subroutine's names may stand for the parameters of one call.
-    bool keep = program_ && !record.reclassify && record.routine == 0;
-    StatementServices().RunStatement(rest, keep ? &record.tree : nullptr);
+    StatementServices().RunStatement(rest, keep ? &record.kept : nullptr);
 }
 
 void ProgramExecutor::RunCommand(ProgramLineRecord& record, const vstring& text) {
@@ -212,21 +249,55 @@ void ProgramExecutor::Run() {
     currentRoutine_ = 0;
     restarted_ = false;
     lastPump_ = Seconds();
+    linesSincePump_ = 0;
+    statusShown_ = -1;
     const int countBefore = ErrorLog::Count();
     while (!ErrorPending() && haltCode == 0 && currentLine_ <= LineCount()) {
         const int index = currentLine_;
         ProgramLineRecord& record = lines_[index - 1];
         try {
-            vstring text(ReadLineText(record));
             if (record.flow.kind != kStepNone) {
-                if (program_ && StatusOutputOn() && record.type != ProgramLineRecord::kStepWord)
+                if (program_ && record.type != ProgramLineRecord::kStepWord && StatusOutputOn())
                     ShowStatusText(DescribeLine(index).c_str());
                 FlowStep(record);
                 // A failed step goes on with the next line while errors are
                 // only logged.
                 if (ErrorPending() && currentLine_ == index)
                     currentLine_ = record.flow.kind == kStepCall ? record.flow.target : index + 1;
+            } else if (program_ && record.classified && !record.reclassify && record.type == ProgramLineRecord::kStatement &&
+                       record.routine == 0 && record.kept.tree) {
+                // A statement read before runs from its kept form: its
+                // text is needed only for the status line. The compiled
+                // form comes from the services that made the tree, and
+                // hands back what it cannot run.
+                // Whether status text shows changes only with a command
+                // (MODE) or an error, and neither comes between two such
+                // statements: it is asked once for a run of them.
+                if (statusShown_ < 0) statusShown_ = StatusOutputOn() ? 1 : 0;
+                const bool statusShown = statusShown_ != 0;
+                if (statusShown) ShowStatusText(DescribeLine(index).c_str());
+                if (record.kept.scalar && record.kept.scalar->Run(statusShown)) {
+                    // Ran whole, and set no error: unless events were asked
+                    // for (a break is then shown below, as for any line),
+                    // the next line follows at once.
+                    ++currentLine_;
+                    if (!PumpBetweenLines(false)) continue;
+                } else {
+                    statusShown_ = -1;
+                    StatementServices().RunStatement(record.text, &record.kept);
+                    if (restarted_) {
+                        restarted_ = false;
+                        currentLine_ = 1;
+                        continue;
+                    }
+                    ++currentLine_;
+                    if (!ErrorPending()) PumpBetweenLines(false);
+                }
             } else {
+                statusShown_ = -1;
+                // The record's own text: a command that replaces the records
+                // (RUN) reads it before it runs, and nothing after.
+                const vstring& text = program_ ? record.text : lineText_;
                 if (!record.classified || record.reclassify) Classify(record, text);
                 if (record.type == ProgramLineRecord::kCommand) {
                     RunCommand(record, text);
@@ -241,8 +312,7 @@ void ProgramExecutor::Run() {
                     continue;
                 }
                 ++currentLine_;
-                // Between lines the user may break off a program.
-                if (program_ && !ErrorPending()) PumpMessages();
+                if (program_ && !ErrorPending()) PumpBetweenLines(record.type == ProgramLineRecord::kCommand);
             }
         } catch (const std::bad_alloc&) {
             // The line ran out of heap memory: it fails with error 4, shown
@@ -278,11 +348,26 @@ bool ProgramExecutor::Condition(const vstring& text, bool* truth) {
     return true;
 }
 
-void ProgramExecutor::FlowStep(ProgramLineRecord& record) {
+bool ProgramExecutor::PumpBetweenLines(bool command) {
+    // Asking for events costs more than a cheap statement does: they are
+    // asked for once every 16 lines, unless those lines ran for less than
+    // 20 ms (a tight loop asks some fifty times a second, a slow line at
+    // most 16 lines late).
+    constexpr int kLinesPerCheck = 16;
+    constexpr double kSecondsPerPump = 0.02;
+    if (!command && ++linesSincePump_ < kLinesPerCheck) return false;
+    linesSincePump_ = 0;
     const double now = Seconds();
-    if (now - lastPump_ > 0.5) {
-        lastPump_ = now;
-        if (PumpMessages() != 0) return;
+    if (!command && now - lastPump_ < kSecondsPerPump) return false;
+    lastPump_ = now;
+    PumpMessages();
+    return true;
+}
+
+void ProgramExecutor::FlowStep(ProgramLineRecord& record) {
+    if (program_) {
+        PumpBetweenLines(false);
+        if (ErrorPending()) return;
     }
     FlowRecord& flow = record.flow;
     switch (flow.kind) {
@@ -432,12 +517,23 @@ void ProgramExecutor::Enter(ProgramLineRecord& record) {
         return;
     }
     entry.variable = variable;
+    entry.counter = services.CounterRecord(variable);
+    entry.counterDepth = callStack_.size();
     flowStack_.push_back(std::move(entry));
+}
+
+Scalar* ProgramExecutor::CounterValue(const FlowEntry& entry) const {
+    if (!entry.counter || entry.counterDepth != callStack_.size() || !entry.counter->HoldsNumber()) return nullptr;
+    return entry.counter->ScalarValue();
 }
 
 void ProgramExecutor::Advance(FlowEntry& entry) {
     ProgramStatementServices& services = StatementServices();
     if (entry.kind == kStepFor) {
+        if (Scalar* counter = CounterValue(entry)) {
+            counter->SetValue(counter->GetValue() + entry.step);
+            return;
+        }
         double value = 0;
         if (services.ReadNumber(entry.variable, &value)) services.AssignNumber(entry.variable, value + entry.step);
         return;
@@ -463,7 +559,8 @@ void ProgramExecutor::Test() {
     bool done = false;
     if (entry.kind == kStepFor) {
         double value = 0;
-        if (!StatementServices().ReadNumber(entry.variable, &value)) return;
+        if (Scalar* counter = CounterValue(entry)) value = counter->GetValue();
+        else if (!StatementServices().ReadNumber(entry.variable, &value)) return;
         done = IsMissing(value) || (entry.step > 0 ? value > entry.limit : value < entry.limit);
     } else if (entry.kind == kStepForString) {
         done = !entry.valuesLeft;

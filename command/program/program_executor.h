@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "command/program/statement_services.h"
 #include "core/text/command.h"
 #include "core/text/vstring.h"
 
 class CallScope;
 class ParseNode;
+class Scalar;
 class ProgramLineReader;
 class Program;
 
@@ -93,8 +95,18 @@ struct ProgramLineRecord {
     int routine = 0;
     // The program whose text holds the line (null when typed).
     const Program* source = nullptr;
-    // The statement's parse tree, kept so that the line is parsed once.
-    std::shared_ptr<ParseNode> tree;
+    // The statement's parse tree and compiled form, kept so that the line
+    // is parsed once (a line with braces: once for each substituted text).
+    KeptStatement kept;
+    // A line with braces: its text as the last Classify substituted it,
+    // and the leading name read from that text.
+    vstring substituted;
+    LeadingName substitutedHead;
+    bool substitutedHeadRead = false;
+    // An assignment's target name (upper case) when it holds no program
+    // variable, read from the head it belongs to.
+    vstring target;
+    bool targetRead = false;
 };
 
 // A subroutine defined by the pre-scan.
@@ -186,6 +198,11 @@ private:
         vstring variable;
         double limit = 0;
         double step = 1;
+        // The loop variable's record when the services give one, and the
+        // call depth it was found at: only there does the record stand
+        // for the name.
+        ProgramVariable* counter = nullptr;
+        size_t counterDepth = 0;
         // String FOR: the loop variables and the values not yet taken.
         std::vector<vstring> variables;
         command values;
@@ -228,6 +245,13 @@ private:
     void Enter(ProgramLineRecord& record);
     void Test();
     void Advance(FlowEntry& entry);
+    // The counter of a numeric FOR when it may be used without its name.
+    Scalar* CounterValue(const FlowEntry& entry) const;
+    // Between lines the user may break off a program: asks for events once
+    // every few lines, and then only when the last ask is long enough ago
+    // (a command line asks at once, and every flow step counts). Whether
+    // it asked.
+    bool PumpBetweenLines(bool command);
     void Call(ProgramLineRecord& record);
     void Return();
     void Goto(ProgramLineRecord& record);
@@ -249,8 +273,13 @@ private:
     // again at the first line.
     bool restarted_ = false;
     vstring lineText_;
+    // Classify's substitution of a line with braces, kept for its storage.
+    vstring substitutionScratch_;
     int errorCount_ = 0;
     double lastPump_ = 0;
+    int linesSincePump_ = 0;
+    // StatusOutputOn for a run of kept statements: -1 when it must be asked.
+    int statusShown_ = -1;
     std::unique_ptr<StatementContext> statements_;
 };
 

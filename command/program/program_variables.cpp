@@ -224,6 +224,44 @@ namespace {
 // an unset string variable becomes empty text, and a "!" group is error 6.
 // A group naming no variable is error 166, a "{" without "}" error 103;
 // false with the error set.
+// The name between a pair of braces, trimmed and upper-cased as a vstring
+// would do it: held in place when it is short and holds no NUL (every
+// variable's name), in a vstring otherwise.
+class GroupName {
+public:
+    GroupName(const char* bytes, int length) {
+        auto trimmed = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+        int start = 0;
+        while (start < length && trimmed(bytes[start])) ++start;
+        int end = length;
+        while (end > start && trimmed(bytes[end - 1])) --end;
+        length_ = end - start;
+        if (length_ < static_cast<int>(sizeof short_) && !std::memchr(bytes + start, '\0', static_cast<size_t>(length_))) {
+            std::memcpy(short_, bytes + start, static_cast<size_t>(length_));
+            short_[length_] = '\0';
+            MakeUpperInPlace(short_);
+            return;
+        }
+        long_.AssignFromBytes(bytes, length);
+        long_.Trim();
+        long_.MakeUpperAll();
+        isLong_ = true;
+        length_ = long_.Length();
+    }
+    bool IsEmpty() const { return length_ == 0; }
+    char operator[](int k) const { return c_str()[k]; }
+    const char* c_str() const { return isLong_ ? long_.c_str() : short_; }
+    // The name as the variable tables compare it.
+    const char* Normalised() const { return NormaliseVariableName(c_str()).c_str(); }
+    operator vstring() const { return isLong_ ? long_ : vstring(short_); }
+
+private:
+    char short_[64];
+    vstring long_;
+    bool isLong_ = false;
+    int length_ = 0;
+};
+
 bool ReplaceBraceGroups(vstring& text, ProgramVariableTable* table, ProgramVariables::ValueQuote quote,
                         bool* unresolved) {
     *unresolved = false;
@@ -255,10 +293,7 @@ bool ReplaceBraceGroups(vstring& text, ProgramVariableTable* table, ProgramVaria
         }
         // The text before an inner brace stays as it is.
         out.append(text.c_str() + i, static_cast<size_t>(open - i));
-        vstring inner;
-        inner.AssignFromBytes(text.c_str() + open + 1, close - open - 1);
-        inner.Trim();
-        inner.MakeUpperAll();
+        GroupName inner(text.c_str() + open + 1, close - open - 1);
         if (inner.IsEmpty() || (inner[0] != '%' && inner[0] != '!')) {
             SetErrorWithText(kErrorNotStringOrScalarName, inner, EmptyVString());
             return false;
@@ -271,8 +306,10 @@ bool ReplaceBraceGroups(vstring& text, ProgramVariableTable* table, ProgramVaria
             }
             continue;
         }
-        ProgramVariable* record = table->Find(NormaliseVariableName(inner.c_str()));
-        if (record && (record->TextValue() || (record->ScalarValue() && record->HoldsNumber()))) {
+        ProgramVariable* record = table->Find(inner.Normalised());
+        if (record && record->TextValue() && !quote) {
+            AppendText(out, *record->TextValue());
+        } else if (record && (record->TextValue() || (record->ScalarValue() && record->HoldsNumber()))) {
             vstring value(record->TextValue() ? *record->TextValue()
                                               : ControlValueText(record->ScalarValue()->GetValue()));
             if (quote) quote(value);
@@ -307,6 +344,11 @@ bool ProgramVariables::SubstituteBraces(vstring& text, int depth, ValueQuote quo
 }
 
 bool ProgramVariables::SubstitutePercent(vstring& text, ValueQuote quote) {
+    // A text without a mark is its own substitution (a name that braces
+    // gave, mostly); only its length is checked, as storing it would.
+    if (!std::memchr(text.c_str(), '%', static_cast<size_t>(text.Length())) &&
+        !std::memchr(text.c_str(), '!', static_cast<size_t>(text.Length())))
+        return CheckTextLength(static_cast<size_t>(text.Length()));
     ProgramVariableTable* tables[2];
     int tableCount = TablesInOrder(tables);
     bool unresolved = false;

@@ -3,11 +3,13 @@
 
 #include <cstring>
 
+#include "command/eval/scalar_statement.h"
 #include "command/eval/statement_evaluator.h"
 #include "command/keyword_tables.h"
-#include "command/program/statement_services.h"
 #include "command/parser/parse_node.h"
+#include "command/program/statement_services.h"
 #include "command/parser/program_variable.h"
+#include "command/program/execution_mode.h"
 #include "core/objects/current_page.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
@@ -68,8 +70,9 @@ constexpr int kCallTableSlots = 17;
 
 }  // namespace
 
-void StatementContext::Run(const vstring& text, ParseTree* kept) {
-    ParseTree tree = kept && *kept ? *kept : nullptr;
+void StatementContext::Run(const vstring& text, KeptStatement* kept) {
+    if (kept && kept->scalar && !ErrorPending() && kept->scalar->Run(StatusOutputOn())) return;
+    ParseTree tree = kept && kept->tree ? kept->tree : nullptr;
     if (!tree) {
         tree = ParseLine(text);
         if (!tree) {
@@ -82,7 +85,11 @@ void StatementContext::Run(const vstring& text, ParseTree* kept) {
             SetErrorWithText(kErrorUndefinedOrIllegalCommand, head, EmptyVString());
             return;
         }
-        if (kept) *kept = tree;
+        if (kept) {
+            kept->tree = tree;
+            auto scalar = std::make_shared<ScalarStatement>();
+            if (scalar->Compile(*tree)) kept->scalar = std::move(scalar);
+        }
     }
     if (!IsUndefinedBareName(*tree)) Evaluate(*tree);
 }

@@ -13,6 +13,7 @@
 class ParseNode;
 class nobject;
 struct BoundParameter;
+struct KeptStatement;
 enum class ArgumentKind;
 
 struct ParseTreeDeleter {
@@ -36,10 +37,12 @@ public:
     // Evaluates a tree and releases its value.
     void Evaluate(ParseNode& tree);
     // Parses and evaluates; the tree is kept in *kept when given, so that
-    // the line is not parsed again. A line that does not parse and whose
-    // first word is no flow word, object or variable gives error 169 with
-    // that word: it was most likely meant as a command.
-    void Run(const vstring& text, ParseTree* kept);
+    // the line is not parsed again, and with it the statement compiled to
+    // scalar arithmetic when it is one, which later passes run instead
+    // while its values allow. A line that does not parse and whose first
+    // word is no flow word, object or variable gives error 169 with that
+    // word: it was most likely meant as a command.
+    void Run(const vstring& text, KeptStatement* kept);
 
     // Evaluates one expression (a condition, a bound, an argument): a
     // number (NA for a missing value), or a string. False with the error

@@ -27,8 +27,19 @@ Scalar* PageScalar(const vstring& name) {
     return dynamic_cast<Scalar*>(FindPageObject(upper.c_str(), 0));
 }
 
+// The statement language's own services: the base class, with the
+// counters of loops found in the executor's variables.
+class LanguageServices : public ProgramStatementServices {
+public:
+    ProgramVariable* CounterRecord(const vstring& name) override {
+        if (name.IsEmpty() || name[0] != '!') return nullptr;
+        ProgramVariable* record = Statements().Variables().FindVariable(name.c_str());
+        return record && record->ScalarValue() ? record : nullptr;
+    }
+};
+
 ProgramStatementServices& Defaults() {
-    static ProgramStatementServices defaults;
+    static LanguageServices defaults;
     return defaults;
 }
 
@@ -86,9 +97,11 @@ void ProgramStatementServices::Substitute(vstring& text, bool commandLine, void 
     if (variables.SubstituteBraces(text, 0, quote) && commandLine) variables.SubstitutePercent(text, quote);
 }
 
-void ProgramStatementServices::RunStatement(const vstring& text, std::shared_ptr<ParseNode>* kept) {
+void ProgramStatementServices::RunStatement(const vstring& text, KeptStatement* kept) {
     Statements().Run(text, kept);
 }
+
+ProgramVariable* ProgramStatementServices::CounterRecord(const vstring&) { return nullptr; }
 
 void ProgramStatementServices::EnterCall(bool local, const std::vector<BoundParameter>& parameters) {
     Statements().EnterCall(local, parameters);

@@ -13,7 +13,19 @@
 #include "core/text/vstring.h"
 
 class ParseNode;
+class ScalarStatement;
 class nobject;
+struct ProgramVariable;
+
+// What a program line keeps of its statement from one pass to the next:
+// the parse tree, the same statement compiled to scalar arithmetic when it
+// is one, and for a line with braces the substituted text that the tree
+// was read from (a different text is read anew).
+struct KeptStatement {
+    std::shared_ptr<ParseNode> tree;
+    std::shared_ptr<const ScalarStatement> scalar;
+    vstring text;
+};
 
 // A parameter of a subroutine call with the value its argument gave in the
 // caller's scope.
@@ -68,7 +80,14 @@ public:
     // Runs a line that is neither a command nor a flow statement. With
     // kept, the parse tree is taken from there when it holds one and stored
     // there when it does not, so that a program line is read once.
-    virtual void RunStatement(const vstring& text, std::shared_ptr<ParseNode>* kept);
+    virtual void RunStatement(const vstring& text, KeptStatement* kept);
+
+    // The record of a control variable that a loop counts with, so that
+    // each pass reads and steps it without looking its name up; it stays
+    // valid while no call opens or closes. Null (here, and for services
+    // that keep their variables elsewhere) when the name must be asked for
+    // by ReadNumber and AssignNumber each time.
+    virtual ProgramVariable* CounterRecord(const vstring& name);
 
     // A subroutine call opens a scope holding its parameters (and, for a
     // LOCAL subroutine, its own variables) and the return closes it.

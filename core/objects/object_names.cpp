@@ -21,8 +21,11 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 int IsReservedName(const char* name) {
+    // Every name a statement looks up passes here: the words are compared
+    // only when the first byte agrees (the comparison is exact).
+    if (!name) name = "";
     for (const char* word : kReservedWords) {
-        if (CompareObjectNames(name, word) == 0) return 1;
+        if (name[0] == word[0] && CompareObjectNames(name, word) == 0) return 1;
     }
     return 0;
 }

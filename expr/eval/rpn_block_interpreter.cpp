@@ -314,16 +314,21 @@ bool RunBlock(RPNequation* eq, int first, int n, double* out) {
             const double* b = lanes(sp--);
             const double* a = lanes(sp);
             double* d = cell(sp);
-            EACH_LANE {
-                double x = a[i], y = b[i];
-                bool missing = IsMissing(x) || IsMissing(y);
-                bool truth = op == OP_EQ ? x == y
-                             : op == OP_NE ? x != y
-                             : op == OP_GT ? x > y
-                             : op == OP_LT ? x < y
-                             : op == OP_GE ? x >= y
-                                           : x <= y;
-                d[i] = missing ? NA : Truth(truth);
+            // One lane loop per comparison, chosen once for the block: with
+            // the choice inside, every lane would branch on the opcode.
+            auto compare = [&](auto holds) {
+                EACH_LANE {
+                    const double x = a[i], y = b[i];
+                    d[i] = IsMissing(x) || IsMissing(y) ? NA : Truth(holds(x, y));
+                }
+            };
+            switch (op) {
+                case OP_EQ: compare([](double x, double y) { return x == y; }); break;
+                case OP_NE: compare([](double x, double y) { return x != y; }); break;
+                case OP_GT: compare([](double x, double y) { return x > y; }); break;
+                case OP_LT: compare([](double x, double y) { return x < y; }); break;
+                case OP_GE: compare([](double x, double y) { return x >= y; }); break;
+                default: compare([](double x, double y) { return x <= y; }); break;
             }
             values[sp] = d;
             break;

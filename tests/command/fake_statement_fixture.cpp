@@ -159,7 +159,7 @@ void FakeStatementServices::Substitute(vstring& text, bool commandLine, void (*q
     text.AssignFromChars(out.c_str());
 }
 
-void FakeStatementServices::RunStatement(const vstring& text, std::shared_ptr<ParseNode>*) {
+void FakeStatementServices::RunStatement(const vstring& text, KeptStatement*) {
     std::string t = Trim(text.c_str());
     statements.push_back(t);
     size_t equals = t.find('=');

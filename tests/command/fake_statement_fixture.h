@@ -23,7 +23,7 @@ public:
     bool ReadNumber(const vstring& name, double* value) override;
     bool AssignString(const vstring& name, const vstring& value) override;
     void Substitute(vstring& text, bool commandLine, void (*quote)(vstring& value)) override;
-    void RunStatement(const vstring& text, std::shared_ptr<ParseNode>* kept) override;
+    void RunStatement(const vstring& text, KeptStatement* kept) override;
     void EnterCall(bool local, const std::vector<BoundParameter>& parameters) override;
     void LeaveCall() override;
 

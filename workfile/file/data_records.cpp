@@ -104,33 +104,90 @@ double ReadStoredFloat(uint32_t bits) {
 
 namespace {
 
+// The bit passes over doubles below are written so that the compiler
+// vectorises them with the instructions every x86-64 vector unit has (no
+// 64-bit compare): fixed blocks of kBlockValues with no branch inside, and
+// masks made by ZeroMask.
+constexpr int64_t kBlockValues = 256;
+constexpr uint64_t kExponentBits = 0x7FF0000000000000ULL;
+constexpr uint64_t kStoredNABits = std::bit_cast<uint64_t>(kStoredNA);
+
+// All ones when x is 0, else 0.
+inline uint64_t ZeroMask(uint64_t x) { return 0 - (((x - 1) & ~x) >> 63); }
+
+// Calls step(k) for k = 0 .. n-1, in fixed blocks.
+template <typename Step>
+inline void ForEachValue(int64_t n, Step step) {
+    int64_t k = 0;
+    for (; k + kBlockValues <= n; k += kBlockValues)
+        for (int64_t j = 0; j < kBlockValues; ++j) step(k + j);
+    for (; k < n; ++k) step(k);
+}
+
+// Whether any of the n values is stored otherwise than as its own bits: a
+// missing value (NaN or an infinity), or a value with the stored NA's bits.
+bool AnyValueChanges(const double* __restrict values, int64_t n) {
+    uint64_t hits = 0;
+    ForEachValue(n, [&](int64_t k) {
+        uint64_t bits;
+        std::memcpy(&bits, values + k, sizeof bits);
+        hits |= ZeroMask((bits & kExponentBits) ^ kExponentBits) | ZeroMask(bits ^ kStoredNABits);
+    });
+    return hits != 0;
+}
+
+// The n values as the file stores them, on a little-endian host: the same
+// choices as StoredDouble. Kept out of line: inlined, the promise that out
+// and values do not overlap is lost and the loop is not vectorised.
+[[gnu::noinline]] void StoreDoublesLE(const double* __restrict values, unsigned char* __restrict out, int64_t n) {
+    static const uint64_t clashBits = std::bit_cast<uint64_t>(std::nextafter(kStoredNA, 0.0));
+    const uint64_t clashValue = clashBits;
+    auto one = [&](int64_t k) {
+        uint64_t bits;
+        std::memcpy(&bits, values + k, sizeof bits);
+        const uint64_t missing = ZeroMask((bits & kExponentBits) ^ kExponentBits);
+        const uint64_t clash = ZeroMask(bits ^ kStoredNABits) & ~missing;
+        bits = (bits & ~(missing | clash)) | (kStoredNABits & missing) | (clashValue & clash);
+        std::memcpy(out + 8 * k, &bits, sizeof bits);
+    };
+    int64_t k = 0;
+    for (; k + kBlockValues <= n; k += kBlockValues)
+        for (int64_t j = 0; j < kBlockValues; ++j) one(k + j);
+    for (; k < n; ++k) one(k);
+}
+
+// The stored NA of n doubles read on a little-endian host back to NA.
+void RestoreNA(double* values, int64_t n) {
+    ForEachValue(n, [&](int64_t k) {
+        uint64_t bits;
+        std::memcpy(&bits, values + k, sizeof bits);
+        const uint64_t stored = ZeroMask(bits ^ kStoredNABits);
+        bits = (bits & ~stored) | (kNABits & stored);
+        std::memcpy(values + k, &bits, sizeof bits);
+    });
+}
+
 // Producers of the plain bulks: the values stored as doubles or floats, a
 // piece at a time (offsets in bytes of the bulk).
-void ProduceDoubles(const void* source, int64_t offset, unsigned char* out, int64_t n) {
+const unsigned char* ProduceDoubles(const void* source, int64_t offset, unsigned char* out, int64_t n) {
     const double* values = static_cast<const double*>(source) + offset / 8;
     if constexpr (std::endian::native == std::endian::little) {
-        // The host's doubles are the file's: one branch-free pass that the
-        // compiler vectorises, with the same choices as StoredDouble.
-        static const uint64_t clashBits = std::bit_cast<uint64_t>(std::nextafter(kStoredNA, 0.0));
-        constexpr uint64_t storedBits = std::bit_cast<uint64_t>(kStoredNA);
-        constexpr uint64_t exponent = 0x7FF0000000000000ULL;
-        for (int64_t k = 0; k < n / 8; ++k) {
-            uint64_t bits;
-            std::memcpy(&bits, values + k, sizeof bits);
-            const uint64_t changed = (bits & exponent) == exponent ? storedBits : clashBits;
-            bits = ((bits & exponent) == exponent || bits == storedBits) ? changed : bits;
-            std::memcpy(out + 8 * k, &bits, sizeof bits);
-        }
+        // The host's doubles are the file's: a piece in which no value
+        // changes is written from the series itself.
+        if (!AnyValueChanges(values, n / 8)) return reinterpret_cast<const unsigned char*>(values);
+        StoreDoublesLE(values, out, n / 8);
     } else {
         for (int64_t k = 0; k < n / 8; ++k) PutDoubleLE(out + 8 * k, StoredDouble(values[k]));
     }
+    return out;
 }
-void ProduceFloats(const void* source, int64_t offset, unsigned char* out, int64_t n) {
+const unsigned char* ProduceFloats(const void* source, int64_t offset, unsigned char* out, int64_t n) {
     const double* values = static_cast<const double*>(source) + offset / 4;
     for (int64_t k = 0; k < n / 4; ++k) {
-        if (ErrorPending()) return;
+        if (ErrorPending()) return out;
         PutLE32(out + 4 * k, StoredFloatBits(values[k]));
     }
+    return out;
 }
 
 // Reads the shape prefix of a numeric record and checks its lengths; the
@@ -160,20 +217,23 @@ bool ReadValuesInto(workIOFile* file, const RecordHeader& header, double* out, i
     const int64_t bulkStart = static_cast<int64_t>(static_cast<uint32_t>(header.position)) + kShapePrefixBytes;
     const bool swap = file->Swapped();
     if (header.type == kRecordSeriesDouble) {
-        // The doubles are read straight into place and converted there.
-        if (!file->ReadAt(bulkStart, out, 8 * static_cast<int64_t>(n))) return false;
         if (std::endian::native == std::endian::little && !swap) {
-            // The file's doubles are the host's: only the stored NA changes,
-            // in one branch-free pass.
-            constexpr uint64_t storedBits = std::bit_cast<uint64_t>(kStoredNA);
-            for (int k = 0; k < n; ++k) {
-                uint64_t bits;
-                std::memcpy(&bits, out + k, sizeof bits);
-                bits = bits == storedBits ? kNABits : bits;
-                std::memcpy(out + k, &bits, sizeof bits);
+            // The file's doubles are the host's: they are read straight into
+            // place, a piece that stays in the cache at a time, and only the
+            // stored NA changes, in one branch-free pass over each piece
+            // while it is still there.
+            constexpr int kPieceValues = 1 << 17;  // 1 MiB
+            for (int first = 0; first < n; first += kPieceValues) {
+                const int count = std::min(kPieceValues, n - first);
+                double* piece = out + first;
+                if (!file->ReadAt(bulkStart + 8 * static_cast<int64_t>(first), piece, 8 * static_cast<int64_t>(count)))
+                    return false;
+                RestoreNA(piece, count);
             }
             return true;
         }
+        // The doubles are read straight into place and converted there.
+        if (!file->ReadAt(bulkStart, out, 8 * static_cast<int64_t>(n))) return false;
         auto* bytes = reinterpret_cast<unsigned char*>(out);
         for (int k = 0; k < n; ++k) {
             unsigned char* p = bytes + 8 * static_cast<size_t>(k);

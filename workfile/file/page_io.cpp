@@ -65,7 +65,17 @@ bool TakeIntoFixedObject(workfile* page, const char* name, object* loaded) {
     if (auto* own = dynamic_cast<series*>(fixed)) {
         auto* numeric = dynamic_cast<series*>(loaded);
         const int n = numeric ? std::min(numeric->Count(), own->Count()) : 0;
-        for (int k = 0; k < n; ++k) own->SetValue(k, numeric->Value(k));
+        const bool stored = numeric && own->Kind() == kSeriesStored && numeric->Kind() == kSeriesStored &&
+                            !own->IsTextValued() && !numeric->IsTextValued();
+        double* to = stored ? own->Data() : nullptr;
+        const double* from = stored ? numeric->Data() : nullptr;
+        if (to && from) {
+            // Both hold their numbers: the page's RESID of a large page is
+            // as long as every other series.
+            if (n > 0 && !ErrorPending()) std::memcpy(to, from, static_cast<size_t>(n) * sizeof(double));
+        } else {
+            for (int k = 0; k < n; ++k) own->SetValue(k, numeric->Value(k));
+        }
     } else if (auto* target = dynamic_cast<BaseMatrix*>(fixed); target && values) {
         const int n = std::min(target->GetLength(), values->GetLength());
         if (n > 0) std::memcpy(target->Data(), values->Data(), static_cast<size_t>(n) * sizeof(double));

@@ -205,8 +205,8 @@ int workIOFile::WriteRecordInPieces(RecordHeader* header, int type, const void* 
     pieces_.resize(static_cast<size_t>(std::min(kPiece, std::max<int64_t>(bulkLength, 1))));
     for (int64_t done = 0; done < bulkLength;) {
         const int64_t n = std::min<int64_t>(kPiece, bulkLength - done);
-        produce(source, done, pieces_.data(), n);
-        if (!WriteAt(position + prefixLength + done, pieces_.data(), n)) return 0;
+        const unsigned char* piece = produce(source, done, pieces_.data(), n);
+        if (!WriteAt(position + prefixLength + done, piece, n)) return 0;
         done += n;
     }
     header->total = static_cast<int32_t>(total);

@@ -89,10 +89,12 @@ public:
     // nothing. The total length, or 0 with an error.
     int WriteRecord(RecordHeader* header, int type, const void* prefix, int64_t prefixLength, const void* bulk,
                     int64_t bulkLength);
-    // The same with a bulk produced piece by piece into a reused buffer
-    // (produce fills n bytes of the bulk from offset on), so that long
-    // columns go to the file without a copy of their own.
-    using BulkProducer = void (*)(const void* source, int64_t offset, unsigned char* out, int64_t n);
+    // The same with a bulk produced piece by piece into a reused buffer, so
+    // that long columns go to the file without a copy of their own: produce
+    // gives the n bytes of the bulk from offset on, either filled into out
+    // or, when the source's own bytes are already what the file holds, a
+    // pointer to them (written from there with no copy at all).
+    using BulkProducer = const unsigned char* (*)(const void* source, int64_t offset, unsigned char* out, int64_t n);
     int WriteRecordInPieces(RecordHeader* header, int type, const void* prefix, int64_t prefixLength,
                             int64_t bulkLength, BulkProducer produce, const void* source);
     // Appends the 18-byte header itself; its position, or 0 with an error.
