@@ -10,6 +10,9 @@
 #include "command/program/program_executor.h"
 #include "command/program_lines.h"
 #include "command/program_runner.h"
+#include "core/settings/program_settings.h"
+#include "core/text/vstring.h"
+#include "ui/frontend.h"
 #include "ui/ostrel_startup.h"
 
 namespace {
@@ -59,6 +62,15 @@ int main(int argc, char** argv) {
     options.dialogMode = argc <= 1 && terminal ? DialogMode::kTerminal : DialogMode::kScripted;
     options.interruptIsUserBreak = true;
     StartOstrel(options);
+    // A batch run has no windows: the views they would show go to standard
+    // output, whole.
+    if (options.dialogMode == DialogMode::kScripted) DefaultScriptedFrontend().SetViewStream(stdout);
+    // Relative paths (and PRINT's files) start in the folder the program
+    // was started in, as a shell user expects.
+    if (char* folder = getcwd(nullptr, 0)) {
+        GetProgramSettings().SetWorkingDirectory(vstring(folder), false);
+        std::free(folder);
+    }
 
     if (argc > 1) {
         // The words after the program's name are its arguments; a word
