@@ -115,6 +115,7 @@ const CommandEchoAccess& GetCommandEchoAccess() { return commandEcho; }
 bool PrintOnFlag() { return printOn; }
 void ClearPrintOnFlag() { printOn = false; }
 bool QuitRequested() { return quitRequested; }
+void ClearQuitRequest() { quitRequested = false; }
 
 void CommandProcessor::Execute(const vstring& text, nobject* commandTarget, bool showErrors) {
     if (ErrorPending() || text.IsEmpty()) {

@@ -100,3 +100,5 @@ bool PrintOnFlag();
 void ClearPrintOnFlag();
 // Whether EXIT asked the program to quit.
 bool QuitRequested();
+// Forgets the quit request (the user cancelled leaving).
+void ClearQuitRequest();
