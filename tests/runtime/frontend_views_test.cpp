@@ -67,6 +67,7 @@ protected:
 };
 
 TEST_F(FrontendViewsTest, OpenedWindowsGiveTheirViewsAsText) {
+    Type("group g x");
     Type("matrix(3,3) m");
     Type("m.fill 1, 2, 3, 4, 5, 6, 7, 8, 9");
     Type("equation eq1.ls x c @trend");
@@ -82,6 +83,9 @@ TEST_F(FrontendViewsTest, OpenedWindowsGiveTheirViewsAsText) {
         {"x.sheet", {"1991       1.000000\n"}},
         {"show m", {"1      1.000000      4.000000      7.000000\n", "3      3.000000      6.000000      9.000000\n"}},
         {"eq1.output", {"Dependent Variable: X\n", "Method: Least Squares\n", "Included observations: 11\n"}},
+        // x and x + 1 side by side, headed by the members' names.
+        {"show x x+1", {"X         X+1\n", "1990       0.000000    1.000000\n", "2000       10.00000    11.00000\n"}},
+        {"g", {"1995       5.000000\n"}},
     };
     for (const Case& c : cases) {
         frontend.ClearWindowsAndStatus();
@@ -93,9 +97,12 @@ TEST_F(FrontendViewsTest, OpenedWindowsGiveTheirViewsAsText) {
 }
 
 TEST_F(FrontendViewsTest, AViewWithNoTextYetSaysSoInsteadOfNothing) {
-    Type("group g x");
-    for (const char* line : {"show g", "g", "show x x"})
+    Type("group g x x(-1)");
+    for (const char* line : {"show g", "g", "show x x(-1)"}) {
+        frontend.ClearWindowsAndStatus();
         EXPECT_NE(Type(line).find("is not available yet"), std::string::npos) << line;
+        EXPECT_TRUE(frontend.Windows().empty()) << line << ": no window opens";
+    }
 }
 
 TEST_F(FrontendViewsTest, LeavingAsksAboutTheChangedWorkfile) {
