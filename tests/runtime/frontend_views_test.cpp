@@ -3,6 +3,10 @@
 // program ends, and the terminal's pager.
 #include <gtest/gtest.h>
 
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -154,6 +158,61 @@ TEST(TerminalPagerTest, PagesAScreenAtATimeUntilQ) {
     std::fclose(input);
     std::fclose(output);
     std::free(written);
+}
+
+// The terminal front end on a real terminal (a pseudo-terminal of 12
+// lines): a 1,000-row spreadsheet pages, and the exit question takes the
+// typed answer. The answers are typed ahead; the terminal holds them.
+TEST_F(FrontendViewsTest, OnATerminalLongViewsPageAndLeavingAsks) {
+    int master = -1, slave = -1;
+    struct winsize size {};
+    size.ws_row = 12;
+    size.ws_col = 80;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+    FILE* input = fdopen(dup(slave), "r");
+    FILE* output = fdopen(dup(slave), "w");
+    std::string shown;
+    auto drain = [&]() {
+        char buffer[65536];
+        for (;;) {
+            fd_set ready;
+            FD_ZERO(&ready);
+            FD_SET(master, &ready);
+            struct timeval wait {0, 100000};
+            if (select(master + 1, &ready, nullptr, nullptr, &wait) <= 0) break;
+            const ssize_t n = read(master, buffer, sizeof buffer);
+            if (n <= 0) break;
+            shown.append(buffer, static_cast<size_t>(n));
+        }
+    };
+    {
+        TerminalFrontend terminal(input, output, output);
+        SetFrontend(&terminal);
+        Type("wfcreate u 1000");
+        Type("series z = @trend");
+        const std::string typed = "\nq\n";
+        ASSERT_EQ(write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+        Type("show z");
+        drain();
+        const std::string answer = "c\n";
+        ASSERT_EQ(write(master, answer.data(), answer.size()), static_cast<ssize_t>(answer.size()));
+        EXPECT_FALSE(ConfirmLeavingWithChangedWorkfiles()) << "Cancel keeps the session";
+        drain();
+        SetFrontend(&frontend);
+    }
+    std::fclose(input);
+    std::fclose(output);
+    close(slave);
+    close(master);
+    // Two screens of 11 lines, each followed by the prompt, then q; the
+    // values are @trend, from 0 at row 1.
+    size_t prompts = 0;
+    for (size_t at = shown.find("-- more --"); at != std::string::npos; at = shown.find("-- more --", at + 1)) ++prompts;
+    EXPECT_EQ(prompts, 2u) << shown;
+    EXPECT_NE(shown.find("18          17.00000"), std::string::npos) << "the second screen";
+    EXPECT_EQ(shown.find("999         998.0000"), std::string::npos) << "q stops before the end";
+    EXPECT_NE(shown.find("has changed!"), std::string::npos);
+    EXPECT_NE(shown.find("cancelled"), std::string::npos);
 }
 
 }  // namespace
