@@ -203,7 +203,8 @@ private:
 // screen pages, a screen at a time with "-- more --" (Enter or space goes
 // on, q stops), unless a program runs or input or output is not a terminal,
 // when it is printed whole. Dialogs show their texts and ask for each
-// visible and enabled edit, check box and combo or list box in turn, with
+// visible and enabled edit, check box, run of radio buttons (one numbered
+// choice) and combo or list box in turn, with
 // the current value as the default that Enter keeps, then for a button by
 // its underlined letter (Enter presses the default button); an answer that
 // does not fit is asked again with the reason. Answers go through the same
@@ -238,7 +239,8 @@ private:
     bool ReadLine(std::string* line);
     void Write(const std::string& text);
     void AskControls(TDialog& dialog);
-    int AskButton(TDialog& dialog, const std::vector<int>& extraButtons);
+    // gaveUp, when given, is set when five answers fitted no button.
+    int AskButton(TDialog& dialog, const std::vector<int>& extraButtons, bool* gaveUp = nullptr);
     // The lines a screen holds when paging applies now, else 0.
     int PagingLines();
 

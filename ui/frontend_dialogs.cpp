@@ -386,6 +386,39 @@ void TerminalFrontend::AskControls(TDialog& dialog) {
                 }
                 break;
             }
+            case ControlKind::kRadioButton: {
+                // The run of radio buttons from here is one choice.
+                std::vector<size_t> group;
+                for (size_t at = position; at < dialog.Controls().size(); ++at) {
+                    const DialogControl& radio = dialog.Controls()[at];
+                    if (radio.kind != ControlKind::kRadioButton) break;
+                    if (radio.visible && radio.enabled) group.push_back(at);
+                }
+                const int count = static_cast<int>(group.size());
+                std::string list;
+                for (int item = 0; item < count; ++item)
+                    list += "  " + std::to_string(item + 1) + ") " +
+                            PlainLabel(dialog.Controls()[group[static_cast<size_t>(item)]].text, &accelerator) + "\n";
+                Write(list);
+                for (int attempt = 0; attempt < kAskAttempts; ++attempt) {
+                    int chosen = 0;
+                    for (int item = 0; item < count; ++item)
+                        if (dialog.Controls()[group[static_cast<size_t>(item)]].value) chosen = item + 1;
+                    Write("[" + (chosen ? std::to_string(chosen) : std::string()) + "]: ");
+                    if (!ReadLine(&line)) return;
+                    if (line.empty()) break;
+                    int number;
+                    if (ParseChoice(line, &number) && number >= 1 && number <= count) {
+                        dialog.SelectValue(dialog.Controls()[group[static_cast<size_t>(number - 1)]].id, 1);
+                        break;
+                    }
+                    Write("\"" + line + "\" is not a number from 1 to " + std::to_string(count) + ".\n");
+                }
+                while (position + 1 < dialog.Controls().size() &&
+                       dialog.Controls()[position + 1].kind == ControlKind::kRadioButton)
+                    ++position;
+                break;
+            }
             case ControlKind::kComboBox:
             case ControlKind::kListBox: {
                 if (control.items.empty()) break;
@@ -414,7 +447,7 @@ void TerminalFrontend::AskControls(TDialog& dialog) {
     }
 }
 
-int TerminalFrontend::AskButton(TDialog& dialog, const std::vector<int>& extraButtons) {
+int TerminalFrontend::AskButton(TDialog& dialog, const std::vector<int>& extraButtons, bool* gaveUp) {
     struct Choice {
         int id;
         std::string label;
@@ -457,6 +490,7 @@ int TerminalFrontend::AskButton(TDialog& dialog, const std::vector<int>& extraBu
             for (const Choice& choice : choices)
                 if (UpperAscii(line[0]) == UpperAscii(choice.accelerator)) return choice.id;
         Write("\"" + line + "\" is not one of the choices.\n");
+        if (attempt + 1 == kAskAttempts && gaveUp) *gaveUp = true;
     }
     // End of input, or no answer that fits: cancel when the dialog can.
     for (const Choice& choice : choices)
@@ -481,9 +515,10 @@ int TerminalFrontend::RunDialog(TDialog& dialog) {
     bool userCancelled = false;
     for (int round = 0; round < kAskAttempts && !dialog.IsEnded(); ++round) {
         AskControls(dialog);
-        const int button = AskButton(dialog, {});
+        bool gaveUp = false;
+        const int button = AskButton(dialog, {}, &gaveUp);
         if (button == kIdCancel) {
-            userCancelled = true;
+            userCancelled = !gaveUp;
             dialog.PressEscape();
         } else {
             dialog.Click(button);
@@ -511,9 +546,10 @@ int TerminalFrontend::RunSheet(TPropertySheet& sheet) {
         }
         if (sheet.IsEnded()) break;
         if (!sheet.ActivePage()) break;
-        const bool ok = AskButton(*sheet.ActivePage(), {kIdOk, kIdCancel}) == kIdOk;
+        bool gaveUp = false;
+        const bool ok = AskButton(*sheet.ActivePage(), {kIdOk, kIdCancel}, &gaveUp) == kIdOk;
         sheet.PressButton(ok ? kIdOk : kIdCancel);
-        if (!ok && sheet.IsEnded()) TheStatusBar().SetMessage("cancelled");
+        if (!ok && !gaveUp && sheet.IsEnded()) TheStatusBar().SetMessage("cancelled");
     }
     if (!sheet.IsEnded()) sheet.PressButton(kIdCancel);
     return sheet.EndCode();
