@@ -1,15 +1,21 @@
 // The ostrel program: starts the runtime, then runs a program file, or reads
 // command lines from the terminal or from standard input.
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
 
 #include <editline/readline.h>
 
+#include "command/command_processor.h"
 #include "command/program/program_executor.h"
 #include "command/program_lines.h"
 #include "command/program_runner.h"
+#include "core/settings/program_settings.h"
+#include "core/text/vstring.h"
+#include "ui/exit_questions.h"
+#include "ui/frontend.h"
 #include "ui/ostrel_startup.h"
 
 namespace {
@@ -44,7 +50,14 @@ int RunCommandWindow(bool terminal) {
     // must leave the signal to us and keep its terminal state.
     rl_catch_signals = 0;
     ProgramLineReader reader(terminal ? ReadTerminalLine : ReadStandardInput);
-    RunCommandWindowLines(reader);
+    // EXIT and the end of input (Ctrl-D) ask about changed workfiles when
+    // someone is there to answer; Cancel returns to the prompt.
+    for (;;) {
+        RunCommandWindowLines(reader);
+        if (ConfirmLeavingWithChangedWorkfiles()) break;
+        ClearQuitRequest();
+        if (terminal) std::clearerr(stdin);
+    }
     return 0;
 }
 
@@ -59,6 +72,15 @@ int main(int argc, char** argv) {
     options.dialogMode = argc <= 1 && terminal ? DialogMode::kTerminal : DialogMode::kScripted;
     options.interruptIsUserBreak = true;
     StartOstrel(options);
+    // A batch run has no windows: the views they would show go to standard
+    // output, whole.
+    if (options.dialogMode == DialogMode::kScripted) DefaultScriptedFrontend().SetViewStream(stdout);
+    // Relative paths (and PRINT's files) start in the folder the program
+    // was started in, as a shell user expects.
+    if (char* folder = getcwd(nullptr, 0)) {
+        GetProgramSettings().SetWorkingDirectory(vstring(folder), false);
+        std::free(folder);
+    }
 
     if (argc > 1) {
         // The words after the program's name are its arguments; a word

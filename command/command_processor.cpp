@@ -115,6 +115,30 @@ const CommandEchoAccess& GetCommandEchoAccess() { return commandEcho; }
 bool PrintOnFlag() { return printOn; }
 void ClearPrintOnFlag() { printOn = false; }
 bool QuitRequested() { return quitRequested; }
+void ClearQuitRequest() { quitRequested = false; }
+
+std::string ErrorContextText(const char* line) {
+    // Paths keep the letters they were typed in: on this system two paths
+    // that differ in case name two files.
+    const std::string typed = line ? line : "";
+    vstring upper;
+    upper.AssignUpper(typed.c_str());
+    std::string text = upper.c_str();
+    if (text.size() != typed.size()) return text;
+    size_t start = 0;
+    while (start < typed.size()) {
+        size_t end = typed.find_first_of(" \t", start);
+        if (end == std::string::npos) end = typed.size();
+        // A path starts the word (after an opening quote): "/", "~" or ".".
+        size_t first = start;
+        while (first < end && (typed[first] == '"' || typed[first] == '\'')) ++first;
+        const bool path = first < end && (typed[first] == '/' || typed[first] == '~' ||
+                                          (typed[first] == '.' && typed.find('/', first) < end));
+        if (path) text.replace(start, end - start, typed, start, end - start);
+        start = end + 1;
+    }
+    return text;
+}
 
 void CommandProcessor::Execute(const vstring& text, nobject* commandTarget, bool showErrors) {
     if (ErrorPending() || text.IsEmpty()) {
@@ -172,7 +196,7 @@ void CommandProcessor::Execute(const vstring& text, nobject* commandTarget, bool
     if (showErrors) {
         if (PumpMessages() != 0) {
             CurrentErrorRecord& error = CurrentError();
-            if (programRunning && error.context.IsEmpty()) error.context.AssignUpper(line.c_str());
+            if (programRunning && error.context.IsEmpty()) error.context.AssignFromChars(ErrorContextText(line.c_str()).c_str());
             ShowError();
         }
     }

@@ -4,6 +4,8 @@
 // shows a pending error and clears its per-command state.
 #pragma once
 
+#include <string>
+
 #include "core/text/command.h"
 #include "core/text/vstring.h"
 
@@ -98,5 +100,11 @@ void ExecuteCommandText(const char* line, bool showErrors = true);
 // clears it when it ends.
 bool PrintOnFlag();
 void ClearPrintOnFlag();
+// The text of an error line's context: the line upper-cased, except its
+// words that are paths (starting with "/", "~", or "./" and "../", after
+// any opening quote), which keep their case.
+std::string ErrorContextText(const char* line);
 // Whether EXIT asked the program to quit.
 bool QuitRequested();
+// Forgets the quit request (the user cancelled leaving).
+void ClearQuitRequest();

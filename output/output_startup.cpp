@@ -9,6 +9,7 @@
 #include "output/commands/output_commands.h"
 #include "output/commands/view_commands.h"
 #include "output/table/dense_table.h"
+#include "output/table/group_spreadsheet.h"
 #include "output/table/series_spreadsheet.h"
 #include "output/table/table_from_text.h"
 #include "output/table/table_statement_provider.h"
@@ -45,6 +46,7 @@ void StartOutput() {
     RegisterCommandEchoAccess(echo);
     SeriesViewAccess seriesViews;
     seriesViews.MakeSpreadsheet = [](series* shown) -> viewObject* { return MakeSeriesSpreadsheet(shown); };
+    seriesViews.MakeGroupSpreadsheet = [](series_list* shown) -> viewObject* { return MakeGroupSpreadsheet(shown); };
     RegisterSeriesViewAccess(seriesViews);
     RegisterValMapTables();
 }

@@ -18,6 +18,7 @@
 #include "ui/message_box.h"
 #include "ui/shell_frame.h"
 #include "ui/shell_settings.h"
+#include "ui/frontend.h"
 #include "ui/shell_utilities.h"
 #include "ui/status_bar.h"
 #include "ui/sub_window.h"
@@ -384,6 +385,7 @@ TSubWindow* TBaseWindow::ShowView(viewObject* view, int focusCommandWindow) {
     } else {
         frame.FocusCommandWindow();
     }
+    CurrentFrontend().OpenWindow(*this);
     return pane;
 }
 
@@ -428,7 +430,10 @@ void RefreshWindow(TBaseWindow* window, bool onlyWhenStale) {
         SetCurrentWorkfile(window->Workbook());
         if (window->Workbook()) window->Workbook()->SetActivePage(window->Page());
     }
-    if (!onlyWhenStale || window->NeedsUpdate()) window->Update();
+    if (!onlyWhenStale || window->NeedsUpdate()) {
+        window->Update();
+        CurrentFrontend().RefreshWindow(*window);
+    }
     SetCurrentWorkfile(book);
     if (book && page) book->SetActivePage(page);
 }
@@ -490,6 +495,7 @@ void TBaseWindow::Destroy() {
 }
 
 int TBaseWindow::DestroyAndUnregister() {
+    if (created_) CurrentFrontend().CloseWindow(*this);
     created_ = 0;
     RemoveOpenWindow(this);
     if (handleValid_) Destroy();

@@ -12,7 +12,7 @@
 #include "core/text/current_error.h"
 #include "ui/base_window.h"
 #include "ui/busy_cursor.h"
-#include "ui/dialog_driver.h"
+#include "ui/frontend.h"
 #include "ui/shell_frame.h"
 #include "ui/shell_services.h"
 #include "ui/window_registry.h"
@@ -52,7 +52,7 @@ void TDialog::SetWindowSize(int width, int height) {
 
 int TDialog::DoModal() {
     if (!LoadTemplate()) return -1;
-    return CurrentDialogDriver().RunDialog(*this);
+    return CurrentFrontend().RunDialog(*this);
 }
 
 int TDialog::Initialise() {

@@ -309,6 +309,11 @@ TBaseWindow* ShowObjectWindow(nobject* object, viewObject* view, int option) {
         int code = object->Header() ? object->Header()->lastViewCode : 0;
         view = OpenViewOf(object, code, false);
         if (!view && !ErrorPending() && code > 0) view = OpenViewOf(object, 0, false);
+        // An object whose views are not built yet says so; no window opens.
+        if (!view && !ErrorPending()) {
+            const std::string what = "(the view of a " + std::string(ObjectTypeWord(object->GetTypeCode())) + ")";
+            SetErrorWithChars(kErrorNotAvailableYet, "Showing this object", what.c_str());
+        }
         if (ErrorPending() || !view) {
             DeleteViewUnlessObject(view, object);
             object->Release();

@@ -3,6 +3,7 @@
 // of the file utilities' overwrite question and file dialog.
 #include "command/commands/object_routing.h"
 #include "core/files/file_prompt_access.h"
+#include "core/objects/nobject.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
@@ -19,8 +20,12 @@ void DestroyWindow(nobject*, TBaseWindow* window) {
     if (window) window->DestroyAndUnregister();
 }
 
-void ShowWindow(nobject*, TBaseWindow* window, int) {
+// A window brings itself up to date; without one, a named object opens
+// its window (a bare name typed as a command). An unnamed value belongs to
+// the statement that made it and opens none.
+void ShowWindow(nobject* object, TBaseWindow* window, int flag) {
     if (window) window->UpdateIfStale();
+    else if (object && object->HasName()) ShowObjectWindow(object, nullptr, flag);
 }
 
 void RefreshWindow(TBaseWindow* window, int now) {

@@ -1,7 +1,7 @@
 // Property sheets and their pages.
 #include "ui/property_sheet.h"
 
-#include "ui/dialog_driver.h"
+#include "ui/frontend.h"
 #include "ui/shell_frame.h"
 
 TPropertyPage::TPropertyPage(TPropertySheet* owner, const char* templateName, int, int, int)
@@ -42,7 +42,7 @@ void TPropertySheet::AddPage(TPropertyPage* page) { pages_.push_back(page); }
 int TPropertySheet::DoModal() {
     for (TPropertyPage* page : pages_)
         if (!page->LoadTemplate()) return -1;
-    return CurrentDialogDriver().RunSheet(*this);
+    return CurrentFrontend().RunSheet(*this);
 }
 
 int TPropertySheet::Initialise() {

@@ -16,6 +16,7 @@
 #include "platform/event_queue.h"
 #include "ui/shell_services.h"
 #include "ui/shell_settings.h"
+#include "ui/frontend.h"
 #include "ui/shell_utilities.h"
 
 namespace {
@@ -47,6 +48,7 @@ UiFont StatusBar::Font() const { return ScreenMetrics().MakeFont(FontDescription
 void StatusBar::SetMessage(const char* text) {
     message_ = text ? text : "";
     Layout();
+    CurrentFrontend().ShowStatus(message_);
 }
 
 void StatusBar::Refresh(bool clearMessage) {

@@ -7,6 +7,7 @@
 #include "ui/busy_cursor.h"
 #include "ui/command_dialogs.h"
 #include "ui/equation_window.h"
+#include "ui/exit_questions.h"
 #include "ui/matrix_object_window.h"
 #include "ui/nob_window.h"
 #include "ui/page_create_dialog.h"
@@ -48,4 +49,5 @@ void StartUi(DialogMode mode) {
     RegisterPageCreationDialogWithTheKit();
     RegisterSaveOptionsDialogWithTheKit();
     RegisterCommandDialogsWithTheKit();
+    RegisterExitQuestionTemplates();
 }

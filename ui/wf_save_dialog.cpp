@@ -3,7 +3,7 @@
 
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
-#include "ui/dialog_driver.h"
+#include "ui/frontend.h"
 #include "ui/dialog_template.h"
 #include "workfile/file/save_options_dialog_access.h"
 
@@ -46,7 +46,7 @@ void AddTemplate(const char* name, const char* caption, bool global) {
 int RunFromSave(int* storageWord, bool global) {
     // A batch run has no one to ask: unless its script answers the dialog,
     // the setting decides, as it does while a program runs.
-    auto* scripted = dynamic_cast<ScriptedDialogDriver*>(&CurrentDialogDriver());
+    auto* scripted = dynamic_cast<ScriptedFrontend*>(&CurrentFrontend());
     if (scripted && !scripted->HasAnswerFor(global ? "GLOBAL_WF_SAVEOPT" : "WF_SAVEOPT")) return 1;
     return ShowWorkfileSaveOptions(storageWord, global);
 }

@@ -4,9 +4,8 @@
 #include "ui/shell_settings.h"
 
 #include "core/text/error_display.h"
-#include "platform/text_encoding.h"
 #include "ui/base_window.h"
-#include "ui/dialog_driver.h"
+#include "ui/frontend.h"
 #include "ui/dialog_template.h"
 #include "ui/message_box.h"
 #include "ui/shell_services.h"
@@ -19,7 +18,6 @@ namespace {
 struct ErrorLogWindow {
     bool made = false;
     std::string text;
-    FILE* echo = nullptr;
 };
 ErrorLogWindow errorLog;
 
@@ -34,12 +32,7 @@ void RefreshStatusBar(bool clearMessage) { TheStatusBar().Refresh(clearMessage);
 void AppendToErrorLog(const char* text) {
     errorLog.made = true;
     errorLog.text += text ? text : "";
-    if (errorLog.echo && text) {
-        std::string shown = platform::Windows1252ToUtf8(text);
-        while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r')) shown.pop_back();
-        std::fprintf(errorLog.echo, "%s\n", shown.c_str());
-        std::fflush(errorLog.echo);
-    }
+    if (text) CurrentFrontend().ShowErrorLogLine(text);
 }
 
 void Beep() { ShellBeep(); }
@@ -52,7 +45,6 @@ void ClearErrorLogWindow() {
     errorLog.made = false;
     errorLog.text.clear();
 }
-void SetErrorLogEcho(FILE* stream) { errorLog.echo = stream; }
 
 void StartWindowKit(DialogMode mode) {
     // The kit is the error channel's whole display; it replaces the core's
@@ -72,12 +64,11 @@ void StartWindowKit(DialogMode mode) {
     InvalidateFontMetricsCache();
 
     if (mode == DialogMode::kTerminal) {
-        static TerminalDialogDriver terminal(stdin, stdout);
-        SetDialogDriver(&terminal);
-        SetErrorLogEcho(nullptr);
+        static TerminalFrontend terminal(stdin, stdout);
+        SetFrontend(&terminal);
     } else {
-        SetDialogDriver(nullptr);
-        SetErrorLogEcho(stderr);
+        SetFrontend(nullptr);
+        DefaultScriptedFrontend().SetErrorLogStream(stderr);
     }
     TheStatusBar().SetMessage("Welcome to Ostrel");
 }

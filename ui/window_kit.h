@@ -1,6 +1,6 @@
 // Start-up of the window and dialog kit: registers the kit as the error
 // channel's display (message boxes, status bar, the ERRORS.LOG window, the
-// beep), chooses the dialog driver, and readies the shared state.
+// beep), chooses the front end, and readies the shared state.
 #pragma once
 
 #include <cstdio>
@@ -22,8 +22,6 @@ void StartWindowKit(DialogMode mode);
 const std::string& ErrorLogText();
 bool ErrorLogWindowMade();
 void ClearErrorLogWindow();
-// In batch runs the log's lines are also written to standard error.
-void SetErrorLogEcho(FILE* stream);
 
 // Gives the object layer the kit's window services (called by StartWindowKit).
 void RegisterObjectWindowServices();

@@ -29,6 +29,7 @@
 #include "data/series/series.h"
 #include "workfile/pages/page_sort.h"
 #include "workfile/pages/workfile.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -288,6 +289,8 @@ void WriteText(series_list& group, const vstring& path, const TextTransferOption
         }
         text += '\n';
     }
+    // Text files on this system are UTF-8; the values are Windows-1252.
+    text = platform::Windows1252ToUtf8(text);
     SaveReplacement replacement;
     if (!replacement.Begin(path.c_str())) return;
     const int fd = replacement.Descriptor();

@@ -22,6 +22,7 @@
 #include "core/objects/program_objects_access.h"
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -87,7 +88,12 @@ bool StartAndWait(const std::vector<std::string>& words, int timeout, ChildProce
     options.directory = ChildDirectory();
     options.keepWaiting = KeepWaiting;
     waitingShown = false;
-    *result = RunChildProcess(words, options);
+    // The system reads command lines as UTF-8; the program's texts are
+    // Windows-1252.
+    std::vector<std::string> utf8;
+    utf8.reserve(words.size());
+    for (const std::string& word : words) utf8.push_back(platform::Windows1252ToUtf8(word));
+    *result = RunChildProcess(utf8, options);
     if (waitingShown) ClearStatusText();
     if (!result->started) {
         errno = result->startError;

@@ -11,6 +11,7 @@
 #include "command/parser/program_variable.h"
 #include "command/program/execution_mode.h"
 #include "core/objects/current_page.h"
+#include "core/objects/nobject.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "matrix/objects/scalar.h"
@@ -91,7 +92,19 @@ void StatementContext::Run(const vstring& text, KeptStatement* kept) {
             if (scalar->Compile(*tree)) kept->scalar = std::move(scalar);
         }
     }
-    if (!IsUndefinedBareName(*tree)) Evaluate(*tree);
+    if (IsUndefinedBareName(*tree)) return;
+    // The name of a page object alone opens its window, as SHOW does;
+    // numbers and texts have none.
+    if (tree->type == kNodeName && tree->extra && tree->subCode == kNodeName && tree->token) {
+        StatementEvaluator evaluator(&variables_);
+        EvalResult result = evaluator.Evaluate(*tree);
+        auto* object = dynamic_cast<nobject*>(result.value);
+        if (!ErrorPending() && object && object->HasName() && !result.AsScalar() && !result.AsString())
+            object->ShowWindow(nullptr, 1);
+        result.Release();
+        return;
+    }
+    Evaluate(*tree);
 }
 
 bool StatementContext::EvaluateNumber(const vstring& text, double* value) {

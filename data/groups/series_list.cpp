@@ -18,6 +18,7 @@
 #include "data/samples/sample.h"
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
+#include "data/series/series_view_access.h"
 
 series_list::series_list(int capacity) : var_list(kListKindSeries, capacity) {}
 
@@ -464,4 +465,12 @@ const char* GroupMemberListText(nobject* group) {
     text = list->GetMemberListText(true, false);
     if (!text.empty() && text.back() == ' ') text.pop_back();
     return text.c_str();
+}
+
+viewObject* series_list::MakeView(int viewCode, int) {
+    if (ErrorPending()) return nullptr;
+    if (viewCode < 0) viewCode = GetCurrentViewCode();
+    if (viewCode != 0) return nullptr;
+    const SeriesViewAccess& views = GetSeriesViewAccess();
+    return views.MakeGroupSpreadsheet ? views.MakeGroupSpreadsheet(this) : nullptr;
 }

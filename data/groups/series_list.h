@@ -22,6 +22,9 @@ public:
     ~series_list() override;
 
     int GetTypeCode() const override { return 38; }
+    // The default view, the spreadsheet of the members, comes from the
+    // output layer; other views are not built here.
+    viewObject* MakeView(int viewCode, int flag) override;
 
     // A named group follows its members: naming it links them as its
     // sources (a group dependency specification).

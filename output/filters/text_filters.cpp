@@ -11,8 +11,23 @@
 #include "output/filters/rtf_filter.h"
 #include "output/filters/spool.h"
 #include "output/table/table.h"
+#include "platform/text_encoding.h"
 
 namespace {
+
+// Text leaves the program as UTF-8, the encoding of text files on this
+// system; the program keeps its texts in Windows-1252. ASCII goes as it is.
+void WriteText(Spool& spool, const char* chars, int n) {
+    for (int i = 0; i < n; ++i) {
+        if (static_cast<unsigned char>(chars[i]) >= 0x80) {
+            const std::string shown = platform::Windows1252ToUtf8(std::string(chars, static_cast<size_t>(n)));
+            spool.Write(shown.data(), static_cast<int>(shown.size()));
+            return;
+        }
+    }
+    if (n > 0) spool.Write(chars, n);
+}
+void WriteText(Spool& spool, const vstring& text) { WriteText(spool, text.c_str(), text.Length()); }
 
 void EndDocument(Spool& spool) {
     if (spool.IsInMemory()) spool.PutChar('\0');
@@ -43,13 +58,13 @@ public:
         auto writeRow = [&](int row) {
             if (labels) {
                 FilterCellText(table, 0, row, request, text);
-                spool.WriteString(text);
+                WriteText(spool, text);
                 spool.PutChar('\t');
             }
             for (int c = 0; c < request.columnCount; ++c) {
                 if (c > 0) spool.PutChar('\t');
                 FilterCellText(table, request.firstColumn + c, row, request, text);
-                spool.WriteString(text);
+                WriteText(spool, text);
             }
             spool.WriteChars("\r\n");
         };
@@ -61,13 +76,13 @@ public:
 
     int WriteGraph(Spool&, viewObject&, double) override { return 0; }
     int WriteLine(Spool& spool, const vstring& line) override {
-        spool.WriteString(line);
+        WriteText(spool, line);
         spool.WriteChars("\r\n");
         return 1;
     }
     int WriteTextObject(Spool& spool, TextObject& text, double) override {
         ForEachTextLine(text, [&](int, const vstring& line) {
-            spool.WriteString(line);
+            WriteText(spool, line);
             spool.WriteChars("\r\n");
         });
         return 1;
@@ -88,7 +103,7 @@ void WriteCsvField(Spool& spool, const vstring& text) {
         quote = c == ',' || c == '"' || c == '\r' || c == '\n';
     }
     if (!quote) {
-        spool.Write(chars, n);
+        WriteText(spool, chars, n);
         return;
     }
     std::string field;
@@ -99,7 +114,7 @@ void WriteCsvField(Spool& spool, const vstring& text) {
         field.push_back(chars[i]);
     }
     field.push_back('"');
-    spool.Write(field.data(), static_cast<int>(field.size()));
+    WriteText(spool, field.data(), static_cast<int>(field.size()));
 }
 
 class CSVFilter : public OutputFilter {
@@ -130,14 +145,14 @@ public:
 
     int WriteGraph(Spool&, viewObject&, double) override { return 0; }
     int WriteLine(Spool& spool, const vstring& line) override {
-        spool.WriteString(line);
+        WriteText(spool, line);
         spool.WriteChars("\r\n");
         return 1;
     }
     int WriteTextObject(Spool& spool, TextObject& text, double) override {
         ForEachTextLine(text, [&](int i, const vstring& line) {
             if (i > 0) spool.PutChar(',');
-            spool.WriteString(line);
+            WriteText(spool, line);
         });
         return 1;
     }

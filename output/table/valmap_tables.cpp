@@ -17,10 +17,11 @@
 
 namespace {
 
-// Column widths as the map's window lays them out.
-constexpr int kValueColumnWidth = 14;
-constexpr int kLabelColumnWidth = 44;
-constexpr int kUsageColumnWidth = 40;
+// Column widths, in tenths of a character as every table keeps them, as the
+// map's window lays them out.
+constexpr int kValueColumnWidth = 140;
+constexpr int kLabelColumnWidth = 440;
+constexpr int kUsageColumnWidth = 400;
 
 }  // namespace
 

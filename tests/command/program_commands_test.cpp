@@ -144,9 +144,8 @@ TEST_F(ProgramCommandsTest, AUserBreakEndsTheWaitAndTheChild) {
     breaker.join();
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(seconds, 2.5);
-    vstring upper(marker.c_str());
-    upper.MakeUpperAll();
-    EXPECT_EQ(Strings{"User Break in \"SPAWN(H) SH -C \"SLEEP 3; TOUCH " + std::string(upper.c_str()) + "\"\""}, Shown());
+    // The path keeps its case in the error line.
+    EXPECT_EQ(Strings{"User Break in \"SPAWN(H) SH -C \"SLEEP 3; TOUCH " + marker + "\"\""}, Shown());
     // The child was ended with the wait: it never reaches its last step.
     std::this_thread::sleep_for(std::chrono::milliseconds(3200));
     struct stat status;

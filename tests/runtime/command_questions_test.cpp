@@ -22,7 +22,7 @@
 #include "matrix/objects/matrix_objects.h"
 #include "data/series/series.h"
 #include "support/scoped_home.h"
-#include "ui/dialog_driver.h"
+#include "ui/frontend.h"
 #include "ui/ostrel_startup.h"
 #include "workfile/pages/workfile.h"
 #include "support/scoped_hook.h"
@@ -168,7 +168,7 @@ TEST_F(CommandQuestionsTest, SortOfADatedPageAsksBeforeTheStructureGoes) {
     EXPECT_FALSE(ActivePageOf(GetCurrentWorkfile())->HasDates());
 }
 
-ScriptedDialogDriver& Driver() { return dynamic_cast<ScriptedDialogDriver&>(CurrentDialogDriver()); }
+ScriptedFrontend& Driver() { return dynamic_cast<ScriptedFrontend&>(CurrentFrontend()); }
 
 TEST_F(CommandQuestionsTest, SortWithoutKeysAsksForThemAndTheOrder) {
     ASSERT_EQ(Type("wfcreate(wf=w1) u 3"), "");

@@ -77,7 +77,9 @@ TEST_F(TerminalTest, AsksByTheUnderlinedLetterAndCancelsAtTheEndOfInput) {
         shown = terminal.Output();
     }
     EXPECT_NE(shown.find("Save the workfile?"), std::string::npos);
-    EXPECT_NE(shown.find("(Y) Yes / (N) No / (C) Cancel? "), std::string::npos);
+    EXPECT_NE(shown.find("(Y) Yes / (N) No / (C) Cancel [Yes]? "), std::string::npos);
+    EXPECT_NE(shown.find("\"x\" is not one of the choices.\n"), std::string::npos) << "asked again, with the reason";
+    EXPECT_NE(shown.find("cancelled\n"), std::string::npos) << "the end of input cancels, on the status channel";
 
     MemoryTerminal lagTerminal("8\n");
     int value = 5;

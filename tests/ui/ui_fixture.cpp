@@ -60,13 +60,13 @@ MemoryTerminal::MemoryTerminal(const std::string& answers)
     : answers_(answers),
       input_(fmemopen(answers_.data(), answers_.size(), "r")),
       output_(open_memstream(&written_, &writtenSize_)),
-      driver_(input_, output_),
-      previous_(&CurrentDialogDriver()) {
-    SetDialogDriver(&driver_);
+      driver_(input_, output_, output_),
+      previous_(&CurrentFrontend()) {
+    SetFrontend(&driver_);
 }
 
 MemoryTerminal::~MemoryTerminal() {
-    SetDialogDriver(previous_);
+    SetFrontend(previous_);
     std::fclose(input_);
     std::fclose(output_);
     std::free(written_);
@@ -80,11 +80,11 @@ std::string MemoryTerminal::Output() {
 void KitTest::SetUp() {
     State() = KitState{};
     StartWindowKit(DialogMode::kScripted);
-    SetErrorLogEcho(nullptr);
+    driver.SetErrorLogStream(nullptr);
     CloseAllWindows();
     ResetFrame();
     driver.SetNoticeSink(CollectNotice);
-    SetDialogDriver(&driver);
+    SetFrontend(&driver);
 
     ShellServices services;
     services.ClockMilliseconds = FakeClock;
@@ -121,7 +121,7 @@ void KitTest::TearDown() {
     ClearError();
     CloseAllWindows();
     ResetFrame();
-    SetDialogDriver(nullptr);
+    SetFrontend(nullptr);
     programState_.reset();
     shellServices_.reset();
     CloseAllWorkbooks();

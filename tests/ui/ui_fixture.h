@@ -16,7 +16,7 @@
 #include "ui/base_window.h"
 #include "ui/busy_cursor.h"
 #include "ui/dialog.h"
-#include "ui/dialog_driver.h"
+#include "ui/frontend.h"
 #include "ui/nob_window.h"
 #include "ui/shell_frame.h"
 #include "ui/shell_services.h"
@@ -70,7 +70,7 @@ public:
 // Creates and shows a plain window (registered in the open-window list).
 PlainWindow* OpenPlainWindow(const char* type, const char* name, int kind = kWindowBase);
 
-// A terminal dialog driver over in-memory streams, the current driver for
+// A terminal front end over in-memory streams, the current front end for
 // its lifetime (the one before comes back after): it reads the answers given and keeps what it wrote.
 class MemoryTerminal {
 public:
@@ -87,8 +87,8 @@ private:
     char* written_ = nullptr;
     size_t writtenSize_ = 0;
     FILE* output_;
-    TerminalDialogDriver driver_;
-    DialogDriver* previous_;
+    TerminalFrontend driver_;
+    Frontend* previous_;
 };
 
 class KitTest : public ::testing::Test {
@@ -99,7 +99,7 @@ protected:
     // Makes a command window the frame knows.
     TBaseWindow* MakeCommandWindow();
 
-    ScriptedDialogDriver driver;
+    ScriptedFrontend driver;
 
 private:
     // The fakes of the clock, beep and cursor and of the program state,

@@ -101,6 +101,38 @@ TEST_F(SaveOptionsDialogTest, CancelEndsTheSaveWithoutAFileOrAnError) {
     EXPECT_FALSE(std::filesystem::exists(Path()));
 }
 
+// On a terminal the dialog takes the typed lines: five answers that fit
+// no choice cancel it without a word, and no file is written; a typed
+// Cancel says so on the status channel.
+TEST_F(SaveOptionsDialogTest, OnATerminalFiveAnswersThatFitNothingCancelSilently) {
+    GetProgramSettings().SetOption(kKeyWFStorageOptions, kStoragePrompt);
+    std::string invalid;
+    // Each round: the precision, compression and prompt kept with Enter,
+    // then five letters of no button.
+    for (int round = 0; round < 5; ++round) invalid += "\n\n\nz\nz\nz\nz\nz\n";
+    {
+        MemoryTerminal terminal(invalid);
+        EXPECT_FALSE(Save());
+        EXPECT_FALSE(ErrorPending()) << ErrorCode();
+        EXPECT_EQ(terminal.Output().find("cancelled"), std::string::npos) << terminal.Output();
+        EXPECT_NE(terminal.Output().find("\"z\" is not one of the choices."), std::string::npos);
+    }
+    EXPECT_FALSE(std::filesystem::exists(Path()));
+    {
+        MemoryTerminal terminal("\n\n\nc\n");
+        EXPECT_FALSE(Save());
+        EXPECT_NE(terminal.Output().find("cancelled\n"), std::string::npos) << terminal.Output();
+    }
+    EXPECT_FALSE(std::filesystem::exists(Path()));
+    {
+        // The three questions answered: double precision, compression.
+        MemoryTerminal terminal("2\ny\n\n\n");
+        EXPECT_TRUE(Save()) << terminal.Output();
+        EXPECT_NE(terminal.Output().find("  1) Single precision"), std::string::npos) << terminal.Output();
+    }
+    EXPECT_EQ(Magic(), "Ostrel File V01") << "compressed";
+}
+
 TEST_F(SaveOptionsDialogTest, OptionsAndProgramsDecideWithoutAsking) {
     GetProgramSettings().SetOption(kKeyWFStorageOptions, kStoragePrompt);
     ASSERT_TRUE(Save("C"));

@@ -5,7 +5,9 @@
 ' are log(1), log(2), log(3) (python3 -c "import math;
 ' print([round(math.log(v), 6) for v in (1, 2, 3)])": 0.0, 0.693147,
 ' 1.098612) and the second member of G, Y = 2 * X. A list of series and a
-' table, and a view that a group does not have yet, are refused.
+' table is refused; a list of series shows, prints (into a PDF file in
+' the working folder) and freezes as a group. Views shown in the program
+' print whole.
 shell rm -rf /tmp/ostrel-routing && mkdir -p /tmp/ostrel-routing
 wfcreate u 3
 series x = @trend + 1
@@ -25,8 +27,6 @@ fl.save(t=csv) /tmp/ostrel-routing/fl
 f2.save(t=csv) /tmp/ostrel-routing/f2
 shell cd /tmp/ostrel-routing && tr -d "\r" < fl.csv; echo; tr -d "\r" < f2.csv; echo
 shell cd /tmp/ostrel-routing && tr -d "\r" < res.txt
-show x y
 show log(y)
-show x(-1)
 table t
 run(20) routing_views_body.txt

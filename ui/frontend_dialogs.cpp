@@ -1,23 +1,21 @@
-// The scripted and terminal dialog drivers and the choice of the current
-// driver.
-#include "ui/dialog_driver.h"
+// The dialogs of the scripted and terminal front ends, and the choice of the
+// current front end.
+#include "ui/frontend.h"
 
 #include <strings.h>
 
 #include "core/text/current_error.h"
+#include "core/text/error_codes.h"
+#include "core/text/vstring.h"
 #include "core/text/text_case.h"
 #include "platform/text_encoding.h"
 #include "ui/dialog.h"
 #include "ui/property_sheet.h"
+#include "ui/status_bar.h"
 
 namespace {
 
-ScriptedDialogDriver& DefaultDriver() {
-    static ScriptedDialogDriver driver;
-    return driver;
-}
-
-DialogDriver* currentDriver = nullptr;
+Frontend* currentFrontend = nullptr;
 
 constexpr int kMessageText = 101;
 
@@ -164,8 +162,12 @@ private:
 
 }  // namespace
 
-DialogDriver& CurrentDialogDriver() { return currentDriver ? *currentDriver : DefaultDriver(); }
-void SetDialogDriver(DialogDriver* driver) { currentDriver = driver; }
+ScriptedFrontend& DefaultScriptedFrontend() {
+    static ScriptedFrontend frontend;
+    return frontend;
+}
+Frontend& CurrentFrontend() { return currentFrontend ? *currentFrontend : DefaultScriptedFrontend(); }
+void SetFrontend(Frontend* frontend) { currentFrontend = frontend; }
 
 bool IsNoticeDialog(const TDialog& dialog) {
     if (!dialog.HasControl(kMessageText)) return false;
@@ -189,16 +191,16 @@ std::string ShownDialog::TextOf(int id, int page) const {
 
 // --- scripted ------------------------------------------------------------------------
 
-bool ScriptedDialogDriver::NextAnswerFits(const std::string& name) const {
+bool ScriptedFrontend::NextAnswerFits(const std::string& name) const {
     return !answers_.empty() && SameName(answers_.front().templateName, name);
 }
 
-void ScriptedDialogDriver::WriteNotice(const TDialog& dialog) {
+void ScriptedFrontend::WriteNotice(const TDialog& dialog) {
     const std::string text = dialog.NoticeText();
     (noticeSink_ ? noticeSink_ : PrintNotice)(dialog.TemplateName(), text);
 }
 
-int ScriptedDialogDriver::RunDialog(TDialog& dialog) {
+int ScriptedFrontend::RunDialog(TDialog& dialog) {
     dialog.Initialise();
     const std::string& name = dialog.TemplateName();
     ShownDialog shown;
@@ -239,7 +241,7 @@ int ScriptedDialogDriver::RunDialog(TDialog& dialog) {
     return dialog.EndCode();
 }
 
-int ScriptedDialogDriver::RunSheet(TPropertySheet& sheet) {
+int ScriptedFrontend::RunSheet(TPropertySheet& sheet) {
     sheet.Initialise();
     const std::string& name = sheet.Caption();
     ShownDialog shown;
@@ -303,7 +305,7 @@ int ScriptedDialogDriver::RunSheet(TPropertySheet& sheet) {
 
 // --- terminal ------------------------------------------------------------------------
 
-bool TerminalDialogDriver::ReadLine(std::string* line) {
+bool TerminalFrontend::ReadLine(std::string* line) {
     char buffer[4096];
     line->clear();
     for (;;) {
@@ -316,7 +318,7 @@ bool TerminalDialogDriver::ReadLine(std::string* line) {
     return true;
 }
 
-void TerminalDialogDriver::Write(const std::string& text) { WriteUtf8(output_, text); }
+void TerminalFrontend::Write(const std::string& text) { WriteUtf8(output_, text); }
 
 namespace {
 
@@ -348,7 +350,11 @@ bool ParseChoice(const std::string& line, int* number) {
 
 }  // namespace
 
-void TerminalDialogDriver::AskControls(TDialog& dialog) {
+// How many times a control or a button is asked before the answer is left
+// as it was.
+constexpr int kAskAttempts = 5;
+
+void TerminalFrontend::AskControls(TDialog& dialog) {
     TerminalEcho echo(output_);
     DialogObserverScope observing(dialog, &echo);
     // By position, rereading each record: an answer may enable, show or
@@ -365,22 +371,74 @@ void TerminalDialogDriver::AskControls(TDialog& dialog) {
                 if (!ReadLine(&line)) return;
                 if (!line.empty()) dialog.TypeText(id, line);
                 break;
-            case ControlKind::kCheckBox:
-                Write(PlainLabel(control.text, &accelerator) + (control.value ? " [x]" : " [ ]") + " (Y/N): ");
-                if (!ReadLine(&line)) return;
-                if (line.size() == 1 && (UpperAscii(line[0]) == 'Y' || UpperAscii(line[0]) == 'N'))
-                    dialog.SelectValue(id, UpperAscii(line[0]) == 'Y' ? 1 : 0);
+            case ControlKind::kCheckBox: {
+                const std::string label = PlainLabel(control.text, &accelerator);
+                for (int attempt = 0; attempt < kAskAttempts; ++attempt) {
+                    const DialogControl& now = dialog.Controls()[position];
+                    Write(label + " (Y/N) [" + (now.value ? "Y" : "N") + "]: ");
+                    if (!ReadLine(&line)) return;
+                    if (line.empty()) break;
+                    if (line.size() == 1 && (UpperAscii(line[0]) == 'Y' || UpperAscii(line[0]) == 'N')) {
+                        dialog.SelectValue(id, UpperAscii(line[0]) == 'Y' ? 1 : 0);
+                        break;
+                    }
+                    Write("\"" + line + "\" is not Y or N.\n");
+                }
                 break;
+            }
+            case ControlKind::kRadioButton: {
+                // The run of radio buttons from here is one choice.
+                std::vector<size_t> group;
+                for (size_t at = position; at < dialog.Controls().size(); ++at) {
+                    const DialogControl& radio = dialog.Controls()[at];
+                    if (radio.kind != ControlKind::kRadioButton) break;
+                    if (radio.visible && radio.enabled) group.push_back(at);
+                }
+                const int count = static_cast<int>(group.size());
+                std::string list;
+                for (int item = 0; item < count; ++item)
+                    list += "  " + std::to_string(item + 1) + ") " +
+                            PlainLabel(dialog.Controls()[group[static_cast<size_t>(item)]].text, &accelerator) + "\n";
+                Write(list);
+                for (int attempt = 0; attempt < kAskAttempts; ++attempt) {
+                    int chosen = 0;
+                    for (int item = 0; item < count; ++item)
+                        if (dialog.Controls()[group[static_cast<size_t>(item)]].value) chosen = item + 1;
+                    Write("[" + (chosen ? std::to_string(chosen) : std::string()) + "]: ");
+                    if (!ReadLine(&line)) return;
+                    if (line.empty()) break;
+                    int number;
+                    if (ParseChoice(line, &number) && number >= 1 && number <= count) {
+                        dialog.SelectValue(dialog.Controls()[group[static_cast<size_t>(number - 1)]].id, 1);
+                        break;
+                    }
+                    Write("\"" + line + "\" is not a number from 1 to " + std::to_string(count) + ".\n");
+                }
+                while (position + 1 < dialog.Controls().size() &&
+                       dialog.Controls()[position + 1].kind == ControlKind::kRadioButton)
+                    ++position;
+                break;
+            }
             case ControlKind::kComboBox:
             case ControlKind::kListBox: {
                 if (control.items.empty()) break;
+                const int count = static_cast<int>(control.items.size());
                 std::string list;
-                for (size_t item = 0; item < control.items.size(); ++item)
-                    list += "  " + std::to_string(item + 1) + ") " + control.items[item] + "\n";
-                Write(list + "[" + (control.value >= 0 ? std::to_string(control.value + 1) : std::string()) + "]: ");
-                if (!ReadLine(&line)) return;
-                int number;
-                if (ParseChoice(line, &number)) dialog.SelectValue(id, number - 1);
+                for (int item = 0; item < count; ++item)
+                    list += "  " + std::to_string(item + 1) + ") " + control.items[static_cast<size_t>(item)] + "\n";
+                Write(list);
+                for (int attempt = 0; attempt < kAskAttempts; ++attempt) {
+                    const DialogControl& now = dialog.Controls()[position];
+                    Write("[" + (now.value >= 0 ? std::to_string(now.value + 1) : std::string()) + "]: ");
+                    if (!ReadLine(&line)) return;
+                    if (line.empty()) break;
+                    int number;
+                    if (ParseChoice(line, &number) && number >= 1 && number <= count) {
+                        dialog.SelectValue(id, number - 1);
+                        break;
+                    }
+                    Write("\"" + line + "\" is not a number from 1 to " + std::to_string(count) + ".\n");
+                }
                 break;
             }
             default:
@@ -389,37 +447,50 @@ void TerminalDialogDriver::AskControls(TDialog& dialog) {
     }
 }
 
-int TerminalDialogDriver::AskButton(TDialog& dialog, const std::vector<int>& extraButtons) {
+int TerminalFrontend::AskButton(TDialog& dialog, const std::vector<int>& extraButtons, bool* gaveUp) {
     struct Choice {
         int id;
         std::string label;
         char accelerator;
     };
     std::vector<Choice> choices;
+    int defaultId = 0;
     for (const DialogControl& control : dialog.Controls()) {
         if (!IsButton(control) || !control.visible || !control.enabled) continue;
         char accelerator;
         std::string label = PlainLabel(control.text, &accelerator);
         choices.push_back(Choice{control.id, label, accelerator});
+        if (control.kind == ControlKind::kDefaultButton && !defaultId) defaultId = control.id;
     }
     for (int id : extraButtons) choices.push_back(Choice{id, id == kIdOk ? "OK" : "Cancel", id == kIdOk ? 'O' : 'C'});
+    if (!defaultId && !extraButtons.empty()) defaultId = extraButtons.front();
     if (choices.empty()) return kIdCancel;
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        std::string prompt;
-        for (const Choice& choice : choices) {
-            if (!prompt.empty()) prompt += " / ";
-            prompt += "(" + std::string(1, UpperAscii(choice.accelerator)) + ") " + choice.label;
-        }
+    std::string prompt;
+    std::string defaultLabel;
+    for (const Choice& choice : choices) {
+        if (!prompt.empty()) prompt += " / ";
+        prompt += "(" + std::string(1, UpperAscii(choice.accelerator)) + ") " + choice.label;
+        if (choice.id == defaultId) defaultLabel = choice.label;
+    }
+    if (!defaultLabel.empty()) prompt += " [" + defaultLabel + "]";
+    for (int attempt = 0; attempt < kAskAttempts; ++attempt) {
         Write(prompt + "? ");
         std::string line;
         if (!ReadLine(&line)) break;
         while (!line.empty() && line.front() == ' ') line.erase(0, 1);
-        if (line.empty()) continue;
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        if (line.empty()) {
+            if (defaultId) return defaultId;
+            Write("Type one of the letters in parentheses.\n");
+            continue;
+        }
         for (const Choice& choice : choices)
             if (SameName(line, choice.label)) return choice.id;
         if (line.size() == 1)
             for (const Choice& choice : choices)
                 if (UpperAscii(line[0]) == UpperAscii(choice.accelerator)) return choice.id;
+        Write("\"" + line + "\" is not one of the choices.\n");
+        if (attempt + 1 == kAskAttempts && gaveUp) *gaveUp = true;
     }
     // End of input, or no answer that fits: cancel when the dialog can.
     for (const Choice& choice : choices)
@@ -429,7 +500,7 @@ int TerminalDialogDriver::AskButton(TDialog& dialog, const std::vector<int>& ext
     return choices.back().id;
 }
 
-int TerminalDialogDriver::RunDialog(TDialog& dialog) {
+int TerminalFrontend::RunDialog(TDialog& dialog) {
     dialog.Initialise();
     if (IsNoticeDialog(dialog)) {
         PrintNotice(dialog.TemplateName(), dialog.NoticeText());
@@ -440,17 +511,31 @@ int TerminalDialogDriver::RunDialog(TDialog& dialog) {
     for (const DialogControl& control : dialog.Controls())
         if (control.kind == ControlKind::kStatic && control.visible && !control.text.empty())
             Write(control.text + "\n");
-    for (int round = 0; round < 5 && !dialog.IsEnded(); ++round) {
+    // Five answers that the dialog does not take cancel it without a word.
+    bool userCancelled = false;
+    for (int round = 0; round < kAskAttempts && !dialog.IsEnded(); ++round) {
         AskControls(dialog);
-        const int button = AskButton(dialog, {});
-        if (button == kIdCancel) dialog.PressEscape();
-        else dialog.Click(button);
+        bool gaveUp = false;
+        const int button = AskButton(dialog, {}, &gaveUp);
+        if (button == kIdCancel) {
+            userCancelled = !gaveUp;
+            dialog.PressEscape();
+        } else {
+            dialog.Click(button);
+        }
+        // The dialog refused the values: the reason, and the questions again.
+        if (!dialog.IsEnded() && ErrorPending() && ErrorCode() != kErrorSilent) {
+            vstring reason;
+            TakeErrorMessage(reason);
+            Write(platform::Windows1252ToUtf8(reason.c_str()) + "\n");
+        }
     }
     if (!dialog.IsEnded()) dialog.EndDialog(kIdCancel);
+    if (userCancelled && dialog.EndCode() == kIdCancel) TheStatusBar().SetMessage("cancelled");
     return dialog.EndCode();
 }
 
-int TerminalDialogDriver::RunSheet(TPropertySheet& sheet) {
+int TerminalFrontend::RunSheet(TPropertySheet& sheet) {
     sheet.Initialise();
     Write(sheet.Caption() + "\n");
     for (int round = 0; round < 5 && !sheet.IsEnded(); ++round) {
@@ -461,7 +546,10 @@ int TerminalDialogDriver::RunSheet(TPropertySheet& sheet) {
         }
         if (sheet.IsEnded()) break;
         if (!sheet.ActivePage()) break;
-        sheet.PressButton(AskButton(*sheet.ActivePage(), {kIdOk, kIdCancel}) == kIdOk ? kIdOk : kIdCancel);
+        bool gaveUp = false;
+        const bool ok = AskButton(*sheet.ActivePage(), {kIdOk, kIdCancel}, &gaveUp) == kIdOk;
+        sheet.PressButton(ok ? kIdOk : kIdCancel);
+        if (!ok && !gaveUp && sheet.IsEnded()) TheStatusBar().SetMessage("cancelled");
     }
     if (!sheet.IsEnded()) sheet.PressButton(kIdCancel);
     return sheet.EndCode();

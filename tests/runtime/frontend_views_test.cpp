@@ -1,0 +1,218 @@
+// What the front end is given: the views of the windows that commands open,
+// as text, the refusal of a view with no text yet, the questions before the
+// program ends, and the terminal's pager.
+#include <gtest/gtest.h>
+
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "command/program/program_executor.h"
+#include "core/text/current_error.h"
+#include "core/text/error_display.h"
+#include "support/scoped_home.h"
+#include "support/scoped_hook.h"
+#include "ui/dialog.h"
+#include "ui/exit_questions.h"
+#include "ui/frontend.h"
+#include "ui/ostrel_startup.h"
+
+namespace {
+
+std::vector<std::string>& Shown() {
+    static std::vector<std::string> shown;
+    return shown;
+}
+
+class FrontendViewsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StartOstrel(OstrelStartOptions{});
+        ErrorDisplay display = GetErrorDisplay();
+        display.ShowMessageDialog = [](void*, const char*, const char* text) { Shown().push_back(text); };
+        display_.emplace(display);
+        SetFrontend(&frontend);
+        Shown().clear();
+        ClearError();
+        Type("wfcreate a 1990 2000");
+        Type("series x = @trend");
+    }
+    void TearDown() override {
+        frontend.SetCanAsk(false);
+        ExecuteCommandWindowLine(vstring("wfclose(noerr)"));
+        SetFrontend(nullptr);
+        display_.reset();
+        ClearError();
+    }
+    // Runs a typed line; the error it showed, "" when none.
+    std::string Type(const std::string& line) {
+        Shown().clear();
+        ExecuteCommandWindowLine(vstring(line.c_str()));
+        ClearError();
+        return Shown().empty() ? std::string() : Shown().back();
+    }
+    // The text of the last window opened, "" when none opened.
+    std::string LastView() const {
+        for (auto it = frontend.Windows().rbegin(); it != frontend.Windows().rend(); ++it)
+            if (it->event == ScriptedFrontend::ShownWindow::kOpened) return it->text;
+        return "";
+    }
+
+    ScopedHome home;
+    ScriptedFrontend frontend;
+    std::optional<ScopedHook<RegisterErrorDisplay, GetErrorDisplay>> display_;
+};
+
+TEST_F(FrontendViewsTest, OpenedWindowsGiveTheirViewsAsText) {
+    Type("group g x");
+    Type("matrix(3,3) m");
+    Type("m.fill 1, 2, 3, 4, 5, 6, 7, 8, 9");
+    Type("equation eq1.ls x c @trend");
+    struct Case {
+        const char* line;
+        std::vector<std::string> holds;
+    };
+    // The series holds 0 ... 10 dated 1990 ... 2000; the matrix is filled by
+    // columns, so its first row reads 1 4 7.
+    const Case cases[] = {
+        {"show x", {"1990       0.000000\n", "1995       5.000000\n", "2000       10.00000\n"}},
+        {"x", {"1990       0.000000\n", "2000       10.00000\n"}},
+        {"x.sheet", {"1991       1.000000\n"}},
+        {"show m", {"1      1.000000      4.000000      7.000000\n", "3      3.000000      6.000000      9.000000\n"}},
+        {"eq1.output", {"Dependent Variable: X\n", "Method: Least Squares\n", "Included observations: 11\n"}},
+        // x and x + 1 side by side, headed by the members' names.
+        {"show x x+1", {"X         X+1\n", "1990       0.000000    1.000000\n", "2000       10.00000    11.00000\n"}},
+        {"g", {"1995       5.000000\n"}},
+    };
+    for (const Case& c : cases) {
+        frontend.ClearWindowsAndStatus();
+        EXPECT_EQ(Type(c.line), "") << c.line;
+        const std::string view = LastView();
+        for (const std::string& part : c.holds) EXPECT_NE(view.find(part), std::string::npos) << c.line << "\n" << view;
+    }
+    EXPECT_EQ(std::string::npos, LastView().find('\r')) << "lines end in LF on this system";
+}
+
+TEST_F(FrontendViewsTest, AViewWithNoTextYetSaysSoInsteadOfNothing) {
+    Type("group g x x(-1)");
+    for (const char* line : {"show g", "g", "show x x(-1)"}) {
+        frontend.ClearWindowsAndStatus();
+        EXPECT_NE(Type(line).find("is not available yet"), std::string::npos) << line;
+        EXPECT_TRUE(frontend.Windows().empty()) << line << ": no window opens";
+    }
+}
+
+TEST_F(FrontendViewsTest, LeavingAsksAboutTheChangedWorkfile) {
+    EXPECT_TRUE(ConfirmLeavingWithChangedWorkfiles()) << "no one to ask: the program behaviour, no question";
+    EXPECT_TRUE(frontend.Transcript().empty());
+
+    frontend.SetCanAsk(true);
+    frontend.Answer("MSG_EXCLAMATION_YNC", kIdCancel);
+    EXPECT_FALSE(ConfirmLeavingWithChangedWorkfiles()) << "Cancel keeps the session";
+    ASSERT_EQ(frontend.Transcript().size(), 1u);
+    EXPECT_NE(frontend.Transcript()[0].TextOf(101).find("has changed!"), std::string::npos);
+
+    frontend.Answer("MSG_EXCLAMATION_YNC", kIdNo);
+    EXPECT_TRUE(ConfirmLeavingWithChangedWorkfiles()) << "No leaves it unsaved";
+
+    const std::string path = std::string(std::getenv("HOME")) + "/kept.wf1";
+    frontend.Answer("MSG_EXCLAMATION_YNC", kIdYes);
+    frontend.Answer("WF_SAVE_AS", kIdOk, {ControlInput::Text(340, path)});
+    EXPECT_TRUE(ConfirmLeavingWithChangedWorkfiles()) << "Yes saves under the name given";
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(frontend.PendingAnswers(), 0u);
+    EXPECT_TRUE(ConfirmLeavingWithChangedWorkfiles()) << "saved: nothing left to ask";
+
+    Type("wfclose");
+    EXPECT_EQ(Type("wfopen \"" + path + "\""), "");
+    frontend.ClearWindowsAndStatus();
+    Type("show x");
+    EXPECT_NE(LastView().find("2000       10.00000\n"), std::string::npos) << "the reopened file holds x";
+}
+
+// The pager over streams that are not a terminal, with a screen of 4 lines:
+// 3 lines, the prompt, Enter, 3 more, the prompt, q stops.
+TEST(TerminalPagerTest, PagesAScreenAtATimeUntilQ) {
+    std::string answers = "\nq\n";
+    FILE* input = fmemopen(answers.data(), answers.size(), "r");
+    char* written = nullptr;
+    size_t size = 0;
+    FILE* output = open_memstream(&written, &size);
+    {
+        TerminalFrontend terminal(input, output, output);
+        terminal.SetScreenLines(4);
+        std::string text;
+        for (int line = 1; line <= 10; ++line) text += "line " + std::to_string(line) + "\n";
+        terminal.WritePaged(text);
+        std::fflush(output);
+    }
+    const std::string shown(written, size);
+    EXPECT_EQ(shown, "line 1\nline 2\nline 3\n-- more --line 4\nline 5\nline 6\n-- more --\n");
+    std::fclose(input);
+    std::fclose(output);
+    std::free(written);
+}
+
+// The terminal front end on a real terminal (a pseudo-terminal of 12
+// lines): a 1,000-row spreadsheet pages, and the exit question takes the
+// typed answer. The answers are typed ahead; the terminal holds them.
+TEST_F(FrontendViewsTest, OnATerminalLongViewsPageAndLeavingAsks) {
+    int master = -1, slave = -1;
+    struct winsize size {};
+    size.ws_row = 12;
+    size.ws_col = 80;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+    FILE* input = fdopen(dup(slave), "r");
+    FILE* output = fdopen(dup(slave), "w");
+    std::string shown;
+    auto drain = [&]() {
+        char buffer[65536];
+        for (;;) {
+            fd_set ready;
+            FD_ZERO(&ready);
+            FD_SET(master, &ready);
+            struct timeval wait {0, 100000};
+            if (select(master + 1, &ready, nullptr, nullptr, &wait) <= 0) break;
+            const ssize_t n = read(master, buffer, sizeof buffer);
+            if (n <= 0) break;
+            shown.append(buffer, static_cast<size_t>(n));
+        }
+    };
+    {
+        TerminalFrontend terminal(input, output, output);
+        SetFrontend(&terminal);
+        Type("wfcreate u 1000");
+        Type("series z = @trend");
+        const std::string typed = "\nq\n";
+        ASSERT_EQ(write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+        Type("show z");
+        drain();
+        const std::string answer = "c\n";
+        ASSERT_EQ(write(master, answer.data(), answer.size()), static_cast<ssize_t>(answer.size()));
+        EXPECT_FALSE(ConfirmLeavingWithChangedWorkfiles()) << "Cancel keeps the session";
+        drain();
+        SetFrontend(&frontend);
+    }
+    std::fclose(input);
+    std::fclose(output);
+    close(slave);
+    close(master);
+    // Two screens of 11 lines, each followed by the prompt, then q; the
+    // values are @trend, from 0 at row 1.
+    size_t prompts = 0;
+    for (size_t at = shown.find("-- more --"); at != std::string::npos; at = shown.find("-- more --", at + 1)) ++prompts;
+    EXPECT_EQ(prompts, 2u) << shown;
+    EXPECT_NE(shown.find("18          17.00000"), std::string::npos) << "the second screen";
+    EXPECT_EQ(shown.find("999         998.0000"), std::string::npos) << "q stops before the end";
+    EXPECT_NE(shown.find("has changed!"), std::string::npos);
+    EXPECT_NE(shown.find("cancelled"), std::string::npos);
+}
+
+}  // namespace
