@@ -576,7 +576,9 @@ viewObject* Equation::RunProc(int* code, const OptionList& options, const vstrin
             if (!ErrorPending()) PrintEquationOutput(*this);
             return nullptr;
         }
-        case kEquationProcForecast: case kEquationProcFit: case kEquationProcMakeLimits: case kEquationProcMakeModel:
+        case kEquationViewWaldTest: return ShowWaldTest(arguments.c_str(), options);
+        case kEquationProcForecast: case kEquationProcFit: return Forecast(*code, arguments.c_str(), options);
+        case kEquationProcMakeLimits: case kEquationProcMakeModel:
         case kEquationProcMakeGrads: case kEquationProcMakeDerivs:
             if (!estimated) SetError(kErrorEstimatesNotValid);
             else SetErrorWithChars(kErrorNotAvailableYet, "This equation procedure", "");
