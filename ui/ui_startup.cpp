@@ -9,6 +9,7 @@
 #include "ui/equation_window.h"
 #include "ui/matrix_object_window.h"
 #include "ui/nob_window.h"
+#include "ui/forecast_dialog.h"
 #include "ui/page_create_dialog.h"
 #include "ui/shell_services.h"
 #include "ui/wf_save_dialog.h"
@@ -46,6 +47,7 @@ void StartUi(DialogMode mode) {
     RegisterTableMeasureServices();
     RegisterOutputWindowServices();
     RegisterPageCreationDialogWithTheKit();
+    RegisterForecastDialogWithTheKit();
     RegisterSaveOptionsDialogWithTheKit();
     RegisterCommandDialogsWithTheKit();
 }

@@ -13,7 +13,9 @@
 #include "core/text/text_case.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
+#include "command/command_processor.h"
 #include "estimation/equation/equation_handler.h"
+#include "estimation/equation/forecast_dialog_access.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/symbolic/symbolic_codes.h"
 #include "output/table/dense_table.h"
@@ -174,16 +176,49 @@ ForecastHandler::~ForecastHandler() {
     Equation::RestoreCoefs(savedCoefficients_);
 }
 
+namespace {
+
+ForecastDialogAccess& DialogAccess() {
+    static ForecastDialogAccess access;
+    return access;
+}
+
+}  // namespace
+
+void RegisterForecastDialogAccess(const ForecastDialogAccess& access) { DialogAccess() = access; }
+const ForecastDialogAccess& GetForecastDialogAccess() { return DialogAccess(); }
+
 viewObject* ForecastHandler::RunForecast(int procedureCode, const std::string& words, const OptionList& options) {
     ForecastOptions record;
     const bool fit = procedureCode == kEquationProcFit;
     record.ReadCommand(fit, words, options);
+    // Without a name, a command that may open its dialog asks for the
+    // options; the dialog starts from the default name.
+    if (SplitLabelWords(words).empty() && CanShowDialog() && DialogAccess().Run) {
+        record.AnalyseForm(equation_);
+        if (ErrorPending()) return nullptr;
+        for (;;) {
+            if (!DialogAccess().Run(equation_, record)) {
+                SetError(kErrorSilent);
+                return nullptr;
+            }
+            record.forecastName = Trim(UpperAscii(record.forecastName));
+            record.sampleText = Trim(record.sampleText);
+            if (record.forecastName.empty()) SetError(kErrorForecastNameMissing);
+            else if (record.sampleText.empty()) SetError(kErrorSampleNotSpecified);
+            else break;
+            ShowError();
+        }
+    }
     return RunWithOptions(fit, record);
 }
 
 viewObject* ForecastHandler::RunWithOptions(bool fit, const ForecastOptions& record) {
     if (ErrorPending()) return nullptr;
     options_ = record;
+    options_.forecastName = Trim(UpperAscii(options_.forecastName));
+    options_.seName = Trim(UpperAscii(options_.seName));
+    options_.varianceName = Trim(UpperAscii(options_.varianceName));
     options_.AnalyseForm(equation_);
     if (ErrorPending()) return nullptr;
     if (options_.forecastName.empty() || options_.sampleText.empty()) {
