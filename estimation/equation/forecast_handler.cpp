@@ -17,6 +17,7 @@
 #include "estimation/equation/equation_handler.h"
 #include "estimation/equation/forecast_dialog_access.h"
 #include "expr/eval/rpn_equation.h"
+#include "expr/eval/rpn_interpreter.h"
 #include "expr/symbolic/symbolic_codes.h"
 #include "output/table/dense_table.h"
 #include "workfile/pages/workfile.h"
@@ -438,11 +439,31 @@ bool ForecastHandler::ComputeForecast() {
     if (ErrorPending()) return false;
     DeferredError held;
     int valid = 0;
+    double* out = forecast_->Data();
+    auto store = [&](int t, double value) {
+        if (expression_ && !IsMissing(value)) value = SolveDependent(t, value);
+        out[t] = value;
+        if (!IsMissing(value)) ++valid;
+    };
+    // A static forecast reads no forecast: its formula runs a block of
+    // observations at a time where the interpreter can, and the block has
+    // no excluded observation and raises no error.
+    const bool blocks = !options_.dynamic && formula_->blockEvaluable && !formula_->panelPage;
+    double buffer[kBlockObservations];
     // From the adjusted start on: the observations before it keep the
     // actual values the first lags read.
-    for (int t = first_; t <= last_; ++t) {
+    for (int t = first_; t <= last_;) {
+        const int count = std::min(kBlockObservations, last_ - t + 1);
+        if (blocks && count == kBlockObservations &&
+            std::all_of(mask_.begin() + t, mask_.begin() + t + count, [](unsigned char m) { return m != 0; }) &&
+            RPNEvaluateBlock(formula_.get(), t, count, buffer)) {
+            for (int b = 0; b < count; ++b) store(t + b, buffer[b]);
+            t += count;
+            continue;
+        }
         if (!Included(t)) {
-            forecast_->SetValue(t, NA);
+            out[t] = NA;
+            ++t;
             continue;
         }
         double value = formula_->Evaluate(t);
@@ -451,9 +472,8 @@ bool ForecastHandler::ComputeForecast() {
             ClearError();
             value = NA;
         }
-        if (expression_ && !IsMissing(value)) value = SolveDependent(t, value);
-        forecast_->Data()[t] = value;
-        if (!IsMissing(value)) ++valid;
+        store(t, value);
+        ++t;
     }
     held.Raise();
     if (!ErrorPending() && valid == 0) SetError(kErrorMissingData);

@@ -30,6 +30,16 @@ constexpr const char* kNotAvailable = "Forecast SE is not available with this sp
 struct GradientTerm {
     double constant = NA;
     std::unique_ptr<RPNequation> formula;
+    // A derivative that is one series at a lag (a regressor of a list
+    // specification) is read from the series' bound values directly.
+    const double* data = nullptr;
+    int lag = 0;
+    int length = 0;
+
+    double At(int t) {
+        if (data) return t + lag >= 0 && t + lag < length ? data[t + lag] : NA;
+        return formula ? formula->Evaluate(t) : constant;
+    }
 };
 
 }  // namespace
@@ -141,6 +151,12 @@ bool ForecastHandler::CoefficientVariance(std::vector<double>& variance) {
             break;
         }
         term.formula->SelectEvaluator(true);
+        if (mathexpr_is_symbol(child) && term.formula->series.size() == 1 && term.formula->series[0].data) {
+            const SeriesSlot& slot = term.formula->series[0];
+            term.data = slot.data;
+            term.lag = slot.lag;
+            term.length = std::min(slot.length, term.formula->observationLimit);
+        }
     }
     mathexpr_destroy(derivative);
     mathexpr_destroy(formula);
@@ -150,34 +166,81 @@ bool ForecastHandler::CoefficientVariance(std::vector<double>& variance) {
         if (!ErrorPending()) SetError(kErrorCannotComputeDerivative);
         return false;
     }
-    // z'Vz at each observation, V packed by rows of its lower triangle.
+    // z'Vz at each observation as |L'z|^2 with V = LL' (the dense form when
+    // V is not positive definite), a block of observations at a time.
     variance.assign(static_cast<size_t>(observations_), NA);
-    std::vector<double> z(static_cast<size_t>(k));
-    std::vector<double> dense(static_cast<size_t>(k) * static_cast<size_t>(k));
+    const size_t kk = static_cast<size_t>(k);
+    std::vector<double> dense(kk * kk), factor(kk * kk, 0.0);
     for (int a = 0; a < k; ++a)
-        for (int b = 0; b < k; ++b) dense[static_cast<size_t>(a * k + b)] = v(a, b);
-    for (int t = first_; t <= last_; ++t) {
-        if (!Included(t)) continue;
-        bool missing = false;
-        for (int i = 0; i < k; ++i) {
-            GradientTerm& term = terms[static_cast<size_t>(i)];
-            double value = term.formula ? term.formula->Evaluate(t) : term.constant;
-            if (ErrorPending()) {
-                ClearError();
-                value = NA;
+        for (int b = 0; b < k; ++b) dense[static_cast<size_t>(a) * kk + static_cast<size_t>(b)] = v(a, b);
+    bool factored = true;
+    for (size_t j = 0; j < kk && factored; ++j) {
+        double d = dense[j * kk + j];
+        for (size_t p = 0; p < j; ++p) d -= factor[j * kk + p] * factor[j * kk + p];
+        if (!(d > 0)) {
+            factored = false;
+            break;
+        }
+        factor[j * kk + j] = std::sqrt(d);
+        for (size_t i = j + 1; i < kk; ++i) {
+            double s = dense[i * kk + j];
+            for (size_t p = 0; p < j; ++p) s -= factor[i * kk + p] * factor[j * kk + p];
+            factor[i * kk + j] = s / factor[j * kk + j];
+        }
+    }
+    constexpr int kBlock = 128;
+    std::vector<double> z(kk * kBlock), sum(kBlock), w(kBlock);
+    std::vector<unsigned char> missing(kBlock);
+    for (int start = first_; start <= last_; start += kBlock) {
+        const int n = std::min(kBlock, last_ - start + 1);
+        for (int b = 0; b < n; ++b) missing[static_cast<size_t>(b)] = Included(start + b) ? 0 : 1;
+        for (size_t i = 0; i < kk; ++i) {
+            GradientTerm& term = terms[i];
+            double* column = &z[i * kBlock];
+            if (term.data && start + term.lag >= 0 && start + n - 1 + term.lag < term.length) {
+                const double* from = term.data + start + term.lag;
+                for (int b = 0; b < n; ++b) column[b] = from[b];
+                for (int b = n; b < kBlock; ++b) column[b] = 0.0;
+            } else {
+                for (int b = n; b < kBlock; ++b) column[b] = 0.0;
+                for (int b = 0; b < n; ++b) {
+                    column[b] = missing[static_cast<size_t>(b)] ? 0.0 : term.At(start + b);
+                    if (ErrorPending()) {
+                        ClearError();
+                        column[b] = NA;
+                    }
+                }
             }
-            z[static_cast<size_t>(i)] = value;
-            missing = missing || IsMissing(value);
+            for (int b = 0; b < n; ++b)
+                if (IsMissing(column[b])) missing[static_cast<size_t>(b)] = 1;
         }
-        if (missing) continue;
-        double sum = 0;
-        for (int a = 0; a < k; ++a) {
-            const double* row = &dense[static_cast<size_t>(a * k)];
-            double inner = 0;
-            for (int b = 0; b < k; ++b) inner += row[b] * z[static_cast<size_t>(b)];
-            sum += z[static_cast<size_t>(a)] * inner;
+        // The products run over whole blocks (the tail of the last one is
+        // zeros), so that their loops have a fixed length.
+        std::fill(sum.begin(), sum.end(), 0.0);
+        if (factored) {
+            for (size_t j = 0; j < kk; ++j) {
+                std::fill(w.begin(), w.end(), 0.0);
+                for (size_t i = j; i < kk; ++i) {
+                    const double l = factor[i * kk + j];
+                    const double* column = &z[i * kBlock];
+                    double* into = w.data();
+                    for (int b = 0; b < kBlock; ++b) into[b] += l * column[b];
+                }
+                double* total = sum.data();
+                for (int b = 0; b < kBlock; ++b) total[b] += w[static_cast<size_t>(b)] * w[static_cast<size_t>(b)];
+            }
+        } else {
+            for (size_t a = 0; a < kk; ++a)
+                for (size_t c = 0; c < kk; ++c) {
+                    const double vac = dense[a * kk + c];
+                    const double* za = &z[a * kBlock];
+                    const double* zc = &z[c * kBlock];
+                    double* total = sum.data();
+                    for (int b = 0; b < kBlock; ++b) total[b] += za[b] * vac * zc[b];
+                }
         }
-        variance[static_cast<size_t>(t)] = sum;
+        for (int b = 0; b < n; ++b)
+            if (!missing[static_cast<size_t>(b)]) variance[static_cast<size_t>(start + b)] = sum[static_cast<size_t>(b)];
     }
     return true;
 }
