@@ -279,6 +279,13 @@ viewObject* ForecastHandler::RunWithOptions(bool fit, const ForecastOptions& rec
     }
     forecast_->RecalculateDependents(-1, true);
     if (standardErrors_) standardErrors_->RecalculateDependents(-1, true);
+    if (options_.graph) {
+        // The series stand; the graph of them comes with the equation
+        // graphs.
+        delete evaluation;
+        SetErrorWithChars(kErrorNotAvailableYet, "The forecast graph", "");
+        return nullptr;
+    }
     return evaluation;
 }
 

@@ -13,7 +13,7 @@
 #include "core/text/text_case.h"
 #include "data/series/series.h"
 #include "estimation/equation/forecast_handler.h"
-#include "estimation/equation/option_records.h"
+#include "estimation/equation/equation_handler.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/symbolic/identifier_classifier.h"
 #include "expr/symbolic/math_expr.h"
@@ -74,18 +74,38 @@ void ForecastHandler::ComputeStandardErrors() {
         DynamicForecastVariance(withCoefficients ? &coefficientPart : nullptr, variance);
     } else {
         const double s = equation_.estimates->statistics.GetStat(4);
-        EqOptionsTran read;
-        read.ParseOptions(equation_.options, equation_.coarseMethod);
-        if (ErrorPending()) ClearError();
+        // A weighted estimation scales its weights by their mean over the
+        // rows it used (those with a residual): the variance at t is
+        // s^2 / (w(t) / mean)^2.
+        std::string weightName = equation_.options.Value("WEIGHT");
+        if (weightName.empty()) weightName = equation_.options.Value("W");
         series* weights = nullptr;
-        if (read.weighted && !read.weightSeries.empty())
-            weights = dynamic_cast<series*>(page_->FindObject(UpperAscii(read.weightSeries).c_str(), 0, false));
-        if (ErrorPending()) ClearError();
+        double weightMean = NA;
+        if (!weightName.empty()) {
+            weights = dynamic_cast<series*>(page_->FindObject(UpperAscii(weightName).c_str(), 0, false));
+            std::vector<double> residuals;
+            EqHandler handler(equation_);
+            if (weights && !ErrorPending() && handler.ComputeResiduals(residuals)) {
+                double sum = 0;
+                int count = 0;
+                for (size_t t = 0; t < residuals.size(); ++t)
+                    if (!IsMissing(residuals[t])) sum += weights->Value(static_cast<int>(t)), ++count;
+                if (count > 0) weightMean = sum / count;
+            }
+            if (ErrorPending() || IsMissing(weightMean) || weightMean == 0) {
+                ClearError();
+                weights = nullptr;
+                seNote_ = kNotAvailable;
+                ShowStatusText(kNotAvailable);
+                standardErrors_->AddRemark(kNotAvailable);
+                return;
+            }
+        }
         for (int t = first_; t <= last_; ++t) {
             if (!Included(t)) continue;
             double residual = s * s;
             if (weights) {
-                const double w = weights->Value(t);
+                const double w = weights->Value(t) / weightMean;
                 residual = IsMissing(w) || w == 0 ? NA : residual / (w * w);
             }
             const double c = withCoefficients ? coefficientPart[static_cast<size_t>(t)] : 0.0;

@@ -73,6 +73,26 @@ TEST_F(ForecastTest, StaticForecastAndStandardErrorsEqualPredict) {
     EXPECT_EQ(Series("YF")->LastHistoryLine().c_str(), std::string("Modified: 181 200 // fit(f=actual) yf"));
 }
 
+// A weighted estimation: the weights are scaled by their mean over the
+// estimation rows. wt <- 1 + x3; m <- mean(wt[1:180]); fit <- lm(y ~ x1 + x2
+// + x3, d[1:180, ], weights = (wt[1:180]/m)^2); p <- predict(fit, d[181:200, ],
+// se.fit = TRUE); sqrt(p$se.fit^2 + sigma(fit)^2/(wt[181:200]/m)^2).
+TEST_F(ForecastTest, WeightedStandardErrorsUseTheScaledWeights) {
+    auto* weights = new series("WT", 1, 1, kSeriesStored);
+    Page()->AddObject(weights);
+    for (int i = 0; i < kObservations; ++i) weights->SetValue(i, 1 + Series("X3")->Value(i));
+    Equation eq;
+    Estimate(eq, "Y C X1 X2 X3", "W=WT", "1 180");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    SetSample("181 200");
+    delete Run(eq, kEquationProcFit, "YF YSE");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    ExpectRelative(1.4461514130102353, At("YF", 181), 1e-12, "YF");
+    ExpectRelative(1.4335284962057109, At("YF", 200), 1e-12, "YF");
+    ExpectRelative(0.29699401689304938, At("YSE", 181), 1e-12, "YSE");
+    ExpectRelative(0.31372431036659643, At("YSE", 200), 1e-12, "YSE");
+}
+
 // dd <- data.frame(yd = yd[2:180], ylag = yd[1:179], x1 = x1[2:180]);
 // fd <- lm(yd ~ ylag + x1, dd); b <- coef(fd)
 // FORECAST: stats::filter(b[1] + b[3]*x1[181:200], filter = b[2],
@@ -205,6 +225,12 @@ TEST_F(ForecastTest, RefusesWhatItCannotForecast) {
         EXPECT_EQ(ErrorCode(), row.code) << row.words;
         ClearError();
     }
+    // The graph is not drawn yet; the series it would show are made.
+    SetSample("181 200");
+    delete Run(eq, kEquationProcFit, "YG", {"G"});
+    EXPECT_EQ(ErrorCode(), 9800);
+    ClearError();
+    EXPECT_FALSE(IsMissing(At("YG", 190)));
     // Every regressor missing over the sample: nothing to forecast.
     for (int t = 180; t < 200; ++t) Series("X1")->SetValue(t, NA);
     SetSample("181 200");
