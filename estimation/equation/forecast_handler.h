@@ -80,10 +80,6 @@ public:
     // Runs with an option record already filled (the dialog's).
     viewObject* RunWithOptions(bool fit, const ForecastOptions& options);
 
-    // A note that standard errors leave out coefficient uncertainty, or
-    // that no standard error could be formed; empty when neither.
-    const std::string& StandardErrorNote() const { return seNote_; }
-
 private:
     bool PrepareTargets();
     bool CompileFormulas();
@@ -100,7 +96,6 @@ private:
     void DynamicForecastVariance(const std::vector<double>* coefficientPart, std::vector<double>& variance);
     double ExpressionDerivative(int t);
     void TransformStandardErrors();
-    // Writes the estimates into the coefficient objects for the run.
     bool Included(int t) const { return t >= first_ && t <= last_ && mask_[static_cast<size_t>(t)]; }
 
     Equation& equation_;
@@ -129,6 +124,8 @@ private:
     int localFirst_ = 0, localLast_ = -1;
     std::vector<unsigned char> mask_;
     int first_ = 0, last_ = -1;
+    // The note that the standard errors leave out coefficient uncertainty,
+    // or that none could be formed, also written onto the S.E. series.
     std::string seNote_;
 };
 

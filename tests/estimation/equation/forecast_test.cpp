@@ -49,8 +49,18 @@ TEST_F(ForecastTest, StaticForecastAndStandardErrorsEqualPredict) {
     SetSample("181 200");
     delete Run(eq, kEquationProcFit, "YF YSE");
     ASSERT_FALSE(ErrorPending()) << ErrorCode();
-    delete Run(eq, kEquationProcFit, "YFN YSEN", {"N"});
+    delete Run(eq, kEquationProcFit, "YFN YSEN", {"N", "F=NA"});
     ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    // forecast::accuracy(p$fit, y[181:200]): RMSE, MAE and MAPE.
+    std::unique_ptr<viewObject> view(Run(eq, kEquationProcFit, "YFE", {"E"}));
+    auto* evaluation = dynamic_cast<Table*>(view.get());
+    ASSERT_TRUE(evaluation) << ErrorCode();
+    const double measures[] = {0.32376676086804806, 0.25216818871455121, 68.62394259709225253};
+    for (int i = 0; i < 3; ++i) {
+        auto* number = dynamic_cast<numCell*>(evaluation->GetCell(1, 5 + i));
+        ASSERT_TRUE(number) << i;
+        ExpectRelative(measures[i], number->GetValue(), 1e-12, "evaluation row " + std::to_string(5 + i));
+    }
     const struct {
         int observation;
         double forecast, se;
@@ -71,6 +81,8 @@ TEST_F(ForecastTest, StaticForecastAndStandardErrorsEqualPredict) {
     EXPECT_EQ(At("YF", 1), At("Y", 1));
     EXPECT_TRUE(IsMissing(At("YSE", 1)));
     EXPECT_EQ(Series("YF")->LastHistoryLine().c_str(), std::string("Modified: 181 200 // fit(f=actual) yf"));
+    EXPECT_EQ(Series("YFN")->LastHistoryLine().c_str(), std::string("Modified: 181 200 // fit(f=na) yfn"));
+    EXPECT_TRUE(IsMissing(At("YFN", 1)));
 }
 
 // A weighted estimation: the weights are scaled by their mean over the
@@ -125,6 +137,23 @@ TEST_F(ForecastTest, DynamicForecastFollowsTheRecursionAndFitTheActualLags) {
         ExpectRelative(row.fitted, At("YS", row.observation), 1e-11, "FIT" + at);
     }
     EXPECT_EQ(Series("YF")->LastHistoryLine().c_str(), std::string("Modified: 181 200 // forecast(f=actual) yf"));
+}
+
+// With coefficient uncertainty the gradient z(t) = (1, forecast(t-1), x1(t))
+// adds z'Vz at each step, carried through the same weights: R, with f the
+// dynamic forecast above, V <- vcov(fd), s <- sigma(fd):
+// Z <- cbind(1, c(yd[180], f[1:19]), x1[181:200]); vc <- rowSums((Z %*% V) * Z)
+// psi <- b[2]^(0:19); sqrt(sapply(1:20, function(k) sum(psi[1:k]^2 * s^2 +
+// psi[1:k]^2 * vc[k:1])))
+TEST_F(ForecastTest, DynamicStandardErrorsCarryTheCoefficientPart) {
+    Equation eq;
+    Estimate(eq, "YD C YD(-1) X1", nullptr, "2 180");
+    SetSample("181 200");
+    delete Run(eq, kEquationProcForecast, "YF YSE");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    ExpectRelative(0.37778642846481769, At("YSE", 181), 1e-8, "step 1");
+    ExpectRelative(0.430365686311249, At("YSE", 182), 1e-8, "step 2");
+    ExpectRelative(0.45437376796824092, At("YSE", 200), 1e-8, "step 20");
 }
 
 // A dynamic forecast from the page's first observation drops it (its lag

@@ -1,11 +1,13 @@
 // The statistic catalogue, the names that find its codes, and the
-// information criteria that every estimator's statistics hold.
+// information criteria that every estimator's statistics hold, and the
+// count parser of ARMA terms.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
 #include "core/numbers/na.h"
+#include "core/text/current_error.h"
 #include "estimation/equation/information_criteria.h"
 #include "estimation/equation/summary_stats.h"
 
@@ -59,6 +61,19 @@ TEST(InformationCriteria, FollowTheirFormulasAndRefuseNoObservations) {
         EXPECT_TRUE(IsMissing(HannanQuinnCriterion(-100, 2, n)));
     }
     EXPECT_TRUE(IsMissing(AkaikeCriterion(NA, 2, 50)));
+}
+
+TEST(ParsePositiveCount, RefusesCountsBelowOne) {
+    const struct {
+        const char* text;
+        int value, code;
+    } rows[] = {{"3", 3, 0}, {" 12x", 12, 0}, {"0", 0, 430}, {"-2", -2, 430}, {"", 0, 430}};
+    for (const auto& row : rows) {
+        ClearError();
+        EXPECT_EQ(ParsePositiveCount(row.text), row.value) << row.text;
+        EXPECT_EQ(ErrorCode(), row.code) << row.text;
+    }
+    ClearError();
 }
 
 }  // namespace
