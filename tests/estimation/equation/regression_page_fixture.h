@@ -5,7 +5,7 @@
 //   x3 = (37 t mod 11) / 10
 //   e  = (7919 t mod 1013) / 1013 - 0.5 + 0.3 sin(5.1 t^2)
 //   y  = 1 + 0.5 x1 - 0.3 x2 + 0.2 x3 + e
-//   ylag (dynamic model) = 0.4 + 0.6 ylag(-1) + 0.5 x1 + e, ylag(1) = 1
+//   yd = 0.4 + 0.6 yd(-1) + 0.5 x1 + e from yd(1) = 1 (a dynamic model)
 // The series Y, X1, X2, X3 and YD (the dynamic model) stand on the page.
 #pragma once
 
