@@ -237,6 +237,41 @@ TEST_F(ForecastTest, StandardErrorsThatLeaveOutCoefficientsSaySo) {
     EXPECT_EQ(label, "Standard Errors do not correct for coefficient uncertainty");
 }
 
+// The names and captions a form offers: the default name is the first 10
+// characters of the dependent series and "F", a caption over 35 characters
+// its first 33 and " ...", and an equation without dynamics is static.
+TEST_F(ForecastTest, FormsGiveTheirNamesAndCaptions) {
+    auto* longName = new series("ABCDEFGHIJKL", 1, 1, kSeriesStored);
+    Page()->AddObject(longName);
+    for (int i = 0; i < kObservations; ++i) longName->SetValue(i, Series("Y")->Value(i) + 2);
+    const struct {
+        const char* spec;
+        const char* defaultName;
+        const char* firstLabel;
+        const char* secondLabel;
+        int kind;
+    } rows[] = {
+        {"ABCDEFGHIJKL C X1", "ABCDEFGHIJF", "ABCDEFGHIJKL", "", kForecastFormSeries},
+        {"LOG(ABCDEFGHIJKL+0*X1+0*X2+0*X3+0*X1) C X1", "ABCDEFGHIJF", "ABCDEFGHIJKL",
+         "LOG(ABCDEFGHIJKL+0*X1+0*X2+0*X3+0 ...", kForecastFormExpression},
+        {"Y C X1", "YF", "Y", "", kForecastFormSeries},
+    };
+    for (const auto& row : rows) {
+        Equation eq;
+        Estimate(eq, row.spec);
+        ASSERT_FALSE(ErrorPending()) << row.spec << " " << ErrorCode();
+        ForecastOptions options;
+        options.ReadCommand(false, "", OptionList());
+        options.AnalyseForm(eq);
+        ASSERT_FALSE(ErrorPending()) << row.spec << " " << ErrorCode();
+        EXPECT_EQ(options.forecastName, row.defaultName) << row.spec;
+        EXPECT_EQ(options.firstLabel, row.firstLabel) << row.spec;
+        EXPECT_EQ(options.secondLabel, row.secondLabel) << row.spec;
+        EXPECT_EQ(options.kind, row.kind) << row.spec;
+        EXPECT_EQ(options.dynamic, 0) << row.spec << ": no dynamics, so static";
+    }
+}
+
 TEST_F(ForecastTest, RefusesWhatItCannotForecast) {
     Equation eq;
     Estimate(eq, "Y C X1", nullptr, "1 200");
