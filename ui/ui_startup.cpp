@@ -10,6 +10,7 @@
 #include "ui/exit_questions.h"
 #include "ui/matrix_object_window.h"
 #include "ui/nob_window.h"
+#include "ui/forecast_dialog.h"
 #include "ui/page_create_dialog.h"
 #include "ui/shell_services.h"
 #include "ui/wf_save_dialog.h"
@@ -47,6 +48,7 @@ void StartUi(DialogMode mode) {
     RegisterTableMeasureServices();
     RegisterOutputWindowServices();
     RegisterPageCreationDialogWithTheKit();
+    RegisterForecastDialogWithTheKit();
     RegisterSaveOptionsDialogWithTheKit();
     RegisterCommandDialogsWithTheKit();
     RegisterExitQuestionTemplates();

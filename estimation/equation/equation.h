@@ -292,6 +292,16 @@ public:
     // The series the dependent variable text names (LOG(Y): Y), or the
     // undefined name it uses; empty when neither.
     std::string DependentSeriesName() const;
+    // The WALD view: the restriction test of the estimates (wald_test.cpp);
+    // null with error 53 when not estimated, or with the test's error.
+    viewObject* ShowWaldTest(const std::string& restrictions, const OptionList& options);
+    // FORECAST (dynamic) and FIT (static) by their procedure code
+    // (forecast_handler.cpp): the forecast, standard-error and evaluation
+    // outputs the words and options ask for; the evaluation table when
+    // asked, else null. Error 53 when not estimated, 472 for ordered choice.
+    viewObject* Forecast(int procedureCode, const std::string& words, const OptionList& options);
+    // WALD takes its restrictions as arguments.
+    int ViewTakesArguments(int viewCode) const override { return viewCode == kEquationViewWaldTest; }
     // The coefficient covariance with the coefficient labels; null with the
     // error pending when not estimated.
     Table* ShowCoefCovariance();

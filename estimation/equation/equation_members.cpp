@@ -47,19 +47,6 @@ constexpr int kMemberPeriods = 208;
 constexpr int kMemberEffects = 219;
 constexpr int kMemberName = 1327;
 
-constexpr KeywordEntry kStatisticsMembers[] = {
-    {"@SE", kNumberMember, 4},         {"@SSR", kNumberMember, 6},        {"@NCOEFS", kNumberMember, 15},
-    {"@NCOEF", kNumberMember, 15},     {"@REGOBS", kNumberMember, 16},    {"@R2", kNumberMember, 0},
-    {"@2SSR", kNumberMember, 17},      {"@AIC", kNumberMember, 5},        {"@SC", kNumberMember, 7},
-    {"@SCHWARZ", kNumberMember, 7},    {"@MEANDEP", kNumberMember, 1},    {"@RBAR2", kNumberMember, 2},
-    {"@SDDEP", kNumberMember, 3},      {"@LOGL", kNumberMember, 8},       {"@F", kNumberMember, 10},
-    {"@DW", kNumberMember, 11},        {"@FPROB", kNumberMember, 12},     {"@JSTAT", kNumberMember, 13},
-    {"@HQ", kNumberMember, 9},         {"@EQHQ", kNumberMember, 9},       {"@QUANTDEP", kNumberMember, 108},
-    {"@QLRSTAT", kNumberMember, 110},  {"@QLRPROB", kNumberMember, 111},  {"@LRSTAT", kNumberMember, 103},
-    {"@LRPROB", kNumberMember, 104},   {"@SPARSITY", kNumberMember, 112}, {"@OBJECTIVE", kNumberMember, 113},
-    {"@ROBJECTIVE", kNumberMember, 114}, {"@RANK", kNumberMember, 115}, kEndOfKeywords,
-};
-
 constexpr KeywordEntry kCoefficientMembers[] = {
     {"@COEF", kObjectMember, kMemberCoefs},
     {"@COEFS", kObjectMember, kMemberCoefs},
@@ -174,13 +161,13 @@ std::vector<std::string> CovarianceLabels(const Equation& eq) {
 // --- members ------------------------------------------------------------------------------
 
 const KeywordEntry* Equation::GetMemberTable() const { return kCoefficientMembers; }
-const KeywordEntry* Equation::GetExtraMemberTable() const { return kStatisticsMembers; }
+const KeywordEntry* Equation::GetExtraMemberTable() const { return SummaryStatMemberKeywords(); }
 
 object* Equation::GetDataMember(const std::string& typedName) {
     if (ErrorPending()) return nullptr;
     const std::string name = UpperAscii(typedName);
     int code = -1;
-    if (LookupKeyword(kStatisticsMembers, name.c_str(), &code) == -1 &&
+    if (LookupKeyword(SummaryStatMemberKeywords(), name.c_str(), &code) == -1 &&
         LookupKeyword(kCoefficientMembers, name.c_str(), &code) == -1)
         code = -1;
     const bool valid = estimated && estimates;
@@ -601,7 +588,9 @@ viewObject* Equation::RunProc(int* code, const OptionList& options, const vstrin
             if (!ErrorPending()) PrintEquationOutput(*this);
             return nullptr;
         }
-        case kEquationProcForecast: case kEquationProcFit: case kEquationProcMakeLimits: case kEquationProcMakeModel:
+        case kEquationViewWaldTest: return ShowWaldTest(arguments.c_str(), options);
+        case kEquationProcForecast: case kEquationProcFit: return Forecast(*code, arguments.c_str(), options);
+        case kEquationProcMakeLimits: case kEquationProcMakeModel:
         case kEquationProcMakeGrads: case kEquationProcMakeDerivs:
             if (!estimated) SetError(kErrorEstimatesNotValid);
             else SetErrorWithChars(kErrorNotAvailableYet, "This equation procedure", "");

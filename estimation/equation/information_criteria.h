@@ -1,5 +1,6 @@
 // The information criteria of a fitted model from its log likelihood, the
-// number of estimated parameters and the number of observations.
+// number of estimated parameters and the number of observations, and the
+// count parser of ARMA term specifications.
 #pragma once
 
 // (2k - 2 log L) / n, (k ln n - 2 log L) / n and (2k ln ln n - 2 log L) / n;
@@ -7,3 +8,7 @@
 double AkaikeCriterion(double logLikelihood, double parameterCount, double observationCount);
 double SchwarzCriterion(double logLikelihood, double parameterCount, double observationCount);
 double HannanQuinnCriterion(double logLikelihood, double parameterCount, double observationCount);
+
+// The integer value of a count text (C atoi rules); a value of 0 or below
+// leaves error 430 set. The value is returned either way.
+int ParsePositiveCount(const char* text);

@@ -1,9 +1,11 @@
 // The summary statistics list and its catalogue.
 #include "estimation/equation/summary_stats.h"
 
+#include <cctype>
 #include <cstring>
 
 #include "core/numbers/na.h"
+#include "core/objects/keyword_table.h"
 #include "core/objects/object_list.h"
 #include "core/text/current_error.h"
 
@@ -49,12 +51,34 @@ const SummaryStatInfo kCatalogue[] = {
 };
 constexpr int kCatalogueSize = sizeof kCatalogue / sizeof kCatalogue[0];
 
+// The scalar data members of an estimated equation: token 263 and the code
+// of the statistic each reads. Several names share a code.
+constexpr int kNumberMember = 263;
+constexpr KeywordEntry kStatisticMembers[] = {
+    {"@SE", kNumberMember, 4},         {"@SSR", kNumberMember, 6},        {"@NCOEFS", kNumberMember, 15},
+    {"@NCOEF", kNumberMember, 15},     {"@REGOBS", kNumberMember, 16},    {"@R2", kNumberMember, 0},
+    {"@2SSR", kNumberMember, 17},      {"@AIC", kNumberMember, 5},        {"@SC", kNumberMember, 7},
+    {"@SCHWARZ", kNumberMember, 7},    {"@MEANDEP", kNumberMember, 1},    {"@RBAR2", kNumberMember, 2},
+    {"@SDDEP", kNumberMember, 3},      {"@LOGL", kNumberMember, 8},       {"@F", kNumberMember, 10},
+    {"@DW", kNumberMember, 11},        {"@FPROB", kNumberMember, 12},     {"@JSTAT", kNumberMember, 13},
+    {"@HQ", kNumberMember, 9},         {"@EQHQ", kNumberMember, 9},       {"@QUANTDEP", kNumberMember, 108},
+    {"@QLRSTAT", kNumberMember, 110},  {"@QLRPROB", kNumberMember, 111},  {"@LRSTAT", kNumberMember, 103},
+    {"@LRPROB", kNumberMember, 104},   {"@SPARSITY", kNumberMember, 112}, {"@OBJECTIVE", kNumberMember, 113},
+    {"@ROBJECTIVE", kNumberMember, 114}, {"@RANK", kNumberMember, 115}, kEndOfKeywords,
+};
+
 // Legacy block position of codes 0-18; -1 for code 9, which has none.
 int LegacyPosition(int code) {
     if (code < 9) return code;
     if (code == 9) return -1;
     if (code <= 13) return code - 1;
     return code;
+}
+
+bool SameWordIgnoringCase(const char* a, const char* b) {
+    for (; *a && *b; ++a, ++b)
+        if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b))) return false;
+    return *a == *b;
 }
 
 }  // namespace
@@ -94,6 +118,8 @@ double SummaryStatInfo::GetFormat(int digits) const {
     return -digits;
 }
 
+const KeywordEntry* SummaryStatMemberKeywords() { return kStatisticMembers; }
+
 const SummaryStatInfo* LookupSummaryStatInfo(int code) {
     if (code >= 0 && code < kStatBasicCount) return &kCatalogue[code];
     for (int i = kStatBasicCount; i < kCatalogueSize; ++i) {
@@ -108,6 +134,8 @@ int FindSummaryStatCode(const char* name) {
         if (kCatalogue[i].code == kStatUnknown) break;
         if (CompareObjectNames(name, kCatalogue[i].label) == 0) return kCatalogue[i].code;
     }
+    for (const KeywordEntry* row = kStatisticMembers; row->keyword; ++row)
+        if (SameWordIgnoringCase(name, row->keyword)) return row->subCode;
     if (std::strncmp(name, "LR statistic ", 13) == 0) return 103;
     if (std::strncmp(name, "Probability(L", 13) == 0) return 104;
     return kStatUnknown;

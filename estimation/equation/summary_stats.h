@@ -45,9 +45,14 @@ constexpr int kStatBasicCount = 19;
 // The catalogue entry of a code (direct for codes below 19), null when the
 // catalogue has none.
 const SummaryStatInfo* LookupSummaryStatInfo(int code);
-// The code of a catalogue label, searched from "Hannan-Quinn criter." on;
-// two older labels are recognised by their first 13 characters; 235 when
-// nothing matches.
+// The data members of an estimated equation's statistics ("@R2" ...):
+// rows of token 263 and the statistic code, ended by an empty row.
+struct KeywordEntry;
+const KeywordEntry* SummaryStatMemberKeywords();
+// The code of a catalogue label, searched from "Hannan-Quinn criter." on,
+// or of a data-member name ("@AIC", without regard to case); two older
+// labels are recognised by their first 13 characters; 235 when nothing
+// matches.
 int FindSummaryStatCode(const char* name);
 
 class SummaryStatList {

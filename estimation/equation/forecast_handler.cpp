@@ -1,0 +1,558 @@
+// FORECAST and FIT of an estimated equation: options, forms, the point
+// forecast, the forecast errors and the values outside the forecast sample.
+#include "estimation/equation/forecast_handler.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "core/numbers/na.h"
+#include "core/objects/current_page.h"
+#include "core/objects/option_list.h"
+#include "core/objects/program_objects_access.h"
+#include "core/text/text_case.h"
+#include "data/samples/sample.h"
+#include "data/series/series.h"
+#include "command/command_processor.h"
+#include "estimation/equation/equation_handler.h"
+#include "estimation/equation/forecast_dialog_access.h"
+#include "expr/eval/rpn_equation.h"
+#include "expr/eval/rpn_interpreter.h"
+#include "expr/symbolic/symbolic_codes.h"
+#include "output/table/dense_table.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+std::string Trim(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The position of the "=" that separates the two sides of a formula
+// (outside brackets and quotes, not part of <=, >= or <>); npos when none.
+size_t AssignmentSign(const std::string& text) {
+    int depth = 0;
+    bool quoted = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        if (c == '(' || c == '[') ++depth;
+        else if ((c == ')' || c == ']') && depth > 0) --depth;
+        else if (c == '=' && depth == 0) {
+            const char before = i > 0 ? text[i - 1] : ' ';
+            if (before != '<' && before != '>' && before != '!') return i;
+        }
+    }
+    return std::string::npos;
+}
+
+// An option's value after "=", upper-cased; empty when the option is absent.
+std::string OptionValue(const OptionList& options, const char* name) {
+    const size_t length = std::char_traits<char>::length(name);
+    for (int i = 0; i < options.count; ++i) {
+        const std::string item = UpperAscii(options.items[i].c_str());
+        if (item.size() > length && item.compare(0, length, name) == 0 && item[length] == '=')
+            return item.substr(length + 1);
+    }
+    return std::string();
+}
+
+bool HasLetter(const OptionList& options, const char* letter) {
+    for (int i = 0; i < options.count; ++i)
+        if (UpperAscii(options.items[i].c_str()) == letter) return true;
+    return false;
+}
+
+std::string Shortened(const std::string& label) {
+    return label.size() > 35 ? label.substr(0, 33) + " ..." : label;
+}
+
+}  // namespace
+
+// --- options and forms ------------------------------------------------------------------------------
+
+void ForecastOptions::ReadCommand(bool fit, const std::string& words, const OptionList& options) {
+    const std::vector<std::string> names = SplitLabelWords(UpperAscii(words));
+    forecastName = names.size() > 0 ? names[0] : std::string();
+    seName = names.size() > 1 ? names[1] : std::string();
+    varianceName = names.size() > 2 ? names[2] : std::string();
+    sampleText = CurrentPageSampleText();
+    dynamic = fit ? 0 : 1;
+    structural = HasLetter(options, "S");
+    evaluation = HasLetter(options, "E");
+    graph = HasLetter(options, "G");
+    secondTarget = HasLetter(options, "D");
+    coefUncertainty = HasLetter(options, "N") ? 0 : 1;
+    std::string backcast = OptionValue(options, "B");
+    if (backcast.empty()) backcast = OptionValue(options, "BACKCAST");
+    maBackcast = backcast == "FA" ? 1 : 0;
+    const std::string fill = OptionValue(options, "F");
+    if (!fill.empty()) insertActuals = fill[0] == 'N' ? 0 : 1;
+}
+
+void ForecastOptions::AnalyseForm(Equation& equation) {
+    if (ErrorPending()) return;
+    const std::string text = equation.ForecastingEquationText();
+    const size_t sign = AssignmentSign(text);
+    if (sign == std::string::npos) {
+        SetErrorWithChars(kErrorSyntax, "", "");
+        return;
+    }
+    dependentExpression = Trim(text.substr(0, sign));
+    const std::string right = text.substr(sign + 1);
+    dependentName = equation.DependentSeriesName();
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    nobject* dependent = page && !dependentName.empty() ? page->FindObject(dependentName.c_str(), 0, false) : nullptr;
+    seriesCreated = dependent ? 0 : 1;
+    if (ErrorPending()) ClearError();
+
+    // Where the dependent series stands on each side, and at which lags.
+    auto lagsOf = [&](const std::string& formula, bool& atZero, bool& lagged, bool& lead) {
+        atZero = lagged = lead = false;
+        if (!dependent) return;
+        RPNequation compiled;
+        compiled.Compile(formula.c_str(), 0);
+        if (ErrorPending()) return;
+        for (const SeriesSlot& slot : compiled.series) {
+            if (slot.object != dependent) continue;
+            if (slot.lag == 0) atZero = true;
+            else if (slot.lag < 0) lagged = true;
+            else lead = true;
+        }
+    };
+    bool leftZero = false, leftLagged = false, leftLead = false, rightZero = false, rightLagged = false,
+         rightLead = false;
+    lagsOf(dependentExpression, leftZero, leftLagged, leftLead);
+    if (ErrorPending()) return;
+    lagsOf(right, rightZero, rightLagged, rightLead);
+    if (ErrorPending()) return;
+    if (dependent && (leftLead || rightLead || !leftZero)) {
+        SetError(kErrorForecastDependentLag);
+        return;
+    }
+    hasArma = 0;
+    formHasDynamics = rightLagged ? 1 : 0;
+    if (rightZero) kind = kForecastFormImplicit;
+    else if (UpperAscii(dependentExpression) == dependentName) kind = kForecastFormSeries;
+    else kind = kForecastFormExpression;
+    // An expression with lags of its own (D(Y)) carries dynamics too.
+    if (kind == kForecastFormExpression && leftLagged) formHasDynamics = 1;
+
+    // Without dynamics a forecast is static; an implicit form forecasts its
+    // expression.
+    if (kind == kForecastFormImplicit || !formHasDynamics) dynamic = 0;
+    if (!hasArma) structural = 0;
+    if (kind == kForecastFormImplicit) secondTarget = 1;
+
+    std::string plainName = dependentName;
+    if (const size_t colons = plainName.find("::"); colons != std::string::npos) plainName = plainName.substr(colons + 2);
+    defaultName = plainName.empty() ? std::string("FORECAST") : plainName.substr(0, 10) + "F";
+    if (forecastName.empty()) forecastName = defaultName;
+    if (kind == kForecastFormImplicit) {
+        firstLabel = Shortened(dependentExpression);
+        secondLabel.clear();
+    } else {
+        firstLabel = Shortened(dependentName);
+        secondLabel = kind == kForecastFormSeries ? std::string() : Shortened(dependentExpression);
+    }
+    if (seriesCreated) evaluation = 0;
+    if (!dynamic) adjustSample = 0;
+    // An explicit formula and polynomial lags never include coefficient
+    // uncertainty.
+    if (equation.specification == equation.ForecastingEquationText() ||
+        (" " + UpperAscii(equation.specification)).find(" PDL(") != std::string::npos)
+        coefUncertainty = 0;
+}
+
+// --- the handler ------------------------------------------------------------------------------------
+
+ForecastHandler::ForecastHandler(Equation& equation) : equation_(equation) {}
+
+ForecastHandler::~ForecastHandler() {
+    formula_.reset();
+    expression_.reset();
+    Equation::RestoreCoefs(savedCoefficients_);
+}
+
+namespace {
+
+ForecastDialogAccess& DialogAccess() {
+    static ForecastDialogAccess access;
+    return access;
+}
+
+}  // namespace
+
+void RegisterForecastDialogAccess(const ForecastDialogAccess& access) { DialogAccess() = access; }
+const ForecastDialogAccess& GetForecastDialogAccess() { return DialogAccess(); }
+
+viewObject* ForecastHandler::RunForecast(int procedureCode, const std::string& words, const OptionList& options) {
+    ForecastOptions record;
+    const bool fit = procedureCode == kEquationProcFit;
+    record.ReadCommand(fit, words, options);
+    // Without a name, a command that may open its dialog asks for the
+    // options; the dialog starts from the default name.
+    if (SplitLabelWords(words).empty() && CanShowDialog() && DialogAccess().Run) {
+        record.AnalyseForm(equation_);
+        if (ErrorPending()) return nullptr;
+        for (;;) {
+            if (!DialogAccess().Run(equation_, record)) {
+                SetError(kErrorSilent);
+                return nullptr;
+            }
+            record.forecastName = Trim(UpperAscii(record.forecastName));
+            record.sampleText = Trim(record.sampleText);
+            if (record.forecastName.empty()) SetError(kErrorForecastNameMissing);
+            else if (record.sampleText.empty()) SetError(kErrorSampleNotSpecified);
+            else break;
+            ShowError();
+        }
+    }
+    return RunWithOptions(fit, record);
+}
+
+viewObject* ForecastHandler::RunWithOptions(bool fit, const ForecastOptions& record) {
+    if (ErrorPending()) return nullptr;
+    options_ = record;
+    options_.forecastName = Trim(UpperAscii(options_.forecastName));
+    options_.seName = Trim(UpperAscii(options_.seName));
+    options_.varianceName = Trim(UpperAscii(options_.varianceName));
+    options_.AnalyseForm(equation_);
+    if (ErrorPending()) return nullptr;
+    if (options_.forecastName.empty() || options_.sampleText.empty()) {
+        SetError(kErrorIncompleteInBatch);
+        return nullptr;
+    }
+    page_ = ActivePageOf(GetCurrentWorkfile());
+    if (!page_) {
+        SetError(kErrorNoWorkfile);
+        return nullptr;
+    }
+    observations_ = page_->ObservationCount();
+    {
+        sample local(page_, options_.sampleText.c_str());
+        if (ErrorPending()) return nullptr;
+        localMask_.assign(static_cast<size_t>(observations_), 0);
+        for (int t = 0; t < observations_; ++t) localMask_[static_cast<size_t>(t)] = local.IsIncluded(t) ? 1 : 0;
+        if (!local.GetBounds(0, &localFirst_, &localLast_)) localLast_ = localFirst_ - 1;
+    }
+    mask_ = localMask_;
+    first_ = localFirst_;
+    last_ = localLast_;
+    equation_.UpdateCoefs(1, &savedCoefficients_);
+    if (!PrepareTargets() || !CompileFormulas()) return nullptr;
+    AdjustForecastSample();
+    if (!ComputeForecast()) return nullptr;
+    RecordForecastCommand(fit);
+    ComputeStandardErrors();
+    ForecastDependentExpression();
+    StoreForecastErrors();
+    DenseTable* evaluation = nullptr;
+    if (options_.evaluation && !ErrorPending()) {
+        std::vector<double> predicted(static_cast<size_t>(observations_));
+        for (int t = 0; t < observations_; ++t) predicted[static_cast<size_t>(t)] = forecast_->Value(t);
+        std::vector<unsigned char> inside(static_cast<size_t>(observations_), 0);
+        int count = 0, localCount = 0;
+        for (int t = 0; t < observations_; ++t) {
+            inside[static_cast<size_t>(t)] = Included(t) ? 1 : 0;
+            count += inside[static_cast<size_t>(t)];
+            localCount += localMask_[static_cast<size_t>(t)];
+        }
+        std::string adjusted = std::to_string(first_ + 1) + " " + std::to_string(last_ + 1);
+        {
+            sample shown(page_, -1, nullptr);
+            if (last_ >= first_)
+                adjusted = std::string(shown.FormatObsLabel(first_).c_str()) + " " + shown.FormatObsLabel(last_).c_str();
+        }
+        const std::string actualName = options_.secondTarget ? options_.dependentExpression : options_.dependentName;
+        evaluation = MakeForecastEvaluation(actual_, predicted, inside, options_.forecastName, actualName,
+                                            options_.sampleText, adjusted, count != localCount);
+    }
+    TransformStandardErrors();
+    FillOutsideSample();
+    if (ErrorPending()) {
+        delete evaluation;
+        return nullptr;
+    }
+    forecast_->RecalculateDependents(-1, true);
+    if (standardErrors_) standardErrors_->RecalculateDependents(-1, true);
+    if (options_.graph) {
+        // The series stand; the graph of them comes with the equation
+        // graphs.
+        delete evaluation;
+        SetErrorWithChars(kErrorNotAvailableYet, "The forecast graph", "");
+        return nullptr;
+    }
+    return evaluation;
+}
+
+bool ForecastHandler::PrepareTargets() {
+    if (ErrorPending()) return false;
+    if (!options_.dependentName.empty()) {
+        dependent_ = dynamic_cast<series*>(page_->FindObject(options_.dependentName.c_str(), 0, false));
+        if (ErrorPending()) ClearError();
+    }
+    if (!dependent_) {
+        // Lagged dependent terms read the dependent series' own values.
+        SetErrorWithChars(kErrorNotDefined, options_.dependentName.c_str(),
+                          "- Forecasting from equations with ARMA terms or lagged endogenous requires data from "
+                          "dependent variable.");
+        return false;
+    }
+    if (UpperAscii(options_.forecastName) == UpperAscii(dependent_->GetNameChars())) {
+        SetError(kErrorForecastNameIsDependent);
+        return false;
+    }
+    auto findOrMake = [&](const std::string& name) -> series* {
+        nobject* found = page_->FindObject(name.c_str(), 0, false);
+        if (ErrorPending()) ClearError();
+        if (auto* existing = dynamic_cast<series*>(found)) return existing;
+        auto made = std::make_unique<series>(kSeriesStored);
+        if (ErrorPending()) return nullptr;
+        return dynamic_cast<series*>(FinishNewObject(made.release(), name.c_str(), false, false, nullptr, nullptr, false));
+    };
+    forecast_ = findOrMake(options_.forecastName);
+    if (!forecast_) return false;
+    if (!options_.seName.empty()) {
+        if (UpperAscii(options_.seName) == UpperAscii(dependent_->GetNameChars())) {
+            SetError(kErrorForecastNameIsDependent);
+            return false;
+        }
+        standardErrors_ = findOrMake(options_.seName);
+        if (!standardErrors_) return false;
+    }
+    return !ErrorPending();
+}
+
+bool ForecastHandler::CompileFormulas() {
+    const std::string text = equation_.ForecastingEquationText();
+    const size_t sign = AssignmentSign(text);
+    rightSide_ = Trim(text.substr(sign + 1));
+    formula_ = std::make_unique<RPNequation>();
+    formula_->Compile(rightSide_.c_str(), 0);
+    if (ErrorPending()) return false;
+    // A dynamic forecast reads the forecasts made before in place of the
+    // lagged dependent series; a static one reads the actual values.
+    for (SeriesSlot& slot : formula_->series) {
+        if (slot.object != dependent_) continue;
+        if (std::find(dependentLags_.begin(), dependentLags_.end(), -slot.lag) == dependentLags_.end())
+            dependentLags_.push_back(-slot.lag);
+        if (options_.dynamic) slot.object = forecast_;
+    }
+    std::sort(dependentLags_.begin(), dependentLags_.end());
+    // The actual values: the dependent series, or its expression.
+    actual_.assign(static_cast<size_t>(observations_), NA);
+    if (options_.kind != kForecastFormSeries) {
+        RPNequation actualExpression;
+        actualExpression.Compile(options_.dependentExpression.c_str(), 0);
+        if (ErrorPending() || !actualExpression.PrepareEvaluation(true)) return false;
+        actualExpression.SelectEvaluator(true);
+        for (int t = 0; t < observations_; ++t) {
+            actual_[static_cast<size_t>(t)] = actualExpression.Evaluate(t);
+            if (ErrorPending()) {
+                ClearError();
+                actual_[static_cast<size_t>(t)] = NA;
+            }
+        }
+    }
+    if (options_.kind == kForecastFormExpression) {
+        expression_ = std::make_unique<RPNequation>();
+        expression_->Compile(options_.dependentExpression.c_str(), 0);
+        if (ErrorPending()) return false;
+        for (SeriesSlot& slot : expression_->series) {
+            if (slot.object != dependent_) continue;
+            if (slot.lag != 0) expressionHasLags_ = true;
+            if (slot.lag == 0 || options_.dynamic) slot.object = forecast_;
+        }
+    }
+    // Lags before the forecast sample read the actual data.
+    for (int t = 0; t < observations_; ++t) forecast_->SetValue(t, dependent_->Value(t));
+    if (!formula_->PrepareEvaluation(true)) return false;
+    formula_->SelectEvaluator(true);
+    if (expression_) {
+        if (!expression_->PrepareEvaluation(true)) return false;
+        expression_->SelectEvaluator(true);
+    }
+    return !ErrorPending();
+}
+
+void ForecastHandler::AdjustForecastSample() {
+    if (ErrorPending() || !options_.dynamic || !options_.formHasDynamics) return;
+    // The start moves past the observations whose lags leave the page or
+    // whose data are missing, so that the recursion starts from actual
+    // values.
+    int smallest = 0, largest = 0;
+    formula_->ScanLagRange(&smallest, &largest);
+    if (expression_) {
+        int s = 0, l = 0;
+        expression_->ScanLagRange(&s, &l);
+        smallest = std::min(smallest, s);
+    }
+    for (; first_ <= last_; ++first_) {
+        if (!mask_[static_cast<size_t>(first_)]) continue;
+        if (first_ + smallest < 0) {
+            mask_[static_cast<size_t>(first_)] = 0;
+            continue;
+        }
+        const double value = formula_->Evaluate(first_);
+        if (ErrorPending()) ClearError();
+        else if (!IsMissing(value) && (!expression_ || !IsMissing(SolveDependent(first_, value)))) break;
+        mask_[static_cast<size_t>(first_)] = 0;
+    }
+    if (first_ <= last_) forecast_->SetValue(first_, dependent_->Value(first_));
+    if (ErrorPending()) ClearError();
+}
+
+double ForecastHandler::SolveDependent(int t, double target) {
+    // Newton's method on expression(y) = target with a difference quotient,
+    // starting from the actual value where there is one.
+    double* y = forecast_->Data() + t;
+    double start = dependent_->Value(t);
+    if (IsMissing(start) && t > 0) start = forecast_->Value(t - 1);
+    if (IsMissing(start) || start == 0) start = 1;
+    *y = start;
+    for (int iteration = 0; iteration < 100; ++iteration) {
+        const double value = expression_->Evaluate(t);
+        if (ErrorPending() || IsMissing(value)) {
+            ClearError();
+            if (iteration == 0 && *y != 1) {
+                *y = 1;
+                continue;
+            }
+            return *y = NA;
+        }
+        const double h = 1e-7 * std::max(std::fabs(*y), 1e-8);
+        const double current = *y;
+        *y = current + h;
+        const double moved = expression_->Evaluate(t);
+        *y = current;
+        if (ErrorPending() || IsMissing(moved) || moved == value) {
+            ClearError();
+            return *y = NA;
+        }
+        const double step = (value - target) * h / (moved - value);
+        *y = current - step;
+        if (std::fabs(step) <= 1e-15 * std::max(std::fabs(*y), 1e-300)) {
+            return *y;
+        }
+    }
+    return *y;
+}
+
+bool ForecastHandler::ComputeForecast() {
+    if (ErrorPending()) return false;
+    DeferredError held;
+    int valid = 0;
+    double* out = forecast_->Data();
+    auto store = [&](int t, double value) {
+        if (expression_ && !IsMissing(value)) value = SolveDependent(t, value);
+        out[t] = value;
+        if (!IsMissing(value)) ++valid;
+    };
+    // A static forecast reads no forecast: its formula runs a block of
+    // observations at a time where the interpreter can, and the block has
+    // no excluded observation and raises no error.
+    const bool blocks = !options_.dynamic && formula_->blockEvaluable && !formula_->panelPage;
+    double buffer[kBlockObservations];
+    // From the adjusted start on: the observations before it keep the
+    // actual values the first lags read.
+    for (int t = first_; t <= last_;) {
+        const int count = std::min(kBlockObservations, last_ - t + 1);
+        if (blocks && count == kBlockObservations &&
+            std::all_of(mask_.begin() + t, mask_.begin() + t + count, [](unsigned char m) { return m != 0; }) &&
+            RPNEvaluateBlock(formula_.get(), t, count, buffer)) {
+            for (int b = 0; b < count; ++b) store(t + b, buffer[b]);
+            t += count;
+            continue;
+        }
+        if (!Included(t)) {
+            out[t] = NA;
+            ++t;
+            continue;
+        }
+        double value = formula_->Evaluate(t);
+        if (ErrorPending()) {
+            held.Capture();
+            ClearError();
+            value = NA;
+        }
+        store(t, value);
+        ++t;
+    }
+    held.Raise();
+    if (!ErrorPending() && valid == 0) SetError(kErrorMissingData);
+    return !ErrorPending();
+}
+
+void ForecastHandler::ForecastDependentExpression() {
+    if (ErrorPending() || !options_.secondTarget || !expression_) return;
+    // The forecast series holds the series; its expression replaces it.
+    std::vector<double> values(static_cast<size_t>(observations_), NA);
+    for (int t = first_; t <= last_; ++t) {
+        if (!Included(t)) continue;
+        values[static_cast<size_t>(t)] = expression_->Evaluate(t);
+        if (ErrorPending()) {
+            ClearError();
+            values[static_cast<size_t>(t)] = NA;
+        }
+    }
+    for (int t = first_; t <= last_; ++t)
+        if (Included(t)) forecast_->SetValue(t, values[static_cast<size_t>(t)]);
+}
+
+void ForecastHandler::StoreForecastErrors() {
+    if (ErrorPending()) return;
+    if (options_.kind == kForecastFormSeries || !options_.secondTarget)
+        for (int t = 0; t < observations_; ++t) actual_[static_cast<size_t>(t)] = dependent_->Value(t);
+    auto* resid = dynamic_cast<series*>(FindPageObject("RESID", kSymbolSeries));
+    if (ErrorPending()) ClearError();
+    if (!resid || resid == forecast_ || resid == dependent_ || resid == standardErrors_) return;
+    for (int t = 0; t < observations_; ++t) {
+        const double a = actual_[static_cast<size_t>(t)], f = forecast_->Value(t);
+        resid->SetValue(t, Included(t) && !IsMissing(a) && !IsMissing(f) ? a - f : NA);
+    }
+}
+
+void ForecastHandler::RecordForecastCommand(bool fit) {
+    if (ErrorPending()) return;
+    std::string text = equation_.HasName() ? std::string(equation_.GetNameChars()) + "." : std::string();
+    text += fit ? "fit" : "forecast";
+    text += options_.insertActuals ? "(f=actual" : "(f=na";
+    if (options_.secondTarget && options_.kind != kForecastFormImplicit) text += ",d";
+    text += ") " + options_.forecastName;
+    forecast_->ClearHistory();
+    forecast_->RecordModification(LowerAscii(text).c_str(), options_.sampleText.c_str());
+}
+
+void ForecastHandler::FillOutsideSample() {
+    if (ErrorPending()) return;
+    for (int t = 0; t < observations_; ++t) {
+        const bool inLocalRange = t >= localFirst_ && t <= localLast_;
+        if (inLocalRange && localMask_[static_cast<size_t>(t)]) {
+            if (!Included(t)) {
+                forecast_->SetValue(t, NA);
+                if (standardErrors_) standardErrors_->SetValue(t, NA);
+            }
+            continue;
+        }
+        forecast_->SetValue(t, options_.insertActuals ? actual_[static_cast<size_t>(t)] : NA);
+        if (standardErrors_) standardErrors_->SetValue(t, NA);
+    }
+}
+
+viewObject* Equation::Forecast(int procedureCode, const std::string& words, const OptionList& options) {
+    if (ErrorPending()) return nullptr;
+    if (!estimated || !estimates) {
+        SetError(kErrorEstimatesNotValid);
+        return nullptr;
+    }
+    if (coarseMethod == kMethodOrdered) {
+        SetError(kErrorForecastOrdered);
+        return nullptr;
+    }
+    ForecastHandler handler(*this);
+    return handler.RunForecast(procedureCode, words, options);
+}

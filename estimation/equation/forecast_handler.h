@@ -1,0 +1,139 @@
+// The FORECAST and FIT procedures of an estimated equation: the options and
+// forms of one forecast, and the handler that fills the forecast series, its
+// standard errors and the forecast errors over the forecast sample.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/text/current_error.h"
+#include "estimation/equation/equation.h"
+
+class DenseTable;
+class RPNequation;
+class series;
+class workfile;
+struct OptionList;
+
+// The forms of the dependent side of the forecasting equation.
+enum ForecastFormKind : int {
+    // The dependent side is the dependent series itself.
+    kForecastFormSeries = 0,
+    // An expression of the dependent series (LOG(Y), D(Y)) that is solved
+    // for the series at each observation.
+    kForecastFormExpression = 1,
+    // The equation cannot be solved for its dependent series (the series
+    // stands on both sides): the expression itself is forecast.
+    kForecastFormImplicit = 2,
+};
+
+// The option record of one forecast: filled from the command's words and
+// options, edited by the forecast dialog, and the analysis of the equation's
+// forecasting form (labels, kind, default name) that both use.
+struct ForecastOptions {
+    int secondTarget = 0;  // forecast the dependent expression ("D")
+    int dynamic = 1;
+    int structural = 0;    // "S": ignore ARMA terms
+    int graph = 0;         // "G"
+    int evaluation = 0;    // "E"
+    int insertActuals = 1; // "F=A" (default) or "F=N"
+    int adjustSample = 1;
+    int coefUncertainty = 1;  // cleared by "N"
+    int maBackcast = 0;       // "B=FA": 1
+    std::string forecastName, seName, varianceName, sampleText;
+
+    // The analysis of the forecasting form.
+    int kind = kForecastFormSeries;
+    int formHasDynamics = 0;  // lagged dependent terms
+    int hasArma = 0;
+    int seriesCreated = 0;    // the dependent series does not exist
+    std::string dependentExpression;
+    std::string dependentName;
+    std::string firstLabel, secondLabel;
+    std::string defaultName;
+
+    // Reads the command: words are the forecast, S.E. and variance names;
+    // the options are the letters above. FIT is static. The sample is the
+    // current page's.
+    void ReadCommand(bool fit, const std::string& words, const OptionList& options);
+    // Analyses the equation's forecasting form: kind, dynamics, labels and
+    // the default forecast name (the first 10 characters of the dependent
+    // series' name and "F"). An equation without dynamics is forecast
+    // statically; an implicit form forecasts its expression. Errors stay
+    // pending (1763 for a dependent with a lead or only lags).
+    void AnalyseForm(Equation& equation);
+};
+
+// One FORECAST or FIT run; lives for the command.
+class ForecastHandler {
+public:
+    explicit ForecastHandler(Equation& equation);
+    ~ForecastHandler();
+    ForecastHandler(const ForecastHandler&) = delete;
+    ForecastHandler& operator=(const ForecastHandler&) = delete;
+
+    // Reads the options, forecasts, and writes the standard errors, the
+    // forecast errors and the series outside the sample. The result is the
+    // evaluation table with option "E", else null; errors stay pending.
+    viewObject* RunForecast(int procedureCode, const std::string& words, const OptionList& options);
+    // Runs with an option record already filled (the dialog's).
+    viewObject* RunWithOptions(bool fit, const ForecastOptions& options);
+
+private:
+    bool PrepareTargets();
+    bool CompileFormulas();
+    void AdjustForecastSample();
+    bool ComputeForecast();
+    double SolveDependent(int t, double target);
+    void ForecastDependentExpression();
+    void StoreForecastErrors();
+    void RecordForecastCommand(bool fit);
+    void FillOutsideSample();
+    // Standard errors (forecast_standard_errors.cpp).
+    void ComputeStandardErrors();
+    bool CoefficientVariance(std::vector<double>& variance);
+    void DynamicForecastVariance(const std::vector<double>* coefficientPart, std::vector<double>& variance);
+    double ExpressionDerivative(int t);
+    void TransformStandardErrors();
+    bool Included(int t) const { return t >= first_ && t <= last_ && mask_[static_cast<size_t>(t)]; }
+
+    Equation& equation_;
+    ForecastOptions options_;
+    workfile* page_ = nullptr;
+    int observations_ = 0;
+    SavedCoefficients savedCoefficients_;
+
+    series* dependent_ = nullptr;
+    series* forecast_ = nullptr;
+    series* standardErrors_ = nullptr;
+    std::string rightSide_;
+    // The right side of the forecasting equation, and the dependent
+    // expression with the forecast series in place of the dependent series
+    // (kind 1), both compiled with the estimates in the coefficients.
+    std::unique_ptr<RPNequation> formula_;
+    std::unique_ptr<RPNequation> expression_;
+    // Lags of the dependent series on the right side (1, 2 ...).
+    std::vector<int> dependentLags_;
+    bool expressionHasLags_ = false;
+    // The actual values the forecast is compared with: the dependent series,
+    // or the dependent expression's values when that is forecast.
+    std::vector<double> actual_;
+    // The current sample and the forecast sample within it.
+    std::vector<unsigned char> localMask_;
+    int localFirst_ = 0, localLast_ = -1;
+    std::vector<unsigned char> mask_;
+    int first_ = 0, last_ = -1;
+    // The note that the standard errors leave out coefficient uncertainty,
+    // or that none could be formed, also written onto the S.E. series.
+    std::string seNote_;
+};
+
+// The "Forecast Evaluation" table of forecast against actual over the
+// forecast sample (observations where both are present), or null when there
+// are none or every error is 0. Mean absolute percentage error leaves out
+// the terms of zero actuals but keeps them in the count.
+DenseTable* MakeForecastEvaluation(const std::vector<double>& actual, const std::vector<double>& forecast,
+                                   const std::vector<unsigned char>& forecastMask, const std::string& forecastName,
+                                   const std::string& actualName, const std::string& localSampleText,
+                                   const std::string& forecastSampleText, bool samplesDiffer);
