@@ -269,6 +269,11 @@ public:
     // Views and procedures by their words (RESULTS, UPDATECOEFS ...).
     const ObjectClassInfo* GetClassInfo() const override;
     viewObject* MakeView(int viewCode, int flag) override;
+    // The views whose command takes options or an argument text (the
+    // residual graph's letters, the tests, the gradient and derivative
+    // views, TEST) run through RunProc.
+    int ViewTakesArguments(int viewCode) const override;
+    viewObject* RunViewCommand(int* code, const OptionList& options, const vstring& arguments);
     viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
     // MAKERESIDS name: the residuals of the estimates into a new series
     // (RESID01 ... without a name) over the estimation rows; with "S" after
@@ -280,6 +285,19 @@ public:
     // expressions left out), untitled without a name. Null with the error
     // pending.
     series_list* MakeRegressorGroup(const std::string& arguments);
+    // The derivative (gradient) table of a handler rebuilt at the
+    // estimates; null with the error pending.
+    Table* ShowGradientOrDerivativeTable(bool gradient);
+    // The handler's derivative or gradient columns (EqHandler::MakeDerivColumns).
+    std::vector<std::vector<double>> GradientOrDerivativeColumns(bool gradient);
+    // The columns as a spreadsheet over the estimation rows, titled; the
+    // graph form is not available yet.
+    viewObject* ShowDerivativeView(bool gradient, bool graph);
+    // MAKEDERIVS and MAKEGRADS: the columns into the named series (created
+    // when absent; the next free DERIV or GRAD names when the names run
+    // out, extra names ignored), grouped under the "N=" name. A name with a
+    // lead or lag is error 706.
+    series_list* MakeDerivOrGradSeries(bool gradient, const std::string& names, const OptionList& options);
     // The representations view: the estimation command, the estimation and
     // forecasting equations and the equation with the estimates in place.
     TextObject* ShowRepresentations();

@@ -20,6 +20,7 @@
 #include "expr/eval/rpn_equation.h"
 #include "matrix/objects/matrix_objects.h"
 #include "estimation/equation/equation.h"
+#include "estimation/equation/specification_derivatives.h"
 #include "estimation/equation/stepwise.h"
 #include "workfile/pages/workfile.h"
 
@@ -307,7 +308,9 @@ std::string CurrentPageSampleText() {
     return page->pageSample->GetText(false).c_str();
 }
 
-EqHandler::EqHandler(Equation& equation) : equation_(equation) {
+size_t SpecificationAssignmentSign(const std::string& text) { return AssignmentSign(text); }
+
+EqHandler::EqHandler(Equation& equation) : equation_(equation), sampleText_(equation.sampleText) {
     page_ = ActivePageOf(GetCurrentWorkfile());
     if (ErrorPending()) return;
     if (AssignmentSign(equation_.specification) != std::string::npos) {
@@ -623,7 +626,7 @@ void EqHandler::ParseListSpec() {
     if (!ErrorPending() && !expansion.empty()) {
         const std::string instruments = equation_.instruments ? *equation_.instruments : std::string();
         regressors_->AddEstimationExpandDummies(expansion.c_str(), instruments.c_str(), 0,
-                                                equation_.sampleText.c_str());
+                                                sampleText_.c_str());
     }
     if (ErrorPending()) return;
     if (!RequireNumericMembers(*regressors_) || !RefusesCoefficientMembers(*regressors_)) return;
@@ -811,7 +814,7 @@ bool EqHandler::PrepareData(LinearFitData& data, std::vector<int>& rows) {
         return false;
     }
     const int count = page_->ObservationCount();
-    sample estimationSample(page_, equation_.sampleText.c_str());
+    sample estimationSample(page_, sampleText_.c_str());
     if (ErrorPending()) return false;
 
     std::vector<ColumnSource> columns;
@@ -949,7 +952,7 @@ void EqHandler::RunEstimation() {
     LinearFitData data;
     std::vector<int> rows;
     if (formula_) {
-        sample estimationSample(page_, equation_.sampleText.c_str());
+        sample estimationSample(page_, sampleText_.c_str());
         if (ErrorPending()) return;
         if (!PrepareFormulaData(data, rows, estimationSample)) {
             if (nonlinear_ && !ErrorPending()) EstimateNonlinear(*nonlinear_);
@@ -978,7 +981,7 @@ bool EqHandler::ComputeResiduals(std::vector<double>& residuals) {
     LinearFitData data;
     std::vector<int> rows;
     if (formula_) {
-        sample estimationSample(page_, equation_.sampleText.c_str());
+        sample estimationSample(page_, sampleText_.c_str());
         if (ErrorPending()) return false;
         if (!PrepareFormulaData(data, rows, estimationSample)) {
             if (!nonlinear_ || ErrorPending()) return false;
@@ -1032,7 +1035,7 @@ void EqHandler::FinishResults(const LinearFit& fit, const std::vector<int>& rows
 
     // The sample lines: adjusted when the included rows do not span the
     // sample's own bounds.
-    sample requested(page_, eq.sampleText.c_str());
+    sample requested(page_, sampleText_.c_str());
     int first = -1, last = -1;
     for (int t = 0; t < page_->ObservationCount(); ++t)
         if (requested.IsIncluded(t)) {
