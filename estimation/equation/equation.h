@@ -408,6 +408,11 @@ public:
 
 private:
     void MoveStateInto(Equation& target);
+    // The coefficient values SaveCoefficients found in the coefficient
+    // objects before it put the estimates there: this equation's alone, so
+    // that saving another equation's (a nested estimation) cannot replace
+    // them.
+    std::unique_ptr<SavedCoefficients> saveSlot_;
 };
 
 // The blank-separated words of a text.
