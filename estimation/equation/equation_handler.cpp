@@ -20,6 +20,7 @@
 #include "expr/eval/rpn_equation.h"
 #include "matrix/objects/matrix_objects.h"
 #include "estimation/equation/equation.h"
+#include "estimation/equation/iterative_optimizer.h"
 #include "estimation/equation/specification_derivatives.h"
 #include "estimation/equation/stepwise.h"
 #include "workfile/pages/workfile.h"
@@ -486,7 +487,14 @@ bool EqHandler::PrepareFormulaData(LinearFitData& data, std::vector<int>& rows, 
     for (int j = 0; j < k; ++j) *values[static_cast<size_t>(j)] = 0.5 + 0.25 * j;
     evaluate(trial);
     for (int j = 0; j < k; ++j) *values[static_cast<size_t>(j)] = saved[static_cast<size_t>(j)];
-    if (ErrorPending()) return false;
+    // A formula that cannot be evaluated at these probes (1 / C(4) at
+    // zero) is no linear one; the iterations evaluate it at its own values.
+    bool probesFailed = false;
+    if (ErrorPending()) {
+        if (!IsEvaluationFailure(ErrorCode())) return false;
+        ClearError();
+        probesFailed = true;
+    }
 
     std::vector<ColumnSource> instrumentColumns;
     std::vector<char> instrumentsPresent(static_cast<size_t>(count), 1);
@@ -497,7 +505,7 @@ bool EqHandler::PrepareFormulaData(LinearFitData& data, std::vector<int>& rows, 
         }
 
     rows.clear();
-    bool linear = true;
+    bool linear = !probesFailed;
     for (int t = 0; t < count; ++t) {
         if (!estimationSample.IsIncluded(t) || !instrumentsPresent[static_cast<size_t>(t)] ||
             IsMissing(dependent[static_cast<size_t>(t)]) ||
