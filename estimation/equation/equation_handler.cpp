@@ -466,30 +466,41 @@ bool EqHandler::PrepareFormulaData(LinearFitData& data, std::vector<int>& rows, 
         values.push_back(element);
         saved.push_back(*element);
     }
+    std::vector<int> everyRow(static_cast<size_t>(count));
+    for (int t = 0; t < count; ++t) everyRow[static_cast<size_t>(t)] = t;
+    // NA where an error stops the evaluation; the error stays pending.
     auto evaluate = [&](std::vector<double>& out) {
-        out.resize(static_cast<size_t>(count));
-        for (int t = 0; t < count; ++t) out[static_cast<size_t>(t)] = formula_->Evaluate(t);
+        out.assign(static_cast<size_t>(count), NA);
+        EvaluateFormulaAtRows(*formula_, everyRow, out.data());
     };
     auto setAll = [&](double value) {
         for (double* element : values) *element = value;
     };
     std::vector<double> offset, dependent(static_cast<size_t>(count)), probe, trial;
     std::vector<std::vector<double>> columns(static_cast<size_t>(k));
-    for (int t = 0; t < count; ++t) dependent[static_cast<size_t>(t)] = dependentFormula_->Evaluate(t);
-    setAll(0.0);
-    evaluate(offset);
-    for (int j = 0; j < k; ++j) {
-        *values[static_cast<size_t>(j)] = 1.0;
-        evaluate(columns[static_cast<size_t>(j)]);
-        *values[static_cast<size_t>(j)] = 0.0;
-        for (int t = 0; t < count; ++t) columns[static_cast<size_t>(j)][static_cast<size_t>(t)] -= offset[static_cast<size_t>(t)];
+    std::fill(dependent.begin(), dependent.end(), NA);
+    EvaluateFormulaAtRows(*dependentFormula_, everyRow, dependent.data());
+    // A formula whose code shows it nonlinear (a coefficient under a
+    // function, times another, divided into or raised to a power) needs no
+    // probes; the others are probed at zero, unit and trial coefficients.
+    const bool nonlinearCode = formula_->IsNonlinear();
+    if (!nonlinearCode) {
+        setAll(0.0);
+        evaluate(offset);
+        for (int j = 0; j < k; ++j) {
+            *values[static_cast<size_t>(j)] = 1.0;
+            evaluate(columns[static_cast<size_t>(j)]);
+            *values[static_cast<size_t>(j)] = 0.0;
+            for (int t = 0; t < count; ++t)
+                columns[static_cast<size_t>(j)][static_cast<size_t>(t)] -= offset[static_cast<size_t>(t)];
+        }
+        for (int j = 0; j < k; ++j) *values[static_cast<size_t>(j)] = 0.5 + 0.25 * j;
+        evaluate(trial);
+        for (int j = 0; j < k; ++j) *values[static_cast<size_t>(j)] = saved[static_cast<size_t>(j)];
     }
-    for (int j = 0; j < k; ++j) *values[static_cast<size_t>(j)] = 0.5 + 0.25 * j;
-    evaluate(trial);
-    for (int j = 0; j < k; ++j) *values[static_cast<size_t>(j)] = saved[static_cast<size_t>(j)];
     // A formula that cannot be evaluated at these probes (1 / C(4) at
     // zero) is no linear one; the iterations evaluate it at its own values.
-    bool probesFailed = false;
+    bool probesFailed = nonlinearCode;
     if (ErrorPending()) {
         if (!IsEvaluationFailure(ErrorCode())) return false;
         ClearError();
@@ -506,7 +517,7 @@ bool EqHandler::PrepareFormulaData(LinearFitData& data, std::vector<int>& rows, 
 
     rows.clear();
     bool linear = !probesFailed;
-    for (int t = 0; t < count; ++t) {
+    for (int t = 0; t < count && linear; ++t) {
         if (!estimationSample.IsIncluded(t) || !instrumentsPresent[static_cast<size_t>(t)] ||
             IsMissing(dependent[static_cast<size_t>(t)]) ||
             IsMissing(offset[static_cast<size_t>(t)]))
@@ -528,10 +539,14 @@ bool EqHandler::PrepareFormulaData(LinearFitData& data, std::vector<int>& rows, 
         // defined at the starting values (its value at zero coefficients
         // may be missing where the estimate is not).
         nonlinear_ = std::make_unique<NonlinearFitData>();
+        std::vector<double> start;
+        evaluate(start);
+        nonlinear_->rows.reserve(static_cast<size_t>(count));
+        nonlinear_->dependent.reserve(static_cast<size_t>(count));
         for (int t = 0; t < count; ++t) {
             const size_t u = static_cast<size_t>(t);
             if (!estimationSample.IsIncluded(t) || !instrumentsPresent[u] || IsMissing(dependent[u]) ||
-                IsMissing(formula_->Evaluate(t)))
+                IsMissing(start[u]))
                 continue;
             nonlinear_->rows.push_back(t);
             nonlinear_->dependent.push_back(dependent[u]);

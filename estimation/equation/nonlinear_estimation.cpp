@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <cmath>
 #include <memory>
+#include <new>
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
@@ -18,9 +19,30 @@
 #include "estimation/equation/method_codes.h"
 #include "estimation/equation/option_records.h"
 #include "estimation/equation/specification_derivatives.h"
+#include "matrix/dense/storage.h"
 #include "matrix/objects/matrix_objects.h"
 
 namespace {
+
+// Work columns of a run come from the matrix allocator, whose large blocks
+// are huge pages: the first touch of a column of 10^6 rows then costs a few
+// page faults instead of two thousand.
+template <class T>
+struct WorkAllocator {
+    using value_type = T;
+    WorkAllocator() = default;
+    template <class U>
+    WorkAllocator(const WorkAllocator<U>&) {}
+    T* allocate(size_t n) {
+        void* block = CrtMatrixAllocator->Allocate(n * sizeof(T));
+        if (!block) throw std::bad_alloc();
+        return static_cast<T*>(block);
+    }
+    void deallocate(T* p, size_t) { CrtMatrixAllocator->Free(p); }
+    template <class U>
+    bool operator==(const WorkAllocator<U>&) const { return true; }
+};
+using WorkColumn = std::vector<double, WorkAllocator<double>>;
 
 // The model of one run: residuals e_t = y_t - f(t, b) over the rows and
 // the derivative columns df/db_j, from the specification's derivative
@@ -34,7 +56,8 @@ public:
         const size_t n = data_.rows.size();
         residuals_.assign(n, 0.0);
         fitted_.assign(n, 0.0);
-        columns_.assign(parameters_.size(), std::vector<double>(n, 0.0));
+        columns_.resize(parameters_.size());
+        for (WorkColumn& column : columns_) column.resize(n);
         fixed_.assign(parameters_.size(), 0);
         PrepareProjection();
     }
@@ -45,7 +68,7 @@ public:
 
     // The sum of squared residuals at the current parameters; NA when the
     // formula is missing on a row (no error: the optimiser decides).
-    double Residuals(std::vector<double>& e) {
+    double Residuals(WorkColumn& e) {
         if (!Fitted(fitted_)) return NA;
         double ssr = 0.0;
         const size_t n = e.size();
@@ -74,7 +97,7 @@ public:
     bool Derivatives() {
         if (!AtEvaluatedPoint() && IsMissing(Residuals(residuals_))) return false;
         for (size_t j = 0; j < parameters_.size(); ++j) {
-            std::vector<double>& column = columns_[j];
+            WorkColumn& column = columns_[j];
             const DerivativeCellKind kind = derivatives_.Kind(static_cast<int>(j));
             if (kind != DerivativeCellKind::kNumeric) {
                 if (fixed_[j]) continue;
@@ -106,18 +129,40 @@ public:
             return;
         }
         failed = false;
-        std::vector<std::vector<double>> design(columns_.size() + 1);
-        design[0] = residuals_;
-        for (size_t j = 0; j < columns_.size(); ++j) design[j + 1] = columns_[j];
-        if (projected_)
-            for (std::vector<double>& column : design) Project(column);
-        for (size_t i = 0; i < design.size(); ++i)
-            for (size_t j = 0; j <= i; ++j) {
-                double sum = 0.0;
-                for (size_t r = 0; r < design[i].size(); ++r) sum += design[i][r] * design[j][r];
-                m(static_cast<int>(i), static_cast<int>(j)) = sum;
+        // The residuals and the columns in place, or their projections in
+        // buffers kept for the run.
+        const size_t k = columns_.size(), n = residuals_.size();
+        estimation_.assign(k + 1, nullptr);
+        if (projected_) {
+            projections_.resize(k + 1);
+            for (size_t i = 0; i <= k; ++i) {
+                projections_[i] = i == 0 ? residuals_ : columns_[i - 1];
+                Project(projections_[i]);
+                estimation_[i] = projections_[i].data();
             }
-        estimation_ = std::move(design);
+        } else {
+            estimation_[0] = residuals_.data();
+            for (size_t j = 0; j < k; ++j) estimation_[j + 1] = columns_[j].data();
+        }
+        // All the cross products in one pass over the rows, a block of rows
+        // at a time, so that each column is read once per iteration.
+        constexpr size_t kBlock = 512;
+        std::vector<double> sums((k + 1) * (k + 2) / 2, 0.0);
+        for (size_t from = 0; from < n; from += kBlock) {
+            const size_t to = std::min(n, from + kBlock);
+            size_t cell = 0;
+            for (size_t i = 0; i <= k; ++i)
+                for (size_t j = 0; j <= i; ++j, ++cell) {
+                    const double* a = estimation_[i];
+                    const double* b = estimation_[j];
+                    double sum = 0.0;
+                    for (size_t r = from; r < to; ++r) sum += a[r] * b[r];
+                    sums[cell] += sum;
+                }
+        }
+        size_t cell = 0;
+        for (size_t i = 0; i <= k; ++i)
+            for (size_t j = 0; j <= i; ++j) m(static_cast<int>(i), static_cast<int>(j)) = sums[cell++];
     }
 
     // The final (projected) derivative columns and the residuals, at the
@@ -131,9 +176,11 @@ public:
         return true;
     }
 
-    const std::vector<std::vector<double>>& Estimation() const { return estimation_; }
+    // The columns of the last derivative call: residuals, then derivatives
+    // (projected for two-stage estimation); valid until the next call.
+    const std::vector<const double*>& Estimation() const { return estimation_; }
     const BorderedMatrix& Cross() const { return cross_; }
-    const std::vector<double>& Residual() const { return residuals_; }
+    const WorkColumn& Residual() const { return residuals_; }
 
     std::vector<std::string> messages;
     bool failed = false;
@@ -158,7 +205,7 @@ private:
         }
         projected_ = true;
     }
-    void Project(std::vector<double>& v) const {
+    void Project(WorkColumn& v) const {
         const int m = data_.instruments.columns, n = data_.instruments.rows;
         std::vector<double> c(static_cast<size_t>(m));
         for (int i = 0; i < m; ++i) {
@@ -185,7 +232,7 @@ private:
 
     // The specification at the rows into out; false when it is missing on
     // one (or an error is pending).
-    bool Fitted(std::vector<double>& out) {
+    bool Fitted(WorkColumn& out) {
         if (!EvaluateFormulaAtRows(formula_, data_.rows, out.data())) return false;
         for (double f : out)
             if (IsMissing(f)) return false;
@@ -204,9 +251,11 @@ private:
     int method_;
     SpecificationDerivatives& derivatives_;
     bool fast_;
-    std::vector<double> residuals_, fitted_, evaluatedAt_;
+    WorkColumn residuals_, fitted_;
+    std::vector<double> evaluatedAt_;
     std::vector<char> fixed_;
-    std::vector<std::vector<double>> columns_, estimation_;
+    std::vector<WorkColumn> columns_, projections_;
+    std::vector<const double*> estimation_;
     BorderedMatrix zz_, cross_;
     bool projected_ = false;
 };
@@ -295,7 +344,7 @@ void EqHandler::EstimateNonlinear(const NonlinearFitData& data) {
         SetErrorWithChars(kErrorMissingData, "", "");
         return;
     }
-    const std::vector<double>& e = model.Residual();
+    const WorkColumn& e = model.Residual();
     fit.residuals.Allocate(n);
     double ssr = 0.0;
     for (int r = 0; r < n; ++r) {
@@ -303,7 +352,7 @@ void EqHandler::EstimateNonlinear(const NonlinearFitData& data) {
         ssr += e[static_cast<size_t>(r)] * e[static_cast<size_t>(r)];
     }
     const std::vector<double> inverse = InverseCurvature(model.Cross(), k);
-    const std::vector<std::vector<double>>& design = model.Estimation();
+    const std::vector<const double*>& design = model.Estimation();
     const double s2 = n > k ? ssr / (n - k) : NA;
     for (int i = 0; i < k; ++i)
         for (int j = 0; j <= i; ++j) {
