@@ -501,8 +501,10 @@ viewObject* Equation::MakeView(int viewCode, int /*flag*/) {
         SetError(kErrorEstimatesNotValid);
         return nullptr;
     }
-    if ((viewCode == kEquationViewConditionalSd || viewCode == kEquationViewConditionalVariance ||
-         viewCode == kEquationViewMakeGarch) && coarseMethod != kMethodArch) {
+    if (((viewCode == kEquationViewConditionalSd || viewCode == kEquationViewConditionalVariance ||
+          viewCode == kEquationViewMakeGarch) && coarseMethod != kMethodArch) ||
+        (viewCode == kEquationViewMeans && coarseMethod != kMethodBinary && coarseMethod != kMethodCensored) ||
+        (viewCode == kEquationViewPredictionTable && coarseMethod != kMethodBinary && coarseMethod != kMethodOrdered)) {
         SetError(kErrorNotWithThisMethod);
         return nullptr;
     }
@@ -534,6 +536,7 @@ int Equation::ViewTakesArguments(int viewCode) const {
     switch (viewCode) {
         case kEquationViewResidualGraph: case kEquationViewCorrelogram: case kEquationViewSquaredCorrelogram:
         case kEquationViewGradients: case kEquationViewDerivatives: case kEquationViewTest:
+        case kEquationViewPrediction:
             return 1;
         default: return 0;
     }
@@ -570,6 +573,14 @@ viewObject* Equation::RunViewCommand(int* code, const OptionList& options, const
         case kEquationViewResidualGraph:
             *code = first == 'N' ? kEquationViewPrediction : first == 'S' ? kEquationViewStandardizedResidualGraph
                   : first == 'T' ? kEquationViewResidualTable : kEquationViewResidualGraph;
+            return nullptr;
+        case kEquationViewPrediction:
+            // The prediction tables of binary and ordered models.
+            if (coarseMethod != kMethodBinary && coarseMethod != kMethodOrdered) {
+                SetError(kErrorNotWithThisMethod);
+                return nullptr;
+            }
+            *code = kEquationViewPredictionTable;
             return nullptr;
         case kEquationViewTest: {
             static const struct { char letter; int code; } kTests[] = {
