@@ -284,20 +284,14 @@ void Equation::RestoreCoefs(SavedCoefficients& saved) {
     saved.values.clear();
 }
 
-namespace {
-
-// The one slot that tests and graphs save the coefficients in while an
-// equation's estimates stand in the coefficient objects.
-SavedCoefficients& ProcessSaveSlot() {
-    static SavedCoefficients* slot = new SavedCoefficients;
-    return *slot;
+void Equation::SaveCoefficients() {
+    if (!saveSlot_) saveSlot_ = std::make_unique<SavedCoefficients>();
+    UpdateCoefs(1, saveSlot_.get());
 }
 
-}  // namespace
-
-void Equation::SaveCoefficients() { UpdateCoefs(1, &ProcessSaveSlot()); }
-
-void Equation::RestoreCoefficients() { RestoreCoefs(ProcessSaveSlot()); }
+void Equation::RestoreCoefficients() {
+    if (saveSlot_) RestoreCoefs(*saveSlot_);
+}
 
 void Equation::GetSpecification(command& specificationOut) {
     specificationOut.AssignFromChars(coefficientListText ? coefficientListText->c_str() : "");

@@ -269,9 +269,12 @@ public:
     // Views and procedures by their words (RESULTS, UPDATECOEFS ...).
     const ObjectClassInfo* GetClassInfo() const override;
     viewObject* MakeView(int viewCode, int flag) override;
-    // The ARMA structure view reads its options, so its command runs
+    // The views whose command takes options or an argument text (the
+    // residual graph's letters, the tests, the gradient and derivative
+    // views, TEST, WALD's restrictions, the ARMA structure's options) run
     // through RunProc.
-    int ViewTakesArguments(int viewCode) const override { return viewCode == kEquationViewArmaStructure; }
+    int ViewTakesArguments(int viewCode) const override;
+    viewObject* RunViewCommand(int* code, const OptionList& options, const vstring& arguments);
     viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
     // MAKERESIDS name: the residuals of the estimates into a new series
     // (RESID01 ... without a name) over the estimation rows; with "S" after
@@ -286,6 +289,19 @@ public:
     // expressions left out), untitled without a name. Null with the error
     // pending.
     series_list* MakeRegressorGroup(const std::string& arguments);
+    // The derivative (gradient) table of a handler rebuilt at the
+    // estimates; null with the error pending.
+    Table* ShowGradientOrDerivativeTable(bool gradient);
+    // The handler's derivative or gradient columns (EqHandler::MakeDerivColumns).
+    std::vector<std::vector<double>> GradientOrDerivativeColumns(bool gradient);
+    // The columns as a spreadsheet over the estimation rows, titled; the
+    // graph form is not available yet.
+    viewObject* ShowDerivativeView(bool gradient, bool graph);
+    // MAKEDERIVS and MAKEGRADS: the columns into the named series (created
+    // when absent; the next free DERIV or GRAD names when the names run
+    // out, extra names ignored), grouped under the "N=" name. A name with a
+    // lead or lag is error 706.
+    series_list* MakeDerivOrGradSeries(bool gradient, const std::string& names, const OptionList& options);
     // The representations view: the estimation command, the estimation and
     // forecasting equations and the equation with the estimates in place.
     TextObject* ShowRepresentations();
@@ -300,8 +316,6 @@ public:
     // outputs the words and options ask for; the evaluation table when
     // asked, else null. Error 53 when not estimated, 472 for ordered choice.
     viewObject* Forecast(int procedureCode, const std::string& words, const OptionList& options);
-    // WALD takes its restrictions as arguments.
-    int ViewTakesArguments(int viewCode) const override { return viewCode == kEquationViewWaldTest; }
     // The coefficient covariance with the coefficient labels; null with the
     // error pending when not estimated.
     Table* ShowCoefCovariance();
@@ -406,6 +420,11 @@ public:
 
 private:
     void MoveStateInto(Equation& target);
+    // The coefficient values SaveCoefficients found in the coefficient
+    // objects before it put the estimates there: this equation's alone, so
+    // that saving another equation's (a nested estimation) cannot replace
+    // them.
+    std::unique_ptr<SavedCoefficients> saveSlot_;
 };
 
 // The blank-separated words of a text.

@@ -20,6 +20,8 @@
 #include "expr/eval/rpn_equation.h"
 #include "matrix/objects/matrix_objects.h"
 #include "estimation/equation/equation.h"
+#include "estimation/equation/iterative_optimizer.h"
+#include "estimation/equation/specification_derivatives.h"
 #include "estimation/equation/stepwise.h"
 #include "workfile/pages/workfile.h"
 
@@ -307,7 +309,9 @@ std::string CurrentPageSampleText() {
     return page->pageSample->GetText(false).c_str();
 }
 
-EqHandler::EqHandler(Equation& equation) : equation_(equation) {
+size_t SpecificationAssignmentSign(const std::string& text) { return AssignmentSign(text); }
+
+EqHandler::EqHandler(Equation& equation) : equation_(equation), sampleText_(equation.sampleText) {
     page_ = ActivePageOf(GetCurrentWorkfile());
     if (ErrorPending()) return;
     if (AssignmentSign(equation_.specification) != std::string::npos) {
@@ -463,28 +467,46 @@ bool EqHandler::PrepareFormulaData(LinearFitData& data, std::vector<int>& rows, 
         values.push_back(element);
         saved.push_back(*element);
     }
+    std::vector<int> everyRow(static_cast<size_t>(count));
+    for (int t = 0; t < count; ++t) everyRow[static_cast<size_t>(t)] = t;
+    // NA where an error stops the evaluation; the error stays pending.
     auto evaluate = [&](std::vector<double>& out) {
-        out.resize(static_cast<size_t>(count));
-        for (int t = 0; t < count; ++t) out[static_cast<size_t>(t)] = formula_->Evaluate(t);
+        out.assign(static_cast<size_t>(count), NA);
+        EvaluateFormulaAtRows(*formula_, everyRow, out.data());
     };
     auto setAll = [&](double value) {
         for (double* element : values) *element = value;
     };
     std::vector<double> offset, dependent(static_cast<size_t>(count)), probe, trial;
     std::vector<std::vector<double>> columns(static_cast<size_t>(k));
-    for (int t = 0; t < count; ++t) dependent[static_cast<size_t>(t)] = dependentFormula_->Evaluate(t);
-    setAll(0.0);
-    evaluate(offset);
-    for (int j = 0; j < k; ++j) {
-        *values[static_cast<size_t>(j)] = 1.0;
-        evaluate(columns[static_cast<size_t>(j)]);
-        *values[static_cast<size_t>(j)] = 0.0;
-        for (int t = 0; t < count; ++t) columns[static_cast<size_t>(j)][static_cast<size_t>(t)] -= offset[static_cast<size_t>(t)];
+    std::fill(dependent.begin(), dependent.end(), NA);
+    EvaluateFormulaAtRows(*dependentFormula_, everyRow, dependent.data());
+    // A formula whose code shows it nonlinear (a coefficient under a
+    // function, times another, divided into or raised to a power) needs no
+    // probes; the others are probed at zero, unit and trial coefficients.
+    const bool nonlinearCode = formula_->IsNonlinear();
+    if (!nonlinearCode) {
+        setAll(0.0);
+        evaluate(offset);
+        for (int j = 0; j < k; ++j) {
+            *values[static_cast<size_t>(j)] = 1.0;
+            evaluate(columns[static_cast<size_t>(j)]);
+            *values[static_cast<size_t>(j)] = 0.0;
+            for (int t = 0; t < count; ++t)
+                columns[static_cast<size_t>(j)][static_cast<size_t>(t)] -= offset[static_cast<size_t>(t)];
+        }
+        for (int j = 0; j < k; ++j) *values[static_cast<size_t>(j)] = 0.5 + 0.25 * j;
+        evaluate(trial);
+        for (int j = 0; j < k; ++j) *values[static_cast<size_t>(j)] = saved[static_cast<size_t>(j)];
     }
-    for (int j = 0; j < k; ++j) *values[static_cast<size_t>(j)] = 0.5 + 0.25 * j;
-    evaluate(trial);
-    for (int j = 0; j < k; ++j) *values[static_cast<size_t>(j)] = saved[static_cast<size_t>(j)];
-    if (ErrorPending()) return false;
+    // A formula that cannot be evaluated at these probes (1 / C(4) at
+    // zero) is no linear one; the iterations evaluate it at its own values.
+    bool probesFailed = nonlinearCode;
+    if (ErrorPending()) {
+        if (!IsEvaluationFailure(ErrorCode())) return false;
+        ClearError();
+        probesFailed = true;
+    }
 
     std::vector<ColumnSource> instrumentColumns;
     std::vector<char> instrumentsPresent(static_cast<size_t>(count), 1);
@@ -495,8 +517,8 @@ bool EqHandler::PrepareFormulaData(LinearFitData& data, std::vector<int>& rows, 
         }
 
     rows.clear();
-    bool linear = true;
-    for (int t = 0; t < count; ++t) {
+    bool linear = !probesFailed;
+    for (int t = 0; t < count && linear; ++t) {
         if (!estimationSample.IsIncluded(t) || !instrumentsPresent[static_cast<size_t>(t)] ||
             IsMissing(dependent[static_cast<size_t>(t)]) ||
             IsMissing(offset[static_cast<size_t>(t)]))
@@ -518,10 +540,14 @@ bool EqHandler::PrepareFormulaData(LinearFitData& data, std::vector<int>& rows, 
         // defined at the starting values (its value at zero coefficients
         // may be missing where the estimate is not).
         nonlinear_ = std::make_unique<NonlinearFitData>();
+        std::vector<double> start;
+        evaluate(start);
+        nonlinear_->rows.reserve(static_cast<size_t>(count));
+        nonlinear_->dependent.reserve(static_cast<size_t>(count));
         for (int t = 0; t < count; ++t) {
             const size_t u = static_cast<size_t>(t);
             if (!estimationSample.IsIncluded(t) || !instrumentsPresent[u] || IsMissing(dependent[u]) ||
-                IsMissing(formula_->Evaluate(t)))
+                IsMissing(start[u]))
                 continue;
             nonlinear_->rows.push_back(t);
             nonlinear_->dependent.push_back(dependent[u]);
@@ -624,7 +650,7 @@ void EqHandler::ParseListSpec() {
     if (!ErrorPending() && !expansion.empty()) {
         const std::string instruments = equation_.instruments ? *equation_.instruments : std::string();
         regressors_->AddEstimationExpandDummies(expansion.c_str(), instruments.c_str(), 0,
-                                                equation_.sampleText.c_str());
+                                                sampleText_.c_str());
     }
     if (ErrorPending()) return;
     if (!RequireNumericMembers(*regressors_) || !RefusesCoefficientMembers(*regressors_)) return;
@@ -812,7 +838,7 @@ bool EqHandler::PrepareData(LinearFitData& data, std::vector<int>& rows) {
         return false;
     }
     const int count = page_->ObservationCount();
-    sample estimationSample(page_, equation_.sampleText.c_str());
+    sample estimationSample(page_, sampleText_.c_str());
     if (ErrorPending()) return false;
 
     std::vector<ColumnSource> columns;
@@ -983,7 +1009,7 @@ void EqHandler::RunEstimation() {
     LinearFitData data;
     std::vector<int> rows;
     if (formula_) {
-        sample estimationSample(page_, equation_.sampleText.c_str());
+        sample estimationSample(page_, sampleText_.c_str());
         if (ErrorPending()) return;
         if (!PrepareFormulaData(data, rows, estimationSample)) {
             if (nonlinear_ && !ErrorPending()) EstimateNonlinear(*nonlinear_);
@@ -1013,7 +1039,7 @@ bool EqHandler::ComputeResiduals(std::vector<double>& residuals) {
     LinearFitData data;
     std::vector<int> rows;
     if (formula_) {
-        sample estimationSample(page_, equation_.sampleText.c_str());
+        sample estimationSample(page_, sampleText_.c_str());
         if (ErrorPending()) return false;
         if (!PrepareFormulaData(data, rows, estimationSample)) {
             if (!nonlinear_ || ErrorPending()) return false;
@@ -1067,7 +1093,7 @@ void EqHandler::FinishResults(const LinearFit& fit, const std::vector<int>& rows
 
     // The sample lines: adjusted when the included rows do not span the
     // sample's own bounds.
-    sample requested(page_, eq.sampleText.c_str());
+    sample requested(page_, sampleText_.c_str());
     int first = -1, last = -1;
     for (int t = 0; t < page_->ObservationCount(); ++t)
         if (requested.IsIncluded(t)) {

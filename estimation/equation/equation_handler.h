@@ -19,7 +19,9 @@
 
 class ARMAstruct;
 class Equation;
+class Table;
 class RPNequation;
+class SpecificationDerivatives;
 class sample;
 class series_list;
 class workfile;
@@ -32,6 +34,10 @@ bool LeastSquaresByMoments(series_list& list, double* storage, int storageLength
 
 // The text of the current page's sample; empty without a page.
 std::string CurrentPageSampleText();
+
+// The position of the "=" of a formula specification (the first outside
+// parentheses that is no part of "<=", ">=" or "=="); npos when none.
+size_t SpecificationAssignmentSign(const std::string& text);
 
 // The rows of a formula that is nonlinear in its coefficients, with the
 // dependent values and the instruments (n x m, empty for least squares).
@@ -97,8 +103,22 @@ public:
     // The conditional variances of the estimates by page observation (NA
     // off the estimation rows); false with the error pending.
     bool ComputeArchVariance(std::vector<double>& variance);
+    // The derivative and gradient views of the least-squares family at the
+    // equation's estimates (its current coefficients when not estimated):
+    // the tables "Derivatives of the Equation Specification" and
+    // "Gradients of the Objective Function", null with the error pending
+    // (77 for another method or a GMM equation, 24 without coefficients).
+    Table* ShowDerivatives();
+    Table* ShowGradients();
+    // One page-length column per coefficient, NA off the estimation rows:
+    // the derivative of the residual (minus that of the specification), or
+    // each observation's part -2 g_t e_t of the gradient of the (weighted)
+    // sum of squared residuals.
+    bool MakeDerivColumns(bool gradient, std::vector<std::vector<double>>& columns);
 
 private:
+    struct DerivativeState;
+    bool PrepareDerivativeState(DerivativeState& state);
     void ParseListSpec();
     static std::vector<int> ExpandedLags(const std::vector<int>& plain, const std::vector<int>& seasonal);
     void ParseFormulaSpec();
@@ -114,6 +134,12 @@ private:
     // Nonlinear least squares and two-stage least squares by the iterative
     // optimiser (nonlinear_estimation.cpp); errors pending on failure.
     void EstimateNonlinear(const NonlinearFitData& data);
+    // The derivative formulas of the specification with respect to its
+    // coefficients, built once per handler (again when the analytic choice
+    // changes); null with the error pending (707 for a random function).
+    SpecificationDerivatives* BuildAnalyticDerivatives(bool analytic);
+    // The formula's coefficients as the coefficient list writes them.
+    std::vector<std::string> CoefficientNames() const;
     void RewriteRepresentations();
     // The notes of a stepwise estimation over the rows of its final fit.
     void RunStepwiseSearch(const std::vector<int>& rows);
@@ -122,6 +148,9 @@ private:
     bool RefuseArmaEstimation() const;
 
     Equation& equation_;
+    // The estimation sample of this run, taken when the handler is made: a
+    // nested estimation that sets the equation's sample cannot move it.
+    std::string sampleText_;
     workfile* page_ = nullptr;
     std::unique_ptr<series_list> regressors_;  // member 0 the dependent
     std::unique_ptr<series_list> instruments_;
@@ -143,4 +172,9 @@ private:
     bool formulaArma_ = false;
     std::vector<std::string> stepwiseNotes_;
     std::unique_ptr<NonlinearFitData> nonlinear_;
+    std::unique_ptr<SpecificationDerivatives> derivatives_;
+    bool analyticDerivatives_ = false;
+    // The formula the derivatives are taken of: the specification, or for a
+    // list specification its estimation equation text.
+    std::string formulaText_;
 };

@@ -509,12 +509,14 @@ viewObject* Equation::MakeView(int viewCode, int /*flag*/) {
     // The views of results need estimates; a window shows the
     // representations in their place.
     if (!estimated && viewCode != kEquationViewRepresentations && viewCode != kViewLabel &&
-        (viewCode < kEquationViewGradients || viewCode > kEquationViewHandlerGradients)) {
+        (viewCode < kEquationViewGradients || viewCode > kEquationViewMakeDerivs)) {
         SetError(kErrorEstimatesNotValid);
         return nullptr;
     }
-    if ((viewCode == kEquationViewConditionalSd || viewCode == kEquationViewConditionalVariance ||
-         viewCode == kEquationViewMakeGarch) && coarseMethod != kMethodArch) {
+    if (((viewCode == kEquationViewConditionalSd || viewCode == kEquationViewConditionalVariance ||
+          viewCode == kEquationViewMakeGarch) && coarseMethod != kMethodArch) ||
+        (viewCode == kEquationViewMeans && coarseMethod != kMethodBinary && coarseMethod != kMethodCensored) ||
+        (viewCode == kEquationViewPredictionTable && coarseMethod != kMethodBinary && coarseMethod != kMethodOrdered)) {
         SetError(kErrorNotWithThisMethod);
         return nullptr;
     }
@@ -525,11 +527,99 @@ viewObject* Equation::MakeView(int viewCode, int /*flag*/) {
             return MakeOutputTable(*this, nullptr, row);
         }
         case kEquationViewCovariance: return ShowCoefCovariance();
+        case kEquationViewGradients: return ShowDerivativeView(true, false);
+        case kEquationViewGradientGraph: return ShowDerivativeView(true, true);
+        case kEquationViewDerivatives: return ShowDerivativeView(false, false);
+        case kEquationViewDerivativeGraph: return ShowDerivativeView(false, true);
+        case kEquationViewHandlerGradients: return ShowGradientOrDerivativeTable(true);
+        case kEquationViewHandlerDerivatives: return ShowGradientOrDerivativeTable(false);
+        case kEquationViewMakeGrads: MakeDerivOrGradSeries(true, "", OptionList{}); return nullptr;
+        case kEquationViewMakeDerivs: MakeDerivOrGradSeries(false, "", OptionList{}); return nullptr;
         case kEquationViewRedundantFixedEffects: return ShowRedundantFixedEffectsTest();
         case kEquationViewHausman: return ShowHausmanTest();
         default:
             if (viewCode > kEquationViewQuantileProcess) return nullptr;
             SetErrorWithChars(kErrorNotAvailableYet, "This equation view", "");
+            return nullptr;
+    }
+}
+
+int Equation::ViewTakesArguments(int viewCode) const {
+    switch (viewCode) {
+        case kEquationViewResidualGraph: case kEquationViewCorrelogram: case kEquationViewSquaredCorrelogram:
+        case kEquationViewGradients: case kEquationViewDerivatives: case kEquationViewTest:
+        case kEquationViewPrediction: case kEquationViewWaldTest: case kEquationViewArmaStructure:
+            return 1;
+        default: return 0;
+    }
+}
+
+// The views that a command runs with its options: the letters of the
+// residual graph, the correlogram's lag count, the forms of the gradient
+// and derivative views and TEST's choice of test. A view left to be built
+// by its code returns null with the code set.
+viewObject* Equation::RunViewCommand(int* code, const OptionList& options, const vstring& arguments) {
+    const char first = options.count > 0 && !options.items[0].IsEmpty()
+                           ? static_cast<char>(std::toupper(static_cast<unsigned char>(options.items[0].c_str()[0])))
+                           : '\0';
+    switch (*code) {
+        case kEquationViewGradients: case kEquationViewDerivatives: {
+            const bool gradient = *code == kEquationViewGradients;
+            const bool table = options.Has("T"), graph = options.Has("G");
+            if (table && graph) {
+                SetErrorWithChars(kErrorSyntax, "", "in options");
+                return nullptr;
+            }
+            viewObject* view = table || graph ? ShowDerivativeView(gradient, graph)
+                                              : ShowGradientOrDerivativeTable(gradient);
+            *code = estimated ? kEquationViewResults : kEquationViewRepresentations;
+            return view;
+        }
+        default: break;
+    }
+    if (!estimated) {
+        SetError(kErrorEstimatesNotValid);
+        return nullptr;
+    }
+    switch (*code) {
+        case kEquationViewResidualGraph:
+            *code = first == 'N' ? kEquationViewPrediction : first == 'S' ? kEquationViewStandardizedResidualGraph
+                  : first == 'T' ? kEquationViewResidualTable : kEquationViewResidualGraph;
+            return nullptr;
+        case kEquationViewPrediction:
+            // The prediction tables of binary and ordered models.
+            if (coarseMethod != kMethodBinary && coarseMethod != kMethodOrdered) {
+                SetError(kErrorNotWithThisMethod);
+                return nullptr;
+            }
+            *code = kEquationViewPredictionTable;
+            return nullptr;
+        case kEquationViewTest: {
+            static const struct { char letter; int code; } kTests[] = {
+                {'A', kEquationViewOmittedTest}, {'B', kEquationViewChowBreakpoint}, {'D', kEquationViewRedundantTest},
+                {'E', kEquationViewArchTest}, {'F', kEquationViewChowForecast}, {'H', kEquationViewHistogram},
+                {'I', kEquationViewCorrelogram}, {'K', kEquationViewWhiteTest},
+                {'S', kEquationViewSerialCorrelationTest}, {'T', kEquationViewResetTest}, {'W', kEquationViewWaldTest},
+            };
+            for (const auto& test : kTests)
+                if (test.letter == first) {
+                    // The test's own options follow the letter.
+                    OptionList shifted;
+                    for (int i = 1; i < options.count; ++i) shifted.Add(options.items[i].c_str());
+                    *code = test.code;
+                    if (!ViewTakesArguments(test.code)) return nullptr;
+                    return RunProc(code, shifted, arguments);
+                }
+            if (first && std::string("CNOQRV").find(first) != std::string::npos) {
+                // Recursive least squares reads these letters itself.
+                *code = kEquationViewRecursive;
+                return ViewTakesArguments(*code) ? RunProc(code, options, arguments) : nullptr;
+            }
+            *code = kEquationViewResults;
+            return nullptr;
+        }
+        default:
+            // A correlogram's lag count is read when its view is built.
             return nullptr;
     }
 }
@@ -590,8 +680,14 @@ viewObject* Equation::RunProc(int* code, const OptionList& options, const vstrin
         }
         case kEquationViewWaldTest: return ShowWaldTest(arguments.c_str(), options);
         case kEquationProcForecast: case kEquationProcFit: return Forecast(*code, arguments.c_str(), options);
-        case kEquationProcMakeLimits: case kEquationProcMakeModel:
         case kEquationProcMakeGrads: case kEquationProcMakeDerivs:
+            MakeDerivOrGradSeries(*code == kEquationProcMakeGrads, arguments.c_str(), options);
+            return nullptr;
+        case kEquationViewGradients: case kEquationViewDerivatives:
+        case kEquationViewResidualGraph: case kEquationViewCorrelogram: case kEquationViewSquaredCorrelogram:
+        case kEquationViewTest:
+            return RunViewCommand(code, options, arguments);
+        case kEquationProcMakeLimits: case kEquationProcMakeModel:
             if (!estimated) SetError(kErrorEstimatesNotValid);
             else SetErrorWithChars(kErrorNotAvailableYet, "This equation procedure", "");
             return nullptr;
@@ -616,6 +712,7 @@ viewObject* Equation::RunProc(int* code, const OptionList& options, const vstrin
             if (!ErrorPending()) ShowStatusText("Coefficient vector has been updated from equation.");
             return nullptr;
         default:
+            if (ViewTakesArguments(*code)) return RunViewCommand(code, options, arguments);
             if (*code >= 200 && *code < 281) {
                 SetErrorWithChars(kErrorNotAvailableYet, "This equation procedure", "");
                 return nullptr;

@@ -322,31 +322,114 @@ void IterativeOptimizer::ReportResult() {
     message += " after " + std::to_string(count) + " iteration" + (count >= 2 ? "s" : "");
     finalMessage_ = message;
     client_.ReportMessage(message);
-    covariance_.assign(static_cast<size_t>(n_) * static_cast<size_t>(n_), NA);
     if (derivativeFailure_) {
+        covariance_.assign(static_cast<size_t>(n_) * static_cast<size_t>(n_), NA);
         client_.ReportMessage("Unable to evaluate derivatives at current parameter values");
-    } else {
-        BorderedMatrix factor = copy_;
-        if (!FactorCholesky(factor, 1, n_, 1e-11)) {
-            client_.ReportMessage("WARNING: Singular covariance - coefficients are not unique");
-            if (result_ == 0) result_ = 1;
-        } else {
-            // Columns of the inverse from L L' x = e_j.
-            std::vector<double> x(static_cast<size_t>(n_));
-            for (int j = 0; j < n_; ++j) {
-                for (int i = 0; i < n_; ++i) {
-                    double v = i == j ? 1.0 : 0.0;
-                    for (int k = 0; k < i; ++k) v -= factor(i + 1, k + 1) * x[static_cast<size_t>(k)];
-                    x[static_cast<size_t>(i)] = v / factor(i + 1, i + 1);
-                }
-                for (int i = n_ - 1; i >= 0; --i) {
-                    double v = x[static_cast<size_t>(i)];
-                    for (int k = i + 1; k < n_; ++k) v -= factor(k + 1, i + 1) * x[static_cast<size_t>(k)];
-                    x[static_cast<size_t>(i)] = v / factor(i + 1, i + 1);
-                }
-                for (int i = 0; i < n_; ++i) covariance_[static_cast<size_t>(i * n_ + j)] = x[static_cast<size_t>(i)];
-            }
+    } else if (!InvertCurvature()) {
+        client_.ReportMessage("WARNING: Singular covariance - coefficients are not unique");
+        if (result_ == 0) result_ = 1;
+    }
+    client_.ShowStatus("");
+}
+
+bool IterativeOptimizer::InvertCurvature() {
+    covariance_.assign(static_cast<size_t>(n_) * static_cast<size_t>(n_), NA);
+    BorderedMatrix factor = copy_;
+    if (!FactorCholesky(factor, 1, n_, 1e-11)) return false;
+    // Columns of the inverse from L L' x = e_j.
+    std::vector<double> x(static_cast<size_t>(n_));
+    for (int j = 0; j < n_; ++j) {
+        for (int i = 0; i < n_; ++i) {
+            double v = i == j ? 1.0 : 0.0;
+            for (int k = 0; k < i; ++k) v -= factor(i + 1, k + 1) * x[static_cast<size_t>(k)];
+            x[static_cast<size_t>(i)] = v / factor(i + 1, i + 1);
         }
+        for (int i = n_ - 1; i >= 0; --i) {
+            double v = x[static_cast<size_t>(i)];
+            for (int k = i + 1; k < n_; ++k) v -= factor(k + 1, i + 1) * x[static_cast<size_t>(k)];
+            x[static_cast<size_t>(i)] = v / factor(i + 1, i + 1);
+        }
+        for (int i = 0; i < n_; ++i) covariance_[static_cast<size_t>(i * n_ + j)] = x[static_cast<size_t>(i)];
+    }
+    return true;
+}
+
+std::string IterativeOptimizer::TraceValues(const std::vector<double>& values) const {
+    std::string line;
+    for (double v : values) line += Significant(v, 12) + "\t";
+    return line;
+}
+
+void IterativeOptimizer::RunMarquardtTraced(double lambda0, double probeThreshold, int period, bool trace,
+                                            bool quiet) {
+    assert(period >= 1 && "the trace period counts iterations from 1");
+    lambda_ = lambda0;
+    probeThreshold_ = probeThreshold;
+    if (!Start()) return;
+    if (trace) {
+        TraceLine("LogLikelihood Maximization by Marquardt");
+        TraceLine("Convergence criterion: " + Significant(settings_.tolerance, 12));
+        TraceLine("Initial diagonal adjustment: " + Significant(lambda_, 12));
+        TraceLine("Maximum number of iterations: " + std::to_string(settings_.maxIterations));
+        std::vector<double> start(static_cast<size_t>(n_));
+        for (int i = 0; i < n_; ++i) start[static_cast<size_t>(i)] = *parameters_[static_cast<size_t>(i)];
+        TraceLine("Starting values for free params: ");
+        TraceLine(TraceValues(start));
+        TraceLine("Objective function at starting values: " + Significant(current_, 12));
+    }
+    while (continue_) {
+        ComputeHessian();
+        if (ErrorPending()) return;
+        while (!ErrorPending()) {
+            SolveStep();
+            TryStep(1.0);
+            Evaluate();
+            if (HandleEvalError()) return;
+            if (!(current_ >= best_ && current_ > kFailedValue ? AcceptStep() : RejectStep())) break;
+            RestoreBordered();
+        }
+        const int done = iteration_;
+        EndIteration("");
+        if (trace && done % period == 0) {
+            TraceLine("");
+            TraceLine("Iteration: " + std::to_string(done));
+            TraceLine("Change in params: ");
+            TraceLine(TraceValues(step_));
+            TraceLine("Diagonal adjustment: " + Significant(lambda_, 12));
+            TraceLine("Objective function: " + Significant(current_, 12));
+        }
+    }
+    EndTrace(trace, quiet);
+}
+
+void IterativeOptimizer::EndTrace(bool trace, bool quiet) {
+    if (ErrorPending()) return;
+    std::string message = measure_ < settings_.tolerance ? "Convergence achieved"
+                          : failed_                       ? "Failure to improve " + objectiveName_
+                                                          : "Convergence NOT achieved";
+    const int count = iteration_ - 1;
+    message += " after " + std::to_string(count) + " iteration" + (count >= 2 ? "s" : "");
+    finalMessage_ = message;
+    client_.ReportMessage(message);
+    if (measure_ < settings_.tolerance) result_ = 0;
+    else if (failed_) result_ = 2;
+    const bool singular = !InvertCurvature();
+    if (singular) {
+        client_.ReportMessage("WARNING: Singular covariance - coefficients are not unique");
+        if (result_ == 0) result_ = 1;
+        if (!quiet) SetErrorWithChars(kErrorMessageInSubject, "Hessian matrix is near singular at final iteration parameter values.", "");
+    }
+    if (trace) {
+        trace_ += "\n" + message + "\r\n";
+        TraceLine("Final change in params: ");
+        TraceLine(TraceValues(step_));
+        std::vector<double> final(static_cast<size_t>(n_));
+        for (int i = 0; i < n_; ++i) final[static_cast<size_t>(i)] = *parameters_[static_cast<size_t>(i)];
+        TraceLine("Final parameter values: ");
+        TraceLine(TraceValues(final));
+        TraceLine("Final diagonal adjustment: " + Significant(lambda_, 12));
+        TraceLine("Final objective function: " + Significant(current_, 12));
+        if (singular) TraceLine("WARNING: final Hessian singular without diagonal adjustment!");
     }
     client_.ShowStatus("");
 }

@@ -85,6 +85,15 @@ public:
     // Least-squares mode ("SSR" in the messages): the Marquardt run with
     // adjustment lambda0, scale term b0 and the always-accept flag.
     int MinimizeSSR(double lambda0, double b0, double probeThreshold, bool alwaysAccept);
+    // The Marquardt run that accepts a trial equal to the best, with an
+    // iteration history: with trace the text gets the settings and start,
+    // every periodth iteration's step, adjustment and objective, and the
+    // final values. Its report adds to a singular final curvature error 998
+    // ("Hessian matrix is near singular at final iteration parameter
+    // values.") unless quiet. The caller reads ResultCode().
+    void RunMarquardtTraced(double lambda0, double probeThreshold, int period, bool trace, bool quiet);
+    // The history of the traced run ("\r\n" ends each line).
+    const std::string& TraceText() const { return trace_; }
 
     // Read by handlers to choose numeric-derivative increments.
     int Iteration() const { return iteration_; }
@@ -114,6 +123,12 @@ private:
     void EndIteration(const std::string& extra);
     void SearchStepLength();
     void ReportResult();
+    void EndTrace(bool trace, bool quiet);
+    void TraceLine(const std::string& line) { trace_ += line + "\r\n"; }
+    std::string TraceValues(const std::vector<double>& values) const;
+    // Inverts the curvature block of the iteration's copy into the
+    // covariance; false (covariance NA) when it is singular at 1e-11.
+    bool InvertCurvature();
     void RestoreBordered() { bordered_.Values() = copy_.Values(); }
     bool Pump();
     void SetParameters(const std::vector<double>& values);
@@ -140,6 +155,7 @@ private:
     std::string objectiveName_ = "Likelihood";
     std::vector<double> covariance_;
     std::string finalMessage_;
+    std::string trace_;
     int derivativeCalls_ = 0;
 };
 

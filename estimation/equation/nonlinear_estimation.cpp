@@ -1,34 +1,64 @@
 // Nonlinear least squares and nonlinear two-stage least squares of a
 // formula specification: the iterative optimiser minimises the sum of
-// squared residuals by Marquardt steps on numeric derivatives of the
-// formula, projected on the instruments for two-stage estimation.
+// squared residuals by Marquardt steps on the derivatives of the formula
+// (analytic where the symbolic library forms them, numeric otherwise),
+// projected on the instruments for two-stage estimation.
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <memory>
+#include <new>
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/equation_handler.h"
 #include "estimation/equation/iterative_optimizer.h"
 #include "estimation/equation/method_codes.h"
 #include "estimation/equation/option_records.h"
+#include "estimation/equation/specification_derivatives.h"
+#include "matrix/dense/storage.h"
 #include "matrix/objects/matrix_objects.h"
 
 namespace {
 
+// Work columns of a run come from the matrix allocator, whose large blocks
+// are huge pages: the first touch of a column of 10^6 rows then costs a few
+// page faults instead of two thousand.
+template <class T>
+struct WorkAllocator {
+    using value_type = T;
+    WorkAllocator() = default;
+    template <class U>
+    WorkAllocator(const WorkAllocator<U>&) {}
+    T* allocate(size_t n) {
+        void* block = CrtMatrixAllocator->Allocate(n * sizeof(T));
+        if (!block) throw std::bad_alloc();
+        return static_cast<T*>(block);
+    }
+    void deallocate(T* p, size_t) { CrtMatrixAllocator->Free(p); }
+    template <class U>
+    bool operator==(const WorkAllocator<U>&) const { return true; }
+};
+using WorkColumn = std::vector<double, WorkAllocator<double>>;
+
 // The model of one run: residuals e_t = y_t - f(t, b) over the rows and
-// the derivative columns df/db_j by differences.
+// the derivative columns df/db_j, from the specification's derivative
+// formulas where they exist and by central differences otherwise.
 class NonlinearModel : public OptimizerClient {
 public:
     NonlinearModel(RPNequation& formula, const NonlinearFitData& data, std::vector<double*> parameters,
-                   int method, bool accurate)
-        : formula_(formula), data_(data), parameters_(std::move(parameters)), method_(method), accurate_(accurate) {
+                   int method, SpecificationDerivatives& derivatives, bool fast)
+        : formula_(formula), data_(data), parameters_(std::move(parameters)), method_(method),
+          derivatives_(derivatives), fast_(fast) {
         const size_t n = data_.rows.size();
         residuals_.assign(n, 0.0);
-        columns_.assign(parameters_.size(), std::vector<double>(n, 0.0));
+        fitted_.assign(n, 0.0);
+        columns_.resize(parameters_.size());
+        for (WorkColumn& column : columns_) column.resize(n);
+        fixed_.assign(parameters_.size(), 0);
         PrepareProjection();
     }
 
@@ -38,15 +68,16 @@ public:
 
     // The sum of squared residuals at the current parameters; NA when the
     // formula is missing on a row (no error: the optimiser decides).
-    double Residuals(std::vector<double>& e) {
+    double Residuals(WorkColumn& e) {
+        if (!Fitted(fitted_)) return NA;
         double ssr = 0.0;
-        for (size_t r = 0; r < data_.rows.size(); ++r) {
-            const double f = formula_.Evaluate(data_.rows[r]);
-            if (ErrorPending()) return NA;
-            if (IsMissing(f)) return NA;
-            e[r] = data_.dependent[r] - f;
+        const size_t n = e.size();
+        for (size_t r = 0; r < n; ++r) {
+            e[r] = data_.dependent[r] - fitted_[r];
             ssr += e[r] * e[r];
         }
+        evaluatedAt_.resize(parameters_.size());
+        for (size_t j = 0; j < parameters_.size(); ++j) evaluatedAt_[j] = *parameters_[j];
         return ssr;
     }
 
@@ -56,33 +87,31 @@ public:
         return ssr;
     }
 
-    // Central differences with h = eps^(1/3) (|b| + eps^(1/3)) for the
-    // accurate form, forward differences with eps^(1/2) for the fast one.
+    // The derivative columns at the current parameters. A formula column
+    // that does not depend on the coefficients is computed once. A numeric
+    // column takes central differences with h = max(|b| 1e-5, 1e-9), late
+    // in the run (third iteration on, measure below 0.2) with
+    // h = max(h / 10, |s| / 2) for the optimiser's last step s; the
+    // accurate form adds a pass at h / 2 and extrapolates,
+    // (4 D(h/2) - D(h)) / 3.
     bool Derivatives() {
-        const double root = accurate_ ? std::cbrt(DBL_EPSILON) : std::sqrt(DBL_EPSILON);
-        const size_t n = data_.rows.size();
-        if (IsMissing(Residuals(residuals_))) return false;
-        std::vector<double> up(n), down(n);
+        if (!AtEvaluatedPoint() && IsMissing(Residuals(residuals_))) return false;
         for (size_t j = 0; j < parameters_.size(); ++j) {
-            double& b = *parameters_[j];
-            const double saved = b;
-            const double h = root * (std::fabs(saved) + root);
-            b = saved + h;
-            const double hUp = b - saved;
-            const bool upOk = !IsMissing(Residuals(up));
-            double hDown = 0.0;
-            bool downOk = true;
-            if (accurate_) {
-                b = saved - h;
-                hDown = saved - b;
-                downOk = !IsMissing(Residuals(down));
-            } else {
-                down = residuals_;
+            WorkColumn& column = columns_[j];
+            const DerivativeCellKind kind = derivatives_.Kind(static_cast<int>(j));
+            if (kind != DerivativeCellKind::kNumeric) {
+                if (fixed_[j]) continue;
+                if (!derivatives_.EvaluateColumn(static_cast<int>(j), data_.rows, column.data())) return false;
+                for (double x : column)
+                    if (IsMissing(x)) return false;
+                fixed_[j] = kind == DerivativeCellKind::kConstant || kind == DerivativeCellKind::kObservations;
+                continue;
             }
-            b = saved;
-            if (!upOk || !downOk) return false;
-            // e = y - f, so df/db = -(de/db).
-            for (size_t r = 0; r < n; ++r) columns_[j][r] = -(up[r] - down[r]) / (hUp + hDown);
+            double h = std::fmax(std::fabs(*parameters_[j]) * 1e-5, 1e-9);
+            if (optimizer && optimizer->Iteration() > 2 && optimizer->ConvergenceMeasure() < 0.2)
+                h = std::fmax(0.1 * h, 0.5 * std::fabs(optimizer->Step()[j]));
+            if (!NumericDerivativeColumn(formula_, *parameters_[j], data_.rows, h, !fast_, column.data()))
+                return false;
         }
         return true;
     }
@@ -91,23 +120,49 @@ public:
     // with the (projected) residuals.
     void Fill(BorderedMatrix& m) {
         if (!Derivatives()) {
+            // Derivatives that cannot be evaluated here are the optimiser's
+            // to handle; any other error (out of memory, a break) ends the
+            // run with it pending.
+            if (ErrorPending() && !IsEvaluationFailure(ErrorCode())) return;
             ClearError();
             failed = true;
             return;
         }
         failed = false;
-        std::vector<std::vector<double>> design(columns_.size() + 1);
-        design[0] = residuals_;
-        for (size_t j = 0; j < columns_.size(); ++j) design[j + 1] = columns_[j];
-        if (projected_)
-            for (std::vector<double>& column : design) Project(column);
-        for (size_t i = 0; i < design.size(); ++i)
-            for (size_t j = 0; j <= i; ++j) {
-                double sum = 0.0;
-                for (size_t r = 0; r < design[i].size(); ++r) sum += design[i][r] * design[j][r];
-                m(static_cast<int>(i), static_cast<int>(j)) = sum;
+        // The residuals and the columns in place, or their projections in
+        // buffers kept for the run.
+        const size_t k = columns_.size(), n = residuals_.size();
+        estimation_.assign(k + 1, nullptr);
+        if (projected_) {
+            projections_.resize(k + 1);
+            for (size_t i = 0; i <= k; ++i) {
+                projections_[i] = i == 0 ? residuals_ : columns_[i - 1];
+                Project(projections_[i]);
+                estimation_[i] = projections_[i].data();
             }
-        estimation_ = std::move(design);
+        } else {
+            estimation_[0] = residuals_.data();
+            for (size_t j = 0; j < k; ++j) estimation_[j + 1] = columns_[j].data();
+        }
+        // All the cross products in one pass over the rows, a block of rows
+        // at a time, so that each column is read once per iteration.
+        constexpr size_t kBlock = 512;
+        std::vector<double> sums((k + 1) * (k + 2) / 2, 0.0);
+        for (size_t from = 0; from < n; from += kBlock) {
+            const size_t to = std::min(n, from + kBlock);
+            size_t cell = 0;
+            for (size_t i = 0; i <= k; ++i)
+                for (size_t j = 0; j <= i; ++j, ++cell) {
+                    const double* a = estimation_[i];
+                    const double* b = estimation_[j];
+                    double sum = 0.0;
+                    for (size_t r = from; r < to; ++r) sum += a[r] * b[r];
+                    sums[cell] += sum;
+                }
+        }
+        size_t cell = 0;
+        for (size_t i = 0; i <= k; ++i)
+            for (size_t j = 0; j <= i; ++j) m(static_cast<int>(i), static_cast<int>(j)) = sums[cell++];
     }
 
     // The final (projected) derivative columns and the residuals, at the
@@ -121,9 +176,11 @@ public:
         return true;
     }
 
-    const std::vector<std::vector<double>>& Estimation() const { return estimation_; }
+    // The columns of the last derivative call: residuals, then derivatives
+    // (projected for two-stage estimation); valid until the next call.
+    const std::vector<const double*>& Estimation() const { return estimation_; }
     const BorderedMatrix& Cross() const { return cross_; }
-    const std::vector<double>& Residual() const { return residuals_; }
+    const WorkColumn& Residual() const { return residuals_; }
 
     std::vector<std::string> messages;
     bool failed = false;
@@ -148,7 +205,7 @@ private:
         }
         projected_ = true;
     }
-    void Project(std::vector<double>& v) const {
+    void Project(WorkColumn& v) const {
         const int m = data_.instruments.columns, n = data_.instruments.rows;
         std::vector<double> c(static_cast<size_t>(m));
         for (int i = 0; i < m; ++i) {
@@ -173,13 +230,32 @@ private:
         }
     }
 
+    // The specification at the rows into out; false when it is missing on
+    // one (or an error is pending).
+    bool Fitted(WorkColumn& out) {
+        if (!EvaluateFormulaAtRows(formula_, data_.rows, out.data())) return false;
+        for (double f : out)
+            if (IsMissing(f)) return false;
+        return true;
+    }
+    bool AtEvaluatedPoint() const {
+        if (evaluatedAt_.size() != parameters_.size()) return false;
+        for (size_t j = 0; j < parameters_.size(); ++j)
+            if (!(evaluatedAt_[j] == *parameters_[j])) return false;
+        return true;
+    }
+
     RPNequation& formula_;
     const NonlinearFitData& data_;
     std::vector<double*> parameters_;
     int method_;
-    bool accurate_;
-    std::vector<double> residuals_;
-    std::vector<std::vector<double>> columns_, estimation_;
+    SpecificationDerivatives& derivatives_;
+    bool fast_;
+    WorkColumn residuals_, fitted_;
+    std::vector<double> evaluatedAt_;
+    std::vector<char> fixed_;
+    std::vector<WorkColumn> columns_, projections_;
+    std::vector<const double*> estimation_;
     BorderedMatrix zz_, cross_;
     bool projected_ = false;
 };
@@ -243,7 +319,9 @@ void EqHandler::EstimateNonlinear(const NonlinearFitData& data) {
         return;
     }
     const int method = equation_.coarseMethod;
-    NonlinearModel model(*formula_, data, parameters, method, options.accurate);
+    SpecificationDerivatives* derivatives = BuildAnalyticDerivatives(!options.numericOnly);
+    if (!derivatives) return;
+    NonlinearModel model(*formula_, data, parameters, method, *derivatives, options.fast);
     if (ErrorPending()) return;
     IterativeOptimizer optimizer(
         model, [](OptimizerClient& c, double* value) { return static_cast<NonlinearModel&>(c).Objective(value); },
@@ -266,7 +344,7 @@ void EqHandler::EstimateNonlinear(const NonlinearFitData& data) {
         SetErrorWithChars(kErrorMissingData, "", "");
         return;
     }
-    const std::vector<double>& e = model.Residual();
+    const WorkColumn& e = model.Residual();
     fit.residuals.Allocate(n);
     double ssr = 0.0;
     for (int r = 0; r < n; ++r) {
@@ -274,7 +352,7 @@ void EqHandler::EstimateNonlinear(const NonlinearFitData& data) {
         ssr += e[static_cast<size_t>(r)] * e[static_cast<size_t>(r)];
     }
     const std::vector<double> inverse = InverseCurvature(model.Cross(), k);
-    const std::vector<std::vector<double>>& design = model.Estimation();
+    const std::vector<const double*>& design = model.Estimation();
     const double s2 = n > k ? ssr / (n - k) : NA;
     for (int i = 0; i < k; ++i)
         for (int j = 0; j <= i; ++j) {
@@ -324,4 +402,40 @@ void EqHandler::EstimateNonlinear(const NonlinearFitData& data) {
     if (options.robust && options.white)
         fit.notes.push_back("White Heteroskedasticity-Consistent Standard Errors & Covariance");
     FinishResults(fit, data.rows);
+}
+
+std::vector<std::string> EqHandler::CoefficientNames() const {
+    std::vector<std::string> names;
+    for (const CoefficientSlot& slot : formulaCoefficients_)
+        names.push_back(UpperAscii(slot.vector->GetNameChars()) + "(" + std::to_string(slot.element + 1) + ")");
+    return names;
+}
+
+SpecificationDerivatives* EqHandler::BuildAnalyticDerivatives(bool analytic) {
+    if (ErrorPending()) return nullptr;
+    if (derivatives_ && analyticDerivatives_ == analytic) return derivatives_.get();
+    const std::string& text = formulaText_.empty() ? equation_.specification : formulaText_;
+    const size_t at = SpecificationAssignmentSign(text);
+    if (at == std::string::npos) {
+        SetError(kErrorInternal);
+        return nullptr;
+    }
+    // Draws change from one evaluation to the next: no derivative exists.
+    if ((formula_ && formula_->drawCount > 0) || (dependentFormula_ && dependentFormula_->drawCount > 0)) {
+        SetErrorWithChars(kErrorRandomNotAllowed, "", "in equation specification");
+        return nullptr;
+    }
+    auto made = std::make_unique<SpecificationDerivatives>();
+    std::string right = text.substr(at + 1);
+    // A bracket of ARMA terms is no part of the formula.
+    const size_t open = right.rfind('[');
+    if (open != std::string::npos) {
+        right.resize(open);
+        while (!right.empty() && (right.back() == ' ' || right.back() == '+')) right.pop_back();
+    }
+    made->Build(text.substr(0, at), right, CoefficientNames(), analytic);
+    if (ErrorPending()) return nullptr;
+    derivatives_ = std::move(made);
+    analyticDerivatives_ = analytic;
+    return derivatives_.get();
 }

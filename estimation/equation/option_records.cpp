@@ -2,6 +2,7 @@
 
 #include "estimation/equation/option_records.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "core/numbers/na.h"
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
+#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 
 namespace {
@@ -253,4 +255,152 @@ bool RngSeedOptions::ValidateSeed(bool command) const {
 int RngSeedOptions::FormatOptions(EquationOptions& options, const std::string& prefix, int index) const {
     if (!seedText.empty() && GetSeed() >= 0) index = Put(options, index, Upper(prefix) + "SEED=" + Upper(seedText));
     return Put(options, index, Upper(prefix) + "RNG=" + Upper(kGeneratorKeywords[generator]));
+}
+
+namespace {
+
+const char* const kBootstrapKeywords[] = {"resid", "pair", "mcmb", "mcmba"};
+const char* const kCovarianceKeywords[] = {"iid", "sandwich", "boot"};
+const char* const kSparsityKeywords[] = {"fit", "kernel", "resid"};
+const char* const kBandwidthKeywords[] = {"hs", "bf", "ch", "user"};
+
+// The index of the item's lower-cased value among the keywords; the
+// current choice when the item is absent or names none of them.
+template <size_t N>
+int Choose(const EquationOptions& options, const char* key, const char* const (&keywords)[N], int current) {
+    std::string value;
+    bool hasValue = false;
+    if (FindItem(options, key, &value, &hasValue) < 0 || !hasValue) return current;
+    const std::string word = Lower(value);
+    for (size_t i = 0; i < N; ++i)
+        if (word == keywords[i]) return static_cast<int>(i);
+    return current;
+}
+
+// The integer value of a text (0 for none).
+long long IntegerText(const std::string& text) {
+    const double value = NumberText(text);
+    return IsMissing(value) ? 0 : static_cast<long long>(std::trunc(value));
+}
+
+// The dialog's complaint: the status line, when status output is allowed.
+void StatusComplaint(const std::string& detail) { ShowStatusText(("Please enter a valid value " + detail).c_str()); }
+
+}  // namespace
+
+void BootstrapOptions::Init(int defaultGenerator) {
+    method = kPair;
+    replicationsText = "100";
+    observationsText.clear();
+    outputName.clear();
+    seed.Init(defaultGenerator);
+}
+
+void BootstrapOptions::ParseOptions(const EquationOptions& options) {
+    if (ErrorPending()) return;
+    method = Choose(options, "btmethod", kBootstrapKeywords, method);
+    std::string value;
+    bool hasValue = false;
+    if (FindItem(options, "btreps", &value, &hasValue) >= 0 && hasValue) replicationsText = value.substr(0, 255);
+    if (method == kPair && FindItem(options, "btobs", &value, &hasValue) >= 0 && hasValue)
+        observationsText = value.substr(0, 255);
+    if (FindItem(options, "btout", &value, &hasValue) >= 0 && hasValue) outputName = value.substr(0, 24);
+    seed.ParseOptions(options, "bt");
+}
+
+int BootstrapOptions::GetReplications() const {
+    return static_cast<int>(std::clamp<long long>(IntegerText(replicationsText), 1, 100000));
+}
+
+int BootstrapOptions::GetSampleSize(int n, int k) const {
+    if (method != kPair || observationsText.empty()) return n;
+    return static_cast<int>(std::min<long long>(n, std::max<long long>(k, IntegerText(observationsText))));
+}
+
+bool BootstrapOptions::Validate(bool command) const {
+    if (method == kPair && !observationsText.empty() && IntegerText(observationsText) <= 0) {
+        const char* detail = "for the number of bootstrap observations.";
+        if (command) SetErrorWithChars(kErrorIllegalSpecification, "", detail);
+        else StatusComplaint(detail);
+        return false;
+    }
+    return seed.ValidateSeed(command);
+}
+
+int BootstrapOptions::FormatOptions(EquationOptions& options, int index) const {
+    if (method != kPair) index = Put(options, index, "BTMETHOD=" + Upper(kBootstrapKeywords[method]));
+    if (GetReplications() != 100) index = Put(options, index, "BTREPS=" + Upper(replicationsText));
+    index = seed.FormatOptions(options, "BT", index);
+    if (method == kPair && !observationsText.empty()) index = Put(options, index, "BTOBS=" + Upper(observationsText));
+    if (!outputName.empty()) index = Put(options, index, "BTOUT=" + Upper(outputName));
+    return index;
+}
+
+void QregOptionsTran::Init(int defaultGenerator) {
+    quantileText = "0.5";
+    covariance = kSandwich;
+    sparsity = kKernel;
+    bandwidth = kHallSheather;
+    bandwidthSizeText = "0.05";
+    userBandwidthText.clear();
+    bootstrap.Init(defaultGenerator);
+}
+
+void QregOptionsTran::ParseOptions(const EquationOptions& options) {
+    if (ErrorPending()) return;
+    std::string value;
+    bool hasValue = false;
+    if (FindItem(options, "QUANT", &value, &hasValue) >= 0 && !value.empty()) quantileText = Lower(value).substr(0, 255);
+    covariance = Choose(options, "COV", kCovarianceKeywords, covariance);
+    const int chosen = Choose(options, "SPMETHOD", kSparsityKeywords, sparsity);
+    // The residual Siddiqui estimate does not go with the sandwich.
+    if (!(chosen == kSiddiquiResidual && covariance == kSandwich)) sparsity = chosen;
+    bandwidth = Choose(options, "BWMETHOD", kBandwidthKeywords, bandwidth);
+    if (FindItem(options, "BW", &value, &hasValue) >= 0 && hasValue) userBandwidthText = value.substr(0, 255);
+    if (FindItem(options, "BWSIZE", &value, &hasValue) >= 0 && hasValue) bandwidthSizeText = value.substr(0, 255);
+    if (covariance == kBootstrap) bootstrap.ParseOptions(options);
+}
+
+int QregOptionsTran::FormatOptions(EquationOptions& options, int index) const {
+    const double quantile = NumberText(quantileText);
+    if (IsMissing(quantile) || quantile != 0.5) index = Put(options, index, "QUANT=" + Upper(quantileText));
+    if (covariance != kSandwich) index = Put(options, index, "COV=" + Upper(kCovarianceKeywords[covariance]));
+    if (sparsity != kKernel) index = Put(options, index, "SPMETHOD=" + Upper(kSparsityKeywords[sparsity]));
+    if (bandwidth != kHallSheather) {
+        index = Put(options, index, "BWMETHOD=" + Upper(kBandwidthKeywords[bandwidth]));
+        if (bandwidth == kUserBandwidth) index = Put(options, index, "BW=" + Upper(userBandwidthText));
+    }
+    if (bandwidth == kHallSheather || bandwidth == kChamberlain) {
+        const double size = NumberText(bandwidthSizeText);
+        if (IsMissing(size) || size != 0.05) index = Put(options, index, "BWSIZE=" + Upper(bandwidthSizeText));
+    }
+    if (covariance == kBootstrap) index = bootstrap.FormatOptions(options, index);
+    return index;
+}
+
+bool ValidateQregOptions(const QregOptionsTran& options, bool command) {
+    const double quantile = NumberText(options.quantileText);
+    if (IsMissing(quantile) || !(quantile > 0.0 && quantile < 1.0)) {
+        if (command) SetErrorWithChars(kErrorMustBeBetweenZeroAndOne, "Quantile value", "");
+        else StatusComplaint("for the quantile (must be greater than 0 and less than 1).");
+        return false;
+    }
+    if (options.bandwidth == QregOptionsTran::kHallSheather || options.bandwidth == QregOptionsTran::kChamberlain) {
+        const double size = NumberText(options.bandwidthSizeText);
+        if (IsMissing(size) || !(size > 0.0 && size < 1.0)) {
+            if (command) SetErrorWithChars(kErrorMustBeBetweenZeroAndOne, "Size parameter for bandwidth selection", "");
+            else StatusComplaint("the size parameter (must be greater than 0 and less than 1).");
+            return false;
+        }
+    }
+    if (options.bandwidth == QregOptionsTran::kUserBandwidth) {
+        const double width = NumberText(options.userBandwidthText);
+        if (IsMissing(width) || !(width > 0.0)) {
+            const char* detail = "for the bandwidth (must be greater than 0).";
+            if (command) SetErrorWithChars(kErrorIllegalSpecification, "", detail);
+            else StatusComplaint(detail);
+            return false;
+        }
+    }
+    return options.covariance != QregOptionsTran::kBootstrap || options.bootstrap.Validate(command);
 }

@@ -69,3 +69,58 @@ public:
     int generator = 4;
     std::string seedText;
 };
+
+// The bootstrap of the quantile regression covariance.
+class BootstrapOptions {
+public:
+    enum Method { kResidual = 0, kPair = 1, kMcmb = 2, kMcmbA = 3 };
+    void Init(int defaultGenerator = 4);
+    // "btmethod", "btreps" (255 characters), "btobs" (XY-pair only),
+    // "btout" (24 characters), then the generator and seed with the
+    // prefix "BT". Nothing changes while an error is pending.
+    void ParseOptions(const EquationOptions& options);
+    // The replications text's integer value, clamped into [1, 100000].
+    int GetReplications() const;
+    // For XY-pair with an observations text: min(n, max(k, its value));
+    // otherwise n.
+    int GetSampleSize(int n, int k) const;
+    // A non-positive observation count for XY-pair, then the seed: error 713
+    // for a command, false for a dialog.
+    bool Validate(bool command) const;
+    int FormatOptions(EquationOptions& options, int first) const;
+
+    int method = kPair;
+    std::string replicationsText = "100";
+    std::string observationsText;
+    std::string outputName;
+    RngSeedOptions seed;
+};
+
+// The quantile regression options (the kernel and quantile-definition
+// choices of the sparsity estimate are read by their own records).
+class QregOptionsTran {
+public:
+    enum Covariance { kIid = 0, kSandwich = 1, kBootstrap = 2 };
+    enum Sparsity { kSiddiquiFitted = 0, kKernel = 1, kSiddiquiResidual = 2 };
+    enum Bandwidth { kHallSheather = 0, kBofinger = 1, kChamberlain = 2, kUserBandwidth = 3 };
+    void Init(int defaultGenerator = 4);
+    // "QUANT", "COV", "SPMETHOD" ("resid" ignored with the sandwich),
+    // "BWMETHOD", "BW", "BWSIZE" and, with the bootstrap, its options.
+    void ParseOptions(const EquationOptions& options);
+    int FormatOptions(EquationOptions& options, int first) const;
+
+    std::string quantileText = "0.5";
+    int covariance = kSandwich;
+    int sparsity = kKernel;
+    int bandwidth = kHallSheather;
+    std::string bandwidthSizeText = "0.05";
+    std::string userBandwidthText;
+    BootstrapOptions bootstrap;
+};
+
+// The quantile strictly inside (0, 1) (error 1310 "must be between 0 and
+// 1", subject "Quantile value"), the bandwidth size likewise for
+// Hall-Sheather and Chamberlain, a positive user bandwidth (error 713),
+// then the bootstrap's options. A dialog (command false) gets the status
+// message and false instead of an error.
+bool ValidateQregOptions(const QregOptionsTran& options, bool command);

@@ -308,6 +308,36 @@ TEST_F(EquationMembersTest, WordsRefusedByStateAndMethod) {
     EXPECT_EQ(eq_.WindowViewCode(4), 4);
 }
 
+// Views that a command runs with its options: TEST chooses the test by
+// its first option's letter (the others move up), the residual graph's
+// letters choose its form, PREDICT needs a binary or ordered model. Each
+// leaves the code of the view the window builds.
+TEST_F(EquationMembersTest, ViewCommandsChooseTheirCodes) {
+    const struct {
+        int code;
+        std::initializer_list<const char*> options;
+        int expected;
+        int error;
+    } cases[] = {
+        {99, {"S", "2"}, 13, 0}, {99, {"R"}, 17, 0},      {99, {"w"}, 10, 0}, {99, {"H"}, 6, 0},
+        {99, {"Z"}, 1, 0},       {3, {"N"}, 29, 0},       {3, {"S"}, 30, 0},  {3, {"T"}, 2, 0},
+        {3, {}, 3, 0},           {29, {}, 29, kErrorNotWithThisMethod},
+    };
+    for (const auto& c : cases) {
+        ClearError();
+        OptionList options;
+        for (const char* option : c.options) options.Add(option);
+        int code = c.code;
+        ASSERT_TRUE(eq_.ViewTakesArguments(code)) << c.code;
+        std::unique_ptr<viewObject> view(eq_.RunProc(&code, options, vstring("")));
+        EXPECT_EQ(ErrorCode(), c.error) << c.code;
+        if (!c.error) {
+            EXPECT_EQ(code, c.expected) << c.code;
+        }
+    }
+    ClearError();
+}
+
 // A copy by name is stored in the page, owns estimates of its own and
 // opens on its output; checking a specification parses it without
 // estimating.

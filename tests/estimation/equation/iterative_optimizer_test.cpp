@@ -272,6 +272,61 @@ TEST(IterativeOptimizerTest, SingularCovarianceWarnsAndGivesCodeOne) {
     for (double v : optimizer.Covariance()) EXPECT_TRUE(IsMissing(v));
 }
 
+// The traced run: the history's settings, start, every second iteration and
+// final values; the same solution and report as the plain run; with a
+// singular final curvature, error 998 unless quiet.
+TEST(IterativeOptimizerTest, TracedRunWritesItsHistory) {
+    const ExponentialModel model = ExactExponential();
+    TestClient client({1.0, 0.0});
+    IterativeOptimizer optimizer = MakeLeastSquares(client, model, IterationSettings{100, 1e-10});
+    optimizer.RunMarquardtTraced(1.0, 0.001, 2, true, false);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(optimizer.ResultCode(), 0);
+    EXPECT_NEAR(client.values[0], 2.0, 1e-9);
+    EXPECT_NEAR(client.values[1], 0.5, 1e-9);
+    const std::string& trace = optimizer.TraceText();
+    for (const char* line : {"LogLikelihood Maximization by Marquardt\r\n", "Convergence criterion: 1e-10\r\n",
+                             "Initial diagonal adjustment: 1\r\n", "Maximum number of iterations: 100\r\n",
+                             "Starting values for free params: \r\n1\t0\t\r\n", "\r\n\r\nIteration: 2\r\n",
+                             "Final parameter values: \r\n2\t0.5\t\r\n", "Final objective function: "})
+        EXPECT_NE(trace.find(line), std::string::npos) << line << "\n" << trace;
+    EXPECT_EQ(trace.find("Iteration: 1\r\n"), std::string::npos);
+    ASSERT_FALSE(client.messages.empty());
+    EXPECT_EQ(client.messages[0].rfind("Convergence achieved after ", 0), 0u) << client.messages[0];
+
+    // a b x cannot tell a from b: the final curvature is singular.
+    std::vector<double> x = {1, 2, 3, 4, 5}, y = {6, 12.5, 17.5, 24.2, 30};
+    for (bool quiet : {false, true}) {
+        ClearError();
+        TestClient product({1.0, 2.0});
+        IterativeOptimizer singular(
+            product,
+            [&](OptimizerClient& c, double* value) {
+                const std::vector<double>& p = static_cast<TestClient&>(c).values;
+                double s = 0.0;
+                for (size_t t = 0; t < x.size(); ++t) s += std::pow(y[t] - p[0] * p[1] * x[t], 2);
+                *value = -s;
+                return s;
+            },
+            [&](OptimizerClient& c, BorderedMatrix& m) {
+                const std::vector<double>& p = static_cast<TestClient&>(c).values;
+                for (size_t t = 0; t < x.size(); ++t) {
+                    const double g[3] = {y[t] - p[0] * p[1] * x[t], p[1] * x[t], p[0] * x[t]};
+                    for (int i = 0; i < 3; ++i)
+                        for (int j = 0; j <= i; ++j) m(i, j) += g[i] * g[j];
+                }
+            },
+            IterationSettings{200, 1e-8});
+        singular.RunMarquardtTraced(1.0, 0.001, 1, true, quiet);
+        EXPECT_EQ(singular.ResultCode(), 1) << quiet;
+        EXPECT_EQ(ErrorCode(), quiet ? 0 : static_cast<int>(kErrorMessageInSubject)) << quiet;
+        EXPECT_NE(singular.TraceText().find("WARNING: final Hessian singular without diagonal adjustment!"),
+                  std::string::npos);
+        for (double v : singular.Covariance()) EXPECT_TRUE(IsMissing(v));
+    }
+    ClearError();
+}
+
 // An error that is no evaluation failure is not cleared by the recovery:
 // the run ends with it and without a report.
 TEST(IterativeOptimizerTest, OtherErrorsEndTheRun) {

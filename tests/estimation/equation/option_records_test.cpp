@@ -127,4 +127,54 @@ TEST(RngSeedOptionsTest, EnsureSeedAndFormat) {
     EXPECT_EQ(out.items[1], "BTRNG=KN");
 }
 
+// The quantile regression records from their option items: the values
+// read, the items written back (only what differs from the defaults, the
+// generator always with the bootstrap), and the validators' verdicts.
+TEST(QregOptionsTranTest, ParseFormatValidate) {
+    const struct {
+        std::initializer_list<const char*> items;
+        const char* formatted;
+        int error;  // of ValidateQregOptions for a command, 0 when valid
+        int replications;
+        int sampleSize;  // GetSampleSize(50, 3)
+    } cases[] = {
+        {{}, "", 0, 100, 50},
+        // The residual Siddiqui estimate stays kernel with the sandwich.
+        {{"spmethod=resid", "cov=sandwich"}, "", 0, 100, 50},
+        {{"spmethod=resid", "cov=iid"}, "COV=IID,SPMETHOD=RESID", 0, 100, 50},
+        {{"quant=0.25", "bwmethod=ch", "bwsize=0.1"}, "QUANT=0.25,BWMETHOD=CH,BWSIZE=0.1", 0, 100, 50},
+        {{"quant=0"}, "QUANT=0", kErrorMustBeBetweenZeroAndOne, 100, 50},
+        {{"quant=1"}, "QUANT=1", kErrorMustBeBetweenZeroAndOne, 100, 50},
+        {{"bwmethod=hs", "bwsize=1"}, "BWSIZE=1", kErrorMustBeBetweenZeroAndOne, 100, 50},
+        {{"bwmethod=user", "bw=0"}, "BWMETHOD=USER,BW=0", kErrorIllegalSpecification, 100, 50},
+        {{"bwmethod=user", "bw=0.3"}, "BWMETHOD=USER,BW=0.3", 0, 100, 50},
+        {{"cov=boot", "btreps=250", "btobs=2", "btrng=mt"}, "COV=BOOT,BTREPS=250,BTRNG=MT,BTOBS=2", 0, 250, 3},
+        {{"cov=boot", "btreps=0", "btobs=80"}, "COV=BOOT,BTREPS=0,BTRNG=MT,BTOBS=80", 0, 1, 50},
+        {{"cov=boot", "btreps=1e9", "btmethod=mcmb"}, "COV=BOOT,BTMETHOD=MCMB,BTREPS=1E9,BTRNG=MT", 0, 100000, 50},
+        {{"cov=boot", "btobs=-4"}, "COV=BOOT,BTRNG=MT,BTOBS=-4", kErrorIllegalSpecification, 100, 3},
+        {{"cov=boot", "btseed=99999999999"}, "COV=BOOT,BTRNG=MT", kErrorIllegalSpecification, 100, 50},
+    };
+    for (const auto& c : cases) {
+        ClearError();
+        QregOptionsTran record;
+        record.Init(4);
+        record.ParseOptions(Items(c.items));
+        EquationOptions out;
+        record.FormatOptions(out, 0);
+        std::string text;
+        for (const std::string& item : out.items)
+            if (!item.empty()) text += (text.empty() ? "" : ",") + item;
+        const std::string label = c.items.size() > 0 ? *c.items.begin() : "(none)";
+        EXPECT_EQ(text, c.formatted) << label;
+        EXPECT_EQ(ValidateQregOptions(record, true), c.error == 0) << label;
+        EXPECT_EQ(ErrorCode(), c.error) << label;
+        EXPECT_EQ(record.bootstrap.GetReplications(), c.replications) << label;
+        EXPECT_EQ(record.bootstrap.GetSampleSize(50, 3), c.sampleSize) << label;
+        ClearError();
+        // A dialog is told in the status line and raises nothing.
+        EXPECT_EQ(ValidateQregOptions(record, false), c.error == 0) << label;
+        EXPECT_FALSE(ErrorPending()) << label;
+    }
+}
+
 }  // namespace

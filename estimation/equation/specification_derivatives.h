@@ -1,0 +1,77 @@
+// The derivatives of a formula specification with respect to its
+// coefficients: formulas from the symbolic library where it can form them,
+// central differences of the compiled specification otherwise, evaluated
+// as columns over the rows of an estimation.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class RPNequation;
+class SymbolicMatrix;
+
+// What a derivative depends on, which decides how often its column is
+// computed.
+enum class DerivativeCellKind {
+    kNumeric,        // no formula: central differences of the specification
+    kConstant,       // one number for every row and every coefficient vector
+    kObservations,   // a value per row, free of the coefficients: computed once
+    kCoefficients,   // one value for every row, changing with the coefficients
+    kFull,           // a value per row that changes with the coefficients
+};
+
+class SpecificationDerivatives {
+public:
+    SpecificationDerivatives();
+    ~SpecificationDerivatives();
+    SpecificationDerivatives(const SpecificationDerivatives&) = delete;
+    SpecificationDerivatives& operator=(const SpecificationDerivatives&) = delete;
+
+    // One cell per coefficient (names as the coefficient list writes them,
+    // "C(1)"), the derivative of the right side. With analytic every
+    // derivative the library forms is kept; without it only those that are
+    // numbers. A side that uses a random generator is error 707 "Random
+    // number generators not allowed" ("in equation specification"); names
+    // the library cannot read are error 14. A right side the library cannot
+    // parse is no error: every cell stays numeric.
+    void Build(const std::string& left, const std::string& right, const std::vector<std::string>& names,
+               bool analytic);
+
+    int Count() const { return static_cast<int>(kinds_.size()); }
+    DerivativeCellKind Kind(int i) const { return kinds_[static_cast<size_t>(i)]; }
+    bool AnyNumeric() const;
+    // The cell's formula as the library wrote it (upper case), the number's
+    // text for a constant, "NA" for a numeric cell.
+    std::string Text(int i) const;
+
+    // out[r] = the derivative of coefficient i at observation rows[r], with
+    // the coefficients' current values; a numeric cell is not evaluated here.
+    // False with the error pending when a row cannot be evaluated.
+    bool EvaluateColumn(int i, const std::vector<int>& rows, double* out);
+
+private:
+    std::unique_ptr<SymbolicMatrix> cells_;
+    std::vector<DerivativeCellKind> kinds_;
+    std::vector<double> constants_;
+    std::vector<std::unique_ptr<RPNequation>> compiled_;
+};
+
+// Evaluates a compiled, prepared formula at the rows (page observations in
+// increasing order) into out: runs of consecutive rows a block of
+// observations at a time where the interpreter can, one by one otherwise.
+// NA where the formula is missing; false with the error pending when an
+// evaluation leaves one.
+bool EvaluateFormulaAtRows(RPNequation& formula, const std::vector<int>& rows, double* out);
+
+// Central differences of the formula in one coefficient at the rows,
+// D(h) = (f(b + h) - f(b - h)) / 2h; with extrapolate a second pass at h / 2
+// gives (4 D(h/2) - D(h)) / 3. The coefficient keeps its value. False when
+// the formula is missing at a row or leaves an error pending.
+bool NumericDerivativeColumn(RPNequation& formula, double& coefficient, const std::vector<int>& rows, double h,
+                             bool extrapolate, double* out);
+
+// The formula text written for people: "-(" text ")" unless plain,
+// simplified by the library and in lower case; the text itself when the
+// library cannot read it.
+std::string DisplayDerivativeText(const std::string& text, bool negate);

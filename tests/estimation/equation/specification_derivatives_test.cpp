@@ -1,0 +1,162 @@
+// The derivatives of a formula specification (analytic, fast and accurate
+// numeric), the derivative table, error 707, and what one estimation run
+// keeps to itself: its sample text and its coefficient save slot.
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "core/numbers/na.h"
+#include "estimation/equation/equation.h"
+#include "estimation/equation/equation_handler.h"
+#include "expr/expr_startup.h"
+#include "matrix/objects/matrix_objects.h"
+#include "output/table/table.h"
+#include "equation_fixture.h"
+
+namespace {
+
+class SpecificationDerivativesTest : public EquationTest {
+protected:
+    void SetUp() override {
+        EquationTest::SetUp();
+        StartExpr();
+        c_ = dynamic_cast<coefficient*>(Page()->FindObject("C", 0, false));
+        ASSERT_NE(c_, nullptr);
+    }
+    void SetCoefficients(std::initializer_list<double> values) {
+        int j = 0;
+        for (double v : values) *c_->ElementAt(0, j++) = v;
+    }
+    // An equation of the specification, checked (parsed) but not estimated.
+    static void Check(Equation& eq, const char* spec, std::initializer_list<const char*> options) {
+        EquationOptions items;
+        int i = 0;
+        for (const char* item : options) items.items[i++] = item;
+        const std::string text(spec), sampleText("1 40");
+        eq.SetSpecAndCheck(1, text, &items, nullptr, &sampleText);
+    }
+    coefficient* c_ = nullptr;
+};
+
+// y = c1 exp(c2 x / 10) + c3 z^c4 at c = (2, 0.5, 0.3, 1.5): the columns are
+// minus the closed-form derivatives exp(c2 x/10), c1 x/10 exp(c2 x/10),
+// z^c4 and c3 z^c4 log z. The analytic columns match them to rounding, the
+// accurate differences (two passes, extrapolated) to 1e-9 and the fast ones
+// (one pass) to 1e-6 of the column's size.
+TEST_F(SpecificationDerivativesTest, NumericColumnsAgreeWithTheAnalyticOnes) {
+    const struct {
+        const char* deriv;
+        double tolerance;
+    } cases[] = {{"DERIV=AA", 1e-13}, {"DERIV=AN", 1e-9}, {"DERIV=FN", 1e-6}};
+    for (const auto& c : cases) {
+        SetCoefficients({2.0, 0.5, 0.3, 1.5});
+        Equation eq;
+        Check(eq, "Y = C(1)*EXP(C(2)*X/10) + C(3)*Z^C(4)", {c.deriv});
+        ASSERT_FALSE(ErrorPending()) << c.deriv << " " << ErrorCode();
+        const std::vector<std::vector<double>> columns = eq.GradientOrDerivativeColumns(false);
+        ASSERT_FALSE(ErrorPending()) << c.deriv << " " << ErrorCode();
+        ASSERT_EQ(columns.size(), 4u);
+        for (int t = 0; t < 40; ++t) {
+            const double x = kEquationData[t][1], z = kEquationData[t][2];
+            const double e = std::exp(0.5 * x / 10), p = std::pow(z, 1.5);
+            const double expected[4] = {e, 2.0 * x / 10 * e, p, 0.3 * p * std::log(z)};
+            for (int j = 0; j < 4; ++j) {
+                const double got = -columns[static_cast<size_t>(j)][static_cast<size_t>(t)];
+                EXPECT_NEAR(got, expected[j], c.tolerance * std::fmax(1.0, std::fabs(expected[j])))
+                    << c.deriv << " column " << j << " row " << t;
+            }
+        }
+    }
+}
+
+std::string TableText(Table& table) {
+    std::unique_ptr<TextObject> text(table.ToText(-1, -1, -1, -1, 0));
+    std::string out = text->Text();
+    for (size_t at = out.find('\r'); at != std::string::npos; at = out.find('\r')) out.erase(at, 1);
+    return out;
+}
+
+// With numeric derivatives chosen, a derivative that is a number is still
+// kept as one; the others are marked numeric, and the table says how they
+// are taken.
+TEST_F(SpecificationDerivativesTest, DerivativeTableMarksTheNumericCells) {
+    SetCoefficients({1.0, 2.0, 0.1});
+    const struct {
+        const char* deriv;
+        const char* method;
+        const char* rows[3];  // the derivatives of C(1), C(2), C(3)
+    } cases[] = {
+        {"DERIV=AA", "Computed using analytic derivatives", {"-1", "-exp(c(3)*x)", "-(c(2)*(exp(c(3)*x)*x))"}},
+        {"DERIV=AN", "Computed using accurate numeric derivatives",
+         {"-1", "--- accurate numeric ---", "--- accurate numeric ---"}},
+        {"DERIV=FN", "Computed using fast numeric derivatives", {"-1", "--- fast numeric ---", "--- fast numeric ---"}},
+    };
+    for (const auto& c : cases) {
+        Equation eq;
+        Check(eq, "Y = C(1) + C(2)*EXP(C(3)*X)", {c.deriv});
+        std::unique_ptr<Table> table(eq.ShowGradientOrDerivativeTable(false));
+        ASSERT_TRUE(table) << c.deriv << " " << ErrorCode();
+        const std::string text = TableText(*table);
+        EXPECT_NE(text.find(c.method), std::string::npos) << c.deriv << "\n" << text;
+        for (int j = 0; j < 3; ++j) {
+            // The row of C(j+1): its label, blanks, its derivative.
+            const std::string label = "C(" + std::to_string(j + 1) + ")";
+            const size_t at = text.find(label + " ", text.find("Derivative of Specification"));
+            ASSERT_NE(at, std::string::npos) << label << "\n" << text;
+            const size_t end = text.find('\n', at);
+            std::string rest = text.substr(at + label.size(), end - at - label.size());
+            rest = rest.substr(rest.find_first_not_of(' '));
+            EXPECT_EQ(rest, c.rows[j]) << c.deriv << " " << label;
+        }
+        EXPECT_NE(text.find("Specification: RESID = Y - (C(1) + C(2)*EXP(C(3)*X))"), std::string::npos) << text;
+    }
+}
+
+// A random draw has no derivative: the estimation and the views refuse.
+TEST_F(SpecificationDerivativesTest, RandomFunctionsAreRefused) {
+    SetCoefficients({1.0, 0.1});
+    Equation eq;
+    const std::string spec("Y = C(1)*EXP(C(2)*X) + @NRND"), sampleText("1 40");
+    eq.SetSpecAndEstimate(1, spec, nullptr, nullptr, &sampleText);
+    EXPECT_EQ(ErrorCode(), kErrorRandomNotAllowed);
+    EXPECT_FALSE(eq.estimated);
+    ClearError();
+}
+
+// The handler reads the sample text it was made with, whatever the
+// equation holds by the time it estimates.
+TEST_F(SpecificationDerivativesTest, RunKeepsItsSampleText) {
+    SetCoefficients({1.0, 0.1});
+    Equation eq;
+    Check(eq, "Y = C(1)*EXP(C(2)*X/10)", {});
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    {
+        EqHandler handler(eq);
+        eq.sampleText = "1 10";
+        handler.RunEstimation();
+    }
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(eq.GetEstimateStat(16, false), 40);
+}
+
+// Two equations that save the coefficients one inside the other each get
+// their own values back.
+TEST_F(SpecificationDerivativesTest, EachEquationKeepsItsSavedCoefficients) {
+    const std::string sampleText("1 40");
+    Equation outer, inner;
+    outer.SetSpecAndEstimate(1, "Y C X", nullptr, nullptr, &sampleText);
+    inner.SetSpecAndEstimate(1, "Y C Z", nullptr, nullptr, &sampleText);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    SetCoefficients({7.0, 8.0});
+    outer.SaveCoefficients();
+    EXPECT_EQ(*c_->ElementAt(0, 1), outer.estimates->coefficients[1]);
+    inner.SaveCoefficients();
+    EXPECT_EQ(*c_->ElementAt(0, 1), inner.estimates->coefficients[1]);
+    inner.RestoreCoefficients();
+    EXPECT_EQ(*c_->ElementAt(0, 1), outer.estimates->coefficients[1]);
+    outer.RestoreCoefficients();
+    EXPECT_EQ(*c_->ElementAt(0, 0), 7.0);
+    EXPECT_EQ(*c_->ElementAt(0, 1), 8.0);
+}
+
+}  // namespace
