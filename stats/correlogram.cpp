@@ -46,8 +46,16 @@ std::vector<double> Deviations(const ObservationSpan& span) {
     for (int t = span.first; t <= span.last; ++t)
         if (span.included[static_cast<size_t>(t)]) correction += span.values[static_cast<size_t>(t)] - mean;
     mean += static_cast<double>(correction / span.observations);
+    double largest = 0.0;
     for (int t = span.first; t <= span.last; ++t)
-        if (span.included[static_cast<size_t>(t)]) d[static_cast<size_t>(t)] = span.values[static_cast<size_t>(t)] - mean;
+        if (span.included[static_cast<size_t>(t)]) {
+            d[static_cast<size_t>(t)] = span.values[static_cast<size_t>(t)] - mean;
+            largest = std::max(largest, std::fabs(d[static_cast<size_t>(t)]));
+        }
+    // Correlations do not depend on the scale: deviations of at most 1 keep
+    // the products of data near the largest doubles finite.
+    if (largest > 1.0 && std::isfinite(largest))
+        for (double& x : d) x /= largest;
     return d;
 }
 
@@ -89,6 +97,38 @@ std::vector<double> SpanAutocovariances(const ObservationSpan& span, int lags) {
     return c;
 }
 
+bool PartialAutocorrelations(const std::vector<double>& c, int lags, std::vector<double>& pac) {
+    // Yule-Walker: the lower Cholesky factor l of the Toeplitz matrix T[a][b]
+    // = c_|a-b| (a, b < L), y = l^-1 (c_1 .. c_L) by forward substitution;
+    // PAC_v = y_v / l_vv, the Durbin-Levinson phi_vv.
+    const size_t count = static_cast<size_t>(lags);
+    std::vector<double> l(count * count, 0.0);
+    auto at = [&](int a, int b) -> double& { return l[static_cast<size_t>(a) * count + static_cast<size_t>(b)]; };
+    for (int j = 0; j < lags; ++j) {
+        double diagonal = c[0];
+        for (int p = 0; p < j; ++p) diagonal -= at(j, p) * at(j, p);
+        if (!(diagonal > 1e-11 * c[0])) {
+            SetError(kErrorNearSingular);
+            return false;
+        }
+        at(j, j) = std::sqrt(diagonal);
+        for (int i = j + 1; i < lags; ++i) {
+            double v = c[static_cast<size_t>(i - j)];
+            for (int p = 0; p < j; ++p) v -= at(i, p) * at(j, p);
+            at(i, j) = v / at(j, j);
+        }
+    }
+    pac.assign(count, 0.0);
+    std::vector<double> y(count);
+    for (int v = 0; v < lags; ++v) {
+        double s = c[static_cast<size_t>(v + 1)];
+        for (int p = 0; p < v; ++p) s -= at(v, p) * y[static_cast<size_t>(p)];
+        y[static_cast<size_t>(v)] = s / at(v, v);
+        pac[static_cast<size_t>(v)] = at(v, v) == 0.0 ? 0.0 : y[static_cast<size_t>(v)] / at(v, v);
+    }
+    return true;
+}
+
 bool ComputeCorrelogram(const ObservationSpan& span, int lags, int armaTerms, CorrelogramResult& result) {
     if (ErrorPending()) return false;
     const int n = span.observations;
@@ -117,32 +157,6 @@ bool ComputeCorrelogram(const ObservationSpan& span, int lags, int armaTerms, Co
         result.q[static_cast<size_t>(i - 1)] = q;
         if (i > armaTerms) result.prob[static_cast<size_t>(i - 1)] = ChiSquareProb(q, i - armaTerms);
     }
-    // Yule-Walker: the lower Cholesky factor l of the Toeplitz matrix T[a][b]
-    // = c_|a-b| (a, b < L), y = l^-1 (c_1 .. c_L) by forward substitution;
-    // PAC_v = y_v / l_vv, the Durbin-Levinson phi_vv.
-    std::vector<double> l(count * count, 0.0);
-    auto at = [&](int a, int b) -> double& { return l[static_cast<size_t>(a) * count + static_cast<size_t>(b)]; };
-    for (int j = 0; j < lags; ++j) {
-        double diagonal = c[0];
-        for (int p = 0; p < j; ++p) diagonal -= at(j, p) * at(j, p);
-        if (!(diagonal > 1e-11 * c[0])) {
-            SetError(kErrorNearSingular);
-            return false;
-        }
-        at(j, j) = std::sqrt(diagonal);
-        for (int i = j + 1; i < lags; ++i) {
-            double v = c[static_cast<size_t>(i - j)];
-            for (int p = 0; p < j; ++p) v -= at(i, p) * at(j, p);
-            at(i, j) = v / at(j, j);
-        }
-    }
-    result.pac.resize(count);
-    std::vector<double> y(count);
-    for (int v = 0; v < lags; ++v) {
-        double s = c[static_cast<size_t>(v + 1)];
-        for (int p = 0; p < v; ++p) s -= at(v, p) * y[static_cast<size_t>(p)];
-        y[static_cast<size_t>(v)] = s / at(v, v);
-        result.pac[static_cast<size_t>(v)] = at(v, v) == 0.0 ? 0.0 : y[static_cast<size_t>(v)] / at(v, v);
-    }
+    if (!PartialAutocorrelations(c, lags, result.pac)) return false;
     return !ErrorPending();
 }

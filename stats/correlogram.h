@@ -25,7 +25,7 @@ struct CorrelogramResult {
 };
 
 // Autocovariances c_i = sum of d_t d_(t-i) (d the deviations from the mean
-// of the included values; no division by n) over pairs of included
+// of the included values, scaled to at most 1; no division by n) over pairs of included
 // observations of one cross-section, AC_i = c_i / c_0, Q_i = n (n + 2) sum
 // over j <= i of AC_j^2 / (n - j), its upper chi-square probability with i
 // - armaTerms degrees of freedom, and PAC from the Cholesky factor of the
@@ -36,6 +36,10 @@ struct CorrelogramResult {
 // "User Break" between lags.
 bool ComputeCorrelogram(const ObservationSpan& span, int lags, int armaTerms, CorrelogramResult& result);
 
-// Autocovariances c_0 .. c_lags as above (exposed for the benchmark and the
-// tests of panel pages).
+// PAC_1 .. PAC_lags from autocovariances c_0 .. c_lags (above); error 15
+// when the Toeplitz matrix cannot be factored.
+bool PartialAutocorrelations(const std::vector<double>& c, int lags, std::vector<double>& pac);
+
+// Autocovariances c_0 .. c_lags as above, of the deviations divided by the
+// largest of them when that exceeds 1 (exposed for the tests of panel pages).
 std::vector<double> SpanAutocovariances(const ObservationSpan& span, int lags);
