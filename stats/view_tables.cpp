@@ -2,6 +2,8 @@
 #include "stats/view_tables.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
@@ -47,6 +49,16 @@ sample* CopyOfCurrentSample() {
 
 vstring& SampleTextOf(sample& range) {
     vstring& text = NextTempString();
-    text = range.GetText(true);
+    // The described form names the observations (1 8, 1990Q1 2004Q4) where
+    // the stored text may say @ALL.
+    sample copy(range);
+    std::vector<std::string> lines;
+    if (copy.DescribeForOutput(&lines, false) && !lines.empty()) {
+        const size_t colon = lines[0].find(": ");
+        text = (colon == std::string::npos ? lines[0] : lines[0].substr(colon + 2)).c_str();
+    } else {
+        ClearErrorExceptBreak();
+        text = range.GetText(true);
+    }
     return text;
 }
