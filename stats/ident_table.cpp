@@ -27,7 +27,8 @@ int MaxPerSection(const ObservationSpan& span) {
 
 }  // namespace
 
-IdentTable* IdentTable::Make(series_list& group, int storedLags, int difference, sample& range, int armaTerms) {
+IdentTable* IdentTable::Make(series_list& group, int storedLags, int difference, sample& range, int armaTerms,
+                             const char* title) {
     if (ErrorPending()) return nullptr;
     if (group.Count() < 1) {
         SetError(kErrorInsufficientObservations);
@@ -46,16 +47,20 @@ IdentTable* IdentTable::Make(series_list& group, int storedLags, int difference,
     }
     if (!shown->RequireNumericSeries(true, false)) return nullptr;
     auto table = std::unique_ptr<IdentTable>(new IdentTable(7, 20, 60, 0));
-    if (ErrorPending() || !table->Fill(*shown, range, storedLags, armaTerms)) return nullptr;
+    if (ErrorPending() || !table->Fill(*shown, range, storedLags, armaTerms, title)) return nullptr;
     return table.release();
 }
 
-bool IdentTable::Fill(series_list& group, sample& range, int storedLags, int armaTerms) {
+bool IdentTable::Fill(series_list& group, sample& range, int storedLags, int armaTerms, const char* title) {
     series* member = group.GetMemberSeries(0);
     if (!member) return false;
-    vstring title("Correlogram of ");
-    title.Append(group.GetMemberName(0));
-    SetTitle(title);
+    if (title) {
+        SetTitle(vstring(title));
+    } else {
+        vstring text("Correlogram of ");
+        text.Append(group.GetMemberName(0));
+        SetTitle(text);
+    }
     SetColumnWidth(0, 165);
     SetColumnWidth(1, 165);
     SetColumnWidth(2, 30);

@@ -16,13 +16,16 @@ public:
     // count. Q-statistic probabilities lose armaTerms degrees of freedom.
     // Null with the error pending (1719 or 1720 for a member that is not a
     // numeric series, 29, 413, 15, 1); the caller owns the table.
-    static IdentTable* Make(series_list& group, int storedLags, int difference, sample& range, int armaTerms);
+    // A title other than "Correlogram of " and the member's text may be
+    // given (the residuals of an equation).
+    static IdentTable* Make(series_list& group, int storedLags, int difference, sample& range, int armaTerms,
+                            const char* title = nullptr);
 
     int LagCount() const { return lags_; }
 
 private:
     using ActiveDenseTable::ActiveDenseTable;
-    bool Fill(series_list& group, sample& range, int storedLags, int armaTerms);
+    bool Fill(series_list& group, sample& range, int storedLags, int armaTerms, const char* title);
 
     int lags_ = 0;
 };
