@@ -91,17 +91,18 @@ BENCHMARK(BM_Correlogram36)->Unit(benchmark::kMillisecond);
 // quartiles (the linear interpolation of numpy's percentile, definition 5).
 void BM_MomentsAndQuartiles(benchmark::State& state) {
     const std::vector<double>& x = Data("moments.f64", kMomentCount, 0x9e3779b97f4a7c15ull);
-    std::vector<double> valid;
-    valid.reserve(x.size());
+    std::vector<double> valid(x.size());
     const double p[] = {0.25, 0.5, 0.75};
     double quartiles[3] = {};
     for (auto _ : state) {
         SampleMoments moments;
         ColumnMoments(moments, x.data(), static_cast<int>(x.size()));
-        valid.clear();
-        for (double v : x)
-            if (!IsMissing(v)) valid.push_back(v);
-        QuantilesOfDoubles(3, quartiles, 1, static_cast<int>(valid.size()), valid.data(), p, kQuantileGumbel, false);
+        size_t kept = 0;
+        for (double v : x) {
+            valid[kept] = v;
+            kept += IsMissing(v) ? 0 : 1;
+        }
+        QuantilesOfDoubles(3, quartiles, 1, static_cast<int>(kept), valid.data(), p, kQuantileGumbel, false);
         benchmark::DoNotOptimize(moments.kurtosis);
         benchmark::DoNotOptimize(quartiles[1]);
     }

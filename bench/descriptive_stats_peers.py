@@ -9,7 +9,8 @@ Granger tests with 4 lags (statsmodels grangercausalitytests on each
 ordered pair). The data go to a temporary folder that the benchmark reads
 through OSTREL_BENCH_DATA. Prints op, Ostrel ms, peer ms (medians).
 
-Usage: descriptive_stats_peers.py BUILD_DIR [repetitions]"""
+Usage: descriptive_stats_peers.py BUILD_DIR [repetitions] [benchmark name]
+(a name runs that benchmark and its peer alone)."""
 import json
 import os
 import statistics
@@ -78,11 +79,14 @@ def main():
         # pacf's Levinson-Durbin takes the autocovariances by the direct,
         # quadratic sum (about five minutes here), and the Granger peer
         # about half a minute: each runs once.
-        peers = {"BM_Correlogram36": timed(correlogram, 1), "BM_MomentsAndQuartiles": timed(moments, reps),
-                 "BM_GrangerPairs": timed(granger, 1)}
+        only = sys.argv[3] if len(sys.argv) > 3 else None
+        runs = {"BM_Correlogram36": (correlogram, 1), "BM_MomentsAndQuartiles": (moments, reps),
+                "BM_GrangerPairs": (granger, 1)}
+        peers = {name: timed(fn, n) for name, (fn, n) in runs.items() if only in (None, name)}
         env = dict(os.environ, OSTREL_BENCH_DATA=folder, OPENBLAS_NUM_THREADS="1")
         out = subprocess.run([os.path.join(build, "bench", "descriptive_stats_bench"), "--benchmark_format=json",
-                              f"--benchmark_repetitions={reps}", "--benchmark_report_aggregates_only=true"],
+                              f"--benchmark_repetitions={reps}", "--benchmark_report_aggregates_only=true",
+                              "--benchmark_filter=" + (only or ".")],
                              env=env, check=True, capture_output=True, text=True).stdout
     ours = {}
     for b in json.loads(out)["benchmarks"]:
