@@ -13,6 +13,7 @@
 #include "numerics/distributions_startup.h"
 #include "output/output_startup.h"
 #include "platform/event_queue.h"
+#include "stats/stats_startup.h"
 #include "ui/hook_table.h"
 #include "ui/nob_window.h"
 #include "ui/ui_startup.h"
@@ -35,6 +36,7 @@ void StartOstrel(const OstrelStartOptions& options) {
     StartExpr();
     StartCommand();
     StartOutput();
+    StartStats();
     StartEquation();
     StartUi(options.dialogMode);
     if (options.interruptIsUserBreak) platform::InstallInterruptHandler();

@@ -265,6 +265,14 @@ int ApplyObjectCommand(CommandProcessor& processor, int mode, ObjectCommandResul
         // FREEZE's first option may be the new object's name.
         ApplyDisplayOptions(processor, object, mode == kObjectCommandFreeze ? 1 : 0);
     }
+    if (!ran && object->ViewReadsOptions(code)) {
+        OptionList options = OptionsOf(processor);
+        object->TakeReference();
+        viewObject* none = object->RunProcWithReference(&code, options, arguments);
+        object->DropReference();
+        if (none && none != static_cast<nobject*>(object)) delete none;
+        if (ErrorPending()) return ran;
+    }
     if (ran) {
         OptionList options = OptionsOf(processor);
         object->TakeReference();

@@ -133,15 +133,15 @@ double MedianOfIndexed(int n, int* index, const double* data, bool sorted) {
     return MedianOf(n, index, sorted, LessByDouble{data}, IndexedValues{data});
 }
 
-void QuantilesOfIndexed(int k, double* out, int stride, int n, int* index, const double* data,
-                        const double* probabilities, int c, bool sorted) {
+namespace {
+
+template <class T, class Less, class Value, class SortAll, class One>
+void QuantilesOf(int k, double* out, int stride, int n, T* index, const double* probabilities, int c, bool sorted,
+                 Less less, Value value, SortAll sortAll, One single) {
     if (k <= 0) return;
-    LessByDouble less{data};
-    IndexedValues value{data};
     if (k > 50 || n < 50 * k) {
-        if (!sorted) SortIndexByDouble(n, index, data, false);
-        for (int j = 0; j < k; ++j) out[static_cast<long>(j) * stride] = QuantileOfIndexed(n, index, data,
-                                                                                           probabilities[j], c, true);
+        if (!sorted) sortAll();
+        for (int j = 0; j < k; ++j) out[static_cast<long>(j) * stride] = single(probabilities[j]);
         return;
     }
     // Selections outward from the probability closest to one half, each
@@ -200,6 +200,24 @@ void QuantilesOfIndexed(int k, double* out, int stride, int n, int* index, const
         int first = next ? rank + 1 : rank;
         if (first > lo) lo = first;
     }
+}
+
+}  // namespace
+
+void QuantilesOfIndexed(int k, double* out, int stride, int n, int* index, const double* data,
+                        const double* probabilities, int c, bool sorted) {
+    QuantilesOf(
+        k, out, stride, n, index, probabilities, c, sorted, LessByDouble{data}, IndexedValues{data},
+        [&] { SortIndexByDouble(n, index, data, false); },
+        [&](double p) { return QuantileOfIndexed(n, index, data, p, c, true); });
+}
+
+void QuantilesOfDoubles(int k, double* out, int stride, int n, double* values, const double* probabilities, int c,
+                        bool sorted) {
+    QuantilesOf(
+        k, out, stride, n, values, probabilities, c, sorted, LessDouble(), DirectValues{values},
+        [&] { SortDoubles(n, values, false); },
+        [&](double p) { return QuantileOfDoubles(n, values, p, c, true, nullptr); });
 }
 
 double MedianSkippingNA(int n, int* index, const double* data, int* missing) {

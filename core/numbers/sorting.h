@@ -66,6 +66,10 @@ double MedianOfIndexed(int n, int* index, const double* data, bool sorted);
 // single calls.
 void QuantilesOfIndexed(int k, double* out, int stride, int n, int* index, const double* data,
                         const double* probabilities, int c, bool sorted);
+// The same over the values themselves, which are reordered: no index is
+// read, so large arrays stay in cache order.
+void QuantilesOfDoubles(int k, double* out, int stride, int n, double* values, const double* probabilities, int c,
+                        bool sorted);
 // The same over the values that are not NaN: the NaN indexes are moved to
 // the front first and their number goes to missing (optional).
 double MedianSkippingNA(int n, int* index, const double* data, int* missing);

@@ -117,6 +117,14 @@ public:
         (void)viewCode;
         return 0;
     }
+    // Whether a view of this code reads the options of its command (a
+    // correlogram's lag count): the command then runs RunProc with them,
+    // which stores them with the object and makes no view, and shows the
+    // view of the code RunProc leaves as any other view.
+    virtual int ViewReadsOptions(int viewCode) const {
+        (void)viewCode;
+        return 0;
+    }
     // Adds what the object stands for to the list (the base: itself).
     virtual int ListReferencedObjects(objectList& list, object* target, int flag);
     virtual void MakeDependencySpec(const char* text, int kind, viewObject* page);

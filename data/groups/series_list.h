@@ -13,6 +13,15 @@
 class SampleSelection;
 class diskBuffer;
 
+// Codes of the group's statistical views.
+enum GroupViewCode {
+    kGroupViewCorrelogram = 5,
+    kGroupViewCrossCorrelogram = 6,
+    kGroupViewStatistics = 8,           // over the common sample
+    kGroupViewIndividualStatistics = 9, // over each member's own sample
+    kGroupViewGrangerCausality = 10,
+};
+
 class series_list : public var_list {
 public:
     explicit series_list(int capacity = 30);
@@ -25,6 +34,18 @@ public:
     // The default view, the spreadsheet of the members, comes from the
     // output layer; other views are not built here.
     viewObject* MakeView(int viewCode, int flag) override;
+
+    // --- statistical views (group_views.cpp) --------------------------------------
+    // The group's view words of the statistical views (GroupViewCode), then
+    // the words every object has.
+    int ViewCodeFromWord(const char* word) override;
+    // The statistical views through StatisticalViewAccess; no view for
+    // other codes.
+    viewObject* MakeView(int viewCode, int flag) override;
+    // The options of the statistical views go to StatisticalViewAccess,
+    // which keeps them in the flag bytes (and turns STATS(I) into view 9).
+    viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
+    int ViewReadsOptions(int viewCode) const override;
 
     // A named group follows its members: naming it links them as its
     // sources (a group dependency specification).

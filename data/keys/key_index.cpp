@@ -724,19 +724,31 @@ bool KeyIndex::AssignSiegelTukeyRanks(RealVector& result, const double* weights)
     if (!CoversObservations(result, index_.data, count_)) return false;
     KeyIndex order;
     if (!SiegelTukeyOrder(order)) return false;
-    // The Siegel-Tukey rank of every observation, then averaged per tie.
+    // Along the alternating order each observation takes the lowest of the
+    // ranks its weight units occupy: 1 + the weight before it.
     std::vector<double> rank(static_cast<size_t>(result.length));
-    for (int t = 0; t < count_; ++t) rank[static_cast<size_t>(order.index_.data[t])] = t + 1;
+    double before = 0.0;
+    for (int t = 0; t < count_; ++t) {
+        const int obs = order.index_.data[t];
+        rank[static_cast<size_t>(obs)] = before + 1.0;
+        before += WeightOf(weights, obs);
+    }
+    // Every tie group gets the average of all the ranks its units occupy:
+    // a member of weight F at rank r holds r .. r + F - 1, which sum to F r
+    // + F (F - 1) / 2. The sums are doubles: F (F - 1) / 2 passes the range
+    // of 32-bit integers from F = 65,536 on.
     bool ok = true;
     ForEachFinestGroup([&](int first, int last) {
         double sum = 0.0, total = 0.0;
         for (int p = first; p <= last; ++p) {
             const int obs = index_.data[p];
-            sum += WeightOf(weights, obs) * rank[static_cast<size_t>(obs)];
-            total += WeightOf(weights, obs);
+            const double units = WeightOf(weights, obs);
+            sum += units * rank[static_cast<size_t>(obs)] + units * (units - 1.0) / 2.0;
+            total += units;
         }
         if (total == 0.0) {
             ok = false;
+            for (int p = first; p <= last; ++p) result[index_.data[p]] = NA;
             return;
         }
         for (int p = first; p <= last; ++p) result[index_.data[p]] = sum / total;

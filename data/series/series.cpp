@@ -17,6 +17,7 @@
 #include "core/text/temp_strings.h"
 #include "data/series/series_reference.h"
 #include "data/series/series_view_access.h"
+#include "data/series/statistical_view_access.h"
 #include "matrix/objects/matrix_services.h"
 
 namespace {
@@ -215,6 +216,14 @@ int series::ListReferencedObjects(objectList& list, object* target, int flag) {
 viewObject* series::MakeView(int viewCode, int) {
     if (ErrorPending()) return nullptr;
     if (viewCode < 0) viewCode = GetCurrentViewCode();
+    if (viewCode == kSeriesViewCorrelogram || viewCode == kSeriesViewStatistics) {
+        const StatisticalViewAccess& statistics = GetStatisticalViewAccess();
+        if (!statistics.MakeSeriesView) {
+            SetErrorWithChars(kErrorNotAvailableYet, "The statistical views of series", nullptr);
+            return nullptr;
+        }
+        return statistics.MakeSeriesView(this, viewCode);
+    }
     if (viewCode != 0) return nullptr;
     const SeriesViewAccess& views = GetSeriesViewAccess();
     return views.MakeSpreadsheet ? views.MakeSpreadsheet(this) : nullptr;

@@ -34,6 +34,12 @@ enum SeriesKind {
     kSeriesDatabaseLink = 5
 };
 
+// Codes of the statistical views in the series' keyword table.
+enum SeriesStatisticalViewCode {
+    kSeriesViewCorrelogram = 4,
+    kSeriesViewStatistics = 24,
+};
+
 // The page's constant regressor: every value 1.0, printed as C.
 inline constexpr const char kConstantSeriesName[] = "&&Const";
 
@@ -95,15 +101,20 @@ public:
     // any other series lists itself.
     int ListReferencedObjects(objectList& list, object* target, int flag) override;
     // View 0 (a negative code: the view shown last, when that is 0) is the
-    // spreadsheet, through SeriesViewAccess; the other views of numeric
-    // series are not built yet and make none.
+    // spreadsheet, through SeriesViewAccess; the correlogram (4) and the
+    // descriptive statistics (24) come through StatisticalViewAccess; the
+    // other views of numeric series are not built yet and make none.
     viewObject* MakeView(int viewCode, int flag) override;
+    // The correlogram reads its lag count and difference order from the
+    // options of its command (RunProc stores them in flag bytes 1 and 2).
+    int ViewReadsOptions(int viewCode) const override;
     // The base rename; then a value-map name without its map tries the map
     // again (quietly, as BindValueMapName), so that a map made after the
     // name attaches.
     int Rename(const char* name, int check, int state) override;
-    // MAP and VALMAP (210) attach a value map by name; other words are the
-    // matrix words.
+    // MAP and VALMAP (210) attach a value map by name; STATS (24) and
+    // CORRELOGRAM, CORREL, IDENT (4) are the statistical views; other words
+    // are the matrix words.
     int ViewCodeFromWord(const char* word) override;
     viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
     // Formula and link definitions (formula_series.cpp).

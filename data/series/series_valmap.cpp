@@ -12,6 +12,7 @@
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "data/series/series.h"
+#include "data/series/statistical_view_access.h"
 #include "data/valmaps/valmap.h"
 
 namespace {
@@ -34,13 +35,32 @@ int series::Rename(const char* name, int check, int state) {
 
 int series::ViewCodeFromWord(const char* word) {
     if (word && (CompareNoCase(word, "MAP", 8) == 0 || CompareNoCase(word, "VALMAP", 8) == 0)) return kSeriesProcValueMap;
+    // The statistical views come before the matrix words, whose STATS is
+    // another view.
+    static const struct {
+        const char* word;
+        int code;
+    } kStatisticalWords[] = {{"STATS", kSeriesViewStatistics},
+                             {"CORRELOGRAM", kSeriesViewCorrelogram},
+                             {"CORREL", kSeriesViewCorrelogram},
+                             {"IDENT", kSeriesViewCorrelogram}};
+    if (word)
+        for (const auto& entry : kStatisticalWords)
+            if (CompareNoCase(word, entry.word, 12) == 0) return entry.code;
     return Vector::ViewCodeFromWord(word);
 }
+
+int series::ViewReadsOptions(int viewCode) const { return viewCode == kSeriesViewCorrelogram; }
 
 viewObject* series::RunProc(int* code, const OptionList& options, const vstring& arguments) {
     if (ErrorPending()) return nullptr;
     if (*code == kSeriesProcValueMap) {
         SetValueMap(arguments.c_str(), 1);
+        return nullptr;
+    }
+    if (*code == kSeriesViewCorrelogram) {
+        const StatisticalViewAccess& views = GetStatisticalViewAccess();
+        if (views.ApplyViewOptions) views.ApplyViewOptions(this, code, options);
         return nullptr;
     }
     return Vector::RunProc(code, options, arguments);

@@ -23,6 +23,7 @@
 #include "estimation/equation/equation_commands.h"
 #include "estimation/equation/equation_handler.h"
 #include "estimation/equation/output_table.h"
+#include "estimation/equation/residual_correlogram.h"
 #include "expr/eval/rpn_equation.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
@@ -537,6 +538,7 @@ viewObject* Equation::MakeView(int viewCode, int /*flag*/) {
         case kEquationViewMakeDerivs: MakeDerivOrGradSeries(false, "", OptionList{}); return nullptr;
         case kEquationViewRedundantFixedEffects: return ShowRedundantFixedEffectsTest();
         case kEquationViewHausman: return ShowHausmanTest();
+        case kEquationViewCorrelogram: return MakeResidualCorrelogram(*this);
         default:
             if (viewCode > kEquationViewQuantileProcess) return nullptr;
             SetErrorWithChars(kErrorNotAvailableYet, "This equation view", "");

@@ -52,6 +52,9 @@ TEST(QuantilesTest, AgreeWithTheReferenceForEveryDefinition) {
         double out[14];
         QuantilesOfIndexed(7, out, 2, n, index.data(), kSample.data(), kProbabilities, c, false);
         for (int j = 0; j < 7; ++j) EXPECT_NEAR(kExpected[c][j], out[2 * j], 1e-13) << c << " " << j;
+        std::vector<double> values = kSample;
+        QuantilesOfDoubles(7, out, 2, n, values.data(), kProbabilities, c, false);
+        for (int j = 0; j < 7; ++j) EXPECT_NEAR(kExpected[c][j], out[2 * j], 1e-13) << c << " " << j;
     }
     std::vector<int> index = Identity(n);
     EXPECT_DOUBLE_EQ(4.2, MedianOfIndexed(n, index.data(), kSample.data(), false));  // R: median(x)

@@ -311,6 +311,62 @@ TEST_F(KeyIndexTest, SiegelTukeyRanksAverageOverTies) {
     EXPECT_EQ(ErrorCode(), kErrorInsufficientObservations);
 }
 
+
+// Frequency weights count as repeated observations: the ranks of 10, 20,
+// 20, 30 with weights 1, 2, 1, 1 are those of the expanded sample, R:
+// rank(c(10, 20, 20, 20, 30), ties.method = "min" / "max" / "average")
+// gives 1 2 2 2 5, 1 4 4 4 5 and 1 3 3 3 5.
+TEST_F(KeyIndexTest, WeightedRanksAreThoseOfTheExpandedSample) {
+    const double values[] = {10, 20, 20, 30};
+    const double weights[] = {1, 2, 1, 1};
+    KeyIndex index;
+    index.Init(4, 0);
+    index.AddNumericKey(values, false, kTieOrderObservation);
+    const struct {
+        int rule;
+        double ranks[4];
+    } cases[] = {{kRankTieLowest, {1, 2, 2, 5}}, {kRankTieHighest, {1, 4, 4, 5}}, {kRankTieAverage, {1, 3, 3, 5}}};
+    RealVector ranks;
+    ranks.Allocate(4);
+    for (const auto& c : cases) {
+        ASSERT_TRUE(index.AssignRanks(ranks, c.rule, weights)) << c.rule;
+        for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(ranks[i], c.ranks[i]) << c.rule << " " << i;
+    }
+}
+
+// Siegel-Tukey ranks of 1, 2, 3, 4, 5 are 1, 4, 5, 3, 2. With weights, each
+// observation's units occupy consecutive ranks along the alternating order
+// and a tie group gets the average of all ranks its units occupy: for 10,
+// 20, 20, 30 with weights 1, 2, 1, 1 the alternating order is 10, 30, the
+// second 20, the first 20, so the 20s' units hold ranks 3, 4 and 5 (average
+// 4); with a weight of 100000 in place of the 2 they hold 3 and 4 ..
+// 100003, whose average is (3 + 100000 (4 + 100003) / 2) / 100001 = 50003;
+// the half-products F (F - 1) / 2 of such a weight do not fit a 32-bit
+// integer.
+TEST_F(KeyIndexTest, WeightedSiegelTukeyRanksAverageTheRanksOfEveryUnit) {
+    const double plain[] = {1, 2, 3, 4, 5};
+    KeyIndex index;
+    index.Init(5, 0);
+    index.AddNumericKey(plain, false, kTieOrderObservation);
+    RealVector ranks;
+    ranks.Allocate(5);
+    ASSERT_TRUE(index.AssignSiegelTukeyRanks(ranks, nullptr));
+    const double expected[] = {1, 4, 5, 3, 2};
+    for (int i = 0; i < 5; ++i) EXPECT_DOUBLE_EQ(ranks[i], expected[i]) << i;
+
+    const double values[] = {10, 20, 20, 30};
+    const struct {
+        double weights[4];
+        double ranks[4];
+    } cases[] = {{{1, 2, 1, 1}, {1, 4, 4, 2}}, {{1, 100000, 1, 1}, {1, 50003, 50003, 2}}};
+    KeyIndex tied;
+    tied.Init(4, 0);
+    tied.AddNumericKey(values, false, kTieOrderObservation);
+    for (const auto& c : cases) {
+        ASSERT_TRUE(tied.AssignSiegelTukeyRanks(ranks, c.weights));
+        for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(ranks[i], c.ranks[i]) << c.weights[1] << " " << i;
+    }
+}
 }  // namespace
 
 namespace {

@@ -88,6 +88,9 @@ TEST(SeriesObject, ShiftedCopyStaysInsidePageAndCrossSection) {
 //   /usr/bin/python3 -c "import numpy as np, scipy.stats as st; v=np.array([1.5,4,2.5,8,0.5]);
 //     print(v.mean(), v.var(ddof=1), v.var(), np.median(v), v.prod(), np.exp(np.log(v).mean()),
 //     v.sum(), (v**2).sum(), v.std(ddof=1), st.skew(v), st.kurtosis(v, fisher=False))"
+// and the skewness m3 / m2^1.5 in exact arithmetic (fractions.Fraction for
+// the moments, 40-digit decimal for the power): 0.84452771444796493402...,
+// which scipy's double arithmetic gives only to 5 units in the last place.
 TEST(SeriesObject, StatisticsRunOverTheCurrentSample) {
     SeriesTestPage page(8);
     page.SetSample(1, 6);
@@ -102,7 +105,7 @@ TEST(SeriesObject, StatisticsRunOverTheCurrentSample) {
     EXPECT_DOUBLE_EQ(x.GetGeometricMean(), 2.2679331552660544);
     EXPECT_DOUBLE_EQ(x.GetSum(), 16.5);
     EXPECT_DOUBLE_EQ(x.GetSumSq(), 88.75);
-    EXPECT_DOUBLE_EQ(x.GetSkewness(), 0.8445277144479655);
+    EXPECT_DOUBLE_EQ(x.GetSkewness(), 0.84452771444796493);
     EXPECT_DOUBLE_EQ(x.GetKurtosis(), 2.3824299399059927);
     EXPECT_EQ(x.CountValid(), 5);
     EXPECT_EQ(x.GetMax(), 8.0);

@@ -1,0 +1,55 @@
+// The view words of groups and the dispatch of their statistical views to
+// the statistics library.
+#include "core/objects/option_list.h"
+#include "core/text/compare_no_case.h"
+#include "core/text/current_error.h"
+#include "data/groups/series_list.h"
+#include "data/series/statistical_view_access.h"
+
+namespace {
+
+bool IsStatisticalView(int code) {
+    return code == kGroupViewCorrelogram || code == kGroupViewCrossCorrelogram || code == kGroupViewStatistics ||
+           code == kGroupViewIndividualStatistics || code == kGroupViewGrangerCausality;
+}
+
+}  // namespace
+
+int series_list::ViewCodeFromWord(const char* word) {
+    static const struct {
+        const char* word;
+        int code;
+    } kWords[] = {{"CORRELOGRAM", kGroupViewCorrelogram},  {"CORREL", kGroupViewCorrelogram},
+                  {"IDENT", kGroupViewCorrelogram},        {"CROSSCOR", kGroupViewCrossCorrelogram},
+                  {"CROSS", kGroupViewCrossCorrelogram},   {"STATS", kGroupViewStatistics},
+                  {"CAUSE", kGroupViewGrangerCausality}};
+    if (word)
+        for (const auto& entry : kWords)
+            if (CompareNoCase(word, entry.word, 12) == 0) return entry.code;
+    return var_list::ViewCodeFromWord(word);
+}
+
+int series_list::ViewReadsOptions(int viewCode) const {
+    return viewCode == kGroupViewCorrelogram || viewCode == kGroupViewCrossCorrelogram ||
+           viewCode == kGroupViewStatistics || viewCode == kGroupViewGrangerCausality;
+}
+
+viewObject* series_list::MakeView(int viewCode, int flag) {
+    if (ErrorPending()) return nullptr;
+    if (viewCode < 0) viewCode = GetCurrentViewCode();
+    if (!IsStatisticalView(viewCode)) return var_list::MakeView(viewCode, flag);
+    const StatisticalViewAccess& views = GetStatisticalViewAccess();
+    if (!views.MakeGroupView) {
+        SetErrorWithChars(kErrorNotAvailableYet, "The statistical views of groups", nullptr);
+        return nullptr;
+    }
+    return views.MakeGroupView(this, viewCode);
+}
+
+viewObject* series_list::RunProc(int* code, const OptionList& options, const vstring& arguments) {
+    if (ErrorPending()) return nullptr;
+    if (!ViewReadsOptions(*code)) return var_list::RunProc(code, options, arguments);
+    const StatisticalViewAccess& views = GetStatisticalViewAccess();
+    if (views.ApplyViewOptions) views.ApplyViewOptions(this, code, options);
+    return nullptr;
+}

@@ -1,0 +1,30 @@
+// The statistical views of series and groups (descriptive statistics,
+// correlograms, cross-correlograms and Granger causality tests), which the
+// statistics library builds. It registers them at start-up; until then such
+// a view is error 9800 ("not available yet").
+#pragma once
+
+class nobject;
+class series;
+class series_list;
+class viewObject;
+struct OptionList;
+
+struct StatisticalViewAccess {
+    // The view of the code (the series' keyword table: 4 correlogram, 24
+    // descriptive statistics) over the page's current sample, using the
+    // settings kept in the series' flag bytes; a new table owned by the
+    // caller, or null with the error pending.
+    viewObject* (*MakeSeriesView)(series* shown, int viewCode) = nullptr;
+    // The same for a group (5 correlogram of the first member, 6 cross
+    // correlogram, 8 and 9 statistics over the common and the individual
+    // samples, 10 Granger causality tests).
+    viewObject* (*MakeGroupView)(series_list* shown, int viewCode) = nullptr;
+    // The options of such a view typed with its command (a lag count, a
+    // difference order, the individual-sample letter), stored in the
+    // object's flag bytes for the view to read; the code may change (a
+    // group's STATS(I) becomes view 9). Errors stay pending.
+    void (*ApplyViewOptions)(nobject* shown, int* viewCode, const OptionList& options) = nullptr;
+};
+void RegisterStatisticalViewAccess(const StatisticalViewAccess& access);
+const StatisticalViewAccess& GetStatisticalViewAccess();

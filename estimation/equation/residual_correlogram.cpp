@@ -1,0 +1,49 @@
+// The residual correlogram of an equation, through the correlogram table of
+// the statistics library.
+#include "estimation/equation/residual_correlogram.h"
+
+#include <memory>
+#include <vector>
+
+#include "core/numbers/na.h"
+#include "core/text/current_error.h"
+#include "data/groups/series_list.h"
+#include "data/samples/sample.h"
+#include "data/series/series.h"
+#include "estimation/equation/equation.h"
+#include "estimation/equation/equation_handler.h"
+#include "stats/ident_table.h"
+#include "workfile/pages/workfile.h"
+
+viewObject* MakeResidualCorrelogram(Equation& equation) {
+    if (ErrorPending()) return nullptr;
+    if (!equation.estimated || !equation.estimates) {
+        SetError(kErrorEstimatesNotValid);
+        return nullptr;
+    }
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (!page) {
+        SetError(kErrorNoWorkfile);
+        return nullptr;
+    }
+    std::vector<double> residuals;
+    {
+        EqHandler handler(equation);
+        if (ErrorPending() || !handler.ComputeResiduals(residuals)) return nullptr;
+    }
+    // An unnamed work series, released with the group that holds it.
+    auto* work = new series(kSeriesStored);
+    if (ErrorPending()) {
+        delete work;
+        return nullptr;
+    }
+    for (size_t t = 0; t < residuals.size(); ++t) work->SetValue(static_cast<int>(t), residuals[t]);
+    series_list group(1);
+    group.AddSeries(work, 0, true, -1, true, "RESID");
+    // The residuals are missing outside the estimation sample, so its text
+    // gives the header and the observations.
+    std::unique_ptr<sample> range(equation.sampleText.empty() ? new sample(*page->pageSample)
+                                                              : new sample(page, equation.sampleText.c_str()));
+    if (ErrorPending()) return nullptr;
+    return IdentTable::Make(group, 0, 0, *range, 0, "Correlogram of Residuals");
+}

@@ -1,0 +1,133 @@
+// Dispatch of the statistical views of series and groups and the options
+// they keep with the objects.
+#include "stats/statistical_views.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "core/objects/option_list.h"
+#include "core/text/current_error.h"
+#include "data/groups/series_list.h"
+#include "data/samples/sample.h"
+#include "data/series/series.h"
+#include "stats/correlogram.h"
+#include "stats/cross_correlogram.h"
+#include "stats/granger_causality.h"
+#include "stats/group_statistics_table.h"
+#include "stats/ident_table.h"
+#include "stats/view_tables.h"
+
+namespace {
+
+constexpr int kLagByte = 1;
+constexpr int kDifferenceByte = 2;
+constexpr int kGrangerLagByte = 3;
+constexpr int kLargestStoredLags = 200;
+
+// The option as a whole number; false when it is not one.
+bool OptionNumber(const vstring& option, int* value) {
+    const char* text = option.c_str();
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    const long number = std::strtol(text, &end, 10);
+    if (*end != '\0') return false;
+    *value = static_cast<int>(std::clamp(number, -1000000L, 1000000L));
+    return true;
+}
+
+int DifferenceOrder(nobject& shown) { return std::min(shown.GetFlagByte(kDifferenceByte) / 7, 2); }
+
+// A one-member group of the series, which the group views read.
+std::unique_ptr<series_list> GroupOf(series* shown) {
+    auto group = std::make_unique<series_list>(1);
+    group->AddSeries(shown, 0, false, -1, true, nullptr);
+    return group;
+}
+
+viewObject* GroupView(series_list& group, nobject& settings, int viewCode) {
+    std::unique_ptr<sample> range(CopyOfCurrentSample());
+    if (!range) return nullptr;
+    switch (viewCode) {
+        case kGroupViewCorrelogram:
+            return IdentTable::Make(group, settings.GetFlagByte(kLagByte), DifferenceOrder(settings), *range, 0);
+        case kGroupViewCrossCorrelogram:
+            return MakeCrossCorrelogramTable(group, settings.GetFlagByte(kLagByte), *range);
+        case kGroupViewStatistics:
+        case kGroupViewIndividualStatistics:
+            return MakeGroupStatisticsTable(group, *range, viewCode == kGroupViewStatistics);
+        case kGroupViewGrangerCausality: {
+            const int stored = settings.GetFlagByte(kGrangerLagByte);
+            return MakeGrangerTable(group, stored >= 1 ? stored : 2, *range);
+        }
+        default:
+            return nullptr;
+    }
+}
+
+// The included observations of the current sample, for the default lags.
+void CurrentSampleCounts(int* included, int* maxPerSection) {
+    *included = *maxPerSection = 0;
+    SavedError kept;
+    std::unique_ptr<sample> range(CopyOfCurrentSample());
+    if (ErrorPending()) ClearError();
+    if (!range) return;
+    *included = range->included;
+    *maxPerSection = range->MaxIncludedPerSection();
+}
+
+}  // namespace
+
+int StoredLagCount(int typed, int defaultLags) {
+    if (typed <= 0 || typed == defaultLags) return 0;
+    return std::min(typed, kLargestStoredLags);
+}
+
+viewObject* MakeSeriesStatisticalView(series* shown, int viewCode) {
+    if (ErrorPending() || !shown) return nullptr;
+    std::unique_ptr<series_list> group = GroupOf(shown);
+    if (ErrorPending()) return nullptr;
+    if (viewCode == kSeriesViewCorrelogram) return GroupView(*group, *shown, kGroupViewCorrelogram);
+    if (viewCode == kSeriesViewStatistics) return GroupView(*group, *shown, kGroupViewStatistics);
+    return nullptr;
+}
+
+viewObject* MakeGroupStatisticalView(series_list* shown, int viewCode) {
+    if (ErrorPending() || !shown) return nullptr;
+    return GroupView(*shown, *shown, viewCode);
+}
+
+void ApplyStatisticalViewOptions(nobject* shown, int* viewCode, const OptionList& options) {
+    if (ErrorPending() || !shown) return;
+    const bool isGroup = dynamic_cast<series_list*>(shown) != nullptr;
+    int typed = 0;
+    const bool lagGiven = options.count > 0 && OptionNumber(options.items[0], &typed);
+    if (!isGroup && *viewCode == kSeriesViewCorrelogram) {
+        // The difference order of the last of the first nine options that
+        // begins with D.
+        int order = 0;
+        for (int i = 0; i < std::min(options.count, 9); ++i) {
+            const char* text = options.items[i].c_str();
+            if (text[0] == 'D' || text[0] == 'd') order = std::atoi(text + 1);
+        }
+        order = std::clamp(order, 0, 2);
+        shown->SetFlagByte(kDifferenceByte, shown->GetFlagByte(kDifferenceByte) % 7 + 7 * order);
+    }
+    if (isGroup && *viewCode == kGroupViewCorrelogram)
+        shown->SetFlagByte(kDifferenceByte, shown->GetFlagByte(kDifferenceByte) % 7);
+    if (*viewCode == kGroupViewStatistics && isGroup) {
+        if (options.count > 0 && (options.items[0].c_str()[0] == 'I' || options.items[0].c_str()[0] == 'i'))
+            *viewCode = kGroupViewIndividualStatistics;
+        return;
+    }
+    if (!lagGiven) return;
+    int included = 0, maxPerSection = 0;
+    CurrentSampleCounts(&included, &maxPerSection);
+    if (*viewCode == kGroupViewGrangerCausality && isGroup) {
+        shown->SetFlagByte(kGrangerLagByte, std::clamp(typed, 0, 255));
+    } else if (*viewCode == kGroupViewCrossCorrelogram && isGroup) {
+        shown->SetFlagByte(kLagByte, StoredLagCount(typed, std::min(12 + 4 * ((included - 20) / 10), 36)));
+    } else {
+        shown->SetFlagByte(kLagByte, StoredLagCount(typed, DefaultCorrelogramLags(maxPerSection)));
+    }
+}

@@ -1,0 +1,11 @@
+// Start-up of the statistics library: the registration of the statistical
+// views of series and groups.
+#include "stats/stats_startup.h"
+
+#include "data/series/statistical_view_access.h"
+#include "stats/statistical_views.h"
+
+void StartStats() {
+    RegisterStatisticalViewAccess(
+        StatisticalViewAccess{MakeSeriesStatisticalView, MakeGroupStatisticalView, ApplyStatisticalViewOptions});
+}
