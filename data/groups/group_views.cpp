@@ -4,6 +4,7 @@
 #include "core/text/compare_no_case.h"
 #include "core/text/current_error.h"
 #include "data/groups/series_list.h"
+#include "data/series/series_view_access.h"
 #include "data/series/statistical_view_access.h"
 
 namespace {
@@ -37,6 +38,10 @@ int series_list::ViewReadsOptions(int viewCode) const {
 viewObject* series_list::MakeView(int viewCode, int flag) {
     if (ErrorPending()) return nullptr;
     if (viewCode < 0) viewCode = GetCurrentViewCode();
+    if (viewCode == 0) {
+        const SeriesViewAccess& sheets = GetSeriesViewAccess();
+        return sheets.MakeGroupSpreadsheet ? sheets.MakeGroupSpreadsheet(this) : nullptr;
+    }
     if (!IsStatisticalView(viewCode)) return var_list::MakeView(viewCode, flag);
     const StatisticalViewAccess& views = GetStatisticalViewAccess();
     if (!views.MakeGroupView) {

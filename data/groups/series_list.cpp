@@ -467,10 +467,3 @@ const char* GroupMemberListText(nobject* group) {
     return text.c_str();
 }
 
-viewObject* series_list::MakeView(int viewCode, int) {
-    if (ErrorPending()) return nullptr;
-    if (viewCode < 0) viewCode = GetCurrentViewCode();
-    if (viewCode != 0) return nullptr;
-    const SeriesViewAccess& views = GetSeriesViewAccess();
-    return views.MakeGroupSpreadsheet ? views.MakeGroupSpreadsheet(this) : nullptr;
-}

@@ -31,16 +31,12 @@ public:
     ~series_list() override;
 
     int GetTypeCode() const override { return 38; }
-    // The default view, the spreadsheet of the members, comes from the
-    // output layer; other views are not built here.
-    viewObject* MakeView(int viewCode, int flag) override;
-
     // --- statistical views (group_views.cpp) --------------------------------------
     // The group's view words of the statistical views (GroupViewCode), then
     // the words every object has.
     int ViewCodeFromWord(const char* word) override;
-    // The statistical views through StatisticalViewAccess; no view for
-    // other codes.
+    // The statistical views through StatisticalViewAccess; the default
+    // view, the spreadsheet of the members, from the output layer.
     viewObject* MakeView(int viewCode, int flag) override;
     // The options of the statistical views go to StatisticalViewAccess,
     // which keeps them in the flag bytes (and turns STATS(I) into view 9).

@@ -311,7 +311,8 @@ TEST_F(EquationMembersTest, WordsRefusedByStateAndMethod) {
 // Views that a command runs with its options: TEST chooses the test by
 // its first option's letter (the others move up), the residual graph's
 // letters choose its form, PREDICT needs a binary or ordered model. Each
-// leaves the code of the view the window builds.
+// leaves the code of the view the window builds; the Wald test chosen
+// without restrictions runs and finds its specification incomplete.
 TEST_F(EquationMembersTest, ViewCommandsChooseTheirCodes) {
     const struct {
         int code;
@@ -319,7 +320,7 @@ TEST_F(EquationMembersTest, ViewCommandsChooseTheirCodes) {
         int expected;
         int error;
     } cases[] = {
-        {99, {"S", "2"}, 13, 0}, {99, {"R"}, 17, 0},      {99, {"w"}, 10, 0}, {99, {"H"}, 6, 0},
+        {99, {"S", "2"}, 13, 0}, {99, {"R"}, 17, 0},      {99, {"w"}, 10, kErrorIncompleteSpecificationPeriod}, {99, {"H"}, 6, 0},
         {99, {"Z"}, 1, 0},       {3, {"N"}, 29, 0},       {3, {"S"}, 30, 0},  {3, {"T"}, 2, 0},
         {3, {}, 3, 0},           {29, {}, 29, kErrorNotWithThisMethod},
     };
