@@ -98,16 +98,7 @@ bool ProjectOnInstruments(const RealMatrix& z, std::vector<std::vector<double>>&
             for (int r = 0; r < n; ++r) sum += z(r, i) * v[static_cast<size_t>(r)];
             c[static_cast<size_t>(i)] = sum;
         }
-        for (int i = 0; i < m; ++i) {
-            double x = c[static_cast<size_t>(i)];
-            for (int k = 0; k < i; ++k) x -= zz(i + 1, k + 1) * c[static_cast<size_t>(k)];
-            c[static_cast<size_t>(i)] = x / zz(i + 1, i + 1);
-        }
-        for (int i = m - 1; i >= 0; --i) {
-            double x = c[static_cast<size_t>(i)];
-            for (int k = i + 1; k < m; ++k) x -= zz(k + 1, i + 1) * c[static_cast<size_t>(k)];
-            c[static_cast<size_t>(i)] = x / zz(i + 1, i + 1);
-        }
+        SolveWithCholeskyFactor(zz, 1, m, c.data());
         for (int r = 0; r < n; ++r) {
             double sum = 0.0;
             for (int i = 0; i < m; ++i) sum += z(r, i) * c[static_cast<size_t>(i)];
@@ -431,18 +422,8 @@ Table* EqHandler::ShowGradients() {
             cross(i + 1, j + 1) = sum;
         }
     if (FactorCholesky(cross, 1, k, 1e-13)) {
-        std::vector<double> x(sums);
-        for (int i = 0; i < k; ++i) {
-            double v = x[static_cast<size_t>(i)];
-            for (int m = 0; m < i; ++m) v -= cross(i + 1, m + 1) * x[static_cast<size_t>(m)];
-            x[static_cast<size_t>(i)] = v / cross(i + 1, i + 1);
-        }
-        for (int i = k - 1; i >= 0; --i) {
-            double v = x[static_cast<size_t>(i)];
-            for (int m = i + 1; m < k; ++m) v -= cross(m + 1, i + 1) * x[static_cast<size_t>(m)];
-            x[static_cast<size_t>(i)] = v / cross(i + 1, i + 1);
-        }
-        direction = x;
+        direction = sums;
+        SolveWithCholeskyFactor(cross, 1, k, direction.data());
     }
 
     auto table = std::make_unique<DenseTable>(4, k + 40, 100, 0);

@@ -85,6 +85,19 @@ bool FactorCholesky(BorderedMatrix& a, int first, int n, double tolerance) {
     return true;
 }
 
+void SolveWithCholeskyFactor(const BorderedMatrix& a, int first, int n, double* x) {
+    for (int i = 0; i < n; ++i) {
+        double v = x[i];
+        for (int k = 0; k < i; ++k) v -= a(first + i, first + k) * x[k];
+        x[i] = v / a(first + i, first + i);
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        double v = x[i];
+        for (int k = i + 1; k < n; ++k) v -= a(first + k, first + i) * x[k];
+        x[i] = v / a(first + i, first + i);
+    }
+}
+
 IterativeOptimizer::IterativeOptimizer(OptimizerClient& client, ObjectiveFunction objective,
                                        DerivativeFunction derivatives, IterationSettings settings)
     : client_(client), objective_(std::move(objective)), derivatives_(std::move(derivatives)), settings_(settings) {

@@ -168,3 +168,6 @@ bool IsEvaluationFailure(int code);
 // symmetric matrix in place (lower factor). A pivot must exceed tolerance
 // times its own diagonal element and be positive; false when one fails.
 bool FactorCholesky(BorderedMatrix& matrix, int first, int n, double tolerance);
+// Solves L L' x = b in place with the factor that FactorCholesky left in
+// rows and columns first..first+n-1; x holds n values.
+void SolveWithCholeskyFactor(const BorderedMatrix& factor, int first, int n, double* x);
