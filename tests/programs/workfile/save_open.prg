@@ -41,4 +41,4 @@ for %storage 2 1 c
   shell python3 "$(readlink /proc/$PPID/cwd)/../../../tools/wf1_dump.py" wf_save_open_{%storage}.wf1
   smpl 1990q2 1991q4
 next
-shell rm -f "$HOME"/wf_save_open_*
+shell rm -f wf_save_open_*
