@@ -58,6 +58,7 @@ TextObject* Table::ToText(int firstColumn, int lastColumn, int firstRow, int las
         const int style = GetRowStyle(row);
         std::string line = (style & kRowRule) ? rule : std::string(static_cast<size_t>(width + 10), ' ');
         int position = 0;
+        size_t textEnd = 0;
         for (int column : columns) {
             const int w = GetColumnWidth(column) / 10;
             cell* view = column < GetColumnCount() ? GetCell(column, row) : nullptr;
@@ -76,9 +77,15 @@ TextObject* Table::ToText(int firstColumn, int lastColumn, int firstRow, int las
                     if (justify & kCellJustifyRight) offset = w - length;
                     else if (justify & kCellJustifyCentre) offset = (w - length) / 2;
                 }
-                const size_t at = static_cast<size_t>(position + offset);
+                size_t at = static_cast<size_t>(position + offset);
+                // A text that fills its column would run into the text
+                // before it ("2-0.300-0.387"): keep one blank between them.
+                const size_t lead = text.find_first_not_of(' ');
+                if (!(style & kRowRule) && textEnd > 0 && lead != std::string::npos && at + lead <= textEnd)
+                    at = textEnd + 1 - lead;
                 if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
                 line.replace(at, text.size(), text);
+                textEnd = at + text.size();
             }
             if (view && (view->GetFlags() & kCellDoubleRule)) {
                 const size_t at = static_cast<size_t>(position);

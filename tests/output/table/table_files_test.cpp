@@ -85,6 +85,21 @@ TEST_F(TableFilesTest, TextWithoutTitleStartsWithTheRuleAndEndsOnOne) {
     EXPECT_EQ(Text(table.ToText(-1, -1, -1, -1, 0)), "==========\na\n==========\n");
 }
 
+// Numbers as wide as their columns keep a blank between them and lose no
+// digit; a text that starts with blanks may follow right after the last.
+TEST_F(TableFilesTest, TextsThatFillTheirColumnsKeepABlankBetweenThem) {
+    DenseTable table(4, 2, 50, 0);
+    const char* full[] = {"2", "-0.0581", "-0.0331", "1.5800"};
+    for (int c = 0; c < 4; ++c) {
+        table.SetTextChars(c, 0, full[c]);
+        table.SetJustification(c, 0, c, 0, kCellJustifyRight, 1);
+    }
+    table.SetTextChars(0, 1, "label");
+    table.SetTextChars(1, 1, "  Mean");
+    EXPECT_EQ(Text(table.ToText(-1, -1, -1, -1, 0)),
+              "====================\n    2 -0.0581 -0.0331 1.5800\nlabel  Mean\n====================\n");
+}
+
 TEST_F(TableFilesTest, SaveOptionsAreCheckedBeforeAnythingIsWritten) {
     ScopedHome home;
     DenseSheet table(3, 3, 100, 0);
