@@ -21,14 +21,14 @@
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workfile.h"
 #include "workfile/workfile_startup.h"
+#include "bench/regression_page.h"
 
 namespace {
 
 constexpr int kObservations = 1000000;
 constexpr int kRegressors = 10;
 
-// A page of Y and X1..X(k-1): standard normals, y = X b + e with b_j = 1/j
-// (the peers' data, drawn by our own generator).
+// A page of the regression data.
 struct LsPage {
     LsPage(int n, int k, unsigned seed) : observations(n) {
         static const bool started = [] {
@@ -39,27 +39,7 @@ struct LsPage {
         (void)started;
         CreateUndatedPage(nullptr, n, nullptr, nullptr);
         page = ActivePageOf(GetCurrentWorkfile());
-        std::mt19937_64 generator(seed);
-        std::normal_distribution<double> normal;
-        std::vector<series*> xs;
-        for (int j = 1; j < k; ++j) {
-            auto* s = new series(("X" + std::to_string(j)).c_str(), 1, 1, kSeriesStored);
-            page->AddObject(s);
-            xs.push_back(s);
-            specification += " X" + std::to_string(j);
-        }
-        auto* y = new series("Y", 1, 1, kSeriesStored);
-        page->AddObject(y);
-        for (int i = 0; i < n; ++i) {
-            double value = 1.0 + normal(generator);
-            for (int j = 1; j < k; ++j) {
-                const double x = normal(generator);
-                xs[static_cast<size_t>(j - 1)]->SetValue(i, x);
-                value += x / (j + 1);
-            }
-            y->SetValue(i, value);
-        }
-        specification = "Y C" + specification;
+        specification = FillRegressionPage(page, n, k, seed);
     }
     int observations;
     workfile* page = nullptr;

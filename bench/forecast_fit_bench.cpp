@@ -19,14 +19,14 @@
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workfile.h"
 #include "workfile/workfile_startup.h"
+#include "bench/regression_page.h"
 
 namespace {
 
 constexpr int kObservations = 1000000;
 constexpr int kRegressors = 10;
 
-// y = 1 + sum_j x_j / (j + 1) + e with standard normal x_j and e, drawn by
-// our own generator (the peers draw theirs), estimated once.
+// The regression data (the peers draw theirs), estimated once.
 struct FitPage {
     FitPage() {
         StartData();
@@ -34,27 +34,7 @@ struct FitPage {
         StartExpr();
         CreateUndatedPage(nullptr, kObservations, nullptr, nullptr);
         page = ActivePageOf(GetCurrentWorkfile());
-        std::mt19937_64 generator(20241216);
-        std::normal_distribution<double> normal;
-        std::vector<series*> xs;
-        std::string specification = "Y C";
-        for (int j = 1; j < kRegressors; ++j) {
-            auto* s = new series(("X" + std::to_string(j)).c_str(), 1, 1, kSeriesStored);
-            page->AddObject(s);
-            xs.push_back(s);
-            specification += " X" + std::to_string(j);
-        }
-        auto* y = new series("Y", 1, 1, kSeriesStored);
-        page->AddObject(y);
-        for (int i = 0; i < kObservations; ++i) {
-            double value = 1.0 + normal(generator);
-            for (int j = 1; j < kRegressors; ++j) {
-                const double x = normal(generator);
-                xs[static_cast<size_t>(j - 1)]->SetValue(i, x);
-                value += x / (j + 1);
-            }
-            y->SetValue(i, value);
-        }
+        const std::string specification = FillRegressionPage(page, kObservations, kRegressors, 20241216);
         const std::string sampleText = "1 " + std::to_string(kObservations);
         EquationOptions none;
         equation.SetSpecAndEstimate(kMethodLS, specification, &none, nullptr, &sampleText);

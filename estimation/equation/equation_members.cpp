@@ -282,22 +282,48 @@ nobject* Equation::Copy(const vstring& nameCommand) {
 
 // --- residuals --------------------------------------------------------------------------------
 
+namespace {
+
+// The name a series procedure stores under: the first word of its
+// arguments, else the page's next free name with the prefix. False with
+// the error set when no page is active.
+bool NewSeriesName(const std::string& arguments, const char* prefix, std::string& name) {
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (!page) {
+        SetError(kErrorNoWorkfile);
+        return false;
+    }
+    const std::vector<std::string> words = SplitLabelWords(arguments);
+    name = words.empty() ? std::string() : UpperAscii(words[0]);
+    if (name.empty()) {
+        int counter = 0;
+        name = page->MakeFreeName(prefix, &counter).c_str();
+    }
+    return true;
+}
+
+// A new stored series of the values under the name, its history the
+// equation's name and the procedure's word.
+series* StoreValuesAsSeries(Equation& eq, const std::vector<double>& values, const std::string& name,
+                            const std::string& procedure) {
+    auto made = std::make_unique<series>(kSeriesStored);
+    if (ErrorPending()) return nullptr;
+    for (size_t t = 0; t < values.size(); ++t) made->SetValue(static_cast<int>(t), values[t]);
+    const std::string history = (eq.HasName() ? std::string(eq.GetNameChars()) + "." : std::string()) + procedure;
+    made->RecordModification(LowerAscii(history).c_str(), nullptr);
+    return dynamic_cast<series*>(FinishNewObject(made.release(), name.c_str(), false, false, nullptr, nullptr, false));
+}
+
+}  // namespace
+
 series* Equation::MakeResiduals(const std::string& arguments, const OptionList& options) {
     if (ErrorPending()) return nullptr;
     if (!estimated || !estimates) {
         SetError(kErrorEstimatesNotValid);
         return nullptr;
     }
-    workfile* page = ActivePageOf(GetCurrentWorkfile());
-    if (!page) {
-        SetError(kErrorNoWorkfile);
-        return nullptr;
-    }
-    std::string name = SplitLabelWords(arguments).empty() ? std::string() : UpperAscii(SplitLabelWords(arguments)[0]);
-    if (name.empty()) {
-        int counter = 0;
-        name = page->MakeFreeName("RESID", &counter).c_str();
-    }
+    std::string name;
+    if (!NewSeriesName(arguments, "RESID", name)) return nullptr;
     // Least squares has no generalized residuals, and standardized ones
     // only after a weighted estimation; a kind not allowed is ordinary.
     const bool standardized = options.Has("S") && estimates->unweighted;
@@ -311,37 +337,18 @@ series* Equation::MakeResiduals(const std::string& arguments, const OptionList& 
         for (double& e : residuals)
             if (!IsMissing(e)) e = IsMissing(se) || se <= 0 ? NA : e / se;
     }
-    auto made = std::make_unique<series>(kSeriesStored);
-    if (ErrorPending()) return nullptr;
-    for (size_t t = 0; t < residuals.size(); ++t) made->SetValue(static_cast<int>(t), residuals[t]);
-    const std::string history = (HasName() ? std::string(GetNameChars()) + "." : std::string()) + "makeresid" +
-                                (standardized ? "(s)" : "");
-    made->RecordModification(LowerAscii(history).c_str(), nullptr);
-    return dynamic_cast<series*>(FinishNewObject(made.release(), name.c_str(), false, false, nullptr, nullptr, false));
+    return StoreValuesAsSeries(*this, residuals, name, standardized ? "makeresid(s)" : "makeresid");
 }
 
 series* Equation::MakeConditionalVariance(const std::string& arguments) {
-    workfile* page = ActivePageOf(GetCurrentWorkfile());
-    if (!page) {
-        SetError(kErrorNoWorkfile);
-        return nullptr;
-    }
-    std::string name = SplitLabelWords(arguments).empty() ? std::string() : UpperAscii(SplitLabelWords(arguments)[0]);
-    if (name.empty()) {
-        int counter = 0;
-        name = page->MakeFreeName("GARCH", &counter).c_str();
-    }
+    std::string name;
+    if (!NewSeriesName(arguments, "GARCH", name)) return nullptr;
     std::vector<double> variance;
     {
         EqHandler handler(*this);
         if (ErrorPending() || !handler.ComputeArchVariance(variance)) return nullptr;
     }
-    auto made = std::make_unique<series>(kSeriesStored);
-    if (ErrorPending()) return nullptr;
-    for (size_t t = 0; t < variance.size(); ++t) made->SetValue(static_cast<int>(t), variance[t]);
-    const std::string history = (HasName() ? std::string(GetNameChars()) + "." : std::string()) + "makegarch";
-    made->RecordModification(LowerAscii(history).c_str(), nullptr);
-    return dynamic_cast<series*>(FinishNewObject(made.release(), name.c_str(), false, false, nullptr, nullptr, false));
+    return StoreValuesAsSeries(*this, variance, name, "makegarch");
 }
 
 series_list* Equation::MakeRegressorGroup(const std::string& arguments) {

@@ -180,10 +180,19 @@ void DerivativeLines(Table& table, int& row, const Equation& eq, const Specifica
     if (linear) Line(table, row, "Equation specification is linear");
 }
 
-// The kinds of estimation the views cover: the least-squares family.
-bool HasLeastSquaresViews(const Equation& eq) {
-    return eq.coarseMethod == kMethodLS || eq.coarseMethod == kMethodTSLS ||
-           eq.coarseMethod == kMethodListSpecification;
+// The kinds of estimation the views cover: the least-squares family. The
+// gradients name a GMM equation as the reason they refuse it. False with
+// the error set otherwise.
+bool CheckLeastSquaresViews(const Equation& eq, bool gradient) {
+    if (gradient && eq.coarseMethod == kMethodGMM) {
+        SetErrorWithChars(kErrorNotWithThisMethod, "", "(GMM equation)");
+        return false;
+    }
+    if (eq.coarseMethod == kMethodLS || eq.coarseMethod == kMethodTSLS ||
+        eq.coarseMethod == kMethodListSpecification)
+        return true;
+    SetError(kErrorNotWithThisMethod);
+    return false;
 }
 
 }  // namespace
@@ -334,10 +343,7 @@ bool EqHandler::PrepareDerivativeState(DerivativeState& state) {
 Table* EqHandler::ShowDerivatives() {
     if (ErrorPending()) return nullptr;
     Equation& eq = equation_;
-    if (!HasLeastSquaresViews(eq)) {
-        SetError(kErrorNotWithThisMethod);
-        return nullptr;
-    }
+    if (!CheckLeastSquaresViews(eq, false)) return nullptr;
     DerivativeState state;
     if (!PrepareDerivativeState(state)) return nullptr;
     const int k = coefficientCount_;
@@ -388,14 +394,7 @@ Table* EqHandler::ShowDerivatives() {
 Table* EqHandler::ShowGradients() {
     if (ErrorPending()) return nullptr;
     Equation& eq = equation_;
-    if (eq.coarseMethod == kMethodGMM) {
-        SetErrorWithChars(kErrorNotWithThisMethod, "", "(GMM equation)");
-        return nullptr;
-    }
-    if (!HasLeastSquaresViews(eq)) {
-        SetError(kErrorNotWithThisMethod);
-        return nullptr;
-    }
+    if (!CheckLeastSquaresViews(eq, true)) return nullptr;
     DerivativeState state;
     if (!PrepareDerivativeState(state)) return nullptr;
     const int k = coefficientCount_;
@@ -464,14 +463,7 @@ Table* EqHandler::ShowGradients() {
 
 bool EqHandler::MakeDerivColumns(bool gradient, std::vector<std::vector<double>>& columns) {
     if (ErrorPending()) return false;
-    if (gradient && equation_.coarseMethod == kMethodGMM) {
-        SetErrorWithChars(kErrorNotWithThisMethod, "", "(GMM equation)");
-        return false;
-    }
-    if (!HasLeastSquaresViews(equation_)) {
-        SetError(kErrorNotWithThisMethod);
-        return false;
-    }
+    if (!CheckLeastSquaresViews(equation_, gradient)) return false;
     DerivativeState state;
     if (!PrepareDerivativeState(state)) return false;
     const int count = page_->ObservationCount();
