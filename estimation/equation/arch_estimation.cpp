@@ -377,6 +377,21 @@ struct ArchRun {
     int interceptIndex = -1;
 };
 
+// The rows of the estimation sample where every column is present; false
+// with the sample's error pending.
+bool CollectCompleteRows(workfile* page, const char* sampleText, ArchRun& run) {
+    const int count = page->ObservationCount();
+    sample estimationSample(page, sampleText);
+    if (ErrorPending()) return false;
+    for (int t = 0; t < count; ++t) {
+        if (!estimationSample.IsIncluded(t)) continue;
+        bool present = true;
+        for (const auto& column : run.columns) present = present && !IsMissing(column[static_cast<size_t>(t)]);
+        if (present) run.rows.push_back(t);
+    }
+    return true;
+}
+
 }  // namespace
 
 void EqHandler::EstimateArch() {
@@ -405,15 +420,7 @@ void EqHandler::EstimateArch() {
         }
     }
     if (!PageColumns(run.columns, run.interceptIndex)) return;
-    const int count = page_->ObservationCount();
-    sample estimationSample(page_, equation_.sampleText.c_str());
-    if (ErrorPending()) return;
-    for (int t = 0; t < count; ++t) {
-        if (!estimationSample.IsIncluded(t)) continue;
-        bool present = true;
-        for (const auto& column : run.columns) present = present && !IsMissing(column[static_cast<size_t>(t)]);
-        if (present) run.rows.push_back(t);
-    }
+    if (!CollectCompleteRows(page_, equation_.sampleText.c_str(), run)) return;
     const int n = static_cast<int>(run.rows.size());
     const int k = static_cast<int>(run.columns.size()) - 1;
     const int fine = equation_.fineMethod == kMethodArch ? kMethodArchNormal : equation_.fineMethod;
@@ -584,15 +591,7 @@ bool EqHandler::ComputeArchVariance(std::vector<double>& variance) {
     }
     ArchRun run;
     if (!run.spec.Read(equation_.options) || !PageColumns(run.columns, run.interceptIndex)) return false;
-    const int count = page_->ObservationCount();
-    sample estimationSample(page_, equation_.sampleText.c_str());
-    if (ErrorPending()) return false;
-    for (int t = 0; t < count; ++t) {
-        if (!estimationSample.IsIncluded(t)) continue;
-        bool present = true;
-        for (const auto& column : run.columns) present = present && !IsMissing(column[static_cast<size_t>(t)]);
-        if (present) run.rows.push_back(t);
-    }
+    if (!CollectCompleteRows(page_, equation_.sampleText.c_str(), run)) return false;
     const int n = static_cast<int>(run.rows.size());
     if (n == 0 || run.rows.back() - run.rows.front() != n - 1) {
         SetError(kErrorArchNeedsContinuousSample);
@@ -605,7 +604,7 @@ bool EqHandler::ComputeArchVariance(std::vector<double>& variance) {
     ArchModel model(run.spec, ErrorKindOf(fine), run.pointers, n, b, k, true);
     std::vector<double> contributions(static_cast<size_t>(n));
     model.Evaluate(true, contributions);
-    variance.assign(static_cast<size_t>(count), NA);
+    variance.assign(static_cast<size_t>(page_->ObservationCount()), NA);
     for (int r = 0; r < n; ++r) variance[static_cast<size_t>(run.rows[static_cast<size_t>(r)])] = model.Variances()[static_cast<size_t>(r)];
     return !ErrorPending();
 }
