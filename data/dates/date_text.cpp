@@ -434,8 +434,15 @@ bool ParseDate(DateValue* date, const char* text, int length, int* consumed, boo
     if (!ParseDateText(text, length, consumed, allowBlanks, calendar, flags, date, &unit, &count)) return false;
     if (atEnd && unit != kUnitUndated && !date->IsMissing()) {
         if (date->day >= 0) {
+            const DateValue start = *date;
             if (!DateAddUnits(*date, unit, count)) {
-                if (date->IsMissing()) return false;
+                // A period that reaches past 31 December 9999 (the last
+                // day itself, or 9999Q4) ends on that day's last
+                // millisecond: there is no next period to count back from.
+                if (start.day < 0 || start.day > kLastValidDay) return false;
+                date->day = kLastValidDay;
+                date->ms = kMsPerDay - 1;
+                return true;
             }
         }
         DateAddUnits(*date, kUnitRawMillisecond, -1);

@@ -37,6 +37,10 @@ const FrequencyCase kFrequencies[] = {
     {kFrequencyDaily7, "1/1/2001", "12/31/2001", 365, "01/01/2001", "12/31/2001"},
     {kFrequencyDaily5, "1/5/2026", "1/10/2026", 5, "01/05/2026", "01/09/2026"},
     {kFrequencyUndated, "1", "100", 100, "1", "100"},
+    // An end that names a longer period ends with its last period.
+    {kFrequencyQuarterly, "2000", "2001", 8, "2000Q1", "2001Q4"},
+    {kFrequencyMonthly, "2000Q1", "2000Q2", 6, "2000M01", "2000M06"},
+    {kFrequencyQuarterly, "9999Q1", "9999", 4, "9999Q1", "9999Q4"},
 };
 
 TEST_F(WorkfileTest, EveryFrequencyMakesThePagesOfItsCalendar) {

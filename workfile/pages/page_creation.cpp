@@ -34,8 +34,8 @@ std::string Unquoted(const char* text) {
     return s;
 }
 
-bool ParsePageDate(const DateCalendar& calendar, const std::string& text, DateValue* date) {
-    if (!ParseDate(date, text.c_str(), -1, nullptr, false, false, &calendar,
+bool ParsePageDate(const DateCalendar& calendar, const std::string& text, DateValue* date, bool atEnd) {
+    if (!ParseDate(date, text.c_str(), -1, nullptr, false, atEnd, &calendar,
                    DateTextFlagsOfOrder(DateFormatSetting())) ||
         date->IsMissing()) {
         SetErrorWithChars(kErrorIllegalDate, "", text.c_str());
@@ -99,7 +99,7 @@ int workfile::InitPage(int frequencyCode, const char* startText, const char* end
     DateCalendar calendar;
     calendar.Init(unit, 1, 0);
     DateValue first, last;
-    if (!ParsePageDate(calendar, start, &first) || !ParsePageDate(calendar, end, &last)) return 0;
+    if (!ParsePageDate(calendar, start, &first) || !ParsePageDate(calendar, end, &last, true)) return 0;
     const long long s = calendar.DateToIndex(first, false);
     // An end between two periods (a weekend day of a five-day week) is moved
     // to the next period, which is not part of the range.

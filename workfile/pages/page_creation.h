@@ -15,8 +15,10 @@ struct DateValue;
 // The text without one pair of enclosing double quotes.
 std::string Unquoted(const char* text);
 // The date a text names under the page calendar's day order; error 39 with
-// the text as detail (false) when it names none.
-bool ParsePageDate(const DateCalendar& calendar, const std::string& text, DateValue* date);
+// the text as detail (false) when it names none. With atEnd the date is
+// the last moment of the period named, so that a year alone ends
+// a quarterly or monthly range with its last quarter or month.
+bool ParsePageDate(const DateCalendar& calendar, const std::string& text, DateValue* date, bool atEnd = false);
 
 // The frequency of a one-character creation word ("A", "S", "Q", "M", "W",
 // "D" or "5", "7", "U"); kFrequencyNone for every other word.

@@ -69,7 +69,7 @@ int workfile::SetRange(const char* startText, const char* endText, bool ask) {
     if (ErrorPending()) return 0;
     const DateCalendar& calendar = page->structure->calendar;
     DateValue first, last;
-    if (!ParsePageDate(calendar, start, &first) || !ParsePageDate(calendar, end, &last)) return 0;
+    if (!ParsePageDate(calendar, start, &first) || !ParsePageDate(calendar, end, &last, true)) return 0;
     const long long a = calendar.DateToIndex(first, false);
     // A date between two periods (a weekend day of a five-day week) is
     // moved to the next period, which then ends the range: c is one past
@@ -101,7 +101,7 @@ int workfile::ExtendRange(const char* startText, const char* endText) {
     std::string end = page->pageSample->ResolveDateExpression(Unquoted(endText).c_str(), false).c_str();
     const DateCalendar& calendar = page->structure->calendar;
     DateValue first, last;
-    if (!ParsePageDate(calendar, start, &first) || !ParsePageDate(calendar, end, &last)) return 0;
+    if (!ParsePageDate(calendar, start, &first) || !ParsePageDate(calendar, end, &last, true)) return 0;
     long long r = calendar.DateToIndex(first, false);
     if (r >= 0) {
         // The front never shrinks.

@@ -130,6 +130,11 @@ TEST(DateTextTest, TheEndOfAPeriodIsItsLastMillisecond) {
         {"Feb 2000", At(2000, 2, 29, 23, 59, 59, 999)},
         {"2001-07-04", At(2001, 7, 4, 23, 59, 59, 999)},
         {"2001-07-04 10:30", At(2001, 7, 4, 10, 30, 59, 999)},
+        // Periods that reach the calendar's last day have no next period
+        // to count back from.
+        {"12/31/9999", At(9999, 12, 31, 23, 59, 59, 999)},
+        {"9999Q4", At(9999, 12, 31, 23, 59, 59, 999)},
+        {"9999", At(9999, 12, 31, 23, 59, 59, 999)},
     };
     for (const auto& c : cases) {
         DateValue date;
