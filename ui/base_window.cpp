@@ -309,6 +309,7 @@ TBaseWindow* OpenObjectWindow(TBaseWindow* window, viewObject* view, bool visibl
                 old->DestroyAndUnregister();
                 window->SetUntitledWindow(nullptr);
             } else if (old->IsUntitled()) {
+                window->GiveBackObject();
                 delete window;
                 return nullptr;
             }
@@ -316,6 +317,7 @@ TBaseWindow* OpenObjectWindow(TBaseWindow* window, viewObject* view, bool visibl
     }
     window->SetInitialView(view);
     if (!window->CreateFrame(visible)) {
+        window->GiveBackObject();
         delete window;
         return nullptr;
     }

@@ -54,6 +54,9 @@ public:
     virtual bool AskSaveChanges();
     virtual bool CanClose();
     virtual bool CanReplace() { return CanClose(); }
+    // A window that never opened hands back the object it was made for,
+    // which then stays its caller's to dispose of.
+    virtual void GiveBackObject() {}
     virtual bool IsUntitled();
     virtual bool AsksAboutUntitled();
     virtual void SetUntitledWindow(TBaseWindow* window);

@@ -145,6 +145,15 @@ TNOBWindow::~TNOBWindow() {
     else object->Dispose();
 }
 
+void TNOBWindow::GiveBackObject() {
+    if (!object_) return;
+    nobject* object = object_;
+    object_ = nullptr;
+    if (ObjectWindowOf(object) == this) SetObjectWindow(object, nullptr);
+    // Only the reference the window took goes; the object stays.
+    object->DropReference();
+}
+
 void TNOBWindow::UpdateCaption() {
     std::string name;
     if (IsUntitled()) {

@@ -67,6 +67,7 @@ public:
     bool AskSaveChanges() override;
     bool CanClose() override;
     bool CanReplace() override;
+    void GiveBackObject() override;
     bool IsUntitled() override;
     bool AsksAboutUntitled() override;
     bool KeepsOneUntitled() override;

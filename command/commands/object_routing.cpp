@@ -99,6 +99,14 @@ nobject* MakeObjectFromList(const vstring& text, ObjectCommandResult* result) {
         return found.empty() ? nullptr : found[0];
     }
     if (group->Count() == 1 && group->GetMember(0)) {
+        if (group->GetMemberLag(0) != 0 && group->GetMember(0)->IsSeries()) {
+            // X(-1) alone is a series of its own: the shifted values, not X.
+            auto shifted = std::make_unique<series_list>(*group, true);
+            if (ErrorPending() || shifted->Count() != 1 || !shifted->GetMember(0)) return nullptr;
+            nobject* member = shifted->GetMember(0);
+            TakeAutoSeries(*shifted, result);
+            return member;
+        }
         nobject* member = group->GetMember(0);
         if (member->HasName()) return member;
         TakeAutoSeries(*group, result);

@@ -48,6 +48,8 @@ series_list::series_list(const var_list& source, bool convertLags) : var_list(kL
             return;
         }
         copy->SetValueMapName(original->ValueMapName().c_str());
+        // The copy is known by what was written ("X(-1)"), as views title it.
+        copy->SetExpressionText(member.writtenText.c_str());
         AddMember(copy, 0, true, kAppendPosition, true, member.writtenText.c_str());
     }
 }

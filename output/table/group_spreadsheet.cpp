@@ -9,9 +9,11 @@
 #include "data/groups/series_list.h"
 #include "data/series/series.h"
 
-GroupSpreadSheet::GroupSpreadSheet(series_list* shown, std::vector<std::unique_ptr<SeriesSpreadSheet>> members)
+GroupSpreadSheet::GroupSpreadSheet(series_list* shown, std::vector<std::unique_ptr<SeriesSpreadSheet>> members,
+                                   std::unique_ptr<series_list> shifted)
     : Table(static_cast<int>(members.size()) + 1, members.front()->GetRowCount(), 120, 10, 0),
       group_(shown),
+      shifted_(std::move(shifted)),
       members_(std::move(members)) {
     kind_ = kTableKindSpreadSheet;
     SetGridLines(1);
@@ -27,6 +29,8 @@ GroupSpreadSheet::GroupSpreadSheet(series_list* shown, std::vector<std::unique_p
     SetFirstOutputRow(first.GetFirstOutputRow());
 }
 
+GroupSpreadSheet::~GroupSpreadSheet() = default;
+
 cell* GroupSpreadSheet::GetCell(int column, int row) {
     if (column < 0 || row < 0 || column >= GetColumnCount() || row >= GetRowCount()) return nullptr;
     if (column == 0) return members_.front()->GetCell(0, row);
@@ -41,11 +45,17 @@ cell* GroupSpreadSheet::GetCell(int column, int row) {
 
 GroupSpreadSheet* MakeGroupSpreadsheet(series_list* shown) {
     if (ErrorPending() || !shown) return nullptr;
+    // Lagged members are shown through shifted copies of their series.
+    std::unique_ptr<series_list> shifted;
+    for (int j = 0; j < shown->Count() && !shifted; ++j)
+        if (shown->Entry(j).shift != 0) shifted = std::make_unique<series_list>(*shown, true);
+    if (ErrorPending()) return nullptr;
+    series_list& values = shifted ? *shifted : *shown;
     std::vector<std::unique_ptr<SeriesSpreadSheet>> members;
-    bool alike = shown->Count() > 0;
-    for (int j = 0; j < shown->Count() && alike; ++j) {
-        series* member = shown->GetMemberSeries(j);
-        alike = member && shown->Entry(j).shift == 0 && member->SortOrder() == 0 &&
+    bool alike = shown->Count() > 0 && values.Count() == shown->Count();
+    for (int j = 0; j < values.Count() && alike; ++j) {
+        series* member = values.GetMemberSeries(j);
+        alike = member && values.Entry(j).shift == 0 && member->SortOrder() == 0 &&
                 (member->GetFlagByte(0) & (kSheetWide | kSheetSampleOnly)) == 0;
         if (!alike) break;
         members.emplace_back(MakeSeriesSpreadsheet(member));
@@ -55,8 +65,8 @@ GroupSpreadSheet* MakeGroupSpreadsheet(series_list* shown) {
     }
     if (!alike) {
         SetErrorWithChars(kErrorNotAvailableYet, "The spreadsheet of this group",
-                          "(lagged, sorted or differently laid out members)");
+                          "(sorted or differently laid out members)");
         return nullptr;
     }
-    return new GroupSpreadSheet(shown, std::move(members));
+    return new GroupSpreadSheet(shown, std::move(members), std::move(shifted));
 }

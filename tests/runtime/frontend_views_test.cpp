@@ -72,6 +72,7 @@ protected:
 
 TEST_F(FrontendViewsTest, OpenedWindowsGiveTheirViewsAsText) {
     Type("group g x");
+    Type("group gl x x(-1)");
     Type("matrix(3,3) m");
     Type("m.fill 1, 2, 3, 4, 5, 6, 7, 8, 9");
     Type("equation eq1.ls x c @trend");
@@ -90,6 +91,8 @@ TEST_F(FrontendViewsTest, OpenedWindowsGiveTheirViewsAsText) {
         // x and x + 1 side by side, headed by the members' names.
         {"show x x+1", {"X         X+1\n", "1990       0.000000    1.000000\n", "2000       10.00000    11.00000\n"}},
         {"g", {"1995       5.000000\n"}},
+        // A lagged member shows its shifted values.
+        {"show gl", {"X       X(-1)\n", "1990       0.000000          NA\n", "1991       1.000000    0.000000\n"}},
     };
     for (const Case& c : cases) {
         frontend.ClearWindowsAndStatus();
@@ -100,9 +103,22 @@ TEST_F(FrontendViewsTest, OpenedWindowsGiveTheirViewsAsText) {
     EXPECT_EQ(std::string::npos, LastView().find('\r')) << "lines end in LF on this system";
 }
 
+TEST_F(FrontendViewsTest, AnUntitledWindowThatMayNotBeReplacedKeepsTheNewObjectOurs) {
+    // The first untitled group's window stays (its question is not answered
+    // Yes), so the second never opens: its group must go exactly once.
+    EXPECT_EQ(Type("show x x+1"), "");
+    for (const char* line : {"show x x*2", "show x x-1"}) {
+        frontend.ClearWindowsAndStatus();
+        frontend.Answer("OBJ_DEL_UNTITLED", kIdNo);
+        EXPECT_EQ(Type(line), "") << line;
+    }
+    EXPECT_EQ(Type("series z = x + 1"), "");
+}
+
 TEST_F(FrontendViewsTest, AViewWithNoTextYetSaysSoInsteadOfNothing) {
-    Type("group g x x(-1)");
-    for (const char* line : {"show g", "g", "show x x(-1)"}) {
+    // Scalars have no window.
+    Type("scalar n = 1");
+    for (const char* line : {"show n"}) {
         frontend.ClearWindowsAndStatus();
         EXPECT_NE(Type(line).find("is not available yet"), std::string::npos) << line;
         EXPECT_TRUE(frontend.Windows().empty()) << line << ": no window opens";
