@@ -1,9 +1,11 @@
 // What an equation answers the command language: its @-members, its views
 // and procedures by word, the representations and covariance views, and the
 // view and procedure sets of its window.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -28,6 +30,7 @@
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
 #include "output/table/dense_table.h"
+#include "stats/statistical_views.h"
 #include "data/groups/series_list.h"
 #include "data/series/series.h"
 #include "workfile/pages/workfile.h"
@@ -627,8 +630,17 @@ viewObject* Equation::RunViewCommand(int* code, const OptionList& options, const
             *code = kEquationViewResults;
             return nullptr;
         }
+        case kEquationViewCorrelogram: case kEquationViewSquaredCorrelogram: {
+            // A number first is the lag count, kept in flag byte 1 for the
+            // view built by its code (0 keeps the default).
+            const char* text = options.count > 0 ? options.items[0].c_str() : "";
+            char* end = nullptr;
+            const long typed = *text ? std::strtol(text, &end, 10) : 0;
+            if (*text && end && *end == '\0')
+                SetFlagByte(kEquationCorrelogramLagByte, StoredLagCount(static_cast<int>(std::clamp(typed, -1L, 1000L)), -1));
+            return nullptr;
+        }
         default:
-            // A correlogram's lag count is read when its view is built.
             return nullptr;
     }
 }

@@ -10,6 +10,7 @@
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
+#include "estimation/equation/arma_struct.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/equation_handler.h"
 #include "stats/ident_table.h"
@@ -27,9 +28,17 @@ viewObject* MakeResidualCorrelogram(Equation& equation) {
         return nullptr;
     }
     std::vector<double> residuals;
+    // The Q-statistics of ARMA innovations lose one degree of freedom for
+    // each estimated AR and MA coefficient.
+    int armaTerms = 0;
     {
         EqHandler handler(equation);
         if (ErrorPending() || !handler.ComputeResiduals(residuals)) return nullptr;
+        if (handler.HasArmaTerms()) {
+            std::unique_ptr<ARMAstruct> arma = handler.BuildArmaStruct();
+            if (ErrorPending() || !arma) return nullptr;
+            armaTerms = arma->TotalCoefficients();
+        }
     }
     // An unnamed work series, released with the group that holds it.
     auto* work = new series(kSeriesStored);
@@ -45,5 +54,6 @@ viewObject* MakeResidualCorrelogram(Equation& equation) {
     std::unique_ptr<sample> range(equation.sampleText.empty() ? new sample(*page->pageSample)
                                                               : new sample(page, equation.sampleText.c_str()));
     if (ErrorPending()) return nullptr;
-    return IdentTable::Make(group, 0, 0, *range, 0, "Correlogram of Residuals");
+    return IdentTable::Make(group, equation.GetFlagByte(kEquationCorrelogramLagByte), 0, *range, armaTerms,
+                           "Correlogram of Residuals");
 }

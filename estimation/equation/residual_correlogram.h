@@ -4,7 +4,13 @@
 class Equation;
 class viewObject;
 
+// The equation's flag byte that keeps the lag count typed with CORREL(n)
+// (0: the default for the estimation sample).
+constexpr int kEquationCorrelogramLagByte = 1;
+
 // The correlogram table of the residuals over the estimation sample, with
-// the default number of lags; error 53 when the equation has no
-// estimates, the correlogram's own errors otherwise. The caller owns it.
+// the stored lag count; the Q-statistics of an equation with ARMA terms
+// lose one degree of freedom for each AR and MA coefficient. Error 53 when
+// the equation has no estimates, the correlogram's own errors otherwise.
+// The caller owns it.
 viewObject* MakeResidualCorrelogram(Equation& equation);
