@@ -50,9 +50,11 @@ viewObject* MakeResidualCorrelogram(Equation& equation) {
     series_list group(1);
     group.AddSeries(work, 0, true, -1, true, "RESID");
     // The residuals are missing outside the estimation sample, so its text
-    // gives the header and the observations.
-    std::unique_ptr<sample> range(equation.sampleText.empty() ? new sample(*page->pageSample)
-                                                              : new sample(page, equation.sampleText.c_str()));
+    // (the span of the rows the estimates used, as adjusted for lags) gives
+    // the header and the observations.
+    const std::string& used =
+        equation.estimates->sampleText.empty() ? equation.sampleText : equation.estimates->sampleText;
+    std::unique_ptr<sample> range(used.empty() ? new sample(*page->pageSample) : new sample(page, used.c_str()));
     if (ErrorPending()) return nullptr;
     return IdentTable::Make(group, equation.GetFlagByte(kEquationCorrelogramLagByte), 0, *range, armaTerms,
                            "Correlogram of Residuals");
