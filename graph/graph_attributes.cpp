@@ -205,6 +205,11 @@ GrAttributes* GrAttributes::CopyTo(int withNames, GrAttributes* destination) con
     return destination;
 }
 
+GrAttributes* GrAttributes::LinkCopyOf(const GrAttributes& set) {
+    linked.reset(set.CopyTo(0, nullptr));
+    return linked.get();
+}
+
 void GrAttributes::ClampFrameSize() {
     if (frameHeight < 10) frameHeight = 300;
     if (frameHeight > 3000) frameHeight = 3000;

@@ -102,6 +102,11 @@ public:
     // A whole copy into `destination` (a new set when null), returned.
     GrAttributes* CopyTo(int withNames, GrAttributes* destination) const;
 
+    // Copies the groups of settings that the bits of `mask` select from
+    // `source`; bit 19 applies a template (keeping the legend flags) and
+    // nothing else of the mask. Masked attributes (user-set mask) stay.
+    void CopySelected(const GrAttributes& source, uint32_t mask);
+
     void ClampFrameSize();
     void SetFrameWidthInches(double inches);
     void SetFrameHeightInches(double inches);
@@ -143,6 +148,8 @@ public:
     void ClearNameFlags();
 
     GrAttributes* LinkedSet() const { return linked.get(); }
+    // Links a whole copy of `set` behind this one (replacing any link), returned.
+    GrAttributes* LinkCopyOf(const GrAttributes& set);
 
     // Frame group.
     uint16_t attributeFlags = 0x0036;

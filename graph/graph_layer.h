@@ -73,6 +73,14 @@ public:
     // one (kept in the graph's attributes) and leaves its reason in
     // `statusText` for the status bar ("" when nothing changed). Sets no error.
     void Validate();
+    // Default styles of the layer's series by its type: scatter and dot
+    // layers draw symbols only, line-like layers lines only (a plain line
+    // layer keeps the no-symbol bit of the global defaults); then each
+    // series asks for the bottom axis on an XY or horizontal graph, else
+    // the left one.
+    void AssignElementStyles();
+    // Element (first series index + i) mod 30 of the global defaults.
+    GraphElementStyle GetDefaultElementStyle(int i) const;
     // The first drawn series on a horizontal axis (a rotated layer), or -1.
     int FindRotatedSeries() const;
     // Widens [low, high] to the drawn series on `axis`; clears allInteger

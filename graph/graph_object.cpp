@@ -29,6 +29,24 @@ const GraphFont* GraphObject::GetFont() const {
 
 GraphObject* GraphObject::CloneInto(GraphObject*) const { return nullptr; }
 
+double GraphObject::GetDeviceUnitsPerPointX() const {
+    const Graph* graph = CastToGraph(parent);
+    return graph ? graph->GetDeviceUnitsPerPointX() : 0;
+}
+
+double GraphObject::GetDeviceUnitsPerPointY() const {
+    const Graph* graph = CastToGraph(parent);
+    return graph ? graph->GetDeviceUnitsPerPointY() : 0;
+}
+
+void GraphObject::GetDeviceScale(double* xFactor, double* yFactor) const {
+    const GraphObject* object = this;
+    while (object->parent) object = object->parent;
+    const Graph* root = CastToGraph(const_cast<GraphObject*>(object));
+    *xFactor = root ? root->horizontalScale : 0;
+    *yFactor = root ? root->verticalScale : 0;
+}
+
 void GraphObject::CopyCommonInto(GraphObject* copy) const {
     copy->x = x;
     copy->y = y;

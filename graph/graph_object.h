@@ -50,6 +50,13 @@ public:
     // A copy attached to `newParent` (not inserted), or null for a kind that
     // cannot be copied.
     virtual GraphObject* CloneInto(GraphObject* newParent) const;
+    // Device units per point along each axis: the parent graph's, the
+    // vertical one from the parent's vertical scale; 0 without a parent graph.
+    virtual double GetDeviceUnitsPerPointX() const;
+    virtual double GetDeviceUnitsPerPointY() const;
+    // The outermost graph's device scales (device units per graph unit); 0
+    // and 0 when the root is not a graph.
+    void GetDeviceScale(double* xFactor, double* yFactor) const;
 
     void AddChild(GraphObject* child);
     void SetChild(int n, GraphObject* child);  // entry n must exist; the old entry is not deleted
