@@ -41,6 +41,7 @@ inline int IsStackedType(uint32_t type) { return (type & kLayerStacked) != 0; }
 class GraphLayer {
 public:
     explicit GraphLayer(Graph* graph, int drawPass = 5) : graph(graph), drawPass(drawPass > 10 ? 10 : drawPass) {}
+    virtual ~GraphLayer() = default;
     GraphLayer(const GraphLayer&) = delete;
     GraphLayer& operator=(const GraphLayer&) = delete;
 
@@ -51,6 +52,11 @@ public:
     // sample. A layer full with kMaxLayerSeries refuses it: null, with an
     // error pending.
     GrSeries* AddSeries(const double* values);
+
+    // Draws the layer's data on the graph's device inside its frame; the
+    // drawing bodies of the layer kinds override it (the plain layer draws
+    // nothing yet).
+    virtual void Draw() {}
 
     int SeriesCount() const { return static_cast<int>(series.size()); }
     // Draws series n of the layer against `axis` (0 left, 1 right, 2 bottom, 3 top).
@@ -91,6 +97,7 @@ public:
     int index = 0;
     int firstSeriesIndex = 0;
     int drawPass = 5;
+    int frequency = 6;  // of the sample's range; 6 undated
     int displayCount = 0;
     int lineCount = 0;
     int firstLine = 0;

@@ -56,7 +56,16 @@ void GraphObject::CopyCommonInto(GraphObject* copy) const {
     if (font) copy->SetOwnFont(*font);
 }
 
-void GraphObject::AddChild(GraphObject* child) { children.push_back(child); }
+void GraphObject::AddChild(GraphObject* child) {
+    children.push_back(child);
+    if (child && child->GetKind() == kGraphKind) ResetLeafGraphChain();
+}
+
+Graph* GraphObject::ResetLeafGraphChain() {
+    Graph* root = GetRootGraph();
+    if (root) root->ResetChainOfRoot();
+    return root;
+}
 
 void GraphObject::SetChild(int n, GraphObject* child) {
     assert(n >= 0 && n < GetChildCount() && "SetChild needs an existing entry");
@@ -82,9 +91,11 @@ void GraphObject::RemoveFromParent() {
         delete this;
         return;
     }
-    if (GetKind() == kGraphKind && parentGraph && (parentGraph->GetAttributes()->Pair(0).flags & 0x40)) {
+    if (GetKind() == kGraphKind) {
         // Members of a scatter matrix or lower triangle share axes: they stay.
-        return;
+        if (parentGraph && (parentGraph->GetAttributes()->Pair(0).flags & 0x40)) return;
+        ResetLeafGraphChain();
+        if (static_cast<Graph*>(this)->IsObjectView()) GetRootGraph()->MarkAltered();
     }
     parent->children.erase(found);
     delete this;

@@ -58,6 +58,22 @@ public:
     // and 0 when the root is not a graph.
     void GetDeviceScale(double* xFactor, double* yFactor) const;
 
+    // Layout and drawing: each kind lays itself out, extends the extent of
+    // its parent, maps its geometry to device units and draws; the base
+    // object does none of these but reports its own box.
+    virtual void Measure() {}
+    // Extent of the object and its children relative to the parent; the
+    // outermost graph also moves to (0, 0), marks itself not measured and,
+    // with `addMargins`, adds its outer margin.
+    virtual void GetExtent(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom, int excludeLegends,
+                           int addMargins);
+    virtual void MapToDevice();
+    virtual void Draw() {}
+    // Marks the outermost graph for a new layout.
+    void Relayout();
+    // The object's position plus its parents'.
+    void GetAbsolutePosition(int32_t* absoluteX, int32_t* absoluteY) const;
+
     void AddChild(GraphObject* child);
     void SetChild(int n, GraphObject* child);  // entry n must exist; the old entry is not deleted
     GraphObject* GetChild(int n) const;        // null outside the list
@@ -73,6 +89,9 @@ public:
     GraphObject* GetParent() const { return parent; }
     Graph* GetParentGraph() const;
     Graph* GetRootGraph();
+    // Clears the chain of leaf graphs of the outermost graph (rebuilt on the
+    // next iteration); the outermost graph, or null when it is none.
+    Graph* ResetLeafGraphChain();
     static Graph* CastToGraph(GraphObject* object);
 
     // The own font (owned), or null to use the parent's.
