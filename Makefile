@@ -9,7 +9,8 @@
 # workfile, program and text readers (`make fuzz`).
 
 # tidy checks the HTML that table files write, unrtf their RTF and pdftotext
-# (poppler-utils) the PDF that PRINT writes (their tests skip without them);
+# (poppler-utils) the PDF that PRINT writes, pdfinfo the page a printed graph
+# makes (their tests skip without them);
 # libcurl fetches files from URLs; end-to-end programs read the files they
 # write with Python's csv module and the workfile dumper (python3); graphs
 # draw through cairo with Pango for text, in Liberation Sans where a graph
