@@ -119,6 +119,16 @@ public:
     double horizontalScale = 0;
     double verticalScale = 0;
 
+    // --- records (graph_records.cpp) --------------------------------------------------
+    // Record 79 with its attribute set (78), children and layers (80).
+    void WriteRecord(workIOFile* file, RecordHeader* header) override;
+    // The graph's record as a page member: built on the sink's file.
+    int Write(diskBuffer* stream, void* context) override;
+    // A graph from record 79 at the cursor, under `parent` (null for a page
+    // member). It is returned even when an error stopped the reading, which
+    // the caller then tests; nested records beyond a depth of 64 are refused.
+    static Graph* ConstructFromRecord(GraphObject* parent, diskBuffer* cursor, int depth = 0);
+
     // --- multiple graphs (multiple_graphs.cpp) ------------------------------------
     // Leaf iteration in child order, members of members included, axis-border
     // graphs left out. The cursor is this thread's own, so a render thread
@@ -258,3 +268,6 @@ uint32_t LightenColor(uint32_t colour, double fraction);
 // Lowers `count` one at a time while needed < available + count and count
 // is above the threshold; whether needed >= available + count at the end.
 bool ShrinkToFit(int* count, int needed, int available, double threshold);
+
+// Makes graphs loadable from workfiles: the reader of record 79.
+void StartGraph();

@@ -178,6 +178,9 @@ void GrAttributes::CopyScalarsFrom(const GrAttributes& s) {
     categoryTolerance = s.categoryTolerance;
     creationParameter = s.creationParameter;
     elementTotal = s.elementTotal;
+    boxPlotColors = s.boxPlotColors;
+    boxPlotBytes = s.boxPlotBytes;
+    creationOptions = s.creationOptions ? std::make_unique<BoxPlotOptions>(*s.creationOptions) : nullptr;
 }
 
 void GrAttributes::CopyValues(const GrAttributes& source) {

@@ -9,6 +9,8 @@
 
 #include "graph/graph_font.h"
 
+struct RecordHeader;
+
 // Colour cycles used for default element colours; n is taken modulo the
 // cycle's length and a negative n gives black.
 uint32_t Palette13(int n);
@@ -72,6 +74,13 @@ struct GraphElementStyle {
     // Accepts codes 0 to 23 only; others leave the width unchanged.
     void SetLineWidth(int code);
     void CopyAll(const GraphElementStyle& source, int withName);
+};
+
+// The creation options of a box plot: the quantile method and which of its
+// parts are shown, as the box-plot options record keeps them.
+struct BoxPlotOptions {
+    uint8_t quantileMethod = 0;  // the default method of an empty option text
+    uint8_t boxOption = 0;
 };
 
 struct GraphTypePair {
@@ -208,11 +217,19 @@ public:
     double creationParameter = 0;
     int16_t elementTotal = 0;
     uint16_t viewOptions = 0;
+    // Box plots: colours of the box, median, near and far outliers and mean,
+    // and their widths, styles, symbol size and options as stored.
+    std::array<uint32_t, 5> boxPlotColors{};
+    std::array<uint8_t, 14> boxPlotBytes{};
+    std::unique_ptr<BoxPlotOptions> creationOptions;  // owned; null for none
 
 private:
     static void SetBit(uint8_t& field, unsigned bit, int on) { field = static_cast<uint8_t>(on ? field | bit : field & ~bit); }
     static void SetBit(uint16_t& field, unsigned bit, int on) { field = static_cast<uint16_t>(on ? field | bit : field & ~bit); }
     void CopyScalarsFrom(const GrAttributes& source);
+
+    friend void ReadAttributesRecord(class diskBuffer* cursor, GrAttributes* set, int depth);
+    friend RecordHeader WriteAttributesRecord(class workIOFile* file, GrAttributes& set, int depth);
 
     std::vector<GraphTypePair> typePairs{GraphTypePair{}};
     std::vector<GraphElementStyle> elements;

@@ -159,5 +159,16 @@ GraphObject* GrTextObject::CloneInto(GraphObject* newParent) const {
     auto* copy = new GrTextObject(newParent);
     CopyCommonInto(copy);
     copy->text = text;
+    copy->textWidth = textWidth;
+    copy->format = format;
+    copy->reserved = reserved;
+    copy->justification = justification;
+    copy->boxed = boxed;
+    copy->positionCode = positionCode;
+    copy->autoSize = autoSize;
+    copy->attached = attached;
+    copy->boxFillColor = boxFillColor;
+    copy->boxFrameColor = boxFrameColor;
+    copy->textColor = textColor;
     return copy;
 }

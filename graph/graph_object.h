@@ -7,6 +7,9 @@
 #include "graph/graph_font.h"
 
 class Graph;
+class diskBuffer;
+class workIOFile;
+struct RecordHeader;
 
 // Kinds answered by GetKind.
 enum GraphObjectKind : int {
@@ -69,6 +72,13 @@ public:
                            int addMargins);
     virtual void MapToDevice();
     virtual void Draw() {}
+    // Writes the object's record on `file` and gives its header (all zero for
+    // a kind that is not stored, or with an error pending).
+    virtual void WriteRecord(workIOFile* file, RecordHeader* header);
+    // Reads the common part of every object's record (position, size, pass
+    // flags, own font) and its children from `cursor` into this object.
+    void ReadCommon(diskBuffer* cursor, int depth);
+
     // Marks the outermost graph for a new layout.
     void Relayout();
     // The object's position plus its parents'.
@@ -102,6 +112,8 @@ public:
     uint16_t drawPassFlags = 1;
 
 protected:
+    // The common part as bytes: the children write their records first.
+    void WriteCommon(workIOFile* file, std::vector<unsigned char>* bytes);
     void RescaleOwnGeometry(int32_t from, int32_t to);
     void CopyCommonInto(GraphObject* copy) const;
 
@@ -128,5 +140,21 @@ public:
     explicit GrTextObject(GraphObject* parent) : GraphObject(parent) { drawPassFlags = 1; }
     int GetKind() const override { return kTextObjectKind; }
     GraphObject* CloneInto(GraphObject* newParent) const override;
+    // Record 20; an attached text (the title style) is rebuilt by its graph
+    // and writes nothing.
+    void WriteRecord(workIOFile* file, RecordHeader* header) override;
+    void ReadRecord(diskBuffer* cursor, int depth);
+
     std::vector<char> text;
+    int32_t textWidth = 0;     // graph units; 0 automatic
+    int16_t format = 0;
+    int16_t reserved = 0;
+    int16_t justification = 0;  // 0 left, 1 right, 2 centred
+    int16_t boxed = 0;
+    int16_t positionCode = 4;   // 0 left, 1 right, 2 below, 3 above, 4 free
+    int16_t autoSize = 0;
+    int attached = 0;
+    uint32_t boxFillColor = 0xFFFFFF;
+    uint32_t boxFrameColor = 0;
+    uint32_t textColor = 0;
 };
