@@ -69,7 +69,8 @@ RecordHeader WriteBoxPlotOptions(workIOFile* file, const BoxPlotOptions* options
     return bytes.Write(file, kRecordBoxPlotOptions);
 }
 
-// Record 106, or 70 which holds no fields and gives the defaults.
+}  // namespace
+
 std::unique_ptr<BoxPlotOptions> ReadBoxPlotOptions(const RecordHeader& header, workIOFile* file) {
     if (header.type != kRecordBoxPlotOptions && header.type != kRecordBoxPlotOptionsOld) return nullptr;
     auto options = std::make_unique<BoxPlotOptions>();
@@ -79,8 +80,6 @@ std::unique_ptr<BoxPlotOptions> ReadBoxPlotOptions(const RecordHeader& header, w
     options->boxOption = cursor.ReadByte();
     return options;
 }
-
-}  // namespace
 
 RecordHeader WriteAttributesRecord(workIOFile* file, GrAttributes& set, int depth) {
     if (ErrorPending()) return RecordHeader();
@@ -196,7 +195,9 @@ void ReadAttributesRecord(diskBuffer* cursor, GrAttributes* set, int depth) {
     cursor->ReadRecordHeader();  // statistical layer lists: read with their layers once they exist
     const RecordHeader optionsHeader = cursor->ReadRecordHeader();
     if (ErrorPending()) return;
-    set->creationOptions = optionsHeader.IsEmpty() ? nullptr : ReadBoxPlotOptions(optionsHeader, file);
+    // Record 70 holds no fields, so its header may be empty but for its type.
+    const bool options = !optionsHeader.IsEmpty() || optionsHeader.type == kRecordBoxPlotOptionsOld;
+    set->creationOptions = options ? ReadBoxPlotOptions(optionsHeader, file) : nullptr;
     set->viewOptions = static_cast<uint16_t>(cursor->ReadInt());
     set->attributeFlags = static_cast<uint16_t>(cursor->ReadShort());
     set->frameHeight = cursor->ReadShort();

@@ -6,6 +6,7 @@
 #include "core/files/record_types.h"
 #include "workfile/file/disk_buffer.h"
 
+struct BoxPlotOptions;
 class GrAttributes;
 class Graph;
 class GraphLayer;
@@ -27,6 +28,9 @@ inline constexpr int kElementRecordBytes = 39;
 RecordHeader WriteAttributesRecord(workIOFile* file, GrAttributes& set, int depth);
 // Reads record 78 at the cursor into `set`, linked sets included.
 void ReadAttributesRecord(diskBuffer* cursor, GrAttributes* set, int depth);
+// Box-plot options from record 106, or the defaults from record 70 (which
+// holds no fields); null for another type.
+std::unique_ptr<BoxPlotOptions> ReadBoxPlotOptions(const RecordHeader& header, workIOFile* file);
 // Record 80 of a layer with its series entries (48).
 RecordHeader WriteLayerRecord(workIOFile* file, GraphLayer& layer);
 // A layer of `graph` from the record of the header; null for a record of

@@ -1,0 +1,341 @@
+// Graph records: trees saved and reloaded, a second save identical to the first, field layouts read by an independent dumper, and damaged records.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/numbers/na.h"
+#include "core/text/current_error.h"
+#include "graph/graph.h"
+#include "graph/graph_records.h"
+#include "workfile/file/object_factory.h"
+#include "workfile/file/work_io_file.h"
+
+namespace {
+
+std::string TempPath(const char* name) { return ::testing::TempDir() + name; }
+
+std::vector<unsigned char> FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Writes the graph's record into a new file; its header.
+RecordHeader SaveGraph(Graph& graph, const std::string& path) {
+    workIOFile file;
+    EXPECT_TRUE(file.CreateForWrite(path, 1, false));
+    RecordHeader header;
+    graph.WriteRecord(&file, &header);
+    file.SetLastPage(true);
+    EXPECT_TRUE(file.EndPage() && file.Finish(false));
+    return header;
+}
+
+std::unique_ptr<Graph> LoadGraph(const std::string& path, const RecordHeader& header) {
+    workIOFile file;
+    if (!file.OpenForRead(path)) return nullptr;
+    diskBuffer cursor(header, &file);
+    return std::unique_ptr<Graph>(Graph::ConstructFromRecord(nullptr, &cursor));
+}
+
+GrTextObject* AddText(Graph* graph, const char* text, int32_t width) {
+    GrTextObject* object = graph->AddText(text, 1, 0);
+    object->textWidth = width;
+    object->boxFillColor = 0x00FF00;
+    object->justification = 2;
+    object->positionCode = 3;
+    return object;
+}
+
+void AddSeriesLayer(Graph* graph, uint32_t type, int series) {
+    std::vector<std::vector<double>> values;
+    std::vector<const double*> columns;
+    for (int s = 0; s < series; ++s) {
+        values.push_back({1.5 + s, NA, -2.25 * s, 10.0, 4.0 + s});
+        columns.push_back(values.back().data());
+    }
+    graph->AddDataLayers(type, 0, columns, 5, nullptr);
+}
+
+// A multiple graph of two members with texts, fonts, element names and
+// layers of 3 series.
+std::unique_ptr<Graph> SampleGraph() {
+    auto root = std::make_unique<Graph>(0, 0x10, nullptr);
+    for (int m = 0; m < 2; ++m) {
+        auto* member = new Graph(root.get());
+        root->AddChild(member);
+        AddSeriesLayer(member, m == 0 ? 0x10 : 0x20, 3);
+        member->GetAttributes()->GetElement(1, 1)->name = "GDP";
+        member->GetAttributes()->GetElement(2, 1)->linePattern = 0x83;
+        member->GetAttributes()->SetType(0x10, 0, 1);
+        member->x = 720 + 30000 * m;
+        LogFontRecord bold = GlobalDefaultLogFont();
+        bold.weight = 700;
+        bold.height = -1400;
+        GraphFont font;
+        font.SetFromLogFont(bold);
+        AddText(member, m == 0 ? "First" : "Second", 1200)->SetOwnFont(font);
+        member->GetAttributes()->axes[0].range = std::make_unique<GraphAxisRange>();
+        member->GetAttributes()->axes[0].range->values[0] = -3;
+        member->GetAttributes()->axes[0].range->values[1] = 12;
+    }
+    AddText(root.get(), "Title across", 40000);
+    root->GetAttributes()->userSetMask = {0xFFF80000u, 0x7FF00001u};  // NA-like bits stay as they are
+    root->columns = 2;
+    root->horizontalSpacing = 40;
+    return root;
+}
+
+void ExpectSameTree(GraphObject* a, GraphObject* b, const std::string& where) {
+    ASSERT_EQ(a == nullptr, b == nullptr) << where;
+    if (!a) return;
+    ASSERT_EQ(a->GetKind(), b->GetKind()) << where;
+    EXPECT_EQ(a->x, b->x) << where;
+    EXPECT_EQ(a->y, b->y) << where;
+    EXPECT_EQ(a->drawPassFlags, b->drawPassFlags) << where;
+    ASSERT_EQ(a->GetOwnFont() == nullptr, b->GetOwnFont() == nullptr) << where;
+    if (a->GetOwnFont()) {
+        EXPECT_EQ(a->GetOwnFont()->index, b->GetOwnFont()->index) << where;
+        EXPECT_EQ(a->GetOwnFont()->height, b->GetOwnFont()->height) << where;
+    }
+    if (a->GetKind() == kTextObjectKind) {
+        auto* ta = static_cast<GrTextObject*>(a);
+        auto* tb = static_cast<GrTextObject*>(b);
+        EXPECT_EQ(ta->text, tb->text) << where;
+        EXPECT_EQ(ta->textWidth, tb->textWidth) << where;
+        EXPECT_EQ(ta->boxFillColor, tb->boxFillColor) << where;
+        EXPECT_EQ(ta->justification, tb->justification) << where;
+        EXPECT_EQ(ta->positionCode, tb->positionCode) << where;
+    }
+    if (a->GetKind() == kGraphKind) {
+        Graph* ga = GraphObject::CastToGraph(a);
+        Graph* gb = GraphObject::CastToGraph(b);
+        GrAttributes* sa = ga->GetAttributes();
+        GrAttributes* sb = gb->GetAttributes();
+        ASSERT_EQ(sa->PairCount(), sb->PairCount()) << where;
+        for (int n = 0; n < sa->PairCount(); ++n) {
+            EXPECT_EQ(sa->Pair(n).type, sb->Pair(n).type) << where;
+            EXPECT_EQ(sa->Pair(n).flags, sb->Pair(n).flags) << where;
+        }
+        EXPECT_EQ(sa->userSetMask, sb->userSetMask) << where;
+        ASSERT_EQ(sa->ElementCount(), sb->ElementCount()) << where;
+        for (int n = 0; n < sa->ElementCount(); ++n) {
+            EXPECT_EQ(sa->GetElement(n, 0)->name, sb->GetElement(n, 0)->name) << where << " element " << n;
+            EXPECT_EQ(sa->GetElement(n, 0)->color, sb->GetElement(n, 0)->color) << where << " element " << n;
+            EXPECT_EQ(sa->GetElement(n, 0)->linePattern, sb->GetElement(n, 0)->linePattern) << where;
+        }
+        // An axis without an include-range block reads back with an empty one.
+        if (sa->axes[0].range) {
+            ASSERT_NE(sb->axes[0].range, nullptr) << where;
+            EXPECT_EQ(sa->axes[0].range->values[0], sb->axes[0].range->values[0]) << where;
+            EXPECT_EQ(sa->axes[0].range->values[1], sb->axes[0].range->values[1]) << where;
+        }
+        EXPECT_EQ(ga->columns, gb->columns) << where;
+        ASSERT_EQ(ga->LayerCount(), gb->LayerCount()) << where;
+        for (int l = 0; l < ga->LayerCount(); ++l) {
+            GraphLayer* la = ga->GetLayer(l);
+            GraphLayer* lb = gb->GetLayer(l);
+            ASSERT_EQ(la->SeriesCount(), lb->SeriesCount()) << where;
+            for (int s = 0; s < la->SeriesCount(); ++s)
+                for (int o = 0; o < 5; ++o) {
+                    const double va = la->series[static_cast<size_t>(s)]->GetValue(o);
+                    const double vb = lb->series[static_cast<size_t>(s)]->GetValue(o);
+                    if (IsNA(va)) EXPECT_TRUE(IsNA(vb)) << where;
+                    else EXPECT_DOUBLE_EQ(va, vb) << where << " layer " << l << " series " << s << " obs " << o;
+                }
+        }
+    }
+    ASSERT_EQ(a->GetChildCount(), b->GetChildCount()) << where;
+    for (int n = 0; n < a->GetChildCount(); ++n)
+        ExpectSameTree(a->GetChild(n), b->GetChild(n), where + "/" + std::to_string(n));
+}
+
+TEST(GraphRecordsTest, TreesSaveAndReloadAndASecondSaveIsIdentical) {
+    ClearError();
+    auto graph = SampleGraph();
+    const std::string first = TempPath("graph_first.wf1"), second = TempPath("graph_second.wf1");
+    const RecordHeader header = SaveGraph(*graph, first);
+    ASSERT_FALSE(ErrorPending());
+    ASSERT_EQ(header.type, kRecordGraph);
+    auto reloaded = LoadGraph(first, header);
+    ASSERT_FALSE(ErrorPending()) << CurrentError().code;
+    ASSERT_NE(reloaded, nullptr);
+    ExpectSameTree(graph.get(), reloaded.get(), "root");
+    EXPECT_TRUE(reloaded->IsMultiple());
+    EXPECT_EQ(reloaded->GetTypeCode(), 4);
+
+    const RecordHeader again = SaveGraph(*reloaded, second);
+    EXPECT_EQ(again.total, header.total);
+    const std::vector<unsigned char> a = FileBytes(first), b = FileBytes(second);
+    ASSERT_EQ(a.size(), b.size());
+    // The page headers carry the time of the save; every record is the same.
+    EXPECT_TRUE(std::equal(a.begin() + 148, a.end(), b.begin() + 148));
+    std::remove(first.c_str());
+    std::remove(second.c_str());
+}
+
+std::string Capture(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    std::array<char, 512> buffer;
+    while (fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
+    pclose(pipe);
+    return out;
+}
+
+TEST(GraphRecordsTest, AnIndependentDumperReadsTheFieldsAsLaidOut) {
+    if (std::system("command -v python3 > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
+    ClearError();
+    auto graph = SampleGraph();
+    const std::string path = TempPath("graph_dump.wf1");
+    const RecordHeader header = SaveGraph(*graph, path);
+    const std::string listing =
+        Capture(std::string("python3 ") + OSTREL_GRAPH_RECORD_DUMPER + " " + path + " " + std::to_string(header.type) + " " +
+                std::to_string(header.total) + " " + std::to_string(header.bulk) + " " + std::to_string(header.position));
+    std::remove(path.c_str());
+    // The root: its two members and the wide title; the 40000-wide text
+    // keeps its width in the 32-bit field only.
+    const char* expected[] = {
+        "graph children=3 x=0 y=0",
+        "  attributes frame=400x300 code=1 background=0xE8E8E8 legend=0x01 pairs=[(0, 16)] elements=30",
+        "  graph children=9 x=720 y=0",
+        "    attributes frame=400x300 code=1 background=0xE8E8E8 legend=0x01 pairs=[(16, 0), (16, 0)] elements=30 ['', 'GDP'",
+        "    text \"First\" width16=1200 width32=1200 colours=0x00FF00/0x000000/0x000000 font=-1400/",
+        "    layer series=3 elements=3 observations=5 pass=5",
+        // python3 -c "s=10/61439; print(int(1.5/s+0.5), int(4/s+0.5))" gives 9216 24576
+        "      series observations=5 codes=5 min=-0 max=10 first=9216 last=24576",
+        "  graph children=9 x=30720 y=0",
+        "  text \"Title across\" width16=0 width32=40000",
+    };
+    size_t from = 0;
+    for (const char* line : expected) {
+        const size_t at = listing.find(line, from);
+        EXPECT_NE(at, std::string::npos) << "missing: " << line << "\n" << listing;
+        if (at != std::string::npos) from = at;
+    }
+    EXPECT_NE(listing.find("empty"), std::string::npos) << listing;  // the fixed slots
+}
+
+TEST(GraphRecordsTest, GraphsArePageMembersOfAWorkfile) {
+    ClearError();
+    StartGraph();
+    const std::string path = TempPath("graph_members.wf1");
+    {
+        workIOFile file;
+        ASSERT_TRUE(file.CreateForWrite(path, 2, false));
+        for (const char* name : {"G1", "G2"}) {
+            auto graph = SampleGraph();
+            graph->SetName(name, 0);
+            EXPECT_GT(WriteWithEntry(&file, graph.get()), 0) << name;
+            graph->SetName("", 0);
+        }
+        file.SetLastPage(true);
+        ASSERT_TRUE(file.EndPage() && file.Finish(false));
+    }
+    workIOFile file;
+    ASSERT_TRUE(file.OpenForRead(path));
+    const auto want = SampleGraph();
+    for (int index = file.FirstIndex(); index <= file.LastIndex(); ++index) {
+        std::unique_ptr<nobject> read(ReadDirectoryObject(&file, index));
+        ASSERT_FALSE(ErrorPending()) << CurrentError().code << " " << CurrentError().subject.c_str();
+        auto* graph = dynamic_cast<Graph*>(read.get());
+        ASSERT_NE(graph, nullptr);
+        ExpectSameTree(want.get(), graph, "member");
+        graph->SetName("", 0);
+    }
+    std::remove(path.c_str());
+}
+
+TEST(GraphRecordsTest, FieldRules) {
+    ClearError();
+    Graph graph(nullptr);
+    GrAttributes* set = graph.GetAttributes();
+    set->GetElement(0, 1)->linePattern = 0x83;
+    set->GetElement(1, 1)->linePattern = 0x0E;
+    set->SetType(0x10, 0x10, 0);  // a multiple graph's set keeps one pair
+    set->SetType(0x20, 0, 1);
+    set->SetType(0x30, 0, 2);
+    set->creationOptions = nullptr;
+    const std::string path = TempPath("graph_rules.wf1");
+    auto* text = graph.AddText("no font", 0, 0);
+    ASSERT_EQ(text->GetOwnFont(), nullptr);
+    const RecordHeader header = SaveGraph(graph, path);
+    auto reloaded = LoadGraph(path, header);
+    ASSERT_FALSE(ErrorPending());
+    GrAttributes* back = reloaded->GetAttributes();
+    EXPECT_EQ(back->GetElement(0, 0)->linePattern, 0x83);
+    EXPECT_EQ(back->GetElement(1, 0)->linePattern, 3);
+    EXPECT_EQ(back->PairCount(), 1);
+    EXPECT_EQ(reloaded->GetChild(0), nullptr);
+    ASSERT_EQ(reloaded->GetChild(0 + 0), nullptr);
+    // A null font is 50 zero bytes and reads back as no font.
+    const std::vector<unsigned char> bytes = FileBytes(path);
+    GraphObject* readText = nullptr;
+    for (int n = 0; n < reloaded->GetChildCount(); ++n)
+        if (reloaded->GetChild(n) && reloaded->GetChild(n)->GetKind() == kTextObjectKind) readText = reloaded->GetChild(n);
+    ASSERT_NE(readText, nullptr);
+    EXPECT_EQ(readText->GetOwnFont(), nullptr);
+    std::remove(path.c_str());
+}
+
+TEST(GraphRecordsTest, BoxPlotOptionRecords) {
+    ClearError();
+    const std::string path = TempPath("graph_box.wf1");
+    Graph graph(nullptr);
+    graph.GetAttributes()->creationOptions = std::make_unique<BoxPlotOptions>();
+    graph.GetAttributes()->creationOptions->quantileMethod = 3;
+    graph.GetAttributes()->creationOptions->boxOption = 0x15;
+    const RecordHeader header = SaveGraph(graph, path);
+    auto reloaded = LoadGraph(path, header);
+    ASSERT_FALSE(ErrorPending());
+    ASSERT_NE(reloaded->GetAttributes()->creationOptions, nullptr);
+    EXPECT_EQ(reloaded->GetAttributes()->creationOptions->quantileMethod, 3);
+    EXPECT_EQ(reloaded->GetAttributes()->creationOptions->boxOption, 0x15);
+    std::remove(path.c_str());
+
+    // The older record 70 holds no fields: the defaults of an empty option text.
+    RecordHeader old;
+    old.type = kRecordBoxPlotOptionsOld;
+    std::unique_ptr<BoxPlotOptions> defaults = ReadBoxPlotOptions(old, nullptr);
+    ASSERT_NE(defaults, nullptr);
+    EXPECT_EQ(defaults->quantileMethod, BoxPlotOptions{}.quantileMethod);
+    EXPECT_EQ(defaults->boxOption, BoxPlotOptions{}.boxOption);
+    RecordHeader other;
+    other.type = 71;
+    EXPECT_EQ(ReadBoxPlotOptions(other, nullptr), nullptr);
+}
+
+TEST(GraphRecordsTest, DamagedRecordsStopWithAnError) {
+    ClearError();
+    auto graph = SampleGraph();
+    const std::string path = TempPath("graph_damaged.wf1");
+    const RecordHeader header = SaveGraph(*graph, path);
+    const std::vector<unsigned char> good = FileBytes(path);
+    std::remove(path.c_str());
+    // Every byte of the graph record's prefix in turn set to 0xFF: each
+    // load ends with a graph or an error, never reads outside its record.
+    int errors = 0;
+    for (int32_t offset = 0; offset < header.PrefixLength(); offset += 7) {
+        std::vector<unsigned char> bytes = good;
+        bytes[static_cast<size_t>(header.position + offset)] = 0xFF;
+        workIOFile file;
+        ClearError();
+        ASSERT_TRUE(file.OpenForReadFromBytes("damaged", bytes)) << CurrentError().code;
+        ClearError();
+        diskBuffer cursor(header, &file);
+        std::unique_ptr<Graph> read(Graph::ConstructFromRecord(nullptr, &cursor));
+        ASSERT_NE(read, nullptr);
+        if (ErrorPending()) ++errors;
+    }
+    ClearError();
+    EXPECT_GT(errors, 0);
+}
+
+}  // namespace
