@@ -8,9 +8,11 @@
 
 #include "core/objects/view_object.h"
 #include "graph/device/graph_device.h"
+#include "graph/draw_object.h"
 #include "graph/graph_attributes.h"
 #include "graph/graph_layer.h"
 #include "graph/graph_object.h"
+#include "graph/graph_startup.h"
 
 // A graph is both a workfile object (the view-object half, type code 4) and
 // the root or a member of a tree of drawn objects (the GraphObject half).
@@ -87,6 +89,10 @@ public:
     // Font height of a text from a size in points above 0.5 and below 100;
     // other sizes change nothing.
     static void SetTextFontSize(GrTextObject* text, double points);
+    // A line at `position` on `axis`, or a shaded band from low to high,
+    // appended as a free child (a colour of -1 keeps the graph's default).
+    DrawObj* AddLine(int axis, double position, int64_t colour, int pattern, double widthPoints);
+    DrawObj* AddShade(int axis, double low, double high, int64_t colour);
     // Appends a layer of (type, flags) and loads one series per column of
     // `columns` (each `observations` values long) over `sample` (all
     // observations when null). Box plots, statistical layers and seasonal
@@ -268,6 +274,3 @@ uint32_t LightenColor(uint32_t colour, double fraction);
 // Lowers `count` one at a time while needed < available + count and count
 // is above the threshold; whether needed >= available + count at the end.
 bool ShrinkToFit(int* count, int needed, int available, double threshold);
-
-// Makes graphs loadable from workfiles: the reader of record 79.
-void StartGraph();

@@ -124,7 +124,7 @@ bool DepthAllowed(int depth) {
 GraphObject* ReadChild(GraphObject* parent, diskBuffer* cursor, int depth) {
     const RecordHeader header = cursor->ReadRecordHeader();
     if (ErrorPending() || header.IsEmpty()) return nullptr;
-    if (header.type != kRecordGraphText && header.type != kRecordGraph) return nullptr;
+    if (header.type != kRecordGraphText && header.type != kRecordGraph && header.type != kRecordGraphLine) return nullptr;
     if (!DepthAllowed(depth)) return nullptr;
     diskBuffer child(header, cursor->File());
     if (ErrorPending()) return nullptr;
@@ -132,6 +132,11 @@ GraphObject* ReadChild(GraphObject* parent, diskBuffer* cursor, int depth) {
         auto* text = new GrTextObject(parent);
         text->ReadRecord(&child, depth);
         return text;
+    }
+    if (header.type == kRecordGraphLine) {
+        auto* line = new DrawObj(parent);
+        line->ReadRecord(&child, depth);
+        return line;
     }
     return Graph::ConstructFromRecord(parent, &child, depth);
 }

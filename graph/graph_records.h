@@ -12,6 +12,7 @@ class Graph;
 class GraphLayer;
 
 inline constexpr int kRecordGraphText = 20;
+inline constexpr int kRecordGraphLine = 28;
 inline constexpr int kRecordBoxPlotOptionsOld = 70;
 inline constexpr int kRecordGraph = 79;
 inline constexpr int kRecordGraphLayer = 80;

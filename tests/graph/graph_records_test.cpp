@@ -85,6 +85,8 @@ std::unique_ptr<Graph> SampleGraph() {
         member->GetAttributes()->axes[0].range->values[0] = -3;
         member->GetAttributes()->axes[0].range->values[1] = 12;
     }
+    GraphObject::CastToGraph(root->GetChild(0))->AddShade(2, 1, 3, 0x00C0C0);
+    GraphObject::CastToGraph(root->GetChild(1))->AddLine(0, 2.5, -1, 3, 1.0);
     AddText(root.get(), "Title across", 40000);
     root->GetAttributes()->userSetMask = {0xFFF80000u, 0x7FF00001u};  // NA-like bits stay as they are
     root->columns = 2;
@@ -112,6 +114,18 @@ void ExpectSameTree(GraphObject* a, GraphObject* b, const std::string& where) {
         EXPECT_EQ(ta->boxFillColor, tb->boxFillColor) << where;
         EXPECT_EQ(ta->justification, tb->justification) << where;
         EXPECT_EQ(ta->positionCode, tb->positionCode) << where;
+    }
+    if (a->GetKind() == kDrawObjKind) {
+        auto* da = static_cast<DrawObj*>(a);
+        auto* db = static_cast<DrawObj*>(b);
+        EXPECT_EQ(da->firstPosition, db->firstPosition) << where;
+        EXPECT_EQ(da->secondPosition, db->secondPosition) << where;
+        EXPECT_EQ(da->axis, db->axis) << where;
+        EXPECT_EQ(da->isLine, db->isLine) << where;
+        EXPECT_EQ(da->observationBased, db->observationBased) << where;
+        EXPECT_EQ(da->shadeColor, db->shadeColor) << where;
+        EXPECT_EQ(da->pattern, db->pattern) << where;
+        EXPECT_EQ(da->widthCode, db->widthCode) << where;
     }
     if (a->GetKind() == kGraphKind) {
         Graph* ga = GraphObject::CastToGraph(a);
@@ -205,13 +219,14 @@ TEST(GraphRecordsTest, AnIndependentDumperReadsTheFieldsAsLaidOut) {
     const char* expected[] = {
         "graph children=3 x=0 y=0",
         "  attributes frame=400x300 code=1 background=0xE8E8E8 legend=0x01 pairs=[(0, 16)] elements=30",
-        "  graph children=9 x=720 y=0",
+        "  graph children=10 x=720 y=0",
         "    attributes frame=400x300 code=1 background=0xE8E8E8 legend=0x01 pairs=[(16, 0), (16, 0)] elements=30 ['', 'GDP'",
         "    text \"First\" width16=1200 width32=1200 colours=0x00FF00/0x000000/0x000000 font=-1400/",
+        "    line first=1 second=3 axis=2 line=0 observations=1 colours=0x00C0C0/0x000000",
         "    layer series=3 elements=3 observations=5 pass=5",
         // python3 -c "s=10/61439; print(int(1.5/s+0.5), int(4/s+0.5))" gives 9216 24576
         "      series observations=5 codes=5 min=-0 max=10 first=9216 last=24576",
-        "  graph children=9 x=30720 y=0",
+        "  graph children=10 x=30720 y=0",
         "  text \"Title across\" width16=0 width32=40000",
     };
     size_t from = 0;
@@ -283,6 +298,43 @@ TEST(GraphRecordsTest, FieldRules) {
     ASSERT_NE(readText, nullptr);
     EXPECT_EQ(readText->GetOwnFont(), nullptr);
     std::remove(path.c_str());
+}
+
+TEST(GraphRecordsTest, AMemberCountPastSixteenBitsIsKept) {
+    ClearError();
+    Graph graph(0, 0x10, nullptr);
+    graph.SetChildCount(40000);  // empty member entries
+    graph.AddChild(new Graph(&graph));
+    const std::string path = TempPath("graph_wide.wf1");
+    const RecordHeader header = SaveGraph(graph, path);
+    auto reloaded = LoadGraph(path, header);
+    ASSERT_FALSE(ErrorPending());
+    EXPECT_EQ(reloaded->GetChildCount(), 40001);
+    EXPECT_NE(GraphObject::CastToGraph(reloaded->GetChild(40000)), nullptr);
+    std::remove(path.c_str());
+}
+
+TEST(GraphRecordsTest, LinesCopyOnlyWhereTheirPositionsMeanSomething) {
+    Graph source(nullptr);
+    AddSeriesLayer(&source, 0x10, 1);
+    DrawObj* shade = source.AddShade(2, 1, 3, 0x00C0C0);
+    ASSERT_TRUE(shade->observationBased);
+    DrawObj* level = source.AddLine(0, 2.5, 0x0000FF, 0, 2.0);
+    EXPECT_FALSE(level->observationBased);
+    EXPECT_EQ(level->lineColor, 0x0000FFu);
+    EXPECT_EQ(level->widthCode, 6);
+
+    Graph xy(nullptr);
+    AddSeriesLayer(&xy, 0x1, 2);
+    EXPECT_EQ(shade->CloneInto(&xy), nullptr);
+    std::unique_ptr<GraphObject> copied(level->CloneInto(&xy));
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(static_cast<DrawObj*>(copied.get())->firstPosition, 2.5);
+    Graph line(nullptr);
+    AddSeriesLayer(&line, 0x10, 1);
+    std::unique_ptr<GraphObject> onLine(shade->CloneInto(&line));
+    ASSERT_NE(onLine, nullptr);
+    EXPECT_EQ(onLine->drawPassFlags, 2);
 }
 
 TEST(GraphRecordsTest, BoxPlotOptionRecords) {

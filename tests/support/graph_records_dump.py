@@ -9,6 +9,7 @@ record, indented by nesting:
     graph children=N x=X y=Y width=W height=H passes=P font=HEIGHT/FACE layers=M
     attributes frame=WxH code=C background=0xRRGGBB legend=0xFLAGS pairs=[(T,F),...] elements=E [names]
     text "TEXT" width16=W width32=W colours=FILL/FRAME/TEXT font=HEIGHT/FACE
+    line first=A second=B axis=X line=L observations=O colours=SHADE/LINE
     layer series=N elements=E observations=O pass=P
     series observations=O codes=C min=MIN max=MAX first=CODE last=CODE
     empty
@@ -149,6 +150,12 @@ def dump_child(data, header, out, indent):
         fill, frame, colour, width32 = r.take("IIIi")
         out.append('%stext "%s" width16=%d width32=%d colours=0x%06X/0x%06X/0x%06X font=%s' %
                    (indent, text, width16, width32, fill, frame, colour, font_text))
+    elif header[0] == 28:
+        r = Reader(data, header)
+        common(r)
+        first, second, observations, axis, line, _pattern, _width, shade, colour = r.take("ddBBBBBII")
+        out.append("%sline first=%g second=%g axis=%d line=%d observations=%d colours=0x%06X/0x%06X" %
+                   (indent, first, second, axis, line, observations, shade, colour))
     else:
         out.append("%srecord %d" % (indent, header[0]))
 
