@@ -207,10 +207,12 @@ void GrAttributes::CopySelected(const GrAttributes& source, uint32_t mask) {
             size_t count = std::max<size_t>(source.typePairs.size(), 1);
             if (typePairs.size() < count) typePairs.resize(count);
             std::copy(source.typePairs.begin(), source.typePairs.begin() + static_cast<long>(count), typePairs.begin());
+            statLayers = source.statLayers ? source.statLayers->Clone() : nullptr;
         }
         connectMode = source.connectMode;
         creationParameter = source.creationParameter;
         for (int n = 0; n < elementCount; ++n) elements[static_cast<size_t>(n)].kind = source.elements[static_cast<size_t>(n)].kind;
+        creationOptions = source.creationOptions ? std::make_unique<BoxPlotOptions>(*source.creationOptions) : nullptr;
         categoryMethod = source.categoryMethod;
         categoryTolerance = source.categoryTolerance;
     }

@@ -85,6 +85,7 @@ RecordHeader WriteAttributesRecord(workIOFile* file, GrAttributes& set, int dept
     if (ErrorPending()) return RecordHeader();
     const RecordHeader linkedHeader =
         set.linked && depth < kMaxRecordDepth ? WriteAttributesRecord(file, *set.linked, depth + 1) : RecordHeader();
+    const RecordHeader listHeader = WriteStatLayerList(file, set.statLayers.get());
     const RecordHeader optionsHeader = WriteBoxPlotOptions(file, set.creationOptions.get());
     // Every element below the count is written; names go first as string records.
     std::vector<RecordHeader> names;
@@ -98,7 +99,7 @@ RecordHeader WriteAttributesRecord(workIOFile* file, GrAttributes& set, int dept
     bytes.Double(set.creationParameter);
     bytes.Byte(set.categoryMethod);
     bytes.Short(set.categoryTolerance);
-    bytes.Header(RecordHeader());  // statistical layer lists come with their layers
+    bytes.Header(listHeader);
     bytes.Header(optionsHeader);
     bytes.Int(set.viewOptions);
     bytes.Short(static_cast<int16_t>(set.attributeFlags));
@@ -192,7 +193,9 @@ void ReadAttributesRecord(diskBuffer* cursor, GrAttributes* set, int depth) {
     set->creationParameter = cursor->ReadDouble();
     set->categoryMethod = cursor->ReadByte();
     set->categoryTolerance = cursor->ReadShort();
-    cursor->ReadRecordHeader();  // statistical layer lists: read with their layers once they exist
+    const RecordHeader listHeader = cursor->ReadRecordHeader();
+    if (ErrorPending()) return;
+    set->statLayers = listHeader.IsEmpty() ? nullptr : ReadStatLayerList(listHeader, file);
     const RecordHeader optionsHeader = cursor->ReadRecordHeader();
     if (ErrorPending()) return;
     // Record 70 holds no fields, so its header may be empty but for its type.

@@ -181,6 +181,7 @@ void GrAttributes::CopyScalarsFrom(const GrAttributes& s) {
     boxPlotColors = s.boxPlotColors;
     boxPlotBytes = s.boxPlotBytes;
     creationOptions = s.creationOptions ? std::make_unique<BoxPlotOptions>(*s.creationOptions) : nullptr;
+    statLayers = s.statLayers ? s.statLayers->Clone() : nullptr;
 }
 
 void GrAttributes::CopyValues(const GrAttributes& source) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graph/graph_font.h"
+#include "graph/stat_layer_records.h"
 
 struct RecordHeader;
 
@@ -222,6 +223,7 @@ public:
     std::array<uint32_t, 5> boxPlotColors{};
     std::array<uint8_t, 14> boxPlotBytes{};
     std::unique_ptr<BoxPlotOptions> creationOptions;  // owned; null for none
+    std::unique_ptr<StatLayerList> statLayers;         // owned; null for none
 
 private:
     static void SetBit(uint8_t& field, unsigned bit, int on) { field = static_cast<uint8_t>(on ? field | bit : field & ~bit); }

@@ -337,6 +337,55 @@ TEST(GraphRecordsTest, LinesCopyOnlyWhereTheirPositionsMeanSomething) {
     EXPECT_EQ(onLine->drawPassFlags, 2);
 }
 
+TEST(GraphRecordsTest, StatisticalLayerListsKeepTheirOptionRecords) {
+    ClearError();
+    Graph graph(0, 0x20000, nullptr);
+    auto list = std::make_unique<StatLayerList>();
+    list->recordType = 86;
+    const auto option = [](int type, std::vector<unsigned char> fields, uint8_t mode) {
+        auto made = std::make_unique<StatLayerOption>();
+        made->recordType = type;
+        made->fields = std::move(fields);
+        made->legendLabelMode = mode;
+        return made;
+    };
+    // 87: int32, two doubles, two bytes; 94: two bytes and a 24-byte kernel specification.
+    std::vector<unsigned char> global(4 + 8 + 8 + 2);
+    for (size_t k = 0; k < global.size(); ++k) global[k] = static_cast<unsigned char>(k + 1);
+    std::vector<unsigned char> kernel(2 + 24, 0x5A);
+    list->options.push_back(option(87, global, 2));
+    list->options.push_back(nullptr);  // an empty entry, skipped on reading
+    auto ellipse = option(91, {1, 0}, 1);
+    ellipse->vectorType = 16;
+    ellipse->vectorBulk = std::vector<unsigned char>(24, 0x3F);
+    list->options.push_back(std::move(ellipse));
+    list->options.push_back(option(94, kernel, 0));
+    graph.GetAttributes()->statLayers = std::move(list);
+    EXPECT_EQ(graph.GetAttributes()->statLayers->KindFlags(), 0x10000u);
+
+    const std::string path = TempPath("graph_stat_layers.wf1");
+    const RecordHeader header = SaveGraph(graph, path);
+    auto reloaded = LoadGraph(path, header);
+    ASSERT_FALSE(ErrorPending()) << CurrentError().code;
+    const StatLayerList* back = reloaded->GetAttributes()->statLayers.get();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->recordType, 86);
+    ASSERT_EQ(back->options.size(), 3u);
+    EXPECT_EQ(back->options[0]->recordType, 87);
+    EXPECT_EQ(back->options[0]->fields, global);
+    EXPECT_EQ(back->options[0]->legendLabelMode, 2);
+    EXPECT_EQ(back->options[1]->recordType, 91);
+    EXPECT_EQ(back->options[1]->vectorType, 16);
+    EXPECT_EQ(back->options[1]->vectorBulk, std::vector<unsigned char>(24, 0x3F));
+    EXPECT_EQ(back->options[1]->fields, (std::vector<unsigned char>{1, 0}));
+    EXPECT_EQ(back->options[2]->fields, kernel);
+    // Copies of the set carry the list.
+    std::unique_ptr<GrAttributes> copy(reloaded->GetAttributes()->CopyTo(1, nullptr));
+    ASSERT_NE(copy->statLayers, nullptr);
+    EXPECT_EQ(copy->statLayers->options.size(), 3u);
+    std::remove(path.c_str());
+}
+
 TEST(GraphRecordsTest, BoxPlotOptionRecords) {
     ClearError();
     const std::string path = TempPath("graph_box.wf1");
