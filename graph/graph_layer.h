@@ -98,6 +98,13 @@ public:
     int firstSeriesIndex = 0;
     int drawPass = 5;
     int frequency = 6;  // of the sample's range; 6 undated
+    // The record a stored layer came from (80 plain; 81 box plot, 82 ellipse,
+    // 83 line, 84 angle line) and the fields that kind adds after the layer
+    // part, as little-endian bytes; a box plot's data record 71 is kept as
+    // stored. The kinds' own classes come with their drawing.
+    int recordType = 80;
+    std::vector<unsigned char> kindFields;
+    std::vector<unsigned char> boxPlotData;
     int displayCount = 0;
     int lineCount = 0;
     int firstLine = 0;

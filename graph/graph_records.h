@@ -14,6 +14,7 @@ class GraphLayer;
 inline constexpr int kRecordGraphText = 20;
 inline constexpr int kRecordGraphLine = 28;
 inline constexpr int kRecordBoxPlotOptionsOld = 70;
+inline constexpr int kRecordBoxPlotData = 71;
 inline constexpr int kRecordGraph = 79;
 inline constexpr int kRecordGraphLayer = 80;
 inline constexpr int kRecordLayerSeries = 48;

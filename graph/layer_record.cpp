@@ -66,6 +66,43 @@ std::unique_ptr<GrSeries> ReadSeriesRecord(const RecordHeader& header, workIOFil
     return series;
 }
 
+// The fields of the ellipse (82), line (83) and angle line (84) layers in
+// their little-endian form, and the box-plot data record (81) as stored.
+void ReadKindFields(diskBuffer* cursor, workIOFile* file, GraphLayer* layer) {
+    RecordBytes bytes;
+    const auto doubles = [&](int n) {
+        for (int k = 0; k < n; ++k) bytes.Raw64(ReadRaw64(cursor));
+    };
+    const auto byteFields = [&](int n) {
+        for (int k = 0; k < n; ++k) bytes.Byte(cursor->ReadByte());
+    };
+    switch (layer->recordType) {
+    case 81: {
+        const RecordHeader data = cursor->ReadRecordHeader();
+        if (ErrorPending() || data.IsEmpty()) return;
+        if (data.type != kRecordBoxPlotData || data.bulk != 0) {
+            SetErrorWithChars(kErrorRecordLength, "", "- a box-plot layer's data is not a box-plot record");
+            return;
+        }
+        LoadRecordBytes(file, data, 0, data.PrefixLength(), &layer->boxPlotData);
+        return;
+    }
+    case 82: doubles(5); byteFields(1); break;
+    case 83: {
+        doubles(2);
+        byteFields(3);
+        const int16_t count = cursor->ReadShort();
+        bytes.Short(count);
+        if (!CountFits(cursor, count, 8)) return;
+        doubles(count);
+        break;
+    }
+    case 84: doubles(3); byteFields(1); break;
+    default: return;
+    }
+    if (!ErrorPending()) layer->kindFields = std::move(bytes.bytes);
+}
+
 }  // namespace
 
 RecordHeader WriteLayerRecord(workIOFile* file, GraphLayer& layer) {
@@ -90,11 +127,21 @@ RecordHeader WriteLayerRecord(workIOFile* file, GraphLayer& layer) {
     bytes.Header(RecordHeader());  // observation labels
     bytes.Header(RecordHeader());
     bytes.Header(RecordHeader());
-    return bytes.Write(file, kRecordGraphLayer);
+    const int type = layer.recordType >= kRecordGraphLayer && layer.recordType <= 84 ? layer.recordType : kRecordGraphLayer;
+    if (type == 81) {
+        RecordHeader data;
+        if (!layer.boxPlotData.empty())
+            file->WriteRecord(&data, kRecordBoxPlotData, layer.boxPlotData.data(),
+                              static_cast<int64_t>(layer.boxPlotData.size()), nullptr, 0);
+        bytes.Header(data);
+    } else if (type != kRecordGraphLayer) {
+        bytes.Bytes(layer.kindFields.data(), layer.kindFields.size());
+    }
+    return bytes.Write(file, type);
 }
 
 std::unique_ptr<GraphLayer> ReadLayerRecord(const RecordHeader& header, workIOFile* file, Graph* graph) {
-    if (header.type != kRecordGraphLayer) return nullptr;
+    if (header.type < kRecordGraphLayer || header.type > 84) return nullptr;
     diskBuffer cursor(header, file);
     if (ErrorPending()) return nullptr;
     const int seriesCount = cursor.ReadShort();
@@ -130,6 +177,9 @@ std::unique_ptr<GraphLayer> ReadLayerRecord(const RecordHeader& header, workIOFi
         if (auto series = ReadSeriesRecord(seriesHeader, file, &layer->sample)) layer->series.push_back(std::move(series));
     }
     for (int n = 0; n < 3; ++n) cursor.ReadRecordHeader();
+    if (ErrorPending()) return nullptr;
+    layer->recordType = header.type;
+    ReadKindFields(&cursor, file, layer.get());
     if (ErrorPending()) return nullptr;
     return layer;
 }

@@ -386,6 +386,44 @@ TEST(GraphRecordsTest, StatisticalLayerListsKeepTheirOptionRecords) {
     std::remove(path.c_str());
 }
 
+TEST(GraphRecordsTest, LayerKindsKeepTheirOwnFields) {
+    ClearError();
+    Graph graph(nullptr);
+    struct Kind {
+        int type;
+        std::vector<unsigned char> fields;
+    } kinds[] = {
+        {81, {}},
+        {82, std::vector<unsigned char>(5 * 8 + 1, 0x11)},
+        // two doubles, three bytes, a count of 2 (little-endian) and two doubles
+        {83, [] {
+             std::vector<unsigned char> f(16 + 3, 0x22);
+             f.push_back(2);
+             f.push_back(0);
+             f.insert(f.end(), 16, 0x33);
+             return f;
+         }()},
+        {84, std::vector<unsigned char>(3 * 8 + 1, 0x44)},
+    };
+    for (const Kind& kind : kinds) {
+        GraphLayer* layer = graph.AddLayer(0x10, 0, 32000);
+        layer->recordType = kind.type;
+        layer->kindFields = kind.fields;
+        if (kind.type == 81) layer->boxPlotData = {4, 0, 0, 0, 9, 8, 7};
+    }
+    const std::string path = TempPath("graph_layer_kinds.wf1");
+    const RecordHeader header = SaveGraph(graph, path);
+    auto reloaded = LoadGraph(path, header);
+    ASSERT_FALSE(ErrorPending()) << CurrentError().code;
+    ASSERT_EQ(reloaded->LayerCount(), 4);
+    for (int n = 0; n < 4; ++n) {
+        EXPECT_EQ(reloaded->GetLayer(n)->recordType, kinds[n].type);
+        EXPECT_EQ(reloaded->GetLayer(n)->kindFields, kinds[n].fields) << kinds[n].type;
+    }
+    EXPECT_EQ(reloaded->GetLayer(0)->boxPlotData, (std::vector<unsigned char>{4, 0, 0, 0, 9, 8, 7}));
+    std::remove(path.c_str());
+}
+
 TEST(GraphRecordsTest, BoxPlotOptionRecords) {
     ClearError();
     const std::string path = TempPath("graph_box.wf1");
