@@ -10,8 +10,6 @@ using namespace graph_records;
 
 namespace {
 
-constexpr int kSeriesFixedBytes = 41;
-
 // The series' codes over every observation of the layer's range, NA where
 // the layer's sample leaves one out: a stored layer needs no sample of its
 // own to read its series back, and every value reads as it did.

@@ -8,7 +8,7 @@
 #include "workfile/file/disk_buffer.h"
 #include "workfile/file/record_layout.h"
 
-class GraphFont;
+struct GraphFont;
 
 namespace graph_records {
 

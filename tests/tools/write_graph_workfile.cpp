@@ -1,6 +1,7 @@
 // Writes the seed of the graph record fuzz target: a workfile whose page
-// members are graphs, one single graph with a text and a layer of 3 series
-// and one multiple graph of two members.
+// members are graphs, one single graph with a text, a shade, a statistical
+// layer list, a layer of 3 series and a line layer, and one multiple graph
+// of two members.
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -32,6 +33,20 @@ int main(int argc, char** argv) {
     Graph single(nullptr);
     AddLayer(&single);
     single.AddText("A title", 1, 0);
+    single.AddShade(2, 1, 2, 0x00C0C0);
+    auto list = std::make_unique<StatLayerList>();
+    list->recordType = 92;
+    auto histogram = std::make_unique<StatLayerOption>();
+    histogram->recordType = 95;
+    histogram->fields.assign(5 + 16 + 3, 1);
+    list->options.push_back(std::move(histogram));
+    single.GetAttributes()->statLayers = std::move(list);
+    GraphLayer* line = single.AddLayer(0x10001, 0, 32000);
+    line->recordType = 83;
+    line->kindFields.assign(16 + 3, 0);
+    line->kindFields.push_back(1);
+    line->kindFields.push_back(0);
+    line->kindFields.insert(line->kindFields.end(), 8, 0);
     single.SetName("G1", 0);
     WriteWithEntry(&file, &single);
     single.SetName("", 0);
