@@ -1,6 +1,7 @@
 // Drawing graphs: the order of children and layers, frames on an image, printing to PDF, colours and drawing cost.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -90,6 +91,31 @@ TEST(GraphDrawingTest, AFourByThreeGraphOnA96DpiImage) {
     EXPECT_EQ(image->PixelAt(2, 2), 0x00FFFFu);
     // The extent with its margin is centred.
     EXPECT_NEAR(frame.left, 384 - 1 - frame.right, 2);
+}
+
+TEST(GraphDrawingTest, GridLinesKeepClearOfTheFrameEdges) {
+    Graph graph(nullptr);
+    LineGraph(&graph, 0x10, 1, 20);
+    graph.GetAttributes()->gridColor = 0x0000FF;
+    graph.GetDevice()->AttachOwned(platform::DeviceContext::CreateImage(384, 288, 96));
+    graph.Draw();
+    platform::DeviceContext* image = graph.GetDevice()->GetDC();
+    const Rect frame = graph.frameRect;
+    // One hundredth of the frame's width (at least 2 pixels) stays clear at each side.
+    const int32_t m = std::max<int32_t>(2, static_cast<int32_t>(0.01 * (frame.right - frame.left)));
+    ASSERT_GE(m, 3);
+    const int midY = (frame.top + frame.bottom) / 2, midX = (frame.left + frame.right) / 2;
+    for (int32_t x : {frame.left + m, frame.left + m + 1, frame.right - m, frame.right - m - 1})
+        graph.DrawGridLine(x, 0);
+    graph.DrawGridLine(0, frame.top + m);
+    graph.DrawGridLine(0, frame.top + m + 1);
+    image->Flush();
+    EXPECT_NE(image->PixelAt(frame.left + m, midY), 0x0000FFu);
+    EXPECT_EQ(image->PixelAt(frame.left + m + 1, midY), 0x0000FFu);
+    EXPECT_NE(image->PixelAt(frame.right - m, midY), 0x0000FFu);
+    EXPECT_EQ(image->PixelAt(frame.right - m - 1, midY), 0x0000FFu);
+    const int32_t mv = std::max<int32_t>(2, static_cast<int32_t>(0.01 * (frame.bottom - frame.top)));
+    EXPECT_EQ(image->PixelAt(midX, frame.top + mv + 1), 0x0000FFu);
 }
 
 std::string Capture(const std::string& command) {
