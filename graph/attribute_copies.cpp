@@ -225,3 +225,55 @@ void GrAttributes::CopySelected(const GrAttributes& source, uint32_t mask) {
         for (int n = 0; n < elementCount; ++n) elements[static_cast<size_t>(n)].nameState = source.elements[static_cast<size_t>(n)].nameState;
     }
 }
+
+void GrAttributes::CopySelectedCompact(const GrAttributes& source, uint32_t mask) {
+    if (&source == this) return;
+    if (Has(mask, 0x200)) viewArrangement = source.viewArrangement;
+    if (Has(mask, 0x40000000)) frameCode = source.frameCode;
+    if (Has(mask, 0x80000000)) attributeFlags = static_cast<uint16_t>((attributeFlags & ~0x0002u) | (source.attributeFlags & 0x0002u));
+    if (Has(mask, 0x1000)) {
+        horizontalIndent = source.horizontalIndent;
+        verticalIndent = source.verticalIndent;
+    }
+    if (Has(mask, 0x2 | 0x4 | 0x8 | 0x100)) {
+        for (int n = 0; n < source.ElementCount(); ++n) GetElement(n, 1);
+    }
+    const int elementCount = source.ElementCount();
+    if (Has(mask, 0x2)) {
+        solidLines = source.solidLines;
+        patterns = source.patterns;
+        for (int n = 0; n < elementCount; ++n) CopyLineStyle(source.elements[static_cast<size_t>(n)], elements[static_cast<size_t>(n)]);
+    } else if (Has(mask, 0x100) && elementCount > 0) {
+        elements[0].symbolSize = source.elements[0].symbolSize;
+    }
+    if (Has(mask, 0x4)) {
+        CopyBarFlags(source, *this, mask);
+        for (int n = 0; n < elementCount; ++n) CopyFillStyle(source.elements[static_cast<size_t>(n)], elements[static_cast<size_t>(n)]);
+    }
+    if (Has(mask, 0x1000000)) CopyDateLabels(source, *this);
+    for (size_t a = 0; a < axes.size(); ++a) {
+        GraphAxisAttributes& to = axes[a];
+        const GraphAxisAttributes& from = source.axes[a];
+        if (Has(mask, 0x10000000)) {
+            to.effectiveAngle = from.effectiveAngle;
+            to.labelAngle = from.labelAngle;
+        }
+        if (Has(mask, 0x8)) {
+            to.rangeMode = from.rangeMode;
+            to.rangeOption = from.rangeOption;
+            CopyLimits(source, *this, to, from);
+            to.scale = from.scale;
+        }
+        if (Has(mask, 0x20000000)) {
+            to.flags = from.flags;
+            to.tickMarks = from.tickMarks;
+        }
+    }
+    if (Has(mask, 0x8)) {
+        for (int n = 0; n < elementCount; ++n) {
+            elements[static_cast<size_t>(n)].effectiveAxis = source.elements[static_cast<size_t>(n)].effectiveAxis;
+            elements[static_cast<size_t>(n)].requestedAxis = source.elements[static_cast<size_t>(n)].requestedAxis;
+        }
+    }
+    if (Has(mask, 0x40)) connectMode = source.connectMode;
+}

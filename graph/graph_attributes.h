@@ -116,6 +116,11 @@ public:
     // `source`; bit 19 applies a template (keeping the legend flags) and
     // nothing else of the mask. Masked attributes (user-set mask) stay.
     void CopySelected(const GrAttributes& source, uint32_t mask);
+    // The copy the graph creation options make from the global defaults,
+    // with bits of its own: 30 frame code, 31 the frame-size-automatic bit,
+    // 24 date labels, 28 label angles, 29 axis flags and ticks, 8 (without
+    // 1) the first element's symbol size; 1, 2, 3, 6, 9 and 12 as above.
+    void CopySelectedCompact(const GrAttributes& source, uint32_t mask);
 
     void ClampFrameSize();
     void SetFrameWidthInches(double inches);

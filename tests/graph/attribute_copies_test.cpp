@@ -119,4 +119,40 @@ TEST(AttributeCopiesTest, BoxPlotsKeepTheirTypePairs) {
     EXPECT_EQ(destination->connectMode, 4);
 }
 
+TEST(AttributeCopiesTest, TheCompactCopyHasBitsOfItsOwn) {
+    std::unique_ptr<GrAttributes> source(GrAttributes::ConstructDefault(2, 0));
+    source->frameCode = 16;
+    source->attributeFlags = 0x0000;
+    source->axes[1].labelAngle = 45;
+    source->axes[1].tickMarks = 2;
+    source->GetElement(0, 0)->symbolSize = 7;
+    source->GetElement(0, 0)->color = 0x123456;
+    source->labelInterval = 4;
+    struct Case {
+        uint32_t mask;
+        int frameCode, autoBit, angle, ticks, symbolSize, interval;
+        uint32_t color;
+    } cases[] = {
+        {0x40000000, 16, 2, 0, 0, 2, 0, 0},
+        {0x80000000, 1, 0, 0, 0, 2, 0, 0},
+        {0x10000000, 1, 2, 45, 0, 2, 0, 0},
+        {0x20000000, 1, 2, 0, 2, 2, 0, 0},
+        {0x100, 1, 2, 0, 0, 7, 0, 0},          // without bit 1 only the first symbol size
+        {0x102, 1, 2, 0, 0, 7, 0, 0x123456},   // bit 1 takes the whole line style
+        {0x1000000, 1, 2, 0, 0, 2, 4, 0},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<GrAttributes> destination(GrAttributes::ConstructDefault(2, 0));
+        const uint32_t color = destination->GetElement(0, 0)->color;
+        destination->CopySelectedCompact(*source, c.mask);
+        EXPECT_EQ(destination->frameCode, c.frameCode) << std::hex << c.mask;
+        EXPECT_EQ(destination->attributeFlags & 0x0002, c.autoBit) << std::hex << c.mask;
+        EXPECT_EQ(destination->axes[1].labelAngle, c.angle) << std::hex << c.mask;
+        EXPECT_EQ(destination->axes[1].tickMarks, c.ticks) << std::hex << c.mask;
+        EXPECT_EQ(destination->GetElement(0, 0)->symbolSize, c.symbolSize) << std::hex << c.mask;
+        EXPECT_EQ(destination->labelInterval, c.interval) << std::hex << c.mask;
+        EXPECT_EQ(destination->GetElement(0, 0)->color, c.color ? c.color : color) << std::hex << c.mask;
+    }
+}
+
 }  // namespace
