@@ -9,7 +9,8 @@
 # workfile, program and text readers (`make fuzz`).
 
 # tidy checks the HTML that table files write, unrtf their RTF and pdftotext
-# (poppler-utils) the PDF that PRINT writes (their tests skip without them);
+# (poppler-utils) the PDF that PRINT writes, pdfinfo the page a printed graph
+# makes (their tests skip without them);
 # libcurl fetches files from URLs; end-to-end programs read the files they
 # write with Python's csv module and the workfile dumper (python3); graphs
 # draw through cairo with Pango for text, in Liberation Sans where a graph
@@ -107,7 +108,7 @@ FUZZ_SEED ?= 0
 FUZZ_FLAGS = -seed=$(FUZZ_SEED) -rss_limit_mb=2048 -timeout=25
 fuzz: configure-clang
 	cmake --build build-fuzz -j $(JOBS) --target ostrel_platform ostrel_core workfile_reader_fuzz write_sample_workfile \
-	  program_reader_fuzz text_reader_fuzz
+	  program_reader_fuzz text_reader_fuzz graph_record_fuzz write_graph_workfile
 	@mkdir -p build-fuzz/corpus build-fuzz/corpus-program build-fuzz/corpus-text build-fuzz/home
 	./build-fuzz/write_sample_workfile build-fuzz/corpus/sample.wf1 build-fuzz/sample-listing.txt
 	cd build-fuzz && ./workfile_reader_fuzz $(FUZZ_FLAGS) -max_total_time=$(FUZZ_SECONDS) corpus
@@ -115,6 +116,9 @@ fuzz: configure-clang
 	  ./program_reader_fuzz $(FUZZ_FLAGS) -max_total_time=$(FUZZ_READER_SECONDS) corpus-program ../fuzz/corpus/program
 	cd build-fuzz && HOME=$(CURDIR)/build-fuzz/home XDG_CONFIG_HOME=$(CURDIR)/build-fuzz/home/.config \
 	  ./text_reader_fuzz $(FUZZ_FLAGS) -max_total_time=$(FUZZ_READER_SECONDS) corpus-text ../fuzz/corpus/text
+	@mkdir -p build-fuzz/corpus-graph
+	./build-fuzz/write_graph_workfile build-fuzz/corpus-graph/graphs.wf1
+	cd build-fuzz && ./graph_record_fuzz $(FUZZ_FLAGS) -max_total_time=$(FUZZ_READER_SECONDS) corpus-graph
 
 clean:
 	rm -rf build build-asan build-fuzz

@@ -101,6 +101,15 @@ void GrSeries::CopyFrom(const GraphSampleMask* newMask, const GrSeries& other) {
     cursorObservation = cursorSlot = -1;
 }
 
+void GrSeries::Rebind(const GraphSampleMask* newMask) {
+    mask = newMask;
+    cursorObservation = cursorSlot = -1;
+    const bool valid = !IsNA(minimum) && !IsNA(maximum);
+    origin = valid ? minimum : 0;
+    valueStep = valid ? (maximum - minimum) / kSeriesCodeMax : 1;
+    if (IsNA(valueStep) || !(valueStep > 0)) valueStep = 1;
+}
+
 void GrSeries::SetupScaling(const GraphAxisAttributes& axis, double factor, double offset) {
     origin = IsNA(minimum) ? 0 : minimum;
     valueStepCopy = IsNA(minimum) ? 0 : (maximum - minimum) / kSeriesCodeMax;

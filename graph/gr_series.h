@@ -33,6 +33,11 @@ public:
     // (the copying layer's sample; null for a series loaded without one).
     void CopyFrom(const GraphSampleMask* newMask, const GrSeries& other);
 
+    // Reads series through `newMask` from now on (codes must hold one slot
+    // per observation it includes); the value scale follows the minimum and
+    // maximum, as coding left it.
+    void Rebind(const GraphSampleMask* newMask);
+
     // Derives the device mapping from the axis: `factor` device units per
     // value unit (0 leaves the device step -1) and `offset`.
     void SetupScaling(const GraphAxisAttributes& axis, double factor, double offset);

@@ -3,19 +3,25 @@
 
 #include "graph/graph_units.h"
 
-Graph::Graph(GraphObject* parent) : GraphObject(parent), attributes(nullptr) {
+Graph::Graph(GraphObject* parent) : Graph(0, 0, parent) {}
+
+Graph::Graph(uint32_t type, uint32_t flags, GraphObject* parent) : GraphObject(parent), attributes(nullptr) {
     scaleGraph = this;
-    Init();
+    InitTree(type, flags);
 }
 
 Graph::~Graph() { delete attributes; }
 
 void Graph::Init() {
+    uint32_t type = attributes ? attributes->Pair(0).type : 0;
+    uint32_t flags = attributes ? attributes->Pair(0).flags : 0;
+    InitTree(type, flags);
+}
+
+void Graph::InitTree(uint32_t type, uint32_t flags) {
     baseResolution = parent ? parent->GetScale() : 72;
     for (size_t i = children.size(); i-- > 0;) delete children[i];
     children.clear();
-    uint32_t type = attributes ? attributes->Pair(0).type : 0;
-    uint32_t flags = attributes ? attributes->Pair(0).flags : 0;
     if (!attributes) {
         attributes = new GrAttributes();
         GlobalGraphDefaults().CopyTo(1, attributes);
@@ -35,6 +41,11 @@ void Graph::Init() {
     }
     drawPassFlags |= 4;
     columns = horizontalSpacing = verticalSpacing = -1;
+}
+
+viewObject* Graph::MakeFrozenCopy() {
+    GraphObject* copy = CloneInto(nullptr);
+    return CastToGraph(copy);
 }
 
 void Graph::Rescale(int32_t resolution) {

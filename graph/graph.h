@@ -1,22 +1,48 @@
 // The Graph object: the outermost object of a tree, with its attribute set.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "core/objects/view_object.h"
+#include "graph/device/graph_device.h"
+#include "graph/draw_object.h"
 #include "graph/graph_attributes.h"
 #include "graph/graph_layer.h"
 #include "graph/graph_object.h"
+#include "graph/graph_startup.h"
 
-class Graph : public GraphObject {
+// A graph is both a workfile object (the view-object half, type code 4) and
+// the root or a member of a tree of drawn objects (the GraphObject half).
+class Graph : public viewObject, public GraphObject {
 public:
     // A graph under `parent` (null for the outermost one) whose attributes are
-    // a copy of the parent graph's, or of the global defaults at the top.
+    // a copy of the global defaults.
     explicit Graph(GraphObject* parent);
+    // The same with pair 0 set to (type, flags) before the fixed entries are
+    // made, so that flag bit 0x10 gives a multiple graph without them.
+    Graph(uint32_t type, uint32_t flags, GraphObject* parent);
     ~Graph() override;
 
+    // --- the workfile-object half -------------------------------------------------
+    int GetTypeCode() const override { return 4; }
+    // A parentless clone laid out again; the caller owns it.
+    viewObject* MakeFrozenCopy() override;
+    // Graphs that are views of objects answer for themselves; a plain graph
+    // is none, is never altered and has no source to detach.
+    virtual int IsObjectView() const { return 0; }
+    virtual void MarkAltered() {}
+    virtual int IsAltered() const { return 0; }
+    virtual int IsSeriesGraph() const { return 0; }
+
+    // --- the tree half ------------------------------------------------------------
     int GetKind() const override { return kGraphKind; }
+    // 100 device units per point times the horizontal or vertical device
+    // scale that MapToDevice set (0 before a device mapping).
+    double GetDeviceUnitsPerPointX() const override { return 100 * horizontalScale; }
+    double GetDeviceUnitsPerPointY() const override { return 100 * verticalScale; }
     void Rescale(int32_t resolution) override;
     int32_t GetScale() const override { return baseResolution; }
     bool IsMovable() const override;
@@ -63,17 +89,188 @@ public:
     // Font height of a text from a size in points above 0.5 and below 100;
     // other sizes change nothing.
     static void SetTextFontSize(GrTextObject* text, double points);
+    // A line at `position` on `axis`, or a shaded band from low to high,
+    // appended as a free child (a colour of -1 keeps the graph's default).
+    DrawObj* AddLine(int axis, double position, int64_t colour, int pattern, double widthPoints);
+    DrawObj* AddShade(int axis, double low, double high, int64_t colour);
+    // Appends a layer of (type, flags) and loads one series per column of
+    // `columns` (each `observations` values long) over `sample` (all
+    // observations when null). Box plots, statistical layers and seasonal
+    // graphs have no builder yet: error 831 names the kind. The layer, or
+    // null with an error pending.
+    GraphLayer* AddDataLayers(uint32_t type, uint32_t flags, const std::vector<const double*>& columns,
+                              int32_t observations, const GraphSampleMask* sample);
 
-    double sizeFactor = 1.0;
+    // Element styles (graph_elements.cpp). The setters reach series n of
+    // the first layer and do nothing beyond its series count.
+    void SetElementStyle(int n, uint32_t color, int pattern, double widthPoints, int symbol, int symbolSize);
+    void SetElementPresetStyle(int n, int preset);
+    void SetElementPresetFill(int n, int preset);
+    void SetElementFillColor(int n, uint32_t color);
+    // After building: renumbers the layers, gives each its default element
+    // styles and sets the legend position by the graph's type.
+    void PrepareLayers();
+    // Binds every series entry, in layer order, to the next element record
+    // (created as needed); the axes get their include-range blocks.
+    void AssignElementRecords();
+    // Record n of the set, or the first layer's first style when the set is shorter.
+    GraphElementStyle* GetElement(int n);
+    // Copies the groups of `mask` (0: 0x20FFFF) from `source`; on a multiple
+    // graph each leaf in order takes the matching set of the source's chain
+    // (the source's own set once the chain ends, after which the chain is
+    // continued with copies of the global defaults).
+    void ApplyAttributes(GrAttributes* source, uint32_t mask);
+
+    // Device scales, in device units per graph unit, that MapToDevice sets.
+    double horizontalScale = 0;
+    double verticalScale = 0;
+
+    // --- records (graph_records.cpp) --------------------------------------------------
+    // Record 79 with its attribute set (78), children and layers (80).
+    void WriteRecord(workIOFile* file, RecordHeader* header) override;
+    // The graph's record as a page member: built on the sink's file.
+    int Write(diskBuffer* stream, void* context) override;
+    // A graph from record 79 at the cursor, under `parent` (null for a page
+    // member). It is returned even when an error stopped the reading, which
+    // the caller then tests; nested records beyond a depth of 64 are refused.
+    static Graph* ConstructFromRecord(GraphObject* parent, diskBuffer* cursor, int depth = 0);
+
+    // --- multiple graphs (multiple_graphs.cpp) ------------------------------------
+    // Leaf iteration in child order, members of members included, axis-border
+    // graphs left out. The cursor is this thread's own, so a render thread
+    // and the interface thread may iterate at once; the chain is threaded
+    // through the graphs and rebuilt after a change of any child list.
+    static Graph* FirstLeafGraph(Graph* graph);
+    static Graph* NextLeafGraph();
+    static Graph* LastLeafGraph(Graph* graph);
+    // Threads the leaves of `graph` after `tail` (the root when null; nothing
+    // when the root already has a chain); the new tail.
+    static Graph* BuildLeafChain(Graph* graph, Graph* tail);
+    // Enters the measuring lock and measures the graph unless it is
+    // measured; returns holding the lock, which LeaveGraphMeasureLock leaves.
+    static void BeginMeasure(Graph* graph);
+    // Right and bottom extent of the laid-out graph (with the outer margin
+    // when asked), measured under the lock; position and measured flag stay.
+    static void MeasureExtent(Graph* graph, int32_t* width, int32_t* height, int margin);
+    // Member count, columns (below 1: suggested) and spacings in hundredths
+    // of an inch for a grid; the inner-edges flag leaves the outer sides of
+    // the outer members out of the overhangs.
+    static int MeasureMultiple(Graph* graph, int* columns, int* horizontal, int* vertical, int innerEdges);
+    // The suggested column count, also stored as the graph's columns.
+    static int SuggestColumns(Graph* graph, int* memberCount);
+    // Places the members in a grid of `columns` (below 1: suggested) with
+    // the spacings in hundredths of an inch (below -999 taken as -1000);
+    // the vertical spacing stored, 0 when nothing was done.
+    static int Align(Graph* graph, int columns, int horizontal, int vertical);
+    static void ArrangeGrid(Graph* graph, int columns);
+    static void ArrangeMultiple(Graph* graph, int columns);
+    // A square number of members share axes: only the first column keeps
+    // its left scale and only the last row its bottom scale, and they touch.
+    static void ArrangeScatterMatrix(Graph* graph, int minMax);
+    // Rows of 1, 2, ... members below the diagonal; a count that is not a
+    // triangular number falls back to the grid.
+    static void ArrangeLowerTriangle(Graph* graph, int minMax, int horizontal, int vertical);
+    Graph* GetNextLeaf() const { return nextLeaf; }
+    // Stamps the outermost graph modified at `time` (0 now).
+    void NotifyChanged(uint32_t time);
+    // Observations of the first layer: its range length in PAD connect mode,
+    // else its included count; 0 without layers.
+    int GetObservationCount() override;
+    // Clears the root's chain so that the next iteration rebuilds it.
+    void ResetChainOfRoot();
+
+    // --- layout and device mapping (graph_layout.cpp) ------------------------------
+    void Measure() override;
+    void MapToDevice() override;
+    // Scales that fit the root's extent, with its margin, into the device rectangle.
+    void FitToDevice();
+    // Lays the graph out on a measuring context without drawing.
+    void UpdateLayout();
+    double GetSizeFactor();
+    double GetWidthInches();
+    double GetHeightInches();
+    int32_t GetSizeCentipoints() { return static_cast<int32_t>(std::lround(GetWidthInches() * 7200)); }
+    int32_t GetHeightCentipoints() { return static_cast<int32_t>(std::lround(GetHeightInches() * 7200)); }
+    // Side n (0 left, 1 right, 2 bottom, 3 top) is drawn by the frame code.
+    int GetFrameSide(int side) const;
+    void ComputeCommonSample();
+    // Moves the members so that their extent starts 0.1 inch in; the new height.
+    int32_t NormalizeMemberPositions();
+    int CountLeafGraphs();
+    // The drawing device of the tree, owned by the root (made on first use).
+    GraphDevice* GetDevice();
+
+    // --- drawing, printing and cost (graph_drawing.cpp) ---------------------------
+    void Draw() override;
+    void DrawBackground();
+    void DrawContents();
+    void DrawLayers();
+    void DrawFrame();
+    void DrawGridLine(int32_t x, int32_t y);
+    // Observations times series over the leaves' layers; with `full` the
+    // fixed costs of graphs and layers that decide background rendering.
+    long EstimateDrawingCost(int full);
+    int MaxElementsPerObservation() const;
+    // Slots of bars along the category axis and the gaps between groups.
+    void ComputeBarLayout(int* slotCount, int* observationCount, double* slotWidth, double* gapWidth,
+                          int* sideIndent, GraphLayer* layer);
+    // Prints the graph onto one PDF page at `dpi`, its size the graph's
+    // extent; 1 when written, else 0 with an error pending.
+    int PrintToPdf(const char* path, int dpi);
+    int IsRotated() const { return (attributes->Pair(0).flags & 0x800000) != 0; }
+
+    double sizeFactor = -1.0;
     int32_t columns = -1;
     int32_t horizontalSpacing = -1;
     int32_t verticalSpacing = -1;
+    int32_t columnStep = 1;
+    int measured = 0;
+    int tightMargins = 0;
+    int clipToFrame = 0;
+    int borderIndex = -1;
+    // Frame rectangles in device units; the outer one grown by the frame line
+    // on each drawn side.
+    Rect frameRect{};
+    Rect outerFrameRect{};
+    int32_t frameLineDeviceWidth = 1;
+    int32_t axisLineDeviceWidth = 1;
+    // Kept by the record, NA (stored as 1e-37) until set.
+    float storedValues[2] = {1e-37f, 1e-37f};
+    // The frequency code of the range of all layers (6 undated).
+    int commonFrequency = 6;
 
 private:
     void ForEachLeaf(void (*apply)(Graph*, void*), void* context);
+    void InitTree(uint32_t type, uint32_t flags);
 
     GrAttributes* attributes;  // owned
+    Graph* nextLeaf = nullptr;  // a multiple graph's first leaf, a leaf's next one
+    std::unique_ptr<GraphDevice> ownedDevice;  // the root's
     std::vector<std::unique_ptr<GraphLayer>> layers;
     int seriesTotal = 0;
     int32_t baseResolution = 72;
 };
+
+// Leaves the graph measuring lock that Graph::BeginMeasure entered.
+void LeaveGraphMeasureLock();
+// The column count of a grid for n members whose widest width/height ratio
+// is r, with rows breaking at multiples of `step` (1 or less: anywhere).
+int SuggestColumnsFor(int n, double r, int step);
+// Columns c moved to suit rows of `step` members (n members in all).
+int FitColumnsToStep(int c, int n, int step);
+// Frame codes and the sides they draw (left, top, right, bottom); code 0
+// takes its sides from the axes in use, all four false is code 16.
+int FrameSidesToCode(bool left, bool top, bool right, bool bottom);
+void FrameCodeToSides(int code, bool* left, bool* top, bool* right, bool* bottom);
+// The frequency of a range holding observations of frequencies a and b
+// (codes: 0 annual, 1 quarterly, 2 monthly, 3 weekly, 4 and 5 daily of five
+// and seven days, 6 undated, 7 semiannual); weekly with any other gives daily
+// of seven days.
+int CombineFrequencies(int a, int b);
+// (R + G + B) / 3 of a colour 0x00BBGGRR.
+int ColorToGrayLevel(uint32_t colour);
+// Each channel v becomes v + fraction x (255 - v), truncated.
+uint32_t LightenColor(uint32_t colour, double fraction);
+// Lowers `count` one at a time while needed < available + count and count
+// is above the threshold; whether needed >= available + count at the end.
+bool ShrinkToFit(int* count, int needed, int available, double threshold);

@@ -178,6 +178,10 @@ void GrAttributes::CopyScalarsFrom(const GrAttributes& s) {
     categoryTolerance = s.categoryTolerance;
     creationParameter = s.creationParameter;
     elementTotal = s.elementTotal;
+    boxPlotColors = s.boxPlotColors;
+    boxPlotBytes = s.boxPlotBytes;
+    creationOptions = s.creationOptions ? std::make_unique<BoxPlotOptions>(*s.creationOptions) : nullptr;
+    statLayers = s.statLayers ? s.statLayers->Clone() : nullptr;
 }
 
 void GrAttributes::CopyValues(const GrAttributes& source) {
@@ -203,6 +207,11 @@ GrAttributes* GrAttributes::CopyTo(int withNames, GrAttributes* destination) con
     }
     destination->viewArrangement = viewArrangement;
     return destination;
+}
+
+GrAttributes* GrAttributes::LinkCopyOf(const GrAttributes& set) {
+    linked.reset(set.CopyTo(0, nullptr));
+    return linked.get();
 }
 
 void GrAttributes::ClampFrameSize() {

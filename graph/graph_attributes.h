@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "graph/graph_font.h"
+#include "graph/stat_layer_records.h"
+
+struct RecordHeader;
 
 // Colour cycles used for default element colours; n is taken modulo the
 // cycle's length and a negative n gives black.
@@ -74,6 +77,13 @@ struct GraphElementStyle {
     void CopyAll(const GraphElementStyle& source, int withName);
 };
 
+// The creation options of a box plot: the quantile method and which of its
+// parts are shown, as the box-plot options record keeps them.
+struct BoxPlotOptions {
+    uint8_t quantileMethod = 0;  // the default method of an empty option text
+    uint8_t boxOption = 0;
+};
+
 struct GraphTypePair {
     uint32_t type = 0;
     uint32_t flags = 0;
@@ -101,6 +111,16 @@ public:
     void CopyValues(const GrAttributes& source);
     // A whole copy into `destination` (a new set when null), returned.
     GrAttributes* CopyTo(int withNames, GrAttributes* destination) const;
+
+    // Copies the groups of settings that the bits of `mask` select from
+    // `source`; bit 19 applies a template (keeping the legend flags) and
+    // nothing else of the mask. Masked attributes (user-set mask) stay.
+    void CopySelected(const GrAttributes& source, uint32_t mask);
+    // The copy the graph creation options make from the global defaults,
+    // with bits of its own: 30 frame code, 31 the frame-size-automatic bit,
+    // 24 date labels, 28 label angles, 29 axis flags and ticks, 8 (without
+    // 1) the first element's symbol size; 1, 2, 3, 6, 9 and 12 as above.
+    void CopySelectedCompact(const GrAttributes& source, uint32_t mask);
 
     void ClampFrameSize();
     void SetFrameWidthInches(double inches);
@@ -143,6 +163,8 @@ public:
     void ClearNameFlags();
 
     GrAttributes* LinkedSet() const { return linked.get(); }
+    // Links a whole copy of `set` behind this one (replacing any link), returned.
+    GrAttributes* LinkCopyOf(const GrAttributes& set);
 
     // Frame group.
     uint16_t attributeFlags = 0x0036;
@@ -201,11 +223,20 @@ public:
     double creationParameter = 0;
     int16_t elementTotal = 0;
     uint16_t viewOptions = 0;
+    // Box plots: colours of the box, median, near and far outliers and mean,
+    // and their widths, styles, symbol size and options as stored.
+    std::array<uint32_t, 5> boxPlotColors{};
+    std::array<uint8_t, 14> boxPlotBytes{};
+    std::unique_ptr<BoxPlotOptions> creationOptions;  // owned; null for none
+    std::unique_ptr<StatLayerList> statLayers;         // owned; null for none
 
 private:
     static void SetBit(uint8_t& field, unsigned bit, int on) { field = static_cast<uint8_t>(on ? field | bit : field & ~bit); }
     static void SetBit(uint16_t& field, unsigned bit, int on) { field = static_cast<uint16_t>(on ? field | bit : field & ~bit); }
     void CopyScalarsFrom(const GrAttributes& source);
+
+    friend void ReadAttributesRecord(class diskBuffer* cursor, GrAttributes* set, int depth);
+    friend RecordHeader WriteAttributesRecord(class workIOFile* file, GrAttributes& set, int depth);
 
     std::vector<GraphTypePair> typePairs{GraphTypePair{}};
     std::vector<GraphElementStyle> elements;

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "core/numbers/na.h"
+#include "core/text/current_error.h"
+#include "core/text/error_codes.h"
 #include "graph/graph.h"
 
 void Graph::ForEachLeaf(void (*apply)(Graph*, void*), void* context) {
@@ -140,4 +142,32 @@ void Graph::SetTextFontSize(GrTextObject* text, double points) {
     GraphFont font = text->GetOwnFont() ? *text->GetOwnFont() : (text->GetFont() ? *text->GetFont() : GraphFont{});
     font.height = -static_cast<int32_t>(points * 7200 / 72);
     text->SetOwnFont(font);
+}
+
+GraphLayer* Graph::AddDataLayers(uint32_t type, uint32_t flags, const std::vector<const double*>& columns,
+                                 int32_t observations, const GraphSampleMask* sample) {
+    const uint32_t specialKind = (type >> 20) & 0xFF;
+    const uint32_t statisticalKind = (flags >> 16) & 0x3;
+    const char* missingBuilder = nullptr;
+    if (specialKind == 5) missingBuilder = "Box plots are not available yet";
+    else if (statisticalKind == 2 || statisticalKind == 3) missingBuilder = "Distribution graphs are not available yet";
+    else if ((specialKind == 0x30 || specialKind == 0x40) && flags == 0) missingBuilder = "Seasonal graphs are not available yet";
+    if (missingBuilder) {
+        SetErrorWithText(kErrorMessageInSubject, missingBuilder, "");
+        return nullptr;
+    }
+    GraphLayer* layer = AddLayer(type, flags, 32000);
+    if (!layer || ErrorPending()) return nullptr;
+    if (sample) {
+        layer->sample = *sample;
+    } else {
+        layer->sample.included.assign(static_cast<size_t>(std::max(observations, 0)), 1);
+    }
+    for (const double* column : columns) {
+        if (!layer->AddSeries(column)) return nullptr;
+    }
+    IndexLayers();
+    // The type is fitted to the data once all of it is there.
+    layer->Validate();
+    return layer;
 }

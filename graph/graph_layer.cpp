@@ -18,6 +18,10 @@ std::unique_ptr<GraphLayer> GraphLayer::Clone(Graph* newGraph) const {
     copy->reserved1 = reserved1;
     copy->reserved2 = reserved2;
     copy->sample = sample;
+    copy->frequency = frequency;
+    copy->recordType = recordType;
+    copy->kindFields = kindFields;
+    copy->boxPlotData = boxPlotData;
     for (const auto& entry : series) {
         auto seriesCopy = std::make_unique<GrSeries>();
         seriesCopy->CopyFrom(&copy->sample, *entry);

@@ -41,6 +41,7 @@ inline int IsStackedType(uint32_t type) { return (type & kLayerStacked) != 0; }
 class GraphLayer {
 public:
     explicit GraphLayer(Graph* graph, int drawPass = 5) : graph(graph), drawPass(drawPass > 10 ? 10 : drawPass) {}
+    virtual ~GraphLayer() = default;
     GraphLayer(const GraphLayer&) = delete;
     GraphLayer& operator=(const GraphLayer&) = delete;
 
@@ -51,6 +52,11 @@ public:
     // sample. A layer full with kMaxLayerSeries refuses it: null, with an
     // error pending.
     GrSeries* AddSeries(const double* values);
+
+    // Draws the layer's data on the graph's device inside its frame; the
+    // drawing bodies of the layer kinds override it (the plain layer draws
+    // nothing yet).
+    virtual void Draw() {}
 
     int SeriesCount() const { return static_cast<int>(series.size()); }
     // Draws series n of the layer against `axis` (0 left, 1 right, 2 bottom, 3 top).
@@ -73,6 +79,14 @@ public:
     // one (kept in the graph's attributes) and leaves its reason in
     // `statusText` for the status bar ("" when nothing changed). Sets no error.
     void Validate();
+    // Default styles of the layer's series by its type: scatter and dot
+    // layers draw symbols only, line-like layers lines only (a plain line
+    // layer keeps the no-symbol bit of the global defaults); then each
+    // series asks for the bottom axis on an XY or horizontal graph, else
+    // the left one.
+    void AssignElementStyles();
+    // Element (first series index + i) mod 30 of the global defaults.
+    GraphElementStyle GetDefaultElementStyle(int i) const;
     // The first drawn series on a horizontal axis (a rotated layer), or -1.
     int FindRotatedSeries() const;
     // Widens [low, high] to the drawn series on `axis`; clears allInteger
@@ -83,6 +97,14 @@ public:
     int index = 0;
     int firstSeriesIndex = 0;
     int drawPass = 5;
+    int frequency = 6;  // of the sample's range; 6 undated
+    // The record a stored layer came from (80 plain; 81 box plot, 82 ellipse,
+    // 83 line, 84 angle line) and the fields that kind adds after the layer
+    // part, as little-endian bytes; a box plot's data record 71 is kept as
+    // stored. The kinds' own classes come with their drawing.
+    int recordType = 80;
+    std::vector<unsigned char> kindFields;
+    std::vector<unsigned char> boxPlotData;
     int displayCount = 0;
     int lineCount = 0;
     int firstLine = 0;

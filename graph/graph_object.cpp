@@ -29,6 +29,24 @@ const GraphFont* GraphObject::GetFont() const {
 
 GraphObject* GraphObject::CloneInto(GraphObject*) const { return nullptr; }
 
+double GraphObject::GetDeviceUnitsPerPointX() const {
+    const Graph* graph = CastToGraph(parent);
+    return graph ? graph->GetDeviceUnitsPerPointX() : 0;
+}
+
+double GraphObject::GetDeviceUnitsPerPointY() const {
+    const Graph* graph = CastToGraph(parent);
+    return graph ? graph->GetDeviceUnitsPerPointY() : 0;
+}
+
+void GraphObject::GetDeviceScale(double* xFactor, double* yFactor) const {
+    const GraphObject* object = this;
+    while (object->parent) object = object->parent;
+    const Graph* root = CastToGraph(const_cast<GraphObject*>(object));
+    *xFactor = root ? root->horizontalScale : 0;
+    *yFactor = root ? root->verticalScale : 0;
+}
+
 void GraphObject::CopyCommonInto(GraphObject* copy) const {
     copy->x = x;
     copy->y = y;
@@ -38,7 +56,16 @@ void GraphObject::CopyCommonInto(GraphObject* copy) const {
     if (font) copy->SetOwnFont(*font);
 }
 
-void GraphObject::AddChild(GraphObject* child) { children.push_back(child); }
+void GraphObject::AddChild(GraphObject* child) {
+    children.push_back(child);
+    if (child && child->GetKind() == kGraphKind) ResetLeafGraphChain();
+}
+
+Graph* GraphObject::ResetLeafGraphChain() {
+    Graph* root = GetRootGraph();
+    if (root) root->ResetChainOfRoot();
+    return root;
+}
 
 void GraphObject::SetChild(int n, GraphObject* child) {
     assert(n >= 0 && n < GetChildCount() && "SetChild needs an existing entry");
@@ -64,9 +91,11 @@ void GraphObject::RemoveFromParent() {
         delete this;
         return;
     }
-    if (GetKind() == kGraphKind && parentGraph && (parentGraph->GetAttributes()->Pair(0).flags & 0x40)) {
+    if (GetKind() == kGraphKind) {
         // Members of a scatter matrix or lower triangle share axes: they stay.
-        return;
+        if (parentGraph && (parentGraph->GetAttributes()->Pair(0).flags & 0x40)) return;
+        ResetLeafGraphChain();
+        if (static_cast<Graph*>(this)->IsObjectView()) GetRootGraph()->MarkAltered();
     }
     parent->children.erase(found);
     delete this;
@@ -130,5 +159,16 @@ GraphObject* GrTextObject::CloneInto(GraphObject* newParent) const {
     auto* copy = new GrTextObject(newParent);
     CopyCommonInto(copy);
     copy->text = text;
+    copy->textWidth = textWidth;
+    copy->format = format;
+    copy->reserved = reserved;
+    copy->justification = justification;
+    copy->boxed = boxed;
+    copy->positionCode = positionCode;
+    copy->autoSize = autoSize;
+    copy->attached = attached;
+    copy->boxFillColor = boxFillColor;
+    copy->boxFrameColor = boxFrameColor;
+    copy->textColor = textColor;
     return copy;
 }

@@ -7,6 +7,9 @@
 #include "graph/graph_font.h"
 
 class Graph;
+class diskBuffer;
+class workIOFile;
+struct RecordHeader;
 
 // Kinds answered by GetKind.
 enum GraphObjectKind : int {
@@ -50,6 +53,36 @@ public:
     // A copy attached to `newParent` (not inserted), or null for a kind that
     // cannot be copied.
     virtual GraphObject* CloneInto(GraphObject* newParent) const;
+    // Device units per point along each axis: the parent graph's, the
+    // vertical one from the parent's vertical scale; 0 without a parent graph.
+    virtual double GetDeviceUnitsPerPointX() const;
+    virtual double GetDeviceUnitsPerPointY() const;
+    // The outermost graph's device scales (device units per graph unit); 0
+    // and 0 when the root is not a graph.
+    void GetDeviceScale(double* xFactor, double* yFactor) const;
+
+    // Layout and drawing: each kind lays itself out, extends the extent of
+    // its parent, maps its geometry to device units and draws; the base
+    // object does none of these but reports its own box.
+    virtual void Measure() {}
+    // Extent of the object and its children relative to the parent; the
+    // outermost graph also moves to (0, 0), marks itself not measured and,
+    // with `addMargins`, adds its outer margin.
+    virtual void GetExtent(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom, int excludeLegends,
+                           int addMargins);
+    virtual void MapToDevice();
+    virtual void Draw() {}
+    // Writes the object's record on `file` and gives its header (all zero for
+    // a kind that is not stored, or with an error pending).
+    virtual void WriteRecord(workIOFile* file, RecordHeader* header);
+    // Reads the common part of every object's record (position, size, pass
+    // flags, own font) and its children from `cursor` into this object.
+    void ReadCommon(diskBuffer* cursor, int depth);
+
+    // Marks the outermost graph for a new layout.
+    void Relayout();
+    // The object's position plus its parents'.
+    void GetAbsolutePosition(int32_t* absoluteX, int32_t* absoluteY) const;
 
     void AddChild(GraphObject* child);
     void SetChild(int n, GraphObject* child);  // entry n must exist; the old entry is not deleted
@@ -66,6 +99,9 @@ public:
     GraphObject* GetParent() const { return parent; }
     Graph* GetParentGraph() const;
     Graph* GetRootGraph();
+    // Clears the chain of leaf graphs of the outermost graph (rebuilt on the
+    // next iteration); the outermost graph, or null when it is none.
+    Graph* ResetLeafGraphChain();
     static Graph* CastToGraph(GraphObject* object);
 
     // The own font (owned), or null to use the parent's.
@@ -76,6 +112,8 @@ public:
     uint16_t drawPassFlags = 1;
 
 protected:
+    // The common part as bytes: the children write their records first.
+    void WriteCommon(workIOFile* file, std::vector<unsigned char>* bytes);
     void RescaleOwnGeometry(int32_t from, int32_t to);
     void CopyCommonInto(GraphObject* copy) const;
 
@@ -102,5 +140,21 @@ public:
     explicit GrTextObject(GraphObject* parent) : GraphObject(parent) { drawPassFlags = 1; }
     int GetKind() const override { return kTextObjectKind; }
     GraphObject* CloneInto(GraphObject* newParent) const override;
+    // Record 20; an attached text (the title style) is rebuilt by its graph
+    // and writes nothing.
+    void WriteRecord(workIOFile* file, RecordHeader* header) override;
+    void ReadRecord(diskBuffer* cursor, int depth);
+
     std::vector<char> text;
+    int32_t textWidth = 0;     // graph units; 0 automatic
+    int16_t format = 0;
+    int16_t reserved = 0;
+    int16_t justification = 0;  // 0 left, 1 right, 2 centred
+    int16_t boxed = 0;
+    int16_t positionCode = 4;   // 0 left, 1 right, 2 below, 3 above, 4 free
+    int16_t autoSize = 0;
+    int attached = 0;
+    uint32_t boxFillColor = 0xFFFFFF;
+    uint32_t boxFrameColor = 0;
+    uint32_t textColor = 0;
 };

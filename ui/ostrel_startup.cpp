@@ -9,6 +9,7 @@
 #include "data/data_startup.h"
 #include "estimation/equation/equation_startup.h"
 #include "expr/expr_startup.h"
+#include "graph/graph_startup.h"
 #include "matrix/matrix_startup.h"
 #include "numerics/distributions_startup.h"
 #include "output/output_startup.h"
@@ -36,6 +37,7 @@ void StartOstrel(const OstrelStartOptions& options) {
     StartExpr();
     StartCommand();
     StartOutput();
+    StartGraph();
     StartStats();
     StartEquation();
     StartUi(options.dialogMode);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "graph/graph.h"
 
 namespace {
@@ -128,6 +130,39 @@ TEST(GraphTreeTest, SingleAndMultipleGraphsStartWithTheirFixedEntries) {
     EXPECT_TRUE(member->IsMovable());
     member->GetAttributes()->userSetMask[0] = 0x01;
     EXPECT_FALSE(member->IsMovable());
+}
+
+TEST(GraphTreeTest, DeviceUnitsPerPointFollowTheirOwnAxis) {
+    Graph root(nullptr);
+    root.horizontalScale = 0.02;
+    root.verticalScale = 0.05;
+    auto* text = new GrTextObject(&root);
+    root.AddChild(text);
+    EXPECT_DOUBLE_EQ(root.GetDeviceUnitsPerPointX(), 2.0);
+    EXPECT_DOUBLE_EQ(root.GetDeviceUnitsPerPointY(), 5.0);
+    EXPECT_DOUBLE_EQ(text->GetDeviceUnitsPerPointX(), 2.0);
+    // A child's vertical units come from the vertical scale, not the horizontal one.
+    EXPECT_DOUBLE_EQ(text->GetDeviceUnitsPerPointY(), 5.0);
+    double xFactor = 0, yFactor = 0;
+    text->GetDeviceScale(&xFactor, &yFactor);
+    EXPECT_DOUBLE_EQ(xFactor, 0.02);
+    EXPECT_DOUBLE_EQ(yFactor, 0.05);
+}
+
+TEST(GraphTreeTest, AGraphIsAWorkfileObjectWithAFrozenCopy) {
+    Graph graph(0x10, 0, nullptr);
+    graph.AddText("note", 0, 0);
+    EXPECT_EQ(graph.GetTypeCode(), 4);
+    EXPECT_EQ(graph.IsViewObject(), 1);
+    std::unique_ptr<viewObject> frozen(graph.MakeFrozenCopy());
+    ASSERT_NE(frozen, nullptr);
+    auto* copy = dynamic_cast<Graph*>(frozen.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetParent(), nullptr);
+    EXPECT_EQ(copy->GetChildCount(), kFixedChildCount + 1);
+    EXPECT_EQ(copy->GetAttributes()->Pair(0).type, 0x10u);
+    Graph multiple(0, 0x10, nullptr);
+    EXPECT_EQ(multiple.GetChildCount(), 0);
 }
 
 }  // namespace

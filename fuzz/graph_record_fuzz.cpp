@@ -1,0 +1,48 @@
+// libFuzzer target of the graph records: every input is opened as a
+// workfile held in memory and each directory entry of a graph is read,
+// so that the records of graphs (79) and of the attribute sets (78), texts
+// (20), layers (80 to 84) and series (48) they refer to are read from
+// whatever bytes the input holds. The reader must end with a graph or an
+// error, never read outside the record it was given, recurse without
+// bound or allocate beyond what the record's own size allows.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/objects/nobject.h"
+#include "core/text/current_error.h"
+#include "data/data_startup.h"
+#include "fuzz/fuzz_startup.h"
+#include "graph/graph.h"
+#include "graph/graph_records.h"
+#include "workfile/file/object_factory.h"
+#include "workfile/file/work_io_file.h"
+#include "workfile/workfile_startup.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool started = [] {
+        StartData();
+        StartWorkfile();
+        StartGraph();
+        SilenceErrorDisplay();
+        return true;
+    }();
+    (void)started;
+    ClearError();
+    workIOFile file;
+    if (file.OpenForReadFromBytes("fuzz.wf1", std::vector<unsigned char>(data, data + size))) {
+        // A damaged directory may claim many entries: a few are enough to reach the records.
+        const int last = file.FirstIndex() + 16 < file.LastIndex() ? file.FirstIndex() + 16 : file.LastIndex();
+        for (int index = file.FirstIndex(); index <= last; ++index) {
+            ClearError();
+            // Entries of other types belong to the workfile reader's own target.
+            const unsigned char* entry = file.GetDirectoryEntry(index);
+            if (!entry || GetRecordHeader(entry + EntryField::kRecord).type != kRecordGraph) continue;
+            std::unique_ptr<nobject> read(ReadDirectoryObject(&file, index));
+            if (read) read->SetName("", 0);
+        }
+    }
+    ClearError();
+    return 0;
+}

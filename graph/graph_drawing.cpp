@@ -1,0 +1,286 @@
+// Drawing a graph: the order of backgrounds, frames, children and layers; grid lines, bar slots, colours, cost and printing.
+#include <algorithm>
+#include <cmath>
+
+#include "core/text/current_error.h"
+#include "core/text/error_codes.h"
+#include "graph/device/graph_line.h"
+#include "graph/graph.h"
+
+namespace {
+
+constexpr uint16_t kDrawLast = 0x01;
+constexpr uint16_t kDrawFirst = 0x02;
+constexpr uint16_t kDrawSecond = 0x08;
+
+void BeginDraw(GraphDevice* device) {
+    device->SetBkMode(platform::kBkTransparent);
+    device->SetTextColor(0);
+    device->SelectNullBrush();
+}
+
+Rect GrownByOne(const Rect& rect) { return Rect{rect.left, rect.top, rect.right + 1, rect.bottom + 1}; }
+
+}  // namespace
+
+int ColorToGrayLevel(uint32_t colour) {
+    return static_cast<int>(((colour & 0xFF) + ((colour >> 8) & 0xFF) + ((colour >> 16) & 0xFF)) / 3);
+}
+
+uint32_t LightenColor(uint32_t colour, double fraction) {
+    uint32_t result = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const double v = (colour >> shift) & 0xFF;
+        const auto channel = static_cast<uint32_t>(std::clamp(v + fraction * (255 - v), 0.0, 255.0));
+        result |= channel << shift;
+    }
+    return result;
+}
+
+bool ShrinkToFit(int* count, int needed, int available, double threshold) {
+    while (needed < available + *count && *count > threshold) --*count;
+    return needed >= available + *count;
+}
+
+void Graph::Draw() {
+    if (ErrorPending()) return;
+    GraphDevice* device = GetDevice();
+    if (!parent) Measure();
+    BeginDraw(device);
+    DrawBackground();
+    DrawContents();
+}
+
+void Graph::DrawBackground() {
+    GraphDevice* device = GetDevice();
+    const bool noBackground = (attributes->attributeFlags & 0x0020) != 0;
+    if (!parent) {
+        const uint32_t colour = noBackground && device->kind > kDeviceWmf ? 0xFFFFFF : attributes->backgroundColor;
+        const bool skip = noBackground && (device->printing || device->kind == kDeviceEmf || device->kind == kDeviceWmf);
+        if (!skip) device->FillRect(device->frameRect, colour);
+    }
+    if (IsMultiple()) {
+        for (GraphObject* child : children)
+            if (Graph* member = CastToGraph(child)) member->DrawBackground();
+        return;
+    }
+    if ((attributes->Pair(0).type & 0xF) == 3) return;
+    if (!(attributes->plotFillColor & 0x10000000)) device->FillRect(GrownByOne(frameRect), attributes->plotFillColor);
+    DrawFrame();
+}
+
+void Graph::DrawContents() {
+    if (ErrorPending()) return;
+    GraphDevice* device = GetDevice();
+    BeginDraw(device);
+    const int count = GetChildCount();
+    // Free children behind the data in two passes, then the plain ones.
+    const auto drawPass = [&](auto wanted) {
+        for (int n = kFixedChildCount; n < count && !ErrorPending(); ++n) {
+            GraphObject* child = children[static_cast<size_t>(n)];
+            if (child && wanted(child->drawPassFlags)) child->Draw();
+        }
+    };
+    drawPass([](uint16_t f) { return (f & kDrawFirst) && !(f & kDrawLast); });
+    drawPass([](uint16_t f) { return (f & kDrawSecond) && !(f & (kDrawLast | kDrawFirst)); });
+    drawPass([](uint16_t f) { return !(f & (kDrawLast | kDrawFirst | kDrawSecond)); });
+    for (int n = 0; n < std::min(count, kFixedChildCount); ++n) {
+        GraphObject* child = children[static_cast<size_t>(n)];
+        if (child && !(child->drawPassFlags & kDrawLast)) child->Draw();
+    }
+    if (!IsMultiple()) {
+        device->SetClipRect(frameRect.left, frameRect.top, frameRect.right + 1, frameRect.bottom + 1);
+        clipToFrame = 1;
+    }
+    DrawLayers();
+    if (clipToFrame) {
+        device->ClearClip();
+        clipToFrame = 0;
+    }
+    if (!IsMultiple() && (attributes->Pair(0).type & 0xF) != 3) DrawFrame();
+    for (GraphObject* child : children)
+        if (child && (child->drawPassFlags & kDrawLast) && !ErrorPending()) child->Draw();
+}
+
+void Graph::DrawLayers() {
+    for (int order = 0; order <= 10; ++order)
+        for (size_t i = layers.size(); i-- > 0;)
+            if (layers[i]->drawPass == order) layers[i]->Draw();
+}
+
+void Graph::DrawFrame() {
+    GraphDevice* device = GetDevice();
+    GraphPen pen(platform::kPenSolid, frameLineDeviceWidth, attributes->frameColor, device);
+    pen.Select(device);
+    const int32_t a = device->printing ? 1 : pen.width;
+    const bool left = GetFrameSide(0), right = GetFrameSide(1), bottom = GetFrameSide(2), top = GetFrameSide(3);
+    const int32_t xl = frameRect.left - (a + 1) / 2 + (left ? 0 : a);
+    const int32_t xr = frameRect.right + a / 2 + 1 - (right ? 0 : a);
+    const int32_t yt = frameRect.top - (a + 1) / 2 + (top ? 0 : a);
+    const int32_t yb = frameRect.bottom + a / 2 + 1 - (bottom ? 0 : a);
+    // One path: left downwards, bottom rightwards, right upwards, top leftwards.
+    device->MoveTo(xl, yt);
+    const auto side = [&](bool drawn, int32_t toX, int32_t toY) {
+        if (drawn) device->LineTo(toX, toY);
+        else device->MoveTo(toX, toY);
+    };
+    side(left, xl, yb);
+    side(bottom, xr, yb);
+    side(right, xr, yt);
+    side(top, xl, yt);
+}
+
+void Graph::DrawGridLine(int32_t gridX, int32_t gridY) {
+    GraphDevice* device = GetDevice();
+    GraphPen pen(platform::kPenSolid, std::max(1, static_cast<int>(GetLineWidthPoints(attributes->gridLineWidth) * 100 * horizontalScale + 0.5)),
+                 attributes->gridColor, device);
+    pen.Select(device);
+    if (gridX != 0) {
+        const int32_t m = std::max<int32_t>(2, static_cast<int32_t>(0.01 * (frameRect.right - frameRect.left)));
+        if (gridX > frameRect.left + m && gridX < frameRect.right - m) {
+            device->MoveTo(gridX, frameRect.top);
+            device->LineTo(gridX, frameRect.bottom + 1);
+        }
+    } else {
+        const int32_t m = std::max<int32_t>(2, static_cast<int32_t>(0.01 * (frameRect.bottom - frameRect.top)));
+        if (gridY > frameRect.top + m && gridY < frameRect.bottom - m) {
+            device->MoveTo(frameRect.left, gridY);
+            device->LineTo(frameRect.right + 1, gridY);
+        }
+    }
+}
+
+long Graph::EstimateDrawingCost(int full) {
+    full = full ? 1 : 0;
+    long cost = -3500L * full;
+    for (Graph* leaf = FirstLeafGraph(this); leaf; leaf = NextLeafGraph()) {
+        cost += 2500L * full;
+        for (size_t i = 0; i < leaf->layers.size(); ++i) {
+            GraphLayer* layer = leaf->layers[i].get();
+            layer->index = static_cast<int>(i);
+            cost += full + static_cast<long>(layer->sample.IncludedCount()) * layer->SeriesCount();
+            if (full) {
+                const GraphTypePair pair = layer->GetTypePair();
+                cost += (pair.type == kLayerXY && (pair.flags & 0xF) == 0) ? 3000 : 1000;
+            }
+        }
+    }
+    return cost;
+}
+
+int Graph::MaxElementsPerObservation() const {
+    int most = 0;
+    for (const auto& layer : layers) {
+        const GraphTypePair pair = layer->GetTypePair();
+        const uint32_t kind = pair.type & 0xF0;
+        const bool plainFlags = (pair.flags & 0xF) == 0;
+        int elements = 0;
+        if ((kind == 0x20 || kind == 0x40) && plainFlags && (pair.type & 0xF) == 0) {
+            elements = (pair.type & 0x3000) ? 1 : layer->displayCount;
+        } else if (((kind == 0x60 || kind == 0x80) && plainFlags) || ((pair.type >> 20) & 0xFF) == 5 ||
+                   (pair.type & 0x300000) || kind == 0x50) {
+            elements = 1;
+        }
+        most = std::max(most, elements);
+    }
+    return most;
+}
+
+void Graph::ComputeBarLayout(int* slotCount, int* observationCount, double* slotWidth, double* gapWidth,
+                             int* sideIndent, GraphLayer* layer) {
+    const GraphLayer* source = layer ? layer : (layers.empty() ? nullptr : layers.front().get());
+    int n = 0;
+    if (source) {
+        n = (attributes->connectMode & 0x01) ? static_cast<int>(source->sample.included.size())
+                                             : source->sample.IncludedCount();
+    }
+    const int e = MaxElementsPerObservation();
+    const int slots = e * n;
+    const uint32_t type = attributes->Pair(0).type;
+    const bool boxPlot = ((type >> 20) & 0xFF) == 5;
+    const bool barLike = ((type & 0xF0) == 0x20 && (attributes->Pair(0).flags & 0xF) == 0) || boxPlot;
+    const bool single = (attributes->barFlags & 0x2000) || n < 2;
+    const bool rot = IsRotated();
+    const double scaleAlong = rot ? verticalScale : horizontalScale;
+    const int indentCode = rot ? attributes->verticalIndent : attributes->horizontalIndent;
+    double s = GetSizeFactor() * GetScale() * indentCode * 5 * scaleAlong;
+    s = std::trunc(s);
+    const double length = rot ? frameRect.bottom - frameRect.top : frameRect.right - frameRect.left;
+    const double across = rot ? frameRect.right - frameRect.left : frameRect.bottom - frameRect.top;
+    const bool bothSidesDrawn = rot ? (GetFrameSide(2) && GetFrameSide(3)) : (GetFrameSide(0) && GetFrameSide(1));
+    if ((type & 0xF0) == 0x20 && !single && indentCode == 0 && n < length / 2 && bothSidesDrawn) s = -1;
+    const int t = (attributes->scaleFlags & 0x02) ? 0 : 1;
+    const int u = n < 2 ? e : n;
+    const int cells = t + u;
+    const double lengthInches = scaleAlong > 0 ? length / (scaleAlong * 7200) : 0;
+    const double twoPoints = std::trunc(GetScale() * horizontalScale * 2);
+    double w = 0;
+    if (barLike && (single || boxPlot)) {
+        if (boxPlot) {
+            w = 1;
+        } else {
+            const double small = ((slots < 3) + (slots == 1)) * (1 - t) * 0.25;
+            w = std::min(1.0, small + (n >= 2) * (e - 1) * 0.2 + 0.01 * slots + 0.5);
+        }
+        if (lengthInches > 0 && (w * n + slots) / lengthInches > 50) {
+            w = 0;
+            if (indentCode == 0) s = twoPoints;
+        }
+    }
+    double available = length - 2 * s;
+    double r = (w * cells + slots) > 0 ? w * available / (w * cells + slots) : 0;
+    if (r < 2) r = 0;
+    if (barLike && slots > 0) {
+        const double g = (available - (t + n) * r) / slots;
+        const double limit = (boxPlot ? 0.15 : 0.2) * across;
+        if (limit < g) {
+            if (r == 0) {
+                const double grow = std::trunc(n * (g - limit) / 2);
+                s += grow;
+                available -= 2 * grow;
+            } else {
+                r += n * (g - limit) / cells;
+            }
+        }
+    }
+    if (w != 0 && r < 1 && indentCode == 0 && barLike) {
+        s = twoPoints;
+        available -= 2 * s;
+    }
+    r = std::floor(r);
+    double j = 2 * s + available;
+    if (t == 0) {
+        const double half = std::trunc(r / 2);
+        s -= half;
+        j += r - 2 * half;
+    }
+    *slotCount = slots;
+    *observationCount = n;
+    *gapWidth = r;
+    *sideIndent = static_cast<int>(s);
+    *slotWidth = slots > 0 ? (j - ((u + 1) * r + 2 * s) + 0.000001) / slots : 0;
+}
+
+int Graph::PrintToPdf(const char* path, int dpi) {
+    if (ErrorPending()) return 0;
+    const int width = static_cast<int>(std::lround(GetWidthInches() * dpi));
+    const int height = static_cast<int>(std::lround(GetHeightInches() * dpi));
+    auto context = platform::DeviceContext::CreatePdf(path, width, height, dpi);
+    if (!context) {
+        SetErrorWithText(kErrorMessageInSubject, "The graph could not be printed to", path);
+        return 0;
+    }
+    GraphDevice* device = GetDevice();
+    platform::DeviceContext* previous = device->GetDC();
+    Relayout();
+    device->AttachDC(context.get());
+    device->frameRect = Rect{0, 0, width, height};
+    device->printing = 1;
+    Draw();
+    device->printing = 0;
+    measured = 0;
+    device->DetachDC();
+    context->Finish();
+    if (previous) device->AttachDC(previous);
+    return ErrorPending() ? 0 : 1;
+}

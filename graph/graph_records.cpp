@@ -1,0 +1,344 @@
+// Records of graphs and their objects: graphs (79), texts (20), the common part of every object and the packed font.
+#include <algorithm>
+#include <cstring>
+
+#include "core/text/current_error.h"
+#include "core/text/error_codes.h"
+#include "graph/graph.h"
+#include "graph/graph_records.h"
+#include "graph/record_bytes.h"
+#include "workfile/file/object_factory.h"
+#include "workfile/file/work_io_file.h"
+
+namespace graph_records {
+
+RecordHeader RecordBytes::Write(workIOFile* file, int type, const void* bulk, int64_t bulkLength) const {
+    RecordHeader header;
+    if (ErrorPending()) return header;
+    diskBuffer record(file, type, static_cast<int>(bytes.size()));
+    record.Append(bytes.data(), static_cast<int>(bytes.size()));
+    record.Flush(&header, bulk, bulkLength);
+    if (ErrorPending()) header = RecordHeader();
+    return header;
+}
+
+RecordHeader WriteString(workIOFile* file, const char* text, size_t length) {
+    RecordHeader header;
+    if (ErrorPending() || length == 0) return header;
+    std::vector<char> terminated(text, text + length);
+    terminated.push_back('\0');
+    file->WriteRecord(&header, kRecordString, nullptr, 0, terminated.data(), static_cast<int64_t>(terminated.size()));
+    if (ErrorPending()) header = RecordHeader();
+    return header;
+}
+
+uint64_t ReadRaw64(diskBuffer* cursor) {
+    unsigned char b[8] = {};
+    if (!cursor->ReadBytes(b, 8)) return 0;
+    return GetLE64(b);
+}
+
+bool CountFits(diskBuffer* cursor, int64_t count, int64_t itemBytes) {
+    if (ErrorPending()) return false;
+    if (count < 0 || count * itemBytes > cursor->Remaining()) {
+        SetErrorWithChars(kErrorRecordLength, "", "- a count in a graph record runs past its end");
+        return false;
+    }
+    return true;
+}
+
+void AppendPackedFont(RecordBytes* bytes, const GraphFont* font) {
+    unsigned char block[kPackedFontBytes] = {};
+    if (font && (font->index != 0 || font->height != 0)) {
+        LogFontRecord record;
+        font->ToLogFont(&record);
+        PutLE16(block + 0, static_cast<int16_t>(record.height));
+        PutLE16(block + 2, static_cast<int16_t>(record.width));
+        PutLE16(block + 4, static_cast<int16_t>(record.escapement));
+        PutLE16(block + 6, static_cast<int16_t>(record.orientation));
+        PutLE16(block + 8, static_cast<int16_t>(record.weight));
+        const uint8_t flags[8] = {record.italic,       record.underline,     record.strikeOut, record.charSet,
+                                  record.outPrecision, record.clipPrecision, record.quality,   record.pitchAndFamily};
+        std::memcpy(block + 10, flags, 8);
+        std::memcpy(block + 18, record.faceName, 31);  // the 32nd byte stays the terminator
+    }
+    bytes->Bytes(block, sizeof block);
+}
+
+bool ReadPackedFont(diskBuffer* cursor, GraphFont* font) {
+    unsigned char block[kPackedFontBytes] = {};
+    if (!cursor->ReadBytes(block, sizeof block)) return false;
+    // The 16-bit values of a packed font are little-endian in every file.
+    LogFontRecord record;
+    record.height = GetLE16(block + 0);
+    if (record.height == 0) return false;
+    record.width = GetLE16(block + 2);
+    record.escapement = GetLE16(block + 4);
+    record.orientation = GetLE16(block + 6);
+    record.weight = GetLE16(block + 8);
+    record.italic = block[10];
+    record.underline = block[11];
+    record.strikeOut = block[12];
+    record.charSet = block[13];
+    record.outPrecision = block[14];
+    record.clipPrecision = block[15];
+    record.quality = block[16];
+    record.pitchAndFamily = block[17];
+    std::memcpy(record.faceName, block + 18, 31);
+    record.faceName[31] = '\0';
+    font->SetFromLogFont(record);
+    return true;
+}
+
+}  // namespace graph_records
+
+using namespace graph_records;
+
+namespace {
+
+// A child count that the 16-bit field cannot hold is written as -1 with
+// the count following in 32 bits, so that no count is ever wrapped.
+void AppendCount(RecordBytes* bytes, int64_t count) {
+    if (count <= 0x7FFF) {
+        bytes->Short(static_cast<int16_t>(count));
+    } else {
+        bytes->Short(-1);
+        bytes->Int(static_cast<uint32_t>(count));
+    }
+}
+
+int32_t ReadCount(diskBuffer* cursor) {
+    int32_t count = cursor->ReadShort();
+    if (count == -1) count = cursor->ReadInt();
+    return count;
+}
+
+bool DepthAllowed(int depth) {
+    if (depth <= kMaxRecordDepth) return true;
+    SetErrorWithChars(kErrorRecordLength, "", "- graph records nest too deeply");
+    return false;
+}
+
+// The child of a record header: texts, member graphs; other types and
+// empty headers give an empty entry.
+GraphObject* ReadChild(GraphObject* parent, diskBuffer* cursor, int depth) {
+    const RecordHeader header = cursor->ReadRecordHeader();
+    if (ErrorPending() || header.IsEmpty()) return nullptr;
+    if (header.type != kRecordGraphText && header.type != kRecordGraph && header.type != kRecordGraphLine) return nullptr;
+    if (!DepthAllowed(depth)) return nullptr;
+    diskBuffer child(header, cursor->File());
+    if (ErrorPending()) return nullptr;
+    if (header.type == kRecordGraphText) {
+        auto* text = new GrTextObject(parent);
+        text->ReadRecord(&child, depth);
+        return text;
+    }
+    if (header.type == kRecordGraphLine) {
+        auto* line = new DrawObj(parent);
+        line->ReadRecord(&child, depth);
+        return line;
+    }
+    return Graph::ConstructFromRecord(parent, &child, depth);
+}
+
+}  // namespace
+
+void GraphObject::WriteRecord(workIOFile*, RecordHeader* header) { *header = RecordHeader(); }
+
+void GraphObject::WriteCommon(workIOFile* file, std::vector<unsigned char>* out) {
+    // Children first: their headers go into this record.
+    std::vector<RecordHeader> childHeaders;
+    childHeaders.reserve(children.size());
+    for (GraphObject* child : children) {
+        RecordHeader header;
+        if (child) child->WriteRecord(file, &header);
+        childHeaders.push_back(header);
+    }
+    RecordBytes bytes;
+    AppendCount(&bytes, static_cast<int64_t>(children.size()));
+    bytes.Int(static_cast<uint32_t>(x));
+    bytes.Int(static_cast<uint32_t>(y));
+    bytes.Short(static_cast<int16_t>(width));
+    bytes.Short(static_cast<int16_t>(height));
+    bytes.Short(static_cast<int16_t>(drawPassFlags));
+    AppendPackedFont(&bytes, font);
+    bytes.Byte(0);  // no leading empty children
+    for (const RecordHeader& header : childHeaders) bytes.Header(header);
+    out->insert(out->end(), bytes.bytes.begin(), bytes.bytes.end());
+}
+
+void GraphObject::ReadCommon(diskBuffer* cursor, int depth) {
+    const int32_t count = ReadCount(cursor);
+    x = cursor->ReadInt();
+    y = cursor->ReadInt();
+    width = cursor->ReadShort();
+    height = cursor->ReadShort();
+    drawPassFlags = static_cast<uint16_t>(cursor->ReadShort());
+    GraphFont own;
+    if (ReadPackedFont(cursor, &own)) SetOwnFont(own);
+    else if (font) {
+        delete font;
+        font = nullptr;
+    }
+    const int leadingEmpty = cursor->ReadByte();
+    if (ErrorPending() || count <= 0) return;
+    if (leadingEmpty > count || !CountFits(cursor, count - leadingEmpty, kRecordHeaderBytes)) return;
+    for (size_t i = children.size(); i-- > 0;) delete children[i];
+    children.clear();
+    children.reserve(static_cast<size_t>(count));
+    for (int n = 0; n < leadingEmpty; ++n) children.push_back(nullptr);
+    for (int n = leadingEmpty; n < count && !ErrorPending(); ++n) {
+        GraphObject* child = ReadChild(this, cursor, depth + 1);
+        children.push_back(child);
+    }
+    ResetLeafGraphChain();
+}
+
+void GrTextObject::WriteRecord(workIOFile* file, RecordHeader* header) {
+    *header = RecordHeader();
+    if (ErrorPending() || attached) return;
+    const RecordHeader textHeader = WriteString(file, text.data(), text.size());
+    RecordBytes bytes;
+    WriteCommon(file, &bytes.bytes);
+    bytes.Header(textHeader);
+    bytes.Short(reserved);
+    // A width the 16-bit field cannot hold is 0 there and kept in the 32-bit field.
+    bytes.Short(static_cast<int16_t>(textWidth >= 0 && textWidth < 32000 ? textWidth : 0));
+    bytes.Short(format);
+    for (int code : {0, 1, 2}) bytes.Short(justification == code ? 1 : 0);
+    bytes.Short(boxed);
+    for (int code : {3, 2, 0, 1, 4}) bytes.Short(positionCode == code ? 1 : 0);
+    bytes.Int(boxFillColor);
+    bytes.Int(boxFrameColor);
+    bytes.Int(textColor);
+    bytes.Int(static_cast<uint32_t>(textWidth));
+    bytes.Short(autoSize);
+    *header = bytes.Write(file, kRecordGraphText);
+}
+
+void GrTextObject::ReadRecord(diskBuffer* cursor, int depth) {
+    ReadCommon(cursor, depth);
+    const RecordHeader textHeader = cursor->ReadRecordHeader();
+    if (ErrorPending()) return;
+    const std::string stored = ReadStringRecordText(cursor->File(), textHeader);
+    text.assign(stored.begin(), stored.end());
+    reserved = cursor->ReadShort();
+    textWidth = cursor->ReadShort();
+    format = cursor->ReadShort();
+    justification = 0;
+    bool found = false;
+    for (int code : {0, 1, 2})
+        if (cursor->ReadShort() && !found) {
+            justification = static_cast<int16_t>(code);
+            found = true;
+        }
+    boxed = cursor->ReadShort();
+    positionCode = 0;
+    found = false;
+    for (int code : {3, 2, 0, 1, 4})
+        if (cursor->ReadShort() && !found) {
+            positionCode = static_cast<int16_t>(code);
+            found = true;
+        }
+    boxFillColor = static_cast<uint32_t>(cursor->ReadInt());
+    boxFrameColor = static_cast<uint32_t>(cursor->ReadInt());
+    textColor = static_cast<uint32_t>(cursor->ReadInt());
+    textWidth = cursor->ReadInt();
+    autoSize = cursor->ReadShort();
+    attached = 0;
+}
+
+void Graph::WriteRecord(workIOFile* file, RecordHeader* header) {
+    *header = RecordHeader();
+    if (ErrorPending()) return;
+    RecordBytes bytes;
+    WriteCommon(file, &bytes.bytes);
+    bytes.Header(WriteAttributesRecord(file, *attributes, 0));
+    bytes.Header(RecordHeader());  // the common sample: the layers keep their own
+    bytes.Header(RecordHeader());  // no display sample
+    bytes.Byte(0);
+    bytes.Short(static_cast<int16_t>(baseResolution));
+    bytes.Short(static_cast<int16_t>(borderIndex));
+    bytes.Short(static_cast<int16_t>(seriesTotal));
+    bytes.Short(attributes->elementTotal);
+    for (int total = 0; total < 2; ++total) bytes.Short(0);
+    bytes.Short(static_cast<int16_t>(columns));
+    bytes.Short(static_cast<int16_t>(horizontalSpacing));
+    bytes.Short(static_cast<int16_t>(verticalSpacing));
+    bytes.Short(static_cast<int16_t>(columnStep));
+    bytes.Float(storedValues[0]);
+    bytes.Float(storedValues[1]);
+    bytes.Header(RecordHeader());  // observation labels
+    bytes.Header(RecordHeader());  // observation group labels
+    std::vector<RecordHeader> layerHeaders;
+    for (const auto& layer : layers) layerHeaders.push_back(WriteLayerRecord(file, *layer));
+    AppendCount(&bytes, static_cast<int64_t>(layerHeaders.size()));
+    for (const RecordHeader& layerHeader : layerHeaders) bytes.Header(layerHeader);
+    *header = bytes.Write(file, kRecordGraph);
+}
+
+int Graph::Write(diskBuffer* stream, void*) {
+    if (ErrorPending()) return 0;
+    WriteRecord(stream->File(), &stream->written);
+    return ErrorPending() ? 0 : 1;
+}
+
+Graph* Graph::ConstructFromRecord(GraphObject* parent, diskBuffer* cursor, int depth) {
+    auto* graph = new Graph(0, 0, parent);
+    for (size_t i = graph->children.size(); i-- > 0;) delete graph->children[i];
+    graph->children.clear();
+    graph->ReadCommon(cursor, depth);
+    if (ErrorPending()) return graph;
+    const RecordHeader attributeHeader = cursor->ReadRecordHeader();
+    if (!attributeHeader.IsEmpty() && !ErrorPending()) {
+        if (attributeHeader.type != kRecordGraphAttributesNew) {
+            SetErrorWithChars(kErrorRecordLength, "", "- a graph's attributes are not an attribute record");
+            return graph;
+        }
+        diskBuffer attributeCursor(attributeHeader, cursor->File());
+        if (!ErrorPending()) ReadAttributesRecord(&attributeCursor, graph->attributes, 0);
+    }
+    cursor->ReadRecordHeader();  // common sample
+    cursor->ReadRecordHeader();  // display sample
+    cursor->ReadByte();
+    graph->baseResolution = cursor->ReadShort();
+    if (graph->baseResolution <= 0) graph->baseResolution = 72;
+    graph->borderIndex = cursor->ReadShort();
+    for (int total = 0; total < 4; ++total) cursor->ReadShort();
+    graph->columns = cursor->ReadShort();
+    graph->horizontalSpacing = cursor->ReadShort();
+    graph->verticalSpacing = cursor->ReadShort();
+    graph->columnStep = cursor->ReadShort();
+    for (float& value : graph->storedValues) {
+        const uint32_t bits = cursor->ReadFloat();
+        std::memcpy(&value, &bits, sizeof value);
+    }
+    cursor->ReadRecordHeader();  // observation labels
+    cursor->ReadRecordHeader();  // observation group labels
+    const int32_t layerCount = ReadCount(cursor);
+    if (ErrorPending() || !CountFits(cursor, layerCount, kRecordHeaderBytes)) return graph;
+    for (int n = 0; n < layerCount && !ErrorPending(); ++n) {
+        const RecordHeader layerHeader = cursor->ReadRecordHeader();
+        if (ErrorPending() || layerHeader.IsEmpty()) continue;
+        std::unique_ptr<GraphLayer> layer = ReadLayerRecord(layerHeader, cursor->File(), graph);
+        if (layer) graph->layers.push_back(std::move(layer));
+    }
+    graph->IndexLayers();
+    // The legend is not stored: its settings are the attribute set's.
+    if (!graph->IsMultiple() && graph->GetChildCount() >= kFixedChildCount && !graph->GetChild(kLegendEntry))
+        graph->SetChild(kLegendEntry, new Legend(graph));
+    if (!parent && graph->baseResolution != 72) graph->Rescale(72);
+    return graph;
+}
+
+namespace {
+
+object* ReadGraphRecord(workIOFile* file, const RecordHeader& header) {
+    diskBuffer cursor(header, file);
+    if (ErrorPending()) return nullptr;
+    return Graph::ConstructFromRecord(nullptr, &cursor, 0);
+}
+
+}  // namespace
+
+void StartGraph() { RegisterRecordTypeReader(kRecordGraph, ReadGraphRecord); }

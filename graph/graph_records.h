@@ -1,0 +1,40 @@
+// The record types of graphs, attribute sets and layers, and the writers and readers that graph records call for their parts.
+#pragma once
+
+#include <memory>
+
+#include "core/files/record_types.h"
+#include "workfile/file/disk_buffer.h"
+
+struct BoxPlotOptions;
+class GrAttributes;
+class Graph;
+class GraphLayer;
+
+inline constexpr int kRecordGraphText = 20;
+inline constexpr int kRecordGraphLine = 28;
+inline constexpr int kRecordBoxPlotOptionsOld = 70;
+inline constexpr int kRecordBoxPlotData = 71;
+inline constexpr int kRecordGraph = 79;
+inline constexpr int kRecordGraphLayer = 80;
+inline constexpr int kRecordLayerSeries = 48;
+inline constexpr int kRecordBoxPlotOptions = 106;
+inline constexpr int kPackedFontBytes = 50;
+// The fixed part of record 78 and the size of its axis and element records.
+inline constexpr int kAttributeFixedBytes = 789;
+inline constexpr int kAxisRecordBytes = 99;
+inline constexpr int kElementRecordBytes = 39;
+
+// Record 78 of the set (its linked sets first, as a chain of records); the
+// header, all zero with an error pending.
+RecordHeader WriteAttributesRecord(workIOFile* file, GrAttributes& set, int depth);
+// Reads record 78 at the cursor into `set`, linked sets included.
+void ReadAttributesRecord(diskBuffer* cursor, GrAttributes* set, int depth);
+// Box-plot options from record 106, or the defaults from record 70 (which
+// holds no fields); null for another type.
+std::unique_ptr<BoxPlotOptions> ReadBoxPlotOptions(const RecordHeader& header, workIOFile* file);
+// Record 80 of a layer with its series entries (48).
+RecordHeader WriteLayerRecord(workIOFile* file, GraphLayer& layer);
+// A layer of `graph` from the record of the header; null for a record of
+// another type (none of those is built yet) or with an error.
+std::unique_ptr<GraphLayer> ReadLayerRecord(const RecordHeader& header, workIOFile* file, Graph* graph);

@@ -1,0 +1,183 @@
+// Record 80 of a data layer with the records 48 of its coded series.
+#include "core/text/current_error.h"
+#include "core/text/error_codes.h"
+#include "graph/graph.h"
+#include "graph/graph_records.h"
+#include "graph/record_bytes.h"
+#include "workfile/file/work_io_file.h"
+
+using namespace graph_records;
+
+namespace {
+
+// The series' codes over every observation of the layer's range, NA where
+// the layer's sample leaves one out: a stored layer needs no sample of its
+// own to read its series back, and every value reads as it did.
+RecordHeader WriteSeriesRecord(workIOFile* file, const GrSeries& series, const GraphSampleMask& sample) {
+    const size_t observations = sample.included.size();
+    std::vector<unsigned char> bulk;
+    const bool masked = series.codeCount != series.observations && series.codeCount == sample.IncludedCount() &&
+                        static_cast<size_t>(series.observations) == observations;
+    const size_t count = masked ? observations : series.codes.size();
+    bulk.resize(2 * count);
+    size_t slot = 0;
+    for (size_t i = 0; i < count; ++i) {
+        uint16_t code = kSeriesCodeNA;
+        if (!masked) code = series.codes[i];
+        else if (sample.included[i]) code = series.codes[slot++];
+        PutLE16(bulk.data() + 2 * i, code);
+    }
+    RecordBytes bytes;
+    bytes.Int(static_cast<uint32_t>(masked ? observations : series.observations));
+    bytes.Int(static_cast<uint32_t>(count));
+    bytes.Double(series.minimum);
+    bytes.Double(series.maximum);
+    bytes.Double(series.mean);
+    bytes.Double(series.standardDeviation);
+    bytes.Byte(static_cast<uint8_t>(series.integral));
+    return bytes.Write(file, kRecordLayerSeries, bulk.data(), static_cast<int64_t>(bulk.size()));
+}
+
+std::unique_ptr<GrSeries> ReadSeriesRecord(const RecordHeader& header, workIOFile* file, const GraphSampleMask* sample) {
+    if (header.type != kRecordLayerSeries) return nullptr;
+    diskBuffer cursor(header, file);
+    auto series = std::make_unique<GrSeries>();
+    series->observations = cursor.ReadInt();
+    series->codeCount = cursor.ReadInt();
+    series->minimum = cursor.ReadDouble();
+    series->maximum = cursor.ReadDouble();
+    series->mean = cursor.ReadDouble();
+    series->standardDeviation = cursor.ReadDouble();
+    series->integral = cursor.ReadByte();
+    if (ErrorPending()) return nullptr;
+    if (series->codeCount < 0 || series->observations != series->codeCount ||
+        static_cast<int64_t>(series->codeCount) * 2 != header.bulk ||
+        static_cast<size_t>(series->codeCount) != sample->included.size()) {
+        SetErrorWithChars(kErrorRecordLength, "", "- a layer series does not match its layer");
+        return nullptr;
+    }
+    std::vector<unsigned char> bulk;
+    if (!LoadRecordBytes(file, header, header.PrefixLength(), header.bulk, &bulk)) return nullptr;
+    series->codes.resize(static_cast<size_t>(series->codeCount));
+    for (size_t i = 0; i < series->codes.size(); ++i) series->codes[i] = static_cast<uint16_t>(GetLE16(bulk.data() + 2 * i));
+    series->Rebind(sample);
+    return series;
+}
+
+// The fields of the ellipse (82), line (83) and angle line (84) layers in
+// their little-endian form, and the box-plot data record (81) as stored.
+void ReadKindFields(diskBuffer* cursor, workIOFile* file, GraphLayer* layer) {
+    RecordBytes bytes;
+    const auto doubles = [&](int n) {
+        for (int k = 0; k < n; ++k) bytes.Raw64(ReadRaw64(cursor));
+    };
+    const auto byteFields = [&](int n) {
+        for (int k = 0; k < n; ++k) bytes.Byte(cursor->ReadByte());
+    };
+    switch (layer->recordType) {
+    case 81: {
+        const RecordHeader data = cursor->ReadRecordHeader();
+        if (ErrorPending() || data.IsEmpty()) return;
+        if (data.type != kRecordBoxPlotData || data.bulk != 0) {
+            SetErrorWithChars(kErrorRecordLength, "", "- a box-plot layer's data is not a box-plot record");
+            return;
+        }
+        LoadRecordBytes(file, data, 0, data.PrefixLength(), &layer->boxPlotData);
+        return;
+    }
+    case 82: doubles(5); byteFields(1); break;
+    case 83: {
+        doubles(2);
+        byteFields(3);
+        const int16_t count = cursor->ReadShort();
+        bytes.Short(count);
+        if (!CountFits(cursor, count, 8)) return;
+        doubles(count);
+        break;
+    }
+    case 84: doubles(3); byteFields(1); break;
+    default: return;
+    }
+    if (!ErrorPending()) layer->kindFields = std::move(bytes.bytes);
+}
+
+}  // namespace
+
+RecordHeader WriteLayerRecord(workIOFile* file, GraphLayer& layer) {
+    if (ErrorPending()) return RecordHeader();
+    std::vector<RecordHeader> seriesHeaders;
+    for (const auto& series : layer.series) seriesHeaders.push_back(WriteSeriesRecord(file, *series, layer.sample));
+    RecordBytes bytes;
+    bytes.Short(static_cast<int16_t>(layer.SeriesCount()));
+    bytes.Short(static_cast<int16_t>(layer.displayCount));
+    bytes.Int(static_cast<uint32_t>(layer.sample.included.size()));
+    bytes.Short(static_cast<int16_t>(layer.index));
+    bytes.Short(static_cast<int16_t>(layer.drawPass));
+    bytes.Short(static_cast<int16_t>(layer.firstSeriesIndex));
+    bytes.Short(static_cast<int16_t>(layer.reserved1));
+    bytes.Short(static_cast<int16_t>(layer.fillCount));
+    bytes.Short(static_cast<int16_t>(layer.firstFill));
+    bytes.Short(static_cast<int16_t>(layer.lineCount));
+    bytes.Short(static_cast<int16_t>(layer.firstLine));
+    bytes.Int(static_cast<uint32_t>(layer.reserved2));
+    bytes.Header(RecordHeader());  // the sample: its range is the observation count
+    for (const RecordHeader& header : seriesHeaders) bytes.Header(header);
+    bytes.Header(RecordHeader());  // observation labels
+    bytes.Header(RecordHeader());
+    bytes.Header(RecordHeader());
+    const int type = layer.recordType >= kRecordGraphLayer && layer.recordType <= 84 ? layer.recordType : kRecordGraphLayer;
+    if (type == 81) {
+        RecordHeader data;
+        if (!layer.boxPlotData.empty())
+            file->WriteRecord(&data, kRecordBoxPlotData, layer.boxPlotData.data(),
+                              static_cast<int64_t>(layer.boxPlotData.size()), nullptr, 0);
+        bytes.Header(data);
+    } else if (type != kRecordGraphLayer) {
+        bytes.Bytes(layer.kindFields.data(), layer.kindFields.size());
+    }
+    return bytes.Write(file, type);
+}
+
+std::unique_ptr<GraphLayer> ReadLayerRecord(const RecordHeader& header, workIOFile* file, Graph* graph) {
+    if (header.type < kRecordGraphLayer || header.type > 84) return nullptr;
+    diskBuffer cursor(header, file);
+    if (ErrorPending()) return nullptr;
+    const int seriesCount = cursor.ReadShort();
+    const int elementCount = cursor.ReadShort();
+    const int32_t observations = cursor.ReadInt();
+    const int index = cursor.ReadShort();
+    const int drawPass = cursor.ReadShort();
+    auto layer = std::make_unique<GraphLayer>(graph, drawPass < 0 ? 0 : drawPass);
+    layer->index = index;
+    layer->displayCount = elementCount;
+    layer->firstSeriesIndex = cursor.ReadShort();
+    layer->reserved1 = cursor.ReadShort();
+    layer->fillCount = cursor.ReadShort();
+    layer->firstFill = cursor.ReadShort();
+    layer->lineCount = cursor.ReadShort();
+    layer->firstLine = cursor.ReadShort();
+    layer->reserved2 = cursor.ReadInt();
+    cursor.ReadRecordHeader();
+    if (ErrorPending() || !CountFits(&cursor, seriesCount, kRecordHeaderBytes) ||
+        seriesCount > kMaxLayerSeries || observations < 0) {
+        if (!ErrorPending()) SetErrorWithChars(kErrorRecordLength, "", "- a graph layer holds too many series");
+        return nullptr;
+    }
+    // A range longer than the file could hold codes for is no range.
+    if (observations > file->FileSize()) {
+        SetErrorWithChars(kErrorRecordLength, "", "- a graph layer's range runs past its series");
+        return nullptr;
+    }
+    layer->sample.included.assign(static_cast<size_t>(observations), 1);
+    for (int n = 0; n < seriesCount && !ErrorPending(); ++n) {
+        const RecordHeader seriesHeader = cursor.ReadRecordHeader();
+        if (ErrorPending() || seriesHeader.IsEmpty()) continue;
+        if (auto series = ReadSeriesRecord(seriesHeader, file, &layer->sample)) layer->series.push_back(std::move(series));
+    }
+    for (int n = 0; n < 3; ++n) cursor.ReadRecordHeader();
+    if (ErrorPending()) return nullptr;
+    layer->recordType = header.type;
+    ReadKindFields(&cursor, file, layer.get());
+    if (ErrorPending()) return nullptr;
+    return layer;
+}

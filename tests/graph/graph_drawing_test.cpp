@@ -1,0 +1,222 @@
+// Drawing graphs: the order of children and layers, frames on an image, printing to PDF, colours and drawing cost.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "graph/device/colour_conversion.h"
+#include "graph/graph.h"
+
+namespace {
+
+std::vector<std::string>* drawLog = nullptr;
+
+class LoggingObject : public GraphObject {
+public:
+    LoggingObject(GraphObject* parent, std::string name, uint16_t flags) : GraphObject(parent), name(std::move(name)) {
+        drawPassFlags = flags;
+    }
+    void Draw() override { drawLog->push_back(name); }
+    std::string name;
+};
+
+class LoggingLayer : public GraphLayer {
+public:
+    LoggingLayer(Graph* graph, std::string name, int pass) : GraphLayer(graph, pass), name(std::move(name)) {}
+    void Draw() override { drawLog->push_back(name); }
+    std::string name;
+};
+
+Graph* LineGraph(Graph* graph, uint32_t type, int series, int observations) {
+    std::vector<double> values(static_cast<size_t>(observations), 1.0);
+    std::vector<const double*> columns(static_cast<size_t>(series), values.data());
+    graph->AddDataLayers(type, 0, columns, observations, nullptr);
+    return graph;
+}
+
+TEST(GraphDrawingTest, ChildrenAndLayersDrawInTheirPasses) {
+    std::vector<std::string> log;
+    drawLog = &log;
+    Graph graph(nullptr);
+    graph.AddChild(new LoggingObject(&graph, "front text", 0x01));
+    graph.AddChild(new LoggingObject(&graph, "plain text", 0x00));
+    graph.AddChild(new LoggingObject(&graph, "fill", 0x08));
+    graph.AddChild(new LoggingObject(&graph, "shade", 0x02));
+    graph.SetChild(0, new LoggingObject(&graph, "left scale", 0x00));
+    graph.InsertLayer(std::make_unique<LoggingLayer>(&graph, "layer 0 pass 5", 5), 0x10, 0, 0);
+    graph.InsertLayer(std::make_unique<LoggingLayer>(&graph, "layer 1 pass 5", 5), 0x10, 0, 1);
+    graph.InsertLayer(std::make_unique<LoggingLayer>(&graph, "layer 2 pass 1", 1), 0x10, 0, 2);
+    graph.GetDevice()->AttachOwned(platform::DeviceContext::CreateImage(200, 150, 96));
+    graph.Draw();
+    const std::vector<std::string> want = {"shade",          "fill",           "plain text",     "left scale",
+                                           "layer 2 pass 1", "layer 1 pass 5", "layer 0 pass 5", "front text"};
+    EXPECT_EQ(log, want);
+    drawLog = nullptr;
+}
+
+TEST(GraphDrawingTest, AFourByThreeGraphOnA96DpiImage) {
+    Graph graph(nullptr);
+    LineGraph(&graph, 0x10, 2, 20);
+    GrAttributes* set = graph.GetAttributes();
+    set->backgroundColor = 0x00FFFF;
+    set->plotFillColor = 0xFFFFFF;
+    set->frameColor = 0x000000;
+    const int width = static_cast<int>(std::lround(graph.GetWidthInches() * 96));
+    const int height = static_cast<int>(std::lround(graph.GetHeightInches() * 96));
+    ASSERT_EQ(width, 384);
+    ASSERT_EQ(height, 288);
+    graph.GetDevice()->AttachOwned(platform::DeviceContext::CreateImage(width, height, 96));
+    graph.Draw();
+    platform::DeviceContext* image = graph.GetDevice()->GetDC();
+    ASSERT_EQ(image->Width(), 384);
+    ASSERT_EQ(image->Height(), 288);
+    const Rect frame = graph.frameRect;
+    const Rect outer = graph.outerFrameRect;
+    ASSERT_GT(frame.right - frame.left, 300);
+    ASSERT_LT(frame.right, 384);
+    // The frame lines lie on the outer frame rectangle, the plot fill inside, the background outside.
+    const int midX = (frame.left + frame.right) / 2, midY = (frame.top + frame.bottom) / 2;
+    EXPECT_EQ(image->PixelAt(outer.left, midY), 0x000000u);
+    EXPECT_EQ(image->PixelAt(outer.right, midY), 0x000000u);
+    EXPECT_EQ(image->PixelAt(midX, outer.top), 0x000000u);
+    EXPECT_EQ(image->PixelAt(midX, outer.bottom), 0x000000u);
+    EXPECT_EQ(image->PixelAt(frame.left + 2, midY), 0xFFFFFFu);
+    EXPECT_EQ(image->PixelAt(outer.left - 2, midY), 0x00FFFFu);
+    EXPECT_EQ(image->PixelAt(2, 2), 0x00FFFFu);
+    // The extent with its margin is centred.
+    EXPECT_NEAR(frame.left, 384 - 1 - frame.right, 2);
+}
+
+TEST(GraphDrawingTest, GridLinesKeepClearOfTheFrameEdges) {
+    Graph graph(nullptr);
+    LineGraph(&graph, 0x10, 1, 20);
+    graph.GetAttributes()->gridColor = 0x0000FF;
+    graph.GetDevice()->AttachOwned(platform::DeviceContext::CreateImage(384, 288, 96));
+    graph.Draw();
+    platform::DeviceContext* image = graph.GetDevice()->GetDC();
+    const Rect frame = graph.frameRect;
+    // One hundredth of the frame's width (at least 2 pixels) stays clear at each side.
+    const int32_t m = std::max<int32_t>(2, static_cast<int32_t>(0.01 * (frame.right - frame.left)));
+    ASSERT_GE(m, 3);
+    const int midY = (frame.top + frame.bottom) / 2, midX = (frame.left + frame.right) / 2;
+    for (int32_t x : {frame.left + m, frame.left + m + 1, frame.right - m, frame.right - m - 1})
+        graph.DrawGridLine(x, 0);
+    graph.DrawGridLine(0, frame.top + m);
+    graph.DrawGridLine(0, frame.top + m + 1);
+    image->Flush();
+    EXPECT_NE(image->PixelAt(frame.left + m, midY), 0x0000FFu);
+    EXPECT_EQ(image->PixelAt(frame.left + m + 1, midY), 0x0000FFu);
+    EXPECT_NE(image->PixelAt(frame.right - m, midY), 0x0000FFu);
+    EXPECT_EQ(image->PixelAt(frame.right - m - 1, midY), 0x0000FFu);
+    const int32_t mv = std::max<int32_t>(2, static_cast<int32_t>(0.01 * (frame.bottom - frame.top)));
+    EXPECT_EQ(image->PixelAt(midX, frame.top + mv + 1), 0x0000FFu);
+}
+
+std::string Capture(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    std::array<char, 256> buffer;
+    while (fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
+    pclose(pipe);
+    return out;
+}
+
+TEST(GraphDrawingTest, PrintingGivesOnePdfPageOfTheGraphsSize) {
+    if (std::system("command -v pdfinfo > /dev/null 2>&1") != 0) GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    Graph graph(nullptr);
+    LineGraph(&graph, 0x10, 2, 20);
+    const std::string path = ::testing::TempDir() + "graph_print_test.pdf";
+    ASSERT_EQ(graph.PrintToPdf(path.c_str(), 300), 1);
+    EXPECT_EQ(graph.measured, 0);  // the next screen drawing lays it out again
+    const std::string info = Capture("pdfinfo " + path);
+    EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +1\n"))) << info;
+    EXPECT_TRUE(std::regex_search(info, std::regex("Page size: +288 x 216 pts"))) << info;
+    std::remove(path.c_str());
+}
+
+TEST(GraphDrawingTest, DrawingCost) {
+    struct Case {
+        const char* what;
+        uint32_t type;
+        int series, observations;
+        long full, plain;
+    } cases[] = {
+        {"line of 100", 0x10, 1, 100, 101, 100},
+        {"XY of 2 x 3000", 0x1, 2, 3000, 8001, 6000},
+    };
+    for (const Case& c : cases) {
+        Graph graph(nullptr);
+        LineGraph(&graph, c.type, c.series, c.observations);
+        EXPECT_EQ(graph.EstimateDrawingCost(1), c.full) << c.what;
+        EXPECT_EQ(graph.EstimateDrawingCost(0), c.plain) << c.what;
+    }
+    Graph multiple(0, 0x10, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        auto* member = new Graph(&multiple);
+        multiple.AddChild(member);
+        LineGraph(member, 0x10, 1, 100);
+    }
+    EXPECT_EQ(multiple.EstimateDrawingCost(1), -3500 + 2 * (2500 + 1 + 100 + 1000));
+}
+
+TEST(GraphDrawingTest, Colours) {
+    struct Case {
+        uint32_t colour;
+        uint32_t gray;
+        int level;
+    } cases[] = {
+        {0x0000FF, 0x414141, 85},  // pure red: L = -52, k = 11
+        {0xFFFFFF, 0xFFFFFF, 255},
+        {0x000000, 0x000000, 0},
+        {0x808080, 0x808080, 128},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ColorToGray(c.colour), c.gray) << std::hex << c.colour;
+        EXPECT_EQ(ColorToGrayLevel(c.colour), c.level) << std::hex << c.colour;
+    }
+    EXPECT_EQ(LightenColor(0x000000, 0.5), 0x7F7F7Fu);
+    EXPECT_EQ(LightenColor(0x0000FF, 0.5), 0x7F7FFFu);
+    EXPECT_EQ(LightenColor(0x123456, 0), 0x123456u);
+}
+
+TEST(GraphDrawingTest, ShrinkToFit) {
+    struct Case {
+        int count, needed, available;
+        double threshold;
+        int wantCount;
+        bool fits;
+    } cases[] = {
+        {10, 15, 10, 2, 5, true},
+        {10, 5, 10, 2, 2, false},
+        {3, 100, 10, 2, 3, true},
+    };
+    for (const Case& c : cases) {
+        int count = c.count;
+        EXPECT_EQ(ShrinkToFit(&count, c.needed, c.available, c.threshold), c.fits);
+        EXPECT_EQ(count, c.wantCount);
+    }
+}
+
+TEST(GraphDrawingTest, BarSlotsCoverTheFrame) {
+    Graph graph(nullptr);
+    LineGraph(&graph, 0x20, 2, 10);
+    graph.UpdateLayout();
+    int slots = 0, observations = 0, indent = 0;
+    double slotWidth = 0, gap = 0;
+    graph.ComputeBarLayout(&slots, &observations, &slotWidth, &gap, &indent, nullptr);
+    EXPECT_EQ(observations, 10);
+    EXPECT_EQ(slots, 20);
+    const double length = graph.frameRect.right - graph.frameRect.left;
+    EXPECT_GT(slotWidth, 0);
+    // Slots, the gaps between the observations and the side indents fill the frame.
+    EXPECT_NEAR(slots * slotWidth + 11 * gap + 2 * indent, length, 1.0);
+}
+
+}  // namespace

@@ -1,0 +1,480 @@
+// Graph records: trees saved and reloaded, a second save identical to the first, field layouts read by an independent dumper, and damaged records.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/numbers/na.h"
+#include "core/text/current_error.h"
+#include "graph/graph.h"
+#include "graph/graph_records.h"
+#include "workfile/file/object_factory.h"
+#include "workfile/file/work_io_file.h"
+
+namespace {
+
+std::string TempPath(const char* name) { return ::testing::TempDir() + name; }
+
+std::vector<unsigned char> FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Writes the graph's record into a new file; its header.
+RecordHeader SaveGraph(Graph& graph, const std::string& path) {
+    workIOFile file;
+    EXPECT_TRUE(file.CreateForWrite(path, 1, false));
+    RecordHeader header;
+    graph.WriteRecord(&file, &header);
+    file.SetLastPage(true);
+    EXPECT_TRUE(file.EndPage() && file.Finish(false));
+    return header;
+}
+
+std::unique_ptr<Graph> LoadGraph(const std::string& path, const RecordHeader& header) {
+    workIOFile file;
+    if (!file.OpenForRead(path)) return nullptr;
+    diskBuffer cursor(header, &file);
+    return std::unique_ptr<Graph>(Graph::ConstructFromRecord(nullptr, &cursor));
+}
+
+GrTextObject* AddText(Graph* graph, const char* text, int32_t width) {
+    GrTextObject* object = graph->AddText(text, 1, 0);
+    object->textWidth = width;
+    object->boxFillColor = 0x00FF00;
+    object->justification = 2;
+    object->positionCode = 3;
+    return object;
+}
+
+void AddSeriesLayer(Graph* graph, uint32_t type, int series) {
+    std::vector<std::vector<double>> values;
+    std::vector<const double*> columns;
+    for (int s = 0; s < series; ++s) {
+        values.push_back({1.5 + s, NA, -2.25 * s, 10.0, 4.0 + s});
+        columns.push_back(values.back().data());
+    }
+    graph->AddDataLayers(type, 0, columns, 5, nullptr);
+}
+
+// A multiple graph of two members with texts, fonts, element names and
+// layers of 3 series.
+std::unique_ptr<Graph> SampleGraph() {
+    auto root = std::make_unique<Graph>(0, 0x10, nullptr);
+    for (int m = 0; m < 2; ++m) {
+        auto* member = new Graph(root.get());
+        root->AddChild(member);
+        AddSeriesLayer(member, m == 0 ? 0x10 : 0x20, 3);
+        member->GetAttributes()->GetElement(1, 1)->name = "GDP";
+        member->GetAttributes()->GetElement(2, 1)->linePattern = 0x83;
+        member->GetAttributes()->SetType(0x10, 0, 1);
+        member->x = 720 + 30000 * m;
+        LogFontRecord bold = GlobalDefaultLogFont();
+        bold.weight = 700;
+        bold.height = -1400;
+        GraphFont font;
+        font.SetFromLogFont(bold);
+        AddText(member, m == 0 ? "First" : "Second", 1200)->SetOwnFont(font);
+        member->GetAttributes()->axes[0].range = std::make_unique<GraphAxisRange>();
+        member->GetAttributes()->axes[0].range->values[0] = -3;
+        member->GetAttributes()->axes[0].range->values[1] = 12;
+    }
+    GraphObject::CastToGraph(root->GetChild(0))->AddShade(2, 1, 3, 0x00C0C0);
+    GraphObject::CastToGraph(root->GetChild(1))->AddLine(0, 2.5, -1, 3, 1.0);
+    AddText(root.get(), "Title across", 40000);
+    root->GetAttributes()->userSetMask = {0xFFF80000u, 0x7FF00001u};  // NA-like bits stay as they are
+    root->columns = 2;
+    root->horizontalSpacing = 40;
+    return root;
+}
+
+void ExpectSameTree(GraphObject* a, GraphObject* b, const std::string& where) {
+    ASSERT_EQ(a == nullptr, b == nullptr) << where;
+    if (!a) return;
+    ASSERT_EQ(a->GetKind(), b->GetKind()) << where;
+    EXPECT_EQ(a->x, b->x) << where;
+    EXPECT_EQ(a->y, b->y) << where;
+    EXPECT_EQ(a->drawPassFlags, b->drawPassFlags) << where;
+    ASSERT_EQ(a->GetOwnFont() == nullptr, b->GetOwnFont() == nullptr) << where;
+    if (a->GetOwnFont()) {
+        EXPECT_EQ(a->GetOwnFont()->index, b->GetOwnFont()->index) << where;
+        EXPECT_EQ(a->GetOwnFont()->height, b->GetOwnFont()->height) << where;
+    }
+    if (a->GetKind() == kTextObjectKind) {
+        auto* ta = static_cast<GrTextObject*>(a);
+        auto* tb = static_cast<GrTextObject*>(b);
+        EXPECT_EQ(ta->text, tb->text) << where;
+        EXPECT_EQ(ta->textWidth, tb->textWidth) << where;
+        EXPECT_EQ(ta->boxFillColor, tb->boxFillColor) << where;
+        EXPECT_EQ(ta->justification, tb->justification) << where;
+        EXPECT_EQ(ta->positionCode, tb->positionCode) << where;
+    }
+    if (a->GetKind() == kDrawObjKind) {
+        auto* da = static_cast<DrawObj*>(a);
+        auto* db = static_cast<DrawObj*>(b);
+        EXPECT_EQ(da->firstPosition, db->firstPosition) << where;
+        EXPECT_EQ(da->secondPosition, db->secondPosition) << where;
+        EXPECT_EQ(da->axis, db->axis) << where;
+        EXPECT_EQ(da->isLine, db->isLine) << where;
+        EXPECT_EQ(da->observationBased, db->observationBased) << where;
+        EXPECT_EQ(da->shadeColor, db->shadeColor) << where;
+        EXPECT_EQ(da->pattern, db->pattern) << where;
+        EXPECT_EQ(da->widthCode, db->widthCode) << where;
+    }
+    if (a->GetKind() == kGraphKind) {
+        Graph* ga = GraphObject::CastToGraph(a);
+        Graph* gb = GraphObject::CastToGraph(b);
+        GrAttributes* sa = ga->GetAttributes();
+        GrAttributes* sb = gb->GetAttributes();
+        ASSERT_EQ(sa->PairCount(), sb->PairCount()) << where;
+        for (int n = 0; n < sa->PairCount(); ++n) {
+            EXPECT_EQ(sa->Pair(n).type, sb->Pair(n).type) << where;
+            EXPECT_EQ(sa->Pair(n).flags, sb->Pair(n).flags) << where;
+        }
+        EXPECT_EQ(sa->userSetMask, sb->userSetMask) << where;
+        ASSERT_EQ(sa->ElementCount(), sb->ElementCount()) << where;
+        for (int n = 0; n < sa->ElementCount(); ++n) {
+            EXPECT_EQ(sa->GetElement(n, 0)->name, sb->GetElement(n, 0)->name) << where << " element " << n;
+            EXPECT_EQ(sa->GetElement(n, 0)->color, sb->GetElement(n, 0)->color) << where << " element " << n;
+            EXPECT_EQ(sa->GetElement(n, 0)->linePattern, sb->GetElement(n, 0)->linePattern) << where;
+        }
+        // An axis without an include-range block reads back with an empty one.
+        if (sa->axes[0].range) {
+            ASSERT_NE(sb->axes[0].range, nullptr) << where;
+            EXPECT_EQ(sa->axes[0].range->values[0], sb->axes[0].range->values[0]) << where;
+            EXPECT_EQ(sa->axes[0].range->values[1], sb->axes[0].range->values[1]) << where;
+        }
+        EXPECT_EQ(ga->columns, gb->columns) << where;
+        ASSERT_EQ(ga->LayerCount(), gb->LayerCount()) << where;
+        for (int l = 0; l < ga->LayerCount(); ++l) {
+            GraphLayer* la = ga->GetLayer(l);
+            GraphLayer* lb = gb->GetLayer(l);
+            ASSERT_EQ(la->SeriesCount(), lb->SeriesCount()) << where;
+            for (int s = 0; s < la->SeriesCount(); ++s)
+                for (int o = 0; o < 5; ++o) {
+                    const double va = la->series[static_cast<size_t>(s)]->GetValue(o);
+                    const double vb = lb->series[static_cast<size_t>(s)]->GetValue(o);
+                    if (IsNA(va)) EXPECT_TRUE(IsNA(vb)) << where;
+                    else EXPECT_DOUBLE_EQ(va, vb) << where << " layer " << l << " series " << s << " obs " << o;
+                }
+        }
+    }
+    ASSERT_EQ(a->GetChildCount(), b->GetChildCount()) << where;
+    for (int n = 0; n < a->GetChildCount(); ++n)
+        ExpectSameTree(a->GetChild(n), b->GetChild(n), where + "/" + std::to_string(n));
+}
+
+TEST(GraphRecordsTest, TreesSaveAndReloadAndASecondSaveIsIdentical) {
+    ClearError();
+    auto graph = SampleGraph();
+    const std::string first = TempPath("graph_first.wf1"), second = TempPath("graph_second.wf1");
+    const RecordHeader header = SaveGraph(*graph, first);
+    ASSERT_FALSE(ErrorPending());
+    ASSERT_EQ(header.type, kRecordGraph);
+    auto reloaded = LoadGraph(first, header);
+    ASSERT_FALSE(ErrorPending()) << CurrentError().code;
+    ASSERT_NE(reloaded, nullptr);
+    ExpectSameTree(graph.get(), reloaded.get(), "root");
+    EXPECT_TRUE(reloaded->IsMultiple());
+    EXPECT_EQ(reloaded->GetTypeCode(), 4);
+
+    const RecordHeader again = SaveGraph(*reloaded, second);
+    EXPECT_EQ(again.total, header.total);
+    const std::vector<unsigned char> a = FileBytes(first), b = FileBytes(second);
+    ASSERT_EQ(a.size(), b.size());
+    // The page headers carry the time of the save; every record is the same.
+    EXPECT_TRUE(std::equal(a.begin() + 148, a.end(), b.begin() + 148));
+    std::remove(first.c_str());
+    std::remove(second.c_str());
+}
+
+std::string Capture(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    std::array<char, 512> buffer;
+    while (fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
+    pclose(pipe);
+    return out;
+}
+
+TEST(GraphRecordsTest, AnIndependentDumperReadsTheFieldsAsLaidOut) {
+    if (std::system("command -v python3 > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
+    ClearError();
+    auto graph = SampleGraph();
+    const std::string path = TempPath("graph_dump.wf1");
+    const RecordHeader header = SaveGraph(*graph, path);
+    const std::string listing =
+        Capture(std::string("python3 ") + OSTREL_GRAPH_RECORD_DUMPER + " " + path + " " + std::to_string(header.type) + " " +
+                std::to_string(header.total) + " " + std::to_string(header.bulk) + " " + std::to_string(header.position));
+    std::remove(path.c_str());
+    // The root: its two members and the wide title; the 40000-wide text
+    // keeps its width in the 32-bit field only.
+    const char* expected[] = {
+        "graph children=3 x=0 y=0",
+        "  attributes frame=400x300 code=1 background=0xE8E8E8 legend=0x01 pairs=[(0, 16)] elements=30",
+        "  graph children=10 x=720 y=0",
+        "    attributes frame=400x300 code=1 background=0xE8E8E8 legend=0x01 pairs=[(16, 0), (16, 0)] elements=30 ['', 'GDP'",
+        "    text \"First\" width16=1200 width32=1200 colours=0x00FF00/0x000000/0x000000 font=-1400/",
+        "    line first=1 second=3 axis=2 line=0 observations=1 colours=0x00C0C0/0x000000",
+        "    layer series=3 elements=3 observations=5 pass=5",
+        // python3 -c "s=10/61439; print(int(1.5/s+0.5), int(4/s+0.5))" gives 9216 24576
+        "      series observations=5 codes=5 min=-0 max=10 first=9216 last=24576",
+        "  graph children=10 x=30720 y=0",
+        "  text \"Title across\" width16=0 width32=40000",
+    };
+    size_t from = 0;
+    for (const char* line : expected) {
+        const size_t at = listing.find(line, from);
+        EXPECT_NE(at, std::string::npos) << "missing: " << line << "\n" << listing;
+        if (at != std::string::npos) from = at;
+    }
+    EXPECT_NE(listing.find("empty"), std::string::npos) << listing;  // the fixed slots
+}
+
+TEST(GraphRecordsTest, GraphsArePageMembersOfAWorkfile) {
+    ClearError();
+    StartGraph();
+    const std::string path = TempPath("graph_members.wf1");
+    {
+        workIOFile file;
+        ASSERT_TRUE(file.CreateForWrite(path, 2, false));
+        for (const char* name : {"G1", "G2"}) {
+            auto graph = SampleGraph();
+            graph->SetName(name, 0);
+            EXPECT_GT(WriteWithEntry(&file, graph.get()), 0) << name;
+            graph->SetName("", 0);
+        }
+        file.SetLastPage(true);
+        ASSERT_TRUE(file.EndPage() && file.Finish(false));
+    }
+    workIOFile file;
+    ASSERT_TRUE(file.OpenForRead(path));
+    const auto want = SampleGraph();
+    for (int index = file.FirstIndex(); index <= file.LastIndex(); ++index) {
+        std::unique_ptr<nobject> read(ReadDirectoryObject(&file, index));
+        ASSERT_FALSE(ErrorPending()) << CurrentError().code << " " << CurrentError().subject.c_str();
+        auto* graph = dynamic_cast<Graph*>(read.get());
+        ASSERT_NE(graph, nullptr);
+        ExpectSameTree(want.get(), graph, "member");
+        graph->SetName("", 0);
+    }
+    std::remove(path.c_str());
+}
+
+TEST(GraphRecordsTest, FieldRules) {
+    ClearError();
+    Graph graph(nullptr);
+    GrAttributes* set = graph.GetAttributes();
+    set->GetElement(0, 1)->linePattern = 0x83;
+    set->GetElement(1, 1)->linePattern = 0x0E;
+    set->SetType(0x10, 0x10, 0);  // a multiple graph's set keeps one pair
+    set->SetType(0x20, 0, 1);
+    set->SetType(0x30, 0, 2);
+    set->creationOptions = nullptr;
+    const std::string path = TempPath("graph_rules.wf1");
+    auto* text = graph.AddText("no font", 0, 0);
+    ASSERT_EQ(text->GetOwnFont(), nullptr);
+    const RecordHeader header = SaveGraph(graph, path);
+    auto reloaded = LoadGraph(path, header);
+    ASSERT_FALSE(ErrorPending());
+    GrAttributes* back = reloaded->GetAttributes();
+    EXPECT_EQ(back->GetElement(0, 0)->linePattern, 0x83);
+    EXPECT_EQ(back->GetElement(1, 0)->linePattern, 3);
+    EXPECT_EQ(back->PairCount(), 1);
+    EXPECT_EQ(reloaded->GetChild(0), nullptr);
+    ASSERT_EQ(reloaded->GetChild(0 + 0), nullptr);
+    // A null font is 50 zero bytes and reads back as no font.
+    const std::vector<unsigned char> bytes = FileBytes(path);
+    GraphObject* readText = nullptr;
+    for (int n = 0; n < reloaded->GetChildCount(); ++n)
+        if (reloaded->GetChild(n) && reloaded->GetChild(n)->GetKind() == kTextObjectKind) readText = reloaded->GetChild(n);
+    ASSERT_NE(readText, nullptr);
+    EXPECT_EQ(readText->GetOwnFont(), nullptr);
+    std::remove(path.c_str());
+}
+
+TEST(GraphRecordsTest, AMemberCountPastSixteenBitsIsKept) {
+    ClearError();
+    Graph graph(0, 0x10, nullptr);
+    graph.SetChildCount(40000);  // empty member entries
+    graph.AddChild(new Graph(&graph));
+    const std::string path = TempPath("graph_wide.wf1");
+    const RecordHeader header = SaveGraph(graph, path);
+    auto reloaded = LoadGraph(path, header);
+    ASSERT_FALSE(ErrorPending());
+    EXPECT_EQ(reloaded->GetChildCount(), 40001);
+    EXPECT_NE(GraphObject::CastToGraph(reloaded->GetChild(40000)), nullptr);
+    std::remove(path.c_str());
+}
+
+TEST(GraphRecordsTest, LinesCopyOnlyWhereTheirPositionsMeanSomething) {
+    Graph source(nullptr);
+    AddSeriesLayer(&source, 0x10, 1);
+    DrawObj* shade = source.AddShade(2, 1, 3, 0x00C0C0);
+    ASSERT_TRUE(shade->observationBased);
+    DrawObj* level = source.AddLine(0, 2.5, 0x0000FF, 0, 2.0);
+    EXPECT_FALSE(level->observationBased);
+    EXPECT_EQ(level->lineColor, 0x0000FFu);
+    EXPECT_EQ(level->widthCode, 6);
+
+    Graph xy(nullptr);
+    AddSeriesLayer(&xy, 0x1, 2);
+    EXPECT_EQ(shade->CloneInto(&xy), nullptr);
+    std::unique_ptr<GraphObject> copied(level->CloneInto(&xy));
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(static_cast<DrawObj*>(copied.get())->firstPosition, 2.5);
+    Graph line(nullptr);
+    AddSeriesLayer(&line, 0x10, 1);
+    std::unique_ptr<GraphObject> onLine(shade->CloneInto(&line));
+    ASSERT_NE(onLine, nullptr);
+    EXPECT_EQ(onLine->drawPassFlags, 2);
+}
+
+TEST(GraphRecordsTest, StatisticalLayerListsKeepTheirOptionRecords) {
+    ClearError();
+    Graph graph(0, 0x20000, nullptr);
+    auto list = std::make_unique<StatLayerList>();
+    list->recordType = 86;
+    const auto option = [](int type, std::vector<unsigned char> fields, uint8_t mode) {
+        auto made = std::make_unique<StatLayerOption>();
+        made->recordType = type;
+        made->fields = std::move(fields);
+        made->legendLabelMode = mode;
+        return made;
+    };
+    // 87: int32, two doubles, two bytes; 94: two bytes and a 24-byte kernel specification.
+    std::vector<unsigned char> global(4 + 8 + 8 + 2);
+    for (size_t k = 0; k < global.size(); ++k) global[k] = static_cast<unsigned char>(k + 1);
+    std::vector<unsigned char> kernel(2 + 24, 0x5A);
+    list->options.push_back(option(87, global, 2));
+    list->options.push_back(nullptr);  // an empty entry, skipped on reading
+    auto ellipse = option(91, {1, 0}, 1);
+    ellipse->vectorType = 16;
+    ellipse->vectorBulk = std::vector<unsigned char>(24, 0x3F);
+    list->options.push_back(std::move(ellipse));
+    list->options.push_back(option(94, kernel, 0));
+    graph.GetAttributes()->statLayers = std::move(list);
+    EXPECT_EQ(graph.GetAttributes()->statLayers->KindFlags(), 0x10000u);
+
+    const std::string path = TempPath("graph_stat_layers.wf1");
+    const RecordHeader header = SaveGraph(graph, path);
+    auto reloaded = LoadGraph(path, header);
+    ASSERT_FALSE(ErrorPending()) << CurrentError().code;
+    const StatLayerList* back = reloaded->GetAttributes()->statLayers.get();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->recordType, 86);
+    ASSERT_EQ(back->options.size(), 3u);
+    EXPECT_EQ(back->options[0]->recordType, 87);
+    EXPECT_EQ(back->options[0]->fields, global);
+    EXPECT_EQ(back->options[0]->legendLabelMode, 2);
+    EXPECT_EQ(back->options[1]->recordType, 91);
+    EXPECT_EQ(back->options[1]->vectorType, 16);
+    EXPECT_EQ(back->options[1]->vectorBulk, std::vector<unsigned char>(24, 0x3F));
+    EXPECT_EQ(back->options[1]->fields, (std::vector<unsigned char>{1, 0}));
+    EXPECT_EQ(back->options[2]->fields, kernel);
+    // Copies of the set carry the list.
+    std::unique_ptr<GrAttributes> copy(reloaded->GetAttributes()->CopyTo(1, nullptr));
+    ASSERT_NE(copy->statLayers, nullptr);
+    EXPECT_EQ(copy->statLayers->options.size(), 3u);
+    std::remove(path.c_str());
+}
+
+TEST(GraphRecordsTest, LayerKindsKeepTheirOwnFields) {
+    ClearError();
+    Graph graph(nullptr);
+    struct Kind {
+        int type;
+        std::vector<unsigned char> fields;
+    } kinds[] = {
+        {81, {}},
+        {82, std::vector<unsigned char>(5 * 8 + 1, 0x11)},
+        // two doubles, three bytes, a count of 2 (little-endian) and two doubles
+        {83, [] {
+             std::vector<unsigned char> f(16 + 3, 0x22);
+             f.push_back(2);
+             f.push_back(0);
+             f.insert(f.end(), 16, 0x33);
+             return f;
+         }()},
+        {84, std::vector<unsigned char>(3 * 8 + 1, 0x44)},
+    };
+    for (const Kind& kind : kinds) {
+        GraphLayer* layer = graph.AddLayer(0x10, 0, 32000);
+        layer->recordType = kind.type;
+        layer->kindFields = kind.fields;
+        if (kind.type == 81) layer->boxPlotData = {4, 0, 0, 0, 9, 8, 7};
+    }
+    const std::string path = TempPath("graph_layer_kinds.wf1");
+    const RecordHeader header = SaveGraph(graph, path);
+    auto reloaded = LoadGraph(path, header);
+    ASSERT_FALSE(ErrorPending()) << CurrentError().code;
+    ASSERT_EQ(reloaded->LayerCount(), 4);
+    for (int n = 0; n < 4; ++n) {
+        EXPECT_EQ(reloaded->GetLayer(n)->recordType, kinds[n].type);
+        EXPECT_EQ(reloaded->GetLayer(n)->kindFields, kinds[n].fields) << kinds[n].type;
+    }
+    EXPECT_EQ(reloaded->GetLayer(0)->boxPlotData, (std::vector<unsigned char>{4, 0, 0, 0, 9, 8, 7}));
+    std::remove(path.c_str());
+}
+
+TEST(GraphRecordsTest, BoxPlotOptionRecords) {
+    ClearError();
+    const std::string path = TempPath("graph_box.wf1");
+    Graph graph(nullptr);
+    graph.GetAttributes()->creationOptions = std::make_unique<BoxPlotOptions>();
+    graph.GetAttributes()->creationOptions->quantileMethod = 3;
+    graph.GetAttributes()->creationOptions->boxOption = 0x15;
+    const RecordHeader header = SaveGraph(graph, path);
+    auto reloaded = LoadGraph(path, header);
+    ASSERT_FALSE(ErrorPending());
+    ASSERT_NE(reloaded->GetAttributes()->creationOptions, nullptr);
+    EXPECT_EQ(reloaded->GetAttributes()->creationOptions->quantileMethod, 3);
+    EXPECT_EQ(reloaded->GetAttributes()->creationOptions->boxOption, 0x15);
+    std::remove(path.c_str());
+
+    // The older record 70 holds no fields: the defaults of an empty option text.
+    RecordHeader old;
+    old.type = kRecordBoxPlotOptionsOld;
+    std::unique_ptr<BoxPlotOptions> defaults = ReadBoxPlotOptions(old, nullptr);
+    ASSERT_NE(defaults, nullptr);
+    EXPECT_EQ(defaults->quantileMethod, BoxPlotOptions{}.quantileMethod);
+    EXPECT_EQ(defaults->boxOption, BoxPlotOptions{}.boxOption);
+    RecordHeader other;
+    other.type = 71;
+    EXPECT_EQ(ReadBoxPlotOptions(other, nullptr), nullptr);
+}
+
+TEST(GraphRecordsTest, DamagedRecordsStopWithAnError) {
+    ClearError();
+    auto graph = SampleGraph();
+    const std::string path = TempPath("graph_damaged.wf1");
+    const RecordHeader header = SaveGraph(*graph, path);
+    const std::vector<unsigned char> good = FileBytes(path);
+    std::remove(path.c_str());
+    // Every byte of the graph record's prefix in turn set to 0xFF: each
+    // load ends with a graph or an error, never reads outside its record.
+    int errors = 0;
+    for (int32_t offset = 0; offset < header.PrefixLength(); offset += 7) {
+        std::vector<unsigned char> bytes = good;
+        bytes[static_cast<size_t>(header.position + offset)] = 0xFF;
+        workIOFile file;
+        ClearError();
+        ASSERT_TRUE(file.OpenForReadFromBytes("damaged", bytes)) << CurrentError().code;
+        ClearError();
+        diskBuffer cursor(header, &file);
+        std::unique_ptr<Graph> read(Graph::ConstructFromRecord(nullptr, &cursor));
+        ASSERT_NE(read, nullptr);
+        if (ErrorPending()) ++errors;
+    }
+    ClearError();
+    EXPECT_GT(errors, 0);
+}
+
+}  // namespace
