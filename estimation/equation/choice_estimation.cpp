@@ -349,6 +349,10 @@ void EqHandler::EstimateChoice() {
     options.ParseOptions(eq.options, coarse);
     if (ErrorPending()) return;
     const IterationSettings settings = options.Iterations();
+    // The nested fits (starting values, the restricted model) must reach
+    // their own optimum whatever limit the user set for this one.
+    IterationSettings nestedSettings;
+    nestedSettings.tolerance = std::min(settings.tolerance, nestedSettings.tolerance);
 
     // Starting values. Every nested fit works on this run's rows with its
     // own copy of the iteration settings, and leaves C alone.
@@ -409,7 +413,7 @@ void EqHandler::EstimateChoice() {
             BinaryChoiceModel nested(binary, binaryFine);
             nested.b.assign(static_cast<size_t>(k + 1), 0.0);
             SetBinaryStart(nested);
-            RunChoiceOptimizer(nested, EquationOptions{}, settings);
+            RunChoiceOptimizer(nested, EquationOptions{}, nestedSettings);
             if (ErrorPending()) {
                 ClearError();
                 SetError(kErrorStartingValuesFailed);
@@ -511,7 +515,7 @@ void EqHandler::EstimateChoice() {
             variance /= n;
             const double eta2 = (variance - mean) / (mean * mean);
             nested.b = {std::log(mean), eta2 > 0 ? std::log(eta2) : 0.0};
-            RunChoiceOptimizer(nested, EquationOptions{}, settings);
+            RunChoiceOptimizer(nested, EquationOptions{}, nestedSettings);
             if (ErrorPending()) ClearError();
             else restricted = nested.LogLikelihood();
             if (ErrorPending()) ClearError(), restricted = NA;
