@@ -72,7 +72,10 @@ void RunChoiceOptimizer(ChoiceModel& model, const EquationOptions& options, Iter
 // A column of ones appended to data (for the nested binary fit of the
 // ordered starting values).
 ChoiceData WithConstant(const ChoiceData& data) {
-    ChoiceData result = data;
+    ChoiceData result;
+    result.n = data.n;
+    result.y = data.y;
+    result.x = data.x;
     result.x.emplace_back(static_cast<size_t>(data.n), 1.0);
     return result;
 }

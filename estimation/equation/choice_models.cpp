@@ -47,23 +47,28 @@ double LogFactorialOf(double y) { return y <= 1 ? 0.0 : std::lgamma(y + 1.0); }
 
 // x'b over the first k parameters.
 inline double IndexAt(const ChoiceData& data, const std::vector<double>& b, int t) {
+    if (data.x.empty()) return 0.0;
+    const double* x = data.Row(t);
+    const double* c = b.data();
     double u = 0.0;
     const int k = data.K();
-    for (int j = 0; j < k; ++j) u += b[static_cast<size_t>(j)] * data.x[static_cast<size_t>(j)][static_cast<size_t>(t)];
+    for (int j = 0; j < k; ++j) u += c[j] * x[j];
     return u;
 }
 
 // Adds w x x' over the k regressors and g x to the border of a row.
 inline void AddRow(BorderedMatrix& m, const ChoiceData& data, int t, double g, double w) {
     const int k = data.K();
-    std::vector<double>& v = m.Values();
+    double* v = m.Values().data();
     v[0] += 1.0;
+    if (k == 0) return;
+    const double* x = data.Row(t);
     for (int i = 0; i < k; ++i) {
-        const double xi = data.x[static_cast<size_t>(i)][static_cast<size_t>(t)];
-        const size_t rowStart = static_cast<size_t>(i + 1) * static_cast<size_t>(i + 2) / 2;
-        v[rowStart] += g * xi;
+        const double xi = x[i];
+        double* row = v + static_cast<size_t>(i + 1) * static_cast<size_t>(i + 2) / 2;
+        row[0] += g * xi;
         const double wx = w * xi;
-        for (int j = 0; j <= i; ++j) v[rowStart + 1 + static_cast<size_t>(j)] += wx * data.x[static_cast<size_t>(j)][static_cast<size_t>(t)];
+        for (int j = 0; j <= i; ++j) row[1 + j] += wx * x[j];
     }
 }
 
@@ -74,6 +79,13 @@ void StartScores(std::vector<std::vector<double>>* scores, int rows, int n) {
 }
 
 }  // namespace
+
+void ChoiceData::BuildRows() const {
+    const size_t k = x.size();
+    rows_.resize(static_cast<size_t>(n) * k);
+    for (size_t j = 0; j < k; ++j)
+        for (int t = 0; t < n; ++t) rows_[static_cast<size_t>(t) * k + j] = x[j][static_cast<size_t>(t)];
+}
 
 IndexDistributionKind IndexDistributionOfMethod(int fine) {
     if (fine == kMethodLogit || fine == kMethodOrderedLogit) return IndexDistributionKind::kLogistic;

@@ -35,6 +35,17 @@ struct ChoiceData {
     std::vector<double> y;
     std::vector<std::vector<double>> x;
     int K() const { return static_cast<int>(x.size()); }
+    // Row t of the regressors, contiguous: the likelihood loops read one
+    // observation at a time. The row-major copy is made on first use (the
+    // columns must not change after it).
+    const double* Row(int t) const {
+        if (rows_.empty() && n > 0 && !x.empty()) BuildRows();
+        return rows_.data() + static_cast<size_t>(t) * x.size();
+    }
+
+private:
+    void BuildRows() const;
+    mutable std::vector<double> rows_;
 };
 
 // One choice model at its parameters. A log likelihood that fails (a

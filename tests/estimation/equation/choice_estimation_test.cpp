@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "choice_data.h"
+#include "garch_data.h"
 #include "core/numbers/na.h"
 #include "estimation/equation/choice_estimation.h"
 #include "estimation/equation/equation_handler.h"
@@ -353,6 +354,67 @@ TEST_F(ChoiceTest, GoodnessOfFitStatistics) {
     EXPECT_NE(out.find("Prob. Chi-Sq(8)"), std::string::npos) << out;
     EXPECT_NE(out.find("19.8895"), std::string::npos) << out;
     EXPECT_NE(out.find("Prob. Chi-Sq(10)"), std::string::npos) << out;
+}
+
+}  // namespace
+
+namespace {
+
+// The gradient rows of the other likelihood and least-squares methods: at
+// tightly converged estimates the contributions of every coefficient sum
+// to zero (the first-order conditions of the fit), and they sit on the
+// estimation rows only.
+class MethodGradientTest : public EquationTest {
+protected:
+    void SetUp() override {
+        ClearError();
+        StartData();
+        StartWorkfile();
+        CreateUndatedPage(nullptr, kGarchObservations, nullptr, nullptr);
+        auto* y = new series("Y", 1, 1, kSeriesStored);
+        auto* x = new series("X", 1, 1, kSeriesStored);
+        for (int i = 0; i < kGarchObservations; ++i) {
+            y->SetValue(i, kGarchData[i]);
+            x->SetValue(i, std::sin(0.1 * i));
+        }
+        Page()->AddObject(y);
+        Page()->AddObject(x);
+        ASSERT_FALSE(ErrorPending());
+    }
+};
+
+TEST_F(MethodGradientTest, ArmaAndArchRowsSumToZeroAtTheEstimates) {
+    const struct {
+        const char* what;
+        int fine;
+        const char* specification;
+        std::vector<const char*> options;
+        int firstRow;
+    } cases[] = {
+        {"ARMA", kMethodLS, "Y C X AR(1) MA(1)", {"C=1e-12"}, 1},
+        {"GARCH", kMethodArchNormal, "Y C", {"1", "1", "BACKCAST=1", "C=1e-10"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Equation eq;
+        EquationOptions options;
+        for (size_t i = 0; i < c.options.size(); ++i) options.items[i] = c.options[i];
+        const std::string sample("1 600");
+        eq.SetSpecAndEstimate(c.fine, c.specification, &options, nullptr, &sample);
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        EqHandler handler(eq);
+        std::vector<std::vector<double>> columns;
+        ASSERT_TRUE(handler.MethodGradientColumns(columns)) << ErrorCode();
+        ASSERT_EQ(columns.size(), eq.estimates->coefficients.size());
+        for (const std::vector<double>& column : columns) {
+            double sum = 0.0, scale = 0.0;
+            for (double v : column)
+                if (!IsMissing(v)) sum += v, scale += std::fabs(v);
+            EXPECT_LT(std::fabs(sum), 1e-5 * scale);
+            EXPECT_TRUE(IsMissing(column[static_cast<size_t>(c.firstRow) - (c.firstRow ? 1 : 0)]) || c.firstRow == 0);
+            EXPECT_FALSE(IsMissing(column[static_cast<size_t>(c.firstRow)]));
+        }
+    }
 }
 
 }  // namespace
