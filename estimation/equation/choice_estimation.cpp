@@ -13,6 +13,7 @@
 #include "core/text/text_case.h"
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
+#include "data/series/series.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/equation_handler.h"
 #include "estimation/equation/information_criteria.h"
@@ -101,6 +102,38 @@ bool IsConstantWord(const series_list& list, int i) {
     const VarListEntry& entry = list.Entry(i);
     return !entry.object->IsSeries() && (entry.writtenText == "C" || entry.writtenText == "c");
 }
+
+// The values of list member i by page observation, read in place for a
+// stored series (with its lag) and through the series otherwise; 1 for the
+// constant.
+struct MemberReader {
+    series* source = nullptr;
+    const double* direct = nullptr;
+    int length = 0, shift = 0, count = 0;
+    bool constant = false;
+    static MemberReader Of(series_list& list, int i, int count) {
+        MemberReader reader;
+        reader.count = count;
+        if (IsConstantWord(list, i)) {
+            reader.constant = true;
+            return reader;
+        }
+        reader.source = list.GetMemberSeries(i);
+        reader.shift = list.Entry(i).shift;
+        if (reader.source && reader.source->Kind() == kSeriesStored && reader.source->Data()) {
+            reader.direct = reader.source->Data();
+            reader.length = reader.source->Count();
+        }
+        return reader;
+    }
+    double At(int t) const {
+        if (constant) return 1.0;
+        const int from = t + shift;
+        if (from < 0 || from >= count || !source) return NA;
+        if (direct) return from < length ? direct[from] : NA;
+        return source->Value(from);
+    }
+};
 
 }  // namespace
 
@@ -218,9 +251,10 @@ bool EqHandler::PrepareChoiceRun(ChoiceRun& run, bool atEstimates) {
         SetErrorWithChars(kErrorNotAvailableYet, "ARMA and PDL terms in an index model", "");
         return false;
     }
-    std::vector<std::vector<double>> columns;
-    int interceptIndex = -1;
-    if (!PageColumns(columns, interceptIndex)) return false;
+    if (!page_) {
+        SetError(kErrorNoWorkfile);
+        return false;
+    }
     // Ordered models have no constant: their limits take its place.
     std::vector<int> members;
     for (int i = 1; i < regressors_->Count(); ++i) {
@@ -239,14 +273,26 @@ bool EqHandler::PrepareChoiceRun(ChoiceRun& run, bool atEstimates) {
     sample estimationSample(page_, sampleText_.c_str());
     if (ErrorPending()) return false;
     const int count = page_->ObservationCount();
-    for (int t = 0; t < count; ++t) {
-        if (!estimationSample.IsIncluded(t)) continue;
-        bool present = !IsMissing(columns[0][static_cast<size_t>(t)]);
-        for (int i : members) present = present && !IsMissing(columns[static_cast<size_t>(i)][static_cast<size_t>(t)]);
-        const double y = columns[0][static_cast<size_t>(t)];
-        if (present && coarse == kMethodBinary && y != 0.0 && y != 1.0) present = false;
-        if (present) run.rows.push_back(t);
+    std::vector<MemberReader> readers;
+    readers.push_back(MemberReader::Of(*regressors_, 0, count));
+    for (int i : members) readers.push_back(MemberReader::Of(*regressors_, i, count));
+    if (ErrorPending()) return false;
+    // The rows where the sample holds and every member has a value (a
+    // binary dependent 0 or 1), one member at a time.
+    std::vector<char> present(static_cast<size_t>(count));
+    for (int t = 0; t < count; ++t) present[static_cast<size_t>(t)] = estimationSample.IsIncluded(t) ? 1 : 0;
+    for (size_t m = 0; m < readers.size(); ++m) {
+        const MemberReader& reader = readers[m];
+        if (reader.constant) continue;
+        const bool binary = m == 0 && coarse == kMethodBinary;
+        for (int t = 0; t < count; ++t) {
+            if (!present[static_cast<size_t>(t)]) continue;
+            const double v = reader.At(t);
+            if (IsMissing(v) || (binary && v != 0.0 && v != 1.0)) present[static_cast<size_t>(t)] = 0;
+        }
     }
+    for (int t = 0; t < count; ++t)
+        if (present[static_cast<size_t>(t)]) run.rows.push_back(t);
     const int n = static_cast<int>(run.rows.size());
     if (n < k || n == 0) {
         SetErrorWithChars(kErrorInsufficientObservations, "",
@@ -255,17 +301,20 @@ bool EqHandler::PrepareChoiceRun(ChoiceRun& run, bool atEstimates) {
     }
     run.data.n = n;
     run.data.y.resize(static_cast<size_t>(n));
-    run.data.x.assign(static_cast<size_t>(k), std::vector<double>(static_cast<size_t>(n)));
     for (int r = 0; r < n; ++r) {
         const int t = run.rows[static_cast<size_t>(r)];
-        const double y = columns[0][static_cast<size_t>(t)];
+        const double y = readers[0].At(t);
         if (y != std::floor(y)) {
             SetErrorWithChars(kErrorDependentNotInteger, "", page_->FormatObsLabel(t).c_str());
             return false;
         }
         run.data.y[static_cast<size_t>(r)] = y;
-        for (int j = 0; j < k; ++j)
-            run.data.x[static_cast<size_t>(j)][static_cast<size_t>(r)] = columns[static_cast<size_t>(members[static_cast<size_t>(j)])][static_cast<size_t>(t)];
+    }
+    run.data.x.resize(static_cast<size_t>(k));
+    for (int j = 0; j < k; ++j) {
+        std::vector<double>& column = run.data.x[static_cast<size_t>(j)];
+        column.reserve(static_cast<size_t>(n));
+        for (int t : run.rows) column.push_back(readers[static_cast<size_t>(j + 1)].At(t));
     }
     // The tabulation of the dependent variable.
     std::map<double, int> tally;

@@ -176,6 +176,20 @@ double BinaryChoiceModel::LogLikelihood() {
     index.resize(static_cast<size_t>(n));
     probability.resize(static_cast<size_t>(n));
     double sum = 0.0;
+    if (kind == IndexDistributionKind::kLogistic) {
+        // One exponential per row: with e = exp(-|u|), ln Lambda(v) is
+        // -log1p(e) on the side of the sign of u and -|u| - log1p(e) on
+        // the other.
+        for (int t = 0; t < n; ++t) {
+            const double u = IndexAt(data_, b, t), e = std::exp(-std::fabs(u)), l = std::log(1.0 + e);
+            index[static_cast<size_t>(t)] = u;
+            const double p = u >= 0 ? 1.0 / (1.0 + e) : e / (1.0 + e);
+            probability[static_cast<size_t>(t)] = p;
+            const bool one = data_.y[static_cast<size_t>(t)] == 1.0;
+            sum -= (one == (u >= 0)) ? l : std::fabs(u) + l;
+        }
+        return sum;
+    }
     for (int t = 0; t < n; ++t) {
         const double u = IndexAt(data_, b, t);
         index[static_cast<size_t>(t)] = u;
@@ -202,6 +216,16 @@ bool BinaryChoiceModel::Information(BorderedMatrix& m, bool second, std::vector<
     for (int t = 0; t < n; ++t) {
         const double u = IndexAt(data_, b, t);
         const bool one = data_.y[static_cast<size_t>(t)] == 1.0;
+        if (kind == IndexDistributionKind::kLogistic) {
+            // lambda = y - p and minus the second derivative p (1 - p).
+            const double e = std::exp(-std::fabs(u)), p = u >= 0 ? 1.0 / (1.0 + e) : e / (1.0 + e);
+            const double lambda = (one ? 1.0 : 0.0) - p;
+            AddRow(m, data_, t, lambda, second ? p * (1.0 - p) : lambda * lambda);
+            if (scores)
+                for (int j = 0; j < k; ++j)
+                    (*scores)[static_cast<size_t>(j + 1)][static_cast<size_t>(t)] = lambda * data_.x[static_cast<size_t>(j)][static_cast<size_t>(t)];
+            continue;
+        }
         const double s = one ? 1.0 : -1.0;
         const double observed = one ? IndexUpperTail(kind, -u) : IndexCdf(kind, -u);
         if (!(observed > 0.0)) return Fail(t);
@@ -298,7 +322,7 @@ double CountModel::LogLikelihood() {
         index[static_cast<size_t>(t)] = u;
         double l;
         switch (fine_) {
-            case kMethodCountPoisson: l = y * u - m - LogFactorialOf(y); break;
+            case kMethodCountPoisson: l = y * u - m; break;
             case kMethodCountExponential: l = -u - y / m; break;
             case kMethodCountNormal: l = -kHalfLogTwoPi - 0.5 * std::log(sigma2) - (y - m) * (y - m) / (2 * sigma2); break;
             default: {
@@ -314,6 +338,14 @@ double CountModel::LogLikelihood() {
             return NA;
         }
         sum += l;
+    }
+    if (fine_ == kMethodCountPoisson) {
+        // The sum of ln y! does not move with the parameters: once.
+        if (IsMissing(logFactorialSum_)) {
+            logFactorialSum_ = 0.0;
+            for (double y : data_.y) logFactorialSum_ += LogFactorialOf(y);
+        }
+        sum -= logFactorialSum_;
     }
     return sum;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/numbers/na.h"
 #include "estimation/equation/iterative_optimizer.h"
 
 // The error distribution of an index model.
@@ -113,6 +114,8 @@ public:
 
 private:
     double parameter_;
+    // The sum of ln y! of the Poisson likelihood, NA until first needed.
+    double logFactorialSum_ = NA;
 };
 
 // P(y = j) = F(g_j - x'b) - F(g_{j-1} - x'b) over m categories (fine codes
