@@ -2,6 +2,8 @@
 // statsmodels: estimates, standard errors, log likelihoods and summary
 // statistics; the errors of a discrete dependent variable; the ordered
 // generalized residual; and the index models' gradient rows.
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -354,6 +356,37 @@ TEST_F(ChoiceTest, GoodnessOfFitStatistics) {
     EXPECT_NE(out.find("Prob. Chi-Sq(8)"), std::string::npos) << out;
     EXPECT_NE(out.find("19.8895"), std::string::npos) << out;
     EXPECT_NE(out.find("Prob. Chi-Sq(10)"), std::string::npos) << out;
+}
+
+// Ties kept in one cell ("U"): the twelve lowest risks share one value, so
+// the first cell takes the second's six observations too and the second
+// stays empty. Nine rows are left; the H-L statistic has 9 - 2 degrees of
+// freedom and the Andrews statistic one per cell asked for.
+TEST_F(ChoiceTest, GoodnessOfFitWithAnEmptyCell) {
+    std::vector<double> x(60);
+    for (int i = 0; i < 60; ++i) x[static_cast<size_t>(i)] = kChoiceData[i][0];
+    std::vector<double> sorted = x;
+    std::sort(sorted.begin(), sorted.end());
+    for (double& v : x)
+        if (v <= sorted[11]) v = sorted[0];
+    AddSeries("XT", x);
+    Equation eq;
+    Estimate(eq, kMethodLogit, "yb c xt", {});
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    std::unique_ptr<Table> table(ShowGoodnessOfFit(eq, {"H", "U"}));
+    ASSERT_TRUE(table) << ErrorCode();
+    std::unique_ptr<TextObject> text(table->ToText(-1, -1, -1, -1, 0));
+    const std::string out = text->Text();
+    EXPECT_NE(out.find("Prob. Chi-Sq(7)"), std::string::npos) << out;
+    EXPECT_NE(out.find("Prob. Chi-Sq(10)"), std::string::npos) << out;
+    EXPECT_EQ(out.find("(randomize ties)"), std::string::npos) << out;
+    int rows = 0;
+    for (size_t at = out.find('\n'); at != std::string::npos; at = out.find('\n', at + 1)) {
+        const size_t start = at + 1;
+        const size_t first = out.find_first_not_of(' ', start);
+        if (first != std::string::npos && std::isdigit(static_cast<unsigned char>(out[first]))) ++rows;
+    }
+    EXPECT_EQ(rows, 9) << out;
 }
 
 }  // namespace
