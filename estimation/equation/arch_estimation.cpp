@@ -608,3 +608,36 @@ bool EqHandler::ComputeArchVariance(std::vector<double>& variance) {
     for (int r = 0; r < n; ++r) variance[static_cast<size_t>(run.rows[static_cast<size_t>(r)])] = model.Variances()[static_cast<size_t>(r)];
     return !ErrorPending();
 }
+
+bool EqHandler::ArchScoreColumns(std::vector<std::vector<double>>& columns) {
+    if (ErrorPending()) return false;
+    if (!equation_.estimated || !equation_.estimates) {
+        SetError(kErrorEstimatesNotValid);
+        return false;
+    }
+    ArchRun run;
+    if (!run.spec.Read(equation_.options) || !PageColumns(run.columns, run.interceptIndex)) return false;
+    if (!CollectCompleteRows(page_, equation_.sampleText.c_str(), run)) return false;
+    const int n = static_cast<int>(run.rows.size());
+    if (n == 0 || run.rows.back() - run.rows.front() != n - 1) {
+        SetError(kErrorArchNeedsContinuousSample);
+        return false;
+    }
+    for (const auto& column : run.columns) run.pointers.push_back(column.data() + run.rows.front());
+    const int k = static_cast<int>(run.columns.size()) - 1;
+    std::vector<double> b = equation_.estimates->coefficients;
+    const int fine = equation_.fineMethod == kMethodArch ? kMethodArchNormal : equation_.fineMethod;
+    EqOptionsTran options;
+    options.ParseOptions(equation_.options, equation_.coarseMethod);
+    ArchModel model(run.spec, ErrorKindOf(fine), run.pointers, n, b, k, !options.fast);
+    if (!model.Scores()) {
+        if (!ErrorPending()) SetErrorWithChars(kErrorCannotComputeDerivative, "", "");
+        return false;
+    }
+    const int count = page_->ObservationCount();
+    columns.assign(b.size(), std::vector<double>(static_cast<size_t>(count), NA));
+    for (size_t j = 0; j < b.size(); ++j)
+        for (int r = 0; r < n; ++r)
+            columns[j][static_cast<size_t>(run.rows[static_cast<size_t>(r)])] = model.ScoreRows()[j][static_cast<size_t>(r)];
+    return !ErrorPending();
+}

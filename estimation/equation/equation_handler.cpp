@@ -991,6 +991,10 @@ void EqHandler::RunEstimation() {
         EstimateArch();
         return;
     }
+    if (method == kMethodBinary || method == kMethodCount || method == kMethodOrdered) {
+        EstimateChoice();
+        return;
+    }
     // Stepwise least squares estimates the regression its search chose.
     if (method != kMethodLS && method != kMethodTSLS && method != kMethodStepwise) {
         const std::string keyword = MethodKeyword(equation_.fineMethod, method, EquationOptions{});
@@ -1034,6 +1038,9 @@ bool EqHandler::ComputeResiduals(std::vector<double>& residuals) {
         SetError(kErrorEstimatesNotValid);
         return false;
     }
+    const int method = equation_.coarseMethod;
+    if (method == kMethodBinary || method == kMethodCount || method == kMethodOrdered)
+        return ComputeChoiceResiduals(residuals, 0);
     if (RefuseArmaEstimation()) return false;
     if (HasArmaTerms() && !formula_) return ComputeArmaResiduals(residuals, nullptr);
     LinearFitData data;

@@ -18,6 +18,7 @@
 #include "estimation/equation/pdl_list.h"
 
 class ARMAstruct;
+struct ChoiceRun;
 class Equation;
 class Table;
 class RPNequation;
@@ -115,6 +116,28 @@ public:
     // each observation's part -2 g_t e_t of the gradient of the (weighted)
     // sum of squared residuals.
     bool MakeDerivColumns(bool gradient, std::vector<std::vector<double>>& columns);
+
+    // --- binary, count and ordered choice (choice_estimation.cpp)
+    // Maximum likelihood of the index model of the coarse method.
+    void EstimateChoice();
+    // The data, tabulation and model of the method over the estimation
+    // rows, the model at the estimates (or at C) when asked; false with
+    // the error pending (24, 29, 608, 620, 631).
+    bool PrepareChoiceRun(ChoiceRun& run, bool atEstimates);
+    // The residuals of a kind (0 ordinary, 2 generalized, 3 standardized;
+    // ordered models always give generalized ones) by page observation.
+    bool ComputeChoiceResiduals(std::vector<double>& residuals, int kind);
+    // Per observation, the contribution of each coefficient to the
+    // gradient of the objective of the index, ARMA and ARCH methods (one
+    // page-length column per coefficient, NA off the estimation rows);
+    // false with the error pending, 77 for another method.
+    bool MethodGradientColumns(std::vector<std::vector<double>>& columns);
+    // Whether the gradient views take MethodGradientColumns: the index
+    // methods, ARCH and least squares with ARMA terms.
+    bool UsesMethodGradients() const;
+    // The scores of the ARCH log likelihood at the estimates, one
+    // page-length column per coefficient (arch_estimation.cpp).
+    bool ArchScoreColumns(std::vector<std::vector<double>>& columns);
 
 private:
     struct DerivativeState;

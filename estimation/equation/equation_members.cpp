@@ -20,6 +20,7 @@
 #include "core/text/temp_strings.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
+#include "estimation/equation/choice_estimation.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/arma_views.h"
 #include "estimation/equation/equation_commands.h"
@@ -549,6 +550,9 @@ viewObject* Equation::MakeView(int viewCode, int /*flag*/) {
         case kEquationViewRedundantFixedEffects: return ShowRedundantFixedEffectsTest();
         case kEquationViewHausman: return ShowHausmanTest();
         case kEquationViewCorrelogram: return MakeResidualCorrelogram(*this);
+        case kEquationViewDependentFrequencies: return ShowDependentFrequencies(*this);
+        case kEquationViewPredictionTable: return ShowExpectationPrediction(*this, "");
+        case kEquationViewFitTest: return ShowGoodnessOfFit(*this, {});
         default:
             if (viewCode > kEquationViewQuantileProcess) return nullptr;
             SetErrorWithChars(kErrorNotAvailableYet, "This equation view", "");
@@ -561,6 +565,7 @@ int Equation::ViewTakesArguments(int viewCode) const {
         case kEquationViewResidualGraph: case kEquationViewCorrelogram: case kEquationViewSquaredCorrelogram:
         case kEquationViewGradients: case kEquationViewDerivatives: case kEquationViewTest:
         case kEquationViewPrediction: case kEquationViewWaldTest: case kEquationViewArmaStructure:
+        case kEquationViewFitTest:
             return 1;
         default: return 0;
     }
@@ -604,8 +609,15 @@ viewObject* Equation::RunViewCommand(int* code, const OptionList& options, const
                 SetError(kErrorNotWithThisMethod);
                 return nullptr;
             }
-            *code = kEquationViewPredictionTable;
-            return nullptr;
+            // The binary table's cutoff is the first option.
+            *code = kEquationViewResults;
+            return ShowExpectationPrediction(*this, options.count > 0 ? options.items[0].c_str() : "");
+        case kEquationViewFitTest: {
+            std::vector<std::string> items;
+            for (int i = 0; i < options.count; ++i) items.push_back(options.items[i].c_str());
+            *code = kEquationViewResults;
+            return ShowGoodnessOfFit(*this, items);
+        }
         case kEquationViewTest: {
             static const struct { char letter; int code; } kTests[] = {
                 {'A', kEquationViewOmittedTest}, {'B', kEquationViewChowBreakpoint}, {'D', kEquationViewRedundantTest},
@@ -706,9 +718,13 @@ viewObject* Equation::RunProc(int* code, const OptionList& options, const vstrin
             return nullptr;
         case kEquationViewGradients: case kEquationViewDerivatives:
         case kEquationViewResidualGraph: case kEquationViewCorrelogram: case kEquationViewSquaredCorrelogram:
-        case kEquationViewTest:
+        case kEquationViewTest: case kEquationViewPrediction: case kEquationViewFitTest:
             return RunViewCommand(code, options, arguments);
-        case kEquationProcMakeLimits: case kEquationProcMakeModel:
+        case kEquationProcMakeLimits:
+            if (coarseMethod != kMethodOrdered) SetError(kErrorNotWithThisMethod);
+            else MakeLimitObject(*this, arguments.c_str(), options.Has("V") ? 1 : 0);
+            return nullptr;
+        case kEquationProcMakeModel:
             if (!estimated) SetError(kErrorEstimatesNotValid);
             else SetErrorWithChars(kErrorNotAvailableYet, "This equation procedure", "");
             return nullptr;

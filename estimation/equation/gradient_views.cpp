@@ -394,10 +394,24 @@ Table* EqHandler::ShowDerivatives() {
 Table* EqHandler::ShowGradients() {
     if (ErrorPending()) return nullptr;
     Equation& eq = equation_;
-    if (!CheckLeastSquaresViews(eq, true)) return nullptr;
     DerivativeState state;
-    if (!PrepareDerivativeState(state)) return nullptr;
-    const int k = coefficientCount_;
+    if (UsesMethodGradients()) {
+        // The columns of the method's gradient stand for the design, the
+        // residual factor 1 (the curvature is their outer product).
+        std::vector<std::vector<double>> columns;
+        if (!MethodGradientColumns(columns)) return nullptr;
+        for (int t = 0; !columns.empty() && t < static_cast<int>(columns[0].size()); ++t)
+            if (!IsMissing(columns[0][static_cast<size_t>(t)])) state.rows.push_back(t);
+        state.design.assign(columns.size(), {});
+        for (size_t j = 0; j < columns.size(); ++j)
+            for (int t : state.rows) state.design[j].push_back(columns[j][static_cast<size_t>(t)]);
+        state.residuals.assign(state.rows.size(), -0.5);
+        state.linear = false;
+    } else {
+        if (!CheckLeastSquaresViews(eq, true)) return nullptr;
+        if (!PrepareDerivativeState(state)) return nullptr;
+    }
+    const int k = static_cast<int>(state.design.size());
     const size_t n = state.rows.size();
     // g_j = sum_t -2 g_tj e_t, with the weighted (projected) design and
     // residuals: the gradient of the weighted sum of squared residuals.
@@ -438,7 +452,7 @@ Table* EqHandler::ShowGradients() {
     if (state.weighted) Line(*table, row, "Weighting series: " + UpperAscii(weightText_));
     if (eq.coarseMethod == kMethodTSLS && eq.instruments)
         Wrapped(*table, row, "Instrument list: " + UpperAscii(*eq.instruments));
-    DerivativeLines(*table, row, eq, state.cells, state.linear);
+    if (!UsesMethodGradients()) DerivativeLines(*table, row, eq, state.cells, state.linear);
     table->SetRowRule(row++);
     table->SetTextCharsAndFlags(0, row, eq.labelText ? "Variable" : "Coefficient", kCentre);
     table->SetTextCharsAndFlags(1, row, "Sum   ", kRight);
@@ -463,6 +477,7 @@ Table* EqHandler::ShowGradients() {
 
 bool EqHandler::MakeDerivColumns(bool gradient, std::vector<std::vector<double>>& columns) {
     if (ErrorPending()) return false;
+    if (gradient && UsesMethodGradients()) return MethodGradientColumns(columns);
     if (!CheckLeastSquaresViews(equation_, gradient)) return false;
     DerivativeState state;
     if (!PrepareDerivativeState(state)) return false;

@@ -97,11 +97,16 @@ int WriteCoefficientBlock(const Equation& eq, Table& table, int& row, const std:
         const std::string& label = labels[w];
         if (label.empty() || label == "@") break;
         if (label == "*") {
-            // The coefficients of an ARCH variance equation follow the
-            // mean equation's under their own heading.
-            if (eq.coarseMethod == kMethodArch && i > 0 && i < estimateCount) {
-                Rule(table, row);
-                Title(table, row, "Variance Equation");
+            // The coefficients of an ARCH variance equation, the limits of
+            // an ordered model and the dispersion of a negative binomial
+            // follow the regressors under their own heading.
+            const char* title = eq.coarseMethod == kMethodArch ? "Variance Equation"
+                                : eq.coarseMethod == kMethodOrdered ? "Limit Points"
+                                : eq.coarseMethod == kMethodCount ? "Mixture Parameter"
+                                : eq.coarseMethod == kMethodCensored ? "Error Distribution" : nullptr;
+            if (title && i < estimateCount && (i > 0 || eq.coarseMethod != kMethodArch)) {
+                if (i > 0) Rule(table, row);
+                Title(table, row, title);
             }
             continue;
         }

@@ -103,8 +103,10 @@ TEST_F(EquationTest, RunErrors) {
         {2, "Y C X", {}, "Z AR(1)", kErrorArmaNotAllowed},
         {1, "Y C PDL(X,0,2)", {}, nullptr, kErrorIncompletePdl},
         {1, "Y C NOSUCH", {}, nullptr, kErrorNotDefined},
-        {3, "Y C X", {}, nullptr, kErrorNotSupported},
-        {15, "Y C X", {}, nullptr, kErrorNotSupported},
+        // A binary model leaves out the values other than 0 and 1, which
+        // leaves nothing of Y.
+        {3, "Y C X", {}, nullptr, kErrorInsufficientObservations},
+        {15, "Y C X", {}, nullptr, kErrorInsufficientObservations},
         {15, "Y C X AR(1)", {}, nullptr, kErrorArmaNotAllowed},
         {1, "Y C X X", {}, nullptr, kErrorNearSingular},
     };
