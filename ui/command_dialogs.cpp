@@ -321,8 +321,79 @@ bool ObCopyDialog::DoDataExchange(bool save) {
     return true;
 }
 
+namespace {
+
+constexpr int kAllLinksRadio = 4040;
+constexpr int kListedLinksRadio = 4041;
+constexpr int kUnlinkListEdit = 4042;
+constexpr int kConvertLinksRadio = 4043;
+constexpr int kDeleteLinksRadio = 4044;
+constexpr int kUnlinkListLength = 65533;
+
+void AddUnlinkTemplate() {
+    DialogTemplate t;
+    t.name = "WF_UNLINK";
+    t.caption = "Break Links";
+    t.clientWidth = 360;
+    t.clientHeight = 150;
+    auto add = [&](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
+        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
+    };
+    add(kAllLinksRadio, ControlKind::kRadioButton, "All links", 10, 10, 160, 16);
+    add(kListedLinksRadio, ControlKind::kRadioButton, "Listed links", 10, 30, 160, 16);
+    add(kUnlinkListEdit, ControlKind::kEdit, "", 10, 50, 340, 40);
+    add(kConvertLinksRadio, ControlKind::kRadioButton, "Convert links to series && alphas", 10, 100, 250, 16);
+    // Links are always converted: the choice to delete them stays off and
+    // out of sight.
+    add(kDeleteLinksRadio, ControlKind::kRadioButton, "Delete link objects", 10, 400, 250, 16);
+    add(1, ControlKind::kDefaultButton, "OK", 190, 120, 75, 23);
+    add(2, ControlKind::kButton, "Cancel", 275, 120, 75, 23);
+    t.controls[3].enabled = false;
+    t.controls[4].enabled = false;
+    RegisterDialogTemplate(t);
+}
+
+// UNLINK's dialog: all links, or the listed ones (the list edit is open
+// only then).
+class UnlinkDialog : public TDialog {
+public:
+    UnlinkDialog(int* listed, std::string* list) : TDialog(nullptr, "WF_UNLINK"), listed_(listed), list_(list) {}
+    bool DoDataExchange(bool save) override {
+        Exchange(*this, save, kUnlinkListEdit, *list_, kUnlinkListLength);
+        if (save) {
+            *listed_ = Control(kListedLinksRadio).value ? 1 : 0;
+        } else {
+            SetControlValue(kAllLinksRadio, *listed_ ? 0 : 1);
+            SetControlValue(kListedLinksRadio, *listed_ ? 1 : 0);
+            SetControlValue(kConvertLinksRadio, 1);
+            EnableControl(kUnlinkListEdit, *listed_);
+        }
+        return true;
+    }
+    void OnControlChanged(const DialogControl& control) override {
+        if (control.kind != ControlKind::kRadioButton || control.value != 1) return;
+        const bool listed = control.id == kListedLinksRadio;
+        SetControlValue(listed ? kAllLinksRadio : kListedLinksRadio, 0);
+        EnableControl(kUnlinkListEdit, listed ? 1 : 0);
+    }
+
+private:
+    int* listed_;
+    std::string* list_;
+};
+
+int RunUnlink(int* listed, vstring& list) {
+    std::string text = list.c_str();
+    if (RunModalDialog(new UnlinkDialog(listed, &text), 1) != kIdOk) return 0;
+    list = text.c_str();
+    return 1;
+}
+
+}  // namespace
+
 void RegisterCommandDialogsWithTheKit() {
     AddTemplates();
+    AddUnlinkTemplate();
     CommandDialogAccess access;
     access.AskArguments = AskArguments;
     access.RunSortDialog = RunSort;
@@ -331,5 +402,6 @@ void RegisterCommandDialogsWithTheKit() {
     access.RunGenrDialog = RunGenr;
     access.RunNewObjectDialog = RunNewObject;
     access.RunMatrixDialog = RunMatrix;
+    access.RunUnlinkDialog = RunUnlink;
     RegisterCommandDialogAccess(access);
 }

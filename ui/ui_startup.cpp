@@ -15,6 +15,7 @@
 #include "ui/shell_services.h"
 #include "ui/wf_save_dialog.h"
 #include "ui/shell_settings.h"
+#include "ui/valmap_dialogs.h"
 
 namespace {
 
@@ -51,5 +52,6 @@ void StartUi(DialogMode mode) {
     RegisterForecastDialogWithTheKit();
     RegisterSaveOptionsDialogWithTheKit();
     RegisterCommandDialogsWithTheKit();
+    RegisterValMapDialogsWithTheKit();
     RegisterExitQuestionTemplates();
 }

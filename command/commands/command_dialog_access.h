@@ -30,6 +30,10 @@ struct CommandDialogAccess {
     // The matrix dialog ("OBJ_NEWMATRIX"): the kind (0 matrix, 1 symmetric
     // matrix, 2 vector, 3 coefficient vector) and the sizes; 1 on OK.
     int (*RunMatrixDialog)(int* kind, int* rows, int* columns) = nullptr;
+    // The break-links dialog of UNLINK ("WF_UNLINK"): *listed 0 for all
+    // links, 1 for the links the list names (names and patterns, at most
+    // 65,533 characters); 1 on OK.
+    int (*RunUnlinkDialog)(int* listed, vstring& list) = nullptr;
 };
 void RegisterCommandDialogAccess(const CommandDialogAccess& access);
 const CommandDialogAccess& GetCommandDialogAccess();

@@ -369,12 +369,19 @@ void DeclareLink(CommandProcessor& processor, const vstring& name) {
         viewObject* view = link->RunCommand(processor.sourceName.c_str(), options, arguments);
         delete view;
         link->DropReference();
-        if (ErrorPending()) {
+        // A link whose source cannot be found is kept with its
+        // specification; the command still reports why.
+        if (ErrorPending() && (!made || ErrorCode() != kErrorLinkNotPerformed)) {
             if (made) delete link;
             return;
         }
     }
-    processor.target = made ? FinishNewObject(link, name.c_str(), false, true, nullptr, nullptr, name.IsEmpty()) : link;
+    if (!made) {
+        processor.target = link;
+        return;
+    }
+    SavedError unresolved;
+    processor.target = FinishNewObject(link, name.c_str(), false, true, nullptr, nullptr, name.IsEmpty());
 }
 
 // VALMAP name: an empty value map under the name (an existing map of the

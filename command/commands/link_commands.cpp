@@ -2,7 +2,8 @@
 // series, formula series, database-linked series): UNLINK [names] breaks
 // the link series the names (or patterns) match into ordinary series with
 // their current values (without names inside a program every such object of
-// the active page; interactively the break dialog is not built yet);
+// the active page; interactively the break dialog asks for all or listed
+// links);
 // PAGEUNLINK and WFUNLINK break every such object of the active page or of
 // every page; PAGEREFRESH and WFREFRESH compute them again from their
 // sources.
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "command/command_processor.h"
+#include "command/commands/command_dialog_access.h"
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
 #include "core/objects/object_list.h"
@@ -18,11 +20,14 @@
 #include "core/objects/type_codes.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "data/series/series.h"
 #include "workfile/links/series_link.h"
 #include "workfile/pages/workbook.h"
 
 namespace {
+
+constexpr size_t kUnlinkListLength = 65533;
 
 bool TakesValuesFromElsewhere(object* candidate) {
     if (!candidate->IsNamedObject()) return false;
@@ -116,8 +121,9 @@ void Unlink(CommandProcessor& processor) {
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     if (!page || !page->objects) return;
     std::vector<nobject*> chosen;
-    command names(processor.typedArguments.Trimmed());
-    if (!names.IsEmpty()) {
+    // The link series that the names or patterns match, each once.
+    auto linksNamed = [&](const vstring& text) {
+        command names(text);
         while (!ErrorPending()) {
             vstring word(names.NextWord());
             if (word.IsEmpty()) break;
@@ -133,11 +139,24 @@ void Unlink(CommandProcessor& processor) {
                 if (!seen) chosen.push_back(link);
             }
         }
-    } else if (IsProgramRunning()) {
+    };
+    const vstring typed(processor.typedArguments.Trimmed());
+    const CommandDialogAccess& dialogs = GetCommandDialogAccess();
+    if (!typed.IsEmpty()) {
+        linksNamed(typed);
+    } else if (IsProgramRunning() || !dialogs.RunUnlinkDialog) {
         chosen = CoveredObjects(page, false);
     } else {
-        SetErrorWithChars(kErrorNotAvailableYet, "UNLINK", "(the dialog that chooses the links)");
-        return;
+        // The dialog opens on every link series of the page, listed.
+        std::string all;
+        for (int i = 0; i < page->objects->Count(); ++i)
+            if (object* member = page->objects->At(i); member->GetTypeCode() == kTypeLink)
+                all += LowerAscii(member->GetNameChars()) + " ";
+        vstring list(all.substr(0, kUnlinkListLength).c_str());
+        int listed = 0;
+        if (dialogs.RunUnlinkDialog(&listed, list) != 1 || ErrorPending()) return;
+        if (listed) linksNamed(list);
+        else chosen = CoveredObjects(page, false);
     }
     for (nobject* object : chosen) {
         if (ErrorPending()) break;

@@ -10,7 +10,9 @@
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "data/series/alpha_series.h"
+#include "core/text/text_case.h"
 #include "data/valmaps/valmap.h"
+#include "data/valmaps/valmap_dialogs.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ void seriesAlpha::MakeMap(const vstring& arguments, const OptionList& options) {
     if (ErrorPending()) return;
     vstring seriesName, mapName;
     DefaultMakeMapNames(seriesName, mapName);
-    const bool alphabetical = !(options.count > 0 && (options.items[0][0] == 'N' || options.items[0][0] == 'n'));
+    bool alphabetical = !(options.count > 0 && (options.items[0][0] == 'N' || options.items[0][0] == 'n'));
     command words(arguments);
     const vstring first(words.NextWord());
     const vstring second(words.NextWord());
@@ -47,9 +49,21 @@ void seriesAlpha::MakeMap(const vstring& arguments, const OptionList& options) {
     if (!first.IsEmpty()) seriesName = first;
     if (!second.IsEmpty()) mapName = second;
     if (first.IsEmpty() || second.IsEmpty()) {
-        // The names are asked for in a dialog, which a command cannot show.
-        SetError(kErrorIncompleteInBatch);
-        return;
+        // The names are asked for in a dialog, which a program cannot show;
+        // anything but OK ends the procedure quietly.
+        const ValMapDialogAccess& dialogs = GetValMapDialogs();
+        if (IsProgramRunning() || !dialogs.RunAlphaToNumDialog) {
+            SetError(kErrorIncompleteInBatch);
+            return;
+        }
+        MakeMapRequest request;
+        request.seriesName = seriesName.c_str();
+        request.mapName = mapName.c_str();
+        request.order = alphabetical ? 0 : 1;
+        if (dialogs.RunAlphaToNumDialog(&request) != 1 || ErrorPending()) return;
+        seriesName = TrimmedBlanks(request.seriesName, kLineBlanks).c_str();
+        mapName = TrimmedBlanks(request.mapName, kLineBlanks).c_str();
+        alphabetical = request.order == 0;
     }
     seriesName.MakeUpperAll();
     mapName.MakeUpperAll();

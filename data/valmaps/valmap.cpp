@@ -1,6 +1,7 @@
 // The value map object: its entries, the two orders that lookups search,
 // APPEND, sorting, the binding of series by name and the summary view.
 #include "data/valmaps/valmap.h"
+#include "data/valmaps/valmap_dialogs.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,11 +21,17 @@
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
 #include "data/series/series.h"
+#include "platform/collation.h"
 
 namespace {
 
 ValMapViewAccess& ViewAccess() {
     static ValMapViewAccess access;
+    return access;
+}
+
+ValMapDialogAccess& DialogAccess() {
+    static ValMapDialogAccess access;
     return access;
 }
 
@@ -38,20 +45,13 @@ const KeywordEntry kValMapKeywordTable[] = {
     kEndOfKeywords,
 };
 
-// Case-insensitive comparison of two texts (ASCII letters folded), ties
-// broken by the exact bytes, so that the order is total.
-int CompareNoCaseBytes(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        const int x = std::tolower(static_cast<unsigned char>(*a));
-        const int y = std::tolower(static_cast<unsigned char>(*b));
-        if (x != y) return x < y ? -1 : 1;
-        if (!*a) return 0;
-    }
-}
-
+// Texts are ordered by the user's collation of Windows-1252 text (letters
+// without regard to case or accents first), ties broken by the exact bytes,
+// so that the order is total and two keys are equal only when their bytes
+// are.
 int CompareTexts(const char* a, const char* b) {
-    const int folded = CompareNoCaseBytes(a, b);
-    if (folded != 0) return folded;
+    const int collated = platform::CompareStringLocale(a, -1, b, -1);
+    if (collated != 0) return collated;
     const int exact = std::strcmp(a, b);
     return exact < 0 ? -1 : (exact > 0 ? 1 : 0);
 }
@@ -146,6 +146,8 @@ ValLabel MissingEntry() {
 }  // namespace
 
 void RegisterValMapViewAccess(const ValMapViewAccess& access) { ViewAccess() = access; }
+void RegisterValMapDialogs(const ValMapDialogAccess& access) { DialogAccess() = access; }
+const ValMapDialogAccess& GetValMapDialogs() { return DialogAccess(); }
 const ValMapViewAccess& GetValMapViewAccess() { return ViewAccess(); }
 
 // --- values ---------------------------------------------------------------------------------
@@ -327,19 +329,19 @@ int ValMap::Lookup(double value, int* position) const {
 int ValMap::LookupText(const char* text) const {
     const std::string key = TrimmedBlanks(text ? text : "", kLineBlanks);
     if (key.empty()) return Count() > 0 ? 0 : -1;
-    // The first entry equal without regard to case, then the exact one
-    // among its neighbours that differ only in case.
-    auto first = std::lower_bound(textOrder_.begin(), textOrder_.end(), key, [&](int index, const std::string& k) {
-        return CompareNoCaseBytes(entries_[static_cast<size_t>(index)].valueText.c_str(), k.c_str()) < 0;
+    // Texts that differ only in case lie side by side in the text order:
+    // the search lands among them, and the exact one is preferred.
+    auto at = std::lower_bound(textOrder_.begin(), textOrder_.end(), key, [&](int index, const std::string& k) {
+        return CompareTexts(entries_[static_cast<size_t>(index)].valueText.c_str(), k.c_str()) < 0;
     });
-    int found = -1;
-    for (auto it = first; it != textOrder_.end(); ++it) {
-        const char* candidate = entries_[static_cast<size_t>(*it)].valueText.c_str();
-        if (CompareNoCaseBytes(candidate, key.c_str()) != 0) break;
-        if (found < 0) found = *it;
-        if (std::strcmp(candidate, key.c_str()) == 0) return *it;
-    }
-    return found;
+    auto sameFolded = [&](int index) {
+        return EqualsNoCase(entries_[static_cast<size_t>(index)].valueText.c_str(), key);
+    };
+    if (at != textOrder_.end() && std::strcmp(entries_[static_cast<size_t>(*at)].valueText.c_str(), key.c_str()) == 0)
+        return *at;
+    if (at != textOrder_.end() && sameFolded(*at)) return *at;
+    if (at != textOrder_.begin() && sameFolded(*(at - 1))) return *(at - 1);
+    return -1;
 }
 
 int ValMap::FindValueText(const char* text) const {
@@ -493,6 +495,20 @@ viewObject* ValMap::MakeView(int viewCode, int) {
             SetErrorWithChars(kErrorNotAvailableYet, "The value map table", nullptr);
             return nullptr;
         case kValMapViewStats: return MakeSummaryText();
+        case kValMapViewSort: {
+            // After OK the entries are sorted and the editing table shows
+            // them; after Cancel there is no view.
+            const ValMapDialogAccess& dialogs = GetValMapDialogs();
+            int order = sortOrder;
+            if (!dialogs.RunSortDialog) {
+                SetError(kErrorIncompleteInBatch);
+                return nullptr;
+            }
+            if (dialogs.RunSortDialog(&order) != 1 || ErrorPending()) return nullptr;
+            SortEntries(order);
+            RecalculateDependents(0, false);
+            return views.MakeEditingTable ? views.MakeEditingTable(this) : nullptr;
+        }
         case kValMapViewUsage:
             if (views.MakeUsageTable) return views.MakeUsageTable(this);
             SetErrorWithChars(kErrorNotAvailableYet, "The value map usage table", nullptr);

@@ -118,9 +118,10 @@ public:
     // the numeric order; -1 when no entry holds it. position (may be null)
     // gets where the search ended in the numeric order.
     int Lookup(double value, int* position = nullptr) const;
-    // The entry whose value text equals the trimmed text (case-insensitive,
-    // the exact entry preferred among those that differ only in case): 0 for
-    // an empty text, -1 when none.
+    // The entry whose value text equals the trimmed text without regard to
+    // Windows-1252 case (the exact entry preferred among those that differ
+    // only in case): 0 for an empty text, -1 when none. Texts that differ in
+    // anything but case (accents, ligatures) are different keys.
     int LookupText(const char* text) const;
     int FindText(const char* text) const { return LookupText(text); }
     // The first entry whose value text equals the text exactly, or -1.
@@ -149,8 +150,9 @@ public:
     // Unless noReindex, re-indexes and recalculates the dependents.
     void Append(const char* text, bool replace, bool noReindex);
     // Gives every distinct non-empty text of the series its own code, in
-    // alphabetical order (bytes as signed characters, a prefix first) or in
-    // order of first appearance: codes from 1 when there are more than two
+    // alphabetical order (the user's collation, texts that collate alike by
+    // their bytes) or in order of first appearance: codes from 1 when there
+    // are more than two
     // texts, else from 0; each an entry of a single value labelled with its
     // text. Interactively a series of more than threshold distinct texts
     // asks first; a No gives false with no entries and no error. Error 1740

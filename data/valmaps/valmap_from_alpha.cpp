@@ -9,21 +9,18 @@
 #include "core/text/current_error.h"
 #include "data/series/series.h"
 #include "data/valmaps/valmap.h"
+#include "platform/collation.h"
 
 namespace {
 
 constexpr int kAnswerYes = 6;
 
-// Bytes compared as signed characters, so that texts beginning with a byte
-// of 128 or more sort before the letters; a prefix sorts first.
-bool SignedBefore(const std::string& a, const std::string& b) {
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t k = 0; k < n; ++k) {
-        const auto x = static_cast<signed char>(a[k]);
-        const auto y = static_cast<signed char>(b[k]);
-        if (x != y) return x < y;
-    }
-    return a.size() < b.size();
+// The user's collation of Windows-1252 text, ties broken by the bytes: the
+// texts are distinct keys only when their bytes differ.
+bool CollatedBefore(const std::string& a, const std::string& b) {
+    const int collated = platform::CompareStringLocale(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                                       static_cast<int>(b.size()));
+    return collated != 0 ? collated < 0 : a < b;
 }
 
 }  // namespace
@@ -59,7 +56,7 @@ bool ValMap::MakeFromAlpha(series& texts, bool alphabetical, int threshold) {
         SetError(kErrorAlphaNoData);
         return false;
     }
-    if (alphabetical) std::sort(distinct.begin(), distinct.end(), SignedBefore);
+    if (alphabetical) std::sort(distinct.begin(), distinct.end(), CollatedBefore);
     int code = distinct.size() > 2 ? 1 : 0;
     for (const std::string& text : distinct) {
         ValLabel entry;

@@ -1,6 +1,7 @@
 // The table views of value maps.
 #include "output/table/valmap_tables.h"
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -25,31 +26,62 @@ constexpr int kUsageColumnWidth = 400;
 
 }  // namespace
 
+ValMapTable::ValMapTable(ValMap& map)
+    : DenseTable(2, map.Count() + 2, kLabelColumnWidth, 0), editor_(std::make_unique<ValMapEditor>(map)) {
+    if (ErrorPending()) return;
+    SetColumnWidth(0, kValueColumnWidth);
+    SetTitle(map.GetNameText());
+    Render();
+}
+
+void ValMapTable::Render() {
+    const int used = editor_->Count() + 2;
+    const int rows = std::max(used, renderedRows_);
+    for (int row = 0; row < rows && !ErrorPending(); ++row) {
+        // The separator row stays an empty row of the store.
+        if (row == 3) continue;
+        for (int column = 0; column < 2; ++column) {
+            const std::string text = row < used ? editor_->CellText(column, row) : std::string();
+            // The header and the built-in rows keep the emphasised format;
+            // data rows take the plain formats of their columns.
+            if (row < 3) DenseTable::SetTextCharsAndFlags(column, row, text.c_str(), kCellFixed);
+            else DenseTable::SetText(column, row, vstring(text.c_str()));
+        }
+    }
+    renderedRows_ = used;
+}
+
+void ValMapTable::SetTextChars(int column, int row, const char* chars) {
+    if (editor_->TypeCell(column, row, chars)) Render();
+}
+
+int ValMapTable::RunCommand(int code) {
+    int selection[6];
+    GetSelection(selection);
+    const int firstRow = std::min(selection[1], selection[3]);
+    const int lastRow = std::max(selection[1], selection[3]);
+    switch (code) {
+        case kInsertRow: editor_->InsertRow(firstRow); break;
+        case kDeleteRows: editor_->DeleteRows(firstRow, lastRow); break;
+        case kUpdateMap: editor_->UpdateMap(true); break;
+        default: return 0;
+    }
+    Render();
+    return 1;
+}
+
+int ValMapTable::Refresh() {
+    if (!editor_->ConfirmLeave()) return 0;
+    return DenseTable::Refresh();
+}
+
 DenseTable* MakeValMapEditingTable(ValMap& map) {
     if (ErrorPending()) return nullptr;
-    const int rows = map.Count() + 2;
-    auto* table = new DenseTable(2, rows, kLabelColumnWidth, 0);
+    auto* table = new ValMapTable(map);
     if (ErrorPending()) {
         delete table;
         return nullptr;
     }
-    table->SetColumnWidth(0, kValueColumnWidth);
-    table->SetTextCharsAndFlags(0, 0, "Value", kCellFixed);
-    table->SetTextCharsAndFlags(1, 0, "Label", kCellFixed);
-    const vstring& blankLabel = map.Entry(0).label;
-    table->SetTextCharsAndFlags(0, 1, "<blank>", kCellFixed);
-    table->SetTextCharsAndFlags(1, 1, blankLabel.IsEmpty() ? "<blank>" : blankLabel.c_str(), kCellFixed);
-    table->SetTextCharsAndFlags(0, 2, "<  NA  >", kCellFixed);
-    table->SetTextCharsAndFlags(1, 2, map.Entry(1).label.c_str(), kCellFixed);
-    for (int entry = 2; entry < map.Count(); ++entry) {
-        const ValLabel& e = map.Entry(entry);
-        std::string value = e.valueText.c_str();
-        // An overlapping numeric entry is shown quoted: it is used as a text.
-        if ((e.kind & kValText) && e.kind != kValText) value = "\"" + value + "\"";
-        table->SetTextChars(0, entry + 2, value.c_str());
-        table->SetTextChars(1, entry + 2, e.label.c_str());
-    }
-    table->SetTitle(map.GetNameText());
     return table;
 }
 

@@ -2,14 +2,47 @@
 // entries, and the series of the page that use a map.
 #pragma once
 
-class ValMap;
-class DenseTable;
 
-// Row 0 "Value" and "Label"; row 1 the blank text ("<blank>" and its label,
-// "<blank>" when that is empty); row 2 the missing value ("<  NA  >" and
-// its label); row 3 empty; then one row per user entry, the value text of
-// an overlapping numeric entry in double quotes. A new table owned by the
-// caller.
+#include <memory>
+
+#include "data/valmaps/valmap_editor.h"
+#include "output/table/dense_table.h"
+
+// The editing table of a map (its spreadsheet view): row 0 "Value" and
+// "Label"; row 1 the blank text ("<blank>" and its label, "<blank>" when
+// that is empty); row 2 the missing value ("<  NA  >" and its label); row 3
+// empty; then one row per entry of the working copy, the value text of an
+// overlapping numeric entry in double quotes. Typing (SetTextChars) goes
+// into the working copy; the map changes only by command 9 or when the
+// table is left with Yes.
+class ValMapTable : public DenseTable {
+public:
+    // Toolbar commands of the map's window.
+    enum Command { kInsertRow = 7, kDeleteRows = 8, kUpdateMap = 9 };
+
+    explicit ValMapTable(ValMap& map);
+
+    ValMapEditor& Editor() { return *editor_; }
+    // Typing into a cell: refused (nothing changes) outside the cells that
+    // take edits; the cells are shown again afterwards.
+    void SetTextChars(int column, int row, const char* chars) override;
+    void SetText(int column, int row, const vstring& text) override { SetTextChars(column, row, text.c_str()); }
+    // 7 inserts a row at the selected row, 8 deletes the selected rows, 9
+    // updates the map; 1 when handled, 0 for other codes.
+    int RunCommand(int code);
+    // Leaving the table: 1 when it may go (no edits, or No or Yes to the
+    // question), 0 when the user cancelled.
+    int Refresh() override;
+
+private:
+    // Writes every cell from the working copy.
+    void Render();
+
+    std::unique_ptr<ValMapEditor> editor_;
+    int renderedRows_ = 0;
+};
+
+// A new editing table owned by the caller.
 DenseTable* MakeValMapEditingTable(ValMap& map);
 // One column: the title, the date and time, the number of series of the
 // page, then the numeric and the alpha series that name the map, each

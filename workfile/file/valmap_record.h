@@ -2,7 +2,10 @@
 // list order and the two built-in entries first, the 18-byte header of a
 // string record holding the value text, the separator "," (double quote,
 // comma, double quote) and the label; the low and high bounds (8-byte
-// doubles, NA stored as 1e-37) and the kind (16-bit). 4 + 36 bytes an entry.
+// doubles, NA stored as 1e-37) and the kind (16-bit, the entry's kind in
+// the low byte). 4 + 36 bytes an entry. A value text that holds the
+// separator itself is written escaped, with bit 8 of the stored kind set,
+// so that every text comes back as it was.
 #pragma once
 
 #include "workfile/file/record_layout.h"

@@ -330,7 +330,18 @@ int seriesLink::SetSpecification(const vstring& arguments, const OptionList& opt
     TakeReference();
     Recalculate();
     Release();
-    return ErrorPending() ? 0 : 1;
+    if (ErrorPending()) return 0;
+    // A source that cannot be found or used is the command's error too: the
+    // link keeps its specification (and, in its views, the diagnosis), so
+    // that it computes once the source appears.
+    std::vector<std::string> reasons = Diagnose();
+    if (!failure_.empty() && !reasons.empty() && reasons.back() == failure_) reasons.pop_back();
+    if (!reasons.empty()) {
+        const std::string subject = HasName() ? std::string("Link ") + GetNameChars() : std::string("Link");
+        SetErrorWithChars(kErrorLinkNotPerformed, subject.c_str(), reasons.front().c_str());
+        return 2;
+    }
+    return 1;
 }
 
 // --- resolution --------------------------------------------------------------------------

@@ -70,7 +70,11 @@ public:
     // words, with the options CONTRACT=, CONVERT= or C= (a contraction word
     // or conversion letters), NACAT, SMPL= and QUANT(ILE)=. Errors 1084,
     // 1085, 1086, 1087, 1765 and the conversion letters' 806 leave the link
-    // as it was. Then the link is evaluated once. 1 on success.
+    // as it was. Then the link is evaluated once. 1 on success; 2 when the
+    // specification was taken but the source cannot be found or used (a
+    // missing page or series, bad identifiers, a circular chain): error
+    // 9870 is then pending with the first line of the diagnosis, and the
+    // link holds no values (reads give NA) until the source appears.
     int SetSpecification(const vstring& arguments, const OptionList& options);
 
     // Finds the source page and series and, for a match merge, the

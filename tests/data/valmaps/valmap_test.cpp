@@ -179,6 +179,12 @@ TEST(ValMap, TextLookupsIgnoreCaseButPreferTheExactText) {
     const std::string either = LabelOf(map, map.LookupText("aBc"));
     EXPECT_TRUE(either == "lower" || either == "upper") << either;
     EXPECT_EQ(map.LookupText("abcd"), -1);
+    // Windows-1252 letters fold too; an accent makes another key.
+    map.Append("\xE9t\xE9 summer ete plain", false, false);
+    ASSERT_FALSE(ErrorPending());
+    EXPECT_EQ(LabelOf(map, map.LookupText("\xC9T\xC9")), "summer");
+    EXPECT_EQ(LabelOf(map, map.LookupText("ETE")), "plain");
+    EXPECT_EQ(map.LookupText("\xE9te"), -1);
     // Numeric entries are found by their value text too.
     map.Append("7 seven", false, false);
     EXPECT_EQ(LabelOf(map, map.LookupText("7")), "seven");
@@ -216,7 +222,8 @@ TEST(ValMap, SortingReordersTheUserEntriesAndLookupsFollow) {
         std::vector<std::string> values;
     } const cases[] = {
         {0, {"[0,5)", "10", "a", "b"}},
-        {1, {"10", "[0,5)", "a", "b"}},
+        // By the collation: punctuation before digits before letters.
+        {1, {"[0,5)", "10", "a", "b"}},
         {2, {"10", "[0,5)", "a", "b"}},
     };
     for (const Case& c : cases) {
@@ -392,9 +399,11 @@ TEST(ValMap, MadeFromTextsNumbersEachDistinctText) {
         {{"B", "A", "B", "C"}, false, {{"B", 1}, {"A", 2}, {"C", 3}}},
         // Two texts are numbered from 0; the empty text gets no entry.
         {{"YES", "NO", "", "NO"}, true, {{"NO", 0}, {"YES", 1}}},
-        // Case makes texts distinct; a prefix comes first; a byte of 128 or
-        // more sorts before the letters.
-        {{"b", "B", "ab", "a", "\xE9t\xE9"}, true, {{"\xE9t\xE9", 1}, {"B", 2}, {"a", 3}, {"ab", 4}, {"b", 5}}},
+        // Case makes texts distinct but they sort by the collation: letters
+        // first (an accented one with its plain letter), then lower case
+        // before upper; a prefix comes first.
+        {{"b", "B", "ab", "a", "\xE9t\xE9", "f"}, true,
+         {{"a", 1}, {"ab", 2}, {"b", 3}, {"B", 4}, {"\xE9t\xE9", 5}, {"f", 6}}},
     };
     for (const Case& c : cases) {
         SeriesTestPage page(static_cast<int>(c.texts.size()));

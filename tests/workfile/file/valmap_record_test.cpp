@@ -2,6 +2,8 @@
 // saves and opens with every entry as it was and the series bound again,
 // the record's bytes as they lie in the file, and damaged records.
 #include <cstring>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -48,10 +50,14 @@ TEST_F(WorkfileFileTest, ValueMapsAndTheSeriesNamingThemComeBack) {
     auto* map = new ValMap();
     map->Append("17 seventeen \"[0,10)\" low [5,6] overlapping m male", false, false);
     map->Append("\"\" nothing", true, false);
-    ValLabel separated;
-    separated.valueText = "a\",\"b";
-    separated.label = "sep";
-    map->AddEntry(separated);
+    // Value texts that hold the separator, quotes and backslashes, and a
+    // label that holds the separator.
+    for (const char* text : {"a\",\"b", "\",\"", "x\\q\"\\\",\"\\", "\\q"}) {
+        ValLabel separated;
+        separated.valueText = text;
+        separated.label = "sep\",\"label";
+        map->AddEntry(separated);
+    }
     map->Reindex();
     ASSERT_FALSE(ErrorPending());
     ASSERT_EQ(map->Rename("M", 1, 1), 1);
@@ -72,12 +78,6 @@ TEST_F(WorkfileFileTest, ValueMapsAndTheSeriesNamingThemComeBack) {
     ASSERT_EQ(back->Count(), static_cast<int>(saved.size()));
     for (size_t i = 0; i < saved.size(); ++i) {
         const ValLabel& e = back->Entry(static_cast<int>(i));
-        // The value text holding the separator splits at its first one.
-        if (std::string(saved[i].label.c_str()) == "sep") {
-            EXPECT_STREQ(e.valueText.c_str(), "a");
-            EXPECT_STREQ(e.label.c_str(), "b\",\"sep");
-            continue;
-        }
         EXPECT_STREQ(e.valueText.c_str(), saved[i].valueText.c_str()) << i;
         EXPECT_STREQ(e.label.c_str(), saved[i].label.c_str()) << i;
         EXPECT_EQ(DoubleBits(e.low), DoubleBits(saved[i].low)) << i;
@@ -104,18 +104,22 @@ TEST_F(WorkfileFileTest, TheValueMapRecordHoldsItsEntriesFieldByField) {
     NewWorkfile(kFrequencyUndated, "1", "3");
     ValMap map;
     map.Append("[1,2) one", false, false);
+    ValLabel separated;
+    separated.valueText = "a\",\"b\\";
+    separated.label = "x\",\"y";
+    map.AddEntry(separated);
     workIOFile file;
     ASSERT_TRUE(file.CreateForWrite(PathOf("r.wf1"), 1, false));
     RecordHeader header;
     ASSERT_TRUE(WriteValMapRecord(&file, &map, &header));
     EXPECT_EQ(header.type, 58);
-    EXPECT_EQ(header.total, 4 + 36 * 3);
+    EXPECT_EQ(header.total, 4 + 36 * 4);
     file.SetLastPage(true);
     ASSERT_TRUE(file.EndPage());
     ASSERT_TRUE(file.Finish(false));
     const std::vector<unsigned char> bytes = Bytes(PathOf("r.wf1"));
     const size_t body = static_cast<size_t>(header.position);
-    EXPECT_EQ(Le32(bytes, body), 3);
+    EXPECT_EQ(Le32(bytes, body), 4);
     struct Entry {
         const char* text;
         double low, high;
@@ -124,8 +128,11 @@ TEST_F(WorkfileFileTest, TheValueMapRecordHoldsItsEntriesFieldByField) {
         {"\",\"", kValNoValue, kValNoValue, kValText},
         {"XXXXXXXX\",\"NA", 1e-37, 1e-37, kValSingle},  // NA is stored as 1e-37
         {"[1,2)\",\"one", 1, 2, kValClosedOpen},
+        // A value text with the separator is escaped and flagged in the
+        // kind's high byte; the label after the first separator is as typed.
+        {"a\\q,\\qb\\\\\",\"x\",\"y", kValNoValue, kValNoValue, 0x100 | kValText},
     };
-    for (size_t i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < 4; ++i) {
         const size_t at = body + 4 + 36 * i;
         EXPECT_EQ(StringAt(bytes, at), entries[i].text) << i;
         EXPECT_EQ(LeDouble(bytes, at + 18), entries[i].low) << i;
@@ -133,9 +140,29 @@ TEST_F(WorkfileFileTest, TheValueMapRecordHoldsItsEntriesFieldByField) {
         EXPECT_EQ(bytes[at + 34] | bytes[at + 35] << 8, entries[i].kind) << i;
     }
 
+    // Read back, the flagged value text is as it was; without the flag (a
+    // record of a file that knows no escapes) the text splits at its first
+    // separator and is taken as it lies.
+    auto readEntry = [&](const std::vector<unsigned char>& image, int entry) {
+        WriteBytes(PathOf("e.wf1"), image);
+        workIOFile reading;
+        EXPECT_TRUE(reading.OpenForRead(PathOf("e.wf1")));
+        std::unique_ptr<object> made(ReadValMapRecord(&reading, header));
+        auto* read = dynamic_cast<ValMap*>(made.get());
+        EXPECT_NE(read, nullptr);
+        return read ? std::pair<std::string, std::string>(read->Entry(entry).valueText.c_str(),
+                                                          read->Entry(entry).label.c_str())
+                    : std::pair<std::string, std::string>();
+    };
+    EXPECT_EQ(readEntry(bytes, 3), (std::pair<std::string, std::string>("a\",\"b\\", "x\",\"y")));
+    std::vector<unsigned char> unflagged = bytes;
+    unflagged[body + 4 + 36 * 3 + 35] = 0;
+    EXPECT_EQ(readEntry(unflagged, 3), (std::pair<std::string, std::string>("a\\q,\\qb\\\\", "x\",\"y")));
+    EXPECT_FALSE(ErrorPending());
+
     // A count the record cannot hold, or one without the built-in entries,
     // is a damaged record, never a read past it.
-    for (int32_t count : {4, 1, -1, 0x7FFFFFFF}) {
+    for (int32_t count : {5, 1, -1, 0x7FFFFFFF}) {
         std::vector<unsigned char> damaged = bytes;
         for (int k = 0; k < 4; ++k)
             damaged[body + static_cast<size_t>(k)] = static_cast<unsigned char>(static_cast<uint32_t>(count) >> (8 * k));

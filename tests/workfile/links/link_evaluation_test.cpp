@@ -217,9 +217,19 @@ TEST_F(LinkEvaluationTest, TheFirstEvaluationTakesTheSourcesLabelAndFixesTheConv
 
 TEST_F(LinkEvaluationTest, LinksThatDependOnEachOtherHoldNoValues) {
     workbook* book = QuarterlyAndAnnual();
-    seriesLink* toQuarterly = Link("LA", "q::lq");
+    // Both specifications are taken; each command hears why its link
+    // cannot be performed: a source not there yet, then the cycle.
+    auto unresolved = [](const char* name, const char* arguments, const char* reason) {
+        auto* link = new seriesLink(name, 1, 1);
+        EXPECT_EQ(link->SetSpecification(vstring(arguments), OptionList()), 2);
+        EXPECT_EQ(ErrorCode(), kErrorLinkNotPerformed);
+        EXPECT_STREQ(CurrentError().detail.c_str(), reason);
+        ClearError();
+        return link;
+    };
+    seriesLink* toQuarterly = unresolved("LA", "q::lq", "Source series \"LQ\" not found");
     book->SetActivePage(book->FindPage("Q"));
-    seriesLink* toAnnual = Link("LQ", "a::la");
+    seriesLink* toAnnual = unresolved("LQ", "a::la", "Circular reference");
     EXPECT_EQ(toQuarterly->Evaluated(), nullptr);
     EXPECT_EQ(toAnnual->Evaluated(), nullptr);
     EXPECT_FALSE(ErrorPending());

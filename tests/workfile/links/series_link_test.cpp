@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/numbers/na.h"
 #include "core/objects/option_list.h"
+#include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "core/objects/text_object.h"
 #include "data/series/alpha_series.h"
 #include "../page_fixture.h"
@@ -95,14 +98,17 @@ TEST_F(SeriesLinkTest, LinktoReadsSourceIdentifiersAndMethod) {
         link->sourcePageName = "OLD";
         link->conversionCode = 0x0304;
         const int taken = link->SetSpecification(vstring(c.arguments), OptionsOf(c.options));
-        EXPECT_EQ(ErrorCode(), c.error);
+        // Identifiers that these pages lack are taken too (result 2); that
+        // they cannot be resolved is the point of another test.
+        EXPECT_EQ(ErrorCode() == kErrorLinkNotPerformed ? 0 : ErrorCode(), c.error);
+        EXPECT_EQ(taken == 2, ErrorCode() == kErrorLinkNotPerformed);
         ClearError();
         if (c.error) {
             EXPECT_EQ(taken, 0);
             EXPECT_STREQ(link->sourcePageName.c_str(), "OLD");
             EXPECT_EQ(link->conversionCode, 0x0304);
         } else {
-            EXPECT_EQ(taken, 1);
+            EXPECT_GE(taken, 1);
             EXPECT_STREQ(link->sourcePageName.c_str(), "SRC");
             EXPECT_STREQ(link->sourceSeriesName.c_str(), "X");
             EXPECT_EQ(link->method, c.method);
@@ -134,7 +140,8 @@ TEST_F(SeriesLinkTest, LinktoOptionsSetSampleCategoryAndQuantile) {
     EXPECT_EQ(link_->contraction, 4);
     EXPECT_EQ(link_->naCategory, 0);
     // ... or, without a source series, the global default (average).
-    ASSERT_EQ(link_->SetSpecification(vstring("src::nosuch"), OptionsOf({"SMPL=2001 2002"})), 1);
+    ASSERT_EQ(link_->SetSpecification(vstring("src::nosuch"), OptionsOf({"SMPL=2001 2002"})), 2);
+    ClearError();
     EXPECT_EQ(link_->contraction, 0);
 }
 
@@ -155,7 +162,15 @@ TEST_F(SeriesLinkTest, ALinkThatCannotBePerformedSaysWhy) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
-        ASSERT_EQ(link_->SetSpecification(vstring(c.arguments.c_str()), OptionList()), 1) << ErrorCode();
+        // The specification is taken, and the command hears the reason.
+        ASSERT_EQ(link_->SetSpecification(vstring(c.arguments.c_str()), OptionList()), 2) << ErrorCode();
+        EXPECT_EQ(ErrorCode(), kErrorLinkNotPerformed);
+        EXPECT_EQ(std::string(CurrentError().detail.c_str()), c.reasons.front());
+        ClearError();
+        const size_t from = c.arguments.find("::") + 2;
+        EXPECT_EQ(std::string(link_->sourceSeriesName.c_str()),
+                  UpperAscii(c.arguments.substr(from, c.arguments.find(' ', from) - from)));
+        EXPECT_TRUE(IsMissing(link_->GetValueHolder()->Value(0)));
         std::vector<std::string> reasons = link_->Diagnose();
         // Without the key-matching library a resolved link fails to compute:
         // that message comes last and is not the point here.
@@ -217,7 +232,8 @@ TEST_F(SeriesLinkTest, FindSourceLooksUpPageAndSeriesByName) {
 }
 
 TEST_F(SeriesLinkTest, TheDescriptionNamesSourceMethodAndReason) {
-    ASSERT_EQ(link_->SetSpecification(vstring("nopage\\gdp id id"), OptionList()), 1);
+    ASSERT_EQ(link_->SetSpecification(vstring("nopage\\gdp id id"), OptionList()), 2);
+    ClearError();
     TextObject* text = link_->Describe();
     EXPECT_STREQ(text->Text(),
                  "Series Link\r\nSource series: GDP\r\nSource page: NOPAGE\r\nLink by: Matched merge\r\n"

@@ -94,6 +94,26 @@ TEST_F(LinkIndexCacheTest, TheOldestEntryIsPushedOutAndEntriesGoWithTheirSeriesA
     EXPECT_EQ(Cache().EntryCount(), 0);
 }
 
+TEST_F(LinkIndexCacheTest, AnEntryGivesBackItsReferencesWhenItGoes) {
+    // Each road by which an entry leaves: pushed out by a fifth, rebuilt
+    // after its key changed, its page's entries purged, the cache reset.
+    series* d = Named("KD", {6, 5, 4, 3, 2, 1});
+    series* e = Named("KE", {1, 1, 1, 1, 1, 1});
+    series* all[] = {a_, b_, c_, d, e};
+    std::vector<int> before;
+    for (series* key : all) before.push_back(key->ReferenceCount());
+    for (series* key : all) ASSERT_NE(Cache().GetKeyIndex(Active(), &key, 1, false, false), nullptr);
+    // A was pushed out by E and holds nothing more; the others one each.
+    EXPECT_EQ(a_->ReferenceCount(), before[0]);
+    for (size_t k = 1; k < 5; ++k) EXPECT_EQ(all[k]->ReferenceCount(), before[k] + 1) << k;
+    // Asking for B again reuses its entry: no second reference.
+    ASSERT_NE(Cache().GetKeyIndex(Active(), &all[1], 1, false, false), nullptr);
+    EXPECT_EQ(b_->ReferenceCount(), before[1] + 1);
+    book_->ResetLinkIndices();
+    EXPECT_EQ(Cache().EntryCount(), 0);
+    for (size_t k = 0; k < 5; ++k) EXPECT_EQ(all[k]->ReferenceCount(), before[k]) << k;
+}
+
 TEST_F(LinkIndexCacheTest, AKeyOfAnotherPageIsRefused) {
     series* keys[] = {a_};
     // A key series of another length than the page.
