@@ -66,7 +66,7 @@ def main():
     ours = {}
     for item in json.loads(out)["benchmarks"]:
         if item.get("aggregate_name") == "median":
-            ours[item["run_name"]] = item["real_time"]
+            ours[item["run_name"].split("/")[0]] = item["real_time"]
     print("op\tostrel_ms\tpandas_ms")
     for name, peer in peers.items():
         print(f"{name}\t{ours.get(name, float('nan')):.1f}\t{peer:.1f}")

@@ -136,6 +136,41 @@ void GroupStatistic(std::vector<double>& out, const double* values, const std::v
     }
 }
 
+// The variance of every sub-table cell from the projection of the cells:
+// the sub-table means in one pass (without the residual pass), then the
+// deviations from them.
+void SubTableVariances(std::vector<double>& out, const double* values, const Classifier& classifier,
+                       const std::vector<int>& projection, int groupCount, bool sampleDivisor, bool root) {
+    const std::vector<int>& cells = classifier.Cells();
+    const size_t n = cells.size();
+    std::vector<double> sums(static_cast<size_t>(groupCount), 0.0);
+    std::vector<int64_t> counts(static_cast<size_t>(groupCount), 0);
+    for (size_t i = 0; i < n; ++i) {
+        if (cells[i] < 0 || IsNA(values[i])) continue;
+        const int g = projection[cells[i]];
+        sums[g] += values[i];
+        ++counts[g];
+    }
+    std::vector<double> means(static_cast<size_t>(groupCount));
+    for (int g = 0; g < groupCount; ++g) means[g] = counts[g] > 0 ? sums[g] / static_cast<double>(counts[g]) : NA;
+    std::vector<double> s1(static_cast<size_t>(groupCount), 0.0), s2(static_cast<size_t>(groupCount), 0.0);
+    for (size_t i = 0; i < n; ++i) {
+        if (cells[i] < 0 || IsNA(values[i])) continue;
+        const int g = projection[cells[i]];
+        const double d = values[i] - means[g];
+        s1[g] += d;
+        s2[g] += d * d;
+    }
+    out.assign(static_cast<size_t>(groupCount), NA);
+    for (int g = 0; g < groupCount; ++g) {
+        const double count = static_cast<double>(counts[g]);
+        const double divisor = sampleDivisor ? count - 1 : count;
+        if (divisor <= 0) continue;
+        const double v = (s2[g] - s1[g] * s1[g] / count) / divisor;
+        out[g] = root ? std::sqrt(v) : v;
+    }
+}
+
 }  // namespace
 
 void CountValidByCell(std::vector<int64_t>& out, const double* values, const Classifier& classifier) {
@@ -165,6 +200,13 @@ void MedianByCell(std::vector<double>& out, const double* values, const Classifi
 void StatisticBySubTable(std::vector<double>& out, const double* values, const Classifier& classifier,
                          const DimensionMask& mask, int statistic, bool sampleDivisor, double probability,
                          int quantileMethod) {
+    bool all = true;
+    for (int d = 0; d < classifier.DimensionCount(); ++d) all = all && d < static_cast<int>(mask.size()) && mask[d] == 1;
+    if (all) {
+        GroupStatistic(out, values, classifier.Cells(), classifier.CellCount(), statistic, sampleDivisor, probability,
+                       quantileMethod);
+        return;
+    }
     std::vector<int> groups;
     SubCellsOfObservations(groups, classifier, mask);
     GroupStatistic(out, values, groups, static_cast<int>(classifier.SubTableCellCount(mask)), statistic,
@@ -189,13 +231,35 @@ void StatisticTableWithMargins(std::vector<double>& out, const double* values, c
                 if (IsNA(x)) x = 0;
         return;
     }
+    if (statistic == kCellMean) {
+        // Sums over counts, position by position: the margins pool their
+        // observations exactly.
+        std::vector<double> sums, counts;
+        GroupStatistic(sums, values, classifier.Cells(), classifier.CellCount(), kCellSum, false, 0, 0);
+        GroupStatistic(counts, values, classifier.Cells(), classifier.CellCount(), kCellObservations, false, 0, 0);
+        std::vector<double> sumTable(out.size(), NA), countTable(out.size(), NA);
+        classifier.ScatterToMargins(sumTable, sums);
+        classifier.ScatterToMargins(countTable, counts);
+        classifier.SumMargins(sumTable);
+        classifier.SumMargins(countTable);
+        for (size_t p = 0; p < out.size(); ++p)
+            out[p] = !IsNA(countTable[p]) && countTable[p] > 0 ? sumTable[p] / countTable[p] : NA;
+        return;
+    }
     // Every position is written once, by the mask of its dimensions that
     // are not at their margin: the statistic of its own observations.
     for (int bits = 0; bits < (1 << k); ++bits) {
         DimensionMask mask(static_cast<size_t>(k), 0);
         for (int d = 0; d < k; ++d) mask[d] = (bits >> d) & 1;
         std::vector<double> sub;
-        StatisticBySubTable(sub, values, classifier, mask, statistic, sampleDivisor, probability, quantileMethod);
+        if (statistic == kCellVariance || statistic == kCellStandardDeviation) {
+            std::vector<int> projection;
+            classifier.ProjectCells(projection, mask);
+            SubTableVariances(sub, values, classifier, projection, static_cast<int>(classifier.SubTableCellCount(mask)),
+                              sampleDivisor, statistic == kCellStandardDeviation);
+        } else {
+            StatisticBySubTable(sub, values, classifier, mask, statistic, sampleDivisor, probability, quantileMethod);
+        }
         classifier.ScatterSubTable(mask, out, sub);
     }
 }

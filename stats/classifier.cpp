@@ -198,8 +198,44 @@ bool Classifier::AddIndexDimension(const KeyIndex& index, bool zeroBased) {
     return AddDimensionCodes(codes, groups + (zeroBased ? 0 : 1));
 }
 
+bool Classifier::AddSmallIntegerDimension(const double* values, bool* done) {
+    *done = false;
+    const int n = ObservationCount();
+    double low = 0, high = 0;
+    bool any = false;
+    int classified = 0;
+    for (int i = 0; i < n; ++i) {
+        if (cells_[i] < 0) continue;
+        ++classified;
+        const double x = values[i];
+        if (IsNA(x)) continue;
+        if (x != std::floor(x) || std::fabs(x) > 1e9) return true;
+        if (!any || x < low) low = x;
+        if (!any || x > high) high = x;
+        any = true;
+    }
+    // Codes by a table over the range, when the range is small beside the
+    // data: the same ascending codes a sort gives, in two passes.
+    if (!any || high - low > 4.0 * classified + 1024 || high - low >= 16777216) return true;
+    const int span = static_cast<int>(high - low) + 1;
+    std::vector<int> codeOfValue(static_cast<size_t>(span), 0);
+    for (int i = 0; i < n; ++i)
+        if (cells_[i] >= 0 && !IsNA(values[i])) codeOfValue[static_cast<int>(values[i] - low)] = 1;
+    int distinct = 0;
+    for (int& code : codeOfValue)
+        if (code) code = ++distinct;
+    std::vector<int> codes(cells_.size(), 0);
+    for (int i = 0; i < n; ++i)
+        if (cells_[i] >= 0 && !IsNA(values[i])) codes[i] = codeOfValue[static_cast<int>(values[i] - low)];
+    *done = true;
+    return AddDimensionCodes(codes, distinct + 1);
+}
+
 bool Classifier::AddValueDimension(const double* values) {
     if (ErrorPending()) return false;
+    bool done = false;
+    const bool result = AddSmallIntegerDimension(values, &done);
+    if (done || !result) return result;
     KeyIndex index;
     if (!IndexClassified(index)) return false;
     if (index.Count() > 0 && !index.AddNumericKey(values, false, kTieOrderObservation)) return false;

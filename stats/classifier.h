@@ -164,6 +164,9 @@ protected:
     // observations) after AddDimension accepted the count.
     void ApplyCodes(const std::vector<int>& codes, int previousCellCount);
     void RecomputeCellCounts();
+    // AddValueDimension for whole numbers of a small range, without a sort;
+    // done stays false when the values are not such numbers.
+    bool AddSmallIntegerDimension(const double* values, bool* done);
     // The classified observations as a key index in observation order.
     bool IndexClassified(KeyIndex& index) const;
     // Codes of a keyed index: the finest group g gets g + first.
