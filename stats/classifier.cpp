@@ -224,11 +224,15 @@ bool Classifier::AddSmallIntegerDimension(const double* values, bool* done) {
     int distinct = 0;
     for (int& code : codeOfValue)
         if (code) code = ++distinct;
-    std::vector<int> codes(cells_.size(), 0);
-    for (int i = 0; i < n; ++i)
-        if (cells_[i] >= 0 && !IsNA(values[i])) codes[i] = codeOfValue[static_cast<int>(values[i] - low)];
     *done = true;
-    return AddDimensionCodes(codes, distinct + 1);
+    const int previous = cellCount_;
+    if (!AddDimension(distinct + 1)) {
+        SetError(kErrorTooManyCategories);
+        return false;
+    }
+    for (int i = 0; i < n; ++i)
+        if (cells_[i] >= 0 && !IsNA(values[i])) cells_[i] += codeOfValue[static_cast<int>(values[i] - low)] * previous;
+    return true;
 }
 
 bool Classifier::AddValueDimension(const double* values) {
