@@ -11,6 +11,7 @@
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
+#include "output/table/dense_table.h"
 #include "stats/correlogram.h"
 #include "stats/cross_correlogram.h"
 #include "stats/granger_causality.h"
@@ -18,7 +19,6 @@
 #include "stats/ident_table.h"
 #include "stats/tabulation_views.h"
 #include "stats/view_tables.h"
-#include "output/table/dense_table.h"
 
 namespace {
 
