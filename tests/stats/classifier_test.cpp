@@ -43,8 +43,17 @@ Classifier FromTable(const std::vector<std::vector<int>>& table) {
 }
 
 // Values (2, NA, 1, 2) give codes 2, 0, 1, 2 over 3 categories; without the
-// NA, code 0 stays empty; finalization then drops the NA observation.
+// NA, code 0 stays empty; finalization then drops the NA observation. Whole
+// numbers of a small range and other values (sorted through the key index)
+// come out alike.
 TEST_F(ClassifierTest, DistinctValueCodes) {
+    for (double scale : {1.0, 0.37, 1e12}) {
+        const double values[] = {2 * scale, NA, scale, 2 * scale, -3 * scale};
+        Classifier c(5);
+        ASSERT_TRUE(c.AddValueDimension(values)) << scale;
+        EXPECT_EQ(c.CategoryCount(0), 4) << scale;
+        EXPECT_EQ(c.Cells(), (std::vector<int>{3, 0, 2, 3, 1})) << scale;
+    }
     const double withNA[] = {2, NA, 1, 2};
     Classifier c(4);
     ASSERT_TRUE(c.AddValueDimension(withNA));
