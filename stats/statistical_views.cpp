@@ -11,11 +11,13 @@
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
+#include "output/table/dense_table.h"
 #include "stats/correlogram.h"
 #include "stats/cross_correlogram.h"
 #include "stats/granger_causality.h"
 #include "stats/group_statistics_table.h"
 #include "stats/ident_table.h"
+#include "stats/tabulation_views.h"
 #include "stats/view_tables.h"
 
 namespace {
@@ -94,7 +96,20 @@ viewObject* MakeSeriesStatisticalView(series* shown, int viewCode) {
 
 viewObject* MakeGroupStatisticalView(series_list* shown, int viewCode) {
     if (ErrorPending() || !shown) return nullptr;
+    if (viewCode == kGroupViewCrossTabulation) return ViewCrossTabulation(*shown, nullptr);
     return GroupView(*shown, *shown, viewCode);
+}
+
+viewObject* MakeStatisticalViewWithOptions(nobject* shown, int viewCode, const OptionList& options) {
+    if (ErrorPending() || !shown) return nullptr;
+    const OptionList* given = options.count > 0 ? &options : nullptr;
+    if (auto* group = dynamic_cast<series_list*>(shown)) {
+        if (viewCode == kGroupViewCrossTabulation) return ViewCrossTabulation(*group, given);
+        return nullptr;
+    }
+    if (auto* member = dynamic_cast<series*>(shown); member && viewCode == kSeriesViewOneWay)
+        return ViewOneWayTabulation(*member, given);
+    return nullptr;
 }
 
 void ApplyStatisticalViewOptions(nobject* shown, int* viewCode, const OptionList& options) {

@@ -13,6 +13,7 @@ struct OptionList;
 
 viewObject* MakeSeriesStatisticalView(series* shown, int viewCode);
 viewObject* MakeGroupStatisticalView(series_list* shown, int viewCode);
+viewObject* MakeStatisticalViewWithOptions(nobject* shown, int viewCode, const OptionList& options);
 void ApplyStatisticalViewOptions(nobject* shown, int* viewCode, const OptionList& options);
 
 // The lag byte of a typed lag count: 0 for the default (so that the

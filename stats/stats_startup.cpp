@@ -7,5 +7,6 @@
 
 void StartStats() {
     RegisterStatisticalViewAccess(
-        StatisticalViewAccess{MakeSeriesStatisticalView, MakeGroupStatisticalView, ApplyStatisticalViewOptions});
+        StatisticalViewAccess{MakeSeriesStatisticalView, MakeGroupStatisticalView, ApplyStatisticalViewOptions,
+                              MakeStatisticalViewWithOptions});
 }

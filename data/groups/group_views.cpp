@@ -11,7 +11,8 @@ namespace {
 
 bool IsStatisticalView(int code) {
     return code == kGroupViewCorrelogram || code == kGroupViewCrossCorrelogram || code == kGroupViewStatistics ||
-           code == kGroupViewIndividualStatistics || code == kGroupViewGrangerCausality;
+           code == kGroupViewIndividualStatistics || code == kGroupViewGrangerCausality ||
+           code == kGroupViewCrossTabulation;
 }
 
 }  // namespace
@@ -23,7 +24,8 @@ int series_list::ViewCodeFromWord(const char* word) {
     } kWords[] = {{"CORRELOGRAM", kGroupViewCorrelogram},  {"CORREL", kGroupViewCorrelogram},
                   {"IDENT", kGroupViewCorrelogram},        {"CROSSCOR", kGroupViewCrossCorrelogram},
                   {"CROSS", kGroupViewCrossCorrelogram},   {"STATS", kGroupViewStatistics},
-                  {"CAUSE", kGroupViewGrangerCausality}};
+                  {"CAUSE", kGroupViewGrangerCausality},   {"XTAB", kGroupViewCrossTabulation},
+                  {"CROSSTAB", kGroupViewCrossTabulation}, {"FREQ", kGroupViewCrossTabulation}};
     if (word)
         for (const auto& entry : kWords)
             if (CompareNoCase(word, entry.word, 12) == 0) return entry.code;
@@ -43,6 +45,7 @@ viewObject* series_list::MakeView(int viewCode, int flag) {
         return sheets.MakeGroupSpreadsheet ? sheets.MakeGroupSpreadsheet(this) : nullptr;
     }
     if (!IsStatisticalView(viewCode)) return var_list::MakeView(viewCode, flag);
+    if (viewCode == kGroupViewCrossTabulation) return MakeViewWithOptions(this, viewCode, OptionList());
     const StatisticalViewAccess& views = GetStatisticalViewAccess();
     if (!views.MakeGroupView) {
         SetErrorWithChars(kErrorNotAvailableYet, "The statistical views of groups", nullptr);
@@ -53,6 +56,7 @@ viewObject* series_list::MakeView(int viewCode, int flag) {
 
 viewObject* series_list::RunProc(int* code, const OptionList& options, const vstring& arguments) {
     if (ErrorPending()) return nullptr;
+    if (*code == kGroupViewCrossTabulation) return MakeViewWithOptions(this, *code, options);
     if (!ViewReadsOptions(*code)) return var_list::RunProc(code, options, arguments);
     const StatisticalViewAccess& views = GetStatisticalViewAccess();
     if (views.ApplyViewOptions) views.ApplyViewOptions(this, code, options);

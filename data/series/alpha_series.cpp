@@ -10,6 +10,7 @@
 #include "core/objects/keyword_table.h"
 #include "core/objects/program_objects_access.h"
 #include "core/objects/option_list.h"
+#include "data/series/statistical_view_access.h"
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
 #include "core/text/current_error.h"
@@ -230,8 +231,7 @@ viewObject* seriesAlpha::MakeView(int viewCode, int) {
             MakeMap(vstring(), OptionList());
             return nullptr;
         case kAlphaViewOneWay:
-            SetErrorWithChars(kErrorNotAvailableYet, "The one-way tabulation", nullptr);
-            return nullptr;
+            return MakeViewWithOptions(this, viewCode, OptionList());
         default:
             return nullptr;
     }
@@ -248,8 +248,7 @@ viewObject* seriesAlpha::RunProc(int* code, const OptionList& options, const vst
             MakeMap(arguments, options);
             return nullptr;
         case kAlphaViewOneWay:
-            SetErrorWithChars(kErrorNotAvailableYet, "The one-way tabulation", nullptr);
-            return nullptr;
+            return MakeViewWithOptions(this, *code, options);
         case kAlphaProcValueMap:
             SetValueMap(arguments.c_str(), 1);
             return nullptr;

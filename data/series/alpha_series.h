@@ -126,7 +126,9 @@ public:
     // procedures every object has.
     viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
     // MAKEMAP takes its names from the command.
-    int ViewTakesArguments(int viewCode) const override { return viewCode == kAlphaViewMakeMap; }
+    int ViewTakesArguments(int viewCode) const override {
+        return viewCode == kAlphaViewMakeMap || viewCode == kAlphaViewOneWay;
+    }
     // MAKEMAP: the series and map names of the request (first word, second
     // word; both needed, error 80 otherwise, as no dialog can ask here),
     // options beginning with "N" for the order of appearance. A value map

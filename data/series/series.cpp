@@ -17,6 +17,7 @@
 #include "core/text/temp_strings.h"
 #include "data/series/series_reference.h"
 #include "data/series/series_view_access.h"
+#include "core/objects/option_list.h"
 #include "data/series/statistical_view_access.h"
 #include "matrix/objects/matrix_services.h"
 
@@ -216,6 +217,7 @@ int series::ListReferencedObjects(objectList& list, object* target, int flag) {
 viewObject* series::MakeView(int viewCode, int) {
     if (ErrorPending()) return nullptr;
     if (viewCode < 0) viewCode = GetCurrentViewCode();
+    if (viewCode == kSeriesViewOneWay) return MakeViewWithOptions(this, viewCode, OptionList());
     if (viewCode == kSeriesViewCorrelogram || viewCode == kSeriesViewStatistics) {
         const StatisticalViewAccess& statistics = GetStatisticalViewAccess();
         if (!statistics.MakeSeriesView) {

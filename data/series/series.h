@@ -37,6 +37,7 @@ enum SeriesKind {
 // Codes of the statistical views in the series' keyword table.
 enum SeriesStatisticalViewCode {
     kSeriesViewCorrelogram = 4,
+    kSeriesViewOneWay = 13,
     kSeriesViewStatistics = 24,
 };
 
@@ -108,6 +109,8 @@ public:
     // The correlogram reads its lag count and difference order from the
     // options of its command (RunProc stores them in flag bytes 1 and 2).
     int ViewReadsOptions(int viewCode) const override;
+    // The one-way tabulation is made by its command, with its options.
+    int ViewTakesArguments(int viewCode) const override { return viewCode == kSeriesViewOneWay; }
     // The base rename; then a value-map name without its map tries the map
     // again (quietly, as BindValueMapName), so that a map made after the
     // name attaches.

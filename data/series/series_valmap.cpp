@@ -43,7 +43,10 @@ int series::ViewCodeFromWord(const char* word) {
     } kStatisticalWords[] = {{"STATS", kSeriesViewStatistics},
                              {"CORRELOGRAM", kSeriesViewCorrelogram},
                              {"CORREL", kSeriesViewCorrelogram},
-                             {"IDENT", kSeriesViewCorrelogram}};
+                             {"IDENT", kSeriesViewCorrelogram},
+                             {"ONEWAY", kSeriesViewOneWay},
+                             {"TABULATE", kSeriesViewOneWay},
+                             {"FREQ", kSeriesViewOneWay}};
     if (word)
         for (const auto& entry : kStatisticalWords)
             if (CompareNoCase(word, entry.word, 12) == 0) return entry.code;
@@ -58,6 +61,7 @@ viewObject* series::RunProc(int* code, const OptionList& options, const vstring&
         SetValueMap(arguments.c_str(), 1);
         return nullptr;
     }
+    if (*code == kSeriesViewOneWay) return MakeViewWithOptions(this, *code, options);
     if (*code == kSeriesViewCorrelogram) {
         const StatisticalViewAccess& views = GetStatisticalViewAccess();
         if (views.ApplyViewOptions) views.ApplyViewOptions(this, code, options);

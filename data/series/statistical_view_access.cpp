@@ -1,6 +1,8 @@
 // The registration of the statistical views of series and groups.
 #include "data/series/statistical_view_access.h"
 
+#include "core/text/current_error.h"
+
 namespace {
 
 StatisticalViewAccess& ViewAccess() {
@@ -12,3 +14,12 @@ StatisticalViewAccess& ViewAccess() {
 
 void RegisterStatisticalViewAccess(const StatisticalViewAccess& access) { ViewAccess() = access; }
 const StatisticalViewAccess& GetStatisticalViewAccess() { return ViewAccess(); }
+
+viewObject* MakeViewWithOptions(nobject* shown, int viewCode, const OptionList& options) {
+    const StatisticalViewAccess& views = GetStatisticalViewAccess();
+    if (!views.MakeViewWithOptions) {
+        SetErrorWithChars(kErrorNotAvailableYet, "The tabulation views", nullptr);
+        return nullptr;
+    }
+    return views.MakeViewWithOptions(shown, viewCode, options);
+}

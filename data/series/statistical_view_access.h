@@ -25,6 +25,13 @@ struct StatisticalViewAccess {
     // object's flag bytes for the view to read; the code may change (a
     // group's STATS(I) becomes view 9). Errors stay pending.
     void (*ApplyViewOptions)(nobject* shown, int* viewCode, const OptionList& options) = nullptr;
+    // The views that read their whole option list when they are made: the
+    // one-way tabulation of a series (13) and the cross tabulation of a
+    // group (13). A new table owned by the caller, or null with the error
+    // pending.
+    viewObject* (*MakeViewWithOptions)(nobject* shown, int viewCode, const OptionList& options) = nullptr;
 };
+// The registered MakeViewWithOptions; error 9800 before registration.
+viewObject* MakeViewWithOptions(nobject* shown, int viewCode, const OptionList& options);
 void RegisterStatisticalViewAccess(const StatisticalViewAccess& access);
 const StatisticalViewAccess& GetStatisticalViewAccess();
