@@ -28,6 +28,7 @@
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
 #include "output/table/dense_table.h"
+#include "estimation/equation/specification_tests.h"
 #include "data/groups/series_list.h"
 #include "data/series/series.h"
 #include "workfile/pages/workfile.h"
@@ -546,6 +547,11 @@ viewObject* Equation::MakeView(int viewCode, int /*flag*/) {
         case kEquationViewRedundantFixedEffects: return ShowRedundantFixedEffectsTest();
         case kEquationViewHausman: return ShowHausmanTest();
         case kEquationViewCorrelogram: return MakeResidualCorrelogram(*this);
+        case kEquationViewOmittedTest: case kEquationViewRedundantTest: case kEquationViewResetTest:
+        case kEquationViewSerialCorrelationTest: case kEquationViewArchTest: case kEquationViewWhiteTest:
+        case kEquationViewHeteroskedasticityTest: {
+            return RunSpecificationTest(*this, viewCode, OptionList{}, "");
+        }
         default:
             if (viewCode > kEquationViewQuantileProcess) return nullptr;
             SetErrorWithChars(kErrorNotAvailableYet, "This equation view", "");
@@ -558,6 +564,9 @@ int Equation::ViewTakesArguments(int viewCode) const {
         case kEquationViewResidualGraph: case kEquationViewCorrelogram: case kEquationViewSquaredCorrelogram:
         case kEquationViewGradients: case kEquationViewDerivatives: case kEquationViewTest:
         case kEquationViewPrediction: case kEquationViewWaldTest: case kEquationViewArmaStructure:
+        case kEquationViewOmittedTest: case kEquationViewRedundantTest: case kEquationViewResetTest:
+        case kEquationViewSerialCorrelationTest: case kEquationViewArchTest: case kEquationViewWhiteTest:
+        case kEquationViewHeteroskedasticityTest:
             return 1;
         default: return 0;
     }
@@ -688,6 +697,10 @@ viewObject* Equation::RunProc(int* code, const OptionList& options, const vstrin
             return nullptr;
         }
         case kEquationViewWaldTest: return ShowWaldTest(arguments.c_str(), options);
+        case kEquationViewOmittedTest: case kEquationViewRedundantTest: case kEquationViewResetTest:
+        case kEquationViewSerialCorrelationTest: case kEquationViewArchTest: case kEquationViewWhiteTest:
+        case kEquationViewHeteroskedasticityTest:
+            return RunSpecificationTest(*this, *code, options, arguments.c_str());
         case kEquationProcForecast: case kEquationProcFit: return Forecast(*code, arguments.c_str(), options);
         case kEquationProcMakeGrads: case kEquationProcMakeDerivs:
             MakeDerivOrGradSeries(*code == kEquationProcMakeGrads, arguments.c_str(), options);
