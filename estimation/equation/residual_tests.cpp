@@ -274,8 +274,8 @@ private:
 
     bool ExpandWhite(std::string inside) {
         bool compatible = false;
-        if (SplitLabelWords(inside).end() !=
-            std::find(SplitLabelWords(inside).begin(), SplitLabelWords(inside).end(), "@COMP")) {
+        const std::vector<std::string> words = SplitLabelWords(inside);
+        if (std::find(words.begin(), words.end(), "@COMP") != words.end()) {
             compatible = true;
             inside = RemoveWord(inside, "@COMP");
         }

@@ -293,7 +293,7 @@ DenseTable* TestRedundantVariables(Equation& eq, const std::string& arguments) {
         for (size_t i = 1; i < members.size() && !found; ++i)
             if (UpperAscii(members[i]) == UpperAscii(name)) found = i;
         if (members.size() < 2 || !found) {
-            SetErrorWithChars(kErrorNotInEquation, name.c_str(), "");
+            SetErrorWithChars(kErrorNotInEquation, UpperAscii(name).c_str(), "");
             return nullptr;
         }
         members.erase(members.begin() + static_cast<std::ptrdiff_t>(found));
@@ -302,7 +302,7 @@ DenseTable* TestRedundantVariables(Equation& eq, const std::string& arguments) {
     for (const std::string& term : SplitLabelWords(removedArma)) {
         const size_t at = UpperAscii(padded).find(" " + UpperAscii(term) + " ");
         if (at == std::string::npos) {
-            SetErrorWithChars(kErrorNotInEquation, (" " + term + " ").c_str(), "");
+            SetErrorWithChars(kErrorNotInEquation, UpperAscii(" " + term + " ").c_str(), "");
             return nullptr;
         }
         padded.erase(at, term.size() + 1);
