@@ -61,21 +61,28 @@ bool FitAuxiliaryRegression(const AuxiliaryRegression& spec, AuxiliaryResult& re
     const int firstRow = spec.candidateRows.empty() ? 0 : spec.candidateRows.front();
 
     // The rows: every value of the dependent variable and the terms a number.
-    std::vector<int> rows;
-    rows.reserve(spec.candidateRows.size());
-    bool interior = false;
-    for (int t : spec.candidateRows) {
-        if (IsMissing(dependent[static_cast<size_t>(t)])) continue;
-        bool usable = true, seen = false;
-        for (const AuxiliaryTerm& term : spec.terms)
-            if (IsMissing(TermValue(spec, term, t, firstRow, seen))) {
-                usable = false;
-                break;
+    const std::vector<int>& candidates = spec.candidateRows;
+    std::vector<char> usable(candidates.size());
+    for (size_t r = 0; r < candidates.size(); ++r)
+        usable[r] = !IsMissing(dependent[static_cast<size_t>(candidates[r])]);
+    for (const AuxiliaryTerm& term : spec.terms) {
+        if (term.zeroMissing) continue;
+        for (int factor : term.factors) {
+            const std::vector<double>& column = spec.columns[static_cast<size_t>(factor)];
+            for (size_t r = 0; r < candidates.size(); ++r) {
+                const int at = candidates[r] - term.lag;
+                if (usable[r] && (at < 0 || IsMissing(column[static_cast<size_t>(at)]))) usable[r] = 0;
             }
-        if (!usable) continue;
-        interior = interior || seen;
-        rows.push_back(t);
+        }
     }
+    std::vector<int> rows;
+    rows.reserve(candidates.size());
+    for (size_t r = 0; r < candidates.size(); ++r)
+        if (usable[r]) rows.push_back(candidates[r]);
+    bool interior = false;
+    for (const AuxiliaryTerm& term : spec.terms)
+        if (term.zeroMissing)
+            for (int t : rows) TermValue(spec, term, t, firstRow, interior);
     const int n = static_cast<int>(rows.size());
     if (n <= k) {
         SetError(kErrorInsufficientObservations);
@@ -87,13 +94,24 @@ bool FitAuxiliaryRegression(const AuxiliaryRegression& spec, AuxiliaryResult& re
     std::vector<double> cross(static_cast<size_t>(m) * m, 0.0);
     const int blockRows = std::max(1, std::min(n, (1 << 18) / m));
     std::vector<double> block(static_cast<size_t>(blockRows) * m);
+    // The rows are known to hold every value, so a block multiplies the
+    // factor columns straight; only zero-filled lags look again.
     auto fillBlock = [&](int start, int count) {
-        bool unused = false;
-        for (int r = 0; r < count; ++r) block[static_cast<size_t>(r)] = dependent[static_cast<size_t>(rows[start + r])];
+        const int* at = rows.data() + start;
+        for (int r = 0; r < count; ++r) block[static_cast<size_t>(r)] = dependent[static_cast<size_t>(at[r])];
         for (int j = 0; j < k; ++j) {
             double* out = block.data() + static_cast<size_t>(j + 1) * count;
             const AuxiliaryTerm& term = spec.terms[static_cast<size_t>(j)];
-            for (int r = 0; r < count; ++r) out[r] = TermValue(spec, term, rows[start + r], firstRow, unused);
+            if (term.zeroMissing) {
+                bool unused = false;
+                for (int r = 0; r < count; ++r) out[r] = TermValue(spec, term, at[r], firstRow, unused);
+                continue;
+            }
+            std::fill(out, out + count, 1.0);
+            for (int factor : term.factors) {
+                const double* column = spec.columns[static_cast<size_t>(factor)].data() - term.lag;
+                for (int r = 0; r < count; ++r) out[r] *= column[at[r]];
+            }
         }
     };
     for (int start = 0; start < n; start += blockRows) {
@@ -279,19 +297,33 @@ bool SpecificationHasArmaTerms(const std::string& specification, bool* movingAve
 
 bool ReadResidualTestData(Equation& eq, ResidualTestData& data) {
     if (ErrorPending()) return false;
+    data.linearList = SpecificationAssignmentSign(eq.specification) == std::string::npos &&
+                      !SpecificationHasArmaTerms(eq.specification, nullptr);
     SavedCoefficients saved;
     eq.UpdateCoefs(2, &saved);
     {
         EqHandler handler(eq);
-        if (!ErrorPending() && handler.ComputeResiduals(data.residuals)) handler.MakeDerivColumns(false, data.derivatives);
+        if (!ErrorPending() && handler.ComputeResiduals(data.residuals)) {
+            // A list's regressors are read as they stand; other
+            // specifications regress on their derivatives.
+            int intercept = -1;
+            if (data.linearList && handler.ListColumns(data.derivatives, intercept) &&
+                static_cast<int>(data.derivatives.size()) == handler.CoefficientCount() + 1) {
+                data.derivatives.erase(data.derivatives.begin());
+            } else if (!ErrorPending()) {
+                data.linearList = false;
+                if (handler.MakeDerivColumns(false, data.derivatives)) {
+                    // Derivatives of the residual: those of the
+                    // specification have the other sign.
+                    for (std::vector<double>& column : data.derivatives)
+                        for (double& x : column)
+                            if (!IsMissing(x)) x = -x;
+                }
+            }
+        }
     }
     Equation::RestoreCoefs(saved);
     if (ErrorPending()) return false;
-    // The columns come as derivatives of the residual; the tests regress on
-    // those of the specification (the regressors themselves).
-    for (std::vector<double>& column : data.derivatives)
-        for (double& x : column)
-            if (!IsMissing(x)) x = -x;
     data.rows.clear();
     for (size_t t = 0; t < data.residuals.size(); ++t)
         if (!IsMissing(data.residuals[t])) data.rows.push_back(static_cast<int>(t));
@@ -299,8 +331,6 @@ bool ReadResidualTestData(Equation& eq, ResidualTestData& data) {
         SetError(kErrorInsufficientObservations);
         return false;
     }
-    data.linearList = SpecificationAssignmentSign(eq.specification) == std::string::npos &&
-                      !SpecificationHasArmaTerms(eq.specification, nullptr);
     const std::vector<std::string> labels = SplitLabelWords(eq.CoefficientLabelText(" ", false));
     data.labels.clear();
     data.constantIndex = -1;

@@ -379,6 +379,8 @@ DenseTable* TestHeteroskedasticity(Equation& eq, const std::string& arguments, c
 
 DenseTable* RunHeteroskedasticityTest(Equation& eq, HetTestSpec& spec) {
     if (ErrorPending()) return nullptr;
+    // The derivative columns move into the regression; the data keep their
+    // count and labels.
     ResidualTestData data;
     if (!ReadResidualTestData(eq, data)) return nullptr;
 
@@ -389,7 +391,7 @@ DenseTable* RunHeteroskedasticityTest(Equation& eq, HetTestSpec& spec) {
     // Column 0 the transformed residuals, then the base derivatives.
     std::vector<double> dependent(data.residuals.size(), NA);
     aux.columns.push_back({});
-    for (const std::vector<double>& column : data.derivatives) aux.columns.push_back(column);
+    for (std::vector<double>& column : data.derivatives) aux.columns.push_back(std::move(column));
     AuxiliaryTerm constant;
     constant.label = "C";
     aux.terms.push_back(constant);
@@ -490,7 +492,7 @@ DenseTable* TestSerialCorrelationLM(Equation& eq, const OptionList& options, con
     aux.dropCollinear = false;
     aux.columns.push_back(data.residuals);
     for (size_t j = 0; j < data.derivatives.size(); ++j) {
-        aux.columns.push_back(data.derivatives[j]);
+        aux.columns.push_back(std::move(data.derivatives[j]));
         AuxiliaryTerm term;
         term.label = data.labels[j];
         if (static_cast<int>(j) != data.constantIndex || !data.linearList) term.factors = {static_cast<int>(j + 1)};

@@ -376,7 +376,7 @@ DenseTable* TestRamseyReset(Equation& eq, const OptionList& options, const std::
     }
     spec.columns.push_back(actual);
     for (size_t j = 0; j < data.derivatives.size(); ++j) {
-        spec.columns.push_back(data.derivatives[j]);
+        spec.columns.push_back(std::move(data.derivatives[j]));
         AuxiliaryTerm term;
         term.label = data.labels[j];
         if (static_cast<int>(j) != data.constantIndex) term.factors = {static_cast<int>(j + 1)};
