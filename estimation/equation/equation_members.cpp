@@ -550,6 +550,9 @@ viewObject* Equation::MakeView(int viewCode, int /*flag*/) {
         case kEquationViewOmittedTest: case kEquationViewRedundantTest: case kEquationViewResetTest:
         case kEquationViewSerialCorrelationTest: case kEquationViewArchTest: case kEquationViewWhiteTest:
         case kEquationViewHeteroskedasticityTest: {
+            // The menu's heteroskedasticity test always opens its dialog.
+            if (viewCode == kEquationViewHeteroskedasticityTest)
+                return TestHeteroskedasticity(*this, "", OptionList{}, -1);
             return RunSpecificationTest(*this, viewCode, OptionList{}, "");
         }
         default:

@@ -20,9 +20,23 @@
 #include "estimation/equation/auxiliary_regression.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/equation_handler.h"
+#include "estimation/equation/het_test_dialog_access.h"
+#include "command/command_processor.h"
 #include "estimation/equation/specification_tests.h"
 #include "numerics/special/gamma_family.h"
 #include "workfile/pages/workfile.h"
+
+namespace {
+
+HetTestDialogAccess& DialogAccess() {
+    static HetTestDialogAccess access;
+    return access;
+}
+
+}  // namespace
+
+void RegisterHetTestDialogAccess(const HetTestDialogAccess& access) { DialogAccess() = access; }
+const HetTestDialogAccess& GetHetTestDialogAccess() { return DialogAccess(); }
 
 namespace {
 
@@ -368,6 +382,13 @@ DenseTable* TestHeteroskedasticity(Equation& eq, const std::string& arguments, c
     }
     HetTestSpec spec;
     spec.Init(arguments, options, kind);
+    // The menu's test, and HETTEST typed without regressors, ask for the
+    // test in the dialog when someone can answer it.
+    const bool ask = kind == -1 || (kind == 0 && TrimmedBlanks(arguments).empty() && spec.type < 3);
+    if (ask && GetHetTestDialogAccess().Run && (kind == -1 || CanShowDialog())) {
+        if (method == kMethodArch) spec.type = 3;
+        if (!GetHetTestDialogAccess().Run(eq, spec)) return nullptr;
+    }
     if (!spec.Validate()) return nullptr;
     if (TrimmedBlanks(spec.regressors).empty()) spec.regressors = "@REGS";
     if (IsWeighted(eq)) {
@@ -534,4 +555,19 @@ DenseTable* TestSerialCorrelationLM(Equation& eq, const OptionList& options, con
     report.label2 = "Obs*R-squared";
     report.statistic3 = report.statistic4 = NA;
     return ReportTestStatistics(test, report);
+}
+
+bool CheckHetRegressorWords(const std::string& text) {
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    for (const std::string& word : SplitTopLevelWords(UpperAscii(text))) {
+        if (word == "C" || word[0] == '@') continue;
+        if (!page) return false;
+        series* found = IsPlainName(word) ? page->FindSeries(word.c_str(), false, false)
+                                          : page->GetAutoSeries(word.c_str(), false, false, nullptr);
+        if (!found) {
+            ClearErrorExceptBreak();
+            return false;
+        }
+    }
+    return true;
 }

@@ -65,8 +65,9 @@ int NumericTestArgument(const OptionList& options, const std::string& arguments)
 DenseTable* TestOmittedVariables(Equation& eq, const std::string& arguments);
 DenseTable* TestRedundantVariables(Equation& eq, const std::string& arguments);
 DenseTable* TestRamseyReset(Equation& eq, const OptionList& options, const std::string& arguments);
-// kind: 0 HETTEST (type and regressors from the options and arguments),
-// 3 ARCHTEST, 4 WHITE.
+// kind: 0 HETTEST (type and regressors from the options and arguments;
+// without regressors the dialog asks when a command may ask), 3 ARCHTEST,
+// 4 WHITE, -1 the menu's test (always the dialog, when the kit has one).
 DenseTable* TestHeteroskedasticity(Equation& eq, const std::string& arguments, const OptionList& options, int kind);
 DenseTable* TestSerialCorrelationLM(Equation& eq, const OptionList& options, const std::string& arguments);
 
