@@ -297,6 +297,12 @@ bool SpecificationHasArmaTerms(const std::string& specification, bool* movingAve
 
 bool ReadResidualTestData(Equation& eq, ResidualTestData& data) {
     if (ErrorPending()) return false;
+    // The derivatives the handler gives with ARMA terms leave out those of
+    // the ARMA coefficients, which the auxiliary regressions need.
+    if (SpecificationHasArmaTerms(eq.specification, nullptr)) {
+        SetErrorWithChars(kErrorNotAvailableYet, "Testing the residuals of an equation with ARMA terms", "");
+        return false;
+    }
     data.linearList = SpecificationAssignmentSign(eq.specification) == std::string::npos &&
                       !SpecificationHasArmaTerms(eq.specification, nullptr);
     SavedCoefficients saved;

@@ -76,7 +76,7 @@ struct ResidualTestData {
     // The position of the constant among the coefficients, -1 without one.
     int constantIndex = -1;
 };
-// False with the error pending.
+// False with the error pending (9800 for a specification with ARMA terms).
 bool ReadResidualTestData(Equation& eq, ResidualTestData& data);
 // Whether a specification text has ARMA terms (AR, SAR, MA, SMA) and
 // whether it has moving-average ones.

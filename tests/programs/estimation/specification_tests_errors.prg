@@ -5,6 +5,7 @@
 ' variable among them), an added series whose missing value leaves fewer
 ' observations, bad ARCH lag lists, a test regressor the page does not
 ' hold, the Harvey test of an equation that fits one observation exactly
-' (through a dummy), while Glejser's test of it runs, and the tests of an
-' equation on a panel page.
+' (through a dummy), while Glejser's test of it runs, the tests of an
+' equation on a panel page, the residual tests of an equation with an MA
+' term (not built yet for ARMA terms) and an MA term it does not have.
 run(30) specification_tests_errors_body.txt

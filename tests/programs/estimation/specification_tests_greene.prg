@@ -69,3 +69,12 @@ shell tr -d "\r" < /tmp/ostrel-spectests-greene/k.txt | awk "/^Test Equation:/ {
 freeze(tl) eq1.hettest(type=arch, lags=2)
 tl.save(t=txt) /tmp/ostrel-spectests-greene/l
 shell tr -d "\r" < /tmp/ostrel-spectests-greene/l.txt | awk "/^Test Equation:/ {exit} {print}"
+' An MA term estimated with backcasting: the nested tests warn that the
+' backcasts differ (its statistics are left out here).
+smpl 1950q3 2000q4
+output(t) /tmp/ostrel-spectests-greene-estimation
+equation eq2.ls dc c dy ma(1)
+output off
+freeze(tm) eq2.testadd dc(-1)
+tm.save(t=txt) /tmp/ostrel-spectests-greene/m
+shell tr -d "\r" < /tmp/ostrel-spectests-greene/m.txt | grep -A2 "^WARNING"
