@@ -310,7 +310,7 @@ DenseTable* TestRedundantVariables(Equation& eq, const std::string& arguments) {
     const std::string specification = TrimmedBlanks(JoinWords(members) + " " + TrimmedBlanks(padded));
     // Both fits use the same observations: the restricted one leaves out
     // the rows where a removed variable is missing.
-    std::string sampleText = eq.sampleText;
+    std::string sampleText = eq.sampleText.empty() ? std::string("@ALL") : eq.sampleText;
     for (const std::string& name : removed) {
         const bool hasCondition = UpperAscii(" " + sampleText + " ").find(" IF ") != std::string::npos;
         sampleText += (hasCondition ? " AND @ISNA(" : " IF @ISNA(") + name + ")=0";

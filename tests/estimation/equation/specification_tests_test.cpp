@@ -214,6 +214,30 @@ TEST_F(SpecificationTestsTest, ReportRefusesTooFewDegreesOfFreedomAndLeavesOutMi
     }
 }
 
+// Likelihood fits of a binary or count variable compare by LR alone: the
+// nested report leaves the F row out. The two fits are the estimated
+// equation and a copy standing for its restriction, their statistics set
+// by hand.
+TEST_F(SpecificationTestsTest, BinaryAndCountFitsReportOnlyTheLikelihoodRatio) {
+    Equation restricted;
+    eq_.CopyInto(restricted);
+    restricted.estimates->statistics.SetStat(3, 15);
+    restricted.estimates->statistics.SetStat(eq_.estimates->statistics.GetStat(8) - 2.5, 8);
+    for (int method : {kMethodLS, kMethodBinary, kMethodCount}) {
+        SCOPED_TRACE(method);
+        eq_.coarseMethod = method;
+        std::unique_ptr<DenseTable> table(ReportNestedModelTest(eq_, eq_, restricted, "Omitted Variables: X3", false));
+        ASSERT_TRUE(table) << ErrorCode();
+        // The test equation's own output, below its heading, has an
+        // F-statistic of its own.
+        const int f = FindRow(*table, "F-statistic"), heading = FindRow(*table, "Test Equation:");
+        EXPECT_EQ(f >= 0 && f < heading, method == kMethodLS);
+        EXPECT_DOUBLE_EQ(Statistic(*table, "Log likelihood ratio"), 5.0);
+        EXPECT_EQ(CellText(*table, 2, FindRow(*table, "Log likelihood ratio")), "Prob. Chi-Square(1)");
+    }
+    eq_.coarseMethod = kMethodLS;
+}
+
 TEST(HetRegressorLanguageTest, ArchLagLists) {
     struct Case {
         const char* text;
