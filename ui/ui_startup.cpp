@@ -11,6 +11,7 @@
 #include "ui/matrix_object_window.h"
 #include "ui/nob_window.h"
 #include "ui/forecast_dialog.h"
+#include "ui/het_test_dialog.h"
 #include "ui/page_create_dialog.h"
 #include "ui/shell_services.h"
 #include "ui/wf_save_dialog.h"
@@ -50,6 +51,7 @@ void StartUi(DialogMode mode) {
     RegisterOutputWindowServices();
     RegisterPageCreationDialogWithTheKit();
     RegisterForecastDialogWithTheKit();
+    RegisterHetTestDialogWithTheKit();
     RegisterSaveOptionsDialogWithTheKit();
     RegisterCommandDialogsWithTheKit();
     RegisterValMapDialogsWithTheKit();

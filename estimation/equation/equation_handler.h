@@ -73,6 +73,13 @@ public:
     // page, the dependent first, as written (X(-1) keeps its lag); false
     // for a formula specification, whose terms are no list.
     bool NamedSeriesMembers(std::vector<std::string>& members) const;
+    // The columns of a list specification by page observation: 0 the
+    // dependent variable, then the regressors in coefficient order (the
+    // constant as ones); false for a formula specification or with the
+    // error pending.
+    bool ListColumns(std::vector<std::vector<double>>& columns, int& interceptIndex) {
+        return !formula_ && regressors_ && PageColumns(columns, interceptIndex);
+    }
     const PDL_list& PdlList() const { return pdl_; }
 
     // --- ARMA terms (arma_estimation.cpp)

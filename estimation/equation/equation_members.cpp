@@ -32,6 +32,7 @@
 #include "matrix/objects/scalar.h"
 #include "output/table/dense_table.h"
 #include "stats/statistical_views.h"
+#include "estimation/equation/specification_tests.h"
 #include "data/groups/series_list.h"
 #include "data/series/series.h"
 #include "workfile/pages/workfile.h"
@@ -553,6 +554,14 @@ viewObject* Equation::MakeView(int viewCode, int /*flag*/) {
         case kEquationViewDependentFrequencies: return ShowDependentFrequencies(*this);
         case kEquationViewPredictionTable: return ShowExpectationPrediction(*this, "");
         case kEquationViewFitTest: return ShowGoodnessOfFit(*this, {});
+        case kEquationViewOmittedTest: case kEquationViewRedundantTest: case kEquationViewResetTest:
+        case kEquationViewSerialCorrelationTest: case kEquationViewArchTest: case kEquationViewWhiteTest:
+        case kEquationViewHeteroskedasticityTest: {
+            // The menu's heteroskedasticity test always opens its dialog.
+            if (viewCode == kEquationViewHeteroskedasticityTest)
+                return TestHeteroskedasticity(*this, "", OptionList{}, -1);
+            return RunSpecificationTest(*this, viewCode, OptionList{}, "");
+        }
         default:
             if (viewCode > kEquationViewQuantileProcess) return nullptr;
             SetErrorWithChars(kErrorNotAvailableYet, "This equation view", "");
@@ -566,6 +575,9 @@ int Equation::ViewTakesArguments(int viewCode) const {
         case kEquationViewGradients: case kEquationViewDerivatives: case kEquationViewTest:
         case kEquationViewPrediction: case kEquationViewWaldTest: case kEquationViewArmaStructure:
         case kEquationViewFitTest:
+        case kEquationViewOmittedTest: case kEquationViewRedundantTest: case kEquationViewResetTest:
+        case kEquationViewSerialCorrelationTest: case kEquationViewArchTest: case kEquationViewWhiteTest:
+        case kEquationViewHeteroskedasticityTest:
             return 1;
         default: return 0;
     }
@@ -712,6 +724,10 @@ viewObject* Equation::RunProc(int* code, const OptionList& options, const vstrin
             return nullptr;
         }
         case kEquationViewWaldTest: return ShowWaldTest(arguments.c_str(), options);
+        case kEquationViewOmittedTest: case kEquationViewRedundantTest: case kEquationViewResetTest:
+        case kEquationViewSerialCorrelationTest: case kEquationViewArchTest: case kEquationViewWhiteTest:
+        case kEquationViewHeteroskedasticityTest:
+            return RunSpecificationTest(*this, *code, options, arguments.c_str());
         case kEquationProcForecast: case kEquationProcFit: return Forecast(*code, arguments.c_str(), options);
         case kEquationProcMakeGrads: case kEquationProcMakeDerivs:
             MakeDerivOrGradSeries(*code == kEquationProcMakeGrads, arguments.c_str(), options);
