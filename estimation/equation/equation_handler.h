@@ -19,6 +19,7 @@
 
 class ARMAstruct;
 class Equation;
+struct QregProblem;
 class Table;
 class RPNequation;
 class SpecificationDerivatives;
@@ -115,6 +116,15 @@ public:
     // each observation's part -2 g_t e_t of the gradient of the (weighted)
     // sum of squared residuals.
     bool MakeDerivColumns(bool gradient, std::vector<std::vector<double>>& columns);
+
+    // --- Quantile regression (quantile_estimation.cpp)
+    void EstimateQuantileReg();
+    // The rows of a QREG equation over its sample (y, the regressors and
+    // the weights), the constant's position, and the dependent variable's
+    // values for the statistics. Errors: 31 for ARMA terms, 714 with the
+    // subject for a nonlinear formula, 29 without rows.
+    bool PrepareQuantileProblem(QregProblem& problem, std::vector<int>& rows, int& interceptIndex,
+                                std::vector<double>& dependent, const char* nonlinearSubject);
 
 private:
     struct DerivativeState;
