@@ -259,6 +259,12 @@ int DrawsCovariance(std::vector<double>& v, const QregDraws& draws, int replicat
     return rv;
 }
 
+std::string QregBootstrapWarning(int valid, int replications) {
+    if (valid < 0 || valid >= replications) return std::string();
+    return "Warning: Only " + std::to_string(valid) + " bootstrap replication" + (valid < 2 ? " was" : "s were") +
+           " valid";
+}
+
 int BootstrapQregCovariance(std::vector<double>& v, const QregBootstrapSpec& spec, const qreg_results& results,
                             const std::vector<double>& residuals, const QregProblem& problem, QregDraws draws) {
     const int k = problem.k;

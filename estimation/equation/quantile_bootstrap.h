@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "estimation/equation/quantile_fit.h"
@@ -52,6 +53,10 @@ void RunQregReplications(const QregDraws& draws, const QregBootstrapSpec& spec, 
 // matrix that hold no NA, into v (c x c column-major, NA when Rv < 2);
 // returns Rv.
 int DrawsCovariance(std::vector<double>& v, const QregDraws& draws, int replications, int columns);
+
+// "Warning: Only Rv bootstrap replications were valid" when 0 <= Rv < R
+// ("replication was" for Rv < 2); empty otherwise.
+std::string QregBootstrapWarning(int valid, int replications);
 
 // The bootstrap covariance of one quantile: generator of the spec's kind
 // seeded with its seed, the replications into draws (a temporary R x k

@@ -282,9 +282,10 @@ void EqHandler::EstimateQuantileReg() {
 
     // Notes and statistics.
     for (const std::string& note : QregStatusNotes(results, k)) fit.notes.push_back(note);
-    if (settings.covariance == 2 && results.rank == k && valid >= 0 && valid < bootstrap.replications)
-        fit.notes.push_back("Warning: Only " + std::to_string(valid) + " bootstrap replication" +
-                            (valid < 2 ? " was" : "s were") + " valid");
+    if (settings.covariance == 2 && results.rank == k) {
+        const std::string warning = QregBootstrapWarning(valid, bootstrap.replications);
+        if (!warning.empty()) fit.notes.push_back(warning);
+    }
 
     fit.coefficients.Allocate(k, CrtMatrixAllocator);
     for (int j = 0; j < k; ++j) fit.coefficients[j] = results.coefficients[static_cast<size_t>(j)];
