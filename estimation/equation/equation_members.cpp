@@ -23,6 +23,7 @@
 #include "estimation/equation/equation_commands.h"
 #include "estimation/equation/equation_handler.h"
 #include "estimation/equation/output_table.h"
+#include "estimation/equation/quantile_process.h"
 #include "estimation/equation/residual_correlogram.h"
 #include "expr/eval/rpn_equation.h"
 #include "matrix/objects/matrix_objects.h"
@@ -558,6 +559,7 @@ int Equation::ViewTakesArguments(int viewCode) const {
         case kEquationViewResidualGraph: case kEquationViewCorrelogram: case kEquationViewSquaredCorrelogram:
         case kEquationViewGradients: case kEquationViewDerivatives: case kEquationViewTest:
         case kEquationViewPrediction: case kEquationViewWaldTest: case kEquationViewArmaStructure:
+        case kEquationViewQuantileProcess: case kEquationViewQuantileSlope: case kEquationViewQuantileSymmetry:
             return 1;
         default: return 0;
     }
@@ -688,6 +690,9 @@ viewObject* Equation::RunProc(int* code, const OptionList& options, const vstrin
             return nullptr;
         }
         case kEquationViewWaldTest: return ShowWaldTest(arguments.c_str(), options);
+        case kEquationViewQuantileProcess: return ShowQuantileProcess(*this, arguments.c_str(), options);
+        case kEquationViewQuantileSlope: return TestQuantileSlopes(*this, arguments.c_str(), options);
+        case kEquationViewQuantileSymmetry: return TestQuantileSymmetry(*this, arguments.c_str(), options);
         case kEquationProcForecast: case kEquationProcFit: return Forecast(*code, arguments.c_str(), options);
         case kEquationProcMakeGrads: case kEquationProcMakeDerivs:
             MakeDerivOrGradSeries(*code == kEquationProcMakeGrads, arguments.c_str(), options);
