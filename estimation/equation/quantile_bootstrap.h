@@ -15,8 +15,8 @@ class RndGen;
 enum QregBootstrapMethod { kQregResidual = 0, kQregPair = 1, kQregMcmb = 2, kQregMcmbA = 3 };
 
 // Where replication r's coefficient j goes: data[r * replicationStride + j
-// * coefficientStride]. A k x R row-major matrix object takes replication r
-// in its column r (strides 1 and R).
+// * coefficientStride]. A k x R matrix object, stored a column at a time,
+// takes replication r in its column r (strides k and 1).
 struct QregDraws {
     double* data = nullptr;
     std::ptrdiff_t replicationStride = 0, coefficientStride = 1;

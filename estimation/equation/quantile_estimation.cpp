@@ -270,7 +270,8 @@ void EqHandler::EstimateQuantileReg() {
                 }
                 drawsMatrix->Resize(bootstrap.replications, k, NA, false);
                 if (ErrorPending()) return;
-                draws = QregDraws{drawsMatrix->Data(), 1, bootstrap.replications};
+                // k rows stored a column at a time: replication r is column r.
+                draws = QregDraws{drawsMatrix->Data(), k, 1};
             }
             ShowStatusText("Bootstrapping coefficient covariances...");
             valid = BootstrapQregCovariance(covariance, bootstrap, results, residuals, problem, draws);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/numbers/na.h"
+#include "core/objects/nobject.h"
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
@@ -461,6 +462,55 @@ struct ProcessRun {
     }
 };
 
+// The named outputs of a view: the quantiles into a vector, the
+// coefficients (a row per quantile) into a matrix and the joint covariance
+// into a symmetric matrix; a missing object is made, an object of another
+// type is error 72. They are written only after the view has succeeded,
+// so a failed view leaves nothing behind.
+bool SaveProcessOutputs(const ProcessRun& run) {
+    const int nq = static_cast<int>(run.taus.size()), k = run.problem.k, total = nq * k;
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (!page) return true;
+    for (int which = 0; which < 3; ++which) {
+        if (run.options.saveNames[which].empty()) continue;
+        const std::string name = UpperAscii(run.options.saveNames[which]);
+        nobject* existing = page->FindObject(name.c_str(), 0, false);
+        if (ErrorPending()) ClearError();
+        nvMatrix* target = nullptr;
+        if (which == 0) target = dynamic_cast<Vector*>(existing);
+        else if (which == 1) target = dynamic_cast<Vector*>(existing) ? nullptr : dynamic_cast<Matrix*>(existing);
+        else target = dynamic_cast<TriangularMatrix*>(existing);
+        if (existing && !target) {
+            SetErrorWithChars(kErrorDifferentType, name.c_str(), "");
+            return false;
+        }
+        if (!target) {
+            nobject* made = which == 0   ? static_cast<nobject*>(new Vector(nq, 0, 1))
+                            : which == 1 ? static_cast<nobject*>(new Matrix(k, nq))
+                                         : static_cast<nobject*>(new TriangularMatrix(total));
+            target = dynamic_cast<nvMatrix*>(FinishNewObject(made, name.c_str(), false, false, nullptr, nullptr, false));
+            if (!target || ErrorPending()) return false;
+        }
+        if (which == 0) {
+            target->Resize(1, nq, NA, false);
+            for (int i = 0; i < nq; ++i) target->Data()[i] = run.taus[static_cast<size_t>(i)];
+        } else if (which == 1) {
+            target->Resize(k, nq, NA, false);
+            // The object's elements are stored a column at a time.
+            for (int i = 0; i < nq; ++i)
+                for (int j = 0; j < k; ++j) target->Data()[At(i, j, nq)] = run.coefficients[static_cast<size_t>(i * k + j)];
+        } else {
+            auto* symmetric = static_cast<TriangularMatrix*>(target);
+            symmetric->ResizeSymmetric(total, NA, false);
+            for (int c = 0; c < total; ++c)
+                for (int r = c; r < total; ++r) *symmetric->At(r, c) = run.covariance[At(r, c, total)];
+        }
+        if (ErrorPending()) return false;
+        target->MarkModified();
+    }
+    return true;
+}
+
 std::string EquationName(Equation& equation) {
     return equation.HasName() ? equation.GetNameChars() : std::string("Untitled");
 }
@@ -469,7 +519,7 @@ std::string EquationName(Equation& equation) {
 
 viewObject* ShowQuantileProcess(Equation& equation, const std::string& arguments, const OptionList& options) {
     ProcessRun run;
-    if (!run.Prepare(equation, QregProcessView::kProcess, arguments, options)) return nullptr;
+    if (!run.Prepare(equation, QregProcessView::kProcess, arguments, options) || !SaveProcessOutputs(run)) return nullptr;
     const int nq = static_cast<int>(run.taus.size()), k = run.problem.k, total = nq * k;
     auto table = std::make_unique<DenseTable>(6, total + 15, 110, 0);
     table->SetColumnWidth(0, 160);
@@ -608,12 +658,12 @@ viewObject* TestTable(Equation& equation, const ProcessRun& run, bool symmetry) 
 
 viewObject* TestQuantileSlopes(Equation& equation, const std::string& arguments, const OptionList& options) {
     ProcessRun run;
-    if (!run.Prepare(equation, QregProcessView::kSlope, arguments, options)) return nullptr;
+    if (!run.Prepare(equation, QregProcessView::kSlope, arguments, options) || !SaveProcessOutputs(run)) return nullptr;
     return TestTable(equation, run, false);
 }
 
 viewObject* TestQuantileSymmetry(Equation& equation, const std::string& arguments, const OptionList& options) {
     ProcessRun run;
-    if (!run.Prepare(equation, QregProcessView::kSymmetry, arguments, options)) return nullptr;
+    if (!run.Prepare(equation, QregProcessView::kSymmetry, arguments, options) || !SaveProcessOutputs(run)) return nullptr;
     return TestTable(equation, run, true);
 }

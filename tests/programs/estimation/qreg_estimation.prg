@@ -32,6 +32,8 @@ vector se4 = eq3b.@stderrs
 !d = se3(1) - se4(1) + se3(2) - se4(2)
 !rows = @rows(draws)
 !cols = @columns(draws)
-shell echo {!d} {!rows} {!cols}
+' The standard error of X is the standard deviation of the row of its draws.
+!e = @stdev(@rowextract(draws, 2)) - se3(2)
+shell echo {!d} {!rows} {!cols} {!e}
 equation eq4.qreg(quant=0.01,cov=iid) y c x
 run(9) qreg_estimation_body.txt

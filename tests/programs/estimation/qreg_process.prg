@@ -10,12 +10,19 @@
 '   0.1248352702) and -0.1046759535 (0.1591496079); symmetry 4.172110629
 '   (p 0.1241760063), intercept only 3.751044776. anova.rq(..., test="Wald",
 '   joint=TRUE, se="nid", iid=FALSE) reports Tn = 3.454988 = W / 2.
-' Then the refusals: a quantile list holding 1, an equation without an
-' intercept, and a view of a least-squares equation.
+' The saved quantiles, coefficients and joint covariance (the slope of
+' 0.5 and its standard error). Then the refusals: a quantile list holding
+' 1, a save name of a series, an equation without an intercept, and a view
+' of a least-squares equation.
 include qreg_data.txt
 equation eq1.qreg(spmethod=fit) y c x
 show eq1.qrprocess(n=4)
 show eq1.qrslope
 show eq1.qrsymm
 show eq1.qrsymm(incpt)
+eq1.qrslope(quantout=qv,coefout=cm,covout=cv)
+!n = @rows(qv)
+!b = cm(2,2)
+!v = @sqrt(cv(4,4))
+shell echo {!n} {!b} {!v}
 run(9) qreg_process_body.txt
