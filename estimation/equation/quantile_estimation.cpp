@@ -164,7 +164,7 @@ void EqHandler::EstimateQuantileReg() {
         options.bootstrap.seed.EnsureSeed(DrawSeed);
         bootstrap.seed = options.bootstrap.seed.GetSeed();
         if (!HasItemWithKey(eq.options, "BTRNG"))
-            AppendItem(eq.options, std::string("BTRNG=") + kGeneratorNames[bootstrap.generator]);
+            AppendItem(eq.options, "BTRNG=" + UpperAscii(kGeneratorNames[bootstrap.generator]));
         if (!HasItemWithKey(eq.options, "BTSEED")) AppendItem(eq.options, "BTSEED=" + std::to_string(bootstrap.seed));
         bootstrap.sampleSize = options.bootstrap.GetSampleSize(n, k);
     }

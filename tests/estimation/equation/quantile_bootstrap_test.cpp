@@ -140,4 +140,23 @@ TEST(QuantileBootstrapTest, PairStandardErrorsAgreeWithQuantreg) {
     EXPECT_NEAR(std::sqrt(v[3]), 0.109604, 0.1 * 0.109604);
 }
 
+TEST(QuantileBootstrapTest, MarkovChainStandardErrorsAgreeWithQuantreg) {
+    // set.seed(2); summary(rq(y ~ x, tau=0.5, method="br"), se="boot",
+    //   bsmethod="mcmb", R=2000): 0.2848494, 0.1028001. The chain's draws
+    // are correlated, so the band is wider than for the pairs; a wrong
+    // score or threshold moves them far outside it.
+    const Fitted fit;
+    for (int method : {kQregMcmb, kQregMcmbA}) {
+        QregBootstrapSpec spec;
+        spec.method = method;
+        spec.replications = 2000;
+        spec.seed = 3;
+        std::vector<double> v;
+        ClearError();
+        EXPECT_EQ(BootstrapQregCovariance(v, spec, fit.results, fit.residuals, fit.problem, QregDraws{}), 2000);
+        EXPECT_NEAR(std::sqrt(v[0]), 0.2848494, 0.2 * 0.2848494) << method;
+        EXPECT_NEAR(std::sqrt(v[3]), 0.1028001, 0.2 * 0.1028001) << method;
+    }
+}
+
 }  // namespace

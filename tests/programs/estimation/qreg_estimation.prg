@@ -36,4 +36,13 @@ vector se4 = eq3b.@stderrs
 !e = @stdev(@rowextract(draws, 2)) - se3(2)
 shell echo {!d} {!rows} {!cols} {!e}
 equation eq4.qreg(quant=0.01,cov=iid) y c x
+' Weights multiply the rows: rq(y ~ x, tau=0.4, weights=w / mean(w)) gives
+' 2.344097969, 1.141457587, and sum(w * rho(resid)) = 23.19229.
+series w = 1 + @mod(@trend, 3)
+equation eq7.qreg(w=w,quant=0.4) y c x
+vector b7 = eq7.@coefs
+!b1 = b7(1)
+!b2 = b7(2)
+!o7 = eq7.@objective
+shell echo {!b1} {!b2} {!o7}
 run(9) qreg_estimation_body.txt
