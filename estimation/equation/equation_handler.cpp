@@ -995,6 +995,10 @@ void EqHandler::RunEstimation() {
         EstimateChoice();
         return;
     }
+    if (method == kMethodQuantile) {
+        EstimateQuantileReg();
+        return;
+    }
     // Stepwise least squares estimates the regression its search chose.
     if (method != kMethodLS && method != kMethodTSLS && method != kMethodStepwise) {
         const std::string keyword = MethodKeyword(equation_.fineMethod, method, EquationOptions{});

@@ -20,6 +20,7 @@
 class ARMAstruct;
 struct ChoiceRun;
 class Equation;
+struct QregProblem;
 class Table;
 class RPNequation;
 class SpecificationDerivatives;
@@ -145,6 +146,14 @@ public:
     // The scores of the ARCH log likelihood at the estimates, one
     // page-length column per coefficient (arch_estimation.cpp).
     bool ArchScoreColumns(std::vector<std::vector<double>>& columns);
+    // --- Quantile regression (quantile_estimation.cpp)
+    void EstimateQuantileReg();
+    // The rows of a QREG equation over its sample (y, the regressors and
+    // the weights), the constant's position, and the dependent variable's
+    // values for the statistics. Errors: 31 for ARMA terms, 714 with the
+    // subject for a nonlinear formula, 29 without rows.
+    bool PrepareQuantileProblem(QregProblem& problem, std::vector<int>& rows, int& interceptIndex,
+                                std::vector<double>& dependent, const char* nonlinearSubject);
 
 private:
     struct DerivativeState;

@@ -26,6 +26,7 @@
 #include "estimation/equation/equation_commands.h"
 #include "estimation/equation/equation_handler.h"
 #include "estimation/equation/output_table.h"
+#include "estimation/equation/quantile_process.h"
 #include "estimation/equation/residual_correlogram.h"
 #include "expr/eval/rpn_equation.h"
 #include "matrix/objects/matrix_objects.h"
@@ -578,6 +579,7 @@ int Equation::ViewTakesArguments(int viewCode) const {
         case kEquationViewOmittedTest: case kEquationViewRedundantTest: case kEquationViewResetTest:
         case kEquationViewSerialCorrelationTest: case kEquationViewArchTest: case kEquationViewWhiteTest:
         case kEquationViewHeteroskedasticityTest:
+        case kEquationViewQuantileProcess: case kEquationViewQuantileSlope: case kEquationViewQuantileSymmetry:
             return 1;
         default: return 0;
     }
@@ -728,6 +730,9 @@ viewObject* Equation::RunProc(int* code, const OptionList& options, const vstrin
         case kEquationViewSerialCorrelationTest: case kEquationViewArchTest: case kEquationViewWhiteTest:
         case kEquationViewHeteroskedasticityTest:
             return RunSpecificationTest(*this, *code, options, arguments.c_str());
+        case kEquationViewQuantileProcess: return ShowQuantileProcess(*this, arguments.c_str(), options);
+        case kEquationViewQuantileSlope: return TestQuantileSlopes(*this, arguments.c_str(), options);
+        case kEquationViewQuantileSymmetry: return TestQuantileSymmetry(*this, arguments.c_str(), options);
         case kEquationProcForecast: case kEquationProcFit: return Forecast(*code, arguments.c_str(), options);
         case kEquationProcMakeGrads: case kEquationProcMakeDerivs:
             MakeDerivOrGradSeries(*code == kEquationProcMakeGrads, arguments.c_str(), options);

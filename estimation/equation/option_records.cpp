@@ -14,6 +14,7 @@
 #include "core/settings/settings_keys.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
+#include "numerics/kernels/kernel_functions.h"
 
 namespace {
 
@@ -343,6 +344,8 @@ void QregOptionsTran::Init(int defaultGenerator) {
     bandwidth = kHallSheather;
     bandwidthSizeText = "0.05";
     userBandwidthText.clear();
+    kernel = 0;
+    quantileDefinition = 0;
     bootstrap.Init(defaultGenerator);
 }
 
@@ -355,6 +358,16 @@ void QregOptionsTran::ParseOptions(const EquationOptions& options) {
     const int chosen = Choose(options, "SPMETHOD", kSparsityKeywords, sparsity);
     // The residual Siddiqui estimate does not go with the sandwich.
     if (!(chosen == kSiddiquiResidual && covariance == kSandwich)) sparsity = chosen;
+    if (sparsity == kKernel && FindItem(options, "K", &value, &hasValue) >= 0 && hasValue) {
+        const int chosenKernel = KernelFromKey(value);
+        if (chosenKernel >= 0) kernel = chosenKernel;
+    }
+    if (sparsity != kSiddiquiFitted && FindItem(options, "Q", &value, &hasValue) >= 0 && hasValue) {
+        QuantileMethodSpec definition;
+        definition.choice = quantileDefinition;
+        definition.Parse(value);
+        quantileDefinition = definition.choice;
+    }
     bandwidth = Choose(options, "BWMETHOD", kBandwidthKeywords, bandwidth);
     if (FindItem(options, "BW", &value, &hasValue) >= 0 && hasValue) userBandwidthText = value.substr(0, 255);
     if (FindItem(options, "BWSIZE", &value, &hasValue) >= 0 && hasValue) bandwidthSizeText = value.substr(0, 255);
@@ -366,6 +379,12 @@ int QregOptionsTran::FormatOptions(EquationOptions& options, int index) const {
     if (IsMissing(quantile) || quantile != 0.5) index = Put(options, index, "QUANT=" + Upper(quantileText));
     if (covariance != kSandwich) index = Put(options, index, "COV=" + Upper(kCovarianceKeywords[covariance]));
     if (sparsity != kKernel) index = Put(options, index, "SPMETHOD=" + Upper(kSparsityKeywords[sparsity]));
+    if (sparsity == kKernel && kernel != 0) index = Put(options, index, std::string("K=") + Upper(KernelKey(kernel)));
+    if (sparsity != kSiddiquiFitted && quantileDefinition != 0) {
+        QuantileMethodSpec definition;
+        definition.choice = quantileDefinition;
+        index = Put(options, index, Upper(definition.GetCode()));
+    }
     if (bandwidth != kHallSheather) {
         index = Put(options, index, "BWMETHOD=" + Upper(kBandwidthKeywords[bandwidth]));
         if (bandwidth == kUserBandwidth) index = Put(options, index, "BW=" + Upper(userBandwidthText));

@@ -96,8 +96,8 @@ public:
     RngSeedOptions seed;
 };
 
-// The quantile regression options (the kernel and quantile-definition
-// choices of the sparsity estimate are read by their own records).
+// The quantile regression options, with the kernel ("K=" key) and the
+// quantile definition ("Q=" key) of the sparsity estimate.
 class QregOptionsTran {
 public:
     enum Covariance { kIid = 0, kSandwich = 1, kBootstrap = 2 };
@@ -115,6 +115,8 @@ public:
     int bandwidth = kHallSheather;
     std::string bandwidthSizeText = "0.05";
     std::string userBandwidthText;
+    int kernel = 0;              // the kernel codes of numerics/kernels
+    int quantileDefinition = 0;  // the core's quantile definitions
     BootstrapOptions bootstrap;
 };
 
