@@ -1,4 +1,5 @@
 // Start-up of the window and dialog kit.
+#include "ui/edf_dialog.h"
 #include "ui/ui_startup.h"
 
 #include "command/command_processor.h"
@@ -51,5 +52,6 @@ void StartUi(DialogMode mode) {
     RegisterForecastDialogWithTheKit();
     RegisterSaveOptionsDialogWithTheKit();
     RegisterCommandDialogsWithTheKit();
+    RegisterEdfDialogWithTheKit();
     RegisterExitQuestionTemplates();
 }

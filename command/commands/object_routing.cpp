@@ -376,7 +376,9 @@ void DoObjectCommand(CommandProcessor& processor) {
 void ShowObjectCommand(CommandProcessor& processor) {
     ObjectCommandResult result;
     const int ran = ApplyObjectCommand(processor, kObjectCommandRun, &result);
-    if (ErrorPending() || (ran && !HasWindow(result.object))) {
+    // A view that takes its arguments with it (an EDF test) is still a view.
+    const bool procedure = ran && !(result.view && result.viewCode < kFirstProcedure);
+    if (ErrorPending() || (procedure && !HasWindow(result.object))) {
         DisposeViewResult(result);
         return;
     }

@@ -37,6 +37,7 @@ enum SeriesKind {
 // Codes of the statistical views in the series' keyword table.
 enum SeriesStatisticalViewCode {
     kSeriesViewCorrelogram = 4,
+    kSeriesViewEdfTest = 22,
     kSeriesViewStatistics = 24,
 };
 
@@ -108,6 +109,7 @@ public:
     // The correlogram reads its lag count and difference order from the
     // options of its command (RunProc stores them in flag bytes 1 and 2).
     int ViewReadsOptions(int viewCode) const override;
+    int ViewTakesArguments(int viewCode) const override;
     // The base rename; then a value-map name without its map tries the map
     // again (quietly, as BindValueMapName), so that a map made after the
     // name attaches.

@@ -43,7 +43,8 @@ int series::ViewCodeFromWord(const char* word) {
     } kStatisticalWords[] = {{"STATS", kSeriesViewStatistics},
                              {"CORRELOGRAM", kSeriesViewCorrelogram},
                              {"CORREL", kSeriesViewCorrelogram},
-                             {"IDENT", kSeriesViewCorrelogram}};
+                             {"IDENT", kSeriesViewCorrelogram},
+                             {"EDFTEST", kSeriesViewEdfTest}};
     if (word)
         for (const auto& entry : kStatisticalWords)
             if (CompareNoCase(word, entry.word, 12) == 0) return entry.code;
@@ -52,11 +53,23 @@ int series::ViewCodeFromWord(const char* word) {
 
 int series::ViewReadsOptions(int viewCode) const { return viewCode == kSeriesViewCorrelogram; }
 
+int series::ViewTakesArguments(int viewCode) const { return viewCode == kSeriesViewEdfTest; }
+
 viewObject* series::RunProc(int* code, const OptionList& options, const vstring& arguments) {
     if (ErrorPending()) return nullptr;
     if (*code == kSeriesProcValueMap) {
         SetValueMap(arguments.c_str(), 1);
         return nullptr;
+    }
+    if (*code == kSeriesViewEdfTest) {
+        // The test's options (the distribution, its parameters, the fit's
+        // settings) belong to this one view, so it is built here.
+        const StatisticalViewAccess& views = GetStatisticalViewAccess();
+        if (!views.MakeSeriesOptionView) {
+            SetErrorWithChars(kErrorNotAvailableYet, "The statistical views of series", nullptr);
+            return nullptr;
+        }
+        return views.MakeSeriesOptionView(this, *code, options);
     }
     if (*code == kSeriesViewCorrelogram) {
         const StatisticalViewAccess& views = GetStatisticalViewAccess();

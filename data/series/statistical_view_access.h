@@ -25,6 +25,10 @@ struct StatisticalViewAccess {
     // object's flag bytes for the view to read; the code may change (a
     // group's STATS(I) becomes view 9). Errors stay pending.
     void (*ApplyViewOptions)(nobject* shown, int* viewCode, const OptionList& options) = nullptr;
+    // A series view built from the options typed with it (22, the EDF
+    // test); a new table owned by the caller, or null (an error pending, or
+    // none after the user cancelled its dialog).
+    viewObject* (*MakeSeriesOptionView)(series* shown, int viewCode, const OptionList& options) = nullptr;
 };
 void RegisterStatisticalViewAccess(const StatisticalViewAccess& access);
 const StatisticalViewAccess& GetStatisticalViewAccess();

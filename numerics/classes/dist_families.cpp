@@ -48,7 +48,8 @@ const char* const* normal_dist::ParamNames() const {
 
 std::string normal_dist::DescribeParams() const {
     if (IsMissing(location)) return Described("mu", location);
-    if (IsMissing(scale)) return Described("sigma", scale);
+    // A negative sigma is as unusable as a missing one and is named too.
+    if (IsMissing(scale) || scale < 0) return Described("sigma", scale);
     return "()";
 }
 
