@@ -376,9 +376,7 @@ void DoObjectCommand(CommandProcessor& processor) {
 void ShowObjectCommand(CommandProcessor& processor) {
     ObjectCommandResult result;
     const int ran = ApplyObjectCommand(processor, kObjectCommandRun, &result);
-    // A view that takes its arguments with it (an EDF test) is still a view.
-    const bool procedure = ran && !(result.view && result.viewCode < kFirstProcedure);
-    if (ErrorPending() || (procedure && !HasWindow(result.object))) {
+    if (ErrorPending() || (ran && !HasWindow(result.object))) {
         DisposeViewResult(result);
         return;
     }

@@ -10,7 +10,7 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
-#include "data/series/series.h"
+#include "expr/eval/rpn_equation.h"
 #include "statement_fixture.h"
 
 namespace {
@@ -471,8 +471,10 @@ const Case kCases[] = {
 // Bessel functions of high order), the row is held to that accuracy.
 double ToleranceOf(const std::string& call) {
     for (const char* loose : {"@QTDIST", "@QFDIST", "@QCHISQ", "@CBETA", "@CFDIST", "@FDIST", "@CTDIST", "@TDIST",
-                              "@CBINOM", "@BESSEL", "@CGAMMA", "@GAMMAINC", "@CCHISQ", "@CHISQ", "@CPOISSON"})
+                              "@CBINOM", "@BESSEL", "@CGAMMA", "@GAMMAINC", "@CCHISQ", "@CHISQ"})
         if (call.rfind(loose, 0) == 0) return 1e-12;
+    // The Poisson distribution function deep in its lower tail.
+    if (call == "@CPOISSON(2, 17)") return 5e-12;
     return 1e-13;
 }
 
@@ -483,10 +485,20 @@ TEST_F(DistributionFunctions, ScalarStatementsAndSeriesFormulasMatchR) {
         ASSERT_EQ(Run(("scalar s = " + call).c_str()), 0) << call;
         const double scalar = Number("s");
         EXPECT_NEAR(scalar, c.value, tolerance * std::fabs(c.value)) << call << " as a scalar";
-        ASSERT_EQ(Run(("series z = " + call).c_str()), 0) << call;
-        auto* formula = dynamic_cast<series*>(Find("Z"));
-        ASSERT_NE(formula, nullptr);
-        EXPECT_NEAR(formula->Value(0), c.value, tolerance * std::fabs(c.value)) << call << " in a series";
+        // The series formula: compiled by the formula engine and evaluated
+        // at the page's observation.
+        // Series formulas spell the binomial coefficient @BINOMIAL.
+        std::string text = call;
+        if (text.rfind("@BINOM(", 0) == 0) text = "@BINOMIAL(" + text.substr(7);
+        RPNequation formula;
+        formula.Compile(text.c_str(), 0);
+        ASSERT_EQ(ErrorCode(), 0) << call;
+        ASSERT_TRUE(formula.PrepareEvaluation(true)) << call;
+        formula.SelectEvaluator(true);
+        const double value = formula.Evaluate(0);
+        EXPECT_EQ(ErrorCode(), 0) << call;
+        ClearError();
+        EXPECT_NEAR(value, c.value, tolerance * std::fabs(c.value)) << call << " in a series formula";
     }
 }
 

@@ -70,7 +70,7 @@ TEST_F(EdfDialogTest, OkRunsTheChosenTest) {
     // The dialog opens on the typed type; choosing Uniform (8) with a = 0
     // tests that instead.
     frontend.Answer("EDF_Test", kIdOk, {ControlInput::Value(2506, 8), ControlInput::Text(2501, "0")});
-    EXPECT_EQ(Type("y.edftest(type=logistic)"), "");
+    EXPECT_EQ(Type("show y.edftest(type=logistic)"), "");
     ASSERT_EQ(frontend.Transcript().size(), 1u);
     int shownChoice = -1;
     for (const ShownDialog::Page& page : frontend.Transcript()[0].pages)
