@@ -37,7 +37,8 @@ R
 import json, sys
 ours = {}
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
-    if b.get("aggregate_name") == "median":
+    # The median of the repetitions, or the one run when there is one.
+    if b.get("aggregate_name") == "median" or (b.get("run_type") == "iteration" and b["run_name"] not in ours):
         ours[b["run_name"]] = b["real_time"]
 peer = {}
 for path in sys.argv[2:]:
