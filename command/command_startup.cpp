@@ -9,6 +9,7 @@
 #include "command/commands/object_commands.h"
 #include "command/commands/object_routing.h"
 #include "command/commands/program_commands.h"
+#include "command/commands/rndseed_command.h"
 #include "command/commands/sample_commands.h"
 #include "command/commands/workfile_commands.h"
 #include "command/commands/workfile_file_commands.h"
@@ -53,6 +54,7 @@ void StartCommand() {
     RegisterDataCommands();
     RegisterCopyCommands();
     RegisterLinkCommands();
+    RegisterRndSeedCommand();
     RegisterObjectRouting();
     RegisterCommandFunctions();
     RegisterFunctionBody(kFunctionRunpath, 0, 0, RunPath);

@@ -1,4 +1,5 @@
 // Start-up of the window and dialog kit.
+#include "ui/edf_dialog.h"
 #include "ui/ui_startup.h"
 
 #include "command/command_processor.h"
@@ -55,5 +56,6 @@ void StartUi(DialogMode mode) {
     RegisterSaveOptionsDialogWithTheKit();
     RegisterCommandDialogsWithTheKit();
     RegisterValMapDialogsWithTheKit();
+    RegisterEdfDialogWithTheKit();
     RegisterExitQuestionTemplates();
 }

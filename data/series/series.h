@@ -38,6 +38,7 @@ enum SeriesKind {
 enum SeriesStatisticalViewCode {
     kSeriesViewCorrelogram = 4,
     kSeriesViewOneWay = 13,
+    kSeriesViewEdfTest = 22,
     kSeriesViewStatistics = 24,
 };
 
@@ -109,8 +110,7 @@ public:
     // The correlogram reads its lag count and difference order from the
     // options of its command (RunProc stores them in flag bytes 1 and 2).
     int ViewReadsOptions(int viewCode) const override;
-    // The one-way tabulation is made by its command, with its options.
-    int ViewTakesArguments(int viewCode) const override { return viewCode == kSeriesViewOneWay; }
+    int ViewTakesArguments(int viewCode) const override;
     // The base rename; then a value-map name without its map tries the map
     // again (quietly, as BindValueMapName), so that a map made after the
     // name attaches.

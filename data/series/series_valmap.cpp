@@ -46,7 +46,8 @@ int series::ViewCodeFromWord(const char* word) {
                              {"IDENT", kSeriesViewCorrelogram},
                              {"ONEWAY", kSeriesViewOneWay},
                              {"TABULATE", kSeriesViewOneWay},
-                             {"FREQ", kSeriesViewOneWay}};
+                             {"FREQ", kSeriesViewOneWay},
+                             {"EDFTEST", kSeriesViewEdfTest}};
     if (word)
         for (const auto& entry : kStatisticalWords)
             if (CompareNoCase(word, entry.word, 12) == 0) return entry.code;
@@ -55,6 +56,12 @@ int series::ViewCodeFromWord(const char* word) {
 
 int series::ViewReadsOptions(int viewCode) const { return viewCode == kSeriesViewCorrelogram; }
 
+// The one-way tabulation and the EDF test are made by their commands, with
+// their options.
+int series::ViewTakesArguments(int viewCode) const {
+    return viewCode == kSeriesViewOneWay || viewCode == kSeriesViewEdfTest;
+}
+
 viewObject* series::RunProc(int* code, const OptionList& options, const vstring& arguments) {
     if (ErrorPending()) return nullptr;
     if (*code == kSeriesProcValueMap) {
@@ -62,6 +69,16 @@ viewObject* series::RunProc(int* code, const OptionList& options, const vstring&
         return nullptr;
     }
     if (*code == kSeriesViewOneWay) return MakeViewWithOptions(this, *code, options);
+    if (*code == kSeriesViewEdfTest) {
+        // The test's options (the distribution, its parameters, the fit's
+        // settings) belong to this one view, so it is built here.
+        const StatisticalViewAccess& views = GetStatisticalViewAccess();
+        if (!views.MakeSeriesOptionView) {
+            SetErrorWithChars(kErrorNotAvailableYet, "The statistical views of series", nullptr);
+            return nullptr;
+        }
+        return views.MakeSeriesOptionView(this, *code, options);
+    }
     if (*code == kSeriesViewCorrelogram) {
         const StatisticalViewAccess& views = GetStatisticalViewAccess();
         if (views.ApplyViewOptions) views.ApplyViewOptions(this, code, options);

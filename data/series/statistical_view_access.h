@@ -30,6 +30,10 @@ struct StatisticalViewAccess {
     // group (13). A new table owned by the caller, or null with the error
     // pending.
     viewObject* (*MakeViewWithOptions)(nobject* shown, int viewCode, const OptionList& options) = nullptr;
+    // A series view built from the options typed with it (22, the EDF
+    // test); a new table owned by the caller, or null (an error pending, or
+    // none after the user cancelled its dialog).
+    viewObject* (*MakeSeriesOptionView)(series* shown, int viewCode, const OptionList& options) = nullptr;
 };
 // The registered MakeViewWithOptions; error 9800 before registration.
 viewObject* MakeViewWithOptions(nobject* shown, int viewCode, const OptionList& options);

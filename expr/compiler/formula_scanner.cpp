@@ -227,7 +227,7 @@ int CountCallArguments(const command& cursor) {
 int FunctionArity(int32_t token) {
     if (token >= OP_NOT && token <= kLastOneArgumentNumber) return 1;
     if (token >= OP_ADD && token <= OP_GROUP_MEMBER) return 2;
-    if (token >= OP_FDIST && token <= OP_NPER) return 3;
+    if (token >= OP_BESSELI && token <= OP_BESSELK) return 3;
     if (token >= OP_BETAINCDER && token <= OP_NPER4) return 4;
     if (token >= OP_PV5 && token <= OP_NPER5) return 5;
     return 0;

@@ -10,6 +10,7 @@
 #include "numerics/discrete/discrete_distributions.h"
 #include "numerics/sampling/sampling_distributions.h"
 #include "numerics/sampling/test_statistic_probabilities.h"
+#include "numerics/special/bessel_functions.h"
 #include "numerics/special/beta_family.h"
 #include "numerics/special/bivariate_normal.h"
 #include "numerics/special/gamma_family.h"
@@ -42,6 +43,12 @@ double Betalogder(const double* a) { return LogBetaDerivative(a[0], a[1], static
 double Gammaincder(const double* a) { return IncompleteGammaDerivative(a[1], a[0], static_cast<int>(a[2])); }
 double Betaincder(const double* a) { return BetaCdfDerivative(a[0], a[1], a[2], static_cast<int>(a[3])); }
 double Betaincinv(const double* a) { return IncompleteBetaInverse(a[0], a[1], a[2], nullptr); }
+// @GAMMAINC(x, a) and @GAMMAINCINV(p, a): the second argument is the shape.
+double Gammainc(const double* a) { return IncompleteGamma(a[1], a[0]); }
+double Gammaincinv(const double* a) { return IncompleteGammaInverse(a[1], a[0]); }
+// @BESSELI(x, nu, scaled): the argument first, the order second.
+double Besseli(const double* a) { return BesselI(a[1], a[0], a[2] != 0); }
+double Besselk(const double* a) { return BesselK(a[1], a[0], a[2] != 0); }
 double Cbvnorm(const double* a) { return BivariateNormalCdf(a[0], a[1], a[2]); }
 
 constexpr BuiltinFunction kDistributions[] = {
@@ -81,8 +88,8 @@ constexpr BuiltinFunction kDistributions[] = {
     {OP_BINOMIALLOG, "d_dd", Call<LogBinomialCoefficient>, nullptr},
     {OP_BETA, "d_dd", Call<BetaFunction>, nullptr},
     {OP_BETALOG, "d_dd", Call<LogBetaFunction>, nullptr},
-    {OP_GAMMAINC, "d_dd", Call<IncompleteGamma>, nullptr},
-    {OP_GAMMAINCINV, "d_dd", Call<IncompleteGammaInverse>, nullptr},
+    {OP_GAMMAINC, "d_dd", Gammainc, nullptr},
+    {OP_GAMMAINCINV, "d_dd", Gammaincinv, nullptr},
     {OP_CEXP, "d_dd", Call<ExponentialCdf>, nullptr},
     {OP_DEXP, "d_dd", Call<ExponentialDensity>, nullptr},
     {OP_QEXP, "d_dd", Call<ExponentialQuantile>, nullptr},
@@ -125,6 +132,8 @@ constexpr BuiltinFunction kDistributions[] = {
     {OP_QPARETO, "d_ddd", Call<ParetoQuantile>, nullptr},
     {OP_CBVNORM, "d_ddd", Cbvnorm, nullptr},
     {OP_DBVNORM, "d_ddd", Call<BivariateNormalDensity>, nullptr},
+    {OP_BESSELI, "d_ddd", Besseli, nullptr},
+    {OP_BESSELK, "d_ddd", Besselk, nullptr},
     {OP_BETAINCDER, "d_dddd", Betaincder, nullptr},
 };
 

@@ -53,7 +53,7 @@ constexpr int OperandWordCount(int32_t op) {
 // The function numbers fall into classes by their argument count: one
 // argument from OP_NOT to kLastOneArgumentNumber (the unary operators
 // among them), the binary operators from OP_ADD to kLastBinaryOperator, two
-// arguments from there to OP_GROUP_MEMBER, three from OP_FDIST to OP_NPER,
+// arguments from there to OP_GROUP_MEMBER, three from OP_BESSELI to OP_BESSELK,
 // four from OP_BETAINCDER to OP_NPER4, five from OP_PV5 to OP_NPER5.
 constexpr int32_t kLastOneArgumentNumber = 25146;
 constexpr int32_t kLastBinaryOperator = 25173;

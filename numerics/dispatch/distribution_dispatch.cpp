@@ -78,10 +78,6 @@ double LogToBase(double x, double y) {
     return std::log(x) / std::log(y);
 }
 
-// erf(x) as the regularised lower incomplete gamma P(1/2, x^2), which is
-// erf(|x|): the value depends on x only through x^2.
-double ErrorFunction(double x) { return IncompleteGamma(0.5, x * x); }
-
 }  // namespace
 
 double DistributionFunction0(int code) {
@@ -113,8 +109,8 @@ double DistributionFunction1(int code, double x) {
     case 748: return LaplaceDensity(x);
     case 749: return LogisticDensity(x);
     case 752: return NormalDensity(x);
-    case 758: return ErrorFunction(x);
-    case 759: return 1 - ErrorFunction(x);
+    case 758: return Erf(x);
+    case 759: return Erfc(x);
     case 760: return Elementary(CheckedExp, x);
     case 762: return Factorial(x);
     case 763: return LogFactorial(x);

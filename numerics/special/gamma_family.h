@@ -33,6 +33,7 @@ double IncompleteGammaDerivative(double a, double x, int type);
 // log n! and n! for whole n >= 0 (603 or 606 otherwise).
 double LogFactorial(double n);
 double Factorial(double n);
-// P(1/2, x^2) and Q(1/2, x^2): even in x, so Erfc stays in [0, 1].
+// The error function and its complement: erf is odd (sign(x) P(1/2, x^2))
+// and erfc(x) = 1 - erf(x) lies in [0, 2], Q(1/2, x^2) for x >= 0.
 double Erf(double x);
 double Erfc(double x);

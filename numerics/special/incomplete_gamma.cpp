@@ -429,6 +429,18 @@ double IncompleteGammaDerivative(double a, double x, int type) {
     return -(ddfactor * h + 2.0 * dfactor * dh + factor * ddh);
 }
 
-double Erf(double x) { return IncompleteGamma(0.5, x * x); }
+// erf is odd: erf(-x) = -erf(x), and P(1/2, x^2) is erf(|x|).
+double Erf(double x) {
+    const double magnitude = IncompleteGamma(0.5, x * x);
+    return x < 0 && !IsMissing(magnitude) ? -magnitude : magnitude;
+}
 
-double Erfc(double x) { return IncompleteGammaComplement(0.5, x * x); }
+// erfc(-x) = 2 - erfc(x) = 1 + erf(|x|); the upper tail keeps its relative
+// accuracy through Q(1/2, x^2) for positive x.
+double Erfc(double x) {
+    if (x < 0) {
+        const double magnitude = IncompleteGamma(0.5, x * x);
+        return IsMissing(magnitude) ? NA : 1.0 + magnitude;
+    }
+    return IncompleteGammaComplement(0.5, x * x);
+}

@@ -159,13 +159,16 @@ TEST_F(GammaFamilyTest, IncompleteGammaOverItsBranches) {
     EXPECT_EQ(ErrorCode(), kErrorPositiveArgumentExpected);
 }
 
-TEST_F(GammaFamilyTest, ErrorFunctionsAreEvenInX) {
+TEST_F(GammaFamilyTest, ErrorFunctionIsOddAndItsComplementReflects) {
     // mpmath: erf(1), erf(0.3), erfc(2.5); the upper tail directly.
     EXPECT_TRUE(CloseTo(Erf(1.0), 0.84270079294971487, 1e-14));
-    EXPECT_TRUE(CloseTo(Erf(-0.3), 0.32862675945912742, 1e-14));
+    EXPECT_TRUE(CloseTo(Erf(-0.3), -0.32862675945912742, 1e-14));
     EXPECT_TRUE(CloseTo(Erfc(2.5), 0.00040695201744495894, 1e-10));
     EXPECT_TRUE(CloseTo(Erfc(6.0), 2.1519736712498913e-17, 1e-13));  // mpmath: erfc(6)
-    EXPECT_EQ(Erf(-1.0), Erf(1.0));
+    // erf is odd and erfc(-x) = 2 - erfc(x).
+    EXPECT_EQ(Erf(-1.0), -Erf(1.0));
+    EXPECT_TRUE(CloseTo(Erfc(-1.0), 1.8427007929497148, 1e-14));  // R: 2 * pnorm(sqrt(2))
+    EXPECT_TRUE(CloseTo(Erfc(-6.0), 2.0, 1e-15));
 }
 
 TEST_F(GammaFamilyTest, IncompleteGammaInverseMatchesTheReference) {
