@@ -4,8 +4,10 @@
 
 #include "data/series/statistical_view_access.h"
 #include "stats/statistical_views.h"
+#include "stats/unit_root/unit_root_view.h"
 
 void StartStats() {
     RegisterStatisticalViewAccess(
-        StatisticalViewAccess{MakeSeriesStatisticalView, MakeGroupStatisticalView, ApplyStatisticalViewOptions});
+        StatisticalViewAccess{MakeSeriesStatisticalView, MakeGroupStatisticalView, ApplyStatisticalViewOptions,
+                              MakeUnitRootView});
 }

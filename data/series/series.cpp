@@ -10,6 +10,7 @@
 #include "core/objects/current_page.h"
 #include "core/objects/dependency_spec.h"
 #include "core/objects/object_list.h"
+#include "core/objects/option_list.h"
 #include "core/objects/type_codes.h"
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
@@ -223,6 +224,15 @@ viewObject* series::MakeView(int viewCode, int) {
             return nullptr;
         }
         return statistics.MakeSeriesView(this, viewCode);
+    }
+    if (viewCode == kSeriesViewUnitRoot) {
+        // Shown again without its command: the test with the defaults.
+        const StatisticalViewAccess& statistics = GetStatisticalViewAccess();
+        if (!statistics.MakeSeriesViewWithOptions) {
+            SetErrorWithChars(kErrorNotAvailableYet, "The statistical views of series", nullptr);
+            return nullptr;
+        }
+        return statistics.MakeSeriesViewWithOptions(this, viewCode, OptionList());
     }
     if (viewCode != 0) return nullptr;
     const SeriesViewAccess& views = GetSeriesViewAccess();

@@ -37,6 +37,7 @@ enum SeriesKind {
 // Codes of the statistical views in the series' keyword table.
 enum SeriesStatisticalViewCode {
     kSeriesViewCorrelogram = 4,
+    kSeriesViewUnitRoot = 5,
     kSeriesViewStatistics = 24,
 };
 
@@ -117,6 +118,9 @@ public:
     // are the matrix words.
     int ViewCodeFromWord(const char* word) override;
     viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
+    // The unit-root view reads its options and returns its table from
+    // RunProc.
+    int ViewTakesArguments(int viewCode) const override;
     // Formula and link definitions (formula_series.cpp).
     void MakeDependencySpec(const char* text, int mode, viewObject* page) override;
     void ResetDependency() override;

@@ -43,7 +43,9 @@ int series::ViewCodeFromWord(const char* word) {
     } kStatisticalWords[] = {{"STATS", kSeriesViewStatistics},
                              {"CORRELOGRAM", kSeriesViewCorrelogram},
                              {"CORREL", kSeriesViewCorrelogram},
-                             {"IDENT", kSeriesViewCorrelogram}};
+                             {"IDENT", kSeriesViewCorrelogram},
+                             {"UROOT", kSeriesViewUnitRoot},
+                             {"ADF", kSeriesViewUnitRoot}};
     if (word)
         for (const auto& entry : kStatisticalWords)
             if (CompareNoCase(word, entry.word, 12) == 0) return entry.code;
@@ -52,11 +54,21 @@ int series::ViewCodeFromWord(const char* word) {
 
 int series::ViewReadsOptions(int viewCode) const { return viewCode == kSeriesViewCorrelogram; }
 
+int series::ViewTakesArguments(int viewCode) const { return viewCode == kSeriesViewUnitRoot; }
+
 viewObject* series::RunProc(int* code, const OptionList& options, const vstring& arguments) {
     if (ErrorPending()) return nullptr;
     if (*code == kSeriesProcValueMap) {
         SetValueMap(arguments.c_str(), 1);
         return nullptr;
+    }
+    if (*code == kSeriesViewUnitRoot) {
+        const StatisticalViewAccess& views = GetStatisticalViewAccess();
+        if (!views.MakeSeriesViewWithOptions) {
+            SetErrorWithChars(kErrorNotAvailableYet, "The statistical views of series", nullptr);
+            return nullptr;
+        }
+        return views.MakeSeriesViewWithOptions(this, *code, options);
     }
     if (*code == kSeriesViewCorrelogram) {
         const StatisticalViewAccess& views = GetStatisticalViewAccess();

@@ -1,5 +1,5 @@
 // The statistical views of series and groups (descriptive statistics,
-// correlograms, cross-correlograms and Granger causality tests), which the
+// correlograms, cross-correlograms, Granger causality and unit-root tests), which the
 // statistics library builds. It registers them at start-up; until then such
 // a view is error 9800 ("not available yet").
 #pragma once
@@ -25,6 +25,10 @@ struct StatisticalViewAccess {
     // object's flag bytes for the view to read; the code may change (a
     // group's STATS(I) becomes view 9). Errors stay pending.
     void (*ApplyViewOptions)(nobject* shown, int* viewCode, const OptionList& options) = nullptr;
+    // A series view that reads its options itself (5, the unit-root tests)
+    // over the page's current sample: a new table owned by the caller, or
+    // null with the error pending.
+    viewObject* (*MakeSeriesViewWithOptions)(series* shown, int viewCode, const OptionList& options) = nullptr;
 };
 void RegisterStatisticalViewAccess(const StatisticalViewAccess& access);
 const StatisticalViewAccess& GetStatisticalViewAccess();

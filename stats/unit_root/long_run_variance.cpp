@@ -13,31 +13,31 @@ bool Refused(double T, double k, double s2) { return IsNA(T) || IsNA(k) || IsNA(
 
 }  // namespace
 
-double AkaikeCriterion(double T, double k, double s2) { return Refused(T, k, s2) ? NA : std::log(s2) + 2 * k / T; }
-double SchwarzCriterion(double T, double k, double s2) {
+double LagAkaikeCriterion(double T, double k, double s2) { return Refused(T, k, s2) ? NA : std::log(s2) + 2 * k / T; }
+double LagSchwarzCriterion(double T, double k, double s2) {
     return Refused(T, k, s2) ? NA : std::log(s2) + k * std::log(T) / T;
 }
-double HannanQuinnCriterion(double T, double k, double s2) {
+double LagHannanQuinnCriterion(double T, double k, double s2) {
     return Refused(T, k, s2) ? NA : std::log(s2) + 2 * k * std::log(std::log(T)) / T;
 }
-double ModifiedAkaikeCriterion(double T, double k, double s2, double tau) {
+double LagModifiedAkaikeCriterion(double T, double k, double s2, double tau) {
     return Refused(T, k, s2) || !(tau >= 0) ? NA : std::log(s2) + 2 * (tau + k) / T;
 }
-double ModifiedSchwarzCriterion(double T, double k, double s2, double tau) {
+double LagModifiedSchwarzCriterion(double T, double k, double s2, double tau) {
     return Refused(T, k, s2) || !(tau >= 0) ? NA : std::log(s2) + (tau + k) * std::log(T) / T;
 }
-double ModifiedHannanQuinnCriterion(double T, double k, double s2, double tau) {
+double LagModifiedHannanQuinnCriterion(double T, double k, double s2, double tau) {
     return Refused(T, k, s2) || !(tau >= 0) ? NA : std::log(s2) + 2 * (tau + k) * std::log(std::log(T)) / T;
 }
 
 double CriterionValue(int criterion, double T, double k, double s2, double tau) {
     switch (criterion) {
-        case 1: return AkaikeCriterion(T, k, s2);
-        case 2: return SchwarzCriterion(T, k, s2);
-        case 3: return HannanQuinnCriterion(T, k, s2);
-        case 4: return ModifiedAkaikeCriterion(T, k, s2, tau);
-        case 5: return ModifiedSchwarzCriterion(T, k, s2, tau);
-        case 6: return ModifiedHannanQuinnCriterion(T, k, s2, tau);
+        case 1: return LagAkaikeCriterion(T, k, s2);
+        case 2: return LagSchwarzCriterion(T, k, s2);
+        case 3: return LagHannanQuinnCriterion(T, k, s2);
+        case 4: return LagModifiedAkaikeCriterion(T, k, s2, tau);
+        case 5: return LagModifiedSchwarzCriterion(T, k, s2, tau);
+        case 6: return LagModifiedHannanQuinnCriterion(T, k, s2, tau);
         default: return NA;
     }
 }

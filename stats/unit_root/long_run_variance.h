@@ -23,12 +23,12 @@ enum LongRunMethod {
 
 enum BandwidthMethod { kBandwidthFixed = 0, kBandwidthAndrews = 1, kBandwidthNeweyWest = 2, kBandwidthSpectralLag = 4 };
 
-double AkaikeCriterion(double T, double k, double s2);
-double SchwarzCriterion(double T, double k, double s2);
-double HannanQuinnCriterion(double T, double k, double s2);
-double ModifiedAkaikeCriterion(double T, double k, double s2, double tau);
-double ModifiedSchwarzCriterion(double T, double k, double s2, double tau);
-double ModifiedHannanQuinnCriterion(double T, double k, double s2, double tau);
+double LagAkaikeCriterion(double T, double k, double s2);
+double LagSchwarzCriterion(double T, double k, double s2);
+double LagHannanQuinnCriterion(double T, double k, double s2);
+double LagModifiedAkaikeCriterion(double T, double k, double s2, double tau);
+double LagModifiedSchwarzCriterion(double T, double k, double s2, double tau);
+double LagModifiedHannanQuinnCriterion(double T, double k, double s2, double tau);
 // Criterion 1-6 (AIC, SIC, HQ and their modified forms) at (T, k, s2,
 // tau); NA for another code.
 double CriterionValue(int criterion, double T, double k, double s2, double tau);
