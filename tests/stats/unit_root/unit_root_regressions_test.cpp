@@ -76,23 +76,32 @@ protected:
     }
 };
 
-// ADF with two fixed lags. R: ur.df(log(y), type="drift"|"trend", lags=2)@teststat[1];
-// python: adfuller(log(y), maxlag=2, autolag=None, regression="c"|"ct")[0], nobs 59.
+// ADF with fixed lags, of the level and of its differences. R:
+// ur.df(log(y), type="drift"|"trend", lags=2)@teststat[1]; python:
+// adfuller(log(y), maxlag=2, autolag=None, regression="c"|"ct")[0], nobs 59;
+// adfuller(np.diff(log(y)), maxlag=2, regression="c"),
+// adfuller(np.diff(log(y), 2), maxlag=1, regression="ct").
 TEST_F(UnitRootRegressionTest, AdfWithFixedLagsEqualsUrcaAndStatsmodels) {
     const struct {
-        int exogenous;
+        int exogenous, differences, lag;
         double tau;
-    } cases[] = {{1, -0.0892509867409}, {2, -2.93542670452}};
+        int T;
+        const char *level, *lagged;
+    } cases[] = {{1, 0, 2, -0.0892509867409, 59, "Y(-1)", "D(Y(-1))"},
+                 {2, 0, 2, -2.93542670452, 59, "Y(-1)", "D(Y(-1))"},
+                 {1, 1, 2, -4.692566819607667, 58, "D(Y(-1))", "D(Y(-1),2)"},
+                 {2, 2, 1, -6.766853935582678, 58, "D(Y(-1),2)", "D(Y(-1),3)"}};
     for (const auto& c : cases) {
         UnitRootTest test = TestOf(LogGnp(), kUrootAdf, c.exogenous);
-        test.lag = 2;
+        test.lag = c.lag;
+        test.differences = c.differences;
         ASSERT_TRUE(test.Run()) << ErrorCode();
         EXPECT_NEAR(test.statistics[0], c.tau, 1e-9 * std::fabs(c.tau));
-        EXPECT_EQ(test.observations, 59);
-        EXPECT_EQ(test.equation.labels[0], "Y(-1)");
-        EXPECT_EQ(test.equation.labels[1], "D(Y(-1))");
+        EXPECT_EQ(test.observations, c.T);
+        EXPECT_EQ(test.equation.labels[0], c.level);
+        EXPECT_EQ(test.equation.labels[1], c.lagged);
         // The p-value and the critical values come from the surfaces at T = 59.
-        EXPECT_NEAR(test.statistics[2], MacKinnonValue(c.tau, 59, 1, c.exogenous, true, true, nullptr), 1e-12);
+        EXPECT_NEAR(test.statistics[2], MacKinnonValue(c.tau, c.T, 1, c.exogenous, true, true, nullptr), 1e-12);
         EXPECT_LT(test.criticalValues[0], test.criticalValues[1]);
     }
 }
@@ -169,7 +178,24 @@ TEST_F(UnitRootRegressionTest, KpssEqualsUrcaAndStatsmodels) {
     }
 }
 
-// DF-GLS with two lags. R: ur.ers(log(gnp), type="DF-GLS", model="constant"|"trend", lag.max=2)@teststat.
+// The Newey-West bandwidth over the residuals of log GNP on a trend. R:
+//   e <- resid(lm(y ~ tt));
+//   floor(sandwich::bwNeweyWest(lm(e~1), kernel="Bartlett", prewhite=FALSE, adjust=FALSE))
+TEST_F(UnitRootRegressionTest, NeweyWestBandwidthEqualsSandwich) {
+    UnitRootTest test = TestOf(LogGnp(), kUrootKpss, 2);
+    test.bandwidth = 1;
+    ASSERT_TRUE(test.Run()) << ErrorCode();
+    const std::vector<double>& e = test.residSeries;
+    const struct {
+        int kernel, method;
+        double bandwidth;
+    } cases[] = {{kLrvBartlett, kBandwidthNeweyWest, 5}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(AutomaticBandwidth(e, 62, c.kernel, c.method), c.bandwidth, 1e-9 * c.bandwidth) << c.kernel;
+}
+
+// DF-GLS with two lags. R: ur.ers(log(gnp), type="DF-GLS", model="constant"|"trend", lag.max=2)@teststat;
+// gretl: adf 2 y --c|--ct --gls, $test.
 TEST_F(UnitRootRegressionTest, DfGlsEqualsUrca) {
     const struct {
         int exogenous;
