@@ -14,10 +14,12 @@
 #include "output/table/dense_table.h"
 #include "stats/correlogram.h"
 #include "stats/cross_correlogram.h"
+#include "stats/edf_test_view.h"
 #include "stats/granger_causality.h"
 #include "stats/group_statistics_table.h"
 #include "stats/ident_table.h"
 #include "stats/tabulation_views.h"
+#include "stats/unit_root/unit_root_view.h"
 #include "stats/view_tables.h"
 
 namespace {
@@ -107,8 +109,11 @@ viewObject* MakeStatisticalViewWithOptions(nobject* shown, int viewCode, const O
         if (viewCode == kGroupViewCrossTabulation) return ViewCrossTabulation(*group, given);
         return nullptr;
     }
-    if (auto* member = dynamic_cast<series*>(shown); member && viewCode == kSeriesViewOneWay)
-        return ViewOneWayTabulation(*member, given);
+    auto* member = dynamic_cast<series*>(shown);
+    if (!member) return nullptr;
+    if (viewCode == kSeriesViewOneWay) return ViewOneWayTabulation(*member, given);
+    if (viewCode == kSeriesViewEdfTest) return MakeEdfTestView(member, options);
+    if (viewCode == kSeriesViewUnitRoot) return MakeUnitRootView(member, viewCode, options);
     return nullptr;
 }
 

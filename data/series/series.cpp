@@ -10,6 +10,7 @@
 #include "core/objects/current_page.h"
 #include "core/objects/dependency_spec.h"
 #include "core/objects/object_list.h"
+#include "core/objects/option_list.h"
 #include "core/objects/type_codes.h"
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
@@ -226,6 +227,8 @@ viewObject* series::MakeView(int viewCode, int) {
         }
         return statistics.MakeSeriesView(this, viewCode);
     }
+    // Shown again without its command: the unit-root test with the defaults.
+    if (viewCode == kSeriesViewUnitRoot) return MakeViewWithOptions(this, viewCode, OptionList());
     if (viewCode != 0) return nullptr;
     const SeriesViewAccess& views = GetSeriesViewAccess();
     return views.MakeSpreadsheet ? views.MakeSpreadsheet(this) : nullptr;

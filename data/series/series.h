@@ -39,6 +39,7 @@ enum SeriesStatisticalViewCode {
     kSeriesViewCorrelogram = 4,
     kSeriesViewOneWay = 13,
     kSeriesViewEdfTest = 22,
+    kSeriesViewUnitRoot = 5,
     kSeriesViewStatistics = 24,
 };
 
@@ -110,6 +111,8 @@ public:
     // The correlogram reads its lag count and difference order from the
     // options of its command (RunProc stores them in flag bytes 1 and 2).
     int ViewReadsOptions(int viewCode) const override;
+    // The one-way tabulation, the unit-root tests and the EDF test read
+    // their options and return their tables from RunProc.
     int ViewTakesArguments(int viewCode) const override;
     // The base rename; then a value-map name without its map tries the map
     // again (quietly, as BindValueMapName), so that a map made after the

@@ -47,7 +47,9 @@ int series::ViewCodeFromWord(const char* word) {
                              {"ONEWAY", kSeriesViewOneWay},
                              {"TABULATE", kSeriesViewOneWay},
                              {"FREQ", kSeriesViewOneWay},
-                             {"EDFTEST", kSeriesViewEdfTest}};
+                             {"EDFTEST", kSeriesViewEdfTest},
+                             {"UROOT", kSeriesViewUnitRoot},
+                             {"ADF", kSeriesViewUnitRoot}};
     if (word)
         for (const auto& entry : kStatisticalWords)
             if (CompareNoCase(word, entry.word, 12) == 0) return entry.code;
@@ -56,10 +58,10 @@ int series::ViewCodeFromWord(const char* word) {
 
 int series::ViewReadsOptions(int viewCode) const { return viewCode == kSeriesViewCorrelogram; }
 
-// The one-way tabulation and the EDF test are made by their commands, with
-// their options.
+// The one-way tabulation, the unit-root tests and the EDF test are made by
+// their commands, with their options.
 int series::ViewTakesArguments(int viewCode) const {
-    return viewCode == kSeriesViewOneWay || viewCode == kSeriesViewEdfTest;
+    return viewCode == kSeriesViewOneWay || viewCode == kSeriesViewEdfTest || viewCode == kSeriesViewUnitRoot;
 }
 
 viewObject* series::RunProc(int* code, const OptionList& options, const vstring& arguments) {
@@ -68,17 +70,11 @@ viewObject* series::RunProc(int* code, const OptionList& options, const vstring&
         SetValueMap(arguments.c_str(), 1);
         return nullptr;
     }
-    if (*code == kSeriesViewOneWay) return MakeViewWithOptions(this, *code, options);
-    if (*code == kSeriesViewEdfTest) {
-        // The test's options (the distribution, its parameters, the fit's
-        // settings) belong to this one view, so it is built here.
-        const StatisticalViewAccess& views = GetStatisticalViewAccess();
-        if (!views.MakeSeriesOptionView) {
-            SetErrorWithChars(kErrorNotAvailableYet, "The statistical views of series", nullptr);
-            return nullptr;
-        }
-        return views.MakeSeriesOptionView(this, *code, options);
-    }
+    // These views read their whole option list (the EDF test's distribution
+    // and fit settings, the unit-root test's kind and lags), so they are
+    // built here.
+    if (*code == kSeriesViewOneWay || *code == kSeriesViewEdfTest || *code == kSeriesViewUnitRoot)
+        return MakeViewWithOptions(this, *code, options);
     if (*code == kSeriesViewCorrelogram) {
         const StatisticalViewAccess& views = GetStatisticalViewAccess();
         if (views.ApplyViewOptions) views.ApplyViewOptions(this, code, options);

@@ -18,7 +18,7 @@ const StatisticalViewAccess& GetStatisticalViewAccess() { return ViewAccess(); }
 viewObject* MakeViewWithOptions(nobject* shown, int viewCode, const OptionList& options) {
     const StatisticalViewAccess& views = GetStatisticalViewAccess();
     if (!views.MakeViewWithOptions) {
-        SetErrorWithChars(kErrorNotAvailableYet, "The tabulation views", nullptr);
+        SetErrorWithChars(kErrorNotAvailableYet, "The statistical views", nullptr);
         return nullptr;
     }
     return views.MakeViewWithOptions(shown, viewCode, options);

@@ -1,5 +1,5 @@
 // The statistical views of series and groups (descriptive statistics,
-// correlograms, cross-correlograms and Granger causality tests), which the
+// correlograms, cross-correlograms, Granger causality and unit-root tests), which the
 // statistics library builds. It registers them at start-up; until then such
 // a view is error 9800 ("not available yet").
 #pragma once
@@ -26,14 +26,11 @@ struct StatisticalViewAccess {
     // group's STATS(I) becomes view 9). Errors stay pending.
     void (*ApplyViewOptions)(nobject* shown, int* viewCode, const OptionList& options) = nullptr;
     // The views that read their whole option list when they are made: the
-    // one-way tabulation of a series (13) and the cross tabulation of a
-    // group (13). A new table owned by the caller, or null with the error
-    // pending.
+    // one-way tabulation (13), the unit-root tests (5) and the EDF test
+    // (22) of a series, and the cross tabulation of a group (13). A new
+    // table owned by the caller, or null (an error pending, or none after
+    // the user cancelled a dialog).
     viewObject* (*MakeViewWithOptions)(nobject* shown, int viewCode, const OptionList& options) = nullptr;
-    // A series view built from the options typed with it (22, the EDF
-    // test); a new table owned by the caller, or null (an error pending, or
-    // none after the user cancelled its dialog).
-    viewObject* (*MakeSeriesOptionView)(series* shown, int viewCode, const OptionList& options) = nullptr;
 };
 // The registered MakeViewWithOptions; error 9800 before registration.
 viewObject* MakeViewWithOptions(nobject* shown, int viewCode, const OptionList& options);
