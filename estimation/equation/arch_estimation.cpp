@@ -392,6 +392,20 @@ bool CollectCompleteRows(workfile* page, const char* sampleText, ArchRun& run) {
     return true;
 }
 
+// The rows of an estimated equation's ARCH model and the pointers to their
+// first observation in each column; error 432 when the rows have a gap
+// (the model needs a continuous sample).
+bool PrepareEstimatedRun(workfile* page, const Equation& equation, ArchRun& run) {
+    if (!CollectCompleteRows(page, equation.sampleText.c_str(), run)) return false;
+    const int n = static_cast<int>(run.rows.size());
+    if (n == 0 || run.rows.back() - run.rows.front() != n - 1) {
+        SetError(kErrorArchNeedsContinuousSample);
+        return false;
+    }
+    for (const auto& column : run.columns) run.pointers.push_back(column.data() + run.rows.front());
+    return true;
+}
+
 }  // namespace
 
 void EqHandler::EstimateArch() {
@@ -591,13 +605,8 @@ bool EqHandler::ComputeArchVariance(std::vector<double>& variance) {
     }
     ArchRun run;
     if (!run.spec.Read(equation_.options) || !PageColumns(run.columns, run.interceptIndex)) return false;
-    if (!CollectCompleteRows(page_, equation_.sampleText.c_str(), run)) return false;
+    if (!PrepareEstimatedRun(page_, equation_, run)) return false;
     const int n = static_cast<int>(run.rows.size());
-    if (n == 0 || run.rows.back() - run.rows.front() != n - 1) {
-        SetError(kErrorArchNeedsContinuousSample);
-        return false;
-    }
-    for (const auto& column : run.columns) run.pointers.push_back(column.data() + run.rows.front());
     const int k = static_cast<int>(run.columns.size()) - 1;
     std::vector<double> b = equation_.estimates->coefficients;
     const int fine = equation_.fineMethod == kMethodArch ? kMethodArchNormal : equation_.fineMethod;
@@ -617,13 +626,8 @@ bool EqHandler::ArchScoreColumns(std::vector<std::vector<double>>& columns) {
     }
     ArchRun run;
     if (!run.spec.Read(equation_.options) || !PageColumns(run.columns, run.interceptIndex)) return false;
-    if (!CollectCompleteRows(page_, equation_.sampleText.c_str(), run)) return false;
+    if (!PrepareEstimatedRun(page_, equation_, run)) return false;
     const int n = static_cast<int>(run.rows.size());
-    if (n == 0 || run.rows.back() - run.rows.front() != n - 1) {
-        SetError(kErrorArchNeedsContinuousSample);
-        return false;
-    }
-    for (const auto& column : run.columns) run.pointers.push_back(column.data() + run.rows.front());
     const int k = static_cast<int>(run.columns.size()) - 1;
     std::vector<double> b = equation_.estimates->coefficients;
     const int fine = equation_.fineMethod == kMethodArch ? kMethodArchNormal : equation_.fineMethod;
