@@ -104,13 +104,14 @@ TEST_F(FrontendViewsTest, OpenedWindowsGiveTheirViewsAsText) {
 }
 
 TEST_F(FrontendViewsTest, AnUntitledWindowThatMayNotBeReplacedKeepsTheNewObjectOurs) {
-    // The first untitled group's window stays (its question is not answered
-    // Yes), so the second never opens: its group must go exactly once.
-    EXPECT_EQ(Type("show x x+1"), "");
-    for (const char* line : {"show x x*2", "show x x-1"}) {
+    // The first untitled group's window stays (its question is answered No;
+    // in one process it may be a window an earlier test left), so the later
+    // ones never open: each of their groups must go exactly once.
+    for (const char* line : {"show x x+1", "show x x*2", "show x x-1"}) {
         frontend.ClearWindowsAndStatus();
         frontend.Answer("OBJ_DEL_UNTITLED", kIdNo);
         EXPECT_EQ(Type(line), "") << line;
+        frontend.ClearAnswers();
     }
     EXPECT_EQ(Type("series z = x + 1"), "");
 }

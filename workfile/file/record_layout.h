@@ -82,7 +82,13 @@ struct RecordHeader {
     int32_t position = 0;  // first byte of the prefix
     int32_t chain = 0;     // header of the first attached sub-record, 0 = none
 
-    int32_t PrefixLength() const { return total - bulk; }
+    // Computed wide and held to the 32-bit range: a damaged header (a large
+    // total with a negative bulk) must give a length the readers refuse,
+    // not an overflow.
+    int32_t PrefixLength() const {
+        const int64_t length = static_cast<int64_t>(total) - bulk;
+        return length > INT32_MAX ? INT32_MAX : length < INT32_MIN ? INT32_MIN : static_cast<int32_t>(length);
+    }
     bool IsEmpty() const { return total == 0; }
 };
 void PutRecordHeader(unsigned char* p, const RecordHeader& header);

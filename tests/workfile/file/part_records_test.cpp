@@ -218,6 +218,16 @@ TEST_F(WorkfileFileTest, ArraysStoredAsPartsComeBackFromTheirRecords) {
     EXPECT_STREQ(readGroups->GetString(1).c_str(), "West");
     delete readGroups;
 
+    // A damaged directory entry whose total and bulk are far apart (their
+    // difference passes the 32-bit range) is refused, not read.
+    RecordHeader apart = embeddedDoubles;
+    apart.total = INT32_MAX - 7;
+    apart.bulk = -INT32_MAX;
+    EXPECT_EQ(apart.PrefixLength(), INT32_MAX);
+    EXPECT_EQ(ReadObject(&f.reading, apart, nullptr), nullptr);
+    EXPECT_TRUE(ErrorPending());
+    ClearError();
+
     // A record whose lengths disagree with its count is refused.
     RecordHeader damaged = labels;
     damaged.bulk -= 1;
