@@ -10,6 +10,7 @@
 #include "ui/dialog_template.h"
 #include "ui/message_box.h"
 #include "ui/shared_edit_buffer.h"
+#include "ui/window_registry.h"
 
 namespace {
 
@@ -389,6 +390,17 @@ int RunUnlink(int* listed, vstring& list) {
     return 1;
 }
 
+// Every object window of the workfile goes without a question: an untitled
+// group shown from it would otherwise keep members that go with the pages.
+void CloseWorkbookWindows(workbook* book) {
+    WindowRegistry& registry = TheWindowRegistry();
+    registry.Collect(book, kWindowObject);
+    std::vector<TBaseWindow*> windows;
+    for (int index = 0; index < registry.Count(); ++index) windows.push_back(registry.At(index));
+    for (TBaseWindow* window : windows)
+        if (window->Workbook() == book) window->DestroyAndUnregister();
+}
+
 }  // namespace
 
 void RegisterCommandDialogsWithTheKit() {
@@ -403,5 +415,6 @@ void RegisterCommandDialogsWithTheKit() {
     access.RunNewObjectDialog = RunNewObject;
     access.RunMatrixDialog = RunMatrix;
     access.RunUnlinkDialog = RunUnlink;
+    access.CloseWorkbookWindows = CloseWorkbookWindows;
     RegisterCommandDialogAccess(access);
 }

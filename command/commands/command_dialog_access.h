@@ -5,6 +5,7 @@
 #pragma once
 
 class vstring;
+class workbook;
 
 struct CommandDialogAccess {
     // A one-line input of the template ("SeriesList", "Series") prefilled
@@ -34,6 +35,9 @@ struct CommandDialogAccess {
     // links, 1 for the links the list names (names and patterns, at most
     // 65,533 characters); 1 on OK.
     int (*RunUnlinkDialog)(int* listed, vstring& list) = nullptr;
+    // Closes every object window of a workfile that is about to go, untitled
+    // ones too: what they show refers to the workfile's objects.
+    void (*CloseWorkbookWindows)(workbook* book) = nullptr;
 };
 void RegisterCommandDialogAccess(const CommandDialogAccess& access);
 const CommandDialogAccess& GetCommandDialogAccess();

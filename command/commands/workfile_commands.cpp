@@ -6,6 +6,7 @@
 #include <string>
 
 #include "command/command_processor.h"
+#include "command/commands/command_dialog_access.h"
 #include "core/objects/current_page.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
@@ -171,6 +172,7 @@ void CloseWorkbook(workbook* book) {
         int count = OpenWorkbookCount();
         SetCurrentWorkfile(count > 0 ? OpenWorkbookAt(count - 1) : nullptr);
     }
+    if (GetCommandDialogAccess().CloseWorkbookWindows) GetCommandDialogAccess().CloseWorkbookWindows(book);
     delete book;
 }
 
