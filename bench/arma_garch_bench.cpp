@@ -10,13 +10,12 @@
 #include <random>
 #include <string>
 
+#include "bench/estimation_run.h"
 #include "core/objects/current_page.h"
-#include "core/objects/text_object.h"
 #include "core/text/current_error.h"
 #include "data/data_startup.h"
 #include "data/series/series.h"
 #include "estimation/equation/equation.h"
-#include "estimation/equation/output_table.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workfile.h"
 #include "workfile/workfile_startup.h"
@@ -63,24 +62,10 @@ BenchPage& Page() {
 }
 
 void Estimate(benchmark::State& state, int fine, const char* specification, std::initializer_list<const char*> items) {
-    CurrentPageScope current(Page().page);
-    const std::string sample = "1 " + std::to_string(kObservations);
     EquationOptions options;
     int i = 0;
     for (const char* item : items) options.items[i++] = item;
-    for (auto _ : state) {
-        Equation eq;
-        eq.SetSpecAndEstimate(fine, specification, &options, nullptr, &sample);
-        if (ErrorPending() || !eq.estimated) {
-            state.SkipWithError("estimation failed");
-            ClearError();
-            break;
-        }
-        int row = 0;
-        std::unique_ptr<Table> table(MakeOutputTable(eq, nullptr, row));
-        std::unique_ptr<TextObject> text(table ? table->ToText(-1, -1, -1, -1, 0) : nullptr);
-        benchmark::DoNotOptimize(eq.estimates->coefficients.data());
-    }
+    EstimateAndPrint(state, Page().page, fine, specification, options, kObservations);
 }
 
 void BM_Arma11Css(benchmark::State& state) { Estimate(state, 1, "Y C X AR(1) MA(1)", {"Z"}); }

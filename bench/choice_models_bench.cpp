@@ -9,13 +9,12 @@
 #include <random>
 #include <string>
 
+#include "bench/estimation_run.h"
 #include "core/objects/current_page.h"
-#include "core/objects/text_object.h"
 #include "core/text/current_error.h"
 #include "data/data_startup.h"
 #include "data/series/series.h"
 #include "estimation/equation/equation.h"
-#include "estimation/equation/output_table.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workfile.h"
 #include "workfile/workfile_startup.h"
@@ -76,22 +75,7 @@ BenchPage& Page() {
 }
 
 void Estimate(benchmark::State& state, int fine, const char* specification, int observations) {
-    CurrentPageScope current(Page().page);
-    const std::string sample = "1 " + std::to_string(observations);
-    EquationOptions options;
-    for (auto _ : state) {
-        Equation eq;
-        eq.SetSpecAndEstimate(fine, specification, &options, nullptr, &sample);
-        if (ErrorPending() || !eq.estimated) {
-            state.SkipWithError("estimation failed");
-            ClearError();
-            break;
-        }
-        int row = 0;
-        std::unique_ptr<Table> table(MakeOutputTable(eq, nullptr, row));
-        std::unique_ptr<TextObject> text(table ? table->ToText(-1, -1, -1, -1, 0) : nullptr);
-        benchmark::DoNotOptimize(eq.estimates->coefficients.data());
-    }
+    EstimateAndPrint(state, Page().page, fine, specification, EquationOptions{}, observations);
 }
 
 void BM_Logit(benchmark::State& state) { Estimate(state, 3, "YB C X1 X2 X3 X4 X5 X6 X7 X8 X9", kObservations); }
