@@ -174,6 +174,14 @@ public:
 
     const std::vector<double>& Innovations() const { return e_; }
     const std::vector<double>& Structural() const { return u_; }
+    // The pre-sample innovations of the latest evaluation (backcast, or
+    // zero), the oldest first: those of the q observations before the
+    // first row.
+    std::vector<double> PreSampleInnovations() const {
+        const size_t q = static_cast<size_t>(arma_.LargestMaLag());
+        if (arma_.MaCoefficients() == 0) return {};
+        return std::vector<double>(work_.begin(), work_.begin() + static_cast<std::ptrdiff_t>(q));
+    }
     const std::vector<std::vector<double>>& DerivativeRows() const { return rows_; }
 
     std::vector<std::string> messages;
@@ -443,7 +451,8 @@ void EqHandler::EstimateArma() {
         for (int row = 0; row < 4; ++row) equation_.estimates->rootRows[row] = roots.rows[row];
 }
 
-bool EqHandler::ComputeArmaResiduals(std::vector<double>& innovations, std::vector<double>* structural) {
+bool EqHandler::ComputeArmaResiduals(std::vector<double>& innovations, std::vector<double>* structural,
+                                     bool withPreSample) {
     if (ErrorPending()) return false;
     if (!equation_.estimates) {
         SetError(kErrorEstimatesNotValid);
@@ -465,6 +474,12 @@ bool EqHandler::ComputeArmaResiduals(std::vector<double>& innovations, std::vect
     model.Evaluate();
     innovations.assign(static_cast<size_t>(data.count), NA);
     for (size_t r = 0; r < data.rows.size(); ++r) innovations[static_cast<size_t>(data.rows[r])] = model.Innovations()[r];
+    if (withPreSample && !data.rows.empty()) {
+        const std::vector<double> before = model.PreSampleInnovations();
+        const int first = data.rows.front() - static_cast<int>(before.size());
+        for (size_t i = 0; i < before.size(); ++i)
+            if (first + static_cast<int>(i) >= 0) innovations[static_cast<size_t>(first) + i] = before[i];
+    }
     if (structural) {
         structural->assign(static_cast<size_t>(data.count), NA);
         for (int t : data.rows) (*structural)[static_cast<size_t>(t)] = model.Structural()[static_cast<size_t>(t)];

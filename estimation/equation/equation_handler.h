@@ -102,8 +102,11 @@ public:
     // Least squares with ARMA terms by the iterative optimiser.
     void EstimateArma();
     // The innovations of the estimates (NA off the estimation rows); with
-    // structural, also the structural residuals y - Xb.
-    bool ComputeArmaResiduals(std::vector<double>& innovations, std::vector<double>* structural);
+    // structural, also the structural residuals y - Xb. With the pre-sample,
+    // the MA innovations before the first row that the estimation backcast
+    // (or took as zero) stand in the q observations before it.
+    bool ComputeArmaResiduals(std::vector<double>& innovations, std::vector<double>* structural,
+                              bool withPreSample = false);
 
     // --- ARCH and GARCH (arch_estimation.cpp)
     // Maximum likelihood of a list mean equation with a GARCH/TARCH

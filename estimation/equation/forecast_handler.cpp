@@ -14,6 +14,7 @@
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "command/command_processor.h"
+#include "estimation/equation/arma_struct.h"
 #include "estimation/equation/equation_handler.h"
 #include "estimation/equation/forecast_dialog_access.h"
 #include "expr/eval/rpn_equation.h"
@@ -66,6 +67,31 @@ bool HasLetter(const OptionList& options, const char* letter) {
     return false;
 }
 
+// The right side of a forecasting formula without the bracket of ARMA
+// terms that closes it ("C(1) + C(2)*X + [AR(1)=C(3), MA(1)=C(4)]"), and
+// whether the bracket held an AR, SAR, MA or SMA term.
+std::string WithoutArmaBracket(const std::string& right, bool* hadArma) {
+    if (hadArma) *hadArma = false;
+    const std::string trimmed = Trim(right);
+    if (trimmed.empty() || trimmed.back() != ']') return right;
+    const size_t open = trimmed.rfind('[');
+    if (open == std::string::npos) return right;
+    const std::string items = UpperAscii(trimmed.substr(open + 1, trimmed.size() - open - 2));
+    size_t from = 0;
+    while (from <= items.size()) {
+        size_t comma = items.find(',', from);
+        if (comma == std::string::npos) comma = items.size();
+        const std::string item = Trim(items.substr(from, comma - from));
+        const std::string head = Trim(item.substr(0, item.find('(')));
+        if (hadArma && (head == "AR" || head == "SAR" || head == "MA" || head == "SMA")) *hadArma = true;
+        from = comma + 1;
+    }
+    std::string rest = Trim(trimmed.substr(0, open));
+    if (!rest.empty() && rest.back() == '+') rest = Trim(rest.substr(0, rest.size() - 1));
+    // A formula of ARMA terms alone forecasts the component on its own.
+    return rest.empty() ? std::string("0") : rest;
+}
+
 std::string Shortened(const std::string& label) {
     return label.size() > 35 ? label.substr(0, 33) + " ..." : label;
 }
@@ -102,7 +128,8 @@ void ForecastOptions::AnalyseForm(Equation& equation) {
         return;
     }
     dependentExpression = Trim(text.substr(0, sign));
-    const std::string right = text.substr(sign + 1);
+    bool armaTerms = false;
+    const std::string right = WithoutArmaBracket(text.substr(sign + 1), &armaTerms);
     dependentName = equation.DependentSeriesName();
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     nobject* dependent = page && !dependentName.empty() ? page->FindObject(dependentName.c_str(), 0, false) : nullptr;
@@ -133,7 +160,7 @@ void ForecastOptions::AnalyseForm(Equation& equation) {
         SetError(kErrorForecastDependentLag);
         return;
     }
-    hasArma = 0;
+    hasArma = armaTerms ? 1 : 0;
     formHasDynamics = rightLagged ? 1 : 0;
     if (rightZero) kind = kForecastFormImplicit;
     else if (UpperAscii(dependentExpression) == dependentName) kind = kForecastFormSeries;
@@ -141,10 +168,11 @@ void ForecastOptions::AnalyseForm(Equation& equation) {
     // An expression with lags of its own (D(Y)) carries dynamics too.
     if (kind == kForecastFormExpression && leftLagged) formHasDynamics = 1;
 
-    // Without dynamics a forecast is static; an implicit form forecasts its
+    // Without dynamics a forecast is static (ARMA terms that are forecast
+    // are dynamics of their own); an implicit form forecasts its
     // expression.
-    if (kind == kForecastFormImplicit || !formHasDynamics) dynamic = 0;
     if (!hasArma) structural = 0;
+    if (kind == kForecastFormImplicit || (!formHasDynamics && !(hasArma && !structural))) dynamic = 0;
     if (kind == kForecastFormImplicit) secondTarget = 1;
 
     std::string plainName = dependentName;
@@ -330,7 +358,7 @@ bool ForecastHandler::PrepareTargets() {
 bool ForecastHandler::CompileFormulas() {
     const std::string text = equation_.ForecastingEquationText();
     const size_t sign = AssignmentSign(text);
-    rightSide_ = Trim(text.substr(sign + 1));
+    rightSide_ = Trim(WithoutArmaBracket(text.substr(sign + 1), nullptr));
     formula_ = std::make_unique<RPNequation>();
     formula_->Compile(rightSide_.c_str(), 0);
     if (ErrorPending()) return false;
@@ -376,11 +404,16 @@ bool ForecastHandler::CompileFormulas() {
         if (!expression_->PrepareEvaluation(true)) return false;
         expression_->SelectEvaluator(true);
     }
+    if (options_.hasArma && !options_.structural && !PrepareArmaTerms()) return false;
     return !ErrorPending();
 }
 
 void ForecastHandler::AdjustForecastSample() {
-    if (ErrorPending() || !options_.dynamic || !options_.formHasDynamics) return;
+    if (ErrorPending()) return;
+    if (!options_.dynamic || (!options_.formHasDynamics && !arma_)) {
+        ComputeArmaComponent();
+        return;
+    }
     // The start moves past the observations whose lags leave the page or
     // whose data are missing, so that the recursion starts from actual
     // values.
@@ -399,11 +432,14 @@ void ForecastHandler::AdjustForecastSample() {
         }
         const double value = formula_->Evaluate(first_);
         if (ErrorPending()) ClearError();
-        else if (!IsMissing(value) && (!expression_ || !IsMissing(SolveDependent(first_, value)))) break;
+        else if (!IsMissing(value) && ArmaStartUsable(first_) &&
+                 (!expression_ || !IsMissing(SolveDependent(first_, value))))
+            break;
         mask_[static_cast<size_t>(first_)] = 0;
     }
     if (first_ <= last_) forecast_->SetValue(first_, dependent_->Value(first_));
     if (ErrorPending()) ClearError();
+    ComputeArmaComponent();
 }
 
 double ForecastHandler::SolveDependent(int t, double target) {
@@ -448,6 +484,10 @@ bool ForecastHandler::ComputeForecast() {
     int valid = 0;
     double* out = forecast_->Data();
     auto store = [&](int t, double value) {
+        if (arma_ && !IsMissing(value)) {
+            const double component = ArmaComponent(t);
+            value = IsMissing(component) ? NA : value + component;
+        }
         if (expression_ && !IsMissing(value)) value = SolveDependent(t, value);
         out[t] = value;
         if (!IsMissing(value)) ++valid;
@@ -521,6 +561,7 @@ void ForecastHandler::RecordForecastCommand(bool fit) {
     std::string text = equation_.HasName() ? std::string(equation_.GetNameChars()) + "." : std::string();
     text += fit ? "fit" : "forecast";
     text += options_.insertActuals ? "(f=actual" : "(f=na";
+    if (options_.hasArma && options_.structural) text += ",s";
     if (options_.secondTarget && options_.kind != kForecastFormImplicit) text += ",d";
     text += ") " + options_.forecastName;
     forecast_->ClearHistory();

@@ -3,6 +3,7 @@
 // standard errors and the forecast errors over the forecast sample.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "core/text/current_error.h"
 #include "estimation/equation/equation.h"
 
+class ARMAstruct;
 class DenseTable;
 class RPNequation;
 class series;
@@ -86,6 +88,19 @@ private:
     void AdjustForecastSample();
     bool ComputeForecast();
     double SolveDependent(int t, double target);
+    // ARMA error terms (forecast_arma.cpp): the estimated terms, the
+    // structural residuals and innovations they start from, and the
+    // component they add to the formula's value at each observation.
+    bool PrepareArmaTerms();
+    bool ArmaStartUsable(int t) const;
+    void ComputeArmaComponent();
+    double ArmaComponent(int t) const;
+    // The gradient of the forecast at t with respect to the coefficients
+    // (regressors, then AR, then MA), given the derivative of the formula
+    // without its ARMA terms, term(i, s), of regressor i at observation s;
+    // k counts the observations since the forecast's start. False when an
+    // entry is missing.
+    bool ArmaGradient(int t, int k, const std::function<double(int, int)>& term, std::vector<double>& z) const;
     void ForecastDependentExpression();
     void StoreForecastErrors();
     void RecordForecastCommand(bool fit);
@@ -115,6 +130,13 @@ private:
     std::unique_ptr<RPNequation> expression_;
     // Lags of the dependent series on the right side (1, 2 ...).
     std::vector<int> dependentLags_;
+    // With ARMA terms forecast (not structural): the terms at the
+    // estimates, the structural residuals (actual before a dynamic
+    // forecast's start, forecast within it), the innovations (zero within a
+    // dynamic forecast) and the component by observation.
+    std::unique_ptr<ARMAstruct> arma_;
+    int armaRegressors_ = 0;
+    std::vector<double> armaResiduals_, armaInnovations_, armaComponent_;
     bool expressionHasLags_ = false;
     // The actual values the forecast is compared with: the dependent series,
     // or the dependent expression's values when that is forecast.

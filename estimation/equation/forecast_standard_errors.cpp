@@ -12,6 +12,7 @@
 #include "core/objects/program_objects_access.h"
 #include "core/text/text_case.h"
 #include "data/series/series.h"
+#include "estimation/equation/arma_struct.h"
 #include "estimation/equation/forecast_handler.h"
 #include "estimation/equation/equation_handler.h"
 #include "expr/eval/rpn_equation.h"
@@ -70,7 +71,8 @@ void ForecastHandler::ComputeStandardErrors() {
         standardErrors_->AddRemark(kNoCoefficientPart);
     }
     std::vector<double> variance(static_cast<size_t>(observations_), NA);
-    if (options_.dynamic && !dependentLags_.empty()) {
+    const bool armaDynamics = arma_ && arma_->ArSlots() + arma_->MaSlots() > 0;
+    if (options_.dynamic && (!dependentLags_.empty() || armaDynamics)) {
         DynamicForecastVariance(withCoefficients ? &coefficientPart : nullptr, variance);
     } else {
         const double s = equation_.estimates->statistics.GetStat(4);
@@ -125,7 +127,8 @@ bool ForecastHandler::CoefficientVariance(std::vector<double>& variance) {
     const std::vector<std::string> names =
         SplitLabelWords(equation_.coefficientListText ? UpperAscii(*equation_.coefficientListText) : std::string());
     const int k = v.order;
-    if (k <= 0 || static_cast<int>(names.size()) < k) {
+    if (k <= 0 || static_cast<int>(names.size()) < k ||
+        (arma_ && k != armaRegressors_ + arma_->TotalCoefficients())) {
         SetError(kErrorInternal);
         return false;
     }
@@ -190,6 +193,29 @@ bool ForecastHandler::CoefficientVariance(std::vector<double>& variance) {
     // V is not positive definite), a block of observations at a time.
     variance.assign(static_cast<size_t>(observations_), NA);
     const size_t kk = static_cast<size_t>(k);
+    if (arma_) {
+        // With ARMA terms the gradient reads the terms at lags and the
+        // residuals and innovations of the recursion: one observation at a
+        // time.
+        auto term = [&](int i, int t) {
+            if (t < 0 || t >= observations_) return NA;
+            const double value = terms[static_cast<size_t>(i)].At(t);
+            if (ErrorPending()) {
+                ClearError();
+                return NA;
+            }
+            return value;
+        };
+        std::vector<double> z(kk);
+        for (int t = first_; t <= last_; ++t) {
+            if (!Included(t) || !ArmaGradient(t, t - first_, term, z)) continue;
+            double sum = 0;
+            for (size_t a = 0; a < kk; ++a)
+                for (size_t c = 0; c < kk; ++c) sum += z[a] * v(static_cast<int>(a), static_cast<int>(c)) * z[c];
+            variance[static_cast<size_t>(t)] = sum;
+        }
+        return true;
+    }
     std::vector<double> dense(kk * kk), factor(kk * kk, 0.0);
     for (int a = 0; a < k; ++a)
         for (int b = 0; b < k; ++b) dense[static_cast<size_t>(a) * kk + static_cast<size_t>(b)] = v(a, b);
@@ -290,7 +316,13 @@ void ForecastHandler::DynamicForecastVariance(const std::vector<double>* coeffic
     // (on the scale of the dependent expression). The coefficient part
     // accumulates through the same weights.
     const double s = equation_.estimates->statistics.GetStat(4);
-    const int p = dependentLags_.empty() ? 0 : dependentLags_.back();
+    // The effective AR order: the lagged dependent terms times the AR
+    // polynomial of the errors. The MA polynomial starts each psi weight.
+    std::vector<double> arPolynomial{1.0}, maPolynomial{1.0};
+    if (arma_) arma_->BuildLagPolynomials(arPolynomial, maPolynomial);
+    const int arSpan = static_cast<int>(arPolynomial.size()) - 1, maSpan = static_cast<int>(maPolynomial.size()) - 1;
+    const int lagged = dependentLags_.empty() ? 0 : dependentLags_.back();
+    const int p = lagged + arSpan;
     const int horizon = last_ - first_ + 1;
     std::vector<double> psi(static_cast<size_t>(std::max(horizon, 1)), 0.0);
     std::vector<double> alpha(psi.size(), 0.0);
@@ -301,6 +333,7 @@ void ForecastHandler::DynamicForecastVariance(const std::vector<double>* coeffic
         if (!Included(t)) continue;
         // phi at t by perturbing each lagged forecast.
         std::fill(phi.begin(), phi.end(), 0.0);
+        for (int l = 1; l <= arSpan; ++l) phi[static_cast<size_t>(l)] = -arPolynomial[static_cast<size_t>(l)];
         const double g = formula_->Evaluate(t);
         if (ErrorPending()) ClearError();
         for (int lag : dependentLags_) {
@@ -318,11 +351,18 @@ void ForecastHandler::DynamicForecastVariance(const std::vector<double>* coeffic
             if (ErrorPending()) ClearError();
             double d = 1;
             if (expression_) d = ExpressionDerivative(t - lag);
-            phi[static_cast<size_t>(lag)] = IsMissing(moved) || IsMissing(d) || d == 0 ? NA : (moved - g) / h / d;
+            const double multiplier = IsMissing(moved) || IsMissing(d) || d == 0 ? NA : (moved - g) / h / d;
+            // (1 - D L)(1 - a(L)): the lag itself and its products with
+            // the AR terms.
+            phi[static_cast<size_t>(lag)] = IsMissing(multiplier) ? NA : phi[static_cast<size_t>(lag)] + multiplier;
+            for (int l = 1; l <= arSpan; ++l) {
+                double& into = phi[static_cast<size_t>(lag + l)];
+                into = IsMissing(multiplier) || IsMissing(into) ? NA : into + multiplier * arPolynomial[static_cast<size_t>(l)];
+            }
         }
         psi[0] = alpha[0] = 1;
         if (k > 0) {
-            psi[static_cast<size_t>(k)] = 0;
+            psi[static_cast<size_t>(k)] = k <= maSpan ? maPolynomial[static_cast<size_t>(k)] : 0;
             alpha[static_cast<size_t>(k)] = 0;
             for (int i = 1; i <= std::min(k, p); ++i) {
                 psi[static_cast<size_t>(k)] += phi[static_cast<size_t>(i)] * psi[static_cast<size_t>(k - i)];
