@@ -17,6 +17,7 @@
 #include "estimation/equation/arma_struct.h"
 #include "estimation/equation/equation_handler.h"
 #include "estimation/equation/forecast_dialog_access.h"
+#include "estimation/equation/method_codes.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/eval/rpn_interpreter.h"
 #include "expr/symbolic/symbolic_codes.h"
@@ -92,6 +93,45 @@ std::string WithoutArmaBracket(const std::string& right, bool* hadArma) {
     return rest.empty() ? std::string("0") : rest;
 }
 
+// The index of a binary or count equation's forecasting formula: the first
+// argument of its outermost function call ("1-@CNORM(-(XB))" gives
+// "-(XB)", "@EXP(XB)" gives "XB"), for a binary equation without its first
+// character, the sign in front of the index. The text unchanged when it
+// holds no call.
+std::string IndexOfChoiceFormula(const std::string& right, bool binary) {
+    int depth = 0;
+    bool quoted = false;
+    for (size_t i = 0; i < right.size(); ++i) {
+        const char c = right[i];
+        if (c == '"') quoted = !quoted;
+        if (quoted || c != '(') continue;
+        // A parenthesis right after a name opens a call.
+        const bool call = i > 0 && (std::isalnum(static_cast<unsigned char>(right[i - 1])) || right[i - 1] == '_');
+        if (!call) {
+            ++depth;
+            continue;
+        }
+        size_t end = i + 1;
+        int inner = 0;
+        for (; end < right.size(); ++end) {
+            const char d = right[end];
+            if (d == '"') quoted = !quoted;
+            if (quoted) continue;
+            if (d == '(') ++inner;
+            else if (d == ')' && inner-- == 0) break;
+            else if (d == ',' && inner == 0) break;
+        }
+        std::string argument = Trim(right.substr(i + 1, end - i - 1));
+        if (binary && !argument.empty()) argument = Trim(argument.substr(1));
+        return argument;
+    }
+    return right;
+}
+
+bool IsChoiceMethod(int method) {
+    return method == kMethodBinary || method == kMethodCount || method == kMethodCensored;
+}
+
 std::string Shortened(const std::string& label) {
     return label.size() > 35 ? label.substr(0, 33) + " ..." : label;
 }
@@ -115,6 +155,7 @@ void ForecastOptions::ReadCommand(bool fit, const std::string& words, const Opti
     std::string backcast = OptionValue(options, "B");
     if (backcast.empty()) backcast = OptionValue(options, "BACKCAST");
     maBackcast = backcast == "FA" ? 1 : 0;
+    index = HasLetter(options, "I");
     const std::string fill = OptionValue(options, "F");
     if (!fill.empty()) insertActuals = fill[0] == 'N' ? 0 : 1;
 }
@@ -129,7 +170,14 @@ void ForecastOptions::AnalyseForm(Equation& equation) {
     }
     dependentExpression = Trim(text.substr(0, sign));
     bool armaTerms = false;
-    const std::string right = WithoutArmaBracket(text.substr(sign + 1), &armaTerms);
+    std::string right = WithoutArmaBracket(text.substr(sign + 1), &armaTerms);
+    // For binary, count and censored equations the second target is the
+    // index; "I" elsewhere changes nothing.
+    const bool choice = IsChoiceMethod(equation.coarseMethod);
+    if (choice && (index || secondTarget)) index = secondTarget = 1;
+    else if (!choice) index = 0;
+    if (index && equation.coarseMethod != kMethodCensored)
+        right = IndexOfChoiceFormula(right, equation.coarseMethod == kMethodBinary);
     dependentName = equation.DependentSeriesName();
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     nobject* dependent = page && !dependentName.empty() ? page->FindObject(dependentName.c_str(), 0, false) : nullptr;
@@ -179,14 +227,28 @@ void ForecastOptions::AnalyseForm(Equation& equation) {
     if (const size_t colons = plainName.find("::"); colons != std::string::npos) plainName = plainName.substr(colons + 2);
     defaultName = plainName.empty() ? std::string("FORECAST") : plainName.substr(0, 10) + "F";
     if (forecastName.empty()) forecastName = defaultName;
-    if (kind == kForecastFormImplicit) {
+    if (equation.coarseMethod == kMethodBinary) {
+        firstLabel = "Probability";
+        secondLabel = "Index - where Prob = 1-F( -Index )";
+    } else if (equation.coarseMethod == kMethodCensored) {
+        firstLabel = "Expected dependent var.";
+        secondLabel = "Index - Expected latent variable";
+    } else if (equation.coarseMethod == kMethodCount) {
+        firstLabel = "Expected dependent var.";
+        secondLabel = "Index - where E(Dep) = exp( Index )";
+    } else if (kind == kForecastFormImplicit) {
         firstLabel = Shortened(dependentExpression);
         secondLabel.clear();
     } else {
         firstLabel = Shortened(dependentName);
         secondLabel = kind == kForecastFormSeries ? std::string() : Shortened(dependentExpression);
     }
-    if (seriesCreated) evaluation = 0;
+    if (seriesCreated || index) evaluation = 0;
+    // The expected value of a choice model has no standard error here.
+    if (choice && !seName.empty()) {
+        ShowStatusText("Forecast SE is not available with this specification");
+        seName.clear();
+    }
     if (!dynamic) adjustSample = 0;
     // An explicit formula and polynomial lags never include coefficient
     // uncertainty.
@@ -359,6 +421,8 @@ bool ForecastHandler::CompileFormulas() {
     const std::string text = equation_.ForecastingEquationText();
     const size_t sign = AssignmentSign(text);
     rightSide_ = Trim(WithoutArmaBracket(text.substr(sign + 1), nullptr));
+    if (options_.index && equation_.coarseMethod != kMethodCensored)
+        rightSide_ = IndexOfChoiceFormula(rightSide_, equation_.coarseMethod == kMethodBinary);
     formula_ = std::make_unique<RPNequation>();
     formula_->Compile(rightSide_.c_str(), 0);
     if (ErrorPending()) return false;
@@ -563,6 +627,7 @@ void ForecastHandler::RecordForecastCommand(bool fit) {
     text += options_.insertActuals ? "(f=actual" : "(f=na";
     if (options_.hasArma && options_.structural) text += ",s";
     if (options_.secondTarget && options_.kind != kForecastFormImplicit) text += ",d";
+    if (options_.index) text += ",i";
     text += ") " + options_.forecastName;
     forecast_->ClearHistory();
     forecast_->RecordModification(LowerAscii(text).c_str(), options_.sampleText.c_str());

@@ -43,6 +43,9 @@ struct ForecastOptions {
     int adjustSample = 1;
     int coefUncertainty = 1;  // cleared by "N"
     int maBackcast = 0;       // "B=FA": 1
+    // Binary, count and censored equations: "I" (or "D") forecasts the
+    // index in place of the probability or expected value.
+    int index = 0;
     std::string forecastName, seName, varianceName, sampleText;
 
     // The analysis of the forecasting form.
