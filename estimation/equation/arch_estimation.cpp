@@ -618,6 +618,93 @@ bool EqHandler::ComputeArchVariance(std::vector<double>& variance) {
     return !ErrorPending();
 }
 
+bool EqHandler::ForecastArchVariance(int start, int last, bool dynamic, std::vector<double>& variance) {
+    if (ErrorPending()) return false;
+    if (!equation_.estimates) {
+        SetError(kErrorEstimatesNotValid);
+        return false;
+    }
+    ArchRun run;
+    if (!run.spec.Read(equation_.options) || !PageColumns(run.columns, run.interceptIndex)) return false;
+    if (!PrepareEstimatedRun(page_, equation_, run)) return false;
+    const int n = static_cast<int>(run.rows.size());
+    const int k = static_cast<int>(run.columns.size()) - 1;
+    std::vector<double> b = equation_.estimates->coefficients;
+    const int fine = equation_.fineMethod == kMethodArch ? kMethodArchNormal : equation_.fineMethod;
+    const ArchErrorKind kind = ErrorKindOf(fine);
+    ArchModel model(run.spec, kind, run.pointers, n, b, k, true);
+    std::vector<double> contributions(static_cast<size_t>(n));
+    model.Evaluate(true, contributions);
+    if (ErrorPending()) return false;
+    const double presample = model.Presample();
+    const int count = page_->ObservationCount();
+    // The mean equation's residuals wherever its data are present.
+    std::vector<double> e(static_cast<size_t>(count), NA);
+    for (int t = 0; t < count; ++t) {
+        double v = run.columns[0][static_cast<size_t>(t)];
+        for (int j = 0; j < k && !IsMissing(v); ++j) {
+            const double x = run.columns[static_cast<size_t>(j + 1)][static_cast<size_t>(t)];
+            v = IsMissing(x) ? NA : v - b[static_cast<size_t>(j)] * x;
+        }
+        e[static_cast<size_t>(t)] = v;
+    }
+    // The recursion from the estimation's first row: a residual that a
+    // dynamic forecast has not seen yet (from its start on) enters by its
+    // expectation, e^2 by the variance, e^2 for e < 0 by half of it (the
+    // densities are symmetric), |z| by its absolute moment and z by 0.
+    const int first = run.rows.front();
+    const int end = std::max(last, run.rows.back());
+    const double* block = b.data() + k;
+    const ArchSpec& spec = run.spec;
+    const double absoluteMoment = ArchAbsoluteMoment(kind, model.Parameter());
+    variance.assign(static_cast<size_t>(count), NA);
+    auto h = [&](int s) { return s < first ? presample : variance[static_cast<size_t>(s)]; };
+    auto seen = [&](int s) { return !dynamic || s < start; };
+    for (int t = first; t <= end && t < count; ++t) {
+        double v = NA;
+        if (spec.model == 1) {
+            double logH = block[0];
+            const double* alpha = block + 1;
+            const double* gamma = alpha + spec.q;
+            const double* beta = gamma + spec.a;
+            for (int i = 1; i <= std::max(spec.q, spec.a) && !IsMissing(logH); ++i) {
+                const int from = t - i;
+                double z = 0, absolute = absoluteMoment;
+                if (from >= first && seen(from)) {
+                    z = e[static_cast<size_t>(from)] / std::sqrt(h(from));
+                    absolute = std::fabs(z);
+                }
+                if (i <= spec.q) logH += alpha[i - 1] * absolute;
+                if (i <= spec.a) logH += gamma[i - 1] * z;
+            }
+            for (int j = 1; j <= spec.p && !IsMissing(logH); ++j) logH += beta[j - 1] * std::log(h(t - j));
+            v = IsMissing(logH) ? NA : std::exp(logH);
+        } else {
+            v = block[0];
+            int at = 1;
+            for (int i = 1; i <= std::max(spec.q, spec.r); ++i) {
+                const int from = t - i;
+                const bool actual = from >= first && seen(from);
+                const double residual = actual ? e[static_cast<size_t>(from)] : NA;
+                if (i <= spec.q) {
+                    const double square = from < first ? presample : actual ? residual * residual : h(from);
+                    v += block[at++] * square;
+                }
+                if (i <= spec.r) {
+                    const double negative =
+                        from < first ? 0.0 : actual ? (residual < 0 ? residual * residual : IsMissing(residual) ? NA : 0.0)
+                                                    : 0.5 * h(from);
+                    v += block[at++] * negative;
+                }
+            }
+            const double* beta = block + 1 + spec.q + spec.r;
+            for (int j = 1; j <= spec.p; ++j) v += beta[j - 1] * h(t - j);
+        }
+        variance[static_cast<size_t>(t)] = IsMissing(v) || !(v > 0) ? NA : v;
+    }
+    return !ErrorPending();
+}
+
 bool EqHandler::ArchScoreColumns(std::vector<std::vector<double>>& columns) {
     if (ErrorPending()) return false;
     if (!equation_.estimated || !equation_.estimates) {

@@ -115,6 +115,11 @@ public:
     // The conditional variances of the estimates by page observation (NA
     // off the estimation rows); false with the error pending.
     bool ComputeArchVariance(std::vector<double>& variance);
+    // The conditional variances from the estimation's first row through
+    // the page observation last (NA elsewhere): on the actual residuals,
+    // except that a dynamic forecast from start on replaces the residuals
+    // it has not seen by their expectations.
+    bool ForecastArchVariance(int start, int last, bool dynamic, std::vector<double>& variance);
     // The derivative and gradient views of the least-squares family at the
     // equation's estimates (its current coefficients when not estimated):
     // the tables "Derivatives of the Equation Specification" and

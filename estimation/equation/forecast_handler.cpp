@@ -209,7 +209,10 @@ void ForecastOptions::AnalyseForm(Equation& equation) {
         return;
     }
     hasArma = armaTerms ? 1 : 0;
-    formHasDynamics = rightLagged ? 1 : 0;
+    // The variance of an ARCH equation is dynamic whatever its mean.
+    const bool arch = equation.coarseMethod == kMethodArch;
+    formHasDynamics = rightLagged || arch ? 1 : 0;
+    if (!arch) varianceName.clear();
     if (rightZero) kind = kForecastFormImplicit;
     else if (UpperAscii(dependentExpression) == dependentName) kind = kForecastFormSeries;
     else kind = kForecastFormExpression;
@@ -414,6 +417,14 @@ bool ForecastHandler::PrepareTargets() {
         standardErrors_ = findOrMake(options_.seName);
         if (!standardErrors_) return false;
     }
+    if (!options_.varianceName.empty()) {
+        if (UpperAscii(options_.varianceName) == UpperAscii(dependent_->GetNameChars())) {
+            SetError(kErrorForecastNameIsDependent);
+            return false;
+        }
+        variance_ = findOrMake(options_.varianceName);
+        if (!variance_) return false;
+    }
     return !ErrorPending();
 }
 
@@ -544,6 +555,15 @@ double ForecastHandler::SolveDependent(int t, double target) {
 
 bool ForecastHandler::ComputeForecast() {
     if (ErrorPending()) return false;
+    if (equation_.coarseMethod == kMethodArch) {
+        EqHandler handler(equation_);
+        if (ErrorPending() || !handler.ForecastArchVariance(first_, last_, options_.dynamic != 0, archVariance_))
+            return false;
+        if (variance_) {
+            for (int t = 0; t < observations_; ++t) variance_->SetValue(t, archVariance_[static_cast<size_t>(t)]);
+            variance_->RecalculateDependents(-1, true);
+        }
+    }
     DeferredError held;
     int valid = 0;
     double* out = forecast_->Data();

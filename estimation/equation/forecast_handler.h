@@ -125,6 +125,11 @@ private:
     series* dependent_ = nullptr;
     series* forecast_ = nullptr;
     series* standardErrors_ = nullptr;
+    // ARCH equations: the variance forecast series when named, and the
+    // conditional variances by observation (forecasts from a dynamic
+    // forecast's start on).
+    series* variance_ = nullptr;
+    std::vector<double> archVariance_;
     std::string rightSide_;
     // The right side of the forecasting equation, and the dependent
     // expression with the forecast series in place of the dependent series

@@ -83,7 +83,7 @@ void ForecastHandler::ComputeStandardErrors() {
         if (weightName.empty()) weightName = equation_.options.Value("W");
         series* weights = nullptr;
         double weightMean = NA;
-        if (!weightName.empty()) {
+        if (!weightName.empty() && archVariance_.empty()) {
             weights = dynamic_cast<series*>(page_->FindObject(UpperAscii(weightName).c_str(), 0, false));
             std::vector<double> residuals;
             EqHandler handler(equation_);
@@ -105,7 +105,7 @@ void ForecastHandler::ComputeStandardErrors() {
         }
         for (int t = first_; t <= last_; ++t) {
             if (!Included(t)) continue;
-            double residual = s * s;
+            double residual = archVariance_.empty() ? s * s : archVariance_[static_cast<size_t>(t)];
             if (weights) {
                 const double w = weights->Value(t) / weightMean;
                 residual = IsMissing(w) || w == 0 ? NA : residual / (w * w);
@@ -373,7 +373,8 @@ void ForecastHandler::DynamicForecastVariance(const std::vector<double>* coeffic
         for (int i = 0; i <= k; ++i) {
             const double a = psi[static_cast<size_t>(i)], b = alpha[static_cast<size_t>(i)];
             const double c = coefficientPart ? (*coefficientPart)[static_cast<size_t>(t - i)] : 0.0;
-            sum += a * a * s * s + (b == 0 ? 0.0 : b * b * c);
+            const double r = archVariance_.empty() ? s * s : archVariance_[static_cast<size_t>(t - i)];
+            sum += a * a * r + (b == 0 ? 0.0 : b * b * c);
         }
         variance[static_cast<size_t>(t)] = sum;
     }
