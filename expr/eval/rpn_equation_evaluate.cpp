@@ -2,6 +2,7 @@
 // target, the series assignment command's road to it, and the residuals of
 // an assignment.
 #include <algorithm>
+#include <vector>
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
@@ -112,8 +113,25 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
         return target;
     }
     double* out = values->Data();
+    // A long run looks for the user break every so many observations; a
+    // break puts the target back as it was, so that the statement either
+    // completes or changes nothing.
+    constexpr int kBreakInterval = 1 << 14;
+    const bool watchBreak = last - first + 1 > kBreakInterval;
+    std::vector<double> before;
+    if (watchBreak) before.assign(out + first + lagT, out + last + lagT + 1);
+    int sinceCheck = 0;
+    bool broken = false;
+    auto breakSeen = [&](int observations) {
+        if (!watchBreak || (sinceCheck += observations) < kBreakInterval) return false;
+        sinceCheck = 0;
+        if (ErrorPending()) kept.Capture();
+        if (PumpMessages() == kErrorUserBreak) broken = true;
+        return broken;
+    };
     auto evaluateOneByOne = [&](int from, int to) {
-        for (int obs = from; obs <= to; ++obs) {
+        for (int obs = from; obs <= to && !broken; ++obs) {
+            if (breakSeen(1)) break;
             if (!included(obs)) continue;
             out[obs + lagT] = evaluator(this, obs);
             if (ErrorPending()) kept.Capture();
@@ -139,8 +157,9 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
         const bool whole = !sample || (mask ? first > last || std::find(mask + first, mask + last + 1, 0) == mask + last + 1
                                             : sample->GapCount() == 0);
         double buffer[kBlockObservations];
-        for (int from = first; from <= last; from += kBlockObservations) {
+        for (int from = first; from <= last && !broken; from += kBlockObservations) {
             int count = std::min(kBlockObservations, last - from + 1);
+            if (breakSeen(count)) break;
             if (!RPNEvaluateBlock(this, from, count, whole ? out + from + lagT : buffer)) {
                 evaluateOneByOne(from, from + count - 1);
                 continue;
@@ -149,6 +168,15 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
                 for (int i = 0; i < count; ++i)
                     if (included(from + i)) out[from + i + lagT] = buffer[i];
         }
+    }
+    if (broken) {
+        // The break is what the statement reports, not an error of the
+        // observations before it.
+        std::copy(before.begin(), before.end(), out + first + lagT);
+        kept.Raise();
+        ClearError();
+        SetError(kErrorUserBreak);
+        return target;
     }
     kept.Raise();
     // The kept error stays pending for the caller; the target was written
@@ -168,7 +196,8 @@ nobject* RPNequation::Assign(const char* formula, const ObservationSample* sampl
         target = EvaluateOverSample(formula, sample, nullptr, 0xa100);
     }
     if (!target) return nullptr;
-    if (ErrorPending() && targetKind == kTargetNumericSeries) AppendErrorText("- Missing data generated");
+    if (ErrorPending() && ErrorCode() != kErrorUserBreak && targetKind == kTargetNumericSeries)
+        AppendErrorText("- Missing data generated");
     // Formula series that read the target follow its new values; the
     // warning of this assignment stays pending through their recomputation.
     const int type = target->GetTypeCode();

@@ -2,6 +2,7 @@
 // and its refusal of unsound code, and the IF conditions of sample text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "expr/eval/rpn_equation.h"
 #include "expr/eval/rpn_interpreter.h"
 #include "expr/expr_startup.h"
+#include "platform/event_queue.h"
 #include "tests/expr/formula_page.h"
 
 namespace {
@@ -43,6 +45,29 @@ TEST_F(FormulaEvaluation, AssignmentFillsTheTargetAndReportsMissingData) {
     EXPECT_TRUE(IsMissing(y->Data()[3]));
     EXPECT_NEAR(y->Data()[4], 1.0986122886681098, 1e-15);
     EXPECT_EQ(eq.checkFlag, 1);
+}
+
+// A break during a long assignment (an interrupt already waiting when the
+// run starts) is seen inside the run: the target keeps its old values and
+// the statement reports the break, both on the block road and one by one.
+TEST_F(FormulaEvaluation, BreakInALongAssignmentLeavesTheTargetUnchanged) {
+    const int n = 100000;
+    for (const char* formula : {"Y = X * 2", "Y = Y(-1) + X"}) {
+        SCOPED_TRACE(formula);
+        FormulaTestPage page(n);
+        page.AddSeries("X", std::vector<double>(n, 3.0));
+        TestSeries* y = page.AddSeries("Y", std::vector<double>(n, 1.0));
+        platform::PostEvent(platform::Event{platform::kMsgKeyDown, platform::kKeyEscape, 0});
+        RPNequation eq;
+        eq.Assign(formula, nullptr);
+        EXPECT_EQ(ErrorCode(), kErrorUserBreak);
+        EXPECT_STREQ(GetErrorMessage().c_str(), "User Break");
+        ClearError();
+        EXPECT_EQ(std::count(y->Data(), y->Data() + n, 1.0), n);
+        platform::Event left;
+        while (platform::TakeEvent(&left)) {
+        }
+    }
 }
 
 TEST_F(FormulaEvaluation, SampleLimitsTheObservationsWritten) {
