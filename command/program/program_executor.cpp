@@ -340,9 +340,9 @@ void ProgramExecutor::Run() {
 
 // --- flow steps ------------------------------------------------------------------------
 
-bool ProgramExecutor::Condition(const vstring& text, bool* truth) {
+bool ProgramExecutor::Condition(const vstring& text, bool* truth, KeptStatement* kept) {
     double value = 0;
-    if (!StatementServices().EvaluateNumber(text, &value)) return false;
+    if (!StatementServices().EvaluateCondition(text, &value, kept)) return false;
     // A missing value counts as false, as 0 does.
     *truth = !(IsMissing(value) || value == 0);
     return true;
@@ -437,6 +437,12 @@ void ProgramExecutor::Enter(ProgramLineRecord& record) {
     entry.line = flow.line;
     entry.kind = flow.kind;
     vstring rest(AfterFirstWord(record.text));
+    // A condition is read once, as a statement is, where its text cannot
+    // change: in the main program (a subroutine's names may stand for the
+    // parameters of one call) and without braces.
+    if ((flow.kind == kStepIf || flow.kind == kStepWhile) && program_ && record.routine == 0 &&
+        IndexOf(rest, '{') < 0)
+        entry.kept = &record.kept;
     if (flow.kind == kStepIf) {
         int then = FindKeyword(rest, "THEN");
         if (then >= 0) rest.Truncate(then);
@@ -566,7 +572,7 @@ void ProgramExecutor::Test() {
         done = !entry.valuesLeft;
     } else {
         bool truth = false;
-        if (!Condition(entry.variable, &truth)) return;
+        if (!Condition(entry.variable, &truth, entry.kept)) return;
         done = !truth;
     }
     const int target = entry.target;

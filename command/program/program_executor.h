@@ -203,6 +203,9 @@ private:
         // for the name.
         ProgramVariable* counter = nullptr;
         size_t counterDepth = 0;
+        // IF and WHILE: where the line keeps its condition's parse tree,
+        // or null where it is read each time.
+        KeptStatement* kept = nullptr;
         // String FOR: the loop variables and the values not yet taken.
         std::vector<vstring> variables;
         command values;
@@ -255,7 +258,7 @@ private:
     void Call(ProgramLineRecord& record);
     void Return();
     void Goto(ProgramLineRecord& record);
-    bool Condition(const vstring& text, bool* truth);
+    bool Condition(const vstring& text, bool* truth, KeptStatement* kept);
 
     ProgramExecutor* previous_ = nullptr;
     bool program_ = false;

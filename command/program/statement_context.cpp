@@ -107,9 +107,17 @@ void StatementContext::Run(const vstring& text, KeptStatement* kept) {
     Evaluate(*tree);
 }
 
-bool StatementContext::EvaluateNumber(const vstring& text, double* value) {
-    ParseTree tree = ParseText(text, true);
-    if (!tree) return false;
+bool StatementContext::EvaluateNumber(const vstring& text, double* value, KeptStatement* kept) {
+    ParseTree tree = kept && kept->tree && !kept->text.Differs(text) ? kept->tree : nullptr;
+    if (!tree) {
+        tree = ParseText(text, true);
+        if (!tree) return false;
+        if (kept) {
+            kept->tree = tree;
+            kept->scalar.reset();
+            kept->text = text;
+        }
+    }
     StatementEvaluator evaluator(&variables_);
     EvalResult result = evaluator.Evaluate(*tree);
     if (!ErrorPending()) *value = result.ToNumber();

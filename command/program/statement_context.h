@@ -47,7 +47,9 @@ public:
     // Evaluates one expression (a condition, a bound, an argument): a
     // number (NA for a missing value), or a string. False with the error
     // pending when it does not evaluate to that kind.
-    bool EvaluateNumber(const vstring& text, double* value);
+    // With kept, the parse tree read from the text is kept there and taken
+    // again while the text is the same.
+    bool EvaluateNumber(const vstring& text, double* value, KeptStatement* kept = nullptr);
     bool EvaluateString(const vstring& text, vstring* value);
     // A call's argument as a number or a string (ProgramStatementServices).
     ArgumentKind EvaluateArgument(const vstring& text, BoundParameter* value);

@@ -31,6 +31,9 @@ Scalar* PageScalar(const vstring& name) {
 // counters of loops found in the executor's variables.
 class LanguageServices : public ProgramStatementServices {
 public:
+    bool EvaluateCondition(const vstring& text, double* value, KeptStatement* kept) override {
+        return Statements().EvaluateNumber(text, value, kept);
+    }
     ProgramVariable* CounterRecord(const vstring& name) override {
         if (name.IsEmpty() || name[0] != '!') return nullptr;
         ProgramVariable* record = Statements().Variables().FindVariable(name.c_str());
@@ -49,6 +52,10 @@ ProgramStatementServices* registered = nullptr;
 
 bool ProgramStatementServices::EvaluateNumber(const vstring& text, double* value) {
     return Statements().EvaluateNumber(text, value);
+}
+
+bool ProgramStatementServices::EvaluateCondition(const vstring& text, double* value, KeptStatement*) {
+    return EvaluateNumber(text, value);
 }
 
 bool ProgramStatementServices::EvaluateString(const vstring& text, vstring* value) {

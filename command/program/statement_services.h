@@ -48,6 +48,11 @@ public:
     // The number that the text evaluates to; NA for a missing value. false
     // with the error set when the text does not evaluate.
     virtual bool EvaluateNumber(const vstring& text, double* value);
+    // The condition of an IF or WHILE line, a number as above. With kept,
+    // services that parse may keep the condition's parse tree there and
+    // read it again while the text stays the same; the base evaluates the
+    // text each time.
+    virtual bool EvaluateCondition(const vstring& text, double* value, KeptStatement* kept);
     // The string that the text evaluates to (a quoted literal, a string
     // variable, a string expression).
     virtual bool EvaluateString(const vstring& text, vstring* value);
