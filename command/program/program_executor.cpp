@@ -441,8 +441,8 @@ void ProgramExecutor::Enter(ProgramLineRecord& record) {
     // change: in the main program (a subroutine's names may stand for the
     // parameters of one call) and without braces.
     if ((flow.kind == kStepIf || flow.kind == kStepWhile) && program_ && record.routine == 0 &&
-        IndexOf(rest, '{') < 0)
-        entry.kept = &record.kept;
+        IndexOf(rest, '{') < 0 && &record >= lines_.data() && &record < lines_.data() + lines_.size())
+        entry.keptLine = static_cast<int>(&record - lines_.data()) + 1;
     if (flow.kind == kStepIf) {
         int then = FindKeyword(rest, "THEN");
         if (then >= 0) rest.Truncate(then);
@@ -572,7 +572,9 @@ void ProgramExecutor::Test() {
         done = !entry.valuesLeft;
     } else {
         bool truth = false;
-        if (!Condition(entry.variable, &truth, entry.kept)) return;
+        KeptStatement* kept =
+            entry.keptLine > 0 && entry.keptLine <= LineCount() ? &lines_[static_cast<size_t>(entry.keptLine - 1)].kept : nullptr;
+        if (!Condition(entry.variable, &truth, kept)) return;
         done = !truth;
     }
     const int target = entry.target;

@@ -203,9 +203,9 @@ private:
         // for the name.
         ProgramVariable* counter = nullptr;
         size_t counterDepth = 0;
-        // IF and WHILE: where the line keeps its condition's parse tree,
-        // or null where it is read each time.
-        KeptStatement* kept = nullptr;
+        // IF and WHILE: the 1-based line whose record keeps the
+        // condition's parse tree, 0 where it is read each time.
+        int keptLine = 0;
         // String FOR: the loop variables and the values not yet taken.
         std::vector<vstring> variables;
         command values;
