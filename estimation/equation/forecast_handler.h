@@ -146,6 +146,9 @@ private:
     int armaRegressors_ = 0;
     std::vector<double> armaResiduals_, armaInnovations_, armaComponent_;
     bool expressionHasLags_ = false;
+    // The dynamic standard errors of such an expression are formed on the
+    // series' scale (no conversion afterwards).
+    bool seriesScale_ = false;
     // The actual values the forecast is compared with: the dependent series,
     // or the dependent expression's values when that is forecast.
     std::vector<double> actual_;

@@ -48,15 +48,9 @@ struct GradientTerm {
 void ForecastHandler::ComputeStandardErrors() {
     if (!standardErrors_ || ErrorPending()) return;
     for (int t = 0; t < observations_; ++t) standardErrors_->SetValue(t, NA);
-    // A dependent expression with lags of its own (D(Y)) feeds its lags
-    // back in a way the multipliers below leave out: no standard error
-    // rather than a wrong one.
-    if (options_.dynamic && expressionHasLags_) {
-        seNote_ = kNotAvailable;
-        ShowStatusText(kNotAvailable);
-        standardErrors_->AddRemark(kNotAvailable);
-        return;
-    }
+    // A dependent expression with lags of its own (D(Y)) accumulates its
+    // variance on the series' scale.
+    seriesScale_ = options_.dynamic && expressionHasLags_ && expression_;
     std::vector<double> coefficientPart;
     bool withCoefficients = options_.coefUncertainty != 0;
     if (withCoefficients && !CoefficientVariance(coefficientPart)) {
@@ -72,7 +66,7 @@ void ForecastHandler::ComputeStandardErrors() {
     }
     std::vector<double> variance(static_cast<size_t>(observations_), NA);
     const bool armaDynamics = arma_ && arma_->ArSlots() + arma_->MaSlots() > 0;
-    if (options_.dynamic && (!dependentLags_.empty() || armaDynamics)) {
+    if (options_.dynamic && (!dependentLags_.empty() || armaDynamics || seriesScale_)) {
         DynamicForecastVariance(withCoefficients ? &coefficientPart : nullptr, variance);
     } else {
         const double s = equation_.estimates->statistics.GetStat(4);
@@ -322,42 +316,75 @@ void ForecastHandler::DynamicForecastVariance(const std::vector<double>* coeffic
     if (arma_) arma_->BuildLagPolynomials(arPolynomial, maPolynomial);
     const int arSpan = static_cast<int>(arPolynomial.size()) - 1, maSpan = static_cast<int>(maPolynomial.size()) - 1;
     const int lagged = dependentLags_.empty() ? 0 : dependentLags_.back();
-    const int p = lagged + arSpan;
+    // A dependent expression with lags of its own (D(Y)) is linearised in
+    // the series: g(L) dY = f(L) dY + u, with g_i = d expression(t) /
+    // d Y(t-i) and f_l = d formula(t) / d Y(t-l); the recursion then runs
+    // on the series' scale with the shock u / g_0.
+    int expressionLags = 0;
+    if (seriesScale_)
+        for (const SeriesSlot& slot : expression_->series)
+            if (slot.object == forecast_ && slot.lag < 0) expressionLags = std::max(expressionLags, -slot.lag);
+    const int p = std::max(lagged, expressionLags) + arSpan;
     const int horizon = last_ - first_ + 1;
     std::vector<double> psi(static_cast<size_t>(std::max(horizon, 1)), 0.0);
     std::vector<double> alpha(psi.size(), 0.0);
     std::vector<double> phi(static_cast<size_t>(p + 1), 0.0);
+    std::vector<double> g(static_cast<size_t>(expressionLags + 1), 0.0);
+    // The squared scale of the shock at each observation (series scale).
+    std::vector<double> shockScale(static_cast<size_t>(observations_), 1.0);
     double* data = forecast_->Data();
+    // The derivative of a formula at t in the forecast at t - lag.
+    auto slope = [&](RPNequation& formula, int t, int lag) {
+        if (t - lag < 0) return NA;
+        const double base = formula.Evaluate(t);
+        if (ErrorPending()) ClearError();
+        double* value = data + (t - lag);
+        const double kept = *value;
+        if (IsMissing(kept) || IsMissing(base)) return NA;
+        const double h = 0.0001 * std::fabs(kept) + 1e-7;
+        *value = kept + h;
+        const double moved = formula.Evaluate(t);
+        *value = kept;
+        if (ErrorPending()) ClearError();
+        return IsMissing(moved) ? NA : (moved - base) / h;
+    };
     for (int t = first_; t <= last_; ++t) {
         const int k = t - first_;
         if (!Included(t)) continue;
-        // phi at t by perturbing each lagged forecast.
         std::fill(phi.begin(), phi.end(), 0.0);
-        for (int l = 1; l <= arSpan; ++l) phi[static_cast<size_t>(l)] = -arPolynomial[static_cast<size_t>(l)];
-        const double g = formula_->Evaluate(t);
-        if (ErrorPending()) ClearError();
-        for (int lag : dependentLags_) {
-            if (t - lag < 0) continue;
-            double* value = data + (t - lag);
-            const double kept = *value;
-            if (IsMissing(kept) || IsMissing(g)) {
-                phi[static_cast<size_t>(lag)] = NA;
-                continue;
+        if (seriesScale_) {
+            // c(L) = g(L) - f(L), times the AR polynomial, over g_0.
+            std::vector<double> c(static_cast<size_t>(std::max(lagged, expressionLags) + 1), 0.0);
+            for (int i = 0; i <= expressionLags; ++i) c[static_cast<size_t>(i)] = g[static_cast<size_t>(i)] = slope(*expression_, t, i);
+            for (int lag : dependentLags_) {
+                const double f = slope(*formula_, t, lag);
+                double& into = c[static_cast<size_t>(lag)];
+                into = IsMissing(f) || IsMissing(into) ? NA : into - f;
             }
-            const double h = 0.0001 * std::fabs(kept) + 1e-7;
-            *value = kept + h;
-            const double moved = formula_->Evaluate(t);
-            *value = kept;
-            if (ErrorPending()) ClearError();
-            double d = 1;
-            if (expression_) d = ExpressionDerivative(t - lag);
-            const double multiplier = IsMissing(moved) || IsMissing(d) || d == 0 ? NA : (moved - g) / h / d;
-            // (1 - D L)(1 - a(L)): the lag itself and its products with
-            // the AR terms.
-            phi[static_cast<size_t>(lag)] = IsMissing(multiplier) ? NA : phi[static_cast<size_t>(lag)] + multiplier;
-            for (int l = 1; l <= arSpan; ++l) {
-                double& into = phi[static_cast<size_t>(lag + l)];
-                into = IsMissing(multiplier) || IsMissing(into) ? NA : into + multiplier * arPolynomial[static_cast<size_t>(l)];
+            const double g0 = c[0];
+            shockScale[static_cast<size_t>(t)] = IsMissing(g0) || g0 == 0 ? NA : 1.0 / (g0 * g0);
+            for (int l = 1; l <= p; ++l) {
+                double sum = 0;
+                for (int j = 0; j <= arSpan && j <= l; ++j) {
+                    if (l - j >= static_cast<int>(c.size())) continue;
+                    sum += arPolynomial[static_cast<size_t>(j)] * c[static_cast<size_t>(l - j)];
+                }
+                phi[static_cast<size_t>(l)] = IsMissing(g0) || g0 == 0 ? NA : -sum / g0;
+            }
+        } else {
+            for (int l = 1; l <= arSpan; ++l) phi[static_cast<size_t>(l)] = -arPolynomial[static_cast<size_t>(l)];
+            for (int lag : dependentLags_) {
+                const double f = slope(*formula_, t, lag);
+                double d = 1;
+                if (expression_ && t - lag >= 0) d = ExpressionDerivative(t - lag);
+                const double multiplier = IsMissing(f) || IsMissing(d) || d == 0 ? NA : f / d;
+                // (1 - D L)(1 - a(L)): the lag itself and its products with
+                // the AR terms.
+                phi[static_cast<size_t>(lag)] = IsMissing(multiplier) ? NA : phi[static_cast<size_t>(lag)] + multiplier;
+                for (int l = 1; l <= arSpan; ++l) {
+                    double& into = phi[static_cast<size_t>(lag + l)];
+                    into = IsMissing(multiplier) || IsMissing(into) ? NA : into + multiplier * arPolynomial[static_cast<size_t>(l)];
+                }
             }
         }
         psi[0] = alpha[0] = 1;
@@ -371,17 +398,28 @@ void ForecastHandler::DynamicForecastVariance(const std::vector<double>* coeffic
         }
         double sum = 0;
         for (int i = 0; i <= k; ++i) {
-            const double a = psi[static_cast<size_t>(i)], b = alpha[static_cast<size_t>(i)];
+            double a = psi[static_cast<size_t>(i)], b = alpha[static_cast<size_t>(i)];
+            if (seriesScale_ && options_.secondTarget) {
+                // The expression's own forecast error: its lags' weights on
+                // the series' psi weights.
+                for (int j = 1; j <= std::min(expressionLags, i); ++j) {
+                    a += g[static_cast<size_t>(j)] / g[0] * psi[static_cast<size_t>(i - j)];
+                    b += g[static_cast<size_t>(j)] / g[0] * alpha[static_cast<size_t>(i - j)];
+                }
+                a *= g[0];
+                b *= g[0];
+            }
             const double c = coefficientPart ? (*coefficientPart)[static_cast<size_t>(t - i)] : 0.0;
             const double r = archVariance_.empty() ? s * s : archVariance_[static_cast<size_t>(t - i)];
-            sum += a * a * r + (b == 0 ? 0.0 : b * b * c);
+            const double w = shockScale[static_cast<size_t>(t - i)];
+            sum += (a * a * r + (b == 0 ? 0.0 : b * b * c)) * w;
         }
         variance[static_cast<size_t>(t)] = sum;
     }
 }
 
 void ForecastHandler::TransformStandardErrors() {
-    if (ErrorPending() || !standardErrors_ || !expression_ || options_.secondTarget) return;
+    if (ErrorPending() || !standardErrors_ || !expression_ || options_.secondTarget || seriesScale_) return;
     for (int t = first_; t <= last_; ++t) {
         if (!Included(t)) continue;
         const double se = standardErrors_->Value(t);
