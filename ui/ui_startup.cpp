@@ -13,6 +13,7 @@
 #include "ui/nob_window.h"
 #include "ui/forecast_dialog.h"
 #include "ui/het_test_dialog.h"
+#include "ui/wald_dialogs.h"
 #include "ui/page_create_dialog.h"
 #include "ui/shell_services.h"
 #include "ui/wf_save_dialog.h"
@@ -53,6 +54,7 @@ void StartUi(DialogMode mode) {
     RegisterPageCreationDialogWithTheKit();
     RegisterForecastDialogWithTheKit();
     RegisterHetTestDialogWithTheKit();
+    RegisterWaldDialogsWithTheKit();
     RegisterSaveOptionsDialogWithTheKit();
     RegisterCommandDialogsWithTheKit();
     RegisterValMapDialogsWithTheKit();

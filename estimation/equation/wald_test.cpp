@@ -18,6 +18,8 @@
 #include "estimation/equation/equation.h"
 #include "estimation/equation/equation_handler.h"
 #include "estimation/equation/option_records.h"
+#include "estimation/equation/wald_dialog_access.h"
+#include "command/command_processor.h"
 #include "core/objects/option_list.h"
 #include "expr/eval/numeric_derivative.h"
 #include "expr/eval/rpn_equation.h"
@@ -28,6 +30,14 @@
 #include "numerics/sampling/test_statistic_probabilities.h"
 #include "output/table/dense_table.h"
 #include "workfile/pages/workfile.h"
+
+namespace {
+
+// Set while the restriction dialog's text is only being checked: no
+// observation is asked for then.
+bool probingRestrictions = false;
+
+}  // namespace
 
 namespace {
 
@@ -253,6 +263,28 @@ int ParseCoefRestrictions(const std::string& input, const PackedSymMatrix& v, co
         if (!ErrorPending() && current.GetBounds(0, &first, &last)) obs = first;
         ClearError();
     }
+    // Interactively the user names the observation (Cancel: no test and no
+    // error).
+    const WaldDialogAccess& dialogs = GetWaldDialogAccess();
+    if (out.observationDependent && dialogs.AskObservation && !probingRestrictions && CanShowDialog()) {
+        workfile* page = ActivePageOf(GetCurrentWorkfile());
+        for (;;) {
+            std::string label = ObservationLabel(obs);
+            if (!dialogs.AskObservation(label)) return -1;
+            if (!page) break;
+            const std::string text = Trim(label);
+            sample chosen(page, (text + " " + text).c_str());
+            int first = 0, last = -1;
+            const bool found = !text.empty() && !ErrorPending() && chosen.GetBounds(0, &first, &last);
+            ClearError();
+            if (found) {
+                obs = first;
+                break;
+            }
+            SetError(kErrorIllegalSample);
+            ShowError();
+        }
+    }
     out.evaluationText = "Restrictions evaluated at observation ";
     if (out.observationDependent) out.evaluationText += "(t = " + ObservationLabel(obs) + ")";
 
@@ -435,7 +467,19 @@ DenseTable* ComputeWaldTest(const std::string& text, const PackedSymMatrix& v, c
     return table.release();
 }
 
-viewObject* Equation::ShowWaldTest(const std::string& restrictions, const OptionList& options) {
+namespace {
+
+WaldDialogAccess& DialogAccess() {
+    static WaldDialogAccess access;
+    return access;
+}
+
+}  // namespace
+
+void RegisterWaldDialogAccess(const WaldDialogAccess& access) { DialogAccess() = access; }
+const WaldDialogAccess& GetWaldDialogAccess() { return DialogAccess(); }
+
+viewObject* Equation::ShowWaldTest(const std::string& typed, const OptionList& options) {
     if (ErrorPending()) return nullptr;
     if (!estimated || !estimates) {
         SetError(kErrorEstimatesNotValid);
@@ -452,6 +496,38 @@ viewObject* Equation::ShowWaldTest(const std::string& restrictions, const Option
     const std::string title = "Equation: " + std::string(HasName() ? GetNameChars() : "Untitled");
     SavedCoefficients saved;
     UpdateCoefs(1, &saved);
+    const std::string names = coefficientListText ? *coefficientListText : std::string();
+    std::string restrictions = typed;
+    // Where the command may open its dialog, an empty or unreadable text
+    // opens the restriction dialog, and a text that does not parse brings
+    // it back after "Invalid specification"; Cancel ends with no table and
+    // no error.
+    const WaldDialogAccess& dialogs = GetWaldDialogAccess();
+    if (dialogs.EditRestrictions && CanShowDialog()) {
+        auto parses = [&](const std::string& text) {
+            if (Trim(text).empty()) return false;
+            std::string expanded = ExpandCoefReferences(UpperAscii(text), names);
+            if (ErrorPending()) return false;
+            CoefRestrictions probe;
+            // Only the parse is asked for: the observation comes later.
+            probingRestrictions = true;
+            const int code = ParseCoefRestrictions(expanded, estimates->covariance, names, bits, false, probe);
+            probingRestrictions = false;
+            return code == 0;
+        };
+        bool ready = parses(restrictions);
+        ClearError();
+        while (!ready) {
+            if (!dialogs.EditRestrictions(restrictions)) {
+                RestoreCoefs(saved);
+                return nullptr;
+            }
+            restrictions = ExpandCoefReferences(UpperAscii(restrictions), names);
+            ready = parses(restrictions);
+            ClearError();
+            if (!ready && dialogs.ShowInvalidSpecification) dialogs.ShowInvalidSpecification();
+        }
+    }
     DenseTable* table = ComputeWaldTest(UpperAscii(restrictions), estimates->covariance,
                                         coefficientListText ? *coefficientListText : std::string(),
                                         estimates->statistics.GetStat(16), title,
