@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/numbers/na.h"
+#include "core/objects/current_page.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
@@ -23,6 +24,7 @@
 #include "estimation/equation/linear_estimation.h"
 #include "estimation/equation/method_codes.h"
 #include "estimation/equation/option_records.h"
+#include "expr/eval/rpn_equation.h"
 #include "matrix/objects/matrix_objects.h"
 #include "workfile/pages/workfile.h"
 
@@ -41,8 +43,10 @@ ArchErrorKind ErrorKindOf(int fine) {
 class ArchModel : public OptimizerClient {
 public:
     ArchModel(const ArchSpec& spec, ArchErrorKind kind, const std::vector<const double*>& columns, int n,
-              std::vector<double>& b, int meanCount, bool accurate)
-        : spec_(spec), kind_(kind), columns_(columns), n_(n), b_(b), k_(meanCount), accurate_(accurate) {
+              std::vector<double>& b, int meanCount, bool accurate,
+              const std::vector<const double*>& varianceColumns = {})
+        : spec_(spec), kind_(kind), columns_(columns), varianceColumns_(varianceColumns), n_(n), b_(b), k_(meanCount),
+          accurate_(accurate) {
         e_.assign(static_cast<size_t>(n), 0.0);
         h_.assign(static_cast<size_t>(n), 0.0);
         contributions_.assign(static_cast<size_t>(n), 0.0);
@@ -87,9 +91,9 @@ public:
         const double value =
             spec_.model == 1
                 ? EgarchPass(spec_, b_.data() + k_, e_.data(), n_, presample_, ArchAbsoluteMoment(kind_, Parameter()),
-                             1e-10 * sigma2_, density, h_.data(), out.data(), &pass)
+                             1e-10 * sigma2_, density, h_.data(), out.data(), &pass, VarianceRegressors())
                 : GarchPass(spec_, b_.data() + k_, e_.data(), n_, presample_, 1e-10 * sigma2_, density, h_.data(),
-                            out.data(), &pass);
+                            out.data(), &pass, VarianceRegressors());
         failed = pass;
         return value;
     }
@@ -106,7 +110,7 @@ public:
     // held where the likelihood is smooth enough to difference.
     double StepOf(size_t j) const {
         double h = std::max(std::fabs(b_[j]) * 1e-4, 1e-10);
-        const int omega = k_, lastGarch = k_ + spec_.VarianceCoefficients() - 1;
+        const int omega = k_, lastGarch = k_ + spec_.VarianceCoefficients() - spec_.m - 1;
         const int at = static_cast<int>(j);
         if (optimizer) {
             const int iteration = optimizer->Iteration();
@@ -132,7 +136,7 @@ public:
         // The variance block (and the t parameter) analytically where the
         // engine covers the model; the mean coefficients, which move the
         // residuals and the presample variance, by differences.
-        const bool analytic = spec_.model == 0 && spec_.r == 0 && kind_ != ArchErrorKind::kGed &&
+        const bool analytic = spec_.model == 0 && spec_.r == 0 && spec_.m == 0 && kind_ != ArchErrorKind::kGed &&
                               (kind_ == ArchErrorKind::kNormal || !spec_.fixedParameter);
         if (analytic) {
             GarchLikelihoodEngine engine(spec_.q, spec_.p, kind_ == ArchErrorKind::kStudentT, false);
@@ -221,9 +225,14 @@ public:
     IterativeOptimizer* optimizer = nullptr;
 
 private:
+    const double* const* VarianceRegressors() const {
+        return varianceColumns_.empty() ? nullptr : varianceColumns_.data();
+    }
+
     const ArchSpec& spec_;
     ArchErrorKind kind_;
     const std::vector<const double*>& columns_;
+    std::vector<const double*> varianceColumns_;
     int n_;
     std::vector<double>& b_;
     int k_;
@@ -356,11 +365,11 @@ std::vector<double> ArchVarianceStartingValues(const ArchSpec& spec, int fine, d
     if (spec.model == 1) {
         // EGARCH: the log of the residual mean square, every term 0.01.
         start[0] = std::log(sigma2);
-        for (int i = 1; i < block; ++i) start[static_cast<size_t>(i)] = 0.01;
+        for (int i = 1; i < block - spec.m; ++i) start[static_cast<size_t>(i)] = 0.01;
         return start;
     }
     const double v = 0.4 / ((spec.q + spec.p) + 6);
-    for (int i = 1; i < block; ++i) start[static_cast<size_t>(i)] = v;
+    for (int i = 1; i < block - spec.m; ++i) start[static_cast<size_t>(i)] = v;
     if (spec.p >= 1) start[static_cast<size_t>(1 + spec.q + spec.r)] = 12 * v;
     if (spec.q >= 1) start[1] = 3 * v;
     start[0] = parameter ? sigma2 : (1 - (spec.p + 6) * v) * sigma2;
@@ -373,9 +382,50 @@ struct ArchRun {
     ArchSpec spec;
     std::vector<std::vector<double>> columns;
     std::vector<const double*> pointers;
+    // The variance regressors by page observation, as written, and their
+    // first row.
+    std::vector<std::vector<double>> varianceColumns;
+    std::vector<std::string> varianceNames;
+    std::vector<const double*> variancePointers;
     std::vector<int> rows;
     int interceptIndex = -1;
 };
+
+// The variance regressors of the equation's variance specification (its
+// words but C), each series or expression evaluated over the page; their
+// number goes into the specification. False with the error pending.
+bool ReadVarianceRegressors(const Equation& equation, ArchRun& run) {
+    run.varianceColumns.clear();
+    run.varianceNames.clear();
+    run.variancePointers.clear();
+    run.spec.m = 0;
+    if (!equation.varianceSpecification) return true;
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    const int count = page ? page->ObservationCount() : 0;
+    command words(equation.varianceSpecification->c_str());
+    words.ResetCursor();
+    while (!words.AtEnd()) {
+        const std::string word = UpperAscii(vstring(words.NextWord()).c_str());
+        if (word.empty()) break;
+        if (word == "C") continue;
+        RPNequation formula;
+        formula.Compile(word.c_str(), 0);
+        if (ErrorPending() || !formula.PrepareEvaluation(true)) return false;
+        formula.SelectEvaluator(true);
+        std::vector<double> column(static_cast<size_t>(count), NA);
+        for (int t = 0; t < count; ++t) {
+            column[static_cast<size_t>(t)] = formula.Evaluate(t);
+            if (ErrorPending()) {
+                ClearError();
+                column[static_cast<size_t>(t)] = NA;
+            }
+        }
+        run.varianceColumns.push_back(std::move(column));
+        run.varianceNames.push_back(word);
+    }
+    run.spec.m = static_cast<int>(run.varianceNames.size());
+    return true;
+}
 
 // The rows of the estimation sample where every column is present; false
 // with the sample's error pending.
@@ -387,6 +437,7 @@ bool CollectCompleteRows(workfile* page, const char* sampleText, ArchRun& run) {
         if (!estimationSample.IsIncluded(t)) continue;
         bool present = true;
         for (const auto& column : run.columns) present = present && !IsMissing(column[static_cast<size_t>(t)]);
+        for (const auto& column : run.varianceColumns) present = present && !IsMissing(column[static_cast<size_t>(t)]);
         if (present) run.rows.push_back(t);
     }
     return true;
@@ -396,6 +447,7 @@ bool CollectCompleteRows(workfile* page, const char* sampleText, ArchRun& run) {
 // first observation in each column; error 432 when the rows have a gap
 // (the model needs a continuous sample).
 bool PrepareEstimatedRun(workfile* page, const Equation& equation, ArchRun& run) {
+    if (!ReadVarianceRegressors(equation, run)) return false;
     if (!CollectCompleteRows(page, equation.sampleText.c_str(), run)) return false;
     const int n = static_cast<int>(run.rows.size());
     if (n == 0 || run.rows.back() - run.rows.front() != n - 1) {
@@ -403,6 +455,7 @@ bool PrepareEstimatedRun(workfile* page, const Equation& equation, ArchRun& run)
         return false;
     }
     for (const auto& column : run.columns) run.pointers.push_back(column.data() + run.rows.front());
+    for (const auto& column : run.varianceColumns) run.variancePointers.push_back(column.data() + run.rows.front());
     return true;
 }
 
@@ -424,16 +477,7 @@ void EqHandler::EstimateArch() {
     if (run.spec.inMean != 0) return refuse("ARCH in mean");
     if (run.spec.integrated || run.spec.targeting) return refuse("IGARCH and variance targeting");
     if (HasArmaTerms()) return refuse("ARMA terms in an ARCH mean equation");
-    if (equation_.varianceSpecification) {
-        command words(equation_.varianceSpecification->c_str());
-        words.ResetCursor();
-        while (!words.AtEnd()) {
-            const std::string word = UpperAscii(vstring(words.NextWord()).c_str());
-            if (word.empty()) break;
-            if (word != "C") return refuse("Variance regressors");
-        }
-    }
-    if (!PageColumns(run.columns, run.interceptIndex)) return;
+    if (!ReadVarianceRegressors(equation_, run) || !PageColumns(run.columns, run.interceptIndex)) return;
     if (!CollectCompleteRows(page_, equation_.sampleText.c_str(), run)) return;
     const int n = static_cast<int>(run.rows.size());
     const int k = static_cast<int>(run.columns.size()) - 1;
@@ -449,6 +493,28 @@ void EqHandler::EstimateArch() {
         return;
     }
     for (const auto& column : run.columns) run.pointers.push_back(column.data() + run.rows.front());
+    for (const auto& column : run.varianceColumns) run.variancePointers.push_back(column.data() + run.rows.front());
+
+    // The variance regressors with a constant must have full rank over the
+    // estimation rows.
+    if (run.spec.m > 0) {
+        const int m = run.spec.m + 1;
+        std::vector<double> cross(static_cast<size_t>(m * m), 0.0);
+        for (int r = 0; r < n; ++r)
+            for (int a = 0; a < m; ++a) {
+                const double xa = a == 0 ? 1.0 : run.variancePointers[static_cast<size_t>(a - 1)][r];
+                for (int c = 0; c <= a; ++c) {
+                    const double xc = c == 0 ? 1.0 : run.variancePointers[static_cast<size_t>(c - 1)][r];
+                    cross[static_cast<size_t>(a * m + c)] += xa * xc;
+                }
+            }
+        for (int a = 0; a < m; ++a)
+            for (int c = 0; c < a; ++c) cross[static_cast<size_t>(c * m + a)] = cross[static_cast<size_t>(a * m + c)];
+        if (InverseSymmetric(cross, m).empty()) {
+            SetError(kErrorSingularVarianceRegressors);
+            return;
+        }
+    }
 
     // Starting values: least squares for the mean, then the variance block.
     std::vector<double> b(static_cast<size_t>(total), 0.0);
@@ -484,7 +550,7 @@ void EqHandler::EstimateArch() {
     if (ErrorPending()) return;
     IterationSettings settings = options.Iterations();
     settings.tolerance *= 0.8333333333333334;
-    ArchModel model(run.spec, ErrorKindOf(fine), run.pointers, n, b, k, !options.fast);
+    ArchModel model(run.spec, ErrorKindOf(fine), run.pointers, n, b, k, !options.fast, run.variancePointers);
     IterativeOptimizer optimizer(
         model, [](OptimizerClient& c, double* value) { return static_cast<ArchModel&>(c).Objective(value); },
         [](OptimizerClient& c, BorderedMatrix& m) { static_cast<ArchModel&>(c).Fill(m); }, settings);
@@ -564,6 +630,10 @@ void EqHandler::EstimateArch() {
         text += " + C(" + std::to_string(next++) + ")*GARCH(-" + std::to_string(j) + ")";
         trailing += "GARCH(-" + std::to_string(j) + ") ";
     }
+    for (const std::string& name : run.varianceNames) {
+        text += " + C(" + std::to_string(next++) + ")*" + name;
+        trailing += name + " ";
+    }
     if (model.EstimatedParameter()) trailing += fine == kMethodArchStudentT ? "T-DIST.DOF " : "GED-PARAMETER ";
     fit.notes.push_back(text);
 
@@ -610,7 +680,7 @@ bool EqHandler::ComputeArchVariance(std::vector<double>& variance) {
     const int k = static_cast<int>(run.columns.size()) - 1;
     std::vector<double> b = equation_.estimates->coefficients;
     const int fine = equation_.fineMethod == kMethodArch ? kMethodArchNormal : equation_.fineMethod;
-    ArchModel model(run.spec, ErrorKindOf(fine), run.pointers, n, b, k, true);
+    ArchModel model(run.spec, ErrorKindOf(fine), run.pointers, n, b, k, true, run.variancePointers);
     std::vector<double> contributions(static_cast<size_t>(n));
     model.Evaluate(true, contributions);
     variance.assign(static_cast<size_t>(page_->ObservationCount()), NA);
@@ -632,7 +702,7 @@ bool EqHandler::ForecastArchVariance(int start, int last, bool dynamic, std::vec
     std::vector<double> b = equation_.estimates->coefficients;
     const int fine = equation_.fineMethod == kMethodArch ? kMethodArchNormal : equation_.fineMethod;
     const ArchErrorKind kind = ErrorKindOf(fine);
-    ArchModel model(run.spec, kind, run.pointers, n, b, k, true);
+    ArchModel model(run.spec, kind, run.pointers, n, b, k, true, run.variancePointers);
     std::vector<double> contributions(static_cast<size_t>(n));
     model.Evaluate(true, contributions);
     if (ErrorPending()) return false;
@@ -678,6 +748,7 @@ bool EqHandler::ForecastArchVariance(int start, int last, bool dynamic, std::vec
                 if (i <= spec.a) logH += gamma[i - 1] * z;
             }
             for (int j = 1; j <= spec.p && !IsMissing(logH); ++j) logH += beta[j - 1] * std::log(h(t - j));
+            for (int l = 0; l < spec.m; ++l) logH += beta[spec.p + l] * run.varianceColumns[static_cast<size_t>(l)][static_cast<size_t>(t)];
             v = IsMissing(logH) ? NA : std::exp(logH);
         } else {
             v = block[0];
@@ -699,6 +770,7 @@ bool EqHandler::ForecastArchVariance(int start, int last, bool dynamic, std::vec
             }
             const double* beta = block + 1 + spec.q + spec.r;
             for (int j = 1; j <= spec.p; ++j) v += beta[j - 1] * h(t - j);
+            for (int l = 0; l < spec.m; ++l) v += beta[spec.p + l] * run.varianceColumns[static_cast<size_t>(l)][static_cast<size_t>(t)];
         }
         variance[static_cast<size_t>(t)] = IsMissing(v) || !(v > 0) ? NA : v;
     }
@@ -720,7 +792,7 @@ bool EqHandler::ArchScoreColumns(std::vector<std::vector<double>>& columns) {
     const int fine = equation_.fineMethod == kMethodArch ? kMethodArchNormal : equation_.fineMethod;
     EqOptionsTran options;
     options.ParseOptions(equation_.options, equation_.coarseMethod);
-    ArchModel model(run.spec, ErrorKindOf(fine), run.pointers, n, b, k, !options.fast);
+    ArchModel model(run.spec, ErrorKindOf(fine), run.pointers, n, b, k, !options.fast, run.variancePointers);
     if (!model.Scores()) {
         if (!ErrorPending()) SetErrorWithChars(kErrorCannotComputeDerivative, "", "");
         return false;

@@ -213,7 +213,9 @@ double ArchDensity::Contribution(double e, double h) const {
 }
 
 double GarchPass(const ArchSpec& spec, const double* b, const double* e, int n, double presample, double floor,
-                 const ArchDensity& density, double* h, double* contributions, bool* failed) {
+                 const ArchDensity& density, double* h, double* contributions, bool* failed,
+                 const double* const* regressors) {
+    const double* theta = b + 1 + spec.q + spec.r + spec.p;
     const int lags = std::max(spec.q, spec.r);
     // Positions of the coefficients in the block.
     const double omega = b[0];
@@ -235,6 +237,7 @@ double GarchPass(const ArchSpec& spec, const double* b, const double* e, int n, 
             }
         }
         for (int j = 1; j <= spec.p; ++j) v += beta[j - 1] * (t - j >= 0 ? h[t - j] : presample);
+        for (int l = 0; regressors && l < spec.m; ++l) v += theta[l] * regressors[l][t];
         double l = kFailedLikelihood;
         if (IsMissing(v) || !(v == v)) {
             failure = true;
@@ -284,7 +287,7 @@ double Checked(double v, double e, double floor, const ArchDensity& density, dou
 
 double EgarchPass(const ArchSpec& spec, const double* b, const double* e, int n, double presample,
                   double absoluteMoment, double floor, const ArchDensity& density, double* h, double* contributions,
-                  bool* failed) {
+                  bool* failed, const double* const* regressors) {
     const double* alpha = b + 1;
     const double* gamma = alpha + spec.q;
     const double* beta = gamma + spec.a;
@@ -300,6 +303,7 @@ double EgarchPass(const ArchSpec& spec, const double* b, const double* e, int n,
             if (i <= spec.a) logH += gamma[i - 1] * z;
         }
         for (int j = 1; j <= spec.p; ++j) logH += beta[j - 1] * (t - j >= 0 ? std::log(h[t - j]) : logPresample);
+        for (int l = 0; regressors && l < spec.m; ++l) logH += beta[spec.p + l] * regressors[l][t];
         const double l = Checked(std::exp(logH), e[t], floor, density, h[t], failure);
         if (contributions) contributions[t] = l;
         sum += l;

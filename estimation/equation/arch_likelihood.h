@@ -24,6 +24,7 @@ struct ArchSpec {
     double lambda = 0.7;   // presample backcast weight
     bool integrated = false, targeting = false;
     bool zeroMaBackcast = false;  // "Z" without BACKCAST=
+    int m = 0;             // variance regressors (the words of the variance specification but C)
 
     // The items in order (the first two are the orders); the checks of the
     // orders, the weight and the fixed parameters. False with the error
@@ -32,8 +33,8 @@ struct ArchSpec {
     // Coefficients of the variance block. GARCH/TARCH: omega, then per lag
     // alpha_i (i <= q) and gamma_i (i <= r), then beta_1 .. beta_p.
     // EGARCH: omega, alpha_1 .. alpha_q, gamma_1 .. gamma_a, beta_1 ..
-    // beta_p.
-    int VarianceCoefficients() const { return model == 1 ? 1 + q + a + p : 1 + q + r + p; }
+    // beta_p. Both end with theta_1 .. theta_m of the variance regressors.
+    int VarianceCoefficients() const { return (model == 1 ? 1 + q + a + p : 1 + q + r + p) + m; }
 };
 
 // The starting values of the variance block (and of an estimated t or
@@ -71,12 +72,16 @@ struct ArchDensity {
 // order of ArchSpec::VarianceCoefficients. Returns the log likelihood, or
 // -1e100 when a variance is missing, above 1e150 or below floor (failed
 // set then).
+// regressors holds the m variance regressors' values from the first
+// residual's observation on (null when m is 0); their terms theta_l x_l(t)
+// add to h_t (to log h_t for EGARCH).
 double GarchPass(const ArchSpec& spec, const double* coefficients, const double* residuals, int n, double presample,
-                 double floor, const ArchDensity& density, double* h, double* contributions, bool* failed);
+                 double floor, const ArchDensity& density, double* h, double* contributions, bool* failed,
+                 const double* const* regressors = nullptr);
 // The EGARCH recursion, log h_t = omega + sum alpha_i |z_(t-i)| + sum
 // gamma_i z_(t-i) + sum beta_j log h_(t-j) with z = e / sqrt(h) (the
 // absolute term not centred); before the sample |z| is absoluteMoment, z
 // is 0 and h the presample variance. Results as GarchPass.
 double EgarchPass(const ArchSpec& spec, const double* coefficients, const double* residuals, int n, double presample,
                   double absoluteMoment, double floor, const ArchDensity& density, double* h, double* contributions,
-                  bool* failed);
+                  bool* failed, const double* const* regressors = nullptr);
