@@ -14,49 +14,18 @@
 #include "ui/dialog.h"
 #include "ui/frontend.h"
 #include "ui/ostrel_startup.h"
+#include "typed_session.h"
 
 namespace {
 
-std::vector<std::string>& Shown() {
-    static std::vector<std::string> shown;
-    return shown;
-}
-
-class EdfDialogTest : public ::testing::Test {
+class EdfDialogTest : public TypedSessionTest {
 protected:
     void SetUp() override {
-        StartOstrel(OstrelStartOptions{});
-        ErrorDisplay display = GetErrorDisplay();
-        display.ShowMessageDialog = [](void*, const char*, const char* text) { Shown().push_back(text); };
-        display_.emplace(display);
-        SetFrontend(&frontend);
-        Shown().clear();
-        ClearError();
+        TypedSessionTest::SetUp();
         Type("wfcreate u 12");
         Type("series y = 1 + @trend + @trend^2 / 10");
         frontend.ClearWindowsAndStatus();
     }
-    void TearDown() override {
-        ExecuteCommandWindowLine(vstring("wfclose(noerr)"));
-        SetFrontend(nullptr);
-        display_.reset();
-        ClearError();
-    }
-    std::string Type(const std::string& line) {
-        Shown().clear();
-        ExecuteCommandWindowLine(vstring(line.c_str()));
-        ClearError();
-        return Shown().empty() ? std::string() : Shown().back();
-    }
-    std::string LastView() const {
-        for (auto it = frontend.Windows().rbegin(); it != frontend.Windows().rend(); ++it)
-            if (it->event == ScriptedFrontend::ShownWindow::kOpened) return it->text;
-        return "";
-    }
-
-    ScopedHome home;
-    ScriptedFrontend frontend;
-    std::optional<ScopedHook<RegisterErrorDisplay, GetErrorDisplay>> display_;
 };
 
 TEST_F(EdfDialogTest, CancelGivesNoTableAndNoError) {

@@ -23,51 +23,17 @@
 #include "ui/exit_questions.h"
 #include "ui/frontend.h"
 #include "ui/ostrel_startup.h"
+#include "typed_session.h"
 
 namespace {
 
-std::vector<std::string>& Shown() {
-    static std::vector<std::string> shown;
-    return shown;
-}
-
-class FrontendViewsTest : public ::testing::Test {
+class FrontendViewsTest : public TypedSessionTest {
 protected:
     void SetUp() override {
-        StartOstrel(OstrelStartOptions{});
-        ErrorDisplay display = GetErrorDisplay();
-        display.ShowMessageDialog = [](void*, const char*, const char* text) { Shown().push_back(text); };
-        display_.emplace(display);
-        SetFrontend(&frontend);
-        Shown().clear();
-        ClearError();
+        TypedSessionTest::SetUp();
         Type("wfcreate a 1990 2000");
         Type("series x = @trend");
     }
-    void TearDown() override {
-        frontend.SetCanAsk(false);
-        ExecuteCommandWindowLine(vstring("wfclose(noerr)"));
-        SetFrontend(nullptr);
-        display_.reset();
-        ClearError();
-    }
-    // Runs a typed line; the error it showed, "" when none.
-    std::string Type(const std::string& line) {
-        Shown().clear();
-        ExecuteCommandWindowLine(vstring(line.c_str()));
-        ClearError();
-        return Shown().empty() ? std::string() : Shown().back();
-    }
-    // The text of the last window opened, "" when none opened.
-    std::string LastView() const {
-        for (auto it = frontend.Windows().rbegin(); it != frontend.Windows().rend(); ++it)
-            if (it->event == ScriptedFrontend::ShownWindow::kOpened) return it->text;
-        return "";
-    }
-
-    ScopedHome home;
-    ScriptedFrontend frontend;
-    std::optional<ScopedHook<RegisterErrorDisplay, GetErrorDisplay>> display_;
 };
 
 TEST_F(FrontendViewsTest, OpenedWindowsGiveTheirViewsAsText) {

@@ -17,51 +17,20 @@
 #include "ui/frontend.h"
 #include "ui/message_box.h"
 #include "ui/ostrel_startup.h"
+#include "typed_session.h"
 
 namespace {
 
-std::vector<std::string>& Shown() {
-    static std::vector<std::string> shown;
-    return shown;
-}
-
-class WaldDialogTest : public ::testing::Test {
+class WaldDialogTest : public TypedSessionTest {
 protected:
     void SetUp() override {
-        StartOstrel(OstrelStartOptions{});
-        ErrorDisplay display = GetErrorDisplay();
-        display.ShowMessageDialog = [](void*, const char*, const char* text) { Shown().push_back(text); };
-        display_.emplace(display);
-        SetFrontend(&frontend);
-        Shown().clear();
-        ClearError();
+        TypedSessionTest::SetUp();
         Type("wfcreate u 20");
         Type("series x = @trend");
         Type("series y = 1 + 0.5*x + sin(x)");
         Type("equation eq1.ls y c x");
         frontend.ClearWindowsAndStatus();
     }
-    void TearDown() override {
-        ExecuteCommandWindowLine(vstring("wfclose(noerr)"));
-        SetFrontend(nullptr);
-        display_.reset();
-        ClearError();
-    }
-    std::string Type(const std::string& line) {
-        Shown().clear();
-        ExecuteCommandWindowLine(vstring(line.c_str()));
-        ClearError();
-        return Shown().empty() ? std::string() : Shown().back();
-    }
-    std::string LastView() const {
-        for (auto it = frontend.Windows().rbegin(); it != frontend.Windows().rend(); ++it)
-            if (it->event == ScriptedFrontend::ShownWindow::kOpened) return it->text;
-        return "";
-    }
-
-    ScopedHome home;
-    ScriptedFrontend frontend;
-    std::optional<ScopedHook<RegisterErrorDisplay, GetErrorDisplay>> display_;
 };
 
 TEST_F(WaldDialogTest, CancelGivesNoTableAndNoError) {

@@ -1,0 +1,61 @@
+// A session as the command window runs it: the whole runtime started, a
+// scripted front end that shows windows and answers dialogs, and the error
+// messages the lines show collected. Lines are typed with Type; each test
+// ends with its workfiles closed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "command/program/program_executor.h"
+#include "core/text/current_error.h"
+#include "core/text/error_display.h"
+#include "support/scoped_home.h"
+#include "support/scoped_hook.h"
+#include "ui/dialog.h"
+#include "ui/frontend.h"
+#include "ui/ostrel_startup.h"
+
+class TypedSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StartOstrel(OstrelStartOptions{});
+        ErrorDisplay display = GetErrorDisplay();
+        display.ShowMessageDialog = [](void*, const char*, const char* text) { Shown().push_back(text); };
+        display_.emplace(display);
+        SetFrontend(&frontend);
+        Shown().clear();
+        ClearError();
+    }
+    void TearDown() override {
+        frontend.SetCanAsk(false);
+        ExecuteCommandWindowLine(vstring("wfclose(noerr)"));
+        SetFrontend(nullptr);
+        display_.reset();
+        ClearError();
+    }
+    // Runs a typed line; the error it showed, "" when none.
+    std::string Type(const std::string& line) {
+        Shown().clear();
+        ExecuteCommandWindowLine(vstring(line.c_str()));
+        ClearError();
+        return Shown().empty() ? std::string() : Shown().back();
+    }
+    // The text of the last window opened, "" when none opened.
+    std::string LastView() const {
+        for (auto it = frontend.Windows().rbegin(); it != frontend.Windows().rend(); ++it)
+            if (it->event == ScriptedFrontend::ShownWindow::kOpened) return it->text;
+        return "";
+    }
+    static std::vector<std::string>& Shown() {
+        static std::vector<std::string> shown;
+        return shown;
+    }
+
+    ScopedHome home;
+    ScriptedFrontend frontend;
+    std::optional<ScopedHook<RegisterErrorDisplay, GetErrorDisplay>> display_;
+};
