@@ -516,10 +516,16 @@ bool EqHandler::PrepareFormulaData(LinearFitData& data, std::vector<int>& rows, 
             instrumentColumns.back().MarkMissing(instrumentsPresent);
         }
 
+    // The weights of a weighted formula leave out the rows where they are
+    // missing, as they do for a list.
+    std::vector<double> weights;
+    if (!ReadWeightSeries(count, weights)) return false;
+    auto weighed = [&](int t) { return weights.empty() || !IsMissing(weights[static_cast<size_t>(t)]); };
+
     rows.clear();
     bool linear = !probesFailed;
     for (int t = 0; t < count && linear; ++t) {
-        if (!estimationSample.IsIncluded(t) || !instrumentsPresent[static_cast<size_t>(t)] ||
+        if (!estimationSample.IsIncluded(t) || !instrumentsPresent[static_cast<size_t>(t)] || !weighed(t) ||
             IsMissing(dependent[static_cast<size_t>(t)]) ||
             IsMissing(offset[static_cast<size_t>(t)]))
             continue;
@@ -547,7 +553,7 @@ bool EqHandler::PrepareFormulaData(LinearFitData& data, std::vector<int>& rows, 
         for (int t = 0; t < count; ++t) {
             const size_t u = static_cast<size_t>(t);
             if (!estimationSample.IsIncluded(t) || !instrumentsPresent[u] || IsMissing(dependent[u]) ||
-                IsMissing(start[u]))
+                IsMissing(start[u]) || !weighed(t))
                 continue;
             nonlinear_->rows.push_back(t);
             nonlinear_->dependent.push_back(dependent[u]);
@@ -559,6 +565,10 @@ bool EqHandler::PrepareFormulaData(LinearFitData& data, std::vector<int>& rows, 
                 return false;
             for (size_t j = 0; j < instrumentColumns.size(); ++j)
                 instrumentColumns[j].Gather(nonlinear_->rows, &nonlinear_->instruments(0, static_cast<int>(j)));
+        }
+        if (!weights.empty() && n > 0 && !ScaledWeights(weights, nonlinear_->rows, nonlinear_->weights)) {
+            nonlinear_.reset();
+            return false;
         }
         rows = nonlinear_->rows;
         return false;
@@ -593,6 +603,12 @@ bool EqHandler::PrepareFormulaData(LinearFitData& data, std::vector<int>& rows, 
         if (!data.instruments.Allocate(n, static_cast<int>(instrumentColumns.size()), CrtMatrixAllocator)) return false;
         for (size_t j = 0; j < instrumentColumns.size(); ++j)
             instrumentColumns[j].Gather(rows, &data.instruments(0, static_cast<int>(j)));
+    }
+    if (!weights.empty()) {
+        std::vector<double> scaled;
+        if (!ScaledWeights(weights, rows, scaled)) return false;
+        data.weights.Allocate(n, CrtMatrixAllocator);
+        for (int r = 0; r < n; ++r) data.weights[r] = scaled[static_cast<size_t>(r)];
     }
     data.observations = rows;
     data.method = equation_.coarseMethod;
@@ -832,6 +848,41 @@ void EqHandler::BuildListRepresentation() {
     eq.hasEquationTexts = true;
 }
 
+bool EqHandler::ReadWeightSeries(int count, std::vector<double>& weights) {
+    weights.clear();
+    weightText_ = equation_.options.Value("WEIGHT");
+    if (weightText_.empty()) weightText_ = equation_.options.Value("W");
+    if (weightText_.empty()) return true;
+    if (equation_.options.Has("N")) {
+        SetError(kErrorNeweyWestWithWeights);
+        return false;
+    }
+    weight_ = SingleItemList(weightText_);
+    if (ErrorPending()) return false;
+    weights = ColumnSource::OfMember(*weight_, 0, count).Values();
+    return true;
+}
+
+bool EqHandler::ScaledWeights(const std::vector<double>& weights, const std::vector<int>& rows,
+                              std::vector<double>& out) const {
+    double sum = 0.0;
+    for (int t : rows) sum += weights[static_cast<size_t>(t)];
+    if (sum == 0) {
+        SetError(kErrorWeightMeanZero);
+        return false;
+    }
+    double scale = sum / static_cast<double>(rows.size());
+    const std::string given = equation_.options.Value("SCALE");
+    if (!given.empty()) {
+        char* end = nullptr;
+        const double value = std::strtod(given.c_str(), &end);
+        if (*end == '\0' && value != 0 && !IsMissing(value)) scale = value;
+    }
+    out.resize(rows.size());
+    for (size_t r = 0; r < rows.size(); ++r) out[r] = weights[static_cast<size_t>(rows[r])] / scale;
+    return true;
+}
+
 bool EqHandler::PrepareData(LinearFitData& data, std::vector<int>& rows) {
     if (!page_) {
         SetError(kErrorNoWorkfile);
@@ -867,17 +918,9 @@ bool EqHandler::PrepareData(LinearFitData& data, std::vector<int>& rows) {
 
     // Weights: the series of the WEIGHT (else W) option.
     std::vector<ColumnSource> weightColumn;
-    weightText_ = equation_.options.Value("WEIGHT");
-    if (weightText_.empty()) weightText_ = equation_.options.Value("W");
-    if (!weightText_.empty()) {
-        if (equation_.options.Has("N")) {
-            SetError(kErrorNeweyWestWithWeights);
-            return false;
-        }
-        weight_ = SingleItemList(weightText_);
-        if (ErrorPending()) return false;
-        weightColumn.push_back(ColumnSource::OfMember(*weight_, 0, count));
-    }
+    std::vector<double> weightValues;
+    if (!ReadWeightSeries(count, weightValues)) return false;
+    if (!weightValues.empty()) weightColumn.push_back(ColumnSource::OfVector(std::move(weightValues)));
 
     // Included rows: in the sample, every member present at its lag.
     std::vector<char> present(static_cast<size_t>(count));
@@ -926,21 +969,10 @@ bool EqHandler::PrepareData(LinearFitData& data, std::vector<int>& rows) {
             instrumentColumns[j].Gather(rows, &data.instruments(0, static_cast<int>(j)));
     }
     if (!weightColumn.empty()) {
-        double sum = 0.0;
-        for (int t : rows) sum += weightColumn[0].At(t);
-        if (sum == 0) {
-            SetError(kErrorWeightMeanZero);
-            return false;
-        }
-        double scale = sum / n;
-        const std::string given = equation_.options.Value("SCALE");
-        if (!given.empty()) {
-            char* end = nullptr;
-            const double value = std::strtod(given.c_str(), &end);
-            if (*end == '\0' && value != 0 && !IsMissing(value)) scale = value;
-        }
+        std::vector<double> scaled;
+        if (!ScaledWeights(weightColumn[0].Values(), rows, scaled)) return false;
         data.weights.Allocate(n, CrtMatrixAllocator);
-        for (int r = 0; r < n; ++r) data.weights[r] = weightColumn[0].At(rows[static_cast<size_t>(r)]) / scale;
+        for (int r = 0; r < n; ++r) data.weights[r] = scaled[static_cast<size_t>(r)];
     }
     if (!consecutive) data.observations = rows;
     data.interceptIndex = -1;

@@ -46,6 +46,9 @@ size_t SpecificationAssignmentSign(const std::string& text);
 struct NonlinearFitData {
     std::vector<int> rows;
     std::vector<double> dependent;
+    // Per row, the weight over its mean (empty without weights): residuals
+    // and derivatives are multiplied by it.
+    std::vector<double> weights;
     RealMatrix instruments;
 };
 
@@ -173,6 +176,13 @@ private:
     void ParseInstrumentList();
     void BuildListRepresentation();
     bool PrepareData(LinearFitData& data, std::vector<int>& rows);
+    // The weight series of the WEIGHT (else W) option by page observation,
+    // empty without one; false with the error pending (Newey-West with
+    // weights).
+    bool ReadWeightSeries(int count, std::vector<double>& weights);
+    // The weights of the rows over their mean (or the SCALE option);
+    // false with error 1105 for a zero mean.
+    bool ScaledWeights(const std::vector<double>& weights, const std::vector<int>& rows, std::vector<double>& out) const;
     // The list's columns by page observation (the constant as ones, the
     // polynomial lag variables after the regressors) and the position of
     // the constant among the regressors (-1 when there is none).

@@ -72,8 +72,10 @@ public:
         if (!Fitted(fitted_)) return NA;
         double ssr = 0.0;
         const size_t n = e.size();
+        const double* w = data_.weights.empty() ? nullptr : data_.weights.data();
         for (size_t r = 0; r < n; ++r) {
             e[r] = data_.dependent[r] - fitted_[r];
+            if (w) e[r] *= w[r];
             ssr += e[r] * e[r];
         }
         evaluatedAt_.resize(parameters_.size());
@@ -105,6 +107,7 @@ public:
                 for (double x : column)
                     if (IsMissing(x)) return false;
                 fixed_[j] = kind == DerivativeCellKind::kConstant || kind == DerivativeCellKind::kObservations;
+                Weigh(column);
                 continue;
             }
             double h = std::fmax(std::fabs(*parameters_[j]) * 1e-5, 1e-9);
@@ -112,8 +115,15 @@ public:
                 h = std::fmax(0.1 * h, 0.5 * std::fabs(optimizer->Step()[j]));
             if (!NumericDerivativeColumn(formula_, *parameters_[j], data_.rows, h, !fast_, column.data()))
                 return false;
+            Weigh(column);
         }
         return true;
+    }
+
+    // A weighted fit works on the weighted residuals and derivatives.
+    void Weigh(WorkColumn& column) const {
+        if (data_.weights.empty()) return;
+        for (size_t r = 0; r < column.size(); ++r) column[r] *= data_.weights[r];
     }
 
     // The bordered cross products of the (projected) derivative columns
@@ -344,11 +354,14 @@ void EqHandler::EstimateNonlinear(const NonlinearFitData& data) {
         SetErrorWithChars(kErrorMissingData, "", "");
         return;
     }
+    // The optimiser's residuals are weighted; the fit keeps the ordinary
+    // ones, as a weighted list does.
     const WorkColumn& e = model.Residual();
+    const bool weighted = !data.weights.empty();
     fit.residuals.Allocate(n);
     double ssr = 0.0;
     for (int r = 0; r < n; ++r) {
-        fit.residuals[r] = e[static_cast<size_t>(r)];
+        fit.residuals[r] = weighted ? e[static_cast<size_t>(r)] / data.weights[static_cast<size_t>(r)] : e[static_cast<size_t>(r)];
         ssr += e[static_cast<size_t>(r)] * e[static_cast<size_t>(r)];
     }
     const std::vector<double> inverse = InverseCurvature(model.Cross(), k);
@@ -397,7 +410,15 @@ void EqHandler::EstimateNonlinear(const NonlinearFitData& data) {
     input.interceptIndex = -1;
     input.method = method;
     input.secondStageSSR = secondStage;
+    input.weights = weighted ? data.weights.data() : nullptr;
     ComputeRegressionStats(fit.statistics, input);
+    fit.hasUnweighted = weighted;
+    fit.unweightedStatistics.Clear();
+    if (weighted) {
+        input.weights = nullptr;
+        input.unweightedSet = true;
+        ComputeRegressionStats(fit.unweightedStatistics, input);
+    }
     fit.notes = model.messages;
     if (options.robust && options.white)
         fit.notes.push_back("White Heteroskedasticity-Consistent Standard Errors & Covariance");
