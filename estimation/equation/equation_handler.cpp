@@ -566,9 +566,16 @@ bool EqHandler::PrepareFormulaData(LinearFitData& data, std::vector<int>& rows, 
             for (size_t j = 0; j < instrumentColumns.size(); ++j)
                 instrumentColumns[j].Gather(nonlinear_->rows, &nonlinear_->instruments(0, static_cast<int>(j)));
         }
-        if (!weights.empty() && n > 0 && !ScaledWeights(weights, nonlinear_->rows, nonlinear_->weights)) {
-            nonlinear_.reset();
-            return false;
+        if (!weights.empty() && n > 0) {
+            if (!ScaledWeights(weights, nonlinear_->rows, nonlinear_->weights)) {
+                nonlinear_.reset();
+                return false;
+            }
+            // Two-stage estimation projects the weighted columns on the
+            // weighted instruments.
+            RealMatrix& z = nonlinear_->instruments;
+            for (int j = 0; j < z.columns; ++j)
+                for (int r = 0; r < z.rows; ++r) z(r, j) *= nonlinear_->weights[static_cast<size_t>(r)];
         }
         rows = nonlinear_->rows;
         return false;

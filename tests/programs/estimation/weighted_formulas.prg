@@ -11,6 +11,12 @@
 '     0.695323616452 0.0328785338315  2.13279262576
 '   coef(summary(lm(y ~ x, weights=W)))[, 1:2]
 '     2.43039718662 0.0658841463313  2.92899965677 0.0574509789093
+'   Nonlinear TSLS on the instruments 1, x, x^2, all weighted: with ww <- w/mean(w),
+'   Z <- cbind(1, x, x^2)*ww; P <- Z %*% solve(crossprod(Z), t(Z)); u(b) the
+'   weighted residuals; nlminb of t(u) %*% P %*% u, then with G the weighted
+'   derivatives sqrt(diag(sum(u^2)/97*solve(t(G) %*% P %*% G)))
+'     0.9923739552 0.20826050665  2.0170221995 0.17847332277
+'     0.6946879194 0.03376548641
 ' R's nls stops at its default tolerance, near enough for 1e-6.
 wfcreate u 100
 series x = @trend/50
@@ -20,8 +26,9 @@ series y = 1 + 2*exp(0.7*x) + e/w
 output(t) /tmp/ostrel-weighted-formulas
 equation eq1.ls(w=w) y = c(1) + c(2)*exp(c(3)*x)
 equation eq2.ls(w=w) y = c(1) + c(2)*x
+equation eq3.tsls(w=w) y = c(1) + c(2)*exp(c(3)*x) @ c x x^2
 output off
-for %e eq1 eq2
+for %e eq1 eq2 eq3
   vector b = {%e}.@coefs
   vector s = {%e}.@stderrs
   !n = @rows(b)
