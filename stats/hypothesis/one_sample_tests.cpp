@@ -256,9 +256,10 @@ viewObject* ViewHypothesisTests(series& shown, const OptionList* options) {
     table->SetColumnWidth(2, 120);
     table->SetColumnWidth(3, 120);
     int row = 0;
+    vstring name(shown.HasName() ? shown.GetNameText() : vstring("Untitled"));
+    if (shown.HasName()) name.MakeUpperAll();
     vstring title("Hypothesis Testing for ");
-    title.Append(shown.HasName() ? shown.GetNameText() : vstring("Untitled"));
-    title.MakeUpperAll();
+    title.Append(name);
     table->WriteWrappedText(row, title);
     ++row;
     WriteAdjustedSampleHeader(*table, *range, row);
