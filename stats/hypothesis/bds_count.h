@@ -25,8 +25,10 @@ struct BDSCounts {
 
 enum class BDSCountMethod { kAutomatic, kBitset, kRolling };
 
-// The largest bitset block the automatic choice takes, in bytes.
-constexpr int64_t kBDSBitsetByteCap = int64_t{1} << 27;
+// The largest bitset block the automatic choice takes, in bytes (8 MiB:
+// n + m up to 11,585). The size is computed in 64 bits from the 64-bit
+// rows, so that a long series never wraps the test into taking the bitset.
+constexpr int64_t kBDSBitsetByteCap = int64_t{1} << 23;
 
 // x holds n values in sample order, order the positions 0..n-1 sorted by
 // them ascending; m >= 1. False with the user break pending when the
