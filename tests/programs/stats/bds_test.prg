@@ -1,5 +1,5 @@
 ' mask: Date: \d\d/\d\d/\d\d   Time: \d\d:\d\d
-' mask: \d\.\d{4}\s+\d\.\d{4}\s*$
+' mask: \d\.\d{4} +\d\.\d{4} *(?=\n)
 ' tolerance: 1e-6
 ' The BDS test of the second series of statsmodels' tsa/tests/results/
 ' bds_data.csv, with a fixed epsilon and with the fraction-of-pairs
