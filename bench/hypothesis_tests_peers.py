@@ -44,11 +44,11 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         for name, data in (("bds5000", x5000), ("bds500", x500), ("g", g), ("y", y)):
             data.astype("<f8").tofile(os.path.join(folder, name + ".f64"))
-        order = np.argsort(g, kind="stable")
-        bounds = np.searchsorted(g[order], np.arange(1, 100))
-
         def cells():
-            return np.split(y[order], bounds)
+            # The grouping is part of the work, as the classification is
+            # in Ostrel's timing.
+            order = np.argsort(g, kind="stable")
+            return np.split(y[order], np.searchsorted(g[order], np.arange(1, 100)))
 
         def bootstrap():
             bds(x500, max_dim=6, epsilon=1.0)

@@ -42,6 +42,35 @@ bool SortedIndex(const double* values, const Classifier& classifier, KeyIndex& i
     return index.AddNumericKey(values, false, kTieOrderObservation);
 }
 
+// The median of values[0 .. n - 1], which it reorders; the mean of the two
+// middle values for an even count.
+double MedianInPlace(double* values, size_t n) {
+    const size_t half = n / 2;
+    std::nth_element(values, values + half, values + n);
+    if (n % 2) return values[half];
+    const double below = *std::max_element(values, values + half);
+    return 0.5 * (below + values[half]);
+}
+
+// The median of the non-NA values of every cell (NA for an empty cell):
+// the values are gathered cell by cell into one block, so that each
+// selection runs over contiguous memory.
+void CellMedians(std::vector<double>& out, const double* values, const Classifier& classifier) {
+    const int cells = classifier.CellCount();
+    const int n = classifier.ObservationCount();
+    std::vector<size_t> starts(static_cast<size_t>(cells) + 1, 0);
+    for (int i = 0; i < n; ++i)
+        if (classifier.Cell(i) >= 0 && !IsMissing(values[i])) ++starts[classifier.Cell(i) + 1];
+    for (int c = 0; c < cells; ++c) starts[c + 1] += starts[c];
+    std::vector<double> block(starts[cells]);
+    std::vector<size_t> next(starts.begin(), starts.end() - 1);
+    for (int i = 0; i < n; ++i)
+        if (classifier.Cell(i) >= 0 && !IsMissing(values[i])) block[next[classifier.Cell(i)]++] = values[i];
+    out.assign(static_cast<size_t>(cells), NA);
+    for (int c = 0; c < cells; ++c)
+        if (starts[c + 1] > starts[c]) out[c] = MedianInPlace(block.data() + starts[c], starts[c + 1] - starts[c]);
+}
+
 }  // namespace
 
 GroupStatistics::GroupStatistics(int cells) {
@@ -316,7 +345,7 @@ bool MedianChiSquare(const double* values, const Classifier& classifier, MedianC
     if (ErrorPending()) return false;
     const int cells = classifier.CellCount();
     const int n = classifier.ObservationCount();
-    MedianByCell(result.medians, values, classifier);
+    CellMedians(result.medians, values, classifier);
     std::vector<double> pooled;
     for (int i = 0; i < n; ++i)
         if (classifier.Cell(i) >= 0 && !IsMissing(values[i])) pooled.push_back(values[i]);
@@ -324,9 +353,8 @@ bool MedianChiSquare(const double* values, const Classifier& classifier, MedianC
         SetError(kErrorInsufficientObservations);
         return false;
     }
-    std::sort(pooled.begin(), pooled.end());
-    const size_t half = pooled.size() / 2;
-    const double m = pooled.size() % 2 ? pooled[half] : 0.5 * (pooled[half - 1] + pooled[half]);
+    const double total = static_cast<double>(pooled.size());
+    const double m = MedianInPlace(pooled.data(), pooled.size());
     result.medians.resize(static_cast<size_t>(cells));
     result.medians.push_back(m);
 
@@ -337,7 +365,6 @@ bool MedianChiSquare(const double* values, const Classifier& classifier, MedianC
         if (cell < 0 || IsMissing(values[i])) continue;
         observed[static_cast<size_t>(2 * cell + (values[i] > m ? 1 : 0))] += 1;
     }
-    const double total = static_cast<double>(pooled.size());
     // Marginal counts of every category of every dimension, and of the side.
     const int dimensions = classifier.DimensionCount();
     std::vector<std::vector<double>> margins(static_cast<size_t>(dimensions));
@@ -381,7 +408,7 @@ bool CellAbsoluteDeviations(const double* values, std::vector<double>& out, cons
     if (kind == 1)
         MeanByCell(centres, values, classifier);
     else
-        MedianByCell(centres, values, classifier);
+        CellMedians(centres, values, classifier);
     const int n = classifier.ObservationCount();
     out.assign(static_cast<size_t>(n), NA);
     for (int i = 0; i < n; ++i) {
