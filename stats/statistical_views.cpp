@@ -16,6 +16,9 @@
 #include "stats/cross_correlogram.h"
 #include "stats/edf_test_view.h"
 #include "stats/granger_causality.h"
+#include "stats/hypothesis/bds_test.h"
+#include "stats/hypothesis/equality_tests.h"
+#include "stats/hypothesis/one_sample_tests.h"
 #include "stats/group_statistics_table.h"
 #include "stats/ident_table.h"
 #include "stats/tabulation_views.h"
@@ -107,6 +110,7 @@ viewObject* MakeStatisticalViewWithOptions(nobject* shown, int viewCode, const O
     const OptionList* given = options.count > 0 ? &options : nullptr;
     if (auto* group = dynamic_cast<series_list*>(shown)) {
         if (viewCode == kGroupViewCrossTabulation) return ViewCrossTabulation(*group, given);
+        if (viewCode == kGroupViewTestBetween) return ViewEqualityTestsBetweenSeries(*group, given);
         return nullptr;
     }
     auto* member = dynamic_cast<series*>(shown);
@@ -114,7 +118,17 @@ viewObject* MakeStatisticalViewWithOptions(nobject* shown, int viewCode, const O
     if (viewCode == kSeriesViewOneWay) return ViewOneWayTabulation(*member, given);
     if (viewCode == kSeriesViewEdfTest) return MakeEdfTestView(member, options);
     if (viewCode == kSeriesViewUnitRoot) return MakeUnitRootView(member, viewCode, options);
+    if (viewCode == kSeriesViewTestStat) return ViewHypothesisTests(*member, given);
+    if (viewCode == kSeriesViewBdsTest) return ViewBDSTest(*member, given);
     return nullptr;
+}
+
+viewObject* MakeStatisticalViewWithArguments(nobject* shown, int viewCode, const OptionList& options,
+                                             const vstring& arguments) {
+    if (ErrorPending() || !shown) return nullptr;
+    auto* member = dynamic_cast<series*>(shown);
+    if (!member || viewCode != kSeriesViewTestBy) return nullptr;
+    return ViewTestsByClassification(*member, arguments, options.count > 0 ? &options : nullptr);
 }
 
 void ApplyStatisticalViewOptions(nobject* shown, int* viewCode, const OptionList& options) {

@@ -10,10 +10,13 @@ class series;
 class series_list;
 class viewObject;
 struct OptionList;
+class vstring;
 
 viewObject* MakeSeriesStatisticalView(series* shown, int viewCode);
 viewObject* MakeGroupStatisticalView(series_list* shown, int viewCode);
 viewObject* MakeStatisticalViewWithOptions(nobject* shown, int viewCode, const OptionList& options);
+viewObject* MakeStatisticalViewWithArguments(nobject* shown, int viewCode, const OptionList& options,
+                                             const vstring& arguments);
 void ApplyStatisticalViewOptions(nobject* shown, int* viewCode, const OptionList& options);
 
 // The lag byte of a typed lag count: 0 for the default (so that the

@@ -8,5 +8,5 @@
 void StartStats() {
     RegisterStatisticalViewAccess(
         StatisticalViewAccess{MakeSeriesStatisticalView, MakeGroupStatisticalView, ApplyStatisticalViewOptions,
-                              MakeStatisticalViewWithOptions});
+                              MakeStatisticalViewWithOptions, MakeStatisticalViewWithArguments});
 }

@@ -62,3 +62,19 @@ vstring& SampleTextOf(sample& range) {
     }
     return text;
 }
+
+void WriteAdjustedSampleHeader(Table& table, sample& range, int& row) {
+    std::vector<std::string> lines;
+    vstring header[5];
+    sample copy(range);
+    if (copy.DescribeForOutput(&lines, false)) {
+        for (size_t i = 0; i < lines.size() && i < 5; ++i) header[i] = lines[i].c_str();
+    } else {
+        ClearErrorExceptBreak();
+        header[0] = "Sample: ";
+        header[0].Append(SampleTextOf(range));
+        header[1] = "Included observations: ";
+        header[1].Append(std::to_string(range.included).c_str());
+    }
+    table.AddEstimationSampleHeader(header, row, 0);
+}

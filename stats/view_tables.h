@@ -24,3 +24,8 @@ void WriteCorrelationBar(Table& table, int column, int row, double v, int observ
 sample* CopyOfCurrentSample();
 // The text the headers show after "Sample: ".
 vstring& SampleTextOf(sample& range);
+// The sample lines as estimation output describes a sample after the
+// exclusion of missing observations ("Sample (adjusted): ", "Included
+// observations: ... after adjustments") from the row on, after the date
+// line; the row counter ends past them.
+void WriteAdjustedSampleHeader(Table& table, sample& range, int& row);

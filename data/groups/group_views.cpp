@@ -12,7 +12,7 @@ namespace {
 bool IsStatisticalView(int code) {
     return code == kGroupViewCorrelogram || code == kGroupViewCrossCorrelogram || code == kGroupViewStatistics ||
            code == kGroupViewIndividualStatistics || code == kGroupViewGrangerCausality ||
-           code == kGroupViewCrossTabulation;
+           code == kGroupViewCrossTabulation || code == kGroupViewTestBetween;
 }
 
 }  // namespace
@@ -25,7 +25,8 @@ int series_list::ViewCodeFromWord(const char* word) {
                   {"IDENT", kGroupViewCorrelogram},        {"CROSSCOR", kGroupViewCrossCorrelogram},
                   {"CROSS", kGroupViewCrossCorrelogram},   {"STATS", kGroupViewStatistics},
                   {"CAUSE", kGroupViewGrangerCausality},   {"XTAB", kGroupViewCrossTabulation},
-                  {"CROSSTAB", kGroupViewCrossTabulation}, {"FREQ", kGroupViewCrossTabulation}};
+                  {"CROSSTAB", kGroupViewCrossTabulation}, {"FREQ", kGroupViewCrossTabulation},
+                  {"TESTBTW", kGroupViewTestBetween}};
     if (word)
         for (const auto& entry : kWords)
             if (CompareNoCase(word, entry.word, 12) == 0) return entry.code;
@@ -45,7 +46,8 @@ viewObject* series_list::MakeView(int viewCode, int flag) {
         return sheets.MakeGroupSpreadsheet ? sheets.MakeGroupSpreadsheet(this) : nullptr;
     }
     if (!IsStatisticalView(viewCode)) return var_list::MakeView(viewCode, flag);
-    if (viewCode == kGroupViewCrossTabulation) return MakeViewWithOptions(this, viewCode, OptionList());
+    if (viewCode == kGroupViewCrossTabulation || viewCode == kGroupViewTestBetween)
+        return MakeViewWithOptions(this, viewCode, OptionList());
     const StatisticalViewAccess& views = GetStatisticalViewAccess();
     if (!views.MakeGroupView) {
         SetErrorWithChars(kErrorNotAvailableYet, "The statistical views of groups", nullptr);
@@ -56,7 +58,8 @@ viewObject* series_list::MakeView(int viewCode, int flag) {
 
 viewObject* series_list::RunProc(int* code, const OptionList& options, const vstring& arguments) {
     if (ErrorPending()) return nullptr;
-    if (*code == kGroupViewCrossTabulation) return MakeViewWithOptions(this, *code, options);
+    if (*code == kGroupViewCrossTabulation || *code == kGroupViewTestBetween)
+        return MakeViewWithOptions(this, *code, options);
     if (!ViewReadsOptions(*code)) return var_list::RunProc(code, options, arguments);
     const StatisticalViewAccess& views = GetStatisticalViewAccess();
     if (views.ApplyViewOptions) views.ApplyViewOptions(this, code, options);

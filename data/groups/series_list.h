@@ -21,6 +21,7 @@ enum GroupViewCode {
     kGroupViewIndividualStatistics = 9, // over each member's own sample
     kGroupViewGrangerCausality = 10,
     kGroupViewCrossTabulation = 13,     // made by its command, with its options
+    kGroupViewTestBetween = 14,         // made by its command, with its options
 };
 
 class series_list : public var_list {
@@ -43,7 +44,9 @@ public:
     // which keeps them in the flag bytes (and turns STATS(I) into view 9).
     viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
     int ViewReadsOptions(int viewCode) const override;
-    int ViewTakesArguments(int viewCode) const override { return viewCode == kGroupViewCrossTabulation; }
+    int ViewTakesArguments(int viewCode) const override {
+        return viewCode == kGroupViewCrossTabulation || viewCode == kGroupViewTestBetween;
+    }
 
     // A named group follows its members: naming it links them as its
     // sources (a group dependency specification).

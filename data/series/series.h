@@ -41,6 +41,9 @@ enum SeriesStatisticalViewCode {
     kSeriesViewEdfTest = 22,
     kSeriesViewUnitRoot = 5,
     kSeriesViewStatistics = 24,
+    kSeriesViewTestStat = 14,
+    kSeriesViewTestBy = 16,
+    kSeriesViewBdsTest = 27,
 };
 
 // The page's constant regressor: every value 1.0, printed as C.

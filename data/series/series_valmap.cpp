@@ -49,7 +49,10 @@ int series::ViewCodeFromWord(const char* word) {
                              {"FREQ", kSeriesViewOneWay},
                              {"EDFTEST", kSeriesViewEdfTest},
                              {"UROOT", kSeriesViewUnitRoot},
-                             {"ADF", kSeriesViewUnitRoot}};
+                             {"ADF", kSeriesViewUnitRoot},
+                             {"TESTSTAT", kSeriesViewTestStat},
+                             {"TESTBY", kSeriesViewTestBy},
+                             {"BDSTEST", kSeriesViewBdsTest}};
     if (word)
         for (const auto& entry : kStatisticalWords)
             if (CompareNoCase(word, entry.word, 12) == 0) return entry.code;
@@ -61,7 +64,8 @@ int series::ViewReadsOptions(int viewCode) const { return viewCode == kSeriesVie
 // The one-way tabulation, the unit-root tests and the EDF test are made by
 // their commands, with their options.
 int series::ViewTakesArguments(int viewCode) const {
-    return viewCode == kSeriesViewOneWay || viewCode == kSeriesViewEdfTest || viewCode == kSeriesViewUnitRoot;
+    return viewCode == kSeriesViewOneWay || viewCode == kSeriesViewEdfTest || viewCode == kSeriesViewUnitRoot ||
+           viewCode == kSeriesViewTestStat || viewCode == kSeriesViewTestBy || viewCode == kSeriesViewBdsTest;
 }
 
 viewObject* series::RunProc(int* code, const OptionList& options, const vstring& arguments) {
@@ -73,8 +77,10 @@ viewObject* series::RunProc(int* code, const OptionList& options, const vstring&
     // These views read their whole option list (the EDF test's distribution
     // and fit settings, the unit-root test's kind and lags), so they are
     // built here.
-    if (*code == kSeriesViewOneWay || *code == kSeriesViewEdfTest || *code == kSeriesViewUnitRoot)
+    if (*code == kSeriesViewOneWay || *code == kSeriesViewEdfTest || *code == kSeriesViewUnitRoot ||
+        *code == kSeriesViewTestStat || *code == kSeriesViewBdsTest)
         return MakeViewWithOptions(this, *code, options);
+    if (*code == kSeriesViewTestBy) return MakeViewWithArguments(this, *code, options, arguments);
     if (*code == kSeriesViewCorrelogram) {
         const StatisticalViewAccess& views = GetStatisticalViewAccess();
         if (views.ApplyViewOptions) views.ApplyViewOptions(this, code, options);

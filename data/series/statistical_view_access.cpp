@@ -23,3 +23,12 @@ viewObject* MakeViewWithOptions(nobject* shown, int viewCode, const OptionList& 
     }
     return views.MakeViewWithOptions(shown, viewCode, options);
 }
+
+viewObject* MakeViewWithArguments(nobject* shown, int viewCode, const OptionList& options, const vstring& arguments) {
+    const StatisticalViewAccess& views = GetStatisticalViewAccess();
+    if (!views.MakeViewWithArguments) {
+        SetErrorWithChars(kErrorNotAvailableYet, "The statistical views", nullptr);
+        return nullptr;
+    }
+    return views.MakeViewWithArguments(shown, viewCode, options, arguments);
+}

@@ -9,6 +9,7 @@ class series;
 class series_list;
 class viewObject;
 struct OptionList;
+class vstring;
 
 struct StatisticalViewAccess {
     // The view of the code (the series' keyword table: 4 correlogram, 24
@@ -31,8 +32,15 @@ struct StatisticalViewAccess {
     // table owned by the caller, or null (an error pending, or none after
     // the user cancelled a dialog).
     viewObject* (*MakeViewWithOptions)(nobject* shown, int viewCode, const OptionList& options) = nullptr;
+    // The views that also read the argument text after the option list:
+    // the equality tests by classification (16), whose arguments name the
+    // classifier series. The same contract as MakeViewWithOptions.
+    viewObject* (*MakeViewWithArguments)(nobject* shown, int viewCode, const OptionList& options,
+                                         const vstring& arguments) = nullptr;
 };
 // The registered MakeViewWithOptions; error 9800 before registration.
 viewObject* MakeViewWithOptions(nobject* shown, int viewCode, const OptionList& options);
+// The registered MakeViewWithArguments; error 9800 before registration.
+viewObject* MakeViewWithArguments(nobject* shown, int viewCode, const OptionList& options, const vstring& arguments);
 void RegisterStatisticalViewAccess(const StatisticalViewAccess& access);
 const StatisticalViewAccess& GetStatisticalViewAccess();

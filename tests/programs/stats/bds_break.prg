@@ -1,0 +1,8 @@
+' interrupt: 1.5
+' A user break during the bootstrap of the BDS test ends the view: no
+' table is shown, and the program stops on the break.
+wfcreate u 600
+rndseed 7
+series y = nrnd
+show y.bdstest(b=100000000, o=zv)
+show zv
