@@ -12,6 +12,7 @@
 #include "ui/matrix_object_window.h"
 #include "ui/nob_window.h"
 #include "ui/forecast_dialog.h"
+#include "ui/breakpoint_dialogs.h"
 #include "ui/het_test_dialog.h"
 #include "ui/page_create_dialog.h"
 #include "ui/shell_services.h"
@@ -53,6 +54,7 @@ void StartUi(DialogMode mode) {
     RegisterPageCreationDialogWithTheKit();
     RegisterForecastDialogWithTheKit();
     RegisterHetTestDialogWithTheKit();
+    RegisterBreakpointDialogsWithTheKit();
     RegisterSaveOptionsDialogWithTheKit();
     RegisterCommandDialogsWithTheKit();
     RegisterValMapDialogsWithTheKit();
