@@ -370,7 +370,7 @@ DenseTable* ChowTable(const Equation& eq, bool chow, const ChowResult& result, c
     std::string sampleText = eq.sampleText;
     if (page) {
         sample range(page, eq.sampleText.empty() ? "@ALL" : eq.sampleText.c_str());
-        if (!ErrorPending()) sampleText = range.FormatText(true, nullptr, false).c_str();
+        if (!ErrorPending()) sampleText = range.FormatText(true, nullptr, true).c_str();
         ClearError();
     }
     table->SetTextCharsAndFlags(0, row++, ("Equation Sample: " + sampleText).c_str(), 0);
