@@ -91,9 +91,14 @@ struct BreakpointSpec;
 // estimates, 77 for a method other than least squares, two-stage least
 // squares and stepwise, 98 (after the word) for a date not after the
 // sample's first observation or after its last.
-bool ReadChowBreakpoints(Equation& eq, BreakpointSpec& spec, std::vector<int>& breakpoints);
+bool ReadChowBreakpoints(Equation& eq, BreakpointSpec& spec, std::vector<int>& breakpoints, bool mayAsk);
 // The first and last included observations of the estimates' sample.
 bool EquationSampleBounds(const Equation& eq, int& first, int& last);
+
+// The probability of a breakpoint statistic: F(df1, df2) when df2 > 0, else
+// chi-square(df1); 1 for a statistic of exactly 0 (no evidence of a
+// break), NA for NA or a negative value.
+double BreakStatisticProbability(double statistic, int df1, int df2);
 
 // Upper-case option helpers of the equation's items.
 bool EquationHasOption(const Equation& eq, const char* name);

@@ -152,11 +152,11 @@ bool EquationSampleBounds(const Equation& eq, int& first, int& last) {
 // Completes and checks the breakpoint text, through the dialog where one
 // may open, and parses dates into ascending observations. A cancelled
 // dialog leaves the text empty.
-bool ReadChowBreakpoints(Equation& eq, BreakpointSpec& spec, std::vector<int>& breakpoints) {
+bool ReadChowBreakpoints(Equation& eq, BreakpointSpec& spec, std::vector<int>& breakpoints, bool mayAsk) {
     if (ErrorPending()) return false;
     if (!CheckChowMethod(eq)) return false;
     const BreakpointDialogAccess& access = DialogAccess();
-    while (!BreakpointSpecIsValid(spec) && CanShowDialog() && access.RunChow) {
+    while (!BreakpointSpecIsValid(spec) && (mayAsk || CanShowDialog()) && access.RunChow) {
         if (static_cast<int>(spec.breakpoints.size()) >= BreakpointSpec::kBreakpointChars ||
             static_cast<int>(spec.varying.size()) >= BreakpointSpec::kVaryingChars) {
             SetError(kErrorSpecificationTooLongForDialog);
@@ -202,9 +202,9 @@ namespace {
 double UnrestrictedLogLikelihood(int n, double ssr) { return -n / 2.0 * (1 + kLog2Pi + std::log(ssr / n)); }
 
 // The linear routes: one fit of the unrestricted model.
-bool ChowTestLinear(Equation& eq, bool chow, bool white, BreakpointSpec& spec, ChowResult& result) {
+bool ChowTestLinear(Equation& eq, bool chow, bool white, bool mayAsk, BreakpointSpec& spec, ChowResult& result) {
     std::vector<int> breakpoints;
-    if (!ReadChowBreakpoints(eq, spec, breakpoints)) return false;
+    if (!ReadChowBreakpoints(eq, spec, breakpoints, mayAsk)) return false;
     if (spec.breakpoints.empty()) return true;
     BreakData data;
     if (!ReadBreakData(eq, data)) return false;
@@ -249,9 +249,9 @@ bool ChowTestLinear(Equation& eq, bool chow, bool white, BreakpointSpec& spec, C
 }
 
 // The regime route: the whole equation re-estimated on each regime.
-bool ChowTestByRegimes(Equation& eq, bool chow, BreakpointSpec& spec, ChowResult& result) {
+bool ChowTestByRegimes(Equation& eq, bool chow, bool mayAsk, BreakpointSpec& spec, ChowResult& result) {
     std::vector<int> breakpoints;
-    if (!ReadChowBreakpoints(eq, spec, breakpoints)) return false;
+    if (!ReadChowBreakpoints(eq, spec, breakpoints, mayAsk)) return false;
     if (spec.breakpoints.empty()) return true;
     SampleRuns runs;
     if (!ReadSampleRuns(eq.sampleText, runs)) return false;
@@ -384,10 +384,9 @@ DenseTable* ChowTable(const Equation& eq, bool chow, const ChowResult& result, c
         table->SetNumberSpecAndFlags(4, row, probability, 6.4, kFlagNumber);
         ++row;
     };
-    // A statistic of exactly 0 has probability 1, and keeps its row.
-    auto chi = [&](double s) { return s > 0 ? ChiSquareProb(s, q) : s == 0 ? 1.0 : NA; };
+    auto chi = [&](double s) { return BreakStatisticProbability(s, q, 0); };
     statisticRow("F-statistic", result.f, "Prob. F(" + std::to_string(q) + "," + std::to_string(df2) + ")",
-                 result.f > 0 ? FDistProb(result.f, q, df2) : result.f == 0 ? 1.0 : NA);
+                 BreakStatisticProbability(result.f, q, df2));
     const std::string chiLabel = "Prob. Chi-Square(" + std::to_string(q) + ")";
     statisticRow("Log likelihood ratio", result.lr, chiLabel, chi(result.lr));
     statisticRow("Wald Statistic ", result.w, chiLabel, chi(result.w));
@@ -410,6 +409,14 @@ DenseTable* ChowTable(const Equation& eq, bool chow, const ChowResult& result, c
 
 }  // namespace
 
+double BreakStatisticProbability(double statistic, int df1, int df2) {
+    // A statistic of exactly 0 says there is no break at all: its row is
+    // shown with probability 1 rather than left out.
+    if (IsMissing(statistic) || statistic < 0) return NA;
+    if (statistic == 0) return 1.0;
+    return df2 > 0 ? FDistProb(statistic, df1, df2) : ChiSquareProb(statistic, df1);
+}
+
 const int kQuandtTrimmings[kQuandtTrimmingCount] = {50, 49, 48, 47, 45, 40, 35, 30, 25, 20, 15, 10, 5};
 
 void RegisterBreakpointDialogAccess(const BreakpointDialogAccess& access) { DialogAccess() = access; }
@@ -423,9 +430,10 @@ bool BreakpointSpecIsValid(const BreakpointSpec& spec) {
     return true;
 }
 
-DenseTable* TestChowBreakpoint(Equation& eq, const std::string& specification, const OptionList& options, bool chow) {
+DenseTable* TestChowBreakpoint(Equation& eq, const std::string& specification, const OptionList& options, bool chow,
+                               bool fromMenu) {
     if (ErrorPending()) return nullptr;
-    if (chow && options.Has("F")) return TestChowForecast(eq, specification);
+    if (chow && options.Has("F")) return TestChowForecast(eq, specification, fromMenu);
     if (eq.IsPanel()) {
         SetError(kErrorNotForPanelEquations);
         return nullptr;
@@ -461,21 +469,27 @@ DenseTable* TestChowBreakpoint(Equation& eq, const std::string& specification, c
         spec.varyingAllowed = true;
         // White's covariance is asked for by the command (CHOW(H)) or was
         // the equation's own.
-        ok = ChowTestLinear(eq, chow, options.Has("H") || EquationHasOption(eq, "H"), spec, result);
+        ok = ChowTestLinear(eq, chow, options.Has("H") || EquationHasOption(eq, "H"), fromMenu, spec, result);
     } else {
-        ok = ChowTestByRegimes(eq, chow, spec, result);
+        ok = ChowTestByRegimes(eq, chow, fromMenu, spec, result);
     }
     if (!ok || ErrorPending()) return nullptr;
     if (spec.breakpoints.empty()) return nullptr;  // cancelled
     return ChowTable(eq, chow, result, allRegressors);
 }
 
-viewObject* RunBreakpointTest(Equation& eq, int viewCode, const OptionList& options, const std::string& arguments) {
+viewObject* RunBreakpointTest(Equation& eq, int viewCode, const OptionList& options, const std::string& arguments,
+                              bool fromMenu) {
     switch (viewCode) {
-        case kEquationViewChowBreakpoint: case kEquationViewChowForecast:
-            return TestChowBreakpoint(eq, arguments, options, true);
-        case kEquationViewFactorBreakpoint: return TestChowBreakpoint(eq, arguments, options, false);
-        case kEquationViewQuandtAndrews: return TestQuandtAndrews(eq, arguments, options);
+        case kEquationViewChowForecast:
+            // The menu's forecast test is that test; the typed words choose
+            // by their option "F".
+            if (fromMenu) return TestChowForecast(eq, arguments, true);
+            return TestChowBreakpoint(eq, arguments, options, true, fromMenu);
+        case kEquationViewChowBreakpoint:
+            return TestChowBreakpoint(eq, arguments, options, true, fromMenu);
+        case kEquationViewFactorBreakpoint: return TestChowBreakpoint(eq, arguments, options, false, fromMenu);
+        case kEquationViewQuandtAndrews: return TestQuandtAndrews(eq, arguments, options, fromMenu);
         default: return nullptr;
     }
 }

@@ -60,15 +60,23 @@ struct QuandtSpec {
 // when showMessage is set and no program runs.
 bool QuandtSpecIsValid(QuandtSpec& spec, bool showMessage);
 
+// Each test opens its dialog over a missing or invalid specification when
+// a typed command may ask (CanShowDialog), or with fromMenu (the window's
+// menu) whenever the kit registered one; otherwise the text is used as it
+// is.
+//
 // CHOW and BREAK (chow), FACBREAK (not chow): the test of the option list
 // and specification ("F" runs the Chow forecast test instead).
-DenseTable* TestChowBreakpoint(Equation& eq, const std::string& specification, const OptionList& options, bool chow);
+DenseTable* TestChowBreakpoint(Equation& eq, const std::string& specification, const OptionList& options, bool chow,
+                               bool fromMenu = false);
 // The Chow forecast test from the first breakpoint of the text.
-DenseTable* TestChowForecast(Equation& eq, const std::string& specification);
+DenseTable* TestChowForecast(Equation& eq, const std::string& specification, bool fromMenu = false);
 // UBREAK: the trimming percentage, optionally "@" and the varying
 // regressors; the options LFNAME= and WFNAME= name series that receive
 // the statistics of every candidate.
-DenseTable* TestQuandtAndrews(Equation& eq, const std::string& specification, const OptionList& options);
+DenseTable* TestQuandtAndrews(Equation& eq, const std::string& specification, const OptionList& options,
+                              bool fromMenu = false);
 
 // The breakpoint test a view code of the equation names.
-viewObject* RunBreakpointTest(Equation& eq, int viewCode, const OptionList& options, const std::string& arguments);
+viewObject* RunBreakpointTest(Equation& eq, int viewCode, const OptionList& options, const std::string& arguments,
+                              bool fromMenu = false);

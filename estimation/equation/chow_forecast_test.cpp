@@ -22,7 +22,7 @@ constexpr double kChowForecastLikelihoodConstant = 2.837877;
 
 }  // namespace
 
-DenseTable* TestChowForecast(Equation& eq, const std::string& specification) {
+DenseTable* TestChowForecast(Equation& eq, const std::string& specification, bool fromMenu) {
     if (ErrorPending()) return nullptr;
     if (eq.IsPanel()) {
         SetError(kErrorNotForPanelEquations);
@@ -39,7 +39,7 @@ DenseTable* TestChowForecast(Equation& eq, const std::string& specification) {
     spec.forecast = true;
     spec.breakpoints = TrimmedBlanks(specification);
     std::vector<int> breakpoints;
-    if (!ReadChowBreakpoints(eq, spec, breakpoints)) return nullptr;
+    if (!ReadChowBreakpoints(eq, spec, breakpoints, fromMenu)) return nullptr;
     if (breakpoints.empty()) return nullptr;  // cancelled
     // Only the first breakpoint is tested.
     const int breakpoint = breakpoints.front();

@@ -558,7 +558,7 @@ viewObject* Equation::MakeView(int viewCode, int /*flag*/) {
         case kEquationViewFitTest: return ShowGoodnessOfFit(*this, {});
         case kEquationViewChowBreakpoint: case kEquationViewChowForecast: case kEquationViewFactorBreakpoint:
         case kEquationViewQuandtAndrews:
-            return RunBreakpointTest(*this, viewCode, OptionList{}, "");
+            return RunBreakpointTest(*this, viewCode, OptionList{}, "", true);
         case kEquationViewOmittedTest: case kEquationViewRedundantTest: case kEquationViewResetTest:
         case kEquationViewSerialCorrelationTest: case kEquationViewArchTest: case kEquationViewWhiteTest:
         case kEquationViewHeteroskedasticityTest: {

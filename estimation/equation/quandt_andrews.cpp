@@ -356,7 +356,8 @@ bool QuandtSpecIsValid(QuandtSpec& spec, bool showMessage) {
     return true;
 }
 
-DenseTable* TestQuandtAndrews(Equation& eq, const std::string& specification, const OptionList& options) {
+DenseTable* TestQuandtAndrews(Equation& eq, const std::string& specification, const OptionList& options,
+                              bool fromMenu) {
     if (ErrorPending()) return nullptr;
     if (eq.IsPanel()) {
         SetError(kErrorNotForPanelEquations);
@@ -405,7 +406,7 @@ DenseTable* TestQuandtAndrews(Equation& eq, const std::string& specification, co
         spec.varying = TrimmedBlanks(specification.substr(at + 1));
     }
     const BreakpointDialogAccess& access = GetBreakpointDialogAccess();
-    while (!QuandtSpecIsValid(spec, true) && !ErrorPending() && CanShowDialog() && access.RunQuandt) {
+    while (!QuandtSpecIsValid(spec, true) && !ErrorPending() && (fromMenu || CanShowDialog()) && access.RunQuandt) {
         if (static_cast<int>(spec.varying.size()) >= QuandtSpec::kVaryingChars) {
             SetError(kErrorSpecificationTooLongForDialog);
             return nullptr;

@@ -13,6 +13,10 @@
 '     differences of consecutive regimes' coefficients and O the band of
 '     vcov(fit_j) / sigma_j^2: 1.03276541 (the fits' own convergence
 '     differs in the fifth digit of W)
+'   the same with White's covariance (ls(h)): W = d' O^-1 d (n - 3k)/n with
+'     O the band of HC0_j n / (n - 3k), HC0_j = B (sum e^2 g g') B, B =
+'     solve(crossprod(G)), G the gradient (1, x1, x2 exp(c x2)): 1.248428127
+'     (an integer n div (n - 3k) would give 1.34965203)
 '   Quandt-Andrews at 30%: candidates c = 36..84 (t <= c, t > c): max F
 '     1.875746353 at c = 59 (1994Q4), exp 0.4109467368, mean 0.7392668654;
 '     the Wald forms 5.63666553, 1.50905168, 2.22863307
@@ -40,6 +44,8 @@ output(t) /tmp/ostrel-breakregimes/res
 equation eq2.ls y2 = c(1) + c(2)*x1 + exp(c(3)*x2)
 print eq2.chow 1990q1 2000q1
 print eq2.ubreak 30
+equation eq2h.ls(h) y2 = c(1) + c(2)*x1 + exp(c(3)*x2)
+print eq2h.chow 1990q1 2000q1
 smpl 1980q1 2009q4 if x2 > 0.3
 equation eqc.ls y c x1 x2
 print eqc.chow(f) 1995q1
