@@ -15,6 +15,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/objects/option_list.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
 #include "data/samples/sample.h"
@@ -60,7 +61,7 @@ bool GroupByFactors(const std::vector<std::string>& factors, const std::vector<i
     for (const std::string& name : factors) {
         nobject* object = page ? page->FindObject(name.c_str(), 0, false) : nullptr;
         series* s = dynamic_cast<series*>(object);
-        if (!s || s->GetTypeCode() != 44) {
+        if (!s || s->GetTypeCode() != kTypeSeries) {
             if (!object) SetErrorWithChars(kErrorNotDefined, name.c_str(), "");
             else SetErrorWithChars(kErrorNotAvailableYet, "A factor that is not a numeric series", "");
             return false;
