@@ -12,6 +12,7 @@
 #include "ui/matrix_object_window.h"
 #include "ui/nob_window.h"
 #include "ui/forecast_dialog.h"
+#include "ui/breakpoint_dialogs.h"
 #include "ui/het_test_dialog.h"
 #include "ui/wald_dialogs.h"
 #include "ui/page_create_dialog.h"
@@ -55,6 +56,7 @@ void StartUi(DialogMode mode) {
     RegisterForecastDialogWithTheKit();
     RegisterHetTestDialogWithTheKit();
     RegisterWaldDialogsWithTheKit();
+    RegisterBreakpointDialogsWithTheKit();
     RegisterSaveOptionsDialogWithTheKit();
     RegisterCommandDialogsWithTheKit();
     RegisterValMapDialogsWithTheKit();

@@ -33,6 +33,7 @@
 #include "matrix/objects/scalar.h"
 #include "output/table/dense_table.h"
 #include "stats/statistical_views.h"
+#include "estimation/equation/breakpoint_tests.h"
 #include "estimation/equation/specification_tests.h"
 #include "data/groups/series_list.h"
 #include "data/series/series.h"
@@ -555,6 +556,9 @@ viewObject* Equation::MakeView(int viewCode, int /*flag*/) {
         case kEquationViewDependentFrequencies: return ShowDependentFrequencies(*this);
         case kEquationViewPredictionTable: return ShowExpectationPrediction(*this, "");
         case kEquationViewFitTest: return ShowGoodnessOfFit(*this, {});
+        case kEquationViewChowBreakpoint: case kEquationViewChowForecast: case kEquationViewFactorBreakpoint:
+        case kEquationViewQuandtAndrews:
+            return RunBreakpointTest(*this, viewCode, OptionList{}, "", true);
         case kEquationViewOmittedTest: case kEquationViewRedundantTest: case kEquationViewResetTest:
         case kEquationViewSerialCorrelationTest: case kEquationViewArchTest: case kEquationViewWhiteTest:
         case kEquationViewHeteroskedasticityTest: {
@@ -579,6 +583,8 @@ int Equation::ViewTakesArguments(int viewCode) const {
         case kEquationViewOmittedTest: case kEquationViewRedundantTest: case kEquationViewResetTest:
         case kEquationViewSerialCorrelationTest: case kEquationViewArchTest: case kEquationViewWhiteTest:
         case kEquationViewHeteroskedasticityTest:
+        case kEquationViewChowBreakpoint: case kEquationViewChowForecast: case kEquationViewFactorBreakpoint:
+        case kEquationViewQuandtAndrews:
         case kEquationViewQuantileProcess: case kEquationViewQuantileSlope: case kEquationViewQuantileSymmetry:
             return 1;
         default: return 0;
@@ -730,6 +736,9 @@ viewObject* Equation::RunProc(int* code, const OptionList& options, const vstrin
         case kEquationViewSerialCorrelationTest: case kEquationViewArchTest: case kEquationViewWhiteTest:
         case kEquationViewHeteroskedasticityTest:
             return RunSpecificationTest(*this, *code, options, arguments.c_str());
+        case kEquationViewChowBreakpoint: case kEquationViewChowForecast: case kEquationViewFactorBreakpoint:
+        case kEquationViewQuandtAndrews:
+            return RunBreakpointTest(*this, *code, options, arguments.c_str());
         case kEquationViewQuantileProcess: return ShowQuantileProcess(*this, arguments.c_str(), options);
         case kEquationViewQuantileSlope: return TestQuantileSlopes(*this, arguments.c_str(), options);
         case kEquationViewQuantileSymmetry: return TestQuantileSymmetry(*this, arguments.c_str(), options);

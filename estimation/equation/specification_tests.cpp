@@ -27,30 +27,6 @@ namespace {
 // Cell flags of a number shown right-justified.
 constexpr uint32_t kFlagNumber = 2;
 
-// An equation estimated for a test writes the page's RESID as any
-// estimation does; the user's residuals are put back when the test ends.
-class ResidSeriesGuard {
-public:
-    ResidSeriesGuard() {
-        page_ = ActivePageOf(GetCurrentWorkfile());
-        if (!page_ || !page_->resid) return;
-        const int n = page_->resid->Count();
-        values_.resize(static_cast<size_t>(n));
-        for (int t = 0; t < n; ++t) values_[static_cast<size_t>(t)] = page_->resid->Value(t);
-    }
-    ~ResidSeriesGuard() {
-        if (!page_ || !page_->resid || ActivePageOf(GetCurrentWorkfile()) != page_) return;
-        const int n = std::min(page_->resid->Count(), static_cast<int>(values_.size()));
-        for (int t = 0; t < n; ++t) page_->resid->SetValue(t, values_[static_cast<size_t>(t)]);
-    }
-    ResidSeriesGuard(const ResidSeriesGuard&) = delete;
-    ResidSeriesGuard& operator=(const ResidSeriesGuard&) = delete;
-
-private:
-    workfile* page_ = nullptr;
-    std::vector<double> values_;
-};
-
 bool IsNumberText(const std::string& text) {
     if (text.empty()) return false;
     char* end = nullptr;
@@ -114,6 +90,20 @@ std::string JoinWords(const std::vector<std::string>& words) {
 }
 
 }  // namespace
+
+ResidSeriesGuard::ResidSeriesGuard() {
+    page_ = ActivePageOf(GetCurrentWorkfile());
+    if (!page_ || !page_->resid) return;
+    const int n = page_->resid->Count();
+    values_.resize(static_cast<size_t>(n));
+    for (int t = 0; t < n; ++t) values_[static_cast<size_t>(t)] = page_->resid->Value(t);
+}
+
+ResidSeriesGuard::~ResidSeriesGuard() {
+    if (!page_ || !page_->resid || ActivePageOf(GetCurrentWorkfile()) != page_) return;
+    const int n = std::min(page_->resid->Count(), static_cast<int>(values_.size()));
+    for (int t = 0; t < n; ++t) page_->resid->SetValue(t, values_[static_cast<size_t>(t)]);
+}
 
 DenseTable* ReportTestStatistics(const Equation& reporting, const TestReport& report) {
     if (ErrorPending()) return nullptr;

@@ -15,8 +15,23 @@
 
 class DenseTable;
 class viewObject;
+class workfile;
 class Equation;
 struct OptionList;
+
+// An equation estimated for a test writes the page's RESID as any
+// estimation does; the user's residuals are put back when the guard goes.
+class ResidSeriesGuard {
+public:
+    ResidSeriesGuard();
+    ~ResidSeriesGuard();
+    ResidSeriesGuard(const ResidSeriesGuard&) = delete;
+    ResidSeriesGuard& operator=(const ResidSeriesGuard&) = delete;
+
+private:
+    workfile* page_ = nullptr;
+    std::vector<double> values_;
+};
 
 // The statistics of a test and the equation whose output ends the report.
 struct TestReport {

@@ -46,7 +46,7 @@ TEST(ErrorCodeTable, EnumAndMessageEntriesAgreeWithEveryRow) {
 }
 
 TEST(ErrorCodeTable, CodesWithoutARowHaveNoEntryText) {
-    const int numbers[] = {98, 599, 1000, 99999};
+    const int numbers[] = {94, 599, 1000, 99999};
     for (int number : numbers) {
         bool hasRow = false;
         for (const Row& row : kRows) hasRow = hasRow || row.number == number;

@@ -1,0 +1,9 @@
+' What the breakpoint tests refuse, each error logged while the run goes
+' on: breakpoints at the sample's first observation and after its last,
+' trimmings that are not in the list or leave no candidate, an empty or
+' foreign list after "@", "@" on a nonlinear equation, a two-stage least
+' squares equation, an equation without estimates, a breakpoint in a gap
+' of the sample of an equation tested by regimes, a factor with one value,
+' a regime whose regressors are singular, and a Chow forecast test with
+' too few observations before the breakpoint.
+run(30) breakpoint_errors_body.txt
