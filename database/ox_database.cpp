@@ -411,7 +411,12 @@ bool SaveWorkfileAsDatabase(const char* path, workfile* page) {
             const int type = stored->GetTypeCode();
             if (type != kTypeSeries && type != kTypeAlpha) continue;
             const std::string name = stored->GetNameChars();
-            if (name == "RESID" || name == "C") continue;
+            // The page's own fixed series (RESID, and the constant's
+            // hidden series) stay with the page.
+            if (name == "RESID" || name == "C" || CheckObjectName(name.c_str(), false) != 0) {
+                ClearError();
+                continue;
+            }
             StoreObjectInRecord(&store, name, stored);
         }
         store.Close();
