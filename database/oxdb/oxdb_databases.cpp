@@ -54,7 +54,8 @@ const char kSchema[] =
     " description TEXT NOT NULL DEFAULT '', label TEXT NOT NULL DEFAULT '',"
     " last_write TEXT NOT NULL DEFAULT '', last_update TEXT NOT NULL DEFAULT '',"
     " is_generated INTEGER NOT NULL DEFAULT 0, written INTEGER NOT NULL DEFAULT 0,"
-    " body BLOB NOT NULL);";
+    " body BLOB NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS records_written ON records(written);";
 
 // Opens the SQLite file in WAL mode with the busy time-out; null with the
 // error set.
@@ -71,7 +72,9 @@ sqlite3* OpenFile(const std::string& path, bool create, int timeoutMs, bool excl
         sqlite3_close(db);
         return nullptr;
     }
-    if (!Exec(db, "PRAGMA journal_mode=WAL")) {
+    // In WAL mode NORMAL keeps every commit across a crash of the program;
+    // only a power failure may lose the last ones, never the file.
+    if (!Exec(db, "PRAGMA journal_mode=WAL") || !Exec(db, "PRAGMA synchronous=NORMAL")) {
         sqlite3_close(db);
         return nullptr;
     }
