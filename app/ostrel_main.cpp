@@ -9,6 +9,7 @@
 #include <editline/readline.h>
 
 #include "command/command_processor.h"
+#include "command/password_mask.h"
 #include "command/program/program_executor.h"
 #include "command/program_lines.h"
 #include "command/program_runner.h"
@@ -24,7 +25,8 @@ namespace {
 bool ReadTerminalLine(std::string& bytes, bool continuation) {
     char* typed = readline(continuation || CommandWindowLineHeld() ? "_ " : "> ");
     if (!typed) return false;
-    if (*typed) add_history(typed);
+    // A database password typed in a command stays out of the history.
+    if (*typed) add_history(MaskPasswordsInLine(typed).c_str());
     bytes += typed;
     bytes += '\n';
     std::free(typed);

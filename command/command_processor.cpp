@@ -7,6 +7,7 @@
 
 #include "command/keyword_tables.h"
 #include "command/option_lists.h"
+#include "command/password_mask.h"
 #include "command/program/program_executor.h"
 #include "core/objects/nobject.h"
 #include "core/objects/type_codes.h"
@@ -119,8 +120,8 @@ void ClearQuitRequest() { quitRequested = false; }
 
 std::string ErrorContextText(const char* line) {
     // Paths keep the letters they were typed in: on this system two paths
-    // that differ in case name two files.
-    const std::string typed = line ? line : "";
+    // that differ in case name two files. Passwords are never shown.
+    const std::string typed = MaskPasswordsInLine(line ? line : "");
     vstring upper;
     upper.AssignUpper(typed.c_str());
     std::string text = upper.c_str();
@@ -172,7 +173,9 @@ void CommandProcessor::Execute(const vstring& text, nobject* commandTarget, bool
     // executor's DO_ before it.
     if (programRunning && commandEcho.EchoCommandLine && !ErrorPending() && !keyword.EqualsChars("OUTPUT") &&
         !CurrentLineIsEncrypted())
-        commandEcho.EchoCommandLine(keyword.EqualsChars("DO_") ? static_cast<const vstring&>(typedArguments) : line);
+        commandEcho.EchoCommandLine(keyword.EqualsChars("DO_")
+                                        ? static_cast<const vstring&>(typedArguments)
+                                        : vstring(MaskPasswordsInLine(line.c_str()).c_str()));
 
     if (!ErrorPending()) {
         const DispatchRow* row = FindDispatchRow(keyword);

@@ -13,6 +13,10 @@ page and per stored object:
 adds members=TEXT, its member list as stored). With --lengths each
 object line also gives the record's total and bulk lengths.
 
+A database record (the in-database flag of the first header set) holds one
+object and no directory: its entry stands in the header, and the listing
+is that object's line alone.
+
 Exit status 1 with a message for a file that is not a workfile.
 """
 import struct
@@ -33,6 +37,22 @@ def string_record(data, header):
     return text.split(b"\0", 1)[0].decode("latin-1")
 
 
+def object_line(data, entry, type_code, lengths):
+    """The line of one object: its entry's record header (bytes 0-17) and
+    name (bytes 18-47), and the type code of its directory entry or header."""
+    rtype, total, bulk, pos, _ = record_header(entry, 0)
+    name = entry[18:48].split(b"\0", 1)[0].decode("latin-1")
+    line = "object %s type=%d record=%d" % (name, type_code, rtype)
+    if rtype in (10, 11, 12, 13, 14, 15, 60, 66, 74):
+        line += " count=%d" % struct.unpack_from("<i", data, pos + 16)[0]
+    if rtype == 30:
+        # A group's prefix begins with the string record of its members.
+        line += " members=%s" % string_record(data, record_header(data, pos)).strip()
+    if lengths:
+        line += " total=%d bulk=%d" % (total, bulk)
+    return line
+
+
 def dump(data, out, lengths=False):
     position = 0
     seen = set()
@@ -45,6 +65,10 @@ def dump(data, out, lengths=False):
         if magic not in MAGICS:
             raise ValueError("not a workfile: magic %r" % magic)
         major, minor = struct.unpack_from("<hh", header, 34)
+        if header[33] == 1 and position == 0:
+            out.append(object_line(data, header[48:96], struct.unpack_from("<h", header, 46)[0],
+                                   lengths))
+            return
         directory = record_header(header, 70)
         page_index, = struct.unpack_from("<i", header, 114)
         frequency, = struct.unpack_from("<h", header, 122)
@@ -73,18 +97,7 @@ def dump(data, out, lengths=False):
             if index == 0:
                 continue
             entry = entries[index]
-            rtype, total, bulk, pos, _ = record_header(entry, 0)
-            name = entry[18:48].split(b"\0", 1)[0].decode("latin-1")
-            type_code, = struct.unpack_from("<h", entry, 58)
-            line = "object %s type=%d record=%d" % (name, type_code, rtype)
-            if rtype in (10, 11, 12, 13, 14, 15, 60, 66, 74):
-                line += " count=%d" % struct.unpack_from("<i", data, pos + 16)[0]
-            if rtype == 30:
-                # A group's prefix begins with the string record of its members.
-                line += " members=%s" % string_record(data, record_header(data, pos)).strip()
-            if lengths:
-                line += " total=%d bulk=%d" % (total, bulk)
-            out.append(line)
+            out.append(object_line(data, entry, struct.unpack_from("<h", entry, 58)[0], lengths))
         if next_page == 0 or major * 100000 + minor <= 800449:
             break
         position = next_page

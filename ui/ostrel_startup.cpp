@@ -7,6 +7,7 @@
 #include "command/command_startup.h"
 #include "core/startup.h"
 #include "data/data_startup.h"
+#include "database/database_startup.h"
 #include "estimation/equation/equation_startup.h"
 #include "expr/expr_startup.h"
 #include "graph/graph_startup.h"
@@ -40,6 +41,7 @@ void StartOstrel(const OstrelStartOptions& options) {
     StartGraph();
     StartStats();
     StartEquation();
+    StartDatabase();
     StartUi(options.dialogMode);
     if (options.interruptIsUserBreak) platform::InstallInterruptHandler();
 #if !defined(NDEBUG) || defined(OSTREL_SANITIZE)

@@ -7,7 +7,7 @@
 #include "core/text/current_error.h"
 #include "data/groups/series_list.h"
 #include "data/series/alpha_series.h"
-#include "data/series/database_registry.h"
+#include "data/series/database_link_access.h"
 #include "data/lists/list_series_access.h"
 #include "expr/expr_startup.h"
 #include "formula_page.h"
@@ -15,6 +15,19 @@
 #include "support/scoped_hook.h"
 
 namespace {
+
+// The databases as the page sees them through its hook: the search option,
+// and registered databases of which none holds the name looked for.
+bool gAutoSearch = false;
+int gRegisteredDatabases = 0;
+bool FakeAutoSearch() { return gAutoSearch; }
+int FakeSearchForObject(const char*, vstring*) { return 0; }
+DatabaseLinkAccess FakeDatabases() {
+    DatabaseLinkAccess access;
+    access.AutoSearch = FakeAutoSearch;
+    access.SearchForObject = FakeSearchForObject;
+    return access;
+}
 
 class AutoSeries : public ::testing::Test {
 protected:
@@ -27,17 +40,14 @@ protected:
     }
     void TearDown() override {
         ClearError();
-        oxDBRegistry::Get().Clear();
-        oxDBRegistry::Get().SetAutoSearch(false);
+        gRegisteredDatabases = 0;
+        gAutoSearch = false;
     }
     workfile* Page() { return GetCurrentWorkfile(); }
     // A registered database MACRO; no database layer exists to read it.
-    void RegisterMacroDatabase() {
-        DBRegistryEntry macro;
-        macro.alias = "MACRO";
-        macro.path = "/data/macro.odb";
-        oxDBRegistry::Get().Add(macro);
-    }
+    void RegisterMacroDatabase() { gRegisteredDatabases = 1; }
+
+    ScopedHook<RegisterDatabaseLinkAccess, GetDatabaseLinkAccess> databases{FakeDatabases()};
 
     FormulaTestPage page{4};
 };
@@ -126,13 +136,10 @@ TEST_F(AutoSeries, FindSeriesByNameOrExpression) {
 // searched: with no database registered, or none holding it, the search
 // finds nothing and the name, read as a formula, names nothing.
 TEST_F(AutoSeries, AnUnknownNameIsNotDefinedWithTheSearchOnOrOff) {
-    DBRegistryEntry empty;
-    empty.alias = "EMPTY";
     for (bool search : {false, true}) {
         for (int registered : {0, 1}) {
-            oxDBRegistry::Get().Clear();
-            if (registered) oxDBRegistry::Get().Add(empty);
-            oxDBRegistry::Get().SetAutoSearch(search);
+            gRegisteredDatabases = registered;
+            gAutoSearch = search;
             SCOPED_TRACE(testing::Message() << "search " << search << ", databases " << registered);
             EXPECT_EQ(Page()->GetAutoSeries("NOSUCH", true, false, nullptr), nullptr);
             EXPECT_EQ(ErrorCode(), kErrorNotDefined);
@@ -144,7 +151,7 @@ TEST_F(AutoSeries, AnUnknownNameIsNotDefinedWithTheSearchOnOrOff) {
         }
     }
     // The name of an object that is no series says so.
-    oxDBRegistry::Get().SetAutoSearch(false);
+    gAutoSearch = false;
     EXPECT_EQ(Page()->FindSeries("M", true, true), nullptr);
     EXPECT_EQ(ErrorCode(), kErrorNotASeries);
 }
@@ -154,7 +161,7 @@ TEST_F(AutoSeries, AnUnknownNameIsNotDefinedWithTheSearchOnOrOff) {
 // its fetch does, leaving nothing in the cache.
 TEST_F(AutoSeries, WithoutADatabaseLayerNoNameBecomesALink) {
     RegisterMacroDatabase();
-    oxDBRegistry::Get().SetAutoSearch(true);
+    gAutoSearch = true;
     EXPECT_EQ(Page()->GetAutoSeries("GDP", true, false, nullptr), nullptr);
     EXPECT_EQ(ErrorCode(), kErrorNotDefined);
     ClearError();
@@ -170,7 +177,7 @@ TEST_F(AutoSeries, WithoutADatabaseLayerNoNameBecomesALink) {
 // A series of kind 1 is a database link or nothing: it never falls back
 // on a formula.
 TEST_F(AutoSeries, AKindOneSeriesIsALinkOrNothing) {
-    oxDBRegistry::Get().SetAutoSearch(true);
+    gAutoSearch = true;
     EXPECT_EQ(Page()->GetAutoSeries("NOSUCH", true, true, nullptr), nullptr);
     EXPECT_EQ(ErrorCode(), kErrorNotFound);
     EXPECT_STREQ(CurrentError().detail.c_str(), "after database search");

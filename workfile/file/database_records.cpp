@@ -3,10 +3,12 @@
 
 #include "core/objects/nobject.h"
 #include "core/objects/object_header.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "workfile/file/data_records.h"
 #include "workfile/file/io_specification.h"
 #include "workfile/file/object_factory.h"
+#include "workfile/file/record_layout.h"
 #include "workfile/file/work_io_file.h"
 #include "workfile/pages/workfile.h"
 
@@ -16,6 +18,15 @@ bool WriteStoredObject(workIOFile* file, nobject* stored) {
     const ObjectHeader* header = stored->Header();
     file->SetStoredObject(stored->GetTypeCode(), header ? header->modified.time : 0);
     WriteWithEntry(file, stored);
+    // A series carries the range of its page where a workfile page keeps
+    // its own, so that a database can tell its frequency, start and end
+    // without reading the object; other objects leave the count 0.
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    const int type = stored->GetTypeCode();
+    if (file->InDatabase() && page && (type == kTypeSeries || type == kTypeAlpha) && page->ObservationCount() > 0) {
+        PutRangeDescriptor(file->Header() + PageHeader::kRange, DescribePageRange(page));
+        PutLE32(file->Header() + PageHeader::kObservationCount, static_cast<uint32_t>(page->ObservationCount()));
+    }
     file->SetLastPage(true);
     return file->EndPage();
 }

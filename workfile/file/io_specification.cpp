@@ -51,11 +51,11 @@ bool DummySpec::WriteAt(int64_t position, const void*, int64_t n) {
     return true;
 }
 
-DBIOSpecification::DBIOSpecification(DatabaseRecordStore* store, const std::string& recordName) : store_(store) {
+DatabaseRecordStream::DatabaseRecordStream(DatabaseRecordStore* store, const std::string& recordName) : store_(store) {
     path_ = recordName;
 }
 
-bool DBIOSpecification::OpenReadWrite(int64_t size) {
+bool DatabaseRecordStream::OpenReadWrite(int64_t size) {
     if (ErrorPending()) return false;
     if (!store_) {
         SetErrorWithChars(kErrorFileOpen, path_.c_str(), "- no database is open");
@@ -64,7 +64,7 @@ bool DBIOSpecification::OpenReadWrite(int64_t size) {
     return store_->CreateRecord(path_, size);
 }
 
-bool DBIOSpecification::OpenRead() {
+bool DatabaseRecordStream::OpenRead() {
     if (ErrorPending()) return false;
     if (!store_) {
         SetErrorWithChars(kErrorFileOpen, path_.c_str(), "- no database is open");
@@ -77,22 +77,22 @@ bool DBIOSpecification::OpenRead() {
     return true;
 }
 
-bool DBIOSpecification::ReadAt(int64_t position, void* buffer, int64_t n) {
+bool DatabaseRecordStream::ReadAt(int64_t position, void* buffer, int64_t n) {
     if (ErrorPending()) return false;
     return store_->ReadRecord(path_, position, buffer, n);
 }
 
-bool DBIOSpecification::WriteAt(int64_t position, const void* buffer, int64_t n) {
+bool DatabaseRecordStream::WriteAt(int64_t position, const void* buffer, int64_t n) {
     if (ErrorPending()) return false;
     return store_->WriteRecord(path_, position, buffer, n);
 }
 
-int64_t DBIOSpecification::GetSize() const { return store_ ? store_->RecordSize(path_) : 0; }
+int64_t DatabaseRecordStream::GetSize() const { return store_ ? store_->RecordSize(path_) : 0; }
 
-void DBIOSpecification::NotifyWritten() {
+void DatabaseRecordStream::NotifyWritten() {
     if (store_) store_->RecordWritten(path_);
 }
 
-int DBIOSpecification::MapObjectTypeCode(int stored) const {
+int DatabaseRecordStream::MapObjectTypeCode(int stored) const {
     return store_ ? store_->MapObjectTypeCode(stored) : stored;
 }

@@ -2,11 +2,14 @@
 // positions (WinFileSpecification), a block of bytes held in memory (damaged
 // files in tests and the fuzz target), the size-only stream of the
 // size pass (DummySpec: writes nothing and keeps the largest position), and
-// a named record of an open database (DBIOSpecification).
+// a named record of an open database (DatabaseRecordStream).
 //
 // Databases are reached through DatabaseRecordStore, the least a database
 // must offer to hold stored objects: records by name, of a size fixed when
-// the record is made, read and written at positions inside them.
+// the record is made, read and written at positions inside them. The
+// database library's endpoint (DBIOSpecification) is such a store; the
+// record stream here only carries the reader's and writer's positions to
+// it.
 //
 // Every operation sets the current error on failure (46 open, 47 read, 48
 // write, 49 unexpected end, 9 not found) and answers false; nothing is done
@@ -110,9 +113,10 @@ public:
     virtual int MapObjectTypeCode(int stored) const { return stored; }
 };
 
-class DBIOSpecification : public PositionalIOSpecification {
+// One record of a store as the reader and writer address it.
+class DatabaseRecordStream : public PositionalIOSpecification {
 public:
-    DBIOSpecification(DatabaseRecordStore* store, const std::string& recordName);
+    DatabaseRecordStream(DatabaseRecordStore* store, const std::string& recordName);
     // The record made with room for size bytes, for writing.
     bool OpenReadWrite(int64_t size);
     // An existing record for reading: error 9 when there is none.

@@ -98,7 +98,7 @@ bool workIOFile::CreateForRecord(DatabaseRecordStore* store, const std::string& 
     if (recordName == kSizePassRecordName) {
         stream_ = std::make_unique<DummySpec>();
     } else {
-        auto record = std::make_unique<DBIOSpecification>(store, recordName);
+        auto record = std::make_unique<DatabaseRecordStream>(store, recordName);
         if (!record->OpenReadWrite(size)) return false;
         stream_ = std::move(record);
     }
@@ -282,7 +282,7 @@ bool workIOFile::OpenForReadFromBytes(const std::string& name, std::vector<unsig
 bool workIOFile::OpenRecordForRead(DatabaseRecordStore* store, const std::string& recordName) {
     if (ErrorPending()) return false;
     path_ = recordName;
-    auto record = std::make_unique<DBIOSpecification>(store, recordName);
+    auto record = std::make_unique<DatabaseRecordStream>(store, recordName);
     if (!record->OpenRead()) return false;
     stream_ = std::move(record);
     pagePosition_ = 0;

@@ -14,7 +14,7 @@
 #include "core/text/text_case.h"
 #include "data/lists/list_series_access.h"
 #include "data/series/alpha_series.h"
-#include "data/series/database_registry.h"
+#include "data/series/database_link_access.h"
 #include "data/series/series.h"
 #include "data/series/series_formula_access.h"
 #include "workfile/pages/page_range.h"
@@ -134,7 +134,7 @@ series* workfile::GetAutoSeries(const char* text, bool report, bool kindOne, var
     ClearError();
     // A plain name becomes a series only by the database search, which the
     // user turns on, and never while links are refreshed or the range moves.
-    if (plainName && (!oxDBRegistry::Get().AutoSearch() || IsRefreshingLinks() || IsResizingPage())) {
+    if (plainName && (!DatabaseAutoSearch() || IsRefreshingLinks() || IsResizingPage())) {
         if (report) {
             // Say why nothing came: an object of the name that is no
             // series, or no object at all.
@@ -157,7 +157,7 @@ series* workfile::GetAutoSeries(const char* text, bool report, bool kindOne, var
         std::string reference = key;
         bool found = std::strstr(key, "::") != nullptr;
         vstring database;
-        if (!found && IsValidName(key) && oxDBRegistry::Get().SearchForObject(UpperAscii(key).c_str(), &database)) {
+        if (!found && IsValidName(key) && SearchDatabasesForObject(UpperAscii(key).c_str(), &database)) {
             reference = std::string(database.c_str()) + "::" + UpperAscii(key);
             found = true;
         }

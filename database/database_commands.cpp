@@ -1,0 +1,196 @@
+// The database commands: DB, DBOPEN and DBCREATE open or create a
+// database, DBREBUILD rebuilds one into a new database, DBSELECT makes one
+// the default, DBPASSWORD sets its passwords, and DBDELETE, DBCOPY,
+// DBRENAME and DBPACK maintain it whole. Names are read as typed (paths
+// keep their case, passwords their letters); the options of the database
+// specification are those of ResolveDatabaseSpec.
+#include "database/database_commands.h"
+
+#include <string>
+
+#include "command/command_processor.h"
+#include "core/settings/program_settings.h"
+#include "core/text/command.h"
+#include "core/text/current_error.h"
+#include "database/database_registry.h"
+#include "database/ox_database.h"
+
+namespace {
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The words of the argument text as typed, quotes kept.
+std::vector<std::string> Words(CommandProcessor& processor) {
+    std::vector<std::string> words;
+    command text(processor.typedArguments);
+    text.ResetCursor();
+    while (!text.AtEnd()) {
+        const std::string word = text.NextWord().c_str();
+        if (word.empty()) break;
+        words.push_back(word);
+    }
+    return words;
+}
+
+bool Interactive(const CommandProcessor& processor) { return !processor.programRunning; }
+
+// The dialogs of the database commands come with the database windows.
+void DialogNotAvailable(const char* what) { SetErrorWithChars(kErrorNotAvailableYet, what, ""); }
+
+// DB, DBOPEN, DBCREATE and the destination of DBREBUILD: the database
+// opened, or null with the error.
+oxDatabase* OpenDatabaseFromWords(CommandProcessor& processor, const std::vector<std::string>& words, bool create,
+                                  bool mayCreate) {
+    const bool forceDialog = processor.HasOption("?");
+    const bool exclusive = processor.HasOption("EXCLUSIVE");
+    const std::string name = words.empty() ? std::string() : words[0];
+    std::string alias;
+    if (words.size() >= 3 && Upper(words[1]) == "AS") alias = Upper(words[2]);
+    if (name.empty() || forceDialog) {
+        if (processor.programRunning) SetError(kErrorNoDatabaseSpecified);
+        else DialogNotAvailable(create ? "The New Database dialog" : "The Database Specification dialog");
+        return nullptr;
+    }
+    DBRegistryEntry entry;
+    ResolveDatabaseSpec(name.c_str(), processor.typedOptions, CommandProcessor::kMaxOptions, &entry);
+    PurgeTemporaryRegistryEntries();
+    if (ErrorPending()) return nullptr;
+    if (!alias.empty()) {
+        const std::string made = MakeAlias(alias.c_str(), true, 15);
+        if (ErrorPending()) return nullptr;
+        entry.alias.AssignFromChars(made.c_str());
+    }
+    if (!CompleteEntry(entry, alias.empty())) {
+        if (!ErrorPending()) SetError(kErrorNoDatabaseSpecified);
+        return nullptr;
+    }
+    if (oxDatabase* open = FindOpenDatabaseByEntry(entry)) {
+        if (create) SetErrorWithChars(kErrorDatabaseExists, "", name.c_str());
+        return create ? nullptr : open;
+    }
+    auto* database = new oxDatabase(entry, exclusive);
+    if (ErrorCode() == kErrorDatabaseNotFound && mayCreate) {
+        if (Interactive(processor) && !create) {
+            // The user confirms a new database in the dialog first.
+            ClearError();
+            delete database;
+            DialogNotAvailable("The New Database dialog");
+            return nullptr;
+        }
+        ClearError();
+        delete database;
+        if (!CreateDatabase(entry, entry.password.c_str())) return nullptr;
+        database = new oxDatabase(entry, exclusive);
+    } else if (!ErrorPending() && create) {
+        SetErrorWithChars(kErrorDatabaseExists, "", name.c_str());
+    }
+    if (ErrorPending()) {
+        delete database;
+        return nullptr;
+    }
+    if (!database->CheckFormat()) {
+        delete database;
+        return nullptr;
+    }
+    if (!database->HoldsKeptConnection()) database->Close();
+    return database;
+}
+
+void OpenDatabaseCommand(CommandProcessor& processor) {
+    if (ErrorPending()) return;
+    const bool create = processor.IsKeyword("DBCREATE");
+    const bool mayCreate = create || processor.IsKeyword("DB");
+    OpenDatabaseFromWords(processor, Words(processor), create, mayCreate);
+}
+
+void RebuildDatabaseCommand(CommandProcessor& processor) {
+    if (ErrorPending()) return;
+    const std::vector<std::string> words = Words(processor);
+    if (words.size() < 2) {
+        if (processor.programRunning) SetError(kErrorNoDatabaseSpecified);
+        else DialogNotAvailable("The New Database dialog");
+        return;
+    }
+    DBRegistryEntry source;
+    ResolveDatabaseSpec(words[0].c_str(), processor.typedOptions, CommandProcessor::kMaxOptions, &source);
+    const std::string sourcePath = source.path.c_str();
+    PurgeTemporaryRegistryEntries();
+    oxDatabase* database = OpenDatabaseFromWords(processor, {words[1]}, true, true);
+    if (!database) return;
+    if (database->RebuildDatabase(sourcePath.c_str())) database->AllQuery();
+}
+
+void SelectDatabaseCommand(CommandProcessor& processor) {
+    if (ErrorPending()) return;
+    const std::vector<std::string> words = Words(processor);
+    if (words.empty()) return;
+    DBRegistryEntry entry;
+    ResolveDatabaseSpec(words[0].c_str(), processor.typedOptions, CommandProcessor::kMaxOptions, &entry);
+    if (!FindOpenDatabaseByEntry(entry)) {
+        // An endpoint opened for reading proves that the database exists.
+        DBIOSpecification probe(entry);
+        if (probe.OpenDatabase(false) < 0) {
+            PurgeTemporaryRegistryEntries();
+            return;
+        }
+        probe.Close();
+    }
+    DBRegistryEntry chosen;
+    entry.CopyTo(chosen);
+    chosen.flags &= ~kEntryTemporary;
+    GetProgramSettings().SetDefaultDatabase(chosen);
+    PurgeTemporaryRegistryEntries();
+}
+
+void SetDatabasePasswordCommand(CommandProcessor& processor) {
+    if (ErrorPending()) return;
+    const std::vector<std::string> words = Words(processor);
+    const bool write = processor.HasOption("W"), read = processor.HasOption("R"), none = processor.HasOption("N");
+    std::string password = words.size() >= 2 ? words[1] : std::string();
+    if (password.size() >= 2 && password.front() == '"' && password.back() == '"')
+        password = password.substr(1, password.size() - 2);
+    if (!none && (!(write || read) || password.empty())) return;
+    if (words.empty()) {
+        if (processor.programRunning) SetError(kErrorNoDatabaseSpecified);
+        else DialogNotAvailable("The Database Specification dialog");
+        return;
+    }
+    DBIOSpecification endpoint(words[0].c_str(), processor.typedOptions, CommandProcessor::kMaxOptions);
+    if (none) endpoint.SetPasswords("", "");
+    else endpoint.SetPasswords(read ? password.c_str() : nullptr, write ? password.c_str() : nullptr);
+    PurgeTemporaryRegistryEntries();
+}
+
+void MaintainDatabaseCommand(CommandProcessor& processor) {
+    if (ErrorPending()) return;
+    const std::vector<std::string> words = Words(processor);
+    std::string alias;
+    if (!words.empty()) alias = ResolveDatabaseAlias(words[0].c_str(), processor.typedOptions, CommandProcessor::kMaxOptions);
+    if (ErrorPending()) return;
+    if (alias.empty()) {
+        // In a program a maintenance command without a database does nothing.
+        if (!processor.programRunning) DialogNotAvailable("The Database Specification dialog");
+        PurgeTemporaryRegistryEntries();
+        return;
+    }
+    const std::string second = words.size() >= 2 ? words[1] : std::string();
+    DBIOSpecification endpoint(alias.c_str(), processor.typedOptions, CommandProcessor::kMaxOptions);
+    if (processor.IsKeyword("DBDELETE")) endpoint.DeleteDatabase(true);
+    else if (processor.IsKeyword("DBCOPY")) endpoint.CopyDatabase(second.c_str());
+    else if (processor.IsKeyword("DBRENAME")) endpoint.RenameDatabase(second.c_str());
+    else endpoint.PackDatabase();
+    PurgeTemporaryRegistryEntries();
+}
+
+}  // namespace
+
+void RegisterDatabaseCommands() {
+    RegisterCommandHandler(kHandlerOpenDatabase, OpenDatabaseCommand);
+    RegisterCommandHandler(kHandlerRebuildDatabase, RebuildDatabaseCommand);
+    RegisterCommandHandler(kHandlerSelectDatabase, SelectDatabaseCommand);
+    RegisterCommandHandler(kHandlerSetDatabasePassword, SetDatabasePasswordCommand);
+    RegisterCommandHandler(kHandlerMaintainDatabase, MaintainDatabaseCommand);
+}

@@ -1,0 +1,712 @@
+// The database record endpoint: opening, records, the mapping of library
+// errors, object operations and the maintenance of whole databases.
+#include "database/db_io_specification.h"
+
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "core/files/file_prompt_access.h"
+#include "core/objects/program_objects_access.h"
+#include "core/text/current_error.h"
+#include "database/database_registry.h"
+#include "database/ox_database.h"
+#include "database/oxdb/oxdb.h"
+
+namespace {
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The library call inside the busy count.
+struct Busy {
+    Busy() { ++DatabaseBusyCount(); }
+    ~Busy() {
+        if (DatabaseBusyCount() > 0) --DatabaseBusyCount();
+    }
+};
+
+// The part of a library text between its first pair of single quotes.
+std::string QuotedName(const std::string& text) {
+    const size_t open = text.find('\'');
+    if (open == std::string::npos) return std::string();
+    const size_t close = text.find('\'', open + 1);
+    if (close == std::string::npos) return std::string();
+    return text.substr(open + 1, close - open - 1);
+}
+
+bool HasWildcard(const char* pattern) { return std::strpbrk(pattern, "*?") != nullptr; }
+
+bool Ask(const char* templateName, const std::string& text) {
+    if (IsProgramRunning()) return true;
+    const FilePromptAccess& prompt = GetFilePromptAccess();
+    return !prompt.ShowMsgDialog || prompt.ShowMsgDialog(templateName, text.c_str(), 0) == 6;
+}
+
+}  // namespace
+
+int& DatabaseBusyCount() {
+    static int count = 0;
+    return count;
+}
+
+bool& DBIOSpecification::PruneRequested() {
+    static bool requested = false;
+    return requested;
+}
+
+DBIOSpecification::DBIOSpecification(const DBRegistryEntry& entry) {
+    entry.CopyTo(entry_);
+    CompleteEntry(entry_, true);
+}
+
+DBIOSpecification::DBIOSpecification(const char* specification, const vstring* options, int optionCount) {
+    ResolveDatabaseSpec(specification, options, optionCount, &entry_);
+}
+
+DBIOSpecification::~DBIOSpecification() {
+    CloseRecord();
+    CloseDatabase();
+}
+
+void DBIOSpecification::SetPath(const char* recordName) { recordName_.AssignFromChars(Upper(recordName ? recordName : "").c_str()); }
+
+DBIOSpecification* DBIOSpecification::Clone() const {
+    auto* copy = new DBIOSpecification();
+    entry_.CopyTo(copy->entry_);
+    copy->recordName_.Assign(recordName_);
+    copy->linkType_ = linkType_;
+    copy->exclusive_ = exclusive_;
+    return copy;
+}
+
+// --- errors -----------------------------------------------------------------------------
+
+int DBIOSpecification::ReportLibraryError() {
+    const int number = get_errno();
+    const std::string text = get_errmsg();
+    lastLibraryError_ = number;
+    clear_error();
+    const std::string quoted = QuotedName(text);
+    switch (number) {
+        case 0: return 1;
+        case OXDB_ERR_CACHE_FULL: PruneRequested() = true; return 1;
+        case OXDB_ERR_NO_DATABASE: {
+            const std::string detail = text.rfind("file '", 0) == 0 ? " The DB " + text : text;
+            SetErrorWithChars(kErrorDatabaseNotFound, "", detail.c_str());
+            return 0;
+        }
+        case OXDB_ERR_EXISTS: SetErrorWithChars(kErrorExists, Upper(quoted).c_str(), ""); return 0;
+        case OXDB_ERR_ILLEGAL_NAME: SetErrorWithChars(kErrorIllegalDatabaseName, quoted.c_str(), ""); return 0;
+        case OXDB_ERR_NO_RECORD: {
+            const std::string subject = Upper(std::string(entry_.alias.c_str()) + "::" + quoted);
+            SetErrorWithChars(kErrorNotFound, subject.c_str(), "");
+            return 0;
+        }
+        case OXDB_ERR_RECORD_EXISTS: {
+            const std::string detail = std::string("in ") + entry_.path.c_str();
+            SetErrorWithChars(kErrorAlreadyExists, "", detail.c_str());
+            return 0;
+        }
+        default: SetErrorWithChars(kErrorDatabase, "", text.c_str()); return 0;
+    }
+}
+
+// --- connection -------------------------------------------------------------------------
+
+bool DBIOSpecification::KeepsConnectionOpen() const {
+    switch (entry_.format) {
+        case 3: case 4: case 6: case 8: case 12: case 19: case 21: case 22: return true;
+        default: return false;
+    }
+}
+
+bool DBIOSpecification::IsSameDatabase(const DBIOSpecification& other) const {
+    return IsSameDatabaseEntry(entry_, other.entry_);
+}
+
+int DBIOSpecification::OpenDatabase(bool write) {
+    if (ErrorPending()) return -1;
+    if (handle_ >= 0 && (writable_ || !write || shared_)) return handle_;
+    // Opened for reading before: opened again for writing.
+    if (handle_ >= 0) {
+        CloseRecord();
+        CloseDatabase();
+    }
+    if (entry_.path.IsEmpty() && entry_.alias.IsEmpty()) {
+        SetError(kErrorNoDatabaseSpecified);
+        return -1;
+    }
+    // An open database that keeps its connection lends it.
+    if (oxDatabase* open = FindOpenDatabaseByEntry(entry_)) {
+        if (open != this && open->HoldsKeptConnection()) {
+            shared_ = true;
+            handle_ = open->Handle();
+            writable_ = open->writable_;
+            linkType_ = open->linkType_;
+            return handle_;
+        }
+    }
+    // The login that worked before in this run.
+    oxDBRegistry& registry = oxDBRegistry::Get();
+    DBConnectionNode* node = registry.FindConnection(entry_.path.c_str(), entry_.server.c_str());
+    if (node) {
+        if (entry_.userName.IsEmpty()) entry_.userName.Assign(node->entry.userName);
+        if (entry_.password.IsEmpty() && entry_.userName.Equals(node->entry.userName))
+            entry_.password.Assign(node->entry.password);
+    }
+    int format = entry_.format ? entry_.format : filename_to_format(entry_.path.c_str());
+    if (format == 0) format = 1;
+    int mode = write ? OXDB_WRITE : OXDB_READ;
+    if (exclusive_) mode |= OXDB_EXCLUSIVE;
+    int handle = -1;
+    {
+        Busy busy;
+        open_database_ex(format, entry_.path.c_str(), 0, mode, 3000, entry_.server.c_str(), entry_.userName.c_str(),
+                         entry_.password.c_str(), &handle);
+    }
+    if (handle < 0) {
+        // A password that does not open the database would be asked for
+        // again in the login dialog; a program has no one to ask.
+        ReportLibraryError();
+        return -1;
+    }
+    handle_ = handle;
+    writable_ = write;
+    if (node) {
+        entry_.CopyTo(node->entry);
+    } else {
+        std::string key = entry_.path.c_str();
+        const size_t dot = key.find_last_of('.');
+        if (format == 1 && dot != std::string::npos) key = key.substr(0, dot);
+        for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        registry.AddConnection(entry_, key);
+    }
+    get_format_type(handle_, &entry_.format);
+    if (entry_.format == 1) get_link_type(handle_, &linkType_);
+    else linkType_ = -1;
+    return handle_;
+}
+
+bool DBIOSpecification::CheckFormat() {
+    if (OpenDatabase(false) < 0) return false;
+    Busy busy;
+    if (check_format(handle_) != 0) return ReportLibraryError() != 0;
+    return true;
+}
+
+void DBIOSpecification::CloseRecord() {
+    if (blob_ < 0) return;
+    const int blob = blob_;
+    blob_ = -1;
+    blobName_.clear();
+    Busy busy;
+    if (close_blob(blob) != 0 && !ErrorPending()) ReportLibraryError();
+    clear_error();
+}
+
+void DBIOSpecification::CloseDatabase() {
+    if (handle_ < 0) return;
+    if (!shared_) {
+        Busy busy;
+        close_database(handle_);
+        clear_error();
+    }
+    handle_ = -1;
+    shared_ = false;
+    writable_ = false;
+}
+
+void DBIOSpecification::Close() {
+    CloseRecord();
+    if (handle_ >= 0 && !shared_) {
+        if (!ErrorPending()) {
+            if (!RefreshRecordStatistics()) {
+                ClearError();
+                recordCount_ = -1;
+            }
+            if (PruneRequested()) ServePruneRequest();
+        }
+        CloseDatabase();
+    } else {
+        handle_ = -1;
+        shared_ = false;
+    }
+    if (PruneRequested() && !ErrorPending()) ServePruneRequest();
+}
+
+bool DBIOSpecification::RefreshRecordStatistics() {
+    if (OpenDatabase(false) < 0) return false;
+    Busy busy;
+    if (get_record_file_stats(handle_, &recordCount_, &fileSize_, &packable_) != 0) {
+        recordCount_ = -1;
+        return ReportLibraryError() != 0;
+    }
+    return true;
+}
+
+void DBIOSpecification::ServePruneRequest() {
+    PruneRequested() = false;
+    if (!IsProgramRunning()) {
+        // The "Link Cache Size Exceeded" question comes with the database
+        // windows; until then nothing is pruned interactively.
+        SetErrorWithChars(kErrorNotAvailableYet, "The link cache dialog", "");
+        return;
+    }
+    const bool opened = handle_ < 0;
+    if (OpenDatabase(true) < 0) return;
+    {
+        Busy busy;
+        if (prune_database(handle_, kProgramPruneKept) != 0) ReportLibraryError();
+    }
+    if (opened) CloseDatabase();
+}
+
+// --- the record endpoint ----------------------------------------------------------------
+
+bool DBIOSpecification::EnsureRecord(const std::string& name, bool write) const {
+    auto* self = const_cast<DBIOSpecification*>(this);
+    const std::string key = Upper(name);
+    if (self->blob_ >= 0 && self->blobName_ == key && (self->blobWrite_ || !write)) return true;
+    self->CloseRecord();
+    if (self->OpenDatabase(write) < 0) return false;
+    self->recordName_.AssignFromChars(key.c_str());
+    int blob = -1;
+    Busy busy;
+    if (open_blob_by_name(self->handle_, key.c_str(), OXDB_BLOB_READ, 0, &blob) != 0) {
+        self->ReportLibraryError();
+        return false;
+    }
+    self->blob_ = blob;
+    self->blobName_ = key;
+    self->blobWrite_ = false;
+    return true;
+}
+
+bool DBIOSpecification::OpenRead() {
+    if (ErrorPending()) return false;
+    if (recordName_.IsEmpty()) {
+        SetErrorWithChars(kErrorFileOpen, "", "- no record named");
+        return false;
+    }
+    return EnsureRecord(recordName_.c_str(), false);
+}
+
+bool DBIOSpecification::OpenReadWrite(bool replace, int64_t size) {
+    if (ErrorPending()) return false;
+    CloseRecord();
+    if (OpenDatabase(true) < 0) return false;
+    int blob = -1;
+    Busy busy;
+    if (open_blob_by_name(handle_, recordName_.c_str(), replace ? OXDB_BLOB_REPLACE : OXDB_BLOB_NEW, size, &blob) != 0) {
+        ReportLibraryError();
+        Close();
+        return false;
+    }
+    blob_ = blob;
+    blobName_ = recordName_.c_str();
+    blobWrite_ = true;
+    return true;
+}
+
+bool DBIOSpecification::Write(const void* buffer, int64_t count) {
+    if (ErrorPending()) return false;
+    if (blob_ < 0) {
+        SetErrorWithChars(kErrorFileOpen, recordName_.c_str(), "");
+        return false;
+    }
+    Busy busy;
+    return write_blob(blob_, buffer, count) == 0 || ReportLibraryError() != 0;
+}
+
+int64_t DBIOSpecification::Read(void* buffer, int64_t count) {
+    if (ErrorPending()) return 0;
+    if (blob_ < 0) {
+        SetErrorWithChars(kErrorFileOpen, recordName_.c_str(), "");
+        return 0;
+    }
+    Busy busy;
+    if (read_blob(blob_, buffer, count) != 0) {
+        ReportLibraryError();
+        return 0;
+    }
+    return count;
+}
+
+bool DBIOSpecification::SeekWrite(int64_t offset, int origin) {
+    if (ErrorPending() || blob_ < 0) return false;
+    Busy busy;
+    return seek_blob(blob_, offset, origin == 1 || origin == 2 ? origin : 0) == 0 || ReportLibraryError() != 0;
+}
+
+bool DBIOSpecification::SeekRead(int64_t offset, int origin) { return SeekWrite(offset, origin); }
+
+int64_t DBIOSpecification::GetSize() {
+    if (ErrorPending() || blob_ < 0) return 0;
+    int64_t size = 0;
+    Busy busy;
+    if (seek_blob(blob_, 0, 2) != 0 || tell_blob(blob_, &size) != 0) {
+        ReportLibraryError();
+        return 0;
+    }
+    return size;
+}
+
+bool DBIOSpecification::CreateRecord(const std::string& name, int64_t size) {
+    SetPath(name.c_str());
+    return OpenReadWrite(true, size);
+}
+
+bool DBIOSpecification::HasRecord(const std::string& name) const {
+    if (ErrorPending()) return false;
+    auto* self = const_cast<DBIOSpecification*>(this);
+    if (self->OpenDatabase(false) < 0) return false;
+    char row[128];
+    Busy busy;
+    const bool found = select_record_by_name(handle_, Upper(name).c_str(), "name", row, sizeof row) == 0;
+    clear_error();
+    return found;
+}
+
+bool DBIOSpecification::ReadRecord(const std::string& name, int64_t position, void* buffer, int64_t n) {
+    if (ErrorPending() || !EnsureRecord(name, false)) return false;
+    if (!SeekRead(position, 0)) return false;
+    if (Read(buffer, n) != n || ErrorPending()) {
+        if (ErrorCode() == kErrorDatabase) {
+            // A read past the record's end, as a file would report it.
+            ClearError();
+            SetErrorWithChars(kErrorUnexpectedEnd, recordName_.c_str(), "");
+        }
+        return false;
+    }
+    return true;
+}
+
+bool DBIOSpecification::WriteRecord(const std::string& name, int64_t position, const void* buffer, int64_t n) {
+    if (ErrorPending()) return false;
+    if (blob_ < 0 || blobName_ != Upper(name) || !blobWrite_) {
+        SetErrorWithChars(kErrorFileWrite, Upper(name).c_str(), "- the record is not open for writing");
+        return false;
+    }
+    if (!SeekWrite(position, 0) || !Write(buffer, n)) {
+        if (ErrorCode() == kErrorDatabase) {
+            ClearError();
+            SetErrorWithChars(kErrorFileWrite, recordName_.c_str(), "");
+        }
+        return false;
+    }
+    return true;
+}
+
+int64_t DBIOSpecification::RecordSize(const std::string& name) const {
+    if (!EnsureRecord(name, false)) return 0;
+    int64_t size = 0;
+    blob_size(blob_, &size);
+    return size;
+}
+
+void DBIOSpecification::RecordWritten(const std::string&) {
+    // Committing the record fills its query fields; then the windows that
+    // list this database take the name under which it was stored.
+    CloseRecord();
+    if (ErrorPending() || handle_ < 0) return;
+    char stored[80] = "";
+    get_last_record_written(handle_, stored, sizeof stored);
+    if (stored[0]) recordName_.AssignFromChars(Upper(stored).c_str());
+    for (oxDatabase* open : OpenDatabases())
+        if (open->IsSameDatabase(*this)) open->AddRowByName(recordName_.c_str());
+    ContentsChanged();
+}
+
+int DBIOSpecification::MapObjectTypeCode(int stored) const { return entry_.format == 3 ? (stored | 128) : stored; }
+
+// --- objects ----------------------------------------------------------------------------
+
+bool DBIOSpecification::DeleteObjects(const char* pattern) {
+    if (ErrorPending()) return false;
+    SetPath(pattern);
+    if (OpenDatabase(true) < 0) return false;
+    bool ok = true;
+    {
+        Busy busy;
+        if (HasWildcard(pattern)) {
+            // The pattern is a value of the condition, bound by the library.
+            std::string quoted = "\"";
+            for (const char* p = pattern; *p; ++p) {
+                quoted += *p;
+                if (*p == '"') quoted += '"';
+            }
+            quoted += '"';
+            int64_t deleted = 0;
+            ok = delete_record_by_search(handle_, ("name matches " + quoted).c_str(), &deleted) == 0;
+        } else {
+            ok = delete_record_by_name(handle_, recordName_.c_str()) == 0;
+        }
+    }
+    if (!ok) ReportLibraryError();
+    Close();
+    return ok && !ErrorPending();
+}
+
+bool DBIOSpecification::RenameObject(const char* oldName, const char* newName) {
+    if (OpenDatabase(true) < 0) return false;
+    Busy busy;
+    const bool ok = rename_record_by_name(handle_, Upper(oldName).c_str(), Upper(newName).c_str()) == 0;
+    if (!ok) ReportLibraryError();
+    return ok;
+}
+
+vstring DBIOSpecification::GetObjectInfo(const char* name) {
+    vstring text("Not available");
+    if (OpenDatabase(false) < 0) return text;
+    char buffer[4096];
+    Busy busy;
+    if (get_record_info_by_name(handle_, Upper(name).c_str(), buffer, sizeof buffer) == 0) text.AssignFromChars(buffer);
+    else ReportLibraryError();
+    return text;
+}
+
+vstring DBIOSpecification::SelectObjectFields(const char* name, const char* fields) {
+    vstring text("Not available");
+    if (OpenDatabase(false) < 0) return text;
+    char buffer[4096];
+    Busy busy;
+    if (select_record_by_name(handle_, Upper(name).c_str(), fields, buffer, sizeof buffer) == 0)
+        text.AssignFromChars(buffer);
+    else
+        ReportLibraryError();
+    return text;
+}
+
+vstring DBIOSpecification::MatchObjectNames(const char* pattern) {
+    vstring names;
+    if (OpenDatabase(false) < 0) return names;
+    std::string quoted = "\"";
+    for (const char* p = pattern; *p; ++p) {
+        quoted += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+        if (*p == '"') quoted += '"';
+    }
+    quoted += '"';
+    int selection = -1;
+    Busy busy;
+    if (select_record_by_search(handle_, "name", ("name matches " + quoted).c_str(), "name", &selection) != 0) {
+        ReportLibraryError();
+        return names;
+    }
+    std::string text;
+    char row[101];
+    while (read_record(selection, row, sizeof row) == 0 && row[0]) text += std::string(row) + " ";
+    if (get_errno() != 0) {
+        ReportLibraryError();
+        return vstring();
+    }
+    names.AssignFromChars(text.c_str());
+    return names;
+}
+
+int DBIOSpecification::CopyObject(DBIOSpecification* source, const char* name, bool overwrite, const char* newName) {
+    if (ErrorPending()) return 0;
+    std::string target = Upper(newName && *newName ? newName : name);
+    if (OpenDatabase(true) < 0) return 0;
+    const bool within = !source || source == this || source->IsSameDatabase(*this);
+    char row[128];
+    const bool exists = select_record_by_name(handle_, target.c_str(), "name", row, sizeof row) == 0;
+    clear_error();
+    if (exists && !overwrite) {
+        if (within) SetErrorWithChars(kErrorAlreadyExists, "", (std::string("in ") + entry_.path.c_str()).c_str());
+        return 1;
+    }
+    int result;
+    {
+        Busy busy;
+        if (within) {
+            result = copy_record_by_name(handle_, Upper(name).c_str(), target.c_str(), overwrite ? 1 : 0);
+        } else {
+            if (source->OpenDatabase(false) < 0) return 0;
+            result = transfer_record_by_name(source->Handle(), Upper(name).c_str(), handle_, target.c_str(),
+                                             overwrite ? 1 : 0);
+        }
+    }
+    if (result != 0) {
+        ReportLibraryError();
+        return exists ? 1 : 0;
+    }
+    char stored[80] = "";
+    get_last_record_written(handle_, stored, sizeof stored);
+    if (stored[0]) recordName_.AssignFromChars(stored);
+    return exists ? 1 : 0;
+}
+
+// --- whole databases --------------------------------------------------------------------
+
+bool DBIOSpecification::DeleteDatabase(bool ask) {
+    if (ErrorPending()) return false;
+    if (ask && !Ask("MSG_QUESTION_YN", "Delete the entire database: " + Upper(entry_.path.c_str()))) return false;
+    oxDatabase* open = FindOpenDatabaseByEntry(entry_);
+    if (open && open != this) open->ReleaseKeptConnection();
+    CloseRecord();
+    CloseDatabase();
+    int result;
+    {
+        Busy busy;
+        result = remove_database_ex(entry_.format, entry_.path.c_str(), entry_.server.c_str(), entry_.userName.c_str(),
+                                    entry_.password.c_str());
+    }
+    if (result != 0) return ReportLibraryError() != 0;
+    if (open && open != this) delete open;
+    return true;
+}
+
+bool DBIOSpecification::CopyDatabase(const char* destination) {
+    if (ErrorPending()) return false;
+    if (!destination || !*destination) {
+        if (IsProgramRunning()) return false;
+        SetErrorWithChars(kErrorNotAvailableYet, "The Copy Destination dialog", "");
+        return false;
+    }
+    DBRegistryEntry target;
+    if (!ResolveDatabaseSpec(destination, nullptr, 0, &target)) return false;
+    oxDatabase* open = FindOpenDatabaseByEntry(entry_);
+    if (open && open != this) open->ReleaseKeptConnection();
+    PurgeTemporaryRegistryEntries();
+    CloseDatabase();
+    const bool overwrite = IsProgramRunning();
+    auto copy = [&](bool replace) {
+        Busy busy;
+        return copy_database_ex(entry_.format, entry_.path.c_str(), entry_.server.c_str(), entry_.userName.c_str(),
+                                entry_.password.c_str(), target.format, target.path.c_str(), target.server.c_str(),
+                                target.userName.c_str(), target.password.c_str(), linkType_, replace ? 1 : 0);
+    };
+    int result = copy(overwrite);
+    if (result == OXDB_ERR_EXISTS && !overwrite) {
+        clear_error();
+        if (!Ask("MSG_QUESTION_YN", std::string(target.path.c_str()) + " already exists.\r\n\r\nOverwrite?")) {
+            if (open && open != this) open->OpenKeptConnection();
+            return false;
+        }
+        if (oxDatabase* openTarget = FindOpenDatabaseByEntry(target)) delete openTarget;
+        result = copy(true);
+    }
+    if (open && open != this) open->OpenKeptConnection();
+    if (result != 0) return ReportLibraryError() != 0;
+    return true;
+}
+
+bool DBIOSpecification::RenameDatabase(const char* newName) {
+    if (ErrorPending()) return false;
+    if (!newName || !*newName) {
+        if (IsProgramRunning()) return false;
+        SetErrorWithChars(kErrorNotAvailableYet, "The database rename dialog", "");
+        return false;
+    }
+    // The new path keeps the folder and extension and takes the new base name.
+    const std::string oldPath = entry_.path.c_str();
+    const size_t slash = oldPath.find_last_of('/');
+    const size_t dot = oldPath.find_last_of('.');
+    const std::string folder = slash == std::string::npos ? std::string() : oldPath.substr(0, slash + 1);
+    const std::string extension =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash) ? oldPath.substr(dot) : std::string();
+    std::string base = newName;
+    const size_t newSlash = base.find_last_of('/');
+    if (newSlash != std::string::npos) base = base.substr(newSlash + 1);
+    const size_t newDot = base.find_last_of('.');
+    if (newDot != std::string::npos && newDot > 0) base = base.substr(0, newDot);
+    const std::string newPath = folder + base + extension;
+    oxDatabase* open = FindOpenDatabaseByEntry(entry_);
+    if (open && open != this) open->ReleaseKeptConnection();
+    CloseRecord();
+    CloseDatabase();
+    int result;
+    {
+        Busy busy;
+        result = rename_database_ex(entry_.format, oldPath.c_str(), newPath.c_str(), entry_.server.c_str(),
+                                    entry_.userName.c_str(), entry_.password.c_str());
+    }
+    if (result != 0) {
+        if (open && open != this) open->OpenKeptConnection();
+        return ReportLibraryError() != 0;
+    }
+    entry_.path.AssignFromChars(newPath.c_str());
+    if (open && open != this) open->TakeRenamedPath(newPath.c_str());
+    return true;
+}
+
+bool DBIOSpecification::PackDatabase() {
+    if (OpenDatabase(true) < 0) return false;
+    bool ok;
+    {
+        Busy busy;
+        ok = pack_all(handle_) == 0;
+    }
+    if (!ok) ReportLibraryError();
+    Close();
+    return ok && !ErrorPending();
+}
+
+bool DBIOSpecification::RepairDatabase() {
+    if (OpenDatabase(true) < 0) return false;
+    bool ok;
+    {
+        Busy busy;
+        ok = repair_all(handle_) == 0;
+    }
+    if (!ok) ReportLibraryError();
+    Close();
+    return ok && !ErrorPending();
+}
+
+bool DBIOSpecification::RebuildDatabase(const char* source) {
+    if (OpenDatabase(true) < 0) return false;
+    std::string path = source ? source : "";
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) path = path.substr(0, dot);
+    path += ".odb";
+    int result;
+    {
+        Busy busy;
+        result = rebuild_from(handle_, path.c_str());
+    }
+    if (result != 0) {
+        ReportLibraryError();
+        if (ErrorCode() == kErrorDatabaseNotFound) {
+            ClearError();
+            SetErrorWithChars(kErrorDatabaseNotFound, path.c_str(), "");
+        }
+    }
+    Close();
+    return result == 0 && !ErrorPending();
+}
+
+bool DBIOSpecification::CheckDatabase(vstring* message) {
+    if (OpenDatabase(false) < 0) return false;
+    char findings[4096];
+    int result;
+    {
+        Busy busy;
+        result = check_all(handle_, findings, sizeof findings);
+    }
+    if (result == 1) {
+        message->AssignFromChars(findings[0] ? findings : (std::string("Errors were found in ") + entry_.path.c_str()).c_str());
+    } else if (result == 0) {
+        message->AssignFromChars((std::string("No errors were found in ") + entry_.path.c_str()).c_str());
+    } else {
+        ReportLibraryError();
+    }
+    Close();
+    return !ErrorPending();
+}
+
+bool DBIOSpecification::SetPasswords(const char* readPassword, const char* writePassword) {
+    if (OpenDatabase(true) < 0) return false;
+    bool ok;
+    {
+        Busy busy;
+        ok = set_database_passwords(handle_, readPassword, writePassword) == 0;
+    }
+    if (!ok) ReportLibraryError();
+    Close();
+    return ok && !ErrorPending();
+}

@@ -1,0 +1,143 @@
+// DBIOSpecification, the endpoint whose bytes are one named record of a
+// database: the workfile reader and writer store an object in it exactly as
+// in a file (it is their DatabaseRecordStore). The same object carries the
+// connection to the database for everything done to it as a whole or
+// object by object: opening with user name and password, deleting,
+// renaming and copying records, listing names, and the maintenance of the
+// whole database. The library's errors are mapped here once, for every
+// caller (ReportLibraryError).
+//
+// Every operation does nothing while an error is pending and reports
+// failure through the current error. The database is closed (handle -1)
+// until an operation opens it; Close closes what this endpoint opened, but
+// never a connection borrowed from an open database that keeps its own.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/settings/db_registry_entry.h"
+#include "core/text/vstring.h"
+#include "workfile/file/io_specification.h"
+
+class DBIOSpecification : public DatabaseRecordStore {
+public:
+    // Closed, with nothing named (for Clone).
+    DBIOSpecification() = default;
+    // On the entry, completed first.
+    explicit DBIOSpecification(const DBRegistryEntry& entry);
+    // On the database a text and a command's options name.
+    DBIOSpecification(const char* specification, const vstring* options, int optionCount);
+    ~DBIOSpecification() override;
+    DBIOSpecification(const DBIOSpecification&) = delete;
+    DBIOSpecification& operator=(const DBIOSpecification&) = delete;
+
+    // --- the endpoint -------------------------------------------------------------
+    // The database's path; the record name (upper case) is set by SetPath.
+    const char* GetPath() const { return entry_.path.c_str(); }
+    void SetPath(const char* recordName);
+    const vstring& RecordName() const { return recordName_; }
+    // The named record for reading; for writing with room for size bytes
+    // (replace: an existing record is replaced, else it is error 802).
+    bool OpenRead();
+    bool OpenReadWrite(bool replace, int64_t size);
+    bool Write(const void* buffer, int64_t count);
+    int64_t Read(void* buffer, int64_t count);
+    bool SeekWrite(int64_t offset, int origin);
+    bool SeekRead(int64_t offset, int origin);
+    int64_t GetSize();
+    // Closes the record; then, unless shared, reads the record statistics
+    // and closes the database; serves a pending prune request.
+    void Close();
+    // A closed endpoint on the same database and record.
+    DBIOSpecification* Clone() const;
+
+    // --- DatabaseRecordStore --------------------------------------------------------
+    bool CreateRecord(const std::string& name, int64_t size) override;
+    bool HasRecord(const std::string& name) const override;
+    bool ReadRecord(const std::string& name, int64_t position, void* buffer, int64_t n) override;
+    bool WriteRecord(const std::string& name, int64_t position, const void* buffer, int64_t n) override;
+    int64_t RecordSize(const std::string& name) const override;
+    void RecordWritten(const std::string& name) override;
+    int MapObjectTypeCode(int stored) const override;
+
+    // --- connection -----------------------------------------------------------------
+    // The handle, or -1 with the error (476 when nothing names a database).
+    int OpenDatabase(bool write);
+    bool IsOpen() const { return handle_ >= 0; }
+    bool IsShared() const { return shared_; }
+    int Handle() const { return handle_; }
+    const DBRegistryEntry& Entry() const { return entry_; }
+    DBRegistryEntry& MutableEntry() { return entry_; }
+    bool KeepsConnectionOpen() const;
+    bool IsSameDatabase(const DBIOSpecification& other) const;
+    bool CheckFormat();
+    // Maps the library's pending error to the program's: 1 when none was
+    // set (no failure, or 1400, which only asks for a prune on close).
+    int ReportLibraryError();
+    void SetExclusive(bool exclusive) { exclusive_ = exclusive; }
+
+    // --- objects --------------------------------------------------------------------
+    // X* deletes every record whose name matches, X the one record.
+    bool DeleteObjects(const char* pattern);
+    bool RenameObject(const char* oldName, const char* newName);
+    vstring GetObjectInfo(const char* name);
+    vstring SelectObjectFields(const char* name, const char* fields);
+    // The names that match, each followed by a blank; empty after a failure.
+    vstring MatchObjectNames(const char* pattern);
+    // Whether the target exists: 1 (nothing copied) when it does and
+    // overwrite is off; within one database error 802 is then pending too,
+    // for the caller to clear.
+    int CopyObject(DBIOSpecification* source, const char* name, bool overwrite, const char* newName);
+
+    // --- whole databases ------------------------------------------------------------
+    bool DeleteDatabase(bool ask);
+    bool CopyDatabase(const char* destination);
+    bool RenameDatabase(const char* newName);
+    bool PackDatabase();
+    bool RepairDatabase();
+    bool RebuildDatabase(const char* source);
+    // The message of the check ("No errors were found in " and the path, or
+    // what was found).
+    bool CheckDatabase(vstring* message);
+    bool SetPasswords(const char* readPassword, const char* writePassword);
+    void ServePruneRequest();
+
+    // What Close read: count -1 when unread.
+    int64_t RecordCount() const { return recordCount_; }
+    int64_t FileSize() const { return fileSize_; }
+    int64_t PackableSpace() const { return packable_; }
+    // Reads them now (the database is opened for reading when needed).
+    bool RefreshRecordStatistics();
+
+    // Set by library error 1400, served once on close.
+    static bool& PruneRequested();
+    // The percentage of the cache that the program keeps when it prunes
+    // while a program runs.
+    static constexpr int kProgramPruneKept = 67;
+
+protected:
+    // The open database windows that list the record, told that it changed.
+    virtual void ContentsChanged() {}
+    void CloseRecord();
+    void CloseDatabase();
+
+    DBRegistryEntry entry_;
+    vstring recordName_;
+    int handle_ = -1;
+    int blob_ = -1;
+    std::string blobName_;
+    bool blobWrite_ = false;
+    bool shared_ = false;
+    bool writable_ = false;
+    bool exclusive_ = false;
+    int lastLibraryError_ = 0;
+    int linkType_ = -1;
+    int64_t recordCount_ = -1, fileSize_ = 0, packable_ = 0;
+
+private:
+    bool EnsureRecord(const std::string& name, bool write) const;
+};
+
+// The process-wide busy count, raised around every call of the library.
+int& DatabaseBusyCount();

@@ -1,0 +1,228 @@
+// The database record endpoint: a stored object reads back byte for byte
+// with its query fields filled from its header, the library's errors map
+// once to the program's, records are deleted by name and by pattern, a
+// copy onto an existing name is refused, and a full link cache asks for a
+// prune once, on close.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "core/numbers/na.h"
+#include "core/text/current_error.h"
+#include "core/text/error_display.h"
+#include "data/dates/date_calendar.h"
+#include "database_fixture.h"
+#include "support/scoped_hook.h"
+
+namespace {
+
+// Records by name in memory: what the writer gives, byte for byte.
+class CapturingStore : public DatabaseRecordStore {
+public:
+    bool CreateRecord(const std::string& name, int64_t size) override {
+        records[name].assign(static_cast<size_t>(size), 0);
+        return true;
+    }
+    bool HasRecord(const std::string& name) const override { return records.count(name) != 0; }
+    bool ReadRecord(const std::string& name, int64_t position, void* buffer, int64_t n) override {
+        std::memcpy(buffer, records.at(name).data() + position, static_cast<size_t>(n));
+        return true;
+    }
+    bool WriteRecord(const std::string& name, int64_t position, const void* buffer, int64_t n) override {
+        std::memcpy(records.at(name).data() + position, buffer, static_cast<size_t>(n));
+        return true;
+    }
+    int64_t RecordSize(const std::string& name) const override {
+        return static_cast<int64_t>(records.at(name).size());
+    }
+    std::map<std::string, std::vector<unsigned char>> records;
+};
+
+std::vector<std::string> Names(DBIOSpecification& endpoint) {
+    std::vector<std::string> names;
+    command text(endpoint.MatchObjectNames("*"));
+    while (!text.AtEnd()) {
+        const std::string word = text.NextWord().c_str();
+        if (!word.empty()) names.push_back(word);
+    }
+    return names;
+}
+
+using DBIOSpecificationTest = DatabaseTest;
+
+TEST_F(DBIOSpecificationTest, AStoredSeriesReadsBackByteForByteWithItsQueryFields) {
+    NewWorkfile(kFrequencyQuarterly, "2001Q2", "2003Q1");
+    series* x = MakeSeries("X", {1.5, NA, -2, 4e10, 0, 1, 2, 3}, "Exports, real");
+    CapturingStore memory;
+    ASSERT_TRUE(StoreObjectInRecord(&memory, "X", x));
+    DBIOSpecification endpoint(MakeDatabase("bytes"));
+    Store(endpoint, x);
+    endpoint.Close();
+    ASSERT_EQ(ErrorCode(), 0);
+
+    const std::vector<unsigned char>& written = memory.records.at("X");
+    ASSERT_EQ(endpoint.RecordSize("X"), static_cast<int64_t>(written.size()));
+    std::vector<unsigned char> read(written.size());
+    ASSERT_TRUE(endpoint.ReadRecord("X", 0, read.data(), static_cast<int64_t>(read.size())));
+    EXPECT_EQ(read, written);
+    // One byte past the end is a short read, as in a file.
+    unsigned char extra;
+    EXPECT_FALSE(endpoint.ReadRecord("X", static_cast<int64_t>(read.size()), &extra, 1));
+    EXPECT_EQ(ErrorCode(), kErrorUnexpectedEnd);
+    ClearError();
+
+    EXPECT_STREQ(endpoint.SelectObjectFields("x", "freq, type, start, end, obs, description").c_str(),
+                 "Q,series,2001Q2,2003Q1,8,Exports, real");
+    endpoint.Close();
+    // And the object itself comes back into a page.
+    delete x;
+    nobject* fetched = FetchObjectFromRecord(&endpoint, "X");
+    ASSERT_NE(fetched, nullptr) << ErrorCode();
+    auto* back = static_cast<series*>(fetched);
+    EXPECT_EQ(back->Value(0), 1.5);
+    EXPECT_TRUE(IsNA(back->Value(1)));
+    EXPECT_EQ(back->Value(3), 4e10);
+    endpoint.Close();
+}
+
+// The ranges of the other frequencies, as a calendar gives them.
+TEST_F(DBIOSpecificationTest, TheRangeOfEachFrequencyIsItsStartAndEnd) {
+    const struct {
+        int frequency;
+        const char* start;
+        const char* end;
+        const char* fields;
+    } cases[] = {
+        {kFrequencyAnnual, "1990", "2005", "A,1990,2005,16"},
+        {kFrequencySemiannual, "1990S2", "1992S1", "S,1990S2,1992S1,4"},
+        {kFrequencyMonthly, "1999M11", "2000M02", "M,1999M11,2000M02,4"},
+        // 2024-02-26 is a Monday; seven weeks on.
+        {kFrequencyWeekly, "2024-02-26", "2024-04-08", "W,2024-02-26,2024-04-08,7"},
+        // Friday 2024-03-01 and the five weekdays after it.
+        {kFrequencyDaily5, "2024-03-01", "2024-03-08", "5,2024-03-01,2024-03-08,6"},
+        {kFrequencyDaily7, "2024-02-27", "2024-03-02", "7,2024-02-27,2024-03-02,5"},
+        {kFrequencyUndated, "1", "12", "?,1,12,12"},
+    };
+    DBIOSpecification endpoint(MakeDatabase("ranges"));
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.fields);
+        NewWorkfile(row.frequency, row.start, row.end);
+        Store(endpoint, MakeSeries("S", {1, 2}));
+        EXPECT_STREQ(endpoint.SelectObjectFields("S", "freq, start, end, obs").c_str(), row.fields);
+        endpoint.Close();
+        ClearError();
+    }
+}
+
+TEST_F(DBIOSpecificationTest, LibraryErrorsMapOnceToTheProgramsErrors) {
+    DBRegistryEntry entry = MakeDatabase("errors");
+    entry.alias = "ERRS";
+    DBIOSpecification endpoint(entry);
+    NewWorkfile(kFrequencyAnnual, "2001", "2003");
+    Store(endpoint, MakeSeries("X", {1}));
+    const int handle = endpoint.OpenDatabase(true);
+    ASSERT_GE(handle, 0);
+    int blob = -1, other = -1;
+    const std::string missing = PathOf("nowhere.odb");
+    const struct {
+        const char* what;
+        std::function<int()> call;
+        int code;
+        std::string subject, detail;
+    } cases[] = {
+        {"no database", [&] { return open_database_ex(1, missing.c_str(), 0, 0, 3000, "", "", "", &other); },
+         kErrorDatabaseNotFound, "", " The DB file '" + missing + "' not found"},
+        {"no record", [&] { return delete_record_by_name(handle, "nosuch"); }, kErrorNotFound, "ERRS::NOSUCH", ""},
+        {"illegal name", [&] { return rename_record_by_name(handle, "X", "1X"); }, kErrorIllegalDatabaseName, "1X",
+         ""},
+        {"record exists", [&] { return open_blob_by_name(handle, "X", OXDB_BLOB_NEW, 10, &blob); },
+         kErrorAlreadyExists, "", "in " + std::string(endpoint.GetPath())},
+        {"another format", [&] { return open_database_ex(2, "x.db", 0, 0, 3000, "", "", "", &other); },
+         kErrorDatabase, "", "format not available"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NE(row.call(), 0);
+        EXPECT_EQ(endpoint.ReportLibraryError(), 0);
+        EXPECT_EQ(ErrorCode(), row.code);
+        EXPECT_EQ(CurrentError().subject.c_str(), row.subject);
+        EXPECT_EQ(CurrentError().detail.c_str(), row.detail);
+        EXPECT_EQ(get_errno(), 0) << "the library's error is cleared once read";
+        ClearError();
+    }
+    endpoint.Close();
+}
+
+TEST_F(DBIOSpecificationTest, DeleteObjectsTakesOneNameOrEveryMatchOfAPattern) {
+    NewWorkfile(kFrequencyAnnual, "2001", "2003");
+    DBIOSpecification endpoint(MakeDatabase("deletes"));
+    for (const char* name : {"X", "X1", "XY", "Y", "YX"}) Store(endpoint, MakeSeries(name, {1}));
+    endpoint.Close();
+    ASSERT_TRUE(endpoint.DeleteObjects("x"));
+    EXPECT_EQ(Names(endpoint), (std::vector<std::string>{"X1", "XY", "Y", "YX"}));
+    // A pattern holding quotes and query text is a pattern, nothing more.
+    ASSERT_TRUE(endpoint.DeleteObjects("Y\" or name matches \"*")) << ErrorCode() << GetErrorMessage().c_str();
+    ASSERT_TRUE(endpoint.DeleteObjects("Y' OR 1=1 --*"));
+    EXPECT_EQ(Names(endpoint), (std::vector<std::string>{"X1", "XY", "Y", "YX"}));
+    ASSERT_TRUE(endpoint.DeleteObjects("X*"));
+    EXPECT_EQ(Names(endpoint), (std::vector<std::string>{"Y", "YX"}));
+    endpoint.Close();
+}
+
+TEST_F(DBIOSpecificationTest, CopyOntoAnExistingNameWithoutOverwriteReturnsOneAndLeaves802) {
+    NewWorkfile(kFrequencyAnnual, "2001", "2003");
+    DBIOSpecification endpoint(MakeDatabase("copies"));
+    Store(endpoint, MakeSeries("A", {1, 2, 3}));
+    Store(endpoint, MakeSeries("B", {7}));
+    EXPECT_EQ(endpoint.CopyObject(nullptr, "a", false, "b"), 1);
+    EXPECT_EQ(ErrorCode(), kErrorAlreadyExists);
+    ClearError();
+    EXPECT_EQ(endpoint.CopyObject(nullptr, "a", false, "c"), 0);
+    EXPECT_EQ(ErrorCode(), 0);
+    EXPECT_EQ(endpoint.CopyObject(nullptr, "a", true, "b"), 1);
+    EXPECT_EQ(ErrorCode(), 0);
+    EXPECT_STREQ(endpoint.SelectObjectFields("B", "obs").c_str(), "3");
+    EXPECT_EQ(Names(endpoint), (std::vector<std::string>{"A", "B", "C"}));
+    // Between two databases the record is transferred.
+    DBIOSpecification other(MakeDatabase("other"));
+    EXPECT_EQ(other.CopyObject(&endpoint, "C", false, nullptr), 0);
+    EXPECT_EQ(Names(other), (std::vector<std::string>{"C"}));
+    endpoint.Close();
+    other.Close();
+}
+
+bool gProgramRunning = true;
+bool ProgramRunning() { return gProgramRunning; }
+
+TEST_F(DBIOSpecificationTest, AFullLinkCacheAsksForOnePruneOnCloseAndAProgramKeepsTwoThirds) {
+    ProgramStateAccess state = GetProgramStateAccess();
+    state.IsProgramRunning = ProgramRunning;
+    ScopedHook<RegisterProgramStateAccess, GetProgramStateAccess> running(state);
+    NewWorkfile(kFrequencyAnnual, "1001", "2000");
+    DBIOSpecification endpoint(MakeDatabase("cache"));
+    // A limit of five and a half records: the sixth passes it, and 67% of
+    // it holds three.
+    const int64_t size = MeasureStoredSize(MakeSeries("R0", std::vector<double>(1000, 1.25)), true);
+    ASSERT_EQ(set_cache_control_info(endpoint.OpenDatabase(true), 1, static_cast<int>(11 * size / 2 / 1024)), 0);
+    for (const char* name : {"R1", "R2", "R3", "R4", "R5", "R6"}) {
+        Store(endpoint, MakeSeries(name, std::vector<double>(1000, 1.25)));
+        EXPECT_EQ(ErrorCode(), 0);
+    }
+    EXPECT_TRUE(DBIOSpecification::PruneRequested());
+    endpoint.Close();
+    EXPECT_FALSE(DBIOSpecification::PruneRequested());
+    EXPECT_EQ(ErrorCode(), 0);
+    // The oldest go first.
+    EXPECT_EQ(Names(endpoint), (std::vector<std::string>{"R4", "R5", "R6"}));
+    endpoint.Close();
+    // Interactively the question would be asked, and its dialog is not here.
+    gProgramRunning = false;
+    for (const char* name : {"R7", "R8", "R9"}) Store(endpoint, MakeSeries(name, std::vector<double>(1000, 1.25)));
+    endpoint.Close();
+    EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
+    ClearError();
+    gProgramRunning = true;
+}
+
+}  // namespace
