@@ -1,0 +1,88 @@
+// Observation spacing of line-type graphs.
+#include "graph/axes/observation_spacing.h"
+
+#include <cmath>
+#include <limits>
+
+#include "graph/graph.h"
+
+ObservationSpacing ComputeObservationSpacing(int n, double length, double inset, bool centreInSlots) {
+    ObservationSpacing spacing;
+    spacing.first = inset;
+    double usable = length - 2 * inset;
+    if (centreInSlots) {
+        const double slot = usable / (n + 1);
+        spacing.first += std::ceil(slot / 2);
+        usable -= slot;
+    }
+    spacing.step = n > 0 ? (usable + 0.01) / n : std::numeric_limits<double>::infinity();
+    return spacing;
+}
+
+int ObservationSteps(int included, int gaps, int span, bool segmentLines, bool pad) {
+    if (segmentLines) return included - gaps - 1;
+    if (pad) return span - 1;
+    return included - 1;
+}
+
+namespace {
+
+bool DrawsSideBySide(Graph* graph) { return graph->MaxElementsPerObservation() != 0; }
+
+}  // namespace
+
+ObservationSpacing GetObservationSpacing(Graph* graph, const GraphLayer* layer) {
+    if (!layer) layer = graph->GetLayer(0);
+    if (!layer) return {};
+    const GraphSampleMask& sample = layer->sample;
+    const int span = static_cast<int>(sample.included.size());
+    const int included = sample.IncludedCount();
+    int gaps = 0;
+    for (int i = 1; i < span; ++i)
+        if (sample.included[static_cast<size_t>(i)] && !sample.included[static_cast<size_t>(i - 1)]) {
+            int before = i - 1;
+            while (before >= 0 && !sample.included[static_cast<size_t>(before)]) --before;
+            if (before >= 0) ++gaps;
+        }
+    const uint8_t mode = graph->GetAttributes()->connectMode;
+    const bool rotated = graph->IsRotated();
+    const Rect& plot = graph->frameRect;
+    if (DrawsSideBySide(graph)) {
+        int slots = 0, observations = 0, indent = 0;
+        double slotWidth = 0, gap = 0;
+        graph->ComputeBarLayout(&slots, &observations, &slotWidth, &gap, &indent, const_cast<GraphLayer*>(layer));
+        ObservationSpacing spacing;
+        const double perObservation = observations > 0 ? static_cast<double>(slots) / observations : 1;
+        spacing.step = perObservation * slotWidth + gap;
+        spacing.first = std::trunc(perObservation) * slotWidth * 0.5 + indent + gap;
+        return spacing;
+    }
+    const int n = ObservationSteps(included, gaps, span, (mode & 0x04) != 0, (mode & 0x01) != 0);
+    const double length = rotated ? plot.bottom - plot.top : plot.right - plot.left;
+    const bool centre = (graph->GetAttributes()->barFlags & 0x02) != 0;
+    return ComputeObservationSpacing(n, length, 0, centre);
+}
+
+std::vector<double> ObservationCoordinates(Graph* graph, const GraphLayer* layer) {
+    if (!layer) layer = graph->GetLayer(0);
+    std::vector<double> coords;
+    if (!layer) return coords;
+    const GraphSampleMask& sample = layer->sample;
+    const size_t span = sample.included.size();
+    coords.assign(span, std::numeric_limits<double>::quiet_NaN());
+    const ObservationSpacing spacing = GetObservationSpacing(graph, layer);
+    const uint8_t mode = graph->GetAttributes()->connectMode;
+    const bool pad = (mode & 0x01) != 0, segments = (mode & 0x04) != 0;
+    const double origin = (graph->IsRotated() ? graph->frameRect.top : graph->frameRect.left) + spacing.first;
+    double position = origin;
+    for (size_t i = 0; i < span; ++i) {
+        if (sample.included[i]) {
+            coords[i] = position;
+            const bool nextIncluded = i + 1 < span && sample.included[i + 1];
+            if (nextIncluded || !segments || pad) position += spacing.step;
+        } else if (pad) {
+            position += spacing.step;
+        }
+    }
+    return coords;
+}
