@@ -1,4 +1,5 @@
 // Records of graphs and their objects: graphs (79), texts (20), the common part of every object and the packed font.
+#include "graph/commands/graph_views.h"
 #include <algorithm>
 #include <cstring>
 
@@ -341,4 +342,7 @@ object* ReadGraphRecord(workIOFile* file, const RecordHeader& header) {
 
 }  // namespace
 
-void StartGraph() { RegisterRecordTypeReader(kRecordGraph, ReadGraphRecord); }
+void StartGraph() {
+    RegisterRecordTypeReader(kRecordGraph, ReadGraphRecord);
+    StartGraphCommands();
+}
