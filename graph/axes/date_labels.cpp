@@ -58,9 +58,10 @@ double LabelExtent(const ObservationAxisInput& input, int style, bool withGap) {
     return e;
 }
 
-void ChooseNumberLabels(const ObservationAxisInput& input, ObservationLabelPlan& plan) {
-    plan.numbers = true;
-    plan.style = -1;
+// Labels stepped by observations, in `style` (-1: observation numbers).
+void ChooseNumberLabels(const ObservationAxisInput& input, ObservationLabelPlan& plan, int style) {
+    plan.numbers = style < 0;
+    plan.style = style;
     const double t = input.minimumTickDistance;
     plan.levels[0].mode = 0;
     plan.levels[1] = TickLevel{kTickDays, 1, 3};
@@ -72,7 +73,7 @@ void ChooseNumberLabels(const ObservationAxisInput& input, ObservationLabelPlan&
         while (tickStep * input.spacing < t && tickStep < (1 << 28)) tickStep *= 2;
         labelStep = tickStep;
         // The label step grows from the tick step until a label fits.
-        const double need = LabelExtent(input, -1, true) * 1.05;
+        const double need = LabelExtent(input, style, true) * 1.05;
         double d = tickStep * input.spacing;
         for (int i = 0; i < 2 && 5 * d < need; ++i) {
             labelStep *= 5;
@@ -148,7 +149,7 @@ ObservationLabelPlan ChooseObservationLabels(const ObservationAxisInput& input) 
     const bool months = HasMonths(range);
     if (range.frequency == 6 || (range.frequency >= 3 && range.frequency <= 6 &&
                                  (input.intervalCode == 2 || input.intervalCode == 3))) {
-        ChooseNumberLabels(input, plan);
+        ChooseNumberLabels(input, plan, -1);
         return plan;
     }
     const int natural = kind == 0 ? kTickYears : kind == 1 ? kTickPeriods : kTickDays;
@@ -177,9 +178,10 @@ ObservationLabelPlan ChooseObservationLabels(const ObservationAxisInput& input) 
             if (labelled.unit == kTickDays) {
                 const double monthsCovered = input.observationCount / static_cast<double>(q);
                 if (monthsCovered <= 3) {
-                    // A short daily span keeps day labels without years.
-                    style = 10;
-                    if (LabelExtent(input, 10, true) > d) style = 11;
+                    // A short daily span keeps day labels without years,
+                    // stepped by days as far as they need.
+                    ChooseNumberLabels(input, plan, 10);
+                    return plan;
                 } else {
                     labelled.unit = kTickPeriods;
                     d *= q;

@@ -334,7 +334,8 @@ void TimeScaleObject::Measure() {
     const ObservationSpacing spacing = GetObservationSpacing(graph, nullptr);
     ObservationAxisInput input = ObservationInput(graph, coords, spacing.step);
     plan = input.range ? ChooseObservationLabels(input) : ObservationLabelPlan{};
-    anchorYear = AnchorYearOfText(input.anchor);
+    // The anchor counts only for chosen intervals; automatic ones count from 1900.
+    anchorYear = input.intervalCode > 2 ? AnchorYearOfText(input.anchor) : 1900;
     const double sx = graph->horizontalScale > 0 ? graph->horizontalScale : 1;
     const double sy = graph->verticalScale > 0 ? graph->verticalScale : 1;
     const bool quiet = input.intervalCode == 20 || (record.flags & 0x01);
