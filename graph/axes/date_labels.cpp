@@ -10,16 +10,6 @@
 
 namespace {
 
-struct Parts {
-    int year = 0, period = 0, day = 0;
-};
-
-Parts DateParts(const vsample& range, int index) {
-    int parts[3] = {0, 0, 0};
-    range.ObsToDateParts(index, parts);
-    return Parts{parts[0], parts[1], parts[2]};
-}
-
 // Periods per year P and observations per period Q of a frequency.
 void PeriodsOf(const vsample& range, int* p, int* q) {
     switch (range.frequency) {
@@ -116,27 +106,51 @@ std::string ObservationLabelText(const vsample& range, int index, int style) {
     return std::string(range.FormatObsDateByStyle(index, style, 1, false).c_str());
 }
 
-bool ObservationHasTick(const vsample& range, int index, const TickLevel& level, int anchorYear) {
+TickCursor::TickCursor(const vsample& range, int anchorYear)
+    : range(range), anchorYear(anchorYear), kind(range.GetDateKind()),
+      periodsPerYear(kind == 2 ? 12 : std::max(1, range.GetPeriodsPerYear())) {}
+
+TickCursor::Parts TickCursor::PartsOf(int at) const {
+    int parts[3] = {0, 0, 0};
+    range.ObsToDateParts(at, parts);
+    return Parts{parts[0], parts[1], parts[2]};
+}
+
+void TickCursor::MoveTo(int next) {
+    if (range.frequency == 6) {
+        index = next;
+        return;
+    }
+    if (next == index + 1 && index >= 0) {
+        before = here;
+    } else if (next > 0) {
+        before = PartsOf(next - 1);
+    }
+    here = PartsOf(next);
+    index = next;
+}
+
+bool TickCursor::HasTick(const TickLevel& level) const {
     if (level.mode == 0) return false;
     const int step = std::max(1, level.step);
     if (level.unit == kTickDays || range.frequency == 6) return index % step == 0;
-    const Parts here = DateParts(range, index);
     const bool firstOfRange = index == 0;
-    Parts before;
-    if (!firstOfRange) before = DateParts(range, index - 1);
     if (level.unit == kTickYears) {
         if (!firstOfRange && before.year == here.year) return false;
-        if (firstOfRange && here.period > 1 && range.GetDateKind() >= 1) return false;
+        if (firstOfRange && here.period > 1 && kind >= 1) return false;
         return ((here.year - anchorYear) % step + step) % step == 0;
     }
     // Periods or months: a new one begins here.
-    const bool dayKind = range.GetDateKind() == 2;
-    const int month = here.period;
-    if (!firstOfRange && before.year == here.year && before.period == month) return false;
-    if (firstOfRange && dayKind && here.day > 1) return false;
-    const int periods = dayKind ? 12 : std::max(1, range.GetPeriodsPerYear());
-    const int counted = (here.year - anchorYear) * periods + (month - 1);
+    if (!firstOfRange && before.year == here.year && before.period == here.period) return false;
+    if (firstOfRange && kind == 2 && here.day > 1) return false;
+    const int counted = (here.year - anchorYear) * periodsPerYear + (here.period - 1);
     return (counted % step + step) % step == 0;
+}
+
+bool ObservationHasTick(const vsample& range, int index, const TickLevel& level, int anchorYear) {
+    TickCursor cursor(range, anchorYear);
+    cursor.MoveTo(index);
+    return cursor.HasTick(level);
 }
 
 ObservationLabelPlan ChooseObservationLabels(const ObservationAxisInput& input) {

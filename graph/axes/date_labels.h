@@ -59,6 +59,29 @@ std::string ObservationLabelText(const vsample& range, int index, int style);
 // multiple of the step).
 bool ObservationHasTick(const vsample& range, int index, const TickLevel& level, int anchorYear);
 
+// Steps through the observations of a range, keeping the date parts of the
+// current and the previous observation, so that a pass over all of them
+// converts each date once.
+class TickCursor {
+public:
+    TickCursor(const vsample& range, int anchorYear);
+    // Observation `index` becomes current; in order, each step costs one date.
+    void MoveTo(int index);
+    bool HasTick(const TickLevel& level) const;
+
+private:
+    struct Parts {
+        int year = 0, period = 0, day = 0;
+    };
+    Parts PartsOf(int index) const;
+    const vsample& range;
+    int anchorYear;
+    int kind;
+    int periodsPerYear;
+    int index = -1;
+    Parts here, before;
+};
+
 // The year an anchor text names: two-digit years are years of the 1900s,
 // every other year is taken as written.
 int AnchorYear(int year);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "graph/graph.h"
+#include "graph/pane/render_cancel.h"
 
 ObservationSpacing ComputeObservationSpacing(int n, double length, double inset, bool centreInSlots) {
     ObservationSpacing spacing;
@@ -37,13 +38,15 @@ ObservationSpacing GetObservationSpacing(Graph* graph, const GraphLayer* layer) 
     const GraphSampleMask& sample = layer->sample;
     const int span = static_cast<int>(sample.included.size());
     const int included = sample.IncludedCount();
+    // Gaps: runs of excluded observations between included ones.
     int gaps = 0;
-    for (int i = 1; i < span; ++i)
-        if (sample.included[static_cast<size_t>(i)] && !sample.included[static_cast<size_t>(i - 1)]) {
-            int before = i - 1;
-            while (before >= 0 && !sample.included[static_cast<size_t>(before)]) --before;
-            if (before >= 0) ++gaps;
-        }
+    bool seenIncluded = false;
+    for (int i = 0; i < span; ++i) {
+        if (i % 502 == 0 && RenderCancelled()) break;
+        if (!sample.included[static_cast<size_t>(i)]) continue;
+        if (seenIncluded && !sample.included[static_cast<size_t>(i - 1)]) ++gaps;
+        seenIncluded = true;
+    }
     const uint8_t mode = graph->GetAttributes()->connectMode;
     const bool rotated = graph->IsRotated();
     const Rect& plot = graph->frameRect;
@@ -76,6 +79,7 @@ std::vector<double> ObservationCoordinates(Graph* graph, const GraphLayer* layer
     const double origin = (graph->IsRotated() ? graph->frameRect.top : graph->frameRect.left) + spacing.first;
     double position = origin;
     for (size_t i = 0; i < span; ++i) {
+        if (i % 502 == 0 && RenderCancelled()) break;
         if (sample.included[i]) {
             coords[i] = position;
             const bool nextIncluded = i + 1 < span && sample.included[i + 1];

@@ -381,37 +381,42 @@ void TimeScaleObject::Draw() {
     const double widest = range ? device->TextWidth(ObservationLabelText(*range, static_cast<int>(coords.size()) - 1, plan.style)) : 0;
     const double extent = (attributes->labelInterval == 0 ? 0.9 : 0.0) * (widest + 0.4 * device->digitWidth);
     const double textTop = base + longTick + gap / 2;
-    // The labelled level goes last so that its ticks stay visible.
-    for (int levelIndex = 0; levelIndex < 3; ++levelIndex) {
-        const TickLevel& level = plan.levels[levelIndex];
-        if (level.mode == 0 || !range) continue;
-        const int32_t length = level.mode == 2 ? shortTick : longTick;
+    // One pass over the observations; at each, the levels in order 0, 1, 2,
+    // so that the labelled level's tick stays visible.
+    if (range) {
+        TickCursor cursor(*range, anchorYear);
         for (size_t i = 0; i < coords.size(); ++i) {
             if (i % 502 == 0 && RenderCancelled()) return;
             if (std::isnan(coords[i])) continue;
-            if (!ObservationHasTick(*range, static_cast<int>(i), level, anchorYear)) continue;
-            double c = coords[i];
-            if (attributes->scaleFlags & 0x02) c -= spacing.step / 2;
-            const int32_t at = static_cast<int32_t>(std::trunc(c));
-            if (at < plot.left || at > plot.right) continue;
-            if (length > 0) {
-                device->MoveTo(at, base);
-                device->LineTo(at, base + length);
+            cursor.MoveTo(static_cast<int>(i));
+            for (int levelIndex = 0; levelIndex < 3; ++levelIndex) {
+                const TickLevel& level = plan.levels[levelIndex];
+                if (!cursor.HasTick(level)) continue;
+                const int32_t length = level.mode == 2 ? shortTick : longTick;
+                double c = coords[i];
+                if (attributes->scaleFlags & 0x02) c -= spacing.step / 2;
+                const int32_t at = static_cast<int32_t>(std::trunc(c));
+                if (at < plot.left || at > plot.right) continue;
+                if (length > 0) {
+                    device->MoveTo(at, base);
+                    device->LineTo(at, base + length);
+                }
+                if (levelIndex == 2 && (record.flags & 0x04)) graph->DrawGridLine(at, 0);
+                if (levelIndex != 2 || !labels || attributes->labelInterval == 1) continue;
+                double centre = coords[i];
+                if (plan.span > 1) {
+                    const size_t lastOfSpan = std::min(coords.size() - 1, i + static_cast<size_t>(plan.span) - 1);
+                    double endCoord = coords[lastOfSpan];
+                    if (std::isnan(endCoord)) endCoord = centre;
+                    centre = (centre + endCoord) / 2;
+                }
+                if (centre >= plot.right + 1 || centre - previousCentre <= 0.925 * extent) continue;
+                const std::string text = ObservationLabelText(*range, static_cast<int>(i), plan.style);
+                const int32_t textWidth = device->TextWidth(text);
+                device->TextOut(static_cast<int32_t>(centre - textWidth / 2.0), static_cast<int32_t>(textTop), text);
+                pen.Select(device);
+                previousCentre = centre;
             }
-            if (levelIndex == 2 && (record.flags & 0x04)) graph->DrawGridLine(at, 0);
-            if (levelIndex != 2 || !labels || attributes->labelInterval == 1) continue;
-            double centre = coords[i];
-            if (plan.span > 1) {
-                const size_t lastOfSpan = std::min(coords.size() - 1, i + static_cast<size_t>(plan.span) - 1);
-                double endCoord = coords[lastOfSpan];
-                if (std::isnan(endCoord)) endCoord = centre;
-                centre = (centre + endCoord) / 2;
-            }
-            if (centre >= plot.right + 1 || centre - previousCentre <= 0.925 * extent) continue;
-            const std::string text = ObservationLabelText(*range, static_cast<int>(i), plan.style);
-            const int32_t textWidth = device->TextWidth(text);
-            device->TextOut(static_cast<int32_t>(centre - textWidth / 2.0), static_cast<int32_t>(textTop), text);
-            previousCentre = centre;
         }
     }
     if (labels && range && attributes->labelInterval == 1 && !coords.empty()) {
