@@ -132,4 +132,39 @@ TEST(LineLayer, ASpikeAtItsBaselineDrawsOnlyItsSymbol) {
 }
 
 
+// With segment lines the last point before an excluded run and the first
+// after it share one position, marked by a grey divider.
+TEST(LineLayer, SegmentLinesMeetAtAGreyDivider) {
+    const std::vector<double> values{1, 2, 3, 9, 9, 3, 2, 1};
+    GraphSampleMask mask;
+    mask.included = {1, 1, 1, 0, 0, 1, 1, 1};
+    Graph graph(nullptr);
+    graph.GetAttributes()->connectMode = 0x04;
+    std::vector<const double*> columns{values.data()};
+    graph.AddDataLayers(kLayerLine, 0, columns, 8, &mask);
+    graph.PrepareLayers();
+    for (GraphAxisAttributes& axis : graph.GetAttributes()->axes) {
+        axis.tickMarks = 3;
+        axis.flags |= 0x01;
+    }
+    graph.GetAttributes()->labelInterval = 20;
+    graph.GetElement(0)->color = 0x0000FF;
+    graph.GetDevice()->AttachOwned(platform::DeviceContext::CreateSvg(384, 288, 96));
+    graph.Draw();
+    graph.GetDevice()->GetDC()->Finish();
+    const std::string svg = graph.GetDevice()->GetDC()->Svg();
+    const std::regex number(R"(M ([0-9.]+) [0-9.]+ L ([0-9.]+) [0-9.]+ L ([0-9.]+) [0-9.]+ ")");
+    std::vector<std::pair<double, double>> runs;  // first and last x of each run
+    for (const std::string& path : RedElements(svg)) {
+        std::smatch m;
+        if (std::regex_search(path, m, number)) runs.push_back({std::stod(m[1]), std::stod(m[3])});
+    }
+    ASSERT_EQ(runs.size(), 2u) << svg;
+    EXPECT_DOUBLE_EQ(runs[0].second, runs[1].first);
+    int dividers = 0;
+    const std::regex grey(R"(<path[^>]*stroke:rgb\(50\.196078%,50\.196078%,50\.196078%\)[^>]*>)");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), grey); it != std::sregex_iterator(); ++it) ++dividers;
+    EXPECT_EQ(dividers, 1) << svg;
+}
+
 }  // namespace
