@@ -66,27 +66,39 @@ ObservationSpacing GetObservationSpacing(Graph* graph, const GraphLayer* layer) 
     return ComputeObservationSpacing(n, length, 0, centre);
 }
 
-std::vector<double> ObservationCoordinates(Graph* graph, const GraphLayer* layer) {
+ObservationPositions::ObservationPositions(Graph* graph, const GraphLayer* layer) {
     if (!layer) layer = graph->GetLayer(0);
-    std::vector<double> coords;
-    if (!layer) return coords;
-    const GraphSampleMask& sample = layer->sample;
-    const size_t span = sample.included.size();
-    coords.assign(span, std::numeric_limits<double>::quiet_NaN());
-    const ObservationSpacing spacing = GetObservationSpacing(graph, layer);
+    if (!layer) return;
+    sample = &layer->sample;
+    span = static_cast<int>(sample->included.size());
+    spacing = GetObservationSpacing(graph, layer);
     const uint8_t mode = graph->GetAttributes()->connectMode;
-    const bool pad = (mode & 0x01) != 0, segments = (mode & 0x04) != 0;
-    const double origin = (graph->IsRotated() ? graph->frameRect.top : graph->frameRect.left) + spacing.first;
-    double position = origin;
-    for (size_t i = 0; i < span; ++i) {
-        if (i % 502 == 0 && RenderCancelled()) break;
-        if (sample.included[i]) {
-            coords[i] = position;
-            const bool nextIncluded = i + 1 < span && sample.included[i + 1];
+    pad = (mode & 0x01) != 0;
+    segments = (mode & 0x04) != 0;
+    origin = (graph->IsRotated() ? graph->frameRect.top : graph->frameRect.left) + spacing.first;
+    contiguous = sample->IncludedCount() == span;
+    position = origin;
+}
+
+double ObservationPositions::At(int index) {
+    if (index < 0 || index >= span) return std::numeric_limits<double>::quiet_NaN();
+    if (contiguous) return index == 0 ? origin : origin + index * spacing.step;
+    if (index < cursor) {
+        cursor = -1;
+        position = origin;
+    }
+    if (index == cursor) return cursorCoord;
+    const std::vector<uint8_t>& included = sample->included;
+    while (cursor < index) {
+        const size_t i = static_cast<size_t>(++cursor);
+        if (included[i]) {
+            cursorCoord = position;
+            const bool nextIncluded = i + 1 < included.size() && included[i + 1];
             if (nextIncluded || !segments || pad) position += spacing.step;
-        } else if (pad) {
-            position += spacing.step;
+        } else {
+            cursorCoord = std::numeric_limits<double>::quiet_NaN();
+            if (pad) position += spacing.step;
         }
     }
-    return coords;
+    return cursorCoord;
 }

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "graph/gr_series.h"
+
 // The step between neighbouring observations and the position of the first,
 // in device units from the start of the plot along the observation axis.
 struct ObservationSpacing {
@@ -29,7 +31,28 @@ class GraphLayer;
 // plot rectangle: evenly spread observations for line-type graphs, the bar
 // geometry when a layer draws bars or spikes side by side.
 ObservationSpacing GetObservationSpacing(Graph* graph, const GraphLayer* layer);
-// The coordinate along the observation axis of every observation of the
-// layer's range, in device units: NaN for those that take no position
-// (excluded without PAD). Segment lines let the two sides of a break share one position.
-std::vector<double> ObservationCoordinates(Graph* graph, const GraphLayer* layer);
+// The coordinate along the observation axis of each observation of the
+// layer's range, in device units, NaN for those that take no position
+// (excluded without PAD); with segment lines the two sides of a break share
+// one position. Nothing is stored per observation: a range without excluded
+// observations answers in closed form, any other is walked in order (asking
+// in increasing order costs constant time per observation).
+class ObservationPositions {
+public:
+    ObservationPositions(Graph* graph, const GraphLayer* layer);
+    int Count() const { return span; }
+    double Step() const { return spacing.step; }
+    double At(int index);
+
+private:
+    const GraphSampleMask* sample = nullptr;
+    ObservationSpacing spacing;
+    double origin = 0;
+    int span = 0;
+    bool pad = false;
+    bool segments = false;
+    bool contiguous = true;
+    int cursor = -1;        // the last observation walked
+    double position = 0;    // where the next included observation goes
+    double cursorCoord = 0; // the coordinate of the cursor's observation
+};

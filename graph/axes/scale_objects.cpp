@@ -300,12 +300,12 @@ void DataScaleObject::Draw() {
 namespace {
 
 // The observation-axis input of the graph at its current device scale.
-ObservationAxisInput ObservationInput(Graph* graph, const std::vector<double>& coords, double spacing) {
+ObservationAxisInput ObservationInput(Graph* graph, int observationCount, double spacing) {
     GraphDevice* device = graph->GetDevice();
     const GrAttributes* attributes = graph->GetAttributes();
     ObservationAxisInput input;
     input.range = GetGraphDateRange(graph);
-    input.observationCount = static_cast<int>(coords.size());
+    input.observationCount = observationCount;
     input.spacing = std::isfinite(spacing) ? spacing : 1e6;
     const double pt = PointX(graph);
     input.minimumTickDistance = std::max(device->kind <= kDeviceWindow ? 4.0 : 5.0, 2 * (graph->frameLineDeviceWidth + pt) + 1);
@@ -330,9 +330,8 @@ void TimeScaleObject::Measure() {
     const GraphAxisAttributes& record = graph->GetAttributes()->axes[static_cast<size_t>(axis)];
     GraphDeviceFont font;
     SelectAxisFont(graph, record, &font);
-    const std::vector<double> coords = ObservationCoordinates(graph, nullptr);
-    const ObservationSpacing spacing = GetObservationSpacing(graph, nullptr);
-    ObservationAxisInput input = ObservationInput(graph, coords, spacing.step);
+    ObservationPositions positions(graph, nullptr);
+    ObservationAxisInput input = ObservationInput(graph, positions.Count(), positions.Step());
     plan = input.range ? ChooseObservationLabels(input) : ObservationLabelPlan{};
     // The anchor counts only for chosen intervals; automatic ones count from 1900.
     anchorYear = input.intervalCode > 2 ? AnchorYearOfText(input.anchor) : 1900;
@@ -344,11 +343,12 @@ void TimeScaleObject::Measure() {
     double leftReach = 0, rightReach = 0;
     if (input.range && input.intervalCode != 20 && !(record.flags & 0x01)) {
         const double extent = device->TextWidth(ObservationLabelText(*input.range, 0, plan.style));
-        for (int index : EndLabelObservations(static_cast<int>(coords.size()), spacing.step, extent)) {
-            if (std::isnan(coords[static_cast<size_t>(index)])) continue;
+        for (int index : EndLabelObservations(positions.Count(), positions.Step(), extent)) {
+            const double coord = positions.At(index);
+            if (std::isnan(coord)) continue;
             const double half = device->TextWidth(ObservationLabelText(*input.range, index, plan.style)) / 2.0;
-            leftReach = std::max(leftReach, graph->frameRect.left - (coords[static_cast<size_t>(index)] - half));
-            rightReach = std::max(rightReach, coords[static_cast<size_t>(index)] + half - graph->frameRect.right);
+            leftReach = std::max(leftReach, graph->frameRect.left - (coord - half));
+            rightReach = std::max(rightReach, coord + half - graph->frameRect.right);
         }
     }
     x = -static_cast<int32_t>(leftReach / sx);
@@ -370,31 +370,33 @@ void TimeScaleObject::Draw() {
     GraphPen pen(platform::kPenSolid, graph->frameLineDeviceWidth, attributes->frameColor, device);
     pen.Select(device);
     const Rect& plot = graph->frameRect;
-    const std::vector<double> coords = ObservationCoordinates(graph, nullptr);
-    const ObservationSpacing spacing = GetObservationSpacing(graph, nullptr);
+    ObservationPositions positions(graph, nullptr);
+    ObservationPositions spanEnds(graph, nullptr);
+    const int count = positions.Count();
     const bool labels = !(record.flags & 0x01);
     const int32_t base = plot.bottom + 1;
     const int32_t gap = static_cast<int32_t>(3 * PointY(graph));
     const int32_t longTick = record.tickMarks == 3 ? 0 : TickLength(graph, axis, 1);
     const int32_t shortTick = record.tickMarks == 3 ? 0 : TickLength(graph, axis, 2);
     double previousCentre = -9999;
-    const double widest = range ? device->TextWidth(ObservationLabelText(*range, static_cast<int>(coords.size()) - 1, plan.style)) : 0;
+    const double widest = range && count > 0 ? device->TextWidth(ObservationLabelText(*range, count - 1, plan.style)) : 0;
     const double extent = (attributes->labelInterval == 0 ? 0.9 : 0.0) * (widest + 0.4 * device->digitWidth);
     const double textTop = base + longTick + gap / 2;
     // One pass over the observations; at each, the levels in order 0, 1, 2,
     // so that the labelled level's tick stays visible.
     if (range) {
         TickCursor cursor(*range, anchorYear);
-        for (size_t i = 0; i < coords.size(); ++i) {
+        for (int i = 0; i < count; ++i) {
             if (i % 502 == 0 && RenderCancelled()) return;
-            if (std::isnan(coords[i])) continue;
-            cursor.MoveTo(static_cast<int>(i));
+            const double coord = positions.At(i);
+            if (std::isnan(coord)) continue;
+            cursor.MoveTo(i);
             for (int levelIndex = 0; levelIndex < 3; ++levelIndex) {
                 const TickLevel& level = plan.levels[levelIndex];
                 if (!cursor.HasTick(level)) continue;
                 const int32_t length = level.mode == 2 ? shortTick : longTick;
-                double c = coords[i];
-                if (attributes->scaleFlags & 0x02) c -= spacing.step / 2;
+                double c = coord;
+                if (attributes->scaleFlags & 0x02) c -= positions.Step() / 2;
                 const int32_t at = static_cast<int32_t>(std::trunc(c));
                 if (at < plot.left || at > plot.right) continue;
                 if (length > 0) {
@@ -403,15 +405,15 @@ void TimeScaleObject::Draw() {
                 }
                 if (levelIndex == 2 && (record.flags & 0x04)) graph->DrawGridLine(at, 0);
                 if (levelIndex != 2 || !labels || attributes->labelInterval == 1) continue;
-                double centre = coords[i];
+                double centre = coord;
                 if (plan.span > 1) {
-                    const size_t lastOfSpan = std::min(coords.size() - 1, i + static_cast<size_t>(plan.span) - 1);
-                    double endCoord = coords[lastOfSpan];
+                    const int lastOfSpan = std::min(count - 1, i + plan.span - 1);
+                    double endCoord = spanEnds.At(lastOfSpan);
                     if (std::isnan(endCoord)) endCoord = centre;
                     centre = (centre + endCoord) / 2;
                 }
                 if (centre >= plot.right + 1 || centre - previousCentre <= 0.925 * extent) continue;
-                const std::string text = ObservationLabelText(*range, static_cast<int>(i), plan.style);
+                const std::string text = ObservationLabelText(*range, i, plan.style);
                 const int32_t textWidth = device->TextWidth(text);
                 device->TextOut(static_cast<int32_t>(centre - textWidth / 2.0), static_cast<int32_t>(textTop), text);
                 pen.Select(device);
@@ -419,11 +421,12 @@ void TimeScaleObject::Draw() {
             }
         }
     }
-    if (labels && range && attributes->labelInterval == 1 && !coords.empty()) {
-        for (size_t i : {static_cast<size_t>(0), coords.size() - 1}) {
-            if (std::isnan(coords[i])) continue;
-            const std::string text = ObservationLabelText(*range, static_cast<int>(i), plan.style);
-            device->TextOut(static_cast<int32_t>(coords[i] - device->TextWidth(text) / 2.0), static_cast<int32_t>(textTop), text);
+    if (labels && range && attributes->labelInterval == 1 && count > 0) {
+        for (int i : {0, count - 1}) {
+            const double coord = positions.At(i);
+            if (std::isnan(coord)) continue;
+            const std::string text = ObservationLabelText(*range, i, plan.style);
+            device->TextOut(static_cast<int32_t>(coord - device->TextWidth(text) / 2.0), static_cast<int32_t>(textTop), text);
         }
     }
 }

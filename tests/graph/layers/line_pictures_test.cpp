@@ -40,6 +40,7 @@ Graph* DrawDated(Graph* graph, const vsample& range, const std::vector<double>& 
     graph->Draw();
     const std::filesystem::path dir = PictureDir();
     graph->GetDevice()->GetDC()->WritePng((dir / (name + ".png")).string());
+    if (values.size() > 100000) return graph;
     std::ofstream csv(dir / (name + ".csv"));
     csv << "value\n";
     for (double v : values) {
@@ -98,6 +99,19 @@ TEST(LinePictures, LogAxis) {
     ASSERT_NE(scale, nullptr);
     EXPECT_EQ(scale->isLog, 1);
     EXPECT_EQ(scale->logBase, 10);
+}
+
+TEST(LinePictures, UndatedMillionObservations) {
+    vsample range(1000000);
+    std::vector<double> values(1000000);
+    double level = 0;
+    for (size_t i = 0; i < values.size(); ++i) values[i] = level += std::sin(static_cast<double>(i) * 0.37) + 0.0001;
+    Graph graph(nullptr);
+    DrawDated(&graph, range, values, "undated_million");
+    const auto* time = static_cast<TimeScaleObject*>(graph.GetChild(4));
+    ASSERT_NE(time, nullptr);
+    EXPECT_TRUE(time->plan.numbers);
+    EXPECT_GE(time->plan.levels[2].step, 100000);
 }
 
 }  // namespace
