@@ -125,6 +125,18 @@ void SetupAxes(Graph* graph) {
         ComputeAxisRange(record, scale->state, context, &clipped);
         if (clipped) graph->clipToFrame = 1;
     }
+    // Overlapping dual scales share their tick intervals.
+    if (attributes->scaleFlags & 0x20) {
+        const bool horizontalPair = attributes->axes[2].useCount && attributes->axes[3].useCount;
+        const int a = horizontalPair ? 2 : 0, b = horizontalPair ? 3 : 1;
+        auto* one = dynamic_cast<DataScaleObject*>(graph->GetChild(a));
+        auto* other = dynamic_cast<DataScaleObject*>(graph->GetChild(b));
+        const auto eligible = [&](int axis, const DataScaleObject* scale) {
+            const GraphAxisAttributes& record = attributes->axes[static_cast<size_t>(axis)];
+            return scale && !scale->state.isLog && record.rangeMode != 1 && record.rangeMode != 2;
+        };
+        if (eligible(a, one) && eligible(b, other)) AlignDualScales(one->state, other->state);
+    }
     const GraphLayer* first = graph->GetLayer(0);
     const bool observationAxis = (first->GetTypePair().type & 0xF) == 0 && !(first->GetTypePair().type & kLayerHistogram);
     GraphObject* entry = graph->GetChild(kObservationAxisEntry);

@@ -452,6 +452,41 @@ void ComputeAxisRange(GraphAxisAttributes& record, AxisScaleState& state, const 
     }
 }
 
+void AlignDualScales(AxisScaleState& first, AxisScaleState& second) {
+    if (ErrorPending() || !(first.step > 0) || !(second.step > 0)) return;
+    const auto intervals = [](const AxisScaleState& s) { return (s.high - s.firstTick) * 1.00005 / s.step; };
+    const double n1 = intervals(first), n2 = intervals(second);
+    if (std::trunc(n1) == std::trunc(n2)) return;
+    AxisScaleState& fewer = n1 < n2 ? first : second;
+    const int d = static_cast<int>(std::trunc(std::max(n1, n2) - std::min(n1, n2)));
+    const double t = 0.001 * fewer.step;
+    double high = fewer.high, low = fewer.firstTick;
+    bool top = true;
+    for (int i = 0; i < d; ++i) {
+        if (top) {
+            // A step up that would carry the top from below zero past it goes down instead.
+            if (high - t <= 0 && high + fewer.step - t > 0) {
+                low -= fewer.step;
+                top = true;
+            } else {
+                high += fewer.step;
+                top = false;
+            }
+        } else {
+            if (low + t >= 0 && low - fewer.step + t < 0) {
+                high += fewer.step;
+                top = false;
+            } else {
+                low -= fewer.step;
+                top = true;
+            }
+        }
+    }
+    fewer.high = high;
+    fewer.firstTick = low;
+    fewer.low = low;
+}
+
 std::vector<AxisTick> AxisTickValues(const AxisScaleState& state) {
     std::vector<AxisTick> ticks;
     if (!(state.step > 0) || IsNA(state.firstTick)) return ticks;

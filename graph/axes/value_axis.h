@@ -90,6 +90,12 @@ void SetLabelFormatForLog(const GraphAxisAttributes& record, AxisScaleState& sta
 // One tick label: units, decimals, separators, leading zero, prefix and suffix.
 std::string FormatAxisNumber(const GraphAxisAttributes& record, const AxisScaleState& state, double value);
 
+// Gives the scale with fewer tick intervals of two overlapping scales (one
+// graph side each, sharing the axis length) as many intervals as the
+// other, one step at a time, alternately at its top and bottom, never
+// stepping across zero. Both scales must be linear with automatic ranges.
+void AlignDualScales(AxisScaleState& first, AxisScaleState& second);
+
 // Whether the labels of the axis run along it (angle code 0 or 7 on the
 // bottom and top axes, 1 or 13 on the left and right).
 bool LabelsRunAlongAxis(int axis, int angleCode);

@@ -157,4 +157,29 @@ TEST(ValueAxis, LabelFormatKeepsTenOrMoreDecimals) {
     EXPECT_EQ(FormatAxisNumber(record, state, 0.5), "0.500000000000");
 }
 
+TEST(ValueAxis, OverlappingScalesShareTheirIntervals) {
+    const struct {
+        double first, high;
+        double wantFirst, wantHigh;
+    } cases[] = {
+        {10, 14, 9, 15},  // one step at the top, one at the bottom
+        {0, 4, 0, 6},     // a step below zero is taken at the top instead
+        {-4, 0, -6, 0},   // and a step above zero at the bottom
+    };
+    for (const auto& c : cases) {
+        AxisScaleState fewer, more;
+        fewer.firstTick = fewer.low = c.first;
+        fewer.high = c.high;
+        fewer.step = 1;
+        more.firstTick = more.low = 0;
+        more.high = 12;
+        more.step = 2;
+        AlignDualScales(fewer, more);
+        EXPECT_DOUBLE_EQ(fewer.firstTick, c.wantFirst) << c.first;
+        EXPECT_DOUBLE_EQ(fewer.low, c.wantFirst) << c.first;
+        EXPECT_DOUBLE_EQ(fewer.high, c.wantHigh) << c.first;
+        EXPECT_DOUBLE_EQ(more.high, 12);
+    }
+}
+
 }  // namespace
