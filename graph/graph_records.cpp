@@ -1,10 +1,10 @@
 // Records of graphs and their objects: graphs (79), texts (20), the common part of every object and the packed font.
-#include "graph/commands/graph_views.h"
 #include <algorithm>
 #include <cstring>
 
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
+#include "graph/commands/graph_views.h"
 #include "graph/graph.h"
 #include "graph/graph_records.h"
 #include "graph/record_bytes.h"
