@@ -67,6 +67,32 @@ int32_t TickLength(const Graph* graph, int axis, int mode) {
 
 }  // namespace
 
+TickPlacement PlaceTicks(int axis, int style, int32_t edge, int32_t length, double twoPoints) {
+    const int32_t outward = axis == 0 || axis == 3 ? -1 : 1;
+    TickPlacement placement;
+    placement.from = placement.to = edge;
+    switch (style) {
+    case 0:
+        placement.to = edge + outward * length;
+        placement.labelOffset = length;
+        break;
+    case 1:
+        placement.from = edge - outward;
+        placement.to = edge - outward * (length + 1);
+        placement.labelOffset = twoPoints;
+        break;
+    case 2:
+        placement.from = edge - outward * (length + 1);
+        placement.to = edge + outward * length;
+        placement.labelOffset = length / 2.0;
+        break;
+    default:
+        placement.labelOffset = twoPoints;
+        break;
+    }
+    return placement;
+}
+
 void DataScaleObject::Remove() {
     if (Graph* graph = GetParentGraph()) {
         GraphAxisAttributes& record = graph->GetAttributes()->axes[static_cast<size_t>(axis)];
@@ -201,9 +227,11 @@ void DataScaleObject::Measure() {
         widest = std::max(widest, device->TextWidth(FormatAxisNumber(record, state, tick.value)));
     const double sx = graph->horizontalScale > 0 ? graph->horizontalScale : 1;
     const double sy = graph->verticalScale > 0 ? graph->verticalScale : 1;
-    const double tick = record.tickMarks == 3 ? 0 : TickLength(graph, axis, 3);
-    const double gap = 3 * (axis < 2 ? PointX(graph) : PointY(graph));
+    const double pt = axis < 2 ? PointX(graph) : PointY(graph);
     const bool labels = !(record.flags & 0x01);
+    const double offset = PlaceTicks(axis, record.tickMarks, 0, TickLength(graph, axis, 3), 2 * pt).labelOffset;
+    const double tick = record.tickMarks == 3 && !labels ? 0 : offset;
+    const double gap = 3 * pt;
     if (axis < 2) {
         const double across = (tick + (labels ? gap + widest : 0)) / sx;
         width = static_cast<int32_t>(across) + 1;
@@ -229,10 +257,13 @@ void DataScaleObject::Draw() {
     SelectAxisFont(graph, record, &font);
     GraphPen pen(platform::kPenSolid, graph->frameLineDeviceWidth, graph->GetAttributes()->frameColor, device);
     pen.Select(device);
-    const int32_t tick = record.tickMarks == 3 ? 0 : TickLength(graph, axis, 3);
-    const int32_t gap = static_cast<int32_t>(3 * (axis < 2 ? PointX(graph) : PointY(graph)));
+    const double pt = axis < 2 ? PointX(graph) : PointY(graph);
+    const int32_t edges[4] = {plot.left - 1, plot.right + 1, plot.bottom + 1, plot.top - 1};
+    const TickPlacement ticks = PlaceTicks(axis, record.tickMarks, edges[axis], TickLength(graph, axis, 3), 2 * pt);
+    const int32_t tick = static_cast<int32_t>(ticks.labelOffset);
+    const int32_t gap = static_cast<int32_t>(3 * pt);
     const double textHeight = device->lineHeight - 2.0 / 3 * (device->internalLeading + device->externalLeading);
-    std::vector<AxisTick> ticks = AxisTickValues(state);
+    std::vector<AxisTick> values = AxisTickValues(state);
     struct Placed {
         int32_t coord;
         std::string text;
@@ -240,7 +271,7 @@ void DataScaleObject::Draw() {
         bool labelled;
     };
     std::vector<Placed> placed;
-    for (const AxisTick& t : ticks) {
+    for (const AxisTick& t : values) {
         const int32_t c = state.ValueToCoord(t.value);
         if (c == OffScaleCoord) continue;
         const bool inside = axis < 2 ? (c >= plot.top - 1 && c <= plot.bottom + 1) : (c >= plot.left - 1 && c <= plot.right + 1);
@@ -273,12 +304,13 @@ void DataScaleObject::Draw() {
     for (size_t i = 0; i < placed.size(); ++i) {
         const int32_t c = placed[i].coord;
         pen.Select(device);
-        if (tick > 0) {
-            switch (axis) {
-            case 0: device->MoveTo(plot.left - 1, c); device->LineTo(plot.left - 1 - tick, c); break;
-            case 1: device->MoveTo(plot.right + 1, c); device->LineTo(plot.right + 1 + tick, c); break;
-            case 2: device->MoveTo(c, plot.bottom + 1); device->LineTo(c, plot.bottom + 1 + tick); break;
-            default: device->MoveTo(c, plot.top - 1); device->LineTo(c, plot.top - 1 - tick); break;
+        if (ticks.from != ticks.to) {
+            if (axis < 2) {
+                device->MoveTo(ticks.from, c);
+                device->LineTo(ticks.to, c);
+            } else {
+                device->MoveTo(c, ticks.from);
+                device->LineTo(c, ticks.to);
             }
         }
         if (record.flags & 0x04) graph->DrawGridLine(axis >= 2 ? c : 0, axis < 2 ? c : 0);

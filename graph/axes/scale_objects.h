@@ -44,6 +44,19 @@ public:
     int axis = 2;
 };
 
+// Where the ticks of an axis run across it and how far beyond the frame its
+// labels start, for a tick style (0 outside, 1 inside, 2 both, 3 none):
+// ticks outside start at the frame edge and point away from the plot,
+// ticks inside start at the plot edge and point into it, ticks on both
+// sides cross the edge by their length each way. Coordinates across the
+// axis; `edge` is the first pixel outside the plot.
+struct TickPlacement {
+    int32_t from = 0;
+    int32_t to = 0;
+    double labelOffset = 0;
+};
+TickPlacement PlaceTicks(int axis, int style, int32_t edge, int32_t length, double twoPoints);
+
 // Builds the scale objects before the graph is measured: assigns series to
 // axes, computes the range and ticks of every axis that carries series and
 // creates the objects that draw them.
