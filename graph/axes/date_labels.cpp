@@ -308,6 +308,22 @@ ObservationLabelPlan ChooseObservationLabels(const ObservationAxisInput& input) 
     return plan;
 }
 
+bool GroupLabelsOverlap(const std::vector<double>& centres, const std::vector<double>& widths, double blankWidth) {
+    double previousRight = -1e300;
+    for (size_t i = 0; i < centres.size() && i < widths.size(); ++i) {
+        const double left = centres[i] - widths[i] / 2 - 2 * blankWidth;
+        if (left < previousRight) return true;
+        previousRight = centres[i] + widths[i] / 2;
+    }
+    return false;
+}
+
+int GroupLabelAngle(int axis, int effectiveAngle, bool overlap) {
+    if (axis >= 2) return overlap ? (effectiveAngle == 0 ? 45 : effectiveAngle) : 0;
+    if (overlap && (effectiveAngle == 90 || effectiveAngle == -90)) return 0;
+    return effectiveAngle;
+}
+
 std::vector<int> EndLabelObservations(int observationCount, double spacing, double labelExtent) {
     std::vector<int> chosen;
     if (observationCount <= 0) return chosen;

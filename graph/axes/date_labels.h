@@ -82,6 +82,15 @@ private:
     Parts here, before;
 };
 
+// Group labels (the row under the observation labels of categorical
+// graphs): whether labels centred at `centres` with `widths` overlap, each
+// keeping two blanks clear before it, and the angle they are drawn at: on
+// the bottom and top axes the axis's angle (45 degrees when automatic)
+// when they overlap, else level; on the left and right axes the axis's
+// angle, unless they overlap standing at +-90 degrees.
+bool GroupLabelsOverlap(const std::vector<double>& centres, const std::vector<double>& widths, double blankWidth);
+int GroupLabelAngle(int axis, int effectiveAngle, bool overlap);
+
 // The year an anchor text names: two-digit years are years of the 1900s,
 // every other year is taken as written.
 int AnchorYear(int year);

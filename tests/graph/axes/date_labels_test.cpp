@@ -115,4 +115,16 @@ TEST(DateLabels, EndLabelsMeasuredAreBounded) {
     EXPECT_EQ(EndLabelObservations(3, 100, 40), (std::vector<int>{0, 1, 2}));
 }
 
+TEST(DateLabels, CrowdedGroupLabelsSlant) {
+    // Three labels 40 wide, 50 apart, need 40 + two blanks of 3: they crowd at 45 apart.
+    EXPECT_FALSE(GroupLabelsOverlap({25, 75, 125}, {40, 40, 40}, 3));
+    EXPECT_TRUE(GroupLabelsOverlap({25, 70, 115}, {40, 40, 40}, 3));
+    const struct {
+        int axis, angle;
+        bool overlap;
+        int want;
+    } cases[] = {{2, 0, true, 45}, {2, 0, false, 0}, {2, 90, true, 90}, {0, 90, true, 0}, {0, 90, false, 90}, {1, 45, true, 45}};
+    for (const auto& c : cases) EXPECT_EQ(GroupLabelAngle(c.axis, c.angle, c.overlap), c.want) << c.axis << " " << c.angle;
+}
+
 }  // namespace
