@@ -24,13 +24,20 @@ uint32_t LayerTypeOfView(int viewCode) {
     }
 }
 
+// The view of a graph keyword: LINE (also for no keyword and NEW), PLOT,
+// DOT and SPIKE; -1 for the graph kinds that are not drawn yet.
 int ViewCodeOfKeyword(const vstring& keyword) {
-    const int code = GraphViewCodeFromWord(keyword.c_str());
-    return code < 0 ? kGraphViewLine : code;
+    if (keyword.IsEmpty() || keyword.EqualsChars("NEW")) return kGraphViewLine;
+    return GraphViewCodeFromWord(keyword.c_str());
 }
 
 void MakeGraphCommand(CommandProcessor& processor) {
     if (CheckWorkfileAvailable(1)) return;
+    const int viewCode = ViewCodeOfKeyword(processor.keyword);
+    if (viewCode < 0) {
+        SetErrorWithText(kErrorNotAvailableYet, processor.keyword, EmptyVString());
+        return;
+    }
     vstring name(processor.objectName);
     if (name.IsEmpty()) name = processor.GetLetterOptionValue('N');
     vstring list(processor.typedArguments.Trimmed());
@@ -41,7 +48,7 @@ void MakeGraphCommand(CommandProcessor& processor) {
     auto group = std::make_unique<series_list>(30);
     group->AddItems(list.c_str(), false, true, kItemExpressions, false, nullptr);
     if (ErrorPending()) return;
-    Graph* graph = MakeGroupLineGraph(group.get(), ViewCodeOfKeyword(processor.keyword));
+    Graph* graph = MakeGroupLineGraph(group.get(), viewCode);
     if (!graph || ErrorPending()) {
         delete graph;
         return;
