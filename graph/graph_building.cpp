@@ -6,6 +6,7 @@
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "graph/graph.h"
+#include "graph/layers/line_layer.h"
 
 void Graph::ForEachLeaf(void (*apply)(Graph*, void*), void* context) {
     for (GraphObject* child : children) {
@@ -110,7 +111,7 @@ GraphLayer* Graph::InsertLayer(std::unique_ptr<GraphLayer> layer, uint32_t type,
 }
 
 GraphLayer* Graph::AddLayer(uint32_t type, uint32_t flags, int position) {
-    return InsertLayer(std::make_unique<GraphLayer>(this), type, flags, position);
+    return InsertLayer(MakeLayerForType(this, type, 5), type, flags, position);
 }
 
 void Graph::IndexLayers() {

@@ -5,9 +5,11 @@
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "graph/graph.h"
+#include "graph/layers/line_layer.h"
 
 std::unique_ptr<GraphLayer> GraphLayer::Clone(Graph* newGraph) const {
-    auto copy = std::make_unique<GraphLayer>(newGraph, drawPass);
+    auto copy = MakeLayerForType(newGraph, GetTypePair().type, drawPass);
+    copy->dateRange = dateRange;
     copy->index = index;
     copy->firstSeriesIndex = firstSeriesIndex;
     copy->displayCount = displayCount;

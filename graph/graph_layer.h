@@ -9,6 +9,7 @@
 #include "graph/graph_attributes.h"
 
 class Graph;
+class vsample;
 
 // The kinds of a layer's type word (bits 4-7) and its families (bits 0-3).
 inline constexpr uint32_t kLayerXY = 0x1;
@@ -114,5 +115,7 @@ public:
     int32_t reserved2 = 0;
     const char* statusText = "";
     GraphSampleMask sample;
+    // The page range the observation axis labels by date (null: numbers).
+    std::shared_ptr<const vsample> dateRange;
     std::vector<std::unique_ptr<GrSeries>> series;
 };

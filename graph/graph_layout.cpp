@@ -5,6 +5,7 @@
 #include "core/text/current_error.h"
 #include "graph/device/graph_line.h"
 #include "graph/graph.h"
+#include "graph/axes/scale_objects.h"
 #include "graph/graph_units.h"
 
 namespace {
@@ -230,6 +231,8 @@ void Graph::Measure() {
         frameLineDeviceWidth = PenDeviceWidth(std::min(c, c / 3 + 0.5), horizontalScale);
         axisLineDeviceWidth = PenDeviceWidth(std::min(c, c / 6 + 0.3), horizontalScale);
     }
+    // The scales are chosen before the axis objects measure their labels.
+    if (!IsMultiple()) SetupAxes(this);
     for (GraphObject* child : children)
         if (child) child->Measure();
     if (IsMultiple()) NormalizeMemberPositions();
@@ -356,6 +359,7 @@ void Graph::MapToDevice() {
         if (GetFrameSide(1)) outerFrameRect.right += pen;
         if (GetFrameSide(2)) outerFrameRect.bottom += pen;
         if (GetFrameSide(3)) outerFrameRect.top -= pen;
+        MapAxesToFrame(this);
     }
     GraphObject::MapToDevice();
 }

@@ -4,6 +4,7 @@
 
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
+#include "graph/commands/graph_views.h"
 #include "graph/graph.h"
 #include "graph/graph_records.h"
 #include "graph/record_bytes.h"
@@ -341,4 +342,7 @@ object* ReadGraphRecord(workIOFile* file, const RecordHeader& header) {
 
 }  // namespace
 
-void StartGraph() { RegisterRecordTypeReader(kRecordGraph, ReadGraphRecord); }
+void StartGraph() {
+    RegisterRecordTypeReader(kRecordGraph, ReadGraphRecord);
+    StartGraphCommands();
+}

@@ -3,6 +3,7 @@
 #include "core/text/error_codes.h"
 #include "graph/graph.h"
 #include "graph/graph_records.h"
+#include "graph/layers/line_layer.h"
 #include "graph/record_bytes.h"
 #include "workfile/file/work_io_file.h"
 
@@ -147,7 +148,13 @@ std::unique_ptr<GraphLayer> ReadLayerRecord(const RecordHeader& header, workIOFi
     const int32_t observations = cursor.ReadInt();
     const int index = cursor.ReadShort();
     const int drawPass = cursor.ReadShort();
-    auto layer = std::make_unique<GraphLayer>(graph, drawPass < 0 ? 0 : drawPass);
+    // The graph's attributes, read before its layers, hold the layer's type
+    // pair, which decides the drawing layer a plain layer record becomes.
+    GrAttributes* attributes = graph ? graph->GetAttributes() : nullptr;
+    const uint32_t type = header.type == kRecordGraphLayer && attributes && index >= 0 && index < attributes->PairCount()
+                              ? attributes->Pair(index).type
+                              : 0;
+    std::unique_ptr<GraphLayer> layer = MakeLayerForType(graph, type, drawPass < 0 ? 0 : drawPass);
     layer->index = index;
     layer->displayCount = elementCount;
     layer->firstSeriesIndex = cursor.ReadShort();

@@ -1,6 +1,8 @@
 // The drawing context on cairo: surfaces, the gathered polyline and the pixel rules of each primitive.
 #include "platform/device_context.h"
 
+#include <cstring>
+
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
 #include <cairo-svg.h>
@@ -493,6 +495,20 @@ ColorRef DeviceContext::PixelAt(int x, int y) {
     const unsigned char* data = cairo_image_surface_get_data(surface);
     uint32_t pixel = *reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(surface) + 4 * x);
     return Rgb(static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF), static_cast<int>(pixel & 0xFF));
+}
+
+std::vector<uint32_t> DeviceContext::CopyPixels() {
+    std::vector<uint32_t> pixels;
+    Flush();
+    if (kind != SurfaceKind::kImage) return pixels;
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&pixels[static_cast<size_t>(y) * static_cast<size_t>(width)], data + static_cast<size_t>(y) * stride,
+                    4 * static_cast<size_t>(width));
+    return pixels;
 }
 
 bool DeviceContext::WritePng(const std::string& path) {

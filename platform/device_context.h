@@ -113,6 +113,8 @@ public:
     // Image contexts: the colour of one pixel (0x00BBGGRR), and the PNG file.
     ColorRef PixelAt(int x, int y);
     bool WritePng(const std::string& path);
+    // Image contexts: the pixels row by row (0x00RRGGBB each); empty for other kinds.
+    std::vector<uint32_t> CopyPixels();
     // SVG contexts: the picture written so far (all of it after Finish).
     const std::string& Svg() const { return svgText; }
     // The number of strokes and fills sent to the target.

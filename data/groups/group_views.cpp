@@ -4,6 +4,7 @@
 #include "core/text/compare_no_case.h"
 #include "core/text/current_error.h"
 #include "data/groups/series_list.h"
+#include "data/series/graph_view_access.h"
 #include "data/series/series_view_access.h"
 #include "data/series/statistical_view_access.h"
 
@@ -18,6 +19,7 @@ bool IsStatisticalView(int code) {
 }  // namespace
 
 int series_list::ViewCodeFromWord(const char* word) {
+    if (const int graphView = GraphViewCodeFromWord(word); graphView >= 0) return graphView;
     static const struct {
         const char* word;
         int code;
@@ -44,6 +46,14 @@ viewObject* series_list::MakeView(int viewCode, int flag) {
     if (viewCode == 0) {
         const SeriesViewAccess& sheets = GetSeriesViewAccess();
         return sheets.MakeGroupSpreadsheet ? sheets.MakeGroupSpreadsheet(this) : nullptr;
+    }
+    if (viewCode == kGraphViewLine || viewCode == kGraphViewSpike || viewCode == kGraphViewDot) {
+        const GraphViewAccess& graphs = GetGraphViewAccess();
+        if (!graphs.MakeGroupGraph) {
+            SetErrorWithChars(kErrorNotAvailableYet, "The graph views of groups", nullptr);
+            return nullptr;
+        }
+        return graphs.MakeGroupGraph(this, viewCode);
     }
     if (!IsStatisticalView(viewCode)) return var_list::MakeView(viewCode, flag);
     if (viewCode == kGroupViewCrossTabulation || viewCode == kGroupViewTestBetween)

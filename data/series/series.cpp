@@ -1,4 +1,5 @@
 // The series object: constructors, kinds, value access and attributes.
+#include "data/series/graph_view_access.h"
 #include "data/series/series.h"
 
 #include <algorithm>
@@ -226,6 +227,14 @@ viewObject* series::MakeView(int viewCode, int) {
             return nullptr;
         }
         return statistics.MakeSeriesView(this, viewCode);
+    }
+    if (viewCode == kGraphViewLine || viewCode == kGraphViewSpike || viewCode == kGraphViewDot) {
+        const GraphViewAccess& graphs = GetGraphViewAccess();
+        if (!graphs.MakeSeriesGraph) {
+            SetErrorWithChars(kErrorNotAvailableYet, "The graph views of series", nullptr);
+            return nullptr;
+        }
+        return graphs.MakeSeriesGraph(this, viewCode);
     }
     // Shown again without its command: the unit-root test with the defaults.
     if (viewCode == kSeriesViewUnitRoot) return MakeViewWithOptions(this, viewCode, OptionList());

@@ -1,5 +1,6 @@
 // The value map of a series: attaching a map by name, the MAP procedure,
 // and the text of an observation shown through the map.
+#include "data/series/graph_view_access.h"
 #include <cstring>
 
 #include "core/numbers/display_format.h"
@@ -34,6 +35,7 @@ int series::Rename(const char* name, int check, int state) {
 }
 
 int series::ViewCodeFromWord(const char* word) {
+    if (const int graphView = GraphViewCodeFromWord(word); graphView >= 0) return graphView;
     if (word && (CompareNoCase(word, "MAP", 8) == 0 || CompareNoCase(word, "VALMAP", 8) == 0)) return kSeriesProcValueMap;
     // The statistical views come before the matrix words, whose STATS is
     // another view.

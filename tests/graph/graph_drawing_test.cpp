@@ -67,6 +67,14 @@ TEST(GraphDrawingTest, AFourByThreeGraphOnA96DpiImage) {
     set->backgroundColor = 0x00FFFF;
     set->plotFillColor = 0xFFFFFF;
     set->frameColor = 0x000000;
+    // The frame alone is looked at: the series, ticks and labels are turned off.
+    graph.GetElement(0)->linePattern |= 0x80;
+    graph.GetElement(1)->linePattern |= 0x80;
+    for (GraphAxisAttributes& axis : set->axes) {
+        axis.tickMarks = 3;
+        axis.flags |= 0x01;
+    }
+    set->labelInterval = 20;
     const int width = static_cast<int>(std::lround(graph.GetWidthInches() * 96));
     const int height = static_cast<int>(std::lround(graph.GetHeightInches() * 96));
     ASSERT_EQ(width, 384);

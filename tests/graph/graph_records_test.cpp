@@ -13,6 +13,7 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "graph/graph.h"
+#include "graph/layers/line_layer.h"
 #include "graph/graph_records.h"
 #include "workfile/file/object_factory.h"
 #include "workfile/file/work_io_file.h"
@@ -421,6 +422,23 @@ TEST(GraphRecordsTest, LayerKindsKeepTheirOwnFields) {
         EXPECT_EQ(reloaded->GetLayer(n)->kindFields, kinds[n].fields) << kinds[n].type;
     }
     EXPECT_EQ(reloaded->GetLayer(0)->boxPlotData, (std::vector<unsigned char>{4, 0, 0, 0, 9, 8, 7}));
+    std::remove(path.c_str());
+}
+
+// A reloaded line, dot or spike layer draws again: its record becomes the
+// drawing layer of its type, other kinds a plain layer.
+TEST(GraphRecordsTest, LineLayersReloadAsDrawingLayers) {
+    ClearError();
+    Graph graph(nullptr);
+    const double values[] = {1, 2, 3};
+    for (uint32_t type : {0x10u, 0x40u, 0x50u, 0x20u}) graph.AddDataLayers(type, 0, {values}, 3, nullptr);
+    const std::string path = TempPath("graph_line_layers.wf1");
+    const RecordHeader header = SaveGraph(graph, path);
+    auto reloaded = LoadGraph(path, header);
+    ASSERT_FALSE(ErrorPending()) << CurrentError().code;
+    ASSERT_EQ(reloaded->LayerCount(), 4);
+    for (int n = 0; n < 3; ++n) EXPECT_NE(dynamic_cast<LineLayer*>(reloaded->GetLayer(n)), nullptr) << n;
+    EXPECT_EQ(dynamic_cast<LineLayer*>(reloaded->GetLayer(3)), nullptr);
     std::remove(path.c_str());
 }
 

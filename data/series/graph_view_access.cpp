@@ -1,0 +1,23 @@
+// The registration of the graph views of series and groups.
+#include "data/series/graph_view_access.h"
+
+#include "core/text/compare_no_case.h"
+
+namespace {
+GraphViewAccess registered;
+}
+
+int GraphViewCodeFromWord(const char* word) {
+    if (!word) return -1;
+    static const struct {
+        const char* word;
+        int code;
+    } kWords[] = {{"LINE", kGraphViewLine}, {"PLOT", kGraphViewLine}, {"SPIKE", kGraphViewSpike}, {"DOT", kGraphViewDot}};
+    for (const auto& entry : kWords)
+        if (CompareNoCase(word, entry.word, 12) == 0) return entry.code;
+    return -1;
+}
+
+void RegisterGraphViewAccess(const GraphViewAccess& access) { registered = access; }
+
+const GraphViewAccess& GetGraphViewAccess() { return registered; }

@@ -1,0 +1,476 @@
+// Building, measuring and drawing of a graph's axis objects.
+#include "graph/axes/scale_objects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/numbers/na.h"
+#include "core/text/current_error.h"
+#include "data/samples/vsample.h"
+#include "graph/axes/observation_spacing.h"
+#include "graph/device/graph_line.h"
+#include "graph/graph.h"
+#include "graph/pane/render_cancel.h"
+
+namespace {
+
+constexpr int kObservationAxisEntry = 4;
+
+// The label font of an axis on the graph's device: the record's height in
+// points (10 when unset), scaled to device units.
+void SelectAxisFont(Graph* graph, const GraphAxisAttributes& record, GraphDeviceFont* font) {
+    GraphDevice* device = graph->GetDevice();
+    const double points = record.labelFont.height != 0 ? std::abs(record.labelFont.height) / 100.0 : 10.0;
+    platform::FontSpec spec;
+    spec.height = -std::max(1, static_cast<int>(std::lround(points * 100 * graph->verticalScale)));
+    font->Create(spec, record.textColor, device);
+    device->MeasureFontMetrics();
+}
+
+double PointX(const Graph* graph) { return 100 * graph->horizontalScale; }
+double PointY(const Graph* graph) { return 100 * graph->verticalScale; }
+
+
+void ReplaceEntry(Graph* graph, int n, GraphObject* object) {
+    GraphObject* old = graph->GetChild(n);
+    graph->SetChild(n, object);
+    if (old && old != object) {
+        // The old entry is detached first so that its removal leaves the list alone.
+        delete old;
+    }
+}
+
+bool CanUseLog(const Graph* graph, int axis) {
+    for (int l = 0; l < graph->LayerCount(); ++l) {
+        const GraphLayer* layer = graph->GetLayer(l);
+        if (layer->GetTypePair().flags & kLayerFlagNotDrawn) continue;
+        for (int i = 0; i < layer->SeriesCount(); ++i) {
+            const GraphElementStyle* style = graph->GetAttributes()->GetElement(layer->firstSeriesIndex + i, 0);
+            if ((style ? style->effectiveAxis : 0) != axis) continue;
+            const double minimum = layer->series[static_cast<size_t>(i)]->GetMin();
+            const double maximum = layer->series[static_cast<size_t>(i)]->GetMax();
+            if (IsNA(minimum)) continue;
+            if (minimum < 1e-20 || maximum > 1e20 * minimum) return false;
+        }
+    }
+    return true;
+}
+
+int32_t TickLength(const Graph* graph, int axis, int mode) {
+    const double pt = axis < 2 ? PointX(graph) : PointY(graph);
+    const int e = (graph->frameLineDeviceWidth + 1) / 2;
+    if (mode == 3) return static_cast<int32_t>(e + 3.8 * pt + 0.01);
+    if (mode == 2) return static_cast<int32_t>(e + 2.1 * pt + 0.8);
+    return static_cast<int32_t>(e + 4.2 * pt + 1.6);
+}
+
+}  // namespace
+
+TickPlacement PlaceTicks(int axis, int style, int32_t edge, int32_t length, double twoPoints) {
+    const int32_t outward = axis == 0 || axis == 3 ? -1 : 1;
+    TickPlacement placement;
+    placement.from = placement.to = edge;
+    switch (style) {
+    case 0:
+        placement.to = edge + outward * length;
+        placement.labelOffset = length;
+        break;
+    case 1:
+        placement.from = edge - outward;
+        placement.to = edge - outward * (length + 1);
+        placement.labelOffset = twoPoints;
+        break;
+    case 2:
+        placement.from = edge - outward * (length + 1);
+        placement.to = edge + outward * length;
+        placement.labelOffset = length / 2.0;
+        break;
+    default:
+        placement.labelOffset = twoPoints;
+        break;
+    }
+    return placement;
+}
+
+void DataScaleObject::Remove() {
+    if (Graph* graph = GetParentGraph()) {
+        GraphAxisAttributes& record = graph->GetAttributes()->axes[static_cast<size_t>(axis)];
+        record.flags |= 0x01;
+        record.tickMarks = 3;
+    }
+}
+
+void TimeScaleObject::Remove() {
+    if (Graph* graph = GetParentGraph()) {
+        GraphAxisAttributes& record = graph->GetAttributes()->axes[static_cast<size_t>(axis)];
+        record.flags |= 0x01;
+        record.tickMarks = 3;
+    }
+}
+
+void SetupAxes(Graph* graph) {
+    if (!graph || graph->IsMultiple() || graph->LayerCount() == 0 || ErrorPending()) return;
+    GrAttributes* attributes = graph->GetAttributes();
+    for (GraphAxisAttributes& record : attributes->axes) record.useCount = 0;
+    for (int l = 0; l < graph->LayerCount(); ++l) {
+        const GraphLayer* layer = graph->GetLayer(l);
+        for (int i = 0; i < layer->SeriesCount(); ++i) {
+            GraphElementStyle* style = attributes->GetElement(layer->firstSeriesIndex + i, 1);
+            style->effectiveAxis = static_cast<uint8_t>(std::min<int>(style->requestedAxis, 3));
+            if (i < layer->displayCount || layer->displayCount == 0) ++attributes->axes[style->effectiveAxis].useCount;
+        }
+    }
+    if (graph->GetChildCount() < kFixedChildCount) graph->SetChildCount(kFixedChildCount);
+    const uint32_t type = attributes->Pair(0).type;
+    if ((type & 0xF) == kLayerPie) return;
+    for (int axis = 0; axis < 4; ++axis) {
+        GraphAxisAttributes& record = attributes->axes[static_cast<size_t>(axis)];
+        GraphObject* entry = graph->GetChild(axis);
+        if (record.useCount == 0) {
+            if (entry && entry->GetKind() == kDataScaleKind) ReplaceEntry(graph, axis, nullptr);
+            continue;
+        }
+        auto* scale = entry && entry->GetKind() == kDataScaleKind ? static_cast<DataScaleObject*>(entry) : nullptr;
+        if (!scale) {
+            scale = new DataScaleObject(graph, axis);
+            ReplaceEntry(graph, axis, scale);
+        }
+        ValueAxisContext context;
+        context.axis = axis;
+        const double along = axis >= 2 ? graph->width : graph->height;
+        context.lengthInches = along / 7200.0;
+        context.barGraph = (type & 0xF0) == kLayerBar;
+        context.barWiden = (attributes->barFlags & 0x01) != 0;
+        context.canUseLog = CanUseLog(graph, axis);
+        int integer = 1;
+        for (int l = 0; l < graph->LayerCount(); ++l)
+            graph->GetLayer(l)->UpdateAxisRange(axis, &context.dataLow, &context.dataHigh, &integer);
+        context.dataInteger = integer != 0;
+        int clipped = 0;
+        ComputeAxisRange(record, scale->state, context, &clipped);
+        if (clipped) graph->clipToFrame = 1;
+    }
+    // Overlapping dual scales share their tick intervals.
+    if (attributes->scaleFlags & 0x20) {
+        const bool horizontalPair = attributes->axes[2].useCount && attributes->axes[3].useCount;
+        const int a = horizontalPair ? 2 : 0, b = horizontalPair ? 3 : 1;
+        auto* one = dynamic_cast<DataScaleObject*>(graph->GetChild(a));
+        auto* other = dynamic_cast<DataScaleObject*>(graph->GetChild(b));
+        const auto eligible = [&](int axis, const DataScaleObject* scale) {
+            const GraphAxisAttributes& record = attributes->axes[static_cast<size_t>(axis)];
+            return scale && !scale->state.isLog && record.rangeMode != 1 && record.rangeMode != 2;
+        };
+        if (eligible(a, one) && eligible(b, other)) AlignDualScales(one->state, other->state);
+    }
+    const GraphLayer* first = graph->GetLayer(0);
+    const bool observationAxis = (first->GetTypePair().type & 0xF) == 0 && !(first->GetTypePair().type & kLayerHistogram);
+    GraphObject* entry = graph->GetChild(kObservationAxisEntry);
+    if (observationAxis && (!entry || entry->GetKind() != kTimeScaleKind))
+        ReplaceEntry(graph, kObservationAxisEntry, new TimeScaleObject(graph));
+}
+
+const AxisScaleState* GetAxisScale(const Graph* graph, int axis) {
+    if (axis < 0 || axis > 3) return nullptr;
+    GraphObject* entry = graph->GetChild(axis);
+    if (!entry || entry->GetKind() != kDataScaleKind) return nullptr;
+    return &static_cast<DataScaleObject*>(entry)->state;
+}
+
+const vsample* GetGraphDateRange(const Graph* graph) {
+    if (graph->LayerCount() == 0) return nullptr;
+    return graph->GetLayer(0)->dateRange.get();
+}
+
+void MapAxesToFrame(Graph* graph) {
+    if (!graph || graph->IsMultiple()) return;
+    const Rect& plot = graph->frameRect;
+    const int w = graph->frameLineDeviceWidth;
+    const int e = (w + 1) / 2 - 1, l = w / 2;
+    for (int axis = 0; axis < 4; ++axis) {
+        GraphObject* entry = graph->GetChild(axis);
+        if (!entry || entry->GetKind() != kDataScaleKind) continue;
+        AxisScaleState& s = static_cast<DataScaleObject*>(entry)->state;
+        const bool inverted = (graph->GetAttributes()->axes[static_cast<size_t>(axis)].flags & 0x08) != 0;
+        double start, span;
+        if (axis >= 2) {
+            start = l + plot.left;
+            span = (plot.right - e) - (l + plot.left);
+        } else {
+            start = plot.bottom - e;
+            span = (l + plot.top) - (plot.bottom - e);
+        }
+        double startValue = s.low;
+        if (inverted) {
+            startValue = s.high;
+            span = -span;
+        }
+        if (s.isLog) {
+            s.slope = span / (std::log(s.high) - std::log(s.low));
+            s.offset = start + 1e-7 - std::log(startValue) * s.slope;
+        } else {
+            s.slope = span / (s.high - s.low);
+            s.offset = start + 1e-7 - startValue * s.slope;
+        }
+    }
+}
+
+void DataScaleObject::Measure() {
+    Graph* graph = GetParentGraph();
+    if (!graph) return;
+    GraphDevice* device = graph->GetDevice();
+    const GraphAxisAttributes& record = graph->GetAttributes()->axes[static_cast<size_t>(axis)];
+    GraphDeviceFont font;
+    SelectAxisFont(graph, record, &font);
+    int32_t widest = 0;
+    for (const AxisTick& tick : AxisTickValues(state))
+        widest = std::max(widest, device->TextWidth(FormatAxisNumber(record, state, tick.value)));
+    const double sx = graph->horizontalScale > 0 ? graph->horizontalScale : 1;
+    const double sy = graph->verticalScale > 0 ? graph->verticalScale : 1;
+    const double pt = axis < 2 ? PointX(graph) : PointY(graph);
+    const bool labels = !(record.flags & 0x01);
+    const double offset = PlaceTicks(axis, record.tickMarks, 0, TickLength(graph, axis, 3), 2 * pt).labelOffset;
+    const double tick = record.tickMarks == 3 && !labels ? 0 : offset;
+    const double gap = 3 * pt;
+    if (axis < 2) {
+        const double across = (tick + (labels ? gap + widest : 0)) / sx;
+        width = static_cast<int32_t>(across) + 1;
+        height = graph->height;
+        x = axis == 0 ? -width : graph->width;
+        y = 0;
+    } else {
+        const double across = (tick + (labels ? gap + device->lineHeight : 0)) / sy;
+        height = static_cast<int32_t>(across) + 1;
+        width = graph->width;
+        x = 0;
+        y = axis == 2 ? graph->height : -height;
+    }
+}
+
+void DataScaleObject::Draw() {
+    Graph* graph = GetParentGraph();
+    if (!graph || ErrorPending()) return;
+    GraphDevice* device = graph->GetDevice();
+    const GraphAxisAttributes& record = graph->GetAttributes()->axes[static_cast<size_t>(axis)];
+    const Rect& plot = graph->frameRect;
+    GraphDeviceFont font;
+    SelectAxisFont(graph, record, &font);
+    GraphPen pen(platform::kPenSolid, graph->frameLineDeviceWidth, graph->GetAttributes()->frameColor, device);
+    pen.Select(device);
+    const double pt = axis < 2 ? PointX(graph) : PointY(graph);
+    const int32_t edges[4] = {plot.left - 1, plot.right + 1, plot.bottom + 1, plot.top - 1};
+    const TickPlacement ticks = PlaceTicks(axis, record.tickMarks, edges[axis], TickLength(graph, axis, 3), 2 * pt);
+    const int32_t tick = static_cast<int32_t>(ticks.labelOffset);
+    const int32_t gap = static_cast<int32_t>(3 * pt);
+    const double textHeight = device->lineHeight - 2.0 / 3 * (device->internalLeading + device->externalLeading);
+    std::vector<AxisTick> values = AxisTickValues(state);
+    struct Placed {
+        int32_t coord;
+        std::string text;
+        double extent;
+        bool labelled;
+    };
+    std::vector<Placed> placed;
+    for (const AxisTick& t : values) {
+        const int32_t c = state.ValueToCoord(t.value);
+        if (c == OffScaleCoord) continue;
+        const bool inside = axis < 2 ? (c >= plot.top - 1 && c <= plot.bottom + 1) : (c >= plot.left - 1 && c <= plot.right + 1);
+        if (!inside) continue;
+        std::string text = FormatAxisNumber(record, state, t.value);
+        const double extent = axis < 2 ? textHeight : device->TextWidth(text) + 0.4 * device->digitWidth;
+        // Log axes with steps between the powers label the powers only.
+        const bool labelled = !(state.logBase != 0 && state.logHalfSteps) || t.decade;
+        placed.push_back({c, std::move(text), extent, labelled});
+    }
+    const bool labels = !(record.flags & 0x01);
+    std::vector<bool> drawLabel(placed.size(), false);
+    if (labels) {
+        double previous = 0;
+        double previousHalf = 0;
+        bool any = false;
+        const bool fromTop = state.logBase != 0;
+        for (size_t n = 0; n < placed.size(); ++n) {
+            const size_t i = fromTop ? placed.size() - 1 - n : n;
+            if (!placed[i].labelled) continue;
+            const double half = placed[i].extent / 2;
+            if (!any || std::abs(placed[i].coord - previous) - previousHalf > half) {
+                drawLabel[i] = true;
+                previous = placed[i].coord;
+                previousHalf = half;
+                any = true;
+            }
+        }
+    }
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const int32_t c = placed[i].coord;
+        pen.Select(device);
+        if (ticks.from != ticks.to) {
+            if (axis < 2) {
+                device->MoveTo(ticks.from, c);
+                device->LineTo(ticks.to, c);
+            } else {
+                device->MoveTo(c, ticks.from);
+                device->LineTo(c, ticks.to);
+            }
+        }
+        if (record.flags & 0x04) graph->DrawGridLine(axis >= 2 ? c : 0, axis < 2 ? c : 0);
+        if (!drawLabel[i]) continue;
+        const std::string& text = placed[i].text;
+        const int32_t textWidth = device->TextWidth(text);
+        const int32_t h = device->lineHeight - device->internalLeading - device->externalLeading;
+        switch (axis) {
+        case 0: device->TextOut(plot.left - 1 - tick - gap - textWidth, c - h / 2 - device->internalLeading, text); break;
+        case 1: device->TextOut(plot.right + 1 + tick + gap, c - h / 2 - device->internalLeading, text); break;
+        case 2: device->TextOut(c - textWidth / 2, plot.bottom + 1 + tick + gap / 2, text); break;
+        default: device->TextOut(c - textWidth / 2, plot.top - 1 - tick - gap / 2 - device->lineHeight, text); break;
+        }
+    }
+    if ((record.flags & 0x02) && !state.isLog) {
+        const int32_t zero = state.ValueToCoord(0);
+        const bool inside = axis < 2 ? zero > plot.top + 2 && zero < plot.bottom - 2 : zero > plot.left + 2 && zero < plot.right - 2;
+        if (zero != OffScaleCoord && inside) {
+            pen.Select(device);
+            if (axis < 2) {
+                device->MoveTo(plot.left, zero);
+                device->LineTo(plot.right + 1, zero);
+            } else {
+                device->MoveTo(zero, plot.top);
+                device->LineTo(zero, plot.bottom + 1);
+            }
+        }
+    }
+}
+
+namespace {
+
+// The observation-axis input of the graph at its current device scale.
+ObservationAxisInput ObservationInput(Graph* graph, int observationCount, double spacing) {
+    GraphDevice* device = graph->GetDevice();
+    const GrAttributes* attributes = graph->GetAttributes();
+    ObservationAxisInput input;
+    input.range = GetGraphDateRange(graph);
+    input.observationCount = observationCount;
+    input.spacing = std::isfinite(spacing) ? spacing : 1e6;
+    const double pt = PointX(graph);
+    input.minimumTickDistance = std::max(device->kind <= kDeviceWindow ? 4.0 : 5.0, 2 * (graph->frameLineDeviceWidth + pt) + 1);
+    input.digitWidth = std::max<int32_t>(1, device->digitWidth);
+    input.textHeight = device->lineHeight;
+    input.textWidth = [device](const std::string& text) { return static_cast<double>(device->TextWidth(text)); };
+    input.intervalCode = attributes->labelInterval;
+    input.intervalCount = std::max(1, attributes->intervalStep);
+    input.anchor = std::string(attributes->intervalText, strnlen(attributes->intervalText, sizeof attributes->intervalText));
+    input.noMinorTicks = (attributes->scaleFlags & 0x08) != 0;
+    input.noSpanCentring = (attributes->scaleFlags & 0x10) != 0;
+    return input;
+}
+
+}  // namespace
+
+void TimeScaleObject::Measure() {
+    Graph* graph = GetParentGraph();
+    if (!graph || graph->LayerCount() == 0) return;
+    axis = graph->IsRotated() ? 0 : 2;
+    GraphDevice* device = graph->GetDevice();
+    const GraphAxisAttributes& record = graph->GetAttributes()->axes[static_cast<size_t>(axis)];
+    GraphDeviceFont font;
+    SelectAxisFont(graph, record, &font);
+    ObservationPositions positions(graph, nullptr);
+    ObservationAxisInput input = ObservationInput(graph, positions.Count(), positions.Step());
+    plan = input.range ? ChooseObservationLabels(input) : ObservationLabelPlan{};
+    // The anchor counts only for chosen intervals; automatic ones count from 1900.
+    anchorYear = input.intervalCode > 2 ? AnchorYearOfText(input.anchor) : 1900;
+    const double sx = graph->horizontalScale > 0 ? graph->horizontalScale : 1;
+    const double sy = graph->verticalScale > 0 ? graph->verticalScale : 1;
+    const bool quiet = input.intervalCode == 20 || (record.flags & 0x01);
+    const double across = (record.tickMarks == 3 ? 0 : TickLength(graph, axis, 1)) + (quiet ? 0 : 3 * PointY(graph) + device->lineHeight);
+    // Labels near the ends may reach past the frame; only those are measured.
+    double leftReach = 0, rightReach = 0;
+    if (input.range && input.intervalCode != 20 && !(record.flags & 0x01)) {
+        const double extent = device->TextWidth(ObservationLabelText(*input.range, 0, plan.style));
+        for (int index : EndLabelObservations(positions.Count(), positions.Step(), extent)) {
+            const double coord = positions.At(index);
+            if (std::isnan(coord)) continue;
+            const double half = device->TextWidth(ObservationLabelText(*input.range, index, plan.style)) / 2.0;
+            leftReach = std::max(leftReach, graph->frameRect.left - (coord - half));
+            rightReach = std::max(rightReach, coord + half - graph->frameRect.right);
+        }
+    }
+    x = -static_cast<int32_t>(leftReach / sx);
+    y = graph->height;
+    width = graph->width + static_cast<int32_t>((leftReach + rightReach) / sx);
+    height = static_cast<int32_t>(across / sy) + 1;
+}
+
+void TimeScaleObject::Draw() {
+    Graph* graph = GetParentGraph();
+    if (!graph || ErrorPending() || graph->LayerCount() == 0) return;
+    const GrAttributes* attributes = graph->GetAttributes();
+    if (attributes->labelInterval == 20) return;
+    const vsample* range = GetGraphDateRange(graph);
+    GraphDevice* device = graph->GetDevice();
+    const GraphAxisAttributes& record = attributes->axes[static_cast<size_t>(axis)];
+    GraphDeviceFont font;
+    SelectAxisFont(graph, record, &font);
+    GraphPen pen(platform::kPenSolid, graph->frameLineDeviceWidth, attributes->frameColor, device);
+    pen.Select(device);
+    const Rect& plot = graph->frameRect;
+    ObservationPositions positions(graph, nullptr);
+    ObservationPositions spanEnds(graph, nullptr);
+    const int count = positions.Count();
+    const bool labels = !(record.flags & 0x01);
+    const int32_t base = plot.bottom + 1;
+    const int32_t gap = static_cast<int32_t>(3 * PointY(graph));
+    const int32_t longTick = record.tickMarks == 3 ? 0 : TickLength(graph, axis, 1);
+    const int32_t shortTick = record.tickMarks == 3 ? 0 : TickLength(graph, axis, 2);
+    double previousCentre = -9999;
+    const double widest = range && count > 0 ? device->TextWidth(ObservationLabelText(*range, count - 1, plan.style)) : 0;
+    const double extent = (attributes->labelInterval == 0 ? 0.9 : 0.0) * (widest + 0.4 * device->digitWidth);
+    const double textTop = base + longTick + gap / 2;
+    // One pass over the observations; at each, the levels in order 0, 1, 2,
+    // so that the labelled level's tick stays visible.
+    if (range) {
+        TickCursor cursor(*range, anchorYear);
+        for (int i = 0; i < count; ++i) {
+            if (i % 502 == 0 && RenderCancelled()) return;
+            const double coord = positions.At(i);
+            if (std::isnan(coord)) continue;
+            cursor.MoveTo(i);
+            for (int levelIndex = 0; levelIndex < 3; ++levelIndex) {
+                const TickLevel& level = plan.levels[levelIndex];
+                if (!cursor.HasTick(level)) continue;
+                const int32_t length = level.mode == 2 ? shortTick : longTick;
+                double c = coord;
+                if (attributes->scaleFlags & 0x02) c -= positions.Step() / 2;
+                const int32_t at = static_cast<int32_t>(std::trunc(c));
+                if (at < plot.left || at > plot.right) continue;
+                if (length > 0) {
+                    device->MoveTo(at, base);
+                    device->LineTo(at, base + length);
+                }
+                if (levelIndex == 2 && (record.flags & 0x04)) graph->DrawGridLine(at, 0);
+                if (levelIndex != 2 || !labels || attributes->labelInterval == 1) continue;
+                double centre = coord;
+                if (plan.span > 1) {
+                    const int lastOfSpan = std::min(count - 1, i + plan.span - 1);
+                    double endCoord = spanEnds.At(lastOfSpan);
+                    if (std::isnan(endCoord)) endCoord = centre;
+                    centre = (centre + endCoord) / 2;
+                }
+                if (centre >= plot.right + 1 || centre - previousCentre <= 0.925 * extent) continue;
+                const std::string text = ObservationLabelText(*range, i, plan.style);
+                const int32_t textWidth = device->TextWidth(text);
+                device->TextOut(static_cast<int32_t>(centre - textWidth / 2.0), static_cast<int32_t>(textTop), text);
+                pen.Select(device);
+                previousCentre = centre;
+            }
+        }
+    }
+    if (labels && range && attributes->labelInterval == 1 && count > 0) {
+        for (int i : {0, count - 1}) {
+            const double coord = positions.At(i);
+            if (std::isnan(coord)) continue;
+            const std::string text = ObservationLabelText(*range, i, plan.style);
+            device->TextOut(static_cast<int32_t>(coord - device->TextWidth(text) / 2.0), static_cast<int32_t>(textTop), text);
+        }
+    }
+}

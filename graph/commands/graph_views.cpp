@@ -1,0 +1,120 @@
+// The LINE, PLOT, DOT and SPIKE commands and the graph views of series and groups.
+#include "graph/commands/graph_views.h"
+
+#include <memory>
+#include <vector>
+
+#include "command/command_processor.h"
+#include "core/objects/current_page.h"
+#include "core/text/current_error.h"
+#include "data/groups/series_list.h"
+#include "data/samples/sample.h"
+#include "data/series/graph_view_access.h"
+#include "data/series/series.h"
+#include "graph/graph.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+uint32_t LayerTypeOfView(int viewCode) {
+    switch (viewCode) {
+    case kGraphViewSpike: return kLayerSpike;
+    case kGraphViewDot: return kLayerDot;
+    default: return kLayerLine;
+    }
+}
+
+// The view of a graph keyword: LINE (also for no keyword and NEW), PLOT,
+// DOT and SPIKE; -1 for the graph kinds that are not drawn yet.
+int ViewCodeOfKeyword(const vstring& keyword) {
+    if (keyword.IsEmpty() || keyword.EqualsChars("NEW")) return kGraphViewLine;
+    return GraphViewCodeFromWord(keyword.c_str());
+}
+
+void MakeGraphCommand(CommandProcessor& processor) {
+    if (CheckWorkfileAvailable(1)) return;
+    const int viewCode = ViewCodeOfKeyword(processor.keyword);
+    if (viewCode < 0) {
+        SetErrorWithText(kErrorNotAvailableYet, processor.keyword, EmptyVString());
+        return;
+    }
+    vstring name(processor.objectName);
+    if (name.IsEmpty()) name = processor.GetLetterOptionValue('N');
+    vstring list(processor.typedArguments.Trimmed());
+    if (list.IsEmpty()) {
+        SetError(kErrorIncompleteInBatch);
+        return;
+    }
+    auto group = std::make_unique<series_list>(30);
+    group->AddItems(list.c_str(), false, true, kItemExpressions, false, nullptr);
+    if (ErrorPending()) return;
+    Graph* graph = MakeGroupLineGraph(group.get(), viewCode);
+    if (!graph || ErrorPending()) {
+        delete graph;
+        return;
+    }
+    graph->UpdateLayout();
+    if (!name.IsEmpty()) {
+        FinishNewObject(graph, name.c_str(), false, false, nullptr, nullptr, false);
+        return;
+    }
+    // Without a name the graph goes to a window; the text front end has none.
+    FinishNewObject(graph, nullptr, false, true, nullptr, nullptr, true);
+}
+
+viewObject* SeriesGraphView(series* shown, int viewCode) {
+    std::vector<series*> members{shown};
+    return MakeSeriesLineGraph(members, viewCode);
+}
+
+viewObject* GroupGraphView(series_list* shown, int viewCode) { return MakeGroupLineGraph(shown, viewCode); }
+
+}  // namespace
+
+Graph* MakeSeriesLineGraph(const std::vector<series*>& members, int viewCode) {
+    if (ErrorPending()) return nullptr;
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (!page || !page->pageSample) {
+        SetError(kErrorIncompleteInBatch);
+        return nullptr;
+    }
+    const sample& pageSample = *page->pageSample;
+    const int first = pageSample.first, last = pageSample.last;
+    const int span = last >= first ? last - first + 1 : 0;
+    GraphSampleMask mask;
+    mask.included.assign(static_cast<size_t>(span), 0);
+    for (int i = 0; i < span; ++i) mask.included[static_cast<size_t>(i)] = pageSample.IsIncluded(first + i) ? 1 : 0;
+    std::vector<std::vector<double>> values(members.size());
+    std::vector<const double*> columns;
+    for (size_t k = 0; k < members.size(); ++k) {
+        values[k].resize(static_cast<size_t>(span));
+        for (int i = 0; i < span; ++i) values[k][static_cast<size_t>(i)] = members[k]->Value(first + i);
+        columns.push_back(values[k].data());
+    }
+    auto* graph = new Graph(nullptr);
+    GraphLayer* layer = graph->AddDataLayers(LayerTypeOfView(viewCode), 0, columns, span, &mask);
+    if (!layer) return graph;
+    layer->frequency = pageSample.frequency;
+    if (span > 0) {
+        auto range = std::make_shared<vsample>(pageSample.frequency, pageSample.GetPeriodStart(first),
+                                               pageSample.GetPeriodDate(last, true));
+        layer->dateRange = range;
+    }
+    graph->PrepareLayers();
+    for (size_t k = 0; k < members.size(); ++k)
+        if (GraphElementStyle* style = graph->GetElement(static_cast<int>(k)))
+            style->name = members[k]->GetDisplayNameOrName().c_str();
+    return graph;
+}
+
+Graph* MakeGroupLineGraph(series_list* group, int viewCode) {
+    std::vector<series*> members;
+    for (int i = 0; i < group->Count() && !ErrorPending(); ++i) members.push_back(group->GetMemberSeries(i));
+    if (ErrorPending()) return nullptr;
+    return MakeSeriesLineGraph(members, viewCode);
+}
+
+void StartGraphCommands() {
+    RegisterCommandHandler(kHandlerMakeGraph, MakeGraphCommand);
+    RegisterGraphViewAccess(GraphViewAccess{SeriesGraphView, GroupGraphView});
+}

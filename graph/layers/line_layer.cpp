@@ -1,0 +1,257 @@
+// Line, dot and spike drawing: series traced over the observations of a layer's sample.
+#include "graph/layers/line_layer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/text/current_error.h"
+#include "graph/axes/observation_spacing.h"
+#include "graph/axes/scale_objects.h"
+#include "graph/device/graph_line.h"
+#include "graph/graph.h"
+#include "graph/pane/render_cancel.h"
+
+namespace {
+
+constexpr int kCancelPollInterval = 502;
+
+struct PixelPoint {
+    int32_t x = 0, y = 0;
+};
+
+// A point that may be absent (the previous, last and pending points of a line).
+class MaybePoint {
+public:
+    explicit operator bool() const { return set; }
+    const PixelPoint* operator->() const { return &point; }
+    const PixelPoint& operator*() const { return point; }
+    MaybePoint& operator=(PixelPoint p) {
+        point = p;
+        set = true;
+        return *this;
+    }
+    void reset() { set = false; }
+
+private:
+    PixelPoint point;
+    bool set = false;
+};
+
+// A series' painter from its element style.
+void ConstructPainter(GraphLine* painter, GraphDevice* device, const GraphElementStyle& style, int penStyle, int rotated) {
+    painter->ConstructOnDevice(device, style.color, GetLineWidthPoints(style.lineWidth), style.linePattern, style.symbol,
+                               style.symbolSize, penStyle);
+    painter->swapXY = rotated;
+    painter->symbols.swapXY = rotated;
+}
+
+// A divider across the plot in the grey pen; the painter's pen again after it.
+void DrawDivider(GraphDevice* device, GraphLine* painter, const Rect& plot, int32_t at, int rotated) {
+    device->SelectGreyPen();
+    if (rotated) {
+        device->MoveTo(plot.left, at);
+        device->LineTo(plot.right + 1, at);
+    } else {
+        device->MoveTo(at, plot.top);
+        device->LineTo(at, plot.bottom + 1);
+    }
+    painter->pen.Select(device);
+}
+
+}  // namespace
+
+std::unique_ptr<GraphLayer> MakeLayerForType(Graph* graph, uint32_t type, int drawPass) {
+    const uint32_t kind = type & 0xF0;
+    if ((type & 0xF) == 0 && (kind == kLayerLine || kind == kLayerDot || kind == kLayerSpike) && !(type & 0x300000))
+        return std::make_unique<LineLayer>(graph, drawPass);
+    return std::make_unique<GraphLayer>(graph, drawPass);
+}
+
+void LineLayer::Draw() {
+    if (GetTypePair().flags & kLayerFlagNotDrawn) return;
+    const uint32_t kind = GetTypePair().type & 0xF0;
+    if (kind == kLayerSpike) DrawSpikes();
+    else DrawLines();
+}
+
+void LineLayer::DrawLines() {
+    if (ErrorPending() || RenderCancelled()) return;
+    GraphDevice* device = graph->GetDevice();
+    GrAttributes* attributes = graph->GetAttributes();
+    const GraphTypePair pair = GetTypePair();
+    const bool dotMode = (pair.type & kLayerMixedWithLines) || (pair.type & 0xF0) == kLayerDot;
+    const int firstSeries = (pair.type & kLayerMixedWithLines) ? 1 : 0;
+    const int rotated = graph->IsRotated();
+    const Rect& plot = graph->frameRect;
+    const bool connect = (attributes->connectMode & 0x02) != 0;
+    const bool segments = (attributes->connectMode & 0x04) != 0;
+    const bool pad = (attributes->connectMode & 0x01) != 0;
+    const ObservationSpacing spacing = GetObservationSpacing(graph, this);
+    const double start = (rotated ? plot.top : plot.left) + spacing.first;
+    const double end = (rotated ? plot.bottom : plot.right) - spacing.first;
+    const int span = static_cast<int>(sample.included.size());
+    const int count = displayCount > 0 ? std::min(displayCount, SeriesCount()) : SeriesCount();
+    for (int k = firstSeries; k < count; ++k) {
+        if (RenderCancelled()) return;
+        const GraphElementStyle* style = graph->GetElement(firstSeriesIndex + k);
+        const AxisScaleState* scale = GetAxisScale(graph, style->effectiveAxis);
+        if (!scale) continue;
+        GraphLine painter;
+        ConstructPainter(&painter, device, *style, 0, rotated);
+        const bool reSymbol = painter.lineOn && painter.symbolOn;
+        // A series without symbols marks isolated points with a dot.
+        SymbolPainter dot;
+        dot.ConstructOnDevice(device, style->color, 1, GetLineWidthPoints(style->lineWidth), 0);
+        dot.swapXY = rotated;
+        const auto drawSymbol = [&](PixelPoint p) {
+            if (painter.symbolOn) painter.symbols.Draw(p.x, p.y, painter.lineOn, "");
+            else dot.Draw(p.x, p.y, 1, "");
+            painter.pen.Select(device);
+        };
+        painter.pen.Select(device);
+        GrSeries& entry = *series[static_cast<size_t>(k)];
+        double x = start;
+        MaybePoint previous, last, pending;
+        bool placed = false;
+        const auto breakLine = [&]() {
+            placed = false;
+            previous.reset();
+            if (pending) {
+                drawSymbol(*pending);
+                pending.reset();
+            }
+        };
+        int lastIncluded = span - 1;
+        while (lastIncluded >= 0 && !sample.included[static_cast<size_t>(lastIncluded)]) --lastIncluded;
+        for (int i = 0; i < span; ++i) {
+            if (i % kCancelPollInterval == 0 && RenderCancelled()) return;
+            if (sample.included[static_cast<size_t>(i)]) {
+                const int32_t y = scale->ValueToCoord(entry.GetValue(i));
+                if (y == OffScaleCoord) {
+                    if (!connect) breakLine();
+                } else {
+                    const PixelPoint p{static_cast<int32_t>(std::trunc(x)), y};
+                    if (previous) {
+                        if (!placed) {
+                            painter.RestartPattern();
+                            painter.MoveTo(previous->x, previous->y);
+                            placed = true;
+                        }
+                        painter.AddPoint(p.x, p.y, "");
+                        if (reSymbol) {
+                            drawSymbol(*previous);
+                            painter.MoveTo(p.x, p.y);
+                        }
+                        pending.reset();
+                    } else if (connect && last) {
+                        if (!placed) {
+                            painter.RestartPattern();
+                            painter.MoveTo(last->x, last->y);
+                            placed = true;
+                        }
+                        painter.AddPoint(p.x, p.y, "");
+                        if (painter.symbolOn) drawSymbol(p);
+                    } else if (painter.symbolOn) {
+                        drawSymbol(p);
+                    } else if (i != lastIncluded) {
+                        pending = p;
+                    } else {
+                        drawSymbol(p);
+                    }
+                    last = p;
+                    previous = p;
+                }
+                if (i < span - 1) {
+                    const bool nextIncluded = sample.included[static_cast<size_t>(i + 1)] != 0;
+                    if (nextIncluded || !segments || dotMode || pad) {
+                        x += spacing.step;
+                        if ((pair.type & 0xF0) == kLayerDot && !nextIncluded && segments)
+                            DrawDivider(device, &painter, plot, static_cast<int32_t>(std::trunc(x - spacing.step / 2)), rotated);
+                    } else {
+                        const int32_t at = static_cast<int32_t>(std::trunc(x));
+                        if (at > start && at < end) {
+                            DrawDivider(device, &painter, plot, at, rotated);
+                            placed = false;
+                        }
+                    }
+                }
+            } else {
+                if (pending && i == span - 1) {
+                    drawSymbol(*pending);
+                    pending.reset();
+                }
+                if (pad) x += spacing.step;
+                if (!connect) breakLine();
+            }
+        }
+        if (pending) drawSymbol(*pending);
+    }
+}
+
+void LineLayer::DrawSpikes() {
+    if (ErrorPending() || RenderCancelled()) return;
+    GraphDevice* device = graph->GetDevice();
+    GrAttributes* attributes = graph->GetAttributes();
+    const int rotated = graph->IsRotated();
+    const Rect& plot = graph->frameRect;
+    const int n = (GetTypePair().type & kLayerMixedWithLines) ? 1 : std::max(1, std::min(displayCount > 0 ? displayCount : SeriesCount(), SeriesCount()));
+    int slots = 0, observations = 0, indent = 0;
+    double width = 0, gap = 0;
+    graph->ComputeBarLayout(&slots, &observations, &width, &gap, &indent, this);
+    const int32_t valueLow = rotated ? plot.left : plot.top;
+    const int32_t valueHigh = rotated ? plot.right : plot.bottom;
+    const int painterCount = std::min(n, 400);
+    std::vector<std::unique_ptr<GraphLine>> painters;
+    for (int k = 0; k < painterCount; ++k) {
+        auto painter = std::make_unique<GraphLine>();
+        ConstructPainter(painter.get(), device, *graph->GetElement(firstSeriesIndex + k), platform::kPenEndCapFlat, 0);
+        painters.push_back(std::move(painter));
+    }
+    const bool pad = (attributes->connectMode & 0x01) != 0;
+    const bool segments = (attributes->connectMode & 0x04) != 0;
+    const int span = static_cast<int>(sample.included.size());
+    double x = (rotated ? plot.top : plot.left) + indent + width / 2;
+    for (int i = 0; i < span; ++i) {
+        if (i % kCancelPollInterval == 0 && RenderCancelled()) return;
+        if (sample.included[static_cast<size_t>(i)]) {
+            x += gap;
+            for (int k = 0; k < n; ++k) {
+                GraphLine& painter = *painters[static_cast<size_t>(k % 400)];
+                const GraphElementStyle* style = graph->GetElement(firstSeriesIndex + k);
+                const AxisScaleState* scale = GetAxisScale(graph, style->effectiveAxis);
+                if (!scale) continue;
+                const int32_t v = scale->ValueToCoord(series[static_cast<size_t>(k)]->GetValue(i));
+                if (v != OffScaleCoord) {
+                    // The baseline: zero on a linear axis, the plot edge on a log one.
+                    const bool inverted = (attributes->axes[style->effectiveAxis].flags & 0x08) != 0;
+                    int32_t b = scale->isLog ? OffScaleCoord : scale->ValueToCoord(0);
+                    if (b == OffScaleCoord) b = (inverted != (rotated != 0)) ? valueLow : valueHigh;
+                    b = std::clamp(b, valueLow, valueHigh);
+                    const int32_t at = static_cast<int32_t>(std::trunc(x));
+                    if (painter.lineOn && b != v) {
+                        painter.pen.Select(device);
+                        device->MoveToSwapped(at, std::min(b, v), rotated);
+                        device->LineToSwapped(at, std::max(b, v) + 1, rotated);
+                    }
+                    if (painter.symbolOn) {
+                        painter.symbols.Draw(rotated ? v : at, rotated ? at : v, 1, "");
+                    }
+                }
+                x += width;
+            }
+            if (i + 1 < span && !sample.included[static_cast<size_t>(i + 1)] && !pad) {
+                int next = i + 1;
+                while (next < span && !sample.included[static_cast<size_t>(next)]) ++next;
+                if (segments && next < span) {
+                    device->SelectGreyPen();
+                    const int32_t at = static_cast<int32_t>(std::trunc(x - width / 2));
+                    device->MoveToSwapped(at, valueLow, rotated);
+                    device->LineToSwapped(at, valueHigh + 1, rotated);
+                }
+                i = next - 1;
+            }
+        } else if (pad) {
+            x += n * width + gap;
+        }
+    }
+}

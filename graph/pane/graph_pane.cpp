@@ -1,0 +1,210 @@
+// The graph pane's paint, background render, kept image and hit testing.
+#include "graph/pane/graph_pane.h"
+
+#include "graph/graph.h"
+#include "graph/pane/render_cancel.h"
+
+namespace {
+
+std::atomic<long long> bitmapMemoryTotal{0};
+
+// The deepest object under the point (graph units relative to `object`'s
+// parent): children from the last to the first, objects that are not
+// graphs before graphs, then the object itself.
+GraphObject* FindObjectAt(GraphObject* object, int32_t x, int32_t y, bool nonGraphOnly) {
+    if (!object) return nullptr;
+    const int32_t localX = x - object->x, localY = y - object->y;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int n = object->GetChildCount() - 1; n >= 0; --n)
+            if (GraphObject* hit = FindObjectAt(object->GetChild(n), localX, localY, pass == 0)) return hit;
+    }
+    if (nonGraphOnly && object->GetKind() == kGraphKind) return nullptr;
+    if (object->GetKind() == kPlaceholderKind) return nullptr;
+    const bool inside = x >= object->x && x <= object->x + object->width && y >= object->y && y <= object->y + object->height;
+    return inside ? object : nullptr;
+}
+
+}  // namespace
+
+long long BitmapMemoryTotal() { return bitmapMemoryTotal.load(); }
+
+std::atomic<int>& PaintSuppressCount() {
+    static std::atomic<int> count{0};
+    return count;
+}
+
+GraphPane::GraphPane(Graph* graph, int width, int height, int dpi) : graph(graph), width(width), height(height), dpi(dpi) {}
+
+GraphPane::~GraphPane() {
+    WaitForRenderThread(false);
+    DeleteCachedBitmap();
+    if (graph) graph->GetDevice()->DetachDC();
+}
+
+bool GraphPane::IsRendering() const { return running.load(std::memory_order_acquire); }
+
+bool GraphPane::HasCachedBitmap() const {
+    std::lock_guard<std::mutex> lock(state);
+    return cachedBitmap != nullptr;
+}
+
+std::chrono::steady_clock::time_point GraphPane::FirstFrameTime() const {
+    std::lock_guard<std::mutex> lock(state);
+    return firstFrame;
+}
+
+void GraphPane::DeleteCachedBitmap() {
+    std::lock_guard<std::mutex> lock(state);
+    if (!cachedBitmap) return;
+    bitmapMemoryTotal -= cachedBytes;
+    cachedBitmap.reset();
+    cachedBytes = 0;
+}
+
+void GraphPane::RequestCancel() { cancel.store(1, std::memory_order_release); }
+
+void GraphPane::WaitForRenderThread(bool invalidate) {
+    if (!worker.joinable()) return;
+    const bool wasRunning = IsRendering();
+    // A flag already set by another caller changes nothing: the render may
+    // still be reading the graph, so this caller waits for it as well.
+    cancel.store(1, std::memory_order_release);
+    worker.join();
+    cancel.store(0, std::memory_order_release);
+    if (!wasRunning) return;
+    DeleteCachedBitmap();
+    if (invalidate) invalid = true;
+}
+
+GraphPane::PaintOutcome GraphPane::OnPaint(bool programRunning) {
+    if (!graph) return kPaintSkipped;
+    if (IsRendering() && layoutCurrent && HasCachedBitmap()) {
+        // The worker is still filling the image.
+        invalid = false;
+        return kPaintSkipped;
+    }
+    WaitForRenderThread(true);
+    if (!layoutCurrent) DeleteCachedBitmap();
+    if (width < 4 || height < 4) {
+        invalid = false;
+        return kPaintSkipped;
+    }
+    if (PaintSuppressCount().load() > 0) return kPaintSkipped;
+    {
+        std::lock_guard<std::mutex> lock(state);
+        if (cachedBitmap) {
+            PaneFrame frame;
+            frame.width = width;
+            frame.height = height;
+            frame.pixels = cachedBitmap->CopyPixels();
+            frames.push_back(std::move(frame));
+            invalid = false;
+            return kPaintCopied;
+        }
+    }
+    graph->ResetChainOfRoot();
+    renderThroughBitmap = graph->EstimateDrawingCost(1) > kBitmapCost;
+    if (renderThroughBitmap) {
+        auto image = platform::DeviceContext::CreateImage(width, height, dpi);
+        if (image) {
+            std::lock_guard<std::mutex> lock(state);
+            cachedBytes = 32LL * width * height / 8 + 1;
+            bitmapMemoryTotal += cachedBytes;
+            cachedBitmap = std::move(image);
+        } else {
+            renderThroughBitmap = false;
+        }
+    }
+    invalid = false;
+    if (programRunning) {
+        cancel.store(0);
+        running.store(true, std::memory_order_release);
+        RenderGraph();
+        return kPaintRendered;
+    }
+    StartRenderThread();
+    return kPaintStarted;
+}
+
+void GraphPane::StartRenderThread() {
+    std::lock_guard<std::mutex> lock(state);
+    cancel.store(0, std::memory_order_release);
+    running.store(true, std::memory_order_release);
+    // The worker takes the lock before it reads the record, so it sees the
+    // thread stored and every field the starter set.
+    worker = std::thread([this] {
+        { std::lock_guard<std::mutex> started(state); }
+        RenderGraph();
+    });
+}
+
+void GraphPane::PostFrame(platform::DeviceContext* image, bool partial) {
+    PaneFrame frame;
+    frame.width = image->Width();
+    frame.height = image->Height();
+    frame.partial = partial;
+    frame.pixels = image->CopyPixels();
+    std::lock_guard<std::mutex> lock(state);
+    if (frames.empty() && firstFrame == std::chrono::steady_clock::time_point{}) firstFrame = std::chrono::steady_clock::now();
+    frames.push_back(std::move(frame));
+}
+
+void GraphPane::RenderGraph() {
+    renderCount.fetch_add(1);
+    platform::DeviceContext* image = nullptr;
+    std::unique_ptr<platform::DeviceContext> windowImage;
+    {
+        std::lock_guard<std::mutex> lock(state);
+        image = cachedBitmap.get();
+    }
+    if (!image) {
+        // A cheap graph draws straight into the window.
+        windowImage = platform::DeviceContext::CreateImage(width, height, dpi);
+        image = windowImage.get();
+    }
+    const bool throughBitmap = windowImage == nullptr;
+    RenderCancelScope scope(&cancel, [this, image, throughBitmap] {
+        if (throughBitmap) PostFrame(image, true);
+    });
+    GraphDevice* device = graph->GetDevice();
+    device->AttachDC(image);
+    device->frameRect = Rect{0, 0, width, height};
+    if (!layoutCurrent) graph->Relayout();
+    if (!RenderCancelled()) {
+        graph->Draw();
+        layoutCurrent = graph->measured != 0;
+    }
+    device->DetachDC();
+    const bool cancelled = RenderCancelled();
+    if (!cancelled) PostFrame(image, false);
+    if (throughBitmap) {
+        const bool keep = !cancelled && graph->EstimateDrawingCost(1) >= kKeepBitmapCost &&
+                          bitmapMemoryTotal.load() <= kBitmapMemoryLimit;
+        if (!keep) DeleteCachedBitmap();
+    }
+    running.store(false, std::memory_order_release);
+}
+
+std::vector<PaneFrame> GraphPane::TakeFrames() {
+    std::lock_guard<std::mutex> lock(state);
+    std::vector<PaneFrame> taken;
+    taken.swap(frames);
+    return taken;
+}
+
+GraphObject* GraphPane::HitTest(int x, int y) {
+    WaitForRenderThread(true);
+    if (!graph || graph->horizontalScale <= 0 || graph->verticalScale <= 0) return nullptr;
+    const auto gx = static_cast<int32_t>(x / graph->horizontalScale);
+    const auto gy = static_cast<int32_t>(y / graph->verticalScale);
+    return FindObjectAt(graph, gx, gy, false);
+}
+
+void GraphPane::Resize(int newWidth, int newHeight) {
+    WaitForRenderThread(false);
+    width = newWidth;
+    height = newHeight;
+    layoutCurrent = false;
+    DeleteCachedBitmap();
+    invalid = true;
+}

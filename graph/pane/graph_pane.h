@@ -1,0 +1,110 @@
+// The graph pane: a graph shown in a window, rendered in the background into images that the interface shows.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/device_context.h"
+
+class Graph;
+class GraphObject;
+
+// A frame the render posts: the window's pixels (0x00RRGGBB, row by row)
+// when the render copied its image there, partial while it runs.
+struct PaneFrame {
+    int width = 0;
+    int height = 0;
+    bool partial = false;
+    std::vector<uint32_t> pixels;
+};
+
+// The bytes held by every pane's kept image; a finished render keeps its
+// image only while the total stays within kBitmapMemoryLimit.
+long long BitmapMemoryTotal();
+inline constexpr long long kBitmapMemoryLimit = 20000000;
+// Graphs costlier than this render through an off-screen image, which is
+// kept for later paints from kKeepBitmapCost on.
+inline constexpr long kBitmapCost = 5000;
+inline constexpr long kKeepBitmapCost = 10000;
+// While above 0, panes skip painting and leave their area invalid.
+std::atomic<int>& PaintSuppressCount();
+
+// The headless model of the graph's window pane. The interface thread
+// paints, changes and hit-tests; the render runs on one worker thread per
+// pane, which only reads the graph and draws through the graph's device,
+// and posts its frames to the pane; it never waits on the interface thread.
+// Every change to the graph is preceded by WaitForRenderThread.
+class GraphPane {
+public:
+    // The pane shows `graph` (not owned) in a client area of width x height
+    // device pixels at `dpi`.
+    GraphPane(Graph* graph, int width, int height, int dpi);
+    ~GraphPane();
+    GraphPane(const GraphPane&) = delete;
+    GraphPane& operator=(const GraphPane&) = delete;
+
+    enum PaintOutcome {
+        kPaintSkipped,    // no graph, a client area under 4 pixels, painting suppressed, or the worker is filling the image
+        kPaintCopied,     // the kept image was copied to the window
+        kPaintStarted,    // a render started on the worker
+        kPaintRendered,   // rendered on this thread (a program is running)
+    };
+    // The paint message. With `programRunning` the render runs on the
+    // calling thread, so that a program's commands see finished graphs.
+    PaintOutcome OnPaint(bool programRunning);
+
+    // Stops a running render and waits for its worker to end, whatever
+    // flag another caller set before; the partial image is deleted. With
+    // `invalidate` the window is marked for a repaint.
+    void WaitForRenderThread(bool invalidate);
+    // Asks the running render to stop without waiting for it.
+    void RequestCancel();
+    bool IsRendering() const;
+    // The object of the graph under the window pixel (x, y), the render
+    // stopped first so that the graph is not read mid-render.
+    GraphObject* HitTest(int x, int y);
+    // A change of size: the layout goes stale and the kept image with it.
+    void Resize(int width, int height);
+
+    // The frames posted since the last call, oldest first.
+    std::vector<PaneFrame> TakeFrames();
+    bool HasCachedBitmap() const;
+    bool NeedsRepaint() const { return invalid; }
+    // Renders run so far (the worker's and the calling thread's).
+    int RenderCount() const { return renderCount.load(); }
+    std::chrono::steady_clock::time_point FirstFrameTime() const;
+
+private:
+    void StartRenderThread();
+    // The render: lays the graph out and paints it into the kept image or
+    // the window image, posting partial frames every 0.05 s.
+    void RenderGraph();
+    void PostFrame(platform::DeviceContext* image, bool partial);
+    void DeleteCachedBitmap();
+
+    Graph* graph;
+    int width;
+    int height;
+    int dpi;
+    bool invalid = true;
+    bool layoutCurrent = false;
+    // The kept or in-progress off-screen image, and its byte size.
+    std::unique_ptr<platform::DeviceContext> cachedBitmap;
+    long long cachedBytes = 0;
+    bool renderThroughBitmap = false;
+
+    // The render record. `state` guards the worker's start-up and the
+    // frames; the worker takes it before it reads anything the starter set.
+    mutable std::mutex state;
+    std::thread worker;
+    std::atomic<int> cancel{0};
+    std::atomic<bool> running{false};
+    std::atomic<int> renderCount{0};
+    std::vector<PaneFrame> frames;
+    std::chrono::steady_clock::time_point firstFrame{};
+};

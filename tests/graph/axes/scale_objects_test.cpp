@@ -1,0 +1,73 @@
+// Tick placement of value axes and the axis objects a graph gets.
+#include "graph/axes/scale_objects.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "graph/graph.h"
+
+namespace {
+
+TEST(ScaleObjects, TicksByStyle) {
+    // A left axis whose frame edge is at x = 50 (the plot starts at 51),
+    // ticks 6 long, two points 2.67 units.
+    const struct {
+        int style;
+        int32_t from, to;
+        double labelOffset;
+    } cases[] = {
+        {0, 50, 44, 6},       // outside: from the frame edge away from the plot
+        {1, 51, 57, 2.67},    // inside: from the plot edge into it, labels 2 points out
+        {2, 57, 44, 3},       // both: across the edge each way
+        {3, 50, 50, 2.67},    // none
+    };
+    for (const auto& c : cases) {
+        const TickPlacement placement = PlaceTicks(0, c.style, 50, 6, 2.67);
+        EXPECT_EQ(placement.from, c.from) << c.style;
+        EXPECT_EQ(placement.to, c.to) << c.style;
+        EXPECT_DOUBLE_EQ(placement.labelOffset, c.labelOffset) << c.style;
+    }
+    // The bottom axis points down.
+    EXPECT_EQ(PlaceTicks(2, 0, 200, 6, 2.67).to, 206);
+}
+
+TEST(ScaleObjects, AxesFollowTheSeries) {
+    Graph graph(nullptr);
+    const double values[] = {1, 2, 3};
+    graph.AddDataLayers(0x10, 0, {values, values}, 3, nullptr);
+    graph.PrepareLayers();
+    graph.SetSeriesAxis(1, 1);
+    graph.UpdateLayout();
+    EXPECT_NE(GetAxisScale(&graph, 0), nullptr);
+    EXPECT_NE(GetAxisScale(&graph, 1), nullptr);
+    EXPECT_EQ(GetAxisScale(&graph, 2), nullptr);
+    ASSERT_NE(graph.GetChild(4), nullptr);
+    EXPECT_EQ(graph.GetChild(4)->GetKind(), kTimeScaleKind);
+    // All on the left again: the right axis object goes.
+    graph.SetSeriesAxis(1, 0);
+    graph.UpdateLayout();
+    EXPECT_EQ(GetAxisScale(&graph, 1), nullptr);
+    EXPECT_EQ(graph.GetChild(1), nullptr);
+    // Deleting an axis in the editor hides its labels and ticks; the axis stays.
+    graph.GetChild(0)->Remove();
+    EXPECT_EQ(graph.GetAttributes()->axes[0].tickMarks, 3);
+    EXPECT_TRUE(graph.GetAttributes()->axes[0].flags & 0x01);
+    EXPECT_NE(graph.GetChild(0), nullptr);
+}
+
+// With an inverted vertical axis the high end maps to the bottom of the plot.
+TEST(ScaleObjects, InvertedAxisPutsTheHighEndAtTheBottom) {
+    Graph graph(nullptr);
+    const double values[] = {0, 50, 100};
+    graph.AddDataLayers(0x10, 0, {values}, 3, nullptr);
+    graph.PrepareLayers();
+    graph.SetAxisScale(0, 0, 1);
+    graph.UpdateLayout();
+    const AxisScaleState* scale = GetAxisScale(&graph, 0);
+    ASSERT_NE(scale, nullptr);
+    EXPECT_GT(scale->ValueToCoord(scale->high), scale->ValueToCoord(scale->low));
+    EXPECT_NEAR(scale->ValueToCoord(scale->high), graph.frameRect.bottom, 1);
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+// Line, dot and spike drawing on an SVG picture: runs, breaks, isolated points and spikes.
+#include "graph/layers/line_layer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "core/numbers/na.h"
+#include "graph/axes/scale_objects.h"
+#include "graph/device/symbol_painter.h"
+#include "graph/graph.h"
+
+namespace {
+
+// The picture of a one-series graph of `values` drawn at 96 dpi.
+std::string DrawSvg(Graph* graph, const std::vector<double>& values, uint32_t type) {
+    std::vector<const double*> columns{values.data()};
+    graph->AddDataLayers(type, 0, columns, static_cast<int32_t>(values.size()), nullptr);
+    graph->PrepareLayers();
+    // Only the series is looked at: the axes keep their ticks and labels off.
+    for (GraphAxisAttributes& axis : graph->GetAttributes()->axes) {
+        axis.tickMarks = 3;
+        axis.flags |= 0x01;
+    }
+    graph->GetAttributes()->labelInterval = 20;
+    graph->GetElement(0)->color = 0x0000FF;
+    graph->GetDevice()->AttachOwned(platform::DeviceContext::CreateSvg(384, 288, 96));
+    graph->Draw();
+    platform::DeviceContext* dc = graph->GetDevice()->GetDC();
+    dc->Finish();
+    return dc->Svg();
+}
+
+// The drawn elements in the series colour (red), in order.
+std::vector<std::string> RedElements(const std::string& svg) {
+    std::vector<std::string> found;
+    const std::regex element(R"(<(path|circle|ellipse|rect)[^>]*>)");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element); it != std::sregex_iterator(); ++it) {
+        const std::string text = it->str();
+        if (text.find("rgb(100%,0%,0%)") != std::string::npos)
+            found.push_back(text);
+    }
+    return found;
+}
+
+TEST(LineLayer, NAsBreakTheLineAndAnIsolatedPointIsADot) {
+    // Runs: 0-3, then 5 alone, then 7-9.
+    const std::vector<double> values{1, 2, 3, 2, NA, 4, NA, 1, 2, 3};
+    Graph graph(nullptr);
+    const std::string svg = DrawSvg(&graph, values, kLayerLine);
+    const std::vector<std::string> red = RedElements(svg);
+    ASSERT_EQ(red.size(), 3u) << svg;
+    // Two polylines and, between them, the filled dot of the lone point.
+    EXPECT_NE(red[0].find("stroke"), std::string::npos);
+    EXPECT_NE(red[2].find("stroke"), std::string::npos);
+    EXPECT_NE(red[1].find("fill"), std::string::npos);
+}
+
+TEST(LineLayer, ConnectBridgesMissingValues) {
+    const std::vector<double> values{1, 2, 3, 2, NA, 4, NA, 1, 2, 3};
+    Graph graph(nullptr);
+    graph.GetAttributes()->connectMode = 0x02;
+    const std::vector<std::string> red = RedElements(DrawSvg(&graph, values, kLayerLine));
+    ASSERT_EQ(red.size(), 1u);
+}
+
+TEST(LineLayer, OffScaleMarkerOfNAAndNonPositiveOnLogAxis) {
+    const std::vector<double> values{1, 10, 100};
+    Graph graph(nullptr);
+    graph.GetAttributes()->axes[0].scale = 2;
+    DrawSvg(&graph, values, kLayerLine);
+    const AxisScaleState* scale = GetAxisScale(&graph, 0);
+    ASSERT_NE(scale, nullptr);
+    EXPECT_EQ(scale->isLog, 1);
+    EXPECT_EQ(scale->ValueToCoord(NA), OffScaleCoord);
+    EXPECT_EQ(scale->ValueToCoord(0), OffScaleCoord);
+    EXPECT_EQ(scale->ValueToCoord(-3), OffScaleCoord);
+    EXPECT_LT(scale->ValueToCoord(100), scale->ValueToCoord(1));
+}
+
+// The end points (the larger y) of the red straight segments of a picture.
+std::vector<double> SegmentEnds(const std::string& svg) {
+    std::vector<double> ends;
+    const std::regex segment(R"(M [0-9.]+ ([0-9.]+) L [0-9.]+ ([0-9.]+) ")");
+    for (const std::string& path : RedElements(svg))
+        for (auto it = std::sregex_iterator(path.begin(), path.end(), segment); it != std::sregex_iterator(); ++it)
+            ends.push_back(std::max(std::stod((*it)[1]), std::stod((*it)[2])));
+    return ends;
+}
+
+TEST(LineLayer, SpikesOnALogAxisStartAtThePlotEdge) {
+    const std::vector<double> values{2, 10, 100};
+    Graph graph(nullptr);
+    graph.GetAttributes()->axes[0].scale = 2;
+    const std::string svg = DrawSvg(&graph, values, kLayerSpike);
+    const std::vector<std::string> red = RedElements(svg);
+    ASSERT_FALSE(red.empty()) << svg;
+    // Every spike ends at the same low point, the plot's edge (a log axis has no zero).
+    const std::vector<double> ends = SegmentEnds(svg);
+    ASSERT_EQ(ends.size(), 3u) << svg;
+    EXPECT_DOUBLE_EQ(ends[0], ends[1]);
+    EXPECT_DOUBLE_EQ(ends[1], ends[2]);
+}
+
+TEST(LineLayer, ASpikeAtItsBaselineDrawsOnlyItsSymbol) {
+    const std::vector<double> values{0, 1, 2};
+    Graph plain(nullptr);
+    EXPECT_EQ(SegmentEnds(DrawSvg(&plain, values, kLayerSpike)).size(), 2u);
+    Graph withSymbols(nullptr);
+    std::vector<const double*> columns{values.data()};
+    withSymbols.AddDataLayers(kLayerSpike, 0, columns, 3, nullptr);
+    withSymbols.PrepareLayers();
+    withSymbols.GetElement(0)->symbol = kSymbolFilledCircle;
+    for (GraphAxisAttributes& axis : withSymbols.GetAttributes()->axes) {
+        axis.tickMarks = 3;
+        axis.flags |= 0x01;
+    }
+    withSymbols.GetAttributes()->labelInterval = 20;
+    withSymbols.GetElement(0)->color = 0x0000FF;
+    withSymbols.GetDevice()->AttachOwned(platform::DeviceContext::CreateSvg(384, 288, 96));
+    withSymbols.Draw();
+    withSymbols.GetDevice()->GetDC()->Finish();
+    const std::string svg = withSymbols.GetDevice()->GetDC()->Svg();
+    EXPECT_EQ(SegmentEnds(svg).size(), 2u);
+    int symbols = 0;
+    for (const std::string& element : RedElements(svg))
+        if (element.find(" C ") != std::string::npos && element.find("stroke:rgb(100%,0%,0%)") != std::string::npos) ++symbols;
+    EXPECT_EQ(symbols, 3) << svg;
+}
+
+
+// With segment lines the last point before an excluded run and the first
+// after it share one position, marked by a grey divider.
+TEST(LineLayer, SegmentLinesMeetAtAGreyDivider) {
+    const std::vector<double> values{1, 2, 3, 9, 9, 3, 2, 1};
+    GraphSampleMask mask;
+    mask.included = {1, 1, 1, 0, 0, 1, 1, 1};
+    Graph graph(nullptr);
+    graph.GetAttributes()->connectMode = 0x04;
+    std::vector<const double*> columns{values.data()};
+    graph.AddDataLayers(kLayerLine, 0, columns, 8, &mask);
+    graph.PrepareLayers();
+    for (GraphAxisAttributes& axis : graph.GetAttributes()->axes) {
+        axis.tickMarks = 3;
+        axis.flags |= 0x01;
+    }
+    graph.GetAttributes()->labelInterval = 20;
+    graph.GetElement(0)->color = 0x0000FF;
+    graph.GetDevice()->AttachOwned(platform::DeviceContext::CreateSvg(384, 288, 96));
+    graph.Draw();
+    graph.GetDevice()->GetDC()->Finish();
+    const std::string svg = graph.GetDevice()->GetDC()->Svg();
+    const std::regex number(R"(M ([0-9.]+) [0-9.]+ L ([0-9.]+) [0-9.]+ L ([0-9.]+) [0-9.]+ ")");
+    std::vector<std::pair<double, double>> runs;  // first and last x of each run
+    for (const std::string& path : RedElements(svg)) {
+        std::smatch m;
+        if (std::regex_search(path, m, number)) runs.push_back({std::stod(m[1]), std::stod(m[3])});
+    }
+    ASSERT_EQ(runs.size(), 2u) << svg;
+    EXPECT_DOUBLE_EQ(runs[0].second, runs[1].first);
+    int dividers = 0;
+    const std::regex grey(R"(<path[^>]*stroke:rgb\(50\.196078%,50\.196078%,50\.196078%\)[^>]*>)");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), grey); it != std::sregex_iterator(); ++it) ++dividers;
+    EXPECT_EQ(dividers, 1) << svg;
+}
+
+}  // namespace
