@@ -416,6 +416,12 @@ double RPNsolver::ImplicitDerivative(int e, int v, bool extrapolate) {
         double up = model_->EvaluateImplicit(e, obs);
         data[obs] = x0 - step;
         double down = model_->EvaluateImplicit(e, obs);
+        // A point where the formula fails makes the entry missing, which
+        // the solvers report as a Jacobian they cannot evaluate.
+        if (ErrorPending()) {
+            ClearError();
+            return NA;
+        }
         if (IsMissing(up) || IsMissing(down)) return NA;
         return (up - down) / (2 * step);
     };
