@@ -160,9 +160,12 @@ bool RPNCompiler::ReadPolynomialOperand(const vstring& text, nobject** series, i
 }
 
 void RPNCompiler::InlineEquation(const RPNequation& source, int shift) {
+    InlineRange(source, kCodeHeaderWords, source.code[0], shift);
+}
+
+void RPNCompiler::InlineRange(const RPNequation& source, int begin, int end, int shift) {
     const std::vector<int32_t>& in = source.code;
-    const int end = in[0];
-    for (int pc = kCodeHeaderWords; pc < end;) {
+    for (int pc = begin; pc < end;) {
         int32_t op = in[pc];
         int words = OperandWordCount(op);
         switch (op) {

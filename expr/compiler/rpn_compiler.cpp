@@ -142,7 +142,14 @@ void RPNCompiler::Run() {
     eq_.Reset();
     eq_.code.assign(kCodeHeaderWords, 0);
     cursor_.ResetCursor();
-    if (flags_ & kCompileAssignment) ReadTarget();
+    if (flags_ & kCompileAssignment) {
+        ReadTarget();
+        // A left side that is no name followed by "=" may still be an
+        // expression of the target or an implicit equation.
+        // (A function name reads as a series with a bad lag.)
+        const bool notPlain = ErrorCode() == kErrorSyntax || ErrorCode() == kErrorIllegalLagOrIndex;
+        if (notPlain && !(flags_ & kCompileTargetOnly) && !ReadLeftSide()) return;
+    }
     if (ErrorPending()) return;
     createMissing_ = (flags_ & kCompileCreateAllSeries) ||
                      (!(flags_ & kCompileAssignment) && (flags_ & kCompileCreateFirstSeries));
@@ -245,6 +252,10 @@ void RPNCompiler::Run() {
     if (balance_ != 0) {
         SetError(kErrorSyntax);
         return;
+    }
+    if (leftSide_) {
+        NormaliseLeftSide();
+        if (ErrorPending()) return;
     }
     Finish();
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/text/vstring.h"
@@ -34,6 +35,9 @@ private:
 class RPNCompiler {
 public:
     RPNCompiler(RPNequation& equation, int flags);
+    ~RPNCompiler();
+    RPNCompiler(const RPNCompiler&) = delete;
+    RPNCompiler& operator=(const RPNCompiler&) = delete;
     // The compile proper; success is no error pending afterwards.
     void Run();
     // The series this compile made for a missing assignment target (it
@@ -84,6 +88,22 @@ private:
     // Copies the code of a separately compiled formula with every lag moved
     // by shift.
     void InlineEquation(const RPNequation& source, int shift);
+    // The same for the code words [begin, end) of the source.
+    void InlineRange(const RPNequation& source, int begin, int end, int shift);
+
+    // Left sides that are no plain target (left_side_normaliser.cpp). After
+    // ReadTarget failed: error 17 for a reserved word before the "=";
+    // with kCompileNormalise the left side compiled on its own, its first
+    // series made the target and parsing moved after the "="; with
+    // kCompileImplicitForms (no "=", coefficients on the left, or a left
+    // side without series) the text becomes left-(right) against the page's
+    // zero series. False, with the error, when neither applies.
+    bool ReadLeftSide();
+    // After the right side: the inverse of each operation between the
+    // target and the "=", outermost first; error 426 when one has none, when
+    // the target appears twice on the left or the left side is longer than
+    // 400 code words.
+    void NormaliseLeftSide();
     void EmitConstant(double value);
     // The references to the series slots, the window length and the
     // statistic's instruction: one operand.
@@ -128,4 +148,6 @@ private:
     std::vector<nobject*> createdSeries_;
     // Whether a missing series name of the formula becomes a new series.
     bool createMissing_ = false;
+    // The left side compiled on its own while it is being normalised.
+    std::unique_ptr<RPNequation> leftSide_;
 };

@@ -78,6 +78,11 @@ constexpr int kCompileCoefficients = 0x2;
 constexpr int kCompileResultDecidesKind = 0x10;
 constexpr int kCompileCreateFirstSeries = 0x100;
 constexpr int kCompileCreateAllSeries = 0x200;
+// An equation that names no variable alone on its left is held as
+// left - (right) against the zero series.
+constexpr int kCompileImplicitForms = 0x1000;
+// An expression of one variable on the left is solved for that variable.
+constexpr int kCompileNormalise = 0x2000;
 constexpr int kCompileAssignment = 0x8000;
 
 // Code flags the compiler sets about the code.
