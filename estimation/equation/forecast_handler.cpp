@@ -19,6 +19,7 @@
 #include "estimation/equation/forecast_dialog_access.h"
 #include "estimation/equation/method_codes.h"
 #include "expr/eval/rpn_equation.h"
+#include "graph/graph.h"
 #include "expr/eval/rpn_interpreter.h"
 #include "expr/symbolic/symbolic_codes.h"
 #include "output/table/dense_table.h"
@@ -364,20 +365,23 @@ viewObject* ForecastHandler::RunWithOptions(bool fit, const ForecastOptions& rec
         evaluation = MakeForecastEvaluation(actual_, predicted, inside, options_.forecastName, actualName,
                                             options_.sampleText, adjusted, count != localCount);
     }
+    // The graph's band is taken before the standard errors go to the
+    // series' scale, so that it follows the dependent expression.
+    Graph* graph = options_.graph && !ErrorPending() ? MakeForecastGraph() : nullptr;
     TransformStandardErrors();
     FillOutsideSample();
     if (ErrorPending()) {
         delete evaluation;
+        delete graph;
         return nullptr;
     }
     forecast_->RecalculateDependents(-1, true);
     if (standardErrors_) standardErrors_->RecalculateDependents(-1, true);
-    if (options_.graph) {
-        // The series stand; the graph of them comes with the equation
-        // graphs.
+    if (graph) {
+        // The graph is the view; the evaluation, when asked for, goes with
+        // the series into RESID and the table is not shown beside it.
         delete evaluation;
-        SetErrorWithChars(kErrorNotAvailableYet, "The forecast graph", "");
-        return nullptr;
+        return graph;
     }
     return evaluation;
 }

@@ -13,6 +13,7 @@
 
 class ARMAstruct;
 class DenseTable;
+class Graph;
 class RPNequation;
 class series;
 class workfile;
@@ -108,6 +109,9 @@ private:
     void StoreForecastErrors();
     void RecordForecastCommand(bool fit);
     void FillOutsideSample();
+    // The forecast with its band of two standard errors over the forecast
+    // sample (forecast_graph.cpp); null with the error pending.
+    Graph* MakeForecastGraph();
     // Standard errors (forecast_standard_errors.cpp).
     void ComputeStandardErrors();
     bool CoefficientVariance(std::vector<double>& variance);
