@@ -8,6 +8,7 @@
 #include "core/startup.h"
 #include "data/data_startup.h"
 #include "estimation/equation/equation_startup.h"
+#include "estimation/var/var_startup.h"
 #include "expr/expr_startup.h"
 #include "graph/graph_startup.h"
 #include "matrix/matrix_startup.h"
@@ -40,6 +41,7 @@ void StartOstrel(const OstrelStartOptions& options) {
     StartGraph();
     StartStats();
     StartEquation();
+    StartVar();
     StartUi(options.dialogMode);
     if (options.interruptIsUserBreak) platform::InstallInterruptHandler();
 #if !defined(NDEBUG) || defined(OSTREL_SANITIZE)
