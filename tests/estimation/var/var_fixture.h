@@ -15,6 +15,7 @@
 #include "data/samples/sample_page_access.h"
 #include "data/series/series.h"
 #include "estimation/var/var.h"
+#include "matrix/objects/scalar.h"
 #include "expr/expr_startup.h"
 #include "support/scoped_hook.h"
 #include "workfile/pages/page_creation.h"
