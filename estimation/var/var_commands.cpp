@@ -251,9 +251,8 @@ bool VAR::EstimateByProc(int kind, const std::string& arguments, const OptionLis
 
 bool VAR::RunSpecDialog() {
     if (ErrorPending()) return false;
-    if (!DialogAccess().RunVarSpecSheet || !CanShowDialog()) {
-        if (!CanShowDialog() && IsProgramRunning()) SetError(kErrorNoLagSpecification);
-        else SetErrorWithChars(kErrorNotAvailableYet, "The VAR specification dialog", "");
+    if (!DialogAccess().RunVarSpecSheet) {
+        SetErrorWithChars(kErrorNotAvailableYet, "The VAR specification dialog", "");
         return false;
     }
     VarSpecDialogRecord record;
