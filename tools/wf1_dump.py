@@ -10,7 +10,9 @@ page and per stored object:
     object NAME type=T record=R count=C
 
 (count only for the numeric and text-column records; a group, record 30,
-adds members=TEXT, its member list as stored). With --lengths each
+adds members=TEXT, its member list as stored; a VAR, record 36, adds
+endogenous=TEXT lags=TEXT neq=N ncoef=K nobs=T estimated=E from its
+prefix). With --lengths each
 object line also gives the record's total and bulk lengths.
 
 A database record (the in-database flag of the first header set) holds one
@@ -48,6 +50,16 @@ def object_line(data, entry, type_code, lengths):
     if rtype == 30:
         # A group's prefix begins with the string record of its members.
         line += " members=%s" % string_record(data, record_header(data, pos)).strip()
+    if rtype == 36:
+        # A VAR's prefix: ten text references (the endogenous text first,
+        # the lag text fourth), six object and five text references, then
+        # eleven 16-bit fields (ncoef the eighth, neq the tenth, the
+        # estimated flag the last) and nobs.
+        texts = [string_record(data, record_header(data, pos + 18 * k)) for k in range(4)]
+        shorts = struct.unpack_from("<11h", data, pos + 21 * 18)
+        nobs, = struct.unpack_from("<i", data, pos + 21 * 18 + 22)
+        line += " endogenous=%s lags=%s neq=%d ncoef=%d nobs=%d estimated=%d" % (
+            texts[0], texts[3], shorts[9], shorts[7], nobs, shorts[10])
     if lengths:
         line += " total=%d bulk=%d" % (total, bulk)
     return line

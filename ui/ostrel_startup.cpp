@@ -9,6 +9,7 @@
 #include "data/data_startup.h"
 #include "database/database_startup.h"
 #include "estimation/equation/equation_startup.h"
+#include "estimation/var/var_startup.h"
 #include "expr/expr_startup.h"
 #include "graph/graph_startup.h"
 #include "matrix/matrix_startup.h"
@@ -41,6 +42,7 @@ void StartOstrel(const OstrelStartOptions& options) {
     StartGraph();
     StartStats();
     StartEquation();
+    StartVar();
     StartDatabase();
     StartUi(options.dialogMode);
     if (options.interruptIsUserBreak) platform::InstallInterruptHandler();

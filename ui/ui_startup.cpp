@@ -20,6 +20,7 @@
 #include "ui/wf_save_dialog.h"
 #include "ui/shell_settings.h"
 #include "ui/valmap_dialogs.h"
+#include "ui/var_spec_dialog.h"
 
 namespace {
 
@@ -61,5 +62,6 @@ void StartUi(DialogMode mode) {
     RegisterCommandDialogsWithTheKit();
     RegisterValMapDialogsWithTheKit();
     RegisterEdfDialogWithTheKit();
+    RegisterVarSpecDialogWithTheKit();
     RegisterExitQuestionTemplates();
 }

@@ -494,6 +494,10 @@ void DeclareObject(CommandProcessor& processor) {
                 DeclarationAccess().DeclareEquation(processor);
                 break;
             }
+            if (type == kDeclareVar && GetVarDeclarationAccess().DeclareVar) {
+                GetVarDeclarationAccess().DeclareVar(processor);
+                break;
+            }
             // The objects whose subsystems have not come yet: one error that
             // names the command and the type.
             if (CheckWorkfileAvailable(1)) break;
@@ -569,3 +573,13 @@ void RegisterDeclarationCommands() { RegisterCommandHandler(kHandlerDeclareObjec
 
 void RegisterObjectDeclarationAccess(const ObjectDeclarationAccess& access) { DeclarationAccess() = access; }
 const ObjectDeclarationAccess& GetObjectDeclarationAccess() { return DeclarationAccess(); }
+
+namespace {
+VarDeclarationAccess& VarDeclarations() {
+    static VarDeclarationAccess* access = new VarDeclarationAccess;
+    return *access;
+}
+}  // namespace
+
+void RegisterVarDeclarationAccess(const VarDeclarationAccess& access) { VarDeclarations() = access; }
+const VarDeclarationAccess& GetVarDeclarationAccess() { return VarDeclarations(); }

@@ -18,6 +18,14 @@ struct ObjectDeclarationAccess {
 void RegisterObjectDeclarationAccess(const ObjectDeclarationAccess& access);
 const ObjectDeclarationAccess& GetObjectDeclarationAccess();
 
+// VAR name[.method(options) specification], split as for equations; the
+// VAR library registers it at start-up.
+struct VarDeclarationAccess {
+    void (*DeclareVar)(CommandProcessor& processor) = nullptr;
+};
+void RegisterVarDeclarationAccess(const VarDeclarationAccess& access);
+const VarDeclarationAccess& GetVarDeclarationAccess();
+
 // Splits the first word of the argument text written object.word(options):
 // objectName gets the object part, sourceName the word (upper case) and
 // the options the word's option list, and the argument text keeps what

@@ -1,0 +1,227 @@
+// The VAR object (type 10): one vector autoregression or vector
+// error-correction model with its specification, its estimates, the
+// impulse-response and cointegration settings that its record carries, its
+// @-members and its views and procedures.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/objects/nobject.h"
+
+class Table;
+class TextObject;
+class VAREstimationWork;
+
+// The view and procedure codes of a VAR.
+enum VarViewCode : int {
+    kVarViewSpecification = 0,
+    kVarViewOutput = 1,
+    kVarViewResidualCovariance = 2,
+    kVarViewResidualGraph = 3,
+    kVarViewImpulse = 4,
+    kVarViewEndogenous = 5,
+    kVarViewDecomposition = 6,
+    kVarViewCointegration = 7,
+    kVarViewEndogenousGraph = 8,
+    kVarViewResidualCorrelation = 9,
+    kVarViewLagLength = 15,
+    kVarViewArRoots = 17,
+    kVarViewArRootsGraph = 27,
+    kVarViewGranger = 29,
+    kVarViewLagExclusion = 40,
+    kVarProcLS = 200,
+    kVarProcEC = 201,
+    kVarProcMakeResiduals = 210,
+    kVarProcMakeModel = 211,
+    kVarProcMakeEndogenous = 212,
+    kVarProcMakeSystem = 213,
+    kVarProcMakeCoint = 216,
+    kVarProcSVAR = 223,
+    kVarProcClearText = 230,
+    kVarProcAppend = 231,
+};
+
+// A row-major matrix of results; empty (no rows) when absent.
+struct VarMatrix {
+    int rows = 0;
+    int columns = 0;
+    std::vector<double> values;
+
+    bool Present() const { return rows > 0 && columns > 0; }
+    void Reset(int r, int c) {
+        rows = r;
+        columns = c;
+        values.assign(static_cast<size_t>(r) * static_cast<size_t>(c), 0.0);
+    }
+    void Clear() { *this = VarMatrix(); }
+    double& operator()(int i, int j) { return values[static_cast<size_t>(i) * static_cast<size_t>(columns) + static_cast<size_t>(j)]; }
+    double operator()(int i, int j) const {
+        return values[static_cast<size_t>(i) * static_cast<size_t>(columns) + static_cast<size_t>(j)];
+    }
+};
+
+class VAR : public nobject {
+public:
+    static constexpr int kSampleLines = 5;
+    static constexpr int kMaxEndogenous = 30;
+
+    VAR();
+    ~VAR() override;
+    VAR(const VAR&) = delete;
+    VAR& operator=(const VAR&) = delete;
+
+    int GetTypeCode() const override { return 10; }
+    // Record type 36 with its matrices; the header goes to the stream's
+    // written header. 0 with the error pending.
+    int Write(diskBuffer* stream, void* context) override;
+
+    // --- specification and estimation -----------------------------------------------------
+    // Stores the specification (null exogenous text: empty; null sample:
+    // the page's current sample) and resets the impulse texts to the
+    // endogenous text; results stay as they are.
+    void SetSpec(const std::string& endogenous, const std::string& lags, int kind, const std::string* exogenous,
+                 int trend, int rankValue, const std::string* sample);
+    // Clears the results, estimates the specification through a work area
+    // and sets the estimated flag when no error is left. A failure leaves
+    // what was computed so far: callers restore their backup.
+    void Estimate();
+    // Deletes every result and resets the counts; the specification, the
+    // estimated flag, nobs and the stamp stay.
+    void ClearResults();
+    // The target loses its results and receives this VAR's specification,
+    // counts, flags and results; this VAR keeps its texts and loses its
+    // results (ncoef 0).
+    void TakeOver(VAR& target);
+    // LS, EST (kind 0) and EC (kind 1) with their argument text and options:
+    // true when a complete specification was given; the VAR is estimated
+    // when no error is pending afterwards. A failure puts the VAR back as
+    // it was, the error kept pending.
+    bool EstimateByProc(int kind, const std::string& arguments, const OptionList* options);
+    // The VEC options of LS/EC into trend and rank (A, B, D, E, a number,
+    // NOCONST, RESTRICT, MAXITER=, CVG=).
+    void ParseEstimationOptions(int* trend, int* rankValue, const OptionList* options, std::string* exogenous);
+    // The specification dialog through the window kit's hook: true when OK
+    // stored a specification. Error 9800 when no dialog kit is registered.
+    bool RunSpecDialog();
+
+    // --- results ------------------------------------------------------------------------------
+    bool IsEstimated() const { return estimated != 0; }
+    // The Gaussian log likelihood of equation i from its SSR (NA when SSR
+    // <= 1e-22 or there are no observations).
+    double EquationLogLikelihood(int i) const;
+    // The determinant of the residual covariance (divisor n - k).
+    double ResidualDeterminant() const;
+    // -n/2 (m (1 + ln 2 pi) + ln(D ((n - k)/n)^m)); NA when D <= 0.
+    double SystemLogLikelihood() const;
+    // The number of estimated parameters: m k, plus r m and the restricted
+    // trend terms of a VEC.
+    int ParameterCount() const;
+    // s^2 (X'X)^-1 of equation i, k x k row-major; the inverse is rebuilt
+    // (once) when absent. Empty with error 635 or 998 pending.
+    std::vector<double> EquationCoefficientCovariance(int i);
+    // (X'X)^-1 of the regressors, rebuilt through a work area when absent
+    // (error 15 for collinear regressors).
+    bool EnsureInverseCrossProducts();
+    // The lag coefficients in their layout (empty lags without any).
+    std::vector<int> LagList() const;
+
+    // --- members -------------------------------------------------------------------------------
+    const KeywordEntry* GetMemberTable() const override;
+    vstring& EvaluateMember(const vstring& memberName) override;
+    object* EvaluateMemberObject(const vstring& memberName) override;
+    // The member's value as a new Scalar, Matrix, symmetric matrix or text;
+    // null with the error pending.
+    object* GetDataMember(const std::string& text);
+
+    // --- views and procedures (var_views.cpp) ------------------------------------------------
+    const ObjectClassInfo* GetClassInfo() const override;
+    int GetViewMenuIndex() const override;
+    int GetProcMenuIndex() const override;
+    int GetCurrentViewCode() const override;
+    viewObject* MakeView(int viewCode, int flag) override;
+    int ViewTakesArguments(int viewCode) const override;
+    viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
+    // A procedure by its code without options (the menu's entries).
+    viewObject* RunProcByCode(int code, const std::string& arguments);
+    nobject* Copy(const vstring& nameCommand) override;
+    int CanMakeModel() const override;
+    vstring* GetSpecificationText() override;
+
+    // The estimation output (view 1) and the representations (view 0).
+    Table* MakeOutputTable();
+    TextObject* MakeSpecificationText();
+    // The model's equations with the estimates in place ("@COEF(j)" with
+    // placeholders), one line and an empty line each; empty when there are
+    // no coefficients.
+    std::vector<std::string> SubstitutedEquations(bool placeholders) const;
+    // The residual covariance (correlation) table.
+    Table* MakeResidualMatrixTable(bool correlation);
+    // LAGLEN, ARROOTS, TESTLAGS and TESTEXOG (var_lag_views.cpp).
+    Table* ShowLagOrderSelection(const OptionList* options);
+    Table* ShowArRoots(const OptionList* options, bool graph);
+    Table* RunLagTests(int kind, const OptionList* options);
+    // MAKERESIDS: the residual series of every equation as a group.
+    nobject* MakeResiduals(const std::string& arguments, const OptionList& options);
+    void ClearText(const std::string& type);
+    void AppendText(const std::string& arguments, const std::string& type);
+
+    // --- specification ----------------------------------------------------------------------
+    int type = 0;  // 0 VAR, 1 VEC, 2 the temporary VEC of a Johansen summary
+    std::string endogenousText;
+    std::string exogenousText = "C";
+    std::string sampleText;
+    std::string lagText = "1 2";
+    int rank = 1;
+    int trendCase = 0;
+    int estimated = 0;
+    // The stored impulse-response settings in summary; filled by the
+    // impulse-response views when they come.
+    std::string impulseOrdering, impulseResponses, impulseImpulses;
+    int impulsePeriods = 10;
+    int impulseTable = 0;
+    int impulseMultipleGraphs = 0;
+    int impulseResponse = 1;
+    int impulseErrorMethod = 1;
+    int impulseReplications = 100;
+
+    // --- results ------------------------------------------------------------------------------
+    VarMatrix coefficients;         // neq x ncoef
+    VarMatrix standardErrors;       // neq x ncoef
+    VarMatrix equationSums;         // neq x 3: sum y, sum y^2, SSR
+    VarMatrix cointegratingVectors; // VEC: r x variables
+    VarMatrix cointegratingErrors;
+    VarMatrix adjustment;           // VEC: r x neq
+    VarMatrix adjustmentErrors;
+    VarMatrix residualCovariance;   // neq x neq, divisor nobs - ncoef
+    VarMatrix inverseCrossProducts; // ncoef x ncoef, (X'X)^-1
+    std::string endogenousNames;
+    std::string regressorNames;
+    std::string cointegrationNames;
+    int ncoef = 0;
+    int neq = 0;
+    int nobs = 0;
+    int64_t stamp = 0;
+    int sampleLineCount = 3;
+    std::string sampleLines[kSampleLines];
+    int totalLagCount = 0;
+    int maximumLag = 0;
+    int viewSettings[5] = {0, 2, 12, 12, 12};
+    // The restriction texts (structural and cointegration); empty when none.
+    std::unique_ptr<std::string> structuralRestrictions;
+    std::unique_ptr<std::string> cointegrationRestrictions;
+    // Whether a VEC imposes its cointegration restrictions, with the
+    // iteration settings of the restricted estimation.
+    int imposeRestrictions = 0;
+    int restrictionIterations = 0;
+    double restrictionConvergence = 0;
+    // The work area of the running estimation or view.
+    VAREstimationWork* work = nullptr;
+};
+
+// The class descriptor with the view and procedure words.
+const ObjectClassInfo& VarClassInfo();
+// The member words of a VAR.
+const KeywordEntry* VarMemberTable();

@@ -1,0 +1,296 @@
+// The VAR's work area and its least-squares estimation.
+#include "estimation/var/var_estimation.h"
+
+#include <cmath>
+#include <ctime>
+
+#include "core/numbers/na.h"
+#include "core/objects/current_page.h"
+#include "core/text/current_error.h"
+#include "data/groups/series_list.h"
+#include "data/samples/sample.h"
+#include "data/series/series.h"
+#include "estimation/var/var.h"
+#include "estimation/var/var_lags.h"
+#include "estimation/var/var_text.h"
+#include "matrix/dense/dense_views.h"
+#include "matrix/dense/lapack_blas.h"
+#include "matrix/dense/packed_factorisations.h"
+#include "workfile/pages/workbook.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+std::string& SampleTextSlot() {
+    static std::string* text = new std::string;
+    return *text;
+}
+
+// The name of a term that reads member source at the total shift.
+std::string ShiftedName(const std::string& written, series* source, int ownShift, int shift) {
+    if (shift == ownShift) return written;
+    std::string base = source && source->HasName() ? std::string(source->GetNameChars()) : written;
+    if (!source || !source->HasName()) return "(" + written + ")(" + std::to_string(shift - ownShift) + ")";
+    return base + "(" + std::to_string(shift) + ")";
+}
+
+}  // namespace
+
+const std::string& EstimationSampleText() { return SampleTextSlot(); }
+
+ScopedEstimationSample::ScopedEstimationSample(const std::string& text) : previous_(SampleTextSlot()) {
+    SampleTextSlot() = text;
+}
+
+ScopedEstimationSample::~ScopedEstimationSample() { SampleTextSlot() = previous_; }
+
+size_t VARWorkCost(size_t m, size_t lagEntries, size_t exogenous, size_t observations) {
+    const size_t k = m * lagEntries + exogenous;
+    return observations * k * (k + 1) / 2 + 2 * (k * k * k / 3) + 2 * observations * k * m +
+           observations * m * (m + 1) / 2;
+}
+
+VAREstimationWork::VAREstimationWork(VAR& owner) : var(owner), sampleScope_(owner.sampleText) {
+    if (ErrorPending()) return;
+    page = ActivePageOf(GetCurrentWorkfile());
+    if (!page) {
+        SetError(kErrorNoWorkfile);
+        return;
+    }
+    held_ = std::make_unique<series_list>(30);
+    auto addTerms = [&](const std::string& text, bool constantAllowed, std::vector<VarTerm>& terms) {
+        for (const std::string& word : SplitVarWords(text)) {
+            if (constantAllowed && (word == "C" || word == "c")) {
+                VarTerm constant;
+                constant.name = "C";
+                terms.push_back(constant);
+                continue;
+            }
+            ListItemSettings settings;
+            settings.duplicates = true;
+            settings.constant = false;
+            const int before = held_->Count();
+            const int index = held_->AddItem(word.c_str(), settings);
+            if (ErrorPending()) return false;
+            for (int i = before; i < held_->Count(); ++i) {
+                VarTerm term;
+                term.source = held_->GetMemberSeries(i);
+                term.shift = held_->GetMemberLag(i);
+                term.name = held_->GetMemberName(i).c_str();
+                for (char& c : term.name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                terms.push_back(term);
+            }
+            (void)index;
+        }
+        return true;
+    };
+    if (!addTerms(var.endogenousText, false, endogenous)) return;
+    if (endogenous.empty()) {
+        SetError(kErrorNoEndogenousVariables);
+        return;
+    }
+    if (!held_->RequireNumericSeries(true, false)) return;
+    if (static_cast<int>(endogenous.size()) > VAR::kMaxEndogenous) {
+        SetError(kErrorTooManyEndogenous);
+        return;
+    }
+    if (!addTerms(var.exogenousText, true, exogenous)) return;
+    if (!held_->RequireNumericSeries(true, false)) return;
+    var.neq = static_cast<int>(endogenous.size());
+    if (!ParseLagPairs(var.lagText, &lagPairs, &lags)) return;
+    var.totalLagCount = static_cast<int>(lags.size());
+    var.maximumLag = lags.empty() ? 0 : lags.back();
+}
+
+VAREstimationWork::~VAREstimationWork() = default;
+
+bool VAREstimationWork::BuildRegressors(bool refresh) {
+    if (ErrorPending()) return false;
+    if (var.type != 0) {
+        SetErrorWithChars(kErrorNotAvailableYet, "VEC estimation", "");
+        return false;
+    }
+    if (refresh) {
+        std::string names;
+        for (const VarTerm& term : endogenous) names += (names.empty() ? "" : " ") + term.name;
+        var.impulseOrdering = var.impulseResponses = var.impulseImpulses = names;
+    }
+    regressors.clear();
+    for (const VarTerm& term : endogenous)
+        for (int lag : lags) {
+            VarTerm lagged = term;
+            lagged.shift = term.shift - lag;
+            lagged.name = ShiftedName(term.name, term.source, term.shift, lagged.shift);
+            regressors.push_back(lagged);
+        }
+    for (const VarTerm& term : exogenous) regressors.push_back(term);
+    var.ncoef = static_cast<int>(regressors.size());
+    if (regressors.empty()) {
+        SetErrorWithChars(kErrorIncompleteSpecification, "", ". No coefficients to estimate.");
+        return false;
+    }
+    std::vector<VarTerm> all(regressors);
+    all.insert(all.end(), endogenous.begin(), endogenous.end());
+    if (!DefineSample(all, &rows)) return false;
+    var.nobs = static_cast<int>(rows.size());
+    return true;
+}
+
+bool VAREstimationWork::DefineSample(const std::vector<VarTerm>& terms, std::vector<int>* rowsOut) {
+    rowsOut->clear();
+    if (ErrorPending()) return false;
+    sample range(page, var.sampleText.c_str());
+    if (ErrorPending()) return false;
+    const int count = page->ObservationCount();
+    for (int t = 0; t < count; ++t) {
+        if (!range.IsIncluded(t)) continue;
+        bool complete = true;
+        for (const VarTerm& term : terms) {
+            if (!term.source) continue;
+            const int at = t + term.shift;
+            if (at < 0 || at >= term.source->Count() || (term.shift != 0 && !range.IsValidLag(t, term.shift)) ||
+                IsNA(term.source->Value(at))) {
+                complete = false;
+                break;
+            }
+        }
+        if (complete) rowsOut->push_back(t);
+    }
+    return true;
+}
+
+std::vector<double> VAREstimationWork::Gather(const std::vector<VarTerm>& terms, const std::vector<int>& rowList) const {
+    const size_t n = rowList.size();
+    std::vector<double> x(n * terms.size());
+    for (size_t j = 0; j < terms.size(); ++j) {
+        double* column = x.data() + j * n;
+        const VarTerm& term = terms[j];
+        if (!term.source) {
+            for (size_t t = 0; t < n; ++t) column[t] = 1.0;
+            continue;
+        }
+        for (size_t t = 0; t < n; ++t) column[t] = term.source->Value(rowList[t] + term.shift);
+    }
+    return x;
+}
+
+std::vector<double> VAREstimationWork::Residuals() const {
+    const int n = static_cast<int>(rows.size()), k = var.ncoef, m = var.neq;
+    std::vector<double> u = Gather(endogenous, rows);
+    if (n == 0 || k == 0 || !var.coefficients.Present()) return u;
+    const std::vector<double> x = Gather(regressors, rows);
+    // U := Y - X B' with B (m x k row-major) read as the k x m column-major B'.
+    const double minusOne = -1.0, one = 1.0;
+    dgemm_("N", "N", &n, &m, &k, &minusOne, x.data(), &n, var.coefficients.values.data(), &k, &one, u.data(), &n, 1,
+           1);
+    return u;
+}
+
+bool VAREstimationWork::EstimateOLS() {
+    if (!BuildRegressors(true)) return false;
+    const int n = var.nobs, k = var.ncoef, m = var.neq;
+    if (k >= n) {
+        SetErrorWithChars(kErrorInsufficientObservations, "",
+                          ("to estimate " + std::to_string(k) + " coefficients per equation in VAR.").c_str());
+        return false;
+    }
+    const std::vector<double> x = Gather(regressors, rows);
+    const std::vector<double> y = Gather(endogenous, rows);
+    var.coefficients.Reset(m, k);
+    var.standardErrors.Reset(m, k);
+    var.equationSums.Reset(m, 3);
+    var.residualCovariance.Reset(m, m);
+
+    // X'X once, factored once; the factor solves every equation.
+    const double one = 1.0, zero = 0.0;
+    PackedSymMatrix factor;
+    if (!CrossProducts(x.data(), n, k, &factor)) return false;
+    if (PackedCholeskyWithTolerance(factor, 0, false, 1e-11) != 0) {
+        SetError(kErrorNearSingular);
+        return false;
+    }
+    RealMatrix b;
+    if (!b.Allocate(k, m)) return false;
+    dgemm_("T", "N", &k, &m, &n, &one, x.data(), &n, y.data(), &n, &zero, b.data, &b.ld, 1, 1);
+    PackedCholeskySolveMatrix(b, factor);
+    for (int e = 0; e < m; ++e)
+        for (int j = 0; j < k; ++j) var.coefficients(e, j) = b(j, e);
+
+    const std::vector<double> u = Residuals();
+    for (int e = 0; e < m; ++e) {
+        double sy = 0, syy = 0, ssr = 0;
+        const double* ye = y.data() + static_cast<size_t>(e) * static_cast<size_t>(n);
+        const double* ue = u.data() + static_cast<size_t>(e) * static_cast<size_t>(n);
+        for (int t = 0; t < n; ++t) {
+            sy += ye[t];
+            syy += ye[t] * ye[t];
+            ssr += ue[t] * ue[t];
+        }
+        var.equationSums(e, 0) = sy;
+        var.equationSums(e, 1) = syy;
+        var.equationSums(e, 2) = ssr;
+    }
+    std::vector<double> cross(static_cast<size_t>(m) * static_cast<size_t>(m), 0.0);
+    dsyrk_("L", "T", &m, &n, &one, u.data(), &n, &zero, cross.data(), &m, 1, 1);
+    const double divisor = n - k;
+    for (int i = 0; i < m; ++i)
+        for (int j = 0; j <= i; ++j) {
+            const double value = cross[static_cast<size_t>(j) * static_cast<size_t>(m) + static_cast<size_t>(i)] / divisor;
+            var.residualCovariance(i, j) = var.residualCovariance(j, i) = value;
+        }
+
+    PackedSymMatrix inverse = factor.Clone();
+    if (PackedCholeskyInverse(inverse) != 0) {
+        SetError(kErrorNearSingular);
+        return false;
+    }
+    var.inverseCrossProducts.Reset(k, k);
+    for (int i = 0; i < k; ++i)
+        for (int j = 0; j < k; ++j) var.inverseCrossProducts(i, j) = inverse(i, j);
+    for (int e = 0; e < m; ++e) {
+        const double ssr = var.equationSums(e, 2);
+        const double s2 = ssr > 0 && n - k > 0 ? ssr / (n - k) : 0.0;
+        for (int j = 0; j < k; ++j) var.standardErrors(e, j) = std::sqrt(s2 * inverse(j, j));
+    }
+
+    var.stamp = static_cast<int64_t>(std::time(nullptr));
+    std::vector<std::string> lines;
+    DescribeEstimationRows(*page, var.sampleText, rows, &lines);
+    for (int i = 0; i < VAR::kSampleLines; ++i) var.sampleLines[i] = i < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(i)] : "";
+    var.sampleLineCount = 3;
+    var.endogenousNames.clear();
+    for (const VarTerm& term : endogenous) var.endogenousNames += (var.endogenousNames.empty() ? "" : " ") + term.name;
+    var.regressorNames.clear();
+    for (const VarTerm& term : regressors) var.regressorNames += (var.regressorNames.empty() ? "" : " ") + term.name;
+    return !ErrorPending();
+}
+
+bool CrossProducts(const double* x, int n, int k, PackedSymMatrix* out) {
+    std::vector<double> full(static_cast<size_t>(k) * static_cast<size_t>(k), 0.0);
+    const double one = 1.0, zero = 0.0;
+    if (k > 0 && n > 0) dsyrk_("L", "T", &k, &n, &one, x, &n, &zero, full.data(), &k, 1, 1);
+    if (!out->Allocate(k)) return false;
+    for (int j = 0; j < k; ++j)
+        for (int i = j; i < k; ++i)
+            *out->At(i, j) = full[static_cast<size_t>(j) * static_cast<size_t>(k) + static_cast<size_t>(i)];
+    return true;
+}
+
+void DescribeEstimationRows(workfile& page, const std::string& sampleText, const std::vector<int>& rows,
+                            std::vector<std::string>* lines) {
+    lines->clear();
+    if (rows.empty()) return;
+    sample requested(&page, sampleText.c_str());
+    if (ErrorPending()) return;
+    int first = -1, last = -1;
+    for (int t = 0; t < page.ObservationCount(); ++t)
+        if (requested.IsIncluded(t)) {
+            if (first < 0) first = t;
+            last = t;
+        }
+    const bool adjusted = rows.front() != first || rows.back() != last ||
+                          static_cast<int>(rows.size()) != last - first + 1;
+    const std::string span = page.FormatObsLabel(rows.front()) + " " + page.FormatObsLabel(rows.back());
+    lines->push_back((adjusted ? "Sample (adjusted): " : "Sample: ") + span);
+    lines->push_back("Included observations: " + std::to_string(rows.size()) + (adjusted ? " after adjustments" : ""));
+}

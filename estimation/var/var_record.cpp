@@ -1,0 +1,192 @@
+// The VAR's workfile record (type 36) and its reader.
+//
+// Prefix, 558 bytes: ten text records (the endogenous, exogenous, sample
+// and lag texts, the three impulse texts, the endogenous, regressor and
+// cointegration names); six object records (coefficients, equation sums,
+// standard errors, residual covariance, cointegrating vectors and their
+// standard errors); five text records (the sample lines); eleven 16-bit
+// integers (type, rank, trend case, impulse periods, table, multiple-graph
+// and response flags, ncoef, sample line count, neq, estimated); two 32-bit
+// integers (nobs, estimation stamp); eight object records (structural
+// results, cointegration settings, impulse-response settings, structural
+// and cointegration restriction texts, adjustment coefficients and their
+// standard errors, (X'X)^-1); three 16-bit integers (lag count, largest
+// lag, the third view setting). Empty object records stand for absent
+// objects. Files before 800430 end after the two 32-bit integers, and only
+// files after 800430 carry (X'X)^-1.
+#include "estimation/var/var_record.h"
+
+#include <memory>
+
+#include "core/objects/text_object.h"
+#include "core/text/current_error.h"
+#include "estimation/var/var.h"
+#include "estimation/var/var_lags.h"
+#include "matrix/objects/matrix_objects.h"
+#include "workfile/file/disk_buffer.h"
+#include "workfile/file/object_factory.h"
+#include "workfile/file/work_io_file.h"
+
+namespace {
+
+constexpr int kPrefixBytes = 558;
+constexpr int kTailVersion = 800430;
+
+RecordHeader WriteMatrix(workIOFile* file, const VarMatrix& values, bool symmetric) {
+    RecordHeader header;
+    if (!values.Present()) return header;
+    if (symmetric) {
+        TriangularMatrix stored(values.rows);
+        if (ErrorPending()) return header;
+        for (int i = 0; i < values.rows; ++i)
+            for (int j = 0; j <= i; ++j) *stored.At(i, j) = values(i, j);
+        WriteObjectRecord(file, &stored, &header);
+        return header;
+    }
+    Matrix stored(values.columns, values.rows);
+    if (ErrorPending()) return header;
+    for (int i = 0; i < values.rows; ++i)
+        for (int j = 0; j < values.columns; ++j) *stored.ElementAt(j, i) = values(i, j);
+    WriteObjectRecord(file, &stored, &header);
+    return header;
+}
+
+bool ReadMatrix(workIOFile* file, const RecordHeader& header, VarMatrix* values) {
+    values->Clear();
+    if (header.IsEmpty()) return true;
+    std::unique_ptr<object> built(ReadObject(file, header, nullptr));
+    if (ErrorPending()) return false;
+    if (auto* symmetric = dynamic_cast<TriangularMatrix*>(built.get())) {
+        const int n = symmetric->Order();
+        values->Reset(n, n);
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j <= i; ++j) (*values)(i, j) = (*values)(j, i) = *symmetric->At(i, j);
+        return true;
+    }
+    auto* matrix = dynamic_cast<Matrix*>(built.get());
+    if (!matrix) {
+        SetErrorWithChars(kErrorRecordOverrun, "", "- a VAR's result is no matrix");
+        return false;
+    }
+    const int rows = matrix->GetRowCount(), columns = matrix->GetColumnCount();
+    values->Reset(rows, columns);
+    for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < columns; ++j) (*values)(i, j) = *matrix->ElementAt(j, i);
+    return true;
+}
+
+RecordHeader WriteText(workIOFile* file, const std::unique_ptr<std::string>& text) {
+    RecordHeader header;
+    if (!text) return header;
+    TextObject stored;
+    stored.SetText(text->c_str());
+    WriteObjectRecord(file, &stored, &header);
+    return header;
+}
+
+bool ReadText(workIOFile* file, const RecordHeader& header, std::unique_ptr<std::string>* text) {
+    text->reset();
+    if (header.IsEmpty()) return true;
+    std::unique_ptr<object> built(ReadObject(file, header, nullptr));
+    if (ErrorPending()) return false;
+    if (auto* stored = dynamic_cast<TextObject*>(built.get())) *text = std::make_unique<std::string>(stored->Text());
+    return true;
+}
+
+}  // namespace
+
+int VAR::Write(diskBuffer* stream, void* /*context*/) {
+    if (ErrorPending() || !stream || !stream->File()) return 0;
+    workIOFile* file = stream->File();
+    diskBuffer record(file, kRecordVar, kPrefixBytes);
+    for (const std::string* text : {&endogenousText, &exogenousText, &sampleText, &lagText, &impulseOrdering,
+                                    &impulseResponses, &impulseImpulses, &endogenousNames, &regressorNames,
+                                    &cointegrationNames})
+        record.AppendStringRecord(*text);
+    record.AppendRecordRef(WriteMatrix(file, coefficients, false));
+    record.AppendRecordRef(WriteMatrix(file, equationSums, false));
+    record.AppendRecordRef(WriteMatrix(file, standardErrors, false));
+    record.AppendRecordRef(WriteMatrix(file, residualCovariance, true));
+    record.AppendRecordRef(WriteMatrix(file, cointegratingVectors, false));
+    record.AppendRecordRef(WriteMatrix(file, cointegratingErrors, false));
+    for (const std::string& line : sampleLines) record.AppendStringRecord(line);
+    for (int value : {type, rank, trendCase, impulsePeriods, impulseTable, impulseMultipleGraphs, impulseResponse, ncoef,
+                      sampleLineCount, neq, estimated})
+        record.AppendShort(static_cast<int16_t>(value));
+    record.AppendInt(nobs);
+    record.AppendInt(static_cast<int32_t>(stamp));
+    // The structural results, the cointegration settings and the
+    // impulse-response settings have no objects of their own yet.
+    record.AppendRecordRef(RecordHeader());
+    record.AppendRecordRef(RecordHeader());
+    record.AppendRecordRef(RecordHeader());
+    record.AppendRecordRef(WriteText(file, structuralRestrictions));
+    record.AppendRecordRef(WriteText(file, cointegrationRestrictions));
+    record.AppendRecordRef(WriteMatrix(file, adjustment, false));
+    record.AppendRecordRef(WriteMatrix(file, adjustmentErrors, false));
+    record.AppendRecordRef(WriteMatrix(file, inverseCrossProducts, true));
+    record.AppendShort(static_cast<int16_t>(totalLagCount));
+    record.AppendShort(static_cast<int16_t>(maximumLag));
+    record.AppendShort(static_cast<int16_t>(viewSettings[2]));
+    if (ErrorPending()) return 0;
+    return record.Flush(&stream->written, nullptr, 0);
+}
+
+object* ReadVarRecord(workIOFile* file, const RecordHeader& header) {
+    if (ErrorPending()) return nullptr;
+    const int version = file->GetVersion();
+    auto made = std::make_unique<VAR>();
+    VAR& var = *made;
+    diskBuffer record(header, file);
+    for (std::string* text : {&var.endogenousText, &var.exogenousText, &var.sampleText, &var.lagText,
+                              &var.impulseOrdering, &var.impulseResponses, &var.impulseImpulses, &var.endogenousNames,
+                              &var.regressorNames, &var.cointegrationNames})
+        *text = record.ReadStringRecord();
+    RecordHeader matrices[6];
+    for (RecordHeader& item : matrices) item = record.ReadRecordHeader();
+    for (std::string& line : var.sampleLines) line = record.ReadStringRecord();
+    int* shorts[] = {&var.type, &var.rank, &var.trendCase, &var.impulsePeriods, &var.impulseTable,
+                     &var.impulseMultipleGraphs, &var.impulseResponse, &var.ncoef, &var.sampleLineCount, &var.neq,
+                     &var.estimated};
+    for (int* value : shorts) *value = record.ReadShort();
+    var.nobs = record.ReadInt();
+    var.stamp = static_cast<uint32_t>(record.ReadInt());
+    if (ErrorPending()) return nullptr;
+    VarMatrix* targets[] = {&var.coefficients, &var.equationSums, &var.standardErrors, &var.residualCovariance,
+                            &var.cointegratingVectors, &var.cointegratingErrors};
+    for (int i = 0; i < 6; ++i)
+        if (!ReadMatrix(file, matrices[i], targets[i])) return nullptr;
+    var.impulseErrorMethod = 1;
+    var.impulseReplications = 100;
+    if (version >= kTailVersion) {
+        RecordHeader tail[8];
+        for (int i = 0; i < 7; ++i) tail[i] = record.ReadRecordHeader();
+        if (version > kTailVersion) tail[7] = record.ReadRecordHeader();
+        if (ErrorPending()) return nullptr;
+        // Structural, cointegration and impulse-response objects of files
+        // written by a fuller program are passed over.
+        if (!ReadText(file, tail[3], &var.structuralRestrictions) ||
+            !ReadText(file, tail[4], &var.cointegrationRestrictions) || !ReadMatrix(file, tail[5], &var.adjustment) ||
+            !ReadMatrix(file, tail[6], &var.adjustmentErrors) ||
+            !ReadMatrix(file, tail[7], &var.inverseCrossProducts))
+            return nullptr;
+        var.totalLagCount = record.ReadShort();
+        var.maximumLag = record.ReadShort();
+        var.viewSettings[2] = record.ReadShort();
+    } else {
+        std::vector<int> lags;
+        ParseLagPairs(var.lagText, nullptr, &lags);
+        ClearError();
+        var.totalLagCount = static_cast<int>(lags.size());
+        var.maximumLag = lags.empty() ? 0 : lags.back();
+        const int defaults[5] = {0, 2, 12, 12, 12};
+        for (int i = 0; i < 5; ++i) var.viewSettings[i] = defaults[i];
+        if (var.type == 1) var.estimated = 0;
+    }
+    if (ErrorPending()) return nullptr;
+    if (!var.estimated)
+        if (ObjectHeader* objectHeader = var.Header()) objectHeader->lastViewCode = 0;
+    return made.release();
+}
+
+void RegisterVarRecords() { RegisterRecordTypeReader(kRecordVar, ReadVarRecord); }

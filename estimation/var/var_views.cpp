@@ -1,0 +1,325 @@
+// The views and procedures of a VAR by their codes, its menus, copies and
+// the small procedures without a part of their own (residual series, the
+// endogenous group, the restriction texts).
+#include <cctype>
+#include <memory>
+
+#include "core/numbers/na.h"
+#include "core/objects/class_info.h"
+#include "core/objects/current_page.h"
+#include "core/objects/keyword_table.h"
+#include "core/objects/option_list.h"
+#include "core/objects/text_object.h"
+#include "core/objects/program_objects_access.h"
+#include "core/objects/view_object.h"
+#include "core/text/current_error.h"
+#include "core/text/vstring.h"
+#include "data/groups/series_list.h"
+#include "data/series/series.h"
+#include "estimation/var/var.h"
+#include "estimation/var/var_estimation.h"
+#include "estimation/var/var_text.h"
+#include "output/table/table.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+constexpr KeywordEntry kVarWords[] = {
+#define VAR_WORD(keyword, code) {keyword, code},
+#include "estimation/var/var_views.def"
+    kEndOfKeywords,
+};
+
+bool FirstOptionStartsWith(const OptionList& options, char letter) {
+    const char* text = options.count > 0 ? options.items[0].c_str() : "";
+    return text && std::toupper(static_cast<unsigned char>(text[0])) == letter;
+}
+
+// The views and procedures whose operations come with later parts of the
+// system.
+viewObject* NotAvailableYet(const char* what) {
+    SetErrorWithChars(kErrorNotAvailableYet, what, "");
+    return nullptr;
+}
+
+const char* LaterViewName(int code) {
+    switch (code) {
+        case kVarViewResidualGraph: return "The VAR residual graph";
+        case kVarViewImpulse: return "Impulse responses";
+        case kVarViewDecomposition: return "Variance decompositions";
+        case kVarViewCointegration: return "The cointegration test";
+        case kVarViewEndogenous: case kVarViewEndogenousGraph: return "The endogenous series view";
+        case 18: case 19: case 20: case 21: case 24: case 26: return "The VAR residual tests";
+        case 23: case 25: return "Structural VAR";
+        case kVarViewArRootsGraph: return "The AR roots graph";
+        case 28: return "The cointegration graph";
+        default: return "This VAR view";
+    }
+}
+
+}  // namespace
+
+const ObjectClassInfo& VarClassInfo() {
+    static const ObjectClassInfo* info = [] {
+        auto* made = new ObjectClassInfo;
+        made->keywords = kVarWords;
+        return made;
+    }();
+    return *info;
+}
+
+const ObjectClassInfo* VAR::GetClassInfo() const { return &VarClassInfo(); }
+
+int VAR::GetViewMenuIndex() const {
+    if (!estimated) return 30;
+    return type == 1 ? 87 : 6;
+}
+
+int VAR::GetProcMenuIndex() const {
+    if (!estimated) return 31;
+    return type == 1 ? 88 : 7;
+}
+
+int VAR::GetCurrentViewCode() const {
+    const ObjectHeader* header = const_cast<VAR*>(this)->Header();
+    if (!header) return 0;
+    if (header->lastViewCode < 13) return header->lastViewCode;
+    return estimated ? kVarViewOutput : kVarViewSpecification;
+}
+
+int VAR::ViewTakesArguments(int viewCode) const {
+    switch (viewCode) {
+        case kVarViewImpulse: case kVarViewDecomposition: case kVarViewCointegration: case kVarViewLagLength:
+        case kVarViewArRoots: case 18: case 19: case 20: case 21: case 24: case kVarViewGranger:
+        case kVarViewLagExclusion: case kVarViewEndogenous:
+            return 1;
+        default: return 0;
+    }
+}
+
+viewObject* VAR::MakeView(int viewCode, int flag) {
+    (void)flag;
+    if (viewCode < 0) viewCode = GetCurrentViewCode();
+    if (!estimated && viewCode == kVarViewOutput) viewCode = kVarViewSpecification;
+    if (ErrorPending()) {
+        ShowError();
+        viewCode = kVarViewSpecification;
+    } else if (!estimated && viewCode != 0 && viewCode != 5 && viewCode != 8 && viewCode != 12 &&
+               viewCode != kViewLabel) {
+        SetErrorWithChars(kErrorObjectEstimatesNotValid, "VAR", "");
+        ShowError();
+        viewCode = kVarViewSpecification;
+    } else if (viewCode == 25) {
+        SetErrorWithChars(kErrorObjectEstimatesNotValid, "Structural (Identified) VAR", "");
+        ShowError();
+        viewCode = kVarViewSpecification;
+    }
+    viewObject* view = nullptr;
+    if (viewCode <= 40) {
+        switch (viewCode) {
+            case kVarViewSpecification: view = MakeSpecificationText(); break;
+            case kVarViewOutput: view = MakeOutputTable(); break;
+            case kVarViewResidualCovariance: view = MakeResidualMatrixTable(false); break;
+            case kVarViewResidualCorrelation: view = MakeResidualMatrixTable(true); break;
+            case kVarViewLagLength: view = ShowLagOrderSelection(nullptr); break;
+            case kVarViewArRoots: view = ShowArRoots(nullptr, false); break;
+            case kVarViewGranger: view = RunLagTests(1, nullptr); break;
+            case kVarViewLagExclusion: view = RunLagTests(0, nullptr); break;
+            case 10: MakeResiduals("", OptionList{}); break;
+            case 12: RunProcByCode(kVarProcMakeEndogenous, ""); break;
+            case 22: case 30: case 31: case 32: case 33: case 34: case 35: case 36: case 37: case 38: case 39:
+                break;
+            default: NotAvailableYet(LaterViewName(viewCode)); break;
+        }
+    }
+    return FinishView(viewCode, view, nullptr, true);
+}
+
+viewObject* VAR::RunProcByCode(int code, const std::string& arguments) {
+    int value = code;
+    return RunProc(&value, OptionList{}, vstring(arguments.c_str()));
+}
+
+viewObject* VAR::RunProc(int* code, const OptionList& options, const vstring& arguments) {
+    if (ErrorPending()) return nullptr;
+    if (*code < 0) *code = GetCurrentViewCode();
+    const std::string text = arguments.c_str();
+    auto afterView = [&]() { *code = estimated ? kVarViewOutput : -1; };
+    switch (*code) {
+        case kVarViewImpulse: case kVarViewDecomposition: case kVarViewCointegration:
+        case 18: case 19: case 20: case 21: case 24:
+            if (!estimated) {
+                *code = -1;
+                return nullptr;
+            }
+            return NotAvailableYet(LaterViewName(*code));
+        case kVarViewEndogenous:
+            if (FirstOptionStartsWith(options, 'G')) *code = kVarViewEndogenousGraph;
+            return NotAvailableYet(LaterViewName(*code));
+        case kVarViewLagLength: {
+            Table* table = ShowLagOrderSelection(&options);
+            afterView();
+            return table;
+        }
+        case kVarViewArRoots: return ShowArRoots(&options, false);
+        case kVarViewGranger: case kVarViewLagExclusion: {
+            Table* table = RunLagTests(*code == kVarViewGranger ? 1 : 0, &options);
+            afterView();
+            return table;
+        }
+        case kVarProcLS: case kVarProcEC:
+            EstimateByProc(*code == kVarProcEC ? 1 : 0, text, &options);
+            if (estimated && !ErrorPending()) *code = kVarViewOutput;
+            return nullptr;
+        case kVarProcMakeResiduals: MakeResiduals(text, options); return nullptr;
+        case kVarProcMakeModel:
+            if (!estimated) {
+                SetErrorWithChars(kErrorObjectEstimatesNotValid, "VAR", "");
+                return nullptr;
+            }
+            return NotAvailableYet("Models");
+        case kVarProcMakeEndogenous: {
+            auto group = std::make_unique<series_list>(30);
+            group->AddItems(endogenousText.c_str(), false, false, 1, false, nullptr);
+            if (ErrorPending()) return nullptr;
+            if (group->Count() == 0) {
+                SetError(kErrorInvalidEndogenousList);
+                return nullptr;
+            }
+            const std::vector<std::string> words = SplitVarWords(text);
+            const std::string name = words.empty() ? std::string() : UpperVarText(words[0]);
+            FinishNewObject(group.release(), name.c_str(), false, true, nullptr, nullptr, name.empty());
+            return nullptr;
+        }
+        case kVarProcMakeSystem: return NotAvailableYet("MAKESYSTEM");
+        case kVarProcMakeCoint: return NotAvailableYet("MAKECOINT");
+        case kVarProcSVAR: return NotAvailableYet("Structural VAR");
+        case kVarProcClearText: ClearText(options.count > 0 ? options.items[0].c_str() : ""); return nullptr;
+        case kVarProcAppend: AppendText(text, options.count > 0 ? options.items[0].c_str() : ""); return nullptr;
+        default: return RunCommonProc(code, options, arguments);
+    }
+}
+
+nobject* VAR::MakeResiduals(const std::string& arguments, const OptionList& options) {
+    if (ErrorPending()) return nullptr;
+    if (!estimated || !coefficients.Present()) {
+        SetErrorWithChars(kErrorObjectEstimatesNotValid, "VAR", "");
+        return nullptr;
+    }
+    VAREstimationWork area(*this);
+    if (!area.BuildRegressors(false)) return nullptr;
+    const std::vector<double> residuals = area.Residuals();
+    workfile* page = area.page;
+    auto group = std::make_unique<series_list>(neq);
+    std::vector<std::string> names = SplitVarWords(arguments);
+    const size_t n = area.rows.size();
+    for (int e = 0; e < neq; ++e) {
+        std::string name;
+        if (e < static_cast<int>(names.size())) {
+            name = UpperVarText(names[static_cast<size_t>(e)]);
+        } else {
+            int counter = 0;
+            name = page->MakeFreeName("RESID", &counter).c_str();
+        }
+        series* target = dynamic_cast<series*>(page->FindObject(name.c_str(), 44, false));
+        if (!target) {
+            auto made = std::make_unique<series>(kSeriesStored);
+            if (ErrorPending()) return nullptr;
+            target = dynamic_cast<series*>(FinishNewObject(made.release(), name.c_str(), false, false, nullptr, nullptr, false));
+            if (!target || ErrorPending()) return nullptr;
+        }
+        for (size_t t = 0; t < n; ++t)
+            target->SetValue(area.rows[t], residuals[static_cast<size_t>(e) * n + t]);
+        group->AddSeries(target, 0, false, -1, true, nullptr);
+    }
+    std::string groupName;
+    for (int i = 0; i < options.count; ++i) {
+        const std::string option = UpperVarText(options.items[i].c_str());
+        const size_t sign = option.find('=');
+        if (!option.empty() && option[0] == 'N' && sign != std::string::npos) {
+            groupName = option.substr(sign + 1);
+            break;
+        }
+    }
+    return FinishNewObject(group.release(), groupName.c_str(), false, true, nullptr, nullptr, false);
+}
+
+void VAR::ClearText(const std::string& kind) {
+    if (kind == "SVAR") {
+        if (structuralRestrictions) structuralRestrictions->clear();
+    } else if (kind == "COINT") {
+        if (cointegrationRestrictions) cointegrationRestrictions->clear();
+        imposeRestrictions = 0;
+    } else {
+        SetErrorWithChars(kErrorMessageInSubject,
+                          "Text type to clear (SVAR or COINT) not specified correctly in required option argument.", "");
+    }
+}
+
+void VAR::AppendText(const std::string& arguments, const std::string& kind) {
+    std::unique_ptr<std::string>* target = kind == "SVAR" ? &structuralRestrictions
+                                         : kind == "COINT" ? &cointegrationRestrictions : nullptr;
+    if (!target) {
+        SetErrorWithChars(kErrorMessageInSubject,
+                          "Text type to append (SVAR or COINT) not specified correctly in required option argument.", "");
+        return;
+    }
+    if (!*target) *target = std::make_unique<std::string>();
+    **target += arguments + "\r\n";
+}
+
+nobject* VAR::Copy(const vstring& nameCommand) {
+    if (ErrorPending()) return nullptr;
+    auto copy = std::make_unique<VAR>();
+    copy->type = type;
+    copy->endogenousText = endogenousText;
+    copy->exogenousText = exogenousText;
+    copy->sampleText = sampleText;
+    copy->lagText = lagText;
+    copy->rank = rank;
+    copy->trendCase = trendCase;
+    copy->estimated = estimated;
+    copy->impulseOrdering = impulseOrdering;
+    copy->impulseResponses = impulseResponses;
+    copy->impulseImpulses = impulseImpulses;
+    copy->impulsePeriods = impulsePeriods;
+    copy->coefficients = coefficients;
+    copy->standardErrors = standardErrors;
+    copy->equationSums = equationSums;
+    copy->cointegratingVectors = cointegratingVectors;
+    copy->cointegratingErrors = cointegratingErrors;
+    copy->adjustment = adjustment;
+    copy->adjustmentErrors = adjustmentErrors;
+    copy->residualCovariance = residualCovariance;
+    copy->inverseCrossProducts = inverseCrossProducts;
+    copy->endogenousNames = endogenousNames;
+    copy->regressorNames = regressorNames;
+    copy->cointegrationNames = cointegrationNames;
+    copy->ncoef = ncoef;
+    copy->neq = neq;
+    copy->nobs = nobs;
+    copy->stamp = stamp;
+    copy->sampleLineCount = sampleLineCount;
+    for (int i = 0; i < kSampleLines; ++i) copy->sampleLines[i] = sampleLines[i];
+    copy->totalLagCount = totalLagCount;
+    copy->maximumLag = maximumLag;
+    for (int i = 0; i < 5; ++i) copy->viewSettings[i] = viewSettings[i];
+    if (structuralRestrictions) copy->structuralRestrictions = std::make_unique<std::string>(*structuralRestrictions);
+    if (cointegrationRestrictions)
+        copy->cointegrationRestrictions = std::make_unique<std::string>(*cointegrationRestrictions);
+    copy->imposeRestrictions = imposeRestrictions;
+    if (estimated)
+        if (ObjectHeader* header = copy->Header()) header->lastViewCode = 1;
+    if (nameCommand.IsEmpty()) return copy.release();
+    vstring name(nameCommand);
+    name.MakeUpperAll();
+    copy->StoreUnderName(name.c_str(), IsProgramRunning(), true, nullptr);
+    if (ErrorPending()) return nullptr;
+    return copy.release();
+}
+
+int VAR::CanMakeModel() const {
+    if (estimated) return 1;
+    SetErrorWithChars(kErrorObjectEstimatesNotValid, "Var", "");
+    return 0;
+}

@@ -1,0 +1,140 @@
+// The VAR record (type 36): written and read back whole, read from a file
+// older than 800430 (no tail, (X'X)^-1 rebuilt on demand), and its prefix
+// field by field.
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/objects/record_reader_access.h"
+#include "estimation/var/var_record.h"
+#include "support/scoped_home.h"
+#include "workfile/file/disk_buffer.h"
+#include "workfile/file/object_factory.h"
+#include "workfile/file/record_layout.h"
+#include "workfile/file/work_io_file.h"
+#include "var_fixture.h"
+
+namespace {
+
+class VarRecordTest : public VarTest {
+protected:
+    void SetUp() override {
+        VarTest::SetUp();
+        RegisterRecordHooks();
+        RegisterVarRecords();
+    }
+    // The bytes of a file holding the VAR's record, and the record's header.
+    std::vector<unsigned char> Written(VAR& var, RecordHeader* header) {
+        const std::string path = home_.Root() + "/var.wf1";
+        workIOFile file;
+        EXPECT_TRUE(file.CreateForWrite(path, 1, false));
+        EXPECT_TRUE(WriteObjectRecord(&file, &var, header)) << ErrorCode();
+        file.SetLastPage(true);
+        EXPECT_TRUE(file.EndPage());
+        EXPECT_TRUE(file.Finish(false));
+        std::vector<unsigned char> bytes;
+        FILE* in = std::fopen(path.c_str(), "rb");
+        for (int c = std::fgetc(in); c != EOF; c = std::fgetc(in)) bytes.push_back(static_cast<unsigned char>(c));
+        std::fclose(in);
+        return bytes;
+    }
+    static std::unique_ptr<VAR> Read(std::vector<unsigned char> bytes, const RecordHeader& header) {
+        workIOFile reading;
+        EXPECT_TRUE(reading.OpenForReadFromBytes("var.wf1", std::move(bytes)));
+        std::unique_ptr<object> built(ReadObject(&reading, header, nullptr));
+        EXPECT_FALSE(ErrorPending()) << ErrorCode();
+        return std::unique_ptr<VAR>(dynamic_cast<VAR*>(built.release()));
+    }
+
+private:
+    ScopedHome home_;
+    ScopedHook<RegisterRecordWriterAccess, GetRecordWriterAccess> writerHook_{GetRecordWriterAccess()};
+    ScopedHook<RegisterRecordReaderAccess, GetRecordReaderAccess> readerHook_{GetRecordReaderAccess()};
+};
+
+TEST_F(VarRecordTest, AnEstimatedVarComesBackWhole) {
+    auto var = Estimated("1 2 4 4 y1 y2 @ c y3");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    var->AppendText("B(1,1) = 1", "COINT");
+    RecordHeader header;
+    auto after = Read(Written(*var, &header), header);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->endogenousText, var->endogenousText);
+    EXPECT_EQ(after->exogenousText, "c y3");
+    EXPECT_EQ(after->lagText, "1 2 4 4");
+    EXPECT_EQ(after->regressorNames, var->regressorNames);
+    EXPECT_EQ(after->estimated, 1);
+    EXPECT_EQ(after->nobs, var->nobs);
+    EXPECT_EQ(after->stamp, var->stamp);
+    EXPECT_EQ(after->totalLagCount, 3);
+    EXPECT_EQ(after->maximumLag, 4);
+    EXPECT_EQ(after->sampleLines[0], var->sampleLines[0]);
+    for (auto member : {&VAR::coefficients, &VAR::standardErrors, &VAR::equationSums, &VAR::residualCovariance,
+                        &VAR::inverseCrossProducts}) {
+        EXPECT_EQ(((*after).*member).rows, ((*var).*member).rows);
+        EXPECT_EQ(((*after).*member).values, ((*var).*member).values);
+    }
+    ASSERT_TRUE(after->cointegrationRestrictions);
+    EXPECT_EQ(*after->cointegrationRestrictions, "B(1,1) = 1\r\n");
+}
+
+TEST_F(VarRecordTest, AFileBefore800430ReadsWithoutItsTail) {
+    auto var = Estimated("1 2 y1 y2 y3 @ c");
+    ASSERT_FALSE(ErrorPending());
+    RecordHeader header;
+    std::vector<unsigned char> bytes = Written(*var, &header);
+    // The version in the first page header: major 8, minor 429.
+    PutLE16(&bytes[34], 8);
+    PutLE16(&bytes[36], 429);
+    auto after = Read(bytes, header);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->estimated, 1);
+    EXPECT_EQ(after->totalLagCount, 2);
+    EXPECT_EQ(after->maximumLag, 2);
+    EXPECT_FALSE(after->inverseCrossProducts.Present());
+    EXPECT_FALSE(after->cointegrationRestrictions);
+    // The inverse is rebuilt from the page's data when it is first needed.
+    const std::vector<double> rebuilt = after->EquationCoefficientCovariance(1);
+    const std::vector<double> original = var->EquationCoefficientCovariance(1);
+    ASSERT_EQ(rebuilt.size(), original.size());
+    for (size_t i = 0; i < rebuilt.size(); ++i) EXPECT_NEAR(rebuilt[i], original[i], 1e-12 * std::fabs(original[i]) + 1e-15);
+    EXPECT_TRUE(after->inverseCrossProducts.Present());
+    EXPECT_TRUE(after->EquationCoefficientCovariance(3).empty());
+    EXPECT_EQ(ErrorCode(), 998);
+    ClearError();
+}
+
+// Prefix of 558 bytes: ten text references, six object references, five
+// text references, then eleven 16-bit fields from 378 (neq at 396,
+// estimated at 398), nobs at 400, and the tail's references from 408.
+TEST_F(VarRecordTest, ThePrefixLayout) {
+    auto var = Estimated("1 2 y1 y2 y3 @ c");
+    ASSERT_FALSE(ErrorPending());
+    RecordHeader header;
+    std::vector<unsigned char> bytes = Written(*var, &header);
+    EXPECT_EQ(header.type, 36);
+    EXPECT_EQ(header.PrefixLength(), 558);
+    workIOFile reading;
+    ASSERT_TRUE(reading.OpenForReadFromBytes("var.wf1", bytes));
+    std::vector<unsigned char> prefix;
+    ASSERT_TRUE(LoadRecordBytes(&reading, header, 0, header.PrefixLength(), &prefix));
+    const auto text = [&](int offset) { return ReadStringRecordText(&reading, GetRecordHeader(&prefix[offset])); };
+    EXPECT_EQ(text(0), "y1 y2 y3");
+    EXPECT_EQ(text(3 * 18), "1 2");
+    EXPECT_EQ(text(8 * 18), "Y1(-1) Y1(-2) Y2(-1) Y2(-2) Y3(-1) Y3(-2) C");
+    EXPECT_EQ(GetRecordHeader(&prefix[10 * 18]).type, 13);  // the coefficients
+    EXPECT_EQ(GetRecordHeader(&prefix[13 * 18]).type, 15);  // the residual covariance
+    EXPECT_EQ(text(16 * 18), "Sample (adjusted): 3 202");
+    EXPECT_EQ(GetLE16(&prefix[378 + 14]), 7);
+    EXPECT_EQ(GetLE16(&prefix[396]), 3);
+    EXPECT_EQ(GetLE16(&prefix[398]), 1);
+    EXPECT_EQ(GetLE32(&prefix[400]), 200);
+    EXPECT_EQ(GetRecordHeader(&prefix[408 + 7 * 18]).type, 15);  // (X'X)^-1
+    EXPECT_EQ(GetLE16(&prefix[552]), 2);
+    EXPECT_EQ(GetLE16(&prefix[554]), 2);
+    EXPECT_EQ(GetLE16(&prefix[556]), 12);
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+// The "VAR Specification" sheet: pages Basics, Cointegration and VEC
+// Restrictions over the VAR's specification record.
+#pragma once
+
+struct VarSpecDialogRecord;
+class VAR;
+
+// Control ids of the pages.
+enum VarSpecControl : int {
+    kVarEndogenousEdit = 700,
+    kVarExogenousEdit = 701,
+    kVarUnrestrictedRadio = 703,
+    kVarVecRadio = 704,
+    kVarLagEdit = 705,
+    kVarSampleEdit = 706,
+    kVarExogenousNote = 709,
+    kVarLagGroup = 710,
+    kVarRestrictionEdit = 3153,
+    kVarIterationsEdit = 3154,
+    kVarConvergenceEdit = 3155,
+    kVarRestrictionHelp = 3156,
+    kVarImposeCheck = 3158,
+    kVarTrendFirstRadio = 3159,  // A to E: 3159 .. 3163
+    kVarRankEdit = 3164,
+    kVarRankLabel = 3165,
+    kVarRankGroup = 3181,
+    kVarNotApplicableNote = 3190,
+};
+
+// Runs the sheet on the record (the VAR's kind chooses the Basics page's
+// start): 1 on OK with the record written back, else the sheet's code.
+int RunVarSpecSheet(VarSpecDialogRecord& record, VAR& var);
+// The templates and the specification hook of the VAR library.
+void RegisterVarSpecDialogWithTheKit();
