@@ -15,6 +15,7 @@
 #include "ui/het_test_dialog.h"
 #include "ui/page_create_dialog.h"
 #include "ui/shell_services.h"
+#include "ui/structure_dialog.h"
 #include "ui/wf_save_dialog.h"
 #include "ui/shell_settings.h"
 #include "ui/valmap_dialogs.h"
@@ -51,6 +52,7 @@ void StartUi(DialogMode mode) {
     RegisterTableMeasureServices();
     RegisterOutputWindowServices();
     RegisterPageCreationDialogWithTheKit();
+    RegisterStructureDialogWithTheKit();
     RegisterForecastDialogWithTheKit();
     RegisterHetTestDialogWithTheKit();
     RegisterSaveOptionsDialogWithTheKit();
