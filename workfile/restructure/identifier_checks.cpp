@@ -110,9 +110,10 @@ bool ResolveDateSpecification(workfile* page, std::string* text, series** made) 
         if (!ErrorPending()) SetErrorWithChars(kErrorDateSpecification, "", spec.c_str());
         return false;
     };
-    if (words.size() != 1) return fail();
-    const std::string& word = words[0];
-    const bool plainName = word.find('(') == std::string::npos && word.find_first_of("+-*/^&|<>=\"") == std::string::npos;
+    if (words.empty()) return fail();
+    // Several words are one expression ("DT + 0") or nothing usable.
+    const std::string word = words.size() == 1 ? words[0] : spec;
+    const bool plainName = words.size() == 1 && word.find_first_of("()+-*/^&|<>=\" ") == std::string::npos;
     series* source = page->FindSeries(word.c_str(), true, false);
     if (!source) {
         ClearError();

@@ -306,7 +306,15 @@ bool RebalancePage(workfile* page, const IdentifierList& list, bool hasDate, con
     }
 
     if (counts->inserted > 0) {
-        if (!page->ResizePage(page->FormatObsLabel(0).c_str(), static_cast<int>(total))) return false;
+        const std::string first = page->FormatObsLabel(0);
+        if (!page->ResizePage(first.c_str(), static_cast<int>(total)) || ErrorPending()) {
+            // The page goes back to its own observations, which the caller
+            // can structure again.
+            SavedError failure;
+            if (page->obsCount != n) page->ResizePage(first.c_str(), n);
+            ClearError();
+            return false;
+        }
         const size_t members = list.members.size();
         for (size_t j = 0; j < sources.size(); ++j) {
             const int target = static_cast<int>(n + static_cast<long long>(j));
@@ -334,8 +342,9 @@ bool RebalancePage(workfile* page, const IdentifierList& list, bool hasDate, con
             inner.SetValue(target, value);
         }
     }
-    if (!page->SortPage(newOrder, false)) return false;
-    if (counts->removed > 0 && !page->ResizePage(page->FormatObsLabel(0).c_str(), static_cast<int>(total - counts->removed)))
+    if (ErrorPending() || !page->SortPage(newOrder, false)) return false;
+    if (counts->removed > 0 &&
+        !page->ResizePage(page->FormatObsLabel(0).c_str(), static_cast<int>(total - counts->removed)))
         return false;
     return !ErrorPending();
 }
