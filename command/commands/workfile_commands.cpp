@@ -98,7 +98,9 @@ void ShowWorkfileStats(CommandProcessor& processor) {
     if (CheckWorkfileAvailable(1)) return;
     std::string name = TypedWord(processor, 0);
     if (!name.empty() && !SelectWorkfileByName(name)) return;
-    if (workbook* book = GetCurrentWorkbook()) book->RunPageCommand(15, 0);
+    // The view goes to the workfile's window; one handed back has no window
+    // to go to.
+    if (workbook* book = GetCurrentWorkbook()) delete book->RunPageCommand(15, 0);
 }
 
 void SelectPage(CommandProcessor& processor) {

@@ -11,6 +11,7 @@
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
 #include "matrix/objects/matrix_objects.h"
+#include "output/commands/output_window_access.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/restructure/workbook_statistics_access.h"
@@ -106,7 +107,15 @@ double DataPoints(nobject* member, int typeCode, long long observations) {
     }
 }
 
-viewObject* MakeView(workbook* book) { return MakeStatisticsTable(book); }
+// The view shown in the workfile's window, which takes the table; without
+// a window kit the table goes back to the caller.
+viewObject* MakeView(workbook* book) {
+    WorkBookStatsTable* table = MakeStatisticsTable(book);
+    const OutputWindowAccess& windows = GetOutputWindowAccess();
+    if (!table || !windows.ShowObjectView) return table;
+    windows.ShowObjectView(book, table);
+    return nullptr;
+}
 
 }  // namespace
 

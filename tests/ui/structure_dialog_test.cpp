@@ -95,8 +95,11 @@ TEST_F(StructureDialogTest, ControlsFollowTheChoices) {
         EXPECT_EQ(EditStructureDialog(), 0);
         const DialogControl control = Final(driver.Transcript().back(), c.id);
         EXPECT_EQ(control.enabled, c.enabled);
-        if (c.text) EXPECT_EQ(control.text, c.text);
-        else EXPECT_EQ(control.value, c.value);
+        if (c.text) {
+            EXPECT_EQ(control.text, c.text);
+        } else {
+            EXPECT_EQ(control.value, c.value);
+        }
     }
 }
 

@@ -7,8 +7,9 @@ class viewObject;
 class workbook;
 
 struct WorkbookStatisticsAccess {
-    // A new statistics table of the workbook (the caller owns it), or null
-    // with the error set.
+    // The statistics view of the workbook shown in its window (null), or,
+    // with no window to show it, the new table (the caller owns it); null
+    // with the error set when it cannot be made.
     viewObject* (*MakeStatisticsTable)(workbook* book) = nullptr;
 };
 void RegisterWorkbookStatistics(const WorkbookStatisticsAccess& access);
