@@ -130,6 +130,21 @@ TEST_F(IdentifierTest, DatesFarFromTheCommonRangeAreQuestioned) {
     EXPECT_TRUE(questions.empty());
 }
 
+TEST_F(IdentifierTest, TextIdentifiersMakeCrossSectionsByTheirTexts) {
+    Page(4);
+    auto* name = new seriesAlpha(10);
+    ASSERT_EQ(name->Rename("NAME", 1, 1), 1);
+    for (int i = 0; i < 4; ++i) name->SetText(i, i < 2 ? "b" : "a", 1);
+    Column("T", {1, 2, 1, 2});
+    Column("X", {1, 2, 3, 4});
+    ASSERT_EQ(Run("name t"), 1) << ErrorCode();
+    const WFStructure& s = *Active()->structure;
+    ASSERT_TRUE(s.hasIds && s.ids);
+    EXPECT_EQ(s.ids->crossCount, 2);
+    EXPECT_EQ(s.ids->categoryCount[1], 2);
+    EXPECT_EQ(Values("X"), (std::vector<double>{3, 4, 1, 2}));  // "a" before "b"
+}
+
 TEST_F(IdentifierTest, AnIdentifierDeterminedByAnotherIsNested) {
     Page(6);
     Column("FIRM", {1, 1, 2, 2, 3, 3});
