@@ -8,6 +8,7 @@
 #include "command/commands/declaration_commands.h"
 #include "command/commands/object_commands.h"
 #include "command/commands/object_routing.h"
+#include "command/commands/page_struct_command.h"
 #include "command/commands/program_commands.h"
 #include "command/commands/rndseed_command.h"
 #include "command/commands/sample_commands.h"
@@ -55,6 +56,7 @@ void StartCommand() {
     RegisterCopyCommands();
     RegisterLinkCommands();
     RegisterRndSeedCommand();
+    RegisterPageStructCommand();
     RegisterObjectRouting();
     RegisterCommandFunctions();
     RegisterFunctionBody(kFunctionRunpath, 0, 0, RunPath);

@@ -15,6 +15,7 @@
 #include "output/table/table_statement_provider.h"
 #include "output/table/table_statements.h"
 #include "output/table/valmap_tables.h"
+#include "output/table/workbook_stats_table.h"
 #include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
 
@@ -41,6 +42,7 @@ void StartOutput() {
     RegisterCommandHandler(kHandlerPrint, PrintCommand);
     RegisterCommandHandler(kHandlerEdit, EditCommand);
     RegisterViewCommandRoutes();
+    RegisterWorkbookStatisticsView();
     CommandEchoAccess echo;
     echo.EchoCommandLine = EchoRedirectedCommandLine;
     RegisterCommandEchoAccess(echo);

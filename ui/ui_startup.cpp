@@ -17,6 +17,7 @@
 #include "ui/wald_dialogs.h"
 #include "ui/page_create_dialog.h"
 #include "ui/shell_services.h"
+#include "ui/structure_dialog.h"
 #include "ui/wf_save_dialog.h"
 #include "ui/shell_settings.h"
 #include "ui/valmap_dialogs.h"
@@ -54,6 +55,7 @@ void StartUi(DialogMode mode) {
     RegisterTableMeasureServices();
     RegisterOutputWindowServices();
     RegisterPageCreationDialogWithTheKit();
+    RegisterStructureDialogWithTheKit();
     RegisterForecastDialogWithTheKit();
     RegisterHetTestDialogWithTheKit();
     RegisterWaldDialogsWithTheKit();

@@ -7,6 +7,7 @@
 
 #include "command/command_processor.h"
 #include "command/commands/command_dialog_access.h"
+#include "command/commands/page_struct_command.h"
 #include "core/objects/current_page.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
@@ -97,7 +98,9 @@ void ShowWorkfileStats(CommandProcessor& processor) {
     if (CheckWorkfileAvailable(1)) return;
     std::string name = TypedWord(processor, 0);
     if (!name.empty() && !SelectWorkfileByName(name)) return;
-    if (workbook* book = GetCurrentWorkbook()) book->RunPageCommand(15, 0);
+    // The view goes to the workfile's window; one handed back has no window
+    // to go to.
+    if (workbook* book = GetCurrentWorkbook()) delete book->RunPageCommand(15, 0);
 }
 
 void SelectPage(CommandProcessor& processor) {
@@ -141,9 +144,15 @@ void DeletePage(CommandProcessor& processor) {
 // EXPAND grows the page range to cover the dates; RANGE sets it to them,
 // shrinking the page when asked.
 void SetRange(CommandProcessor& processor) {
-    if (CheckWorkfileAvailable(1) || CheckRegularPage(true)) return;
-    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (CheckWorkfileAvailable(1)) return;
     std::string start = TypedWord(processor, 0), end = TypedWord(processor, 1);
+    // Typed without a range, they open the structure dialog.
+    if (start.empty() && !processor.programRunning) {
+        PageStruct(processor);
+        return;
+    }
+    if (CheckRegularPage(true)) return;
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
     if (!page->HasDates() && !start.empty() && end.empty()) {
         // One number on an undated page is the new end. (Assigning the
         // literal trips a false -Wrestrict of GCC 12 here.)

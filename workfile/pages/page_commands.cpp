@@ -6,6 +6,7 @@
 #include "core/text/current_error.h"
 #include "workfile/pages/page_command_access.h"
 #include "workfile/pages/workbook.h"
+#include "workfile/restructure/workbook_statistics_access.h"
 
 namespace {
 
@@ -31,11 +32,10 @@ const char* PageCommandText(int code) {
     }
 }
 
-// The link manager (10), the statistics view (15) and pasting objects (27).
+// The link manager (10) and pasting objects (27).
 const char* UnbuiltPageView(int code) {
     switch (code) {
     case 10: return "The link manager";
-    case 15: return "The workfile statistics view";
     case 27: return "Pasting objects into the workfile";
     default: return nullptr;
     }
@@ -59,6 +59,14 @@ viewObject* workbook::RunPageCommand(int code, int flag) {
     if (const char* what = UnbuiltPageView(code)) {
         SetErrorWithChars(kErrorNotAvailableYet, what, "");
         return nullptr;
+    }
+    if (code == 15) {
+        const WorkbookStatisticsAccess& statistics = GetWorkbookStatistics();
+        if (!statistics.MakeStatisticsTable) {
+            SetErrorWithChars(kErrorNotAvailableYet, "The workfile statistics view", "");
+            return nullptr;
+        }
+        return FinishView(15, statistics.MakeStatisticsTable(this), nullptr, true);
     }
     if (code == 17) {
         workfile* page = ActivePage();

@@ -14,6 +14,7 @@
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "workfile/pages/workfile.h"
+#include "workfile/restructure/identifier_keys.h"
 
 namespace {
 
@@ -77,10 +78,14 @@ void WFIrregular::BuildIndex() {
     for (int d = 0; d < dimCount; ++d) {
         const double* values = idSeries[d]->Data();
         // The key of an observation: the period of its date for the date
-        // dimension, its value otherwise; NA sorts after every value.
+        // dimension, its value otherwise (the rank of its text in the
+        // user's collation for an alphanumeric series); NA sorts after
+        // every value.
         std::vector<double> keys(n);
+        const bool text = d != dateDim && idSeries[d]->IsTextValued();
+        const KeyCodes textRanks = text ? CodeSeries(*idSeries[d], obsCount) : KeyCodes();
         for (size_t obs = 0; obs < n; ++obs) {
-            double x = values[obs];
+            double x = text ? textRanks.code[obs] : values[obs];
             if (d == dateDim && !IsNA(x)) {
                 DateValue date = DateOfNumber(x);
                 x = date.IsMissing() ? NA : static_cast<double>(structure->calendar.DateToIndex(date, false));

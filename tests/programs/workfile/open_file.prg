@@ -1,7 +1,10 @@
-' OPEN opens a workfile file as WFOPEN does; WFSTATS of it, OPEN of a
-' program file (its window) and of a database say they are not available
-' yet, each logged while the program goes on.
-' Expected values: the value stored (4).
+' OPEN opens a workfile file as WFOPEN does, and WFSTATS shows its
+' statistics; OPEN of a program file (its window) and of a database say
+' they are not available yet, each logged while the program goes on.
+' Expected values: the value stored (4); the statistics count the series X
+' and RESID of 3 observations each and the default coefficient vector C of
+' 751 elements (6 + 751 = 757 data points).
+' mask: Date: \d\d/\d\d/\d\d   Time: \d\d:\d\d
 wfcreate(wf=opened) u 3
 series x = 4
 %dir = @runpath
