@@ -10,7 +10,8 @@ page and per stored object:
     object NAME type=T record=R count=C
 
 (count only for the numeric and text-column records; a group, record 30,
-adds members=TEXT, its member list as stored). With --lengths each
+adds members=TEXT, its member list as stored; a spool, record 107, is
+followed by its settings and one line per member). With --lengths each
 object line also gives the record's total and bulk lengths.
 
 Exit status 1 with a message for a file that is not a workfile.
@@ -31,6 +32,46 @@ def string_record(data, header):
         return ""
     text = data[pos:pos + total - 1]
     return text.split(b"\0", 1)[0].decode("latin-1")
+
+
+def spool_record(data, header, out, depth):
+    """A spool (record 107): its settings, then one line per member, nested
+    spools indented under their member line."""
+    pos = header[3]
+    indent = "  " * depth
+    height, width, escapement, orientation, weight = struct.unpack_from("<5h", data, pos)
+    face = data[pos + 18:pos + 50].split(b"\0", 1)[0].decode("latin-1")
+    pos += 50
+    flags, tree, spacing, top, left, untitled, table_mode, graph_mode = struct.unpack_from("<8h", data, pos)
+    pos += 16
+    graph_limit, fixed_width, table_limit = struct.unpack_from("<3d", data, pos)
+    pos += 24
+    count, = struct.unpack_from("<i", data, pos)
+    pos += 4
+    out.append("%sspool font=%d,%d,%s flags=0x%x tree=%d spacing=%d top=%d left=%d untitled=%d "
+               "tablemode=%d graphmode=%d graphlimit=%g fixedwidth=%g tablelimit=%g members=%d" %
+               (indent, height, weight, face, flags & 0xFFFF, tree, spacing, top, left, untitled,
+                table_mode, graph_mode, graph_limit, fixed_width, table_limit, count))
+    for _ in range(count):
+        member = record_header(data, pos)
+        label = string_record(data, record_header(data, pos + 18))
+        display = string_record(data, record_header(data, pos + 36))
+        name = string_record(data, record_header(data, pos + 54))
+        pos += 72
+        horizontal, vertical = struct.unpack_from("<2h", data, pos)
+        limit, variable, fixed = struct.unpack_from("<3d", data, pos + 4)
+        shown = data[pos + 28]
+        pos += 29
+        out.append("%s  member %s record=%d display=%r label=%r hindent=%d vindent=%d limit=%.4g "
+                   "variable=%.4g fixed=%.4g shown=%d" %
+                   (indent, name, member[0], display, label.replace("\t", "|"), horizontal, vertical,
+                    limit, variable, fixed, shown))
+        if member[0] == 107:
+            spool_record(data, member, out, depth + 2)
+    # The flag word and the font height at their full width follow the members.
+    if pos + 8 <= header[3] + header[1] - header[2]:
+        full_flags, full_height = struct.unpack_from("<ii", data, pos)
+        out.append("%s  full flags=0x%x fontheight=%d" % (indent, full_flags, full_height))
 
 
 def dump(data, out, lengths=False):
@@ -85,6 +126,8 @@ def dump(data, out, lengths=False):
             if lengths:
                 line += " total=%d bulk=%d" % (total, bulk)
             out.append(line)
+            if rtype == 107:
+                spool_record(data, (rtype, total, bulk, pos, 0), out, 1)
         if next_page == 0 or major * 100000 + minor <= 800449:
             break
         position = next_page

@@ -17,6 +17,7 @@
 #include "ui/shell_services.h"
 #include "ui/wf_save_dialog.h"
 #include "ui/shell_settings.h"
+#include "ui/table_window.h"
 #include "ui/valmap_dialogs.h"
 
 namespace {
@@ -49,6 +50,7 @@ void StartUi(DialogMode mode) {
     RegisterMatrixWindowServices();
     RegisterEquationWindowServices();
     RegisterTableMeasureServices();
+    RegisterTableWindowServices();
     RegisterOutputWindowServices();
     RegisterPageCreationDialogWithTheKit();
     RegisterForecastDialogWithTheKit();
