@@ -385,12 +385,10 @@ vstring SpoolViewObject::GetMemberTitle(int index) {
 namespace {
 
 // A free name in the spool for a member that arrives from elsewhere: its
-// own when free, else its stem with the next number.
+// own when free, else numbered as an inserted member's would be.
 std::string FreeNameIn(const SpoolViewObject& spool, const std::string& name) {
     if (spool.IsMemberNameFree(name, -1)) return name;
-    std::string stem = name;
-    while (stem.size() > 1 && std::isdigit(static_cast<unsigned char>(stem.back()))) stem.pop_back();
-    return spool.MakeUniqueMemberName(stem, -1);
+    return spool.MakeUniqueMemberName(name, -1);
 }
 
 }  // namespace
