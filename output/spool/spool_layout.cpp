@@ -8,6 +8,7 @@
 
 #include "core/objects/object_label.h"
 #include "core/objects/text_object.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "output/spool/spool_object.h"
@@ -123,7 +124,7 @@ void SpoolViewObject::MeasureNative(int index, double* width, double* height) {
         *height = static_cast<double>(lines.size()) * line;
         return;
     }
-    if (member->GetTypeCode() == 4 && GetSpoolGraphAccess().MeasureGraph) {
+    if (member->GetTypeCode() == kTypeGraph && GetSpoolGraphAccess().MeasureGraph) {
         double w = 0, h = 0;
         GetSpoolGraphAccess().MeasureGraph(member, &w, &h);
         *width = w * HorizontalFactor() * 10;
@@ -360,7 +361,7 @@ void SpoolViewObject::SetWidthLimit(int type, double tenths, bool recurse) {
             }
             continue;
         }
-        if (!OfType(member->GetTypeCode(), type) || (type == 4) != (member->GetTypeCode() == 4)) continue;
+        if (!OfType(member->GetTypeCode(), type) || (type == 4) != (member->GetTypeCode() == kTypeGraph)) continue;
         const double native = GetNaturalWidth(i);
         if (native > 0) records_[i]->SetLimitScale(tenths * HorizontalFactor() / native);
         records_[i]->shownWidth = records_[i]->shownHeight = 0;
@@ -377,7 +378,7 @@ void SpoolViewObject::SetFixedGraphWidth(double tenths) {
             nested->SetFixedGraphWidth(old > 0 ? nested->fixedGraphWidth_ * tenths / old : tenths);
             continue;
         }
-        if (member->GetTypeCode() != 4) continue;
+        if (member->GetTypeCode() != kTypeGraph) continue;
         const double native = GetNaturalWidth(i);
         if (native > 0) records_[i]->fixedScale = tenths * HorizontalFactor() / native;
         records_[i]->shownWidth = records_[i]->shownHeight = 0;
@@ -441,7 +442,7 @@ int SpoolViewObject::SetMemberWidth(int index, int type, double inches, bool che
             SetError(kErrorSpoolFixedWidthMode);
             return 0;
         }
-        const double limit = member->GetTypeCode() == 4 ? graphWidthLimit_ : tableWidthLimit_;
+        const double limit = member->GetTypeCode() == kTypeGraph ? graphWidthLimit_ : tableWidthLimit_;
         if (mode == kWidthVariableLimit && inches * 10 > limit) {
             SetError(kErrorSpoolWidthAboveLimit);
             return 0;

@@ -14,6 +14,7 @@
 #include "core/objects/object_label.h"
 #include "core/objects/object_names.h"
 #include "core/objects/program_objects_access.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
 #include "core/text/error_codes.h"
@@ -450,7 +451,7 @@ int SpoolViewObject::InsertMember(viewObject* member, int position, double scale
         record->nativeWidth = -1;
         record->nativeHeight = -1;
         const double native = GetNaturalWidth(at);
-        const double limit = member->GetTypeCode() == 4 ? graphWidthLimit_ : tableWidthLimit_;
+        const double limit = member->GetTypeCode() == kTypeGraph ? graphWidthLimit_ : tableWidthLimit_;
         if (native > 0) record->SetLimitScale(limit * HorizontalFactor() / native);
     }
     InvalidateSizes();

@@ -8,6 +8,7 @@
 
 #include "core/objects/object_label.h"
 #include "core/objects/text_object.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "output/filters/output_filter.h"
@@ -72,7 +73,7 @@ void SpoolViewObject::WriteAsText(Spool& sink) {
         } else if (auto* text = dynamic_cast<TextObject*>(member)) {
             WriteLinesCrLf(sink, text->Text());
         }
-        if (member->GetTypeCode() != 4) sink.WriteChars("\r\n");
+        if (member->GetTypeCode() != kTypeGraph) sink.WriteChars("\r\n");
     }
 }
 
@@ -96,7 +97,7 @@ void SpoolViewObject::WriteAsRtf(Spool& sink, OutputFilter& filter) {
             filter.WriteTable(sink, *table, request);
         } else if (auto* text = dynamic_cast<TextObject*>(member)) {
             filter.WriteTextObject(sink, *text, 1.0);
-        } else if (member->GetTypeCode() == 4) {
+        } else if (member->GetTypeCode() == kTypeGraph) {
             filter.WriteGraph(sink, *member, GetMemberScale(i, 0));
         }
     }
@@ -111,7 +112,7 @@ namespace {
 void PrintContent(PrintManager& job, viewObject* member, double scale) {
     int y = job.currentY;
     const int line = std::max(1, static_cast<int>(job.lineHeight * scale));
-    if (member->GetTypeCode() == 4) {
+    if (member->GetTypeCode() == kTypeGraph) {
         // The job draws no graphs of its own: the graph's box keeps its
         // place on the page.
         const int width = static_cast<int>(member->GetPrintWidth() * scale);

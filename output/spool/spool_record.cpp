@@ -9,6 +9,7 @@
 
 #include "core/files/record_types.h"
 #include "core/objects/object_label.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "output/spool/spool_object.h"
@@ -22,6 +23,7 @@ constexpr int kFontBlockBytes = 50;
 constexpr int kSettingsBytes = kFontBlockBytes + 8 * 2 + 3 * 8 + 4;
 constexpr int kMemberBytes = 4 * 18 + 2 * 2 + 3 * 8 + 1;
 constexpr int kFullWidthBytes = 4 + 4;
+constexpr int kDeepestNesting = 64;
 
 }  // namespace
 
@@ -99,8 +101,8 @@ struct SpoolRecordCodec {
             record.AppendStringRecord(member->GetNameChars());
             record.AppendShort(static_cast<int16_t>(info.horizontalIndent));
             record.AppendShort(static_cast<int16_t>(info.verticalIndent));
-            const bool scaled = member->GetTypeCode() == 4 || member->GetTypeCode() == 5 ||
-                                member->GetTypeCode() == 6 || member->GetTypeCode() == 18;
+            const bool scaled = member->GetTypeCode() == kTypeGraph || member->GetTypeCode() == kTypeTable ||
+                                member->GetTypeCode() == kTypeText || member->GetTypeCode() == kTypeSpool;
             record.AppendDouble(info.limitScale / zoom);
             record.AppendDouble(scaled ? info.variableScale / zoom : 1);
             record.AppendDouble(scaled ? info.fixedScale / zoom : 1);
@@ -114,6 +116,17 @@ struct SpoolRecordCodec {
 
     static SpoolViewObject* Read(workIOFile* file, const RecordHeader& header) {
         if (ErrorPending()) return nullptr;
+        // A damaged record can name itself, or an ancestor, as a member: the
+        // nesting is bounded so that such a chain is refused, not followed.
+        static int depth = 0;
+        if (depth >= kDeepestNesting) {
+            SetErrorWithChars(kErrorRecordOverrun, "", "- the spool's members nest too deep");
+            return nullptr;
+        }
+        struct Level {
+            Level() { ++depth; }
+            ~Level() { --depth; }
+        } level;
         diskBuffer record(header, file);
         if (ErrorPending()) return nullptr;
         auto spool = std::make_unique<SpoolViewObject>();
