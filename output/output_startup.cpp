@@ -8,6 +8,7 @@
 #include "data/series/series_view_access.h"
 #include "output/commands/output_commands.h"
 #include "output/commands/view_commands.h"
+#include "output/spool/spool_object.h"
 #include "output/table/dense_table.h"
 #include "output/table/group_spreadsheet.h"
 #include "output/table/series_spreadsheet.h"
@@ -51,4 +52,5 @@ void StartOutput() {
     seriesViews.MakeGroupSpreadsheet = [](series_list* shown) -> viewObject* { return MakeGroupSpreadsheet(shown); };
     RegisterSeriesViewAccess(seriesViews);
     RegisterValMapTables();
+    RegisterSpoolObjects();
 }

@@ -12,7 +12,8 @@ page and per stored object:
 (count only for the numeric and text-column records; a group, record 30,
 adds members=TEXT, its member list as stored; a VAR, record 36, adds
 endogenous=TEXT lags=TEXT neq=N ncoef=K nobs=T estimated=E from its
-prefix). With --lengths each
+prefix; a spool, record 107, is followed by its settings and one line per
+member). With --lengths each
 object line also gives the record's total and bulk lengths.
 
 A database record (the in-database flag of the first header set) holds one
@@ -65,6 +66,46 @@ def object_line(data, entry, type_code, lengths):
     return line
 
 
+def spool_record(data, header, out, depth):
+    """A spool (record 107): its settings, then one line per member, nested
+    spools indented under their member line."""
+    pos = header[3]
+    indent = "  " * depth
+    height, width, escapement, orientation, weight = struct.unpack_from("<5h", data, pos)
+    face = data[pos + 18:pos + 50].split(b"\0", 1)[0].decode("latin-1")
+    pos += 50
+    flags, tree, spacing, top, left, untitled, table_mode, graph_mode = struct.unpack_from("<8h", data, pos)
+    pos += 16
+    graph_limit, fixed_width, table_limit = struct.unpack_from("<3d", data, pos)
+    pos += 24
+    count, = struct.unpack_from("<i", data, pos)
+    pos += 4
+    out.append("%sspool font=%d,%d,%s flags=0x%x tree=%d spacing=%d top=%d left=%d untitled=%d "
+               "tablemode=%d graphmode=%d graphlimit=%g fixedwidth=%g tablelimit=%g members=%d" %
+               (indent, height, weight, face, flags & 0xFFFF, tree, spacing, top, left, untitled,
+                table_mode, graph_mode, graph_limit, fixed_width, table_limit, count))
+    for _ in range(count):
+        member = record_header(data, pos)
+        label = string_record(data, record_header(data, pos + 18))
+        display = string_record(data, record_header(data, pos + 36))
+        name = string_record(data, record_header(data, pos + 54))
+        pos += 72
+        horizontal, vertical = struct.unpack_from("<2h", data, pos)
+        limit, variable, fixed = struct.unpack_from("<3d", data, pos + 4)
+        shown = data[pos + 28]
+        pos += 29
+        out.append("%s  member %s record=%d display=%r label=%r hindent=%d vindent=%d limit=%.4g "
+                   "variable=%.4g fixed=%.4g shown=%d" %
+                   (indent, name, member[0], display, label.replace("\t", "|"), horizontal, vertical,
+                    limit, variable, fixed, shown))
+        if member[0] == 107:
+            spool_record(data, member, out, depth + 2)
+    # The flag word and the font height at their full width follow the members.
+    if pos + 8 <= header[3] + header[1] - header[2]:
+        full_flags, full_height = struct.unpack_from("<ii", data, pos)
+        out.append("%s  full flags=0x%x fontheight=%d" % (indent, full_flags, full_height))
+
+
 def dump(data, out, lengths=False):
     position = 0
     seen = set()
@@ -110,6 +151,9 @@ def dump(data, out, lengths=False):
                 continue
             entry = entries[index]
             out.append(object_line(data, entry, struct.unpack_from("<h", entry, 58)[0], lengths))
+            header = record_header(entry, 0)
+            if header[0] == 107:
+                spool_record(data, header, out, 1)
         if next_page == 0 or major * 100000 + minor <= 800449:
             break
         position = next_page

@@ -20,6 +20,7 @@
 #include "ui/structure_dialog.h"
 #include "ui/wf_save_dialog.h"
 #include "ui/shell_settings.h"
+#include "ui/table_window.h"
 #include "ui/valmap_dialogs.h"
 #include "ui/var_spec_dialog.h"
 
@@ -53,6 +54,7 @@ void StartUi(DialogMode mode) {
     RegisterMatrixWindowServices();
     RegisterEquationWindowServices();
     RegisterTableMeasureServices();
+    RegisterTableWindowServices();
     RegisterOutputWindowServices();
     RegisterPageCreationDialogWithTheKit();
     RegisterStructureDialogWithTheKit();

@@ -489,6 +489,12 @@ void DeclareObject(CommandProcessor& processor) {
             CreateWorkfileCommand(nullptr, processor.typedArguments.c_str(), nullptr, workfileName.c_str());
             break;
         }
+        case kDeclareSpool:
+            if (GetSpoolDeclarationAccess().DeclareSpool) {
+                if (!CheckWorkfileAvailable(1)) GetSpoolDeclarationAccess().DeclareSpool(processor, name);
+                break;
+            }
+            [[fallthrough]];
         default: {
             if (type == kDeclareEquation && DeclarationAccess().DeclareEquation) {
                 DeclarationAccess().DeclareEquation(processor);
@@ -572,6 +578,15 @@ void SplitObjectCommand(CommandProcessor& processor) {
 void RegisterDeclarationCommands() { RegisterCommandHandler(kHandlerDeclareObject, DeclareObject); }
 
 void RegisterObjectDeclarationAccess(const ObjectDeclarationAccess& access) { DeclarationAccess() = access; }
+
+namespace {
+SpoolDeclarationAccess& SpoolAccess() {
+    static SpoolDeclarationAccess access;
+    return access;
+}
+}  // namespace
+void RegisterSpoolDeclarationAccess(const SpoolDeclarationAccess& access) { SpoolAccess() = access; }
+const SpoolDeclarationAccess& GetSpoolDeclarationAccess() { return SpoolAccess(); }
 const ObjectDeclarationAccess& GetObjectDeclarationAccess() { return DeclarationAccess(); }
 
 namespace {

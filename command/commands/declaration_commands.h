@@ -2,6 +2,7 @@
 #pragma once
 
 class CommandProcessor;
+class vstring;
 
 // Puts its implementation into the command processor's slot.
 void RegisterDeclarationCommands();
@@ -25,6 +26,14 @@ struct VarDeclarationAccess {
 };
 void RegisterVarDeclarationAccess(const VarDeclarationAccess& access);
 const VarDeclarationAccess& GetVarDeclarationAccess();
+
+// SPOOL name: the output layer makes the spool (or finds the one of the
+// name) and leaves it as the processor's target.
+struct SpoolDeclarationAccess {
+    void (*DeclareSpool)(CommandProcessor& processor, const vstring& name) = nullptr;
+};
+void RegisterSpoolDeclarationAccess(const SpoolDeclarationAccess& access);
+const SpoolDeclarationAccess& GetSpoolDeclarationAccess();
 
 // Splits the first word of the argument text written object.word(options):
 // objectName gets the object part, sourceName the word (upper case) and

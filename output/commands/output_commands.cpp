@@ -16,6 +16,7 @@
 #include "output/filters/rtf_filter.h"
 #include "output/filters/spool.h"
 #include "output/table/dense_table.h"
+#include "output/spool/spool_object.h"
 
 namespace {
 
@@ -213,6 +214,15 @@ int WriteRedirectedTable(Table& table) {
         request.columnCount = columns;
         request.writeStyleTables = 1;
         filter.WriteTable(spool, table, request);
+    });
+}
+
+int WriteRedirectedSpool(SpoolViewObject& spool) {
+    const OutputRedirection& state = GetOutputRedirection();
+    const bool rtf = state.kind == kRedirectRtf;
+    return AppendToTarget([&](OutputFilter& filter, Spool& sink) {
+        if (rtf) spool.WriteAsRtf(sink, filter);
+        else spool.WriteAsText(sink);
     });
 }
 

@@ -9,6 +9,7 @@
 class CommandProcessor;
 class Table;
 class viewObject;
+class SpoolViewObject;
 class vstring;
 
 enum OutputRedirectionKind { kRedirectRtf = 0, kRedirectText = 1, kRedirectFrozen = 2, kRedirectSpool = 3 };
@@ -38,6 +39,8 @@ void SetOutputCommand(CommandProcessor& processor);
 // redirection is active or, with error 46, when the file cannot be written.
 int WriteRedirectedLine(const vstring& line);
 int WriteRedirectedTable(Table& table);
+// A spool: its text form into a text file, its RTF form into an RTF file.
+int WriteRedirectedSpool(SpoolViewObject& spool);
 
 // The echo of program command lines into the redirected output.
 void EchoRedirectedCommandLine(const vstring& line);

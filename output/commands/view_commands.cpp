@@ -25,6 +25,7 @@
 #include "output/commands/output_commands.h"
 #include "output/commands/output_window_access.h"
 #include "output/filters/pdf_writer.h"
+#include "output/spool/spool_object.h"
 #include "output/table/dense_table.h"
 #include "workfile/pages/workfile.h"
 
@@ -96,13 +97,48 @@ void ShowResult(ObjectCommandResult& result) {
     RepaintStaleWindows();
 }
 
+// A printed view goes into the spool object OUTPUT(S) names, made in the
+// page when there is none: a frozen copy appended under the object's name.
+void AppendToRedirectedSpool(nobject* object, viewObject* view, const std::string& spoolName) {
+    if (spoolName.empty()) {
+        SetError(kErrorNoSpoolName);
+        return;
+    }
+    const std::string name = UpperAscii(spoolName);
+    nobject* found = FindPageObject(name.c_str(), 0);
+    auto* spool = dynamic_cast<SpoolViewObject*>(found);
+    if (found && !spool) {
+        SetError(kErrorNotASpool);
+        return;
+    }
+    viewObject* copy = nullptr;
+    if (auto* table = dynamic_cast<Table*>(view); table && !table->IsStoredTable())
+        copy = DenseSheet::ConstructFrozenCopy(*table);
+    else
+        copy = view->MakeFrozenCopy();
+    if (!copy) {
+        if (!ErrorPending()) SetErrorWithChars(kErrorNotAvailableYet, "FREEZE of this view", nullptr);
+        return;
+    }
+    copy->SetNameText(object && object->HasName() ? object->GetNameChars() : "");
+    if (!spool) {
+        spool = SpoolViewObject::ConstructFromObject(name.c_str(), true);
+        if (!spool) {
+            delete copy;
+            return;
+        }
+    }
+    spool->InsertMember(copy, -1, -1, true, true, nullptr);
+    spool->MarkModified();
+}
+
 // Where printed views go: the redirected output when OUTPUT chose a file or
 // frozen objects, else a PDF file named after the object in the working
 // directory (there is no printer), replacing an older print.
 void PrintViewOf(nobject* object, viewObject* view) {
     const OutputRedirection& redirection = GetOutputRedirection();
     if (redirection.active && redirection.kind == kRedirectSpool) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Printing to a spool object", nullptr);
+        AppendToRedirectedSpool(object, view, redirection.spoolName);
         return;
     }
     if (view->OutputView(-1, -1, -1, -1) || ErrorPending()) return;
@@ -142,6 +178,7 @@ void GetPrintOutputSettings(PrintOutputSettings& settings) {
 
 // A printed table or text goes into the redirected file; other views print.
 int WriteViewToFile(viewObject* view, int, const char*) {
+    if (auto* spool = dynamic_cast<SpoolViewObject*>(view)) return WriteRedirectedSpool(*spool) || ErrorPending();
     if (auto* table = dynamic_cast<Table*>(view)) return WriteRedirectedTable(*table) || ErrorPending();
     if (auto* text = dynamic_cast<TextObject*>(view)) {
         for (const std::string& line : SplitTextLines(text->Text()))

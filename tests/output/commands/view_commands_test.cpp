@@ -15,6 +15,7 @@
 #include "output/commands/output_window_access.h"
 #include "output/commands/view_commands.h"
 #include "output/output_startup.h"
+#include "output/spool/spool_object.h"
 #include "output/table/dense_table.h"
 #include "support/scoped_home.h"
 #include "support/scoped_hook.h"
@@ -188,7 +189,7 @@ TEST_F(ViewCommandsTest, PrintWritesAPdfInTheWorkingDirectory) {
 
 // With OUTPUT active, printed views go where it says instead of to paper:
 // a text file takes the table after the echo, frozen objects get a new
-// table under the base name, and a spool object (not there yet) refuses.
+// table under the base name, and a spool object takes a copy.
 // The printed object is back on the view it showed before.
 TEST_F(ViewCommandsTest, PrintGoesToTheRedirectedOutput) {
     const vstring previous(GetProgramSettings().WorkingDirectory());
@@ -209,8 +210,19 @@ TEST_F(ViewCommandsTest, PrintGoesToTheRedirectedOutput) {
     EXPECT_NE(frozen, page.Find("T1"));
     EXPECT_STREQ(frozen->GetCellText(0, 1, 0)->c_str(), "alpha");
 
+    // A spool object of the name is made at the first print and takes a
+    // copy of each printed view; an object of another type refuses.
     ASSERT_EQ(Line("output(s) sp"), 0);
-    EXPECT_EQ(Line("print t1"), kErrorNotAvailableYet);
+    EXPECT_EQ(Line("print t1"), 0);
+    EXPECT_EQ(Line("print t1"), 0);
+    auto* spool = dynamic_cast<SpoolViewObject*>(page.Find("SP"));
+    ASSERT_NE(spool, nullptr);
+    ASSERT_EQ(spool->GetMemberCount(), 2);
+    EXPECT_STREQ(spool->GetMember(0)->GetNameChars(), "T1");
+    EXPECT_STREQ(spool->GetMember(1)->GetNameChars(), "T101");
+    EXPECT_NE(spool->GetMember(0), page.Find("T1"));
+    ASSERT_EQ(Line("output(s) t1"), 0);
+    EXPECT_EQ(Line("print t1"), kErrorNotASpool);
     ASSERT_EQ(Line("output off"), 0);
     GetProgramSettings().SetWorkingDirectory(previous, false);
 }

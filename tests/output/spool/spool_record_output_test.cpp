@@ -1,0 +1,214 @@
+// The spool's record (type 107) written into a workfile file and read back,
+// its text and RTF forms (the RTF read back by unrtf), and the print job's
+// pages under the print modes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/objects/object_label.h"
+#include "core/objects/text_object.h"
+#include "core/text/current_error.h"
+#include "output/filters/rtf_filter.h"
+#include "output/filters/spool.h"
+#include "output/output_startup.h"
+#include "output/spool/spool_object.h"
+#include "output/table/dense_table.h"
+#include "support/scoped_home.h"
+#include "workfile/file/disk_buffer.h"
+#include "workfile/file/object_factory.h"
+#include "workfile/file/work_io_file.h"
+#include "workfile/workfile_startup.h"
+
+namespace {
+
+DenseSheet* SmallTable(const char* first, const char* second) {
+    auto* table = new DenseSheet(2, 2, 100, 0);
+    table->SetText(0, 0, vstring(first));
+    table->SetText(1, 0, vstring(second));
+    table->SetText(0, 1, vstring("alpha"));
+    table->SetText(1, 1, vstring("beta"));
+    return table;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    std::string word;
+    while (in >> word)
+        if (word.find_first_not_of("=-") != std::string::npos) words.push_back(word);
+    return words;
+}
+
+class SpoolRecordOutputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearError();
+        StartWorkfile();
+        StartOutput();
+        TheSpoolPrintOptions() = SpoolPrintOptions{};
+    }
+    void TearDown() override {
+        TheSpoolPrintOptions() = SpoolPrintOptions{};
+        ClearError();
+    }
+    // A spool of two tables (the second with a display name, a comment of
+    // two lines, indents and hidden) and a nested spool of one table.
+    static std::unique_ptr<SpoolViewObject> Sample() {
+        auto spool = std::make_unique<SpoolViewObject>();
+        spool->InsertMember(SmallTable("name", "value"), -1, -1, false, true, nullptr);
+        DenseSheet* second = SmallTable("x", "y");
+        second->SetNameText("SECOND");
+        spool->InsertMember(second, -1, -1, false, true, nullptr);
+        auto* nested = new SpoolViewObject();
+        nested->SetNameText("INNER");
+        nested->InsertMember(SmallTable("inner", "cell"), -1, -1, false, true, nullptr);
+        spool->InsertMember(nested, -1, -1, false, true, nullptr);
+        viewObject* member = spool->GetMember(1);
+        member->SetDisplayName("Second table");
+        ObjectLabel* label = member->GetLabel(1);
+        label->remarks.Make();
+        label->remarks.Add("first line");
+        label->remarks.Add("second line");
+        spool->SetMemberHorizIndent(1, 3);
+        spool->SetMemberVertIndent(1, 7);
+        spool->ShowMember(1, false);
+        return spool;
+    }
+    ScopedHome home;
+};
+
+TEST_F(SpoolRecordOutputTest, RecordRoundTripsMembersLabelsAndSettingsAtFullWidth) {
+    std::unique_ptr<SpoolViewObject> spool = Sample();
+    // Bits above the low 16 and a font height past a 16-bit field survive.
+    spool->SetFlags(spool->GetFlags() | 0x20000 | kSpoolComments);
+    LogFont font = spool->GetLabelFont();
+    font.height = 40000;
+    spool->SetFont(font);
+    spool->SetVerticalSpacing(7);
+    spool->SetMargins(4, 3);
+    spool->SetZoom(2);
+    const std::string path = home.Path("spool.wf1");
+    RecordHeader header;
+    {
+        workIOFile file;
+        ASSERT_TRUE(file.CreateForWrite(path, 1, false));
+        ASSERT_TRUE(WriteObjectRecord(&file, spool.get(), &header)) << CurrentError().code;
+        file.SetLastPage(true);
+        ASSERT_TRUE(file.EndPage() && file.Finish(false));
+    }
+    EXPECT_EQ(header.type, 107);
+    workIOFile file;
+    ASSERT_TRUE(file.OpenForRead(path));
+    std::unique_ptr<SpoolViewObject> back(SpoolViewObject::ConstructFromRecord(&file, header));
+    ASSERT_NE(back, nullptr) << CurrentError().code;
+    EXPECT_EQ(back->GetFlags(), spool->GetFlags());
+    EXPECT_EQ(back->GetLabelFont().height, 40000);
+    EXPECT_EQ(back->GetVerticalSpacing(), 7);
+    EXPECT_EQ(back->GetLeftMargin(), 4);
+    EXPECT_EQ(back->GetTopMargin(), 3);
+    EXPECT_EQ(back->GetZoom(), 1);
+    ASSERT_EQ(back->GetMemberCount(), 3);
+    EXPECT_STREQ(back->GetMember(0)->GetNameChars(), "UNTITLED01");
+    EXPECT_STREQ(back->GetMember(1)->GetNameChars(), "SECOND");
+    EXPECT_STREQ(back->GetMember(1)->GetDisplayNameField().c_str(), "Second table");
+    ObjectLabel* label = back->GetMember(1)->GetLabel(0);
+    ASSERT_NE(label, nullptr);
+    ASSERT_EQ(label->remarks.Count(), 2);
+    EXPECT_STREQ(label->remarks.Get(1).c_str(), "second line");
+    EXPECT_EQ(back->GetRecord(1)->horizontalIndent, 3);
+    EXPECT_EQ(back->GetRecord(1)->verticalIndent, 7);
+    EXPECT_EQ(back->GetRecord(1)->shown, 0);
+    EXPECT_EQ(back->GetRecord(0)->shown, 1);
+    auto* nested = dynamic_cast<SpoolViewObject*>(back->GetMember(2));
+    ASSERT_NE(nested, nullptr);
+    EXPECT_EQ(nested->GetParent(), back.get());
+    EXPECT_EQ(nested->GetOwnRecord(), back->GetRecord(2));
+    ASSERT_EQ(nested->GetMemberCount(), 1);
+    EXPECT_EQ(back->CountLeafMembers(), 3);
+    EXPECT_EQ(back->GetUntitledCounter(), spool->GetUntitledCounter());
+    // The names are known again: the next untitled member follows on.
+    EXPECT_EQ(back->MakeUniqueMemberName("UNTITLED", 0), "UNTITLED02");
+}
+
+TEST_F(SpoolRecordOutputTest, TextFormHasCrLfLinesAndRtfReadsBackTheSameCells) {
+    std::unique_ptr<SpoolViewObject> spool = Sample();
+    std::string expected;
+    for (int i : {0, 1}) {
+        std::unique_ptr<TextObject> text(static_cast<Table*>(spool->GetMember(i))->ToText(-1, -1, -1, -1, 1));
+        std::istringstream in(text->Text());
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            expected += line + "\r\n";
+        }
+        expected += "\r\n";
+    }
+    RamSpool sink(0);
+    spool->WriteAsText(sink);
+    const std::string written(sink.Bytes(), static_cast<size_t>(sink.Length()));
+    ASSERT_EQ(written.substr(0, expected.size()), expected);
+    EXPECT_NE(written.find("inner"), std::string::npos);
+    for (size_t at = written.find('\n'); at != std::string::npos; at = written.find('\n', at + 1))
+        EXPECT_EQ(written[at - 1], '\r') << at;
+
+    // Titles and comments come before each member when the print options
+    // ask for them.
+    TheSpoolPrintOptions().printTitles = 1;
+    TheSpoolPrintOptions().printComments = 1;
+    RamSpool labelled(0);
+    spool->WriteAsText(labelled);
+    const std::string withLabels(labelled.Bytes(), static_cast<size_t>(labelled.Length()));
+    EXPECT_EQ(withLabels.substr(0, 14), "untitled01\r\n\r\n");
+    EXPECT_NE(withLabels.find("second\r\nfirst linesecond line\r\n\r\n"), std::string::npos) << withLabels;
+    TheSpoolPrintOptions() = SpoolPrintOptions{};
+
+    if (std::system("command -v unrtf > /dev/null 2>&1") != 0) GTEST_SKIP() << "unrtf is not installed";
+    const std::string rtfPath = home.Path("spool.rtf");
+    {
+        DiskSpool file(rtfPath.c_str(), "wb+");
+        ASSERT_TRUE(file.IsOpen());
+        RTFFilter filter;
+        filter.WriteDocumentStart(file);
+        spool->WriteAsRtf(file, filter);
+        filter.WriteTrailer(file);
+    }
+    const std::string out = home.Path("spool.txt");
+    ASSERT_EQ(std::system(("unrtf --text " + rtfPath + " > " + out + " 2>/dev/null").c_str()), 0);
+    std::string read = ScopedHome::ReadFile(out);
+    // unrtf's own comment lines start with "###".
+    std::string cells;
+    std::istringstream lines(read);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("###", 0) != 0 && line.rfind("-----", 0) != 0) cells += line + "\n";
+    EXPECT_EQ(Words(cells), Words(written)) << cells;
+}
+
+TEST_F(SpoolRecordOutputTest, PrintModesDecideThePages) {
+    if (std::system("command -v pdfinfo > /dev/null 2>&1") != 0) GTEST_SKIP() << "pdfinfo is not installed";
+    struct Case {
+        int mode;
+        const char* pages;
+    } cases[] = {{2, "Pages:           3"}, {0, "Pages:           1"}};
+    for (const Case& c : cases) {
+        SpoolViewObject spool;
+        for (int i = 0; i < 3; ++i) spool.InsertMember(SmallTable("cell", "text"), -1, -1, false, true, nullptr);
+        TheSpoolPrintOptions().printMode = c.mode;
+        const std::string path = home.Path("print" + std::to_string(c.mode) + ".pdf");
+        spool.Print(path.c_str(), 0);
+        ASSERT_FALSE(ErrorPending()) << CurrentError().code;
+        const std::string info = home.Path("info.txt");
+        std::system(("pdfinfo " + path + " > " + info + " 2>&1").c_str());
+        EXPECT_NE(ScopedHome::ReadFile(info).find(c.pages), std::string::npos) << c.mode << ScopedHome::ReadFile(info);
+    }
+    // An empty spool starts no job: no file.
+    SpoolViewObject empty;
+    const std::string path = home.Path("empty.pdf");
+    empty.Print(path.c_str(), 0);
+    EXPECT_EQ(ScopedHome::ReadFile(path), "");
+    EXPECT_NE(std::system(("test -e " + path).c_str()), 0);
+}
+
+}  // namespace
