@@ -11,6 +11,7 @@
 #include "core/text/current_error.h"
 #include "data/samples/sample.h"
 #include "estimation/equation/forecast_handler.h"
+#include "graph/graph.h"
 #include "output/table/cells.h"
 #include "output/table/dense_table.h"
 #include "regression_page_fixture.h"
@@ -289,12 +290,23 @@ TEST_F(ForecastTest, RefusesWhatItCannotForecast) {
         EXPECT_EQ(ErrorCode(), row.code) << row.words;
         ClearError();
     }
-    // The graph is not drawn yet; the series it would show are made.
+    // G makes the forecast graph the view: the forecast alone, or with an
+    // S.E. series its band of two standard errors either side; the series
+    // are made as without it.
     SetSample("181 200");
-    delete Run(eq, kEquationProcFit, "YG", {"G"});
-    EXPECT_EQ(ErrorCode(), 9800);
-    ClearError();
+    std::unique_ptr<viewObject> alone(Run(eq, kEquationProcFit, "YG", {"G"}));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    auto* graph = dynamic_cast<Graph*>(alone.get());
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->SeriesTotal(), 1);
     EXPECT_FALSE(IsMissing(At("YG", 190)));
+    std::unique_ptr<viewObject> banded(Run(eq, kEquationProcFit, "YB YBSE", {"G"}));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    graph = dynamic_cast<Graph*>(banded.get());
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->SeriesTotal(), 3);
+    ASSERT_NE(graph->GetElement(0), nullptr);
+    EXPECT_EQ(graph->GetElement(0)->name, "YB");
     // Every regressor missing over the sample: nothing to forecast.
     for (int t = 180; t < 200; ++t) Series("X1")->SetValue(t, NA);
     SetSample("181 200");
