@@ -80,8 +80,10 @@ int RowTypeCode(const char* keyword, const char* frequency) {
 }
 
 std::vector<oxDatabase*>& OpenDatabases() {
-    static std::vector<oxDatabase*> databases;
-    return databases;
+    // Never destroyed: open databases stay reachable until the process
+    // ends, whatever order the static destructors run in.
+    static auto* databases = new std::vector<oxDatabase*>;
+    return *databases;
 }
 
 oxDatabase* FindOpenDatabaseByEntry(const DBRegistryEntry& entry) {
