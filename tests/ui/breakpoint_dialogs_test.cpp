@@ -20,24 +20,19 @@
 #include "output/table/dense_table.h"
 #include "output/table/table.h"
 #include "ui/breakpoint_dialogs.h"
-#include "ui_fixture.h"
+#include "equation_page_fixture.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
 
-using uitest::KitTest;
+using uitest::EquationPageTest;
 
-class BreakpointDialogsTest : public KitTest {
+class BreakpointDialogsTest : public EquationPageTest {
 protected:
     void SetUp() override {
         KitTest::SetUp();
-        StartData();
-        StartExpr();
-        book_ = new workbook(MakePage());
-        RegisterWorkbook(book_);
-        SetCurrentWorkfile(book_);
-        page_ = book_->ActivePage();
+        OpenAnnualPage("1980");
         std::vector<double> x1(80), x2(80), y(80), g(80);
         for (int i = 0; i < 80; ++i) {
             x1[i] = std::sin(0.3 * (i + 1)) + 0.02 * i;
@@ -55,38 +50,6 @@ protected:
         RegisterBreakpointDialogsWithTheKit();
         ASSERT_FALSE(ErrorPending()) << ErrorCode();
     }
-    void TearDown() override {
-        ClearError();
-        SetCurrentWorkfile(nullptr);
-        KitTest::TearDown();
-    }
-    static workfile* MakePage() {
-        auto* page = new workfile;
-        CurrentPageScope current(page);
-        page->InitPage(kFrequencyAnnual, "1901", "1980", 1, 0);
-        return page;
-    }
-    void AddSeries(const char* name, const std::vector<double>& values) {
-        auto* made = new series(name, 1, 1, kSeriesStored);
-        for (size_t i = 0; i < values.size(); ++i) made->SetValue(static_cast<int>(i), values[i]);
-        page_->AddObject(made);
-    }
-    static std::string Render(viewObject* view) {
-        std::unique_ptr<Table> table(dynamic_cast<Table*>(view));
-        if (!table) return std::string();
-        std::unique_ptr<TextObject> text(table->ToText(-1, -1, -1, -1, 0));
-        std::string out, line;
-        for (char c : std::string(text->Text()) + "\n") {
-            if (c == '\r') continue;
-            if (c != '\n') {
-                line += c;
-                continue;
-            }
-            if (line.rfind("Date:", 0) != 0) out += line + "\n";
-            line.clear();
-        }
-        return out;
-    }
     // The test of the view code as the window's menu runs it.
     std::string FromMenu(int code) { return Render(RunBreakpointTest(eq_, code, OptionList{}, "", true)); }
     std::string Typed(int code, const char* arguments, const std::vector<const char*>& letters = {}) {
@@ -97,8 +60,6 @@ protected:
         return text;
     }
 
-    workbook* book_ = nullptr;
-    workfile* page_ = nullptr;
     Equation eq_;
 };
 

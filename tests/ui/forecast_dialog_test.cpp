@@ -15,23 +15,18 @@
 #include "estimation/equation/forecast_handler.h"
 #include "expr/expr_startup.h"
 #include "ui/forecast_dialog.h"
-#include "ui_fixture.h"
+#include "equation_page_fixture.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
 
-using uitest::KitTest;
+using uitest::EquationPageTest;
 
-class ForecastDialogTest : public KitTest {
+class ForecastDialogTest : public EquationPageTest {
 protected:
     void SetUp() override {
         KitTest::SetUp();
-        StartData();
-        StartExpr();
-        book_ = new workbook(MakePage());
-        RegisterWorkbook(book_);
-        SetCurrentWorkfile(book_);
-        page_ = book_->ActivePage();
+        OpenAnnualPage("2000");
         // y = 2 + 0.5 x + 0.3 y(-1) + noise, and LOG(Z) on X.
         double previous = 1;
         std::vector<double> x(100), y(100), z(100);
@@ -47,22 +42,6 @@ protected:
         AddSeries("Z", z);
         RegisterForecastDialogWithTheKit();
         ASSERT_FALSE(ErrorPending()) << ErrorCode();
-    }
-    void TearDown() override {
-        ClearError();
-        SetCurrentWorkfile(nullptr);
-        KitTest::TearDown();
-    }
-    static workfile* MakePage() {
-        auto* page = new workfile;
-        CurrentPageScope current(page);
-        page->InitPage(kFrequencyAnnual, "1901", "2000", 1, 0);
-        return page;
-    }
-    void AddSeries(const char* name, const std::vector<double>& values) {
-        auto* made = new series(name, 1, 1, kSeriesStored);
-        for (size_t i = 0; i < values.size(); ++i) made->SetValue(static_cast<int>(i), values[i]);
-        page_->AddObject(made);
     }
     void Estimate(Equation& eq, const char* spec) {
         const std::string text(spec), sampleText("1902 1980");
@@ -109,8 +88,6 @@ protected:
         return nullptr;
     }
 
-    workbook* book_ = nullptr;
-    workfile* page_ = nullptr;
 };
 
 // A plain dependent series with a lagged term: the simple template with

@@ -18,26 +18,21 @@
 #include "expr/expr_startup.h"
 #include "output/table/table.h"
 #include "ui/het_test_dialog.h"
-#include "ui_fixture.h"
+#include "equation_page_fixture.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
 
-using uitest::KitTest;
+using uitest::EquationPageTest;
 
 const char* const kWizard = "Tests for heteroskedasticity custom wizard";
 
-class HetTestDialogTest : public KitTest {
+class HetTestDialogTest : public EquationPageTest {
 protected:
     void SetUp() override {
         KitTest::SetUp();
-        StartData();
-        StartExpr();
-        book_ = new workbook(MakePage());
-        RegisterWorkbook(book_);
-        SetCurrentWorkfile(book_);
-        page_ = book_->ActivePage();
+        OpenAnnualPage("2000");
         std::vector<double> x1(100), x2(100), y(100);
         for (int i = 0; i < 100; ++i) {
             x1[i] = std::sin(0.3 * (i + 1)) + 0.02 * i;
@@ -54,39 +49,6 @@ protected:
         RegisterHetTestDialogWithTheKit();
         ASSERT_FALSE(ErrorPending()) << ErrorCode();
     }
-    void TearDown() override {
-        ClearError();
-        SetCurrentWorkfile(nullptr);
-        KitTest::TearDown();
-    }
-    static workfile* MakePage() {
-        auto* page = new workfile;
-        CurrentPageScope current(page);
-        page->InitPage(kFrequencyAnnual, "1901", "2000", 1, 0);
-        return page;
-    }
-    void AddSeries(const char* name, const std::vector<double>& values) {
-        auto* made = new series(name, 1, 1, kSeriesStored);
-        for (size_t i = 0; i < values.size(); ++i) made->SetValue(static_cast<int>(i), values[i]);
-        page_->AddObject(made);
-    }
-    // The table as text, its date line left out.
-    static std::string Render(viewObject* view) {
-        std::unique_ptr<Table> table(dynamic_cast<Table*>(view));
-        if (!table) return std::string();
-        std::unique_ptr<TextObject> text(table->ToText(-1, -1, -1, -1, 0));
-        std::string out, line;
-        for (char c : std::string(text->Text()) + "\n") {
-            if (c == '\r') continue;
-            if (c != '\n') {
-                line += c;
-                continue;
-            }
-            if (line.rfind("Date:", 0) != 0) out += line + "\n";
-            line.clear();
-        }
-        return out;
-    }
     std::string Typed(int code, std::initializer_list<const char*> letters, const char* arguments = "") {
         OptionList options;
         for (const char* letter : letters) options.Add(letter);
@@ -98,8 +60,6 @@ protected:
     std::string FromDialog() { return Render(TestHeteroskedasticity(eq_, "", OptionList{}, -1)); }
     void Page(int button, std::vector<ControlInput> inputs = {}) { driver.Answer(kWizard, button, std::move(inputs)); }
 
-    workbook* book_ = nullptr;
-    workfile* page_ = nullptr;
     Equation eq_;
 };
 
