@@ -21,6 +21,7 @@
 #include "ui/wf_save_dialog.h"
 #include "ui/shell_settings.h"
 #include "ui/table_window.h"
+#include "ui/unit_root_dialog.h"
 #include "ui/valmap_dialogs.h"
 #include "ui/var_spec_dialog.h"
 
@@ -66,6 +67,7 @@ void StartUi(DialogMode mode) {
     RegisterCommandDialogsWithTheKit();
     RegisterValMapDialogsWithTheKit();
     RegisterEdfDialogWithTheKit();
+    RegisterUnitRootDialogWithTheKit();
     RegisterVarSpecDialogWithTheKit();
     RegisterExitQuestionTemplates();
 }

@@ -16,6 +16,8 @@
 
 #include "stats/unit_root/least_squares.h"
 
+struct UnitRootDialogState;
+
 enum UnitRootTestType { kUrootAdf = 1, kUrootPp = 2, kUrootKpss = 3, kUrootDfGls = 4, kUrootErs = 5, kUrootNgPerron = 6 };
 
 // A test equation as estimated: its text for the output, the fit and the
@@ -75,6 +77,21 @@ struct UnitRootTest {
     void ResetOptions();
     // Runs testType; false with the error pending.
     bool Run();
+
+    // The dialog's road to the options. The number of observations of the
+    // level series in the test sample (non-missing values).
+    int LevelObservationCount() const;
+    // The default texts of the state for this series: the maximum lags when
+    // the count or the series changed, the user lag and bandwidth when the
+    // series changed. False with error 29 when the sample holds no value.
+    bool PrepareDialogState(UnitRootDialogState& state) const;
+    // The options from the state, after the defaults; the option checks do
+    // not run on this road.
+    void ApplyDialogState(const UnitRootDialogState& state);
+    // Shows the dialog over the remembered state: 0 with the options filled
+    // (and the state remembered), 2 when cancelled, broken off, or when no
+    // dialog can be shown or prepared (then with the error pending).
+    int RunDialog();
 
     // The first and last observations of the test sample (-1 when empty).
     int First() const;

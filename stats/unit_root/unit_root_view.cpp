@@ -8,11 +8,13 @@
 #include "core/numbers/na.h"
 #include "core/objects/nobject.h"
 #include "core/objects/option_list.h"
+#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "matrix/objects/matrix_objects.h"
 #include "output/table/table.h"
+#include "stats/unit_root/unit_root_dialog.h"
 #include "stats/unit_root/unit_root_options.h"
 #include "stats/unit_root/unit_root_output.h"
 #include "stats/unit_root/unit_root_test.h"
@@ -50,11 +52,6 @@ viewObject* MakeUnitRootView(series* shown, int, const OptionList& options) {
         return nullptr;
     }
     UnitRootTest test;
-    std::vector<std::string> items;
-    for (int i = 0; i < options.count; ++i) items.emplace_back(options.items[i].c_str());
-    // Without options the test runs with its defaults; the dialog that
-    // would ask for them is not built.
-    if (ParseUnitRootOptions(test, items) != 0) return nullptr;
     const int length = page->ObservationCount();
     test.values.resize(static_cast<size_t>(length));
     test.inSample.assign(static_cast<size_t>(length), 0);
@@ -63,6 +60,18 @@ viewObject* MakeUnitRootView(series* shown, int, const OptionList& options) {
         if (range->IsIncluded(t)) test.inSample[static_cast<size_t>(t)] = 1;
     }
     test.seriesName = shown->GetNameText().c_str();
+    std::vector<std::string> items;
+    for (int i = 0; i < options.count; ++i) items.emplace_back(options.items[i].c_str());
+    // Typed without options the view asks for them; a program (or a
+    // session without dialogs) runs the defaults. Cancel ends the view with
+    // no table and no error.
+    const bool ask = (items.empty() || items[0].find_first_not_of(" \t") == std::string::npos) && !IsProgramRunning() &&
+                     GetUnitRootDialogAccess().RunUnitRootSpecDialog;
+    if (ask) {
+        if (test.RunDialog() != 0) return nullptr;
+    } else if (ParseUnitRootOptions(test, items) != 0) {
+        return nullptr;
+    }
     const int first = test.First();
     if (first < 0) {
         SetError(kErrorInsufficientObservations);

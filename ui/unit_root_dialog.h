@@ -1,0 +1,7 @@
+// The unit-root test dialog of the series view UROOT: the test, the order
+// of differences, the deterministic terms, and either the lag length of
+// the test equation or the spectral estimation method with its bandwidth.
+#pragma once
+
+// The template "SERIES_UROOT" and the hook through which the view runs it.
+void RegisterUnitRootDialogWithTheKit();
