@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/numbers/na.h"
+#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
 #include "data/groups/series_list.h"
@@ -115,6 +116,9 @@ bool ComputeGrangerTests(series_list& group, int lags, const sample& range, std:
     std::vector<double> row(static_cast<size_t>(order));
     for (int i = 0; i < members; ++i) {
         for (int j = i + 1; j < members; ++j) {
+            const std::string testing = std::string("Testing ") + group.GetMemberName(i).c_str() + " against " +
+                                        group.GetMemberName(j).c_str();
+            ShowStatusText(testing.c_str());
             // The pair's own sample: the observations of the range where
             // no item is missing.
             for (auto& column : data) column.clear();
@@ -179,6 +183,7 @@ bool ComputeGrangerTests(series_list& group, int lags, const sample& range, std:
             rows.push_back(second);
         }
     }
+    ClearStatusText();
     return !ErrorPending();
 }
 

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
+#include "command/command_processor.h"
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "data/groups/series_list.h"
@@ -13,6 +15,7 @@
 #include "data/series/series.h"
 #include "output/table/dense_table.h"
 #include "stats/correlogram.h"
+#include "stats/correlogram_dialogs.h"
 #include "stats/cross_correlogram.h"
 #include "stats/edf_test_view.h"
 #include "stats/granger_causality.h"
@@ -83,7 +86,63 @@ void CurrentSampleCounts(int* included, int* maxPerSection) {
     *maxPerSection = range->MaxIncludedPerSection();
 }
 
+CorrelogramDialogAccess& DialogSlot() {
+    static CorrelogramDialogAccess access;
+    return access;
+}
+
+// The default lag count of the cross correlogram for the included count.
+int CrossCorrelogramDefault(int included) { return std::min(12 + 4 * ((included - 20) / 10), 36); }
+
+// Typed without options where a dialog may be shown, the view asks for its
+// settings first. 1 when the dialog ran to OK (the settings stored), 0 when
+// it was cancelled (the window then keeps the view it had), -1 when no
+// dialog belongs here.
+int AskViewSettings(nobject* shown, int viewCode, bool isGroup) {
+    const CorrelogramDialogAccess& dialogs = DialogSlot();
+    int included = 0, maxPerSection = 0;
+    const bool correlogram = (!isGroup && viewCode == kSeriesViewCorrelogram) || (isGroup && viewCode == kGroupViewCorrelogram);
+    const bool cross = isGroup && viewCode == kGroupViewCrossCorrelogram;
+    const bool granger = isGroup && viewCode == kGroupViewGrangerCausality;
+    if (correlogram && dialogs.RunIdentDialog) {
+        CurrentSampleCounts(&included, &maxPerSection);
+        const int defaultLags = DefaultCorrelogramLags(maxPerSection);
+        const int stored = shown->GetFlagByte(kLagByte);
+        const int byte = shown->GetFlagByte(kDifferenceByte);
+        int order = std::min(byte / 7, 2);
+        std::string lagText = std::to_string(stored > 1 ? stored : defaultLags);
+        if (dialogs.RunIdentDialog(&order, &lagText) != 1) return 0;
+        shown->SetFlagByte(kDifferenceByte, byte % 7 + 7 * std::clamp(order, 0, 2));
+        shown->SetFlagByte(kLagByte, StoredLagCount(LagTextValue(lagText), defaultLags));
+        return 1;
+    }
+    if (cross && dialogs.RunLagDialog) {
+        CurrentSampleCounts(&included, &maxPerSection);
+        const int defaultLags = CrossCorrelogramDefault(included);
+        const int stored = shown->GetFlagByte(kLagByte);
+        std::string lagText = std::to_string(stored != 0 ? stored : defaultLags);
+        if (dialogs.RunLagDialog(&lagText, 4) != 1) return 0;
+        shown->SetFlagByte(kLagByte, StoredLagCount(LagTextValue(lagText), defaultLags));
+        return 1;
+    }
+    if (granger && dialogs.RunLagDialog) {
+        const int stored = shown->GetFlagByte(kGrangerLagByte);
+        std::string lagText = std::to_string(stored >= 1 ? stored : 2);
+        if (dialogs.RunLagDialog(&lagText, 4) != 1) return 0;
+        const int lags = LagTextValue(lagText);
+        shown->SetFlagByte(kGrangerLagByte, std::clamp(lags < 1 ? 2 : lags, 1, 255));
+        return 1;
+    }
+    return -1;
+}
+
 }  // namespace
+
+void RegisterCorrelogramDialogAccess(const CorrelogramDialogAccess& access) { DialogSlot() = access; }
+
+const CorrelogramDialogAccess& GetCorrelogramDialogAccess() { return DialogSlot(); }
+
+int LagTextValue(const std::string& text) { return std::atoi(text.c_str()); }
 
 int StoredLagCount(int typed, int defaultLags) {
     if (typed <= 0 || typed == defaultLags) return 0;
@@ -134,6 +193,12 @@ viewObject* MakeStatisticalViewWithArguments(nobject* shown, int viewCode, const
 void ApplyStatisticalViewOptions(nobject* shown, int* viewCode, const OptionList& options) {
     if (ErrorPending() || !shown) return;
     const bool isGroup = dynamic_cast<series_list*>(shown) != nullptr;
+    const bool typedNothing = options.count == 0 || options.items[0].Trimmed().IsEmpty();
+    if (typedNothing && CanShowDialog()) {
+        const int asked = AskViewSettings(shown, *viewCode, isGroup);
+        if (asked == 0) *viewCode = shown->GetCurrentViewCode();
+        if (asked >= 0) return;
+    }
     int typed = 0;
     const bool lagGiven = options.count > 0 && OptionNumber(options.items[0], &typed);
     if (!isGroup && *viewCode == kSeriesViewCorrelogram) {
@@ -160,7 +225,7 @@ void ApplyStatisticalViewOptions(nobject* shown, int* viewCode, const OptionList
     if (*viewCode == kGroupViewGrangerCausality && isGroup) {
         shown->SetFlagByte(kGrangerLagByte, std::clamp(typed, 0, 255));
     } else if (*viewCode == kGroupViewCrossCorrelogram && isGroup) {
-        shown->SetFlagByte(kLagByte, StoredLagCount(typed, std::min(12 + 4 * ((included - 20) / 10), 36)));
+        shown->SetFlagByte(kLagByte, StoredLagCount(typed, CrossCorrelogramDefault(included)));
     } else {
         shown->SetFlagByte(kLagByte, StoredLagCount(typed, DefaultCorrelogramLags(maxPerSection)));
     }

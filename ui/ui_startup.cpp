@@ -7,6 +7,7 @@
 #include "command/keyword_tables.h"
 #include "ui/busy_cursor.h"
 #include "ui/command_dialogs.h"
+#include "ui/correlogram_dialogs.h"
 #include "ui/equation_window.h"
 #include "ui/exit_questions.h"
 #include "ui/matrix_object_window.h"
@@ -67,6 +68,7 @@ void StartUi(DialogMode mode) {
     RegisterCommandDialogsWithTheKit();
     RegisterValMapDialogsWithTheKit();
     RegisterEdfDialogWithTheKit();
+    RegisterCorrelogramDialogsWithTheKit();
     RegisterUnitRootDialogWithTheKit();
     RegisterVarSpecDialogWithTheKit();
     RegisterExitQuestionTemplates();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "command/command_processor.h"
 #include "core/numbers/na.h"
 #include "core/objects/class_info.h"
 #include "core/objects/current_page.h"
@@ -666,6 +667,12 @@ viewObject* Equation::RunViewCommand(int* code, const OptionList& options, const
             // A number first is the lag count, kept in flag byte 1 for the
             // view built by its code (0 keeps the default).
             const char* text = options.count > 0 ? options.items[0].c_str() : "";
+            // Typed without a count, the lag dialog asks first; Cancel keeps
+            // the view the window had.
+            if (!*text && CanShowDialog()) {
+                if (!AskResidualCorrelogramLags(*this)) *code = GetCurrentViewCode();
+                return nullptr;
+            }
             char* end = nullptr;
             const long typed = *text ? std::strtol(text, &end, 10) : 0;
             if (*text && end && *end == '\0')

@@ -3,6 +3,7 @@
 #include "estimation/equation/residual_correlogram.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/numbers/na.h"
@@ -13,8 +14,42 @@
 #include "estimation/equation/arma_struct.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/equation_handler.h"
+#include "stats/correlogram.h"
+#include "stats/correlogram_dialogs.h"
 #include "stats/ident_table.h"
+#include "stats/statistical_views.h"
 #include "workfile/pages/workfile.h"
+
+namespace {
+
+// The sample of the rows the estimates used, or null with the error set.
+std::unique_ptr<sample> EstimationRange(Equation& equation, workfile& page) {
+    // The residuals are missing outside the estimation sample, so its text
+    // (the span of the rows the estimates used, as adjusted for lags) gives
+    // the header and the observations.
+    const std::string& used =
+        equation.estimates->sampleText.empty() ? equation.sampleText : equation.estimates->sampleText;
+    std::unique_ptr<sample> range(used.empty() ? new sample(*page.pageSample) : new sample(&page, used.c_str()));
+    if (ErrorPending()) return nullptr;
+    return range;
+}
+
+}  // namespace
+
+bool AskResidualCorrelogramLags(Equation& equation) {
+    const CorrelogramDialogAccess& dialogs = GetCorrelogramDialogAccess();
+    if (ErrorPending() || !dialogs.RunLagDialog || !equation.estimated || !equation.estimates) return true;
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (!page) return true;
+    std::unique_ptr<sample> range = EstimationRange(equation, *page);
+    if (!range) return true;
+    const int defaultLags = DefaultCorrelogramLags(range->MaxIncludedPerSection());
+    const int stored = equation.GetFlagByte(kEquationCorrelogramLagByte);
+    std::string lagText = std::to_string(stored != 0 ? stored : defaultLags);
+    if (dialogs.RunLagDialog(&lagText, 4) != 1) return false;
+    equation.SetFlagByte(kEquationCorrelogramLagByte, StoredLagCount(LagTextValue(lagText), defaultLags));
+    return true;
+}
 
 viewObject* MakeResidualCorrelogram(Equation& equation) {
     if (ErrorPending()) return nullptr;
@@ -49,13 +84,8 @@ viewObject* MakeResidualCorrelogram(Equation& equation) {
     for (size_t t = 0; t < residuals.size(); ++t) work->SetValue(static_cast<int>(t), residuals[t]);
     series_list group(1);
     group.AddSeries(work, 0, true, -1, true, "RESID");
-    // The residuals are missing outside the estimation sample, so its text
-    // (the span of the rows the estimates used, as adjusted for lags) gives
-    // the header and the observations.
-    const std::string& used =
-        equation.estimates->sampleText.empty() ? equation.sampleText : equation.estimates->sampleText;
-    std::unique_ptr<sample> range(used.empty() ? new sample(*page->pageSample) : new sample(page, used.c_str()));
-    if (ErrorPending()) return nullptr;
+    std::unique_ptr<sample> range = EstimationRange(equation, *page);
+    if (!range) return nullptr;
     return IdentTable::Make(group, equation.GetFlagByte(kEquationCorrelogramLagByte), 0, *range, armaTerms,
                            "Correlogram of Residuals");
 }

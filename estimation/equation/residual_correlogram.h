@@ -14,3 +14,8 @@ constexpr int kEquationCorrelogramLagByte = 1;
 // the equation has no estimates, the correlogram's own errors otherwise.
 // The caller owns it.
 viewObject* MakeResidualCorrelogram(Equation& equation);
+
+// Typed without a lag count where a dialog may be shown, the lag dialog
+// edits the stored count first (its text starts at the stored count, or
+// the default of the estimation sample). False when it was cancelled.
+bool AskResidualCorrelogramLags(Equation& equation);
