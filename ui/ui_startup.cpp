@@ -15,6 +15,7 @@
 #include "ui/forecast_dialog.h"
 #include "ui/breakpoint_dialogs.h"
 #include "ui/het_test_dialog.h"
+#include "ui/hypothesis_dialogs.h"
 #include "ui/wald_dialogs.h"
 #include "ui/page_create_dialog.h"
 #include "ui/shell_services.h"
@@ -69,6 +70,7 @@ void StartUi(DialogMode mode) {
     RegisterValMapDialogsWithTheKit();
     RegisterEdfDialogWithTheKit();
     RegisterCorrelogramDialogsWithTheKit();
+    RegisterHypothesisDialogsWithTheKit();
     RegisterUnitRootDialogWithTheKit();
     RegisterVarSpecDialogWithTheKit();
     RegisterExitQuestionTemplates();

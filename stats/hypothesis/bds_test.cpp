@@ -8,6 +8,7 @@
 #include <memory>
 #include <numeric>
 
+#include "command/command_processor.h"
 #include "core/numbers/na.h"
 #include "core/numbers/sorting.h"
 #include "core/objects/option_list.h"
@@ -19,6 +20,7 @@
 #include "numerics/discrete/discrete_distributions.h"
 #include "numerics/special/normal_family.h"
 #include "output/table/dense_table.h"
+#include "stats/hypothesis/hypothesis_dialogs.h"
 #include "stats/hypothesis/option_words.h"
 #include "stats/view_tables.h"
 
@@ -324,18 +326,30 @@ viewObject* ViewBDSTest(series& shown, const OptionList* options) {
     const int n = static_cast<int>(x.size());
     BDSOptions record;
     record.Init(n, options);
-    // No dialog is shown here: the values must pass as typed.
-    const double eps0 = OptionNumber(record.epsilon);
-    const int m = IntegerValue(record.dimension);
+    // Where a dialog may be shown it asks until the values pass, each
+    // failure said on the status bar; otherwise a failing value is an error.
+    const HypothesisDialogAccess& dialogs = GetHypothesisDialogAccess();
+    const bool ask = CanShowDialog() && dialogs.RunBdsDialog;
+    double eps0 = NA;
+    int m = 0;
+    for (;;) {
+        if (ask && dialogs.RunBdsDialog(record) != 1) {
+            ClearStatusText();
+            if (!ErrorPending()) SetError(kErrorSilent);
+            return nullptr;
+        }
+        eps0 = OptionNumber(record.epsilon);
+        m = IntegerValue(record.dimension);
+        const bool dimensionFits = m >= 2 && m < n;
+        const bool epsilonFits = !IsMissing(eps0) && eps0 >= 0;
+        if (dimensionFits && epsilonFits) break;
+        if (!ask) {
+            SetError(dimensionFits ? kErrorPositiveArgumentExpected : kErrorInsufficientObservationsForProcedure);
+            return nullptr;
+        }
+        ShowStatusText(dimensionFits ? "Epsilon must be non-negative" : "Illegal maximum dimension");
+    }
     const int repetitions = record.bootstrap ? std::max(IntegerValue(record.repetitions), 0) : 0;
-    if (m < 2 || m >= n) {
-        SetError(kErrorInsufficientObservationsForProcedure);
-        return nullptr;
-    }
-    if (IsMissing(eps0) || eps0 < 0) {
-        SetError(kErrorPositiveArgumentExpected);
-        return nullptr;
-    }
     BDSResult result;
     if (!BDSCompute(x, m, record.method, eps0, repetitions, result)) {
         if (!ErrorPending()) SetError(kErrorUserBreak);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "command/command_processor.h"
 #include "core/numbers/na.h"
 #include "core/objects/option_list.h"
 #include "core/objects/program_objects_access.h"
@@ -19,6 +20,7 @@
 #include "stats/classifier.h"
 #include "stats/hypothesis/equality_sections.h"
 #include "stats/hypothesis/group_statistics.h"
+#include "stats/hypothesis/hypothesis_dialogs.h"
 #include "stats/hypothesis/option_words.h"
 #include "stats/view_tables.h"
 
@@ -80,9 +82,20 @@ void ParseTestWords(EqualityTestOptions& record, const OptionList* options) {
     }
 }
 
-bool ConfirmOptions(EqualityTestOptions& record, bool byClassification) {
+// Typed without options, or with options that do not validate, where a
+// dialog may be shown, the dialog asks until the record validates; Cancel
+// ends the view with the silent error. Otherwise what was typed must stand.
+bool ConfirmOptions(EqualityTestOptions& record, bool byClassification, bool optionsGiven) {
+    const HypothesisDialogAccess& dialogs = GetHypothesisDialogAccess();
+    if ((!optionsGiven || !record.Validate(byClassification)) && CanShowDialog() && dialogs.RunEqualityTestDialog) {
+        do {
+            if (dialogs.RunEqualityTestDialog(record, byClassification) != 1) {
+                if (!ErrorPending()) SetError(kErrorSilent);
+                return false;
+            }
+        } while (!record.Validate(byClassification));
+    }
     if (record.Validate(byClassification)) return true;
-    // No dialog can be asked here: what was typed must stand.
     SetError(kErrorIncompleteInBatch);
     return false;
 }
@@ -206,7 +219,7 @@ viewObject* ViewTestsByClassification(series& shown, const vstring& argumentText
     if (ErrorPending()) return nullptr;
     EqualityTestOptions record;
     record.ParseByClassification(argumentText, options);
-    if (!ConfirmOptions(record, true)) return nullptr;
+    if (!ConfirmOptions(record, true, options != nullptr)) return nullptr;
 
     series_list listed(30);
     listed.AddItems(record.classifierText.c_str(), false, true, kItemExpressions, false, nullptr);
@@ -297,7 +310,7 @@ viewObject* ViewEqualityTestsBetweenSeries(series_list& group, const OptionList*
     if (!group.RequireNumericSeries(true, false)) return nullptr;
     EqualityTestOptions record;
     record.ParseBetween(options);
-    if (!ConfirmOptions(record, false)) return nullptr;
+    if (!ConfirmOptions(record, false, options != nullptr)) return nullptr;
     std::vector<series*> members;
     std::vector<std::string> names;
     for (int i = 0; i < group.Count(); ++i) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "command/command_processor.h"
 #include "core/numbers/na.h"
 #include "core/numbers/number_text.h"
 #include "core/objects/option_list.h"
@@ -20,6 +21,7 @@
 #include "numerics/special/normal_family.h"
 #include "output/table/cell_record.h"
 #include "output/table/dense_table.h"
+#include "stats/hypothesis/hypothesis_dialogs.h"
 #include "stats/hypothesis/option_words.h"
 #include "stats/view_tables.h"
 
@@ -220,6 +222,17 @@ viewObject* ViewHypothesisTests(series& shown, const OptionList* options) {
     if (ErrorPending()) return nullptr;
     HypothesisTestOptions record;
     record.Parse(options);
+    // Without options, or with options that do not validate, the dialog
+    // asks until the record validates where one may be shown.
+    const HypothesisDialogAccess& dialogs = GetHypothesisDialogAccess();
+    if ((!options || !record.Validate()) && CanShowDialog() && dialogs.RunHypothesisTestDialog) {
+        do {
+            if (dialogs.RunHypothesisTestDialog(record) != 1) {
+                if (!ErrorPending()) SetError(kErrorSilent);
+                return nullptr;
+            }
+        } while (!record.Validate());
+    }
     if (!record.Validate()) {
         SetErrorWithChars(kErrorIncompleteInBatch, nullptr, "Hypothesis test options may be invalid.");
         return nullptr;

@@ -1,0 +1,6 @@
+// The dialogs of the hypothesis tests of series: tests by classification
+// and between series, the one-sample tests and the BDS test.
+#pragma once
+
+// Their templates and the hook through which the views run them.
+void RegisterHypothesisDialogsWithTheKit();
