@@ -88,14 +88,24 @@ public:
             return kFailedLikelihood;
         }
         bool pass = false;
+        const double* block = VarianceBlock();
         const double value =
             spec_.model == 1
-                ? EgarchPass(spec_, b_.data() + k_, e_.data(), n_, presample_, ArchAbsoluteMoment(kind_, Parameter()),
+                ? EgarchPass(spec_, block, e_.data(), n_, presample_, ArchAbsoluteMoment(kind_, Parameter()),
                              1e-10 * sigma2_, density, h_.data(), out.data(), &pass, VarianceRegressors())
-                : GarchPass(spec_, b_.data() + k_, e_.data(), n_, presample_, 1e-10 * sigma2_, density, h_.data(),
+                : GarchPass(spec_, block, e_.data(), n_, presample_, 1e-10 * sigma2_, density, h_.data(),
                             out.data(), &pass, VarianceRegressors());
         failed = pass;
         return value;
+    }
+
+    // The whole variance block at the current coefficients: the estimated
+    // one, or under IGARCH and variance targeting the one they imply at the
+    // current residual mean square.
+    const double* VarianceBlock() {
+        if (!spec_.Restricted()) return b_.data() + k_;
+        ExpandRestrictedBlock(spec_, b_.data() + k_, sigma2_, full_);
+        return full_.data();
     }
 
     double Objective(double* value) {
@@ -110,7 +120,10 @@ public:
     // held where the likelihood is smooth enough to difference.
     double StepOf(size_t j) const {
         double h = std::max(std::fabs(b_[j]) * 1e-4, 1e-10);
-        const int omega = k_, lastGarch = k_ + spec_.VarianceCoefficients() - spec_.m - 1;
+        // Under IGARCH and variance targeting omega is not estimated: the
+        // block starts with the ARCH terms.
+        const int omega = spec_.Restricted() ? k_ - 1 : k_;
+        const int lastGarch = k_ + spec_.EstimatedVarianceCoefficients() - spec_.m - 1;
         const int at = static_cast<int>(j);
         if (optimizer) {
             const int iteration = optimizer->Iteration();
@@ -118,9 +131,9 @@ public:
             const std::vector<double>& step = optimizer->Step();
             if (j < step.size() &&
                 (iteration > 5 || (iteration > 2 && measure < 0.5) || (iteration > 1 && measure < 0.1)))
-                h = std::max(0.01 * h, (at == omega && spec_.model != 1 ? 0.01 : 0.2) * std::fabs(step[j]));
+                h = std::max(0.01 * h, (at == omega && at >= k_ && spec_.model != 1 ? 0.01 : 0.2) * std::fabs(step[j]));
         }
-        if (at == omega && spec_.model != 1) h = std::clamp(h, 1e-6 * sigma2_, 1e-3 * sigma2_);
+        if (at == omega && at >= k_ && spec_.model != 1) h = std::clamp(h, 1e-6 * sigma2_, 1e-3 * sigma2_);
         else if (at > omega && at <= lastGarch) h = std::clamp(h, 1e-5, 0.01);
         return h;
     }
@@ -136,7 +149,8 @@ public:
         // The variance block (and the t parameter) analytically where the
         // engine covers the model; the mean coefficients, which move the
         // residuals and the presample variance, by differences.
-        const bool analytic = spec_.model == 0 && spec_.r == 0 && spec_.m == 0 && kind_ != ArchErrorKind::kGed &&
+        const bool analytic = spec_.model == 0 && spec_.r == 0 && spec_.m == 0 && !spec_.Restricted() &&
+                              kind_ != ArchErrorKind::kGed &&
                               (kind_ == ArchErrorKind::kNormal || !spec_.fixedParameter);
         if (analytic) {
             GarchLikelihoodEngine engine(spec_.q, spec_.p, kind_ == ArchErrorKind::kStudentT, false);
@@ -238,7 +252,7 @@ private:
     int k_;
     bool accurate_;
     double sigma2_ = 0, presample_ = 0;
-    std::vector<double> e_, h_, contributions_, up_, down_;
+    std::vector<double> e_, h_, contributions_, up_, down_, full_;
     std::vector<std::vector<double>> scores_;
 };
 
@@ -373,6 +387,10 @@ std::vector<double> ArchVarianceStartingValues(const ArchSpec& spec, int fine, d
     if (spec.p >= 1) start[static_cast<size_t>(1 + spec.q + spec.r)] = 12 * v;
     if (spec.q >= 1) start[1] = 3 * v;
     start[0] = parameter ? sigma2 : (1 - (spec.p + 6) * v) * sigma2;
+    // IGARCH and variance targeting estimate neither omega nor (IGARCH)
+    // beta_p, so beta_1 starts at 12 v only where it is estimated.
+    if (spec.integrated) start.erase(start.begin() + 1 + spec.q + spec.r + spec.p - 1);
+    if (spec.Restricted()) start.erase(start.begin());
     return start;
 }
 
@@ -475,7 +493,6 @@ void EqHandler::EstimateArch() {
     };
     if (run.spec.model != 0 && run.spec.model != 1) return refuse("This ARCH variance model");
     if (run.spec.inMean != 0) return refuse("ARCH in mean");
-    if (run.spec.integrated || run.spec.targeting) return refuse("IGARCH and variance targeting");
     if (HasArmaTerms()) return refuse("ARMA terms in an ARCH mean equation");
     if (!ReadVarianceRegressors(equation_, run) || !PageColumns(run.columns, run.interceptIndex)) return;
     if (!CollectCompleteRows(page_, equation_.sampleText.c_str(), run)) return;
@@ -598,9 +615,13 @@ void EqHandler::EstimateArch() {
 
     // The variance equation, its coefficients numbered after the mean's.
     const int v = k + 1;
-    std::string text = "GARCH = C(" + std::to_string(v) + ")";
-    std::string trailing = "C ";
-    int next = v + 1;
+    // IGARCH and variance targeting have no constant of their own: the
+    // text shows what they imply, S the restricted sum "(1 - C(i) ...".
+    const bool restricted = run.spec.Restricted();
+    std::string text = restricted ? std::string() : "GARCH = C(" + std::to_string(v) + ")";
+    std::string trailing = restricted ? std::string() : "C ";
+    std::string restrictedSum = "(1";
+    int next = restricted ? v : v + 1;
     if (run.spec.model == 1) {
         // EGARCH terms have no names of their own: their coefficients'.
         text = "LOG(GARCH) = C(" + std::to_string(v) + ")";
@@ -618,6 +639,7 @@ void EqHandler::EstimateArch() {
     for (int i = 1; run.spec.model == 0 && i <= std::max(run.spec.q, run.spec.r); ++i) {
         const std::string lag = std::to_string(i);
         if (i <= run.spec.q) {
+            restrictedSum += " - C(" + std::to_string(next) + ")";
             text += " + C(" + std::to_string(next++) + ")*RESID(-" + lag + ")^2";
             trailing += "RESID(-" + lag + ")^2 ";
         }
@@ -627,14 +649,23 @@ void EqHandler::EstimateArch() {
         }
     }
     for (int j = 1; run.spec.model == 0 && j <= run.spec.p; ++j) {
-        text += " + C(" + std::to_string(next++) + ")*GARCH(-" + std::to_string(j) + ")";
-        trailing += "GARCH(-" + std::to_string(j) + ") ";
+        const std::string lag = std::to_string(j);
+        if (run.spec.integrated && j == run.spec.p) {
+            text += " + " + restrictedSum + ")*GARCH(-" + lag + ")";
+            trailing += "IGARCH(-" + lag + ") ";
+            continue;
+        }
+        restrictedSum += " - C(" + std::to_string(next) + ")";
+        text += " + C(" + std::to_string(next++) + ")*GARCH(-" + lag + ")";
+        trailing += "GARCH(-" + lag + ") ";
     }
     for (const std::string& name : run.varianceNames) {
         text += " + C(" + std::to_string(next++) + ")*" + name;
         trailing += name + " ";
     }
     if (model.EstimatedParameter()) trailing += fine == kMethodArchStudentT ? "T-DIST.DOF " : "GED-PARAMETER ";
+    if (run.spec.targeting) text = "GARCH = " + FormatG12(model.Sigma2()) + "*" + restrictedSum + ") " + text;
+    if (run.spec.integrated) text = "GARCH = " + text.substr(2);
     fit.notes.push_back(text);
 
     // Statistics: the regression set of the mean residuals with the
@@ -665,6 +696,22 @@ void EqHandler::EstimateArch() {
     coefficientCount_ = total;
     FinishResults(fit, run.rows);
     coefficientCount_ = regressors;
+    if (ErrorPending() || !restricted || !equation_.estimates) return;
+
+    // The implied coefficient shown with the results: IGARCH's beta_p with
+    // the standard error of 1 - S, the variance target's constant.
+    const std::vector<int> summed = ArchRestrictedPositions(run.spec);
+    const double implied = 1 - ArchRestrictedSum(run.spec, b.data() + k);
+    CoefElem element;
+    if (run.spec.integrated) {
+        double variance = 0.0;
+        for (int a : summed)
+            for (int c : summed) variance += fit.covariance(std::max(k + a, k + c), std::min(k + a, k + c));
+        element = CoefElem{"IGARCH", implied, IsMissing(variance) || variance < 0 ? NA : std::sqrt(variance)};
+    } else {
+        element = CoefElem{"VAR_TARGET_C", implied * model.Sigma2(), NA};
+    }
+    equation_.estimates->coefficientElements.push_back(element);
 }
 
 bool EqHandler::ComputeArchVariance(std::vector<double>& variance) {
@@ -724,7 +771,9 @@ bool EqHandler::ForecastArchVariance(int start, int last, bool dynamic, std::vec
     // densities are symmetric), |z| by its absolute moment and z by 0.
     const int first = run.rows.front();
     const int end = std::max(last, run.rows.back());
-    const double* block = b.data() + k;
+    std::vector<double> whole;
+    if (run.spec.Restricted()) ExpandRestrictedBlock(run.spec, b.data() + k, model.Sigma2(), whole);
+    const double* block = run.spec.Restricted() ? whole.data() : b.data() + k;
     const ArchSpec& spec = run.spec;
     const double absoluteMoment = ArchAbsoluteMoment(kind, model.Parameter());
     variance.assign(static_cast<size_t>(count), NA);

@@ -149,8 +149,51 @@ bool ArchSpec::Read(const EquationOptions& options) {
             SetError(kErrorBackcastWeight);
             return false;
         }
+        const int restriction = integrated && targeting ? kErrorIgarchWithTargeting
+                                : integrated && q == 0   ? kErrorArchTermRequired
+                                : integrated && p == 0   ? kErrorIgarchNeedsGarchTerm
+                                : targeting && r > 0     ? kErrorTargetingWithThreshold
+                                                         : 0;
+        if (restriction) {
+            SetError(restriction);
+            return false;
+        }
+    } else if (targeting || integrated) {
+        SetError(targeting ? kErrorTargetingNeedsGarch : kErrorIgarchNeedsGarch);
+        return false;
     }
     return true;
+}
+
+std::vector<int> ArchRestrictedPositions(const ArchSpec& spec) {
+    // The ARCH terms alternate with the threshold terms lag by lag; the
+    // GARCH terms follow them.
+    std::vector<int> positions;
+    int at = 0;
+    for (int i = 1; i <= std::max(spec.q, spec.r); ++i) {
+        if (i <= spec.q) positions.push_back(at++);
+        if (i <= spec.r) ++at;
+    }
+    const int garch = spec.p - (spec.integrated ? 1 : 0);
+    for (int j = 0; j < garch; ++j) positions.push_back(at + j);
+    return positions;
+}
+
+double ArchRestrictedSum(const ArchSpec& spec, const double* reduced) {
+    double sum = 0.0;
+    for (int at : ArchRestrictedPositions(spec)) sum += reduced[at];
+    return sum;
+}
+
+void ExpandRestrictedBlock(const ArchSpec& spec, const double* reduced, double sigma2, std::vector<double>& full) {
+    const int lagTerms = spec.q + spec.r;
+    const int garch = spec.p - (spec.integrated ? 1 : 0);
+    full.assign(static_cast<size_t>(spec.VarianceCoefficients()), 0.0);
+    const double w = 1 - ArchRestrictedSum(spec, reduced);
+    full[0] = spec.targeting ? w * sigma2 : 0.0;
+    std::copy(reduced, reduced + lagTerms + garch, full.begin() + 1);
+    if (spec.integrated) full[static_cast<size_t>(lagTerms + spec.p)] = w;
+    std::copy(reduced + lagTerms + garch, reduced + lagTerms + garch + spec.m, full.begin() + 1 + lagTerms + spec.p);
 }
 
 double ArchBackcastVariance(const double* residuals, int n, double sigma2, double lambda) {

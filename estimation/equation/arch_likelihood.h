@@ -28,14 +28,32 @@ struct ArchSpec {
 
     // The items in order (the first two are the orders); the checks of the
     // orders, the weight and the fixed parameters. False with the error
-    // pending (1403, 1404, 1405, 1406, 1407, 1421).
+    // pending (1403, 1404, 1405, 1406, 1407, 1421, and for IGARCH and
+    // variance targeting 1413, 1416, 1419, 1420, 1436, 1437).
     bool Read(const EquationOptions& options);
     // Coefficients of the variance block. GARCH/TARCH: omega, then per lag
     // alpha_i (i <= q) and gamma_i (i <= r), then beta_1 .. beta_p.
     // EGARCH: omega, alpha_1 .. alpha_q, gamma_1 .. gamma_a, beta_1 ..
     // beta_p. Both end with theta_1 .. theta_m of the variance regressors.
     int VarianceCoefficients() const { return (model == 1 ? 1 + q + a + p : 1 + q + r + p) + m; }
+    // IGARCH drops omega and beta_p from the estimated block, variance
+    // targeting drops omega: both are implied by the other coefficients.
+    bool Restricted() const { return integrated || targeting; }
+    int EstimatedVarianceCoefficients() const {
+        return VarianceCoefficients() - (Restricted() ? 1 : 0) - (integrated ? 1 : 0);
+    }
 };
+
+// S of the restricted models: the ARCH coefficients of the estimated block
+// and its GARCH coefficients (all p under variance targeting, the first
+// p - 1 under IGARCH). The threshold terms do not enter.
+double ArchRestrictedSum(const ArchSpec& spec, const double* reduced);
+// The positions in the estimated block of the coefficients that S sums.
+std::vector<int> ArchRestrictedPositions(const ArchSpec& spec);
+// The whole variance block (in the order of VarianceCoefficients) from the
+// estimated one: under variance targeting omega = (1 - S) sigma2, under
+// IGARCH omega = 0 and beta_p = 1 - S.
+void ExpandRestrictedBlock(const ArchSpec& spec, const double* reduced, double sigma2, std::vector<double>& full);
 
 // The starting values of the variance block (and of an estimated t or
 // GED parameter) from the residual mean square sigma2, for the fine

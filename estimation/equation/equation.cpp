@@ -46,6 +46,7 @@ EqEstimates::EqEstimates(const EqEstimates& other)
       statistics(other.statistics),
       unweighted(other.unweighted ? std::make_unique<SummaryStatList>(*other.unweighted) : nullptr),
       lagDistribution(other.lagDistribution),
+      coefficientElements(other.coefficientElements),
       sampleText(other.sampleText),
       estimationTime(other.estimationTime),
       owner_(other.owner_),
@@ -66,6 +67,7 @@ void EqEstimates::Clear() {
     unweighted.reset();
     lagDistribution.clear();
     for (auto& row : rootRows) row.clear();
+    coefficientElements.clear();
 }
 
 void EqEstimates::CaptureCoefs() {

@@ -46,6 +46,14 @@ struct SavedCoefficients {
     SavedCoefficients& operator=(const SavedCoefficients&) = delete;
 };
 
+// A coefficient of the results that no estimation moves: its name, value
+// and standard error (NA when it has none).
+struct CoefElem {
+    std::string name;
+    double value = 0;
+    double standardError = 0;
+};
+
 // The results of one estimation. The coefficients are in the order of the
 // equation's coefficient list text; the polynomial lag coefficients follow
 // the estimated ones.
@@ -87,6 +95,9 @@ public:
     // Inverted AR and MA roots: rows 0/1 real and imaginary parts of the AR
     // roots, rows 2/3 of the MA roots; empty without ARMA terms.
     std::vector<double> rootRows[4];
+    // Restricted coefficients shown with the results but not estimated
+    // (IGARCH's implied GARCH term, the variance target's constant).
+    std::vector<CoefElem> coefficientElements;
     std::string sampleText;
     time_t estimationTime = 0;
 

@@ -210,7 +210,8 @@ bool UnpackRoots(const std::vector<double>& packed, EqEstimates& estimates) {
 RecordHeader WriteEstimates(workIOFile* file, const EqEstimates& estimates) {
     RecordHeader header;
     const int texts = estimates.NoteCount();
-    diskBuffer record(file, kRecordEqEstimates, 4 + 18 * (2 * texts + 8) + 4);
+    const int elements = static_cast<int>(std::min<size_t>(estimates.coefficientElements.size(), 32767));
+    diskBuffer record(file, kRecordEqEstimates, 4 + 18 * (2 * texts + 8) + 4 + elements * (18 + 16));
     record.AppendStringRecord(estimates.sampleText);
     record.AppendRecordRef(WriteLegacyStats(file, estimates.statistics));
     record.AppendRecordRef(WriteCovariance(file, estimates.covariance));
@@ -222,7 +223,15 @@ RecordHeader WriteEstimates(workIOFile* file, const EqEstimates& estimates) {
     for (int i = 0; i < texts; ++i) record.AppendStringRecord(estimates.Note(i));
     record.AppendRecordRef(WriteCurrentStats(file, estimates.statistics));
     record.AppendRecordRef(estimates.unweighted ? WriteCurrentStats(file, *estimates.unweighted) : RecordHeader());
-    record.AppendShort(0);  // no coefficient elements
+    // The coefficient elements: their count, then each one's name, value
+    // and standard error.
+    record.AppendShort(static_cast<int16_t>(elements));
+    for (int i = 0; i < elements; ++i) {
+        const CoefElem& element = estimates.coefficientElements[static_cast<size_t>(i)];
+        record.AppendStringRecord(element.name);
+        record.AppendDouble(element.value);
+        record.AppendDouble(element.standardError);
+    }
     std::vector<unsigned char> bulk(estimates.coefficients.size() * 8);
     for (size_t i = 0; i < estimates.coefficients.size(); ++i) PutDoubleLE(&bulk[i * 8], estimates.coefficients[i]);
     record.Flush(&header, bulk.data(), static_cast<int64_t>(bulk.size()));
@@ -270,11 +279,20 @@ std::unique_ptr<EqEstimates> ReadEstimates(workIOFile* file, const RecordHeader&
             if (!ReadLegacyStats(file, legacyUnweighted, *estimates->unweighted)) return nullptr;
         }
     }
-    if (version >= 800511 && record.ReadShort() != 0 && !ErrorPending()) {
-        // Coefficient elements belong to ARCH estimation, which this build
-        // does not estimate.
-        SetErrorWithChars(kErrorNotAvailableYet, "Equation", "- ARCH coefficient elements cannot be loaded by this build");
-        return nullptr;
+    if (version >= 800511) {
+        const int elements = record.ReadShort();
+        if (elements < 0) {
+            SetErrorWithChars(kErrorRecordOverrun, "", "- the equation's coefficient elements are damaged");
+            return nullptr;
+        }
+        for (int i = 0; i < elements && !ErrorPending(); ++i) {
+            CoefElem element;
+            element.name = record.ReadStringRecord();
+            element.value = record.ReadDouble();
+            element.standardError = record.ReadDouble();
+            estimates->coefficientElements.push_back(element);
+        }
+        if (ErrorPending()) return nullptr;
     }
     if (!ReadCovariance(file, covariance, estimates->covariance)) return nullptr;
     if (!ReadDoubles(file, lags, estimates->lagDistribution)) return nullptr;

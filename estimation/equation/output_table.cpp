@@ -92,7 +92,11 @@ int WriteCoefficientBlock(const Equation& eq, Table& table, int& row, const std:
     const int always = AlwaysIncludedCount(eq);
     const double k = e.statistics.GetStat(15), observations = e.statistics.GetStat(16);
     const int estimateCount = static_cast<int>(e.coefficients.size());
-    int i = 0;
+    // Rows of restricted coefficients take their numbers from the first
+    // coefficient element; the estimates below them move up by one.
+    const CoefElem* restricted = e.coefficientElements.empty() ? nullptr : &e.coefficientElements.front();
+    const bool targeting = eq.coarseMethod == kMethodArch && eq.options.Has("VT");
+    int i = 0, offset = 0;
     for (size_t w = 0; w < labels.size(); ++w) {
         const std::string& label = labels[w];
         if (label.empty() || label == "@") break;
@@ -108,14 +112,24 @@ int WriteCoefficientBlock(const Equation& eq, Table& table, int& row, const std:
                 if (i > 0) Rule(table, row);
                 Title(table, row, title);
             }
+            if (targeting && restricted) {
+                // The variance target's constant, implied by the others.
+                Text(table, 0, row, "C", kFlagLabel);
+                table.SetNumberSpecAndFlags(1, row, restricted->value, -9, kFlagNumber);
+                for (int column : {seColumn, n - 2, n - 1}) Text(table, column, row, "    --", kFlagLabel);
+                ++row;
+            }
             continue;
         }
         const bool apart = always >= 1 && i == always - 1 && i + 1 < estimateCount;
         const uint32_t numberFlags = apart ? 18 : kFlagNumber;
-        Text(table, 0, row, RowLabel(label), apart ? 20 : kFlagLabel);
-        if (i < estimateCount && i < e.covariance.order) {
-            const double value = e.coefficients[static_cast<size_t>(i)];
-            const double variance = e.covariance(i, i);
+        const bool integrated = restricted && UpperAscii(label.substr(0, 7)) == "IGARCH(";
+        Text(table, 0, row, integrated ? UpperAscii(label.substr(1)) : RowLabel(label), apart ? 20 : kFlagLabel);
+        if (integrated) ++offset;
+        const int at = i - offset;
+        if (integrated || (at < estimateCount && at < e.covariance.order)) {
+            const double value = integrated ? restricted->value : e.coefficients[static_cast<size_t>(at)];
+            const double variance = integrated ? restricted->standardError * restricted->standardError : e.covariance(at, at);
             const double se = IsMissing(variance) || variance < 0 ? NA : std::sqrt(variance);
             double statistic = NA;
             const double probability = IsTwoSidedNormal(eq.coarseMethod)
