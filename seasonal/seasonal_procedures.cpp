@@ -2,7 +2,9 @@
 // dispatch of the three seasonal procedures.
 #include "seasonal/seasonal_procedures.h"
 
+#include <cctype>
 #include <memory>
+#include <string>
 
 #include "core/objects/option_list.h"
 #include "core/objects/type_codes.h"
@@ -42,6 +44,16 @@ viewObject* RunSeasOrX11(series& source, bool census, const OptionList& options,
     }
     adjusted->RecalculateDependents(-1, true);
     if (factor) factor->RecalculateDependents(-1, true);
+    // The history line of both series, as the command would be typed.
+    std::string history(source.GetNameText().c_str());
+    if (!history.empty()) history += ".";
+    history += parsed.census ? "x11" : "seas";
+    history += parsed.additive ? "(a) " : "(m) ";
+    history += adjustedName.c_str();
+    if (factor) history += std::string(" ") + factorName.c_str();
+    for (char& c : history) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    adjusted->RecordModification(history.c_str(), nullptr);
+    if (factor) factor->RecordModification(history.c_str(), nullptr);
     return output;
 }
 

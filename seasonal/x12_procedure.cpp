@@ -2,7 +2,9 @@
 // results.
 #include "seasonal/x12_procedure.h"
 
+#include <cctype>
 #include <memory>
+#include <string>
 
 #include "core/objects/option_list.h"
 #include "core/objects/text_object.h"
@@ -42,9 +44,19 @@ viewObject* RunX12Procedure(series& source, const OptionList& optionWords, const
         adjuster.Run();
         text = adjuster.ReadResults();
     }
-    if (!ErrorPending() && outputs)
+    if (!ErrorPending() && outputs && outputs->Count() > 0) {
+        std::string history(source.GetNameText().c_str());
+        if (!history.empty()) history += ".";
+        const std::string optionText = options.OptionText();
+        history += optionText.empty() ? "x12 " : "x12(" + optionText + ") ";
+        history += outputs->GetMember(0)->GetNameText().c_str();
+        for (char& c : history) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         for (int i = 0; i < outputs->Count(); ++i)
-            if (nobject* member = outputs->GetMember(i)) member->RecalculateDependents(-1, true);
+            if (nobject* member = outputs->GetMember(i)) {
+                member->RecalculateDependents(-1, true);
+                member->RecordModification(history.c_str(), nullptr);
+            }
+    }
     options.ReleaseArimaSample();
     if (ErrorPending()) {
         delete text;

@@ -214,7 +214,8 @@ TEST(X12Readers, ErrorFileTablesAndMissingTables) {
     EXPECT_TRUE(IsMissing(irregular->Value(35)));
     EXPECT_EQ(irregular->Value(36), 7);
     const std::string shown(text->Text());
-    EXPECT_EQ(shown.rfind("printed\n", 0), 0u) << shown;
+    // The messages after the banner (none) and a line end come first.
+    EXPECT_EQ(shown.rfind("\r\nprinted\n", 0), 0u) << shown;
     EXPECT_NE(shown.find("Table D13 was not written by X12: Z_IR is NA over the sample."), std::string::npos) << shown;
     delete text;
 
