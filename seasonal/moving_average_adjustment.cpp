@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
@@ -83,7 +84,7 @@ DenseTable* AdjustByMovingAverage(series& source, series& adjusted, series* fact
     table->SetTextCharsAndFlags(0, row++, "Scaling Factors:", kCellLeft);
     table->SetRowLine(row++, 0, 2);
     for (int p = 0; p < s; ++p) {
-        table->SetNumberSpecAndFlags(0, row, p + 1, 0.0, kCellLeft);
+        table->SetTextAndFlags(0, row, vstring(std::to_string(p + 1).c_str()), kCellLeft);
         table->SetNumberSpecAndFlags(2, row, factors[static_cast<size_t>(p)], -9.0, kCellCentred);
         ++row;
     }

@@ -7,7 +7,8 @@ class viewObject;
 struct OptionList;
 class vstring;
 
-// The procedure of the code (202 SEAS, 203 X11, 207 X12) on the source; the
+// The procedure of the code (kSeriesProcSeas, kSeriesProcX11 or
+// kSeriesProcX12) on the source; the
 // output object (a table for SEAS, a text object for X11 and X12) owned by
 // the caller, or null with the error pending (or quietly when a run shows
 // nothing, as the X11 write-only mode).

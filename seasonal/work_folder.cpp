@@ -2,6 +2,8 @@
 // programs.
 #include "seasonal/work_folder.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +60,18 @@ bool SeasonalWorkFolder(std::string* path) {
     }
     *path = folder;
     return true;
+}
+
+WorkFolderLock::WorkFolderLock(const std::string& folder) {
+    if (folder.empty()) return;
+    fd_ = ::open(PathIn(folder, ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd_ >= 0)
+        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+}
+
+WorkFolderLock::~WorkFolderLock() {
+    if (fd_ >= 0) ::close(fd_);
 }
 
 bool SeasonalProgramFolder(std::string* path) {

@@ -13,6 +13,21 @@
 // run stay there for a later read. False with the error pending.
 bool SeasonalWorkFolder(std::string* path);
 
+// Holds the work folder for one run from its first file written to its
+// last file read: two sessions of the user share the folder's file names,
+// so a second run waits for the first. Without a usable folder it holds
+// nothing.
+class WorkFolderLock {
+public:
+    explicit WorkFolderLock(const std::string& folder);
+    ~WorkFolderLock();
+    WorkFolderLock(const WorkFolderLock&) = delete;
+    WorkFolderLock& operator=(const WorkFolderLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
 // The folder of the running program, where the seasonal programs are
 // installed; error 1128 when it holds a blank.
 bool SeasonalProgramFolder(std::string* path);

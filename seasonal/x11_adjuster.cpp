@@ -208,9 +208,9 @@ void X11Adjuster::Run() {
 TextObject* X11Adjuster::ReadTextOutput() {
     auto* text = new TextObject(0);
     std::string contents;
-    if (platform::ReadWholeFile(RunFilePath("OXX11TMP.ERR").c_str(), &contents)) text->AppendLineChars(contents.c_str());
+    if (platform::ReadWholeFile(RunFilePath("OXX11TMP.ERR").c_str(), &contents)) text->AppendLine(vstring(contents.c_str()), false);
     contents.clear();
-    if (platform::ReadWholeFile(RunFilePath("OXX11TMP.RES").c_str(), &contents)) text->AppendLineChars(contents.c_str());
+    if (platform::ReadWholeFile(RunFilePath("OXX11TMP.RES").c_str(), &contents)) text->AppendLine(vstring(contents.c_str()), false);
     return text;
 }
 
@@ -281,6 +281,7 @@ viewObject* RunX11Procedure(series& source, series& adjusted, series* factor, co
                             const AdjustmentSample& range) {
     if (ErrorPending()) return nullptr;
     X11Adjuster adjuster(&source, &adjusted, factor, range);
+    WorkFolderLock lock(adjuster.WorkFolder());
     adjuster.SetOptions(options.additive, options.tradingDay, options.holiday, options.slidingSpans);
     switch (options.mode) {
         case X11RunMode::kWriteOnly:

@@ -50,6 +50,12 @@ std::string AicTestList(const std::string& regressors, bool arimaStep) {
     return list;
 }
 
+// The title: the display name of the series' label, or its name.
+std::string TitleOf(series& source) {
+    const vstring& shown = source.GetDisplayNameField();
+    return shown.IsEmpty() ? std::string(source.GetNameText().c_str()) : std::string(shown.c_str());
+}
+
 }  // namespace
 
 X12Adjuster::X12Adjuster(series* source, X12Options& options, series_list* outputs, const AdjustmentSample& range)
@@ -116,7 +122,7 @@ void X12Adjuster::DeleteOldFiles() {
 
 std::string X12Adjuster::SeriesBlock() const {
     std::string text("series{\r\n");
-    text += "\ttitle = \"" + std::string(source_->GetDisplayNameOrName().c_str()) + "\"\r\n";
+    text += "\ttitle = \"" + TitleOf(*source_) + "\"\r\n";
     text += "\tstart = " + std::to_string(range_.YearOf(range_.first)) + "." + std::to_string(range_.PeriodOf(range_.first)) + "\r\n";
     if (range_.periodsPerYear == 4) text += "\tperiod = 4\r\n";
     if (options_.arimaSample) {
@@ -220,7 +226,7 @@ void X12Adjuster::WriteInputFiles() {
     DeleteOldFiles();
     if (ErrorPending()) return;
     // What goes between quotes must not end them early.
-    if (!CheckQuotedText(std::string(source_->GetDisplayNameOrName().c_str()), "The title")) return;
+    if (!CheckQuotedText(TitleOf(*source_), "The title")) return;
     if (!CheckQuotedText(FilePath(3), "The path")) return;
     if (!CheckQuotedText(options_.modelFile, "The path")) return;
     std::string data;

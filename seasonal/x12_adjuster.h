@@ -38,6 +38,7 @@ public:
     // The specification text as written (for the tests and the readers).
     std::string SpecificationText() const;
     bool Ready() const { return ready_; }
+    const std::string& WorkFolder() const { return workFolder_; }
 
 private:
     void CheckData();

@@ -13,6 +13,7 @@
 #include "data/groups/series_list.h"
 #include "data/series/series.h"
 #include "seasonal/adjustment_sample.h"
+#include "seasonal/work_folder.h"
 #include "seasonal/x12_adjuster.h"
 #include "seasonal/x12_options.h"
 
@@ -40,6 +41,7 @@ viewObject* RunX12Procedure(series& source, const OptionList& optionWords, const
     TextObject* text = nullptr;
     if (!ErrorPending()) {
         X12Adjuster adjuster(&source, options, outputs.get(), range);
+        WorkFolderLock lock(adjuster.WorkFolder());
         adjuster.WriteInputFiles();
         adjuster.Run();
         text = adjuster.ReadResults();

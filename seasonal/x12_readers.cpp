@@ -23,14 +23,14 @@ int X12Adjuster::ReadErrorFile(TextObject& text) {
         if (!lines.empty()) {
             // The first two lines are the program's banner.
             for (size_t k = 2; k < lines.size(); ++k) text.AppendLine(vstring(lines[k].c_str()), true);
-            text.AppendLineChars("\r\n");
+            text.AppendLine(vstring(), true);
         }
         for (size_t k = 2; k < lines.size(); ++k)
             if (lines[k].rfind("ERROR:", 0) == 0) return 1;
         return 0;
     }
     std::string log;
-    if (platform::ReadWholeFile(FilePath(9).c_str(), &log)) text.AppendLineChars(log.c_str());
+    if (platform::ReadWholeFile(FilePath(9).c_str(), &log)) text.AppendLine(vstring(log.c_str()), false);
     return 1;
 }
 
@@ -46,7 +46,7 @@ TextObject* X12Adjuster::ReadTextOutput() {
         delete text;
         return nullptr;
     }
-    text->AppendLineChars(output.c_str());
+    text->AppendLine(vstring(output.c_str()), false);
     return text;
 }
 

@@ -8,10 +8,12 @@ class viewObject;
 struct OptionList;
 class vstring;
 
-// The procedure codes of the series keyword table.
-constexpr int kSeriesProcSeas = 202;
-constexpr int kSeriesProcX11 = 203;
-constexpr int kSeriesProcX12 = 207;
+// The procedure codes of the words SEAS, X11 and X12 of series. Series
+// inherit the matrix procedures 201 to 207 (READ ... SETWIDTH), so these
+// stand apart from them.
+constexpr int kSeriesProcSeas = 302;
+constexpr int kSeriesProcX11 = 303;
+constexpr int kSeriesProcX12 = 307;
 
 struct SeasonalProcedureAccess {
     // Runs the procedure of the code on the series with the option list and

@@ -78,13 +78,19 @@ bool ParseSpecification(const std::string& text, std::vector<Block>* blocks, std
                 value = text.substr(k + 1, close - k - 1);
                 k = close + 1;
             } else if (k < text.size() && text[k] == '(') {
-                const size_t close = text.find(')', k);
-                if (close == std::string::npos) {
-                    *error = "an unclosed list in the block " + block.name;
-                    return false;
+                // A list, or groups written one after the other (an ARIMA
+                // model "(0 1 1)(0 1 1)") kept whole.
+                const size_t open = k;
+                while (k < text.size() && text[k] == '(') {
+                    const size_t close = text.find(')', k);
+                    if (close == std::string::npos) {
+                        *error = "an unclosed list in the block " + block.name;
+                        return false;
+                    }
+                    k = close + 1;
                 }
-                value = Trim(text.substr(k + 1, close - k - 1));
-                k = close + 1;
+                value = text.substr(open, k - open);
+                if (value.find(')') == value.size() - 1) value = Trim(value.substr(1, value.size() - 2));
             } else {
                 const size_t end = text.find_first_of(" \t\r\n}", k);
                 value = text.substr(k, (end == std::string::npos ? text.size() : end) - k);

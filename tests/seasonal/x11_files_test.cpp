@@ -13,6 +13,7 @@
 #include "data/series/series.h"
 #include "platform/folders.h"
 #include "seasonal/file_text.h"
+#include "support/scoped_home.h"
 #include "support/series_test_page.h"
 
 namespace {
@@ -43,6 +44,8 @@ struct CtlCase {
 };
 
 TEST(X11Files, ControlFileOfMonthlyAndQuarterlySeries) {
+    // The work folder lies in a temporary folder of the test's own.
+    ScopedHome home;
     const CtlCase kCases[] = {
         // A series ending in 1999 writes two-digit years; one ending in 2000, four.
         {kFrequencyMonthly, "1996M02", 47, true,
@@ -102,6 +105,8 @@ struct CheckCase {
 };
 
 TEST(X11Files, OptionsAndDataChecks) {
+    // The work folder lies in a temporary folder of the test's own.
+    ScopedHome home;
     const CheckCase kCases[] = {
         {"valid", kFrequencyMonthly, "1990M01", 48, false, 0, 0, false, 0, 0, nullptr},
         {"additive holiday", kFrequencyMonthly, "1990M01", 48, true, 0, 1, false, 0, kErrorHolidayNeedsMultiplicative, nullptr},
@@ -126,7 +131,9 @@ TEST(X11Files, OptionsAndDataChecks) {
         X11Adjuster adjuster(source, adjusted, nullptr, range);
         adjuster.SetOptions(row.additive, row.tradingDay, row.holiday, row.spans);
         EXPECT_EQ(ErrorCode(), row.error) << row.name;
-        if (row.message) EXPECT_STREQ(GetErrorMessage().c_str(), row.message) << row.name;
+        if (row.message) {
+            EXPECT_STREQ(GetErrorMessage().c_str(), row.message) << row.name;
+        }
         EXPECT_EQ(adjuster.OptionsValid(), row.error == 0) << row.name;
         ClearError();
         // Without valid options nothing runs.
@@ -139,6 +146,8 @@ TEST(X11Files, OptionsAndDataChecks) {
 }
 
 TEST(X11Files, ReadsTheTableOfWholeYearsWithTheYearAheadFactors) {
+    // The work folder lies in a temporary folder of the test's own.
+    ScopedHome home;
     // 1990M03 .. 1993M02: 36 observations on a page running to 1994M12.
     SeriesTestPage page(kFrequencyMonthly, "1990M03", 58);
     page.SetSample(0, 35);

@@ -18,6 +18,7 @@
 #include "platform/folders.h"
 #include "seasonal/file_text.h"
 #include "seasonal/x12_adjuster.h"
+#include "support/scoped_home.h"
 #include "support/series_test_page.h"
 
 namespace {
@@ -101,8 +102,11 @@ TEST(X12Options, ValidationErrorsAndDefaults) {
         options.baseName = row.base;
         options.Validate(*source, page.Store().Page());
         EXPECT_EQ(ErrorCode(), row.error) << row.base << " " << (row.words.size() ? *row.words.begin() : "");
-        if (row.error == 0 && options.sigmaLower != 1.5) ADD_FAILURE() << "limits 2 and 1.5 fall back";
-        if (row.error == 0) EXPECT_EQ(options.sigmaUpper, 2.5);
+        // Limits of 2 and 1.5 fall back to 1.5 and 2.5.
+        if (row.error == 0) {
+            EXPECT_EQ(options.sigmaLower, 1.5);
+            EXPECT_EQ(options.sigmaUpper, 2.5);
+        }
         ClearError();
     }
 }
@@ -128,6 +132,8 @@ TEST(X12Options, OutputNamesAndOptionText) {
 }
 
 TEST(X12Specification, DefaultAndQuarterlySpecifications) {
+    // The work folder lies in a temporary folder of the test's own.
+    ScopedHome home;
     SeriesTestPage page(kFrequencyQuarterly, "1990Q3", 20);
     series* source = MakeSeries("GDP", 20);
     std::unique_ptr<sample> current(new sample(*page.Store()->pageSample));
@@ -160,6 +166,7 @@ TEST(X12Specification, DefaultAndQuarterlySpecifications) {
     ASSERT_TRUE(WriteRunFile(own, "x11{ mode = add }\r\nforecast{ }"));
     options.specFile = own;
     adjuster.WriteInputFiles();
+    written.clear();
     platform::ReadWholeFile(adjuster.FilePath(2).c_str(), &written);
     EXPECT_EQ(written.substr(written.find("}\r\n\r\n") + 5), "x11{ mode = add }\nforecast{ }\n");
     std::remove(own.c_str());
@@ -173,6 +180,8 @@ TEST(X12Specification, DefaultAndQuarterlySpecifications) {
 }
 
 TEST(X12Readers, ErrorFileTablesAndMissingTables) {
+    // The work folder lies in a temporary folder of the test's own.
+    ScopedHome home;
     SeriesTestPage page(kFrequencyMonthly, "1990M01", 40);
     page.SetSample(0, 35);
     series* source = MakeSeries("Z", 36);

@@ -6,11 +6,13 @@
 ' the trend away from the ends (expected values by construction: May has
 ' c = 5, August c = -6; 1999M05 is t = 112, trend 156). A run over
 ' 1990M01-2008M12 gives the factor series the year-ahead factors of 2009
-' (a fixed pattern repeats). Mode R reads the last run's files again.
+' (a fixed pattern repeats; within 1e-4, as the last year's factors feel
+' the end filters). Mode R reads the last run's files again, with the
+' adjusted series NA after that run's sample.
 wfcreate m 1990m01 2009m12
-series c = -3*@seas(1) + @seas(2) + 4*@seas(3) - 2*@seas(4) + 5*@seas(5) - @seas(6) + 2*@seas(7) - 6*@seas(8) + 3*@seas(9) - 4*@seas(11) + @seas(12)
-series x = (100 + 0.5*@trend) * (1 + 0.02*c)
-series xa = 100 + 0.5*@trend + c
+series pat = -3*@seas(1) + @seas(2) + 4*@seas(3) - 2*@seas(4) + 5*@seas(5) - @seas(6) + 2*@seas(7) - 6*@seas(8) + 3*@seas(9) - 4*@seas(11) + @seas(12)
+series x = (100 + 0.5*@trend) * (1 + 0.02*pat)
+series xa = 100 + 0.5*@trend + pat
 x.x11(m) xsa xsf
 xa.x11(a) xasa xasf
 vector(9) v
@@ -21,8 +23,8 @@ v(4) = @elem(xasf, "1999m05")
 v(5) = @elem(xasa, "1999m05")
 smpl 1990m01 2008m12
 x.x11(m) ysa ysf
-v(6) = @elem(ysf, "2009m05")
-v(7) = @elem(ysf, "2009m08")
+v(6) = @abs(@elem(ysf, "2009m05") - 1.10) < 1e-4
+v(7) = @abs(@elem(ysf, "2009m08") - 0.88) < 1e-4
 x.x11(m, r) rsa
 v(8) = @elem(rsa, "1999m05")
 smpl @all
