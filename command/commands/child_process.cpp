@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -165,6 +166,9 @@ ChildProcessResult RunChildProcess(const std::vector<std::string>& words, const 
     for (int fd : fds)
         if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     const int slice = options.sliceMs > 0 ? options.sliceMs : kSliceMs;
+    // Where the system has process descriptors the wait between slices ends
+    // as soon as the child does, however long the slice.
+    const int processFd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     const double start = Seconds();
     bool exited = false;
     int status = 0;
@@ -188,7 +192,14 @@ ChildProcessResult RunChildProcess(const std::vector<std::string>& words, const 
             pid_t waited = ::waitpid(pid, &status, WNOHANG);
             if (waited == pid) exited = true;
             else if (waited < 0 && errno != EINTR) break;
-            else if (fds[0] < 0 && fds[1] < 0) ::poll(nullptr, 0, slice);
+            else if (fds[0] < 0 && fds[1] < 0) {
+                if (processFd >= 0) {
+                    pollfd exit = {processFd, POLLIN, 0};
+                    ::poll(&exit, 1, slice);
+                } else {
+                    ::poll(nullptr, 0, slice);
+                }
+            }
         }
         if (exited && fds[0] < 0 && fds[1] < 0) break;
         double elapsed = Seconds() - start;
@@ -203,6 +214,7 @@ ChildProcessResult RunChildProcess(const std::vector<std::string>& words, const 
     }
     for (int fd : fds)
         if (fd >= 0) ::close(fd);
+    if (processFd >= 0) ::close(processFd);
     if (exited) {
         result.ended = true;
         result.exitCode = ExitCodeOf(status);
