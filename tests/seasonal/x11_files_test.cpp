@@ -3,6 +3,7 @@
 #include "seasonal/x11_adjuster.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -191,6 +192,32 @@ TEST(X11Files, ReadsTheTableOfWholeYearsWithTheYearAheadFactors) {
     std::remove(adjuster.RunFilePath("X11SS.TBL").c_str());
     EXPECT_EQ(adjuster.ReadResults(), nullptr);
     EXPECT_EQ(ErrorCode(), kErrorFileNotFound);
+    ClearError();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(X11Files, WriteOnlyModeLeavesTheInputFilesAndShowsNothing) {
+    ScopedHome home;
+    SeriesTestPage page(kFrequencyMonthly, "1990M01", 48);
+    series* source = MakeSeries("W", 48, Rising);
+    series* adjusted = MakeSeries("WSA", 0, Rising);
+    AdjustmentSample range;
+    ASSERT_TRUE(MakeAdjustmentSample(*source, &range));
+    SeasOptions options;
+    options.census = true;
+    options.mode = X11RunMode::kWriteOnly;
+    EXPECT_EQ(RunX11Procedure(*source, *adjusted, nullptr, options, range), nullptr);
+    EXPECT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    X11Adjuster probe(source, adjusted, nullptr, range);
+    for (const char* name : {"OXX11TMP.CTC", "OXX11TMP.CTL", "OXX11TMP.DAT"})
+        EXPECT_EQ(::access(probe.RunFilePath(name).c_str(), F_OK), 0) << name;
+    EXPECT_NE(::access(probe.RunFilePath("OXX11TMP.RES").c_str(), F_OK), 0);
+    // Without a destination there is nothing to adjust into.
+    X11Adjuster none(source, nullptr, nullptr, range);
+    EXPECT_EQ(ErrorCode(), kErrorX11NeedsSourceAndDestination);
     ClearError();
 }
 
