@@ -210,7 +210,13 @@ TextObject* X11Adjuster::ReadTextOutput() {
     std::string contents;
     if (platform::ReadWholeFile(RunFilePath("OXX11TMP.ERR").c_str(), &contents)) text->AppendLine(vstring(contents.c_str()), false);
     contents.clear();
-    if (platform::ReadWholeFile(RunFilePath("OXX11TMP.RES").c_str(), &contents)) text->AppendLine(vstring(contents.c_str()), false);
+    if (platform::ReadWholeFile(RunFilePath("OXX11TMP.RES").c_str(), &contents)) {
+        const int lastYear = range_.YearOf(range_.last);
+        if (lastYear >= 2000)
+            contents = RewriteX11Years(contents, range_.YearOf(range_.first), lastYear,
+                                       range_.PeriodOf(range_.last) == range_.periodsPerYear);
+        text->AppendLine(vstring(contents.c_str()), false);
+    }
     return text;
 }
 
@@ -265,6 +271,80 @@ TextObject* X11Adjuster::ReadResults() {
     if (length == 0 || (length >= 88 && length <= 98)) delete text;
     else ShowProgramMessages(text);
     return nullptr;
+}
+
+namespace {
+
+// Replaces the first "**" at or after from by the two digits; the position
+// after it, or npos when there is none.
+size_t ReplaceStars(std::string& line, size_t from, int year) {
+    const size_t at = line.find("**", from);
+    if (at == std::string::npos) return at;
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%02d", (year % 100 + 100) % 100);
+    line.replace(at, 2, digits, 2);
+    return at + 2;
+}
+
+void ReplaceFour(std::string& line, size_t at, int year) {
+    if (at + 4 > line.size()) return;
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%04d", (year % 10000 + 10000) % 10000);
+    line.replace(at, 4, digits, 4);
+}
+
+}  // namespace
+
+std::string RewriteX11Years(const std::string& text, int firstYear, int lastYear, bool lastEndsYear) {
+    std::string result;
+    int counter = firstYear;
+    bool yearAhead = false, yearSeen = false;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        const bool lineEnd = end != std::string::npos;
+        if (!lineEnd) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.find("PERIOD COVERED-") != std::string::npos) {
+            const size_t quarter = line.find("QUAR,");
+            if (quarter != std::string::npos) {
+                // 1-based q: the years stand at q+5 .. q+8 and q+22 .. q+25.
+                ReplaceFour(line, quarter + 5, firstYear);
+                ReplaceFour(line, quarter + 22, lastYear);
+            } else {
+                const size_t next = ReplaceStars(line, 0, firstYear);
+                if (next != std::string::npos) ReplaceStars(line, next, lastYear);
+            }
+        }
+        if (line.find("SHORT  PRINTOUT") != std::string::npos && line.find("SEASONAL ADJUSTMENT.") != std::string::npos) {
+            const size_t next = ReplaceStars(line, 0, firstYear);
+            if (next != std::string::npos) ReplaceStars(line, next, lastYear);
+        }
+        if (line.find("ONE YEAR AHEAD") != std::string::npos) yearAhead = true;
+        bool copy = false;
+        if (line.find("YEAR") != std::string::npos) {
+            yearSeen = true;
+            if (yearAhead) {
+                if (!lastEndsYear) counter = lastYear;
+            } else {
+                counter = firstYear;
+            }
+        } else if (!yearSeen) {
+            copy = true;
+        }
+        if (!copy) {
+            const size_t at = line.find(" 19** ");
+            if (at != std::string::npos) {
+                ReplaceFour(line, at + 1, counter);
+                ++counter;
+                yearAhead = false;
+            }
+        }
+        result += line;
+        if (lineEnd) result += '\n';
+    }
+    return result;
 }
 
 void ShowProgramMessages(TextObject* text) {

@@ -86,6 +86,12 @@ private:
 viewObject* RunX11Procedure(series& source, series& adjusted, series* factor, const SeasOptions& options,
                             const AdjustmentSample& range);
 
+// The printed output of an X11 program that prints years as "19**" after
+// 1999, with the years of the sample written in: the first year y1 and the
+// last y2 of the sample, and whether the last observation ends its year.
+// Lines are separated by "\n" (a "\r" before it stays).
+std::string RewriteX11Years(const std::string& text, int firstYear, int lastYear, bool lastEndsYear);
+
 // Shows a program's messages in a window of their own with the pending
 // error set aside, and deletes the text object.
 void ShowProgramMessages(TextObject* text);

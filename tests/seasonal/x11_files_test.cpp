@@ -222,3 +222,29 @@ TEST(X11Files, WriteOnlyModeLeavesTheInputFilesAndShowsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(X11Files, YearsPrintedAsStarsAreWrittenIn) {
+    const struct {
+        const char* text;
+        int firstYear, lastYear;
+        bool lastEndsYear;
+        const char* expected;
+    } kCases[] = {
+        {"TITLE 19** \n PERIOD COVERED- 1/**  TO 12/**\n SHORT  PRINTOUT SEASONAL ADJUSTMENT. **-**\n  YEAR  JAN\n 19**  1.0\n"
+         " 19**  1.1\n D10A ONE YEAR AHEAD\n  YEAR  JAN\n 19**  1.2\n",
+         1999, 2000, false,
+         "TITLE 19** \n PERIOD COVERED- 1/99  TO 12/00\n SHORT  PRINTOUT SEASONAL ADJUSTMENT. 99-00\n  YEAR  JAN\n 1999  1.0\n"
+         " 2000  1.1\n D10A ONE YEAR AHEAD\n  YEAR  JAN\n 2000  1.2\n"},
+        // The last observation ends its year: the year ahead follows it.
+        {"  YEAR\n 19** a\n 19** b\n ONE YEAR AHEAD\n 19** c\n", 2001, 2002, true,
+         "  YEAR\n 2001 a\n 2002 b\n ONE YEAR AHEAD\n 2003 c\n"},
+        {"PERIOD COVERED- QUAR,19** TO 2ND QUAR,19**\r\n", 1998, 2004, false,
+         "PERIOD COVERED- QUAR,1998 TO 2ND QUAR,2004\r\n"},
+    };
+    for (const auto& row : kCases)
+        EXPECT_EQ(RewriteX11Years(row.text, row.firstYear, row.lastYear, row.lastEndsYear), row.expected) << row.text;
+}
+
+}  // namespace
