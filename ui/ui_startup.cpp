@@ -14,6 +14,7 @@
 #include "ui/forecast_dialog.h"
 #include "ui/breakpoint_dialogs.h"
 #include "ui/het_test_dialog.h"
+#include "ui/seas_dialog.h"
 #include "ui/wald_dialogs.h"
 #include "ui/page_create_dialog.h"
 #include "ui/shell_services.h"
@@ -67,5 +68,6 @@ void StartUi(DialogMode mode) {
     RegisterValMapDialogsWithTheKit();
     RegisterEdfDialogWithTheKit();
     RegisterVarSpecDialogWithTheKit();
+    RegisterSeasDialogWithTheKit();
     RegisterExitQuestionTemplates();
 }
