@@ -2,8 +2,9 @@
 ' tolerance: 1e-9
 ' SEAS on AirPassengers over 1949M03-1958M07: the tables of the additive
 ' and multiplicative factors, the adjusted series over the sample (NA
-' after it) and the factor series over the whole page. Expected values from
-' R 4.2:
+' after it) and the factor series over the whole page. XSA is made again
+' by SEAS typed keyword first, which names it after the source. Expected
+' values from R 4.2:
 '   x <- window(AirPassengers, c(1949,3), c(1958,7))
 '   a <- decompose(x, "additive")$figure          (March first)
 '   f <- decompose(x, "multiplicative")$figure; g <- f/exp(mean(log(f)))
@@ -14,6 +15,8 @@ x.fill 112, 118, 132, 129, 121, 135, 148, 148, 136, 119, 104, 118, 115, 126, 141
 smpl 1949m03 1958m07
 show x.seas(a) xsa xsf
 show x.seas(m) xsm xfm
+series xsa = 0
+seas(a) x
 smpl @all
 vector(6) v
 v(1) = @elem(xsa, "1949m03")
