@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
     for (const Block& block : blocks) {
         if (block.name == "series") seriesBlock = &block;
         else if (block.name == "x11") x11Block = &block;
-        else problems.push_back("ERROR: the " + block.name + " spec is not supported by this X12 program.");
+        else problems.push_back("ERROR: the " + block.name + " block is not supported by this X12 program.");
     }
     if (!seriesBlock) problems.push_back("ERROR: the specification has no series block.");
     if (!x11Block) problems.push_back("ERROR: the specification has no x11 block.");
@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
         } else if (key == "print" || key == "savelog") {
             // Print and log selections change nothing of what is written here.
         } else {
-            problems.push_back("ERROR: " + key + " in the x11 spec is not supported by this X12 program.");
+            problems.push_back("ERROR: " + key + " in the x11 block is not supported by this X12 program.");
         }
     }
     for (const std::string& table : saved)

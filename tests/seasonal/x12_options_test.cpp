@@ -201,7 +201,7 @@ TEST(X12Readers, ErrorFileTablesAndMissingTables) {
     for (int t = 0; t < 40; ++t) irregular->SetValue(t, 7);
 
     // Two banner lines and an error on the third: error 1101.
-    ASSERT_TRUE(WriteRunFile(adjuster.FilePath(4), "banner\n\nERROR: the arima spec is not supported\n"));
+    ASSERT_TRUE(WriteRunFile(adjuster.FilePath(4), "banner\n\nERROR: the arima block is not supported\n"));
     ASSERT_TRUE(WriteRunFile(adjuster.FilePath(8), "printed\n"));
     EXPECT_EQ(adjuster.ReadResults(), nullptr);
     EXPECT_EQ(ErrorCode(), kErrorX12ReturnedError);
