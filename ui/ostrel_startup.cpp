@@ -16,6 +16,7 @@
 #include "numerics/distributions_startup.h"
 #include "output/output_startup.h"
 #include "platform/event_queue.h"
+#include "seasonal/seasonal_startup.h"
 #include "stats/stats_startup.h"
 #include "ui/hook_table.h"
 #include "ui/nob_window.h"
@@ -44,6 +45,7 @@ void StartOstrel(const OstrelStartOptions& options) {
     StartEquation();
     StartVar();
     StartDatabase();
+    StartSeasonal();
     StartUi(options.dialogMode);
     if (options.interruptIsUserBreak) platform::InstallInterruptHandler();
 #if !defined(NDEBUG) || defined(OSTREL_SANITIZE)

@@ -16,6 +16,7 @@
 #include "ui/breakpoint_dialogs.h"
 #include "ui/het_test_dialog.h"
 #include "ui/hypothesis_dialogs.h"
+#include "ui/seas_dialog.h"
 #include "ui/wald_dialogs.h"
 #include "ui/page_create_dialog.h"
 #include "ui/shell_services.h"
@@ -73,5 +74,6 @@ void StartUi(DialogMode mode) {
     RegisterHypothesisDialogsWithTheKit();
     RegisterUnitRootDialogWithTheKit();
     RegisterVarSpecDialogWithTheKit();
+    RegisterSeasDialogWithTheKit();
     RegisterExitQuestionTemplates();
 }

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -111,7 +112,14 @@ ChildProcessResult RunChildProcess(const std::vector<std::string>& words, const 
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (!options.inheritInput) posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (!options.inheritInput)
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO,
+                                         options.inputFile.empty() ? "/dev/null" : options.inputFile.c_str(), O_RDONLY, 0);
+    if (!capture && !options.outputFile.empty()) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, options.outputFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    }
     if (capture) {
         // dup2 clears close-on-exec on the child's copies only.
         posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
@@ -157,6 +165,10 @@ ChildProcessResult RunChildProcess(const std::vector<std::string>& words, const 
     int fds[2] = {capture ? outPipe[0] : -1, capture ? errPipe[0] : -1};
     for (int fd : fds)
         if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    const int slice = options.sliceMs > 0 ? options.sliceMs : kSliceMs;
+    // Where the system has process descriptors the wait between slices ends
+    // as soon as the child does, however long the slice.
+    const int processFd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     const double start = Seconds();
     bool exited = false;
     int status = 0;
@@ -168,7 +180,7 @@ ChildProcessResult RunChildProcess(const std::vector<std::string>& words, const 
             int count = 0;
             for (int fd : fds)
                 if (fd >= 0) polls[count++] = {fd, POLLIN, 0};
-            int ready = ::poll(polls, static_cast<nfds_t>(count), kSliceMs);
+            int ready = ::poll(polls, static_cast<nfds_t>(count), slice);
             if (ready > 0) {
                 if (fds[0] >= 0) Drain(fds[0], result.output);
                 if (fds[1] >= 0) Drain(fds[1], result.error);
@@ -180,7 +192,14 @@ ChildProcessResult RunChildProcess(const std::vector<std::string>& words, const 
             pid_t waited = ::waitpid(pid, &status, WNOHANG);
             if (waited == pid) exited = true;
             else if (waited < 0 && errno != EINTR) break;
-            else if (fds[0] < 0 && fds[1] < 0) ::poll(nullptr, 0, kSliceMs);
+            else if (fds[0] < 0 && fds[1] < 0) {
+                if (processFd >= 0) {
+                    pollfd exit = {processFd, POLLIN, 0};
+                    ::poll(&exit, 1, slice);
+                } else {
+                    ::poll(nullptr, 0, slice);
+                }
+            }
         }
         if (exited && fds[0] < 0 && fds[1] < 0) break;
         double elapsed = Seconds() - start;
@@ -188,14 +207,18 @@ ChildProcessResult RunChildProcess(const std::vector<std::string>& words, const 
             result.stopped = true;
             break;
         }
-        if (options.timeoutMs > 0 && elapsed * 1000.0 >= static_cast<double>(options.timeoutMs)) break;
+        if (options.timeoutMs > 0 && elapsed * 1000.0 >= static_cast<double>(options.timeoutMs)) {
+            result.timedOut = !exited;
+            break;
+        }
     }
     for (int fd : fds)
         if (fd >= 0) ::close(fd);
+    if (processFd >= 0) ::close(processFd);
     if (exited) {
         result.ended = true;
         result.exitCode = ExitCodeOf(status);
-    } else if (result.stopped) {
+    } else if (result.stopped || (result.timedOut && options.endOnTimeout)) {
         // A user break ends the child as well.
         ::kill(pid, SIGTERM);
         if (::waitpid(pid, &status, 0) == pid) result.exitCode = ExitCodeOf(status);

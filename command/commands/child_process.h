@@ -16,6 +16,17 @@ struct ChildProcessOptions {
     long timeoutMs = -1;
     // The folder the child starts in; empty: ours.
     std::string directory;
+    // Without inheritInput: the file the child reads as standard input
+    // (empty: an empty input).
+    std::string inputFile;
+    // Without capture: the file that takes the child's standard output and
+    // error, made anew (empty: ours).
+    std::string outputFile;
+    // Milliseconds between the looks at the child and keepWaiting.
+    int sliceMs = 100;
+    // A child still running at the time-out is ended (else it runs on and
+    // is reaped later).
+    bool endOnTimeout = false;
     // Called between slices (about every 100 ms); returning false stops
     // the wait (a user break), which ends the child.
     bool (*keepWaiting)(double elapsedSeconds) = nullptr;
@@ -30,6 +41,8 @@ struct ChildProcessResult {
     int exitCode = 0;
     // The wait was stopped by keepWaiting.
     bool stopped = false;
+    // The time-out came first (the child was ended with endOnTimeout).
+    bool timedOut = false;
     // errno of a failed start.
     int startError = 0;
     std::string output;

@@ -12,6 +12,7 @@
 #include "core/text/compare_no_case.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
+#include "data/series/seasonal_procedure_access.h"
 #include "data/series/series.h"
 #include "data/series/statistical_view_access.h"
 #include "data/valmaps/valmap.h"
@@ -37,6 +38,9 @@ int series::Rename(const char* name, int check, int state) {
 int series::ViewCodeFromWord(const char* word) {
     if (const int graphView = GraphViewCodeFromWord(word); graphView >= 0) return graphView;
     if (word && (CompareNoCase(word, "MAP", 8) == 0 || CompareNoCase(word, "VALMAP", 8) == 0)) return kSeriesProcValueMap;
+    if (word && CompareNoCase(word, "SEAS", 8) == 0) return kSeriesProcSeas;
+    if (word && CompareNoCase(word, "X11", 8) == 0) return kSeriesProcX11;
+    if (word && CompareNoCase(word, "X12", 8) == 0) return kSeriesProcX12;
     // The statistical views come before the matrix words, whose STATS is
     // another view.
     static const struct {
@@ -76,6 +80,8 @@ viewObject* series::RunProc(int* code, const OptionList& options, const vstring&
         SetValueMap(arguments.c_str(), 1);
         return nullptr;
     }
+    if (*code == kSeriesProcSeas || *code == kSeriesProcX11 || *code == kSeriesProcX12)
+        return RunSeasonalProcedure(this, *code, options, arguments);
     // These views read their whole option list (the EDF test's distribution
     // and fit settings, the unit-root test's kind and lags), so they are
     // built here.
