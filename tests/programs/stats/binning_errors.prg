@@ -1,0 +1,12 @@
+' mask: Date: \d\d/\d\d/\d\d   Time: \d\d:\d\d
+' The errors of CLASSIFY and STATBY, each logged and the run going on:
+' one quantile (80 in a program), a limit that is no number, scalar or
+' matrix (713 with its detail), no bins and a step grid whose end lies
+' before its start (80), data below a grid with range errors (194 naming
+' the grid start and the data minimum), a grid of more bins than a 32-bit
+' count holds (628), then a value list of a matrix (row by row), a scalar,
+' a vector and an expression; STATBY without a statistic, with a quantile
+' of 1, without a classifier (80, with its detail) and with 20 categories
+' where 20 observations give an average count below 2 (binned into at most
+' 5 ranges).
+run(20) binning_errors_body.txt
