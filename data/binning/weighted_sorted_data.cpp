@@ -3,6 +3,7 @@
 // histogram.
 #include "data/binning/weighted_sorted_data.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -126,6 +127,7 @@ bool WeightedSortedData::AssignBinsByEdges(RealVector& output, const BaseGrid& g
     if (ErrorPending()) return false;
     output.Fill(NA);
     const int n = order_.Count();
+    if (order_.KeyCount() == 0) return AssignBinsBySearch(output, grid, encoding);
     const int present = FirstPresent();
     if (grid.naBin)
         for (int p = 0; p < present; ++p) output[order_.Observation(p)] = 0;
@@ -148,6 +150,54 @@ bool WeightedSortedData::AssignBinsByEdges(RealVector& output, const BaseGrid& g
         }
         p = end;
     }
+    return !ErrorPending();
+}
+
+bool WeightedSortedData::AssignBinsBySearch(RealVector& output, const BaseGrid& grid, int encoding) const {
+    const int n = order_.Count();
+    double lo = NA, hi = NA;
+    for (int p = 0; p < n; ++p) {
+        const double x = Value(p);
+        if (IsNA(x)) continue;
+        if (IsNA(lo) || x < lo) lo = x;
+        if (IsNA(hi) || x > hi) hi = x;
+    }
+    if (!IsNA(lo)) {
+        grid.CheckDataRange(lo, hi);
+        if (ErrorPending()) return false;
+    }
+    if (PumpMessages() == kErrorUserBreak) return false;
+    const int bins = grid.BinCount();
+    std::vector<double> edges(static_cast<size_t>(bins) + 1), codes(static_cast<size_t>(bins));
+    for (int i = 0; i <= bins; ++i) edges[static_cast<size_t>(i)] = grid.Edge(i);
+    for (int i = 0; i < bins; ++i) codes[static_cast<size_t>(i)] = EncodedValue(grid, i, encoding);
+    // The bin whose edges hold x by the grid's closedness: the last edge at
+    // or below x ([a, b)), or the last one below it ((a, b]), found by a
+    // branch-free halving; equal edges leave their empty bins out.
+    const auto assign = [&](auto inside, auto belowOrAt) {
+        const double* e = edges.data();
+        for (int p = 0; p < n; ++p) {
+            const double x = Value(p);
+            const int obs = order_.Observation(p);
+            if (IsNA(x)) {
+                if (grid.naBin) output[obs] = 0;
+                continue;
+            }
+            if (!inside(x)) continue;
+            const double* base = e;
+            for (int length = bins + 1; length > 1;) {
+                const int half = length / 2;
+                base = belowOrAt(base[half], x) ? base + half : base;
+                length -= half;
+            }
+            output[obs] = codes[static_cast<size_t>(base - e)];
+        }
+    };
+    const double first = edges.front(), last = edges.back();
+    if (grid.rightClosed)
+        assign([=](double x) { return x > first && x <= last; }, [](double edge, double x) { return edge < x; });
+    else
+        assign([=](double x) { return x >= first && x < last; }, [](double edge, double x) { return edge <= x; });
     return !ErrorPending();
 }
 

@@ -31,8 +31,9 @@ public:
     // stay NA. The range check of the grid runs on the data's extremes. False
     // with the error pending (a user break included).
     bool AssignBins(RealVector& output, const EqualSpacedGrid& grid, int encoding) const;
-    // The same for any grid over a sorted index, the bins found by walking
-    // the edges upward with the tie groups.
+    // The same for any grid, the bins found by walking the edges upward with
+    // the tie groups of a sorted index, or by a binary search of the edges
+    // for each observation of an index without keys (the same bins).
     bool AssignBinsByEdges(RealVector& output, const BaseGrid& grid, int encoding) const;
     // counts (resized to the bin count, one more in front with the NA bin)
     // gets the weighted count of every bin; a value in no bin is not
@@ -63,6 +64,7 @@ private:
     // The first position past the missing values of a sorted index.
     int FirstPresent() const;
     double GroupWeight(int begin, int end) const;
+    bool AssignBinsBySearch(RealVector& output, const BaseGrid& grid, int encoding) const;
     void Count(RealVector& counts, const EqualSpacedGrid& grid) const;
 
     RealVector values_;

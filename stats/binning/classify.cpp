@@ -72,10 +72,11 @@ bool ClassifyByGrid(const EqualSpacedGrid& grid, const RealVector& source, const
     return grid.MakeLabels(labels, true, kLabelFormat);
 }
 
-// Limits (sorted or not) framed by the open ends, then the edge walk over
-// the source sorted by value.
+// Limits (sorted or not) framed by the open ends; the observations are
+// binned by a search of the edges in observation order, which gives the
+// bins of the edge walk over sorted values without the sort.
 bool ClassifyByLimits(const RealVector& inner, bool rightClosed, bool naBin, bool rangeErrors, int encoding,
-                      const RealVector& source, KeyIndex& index, RealVector& output,
+                      const RealVector& source, const KeyIndex& index, RealVector& output,
                       std::vector<std::string>& labels) {
     if (inner.length + 2.0 > kLargestCount) {
         SetErrorWithChars(kErrorTooManyCategories, "", "defined by limit values");
@@ -91,7 +92,6 @@ bool ClassifyByLimits(const RealVector& inner, bool rightClosed, bool naBin, boo
         return false;
     const UnEqualSpacedGrid grid(limits, rightClosed, naBin, rangeErrors, limitOrder.Observations());
     if (ErrorPending()) return false;
-    if (!index.AddVectorKey(source, false, kTieOrderObservation)) return false;
     const WeightedSortedData data(source, index, nullptr);
     if (ErrorPending()) return false;
     if (!data.AssignBinsByEdges(output, grid, encoding)) return false;
@@ -99,22 +99,23 @@ bool ClassifyByLimits(const RealVector& inner, bool rightClosed, bool naBin, boo
 }
 
 // The count-1 inner quantiles at 1/count ... (count-1)/count of the non-NA
-// values of the sorted index.
-bool QuantileLimits(const RealVector& source, KeyIndex& index, int count, int definition, RealVector& limits) {
-    if (!index.AddVectorKey(source, false, kTieOrderObservation)) return false;
-    int missing = 0;
-    while (missing < index.Count() && IsNA(source[index.Observation(missing)])) ++missing;
-    const int valid = index.Count() - missing;
-    if (valid < 1) {
+// values of the index, by selection over a copy of them.
+bool QuantileLimits(const RealVector& source, const KeyIndex& index, int count, int definition, RealVector& limits) {
+    std::vector<double> present;
+    present.reserve(static_cast<size_t>(index.Count()));
+    for (int p = 0; p < index.Count(); ++p) {
+        const double x = source[index.Observation(p)];
+        if (!IsNA(x)) present.push_back(x);
+    }
+    if (present.empty()) {
         SetError(kErrorInsufficientObservations);
         return false;
     }
-    std::vector<int> positions(index.Observations() + missing, index.Observations() + index.Count());
     std::vector<double> probabilities(static_cast<size_t>(count - 1));
     for (int k = 1; k < count; ++k) probabilities[static_cast<size_t>(k - 1)] = static_cast<double>(k) / count;
     if (!limits.Allocate(count - 1)) return false;
-    QuantilesOfIndexed(count - 1, limits.data, 1, valid, positions.data(), source.data, probabilities.data(),
-                       definition, true);
+    QuantilesOfDoubles(count - 1, limits.data, 1, static_cast<int>(present.size()), present.data(),
+                       probabilities.data(), definition, false);
     for (int k = 0; k < limits.length; ++k)
         if (IsNA(limits[k])) {
             SetError(kErrorInsufficientObservations);

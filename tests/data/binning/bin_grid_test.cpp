@@ -233,21 +233,36 @@ TEST_F(BinGridTest, EdgeWalkOverUnsortedLimitsLeavesEqualLimitsEmpty) {
     limitOrder.AddVectorKey(limits, false, kTieOrderObservation);
     const UnEqualSpacedGrid grid(limits, 0, 0, 0, limitOrder.Observations());
     ASSERT_EQ(grid.BinCount(), 3);
-    RealVector data = Column({1, 1.5, 2, 2.5, 3, 0.5});
-    KeyIndex index;
-    index.Init(6, 0);
-    index.AddVectorKey(data, false, kTieOrderObservation);
-    const WeightedSortedData binned(data, index, nullptr);
-    RealVector out;
-    out.Allocate(6);
-    ASSERT_TRUE(binned.AssignBinsByEdges(out, grid, 0));
-    const std::vector<double> got = Values(out);
-    EXPECT_EQ(got[0], 1);
-    EXPECT_EQ(got[1], 1);
-    EXPECT_EQ(got[2], 3);
-    EXPECT_EQ(got[3], 3);
-    EXPECT_TRUE(std::isnan(got[4]));  // 3 is the end of a left-closed grid
-    EXPECT_TRUE(std::isnan(got[5]));
+    RealVector data = Column({1, 1.5, 2, 2.5, 3, 0.5, 2, NA});
+    // The walk over sorted values and the search in observation order.
+    for (const bool sorted : {true, false}) {
+        KeyIndex index;
+        index.Init(data.length, 0);
+        if (sorted) index.AddVectorKey(data, false, kTieOrderObservation);
+        const WeightedSortedData binned(data, index, nullptr);
+        RealVector out;
+        out.Allocate(data.length);
+        ASSERT_TRUE(binned.AssignBinsByEdges(out, grid, 0));
+        const std::vector<double> got = Values(out);
+        EXPECT_EQ(got[0], 1) << sorted;
+        EXPECT_EQ(got[1], 1) << sorted;
+        EXPECT_EQ(got[2], 3) << sorted;
+        EXPECT_EQ(got[3], 3) << sorted;
+        EXPECT_TRUE(std::isnan(got[4])) << sorted;  // 3 is the end of a left-closed grid
+        EXPECT_TRUE(std::isnan(got[5])) << sorted;
+        EXPECT_EQ(got[6], 3) << sorted;
+        EXPECT_TRUE(std::isnan(got[7])) << sorted;
+        const UnEqualSpacedGrid right(limits, 1, 1, 0, limitOrder.Observations());
+        ASSERT_TRUE(binned.AssignBinsByEdges(out, right, 2));
+        // Right-closed (1, 2], (2, 2], (2, 3]: right edges 2, 2, 3, the
+        // missing value 0 in the NA bin.
+        const std::vector<double> rightEdges = Values(out);
+        EXPECT_TRUE(std::isnan(rightEdges[0])) << sorted;
+        EXPECT_EQ(rightEdges[1], 2) << sorted;
+        EXPECT_EQ(rightEdges[2], 2) << sorted;
+        EXPECT_EQ(rightEdges[4], 3) << sorted;
+        EXPECT_EQ(rightEdges[7], 0) << sorted;
+    }
 }
 
 TEST_F(BinGridTest, WeightsMustBeWholeNonNegativeAndNotAllZero) {
