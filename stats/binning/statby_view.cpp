@@ -13,10 +13,10 @@
 #include "core/text/current_error.h"
 #include "core/text/format_significant.h"
 #include "core/text/vstring.h"
-#include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "output/table/dense_table.h"
+#include "stats/binning/classifier_series.h"
 #include "stats/cell_statistics.h"
 #include "stats/classifier.h"
 #include "stats/hypothesis/option_words.h"
@@ -34,12 +34,6 @@ int PositiveInteger(const std::string& text) {
     const double value = OptionNumber(text);
     if (IsMissing(value) || value < 1 || value != std::floor(value) || value > 2147483647.0) return 0;
     return static_cast<int>(value);
-}
-
-bool IsMissingAt(series& member, int obs) {
-    if (obs >= member.Count()) return true;
-    if (member.IsTextValued()) return member.GetText(obs).IsEmpty();
-    return IsMissing(member.Value(obs));
 }
 
 std::string UpperName(nobject& object) {
@@ -260,19 +254,6 @@ void MarginSkewKurtosis(const double* values, std::vector<double>& skewness, std
 
 namespace {
 
-void ExcludeWhereMissing(sample& range, const std::vector<series*>& members) {
-    unsigned char* mask = range.Mask();
-    for (int i = std::max(0, static_cast<int>(range.first)); i <= range.last && i < range.count; ++i) {
-        if (!mask[i]) continue;
-        for (series* member : members)
-            if (IsMissingAt(*member, i)) {
-                mask[i] = 0;
-                break;
-            }
-    }
-    range.UpdateBounds();
-}
-
 struct StatisticLine {
     int on;
     const char* label;
@@ -302,22 +283,8 @@ ActiveDenseTable* ViewStatsByClassification(series& shown, const vstring& classi
     const TabulationLayout layout = record.FillLayout();
     const bool margins = record.MarginsRequested();
 
-    vstring upper(record.classifiers.c_str());
-    upper.MakeUpperAll();
-    series_list listed(30);
-    listed.AddItems(upper.c_str(), false, true, kItemExpressions, false, nullptr);
-    if (ErrorPending()) return nullptr;
-    series_list group(listed, true);
-    if (ErrorPending()) return nullptr;
     std::vector<series*> classifiers;
-    for (int i = 0; i < group.Count(); ++i) {
-        series* member = group.GetMemberSeries(i);
-        if (!member) {
-            if (!ErrorPending()) SetError(kErrorInsufficientObservations);
-            return nullptr;
-        }
-        classifiers.push_back(member);
-    }
+    if (!ReadClassifierSeries(record.classifiers, classifiers)) return nullptr;
 
     std::unique_ptr<sample> range(CopyOfCurrentSample());
     if (!range) return nullptr;
@@ -329,37 +296,14 @@ ActiveDenseTable* ViewStatsByClassification(series& shown, const vstring& classi
     }
 
     LabelledClassifier classifier(*range);
-    const int observations = classifier.CountMatched();
-    const int valuesLimit = record.GetValuesLimit();
-    const double averageLimit = record.GetAverageLimit();
-    const int bins = record.GetBinCount();
+    ClassifierBinning binning;
+    binning.byValues = record.binByValues != 0;
+    binning.valuesLimit = record.GetValuesLimit();
+    binning.byAverage = record.binByAverage != 0;
+    binning.averageLimit = record.GetAverageLimit();
+    binning.maxBins = record.GetBinCount();
     std::string title;
-    for (size_t i = 0; i < classifiers.size(); ++i) {
-        if (PumpMessages() == kErrorUserBreak) return nullptr;
-        series& member = *classifiers[i];
-        const std::string name = UpperName(member);
-        const int d = static_cast<int>(i);
-        if (!classifier.AddSeriesDimension(member, name.c_str())) return nullptr;
-        classifier.FinalizeKeepingMissing();
-        // Alphanumeric series and series with a value map keep their
-        // categories; numeric ones of many values go into ranges.
-        if (!member.IsTextValued() && !member.GetValueMap()) {
-            std::vector<int> counts;
-            classifier.CountByDimension(counts, d);
-            const int distinct = static_cast<int>(std::count_if(counts.begin(), counts.end(), [](int c) { return c > 0; }));
-            const bool bin = distinct > 0 && ((record.binByValues && distinct > valuesLimit) ||
-                                              (record.binByAverage && static_cast<double>(observations) / distinct < averageLimit));
-            if (bin) {
-                std::vector<double> values(static_cast<size_t>(classifier.ObservationCount()), NA);
-                for (int t = 0; t < classifier.ObservationCount() && t < member.Count(); ++t) values[t] = member.Value(t);
-                classifier.RemoveDimension(d);
-                if (!classifier.AddAutoBinDimension(values.data(), bins, name.c_str())) return nullptr;
-                classifier.FinalizeKeepingMissing();
-            }
-        }
-        title += (i ? " and " : "") + name;
-    }
-    classifier.FinalizeKeepingMissing();
+    if (!AddClassifierDimensions(classifier, classifiers, binning, &title)) return nullptr;
     if (!record.keepNA) classifier.DropMissingCategories();
     classifier.DropEmptyCategories();
     if (classifier.CountMatched() < 1) {
