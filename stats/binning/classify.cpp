@@ -23,6 +23,7 @@
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "data/valmaps/valmap.h"
+#include "stats/binning/binning_dialogs.h"
 #include "stats/binning/classify_options.h"
 #include "stats/binning/value_list.h"
 #include "stats/view_tables.h"
@@ -239,7 +240,16 @@ void ClassifySeries(series& source, const OptionList* options, const vstring& ar
     ClassifyOptTrans record(sourceName);
     record.Parse(options, arguments.c_str() ? arguments.c_str() : "");
     if (ErrorPending()) return;
-    // No dialog can be asked here: what was typed must stand.
+    // Typed without options, or with options that do not validate, the
+    // command opens its dialog where one may be shown.
+    const BinningDialogAccess& dialogs = GetBinningDialogAccess();
+    if (dialogs.RunClassifyDialog && !IsProgramRunning() && (!options || !record.Validate(false))) {
+        if (dialogs.RunClassifyDialog(record) != 1) {
+            ClearStatusText();
+            if (!ErrorPending()) SetError(kErrorSilent);
+            return;
+        }
+    }
     if (!record.Validate(true)) {
         if (IsProgramRunning()) {
             ClearError();

@@ -16,6 +16,7 @@
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "output/table/dense_table.h"
+#include "stats/binning/binning_dialogs.h"
 #include "stats/binning/classifier_series.h"
 #include "stats/cell_statistics.h"
 #include "stats/classifier.h"
@@ -274,12 +275,23 @@ ActiveDenseTable* ViewStatsByClassification(series& shown, const vstring& classi
             if (hasValue && key == "Q") method.Parse(value);
         }
     ByStatOptions record(classifierText.c_str() ? classifierText.c_str() : "", options);
+    // Unless options were given and validate, the dialog opens where one may
+    // be shown.
+    const BinningDialogAccess& dialogs = GetBinningDialogAccess();
+    if (dialogs.RunStatByDialog && !IsProgramRunning()) {
+        ByStatOptions checked = record;
+        const bool typedValid = options && checked.Validate();
+        if (!typedValid && dialogs.RunStatByDialog(record, method) != 1) {
+            ClearStatusText();
+            if (!ErrorPending()) SetError(kErrorSilent);
+            return nullptr;
+        }
+    }
+    ClearStatusText();
     if (!record.Validate()) {
-        // No dialog can be asked here: what was typed must stand.
         SetErrorWithChars(kErrorIncompleteInBatch, "", "Syntax or options may be invalid.");
         return nullptr;
     }
-    ClearStatusText();
     const TabulationLayout layout = record.FillLayout();
     const bool margins = record.MarginsRequested();
 
