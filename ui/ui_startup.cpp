@@ -67,7 +67,7 @@ void StartUi(DialogMode mode) {
     RegisterCommandDialogsWithTheKit();
     RegisterValMapDialogsWithTheKit();
     RegisterEdfDialogWithTheKit();
-    RegisterBinningDialogsWithTheKit();
     RegisterVarSpecDialogWithTheKit();
+    RegisterBinningDialogsWithTheKit();
     RegisterExitQuestionTemplates();
 }

@@ -1,6 +1,7 @@
-// The dialogs of CLASSIFY and STATBY, which the window kit provides: each
-// edits the command's option record until it validates. Without a
-// registration no dialog is shown and the typed command stands alone.
+// The dialogs of CLASSIFY and STATBY, which the window kit provides, asked
+// where a command may show a dialog when the command was typed without
+// options or with options that do not validate. Without a registration no
+// dialog is shown and the typed command stands alone.
 #pragma once
 
 #include "numerics/kernels/kernel_functions.h"
@@ -9,9 +10,9 @@ class ByStatOptions;
 class ClassifyOptTrans;
 
 struct BinningDialogAccess {
-    // 1 on OK with the record changed and valid (the dialog stays open, its
-    // reason in the status bar, while the record does not validate); 0 on
-    // Cancel with the record as it was.
+    // 1 on OK with the record changed (the dialog stays open, its reason in
+    // the status bar, while the record does not validate; the command asks
+    // again until it does); 0 on Cancel with the record as it was.
     int (*RunClassifyDialog)(ClassifyOptTrans& record) = nullptr;
     // The same for STATBY's record and its quantile method (the dialog's
     // Options button edits the method).

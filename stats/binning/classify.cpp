@@ -22,6 +22,7 @@
 #include "data/keys/key_index.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
+#include "command/command_processor.h"
 #include "data/valmaps/valmap.h"
 #include "stats/binning/binning_dialogs.h"
 #include "stats/binning/classify_options.h"
@@ -243,12 +244,14 @@ void ClassifySeries(series& source, const OptionList* options, const vstring& ar
     // Typed without options, or with options that do not validate, the
     // command opens its dialog where one may be shown.
     const BinningDialogAccess& dialogs = GetBinningDialogAccess();
-    if (dialogs.RunClassifyDialog && !IsProgramRunning() && (!options || !record.Validate(false))) {
-        if (dialogs.RunClassifyDialog(record) != 1) {
-            ClearStatusText();
-            if (!ErrorPending()) SetError(kErrorSilent);
-            return;
-        }
+    if (dialogs.RunClassifyDialog && CanShowDialog() && (!options || !record.Validate(false))) {
+        do {
+            if (dialogs.RunClassifyDialog(record) != 1) {
+                ClearStatusText();
+                if (!ErrorPending()) SetError(kErrorSilent);
+                return;
+            }
+        } while (!record.Validate(false));
     }
     if (!record.Validate(true)) {
         if (IsProgramRunning()) {

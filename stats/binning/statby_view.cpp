@@ -16,6 +16,7 @@
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "output/table/dense_table.h"
+#include "command/command_processor.h"
 #include "stats/binning/binning_dialogs.h"
 #include "stats/binning/classifier_series.h"
 #include "stats/cell_statistics.h"
@@ -278,13 +279,17 @@ ActiveDenseTable* ViewStatsByClassification(series& shown, const vstring& classi
     // Unless options were given and validate, the dialog opens where one may
     // be shown.
     const BinningDialogAccess& dialogs = GetBinningDialogAccess();
-    if (dialogs.RunStatByDialog && !IsProgramRunning()) {
+    if (dialogs.RunStatByDialog && CanShowDialog()) {
         ByStatOptions checked = record;
-        const bool typedValid = options && checked.Validate();
-        if (!typedValid && dialogs.RunStatByDialog(record, method) != 1) {
-            ClearStatusText();
-            if (!ErrorPending()) SetError(kErrorSilent);
-            return nullptr;
+        if (!options || !checked.Validate()) {
+            do {
+                if (dialogs.RunStatByDialog(record, method) != 1) {
+                    ClearStatusText();
+                    if (!ErrorPending()) SetError(kErrorSilent);
+                    return nullptr;
+                }
+                checked = record;
+            } while (!checked.Validate());
         }
     }
     ClearStatusText();
