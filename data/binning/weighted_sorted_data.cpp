@@ -335,7 +335,14 @@ double WeightedSortedData::AverageShiftedHistogram(RealVector& points, const Equ
         SetErrorWithChars(kErrorIllegalSpecification, "", "for ASH grid step size");
         return NA;
     }
-    const EqualSpacedGrid fineGrid(EqualSpacedGrid::StepCount{}, grid.start - grid.step, fine,
+    // Each ordinate averages m window sums over 2m - 1 fine bins with
+    // triangular weights, the heaviest the fine bin m - 1 of its stretch:
+    // the fine grid starts (m - 1) / 2 fine steps below the coarse start,
+    // so that this bin is centred on the midpoint of the ordinate's coarse
+    // bin (one shift reproduces the histogram). A start one coarse step
+    // down would centre every ordinate half a bin, with one shift a whole
+    // bin, too low.
+    const EqualSpacedGrid fineGrid(EqualSpacedGrid::StepCount{}, grid.start - (shifts - 1) * fine / 2, fine,
                                    shifts * (points.length + 1), grid.rightClosed, 0, 1);
     if (ErrorPending()) return NA;
     RealVector counts;

@@ -51,9 +51,10 @@ public:
     // interpolated between its neighbours. Error 29 for W + b <= 0, 703 for
     // count + b <= 0.
     void QuantileCutPoints(RealVector& output, int count, int plottingType) const;
-    // The average shifted histogram of m shifts at points.length points of
-    // the grid's bins (fine bins of step / m from start - step). 0, or NA
-    // with the error pending (713 for a fine step of 2^-52 or less).
+    // The average shifted histogram of m shifts at the midpoints of the
+    // first points.length bins of the grid, from fine bins of step / m
+    // (with m = 1 the bin counts). 0, or NA with the error pending (713 for
+    // a fine step of 2^-52 or less).
     double AverageShiftedHistogram(RealVector& points, const EqualSpacedGrid& grid, int shifts) const;
 
 private:

@@ -143,4 +143,36 @@ TEST_F(HistogramTablesTest, AverageShiftedHistogramKeepsTheMassOfTheData) {
     EXPECT_EQ(ErrorCode(), kErrorIllegalSpecification);
 }
 
+TEST_F(HistogramTablesTest, AverageShiftedHistogramCentresOnTheBinMidpoints) {
+    RealVector data = Column({0.1, 0.2, 0.35, 0.5, 0.55, 0.9, 1.3, 1.4});
+    KeyIndex index;
+    index.Init(data.length, 0);
+    // One shift is the histogram itself, row by row.
+    RealMatrix ash, histogram;
+    AverageShiftedHistogramTable(data, ash, 0, 0.5, 0.1, 1.4, 1, index, 0, 1);
+    HistogramTable(data, histogram, 0, 0.5, 0.1, 1.4, index, 0, 1);
+    ASSERT_FALSE(ErrorPending());
+    ASSERT_EQ(ash.rows, histogram.rows);
+    for (int i = 0; i < ash.rows; ++i) {
+        EXPECT_DOUBLE_EQ(ash(i, 0), 0.5 * (histogram(i, 0) + histogram(i, 1))) << i;
+        EXPECT_DOUBLE_EQ(ash(i, 1), histogram(i, 2)) << i;
+    }
+    // One observation at 0.6 with three shifts over bins of 0.5 (the grid
+    // widened to 0 .. 2): fine bins of 1/6 from -1/6, the observation in
+    // fine bin 4. The ordinate at a midpoint weighs fine bins by
+    // 1 - |offset| / 3 from the fine bin centred on it (bins 2 and 5, at
+    // 0.25 and 0.75): 1/3 at 0.25, 2/3 at 0.75, nothing elsewhere.
+    RealVector point = Column({0.6});
+    KeyIndex one;
+    one.Init(1, 0);
+    AverageShiftedHistogramTable(point, ash, 0, 0.5, 0.6, 0.6, 3, one, 0, 0);
+    ASSERT_FALSE(ErrorPending());
+    ASSERT_EQ(ash.rows, 4);
+    const double midpoints[] = {0.25, 0.75, 1.25, 1.75}, heights[] = {1.0 / 3, 2.0 / 3, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_DOUBLE_EQ(ash(i, 0), midpoints[i]) << i;
+        EXPECT_NEAR(ash(i, 1), heights[i], 1e-15) << i;
+    }
+}
+
 }  // namespace
