@@ -302,11 +302,14 @@ void ClassifySeries(series& source, const OptionList* options, const vstring& ar
     if (!optionText.empty()) remark += "(" + optionText + ")";
     const std::string argumentText = record.ArgumentText();
     if (!argumentText.empty()) remark += " " + argumentText;
+    // Outside a program the classified series shows in its window.
+    const bool show = !IsProgramRunning();
     if (existing) {
         existing->AddRemark(remark.c_str());
         existing->InvalidateDependents();
         existing->MarkModified();
+        if (show) existing->ShowWindow(nullptr, 1);
     } else {
-        FinishNewObject(made.release(), record.outputName.c_str(), false, false, remark.c_str(), nullptr, false);
+        FinishNewObject(made.release(), record.outputName.c_str(), false, false, remark.c_str(), nullptr, show);
     }
 }
