@@ -16,6 +16,7 @@
 #include "core/objects/program_objects_access.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "data/binning/bin_grid.h"
 #include "data/binning/weighted_sorted_data.h"
@@ -220,12 +221,7 @@ std::unique_ptr<ValMap> MakeLabelMap(const std::vector<std::string>& labels) {
     return ErrorPending() ? nullptr : std::move(map);
 }
 
-std::string LowerName(series& source) {
-    std::string name = source.HasName() ? source.GetNameChars() : "ser";
-    for (char& c : name)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return name;
-}
+std::string LowerName(series& source) { return LowerAscii(source.HasName() ? source.GetNameChars() : "ser"); }
 
 }  // namespace
 

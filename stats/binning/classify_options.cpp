@@ -22,18 +22,6 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 // The blank-separated words of a text, a lone "@" included as a word.
 std::vector<std::string> SplitWords(const std::string& text) {
     std::vector<std::string> words;
@@ -51,7 +39,7 @@ std::vector<std::string> SplitWords(const std::string& text) {
 
 bool IsAuto(const std::string& text) {
     const std::string trimmed = Trimmed(text);
-    return trimmed.empty() || Upper(trimmed) == "NA";
+    return trimmed.empty() || UpperAscii(trimmed) == "NA";
 }
 
 std::string CurrentSampleText() {
@@ -82,7 +70,7 @@ void HistogramOptTrans::Parse(const OptionList* given, const std::string& argume
         bool hasValue = false;
         SplitOption(*options, i, &key, &value, &hasValue);
         if (hasValue && key == "METHOD") {
-            const std::string word = Lower(Trimmed(value));
+            const std::string word = LowerAscii(Trimmed(value));
             if (word == "step") method = kClassifyByStep;
             else if (word == "bins") method = kClassifyByBinCount;
             else if (word == "quants" || word == "quant") method = kClassifyByQuantiles;
@@ -166,21 +154,21 @@ std::string HistogramOptTrans::OptionText() const {
 }
 
 std::string HistogramOptTrans::ArgumentText() const {
-    if (method == kClassifyByLimits) return Lower(limitsText);
-    std::string text = Lower(Trimmed(valueText));
+    if (method == kClassifyByLimits) return LowerAscii(limitsText);
+    std::string text = LowerAscii(Trimmed(valueText));
     if (method != kClassifyByQuantiles && (!StartIsAuto() || !EndIsAuto())) {
-        text += " " + Lower(std::string(FormatValue(StartValue(), "g.12").c_str()));
-        if (!EndIsAuto()) text += " " + Lower(std::string(FormatValue(EndValue(), "g.12").c_str()));
+        text += " " + LowerAscii(std::string(FormatValue(StartValue(), "g.12").c_str()));
+        if (!EndIsAuto()) text += " " + LowerAscii(std::string(FormatValue(EndValue(), "g.12").c_str()));
     }
     return text;
 }
 
-double HistogramOptTrans::StartValue() const { return OptionNumber(Upper(startText)); }
-double HistogramOptTrans::EndValue() const { return OptionNumber(Upper(endText)); }
-double HistogramOptTrans::StepValue() const { return OptionNumber(Upper(valueText)); }
+double HistogramOptTrans::StartValue() const { return OptionNumber(UpperAscii(startText)); }
+double HistogramOptTrans::EndValue() const { return OptionNumber(UpperAscii(endText)); }
+double HistogramOptTrans::StepValue() const { return OptionNumber(UpperAscii(valueText)); }
 
 double HistogramOptTrans::CountValue() const {
-    const double value = OptionNumber(Upper(valueText));
+    const double value = OptionNumber(UpperAscii(valueText));
     if (IsMissing(value) || value != std::floor(value)) return NA;
     return value;
 }
@@ -205,7 +193,7 @@ void ClassifyOptTrans::Parse(const OptionList* given, const std::string& argumen
         SplitOption(*options, i, &key, &value, &hasValue);
         if (!hasValue && key == "RANGEERROR" && method != kClassifyByQuantiles) rangeErrors = 1;
         if (hasValue && key == "ENCODE") {
-            const std::string word = Lower(Trimmed(value));
+            const std::string word = LowerAscii(Trimmed(value));
             if (word == "index") encoding = kBinEncodingIndex;
             else if (word == "left") encoding = kBinEncodingLeft;
             else if (word == "right") encoding = kBinEncodingRight;
@@ -224,8 +212,8 @@ void ClassifyOptTrans::Parse(const OptionList* given, const std::string& argumen
     const size_t at = padded.find(" @ ");
     if (at == std::string::npos && !(padded.rfind("@ ", 0) == 0)) return;
     const std::vector<std::string> names = SplitWords(padded.substr(at == std::string::npos ? 2 : at + 3));
-    outputName = names.size() > 0 ? Upper(names[0]) : std::string();
-    valueMapName = names.size() > 1 ? Upper(names[1]) : std::string();
+    outputName = names.size() > 0 ? UpperAscii(names[0]) : std::string();
+    valueMapName = names.size() > 1 ? UpperAscii(names[1]) : std::string();
 }
 
 int ClassifyOptTrans::Validate(bool report) {
@@ -249,7 +237,7 @@ std::string ClassifyOptTrans::OptionText() const {
 
 std::string ClassifyOptTrans::ArgumentText() const {
     std::string text = HistogramOptTrans::ArgumentText();
-    text += " @ " + Lower(outputName);
-    if (!valueMapName.empty()) text += " " + Lower(valueMapName);
+    text += " @ " + LowerAscii(outputName);
+    if (!valueMapName.empty()) text += " " + LowerAscii(valueMapName);
     return text;
 }
