@@ -8,5 +8,6 @@
 ' a vector and an expression; STATBY without a statistic, with a quantile
 ' of 1, without a classifier (80, with its detail) and with 20 categories
 ' where 20 observations give an average count below 2 (binned into at most
-' 5 ranges).
+' 5 ranges); STATBY over a classifier of more than 10000 categories without
+' NOLIMIT (56).
 run(20) binning_errors_body.txt

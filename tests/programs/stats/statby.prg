@@ -17,7 +17,10 @@
 '                                                        # 3 3; 2 3.5 3.5; 3
 '   library(moments) is not needed: skewness m3/m2^1.5 and kurtosis m4/m2^2 with divisor n,
 '   s <- function(v) { d <- v - mean(v); mean(d^3) / mean(d^2)^1.5 }; k <- function(v) { d <- v - mean(v); mean(d^4) / mean(d^2)^2 }
-'   tapply(y, g1, s); tapply(y, g1, k); s(y); k(y)
+'   tapply(y, g1, s); tapply(y, g1, k); s(y); k(y)   # 0.335177 0.291990; 1.764448 1.749584; 0.278104; 1.801548
+'   tapply(y, list(g1,g2), s)   # 0.8164966 0 0 / -0.09770939 -0.1866177 0
+'   tapply(y, list(g1,g2), k)   # 2 1.221453 1 / 1.212103 1.395604 1
+'   tapply(y, g2, s); tapply(y, g2, k)   # 0.7274485 -0.2371387 0.8331504; 2.008142 2.023084 2.097982
 wfcreate u 20
 series y
 y.fill 3,1,4,1,5,9,2,6,5,3,5,8,9,7,9,3,2,3,8,4
@@ -28,5 +31,6 @@ show y.statby g1
 show y.statby(mean, med, sd, quant=0.25) g1 g2
 show y.statby(mean, med, sd, quant=0.25, list) g1 g2
 show y.statby(nomean, nostd, skew, kurt) g1
+show y.statby(nomean, nostd, nocount, skew, kurt, list) g1 g2
 g1(4) = na
 show y.statby(keepna) g1
