@@ -168,9 +168,9 @@ int EqualSpacedGrid::BinIndexOf(double x) const {
     if (IsMissing(x) || x < start || (x == start && rightClosed) || x > end || (x == end && !rightClosed))
         return -1;
     const int bins = BinCount();
-    int i = static_cast<int>(std::floor((x - start) / step));
-    if (i >= bins) i = bins - 1;
-    if (i < 0) i = 0;
+    if (bins < 1) return -1;
+    const double position = std::floor((x - start) / step);
+    int i = position < 0 ? 0 : position >= bins ? bins - 1 : static_cast<int>(position);
     if (x < Edge(i) || (x == Edge(i) && rightClosed)) --i;
     else if (x > Edge(i + 1) || (x == Edge(i + 1) && !rightClosed)) ++i;
     return i >= 0 && i < bins ? i : -1;

@@ -258,6 +258,17 @@ void ClassifySeries(series& source, const OptionList* options, const vstring& ar
     }
     if (CheckObjectName(record.outputName.c_str(), true) != 0) return;
     if (record.WantsValueMap() && CheckObjectName(record.valueMapName.c_str(), true) != 0) return;
+    // The output replaces the values of a numeric series of its name, never
+    // another object: refused before any work, so that nothing is left
+    // behind.
+    if (nobject* named = FindPageObject(record.outputName.c_str(), 0)) {
+        auto* numeric = dynamic_cast<series*>(named);
+        if (!numeric || numeric->IsTextValued() || named->GetTypeCode() != kTypeSeries) {
+            SetErrorWithChars(kErrorDifferentType, record.outputName.c_str(), "");
+            return;
+        }
+    }
+    if (ErrorPending()) ClearError();
 
     std::unique_ptr<sample> range(CopyOfCurrentSample());
     if (!range) return;

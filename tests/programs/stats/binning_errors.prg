@@ -5,7 +5,8 @@
 ' before its start (80), data below a grid with range errors (194 naming
 ' the grid start and the data minimum), a grid of more bins than a 32-bit
 ' count holds (628), then a value list of a matrix (row by row), a scalar,
-' a vector and an expression; STATBY without a statistic, with a quantile
+' a vector and an expression, an output named by a matrix (72, no value
+' map left behind); STATBY without a statistic, with a quantile
 ' of 1, without a classifier (80, with its detail) and with 20 categories
 ' where 20 observations give an average count below 2 (binned into at most
 ' 5 ranges); STATBY over a classifier of more than 10000 categories without
