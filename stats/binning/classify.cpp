@@ -35,6 +35,16 @@ namespace {
 
 constexpr const char* kLabelFormat = "g.10";
 constexpr double kLargestCount = std::numeric_limits<int>::max();
+// The most classes CLASSIFY makes: each has a label and an entry of the
+// value map, so a step far below the data's range (a typing slip such as
+// 1e-9) is refused rather than exhausting memory.
+constexpr int kLargestClassCount = 1000000;
+
+bool TooManyClasses(double count, const char* detail) {
+    if (count <= kLargestClassCount) return false;
+    SetErrorWithChars(kErrorTooManyCategories, "", detail);
+    return true;
+}
 
 // Automatic grid ends that enclose every value of [minimum, maximum]
 // strictly, whatever the sign: 5% of the value's size outwards (0.95 x min
@@ -68,7 +78,7 @@ void RangeOf(const RealVector& source, const KeyIndex& index, double* minimum, d
 
 bool ClassifyByGrid(const EqualSpacedGrid& grid, const RealVector& source, const KeyIndex& index, int encoding,
                     RealVector& output, std::vector<std::string>& labels) {
-    if (ErrorPending()) return false;
+    if (ErrorPending() || TooManyClasses(grid.BinCount(), "defined by grid")) return false;
     const WeightedSortedData data(source, index, nullptr);
     if (ErrorPending()) return false;
     if (!data.AssignBins(output, grid, encoding)) return false;
@@ -162,10 +172,7 @@ bool ClassifySeriesValues(const ClassifyOptTrans& record, const RealVector& sour
                 SetErrorWithChars(kErrorTooFewCategories, "", "defined by grid");
                 return false;
             }
-            if (count > kLargestCount) {
-                SetErrorWithChars(kErrorTooManyCategories, "", "defined by grid");
-                return false;
-            }
+            if (TooManyClasses(count, "defined by grid")) return false;
             const int bins = static_cast<int>(count);
             const EqualSpacedGrid grid(EqualSpacedGrid::StepCount{}, start, (end - start) / bins, bins, rightClosed,
                                        naBin, rangeErrors);
@@ -178,10 +185,7 @@ bool ClassifySeriesValues(const ClassifyOptTrans& record, const RealVector& sour
                                   "for grid. Number of quantiles must be greater than 1.");
                 return false;
             }
-            if (count > kLargestCount) {
-                SetErrorWithChars(kErrorTooManyCategories, "", "defined by quantiles");
-                return false;
-            }
+            if (TooManyClasses(count, "defined by quantiles")) return false;
             RealVector limits;
             if (!QuantileLimits(source, index, static_cast<int>(count), record.quantileMethod.choice, limits))
                 return false;

@@ -26,7 +26,7 @@ void ClassifySeries(series& source, const OptionList* options, const vstring& ar
 
 // The classification itself: output (of the source's length) gets the bin
 // value of every observation of the sample and NA elsewhere; labels one
-// text per category, "NA" first when missing values have a category. False
-// with the error pending.
+// text per category, "NA" first when missing values have a category. More
+// than a million classes is error 628. False with the error pending.
 bool ClassifySeriesValues(const ClassifyOptTrans& record, const RealVector& source, const sample& range,
                           RealVector& output, std::vector<std::string>& labels);

@@ -192,9 +192,16 @@ TEST_F(ClassifyValuesTest, QuantileClassesHoldTheTopValueInTheLastClass) {
 
 TEST_F(ClassifyValuesTest, ErrorsOfTheMethods) {
     std::vector<std::string> labels;
-    Classify({"method=quants"}, "3000000000", {1, 2, 3}, labels);
-    EXPECT_EQ(ErrorCode(), kErrorTooManyCategories);
-    ClearError();
+    // Counts past 32 bits, and class counts a value map could not hold.
+    const struct {
+        std::vector<const char*> options;
+        const char* arguments;
+    } tooMany[] = {{{"method=quants"}, "3000000000"}, {{"method=bins"}, "2000000"}, {{}, "1e-5 0 100"}};
+    for (const auto& c : tooMany) {
+        EXPECT_TRUE(Classify(c.options, c.arguments, {1, 2, 3}, labels).empty()) << c.arguments;
+        EXPECT_EQ(ErrorCode(), kErrorTooManyCategories) << c.arguments;
+        ClearError();
+    }
     Classify({"method=bins"}, "4", {NA, NA}, labels);
     EXPECT_EQ(ErrorCode(), kErrorMissingValue);
     EXPECT_EQ(Detail(), "in grid specification");
