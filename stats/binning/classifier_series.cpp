@@ -15,6 +15,11 @@
 
 namespace {
 
+// The most ranges a binned classifier asks for: as many cells as the views
+// take after their second question, and a bound on the edges and labels a
+// typed bin count (B=2000000000) would otherwise allocate.
+constexpr int kLargestBinCount = 100000;
+
 bool IsMissingAt(series& member, int obs) {
     if (obs >= member.Count()) return true;
     if (member.IsTextValued()) return member.GetText(obs).IsEmpty();
@@ -86,7 +91,9 @@ bool AddClassifierDimensions(LabelledClassifier& classifier, const std::vector<s
                 std::vector<double> values(static_cast<size_t>(classifier.ObservationCount()), NA);
                 for (int t = 0; t < classifier.ObservationCount() && t < member.Count(); ++t) values[t] = member.Value(t);
                 classifier.RemoveDimension(d);
-                if (!classifier.AddAutoBinDimension(values.data(), binning.maxBins, name.c_str())) return false;
+                if (!classifier.AddAutoBinDimension(values.data(), std::min(binning.maxBins, kLargestBinCount),
+                                                    name.c_str()))
+                    return false;
                 classifier.FinalizeKeepingMissing();
             }
         }

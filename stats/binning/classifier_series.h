@@ -13,8 +13,9 @@ class sample;
 class series;
 
 // When a numeric classifier without a value map goes into at most maxBins
-// ranges: more distinct values than valuesLimit (with byValues), or fewer
-// observations per value on average than averageLimit (with byAverage).
+// ranges (and never more than 100,000): more distinct values than
+// valuesLimit (with byValues), or fewer observations per value on average
+// than averageLimit (with byAverage).
 struct ClassifierBinning {
     bool byValues = true;
     int valuesLimit = 100;
