@@ -28,6 +28,7 @@ namespace {
 
 constexpr int kFirstCellLimit = 10000;
 constexpr int kSecondCellLimit = 100000;
+constexpr int kLargestMarginPositions = 10000000;
 constexpr int kColumnWidth = 110;
 constexpr double kValueFormat = -9.0;
 constexpr double kCountFormat = 5.0;
@@ -330,6 +331,12 @@ ActiveDenseTable* ViewStatsByClassification(series& shown, const vstring& classi
     if (!(IsProgramRunning() && record.noLimit) &&
         !classifier.ConfirmCellCount(kFirstCellLimit, kSecondCellLimit, "Categorization"))
         return nullptr;
+    // Margins add a place per classifier: many classifiers of one category
+    // each have few cells but 2^k margin positions.
+    if (margins && classifier.MarginCellCount() > kLargestMarginPositions) {
+        SetError(kErrorTooManyCategories);
+        return nullptr;
+    }
 
     const int columns = std::max(3, classifier.DimensionCount() > 0 ? classifier.TableColumnCount(layout) : 3);
     auto table = std::make_unique<ActiveDenseTable>(columns, classifier.TableRowCount(layout) + 50, kColumnWidth, 0);

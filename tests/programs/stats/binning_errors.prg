@@ -10,5 +10,6 @@
 ' of 1, without a classifier (80, with its detail) and with 20 categories
 ' where 20 observations give an average count below 2 (binned into at most
 ' 5 ranges); STATBY over a classifier of more than 10000 categories without
-' NOLIMIT (56).
+' NOLIMIT (56), and by 24 classifiers of one category each, whose 2^24
+' margin positions are refused (628).
 run(20) binning_errors_body.txt
