@@ -5,6 +5,7 @@
 ' enclose every value) and steps over a given grid are counted with
 ' STATBY by the classified series.
 ' Expected classes and counts from R 4.2:
+'   x <- c(-1, 0, NA, 2:10); table(cut(x, c(-Inf, 1, 3, 5, Inf), right=FALSE))   # 2 1 2 6
 '   x <- 1:100; q <- quantile(x, 0:4/4, type=5)        # 25.5 50.5 75.5
 '   c <- cut(x, c(-Inf, q[2:4], Inf), right=FALSE)    # the top value in the last class
 '   table(c); tapply(x, c, min); tapply(x, c, max)     # 25 each; 1 26 51 76; 25 50 75 100
@@ -18,6 +19,7 @@ x(3) = na
 x.classify(method=limits) 5 1 3 @ xc xm
 show xc
 show xm
+show xc.freq
 x.classify(method=limits, rightclosed, keepna) 5 1 3 @ xr xrm
 show xrm
 show xr
