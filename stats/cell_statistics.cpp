@@ -65,25 +65,25 @@ void Variances(std::vector<double>& out, const double* values, const std::vector
     }
 }
 
-// The observations of every group side by side (a counting sort), then the
-// median or quantile of each group's values with NA set aside.
+// The non-NA values of every group side by side (a counting sort of the
+// values themselves, so that the selections run over contiguous memory),
+// then the median or quantile of each group.
 void OrderStatistics(std::vector<double>& out, const double* values, const std::vector<int>& groups, int groupCount,
                      bool median, double probability, int method) {
     std::vector<int> starts(static_cast<size_t>(groupCount) + 1, 0);
-    for (int g : groups)
-        if (g >= 0) ++starts[g + 1];
+    for (size_t i = 0; i < groups.size(); ++i)
+        if (groups[i] >= 0 && !IsNA(values[i])) ++starts[groups[i] + 1];
     for (int g = 0; g < groupCount; ++g) starts[g + 1] += starts[g];
-    std::vector<int> positions(static_cast<size_t>(starts[groupCount]));
+    std::vector<double> grouped(static_cast<size_t>(starts[groupCount]));
     std::vector<int> next(starts.begin(), starts.end() - 1);
     for (size_t i = 0; i < groups.size(); ++i)
-        if (groups[i] >= 0) positions[next[groups[i]]++] = static_cast<int>(i);
+        if (groups[i] >= 0 && !IsNA(values[i])) grouped[next[groups[i]]++] = values[i];
     out.assign(static_cast<size_t>(groupCount), NA);
     for (int g = 0; g < groupCount; ++g) {
         const int n = starts[g + 1] - starts[g];
         if (n <= 0) continue;
-        int* group = positions.data() + starts[g];
-        out[g] = median ? MedianSkippingNA(n, group, values, nullptr)
-                        : QuantileSkippingNA(n, group, values, probability, method, nullptr);
+        double* group = grouped.data() + starts[g];
+        out[g] = median ? MedianOfDoubles(n, group) : QuantileOfDoubles(n, group, probability, method, false, nullptr);
     }
 }
 

@@ -14,6 +14,8 @@
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "output/table/dense_table.h"
+#include "stats/binning/classify.h"
+#include "stats/binning/statby_view.h"
 #include "stats/correlogram.h"
 #include "stats/correlogram_dialogs.h"
 #include "stats/cross_correlogram.h"
@@ -186,8 +188,12 @@ viewObject* MakeStatisticalViewWithArguments(nobject* shown, int viewCode, const
                                              const vstring& arguments) {
     if (ErrorPending() || !shown) return nullptr;
     auto* member = dynamic_cast<series*>(shown);
-    if (!member || viewCode != kSeriesViewTestBy) return nullptr;
-    return ViewTestsByClassification(*member, arguments, options.count > 0 ? &options : nullptr);
+    if (!member) return nullptr;
+    const OptionList* given = options.count > 0 ? &options : nullptr;
+    if (viewCode == kSeriesViewTestBy) return ViewTestsByClassification(*member, arguments, given);
+    if (viewCode == kSeriesViewStatBy) return ViewStatsByClassification(*member, arguments, given);
+    if (viewCode == kSeriesProcClassify) ClassifySeries(*member, given, arguments);
+    return nullptr;
 }
 
 void ApplyStatisticalViewOptions(nobject* shown, int* viewCode, const OptionList& options) {

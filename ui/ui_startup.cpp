@@ -1,4 +1,5 @@
 // Start-up of the window and dialog kit.
+#include "ui/binning_dialogs.h"
 #include "ui/edf_dialog.h"
 #include "ui/ui_startup.h"
 
@@ -75,5 +76,6 @@ void StartUi(DialogMode mode) {
     RegisterUnitRootDialogWithTheKit();
     RegisterVarSpecDialogWithTheKit();
     RegisterSeasDialogWithTheKit();
+    RegisterBinningDialogsWithTheKit();
     RegisterExitQuestionTemplates();
 }

@@ -133,6 +133,10 @@ double MedianOfIndexed(int n, int* index, const double* data, bool sorted) {
     return MedianOf(n, index, sorted, LessByDouble{data}, IndexedValues{data});
 }
 
+double MedianOfDoubles(int n, double* values) {
+    return MedianOf(n, values, false, LessDouble{}, DirectValues{values});
+}
+
 namespace {
 
 template <class T, class Less, class Value, class SortAll, class One>

@@ -62,6 +62,8 @@ double QuantileOfIndexed(int n, int* index, const double* data, double p, int c,
 // The middle value, or the mean of the two middle ones (the upper one when
 // they are equal); NA for n <= 0.
 double MedianOfIndexed(int n, int* index, const double* data, bool sorted);
+// The same over the values themselves, which are reordered.
+double MedianOfDoubles(int n, double* values);
 // k quantiles at once into out[j * stride], with the same values as k
 // single calls.
 void QuantilesOfIndexed(int k, double* out, int stride, int n, int* index, const double* data,

@@ -42,8 +42,10 @@ enum SeriesStatisticalViewCode {
     kSeriesViewUnitRoot = 5,
     kSeriesViewStatistics = 24,
     kSeriesViewTestStat = 14,
+    kSeriesViewStatBy = 15,
     kSeriesViewTestBy = 16,
     kSeriesViewBdsTest = 27,
+    kSeriesProcClassify = 217,
 };
 
 // The page's constant regressor: every value 1.0, printed as C.

@@ -57,8 +57,10 @@ int series::ViewCodeFromWord(const char* word) {
                              {"UROOT", kSeriesViewUnitRoot},
                              {"ADF", kSeriesViewUnitRoot},
                              {"TESTSTAT", kSeriesViewTestStat},
+                             {"STATBY", kSeriesViewStatBy},
                              {"TESTBY", kSeriesViewTestBy},
-                             {"BDSTEST", kSeriesViewBdsTest}};
+                             {"BDSTEST", kSeriesViewBdsTest},
+                             {"CLASSIFY", kSeriesProcClassify}};
     if (word)
         for (const auto& entry : kStatisticalWords)
             if (CompareNoCase(word, entry.word, 12) == 0) return entry.code;
@@ -71,7 +73,8 @@ int series::ViewReadsOptions(int viewCode) const { return viewCode == kSeriesVie
 // their commands, with their options.
 int series::ViewTakesArguments(int viewCode) const {
     return viewCode == kSeriesViewOneWay || viewCode == kSeriesViewEdfTest || viewCode == kSeriesViewUnitRoot ||
-           viewCode == kSeriesViewTestStat || viewCode == kSeriesViewTestBy || viewCode == kSeriesViewBdsTest;
+           viewCode == kSeriesViewTestStat || viewCode == kSeriesViewTestBy || viewCode == kSeriesViewBdsTest ||
+           viewCode == kSeriesViewStatBy || viewCode == kSeriesProcClassify;
 }
 
 viewObject* series::RunProc(int* code, const OptionList& options, const vstring& arguments) {
@@ -88,7 +91,8 @@ viewObject* series::RunProc(int* code, const OptionList& options, const vstring&
     if (*code == kSeriesViewOneWay || *code == kSeriesViewEdfTest || *code == kSeriesViewUnitRoot ||
         *code == kSeriesViewTestStat || *code == kSeriesViewBdsTest)
         return MakeViewWithOptions(this, *code, options);
-    if (*code == kSeriesViewTestBy) return MakeViewWithArguments(this, *code, options, arguments);
+    if (*code == kSeriesViewTestBy || *code == kSeriesViewStatBy || *code == kSeriesProcClassify)
+        return MakeViewWithArguments(this, *code, options, arguments);
     if (*code == kSeriesViewCorrelogram) {
         const StatisticalViewAccess& views = GetStatisticalViewAccess();
         if (views.ApplyViewOptions) views.ApplyViewOptions(this, code, options);

@@ -33,8 +33,10 @@ struct StatisticalViewAccess {
     // the user cancelled a dialog).
     viewObject* (*MakeViewWithOptions)(nobject* shown, int viewCode, const OptionList& options) = nullptr;
     // The views that also read the argument text after the option list:
-    // the equality tests by classification (16), whose arguments name the
-    // classifier series. The same contract as MakeViewWithOptions.
+    // the equality tests by classification (16) and the statistics by
+    // classification (15), whose arguments name the classifier series, and
+    // the procedure CLASSIFY (217), which returns no view. The same
+    // contract as MakeViewWithOptions.
     viewObject* (*MakeViewWithArguments)(nobject* shown, int viewCode, const OptionList& options,
                                          const vstring& arguments) = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "output/table/dense_table.h"
+#include "stats/binning/classifier_series.h"
 #include "stats/classifier.h"
 #include "stats/hypothesis/equality_sections.h"
 #include "stats/hypothesis/group_statistics.h"
@@ -30,30 +31,11 @@ constexpr int kFirstCellLimit = 10000;
 constexpr int kSecondCellLimit = 100000;
 constexpr int kColumnWidth = 110;
 
-bool IsMissingAt(series& member, int obs) {
-    if (member.IsTextValued()) return member.GetText(obs).IsEmpty();
-    return IsMissing(member.Value(obs));
-}
-
 std::string UpperName(nobject& object) {
     if (!object.HasName()) return "Untitled";
     vstring name(object.GetNameText());
     name.MakeUpperAll();
     return name.c_str();
-}
-
-// Excludes the included observations where any of the series is missing.
-void ExcludeWhereMissing(sample& range, const std::vector<series*>& members) {
-    unsigned char* mask = range.Mask();
-    for (int i = std::max(0, static_cast<int>(range.first)); i <= range.last && i < range.count; ++i) {
-        if (!mask[i]) continue;
-        for (series* member : members)
-            if (i >= member->Count() || IsMissingAt(*member, i)) {
-                mask[i] = 0;
-                break;
-            }
-    }
-    range.UpdateBounds();
 }
 
 int PositiveInteger(const std::string& text) {
@@ -221,20 +203,8 @@ viewObject* ViewTestsByClassification(series& shown, const vstring& argumentText
     record.ParseByClassification(argumentText, options);
     if (!ConfirmOptions(record, true, options != nullptr)) return nullptr;
 
-    series_list listed(30);
-    listed.AddItems(record.classifierText.c_str(), false, true, kItemExpressions, false, nullptr);
-    if (ErrorPending()) return nullptr;
-    series_list group(listed, true);
-    if (ErrorPending()) return nullptr;
     std::vector<series*> classifiers;
-    for (int i = 0; i < group.Count(); ++i) {
-        series* member = group.GetMemberSeries(i);
-        if (!member) {
-            if (!ErrorPending()) SetError(kErrorInsufficientObservations);
-            return nullptr;
-        }
-        classifiers.push_back(member);
-    }
+    if (!ReadClassifierSeries(record.classifierText, classifiers)) return nullptr;
 
     std::unique_ptr<sample> range(CopyOfCurrentSample());
     if (!range) return nullptr;
@@ -246,34 +216,14 @@ viewObject* ViewTestsByClassification(series& shown, const vstring& argumentText
     }
 
     LabelledClassifier classifier(*range);
-    const int observations = classifier.CountMatched();
-    const int maxDistinct = PositiveInteger(record.maxDistinct);
-    const double minAverage = OptionNumber(record.minAverage);
-    const int maxBins = PositiveInteger(record.maxBins);
+    ClassifierBinning binning;
+    binning.byValues = record.binByValues != 0;
+    binning.valuesLimit = PositiveInteger(record.maxDistinct);
+    binning.byAverage = record.binByAverage != 0;
+    binning.averageLimit = OptionNumber(record.minAverage);
+    binning.maxBins = PositiveInteger(record.maxBins);
     std::string categorizedBy;
-    for (size_t i = 0; i < classifiers.size(); ++i) {
-        if (PumpMessages() == kErrorUserBreak) return nullptr;
-        series& member = *classifiers[i];
-        const std::string name = UpperName(member);
-        const int d = static_cast<int>(i);
-        if (!classifier.AddSeriesDimension(member, name.c_str())) return nullptr;
-        classifier.FinalizeKeepingMissing();
-        if (!member.IsTextValued() && !member.GetValueMap()) {
-            std::vector<int> counts;
-            classifier.CountByDimension(counts, d);
-            const int distinct = static_cast<int>(std::count_if(counts.begin(), counts.end(), [](int c) { return c > 0; }));
-            const bool bin = distinct > 0 && ((record.binByValues && distinct > maxDistinct) ||
-                                              (record.binByAverage && static_cast<double>(observations) / distinct < minAverage));
-            if (bin) {
-                std::vector<double> values(static_cast<size_t>(classifier.ObservationCount()), NA);
-                for (int t = 0; t < classifier.ObservationCount() && t < member.Count(); ++t) values[t] = member.Value(t);
-                classifier.RemoveDimension(d);
-                if (!classifier.AddAutoBinDimension(values.data(), maxBins, name.c_str())) return nullptr;
-                classifier.FinalizeKeepingMissing();
-            }
-        }
-        categorizedBy += (i ? " and " : "") + name;
-    }
+    if (!AddClassifierDimensions(classifier, classifiers, binning, &categorizedBy)) return nullptr;
     classifier.FinalizeKeepingMissing();
     if (!record.keepNA) classifier.DropMissingCategories();
     classifier.DropEmptyCategories();
