@@ -46,6 +46,7 @@ EqEstimates::EqEstimates(const EqEstimates& other)
       statistics(other.statistics),
       unweighted(other.unweighted ? std::make_unique<SummaryStatList>(*other.unweighted) : nullptr),
       lagDistribution(other.lagDistribution),
+      censoringCounts(other.censoringCounts),
       sampleText(other.sampleText),
       estimationTime(other.estimationTime),
       owner_(other.owner_),
@@ -66,6 +67,7 @@ void EqEstimates::Clear() {
     unweighted.reset();
     lagDistribution.clear();
     for (auto& row : rootRows) row.clear();
+    censoringCounts.clear();
 }
 
 void EqEstimates::CaptureCoefs() {
@@ -139,6 +141,7 @@ void Equation::ClearParsedSpec() {
     labelText.reset();
     dependentSeriesText.reset();
     substitutedFormulaText.reset();
+    expectationText.clear();
 }
 
 void Equation::ReleaseHandler() {
@@ -450,6 +453,7 @@ void Equation::MoveStateInto(Equation& target) {
     target.labelText = std::move(labelText);
     target.dependentSeriesText = std::move(dependentSeriesText);
     target.substitutedFormulaText = std::move(substitutedFormulaText);
+    target.expectationText = std::move(expectationText);
     target.trailingLabelText = std::move(trailingLabelText);
     // The estimates change hands whole: their owner is the equation that
     // holds them, so that nothing reaches the results through the source.
@@ -493,6 +497,7 @@ void Equation::CopyInto(Equation& target) const {
     target.labelText = CopyOf(labelText);
     target.dependentSeriesText = CopyOf(dependentSeriesText);
     target.substitutedFormulaText = CopyOf(substitutedFormulaText);
+    target.expectationText = expectationText;
     target.trailingLabelText = CopyOf(trailingLabelText);
     target.estimated = estimated;
     target.optionFormatStamp = optionFormatStamp;

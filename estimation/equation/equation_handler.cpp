@@ -1034,6 +1034,10 @@ void EqHandler::RunEstimation() {
         EstimateChoice();
         return;
     }
+    if (method == kMethodCensored) {
+        EstimateCensored();
+        return;
+    }
     if (method == kMethodQuantile) {
         EstimateQuantileReg();
         return;
@@ -1084,6 +1088,7 @@ bool EqHandler::ComputeResiduals(std::vector<double>& residuals) {
     const int method = equation_.coarseMethod;
     if (method == kMethodBinary || method == kMethodCount || method == kMethodOrdered)
         return ComputeChoiceResiduals(residuals, 0);
+    if (method == kMethodCensored) return CensoredResiduals(residuals, 0);
     if (RefuseArmaEstimation()) return false;
     if (HasArmaTerms() && !formula_) return ComputeArmaResiduals(residuals, nullptr);
     LinearFitData data;

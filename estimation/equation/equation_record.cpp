@@ -339,6 +339,13 @@ void ConvertStoredTexts(Equation& eq, int version, int recordType) {
             forecast += ",BACKCAST=" + FirstWord(eq.estimates->sampleText) + "]";
         }
     }
+    // A censored equation's stored forecasting text is its expectation
+    // text (the index equation first).
+    if (eq.estimated && eq.coarseMethod == kMethodCensored && !eq.forecastingIsEstimation &&
+        eq.forecastingEquation.find("\r\n\r\n") != std::string::npos) {
+        eq.expectationText = eq.forecastingEquation;
+        eq.RebuildIndexEquation();
+    }
     // Censored and ordered equations stored with one text get their
     // estimation text back from the forecasting text.
     if (eq.forecastingIsEstimation && eq.estimated &&
@@ -410,7 +417,10 @@ int Equation::Write(diskBuffer* stream, void* /*context*/) {
     const bool texts = hasEquationTexts;
     if (texts && !estimationIsSpecification) record.AppendStringRecord(WithoutEstimationSample(estimationEquation));
     else record.AppendRecordRef(RecordHeader());
-    if (texts && !forecastingIsEstimation) record.AppendStringRecord(WithoutEstimationSample(forecastingEquation));
+    // A censored equation stores its expectation text, from which its index
+    // and forecasting equations are rebuilt when read.
+    if (texts && coarseMethod == kMethodCensored && !expectationText.empty()) record.AppendStringRecord(expectationText);
+    else if (texts && !forecastingIsEstimation) record.AppendStringRecord(WithoutEstimationSample(forecastingEquation));
     else record.AppendRecordRef(RecordHeader());
     const bool withEstimates = estimated && estimates;
     record.AppendRecordRef(withEstimates ? WriteEstimates(file, *estimates) : RecordHeader());
