@@ -427,7 +427,7 @@ void EqHandler::EstimateCensored() {
     IterativeOptimizer optimizer(model, ChoiceModel::Objective,
                                  [outer](OptimizerClient& c, BorderedMatrix& m) { ChoiceModel::Derivatives(c, m, !outer); },
                                  options.Iterations());
-    if (eq.options.Has("R") || outer) optimizer.RunLineSearch(1.0);
+    if (eq.options.HasBare("R") || outer) optimizer.RunLineSearch(1.0);
     else optimizer.RunMarquardt(0.001, 0.0001);
     if (ErrorPending()) return;
     for (const std::string& message : model.messages) notes.push_back(message);

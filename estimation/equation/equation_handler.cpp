@@ -791,6 +791,14 @@ std::vector<std::string> EqHandler::InstrumentTexts() const {
 
 void EqHandler::BuildListRepresentation() {
     Equation& eq = equation_;
+    // The index models write their texts when they estimate (the scale,
+    // limits or dispersion among the coefficients, the probability, mean or
+    // expectation that forecasts evaluate); a handler made for an estimated
+    // one, for its residuals or views, must leave them as they are.
+    const int coarse = eq.coarseMethod;
+    if (eq.estimated && eq.hasEquationTexts &&
+        (coarse == kMethodBinary || coarse == kMethodCount || coarse == kMethodOrdered || coarse == kMethodCensored))
+        return;
     eq.ClearParsedSpec();
     const int lagTerms = pdl_.LagTermCount();
     const int armaTerms = static_cast<int>(arLags_.size() + sarLags_.size() + maLags_.size() + smaLags_.size());
