@@ -242,6 +242,13 @@ bool EqHandler::SetupCensored(CensoredRun& run, bool atEstimates) {
         if (present) run.startRows.push_back(t);
     }
     if (!PrepareCensoringLimits(run, columns[0], left, right)) return false;
+    // The scale takes the coefficient after the index's.
+    const int p = k + 1;
+    auto* c = dynamic_cast<nvMatrix*>(page_->FindObject("C", 0, false));
+    if (c && c->GetRowCount() < p) {
+        SetErrorWithChars(kErrorTooManyCoefficients, "", (std::to_string(p) + ">" + std::to_string(c->GetRowCount())).c_str());
+        return false;
+    }
     const int n = static_cast<int>(run.rows.size());
     if (n <= k) {
         SetErrorWithChars(kErrorInsufficientObservations, "", "");
@@ -274,13 +281,6 @@ bool EqHandler::SetupCensored(CensoredRun& run, bool atEstimates) {
     }
     columns.clear();
 
-    // The scale takes the coefficient after the index's.
-    const int p = k + 1;
-    auto* c = dynamic_cast<nvMatrix*>(page_->FindObject("C", 0, false));
-    if (c && c->GetRowCount() < p) {
-        SetErrorWithChars(kErrorTooManyCoefficients, "", (std::to_string(p) + ">" + std::to_string(c->GetRowCount())).c_str());
-        return false;
-    }
     run.model = std::make_unique<CensoredModel>(run.data, run.kind, run.truncated);
     run.model->b.assign(static_cast<size_t>(p), 0.0);
     workfile* page = page_;
@@ -331,6 +331,13 @@ bool EqHandler::PrepareCensoringLimits(CensoredRun& run, const std::vector<doubl
 
 // --- starting values --------------------------------------------------------------------------
 
+double CensoredStartingScale(IndexDistributionKind kind, double scale, double fraction) {
+    double sigma = !IsMissing(scale) && scale > 0 ? scale : 1e-6;
+    if (kind == IndexDistributionKind::kLogistic) sigma *= kLogisticScaleFactor;
+    if (fraction != 1.0 && fraction != 0.0) sigma /= fraction;
+    return sigma;
+}
+
 bool EqHandler::CensoredStartingValues(CensoredRun& run) {
     if (ErrorPending()) return false;
     CensoredModel& model = *run.model;
@@ -372,13 +379,9 @@ bool EqHandler::CensoredStartingValues(CensoredRun& run) {
             for (int j = 0; j < k; ++j) b[static_cast<size_t>(j)] = fit.coefficients[j];
             scale = fit.statistics.GetStat(4);
         }
-        double sigma = !IsMissing(scale) && scale > 0 ? scale : 1e-6;
-        if (run.kind == IndexDistributionKind::kLogistic) sigma *= kLogisticScaleFactor;
-        if (s != 1.0) {
+        if (s != 1.0)
             for (int j = 0; j < k; ++j) b[static_cast<size_t>(j)] *= s;
-            if (s != 0.0) sigma /= s;
-        }
-        b[static_cast<size_t>(k)] = sigma;
+        b[static_cast<size_t>(k)] = CensoredStartingScale(run.kind, scale, s);
         // A start at which some row has no likelihood widens the scale.
         model.LogLikelihood();
         for (int tries = 0; tries < 100 && ErrorCode() == kErrorNonPositiveLikelihood; ++tries) {

@@ -39,6 +39,12 @@ struct CensoredRun {
 // below two observations) in rows 4-7.
 std::vector<double> CensoredCategoryStats(const CensoredRun& run, bool countsOnly);
 
+// The starting scale from a least-squares (or, for a start fraction of 0,
+// the dependent variable's) standard deviation: 1e-6 when that is missing
+// or not positive, times sqrt(3)/pi for the logistic, over the fraction
+// unless it is 0 or 1.
+double CensoredStartingScale(IndexDistributionKind kind, double scale, double fraction);
+
 // The expectation of y written over the index name and the scale
 // coefficient's name, for limit texts (empty for an absent limit).
 std::string CensoredExpectationFormula(IndexDistributionKind kind, const std::string& index, const std::string& scale,

@@ -434,6 +434,37 @@ TEST_F(CensoredTest, Errors) {
     ClearError();
 }
 
+// The scale the start takes: the least-squares S.E. (or the dependent
+// variable's S.D. for S=0), 1e-6 when there is none, times sqrt(3)/pi to
+// eleven digits for the logistic, over the fraction of "S=" unless 0 or 1.
+TEST_F(CensoredTest, StartingScale) {
+    const struct {
+        IndexDistributionKind kind;
+        double scale, fraction, expected;
+    } cases[] = {
+        {IndexDistributionKind::kNormal, 0.6, 1.0, 0.6},
+        {IndexDistributionKind::kLogistic, 0.6, 1.0, 0.6 * 0.55132889542},
+        {IndexDistributionKind::kExtreme, 0.6, 1.0, 0.6},
+        {IndexDistributionKind::kNormal, 0.6, 0.5, 1.2},
+        {IndexDistributionKind::kLogistic, 2.0, 0.0, 2.0 * 0.55132889542},
+        {IndexDistributionKind::kNormal, NA, 1.0, 1e-6},
+        {IndexDistributionKind::kNormal, 0.0, 1.0, 1e-6},
+        {IndexDistributionKind::kNormal, -3.0, 0.25, 4e-6},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(CensoredStartingScale(c.kind, c.scale, c.fraction), c.expected);
+}
+
+// A list as long as the coefficient vector C: no coefficient is left for
+// the scale.
+TEST_F(CensoredTest, NoCoefficientLeftForTheScale) {
+    std::string specification = "y c";
+    for (int i = 1; i < C().GetRowCount(); ++i) specification += " x1";
+    Equation eq;
+    Estimate(eq, kMethodCensoredNormal, specification, {});
+    EXPECT_EQ(ErrorCode(), 631);
+    ClearError();
+}
+
 // Indicator limits give generalized residuals only: they are the
 // equation's RESID, and the other two kinds are error 615; generalized
 // residuals of another method are error 77.
