@@ -500,6 +500,28 @@ TEST_F(CensoredTest, ResidualKindsOfIndicatorLimits) {
     ClearError();
 }
 
+// The gradient rows (GRADS, MAKEGRADS) are the scores of the likelihood:
+// in the index coefficients the generalized residual times the regressor
+// (row 1: numDeriv::grad in xb, x1 = 0.165), summing to zero at the
+// estimates, the scale's too.
+TEST_F(CensoredTest, GradientRowsAreTheScores) {
+    Equation eq;
+    Estimate(eq, kMethodCensoredNormal, "y c x1 x2", {"C=1e-10"});
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EqHandler handler(eq);
+    ASSERT_TRUE(handler.UsesMethodGradients());
+    std::vector<std::vector<double>> columns;
+    ASSERT_TRUE(handler.MethodGradientColumns(columns)) << ErrorCode();
+    ASSERT_EQ(columns.size(), 4u);
+    EXPECT_NEAR(columns[0][0], -1.84382008219285, 1e-7);
+    EXPECT_NEAR(columns[1][0], -1.84382008219285 * 0.165, 1e-7);
+    for (const std::vector<double>& column : columns) {
+        double sum = 0.0;
+        for (double v : column) sum += v;
+        EXPECT_NEAR(sum, 0.0, 1e-6);
+    }
+}
+
 // The expectation text of the normal model censored at zero: the index
 // equation, then 0 times the distribution function at zL, and a D part with
 // the left density term only; the truncated form divides by P and has no
