@@ -434,6 +434,18 @@ TEST_F(CensoredTest, Errors) {
     ClearError();
 }
 
+// "S" alone starts from the values in C, the scale among them, and
+// reaches the maximum of tobit(y ~ x1 + x2, left=0).
+TEST_F(CensoredTest, StartFromTheCoefficientVector) {
+    const double start[4] = {0.8, 1.1, -0.4, 0.9};
+    for (int i = 0; i < 4; ++i) C().Data()[i] = start[i];
+    Equation eq;
+    Estimate(eq, kMethodCensoredNormal, "y c x1 x2", {"S"});
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    const double expected[4] = {0.826010267287868, 1.134794808757926, -0.407276958454565, 0.882947593383515};
+    for (int i = 0; i < 4; ++i) ExpectRelative(eq.estimates->coefficients[static_cast<size_t>(i)], expected[i], 1e-6, "b", i);
+}
+
 // The scale the start takes: the least-squares S.E. (or the dependent
 // variable's S.D. for S=0), 1e-6 when there is none, times sqrt(3)/pi to
 // eleven digits for the logistic, over the fraction of "S=" unless 0 or 1.
