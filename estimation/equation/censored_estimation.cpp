@@ -139,7 +139,8 @@ void Equation::RebuildIndexEquation() {
 
 std::vector<double> CensoredCategoryStats(const CensoredRun& run, bool countsOnly) {
     const int n = run.data.rows.n;
-    const int variables = countsOnly ? 0 : 1 + run.data.rows.K() - (run.interceptIndex >= 0 ? 1 : 0);
+    const int regressors = run.formula ? 0 : run.data.rows.K();
+    const int variables = countsOnly ? 0 : 1 + regressors - (run.interceptIndex >= 0 ? 1 : 0);
     const int columns = 1 + variables;
     std::vector<double> m(static_cast<size_t>(8 * columns), NA);
     auto at = [&](int row, int column) -> double& { return m[static_cast<size_t>(row * columns + column)]; };
@@ -150,9 +151,9 @@ std::vector<double> CensoredCategoryStats(const CensoredRun& run, bool countsOnl
     }
     for (int c = 0; c < 4; ++c) at(c, 0) = counts[c];
     int column = 1;
-    for (int j = -1; j < run.data.rows.K() && !countsOnly; ++j) {
+    for (int j = -1; j < regressors && !countsOnly; ++j) {
         if (j >= 0 && j == run.interceptIndex) continue;
-        const std::vector<double>& values = j < 0 ? run.data.rows.y : run.data.rows.x[static_cast<size_t>(j)];
+        const std::vector<double>& values = j < 0 ? run.dependent : run.data.rows.x[static_cast<size_t>(j)];
         // Two passes per category: the mean, then the squared deviations.
         double sum[4] = {0, 0, 0, 0}, squares[4] = {0, 0, 0, 0};
         for (int t = 0; t < n; ++t) {
@@ -187,8 +188,8 @@ bool EqHandler::SetupCensored(CensoredRun& run, bool atEstimates) {
                           distribution.empty() ? std::to_string(eq.fineMethod).c_str() : distribution.c_str(), "");
         return false;
     }
-    if (formula_ || formulaArma_) {
-        SetErrorWithChars(kErrorNotAvailableYet, "A censored index specified by expression", "");
+    if (formulaArma_) {
+        SetErrorWithChars(kErrorNotAvailableYet, "ARMA terms in a censored index", "");
         return false;
     }
     if (HasArmaTerms() || pdl_.TermCount() > 0) {
@@ -211,23 +212,60 @@ bool EqHandler::SetupCensored(CensoredRun& run, bool atEstimates) {
     run.limitOptions = !run.leftText.empty() || !run.rightText.empty();
     if (!run.limitOptions) run.leftText = "0";
 
+    // The index's columns by page observation (0 the dependent variable),
+    // and for a formula the part without coefficients, which the model
+    // takes off y and the limits.
     std::vector<std::vector<double>> columns;
+    std::vector<double> offset;
     int intercept = -1;
-    if (!PageColumns(columns, intercept)) return false;
     const int count = page_->ObservationCount();
+    if (formula_) {
+        run.formula = true;
+        sample estimationSample(page_, sampleText_.c_str());
+        if (ErrorPending()) return false;
+        LinearFitData design;
+        std::vector<int> rows;
+        if (!PrepareFormulaData(design, rows, estimationSample)) {
+            if (nonlinear_ && !ErrorPending()) {
+                nonlinear_.reset();
+                SetErrorWithChars(kErrorNonlinearSpecification, "Unable to estimate equation. Index specification",
+                                  "in the parameters");
+            }
+            return false;
+        }
+        const DesignColumns z = design.Design();
+        columns.assign(static_cast<size_t>(z.Count()), std::vector<double>(static_cast<size_t>(count), NA));
+        offset.assign(static_cast<size_t>(count), NA);
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const size_t t = static_cast<size_t>(rows[r]);
+            for (int j = 0; j < z.Count(); ++j) columns[static_cast<size_t>(j)][t] = z(static_cast<int>(r), j);
+            offset[t] = design.offset.empty() ? 0.0 : design.offset[r];
+        }
+        for (const CoefficientSlot& slot : formulaCoefficients_) {
+            auto* vector = dynamic_cast<nvMatrix*>(slot.vector);
+            run.coefficientNames.push_back(UpperAscii(slot.vector->GetNameChars()) + "(" + std::to_string(slot.element + 1) + ")");
+            run.coefficientValues.push_back(vector ? vector->Data() + slot.element : nullptr);
+        }
+    } else {
+        if (!PageColumns(columns, intercept)) return false;
+        for (int i = 1; i < regressors_->Count(); ++i) {
+            const std::string name = UpperAscii(regressors_->Entry(i).writtenText);
+            run.names.push_back(name.find(' ') != std::string::npos ? "(" + name + ")" : name);
+        }
+    }
     const int k = static_cast<int>(columns.size()) - 1;
     if (k == 0) {
         SetError(kErrorNoCoefficients);
         return false;
     }
     run.interceptIndex = intercept;
-    for (int i = 1; i < regressors_->Count(); ++i) {
-        const std::string name = UpperAscii(regressors_->Entry(i).writtenText);
-        run.names.push_back(name.find(' ') != std::string::npos ? "(" + name + ")" : name);
-    }
     std::vector<double> left, right;
     if (!run.leftText.empty() && !LimitValues(run.leftText, count, left)) return false;
     if (!run.rightText.empty() && !LimitValues(run.rightText, count, right)) return false;
+    if (!offset.empty() && !run.indicator) {
+        for (size_t t = 0; t < left.size(); ++t) left[t] -= offset[t];
+        for (size_t t = 0; t < right.size(); ++t) right[t] -= offset[t];
+    }
 
     // The rows where the sample holds and the data and the limits given
     // have values.
@@ -242,12 +280,33 @@ bool EqHandler::SetupCensored(CensoredRun& run, bool atEstimates) {
         if (present) run.startRows.push_back(t);
     }
     if (!PrepareCensoringLimits(run, columns[0], left, right)) return false;
-    // The scale takes the coefficient after the index's.
+    // The scale takes a free coefficient of the equation's coefficient
+    // vector: after the list's, or the first one the formula leaves.
     const int p = k + 1;
     auto* c = dynamic_cast<nvMatrix*>(page_->FindObject("C", 0, false));
-    if (c && c->GetRowCount() < p) {
-        SetErrorWithChars(kErrorTooManyCoefficients, "", (std::to_string(p) + ">" + std::to_string(c->GetRowCount())).c_str());
-        return false;
+    if (run.formula) {
+        auto* vector = dynamic_cast<nvMatrix*>(formulaCoefficients_.front().vector);
+        int free = -1;
+        for (int i = 0; vector && i < vector->GetRowCount() && free < 0; ++i) {
+            bool used = false;
+            for (const CoefficientSlot& slot : formulaCoefficients_) used = used || (slot.vector == vector && slot.element == i);
+            if (!used) free = i;
+        }
+        if (free < 0) {
+            SetError(kErrorTooManyCoefficients);
+            return false;
+        }
+        run.coefficientNames.push_back(UpperAscii(vector->GetNameChars()) + "(" + std::to_string(free + 1) + ")");
+        run.coefficientValues.push_back(vector->Data() + free);
+    } else {
+        if (c && c->GetRowCount() < p) {
+            SetErrorWithChars(kErrorTooManyCoefficients, "", (std::to_string(p) + ">" + std::to_string(c->GetRowCount())).c_str());
+            return false;
+        }
+        for (int j = 0; j < p; ++j) {
+            run.coefficientNames.push_back("C(" + std::to_string(j + 1) + ")");
+            run.coefficientValues.push_back(c ? c->Data() + j : nullptr);
+        }
     }
     const int n = static_cast<int>(run.rows.size());
     if (n <= k) {
@@ -258,6 +317,9 @@ bool EqHandler::SetupCensored(CensoredRun& run, bool atEstimates) {
     data.n = n;
     data.y.resize(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r) data.y[static_cast<size_t>(r)] = columns[0][static_cast<size_t>(run.rows[static_cast<size_t>(r)])];
+    run.dependent = data.y;
+    if (!offset.empty())
+        for (int r = 0; r < n; ++r) run.dependent[static_cast<size_t>(r)] += offset[static_cast<size_t>(run.rows[static_cast<size_t>(r)])];
     // The limits of a row that sits on one keep y exactly on it.
     for (int r = 0; r < n; ++r) {
         const size_t u = static_cast<size_t>(r);
@@ -289,8 +351,9 @@ bool EqHandler::SetupCensored(CensoredRun& run, bool atEstimates) {
     if (atEstimates) {
         if (eq.estimated && eq.estimates && static_cast<int>(eq.estimates->coefficients.size()) >= p)
             std::copy(eq.estimates->coefficients.begin(), eq.estimates->coefficients.begin() + p, run.model->b.begin());
-        else if (c)
-            for (int j = 0; j < p; ++j) run.model->b[static_cast<size_t>(j)] = c->Data()[j];
+        else
+            for (int j = 0; j < p; ++j)
+                if (double* value = run.coefficientValues[static_cast<size_t>(j)]) run.model->b[static_cast<size_t>(j)] = *value;
     }
     return true;
 }
@@ -347,12 +410,14 @@ bool EqHandler::CensoredStartingValues(CensoredRun& run) {
     const double s = StartingFraction(equation_.options);
     if (s < 0) {
         // The current coefficient values, the scale among them.
-        auto* c = dynamic_cast<nvMatrix*>(page_->FindObject("C", 0, false));
-        if (!c || c->GetRowCount() < p) {
-            SetErrorWithChars(kErrorMissingValue, "", "in coefficient vector");
-            return false;
+        for (int j = 0; j < p; ++j) {
+            const double* value = run.coefficientValues[static_cast<size_t>(j)];
+            if (!value) {
+                SetErrorWithChars(kErrorMissingValue, "", "in coefficient vector");
+                return false;
+            }
+            b[static_cast<size_t>(j)] = *value;
         }
-        for (int j = 0; j < p; ++j) b[static_cast<size_t>(j)] = c->Data()[j];
         model.LogLikelihood();
     } else {
         double scale = NA;
@@ -469,14 +534,14 @@ void EqHandler::CensoredFinalStats(CensoredRun& run, LinearFit& fit) {
     for (int t = 0; t < n; ++t) fit.residuals[t] = residuals[static_cast<size_t>(t)];
     if (run.indicator) {
         double mean = 0.0, squares = 0.0;
-        for (double y : data.y) mean += y;
+        for (double y : run.dependent) mean += y;
         mean /= n;
-        for (double y : data.y) squares += (y - mean) * (y - mean);
+        for (double y : run.dependent) squares += (y - mean) * (y - mean);
         fit.statistics.SetStat(mean, 1);
         fit.statistics.SetStat(n > 1 ? std::sqrt(squares / (n - 1)) : NA, 3);
     } else {
         RegressionStatsInput input;
-        input.dependent = data.y.data();
+        input.dependent = run.dependent.data();
         input.residuals = residuals.data();
         input.rows = n;
         input.coefficientCount = p;
@@ -493,22 +558,32 @@ void EqHandler::CensoredFinalStats(CensoredRun& run, LinearFit& fit) {
 
     // The coefficients C(1) ... with the scale last under its own label;
     // the index equation and the expectation that forecasts read.
-    std::string list, labels, index;
-    for (int j = 1; j <= p; ++j) list += "C(" + std::to_string(j) + ") ";
-    for (int j = 0; j < k; ++j) {
-        const std::string& name = run.names[static_cast<size_t>(j)];
-        labels += name + " ";
-        if (j > 0) index += " + ";
-        index += "C(" + std::to_string(j + 1) + ")";
-        if (j != run.interceptIndex) index += "*" + name;
-    }
-    const std::string scale = "C(" + std::to_string(p) + ")";
-    eq.coefficientListText = std::make_unique<std::string>(list);
-    eq.labelText = std::make_unique<std::string>(labels);
-    eq.trailingLabelText = std::make_unique<std::string>("SCALE:" + scale + " ");
+    std::string list, index;
+    for (const std::string& coefficient : run.coefficientNames) list += coefficient + " ";
+    const std::string scale = run.coefficientNames.back();
     const std::string dependent = eq.dependentText ? *eq.dependentText : std::string();
-    eq.estimationEquation = dependent + " = " + index;
-    eq.estimationIsSpecification = false;
+    if (run.formula) {
+        // The specification is the index equation; coefficients are shown
+        // by name.
+        const size_t sign = SpecificationAssignmentSign(eq.specification);
+        index = Trimmed(eq.specification.substr(sign + 1));
+        eq.labelText.reset();
+        eq.estimationIsSpecification = true;
+    } else {
+        std::string labels;
+        for (int j = 0; j < k; ++j) {
+            const std::string& name = run.names[static_cast<size_t>(j)];
+            labels += name + " ";
+            if (j > 0) index += " + ";
+            index += run.coefficientNames[static_cast<size_t>(j)];
+            if (j != run.interceptIndex) index += "*" + name;
+        }
+        eq.labelText = std::make_unique<std::string>(labels);
+        eq.estimationEquation = dependent + " = " + index;
+        eq.estimationIsSpecification = false;
+    }
+    eq.coefficientListText = std::make_unique<std::string>(list);
+    eq.trailingLabelText = std::make_unique<std::string>("SCALE:" + scale + " ");
     const std::string name = "I_" + (eq.HasName() ? UpperAscii(eq.GetNameChars()).substr(0, 12) : std::string());
     const std::string expectation =
         run.indicator ? std::string("NA")

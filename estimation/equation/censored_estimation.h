@@ -19,8 +19,18 @@ struct CensoredRun {
     // data: the least-squares start runs over them.
     std::vector<int> startRows;
     ChoiceData start;
-    // The regressors as the output names them (the constant as C).
+    // The regressors as the output names them (the constant as C); empty
+    // for an index given as a formula.
     std::vector<std::string> names;
+    bool formula = false;
+    // The dependent variable per row: the model's y plus the formula's part
+    // without coefficients (the model works on y less that part, with its
+    // limits shifted alike).
+    std::vector<double> dependent;
+    // The coefficients as the coefficient list names them, the scale last,
+    // and where their values live (for a start from the current values).
+    std::vector<std::string> coefficientNames;
+    std::vector<double*> coefficientValues;
     int interceptIndex = -1;
     IndexDistributionKind kind = IndexDistributionKind::kNormal;
     bool indicator = false, truncated = false;

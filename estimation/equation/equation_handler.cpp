@@ -410,7 +410,7 @@ void EqHandler::ParseFormulaSpec() {
         SetErrorWithChars(kErrorNoExplicitEquation, "Estimator", "");
         return;
     }
-    if (coarse != kMethodLS && coarse != kMethodTSLS) {
+    if (coarse != kMethodLS && coarse != kMethodTSLS && coarse != kMethodCensored) {
         SetErrorWithChars(kErrorNotSupported, MethodKeyword(eq.fineMethod, coarse, eq.options).c_str(),
                           "with an explicit equation");
         return;
@@ -438,6 +438,9 @@ void EqHandler::ParseFormulaSpec() {
     }
     if (eq.coarseMethod == kMethodTSLS) ParseInstrumentList();
     if (ErrorPending()) return;
+    // A censored equation's estimation wrote its texts (the scale among
+    // the coefficients, the expectation): a later handler keeps them.
+    if (eq.estimated && eq.hasEquationTexts && coarse == kMethodCensored) return;
     eq.ClearParsedSpec();
     eq.estimationIsSpecification = true;
     eq.forecastingIsEstimation = true;

@@ -512,6 +512,47 @@ TEST_F(CensoredTest, ResidualKindsOfIndicatorLimits) {
     ClearError();
 }
 
+// The index as a formula linear in its coefficients: written out it is
+// the list's model; a part without coefficients is an offset, as
+// survreg(Surv(y, y > 0, type="left") ~ x1 + offset(-0.4*x2)) takes it
+// (SEs from the numDeriv Hessian; E[y] of row 1 pnorm(xb/s)*xb +
+// s*dnorm(xb/s)). The scale takes the first coefficient the formula
+// leaves; an index nonlinear in its coefficients is error 714.
+TEST_F(CensoredTest, FormulaIndex) {
+    Equation written;
+    Estimate(written, kMethodCensoredNormal, "y = c(1) + c(2)*x1 + c(3)*x2", {});
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    const double list[4] = {0.826010267287868, 1.134794808757926, -0.407276958454565, 0.882947593383515};
+    for (int i = 0; i < 4; ++i) ExpectRelative(written.estimates->coefficients[static_cast<size_t>(i)], list[i], 1e-6, "b", i);
+    EXPECT_EQ(written.CoefficientLabelText("", false), "C(1) C(2) C(3) SCALE:C(4)");
+
+    Equation offset;
+    Estimate(offset, kMethodCensoredNormal, "y = c(1) + c(2)*x1 - 0.4*x2", {});
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    const double b[3] = {0.818786858770328, 1.134260587404878, 0.882694785813376};
+    const double se[3] = {0.153255238735445, 0.183005926720819, 0.126023623858142};
+    ASSERT_EQ(offset.estimates->coefficients.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        ExpectRelative(offset.estimates->coefficients[static_cast<size_t>(i)], b[i], 1e-6, "b", i);
+        ExpectRelative(Se(offset, i), se[i], 1e-6, "se", i);
+    }
+    EXPECT_NEAR(offset.estimates->statistics.GetStat(8), -46.752879803694157, 1e-8 * 46.75);
+    EXPECT_NEAR(offset.estimates->statistics.GetStat(1), 0.64302, 1e-12);  // mean(y), not of y less the offset
+    std::vector<double> residuals;
+    {
+        EqHandler handler(offset);
+        ASSERT_TRUE(handler.CensoredResiduals(residuals, 0)) << ErrorCode();
+    }
+    EXPECT_NEAR(residuals[0], -1.04658964906396, 1e-7);
+
+    Equation nonlinear;
+    Estimate(nonlinear, kMethodCensoredNormal, "Y = C(1) + EXP(C(2)*X1)", {});
+    EXPECT_EQ(ErrorCode(), 714);
+    EXPECT_STREQ(CurrentError().subject.c_str(), "Unable to estimate equation. Index specification");
+    EXPECT_STREQ(CurrentError().detail.c_str(), "in the parameters");
+    ClearError();
+}
+
 // The gradient rows (GRADS, MAKEGRADS) are the scores of the likelihood:
 // in the index coefficients the generalized residual times the regressor
 // (row 1: numDeriv::grad in xb, x1 = 0.165), summing to zero at the

@@ -106,3 +106,14 @@ print(sapply(d[c("y2","x1","x2")], function(v) c(mean(v), sd(v))), digits=15)
 #   printf "%.15g %.15g %.15g %.15g %.17g\n", $coeff[1], $coeff[2], $coeff[3], $sigma, $lnl
 #   tobit y 0 x1 x2 --llimit=0
 #   printf "%.15g %.15g %.15g %.15g %.17g\n", $coeff[1], $coeff[2], $coeff[3], $sigma, $lnl
+
+# The index as a formula with a part without coefficients (censored_estimation_test.cpp,
+# FormulaIndex): survreg with an offset, the numDeriv Hessian, E[y] of row 1.
+s <- survreg(Surv(y, y > 0, type="left") ~ x1 + offset(-0.4*x2), data=d, dist="gaussian")
+est <- c(coef(s), s$scale)
+llo <- function(th) { xb <- th[1] + th[2]*d$x1 - 0.4*d$x2; sg <- th[3]
+  sum(ifelse(d$y <= 0, pnorm(-xb/sg, log.p=TRUE), dnorm((d$y-xb)/sg, log=TRUE) - log(sg))) }
+cat(format(c(est, logLik(s)), digits=15), "\n")
+cat(format(sqrt(diag(solve(-hessian(llo, est)))), digits=15), "\n")
+xb <- est[1] + est[2]*d$x1[1] - 0.4*d$x2[1]; sg <- est[3]
+cat(format(pnorm(xb/sg)*xb + sg*dnorm(xb/sg), digits=15), "\n")
