@@ -7,7 +7,6 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
-#include "numerics/special/beta_family.h"
 #include "numerics/special/gamma_family.h"
 #include "numerics/special/normal_family.h"
 
@@ -131,22 +130,30 @@ double LogisticPartialSecondMoment(double z) {
     const double complete = 2.0 * kTrigammaOne;
     if (std::isinf(z)) return z > 0 ? complete : 0.0;
     if (IsMissing(z)) return NA;
-    // By symmetry of the density the upper part mirrors the lower, which
-    // keeps the incomplete beta's argument below one half.
+    // By the symmetry of the density the part above the median is the
+    // complete moment less the part below -z.
     if (z > 0) {
         const double lower = LogisticPartialSecondMoment(-z);
         return IsMissing(lower) ? NA : complete - lower;
     }
-    const double u = IndexCdf(IndexDistributionKind::kLogistic, z);
-    if (u <= 0.0) return 0.0;
-    // The integral of (log u - log(1 - u))^2 over (0, L(z)): the second
-    // derivatives of I_x(a, b) in (a - b) at a = b = 1, plus 2 psi'(1) x
-    // for those of B(a, b).
-    const double i = IncompleteBeta(u, 1.0, 1.0, 0);
-    const double b7 = BetaCdfDerivative(u, 1.0, 1.0, 7), b8 = BetaCdfDerivative(u, 1.0, 1.0, 8);
-    const double b9 = BetaCdfDerivative(u, 1.0, 1.0, 9);
-    if (IsMissing(i) || IsMissing(b7) || IsMissing(b8) || IsMissing(b9)) return NA;
-    return complete * i + b7 - 2.0 * b8 + b9;
+    // Below the median: the integral by parts, z^2 L(z) - 2 z log(1 + e^z)
+    // - 2 Li2(-e^z), the dilogarithm summed directly for e^z <= 1/2 and
+    // through Landen's identity Li2(-x) = -Li2(x/(1 + x)) - log(1 + x)^2/2
+    // above, each series falling by at least a half per term.
+    const double x = std::exp(z);
+    if (x == 0.0) return 0.0;
+    const bool direct = x <= 0.5;
+    const double ratio = direct ? -x : x / (1.0 + x);
+    double power = ratio, series = 0.0;
+    for (int k = 1; k < 200; ++k) {
+        const double term = power / (static_cast<double>(k) * k);
+        series += term;
+        if (std::fabs(term) < 1e-17 * std::fabs(series)) break;
+        power *= ratio;
+    }
+    const double log1px = std::log1p(x);
+    const double dilog = direct ? series : -series - 0.5 * log1px * log1px;
+    return z * z * IndexCdf(IndexDistributionKind::kLogistic, z) - 2.0 * z * log1px - 2.0 * dilog;
 }
 
 double ExtremePartialMean(double z) {

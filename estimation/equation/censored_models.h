@@ -30,6 +30,8 @@ double NormalPartialSecondMoment(double z);
 // Formed as log L(-z) + z L(z) below the median and as log L(z) - z L(-z)
 // above it, so that it stays defined (near 0) where L(z) rounds to 1.
 double LogisticPartialMean(double z);
+// By parts with the dilogarithm below the median and by the symmetry of the
+// density above it.
 double LogisticPartialSecondMoment(double z);
 double ExtremePartialMean(double z);
 double ExtremePartialSecondMoment(double z);

@@ -416,6 +416,10 @@ TEST_F(CensoredTest, Errors) {
         {"limits crossed", kMethodCensoredNormal, "y c x1 x2", {"L=2", "R=1"}, {}, 611, "1"},
         // A start whose index lies far above a row censored at zero.
         {"no likelihood at the start", kMethodCensoredNormal, "y c x1 x2", {"S"}, {1000, 0, 0, 0.001}, 612, "1"},
+        // Both limits far below the index: the truncated range has no
+        // probability at the first row of the sample (y > 0).
+        {"truncated range without probability", kMethodCensoredNormal, "y c x1 x2", {"T", "L=0", "R=100", "S"},
+         {1000, 0, 0, 0.001}, 612, "5"},
         {"negative scale at the start", kMethodCensoredNormal, "y c x1 x2", {"S"}, {0.8, 1.1, -0.4, -1}, 613, ""},
         {"zero scale at the start", kMethodCensoredNormal, "y c x1 x2", {"S"}, {0.8, 1.1, -0.4, 0}, 613, ""},
         {"no such distribution", kMethodCensored, "y c x1 x2", {}, {}, 614, ""},
@@ -444,6 +448,62 @@ TEST_F(CensoredTest, StartFromTheCoefficientVector) {
     ASSERT_FALSE(ErrorPending()) << ErrorCode();
     const double expected[4] = {0.826010267287868, 1.134794808757926, -0.407276958454565, 0.882947593383515};
     for (int i = 0; i < 4; ++i) ExpectRelative(eq.estimates->coefficients[static_cast<size_t>(i)], expected[i], 1e-6, "b", i);
+}
+
+// The partial moments M1(z) and M2(z) of the three distributions:
+// integrate() of t f(t) and t^2 f(t) over t <= z; the logistic mean far
+// above the median (L(40) rounds to 1) is minus the integral above 40, not
+// NA; an infinite z gives the complete moments.
+TEST(CensoredMoments, PartialMoments) {
+    using K = IndexDistributionKind;
+    const struct {
+        K kind;
+        double z, m1, m2;
+    } cases[] = {
+        {K::kNormal, -2, -0.05399096651318805, 0.13073206497455533},
+        {K::kNormal, 0, -0.3989422804014326, 0.5},
+        {K::kNormal, 1.5, -0.1295175956658917, 0.7389164052323045},
+        {K::kLogistic, -2, -0.3653338550872076, 1.2465487016892076},
+        {K::kLogistic, 0, -0.6931471805599453, 1.6449340668482266},
+        {K::kLogistic, 1.5, -0.4750515636922869, 1.8516069119330025},
+        {K::kExtreme, -2, -0.3840446248475844, 1.2960523183480095},
+        {K::kExtreme, 0, -0.7965995992970532, 1.7824255962226050},
+        {K::kExtreme, 1.5, -0.5963062085448402, 1.9456038010052512},
+        // pi^2/3, digamma(1) and trigamma(1) + digamma(1)^2.
+        {K::kLogistic, HUGE_VAL, 0, 3.2898681336964528},
+        {K::kExtreme, HUGE_VAL, -0.5772156649015323, 1.9781119906559446},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(PartialMean(c.kind, c.z), c.m1, 1e-9) << static_cast<int>(c.kind) << " " << c.z;
+        EXPECT_NEAR(PartialSecondMoment(c.kind, c.z), c.m2, 1e-9) << static_cast<int>(c.kind) << " " << c.z;
+    }
+    // integrate() reaches 1e-5 of it there; the closed form gives -41 e^-40
+    // / (1 + e^-40) = -1.7418252e-16.
+    EXPECT_NEAR(LogisticPartialMean(40), -1.741806471803419e-16, 2e-21);
+    EXPECT_EQ(LogisticPartialMean(800), 0.0);
+    EXPECT_TRUE(IsMissing(NormalPartialMean(NA)));
+}
+
+// A scale of 0 in the derivatives is error 613 as a negative one is; the
+// likelihood at such a scale is the lowest double, without an error.
+TEST(CensoredMoments, NonPositiveScaleInTheDerivatives) {
+    CensoredData data;
+    data.rows.n = 2;
+    data.rows.y = {0.0, 1.5};
+    data.rows.x = {{1.0, 1.0}};
+    data.left = {0.0, 0.0};
+    data.right = {kNoCensoringLimit, kNoCensoringLimit};
+    CensoredModel model(data, IndexDistributionKind::kNormal, false);
+    for (double sigma : {0.0, -1.0}) {
+        ClearError();
+        model.b = {0.5, sigma};
+        EXPECT_EQ(model.LogLikelihood(), -kNoCensoringLimit);
+        EXPECT_FALSE(ErrorPending());
+        BorderedMatrix m;
+        EXPECT_FALSE(model.Information(m, true, nullptr));
+        EXPECT_EQ(ErrorCode(), 613);
+    }
+    ClearError();
 }
 
 // The scale the start takes: the least-squares S.E. (or the dependent

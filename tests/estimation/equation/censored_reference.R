@@ -117,3 +117,14 @@ cat(format(c(est, logLik(s)), digits=15), "\n")
 cat(format(sqrt(diag(solve(-hessian(llo, est)))), digits=15), "\n")
 xb <- est[1] + est[2]*d$x1[1] - 0.4*d$x2[1]; sg <- est[3]
 cat(format(pnorm(xb/sg)*xb + sg*dnorm(xb/sg), digits=15), "\n")
+
+# The partial moments (censored_estimation_test.cpp, PartialMoments):
+# integrate() of t f(t) and t^2 f(t) over t <= z.
+pdf <- list(n=dnorm, l=dlogis, x=function(z) exp(z-exp(z)))
+for (dist in c("n","l","x")) for (z in c(-2, 0, 1.5)) {
+  f <- pdf[[dist]]
+  m1 <- integrate(function(t) t*f(t), -Inf, z, rel.tol=1e-12, abs.tol=1e-300)$value
+  m2 <- integrate(function(t) t^2*f(t), -Inf, z, rel.tol=1e-12, abs.tol=1e-300)$value
+  cat(dist, z, format(c(m1, m2), digits=16), "\n")
+}
+cat("l 40", format(-integrate(function(t) t*dlogis(t), 40, Inf, rel.tol=1e-12)$value, digits=16), "\n")
