@@ -88,8 +88,8 @@ public:
     // roots, rows 2/3 of the MA roots; empty without ARMA terms.
     std::vector<double> rootRows[4];
     // Censored models: the numbers of left-censored, uncensored and
-    // right-censored observations (empty for other methods and for
-    // estimates read from a file).
+    // right-censored observations (empty for other methods); the record
+    // keeps them where it keeps the roots of other methods.
     std::vector<double> censoringCounts;
     std::string sampleText;
     time_t estimationTime = 0;

@@ -216,7 +216,9 @@ RecordHeader WriteEstimates(workIOFile* file, const EqEstimates& estimates) {
     record.AppendRecordRef(WriteCovariance(file, estimates.covariance));
     record.AppendRecordRef(estimates.unweighted ? WriteLegacyStats(file, *estimates.unweighted) : RecordHeader());
     record.AppendRecordRef(WriteDoubles(file, estimates.lagDistribution));
-    record.AppendRecordRef(WriteDoubles(file, PackRoots(estimates)));
+    // The auxiliary block: the inverted roots, or a censored model's counts.
+    const bool censored = estimates.Owner() && estimates.Owner()->coarseMethod == kMethodCensored;
+    record.AppendRecordRef(WriteDoubles(file, censored ? estimates.censoringCounts : PackRoots(estimates)));
     record.AppendInt(static_cast<int32_t>(estimates.estimationTime));
     record.AppendShort(static_cast<int16_t>(texts));
     for (int i = 0; i < texts; ++i) record.AppendStringRecord(estimates.Note(i));
@@ -279,7 +281,12 @@ std::unique_ptr<EqEstimates> ReadEstimates(workIOFile* file, const RecordHeader&
     if (!ReadCovariance(file, covariance, estimates->covariance)) return nullptr;
     if (!ReadDoubles(file, lags, estimates->lagDistribution)) return nullptr;
     std::vector<double> packedRoots;
-    if (!ReadDoubles(file, roots, packedRoots) || !UnpackRoots(packedRoots, *estimates)) return nullptr;
+    if (!ReadDoubles(file, roots, packedRoots)) return nullptr;
+    if (owner && owner->coarseMethod == kMethodCensored) {
+        if (packedRoots.size() == 3) estimates->censoringCounts = packedRoots;
+    } else if (!UnpackRoots(packedRoots, *estimates)) {
+        return nullptr;
+    }
     std::vector<unsigned char> bulk;
     if (!LoadRecordBytes(file, header, header.PrefixLength(), header.bulk, &bulk)) return nullptr;
     for (size_t at = 0; at + 8 <= bulk.size(); at += 8) estimates->coefficients.push_back(GetDoubleLE(&bulk[at]));
