@@ -196,6 +196,12 @@ bool EqHandler::SetupCensored(CensoredRun& run, bool atEstimates) {
         SetErrorWithChars(kErrorNotAvailableYet, "ARMA and PDL terms in a censored index", "");
         return false;
     }
+    // The likelihood has no weights; a weight series is refused rather
+    // than left out.
+    if (!eq.options.Value("W").empty() || !eq.options.Value("WEIGHT").empty()) {
+        SetErrorWithChars(kErrorNotAvailableYet, "Weights in censored estimation", "");
+        return false;
+    }
     if (!page_) {
         SetError(kErrorNoWorkfile);
         return false;

@@ -424,6 +424,7 @@ TEST_F(CensoredTest, Errors) {
         {"zero scale at the start", kMethodCensoredNormal, "y c x1 x2", {"S"}, {0.8, 1.1, -0.4, 0}, 613, ""},
         {"no such distribution", kMethodCensored, "y c x1 x2", {}, {}, 614, ""},
         {"indicators truncated", kMethodCensoredNormal, "y c x1 x2", {"I", "T"}, {}, 615, ""},
+        {"weights", kMethodCensoredNormal, "y c x1 x2", {"W=X2"}, {}, kErrorNotAvailableYet, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
