@@ -599,7 +599,9 @@ std::string SubstituteCoefficients(const std::string& text, const std::string& c
                 replacement = number;
             }
             result.replace(found, name.size(), replacement);
-            break;
+            // A coefficient may stand more than once (an expectation text
+            // uses its index several times).
+            from = found + replacement.size();
         }
     }
     if (!indexed) {

@@ -184,7 +184,8 @@ std::string MethodKeyword(int fine, int coarse, const EquationOptions& options) 
     default: break;
     }
     for (const std::string& item : options.items) {
-        if (item.empty()) continue;
+        // The distribution item is the suffix already.
+        if (item.empty() || (!suffix.empty() && HasEquals(item) && KeyOf(item) == "D")) continue;
         if (!suffix.empty()) suffix += ",";
         suffix += item;
     }

@@ -661,6 +661,13 @@ TEST_F(CensoredTest, ExpectationTexts) {
               "Y = " + CensoredExpectationFormula(IndexDistributionKind::kNormal, "I_CENS1", "C(4)", "0", "", false));
     EXPECT_EQ(eq.ForecastingEquationText().find("I_CENS1"), std::string::npos);
     EXPECT_NE(eq.ForecastingEquationText().find("(0 - (C(1) + C(2)*X1 + C(3)*X2))/C(4)"), std::string::npos);
+    // Every occurrence of a coefficient takes its place in the forms that
+    // models and the representations show.
+    const std::string indexed = eq.ForecastingText(false, true);
+    EXPECT_EQ(indexed.find("C("), std::string::npos) << indexed;
+    EXPECT_NE(indexed.find("@COEF(4)*(@DNORM((0 - (@COEF(1) + @COEF(2)*X1 + @COEF(3)*X2))/@COEF(4)))"), std::string::npos)
+        << indexed;
+    EXPECT_EQ(eq.MethodKeywordText(), "CENSORED(D=N)");
     Equation indicator;
     Estimate(indicator, kMethodCensoredNormal, "y c x1 x2", {"L=DL", "I"});
     ASSERT_FALSE(ErrorPending());
