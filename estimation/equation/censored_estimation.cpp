@@ -332,9 +332,17 @@ bool EqHandler::SetupCensored(CensoredRun& run, bool atEstimates) {
         if (run.category[u] == 0) run.data.left[u] = data.y[u];
         if (run.category[u] == 2) run.data.right[u] = data.y[u];
     }
+    // Every observation of the page included: the page columns are the
+    // rows' columns and move over whole (the truncated start still reads
+    // them below, so they move only without truncation).
+    const bool whole = n == count && !run.truncated;
     data.x.resize(static_cast<size_t>(k));
     for (int j = 0; j < k; ++j) {
         std::vector<double>& column = data.x[static_cast<size_t>(j)];
+        if (whole) {
+            column = std::move(columns[static_cast<size_t>(j + 1)]);
+            continue;
+        }
         column.reserve(static_cast<size_t>(n));
         for (int t : run.rows) column.push_back(columns[static_cast<size_t>(j + 1)][static_cast<size_t>(t)]);
     }
