@@ -400,6 +400,10 @@ TEST_F(CensoredTest, Errors) {
     both[6] = 1;
     AddSeries("HALF", half);
     AddSeries("BOTH", both);
+    // A regressor with values at two observations only.
+    std::vector<double> few(kCensoredObservations, NA);
+    few[0] = 1, few[1] = 2;
+    AddSeries("FEW", few);
     const struct {
         const char* what;
         int fine;
@@ -425,6 +429,8 @@ TEST_F(CensoredTest, Errors) {
         {"no such distribution", kMethodCensored, "y c x1 x2", {}, {}, 614, ""},
         {"indicators truncated", kMethodCensoredNormal, "y c x1 x2", {"I", "T"}, {}, 615, ""},
         {"weights", kMethodCensoredNormal, "y c x1 x2", {"W=X2"}, {}, kErrorNotAvailableYet, ""},
+        {"ARMA terms", kMethodCensoredNormal, "y c x1 ar(1)", {}, {}, 474, "in procedure"},
+        {"too few observations", kMethodCensoredNormal, "y c few", {}, {}, kErrorInsufficientObservations, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
