@@ -283,6 +283,26 @@ TEST_F(CensoredTest, ResidualsAgainstIntegrals) {
     }
 }
 
+// The variance of y that standardizes the residuals, kept per row: the
+// integrate() variance, (e / e_std)^2 of the normal rows 1 and 6 above.
+TEST_F(CensoredTest, VarianceOfTheDependentVariable) {
+    Equation eq;
+    Estimate(eq, kMethodCensoredNormal, "y c x1 x2", {});
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EqHandler handler(eq);
+    CensoredRun run;
+    ASSERT_TRUE(handler.SetupCensored(run, true)) << ErrorCode();
+    run.model->Residuals(3);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    const double v1 = std::pow(-1.05272148457468 / -1.33914105992643, 2);
+    const double v6 = std::pow(1.28605155769687 / 1.52433934674294, 2);
+    EXPECT_NEAR(run.model->variance[0], v1, 1e-6 * v1);
+    EXPECT_NEAR(run.model->variance[5], v6, 1e-6 * v6);
+    // The error mean of row 1, censored at zero: E[y] = P (xb + m) there,
+    // E[y] / pnorm(xb/s) - xb with xb = 0.995331224560925.
+    EXPECT_NEAR(run.model->errorMean[0], 0.214431444663812, 1e-7);
+}
+
 // R: aggregate(cbind(y2, x1, x2) ~ cat3, d, function(v) c(length(v),
 // mean(v), sd(v))) over the categories 0 (y2 <= 0), 1 and 2 (y2 >= 2), and
 // the columns' mean and sd for all 50 rows.
