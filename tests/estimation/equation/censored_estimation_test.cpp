@@ -7,9 +7,10 @@
 // (Rscript, R 4.2.2); the call that produced a row is named beside it.
 // The standard errors of every row are sqrt(diag(solve(-H))) with H the
 // numDeriv::hessian of the log likelihood written in R in (b, sigma) at
-// the maximum that maxLik(ll, method="NR") finds from the peer's estimates
-// (maxLik's own vcov() differs from both by up to 3e-4: its Hessian is
-// a difference of differences).
+// the maximum that maxLik(ll, method="NR") finds from the peer's estimates;
+// maxLik(ll, hess=function(th) hessian(ll, th), method="NR") gives the same
+// vcov() to 1e-9 (with its own Hessian, a difference of differences, it is
+// off by up to 3e-4).
 #include <cmath>
 #include <memory>
 #include <string>

@@ -42,6 +42,10 @@ fit <- function(y, L, R, dist, start, tr=FALSE, rows=rep(TRUE, length(y))) {
   cat("logLik", format(m$maximum, digits=17), "\n")
   cat("se NR", format(sqrt(diag(vcov(m))), digits=15), "\n")
   cat("se Hessian", format(sqrt(diag(solve(-H))), digits=15), "\n")
+  # the same through maxLik with the numDeriv Hessian in place of its own
+  mh <- maxLik(ll, hess=function(th) hessian(ll, th), start=est, method="NR",
+               control=list(tol=1e-14, reltol=1e-16, gradtol=1e-12, iterlim=500))
+  cat("se NR numDeriv", format(sqrt(diag(vcov(mh))), digits=15), "\n")
   cat("se BHHH", format(sqrt(diag(vcov(mb))), digits=15), "\n")
   cat("se sandwich", format(sqrt(diag(sand)), digits=15), "\n")
   X <<- Xs
