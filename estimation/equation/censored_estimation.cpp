@@ -506,7 +506,20 @@ void EqHandler::EstimateCensored() {
     options.ParseOptions(eq.options, kMethodCensored);
     if (ErrorPending()) return;
     const bool outer = eq.options.Has("B");
-    IterativeOptimizer optimizer(model, ChoiceModel::Objective,
+    // A trial step at which some row has no likelihood (an extreme value
+    // density that vanishes far above the index, a tail probability that
+    // underflows) is a step to reject, as one with a non-positive scale
+    // is, not the end of the estimation.
+    auto objective = [](OptimizerClient& client, double* value) {
+        double l = static_cast<CensoredModel&>(client).LogLikelihood();
+        if (ErrorCode() == kErrorNonPositiveLikelihood) {
+            ClearError();
+            l = -kNoCensoringLimit;
+        }
+        *value = l;
+        return l;
+    };
+    IterativeOptimizer optimizer(model, objective,
                                  [outer](OptimizerClient& c, BorderedMatrix& m) { ChoiceModel::Derivatives(c, m, !outer); },
                                  options.Iterations());
     if (eq.options.HasBare("R") || outer) optimizer.RunLineSearch(1.0);

@@ -534,6 +534,20 @@ TEST(CensoredMoments, NonPositiveScaleInTheDerivatives) {
     ClearError();
 }
 
+// Two far outliers above the index: the iterations of the truncated
+// extreme value model try steps at which their density vanishes (e^z
+// overflows). Such a step is rejected, as one with a non-positive scale
+// is; the estimation ends with its own message instead of error 612.
+TEST_F(CensoredTest, TrialStepsWithoutLikelihoodAreRejected) {
+    SetValue("Y", 4, 60);
+    SetValue("Y", 6, 40);
+    Equation eq;
+    Estimate(eq, kMethodCensoredExtreme, "y c x1 x2", {"T", "D=X"});
+    EXPECT_FALSE(ErrorPending()) << ErrorCode() << " " << CurrentError().detail.c_str();
+    EXPECT_TRUE(eq.estimated);
+    ClearError();
+}
+
 // The scale the start takes: the least-squares S.E. (or the dependent
 // variable's S.D. for S=0), 1e-6 when there is none, times sqrt(3)/pi to
 // eleven digits for the logistic, over the fraction of "S=" unless 0 or 1.
