@@ -32,8 +32,8 @@ std::string G12(double value) {
     return text;
 }
 
-// The fraction of the option "S": 1 without it, -1 for "S" alone (the
-// current values), the value when it lies in [0, 1], else 1.
+}  // namespace
+
 double StartingFraction(const EquationOptions& options) {
     if (!options.Has("S")) return 1.0;
     const std::string text = options.Value("S");
@@ -45,6 +45,8 @@ double StartingFraction(const EquationOptions& options) {
     const double x = std::strtod(text.c_str(), &end);
     return end && *end == '\0' && x >= 0.0 && x <= 1.0 ? x : 1.0;
 }
+
+namespace {
 
 // The last positive value of the options "V=", else 1.
 double QmlParameter(const EquationOptions& options) {

@@ -33,6 +33,11 @@ struct ChoiceRun {
     std::unique_ptr<ChoiceModel> model;
 };
 
+// The fraction of the option "S" that scales the starting values of the
+// likelihood estimators: 1 without it, -1 for "S" alone (the current
+// coefficient values), the value when it lies in [0, 1], else 1.
+double StartingFraction(const EquationOptions& options);
+
 // The summary statistics of a maximum likelihood fit with k parameters
 // over n rows: coefficients, observations, the information criteria and
 // the average log likelihood; against a restricted log likelihood x of

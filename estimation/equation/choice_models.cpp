@@ -88,8 +88,10 @@ void ChoiceData::BuildRows() const {
 }
 
 IndexDistributionKind IndexDistributionOfMethod(int fine) {
-    if (fine == kMethodLogit || fine == kMethodOrderedLogit) return IndexDistributionKind::kLogistic;
-    if (fine == kMethodExtreme || fine == kMethodOrderedExtreme) return IndexDistributionKind::kExtreme;
+    if (fine == kMethodLogit || fine == kMethodOrderedLogit || fine == kMethodCensoredLogistic)
+        return IndexDistributionKind::kLogistic;
+    if (fine == kMethodExtreme || fine == kMethodOrderedExtreme || fine == kMethodCensoredExtreme)
+        return IndexDistributionKind::kExtreme;
     return IndexDistributionKind::kNormal;
 }
 

@@ -17,7 +17,7 @@
 // The error distribution of an index model.
 enum class IndexDistributionKind { kNormal, kLogistic, kExtreme };
 
-// 3/31 logistic, 26/32 extreme value, every other fine code normal.
+// 3/31/28 logistic, 26/32/29 extreme value, every other fine code normal.
 IndexDistributionKind IndexDistributionOfMethod(int fine);
 // F, f = F' and f' of the distribution; the extreme value distribution is
 // F(x) = 1 - exp(-e^x).

@@ -47,6 +47,7 @@ EqEstimates::EqEstimates(const EqEstimates& other)
       unweighted(other.unweighted ? std::make_unique<SummaryStatList>(*other.unweighted) : nullptr),
       lagDistribution(other.lagDistribution),
       coefficientElements(other.coefficientElements),
+      censoringCounts(other.censoringCounts),
       sampleText(other.sampleText),
       estimationTime(other.estimationTime),
       owner_(other.owner_),
@@ -68,6 +69,7 @@ void EqEstimates::Clear() {
     lagDistribution.clear();
     for (auto& row : rootRows) row.clear();
     coefficientElements.clear();
+    censoringCounts.clear();
 }
 
 void EqEstimates::CaptureCoefs() {
@@ -141,6 +143,7 @@ void Equation::ClearParsedSpec() {
     labelText.reset();
     dependentSeriesText.reset();
     substitutedFormulaText.reset();
+    expectationText.clear();
 }
 
 void Equation::ReleaseHandler() {
@@ -452,6 +455,7 @@ void Equation::MoveStateInto(Equation& target) {
     target.labelText = std::move(labelText);
     target.dependentSeriesText = std::move(dependentSeriesText);
     target.substitutedFormulaText = std::move(substitutedFormulaText);
+    target.expectationText = std::move(expectationText);
     target.trailingLabelText = std::move(trailingLabelText);
     // The estimates change hands whole: their owner is the equation that
     // holds them, so that nothing reaches the results through the source.
@@ -495,6 +499,7 @@ void Equation::CopyInto(Equation& target) const {
     target.labelText = CopyOf(labelText);
     target.dependentSeriesText = CopyOf(dependentSeriesText);
     target.substitutedFormulaText = CopyOf(substitutedFormulaText);
+    target.expectationText = expectationText;
     target.trailingLabelText = CopyOf(trailingLabelText);
     target.estimated = estimated;
     target.optionFormatStamp = optionFormatStamp;
@@ -596,7 +601,9 @@ std::string SubstituteCoefficients(const std::string& text, const std::string& c
                 replacement = number;
             }
             result.replace(found, name.size(), replacement);
-            break;
+            // A coefficient may stand more than once (an expectation text
+            // uses its index several times).
+            from = found + replacement.size();
         }
     }
     if (!indexed) {

@@ -98,6 +98,10 @@ public:
     // Restricted coefficients shown with the results but not estimated
     // (IGARCH's implied GARCH term, the variance target's constant).
     std::vector<CoefElem> coefficientElements;
+    // Censored models: the numbers of left-censored, uncensored and
+    // right-censored observations (empty for other methods); the record
+    // keeps them where it keeps the roots of other methods.
+    std::vector<double> censoringCounts;
     std::string sampleText;
     time_t estimationTime = 0;
 
@@ -335,6 +339,14 @@ public:
     // estimation text gets a new estimation text: the dependent variable,
     // " = " and the right side of the forecasting text.
     void RebuildEstimationCommand();
+    // A censored equation read from storage: the index equation (its
+    // estimation text) and the forecasting equation come back from the
+    // stored expectation text.
+    void RebuildIndexEquation();
+    // The view "Categorical Descriptive Statistics for Variables" of a
+    // censored equation (censored_views.cpp); null with the error pending
+    // (77 for another method, 53 without estimates).
+    Table* ShowCensoredCategoryStats();
 
     // Whether residual tables and graphs leave out the standard-error
     // bands: for standardized residuals never; weighted least squares and
@@ -390,6 +402,11 @@ public:
     // failed.
     std::unique_ptr<std::string> dependentSeriesText;
     std::unique_ptr<std::string> substitutedFormulaText;
+    // A censored equation: the index equation "I_NAME = x'b", an empty
+    // line and the expectation of the dependent variable written over
+    // I_NAME; the forecasting equation holds the expectation with the
+    // index written out. Stored as the forecasting text of the record.
+    std::string expectationText;
 
     int estimated = 0;
     int optionFormatStamp = 6000;

@@ -410,7 +410,7 @@ void EqHandler::ParseFormulaSpec() {
         SetErrorWithChars(kErrorNoExplicitEquation, "Estimator", "");
         return;
     }
-    if (coarse != kMethodLS && coarse != kMethodTSLS) {
+    if (coarse != kMethodLS && coarse != kMethodTSLS && coarse != kMethodCensored) {
         SetErrorWithChars(kErrorNotSupported, MethodKeyword(eq.fineMethod, coarse, eq.options).c_str(),
                           "with an explicit equation");
         return;
@@ -438,6 +438,9 @@ void EqHandler::ParseFormulaSpec() {
     }
     if (eq.coarseMethod == kMethodTSLS) ParseInstrumentList();
     if (ErrorPending()) return;
+    // A censored equation's estimation wrote its texts (the scale among
+    // the coefficients, the expectation): a later handler keeps them.
+    if (eq.estimated && eq.hasEquationTexts && coarse == kMethodCensored) return;
     eq.ClearParsedSpec();
     eq.estimationIsSpecification = true;
     eq.forecastingIsEstimation = true;
@@ -791,6 +794,14 @@ std::vector<std::string> EqHandler::InstrumentTexts() const {
 
 void EqHandler::BuildListRepresentation() {
     Equation& eq = equation_;
+    // The index models write their texts when they estimate (the scale,
+    // limits or dispersion among the coefficients, the probability, mean or
+    // expectation that forecasts evaluate); a handler made for an estimated
+    // one, for its residuals or views, must leave them as they are.
+    const int coarse = eq.coarseMethod;
+    if (eq.estimated && eq.hasEquationTexts &&
+        (coarse == kMethodBinary || coarse == kMethodCount || coarse == kMethodOrdered || coarse == kMethodCensored))
+        return;
     eq.ClearParsedSpec();
     const int lagTerms = pdl_.LagTermCount();
     const int armaTerms = static_cast<int>(arLags_.size() + sarLags_.size() + maLags_.size() + smaLags_.size());
@@ -1034,6 +1045,10 @@ void EqHandler::RunEstimation() {
         EstimateChoice();
         return;
     }
+    if (method == kMethodCensored) {
+        EstimateCensored();
+        return;
+    }
     if (method == kMethodQuantile) {
         EstimateQuantileReg();
         return;
@@ -1084,6 +1099,7 @@ bool EqHandler::ComputeResiduals(std::vector<double>& residuals) {
     const int method = equation_.coarseMethod;
     if (method == kMethodBinary || method == kMethodCount || method == kMethodOrdered)
         return ComputeChoiceResiduals(residuals, 0);
+    if (method == kMethodCensored) return CensoredResiduals(residuals, 0);
     if (RefuseArmaEstimation()) return false;
     if (HasArmaTerms() && !formula_) return ComputeArmaResiduals(residuals, nullptr);
     LinearFitData data;

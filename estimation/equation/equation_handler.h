@@ -18,6 +18,7 @@
 #include "estimation/equation/pdl_list.h"
 
 class ARMAstruct;
+struct CensoredRun;
 struct ChoiceRun;
 class Equation;
 struct QregProblem;
@@ -157,6 +158,19 @@ public:
     // The scores of the ARCH log likelihood at the estimates, one
     // page-length column per coefficient (arch_estimation.cpp).
     bool ArchScoreColumns(std::vector<std::vector<double>>& columns);
+    // --- censored and truncated regression (censored_estimation.cpp)
+    // Maximum likelihood of the censored or truncated model.
+    void EstimateCensored();
+    // The set-up of a censored run: the censoring options and limit
+    // series, the rows, the limits of every row and the model (at the
+    // estimates when asked); false with the error pending (607, 609, 610,
+    // 611, 615, 631, 714).
+    bool SetupCensored(CensoredRun& run, bool atEstimates);
+    // The residuals of a type by page observation (NA off the estimation
+    // rows): 0 ordinary, 2 generalized, 3 standardized; false with the
+    // error pending (615 for ordinary and standardized residuals of
+    // indicator limits, 77 for generalized residuals of another method).
+    bool CensoredResiduals(std::vector<double>& residuals, int type);
     // --- Quantile regression (quantile_estimation.cpp)
     void EstimateQuantileReg();
     // The rows of a QREG equation over its sample (y, the regressors and
@@ -200,6 +214,14 @@ private:
     void RewriteRepresentations();
     // The notes of a stepwise estimation over the rows of its final fit.
     void RunStepwiseSearch(const std::vector<int>& rows);
+    // The limits of the censored run's rows from its limit series, with
+    // the checks of their values (errors with the observation's label).
+    bool PrepareCensoringLimits(CensoredRun& run, const std::vector<double>& dependent, const std::vector<double>& left,
+                                const std::vector<double>& right);
+    // The starting values of the censored model (the option "S").
+    bool CensoredStartingValues(CensoredRun& run);
+    // The summary statistics, residuals and texts after the fit.
+    void CensoredFinalStats(CensoredRun& run, LinearFit& fit);
     // Error "is not available yet" (true) for a specification with ARMA
     // terms.
     bool RefuseArmaEstimation() const;

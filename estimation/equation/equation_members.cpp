@@ -332,10 +332,20 @@ series* Equation::MakeResiduals(const std::string& arguments, const OptionList& 
     }
     std::string name;
     if (!NewSeriesName(arguments, "RESID", name)) return nullptr;
+    std::vector<double> residuals;
+    if (coarseMethod == kMethodCensored) {
+        // Ordinary (O, the default), generalized (G) or standardized (S).
+        const int type = options.Has("G") ? 2 : options.Has("S") ? 3 : 0;
+        {
+            EqHandler handler(*this);
+            if (ErrorPending() || !handler.CensoredResiduals(residuals, type)) return nullptr;
+        }
+        const char* history = type == 2 ? "makeresid(g)" : type == 3 ? "makeresid(s)" : "makeresid";
+        return StoreValuesAsSeries(*this, residuals, name, history);
+    }
     // Least squares has no generalized residuals, and standardized ones
     // only after a weighted estimation; a kind not allowed is ordinary.
     const bool standardized = options.Has("S") && estimates->unweighted;
-    std::vector<double> residuals;
     {
         EqHandler handler(*this);
         if (ErrorPending() || !handler.ComputeResiduals(residuals)) return nullptr;
@@ -555,6 +565,10 @@ viewObject* Equation::MakeView(int viewCode, int /*flag*/) {
         case kEquationViewHausman: return ShowHausmanTest();
         case kEquationViewCorrelogram: return MakeResidualCorrelogram(*this);
         case kEquationViewDependentFrequencies: return ShowDependentFrequencies(*this);
+        case kEquationViewMeans:
+            if (coarseMethod == kMethodCensored) return ShowCensoredCategoryStats();
+            SetErrorWithChars(kErrorNotAvailableYet, "This equation view", "");
+            return nullptr;
         case kEquationViewPredictionTable: return ShowExpectationPrediction(*this, "");
         case kEquationViewFitTest: return ShowGoodnessOfFit(*this, {});
         case kEquationViewChowBreakpoint: case kEquationViewChowForecast: case kEquationViewFactorBreakpoint:

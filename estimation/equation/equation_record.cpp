@@ -217,7 +217,9 @@ RecordHeader WriteEstimates(workIOFile* file, const EqEstimates& estimates) {
     record.AppendRecordRef(WriteCovariance(file, estimates.covariance));
     record.AppendRecordRef(estimates.unweighted ? WriteLegacyStats(file, *estimates.unweighted) : RecordHeader());
     record.AppendRecordRef(WriteDoubles(file, estimates.lagDistribution));
-    record.AppendRecordRef(WriteDoubles(file, PackRoots(estimates)));
+    // The auxiliary block: the inverted roots, or a censored model's counts.
+    const bool censored = estimates.Owner() && estimates.Owner()->coarseMethod == kMethodCensored;
+    record.AppendRecordRef(WriteDoubles(file, censored ? estimates.censoringCounts : PackRoots(estimates)));
     record.AppendInt(static_cast<int32_t>(estimates.estimationTime));
     record.AppendShort(static_cast<int16_t>(texts));
     for (int i = 0; i < texts; ++i) record.AppendStringRecord(estimates.Note(i));
@@ -297,7 +299,12 @@ std::unique_ptr<EqEstimates> ReadEstimates(workIOFile* file, const RecordHeader&
     if (!ReadCovariance(file, covariance, estimates->covariance)) return nullptr;
     if (!ReadDoubles(file, lags, estimates->lagDistribution)) return nullptr;
     std::vector<double> packedRoots;
-    if (!ReadDoubles(file, roots, packedRoots) || !UnpackRoots(packedRoots, *estimates)) return nullptr;
+    if (!ReadDoubles(file, roots, packedRoots)) return nullptr;
+    if (owner && owner->coarseMethod == kMethodCensored) {
+        if (packedRoots.size() == 3) estimates->censoringCounts = packedRoots;
+    } else if (!UnpackRoots(packedRoots, *estimates)) {
+        return nullptr;
+    }
     std::vector<unsigned char> bulk;
     if (!LoadRecordBytes(file, header, header.PrefixLength(), header.bulk, &bulk)) return nullptr;
     for (size_t at = 0; at + 8 <= bulk.size(); at += 8) estimates->coefficients.push_back(GetDoubleLE(&bulk[at]));
@@ -356,6 +363,13 @@ void ConvertStoredTexts(Equation& eq, int version, int recordType) {
             forecast.pop_back();
             forecast += ",BACKCAST=" + FirstWord(eq.estimates->sampleText) + "]";
         }
+    }
+    // A censored equation's stored forecasting text is its expectation
+    // text (the index equation first).
+    if (eq.estimated && eq.coarseMethod == kMethodCensored && !eq.forecastingIsEstimation &&
+        eq.forecastingEquation.find("\r\n\r\n") != std::string::npos) {
+        eq.expectationText = eq.forecastingEquation;
+        eq.RebuildIndexEquation();
     }
     // Censored and ordered equations stored with one text get their
     // estimation text back from the forecasting text.
@@ -428,7 +442,10 @@ int Equation::Write(diskBuffer* stream, void* /*context*/) {
     const bool texts = hasEquationTexts;
     if (texts && !estimationIsSpecification) record.AppendStringRecord(WithoutEstimationSample(estimationEquation));
     else record.AppendRecordRef(RecordHeader());
-    if (texts && !forecastingIsEstimation) record.AppendStringRecord(WithoutEstimationSample(forecastingEquation));
+    // A censored equation stores its expectation text, from which its index
+    // and forecasting equations are rebuilt when read.
+    if (texts && coarseMethod == kMethodCensored && !expectationText.empty()) record.AppendStringRecord(expectationText);
+    else if (texts && !forecastingIsEstimation) record.AppendStringRecord(WithoutEstimationSample(forecastingEquation));
     else record.AppendRecordRef(RecordHeader());
     const bool withEstimates = estimated && estimates;
     record.AppendRecordRef(withEstimates ? WriteEstimates(file, *estimates) : RecordHeader());

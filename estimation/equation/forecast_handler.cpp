@@ -129,6 +129,16 @@ std::string IndexOfChoiceFormula(const std::string& right, bool binary) {
     return right;
 }
 
+// The index of a binary, count or censored equation: the argument of the
+// probability or mean function, or the censored equation's index equation.
+std::string IndexOfForecastFormula(const Equation& equation, const std::string& right) {
+    if (equation.coarseMethod != kMethodCensored)
+        return IndexOfChoiceFormula(right, equation.coarseMethod == kMethodBinary);
+    const std::string& text = equation.EstimationEquationText();
+    const size_t sign = AssignmentSign(text);
+    return sign == std::string::npos ? right : Trim(text.substr(sign + 1));
+}
+
 bool IsChoiceMethod(int method) {
     return method == kMethodBinary || method == kMethodCount || method == kMethodCensored;
 }
@@ -177,8 +187,7 @@ void ForecastOptions::AnalyseForm(Equation& equation) {
     const bool choice = IsChoiceMethod(equation.coarseMethod);
     if (choice && (index || secondTarget)) index = secondTarget = 1;
     else if (!choice) index = 0;
-    if (index && equation.coarseMethod != kMethodCensored)
-        right = IndexOfChoiceFormula(right, equation.coarseMethod == kMethodBinary);
+    if (index) right = IndexOfForecastFormula(equation, right);
     dependentName = equation.DependentSeriesName();
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     nobject* dependent = page && !dependentName.empty() ? page->FindObject(dependentName.c_str(), 0, false) : nullptr;
@@ -436,8 +445,7 @@ bool ForecastHandler::CompileFormulas() {
     const std::string text = equation_.ForecastingEquationText();
     const size_t sign = AssignmentSign(text);
     rightSide_ = Trim(WithoutArmaBracket(text.substr(sign + 1), nullptr));
-    if (options_.index && equation_.coarseMethod != kMethodCensored)
-        rightSide_ = IndexOfChoiceFormula(rightSide_, equation_.coarseMethod == kMethodBinary);
+    if (options_.index) rightSide_ = IndexOfForecastFormula(equation_, rightSide_);
     formula_ = std::make_unique<RPNequation>();
     formula_->Compile(rightSide_.c_str(), 0);
     if (ErrorPending()) return false;

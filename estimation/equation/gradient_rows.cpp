@@ -1,12 +1,14 @@
 // The per-observation gradient contributions of the methods whose
 // objective is not a plain sum of squares of a linear design: the scores of
-// the binary, count and ordered likelihoods, of the ARCH likelihood, and
+// the binary, count, ordered and censored likelihoods, of the ARCH
+// likelihood, and
 // the terms -2 g e of the sum of squared ARMA innovations.
 #include <algorithm>
 #include <cmath>
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
+#include "estimation/equation/censored_estimation.h"
 #include "estimation/equation/choice_estimation.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/equation_handler.h"
@@ -16,6 +18,7 @@
 bool EqHandler::UsesMethodGradients() const {
     const int method = equation_.coarseMethod;
     return method == kMethodBinary || method == kMethodCount || method == kMethodOrdered || method == kMethodArch ||
+           method == kMethodCensored ||
            (method == kMethodLS && HasArmaTerms() && !formula_);
 }
 
@@ -28,6 +31,18 @@ bool EqHandler::MethodGradientColumns(std::vector<std::vector<double>>& columns)
         if (!PrepareChoiceRun(run, true)) return false;
         run.model->LogLikelihood();
         if (ErrorPending()) return false;
+        BorderedMatrix m;
+        std::vector<std::vector<double>> scores;
+        if (!run.model->Information(m, true, &scores)) return false;
+        const int count = page_->ObservationCount();
+        columns.assign(run.model->b.size(), std::vector<double>(static_cast<size_t>(count), NA));
+        for (size_t j = 0; j < columns.size(); ++j)
+            for (size_t r = 0; r < run.rows.size(); ++r) columns[j][static_cast<size_t>(run.rows[r])] = scores[j + 1][r];
+        return true;
+    }
+    if (method == kMethodCensored) {
+        CensoredRun run;
+        if (!SetupCensored(run, true)) return false;
         BorderedMatrix m;
         std::vector<std::vector<double>> scores;
         if (!run.model->Information(m, true, &scores)) return false;

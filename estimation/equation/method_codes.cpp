@@ -85,6 +85,12 @@ bool EquationOptions::Has(const char* name) const {
     return false;
 }
 
+bool EquationOptions::HasBare(const char* name) const {
+    for (const std::string& item : items)
+        if (!item.empty() && !HasEquals(item) && KeyOf(item) == name) return true;
+    return false;
+}
+
 std::string EquationOptions::Value(const char* name) const {
     for (const std::string& item : items)
         if (!item.empty() && KeyOf(item) == name) return ValueOf(item);
@@ -178,7 +184,8 @@ std::string MethodKeyword(int fine, int coarse, const EquationOptions& options) 
     default: break;
     }
     for (const std::string& item : options.items) {
-        if (item.empty()) continue;
+        // The distribution item is the suffix already.
+        if (item.empty() || (!suffix.empty() && HasEquals(item) && KeyOf(item) == "D")) continue;
         if (!suffix.empty()) suffix += ",";
         suffix += item;
     }
@@ -200,7 +207,7 @@ std::string MethodTitle(int fine, int coarse, const EquationOptions& options, bo
     std::string title = TextsOf(fine).title;
     if (!withAlgorithm) return title;
     if (coarse == kMethodLogit || coarse == kMethodProbit || (coarse >= kMethodCensored && coarse <= kMethodBinary)) {
-        title += options.Has("B") ? " (BHHH)" : options.Has("R") ? " (Newton-Raphson)" : " (Quadratic hill climbing)";
+        title += options.Has("B") ? " (BHHH)" : options.HasBare("R") ? " (Newton-Raphson)" : " (Quadratic hill climbing)";
     } else if (coarse == kMethodQuantile) {
         const std::string text = options.Value("QUANT");
         const double tau = text.empty() ? 0.5 : NumberOf(text);

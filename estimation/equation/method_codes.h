@@ -20,6 +20,9 @@ struct EquationOptions {
     // Whether an item's key (the part left of "=", or the whole keyword)
     // equals the name exactly.
     bool Has(const char* name) const;
+    // Whether an item is the name alone, without "=" (the algorithm "R"
+    // beside a censoring limit "R=").
+    bool HasBare(const char* name) const;
     // The value of the first item whose key is the name; empty when none.
     std::string Value(const char* name) const;
 };

@@ -201,6 +201,25 @@ void WriteSummaryStats(const Equation& eq, Table& table, int& row, bool lagColum
     ++row;
 }
 
+// The observation counts of a censored model by category below the
+// statistics: left-censored and right-censored, uncensored and the total.
+void WriteCensoringCounts(const EqEstimates& e, Table& table, int& row, bool lagColumns) {
+    const int n = table.GetColumnCount();
+    const int labelColumn = lagColumns ? 3 : 2;
+    const double total = e.censoringCounts[0] + e.censoringCounts[1] + e.censoringCounts[2];
+    Text(table, 0, row, "Left censored obs", 0);
+    table.SetNumberSpecAndFlags(1, row, e.censoringCounts[0], 9.0, kFlagNumber);
+    Text(table, labelColumn, row, "     Right censored obs", 0);
+    table.SetNumberSpecAndFlags(n - 1, row, e.censoringCounts[2], 9.0, kFlagNumber);
+    ++row;
+    Text(table, 0, row, "Uncensored obs", 0);
+    table.SetNumberSpecAndFlags(1, row, e.censoringCounts[1], 9.0, kFlagNumber);
+    Text(table, labelColumn, row, "     Total obs", 0);
+    table.SetNumberSpecAndFlags(n - 1, row, total, 9.0, kFlagNumber);
+    ++row;
+    Rule(table, row);
+}
+
 // Every stored root is listed: the count of the stored rows says how many
 // there are, so a root whose real part is exactly 0 (a purely imaginary
 // pair) neither ends the list nor hides it.
@@ -294,6 +313,7 @@ int ExtendedRegTable::CountRows(const Equation& eq) {
     const EqEstimates* e = eq.estimates.get();
     int rows = (e ? static_cast<int>(e->coefficients.size()) : 0) + static_cast<int>(eq.specification.size()) / 40 + 30;
     if (e && !e->rootRows[0].empty()) rows += 4;
+    if (e && !e->censoringCounts.empty()) rows += 3;
     if (e && !e->lagDistribution.empty()) rows += 12 + static_cast<int>(1.2 * e->lagDistribution.size());
     if (eq.coarseMethod == kMethodArch) rows += 6;
     if (e && e->unweighted) rows += 8;
@@ -351,6 +371,8 @@ Table* FillOutputTable(const Equation& eq, int& row, Table* table) {
     WriteCoefficientBlock(eq, *table, row, labels, eq.labelText || eq.trailingLabelText ? "Variable" : "", lagColumns);
     Rule(*table, row);
     WriteSummaryStats(eq, *table, row, lagColumns);
+    if (eq.coarseMethod == kMethodCensored && e.censoringCounts.size() == 3)
+        WriteCensoringCounts(e, *table, row, lagColumns);
     WriteRoots(e, *table, row, lagColumns);
     if (lagColumns) WriteLagDistributions(eq, *table, row, labels);
     if (ErrorPending()) return nullptr;

@@ -107,6 +107,29 @@ TEST_F(EquationRecordTest, OrderedEquationsRebuildTheirEstimationText) {
     EXPECT_EQ(after->ForecastingEquationText(), "I_Y = C(1)*X");
 }
 
+// A censored equation stores its expectation text as the forecasting text:
+// read back, its index equation (the estimation text) and its forecasting
+// equation come back from it, and its output with the censoring counts is
+// the same. One row of Y sits on the limit.
+TEST_F(EquationRecordTest, CensoredEquationsRebuildTheirIndexEquation) {
+    Equation* eq = Estimated("CENS", 27, "Y C X", "L=1.989", nullptr);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    const std::string expectation = eq->expectationText, forecasting = eq->ForecastingEquationText();
+    const std::string table = RenderOutput(*eq);
+    ASSERT_NE(table.find("Left censored obs            1"), std::string::npos) << table;
+    ASSERT_EQ(expectation.find("I_CENS = C(1) + C(2)*X\r\n\r\nY = 1.989*@CNORM((1.989 - I_CENS)/C(3))"), 0u);
+    Equation* after = SaveAndReopen("CENS");
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->coarseMethod, kMethodCensored);
+    EXPECT_EQ(after->expectationText, expectation);
+    EXPECT_EQ(after->EstimationEquationText(), "Y = C(1) + C(2)*X");
+    EXPECT_EQ(after->ForecastingEquationText(), forecasting);
+    ASSERT_TRUE(after->estimates);
+    EXPECT_EQ(after->estimates->coefficients.size(), 3u);
+    EXPECT_EQ(after->CoefficientLabelText("", false), "C X SCALE:C(3)");
+    EXPECT_EQ(RenderOutput(*after), table);
+}
+
 // The inverted roots come back whole: a root whose real part is exactly 0
 // (the pair +-0.5i) neither ends its row nor hides the roots after it, and
 // rows of different lengths keep their own.
