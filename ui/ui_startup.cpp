@@ -23,6 +23,7 @@
 #include "ui/table_window.h"
 #include "ui/valmap_dialogs.h"
 #include "ui/var_spec_dialog.h"
+#include "ui/graph_export_dialogs.h"
 
 namespace {
 
@@ -67,5 +68,6 @@ void StartUi(DialogMode mode) {
     RegisterValMapDialogsWithTheKit();
     RegisterEdfDialogWithTheKit();
     RegisterVarSpecDialogWithTheKit();
+    RegisterGraphExportDialogsWithTheKit();
     RegisterExitQuestionTemplates();
 }
