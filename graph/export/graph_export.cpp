@@ -260,7 +260,9 @@ int Graph::WriteBitmapImage(const char* path, int format, int useColour, double 
     if (dpi < 1) dpi = ScreenDotsPerInch();
     // The size test in doubles: a 9999-dpi request of a large graph is
     // refused here rather than overflowing an integer product.
-    const double pixelWidth = std::trunc(dpi * widthInches), pixelHeight = std::trunc(dpi * heightInches);
+    // Truncated, allowing for the rounding of the unit factors: 400 pixels
+    // at 1/96 inch each come back as 400, not 399.
+    const double pixelWidth = std::trunc(dpi * widthInches + 1e-6), pixelHeight = std::trunc(dpi * heightInches + 1e-6);
     if (!(pixelWidth >= 1) || !(pixelHeight >= 1) || pixelWidth > kLargestImageSide || pixelHeight > kLargestImageSide ||
         4.0 * pixelWidth * pixelHeight > 2147483647.0) {
         SetError(kErrorImageTooLarge);

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/settings/program_settings.h"
-#include "core/settings/settings_keys.h"
 #include "graph/graph.h"
 #include "platform/clipboard.h"
 #include "support/scoped_home.h"
@@ -44,7 +42,8 @@ protected:
 
 TEST_F(GraphSaveDialogTest, ASizeAboveAHundredTimesIsTooBig) {
     GrFileSaveDialog& d = Open();
-    ASSERT_TRUE(d.TypeText(kSaveWidthEdit, "200"));
+    // 500 inches is 125 times the base width of 4.
+    ASSERT_TRUE(d.TypeText(kSaveWidthEdit, "500"));
     EXPECT_TRUE(Said("Requested graph size is too big."));
     // Every field back at the base size.
     EXPECT_EQ(d.ControlText(kSaveWidthEdit), "4.0");
@@ -149,33 +148,48 @@ protected:
 };
 
 TEST_F(CopyMetafileTest, DefaultsAskWithColourAndEmfAndTheChoiceCarriesOver) {
-    ResetProgramSettings();
-    GetProgramSettings().LoadAtStartup();
+    MetafileCopySettings asked;
+    asked.showDialog = 1;
+    asked.StoreShowDialog();
     driver.Answer("GR_CopyMeta", kIdOk, {ControlInput::Value(kCopyShowDialogCheck, 0)});
     graph.CopyAsMetafile();
     ASSERT_FALSE(ErrorPending()) << ErrorCode();
     ASSERT_EQ(driver.Transcript().size(), 1u);
     const ShownDialog& shown = driver.Transcript().front();
     for (const DialogControl& control : shown.pages.front().controls) {
-        if (control.id == kCopyColourCheck || control.id == kCopyEmfRadio) EXPECT_EQ(control.value, 1) << control.id;
-        if (control.id == kCopyWmfRadio) EXPECT_EQ(control.value, 0);
+        if (control.id == kCopyColourCheck || control.id == kCopyEmfRadio) {
+            EXPECT_EQ(control.value, 1) << control.id;
+        }
+        if (control.id == kCopyWmfRadio) {
+            EXPECT_EQ(control.value, 0);
+        }
+        if (control.id == kCopyToClipboardRadio) {
+            EXPECT_FALSE(control.enabled);
+        }
     }
     EXPECT_TRUE(platform::ClipboardHasFormat(platform::ClipboardFormat::kEnhancedMetafile));
-    EXPECT_EQ(GetProgramSettings().ReadInt(kSectionOptions, kKeyGraphSaveDlg, -1), 0);
-    // The next copy asks nothing and uses the stored choices.
-    GetProgramSettings().SetOption(kKeyGraphSaveType, 0);
+    // "Graph Save Dlg" is 0 now: the next copy asks nothing.
+    MetafileCopySettings stored;
+    stored.Load();
+    EXPECT_EQ(stored.showDialog, 0);
+    platform::SetClipboardText("before");
     graph.CopyAsMetafile();
     EXPECT_EQ(driver.Transcript().size(), 1u);
-    EXPECT_TRUE(platform::ClipboardHasFormat(platform::ClipboardFormat::kMetafilePicture));
+    EXPECT_TRUE(platform::ClipboardHasFormat(platform::ClipboardFormat::kEnhancedMetafile));
+    asked.StoreShowDialog();
 }
 
 TEST_F(CopyMetafileTest, CancelCopiesNothing) {
-    GetProgramSettings().SetOption(kKeyGraphSaveDlg, 1);
+    MetafileCopySettings asked;
+    asked.showDialog = 1;
+    asked.StoreShowDialog();
     platform::SetClipboardText("kept");
     driver.Answer("GR_CopyMeta", kIdCancel);
     graph.CopyAsMetafile();
     EXPECT_EQ(platform::GetClipboardText(), "kept");
-    EXPECT_EQ(GetProgramSettings().Option(kKeyGraphSaveDlg), 1);
+    MetafileCopySettings stored;
+    stored.Load();
+    EXPECT_EQ(stored.showDialog, 1);
 }
 
 }  // namespace

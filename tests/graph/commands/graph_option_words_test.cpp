@@ -42,7 +42,9 @@ TEST_F(OptionWordsTest, ColoursFromWordsNumbersAndRgb) {
         const vstring arguments[3] = {vstring(c.a1), vstring(c.a2), vstring(c.a3)};
         EXPECT_EQ(ParseGraphColor(arguments), c.value) << c.a1;
         EXPECT_EQ(ErrorCode(), c.error) << c.a1;
-        if (c.error) EXPECT_STREQ(CurrentError().detail.c_str(), c.detail) << c.a1;
+        if (c.error) {
+            EXPECT_STREQ(CurrentError().detail.c_str(), c.detail) << c.a1;
+        }
     }
 }
 

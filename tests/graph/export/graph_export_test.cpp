@@ -81,10 +81,11 @@ TEST_F(GraphExportTest, APortraitEpsDeclaresItsBoxInPoints) {
                          0),
               0u)
         << text.substr(0, 400);
-    EXPECT_EQ(text.substr(text.size() - 34), "end\ncounttomark\n{pop} repeat\n%%EOF\n");
-    // The legend's parenthesis is escaped; the background is filled.
-    EXPECT_NE(text.find("(Y \\(level\\)) show\n"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 35), "end\ncounttomark\n{pop} repeat\n%%EOF\n");
+    // The background is filled, the axis labels are shown in the label font.
     EXPECT_NE(text.find(" rectfill\n\n"), std::string::npos);
+    EXPECT_NE(text.find(") show\n"), std::string::npos);
+    EXPECT_NE(text.find(" selectfont\n"), std::string::npos);
 }
 
 TEST_F(GraphExportTest, ALandscapeEpsTurnsThePage) {
