@@ -1,6 +1,7 @@
 // The graph's keyword table, its answers to the object framework (class descriptor, menus, views) and the procedure dispatcher.
 #include "graph/commands/graph_procedures.h"
 
+#include "core/files/file_prompt_access.h"
 #include "core/objects/class_info.h"
 #include "core/objects/keyword_table.h"
 #include "core/objects/option_list.h"
@@ -10,12 +11,21 @@
 
 namespace {
 
+#define GRAPH_KEYWORDS_1(code, a) {a, code},
+#define GRAPH_KEYWORDS_2(code, a, b) {a, code}, {b, code},
+#define GRAPH_KEYWORDS_3(code, a, b, c) {a, code}, {b, code}, {c, code},
+#define GRAPH_KEYWORDS_PICK(a, b, c, chosen, ...) chosen
 constexpr KeywordEntry kGraphKeywords[] = {
-#define GRAPH_WORD(word, code) {word, code},
+#define GRAPH_PROC(code, name, ...) \
+    GRAPH_KEYWORDS_PICK(__VA_ARGS__, GRAPH_KEYWORDS_3, GRAPH_KEYWORDS_2, GRAPH_KEYWORDS_1, )(code, __VA_ARGS__)
 #include "graph/commands/graph_procedures.def"
-#undef GRAPH_WORD
+#undef GRAPH_PROC
     kEndOfKeywords,
 };
+#undef GRAPH_KEYWORDS_1
+#undef GRAPH_KEYWORDS_2
+#undef GRAPH_KEYWORDS_3
+#undef GRAPH_KEYWORDS_PICK
 
 const ObjectClassInfo& GraphClassInfo() {
     static const ObjectClassInfo info = [] {
@@ -80,6 +90,19 @@ int Graph::RunMenuAction(int action) {
     if (action > 9 || action < 0) return action;
     if (action == 8) {
         SaveAsDialog();
+        return 0;
+    }
+    // Text, lines and shading and sorting change what a view of an object
+    // would rebuild: they wait for the graph to be frozen.
+    const char* frozenOnly = nullptr;
+    if (action == 3 || action == 6)
+        frozenOnly = "Lines && shading can only be applied to frozen graphs.\n\nFreeze this graph and then add lines/shading.";
+    else if (action == 5)
+        frozenOnly = "Text can only be applied to frozen graphs.\n\nFreeze this graph and then add text.";
+    else if (action == 9)
+        frozenOnly = "Sorting can only be done on frozen graphs.\n\nFreeze this graph and then sort.";
+    if (frozenOnly && IsObjectView()) {
+        if (const auto show = GetFilePromptAccess().ShowMsgDialog) show("MSG_EXCLAMATION", frozenOnly, 0);
         return 0;
     }
     // The options, alignment, lines and shading, template, text and sort

@@ -3,33 +3,14 @@
 
 struct KeywordEntry;
 
-// The procedure codes that have a procedure of their own; the others reach
-// the base operation until theirs are built.
+// The codes are the rows of graph_procedures.def.
 enum GraphProcCode {
-    kGraphView = 0,
-    kGraphProcTemplate = 201,
-    kGraphProcMetafile = 202,
-    kGraphProcOption = 203,
-    kGraphProcScale = 204,
-    kGraphProcAddText = 205,
-    kGraphProcName = 206,
-    kGraphProcLegend = 207,
-    kGraphProcDraw = 208,
-    kGraphProcSetElem = 209,
-    kGraphProcAlign = 210,
-    kGraphProcType = 211,
-    kGraphProcDateLabel = 213,
-    kGraphProcPostScript = 214,
-    kGraphProcBPLabel = 215,
-    kGraphProcSave = 216,
-    kGraphProcSetBPElem = 218,
-    kGraphProcDrawDefault = 219,
-    kGraphProcTextDefault = 220,
-    kGraphProcSort = 221,
-    kGraphProcSetObsLabel = 222,
-    kGraphProcFirstType = 230,
-    kGraphProcLastType = 250,
+#define GRAPH_PROC(code, name, ...) name = code,
+#include "graph/commands/graph_procedures.def"
+#undef GRAPH_PROC
+    kGraphProcFirstType = kGraphProcTypeLine,
+    kGraphProcLastType = kGraphProcTypeXYPairs,
 };
 
-// The rows of graph_procedures.def, ended by the end row; built at compile time.
+// The rows of graph_procedures.def, ended by the end row.
 const KeywordEntry* GraphKeywordTable();

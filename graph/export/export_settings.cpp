@@ -54,6 +54,8 @@ std::string FormatSizeInUnit(double value, int unit) {
     return text;
 }
 
+int MetafileKernSetting() { return GetProgramSettings().Option(kKeyMetafileKern) ? 1 : 0; }
+
 // The headless build's screen, the one its measuring contexts stand for.
 int ScreenDotsPerInch() { return 96; }
 

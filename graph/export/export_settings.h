@@ -19,6 +19,10 @@ enum GraphFileType {
 // Size units: 0 inches, 1 centimetres, 2 points, 3 picas, 4 pixels.
 enum GraphSizeUnit { kUnitInches = 0, kUnitCm = 1, kUnitPoints = 2, kUnitPicas = 3, kUnitPixels = 4 };
 
+// The "Metafile Kern" setting: whether long texts of metafiles and
+// PostScript are placed one character at a time.
+int MetafileKernSetting();
+
 // Whether the type is drawn into pixels (BMP, GIF, JPEG, PNG).
 inline bool IsBitmapFileType(int type) { return type >= kGraphFileBmp && type <= kGraphFilePng; }
 // ".wmf", ".emf", ".eps", ".bmp", ".gif", ".jpg", ".png"; "" for others.

@@ -36,14 +36,17 @@ public:
         previousKind_ = device_->kind;
         previousColour_ = device_->colour;
         device_->DetachDC();
+        previousKern_ = device_->metafileKern;
         device_->kind = kind;
         device_->colour = colour ? 1 : 0;
+        if (kind == kDeviceEmf || kind == kDeviceWmf || kind == kDevicePostScript) device_->metafileKern = MetafileKernSetting();
     }
     ~DeviceLoan() {
         device_->pictureWriter = nullptr;
         device_->DetachDC();
         device_->kind = previousKind_;
         device_->colour = previousColour_;
+        device_->metafileKern = previousKern_;
         if (previousContext_) device_->AttachDC(previousContext_);
         device_->frameRect = previousFrame_;
         graph_->Relayout();
@@ -68,6 +71,7 @@ private:
     Rect previousFrame_;
     int previousKind_ = kDeviceWindow;
     int previousColour_ = 1;
+    int previousKern_ = 1;
 };
 
 void SetGraphicsFileError(const char* fileName) {

@@ -13,7 +13,9 @@
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "graph/graph.h"
+#include "core/files/file_prompt_access.h"
 #include "support/scoped_home.h"
+#include "support/scoped_hook.h"
 
 namespace {
 
@@ -155,6 +157,39 @@ TEST_F(GraphProceduresTest, ALandscapeSaveWithoutItsBox) {
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text.find("%%BoundingBox"), std::string::npos);
     EXPECT_NE(text.find("90 rotate\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+std::string* shownMessage = nullptr;
+int RecordMessage(const char* templateName, const char* text, int) {
+    *shownMessage = std::string(templateName) + ": " + text;
+    return 1;
+}
+
+// A graph that stands for a view of an object, as the views' graphs do.
+class ViewGraph : public Graph {
+public:
+    ViewGraph() : Graph(nullptr) {}
+    int IsObjectView() const override { return 1; }
+};
+
+TEST(GraphMenuActionsTest, ViewsOfObjectsRefuseTextLinesAndSorting) {
+    std::string shown;
+    shownMessage = &shown;
+    FilePromptAccess access;
+    access.ShowMsgDialog = RecordMessage;
+    ScopedHook<RegisterFilePromptAccess, GetFilePromptAccess> hook(access);
+    ViewGraph view;
+    EXPECT_EQ(view.RunMenuAction(5), 0);
+    EXPECT_EQ(shown, "MSG_EXCLAMATION: Text can only be applied to frozen graphs.\n\nFreeze this graph and then add text.");
+    EXPECT_FALSE(ErrorPending());
+    view.RunMenuAction(9);
+    EXPECT_EQ(shown.substr(0, 59), "MSG_EXCLAMATION: Sorting can only be done on frozen graphs.");
+    EXPECT_EQ(view.RunMenuAction(12), 12);
+    shownMessage = nullptr;
 }
 
 }  // namespace
