@@ -2,6 +2,7 @@
 #include "ui/graph_export_dialogs.h"
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,21 @@ TEST_F(CopyMetafileTest, DefaultsAskWithColourAndEmfAndTheChoiceCarriesOver) {
     EXPECT_EQ(driver.Transcript().size(), 1u);
     EXPECT_TRUE(platform::ClipboardHasFormat(platform::ClipboardFormat::kEnhancedMetafile));
     asked.StoreShowDialog();
+}
+
+TEST_F(CopyMetafileTest, TheSaveDialogWritesTheTypeChosen) {
+    const std::string path = home.Root() + "/Chosen.emf";
+    driver.Answer("GR_FileSave", kIdOk,
+                  {ControlInput::Text(kSaveFileNameEdit, path), ControlInput::Value(kSaveTypeCombo, kGraphFilePng),
+                   ControlInput::Text(kSaveDpiEdit, "200")});
+    graph.SaveAsDialog();
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    // The type's extension replaces the one typed; the name keeps its case.
+    EXPECT_TRUE(std::filesystem::exists(home.Root() + "/Chosen.png"));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    driver.Answer("GR_FileSave", kIdCancel);
+    graph.SaveAsDialog();
+    EXPECT_FALSE(ErrorPending());
 }
 
 TEST_F(CopyMetafileTest, CancelCopiesNothing) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -157,6 +158,23 @@ TEST_F(GraphProceduresTest, ALandscapeSaveWithoutItsBox) {
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text.find("%%BoundingBox"), std::string::npos);
     EXPECT_NE(text.find("90 rotate\n"), std::string::npos);
+}
+
+TEST_F(GraphProceduresTest, WithoutColourEveryColourIsAGrey) {
+    graph_.GetElement(0)->color = 0xFF0000;
+    Run("SAVE", {"T=EPS", "-C", "W=4", "H=3"}, Path("grey"));
+    ASSERT_EQ(ErrorCode(), 0);
+    std::ifstream in(Path("grey.eps"), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int colours = 0;
+    for (size_t at = text.find(" setrgbcolor"); at != std::string::npos; at = text.find(" setrgbcolor", at + 1)) {
+        const size_t start = text.rfind('\n', at) + 1;
+        char r[32], g[32], b[32];
+        ASSERT_EQ(std::sscanf(text.c_str() + start, "%31s %31s %31s", r, g, b), 3);
+        EXPECT_TRUE(std::string(r) == g && std::string(g) == b) << text.substr(start, at - start);
+        ++colours;
+    }
+    EXPECT_GT(colours, 3);
 }
 
 }  // namespace
