@@ -217,10 +217,11 @@ void PostScriptWriter::SetTextColor(platform::ColorRef colour) { textColour = Po
 
 void PostScriptWriter::SetFont(const platform::FontSpec& newFont) {
     font = newFont;
-    // The face without blanks, control characters and bytes above 127.
+    // The face without blanks, control characters and bytes above 127, and
+    // without the delimiters that would end a PostScript name early.
     std::string name;
     for (char c : font.faceName)
-        if (static_cast<signed char>(c) > 32) name += c;
+        if (static_cast<signed char>(c) > 32 && !std::strchr("()<>[]{}/%", c)) name += c;
     const bool bold = font.weight >= 700;
     if (bold || font.italic) name += '-';
     if (bold) name += "Bold";

@@ -110,6 +110,18 @@ TEST_F(PostScriptWriterTest, TextsSitBelowTheirTopEdgeEscaped) {
                     "100 ty moveto\n(f\\(x\\)\\\\) show\ngrestore\n\n");
 }
 
+TEST_F(PostScriptWriterTest, FontNamesRunTogetherWithTheirStyle) {
+    const std::string text = Drawn([](PostScriptWriter& w) {
+        platform::FontSpec font;
+        font.faceName = "Times New (Roman)";
+        font.height = -120;
+        font.weight = 700;
+        font.italic = true;
+        w.SetFont(font);
+    });
+    EXPECT_EQ(text.substr(0, text.find('\n')), "/TimesNewRoman-BoldItalic 120. selectfont");
+}
+
 TEST_F(PostScriptWriterTest, APieceLongerThanTheBufferArrivesWhole) {
     static const std::string kLong(200000, 'a');
     const std::string text = Drawn([](PostScriptWriter& w) {
