@@ -190,6 +190,18 @@ TEST_F(GraphExportTest, AWmfOfAWideGraphIsBroughtToThePageWidth) {
     EXPECT_EQ(facts.at("last"), "0x0000");
 }
 
+TEST_F(GraphExportTest, LibwmfDrawsTheWmf) {
+    if (!Have("wmf2svg")) GTEST_SKIP() << "libwmf-bin is not installed";
+    const std::string path = Path("drawn.wmf");
+    ASSERT_EQ(graph_.WriteWindowsMetafile(path.c_str(), 1, 0, 4, 3), 1);
+    const std::string svg = Path("drawn.svg");
+    ASSERT_EQ(std::system(("wmf2svg -o '" + svg + "' '" + path + "' > /dev/null 2>&1").c_str()), 0);
+    const std::string text = ReadFile(svg);
+    // The frame and the series are polylines, the axis labels texts.
+    EXPECT_NE(text.find("<polyline"), std::string::npos);
+    EXPECT_NE(text.find("<text"), std::string::npos);
+}
+
 TEST_F(GraphExportTest, AWmfPastSixteenBitsIsAnError) {
     EXPECT_EQ(graph_.WriteWindowsMetafile(Path("huge.wmf").c_str(), 1, 0, 50, 20), 0);
     EXPECT_EQ(ErrorCode(), kErrorImageTooLarge);
