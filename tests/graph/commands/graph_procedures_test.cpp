@@ -92,6 +92,8 @@ TEST_F(GraphProceduresTest, SaveRefusesBadUnitsAndResolutions) {
         {{"T=PNG", "D=10000"}, "a", kErrorInvalidDotsPerInch},
         {{"T=PNG", "D=NA"}, "a", kErrorInvalidDotsPerInch},
         {{"T=PNG"}, "", kErrorNoFileName},
+        // The size is read as a number; what does not read passes its error on.
+        {{"T=PNG", "W=ABC"}, "a", kErrorSyntax},
     };
     for (const Case& c : cases) {
         ClearError();
