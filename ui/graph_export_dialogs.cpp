@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/files/file_prompt_access.h"
 #include "core/numbers/number_values.h"
+#include "core/text/current_error.h"
 #include "ui/dialog_template.h"
 #include "ui/message_box.h"
 
@@ -190,8 +192,7 @@ bool GrFileSaveDialog::OnCommand(int id) {
         return true;
     }
     if (id == kSaveBrowseButton) {
-        // The file dialog belongs to the desktop front end.
-        ShowMsgDialog("MSG_ERROR", "The file dialog is not available yet.", 0, 0);
+        OnBrowse();
         return true;
     }
     return TDialog::OnCommand(id);
@@ -282,6 +283,37 @@ void GrFileSaveDialog::OnTypeChange() {
         if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) name.erase(dot);
         SetControlText(kSaveFileNameEdit, name + GraphFileExtension(settings_.fileType));
     }
+}
+
+void GrFileSaveDialog::OnBrowse() {
+    const FilePromptAccess& prompt = GetFilePromptAccess();
+    char chosen[2048] = {};
+    int kind = 0;
+    const int made = prompt.PromptForFileName &&
+                     prompt.PromptForFileName(0, ControlText(kSaveFileNameEdit).c_str(), settings_.fileType, chosen,
+                                              sizeof chosen, &kind);
+    if (ErrorPending()) {
+        ShowError();
+        return;
+    }
+    if (!made || !chosen[0]) return;
+    // The extension alone is lower-cased: the folders keep their spelling.
+    std::string path = chosen;
+    const size_t slash = path.find_last_of('/'), dot = path.find_last_of('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+        for (size_t i = dot; i < path.size(); ++i) path[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(path[i])));
+        const int type = GraphFileTypeOfExtension(path.substr(dot));
+        if (type >= 0 && type != settings_.fileType) {
+            settings_.fileType = type;
+            SetControlValue(kSaveTypeCombo, type);
+            EnableForType();
+            FillUnitList();
+            ShowDpiControls();
+        }
+    } else {
+        path += GraphFileExtension(settings_.fileType);
+    }
+    SetControlText(kSaveFileNameEdit, path);
 }
 
 void GrFileSaveDialog::OnReset() {

@@ -49,6 +49,10 @@ public:
     void OnUnitsChange();
     void OnDpiChange();
     void OnReset();
+    // The shared file dialog: the path chosen (its extension lower-cased)
+    // becomes the file name and its extension the type; a path without
+    // one takes the type's.
+    void OnBrowse();
     // Rewrites the size fields for scale s of the base size: the edited
     // field k (0 width, 1 height, 2 width percent, 3 height percent) stays.
     void UpdateLinkedSizes(double s, int k, bool lock);

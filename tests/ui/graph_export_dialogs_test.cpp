@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/file_prompt_access.h"
 #include "graph/graph.h"
 #include "platform/clipboard.h"
 #include "support/scoped_home.h"
@@ -133,6 +134,22 @@ TEST_F(GraphSaveDialogTest, OkChecksTheNameTheSizeAndTheResolution) {
     d.Click(kIdOk);
     EXPECT_TRUE(d.IsEnded());
     EXPECT_EQ(settings.dpi, 9999);
+}
+
+int ChooseJpeg(int, const char*, int, char* path, int size, int* kind) {
+    std::snprintf(path, static_cast<size_t>(size), "/tmp/Pictures/Chart.JPEG");
+    *kind = 0;
+    return 1;
+}
+
+TEST_F(GraphSaveDialogTest, BrowseTakesTheTypeFromTheChosenPath) {
+    FilePromptAccess access;
+    access.PromptForFileName = ChooseJpeg;
+    ScopedHook<RegisterFilePromptAccess, GetFilePromptAccess> hook(access);
+    GrFileSaveDialog& d = Open();
+    ASSERT_TRUE(d.Click(kSaveBrowseButton));
+    EXPECT_EQ(d.ControlText(kSaveFileNameEdit), "/tmp/Pictures/Chart.jpeg");
+    EXPECT_EQ(d.Control(kSaveTypeCombo).value, kGraphFileJpeg);
 }
 
 class CopyMetafileTest : public KitTest {
