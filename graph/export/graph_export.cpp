@@ -80,7 +80,16 @@ void SetGraphicsFileError(const char* fileName) {
 
 double PositiveOr(double value, double fallback) { return value > 0 && std::isfinite(value) ? value : fallback; }
 
-int32_t DeviceUnits(double inches) { return static_cast<int32_t>(std::trunc(inches * kMetafileResolution)); }
+int32_t DeviceUnits(double inches) { return DeviceCoord(std::trunc(inches * kMetafileResolution)); }
+
+// Whether a picture of the size can be laid out in device units (1/720
+// inch within the device's coordinate limit); error 1536 when not.
+bool PictureSizeFits(double widthInches, double heightInches) {
+    const double limit = kDeviceCoordLimit / static_cast<double>(kMetafileResolution);
+    if (widthInches < limit && heightInches < limit) return true;
+    SetError(kErrorImageTooLarge);
+    return false;
+}
 
 // The file name with its extension replaced (only the extension's case changes).
 std::string WithExtension(const std::string& name, const char* extension) {
@@ -116,6 +125,7 @@ int Graph::WriteEncapsulatedPostScript(const char* fileName, int colour, int lan
     if (!(widthInches > 0) || !(heightInches > 0)) return 0;
     scaleX = PositiveOr(scaleX, 1);
     scaleY = PositiveOr(scaleY, 1);
+    if (!PictureSizeFits(widthInches / scaleX, heightInches / scaleY) || !PictureSizeFits(widthInches, heightInches)) return 0;
     ExportFile target;
     if (!target.Begin(fileName)) {
         SetGraphicsFileError(fileName);
@@ -163,6 +173,7 @@ int Graph::WriteEnhancedMetafile(const char* fileName, int colour, int toClipboa
     if (!(widthInches > 0) || !(heightInches > 0)) return 0;
     scaleX = PositiveOr(scaleX, 1);
     scaleY = PositiveOr(scaleY, 1);
+    if (!PictureSizeFits(widthInches / scaleX, heightInches / scaleY) || !PictureSizeFits(widthInches, heightInches)) return 0;
     const int dpi = ScreenDotsPerInch();
     const double layoutWidth = widthInches / scaleX, layoutHeight = heightInches / scaleY;
     std::vector<uint8_t> bytes;

@@ -94,6 +94,10 @@ TEST_F(GraphProceduresTest, SaveRefusesBadUnitsAndResolutions) {
         {{"T=PNG"}, "", kErrorNoFileName},
         // The size is read as a number; what does not read passes its error on.
         {{"T=PNG", "W=ABC"}, "a", kErrorSyntax},
+        // A picture larger than the device's coordinates reach.
+        {{"T=EMF", "W=1e9", "H=1"}, "a", kErrorImageTooLarge},
+        {{"T=EPS", "W=1", "H=1e9"}, "a", kErrorImageTooLarge},
+        {{"T=WMF", "W=1e9"}, "a", kErrorImageTooLarge},
     };
     for (const Case& c : cases) {
         ClearError();
