@@ -1,7 +1,9 @@
 // Graphs written as EPS, EMF, WMF and images: the header facts of each file, read back by independent readers, and the writers' errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -122,6 +124,85 @@ TEST_F(GraphExportTest, GhostscriptFindsTheDrawingInsideTheBox) {
     const std::map<std::string, std::string> facts = Facts(png);
     EXPECT_EQ(facts.at("width"), "384");
     EXPECT_EQ(facts.at("height"), "288");
+}
+
+// The pixels of a binary PPM (P6) as 0x00RRGGBB, row by row; empty when it is none.
+std::vector<uint32_t> ReadPpm(const std::string& path, int* width, int* height) {
+    const std::string data = ReadFile(path);
+    // The magic, width, height and largest value, with "#" comments between.
+    size_t at = 0;
+    int fields[4] = {};
+    for (int& field : fields) {
+        while (at < data.size() && (std::isspace(static_cast<unsigned char>(data[at])) || data[at] == '#')) {
+            if (data[at] == '#') at = data.find('\n', at);
+            if (at == std::string::npos) return {};
+            ++at;
+        }
+        if (&field == &fields[0]) {
+            if (data.compare(at, 2, "P6") != 0) return {};
+            at += 2;
+            continue;
+        }
+        field = std::atoi(data.c_str() + at);
+        while (at < data.size() && std::isdigit(static_cast<unsigned char>(data[at]))) ++at;
+    }
+    *width = fields[1];
+    *height = fields[2];
+    if (fields[3] != 255) return {};
+    const size_t start = at + 1;
+    const size_t count = static_cast<size_t>(*width) * static_cast<size_t>(*height);
+    if (data.size() < start + 3 * count) return {};
+    std::vector<uint32_t> pixels(count);
+    for (size_t i = 0; i < count; ++i) {
+        const auto byte = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(data[start + 3 * i + k])); };
+        pixels[i] = byte(0) << 16 | byte(1) << 8 | byte(2);
+    }
+    return pixels;
+}
+
+// Of the dark pixels of `a`, how many have no dark pixel of `b` within `reach`.
+int StrayInk(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int width, int height, int reach, int* inked) {
+    const auto dark = [](uint32_t p) { return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 600; };
+    int stray = 0;
+    *inked = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (!dark(a[static_cast<size_t>(y * width + x)])) continue;
+            ++*inked;
+            bool near = false;
+            for (int v = std::max(0, y - reach); v <= std::min(height - 1, y + reach) && !near; ++v)
+                for (int u = std::max(0, x - reach); u <= std::min(width - 1, x + reach) && !near; ++u)
+                    near = dark(b[static_cast<size_t>(v * width + u)]);
+            if (!near) ++stray;
+        }
+    return stray;
+}
+
+TEST_F(GraphExportTest, GhostscriptDrawsTheEpsWhereTheImageDrawsTheGraph) {
+    if (!Have("gs")) GTEST_SKIP() << "ghostscript is not installed";
+    // Without texts (the EPS names its fonts and ghostscript substitutes
+    // its own), the frame, ticks and line of the EPS rasterised at 96 dpi
+    // lie where the 96-dpi image has them.
+    for (GraphAxisAttributes& axis : graph_.GetAttributes()->axes) axis.flags |= 0x01;
+    graph_.GetAttributes()->SetLegendShown(0);
+    const std::string eps = Path("lines.eps"), ppm = Path("lines.ppm");
+    ASSERT_EQ(graph_.WriteEncapsulatedPostScript(eps.c_str(), 1, 0, 1, 4, 3, 1, 1), 1);
+    Capture("gs -q -dBATCH -dNOPAUSE -dSAFER -dEPSCrop -r96 -sDEVICE=ppmraw -sOutputFile='" + ppm + "' '" + eps + "' 2>&1");
+    int width = 0, height = 0;
+    const std::vector<uint32_t> theirs = ReadPpm(ppm, &width, &height);
+    ASSERT_EQ(width, 384);
+    ASSERT_EQ(height, 288);
+    graph_.GetDevice()->AttachOwned(platform::DeviceContext::CreateImage(width, height, 96));
+    graph_.Relayout();
+    graph_.Draw();
+    const std::vector<uint32_t> ours = graph_.GetDevice()->GetDC()->CopyPixels();
+    graph_.GetDevice()->DetachDC();
+    int ourInk = 0, theirInk = 0;
+    const int ourStray = StrayInk(ours, theirs, width, height, 2, &ourInk);
+    const int theirStray = StrayInk(theirs, ours, width, height, 2, &theirInk);
+    ASSERT_GT(ourInk, 500);
+    EXPECT_LE(ourStray, ourInk / 100) << ourStray << " of " << ourInk;
+    EXPECT_LE(theirStray, theirInk / 100) << theirStray << " of " << theirInk;
 }
 
 TEST_F(GraphExportTest, ImagesHaveTheSizeAndResolutionAsked) {
