@@ -304,6 +304,16 @@ TEST_F(GraphExportTest, AnEmfCountsItsBytesAndRecords) {
     EXPECT_GT(std::stoi(facts.at("records")), 50);
 }
 
+TEST_F(GraphExportTest, Emf2svgDrawsTheEmf) {
+    if (!Have("emf2svg-conv")) GTEST_SKIP() << "emf2svg is not installed";
+    const std::string path = Path("drawn.emf"), svg = Path("drawn_emf.svg");
+    ASSERT_EQ(graph_.WriteEnhancedMetafile(path.c_str(), 1, 0, 4, 3, 1, 1), 1);
+    ASSERT_EQ(std::system(("emf2svg-conv -i '" + path + "' -o '" + svg + "' > /dev/null 2>&1").c_str()), 0);
+    const std::string text = ReadFile(svg);
+    EXPECT_NE(text.find("<path"), std::string::npos);
+    EXPECT_NE(text.find("<text"), std::string::npos);
+}
+
 TEST_F(GraphExportTest, AFileInAMissingFolderIsError1717) {
     const std::string path = Path("missing/x.eps");
     EXPECT_EQ(graph_.WriteEncapsulatedPostScript(path.c_str(), 1, 0, 1, 4, 3, 1, 1), 0);
