@@ -14,13 +14,17 @@
 # libcurl fetches files from URLs; end-to-end programs read the files they
 # write with Python's csv module and the workfile dumper (python3); graphs
 # draw through cairo with Pango for text, in Liberation Sans where a graph
-# asks for Arial (its metrics are the same); databases are SQLite files
+# asks for Arial (its metrics are the same), and export images as PNG, JPEG
+# and GIF through libpng, libjpeg and giflib, with ghostscript, libwmf
+# (libwmf-bin) and emf2svg reading the PostScript and the Windows and
+# enhanced metafiles back in tests (which skip without them); databases are SQLite files
 # (libsqlite3-dev, and the sqlite3 shell that tests and the benchmark read
 # them with), their passwords hashed by crypt_r (libcrypt-dev).
 PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
             libbenchmark-dev libopenblas-dev liblapack-dev libedit-dev \
             tidy unrtf poppler-utils libcurl4-openssl-dev python3 ccache \
             libcairo2-dev libpango1.0-dev fonts-liberation2 \
+            libpng-dev libjpeg62-turbo-dev libgif-dev ghostscript libwmf-bin emf2svg \
             libsqlite3-dev sqlite3 libcrypt-dev
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)

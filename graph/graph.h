@@ -219,6 +219,50 @@ public:
     int PrintToPdf(const char* path, int dpi);
     int IsRotated() const { return (attributes->Pair(0).flags & 0x800000) != 0; }
 
+    // --- export (graph/export/) ------------------------------------------------------
+    // The default export size in inches: the graph's measured extent scaled
+    // down, proportions kept, to at most 7.5 inches wide and 9.5 high; 1.
+    int GetPageFitSize(double* widthInches, double* heightInches);
+    // Each draws this graph onto the file (or the clipboard) and returns 1,
+    // or 0 with the current error set (1717 for a file that cannot be
+    // written). A width or height that is not positive means the page-fit
+    // size. Stretches above 1 widen (scaleX) or heighten (scaleY) the
+    // layout to fill an exact size. The graph's own device is lent for
+    // the call and left as it was.
+    int WriteEncapsulatedPostScript(const char* fileName, int colour, int landscape, int boundingBox,
+                                    double widthInches, double heightInches, double scaleX, double scaleY);
+    int WriteEnhancedMetafile(const char* fileName, int colour, int toClipboard, double widthInches,
+                              double heightInches, double scaleX, double scaleY);
+    // The width is brought to at most 7.5 inches by default, the height in
+    // proportion; error 1536 when a coordinate does not fit 16 bits.
+    int WriteWindowsMetafile(const char* fileName, int colour, int toClipboard, double widthInches,
+                             double heightInches);
+    // format 3 BMP, 4 GIF, 5 JPEG, 6 PNG; dpi.w by dpi.h pixels (truncated);
+    // error 1536 when the image is too large to hold.
+    int WriteBitmapImage(const char* path, int format, int useColour, double widthInches, double heightInches,
+                         int dpi);
+    // The copy command of a graph window: the metafile copy dialog (unless
+    // switched off), then a copy of the graph onto the clipboard.
+    void CopyAsMetafile();
+    // The interactive save: the save dialog, then the writer of its type.
+    void SaveAsDialog();
+
+    // --- object commands (graph/commands/graph_procedures.cpp) -----------------------
+    const ObjectClassInfo* GetClassInfo() const override;
+    int GetViewMenuIndex() const override { return 21; }
+    int GetProcMenuIndex() const override;
+    // Code 0 is the graph itself; other codes have no view.
+    viewObject* MakeView(int viewCode, int flag) override;
+    viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
+    // Runs the procedure of the code on this graph and returns the graph,
+    // or the base operation's result for codes without a procedure.
+    viewObject* ExecuteProc(int* code, const OptionList& options, const vstring& arguments);
+    // The Proc-menu actions of a graph window (command number minus 1210).
+    int RunMenuAction(int action);
+    void ExecuteSaveProc(const vstring& arguments, const OptionList& options);
+    void ExecuteMetafileProc(const vstring& arguments, const OptionList& options);
+    void ExecutePostScriptProc(const vstring& arguments, const OptionList& options);
+
     double sizeFactor = -1.0;
     int32_t columns = -1;
     int32_t horizontalSpacing = -1;

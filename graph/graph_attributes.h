@@ -11,6 +11,7 @@
 #include "graph/stat_layer_records.h"
 
 struct RecordHeader;
+class vstring;
 
 // Colour cycles used for default element colours; n is taken modulo the
 // cycle's length and a negative n gives black.
@@ -161,6 +162,18 @@ public:
     uint32_t GetElementColor(int n);
     uint32_t GetElementFillColor(int n);
     void ClearNameFlags();
+
+    // The option words of graph procedures (graph/commands/graph_option_words.cpp):
+    // each sets one field of element n (made when missing) from its word, or
+    // changes nothing with its error set (833 colours, 834 symbols and
+    // symbol sizes, 835 line patterns, 836 hatches, 837 axes).
+    void SetElementColorFromText(int n, const vstring* arguments, int fill);
+    void SetElementSymbolFromText(int n, const vstring& word);
+    void SetElementSymbolSizeFromText(int n, const vstring& word);
+    void SetElementLinePatternFromText(int n, const vstring& word);
+    void SetElementHatchFromText(int n, const vstring& word);
+    // High-low, error-bar, histogram and stacked graphs move every element.
+    void SetElementAxisFromText(int n, const vstring& word);
 
     GrAttributes* LinkedSet() const { return linked.get(); }
     // Links a whole copy of `set` behind this one (replacing any link), returned.

@@ -5,23 +5,89 @@
 
 namespace platform {
 namespace {
+
+struct ClipboardStore {
+    ClipboardFormat format = ClipboardFormat::kText;
+    bool empty = true;
+    std::string text;
+    std::vector<uint8_t> enhanced;
+    MetafilePicture picture;
+    std::string holder;
+};
+
 std::mutex clipboardMutex;
 // Made on first use, so that loading the library runs no constructor.
-std::string& ClipboardText() {
-    static std::string text;
-    return text;
+ClipboardStore& Store() {
+    static ClipboardStore store;
+    return store;
 }
+
+// Empties the store for a new content; false while someone holds it open.
+bool Open(ClipboardStore& store) {
+    if (!store.holder.empty()) return false;
+    store.text.clear();
+    store.enhanced.clear();
+    store.picture = MetafilePicture{};
+    store.empty = false;
+    return true;
+}
+
 }  // namespace
 
 bool SetClipboardText(const char* text) {
     std::lock_guard<std::mutex> lock(clipboardMutex);
-    ClipboardText() = text ? text : "";
+    ClipboardStore& store = Store();
+    if (!Open(store)) return false;
+    store.format = ClipboardFormat::kText;
+    store.text = text ? text : "";
     return true;
 }
 
 std::string GetClipboardText() {
     std::lock_guard<std::mutex> lock(clipboardMutex);
-    return ClipboardText();
+    const ClipboardStore& store = Store();
+    return store.format == ClipboardFormat::kText ? store.text : std::string();
+}
+
+bool SetClipboardEnhancedMetafile(const std::vector<uint8_t>& bytes) {
+    std::lock_guard<std::mutex> lock(clipboardMutex);
+    ClipboardStore& store = Store();
+    if (!Open(store)) return false;
+    store.format = ClipboardFormat::kEnhancedMetafile;
+    store.enhanced = bytes;
+    return true;
+}
+
+bool SetClipboardMetafilePicture(const MetafilePicture& picture) {
+    std::lock_guard<std::mutex> lock(clipboardMutex);
+    ClipboardStore& store = Store();
+    if (!Open(store)) return false;
+    store.format = ClipboardFormat::kMetafilePicture;
+    store.picture = picture;
+    return true;
+}
+
+std::vector<uint8_t> GetClipboardEnhancedMetafile() {
+    std::lock_guard<std::mutex> lock(clipboardMutex);
+    const ClipboardStore& store = Store();
+    return store.format == ClipboardFormat::kEnhancedMetafile ? store.enhanced : std::vector<uint8_t>();
+}
+
+MetafilePicture GetClipboardMetafilePicture() {
+    std::lock_guard<std::mutex> lock(clipboardMutex);
+    const ClipboardStore& store = Store();
+    return store.format == ClipboardFormat::kMetafilePicture ? store.picture : MetafilePicture();
+}
+
+bool ClipboardHasFormat(ClipboardFormat format) {
+    std::lock_guard<std::mutex> lock(clipboardMutex);
+    const ClipboardStore& store = Store();
+    return !store.empty && store.format == format;
+}
+
+void HoldClipboardOpen(const std::string& owner) {
+    std::lock_guard<std::mutex> lock(clipboardMutex);
+    Store().holder = owner;
 }
 
 }  // namespace platform

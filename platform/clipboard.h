@@ -1,14 +1,41 @@
-// The clipboard of the headless build: an in-process store of plain text.
+// The clipboard of the headless build: an in-process store of plain text and of pictures.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
+
+// The formats the store keeps besides text: an enhanced metafile (its file
+// bytes) and a Windows metafile picture (the mapping mode, the extents in
+// hundredths of a millimetre and the metafile's bytes).
+enum class ClipboardFormat { kText, kEnhancedMetafile, kMetafilePicture };
+
+struct MetafilePicture {
+    int mappingMode = 0;
+    int32_t extentX = 0;
+    int32_t extentY = 0;
+    std::vector<uint8_t> bytes;
+};
 
 // Empties the clipboard and puts the text on it; false when it cannot be
 // opened.
 bool SetClipboardText(const char* text);
 // The plain text on the clipboard ("" when it holds none).
 std::string GetClipboardText();
+
+// Empties the clipboard and puts the picture on it; false (nothing changed)
+// while another owner holds the clipboard open.
+bool SetClipboardEnhancedMetafile(const std::vector<uint8_t>& bytes);
+bool SetClipboardMetafilePicture(const MetafilePicture& picture);
+// What the clipboard holds of the format (empty when it holds none).
+std::vector<uint8_t> GetClipboardEnhancedMetafile();
+MetafilePicture GetClipboardMetafilePicture();
+bool ClipboardHasFormat(ClipboardFormat format);
+
+// Another program holding the clipboard open: while held, every Set fails.
+// The holder's name is kept for messages; an empty name releases it.
+void HoldClipboardOpen(const std::string& owner);
 
 }  // namespace platform

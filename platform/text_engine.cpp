@@ -161,4 +161,23 @@ TextEngine& PangoTextEngine() {
     return engine;
 }
 
+bool FontFaceExists(const std::string& face) {
+    const auto lower = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    const std::string wanted = lower(face);
+    if (wanted.empty()) return false;
+    for (const char* alias : {"arial", "helvetica", "times new roman", "times", "courier new", "courier"})
+        if (wanted == alias) return true;
+    PangoFontMap* map = pango_cairo_font_map_get_default();
+    PangoFontFamily** families = nullptr;
+    int count = 0;
+    pango_font_map_list_families(map, &families, &count);
+    bool found = false;
+    for (int i = 0; i < count && !found; ++i) found = lower(pango_font_family_get_name(families[i])) == wanted;
+    g_free(families);
+    return found;
+}
+
 }  // namespace platform

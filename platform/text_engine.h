@@ -35,4 +35,10 @@ public:
 // installed). Made on first use; it lives until the thread ends.
 TextEngine& PangoTextEngine();
 
+// Whether the system has a font of the face, without regard to case: a
+// family fontconfig lists, or one of the faces it stands in for with a
+// face of the same metrics (Arial, Helvetica, Times New Roman, Times,
+// Courier New, Courier).
+bool FontFaceExists(const std::string& face);
+
 }  // namespace platform

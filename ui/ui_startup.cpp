@@ -28,6 +28,7 @@
 #include "ui/unit_root_dialog.h"
 #include "ui/valmap_dialogs.h"
 #include "ui/var_spec_dialog.h"
+#include "ui/graph_export_dialogs.h"
 
 namespace {
 
@@ -77,5 +78,6 @@ void StartUi(DialogMode mode) {
     RegisterVarSpecDialogWithTheKit();
     RegisterSeasDialogWithTheKit();
     RegisterBinningDialogsWithTheKit();
+    RegisterGraphExportDialogsWithTheKit();
     RegisterExitQuestionTemplates();
 }

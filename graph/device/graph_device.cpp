@@ -7,6 +7,7 @@
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "graph/device/colour_conversion.h"
+#include "graph/device/picture_writer.h"
 
 using platform::BlueOf;
 using platform::GreenOf;
@@ -143,35 +144,45 @@ void GraphDevice::MeasureFontMetrics() {
 
 // --- drawing state ------------------------------------------------------------------
 
-int GraphDevice::SetBkMode(int mode) { return dc ? dc->SetBkMode(mode) : 0; }
+int GraphDevice::SetBkMode(int mode) {
+    if (pictureWriter) pictureWriter->SetBkMode(mode);
+    return dc ? dc->SetBkMode(mode) : 0;
+}
 
 void GraphDevice::SetTextColor(ColorRef c) {
+    if (pictureWriter) pictureWriter->SetTextColor(ToDeviceColour(c));
     if (dc) dc->SetTextColor(ToDeviceColour(c));
 }
 
 void GraphDevice::SelectNullBrush() {
+    if (pictureWriter) pictureWriter->SetBrush(platform::BrushSpec{});
     if (dc) dc->SelectBrush(platform::BrushSpec{});
 }
 
 void GraphDevice::SelectWhiteBrush() {
+    if (pictureWriter) pictureWriter->SelectWhiteBrush();
     if (dc) dc->SelectBrush(platform::BrushSpec{platform::BrushSpec::kSolid, 0xFFFFFF, platform::kHatchNone});
 }
 
 void GraphDevice::SelectGreyPen() {
+    if (pictureWriter) pictureWriter->SelectGreyPen();
     if (dc) dc->SelectPen(platform::PenSpec{platform::kPenSolid, 1, Rgb(128, 128, 128)});
 }
 
 void GraphDevice::SelectTextPen() {
+    if (pictureWriter) pictureWriter->SelectTextPen();
     if (dc) dc->SelectPen(platform::PenSpec{platform::kPenSolid, 1, 0});
 }
 
 // --- primitives ------------------------------------------------------------------
 
 void GraphDevice::MoveTo(int32_t x, int32_t y) {
+    if (pictureWriter) return pictureWriter->MoveTo(x, y);
     if (dc) dc->MoveTo(x, y);
 }
 
 void GraphDevice::LineTo(int32_t x, int32_t y) {
+    if (pictureWriter) return pictureWriter->LineTo(x, y);
     if (dc) dc->LineTo(x, y);
 }
 
@@ -179,6 +190,11 @@ void GraphDevice::MoveToSwapped(int32_t a, int32_t b, int swap) { swap ? MoveTo(
 void GraphDevice::LineToSwapped(int32_t a, int32_t b, int swap) { swap ? LineTo(b, a) : LineTo(a, b); }
 
 void GraphDevice::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    if (pictureWriter && kind == kDevicePostScript) return pictureWriter->Rectangle(left, top, right, bottom);
+    if (pictureWriter) {
+        Point corners[4] = {{left, top}, {left, bottom - 1}, {right - 1, bottom - 1}, {right - 1, top}};
+        return pictureWriter->Polygon(corners, 4);
+    }
     if (!dc) return;
     if (kind == kDeviceWindow || kind == kDevicePostScript) {
         dc->Rectangle(left, top, right, bottom);
@@ -190,19 +206,22 @@ void GraphDevice::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bo
 }
 
 void GraphDevice::Polygon(const Point* points, int count) {
+    if (pictureWriter) return pictureWriter->Polygon(points, count);
     if (dc) dc->Polygon(points, count);
 }
 
 void GraphDevice::FillRect(const Rect& rect, ColorRef c) {
+    if (pictureWriter) return pictureWriter->FillRect(rect, ToDeviceColour(c));
     if (dc) dc->FillRect(rect, ToDeviceColour(c));
 }
 
 void GraphDevice::EraseRect(const Rect& rect) {
+    if (pictureWriter) return pictureWriter->EraseRect(rect);
     if (dc) dc->FillRect(Rect{rect.left, rect.top, rect.right, rect.bottom + 1}, 0xFFFFFF);
 }
 
 void GraphDevice::GradientFillRect(const Rect& rect, ColorRef c, int reverse, int horizontal) {
-    if (kind == kDeviceWmf) {
+    if (kind == kDeviceWmf || kind == kDevicePostScript) {
         FillRect(rect, c);
         return;
     }
@@ -227,6 +246,11 @@ void GraphDevice::GradientFillRect(const Rect& rect, ColorRef c, int reverse, in
     Rect near = rect, far = rect;
     if (horizontal) near.right = far.left = rect.right - offset;
     else near.bottom = far.top = rect.bottom - offset;
+    if (pictureWriter) {
+        pictureWriter->GradientFillRect(near, first, c, c, horizontal != 0);
+        pictureWriter->GradientFillRect(far, c, c, last, horizontal != 0);
+        return;
+    }
     dc->GradientFillRect(near, first, c, horizontal != 0);
     dc->GradientFillRect(far, c, last, horizontal != 0);
 }
@@ -249,15 +273,19 @@ void GraphDevice::FillFrameBackground(ColorRef c, int style, const Rect* inner) 
 }
 
 void GraphDevice::Pie(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    if (pictureWriter) return pictureWriter->Pie(left, top, right, bottom, x1, y1, x2, y2);
     if (dc) dc->Pie(left, top, right, bottom, x1, y1, x2, y2);
 }
 
 void GraphDevice::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    if (pictureWriter) return pictureWriter->Ellipse(left, top, right, bottom);
     if (dc) dc->Ellipse(left, top, right, bottom);
 }
 
 void GraphDevice::SetClipRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    if (kind == kDeviceWmf || !dc) return;
+    if (kind == kDeviceWmf) return;
+    if (pictureWriter) return pictureWriter->ClipRect(left, top, right, bottom);
+    if (!dc) return;
     dc->SetClipRect(Rect{left, top, right + 1, bottom + 1});
 }
 
@@ -267,10 +295,12 @@ void GraphDevice::ClipToRect(const Rect& rect, int grow) {
 }
 
 void GraphDevice::ClearClip() {
+    if (pictureWriter) return pictureWriter->ResetClip();
     if (dc) dc->ClearClip();
 }
 
 void GraphDevice::TextOut(int32_t x, int32_t y, std::string_view text) {
+    if (pictureWriter) return pictureWriter->TextOut(x, y, text);
     if (dc) dc->TextOut(x, y, text);
 }
 
@@ -291,6 +321,7 @@ void GraphPen::Create(int style, int width_, ColorRef colour_, GraphDevice* devi
 }
 
 void GraphPen::Select(GraphDevice* device_) {
+    if (created && device_ && device_->pictureWriter) device_->pictureWriter->SetPen(pen);
     if (!created || !device_ || !device_->GetDC()) return;
     device_->GetDC()->SelectPen(pen);
     device = device_;
@@ -313,6 +344,7 @@ void GraphBrush::CreateHatched(int hatch_, ColorRef colour_) {
 }
 
 void GraphBrush::Select(GraphDevice* device_) {
+    if (created && device_ && device_->pictureWriter) device_->pictureWriter->SetBrush(brush);
     if (!created || !device_ || !device_->GetDC()) return;
     device_->GetDC()->SelectBrush(brush);
     device = device_;
@@ -326,6 +358,7 @@ void GraphDeviceFont::Create(const platform::FontSpec& font_, ColorRef colour, G
 }
 
 void GraphDeviceFont::Select(GraphDevice* device_) {
+    if (created && device_ && device_->pictureWriter) device_->pictureWriter->SetFont(font);
     if (!created || !device_ || !device_->GetDC()) return;
     device_->GetDC()->SelectFont(font);
     device_->SetTextColor(textColour);

@@ -8,6 +8,8 @@
 
 #include "platform/device_context.h"
 
+class PictureWriter;
+
 using platform::ColorRef;
 using platform::Point;
 using platform::Rect;
@@ -59,6 +61,7 @@ public:
     void AttachDC(platform::DeviceContext* context);
     void DetachDC();
     platform::DeviceContext* GetDC() const { return dc; }
+    bool OwnsDC() const { return ownedDC != nullptr; }
     void SetEnabled(int flag) { enabled = flag; }
     int IsEnabled() const { return enabled; }
 
@@ -135,6 +138,10 @@ public:
     // character at a time at positions measured here (the "Metafile Kern"
     // setting, which the exports pass on).
     int metafileKern = 1;
+    // On the EMF, WMF and PostScript kinds: the writer that receives every
+    // drawing operation (not owned; the export that set it clears it). The
+    // context then only measures.
+    PictureWriter* pictureWriter = nullptr;
 
     ColorRef ToDeviceColour(ColorRef c) const;
     bool IsPostScript() const { return kind == kDevicePostScript; }

@@ -1,0 +1,112 @@
+// The graph's keyword table, its answers to the object framework (class descriptor, menus, views) and the procedure dispatcher.
+#include "graph/commands/graph_procedures.h"
+
+#include "core/files/file_prompt_access.h"
+#include "core/objects/class_info.h"
+#include "core/objects/keyword_table.h"
+#include "core/objects/option_list.h"
+#include "core/text/current_error.h"
+#include "core/text/error_codes.h"
+#include "graph/graph.h"
+
+namespace {
+
+#define GRAPH_KEYWORDS_1(code, a) {a, code},
+#define GRAPH_KEYWORDS_2(code, a, b) {a, code}, {b, code},
+#define GRAPH_KEYWORDS_3(code, a, b, c) {a, code}, {b, code}, {c, code},
+#define GRAPH_KEYWORDS_PICK(a, b, c, chosen, ...) chosen
+constexpr KeywordEntry kGraphKeywords[] = {
+#define GRAPH_PROC(code, name, ...) \
+    GRAPH_KEYWORDS_PICK(__VA_ARGS__, GRAPH_KEYWORDS_3, GRAPH_KEYWORDS_2, GRAPH_KEYWORDS_1, )(code, __VA_ARGS__)
+#include "graph/commands/graph_procedures.def"
+#undef GRAPH_PROC
+    kEndOfKeywords,
+};
+#undef GRAPH_KEYWORDS_1
+#undef GRAPH_KEYWORDS_2
+#undef GRAPH_KEYWORDS_3
+#undef GRAPH_KEYWORDS_PICK
+
+const ObjectClassInfo& GraphClassInfo() {
+    static const ObjectClassInfo info = [] {
+        ObjectClassInfo made;
+        made.keywords = kGraphKeywords;
+        return made;
+    }();
+    return info;
+}
+
+// The first word of the table with the code ("" for none).
+const char* WordOfCode(int code) {
+    for (const KeywordEntry* row = kGraphKeywords; row->keyword; ++row)
+        if (row->token == code) return row->keyword;
+    return "";
+}
+
+// Codes with a word whose procedure is still to come say so, rather than
+// doing nothing without a word.
+bool IsPendingProcedure(int code) {
+    return (code >= kGraphProcTemplate && code <= kGraphProcLastType && code != kGraphProcMetafile &&
+            code != kGraphProcPostScript && code != kGraphProcSave && *WordOfCode(code) != '\0');
+}
+
+}  // namespace
+
+const KeywordEntry* GraphKeywordTable() { return kGraphKeywords; }
+
+const ObjectClassInfo* Graph::GetClassInfo() const { return &GraphClassInfo(); }
+
+int Graph::GetProcMenuIndex() const {
+    // Without a window selection, a multiple graph shows its no-selection popup.
+    return IsMultiple() ? 50 : 18;
+}
+
+viewObject* Graph::MakeView(int viewCode, int) {
+    if (viewCode < 0) viewCode = GetCurrentViewCode();
+    return viewCode == kGraphView ? this : nullptr;
+}
+
+viewObject* Graph::RunProc(int* code, const OptionList& options, const vstring& arguments) {
+    return ExecuteProc(code, options, arguments);
+}
+
+viewObject* Graph::ExecuteProc(int* code, const OptionList& options, const vstring& arguments) {
+    if (*code < 0) *code = Header() ? GetCurrentViewCode() : 0;
+    switch (*code) {
+    case kGraphProcMetafile: ExecuteMetafileProc(arguments, options); break;
+    case kGraphProcPostScript: ExecutePostScriptProc(arguments, options); break;
+    case kGraphProcSave: ExecuteSaveProc(arguments, options); break;
+    default:
+        if (IsPendingProcedure(*code)) {
+            SetErrorWithChars(kErrorNotAvailableYet, WordOfCode(*code), "");
+            break;
+        }
+        return nobject::RunProc(code, options, arguments);
+    }
+    return this;
+}
+
+int Graph::RunMenuAction(int action) {
+    if (action > 9 || action < 0) return action;
+    if (action == 8) {
+        SaveAsDialog();
+        return 0;
+    }
+    // Text, lines and shading and sorting change what a view of an object
+    // would rebuild: they wait for the graph to be frozen.
+    const char* frozenOnly = nullptr;
+    if (action == 3 || action == 6)
+        frozenOnly = "Lines && shading can only be applied to frozen graphs.\n\nFreeze this graph and then add lines/shading.";
+    else if (action == 5)
+        frozenOnly = "Text can only be applied to frozen graphs.\n\nFreeze this graph and then add text.";
+    else if (action == 9)
+        frozenOnly = "Sorting can only be done on frozen graphs.\n\nFreeze this graph and then sort.";
+    if (frozenOnly && IsObjectView()) {
+        if (const auto show = GetFilePromptAccess().ShowMsgDialog) show("MSG_EXCLAMATION", frozenOnly, 0);
+        return 0;
+    }
+    // The options, alignment, lines and shading, template, text and sort
+    // dialogs come with their procedures.
+    SetErrorWithChars(kErrorNotAvailableYet, "This graph command", "");
+    return 0;
+}
