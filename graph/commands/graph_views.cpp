@@ -11,6 +11,7 @@
 #include "data/samples/sample.h"
 #include "data/series/graph_view_access.h"
 #include "data/series/series.h"
+#include "graph/commands/graph_type_commands.h"
 #include "graph/graph.h"
 #include "workfile/pages/workfile.h"
 
@@ -25,7 +26,7 @@ uint32_t LayerTypeOfView(int viewCode) {
 }
 
 // The view of a graph keyword: LINE (also for no keyword and NEW), PLOT,
-// DOT and SPIKE; -1 for the graph kinds that are not drawn yet.
+// DOT and SPIKE; -1 for the other graph kinds.
 int ViewCodeOfKeyword(const vstring& keyword) {
     if (keyword.IsEmpty() || keyword.EqualsChars("NEW")) return kGraphViewLine;
     return GraphViewCodeFromWord(keyword.c_str());
@@ -34,10 +35,13 @@ int ViewCodeOfKeyword(const vstring& keyword) {
 void MakeGraphCommand(CommandProcessor& processor) {
     if (CheckWorkfileAvailable(1)) return;
     const int viewCode = ViewCodeOfKeyword(processor.keyword);
-    if (viewCode < 0) {
+    uint32_t type = viewCode < 0 ? GraphTypeOfKeyword(processor.keyword) : 0;
+    if (viewCode < 0 && type == 0) {
         SetErrorWithText(kErrorNotAvailableYet, processor.keyword, EmptyVString());
         return;
     }
+    // S stacks the series of bars and areas.
+    if ((type == kLayerBar || type == kLayerArea) && processor.HasOption("S")) type |= kLayerStacked;
     vstring name(processor.objectName);
     if (name.IsEmpty()) name = processor.GetLetterOptionValue('N');
     vstring list(processor.typedArguments.Trimmed());
@@ -48,7 +52,15 @@ void MakeGraphCommand(CommandProcessor& processor) {
     auto group = std::make_unique<series_list>(30);
     group->AddItems(list.c_str(), false, true, kItemExpressions, false, nullptr);
     if (ErrorPending()) return;
-    Graph* graph = MakeGroupLineGraph(group.get(), viewCode);
+    Graph* graph = nullptr;
+    if (type != 0) {
+        std::vector<series*> members;
+        for (int i = 0; i < group->Count() && !ErrorPending(); ++i) members.push_back(group->GetMemberSeries(i));
+        if (!ErrorPending()) graph = MakeSeriesGraphOfType(members, type, 0);
+        if (graph && !ErrorPending()) ApplyGraphTypeOptions(processor, graph, type);
+    } else {
+        graph = MakeGroupLineGraph(group.get(), viewCode);
+    }
     if (!graph || ErrorPending()) {
         delete graph;
         return;
