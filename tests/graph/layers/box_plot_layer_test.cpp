@@ -1,0 +1,131 @@
+// Box-plot drawing on the 96-dpi image: R's warpbreaks boxes mapped through the axis, width modes and many boxes.
+#include "graph/layers/box_plot_layer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "core/text/current_error.h"
+#include "type_drawing.h"
+
+namespace {
+
+using namespace type_drawing;
+
+const std::vector<double> kLow{26, 30, 54, 25, 70, 52, 51, 26, 67, 27, 14, 29, 19, 29, 31, 41, 20, 44};
+const std::vector<double> kMedium{18, 21, 29, 17, 12, 18, 35, 30, 36, 42, 26, 19, 16, 39, 28, 21, 39, 29};
+const std::vector<double> kHigh{36, 21, 24, 18, 10, 43, 28, 15, 26, 20, 21, 24, 17, 13, 15, 15, 16, 28};
+
+BoxPlotLayer* DrawBoxes(Graph* graph, const std::vector<BPStruct>& boxes, int flags) {
+    auto* layer = static_cast<BoxPlotLayer*>(graph->AddLayer(kLayerBoxPlot, 0, 32000));
+    layer->SetBoxStatistics(boxes);
+    graph->IndexLayers();
+    graph->PrepareLayers();
+    PlainStyles(graph);
+    graph->GetAttributes()->boxPlotBytes[13] = static_cast<uint8_t>(flags);
+    graph->GetDevice()->AttachOwned(platform::DeviceContext::CreateImage(384, 288, 96));
+    graph->Draw();
+    return layer;
+}
+
+TEST(BoxPlotLayer, WarpbreaksBoxesLieWhereTheAxisPutsRsStatistics) {
+    std::vector<BPStruct> boxes;
+    BoxPlotSummariesOfColumns(&boxes, {kLow.data(), kMedium.data(), kHigh.data()}, 18, nullptr, BoxStatOptions{}, nullptr);
+    Graph graph(nullptr);
+    DrawBoxes(&graph, boxes, 0);
+    ASSERT_FALSE(ErrorPending());
+    const AxisScaleState* scale = GetAxisScale(&graph, 0);
+    ASSERT_NE(scale, nullptr);
+    // The axis includes the near outlier 43 of the third box.
+    EXPECT_LE(scale->low, 10);
+    EXPECT_GE(scale->high, 70);
+    // R: quantile(x, c(.25, .75), type = 5) and the adjacent values, by tension.
+    struct Expected {
+        double q1, q3, lowAdj, highAdj;
+    } expected[] = {{26, 51, 14, 70}, {18, 35, 12, 42}, {15, 26, 10, 36}};
+    const auto runs = ColumnRuns(&graph, kBlue);
+    ASSERT_EQ(runs.size(), 3u);
+    for (size_t b = 0; b < 3; ++b) {
+        const Expected& e = expected[b];
+        // Inside the box beside its side: the two quartile edges.
+        const auto edges = RowExtent(&graph, runs[b].first + 1, kBlue);
+        EXPECT_LE(std::abs(edges.first - scale->ValueToCoord(e.q3)), 1) << b;
+        EXPECT_LE(std::abs(edges.second - scale->ValueToCoord(e.q1)), 1) << b;
+        // The centre column: the whiskers to the adjacent values.
+        const int centre = (runs[b].first + runs[b].second) / 2;
+        const auto whiskers = RowExtent(&graph, centre, kBlue);
+        EXPECT_LE(std::abs(whiskers.first - scale->ValueToCoord(e.highAdj)), 1) << b;
+        EXPECT_LE(std::abs(whiskers.second - scale->ValueToCoord(e.lowAdj)), 1) << b;
+    }
+    // The near outlier 43 of the third box is a black symbol on its centre column.
+    const int centre = (runs[2].first + runs[2].second) / 2;
+    const int32_t at = scale->ValueToCoord(43);
+    bool marked = false;
+    for (int y = at - 3; y <= at + 3; ++y) marked = marked || Pixel(&graph, centre, y) == 0;
+    EXPECT_TRUE(marked);
+}
+
+TEST(BoxPlotLayer, WidthModesScaleByCountAndItsRoot) {
+    EXPECT_DOUBLE_EQ(BoxWidth(1, 40, 10, 40), 10);
+    EXPECT_DOUBLE_EQ(BoxWidth(2, 40, 10, 40), 20);
+    EXPECT_DOUBLE_EQ(BoxWidth(0, 40, 10, 40), 40);
+    // Counts far beyond 16 bits, and no counts at all.
+    EXPECT_DOUBLE_EQ(BoxWidth(1, 40, 100000, 400000), 10);
+    EXPECT_DOUBLE_EQ(BoxWidth(2, 40, 0, 0), 40);
+
+    std::vector<double> ten(10), forty(40);
+    for (int i = 0; i < 40; ++i) forty[static_cast<size_t>(i)] = i % 13;
+    for (int i = 0; i < 10; ++i) ten[static_cast<size_t>(i)] = i;
+    std::vector<BPStruct> boxes(2);
+    BoxPlotSummary(&boxes[0], ten.data(), 10, BoxStatOptions{}, "A");
+    BoxPlotSummary(&boxes[1], forty.data(), 40, BoxStatOptions{}, "B");
+    for (int mode : {1, 2}) {
+        Graph graph(nullptr);
+        DrawBoxes(&graph, boxes, mode << 2);
+        const auto runs = ColumnRuns(&graph, kBlue);
+        ASSERT_EQ(runs.size(), 2u) << mode;
+        const double narrow = runs[0].second - runs[0].first, wide = runs[1].second - runs[1].first;
+        EXPECT_NEAR(narrow / wide, mode == 1 ? 0.25 : 0.5, 0.05) << mode;
+    }
+}
+
+TEST(BoxPlotLayer, FortyThousandBoxesDraw) {
+    std::vector<BPStruct> boxes(40000);
+    std::vector<double> values{1, 2, 3, 4, 5};
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        values[0] = static_cast<double>(i % 7);
+        BoxPlotSummary(&boxes[i], values.data(), 1 + static_cast<int>(i % 5), BoxStatOptions{}, nullptr);
+    }
+    for (int mode : {1, 2}) {
+        Graph graph(nullptr);
+        BoxPlotLayer* layer = DrawBoxes(&graph, boxes, mode << 2);
+        EXPECT_EQ(layer->BoxCount(), 40000);
+        EXPECT_FALSE(ErrorPending());
+    }
+}
+
+TEST(BoxPlotLayer, EqualValuesAndWordsOfTheWidthAndConfidenceOptions) {
+    const std::vector<double> same{4, 4, 4};
+    std::vector<BPStruct> boxes(1);
+    BoxPlotSummary(&boxes[0], same.data(), 3, BoxStatOptions{}, "S");
+    Graph graph(nullptr);
+    BoxPlotLayer* layer = DrawBoxes(&graph, boxes, 1);
+    // A zero step quantises everything to 0: every part at one coordinate.
+    int32_t a, b;
+    layer->GetPairCoords(0, kBoxLowerQuartile, &a, &b);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a, layer->ToDevice(layer->boxes[0].values[kBoxMedian]));
+
+    GrAttributes* attributes = graph.GetAttributes();
+    EXPECT_TRUE(SetBoxWidthMode(attributes, "rootn"));
+    EXPECT_EQ((attributes->boxPlotBytes[13] >> 2) & 3, 2);
+    EXPECT_TRUE(SetBoxConfidenceStyle(attributes, "NOTCH"));
+    EXPECT_EQ(attributes->boxPlotBytes[13] & 3, 2);
+    EXPECT_FALSE(SetBoxConfidenceStyle(attributes, "WIDE"));
+    EXPECT_EQ(ErrorCode(), kErrorInvalidGraphOption);
+    ClearError();
+    EXPECT_EQ(attributes->boxPlotBytes[13] & 3, 2);
+}
+
+}  // namespace
