@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
@@ -18,6 +19,25 @@ namespace {
 
 struct XYPoint {
     int32_t x = 0, y = 0;
+};
+
+// One bit per pixel of the device: where a scatter trace has put a symbol.
+// Points outside the device are never marked.
+class MarkedPixels {
+public:
+    explicit MarkedPixels(const Rect& area) : area(area) {}
+    bool TestAndSet(int32_t x, int32_t y) {
+        if (x < area.left || y < area.top || x >= area.right || y >= area.bottom) return false;
+        if (bits.empty()) bits.assign(static_cast<size_t>(area.Width()) * static_cast<size_t>(area.Height()), 0);
+        uint8_t& bit = bits[static_cast<size_t>(y - area.top) * static_cast<size_t>(area.Width()) + static_cast<size_t>(x - area.left)];
+        if (bit) return true;
+        bit = 1;
+        return false;
+    }
+
+private:
+    Rect area;
+    std::vector<uint8_t> bits;
 };
 
 void ConstructElementPainter(GraphLine* painter, Graph* graph, int element) {
@@ -50,6 +70,7 @@ void TraceSeries(GraphLayer* layer, int xIndex, int yIndex, int element, bool br
     const int32_t zero = yScale->isLog ? OffScaleCoord : yScale->ValueToCoord(0);
     bool hasPrevious = false, hasLast = false;
     XYPoint previous, last;
+    MarkedPixels marked(Rect{plot.left, plot.top, plot.right + 1, plot.bottom + 1});
     if (extend) {
         int first = 0;
         while (first < span && !layer->sample.included[static_cast<size_t>(first)]) ++first;
@@ -80,7 +101,13 @@ void TraceSeries(GraphLayer* layer, int xIndex, int yIndex, int element, bool br
             if (!bridge) hasPrevious = false;
             continue;
         }
-        if (stepMode && hasPrevious) {
+        if (!painter.lineOn) {
+            // Symbols alone: one on a pixel this trace has already marked would paint the same pixels again.
+            if (painter.symbolOn && !marked.TestAndSet(x, y)) {
+                painter.symbols.Draw(x, y, 0, "");
+                painter.pen.Select(device);
+            }
+        } else if (stepMode && hasPrevious) {
             painter.MoveTo(previous.x, previous.y);
             if (mode <= 1) {
                 painter.LineTo(x, previous.y);
