@@ -33,7 +33,7 @@ TEST(BoxPlotLayer, WarpbreaksBoxesLieWhereTheAxisPutsRsStatistics) {
     std::vector<BPStruct> boxes;
     BoxPlotSummariesOfColumns(&boxes, {kLow.data(), kMedium.data(), kHigh.data()}, 18, nullptr, BoxStatOptions{}, nullptr);
     Graph graph(nullptr);
-    DrawBoxes(&graph, boxes, 0);
+    BoxPlotLayer* layer = DrawBoxes(&graph, boxes, 0);
     ASSERT_FALSE(ErrorPending());
     const AxisScaleState* scale = GetAxisScale(&graph, 0);
     ASSERT_NE(scale, nullptr);
@@ -57,6 +57,23 @@ TEST(BoxPlotLayer, WarpbreaksBoxesLieWhereTheAxisPutsRsStatistics) {
         const auto whiskers = RowExtent(&graph, centre, kBlue);
         EXPECT_LE(std::abs(whiskers.first - scale->ValueToCoord(e.highAdj)), 1) << b;
         EXPECT_LE(std::abs(whiskers.second - scale->ValueToCoord(e.lowAdj)), 1) << b;
+    }
+    // The medians (R: quantile(x, 0.5, type = 5)) in black across each box,
+    // and the notch ends (median +- 1.57 IQR / sqrt(18)) where the axis puts them.
+    const double medians[] = {29.5, 27, 20.5};
+    const double notches[][2] = {{38.751313720523996, 20.248686279476004},
+                                 {33.290893329956319, 20.709106670043681},
+                                 {24.570578037030558, 16.429421962969442}};
+    for (size_t b = 0; b < 3; ++b) {
+        // Black between the quartile edges is the median line (the frame is black too).
+        int medianRow = -1;
+        for (int y = scale->ValueToCoord(expected[b].q3) + 1; y < scale->ValueToCoord(expected[b].q1); ++y)
+            if (Pixel(&graph, runs[b].first + 2, y) == 0) medianRow = y;
+        EXPECT_LE(std::abs(medianRow - scale->ValueToCoord(medians[b])), 1) << b;
+        int32_t high, low;
+        layer->GetPairCoords(static_cast<int>(b), kBoxNotchHigh, &high, &low);
+        EXPECT_LE(std::abs(high - scale->ValueToCoord(notches[b][0])), 1) << b;
+        EXPECT_LE(std::abs(low - scale->ValueToCoord(notches[b][1])), 1) << b;
     }
     // The near outlier 43 of the third box is a black symbol on its centre column.
     const int centre = (runs[2].first + runs[2].second) / 2;
