@@ -177,6 +177,70 @@ void XYLineLayer::Draw() {
     ClearError();
 }
 
+XYAngleLineLayer::XYAngleLineLayer(Graph* graph, double x0_, double y0_, double angle_)
+    : GraphLayer(graph, 7), x0(x0_), y0(y0_) {
+    angle = IsNA(angle_) ? NA : (angle_ / M_PI - std::floor(angle_ / M_PI)) * M_PI;
+    series.push_back(std::make_unique<GrSeries>());
+    displayCount = 0;
+}
+
+void XYAngleLineLayer::AssignAxes() { AssignOverlayAxis(this); }
+
+void XYAngleLineLayer::CopyKindFrom(const GraphLayer& other) {
+    if (const auto* from = dynamic_cast<const XYAngleLineLayer*>(&other)) {
+        x0 = from->x0;
+        y0 = from->y0;
+        angle = from->angle;
+    }
+}
+
+void XYAngleLineLayer::Draw() {
+    if (ErrorPending() || RenderCancelled() || !FirstLayerIsXY(graph) || IsNA(angle)) return;
+    GraphLayer* first = graph->GetLayer(0);
+    const int xSeries = first->FindRotatedSeries();
+    if (xSeries < 0) return;
+    const AxisScaleState* xScale = SeriesScale(first, xSeries);
+    const AxisScaleState* yScale = SeriesScale(this, 0);
+    if (!xScale || !yScale || xScale->slope == 0 || yScale->slope == 0) return;
+    const Rect& plot = graph->frameRect;
+    const auto range = [](const AxisScaleState& scale, double a, double b, double* low, double* high) {
+        *low = CoordToValue(scale, a);
+        *high = CoordToValue(scale, b);
+        if (*low > *high) std::swap(*low, *high);
+        const double grow = 0.004 * (*high - *low);
+        *low -= grow;
+        *high += grow;
+    };
+    double xLow, xHigh, yLow, yHigh;
+    range(*xScale, plot.left, plot.right, &xLow, &xHigh);
+    range(*yScale, plot.bottom, plot.top, &yLow, &yHigh);
+    const double dx = std::cos(angle), dy = -std::sin(angle);
+    // Each end where the line meets the side of the X range, or, where that
+    // lies beyond the Y range (or never comes), the bottom or top of it.
+    const auto end = [&](double xEdge, double yEdge, double* x, double* y) {
+        if (std::abs(dx) > 1e-12) {
+            const double t = (xEdge - x0) / dx;
+            *x = xEdge;
+            *y = y0 + t * dy;
+            if (*y >= yLow && *y <= yHigh) return;
+        }
+        const double t = std::abs(dy) > 1e-12 ? (yEdge - y0) / dy : 0;
+        *x = x0 + t * dx;
+        *y = yEdge;
+    };
+    double ax, ay, bx, by;
+    end(xLow, yLow, &ax, &ay);
+    end(xHigh, yHigh, &bx, &by);
+    const int32_t a1 = xScale->ValueToCoord(ax), a2 = yScale->ValueToCoord(ay);
+    const int32_t b1 = xScale->ValueToCoord(bx), b2 = yScale->ValueToCoord(by);
+    if (a1 == OffScaleCoord || a2 == OffScaleCoord || b1 == OffScaleCoord || b2 == OffScaleCoord) return;
+    GraphLine painter;
+    MakeOverlayPainter(&painter, graph, this);
+    painter.pen.Select(graph->GetDevice());
+    painter.MoveTo(a1, a2);
+    painter.LineTo(b1, b2);
+}
+
 XYEllipseLayer::XYEllipseLayer(Graph* graph, double cx, double cy, double varX, double covXY, double varY, double level,
                                double df, int style_)
     : GraphLayer(graph, 7), centreX(cx), centreY(cy), style(style_) {

@@ -26,6 +26,19 @@ public:
     int flag = 0;
 };
 
+// A straight line through (x0, y0) at `angle` radians, reduced into
+// [0, pi), from one side of the plot to the other.
+class XYAngleLineLayer : public GraphLayer {
+public:
+    XYAngleLineLayer(Graph* graph, double x0, double y0, double angle);
+    void Draw() override;
+    void AssignAxes() override;
+    void CopyKindFrom(const GraphLayer& other) override;
+
+    double x0 = 0, y0 = 0;
+    double angle = 0;
+};
+
 // The confidence ellipse of a bivariate estimate (cx, cy) with covariance
 // [varX cov; cov varY] at probability `level`: radius sqrt(2 F(level; 2, df))
 // for 0 < df < 100000, sqrt(chi-square(level; 2)) otherwise. The axes of

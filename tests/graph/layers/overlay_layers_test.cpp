@@ -112,4 +112,16 @@ TEST(XYEllipseLayer, TheEllipseSpansWhatCarsEllipseSpans) {
     }
 }
 
+TEST(XYAngleLineLayer, AnglesReduceIntoAHalfTurnAndAVerticalLineSpansThePlot) {
+    Graph graph(nullptr);
+    EXPECT_NEAR(XYAngleLineLayer(&graph, 0, 0, 7 * M_PI / 2).angle, M_PI / 2, 1e-12);
+    EXPECT_NEAR(XYAngleLineLayer(&graph, 0, 0, -M_PI / 4).angle, 3 * M_PI / 4, 1e-12);
+    DrawWithOverlay(&graph, kX, kY, std::make_unique<XYAngleLineLayer>(&graph, 5, 7, M_PI / 2));
+    const int32_t at = GetAxisScale(&graph, 2)->ValueToCoord(5);
+    const auto rows = RowExtent(&graph, at, kBlue);
+    EXPECT_LE(rows.first, graph.frameRect.top + 1);
+    EXPECT_GE(rows.second, graph.frameRect.bottom - 1);
+    EXPECT_TRUE(ColumnsWith(&graph, kBlue).size() <= 2u);
+}
+
 }  // namespace
