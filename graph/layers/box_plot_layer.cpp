@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
+#include "core/numbers/little_endian.h"
 #include "core/numbers/na.h"
 #include "core/text/compare_no_case.h"
 #include "core/text/current_error.h"
@@ -141,6 +143,96 @@ void BoxPlotLayer::CopyKindFrom(const GraphLayer& other) {
     innerMaximum = from->innerMaximum;
     origin = from->origin;
     step = from->step;
+}
+
+namespace {
+
+void PutDouble(std::vector<unsigned char>& out, double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    PutUint64(out, bits);
+}
+
+double GetDouble(const unsigned char* p) {
+    const uint64_t bits = GetUint64(p);
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+// Positions of the stored values in a box's nine: mean, median, quartiles,
+// adjacent values, count, notch ends.
+constexpr int kStoredOrder[9] = {kBoxMean, kBoxMedian, kBoxLowerQuartile, kBoxUpperQuartile, kBoxUpperAdjacent,
+                                 kBoxLowerAdjacent, 8, kBoxNotchHigh, kBoxNotchLow};
+
+}  // namespace
+
+void BoxPlotLayer::StoreBoxData() {
+    std::vector<unsigned char> out;
+    PutUint32(out, static_cast<uint32_t>(boxes.size()));
+    for (double v : {dataMaximum, dataMinimum, innerMaximum, innerMinimum}) PutDouble(out, v);
+    out.push_back(0);
+    for (double v : {origin, step, deviceStep, deviceOrigin}) PutDouble(out, v);
+    for (const BPelement& box : boxes) {
+        PutUint32(out, static_cast<uint32_t>(box.nearOutliers.size()));
+        PutUint32(out, static_cast<uint32_t>(box.farOutliers.size()));
+        for (int k : kStoredOrder)
+            PutUint16(out, k == 8 ? static_cast<uint16_t>(box.count & 0xFFFF) : box.values[static_cast<size_t>(k)]);
+        PutUint32(out, static_cast<uint32_t>(box.count));
+        for (uint16_t q : box.nearOutliers) PutUint16(out, q);
+        for (uint16_t q : box.farOutliers) PutUint16(out, q);
+    }
+    boxPlotData = std::move(out);
+    recordType = 81;
+}
+
+bool BoxPlotLayer::LoadBoxData() {
+    boxes.clear();
+    const std::vector<unsigned char>& in = boxPlotData;
+    size_t at = 0;
+    const auto has = [&](size_t n) { return in.size() - at >= n; };
+    const auto fail = [&]() {
+        boxes.clear();
+        SetErrorWithText(kErrorFileRead, "", "- a box-plot record is damaged");
+        return false;
+    };
+    if (in.empty()) return true;
+    if (!has(4 + 64 + 1)) return fail();
+    const uint32_t count = GetUint32(&in[at]);
+    at += 4;
+    double header[8];
+    for (int k = 0; k < 8; ++k) {
+        if (k == 4) ++at;
+        header[k] = GetDouble(&in[at]);
+        at += 8;
+    }
+    dataMaximum = header[0];
+    dataMinimum = header[1];
+    innerMaximum = header[2];
+    innerMinimum = header[3];
+    origin = header[4];
+    step = header[5];
+    for (uint32_t b = 0; b < count; ++b) {
+        if (!has(8 + 18 + 4)) return fail();
+        const int32_t nearCount = static_cast<int32_t>(GetUint32(&in[at]));
+        const int32_t farCount = static_cast<int32_t>(GetUint32(&in[at + 4]));
+        at += 8;
+        // A negative length ends the boxes.
+        if (nearCount < 0 || farCount < 0) break;
+        BPelement box;
+        for (int k : kStoredOrder) {
+            if (k != 8) box.values[static_cast<size_t>(k)] = GetUint16(&in[at]);
+            at += 2;
+        }
+        box.count = static_cast<int32_t>(GetUint32(&in[at]));
+        at += 4;
+        if (!has(2 * (static_cast<size_t>(nearCount) + static_cast<size_t>(farCount)))) return fail();
+        for (int32_t k = 0; k < nearCount; ++k, at += 2) box.nearOutliers.push_back(GetUint16(&in[at]));
+        for (int32_t k = 0; k < farCount; ++k, at += 2) box.farOutliers.push_back(GetUint16(&in[at]));
+        boxes.push_back(std::move(box));
+    }
+    sample.included.assign(boxes.size(), 1);
+    return true;
 }
 
 double BoxPlotLayer::ShownLimit(bool maximum) const {

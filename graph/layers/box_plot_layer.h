@@ -63,6 +63,14 @@ public:
     // for k = 4, (upper quartile, upper adjacent) for 5, (notch high, notch
     // low) for 2; values closer than half a device unit share one coordinate.
     void GetPairCoords(int box, int k, int32_t* first, int32_t* second) const;
+    // The boxes as the box-plot data record keeps them (little-endian):
+    // the box count, the ranges and quantisation as two groups of four
+    // doubles around a spare byte, then per box the outlier counts, the
+    // nine 16-bit values, the count whole in 32 bits and the outliers.
+    // StoreBoxData fills `boxPlotData` and makes the layer's record 81;
+    // LoadBoxData reads it back (a damaged record gives error 47 and no boxes).
+    void StoreBoxData();
+    bool LoadBoxData();
     double Dequantise(uint16_t q) const { return q * step + origin; }
     int BoxCount() const { return static_cast<int>(boxes.size()); }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 #include "core/numbers/na.h"
@@ -179,7 +180,7 @@ void XYLineLayer::Draw() {
 
 XYAngleLineLayer::XYAngleLineLayer(Graph* graph, double x0_, double y0_, double angle_)
     : GraphLayer(graph, 7), x0(x0_), y0(y0_) {
-    angle = IsNA(angle_) ? NA : (angle_ / M_PI - std::floor(angle_ / M_PI)) * M_PI;
+    angle = IsNA(angle_) ? NA : (angle_ / std::numbers::pi - std::floor(angle_ / std::numbers::pi)) * std::numbers::pi;
     series.push_back(std::make_unique<GrSeries>());
     displayCount = 0;
 }

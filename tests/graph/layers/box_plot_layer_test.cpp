@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/text/current_error.h"
+#include "workfile/file/work_io_file.h"
 #include "type_drawing.h"
 
 namespace {
@@ -143,6 +144,50 @@ TEST(BoxPlotLayer, EqualValuesAndWordsOfTheWidthAndConfidenceOptions) {
     EXPECT_EQ(ErrorCode(), kErrorInvalidGraphOption);
     ClearError();
     EXPECT_EQ(attributes->boxPlotBytes[13] & 3, 2);
+}
+
+TEST(BoxPlotLayer, BoxesSaveAndReloadWithCountsBeyondSixteenBits) {
+    std::vector<double> many(70000);
+    for (size_t i = 0; i < many.size(); ++i) many[i] = static_cast<double>(i % 101);
+    many[5] = 1000;
+    std::vector<BPStruct> boxes;
+    BoxPlotSummariesOfColumns(&boxes, {many.data(), kHigh.data()}, 18, nullptr, BoxStatOptions{}, nullptr);
+    BoxPlotSummary(&boxes[0], many.data(), 70000, BoxStatOptions{}, "M");
+    Graph graph(nullptr);
+    auto* layer = static_cast<BoxPlotLayer*>(graph.AddLayer(kLayerBoxPlot, 0, 32000));
+    layer->SetBoxStatistics(boxes);
+    graph.IndexLayers();
+    graph.PrepareLayers();
+    const std::string path = ::testing::TempDir() + "box_plot_layer.wf1";
+    RecordHeader header;
+    {
+        workIOFile file;
+        ASSERT_TRUE(file.CreateForWrite(path, 1, false));
+        graph.WriteRecord(&file, &header);
+        file.SetLastPage(true);
+        ASSERT_TRUE(file.EndPage() && file.Finish(false));
+    }
+    workIOFile file;
+    ASSERT_TRUE(file.OpenForRead(path));
+    diskBuffer cursor(header, &file);
+    std::unique_ptr<Graph> loaded(Graph::ConstructFromRecord(nullptr, &cursor));
+    ASSERT_FALSE(ErrorPending());
+    auto* reloaded = dynamic_cast<BoxPlotLayer*>(loaded->GetLayer(0));
+    ASSERT_NE(reloaded, nullptr);
+    ASSERT_EQ(reloaded->BoxCount(), 2);
+    EXPECT_EQ(reloaded->boxes[0].count, 70000);
+    EXPECT_EQ(reloaded->boxes[0].values, layer->boxes[0].values);
+    EXPECT_EQ(reloaded->boxes[0].farOutliers, layer->boxes[0].farOutliers);
+    EXPECT_EQ(reloaded->boxes[1].nearOutliers, layer->boxes[1].nearOutliers);
+    EXPECT_EQ(reloaded->dataMaximum, 1000);
+    EXPECT_EQ(reloaded->step, layer->step);
+
+    // A record cut short is refused, and leaves no boxes.
+    reloaded->boxPlotData = {4, 0, 0, 0, 9, 8, 7};
+    EXPECT_FALSE(reloaded->LoadBoxData());
+    EXPECT_EQ(ErrorCode(), kErrorFileRead);
+    EXPECT_EQ(reloaded->BoxCount(), 0);
+    ClearError();
 }
 
 }  // namespace
