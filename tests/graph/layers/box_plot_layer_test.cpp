@@ -190,4 +190,28 @@ TEST(BoxPlotLayer, BoxesSaveAndReloadWithCountsBeyondSixteenBits) {
     ClearError();
 }
 
+// The height in pixels of the black mean symbol of the first box.
+int MeanSymbolHeight(int boxCount) {
+    const std::vector<double> skewed{0, 0, 0, 0, 10};
+    std::vector<BPStruct> boxes(static_cast<size_t>(boxCount));
+    for (BPStruct& box : boxes) BoxPlotSummary(&box, skewed.data(), 5, BoxStatOptions{}, nullptr);
+    Graph graph(nullptr);
+    DrawBoxes(&graph, boxes, 0);
+    const auto runs = ColumnRuns(&graph, kBlue);
+    if (runs.empty()) return -1;
+    const int centre = (runs[0].first + runs[0].second) / 2;
+    const int32_t mean = GetAxisScale(&graph, 0)->ValueToCoord(2);
+    int top = mean, bottom = mean;
+    while (Pixel(&graph, centre, top - 1) == 0) --top;
+    while (Pixel(&graph, centre, bottom + 1) == 0) ++bottom;
+    return Pixel(&graph, centre, mean) == 0 ? bottom - top + 1 : 0;
+}
+
+TEST(BoxPlotLayer, MoreThanTenBoxesShrinkTheMarkers) {
+    const int ten = MeanSymbolHeight(10), eleven = MeanSymbolHeight(11);
+    EXPECT_GT(ten, 0);
+    EXPECT_GT(eleven, 0);
+    EXPECT_LT(eleven, ten);
+}
+
 }  // namespace
