@@ -2,6 +2,7 @@
 #include "graph/layers/box_plot_layer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -317,6 +318,82 @@ void Segment(GraphLine* painter, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
 }
 
 }  // namespace
+
+std::vector<int32_t> BoxPlotLayer::BoxCentres() {
+    int slots = 0, observations = 0, margin = 0;
+    double w = 0, g = 0;
+    graph->ComputeBarLayout(&slots, &observations, &w, &g, &margin, this);
+    const Rect plot = ExchangedPlot(graph, graph->IsRotated());
+    std::vector<int32_t> centres;
+    double position = plot.left + margin;
+    for (int i = 0; i < BoxCount(); ++i) {
+        position += g;
+        centres.push_back(static_cast<int32_t>(std::floor(position + (w - 1) * 0.5)));
+        position += w;
+    }
+    return centres;
+}
+
+void BoxPlotLayer::AssignAxes() {
+    GraphLayer::AssignAxes();
+    constexpr int kObservationAxisEntry = 4;
+    if (index != 0 || BoxCount() < 2 || graph->IsRotated()) return;
+    if (graph->GetChildCount() < kFixedChildCount) graph->SetChildCount(kFixedChildCount);
+    GraphObject* old = graph->GetChild(kObservationAxisEntry);
+    if (old && dynamic_cast<BoxLabelAxis*>(old)) return;
+    graph->SetChild(kObservationAxisEntry, new BoxLabelAxis(graph));
+    delete old;
+}
+
+namespace {
+
+// The label font: the bottom axis' size (10 points when unset).
+void SelectLabelFont(Graph* graph, GraphDeviceFont* font) {
+    const GraphAxisAttributes& record = graph->GetAttributes()->axes[2];
+    const double points = record.labelFont.height != 0 ? std::abs(record.labelFont.height) / 100.0 : 10.0;
+    platform::FontSpec spec;
+    spec.height = -std::max(1, static_cast<int>(std::lround(points * 100 * graph->verticalScale)));
+    font->Create(spec, record.textColor, graph->GetDevice());
+    graph->GetDevice()->MeasureFontMetrics();
+}
+
+}  // namespace
+
+void BoxLabelAxis::Measure() {
+    Graph* graph = GetParentGraph();
+    if (!graph) return;
+    GraphDeviceFont font;
+    SelectLabelFont(graph, &font);
+    const double sy = graph->verticalScale > 0 ? graph->verticalScale : 1;
+    x = 0;
+    y = graph->height;
+    width = graph->width;
+    height = static_cast<int32_t>((3 * PixelsPerPointY(graph) + graph->GetDevice()->lineHeight) / sy) + 1;
+}
+
+void BoxLabelAxis::Draw() {
+    Graph* graph = GetParentGraph();
+    if (!graph || ErrorPending() || graph->LayerCount() == 0) return;
+    auto* layer = dynamic_cast<BoxPlotLayer*>(graph->GetLayer(0));
+    if (!layer || (graph->GetAttributes()->axes[2].flags & 0x01)) return;
+    GraphDevice* device = graph->GetDevice();
+    GraphDeviceFont font;
+    SelectLabelFont(graph, &font);
+    const std::vector<int32_t> centres = layer->BoxCentres();
+    const int32_t top = graph->frameRect.bottom + 1 + static_cast<int32_t>(1.5 * PixelsPerPointY(graph));
+    // A label that would run into the one before it is left out.
+    int32_t previousRight = INT32_MIN;
+    for (size_t i = 0; i < centres.size() && i < layer->boxLabels.size(); ++i) {
+        if (i % 502 == 0 && RenderCancelled()) return;
+        const std::string& text = layer->boxLabels[i];
+        if (text.empty()) continue;
+        const int32_t textWidth = device->TextWidth(text);
+        const int32_t left = centres[i] - textWidth / 2;
+        if (left <= previousRight) continue;
+        device->TextOut(left, top, text);
+        previousRight = left + textWidth + device->digitWidth;
+    }
+}
 
 double BoxWidth(int mode, double slotWidth, double count, double largest) {
     if (mode == 0 || !(largest > 0)) return slotWidth;

@@ -8,6 +8,7 @@
 #include "core/numbers/box_plot_summary.h"
 #include "graph/axes/value_axis.h"
 #include "graph/graph_layer.h"
+#include "graph/graph_object.h"
 
 inline constexpr uint32_t kLayerBoxPlot = 0x500000;
 inline constexpr uint16_t kBoxCodeNA = 61440;
@@ -53,7 +54,12 @@ public:
     // layer's sample to them; the labels go to `boxLabels`.
     void SetBoxStatistics(const std::vector<BPStruct>& boxes);
     void Draw() override;
+    // With more than one box on an upright graph, the observation axis
+    // entry becomes the row of box labels.
+    void AssignAxes() override;
     void CopyKindFrom(const GraphLayer& other) override;
+    // The device coordinate along the category axis of each box's centre.
+    std::vector<int32_t> BoxCentres();
     void UpdateAxisRange(int axis, double* low, double* high, int* allInteger) const override;
     // Binds the quantised values to the value axis' device mapping.
     void UpdateTransform();
@@ -84,4 +90,15 @@ public:
 private:
     double ShownLimit(bool maximum) const;
     const AxisScaleState* valueScale = nullptr;
+};
+
+// The labels of the boxes of a graph's first layer, one under each box;
+// it takes the observation axis' place and measures one text line.
+class BoxLabelAxis : public GraphObject {
+public:
+    using GraphObject::GraphObject;
+    bool IsMovable() const override { return false; }
+    GraphObject* CloneInto(GraphObject* newParent) const override { return new BoxLabelAxis(newParent); }
+    void Measure() override;
+    void Draw() override;
 };

@@ -24,6 +24,8 @@ BoxPlotLayer* DrawBoxes(Graph* graph, const std::vector<BPStruct>& boxes, int fl
     graph->IndexLayers();
     graph->PrepareLayers();
     PlainStyles(graph);
+    // The box labels stay on.
+    graph->GetAttributes()->axes[2].flags &= static_cast<uint8_t>(~0x01);
     graph->GetAttributes()->boxPlotBytes[13] = static_cast<uint8_t>(flags);
     graph->GetDevice()->AttachOwned(platform::DeviceContext::CreateImage(384, 288, 96));
     graph->Draw();
@@ -32,7 +34,8 @@ BoxPlotLayer* DrawBoxes(Graph* graph, const std::vector<BPStruct>& boxes, int fl
 
 TEST(BoxPlotLayer, WarpbreaksBoxesLieWhereTheAxisPutsRsStatistics) {
     std::vector<BPStruct> boxes;
-    BoxPlotSummariesOfColumns(&boxes, {kLow.data(), kMedium.data(), kHigh.data()}, 18, nullptr, BoxStatOptions{}, nullptr);
+    const std::vector<std::string> tensions{"L", "M", "H"};
+    BoxPlotSummariesOfColumns(&boxes, {kLow.data(), kMedium.data(), kHigh.data()}, 18, nullptr, BoxStatOptions{}, &tensions);
     Graph graph(nullptr);
     BoxPlotLayer* layer = DrawBoxes(&graph, boxes, 0);
     ASSERT_FALSE(ErrorPending());
@@ -75,6 +78,13 @@ TEST(BoxPlotLayer, WarpbreaksBoxesLieWhereTheAxisPutsRsStatistics) {
         layer->GetPairCoords(static_cast<int>(b), kBoxNotchHigh, &high, &low);
         EXPECT_LE(std::abs(high - scale->ValueToCoord(notches[b][0])), 1) << b;
         EXPECT_LE(std::abs(low - scale->ValueToCoord(notches[b][1])), 1) << b;
+    }
+    // Each box's label is written under it, below the plot.
+    for (const auto& run : runs) {
+        int ink = 0;
+        for (int x = run.first - 6; x <= run.second + 6; ++x)
+            for (int y = graph.frameRect.bottom + 3; y < 288; ++y) ink += (Pixel(&graph, x, y) & 0xFF) < 0x60;
+        EXPECT_GT(ink, 5) << run.first;
     }
     // The near outlier 43 of the third box is a black symbol on its centre column.
     const int centre = (runs[2].first + runs[2].second) / 2;

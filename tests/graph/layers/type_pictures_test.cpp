@@ -90,7 +90,8 @@ TEST(TypePictures, EveryTypeOnTheSeededData) {
     Picture("pie", kLayerPie, {&d.c, &d.b}, 7);
 
     std::vector<BPStruct> boxes;
-    BoxPlotSummariesOfColumns(&boxes, {d.a.data(), d.b.data(), d.c.data()}, 24, nullptr, BoxStatOptions{}, nullptr);
+    const std::vector<std::string> names{"a", "b", "c"};
+    BoxPlotSummariesOfColumns(&boxes, {d.a.data(), d.b.data(), d.c.data()}, 24, nullptr, BoxStatOptions{}, &names);
     Graph graph(nullptr);
     auto* layer = static_cast<BoxPlotLayer*>(graph.AddLayer(kLayerBoxPlot, 0, 32000));
     layer->SetBoxStatistics(boxes);
