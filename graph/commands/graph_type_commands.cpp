@@ -15,6 +15,7 @@
 #include "data/series/series.h"
 #include "graph/graph.h"
 #include "graph/layers/box_plot_layer.h"
+#include "numerics/kernels/kernel_functions.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -41,7 +42,14 @@ uint32_t GraphTypeOfKeyword(const vstring& keyword) {
     return 0;
 }
 
-Graph* MakeSeriesGraphOfType(const std::vector<series*>& members, uint32_t type, uint32_t flags) {
+int BoxQuantileMethod(CommandProcessor& processor) {
+    QuantileMethodSpec spec;
+    const vstring& value = processor.GetOptionValue("Q");
+    if (!value.IsEmpty()) spec.Parse(value.c_str());
+    return spec.choice;
+}
+
+Graph* MakeSeriesGraphOfType(const std::vector<series*>& members, uint32_t type, uint32_t flags, int quantileMethod) {
     if (ErrorPending()) return nullptr;
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     if (!page || !page->pageSample) {
@@ -66,8 +74,10 @@ Graph* MakeSeriesGraphOfType(const std::vector<series*>& members, uint32_t type,
     auto* graph = new Graph(nullptr);
     if (type == kLayerBoxPlot) {
         std::vector<BPStruct> boxes;
-        BoxPlotSummariesOfColumns(&boxes, columns, span, mask.included.data(), BoxStatOptions{}, &names);
+        BoxPlotSummariesOfColumns(&boxes, columns, span, mask.included.data(), BoxStatOptions{quantileMethod, true}, &names);
         if (ErrorPending()) return graph;
+        graph->GetAttributes()->creationOptions =
+            std::make_unique<BoxPlotOptions>(BoxPlotOptions{static_cast<uint8_t>(quantileMethod), 1});
         auto* layer = static_cast<BoxPlotLayer*>(graph->AddLayer(kLayerBoxPlot, flags & 0x800000, 32000));
         layer->SetBoxStatistics(boxes);
         graph->IndexLayers();

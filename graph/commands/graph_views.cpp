@@ -13,6 +13,7 @@
 #include "data/series/series.h"
 #include "graph/commands/graph_type_commands.h"
 #include "graph/graph.h"
+#include "graph/layers/box_plot_layer.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -56,7 +57,7 @@ void MakeGraphCommand(CommandProcessor& processor) {
     if (type != 0) {
         std::vector<series*> members;
         for (int i = 0; i < group->Count() && !ErrorPending(); ++i) members.push_back(group->GetMemberSeries(i));
-        if (!ErrorPending()) graph = MakeSeriesGraphOfType(members, type, 0);
+        if (!ErrorPending()) graph = MakeSeriesGraphOfType(members, type, 0, type == kLayerBoxPlot ? BoxQuantileMethod(processor) : 0);
         if (graph && !ErrorPending()) ApplyGraphTypeOptions(processor, graph, type);
     } else {
         graph = MakeGroupLineGraph(group.get(), viewCode);

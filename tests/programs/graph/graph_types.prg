@@ -1,6 +1,7 @@
 ' Every graph type from its command: the named graphs are made without a
 ' window and can be deleted; an XY graph of one series falls back to a
-' line; the box plot's width option takes FIXED, N or ROOTN only.
+' line; the box plot's width option takes FIXED, N or ROOTN only (Q= picks
+' its quartiles' definition).
 wfcreate q 1990q1 1999q4
 rndseed 7
 series y = 10 + @nrnd
@@ -18,7 +19,7 @@ scat(n=g8) y z
 xypair(n=g9) y z z w
 xybar(n=g10) z y w
 pie(n=g11) w z
-boxplot(n=g12, width=rootn, ci=notch) y z w
+boxplot(n=g12, width=rootn, ci=notch, q=b) y z w
 xy(n=g13) y
 delete g1 g2 g3 g4 g5 g6 g7 g8 g9 g10 g11 g12 g13
 boxplot(n=g14, width=wide) y
