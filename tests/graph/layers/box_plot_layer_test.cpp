@@ -192,12 +192,15 @@ TEST(BoxPlotLayer, BoxesSaveAndReloadWithCountsBeyondSixteenBits) {
     EXPECT_EQ(reloaded->dataMaximum, 1000);
     EXPECT_EQ(reloaded->step, layer->step);
 
-    // A record cut short is refused, and leaves no boxes.
-    reloaded->boxPlotData = {4, 0, 0, 0, 9, 8, 7};
-    EXPECT_FALSE(reloaded->LoadBoxData());
-    EXPECT_EQ(ErrorCode(), kErrorFileRead);
-    EXPECT_EQ(reloaded->BoxCount(), 0);
-    ClearError();
+    // A record cut short anywhere is refused, and leaves no boxes.
+    const std::vector<unsigned char> whole = reloaded->boxPlotData;
+    for (size_t length = 1; length < whole.size(); ++length) {
+        reloaded->boxPlotData.assign(whole.begin(), whole.begin() + static_cast<long>(length));
+        EXPECT_FALSE(reloaded->LoadBoxData()) << length;
+        EXPECT_EQ(ErrorCode(), kErrorFileRead) << length;
+        EXPECT_EQ(reloaded->BoxCount(), 0);
+        ClearError();
+    }
 }
 
 // The height in pixels of the black mean symbol of the first box.
