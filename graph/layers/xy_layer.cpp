@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
+#include "core/text/vstring.h"
+#include "data/samples/vsample.h"
 #include "graph/axes/scale_objects.h"
 #include "graph/device/graph_line.h"
 #include "graph/graph.h"
@@ -59,7 +62,25 @@ void TraceSeries(GraphLayer* layer, int xIndex, int yIndex, int element, bool br
     const GraphElementStyle* style = graph->GetElement(element);
     const bool extend = stepMode && (style->kind & 0x10);
     const int mode = style->kind & 0x0F;
-    const bool reSymbol = painter.lineOn && painter.symbolOn;
+    // Label symbols write the observation's label at the point instead of a mark.
+    const int symbolKind = style->symbol & 0x7F;
+    const bool labels = painter.symbolOn && (symbolKind == 12 || symbolKind == 13);
+    const bool reSymbol = painter.lineOn && painter.symbolOn && !labels;
+    GraphDeviceFont labelFont;
+    if (labels) {
+        const GraphFont& font = graph->GetAttributes()->dataLabelFont;
+        platform::FontSpec spec;
+        const double units = font.height != 0 ? std::abs(font.height) : 1000.0;
+        spec.height = -std::max(1, static_cast<int>(std::floor(units * graph->verticalScale + 0.5)));
+        labelFont.Create(spec, style->color, device);
+        labelFont.Select(device);
+        device->SetTextColor(style->color);
+        device->MeasureFontMetrics();
+    }
+    const auto labelOf = [&](int i) -> std::string {
+        if (!labels) return "";
+        return layer->dateRange ? std::string(layer->dateRange->FormatObsLabel(i).c_str()) : std::to_string(i + 1);
+    };
     const bool connect = (graph->GetAttributes()->connectMode & 0x02) != 0;
     painter.pen.Select(device);
     GrSeries& xs = *layer->series[static_cast<size_t>(xIndex)];
@@ -103,7 +124,10 @@ void TraceSeries(GraphLayer* layer, int xIndex, int yIndex, int element, bool br
         }
         if (!painter.lineOn) {
             // Symbols alone: one on a pixel this trace has already marked would paint the same pixels again.
-            if (painter.symbolOn && !marked.TestAndSet(x, y)) {
+            if (labels) {
+                painter.symbols.Draw(x, y, 0, labelOf(i));
+                painter.pen.Select(device);
+            } else if (painter.symbolOn && !marked.TestAndSet(x, y)) {
                 painter.symbols.Draw(x, y, 0, "");
                 painter.pen.Select(device);
             }
@@ -120,14 +144,14 @@ void TraceSeries(GraphLayer* layer, int xIndex, int yIndex, int element, bool br
             painter.pen.Select(device);
         } else if (hasPrevious) {
             painter.MoveTo(previous.x, previous.y);
-            painter.AddPoint(x, y, "");
+            painter.AddPoint(x, y, labelOf(i));
             if (reSymbol) {
                 painter.symbols.Draw(previous.x, previous.y, 1, "");
                 painter.pen.Select(device);
                 painter.MoveTo(x, y);
             }
         } else if (painter.symbolOn) {
-            painter.symbols.Draw(x, y, painter.lineOn, "");
+            painter.symbols.Draw(x, y, painter.lineOn, labelOf(i));
             painter.pen.Select(device);
         }
         previous = {x, y};

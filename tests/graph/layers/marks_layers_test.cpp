@@ -1,6 +1,9 @@
 // High-low, error-bar, XY, XY-bar and pie drawing on the 96-dpi image: ticks, stubs, shared bin edges, step modes and pie grids.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "core/numbers/na.h"
 #include "graph/layers/high_low_layer.h"
 #include "graph/layers/pie_layer.h"
@@ -95,6 +98,33 @@ TEST(XYLayer, AllSeriesOnVerticalAxesDrawNothingAndMissingPointsBreak) {
         g->GetAttributes()->GetElement(0, 1)->requestedAxis = 0;
     });
     EXPECT_TRUE(ColumnsWith(&graph, kGreen).empty());
+}
+
+TEST(XYLayer, LabelSymbolsWriteTheObservationLabels) {
+    // The first point's mark: the box of reddish pixels around it (width, height).
+    const auto firstMark = [](int symbol) {
+        Graph graph(nullptr);
+        DrawLayer(&graph, 0x20001, {{1, 2, 3}, {3, 1, 2}}, [&](Graph* g, GraphLayer*) {
+            GraphElementStyle* style = g->GetAttributes()->GetElement(1, 1);
+            style->color = kRed;
+            style->symbol = static_cast<uint8_t>(symbol);
+        });
+        const int cx = GetAxisScale(&graph, 2)->ValueToCoord(1), cy = GetAxisScale(&graph, 0)->ValueToCoord(3);
+        int left = 9999, right = -1, top = 9999, bottom = -1;
+        for (int x = cx - 15; x <= cx + 15; ++x)
+            for (int y = cy - 15; y <= cy + 15; ++y) {
+                const uint32_t p = Pixel(&graph, x, y);
+                if ((p & 0xFF) > 0x80 && ((p >> 8) & 0xFF) < 0xA0 && ((p >> 16) & 0xFF) < 0xA0) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+            }
+        return std::make_pair(right - left + 1, bottom - top + 1);
+    };
+    // The label "1" stands taller than it is wide; a circle is as wide as it is tall.
+    const auto label = firstMark(12), circle = firstMark(0);
+    EXPECT_GT(label.second, label.first + 1);
+    EXPECT_LE(std::abs(circle.second - circle.first), 1);
 }
 
 TEST(PieLayer, GridsOfNineAndSevenPies) {
