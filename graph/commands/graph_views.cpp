@@ -26,11 +26,32 @@ uint32_t LayerTypeOfView(int viewCode) {
     }
 }
 
+// The layer type of the graph views that are not line-like (0 for those that are).
+uint32_t OtherTypeOfView(int viewCode) {
+    switch (viewCode) {
+    case kGraphViewBar: return kLayerBar;
+    case kGraphViewArea: return kLayerArea;
+    case kGraphViewHighLow: return kLayerHighLow;
+    case kGraphViewErrorBar: return kLayerErrorBar;
+    case kGraphViewPie: return kLayerPie;
+    case kGraphViewScatter: return 0x20001;
+    case kGraphViewScatterPairs: return 0x20020001;
+    case kGraphViewXYLine: return 0x10001;
+    case kGraphViewXYPairs: return kLayerXYPair;
+    case kGraphViewXYBar: return kLayerXYBar;
+    case kGraphViewXYArea: return kLayerXYArea;
+    case kGraphViewBoxPlot: return kLayerBoxPlot;
+    case kGraphViewBand: return kLayerBand;
+    default: return 0;
+    }
+}
+
 // The view of a graph keyword: LINE (also for no keyword and NEW), PLOT,
 // DOT and SPIKE; -1 for the other graph kinds.
 int ViewCodeOfKeyword(const vstring& keyword) {
     if (keyword.IsEmpty() || keyword.EqualsChars("NEW")) return kGraphViewLine;
-    return GraphViewCodeFromWord(keyword.c_str());
+    const int code = GraphViewCodeFromWord(keyword.c_str());
+    return OtherTypeOfView(code) ? -1 : code;
 }
 
 void MakeGraphCommand(CommandProcessor& processor) {
@@ -77,10 +98,18 @@ void MakeGraphCommand(CommandProcessor& processor) {
 
 viewObject* SeriesGraphView(series* shown, int viewCode) {
     std::vector<series*> members{shown};
+    if (const uint32_t type = OtherTypeOfView(viewCode)) return MakeSeriesGraphOfType(members, type, 0);
     return MakeSeriesLineGraph(members, viewCode);
 }
 
-viewObject* GroupGraphView(series_list* shown, int viewCode) { return MakeGroupLineGraph(shown, viewCode); }
+viewObject* GroupGraphView(series_list* shown, int viewCode) {
+    if (const uint32_t type = OtherTypeOfView(viewCode)) {
+        std::vector<series*> members;
+        for (int i = 0; i < shown->Count() && !ErrorPending(); ++i) members.push_back(shown->GetMemberSeries(i));
+        return ErrorPending() ? nullptr : MakeSeriesGraphOfType(members, type, 0);
+    }
+    return MakeGroupLineGraph(shown, viewCode);
+}
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 ' Every graph type from its command: the named graphs are made without a
 ' window and can be deleted; an XY graph of one series falls back to a
 ' line; the box plot's width option takes FIXED, N or ROOTN only (Q= picks
-' its quartiles' definition).
+' its quartiles' definition). The views of series and groups make the same
+' graphs when frozen.
 wfcreate q 1990q1 1999q4
 rndseed 7
 series y = 10 + @nrnd
@@ -22,4 +23,9 @@ pie(n=g11) w z
 boxplot(n=g12, width=rootn, ci=notch, q=b) y z w
 xy(n=g13) y
 delete g1 g2 g3 g4 g5 g6 g7 g8 g9 g10 g11 g12 g13
+group grp y z
+freeze(f1) grp.bar
+freeze(f2) y.boxplot
+freeze(f3) grp.scat
+delete f1 f2 f3 grp
 boxplot(n=g14, width=wide) y
