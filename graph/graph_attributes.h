@@ -65,6 +65,8 @@ struct GraphElementStyle {
     uint8_t requestedAxis = 0;
     uint8_t seriesFlag = 0;
     uint8_t nameState = 0;
+    // The edge mode of step lines: low four bits the mode (0 to 3), 0x10
+    // extends the trace to the plot's edges.
     uint8_t kind = 0;
     std::string name;
 
@@ -236,10 +238,15 @@ public:
     double creationParameter = 0;
     int16_t elementTotal = 0;
     uint16_t viewOptions = 0;
-    // Box plots: colours of the box, median, near and far outliers and mean,
-    // and their widths, styles, symbol size and options as stored.
-    std::array<uint32_t, 5> boxPlotColors{};
-    std::array<uint8_t, 14> boxPlotBytes{};
+    // Box plots, by element (0 box with its whiskers and staples, 1 median,
+    // 2 mean, 3 near outliers, 4 far outliers): the colours; then bytes 0-4
+    // the line width codes, 5-9 the line pattern (box, median) or symbol
+    // (mean, near, far) codes, bit 7 hiding the element, 10-12 the symbol
+    // size codes of mean, near and far, and 13 the box flags (bits 0-1 the
+    // confidence style: none, shaded, notched; bits 2-3 the width mode:
+    // fixed, by count, by its square root; 0x10 no whiskers, 0x20 no staples).
+    std::array<uint32_t, 5> boxPlotColors{0xFF0000, 0, 0, 0, 0};
+    std::array<uint8_t, 14> boxPlotBytes{1, 1, 1, 1, 1, 0, 0, 1, 0, 3, 2, 2, 2, 1};
     std::unique_ptr<BoxPlotOptions> creationOptions;  // owned; null for none
     std::unique_ptr<StatLayerList> statLayers;         // owned; null for none
 

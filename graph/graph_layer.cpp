@@ -5,7 +5,10 @@
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "graph/graph.h"
+#include "graph/layers/layer_support.h"
 #include "graph/layers/line_layer.h"
+
+#include <algorithm>
 
 std::unique_ptr<GraphLayer> GraphLayer::Clone(Graph* newGraph) const {
     auto copy = MakeLayerForType(newGraph, GetTypePair().type, drawPass);
@@ -29,6 +32,7 @@ std::unique_ptr<GraphLayer> GraphLayer::Clone(Graph* newGraph) const {
         seriesCopy->CopyFrom(&copy->sample, *entry);
         copy->series.push_back(std::move(seriesCopy));
     }
+    copy->CopyKindFrom(*this);
     return copy;
 }
 
@@ -204,9 +208,74 @@ int GraphLayer::FindRotatedSeries() const {
     return -1;
 }
 
+void GraphLayer::AssignAxes() {
+    GrAttributes* attributes = graph->GetAttributes();
+    const int drawn = std::min(displayCount > 0 ? displayCount : SeriesCount(), SeriesCount());
+    if (drawn == 0) return;
+    const auto axisOf = [&](int i) -> uint8_t& { return attributes->GetElement(firstSeriesIndex + i, 1)->effectiveAxis; };
+    const auto horizontal = [&](int i) { return axisOf(i) >= 2; };
+    const GraphTypePair pair = GetTypePair();
+    const uint32_t masked = pair.type & 0xF0F000FFu;
+    if ((pair.type & 0xF) == kLayerXY) {
+        if (masked == kLayerXYBar) {
+            // X positions of every triplet share the first X's axis, the Y positions the first Y's.
+            uint8_t e = axisOf(0), d = axisOf(2);
+            if (e >= 2 && d >= 2) d = 0;
+            if (e < 2 && d < 2) d = 2;
+            for (int i = 0; i < drawn; ++i) axisOf(i) = (i % 3 == 2) ? d : e;
+        } else if (masked == kLayerXYPair) {
+            uint8_t e = axisOf(0), d = axisOf(1);
+            if (e >= 2 && d >= 2) d = 0;
+            if (e < 2 && d < 2) d = 2;
+            for (int i = 0; i < drawn; ++i) axisOf(i) = (i % 2 == 0) ? e : d;
+        } else {
+            int first = -1;
+            for (int i = 0; i < drawn; ++i)
+                if (horizontal(i)) {
+                    if (first < 0) first = i;
+                    else axisOf(i) = 0;
+                }
+            if (first < 0) axisOf(0) = 2;
+        }
+        return;
+    }
+    // Every other type draws all its series in one orientation.
+    const bool along = horizontal(0);
+    for (int i = 1; i < drawn; ++i)
+        if (horizontal(i) != along) axisOf(i) = along ? 2 : 0;
+    const uint32_t kind = pair.type & 0xF0;
+    if (kind == kLayerHighLow || kind == kLayerErrorBar || (pair.type & kLayerHistogram) == kLayerHistogram ||
+        IsStackedType(pair.type))
+        for (int i = 1; i < drawn; ++i) axisOf(i) = axisOf(0);
+}
+
 void GraphLayer::UpdateAxisRange(int axis, double* low, double* high, int* allInteger) const {
     if (GetTypePair().flags & kLayerFlagNotDrawn) return;
     GrAttributes* attributes = graph->GetAttributes();
+    if (IsStackedType(GetTypePair().type) && (GetTypePair().type & 0xF) == 0) {
+        // The cumulative sums of every observation, and zero, which the stack starts from.
+        auto* self = const_cast<GraphLayer*>(this);
+        bool any = false;
+        const int drawn = std::min(displayCount > 0 ? displayCount : SeriesCount(), SeriesCount());
+        for (int k = 0; k < drawn; ++k) {
+            const GraphElementStyle* style = attributes->GetElement(firstSeriesIndex + k, 0);
+            if ((style ? style->effectiveAxis : 0) != axis) continue;
+            if (!series[static_cast<size_t>(k)]->integral) *allInteger = 0;
+            for (size_t i = 0; i < sample.included.size(); ++i) {
+                if (!sample.included[i]) continue;
+                const double v = LayerValue(self, k, static_cast<int>(i));
+                if (IsNA(v)) continue;
+                any = true;
+                *low = std::min(*low, v);
+                *high = std::max(*high, v);
+            }
+        }
+        if (any) {
+            *low = std::min(*low, 0.0);
+            *high = std::max(*high, 0.0);
+        }
+        return;
+    }
     for (int i = 0; i < displayCount && i < SeriesCount(); ++i) {
         const GraphElementStyle* style = attributes->GetElement(firstSeriesIndex + i, 0);
         if ((style ? style->effectiveAxis : 0) != axis) continue;

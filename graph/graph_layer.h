@@ -49,6 +49,9 @@ public:
     // A copy of the sample and series for `newGraph`, the series bound to
     // the copy's sample.
     std::unique_ptr<GraphLayer> Clone(Graph* newGraph) const;
+    // What a layer kind keeps beyond the series (boxes, fitted curves),
+    // copied from a layer of the same kind by Clone.
+    virtual void CopyKindFrom(const GraphLayer& /*other*/) {}
     // Appends a series coded from `values`, one per observation of the
     // sample. A layer full with kMaxLayerSeries refuses it: null, with an
     // error pending.
@@ -92,7 +95,14 @@ public:
     int FindRotatedSeries() const;
     // Widens [low, high] to the drawn series on `axis`; clears allInteger
     // when one of them is not all whole numbers.
-    void UpdateAxisRange(int axis, double* low, double* high, int* allInteger) const;
+    // Stacked layers widen it to their cumulative sums.
+    virtual void UpdateAxisRange(int axis, double* low, double* high, int* allInteger) const;
+    // Makes the effective axes of the drawn series fit the type: XY layers
+    // keep one X series on a horizontal axis (pairs one per pair, XY bars
+    // the X positions of every triplet) and put the others on the left
+    // axis; high-low, error-bar and stacked layers draw every series on the
+    // axis of the first. Run before the scales are built.
+    virtual void AssignAxes();
 
     Graph* graph;
     int index = 0;

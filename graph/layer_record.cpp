@@ -3,6 +3,7 @@
 #include "core/text/error_codes.h"
 #include "graph/graph.h"
 #include "graph/graph_records.h"
+#include "graph/layers/box_plot_layer.h"
 #include "graph/layers/line_layer.h"
 #include "graph/record_bytes.h"
 #include "workfile/file/work_io_file.h"
@@ -106,6 +107,7 @@ void ReadKindFields(diskBuffer* cursor, workIOFile* file, GraphLayer* layer) {
 
 RecordHeader WriteLayerRecord(workIOFile* file, GraphLayer& layer) {
     if (ErrorPending()) return RecordHeader();
+    if (auto* boxes = dynamic_cast<BoxPlotLayer*>(&layer)) boxes->StoreBoxData();
     std::vector<RecordHeader> seriesHeaders;
     for (const auto& series : layer.series) seriesHeaders.push_back(WriteSeriesRecord(file, *series, layer.sample));
     RecordBytes bytes;
@@ -151,9 +153,10 @@ std::unique_ptr<GraphLayer> ReadLayerRecord(const RecordHeader& header, workIOFi
     // The graph's attributes, read before its layers, hold the layer's type
     // pair, which decides the drawing layer a plain layer record becomes.
     GrAttributes* attributes = graph ? graph->GetAttributes() : nullptr;
-    const uint32_t type = header.type == kRecordGraphLayer && attributes && index >= 0 && index < attributes->PairCount()
-                              ? attributes->Pair(index).type
-                              : 0;
+    uint32_t type = header.type == kRecordGraphLayer && attributes && index >= 0 && index < attributes->PairCount()
+                        ? attributes->Pair(index).type
+                        : 0;
+    if (header.type == 81) type = kLayerBoxPlot;
     std::unique_ptr<GraphLayer> layer = MakeLayerForType(graph, type, drawPass < 0 ? 0 : drawPass);
     layer->index = index;
     layer->displayCount = elementCount;
@@ -186,5 +189,6 @@ std::unique_ptr<GraphLayer> ReadLayerRecord(const RecordHeader& header, workIOFi
     layer->recordType = header.type;
     ReadKindFields(&cursor, file, layer.get());
     if (ErrorPending()) return nullptr;
+    if (auto* boxes = dynamic_cast<BoxPlotLayer*>(layer.get()); boxes && !boxes->LoadBoxData()) return nullptr;
     return layer;
 }

@@ -47,7 +47,7 @@ viewObject* series_list::MakeView(int viewCode, int flag) {
         const SeriesViewAccess& sheets = GetSeriesViewAccess();
         return sheets.MakeGroupSpreadsheet ? sheets.MakeGroupSpreadsheet(this) : nullptr;
     }
-    if (viewCode == kGraphViewLine || viewCode == kGraphViewSpike || viewCode == kGraphViewDot) {
+    if (IsGraphViewCode(viewCode)) {
         const GraphViewAccess& graphs = GetGraphViewAccess();
         if (!graphs.MakeGroupGraph) {
             SetErrorWithChars(kErrorNotAvailableYet, "The graph views of groups", nullptr);

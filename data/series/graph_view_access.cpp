@@ -12,10 +12,20 @@ int GraphViewCodeFromWord(const char* word) {
     static const struct {
         const char* word;
         int code;
-    } kWords[] = {{"LINE", kGraphViewLine}, {"PLOT", kGraphViewLine}, {"SPIKE", kGraphViewSpike}, {"DOT", kGraphViewDot}};
+    } kWords[] = {{"LINE", kGraphViewLine},       {"PLOT", kGraphViewLine},          {"BAR", kGraphViewBar},
+                  {"SPIKE", kGraphViewSpike},     {"AREA", kGraphViewArea},          {"HILO", kGraphViewHighLow},
+                  {"ERRBAR", kGraphViewErrorBar}, {"PIE", kGraphViewPie},            {"SCAT", kGraphViewScatter},
+                  {"SCATPAIR", kGraphViewScatterPairs}, {"XYLINE", kGraphViewXYLine}, {"XY", kGraphViewXYLine},
+                  {"XYPAIR", kGraphViewXYPairs},  {"XYBAR", kGraphViewXYBar},        {"XYAREA", kGraphViewXYArea},
+                  {"BOXPLOT", kGraphViewBoxPlot}, {"DOT", kGraphViewDot},            {"BAND", kGraphViewBand}};
     for (const auto& entry : kWords)
         if (CompareNoCase(word, entry.word, 12) == 0) return entry.code;
     return -1;
+}
+
+bool IsGraphViewCode(int code) {
+    return (code >= kGraphViewLine && code <= kGraphViewXYArea) || code == kGraphViewBoxPlot || code == kGraphViewDot ||
+           code == kGraphViewBand;
 }
 
 void RegisterGraphViewAccess(const GraphViewAccess& access) { registered = access; }

@@ -8,12 +8,29 @@ class viewObject;
 // View codes of the graph views, shared by series and groups.
 enum GraphViewCode {
     kGraphViewLine = 70,
+    kGraphViewBar = 71,
     kGraphViewSpike = 72,
+    kGraphViewArea = 73,
+    kGraphViewHighLow = 74,
+    kGraphViewErrorBar = 75,
+    kGraphViewPie = 76,
+    kGraphViewScatter = 77,
+    kGraphViewScatterPairs = 78,
+    kGraphViewXYLine = 79,
+    kGraphViewXYPairs = 80,
+    kGraphViewXYBar = 81,
+    kGraphViewXYArea = 82,
+    kGraphViewBoxPlot = 86,
     kGraphViewDot = 88,
+    kGraphViewBand = 89,
 };
 
-// The code of a graph view word (LINE and PLOT, SPIKE, DOT), or -1.
+// The code of a graph view word (LINE and PLOT, BAR, SPIKE, AREA, HILO,
+// ERRBAR, PIE, SCAT, SCATPAIR, XYLINE and XY, XYPAIR, XYBAR, XYAREA,
+// BOXPLOT, DOT, BAND), or -1.
 int GraphViewCodeFromWord(const char* word);
+// Whether a view code is one of the graph views above.
+bool IsGraphViewCode(int code);
 
 struct GraphViewAccess {
     // A new graph of the series or of the group's members over the current

@@ -228,7 +228,7 @@ viewObject* series::MakeView(int viewCode, int) {
         }
         return statistics.MakeSeriesView(this, viewCode);
     }
-    if (viewCode == kGraphViewLine || viewCode == kGraphViewSpike || viewCode == kGraphViewDot) {
+    if (IsGraphViewCode(viewCode)) {
         const GraphViewAccess& graphs = GetGraphViewAccess();
         if (!graphs.MakeSeriesGraph) {
             SetErrorWithChars(kErrorNotAvailableYet, "The graph views of series", nullptr);

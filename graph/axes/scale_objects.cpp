@@ -118,6 +118,13 @@ void SetupAxes(Graph* graph) {
         for (int i = 0; i < layer->SeriesCount(); ++i) {
             GraphElementStyle* style = attributes->GetElement(layer->firstSeriesIndex + i, 1);
             style->effectiveAxis = static_cast<uint8_t>(std::min<int>(style->requestedAxis, 3));
+        }
+    }
+    for (int l = 0; l < graph->LayerCount(); ++l) graph->GetLayer(l)->AssignAxes();
+    for (int l = 0; l < graph->LayerCount(); ++l) {
+        const GraphLayer* layer = graph->GetLayer(l);
+        for (int i = 0; i < layer->SeriesCount(); ++i) {
+            const GraphElementStyle* style = attributes->GetElement(layer->firstSeriesIndex + i, 1);
             if (i < layer->displayCount || layer->displayCount == 0) ++attributes->axes[style->effectiveAxis].useCount;
         }
     }

@@ -11,7 +11,9 @@
 #include "data/samples/sample.h"
 #include "data/series/graph_view_access.h"
 #include "data/series/series.h"
+#include "graph/commands/graph_type_commands.h"
 #include "graph/graph.h"
+#include "graph/layers/box_plot_layer.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -24,20 +26,44 @@ uint32_t LayerTypeOfView(int viewCode) {
     }
 }
 
+// The layer type of the graph views that are not line-like (0 for those that are).
+uint32_t OtherTypeOfView(int viewCode) {
+    switch (viewCode) {
+    case kGraphViewBar: return kLayerBar;
+    case kGraphViewArea: return kLayerArea;
+    case kGraphViewHighLow: return kLayerHighLow;
+    case kGraphViewErrorBar: return kLayerErrorBar;
+    case kGraphViewPie: return kLayerPie;
+    case kGraphViewScatter: return 0x20001;
+    case kGraphViewScatterPairs: return 0x20020001;
+    case kGraphViewXYLine: return 0x10001;
+    case kGraphViewXYPairs: return kLayerXYPair;
+    case kGraphViewXYBar: return kLayerXYBar;
+    case kGraphViewXYArea: return kLayerXYArea;
+    case kGraphViewBoxPlot: return kLayerBoxPlot;
+    case kGraphViewBand: return kLayerBand;
+    default: return 0;
+    }
+}
+
 // The view of a graph keyword: LINE (also for no keyword and NEW), PLOT,
-// DOT and SPIKE; -1 for the graph kinds that are not drawn yet.
+// DOT and SPIKE; -1 for the other graph kinds.
 int ViewCodeOfKeyword(const vstring& keyword) {
     if (keyword.IsEmpty() || keyword.EqualsChars("NEW")) return kGraphViewLine;
-    return GraphViewCodeFromWord(keyword.c_str());
+    const int code = GraphViewCodeFromWord(keyword.c_str());
+    return OtherTypeOfView(code) ? -1 : code;
 }
 
 void MakeGraphCommand(CommandProcessor& processor) {
     if (CheckWorkfileAvailable(1)) return;
     const int viewCode = ViewCodeOfKeyword(processor.keyword);
-    if (viewCode < 0) {
+    uint32_t type = viewCode < 0 ? GraphTypeOfKeyword(processor.keyword) : 0;
+    if (viewCode < 0 && type == 0) {
         SetErrorWithText(kErrorNotAvailableYet, processor.keyword, EmptyVString());
         return;
     }
+    // S stacks the series of bars and areas.
+    if ((type == kLayerBar || type == kLayerArea) && processor.HasOption("S")) type |= kLayerStacked;
     vstring name(processor.objectName);
     if (name.IsEmpty()) name = processor.GetLetterOptionValue('N');
     vstring list(processor.typedArguments.Trimmed());
@@ -48,7 +74,15 @@ void MakeGraphCommand(CommandProcessor& processor) {
     auto group = std::make_unique<series_list>(30);
     group->AddItems(list.c_str(), false, true, kItemExpressions, false, nullptr);
     if (ErrorPending()) return;
-    Graph* graph = MakeGroupLineGraph(group.get(), viewCode);
+    Graph* graph = nullptr;
+    if (type != 0) {
+        std::vector<series*> members;
+        for (int i = 0; i < group->Count() && !ErrorPending(); ++i) members.push_back(group->GetMemberSeries(i));
+        if (!ErrorPending()) graph = MakeSeriesGraphOfType(members, type, 0, type == kLayerBoxPlot ? BoxQuantileMethod(processor) : 0);
+        if (graph && !ErrorPending()) ApplyGraphTypeOptions(processor, graph, type);
+    } else {
+        graph = MakeGroupLineGraph(group.get(), viewCode);
+    }
     if (!graph || ErrorPending()) {
         delete graph;
         return;
@@ -64,10 +98,18 @@ void MakeGraphCommand(CommandProcessor& processor) {
 
 viewObject* SeriesGraphView(series* shown, int viewCode) {
     std::vector<series*> members{shown};
+    if (const uint32_t type = OtherTypeOfView(viewCode)) return MakeSeriesGraphOfType(members, type, 0);
     return MakeSeriesLineGraph(members, viewCode);
 }
 
-viewObject* GroupGraphView(series_list* shown, int viewCode) { return MakeGroupLineGraph(shown, viewCode); }
+viewObject* GroupGraphView(series_list* shown, int viewCode) {
+    if (const uint32_t type = OtherTypeOfView(viewCode)) {
+        std::vector<series*> members;
+        for (int i = 0; i < shown->Count() && !ErrorPending(); ++i) members.push_back(shown->GetMemberSeries(i));
+        return ErrorPending() ? nullptr : MakeSeriesGraphOfType(members, type, 0);
+    }
+    return MakeGroupLineGraph(shown, viewCode);
+}
 
 }  // namespace
 

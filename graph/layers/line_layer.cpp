@@ -9,6 +9,12 @@
 #include "graph/axes/scale_objects.h"
 #include "graph/device/graph_line.h"
 #include "graph/graph.h"
+#include "graph/layers/area_layer.h"
+#include "graph/layers/bar_layer.h"
+#include "graph/layers/box_plot_layer.h"
+#include "graph/layers/high_low_layer.h"
+#include "graph/layers/pie_layer.h"
+#include "graph/layers/xy_layer.h"
 #include "graph/pane/render_cancel.h"
 
 namespace {
@@ -62,8 +68,21 @@ void DrawDivider(GraphDevice* device, GraphLine* painter, const Rect& plot, int3
 
 std::unique_ptr<GraphLayer> MakeLayerForType(Graph* graph, uint32_t type, int drawPass) {
     const uint32_t kind = type & 0xF0;
-    if ((type & 0xF) == 0 && (kind == kLayerLine || kind == kLayerDot || kind == kLayerSpike) && !(type & 0x300000))
-        return std::make_unique<LineLayer>(graph, drawPass);
+    const uint32_t special = (type >> 20) & 0xFF;
+    if (special == 5) return std::make_unique<BoxPlotLayer>(graph, drawPass);
+    if ((type & 0xF) == kLayerPie) return std::make_unique<PieLayer>(graph, drawPass);
+    if ((type & 0xF) == kLayerXY) {
+        const uint32_t masked = type & 0xF0F000FFu;
+        if (masked == kLayerXYBar) return std::make_unique<XYBarLayer>(graph, drawPass);
+        if (masked == kLayerXYArea) return std::make_unique<AreaLayer>(graph, drawPass);
+        return std::make_unique<XYLayer>(graph, drawPass);
+    }
+    if ((type & 0xF) != 0) return std::make_unique<GraphLayer>(graph, drawPass);
+    if ((type & kLayerHistogram) == kLayerHistogram || kind == kLayerBar) return std::make_unique<BarLayer>(graph, drawPass);
+    if (type & 0x300000) return std::make_unique<GraphLayer>(graph, drawPass);
+    if (kind == kLayerLine || kind == kLayerDot || kind == kLayerSpike) return std::make_unique<LineLayer>(graph, drawPass);
+    if (kind == kLayerArea || kind == kLayerBand) return std::make_unique<AreaLayer>(graph, drawPass);
+    if (kind == kLayerHighLow || kind == kLayerErrorBar) return std::make_unique<HighLowLayer>(graph, drawPass);
     return std::make_unique<GraphLayer>(graph, drawPass);
 }
 
@@ -74,27 +93,30 @@ void LineLayer::Draw() {
     else DrawLines();
 }
 
-void LineLayer::DrawLines() {
+void LineLayer::DrawLines() { DrawSeriesLines(this, -1); }
+
+void DrawSeriesLines(GraphLayer* self, int from) {
+    GraphLayer& layer = *self;
     if (ErrorPending() || RenderCancelled()) return;
-    GraphDevice* device = graph->GetDevice();
-    GrAttributes* attributes = graph->GetAttributes();
-    const GraphTypePair pair = GetTypePair();
+    GraphDevice* device = layer.graph->GetDevice();
+    GrAttributes* attributes = layer.graph->GetAttributes();
+    const GraphTypePair pair = layer.GetTypePair();
     const bool dotMode = (pair.type & kLayerMixedWithLines) || (pair.type & 0xF0) == kLayerDot;
-    const int firstSeries = (pair.type & kLayerMixedWithLines) ? 1 : 0;
-    const int rotated = graph->IsRotated();
-    const Rect& plot = graph->frameRect;
+    const int firstSeries = from >= 0 ? from : ((pair.type & kLayerMixedWithLines) ? 1 : 0);
+    const int rotated = layer.graph->IsRotated();
+    const Rect& plot = layer.graph->frameRect;
     const bool connect = (attributes->connectMode & 0x02) != 0;
     const bool segments = (attributes->connectMode & 0x04) != 0;
     const bool pad = (attributes->connectMode & 0x01) != 0;
-    const ObservationSpacing spacing = GetObservationSpacing(graph, this);
+    const ObservationSpacing spacing = GetObservationSpacing(layer.graph, self);
     const double start = (rotated ? plot.top : plot.left) + spacing.first;
     const double end = (rotated ? plot.bottom : plot.right) - spacing.first;
-    const int span = static_cast<int>(sample.included.size());
-    const int count = displayCount > 0 ? std::min(displayCount, SeriesCount()) : SeriesCount();
+    const int span = static_cast<int>(layer.sample.included.size());
+    const int count = layer.displayCount > 0 ? std::min(layer.displayCount, layer.SeriesCount()) : layer.SeriesCount();
     for (int k = firstSeries; k < count; ++k) {
         if (RenderCancelled()) return;
-        const GraphElementStyle* style = graph->GetElement(firstSeriesIndex + k);
-        const AxisScaleState* scale = GetAxisScale(graph, style->effectiveAxis);
+        const GraphElementStyle* style = layer.graph->GetElement(layer.firstSeriesIndex + k);
+        const AxisScaleState* scale = GetAxisScale(layer.graph, style->effectiveAxis);
         if (!scale) continue;
         GraphLine painter;
         ConstructPainter(&painter, device, *style, 0, rotated);
@@ -109,7 +131,7 @@ void LineLayer::DrawLines() {
             painter.pen.Select(device);
         };
         painter.pen.Select(device);
-        GrSeries& entry = *series[static_cast<size_t>(k)];
+        GrSeries& entry = *layer.series[static_cast<size_t>(k)];
         double x = start;
         MaybePoint previous, last, pending;
         bool placed = false;
@@ -122,10 +144,10 @@ void LineLayer::DrawLines() {
             }
         };
         int lastIncluded = span - 1;
-        while (lastIncluded >= 0 && !sample.included[static_cast<size_t>(lastIncluded)]) --lastIncluded;
+        while (lastIncluded >= 0 && !layer.sample.included[static_cast<size_t>(lastIncluded)]) --lastIncluded;
         for (int i = 0; i < span; ++i) {
             if (i % kCancelPollInterval == 0 && RenderCancelled()) return;
-            if (sample.included[static_cast<size_t>(i)]) {
+            if (layer.sample.included[static_cast<size_t>(i)]) {
                 const int32_t y = scale->ValueToCoord(entry.GetValue(i));
                 if (y == OffScaleCoord) {
                     if (!connect) breakLine();
@@ -162,7 +184,7 @@ void LineLayer::DrawLines() {
                     previous = p;
                 }
                 if (i < span - 1) {
-                    const bool nextIncluded = sample.included[static_cast<size_t>(i + 1)] != 0;
+                    const bool nextIncluded = layer.sample.included[static_cast<size_t>(i + 1)] != 0;
                     if (nextIncluded || !segments || dotMode || pad) {
                         x += spacing.step;
                         if ((pair.type & 0xF0) == kLayerDot && !nextIncluded && segments)

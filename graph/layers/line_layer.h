@@ -17,6 +17,10 @@ public:
     void DrawSpikes();
 };
 
+// The line body over any layer: series from `from` on (-1: all, or all
+// but the first of a layer mixed with lines) traced as LINE traces them.
+void DrawSeriesLines(GraphLayer* layer, int from);
+
 // The layer object for a type word: a LineLayer for line, dot and spike
 // kinds, a plain layer otherwise.
 std::unique_ptr<GraphLayer> MakeLayerForType(Graph* graph, uint32_t type, int drawPass);

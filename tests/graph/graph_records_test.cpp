@@ -410,7 +410,8 @@ TEST(GraphRecordsTest, LayerKindsKeepTheirOwnFields) {
         GraphLayer* layer = graph.AddLayer(0x10, 0, 32000);
         layer->recordType = kind.type;
         layer->kindFields = kind.fields;
-        if (kind.type == 81) layer->boxPlotData = {4, 0, 0, 0, 9, 8, 7};
+        // An empty box list: the count, two groups of four doubles and the spare byte between them.
+        if (kind.type == 81) layer->boxPlotData = std::vector<unsigned char>(4 + 8 * 8 + 1, 0);
     }
     const std::string path = TempPath("graph_layer_kinds.wf1");
     const RecordHeader header = SaveGraph(graph, path);
@@ -421,7 +422,7 @@ TEST(GraphRecordsTest, LayerKindsKeepTheirOwnFields) {
         EXPECT_EQ(reloaded->GetLayer(n)->recordType, kinds[n].type);
         EXPECT_EQ(reloaded->GetLayer(n)->kindFields, kinds[n].fields) << kinds[n].type;
     }
-    EXPECT_EQ(reloaded->GetLayer(0)->boxPlotData, (std::vector<unsigned char>{4, 0, 0, 0, 9, 8, 7}));
+    EXPECT_EQ(reloaded->GetLayer(0)->boxPlotData, std::vector<unsigned char>(4 + 8 * 8 + 1, 0));
     std::remove(path.c_str());
 }
 

@@ -1,4 +1,4 @@
 ' The graph kinds that draw nothing yet say so instead of drawing lines.
 wfcreate u 10
 series y = @trend
-bar(n=b1) y
+distplot(n=b1) y

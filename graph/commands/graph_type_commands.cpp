@@ -1,0 +1,109 @@
+// Bar, area, band, high-low, error-bar, XY, scatter, pair, XY-bar, pie and box-plot graphs of series, and their command words.
+#include "graph/commands/graph_type_commands.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "command/command_processor.h"
+#include "core/numbers/box_plot_summary.h"
+#include "core/objects/current_page.h"
+#include "core/text/compare_no_case.h"
+#include "core/text/current_error.h"
+#include "data/samples/sample.h"
+#include "data/samples/vsample.h"
+#include "data/series/series.h"
+#include "graph/graph.h"
+#include "graph/layers/box_plot_layer.h"
+#include "numerics/kernels/kernel_functions.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+struct GraphKeyword {
+    const char* word;
+    uint32_t type;
+};
+
+// The graph words and the layer type each makes.
+constexpr GraphKeyword kGraphKeywords[] = {
+    {"AREA", kLayerArea},         {"BAND", kLayerBand},       {"BAR", kLayerBar},
+    {"BOXPLOT", kLayerBoxPlot},   {"ERRBAR", kLayerErrorBar}, {"HILO", kLayerHighLow},
+    {"PIE", kLayerPie},           {"SCAT", 0x20001},          {"SCATPAIR", 0x20020001},
+    {"XY", kLayerXY},             {"XYAREA", kLayerXYArea},   {"XYBAR", kLayerXYBar},
+    {"XYLINE", 0x10001},          {"XYPAIR", kLayerXYPair},
+};
+
+}  // namespace
+
+uint32_t GraphTypeOfKeyword(const vstring& keyword) {
+    for (const GraphKeyword& entry : kGraphKeywords)
+        if (CompareNoCase(keyword.c_str(), entry.word, 16) == 0) return entry.type;
+    return 0;
+}
+
+int BoxQuantileMethod(CommandProcessor& processor) {
+    QuantileMethodSpec spec;
+    const vstring& value = processor.GetOptionValue("Q");
+    if (!value.IsEmpty()) spec.Parse(value.c_str());
+    return spec.choice;
+}
+
+Graph* MakeSeriesGraphOfType(const std::vector<series*>& members, uint32_t type, uint32_t flags, int quantileMethod) {
+    if (ErrorPending()) return nullptr;
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (!page || !page->pageSample) {
+        SetError(kErrorIncompleteInBatch);
+        return nullptr;
+    }
+    const sample& pageSample = *page->pageSample;
+    const int first = pageSample.first, last = pageSample.last;
+    const int span = last >= first ? last - first + 1 : 0;
+    GraphSampleMask mask;
+    mask.included.assign(static_cast<size_t>(span), 0);
+    for (int i = 0; i < span; ++i) mask.included[static_cast<size_t>(i)] = pageSample.IsIncluded(first + i) ? 1 : 0;
+    std::vector<std::vector<double>> values(members.size());
+    std::vector<const double*> columns;
+    std::vector<std::string> names;
+    for (size_t k = 0; k < members.size(); ++k) {
+        values[k].resize(static_cast<size_t>(span));
+        for (int i = 0; i < span; ++i) values[k][static_cast<size_t>(i)] = members[k]->Value(first + i);
+        columns.push_back(values[k].data());
+        names.emplace_back(members[k]->GetDisplayNameOrName().c_str());
+    }
+    auto* graph = new Graph(nullptr);
+    if (type == kLayerBoxPlot) {
+        std::vector<BPStruct> boxes;
+        BoxPlotSummariesOfColumns(&boxes, columns, span, mask.included.data(), BoxStatOptions{quantileMethod, true}, &names);
+        if (ErrorPending()) return graph;
+        graph->GetAttributes()->creationOptions =
+            std::make_unique<BoxPlotOptions>(BoxPlotOptions{static_cast<uint8_t>(quantileMethod), 1});
+        auto* layer = static_cast<BoxPlotLayer*>(graph->AddLayer(kLayerBoxPlot, flags & 0x800000, 32000));
+        layer->SetBoxStatistics(boxes);
+        graph->IndexLayers();
+        graph->PrepareLayers();
+        return graph;
+    }
+    GraphLayer* layer = graph->AddDataLayers(type, flags, columns, span, &mask);
+    if (!layer) return graph;
+    layer->frequency = pageSample.frequency;
+    if (span > 0) {
+        layer->dateRange = std::make_shared<vsample>(pageSample.frequency, pageSample.GetPeriodStart(first),
+                                                     pageSample.GetPeriodDate(last, true));
+    }
+    graph->PrepareLayers();
+    for (size_t k = 0; k < members.size(); ++k)
+        if (GraphElementStyle* style = graph->GetElement(static_cast<int>(k))) style->name = names[k];
+    return graph;
+}
+
+bool ApplyGraphTypeOptions(CommandProcessor& processor, Graph* graph, uint32_t type) {
+    GrAttributes* attributes = graph->GetAttributes();
+    if (type == kLayerBoxPlot) {
+        const vstring& width = processor.GetOptionValue("WIDTH");
+        if (!width.IsEmpty() && !SetBoxWidthMode(attributes, width.c_str())) return false;
+        const vstring& ci = processor.GetOptionValue("CI");
+        if (!ci.IsEmpty() && !SetBoxConfidenceStyle(attributes, ci.c_str())) return false;
+    }
+    return true;
+}

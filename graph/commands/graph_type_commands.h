@@ -1,0 +1,29 @@
+// The graph commands of the other graph kinds (BAR, AREA, BAND, HILO, ERRBAR, XY, SCAT, XYPAIR, XYBAR, PIE, BOXPLOT) and the graphs they build.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class CommandProcessor;
+class Graph;
+class series;
+class vstring;
+
+// The layer type word of a graph keyword (the words above, XYLINE,
+// XYAREA and SCATPAIR), or 0 for a word that is none of them.
+uint32_t GraphTypeOfKeyword(const vstring& keyword);
+
+// A graph of one layer of `type` over the current page's sample: the
+// series as columns, or for a box plot one box per series. The caller owns
+// it; null, or a graph with an error pending (which the caller deletes),
+// on failure. A box plot's quartiles follow `quantileMethod` (the
+// definitions of QuantileDefinitionCode), which its options keep.
+Graph* MakeSeriesGraphOfType(const std::vector<series*>& members, uint32_t type, uint32_t flags, int quantileMethod = 0);
+
+// The graph options of these commands: S stacks bars and areas; for box
+// plots WIDTH= (FIXED, N, ROOTN) and CI= (NONE, SHADE, NOTCH). An invalid
+// value: error 831 naming it. Returns false with the error pending.
+// Q= of a box plot (r, o, v, b, t, g) is read before the graph is built:
+// BoxQuantileMethod gives its definition, 0 (Rankit) for none or another letter.
+int BoxQuantileMethod(CommandProcessor& processor);
+bool ApplyGraphTypeOptions(CommandProcessor& processor, Graph* graph, uint32_t type);

@@ -1,0 +1,333 @@
+// Fitted curves with their poles and confidence ellipses over XY graphs.
+#include "graph/layers/overlay_layers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "core/numbers/na.h"
+#include "core/text/current_error.h"
+#include "graph/axes/scale_objects.h"
+#include "graph/device/graph_line.h"
+#include "graph/graph.h"
+#include "graph/layers/layer_support.h"
+#include "graph/pane/render_cancel.h"
+#include "numerics/sampling/sampling_distributions.h"
+
+namespace {
+
+bool FirstLayerIsXY(const Graph* graph) {
+    const GraphLayer* first = graph->GetLayer(0);
+    return first && (first->GetTypePair().type & 0xF) == kLayerXY;
+}
+
+// The value at a device coordinate of a scale (the inverse of ValueToCoord).
+double CoordToValue(const AxisScaleState& scale, double coord) {
+    const double v = (coord - scale.offset) / scale.slope;
+    return scale.isLog ? std::exp(v) : v;
+}
+
+void MakeOverlayPainter(GraphLine* painter, Graph* graph, const GraphLayer* layer) {
+    const GraphElementStyle* style = graph->GetElement(layer->firstSeriesIndex);
+    painter->ConstructOnDevice(graph->GetDevice(), style->color, GetLineWidthPoints(style->lineWidth), 0, 0x80, 2, 0);
+}
+
+// An overlay series asks for a vertical axis that the data already use, else the other one.
+void AssignOverlayAxis(GraphLayer* layer) {
+    GrAttributes* attributes = layer->graph->GetAttributes();
+    GraphElementStyle* style = attributes->GetElement(layer->firstSeriesIndex, 1);
+    int a = style->requestedAxis >= 2 ? 0 : style->requestedAxis;
+    bool used = false;
+    for (int l = 0; l < layer->graph->LayerCount(); ++l) {
+        const GraphLayer* other = layer->graph->GetLayer(l);
+        if (other == layer) continue;
+        for (int i = 0; i < other->displayCount && i < other->SeriesCount(); ++i)
+            if (SeriesAxis(other, i) == a) used = true;
+    }
+    if (!used) a = a == 0 ? 1 : 0;
+    style->requestedAxis = style->effectiveAxis = static_cast<uint8_t>(a);
+}
+
+}  // namespace
+
+XYLineLayer::XYLineLayer(Graph* graph, std::vector<double> coefficients_, int xKind_, double xParameter_, int yKind_,
+                         double yParameter_)
+    : GraphLayer(graph, 7), coefficients(std::move(coefficients_)), xKind(xKind_), yKind(yKind_),
+      xParameter(xParameter_), yParameter(yParameter_) {
+    series.push_back(std::make_unique<GrSeries>());
+    displayCount = 0;
+}
+
+double XYLineLayer::Evaluate(double x) const {
+    if (IsNA(x)) return NA;
+    switch (xKind) {
+    case 1: x = x > 0 ? std::log(x) : NA; break;
+    case 2: x = x != 0 ? 1 / x : NA; break;
+    case 3: x = x > 0 || xParameter == std::trunc(xParameter) ? std::pow(x, xParameter) : NA; break;
+    case 4:
+        if (!(x > 0)) x = NA;
+        else x = xParameter == 0 ? std::log(x) : (std::pow(x, xParameter) - 1) / xParameter;
+        break;
+    default: break;
+    }
+    if (ErrorPending()) ClearError();
+    if (IsNA(x) || !std::isfinite(x)) return NA;
+    double p = 0, power = 1;
+    for (double c : coefficients) {
+        if (IsNA(c)) return NA;
+        p += c * power;
+        power *= x;
+    }
+    double y = p;
+    switch (yKind) {
+    case 1: y = std::exp(p); break;
+    case 2: y = p != 0 ? 1 / p : NA; break;
+    case 3: y = yParameter != 0 ? std::pow(p, 1 / yParameter) : NA; break;
+    case 4: y = yParameter == 0 ? std::exp(p) : std::pow(p * yParameter + 1, 1 / yParameter); break;
+    default: break;
+    }
+    return std::isfinite(y) ? y : NA;
+}
+
+void XYLineLayer::AssignAxes() { AssignOverlayAxis(this); }
+
+void XYLineLayer::CopyKindFrom(const GraphLayer& other) {
+    if (const auto* from = dynamic_cast<const XYLineLayer*>(&other)) {
+        coefficients = from->coefficients;
+        xKind = from->xKind;
+        yKind = from->yKind;
+        xParameter = from->xParameter;
+        yParameter = from->yParameter;
+        flag = from->flag;
+    }
+}
+
+void XYLineLayer::Draw() {
+    if (ErrorPending() || RenderCancelled() || !FirstLayerIsXY(graph)) return;
+    if (coefficients.size() < 2 || IsNA(coefficients[0]) || IsNA(coefficients[1])) return;
+    GraphLayer* first = graph->GetLayer(0);
+    const int xSeries = first->FindRotatedSeries();
+    if (xSeries < 0) return;
+    const AxisScaleState* xScale = SeriesScale(first, xSeries);
+    const AxisScaleState* yScale = SeriesScale(this, 0);
+    if (!xScale || !yScale || xScale->slope == 0 || yScale->slope == 0) return;
+    Rect plot = graph->frameRect;
+    if (flag) {
+        const int32_t h = DirectionInset(graph, true), v = DirectionInset(graph, false);
+        plot = Rect{plot.left + h, plot.top + v, plot.right - h, plot.bottom - v};
+    }
+    // Across the plot from edge to edge, a little beyond them.
+    double xLow = CoordToValue(*xScale, plot.left), xHigh = CoordToValue(*xScale, plot.right);
+    if (xLow > xHigh) std::swap(xLow, xHigh);
+    const double grow = 0.004 * (xHigh - xLow);
+    xLow -= grow;
+    xHigh += grow;
+    const int steps = std::clamp(plot.right - plot.left, 1, 500);
+    const double dx = (xHigh - xLow) / steps;
+    GraphLine painter;
+    MakeOverlayPainter(&painter, graph, this);
+    painter.pen.Select(graph->GetDevice());
+    const double yTop = plot.top, yBottom = plot.bottom;
+    // Below the scale, inside it or above it: a jump from below to above is a pole.
+    const auto classOf = [&](double y) { return y < yScale->firstTick ? -1 : (y > yScale->high ? 1 : 0); };
+    bool havePrevious = false, drawing = false;
+    double previousX = 0, previousV = 0;
+    int previousClass = 0;
+    for (int k = 0; k <= steps; ++k) {
+        const double x = xLow + k * dx;
+        const double y = Evaluate(x);
+        const double px = xScale->slope * (xScale->isLog ? (x > 0 ? std::log(x) : NAN) : x) + xScale->offset;
+        const double v = IsNA(y) || std::isnan(px) || (yScale->isLog && !(y > 0))
+                             ? NAN
+                             : yScale->slope * (yScale->isLog ? std::log(y) : y) + yScale->offset;
+        if (std::isnan(v)) {
+            havePrevious = drawing = false;
+            continue;
+        }
+        const int cls = classOf(y);
+        if (havePrevious && cls != 0 && previousClass == -cls) {
+            // A pole between the two steps: a line across the plot instead of joining the branches.
+            const int32_t at = static_cast<int32_t>(xScale->slope * (x - dx / 2) + xScale->offset);
+            painter.MoveTo(at, plot.top);
+            painter.LineTo(at, plot.bottom + 1);
+            drawing = false;
+        } else if (havePrevious) {
+            const bool inNow = v >= yTop && v <= yBottom, inBefore = previousV >= yTop && previousV <= yBottom;
+            if (inNow || inBefore) {
+                double ax = previousX, ay = previousV, bx = px, by = v;
+                const auto clipTo = [&](double* cx, double* cy, double ox, double oy) {
+                    const double edge = *cy < yTop ? yTop : yBottom;
+                    *cx = ox + (*cx - ox) * (edge - oy) / (*cy - oy);
+                    *cy = edge;
+                };
+                if (!inBefore) clipTo(&ax, &ay, bx, by);
+                if (!inNow) clipTo(&bx, &by, ax, ay);
+                if (!drawing || !inBefore) painter.MoveTo(static_cast<int32_t>(ax), static_cast<int32_t>(ay));
+                painter.LineTo(static_cast<int32_t>(bx), static_cast<int32_t>(by));
+                drawing = inNow;
+            } else {
+                drawing = false;
+            }
+        }
+        havePrevious = true;
+        previousX = px;
+        previousV = v;
+        previousClass = cls;
+    }
+    ClearError();
+}
+
+XYAngleLineLayer::XYAngleLineLayer(Graph* graph, double x0_, double y0_, double angle_)
+    : GraphLayer(graph, 7), x0(x0_), y0(y0_) {
+    angle = IsNA(angle_) ? NA : (angle_ / std::numbers::pi - std::floor(angle_ / std::numbers::pi)) * std::numbers::pi;
+    series.push_back(std::make_unique<GrSeries>());
+    displayCount = 0;
+}
+
+void XYAngleLineLayer::AssignAxes() { AssignOverlayAxis(this); }
+
+void XYAngleLineLayer::CopyKindFrom(const GraphLayer& other) {
+    if (const auto* from = dynamic_cast<const XYAngleLineLayer*>(&other)) {
+        x0 = from->x0;
+        y0 = from->y0;
+        angle = from->angle;
+    }
+}
+
+void XYAngleLineLayer::Draw() {
+    if (ErrorPending() || RenderCancelled() || !FirstLayerIsXY(graph) || IsNA(angle)) return;
+    GraphLayer* first = graph->GetLayer(0);
+    const int xSeries = first->FindRotatedSeries();
+    if (xSeries < 0) return;
+    const AxisScaleState* xScale = SeriesScale(first, xSeries);
+    const AxisScaleState* yScale = SeriesScale(this, 0);
+    if (!xScale || !yScale || xScale->slope == 0 || yScale->slope == 0) return;
+    const Rect& plot = graph->frameRect;
+    const auto range = [](const AxisScaleState& scale, double a, double b, double* low, double* high) {
+        *low = CoordToValue(scale, a);
+        *high = CoordToValue(scale, b);
+        if (*low > *high) std::swap(*low, *high);
+        const double grow = 0.004 * (*high - *low);
+        *low -= grow;
+        *high += grow;
+    };
+    double xLow, xHigh, yLow, yHigh;
+    range(*xScale, plot.left, plot.right, &xLow, &xHigh);
+    range(*yScale, plot.bottom, plot.top, &yLow, &yHigh);
+    const double dx = std::cos(angle), dy = -std::sin(angle);
+    // Each end where the line meets the side of the X range, or, where that
+    // lies beyond the Y range (or never comes), the bottom or top of it.
+    const auto end = [&](double xEdge, double yEdge, double* x, double* y) {
+        if (std::abs(dx) > 1e-12) {
+            const double t = (xEdge - x0) / dx;
+            *x = xEdge;
+            *y = y0 + t * dy;
+            if (*y >= yLow && *y <= yHigh) return;
+        }
+        const double t = std::abs(dy) > 1e-12 ? (yEdge - y0) / dy : 0;
+        *x = x0 + t * dx;
+        *y = yEdge;
+    };
+    double ax, ay, bx, by;
+    end(xLow, yLow, &ax, &ay);
+    end(xHigh, yHigh, &bx, &by);
+    const int32_t a1 = xScale->ValueToCoord(ax), a2 = yScale->ValueToCoord(ay);
+    const int32_t b1 = xScale->ValueToCoord(bx), b2 = yScale->ValueToCoord(by);
+    if (a1 == OffScaleCoord || a2 == OffScaleCoord || b1 == OffScaleCoord || b2 == OffScaleCoord) return;
+    GraphLine painter;
+    MakeOverlayPainter(&painter, graph, this);
+    painter.pen.Select(graph->GetDevice());
+    painter.MoveTo(a1, a2);
+    painter.LineTo(b1, b2);
+}
+
+XYEllipseLayer::XYEllipseLayer(Graph* graph, double cx, double cy, double varX, double covXY, double varY, double level,
+                               double df, int style_)
+    : GraphLayer(graph, 7), centreX(cx), centreY(cy), style(style_) {
+    // The eigenvalues of the symmetric 2 x 2 matrix and the unit eigenvector (c, s) of the larger.
+    const double mean = (varX + varY) / 2, half = (varX - varY) / 2;
+    const double root = std::hypot(half, covXY);
+    const double larger = mean + root, smaller = mean - root;
+    double c = 1, s = 0;
+    if (root > 0) {
+        const double theta = 0.5 * std::atan2(2 * covXY, varX - varY);
+        c = std::cos(theta);
+        s = std::sin(theta);
+    }
+    const double k = df > 0 && df < 100000 ? 2 * FDistQuantile(level, 2, df) : ChiSquareQuantile(level, 2);
+    radius1 = std::sqrt(k * std::max(0.0, smaller));
+    radius2 = std::sqrt(k * std::max(0.0, larger));
+    angle = -std::atan2(c, -s);
+    series.push_back(std::make_unique<GrSeries>());
+    series.push_back(std::make_unique<GrSeries>());
+    displayCount = 2;
+}
+
+void XYEllipseLayer::PointAt(double t, double* x, double* y) const {
+    *x = centreX + radius1 * std::cos(angle) * std::cos(t) + radius2 * std::sin(angle) * std::sin(t);
+    *y = centreY - radius1 * std::sin(angle) * std::cos(t) + radius2 * std::cos(angle) * std::sin(t);
+}
+
+void XYEllipseLayer::AssignAxes() {
+    if (!FirstLayerIsXY(graph) || style == 0) return;
+    GraphLayer* first = graph->GetLayer(0);
+    const int xIndex = std::max(0, first->FindRotatedSeries());
+    GrAttributes* attributes = graph->GetAttributes();
+    const int yIndex = xIndex == 0 ? 1 : 0;
+    attributes->GetElement(firstSeriesIndex + xIndex, 1)->effectiveAxis = static_cast<uint8_t>(SeriesAxis(first, xIndex));
+    attributes->GetElement(firstSeriesIndex + yIndex, 1)->effectiveAxis = static_cast<uint8_t>(SeriesAxis(first, yIndex));
+}
+
+void XYEllipseLayer::UpdateAxisRange(int axis, double* low, double* high, int* allInteger) const {
+    *allInteger = 0;
+    if (!FirstLayerIsXY(graph)) return;
+    const int xAxis = SeriesAxis(this, 0), yAxis = SeriesAxis(this, 1);
+    if (axis != xAxis && axis != yAxis) return;
+    const double ca = std::cos(angle), sa = std::sin(angle);
+    // The extent of the ellipse along x (the orientation of series 0's axis) or y.
+    if ((axis >= 2) == (xAxis >= 2)) {
+        const double d = std::sqrt(std::pow(radius1 * ca, 2) + std::pow(radius2 * sa, 2));
+        *low = std::min(*low, centreX - d);
+        *high = std::max(*high, centreX + d);
+    } else {
+        const double d = std::sqrt(std::pow(radius2 * ca, 2) + std::pow(radius1 * sa, 2));
+        *low = std::min(*low, centreY - d);
+        *high = std::max(*high, centreY + d);
+    }
+}
+
+void XYEllipseLayer::CopyKindFrom(const GraphLayer& other) {
+    if (const auto* from = dynamic_cast<const XYEllipseLayer*>(&other)) {
+        centreX = from->centreX;
+        centreY = from->centreY;
+        radius1 = from->radius1;
+        radius2 = from->radius2;
+        angle = from->angle;
+        style = from->style;
+    }
+}
+
+void XYEllipseLayer::Draw() {
+    if (ErrorPending() || RenderCancelled() || !FirstLayerIsXY(graph)) return;
+    const AxisScaleState* xScale = SeriesScale(this, 0);
+    const AxisScaleState* yScale = SeriesScale(this, 1);
+    if (!xScale || !yScale) return;
+    // Series 0 on a vertical axis: its values run up the plot.
+    const bool rotated = SeriesAxis(this, 0) < 2;
+    GraphLine painter;
+    MakeOverlayPainter(&painter, graph, this);
+    painter.pen.Select(graph->GetDevice());
+    const auto place = [&](double t, bool move) {
+        double x, y;
+        PointAt(t, &x, &y);
+        int32_t a = xScale->ValueToCoord(x), b = yScale->ValueToCoord(y);
+        if (rotated) std::swap(a, b);
+        if (a == OffScaleCoord || b == OffScaleCoord) return;
+        if (move) painter.MoveTo(a, b);
+        else painter.LineTo(a, b);
+    };
+    place(0, true);
+    for (int k = 0; k < 360; ++k) place(k * 0.017453292522222223, false);
+    place(0, false);
+}

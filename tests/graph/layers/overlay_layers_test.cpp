@@ -1,0 +1,127 @@
+// Fitted lines and confidence ellipses over scatters: R's fits and ellipses on the 96-dpi image, and the pole of a reciprocal.
+#include "graph/layers/overlay_layers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "core/numbers/na.h"
+#include "core/text/current_error.h"
+#include "type_drawing.h"
+
+namespace {
+
+using namespace type_drawing;
+
+const std::vector<double> kX{1.2, 2.5, 3.1, 4.8, 5.0, 6.7, 7.3, 8.8, 9.1, 10.4};
+const std::vector<double> kY{2.3, 3.9, 4.1, 6.8, 6.1, 8.9, 9.2, 11.5, 11.0, 13.6};
+
+// A scatter of x and y with `overlay` added after it; the overlay draws in blue.
+Graph* DrawWithOverlay(Graph* graph, const std::vector<double>& x, const std::vector<double>& y,
+                       std::unique_ptr<GraphLayer> overlay) {
+    std::vector<const double*> data{x.data(), y.data()};
+    graph->AddDataLayers(0x20001, 0, data, static_cast<int32_t>(x.size()), nullptr);
+    graph->InsertLayer(std::move(overlay), kLayerXY, 0, 32000);
+    graph->PrepareLayers();
+    PlainStyles(graph);
+    graph->GetDevice()->AttachOwned(platform::DeviceContext::CreateImage(384, 288, 96));
+    graph->Draw();
+    return graph;
+}
+
+TEST(XYLineLayer, AFittedLineMeetsRsFitAtTheEndsOfTheData) {
+    // Rscript: coef(lm(y ~ x)) with the x and y above.
+    const double b0 = 0.672471150113521, b1 = 1.19992000846969;
+    Graph graph(nullptr);
+    DrawWithOverlay(&graph, kX, kY, std::make_unique<XYLineLayer>(&graph, std::vector<double>{b0, b1}, 0, 0, 0, 0));
+    const AxisScaleState* xs = GetAxisScale(&graph, 2);
+    const AxisScaleState* ys = GetAxisScale(&graph, 0);
+    ASSERT_TRUE(xs && ys);
+    // The fit runs on across the plot; at the first and last x it is R's fitted value.
+    for (double x : {1.2, 10.4}) {
+        const int32_t column = xs->ValueToCoord(x);
+        const int32_t expected = ys->ValueToCoord(b0 + b1 * x);
+        const auto rows = RowExtent(&graph, column, kBlue);
+        ASSERT_GE(rows.first, 0) << column;
+        EXPECT_LE(std::abs((rows.first + rows.second) / 2 - expected), 1) << column;
+    }
+}
+
+TEST(XYLineLayer, AReciprocalCrossingZeroDrawsThePoleLine) {
+    const std::vector<double> x{-2, -1, -0.5, 0.5, 1, 2}, y{-2, -1, -2, 2, 1, 0.5};
+    Graph graph(nullptr);
+    DrawWithOverlay(&graph, x, y, std::make_unique<XYLineLayer>(&graph, std::vector<double>{0, 1}, 2, 0, 0, 0));
+    const int32_t zero = GetAxisScale(&graph, 2)->ValueToCoord(0);
+    const Rect& plot = graph.frameRect;
+    bool pole = false;
+    for (int column = zero - 3; column <= zero + 3; ++column) {
+        const auto rows = RowExtent(&graph, column, kBlue);
+        if (rows.first >= 0 && rows.first <= plot.top + 1 && rows.second >= plot.bottom - 1) pole = true;
+    }
+    EXPECT_TRUE(pole);
+}
+
+TEST(XYLineLayer, TransformsOutsideTheirDomainAreMissing) {
+    Graph graph(nullptr);
+    XYLineLayer logarithmic(&graph, {1, 2}, 1, 0, 0, 0);
+    EXPECT_TRUE(IsNA(logarithmic.Evaluate(0)));
+    EXPECT_TRUE(IsNA(logarithmic.Evaluate(-1)));
+    EXPECT_DOUBLE_EQ(logarithmic.Evaluate(std::exp(1.0)), 3);
+    EXPECT_FALSE(ErrorPending());
+    XYLineLayer reciprocal(&graph, {1, 0}, 0, 0, 2, 0);
+    EXPECT_DOUBLE_EQ(reciprocal.Evaluate(5), 1);
+    XYLineLayer zeroAtP(&graph, {0, 0}, 0, 0, 2, 0);
+    EXPECT_TRUE(IsNA(zeroAtP.Evaluate(5)));
+}
+
+TEST(XYEllipseLayer, TheEllipseSpansWhatCarsEllipseSpans) {
+    // Rscript: library(car); V <- matrix(c(2, 0.8, 0.8, 1), 2)
+    // range of ellipse(c(1, 2), V, radius = sqrt(2 * qf(0.95, 2, 30)), draw = FALSE, segments = 3600),
+    // and with radius = sqrt(qchisq(0.95, 2)) for df 0.
+    struct Case {
+        double df;
+        double xLow, xHigh, yLow, yHigh;
+    } cases[] = {{30, -2.641883854, 4.641883854, -0.5751997925, 4.575199793},
+                 {0, -2.461636765, 4.461636765, -0.4477459023, 4.447745902}};
+    const std::vector<double> x{0, 1, 2}, y{1, 2, 3};
+    for (const Case& c : cases) {
+        Graph graph(nullptr);
+        DrawWithOverlay(&graph, x, y, std::make_unique<XYEllipseLayer>(&graph, 1, 2, 2, 0.8, 1, 0.95, c.df, 1));
+        const AxisScaleState* xs = GetAxisScale(&graph, 2);
+        const AxisScaleState* ys = GetAxisScale(&graph, 0);
+        ASSERT_TRUE(xs && ys);
+        // The axes include the whole ellipse.
+        EXPECT_LE(xs->low, c.xLow);
+        EXPECT_GE(xs->high, c.xHigh);
+        EXPECT_LE(ys->low, c.yLow);
+        EXPECT_GE(ys->high, c.yHigh);
+        const auto columns = ColumnsWith(&graph, kBlue);
+        ASSERT_FALSE(columns.empty());
+        EXPECT_LE(std::abs(columns.front() - xs->ValueToCoord(c.xLow)), 1) << c.df;
+        EXPECT_LE(std::abs(columns.back() - xs->ValueToCoord(c.xHigh)), 1) << c.df;
+        int top = 288, bottom = -1;
+        for (int column : columns) {
+            const auto rows = RowExtent(&graph, column, kBlue);
+            top = std::min(top, rows.first);
+            bottom = std::max(bottom, rows.second);
+        }
+        EXPECT_LE(std::abs(top - ys->ValueToCoord(c.yHigh)), 1) << c.df;
+        EXPECT_LE(std::abs(bottom - ys->ValueToCoord(c.yLow)), 1) << c.df;
+    }
+}
+
+TEST(XYAngleLineLayer, AnglesReduceIntoAHalfTurnAndAVerticalLineSpansThePlot) {
+    Graph graph(nullptr);
+    EXPECT_NEAR(XYAngleLineLayer(&graph, 0, 0, 7 * M_PI / 2).angle, M_PI / 2, 1e-12);
+    EXPECT_NEAR(XYAngleLineLayer(&graph, 0, 0, -M_PI / 4).angle, 3 * M_PI / 4, 1e-12);
+    DrawWithOverlay(&graph, kX, kY, std::make_unique<XYAngleLineLayer>(&graph, 5, 7, M_PI / 2));
+    const int32_t at = GetAxisScale(&graph, 2)->ValueToCoord(5);
+    const auto rows = RowExtent(&graph, at, kBlue);
+    EXPECT_LE(rows.first, graph.frameRect.top + 1);
+    EXPECT_GE(rows.second, graph.frameRect.bottom - 1);
+    EXPECT_TRUE(ColumnsWith(&graph, kBlue).size() <= 2u);
+}
+
+}  // namespace
