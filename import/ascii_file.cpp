@@ -204,6 +204,20 @@ bool AsciiFile::ParseCellValue(const std::string& cellText, double* value) const
     const ForeignFileOptions& options = Options();
     *value = NA;
     if (cellText == options.naText || cellText == "NA") return true;
+    // Without the number conventions a plain number is read in place.
+    if (!options.allowCommas && !options.parenNegate && options.currencyChars.empty() &&
+        cellText.find_first_of("Dd") == std::string::npos) {
+        const char* p = cellText.c_str();
+        const char* end = p + cellText.size();
+        if (IsNAWord(p, end)) return true;
+        if (!IsDecimalNumber(p, end)) return false;
+        if (*p == '+') ++p;
+        double parsed = 0;
+        if (std::from_chars(p, end, parsed).ec != std::errc()) parsed = std::strtod(p, nullptr);
+        if (IsMissing(parsed)) return false;
+        *value = parsed;
+        return true;
+    }
     std::string text = cellText;
     size_t a = 0, b = text.size();
     while (a < b && (currency_[static_cast<unsigned char>(text[a])] || currency_[static_cast<unsigned char>(text[b - 1])])) {
@@ -245,8 +259,8 @@ bool AsciiFile::ReadAndStoreCell() {
     const CellRead read = ReadCell();
     if (read.hadCharacters) {
         // Text files on this system are UTF-8; the workfile keeps Windows-1252.
-        const std::string text = read.numeric ? cell_ : platform::Utf8ToWindows1252IfValid(cell_);
-        StoreCell(value_, text, last_);
+        if (read.numeric) StoreCell(value_, cell_, last_);
+        else StoreCell(value_, platform::Utf8ToWindows1252IfValid(cell_), last_);
     }
     return read.endOfFile || ErrorPending();
 }

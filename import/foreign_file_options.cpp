@@ -145,6 +145,35 @@ bool ForeignFileOptions::ParseOptionList() {
     return true;
 }
 
+void ForeignFileOptions::FromImportExportDialog(const ImportExportRecord& record) {
+    names = record.names;
+    if (spreadsheet) upperLeftCell = record.naOrCell;
+    else naText = record.naOrCell;
+    sampleText = record.sampleText;
+    if (fileType == kForeignFileWorkbook) sheetName = record.sheetName;
+    byObservation = record.byObservation;
+    byCrossSection = record.byCrossSection;
+    if (write) {
+        namesInFile = record.writeNames;
+        dates = record.writeDates;
+    } else {
+        size_t a = 0;
+        while (a < names.size() && std::isspace(static_cast<unsigned char>(names[a]))) ++a;
+        size_t b = a;
+        while (b < names.size() && std::isdigit(static_cast<unsigned char>(names[b]))) ++b;
+        size_t c = b;
+        while (c < names.size() && std::isspace(static_cast<unsigned char>(names[c]))) ++c;
+        if (b > a && c == names.size()) {
+            namesFromFile = 1;
+            namesInFile = 1;
+        }
+    }
+    dateForm = record.dateForm;
+    tab = record.delimiter == 0;
+    space = record.delimiter == 1;
+    comma = record.delimiter == 2;
+}
+
 std::vector<std::string> SplitOptionText(const char* text) {
     std::vector<std::string> words;
     std::string word;

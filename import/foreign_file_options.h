@@ -17,6 +17,20 @@ enum ForeignFileTypeCode {
     kForeignFileWorkbook = 4,  // an Excel workbook in an OLE compound file
 };
 
+// The values of the import/export dialog, exchanged with its controls.
+struct ImportExportRecord {
+    int byObservation = 1;     // 1795 "by observation", else 1794
+    int byCrossSection = 1;    // 1790, else 1791
+    std::string names;         // 1798, at most 2,047 characters
+    std::string sampleText;    // 1801, at most 1,023
+    std::string naOrCell;      // 1797: the NA text, or a spreadsheet's upper-left cell
+    std::string sheetName;     // 1792
+    int writeDates = 0;        // 1802
+    int writeNames = 0;        // 1803
+    int delimiter = 0;         // 0 tab (1804), 1 space (1805), 2 comma (1806)
+    int dateForm = 0;          // 0 own text (1811), 1 first day (1809), 2 last day (1810)
+};
+
 struct ForeignFileOptions {
     ForeignFileOptions() { Reset(); }
     // The plain field values, without reading the current sample.
@@ -29,6 +43,11 @@ struct ForeignFileOptions {
     // The option words of optionList, in order. False with error 267, 276
     // or 277 set when two options disagree or a value is refused.
     bool ParseOptionList();
+    // The dialog's values after OK: names, the NA text or upper-left cell,
+    // sample, the workbook's sheet, orientation and grouping; on WRITE the
+    // names and dates switches, on READ a numeric names text meaning one
+    // header row of names; the date form and the text delimiter.
+    void FromImportExportDialog(const ImportExportRecord& record);
     // True for the matrix object targets (type codes 40 to 43).
     bool TargetIsMatrix() const { return targetType >= kTypeSym && targetType <= kTypeCoef; }
     bool TargetIsGroup() const { return targetType == kTypeGroup; }

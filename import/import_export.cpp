@@ -19,11 +19,14 @@
 #include "import/ascii_file.h"
 #include "import/excel5_file.h"
 #include "import/excel_file.h"
+#include "import/foreign_dialog_access.h"
 #include "import/foreign_target.h"
 #include "import/lotus_file.h"
 #include "matrix/objects/matrix_objects.h"
 
 namespace {
+
+ForeignDialogAccess dialogAccess;
 
 std::string Upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -178,11 +181,21 @@ void Transfer(nvMatrix& object, int write, const char* optionText, const char* a
         // The option words decide over the probe.
         if (!PrepareForeignFile(options, *target, false)) return;
     }
-    // The command said enough when it named the file and the options hold.
+    // The command said enough when it named the file and the options
+    // hold; otherwise the dialog asks until they do.
     if (!pathGiven || !target->ValidateForeignOptions(options, true)) {
-        if (!CanShowDialog()) SetError(kErrorIncompleteInBatch);
-        else SetErrorWithChars(kErrorNotAvailableYet, "The import and export dialog", "");
-        return;
+        if (!CanShowDialog() || !dialogAccess.RunImportExportDialog || !dialogAccess.RunAsciiImportDialog) {
+            SetError(kErrorIncompleteInBatch);
+            return;
+        }
+        for (;;) {
+            target->SetForeignDefaults(options);
+            const bool text = !options.spreadsheet && !options.write;
+            const int ok = text ? dialogAccess.RunAsciiImportDialog(options) : dialogAccess.RunImportExportDialog(options);
+            if (!ok || ErrorPending()) return;
+            ShowStatusText("");
+            if (target->ValidateForeignOptions(options, true)) break;
+        }
     }
     ShowStatusText(options.write ? "Setting up series for export..." : "Setting up series for import...");
     if (PumpMessages()) return;
@@ -207,6 +220,9 @@ void Transfer(nvMatrix& object, int write, const char* optionText, const char* a
 }
 
 }  // namespace
+
+void RegisterForeignDialogAccess(const ForeignDialogAccess& access) { dialogAccess = access; }
+const ForeignDialogAccess& GetForeignDialogAccess() { return dialogAccess; }
 
 void ForeignImportExport(nvMatrix& target, int write, const char* options, const char* arguments) {
     if (ErrorPending()) return;

@@ -12,6 +12,7 @@
 #include "ui/matrix_object_window.h"
 #include "ui/nob_window.h"
 #include "ui/forecast_dialog.h"
+#include "ui/foreign_file_dialogs.h"
 #include "ui/breakpoint_dialogs.h"
 #include "ui/het_test_dialog.h"
 #include "ui/wald_dialogs.h"
@@ -66,6 +67,7 @@ void StartUi(DialogMode mode) {
     RegisterCommandDialogsWithTheKit();
     RegisterValMapDialogsWithTheKit();
     RegisterEdfDialogWithTheKit();
+    RegisterForeignFileDialogsWithTheKit();
     RegisterVarSpecDialogWithTheKit();
     RegisterExitQuestionTemplates();
 }

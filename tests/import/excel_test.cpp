@@ -1,5 +1,6 @@
 // Excel files: RK values and date serials, BIFF worksheet streams made by
 // hand, the BIFF2 writer, and the workbook fixture read by sheet name.
+#include <cstdio>
 #include <filesystem>
 
 #include "data/dates/date_calendar.h"
@@ -144,6 +145,22 @@ TEST_F(ExcelTest, WorkbookSheetsByName) {
     EXPECT_EQ(Values("V")[0], 42);
     EXPECT_EQ(Run("READ(s=nosuch) \"" + path + "\" w"), kErrorNoSuchSheet);
     EXPECT_NE(message.find("nosuch"), std::string::npos) << message;
+}
+
+// The Filler sheet's 400 texts fill a shared string table that goes on in
+// CONTINUE records. Expected: Rscript -e 'library(readxl); d <- read_excel(
+// "workbook.xls", sheet="Filler", col_names=FALSE); all(d[[1]] ==
+// sprintf("filler text number %04d \u00fc", 0:399))' gives TRUE.
+TEST_F(ExcelTest, SharedStringsAcrossContinueRecords) {
+    ASSERT_EQ(Run("WFCREATE U 400"), 0);
+    ASSERT_EQ(Run("READ(s=filler, cell=a1, nonames) \"" + Fixture("workbook.xls") + "\" f $"), 0) << message;
+    const std::vector<std::string> texts = Texts("F");
+    ASSERT_EQ(texts.size(), 400u);
+    for (int k = 0; k < 400; ++k) {
+        char expected[40];
+        std::snprintf(expected, sizeof expected, "filler text number %04d \xFC", k);
+        EXPECT_EQ(texts[static_cast<size_t>(k)], expected) << k;
+    }
 }
 
 TEST_F(ExcelTest, WorkbooksAreNeverWritten) {

@@ -73,6 +73,42 @@ TEST(ForeignFileOptions, CellAddressesAndExtensions) {
     EXPECT_EQ(ForeignFileTypeOfPath(std::string(OSTREL_TEST_DATA) + "/workbook.xls"), kForeignFileWorkbook);
 }
 
+// The dialog's values read back: a READ whose names box holds a count
+// takes the names from one header row; the sheet name counts only for a
+// workbook; WRITE takes the two switches and the delimiter.
+TEST(ForeignFileOptions, FromImportExportDialog) {
+    ImportExportRecord record;
+    record.names = " 3 ";
+    record.naOrCell = "C4";
+    record.sheetName = "Data";
+    record.byObservation = 0;
+    ForeignFileOptions read(ForeignFileOptions::NoReset{});
+    read.spreadsheet = 1;
+    read.fileType = kForeignFileExcel;
+    read.FromImportExportDialog(record);
+    EXPECT_EQ(read.namesFromFile, 1);
+    EXPECT_EQ(read.namesInFile, 1);
+    EXPECT_EQ(read.upperLeftCell, "C4");
+    EXPECT_EQ(read.sheetName, "");
+    EXPECT_EQ(read.byObservation, 0);
+    read.fileType = kForeignFileWorkbook;
+    read.FromImportExportDialog(record);
+    EXPECT_EQ(read.sheetName, "Data");
+    ForeignFileOptions write(ForeignFileOptions::NoReset{});
+    write.write = 1;
+    record.names = "x y";
+    record.naOrCell = ".";
+    record.writeNames = 0;
+    record.writeDates = 1;
+    record.delimiter = 2;
+    write.FromImportExportDialog(record);
+    EXPECT_EQ(write.naText, ".");
+    EXPECT_EQ(write.namesInFile, 0);
+    EXPECT_EQ(write.dates, 1);
+    EXPECT_EQ(write.comma, 1);
+    EXPECT_EQ(write.tab, 0);
+}
+
 class TransferRoadTest : public ImportTest {
 protected:
     void MakeX() {
@@ -106,9 +142,9 @@ TEST_F(TransferRoadTest, Refusals) {
     EXPECT_EQ(Run("READ \"" + Write("y.txt", "1\n") + "\" a(-1)"), kErrorLagsNotAllowed);
     EXPECT_EQ(Run("READ \"" + Write("z.txt", "1\n") + "\" c"), kErrorOverwriteC);
     // Without names there is nothing to read into, and WRITE needs the
-    // series by name: the dialog would ask (programs fail with error 80).
-    EXPECT_EQ(Run("READ \"" + Write("w.txt", "1\n") + "\""), kErrorNotAvailableYet);
-    EXPECT_EQ(Run("WRITE \"" + PathOf("out.txt") + "\" 2"), kErrorNotAvailableYet);
+    // series by name: only a dialog could ask.
+    EXPECT_EQ(Run("READ \"" + Write("w.txt", "1\n") + "\""), kErrorIncompleteInBatch);
+    EXPECT_EQ(Run("WRITE \"" + PathOf("out.txt") + "\" 2"), kErrorIncompleteInBatch);
 }
 
 // A count of series read from a file without data leaves no series.
