@@ -100,7 +100,10 @@ bool Excel5File::SeekSource(long long offset) {
     return true;
 }
 
-void Excel5File::BeginWrite(long long) { SetError(kErrorWorkbookWrite); }
+// Error 148 has no text of its own: the subject says what failed.
+void Excel5File::BeginWrite(long long) {
+    SetErrorWithChars(kErrorWorkbookWrite, "Excel workbooks cannot be written:", Path().c_str());
+}
 
 void Excel5File::OnCompoundFileSignature() {
     SetErrorWithChars(kErrorExcel5Library, Path().c_str(), "");
