@@ -26,6 +26,8 @@ AsciiFile::AsciiFile(ForeignFileOptions& options, ForeignTarget& target)
     if (options.custom)
         for (char c : options.customChars) delimiter_[static_cast<unsigned char>(c)] = true;
     for (char c : options.commentChars) comment_[static_cast<unsigned char>(c)] = true;
+    for (int c = 0; c < 256; ++c) special_[c] = delimiter_[c];
+    special_[static_cast<unsigned char>(options.singleQuote ? '\'' : '"')] = true;
     for (char c : options.currencyChars) currency_[static_cast<unsigned char>(c)] = true;
     series_ = Columns();
     observations_ = target.DataRows(*this);
@@ -42,9 +44,26 @@ AsciiFile::CellRead AsciiFile::ReadCell() {
     const bool rectangular = options.rectangular != 0;
     bool inComment = false, inQuotes = false, quoteSeen = false, afterCell = false;
     bool had = false, lineEnded = false;
-    while (!ErrorPending()) {
+    const bool comments = !options.commentChars.empty();
+    bool ended = false;
+    for (;;) {
+        // A run of ordinary characters is taken from the buffer at once.
+        if (!inQuotes && !afterCell && !inComment && !pushBack_ && (had || column_ != 0 || !comments)) {
+            size_t n = 0;
+            const unsigned char* bytes = BufferedBytes(&n);
+            size_t k = 0;
+            while (k < n && !special_[bytes[k]]) ++k;
+            if (k > 0) {
+                cell_.append(reinterpret_cast<const char*>(bytes), k);
+                Consume(k);
+                had = true;
+            }
+        }
         int c = NextChar();
-        if (ErrorPending()) break;
+        if (c < 0) {
+            ended = true;
+            break;
+        }
         // CR, LF and CR LF each end one line.
         if (c == '\r') {
             if (MoreInput()) {
@@ -114,13 +133,11 @@ AsciiFile::CellRead AsciiFile::ReadCell() {
     }
     // A quote opened and never closed still gives the text read.
     if (quoteSeen) inQuotes = false;
-    const bool endOfFile = ErrorCode() == kErrorUnexpectedEnd;
-    if (endOfFile) ClearError();
     CellRead read;
-    read.endOfFile = endOfFile;
-    if (ErrorPending()) {
+    if (ended) {
         read.endOfFile = true;
-        return read;
+        if (ErrorCode() != kErrorUnexpectedEnd) return read;
+        ClearError();
     }
     // Trim blanks.
     size_t a = 0, b = cell_.size();
@@ -204,19 +221,28 @@ bool AsciiFile::ParseCellValue(const std::string& cellText, double* value) const
     const ForeignFileOptions& options = Options();
     *value = NA;
     if (cellText == options.naText || cellText == "NA") return true;
-    // Without the number conventions a plain number is read in place.
-    if (!options.allowCommas && !options.parenNegate && options.currencyChars.empty() &&
-        cellText.find_first_of("Dd") == std::string::npos) {
+    // Without the number conventions a plain number is read in place; only
+    // a text with a D exponent goes the long way.
+    if (!options.allowCommas && !options.parenNegate && options.currencyChars.empty()) {
         const char* p = cellText.c_str();
         const char* end = p + cellText.size();
         if (IsNAWord(p, end)) return true;
-        if (!IsDecimalNumber(p, end)) return false;
-        if (*p == '+') ++p;
-        double parsed = 0;
-        if (std::from_chars(p, end, parsed).ec != std::errc()) parsed = std::strtod(p, nullptr);
-        if (IsMissing(parsed)) return false;
-        *value = parsed;
-        return true;
+        // A sign, then a digit or a point: the parser's own end must be the
+        // text's (trailing blanks aside), which leaves out "inf" and "nan".
+        const char* q = p + (p < end && (*p == '+' || *p == '-') ? 1 : 0);
+        if (q < end && (std::isdigit(static_cast<unsigned char>(*q)) || *q == '.')) {
+            double parsed = 0;
+            const auto result = std::from_chars(*p == '+' ? p + 1 : p, end, parsed);
+            const char* stop = result.ptr;
+            while (stop < end && (*stop == ' ' || *stop == '\t')) ++stop;
+            if (stop == end && result.ptr != p) {
+                if (result.ec != std::errc()) parsed = std::strtod(p, nullptr);
+                if (IsMissing(parsed)) return false;
+                *value = parsed;
+                return true;
+            }
+        }
+        if (cellText.find_first_of("Dd") == std::string::npos) return false;
     }
     std::string text = cellText;
     size_t a = 0, b = text.size();

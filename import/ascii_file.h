@@ -36,13 +36,14 @@ public:
     void WriteDelimiter() override;
 
 private:
+    // The push-back character, else the next byte; -1 at the end.
     int NextChar() {
         if (pushBack_) {
             const int c = pushBack_;
             pushBack_ = 0;
             return c;
         }
-        return GetChar();
+        return NextByte();
     }
     bool MoreInput() const { return pushBack_ != 0 || UnreadBytes() > 0; }
     bool IsDelimiter(int c) const { return delimiter_[c & 0xFF]; }
@@ -50,6 +51,7 @@ private:
     void EndOfValue(const CellPosition& position);
 
     bool delimiter_[256] = {};
+    bool special_[256] = {};  // delimiters, the quote and line ends
     bool comment_[256] = {};
     bool currency_[256] = {};
     std::string cell_;

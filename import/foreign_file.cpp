@@ -160,18 +160,19 @@ void ForeignFile::BeginWrite(long long offset) {
     if (offset == 0) WriteHeader();
 }
 
+// -1 at the end (error 49) or after a read error.
 int ForeignFile::RefillAndGetChar() {
     if (remaining_ <= 0) {
         SetError(kErrorUnexpectedEnd);
-        return 0;
+        return -1;
     }
     const size_t want = remaining_ < static_cast<long long>(kBufferSize) ? static_cast<size_t>(remaining_) : kBufferSize;
     const size_t got = ReadBlock(buffer_, want);
-    if (ErrorPending()) return 0;
+    if (ErrorPending()) return -1;
     if (got == 0) {
         remaining_ = 0;
         SetError(kErrorUnexpectedEnd);
-        return 0;
+        return -1;
     }
     remaining_ -= static_cast<long long>(got);
     position_ = 0;

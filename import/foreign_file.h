@@ -84,8 +84,21 @@ public:
     // The next byte; past the end error 49 and 0.
     int GetChar() {
         if (position_ < valid_) return buffer_[position_++];
+        const int c = RefillAndGetChar();
+        return c < 0 ? 0 : c;
+    }
+    // The next byte, or -1 past the end (error 49 set) or on a read error.
+    int NextByte() {
+        if (position_ < valid_) return buffer_[position_++];
         return RefillAndGetChar();
     }
+    // The bytes buffered and not yet handed out (none once the buffer is
+    // used up: NextByte refills it); Consume hands n of them out.
+    const unsigned char* BufferedBytes(size_t* n) const {
+        *n = valid_ - position_;
+        return buffer_ + position_;
+    }
+    void Consume(size_t n) { position_ += n; }
     // Little-endian integers of the next bytes; error 49 when they run out.
     int ReadInt16();
     int32_t ReadInt32();
