@@ -125,6 +125,20 @@ TEST_F(ExcelTest, Biff2WrittenAndReadBack) {
     ExpectValues(Values("Y"), {-1, 0, 1e-5}, "y");
 }
 
+// A block whose last row + 1 does not fit DIMENSIONS' 16 bits is refused
+// before anything is written.
+TEST_F(ExcelTest, Biff2RowLimit) {
+    ASSERT_EQ(Run("WFCREATE U 65536"), 0);
+    ASSERT_EQ(Run("SERIES X = 1"), 0);
+    EXPECT_EQ(Run("WRITE(nonames, nodates, cell=a1) \"" + PathOf("big.xls") + "\" x"), kErrorSpreadsheetTooLarge);
+    EXPECT_NE(message.find("(65536 > 65535 rows)"), std::string::npos) << message;
+    EXPECT_TRUE(Read("big.xls").empty());
+    ASSERT_EQ(Run("WFCREATE U 65535"), 0);
+    ASSERT_EQ(Run("SERIES X = 1"), 0);
+    ASSERT_EQ(Run("WRITE(nonames, nodates, cell=a1) \"" + PathOf("fits.xls") + "\" x"), 0) << message;
+    EXPECT_EQ(Word16(Read("fits.xls"), 14), 65535);
+}
+
 // The workbook made by tests/import/data/make_workbook.py.
 // Expected: Rscript -e 'library(readxl); print(as.data.frame(read_excel("workbook.xls", sheet="Data")), digits=17)'
 // (readxl 1.4.2) gives X 1 2 3, Y -7 300000 5, Z 3.0000000000000004e-01

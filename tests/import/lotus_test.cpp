@@ -129,6 +129,23 @@ TEST_F(LotusTest, Wk1RecordsRead) {
     ExpectValues(Values("TOTAL"), {0, NA, 2.5}, "total");
 }
 
+// A label under a numeric series is read as a number literal; it is never
+// evaluated over the page, so A-B is no difference of two series.
+TEST_F(LotusTest, LabelsIntoNumericSeriesAreNumberLiterals) {
+    ASSERT_EQ(Run("WFCREATE U 3"), 0);
+    ASSERT_EQ(Run("SERIES A = 10"), 0);
+    ASSERT_EQ(Run("SERIES B = 3"), 0);
+    RecordBytes file;
+    const char* labels[3] = {"'A-B", "'\" 7 \"", "'1e3"};
+    for (int k = 0; k < 3; ++k) {
+        const std::string text = labels[k];
+        file.Record(0x000F, RecordBytes().U8(0xFF).U16(1).U16(1 + k).Chars(text).U8(0));
+    }
+    file.Record(0x0001, RecordBytes());
+    ASSERT_EQ(Run("READ \"" + Write("l.wk1", file.Bytes()) + "\" v"), 0) << message;
+    ExpectValues(Values("V"), {NA, 7, 1000}, "v");
+}
+
 TEST_F(LotusTest, Wk3SmallNumbers) {
     ASSERT_EQ(Run("WFCREATE U 3"), 0);
     RecordBytes file;
