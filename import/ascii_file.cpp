@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 
 #include "core/numbers/na.h"
@@ -147,6 +148,9 @@ AsciiFile::CellRead AsciiFile::ReadCell() {
     read.hadCharacters = had;
     read.numeric = had && ParseCellValue(cell_, &value_);
     if (had && !read.numeric && options.dropStrings) {
+        if (Reporting())
+            Report("Unrecognized string dropped at line " + std::to_string(line_ + 1) + ", item " +
+                   std::to_string(column_ + 1));
         // The dropped cell leaves its column to the next one; a line it
         // ended still ends, so the next line's cells stay on their own row.
         if (lineEnded) {
@@ -281,8 +285,47 @@ bool AsciiFile::ParseCellValue(const std::string& cellText, double* value) const
     return true;
 }
 
+void AsciiFile::WriteReportHeader() {
+    ForeignFile::WriteReportHeader();
+    const ForeignFileOptions& options = Options();
+    Report("Delimiters:");
+    if (options.manyAsOne) Report("\tMany as one");
+    if (options.letters) Report("\tAlpha");
+    if (options.comma) Report("\tComma");
+    if (options.space) Report("\tSpace");
+    if (options.tab) Report("\tTab");
+    if (options.custom) Report("\tCustom:" + options.customChars);
+    Report("");
+    if (options.rectangular) {
+        Report("Formatted read");
+        if (!options.commentChars.empty()) Report("\tComment sign: " + options.commentChars);
+        if (options.skipColumns) Report("\t" + std::to_string(options.skipColumns) + " columns skipped");
+        if (options.skipRows) Report("\t" + std::to_string(options.skipRows) + " lines skipped");
+    }
+    if (options.parenNegate) Report("Parens negate numbers");
+    if (options.allowCommas) Report("ignore commas in numbers");
+    if (options.singleQuote) Report("Use single quotes");
+    if (options.dropStrings) Report("Ignore unrecognized strings");
+    if (options.naText != "NA") Report("NA code: " + options.naText);
+    if (!options.currencyChars.empty()) Report("Currency characters: " + options.currencyChars);
+}
+
 bool AsciiFile::ReadAndStoreCell() {
     const CellRead read = ReadCell();
+    if (Reporting() && Options().debug) {
+        std::string line = "Item at row " + std::to_string(last_.observation + 1) + ", col " +
+                           std::to_string(last_.column + 1) + ", ";
+        if (!read.hadCharacters) {
+            line += "invalid cell read or end of file";
+        } else if (read.numeric) {
+            char number[40];
+            std::snprintf(number, sizeof number, "%.12g", value_);
+            line += std::string("num: ") + (IsMissing(value_) ? "NA" : number);
+        } else {
+            line += "str: \"" + cell_ + "\"";
+        }
+        Report(line);
+    }
     if (read.hadCharacters) {
         // Text files on this system are UTF-8; the workfile keeps Windows-1252.
         if (read.numeric) StoreCell(value_, cell_, last_);

@@ -35,6 +35,9 @@ public:
     void WriteLineEnd() override { PutByte('\n'); }
     void WriteDelimiter() override;
 
+protected:
+    void WriteReportHeader() override;
+
 private:
     // The push-back character, else the next byte; -1 at the end.
     int NextChar() {

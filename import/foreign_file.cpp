@@ -17,8 +17,10 @@
 #include "core/text/specification_text.h"
 #include "core/text/vstring.h"
 #include "data/lists/var_list.h"
+#include "core/objects/text_object.h"
 #include "data/samples/sample.h"
 #include "import/foreign_target.h"
+#include "output/commands/output_window_access.h"
 #include "workfile/pages/workfile.h"
 
 void FFsample::BuildMaps() {
@@ -288,10 +290,38 @@ void ShowRemaining(const char* prefix, long long remaining, long long total) {
 
 }  // namespace
 
+void ForeignFile::Report(const std::string& line) {
+    if (report_) report_->AppendLineChars(line.c_str());
+}
+
+void ForeignFile::WriteReportHeader() {
+    const ForeignFileOptions& options = options_;
+    Report("Report for read of file: " + path_);
+    Report("Requested series to read: " + options.names);
+    Report("Sample: " + options.sampleText);
+    Report(options.byObservation ? "Orientation: by observation (Series in columns)"
+                                 : "Orientation: by series (Series in rows)");
+    const int lines = options.namesInFile;
+    Report("Names expected " + std::to_string(lines) + " line" +
+           (lines == 1 ? " before series data" : "s  before series data"));
+    Report(options.namesFromFile ? "Names in file will be used if the offset is greater than zero"
+                                 : "Names in file will be ignored");
+    if (!options.sheetName.empty()) Report("Spreadsheet name:\t" + options.sheetName);
+    if (options.TargetIsPool() && options.byCrossSection) Report("Pools grouped by cross section");
+    Report(options.dateForm == 1   ? "Dates based on first day in period"
+           : options.dateForm == 2 ? "Dates based on last day in period"
+                                   : "Dates based on Ostrel date format");
+}
+
 void ForeignFile::ReadAll() {
     BeginRead(0);
     if (ErrorPending()) return;
     target_.FillForeignTargets(NA, *this);
+    if (options_.report && !report_) {
+        report_ = std::make_unique<TextObject>();
+        report_->SetDisplayName("READ.LOG");
+        WriteReportHeader();
+    }
     long long total = SourceSize();
     if (total <= 0) total = 1;
     const long long step = ProgressStep(total, 1000000);
@@ -306,6 +336,16 @@ void ForeignFile::ReadAll() {
         if (ReadAndStoreCell()) break;
     }
     ShowStatusText("");
+    // The report outlives the transfer as an ordinary text window.
+    if (report_) {
+        SavedError keep;
+        const OutputWindowAccess& windows = GetOutputWindowAccess();
+        if (windows.ShowObjectView) {
+            TextObject* text = report_.release();
+            windows.ShowObjectView(text, text);
+        }
+        report_.reset();
+    }
 }
 
 void ForeignFile::WriteAll() {

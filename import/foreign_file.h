@@ -15,6 +15,7 @@
 
 class sample;
 class ForeignTarget;
+class TextObject;
 
 // A cell of the target: (observation, column) for matrices and groups,
 // with the cross-section of pools. An observation of -1, or the sample's
@@ -146,6 +147,11 @@ protected:
     virtual long long SourceSize();
     // Sets the count of bytes left to read (a stream inside a file).
     void SetRemaining(long long n) { remaining_ = n; }
+    // With the report option, a line of the read report ("READ.LOG").
+    void Report(const std::string& line);
+    bool Reporting() const { return report_ != nullptr; }
+    // The report's lines on the transfer; the text reader adds its own.
+    virtual void WriteReportHeader();
     void EmptyBuffer() { position_ = valid_ = 0; }
     static constexpr size_t kBufferSize = 16384;
 
@@ -167,6 +173,8 @@ private:
     bool storedAnything_ = false;
     int columns_ = 0;
     std::unique_ptr<SaveReplacement> replacement_;
+    // Owned until the read ends, then handed to its window.
+    std::unique_ptr<TextObject> report_;
     std::string output_;
 };
 
