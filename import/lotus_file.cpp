@@ -165,8 +165,13 @@ bool Lotus3File::ReadAndStoreCell() {
 }
 
 void Lotus3File::WriteHeader() {
-    int firstRow, firstColumn, lastRow, lastColumn;
-    WrittenBlock(&firstRow, &firstColumn, &lastRow, &lastColumn);
+    // The BOF's extent: the start cell, and from it the target's columns
+    // and the span of the sample (or the matrix rows) along the other way.
+    const FFsample* range = Sample();
+    const int span = range ? range->last - range->first : Target().DataRows(*this);
+    const int firstRow = startRow_, firstColumn = startColumn_;
+    const int lastRow = startRow_ + (Options().byObservation ? span : Columns());
+    const int lastColumn = startColumn_ + (Options().byObservation ? Columns() : span);
     PutInt16(0x0000);
     PutInt16(26);
     PutInt16(0x1000);
