@@ -107,7 +107,7 @@ private:
 
 class GroupTarget : public ForeignTarget {
 public:
-    explicit GroupTarget(series_list& group) : group_(group) {}
+    GroupTarget(series_list& group, bool members) : group_(group), members_(members) {}
 
     int Columns() override { return group_.Count(); }
     int DataRows(const ForeignFile& file) override {
@@ -137,6 +137,21 @@ public:
         upper.AssignUpperOutsideQuotes(options.names.c_str());
         const std::string names = upper.c_str();
         if (PumpMessages()) return false;
+        if (members_) {
+            made_.assign(static_cast<size_t>(group_.Count()), false);
+            for (int i = 0; i < group_.Count() && !options.write; ++i) {
+                if (group_.Entry(i).shift != 0) {
+                    SetErrorWithChars(kErrorLagsNotAllowed, "",
+                                      (std::string("in file reading for ") + group_.GetMemberName(i).c_str()).c_str());
+                    return false;
+                }
+                if (!group_.GetMemberSeries(i)) {
+                    SetErrorWithChars(kErrorNotASeries, group_.GetMemberName(i).c_str(), "");
+                    return false;
+                }
+            }
+            return true;
+        }
         if (!options.write && IsIntegerText(names)) {
             options.namesFromFile = 1;
             const int n = std::atoi(names.c_str());
@@ -357,6 +372,7 @@ public:
 
 private:
     series_list& group_;
+    bool members_;            // the group's own members are the columns
     std::vector<bool> made_;  // members made for a count of series
 };
 
@@ -387,7 +403,9 @@ void ForeignTarget::SetForeignDefaults(ForeignFileOptions& options) {
 }
 
 std::unique_ptr<ForeignTarget> MakeMatrixTarget(nvMatrix& matrix) { return std::make_unique<MatrixTarget>(matrix); }
-std::unique_ptr<ForeignTarget> MakeGroupTarget(series_list& group) { return std::make_unique<GroupTarget>(group); }
+std::unique_ptr<ForeignTarget> MakeGroupTarget(series_list& group, bool members) {
+    return std::make_unique<GroupTarget>(group, members);
+}
 
 double NumberFromCellText(const std::string& text) {
     size_t a = 0, b = text.size();

@@ -49,8 +49,9 @@ public:
 // The target of a matrix, vector or coefficient vector (a symmetric matrix
 // goes through a full copy).
 std::unique_ptr<ForeignTarget> MakeMatrixTarget(nvMatrix& matrix);
-// The target of a group: one column per member series.
-std::unique_ptr<ForeignTarget> MakeGroupTarget(series_list& group);
+// The target of a group: one column per member series, made from the
+// names of the transfer, or with members the group's own.
+std::unique_ptr<ForeignTarget> MakeGroupTarget(series_list& group, bool members = false);
 
 // A cell's text as a number literal: one pair of enclosing double quotes
 // is dropped, blanks around it are ignored; NA when it is no number. The

@@ -169,7 +169,15 @@ void Transfer(nvMatrix& object, int write, const char* optionText, const char* a
     series_list* group = nullptr;
     if (options.TargetIsGroup()) {
         group = static_cast<series_list*>(&object);
-        target = MakeGroupTarget(*group);
+        // A group's own READ and WRITE move its members.
+        const bool members = group->Count() > 0;
+        if (members && options.names.empty()) {
+            for (int i = 0; i < group->Count(); ++i) {
+                if (i > 0) options.names += ' ';
+                options.names += group->GetMemberName(i).c_str();
+            }
+        }
+        target = MakeGroupTarget(*group, members);
     } else {
         target = MakeMatrixTarget(object);
     }
