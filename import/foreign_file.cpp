@@ -368,10 +368,27 @@ void ForeignFile::WriteAll() {
     ShowStatusText("");
 }
 
+// The shortest digits that read back come first: when they are 12 or
+// fewer, the 12-digit rounding of the double is those digits (a decimal
+// grid that coarse has no other point within half a unit of the last
+// place), so the "%.12g" form reads back too and is the one written.
 std::string FormatRoundTripNumber(double value) {
     char text[40];
-    std::snprintf(text, sizeof text, "%.12g", value);
-    if (std::strtod(text, nullptr) == value) return text;
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
+    const auto shortest = std::to_chars(text, text + sizeof text, value);
+    int digits = 0, pendingZeros = 0;
+    bool leading = true;
+    for (const char* p = text; p < shortest.ptr && *p != 'e'; ++p) {
+        if (*p < '0' || *p > '9') continue;
+        if (leading && *p == '0') continue;
+        leading = false;
+        if (*p == '0') {
+            ++pendingZeros;
+        } else {
+            digits += pendingZeros + 1;
+            pendingZeros = 0;
+        }
+    }
+    if (digits > 12) return std::string(text, shortest.ptr);
+    const auto general = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 12);
+    return std::string(text, general.ptr);
 }
