@@ -128,6 +128,11 @@ TEST_F(TransferRoadTest, KindByLetterAndExtension) {
     EXPECT_FALSE(Read("noext.WK1").empty());
     ASSERT_EQ(Run("WRITE(t=wks) \"" + PathOf("typed") + "\" x"), 0) << message;
     EXPECT_FALSE(Read("typed.WK1").empty());
+    // Series in rows, broken after every value.
+    ASSERT_EQ(Run("WRITE(t, breakrowwrite) \"" + PathOf("rows.txt") + "\" x"), 0) << message;
+    EXPECT_EQ(Read("rows.txt"), "\"X\"\n1\n2\n3\n");
+    ASSERT_EQ(Run("WRITE(t) \"" + PathOf("row.txt") + "\" x"), 0) << message;
+    EXPECT_EQ(Read("row.txt"), "\"X\"\t1\t2\t3\n");
     ASSERT_EQ(Run("WRITE(e) \"" + PathOf("t.csv") + "\" x"), 0) << message;
     EXPECT_EQ(Read("t.csv"), "\"X\"\n1\n2\n3\n");
     ASSERT_EQ(Run("READ(e) \"" + PathOf("t.csv") + "\" b"), 0) << message;
