@@ -83,8 +83,8 @@ ci:
 asan:
 	$(MAKE) check BUILD_DIR=build-asan CMAKE_ARGS="-DOSTREL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DOSTREL_BUILD_BENCH=OFF"
 
-# The clang build: the libraries up to the command library (and the import
-# library of READ's text reader) instrumented for
+# The clang build: the libraries up to the command library (and the output
+# and import libraries of READ's text reader) instrumented for
 # libFuzzer (AddressSanitizer and UndefinedBehaviorSanitizer), core/ and
 # platform/ refusing a global constructor or destructor.
 configure-clang: deps
