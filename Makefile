@@ -19,13 +19,14 @@
 # (libwmf-bin) and emf2svg reading the PostScript and the Windows and
 # enhanced metafiles back in tests (which skip without them); databases are SQLite files
 # (libsqlite3-dev, and the sqlite3 shell that tests and the benchmark read
-# them with), their passwords hashed by crypt_r (libcrypt-dev).
+# them with), their passwords hashed by crypt_r (libcrypt-dev); Excel
+# workbooks are read through libgsf (libgsf-1-dev).
 PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
             libbenchmark-dev libopenblas-dev liblapack-dev libedit-dev \
             tidy unrtf poppler-utils libcurl4-openssl-dev python3 ccache \
             libcairo2-dev libpango1.0-dev fonts-liberation2 \
             libpng-dev libjpeg62-turbo-dev libgif-dev ghostscript libwmf-bin emf2svg \
-            libsqlite3-dev sqlite3 libcrypt-dev
+            libsqlite3-dev sqlite3 libcrypt-dev libgsf-1-dev
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CI ?=
@@ -86,7 +87,8 @@ ci:
 asan:
 	$(MAKE) check BUILD_DIR=build-asan CMAKE_ARGS="-DOSTREL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DOSTREL_BUILD_BENCH=OFF"
 
-# The clang build: the libraries up to the command library instrumented for
+# The clang build: the libraries up to the command library (and the output
+# and import libraries of READ's text reader) instrumented for
 # libFuzzer (AddressSanitizer and UndefinedBehaviorSanitizer), core/ and
 # platform/ refusing a global constructor or destructor.
 configure-clang: deps

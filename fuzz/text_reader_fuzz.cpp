@@ -1,6 +1,6 @@
-// libFuzzer target of READ, the reader of series from text and CSV files:
-// the first byte of every input chooses the command's options and how the
-// series are named, the rest is the file. Each input is read into a fresh
+// libFuzzer target of READ, the import library's reader of series from
+// text and CSV files: the first byte of every input chooses the command's
+// options and how the series are named, the rest is the file. Each input is read into a fresh
 // undated page of 40 observations, which is closed afterwards. Whatever the
 // file, READ must end with its series filled or an error, never read or
 // write outside its buffers, hang or take memory beyond what the file's
@@ -15,6 +15,7 @@
 #include "command/command_processor.h"
 #include "core/text/current_error.h"
 #include "fuzz/fuzz_startup.h"
+#include "import/import_startup.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ std::string ReadCommand(unsigned char choice, const std::string& path) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool started = [] {
         StartCommandLayersQuietly();
+        StartImport();
         return true;
     }();
     (void)started;

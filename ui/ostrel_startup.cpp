@@ -12,6 +12,7 @@
 #include "estimation/var/var_startup.h"
 #include "expr/expr_startup.h"
 #include "graph/graph_startup.h"
+#include "import/import_startup.h"
 #include "matrix/matrix_startup.h"
 #include "numerics/distributions_startup.h"
 #include "output/output_startup.h"
@@ -45,6 +46,7 @@ void StartOstrel(const OstrelStartOptions& options) {
     StartEquation();
     StartVar();
     StartDatabase();
+    StartImport();
     StartSeasonal();
     StartUi(options.dialogMode);
     if (options.interruptIsUserBreak) platform::InstallInterruptHandler();

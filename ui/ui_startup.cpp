@@ -14,6 +14,7 @@
 #include "ui/matrix_object_window.h"
 #include "ui/nob_window.h"
 #include "ui/forecast_dialog.h"
+#include "ui/foreign_file_dialogs.h"
 #include "ui/breakpoint_dialogs.h"
 #include "ui/het_test_dialog.h"
 #include "ui/hypothesis_dialogs.h"
@@ -75,6 +76,7 @@ void StartUi(DialogMode mode) {
     RegisterCorrelogramDialogsWithTheKit();
     RegisterHypothesisDialogsWithTheKit();
     RegisterUnitRootDialogWithTheKit();
+    RegisterForeignFileDialogsWithTheKit();
     RegisterVarSpecDialogWithTheKit();
     RegisterSeasDialogWithTheKit();
     RegisterBinningDialogsWithTheKit();

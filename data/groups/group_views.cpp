@@ -1,5 +1,7 @@
-// The view words of groups and the dispatch of their statistical views to
-// the statistics library.
+// The view words of groups, the dispatch of their statistical views to
+// the statistics library, and their READ and WRITE procedures.
+#include <string>
+
 #include "core/objects/option_list.h"
 #include "core/text/compare_no_case.h"
 #include "core/text/current_error.h"
@@ -28,7 +30,8 @@ int series_list::ViewCodeFromWord(const char* word) {
                   {"CROSS", kGroupViewCrossCorrelogram},   {"STATS", kGroupViewStatistics},
                   {"CAUSE", kGroupViewGrangerCausality},   {"XTAB", kGroupViewCrossTabulation},
                   {"CROSSTAB", kGroupViewCrossTabulation}, {"FREQ", kGroupViewCrossTabulation},
-                  {"TESTBTW", kGroupViewTestBetween}};
+                  {"TESTBTW", kGroupViewTestBetween},      {"READ", kGroupProcRead},
+                  {"WRITE", kGroupProcWrite}};
     if (word)
         for (const auto& entry : kWords)
             if (CompareNoCase(word, entry.word, 12) == 0) return entry.code;
@@ -68,6 +71,21 @@ viewObject* series_list::MakeView(int viewCode, int flag) {
 
 viewObject* series_list::RunProc(int* code, const OptionList& options, const vstring& arguments) {
     if (ErrorPending()) return nullptr;
+    if (*code == kGroupProcRead || *code == kGroupProcWrite) {
+        // The members move through the foreign-file road of the matrix
+        // objects; the members read are stamped as modified.
+        std::string text;
+        for (int index = 0; index < options.count; ++index) {
+            if (index > 0) text += ',';
+            text += options.items[index].c_str();
+        }
+        const bool write = *code == kGroupProcWrite;
+        *code = 0;
+        ImportExport(write ? 1 : 0, text.c_str(), arguments.c_str());
+        if (!write && !ErrorPending())
+            for (int i = 0; i < Count(); ++i) GetMember(i)->MarkModified();
+        return nullptr;
+    }
     if (*code == kGroupViewCrossTabulation || *code == kGroupViewTestBetween)
         return MakeViewWithOptions(this, *code, options);
     if (!ViewReadsOptions(*code)) return var_list::RunProc(code, options, arguments);

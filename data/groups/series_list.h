@@ -22,6 +22,8 @@ enum GroupViewCode {
     kGroupViewGrangerCausality = 10,
     kGroupViewCrossTabulation = 13,     // made by its command, with its options
     kGroupViewTestBetween = 14,         // made by its command, with its options
+    kGroupProcRead = 201,               // READ and WRITE of the members in a foreign file
+    kGroupProcWrite = 202,
 };
 
 class series_list : public var_list {

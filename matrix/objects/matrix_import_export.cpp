@@ -5,12 +5,26 @@
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_services.h"
+#include "matrix/objects/foreign_data_access.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/matrix_services.h"
 
-void MatrixImportExport(nvMatrix&, int, const char*, const char*) {
+namespace {
+
+ForeignDataAccess foreignAccess;
+
+}  // namespace
+
+void RegisterForeignDataAccess(const ForeignDataAccess& access) { foreignAccess = access; }
+const ForeignDataAccess& GetForeignDataAccess() { return foreignAccess; }
+
+void MatrixImportExport(nvMatrix& matrix, int direction, const char* options, const char* arguments) {
     if (ErrorPending()) return;
-    SetError(kErrorNotForThisType);
+    if (!foreignAccess.ImportExport) {
+        SetError(kErrorNotForThisType);
+        return;
+    }
+    foreignAccess.ImportExport(matrix, direction, options ? options : "", arguments ? arguments : "");
 }
 
 void InstallMatrixObjectServices() {

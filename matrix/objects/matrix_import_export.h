@@ -4,8 +4,9 @@
 
 class nvMatrix;
 
-// Error 1324 ("Not available for this type of object"): no foreign file
-// format can be read or written yet.
+// The foreign-file transfer of the object through ForeignDataAccess
+// (foreign_data_access.h); without a registered reader error 1324 ("Not
+// available for this type of object").
 void MatrixImportExport(nvMatrix& matrix, int direction, const char* options, const char* arguments);
 
 // Registers the numeric objects' own hook of the core whole (the copy of

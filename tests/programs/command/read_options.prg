@@ -1,7 +1,8 @@
 ' The options of READ and WRITE: NA= names the text that stands for a
 ' missing value both ways, SKIPROW= skips the first rows of the file, the
 ' observations the file does not reach are NA, T writes and reads series
-' as rows (names first), and a negative skip is refused.
+' as rows (names first), and a negative skip is refused (before the file is
+' read).
 !r = @floor(@runif(0, 1) * 1000000)
 %dir = "/tmp/ostrel-prg-read-" + @str(!r)
 shell mkdir {%dir}
@@ -22,5 +23,8 @@ shell cat {%dir}/rows.txt
 read(t) {%dir}/rows.txt a b
 write(nonames) {%dir}/back.txt a b
 shell cat {%dir}/back.txt
+shell echo 1 > {%dir}/one.txt
+cd {%dir}
+read(skiprow=-1) one.txt y
+cd /tmp
 shell rm -r {%dir}
-read(skiprow=-1) nothere.txt y

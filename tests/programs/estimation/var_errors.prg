@@ -1,3 +1,4 @@
+' tolerance: 1e-12
 ' What VAR estimation refuses inside a program, each error logged while the
 ' run goes on: no lag numbers (1053), no endogenous series (78), lag
 ' numbers that are not pairs (28), a cointegrating rank that three series

@@ -1,0 +1,10 @@
+// The road of one READ or WRITE of a foreign file: options, the file and
+// its kind, the dialog when the command does not say enough, the target's
+// columns, and the reader or writer of the kind.
+#pragma once
+
+class nvMatrix;
+
+// The whole transfer of a matrix object or group (ForeignDataAccess's
+// ImportExport); every failure is the current error.
+void ForeignImportExport(nvMatrix& target, int write, const char* options, const char* arguments);

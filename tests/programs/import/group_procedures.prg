@@ -1,0 +1,20 @@
+' A group's own WRITE and READ move its members: G.WRITE writes them with
+' their names, G.READ fills them from the file's columns in order (the names
+' row of the file is passed over, not used), and a lagged member cannot be
+' read into.
+shell rm -rf /tmp/ostrel-import-groups && mkdir -p /tmp/ostrel-import-groups
+cd /tmp/ostrel-import-groups
+wfcreate u 3
+series x = @trend
+series y = x * x
+group g x y
+g.write(d=c) g.csv
+shell cat g.csv
+shell printf "p,q\n7,8\n9,10\n" > in.csv
+g.read in.csv
+g.write(d=s, nonames) back.txt
+shell cat back.txt
+group h x(-1)
+h.read in.csv
+cd /tmp
+shell rm -rf /tmp/ostrel-import-groups
