@@ -13,7 +13,7 @@ namespace {
 bool IsStatisticalView(int code) {
     return code == kGroupViewCorrelogram || code == kGroupViewCrossCorrelogram || code == kGroupViewStatistics ||
            code == kGroupViewIndividualStatistics || code == kGroupViewGrangerCausality ||
-           code == kGroupViewCrossTabulation || code == kGroupViewTestBetween;
+           code == kGroupViewCrossTabulation || code == kGroupViewTestBetween || series_list::IsCovarianceView(code);
 }
 
 }  // namespace
@@ -28,7 +28,11 @@ int series_list::ViewCodeFromWord(const char* word) {
                   {"CROSS", kGroupViewCrossCorrelogram},   {"STATS", kGroupViewStatistics},
                   {"CAUSE", kGroupViewGrangerCausality},   {"XTAB", kGroupViewCrossTabulation},
                   {"CROSSTAB", kGroupViewCrossTabulation}, {"FREQ", kGroupViewCrossTabulation},
-                  {"TESTBTW", kGroupViewTestBetween}};
+                  {"TESTBTW", kGroupViewTestBetween},      {"PCOMP", kGroupViewPrincipalComponents},
+                  {"MAKEPCOMP", kGroupViewMakePrincipalComponents},
+                  {"CORRELATIONS", kGroupViewCorrelation}, {"COR", kGroupViewCorrelation},
+                  {"CORR", kGroupViewCorrelation},         {"COVARIANCE", kGroupViewCovariance},
+                  {"COV", kGroupViewCovariance}};
     if (word)
         for (const auto& entry : kWords)
             if (CompareNoCase(word, entry.word, 12) == 0) return entry.code;
@@ -58,6 +62,7 @@ viewObject* series_list::MakeView(int viewCode, int flag) {
     if (!IsStatisticalView(viewCode)) return var_list::MakeView(viewCode, flag);
     if (viewCode == kGroupViewCrossTabulation || viewCode == kGroupViewTestBetween)
         return MakeViewWithOptions(this, viewCode, OptionList());
+    if (IsCovarianceView(viewCode)) return MakeViewWithArguments(this, viewCode, OptionList(), vstring());
     const StatisticalViewAccess& views = GetStatisticalViewAccess();
     if (!views.MakeGroupView) {
         SetErrorWithChars(kErrorNotAvailableYet, "The statistical views of groups", nullptr);
@@ -70,6 +75,7 @@ viewObject* series_list::RunProc(int* code, const OptionList& options, const vst
     if (ErrorPending()) return nullptr;
     if (*code == kGroupViewCrossTabulation || *code == kGroupViewTestBetween)
         return MakeViewWithOptions(this, *code, options);
+    if (IsCovarianceView(*code)) return MakeViewWithArguments(this, *code, options, arguments);
     if (!ViewReadsOptions(*code)) return var_list::RunProc(code, options, arguments);
     const StatisticalViewAccess& views = GetStatisticalViewAccess();
     if (views.ApplyViewOptions) views.ApplyViewOptions(this, code, options);
