@@ -429,7 +429,7 @@ namespace {
 // Cross products of the columns over the rows, each term weighted by wp,
 // about the centres (none: uncentered), accumulated by one dsyrk per block
 // of rows into the packed lower triangle.
-void BlockedCrossProducts(const std::vector<std::vector<double>>& columns, const std::vector<int>& rowList,
+void BlockedCrossProducts(const std::vector<const double*>& columns, const std::vector<int>& rowList,
                           const std::vector<double>& wp, const std::vector<double>* centres, PackedSymMatrix& out) {
     const int k = static_cast<int>(columns.size());
     std::vector<double> full(static_cast<size_t>(k) * k, 0.0);
@@ -441,7 +441,7 @@ void BlockedCrossProducts(const std::vector<std::vector<double>>& columns, const
         const int count = static_cast<int>(std::min(rowList.size() - start, static_cast<size_t>(blockRows)));
         for (int c = 0; c < k; ++c) {
             const double centre = centres ? (*centres)[static_cast<size_t>(c)] : 0.0;
-            const double* column = columns[static_cast<size_t>(c)].data();
+            const double* column = columns[static_cast<size_t>(c)];
             double* target = block.data() + static_cast<size_t>(c) * count;
             for (int r = 0; r < count; ++r) {
                 const int row = rowList[start + static_cast<size_t>(r)];
@@ -483,7 +483,7 @@ void CovarDataSet::ComputePearson(uint32_t mask, CovarResults& results) {
     // sum w^p x / W as centres, then the cross products about them.
     auto moments = [&](const std::vector<int>& vars, const std::vector<int>& rowList, PackedSymMatrix& cp,
                        std::vector<double>& centres, double* power, double* factor) {
-        std::vector<std::vector<double>> columns;
+        std::vector<const double*> columns;
         std::vector<double> wp(rowList.size()), sqrtWp(rowList.size());
         double total = 0;
         for (size_t r = 0; r < rowList.size(); ++r) {
@@ -499,9 +499,28 @@ void CovarDataSet::ComputePearson(uint32_t mask, CovarResults& results) {
                 for (size_t r = 0; r < rowList.size(); ++r) sum += wp[r] * column[static_cast<size_t>(rowList[r])];
                 centres[v] = sum / total;
             }
-        for (int v : vars) columns.push_back(analysis[static_cast<size_t>(v)]);
+        for (int v : vars) columns.push_back(analysis[static_cast<size_t>(v)].data());
         cp.Allocate(static_cast<int>(vars.size()));
-        BlockedCrossProducts(columns, rowList, sqrtWp, uncentered ? nullptr : &centres, cp);
+        if (vars.size() > 2) {
+            BlockedCrossProducts(columns, rowList, sqrtWp, uncentered ? nullptr : &centres, cp);
+        } else {
+            // One or two variables (the pairwise moments): plain sums.
+            const size_t count = vars.size();
+            double sums[3] = {0, 0, 0};
+            for (size_t r = 0; r < rowList.size(); ++r) {
+                const size_t row = static_cast<size_t>(rowList[r]);
+                const double a = columns[0][row] - centres[0];
+                const double b = count > 1 ? columns[1][row] - centres[1] : 0.0;
+                sums[0] += wp[r] * a * a;
+                sums[1] += wp[r] * a * b;
+                sums[2] += wp[r] * b * b;
+            }
+            *cp.At(0, 0) = sums[0];
+            if (count > 1) {
+                *cp.At(1, 0) = sums[1];
+                *cp.At(1, 1) = sums[2];
+            }
+        }
         *power = total;
         *factor = scaled ? static_cast<double>(rowList.size()) / total : 1.0;
     };
@@ -540,27 +559,87 @@ void CovarDataSet::ComputePearson(uint32_t mask, CovarResults& results) {
             }
         return;
     }
-    std::vector<int> pair;
+    // Pairwise: one pass over the common rows per pair, the rows where
+    // either variable is missing skipped. The sums are taken about fixed
+    // shifts near the means (each variable's own weighted mean) and
+    // corrected by the shifted sums afterwards, which keeps the accuracy of
+    // a second pass about the pair's means without its cost.
+    std::vector<double> shifts(static_cast<size_t>(k), 0.0);
+    if (!uncentered)
+        for (int i = 0; i < k; ++i) {
+            const double* a = analysis[static_cast<size_t>(i)].data();
+            double sum = 0, total = 0;
+            for (int row : common)
+                if (!IsNA(a[row])) {
+                    const double wp = WeightPowerOf(row);
+                    sum += wp * a[row];
+                    total += wp;
+                }
+            shifts[static_cast<size_t>(i)] = total > 0 ? sum / total : 0.0;
+        }
+    const bool frequency = !weights.empty() && weightType == kCovarWeightFrequency;
+    const bool weightDivisor = !weights.empty() && (weightType == kCovarWeightVariance || weightType == kCovarWeightStdDev);
+    std::vector<double> powers;
+    if (!weights.empty()) {
+        powers.assign(static_cast<size_t>(observationCount), 0.0);
+        for (int row : common) powers[static_cast<size_t>(row)] = WeightPowerOf(row);
+    }
     for (int i = 0; i < k; ++i) {
+        const double* a = analysis[static_cast<size_t>(i)].data();
+        const double ca = shifts[static_cast<size_t>(i)];
         for (int j = 0; j <= i; ++j) {
-            PairSample(i, j, pair);
-            StorePairCounts(results, i, j, pair);
-            const double nobs = ObservationsOf(pair);
+            const double* b = analysis[static_cast<size_t>(j)].data();
+            const double cb = shifts[static_cast<size_t>(j)];
+            double cases = 0, nobs = 0, wsum = 0, sa = 0, sb = 0, saa = 0, sab = 0, sbb = 0;
+            if (powers.empty()) {
+                for (int row : common) {
+                    const double va = a[row], vb = b[row];
+                    const bool present = !IsNA(va) && !IsNA(vb);
+                    const double da = present ? va - ca : 0.0, db = present ? vb - cb : 0.0;
+                    cases += present;
+                    sa += da;
+                    sb += db;
+                    saa += da * da;
+                    sab += da * db;
+                    sbb += db * db;
+                }
+                nobs = wsum = cases;
+            } else {
+                for (int row : common) {
+                    const double va = a[row], vb = b[row];
+                    if (IsNA(va) || IsNA(vb)) continue;
+                    const double wp = powers[static_cast<size_t>(row)];
+                    const double da = va - ca, db = vb - cb;
+                    cases += 1;
+                    nobs += frequency ? std::floor(weights[static_cast<size_t>(row)]) : 1.0;
+                    wsum += wp;
+                    sa += wp * da;
+                    sb += wp * db;
+                    saa += wp * da * da;
+                    sab += wp * da * db;
+                    sbb += wp * db * db;
+                }
+            }
+            const int x = results.m + i, y = results.m + j;
+            const double total = frequency ? nobs : (weightDivisor ? wsum : cases);
+            results.pairCases(x, y) = cases;
+            results.pairObservations(x, y) = nobs;
+            results.pairWeights(x, y) = total;
             if (nobs == 0) continue;
-            PackedSymMatrix cp;
-            std::vector<double> centres;
-            double power = 0, factor = 1;
-            const double total = WeightTotalOf(pair);
+            // About the pair's weighted means: S - s_a s_b / W.
+            if (!uncentered) {
+                saa -= sa * sa / wsum;
+                sab -= sa * sb / wsum;
+                sbb -= sb * sb / wsum;
+            }
+            const double factor = scaled ? cases / wsum : 1.0;
             if (i == j) {
-                moments({i}, pair, cp, centres, &power, &factor);
-                results.means[static_cast<size_t>(i)] = centres[0];
-                results.variances[static_cast<size_t>(i)] = factor * cp(0, 0) / total;
-                fillEntry(i, i, factor * cp(0, 0), factor * cp(0, 0) / total, cp(0, 0) > 0 ? 1.0 : NA, nobs);
+                results.means[static_cast<size_t>(i)] = uncentered ? 0.0 : ca + sa / wsum;
+                results.variances[static_cast<size_t>(i)] = factor * saa / total;
+                fillEntry(i, i, factor * saa, factor * saa / total, saa > 0 ? 1.0 : NA, nobs);
                 continue;
             }
-            moments({j, i}, pair, cp, centres, &power, &factor);
-            const double r = cp(1, 0) / std::sqrt(cp(0, 0) * cp(1, 1));
-            fillEntry(i, j, factor * cp(1, 0), factor * cp(1, 0) / total, r, nobs);
+            fillEntry(i, j, factor * sab, factor * sab / total, sab / std::sqrt(saa * sbb), nobs);
         }
     }
 }
