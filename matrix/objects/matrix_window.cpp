@@ -78,6 +78,12 @@ viewObject* BuildView(nvMatrix& object, int code, int* recordAs) {
             return nullptr;
         }
         return object.ViewEigenDecomposition("");
+    case kMatrixViewCorrelation:
+    case kMatrixViewCovariance:
+        *recordAs = 0;
+        if (!statisticsAccess.CovarianceView)
+            return NotAvailableYet(code == kMatrixViewCorrelation ? "The correlation view" : "The covariance view");
+        return statisticsAccess.CovarianceView(&object, code, "", "");
     case kMatrixViewRead:
         object.ImportExport(0, "", "");
         object.MarkModified();
@@ -118,6 +124,12 @@ DisplayFormat* SelectedPart(CellFormat& format) {
 
 }  // namespace
 
+int MatrixViewTakesArguments(int code) {
+    return code == kMatrixViewCovarianceAnalysis || code == kMatrixViewPrincipalComponents ||
+           code == kMatrixViewMakePrincipalComponents || code == kMatrixViewEigen || code == kMatrixViewCorrelation ||
+           code == kMatrixViewCovariance;
+}
+
 void RegisterMatrixViewAccess(const MatrixViewAccess& access) { viewAccess = access; }
 void RegisterMatrixStatisticsAccess(const MatrixStatisticsAccess& access) { statisticsAccess = access; }
 const MatrixStatisticsAccess& GetMatrixStatisticsAccess() { return statisticsAccess; }
@@ -154,6 +166,7 @@ viewObject* MatrixRunProc(nvMatrix& object, int* code, const char* options, cons
         *code = 0;
         if (!statisticsAccess.EigenDecomposition) return NotAvailableYet("The eigendecomposition");
         return statisticsAccess.EigenDecomposition(&object, opts, args);
+    case kMatrixViewCovarianceAnalysis:
     case kMatrixViewCorrelation:
     case kMatrixViewCovariance:
     {
