@@ -1,4 +1,5 @@
 // Start-up of the window and dialog kit.
+#include "ui/covariance_dialog.h"
 #include "ui/edf_dialog.h"
 #include "ui/ui_startup.h"
 
@@ -65,6 +66,7 @@ void StartUi(DialogMode mode) {
     RegisterSaveOptionsDialogWithTheKit();
     RegisterCommandDialogsWithTheKit();
     RegisterValMapDialogsWithTheKit();
+    RegisterCovarianceDialogWithTheKit();
     RegisterEdfDialogWithTheKit();
     RegisterVarSpecDialogWithTheKit();
     RegisterExitQuestionTemplates();

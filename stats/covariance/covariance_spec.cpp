@@ -210,7 +210,7 @@ int CovarBaseSpecTran::Validate(bool commandMode) {
         return Fail(commandMode, kErrorIncompleteSpecificationPeriod, "", detail,
                     std::string("Incomplete specification. ") + detail + ".");
     }
-    if (Trim(sampleText).empty())
+    if (sampleMatters && Trim(sampleText).empty())
         return Fail(commandMode, kErrorIllegalSample, "", "", "Please enter a sample specification");
     return 1;
 }

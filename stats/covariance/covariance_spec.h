@@ -53,6 +53,8 @@ public:
     std::string sampleBuffer, sampleText;
     std::string conditioningBuffer, conditioningText;
     std::string weightName;
+    // Matrices analyse all their rows: their records need no sample text.
+    bool sampleMatters = true;
     const char* methodLabels[6];
     const char* methodKeywords[6];
 

@@ -7,22 +7,45 @@
 #include <vector>
 
 #include "core/objects/option_list.h"
+#include "core/objects/program_objects_access.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "data/groups/series_list.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/matrix_window.h"
 #include "output/table/dense_table.h"
+#include "stats/covariance/covariance_dialog_access.h"
 #include "stats/covariance/covariance_engine.h"
 #include "stats/covariance/covariance_output.h"
 #include "stats/covariance/covariance_spec.h"
 
 namespace {
 
+CovarianceDialogAccess& DialogSlot() {
+    static CovarianceDialogAccess access;
+    return access;
+}
+
+// The dialog over the record until it validates: a group's record is
+// checked as a command (the error shown and cleared), a matrix's as a
+// dialog (the status text). False on Cancel.
+bool EditInDialog(CovarMultiSpecTran& spec, bool group) {
+    const CovarianceDialogAccess& dialogs = DialogSlot();
+    for (;;) {
+        if (dialogs.RunCovarianceDialog(spec, group ? 0 : 1) != 1) return false;
+        if (spec.Validate(group)) return true;
+        if (group) ShowError();
+    }
+}
+
 viewObject* RunView(nobject& data, const std::vector<std::string>& names, const char* arguments,
                     const OptionList& options, bool group) {
     CovarMultiSpecTran spec(arguments, &options);
     if (ErrorPending()) return nullptr;
+    spec.sampleMatters = group;
+    const bool sparse = !arguments || vstring(arguments).Trimmed().IsEmpty() || options.count == 0;
+    if (sparse && DialogSlot().RunCovarianceDialog && !IsProgramRunning() && !EditInDialog(spec, group))
+        return nullptr;
     if (!spec.Validate(true)) return nullptr;
     CovarResults results;
     std::vector<std::string> lines;
@@ -43,6 +66,9 @@ viewObject* RunView(nobject& data, const std::vector<std::string>& names, const 
 }
 
 }  // namespace
+
+void RegisterCovarianceDialogAccess(const CovarianceDialogAccess& access) { DialogSlot() = access; }
+const CovarianceDialogAccess& GetCovarianceDialogAccess() { return DialogSlot(); }
 
 viewObject* ViewCovarianceAnalysis(series_list& group, const char* arguments, const OptionList& options) {
     if (ErrorPending() || group.Count() < 1) return nullptr;

@@ -159,6 +159,7 @@ viewObject* ShowPrincipalComponents(nobject& object, int mode, const char* argum
     else
         for (int c = 0; c < matrix->GetColumnCount(); ++c) names.push_back(MatrixColumnLabel(*matrix, c, 0));
     PrCompTran spec(static_cast<int>(names.size()), mode, arguments, &options);
+    spec.sampleMatters = group != nullptr;
     if (!spec.Validate(true)) return nullptr;
     CovarResults results;
     std::vector<std::string> lines;
@@ -197,6 +198,7 @@ viewObject* ShowEigenDecomposition(nvMatrix& matrix, const char* arguments, cons
     if (ErrorPending()) return nullptr;
     const int n = matrix.GetRowCount();
     PrCompTran spec(n, kPrincipalComponentsEigenView, arguments, &options);
+    spec.sampleMatters = false;
     if (!spec.Validate(true)) return nullptr;
     spec.statistic = PrCompTran::kUserMatrix;
     PackedSymMatrix packed;

@@ -64,6 +64,11 @@ const Case kCases[] = {
     // and the degrees of freedom are those of one conditioning variable.
     {"2*pt(-abs(t), n-3)", kCovarProbability, 0, false, kXYonZTwice, kCovarProbability, 0, 3, 2,
      0.0019673307933369892},
+    {"cor(resid(lm(rank(xb)~rank(zb))), resid(lm(rank(yb)~rank(zb))))", kCovarRankCorrelation, 0, false, kXYonZ,
+     kCovarRankCorrelation, 0, 2, 1, 0.90779721913655098},
+    // k <- cor(cbind(xb,yb,zb), method="kendall"):
+    // (k[1,2]-k[1,3]*k[2,3])/sqrt((1-k[1,3]^2)*(1-k[2,3]^2))
+    {"partial tau-b of x and y given z", kCovarTauB, 0, false, kXYonZ, kCovarTauB, 0, 2, 1, 0.78107061220338569},
     {"cov(rank(xb),rank(zb))*(n-1)/n", kCovarRankCovariance, 0, false, kXYZ, kCovarRankCovariance, 0, 2, 0, -1.875},
     {"cor(xb,zb,method='spearman')", kCovarRankCorrelation, 0, false, kXYZ, kCovarRankCorrelation, 0, 2, 0,
      -0.35714285714285721},
