@@ -1,11 +1,13 @@
 // Decomposition, selection, loadings and scores of principal components.
 #include "stats/pca/eigen_results.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "matrix/dense/decompositions.h"
+#include "matrix/dense/lapack_blas.h"
 #include "stats/covariance/covariance_engine.h"
 #include "stats/covariance/covariance_statistics.h"
 #include "stats/pca/principal_components_spec.h"
@@ -170,28 +172,36 @@ bool EigenResults::ScoresFromData(RealMatrix& target, const std::vector<int>& ob
         if (!data.RankTransform(rankData)) return false;
     }
     const bool centring = !centres.empty();
-    target.Allocate(static_cast<int64_t>(observations.size()), static_cast<int64_t>(positions.size()));
-    std::vector<double> x(static_cast<size_t>(n));
-    for (size_t o = 0; o < observations.size(); ++o) {
-        const int row = observations[o];
-        for (int i = 0; i < n; ++i) {
-            double value = ranks ? rankData(p + i, row) : data.analysis[static_cast<size_t>(i)][static_cast<size_t>(row)];
-            if (centring) value -= centres[static_cast<size_t>(p + i)];
-            x[static_cast<size_t>(i)] = value;
-        }
-        // Remove the part of the centred data that the centred conditioning
-        // data predict.
-        if (p > 0 && partial.rows == p)
-            for (int z = 0; z < p; ++z) {
-                double value = ranks ? rankData(z, row) : data.conditioning[static_cast<size_t>(z)][static_cast<size_t>(row)];
-                if (centring) value -= centres[static_cast<size_t>(z)];
-                for (int i = 0; i < n; ++i) x[static_cast<size_t>(i)] -= value * partial(z, i);
+    const int observationTotal = static_cast<int>(observations.size());
+    const int components = weights.columns;
+    target.Allocate(observationTotal, components);
+    if (observationTotal == 0 || components == 0) return true;
+    // Blocks of rows: the prepared data (centred, corrected for the
+    // conditioning variables) times the weights by one dgemm per block.
+    const int blockRows = std::max(1, std::min(observationTotal, 4096));
+    std::vector<double> block(static_cast<size_t>(blockRows) * n);
+    for (int start = 0; start < observationTotal; start += blockRows) {
+        const int count = std::min(blockRows, observationTotal - start);
+        for (int o = 0; o < count; ++o) {
+            const int row = observations[static_cast<size_t>(start + o)];
+            for (int i = 0; i < n; ++i) {
+                double value = ranks ? rankData(p + i, row) : data.analysis[static_cast<size_t>(i)][static_cast<size_t>(row)];
+                if (centring) value -= centres[static_cast<size_t>(p + i)];
+                block[static_cast<size_t>(o) + static_cast<size_t>(i) * count] = value;
             }
-        for (int c = 0; c < weights.columns; ++c) {
-            double sum = 0;
-            for (int i = 0; i < n; ++i) sum += x[static_cast<size_t>(i)] * weights(i, c);
-            target(static_cast<int>(o), c) = sum;
+            // Remove the part of the centred data that the centred
+            // conditioning data predict.
+            if (p > 0 && partial.rows == p)
+                for (int z = 0; z < p; ++z) {
+                    double value = ranks ? rankData(z, row) : data.conditioning[static_cast<size_t>(z)][static_cast<size_t>(row)];
+                    if (centring) value -= centres[static_cast<size_t>(z)];
+                    for (int i = 0; i < n; ++i)
+                        block[static_cast<size_t>(o) + static_cast<size_t>(i) * count] -= value * partial(z, i);
+                }
         }
+        const double one = 1.0, zero = 0.0;
+        dgemm_("N", "N", &count, &components, &n, &one, block.data(), &count, weights.data, &weights.ld, &zero,
+               target.data + start, &target.ld, 1, 1);
     }
     return true;
 }
