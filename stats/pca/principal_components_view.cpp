@@ -17,6 +17,7 @@
 #include "core/text/current_error.h"
 #include "data/groups/series_list.h"
 #include "data/series/series.h"
+#include "graph/graph.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/matrix_window.h"
 #include "output/table/dense_table.h"
@@ -24,6 +25,7 @@
 #include "stats/covariance/covariance_statistics.h"
 #include "stats/covariance/covariance_view.h"
 #include "stats/pca/eigen_results.h"
+#include "stats/pca/eigenvalue_graphs.h"
 #include "stats/pca/principal_components_output.h"
 #include "workfile/pages/workfile.h"
 
@@ -135,10 +137,12 @@ bool SaveScoresAndLoadings(const EigenResults& eigen, const PrCompTran& spec, Co
 viewObject* MakeOutput(const EigenResults& eigen, int k, const PrCompTran& spec, const std::vector<std::string>& names,
                        const CovarResults* results, const std::vector<std::string>* lines) {
     if (spec.output == kPcaOutputTable) return PrincipalComponentsTable(eigen, k, spec, names, results, lines);
-    SetErrorWithChars(kErrorNotAvailableYet,
-                      spec.output == kPcaOutputGraph ? "The eigenvalue graphs of principal components"
-                                                     : "The component graphs of principal components",
-                      nullptr);
+    if (spec.output == kPcaOutputGraph) {
+        const int flags = (spec.scree ? kScreeGraph : 0) | (spec.differences ? kDifferenceGraph : 0) |
+                          (spec.cumulative ? kCumulativeGraph : 0);
+        return EigenvalueGraphs(eigen, k, flags, nullptr, false, NA);
+    }
+    SetErrorWithChars(kErrorNotAvailableYet, "The component graphs of principal components", nullptr);
     return nullptr;
 }
 
