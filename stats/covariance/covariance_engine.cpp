@@ -585,6 +585,9 @@ void CovarDataSet::ComputePearson(uint32_t mask, CovarResults& results) {
         for (int row : common) powers[static_cast<size_t>(row)] = WeightPowerOf(row);
     }
     for (int i = 0; i < k; ++i) {
+        // A user break stops the pairs at the next variable; entries not
+        // reached stay NA.
+        if (PumpMessages()) return;
         const double* a = analysis[static_cast<size_t>(i)].data();
         const double ca = shifts[static_cast<size_t>(i)];
         for (int j = 0; j <= i; ++j) {

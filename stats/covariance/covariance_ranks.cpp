@@ -35,6 +35,7 @@ void CovarDataSet::SortVariables() {
     std::vector<int> own;
     std::vector<double> scratch(static_cast<size_t>(observationCount));
     for (int i = 0; i < k; ++i) {
+        if (PumpMessages()) return;
         PairSample(i, i, own);
         KeyIndex index;
         if (!index.InitFromObsList(IntVector::Wrap(own.data(), static_cast<int>(own.size())))) return;
@@ -122,6 +123,7 @@ void CovarDataSet::ComputeSpearman(uint32_t mask, CovarResults& results) {
     std::vector<double> ri(static_cast<size_t>(observationCount), NA), rj(ri);
     std::vector<int> orderI, orderJ, pair;
     for (int i = 0; i < k; ++i) {
+        if (PumpMessages()) return;
         PairSample(i, i, pair);
         StorePairCounts(results, i, i, pair);
         const double ni = ObservationsOf(pair);
@@ -171,7 +173,8 @@ void CovarDataSet::ComputeKendall(uint32_t mask, CovarResults& results) {
     }
     std::vector<int> orderI, orderJ, pair;
     ConcordanceCounts counts;
-    for (int i = 0; i < k; ++i)
+    for (int i = 0; i < k; ++i) {
+        if (PumpMessages()) return;
         for (int j = 0; j <= i; ++j) {
             int64_t n = 0;
             if (pairwise) {
@@ -199,6 +202,7 @@ void CovarDataSet::ComputeKendall(uint32_t mask, CovarResults& results) {
                 if (probability) (*probability)(i, j) = s.probability;
             }
         }
+    }
 }
 
 bool CovarDataSet::RankTransform(RealMatrix& target) const {

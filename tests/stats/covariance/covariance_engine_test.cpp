@@ -11,6 +11,7 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
+#include "platform/event_queue.h"
 #include "stats/covariance/covariance_spec.h"
 #include "stats/covariance/covariance_statistics.h"
 
@@ -239,6 +240,23 @@ TEST_F(CovarianceEngineTest, MultipleComparisonAdjustments) {
     const double p = 0.51893181535460631;
     EXPECT_NEAR((*results.FindMatrix(kCovarProbability, 1))(2, 0), 1.0, 1e-12);
     EXPECT_NEAR((*results.FindMatrix(kCovarProbability, 2))(2, 0), 1 - std::pow(1 - p, 3), 1e-10);
+}
+
+}  // namespace
+
+namespace {
+
+// A user break during the rank statistics (the break is seen at the first
+// variable of the preliminary sorting) ends the computation with the break
+// pending.
+TEST(CovarianceBreakTest, UserBreakStopsTheRankStatistics) {
+    CovarDataSet data = MakeData(kXYZ, 0);
+    CovarResults results;
+    ASSERT_TRUE(data.Prepare(AllRows(10)));
+    platform::NoteInterrupt();
+    EXPECT_FALSE(data.Compute(kCovarTauB, false, results, false));
+    EXPECT_EQ(ErrorCode(), kErrorUserBreak);
+    ClearError();
 }
 
 }  // namespace
