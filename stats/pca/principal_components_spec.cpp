@@ -125,6 +125,8 @@ double BiplotSpec::LoadingWeight() const {
     }
 }
 
+double BiplotSpec::AxisScaleValue() const { return Number(axisValue); }
+
 int BiplotSpec::GetArrangement() const {
     switch (arrangement) {
     case 0: return 6;

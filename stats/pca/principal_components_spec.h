@@ -30,6 +30,8 @@ public:
     // 0, 1 or 0.5 for the fixed scalings, the user weight otherwise;
     // missing while an error is pending.
     double LoadingWeight() const;
+    // The loadings axis value as a number (missing when it is none).
+    double AxisScaleValue() const;
     // The arrangement code of the component graph: 6 first, 7 pair, 9 lt.
     int GetArrangement() const;
     // The 0-based positions of the listed components, below limit; error

@@ -4,6 +4,7 @@
 #include "stats/pca/principal_components_view.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 #include "stats/covariance/covariance_engine.h"
 #include "stats/covariance/covariance_statistics.h"
 #include "stats/covariance/covariance_view.h"
+#include "stats/pca/biplot.h"
 #include "stats/pca/eigen_results.h"
 #include "stats/pca/eigenvalue_graphs.h"
 #include "stats/pca/principal_components_output.h"
@@ -133,17 +135,53 @@ bool SaveScoresAndLoadings(const EigenResults& eigen, const PrCompTran& spec, Co
     return SaveMatrix(scores, spec.scoresName);
 }
 
-// The output of a view mode by kind; the graphs wait for the graph types.
+// The loadings, scores or biplot graph of the listed components; without
+// a data set (the eigen view) there are no scores and the divisor is 1.
+Graph* ComponentGraphs(const EigenResults& eigen, const PrCompTran& spec, const std::vector<std::string>& names,
+                       CovarResults* results, const CovarDataSet* data) {
+    const std::vector<int> positions = spec.graph.ParseComponentList(eigen.n, "component");
+    if (ErrorPending()) return nullptr;
+    const double weight = spec.graph.LoadingWeight();
+    BiplotData biplot;
+    biplot.names = names;
+    biplot.centre = spec.graph.centre != 0;
+    biplot.automaticScale = spec.graph.axisScaling == 0;
+    biplot.axisValue = spec.graph.AxisScaleValue();
+    const std::vector<double> proportions = eigen.Proportions();
+    for (int position : positions) {
+        std::string label = "Component " + std::to_string(position + 1);
+        if (weight == 0) {
+            char percent[32];
+            std::snprintf(percent, sizeof percent, " (%.1f%%)", 100 * proportions[static_cast<size_t>(position)]);
+            label += percent;
+        }
+        biplot.labels.push_back(label);
+    }
+    std::vector<int> observations;
+    double divisor = 1;
+    if (data && results) {
+        observations = ScoredObservations(*data);
+        divisor = ScalingDivisor(spec, *results, *data, observations);
+    }
+    if (spec.output == kPcaOutputLoadings || spec.output == kPcaOutputBiplot)
+        biplot.loadings = eigen.Loadings(weight, divisor, positions);
+    if ((spec.output == kPcaOutputScores || spec.output == kPcaOutputBiplot) && data &&
+        !eigen.ScoresFromData(biplot.scores, observations, *data, spec.method == kCovarMethodRank, 1 - weight, divisor,
+                              positions))
+        return nullptr;
+    return BuildBiplot(biplot, static_cast<int>(positions.size()), spec.graph.GetArrangement());
+}
+
+// The output of a view mode by kind.
 viewObject* MakeOutput(const EigenResults& eigen, int k, const PrCompTran& spec, const std::vector<std::string>& names,
-                       const CovarResults* results, const std::vector<std::string>* lines) {
+                       CovarResults* results, const std::vector<std::string>* lines, const CovarDataSet* data) {
     if (spec.output == kPcaOutputTable) return PrincipalComponentsTable(eigen, k, spec, names, results, lines);
     if (spec.output == kPcaOutputGraph) {
         const int flags = (spec.scree ? kScreeGraph : 0) | (spec.differences ? kDifferenceGraph : 0) |
                           (spec.cumulative ? kCumulativeGraph : 0);
         return EigenvalueGraphs(eigen, k, flags, nullptr, false, NA);
     }
-    SetErrorWithChars(kErrorNotAvailableYet, "The component graphs of principal components", nullptr);
-    return nullptr;
+    return ComponentGraphs(eigen, spec, names, results, data);
 }
 
 }  // namespace
@@ -177,7 +215,7 @@ viewObject* ShowPrincipalComponents(nobject& object, int mode, const char* argum
     viewObject* view = nullptr;
     if (!spec.IsProcedure()) {
         const int k = eigen.SelectCount(spec.MaxComponents(), spec.MinEigenvalue(), spec.TargetProportion());
-        view = MakeOutput(eigen, k, spec, names, &results, group ? &lines : nullptr);
+        view = MakeOutput(eigen, k, spec, names, &results, group ? &lines : nullptr, data.get());
         if (!view) return nullptr;
     }
     bool saved = SaveVector(eigen.eigenvalues, spec.eigenvaluesName) &&
@@ -214,7 +252,7 @@ viewObject* ShowEigenDecomposition(nvMatrix& matrix, const char* arguments, cons
     const int k = eigen.SelectCount(spec.MaxComponents(), spec.MinEigenvalue(), spec.TargetProportion());
     std::vector<std::string> names;
     for (int c = 0; c < n; ++c) names.push_back(MatrixColumnLabel(matrix, c, 0));
-    viewObject* view = MakeOutput(eigen, k, spec, names, nullptr, nullptr);
+    viewObject* view = MakeOutput(eigen, k, spec, names, nullptr, nullptr, nullptr);
     if (!view) return nullptr;
     if (!SaveVector(eigen.eigenvalues, spec.eigenvaluesName) || !SaveMatrix(eigen.eigenvectors, spec.eigenvectorsName)) {
         delete view;

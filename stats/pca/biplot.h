@@ -1,0 +1,34 @@
+// The component graphs of principal components: pairwise panels of
+// observation scores, of variable loadings drawn as lines from the origin,
+// or of both, for the listed components taken two at a time ("first"
+// against each other, consecutive "pair"s, or every pair of the lower
+// triangle sharing one range).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "matrix/dense/dense_views.h"
+
+class Graph;
+
+struct BiplotData {
+    // Scores: observations by positions (rows 0 when absent); loadings:
+    // variables by positions (rows 0 when absent).
+    RealMatrix scores, loadings;
+    std::vector<std::string> names;   // the variables'
+    std::vector<std::string> labels;  // the components'
+    bool centre = true;
+    bool automaticScale = true;
+    double axisValue = 1.0;
+};
+
+// Pairs of an arrangement code (6 first, 7 pair, 9 lt) over m positions.
+int BiplotPairCount(int arrangement, int m);
+void BiplotPairAt(int pair, int arrangement, int* first, int* second);
+// The loadings scale that makes the longest loading vector reach 1.05
+// times the radius of the scores' extent on the pair (1 without scores).
+double FitLoadingsScale(const BiplotData& data, int p, int q, double xlo, double xhi, double ylo, double yhi);
+// One panel, or a multiple graph of panels (arranged automatically); the
+// caller owns it. Null with the error pending.
+Graph* BuildBiplot(const BiplotData& data, int positions, int arrangement);

@@ -1,0 +1,77 @@
+// The component graphs as graph objects: panel counts of the "first",
+// "pair" and "lt" arrangements, the order of the lower triangle's pairs,
+// and the loadings scale that fits the scores.
+#include "stats/pca/biplot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "core/text/current_error.h"
+#include "graph/graph.h"
+#include "graph/graph_object.h"
+
+namespace {
+
+BiplotData Data(int components) {
+    BiplotData data;
+    data.scores.Allocate(5, components);
+    data.loadings.Allocate(3, components);
+    for (int c = 0; c < components; ++c) {
+        for (int r = 0; r < 5; ++r) data.scores(r, c) = (r - 2) * (c + 1) * 0.5 + 0.1 * c;
+        for (int v = 0; v < 3; ++v) data.loadings(v, c) = 0.2 * (v + 1) - 0.1 * c;
+    }
+    return data;
+}
+
+int Panels(const Graph& graph) {
+    if (!graph.IsMultiple()) return 1;
+    int count = 0;
+    for (int c = 0; c < graph.GetChildCount(); ++c)
+        if (const GraphObject* child = graph.GetChild(c)) count += child->GetKind() == kGraphKind;
+    return count;
+}
+
+TEST(BiplotTest, PanelCountsOfTheArrangements) {
+    const struct {
+        int components, arrangement, panels;
+        bool multiple;
+    } cases[] = {
+        {2, 6, 1, false}, {3, 6, 2, true}, {3, 7, 1, false}, {4, 7, 2, true}, {4, 9, 6, true}, {3, 9, 3, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.components) + " components, arrangement " + std::to_string(c.arrangement));
+        std::unique_ptr<Graph> graph(BuildBiplot(Data(c.components), c.components, c.arrangement));
+        ASSERT_TRUE(graph) << ErrorCode();
+        EXPECT_EQ(graph->IsMultiple() != 0, c.multiple);
+        EXPECT_EQ(Panels(*graph), c.panels);
+    }
+}
+
+TEST(BiplotTest, LowerTrianglePairOrder) {
+    const int expected[6][2] = {{0, 1}, {0, 2}, {1, 2}, {0, 3}, {1, 3}, {2, 3}};
+    for (int i = 0; i < 6; ++i) {
+        int p = -1, q = -1;
+        BiplotPairAt(i, 9, &p, &q);
+        EXPECT_EQ(p, expected[i][0]);
+        EXPECT_EQ(q, expected[i][1]);
+    }
+}
+
+// The longest loading vector reaches 1.05 times the radius of the scores'
+// extent: scores in [-3, 3] x [-4, 4] (radius 5) and a longest loading
+// vector of length 0.5 give 10.5; all loadings of length 0 give 1.05.
+TEST(BiplotTest, LoadingsScaleFitsTheScores) {
+    BiplotData data;
+    data.loadings.Allocate(2, 2);
+    data.loadings(0, 0) = 0.3;
+    data.loadings(0, 1) = 0.4;
+    data.loadings(1, 0) = 0.1;
+    data.loadings(1, 1) = 0.0;
+    EXPECT_NEAR(FitLoadingsScale(data, 0, 1, -3, 3, -4, 4), 10.5, 1e-12);
+    for (int v = 0; v < 2; ++v) data.loadings(v, 0) = data.loadings(v, 1) = 0;
+    EXPECT_NEAR(FitLoadingsScale(data, 0, 1, -3, 3, -4, 4), 1.05, 1e-12);
+}
+
+}  // namespace
