@@ -1,6 +1,7 @@
 // Start-up of the window and dialog kit.
 #include "ui/covariance_dialog.h"
 #include "ui/edf_dialog.h"
+#include "ui/eigen_decomposition_dialog.h"
 #include "ui/ui_startup.h"
 
 #include "command/command_processor.h"
@@ -68,6 +69,7 @@ void StartUi(DialogMode mode) {
     RegisterValMapDialogsWithTheKit();
     RegisterCovarianceDialogWithTheKit();
     RegisterEdfDialogWithTheKit();
+    RegisterEigenDecompositionDialogWithTheKit();
     RegisterVarSpecDialogWithTheKit();
     RegisterExitQuestionTemplates();
 }

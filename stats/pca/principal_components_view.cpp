@@ -13,6 +13,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/nobject.h"
 #include "core/objects/option_list.h"
+#include "core/objects/program_objects_access.h"
 #include "core/objects/type_codes.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
@@ -28,6 +29,7 @@
 #include "stats/pca/biplot.h"
 #include "stats/pca/eigen_results.h"
 #include "stats/pca/eigenvalue_graphs.h"
+#include "stats/pca/principal_components_dialog_access.h"
 #include "stats/pca/principal_components_output.h"
 #include "workfile/pages/workfile.h"
 
@@ -184,7 +186,15 @@ viewObject* MakeOutput(const EigenResults& eigen, int k, const PrCompTran& spec,
     return ComponentGraphs(eigen, spec, names, results, data);
 }
 
+PrincipalComponentsDialogAccess& DialogSlot() {
+    static PrincipalComponentsDialogAccess access;
+    return access;
+}
+
 }  // namespace
+
+void RegisterPrincipalComponentsDialogAccess(const PrincipalComponentsDialogAccess& access) { DialogSlot() = access; }
+const PrincipalComponentsDialogAccess& GetPrincipalComponentsDialogAccess() { return DialogSlot(); }
 
 viewObject* ShowPrincipalComponents(nobject& object, int mode, const char* arguments, const OptionList& options) {
     if (ErrorPending()) return nullptr;
@@ -241,6 +251,14 @@ viewObject* ShowEigenDecomposition(nvMatrix& matrix, const char* arguments, cons
     const int n = matrix.GetRowCount();
     PrCompTran spec(n, kPrincipalComponentsEigenView, arguments, &options);
     spec.sampleMatters = false;
+    // The dialog when the command gives nothing, or options that do not
+    // validate; it is checked once after OK, then as a command.
+    const bool noArguments = !arguments || vstring(arguments).Trimmed().IsEmpty();
+    if (noArguments && DialogSlot().RunEigenDialog && !IsProgramRunning() &&
+        (options.count == 0 || !spec.Validate(false))) {
+        if (DialogSlot().RunEigenDialog(spec) != 1) return nullptr;
+        spec.Validate(false);
+    }
     if (!spec.Validate(true)) return nullptr;
     spec.statistic = PrCompTran::kUserMatrix;
     PackedSymMatrix packed;
