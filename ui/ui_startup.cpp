@@ -1,7 +1,7 @@
 // Start-up of the window and dialog kit.
 #include "ui/covariance_dialog.h"
 #include "ui/edf_dialog.h"
-#include "ui/eigen_decomposition_dialog.h"
+#include "ui/principal_components_dialogs.h"
 #include "ui/ui_startup.h"
 
 #include "command/command_processor.h"
@@ -69,7 +69,7 @@ void StartUi(DialogMode mode) {
     RegisterValMapDialogsWithTheKit();
     RegisterCovarianceDialogWithTheKit();
     RegisterEdfDialogWithTheKit();
-    RegisterEigenDecompositionDialogWithTheKit();
+    RegisterPrincipalComponentsDialogsWithTheKit();
     RegisterVarSpecDialogWithTheKit();
     RegisterExitQuestionTemplates();
 }

@@ -212,6 +212,19 @@ viewObject* ShowPrincipalComponents(nobject& object, int mode, const char* argum
         for (int c = 0; c < matrix->GetColumnCount(); ++c) names.push_back(MatrixColumnLabel(*matrix, c, 0));
     PrCompTran spec(static_cast<int>(names.size()), mode, arguments, &options);
     spec.sampleMatters = group != nullptr;
+    // The sheet when nothing is typed and the options do not validate; it
+    // opens again while what it gives does not validate.
+    const bool noArguments = !arguments || vstring(arguments).Trimmed().IsEmpty();
+    if (noArguments && DialogSlot().RunSheet && !IsProgramRunning() &&
+        (options.count == 0 || !spec.Validate(false))) {
+        do {
+            if (ErrorPending()) ClearError();
+            if (DialogSlot().RunSheet(spec) != 1) {
+                ClearStatusText();
+                return nullptr;
+            }
+        } while (!spec.Validate(false));
+    }
     if (!spec.Validate(true)) return nullptr;
     CovarResults results;
     std::vector<std::string> lines;
