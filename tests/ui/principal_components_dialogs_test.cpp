@@ -107,6 +107,10 @@ TEST_F(PrincipalComponentsDialogsTest, TheSavePagesOfGroupsAndMatrices) {
     EXPECT_EQ(matrix.saveText, "2");
     EXPECT_TRUE(HasText(driver.Transcript().back(), 0, "&Scores matrix:"));
     EXPECT_TRUE(HasText(driver.Transcript().back(), 0, "&Number to save:"));
+    // "Normalize loadings" (the default scaling) hides the sample-size box.
+    const DialogControl* sampleSize = Find(driver.Transcript().back(), 0, kPcaSampleSizeCheck);
+    ASSERT_NE(sampleSize, nullptr);
+    EXPECT_FALSE(sampleSize->visible);
 
     PrCompTran group(3, kPrincipalComponentsGroupProc, "", nullptr);
     driver.Answer("Principal Components", kIdOk);
