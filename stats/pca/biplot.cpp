@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/numbers/na.h"
+#include "core/numbers/number_values.h"
 #include "core/text/current_error.h"
 #include "graph/graph.h"
 #include "graph/graph_attributes.h"
@@ -86,6 +87,9 @@ Graph* Panel(const BiplotData& data, int p, int q, double scale, double xlo, dou
     return panel.release();
 }
 
+// The panel or the multiple graph of panels, untitled.
+Graph* BuildPanels(const BiplotData& data, int positions, int arrangement);
+
 }  // namespace
 
 int BiplotPairCount(int arrangement, int m) {
@@ -128,7 +132,34 @@ double FitLoadingsScale(const BiplotData& data, int p, int q, double xlo, double
     return (IsNA(factor) ? 1.0 : factor) * 1.05;
 }
 
+std::string ComponentGraphTitle(int kind, int scaling, bool sampleSizeAdjustment, double weight) {
+    const std::string p = scaling != 0 && sampleSizeAdjustment ? "Normalized " : "Orthonormal ";
+    const bool loadings = kind == 2, scores = kind == 3;
+    switch (scaling) {
+    case 0: return loadings ? p + "Loadings" : scores ? "Scores (" + p + "Loadings)" : p + "Loadings Biplot";
+    case 1: return loadings ? "Loadings (" + p + "Scores)" : scores ? p + "Scores" : p + "Scores Biplot";
+    case 2:
+        return std::string("Symmetrically Weighted ") + (loadings ? "loadings" : scores ? "scores" : "Biplot");
+    default: {
+        const std::string w = FormatValue(weight, "g.12").c_str();
+        return std::string(loadings ? "Loadings" : scores ? "Scores" : "Biplot") + " (Loading Weight=" + w + ")";
+    }
+    }
+}
+
 Graph* BuildBiplot(const BiplotData& data, int positions, int arrangement) {
+    Graph* built = BuildPanels(data, positions, arrangement);
+    if (built && !data.title.empty()) built->AddText(data.title.c_str(), 0, 1);
+    if (ErrorPending()) {
+        delete built;
+        return nullptr;
+    }
+    return built;
+}
+
+namespace {
+
+Graph* BuildPanels(const BiplotData& data, int positions, int arrangement) {
     if (ErrorPending()) return nullptr;
     const int pairs = BiplotPairCount(arrangement, positions);
     const bool multiple = (arrangement != 7 && positions > 2) || positions > 3;
@@ -180,3 +211,5 @@ Graph* BuildBiplot(const BiplotData& data, int positions, int arrangement) {
     if (ErrorPending()) return nullptr;
     return graph.release();
 }
+
+}  // namespace

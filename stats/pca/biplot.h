@@ -18,6 +18,7 @@ struct BiplotData {
     RealMatrix scores, loadings;
     std::vector<std::string> names;   // the variables'
     std::vector<std::string> labels;  // the components'
+    std::string title;                // added at the top when not empty
     bool centre = true;
     bool automaticScale = true;
     double axisValue = 1.0;
@@ -29,6 +30,10 @@ void BiplotPairAt(int pair, int arrangement, int* first, int* second);
 // The loadings scale that makes the longest loading vector reach 1.05
 // times the radius of the scores' extent on the pair (1 without scores).
 double FitLoadingsScale(const BiplotData& data, int p, int q, double xlo, double xhi, double ylo, double yhi);
+// The title of a component graph: kind 2 loadings, 3 scores, 4 biplot;
+// scaling 0 normalised loadings, 1 normalised scores, 2 symmetric, 3 user
+// weight (shown in format g.12).
+std::string ComponentGraphTitle(int kind, int scaling, bool sampleSizeAdjustment, double weight);
 // One panel, or a multiple graph of panels (arranged automatically); the
 // caller owns it. Null with the error pending.
 Graph* BuildBiplot(const BiplotData& data, int positions, int arrangement);

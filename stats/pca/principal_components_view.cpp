@@ -149,6 +149,7 @@ Graph* ComponentGraphs(const EigenResults& eigen, const PrCompTran& spec, const 
     biplot.centre = spec.graph.centre != 0;
     biplot.automaticScale = spec.graph.axisScaling == 0;
     biplot.axisValue = spec.graph.AxisScaleValue();
+    biplot.title = ComponentGraphTitle(spec.output, spec.graph.scaling, spec.graph.sampleSizeAdjustment != 0, weight);
     const std::vector<double> proportions = eigen.Proportions();
     for (int position : positions) {
         std::string label = "Component " + std::to_string(position + 1);

@@ -74,4 +74,22 @@ TEST(BiplotTest, LoadingsScaleFitsTheScores) {
     EXPECT_NEAR(FitLoadingsScale(data, 0, 1, -3, 3, -4, 4), 1.05, 1e-12);
 }
 
+// The titles name the scaled side of a one-kind graph in brackets.
+TEST(BiplotTest, Titles) {
+    const struct {
+        int kind, scaling;
+        bool adjusted;
+        double weight;
+        const char* title;
+    } cases[] = {
+        {3, 0, true, 0, "Scores (Orthonormal Loadings)"},
+        {2, 0, true, 0, "Orthonormal Loadings"},
+        {2, 1, true, 1, "Loadings (Normalized Scores)"},
+        {4, 1, false, 1, "Orthonormal Scores Biplot"},
+        {3, 2, true, 0.5, "Symmetrically Weighted scores"},
+        {4, 3, true, 0.25, "Biplot (Loading Weight=0.25)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ComponentGraphTitle(c.kind, c.scaling, c.adjusted, c.weight), c.title);
+}
+
 }  // namespace
