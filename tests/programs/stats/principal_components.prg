@@ -2,7 +2,8 @@
 ' tolerance: 1e-6
 ' Principal components of a group as typed: the table with N restricting
 ' the components, MAKEPCOMP saving scores under the names given (three
-' names for three series, and eigenvalues and eigenvectors), and the eigen
+' names for three series, and eigenvalues and eigenvectors; five names
+' for three series make three), and the eigen
 ' view of an indefinite symmetric matrix. Expected numbers from R 4.2 with
 ' X <- cbind(x=c(1.2,3.4,2.2,5.1,4.4,3.3,6.0,2.8), y=c(2.0,2.5,1.9,4.2,4.0,2.2,5.5,3.1),
 ' z=c(0.5,0.1,0.9,0.3,0.8,0.2,0.4,0.7)): prcomp(X, scale.=TRUE)$sdev^2
@@ -25,6 +26,9 @@ show s1
 show ev
 show evec
 show gs
+' Five names for three series: the first three name the scores.
+h.makepcomp(score=g5) a1 a2 a3 a4 a5
+show g5
 sym(3) a
 a.fill 2, 1, 0, -3, 1, 4
 show a.eigen
