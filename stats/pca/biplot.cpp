@@ -12,6 +12,7 @@
 #include "graph/graph.h"
 #include "graph/graph_attributes.h"
 #include "graph/graph_layer.h"
+#include "numerics/sampling/sampling_distributions.h"
 
 namespace {
 
@@ -39,15 +40,31 @@ double LoadingsScale(const BiplotData& data, int p, int q, double xlo, double xh
 Graph* Panel(const BiplotData& data, int p, int q, double scale, double xlo, double xhi, double ylo, double yhi) {
     auto panel = std::make_unique<Graph>(kScatter, 0, nullptr);
     std::vector<std::vector<double>> keep;
+    std::vector<int> symbols;
     if (data.scores.rows > 0) {
-        keep.push_back(std::vector<double>(static_cast<size_t>(data.scores.rows)));
-        keep.push_back(std::vector<double>(static_cast<size_t>(data.scores.rows)));
-        for (int r = 0; r < data.scores.rows; ++r) {
-            keep[0][static_cast<size_t>(r)] = data.scores(r, p);
-            keep[1][static_cast<size_t>(r)] = data.scores(r, q);
+        // The labelled points (outliers, or all) and the others, each a
+        // layer of its own; a point outside a layer's set is missing there.
+        const int rows = data.scores.rows;
+        std::vector<bool> labelled(static_cast<size_t>(rows), data.labelChoice == 1);
+        if (data.labelChoice == 0)
+            labelled = MarkScoreOutliers(data.scores, p, q, data.scoreWeights, data.outlierProbability);
+        for (int set = 0; set < 2; ++set) {
+            std::vector<double> x(static_cast<size_t>(rows), NA), y(static_cast<size_t>(rows), NA);
+            bool any = false;
+            for (int r = 0; r < rows; ++r) {
+                if (labelled[static_cast<size_t>(r)] != (set == 0)) continue;
+                x[static_cast<size_t>(r)] = data.scores(r, p);
+                y[static_cast<size_t>(r)] = data.scores(r, q);
+                any = true;
+            }
+            if (!any) continue;
+            keep.push_back(std::move(x));
+            keep.push_back(std::move(y));
+            const size_t last = keep.size();
+            if (!panel->AddDataLayers(kScatter, 0, {keep[last - 2].data(), keep[last - 1].data()}, rows, nullptr))
+                return nullptr;
+            symbols.push_back(set == 0 ? 13 : 0);
         }
-        if (!panel->AddDataLayers(kScatter, 0, {keep[0].data(), keep[1].data()}, data.scores.rows, nullptr))
-            return nullptr;
     }
     if (data.loadings.rows > 0) {
         // Each variable a line from the origin to its scaled loadings,
@@ -70,6 +87,10 @@ Graph* Panel(const BiplotData& data, int p, int q, double scale, double xlo, dou
         yhi = std::max(IsNA(yhi) ? 0.0 : yhi, std::max(0.0, scale * hi));
     }
     panel->PrepareLayers();
+    // Symbol 13 marks the labelled points, symbol 0 the others.
+    for (size_t layer = 0; layer < symbols.size(); ++layer)
+        if (GraphElementStyle* style = panel->GetElement(static_cast<int>(layer)))
+            style->symbol = static_cast<uint8_t>(symbols[layer]);
     if (data.centre) {
         const double m = std::max(std::fabs(std::min(xlo, ylo)), std::fabs(std::max(xhi, yhi)));
         xlo = ylo = -m;
@@ -130,6 +151,20 @@ double FitLoadingsScale(const BiplotData& data, int p, int q, double xlo, double
         if (length > 0 && (IsNA(factor) || radius / length < factor)) factor = radius / length;
     }
     return (IsNA(factor) ? 1.0 : factor) * 1.05;
+}
+
+std::vector<bool> MarkScoreOutliers(const RealMatrix& scores, int p, int q, const std::vector<double>& weights,
+                                    double probability) {
+    std::vector<bool> outliers(static_cast<size_t>(scores.rows), false);
+    if (IsNA(probability) || static_cast<int>(weights.size()) <= std::max(p, q)) return outliers;
+    const double threshold = ChiSquareQuantile(1 - probability, 2);
+    for (int r = 0; r < scores.rows; ++r) {
+        const double sp = scores(r, p), sq = scores(r, q);
+        if (IsNA(sp) || IsNA(sq)) continue;
+        const double distance = weights[static_cast<size_t>(p)] * sp * sp + weights[static_cast<size_t>(q)] * sq * sq;
+        outliers[static_cast<size_t>(r)] = distance > threshold;
+    }
+    return outliers;
 }
 
 std::string ComponentGraphTitle(int kind, int scaling, bool sampleSizeAdjustment, double weight) {

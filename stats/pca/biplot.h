@@ -19,6 +19,11 @@ struct BiplotData {
     std::vector<std::string> names;   // the variables'
     std::vector<std::string> labels;  // the components'
     std::string title;                // added at the top when not empty
+    // Observation labels: 0 outliers, 1 all, 2 none; the outliers' tail
+    // probability and the score weights (one per position) of their test.
+    int labelChoice = 2;
+    double outlierProbability = 0.1;
+    std::vector<double> scoreWeights;
     bool centre = true;
     bool automaticScale = true;
     double axisValue = 1.0;
@@ -30,6 +35,11 @@ void BiplotPairAt(int pair, int arrangement, int* first, int* second);
 // The loadings scale that makes the longest loading vector reach 1.05
 // times the radius of the scores' extent on the pair (1 without scores).
 double FitLoadingsScale(const BiplotData& data, int p, int q, double xlo, double xhi, double ylo, double yhi);
+// The observations whose scores on the pair (p, q) are outliers: the
+// weighted sum w_p s_p^2 + w_q s_q^2 above the chi-square(2) quantile of
+// 1 - probability.
+std::vector<bool> MarkScoreOutliers(const RealMatrix& scores, int p, int q, const std::vector<double>& weights,
+                                    double probability);
 // The title of a component graph: kind 2 loadings, 3 scores, 4 biplot;
 // scaling 0 normalised loadings, 1 normalised scores, 2 symmetric, 3 user
 // weight (shown in format g.12).

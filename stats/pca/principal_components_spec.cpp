@@ -127,6 +127,8 @@ double BiplotSpec::LoadingWeight() const {
 
 double BiplotSpec::AxisScaleValue() const { return Number(axisValue); }
 
+double BiplotSpec::OutlierProbability() const { return labels == 0 ? Number(outlierProbability) : NA; }
+
 int BiplotSpec::GetArrangement() const {
     switch (arrangement) {
     case 0: return 6;

@@ -30,6 +30,9 @@ public:
     // 0, 1 or 0.5 for the fixed scalings, the user weight otherwise;
     // missing while an error is pending.
     double LoadingWeight() const;
+    // The outlier probability as a number; missing unless outliers are
+    // labelled.
+    double OutlierProbability() const;
     // The loadings axis value as a number (missing when it is none).
     double AxisScaleValue() const;
     // The arrangement code of the component graph: 6 first, 7 pair, 9 lt.

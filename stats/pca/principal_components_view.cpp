@@ -172,6 +172,13 @@ Graph* ComponentGraphs(const EigenResults& eigen, const PrCompTran& spec, const 
         !eigen.ScoresFromData(biplot.scores, observations, *data, spec.method == kCovarMethodRank, 1 - weight, divisor,
                               positions))
         return nullptr;
+    // The outlier test weighs each score by the reciprocal of the variance
+    // the scaling gives it: eigenvalue^(w - 1) d^w.
+    biplot.labelChoice = spec.graph.labels;
+    biplot.outlierProbability = spec.graph.labels == 0 ? spec.graph.OutlierProbability() : NA;
+    for (int position : positions)
+        biplot.scoreWeights.push_back(std::pow(eigen.eigenvalues[static_cast<size_t>(position)], weight - 1) *
+                                      std::pow(divisor, weight));
     return BuildBiplot(biplot, static_cast<int>(positions.size()), spec.graph.GetArrangement());
 }
 

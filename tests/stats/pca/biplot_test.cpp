@@ -74,6 +74,20 @@ TEST(BiplotTest, LoadingsScaleFitsTheScores) {
     EXPECT_NEAR(FitLoadingsScale(data, 0, 1, -3, 3, -4, 4), 1.05, 1e-12);
 }
 
+// Outliers of a pair: w_p s_p^2 + w_q s_q^2 above the chi-square(2)
+// quantile of 0.9, qchisq(0.9, 2) = 4.6051701859880918 in R.
+TEST(BiplotTest, ScoreOutliers) {
+    RealMatrix scores;
+    scores.Allocate(4, 2);
+    const double values[4][2] = {{1, 1}, {2, 1.1}, {0.5, 2.5}, {3, 0}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 2; ++c) scores(r, c) = values[r][c];
+    // Distances 2, 5.21, 6.5 and 9 with unit weights; halved weights give
+    // 1, 2.605, 3.25 and 4.5, none above the threshold.
+    EXPECT_EQ(MarkScoreOutliers(scores, 0, 1, {1, 1}, 0.1), (std::vector<bool>{false, true, true, true}));
+    EXPECT_EQ(MarkScoreOutliers(scores, 0, 1, {0.5, 0.5}, 0.1), (std::vector<bool>{false, false, false, false}));
+}
+
 // The titles name the scaled side of a one-kind graph in brackets.
 TEST(BiplotTest, Titles) {
     const struct {
