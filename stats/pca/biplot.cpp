@@ -102,6 +102,15 @@ Graph* Panel(const BiplotData& data, int p, int q, double scale, double xlo, dou
     };
     if (GraphElementStyle* first = panel->GetElement(0)) first->name = label(p);
     if (GraphElementStyle* second = panel->GetElement(1)) second->name = label(q);
+    // Equal data units on both axes, margins, and equal units again.
+    const double frameRatio =
+        panel->GetAttributes()->frameHeight > 0
+            ? static_cast<double>(panel->GetAttributes()->frameWidth) / panel->GetAttributes()->frameHeight
+            : 1.0;
+    EqualizeAspect(&xlo, &xhi, &ylo, &yhi, frameRatio);
+    PadAxisRange(&xlo, &xhi);
+    PadAxisRange(&ylo, &yhi);
+    EqualizeAspect(&xlo, &xhi, &ylo, &yhi, frameRatio);
     panel->SetAxisRange(kBottomAxis, 2, xlo, xhi);
     panel->SetAxisRange(kLeftAxis, 2, ylo, yhi);
     if (ErrorPending()) return nullptr;
@@ -151,6 +160,39 @@ double FitLoadingsScale(const BiplotData& data, int p, int q, double xlo, double
         if (length > 0 && (IsNA(factor) || radius / length < factor)) factor = radius / length;
     }
     return (IsNA(factor) ? 1.0 : factor) * 1.05;
+}
+
+void EqualizeAspect(double* xlo, double* xhi, double* ylo, double* yhi, double frameRatio) {
+    const double dx = *xhi - *xlo, dy = *yhi - *ylo;
+    if (!(dx != 0 && dy != 0) || !(frameRatio > 0)) return;
+    const double c = (dx / dy) / frameRatio;
+    if (c > 1) {
+        const double centre = (*ylo + *yhi) / 2;
+        *ylo = centre - dy * c / 2;
+        *yhi = centre + dy * c / 2;
+    } else if (c < 1) {
+        const double centre = (*xlo + *xhi) / 2;
+        *xlo = centre - dx / c / 2;
+        *xhi = centre + dx / c / 2;
+    }
+}
+
+void PadAxisRange(double* lo, double* hi) {
+    if (IsNA(*lo) || IsNA(*hi)) return;
+    if (std::fabs(*hi - *lo) <= std::fabs(*lo) * 1e-8) {
+        if (*hi == 0) {
+            *lo = -1;
+            *hi = 1;
+        } else {
+            *lo = *hi > 0 ? 0.95 * *hi : 1.05 * *hi;
+            *hi = 2 * *hi - *lo;
+        }
+        return;
+    }
+    const double pad = 0.008 * (*hi - *lo);
+    const bool crossesOne = *hi <= 1 && *hi + pad >= 1, crossesHundred = *hi <= 100 && *hi + pad >= 100;
+    if (!((crossesOne || crossesHundred) && *lo >= 0) && *hi * (*hi + pad) > 0) *hi += pad;
+    *lo = *lo * (*lo - pad) > 0 ? *lo - pad : 0.0;
 }
 
 std::vector<bool> MarkScoreOutliers(const RealMatrix& scores, int p, int q, const std::vector<double>& weights,

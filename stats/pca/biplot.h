@@ -40,6 +40,16 @@ double FitLoadingsScale(const BiplotData& data, int p, int q, double xlo, double
 // 1 - probability.
 std::vector<bool> MarkScoreOutliers(const RealMatrix& scores, int p, int q, const std::vector<double>& weights,
                                     double probability);
+// Widens the y range (c > 1) or the x range (c < 1) about its centre, c
+// the ratio of the ranges' aspect dx / dy to the frame's width / height,
+// so that both axes show equal data units per unit of frame length.
+void EqualizeAspect(double* xlo, double* xhi, double* ylo, double* yhi, double frameRatio);
+// The margins of an axis range: 0.008 of the span outside each end where
+// that keeps the end's sign (the top stays at 1 or 100 that the margin
+// would cross when the range starts at or above 0, the bottom goes to 0
+// otherwise); a degenerate range [h, h] becomes [0.95 h, 1.05 h] (h > 0),
+// [1.05 h, 0.95 h] (h < 0) or [-1, 1] (h = 0).
+void PadAxisRange(double* lo, double* hi);
 // The title of a component graph: kind 2 loadings, 3 scores, 4 biplot;
 // scaling 0 normalised loadings, 1 normalised scores, 2 symmetric, 3 user
 // weight (shown in format g.12).

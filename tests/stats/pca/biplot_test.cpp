@@ -88,6 +88,30 @@ TEST(BiplotTest, ScoreOutliers) {
     EXPECT_EQ(MarkScoreOutliers(scores, 0, 1, {0.5, 0.5}, 0.1), (std::vector<bool>{false, false, false, false}));
 }
 
+TEST(BiplotTest, AspectAndMargins) {
+    // x spans 8, y 2 in a 4:3 frame: c = 4 / (4/3) = 3, so y widens to 6.
+    double xlo = -4, xhi = 4, ylo = -1, yhi = 1;
+    EqualizeAspect(&xlo, &xhi, &ylo, &yhi, 4.0 / 3.0);
+    EXPECT_DOUBLE_EQ(ylo, -3);
+    EXPECT_DOUBLE_EQ(yhi, 3);
+    EXPECT_DOUBLE_EQ(xlo, -4);
+    const struct {
+        double lo, hi, paddedLo, paddedHi;
+    } cases[] = {
+        {3, 3, 2.85, 3.15},     // a degenerate range
+        {0, 0, -1, 1},
+        {-2, 8, -2.08, 8.08},   // 0.008 of the span at each end
+        {0.2, 0.999, 0.193608, 0.999},  // the top stays below 1
+        {0.001, 5, 0.0, 5.039992},      // the bottom would cross 0
+    };
+    for (const auto& c : cases) {
+        double lo = c.lo, hi = c.hi;
+        PadAxisRange(&lo, &hi);
+        EXPECT_NEAR(lo, c.paddedLo, 1e-12);
+        EXPECT_NEAR(hi, c.paddedHi, 1e-12);
+    }
+}
+
 // The titles name the scaled side of a one-kind graph in brackets.
 TEST(BiplotTest, Titles) {
     const struct {
