@@ -18,12 +18,14 @@
 #include "stats/binning/statby_view.h"
 #include "stats/correlogram.h"
 #include "stats/correlogram_dialogs.h"
+#include "stats/covariance/covariance_view.h"
 #include "stats/cross_correlogram.h"
 #include "stats/edf_test_view.h"
 #include "stats/granger_causality.h"
 #include "stats/hypothesis/bds_test.h"
 #include "stats/hypothesis/equality_tests.h"
 #include "stats/hypothesis/one_sample_tests.h"
+#include "stats/pca/principal_components_view.h"
 #include "stats/group_statistics_table.h"
 #include "stats/ident_table.h"
 #include "stats/tabulation_views.h"
@@ -187,6 +189,22 @@ viewObject* MakeStatisticalViewWithOptions(nobject* shown, int viewCode, const O
 viewObject* MakeStatisticalViewWithArguments(nobject* shown, int viewCode, const OptionList& options,
                                              const vstring& arguments) {
     if (ErrorPending() || !shown) return nullptr;
+    if (auto* group = dynamic_cast<series_list*>(shown)) {
+        switch (viewCode) {
+        case kGroupViewCorrelation:
+        case kGroupViewCovariance:
+            // With arguments the covariance analysis; without, the plain view.
+            if (arguments.Trimmed().IsEmpty())
+                return ViewCovarianceOrCorrelation(*group, options, viewCode == kGroupViewCorrelation);
+            return ViewCovarianceAnalysis(*group, arguments.c_str(), options);
+        case kGroupViewPrincipalComponents:
+            return ShowPrincipalComponents(*group, kPrincipalComponentsGroupView, arguments.c_str(), options);
+        case kGroupViewMakePrincipalComponents:
+            return ShowPrincipalComponents(*group, kPrincipalComponentsGroupProc, arguments.c_str(), options);
+        default:
+            return nullptr;
+        }
+    }
     auto* member = dynamic_cast<series*>(shown);
     if (!member) return nullptr;
     const OptionList* given = options.count > 0 ? &options : nullptr;

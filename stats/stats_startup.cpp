@@ -3,10 +3,15 @@
 #include "stats/stats_startup.h"
 
 #include "data/series/statistical_view_access.h"
+#include "matrix/objects/matrix_statistics_access.h"
+#include "stats/covariance/covariance_view.h"
+#include "stats/pca/principal_components_view.h"
 #include "stats/statistical_views.h"
 
 void StartStats() {
     RegisterStatisticalViewAccess(
         StatisticalViewAccess{MakeSeriesStatisticalView, MakeGroupStatisticalView, ApplyStatisticalViewOptions,
                               MakeStatisticalViewWithOptions, MakeStatisticalViewWithArguments});
+    RegisterMatrixStatisticsAccess(
+        MatrixStatisticsAccess{MatrixCovarianceView, MatrixPrincipalComponents, MatrixEigenDecomposition});
 }

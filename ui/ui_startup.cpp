@@ -1,6 +1,8 @@
 // Start-up of the window and dialog kit.
 #include "ui/binning_dialogs.h"
+#include "ui/covariance_dialog.h"
 #include "ui/edf_dialog.h"
+#include "ui/principal_components_dialogs.h"
 #include "ui/ui_startup.h"
 
 #include "command/command_processor.h"
@@ -72,11 +74,13 @@ void StartUi(DialogMode mode) {
     RegisterSaveOptionsDialogWithTheKit();
     RegisterCommandDialogsWithTheKit();
     RegisterValMapDialogsWithTheKit();
+    RegisterCovarianceDialogWithTheKit();
     RegisterEdfDialogWithTheKit();
     RegisterCorrelogramDialogsWithTheKit();
     RegisterHypothesisDialogsWithTheKit();
     RegisterUnitRootDialogWithTheKit();
     RegisterForeignFileDialogsWithTheKit();
+    RegisterPrincipalComponentsDialogsWithTheKit();
     RegisterVarSpecDialogWithTheKit();
     RegisterSeasDialogWithTheKit();
     RegisterBinningDialogsWithTheKit();

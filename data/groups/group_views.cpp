@@ -15,7 +15,7 @@ namespace {
 bool IsStatisticalView(int code) {
     return code == kGroupViewCorrelogram || code == kGroupViewCrossCorrelogram || code == kGroupViewStatistics ||
            code == kGroupViewIndividualStatistics || code == kGroupViewGrangerCausality ||
-           code == kGroupViewCrossTabulation || code == kGroupViewTestBetween;
+           code == kGroupViewCrossTabulation || code == kGroupViewTestBetween || series_list::IsCovarianceView(code);
 }
 
 }  // namespace
@@ -31,7 +31,12 @@ int series_list::ViewCodeFromWord(const char* word) {
                   {"CAUSE", kGroupViewGrangerCausality},   {"XTAB", kGroupViewCrossTabulation},
                   {"CROSSTAB", kGroupViewCrossTabulation}, {"FREQ", kGroupViewCrossTabulation},
                   {"TESTBTW", kGroupViewTestBetween},      {"READ", kGroupProcRead},
-                  {"WRITE", kGroupProcWrite}};
+                  {"WRITE", kGroupProcWrite},
+                  {"PCOMP", kGroupViewPrincipalComponents},
+                  {"MAKEPCOMP", kGroupViewMakePrincipalComponents},
+                  {"CORRELATIONS", kGroupViewCorrelation}, {"COR", kGroupViewCorrelation},
+                  {"CORR", kGroupViewCorrelation},         {"COVARIANCE", kGroupViewCovariance},
+                  {"COV", kGroupViewCovariance}};
     if (word)
         for (const auto& entry : kWords)
             if (CompareNoCase(word, entry.word, 12) == 0) return entry.code;
@@ -61,6 +66,7 @@ viewObject* series_list::MakeView(int viewCode, int flag) {
     if (!IsStatisticalView(viewCode)) return var_list::MakeView(viewCode, flag);
     if (viewCode == kGroupViewCrossTabulation || viewCode == kGroupViewTestBetween)
         return MakeViewWithOptions(this, viewCode, OptionList());
+    if (IsCovarianceView(viewCode)) return MakeViewWithArguments(this, viewCode, OptionList(), vstring());
     const StatisticalViewAccess& views = GetStatisticalViewAccess();
     if (!views.MakeGroupView) {
         SetErrorWithChars(kErrorNotAvailableYet, "The statistical views of groups", nullptr);
@@ -88,6 +94,7 @@ viewObject* series_list::RunProc(int* code, const OptionList& options, const vst
     }
     if (*code == kGroupViewCrossTabulation || *code == kGroupViewTestBetween)
         return MakeViewWithOptions(this, *code, options);
+    if (IsCovarianceView(*code)) return MakeViewWithArguments(this, *code, options, arguments);
     if (!ViewReadsOptions(*code)) return var_list::RunProc(code, options, arguments);
     const StatisticalViewAccess& views = GetStatisticalViewAccess();
     if (views.ApplyViewOptions) views.ApplyViewOptions(this, code, options);

@@ -22,6 +22,10 @@ enum GroupViewCode {
     kGroupViewGrangerCausality = 10,
     kGroupViewCrossTabulation = 13,     // made by its command, with its options
     kGroupViewTestBetween = 14,         // made by its command, with its options
+    kGroupViewPrincipalComponents = 17, // these four read their options and arguments
+    kGroupViewMakePrincipalComponents = 19,
+    kGroupViewCorrelation = 91,
+    kGroupViewCovariance = 92,
     kGroupProcRead = 201,               // READ and WRITE of the members in a foreign file
     kGroupProcWrite = 202,
 };
@@ -47,7 +51,14 @@ public:
     viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
     int ViewReadsOptions(int viewCode) const override;
     int ViewTakesArguments(int viewCode) const override {
-        return viewCode == kGroupViewCrossTabulation || viewCode == kGroupViewTestBetween;
+        return viewCode == kGroupViewCrossTabulation || viewCode == kGroupViewTestBetween ||
+               IsCovarianceView(viewCode);
+    }
+    // The covariance analysis, correlation and principal-components views,
+    // which take their options and arguments when they are made.
+    static bool IsCovarianceView(int viewCode) {
+        return viewCode == kGroupViewPrincipalComponents || viewCode == kGroupViewMakePrincipalComponents ||
+               viewCode == kGroupViewCorrelation || viewCode == kGroupViewCovariance;
     }
 
     // A named group follows its members: naming it links them as its

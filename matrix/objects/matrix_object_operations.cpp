@@ -258,6 +258,8 @@ const ObjectClassInfo* BaseMatrix::GetClassInfo() const {
 
 viewObject* BaseMatrix::MakeView(int viewCode, int flag) { return MatrixMakeView(*this, viewCode, flag); }
 
+int BaseMatrix::ViewTakesArguments(int viewCode) const { return MatrixViewTakesArguments(viewCode); }
+
 viewObject* BaseMatrix::RunProc(int* code, const OptionList& options, const vstring& arguments) {
     std::string text;
     for (int index = 0; index < options.count; ++index) {

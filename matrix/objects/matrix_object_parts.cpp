@@ -5,6 +5,7 @@
 #include "matrix/objects/matrix_extraction.h"
 #include "matrix/objects/matrix_inverses.h"
 #include "matrix/objects/matrix_objects.h"
+#include "matrix/objects/matrix_statistics_access.h"
 #include "matrix/objects/matrix_window.h"
 
 namespace {
@@ -67,8 +68,12 @@ void Matrix::SolveSystem(nvMatrix& b, nvMatrix& x) { ::SolveSystem(*this, b, x);
 
 nvMatrix* TriangularMatrix::Inverse() { return InverseOfSymmetric(*this); }
 void TriangularMatrix::SolveSystem(nvMatrix& b, nvMatrix& x) { SolveSymmetricSystem(*this, b, x); }
-viewObject* TriangularMatrix::ViewEigenDecomposition(const char*) {
+viewObject* TriangularMatrix::ViewEigenDecomposition(const char* options) {
     if (ErrorPending()) return nullptr;
-    SetErrorWithChars(kErrorNotAvailableYet, "The eigendecomposition", nullptr);
-    return nullptr;
+    const MatrixStatisticsAccess& statistics = GetMatrixStatisticsAccess();
+    if (!statistics.EigenDecomposition) {
+        SetErrorWithChars(kErrorNotAvailableYet, "The eigendecomposition", nullptr);
+        return nullptr;
+    }
+    return statistics.EigenDecomposition(this, options ? options : "", "");
 }

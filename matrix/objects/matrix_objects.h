@@ -309,6 +309,9 @@ public:
     // The options reach the procedures as one text, the options separated
     // by commas.
     viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
+    // The covariance, principal-components and eigen views read their
+    // options and arguments (MatrixViewTakesArguments).
+    int ViewTakesArguments(int viewCode) const override;
 };
 
 class Matrix : public BaseMatrix {

@@ -16,6 +16,7 @@
 #include "core/text/vstring.h"
 #include "matrix/dense/storage.h"
 #include "matrix/objects/matrix_objects.h"
+#include "matrix/objects/matrix_statistics_access.h"
 #include "matrix/objects/matrix_statistics_table.h"
 
 // Each row gives one keyword row per word it names, with the row's code.
@@ -38,6 +39,7 @@ const KeywordEntry kMatrixKeywordTable[] = {
 namespace {
 
 MatrixViewAccess viewAccess;
+MatrixStatisticsAccess statisticsAccess;
 
 // The views whose layer does not exist yet.
 viewObject* NotAvailableYet(const char* what) {
@@ -62,18 +64,26 @@ viewObject* BuildView(nvMatrix& object, int code, int* recordAs) {
     }
     case kMatrixViewCovarianceAnalysis:
         *recordAs = 0;
-        return NotAvailableYet("The covariance analysis");
+        if (!statisticsAccess.CovarianceView) return NotAvailableYet("The covariance analysis");
+        return statisticsAccess.CovarianceView(&object, code, "", "");
     case kMatrixViewPrincipalComponents:
     case kMatrixViewMakePrincipalComponents:
         *recordAs = 0;
-        return NotAvailableYet("Principal components");
+        if (!statisticsAccess.PrincipalComponents) return NotAvailableYet("Principal components");
+        return statisticsAccess.PrincipalComponents(&object, code == kMatrixViewMakePrincipalComponents, "", "");
     case kMatrixViewEigen:
         *recordAs = 0;
         if (object.GetTypeCode() != kTypeSym) {
             SetError(kErrorNotForThisType);
             return nullptr;
         }
-        return NotAvailableYet("The eigendecomposition");
+        return object.ViewEigenDecomposition("");
+    case kMatrixViewCorrelation:
+    case kMatrixViewCovariance:
+        *recordAs = 0;
+        if (!statisticsAccess.CovarianceView)
+            return NotAvailableYet(code == kMatrixViewCorrelation ? "The correlation view" : "The covariance view");
+        return statisticsAccess.CovarianceView(&object, code, "", "");
     case kMatrixViewRead:
         object.ImportExport(0, "", "");
         object.MarkModified();
@@ -114,7 +124,15 @@ DisplayFormat* SelectedPart(CellFormat& format) {
 
 }  // namespace
 
+int MatrixViewTakesArguments(int code) {
+    return code == kMatrixViewCovarianceAnalysis || code == kMatrixViewPrincipalComponents ||
+           code == kMatrixViewMakePrincipalComponents || code == kMatrixViewEigen || code == kMatrixViewCorrelation ||
+           code == kMatrixViewCovariance;
+}
+
 void RegisterMatrixViewAccess(const MatrixViewAccess& access) { viewAccess = access; }
+void RegisterMatrixStatisticsAccess(const MatrixStatisticsAccess& access) { statisticsAccess = access; }
+const MatrixStatisticsAccess& GetMatrixStatisticsAccess() { return statisticsAccess; }
 const MatrixViewAccess& GetMatrixViewAccess() { return viewAccess; }
 
 viewObject* MatrixMakeView(nvMatrix& object, int code, int windowFlag) {
@@ -134,23 +152,32 @@ viewObject* MatrixRunProc(nvMatrix& object, int* code, const char* options, cons
     const char* args = arguments ? arguments : "";
     switch (*code) {
     case kMatrixViewPrincipalComponents:
-    case kMatrixViewMakePrincipalComponents:
+    case kMatrixViewMakePrincipalComponents: {
+        const int procedure = *code == kMatrixViewMakePrincipalComponents;
         *code = 0;
-        return NotAvailableYet("Principal components");
+        if (!statisticsAccess.PrincipalComponents) return NotAvailableYet("Principal components");
+        return statisticsAccess.PrincipalComponents(&object, procedure, opts, args);
+    }
     case kMatrixViewEigen:
         if (object.GetTypeCode() != kTypeSym) {
             SetError(kErrorNotForThisType);
             return nullptr;
         }
         *code = 0;
-        return NotAvailableYet("The eigendecomposition");
+        if (!statisticsAccess.EigenDecomposition) return NotAvailableYet("The eigendecomposition");
+        return statisticsAccess.EigenDecomposition(&object, opts, args);
+    case kMatrixViewCovarianceAnalysis:
     case kMatrixViewCorrelation:
     case kMatrixViewCovariance:
     {
         const bool correlation = *code == kMatrixViewCorrelation;
+        const int requested = *code;
         *code = 0;
-        if (!IsEmptyText(args)) return NotAvailableYet("The covariance analysis");
-        return NotAvailableYet(correlation ? "The correlation view" : "The covariance view");
+        if (!statisticsAccess.CovarianceView) {
+            if (!IsEmptyText(args)) return NotAvailableYet("The covariance analysis");
+            return NotAvailableYet(correlation ? "The correlation view" : "The covariance view");
+        }
+        return statisticsAccess.CovarianceView(&object, requested, opts, args);
     }
     case kMatrixProcRead:
         object.ImportExport(0, opts, args);

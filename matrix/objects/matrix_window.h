@@ -43,6 +43,9 @@ const MatrixViewAccess& GetMatrixViewAccess();
 // The view of the code (a negative code: the object's current view), handed
 // with the code recorded for it to FinishView. Returns the view, or null.
 viewObject* MatrixMakeView(nvMatrix& object, int code, int windowFlag);
+// The views that take their command's options and arguments: the
+// covariance analysis, COR, COV, PCOMP, MAKEPCOMP and EIGEN.
+int MatrixViewTakesArguments(int code);
 // Runs a view with options or a procedure; views shown set *code to 0.
 viewObject* MatrixRunProc(nvMatrix& object, int* code, const char* options, const char* arguments);
 // The display procedures 204 to 207. Any option: error 1510 with the
