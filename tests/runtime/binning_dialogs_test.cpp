@@ -28,18 +28,6 @@ protected:
         frontend.ClearWindowsAndStatus();
         frontend.ClearTranscript();
     }
-    std::string TypedView(const std::string& line) {
-        frontend.ClearWindowsAndStatus();
-        EXPECT_EQ(Type(line), "") << line;
-        return LastView();
-    }
-    std::string AnsweredView(const std::string& line, std::initializer_list<ScriptedAnswer> answers) {
-        frontend.ClearWindowsAndStatus();
-        for (const ScriptedAnswer& answer : answers) frontend.Answer(answer);
-        EXPECT_EQ(Type(line), "") << line;
-        EXPECT_EQ(frontend.PendingAnswers(), 0u) << line << ": not every answer was asked for";
-        return LastView();
-    }
     // The values of a series of the current page.
     static std::vector<double> Values(const char* name) {
         std::vector<double> values;

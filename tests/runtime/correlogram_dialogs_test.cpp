@@ -29,20 +29,6 @@ protected:
         frontend.ClearWindowsAndStatus();
         frontend.ClearTranscript();
     }
-    // The view of a line typed with its options.
-    std::string TypedView(const std::string& line) {
-        frontend.ClearWindowsAndStatus();
-        EXPECT_EQ(Type(line), "") << line;
-        return LastView();
-    }
-    // The view of a line answered through its dialog.
-    std::string AnsweredView(const std::string& line, const ScriptedAnswer& answer) {
-        frontend.ClearWindowsAndStatus();
-        frontend.Answer(answer);
-        EXPECT_EQ(Type(line), "") << line;
-        EXPECT_EQ(frontend.PendingAnswers(), 0u) << line << ": the dialog was not asked";
-        return LastView();
-    }
 };
 
 TEST_F(CorrelogramDialogsTest, OkGivesTheViewOfTheTypedOptions) {
@@ -60,7 +46,7 @@ TEST_F(CorrelogramDialogsTest, OkGivesTheViewOfTheTypedOptions) {
         {"show eq1.correl", {"LagSpec", {ControlInput::Text(kLagSpecEdit, "4")}, kIdOk}, "show eq1.correl(4)"},
     };
     for (const auto& c : cases) {
-        const std::string answered = AnsweredView(c.line, c.answer);
+        const std::string answered = AnsweredView(c.line, {c.answer});
         EXPECT_FALSE(answered.empty()) << c.line;
         EXPECT_EQ(answered, TypedView(c.typed)) << c.line;
     }
@@ -93,8 +79,8 @@ TEST_F(CorrelogramDialogsTest, TheDialogStartsFromTheStoredSettings) {
 
 TEST_F(CorrelogramDialogsTest, CancelMakesNoNewView) {
     const std::string sheet = TypedView("show y");
-    EXPECT_EQ(AnsweredView("show y.correl", {"SERIES_IDENT", {}, kIdCancel}), sheet);
-    EXPECT_EQ(AnsweredView("show g.cause", {"LagSpec", {}, kIdCancel}), TypedView("show g"));
+    EXPECT_EQ(AnsweredView("show y.correl", {{"SERIES_IDENT", {}, kIdCancel}}), sheet);
+    EXPECT_EQ(AnsweredView("show g.cause", {{"LagSpec", {}, kIdCancel}}), TypedView("show g"));
 }
 
 TEST_F(CorrelogramDialogsTest, GrangerShowsEachPairOnTheStatusLine) {

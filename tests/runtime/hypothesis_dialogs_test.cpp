@@ -36,18 +36,6 @@ protected:
         frontend.ClearWindowsAndStatus();
         frontend.ClearTranscript();
     }
-    std::string TypedView(const std::string& line) {
-        frontend.ClearWindowsAndStatus();
-        EXPECT_EQ(Type(line), "") << line;
-        return LastView();
-    }
-    std::string AnsweredView(const std::string& line, std::initializer_list<ScriptedAnswer> answers) {
-        frontend.ClearWindowsAndStatus();
-        for (const ScriptedAnswer& answer : answers) frontend.Answer(answer);
-        EXPECT_EQ(Type(line), "") << line;
-        EXPECT_EQ(frontend.PendingAnswers(), 0u) << line << ": not every answer was asked for";
-        return LastView();
-    }
 };
 
 TEST_F(HypothesisDialogsTest, OkGivesTheTableOfTheTypedOptions) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,22 @@ protected:
         ExecuteCommandWindowLine(vstring(line.c_str()));
         ClearError();
         return Shown().empty() ? std::string() : Shown().back();
+    }
+    // The view a typed line opens (its options typed), "" when none; the
+    // line must show no error.
+    std::string TypedView(const std::string& line) {
+        frontend.ClearWindowsAndStatus();
+        EXPECT_EQ(Type(line), "") << line;
+        return LastView();
+    }
+    // The view a line opens after its dialogs took the answers, each of
+    // which must be asked for.
+    std::string AnsweredView(const std::string& line, std::initializer_list<ScriptedAnswer> answers) {
+        frontend.ClearWindowsAndStatus();
+        for (const ScriptedAnswer& answer : answers) frontend.Answer(answer);
+        EXPECT_EQ(Type(line), "") << line;
+        EXPECT_EQ(frontend.PendingAnswers(), 0u) << line << ": not every answer was asked for";
+        return LastView();
     }
     // The text of the last window opened, "" when none opened.
     std::string LastView() const {
