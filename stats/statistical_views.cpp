@@ -15,6 +15,7 @@
 #include "stats/correlogram.h"
 #include "stats/cross_correlogram.h"
 #include "stats/edf_test_view.h"
+#include "stats/filters/filter_procedures.h"
 #include "stats/granger_causality.h"
 #include "stats/hypothesis/bds_test.h"
 #include "stats/hypothesis/equality_tests.h"
@@ -126,6 +127,7 @@ viewObject* MakeStatisticalViewWithOptions(nobject* shown, int viewCode, const O
 viewObject* MakeStatisticalViewWithArguments(nobject* shown, int viewCode, const OptionList& options,
                                              const vstring& arguments) {
     if (ErrorPending() || !shown) return nullptr;
+    if (IsFilterProcedure(shown, viewCode)) return RunFilterProcedure(*shown, viewCode, options, arguments);
     auto* member = dynamic_cast<series*>(shown);
     if (!member || viewCode != kSeriesViewTestBy) return nullptr;
     return ViewTestsByClassification(*member, arguments, options.count > 0 ? &options : nullptr);

@@ -28,7 +28,7 @@ int series_list::ViewCodeFromWord(const char* word) {
                   {"CROSS", kGroupViewCrossCorrelogram},   {"STATS", kGroupViewStatistics},
                   {"CAUSE", kGroupViewGrangerCausality},   {"XTAB", kGroupViewCrossTabulation},
                   {"CROSSTAB", kGroupViewCrossTabulation}, {"FREQ", kGroupViewCrossTabulation},
-                  {"TESTBTW", kGroupViewTestBetween}};
+                  {"TESTBTW", kGroupViewTestBetween},      {"RESAMPLE", kGroupProcResample}};
     if (word)
         for (const auto& entry : kWords)
             if (CompareNoCase(word, entry.word, 12) == 0) return entry.code;
@@ -70,6 +70,7 @@ viewObject* series_list::RunProc(int* code, const OptionList& options, const vst
     if (ErrorPending()) return nullptr;
     if (*code == kGroupViewCrossTabulation || *code == kGroupViewTestBetween)
         return MakeViewWithOptions(this, *code, options);
+    if (*code == kGroupProcResample) return MakeViewWithArguments(this, *code, options, arguments);
     if (!ViewReadsOptions(*code)) return var_list::RunProc(code, options, arguments);
     const StatisticalViewAccess& views = GetStatisticalViewAccess();
     if (views.ApplyViewOptions) views.ApplyViewOptions(this, code, options);

@@ -22,6 +22,7 @@ enum GroupViewCode {
     kGroupViewGrangerCausality = 10,
     kGroupViewCrossTabulation = 13,     // made by its command, with its options
     kGroupViewTestBetween = 14,         // made by its command, with its options
+    kGroupProcResample = 223,           // run with its options and argument text
 };
 
 class series_list : public var_list {

@@ -46,6 +46,15 @@ enum SeriesStatisticalViewCode {
     kSeriesViewBdsTest = 27,
 };
 
+// Codes of the filter, smoothing and resampling procedures of series, run
+// by the statistics library with their options and argument text.
+enum SeriesFilterProcCode {
+    kSeriesProcSmooth = 201,
+    kSeriesProcHodrickPrescott = 204,
+    kSeriesProcResample = 209,
+    kSeriesProcBandPass = 212,
+};
+
 // The page's constant regressor: every value 1.0, printed as C.
 inline constexpr const char kConstantSeriesName[] = "&&Const";
 

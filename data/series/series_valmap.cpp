@@ -54,7 +54,12 @@ int series::ViewCodeFromWord(const char* word) {
                              {"ADF", kSeriesViewUnitRoot},
                              {"TESTSTAT", kSeriesViewTestStat},
                              {"TESTBY", kSeriesViewTestBy},
-                             {"BDSTEST", kSeriesViewBdsTest}};
+                             {"BDSTEST", kSeriesViewBdsTest},
+                             {"SMOOTH", kSeriesProcSmooth},
+                             {"HPF", kSeriesProcHodrickPrescott},
+                             {"RESAMPLE", kSeriesProcResample},
+                             {"BPF", kSeriesProcBandPass},
+                             {"BANDPASS", kSeriesProcBandPass}};
     if (word)
         for (const auto& entry : kStatisticalWords)
             if (CompareNoCase(word, entry.word, 12) == 0) return entry.code;
@@ -82,7 +87,9 @@ viewObject* series::RunProc(int* code, const OptionList& options, const vstring&
     if (*code == kSeriesViewOneWay || *code == kSeriesViewEdfTest || *code == kSeriesViewUnitRoot ||
         *code == kSeriesViewTestStat || *code == kSeriesViewBdsTest)
         return MakeViewWithOptions(this, *code, options);
-    if (*code == kSeriesViewTestBy) return MakeViewWithArguments(this, *code, options, arguments);
+    if (*code == kSeriesViewTestBy || *code == kSeriesProcSmooth || *code == kSeriesProcHodrickPrescott ||
+        *code == kSeriesProcResample || *code == kSeriesProcBandPass)
+        return MakeViewWithArguments(this, *code, options, arguments);
     if (*code == kSeriesViewCorrelogram) {
         const StatisticalViewAccess& views = GetStatisticalViewAccess();
         if (views.ApplyViewOptions) views.ApplyViewOptions(this, code, options);

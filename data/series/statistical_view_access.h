@@ -34,7 +34,9 @@ struct StatisticalViewAccess {
     viewObject* (*MakeViewWithOptions)(nobject* shown, int viewCode, const OptionList& options) = nullptr;
     // The views that also read the argument text after the option list:
     // the equality tests by classification (16), whose arguments name the
-    // classifier series. The same contract as MakeViewWithOptions.
+    // classifier series, and the filter, smoothing and resampling
+    // procedures of series (201, 204, 209, 212) and groups (223), whose
+    // arguments name their outputs. The same contract as MakeViewWithOptions.
     viewObject* (*MakeViewWithArguments)(nobject* shown, int viewCode, const OptionList& options,
                                          const vstring& arguments) = nullptr;
 };
