@@ -18,6 +18,7 @@
 #include "matrix/objects/matrix_objects.h"
 #include "stats/filters/filter_graphs.h"
 #include "stats/filters/output_names.h"
+#include "stats/hypothesis/option_words.h"
 #include "stats/view_tables.h"
 #include "workfile/pages/workfile.h"
 
@@ -89,8 +90,10 @@ int BandPassRun::ParseOptions(const OptionList* options, const vstring& argument
     for (int i = 0; i < options->count && i < OptionList::kMaxOptions; ++i) {
         const vstring& option = options->items[i];
         if (option.IsEmpty()) break;
-        const int equals = option.FindChar('=');
-        if (equals < 0) {
+        std::string keyText, valueText;
+        bool hasValue = false;
+        SplitOption(*options, i, &keyText, &valueText, &hasValue);
+        if (!hasValue) {
             if (option.EqualsChars("I0")) spec.integrated = 0;
             else if (option.EqualsChars("I1")) spec.integrated = 1;
             else if (option.EqualsChars("NOGAIN")) gain = 0;
@@ -100,8 +103,9 @@ int BandPassRun::ParseOptions(const OptionList* options, const vstring& argument
             }
             continue;
         }
-        vstring key(option.Left(equals).Trimmed());
-        vstring value(option.Mid(equals + 1, option.Length()).Trimmed());
+        const vstring key(keyText.c_str());
+        vstring value(valueText.c_str());
+        value.Trim();
         bool ok = true;
         if (key.EqualsChars("TYPE")) {
             const int type = TypeOfWord(value);

@@ -19,6 +19,7 @@
 #include "stats/filters/filter_sample.h"
 #include "stats/filters/hodrick_prescott.h"
 #include "stats/filters/output_names.h"
+#include "stats/hypothesis/option_words.h"
 #include "stats/view_tables.h"
 #include "workfile/pages/workfile.h"
 
@@ -69,13 +70,16 @@ void HPFilterRun::ParseOptions(const OptionList& options, const vstring& argumen
     const int periods = CurrentPeriodsPerYear();
     for (int i = 0; i < options.count; ++i) {
         const vstring& option = options.items[i];
-        const int equals = option.FindChar('=');
-        if (equals < 0) {
+        std::string keyText, valueText;
+        bool hasValue = false;
+        SplitOption(options, i, &keyText, &valueText, &hasValue);
+        if (!hasValue) {
             if (option.IsNumber()) lambda_ = option.ParseNumber();
             continue;
         }
-        vstring key(option.Left(equals).Trimmed());
-        vstring value(option.Mid(equals + 1, option.Length()).Trimmed());
+        const vstring key(keyText.c_str());
+        vstring value(valueText.c_str());
+        value.Trim();
         if (!value.IsNumber()) continue;
         if (key.EqualsChars("POWER")) {
             const double power = value.ParseNumber();

@@ -21,6 +21,7 @@
 #include "data/series/series.h"
 #include "numerics/discrete/discrete_distributions.h"
 #include "numerics/random/rnd_gen.h"
+#include "stats/hypothesis/option_words.h"
 #include "stats/view_tables.h"
 
 namespace {
@@ -57,8 +58,10 @@ bool ParseResampleOptions(const OptionList& options, const vstring& arguments, R
     for (int i = 0; i < options.count; ++i) {
         const vstring& option = options.items[i];
         if (option.IsEmpty()) continue;
-        const int equals = option.FindChar('=');
-        if (equals < 0) {
+        std::string keyText, valueText;
+        bool hasValue = false;
+        SplitOption(options, i, &keyText, &valueText, &hasValue);
+        if (!hasValue) {
             if (option.EqualsChars("PERMUTE") || option.EqualsChars("SHUFFLE")) out.permute = true;
             else if (option.EqualsChars("DROPNA")) out.naMode = kExcludeNA;
             else if (option.EqualsChars("FIXNA")) out.naMode = kCopyNA;
@@ -68,8 +71,9 @@ bool ParseResampleOptions(const OptionList& options, const vstring& arguments, R
             }
             continue;
         }
-        vstring key(option.Left(equals).Trimmed());
-        vstring value(option.Mid(equals + 1, option.Length()).Trimmed());
+        const vstring key(keyText.c_str());
+        vstring value(valueText.c_str());
+        value.Trim();
         if (key.EqualsChars("BLOCK")) {
             out.block = std::max(value.ToInt(), 1);
         } else if (key.EqualsChars("WEIGHT")) {
@@ -307,6 +311,8 @@ void ResampleRun::Store() {
     if (options_.block > 1) text += ",block=" + std::to_string(options_.block);
     if (!options_.weight.empty()) text += ",weight=" + options_.weight;
     text += ")";
+    vstring lower(text.c_str());
+    lower.ToLower();
     for (size_t k = 0; k < made_.size() && !ErrorPending(); ++k) {
         series* out = targets_[k];
         if (out) {
@@ -316,7 +322,7 @@ void ResampleRun::Store() {
             out = made_[k].release();
         }
         out->RecalculateDependents(0, true);
-        out->RecordModification(text.c_str(), nullptr);
+        out->RecordModification(lower.c_str(), nullptr);
         stored_.push_back(out);
     }
 }
