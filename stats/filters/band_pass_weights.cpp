@@ -12,6 +12,7 @@
 #include "matrix/dense/dense_views.h"
 #include "matrix/dense/factorisations.h"
 #include "matrix/dense/packed_factorisations.h"
+#include "matrix/dense/storage.h"
 #include "platform/virtual_memory.h"
 #include "stats/filters/band_solver.h"
 
@@ -70,9 +71,11 @@ bool BuildBandProcessMatrix(const std::vector<double>& gamma, int N, BandLU& lu)
 
 // The I(1) system of N unknowns: the normal equations of positions 1 ..
 // N-2, the end-weight equation and the zero-sum equation.
+// The matrix comes from the C heap: one is made and released per window of
+// the symmetric filter, in growing sizes.
 bool BuildFullProcessMatrix(const std::vector<double>& gamma, int N, RealMatrix& m) {
     const int q = static_cast<int>(gamma.size()) - 1;
-    if (!CheckFitsInMemory(SquareMatrixBytes(N)) || !m.Allocate(N, N)) {
+    if (!CheckFitsInMemory(SquareMatrixBytes(N)) || !m.Allocate(N, N, CrtMatrixAllocator)) {
         if (!ErrorPending()) SetError(kErrorOutOfMemory);
         return false;
     }
@@ -243,7 +246,7 @@ bool FilterCFAsymmetric(const BandPassSpec& spec, const std::vector<double>& gam
     const int count = T - T / 2;
     const int blockColumns = std::min(count, 256);
     RealMatrix rhs;
-    if (!rhs.Allocate(T, blockColumns)) return false;
+    if (!rhs.Allocate(T, blockColumns, CrtMatrixAllocator)) return false;
     double g = P.At(0) / 2;
     for (int done = 0; done < count; done += blockColumns) {
         const int columns = std::min(blockColumns, count - done);

@@ -146,6 +146,14 @@ TEST(BandPassKernelTest, RandomWalkWeightsRemoveConstantsAndTrends) {
     EXPECT_GT(std::fabs(plain[30]), 1e-3);
 }
 
+TEST(BandPassKernelTest, LongSymmetricWindowsUnderMovingAverages) {
+    // CFSYM solves one dense system per window, up to order T - 1; a
+    // constant of 400 observations still filters to 0 everywhere.
+    const std::vector<double> constant(400, 2.0);
+    const std::vector<double> cycle = Filter(SpecOf(kFilterCFSymmetric, 1, {1, 0.5, 0.25}), kDetrendNone, constant);
+    for (size_t t = 2; t < 398; ++t) EXPECT_NEAR(cycle[t], 0, 1e-8) << t;
+}
+
 TEST(BandPassKernelTest, BaxterKingWeightSumsByBandKind) {
     // Band-pass and high-pass weights sum to 0 over the 2K + 1 taps, so
     // the gain at frequency 0 is 0; low-pass weights sum to 1.
