@@ -3,7 +3,8 @@
 ' the group together (x = 2 y in the draws as in the data); blocks of four
 ' consecutive observations rise by 1 inside each block; a weight that is 0
 ' everywhere but at y = 7 draws only 7; FIXNA copies the row with a missing
-' value and DROPNA never draws it.
+' value and DROPNA never draws it; @PERMUTE keeps the rows of a matrix
+' whole (its second column ten times the first, the first summing to 10).
 wfcreate u 20
 series y = @obsnum
 series x = 2 * y
@@ -32,3 +33,10 @@ y.resample(fixna) yf
 y.resample(dropna) yd
 !b = @nas(yd)
 shell echo {!a} {!b}
+matrix(4, 2) m
+m.fill 1, 2, 3, 4, 10, 20, 30, 40
+matrix p = @permute(m)
+vector c1 = @columnextract(p, 1)
+vector c2 = @columnextract(p, 2)
+!e = @sum(c1) + @max(@abs(c2 - 10 * c1))
+shell echo {!e}
