@@ -1,4 +1,5 @@
 // Start-up of the window and dialog kit.
+#include "ui/band_pass_dialog.h"
 #include "ui/edf_dialog.h"
 #include "ui/ui_startup.h"
 
@@ -66,6 +67,7 @@ void StartUi(DialogMode mode) {
     RegisterCommandDialogsWithTheKit();
     RegisterValMapDialogsWithTheKit();
     RegisterEdfDialogWithTheKit();
+    RegisterBandPassDialogWithTheKit();
     RegisterVarSpecDialogWithTheKit();
     RegisterExitQuestionTemplates();
 }

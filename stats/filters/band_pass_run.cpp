@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "command/command_processor.h"
 #include "core/numbers/na.h"
 #include "core/numbers/number_values.h"
 #include "core/objects/current_page.h"
@@ -16,6 +17,7 @@
 #include "data/series/series.h"
 #include "graph/graph.h"
 #include "matrix/objects/matrix_objects.h"
+#include "stats/filters/band_pass_dialog.h"
 #include "stats/filters/filter_graphs.h"
 #include "stats/filters/output_names.h"
 #include "stats/hypothesis/option_words.h"
@@ -82,6 +84,8 @@ void BandPassRun::SetDefaults() {
 int BandPassRun::ParseOptions(const OptionList* options, const vstring& arguments) {
     SetDefaults();
     if (ErrorPending()) return 2;
+    if (arguments.Trimmed().IsEmpty() && CanShowDialog() && GetBandPassDialogAccess().RunBandPassDialog)
+        return RunDialog();
     command words(arguments);
     words.SetCursor(0);
     vstring first(words.NextWord());
@@ -155,6 +159,33 @@ int BandPassRun::ParseOptions(const OptionList* options, const vstring& argument
         }
     }
     return ErrorPending() ? 2 : 0;
+}
+
+int BandPassRun::RunDialog() {
+    BandPassDialogRecord record = RememberedBandPassRecord();
+    FillBandPassDialogRecord(record, cycleName.c_str(), nonCyclicalName.c_str(), weightName.c_str(), spec.low,
+                             spec.high, spec.lag);
+    if (GetBandPassDialogAccess().RunBandPassDialog(record) != 1) return 2;
+    if (PumpMessages() == kErrorUserBreak) return 2;
+    spec.type = record.filterType >= 0 && record.filterType <= 2 ? record.filterType : kFilterBaxterKing;
+    detrend = record.detrending >= 0 && record.detrending <= 3 ? record.detrending : kDetrendNone;
+    spec.integrated = record.i1Button != 0;
+    spec.low = DialogNumber(record.lowText);
+    spec.high = DialogNumber(record.highText);
+    const double lag = DialogNumber(record.lagText);
+    spec.lag = IsMissing(lag) ? 0 : static_cast<int>(lag);
+    cycleName = record.cycleName.c_str();
+    nonCyclicalName = record.nonCyclicalName.c_str();
+    weightName = record.weightName.c_str();
+    cycleName.MakeUpperAll();
+    nonCyclicalName.MakeUpperAll();
+    weightName.MakeUpperAll();
+    if (ErrorPending()) {
+        ShowError();
+        return 0;
+    }
+    RememberedBandPassRecord() = record;
+    return 0;
 }
 
 void BandPassRun::Validate() {

@@ -28,9 +28,13 @@ public:
     // periods 1.5p to 8p with 3p leads and lags, or 2 to 8 with 3 on
     // annual and undated pages, the lag cut to a third of the sample).
     void SetDefaults();
-    // 0 to go on, 2 to stop (an option error pending). The first word of
-    // the arguments names the cycle.
+    // 0 to go on, 2 to stop (an option error pending, or the dialog
+    // cancelled). The first word of the arguments names the cycle; with no
+    // arguments where a dialog may be shown, the dialog takes the options.
     int ParseOptions(const OptionList* options, const vstring& arguments);
+    // The dialog over a copy of the remembered record; an accepted record
+    // becomes the remembered one. 0 to go on, 2 when cancelled.
+    int RunDialog();
     void Validate();
     void PrepareSample();
     void Compute();
