@@ -1,6 +1,7 @@
 // Start-up of the window and dialog kit.
 #include "ui/band_pass_dialog.h"
 #include "ui/edf_dialog.h"
+#include "ui/hp_filter_dialog.h"
 #include "ui/ui_startup.h"
 
 #include "command/command_processor.h"
@@ -68,6 +69,7 @@ void StartUi(DialogMode mode) {
     RegisterValMapDialogsWithTheKit();
     RegisterEdfDialogWithTheKit();
     RegisterBandPassDialogWithTheKit();
+    RegisterHPFilterDialogWithTheKit();
     RegisterVarSpecDialogWithTheKit();
     RegisterExitQuestionTemplates();
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "command/command_processor.h"
 #include "core/numbers/na.h"
 #include "core/numbers/number_values.h"
 #include "core/objects/option_list.h"
@@ -18,6 +19,7 @@
 #include "stats/filters/filter_graphs.h"
 #include "stats/filters/filter_sample.h"
 #include "stats/filters/hodrick_prescott.h"
+#include "stats/filters/hp_filter_dialog.h"
 #include "stats/filters/output_names.h"
 #include "stats/hypothesis/option_words.h"
 #include "stats/view_tables.h"
@@ -50,6 +52,11 @@ private:
     series* cycle_ = nullptr;  // owned until stored
 };
 
+HPFilterDialogAccess& DialogSlot() {
+    static HPFilterDialogAccess access;
+    return access;
+}
+
 int CurrentPeriodsPerYear() {
     std::unique_ptr<sample> range(CopyOfCurrentSample());
     if (!range) return 1;
@@ -61,20 +68,25 @@ void HPFilterRun::ParseOptions(const OptionList& options, const vstring& argumen
     words.SetCursor(0);
     trendName_ = words.NextWord();
     cycleName_ = words.NextWord();
-    if (trendName_.IsEmpty()) {
+    bool dialog = trendName_.IsEmpty();
+    if (dialog) {
         if (workfile* page = ActivePageOf(GetCurrentWorkfile())) {
             int counter = 1;
             trendName_ = page->MakeFreeName("HPTREND", &counter);
         }
     }
     const int periods = CurrentPeriodsPerYear();
+    double power = NA;
     for (int i = 0; i < options.count; ++i) {
         const vstring& option = options.items[i];
         std::string keyText, valueText;
         bool hasValue = false;
         SplitOption(options, i, &keyText, &valueText, &hasValue);
         if (!hasValue) {
-            if (option.IsNumber()) lambda_ = option.ParseNumber();
+            if (option.IsNumber()) {
+                lambda_ = option.ParseNumber();
+                power = HPPowerFromLambda(lambda_, periods);
+            }
             continue;
         }
         const vstring key(keyText.c_str());
@@ -82,14 +94,37 @@ void HPFilterRun::ParseOptions(const OptionList& options, const vstring& argumen
         value.Trim();
         if (!value.IsNumber()) continue;
         if (key.EqualsChars("POWER")) {
-            const double power = value.ParseNumber();
+            power = value.ParseNumber();
             if (power > 0) lambda_ = HPLambdaFromPower(power, periods);
         } else if (key.EqualsChars("LAMBDA")) {
             lambda_ = value.ParseNumber();
+            power = HPPowerFromLambda(lambda_, periods);
         }
     }
     if (ErrorPending()) return;
-    if (IsMissing(lambda_) || !std::isfinite(lambda_) || lambda_ < 0) lambda_ = HPLambdaFromPower(2, periods);
+    if (IsMissing(lambda_) || !std::isfinite(lambda_) || lambda_ < 0) {
+        dialog = true;
+        lambda_ = HPLambdaFromPower(2, periods);
+    }
+    const HPFilterDialogAccess& dialogs = DialogSlot();
+    if (dialog && CanShowDialog() && dialogs.RunHPFilterDialog) {
+        HPFilterDialogRecord record;
+        record.trendName = trendName_.c_str();
+        record.cycleName = cycleName_.c_str();
+        record.lambdaText = FormatValue(lambda_, "g.12").c_str();
+        record.powerText = IsMissing(power) || !std::isfinite(power) ? "2" : FormatValue(power, "g.12").c_str();
+        record.periodsPerYear = periods;
+        if (dialogs.RunHPFilterDialog(record) != 1) {
+            SetError(kErrorSilent);
+            return;
+        }
+        trendName_ = record.trendName.c_str();
+        cycleName_ = record.cycleName.c_str();
+        vstring lambdaText(record.lambdaText.c_str());
+        lambdaText.Trim();
+        lambda_ = lambdaText.IsNumber() ? lambdaText.ParseNumber() : NA;
+        if (IsMissing(lambda_) || lambda_ < 0) lambda_ = HPLambdaFromPower(2, periods);
+    }
     trendName_.MakeUpperAll();
     cycleName_.MakeUpperAll();
 }
@@ -147,6 +182,9 @@ void HPFilterRun::StoreOutputs() {
 }
 
 }  // namespace
+
+void RegisterHPFilterDialogAccess(const HPFilterDialogAccess& access) { DialogSlot() = access; }
+const HPFilterDialogAccess& GetHPFilterDialogAccess() { return DialogSlot(); }
 
 viewObject* HodrickPrescottFilter(series& source, const OptionList& options, const vstring& arguments) {
     if (ErrorPending()) return nullptr;
