@@ -102,6 +102,8 @@ public:
         } else if (control.id == kBandPassDetrendList) {
             if (control.value >= 0) record_->detrending = control.value;
         } else if (control.id == kBandPassI0Radio || control.id == kBandPassI1Radio) {
+            // The two assumptions are one group.
+            if (control.value) SetControlValue(control.id == kBandPassI0Radio ? kBandPassI1Radio : kBandPassI0Radio, 0);
             record_->i0Button = Control(kBandPassI0Radio).value;
             record_->i1Button = Control(kBandPassI1Radio).value;
             UpdateControls();

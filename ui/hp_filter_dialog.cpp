@@ -86,7 +86,12 @@ public:
     }
 
     void OnControlChanged(const DialogControl& control) override {
-        if (control.id == kHPEditLambdaRadio || control.id == kHPPowerRuleRadio) OnRadio();
+        if (control.id == kHPEditLambdaRadio || control.id == kHPPowerRuleRadio) {
+            // The two ways to set lambda are one group.
+            if (control.value)
+                SetControlValue(control.id == kHPEditLambdaRadio ? kHPPowerRuleRadio : kHPEditLambdaRadio, 0);
+            OnRadio();
+        }
         else if (control.id == kHPPowerEdit) OnPower();
     }
 

@@ -2,6 +2,7 @@
 #include "ui/band_pass_dialog.h"
 #include "ui/edf_dialog.h"
 #include "ui/hp_filter_dialog.h"
+#include "ui/smooth_dialog.h"
 #include "ui/ui_startup.h"
 
 #include "command/command_processor.h"
@@ -70,6 +71,7 @@ void StartUi(DialogMode mode) {
     RegisterEdfDialogWithTheKit();
     RegisterBandPassDialogWithTheKit();
     RegisterHPFilterDialogWithTheKit();
+    RegisterSmoothDialogWithTheKit();
     RegisterVarSpecDialogWithTheKit();
     RegisterExitQuestionTemplates();
 }

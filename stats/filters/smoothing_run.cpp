@@ -1,6 +1,7 @@
 // The SMOOTH procedure of a series: options, the estimation sample, the
 // output series and the output table around the smoothing recursions.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -29,6 +30,43 @@ const char* const kMethodNames[] = {"Single Exponential", "Holt-Winters No Seaso
                                     "Holt-Winters Multiplicative Seasonal", "Holt-Winters Additive Seasonal",
                                     "Double Exponential"};
 const char* const kParameterNames[] = {"Alpha", "Beta", "Gamma"};
+
+SmoothDialogAccess& DialogSlot() {
+    static SmoothDialogAccess access;
+    return access;
+}
+
+std::string ParameterText(double value) {
+    if (value < 0) return "E";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    return text;
+}
+
+// A dialog parameter: a number from 0 to 1 is taken, anything else is
+// estimated.
+double DialogParameter(const std::string& text) {
+    vstring value(text.c_str());
+    value.Trim();
+    if (!value.IsNumber()) return -1;
+    const double x = value.ParseNumber();
+    return x >= 0 && x <= 1 ? x : -1;
+}
+
+// The cycle of a text: a number strictly between 1 and 1000 gives its
+// integer part, any other number error 825; other text changes nothing.
+bool ReadCycle(const vstring& text, int* cycle) {
+    vstring value(text);
+    value.Trim();
+    if (value.IsEmpty() || !value.IsNumber()) return true;
+    const double x = value.ParseNumber();
+    if (!(x > 1 && x < 1000)) {
+        SetErrorWithChars(kErrorErrorIn, "", "number of cycles: argument must be between 1 and 1000");
+        return false;
+    }
+    *cycle = static_cast<int>(x);
+    return true;
+}
 
 int ParameterCount(int method) {
     if (method == kSmoothHoltWinters) return 2;
@@ -59,6 +97,7 @@ private:
     bool created_ = false;
     SmoothingModel model_;
     vstring outputName_{"SMOOTHED"};
+    std::string sampleText_;  // the estimation sample; empty: the current one
     FilterSample estimation_;
     SmoothingFit fit_;
 };
@@ -80,15 +119,7 @@ bool SmoothRun::ParseOptions(const OptionList& options, const vstring& arguments
     vstring name(words.NextWord());
     if (name.IsEmpty()) needDialog = true;
     else outputName_ = name;
-    vstring cycleText(words.NextWord());
-    if (!cycleText.IsEmpty() && cycleText.IsNumber()) {
-        const double value = cycleText.ParseNumber();
-        if (!(value > 1 && value < 1000)) {
-            SetErrorWithChars(kErrorErrorIn, "", "number of cycles: argument must be between 1 and 1000");
-            return false;
-        }
-        cycle = static_cast<int>(value);
-    }
+    if (!ReadCycle(words.NextWord(), &cycle)) return false;
     double* given[3] = {&model_.alpha, &model_.beta, &model_.gamma};
     for (int p = 0; p < 3; ++p) {
         if (p + 1 >= options.count) break;
@@ -98,10 +129,29 @@ bool SmoothRun::ParseOptions(const OptionList& options, const vstring& arguments
         if (value >= 0 && value < 1) *given[p] = value;
     }
     if (needDialog) {
-        // The dialog is the window kit's; without one the command must say
-        // everything itself.
-        SetError(kErrorIncompleteInBatch);
-        return false;
+        const SmoothDialogAccess& dialogs = DialogSlot();
+        if (!CanShowDialog() || !dialogs.RunSmoothDialog) {
+            SetError(kErrorIncompleteInBatch);
+            return false;
+        }
+        SmoothDialogRecord record;
+        record.method = model_.method;
+        record.alpha = ParameterText(model_.alpha);
+        record.beta = ParameterText(model_.beta);
+        record.gamma = ParameterText(model_.gamma);
+        record.outputName = outputName_.c_str();
+        if (record.outputName == "SMOOTHED")
+            record.outputName = std::string(source_.GetNameText().c_str()).substr(0, 6) + "SM";
+        record.cycle = std::to_string(cycle);
+        record.sampleText = SampleTextOf(*range).c_str();
+        if (dialogs.RunSmoothDialog(record) != 1) return false;
+        outputName_ = record.outputName.c_str();
+        sampleText_ = record.sampleText;
+        if (!ReadCycle(vstring(record.cycle.c_str()), &cycle)) return false;
+        model_.method = record.method >= 0 && record.method <= kSmoothDouble ? record.method : kSmoothHoltWinters;
+        model_.alpha = DialogParameter(record.alpha);
+        model_.beta = DialogParameter(record.beta);
+        model_.gamma = DialogParameter(record.gamma);
     }
     model_.cycle = model_.method == kSmoothMultiplicative || model_.method == kSmoothAdditive ? cycle : 0;
     outputName_.MakeUpperAll();
@@ -118,7 +168,7 @@ void SmoothRun::Prepare() {
     }
     CheckOutputName(outputName_, kTypeSeries, &source_);
     if (ErrorPending()) return;
-    if (!PrepareFilterSample(source_, nullptr, true, estimation_)) return;
+    if (!PrepareFilterSample(source_, sampleText_.c_str(), true, estimation_)) return;
     if (estimation_.first < 0 || estimation_.Count() < 4) {
         if (estimation_.hadGaps)
             SetErrorWithChars(kErrorInsufficientObservations, "", " - Procedure requires continuous sample");
@@ -170,7 +220,7 @@ viewObject* SmoothRun::Run() {
     for (size_t k = 0; k < fit_.fitted.size(); ++k)
         output_->SetValue(estimation_.first + static_cast<int>(k), fit_.fitted[k]);
     output_->RecalculateDependents(0, true);
-    output_->RecordModification(HistoryText().c_str(), nullptr);
+    output_->RecordModification(HistoryText().c_str(), sampleText_.empty() ? nullptr : sampleText_.c_str());
     if (ErrorPending()) return nullptr;
     return MakeTable();
 }
@@ -233,6 +283,9 @@ viewObject* SmoothRun::MakeTable() {
 }
 
 }  // namespace
+
+void RegisterSmoothDialogAccess(const SmoothDialogAccess& access) { DialogSlot() = access; }
+const SmoothDialogAccess& GetSmoothDialogAccess() { return DialogSlot(); }
 
 viewObject* SmoothSeries(series& source, const OptionList& options, const vstring& arguments) {
     if (ErrorPending()) return nullptr;

@@ -57,6 +57,7 @@ TEST_F(BandPassDialogTest, ChoicesEnableTheirControls) {
                                                     ControlInput::Value(kBandPassI0Radio, 1)});
     ASSERT_EQ(GetBandPassDialogAccess().RunBandPassDialog(record), 1);
     EXPECT_EQ(record.i0Button, 1);
+    EXPECT_EQ(record.i1Button, 0);
     EXPECT_EQ(record.detrending, 2);
     const ShownDialog& first = driver.Transcript()[0];
     EXPECT_FALSE(Shown(first, kBandPassI0Radio)->enabled) << "Baxter-King comes first";
