@@ -7,11 +7,12 @@
 // random walk (increments from the same 32-bit linear congruential
 // generator) in the same run.
 //
-// The per-window systems: CFASYM factors its one T x T system once (LU
-// through LAPACK for I(1), the banded LU for I(0)) and solves the T/2
-// right-hand sides in blocks of 256 through the triangular solves; CFSYM
-// builds and factors one system per window size (dense LU with a condition
-// check for I(1), banded LU for I(0)).
+// The per-window systems: the I(0) ones are banded Toeplitz matrices,
+// factored by the banded LU; the I(1) ones are banded but for their two
+// constraint rows, and are solved through the banded LU of their band with
+// a rank-two (Woodbury) correction for those rows. CFASYM factors its one
+// system of order T once and solves the T/2 right-hand sides in O(T q)
+// each; CFSYM factors one system per window size.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

@@ -9,17 +9,13 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
-#include "matrix/dense/dense_views.h"
-#include "matrix/dense/factorisations.h"
-#include "matrix/dense/packed_factorisations.h"
-#include "matrix/dense/storage.h"
 #include "platform/virtual_memory.h"
 #include "stats/filters/band_solver.h"
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-// Reciprocal condition numbers below this make a projection system singular.
+// A random-walk system whose correction is this close to singular is refused.
 constexpr double kConditionFloor = 2.220446049250313e-16;
 
 // w_0 + 2 (w_1 + ... + w_n).
@@ -70,46 +66,94 @@ bool BuildBandProcessMatrix(const std::vector<double>& gamma, int N, BandLU& lu)
 }
 
 // The I(1) system of N unknowns: the normal equations of positions 1 ..
-// N-2, the end-weight equation and the zero-sum equation.
-// The matrix comes from the C heap: one is made and released per window of
-// the symmetric filter, in growing sizes.
-bool BuildFullProcessMatrix(const std::vector<double>& gamma, int N, RealMatrix& m) {
-    const int q = static_cast<int>(gamma.size()) - 1;
-    if (!CheckFitsInMemory(SquareMatrixBytes(N)) || !m.Allocate(N, N, CrtMatrixAllocator)) {
-        if (!ErrorPending()) SetError(kErrorOutOfMemory);
-        return false;
+// N-2 (equation i: gamma_|s-(i+1)| at s within q of i + 1), the end-weight
+// equation (row N-2: -(gamma_0 + ... + gamma_min(q, N-2-s)) at s <= N-2)
+// and the zero-sum equation (row N-1: all ones). Put the end-weight
+// equation first, the normal equations after it, and the zero-sum one
+// last: the matrix is then the banded matrix B (unit first and last rows,
+// the autocovariances inside) plus a correction in its first and last
+// rows, M = B + e_0 v0' + e_{N-1} v1', solved by the Woodbury identity:
+// w = y - Z C^-1 V'y with y = B^-1 r, Z = B^-1 [e_0 e_{N-1}] and
+// C = I + V'Z. The work is one banded factorisation and one banded solve
+// per right-hand side, so no N x N matrix is ever formed.
+class RandomWalkSystem {
+public:
+    // False with error 15 when the system is singular (C cannot be
+    // inverted), 4 when the band does not fit in memory.
+    bool Factor(const std::vector<double>& gamma, int N) {
+        assert(N >= 3 && "the random-walk system has two constraint rows");
+        N_ = N;
+        const int q = static_cast<int>(gamma.size()) - 1;
+        if (!band_.Reset(N, q)) {
+            SetError(kErrorOutOfMemory);
+            return false;
+        }
+        band_.At(0, 0) = 1;
+        band_.At(N - 1, N - 1) = 1;
+        for (int k = 1; k <= N - 2; ++k)
+            for (int s = std::max(0, k - q); s <= std::min(N - 1, k + q); ++s)
+                band_.At(k, s) = gamma[static_cast<size_t>(std::abs(s - k))];
+        endRow_.assign(static_cast<size_t>(N), 0.0);
+        double running = 0;
+        std::vector<double> partial(gamma.size());
+        for (size_t k = 0; k < gamma.size(); ++k) partial[k] = running += gamma[k];
+        for (int s = 0; s <= N - 2; ++s) endRow_[static_cast<size_t>(s)] = -partial[static_cast<size_t>(std::min(q, N - 2 - s))];
+        BandLUFactor(band_);
+        first_.assign(static_cast<size_t>(N), 0.0);
+        last_.assign(static_cast<size_t>(N), 0.0);
+        first_[0] = 1;
+        last_[static_cast<size_t>(N - 1)] = 1;
+        BandLUSolve(band_, first_.data());
+        BandLUSolve(band_, last_.data());
+        const double c00 = 1 + V0(first_), c01 = V0(last_), c10 = V1(first_), c11 = 1 + V1(last_);
+        const double det = c00 * c11 - c01 * c10;
+        const double scale = std::fabs(c00 * c11) + std::fabs(c01 * c10);
+        if (!(std::fabs(det) > kConditionFloor * scale)) {
+            SetError(kErrorNearSingular);
+            return false;
+        }
+        inverse_[0][0] = c11 / det;
+        inverse_[0][1] = -c01 / det;
+        inverse_[1][0] = -c10 / det;
+        inverse_[1][1] = c00 / det;
+        return true;
     }
-    m.Fill(0.0);
-    for (int i = 0; i + 2 < N; ++i)
-        for (int s = std::max(0, i + 1 - q); s <= std::min(N - 1, i + 1 + q); ++s)
-            m(i, s) = gamma[static_cast<size_t>(std::abs(s - (i + 1)))];
-    // Partial sums gamma_0 + ... + gamma_k.
-    std::vector<double> partial(gamma.size());
-    double running = 0;
-    for (size_t k = 0; k < gamma.size(); ++k) partial[k] = running += gamma[k];
-    for (int s = 0; s <= N - 2; ++s) m(N - 2, s) = -partial[static_cast<size_t>(std::min(q, N - 2 - s))];
-    m(N - 2, N - 1) = 0;
-    for (int s = 0; s < N; ++s) m(N - 1, s) = 1;
-    return true;
-}
 
-// Dense solve with LU and the reciprocal condition number; error 15 when
-// the factorisation fails or the condition is below the floor.
-bool SolveWithConditionCheck(RealMatrix& m, std::vector<double>& rhs) {
-    IntVector pivots;
-    if (!pivots.Allocate(m.rows)) return false;
-    double rcond = 0;
-    const int info = LUFactor(m, pivots, &rcond);
-    if (info != 0 || !(rcond >= kConditionFloor)) {
-        SetError(kErrorNearSingular);
-        return false;
+    // r holds the right-hand side in the equations' own order (normal
+    // equations 0 .. N-3, the end weight, the zero sum); w receives the
+    // solution.
+    void Solve(const std::vector<double>& r, std::vector<double>& w) const {
+        const int N = N_;
+        w.resize(static_cast<size_t>(N));
+        w[0] = r[static_cast<size_t>(N - 2)];
+        for (int k = 1; k <= N - 2; ++k) w[static_cast<size_t>(k)] = r[static_cast<size_t>(k - 1)];
+        w[static_cast<size_t>(N - 1)] = r[static_cast<size_t>(N - 1)];
+        BandLUSolve(band_, w.data());
+        const double p0 = V0(w), p1 = V1(w);
+        const double t0 = inverse_[0][0] * p0 + inverse_[0][1] * p1;
+        const double t1 = inverse_[1][0] * p0 + inverse_[1][1] * p1;
+        for (int s = 0; s < N; ++s)
+            w[static_cast<size_t>(s)] -= first_[static_cast<size_t>(s)] * t0 + last_[static_cast<size_t>(s)] * t1;
     }
-    RealVector b;
-    b.data = rhs.data();
-    b.length = static_cast<int>(rhs.size());
-    LUSolveVector(b, m, pivots);
-    return !ErrorPending();
-}
+
+private:
+    // v0'x = (end-weight row - e_0)'x and v1'x = (ones - e_{N-1})'x.
+    double V0(const std::vector<double>& x) const {
+        double sum = -x[0];
+        for (int s = 0; s <= N_ - 2; ++s) sum += endRow_[static_cast<size_t>(s)] * x[static_cast<size_t>(s)];
+        return sum;
+    }
+    double V1(const std::vector<double>& x) const {
+        double sum = -x[static_cast<size_t>(N_ - 1)];
+        for (double v : x) sum += v;
+        return sum;
+    }
+
+    int N_ = 0;
+    BandLU band_;
+    std::vector<double> endRow_, first_, last_;
+    double inverse_[2][2] = {{0, 0}, {0, 0}};
+};
 
 void RecordPair(const BandPassWeightMatrix* W, int T, int h, const double* w) {
     if (!W) return;
@@ -179,14 +223,14 @@ bool FilterCFFixed(const BandPassSpec& spec, const std::vector<double>& gamma, c
         BandLUFactor(lu);
         BandLUSolve(lu, w.data());
     } else {
-        RealMatrix m;
-        if (!BuildFullProcessMatrix(gamma, N, m)) return false;
-        for (int g = 0; g <= 2 * K - 2; ++g) w[static_cast<size_t>(g)] = P.At(K - 1 - g);
+        RandomWalkSystem system;
+        if (!system.Factor(gamma, N)) return false;
+        std::vector<double> r(static_cast<size_t>(N), 0.0);
+        for (int g = 0; g <= 2 * K - 2; ++g) r[static_cast<size_t>(g)] = P.At(K - 1 - g);
         double end = P.At(0) / 2;
         for (int j = 0; j < K; ++j) end -= P.At(j);
-        w[static_cast<size_t>(2 * K - 1)] = end;
-        w[static_cast<size_t>(2 * K)] = 0;
-        if (!SolveWithConditionCheck(m, w)) return false;
+        r[static_cast<size_t>(2 * K - 1)] = end;
+        system.Solve(r, w);
     }
     for (int t = K; t <= T - 1 - K; ++t) cycle[static_cast<size_t>(t)] = Dot(w.data(), x + (t - K), N);
     return true;
@@ -232,39 +276,17 @@ bool FilterCFAsymmetric(const BandPassSpec& spec, const std::vector<double>& gam
         }
         return true;
     }
-    RealMatrix m;
-    if (!BuildFullProcessMatrix(gamma, T, m)) return false;
-    IntVector pivots;
-    if (!pivots.Allocate(T)) return false;
-    double rcond = 0;
-    if (LUFactor(m, pivots, &rcond) > 0) {
-        SetError(kErrorNearSingular);
-        return false;
-    }
-    // The right-hand sides go to the solver in blocks, so that the
-    // substitutions run as matrix products.
-    const int count = T - T / 2;
-    const int blockColumns = std::min(count, 256);
-    RealMatrix rhs;
-    if (!rhs.Allocate(T, blockColumns, CrtMatrixAllocator)) return false;
+    RandomWalkSystem system;
+    if (!system.Factor(gamma, T)) return false;
+    std::vector<double> r(static_cast<size_t>(T), 0.0);
     double g = P.At(0) / 2;
-    for (int done = 0; done < count; done += blockColumns) {
-        const int columns = std::min(blockColumns, count - done);
-        RealMatrix block = rhs.ColumnSlice(IndexRange(0, columns - 1));
-        for (int c = 0; c < columns; ++c) {
-            const int h = T - 1 - (done + c);
-            for (int s = 0; s <= T - 3; ++s) block(s, c) = P.At(h - 1 - s);
-            block(T - 2, c) = g;
-            block(T - 1, c) = 0;
-            g -= P.At(T - 1 - h);
-        }
-        LUSolveMatrix(block, m, pivots);
-        if (ErrorPending()) return false;
-        for (int c = 0; c < columns; ++c) {
-            const int h = T - 1 - (done + c);
-            for (int s = 0; s < T; ++s) w[static_cast<size_t>(s)] = block(s, c);
-            finish(h);
-        }
+    for (int h = T - 1; h >= T / 2; --h) {
+        for (int s = 0; s <= T - 3; ++s) r[static_cast<size_t>(s)] = P.At(h - 1 - s);
+        r[static_cast<size_t>(T - 2)] = g;
+        r[static_cast<size_t>(T - 1)] = 0;
+        system.Solve(r, w);
+        finish(h);
+        g -= P.At(T - 1 - h);
     }
     return true;
 }
@@ -317,13 +339,13 @@ bool FilterCFSymmetric(const BandPassSpec& spec, const std::vector<double>& gamm
             BandLUFactor(lu);
             BandLUSolve(lu, w.data());
         } else {
-            RealMatrix m;
-            if (!BuildFullProcessMatrix(gamma, N, m)) return false;
-            for (int i = 0; i <= 2 * v - 2; ++i) w[static_cast<size_t>(i)] = P.At(v - 1 - i);
-            w[static_cast<size_t>(2 * v - 1)] = E;
-            w[static_cast<size_t>(2 * v)] = 0;
+            RandomWalkSystem system;
+            if (!system.Factor(gamma, N)) return false;
+            std::vector<double> r(static_cast<size_t>(N), 0.0);
+            for (int i = 0; i <= 2 * v - 2; ++i) r[static_cast<size_t>(i)] = P.At(v - 1 - i);
+            r[static_cast<size_t>(2 * v - 1)] = E;
             E -= P.At(v);
-            if (!SolveWithConditionCheck(m, w)) return false;
+            system.Solve(r, w);
         }
         record(v, w);
     }

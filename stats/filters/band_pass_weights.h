@@ -53,8 +53,9 @@ struct BandPassWeightMatrix {
 // fixed-length filters (K + 1 of them, or 2K + 1 for CFFIX under MA
 // innovations); weights, when given, receives the time-varying filters'
 // weights (it must be T x T zeros). Returns false with the error pending
-// (15 "Near singular matrix" from an I(1) projection system, 4 when a
-// system would not fit in memory).
+// (15 "Near singular matrix" from an I(1) projection system whose
+// constraint rows cannot be solved for, 4 when a system would not fit in
+// memory).
 bool RunBandPassKernel(const BandPassSpec& spec, const std::vector<double>& x, std::vector<double>& cycle,
                        std::vector<double>& fixedWeights, const BandPassWeightMatrix* weights);
 

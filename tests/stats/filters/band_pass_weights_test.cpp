@@ -202,4 +202,17 @@ TEST(BandPassKernelTest, MatrixSizesAreCheckedInSixtyFourBits) {
     EXPECT_TRUE(CheckFitsInMemory(SquareMatrixBytes(100)));
 }
 
+TEST(BandPassKernelTest, DegenerateRandomWalkSystemIsNearSingular) {
+    // MA coefficients of zero give zero autocovariances: the normal
+    // equations vanish and the system cannot be solved.
+    const std::vector<double> y(kUnemploymentRate, kUnemploymentRate + 40);
+    for (int type : {kFilterCFFixed, kFilterCFAsymmetric, kFilterCFSymmetric}) {
+        BandPassSpec spec = SpecOf(type, 1, {0, 0});
+        std::vector<double> cycle, fixed;
+        EXPECT_FALSE(RunBandPassKernel(spec, y, cycle, fixed, nullptr)) << type;
+        EXPECT_EQ(ErrorCode(), kErrorNearSingular) << type;
+        ClearError();
+    }
+}
+
 }  // namespace
