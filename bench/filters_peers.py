@@ -77,7 +77,8 @@ def main():
                          capture_output=True, text=True, check=True, env={"OPENBLAS_NUM_THREADS": "1"})
     ours = {}
     for b in json.loads(out.stdout)["benchmarks"]:
-        if b.get("aggregate_name") == "median":
+        # One repetition has no aggregates: the run itself is the median.
+        if b.get("aggregate_name") == "median" or (reps == 1 and b.get("run_type") == "iteration"):
             ours[b["run_name"]] = b["real_time"]
     rows = [("HP n=10^6", ours.get("BM_HodrickPrescott/1000000"), *peers["hp"]),
             ("CFASYM MA(2) T=2000", ours.get("BM_ChristianoFitzgerald/2000/2"), "mFilter cffilter", mfilter["cfasym"]),
