@@ -21,6 +21,7 @@
 #include "stats/covariance/covariance_view.h"
 #include "stats/cross_correlogram.h"
 #include "stats/edf_test_view.h"
+#include "stats/filters/filter_procedures.h"
 #include "stats/granger_causality.h"
 #include "stats/hypothesis/bds_test.h"
 #include "stats/hypothesis/equality_tests.h"
@@ -189,6 +190,7 @@ viewObject* MakeStatisticalViewWithOptions(nobject* shown, int viewCode, const O
 viewObject* MakeStatisticalViewWithArguments(nobject* shown, int viewCode, const OptionList& options,
                                              const vstring& arguments) {
     if (ErrorPending() || !shown) return nullptr;
+    if (IsFilterProcedure(shown, viewCode)) return RunFilterProcedure(*shown, viewCode, options, arguments);
     if (auto* group = dynamic_cast<series_list*>(shown)) {
         switch (viewCode) {
         case kGroupViewCorrelation:

@@ -1,8 +1,11 @@
 // Start-up of the window and dialog kit.
+#include "ui/band_pass_dialog.h"
 #include "ui/binning_dialogs.h"
 #include "ui/covariance_dialog.h"
 #include "ui/edf_dialog.h"
+#include "ui/hp_filter_dialog.h"
 #include "ui/principal_components_dialogs.h"
+#include "ui/smooth_dialog.h"
 #include "ui/ui_startup.h"
 
 #include "command/command_processor.h"
@@ -81,6 +84,9 @@ void StartUi(DialogMode mode) {
     RegisterUnitRootDialogWithTheKit();
     RegisterForeignFileDialogsWithTheKit();
     RegisterPrincipalComponentsDialogsWithTheKit();
+    RegisterBandPassDialogWithTheKit();
+    RegisterHPFilterDialogWithTheKit();
+    RegisterSmoothDialogWithTheKit();
     RegisterVarSpecDialogWithTheKit();
     RegisterSeasDialogWithTheKit();
     RegisterBinningDialogsWithTheKit();

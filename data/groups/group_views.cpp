@@ -36,7 +36,8 @@ int series_list::ViewCodeFromWord(const char* word) {
                   {"MAKEPCOMP", kGroupViewMakePrincipalComponents},
                   {"CORRELATIONS", kGroupViewCorrelation}, {"COR", kGroupViewCorrelation},
                   {"CORR", kGroupViewCorrelation},         {"COVARIANCE", kGroupViewCovariance},
-                  {"COV", kGroupViewCovariance}};
+                  {"COV", kGroupViewCovariance},
+                  {"RESAMPLE", kGroupProcResample}};
     if (word)
         for (const auto& entry : kWords)
             if (CompareNoCase(word, entry.word, 12) == 0) return entry.code;
@@ -95,6 +96,7 @@ viewObject* series_list::RunProc(int* code, const OptionList& options, const vst
     if (*code == kGroupViewCrossTabulation || *code == kGroupViewTestBetween)
         return MakeViewWithOptions(this, *code, options);
     if (IsCovarianceView(*code)) return MakeViewWithArguments(this, *code, options, arguments);
+    if (*code == kGroupProcResample) return MakeViewWithArguments(this, *code, options, arguments);
     if (!ViewReadsOptions(*code)) return var_list::RunProc(code, options, arguments);
     const StatisticalViewAccess& views = GetStatisticalViewAccess();
     if (views.ApplyViewOptions) views.ApplyViewOptions(this, code, options);

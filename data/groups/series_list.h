@@ -28,6 +28,7 @@ enum GroupViewCode {
     kGroupViewCovariance = 92,
     kGroupProcRead = 201,               // READ and WRITE of the members in a foreign file
     kGroupProcWrite = 202,
+    kGroupProcResample = 223,           // run with its options and argument text
 };
 
 class series_list : public var_list {

@@ -48,6 +48,17 @@ enum SeriesStatisticalViewCode {
     kSeriesProcClassify = 217,
 };
 
+// Codes of the filter, smoothing and resampling procedures of series, run
+// by the statistics library with their options and argument text.
+enum SeriesFilterProcCode {
+    // Above the matrix procedures (201 READ .. 207 SETWIDTH), which series
+    // inherit.
+    kSeriesProcSmooth = 301,
+    kSeriesProcHodrickPrescott = 304,
+    kSeriesProcResample = 309,
+    kSeriesProcBandPass = 312,
+};
+
 // The page's constant regressor: every value 1.0, printed as C.
 inline constexpr const char kConstantSeriesName[] = "&&Const";
 

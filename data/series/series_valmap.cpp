@@ -60,7 +60,12 @@ int series::ViewCodeFromWord(const char* word) {
                              {"STATBY", kSeriesViewStatBy},
                              {"TESTBY", kSeriesViewTestBy},
                              {"BDSTEST", kSeriesViewBdsTest},
-                             {"CLASSIFY", kSeriesProcClassify}};
+                             {"CLASSIFY", kSeriesProcClassify},
+                             {"SMOOTH", kSeriesProcSmooth},
+                             {"HPF", kSeriesProcHodrickPrescott},
+                             {"RESAMPLE", kSeriesProcResample},
+                             {"BPF", kSeriesProcBandPass},
+                             {"BANDPASS", kSeriesProcBandPass}};
     if (word)
         for (const auto& entry : kStatisticalWords)
             if (CompareNoCase(word, entry.word, 12) == 0) return entry.code;
@@ -91,7 +96,9 @@ viewObject* series::RunProc(int* code, const OptionList& options, const vstring&
     if (*code == kSeriesViewOneWay || *code == kSeriesViewEdfTest || *code == kSeriesViewUnitRoot ||
         *code == kSeriesViewTestStat || *code == kSeriesViewBdsTest)
         return MakeViewWithOptions(this, *code, options);
-    if (*code == kSeriesViewTestBy || *code == kSeriesViewStatBy || *code == kSeriesProcClassify)
+    if (*code == kSeriesViewTestBy || *code == kSeriesViewStatBy || *code == kSeriesProcClassify ||
+        *code == kSeriesProcSmooth || *code == kSeriesProcHodrickPrescott || *code == kSeriesProcResample ||
+        *code == kSeriesProcBandPass)
         return MakeViewWithArguments(this, *code, options, arguments);
     if (*code == kSeriesViewCorrelogram) {
         const StatisticalViewAccess& views = GetStatisticalViewAccess();

@@ -34,9 +34,11 @@ struct StatisticalViewAccess {
     viewObject* (*MakeViewWithOptions)(nobject* shown, int viewCode, const OptionList& options) = nullptr;
     // The views that also read the argument text after the option list:
     // the equality tests by classification (16) and the statistics by
-    // classification (15), whose arguments name the classifier series, and
-    // the procedure CLASSIFY (217), which returns no view. The same
-    // contract as MakeViewWithOptions.
+    // classification (15), whose arguments name the classifier series, the
+    // procedure CLASSIFY (217), which returns no view, and the filter,
+    // smoothing and resampling procedures of series (301, 304, 309, 312) and
+    // groups (223), whose arguments name their outputs. The same contract as
+    // MakeViewWithOptions.
     viewObject* (*MakeViewWithArguments)(nobject* shown, int viewCode, const OptionList& options,
                                          const vstring& arguments) = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "command/eval/functions/argument_checks.h"
 #include "command/eval/functions/function_families.h"
 #include "command/eval/functions/function_table.h"
+#include "command/eval/functions/resample_draws.h"
 #include "command/keyword_tables.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
@@ -69,14 +70,6 @@ FunctionValue Permute(int, FunctionArguments& args) {
         unused[static_cast<size_t>(k)] = unused[static_cast<size_t>(i - 1)];
     }
     return FunctionValue::Owned(result.release());
-}
-
-// The smallest i with u <= cumulative[i]; the last index when u exceeds
-// them all.
-int CumulativeIndex(const std::vector<double>& cumulative, double u) {
-    for (size_t i = 0; i < cumulative.size(); ++i)
-        if (u <= cumulative[i]) return static_cast<int>(i);
-    return static_cast<int>(cumulative.size()) - 1;
 }
 
 FunctionValue Resample(int, FunctionArguments& args) {
@@ -162,6 +155,12 @@ FunctionValue Resample(int, FunctionArguments& args) {
 }
 
 }  // namespace
+
+int CumulativeIndex(const std::vector<double>& cumulative, double u) {
+    for (size_t i = 0; i < cumulative.size(); ++i)
+        if (u <= cumulative[i]) return static_cast<int>(i);
+    return static_cast<int>(cumulative.size()) - 1;
+}
 
 void RegisterResampleFunctions() {
     RegisterFunctionBody(kFunctionPermute, 1, 1, Permute);
