@@ -1,0 +1,369 @@
+// Impulse responses of the macrodata VAR(2) against statsmodels: the
+// responses of each factorisation, accumulated and long-run responses, the
+// variance decomposition, the analytic and Monte Carlo standard errors,
+// the errors of the settings and record 51.
+//
+// The expected numbers come from /usr/bin/python3 with statsmodels 0.13.5:
+//   d = statsmodels.api.datasets.macrodata.load_pandas().data
+//   x = 100 * numpy.diff(numpy.log(d[['realgdp','realcons','realinv']].values), axis=0)
+//   r = statsmodels.tsa.api.VAR(x).fit(2); ir = r.irf(5)
+// Each array is [response][shock] at the period index named beside it
+// (statsmodels' index 1 is our period 2).
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "core/numbers/na.h"
+#include "core/objects/record_reader_access.h"
+#include "estimation/var/impulse_response.h"
+#include "estimation/var/var_record.h"
+#include "matrix/objects/matrix_objects.h"
+#include "numerics/random/rnd_gen.h"
+#include "output/table/table.h"
+#include "core/objects/text_object.h"
+#include "support/scoped_home.h"
+#include "workfile/file/disk_buffer.h"
+#include "workfile/file/object_factory.h"
+#include "workfile/file/record_layout.h"
+#include "workfile/file/work_io_file.h"
+#include "var_fixture.h"
+
+namespace {
+
+using Grid = double[3][3];
+
+struct Responses {
+    ImpulseMatrix r, e;
+};
+
+class ImpulseTest : public VarTest {
+protected:
+    void SetUp() override {
+        VarTest::SetUp();
+        var_ = Estimated("1 2 y1 y2 y3 @ c");
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    }
+    // Responses (and errors by the method) of the settings over 5 periods.
+    Responses Run(int factorisation, int accumulate, int method) {
+        ImpRsp settings(var_.get(), 0);
+        settings.factorisation = factorisation;
+        settings.accumulate = accumulate;
+        settings.errorMethod = method;
+        settings.periods = 5;
+        Responses out;
+        std::vector<int> ordering;
+        ImpulseMatrix sigma, impact;
+        EXPECT_TRUE(settings.BuildOrdering(&ordering, &sigma));
+        EXPECT_TRUE(settings.BuildImpulseMatrix(sigma, &impact));
+        EXPECT_TRUE(settings.ComputeResponses(ordering, impact, &out.r));
+        if (method != kImpulseErrorsNone) {
+            out.e = ImpulseMatrix(out.r.rows, out.r.columns);
+            EXPECT_TRUE(settings.ComputeStandardErrors(ordering, sigma, impact, &out.e)) << ErrorCode();
+        }
+        return out;
+    }
+    static void ExpectGrid(const ImpulseMatrix& values, int t, const Grid& expected, double tolerance,
+                           double relative = 0) {
+        for (int v = 0; v < 3; ++v)
+            for (int k = 0; k < 3; ++k) {
+                const double want = expected[v][k];
+                EXPECT_NEAR(values(k * 3 + v, t), want, tolerance + relative * std::fabs(want))
+                    << "response " << v << " shock " << k << " period " << t + 1;
+            }
+    }
+    std::unique_ptr<VAR> var_;
+};
+
+// ir.irfs[1], ir.orth_irfs[1], ir.cum_effects[1], ir.orth_cum_effects[1], then [4].
+constexpr Grid kUnit1 = {{-0.27943473587295364, 0.6750157517484701, 0.033219450793932924},
+                         {-0.10046797808196709, 0.268639552522647, 0.0257387265221917},
+                         {-1.970973673795707, 4.414162326990237, 0.22547895322388736}};
+constexpr Grid kOrth1 = {{0.15408726821579447, 0.2993708993083349, 0.06890376065671966},
+                         {0.10664916255202285, 0.09919369654706274, 0.053387247817407134},
+                         {0.9235754899970222, 1.944550648252815, 0.46768828065345147}};
+constexpr Grid kUnit4 = {{-0.08883245330824091, 0.1833053247497905, 0.016864134667976795},
+                         {-0.05728563445872034, 0.11805267650027515, 0.010726834226057996},
+                         {-0.39750493711832185, 0.8044831853162989, 0.07619671254153346}};
+constexpr Grid kOrth4 = {{0.055370008683591834, 0.0687977593565572, 0.03497957585310788},
+                         {0.03520396722562494, 0.044520878140442255, 0.022249591743750286},
+                         {0.24372344590637832, 0.2984564610311744, 0.15804716569093835}};
+constexpr Grid kCum4 = {{0.4656197617188012, 1.5106998239270881, 0.08349804275537337},
+                        {-0.4064203062645374, 1.9136803021823918, 0.08389996155922272},
+                        {-2.927481704270699, 7.866050648475846, 1.405063714193757}};
+constexpr Grid kOrthCum4 = {{1.196563155326236, 0.6554139692721124, 0.17319157950593086},
+                            {0.6978389517370441, 0.8650993548887046, 0.1740252391963231},
+                            {5.069891001188926, 1.8664415006482522, 2.91438213325098}};
+// Pesaran and Shin's generalised impulses at index 4 in numpy:
+//   ir.irfs[4] @ r.sigma_u @ numpy.diag(1 / numpy.sqrt(numpy.diag(r.sigma_u)))
+constexpr Grid kGeneralised4 = {{0.05537000868359184, 0.08827197825659634, 0.03220285439397664},
+                                {0.03520396722562494, 0.056744616080074056, 0.020165747409981172},
+                                {0.24372344590637832, 0.3850619456414804, 0.1456434075970236}};
+
+TEST_F(ImpulseTest, ResponsesEqualThePeers) {
+    const struct {
+        int factorisation, accumulate, t;
+        const Grid* expected;
+    } cases[] = {
+        {kImpulseUnit, 0, 1, &kUnit1},           {kImpulseUnit, 0, 4, &kUnit4},
+        {kImpulseCholesky, 0, 1, &kOrth1},       {kImpulseCholesky, 0, 4, &kOrth4},
+        {kImpulseUnit, 1, 4, &kCum4},            {kImpulseCholesky, 1, 4, &kOrthCum4},
+        {kImpulseGeneralised, 0, 4, &kGeneralised4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "factorisation " << c.factorisation << " accumulate " << c.accumulate);
+        const Responses out = Run(c.factorisation, c.accumulate, kImpulseErrorsNone);
+        ExpectGrid(out.r, c.t, *c.expected, 1e-10);
+    }
+}
+
+// sqrt(diag(ir.cov(orth=False|True)[t])) and of cum_effect_cov, reshaped
+// (3, 3) in column order.
+constexpr Grid kUnitSe1 = {{0.16966266708497435, 0.13128502534984093, 0.02619387125804539},
+                           {0.14692411307869088, 0.11368992508162153, 0.02268331253308798},
+                           {0.8888923913066902, 0.6878252130006424, 0.13723427351570605}};
+constexpr Grid kUnitSe4 = {{0.0760990218139457, 0.07582279633556949, 0.011744847417250832},
+                           {0.05548117994887588, 0.05732959231577538, 0.008323849918621812},
+                           {0.31899120572896744, 0.33433042643755373, 0.05128956231288288}};
+constexpr Grid kOrthSe0 = {{0.03778678609876172, 0.0, 0.0},
+                           {0.04185426388395787, 0.02609628486337922, 0.0},
+                           {0.2372700628497121, 0.1669134263290719, 0.10370996360557551}};
+constexpr Grid kOrthSe1 = {{0.057629312683346215, 0.056113014539641376, 0.05444043006198828},
+                           {0.04673434134240682, 0.04705599214543919, 0.04712537256236654},
+                           {0.31418642337191044, 0.3002879001505071, 0.28561014284154346}};
+constexpr Grid kOrthSe4 = {{0.029513615258672077, 0.02822410565911803, 0.02442385615072053},
+                           {0.022655414856705296, 0.02192752117270072, 0.0173011272581178},
+                           {0.12355084769448633, 0.12565736946134312, 0.10667786627802879}};
+constexpr Grid kCumSe4 = {{0.41198672355962546, 0.33530187954918184, 0.06234244830566882},
+                          {0.33998062770020265, 0.2779813240103811, 0.0514027837700477},
+                          {1.8475461245042342, 1.5151780098807672, 0.2797838022923007}};
+constexpr Grid kOrthCumSe4 = {{0.15101928575950754, 0.13223631709568695, 0.12960029062358422},
+                              {0.1296204269242237, 0.11476362320597785, 0.1069740838743458},
+                              {0.6854819582789446, 0.6172255265636398, 0.5983426290378214}};
+
+TEST_F(ImpulseTest, AnalyticStandardErrorsEqualTheDeltaMethod) {
+    const struct {
+        int factorisation, accumulate, t;
+        const Grid* expected;
+    } cases[] = {
+        {kImpulseUnit, 0, 1, &kUnitSe1},         {kImpulseUnit, 0, 4, &kUnitSe4},
+        {kImpulseCholesky, 0, 0, &kOrthSe0},     {kImpulseCholesky, 0, 1, &kOrthSe1},
+        {kImpulseCholesky, 0, 4, &kOrthSe4},     {kImpulseUnit, 1, 4, &kCumSe4},
+        {kImpulseCholesky, 1, 4, &kOrthCumSe4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "factorisation " << c.factorisation << " accumulate " << c.accumulate);
+        const Responses out = Run(c.factorisation, c.accumulate, kImpulseErrorsAnalytic);
+        ExpectGrid(out.e, c.t, *c.expected, 1e-8);
+    }
+    // Unit impulses have no error at impact.
+    const Responses unit = Run(kImpulseUnit, 0, kImpulseErrorsAnalytic);
+    for (int r = 0; r < 9; ++r) EXPECT_EQ(unit.e(r, 0), 0.0);
+}
+
+TEST_F(ImpulseTest, MonteCarloErrorsApproachTheAnalyticOnesAndLeaveTheCoefficients) {
+    const std::vector<double> before = var_->coefficients.values;
+    CurrentRndGen().Seed(20261216);
+    ImpRsp settings(var_.get(), 0);
+    settings.periods = 4;
+    settings.replications = 20000;
+    std::vector<int> ordering;
+    ImpulseMatrix sigma, impact, r, analytic(9, 4), simulated(9, 4);
+    ASSERT_TRUE(settings.BuildOrdering(&ordering, &sigma));
+    ASSERT_TRUE(settings.BuildImpulseMatrix(sigma, &impact));
+    settings.errorMethod = kImpulseErrorsAnalytic;
+    ASSERT_TRUE(settings.ComputeStandardErrors(ordering, sigma, impact, &analytic));
+    settings.errorMethod = kImpulseErrorsMonteCarlo;
+    ASSERT_TRUE(settings.ComputeStandardErrors(ordering, sigma, impact, &simulated)) << ErrorCode();
+    for (int t = 0; t < 4; ++t)
+        for (int row = 0; row < 9; ++row) {
+            if (analytic(row, t) == 0) continue;  // above the diagonal at impact
+            EXPECT_NEAR(simulated(row, t), analytic(row, t), 0.03 * analytic(row, t)) << row << " " << t;
+        }
+    // Bitwise: the draws never write into the VAR.
+    EXPECT_EQ(var_->coefficients.values, before);
+    settings.errorMethod = kImpulseErrorsBootstrap;
+    EXPECT_FALSE(settings.ComputeStandardErrors(ordering, sigma, impact, &simulated));
+    EXPECT_EQ(ErrorCode(), 400);
+    ClearError();
+}
+
+// 100 * r.fevd(5).decomp[:, 4, :], [variable][shock].
+constexpr Grid kDecomposition4 = {{80.34609151388949, 18.50488509684012, 1.1490233892703847},
+                                  {36.7196679859766, 61.49027648223764, 1.7900555317857565},
+                                  {46.12110711957741, 33.035864785813665, 20.8430280946089}};
+// ir.lr_effects and ir.orth_lr_effects, [response][shock].
+constexpr Grid kLongRun = {{0.3396569333016927, 1.7782732869351472, 0.10723704471129891},
+                           {-0.4953191782283347, 2.0990781906748976, 0.10075203162260359},
+                           {-3.4753301648059924, 9.033757603636511, 1.5077215050731345}};
+constexpr Grid kOrthLongRun = {{1.2775799639997087, 0.7572379261566573, 0.22243100008356523},
+                               {0.7539491328097366, 0.93500850269964, 0.2089797906553598},
+                               {5.422063686250341, 2.3123064812872625, 3.1273148483695596}};
+
+TEST_F(ImpulseTest, DecompositionAndLongRunResponsesEqualThePeers) {
+    ImpRsp settings(var_.get(), 1);
+    settings.periods = 5;
+    std::vector<int> ordering;
+    ImpulseMatrix sigma, impact, r, f;
+    ASSERT_TRUE(settings.BuildOrdering(&ordering, &sigma));
+    ASSERT_TRUE(settings.BuildImpulseMatrix(sigma, &impact));
+    ASSERT_TRUE(settings.ComputeResponses(ordering, impact, &r));
+    settings.VarianceDecomposition(&r, &f, ordering);
+    ExpectGrid(r, 4, kDecomposition4, 1e-10);
+    // At impact the first variable is all its own shock.
+    EXPECT_NEAR(r(0, 0), 100, 1e-12);
+    for (const auto& [kind, expected] : {std::pair{kImpulseUnit, &kLongRun}, std::pair{kImpulseCholesky, &kOrthLongRun}}) {
+        settings.factorisation = kind;
+        ImpulseMatrix longRun;
+        ASSERT_TRUE(settings.LongRunResponses(&longRun));
+        for (int v = 0; v < 3; ++v)
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(longRun(k, v), (*expected)[v][k], 1e-10) << v << " " << k;
+    }
+}
+
+// The ordering changes positions, not the responses: a Cholesky factor of
+// Y2 Y1 Y3 puts Y2 first, and numbers in the response list name the
+// endogenous variables, not positions.
+TEST_F(ImpulseTest, AReorderedCholeskyFactorKeepsNumbersAsVariables) {
+    ImpRsp settings(var_.get(), 0);
+    settings.orderingText = "y2 y1 y3";
+    std::vector<int> ordering, list;
+    ImpulseMatrix sigma;
+    ASSERT_TRUE(settings.BuildOrdering(&ordering, &sigma));
+    EXPECT_EQ(ordering, (std::vector<int>{1, 0, 2}));
+    EXPECT_DOUBLE_EQ(sigma(0, 0), var_->residualCovariance(1, 1));
+    ASSERT_TRUE(settings.ParseVariableList("1 3", ordering, &list));
+    EXPECT_EQ(list, (std::vector<int>{1, 2}));
+    ASSERT_TRUE(settings.ParseVariableList("y1", ordering, &list));
+    EXPECT_EQ(list, (std::vector<int>{1}));
+}
+
+std::string Rendered(Table* made) {
+    std::unique_ptr<Table> table(made);
+    if (!table) return std::string();
+    std::unique_ptr<TextObject> text(table->ToText(-1, -1, -1, -1, 0));
+    return text->Text();
+}
+
+TEST_F(ImpulseTest, TheViewsCheckTheirSettings) {
+    auto* taken = new Matrix(3, 3);
+    ASSERT_NE(FinishNewObject(taken, "TAKEN", false, false, nullptr, nullptr, false), nullptr);
+    const struct {
+        const char* arguments;
+        std::vector<const char*> options;
+        int decomposition;
+        int error;       // 0: the view succeeds
+        int periods;     // kept settings when it does
+        int replications;
+    } cases[] = {
+        {"y1 @ y2", {"1", "T"}, 0, 0, 2, 100},
+        {"y1 @ y2", {"5000", "T", "REP=3"}, 0, 0, 1000, 10},
+        {"", {"IMP=GEN"}, 1, 998, 0, 0},
+        {"", {"IMP=STRUCT"}, 0, 635, 0, 0},
+        {"", {"MATBYS=taken"}, 0, 8, 0, 0},
+        {"y1 @ y2 @ y1 y1 y3", {"4"}, 0, 81, 0, 0},
+        {"y1 @ y2 @ y1 y2", {"4"}, 0, 81, 0, 0},
+        {"y9 @ y2", {"4"}, 0, 82, 0, 0},
+        {"", {"SE=BOOT"}, 0, 400, 0, 0},
+        {"", {"IMP=USER"}, 0, 998, 0, 0},
+        {"", {"IMP=USER", "FNAME=nowhere"}, 0, 182, 0, 0},
+        {"", {"REP=40000"}, 0, 998, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        OptionList options;
+        for (const char* option : c.options) options.Add(option);
+        Table* table = RunImpulseView(*var_, c.arguments, &options, c.decomposition);
+        if (c.error) {
+            EXPECT_EQ(table, nullptr);
+            EXPECT_EQ(ErrorCode(), c.error);
+            ClearError();
+            continue;
+        }
+        ASSERT_NE(table, nullptr) << ErrorCode();
+        delete table;
+        EXPECT_EQ(var_->impulseSettings->periods, c.periods);
+        EXPECT_EQ(var_->impulseSettings->replications, c.replications);
+    }
+}
+
+TEST_F(ImpulseTest, TablesSaySettingsAndSaveMatrices) {
+    OptionList options;
+    for (const char* option : {"3", "T", "SE=A", "MATBYR=byr", "RMAT=sel"}) options.Add(option);
+    const std::string out = Rendered(RunImpulseView(*var_, "y1 y3 @ y2", &options, 0));
+    ASSERT_FALSE(out.empty()) << ErrorCode();
+    EXPECT_NE(out.find("Effect of Cholesky (d.f. adjusted) One S.D. Y2 Innovation"), std::string::npos) << out;
+    EXPECT_NE(out.find(" Cholesky Ordering: Y1 Y2 Y3"), std::string::npos);
+    EXPECT_NE(out.find(" Standard Errors: Analytic"), std::string::npos);
+    // The selection by response: Y1 then Y3 to the Y2 shock.
+    auto* selection = dynamic_cast<Matrix*>(Page()->FindObject("SEL", 0, false));
+    ASSERT_NE(selection, nullptr);
+    EXPECT_EQ(selection->GetRowCount(), 2);
+    EXPECT_EQ(selection->GetColumnCount(), 3);
+    EXPECT_NEAR(*selection->ElementAt(1, 0), kOrth1[0][1], 1e-10);
+    EXPECT_NEAR(*selection->ElementAt(1, 1), kOrth1[2][1], 1e-10);
+    auto* byResponse = dynamic_cast<Matrix*>(Page()->FindObject("BYR", 0, false));
+    ASSERT_NE(byResponse, nullptr);
+    EXPECT_EQ(byResponse->GetRowCount(), 9);
+    // Row v m + k: response of Y3 (v = 2) to Y1's shock (k = 0).
+    EXPECT_NEAR(*byResponse->ElementAt(1, 6), kOrth1[2][0], 1e-10);
+    EXPECT_NE(Page()->FindObject("BYR_SE", 0, false), nullptr);
+
+    OptionList decomposition;
+    decomposition.Add("5");
+    decomposition.Add("T");
+    const std::string table = Rendered(RunImpulseView(*var_, "y3", &decomposition, 1));
+    EXPECT_NE(table.find("Variance Decomposition of Y3"), std::string::npos) << table;
+    EXPECT_NE(table.find("20.84302809"), std::string::npos) << table;
+    EXPECT_EQ(table.find("Standard Errors"), std::string::npos);
+}
+
+class ImpulseRecordTest : public ImpulseTest {
+protected:
+    void SetUp() override {
+        ImpulseTest::SetUp();
+        RegisterRecordHooks();
+        RegisterVarRecords();
+    }
+    ScopedHome home_;
+    ScopedHook<RegisterRecordWriterAccess, GetRecordWriterAccess> writerHook_{GetRecordWriterAccess()};
+    ScopedHook<RegisterRecordReaderAccess, GetRecordReaderAccess> readerHook_{GetRecordReaderAccess()};
+};
+
+TEST_F(ImpulseRecordTest, SettingsComeBackWithTheVar) {
+    OptionList options;
+    for (const char* option : {"12", "A", "T", "IMP=MLECHOL", "SE=MC", "REP=250"}) options.Add(option);
+    CurrentRndGen().Seed(7);
+    delete RunImpulseView(*var_, "y2 @ y1 @ y3 y1 y2", &options, 0);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    const std::string path = home_.Root() + "/imp.wf1";
+    RecordHeader header;
+    {
+        workIOFile file;
+        ASSERT_TRUE(file.CreateForWrite(path, 1, false));
+        ASSERT_TRUE(WriteObjectRecord(&file, var_.get(), &header)) << ErrorCode();
+        file.SetLastPage(true);
+        ASSERT_TRUE(file.EndPage());
+        ASSERT_TRUE(file.Finish(false));
+    }
+    workIOFile reading;
+    ASSERT_TRUE(reading.OpenForRead(path));
+    std::unique_ptr<object> built(ReadObject(&reading, header, nullptr));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    auto* back = dynamic_cast<VAR*>(built.get());
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->impulseSettings, nullptr);
+    const ImpRsp& kept = *back->impulseSettings;
+    EXPECT_EQ(kept.orderingText, "y3 y1 y2");
+    EXPECT_EQ(kept.responsesText, "y2");
+    EXPECT_EQ(kept.impulsesText, "y1");
+    EXPECT_EQ(kept.variableNames, (std::vector<std::string>{"Y1", "Y2", "Y3"}));
+    EXPECT_EQ(kept.factorisation, kImpulseCholeskyMle);
+    EXPECT_EQ(kept.errorMethod, kImpulseErrorsMonteCarlo);
+    EXPECT_EQ(kept.display, 2);
+    EXPECT_EQ(kept.accumulate, 1);
+    EXPECT_EQ(kept.periods, 12);
+    EXPECT_EQ(kept.decomposition, 0);
+    EXPECT_EQ(kept.replications, 250);
+}
+
+}  // namespace
