@@ -92,6 +92,46 @@ ImpulseMatrix ImpactDerivative(int factorisation, const ImpulseMatrix& sigma, co
     return ImpulseMatrix();
 }
 
+// (X'X)^-1 of the lag regressors in (lag entry, position) order.
+ImpulseMatrix LagCrossInverse(const VAR& var, const std::vector<int>& o, int entries) {
+    const int m = var.neq, listed = m * entries;
+    ImpulseMatrix w(listed, listed);
+    for (int e1 = 0; e1 < entries; ++e1)
+        for (int b1 = 0; b1 < m; ++b1)
+            for (int e2 = 0; e2 < entries; ++e2)
+                for (int b2 = 0; b2 < m; ++b2)
+                    w(e1 * m + b1, e2 * m + b2) = var.inverseCrossProducts(
+                        o[static_cast<size_t>(b1)] * entries + e1, o[static_cast<size_t>(b2)] * entries + e2);
+    return w;
+}
+
+// The covariance of vech(Sigma) over T: V(ab, cd) = (Sigma(a,c) Sigma(b,d)
+// + Sigma(a,d) Sigma(b,c)) / T, pairs a >= b column by column.
+ImpulseMatrix VechCovariance(const ImpulseMatrix& sigma, double T) {
+    const int m = sigma.rows, pairs = m * (m + 1) / 2;
+    ImpulseMatrix vs(pairs, pairs);
+    int i = 0;
+    for (int b = 0; b < m; ++b)
+        for (int a = b; a < m; ++a, ++i) {
+            int j = 0;
+            for (int d = 0; d < m; ++d)
+                for (int c = d; c < m; ++c, ++j) vs(i, j) = (sigma(a, c) * sigma(b, d) + sigma(a, d) * sigma(b, c)) / T;
+        }
+    return vs;
+}
+
+// f' V f.
+double QuadraticForm(const ImpulseMatrix& v, const std::vector<double>& f) {
+    double total = 0;
+    for (int i = 0; i < v.rows; ++i) {
+        if (f[static_cast<size_t>(i)] == 0) continue;
+        double row = 0;
+        for (int j = 0; j < v.columns; ++j) row += v(i, j) * f[static_cast<size_t>(j)];
+        total += f[static_cast<size_t>(i)] * row;
+    }
+    return total;
+}
+
 }  // namespace
 
 bool ImpRsp::ComputeStandardErrors(const std::vector<int>& ordering, const ImpulseMatrix& sigma,
@@ -121,14 +161,7 @@ bool ImpRsp::AnalyticErrors(const std::vector<int>& o, const ImpulseMatrix& sigm
     const int listed = m * entries; // the rows of listed lags
     const double T = owner->nobs;
     if (entries > 0 && !owner->inverseCrossProducts.Present() && !owner->EnsureInverseCrossProducts()) return false;
-    // (X'X)^-1 of the lag regressors in (entry, position) order.
-    ImpulseMatrix w(listed, listed);
-    for (int e1 = 0; e1 < entries; ++e1)
-        for (int b1 = 0; b1 < m; ++b1)
-            for (int e2 = 0; e2 < entries; ++e2)
-                for (int b2 = 0; b2 < m; ++b2)
-                    w(e1 * m + b1, e2 * m + b2) = owner->inverseCrossProducts(
-                        o[static_cast<size_t>(b1)] * entries + e1, o[static_cast<size_t>(b2)] * entries + e2);
+    const ImpulseMatrix w = LagCrossInverse(*owner, o, entries);
     std::vector<int> lagEntryOf(static_cast<size_t>(maxLag + 1), -1);
     for (int e = 0; e < entries; ++e) lagEntryOf[static_cast<size_t>(system.lags[static_cast<size_t>(e)])] = e;
 
@@ -137,18 +170,7 @@ bool ImpRsp::AnalyticErrors(const std::vector<int>& o, const ImpulseMatrix& sigm
                                  : ImpactDerivative(factorisation, sigma, impact,
                                                     factorisation == kImpulseCholeskyMle ? impact(0, 0) / std::sqrt(sigma(0, 0)) : 1.0);
     const int pairs = m * (m + 1) / 2;
-    ImpulseMatrix vs;
-    if (!dp.values.empty()) {
-        vs = ImpulseMatrix(pairs, pairs);
-        int i = 0;
-        for (int b = 0; b < m; ++b)
-            for (int a = b; a < m; ++a, ++i) {
-                int j = 0;
-                for (int d = 0; d < m; ++d)
-                    for (int c = d; c < m; ++c, ++j)
-                        vs(i, j) = (sigma(a, c) * sigma(b, d) + sigma(a, d) * sigma(b, c)) / T;
-            }
-    }
+    const ImpulseMatrix vs = dp.values.empty() ? ImpulseMatrix() : VechCovariance(sigma, T);
 
     // Phi_t, running sums when accumulating; gradients of all m^2
     // responses, each width x m (row (lag - 1) m + b, column equation q).
@@ -238,13 +260,7 @@ bool ImpRsp::AnalyticErrors(const std::vector<int>& o, const ImpulseMatrix& sigm
                         for (int q = 0; q < m; ++q) sum += phiNow(v, q) * dp(k * m + q, s);
                         thetaDerivative[static_cast<size_t>(s)] = sum;
                     }
-                    for (int s1 = 0; s1 < pairs; ++s1) {
-                        const double f1 = thetaDerivative[static_cast<size_t>(s1)];
-                        if (f1 == 0) continue;
-                        double row = 0;
-                        for (int s2 = 0; s2 < pairs; ++s2) row += vs(s1, s2) * thetaDerivative[static_cast<size_t>(s2)];
-                        variance += f1 * row;
-                    }
+                    variance += QuadraticForm(vs, thetaDerivative);
                 }
                 (*errors)(r, t) = variance > 0 ? std::sqrt(variance) : 0.0;
             }
@@ -349,6 +365,68 @@ bool ImpRsp::MonteCarloErrors(const std::vector<int>& o, const ImpulseMatrix& si
         const double mean = sum1.values[i] / count;
         const double spread = sum2.values[i] / count - mean * mean;
         errors->values[i] = spread < 0 ? NA : std::sqrt(spread);
+    }
+    return true;
+}
+
+// The long-run responses Psi = M P, M = (I - A_1 - ... - A_p)^-1: the
+// gradient of Psi(v, k) with respect to A_d is M(v, :)' Psi(:, k)' for every
+// lag, so its coefficient term is (M(v,:) Sigma M(v,:)') (b' W b) with b
+// Psi(:, k) repeated over the lags; the covariance term is that of the
+// impulse matrix carried through M.
+bool ImpRsp::LongRunErrors(ImpulseMatrix* target) const {
+    const int m = owner->neq;
+    if (factorisation == kImpulseStructural) {
+        *target = ImpulseMatrix(m, m);
+        for (double& value : target->values) value = NA;
+        return true;
+    }
+    std::vector<int> o;
+    ImpulseMatrix sigma, impact, longRun;
+    if (!BuildOrdering(&o, &sigma) || !BuildImpulseMatrix(sigma, &impact)) return false;
+    ImpRsp unit(*this);
+    unit.factorisation = kImpulseUnit;
+    if (!unit.LongRunResponses(&longRun)) return false;  // longRun(k, v) = M(v, k)
+    if (!owner->inverseCrossProducts.Present() && !owner->EnsureInverseCrossProducts()) return false;
+    const std::vector<int> lags = owner->LagList();
+    const int entries = static_cast<int>(lags.size());
+    ImpulseMatrix multiplier(m, m), psi(m, m);
+    for (int a = 0; a < m; ++a)
+        for (int b = 0; b < m; ++b) multiplier(a, b) = longRun(o[static_cast<size_t>(b)], o[static_cast<size_t>(a)]);
+    Multiply(multiplier.values.data(), impact.values.data(), m, m, m, psi.values.data());
+    const ImpulseMatrix w = LagCrossInverse(*owner, o, entries);
+    const ImpulseMatrix dp = factorisation == kImpulseUser || factorisation == kImpulseUnit
+                                 ? ImpulseMatrix()
+                                 : ImpactDerivative(factorisation, sigma, impact,
+                                                    factorisation == kImpulseCholeskyMle ? impact(0, 0) / std::sqrt(sigma(0, 0)) : 1.0);
+    const ImpulseMatrix vs = dp.values.empty() ? ImpulseMatrix() : VechCovariance(sigma, owner->nobs);
+    const int pairs = m * (m + 1) / 2;
+    *target = ImpulseMatrix(m, m);
+    std::vector<double> b(static_cast<size_t>(m * entries)), f(static_cast<size_t>(pairs));
+    for (int k = 0; k < m; ++k) {
+        for (int e = 0; e < entries; ++e)
+            for (int l = 0; l < m; ++l) b[static_cast<size_t>(e * m + l)] = psi(l, k);
+        double bwb = 0;
+        for (int i = 0; i < m * entries; ++i) {
+            double row = 0;
+            for (int j = 0; j < m * entries; ++j) row += w(i, j) * b[static_cast<size_t>(j)];
+            bwb += b[static_cast<size_t>(i)] * row;
+        }
+        for (int v = 0; v < m; ++v) {
+            double asa = 0;
+            for (int q1 = 0; q1 < m; ++q1)
+                for (int q2 = 0; q2 < m; ++q2) asa += multiplier(v, q1) * sigma(q1, q2) * multiplier(v, q2);
+            double variance = asa * bwb;
+            if (!dp.values.empty()) {
+                for (int s2 = 0; s2 < pairs; ++s2) {
+                    double sum = 0;
+                    for (int q = 0; q < m; ++q) sum += multiplier(v, q) * dp(k * m + q, s2);
+                    f[static_cast<size_t>(s2)] = sum;
+                }
+                variance += QuadraticForm(vs, f);
+            }
+            (*target)(k, o[static_cast<size_t>(v)]) = variance > 0 ? std::sqrt(variance) : 0.0;
+        }
     }
     return true;
 }

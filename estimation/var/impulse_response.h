@@ -95,6 +95,9 @@ public:
     // v to shock k).
     bool ImpulseFactor(ImpulseMatrix* target) const;
     bool LongRunResponses(ImpulseMatrix* target) const;
+    // The analytic standard errors of the long-run responses (@LRRSPSE),
+    // laid out as @LRRSP; NA for the structural factorisation.
+    bool LongRunErrors(ImpulseMatrix* target) const;
 
     // Record 51 and its reader; the reader takes the owner's neq names.
     RecordHeader WriteRecord(workIOFile* file) const;

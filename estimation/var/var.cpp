@@ -434,10 +434,11 @@ object* VAR::GetDataMember(const std::string& typed) {
                 return nullptr;
             }
             if (!estimated || (code != kMemberLongRunErrors && !residualCovariance.Present())) break;
-            if (impulseSettings && code != kMemberLongRunErrors) {
+            if (impulseSettings) {
                 ImpulseMatrix result;
                 const bool made = code == kMemberImpulseFactor ? impulseSettings->ImpulseFactor(&result)
-                                                               : impulseSettings->LongRunResponses(&result);
+                                  : code == kMemberLongRun     ? impulseSettings->LongRunResponses(&result)
+                                                               : impulseSettings->LongRunErrors(&result);
                 if (!made) return nullptr;
                 VarMatrix values;
                 values.Reset(result.rows, result.columns);

@@ -155,7 +155,8 @@ viewObject* VAR::RunProc(int* code, const OptionList& options, const vstring& ar
                 *code = -1;
                 return nullptr;
             }
-            return RunImpulseView(*this, text, &options, *code == kVarViewDecomposition ? 1 : 0);
+            return RunImpulseView(*this, text, options.count > 0 ? &options : nullptr,
+                                  *code == kVarViewDecomposition ? 1 : 0);
         case kVarViewCointegration:
         case 18: case 19: case 20: case 21: case 24:
             if (!estimated) {

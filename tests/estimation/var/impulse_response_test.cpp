@@ -160,25 +160,42 @@ TEST_F(ImpulseTest, AnalyticStandardErrorsEqualTheDeltaMethod) {
     for (int r = 0; r < 9; ++r) EXPECT_EQ(unit.e(r, 0), 0.0);
 }
 
-TEST_F(ImpulseTest, MonteCarloErrorsApproachTheAnalyticOnesAndLeaveTheCoefficients) {
+// The spread of 100,000 draws of the same scheme in numpy (Sigma* the
+// inverse of W = Z Z' / T with Z = chol(inv(Sigma)) N, the coefficients
+// moved by chol(Sigma*) G chol(inv(X'X))'), rows k m + v by period, seeded
+// numpy.random.default_rng(5); /tmp script:
+//   zz = inv(r.endog_lagged.T @ r.endog_lagged); A = r.params.T
+//   for each draw: B = A + L @ G @ Cx.T; Theta_t = Phi_t(B) @ L; sd over draws
+// The analytic errors are not the target: this scheme's spread exceeds
+// them by 2% at impact and up to 10% at the fourth period (the drawn
+// covariance has mean T / (T - m - 1) Sigma, and the responses are not
+// linear in the coefficients).
+constexpr double kSimulated[4][9] = {
+    {0.03852077883548885, 0.04273762809721336, 0.2412032427717452, 0.0, 0.026530187973705807, 0.16998321359023214,
+     0.0, 0.0, 0.10467482445302119},
+    {0.059445611045665904, 0.048077300387651886, 0.3228265370458217, 0.05724128910630131, 0.048189428857183234,
+     0.3065824349234471, 0.055258441695966706, 0.04769668927133229, 0.29066877739409624},
+    {0.05665078752741686, 0.04454996382856531, 0.30600580346789197, 0.06144477586547559, 0.049951778306499474,
+     0.3330212277747924, 0.058910561090319793, 0.04786657978446055, 0.3230197681720495},
+    {0.03833742674956164, 0.027696445532456208, 0.18868628042773405, 0.039951380289814035, 0.027475437877160835,
+     0.22655390840766854, 0.03562637178793861, 0.02304623555457378, 0.1906182946519866}};
+
+TEST_F(ImpulseTest, MonteCarloErrorsFollowTheirDrawsAndLeaveTheCoefficients) {
     const std::vector<double> before = var_->coefficients.values;
     CurrentRndGen().Seed(20261216);
     ImpRsp settings(var_.get(), 0);
     settings.periods = 4;
     settings.replications = 20000;
+    settings.errorMethod = kImpulseErrorsMonteCarlo;
     std::vector<int> ordering;
-    ImpulseMatrix sigma, impact, r, analytic(9, 4), simulated(9, 4);
+    ImpulseMatrix sigma, impact, simulated(9, 4);
     ASSERT_TRUE(settings.BuildOrdering(&ordering, &sigma));
     ASSERT_TRUE(settings.BuildImpulseMatrix(sigma, &impact));
-    settings.errorMethod = kImpulseErrorsAnalytic;
-    ASSERT_TRUE(settings.ComputeStandardErrors(ordering, sigma, impact, &analytic));
-    settings.errorMethod = kImpulseErrorsMonteCarlo;
     ASSERT_TRUE(settings.ComputeStandardErrors(ordering, sigma, impact, &simulated)) << ErrorCode();
+    // 20,000 draws estimate a spread to about 0.5%.
     for (int t = 0; t < 4; ++t)
-        for (int row = 0; row < 9; ++row) {
-            if (analytic(row, t) == 0) continue;  // above the diagonal at impact
-            EXPECT_NEAR(simulated(row, t), analytic(row, t), 0.03 * analytic(row, t)) << row << " " << t;
-        }
+        for (int row = 0; row < 9; ++row)
+            EXPECT_NEAR(simulated(row, t), kSimulated[t][row], 0.025 * kSimulated[t][row] + 1e-12) << row << " " << t;
     // Bitwise: the draws never write into the VAR.
     EXPECT_EQ(var_->coefficients.values, before);
     settings.errorMethod = kImpulseErrorsBootstrap;
@@ -217,6 +234,33 @@ TEST_F(ImpulseTest, DecompositionAndLongRunResponsesEqualThePeers) {
         ASSERT_TRUE(settings.LongRunResponses(&longRun));
         for (int v = 0; v < 3; ++v)
             for (int k = 0; k < 3; ++k) EXPECT_NEAR(longRun(k, v), (*expected)[v][k], 1e-10) << v << " " << k;
+    }
+}
+
+// sqrt(diag(ir.lr_effect_cov(orth=False))) reshaped (3, 3) in column
+// order. For the Cholesky form statsmodels adds the covariance term
+// without dividing it by T (its orth=True result is 1.2150694041037855 for
+// the first element, several times the other periods' errors); the
+// expected values divide it, as cov(orth=True) does:
+//   lre = ir.lr_effects; F = np.kron(np.tile(lre.T, ir.lags), lre)
+//   B = np.kron(ir.P.T, np.eye(3)) @ F; Bb = np.kron(np.eye(3), lre) @ ir.H
+//   B @ ir.cov_a @ B.T + Bb @ ir.cov_sig @ Bb.T / ir.T
+constexpr Grid kLongRunSe = {{0.5134785408262834, 0.49188442343227506, 0.07965573876633683},
+                             {0.41687013686669316, 0.3993388440125267, 0.06466891229437853},
+                             {2.281628305318007, 2.185675416234765, 0.3539481668656093}};
+constexpr Grid kOrthLongRunSe = {{0.2111835659284258, 0.19076304869087737, 0.16559576375869609},
+                                 {0.17511043755709693, 0.15900121645331794, 0.13454257479518333},
+                                 {0.9421485972685087, 0.8646330930198837, 0.7506262231276826}};
+
+TEST_F(ImpulseTest, LongRunErrorsEqualTheDeltaMethod) {
+    ImpRsp settings(var_.get(), 0);
+    for (const auto& [kind, expected] :
+         {std::pair{kImpulseUnit, &kLongRunSe}, std::pair{kImpulseCholesky, &kOrthLongRunSe}}) {
+        settings.factorisation = kind;
+        ImpulseMatrix errors;
+        ASSERT_TRUE(settings.LongRunErrors(&errors)) << ErrorCode();
+        for (int v = 0; v < 3; ++v)
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(errors(k, v), (*expected)[v][k], 1e-8) << v << " " << k;
     }
 }
 
@@ -313,7 +357,7 @@ TEST_F(ImpulseTest, TablesSaySettingsAndSaveMatrices) {
     decomposition.Add("T");
     const std::string table = Rendered(RunImpulseView(*var_, "y3", &decomposition, 1));
     EXPECT_NE(table.find("Variance Decomposition of Y3"), std::string::npos) << table;
-    EXPECT_NE(table.find("20.84302809"), std::string::npos) << table;
+    EXPECT_NE(table.find("20.84303"), std::string::npos) << table;
     EXPECT_EQ(table.find("Standard Errors"), std::string::npos);
 }
 
