@@ -1,3 +1,4 @@
+' mask: Date: \d\d/\d\d/\d\d   Time: \d\d:\d\d
 ' The impulse responses and the variance decomposition of the VAR(2) of the
 ' growth rates of real GDP, consumption and investment (statsmodels'
 ' macrodata, var_macro_data.txt), as a user types them: the Cholesky
