@@ -162,8 +162,12 @@ bool ImpRsp::AnalyticErrors(const std::vector<int>& o, const ImpulseMatrix& sigm
     const double T = owner->nobs;
     if (entries > 0 && !owner->inverseCrossProducts.Present() && !owner->EnsureInverseCrossProducts()) return false;
     const ImpulseMatrix w = LagCrossInverse(*owner, o, entries);
-    std::vector<int> lagEntryOf(static_cast<size_t>(maxLag + 1), -1);
-    for (int e = 0; e < entries; ++e) lagEntryOf[static_cast<size_t>(system.lags[static_cast<size_t>(e)])] = e;
+    // [A_1 ... A_P] over every lag up to the largest, zero for lags not listed.
+    ImpulseMatrix companionTop(m, width);
+    for (int e = 0; e < entries; ++e)
+        for (int b = 0; b < m; ++b)
+            for (int c = 0; c < m; ++c)
+                companionTop(b, (system.lags[static_cast<size_t>(e)] - 1) * m + c) = system.a[static_cast<size_t>(e)](b, c);
 
     const ImpulseMatrix dp = factorisation == kImpulseUser || factorisation == kImpulseUnit
                                  ? ImpulseMatrix()
@@ -193,7 +197,6 @@ bool ImpRsp::AnalyticErrors(const std::vector<int>& o, const ImpulseMatrix& sigm
     std::vector<double> compact(static_cast<size_t>(listed) * static_cast<size_t>(m) * static_cast<size_t>(responseCount));
     std::vector<double> weighted(compact.size());
     ImpulseMatrix phiSum(m, m);
-    std::vector<double> thetaDerivative;
 
     for (int t = 0; t < h; ++t) {
         // The coefficient term needs the gradients of period t.
@@ -201,27 +204,23 @@ bool ImpRsp::AnalyticErrors(const std::vector<int>& o, const ImpulseMatrix& sigm
             // next = companion step of the gradients, plus the injection of
             // Phi_(t-1) through the impacts.
             const ImpulseMatrix& previousPhi = phi[static_cast<size_t>(t - 1)];
+            // Block 0 of every gradient: [A_1 ... A_P] g, one product over
+            // all of them; the blocks below move down one lag.
+            const int columns = m * responseCount;
+            const double one = 1, zero = 0;
+            dgemm_("N", "N", &m, &columns, &width, &one, companionTop.values.data(), &m, gradients.data(), &width, &zero,
+                   next.data(), &width, 1, 1);
             for (int k = 0; k < m; ++k)
-                for (int v = 0; v < m; ++v) {
-                    const size_t base = static_cast<size_t>(k * m + v) * gradientSize;
-                    const double* g = gradients.data() + base;
-                    double* n = next.data() + base;
-                    auto at = [&](const double* x, int row, int q) { return x[static_cast<size_t>(q) * static_cast<size_t>(width) + static_cast<size_t>(row)]; };
+                for (int v = 0; v < m; ++v)
                     for (int q = 0; q < m; ++q) {
-                        double* column = n + static_cast<size_t>(q) * static_cast<size_t>(width);
-                        for (int row = m; row < width; ++row) column[row] = at(g, row - m, q);
-                        for (int b = 0; b < m; ++b) {
-                            double sum = impact(b, k) * previousPhi(v, q);
-                            for (int lag = 1; lag <= maxLag; ++lag) {
-                                const int e = lagEntryOf[static_cast<size_t>(lag)];
-                                if (e < 0) continue;
-                                const ImpulseMatrix& a = system.a[static_cast<size_t>(e)];
-                                for (int c = 0; c < m; ++c) sum += a(b, c) * at(g, (lag - 1) * m + c, q);
-                            }
-                            column[b] = sum;
-                        }
+                        const size_t offset = (static_cast<size_t>(k * m + v) * static_cast<size_t>(m) + static_cast<size_t>(q)) *
+                                              static_cast<size_t>(width);
+                        double* column = next.data() + offset;
+                        const double* old = gradients.data() + offset;
+                        for (int row = m; row < width; ++row) column[row] = old[row - m];
+                        const double injected = previousPhi(v, q);
+                        for (int b = 0; b < m; ++b) column[b] += impact(b, k) * injected;
                     }
-                }
             gradients.swap(next);
             if (accumulate)
                 for (size_t i = 0; i < gradients.size(); ++i) summed[i] += gradients[i];
@@ -242,6 +241,25 @@ bool ImpRsp::AnalyticErrors(const std::vector<int>& o, const ImpulseMatrix& sigm
                 (accumulate && t > 0 ? phiSum.values[static_cast<size_t>(i)] : 0.0) + phi[static_cast<size_t>(t)].values[static_cast<size_t>(i)];
         const ImpulseMatrix& phiNow = accumulate ? phiSum : phi[static_cast<size_t>(t)];
         std::vector<double> quadratic(static_cast<size_t>(m * m));
+        // The covariance term of every response at once: F (m^2 x pairs)
+        // with rows k m + v, F_k = Phi dP_k, then the row sums of F .* (F V).
+        std::vector<double> factorTerm(static_cast<size_t>(responseCount), 0.0);
+        if (!dp.values.empty()) {
+            std::vector<double> f(static_cast<size_t>(responseCount) * static_cast<size_t>(pairs));
+            std::vector<double> fv(f.size());
+            const int squared = m * m;
+            const double one = 1, zero = 0;
+            for (int k = 0; k < m; ++k)
+                dgemm_("N", "N", &m, &pairs, &m, &one, phiNow.values.data(), &m, dp.values.data() + k * m, &squared,
+                       &zero, f.data() + k * m, &squared, 1, 1);
+            dgemm_("N", "N", &squared, &pairs, &pairs, &one, f.data(), &squared, vs.values.data(), &pairs, &zero,
+                   fv.data(), &squared, 1, 1);
+            for (int s2 = 0; s2 < pairs; ++s2)
+                for (int r = 0; r < responseCount; ++r) {
+                    const size_t at = static_cast<size_t>(s2) * static_cast<size_t>(squared) + static_cast<size_t>(r);
+                    factorTerm[static_cast<size_t>(r)] += f[at] * fv[at];
+                }
+        }
         for (int k = 0; k < m; ++k)
             for (int v = 0; v < m; ++v) {
                 const int r = k * m + v;
@@ -253,15 +271,7 @@ bool ImpRsp::AnalyticErrors(const std::vector<int>& o, const ImpulseMatrix& sigm
                     MultiplyTransposed(g, gw, listed, m, m, quadratic.data());
                     for (int i = 0; i < m * m; ++i) variance += sigma.values[static_cast<size_t>(i)] * quadratic[static_cast<size_t>(i)];
                 }
-                if (!dp.values.empty()) {
-                    thetaDerivative.assign(static_cast<size_t>(pairs), 0.0);
-                    for (int s = 0; s < pairs; ++s) {
-                        double sum = 0;
-                        for (int q = 0; q < m; ++q) sum += phiNow(v, q) * dp(k * m + q, s);
-                        thetaDerivative[static_cast<size_t>(s)] = sum;
-                    }
-                    variance += QuadraticForm(vs, thetaDerivative);
-                }
+                variance += factorTerm[static_cast<size_t>(r)];
                 (*errors)(r, t) = variance > 0 ? std::sqrt(variance) : 0.0;
             }
     }
