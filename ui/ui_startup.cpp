@@ -25,6 +25,7 @@
 #include "ui/table_window.h"
 #include "ui/unit_root_dialog.h"
 #include "ui/valmap_dialogs.h"
+#include "ui/impulse_dialogs.h"
 #include "ui/var_spec_dialog.h"
 
 namespace {
@@ -73,5 +74,6 @@ void StartUi(DialogMode mode) {
     RegisterHypothesisDialogsWithTheKit();
     RegisterUnitRootDialogWithTheKit();
     RegisterVarSpecDialogWithTheKit();
+    RegisterImpulseDialogsWithTheKit();
     RegisterExitQuestionTemplates();
 }

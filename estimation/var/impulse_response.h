@@ -11,6 +11,8 @@
 class VAR;
 class Table;
 class diskBuffer;
+struct ImpulseDialogRecord;
+struct VDecompDialogRecord;
 class workIOFile;
 struct OptionList;
 struct RecordHeader;
@@ -98,6 +100,13 @@ public:
     // The analytic standard errors of the long-run responses (@LRRSPSE),
     // laid out as @LRRSP; NA for the structural factorisation.
     bool LongRunErrors(ImpulseMatrix* target) const;
+
+    // The dialogs' records: filled from the settings, and read back (error
+    // 849 from the impulse sheet when the responses or impulses are blank).
+    void ToImpulseDialog(ImpulseDialogRecord& record) const;
+    bool FromImpulseDialog(const ImpulseDialogRecord& record);
+    void ToDecompDialog(VDecompDialogRecord& record) const;
+    void FromDecompDialog(const VDecompDialogRecord& record);
 
     // Record 51 and its reader; the reader takes the owner's neq names.
     RecordHeader WriteRecord(workIOFile* file) const;

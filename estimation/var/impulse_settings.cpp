@@ -6,7 +6,9 @@
 
 #include "core/objects/current_page.h"
 #include "core/objects/option_list.h"
+#include "command/command_processor.h"
 #include "core/text/current_error.h"
+#include "estimation/var/impulse_dialogs.h"
 #include "estimation/var/impulse_response.h"
 #include "estimation/var/var.h"
 #include "estimation/var/var_text.h"
@@ -145,8 +147,23 @@ bool ImpRsp::ParseOptions(const std::string& arguments, const OptionList* option
             }
         }
     }
-    // No dialog kit is registered for these settings: a command that would
-    // ask goes on with the settings it has.
+    // Without options, arguments or a horizon the dialog asks, where a
+    // dialog may be shown; elsewhere the settings go on as they are.
+    const bool needDialog = !options || periods < 2 || text.empty();
+    const ImpulseDialogAccess& access = GetImpulseDialogAccess();
+    if (needDialog && CanShowDialog()) {
+        if (decomposition && access.RunVDecompDialog) {
+            VDecompDialogRecord record;
+            ToDecompDialog(record);
+            if (access.RunVDecompDialog(record, *owner) != 1) return false;
+            FromDecompDialog(record);
+        } else if (!decomposition && access.RunImpRspSheet) {
+            ImpulseDialogRecord record;
+            ToImpulseDialog(record);
+            if (access.RunImpRspSheet(record, *owner, *this) != 1) return false;
+            if (!FromImpulseDialog(record)) return false;
+        }
+    }
     return Validate();
 }
 
