@@ -180,6 +180,35 @@ constexpr double kSimulated[4][9] = {
     {0.03833742674956164, 0.027696445532456208, 0.18868628042773405, 0.039951380289814035, 0.027475437877160835,
      0.22655390840766854, 0.03562637178793861, 0.02304623555457378, 0.1906182946519866}};
 
+// Generalised and nonfactorised one-S.D. impulses have no statsmodels
+// errors: the delta method in numpy, central differences (step 1e-6) of
+// theta = Phi_t(A) P(Sigma) with respect to vec([A_1 A_2]) and vech(Sigma),
+// J_a ir.cov_a J_a' + J_s ir.cov_sig J_s' / ir.T, rows k m + v.
+constexpr struct {
+    int factorisation, t;
+    double expected[9];
+} kGeneralErrors[] = {
+    {kImpulseGeneralised, 0, {0.037786786097509, 0.041854263882398705, 0.2372700628888222, 0.04833179449206769,
+                              0.03272252009597386, 0.2787527774079198, 0.045287677240929955, 0.0460747611195634,
+                              0.19797158220306116}},
+    {kImpulseGeneralised, 2, {0.054402889454756596, 0.04266167202123162, 0.29703716708388783, 0.05776826977326276,
+                              0.04620602589073192, 0.31507608544117405, 0.054714405511751885, 0.04262384742695026,
+                              0.2965217485110644}},
+    {kImpulseNonorthogonal, 0, {0.03778678610067944, 0.0, 0.0, 0.0, 0.032722520098351436, 0.0, 0.0, 0.0,
+                                0.19797158220306116}},
+    {kImpulseNonorthogonal, 2, {0.14117682896156036, 0.1145800649953923, 0.7706166257304438, 0.0940348582471641,
+                                0.07600793261713311, 0.5121875560244062, 0.11036155087206491, 0.08920318489108349,
+                                0.604464809446038}},
+};
+
+TEST_F(ImpulseTest, GeneralisedAndNonfactorisedErrorsEqualTheDeltaMethod) {
+    for (const auto& c : kGeneralErrors) {
+        SCOPED_TRACE(testing::Message() << "factorisation " << c.factorisation << " period " << c.t + 1);
+        const Responses out = Run(c.factorisation, 0, kImpulseErrorsAnalytic);
+        for (int row = 0; row < 9; ++row) EXPECT_NEAR(out.e(row, c.t), c.expected[row], 1e-8) << row;
+    }
+}
+
 TEST_F(ImpulseTest, MonteCarloErrorsFollowTheirDrawsAndLeaveTheCoefficients) {
     const std::vector<double> before = var_->coefficients.values;
     CurrentRndGen().Seed(20261216);
