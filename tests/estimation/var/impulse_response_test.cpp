@@ -293,6 +293,66 @@ TEST_F(ImpulseTest, LongRunErrorsEqualTheDeltaMethod) {
     }
 }
 
+// The Cholesky ordering Y3 Y1 Y2 equals statsmodels on the reordered
+// columns: r = VAR(x[:, [2, 0, 1]]).fit(2); ir = r.irf(5), index 2,
+// [position][shock position].
+constexpr Grid kReorderedOrth2 = {{0.06795939905682157, 0.8465300291747446, 0.6833026747737403},
+                                  {0.04316580541056161, 0.19125144624379, 0.1778890844876991},
+                                  {0.06241844948082122, 0.08879366952672109, 0.14505062051148399}};
+constexpr Grid kReorderedOrthSe2 = {{0.2965217485096137, 0.32340648607311345, 0.32391297481156056},
+                                    {0.05471440551202874, 0.05994217020705191, 0.05946866594763714},
+                                    {0.042623847428459594, 0.04803907183230477, 0.048068242332003776}};
+
+TEST_F(ImpulseTest, AReorderedCholeskyFactorEqualsThePeerOnReorderedData) {
+    ImpRsp settings(var_.get(), 0);
+    settings.orderingText = "y3 y1 y2";
+    settings.periods = 5;
+    std::vector<int> ordering;
+    ImpulseMatrix sigma, impact, r, e;
+    ASSERT_TRUE(settings.BuildOrdering(&ordering, &sigma));
+    ASSERT_TRUE(settings.BuildImpulseMatrix(sigma, &impact));
+    ASSERT_TRUE(settings.ComputeResponses(ordering, impact, &r));
+    e = ImpulseMatrix(r.rows, r.columns);
+    ASSERT_TRUE(settings.ComputeStandardErrors(ordering, sigma, impact, &e));
+    ExpectGrid(r, 2, kReorderedOrth2, 1e-10);
+    ExpectGrid(e, 2, kReorderedOrthSe2, 1e-8);
+}
+
+// A VAR with lags 1 and 3 only, by least squares and the delta method in
+// numpy (no peer fits gapped lags): Y = x[3:], X = [x[2:-1], x[:-3], 1],
+// B = lstsq(X, Y).T, S = E'E / (T - k), cov vec(B) = kron(inv(X'X), S);
+// central differences of Phi_4(A_1, A_3) P(S), rows k m + v.
+constexpr double kGappedUnit4[9] = {-0.25158225252020744, -0.1354927994505634, -1.4525346425000407,
+                                    0.27630378358810515,  0.16627552737853218, 1.5375578521681401,
+                                    0.03607600208713295,  0.023375713956774367, 0.19047561614777797};
+constexpr double kGappedUnitSe4[9] = {0.09703791720970217, 0.07205148686156247, 0.5644640064053356,
+                                      0.09559386429634187, 0.07689072886779011, 0.5250110142908639,
+                                      0.015615954000200768, 0.011496453175574425, 0.08720959320115328};
+constexpr double kGappedOrth4[9] = {0.0241743877108856,  0.03195929586786379, 0.062343644054786776,
+                                    0.08494238403732757, 0.04854421550518166, 0.4885571632631781,
+                                    0.07426251433721923, 0.04811894867576917, 0.39209439396584705};
+constexpr double kGappedOrthSe4[9] = {0.034997672441129266, 0.024846537042320333, 0.186668266099366,
+                                      0.03435774984411038,  0.027754374691057206, 0.20213041201473766,
+                                      0.03236028066515834,  0.023788066487145442, 0.18059375024822227};
+
+TEST_F(ImpulseTest, LagsWithAGapPropagateAndCarryTheirErrors) {
+    var_ = Estimated("1 1 3 3 y1 y2 y3 @ c");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    const struct {
+        int factorisation;
+        const double* responses;
+        const double* errors;
+    } cases[] = {{kImpulseUnit, kGappedUnit4, kGappedUnitSe4}, {kImpulseCholesky, kGappedOrth4, kGappedOrthSe4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.factorisation);
+        const Responses out = Run(c.factorisation, 0, kImpulseErrorsAnalytic);
+        for (int row = 0; row < 9; ++row) {
+            EXPECT_NEAR(out.r(row, 4), c.responses[row], 1e-10) << row;
+            EXPECT_NEAR(out.e(row, 4), c.errors[row], 1e-8) << row;
+        }
+    }
+}
+
 // The ordering changes positions, not the responses: a Cholesky factor of
 // Y2 Y1 Y3 puts Y2 first, and numbers in the response list name the
 // endogenous variables, not positions.
