@@ -450,6 +450,27 @@ TEST_F(ImpulseTest, TablesSaySettingsAndSaveMatrices) {
     EXPECT_EQ(table.find("Standard Errors"), std::string::npos);
 }
 
+// A one-row user matrix is a single shock, named by its number; the row
+// (1, 0, 0) is the unit shock in Y1.
+TEST_F(ImpulseTest, AOneRowUserMatrixIsOneNumberedShock) {
+    auto* user = new Matrix(3, 1);
+    *user->ElementAt(0, 0) = 1;
+    ASSERT_NE(FinishNewObject(user, "U", false, false, nullptr, nullptr, false), nullptr);
+    OptionList options;
+    for (const char* option : {"2", "T", "IMP=USER", "FNAME=u", "SE=A", "MATBYS=bys"}) options.Add(option);
+    const std::string out = Rendered(RunImpulseView(*var_, "y2", &options, 0));
+    ASSERT_FALSE(out.empty()) << ErrorCode();
+    EXPECT_NE(out.find("Shock1"), std::string::npos) << out;
+    EXPECT_NE(out.find("User Specified (U)"), std::string::npos) << out;
+    auto* saved = dynamic_cast<Matrix*>(Page()->FindObject("BYS", 0, false));
+    ASSERT_NE(saved, nullptr);
+    for (int v = 0; v < 3; ++v) EXPECT_NEAR(*saved->ElementAt(1, v), kUnit1[v][0], 1e-10) << v;
+    // The standard errors of a fixed impact are those of the unit responses.
+    auto* errors = dynamic_cast<Matrix*>(Page()->FindObject("BYS_SE", 0, false));
+    ASSERT_NE(errors, nullptr);
+    for (int v = 0; v < 3; ++v) EXPECT_NEAR(*errors->ElementAt(1, v), kUnitSe1[v][0], 1e-8) << v;
+}
+
 class ImpulseRecordTest : public ImpulseTest {
 protected:
     void SetUp() override {
