@@ -3,9 +3,11 @@
 // at a time, and Monte Carlo errors from draws of the residual covariance
 // and of the lag coefficients.
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "estimation/var/impulse_kernels.h"
 #include "estimation/var/impulse_response.h"
@@ -132,6 +134,17 @@ double QuadraticForm(const ImpulseMatrix& v, const std::vector<double>& f) {
     return total;
 }
 
+// The work of the errors in units of the status messages: m^2 periods
+// ncoef, times a tenth of the replications for simulations, over 1800,
+// at most 30000; 0 without errors.
+long long ErrorWorkCost(int method, int m, int periods, int ncoef, int replications) {
+    if (method == kImpulseErrorsNone) return 0;
+    long long cost = static_cast<long long>(m) * m * periods * ncoef;
+    if (method >= kImpulseErrorsMonteCarlo) cost *= replications / 10;
+    cost /= 1800;
+    return cost > 30000 ? 30000 : cost;
+}
+
 }  // namespace
 
 bool ImpRsp::ComputeStandardErrors(const std::vector<int>& ordering, const ImpulseMatrix& sigma,
@@ -198,7 +211,11 @@ bool ImpRsp::AnalyticErrors(const std::vector<int>& o, const ImpulseMatrix& sigm
     std::vector<double> weighted(compact.size());
     ImpulseMatrix phiSum(m, m);
 
+    const long long cost = ErrorWorkCost(errorMethod, m, h, owner->ncoef, replications);
+    if (cost > 0) ShowStatusText("Computing impulse response SE...    Hit F1 key to break.");
     for (int t = 0; t < h; ++t) {
+        // A break (F1, Esc, Ctrl-C) ends the work with error 1 pending.
+        if (PumpMessages() == kErrorUserBreak) return false;
         // The coefficient term needs the gradients of period t.
         if (t > 0 && entries > 0) {
             // next = companion step of the gradients, plus the injection of
@@ -317,7 +334,13 @@ bool ImpRsp::MonteCarloErrors(const std::vector<int>& o, const ImpulseMatrix& si
     ImpulseMatrix sum1(m * m, h), sum2(m * m, h), draw, forecast;
     ImpulseLagSystem moved = base;
     ImpulseMatrix z(m, n), cz(m, n), wishart(m, m), g(m, k), gc(m, k), increments(m, k);
+    const long long cost = ErrorWorkCost(errorMethod, m, h, k, replications);
     for (int replication = 0; replication < replications; ++replication) {
+        if (PumpMessages() == kErrorUserBreak) return false;
+        if (cost > 0 && (cost > 8 || (cost > 3 && replication % 2 == 0) || replication % 5 == 0))
+            ShowStatusText(("Computing SE... Simulation " + std::to_string(replication == 0 ? 1 : replication) +
+                            ".     Hit F1 key to break.")
+                               .c_str());
         for (double& value : z.values) value = generator.Normal();
         Multiply(cs.values.data(), z.values.data(), m, m, n, cz.values.data());
         const double one = 1.0 / n, zero = 0;
