@@ -132,6 +132,10 @@ public:
     // The user factorisation's rows (shocks) by neq, found by validation.
     ImpulseMatrix userMatrix;
 
+    // The name of the VAR's variable v; empty for a position the names do
+    // not reach (a record whose names disagree with its VAR).
+    const std::string& VariableName(int v) const;
+
 private:
     bool MonteCarloErrors(const std::vector<int>& ordering, const ImpulseMatrix& sigma, ImpulseMatrix* errors) const;
     bool AnalyticErrors(const std::vector<int>& ordering, const ImpulseMatrix& sigma, const ImpulseMatrix& impact,

@@ -87,6 +87,12 @@ bool CholeskyInPlace(ImpulseMatrix* a) {
     return true;
 }
 
+const std::string& ImpRsp::VariableName(int v) const {
+    static const std::string* none = new std::string;
+    if (v < 0 || v >= static_cast<int>(variableNames.size())) return *none;
+    return variableNames[static_cast<size_t>(v)];
+}
+
 bool ImpRsp::BuildOrdering(std::vector<int>* ordering, ImpulseMatrix* sigma) const {
     const int m = owner->neq;
     ordering->assign(static_cast<size_t>(m), 0);
@@ -104,7 +110,7 @@ bool ImpRsp::BuildOrdering(std::vector<int>* ordering, ImpulseMatrix* sigma) con
                     variable = static_cast<int>(number) - 1;
             } else {
                 for (int v = 0; v < m; ++v)
-                    if (variableNames[static_cast<size_t>(v)] == words[i]) variable = v;
+                    if (VariableName(v) == words[i]) variable = v;
             }
             if (variable < 0 || used[static_cast<size_t>(variable)]) {
                 good = false;
@@ -179,7 +185,7 @@ bool ImpRsp::ParseVariableList(const std::string& text, const std::vector<int>& 
                 variable = static_cast<int>(number) - 1;
         } else {
             for (int v = 0; v < m; ++v)
-                if (variableNames[static_cast<size_t>(v)] == word) variable = v;
+                if (VariableName(v) == word) variable = v;
         }
         int position = -1;
         for (int i = 0; i < m && variable >= 0; ++i)

@@ -36,7 +36,7 @@ Table* ImpRsp::MakeTable(const ImpulseMatrix& r, const ImpulseMatrix& e, const I
     const int d = decomposition ? 1 : 0;
     const int I = static_cast<int>(responseList.size()), J = static_cast<int>(impulseList.size());
     const bool namedShocks = factorisation != kImpulseUser && factorisation != kImpulseStructural;
-    auto variableName = [&](int position) { return variableNames[static_cast<size_t>(o[static_cast<size_t>(position)])]; };
+    auto variableName = [&](int position) { return VariableName(o[static_cast<size_t>(position)]); };
     auto shockName = [&](int position) {
         return namedShocks ? variableName(position) : "Shock" + std::to_string(position + 1);
     };
