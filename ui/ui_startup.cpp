@@ -33,6 +33,7 @@
 #include "ui/table_window.h"
 #include "ui/unit_root_dialog.h"
 #include "ui/valmap_dialogs.h"
+#include "ui/impulse_dialogs.h"
 #include "ui/var_spec_dialog.h"
 #include "ui/graph_export_dialogs.h"
 
@@ -91,5 +92,6 @@ void StartUi(DialogMode mode) {
     RegisterSeasDialogWithTheKit();
     RegisterBinningDialogsWithTheKit();
     RegisterGraphExportDialogsWithTheKit();
+    RegisterImpulseDialogsWithTheKit();
     RegisterExitQuestionTemplates();
 }

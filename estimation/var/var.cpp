@@ -13,6 +13,7 @@
 #include "core/text/temp_strings.h"
 #include "core/text/vstring.h"
 #include "data/samples/sample.h"
+#include "estimation/var/impulse_response.h"
 #include "estimation/var/var_estimation.h"
 #include "estimation/var/var_lags.h"
 #include "estimation/var/var_text.h"
@@ -146,6 +147,7 @@ void VAR::ClearResults() {
     for (std::string& line : sampleLines) line.clear();
     sampleLineCount = 3;
     ncoef = neq = 0;
+    impulseSettings.reset();
 }
 
 void VAR::Estimate() {
@@ -432,6 +434,18 @@ object* VAR::GetDataMember(const std::string& typed) {
                 return nullptr;
             }
             if (!estimated || (code != kMemberLongRunErrors && !residualCovariance.Present())) break;
+            if (impulseSettings) {
+                ImpulseMatrix result;
+                const bool made = code == kMemberImpulseFactor ? impulseSettings->ImpulseFactor(&result)
+                                  : code == kMemberLongRun     ? impulseSettings->LongRunResponses(&result)
+                                                               : impulseSettings->LongRunErrors(&result);
+                if (!made) return nullptr;
+                VarMatrix values;
+                values.Reset(result.rows, result.columns);
+                for (int i = 0; i < result.rows; ++i)
+                    for (int j = 0; j < result.columns; ++j) values(i, j) = result(i, j);
+                return MatrixOf(values);
+            }
             // Without stored impulse-response settings every element is NA.
             VarMatrix missing;
             missing.Reset(neq, neq);

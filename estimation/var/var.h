@@ -11,6 +11,7 @@
 
 #include "core/objects/nobject.h"
 
+class ImpRsp;
 class Table;
 class TextObject;
 class VAREstimationWork;
@@ -186,6 +187,9 @@ public:
     int impulseResponse = 1;
     int impulseErrorMethod = 1;
     int impulseReplications = 100;
+    // The settings of the last impulse-response view that succeeded (record
+    // 51); null until one has, and again after an estimation.
+    std::unique_ptr<ImpRsp> impulseSettings;
 
     // --- results ------------------------------------------------------------------------------
     VarMatrix coefficients;         // neq x ncoef

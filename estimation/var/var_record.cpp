@@ -20,6 +20,7 @@
 
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
+#include "estimation/var/impulse_response.h"
 #include "estimation/var/var.h"
 #include "estimation/var/var_lags.h"
 #include "matrix/objects/matrix_objects.h"
@@ -115,11 +116,11 @@ int VAR::Write(diskBuffer* stream, void* /*context*/) {
         record.AppendShort(static_cast<int16_t>(value));
     record.AppendInt(nobs);
     record.AppendInt(static_cast<int32_t>(stamp));
-    // The structural results, the cointegration settings and the
-    // impulse-response settings have no objects of their own yet.
+    // The structural results and the cointegration settings have no
+    // objects of their own yet.
     record.AppendRecordRef(RecordHeader());
     record.AppendRecordRef(RecordHeader());
-    record.AppendRecordRef(RecordHeader());
+    record.AppendRecordRef(impulseSettings ? impulseSettings->WriteRecord(file) : RecordHeader());
     record.AppendRecordRef(WriteText(file, structuralRestrictions));
     record.AppendRecordRef(WriteText(file, cointegrationRestrictions));
     record.AppendRecordRef(WriteMatrix(file, adjustment, false));
@@ -163,8 +164,12 @@ object* ReadVarRecord(workIOFile* file, const RecordHeader& header) {
         for (int i = 0; i < 7; ++i) tail[i] = record.ReadRecordHeader();
         if (version > kTailVersion) tail[7] = record.ReadRecordHeader();
         if (ErrorPending()) return nullptr;
-        // Structural, cointegration and impulse-response objects of files
-        // written by a fuller program are passed over.
+        // Structural and cointegration objects of files written by a fuller
+        // program are passed over.
+        if (!tail[2].IsEmpty()) {
+            var.impulseSettings = std::make_unique<ImpRsp>(&var, 0);
+            if (!var.impulseSettings->ReadRecord(file, tail[2])) return nullptr;
+        }
         if (!ReadText(file, tail[3], &var.structuralRestrictions) ||
             !ReadText(file, tail[4], &var.cointegrationRestrictions) || !ReadMatrix(file, tail[5], &var.adjustment) ||
             !ReadMatrix(file, tail[6], &var.adjustmentErrors) ||

@@ -16,6 +16,7 @@
 #include "core/text/vstring.h"
 #include "data/groups/series_list.h"
 #include "data/series/series.h"
+#include "estimation/var/impulse_response.h"
 #include "estimation/var/var.h"
 #include "estimation/var/var_estimation.h"
 #include "estimation/var/var_text.h"
@@ -122,6 +123,9 @@ viewObject* VAR::MakeView(int viewCode, int flag) {
             case kVarViewResidualCovariance: view = MakeResidualMatrixTable(false); break;
             case kVarViewResidualCorrelation: view = MakeResidualMatrixTable(true); break;
             case kVarViewLagLength: view = ShowLagOrderSelection(nullptr); break;
+            case kVarViewImpulse: case kVarViewDecomposition:
+                view = RunImpulseView(*this, "", nullptr, viewCode == kVarViewDecomposition ? 1 : 0);
+                break;
             case kVarViewArRoots: view = ShowArRoots(nullptr, false); break;
             case kVarViewGranger: view = RunLagTests(1, nullptr); break;
             case kVarViewLagExclusion: view = RunLagTests(0, nullptr); break;
@@ -146,7 +150,14 @@ viewObject* VAR::RunProc(int* code, const OptionList& options, const vstring& ar
     const std::string text = arguments.c_str();
     auto afterView = [&]() { *code = estimated ? kVarViewOutput : -1; };
     switch (*code) {
-        case kVarViewImpulse: case kVarViewDecomposition: case kVarViewCointegration:
+        case kVarViewImpulse: case kVarViewDecomposition:
+            if (!estimated) {
+                *code = -1;
+                return nullptr;
+            }
+            return RunImpulseView(*this, text, options.count > 0 ? &options : nullptr,
+                                  *code == kVarViewDecomposition ? 1 : 0);
+        case kVarViewCointegration:
         case 18: case 19: case 20: case 21: case 24:
             if (!estimated) {
                 *code = -1;
@@ -283,6 +294,10 @@ nobject* VAR::Copy(const vstring& nameCommand) {
     copy->impulseResponses = impulseResponses;
     copy->impulseImpulses = impulseImpulses;
     copy->impulsePeriods = impulsePeriods;
+    if (impulseSettings) {
+        copy->impulseSettings = std::make_unique<ImpRsp>(*impulseSettings);
+        copy->impulseSettings->owner = copy.get();
+    }
     copy->coefficients = coefficients;
     copy->standardErrors = standardErrors;
     copy->equationSums = equationSums;
