@@ -21,6 +21,7 @@
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "seasonal/file_text.h"
+#include "seasonal/tramo/tramo_library.h"
 #include "seasonal/work_folder.h"
 
 const char* const kTramoSuffixes[8] = {"_HAT", "_LIN", "_POL", "_SA", "_TRD", "_IR", "_SF", "_CYC"};
@@ -295,6 +296,8 @@ bool oxTramoSeatsOptions::ApplyRegName(const std::string& name, const TramoSampl
         SetError(kErrorTramoNserMismatch);
         return false;
     }
+    // Nothing is written while the libraries are not all there.
+    if (!programDirectory.empty() && !CheckTramoSeatsLibraries(programDirectory)) return false;
     std::string path;
     int count = 0;
     firstObs_ = range.first;

@@ -148,8 +148,6 @@ viewObject* RunTramoSeatsProcedure(series& source, const OptionList& optionWords
     TramoSample range;
     if (!CheckTramoSeatsSample(*current, &range)) return nullptr;
     options.SetBaseName(arguments.c_str(), source.GetNameText().c_str());
-    // Nothing is written while the libraries are not all there.
-    if (!CheckTramoSeatsLibraries(options.programDirectory)) return nullptr;
     WorkFolderLock lock(options.workingDirectory);
     const bool optionsGiven = optionWords.count > 0 && !optionWords.items[0].IsEmpty();
     if (optionsGiven || IsProgramRunning()) {
