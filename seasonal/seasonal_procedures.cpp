@@ -18,6 +18,7 @@
 #include "seasonal/moving_average_adjustment.h"
 #include "seasonal/seas_dialog_access.h"
 #include "seasonal/seas_options.h"
+#include "seasonal/tramo/tramo_seats.h"
 #include "seasonal/x11_adjuster.h"
 #include "seasonal/x12_procedure.h"
 
@@ -121,5 +122,6 @@ viewObject* RunSeasonalProcedureOnSeries(series* source, int procedureCode, cons
                                          const vstring& arguments) {
     if (ErrorPending() || !source) return nullptr;
     if (procedureCode == kSeriesProcX12) return RunX12Procedure(*source, options, arguments);
+    if (procedureCode == kSeriesProcTramoSeats) return RunTramoSeatsProcedure(*source, options, arguments);
     return RunSeasOrX11(*source, procedureCode == kSeriesProcX11, options, arguments);
 }

@@ -1,4 +1,4 @@
-// The series procedures SEAS, X11 and X12: the entry that the series'
+// The series procedures SEAS, X11, X12 and TRAMOSEATS: the entry that the series'
 // keyword table reaches through SeasonalProcedureAccess.
 #pragma once
 
@@ -7,8 +7,8 @@ class viewObject;
 struct OptionList;
 class vstring;
 
-// The procedure of the code (kSeriesProcSeas, kSeriesProcX11 or
-// kSeriesProcX12) on the source; the
+// The procedure of the code (kSeriesProcSeas, kSeriesProcX11,
+// kSeriesProcX12 or kSeriesProcTramoSeats) on the source; the
 // output object (a table for SEAS, a text object for X11 and X12) owned by
 // the caller, or null with the error pending (or quietly when a run shows
 // nothing, as the X11 write-only mode).

@@ -78,6 +78,17 @@ public:
     bool plotSpectra = false;
     const sample* range = nullptr;
 
+    // --- the option sheet's own choices, kept from sheet to sheet -----------------------
+    int tradingDayKind = 0;     // 0 none, 1 flow day-of-week, 2 flow weekday-weekend, 3 stock
+    int stockDay = 30;          // index into 1 .. 31
+    int calendarStep = 0;       // 0 none, 1 X11 step, 2 ARIMA step
+    bool holidays[4] = {};      // Easter, Labor Day, Thanksgiving/Christmas, Statistics Canada Easter
+    int holidayDays[4] = {7, 7, 16, 7};  // indices: 8 days each
+    bool constant = false, seasonalDummies = false;
+    std::vector<std::string> x11Outliers, arimaOutliers;  // "ao1995.10", "rp1995.01-1996.03"
+    const void* lastSheetSeries = nullptr;
+    const void* lastSheetPage = nullptr;
+
 private:
     void ParseWord(const std::string& word);
     void ParseKey(const std::string& key, std::string value);

@@ -1,4 +1,4 @@
-// The seasonal-adjustment procedures of series (SEAS, X11, X12), which the
+// The seasonal-adjustment procedures of series (SEAS, X11, X12, TRAMOSEATS), which the
 // seasonal library builds. It registers them at start-up; until then such a
 // procedure is error 9800 ("not available yet").
 #pragma once
@@ -8,12 +8,14 @@ class viewObject;
 struct OptionList;
 class vstring;
 
-// The procedure codes of the words SEAS, X11 and X12 of series. Series
+// The procedure codes of the words SEAS, X11, X12 and TRAMOSEATS (or
+// TRAMO) of series. Series
 // inherit the matrix procedures 201 to 207 (READ ... SETWIDTH), so these
 // stand apart from them.
 constexpr int kSeriesProcSeas = 302;
 constexpr int kSeriesProcX11 = 303;
 constexpr int kSeriesProcX12 = 307;
+constexpr int kSeriesProcTramoSeats = 308;
 
 struct SeasonalProcedureAccess {
     // Runs the procedure of the code on the series with the option list and

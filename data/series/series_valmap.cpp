@@ -41,6 +41,8 @@ int series::ViewCodeFromWord(const char* word) {
     if (word && CompareNoCase(word, "SEAS", 8) == 0) return kSeriesProcSeas;
     if (word && CompareNoCase(word, "X11", 8) == 0) return kSeriesProcX11;
     if (word && CompareNoCase(word, "X12", 8) == 0) return kSeriesProcX12;
+    if (word && (CompareNoCase(word, "TRAMOSEATS", 12) == 0 || CompareNoCase(word, "TRAMO", 8) == 0))
+        return kSeriesProcTramoSeats;
     // The statistical views come before the matrix words, whose STATS is
     // another view.
     static const struct {
@@ -88,7 +90,8 @@ viewObject* series::RunProc(int* code, const OptionList& options, const vstring&
         SetValueMap(arguments.c_str(), 1);
         return nullptr;
     }
-    if (*code == kSeriesProcSeas || *code == kSeriesProcX11 || *code == kSeriesProcX12)
+    if (*code == kSeriesProcSeas || *code == kSeriesProcX11 || *code == kSeriesProcX12 ||
+        *code == kSeriesProcTramoSeats)
         return RunSeasonalProcedure(this, *code, options, arguments);
     // These views read their whole option list (the EDF test's distribution
     // and fit settings, the unit-root test's kind and lags), so they are
