@@ -16,6 +16,7 @@
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "output/table/dense_table.h"
+#include "stats/binning/classifier_series.h"
 #include "stats/classifier.h"
 #include "stats/tabulation_counts.h"
 #include "stats/tabulation_options.h"
@@ -101,7 +102,10 @@ bool BinWhenAsked(LabelledClassifier& classifier, series& member, int d, const T
     // The binned dimension goes last; dimensions after d move up one, so
     // the member is binned only when it is the last added.
     classifier.RemoveDimension(d);
-    return classifier.AddAutoBinDimension(values.data(), options.MaxBins(plainDecimal), name.c_str());
+    // A typed bin count is held to what a table can take, so that B= of a
+    // few billion asks for no edges and labels beyond it.
+    return classifier.AddAutoBinDimension(values.data(), std::min(options.MaxBins(plainDecimal), kLargestBinCount),
+                                          name.c_str());
 }
 
 bool CheckLimit(const LabelledClassifier& classifier, const TabulationOptions& options) {

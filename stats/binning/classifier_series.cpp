@@ -15,11 +15,6 @@
 
 namespace {
 
-// The most ranges a binned classifier asks for: as many cells as the views
-// take after their second question, and a bound on the edges and labels a
-// typed bin count (B=2000000000) would otherwise allocate.
-constexpr int kLargestBinCount = 100000;
-
 bool IsMissingAt(series& member, int obs) {
     if (obs >= member.Count()) return true;
     if (member.IsTextValued()) return member.GetText(obs).IsEmpty();

@@ -12,8 +12,13 @@ class LabelledClassifier;
 class sample;
 class series;
 
+// The most ranges a binned classifier asks for: as many cells as the views
+// take after their second question, and a bound on the edges and labels a
+// typed bin count (B=2000000000) would otherwise allocate.
+constexpr int kLargestBinCount = 100000;
+
 // When a numeric classifier without a value map goes into at most maxBins
-// ranges (and never more than 100,000): more distinct values than
+// ranges (and never more than kLargestBinCount): more distinct values than
 // valuesLimit (with byValues), or fewer observations per value on average
 // than averageLimit (with byAverage).
 struct ClassifierBinning {
