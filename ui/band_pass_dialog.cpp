@@ -77,14 +77,7 @@ public:
                       {kBandPassHighEdit, &record_->highText, kNumberLength},
                       {kBandPassLowEdit, &record_->lowText, kNumberLength},
                       {kBandPassLagEdit, &record_->lagText, kNumberLength}};
-        for (const Field& field : fields) {
-            if (save) {
-                *field.text = ControlText(field.id).substr(0, static_cast<size_t>(field.limit));
-            } else {
-                SetControlTextLimit(field.id, field.limit);
-                SetControlText(field.id, *field.text);
-            }
-        }
+        for (const Field& field : fields) ExchangeEditString(*this, save, field.id, *field.text, field.limit);
         if (save) {
             record_->i0Button = Control(kBandPassI0Radio).value;
             record_->i1Button = Control(kBandPassI1Radio).value;

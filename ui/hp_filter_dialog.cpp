@@ -74,14 +74,7 @@ public:
                       {kHPCycleEdit, &record_->cycleName, kNameLength},
                       {kHPLambdaEdit, &record_->lambdaText, kNumberLength},
                       {kHPPowerEdit, &record_->powerText, kNumberLength}};
-        for (const Field& field : fields) {
-            if (save) {
-                *field.text = ControlText(field.id).substr(0, static_cast<size_t>(field.limit));
-            } else {
-                SetControlTextLimit(field.id, field.limit);
-                SetControlText(field.id, *field.text);
-            }
-        }
+        for (const Field& field : fields) ExchangeEditString(*this, save, field.id, *field.text, field.limit);
         return true;
     }
 

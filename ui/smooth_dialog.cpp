@@ -68,14 +68,7 @@ public:
         } fields[] = {{kSmoothAlphaEdit, &record_->alpha, 8},       {kSmoothBetaEdit, &record_->beta, 8},
                       {kSmoothGammaEdit, &record_->gamma, 8},       {kSmoothNameEdit, &record_->outputName, 16},
                       {kSmoothCycleEdit, &record_->cycle, 8},       {kSmoothSampleEdit, &record_->sampleText, 128}};
-        for (const Field& field : fields) {
-            if (save) {
-                *field.text = ControlText(field.id).substr(0, static_cast<size_t>(field.limit));
-            } else {
-                SetControlTextLimit(field.id, field.limit);
-                SetControlText(field.id, *field.text);
-            }
-        }
+        for (const Field& field : fields) ExchangeEditString(*this, save, field.id, *field.text, field.limit);
         for (const auto& radio : kMethodRadios) {
             if (save && Control(radio.id).value) record_->method = radio.method;
             if (!save) SetControlValue(radio.id, record_->method == radio.method);
