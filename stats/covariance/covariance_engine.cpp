@@ -677,41 +677,45 @@ void AnalysisCorrelations(const PackedSymMatrix& swept, int m, int k, PackedSymM
 
 }  // namespace
 
-void CovarDataSet::PartialPearson(CovarResults& final, CovarResults& jointResults) {
-    if (!(final.mask & kCovarPearsonMask)) return;
+namespace {
+
+// The statistics one partial analysis fills from its swept cross products:
+// Pearson's or the rank (Spearman) family.
+struct PartialFamily {
+    uint32_t mask, sscp, covariance, correlation, tstatistic, probability;
+};
+
+// The swept joint cross products of r conditioning ranks into the final
+// results: the cross products, covariances, variances beside the joint
+// means, correlations with their t-statistics and probabilities on the
+// degrees of freedom the conditioning takes (c of them).
+void StorePartialMoments(CovarResults& final, const PackedSymMatrix& swept, int c,
+                         const PartialFamily& family, std::vector<double>& means, std::vector<double>& variances,
+                         const std::vector<double>& jointMeans) {
     const int m = final.m, k = final.k;
-    const uint32_t jointCode = kCovarSSCP;
-    const int position = jointResults.FindStatistic(jointCode);
-    if (position < 0) return;
-    PackedSymMatrix swept = jointResults.matrices[static_cast<size_t>(position)].Clone();
-    // The joint SSCP is on the scale A cp; the sweep is scale-free.
-    const int r = SweepConditioning(swept, m);
-    StoreRegression(final, swept);
-    const bool uncentered = (final.mask & kCovarUncentered) != 0;
-    const int c = uncentered ? r : r + 1;
     const double total = final.weightTotal, nobs = final.observations;
     for (size_t s = 0; s < final.statistics.size(); ++s)
-        if (final.statistics[s] & kCovarPearsonMask) final.dfCount[s] = c;
+        if (final.statistics[s] & family.mask) final.dfCount[s] = c;
     auto matrixOf = [&](uint32_t code) -> PackedSymMatrix* {
         const int p = final.FindStatistic(code);
         return p >= 0 ? &final.matrices[static_cast<size_t>(p)] : nullptr;
     };
-    if (PackedSymMatrix* sscp = matrixOf(kCovarSSCP))
+    if (PackedSymMatrix* sscp = matrixOf(family.sscp))
         for (int64_t e = 0; e < sscp->ElementCount(); ++e) sscp->data[e] = swept.data[e];
-    if (PackedSymMatrix* covariance = matrixOf(kCovarCovariance))
+    if (PackedSymMatrix* covariance = matrixOf(family.covariance))
         for (int j = 0; j < k; ++j)
             for (int i = j; i < k; ++i) (*covariance)(m + i, m + j) = swept(m + i, m + j) / total;
     for (int i = 0; i < m + k; ++i) {
-        final.means[static_cast<size_t>(i)] = jointResults.means[static_cast<size_t>(i)];
-        final.variances[static_cast<size_t>(i)] = i >= m ? swept(i, i) / total : NA;
+        means[static_cast<size_t>(i)] = jointMeans[static_cast<size_t>(i)];
+        variances[static_cast<size_t>(i)] = i >= m ? swept(i, i) / total : NA;
     }
     PackedSymMatrix correlations = NewFilled(m + k, NA);
     AnalysisCorrelations(swept, m, k, correlations);
-    if (PackedSymMatrix* correlation = matrixOf(kCovarCorrelation))
+    if (PackedSymMatrix* correlation = matrixOf(family.correlation))
         for (int j = 0; j < k; ++j)
             for (int i = j; i < k; ++i) (*correlation)(m + i, m + j) = correlations(m + i, m + j);
-    PackedSymMatrix* tstat = matrixOf(kCovarTStatistic);
-    PackedSymMatrix* probability = matrixOf(kCovarProbability);
+    PackedSymMatrix* tstat = matrixOf(family.tstatistic);
+    PackedSymMatrix* probability = matrixOf(family.probability);
     if (tstat || probability)
         for (int j = 0; j < k; ++j)
             for (int i = j + 1; i < k; ++i) {
@@ -721,45 +725,36 @@ void CovarDataSet::PartialPearson(CovarResults& final, CovarResults& jointResult
             }
 }
 
+}  // namespace
+
+void CovarDataSet::PartialPearson(CovarResults& final, CovarResults& jointResults) {
+    if (!(final.mask & kCovarPearsonMask)) return;
+    const int m = final.m;
+    const int position = jointResults.FindStatistic(kCovarSSCP);
+    if (position < 0) return;
+    PackedSymMatrix swept = jointResults.matrices[static_cast<size_t>(position)].Clone();
+    // The joint SSCP is on the scale A cp; the sweep is scale-free.
+    const int r = SweepConditioning(swept, m);
+    StoreRegression(final, swept);
+    const bool uncentered = (final.mask & kCovarUncentered) != 0;
+    const PartialFamily pearson{kCovarPearsonMask, kCovarSSCP,       kCovarCovariance,
+                                kCovarCorrelation, kCovarTStatistic, kCovarProbability};
+    StorePartialMoments(final, swept, uncentered ? r : r + 1, pearson, final.means, final.variances,
+                        jointResults.means);
+}
+
 void CovarDataSet::PartialSpearman(CovarResults& final, CovarResults& jointResults) {
     if (!(final.mask & kCovarSpearmanMask)) return;
-    const int m = final.m, k = final.k;
+    const int m = final.m;
     const int position = jointResults.FindStatistic(kCovarRankSSCP);
     if (position < 0) return;
     PackedSymMatrix swept = jointResults.matrices[static_cast<size_t>(position)].Clone();
     const int r = SweepConditioning(swept, m);
     StoreRegression(final, swept);
-    const int c = r + 1;
-    const double total = final.weightTotal, nobs = final.observations;
-    for (size_t s = 0; s < final.statistics.size(); ++s)
-        if (final.statistics[s] & kCovarSpearmanMask) final.dfCount[s] = c;
-    auto matrixOf = [&](uint32_t code) -> PackedSymMatrix* {
-        const int p = final.FindStatistic(code);
-        return p >= 0 ? &final.matrices[static_cast<size_t>(p)] : nullptr;
-    };
-    if (PackedSymMatrix* sscp = matrixOf(kCovarRankSSCP))
-        for (int64_t e = 0; e < sscp->ElementCount(); ++e) sscp->data[e] = swept.data[e];
-    if (PackedSymMatrix* covariance = matrixOf(kCovarRankCovariance))
-        for (int j = 0; j < k; ++j)
-            for (int i = j; i < k; ++i) (*covariance)(m + i, m + j) = swept(m + i, m + j) / total;
-    for (int i = 0; i < m + k; ++i) {
-        final.rankMeans[static_cast<size_t>(i)] = jointResults.rankMeans[static_cast<size_t>(i)];
-        final.rankVariances[static_cast<size_t>(i)] = i >= m ? swept(i, i) / total : NA;
-    }
-    PackedSymMatrix correlations = NewFilled(m + k, NA);
-    AnalysisCorrelations(swept, m, k, correlations);
-    if (PackedSymMatrix* correlation = matrixOf(kCovarRankCorrelation))
-        for (int j = 0; j < k; ++j)
-            for (int i = j; i < k; ++i) (*correlation)(m + i, m + j) = correlations(m + i, m + j);
-    PackedSymMatrix* tstat = matrixOf(kCovarRankTStatistic);
-    PackedSymMatrix* probability = matrixOf(kCovarRankProbability);
-    if (tstat || probability)
-        for (int j = 0; j < k; ++j)
-            for (int i = j + 1; i < k; ++i) {
-                const double t = CorrelationT(correlations(m + i, m + j), nobs, c + 1);
-                if (tstat) (*tstat)(m + i, m + j) = t;
-                if (probability) (*probability)(m + i, m + j) = CorrelationProbability(t, nobs, c + 1);
-            }
+    const PartialFamily spearman{kCovarSpearmanMask,    kCovarRankSSCP,       kCovarRankCovariance,
+                                 kCovarRankCorrelation, kCovarRankTStatistic, kCovarRankProbability};
+    StorePartialMoments(final, swept, r + 1, spearman, final.rankMeans, final.rankVariances,
+                        jointResults.rankMeans);
 }
 
 void CovarDataSet::PartialKendall(CovarResults& final, CovarResults& jointResults) {
