@@ -5,6 +5,7 @@
 #include "ui/edf_dialog.h"
 #include "ui/hp_filter_dialog.h"
 #include "ui/principal_components_dialogs.h"
+#include "ui/resample_dialog.h"
 #include "ui/smooth_dialog.h"
 #include "ui/ui_startup.h"
 
@@ -88,6 +89,7 @@ void StartUi(DialogMode mode) {
     RegisterBandPassDialogWithTheKit();
     RegisterHPFilterDialogWithTheKit();
     RegisterSmoothDialogWithTheKit();
+    RegisterResampleDialogWithTheKit();
     RegisterVarSpecDialogWithTheKit();
     RegisterSeasDialogWithTheKit();
     RegisterBinningDialogsWithTheKit();

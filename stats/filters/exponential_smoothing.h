@@ -30,6 +30,9 @@ struct SmoothingModel {
     int cycle = 0;  // seasonal cycle s; 0 without seasonals
     double alpha = -1, beta = -1, gamma = -1;
     bool userBreak = false;  // set when the search stopped on a user break
+    // Told the method's parameters of each pass (alpha, then beta and gamma
+    // as the method has them) while the search runs, for the status bar.
+    void (*showParameters)(const double* parameters, int count) = nullptr;
 };
 
 // The fit of a model to y (n values), with room for `ahead` forecasts.

@@ -2,6 +2,9 @@
 // output samples, the draws and the history lines.
 #include "stats/filters/resampling.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,11 +19,13 @@
 #include "core/objects/type_codes.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "numerics/discrete/discrete_distributions.h"
 #include "numerics/random/rnd_gen.h"
+#include "stats/filters/resample_dialog.h"
 #include "stats/hypothesis/option_words.h"
 #include "stats/view_tables.h"
 
@@ -32,6 +37,7 @@ struct ResampleOptions {
     std::string names = "*_B";
     int block = 1;
     std::string weight;
+    std::string inputSample;  // set by the dialog only
     std::string outputSample;
     std::string groupName;
     bool permute = false;
@@ -92,6 +98,39 @@ bool ParseResampleOptions(const OptionList& options, const vstring& arguments, R
     return true;
 }
 
+ResampleDialogAccess& DialogSlot() {
+    static ResampleDialogAccess access;
+    return access;
+}
+
+// The dialog's settings replace the parsed options but the group's name.
+// 1 on OK, 0 on Cancel, -1 with an error pending. Only a window's menu asks
+// for it, so no program can be waiting.
+int AskResampleDialog(ResampleOptions& out) {
+    const ResampleDialogAccess& dialogs = DialogSlot();
+    if (!dialogs.RunResampleDialog) {
+        SetError(kErrorIncompleteInBatch);
+        return -1;
+    }
+    std::unique_ptr<sample> current(CopyOfCurrentSample());
+    if (!current) return -1;
+    ResampleDialogRecord record;
+    record.SetDefaults(SampleTextOf(*current).c_str());
+    if (dialogs.RunResampleDialog(record) != 1) return 0;
+    ResampleOptions chosen;
+    chosen.groupName = out.groupName;
+    chosen.block = std::max(std::atoi(record.block.c_str()), 1);
+    chosen.permute = record.withoutReplacement;
+    chosen.naMode = record.naMode == 1 ? kExcludeNA : record.naMode == 2 ? kCopyNA : kIncludeNA;
+    const std::string names = Upper(vstring(record.names.c_str()).Trimmed().c_str());
+    if (!names.empty()) chosen.names = names;
+    chosen.weight = Upper(vstring(record.weightName.c_str()).Trimmed().c_str());
+    chosen.inputSample = UpperAsciiOutsideQuotes(record.inputSample);
+    chosen.outputSample = UpperAsciiOutsideQuotes(record.outputSample);
+    out = chosen;
+    return 1;
+}
+
 // The output names: a pattern with "*" for each source name, or a list.
 std::vector<std::string> ApplyNames(const std::string& spec, const std::vector<std::string>& sources) {
     std::vector<std::string> names;
@@ -114,8 +153,9 @@ public:
     ResampleRun(std::vector<series*> sources, std::vector<std::string> sourceNames, std::string historySource)
         : sources_(std::move(sources)), sourceNames_(std::move(sourceNames)), historySource_(std::move(historySource)) {}
 
-    // 0 done, -1 error (nothing in the page made or changed).
-    int Run(const OptionList& options, const vstring& arguments);
+    // 0 done, -1 error (nothing in the page made or changed), -2 the
+    // dialog was cancelled.
+    int Run(const OptionList& options, const vstring& arguments, bool showDialog);
     const std::vector<series*>& Outputs() const { return stored_; }
     const std::string& GroupName() const { return options_.groupName; }
 
@@ -191,6 +231,8 @@ bool ResampleRun::PrepareSamples() {
     const int b = options_.block;
     input_.reset(CopyOfCurrentSample());
     if (!input_) return false;
+    if (!options_.inputSample.empty()) input_->SetFromText(options_.inputSample.c_str(), 0, false);
+    if (ErrorPending()) return false;
     if (input_->included == 0) {
         Refuse("Input sample error. No observation to draw from.");
         return false;
@@ -327,7 +369,7 @@ void ResampleRun::Store() {
     }
 }
 
-int ResampleRun::Run(const OptionList& options, const vstring& arguments) {
+int ResampleRun::Run(const OptionList& options, const vstring& arguments, bool showDialog) {
     if (ErrorPending()) return -1;
     for (series* s : sources_)
         if (!s->HasName()) {
@@ -335,9 +377,12 @@ int ResampleRun::Run(const OptionList& options, const vstring& arguments) {
                    "this proc.");
             return -1;
         }
-    if (!ParseResampleOptions(options, arguments, options_) || !MakeOutputs() || !PrepareSamples() ||
-        !BuildWeights())
-        return -1;
+    if (!ParseResampleOptions(options, arguments, options_)) return -1;
+    if (showDialog) {
+        const int asked = AskResampleDialog(options_);
+        if (asked <= 0) return asked == 0 ? -2 : -1;
+    }
+    if (!MakeOutputs() || !PrepareSamples() || !BuildWeights()) return -1;
     Draw();
     if (ErrorPending()) return -1;
     Store();
@@ -346,14 +391,27 @@ int ResampleRun::Run(const OptionList& options, const vstring& arguments) {
 
 }  // namespace
 
-viewObject* ResampleSeries(series& source, const OptionList& options, const vstring& arguments) {
+void ResampleDialogRecord::SetDefaults(const std::string& currentSample) {
+    withoutReplacement = false;
+    naMode = 0;
+    weightName.clear();
+    names = "*_B";
+    inputSample = outputSample = currentSample;
+    block = "1";
+}
+
+void RegisterResampleDialogAccess(const ResampleDialogAccess& access) { DialogSlot() = access; }
+const ResampleDialogAccess& GetResampleDialogAccess() { return DialogSlot(); }
+
+viewObject* ResampleSeries(series& source, const OptionList& options, const vstring& arguments, bool showDialog) {
     if (ErrorPending()) return nullptr;
     ResampleRun run({&source}, {source.GetNameText().c_str()}, source.GetNameText().c_str());
-    run.Run(options, arguments);
+    run.Run(options, arguments, showDialog);
     return nullptr;
 }
 
-viewObject* ResampleGroup(series_list& group, const OptionList& options, const vstring& arguments) {
+viewObject* ResampleGroup(series_list& group, const OptionList& options, const vstring& arguments,
+                          bool showDialog) {
     if (ErrorPending()) return nullptr;
     std::vector<series*> members;
     std::vector<std::string> names;
@@ -369,7 +427,7 @@ viewObject* ResampleGroup(series_list& group, const OptionList& options, const v
         names.push_back(member->GetNameText().c_str());
     }
     ResampleRun run(members, names, group.GetNameText().c_str());
-    if (run.Run(options, arguments) != 0) return nullptr;
+    if (run.Run(options, arguments, showDialog) != 0) return nullptr;
     if (run.GroupName().empty()) return nullptr;
     auto made = std::make_unique<series_list>(30);
     std::string list;

@@ -11,6 +11,10 @@ class vstring;
 struct OptionList;
 
 // The procedures; they show nothing (null). Errors stay pending, and then
-// no output series is made or changed.
-viewObject* ResampleSeries(series& source, const OptionList& options, const vstring& arguments);
-viewObject* ResampleGroup(series_list& group, const OptionList& options, const vstring& arguments);
+// no output series is made or changed. With `showDialog` (the window's
+// menu) the dialog's settings replace the options but the group's name;
+// Cancel changes nothing and leaves no error.
+viewObject* ResampleSeries(series& source, const OptionList& options, const vstring& arguments,
+                           bool showDialog = false);
+viewObject* ResampleGroup(series_list& group, const OptionList& options, const vstring& arguments,
+                          bool showDialog = false);

@@ -13,7 +13,8 @@ constexpr double kStartMse = 1e37;
 class Smoother {
 public:
     Smoother(const SmoothingModel& model, const std::vector<double>& y, int ahead, SmoothingFit& fit)
-        : y_(y), n_(static_cast<int>(y.size())), method_(model.method), s_(model.cycle), fit_(fit) {
+        : y_(y), n_(static_cast<int>(y.size())), method_(model.method), s_(model.cycle),
+          showParameters_(model.showParameters), fit_(fit) {
         fit_.fitted.assign(static_cast<size_t>(n_ + ahead), 0.0);
         fit_.seasonals.assign(static_cast<size_t>(n_ + s_ + ahead + 1), 0.0);
         fit_.mse = kStartMse;
@@ -37,6 +38,7 @@ private:
 
     const std::vector<double>& y_;
     int n_, method_, s_;
+    void (*showParameters_)(const double* parameters, int count);
     SmoothingFit& fit_;
 };
 
@@ -114,6 +116,10 @@ int Smoother::RunPass(int mode) {
     if (mode == 2 && seasonal)
         for (int t = lastRenormalised + 1; t < n_; ++t) Seasonal(t + s_) = Seasonal(t);
     const double mse = sum / n_;
+    if (showParameters_) {
+        const double shown[3] = {a, b, g};
+        showParameters_(shown, method_ == kSmoothHoltWinters ? 2 : seasonal ? 3 : 1);
+    }
     if (!(mse < fit_.mse)) return 0;
     fit_.mse = mse;
     fit_.alpha = a;

@@ -7,11 +7,13 @@
 #include <string>
 
 #include "command/command_processor.h"
+#include "command/program/execution_mode.h"
 #include "core/numbers/na.h"
 #include "core/numbers/number_values.h"
 #include "core/objects/current_page.h"
 #include "core/objects/object_names.h"
 #include "core/objects/option_list.h"
+#include "core/objects/program_objects_access.h"
 #include "core/objects/type_codes.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
@@ -72,6 +74,19 @@ int ParameterCount(int method) {
     if (method == kSmoothHoltWinters) return 2;
     if (method == kSmoothMultiplicative || method == kSmoothAdditive) return 3;
     return 1;
+}
+
+// The status bar's line of a pass: "Alpha=0.1000  Beta=0.2000".
+void ShowSmoothingParameters(const double* parameters, int count) {
+    static const char* const kNames[3] = {"Alpha", "Beta", "Gamma"};
+    std::string line;
+    for (int p = 0; p < count; ++p) {
+        char value[64];
+        std::snprintf(value, sizeof value, "%s=%.4f", kNames[p], parameters[p]);
+        if (!line.empty()) line += "  ";
+        line += value;
+    }
+    ShowStatusText(line.c_str());
 }
 
 class SmoothRun {
@@ -213,7 +228,12 @@ viewObject* SmoothRun::Run() {
     if (ErrorPending()) return nullptr;
     const int pageEnd = source_.Count() - 1;
     const int ahead = pageEnd - estimation_.last;
-    if (!FitExponentialSmoothing(model_, estimation_.values, ahead, fit_)) {
+    const bool status = StatusOutputOn();
+    if (status) model_.showParameters = ShowSmoothingParameters;
+    const bool fitted = FitExponentialSmoothing(model_, estimation_.values, ahead, fit_);
+    model_.showParameters = nullptr;
+    if (status) ClearStatusText();
+    if (!fitted) {
         if (!ErrorPending()) SetError(kErrorUserBreak);
         return nullptr;
     }
