@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "command/command_processor.h"
+#include "command/commands/object_routing.h"
 #include "command/eval/functions/resample_draws.h"
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
@@ -406,7 +407,11 @@ const ResampleDialogAccess& GetResampleDialogAccess() { return DialogSlot(); }
 viewObject* ResampleSeries(series& source, const OptionList& options, const vstring& arguments, bool showDialog) {
     if (ErrorPending()) return nullptr;
     ResampleRun run({&source}, {source.GetNameText().c_str()}, source.GetNameText().c_str());
-    run.Run(options, arguments, showDialog);
+    if (run.Run(options, arguments, showDialog) != 0 || run.Outputs().size() != 1) return nullptr;
+    // Typed or chosen from the menu, the new series comes up in its window.
+    const ObjectRoutingWindowAccess& windows = GetObjectRoutingWindowAccess();
+    if (!TheCommandProcessor().programRunning && windows.ShowObjectWindow)
+        windows.ShowObjectWindow(run.Outputs()[0], nullptr, 0);
     return nullptr;
 }
 

@@ -74,6 +74,8 @@ TEST_F(ResampleDialogTest, TheAnswersReplaceTheTypedOptions) {
     ASSERT_NE(Series("X_P"), nullptr);
     EXPECT_EQ(Values("X_P"), Values("X_Q"));
     EXPECT_EQ(Series("UNUSED_NAME"), nullptr);
+    ASSERT_FALSE(frontend.Windows().empty());
+    EXPECT_NE(frontend.Windows().back().text.find("X_P"), std::string::npos) << "the new series comes up";
 
     // Draws only from the input sample the dialog names, into its output
     // sample; the rest of a new series stays NA.
