@@ -318,6 +318,19 @@ public:
     double GetQuantileOverSample(double p, const vsample* sampleRange, int lag, int method);
     // The moments of the non-missing values at the lag over the sample.
     void ComputeMoments(SampleMoments& moments, const vsample* sampleRange, int lag);
+    // The moment family over the sample (the page's current sample when
+    // null) at the offset; the column is ignored (matrix_objects.h).
+    void AccumulateSums(SampleMoments& moments, const vsample* sampleRange, int offset, int column,
+                        bool noMissing) override;
+    void AccumulateMoments(SampleMoments& moments, const vsample* sampleRange, int offset, int column,
+                           bool noMissing) override;
+    void AccumulateHigherMoments(SampleMoments& moments, const vsample* sampleRange, int offset, int column,
+                                 bool noMissing) override;
+    // With no observation in the sample the whole record is cleared.
+    void AccumulateMedian(SampleMoments& moments, const vsample* sampleRange, int offset, int column,
+                          bool noMissing) override;
+    void GetRange(double* minimum, double* maximum, const vsample* sampleRange, int offset, int column,
+                  bool noMissing) override;
 
     double MaxAtLag(int lag);
     double MinAtLag(int lag);

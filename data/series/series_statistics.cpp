@@ -126,10 +126,46 @@ double series::GetQuantile(double p, int method) {
 
 void series::ComputeMoments(SampleMoments& moments, const vsample* sampleRange, int lag) {
     moments.Clear();
+    AccumulateHigherMoments(moments, sampleRange, lag, 0, false);
+    AccumulateMedian(moments, sampleRange, lag, 0, false);
+}
+
+// Values at an offset that leaves the page or the cross-section are NA
+// here and so skipped: the checks hold in the no-missing mode too, so that
+// no read falls outside the page.
+void series::AccumulateSums(SampleMoments& moments, const vsample* sampleRange, int offset, int, bool) {
     if (ErrorPending()) return;
-    std::vector<double> values = ValuesOverSample(sampleRange, lag, true);
-    ::ColumnMoments(moments, values.data(), static_cast<int>(values.size()));
-    ::ColumnOrderStatistics(moments, values.data(), static_cast<int>(values.size()));
+    const std::vector<double> values = ValuesOverSample(sampleRange, offset, true);
+    AccumulateSumsOfValues(moments, values.data(), static_cast<int>(values.size()));
+}
+
+void series::AccumulateMoments(SampleMoments& moments, const vsample* sampleRange, int offset, int column,
+                               bool noMissing) {
+    AccumulateSums(moments, sampleRange, offset, column, noMissing);
+}
+
+void series::AccumulateHigherMoments(SampleMoments& moments, const vsample* sampleRange, int offset, int, bool) {
+    if (ErrorPending()) return;
+    const std::vector<double> values = ValuesOverSample(sampleRange, offset, true);
+    AccumulateHigherMomentsOfValues(moments, values.data(), static_cast<int>(values.size()));
+}
+
+void series::AccumulateMedian(SampleMoments& moments, const vsample* sampleRange, int offset, int, bool) {
+    if (ErrorPending()) return;
+    const std::vector<double> included = ValuesOverSample(sampleRange, offset, false);
+    if (ErrorPending()) return;
+    if (included.empty()) {
+        moments.Clear();
+        return;
+    }
+    AccumulateMedianOfValues(moments, included.data(), static_cast<int>(included.size()));
+}
+
+void series::GetRange(double* minimum, double* maximum, const vsample* sampleRange, int offset, int, bool) {
+    *minimum = *maximum = NA;
+    if (ErrorPending()) return;
+    const std::vector<double> values = ValuesOverSample(sampleRange, offset, true);
+    RangeOfValues(minimum, maximum, values.data(), static_cast<int>(values.size()));
 }
 
 namespace {

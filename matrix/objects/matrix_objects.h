@@ -31,6 +31,7 @@ class TriangularMatrix;
 class Scalar;
 struct SampleSelection;
 struct SampleMoments;
+class vsample;
 
 // The largest block of the Matrix family, and of the packed triangle.
 constexpr int64_t kLargestMatrixBytes = 0x7FFFFF00;
@@ -227,6 +228,36 @@ public:
     // flag word; then the element doubles), NA written as 1e-37.
     int Write(diskBuffer* stream, void* context) override;
 
+    // --- the moment family (moment_family.cpp) ----------------------------------
+    // One road for every statistic of a column, a vector or a series over a
+    // sample. The accumulators write only the fields they compute into a
+    // cleared record: the sums (count, sum, mean, variance, sums of squares,
+    // standard deviation; AccumulateSums computes the same), then the higher
+    // moments with the extremes, then the median. Series use the sample and
+    // the offset (the value at t + offset, within the page and the
+    // cross-section) and ignore the column; matrix objects use the column
+    // and ignore both. noMissing is the caller's promise that no value is
+    // NA; the page and cross-section checks are made all the same. A column
+    // outside the object is error 33.
+    virtual void AccumulateSums(SampleMoments& moments, const vsample* sample, int offset, int column,
+                                bool noMissing) = 0;
+    virtual void AccumulateMoments(SampleMoments& moments, const vsample* sample, int offset, int column,
+                                   bool noMissing) = 0;
+    virtual void AccumulateHigherMoments(SampleMoments& moments, const vsample* sample, int offset, int column,
+                                         bool noMissing) = 0;
+    virtual void AccumulateMedian(SampleMoments& moments, const vsample* sample, int offset, int column,
+                                  bool noMissing) = 0;
+    // Both NA, then the smallest and largest selected value when there is one.
+    virtual void GetRange(double* minimum, double* maximum, const vsample* sample, int offset, int column,
+                          bool noMissing) = 0;
+    // The median, and the quantile of probability p by a plotting-position
+    // method, of the non-NA values at positions[first .. first + count - 1]
+    // of an index of element numbers (of the column for a matrix). Error 33
+    // for a range outside the index or an index longer than the elements.
+    virtual double IndexedMedian(const int* positions, int positionCount, int first, int count, int column) = 0;
+    virtual double IndexedQuantile(double p, int method, const int* positions, int positionCount, int first,
+                                   int count, int column) = 0;
+
     // --- statistics of every matrix type (matrix_object_operations.cpp) ----------
     double GetMax() override;
     double GetMin() override;
@@ -359,6 +390,20 @@ public:
     // C = A' B A (t clear) or A B A' (t set), B this square matrix.
     void QuadForm(nvMatrix& a, Matrix& c, bool transpose, Vector* work);
 
+    void AccumulateSums(SampleMoments& moments, const vsample* sample, int offset, int column,
+                        bool noMissing) override;
+    void AccumulateMoments(SampleMoments& moments, const vsample* sample, int offset, int column,
+                           bool noMissing) override;
+    void AccumulateHigherMoments(SampleMoments& moments, const vsample* sample, int offset, int column,
+                                 bool noMissing) override;
+    void AccumulateMedian(SampleMoments& moments, const vsample* sample, int offset, int column,
+                          bool noMissing) override;
+    void GetRange(double* minimum, double* maximum, const vsample* sample, int offset, int column,
+                  bool noMissing) override;
+    double IndexedMedian(const int* positions, int positionCount, int first, int count, int column) override;
+    double IndexedQuantile(double p, int method, const int* positions, int positionCount, int first, int count,
+                           int column) override;
+
     // --- column moments, correlation and solvers (matrix_object_operations.cpp) -----
     // Called one after the other on a cleared record: the moments, then the
     // count and median of the column's valid rows (sample_moments.h). A
@@ -431,6 +476,16 @@ public:
     // vector's elements.
     static void CopyToRowOrColumn(Matrix& destination, nvMatrix& vector, int index, bool columnFlag);
 
+    // Over the whole vector: the column is ignored.
+    double IndexedMedian(const int* positions, int positionCount, int first, int count, int column) override;
+    double IndexedQuantile(double p, int method, const int* positions, int positionCount, int first, int count,
+                           int column) override;
+    // The q - 1 quantiles i / q (i = 1 .. q - 1) of the indexed values into
+    // the output, resized to q - 1 when its length differs; q < 2 is error
+    // 713. A user break between two quantiles ends the loop.
+    void EqualStepQuantiles(Vector& output, int q, int method, const int* positions, int positionCount, int first,
+                            int count);
+
     double GetStatisticByCode(int code, int rowOffset) override;
     // A new Scalar holding the covariance (divisor n with the divisor flag
     // set, else n - 1) or, with the correlation flag, the correlation of the
@@ -476,6 +531,22 @@ public:
     void FillFromList(const char* values, const char* options) override;
     // Symmetric matrices go through their full form.
     void ImportExport(int direction, const char* options, const char* arguments) override;
+
+    // The moment family through the full square form (nothing, or NA, when
+    // it cannot be made).
+    void AccumulateSums(SampleMoments& moments, const vsample* sample, int offset, int column,
+                        bool noMissing) override;
+    void AccumulateMoments(SampleMoments& moments, const vsample* sample, int offset, int column,
+                           bool noMissing) override;
+    void AccumulateHigherMoments(SampleMoments& moments, const vsample* sample, int offset, int column,
+                                 bool noMissing) override;
+    void AccumulateMedian(SampleMoments& moments, const vsample* sample, int offset, int column,
+                          bool noMissing) override;
+    void GetRange(double* minimum, double* maximum, const vsample* sample, int offset, int column,
+                  bool noMissing) override;
+    double IndexedMedian(const int* positions, int positionCount, int first, int count, int column) override;
+    double IndexedQuantile(double p, int method, const int* positions, int positionCount, int first, int count,
+                           int column) override;
 
     int Order() { return GetRowCount(); }
     // The stored element of (max(i, j), min(i, j)).

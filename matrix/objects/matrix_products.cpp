@@ -642,7 +642,7 @@ void TriangularMatrix::MomentsOfGroup(nobject* group, const SampleSelection& sam
     if (members <= 0) return;
     // The order is set only when the block can hold its triangle.
     if (!SetSymmetricOrder(members)) return;
-    AccumulateMoments(*this, group, sample, nullptr, 0, members);
+    ::AccumulateMoments(*this, group, sample, nullptr, 0, members);
 }
 
 void TriangularMatrix::WeightedMomentsOfGroup(nobject* data, const SampleSelection& sample, nobject* weights,
@@ -666,5 +666,5 @@ void TriangularMatrix::WeightedMomentsOfGroup(nobject* data, const SampleSelecti
         return;
     }
     SetSymmetricOrder(n);
-    AccumulateMoments(*this, data, sample, weights, firstMember, members);
+    ::AccumulateMoments(*this, data, sample, weights, firstMember, members);
 }

@@ -138,3 +138,62 @@ void ColumnOrderStatistics(SampleMoments& moments, const double* values, int n, 
     moments.count = static_cast<int>(valid.size());
     moments.median = MedianOfValues(valid);
 }
+
+namespace {
+// The kernel's full record, and the fields of the sums copied from it.
+void StoreSums(SampleMoments& moments, const SampleMoments& all) {
+    moments.mean = moments.variance = moments.stdDev = NA;
+    moments.count = all.count;
+    if (all.count == 0) return;
+    moments.sum = all.sum;
+    moments.sumOfSquares = all.sumOfSquares;
+    moments.mean = all.mean;
+    moments.sumSqDev = all.sumSqDev;
+    moments.variance = IsMissing(all.variance) || all.variance < 0 ? NA : all.variance;
+    moments.stdDev = all.stdDev;
+}
+}  // namespace
+
+void AccumulateSumsOfValues(SampleMoments& moments, const double* values, int n, int stride) {
+    if (ErrorPending()) return;
+    SampleMoments all;
+    ColumnMoments(all, values, n, stride);
+    if (!ErrorPending()) StoreSums(moments, all);
+}
+
+void AccumulateHigherMomentsOfValues(SampleMoments& moments, const double* values, int n, int stride) {
+    if (ErrorPending()) return;
+    moments.skewness = moments.kurtosis = moments.jarqueBera = moments.minimum = moments.maximum = NA;
+    SampleMoments all;
+    ColumnMoments(all, values, n, stride);
+    if (ErrorPending()) return;
+    StoreSums(moments, all);
+    if (all.count == 0) return;
+    moments.skewness = all.skewness;
+    moments.kurtosis = all.kurtosis;
+    moments.jarqueBera = all.jarqueBera;
+    moments.minimum = all.minimum;
+    moments.maximum = all.maximum;
+}
+
+void AccumulateMedianOfValues(SampleMoments& moments, const double* values, int n, int stride) {
+    if (ErrorPending()) return;
+    SampleMoments order;
+    ColumnOrderStatistics(order, values, n, stride);
+    if (ErrorPending()) return;
+    moments.median = order.median;
+    if (moments.count == 0) moments.count = order.count;
+}
+
+void RangeOfValues(double* minimum, double* maximum, const double* values, int n, int stride) {
+    *minimum = *maximum = NA;
+    if (ErrorPending()) return;
+    bool any = false;
+    for (int k = 0; k < n; ++k) {
+        const double x = ValueAt(values, k, stride);
+        if (IsMissing(x)) continue;
+        if (!any || x < *minimum) *minimum = x;
+        if (!any || x > *maximum) *maximum = x;
+        any = true;
+    }
+}

@@ -35,3 +35,13 @@ struct SampleMoments {
 void ColumnMoments(SampleMoments& moments, const double* values, int n, int stride = 1);
 // Fills the count and the median of the valid values (NA median for none).
 void ColumnOrderStatistics(SampleMoments& moments, const double* values, int n, int stride = 1);
+
+// The kernels of the moment family over the valid values among n doubles
+// at the stride; each writes only the fields its accumulator computes
+// (matrix_objects.h): the sums (with no valid value the count, 0, and NA
+// mean, variance and standard deviation), the sums with the higher moments
+// and extremes, the median (and the count when it is still 0), the range.
+void AccumulateSumsOfValues(SampleMoments& moments, const double* values, int n, int stride = 1);
+void AccumulateHigherMomentsOfValues(SampleMoments& moments, const double* values, int n, int stride = 1);
+void AccumulateMedianOfValues(SampleMoments& moments, const double* values, int n, int stride = 1);
+void RangeOfValues(double* minimum, double* maximum, const double* values, int n, int stride = 1);
