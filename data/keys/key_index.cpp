@@ -704,18 +704,50 @@ bool KeyIndex::AssignScores(RealVector& result, int quantileDefinition, int scor
     if (!AssignEmpiricalCdf(result, quantileDefinition, weights)) return false;
     for (int g = 0; g < groupCounts_[0]; ++g) {
         const double p = result[g];
-        double score = NA;
-        if (!IsNA(p) && p >= 0.0 && p <= 1.0) {
-            switch (scoreType) {
-            case kScoreNormal: score = NormalQuantile(p); break;
-            case kScoreProbability: score = p; break;
-            case kScoreExponential: score = ExponentialQuantile(p, 1.0); break;
-            case kScoreExtremeValue: score = ExtremeQuantile(p); break;
-            case kScoreExtremeValueUpper: score = ExtremeQuantile(1.0 - p); break;
-            default: score = LogisticQuantile(p); break;
-            }
+        result[g] = !IsNA(p) && p >= 0.0 && p <= 1.0 ? DistributionScore(scoreType, p) : NA;
+    }
+    return true;
+}
+
+double DistributionScore(int distribution, double p) {
+    if (ErrorPending() || IsNA(p)) return NA;
+    if (p < 0.0 || p > 1.0) {
+        SetError(kErrorProbabilityRange);
+        return NA;
+    }
+    switch (distribution) {
+    case kScoreNormal: return NormalQuantile(p);
+    case kScoreProbability: return p;
+    case kScoreExponential: return ExponentialQuantile(p, 1.0);
+    case kScoreExtremeValue: return ExtremeQuantile(p);
+    case kScoreExtremeValueUpper: return ExtremeQuantile(1.0 - p);
+    case kScoreLogistic: return LogisticQuantile(p);
+    default: SetError(kErrorInternal); return NA;
+    }
+}
+
+bool KeyIndex::AssignPlottingPositions(RealVector& result, int quantileDefinition, const double* weights,
+                                       double total) const {
+    if (ErrorPending()) return false;
+    if (!AssignRanks(result, kRankTieHighest, weights)) return false;
+    if (PumpMessages() != 0) return false;
+    double n = count_;
+    if (weights) n = IsNA(total) ? TotalWeight(index_.data, count_, weights) : total;
+    double a = 0.0, d = 0.0;
+    PlottingPosition(&a, &d, quantileDefinition, static_cast<int>(n));
+    if (!(d > 0.0)) {
+        result.Fill(NA);
+        return true;
+    }
+    for (int p = 0; p < count_; ++p) {
+        const int obs = index_.data[p];
+        const double v = (result[obs] - a) / d;
+        if (IsNA(v)) break;
+        if (v < 0.0 || v > 1.0) {
+            SetError(kErrorProbabilityRange);
+            return false;
         }
-        result[g] = score;
+        result[obs] = v;
     }
     return true;
 }

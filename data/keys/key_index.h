@@ -45,6 +45,11 @@ enum ScoreTypeCode {
     kScoreLogistic = 5,
 };
 
+// The score of a probability under a reference distribution (ScoreTypeCode):
+// NA for NA; error 605 and NA outside [0, 1]; error 500 and NA for another
+// code. Quantiles that are infinite give NA.
+double DistributionScore(int distribution, double p);
+
 // A classification of a page's observations into multi-way cells: the
 // category count of every dimension and one cell number per observation
 // (-1: none). The category of dimension d of cell c is (c / P) mod S, P the
@@ -178,6 +183,13 @@ public:
     // a score type (ScoreTypeCode); a probability that is NA or outside
     // [0, 1] gives NA, another type error 500 with an all-NA result.
     bool AssignScores(RealVector& result, int quantileDefinition, int scoreType, const double* weights) const;
+    // The plotting position (rank - a) / d(n) of every indexed observation,
+    // its rank the highest of its tie group; n the count, or with weights
+    // the total when it is not NA, else the sum of the weights' integer
+    // parts. An all-NA result without an error when d(n) <= 0; a position
+    // outside [0, 1] stops the walk with error 605.
+    bool AssignPlottingPositions(RealVector& result, int quantileDefinition, const double* weights,
+                                 double total) const;
     // Ranks in Siegel-Tukey order (1 at the first position, 2 and 3 at the
     // last two, 4 and 5 at the next two from the front ...), every finest
     // group of this index given the average of its members' ranks weighted

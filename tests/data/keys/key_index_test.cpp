@@ -294,6 +294,43 @@ TEST_F(KeyIndexTest, ScoresAreQuantilesOfTheEmpiricalProbabilities) {
     EXPECT_TRUE(IsNA(result[0]));
 }
 
+// Per observation the highest rank of the tie: 10, 20, 20, 30 by rankit
+// (i - 0.5) / n give 0.125, 0.625, 0.625, 0.875; weights 1, 2, 1, 1 under the
+// ordinary i / n take ranks 1, 4, 4, 5 of 5 (scipy.stats.rankdata(
+// np.repeat(x, w), "max") / 5: 0.2, 0.8, 0.8, 1.0).
+TEST_F(KeyIndexTest, PlottingPositionsPerObservation) {
+    const double values[] = {10, 20, 20, 30};
+    const double weights[] = {1, 2, 1, 1};
+    KeyIndex index;
+    index.Init(4, 0);
+    index.AddNumericKey(values, false, kTieOrderObservation);
+    RealVector result;
+    result.Allocate(4);
+    ASSERT_TRUE(index.AssignPlottingPositions(result, 0, nullptr, NA));
+    const double rankit[] = {0.125, 0.625, 0.625, 0.875};
+    for (int t = 0; t < 4; ++t) EXPECT_DOUBLE_EQ(result[t], rankit[t]) << t;
+    ASSERT_TRUE(index.AssignPlottingPositions(result, 1, weights, NA));
+    const double ordinary[] = {0.2, 0.8, 0.8, 1.0};
+    for (int t = 0; t < 4; ++t) EXPECT_DOUBLE_EQ(result[t], ordinary[t]) << t;
+    // Gumbel's (i - 1) / (n - 1) has no positive divisor for one unit: NA,
+    // and no error.
+    const double one[] = {5};
+    KeyIndex single;
+    single.Init(1, 0);
+    single.AddNumericKey(one, false, kTieOrderObservation);
+    ASSERT_TRUE(single.AssignPlottingPositions(result, 5, nullptr, NA));
+    EXPECT_TRUE(IsNA(result[0]));
+    EXPECT_EQ(ErrorCode(), 0);
+
+    EXPECT_EQ(DistributionScore(kScoreProbability, 0.3), 0.3);
+    EXPECT_EQ(DistributionScore(kScoreNormal, 0.5), 0);
+    EXPECT_TRUE(IsNA(DistributionScore(kScoreNormal, 1.5)));
+    EXPECT_EQ(ErrorCode(), kErrorProbabilityRange);
+    ClearError();
+    EXPECT_TRUE(IsNA(DistributionScore(9, 0.5)));
+    EXPECT_EQ(ErrorCode(), kErrorInternal);
+}
+
 // Siegel-Tukey ranks of 1..6 in order are 1, 4, 5, 6, 3, 2; the tie of the
 // values at positions 2 and 3 shares (5 + 6) / 2.
 TEST_F(KeyIndexTest, SiegelTukeyRanksAverageOverTies) {
