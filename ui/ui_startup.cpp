@@ -29,6 +29,7 @@
 #include "ui/page_create_dialog.h"
 #include "ui/shell_services.h"
 #include "ui/structure_dialog.h"
+#include "ui/tramo_sheet.h"
 #include "ui/wf_save_dialog.h"
 #include "ui/shell_settings.h"
 #include "ui/table_window.h"
@@ -90,6 +91,7 @@ void StartUi(DialogMode mode) {
     RegisterHPFilterDialogWithTheKit();
     RegisterSmoothDialogWithTheKit();
     RegisterResampleDialogWithTheKit();
+    RegisterTramoSheetWithTheKit();
     RegisterVarSpecDialogWithTheKit();
     RegisterSeasDialogWithTheKit();
     RegisterBinningDialogsWithTheKit();

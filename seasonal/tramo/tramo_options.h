@@ -59,6 +59,11 @@ public:
     // Errors 1152, 1153, 1155, 1154 after the base-name check; clears the
     // SEATS save flags when only TRAMO runs.
     bool Validate();
+    // The option sheet loop (tramo_sheet_model.cpp): the record shown, read
+    // back and checked, shown again with the error after a failed check;
+    // true after an accepted OK, false after Cancel (or without a window
+    // kit).
+    bool RunOptionsDialog(series& source, const TramoSample& range);
 
     // The namelist of the record ("$INPUT ..." and the regressor and
     // outlier blocks), writing the regressor files; empty with the error

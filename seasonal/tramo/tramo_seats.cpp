@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "command/command_processor.h"
 #include "core/numbers/na.h"
 #include "core/objects/option_list.h"
 #include "core/objects/program_objects_access.h"
@@ -17,6 +18,7 @@
 #include "seasonal/file_text.h"
 #include "seasonal/tramo/tramo_library.h"
 #include "seasonal/tramo/tramo_options.h"
+#include "seasonal/tramo/tramo_sheet_model.h"
 #include "seasonal/work_folder.h"
 #include "stats/view_tables.h"
 
@@ -152,9 +154,13 @@ viewObject* RunTramoSeatsProcedure(series& source, const OptionList& optionWords
     const bool optionsGiven = optionWords.count > 0 && !optionWords.items[0].IsEmpty();
     if (optionsGiven || IsProgramRunning()) {
         if (!options.ParseCommandOptions(optionWords, range) && ErrorPending()) return nullptr;
+    } else if (CanShowDialog() && GetTramoSheetAccess().ShowTramoPropertySheet) {
+        // Without an option list the user sets the options in the sheet;
+        // Cancel runs nothing and shows nothing.
+        if (!options.RunOptionsDialog(source, range)) return nullptr;
     } else {
-        // Without an option list the record's own settings run, as the
-        // option sheet last left them.
+        // Without a sheet the record's own settings run, as it was last
+        // left.
         options.fromCommand = false;
     }
     if (!options.Validate()) {

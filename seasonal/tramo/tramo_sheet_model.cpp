@@ -8,10 +8,13 @@
 #include <cstring>
 
 #include "core/objects/current_page.h"
+#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "data/lists/var_list.h"
 #include "data/samples/sample.h"
+#include "data/series/series.h"
 #include "seasonal/tramo/tramo_options.h"
+#include "workfile/pages/workfile.h"
 
 namespace {
 
@@ -30,7 +33,32 @@ void Put(char (&field)[N], const std::string& text) {
 
 int Number(const char* text) { return std::atoi(text); }
 
+TramoSheetAccess& SheetSlot() {
+    static TramoSheetAccess access;
+    return access;
+}
+
 }  // namespace
+
+void RegisterTramoSheetAccess(const TramoSheetAccess& access) { SheetSlot() = access; }
+const TramoSheetAccess& GetTramoSheetAccess() { return SheetSlot(); }
+
+bool oxTramoSeatsOptions::RunOptionsDialog(series& source, const TramoSample& range) {
+    const TramoSheetAccess& sheet = SheetSlot();
+    if (ErrorPending() || !sheet.ShowTramoPropertySheet) return false;
+    for (;;) {
+        TramoSeatsDialogData data;
+        ToDialogData(*this, data, &source, GetCurrentWorkfile());
+        if (sheet.ShowTramoPropertySheet(data, *this, range) != 1) return false;
+        FromDialogData(*this, data, &source, GetCurrentWorkfile());
+        if (CheckSheetResult(*this)) break;
+        // A check that fails quietly (an empty base name) asks again too.
+        if (!ErrorPending()) SetErrorWithChars(kErrorMessageInSubject, "TRAMO/SEATS needs a base name for its output series.", nullptr);
+        ShowError();
+    }
+    fromCommand = false;
+    return true;
+}
 
 void ToDialogData(oxTramoSeatsOptions& options, TramoSeatsDialogData& data, const series* source, const workfile* page) {
     std::memset(&data, 0, sizeof data);

@@ -62,3 +62,13 @@ bool CheckOutlierDate(int year, int period, const TramoSample& range);
 // Adds the entry (editIndex < 0) or replaces the one edited; a text the list
 // holds already changes nothing. True when the list changed.
 bool AddOrReplaceEntry(std::vector<std::string>& list, const std::string& text, int editIndex);
+
+// The sheet, which the window kit provides: "TRAMO/SEATS Options" over the
+// record, its entry lists edited in the options record directly; 1 OK, 2
+// Cancel. Unregistered, the procedure runs the record's settings.
+struct TramoSheetAccess {
+    int (*ShowTramoPropertySheet)(TramoSeatsDialogData& data, oxTramoSeatsOptions& options,
+                                  const TramoSample& range) = nullptr;
+};
+void RegisterTramoSheetAccess(const TramoSheetAccess& access);
+const TramoSheetAccess& GetTramoSheetAccess();
