@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "command/command_processor.h"
 #include "core/objects/option_list.h"
 #include "core/objects/text_object.h"
 #include "core/text/command.h"
@@ -16,6 +17,7 @@
 #include "seasonal/work_folder.h"
 #include "seasonal/x12_adjuster.h"
 #include "seasonal/x12_options.h"
+#include "seasonal/x12_sheet_model.h"
 
 viewObject* RunX12Procedure(series& source, const OptionList& optionWords, const vstring& arguments) {
     if (ErrorPending()) return nullptr;
@@ -31,10 +33,36 @@ viewObject* RunX12Procedure(series& source, const OptionList& optionWords, const
     if (base.empty()) base = source.GetNameText().c_str();
     if (base.size() > 20) base.resize(20);
     options.baseName = base;
-    options.ParseOptions(&optionWords);
+    // Option words start every field from the full reset; without any, where
+    // the sheet can show, the record keeps the previous run's choices so
+    // that the sheet opens with them.
+    const X12SheetAccess& sheet = GetX12SheetAccess();
+    const bool sheetCanShow = CanShowDialog() && sheet.RunX12OptionsSheet;
+    const bool anyWords = optionWords.count > 0 && !optionWords.items[0].IsEmpty();
+    if (anyWords || !sheetCanShow) options.ParseOptions(&optionWords);
     if (ErrorPending()) {
         options.ReleaseArimaSample();
         return nullptr;
+    }
+    if (sheetCanShow && !options.optionsGiven) {
+        std::string programs;
+        if (!SeasonalProgramFolder(&programs)) {
+            options.ReleaseArimaSample();
+            return nullptr;
+        }
+        X12SheetSample shown;
+        shown.periodsPerYear = range.periodsPerYear;
+        shown.firstYear = range.YearOf(range.first);
+        shown.firstPeriod = range.PeriodOf(range.first);
+        shown.lastYear = range.YearOf(range.last);
+        shown.lastPeriod = range.PeriodOf(range.last);
+        X12DialogRecord record;
+        ToDialogRecord(options, record, &source, range.page, range.periodsPerYear == 4, PathIn(programs, ""));
+        if (sheet.RunX12OptionsSheet(record, options, shown) != 1) {
+            options.ReleaseArimaSample();
+            return nullptr;
+        }
+        FromDialogRecord(options, record, &source, range.page);
     }
     options.Validate(source, *range.page);
     std::unique_ptr<series_list> outputs(options.MakeOutputList(source.GetNameText().c_str()));

@@ -54,3 +54,19 @@ std::string X12OutlierText(int type, int year, int period, int endYear, int endP
 // An entry read back; error 500 "unknown X12 outlier type" for another
 // prefix. False with the error pending.
 bool ParseX12OutlierText(const std::string& text, int* type, int* year, int* period, int* endYear, int* endPeriod);
+
+// The adjustment sample as the outlier date dialog lists it.
+struct X12SheetSample {
+    int periodsPerYear = 12;  // 4 or 12
+    int firstYear = 0, firstPeriod = 1;
+    int lastYear = 0, lastPeriod = 1;
+};
+
+// The sheet, which the window kit provides: "X12 Options" over the record,
+// its outlier lists edited in the options directly; 1 OK, 2 Cancel.
+// Unregistered, the procedure runs the record's settings.
+struct X12SheetAccess {
+    int (*RunX12OptionsSheet)(X12DialogRecord& record, X12Options& options, const X12SheetSample& range) = nullptr;
+};
+void RegisterX12SheetAccess(const X12SheetAccess& access);
+const X12SheetAccess& GetX12SheetAccess();

@@ -38,6 +38,7 @@
 #include "ui/impulse_dialogs.h"
 #include "ui/var_spec_dialog.h"
 #include "ui/graph_export_dialogs.h"
+#include "ui/x12_sheet.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ void StartUi(DialogMode mode) {
     RegisterSmoothDialogWithTheKit();
     RegisterResampleDialogWithTheKit();
     RegisterTramoSheetWithTheKit();
+    RegisterX12SheetWithTheKit();
     RegisterVarSpecDialogWithTheKit();
     RegisterSeasDialogWithTheKit();
     RegisterBinningDialogsWithTheKit();
