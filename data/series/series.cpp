@@ -17,6 +17,7 @@
 #include "core/settings/settings_keys.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
+#include "data/series/seasonal_procedure_access.h"
 #include "data/series/series_reference.h"
 #include "data/series/series_view_access.h"
 #include "core/objects/option_list.h"
@@ -238,6 +239,8 @@ viewObject* series::MakeView(int viewCode, int) {
     }
     // Shown again without its command: the unit-root test with the defaults.
     if (viewCode == kSeriesViewUnitRoot) return MakeViewWithOptions(this, viewCode, OptionList());
+    if (viewCode == kSeriesViewTramoSeats)
+        return RunSeasonalProcedure(this, kSeriesProcTramoSeats, OptionList(), vstring());
     if (viewCode != 0) return nullptr;
     const SeriesViewAccess& views = GetSeriesViewAccess();
     return views.MakeSpreadsheet ? views.MakeSpreadsheet(this) : nullptr;

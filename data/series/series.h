@@ -45,6 +45,8 @@ enum SeriesStatisticalViewCode {
     kSeriesViewStatBy = 15,
     kSeriesViewTestBy = 16,
     kSeriesViewBdsTest = 27,
+    // The window menu's TRAMO/SEATS: the procedure without options.
+    kSeriesViewTramoSeats = 28,
     kSeriesProcClassify = 217,
 };
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "command/command_processor.h"
+#include "command/commands/object_routing.h"
 #include "core/numbers/na.h"
 #include "core/objects/option_list.h"
 #include "core/objects/program_objects_access.h"
@@ -115,7 +116,15 @@ bool TramoSeats::SaveOutputSeries(series& source, const TramoSample& range, oxTr
             SetMissing(*target, range.last + 1, pageLast);
         }
     }
-    return !ErrorPending();
+    if (ErrorPending()) return false;
+    // Typed or chosen from the menu, the new series come up together; a
+    // program gets none of its windows. A window that opens takes the group.
+    const ObjectRoutingWindowAccess& windows = GetObjectRoutingWindowAccess();
+    if (group->Count() > 0 && !IsProgramRunning() && windows.ShowObjectWindow) {
+        SavedError aside;
+        if (windows.ShowObjectWindow(group.get(), nullptr, 1)) (void)group.release();
+    }
+    return true;
 }
 
 TextObject* TramoSeats::RunAll(series& source, const TramoSample& range, oxTramoSeatsOptions& options) {

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "command/commands/object_routing.h"
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
+#include "core/objects/object_label.h"
 #include "core/objects/option_list.h"
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
@@ -26,6 +28,7 @@
 #include "seasonal/tramo/tramo_options.h"
 #include "seasonal/tramo/tramo_seats.h"
 #include "support/scoped_home.h"
+#include "support/scoped_hook.h"
 #include "support/series_test_page.h"
 #include "workfile/pages/workfile.h"
 
@@ -466,6 +469,41 @@ TEST_F(TramoSeatsRun, TramoAloneMakesThreeSeries) {
     EXPECT_EQ(hat->Value(50), 150);
     EXPECT_TRUE(IsMissing(hat->Value(51)));
     EXPECT_EQ(Find("X_LIN")->Value(5), 105);
+}
+
+namespace shown_group {
+std::vector<std::string> members;
+TBaseWindow* Record(nobject* object, viewObject*, int) {
+    members.clear();
+    if (auto* group = dynamic_cast<series_list*>(object))
+        for (int i = 0; i < group->Count(); ++i) members.push_back(group->GetMemberName(i).c_str());
+    return nullptr;  // no window took it: the run deletes the group
+}
+bool Off() { return false; }
+}  // namespace shown_group
+
+TEST_F(TramoSeatsRun, TheSeriesComeUpTogetherAndKeepTheirLabelsWithoutAutoLabel) {
+    ObjectRoutingWindowAccess windows;
+    windows.ShowObjectWindow = shown_group::Record;
+    ScopedHook<RegisterObjectRoutingWindowAccess, GetObjectRoutingWindowAccess> showing(windows);
+    LabelSettingsAccess labels;
+    labels.AutoLabel = shown_group::Off;
+    ScopedHook<RegisterLabelSettingsAccess, GetLabelSettingsAccess> noAutoLabel(labels);
+    shown_group::members.clear();
+    std::unique_ptr<TextObject> text(Run({"RUNTYPE=T"}));
+    ASSERT_TRUE(text) << GetErrorMessage().c_str();
+    EXPECT_EQ(shown_group::members, (std::vector<std::string>{"X_HAT", "X_LIN", "X_POL"}));
+    series* lin = Find("X_LIN");
+    ASSERT_TRUE(lin);
+    EXPECT_STREQ(lin->GetSource().c_str(), "");
+    EXPECT_STREQ(lin->GetDisplayNameField().c_str(), "");
+
+    // With automatic labels the source names the file.
+    labels.AutoLabel = nullptr;
+    RegisterLabelSettingsAccess(labels);
+    std::unique_ptr<TextObject> again(Run({"RUNTYPE=T"}));
+    ASSERT_TRUE(again) << GetErrorMessage().c_str();
+    EXPECT_EQ(std::string(Find("X_LIN")->GetSource().c_str()).rfind("TRAMO output file ", 0), 0u);
 }
 
 TEST_F(TramoSeatsRun, MissingOutputs) {
