@@ -129,10 +129,7 @@ private:
 };
 
 int RunBandPassDialog(BandPassDialogRecord& record) {
-    BandPassDialogRecord edited = record;
-    if (RunModalDialog(new BandPassFilterDialog(&edited), 1) != kIdOk) return 0;
-    record = edited;
-    return 1;
+    return RunDialogOnCopy(record, [&](auto* edited) { return new BandPassFilterDialog(edited); });
 }
 
 }  // namespace

@@ -156,10 +156,7 @@ private:
 };
 
 int RunClassifyDialog(ClassifyOptTrans& record) {
-    ClassifyOptTrans edited = record;
-    if (RunModalDialog(new SeriesCutDialog(&edited), 1) != kIdOk) return 0;
-    record = edited;
-    return 1;
+    return RunDialogOnCopy(record, [&](auto* edited) { return new SeriesCutDialog(edited); });
 }
 
 void AddQuantOptionsTemplate() {

@@ -212,6 +212,16 @@ private:
 // refused (an error is pending, or no dialog).
 int RunModalDialog(TDialog* dialog, int repaintAfter);
 
+// Runs the dialog that make(&copy) builds over a copy of the record; the
+// record takes the copy only on OK. 1 on OK, 0 otherwise.
+template <class Record, class Make>
+int RunDialogOnCopy(Record& record, Make make) {
+    Record edited = record;
+    if (RunModalDialog(make(&edited), 1) != kIdOk) return 0;
+    record = edited;
+    return 1;
+}
+
 // Where a window of the given size goes so that it is centred over the
 // owner rectangle (null: the main frame) and stays inside the monitor's
 // work area, or inside the main frame without monitor functions.

@@ -1,6 +1,8 @@
 // The registry of dialog templates and the templates the kit shows itself.
 #include "ui/dialog_template.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <map>
 #include <strings.h>
@@ -31,6 +33,17 @@ DialogControl MakeControl(int id, ControlKind kind, const char* text, UiRect rec
 
 void RegisterDialogTemplate(const DialogTemplate& dialogTemplate) {
     Templates()[dialogTemplate.name] = dialogTemplate;
+}
+
+void RegisterDialogTemplate(const char* name, const char* caption, int clientWidth, int clientHeight,
+                            std::vector<DialogControl> controls) {
+    DialogTemplate t;
+    t.name = name;
+    t.caption = caption;
+    t.clientWidth = clientWidth;
+    t.clientHeight = clientHeight;
+    t.controls = std::move(controls);
+    RegisterDialogTemplate(t);
 }
 
 const DialogTemplate* FindDialogTemplate(const char* name) {

@@ -57,6 +57,9 @@ struct DialogTemplate {
 
 // Adds or replaces a template (names compare without regard to case).
 void RegisterDialogTemplate(const DialogTemplate& dialogTemplate);
+// The same for a template of that caption, client size and controls.
+void RegisterDialogTemplate(const char* name, const char* caption, int clientWidth, int clientHeight,
+                            std::vector<DialogControl> controls);
 // The template of that name, null when there is none.
 const DialogTemplate* FindDialogTemplate(const char* name);
 // Registers the templates the kit itself shows (message boxes, one-line

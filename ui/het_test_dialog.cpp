@@ -63,23 +63,12 @@ bool ValidateList(const std::string& text) {
     return false;
 }
 
-void AddTemplate(const char* name, const char* caption, int width, int height,
-                 const std::vector<DialogControl>& controls) {
-    DialogTemplate t;
-    t.name = name;
-    t.caption = caption;
-    t.clientWidth = width;
-    t.clientHeight = height;
-    t.controls = controls;
-    RegisterDialogTemplate(t);
-}
-
 DialogControl Row(int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
     return MakeControl(id, kind, text, MakeRect(x, y, w, h));
 }
 
 void RegisterTemplates() {
-    AddTemplate("EQ_TEST_HET", "Heteroskedasticity Tests", 360, 250,
+    RegisterDialogTemplate("EQ_TEST_HET", "Heteroskedasticity Tests", 360, 250,
                 {Row(0xFFFF, ControlKind::kStatic, "&Test type:", 8, 8, 120, 14),
                  Row(kHetTypeList, ControlKind::kListBox, "", 8, 24, 150, 90),
                  Row(kHetDescription, ControlKind::kStatic, "", 168, 24, 184, 60),
@@ -98,7 +87,7 @@ void RegisterTemplates() {
         controls.push_back(Row(kHetWizBack, ControlKind::kButton, "< &Back", 120, 220, 70, 23));
         controls.push_back(Row(kHetWizNext, ControlKind::kButton, "&Next >", 195, 220, 70, 23));
         controls.push_back(Row(kHetWizFinish, ControlKind::kButton, "Finish", 270, 220, 70, 23));
-        AddTemplate(name, "Heteroskedasticity Test Wizard", 360, 250, controls);
+        RegisterDialogTemplate(name, "Heteroskedasticity Test Wizard", 360, 250, controls);
     };
     page(kPageTemplates[kPage1], {Row(kHetWizDependentList, ControlKind::kListBox, "", 8, 90, 200, 60)});
     page(kPageTemplates[kWhiteIntro],

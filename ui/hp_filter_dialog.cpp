@@ -133,10 +133,7 @@ private:
 };
 
 int RunHPFilterDialog(HPFilterDialogRecord& record) {
-    HPFilterDialogRecord edited = record;
-    if (RunModalDialog(new HPfilterDialog(&edited), 1) != kIdOk) return 0;
-    record = edited;
-    return 1;
+    return RunDialogOnCopy(record, [&](auto* edited) { return new HPfilterDialog(edited); });
 }
 
 }  // namespace

@@ -135,10 +135,7 @@ private:
 };
 
 int RunEqualityTestDialog(EqualityTestOptions& record, bool byClassification) {
-    EqualityTestOptions edited = record;
-    if (RunModalDialog(new ByStatTestDialog(&edited, byClassification), 1) != kIdOk) return 0;
-    record = edited;
-    return 1;
+    return RunDialogOnCopy(record, [&](auto* edited) { return new ByStatTestDialog(edited, byClassification); });
 }
 
 void AddHypothesisTemplate() {
@@ -179,10 +176,7 @@ private:
 };
 
 int RunHypothesisTestDialog(HypothesisTestOptions& record) {
-    HypothesisTestOptions edited = record;
-    if (RunModalDialog(new HypothesisTestDialog(&edited), 1) != kIdOk) return 0;
-    record = edited;
-    return 1;
+    return RunDialogOnCopy(record, [&](auto* edited) { return new HypothesisTestDialog(edited); });
 }
 
 void AddBdsTemplate() {
@@ -248,10 +242,7 @@ private:
 };
 
 int RunBdsDialog(BDSOptions& record) {
-    BDSOptions edited = record;
-    if (RunModalDialog(new BDSDialog(&edited), 1) != kIdOk) return 0;
-    record = edited;
-    return 1;
+    return RunDialogOnCopy(record, [&](auto* edited) { return new BDSDialog(edited); });
 }
 
 }  // namespace

@@ -321,10 +321,7 @@ private:
 };
 
 int RunEigenDialog(PrCompTran& record) {
-    PrCompTran edited = record;
-    if (RunModalDialog(new EigenDecompDlg(&edited), 1) != kIdOk) return 0;
-    record = edited;
-    return 1;
+    return RunDialogOnCopy(record, [&](auto* edited) { return new EigenDecompDlg(edited); });
 }
 
 int RunSheet(PrCompTran& record) { return RunPrincipalComponentsSheet(record) == kIdOk ? 1 : 0; }

@@ -105,10 +105,7 @@ private:
 };
 
 int RunResampleDialog(ResampleDialogRecord& record) {
-    ResampleDialogRecord edited = record;
-    if (RunModalDialog(new BootStrapDialog(&edited), 1) != kIdOk) return 0;
-    record = edited;
-    return 1;
+    return RunDialogOnCopy(record, [&](auto* edited) { return new BootStrapDialog(edited); });
 }
 
 }  // namespace

@@ -116,10 +116,7 @@ private:
 };
 
 int RunSeasDialog(SeasDialogRecord& record, bool census, bool monthly) {
-    SeasDialogRecord edited = record;
-    if (RunModalDialog(new SeasDialog(&edited, census, monthly), 1) != kIdOk) return 0;
-    record = edited;
-    return 1;
+    return RunDialogOnCopy(record, [&](auto* edited) { return new SeasDialog(edited, census, monthly); });
 }
 
 }  // namespace

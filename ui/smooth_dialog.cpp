@@ -91,10 +91,7 @@ private:
 };
 
 int RunSmoothDialog(SmoothDialogRecord& record) {
-    SmoothDialogRecord edited = record;
-    if (RunModalDialog(new SmoothDialog(&edited), 1) != kIdOk) return 0;
-    record = edited;
-    return 1;
+    return RunDialogOnCopy(record, [&](auto* edited) { return new SmoothDialog(edited); });
 }
 
 }  // namespace

@@ -26,24 +26,13 @@ const std::vector<std::string> kAllocations = {"Separate additional component", 
                                                "Seasonal component", "Irregular component",
                                                "Seasonally adjusted series"};
 
-void AddTemplate(const char* name, const char* caption, int width, int height,
-                 const std::vector<DialogControl>& controls) {
-    DialogTemplate t;
-    t.name = name;
-    t.caption = caption;
-    t.clientWidth = width;
-    t.clientHeight = height;
-    t.controls = controls;
-    RegisterDialogTemplate(t);
-}
-
 DialogControl At(int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
     return MakeControl(id, kind, text, MakeRect(x, y, w, h));
 }
 
 void RegisterTemplates() {
     using K = ControlKind;
-    AddTemplate("Tramo_Main", "Tramo/Seats", 420, 300,
+    RegisterDialogTemplate("Tramo_Main", "Tramo/Seats", 420, 300,
                 {At(0xFFFF, K::kGroupBox, "&Run mode", 8, 6, 200, 60),
                  At(kTramoRunSeatsCheck, K::kCheckBox, "Run &Seats after Tramo", 16, 22, 184, 16),
                  At(0xFFFF, K::kStatic, "Forecast horizon:", 16, 44, 100, 14),
@@ -69,7 +58,7 @@ void RegisterTemplates() {
                  At(3120, K::kCheckBox, "&Irregular ( _IR)", 224, 136, 180, 16),
                  At(3121, K::kCheckBox, "&Seasonal factor ( _SF)", 224, 154, 180, 16),
                  At(3122, K::kCheckBox, "C&ycle ( _CYC)", 224, 172, 180, 16)});
-    AddTemplate("Tramo_Exog", "Regressors", 420, 300,
+    RegisterDialogTemplate("Tramo_Exog", "Regressors", 420, 300,
                 {At(0xFFFF, K::kGroupBox, "User specified exogenous series", 8, 6, 404, 110),
                  At(kTramoRegressorList, K::kListBox, "", 16, 22, 300, 86),
                  At(kTramoRegressorAdd, K::kButton, "&Add", 324, 22, 80, 22),
@@ -82,7 +71,7 @@ void RegisterTemplates() {
                  At(kTramoHolidaySeriesEdit, K::kEdit, "", 160, 166, 150, 18),
                  At(0xFFFF, K::kStatic, "&Easter adjustment", 8, 196, 200, 14),
                  At(kTramoEasterList, K::kComboBox, "", 8, 212, 200, 20)});
-    AddTemplate("Tramo_Outlier", "Outliers", 420, 300,
+    RegisterDialogTemplate("Tramo_Outlier", "Outliers", 420, 300,
                 {At(0xFFFF, K::kStatic, "Automatic &detection", 8, 8, 200, 14),
                  At(kTramoOutlierList, K::kComboBox, "", 8, 24, 300, 20),
                  At(kTramoUserOutlierGroup, K::kGroupBox, "User specified outliers", 8, 54, 404, 120),
@@ -94,14 +83,14 @@ void RegisterTemplates() {
     DialogControl holiday = At(kTramoEntryHolidayCheck, K::kCheckBox, "&Use as holiday in trading day adjustment",
                                8, 140, 300, 16);
     holiday.enabled = false;
-    AddTemplate("Tramo_ExogChild", "User Exogenous Series/Group", 320, 110,
+    RegisterDialogTemplate("Tramo_ExogChild", "User Exogenous Series/Group", 320, 110,
                 {At(0xFFFF, K::kStatic, "&Name:", 8, 10, 60, 14),
                  At(kTramoEntryNameEdit, K::kEdit, "", 70, 8, 240, 18),
                  At(kTramoEntryAllocationLabel, K::kStatic, "&Allocate regression effect in Seats to", 8, 34, 300, 14),
                  At(kTramoEntryAllocationList, K::kComboBox, "", 8, 50, 300, 20), holiday,
                  At(kIdOk, K::kDefaultButton, "OK", 150, 80, 75, 23),
                  At(kIdCancel, K::kButton, "Cancel", 235, 80, 75, 23)});
-    AddTemplate("Tramo_OutlierChild", "Outlier Dates", 320, 200,
+    RegisterDialogTemplate("Tramo_OutlierChild", "Outlier Dates", 320, 200,
                 {At(kTramoInnovationRadio, K::kRadioButton, "&Innovation Outlier (io)", 8, 8, 200, 16),
                  At(kTramoAdditiveRadio, K::kRadioButton, "&Additive Outlier (ao)", 8, 26, 200, 16),
                  At(kTramoLevelShiftRadio, K::kRadioButton, "&Level Shift (ls)", 8, 44, 200, 16),

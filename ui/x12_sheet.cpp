@@ -22,24 +22,13 @@
 
 namespace {
 
-void AddTemplate(const char* name, const char* caption, int width, int height,
-                 const std::vector<DialogControl>& controls) {
-    DialogTemplate t;
-    t.name = name;
-    t.caption = caption;
-    t.clientWidth = width;
-    t.clientHeight = height;
-    t.controls = controls;
-    RegisterDialogTemplate(t);
-}
-
 DialogControl At(int id, ControlKind kind, const char* text, int x, int y, int w = 200, int h = 16) {
     return MakeControl(id, kind, text, MakeRect(x, y, w, h));
 }
 
 void RegisterTemplates() {
     using K = ControlKind;
-    AddTemplate("X12_X11", "Seasonal Adjustment", 440, 320,
+    RegisterDialogTemplate("X12_X11", "Seasonal Adjustment", 440, 320,
                 {At(0xFFFF, K::kStatic, "&Base name:", 8, 8, 70, 14), At(kX12BaseNameEdit, K::kEdit, "", 80, 6, 120, 18),
                  At(0xFFFF, K::kGroupBox, "Adjustment method", 8, 30, 200, 90),
                  At(1964, K::kRadioButton, "&Multiplicative", 16, 46), At(1965, K::kRadioButton, "&Additive", 16, 64),
@@ -57,7 +46,7 @@ void RegisterTemplates() {
                  At(kX12TrendLengthEdit, K::kEdit, "", 100, 178, 60, 18),
                  At(0xFFFF, K::kStatic, "&Seasonal Filter", 216, 146, 200, 14),
                  At(kX12SeasonalFilterList, K::kComboBox, "", 216, 162, 200, 20)});
-    AddTemplate("X12_RegARIMA", "ARIMA Options", 440, 320,
+    RegisterDialogTemplate("X12_RegARIMA", "ARIMA Options", 440, 320,
                 {At(0xFFFF, K::kGroupBox, "Data transformation", 8, 6, 200, 90),
                  At(kX12TransformNoneRadio, K::kRadioButton, "&None", 16, 22),
                  At(kX12TransformLogisticRadio, K::kRadioButton, "&Logistic", 16, 40),
@@ -97,8 +86,8 @@ void RegisterTemplates() {
         trade.push_back(At(kX12EasterCheck + k, K::kCheckBox, holidays[k], 224, 22 + 18 * k, 150, 16));
         trade.push_back(At(kX12EasterDaysList + k, K::kComboBox, "", 376, 20 + 18 * k, 50, 20));
     }
-    AddTemplate("X12_Trade", "Trading Day/Holiday", 440, 320, trade);
-    AddTemplate("X12_Outlier", "Outliers", 440, 320,
+    RegisterDialogTemplate("X12_Trade", "Trading Day/Holiday", 440, 320, trade);
+    RegisterDialogTemplate("X12_Outlier", "Outliers", 440, 320,
                 {At(0xFFFF, K::kStatic, "Additive Outliers in X11 step", 8, 8, 300, 14),
                  At(kX12X11OutlierList, K::kListBox, "", 8, 24, 320, 90),
                  At(kX12X11OutlierAdd, K::kButton, "&Add", 340, 24, 80, 22),
@@ -109,7 +98,7 @@ void RegisterTemplates() {
                  At(kX12ArimaOutlierAdd, K::kButton, "A&dd", 340, 140, 80, 22),
                  At(kX12ArimaOutlierEdit, K::kButton, "E&dit", 340, 166, 80, 22),
                  At(kX12ArimaOutlierRemove, K::kButton, "Re&move", 340, 192, 80, 22)});
-    AddTemplate("X12_DIAG", "Diagnostics", 440, 320,
+    RegisterDialogTemplate("X12_DIAG", "Diagnostics", 440, 320,
                 {At(0xFFFF, K::kGroupBox, "Stability analysis", 8, 6, 200, 72),
                  At(kX12StabilityNoneRadio, K::kRadioButton, "&None", 16, 22),
                  At(kX12SlidingSpansRadio, K::kRadioButton, "&Sliding spans", 16, 40),
@@ -118,7 +107,7 @@ void RegisterTemplates() {
                  At(kX12ResidualCheck, K::kCheckBox, "&Residual diagnostics", 224, 22),
                  At(kX12OutlierDetectionCheck, K::kCheckBox, "&Outlier detection", 224, 40),
                  At(kX12SpectralCheck, K::kCheckBox, "&Spectral plots", 224, 58)});
-    AddTemplate("X12_OutlierDate", "Outlier Dates", 320, 200,
+    RegisterDialogTemplate("X12_OutlierDate", "Outlier Dates", 320, 200,
                 {At(3000, K::kRadioButton, "&Additive Outlier", 8, 8), At(3001, K::kRadioButton, "&Level Shift", 8, 26),
                  At(3002, K::kRadioButton, "&Temporary Level Change", 8, 44),
                  At(kX12RampRadio, K::kRadioButton, "&Ramp Effect", 8, 62),
