@@ -10,6 +10,7 @@
 #include "core/objects/nobject.h"
 #include "core/text/current_error.h"
 #include "estimation/var/impulse_response.h"
+#include "estimation/var/svar_results.h"
 #include "estimation/var/impulse_kernels.h"
 #include "estimation/var/var.h"
 #include "estimation/var/var_lags.h"
@@ -160,9 +161,16 @@ bool ImpRsp::BuildImpulseMatrix(const ImpulseMatrix& sigma, ImpulseMatrix* impac
         case kImpulseUnit:
             for (int j = 0; j < m; ++j) (*impact)(j, j) = 1;
             return true;
-        default:
-            SetErrorWithChars(kErrorObjectEstimatesNotValid, "SVAR", "Reestimate SVAR before using this option.");
-            return false;
+        default: {
+            const SVARresults* structural = owner->structuralResults.get();
+            if (!structural || !structural->factorMatrix.Present() || structural->factorMatrix.rows != m) {
+                SetErrorWithChars(kErrorObjectEstimatesNotValid, "SVAR", "Reestimate SVAR before using this option.");
+                return false;
+            }
+            for (int k = 0; k < m; ++k)
+                for (int v = 0; v < m; ++v) (*impact)(v, k) = structural->factorMatrix(v, k);
+            return true;
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "core/text/current_error.h"
 #include "estimation/var/impulse_dialogs.h"
 #include "estimation/var/impulse_response.h"
+#include "estimation/var/svar_results.h"
 #include "estimation/var/var.h"
 #include "estimation/var/var_text.h"
 #include "matrix/objects/matrix_objects.h"
@@ -174,10 +175,14 @@ bool ImpRsp::Validate() {
     if (periods > 999) periods = 1000;
     if (replications < 10) replications = 10;
     if (factorisation == kImpulseStructural) {
-        // Structural results come with the SVAR procedure, which is not
-        // built yet: the factor never exists.
-        SetErrorWithChars(kErrorObjectEstimatesNotValid, "SVAR", "Reestimate SVAR before using this option.");
-        return false;
+        const SVARresults* structural = owner->structuralResults.get();
+        if (!structural || !structural->HasEstimates() || !structural->factorMatrix.Present()) {
+            SetErrorWithChars(kErrorObjectEstimatesNotValid, "SVAR", "Reestimate SVAR before using this option.");
+            return false;
+        }
+        // Only analytic errors exist for structural impulses, and none
+        // when B depends on the lag coefficients (long-run restrictions).
+        if (errorMethod != kImpulseErrorsAnalytic || structural->IsLongRun()) errorMethod = kImpulseErrorsNone;
     }
     if (factorisation == kImpulseUser) {
         if (userMatrixName.empty()) {
