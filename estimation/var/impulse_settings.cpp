@@ -261,7 +261,7 @@ bool ImpRsp::ReadRecord(workIOFile* file, const RecordHeader& header) {
     return !ErrorPending();
 }
 
-Table* RunImpulseView(VAR& var, const std::string& arguments, const OptionList* options, int decomposition) {
+viewObject* RunImpulseView(VAR& var, const std::string& arguments, const OptionList* options, int decomposition) {
     if (ErrorPending()) return nullptr;
     if (!var.IsEstimated() || !var.coefficients.Present() || !var.residualCovariance.Present()) {
         SetErrorWithChars(kErrorObjectEstimatesNotValid, "VAR", "");
@@ -272,8 +272,8 @@ Table* RunImpulseView(VAR& var, const std::string& arguments, const OptionList* 
     work->owner = &var;
     work->decomposition = decomposition;
     if (!work->ParseOptions(arguments, options)) return nullptr;
-    Table* table = work->Compute();
-    if (!table) return nullptr;
+    viewObject* view = work->Compute();
+    if (!view) return nullptr;
     var.impulseSettings = std::move(work);
     const ImpRsp& kept = *var.impulseSettings;
     var.impulseOrdering = kept.orderingText;
@@ -284,5 +284,5 @@ Table* RunImpulseView(VAR& var, const std::string& arguments, const OptionList* 
     var.impulseMultipleGraphs = kept.display == 1;
     var.impulseErrorMethod = kept.errorMethod;
     var.impulseReplications = kept.replications;
-    return table;
+    return view;
 }

@@ -24,6 +24,7 @@
 #include "core/text/current_error.h"
 #include "data/lists/coef_list.h"
 #include "estimation/var/svar_algebra.h"
+#include "estimation/var/svar_dialog.h"
 #include "estimation/var/svar_handler.h"
 #include "estimation/var/var_text.h"
 #include "expr/symbolic/identifier_classifier.h"
@@ -103,9 +104,24 @@ int SVARhandler::Setup(const OptionList* options) {
     if (ErrorPending()) return 0;
     ShowStatusText("Setting up Structural VAR estimation...");
     if (options && options->count > 0) return ParseOptions(*options);
-    // Without options the restrictions and settings of the last estimation
-    // are used again (error 713 when there are none).
-    return PrepareRestrictions();
+    const SvarDialogAccess& access = GetSvarDialogAccess();
+    if (!CanShowDialog() || !access.RunSvarSheet) {
+        // Without options and without a sheet the restrictions and settings
+        // of the last estimation are used again (error 713 when there are
+        // none).
+        return PrepareRestrictions();
+    }
+    // The sheet comes again until its restrictions can be built; Cancel
+    // ends the procedure silently.
+    for (;;) {
+        SvarDialogRecord record;
+        FillDialogRecord(record);
+        if (access.RunSvarSheet(record, var_, results_.restrictionType) != 1) return 0;
+        ReadDialogRecord(record);
+        ShowStatusText("Setting up Structural VAR estimation...");
+        if (PrepareRestrictions()) return 1;
+        if (ErrorPending()) return 0;
+    }
 }
 
 int SVARhandler::CheckFixedMatrices() {

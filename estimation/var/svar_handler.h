@@ -19,6 +19,7 @@
 #include "expr/symbolic/math_expr.h"
 
 class SymbolicMatrix;
+struct SvarDialogRecord;
 class coef_list;
 struct OptionList;
 
@@ -43,6 +44,12 @@ public:
     int ParseOptions(const OptionList& options);
     // A, B (and LR) from the restriction type, and the iteration settings.
     int PrepareRestrictions();
+
+    // The exchange with the "SVAR Options" sheet. A text or name too long
+    // for its field is shown cut and kept whole when the sheet gives its
+    // cut form back unchanged.
+    void FillDialogRecord(SvarDialogRecord& record) const;
+    void ReadDialogRecord(const SvarDialogRecord& record);
 
     // The dialog's help text: the names of the residuals and a short-run
     // and a long-run example, one item per line ("\r\n").

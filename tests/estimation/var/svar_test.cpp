@@ -224,6 +224,26 @@ TEST_F(SvarTest, StructuralImpulsesUseTheFactorAndItsCovariance) {
     EXPECT_NEAR(*covariance->At(2, 2), 15.677098954746247, 1e-7);
 }
 
+// An A model (B the fixed identity): A S A' = I with A lower triangular, so
+// that after the sign normalisation A^-1 is numpy.linalg.cholesky(S); a
+// second estimation from the estimates (F0=S) has nothing left to do.
+TEST_F(SvarTest, AnAModelWithBFixedGivesTheInverseFactor) {
+    SetText({"c(1)*@e1 = @u1", "c(2)*@e1 + c(3)*@e2 = @u2", "c(4)*@e1 + c(5)*@e2 + c(6)*@e3 = @u3"});
+    ASSERT_TRUE(Run({"RTYPE=TEXT"})) << ErrorCode();
+    const SVARresults& r = Results();
+    EXPECT_EQ(r.bIsIdentity, 1);
+    EXPECT_EQ(r.bIsFixed, 1);
+    EXPECT_EQ(r.overidDF, 0);
+    const double chol[3][3] = {{0.7557357219752343, 0, 0},
+                               {0.39484034136684293, 0.521925697267584, 0},
+                               {2.972434157321227, -1.5935593853723788, 2.074199272111506}};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) EXPECT_NEAR(r.factorMatrix(i, j), chol[i][j], 1e-7) << i << j;
+    ASSERT_TRUE(Run({"RTYPE=TEXT", "F0=S"})) << ErrorCode();
+    EXPECT_LE(Results().iterations, 1);
+    EXPECT_NEAR(Results().logLikelihood, kJustIdentifiedLogL, 1e-7);
+}
+
 TEST_F(SvarTest, FailuresLeaveThePreviousResults) {
     SetText({kRecursive[0], kRecursive[1], kRecursive[2]});
     ASSERT_TRUE(Run({"RTYPE=TEXT"}));
