@@ -215,6 +215,28 @@ TEST_F(SvarTest, StructuralImpulsesUseTheFactorAndItsCovariance) {
             EXPECT_NEAR(errors(k * 3 + v, 1), se1[v][k], 1e-7) << v << k;
             EXPECT_NEAR(errors(k * 3 + v, 4), se4[v][k], 1e-7) << v << k;
         }
+    // The structural decomposition and long-run responses are the Cholesky
+    // ones too: 100 * r.fevd(5).decomp[:, 4, :] and ir.orth_lr_effects.
+    ImpRsp decomposition(var_.get(), 1);
+    decomposition.factorisation = kImpulseStructural;
+    decomposition.periods = 5;
+    ASSERT_TRUE(decomposition.Validate()) << ErrorCode();
+    ImpulseMatrix shares, forecastErrors, longRun;
+    ASSERT_TRUE(decomposition.BuildImpulseMatrix(sigma, &impact));
+    ASSERT_TRUE(decomposition.ComputeResponses(ordering, impact, &shares));
+    decomposition.VarianceDecomposition(&shares, &forecastErrors, ordering);
+    const Grid fevd4 = {{80.34609151388949, 18.50488509684012, 1.1490233892703847},
+                        {36.7196679859766, 61.49027648223764, 1.7900555317857565},
+                        {46.12110711957741, 33.035864785813665, 20.8430280946089}};
+    const Grid orthLongRun = {{1.2775799639997087, 0.7572379261566573, 0.22243100008356523},
+                              {0.7539491328097366, 0.93500850269964, 0.2089797906553598},
+                              {5.422063686250341, 2.3123064812872625, 3.1273148483695596}};
+    ASSERT_TRUE(settings.LongRunResponses(&longRun));
+    for (int v = 0; v < 3; ++v)
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(shares(k * 3 + v, 4), fevd4[v][k], 1e-6) << v << k;
+            EXPECT_NEAR(longRun(k, v), orthLongRun[v][k], 1e-7) << v << k;
+        }
     // @SVARRCOV = F'F for the factor with rows shocks: the residual
     // covariance S itself for a just-identified model.
     std::unique_ptr<object> member(var_->GetDataMember("@SVARRCOV"));
