@@ -2,7 +2,8 @@
 // structural results opens in text mode, one estimated from a long-run
 // pattern in matrix mode with only the long-run name open, the choices of
 // both pages come back into the structural settings, and a text too long
-// for the sheet is kept whole when it comes back unchanged.
+// or a name too long for the sheet is kept whole when it comes back
+// unchanged.
 #include <string>
 
 #include "core/text/current_error.h"
@@ -91,7 +92,7 @@ TEST_F(SvarDialogTest, TheModesOpenOnlyTheirControls) {
     EXPECT_EQ(results.lrPatternName, "");
 }
 
-TEST_F(SvarDialogTest, ATextLongerThanTheSheetIsKeptWhole) {
+TEST_F(SvarDialogTest, TextsLongerThanTheSheetAreKeptWhole) {
     std::string text;
     while (text.size() < 4000) text += "' a comment line of the restrictions\r\n";
     var.structuralRestrictions = std::make_unique<std::string>(text);
@@ -100,6 +101,15 @@ TEST_F(SvarDialogTest, ATextLongerThanTheSheetIsKeptWhole) {
     driver.Answer("SVAR Options", kIdOk, {});
     ASSERT_EQ(RoundTrip(results), kIdOk) << GetErrorMessage().c_str();
     EXPECT_EQ(*var.structuralRestrictions, text);
+    // So is a pattern name past the 15 characters of its edit.
+    SVARresults patterns(&var);
+    patterns.restrictionType = kSvarShortRunPattern;
+    patterns.aPatternName = "PATTERN_OF_A_MATRIX";
+    patterns.bPatternName = "PB";
+    driver.Answer("SVAR Options", kIdOk, {});
+    ASSERT_EQ(RoundTrip(patterns), kIdOk) << GetErrorMessage().c_str();
+    EXPECT_EQ(patterns.aPatternName, "PATTERN_OF_A_MATRIX");
+    EXPECT_EQ(patterns.bPatternName, "PB");
 }
 
 }  // namespace
