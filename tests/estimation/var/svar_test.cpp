@@ -17,6 +17,7 @@
 #include <string>
 
 #include "core/numbers/na.h"
+#include "estimation/var/impulse_dialogs.h"
 #include "estimation/var/impulse_response.h"
 #include "estimation/var/svar_handler.h"
 #include "estimation/var/svar_results.h"
@@ -237,6 +238,11 @@ TEST_F(SvarTest, StructuralImpulsesUseTheFactorAndItsCovariance) {
             EXPECT_NEAR(shares(k * 3 + v, 4), fevd4[v][k], 1e-6) << v << k;
             EXPECT_NEAR(longRun(k, v), orthLongRun[v][k], 1e-7) << v << k;
         }
+    // The impulse sheet offers the structural choice once the factor exists.
+    ImpulseDialogRecord record;
+    settings.ToImpulseDialog(record);
+    EXPECT_EQ(record.structural, 1);
+    EXPECT_EQ(record.cholesky, 0);
     // @SVARRCOV = F'F for the factor with rows shocks: the residual
     // covariance S itself for a just-identified model.
     std::unique_ptr<object> member(var_->GetDataMember("@SVARRCOV"));
