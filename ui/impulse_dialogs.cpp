@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "estimation/var/impulse_dialogs.h"
+#include "estimation/var/svar_results.h"
 #include "estimation/var/var.h"
 #include "ui/dialog.h"
 #include "ui/dialog_template.h"
@@ -77,6 +78,10 @@ void RegisterTemplates() {
                  Row(kIdCancel, K::kButton, "Cancel", 280)});
 }
 
+bool HasStructuralFactor(const VAR& var) {
+    return var.structuralResults && var.structuralResults->HasEstimates() && var.structuralResults->factorMatrix.Present();
+}
+
 // Only one radio of a group stays set.
 void SelectOnly(TDialog& dialog, int chosen, std::initializer_list<int> group) {
     for (int id : group)
@@ -89,8 +94,8 @@ constexpr std::initializer_list<int> kFactorRadios = {kImpStructuralRadio, kImpR
 
 class ImpulsePage : public TPropertyPage {
 public:
-    ImpulsePage(TPropertySheet* sheet, ImpulseDialogRecord& record)
-        : TPropertyPage(sheet, kImpulseTemplate), record_(record) {}
+    ImpulsePage(TPropertySheet* sheet, ImpulseDialogRecord& record, bool structural)
+        : TPropertyPage(sheet, kImpulseTemplate), record_(record), structural_(structural) {}
     bool DoDataExchange(bool save) override {
         ExchangeCheck(*this, save, kImpStructuralRadio, record_.structural);
         ExchangeCheck(*this, save, kImpResidualDeviationRadio, record_.residualDeviation);
@@ -105,8 +110,8 @@ public:
     }
     int OnInitDialog() override {
         const int result = TPropertyPage::OnInitDialog();
-        // No structural estimates exist for a VAR yet.
-        EnableControl(kImpStructuralRadio, 0);
+        // The structural factor exists only after an SVAR estimation.
+        EnableControl(kImpStructuralRadio, structural_ ? 1 : 0);
         Enable();
         return result;
     }
@@ -130,6 +135,7 @@ private:
         EnableControl(kImpOrderingEdit, record_.cholesky || record_.choleskyMle ? 1 : 0);
     }
     ImpulseDialogRecord& record_;
+    bool structural_;
 };
 
 class DisplayPage : public TPropertyPage {
@@ -202,7 +208,8 @@ private:
 
 class VDecompDialog : public TDialog {
 public:
-    explicit VDecompDialog(VDecompDialogRecord& record) : TDialog(nullptr, kDecompTemplate), record_(record) {}
+    VDecompDialog(VDecompDialogRecord& record, bool structural)
+        : TDialog(nullptr, kDecompTemplate), record_(record), structural_(structural) {}
     bool DoDataExchange(bool save) override {
         ExchangeEditText(*this, save, kDecPeriodsEdit, record_.periods, sizeof record_.periods);
         ExchangeEditText(*this, save, kDecOrderingEdit, record_.ordering, sizeof record_.ordering);
@@ -221,7 +228,7 @@ public:
     int OnInitDialog() override {
         const int result = TDialog::OnInitDialog();
         ShowControl(kDecErrorsAnalyticRadio, 0);
-        EnableControl(kDecStructuralRadio, 0);
+        EnableControl(kDecStructuralRadio, structural_ ? 1 : 0);
         Enable();
         return result;
     }
@@ -250,6 +257,7 @@ private:
         EnableControl(kDecReplicationsEdit, errors && record_.errorsMonteCarlo ? 1 : 0);
     }
     VDecompDialogRecord& record_;
+    bool structural_;
 };
 
 }  // namespace
@@ -257,12 +265,12 @@ private:
 int RunImpRspSheet(ImpulseDialogRecord& record, VAR& var, ImpRsp& /*settings*/) {
     TPropertySheet sheet(nullptr, "Impulse Responses");
     sheet.AddPage(new DisplayPage(&sheet, record, var.type));
-    sheet.AddPage(new ImpulsePage(&sheet, record));
+    sheet.AddPage(new ImpulsePage(&sheet, record, HasStructuralFactor(var)));
     return sheet.DoModal();
 }
 
-int RunVDecompDialog(VDecompDialogRecord& record, VAR& /*var*/) {
-    VDecompDialog dialog(record);
+int RunVDecompDialog(VDecompDialogRecord& record, VAR& var) {
+    VDecompDialog dialog(record, HasStructuralFactor(var));
     return dialog.DoModal();
 }
 

@@ -36,6 +36,7 @@
 #include "ui/unit_root_dialog.h"
 #include "ui/valmap_dialogs.h"
 #include "ui/impulse_dialogs.h"
+#include "ui/svar_dialog.h"
 #include "ui/var_spec_dialog.h"
 #include "ui/graph_export_dialogs.h"
 #include "ui/x12_sheet.h"
@@ -99,5 +100,6 @@ void StartUi(DialogMode mode) {
     RegisterBinningDialogsWithTheKit();
     RegisterGraphExportDialogsWithTheKit();
     RegisterImpulseDialogsWithTheKit();
+    RegisterSvarDialogWithTheKit();
     RegisterExitQuestionTemplates();
 }

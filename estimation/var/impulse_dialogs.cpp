@@ -8,6 +8,7 @@
 
 #include "core/text/current_error.h"
 #include "estimation/var/impulse_response.h"
+#include "estimation/var/svar_results.h"
 #include "estimation/var/var.h"
 
 namespace {
@@ -47,9 +48,14 @@ void ImpRsp::ToImpulseDialog(ImpulseDialogRecord& record) const {
     Put(record.ordering, orderingText);
     Put(record.impulses, impulsesText);
     Put(record.responses, responsesText);
-    // No structural results exist yet: a structural choice shows as the
+    // Without usable structural results a structural choice shows as the
     // default Cholesky.
+    const bool structural = owner && owner->structuralResults && owner->structuralResults->status != kSvarNoEstimates;
     switch (factorisation) {
+        case kImpulseStructural:
+            if (structural) record.structural = 1;
+            else record.cholesky = 1;
+            break;
         case kImpulseNonorthogonal: record.residualDeviation = 1; break;
         case kImpulseGeneralised: record.generalised = 1; break;
         case kImpulseUser: record.userSpecified = 1; break;

@@ -11,6 +11,8 @@
 #include "core/text/current_error.h"
 #include "estimation/var/impulse_kernels.h"
 #include "estimation/var/impulse_response.h"
+#include "estimation/var/svar_algebra.h"
+#include "estimation/var/svar_results.h"
 #include "estimation/var/var.h"
 #include "matrix/dense/lapack_blas.h"
 #include "numerics/random/rnd_gen.h"
@@ -134,6 +136,44 @@ double QuadraticForm(const ImpulseMatrix& v, const std::vector<double>& f) {
     return total;
 }
 
+// The derivative of vec(impact) and the covariance of the parameters the
+// impact depends on: the structural factor P = A^-1 B through (vec A,
+// vec B) with the estimates' covariance, every other factorisation but the
+// user and unit ones through vech(Sigma). Both empty when the impact is
+// fixed.
+void ImpactCovariance(const VAR& var, int factorisation, const ImpulseMatrix& sigma, const ImpulseMatrix& impact,
+                      ImpulseMatrix* dp, ImpulseMatrix* vs) {
+    *dp = ImpulseMatrix();
+    *vs = ImpulseMatrix();
+    if (factorisation == kImpulseUser || factorisation == kImpulseUnit) return;
+    if (factorisation != kImpulseStructural) {
+        *dp = ImpactDerivative(factorisation, sigma, impact,
+                               factorisation == kImpulseCholeskyMle ? impact(0, 0) / std::sqrt(sigma(0, 0)) : 1.0);
+        *vs = VechCovariance(sigma, var.nobs);
+        return;
+    }
+    const SVARresults& r = *var.structuralResults;
+    const int m = sigma.rows, kk = m * m;
+    VarMatrix aInverse;
+    if (!SvarInvert(r.aMatrix, &aInverse, nullptr) || r.abCovariance.rows != 2 * kk) return;
+    // dP = A^-1 (dB - dA P): element (a, c) of A moves P(v, s) by
+    // -A^-1(v, a) P(c, s), element (a, c) of B by A^-1(v, a) when c = s.
+    *dp = ImpulseMatrix(kk, 2 * kk);
+    for (int c = 0; c < m; ++c)
+        for (int a = 0; a < m; ++a)
+            for (int s = 0; s < m; ++s)
+                for (int v = 0; v < m; ++v) {
+                    (*dp)(s * m + v, c * m + a) = -aInverse(v, a) * r.factorMatrix(c, s);
+                    if (c == s) (*dp)(s * m + v, kk + c * m + a) = aInverse(v, a);
+                }
+    *vs = ImpulseMatrix(2 * kk, 2 * kk);
+    for (int i = 0; i < 2 * kk; ++i)
+        for (int j = 0; j < 2 * kk; ++j) {
+            const double x = r.abCovariance(i, j);
+            (*vs)(i, j) = IsNA(x) ? 0.0 : x;
+        }
+}
+
 // The work of the errors in units of the status messages: m^2 periods
 // ncoef, times a tenth of the replications for simulations, over 1800,
 // at most 30000; 0 without errors.
@@ -172,7 +212,6 @@ bool ImpRsp::AnalyticErrors(const std::vector<int>& o, const ImpulseMatrix& sigm
     const int maxLag = entries ? system.lags.back() : 0;
     const int width = m * maxLag;   // rows of one gradient (lag, variable position)
     const int listed = m * entries; // the rows of listed lags
-    const double T = owner->nobs;
     if (entries > 0 && !owner->inverseCrossProducts.Present() && !owner->EnsureInverseCrossProducts()) return false;
     const ImpulseMatrix w = LagCrossInverse(*owner, o, entries);
     // [A_1 ... A_P] over every lag up to the largest, zero for lags not listed.
@@ -182,12 +221,9 @@ bool ImpRsp::AnalyticErrors(const std::vector<int>& o, const ImpulseMatrix& sigm
             for (int c = 0; c < m; ++c)
                 companionTop(b, (system.lags[static_cast<size_t>(e)] - 1) * m + c) = system.a[static_cast<size_t>(e)](b, c);
 
-    const ImpulseMatrix dp = factorisation == kImpulseUser || factorisation == kImpulseUnit
-                                 ? ImpulseMatrix()
-                                 : ImpactDerivative(factorisation, sigma, impact,
-                                                    factorisation == kImpulseCholeskyMle ? impact(0, 0) / std::sqrt(sigma(0, 0)) : 1.0);
-    const int pairs = m * (m + 1) / 2;
-    const ImpulseMatrix vs = dp.values.empty() ? ImpulseMatrix() : VechCovariance(sigma, T);
+    ImpulseMatrix dp, vs;
+    ImpactCovariance(*owner, factorisation, sigma, impact, &dp, &vs);
+    const int pairs = dp.columns;
 
     // Phi_t, running sums when accumulating; gradients of all m^2
     // responses, each width x m (row (lag - 1) m + b, column equation q).
@@ -409,7 +445,8 @@ bool ImpRsp::MonteCarloErrors(const std::vector<int>& o, const ImpulseMatrix& si
 // impulse matrix carried through M.
 bool ImpRsp::LongRunErrors(ImpulseMatrix* target) const {
     const int m = owner->neq;
-    if (factorisation == kImpulseStructural) {
+    if (factorisation == kImpulseStructural &&
+        (!owner->structuralResults || owner->structuralResults->IsLongRun())) {
         *target = ImpulseMatrix(m, m);
         for (double& value : target->values) value = NA;
         return true;
@@ -428,12 +465,9 @@ bool ImpRsp::LongRunErrors(ImpulseMatrix* target) const {
         for (int b = 0; b < m; ++b) multiplier(a, b) = longRun(o[static_cast<size_t>(b)], o[static_cast<size_t>(a)]);
     Multiply(multiplier.values.data(), impact.values.data(), m, m, m, psi.values.data());
     const ImpulseMatrix w = LagCrossInverse(*owner, o, entries);
-    const ImpulseMatrix dp = factorisation == kImpulseUser || factorisation == kImpulseUnit
-                                 ? ImpulseMatrix()
-                                 : ImpactDerivative(factorisation, sigma, impact,
-                                                    factorisation == kImpulseCholeskyMle ? impact(0, 0) / std::sqrt(sigma(0, 0)) : 1.0);
-    const ImpulseMatrix vs = dp.values.empty() ? ImpulseMatrix() : VechCovariance(sigma, owner->nobs);
-    const int pairs = m * (m + 1) / 2;
+    ImpulseMatrix dp, vs;
+    ImpactCovariance(*owner, factorisation, sigma, impact, &dp, &vs);
+    const int pairs = dp.columns;
     *target = ImpulseMatrix(m, m);
     std::vector<double> b(static_cast<size_t>(m * entries)), f(static_cast<size_t>(pairs));
     for (int k = 0; k < m; ++k) {

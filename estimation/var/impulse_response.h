@@ -9,7 +9,9 @@
 #include <vector>
 
 class VAR;
+class Graph;
 class Table;
+class viewObject;
 class diskBuffer;
 struct ImpulseDialogRecord;
 struct VDecompDialogRecord;
@@ -62,9 +64,10 @@ public:
     // 182, 8).
     bool Validate();
 
-    // The view: the table of the responses or of the decomposition, with
-    // the requested matrices saved; null with the error pending.
-    Table* Compute();
+    // The view: the table (display 2) or the graphs of the responses or of
+    // the decomposition, with the requested matrices saved; null with the
+    // error pending.
+    viewObject* Compute();
 
     // The ordering (entry i: the VAR variable at position i) from the
     // ordering text, the identity for factorisations other than the two
@@ -143,6 +146,11 @@ private:
     Table* MakeTable(const ImpulseMatrix& responses, const ImpulseMatrix& errors, const ImpulseMatrix& forecastErrors,
                      const std::vector<int>& ordering, const std::vector<int>& responseList,
                      const std::vector<int>& impulseList) const;
+    // Multiple graphs (display 1, or more than ten impulses) or combined
+    // graphs (display 0); a multiple graph holds them when there are
+    // several.
+    Graph* MakeGraph(const ImpulseMatrix& responses, const ImpulseMatrix& errors, const std::vector<int>& ordering,
+                     const std::vector<int>& responseList, const std::vector<int>& impulseList) const;
     bool SaveMatrices(const ImpulseMatrix& responses, const ImpulseMatrix& errors,
                       const ImpulseMatrix& forecastErrors, const std::vector<int>& responseList,
                       const std::vector<int>& impulseList);
@@ -150,6 +158,6 @@ private:
 
 // The IMPULSE (decomposition 0) and DECOMP (1) views of the VAR: the
 // settings stored in the VAR, changed by the arguments and options, are
-// computed; on success they replace the stored ones. The table, or null
-// with the error pending (the stored settings unchanged).
-Table* RunImpulseView(VAR& var, const std::string& arguments, const OptionList* options, int decomposition);
+// computed; on success they replace the stored ones. The table or graph,
+// or null with the error pending (the stored settings unchanged).
+viewObject* RunImpulseView(VAR& var, const std::string& arguments, const OptionList* options, int decomposition);

@@ -10,6 +10,8 @@
 #include "core/objects/nobject.h"
 #include "core/text/current_error.h"
 #include "estimation/var/impulse_response.h"
+#include "estimation/var/svar_results.h"
+#include "graph/graph.h"
 #include "estimation/var/impulse_kernels.h"
 #include "estimation/var/var.h"
 #include "estimation/var/var_lags.h"
@@ -160,9 +162,16 @@ bool ImpRsp::BuildImpulseMatrix(const ImpulseMatrix& sigma, ImpulseMatrix* impac
         case kImpulseUnit:
             for (int j = 0; j < m; ++j) (*impact)(j, j) = 1;
             return true;
-        default:
-            SetErrorWithChars(kErrorObjectEstimatesNotValid, "SVAR", "Reestimate SVAR before using this option.");
-            return false;
+        default: {
+            const SVARresults* structural = owner->structuralResults.get();
+            if (!structural || !structural->factorMatrix.Present() || structural->factorMatrix.rows != m) {
+                SetErrorWithChars(kErrorObjectEstimatesNotValid, "SVAR", "Reestimate SVAR before using this option.");
+                return false;
+            }
+            for (int k = 0; k < m; ++k)
+                for (int v = 0; v < m; ++v) (*impact)(v, k) = structural->factorMatrix(v, k);
+            return true;
+        }
     }
 }
 
@@ -372,7 +381,7 @@ bool ImpRsp::SaveMatrices(const ImpulseMatrix& r, const ImpulseMatrix& e, const 
     return true;
 }
 
-Table* ImpRsp::Compute() {
+viewObject* ImpRsp::Compute() {
     if (ErrorPending()) return nullptr;
     std::vector<int> ordering;
     ImpulseMatrix sigma, impact, responses, errors, forecastErrors;
@@ -388,8 +397,10 @@ Table* ImpRsp::Compute() {
         return nullptr;
     if (factorisation == kImpulseUser && userMatrix.rows == 1) impulseList.assign(1, 0);
     if (decomposition) VarianceDecomposition(&responses, &forecastErrors, ordering);
-    std::unique_ptr<Table> table(MakeTable(responses, errors, forecastErrors, ordering, responseList, impulseList));
-    if (!table) return nullptr;
+    std::unique_ptr<viewObject> view;
+    if (display == 2) view.reset(MakeTable(responses, errors, forecastErrors, ordering, responseList, impulseList));
+    else view.reset(MakeGraph(responses, errors, ordering, responseList, impulseList));
+    if (!view) return nullptr;
     if (!SaveMatrices(responses, errors, forecastErrors, responseList, impulseList)) return nullptr;
-    return table.release();
+    return view.release();
 }

@@ -10,6 +10,7 @@
 #include "core/text/current_error.h"
 #include "estimation/var/impulse_dialogs.h"
 #include "estimation/var/impulse_response.h"
+#include "estimation/var/svar_results.h"
 #include "estimation/var/var.h"
 #include "estimation/var/var_text.h"
 #include "matrix/objects/matrix_objects.h"
@@ -174,10 +175,14 @@ bool ImpRsp::Validate() {
     if (periods > 999) periods = 1000;
     if (replications < 10) replications = 10;
     if (factorisation == kImpulseStructural) {
-        // Structural results come with the SVAR procedure, which is not
-        // built yet: the factor never exists.
-        SetErrorWithChars(kErrorObjectEstimatesNotValid, "SVAR", "Reestimate SVAR before using this option.");
-        return false;
+        const SVARresults* structural = owner->structuralResults.get();
+        if (!structural || !structural->HasEstimates() || !structural->factorMatrix.Present()) {
+            SetErrorWithChars(kErrorObjectEstimatesNotValid, "SVAR", "Reestimate SVAR before using this option.");
+            return false;
+        }
+        // Only analytic errors exist for structural impulses, and none
+        // when B depends on the lag coefficients (long-run restrictions).
+        if (errorMethod != kImpulseErrorsAnalytic || structural->IsLongRun()) errorMethod = kImpulseErrorsNone;
     }
     if (factorisation == kImpulseUser) {
         if (userMatrixName.empty()) {
@@ -256,7 +261,7 @@ bool ImpRsp::ReadRecord(workIOFile* file, const RecordHeader& header) {
     return !ErrorPending();
 }
 
-Table* RunImpulseView(VAR& var, const std::string& arguments, const OptionList* options, int decomposition) {
+viewObject* RunImpulseView(VAR& var, const std::string& arguments, const OptionList* options, int decomposition) {
     if (ErrorPending()) return nullptr;
     if (!var.IsEstimated() || !var.coefficients.Present() || !var.residualCovariance.Present()) {
         SetErrorWithChars(kErrorObjectEstimatesNotValid, "VAR", "");
@@ -267,8 +272,8 @@ Table* RunImpulseView(VAR& var, const std::string& arguments, const OptionList* 
     work->owner = &var;
     work->decomposition = decomposition;
     if (!work->ParseOptions(arguments, options)) return nullptr;
-    Table* table = work->Compute();
-    if (!table) return nullptr;
+    viewObject* view = work->Compute();
+    if (!view) return nullptr;
     var.impulseSettings = std::move(work);
     const ImpRsp& kept = *var.impulseSettings;
     var.impulseOrdering = kept.orderingText;
@@ -279,5 +284,5 @@ Table* RunImpulseView(VAR& var, const std::string& arguments, const OptionList* 
     var.impulseMultipleGraphs = kept.display == 1;
     var.impulseErrorMethod = kept.errorMethod;
     var.impulseReplications = kept.replications;
-    return table;
+    return view;
 }

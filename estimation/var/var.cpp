@@ -14,6 +14,8 @@
 #include "core/text/vstring.h"
 #include "data/samples/sample.h"
 #include "estimation/var/impulse_response.h"
+#include "estimation/var/svar_algebra.h"
+#include "estimation/var/svar_results.h"
 #include "estimation/var/var_estimation.h"
 #include "estimation/var/var_lags.h"
 #include "estimation/var/var_text.h"
@@ -148,6 +150,7 @@ void VAR::ClearResults() {
     sampleLineCount = 3;
     ncoef = neq = 0;
     impulseSettings.reset();
+    structuralResults.reset();
 }
 
 void VAR::Estimate() {
@@ -204,6 +207,8 @@ void VAR::TakeOver(VAR& target) {
     target.adjustmentErrors = std::move(adjustmentErrors);
     target.residualCovariance = std::move(residualCovariance);
     target.inverseCrossProducts = std::move(inverseCrossProducts);
+    target.structuralResults = std::move(structuralResults);
+    if (target.structuralResults) target.structuralResults->owner = &target;
     ClearResults();
 }
 
@@ -452,10 +457,23 @@ object* VAR::GetDataMember(const std::string& typed) {
             for (double& value : missing.values) value = NA;
             return MatrixOf(missing);
         }
-        case kMemberSvarA: case kMemberSvarB: case kMemberSvarCov: case kMemberSvarCovAB: case kMemberSvarOverid:
+        case kMemberSvarA: case kMemberSvarB: case kMemberSvarCov: case kMemberSvarCovAB: case kMemberSvarOverid: {
+            const SVARresults* r = structuralResults.get();
+            const bool usable = r && r->status != kSvarNoEstimates;
+            if (usable && !noArgument()) return nullptr;
+            if (usable && code == kMemberSvarOverid)
+                return Scalar::ConstructValue(r->overidDF >= 1 ? r->lrStatistic : NA);
+            if (usable && code == kMemberSvarA && r->aMatrix.Present()) return MatrixOf(r->aMatrix);
+            if (usable && code == kMemberSvarB && r->bMatrix.Present()) return MatrixOf(r->bMatrix);
+            if (usable && code == kMemberSvarCovAB && r->abCovariance.Present()) return SymmetricOf(r->abCovariance);
+            if (usable && code == kMemberSvarCov && r->factorMatrix.Present())
+                return SymmetricOf(SvarProduct(r->factorMatrix, SvarTranspose(r->factorMatrix)));
             SetErrorWithChars(kErrorObjectEstimatesNotValid, "Structural VAR", "");
             return nullptr;
-        case kMemberSvarConvergence: return Scalar::ConstructValue(4);
+        }
+        case kMemberSvarConvergence:
+            if (!noArgument()) return nullptr;
+            return Scalar::ConstructValue(structuralResults ? structuralResults->status : kSvarNoEstimates);
         case kMemberName: return new vstring(GetNameChars());
         case kMemberCoefficient: {
             if (name.size() != 1) break;

@@ -12,6 +12,7 @@
 #include "core/objects/nobject.h"
 
 class ImpRsp;
+class SVARresults;
 class Table;
 class TextObject;
 class VAREstimationWork;
@@ -32,6 +33,7 @@ enum VarViewCode : int {
     kVarViewArRoots = 17,
     kVarViewArRootsGraph = 27,
     kVarViewGranger = 29,
+    kVarViewStructural = 25,
     kVarViewLagExclusion = 40,
     kVarProcLS = 200,
     kVarProcEC = 201,
@@ -107,6 +109,12 @@ public:
     // The specification dialog through the window kit's hook: true when OK
     // stored a specification. Error 9800 when no dialog kit is registered.
     bool RunSpecDialog();
+    // The SVAR procedure: the identifying restrictions from the options
+    // (none: those of the last estimation), estimated by scoring; on
+    // success the structural results are replaced, on failure the VAR
+    // keeps what it had (errors 635 before the VAR is estimated, 400 for a
+    // VEC, and those of the restrictions).
+    bool EstimateSVAR(const OptionList* options);
 
     // --- results ------------------------------------------------------------------------------
     bool IsEstimated() const { return estimated != 0; }
@@ -153,6 +161,9 @@ public:
 
     // The estimation output (view 1) and the representations (view 0).
     Table* MakeOutputTable();
+    // The structural VAR estimates table; null (no error) without
+    // structural results that hold estimates.
+    Table* MakeSVAROutput();
     TextObject* MakeSpecificationText();
     // The model's equations with the estimates in place ("@COEF(j)" with
     // placeholders), one line and an empty line each; empty when there are
@@ -190,6 +201,10 @@ public:
     // The settings of the last impulse-response view that succeeded (record
     // 51); null until one has, and again after an estimation.
     std::unique_ptr<ImpRsp> impulseSettings;
+    // The structural factorisation of the last SVAR procedure that
+    // succeeded (record 52); null until one has, and again after an
+    // estimation.
+    std::unique_ptr<SVARresults> structuralResults;
 
     // --- results ------------------------------------------------------------------------------
     VarMatrix coefficients;         // neq x ncoef

@@ -21,6 +21,7 @@
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
 #include "estimation/var/impulse_response.h"
+#include "estimation/var/svar_results.h"
 #include "estimation/var/var.h"
 #include "estimation/var/var_lags.h"
 #include "matrix/objects/matrix_objects.h"
@@ -33,7 +34,9 @@ namespace {
 constexpr int kPrefixBytes = 558;
 constexpr int kTailVersion = 800430;
 
-RecordHeader WriteMatrix(workIOFile* file, const VarMatrix& values, bool symmetric) {
+}  // namespace
+
+RecordHeader WriteVarMatrix(workIOFile* file, const VarMatrix& values, bool symmetric) {
     RecordHeader header;
     if (!values.Present()) return header;
     if (symmetric) {
@@ -52,7 +55,7 @@ RecordHeader WriteMatrix(workIOFile* file, const VarMatrix& values, bool symmetr
     return header;
 }
 
-bool ReadMatrix(workIOFile* file, const RecordHeader& header, VarMatrix* values) {
+bool ReadVarMatrix(workIOFile* file, const RecordHeader& header, VarMatrix* values) {
     values->Clear();
     if (header.IsEmpty()) return true;
     std::unique_ptr<object> built(ReadObject(file, header, nullptr));
@@ -75,6 +78,8 @@ bool ReadMatrix(workIOFile* file, const RecordHeader& header, VarMatrix* values)
         for (int j = 0; j < columns; ++j) (*values)(i, j) = *matrix->ElementAt(j, i);
     return true;
 }
+
+namespace {
 
 RecordHeader WriteText(workIOFile* file, const std::unique_ptr<std::string>& text) {
     RecordHeader header;
@@ -104,28 +109,27 @@ int VAR::Write(diskBuffer* stream, void* /*context*/) {
                                     &impulseResponses, &impulseImpulses, &endogenousNames, &regressorNames,
                                     &cointegrationNames})
         record.AppendStringRecord(*text);
-    record.AppendRecordRef(WriteMatrix(file, coefficients, false));
-    record.AppendRecordRef(WriteMatrix(file, equationSums, false));
-    record.AppendRecordRef(WriteMatrix(file, standardErrors, false));
-    record.AppendRecordRef(WriteMatrix(file, residualCovariance, true));
-    record.AppendRecordRef(WriteMatrix(file, cointegratingVectors, false));
-    record.AppendRecordRef(WriteMatrix(file, cointegratingErrors, false));
+    record.AppendRecordRef(WriteVarMatrix(file, coefficients, false));
+    record.AppendRecordRef(WriteVarMatrix(file, equationSums, false));
+    record.AppendRecordRef(WriteVarMatrix(file, standardErrors, false));
+    record.AppendRecordRef(WriteVarMatrix(file, residualCovariance, true));
+    record.AppendRecordRef(WriteVarMatrix(file, cointegratingVectors, false));
+    record.AppendRecordRef(WriteVarMatrix(file, cointegratingErrors, false));
     for (const std::string& line : sampleLines) record.AppendStringRecord(line);
     for (int value : {type, rank, trendCase, impulsePeriods, impulseTable, impulseMultipleGraphs, impulseResponse, ncoef,
                       sampleLineCount, neq, estimated})
         record.AppendShort(static_cast<int16_t>(value));
     record.AppendInt(nobs);
     record.AppendInt(static_cast<int32_t>(stamp));
-    // The structural results and the cointegration settings have no
-    // objects of their own yet.
-    record.AppendRecordRef(RecordHeader());
+    // The cointegration settings have no object of their own yet.
+    record.AppendRecordRef(structuralResults ? structuralResults->WriteRecord(file) : RecordHeader());
     record.AppendRecordRef(RecordHeader());
     record.AppendRecordRef(impulseSettings ? impulseSettings->WriteRecord(file) : RecordHeader());
     record.AppendRecordRef(WriteText(file, structuralRestrictions));
     record.AppendRecordRef(WriteText(file, cointegrationRestrictions));
-    record.AppendRecordRef(WriteMatrix(file, adjustment, false));
-    record.AppendRecordRef(WriteMatrix(file, adjustmentErrors, false));
-    record.AppendRecordRef(WriteMatrix(file, inverseCrossProducts, true));
+    record.AppendRecordRef(WriteVarMatrix(file, adjustment, false));
+    record.AppendRecordRef(WriteVarMatrix(file, adjustmentErrors, false));
+    record.AppendRecordRef(WriteVarMatrix(file, inverseCrossProducts, true));
     record.AppendShort(static_cast<int16_t>(totalLagCount));
     record.AppendShort(static_cast<int16_t>(maximumLag));
     record.AppendShort(static_cast<int16_t>(viewSettings[2]));
@@ -156,7 +160,7 @@ object* ReadVarRecord(workIOFile* file, const RecordHeader& header) {
     VarMatrix* targets[] = {&var.coefficients, &var.equationSums, &var.standardErrors, &var.residualCovariance,
                             &var.cointegratingVectors, &var.cointegratingErrors};
     for (int i = 0; i < 6; ++i)
-        if (!ReadMatrix(file, matrices[i], targets[i])) return nullptr;
+        if (!ReadVarMatrix(file, matrices[i], targets[i])) return nullptr;
     var.impulseErrorMethod = 1;
     var.impulseReplications = 100;
     if (version >= kTailVersion) {
@@ -164,16 +168,20 @@ object* ReadVarRecord(workIOFile* file, const RecordHeader& header) {
         for (int i = 0; i < 7; ++i) tail[i] = record.ReadRecordHeader();
         if (version > kTailVersion) tail[7] = record.ReadRecordHeader();
         if (ErrorPending()) return nullptr;
-        // Structural and cointegration objects of files written by a fuller
-        // program are passed over.
+        // Cointegration settings of files written by a fuller program are
+        // passed over.
+        if (!tail[0].IsEmpty()) {
+            var.structuralResults = std::make_unique<SVARresults>(&var);
+            if (!var.structuralResults->ReadRecord(file, tail[0])) return nullptr;
+        }
         if (!tail[2].IsEmpty()) {
             var.impulseSettings = std::make_unique<ImpRsp>(&var, 0);
             if (!var.impulseSettings->ReadRecord(file, tail[2])) return nullptr;
         }
         if (!ReadText(file, tail[3], &var.structuralRestrictions) ||
-            !ReadText(file, tail[4], &var.cointegrationRestrictions) || !ReadMatrix(file, tail[5], &var.adjustment) ||
-            !ReadMatrix(file, tail[6], &var.adjustmentErrors) ||
-            !ReadMatrix(file, tail[7], &var.inverseCrossProducts))
+            !ReadText(file, tail[4], &var.cointegrationRestrictions) || !ReadVarMatrix(file, tail[5], &var.adjustment) ||
+            !ReadVarMatrix(file, tail[6], &var.adjustmentErrors) ||
+            !ReadVarMatrix(file, tail[7], &var.inverseCrossProducts))
             return nullptr;
         var.totalLagCount = record.ReadShort();
         var.maximumLag = record.ReadShort();

@@ -17,6 +17,7 @@
 #include "data/groups/series_list.h"
 #include "data/series/series.h"
 #include "estimation/var/impulse_response.h"
+#include "estimation/var/svar_results.h"
 #include "estimation/var/var.h"
 #include "estimation/var/var_estimation.h"
 #include "estimation/var/var_text.h"
@@ -110,7 +111,7 @@ viewObject* VAR::MakeView(int viewCode, int flag) {
         SetErrorWithChars(kErrorObjectEstimatesNotValid, "VAR", "");
         ShowError();
         viewCode = kVarViewSpecification;
-    } else if (viewCode == 25) {
+    } else if (viewCode == kVarViewStructural && (!structuralResults || !structuralResults->HasEstimates())) {
         SetErrorWithChars(kErrorObjectEstimatesNotValid, "Structural (Identified) VAR", "");
         ShowError();
         viewCode = kVarViewSpecification;
@@ -127,6 +128,7 @@ viewObject* VAR::MakeView(int viewCode, int flag) {
                 view = RunImpulseView(*this, "", nullptr, viewCode == kVarViewDecomposition ? 1 : 0);
                 break;
             case kVarViewArRoots: view = ShowArRoots(nullptr, false); break;
+            case kVarViewStructural: view = MakeSVAROutput(); break;
             case kVarViewGranger: view = RunLagTests(1, nullptr); break;
             case kVarViewLagExclusion: view = RunLagTests(0, nullptr); break;
             case 10: MakeResiduals("", OptionList{}); break;
@@ -204,7 +206,10 @@ viewObject* VAR::RunProc(int* code, const OptionList& options, const vstring& ar
         }
         case kVarProcMakeSystem: return NotAvailableYet("MAKESYSTEM");
         case kVarProcMakeCoint: return NotAvailableYet("MAKECOINT");
-        case kVarProcSVAR: return NotAvailableYet("Structural VAR");
+        case kVarProcSVAR:
+            if (!EstimateSVAR(options.count > 0 ? &options : nullptr)) return nullptr;
+            *code = kVarViewStructural;
+            return MakeSVAROutput();
         case kVarProcClearText: ClearText(options.count > 0 ? options.items[0].c_str() : ""); return nullptr;
         case kVarProcAppend: AppendText(text, options.count > 0 ? options.items[0].c_str() : ""); return nullptr;
         default: return RunCommonProc(code, options, arguments);
@@ -319,6 +324,10 @@ nobject* VAR::Copy(const vstring& nameCommand) {
     copy->totalLagCount = totalLagCount;
     copy->maximumLag = maximumLag;
     for (int i = 0; i < 5; ++i) copy->viewSettings[i] = viewSettings[i];
+    if (structuralResults) {
+        copy->structuralResults = std::make_unique<SVARresults>(*structuralResults);
+        copy->structuralResults->owner = copy.get();
+    }
     if (structuralRestrictions) copy->structuralRestrictions = std::make_unique<std::string>(*structuralRestrictions);
     if (cointegrationRestrictions)
         copy->cointegrationRestrictions = std::make_unique<std::string>(*cointegrationRestrictions);

@@ -17,6 +17,7 @@
 #include "core/objects/record_reader_access.h"
 #include "estimation/var/impulse_response.h"
 #include "estimation/var/var_record.h"
+#include "graph/graph.h"
 #include "matrix/objects/matrix_objects.h"
 #include "numerics/random/rnd_gen.h"
 #include "output/table/table.h"
@@ -370,8 +371,9 @@ TEST_F(ImpulseTest, AReorderedCholeskyFactorKeepsNumbersAsVariables) {
     EXPECT_EQ(list, (std::vector<int>{1}));
 }
 
-std::string Rendered(Table* made) {
-    std::unique_ptr<Table> table(made);
+std::string Rendered(viewObject* made) {
+    std::unique_ptr<Table> table(dynamic_cast<Table*>(made));
+    if (!table) delete made;
     if (!table) return std::string();
     std::unique_ptr<TextObject> text(table->ToText(-1, -1, -1, -1, 0));
     return text->Text();
@@ -405,7 +407,7 @@ TEST_F(ImpulseTest, TheViewsCheckTheirSettings) {
         SCOPED_TRACE(c.arguments);
         OptionList options;
         for (const char* option : c.options) options.Add(option);
-        Table* table = RunImpulseView(*var_, c.arguments, &options, c.decomposition);
+        viewObject* table = RunImpulseView(*var_, c.arguments, &options, c.decomposition);
         if (c.error) {
             EXPECT_EQ(table, nullptr);
             EXPECT_EQ(ErrorCode(), c.error);
@@ -469,6 +471,42 @@ TEST_F(ImpulseTest, AOneRowUserMatrixIsOneNumberedShock) {
     auto* errors = dynamic_cast<Matrix*>(Page()->FindObject("BYS_SE", 0, false));
     ASSERT_NE(errors, nullptr);
     for (int v = 0; v < 3; ++v) EXPECT_NEAR(*errors->ElementAt(1, v), kUnitSe1[v][0], 1e-8) << v;
+}
+
+// Multiple graphs (M) hold a line graph per response and impulse, each
+// with its band of two standard errors; combined graphs (G) one per
+// response with a line per impulse and no errors (the settings drop them);
+// one graph alone is no multiple graph.
+TEST_F(ImpulseTest, GraphDisplaysHoldALineGraphPerPair) {
+    const struct {
+        const char* arguments;
+        const char* display;
+        int members;  // 0: a single graph
+        int seriesEach;
+    } cases[] = {
+        {"y1 y2 y3 @ y1 y2 y3", "M", 9, 3},
+        {"y1 y3 @ y1 y2 y3", "M", 6, 3},
+        {"y1 y2 y3 @ y1 y2 y3", "G", 3, 3},
+        {"y1 y2 y3 @ y1 y2", "G", 3, 2},
+        {"y1 y3 @ y2", "G", 2, 1},
+        {"y3 @ y2", "M", 0, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.arguments << " " << c.display);
+        OptionList options;
+        for (const char* option : {"4", "SE=A", c.display}) options.Add(option);
+        std::unique_ptr<viewObject> view(RunImpulseView(*var_, c.arguments, &options, 0));
+        auto* graph = dynamic_cast<Graph*>(view.get());
+        ASSERT_NE(graph, nullptr) << ErrorCode();
+        EXPECT_EQ(graph->IsMultiple() != 0, c.members > 0);
+        if (c.members == 0) {
+            EXPECT_EQ(graph->SeriesTotal(), c.seriesEach);
+            continue;
+        }
+        EXPECT_EQ(graph->CountLeafGraphs(), c.members);
+        for (Graph* leaf = Graph::FirstLeafGraph(graph); leaf; leaf = Graph::NextLeafGraph())
+            EXPECT_EQ(leaf->SeriesTotal(), c.seriesEach);
+    }
 }
 
 class ImpulseRecordTest : public ImpulseTest {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/objects/record_reader_access.h"
+#include "estimation/var/svar_results.h"
 #include "estimation/var/var_record.h"
 #include "support/scoped_home.h"
 #include "workfile/file/disk_buffer.h"
@@ -135,6 +136,49 @@ TEST_F(VarRecordTest, ThePrefixLayout) {
     EXPECT_EQ(GetLE16(&prefix[552]), 2);
     EXPECT_EQ(GetLE16(&prefix[554]), 2);
     EXPECT_EQ(GetLE16(&prefix[556]), 12);
+}
+
+// Record 52 inside record 36: every field of the structural results comes
+// back, and the VAR read back gives structural impulses at once.
+TEST_F(VarRecordTest, StructuralResultsComeBackWhole) {
+    auto var = Estimated("1 2 y1 y2 y3 @ c");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    for (const char* line : {"@e1 = c(1)*@u1", "@e2 = c(2)*@e1 + c(3)*@u2", "@e3 = c(4)*@e2 + c(5)*@u3"})
+        var->AppendText(line, "SVAR");
+    OptionList options;
+    for (const char* option : {"RTYPE=TEXT", "M=321", "C=1e-7", "F0=0.2"}) options.Add(option);
+    ASSERT_TRUE(var->EstimateSVAR(&options)) << ErrorCode();
+    RecordHeader header;
+    auto after = Read(Written(*var, &header), header);
+    ASSERT_NE(after, nullptr);
+    ASSERT_TRUE(after->structuralResults);
+    const SVARresults& r = *var->structuralResults;
+    const SVARresults& back = *after->structuralResults;
+    EXPECT_EQ(back.owner, after.get());
+    EXPECT_EQ(back.coefficientNames, r.coefficientNames);
+    EXPECT_EQ(back.aCellTexts, r.aCellTexts);
+    EXPECT_EQ(back.bCellTexts, r.bCellTexts);
+    EXPECT_EQ(back.estimates, r.estimates);
+    for (auto member : {&SVARresults::aMatrix, &SVARresults::bMatrix, &SVARresults::coefCovariance,
+                        &SVARresults::abCovariance, &SVARresults::scoreWork, &SVARresults::factorMatrix}) {
+        EXPECT_EQ((back.*member).rows, (r.*member).rows);
+        EXPECT_EQ((back.*member).values, (r.*member).values);
+    }
+    EXPECT_EQ(back.logLikelihood, r.logLikelihood);
+    EXPECT_EQ(back.lrStatistic, r.lrStatistic);
+    EXPECT_EQ(back.convergence, 1e-7);
+    EXPECT_EQ(back.maxIterations, 321);
+    EXPECT_EQ(back.status, r.status);
+    EXPECT_EQ(back.restrictionType, kSvarShortRunText);
+    EXPECT_EQ(back.iterations, r.iterations);
+    EXPECT_EQ(back.overidDF, 1);
+    ASSERT_TRUE(after->structuralRestrictions);
+    EXPECT_EQ(*after->structuralRestrictions, *var->structuralRestrictions);
+    // Without structural results the slot is empty and reads back as none.
+    var->structuralResults.reset();
+    auto none = Read(Written(*var, &header), header);
+    ASSERT_NE(none, nullptr);
+    EXPECT_FALSE(none->structuralResults);
 }
 
 }  // namespace
