@@ -106,7 +106,9 @@ TEST(PanelFitResultsTest, EdgeCases) {
         EXPECT_EQ(!IsMissing(list.GetStat(kAdjR2)), c.adjusted) << c.name;
         EXPECT_EQ(!IsMissing(list.GetStat(kSE)), c.se) << c.name;
         EXPECT_EQ(!IsMissing(list.GetStat(kF)), c.f) << c.name;
-        if (c.se) EXPECT_DOUBLE_EQ(list.GetStat(kSE), c.seValue) << c.name;
+        if (c.se) {
+            EXPECT_DOUBLE_EQ(list.GetStat(kSE), c.seValue) << c.name;
+        }
         EXPECT_EQ(!IsMissing(list.GetStat(kJ)), c.method == kMethodGMM) << c.name;
         EXPECT_EQ(!IsMissing(list.GetStat(kInstrumentRank)), c.method == kMethodGMM) << c.name;
         // The second list has neither the F-statistic nor the J-statistic.

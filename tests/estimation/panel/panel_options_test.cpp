@@ -48,7 +48,7 @@ TEST_F(PanelOptionsTest, ParseAndPrintBack) {
     const Case kCases[] = {
         {kMethodLS, {"F", "R"}, 1, 0, 0, 0, 0, 1.0, "CX=F", nullptr},
         {kMethodLS, {"F", "CX=R"}, 2, 0, 0, 0, 0, 1.0, "CX=R", nullptr},
-        {kMethodLS, {"W", "S"}, 0, 0, 1, 0, 0, 1.0, "WGT=CXDIAG", nullptr},
+        {kMethodLS, {"W", "S"}, 0, 0, 1, 0, 0, 1.0, "W WGT=CXDIAG", nullptr},
         {kMethodLS, {"S", "WGT=SUR"}, 0, 0, 2, 0, 0, 1.0, "WGT=CXSUR", nullptr},
         {kMethodLS, {"START=0.9"}, 0, 0, 0, 0, 1, 0.9, "START=0.9", "Y C X AR(1)"},
         {kMethodLS, {"START=2"}, 0, 0, 0, 0, 0, 1.0, "", "Y C X AR(1)"},
@@ -63,8 +63,9 @@ TEST_F(PanelOptionsTest, ParseAndPrintBack) {
         {kMethodLS, {"CX=R", "W"}, 2, 0, 1, 0, 0, 1.0, "W CX=R", nullptr},
         {kMethodLS, {"CX=R", "RANCALC=SA"}, 2, 0, 0, 0, 0, 1.0, "CX=R", nullptr},
         {kMethodLS, {"CX=R", "RANCALC=WH"}, 2, 0, 0, 0, 0, 1.0, "CX=R RANCALC=WH", nullptr},
-        // Entries the record does not own stay, ahead of its own.
-        {kMethodLS, {"W", "MAXIT=5", "PER=F"}, 0, 1, 1, 0, 0, 1.0, "W MAXIT=5 PER=F", nullptr},
+        // Entries the record does not own (W, MAXIT=5) stay, ahead of its own;
+        // MAXIT=5 is also the iteration limit that weight iteration prints.
+        {kMethodLS, {"W", "MAXIT=5", "PER=F"}, 0, 1, 1, 0, 0, 1.0, "W MAXIT=5 PER=F WGT=CXDIAG M=5", nullptr},
         {kMethodLS, {"CX=F", "WGT=CXSUR", "ITER=SIM", "M=50", "C=0.001", "COV=CXWHITE", "NODF", "KEEPWGTS"},
          1, 0, 2, 0, 0, 1.0, "CX=F WGT=CXSUR COV=CXWHITE NODF M=50 C=0.001 ITER=SIM KEEPWGTS", nullptr},
         {kMethodLS, {"COEF=BETA", "B", "H"}, 0, 0, 0, 0, 0, 1.0, "COEF=BETA B COV=STACKEDWHITE", nullptr},
@@ -115,7 +116,9 @@ TEST_F(PanelOptionsTest, EffectsCasesAndTheirRefusal) {
         record.periodEffect = c.period;
         EXPECT_EQ(record.GetEffectsCase(), c.effectsCase) << c.cross << c.period;
         EXPECT_EQ(ErrorCode(), c.error) << c.cross << c.period;
-        if (c.error == kErrorIllegalSpecification) EXPECT_STREQ(CurrentError().detail.c_str(), "for effects");
+        if (c.error == kErrorIllegalSpecification) {
+            EXPECT_STREQ(CurrentError().detail.c_str(), "for effects");
+        }
         if (c.error) continue;
         EXPECT_EQ(record.GetWeightType(), c.weightType) << c.cross << c.period;
     }
