@@ -23,6 +23,7 @@
 class PanelSampleStructure;
 class PanelTransformSpec;
 class TsCxEstimatorSettings;
+struct RandomEffectsComponents;
 
 enum PanelColumnKind { kColumnCrossSection = 0, kColumnPeriod = 1, kColumnDynamic = 2, kColumnCommon = 3 };
 enum PanelDifferenceKind { kDifferenceLevels = 0, kDifferenceFirst = 1, kDifferenceOrthogonal = 2 };
@@ -64,6 +65,9 @@ public:
     // The first dynamic column of period-position group g (g up to the
     // group count, which gives start[3]).
     int DynamicColumnStart(int g) const { return dynamicStarts_[static_cast<size_t>(g)]; }
+    // The column positions sorted by their variable's data row, ties in
+    // column order.
+    void ColumnOrderByVariable(std::vector<int>& out) const;
 
     // The untransformed rows of one group into target (at least the
     // group's count of rows, K columns, column-major): the cross-section's
@@ -107,6 +111,15 @@ public:
     // group's weight when d is the grouping dimension, else each row by
     // its position's.
     void WeightedCrossProduct(PackedSymMatrix& out, int d, const RealVector& w, PanelTransformSpec* spec) const;
+    // out := sum over the groups of the dimension other than d of v v',
+    // v = B'e_g: d = 1 sums over periods (robust to correlation across
+    // cross-sections), d = 2 over cross-sections (correlation over time).
+    void ClusterCrossProduct(PackedSymMatrix& out, int d, const PanelDataMatrix& e, PanelTransformSpec* spec,
+                             PanelTransformSpec* eSpec) const;
+    // out := sum of x_j x_j' e_j^2 (isResidual), or of x_j x_j' |e_j| when e
+    // holds variances.
+    void HeteroskedasticCrossProduct(PackedSymMatrix& out, const PanelDataMatrix& e, PanelTransformSpec* spec,
+                                     PanelTransformSpec* eSpec, bool isResidual) const;
     // This one-column matrix's residual cross products: for every group of
     // dimension d, every pair of present positions j >= k adds e_j e_k to
     // S(pos_j, pos_k); S is of the other dimension's order. Pairs that
@@ -115,6 +128,16 @@ public:
     // This one-column matrix's sums of squares by position of the other
     // dimension: (2, out) by cross-section, (1, out) by period.
     void SquaresByGroup(int d, RealVector& out, PanelTransformSpec* spec) const;
+
+    // ---- values by observation ----
+    // target (K x page length) at every group's observations: the block
+    // values, the groups those of SpecDimension(spec, 1).
+    void WriteTransformed(RealMatrix& target, PanelTransformSpec* spec) const;
+    // result (r x page length), for every cross-section block X_i and
+    // observation at period ordinal s: (B X_i')(s) plus the other matrix's
+    // block at s; cleared first.
+    void AddProductByObservation(const RealMatrix& b, const PanelDataMatrix& other, RealMatrix& result,
+                                 PanelTransformSpec* spec, PanelTransformSpec* otherSpec) const;
 
 protected:
     void ClassifyVariables();
@@ -152,6 +175,15 @@ class PanelEstVector : public PanelDataMatrix {
 public:
     PanelEstVector(const double* row, const PanelSampleStructure* structure)
         : PanelDataMatrix(std::vector<const double*>{row}, structure) {}
+    // The mean and the cross product (about the mean when centred, else
+    // raw) of the values transformed by the settings' fixed effects
+    // (withFixed) and their random effects and weights (withRandom), over
+    // the means already in the record: the total sum of squares of a
+    // transformed dependent variable.
+    void TransformedMeanAndSquares(const TsCxEstimatorSettings& settings, const RandomEffectsComponents& weights,
+                                   bool withFixed, bool withRandom, bool centred, double* meanOut,
+                                   double* squaresOut);
+
     PanelMeans means;
 };
 
@@ -161,6 +193,8 @@ public:
     ~PanelEstData();
     void CreateDataMatrices(const double* y, std::vector<const double*> x, const PanelSampleStructure* structure);
     void CreateInstrumentMatrix(std::vector<const double*> z, const PanelSampleStructure* structure);
+    // Sizes the means of the three matrices for the effect bits.
+    void AllocateMeans(int mask);
     // Prepare on every matrix; with instruments, error 76 when they have
     // fewer columns than the regressors.
     void SetDifferenceMode(int transformationType);

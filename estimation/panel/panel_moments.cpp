@@ -203,3 +203,63 @@ void PanelDataMatrix::SquaresByGroup(int d, RealVector& out, PanelTransformSpec*
         }
     }
 }
+
+void PanelDataMatrix::ClusterCrossProduct(PackedSymMatrix& out, int d, const PanelDataMatrix& e,
+                                          PanelTransformSpec* spec, PanelTransformSpec* eSpec) const {
+    if (ErrorPending()) return;
+    const int k = ColumnCount();
+    if (!PrepareSymmetric(out, k)) return;
+    const int dimension = d == 1 ? 2 : 1;
+    const bool spread = (spec && spec->HasSur()) || (eSpec && eSpec->HasSur());
+    const int rowsPerGroup = spread ? structure_->OtherGroupCount(dimension)
+                                    : (dimension == 1 ? structure_->LargestCrossSection() : structure_->LargestPeriod());
+    RealMatrix block, eBlock, full;
+    RealVector v;
+    if (k == 0 || !block.Allocate(std::max(1, rowsPerGroup), k) ||
+        !eBlock.Allocate(std::max(1, rowsPerGroup), std::max(1, e.ColumnCount())) || !full.Allocate(k, k) ||
+        !v.Allocate(k))
+        return;
+    full.Fill(0.0);
+    for (int g = 0; g < structure_->GroupCount(dimension); ++g) {
+        const int rows = FillBlock(dimension, g, block, spec, spread);
+        e.FillBlock(dimension, g, eBlock, eSpec, spread);
+        if (ErrorPending()) return;
+        for (int c = 0; c < k; ++c) {
+            double s = 0.0;
+            for (int r = 0; r < rows; ++r) s += block(r, c) * eBlock(r, 0);
+            v[c] = s;
+        }
+        for (int j = 0; j < k; ++j)
+            for (int i = j; i < k; ++i) full(i, j) += v[i] * v[j];
+    }
+    PackLower(out, full);
+}
+
+void PanelDataMatrix::HeteroskedasticCrossProduct(PackedSymMatrix& out, const PanelDataMatrix& e,
+                                                  PanelTransformSpec* spec, PanelTransformSpec* eSpec,
+                                                  bool isResidual) const {
+    if (ErrorPending()) return;
+    const int k = ColumnCount();
+    if (!PrepareSymmetric(out, k)) return;
+    const int dimension = spec ? spec->SpecDimension(1) : 1;
+    const bool spread = (spec && spec->HasSur()) || (eSpec && eSpec->HasSur());
+    const int rowsPerGroup = spread ? structure_->OtherGroupCount(dimension)
+                                    : (dimension == 1 ? structure_->LargestCrossSection() : structure_->LargestPeriod());
+    RealMatrix block, eBlock, full;
+    if (k == 0 || !block.Allocate(std::max(1, rowsPerGroup), k) ||
+        !eBlock.Allocate(std::max(1, rowsPerGroup), std::max(1, e.ColumnCount())) || !full.Allocate(k, k))
+        return;
+    full.Fill(0.0);
+    const double one = 1.0;
+    for (int g = 0; g < structure_->GroupCount(dimension); ++g) {
+        const int rows = FillBlock(dimension, g, block, spec, spread);
+        e.FillBlock(dimension, g, eBlock, eSpec, spread);
+        if (ErrorPending()) return;
+        for (int r = 0; r < rows; ++r) {
+            const double scale = isResidual ? eBlock(r, 0) : std::sqrt(std::fabs(eBlock(r, 0)));
+            for (int c = 0; c < k; ++c) block(r, c) *= scale;
+        }
+        if (rows > 0) dsyrk_("L", "T", &k, &rows, &one, block.data, &block.ld, &one, full.data, &full.ld, 1, 1);
+    }
+    PackLower(out, full);
+}

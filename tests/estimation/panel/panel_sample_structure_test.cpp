@@ -6,8 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include "command/keyword_tables.h"
 #include "core/objects/current_page.h"
+#include "core/text/current_error.h"
 #include "estimation/panel/panel_sample_structure.h"
+#include "estimation/panel/panel_support.h"
 #include "grunfeld_fixture.h"
 #include "workfile/page_fixture.h"
 
@@ -148,6 +151,63 @@ TEST_F(PanelPageStructureTest, APanelPageGivesItsIdentifiers) {
     EXPECT_EQ(periods[0], 2);
     EXPECT_EQ(positions[3], 5);
     EXPECT_EQ(s->GetPeriodObs(2, nullptr, nullptr, nullptr), 2);  // 1992 has both firms
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PanelPageStructureTest, CrossSectionCountOfAPage) {
+    NewWorkfile(kFrequencyUndated, "1", "4");
+    workfile* page = Active();
+    EXPECT_EQ(GetCrossSectionCount(*page), 1);
+    auto* firm = new series(kSeriesStored);
+    auto* year = new series(kSeriesStored);
+    const double firms[] = {1, 1, 2, 2};
+    // 1 January 1990 and 1991 as day numbers; Python 3: date(y, 1, 1).toordinal() - 1
+    const double years[] = {726467, 726832, 726467, 726832};
+    for (int obs = 0; obs < 4; ++obs) firm->SetValue(obs, firms[obs]), year->SetValue(obs, years[obs]);
+    firm->Rename("FIRM", 1, 1);
+    year->Rename("YEAR", 1, 1);
+    DateCalendar annual;
+    annual.Init(kUnitYear, 1, 0);
+    page->structure->SetIdentifiers({firm}, year, annual, kFrequencyAnnual);
+    ASSERT_FALSE(ErrorPending());
+    EXPECT_EQ(GetCrossSectionCount(*page), 2);
+}
+
+TEST(PanelSupportTest, ProductsAndThePoolMembers) {
+    ClearError();
+    RealVector x;
+    x.Allocate(3);
+    x[0] = -1.5, x[1] = 0.0, x[2] = 2.0;
+    const RealVector a = AbsoluteValues(x);
+    EXPECT_EQ(a[0], 1.5);
+    EXPECT_EQ(a[2], 2.0);
+    RealMatrix b;
+    b.Allocate(2, 2);
+    b(0, 0) = 1, b(1, 0) = 2, b(0, 1) = 3, b(1, 1) = 4;
+    const RealMatrix c = MultiplyRealMatrices(b, b);  // [[7, 15], [10, 22]]
+    EXPECT_EQ(c(0, 0), 7.0);
+    EXPECT_EQ(c(0, 1), 15.0);
+    EXPECT_EQ(c(1, 0), 10.0);
+    PackedSymMatrix s;
+    s.Allocate(2);
+    *s.At(0, 0) = 2, *s.At(1, 0) = 1, *s.At(1, 1) = 3;
+    // B'SB = [[1 2][3 4]] [[2 1][1 3]] [[1 3][2 4]]: (0,0) 2 + 4 + 12 = 18
+    const PackedSymMatrix congruence = PackedCongruenceOf(s, b);
+    EXPECT_DOUBLE_EQ(congruence(0, 0), 18.0);
+    EXPECT_DOUBLE_EQ(congruence(1, 0), 3 * 2 * 1 + 3 * 1 * 2 + 4 * 1 * 1 + 4 * 3 * 2);
+    RealMatrix wide;
+    wide.rows = 2, wide.columns = 40000;  // 8 x 40000 x 40001 / 2 bytes pass 2^31
+    EXPECT_EQ(PackedCongruenceOf(s, wide).order, 0);
+    EXPECT_EQ(ErrorCode(), kErrorTooLarge);
+    ClearError();
+    int subCode = 0;
+    EXPECT_EQ(LookupKeyword(PoolMemberKeywordTable, "@idnamesest", &subCode), kTokenNumberMember);
+    EXPECT_EQ(subCode, kPoolMemberIdentifierNameEstimated);
+    EXPECT_EQ(LookupKeyword(PoolMemberKeywordTable, "@RESIDCOV", &subCode), kTokenMatrixMember);
+    EXPECT_EQ(subCode, 203);
 }
 
 }  // namespace
