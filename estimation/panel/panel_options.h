@@ -128,3 +128,13 @@ extern const char* const kPanelGlsWeightChoices[5];
 extern const char* const kPanelGmmWeightChoices[10];
 extern const char* const kPanelCovarianceChoices[8];
 extern const char* const kPanelStartChoices[6];
+
+class var_list;
+
+// Adds count coefficient items of the option record's coefficient vector to
+// a coefficient list (member kind 43): C(1) ... C(count) of the default vector (error 19 ": too many
+// parameters for default coefficient vector" when it has too few), or
+// name(1) ... name(count) of a coefficient vector of the current page,
+// made when absent and enlarged when shorter; a page object of the name
+// that is no coefficient vector gives error 83 and adds nothing.
+void BindCoefficientVector(var_list& list, const std::string& name, int count);
