@@ -18,6 +18,14 @@ void PanelDataMatrix::ApplyRowTransform(int dimension, int group, RealMatrix& bl
     if (dimension == 1) structure_->GetCrossSectionObs(group, nullptr, &ordinals, nullptr);
     else structure_->GetPeriodObs(group, nullptr, &ordinals, nullptr);
     const bool alternative = spec.twoWayUnbalanced && !spec.balanced;
+    // The unbalanced two-way sweep reads the effects means, which only
+    // PanelMeans::ComputeTwoWayUnbalanced fills.
+    if (alternative && spec.overallMeans &&
+        (!spec.alternativeMeans || !spec.alternativeOverall || spec.alternativeMeans->rows != ColumnCount() ||
+         spec.alternativeOverall->rows != ColumnCount())) {
+        SetError(kErrorInternal);
+        return;
+    }
     const RealMatrix* crossMeans = spec.crossMeans;
     const RealMatrix* periodMeans = spec.periodMeans;
     if (alternative && spec.alternativeDimension != 1 && crossMeans) crossMeans = spec.alternativeMeans;

@@ -264,3 +264,48 @@ TEST_F(PanelDataMatrixTest, PeriodMeansIgnoreDifferences) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PanelEmptySampleTest, AnEmptySampleGivesZeroMoments) {
+    ClearError();
+    const std::vector<int> keys = {0, 0, 1};
+    Structure s(PanelSampleStructure::BuildFromKeys(3, {}, keys.data(), keys.data()));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->ObservationCount(), 0);
+    EXPECT_EQ(s->CrossSectionCount(), 0);
+    EXPECT_EQ(s->ExtendedCount(), 0);
+    const double x[] = {1, 2, 3};
+    PanelEstMatrix m({x, x}, s.get());
+    EXPECT_EQ(m.Prepare(0), 2);
+    TsCxEstimatorSettings settings;
+    settings.InitFromPanelOptions(*s, 5, 0, 0, EquationOptions());
+    m.ComputeEffectsMeans(settings, m.means);
+    PanelTransformSpec spec;
+    spec.SetupFixedEffects(settings, m.means, false);
+    PackedSymMatrix xx;
+    m.CrossProduct(xx, &spec);
+    EXPECT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(xx(1, 0), 0.0);
+}
+
+TEST(PanelEmptySampleTest, TwoWayUnbalancedSweepWithoutItsMeansIsRefused) {
+    ClearError();
+    Structure s = Panel({0, 0, 1}, {0, 1, 0});
+    const double x[] = {1, 2, 3};
+    PanelEstMatrix m({x}, s.get());
+    m.Prepare(0);
+    TsCxEstimatorSettings settings;
+    settings.InitFromPanelOptions(*s, 5, 0, 0, EquationOptions());
+    // Means allocated, but not the two-way effects means.
+    m.means.Allocate(3, 2, 2, 1);
+    PanelTransformSpec spec;
+    spec.SetupFixedEffects(settings, m.means, false);
+    RealMatrix block;
+    block.Allocate(2, 1);
+    m.FillBlock(1, 0, block, &spec, false);
+    EXPECT_EQ(ErrorCode(), kErrorInternal);
+    ClearError();
+}
+
+}  // namespace
