@@ -157,10 +157,11 @@ TEST_F(PanelPageStructureTest, APanelPageGivesItsIdentifiers) {
 
 namespace {
 
-TEST_F(PanelPageStructureTest, CrossSectionCountOfAPage) {
+TEST_F(PanelPageStructureTest, IdentifierNamesAndCrossSectionCount) {
     NewWorkfile(kFrequencyUndated, "1", "4");
     workfile* page = Active();
     EXPECT_EQ(GetCrossSectionCount(*page), 1);
+    EXPECT_EQ(page->structure->GetIdSeriesName(0), "");
     auto* firm = new series(kSeriesStored);
     auto* year = new series(kSeriesStored);
     const double firms[] = {1, 1, 2, 2};
@@ -174,6 +175,12 @@ TEST_F(PanelPageStructureTest, CrossSectionCountOfAPage) {
     page->structure->SetIdentifiers({firm}, year, annual, kFrequencyAnnual);
     ASSERT_FALSE(ErrorPending());
     EXPECT_EQ(GetCrossSectionCount(*page), 2);
+    struct Case {
+        int index;
+        const char* name;
+    };
+    const Case kNames[] = {{0, "YEAR"}, {1, "FIRM"}, {2, ""}, {8, ""}, {-1, ""}};
+    for (const Case& c : kNames) EXPECT_EQ(page->structure->GetIdSeriesName(c.index), c.name) << c.index;
 }
 
 TEST(PanelSupportTest, ProductsAndThePoolMembers) {
