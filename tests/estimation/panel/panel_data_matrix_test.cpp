@@ -1,5 +1,6 @@
 // The edge cases of the panel data matrix, its transformations and
-// moments on small panels whose values can be followed by hand.
+// moments on small panels whose values can be followed by hand, and the
+// user break inside a group loop.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "estimation/panel/panel_data_matrix.h"
 #include "estimation/panel/panel_sample_structure.h"
 #include "estimation/panel/panel_transform_spec.h"
+#include "platform/event_queue.h"
 
 namespace {
 
@@ -306,6 +308,33 @@ TEST(PanelEmptySampleTest, TwoWayUnbalancedSweepWithoutItsMeansIsRefused) {
     m.FillBlock(1, 0, block, &spec, false);
     EXPECT_EQ(ErrorCode(), kErrorInternal);
     ClearError();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PanelBreakTest, AUserBreakStopsTheGroupLoopWithPartialSums) {
+    ClearError();
+    // 100 cross-sections of two periods, x = 1 everywhere.
+    std::vector<int> cross, period;
+    for (int i = 0; i < 200; ++i) cross.push_back(i / 2), period.push_back(i % 2);
+    Structure s = Panel(cross, period);
+    const std::vector<double> x(200, 1.0);
+    PanelDataMatrix m({x.data()}, s.get());
+    m.Prepare(0);
+    platform::Event escape;
+    escape.message = platform::kMsgKeyDown;
+    escape.wParam = platform::kKeyEscape;
+    platform::PostEvent(escape);
+    PackedSymMatrix xx;
+    m.CrossProduct(xx, nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorUserBreak);
+    // The loop stopped at its first look for a break, after 63 groups.
+    EXPECT_DOUBLE_EQ(xx(0, 0), 2.0 * 63);
+    ClearError();
+    m.CrossProduct(xx, nullptr);
+    EXPECT_DOUBLE_EQ(xx(0, 0), 200.0);
 }
 
 }  // namespace
