@@ -300,6 +300,11 @@ void WFStructure::GetIdentifierNames(std::string* dateNames, std::string* otherN
     }
 }
 
+std::string WFStructure::GetIdSeriesName(int i) const {
+    if (!hasIds || !ids || i < 0 || i >= ids->dimCount || i >= kMaxIdentifierDimensions) return {};
+    return ids->names[i];
+}
+
 // --- maintenance -----------------------------------------------------------------------------
 
 void WFStructure::ComputeRangeDates() {

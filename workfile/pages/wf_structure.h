@@ -98,6 +98,10 @@ public:
     bool IsUnstructured() const;
     // The date identifier's name, and the others' outermost first.
     void GetIdentifierNames(std::string* dateNames, std::string* otherNames) const;
+    // The name of identifier i (on a panel page 0 the period identifier, 1
+    // the cross-section's); empty without identifiers or for i outside
+    // them, never an error.
+    std::string GetIdSeriesName(int i) const;
 
     // --- maintenance ----------------------------------------------------------------------
     void ComputeRangeDates();

@@ -1,0 +1,280 @@
+// The panel data matrix: the classification of its variables, the column
+// layout and the untransformed cross-section and period blocks.
+
+#include "estimation/panel/panel_data_matrix.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/numbers/na.h"
+#include "core/text/current_error.h"
+#include "estimation/panel/panel_sample_structure.h"
+
+namespace {
+
+// First differences down a column of m values in place; row 0 becomes 0.
+void DifferenceColumn(double* x, int m) {
+    for (int k = m - 1; k >= 1; --k) x[k] -= x[k - 1];
+    if (m > 0) x[0] = 0.0;
+}
+
+// Forward orthogonal deviations with the one-row shift, in place: row k + 1
+// receives sqrt(l / (l + 1)) (x_k - mean of the l later values), l = m - 1 - k;
+// row 0 becomes 0.
+void OrthogonalDeviations(double* x, int m) {
+    double later = 0.0;
+    for (int k = m - 2; k >= 0; --k) {
+        later += x[k + 1];
+        const double count = m - 1 - k;
+        x[k + 1] = std::sqrt(count / (count + 1.0)) * (x[k] - later / count);
+    }
+    if (m > 0) x[0] = 0.0;
+}
+
+}  // namespace
+
+PanelDataMatrix::PanelDataMatrix(std::vector<const double*> rows, const PanelSampleStructure* structure)
+    : rows_(std::move(rows)), structure_(structure) {
+    const size_t count = rows_.size();
+    order_.resize(count);
+    for (size_t v = 0; v < count; ++v) order_[v] = static_cast<int>(v);
+    kind_.assign(count, kColumnCommon);
+    differenceKind_.assign(count, kDifferenceLevels);
+    lagLow_.assign(count, 0);
+    lagHigh_.assign(count, 0);
+    const int periods = structure_->PeriodCount();
+    periodMap_.resize(static_cast<size_t>(periods));
+    for (int t = 0; t < periods; ++t) periodMap_[static_cast<size_t>(t)] = t;
+    keptPeriods_ = periods;
+}
+
+int PanelDataMatrix::SetVariable(int v, int kind, int lagLow, int lagHigh) {
+    if (ErrorPending()) return v;
+    kind_[static_cast<size_t>(v)] = kind;
+    lagLow_[static_cast<size_t>(v)] = lagLow;
+    lagHigh_[static_cast<size_t>(v)] = lagHigh;
+    return v;
+}
+
+void PanelDataMatrix::SetDifferenceKind(int v, int kind) {
+    if (ErrorPending()) return;
+    differenceKind_[static_cast<size_t>(v)] = kind;
+}
+
+int PanelDataMatrix::Prepare(int transformationType) {
+    if (ErrorPending()) return 0;
+    differenceMode_ = transformationType == 1 || transformationType == 2;
+    ClassifyVariables();
+    if (ErrorPending()) return 0;
+    CountColumns();
+    BuildColumns();
+    prepared_ = true;
+    return ColumnCount();
+}
+
+void PanelDataMatrix::ClassifyVariables() {
+    nCross_ = nPeriod_ = nDynamic_ = nCommon_ = 0;
+    kindMask_ = 0;
+    hasFirstDifferences_ = hasOrthogonal_ = false;
+    std::vector<int> lists[4];
+    for (int variable : order_) {
+        const int kind = kind_[static_cast<size_t>(variable)];
+        lists[kind].push_back(variable);
+        if (kind < 3) kindMask_ |= 1 << kind;
+        const int difference = differenceKind_[static_cast<size_t>(variable)];
+        if (difference == kDifferenceFirst) hasFirstDifferences_ = true;
+        if (difference == kDifferenceOrthogonal) hasOrthogonal_ = true;
+    }
+    nCross_ = static_cast<int>(lists[0].size());
+    nPeriod_ = static_cast<int>(lists[1].size());
+    nDynamic_ = static_cast<int>(lists[2].size());
+    nCommon_ = static_cast<int>(lists[3].size());
+    order_.clear();
+    for (const std::vector<int>& list : lists) order_.insert(order_.end(), list.begin(), list.end());
+    dropFirst_ = differenceMode_ ? 1 : 0;
+    if ((hasFirstDifferences_ || hasOrthogonal_) && !differenceMode_) {
+        SetError(kErrorInternal);
+        return;
+    }
+    const int periods = structure_->PeriodCount();
+    periodMap_.assign(static_cast<size_t>(periods), 0);
+    keptPeriods_ = 0;
+    if (!differenceMode_) {
+        for (int t = 0; t < periods; ++t) periodMap_[static_cast<size_t>(t)] = keptPeriods_++;
+        return;
+    }
+    // A period is kept when some observation in it is not the first of its
+    // cross-section.
+    std::vector<int> counts(static_cast<size_t>(periods), 0);
+    for (int c = 0; c < structure_->CrossSectionCount(); ++c) {
+        const int* periodOf = nullptr;
+        const int m = structure_->GetCrossSectionObs(c, nullptr, &periodOf, nullptr);
+        for (int k = 1; k < m; ++k) ++counts[static_cast<size_t>(periodOf[k])];
+    }
+    for (int t = 0; t < periods; ++t)
+        periodMap_[static_cast<size_t>(t)] = counts[static_cast<size_t>(t)] > 0 ? keptPeriods_++ : -1;
+}
+
+void PanelDataMatrix::CountColumns() {
+    start_[0] = 0;
+    start_[1] = structure_->CrossSectionCount() * nCross_;
+    start_[2] = start_[1] + keptPeriods_ * nPeriod_;
+    int dynamicColumns = 0;
+    const int groups = structure_->PositionCount();
+    for (int i = 0; i < nDynamic_; ++i) {
+        const int variable = order_[static_cast<size_t>(nCross_ + nPeriod_ + i)];
+        dynamicColumns += groups * (std::abs(lagHigh_[static_cast<size_t>(variable)] -
+                                             lagLow_[static_cast<size_t>(variable)]) + 1);
+    }
+    start_[3] = start_[2] + dynamicColumns;
+    start_[4] = start_[3] + nCommon_;
+}
+
+void PanelDataMatrix::BuildColumns() {
+    const size_t columns = static_cast<size_t>(start_[4]);
+    columnVariable_.assign(columns, 0);
+    columnGroup_.assign(columns, -1);
+    columnLag_.assign(columns, 0);
+    for (int i = 0; i < structure_->CrossSectionCount(); ++i)
+        for (int v = 0; v < nCross_; ++v) {
+            const size_t column = static_cast<size_t>(start_[0] + i * nCross_ + v);
+            columnVariable_[column] = order_[static_cast<size_t>(v)];
+            columnGroup_[column] = i;
+        }
+    for (int t = 0; t < structure_->PeriodCount(); ++t) {
+        const int kept = periodMap_[static_cast<size_t>(t)];
+        if (kept < 0) continue;
+        for (int v = 0; v < nPeriod_; ++v) {
+            const size_t column = static_cast<size_t>(start_[1] + kept * nPeriod_ + v);
+            columnVariable_[column] = order_[static_cast<size_t>(nCross_ + v)];
+            columnGroup_[column] = t;
+        }
+    }
+    const int groups = structure_->PositionCount();
+    dynamicStarts_.assign(static_cast<size_t>(groups) + 1, start_[3]);
+    size_t column = static_cast<size_t>(start_[2]);
+    for (int g = 0; g < groups; ++g) {
+        dynamicStarts_[static_cast<size_t>(g)] = static_cast<int>(column);
+        for (int i = 0; i < nDynamic_; ++i) {
+            const int variable = order_[static_cast<size_t>(nCross_ + nPeriod_ + i)];
+            const int low = std::min(lagLow_[static_cast<size_t>(variable)], lagHigh_[static_cast<size_t>(variable)]);
+            const int high = std::max(lagLow_[static_cast<size_t>(variable)], lagHigh_[static_cast<size_t>(variable)]);
+            for (int lag = low; lag <= high; ++lag, ++column) {
+                columnVariable_[column] = variable;
+                columnGroup_[column] = g;
+                columnLag_[column] = lag;
+            }
+        }
+    }
+    for (int v = 0; v < nCommon_; ++v)
+        columnVariable_[static_cast<size_t>(start_[3] + v)] =
+            order_[static_cast<size_t>(nCross_ + nPeriod_ + nDynamic_ + v)];
+}
+
+double PanelDataMatrix::DynamicValue(int column, int gridPosition, int crossSection) const {
+    const int lagged = gridPosition - columnLag_[static_cast<size_t>(column)];
+    if (gridPosition < 0 || lagged < 0 || lagged >= structure_->ExtendedCount()) return 0.0;
+    if (structure_->ExtendedCrossSection(lagged) != crossSection) return 0.0;
+    const int obs = structure_->ExtendedObservation(lagged);
+    if (obs < 0) return 0.0;
+    const double value = rows_[static_cast<size_t>(columnVariable_[static_cast<size_t>(column)])][obs];
+    return IsMissing(value) ? 0.0 : value;
+}
+
+int PanelDataMatrix::BuildBlock(int dimension, int group, RealMatrix& target) const {
+    if (ErrorPending()) return 0;
+    return dimension == 1 ? BuildCrossSectionBlock(group, target) : BuildPeriodBlock(group, target);
+}
+
+int PanelDataMatrix::BuildCrossSectionBlock(int i, RealMatrix& target) const {
+    const int* obs = nullptr;
+    const int* periodOf = nullptr;
+    const int* positionOf = nullptr;
+    const int m = structure_->GetCrossSectionObs(i, &obs, &periodOf, &positionOf);
+    const int columns = ColumnCount();
+    for (int c = 0; c < columns; ++c) std::fill_n(&target(0, c), m, 0.0);
+
+    // Cross-section-specific and common columns: one column of the variable.
+    auto fillLevels = [&](int column, int variable) {
+        const double* x = rows_[static_cast<size_t>(variable)];
+        double* out = &target(0, column);
+        for (int k = 0; k < m; ++k) out[k] = x[obs[k]];
+        switch (differenceKind_[static_cast<size_t>(variable)]) {
+            case kDifferenceFirst: DifferenceColumn(out, m); break;
+            case kDifferenceOrthogonal: OrthogonalDeviations(out, m); break;
+            default: if (differenceMode_ && m > 0) out[0] = 0.0;
+        }
+    };
+    for (int v = 0; v < nCross_; ++v) fillLevels(start_[0] + i * nCross_ + v, order_[static_cast<size_t>(v)]);
+    for (int v = 0; v < nCommon_; ++v)
+        fillLevels(start_[3] + v, order_[static_cast<size_t>(nCross_ + nPeriod_ + nDynamic_ + v)]);
+
+    for (int v = 0; v < nPeriod_; ++v) {
+        const int variable = order_[static_cast<size_t>(nCross_ + v)];
+        const double* x = rows_[static_cast<size_t>(variable)];
+        const int difference = differenceKind_[static_cast<size_t>(variable)];
+        for (int k = difference == kDifferenceLevels ? dropFirst_ : 1; k < m; ++k) {
+            const int kept = periodMap_[static_cast<size_t>(periodOf[k])];
+            if (kept < 0) continue;
+            double* out = &target(0, start_[1] + kept * nPeriod_ + v);
+            const double value = x[obs[k]];
+            if (difference == kDifferenceFirst) {
+                out[k] += value;
+                if (k + 1 < m) out[k + 1] -= value;
+            } else if (difference == kDifferenceOrthogonal) {
+                // The deviations of a column that holds only x_k at row k.
+                const double later = m - 1 - k;
+                if (later > 0) out[k + 1] += std::sqrt(later / (later + 1.0)) * value;
+                for (int j = 0; j < k; ++j) {
+                    const double count = m - 1 - j;
+                    out[j + 1] -= std::sqrt(count / (count + 1.0)) * value / count;
+                }
+            } else {
+                out[k] = value;
+            }
+        }
+    }
+
+    if (nDynamic_ > 0) {
+        for (int k = dropFirst_; k < m; ++k) {
+            const int g = positionOf[k];
+            const int grid = structure_->ExtendedPosition(obs[k]);
+            for (int c = dynamicStarts_[static_cast<size_t>(g)]; c < dynamicStarts_[static_cast<size_t>(g) + 1]; ++c)
+                target(k, c) = DynamicValue(c, grid, i);
+        }
+    }
+    return m;
+}
+
+int PanelDataMatrix::BuildPeriodBlock(int t, RealMatrix& target) const {
+    const int* obs = nullptr;
+    const int* crossOf = nullptr;
+    const int* positionOf = nullptr;
+    const int m = structure_->GetPeriodObs(t, &obs, &crossOf, &positionOf);
+    const int columns = ColumnCount();
+    for (int c = 0; c < columns; ++c) std::fill_n(&target(0, c), m, 0.0);
+    for (int v = 0; v < nCross_; ++v) {
+        const double* x = rows_[static_cast<size_t>(order_[static_cast<size_t>(v)])];
+        for (int k = 0; k < m; ++k) target(k, start_[0] + crossOf[k] * nCross_ + v) = x[obs[k]];
+    }
+    const int kept = periodMap_[static_cast<size_t>(t)];
+    if (kept >= 0)
+        for (int v = 0; v < nPeriod_; ++v) {
+            const double* x = rows_[static_cast<size_t>(order_[static_cast<size_t>(nCross_ + v)])];
+            double* out = &target(0, start_[1] + kept * nPeriod_ + v);
+            for (int k = 0; k < m; ++k) out[k] = x[obs[k]];
+        }
+    if (nDynamic_ > 0)
+        for (int k = 0; k < m; ++k) {
+            const int g = positionOf[k];
+            const int grid = structure_->ExtendedPosition(obs[k]);
+            for (int c = dynamicStarts_[static_cast<size_t>(g)]; c < dynamicStarts_[static_cast<size_t>(g) + 1]; ++c)
+                target(k, c) = DynamicValue(c, grid, crossOf[k]);
+        }
+    for (int v = 0; v < nCommon_; ++v) {
+        const double* x = rows_[static_cast<size_t>(order_[static_cast<size_t>(nCross_ + nPeriod_ + nDynamic_ + v)])];
+        double* out = &target(0, start_[3] + v);
+        for (int k = 0; k < m; ++k) out[k] = x[obs[k]];
+    }
+    return m;
+}

@@ -1,0 +1,92 @@
+// The shared small operations of the panel code and the pool member table.
+
+#include "estimation/panel/panel_support.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "command/keyword_tables.h"
+#include "core/text/current_error.h"
+#include "estimation/panel/panel_data_matrix.h"
+#include "estimation/panel/panel_sample_structure.h"
+#include "matrix/dense/lapack_blas.h"
+#include "matrix/dense/products.h"
+#include "workfile/pages/wf_structure.h"
+#include "workfile/pages/workfile.h"
+
+extern const KeywordEntry PoolMemberKeywordTable[] = {
+#define POOL_MEMBER(text, token, subCode, name) {text, token, subCode},
+#include "estimation/panel/pool_members.def"
+    kEndOfKeywords,
+};
+
+int GetCrossSectionCount(const workfile& page) {
+    return page.structure ? page.structure->CrossSectionCount() : 1;
+}
+
+RealVector AbsoluteValues(const RealVector& x) {
+    RealVector result;
+    if (ErrorPending()) return result;
+    if (x.length > 268435455) {
+        SetError(kErrorTooLarge);
+        return result;
+    }
+    if (!result.Allocate(x.length)) return RealVector();
+    for (int i = 0; i < x.length; ++i) result[i] = std::fabs(x[i]);
+    return result;
+}
+
+RealMatrix MultiplyRealMatrices(const RealMatrix& a, const RealMatrix& b) {
+    RealMatrix c;
+    if (ErrorPending()) return c;
+    if (a.columns != b.rows) {
+        SetError(kErrorSizeMismatch);
+        return c;
+    }
+    if (!c.Allocate(a.rows, b.columns)) return RealMatrix();
+    c.Fill(0.0);
+    if (a.rows > 0 && b.columns > 0 && a.columns > 0) RealMatrix::Multiply(c, a, b, 1.0, 0.0);
+    return c;
+}
+
+PackedSymMatrix PackedCongruenceOf(const PackedSymMatrix& a, const RealMatrix& b) {
+    PackedSymMatrix c;
+    if (ErrorPending()) return c;
+    const int64_t m = b.columns;
+    // Byte counts of the result must stay within 32 bits.
+    if (m < 0 || PackedSymmetricSize(m) * static_cast<int64_t>(sizeof(double)) > INT32_MAX) {
+        SetError(kErrorTooLarge);
+        return c;
+    }
+    if (b.rows != a.order) {
+        SetError(kErrorSizeMismatch);
+        return c;
+    }
+    if (!c.Allocate(m)) return PackedSymMatrix();
+    c.Fill(0.0);
+    if (m > 0 && a.order > 0) PackedCongruence(c, a, b, 1.0, 0.0);
+    return c;
+}
+
+void PanelDataMatrix::ColumnOrderByVariable(std::vector<int>& out) const {
+    // The key of a column is its variable's data row; a stable counting
+    // sort keeps ties in column order.
+    const int columns = ColumnCount(), variables = VariableCount();
+    std::vector<int> counts(static_cast<size_t>(variables) + 1, 0);
+    for (int c = 0; c < columns; ++c) ++counts[static_cast<size_t>(columnVariable_[static_cast<size_t>(c)]) + 1];
+    for (int v = 0; v < variables; ++v) counts[static_cast<size_t>(v) + 1] += counts[static_cast<size_t>(v)];
+    out.assign(static_cast<size_t>(columns), 0);
+    for (int c = 0; c < columns; ++c)
+        out[static_cast<size_t>(counts[static_cast<size_t>(columnVariable_[static_cast<size_t>(c)])]++)] = c;
+}
+
+void PanelEstData::AllocateMeans(int mask) {
+    if (ErrorPending()) return;
+    auto allocate = [mask](PanelDataMatrix* matrix, PanelMeans& means) {
+        const PanelSampleStructure& s = matrix->Structure();
+        means.Allocate(mask, s.CrossSectionCount(), s.PeriodCount(), matrix->ColumnCount());
+    };
+    allocate(dependent, dependent->means);
+    allocate(regressors, regressors->means);
+    if (instruments) allocate(instruments, instruments->means);
+}

@@ -1,0 +1,32 @@
+// Small operations the panel code shares with its neighbours: the page's
+// cross-section count, dense products with their size checks, and the
+// data-member keyword table of pool objects (filled with answers by the
+// pool code).
+#pragma once
+
+#include "core/objects/keyword_table.h"
+#include "matrix/dense/dense_views.h"
+
+class workfile;
+
+// The pool data members' sub-codes.
+enum PoolMemberCode : int {
+#define POOL_MEMBER(text, token, subCode, name) name = subCode,
+#include "estimation/panel/pool_members.def"
+};
+
+// The rows of pool_members.def, ended by the empty row.
+extern const KeywordEntry PoolMemberKeywordTable[];
+
+// 1 for a page without structure or identifiers, else its cross-sections.
+int GetCrossSectionCount(const workfile& page);
+
+// |x(i)| as a new vector; a length above 268,435,455 gives error 1769 and
+// an empty vector.
+RealVector AbsoluteValues(const RealVector& x);
+// C = A B (A's rows, B's columns) through dgemm.
+RealMatrix MultiplyRealMatrices(const RealMatrix& a, const RealMatrix& b);
+// The packed lower triangle of B'AB for a symmetric A, of order B's column
+// count m; error 1769 and an empty result when m(m + 1)/2 doubles would
+// not fit in 32-bit byte counts.
+PackedSymMatrix PackedCongruenceOf(const PackedSymMatrix& a, const RealMatrix& b);
