@@ -1,0 +1,165 @@
+// Scenarios: the default list, numbering, the alias rule, the SCENARIO
+// procedure, and the override, exclude, track and trace procedures.
+#include <string>
+#include <vector>
+
+#include "model_fixture.h"
+
+namespace {
+
+TEST(Scenarios, ANewListAndItsNumbering) {
+    ScenarioList list(true);
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.At(0)->name, "Actuals");
+    EXPECT_EQ(list.At(0)->aliasSuffix, "");
+    EXPECT_EQ(list.At(1)->aliasSuffix, "_0");
+    EXPECT_EQ(list.At(2)->name, "Scenario 1");
+    EXPECT_EQ(list.At(2)->aliasSuffix, "_1");
+    EXPECT_EQ(list.active, list.At(1));
+    EXPECT_EQ(list.alternate, list.At(1));
+    // A renamed Scenario 1 keeps its suffix, so the next one is number 2.
+    list.At(2)->name = "Low growth";
+    Scenario* next = list.CreateNumbered();
+    EXPECT_EQ(next->name, "Scenario 2");
+    EXPECT_EQ(next->aliasSuffix, "_2");
+    EXPECT_EQ(list.FindByName("low GROWTH"), list.At(2));
+    for (int n = 3; n <= 999; ++n) list.CreateNumbered();
+    EXPECT_EQ(list.NextFreeNumber(true), "_X");
+}
+
+TEST(Scenarios, TheAliasRule) {
+    struct {
+        const char* input;
+        bool valid;
+        const char* stored;
+    } cases[] = {
+        {"1", true, "_1"}, {"a1b", true, "_A1B"}, {"_9$", true, "_9$"}, {"_ABCD", false, nullptr},
+        {"_A", false, nullptr}, {"_", false, nullptr}, {"_A-", false, nullptr}, {"", false, nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.input;
+        EXPECT_EQ(ValidateAliasSuffix(text, true), c.valid) << c.input;
+        if (c.valid) {
+            EXPECT_EQ(text, c.stored) << c.input;
+        }
+    }
+    std::string plain = "1";
+    EXPECT_FALSE(ValidateAliasSuffix(plain, false));
+}
+
+class ScenarioProcTest : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        MakeSeries("X", {1, 2, 3});
+        model_ = Compiled({"y = x + z", "w = y"});
+        ASSERT_TRUE(model_->EnsureCompiled()) << ErrorCode();
+    }
+    std::unique_ptr<Model> model_;
+};
+
+TEST_F(ScenarioProcTest, TheScenarioProcedureAndItsErrors) {
+    Model& m = *model_;
+    struct {
+        const char* name;
+        std::vector<const char*> options;
+        int code;
+    } errors[] = {
+        {"", {}, kErrorNoScenario},
+        {"Nowhere", {}, kErrorScenarioNotFound},
+        {"Baseline", {"D"}, kErrorScenarioWriteProtected},
+        {"Baseline", {"A=_7"}, kErrorScenarioWriteProtected},
+        {"Scenario 1", {"N"}, kErrorScenarioExists},
+        {"Fresh", {"N", "A=_TOOLONG"}, kErrorIllegalScenarioAlias},
+        {"Fresh", {"N", "I=Nowhere"}, kErrorScenarioNotFound},
+    };
+    for (const auto& c : errors) {
+        OptionList list;
+        for (const char* option : c.options) list.Add(option);
+        m.ScenarioProc(c.name, list);
+        EXPECT_EQ(ErrorCode(), c.code) << c.name;
+        ClearError();
+    }
+    EXPECT_EQ(m.scenarios.Count(), 3);
+    m.scenarios.At(2)->excludes = "Y";
+    m.scenarios.At(2)->overrides = "X";
+    m.ScenarioProc("\"High\"", Options({"N", "I=Scenario 1"}));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    Scenario* high = m.scenarios.FindByName("HIGH");
+    ASSERT_NE(high, nullptr);
+    EXPECT_EQ(high->aliasSuffix, "_2");
+    EXPECT_EQ(high->excludes, "Y");
+    EXPECT_EQ(high->overrides, "X");
+    EXPECT_EQ(m.scenarios.active, high);
+    EXPECT_EQ(m.FindVariable("X")->overrideBits & 1, 1);
+    EXPECT_EQ(m.FindVariable("X")->SlotName(kSlotActive), "X_2");
+    m.ScenarioProc("Scenario 1", Options({"C"}));
+    EXPECT_EQ(m.scenarios.alternate, m.scenarios.At(2));
+    // Deleting the active scenario makes Baseline active.
+    m.ScenarioProc("High", Options({"D"}));
+    ASSERT_FALSE(ErrorPending());
+    EXPECT_EQ(m.scenarios.active, m.scenarios.At(1));
+    EXPECT_EQ(m.scenarios.FindByName("High"), nullptr);
+}
+
+TEST_F(ScenarioProcTest, OverrideExcludeTrackAndTrace) {
+    Model& m = *model_;
+    m.OverrideProc("X", Options({}));
+    EXPECT_EQ(ErrorCode(), kErrorOverrideBuiltIn);
+    ClearError();
+    m.ScenarioProc("Scenario 1", Options({}));
+    m.scenarios.active->overrides = "Y Z";
+    m.OverrideProc("x y", Options({"M"}));
+    EXPECT_EQ(m.scenarios.active->overrides, "Y Z X");
+    EXPECT_EQ(m.FindVariable("Z")->overrideBits & 1, 1);
+    m.OverrideProc("", Options({}));
+    EXPECT_EQ(m.scenarios.active->overrides, "");
+    m.scenarios.active->excludes = "Y(\"2 3\")";
+    m.ExcludeProc("y(@none) w", Options({"M", "ACTEXIST=T"}));
+    EXPECT_EQ(m.scenarios.active->excludes, "Y(\"2 3\") W");
+    EXPECT_EQ(m.scenarios.active->excludeWhereActuals, 1);
+    m.ExcludeProc("", Options({"ACTEXIST=F"}));
+    EXPECT_EQ(m.scenarios.active->excludes, "");
+    EXPECT_EQ(m.scenarios.active->excludeWhereActuals, 0);
+    m.scenarios.active->writeProtected = 1;
+    m.ExcludeProc("y", Options({}));
+    EXPECT_EQ(ErrorCode(), kErrorActiveScenarioProtected);
+    ClearError();
+    m.options.trackedList = "Y";
+    m.TrackProc("W @ALL");
+    EXPECT_EQ(m.options.trackAll, 1);
+    EXPECT_EQ(m.options.trackedList, "Y");
+    m.TrackProc("w");
+    EXPECT_EQ(m.options.trackAll, 0);
+    EXPECT_EQ(m.FindVariable("W")->equation->tracked, 1);
+    EXPECT_EQ(m.FindVariable("Y")->equation->tracked, 0);
+    m.SetTraceProc("y ' a comment");
+    EXPECT_EQ(m.options.tracedList, "Y");
+    EXPECT_EQ(m.FindVariable("Y")->equation->traced, 1);
+    int code = kModelViewTrace;
+    EXPECT_EQ(m.RunProc(&code, Options({}), vstring("y")), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorTraceChanged);
+    ClearError();
+}
+
+// An excluded variable keeps its actual values over the exclusion sample;
+// "@NONE" excludes no period.
+TEST_F(ScenarioProcTest, ExcludedVariablesKeepTheirValues) {
+    MakeSeries("Z", {1, 1, 1});
+    MakeSeries("Y", {7, 7, 7});
+    Model& m = *model_;
+    SetSample(0, 2);
+    m.scenarios.active->excludes = "Y(\"2 2\")";
+    m.SolveWithOptions(Options({"G=N", "Z=N"}));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_DOUBLE_EQ(Series("Y_0")->Data()[0], 2);
+    EXPECT_DOUBLE_EQ(Series("Y_0")->Data()[1], 7);
+    EXPECT_DOUBLE_EQ(Series("W_0")->Data()[1], 7);
+    EXPECT_DOUBLE_EQ(Series("Y_0")->Data()[2], 4);
+    m.scenarios.active->excludes = "Y(@NONE) X";
+    m.SolveWithOptions(Options({}));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_DOUBLE_EQ(Series("Y_0")->Data()[1], 3);
+}
+
+}  // namespace
