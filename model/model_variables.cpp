@@ -109,7 +109,11 @@ void ModSeries::Reset() {
 }
 
 void ModSeries::AddDependent(ModSeries* endogenous) {
-    if (std::find(dependents.begin(), dependents.end(), endogenous) == dependents.end()) dependents.push_back(endogenous);
+    // Compilation adds an equation's dependents one equation after
+    // another, so a repeat can only be the last one added; a search of the
+    // whole list would make a variable that 300,000 equations read cost
+    // quadratic time.
+    if (dependents.empty() || dependents.back() != endogenous) dependents.push_back(endogenous);
 }
 
 bool ModSeries::IsTracked() const { return kind == kModEndogenous && equation && equation->tracked; }

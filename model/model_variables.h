@@ -56,6 +56,8 @@ public:
     void BindSlot(int n) { bound = slots[n]; }
     // Back to unclassified with no equation, spans, overrides or slots.
     void Reset();
+    // Adds an endogenous variable whose equation reads this one (the same
+    // one twice in a row only once: equations add theirs in turn).
     void AddDependent(ModSeries* endogenous);
     // An endogenous variable whose equation is tracked.
     bool IsTracked() const;

@@ -127,3 +127,21 @@ TEST_F(ModelCompileTest, InnovationValuesAndIdentityMarks) {
 }
 
 }  // namespace
+
+namespace {
+
+// 300,000 equations are a model; the next one is error 809 on its entry.
+TEST_F(ModelCompileTest, TheEquationLimit) {
+    std::string text;
+    text.reserve(static_cast<size_t>(kMaxModelEquations + 1) * 12);
+    for (int i = 0; i <= kMaxModelEquations; ++i) text += "E" + std::to_string(i) + " = X\r\n";
+    Model model;
+    model.SetText(text.c_str());
+    model.CompileSource();
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(model.CompiledCount(), kMaxModelEquations);
+    ASSERT_EQ(model.entries.back()->kind, kModError);
+    EXPECT_NE(model.entries.back()->errorMessage.find(ErrorEntryText(kErrorTooManyModelEquations)), std::string::npos);
+}
+
+}  // namespace
