@@ -148,6 +148,9 @@ public:
     void ClearSolveSamples();
     bool RequiresForwardSolution() const { return highestEndogenousLead_ > 0; }
     void LogMessage(const std::string& text);
+    // A line for the log of the solve being prepared (the log starts once
+    // the variables' series are ready).
+    void AddSolveNote(const std::string& text) { solveNotes_.push_back(text); }
     // Binds every variable to slot (0 active, 6 alternate, 19 actual
     // where filled); the formulas are prepared again on next use.
     void BindAll(int slot);
@@ -206,6 +209,7 @@ private:
     int errorEntries_ = 0;
     // Set when a period of the current solve generated missing values.
     bool missingGenerated_ = false;
+    std::vector<std::string> solveNotes_;
     std::unique_ptr<ModelBlockStructure> block_;
     std::unique_ptr<sample> solveSample_, requestedSample_;
     std::set<std::string> createdSeries_;

@@ -249,7 +249,8 @@ void Model::BeginSolveLog(RPNsolver& solver) {
     const char* name = GetNameChars();
     LogMessage(std::string("Model: ") + (name && *name ? name : "Untitled"));
     log.AddDateTimeLine();
-    if (solveSample_) LogMessage("Sample: " + std::string(solveSample_->GetText(false).c_str()));
+    if (workfile* page = ActivePageOf(GetCurrentWorkfile()); page && solveSample_)
+        LogMessage("Sample: " + page->FormatObsLabel(solveSample_->first) + " " + page->FormatObsLabel(solveSample_->last));
     LogMessage("Solve Options: ");
     LogMessage(std::string(options.dynamic ? "\tDynamic" : "\tStatic") +
                (options.stochastic ? "-Stochastic Simulation" : "-Deterministic Simulation"));
@@ -259,6 +260,8 @@ void Model::BeginSolveLog(RPNsolver& solver) {
     LogMessage("\tMax iterations = " + std::to_string(options.maxIterations) +
                ", Convergence = " + FormatG12(options.convergence));
     LogMessage("");
+    for (const std::string& note : solveNotes_) LogMessage(note);
+    solveNotes_.clear();
 }
 
 bool Model::LogTerminated() {
@@ -449,6 +452,7 @@ void Model::Solve() {
     }
     ShowStatusText("Initializing variables");
     missingGenerated_ = false;
+    solveNotes_.clear();
     SetSolveSamples();
     SetExclusionSamples();
     PrepareDataActive();

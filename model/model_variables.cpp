@@ -161,7 +161,7 @@ void ModSeries::PrepareSolutionSeries(const ModelSolveSpec& spec) {
                 delete found;
                 model->CreatedSeries().erase(stale);
             } else if (found) {
-                model->LogMessage("Series " + stale + " was not made by this model: " + name +
+                model->AddSolveNote("Series " + stale + " was not made by this model: " + name +
                                   " is solved into a temporary series");
             }
             working = (scenario && scenario->aliasSuffix.empty()) ? FindSlotSeries(6 * g, true, true)

@@ -152,3 +152,32 @@ TEST_F(ModelSolveTest, TheBlockReport) {
 }
 
 }  // namespace
+
+namespace {
+
+// An untracked variable solves into a temporary: a solution series this
+// model made is stale and goes, one it did not make stays as it was.
+TEST_F(ModelSolveTest, OnlySolutionSeriesTheModelMadeAreDeleted) {
+    auto model = Compiled({"y = x", "w = y"});
+    SetSample(2, 9);
+    model->SolveWithOptions(Options({"G=N", "Z=N"}));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    ASSERT_NE(Series("W_0"), nullptr);
+    model->TrackProc("y");
+    model->SolveWithOptions(Options({}));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(Page()->FindObject("W_0", 0, false), nullptr);
+    EXPECT_DOUBLE_EQ(Value("Y_0", 2), 1.2);
+    // Another model's Y_0 is no stale solution of this one.
+    Series("Y_0")->Data()[2] = 42;
+    auto other = Compiled({"y = x", "w = y"});
+    other->TrackProc("w");
+    other->SolveWithOptions(Options({}));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_DOUBLE_EQ(Value("Y_0", 2), 42);
+    EXPECT_DOUBLE_EQ(Value("W_0", 2), 1.2);
+    EXPECT_NE(std::string(other->log.Text()).find("Y_0 was not made by this model"), std::string::npos)
+        << other->log.Text();
+}
+
+}  // namespace
