@@ -253,6 +253,13 @@ void Model::ExpandLink(ModNode& entry) {
     // The same object is linked once: the later line wins.
     for (size_t i = 0; i < entries.size();) {
         if (entries[i].get() != &entry && EqualsNoCase(entries[i]->text, entry.text)) {
+            // Its variables stop naming its equations before they go.
+            for (auto& equation : entries[i]->equations)
+                for (ModSeries* variable : {equation->endogenous, equation->addFactor})
+                    if (variable && variable->equation == equation.get()) {
+                        variable->kind = kModUnclassified;
+                        variable->equation = nullptr;
+                    }
             entries.erase(entries.begin() + static_cast<long>(i));
             continue;
         }

@@ -41,7 +41,17 @@ for !r = 1 to 8
   !c7 = md(!r,7)
   shell echo {!c1} {!c2} {!c3} {!c4} {!c5} {!c6} {!c7}
 next
-klein.solve(d=s, g=n, z=n)
+' Gauss-Seidel and Newton give the same last year as Broyden (gretl's row).
+klein.solve(d=d, g=n, z=n, o=g, c=1e-12)
+stom(dyn, mg)
+klein.solve(d=d, g=n, z=n, o=n, c=1e-12)
+stom(dyn, mn)
+!c1 = mg(8,1)
+!c2 = mg(8,7)
+!c3 = mn(8,1)
+!c4 = mn(8,7)
+shell echo {!c1} {!c2} {!c3} {!c4}
+klein.solve(d=s, g=n, z=n, o=b)
 stom(dyn, ms)
 for !r = 1 to 8
   !c1 = ms(!r,1)
