@@ -163,3 +163,35 @@ TEST_F(ScenarioProcTest, ExcludedVariablesKeepTheirValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// A copy takes the text, the user scenarios with their roles and the
+// options; Actuals and Baseline are its own, so an active Actuals becomes
+// Baseline.
+TEST_F(ScenarioProcTest, ACopyTakesUserScenariosAndOptions) {
+    Model& m = *model_;
+    m.scenarios.active = m.scenarios.At(0);
+    m.scenarios.alternate = m.scenarios.FindOrCreate("Extra", "_E", false);
+    m.scenarios.alternate->overrides = "X";
+    m.options.maxIterations = 9;
+    m.options.structural = 1;
+    std::unique_ptr<nobject> made(m.Copy(vstring()));
+    auto* copy = dynamic_cast<Model*>(made.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(std::string(copy->Text()), m.WriteSource());
+    ASSERT_EQ(copy->scenarios.Count(), 4);
+    EXPECT_EQ(copy->scenarios.active, copy->scenarios.At(1));
+    EXPECT_EQ(copy->scenarios.alternate, copy->scenarios.At(3));
+    EXPECT_EQ(copy->scenarios.At(3)->overrides, "X");
+    EXPECT_EQ(copy->options.maxIterations, 9);
+    EXPECT_EQ(copy->options.structural, 0);
+    EXPECT_FALSE(copy->IsCompiled());
+}
+
+TEST(ModelDeclaration, EachNameBecomesALinkLine) {
+    Model model("EQ1 EQ2");
+    EXPECT_STREQ(model.Text(), ":EQ1\r\n:EQ2\r\n");
+}
+
+}  // namespace
