@@ -195,3 +195,40 @@ TEST(ModelDeclaration, EachNameBecomesALinkLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// INNOV X 0.5 Y IDENTITY Z -1 on three equations: X stochastic with s.d.
+// 0.5, Y an identity, Z stochastic with its s.d. unchanged.
+TEST_F(ModelTest, InnovationSettingsOfEquations) {
+    MakeSeries("Q", {1, 2, 3});
+    auto model = Compiled({"@identity x = q", "y = x", "z = y"});
+    ASSERT_TRUE(model->EnsureCompiled());
+    model->FindVariable("Z")->equation->innovationScale = 3;
+    model->InnovProc("X 0.5 Y IDENTITY Z -1");
+    ASSERT_FALSE(ErrorPending());
+    EXPECT_EQ(model->FindVariable("X")->equation->identity, 0);
+    EXPECT_DOUBLE_EQ(model->FindVariable("X")->equation->innovationScale, 0.5);
+    EXPECT_EQ(model->FindVariable("Y")->equation->identity, 1);
+    EXPECT_EQ(model->FindVariable("Z")->equation->identity, 0);
+    EXPECT_DOUBLE_EQ(model->FindVariable("Z")->equation->innovationScale, 3);
+}
+
+// With "Solve for Alternate along with Active" the alternate scenario's
+// overrides give its own solution series.
+TEST_F(ModelTest, TheAlternateIsSolvedAlongWithTheActive) {
+    MakeSeries("X", {1, 2, 3});
+    MakeSeries("X_1", {10, 20, 30});
+    auto model = Compiled({"y = 2*x"});
+    model->ScenarioProc("Scenario 1", Options({"C"}));
+    model->scenarios.alternate->overrides = "X";
+    model->SetEquationFlags();
+    SetSample(0, 2);
+    model->SolveWithOptions(Options({"A=T", "G=N", "Z=N"}));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode() << model->log.Text();
+    EXPECT_DOUBLE_EQ(Series("Y_0")->Data()[2], 6);
+    EXPECT_DOUBLE_EQ(Series("Y_1")->Data()[2], 60);
+    EXPECT_NE(std::string(model->log.Text()).find("Scenario: Scenario 1"), std::string::npos);
+}
+
+}  // namespace
