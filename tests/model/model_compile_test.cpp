@@ -145,3 +145,27 @@ TEST_F(ModelCompileTest, TheEquationLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+// X of another page is no variable of this page's model: refused, never
+// read as the current page's X.
+TEST_F(ModelCompileTest, ANameOfAnotherPageIsRefused) {
+    workfile* first = Page();
+    workbook* book = GetCurrentWorkbook();
+    ASSERT_NE(book, nullptr);
+    CreateUndatedPage(book, 12, "PAGE2", nullptr);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    MakeSeries("X", {5, 5, 5});
+    SetCurrentWorkfile(first);
+    ASSERT_EQ(Page(), first);
+    auto model = Compiled({"y = PAGE2::X"});
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    ASSERT_EQ(model->entries.size(), 1u);
+    EXPECT_EQ(model->entries[0]->kind, kModError);
+    // The formula compiler reads no page qualifier ("is not defined"); the
+    // model refuses a qualified name the compiler would resolve (17).
+    EXPECT_NE(model->entries[0]->errorMessage.find("PAGE2::X"), std::string::npos) << model->entries[0]->errorMessage;
+}
+
+}  // namespace
