@@ -45,6 +45,8 @@ TEST_F(ModelCompileTest, LineFormsAndTheirEntries) {
         {"add line for an exogenous name", {"y = x", "@ADD x xaf"}, {kModInline, kModError}, 1, kErrorNotEndogenous},
         {"innovation line without a value", {"y = x", "@INNOV y"}, {kModInline, kModError}, 1, kErrorIllegalInnov},
         {"name of a missing page", {"y = PAGE2::X"}, {kModError}, 0, kErrorNotDefined},
+        {"unreadable lag", {"y = x(nothing)"}, {kModError}, 0, kErrorIllegalLagOrIndex},
+        {"lag of a text", {"y = x(\"a\")"}, {kModError}, 0, kErrorIllegalLagOrIndex},
         {"link to a series", {":x", ":X"}, {kTypeSeries}, 0, 0},
         {"link to nothing", {":nothing"}, {kModError}, 0, kErrorNotDefined},
     };
