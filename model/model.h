@@ -72,6 +72,8 @@ public:
 // The implicit form left - (right) of an equation text (split at its first
 // "=" outside quotes and brackets); the text itself without one.
 std::string ImplicitFormText(const std::string& text);
+// The position of that "=", or npos.
+size_t TopLevelEquals(const std::string& text);
 
 // 1 for the object types a model line can link to or merge from: EQUATION,
 // MODEL, SYSTEM, VAR and POOL.

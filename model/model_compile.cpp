@@ -628,6 +628,28 @@ void Model::FinishCompile(bool retry) {
         }
         ++i;
     }
+    // An applied add factor shifts its equation: the solve evaluates the
+    // right side plus the add factor's value.
+    for (auto& entry : entries)
+        for (auto& equation : entry->equations) {
+            equation->solveText.clear();
+            if (!equation->addFactor || equation->addFactorType == 0 || !equation->formula.equation) continue;
+            const size_t equals = TopLevelEquals(equation->text);
+            if (equals == std::string::npos) continue;
+            const std::string shifted = equation->text.substr(0, equals) + "= (" + equation->text.substr(equals + 1) +
+                                        ") + " + equation->addFactor->name;
+            ModFormula formula;
+            if (!CompileFormula(formula, shifted, true)) {
+                MarkEntryError(*entry);
+                break;
+            }
+            std::vector<double>& values = formula.equation->scalarValues;
+            for (size_t k = 0; k < values.size() && k < equation->coefficients.size(); ++k)
+                values[k] = equation->coefficients[k];
+            equation->formula = std::move(formula);
+            equation->implicit = ModFormula();
+            equation->solveText = shifted;
+        }
     // The compiled equation array.
     equations_.clear();
     errorEntries_ = 0;

@@ -458,7 +458,7 @@ void Model::MakeResids() {
         if (out) {
             for (int t = 0; t < out->GetLength(); ++t) out->Data()[t] = NA;
             if (!equation->implicit.equation) {
-                CompileFormula(equation->implicit, ImplicitFormText(equation->text), false);
+                CompileFormula(equation->implicit, ImplicitFormText(equation->solveText.empty() ? equation->text : equation->solveText), false);
                 if (!ErrorPending()) {
                     std::vector<double>& values = equation->implicit.equation->scalarValues;
                     for (size_t k = 0; k < values.size() && k < equation->coefficients.size(); ++k)

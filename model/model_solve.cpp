@@ -41,7 +41,7 @@ std::string FormatG12(double value) {
 
 }  // namespace
 
-std::string ImplicitFormText(const std::string& text) {
+size_t TopLevelEquals(const std::string& text) {
     int depth = 0;
     bool quoted = false;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -50,9 +50,15 @@ std::string ImplicitFormText(const std::string& text) {
         else if (quoted) continue;
         else if (c == '(') ++depth;
         else if (c == ')') --depth;
-        else if (c == '=' && depth == 0) return text.substr(0, i) + "-(" + text.substr(i + 1) + ")";
+        else if (c == '=' && depth == 0) return i;
     }
-    return text;
+    return std::string::npos;
+}
+
+std::string ImplicitFormText(const std::string& text) {
+    const size_t i = TopLevelEquals(text);
+    if (i == std::string::npos) return text;
+    return text.substr(0, i) + "-(" + text.substr(i + 1) + ")";
 }
 
 
@@ -77,7 +83,7 @@ public:
         if (!Prepare(equation.formula)) return false;
         if (!implicitForm) return true;
         if (!equation.implicit.equation) {
-            if (!model_.CompileFormula(equation.implicit, ImplicitFormText(equation.text), false)) return false;
+            if (!model_.CompileFormula(equation.implicit, ImplicitFormText(equation.solveText.empty() ? equation.text : equation.solveText), false)) return false;
             std::vector<double>& values = equation.implicit.equation->scalarValues;
             for (size_t k = 0; k < values.size() && k < equation.coefficients.size(); ++k)
                 values[k] = equation.coefficients[k];

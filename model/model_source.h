@@ -59,6 +59,9 @@ struct ModEquation {
     long estimationTime = 0;
     // The text as compiled (upper case), without any "@IDENTITY " mark.
     std::string text;
+    // The text the solve evaluates: the text with its add factor added to
+    // the right side; empty when the equation has none.
+    std::string solveText;
     ModFormula formula;
     // left - (right), compiled on first need.
     ModFormula implicit;

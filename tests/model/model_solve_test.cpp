@@ -181,3 +181,23 @@ TEST_F(ModelSolveTest, OnlySolutionSeriesTheModelMadeAreDeleted) {
 }
 
 }  // namespace
+
+namespace {
+
+// An add factor shifts its equation's right side; "(N)" assigns it without
+// applying it.
+TEST_F(ModelSolveTest, AnAddFactorShiftsItsEquation) {
+    MakeSeries("YAF", {0.5, 0.5, 0.5, 0.5});
+    for (const char* line : {"@ADD y yaf", "@ADD(N) y yaf"}) {
+        auto model = Compiled({"y = 2*x", line});
+        ASSERT_TRUE(model->EnsureCompiled()) << line;
+        SetSample(1, 3);
+        model->SolveWithOptions(Options({"G=N", "Z=N"}));
+        ASSERT_FALSE(ErrorPending()) << line << " " << ErrorCode() << model->log.Text();
+        const double shift = line[4] == '(' ? 0 : 0.5;
+        EXPECT_DOUBLE_EQ(Value("Y_0", 2), 2 * 1.2 + shift) << line;
+        EXPECT_NE(model->WriteSource().find(line[4] == '(' ? "@ADD(N) Y YAF" : "@ADD Y YAF"), std::string::npos);
+    }
+}
+
+}  // namespace
