@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "output/table/table.h"
 #include "model_fixture.h"
 
 namespace {
@@ -198,6 +199,27 @@ TEST_F(ModelSolveTest, AnAddFactorShiftsItsEquation) {
         EXPECT_DOUBLE_EQ(Value("Y_0", 2), 2 * 1.2 + shift) << line;
         EXPECT_NE(model->WriteSource().find(line[4] == '(' ? "@ADD(N) Y YAF" : "@ADD Y YAF"), std::string::npos);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// SETTRACE keeps the intermediate values of a traced variable for the
+// TRACE view.
+TEST_F(ModelSolveTest, TracedVariablesFillTheTraceTable) {
+    auto model = Compiled({"a = 0.5*b + x", "b = 0.5*a"});
+    model->SetTraceProc("a");
+    SetSample(2, 3);
+    model->SolveWithOptions(Options({"O=G"}));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    std::unique_ptr<Table> table(model->TraceView());
+    ASSERT_NE(table, nullptr);
+    std::string all;
+    for (const auto& row : model->trace.cells)
+        for (const std::string& cell : row) all += cell + " ";
+    EXPECT_NE(all.find("A"), std::string::npos) << all;
+    EXPECT_GT(model->trace.RowCount(), 2) << all;
 }
 
 }  // namespace
