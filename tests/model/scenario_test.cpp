@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/numbers/na.h"
 #include "model_fixture.h"
 
 namespace {
@@ -229,6 +230,29 @@ TEST_F(ModelTest, TheAlternateIsSolvedAlongWithTheActive) {
     EXPECT_DOUBLE_EQ(Series("Y_0")->Data()[2], 6);
     EXPECT_DOUBLE_EQ(Series("Y_1")->Data()[2], 60);
     EXPECT_NE(std::string(model->log.Text()).find("Scenario: Scenario 1"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// "Exclude for periods where actuals exist": an endogenous variable is
+// taken from its data where the data has a value.
+TEST_F(ModelTest, ExcludeWhereActualsKeepsTheData) {
+    MakeSeries("X", {1, 2, 3});
+    MakeSeries("Y", {7, NA, 7});
+    auto model = Compiled({"y = 2*x", "w = y + 1"});
+    model->scenarios.active->excludeWhereActuals = 1;
+    SetSample(0, 2);
+    model->SolveWithOptions(Options({"G=N", "Z=N"}));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_DOUBLE_EQ(Series("Y_0")->Data()[0], 7);
+    EXPECT_DOUBLE_EQ(Series("Y_0")->Data()[1], 4);
+    EXPECT_DOUBLE_EQ(Series("Y_0")->Data()[2], 7);
+    EXPECT_DOUBLE_EQ(Series("W_0")->Data()[1], 5);
+    EXPECT_DOUBLE_EQ(Series("W_0")->Data()[2], 8);
+    // A new solution series is labelled after its actual series.
+    EXPECT_STREQ(Series("Y_0")->GetDisplayNameField().c_str(), "Y (Baseline)");
 }
 
 }  // namespace
