@@ -223,3 +223,32 @@ TEST_F(ModelSolveTest, TracedVariablesFillTheTraceTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// Passes of a forward solution alternate their direction unless told not
+// to: after two passes (the limit, so 1023) the values differ. Expected:
+// the two passes written out in /usr/bin/python3 (passes.py of the note).
+TEST_F(ModelSolveTest, ForwardPassesAlternateTheirDirection) {
+    struct {
+        int both;
+        double y[8];
+    } cases[] = {
+        {1, {2.6105468749999998, 2.8210937500000002, 3.0421874999999998, 3.2843749999999998, 3.5687500000000001, 3.9375,
+             4.4749999999999996, 5.3499999999999996}},
+        {0, {4.3499999999999996, 4.5, 4.6500000000000004, 4.7999999999999998, 4.9500000000000002, 5.0999999999999996, 5.25,
+             5.3499999999999996}},
+    };
+    for (const auto& c : cases) {
+        Series("Y")->Data()[10] = 10;
+        auto model = Compiled({"y = 0.5*y(1) + x"});
+        model->options.bothDirections = c.both;
+        SetSample(2, 9);
+        model->SolveWithOptions(Options({"T=L", "M=2", "G=N", "Z=N"}));
+        EXPECT_EQ(ErrorCode(), kErrorNoConvergence) << c.both;
+        ClearError();
+        for (int t = 2; t <= 9; ++t) EXPECT_NEAR(Value("Y_0", t), c.y[t - 2], 1e-12) << c.both << " " << t;
+    }
+}
+
+}  // namespace
