@@ -32,10 +32,11 @@ protected:
 };
 
 // The stacked horizon y_t = 0.5 y_{t+1} + 0.2 y_{t-1} + x_t, t = 2..9, with
-// y_1 = 10 and the terminal condition for y_10 (/usr/bin/python3, numpy
-// 1.24 and scipy 1.10, /tmp/forward.py of the note: numpy.linalg.solve of
-// the linear system for constant levels, y_10 = y_9; scipy.optimize.fsolve
-// with xtol=1e-14 for constant growth, y_10 = y_9^2 / y_8).
+// y_1 = 10 and the terminal condition for y_10 (/usr/bin/python3
+// tests/model/forward_solution_reference.py, numpy 1.24.2, scipy 1.10.1:
+// numpy.linalg.solve of the linear system for constant levels, y_10 = y_9;
+// scipy.optimize.fsolve with xtol=1e-14 for constant growth, y_10 = y_9^2 /
+// y_8).
 TEST_F(ModelSolveTest, AForwardSolutionEqualsTheStackedHorizon) {
     struct {
         const char* terminal;
@@ -228,7 +229,8 @@ namespace {
 
 // Passes of a forward solution alternate their direction unless told not
 // to: after two passes (the limit, so 1023) the values differ. Expected:
-// the two passes written out in /usr/bin/python3 (passes.py of the note).
+// the two passes written out in Python (/usr/bin/python3
+// tests/model/forward_solution_reference.py, "both" and "forward").
 TEST_F(ModelSolveTest, ForwardPassesAlternateTheirDirection) {
     struct {
         int both;
