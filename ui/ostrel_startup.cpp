@@ -14,6 +14,7 @@
 #include "graph/graph_startup.h"
 #include "import/import_startup.h"
 #include "matrix/matrix_startup.h"
+#include "model/model_startup.h"
 #include "numerics/distributions_startup.h"
 #include "output/output_startup.h"
 #include "platform/event_queue.h"
@@ -45,6 +46,7 @@ void StartOstrel(const OstrelStartOptions& options) {
     StartStats();
     StartEquation();
     StartVar();
+    StartModel();
     StartDatabase();
     StartImport();
     StartSeasonal();

@@ -504,6 +504,10 @@ void DeclareObject(CommandProcessor& processor) {
                 GetVarDeclarationAccess().DeclareVar(processor);
                 break;
             }
+            if (type == kDeclareModel && GetModelDeclarationAccess().DeclareModel) {
+                GetModelDeclarationAccess().DeclareModel(processor);
+                break;
+            }
             // The objects whose subsystems have not come yet: one error that
             // names the command and the type.
             if (CheckWorkfileAvailable(1)) break;
@@ -598,3 +602,13 @@ VarDeclarationAccess& VarDeclarations() {
 
 void RegisterVarDeclarationAccess(const VarDeclarationAccess& access) { VarDeclarations() = access; }
 const VarDeclarationAccess& GetVarDeclarationAccess() { return VarDeclarations(); }
+
+namespace {
+ModelDeclarationAccess& ModelDeclarations() {
+    static ModelDeclarationAccess* access = new ModelDeclarationAccess;
+    return *access;
+}
+}  // namespace
+
+void RegisterModelDeclarationAccess(const ModelDeclarationAccess& access) { ModelDeclarations() = access; }
+const ModelDeclarationAccess& GetModelDeclarationAccess() { return ModelDeclarations(); }

@@ -27,6 +27,14 @@ struct VarDeclarationAccess {
 void RegisterVarDeclarationAccess(const VarDeclarationAccess& access);
 const VarDeclarationAccess& GetVarDeclarationAccess();
 
+// MODEL name [object names]: the model library makes the model (each name
+// a link line) and registers the declaration at start-up.
+struct ModelDeclarationAccess {
+    void (*DeclareModel)(CommandProcessor& processor) = nullptr;
+};
+void RegisterModelDeclarationAccess(const ModelDeclarationAccess& access);
+const ModelDeclarationAccess& GetModelDeclarationAccess();
+
 // SPOOL name: the output layer makes the spool (or finds the one of the
 // name) and leaves it as the processor's target.
 struct SpoolDeclarationAccess {

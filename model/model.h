@@ -1,0 +1,224 @@
+// The model object (type 8): the source text of equations, identities and
+// links, the entry list compiled from it, the variables, the scenarios, the
+// solve options, the message log and trace table, the block structure, and
+// the solve state that lives for one solve.
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/objects/message_log.h"
+#include "expr/solvers/solver_model.h"
+#include "expr/symbolic/rpn_equation_list.h"
+#include "model/model_source.h"
+#include "model/model_variables.h"
+#include "model/scenario.h"
+#include "model/solve_options.h"
+
+class RPNsolver;
+class TextObject;
+class Table;
+class sample;
+class series;
+class workIOFile;
+struct RecordHeader;
+
+// The view and procedure codes of a model.
+enum ModelViewCode : int {
+    kModelViewEquations = 0,
+    kModelViewVariables = 1,
+    kModelViewText = 2,
+    kModelViewUpdate = 3,
+    kModelViewBlock = 6,
+    kModelViewTrace = 7,
+    kModelViewMessages = 9,
+    kModelProcSolve = 201,
+    kModelProcSolveOptions = 202,
+    kModelProcAppend = 203,
+    kModelProcScenario = 204,
+    kModelProcMakeGraph = 205,
+    kModelProcMakeGroup = 206,
+    kModelProcMerge = 207,
+    kModelProcOverride = 208,
+    kModelProcExclude = 209,
+    kModelProcMakeResids = 210,
+    kModelProcControl = 211,
+    kModelProcAddAssign = 212,
+    kModelProcAddInit = 213,
+    kModelProcUnlink = 214,
+    kModelProcStochastic = 215,
+    kModelProcTrack = 216,
+    kModelProcSetTrace = 217,
+    kModelProcInnov = 218,
+};
+
+// The largest number of compiled equations of one model.
+constexpr int kMaxModelEquations = 300000;
+
+// The trace table of traced variables: rows of text cells.
+class ModelTraceTable : public TraceSink {
+public:
+    void Reset(int rows, int columns) override;
+    int RowCount() override { return static_cast<int>(cells.size()); }
+    void AddRows(int rows) override;
+    void SetText(int row, int column, const std::string& text) override;
+    void SetNumber(int row, int column, double value) override;
+    std::vector<std::vector<std::string>> cells;
+};
+
+// The implicit form left - (right) of an equation text (split at its first
+// "=" outside quotes and brackets); the text itself without one.
+std::string ImplicitFormText(const std::string& text);
+// The position of that "=", or npos.
+size_t TopLevelEquals(const std::string& text);
+
+// 1 for the object types a model line can link to or merge from: EQUATION,
+// MODEL, SYSTEM, VAR and POOL.
+int IsModelLinkType(int typeCode);
+
+class Model : public RPNModel {
+public:
+    // An empty model; each word of nameList becomes a link line ":word".
+    explicit Model(const char* nameList = nullptr);
+    ~Model() override;
+    Model(const Model&) = delete;
+    Model& operator=(const Model&) = delete;
+
+    int GetTypeCode() const override { return 8; }
+    int RecordType() const override;
+    // Record type 35 (model_record.cpp); 0 with the error pending.
+    int Write(diskBuffer* stream, void* context) override;
+    // A new model with this one's text, user scenarios and options, stored
+    // under the name (StoreResultAs rules).
+    nobject* Copy(const vstring& nameCommand) override;
+    vstring* GetSpecificationText() override;
+
+    // --- views and procedures (model_procedures.cpp) ---------------------------
+    const ObjectClassInfo* GetClassInfo() const override;
+    int GetCurrentViewCode() const override;
+    int ViewTakesArguments(int viewCode) const override;
+    viewObject* MakeView(int viewCode, int flag) override;
+    viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
+    // The view of a code as a new object owned by the caller (null when
+    // the code makes none or with an error).
+    viewObject* BuildView(int code);
+    TextObject* BlockView();
+    Table* TraceView();
+    void ScenarioProc(const std::string& argument, const OptionList& options);
+    void OverrideProc(const std::string& argument, const OptionList& options);
+    void ExcludeProc(const std::string& argument, const OptionList& options);
+    void InnovProc(const std::string& argument);
+    void TrackProc(const std::string& argument);
+    void SetTraceProc(const std::string& argument);
+    // MAKERESIDS: name_R of every equation, the implicit form at the active
+    // scenario's series over the solve sample.
+    void MakeResids();
+
+    // --- source and compilation (model_compile.cpp) -----------------------------
+    // Rebuilds the entry list from the text: compiled flag set, or the
+    // model left not compiled with the error pending.
+    void CompileSource();
+    // Compiles when needed; error 1017 when an entry is in error.
+    bool EnsureCompiled();
+    void FinishCompile(bool retry);
+    // The entry of the text, classified and compiled, at position (the end
+    // when negative); the position after it.
+    int InsertSourceLine(const std::string& text, int position);
+    // The source regenerated from the entry list (only when compiled).
+    std::string WriteSource() const;
+    void Invalidate();
+    void SetEquationFlags();
+    bool IsCompiled() const { return compiled_ != 0; }
+    ModSeries* FindVariable(const std::string& name) const;
+    int CompiledCount() const { return static_cast<int>(equations_.size()); }
+    ModEquation* CompiledEquation(int i) const { return equations_[static_cast<size_t>(i)]; }
+
+    // --- block structure (model_block.cpp) ------------------------------------------
+    ModelBlockStructure* AnalyzeBlockStructure();
+    void ReleaseBlockStructure() { block_.reset(); }
+    std::string ReportBlockStructure();
+
+    // --- solve (model_solve.cpp) ------------------------------------------------------
+    void SolveWithOptions(const OptionList& options);
+    void Solve();
+    // The solve sample (null text: the solve option's sample or the page's);
+    // error 1024 when lags and leads leave no observation.
+    void SetSolveSamples();
+    void ClearSolveSamples();
+    bool RequiresForwardSolution() const { return highestEndogenousLead_ > 0; }
+    void LogMessage(const std::string& text);
+    // A line for the log of the solve being prepared (the log starts once
+    // the variables' series are ready).
+    void AddSolveNote(const std::string& text) { solveNotes_.push_back(text); }
+    // Binds every variable to slot (0 active, 6 alternate, 19 actual
+    // where filled); the formulas are prepared again on next use.
+    void BindAll(int slot);
+    void ReleaseAllBindings();
+    const sample* SolveSample() const { return solveSample_.get(); }
+    // The series the model made in the page for its solutions (only these
+    // are ever deleted as stale).
+    std::set<std::string>& CreatedSeries() { return createdSeries_; }
+
+    // --- state -------------------------------------------------------------------
+    std::vector<std::unique_ptr<ModNode>> entries;
+    std::vector<std::unique_ptr<ModSeries>> variables;
+    ScenarioList scenarios{true};
+    ModelSolveSpec options;
+    MessageLog log;
+    ModelTraceTable trace;
+    int solvingAlternate = 0;
+    int lowestOffset = 0, highestOffset = 0;
+
+private:
+    friend class ModelSolveAdapter;
+    friend object* ReadModelRecord(workIOFile* file, const RecordHeader& header);
+
+    void ResetSolveState();
+    void ClassifyEntry(ModNode& entry);
+    void CompileInlineEquation(ModNode& entry);
+    void ExpandLink(ModNode& entry);
+    void CopyLinkedModel(ModNode& entry, Model& other);
+    // Compiles text as equation's formula against the model's variables.
+    bool CompileFormula(ModFormula& formula, const std::string& text, bool assignment);
+    void CheckEndogenous(ModNode& entry);
+    bool MarkEntryError(ModNode& entry);
+    void ApplyInnovLine(ModNode& entry);
+    void ApplyAddLine(ModNode& entry);
+    void ResetVariables();
+    ModSeries* ResolveVariable(const std::string& name);
+    void SetExclusionSamples();
+    void PrepareDataActive();
+    void BeginSolveLog(RPNsolver& solver);
+    bool LogTerminated();
+    void SolvePeriodByPeriod(RPNsolver& solver);
+    void SolveForwardPasses(RPNsolver& solver, int mode);
+    void ExtendTerminalValues();
+    void RunPeriods(RPNsolver& solver, int slot, int mode);
+    void FillPeriodNA(int obs, int slot);
+    void FillNAFromSampleStart(int slot);
+    void MarkTrimmedNA(int slot);
+    void RoundSolutions(bool alternate);
+    void FinishSolutionSeries(int slot);
+
+    std::vector<ModEquation*> equations_;
+    int compiled_ = 0;
+    int compiling_ = 0;
+    int progress_ = 0;
+    int highestEndogenousLead_ = 0;
+    int errorEntries_ = 0;
+    // Set when a period of the current solve generated missing values.
+    bool missingGenerated_ = false;
+    std::vector<std::string> solveNotes_;
+    std::unique_ptr<ModelBlockStructure> block_;
+    std::unique_ptr<sample> solveSample_, requestedSample_;
+    std::set<std::string> createdSeries_;
+    // The variables by name.
+    std::unordered_map<std::string, ModSeries*> variableIndex_;
+};
+
+// The reader of record type 35 for the object factory.
+object* ReadModelRecord(workIOFile* file, const RecordHeader& header);
+void RegisterModelRecord();

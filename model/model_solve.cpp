@@ -1,0 +1,494 @@
+// The solve driver: checks, the solve samples, the exclusion samples, the
+// variables' series and bindings, the solver over the model's equations
+// (ModelSolveAdapter, the SolverModel of a model), the period loops and the
+// forward passes, the solve log, rounding and NA marking, and the release
+// of everything a solve built.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "core/numbers/na.h"
+#include "core/objects/current_page.h"
+#include "core/objects/option_list.h"
+#include "core/objects/program_objects_access.h"
+#include "core/text/current_error.h"
+#include "core/text/text_case.h"
+#include "data/samples/sample.h"
+#include "data/series/series.h"
+#include "expr/eval/na_operators.h"
+#include "expr/eval/rpn_equation.h"
+#include "expr/solvers/rpn_solver.h"
+#include "model/model.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+std::string TimeText() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buffer[16];
+    std::strftime(buffer, sizeof buffer, "%H:%M:%S", &local);
+    return buffer;
+}
+
+std::string FormatG12(double value) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.12g", value);
+    return buffer;
+}
+
+}  // namespace
+
+size_t TopLevelEquals(const std::string& text) {
+    int depth = 0;
+    bool quoted = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') quoted = !quoted;
+        else if (quoted) continue;
+        else if (c == '(') ++depth;
+        else if (c == ')') --depth;
+        else if (c == '=' && depth == 0) return i;
+    }
+    return std::string::npos;
+}
+
+std::string ImplicitFormText(const std::string& text) {
+    const size_t i = TopLevelEquals(text);
+    if (i == std::string::npos) return text;
+    return text.substr(0, i) + "-(" + text.substr(i + 1) + ")";
+}
+
+
+// What the solvers see of a model: equation i is the i-th compiled
+// equation, solved for its endogenous variable's bound series.
+class ModelSolveAdapter : public SolverModel {
+public:
+    explicit ModelSolveAdapter(Model& model) : model_(model) {}
+
+    int EquationCount() override { return model_.CompiledCount(); }
+    ModelBlockStructure* BlockStructure() override { return model_.AnalyzeBlockStructure(); }
+    double* VariableData(int i) override {
+        const ModSeries* variable = Equation(i).endogenous;
+        return variable && variable->bound ? variable->bound->Data() : nullptr;
+    }
+    int ObservationCount() override { return CurrentPageObservationCount(); }
+    std::string VariableName(int i) override { return Equation(i).endogenous ? Equation(i).endogenous->name : ""; }
+    std::string EquationText(int i) override { return Equation(i).text; }
+    bool IsImplicit(int) override { return false; }
+    bool PrepareEquation(int i, bool implicitForm) override {
+        ModEquation& equation = Equation(i);
+        if (!Prepare(equation.formula)) return false;
+        if (!implicitForm) return true;
+        if (!equation.implicit.equation) {
+            if (!model_.CompileFormula(equation.implicit, ImplicitFormText(equation.solveText.empty() ? equation.text : equation.solveText), false)) return false;
+            std::vector<double>& values = equation.implicit.equation->scalarValues;
+            for (size_t k = 0; k < values.size() && k < equation.coefficients.size(); ++k)
+                values[k] = equation.coefficients[k];
+        }
+        return Prepare(equation.implicit);
+    }
+    void SelectEvaluators(int i, bool checked) override {
+        ModEquation& equation = Equation(i);
+        if (equation.formula.equation) equation.formula.equation->SelectEvaluator(checked);
+        if (equation.implicit.equation) equation.implicit.equation->SelectEvaluator(checked);
+    }
+    void LagRange(int i, int* smallestLag, int* largestLead) override {
+        *smallestLag = *largestLead = 0;
+        const RPNequation* formula = Equation(i).formula.equation.get();
+        if (!formula) return;
+        formula->ScanLagRange(smallestLag, largestLead);
+        *smallestLag = std::min(*smallestLag, 0);
+        *largestLead = std::max(*largestLead, 0);
+    }
+    bool InPage(int obs, int offset) override { return IsSameCrossSectionOf(GetCurrentPage(), obs, offset); }
+    double Evaluate(int i, int obs) override { return Equation(i).formula.equation->Evaluate(obs); }
+    double EvaluateImplicit(int i, int obs) override {
+        // The numeric Jacobian reads implicit forms of explicit equations
+        // too: they are compiled and bound on first need.
+        ModEquation& equation = Equation(i);
+        if (!equation.implicit.prepared && !PrepareEquation(i, true)) return NA;
+        return equation.implicit.equation->Evaluate(obs);
+    }
+    bool IsFixed(int i, int obs) override { return Equation(i).IsExcludedAt(obs, model_.solvingAlternate != 0); }
+    bool IsTraced(int i) override { return Equation(i).traced != 0; }
+    int LeadCount(int i) override { return Equation(i).endogenous ? Equation(i).endogenous->leadSpan : 0; }
+    std::string ObsLabel(int obs) override {
+        workfile* page = ActivePageOf(GetCurrentWorkfile());
+        return page ? page->FormatObsLabel(obs) : std::to_string(obs + 1);
+    }
+    int LastSampleObservation() override { return model_.SolveSample() ? model_.SolveSample()->last : -1; }
+    void LogMessage(const std::string& line) override { model_.LogMessage(line); }
+    TraceSink* Trace() override { return &model_.trace; }
+    void ShowStatus(const std::string& text) override { ShowStatusText(text.c_str()); }
+
+private:
+    ModEquation& Equation(int i) { return *model_.CompiledEquation(i); }
+    static bool Prepare(ModFormula& formula) {
+        if (formula.prepared) return true;
+        if (!formula.equation) return false;
+        for (size_t k = 0; k < formula.slotVariables.size(); ++k)
+            if (const ModSeries* variable = formula.slotVariables[k]) formula.equation->series[k].object = variable->bound;
+        if (!formula.equation->PrepareEvaluation(true)) return false;
+        formula.prepared = true;
+        return true;
+    }
+    Model& model_;
+};
+
+void Model::SolveWithOptions(const OptionList& list) {
+    if (ParseSolveOptions(options, list)) Solve();
+}
+
+void Model::BindAll(int slot) {
+    solvingAlternate = slot == kSlotAlternate ? 1 : 0;
+    for (auto& variable : variables) {
+        if (slot == kSlotActual && !variable->slots[kSlotActual]) continue;
+        variable->BindSlot(slot);
+    }
+    for (ModEquation* equation : equations_) {
+        equation->formula.prepared = false;
+        equation->implicit.prepared = false;
+    }
+}
+
+void Model::ReleaseAllBindings() {
+    SavedError kept;
+    for (auto& variable : variables) variable->ClearSlots();
+    for (ModEquation* equation : equations_) {
+        for (ModFormula* formula : {&equation->formula, &equation->implicit}) {
+            formula->prepared = false;
+            if (!formula->equation) continue;
+            for (size_t k = 0; k < formula->slotVariables.size(); ++k)
+                if (formula->slotVariables[k]) formula->equation->series[k].object = nullptr;
+        }
+    }
+    solvingAlternate = 0;
+}
+
+void Model::SetSolveSamples() {
+    ClearSolveSamples();
+    if (ErrorPending()) return;
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (!page || !page->pageSample) {
+        SetError(kErrorNoWorkfile);
+        return;
+    }
+    std::unique_ptr<sample> made;
+    if (!IsProgramRunning() && !options.solveSample.empty()) {
+        made = std::make_unique<sample>(GetCurrentPage(), options.solveSample.c_str());
+    } else {
+        made = std::make_unique<sample>(*page->pageSample);
+    }
+    if (ErrorPending()) return;
+    const int f = made->first, l = made->last, n = page->ObservationCount();
+    if (made->included <= 0 || std::min(l, n - highestOffset - 1) < std::max(-lowestOffset, f)) {
+        SetError(kErrorSolveSampleEmpty);
+        return;
+    }
+    auto requested = std::make_unique<sample>(*made);
+    made->TrimToRange(lowestOffset, highestOffset);
+    solveSample_ = std::move(made);
+    if (solveSample_->included != requested->included) requestedSample_ = std::move(requested);
+}
+
+void Model::SetExclusionSamples() {
+    if (ErrorPending()) return;
+    const Scenario* roles[2] = {scenarios.active, scenarios.alternate};
+    for (int k = 0; k < 2 && !ErrorPending(); ++k) {
+        if (!roles[k]) continue;
+        std::string text = roles[k]->excludes;
+        size_t at = 0;
+        while ((at = text.find_first_not_of(" \t", at)) != std::string::npos && !ErrorPending()) {
+            size_t end = at;
+            int depth = 0;
+            bool quoted = false;
+            for (; end < text.size(); ++end) {
+                const char c = text[end];
+                if (c == '"') quoted = !quoted;
+                else if (!quoted && c == '(') ++depth;
+                else if (!quoted && c == ')') --depth;
+                else if (!quoted && depth <= 0 && (c == ' ' || c == '\t')) break;
+            }
+            const std::string word = text.substr(at, end - at);
+            at = end;
+            const size_t bracket = word.find('(');
+            const std::string name = word.substr(0, bracket);
+            std::string argument;
+            if (bracket != std::string::npos) {
+                argument = word.substr(bracket + 1);
+                if (!argument.empty() && argument.back() == ')') argument.pop_back();
+            }
+            argument = TrimmedBlanks(argument);
+            if (argument.size() >= 2 && argument.front() == '"' && argument.back() == '"')
+                argument = TrimmedBlanks(argument.substr(1, argument.size() - 2));
+            ModSeries* variable = FindVariable(name);
+            if (!variable || variable->kind != kModEndogenous || !variable->equation) continue;
+            if (argument.empty()) argument = "@ALL";
+            auto excluded = std::make_unique<sample>(GetCurrentPage(), -1, nullptr);
+            if (EqualsNoCase(argument, "@NONE")) {
+                excluded->SetAllTo(false);
+                excluded->UpdateBounds();
+            } else {
+                excluded->SetFromText(argument.c_str(), 0, false);
+            }
+            if (ErrorPending()) return;
+            variable->equation->exclusion[k] = std::move(excluded);
+        }
+    }
+}
+
+void Model::PrepareDataActive() {
+    for (auto& variable : variables) {
+        if (ErrorPending()) return;
+        variable->ClearSlots();
+        if (variable->kind == kModEndogenous) variable->PrepareSolutionSeries(options);
+        else variable->PrepareExogenous(options);
+    }
+    if (!ErrorPending()) BindAll(kSlotActive);
+}
+
+void Model::BeginSolveLog(RPNsolver& solver) {
+    log.Begin(true);
+    const char* name = GetNameChars();
+    LogMessage(std::string("Model: ") + (name && *name ? name : "Untitled"));
+    log.AddDateTimeLine();
+    if (workfile* page = ActivePageOf(GetCurrentWorkfile()); page && solveSample_)
+        LogMessage("Sample: " + page->FormatObsLabel(solveSample_->first) + " " + page->FormatObsLabel(solveSample_->last));
+    LogMessage("Solve Options: ");
+    LogMessage(std::string(options.dynamic ? "\tDynamic" : "\tStatic") +
+               (options.stochastic ? "-Stochastic Simulation" : "-Deterministic Simulation"));
+    if (RequiresForwardSolution()) LogMessage("\tForward Solution");
+    if (!options.interactions) LogMessage("\tNo interactions between periods ");
+    LogMessage(std::string("\tSolver: ") + solver.Name());
+    LogMessage("\tMax iterations = " + std::to_string(options.maxIterations) +
+               ", Convergence = " + FormatG12(options.convergence));
+    LogMessage("");
+    for (const std::string& note : solveNotes_) LogMessage(note);
+    solveNotes_.clear();
+}
+
+bool Model::LogTerminated() {
+    if (!ErrorPending()) return false;
+    LogMessage("Solve terminated - " + std::string(GetErrorMessage().c_str()));
+    return true;
+}
+
+void Model::FillPeriodNA(int obs, int slot) {
+    for (ModEquation* equation : equations_) {
+        series* target = equation->endogenous ? equation->endogenous->slots[slot] : nullptr;
+        if (target && obs >= 0 && obs < target->GetLength()) target->Data()[obs] = NA;
+    }
+}
+
+void Model::FillNAFromSampleStart(int slot) {
+    if (!solveSample_) return;
+    for (ModEquation* equation : equations_) {
+        series* target = equation->endogenous ? equation->endogenous->slots[slot] : nullptr;
+        if (!target) continue;
+        for (int t = std::max(solveSample_->first, 0); t < target->GetLength(); ++t) target->Data()[t] = NA;
+    }
+}
+
+void Model::MarkTrimmedNA(int slot) {
+    if (!solveSample_ || !requestedSample_) return;
+    for (ModEquation* equation : equations_) {
+        ModSeries* variable = equation->endogenous;
+        series* target = variable ? variable->slots[slot] : nullptr;
+        if (!target || target == variable->slots[kSlotActual]) continue;
+        for (int t = 0; t < target->GetLength(); ++t)
+            if (requestedSample_->IsIncluded(t) && !solveSample_->IsIncluded(t)) target->Data()[t] = NA;
+    }
+}
+
+void Model::RunPeriods(RPNsolver& solver, int slot, int mode) {
+    const int f = solveSample_->first, l = solveSample_->last;
+    const int direction = options.dynamic ? 1 : -1;
+    for (int t = direction > 0 ? f : l; t >= f && t <= l; t += direction) {
+        if (!solveSample_->IsIncluded(t)) continue;
+        PumpMessages();
+        if (ErrorPending()) FillPeriodNA(t, slot);
+        else if (solver.Solve(t, 1, mode)) missingGenerated_ = true;
+    }
+}
+
+void Model::SolvePeriodByPeriod(RPNsolver& solver) {
+    if (ErrorPending() || LogTerminated()) return;
+    solver.InitTrace();
+    const int mode = options.detailedMessages ? 2 : 1;
+    const bool alternate = options.WithAlternate() && scenarios.alternate != scenarios.active;
+    LogMessage("Scenario: " + scenarios.active->name);
+    LogMessage("Solve begin " + TimeText());
+    if (RequiresForwardSolution()) SolveForwardPasses(solver, mode);
+    else RunPeriods(solver, kSlotActive, mode);
+    if (!LogTerminated()) LogMessage("Solve complete " + TimeText());
+    bool alternateSolved = false;
+    if (!ErrorPending() && alternate) {
+        BindAll(kSlotAlternate);
+        LogMessage("");
+        LogMessage((RequiresForwardSolution() ? "Secnario: " : "Scenario: ") + scenarios.alternate->name);
+        LogMessage("Solve begin " + TimeText());
+        if (RequiresForwardSolution()) SolveForwardPasses(solver, mode);
+        else RunPeriods(solver, kSlotAlternate, mode);
+        if (!LogTerminated()) LogMessage("Solve complete " + TimeText());
+        alternateSolved = true;
+    }
+    RoundSolutions(alternateSolved);
+    if (missingGenerated_) ShowStatusText("Warning: Missing data generated by this procedure");
+    FinishSolutionSeries(kSlotActive);
+    if (alternateSolved) FinishSolutionSeries(kSlotAlternate);
+}
+
+void Model::SolveForwardPasses(RPNsolver& solver, int mode) {
+    if (ErrorPending()) return;
+    const int f = solveSample_->first, l = solveSample_->last;
+    const int slot = solvingAlternate ? kSlotAlternate : kSlotActive;
+    int direction = 1;
+    double change = 0;
+    std::vector<double> saved(equations_.size());
+    std::clock_t lastLine = std::clock();
+    int firstUnlogged = 1;
+    for (int pass = 1;; ++pass) {
+        if (PumpMessages() == kErrorUserBreak) break;
+        change = 0;
+        for (int t = direction > 0 ? f : l; t >= f && t <= l && !ErrorPending(); t += direction) {
+            if (!solveSample_->IsIncluded(t)) continue;
+            for (size_t e = 0; e < equations_.size(); ++e) {
+                const series* target = equations_[e]->endogenous ? equations_[e]->endogenous->slots[slot] : nullptr;
+                saved[e] = target ? target->Data()[t] : NA;
+            }
+            if (PumpMessages() == kErrorUserBreak) break;
+            if (solver.Solve(t, pass == 1 ? 1 : 0, mode)) missingGenerated_ = true;
+            for (size_t e = 0; e < equations_.size(); ++e) {
+                series* target = equations_[e]->endogenous ? equations_[e]->endogenous->slots[slot] : nullptr;
+                if (!target) continue;
+                double& value = target->Data()[t];
+                if (IsMissing(value)) continue;
+                if (ErrorPending()) {
+                    value = NA;
+                    continue;
+                }
+                // Relative to the new value, but never to less than 0.01 of
+                // it in size: a variable near a negative level converges as
+                // one near a positive one.
+                const double scale = std::max(std::fabs(value), 0.01);
+                const double moved = std::fabs(saved[e] - value) / scale;
+                if (!IsMissing(moved) && moved > change) change = moved;
+            }
+        }
+        const bool stop = ErrorPending() || change < options.convergence || pass >= options.maxIterations;
+        const double seconds = static_cast<double>(std::clock() - lastLine) / CLOCKS_PER_SEC;
+        if (!ErrorPending() && (seconds > 0.5 || mode > 1 || stop)) {
+            const std::string passes =
+                firstUnlogged == pass ? std::to_string(pass) : std::to_string(firstUnlogged) + " - " + std::to_string(pass);
+            LogMessage("\tPass " + passes + " successful " + TimeText());
+            firstUnlogged = pass + 1;
+            lastLine = std::clock();
+        }
+        if (stop) break;
+        ExtendTerminalValues();
+        if (options.bothDirections) direction = -direction;
+    }
+    if (change > options.convergence && !ErrorPending()) SetError(kErrorNoConvergence);
+}
+
+void Model::ExtendTerminalValues() {
+    if (options.terminalCondition == 0 || !solveSample_) return;
+    const int e = solveSample_->last;
+    for (ModEquation* equation : equations_) {
+        ModSeries* variable = equation->endogenous;
+        if (!variable || variable->leadSpan <= 0 || !variable->bound) continue;
+        double* x = variable->bound->Data();
+        const int n = variable->bound->GetLength();
+        if (e < 1 || e >= n) continue;
+        double k = 1, c = 0;
+        if (options.terminalCondition == 2) c = x[e] - x[e - 1];
+        else if (options.terminalCondition == 3) k = x[e] / x[e - 1];
+        for (int j = 1; j <= variable->leadSpan && e + j < n; ++j) x[e + j] = k * x[e + j - 1] + c;
+    }
+}
+
+void Model::RoundSolutions(bool alternate) {
+    int digits = -1;
+    double threshold = 1e-150;
+    if (!GetRoundingSettings(options, &digits, &threshold) || !solveSample_) return;
+    SavedError kept;
+    for (ModEquation* equation : equations_) {
+        ModSeries* variable = equation->endogenous;
+        if (!variable) continue;
+        for (int slot : {kSlotActive, kSlotAlternate}) {
+            if (slot == kSlotAlternate && !alternate) continue;
+            series* target = variable->slots[slot];
+            if (!target) continue;
+            for (int t = solveSample_->first; t <= solveSample_->last && t < target->GetLength(); ++t)
+                if (solveSample_->IsIncluded(t))
+                    target->Data()[t] = RoundToSignificantDigits(target->Data()[t], digits, threshold);
+        }
+    }
+}
+
+void Model::FinishSolutionSeries(int slot) {
+    SavedError kept;
+    MarkTrimmedNA(slot);
+    for (ModEquation* equation : equations_) {
+        ModSeries* variable = equation->endogenous;
+        if (variable && variable->IsTracked() && variable->slots[slot] && !variable->temporarySlot[slot])
+            variable->slots[slot]->MarkModified();
+    }
+}
+
+void Model::Solve() {
+    if (ErrorPending() || !EnsureCompiled()) return;
+    if (RequiresForwardSolution()) {
+        if (options.stochastic) {
+            SetError(kErrorStochasticForward);
+            return;
+        }
+        if (!options.dynamic) {
+            SetError(kErrorStaticForward);
+            return;
+        }
+    }
+    if (options.stochastic) {
+        if (scenarios.active == scenarios.At(0)) SetError(kErrorStochasticActuals);
+        else SetErrorWithChars(kErrorNotAvailableYet, "Stochastic simulation", "");
+        return;
+    }
+    ShowStatusText("Initializing variables");
+    missingGenerated_ = false;
+    solveNotes_.clear();
+    SetSolveSamples();
+    SetExclusionSamples();
+    PrepareDataActive();
+    ModelSolveAdapter adapter(*this);
+    SolveSpec spec;
+    spec.tolerance = options.convergence;
+    spec.maxIterations = options.maxIterations;
+    spec.stopOnMissing = options.stopOnMissing;
+    spec.startFromActuals = options.startFromActuals;
+    spec.solveMode = options.interactions;
+    spec.terminalType = options.terminalCondition;
+    spec.analyticDerivatives = options.analyticDerivatives;
+    spec.minimumFeedback = options.minimumFeedbackOrder;
+    spec.solverType = options.solver;
+    std::unique_ptr<RPNsolver> solver;
+    if (!ErrorPending()) solver = CreateRPNSolver(options.solver, &adapter, spec);
+    if (!ErrorPending()) BeginSolveLog(*solver);
+    if (!ErrorPending()) {
+        ShowStatusText("Solving model");
+        SolvePeriodByPeriod(*solver);
+    } else {
+        FillNAFromSampleStart(kSlotActive);
+        if (options.WithAlternate()) FillNAFromSampleStart(kSlotAlternate);
+    }
+    SavedError kept;
+    solver.reset();
+    for (ModEquation* equation : equations_) equation->ReleaseAttachments();
+    ShowStatusText("");
+    ClearSolveSamples();
+    ReleaseAllBindings();
+    MarkModified();
+    log.End();
+}

@@ -1,0 +1,104 @@
+// The entries of a model's source (ModNode: comment, inline equation, link,
+// or during compilation an add-factor or innovation line) and their
+// compiled equations (ModEquation: the formula, its implicit form, the
+// endogenous variable and the per-equation solve data).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class ModSeries;
+class ModNode;
+class RPNequation;
+class sample;
+
+// Entry kinds; links carry the linked object's type code.
+enum ModNodeKind {
+    kModLinkEquation = 3,
+    kModInline = 6,
+    kModLinkModel = 8,
+    kModLinkSystem = 9,
+    kModLinkVar = 10,
+    kModLinkPool = 12,
+    kModAddLine = 202,
+    kModInnovLine = 203,
+    kModComment = 204,
+    kModError = 205,
+};
+
+// One compiled formula with, for each of its series slots, the model
+// variable it reads (null for the page's zero series and other objects
+// that stay as compiled).
+struct ModFormula {
+    ModFormula();
+    ~ModFormula();
+    ModFormula(ModFormula&&) noexcept;
+    ModFormula& operator=(ModFormula&&) noexcept;
+    std::unique_ptr<RPNequation> equation;
+    std::vector<ModSeries*> slotVariables;
+    // Set once bound to the current slots and prepared for evaluation.
+    bool prepared = false;
+};
+
+struct ModEquation {
+    explicit ModEquation(ModNode* node);
+    ~ModEquation();
+    ModEquation(const ModEquation&) = delete;
+    ModEquation& operator=(const ModEquation&) = delete;
+
+    // Drops the exclusion samples and the innovation index.
+    void ReleaseAttachments();
+    // Whether observation obs is excluded in the scenario being solved
+    // (alternate when the flag is set).
+    bool IsExcludedAt(int obs, bool alternate) const;
+
+    ModNode* owner;
+    std::string sourceName;  // empty for an inline equation
+    int sourceType = 6;
+    long estimationTime = 0;
+    // The text as compiled (upper case), without any "@IDENTITY " mark.
+    std::string text;
+    // The text the solve evaluates: the text with its add factor added to
+    // the right side; empty when the equation has none.
+    std::string solveText;
+    ModFormula formula;
+    // left - (right), compiled on first need.
+    ModFormula implicit;
+    ModSeries* endogenous = nullptr;
+    int identity = 0;
+    int tracked = 0;
+    int traced = 0;
+    int index = -1;
+    int addFactorType = 1;
+    ModSeries* addFactor = nullptr;
+    // The exclusion samples of the active and the alternate scenario (null:
+    // no exclusion).
+    std::unique_ptr<sample> exclusion[2];
+    // The actual series of an exclude-where-actuals scenario, per scenario.
+    class series* exclusionData[2] = {nullptr, nullptr};
+    int innovationIndex = -1;
+    double innovationScale;
+    double estimatedInnovationScale;
+    // The coefficients of a linked object, as the formula's @COEF values.
+    std::vector<double> coefficients;
+};
+
+class ModNode {
+public:
+    ModNode() = default;
+    ModNode(const ModNode&) = delete;
+    ModNode& operator=(const ModNode&) = delete;
+
+    // The endogenous names of the equations, then the other variables in
+    // order of first appearance: "y  =  F( x, z )" in lower case.
+    void BuildDisplayText();
+    void DeleteEquations() { equations.clear(); }
+
+    std::string text;
+    std::string errorMessage;
+    std::string displayText;
+    std::string linkName;
+    std::vector<std::unique_ptr<ModEquation>> equations;
+    int kind = kModComment;
+};
