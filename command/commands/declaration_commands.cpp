@@ -504,6 +504,10 @@ void DeclareObject(CommandProcessor& processor) {
                 GetVarDeclarationAccess().DeclareVar(processor);
                 break;
             }
+            if (type == kDeclareFactor && GetFactorDeclarationAccess().DeclareFactor) {
+                GetFactorDeclarationAccess().DeclareFactor(processor);
+                break;
+            }
             // The objects whose subsystems have not come yet: one error that
             // names the command and the type.
             if (CheckWorkfileAvailable(1)) break;
@@ -598,3 +602,13 @@ VarDeclarationAccess& VarDeclarations() {
 
 void RegisterVarDeclarationAccess(const VarDeclarationAccess& access) { VarDeclarations() = access; }
 const VarDeclarationAccess& GetVarDeclarationAccess() { return VarDeclarations(); }
+
+namespace {
+FactorDeclarationAccess& FactorDeclarations() {
+    static FactorDeclarationAccess* access = new FactorDeclarationAccess;
+    return *access;
+}
+}  // namespace
+
+void RegisterFactorDeclarationAccess(const FactorDeclarationAccess& access) { FactorDeclarations() = access; }
+const FactorDeclarationAccess& GetFactorDeclarationAccess() { return FactorDeclarations(); }
