@@ -81,14 +81,14 @@ viewObject* FactorAnalysis::MakeSpecificationText() {
         text->AppendLineChars("Factor analysis has no specification");
         return text.release();
     }
-    std::string line = "FACTOR";
+    std::string line = "FACTOR " + std::string(GetNameChars());
     std::string list;
     for (const std::string& option : options) {
         if (option.empty()) break;
         list += (list.empty() ? "" : ",") + option;
     }
     const int method = results.method >= 0 ? results.method : 0;
-    line += "." + std::string(FactAnalysisTransfer::MethodKeyword(method == kFactorPC ? 6 : method));
+    line += "." + std::string(method == kFactorPC ? "pcomp" : FactAnalysisTransfer::MethodKeyword(method));
     if (!list.empty()) line += "(" + list + ")";
     line += " " + source;
     text->AppendLineChars(line.c_str());
