@@ -11,6 +11,7 @@
 #include "core/numbers/sorting.h"
 #include "core/text/current_error.h"
 #include "matrix/dense/decompositions.h"
+#include "matrix/dense/lapack_blas.h"
 #include "numerics/random/rnd_gen.h"
 #include "stats/factor/factor_estimator.h"
 
@@ -169,8 +170,8 @@ int ParallelAnalysis(const std::vector<double>& observed, const RealVector* vari
     RealMatrix data;
     PackedSymMatrix moments;
     RealVector lambda;
-    RealMatrix vectors;
-    if (!data.Allocate(rows, p) || !moments.Allocate(p) || !lambda.Allocate(p) || !vectors.Allocate(p, p)) return -1;
+    std::vector<double> work(static_cast<size_t>(3 * p));
+    if (!data.Allocate(rows, p) || !moments.Allocate(p) || !lambda.Allocate(p)) return -1;
     const double divisor = dfCorrection ? rows - 1 : rows;
     for (int r = 0; r < replications; ++r) {
         if (PumpMessages() != 0 || ErrorPending()) return -1;
@@ -189,13 +190,18 @@ int ParallelAnalysis(const std::vector<double>& observed, const RealVector* vari
                 for (int i = j; i < p; ++i)
                     *moments.At(i, j) *= scale[static_cast<size_t>(i)] * scale[static_cast<size_t>(j)];
         }
-        if (SymEigen(lambda, vectors, moments, 0) != 0) {
+        // Eigenvalues only (ascending from LAPACK), the largest first.
+        int info = 0;
+        const int one = 1;
+        dspev_("N", "L", &p, moments.data, lambda.data, nullptr, &one, work.data(), &info, 1, 1);
+        if (info != 0) {
             SetErrorWithChars(kErrorIterations, "", " (Eigenvalue Decomposition)");
             return -1;
         }
         for (int j = 0; j < p; ++j) {
-            if (quantileMode) draws[static_cast<size_t>(j)][static_cast<size_t>(r)] = lambda[j];
-            else means[static_cast<size_t>(j)] += lambda[j] / replications;
+            const double value = lambda[p - 1 - j];
+            if (quantileMode) draws[static_cast<size_t>(j)][static_cast<size_t>(r)] = value;
+            else means[static_cast<size_t>(j)] += value / replications;
         }
     }
     std::vector<double> reference(static_cast<size_t>(p));
