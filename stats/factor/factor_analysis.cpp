@@ -337,21 +337,23 @@ void FactorAnalysis::Estimate() {
     if (m >= 1 && (iterative || (method == kFactorIPF && limit >= 2))) {
         if (status == kFactorHeywoodFinal || status == kFactorHeywoodLast) {
             results.AddNote(std::string("Heywood solution encountered - results are from ") +
-                            (status == kFactorHeywoodFinal ? "final iteration" : "previous iteration"));
+                                (status == kFactorHeywoodFinal ? "final iteration" : "previous iteration"),
+                            true);
         } else {
             results.AddNote(std::string("Convergence ") + (status != kFactorConverged ? "not " : "") +
-                            "achieved after " + std::to_string(iterations) + " iteration" +
-                            (iterations == 1 ? "" : "s"));
+                                "achieved after " + std::to_string(iterations) + " iteration" +
+                                (iterations == 1 ? "" : "s"),
+                            true);
             if (spec.iteration.showOptions) {
                 char text[40];
                 std::snprintf(text, sizeof text, "%.8g", tolerance);
-                results.AddNote(std::string("Estimation settings: tol=") + text);
+                results.AddNote(std::string("Estimation settings: tol=") + text, true);
             }
         }
     }
     double deviation = 0;
     for (int i = 0; i < p; ++i) deviation += (results.rowAdjustment[i] - 1) * (results.rowAdjustment[i] - 1);
-    if (deviation > 1e-12) results.AddNote("Estimates have been rescaled to match observed variances");
+    if (deviation > 1e-12) results.AddNote("Estimates have been rescaled to match observed variances", true);
     estimated = 1;
     results.statistic = spec.covariance.statistic;
     results.covarianceMethod = spec.covariance.method;

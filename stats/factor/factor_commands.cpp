@@ -1,6 +1,8 @@
 // The factor object's record (type 109) with its reader, the FACTOR
 // declaration and the FACTEST command, and their registration.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "command/command_processor.h"
 #include "command/commands/declaration_commands.h"
@@ -109,14 +111,18 @@ void ExecuteFactest(CommandProcessor& processor) {
 int FactorAnalysis::Write(diskBuffer* stream, void* /*context*/) {
     if (ErrorPending() || !stream || !stream->File()) return 0;
     workIOFile* file = stream->File();
-    int count = 0;
-    while (count < kOptionCount && !options[count].empty()) ++count;
+    // Every non-empty option in order: an empty entry in the middle of the
+    // list must not end it and lose those after it.
+    std::vector<std::string> written;
+    for (const std::string& option : options)
+        if (!option.empty()) written.push_back(option);
+    const int count = static_cast<int>(written.size());
     diskBuffer record(file, kRecordFactor, 18 * count + 61);
     record.AppendByte(reserved);
     record.AppendRecordRef(WriteCommandText(file, source));
     record.AppendRecordRef(WriteCommandText(file, sample));
     record.AppendShort(static_cast<int16_t>(count));
-    for (int i = 0; i < count; ++i) record.AppendStringRecord(options[i]);
+    for (const std::string& option : written) record.AppendStringRecord(option);
     record.AppendShort(static_cast<int16_t>(estimated));
     record.AppendRecordRef(results.Write(file));
     if (ErrorPending()) return 0;

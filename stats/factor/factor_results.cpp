@@ -79,6 +79,7 @@ FactorEstResults& FactorEstResults::operator=(const FactorEstResults& other) {
     objectives = other.objectives.Clone();
     rowAdjustment = other.rowAdjustment.Clone();
     notes = other.notes;
+    keptNotes_ = other.keptNotes_;
     hasFactorNames = other.hasFactorNames;
     factorNames = other.factorNames;
     rotationBytes = other.rotationBytes;
@@ -112,6 +113,7 @@ void FactorEstResults::Reset() {
     statistic = covarianceMethod = method = -1;
     estimationTime = 0;
     notes.clear();
+    keptNotes_ = 0;
     observations = NA;
     covariance.Fill(NA);
     pairwiseCounts.Fill(NA);
@@ -127,9 +129,16 @@ void FactorEstResults::Reset() {
     Sized(objectives, 2);
 }
 
-bool FactorEstResults::AddNote(const std::string& text) {
-    if (static_cast<int>(notes.size()) >= kMaxNotes) return false;
+bool FactorEstResults::AddNote(const std::string& text, bool kept) {
+    if (static_cast<int>(notes.size()) < kMaxNotes) {
+        notes.push_back(text);
+        if (kept) ++keptNotes_;
+        return true;
+    }
+    if (!kept || keptNotes_ >= kMaxNotes) return false;
+    notes.erase(notes.end() - 1 - keptNotes_);
     notes.push_back(text);
+    ++keptNotes_;
     return true;
 }
 

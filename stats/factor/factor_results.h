@@ -74,6 +74,11 @@ public:
     // comes: its type, version fields and the prefix as read.
     std::vector<unsigned char> rotationBytes;
 
+private:
+    int keptNotes_ = 0;
+
+public:
+
     FactorEstResults();
     FactorEstResults(const FactorEstResults& other);
     FactorEstResults& operator=(const FactorEstResults& other);
@@ -88,7 +93,10 @@ public:
     // Everything NA (the sizes kept), notes cleared, codes -1.
     void Reset();
     // Appends when fewer than ten are held; false when the note was dropped.
-    bool AddNote(const std::string& text);
+    // A kept note (the convergence, settings and rescaling notes written
+    // last) makes room for itself by dropping the last note that is not
+    // kept, so that no number of header lines pushes it out.
+    bool AddNote(const std::string& text, bool kept = false);
     // The stored names, or prefix + 1 .. prefix + n, blank-separated.
     std::string VariableNames(const char* prefix) const;
     std::string FactorNames(const char* prefix) const;

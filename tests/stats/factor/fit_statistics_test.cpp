@@ -91,6 +91,13 @@ TEST(FactorResultsTest, NotesStopAtTenAndNamesDefault) {
     EXPECT_EQ(results.notes.back(), "note 9");
     EXPECT_EQ(results.VariableNames("V"), "V1 V2 V3");
     EXPECT_EQ(results.FactorNames("F"), "F1 F2");
+    // The notes written last survive any number of header lines.
+    EXPECT_TRUE(results.AddNote("Convergence achieved after 5 iterations", true));
+    EXPECT_TRUE(results.AddNote("Estimation settings: tol=0.0001", true));
+    ASSERT_EQ(results.notes.size(), 10u);
+    EXPECT_EQ(results.notes[7], "note 7");
+    EXPECT_EQ(results.notes[8], "Convergence achieved after 5 iterations");
+    EXPECT_EQ(results.notes[9], "Estimation settings: tol=0.0001");
     results.hasFactorNames = true;
     results.factorNames = "VERBAL";
     EXPECT_EQ(results.FactorNames("F"), "VERBAL F2");
