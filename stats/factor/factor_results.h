@@ -103,7 +103,7 @@ public:
     std::string VariableName(int i) const;
     std::string FactorName(int j) const;
 
-    // --- statistics (Part of the fit summary) ---
+    // --- statistics of the fit summary and the @-members ---
     double GetObservations() const;
     // The statistic of a code, NA when undefined; error 500 for a code no
     // statistic serves.

@@ -9,8 +9,8 @@
 '        control=list(opt=list(factr=1, pgtol=0)))
 '   objective 0.0571602168, STATISTIC 6.10661650 (the Bartlett chi-square),
 '   PVAL 0.191326315, uniquenesses times diag(ability.cov$cov);
-'   the other statistics by their formulas (tests/stats/factor/fit.R in the
-'   unit tests' comments): chi-square (N - 1) F = 6.344784, RMSR 0.627129,
+'   the other statistics by their formulas in R (written out beside the
+'   unit test fit_statistics_test.cpp): chi-square (N - 1) F = 6.344784, RMSR 0.627129,
 '   GFI 0.969117, RMSEA 0.072671, CFI 0.990995;
 '   h <- factanal(factors=4, covmat=Harman74.cor, rotation="none",
 '        control=list(opt=list(factr=100))): STATISTIC 226.6838447, PVAL

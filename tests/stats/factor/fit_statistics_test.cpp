@@ -36,7 +36,7 @@ FactorEstResults AbilityResults() {
 }
 
 TEST(FitStatisticsTest, EveryCodeEqualsItsFormula) {
-    // Rscript fit.R: f <- factanal(factors=2, covmat=ability.cov, rotation="none",
+    // Rscript -e: f <- factanal(factors=2, covmat=ability.cov, rotation="none",
     //   control=list(opt=list(factr=1, pgtol=0))); S <- ability.cov$cov; N <- 112; k <- 1;
     //   L <- unclass(f$loadings) * sqrt(diag(S)); psi <- f$uniquenesses * diag(S);
     //   F0 <- f$criteria[["objective"]]; F1 <- sum(log(diag(S))) - log(det(S));
