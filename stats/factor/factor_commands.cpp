@@ -6,10 +6,12 @@
 
 #include "command/command_processor.h"
 #include "command/commands/declaration_commands.h"
+#include "command/commands/object_routing.h"
 #include "core/objects/current_page.h"
 #include "core/objects/object_names.h"
 #include "core/objects/option_list.h"
 #include "core/objects/program_objects_access.h"
+#include "core/objects/view_object.h"
 #include "core/text/current_error.h"
 #include "stats/factor/factor_analysis.h"
 #include "stats/factor/factor_estimator.h"
@@ -98,12 +100,20 @@ void ExecuteFactest(CommandProcessor& processor) {
         }
     }
     if (!methodWord.empty()) spec.SetMethodFromKeyword(methodWord.c_str());
+    // The untitled object lives until the next FACTEST, as its window's
+    // object.
+    static std::unique_ptr<FactorAnalysis>* untitled = new std::unique_ptr<FactorAnalysis>;
     auto made = std::make_unique<FactorAnalysis>();
     made->EstimateByProcedure(spec.method, arguments, options);
     if (ErrorPending()) return;
-    nobject* stored = FinishNewObject(made.release(), "", false, true, nullptr, nullptr, false);
-    if (!stored || ErrorPending()) return;
-    processor.target = stored;
+    *untitled = std::move(made);
+    FactorAnalysis& factor = **untitled;
+    processor.target = &factor;
+    viewObject* view = factor.MakeView(kFactorViewOutput, 0);
+    if (!view || ErrorPending()) return;
+    if (!GetObjectRoutingWindowAccess().ShowObjectWindow ||
+        !GetObjectRoutingWindowAccess().ShowObjectWindow(&factor, view, 1))
+        delete view;
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 ' one-factor model and of a zero-factor one (1312). The numbers shown
 ' come from python3 with numpy over ability.cov's matrix C: the zero-factor
 ' discrepancy 0.5*((C - diag(diag(C)))**2).sum() = 11420.22, the PF loadings
-' v[:, -1]*sqrt(w[-1]) of eigh(C - diag(1/diag(inv(C)))), and the ML
-' uniquenesses those of R's factanal (times the variances).
+' v[:, -1]*sqrt(w[-1]) of eigh(C - diag(1/diag(inv(C)))) with their
+' discrepancy 0.5*((l l' + diag(diag(C) - l**2) - C)**2).sum() = 809.0648, and the ML
+' uniquenesses those of R's factanal (times the variances). FACTEST
+' estimates an untitled object and shows its output; without a source in a
+' program it is error 80.
 run(20) factor_errors_body.txt
