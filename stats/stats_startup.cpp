@@ -5,6 +5,7 @@
 #include "data/series/statistical_view_access.h"
 #include "matrix/objects/matrix_statistics_access.h"
 #include "stats/covariance/covariance_view.h"
+#include "stats/factor/factor_analysis.h"
 #include "stats/pca/principal_components_view.h"
 #include "stats/statistical_views.h"
 
@@ -14,4 +15,5 @@ void StartStats() {
                               MakeStatisticalViewWithOptions, MakeStatisticalViewWithArguments});
     RegisterMatrixStatisticsAccess(
         MatrixStatisticsAccess{MatrixCovarianceView, MatrixPrincipalComponents, MatrixEigenDecomposition});
+    RegisterFactorObjects();
 }

@@ -12,8 +12,10 @@ page and per stored object:
 (count only for the numeric and text-column records; a group, record 30,
 adds members=TEXT, its member list as stored; a VAR, record 36, adds
 endogenous=TEXT lags=TEXT neq=N ncoef=K nobs=T estimated=E from its
-prefix; a spool, record 107, is followed by its settings and one line per
-member). With --lengths each
+prefix; a factor object, record 109, adds source=TEXT sample=TEXT
+options=A,B,... estimated=E and, from its results record 110, method=M
+obs=N notes=C; a spool, record 107, is followed by its settings and one
+line per member). With --lengths each
 object line also gives the record's total and bulk lengths.
 
 A database record (the in-database flag of the first header set) holds one
@@ -61,9 +63,36 @@ def object_line(data, entry, type_code, lengths):
         nobs, = struct.unpack_from("<i", data, pos + 21 * 18 + 22)
         line += " endogenous=%s lags=%s neq=%d ncoef=%d nobs=%d estimated=%d" % (
             texts[0], texts[3], shorts[9], shorts[7], nobs, shorts[10])
+    if rtype == 109:
+        line += factor_fields(data, pos)
     if lengths:
         line += " total=%d bulk=%d" % (total, bulk)
     return line
+
+
+def factor_fields(data, pos):
+    """A factor object's prefix: a reserved byte, the source and sample
+    references, a 16-bit option count and that many string references, the
+    16-bit estimated flag and the reference of its results record (110)."""
+    source = string_record(data, record_header(data, pos + 1))
+    sample = string_record(data, record_header(data, pos + 19))
+    count, = struct.unpack_from("<h", data, pos + 37)
+    options = [string_record(data, record_header(data, pos + 39 + 18 * k)) for k in range(count)]
+    at = pos + 39 + 18 * count
+    estimated, = struct.unpack_from("<h", data, at)
+    text = " source=%s sample=%s options=%s estimated=%d" % (source, sample, ",".join(options), estimated)
+    results = record_header(data, at + 2)
+    if results[0] == 110:
+        # The results' prefix: a 16-bit format word, the statistic and
+        # covariance-method bytes, three references, the observations as a
+        # double, a 16-bit count, four references, the method byte, the
+        # 32-bit time, six references and the 16-bit note count.
+        r = results[3]
+        observations, = struct.unpack_from("<d", data, r + 58)
+        method = struct.unpack_from("<b", data, r + 140)[0]
+        notes, = struct.unpack_from("<h", data, r + 253)
+        text += " method=%d obs=%g notes=%d" % (method, observations, notes)
+    return text
 
 
 def spool_record(data, header, out, depth):

@@ -508,6 +508,10 @@ void DeclareObject(CommandProcessor& processor) {
                 GetModelDeclarationAccess().DeclareModel(processor);
                 break;
             }
+            if (type == kDeclareFactor && GetFactorDeclarationAccess().DeclareFactor) {
+                GetFactorDeclarationAccess().DeclareFactor(processor);
+                break;
+            }
             // The objects whose subsystems have not come yet: one error that
             // names the command and the type.
             if (CheckWorkfileAvailable(1)) break;
@@ -608,7 +612,13 @@ ModelDeclarationAccess& ModelDeclarations() {
     static ModelDeclarationAccess* access = new ModelDeclarationAccess;
     return *access;
 }
+FactorDeclarationAccess& FactorDeclarations() {
+    static FactorDeclarationAccess* access = new FactorDeclarationAccess;
+    return *access;
+}
 }  // namespace
 
 void RegisterModelDeclarationAccess(const ModelDeclarationAccess& access) { ModelDeclarations() = access; }
 const ModelDeclarationAccess& GetModelDeclarationAccess() { return ModelDeclarations(); }
+void RegisterFactorDeclarationAccess(const FactorDeclarationAccess& access) { FactorDeclarations() = access; }
+const FactorDeclarationAccess& GetFactorDeclarationAccess() { return FactorDeclarations(); }

@@ -35,6 +35,14 @@ struct ModelDeclarationAccess {
 void RegisterModelDeclarationAccess(const ModelDeclarationAccess& access);
 const ModelDeclarationAccess& GetModelDeclarationAccess();
 
+// FACTOR name[.method(options) specification], split as for equations;
+// the statistics library registers it at start-up.
+struct FactorDeclarationAccess {
+    void (*DeclareFactor)(CommandProcessor& processor) = nullptr;
+};
+void RegisterFactorDeclarationAccess(const FactorDeclarationAccess& access);
+const FactorDeclarationAccess& GetFactorDeclarationAccess();
+
 // SPOOL name: the output layer makes the spool (or finds the one of the
 // name) and leaves it as the processor's target.
 struct SpoolDeclarationAccess {

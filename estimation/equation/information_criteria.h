@@ -3,11 +3,8 @@
 // count parser of ARMA term specifications.
 #pragma once
 
-// (2k - 2 log L) / n, (k ln n - 2 log L) / n and (2k ln ln n - 2 log L) / n;
-// NA when log L or n is NA or n <= 0.
-double AkaikeCriterion(double logLikelihood, double parameterCount, double observationCount);
-double SchwarzCriterion(double logLikelihood, double parameterCount, double observationCount);
-double HannanQuinnCriterion(double logLikelihood, double parameterCount, double observationCount);
+// The criteria themselves live with the numerics library.
+#include "numerics/random/information_criteria.h"
 
 // The integer value of a count text (C atoi rules); a value of 0 or below
 // leaves error 430 set. The value is returned either way.

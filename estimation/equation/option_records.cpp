@@ -208,55 +208,6 @@ int EqOptionsTran::FormatOptions(EquationOptions& options, int index, int coarse
     return index;
 }
 
-namespace {
-const char* const kGeneratorKeywords[] = {"kn4", "mt4", "le", "kn", "mt"};
-}
-
-void RngSeedOptions::Init(int defaultGenerator) {
-    generator = defaultGenerator;
-    seedText.clear();
-}
-
-void RngSeedOptions::ParseOptions(const EquationOptions& options, const std::string& prefix) {
-    if (ErrorPending()) return;
-    std::string value;
-    bool hasValue = false;
-    if (FindItem(options, prefix + "seed", &value, &hasValue) >= 0 && !value.empty()) seedText = Lower(value).substr(0, 10);
-    if (FindItem(options, prefix + "rng", &value, &hasValue) >= 0) {
-        const std::string keyword = Lower(value);
-        for (int i = 0; i < 5; ++i)
-            if (keyword == kGeneratorKeywords[i]) generator = i;
-    }
-}
-
-// The text is read in full: a value outside the 32-bit range is refused
-// (-1) rather than wrapped into some other seed.
-long long RngSeedOptions::GetSeed() const {
-    if (seedText.empty()) return kNoSeed;
-    errno = 0;
-    char* end = nullptr;
-    const long long value = std::strtoll(seedText.c_str(), &end, 10);
-    if (errno == ERANGE || end == seedText.c_str() || *end != '\0' || value > 2147483647LL || value < -2147483647LL)
-        return -1;
-    return value < 0 ? -value : value;
-}
-
-void RngSeedOptions::EnsureSeed(long long (*draw)()) {
-    if (GetSeed() == kNoSeed) seedText = std::to_string(draw());
-}
-
-bool RngSeedOptions::ValidateSeed(bool command) const {
-    if (seedText.empty()) return true;
-    const long long seed = GetSeed();
-    if (seed >= 0) return true;
-    if (command) SetErrorWithChars(kErrorIllegalSpecification, "", "for the random number seed.");
-    return false;
-}
-
-int RngSeedOptions::FormatOptions(EquationOptions& options, const std::string& prefix, int index) const {
-    if (!seedText.empty() && GetSeed() >= 0) index = Put(options, index, Upper(prefix) + "SEED=" + Upper(seedText));
-    return Put(options, index, Upper(prefix) + "RNG=" + Upper(kGeneratorKeywords[generator]));
-}
 
 namespace {
 
@@ -306,7 +257,7 @@ void BootstrapOptions::ParseOptions(const EquationOptions& options) {
     if (method == kPair && FindItem(options, "btobs", &value, &hasValue) >= 0 && hasValue)
         observationsText = value.substr(0, 255);
     if (FindItem(options, "btout", &value, &hasValue) >= 0 && hasValue) outputName = value.substr(0, 24);
-    seed.ParseOptions(options, "bt");
+    seed.ParseOptions(options.items, kEquationOptionCount, "bt");
 }
 
 int BootstrapOptions::GetReplications() const {
@@ -331,7 +282,7 @@ bool BootstrapOptions::Validate(bool command) const {
 int BootstrapOptions::FormatOptions(EquationOptions& options, int index) const {
     if (method != kPair) index = Put(options, index, "BTMETHOD=" + Upper(kBootstrapKeywords[method]));
     if (GetReplications() != 100) index = Put(options, index, "BTREPS=" + Upper(replicationsText));
-    index = seed.FormatOptions(options, "BT", index);
+    index = seed.FormatOptions(options.items, kEquationOptionCount, "BT", index);
     if (method == kPair && !observationsText.empty()) index = Put(options, index, "BTOBS=" + Upper(observationsText));
     if (!outputName.empty()) index = Put(options, index, "BTOUT=" + Upper(outputName));
     return index;

@@ -8,6 +8,7 @@
 
 #include "estimation/equation/iterative_optimizer.h"
 #include "estimation/equation/method_codes.h"
+#include "numerics/random/rng_seed_options.h"
 
 // The user's defaults from the settings store: iteration limit, tolerance,
 // and the derivative bits (bit 0 fast rather than accurate, bit 1 numeric
@@ -47,27 +48,6 @@ public:
 private:
     EstimationDefaults defaults_;
     IterationSettings iterations_;
-};
-
-// A random generator and seed choice inside other records.
-class RngSeedOptions {
-public:
-    static constexpr int kNoSeed = -999;
-    void Init(int defaultGenerator = 4);
-    void ParseOptions(const EquationOptions& options, const std::string& prefix);
-    // The seed's absolute value; kNoSeed when the text is empty, and -1
-    // when the text is no integer in the 32-bit range (refused by the
-    // validator).
-    long long GetSeed() const;
-    // Draws a seed (0 to 2147483647) when none is given.
-    void EnsureSeed(long long (*draw)());
-    // Error 713 "Illegal specification" for a command (false), or the
-    // status message for a dialog.
-    bool ValidateSeed(bool command) const;
-    int FormatOptions(EquationOptions& options, const std::string& prefix, int first) const;
-
-    int generator = 4;
-    std::string seedText;
 };
 
 // The bootstrap of the quantile regression covariance.

@@ -328,6 +328,9 @@ int CovarSpecTran::PrintOptions(OptionList& options) const {
             if (method == kCovarMethodRank) word = "r" + word;
             else if (method == kCovarMethodUncentered) word = "u" + word;
         }
+        // A user matrix reads back as one only under its own word: "cov"
+        // would make the record take the name for a series list.
+        if (statistic == kUserMatrix) word = "user";
         options.Add((optionName + "=" + word).c_str());
     }
     CovarBaseSpecTran::PrintOptions(options);

@@ -85,48 +85,6 @@ TEST(EqOptionsTranTest, PendingErrorLeavesTheRecord) {
     EXPECT_EQ(record.Iterations().maxIterations, 500);
 }
 
-struct SeedCase {
-    const char* text;
-    long long seed;
-    bool valid;
-};
-
-TEST(RngSeedOptionsTest, Seeds) {
-    const SeedCase cases[] = {
-        {"12345", 12345, true},
-        {"-5", 5, true},
-        {"", RngSeedOptions::kNoSeed, true},
-        // Beyond the 32-bit range: refused, never wrapped.
-        {"99999999999", -1, false},
-        {"12x", -1, false},
-    };
-    for (const SeedCase& c : cases) {
-        RngSeedOptions options;
-        options.Init();
-        options.ParseOptions(Items({("BTSEED=" + std::string(c.text)).c_str()}), "BT");
-        if (*c.text == '\0') options.seedText.clear();
-        EXPECT_EQ(options.GetSeed(), c.seed) << c.text;
-        EXPECT_EQ(options.ValidateSeed(true), c.valid) << c.text;
-        if (!c.valid) {
-            EXPECT_EQ(ErrorCode(), kErrorIllegalSpecification);
-            EXPECT_STREQ(CurrentError().detail.c_str(), "for the random number seed.");
-        }
-        ClearError();
-    }
-}
-
-TEST(RngSeedOptionsTest, EnsureSeedAndFormat) {
-    RngSeedOptions options;
-    options.Init(4);
-    options.EnsureSeed([]() -> long long { return 2147483647LL; });
-    EXPECT_EQ(options.seedText, "2147483647");
-    options.ParseOptions(Items({"btrng=KN"}), "bt");
-    EquationOptions out;
-    EXPECT_EQ(options.FormatOptions(out, "bt", 0), 2);
-    EXPECT_EQ(out.items[0], "BTSEED=2147483647");
-    EXPECT_EQ(out.items[1], "BTRNG=KN");
-}
-
 // The quantile regression records from their option items: the values
 // read, the items written back (only what differs from the defaults, the
 // generator always with the bootstrap), and the validators' verdicts.
