@@ -590,22 +590,28 @@ bool PrepareEstimatedRun(workfile* page, const Equation& equation, ArchRun& run)
 
 void EqHandler::EstimateArch() {
     if (ErrorPending()) return;
+    ArchRun run;
+    if (!run.spec.Read(equation_.options)) return;
+    if ((formula_ || formulaArma_) && run.spec.inMean) {
+        SetError(kErrorArchInMeanNeedsList);
+        return;
+    }
     if (formula_ || formulaArma_) {
         SetErrorWithChars(kErrorNotAvailableYet, "ARCH estimation of an explicit equation", "");
         return;
     }
-    ArchRun run;
-    if (!run.spec.Read(equation_.options)) return;
     auto refuse = [](const char* what) {
         SetErrorWithChars(kErrorNotAvailableYet, what, "");
         return;
     };
-    if (run.spec.inMean != 0) return refuse("ARCH in mean");
     if (HasArmaTerms()) return refuse("ARMA terms in an ARCH mean equation");
     if (!ReadVarianceRegressors(equation_, run) || !PageColumns(run.columns, run.interceptIndex)) return;
     if (!CollectCompleteRows(page_, equation_.sampleText.c_str(), run)) return;
     const int n = static_cast<int>(run.rows.size());
-    const int k = static_cast<int>(run.columns.size()) - 1;
+    // The ARCH-in-mean coefficient comes first, before the regressors'.
+    const int regressors = static_cast<int>(run.columns.size()) - 1;
+    const int offset = run.spec.inMean ? 1 : 0;
+    const int k = regressors + offset;
     const int fine = equation_.fineMethod == kMethodArch ? kMethodArchNormal : equation_.fineMethod;
     const std::vector<double> varianceStart = ArchVarianceStartingValues(run.spec, fine, 1.0);
     const int total = k + static_cast<int>(varianceStart.size());
@@ -656,14 +662,17 @@ void EqHandler::EstimateArch() {
         for (int j = 0; j < total; ++j) b[static_cast<size_t>(j)] = c->Data()[j];
     } else {
         double sigma2 = 0.0;
-        if (k > 0) {
+        // The ARCH-in-mean coefficient starts at 0.01, the others from
+        // least squares without its term.
+        if (offset) b[0] = 0.01;
+        if (regressors > 0) {
             LinearFitData start;
-            if (!start.design.Allocate(n, k + 1, CrtMatrixAllocator)) return;
-            for (int j = 0; j <= k; ++j)
+            if (!start.design.Allocate(n, regressors + 1, CrtMatrixAllocator)) return;
+            for (int j = 0; j <= regressors; ++j)
                 for (int r = 0; r < n; ++r) start.design(r, j) = run.pointers[static_cast<size_t>(j)][r];
             LinearFit fit;
             if (!EstimateLinearFit(start, fit)) return;
-            for (int j = 0; j < k; ++j) b[static_cast<size_t>(j)] = fit.coefficients[j];
+            for (int j = 0; j < regressors; ++j) b[static_cast<size_t>(j + offset)] = fit.coefficients[j];
             for (int r = 0; r < n; ++r) sigma2 += fit.residuals[r] * fit.residuals[r];
         } else {
             for (int r = 0; r < n; ++r) sigma2 += run.pointers[0][r] * run.pointers[0][r];
@@ -678,7 +687,7 @@ void EqHandler::EstimateArch() {
     if (ErrorPending()) return;
     IterationSettings settings = options.Iterations();
     settings.tolerance *= 0.8333333333333334;
-    ArchModel model(run.spec, ErrorKindOf(fine), run.pointers, n, b, k, !options.fast, run.variancePointers);
+    ArchModel model(run.spec, ErrorKindOf(fine), run.pointers, n, b, regressors, !options.fast, run.variancePointers);
     IterativeOptimizer optimizer(
         model, [](OptimizerClient& c, double* value) { return static_cast<ArchModel&>(c).Objective(value); },
         [](OptimizerClient& c, BorderedMatrix& m) { static_cast<ArchModel&>(c).Fill(m); }, settings);
@@ -765,10 +774,10 @@ void EqHandler::EstimateArch() {
     for (int i = 1; i <= total; ++i) coefficients += "C(" + std::to_string(i) + ") ";
     equation_.coefficientListText = std::make_unique<std::string>(coefficients);
     equation_.trailingLabelText = std::make_unique<std::string>(trailing);
-    const int regressors = coefficientCount_;
+    const int listCount = coefficientCount_;
     coefficientCount_ = total;
     FinishResults(fit, run.rows);
-    coefficientCount_ = regressors;
+    coefficientCount_ = listCount;
     if (ErrorPending() || !restricted || !equation_.estimates) return;
 
     // The implied coefficient shown with the results: IGARCH's beta_p with
@@ -788,6 +797,29 @@ void EqHandler::EstimateArch() {
 }
 
 bool EqHandler::ComputeArchVariance(std::vector<double>& variance) {
+    return ComputeArchSeries(&variance, nullptr, nullptr);
+}
+
+bool EqHandler::HasArchInMean() const { return ArchInMeanTerm() != nullptr; }
+
+const char* EqHandler::ArchInMeanTerm() const {
+    // Options that do not read are the estimation's to report.
+    if (ErrorPending()) return nullptr;
+    ArchSpec spec;
+    if (!spec.Read(equation_.options)) {
+        ClearError();
+        return nullptr;
+    }
+    switch (spec.inMean) {
+        case 1: return "@SQRT(GARCH)";
+        case 2: return "GARCH";
+        case 3: return "LOG(GARCH)";
+        default: return nullptr;
+    }
+}
+
+bool EqHandler::ComputeArchSeries(std::vector<double>* variance, std::vector<double>* residuals,
+                                  std::vector<double>* permanent) {
     if (ErrorPending()) return false;
     if (!equation_.estimates) {
         SetError(kErrorEstimatesNotValid);
@@ -803,8 +835,17 @@ bool EqHandler::ComputeArchVariance(std::vector<double>& variance) {
     ArchModel model(run.spec, ErrorKindOf(fine), run.pointers, n, b, k, true, run.variancePointers);
     std::vector<double> contributions(static_cast<size_t>(n));
     model.Evaluate(true, contributions);
-    variance.assign(static_cast<size_t>(page_->ObservationCount()), NA);
-    for (int r = 0; r < n; ++r) variance[static_cast<size_t>(run.rows[static_cast<size_t>(r)])] = model.Variances()[static_cast<size_t>(r)];
+    const size_t count = static_cast<size_t>(page_->ObservationCount());
+    const struct {
+        std::vector<double>* out;
+        const std::vector<double>& values;
+    } outputs[] = {{variance, model.Variances()}, {residuals, model.MeanResiduals()}, {permanent, model.PermanentComponent()}};
+    for (const auto& output : outputs) {
+        if (!output.out) continue;
+        output.out->assign(count, NA);
+        for (int r = 0; r < n; ++r)
+            (*output.out)[static_cast<size_t>(run.rows[static_cast<size_t>(r)])] = output.values[static_cast<size_t>(r)];
+    }
     return !ErrorPending();
 }
 

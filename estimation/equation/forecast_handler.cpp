@@ -15,6 +15,7 @@
 #include "data/series/series.h"
 #include "command/command_processor.h"
 #include "estimation/equation/arma_struct.h"
+#include "estimation/equation/arch_likelihood.h"
 #include "estimation/equation/equation_handler.h"
 #include "estimation/equation/forecast_dialog_access.h"
 #include "estimation/equation/method_codes.h"
@@ -568,6 +569,14 @@ double ForecastHandler::SolveDependent(int t, double target) {
 bool ForecastHandler::ComputeForecast() {
     if (ErrorPending()) return false;
     if (equation_.coarseMethod == kMethodArch) {
+        // The mean of an ARCH-in-mean equation reads the variance forecast
+        // itself, which its forecasting text has no series for.
+        ArchSpec spec;
+        if (spec.Read(equation_.options) && spec.inMean) {
+            SetErrorWithChars(kErrorNotAvailableYet, "Forecasts of an ARCH-in-mean equation", "");
+            return false;
+        }
+        if (ErrorPending()) return false;
         EqHandler handler(equation_);
         if (ErrorPending() || !handler.ForecastArchVariance(first_, last_, options_.dynamic != 0, archVariance_))
             return false;
