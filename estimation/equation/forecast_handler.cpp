@@ -321,6 +321,16 @@ viewObject* ForecastHandler::RunForecast(int procedureCode, const std::string& w
 viewObject* ForecastHandler::RunWithOptions(bool fit, const ForecastOptions& record) {
     if (ErrorPending()) return nullptr;
     options_ = record;
+    if (equation_.coarseMethod == kMethodArch) {
+        // The mean of an ARCH-in-mean equation reads the variance forecast
+        // itself, which its forecasting text has no series for.
+        ArchSpec spec;
+        if (spec.Read(equation_.options) && spec.inMean) {
+            SetErrorWithChars(kErrorNotAvailableYet, "Forecasts of an ARCH-in-mean equation", "");
+            return nullptr;
+        }
+        if (ErrorPending()) return nullptr;
+    }
     options_.forecastName = Trim(UpperAscii(options_.forecastName));
     options_.seName = Trim(UpperAscii(options_.seName));
     options_.varianceName = Trim(UpperAscii(options_.varianceName));
@@ -569,14 +579,6 @@ double ForecastHandler::SolveDependent(int t, double target) {
 bool ForecastHandler::ComputeForecast() {
     if (ErrorPending()) return false;
     if (equation_.coarseMethod == kMethodArch) {
-        // The mean of an ARCH-in-mean equation reads the variance forecast
-        // itself, which its forecasting text has no series for.
-        ArchSpec spec;
-        if (spec.Read(equation_.options) && spec.inMean) {
-            SetErrorWithChars(kErrorNotAvailableYet, "Forecasts of an ARCH-in-mean equation", "");
-            return false;
-        }
-        if (ErrorPending()) return false;
         EqHandler handler(equation_);
         if (ErrorPending() || !handler.ForecastArchVariance(first_, last_, options_.dynamic != 0, archVariance_))
             return false;

@@ -3,12 +3,14 @@
 // and gretl, and the power, component and nonlinear asymmetric models
 // against their recursions written out in R.
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/numbers/na.h"
 #include "estimation/equation/arch_likelihood.h"
 #include "estimation/equation/garch_likelihood_engine.h"
+#include "graph/graph.h"
 #include "equation_fixture.h"
 #include "garch_data.h"
 
@@ -371,6 +373,46 @@ TEST_F(ArchEstimationTest, OtherModelsAgainstTheirLikelihoodsInR) {
         EXPECT_NEAR(e.statistics.GetStat(8), c.logL, 1e-5) << *(c.items.begin() + 2);
         EXPECT_EQ(e.Note(e.NoteCount() - 1), c.text);
     }
+}
+
+// The conditional-variance view: the standard deviation (or with V the
+// variance) over the estimation sample, and for the component model its
+// permanent and transitory parts beside it.
+TEST_F(ArchEstimationTest, ConditionalVarianceGraphs) {
+    const struct {
+        std::initializer_list<const char*> items;
+        bool standardDeviation;
+        int series;
+        const char* first;
+    } cases[] = {
+        {{"1", "1"}, true, 1, "Conditional standard deviation"},
+        {{"1", "1"}, false, 1, "Conditional variance"},
+        {{"1", "1", "CGARCH"}, true, 3, "Conditional standard deviation"},
+    };
+    for (const auto& c : cases) {
+        Equation eq;
+        Estimate(eq, 38, c.items);
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        std::unique_ptr<Graph> graph(eq.ShowConditionalVariance(c.standardDeviation));
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        ASSERT_NE(graph, nullptr);
+        EXPECT_EQ(graph->SeriesTotal(), c.series);
+        ASSERT_NE(graph->GetElement(0), nullptr);
+        EXPECT_EQ(graph->GetElement(0)->name, c.first);
+        if (c.series == 3) {
+            ASSERT_NE(graph->GetElement(2), nullptr);
+            EXPECT_EQ(graph->GetElement(1)->name, "Permanent component");
+            EXPECT_EQ(graph->GetElement(2)->name, "Transitory component");
+        }
+    }
+    // Not an ARCH equation: error 77.
+    Equation ls;
+    const std::string specification("Y C"), sample("1 600");
+    ls.SetSpecAndEstimate(1, specification, nullptr, nullptr, &sample);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(ls.ShowConditionalVariance(true), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorNotWithThisMethod);
+    ClearError();
 }
 
 // The variance equation is written out in the notes; "H" with t errors
