@@ -9,6 +9,7 @@
 
 #include "core/numbers/na.h"
 #include "estimation/equation/arch_likelihood.h"
+#include "estimation/equation/equation_handler.h"
 #include "estimation/equation/garch_likelihood_engine.h"
 #include "graph/graph.h"
 #include "equation_fixture.h"
@@ -413,6 +414,47 @@ TEST_F(ArchEstimationTest, ConditionalVarianceGraphs) {
     EXPECT_EQ(ls.ShowConditionalVariance(true), nullptr);
     EXPECT_EQ(ErrorCode(), kErrorNotWithThisMethod);
     ClearError();
+}
+
+// A static variance forecast over the estimation sample reproduces the
+// estimation's conditional variances for every model; a dynamic one from
+// the last row on follows the expectation of the power model's recursion,
+// h^(d/2) = omega + (alpha hm ((1 + g)^d + (1 - g)^d) + beta) h^(d/2).
+TEST_F(ArchEstimationTest, VarianceForecastsOfTheOtherModels) {
+    for (auto items : {std::initializer_list<const char*>{"1", "1", "PARCH", "BACKCAST=1"},
+                       std::initializer_list<const char*>{"1", "1", "NGARCH"},
+                       std::initializer_list<const char*>{"1", "1", "CGARCH", "THRSH=1"},
+                       std::initializer_list<const char*>{"1", "1", "ARCHM=LOG"}}) {
+        Equation eq;
+        Estimate(eq, 38, items);
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        std::vector<double> fitted, forecast;
+        {
+            EqHandler handler(eq);
+            ASSERT_TRUE(handler.ComputeArchVariance(fitted));
+        }
+        {
+            EqHandler handler(eq);
+            ASSERT_TRUE(handler.ForecastArchVariance(0, 599, false, forecast));
+        }
+        ASSERT_EQ(forecast.size(), fitted.size());
+        for (int t = 0; t < 600; ++t)
+            EXPECT_NEAR(forecast[static_cast<size_t>(t)], fitted[static_cast<size_t>(t)], 1e-12 * fitted[static_cast<size_t>(t)])
+                << *(items.begin() + 2) << " " << t;
+    }
+    Equation eq;
+    Estimate(eq, 38, {"1", "1", "PARCH", "BACKCAST=1"});
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    std::vector<double> forecast;
+    {
+        EqHandler handler(eq);
+        ASSERT_TRUE(handler.ForecastArchVariance(598, 599, true, forecast));
+    }
+    const std::vector<double>& b = eq.estimates->coefficients;
+    const double d = b[5], g = b[3];
+    const double hm = ArchHalfPowerMoment(ArchErrorKind::kNormal, 0, d);
+    const double expected = b[1] + (b[2] * hm * (std::pow(1 + g, d) + std::pow(1 - g, d)) + b[4]) * std::pow(forecast[598], d / 2);
+    EXPECT_NEAR(forecast[599], std::pow(expected, 2 / d), 1e-12);
 }
 
 // The variance equation is written out in the notes; "H" with t errors
