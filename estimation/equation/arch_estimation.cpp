@@ -519,33 +519,40 @@ bool ReadVarianceRegressors(const Equation& equation, ArchRun& run) {
     if (!equation.varianceSpecification) return true;
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     const int count = page ? page->ObservationCount() : 0;
-    command words(equation.varianceSpecification->c_str());
-    words.ResetCursor();
-    while (!words.AtEnd()) {
-        const std::string word = UpperAscii(vstring(words.NextWord()).c_str());
-        if (word.empty()) break;
-        if (word == "C") continue;
-        if (word == "@") {
-            // The component model's permanent regressors end at the
-            // marker; the other models read up to it.
-            if (run.spec.model != 2 || permanent >= 0) break;
-            permanent = static_cast<int>(run.varianceNames.size());
-            continue;
-        }
-        RPNequation formula;
-        formula.Compile(word.c_str(), 0);
-        if (ErrorPending() || !formula.PrepareEvaluation(true)) return false;
-        formula.SelectEvaluator(true);
-        std::vector<double> column(static_cast<size_t>(count), NA);
-        for (int t = 0; t < count; ++t) {
-            column[static_cast<size_t>(t)] = formula.Evaluate(t);
-            if (ErrorPending()) {
-                ClearError();
-                column[static_cast<size_t>(t)] = NA;
+    // An "@" standing alone ends the component model's permanent
+    // regressors; the other models read up to it.
+    const std::string& text = *equation.varianceSpecification;
+    std::vector<std::string> parts(1);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool marker = text[i] == '@' && (i == 0 || text[i - 1] == ' ') && (i + 1 == text.size() || text[i + 1] == ' ');
+        if (marker) parts.emplace_back();
+        else parts.back() += text[i];
+    }
+    if (parts.size() > 1 && run.spec.model == 2) parts.resize(2);
+    else parts.resize(1);
+    for (size_t part = 0; part < parts.size(); ++part) {
+        if (part == 1) permanent = static_cast<int>(run.varianceNames.size());
+        command words(parts[part].c_str());
+        words.ResetCursor();
+        while (!words.AtEnd()) {
+            const std::string word = UpperAscii(vstring(words.NextWord()).c_str());
+            if (word.empty()) break;
+            if (word == "C") continue;
+            RPNequation formula;
+            formula.Compile(word.c_str(), 0);
+            if (ErrorPending() || !formula.PrepareEvaluation(true)) return false;
+            formula.SelectEvaluator(true);
+            std::vector<double> column(static_cast<size_t>(count), NA);
+            for (int t = 0; t < count; ++t) {
+                column[static_cast<size_t>(t)] = formula.Evaluate(t);
+                if (ErrorPending()) {
+                    ClearError();
+                    column[static_cast<size_t>(t)] = NA;
+                }
             }
+            run.varianceColumns.push_back(std::move(column));
+            run.varianceNames.push_back(word);
         }
-        run.varianceColumns.push_back(std::move(column));
-        run.varianceNames.push_back(word);
     }
     const int read = static_cast<int>(run.varianceNames.size());
     // Without a marker every word of a component model is permanent.
