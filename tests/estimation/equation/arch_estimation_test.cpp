@@ -457,6 +457,30 @@ TEST_F(ArchEstimationTest, VarianceForecastsOfTheOtherModels) {
     EXPECT_NEAR(forecast[599], std::pow(expected, 2 / d), 1e-12);
 }
 
+// The component model's regressors before the standalone "@" enter its
+// permanent equation, those after it the transitory one.
+TEST_F(ArchEstimationTest, ComponentRegressorsOnEachSideOfTheMarker) {
+    auto* x = new series("X", 1, 1, kSeriesStored);
+    auto* z = new series("Z", 1, 1, kSeriesStored);
+    for (int i = 0; i < kGarchObservations; ++i) {
+        x->SetValue(i, 0.5 + 0.4 * std::sin(i / 7.0));
+        z->SetValue(i, (i % 5) / 4.0);
+    }
+    Page()->AddObject(x);
+    Page()->AddObject(z);
+    Equation eq;
+    const std::string specification("Y C"), sample("1 600"), variance("X @ Z");
+    const EquationOptions options = Options({"1", "1", "CGARCH"});
+    eq.SetSpecAndEstimate(38, specification, &options, &variance, &sample);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    // mu; omega, rho, phi, X's theta, alpha, beta, Z's theta.
+    EXPECT_EQ(eq.estimates->coefficients.size(), 8u);
+    EXPECT_EQ(eq.estimates->Note(eq.estimates->NoteCount() - 2),
+              "Q = C(2) + C(3)*(Q(-1) - C(2)) + C(4)*(RESID(-1)^2 - GARCH(-1))  + C(5)*X");
+    EXPECT_EQ(eq.estimates->Note(eq.estimates->NoteCount() - 1),
+              "GARCH = Q + C(6) * (RESID(-1)^2 - Q(-1)) + C(7)*(GARCH(-1) - Q(-1)) + C(8)*Z");
+}
+
 // The variance equation is written out in the notes; "H" with t errors
 // says in the notes that it was refused.
 TEST_F(ArchEstimationTest, NotesOfTheVarianceEquation) {
