@@ -38,17 +38,20 @@ ArchErrorKind ErrorKindOf(int fine) {
                                        : ArchErrorKind::kNormal;
 }
 
-// One ARCH model over the n consecutive rows: the mean residuals e = y - Xb,
-// their mean square, the presample variance and the variances h.
+// One ARCH model over the n consecutive rows: the mean residuals e = y - Xb
+// (less the ARCH-in-mean term, whose coefficient comes first), their mean
+// square, the presample variance and the variances h.
 class ArchModel : public OptimizerClient {
 public:
     ArchModel(const ArchSpec& spec, ArchErrorKind kind, const std::vector<const double*>& columns, int n,
-              std::vector<double>& b, int meanCount, bool accurate,
+              std::vector<double>& b, int regressorCount, bool accurate,
               const std::vector<const double*>& varianceColumns = {})
-        : spec_(spec), kind_(kind), columns_(columns), varianceColumns_(varianceColumns), n_(n), b_(b), k_(meanCount),
-          accurate_(accurate) {
+        : spec_(spec), kind_(kind), columns_(columns), varianceColumns_(varianceColumns), n_(n), b_(b),
+          k_(regressorCount + (spec.inMean ? 1 : 0)), accurate_(accurate) {
         e_.assign(static_cast<size_t>(n), 0.0);
         h_.assign(static_cast<size_t>(n), 0.0);
+        q_.assign(static_cast<size_t>(n), NA);
+        meanTerm_.assign(static_cast<size_t>(n), NA);
         contributions_.assign(static_cast<size_t>(n), 0.0);
         up_ = down_ = contributions_;
         scores_.assign(b.size(), std::vector<double>(static_cast<size_t>(n), 0.0));
@@ -63,13 +66,38 @@ public:
 
     bool EstimatedParameter() const { return kind_ != ArchErrorKind::kNormal && !spec_.fixedParameter; }
     double Parameter() const { return spec_.fixedParameter ? spec_.parameter : EstimatedParameter() ? b_.back() : 0.0; }
+    // The PARCH power: fixed, or the coefficient after the variance block.
+    int PowerIndex() const { return k_ + spec_.EstimatedVarianceCoefficients(); }
+    double Power() const {
+        if (spec_.model != 4) return 2.0;
+        return spec_.fixedPower ? spec_.power : b_[static_cast<size_t>(PowerIndex())];
+    }
+    // Positions of the PARCH asymmetry coefficients in the whole vector.
+    std::vector<int> PowerAsymmetry() const {
+        std::vector<int> at;
+        for (int i = 1; spec_.model == 4 && i <= spec_.a; ++i) at.push_back(k_ + 1 + 2 * (i - 1) + 1);
+        return at;
+    }
+    // While the optimiser runs, the PARCH asymmetry coefficients are held as
+    // tan(pi/2 gamma), so the likelihood's gamma stays inside (-1, 1).
+    void SetTransformed(bool transformed) {
+        if (transformed == transformed_) return;
+        for (int at : PowerAsymmetry()) {
+            double& g = b_[static_cast<size_t>(at)];
+            g = transformed ? std::tan(M_PI / 2 * g) : std::atan(g) / (M_PI / 2);
+        }
+        transformed_ = transformed;
+    }
 
     void Residuals() {
         const double* y = columns_[0];
+        const int offset = spec_.inMean ? 1 : 0;
+        const int regressors = k_ - offset;
         double ssr = 0.0;
         for (int t = 0; t < n_; ++t) {
             double v = y[t];
-            for (int j = 0; j < k_; ++j) v -= b_[static_cast<size_t>(j)] * columns_[static_cast<size_t>(j + 1)][t];
+            for (int j = 0; j < regressors; ++j)
+                v -= b_[static_cast<size_t>(j + offset)] * columns_[static_cast<size_t>(j + 1)][t];
             e_[static_cast<size_t>(t)] = v;
             ssr += v * v;
         }
@@ -79,7 +107,8 @@ public:
     // The log likelihood at the current coefficients, the contributions
     // into out; -1e100 (failed set) for an invalid variance or parameter.
     double Evaluate(bool residuals, std::vector<double>& out) {
-        if (residuals) Residuals();
+        // The ARCH-in-mean term moves the residuals with every variance.
+        if (residuals || spec_.inMean) Residuals();
         presample_ = ArchBackcastVariance(e_.data(), n_, sigma2_, spec_.lambda);
         ArchDensity density;
         failed = !density.Set(kind_, Parameter()) || IsMissing(presample_);
@@ -89,26 +118,60 @@ public:
         }
         bool pass = false;
         const double* block = VarianceBlock();
-        const double value =
-            spec_.model == 1
-                ? EgarchPass(spec_, block, e_.data(), n_, presample_, ArchAbsoluteMoment(kind_, Parameter()),
-                             1e-10 * sigma2_, density, h_.data(), out.data(), &pass, VarianceRegressors())
-                : GarchPass(spec_, block, e_.data(), n_, presample_, 1e-10 * sigma2_, density, h_.data(),
-                            out.data(), &pass, VarianceRegressors());
+        const double floor = 1e-10 * sigma2_;
+        ArchInMean inMean;
+        inMean.kind = spec_.inMean;
+        inMean.coefficient = spec_.inMean ? b_[0] : 0.0;
+        inMean.meanTerm = meanTerm_.data();
+        const ArchInMean* term = spec_.inMean ? &inMean : nullptr;
+        double value = kFailedLikelihood;
+        switch (spec_.model) {
+            case 1:
+                value = EgarchPass(spec_, block, e_.data(), n_, presample_, ArchAbsoluteMoment(kind_, Parameter()), floor,
+                                   density, h_.data(), out.data(), &pass, VarianceRegressors(), term);
+                break;
+            case 2:
+                value = ComponentPass(spec_, block, e_.data(), n_, presample_, floor, density, h_.data(), q_.data(),
+                                      out.data(), &pass, VarianceRegressors(), term);
+                break;
+            case 4:
+                value = PowerPass(spec_, block, Power(), e_.data(), n_, presample_,
+                                  ArchHalfPowerMoment(kind_, Parameter(), Power()), floor, density, h_.data(), out.data(),
+                                  &pass, VarianceRegressors(), term);
+                break;
+            default:
+                value = GarchPass(spec_, block, e_.data(), n_, presample_, floor, density, h_.data(), out.data(), &pass,
+                                  VarianceRegressors(), term);
+        }
+        if (spec_.inMean) {
+            double ssr = 0.0;
+            for (double v : e_) ssr += v * v;
+            sigma2_ = ssr / n_;
+        }
         failed = pass;
         return value;
     }
 
     // The whole variance block at the current coefficients: the estimated
     // one, or under IGARCH and variance targeting the one they imply at the
-    // current residual mean square.
+    // current residual mean square; the PARCH asymmetry in natural form.
     const double* VarianceBlock() {
-        if (!spec_.Restricted()) return b_.data() + k_;
-        ExpandRestrictedBlock(spec_, b_.data() + k_, sigma2_, full_);
+        if (spec_.Restricted()) {
+            ExpandRestrictedBlock(spec_, b_.data() + k_, sigma2_, full_);
+            return full_.data();
+        }
+        if (!transformed_) return b_.data() + k_;
+        full_.assign(b_.begin() + k_, b_.begin() + k_ + spec_.VarianceCoefficients());
+        for (int at : PowerAsymmetry()) {
+            double& g = full_[static_cast<size_t>(at - k_)];
+            g = std::atan(g) / (M_PI / 2);
+        }
         return full_.data();
     }
 
     double Objective(double* value) {
+        // The component model keeps its more persistent component first.
+        OrderComponentCoefficients(spec_, b_.data() + k_);
         const double l = Evaluate(true, contributions_);
         *value = l;
         if (ErrorPending() && IsEvaluationFailure(ErrorCode())) ClearError();
@@ -149,7 +212,7 @@ public:
         // The variance block (and the t parameter) analytically where the
         // engine covers the model; the mean coefficients, which move the
         // residuals and the presample variance, by differences.
-        const bool analytic = spec_.model == 0 && spec_.r == 0 && spec_.m == 0 && !spec_.Restricted() &&
+        const bool analytic = spec_.model == 0 && spec_.r == 0 && spec_.m == 0 && !spec_.Restricted() && !spec_.inMean &&
                               kind_ != ArchErrorKind::kGed &&
                               (kind_ == ArchErrorKind::kNormal || !spec_.fixedParameter);
         if (analytic) {
@@ -229,6 +292,8 @@ public:
 
     const std::vector<double>& MeanResiduals() const { return e_; }
     const std::vector<double>& Variances() const { return h_; }
+    const std::vector<double>& PermanentComponent() const { return q_; }
+    int MeanCount() const { return k_; }
     const std::vector<std::vector<double>>& ScoreRows() const { return scores_; }
     double Sigma2() const { return sigma2_; }
     double Presample() const { return presample_; }
@@ -251,8 +316,9 @@ private:
     std::vector<double>& b_;
     int k_;
     bool accurate_;
+    bool transformed_ = false;
     double sigma2_ = 0, presample_ = 0;
-    std::vector<double> e_, h_, contributions_, up_, down_, full_;
+    std::vector<double> e_, h_, q_, meanTerm_, contributions_, up_, down_, full_;
     std::vector<std::vector<double>> scores_;
 };
 
@@ -358,6 +424,24 @@ std::vector<double> BollerslevWooldridge(ArchModel& model) {
     return v;
 }
 
+// The inverse of the outer product of the scores at the current
+// coefficients (tolerance 1e-11); empty when the scores fail or it is
+// singular.
+std::vector<double> OuterProductCovariance(ArchModel& model) {
+    if (!model.Scores()) return {};
+    const std::vector<std::vector<double>>& rows = model.ScoreRows();
+    const int p = static_cast<int>(rows.size());
+    std::vector<double> outer(static_cast<size_t>(p * p), 0.0);
+    for (int i = 0; i < p; ++i)
+        for (int j = 0; j <= i; ++j) {
+            double dot = 0.0;
+            for (size_t t = 0; t < rows[static_cast<size_t>(i)].size(); ++t)
+                dot += rows[static_cast<size_t>(i)][t] * rows[static_cast<size_t>(j)][t];
+            outer[static_cast<size_t>(i * p + j)] = outer[static_cast<size_t>(j * p + i)] = dot;
+        }
+    return InverseSymmetric(outer, p);
+}
+
 std::string FormatG12(double value) {
     char text[40];
     std::snprintf(text, sizeof text, "%.12g", value);
@@ -366,27 +450,40 @@ std::string FormatG12(double value) {
 
 }  // namespace
 
-// The starting values of the variance block and the distribution parameter
-// from the residual mean square: v = 0.4 / (q + p + 6); beta_1 = 12 v,
-// alpha_1 = 3 v, the other ARCH and threshold terms v, omega (1 - (p + 6) v)
-// sigma2 (sigma2 itself when a distribution parameter follows), nu 20,
-// the GED parameter 2.
+// The starting values of the variance block, the PARCH power and the
+// distribution parameter from the residual mean square: v = 0.4 / ((q + p)
+// c + 6) (c 2 for the component model, else 1) for every term of the block
+// up to the last GARCH one; then beta_1 = 12 v, alpha_1 = 3 v and omega (1
+// - (p + 6) v) sigma2, or sigma2 itself when a power or distribution
+// parameter follows; the component model rho 0.5, beta 0.4 v, omega
+// sigma2 and its permanent regressors 0; EGARCH log sigma2 and 0.01. The
+// regressors' coefficients start at 0, the power at 2, nu at 20, the GED
+// parameter at 2.
 std::vector<double> ArchVarianceStartingValues(const ArchSpec& spec, int fine, double sigma2) {
     const int block = spec.VarianceCoefficients();
     const bool parameter = fine != kMethodArchNormal && fine != kMethodArch && !spec.fixedParameter;
-    std::vector<double> start(static_cast<size_t>(block + (parameter ? 1 : 0)), 0.0);
+    const bool power = spec.EstimatedPower();
+    std::vector<double> start(static_cast<size_t>(block + (power ? 1 : 0) + (parameter ? 1 : 0)), 0.0);
     if (parameter) start.back() = fine == kMethodArchStudentT ? 20.0 : 2.0;
+    if (power) start[static_cast<size_t>(block)] = 2.0;
+    const int lastGarch = block - spec.m - 1;
     if (spec.model == 1) {
-        // EGARCH: the log of the residual mean square, every term 0.01.
         start[0] = std::log(sigma2);
-        for (int i = 1; i < block - spec.m; ++i) start[static_cast<size_t>(i)] = 0.01;
+        for (int i = 1; i <= lastGarch; ++i) start[static_cast<size_t>(i)] = 0.01;
         return start;
     }
-    const double v = 0.4 / ((spec.q + spec.p) + 6);
-    for (int i = 1; i < block - spec.m; ++i) start[static_cast<size_t>(i)] = v;
-    if (spec.p >= 1) start[static_cast<size_t>(1 + spec.q + spec.r)] = 12 * v;
+    const double v = 0.4 / ((spec.q + spec.p) * (spec.model == 2 ? 2 : 1) + 6);
+    for (int i = 1; i <= lastGarch; ++i) start[static_cast<size_t>(i)] = v;
+    if (spec.model == 2) {
+        for (int l = 0; l < spec.mp; ++l) start[static_cast<size_t>(3 + l)] = 0.0;
+        start[1] = 0.5;
+        start[static_cast<size_t>(spec.ComponentAlpha() + 1 + (spec.r > 0 ? 1 : 0))] = 0.4 * v;
+        start[0] = sigma2;
+        return start;
+    }
+    if (spec.p >= 1) start[static_cast<size_t>(1 + spec.q + spec.PairedOrder())] = 12 * v;
     if (spec.q >= 1) start[1] = 3 * v;
-    start[0] = parameter ? sigma2 : (1 - (spec.p + 6) * v) * sigma2;
+    start[0] = parameter || power ? sigma2 : (1 - (spec.p + 6) * v) * sigma2;
     // IGARCH and variance targeting estimate neither omega nor (IGARCH)
     // beta_p, so beta_1 starts at 12 v only where it is estimated.
     if (spec.integrated) start.erase(start.begin() + 1 + spec.q + spec.r + spec.p - 1);
@@ -417,31 +514,50 @@ bool ReadVarianceRegressors(const Equation& equation, ArchRun& run) {
     run.varianceNames.clear();
     run.variancePointers.clear();
     run.spec.m = 0;
+    run.spec.mp = 0;
+    int permanent = -1;
     if (!equation.varianceSpecification) return true;
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     const int count = page ? page->ObservationCount() : 0;
-    command words(equation.varianceSpecification->c_str());
-    words.ResetCursor();
-    while (!words.AtEnd()) {
-        const std::string word = UpperAscii(vstring(words.NextWord()).c_str());
-        if (word.empty()) break;
-        if (word == "C") continue;
-        RPNequation formula;
-        formula.Compile(word.c_str(), 0);
-        if (ErrorPending() || !formula.PrepareEvaluation(true)) return false;
-        formula.SelectEvaluator(true);
-        std::vector<double> column(static_cast<size_t>(count), NA);
-        for (int t = 0; t < count; ++t) {
-            column[static_cast<size_t>(t)] = formula.Evaluate(t);
-            if (ErrorPending()) {
-                ClearError();
-                column[static_cast<size_t>(t)] = NA;
-            }
-        }
-        run.varianceColumns.push_back(std::move(column));
-        run.varianceNames.push_back(word);
+    // An "@" standing alone ends the component model's permanent
+    // regressors; the other models read up to it.
+    const std::string& text = *equation.varianceSpecification;
+    std::vector<std::string> parts(1);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool marker = text[i] == '@' && (i == 0 || text[i - 1] == ' ') && (i + 1 == text.size() || text[i + 1] == ' ');
+        if (marker) parts.emplace_back();
+        else parts.back() += text[i];
     }
-    run.spec.m = static_cast<int>(run.varianceNames.size());
+    if (parts.size() > 1 && run.spec.model == 2) parts.resize(2);
+    else parts.resize(1);
+    for (size_t part = 0; part < parts.size(); ++part) {
+        if (part == 1) permanent = static_cast<int>(run.varianceNames.size());
+        command words(parts[part].c_str());
+        words.ResetCursor();
+        while (!words.AtEnd()) {
+            const std::string word = UpperAscii(vstring(words.NextWord()).c_str());
+            if (word.empty()) break;
+            if (word == "C") continue;
+            RPNequation formula;
+            formula.Compile(word.c_str(), 0);
+            if (ErrorPending() || !formula.PrepareEvaluation(true)) return false;
+            formula.SelectEvaluator(true);
+            std::vector<double> column(static_cast<size_t>(count), NA);
+            for (int t = 0; t < count; ++t) {
+                column[static_cast<size_t>(t)] = formula.Evaluate(t);
+                if (ErrorPending()) {
+                    ClearError();
+                    column[static_cast<size_t>(t)] = NA;
+                }
+            }
+            run.varianceColumns.push_back(std::move(column));
+            run.varianceNames.push_back(word);
+        }
+    }
+    const int read = static_cast<int>(run.varianceNames.size());
+    // Without a marker every word of a component model is permanent.
+    run.spec.mp = run.spec.model != 2 ? 0 : permanent < 0 ? read : permanent;
+    run.spec.m = read - run.spec.mp;
     return true;
 }
 
@@ -481,23 +597,28 @@ bool PrepareEstimatedRun(workfile* page, const Equation& equation, ArchRun& run)
 
 void EqHandler::EstimateArch() {
     if (ErrorPending()) return;
+    ArchRun run;
+    if (!run.spec.Read(equation_.options)) return;
+    if ((formula_ || formulaArma_) && run.spec.inMean) {
+        SetError(kErrorArchInMeanNeedsList);
+        return;
+    }
     if (formula_ || formulaArma_) {
         SetErrorWithChars(kErrorNotAvailableYet, "ARCH estimation of an explicit equation", "");
         return;
     }
-    ArchRun run;
-    if (!run.spec.Read(equation_.options)) return;
     auto refuse = [](const char* what) {
         SetErrorWithChars(kErrorNotAvailableYet, what, "");
         return;
     };
-    if (run.spec.model != 0 && run.spec.model != 1) return refuse("This ARCH variance model");
-    if (run.spec.inMean != 0) return refuse("ARCH in mean");
     if (HasArmaTerms()) return refuse("ARMA terms in an ARCH mean equation");
     if (!ReadVarianceRegressors(equation_, run) || !PageColumns(run.columns, run.interceptIndex)) return;
     if (!CollectCompleteRows(page_, equation_.sampleText.c_str(), run)) return;
     const int n = static_cast<int>(run.rows.size());
-    const int k = static_cast<int>(run.columns.size()) - 1;
+    // The ARCH-in-mean coefficient comes first, before the regressors'.
+    const int regressors = static_cast<int>(run.columns.size()) - 1;
+    const int offset = run.spec.inMean ? 1 : 0;
+    const int k = regressors + offset;
     const int fine = equation_.fineMethod == kMethodArch ? kMethodArchNormal : equation_.fineMethod;
     const std::vector<double> varianceStart = ArchVarianceStartingValues(run.spec, fine, 1.0);
     const int total = k + static_cast<int>(varianceStart.size());
@@ -513,15 +634,18 @@ void EqHandler::EstimateArch() {
     for (const auto& column : run.varianceColumns) run.variancePointers.push_back(column.data() + run.rows.front());
 
     // The variance regressors with a constant must have full rank over the
-    // estimation rows.
-    if (run.spec.m > 0) {
-        const int m = run.spec.m + 1;
+    // estimation rows (the component model's permanent and transitory ones
+    // each as a set).
+    const int sets[2][2] = {{0, run.spec.mp}, {run.spec.mp, run.spec.mp + run.spec.m}};
+    for (const auto& set : sets) {
+        if (set[1] <= set[0]) continue;
+        const int m = set[1] - set[0] + 1;
         std::vector<double> cross(static_cast<size_t>(m * m), 0.0);
         for (int r = 0; r < n; ++r)
             for (int a = 0; a < m; ++a) {
-                const double xa = a == 0 ? 1.0 : run.variancePointers[static_cast<size_t>(a - 1)][r];
+                const double xa = a == 0 ? 1.0 : run.variancePointers[static_cast<size_t>(set[0] + a - 1)][r];
                 for (int c = 0; c <= a; ++c) {
-                    const double xc = c == 0 ? 1.0 : run.variancePointers[static_cast<size_t>(c - 1)][r];
+                    const double xc = c == 0 ? 1.0 : run.variancePointers[static_cast<size_t>(set[0] + c - 1)][r];
                     cross[static_cast<size_t>(a * m + c)] += xa * xc;
                 }
             }
@@ -545,14 +669,17 @@ void EqHandler::EstimateArch() {
         for (int j = 0; j < total; ++j) b[static_cast<size_t>(j)] = c->Data()[j];
     } else {
         double sigma2 = 0.0;
-        if (k > 0) {
+        // The ARCH-in-mean coefficient starts at 0.01, the others from
+        // least squares without its term.
+        if (offset) b[0] = 0.01;
+        if (regressors > 0) {
             LinearFitData start;
-            if (!start.design.Allocate(n, k + 1, CrtMatrixAllocator)) return;
-            for (int j = 0; j <= k; ++j)
+            if (!start.design.Allocate(n, regressors + 1, CrtMatrixAllocator)) return;
+            for (int j = 0; j <= regressors; ++j)
                 for (int r = 0; r < n; ++r) start.design(r, j) = run.pointers[static_cast<size_t>(j)][r];
             LinearFit fit;
             if (!EstimateLinearFit(start, fit)) return;
-            for (int j = 0; j < k; ++j) b[static_cast<size_t>(j)] = fit.coefficients[j];
+            for (int j = 0; j < regressors; ++j) b[static_cast<size_t>(j + offset)] = fit.coefficients[j];
             for (int r = 0; r < n; ++r) sigma2 += fit.residuals[r] * fit.residuals[r];
         } else {
             for (int r = 0; r < n; ++r) sigma2 += run.pointers[0][r] * run.pointers[0][r];
@@ -567,13 +694,15 @@ void EqHandler::EstimateArch() {
     if (ErrorPending()) return;
     IterationSettings settings = options.Iterations();
     settings.tolerance *= 0.8333333333333334;
-    ArchModel model(run.spec, ErrorKindOf(fine), run.pointers, n, b, k, !options.fast, run.variancePointers);
+    ArchModel model(run.spec, ErrorKindOf(fine), run.pointers, n, b, regressors, !options.fast, run.variancePointers);
     IterativeOptimizer optimizer(
         model, [](OptimizerClient& c, double* value) { return static_cast<ArchModel&>(c).Objective(value); },
         [](OptimizerClient& c, BorderedMatrix& m) { static_cast<ArchModel&>(c).Fill(m); }, settings);
     model.optimizer = &optimizer;
+    model.SetTransformed(true);
     if (options.bhhh) optimizer.RunLineSearch(0.2);
     else optimizer.RunMarquardt(1.0, 0.001);
+    model.SetTransformed(false);
     if (ErrorPending()) return;
     model.optimizer = nullptr;
 
@@ -586,7 +715,14 @@ void EqHandler::EstimateArch() {
     fit.residuals.Allocate(n);
     for (int r = 0; r < n; ++r) fit.residuals[r] = model.MeanResiduals()[static_cast<size_t>(r)];
     fit.covariance.Allocate(total);
-    const std::vector<double>& opg = optimizer.Covariance();
+    std::vector<double> opg = optimizer.Covariance();
+    if (run.spec.model == 4 && run.spec.a > 0) {
+        // The optimiser's covariance is of tan(pi/2 gamma): the outer
+        // product of the scores is formed again in the natural form.
+        opg = OuterProductCovariance(model);
+        if (ErrorPending() && IsEvaluationFailure(ErrorCode())) ClearError();
+        model.Evaluate(true, contributions);
+    }
     for (int i = 0; i < total; ++i)
         for (int j = 0; j <= i; ++j)
             fit.covariance(i, j) = static_cast<int>(opg.size()) == total * total ? opg[static_cast<size_t>(i * total + j)] : NA;
@@ -614,59 +750,12 @@ void EqHandler::EstimateArch() {
                                              : "Presample variance: backcast (parameter = " + FormatG12(run.spec.lambda) + ")");
 
     // The variance equation, its coefficients numbered after the mean's.
-    const int v = k + 1;
-    // IGARCH and variance targeting have no constant of their own: the
-    // text shows what they imply, S the restricted sum "(1 - C(i) ...".
+    ArchVarianceTexts texts = WriteArchVarianceTexts(run.spec, k + 1, run.varianceNames, model.EstimatedParameter(),
+                                                     fine, model.Sigma2());
+    if (run.spec.model == 2) fit.notes.push_back(texts.permanent);
+    fit.notes.push_back(texts.variance);
+    const std::string trailing = texts.labels;
     const bool restricted = run.spec.Restricted();
-    std::string text = restricted ? std::string() : "GARCH = C(" + std::to_string(v) + ")";
-    std::string trailing = restricted ? std::string() : "C ";
-    std::string restrictedSum = "(1";
-    int next = restricted ? v : v + 1;
-    if (run.spec.model == 1) {
-        // EGARCH terms have no names of their own: their coefficients'.
-        text = "LOG(GARCH) = C(" + std::to_string(v) + ")";
-        trailing = "C(" + std::to_string(v) + ") ";
-        auto term = [&](const std::string& what) {
-            trailing += "C(" + std::to_string(next) + ") ";
-            text += " + C(" + std::to_string(next++) + ")*" + what;
-        };
-        for (int i = 1; i <= run.spec.q; ++i)
-            term("ABS(RESID(-" + std::to_string(i) + ")/@SQRT(GARCH(-" + std::to_string(i) + ")))");
-        for (int i = 1; i <= run.spec.a; ++i)
-            term("RESID(-" + std::to_string(i) + ")/@SQRT(GARCH(-" + std::to_string(i) + "))");
-        for (int j = 1; j <= run.spec.p; ++j) term("LOG(GARCH(-" + std::to_string(j) + "))");
-    }
-    for (int i = 1; run.spec.model == 0 && i <= std::max(run.spec.q, run.spec.r); ++i) {
-        const std::string lag = std::to_string(i);
-        if (i <= run.spec.q) {
-            restrictedSum += " - C(" + std::to_string(next) + ")";
-            text += " + C(" + std::to_string(next++) + ")*RESID(-" + lag + ")^2";
-            trailing += "RESID(-" + lag + ")^2 ";
-        }
-        if (i <= run.spec.r) {
-            text += " + C(" + std::to_string(next++) + ")*RESID(-" + lag + ")^2*(RESID(-" + lag + ")<0)";
-            trailing += "RESID(-" + lag + ")^2*(RESID(-" + lag + ")<0) ";
-        }
-    }
-    for (int j = 1; run.spec.model == 0 && j <= run.spec.p; ++j) {
-        const std::string lag = std::to_string(j);
-        if (run.spec.integrated && j == run.spec.p) {
-            text += " + " + restrictedSum + ")*GARCH(-" + lag + ")";
-            trailing += "IGARCH(-" + lag + ") ";
-            continue;
-        }
-        restrictedSum += " - C(" + std::to_string(next) + ")";
-        text += " + C(" + std::to_string(next++) + ")*GARCH(-" + lag + ")";
-        trailing += "GARCH(-" + lag + ") ";
-    }
-    for (const std::string& name : run.varianceNames) {
-        text += " + C(" + std::to_string(next++) + ")*" + name;
-        trailing += name + " ";
-    }
-    if (model.EstimatedParameter()) trailing += fine == kMethodArchStudentT ? "T-DIST.DOF " : "GED-PARAMETER ";
-    if (run.spec.targeting) text = "GARCH = " + FormatG12(model.Sigma2()) + "*" + restrictedSum + ") " + text;
-    if (run.spec.integrated) text = "GARCH = " + text.substr(2);
-    fit.notes.push_back(text);
 
     // Statistics: the regression set of the mean residuals with the
     // likelihood's own log likelihood and criteria.
@@ -692,10 +781,10 @@ void EqHandler::EstimateArch() {
     for (int i = 1; i <= total; ++i) coefficients += "C(" + std::to_string(i) + ") ";
     equation_.coefficientListText = std::make_unique<std::string>(coefficients);
     equation_.trailingLabelText = std::make_unique<std::string>(trailing);
-    const int regressors = coefficientCount_;
+    const int listCount = coefficientCount_;
     coefficientCount_ = total;
     FinishResults(fit, run.rows);
-    coefficientCount_ = regressors;
+    coefficientCount_ = listCount;
     if (ErrorPending() || !restricted || !equation_.estimates) return;
 
     // The implied coefficient shown with the results: IGARCH's beta_p with
@@ -715,6 +804,29 @@ void EqHandler::EstimateArch() {
 }
 
 bool EqHandler::ComputeArchVariance(std::vector<double>& variance) {
+    return ComputeArchSeries(&variance, nullptr, nullptr);
+}
+
+bool EqHandler::HasArchInMean() const { return ArchInMeanTerm() != nullptr; }
+
+const char* EqHandler::ArchInMeanTerm() const {
+    // Options that do not read are the estimation's to report.
+    if (ErrorPending()) return nullptr;
+    ArchSpec spec;
+    if (!spec.Read(equation_.options)) {
+        ClearError();
+        return nullptr;
+    }
+    switch (spec.inMean) {
+        case 1: return "@SQRT(GARCH)";
+        case 2: return "GARCH";
+        case 3: return "LOG(GARCH)";
+        default: return nullptr;
+    }
+}
+
+bool EqHandler::ComputeArchSeries(std::vector<double>* variance, std::vector<double>* residuals,
+                                  std::vector<double>* permanent) {
     if (ErrorPending()) return false;
     if (!equation_.estimates) {
         SetError(kErrorEstimatesNotValid);
@@ -730,8 +842,17 @@ bool EqHandler::ComputeArchVariance(std::vector<double>& variance) {
     ArchModel model(run.spec, ErrorKindOf(fine), run.pointers, n, b, k, true, run.variancePointers);
     std::vector<double> contributions(static_cast<size_t>(n));
     model.Evaluate(true, contributions);
-    variance.assign(static_cast<size_t>(page_->ObservationCount()), NA);
-    for (int r = 0; r < n; ++r) variance[static_cast<size_t>(run.rows[static_cast<size_t>(r)])] = model.Variances()[static_cast<size_t>(r)];
+    const size_t count = static_cast<size_t>(page_->ObservationCount());
+    const struct {
+        std::vector<double>* out;
+        const std::vector<double>& values;
+    } outputs[] = {{variance, model.Variances()}, {residuals, model.MeanResiduals()}, {permanent, model.PermanentComponent()}};
+    for (const auto& output : outputs) {
+        if (!output.out) continue;
+        output.out->assign(count, NA);
+        for (int r = 0; r < n; ++r)
+            (*output.out)[static_cast<size_t>(run.rows[static_cast<size_t>(r)])] = output.values[static_cast<size_t>(r)];
+    }
     return !ErrorPending();
 }
 
@@ -745,23 +866,26 @@ bool EqHandler::ForecastArchVariance(int start, int last, bool dynamic, std::vec
     if (!run.spec.Read(equation_.options) || !PageColumns(run.columns, run.interceptIndex)) return false;
     if (!PrepareEstimatedRun(page_, equation_, run)) return false;
     const int n = static_cast<int>(run.rows.size());
-    const int k = static_cast<int>(run.columns.size()) - 1;
+    const int regressors = static_cast<int>(run.columns.size()) - 1;
     std::vector<double> b = equation_.estimates->coefficients;
     const int fine = equation_.fineMethod == kMethodArch ? kMethodArchNormal : equation_.fineMethod;
     const ArchErrorKind kind = ErrorKindOf(fine);
-    ArchModel model(run.spec, kind, run.pointers, n, b, k, true, run.variancePointers);
+    ArchModel model(run.spec, kind, run.pointers, n, b, regressors, true, run.variancePointers);
     std::vector<double> contributions(static_cast<size_t>(n));
     model.Evaluate(true, contributions);
     if (ErrorPending()) return false;
+    const int k = model.MeanCount();
+    const int offset = run.spec.inMean ? 1 : 0;
     const double presample = model.Presample();
     const int count = page_->ObservationCount();
-    // The mean equation's residuals wherever its data are present.
+    // The mean equation's residuals wherever its data are present (the
+    // ARCH-in-mean term enters once the variance it reads is known).
     std::vector<double> e(static_cast<size_t>(count), NA);
     for (int t = 0; t < count; ++t) {
         double v = run.columns[0][static_cast<size_t>(t)];
-        for (int j = 0; j < k && !IsMissing(v); ++j) {
+        for (int j = 0; j < regressors && !IsMissing(v); ++j) {
             const double x = run.columns[static_cast<size_t>(j + 1)][static_cast<size_t>(t)];
-            v = IsMissing(x) ? NA : v - b[static_cast<size_t>(j)] * x;
+            v = IsMissing(x) ? NA : v - b[static_cast<size_t>(j + offset)] * x;
         }
         e[static_cast<size_t>(t)] = v;
     }
@@ -775,10 +899,18 @@ bool EqHandler::ForecastArchVariance(int start, int last, bool dynamic, std::vec
     if (run.spec.Restricted()) ExpandRestrictedBlock(run.spec, b.data() + k, model.Sigma2(), whole);
     const double* block = run.spec.Restricted() ? whole.data() : b.data() + k;
     const ArchSpec& spec = run.spec;
-    const double absoluteMoment = ArchAbsoluteMoment(kind, model.Parameter());
+    const double parameter = model.Parameter();
+    const double absoluteMoment = ArchAbsoluteMoment(kind, parameter);
+    const double delta = model.Power();
+    const double halfMoment = spec.model == 4 ? ArchHalfPowerMoment(kind, parameter, delta) : NA;
     variance.assign(static_cast<size_t>(count), NA);
+    std::vector<double> permanent(static_cast<size_t>(count), NA);
     auto h = [&](int s) { return s < first ? presample : variance[static_cast<size_t>(s)]; };
+    auto qAt = [&](int s) { return s < first ? presample : permanent[static_cast<size_t>(s)]; };
     auto seen = [&](int s) { return !dynamic || s < start; };
+    auto regressor = [&](int l, int t) { return run.varianceColumns[static_cast<size_t>(l)][static_cast<size_t>(t)]; };
+    ArchInMean inMean;
+    inMean.kind = spec.inMean;
     for (int t = first; t <= end && t < count; ++t) {
         double v = NA;
         if (spec.model == 1) {
@@ -797,31 +929,95 @@ bool EqHandler::ForecastArchVariance(int start, int last, bool dynamic, std::vec
                 if (i <= spec.a) logH += gamma[i - 1] * z;
             }
             for (int j = 1; j <= spec.p && !IsMissing(logH); ++j) logH += beta[j - 1] * std::log(h(t - j));
-            for (int l = 0; l < spec.m; ++l) logH += beta[spec.p + l] * run.varianceColumns[static_cast<size_t>(l)][static_cast<size_t>(t)];
+            for (int l = 0; l < spec.m; ++l) logH += beta[spec.p + l] * regressor(l, t);
             v = IsMissing(logH) ? NA : std::exp(logH);
-        } else {
+        } else if (spec.model == 2) {
+            // In expectation e^2 - h is 0 and e^2 - q is h - q.
+            const int alphaAt = spec.ComponentAlpha();
+            const double gamma = spec.r > 0 ? block[alphaAt + 1] : 0.0;
+            const double beta = block[alphaAt + 1 + (spec.r > 0 ? 1 : 0)];
+            const double* theta = block + alphaAt + 2 + (spec.r > 0 ? 1 : 0);
+            const int from = t - 1;
+            double q = block[0] + block[1] * (qAt(from) - block[0]);
+            double transitory = 0.0;
+            if (from >= first) {
+                const bool actual = seen(from);
+                const double residual = e[static_cast<size_t>(from)];
+                const double square = actual ? residual * residual : h(from);
+                q += block[2] * (square - h(from));
+                const double threshold = actual ? (residual < 0 ? gamma : IsMissing(residual) ? NA : 0.0) : 0.5 * gamma;
+                transitory = (block[alphaAt] + threshold) * (square - qAt(from)) + beta * (h(from) - qAt(from));
+            }
+            for (int l = 0; l < spec.mp; ++l) q += block[3 + l] * regressor(l, t);
+            permanent[static_cast<size_t>(t)] = q;
+            v = q + transitory;
+            for (int l = 0; l < spec.m; ++l) v += theta[l] * regressor(spec.mp + l, t);
+        } else if (spec.model == 4) {
+            const double half = delta / 2;
+            const double presamplePower = std::pow(presample, half);
             v = block[0];
             int at = 1;
-            for (int i = 1; i <= std::max(spec.q, spec.r); ++i) {
+            for (int i = 1; i <= spec.q; ++i) {
+                const int from = t - i;
+                const double alpha = block[at++];
+                const double gamma = i <= spec.a ? block[at++] : 0.0;
+                const double mirrored = i <= spec.a ? std::pow(1 + gamma, delta) + std::pow(1 - gamma, delta) : 2.0;
+                if (from < first) {
+                    v += alpha * halfMoment * mirrored * presamplePower;
+                } else if (seen(from)) {
+                    const double residual = e[static_cast<size_t>(from)];
+                    v += alpha * std::pow(std::fabs(residual) - gamma * residual, delta);
+                } else {
+                    v += alpha * halfMoment * mirrored * std::pow(h(from), half);
+                }
+            }
+            const double* beta = block + 1 + spec.q + spec.a;
+            for (int j = 1; j <= spec.p; ++j) v += beta[j - 1] * std::pow(h(t - j), half);
+            for (int l = 0; l < spec.m; ++l) v += beta[spec.p + l] * regressor(l, t);
+            v = IsMissing(v) || !(v > 0) ? NA : std::pow(v, 1 / half);
+        } else {
+            const bool nonlinear = spec.model == 8;
+            const int paired = spec.PairedOrder();
+            v = block[0];
+            int at = 1;
+            for (int i = 1; i <= std::max(spec.q, paired); ++i) {
                 const int from = t - i;
                 const bool actual = from >= first && seen(from);
                 const double residual = actual ? e[static_cast<size_t>(from)] : NA;
+                if (nonlinear && i <= paired) {
+                    // alpha (e - kappa sqrt(h))^2, in expectation alpha (1 +
+                    // kappa^2) h; before the sample as the likelihood has it.
+                    const double alpha = block[at], kappa = block[at + 1];
+                    at += 2;
+                    if (from < first) v += alpha * presample;
+                    else if (actual) {
+                        const double shifted = residual - kappa * std::sqrt(h(from));
+                        v += alpha * shifted * shifted;
+                    } else {
+                        v += alpha * (1 + kappa * kappa) * h(from);
+                    }
+                    continue;
+                }
                 if (i <= spec.q) {
                     const double square = from < first ? presample : actual ? residual * residual : h(from);
                     v += block[at++] * square;
                 }
-                if (i <= spec.r) {
+                if (i <= paired) {
                     const double negative =
                         from < first ? 0.0 : actual ? (residual < 0 ? residual * residual : IsMissing(residual) ? NA : 0.0)
                                                     : 0.5 * h(from);
                     v += block[at++] * negative;
                 }
             }
-            const double* beta = block + 1 + spec.q + spec.r;
+            const double* beta = block + 1 + spec.q + paired;
             for (int j = 1; j <= spec.p; ++j) v += beta[j - 1] * h(t - j);
-            for (int l = 0; l < spec.m; ++l) v += beta[spec.p + l] * run.varianceColumns[static_cast<size_t>(l)][static_cast<size_t>(t)];
+            for (int l = 0; l < spec.m; ++l) v += beta[spec.p + l] * regressor(l, t);
         }
         variance[static_cast<size_t>(t)] = IsMissing(v) || !(v > 0) ? NA : v;
+        if (spec.inMean && !IsMissing(e[static_cast<size_t>(t)])) {
+            const double term = inMean.Term(variance[static_cast<size_t>(t)], 1e-10 * model.Sigma2());
+            e[static_cast<size_t>(t)] = IsMissing(variance[static_cast<size_t>(t)]) ? NA : e[static_cast<size_t>(t)] - b[0] * term;
+        }
     }
     return !ErrorPending();
 }

@@ -1,7 +1,8 @@
 // The ARCH and GARCH likelihood of a mean equation's residuals: the variance
 // specification read from the option items, the presample variance, the
-// variance recursion of the GARCH and threshold ARCH models and the log
-// density of normal, Student's t and generalized error distributions.
+// variance recursions of the GARCH, threshold, nonlinear asymmetric,
+// exponential, power and component models and the log density of normal,
+// Student's t and generalized error distributions.
 #pragma once
 
 #include <string>
@@ -24,7 +25,9 @@ struct ArchSpec {
     double lambda = 0.7;   // presample backcast weight
     bool integrated = false, targeting = false;
     bool zeroMaBackcast = false;  // "Z" without BACKCAST=
-    int m = 0;             // variance regressors (the words of the variance specification but C)
+    int m = 0;             // variance regressors (the words of the variance specification but C;
+                           // for the component model those after "@", in its transitory equation)
+    int mp = 0;            // regressors of the component model's permanent equation (before "@")
 
     // The items in order (the first two are the orders); the checks of the
     // orders, the weight and the fixed parameters. False with the error
@@ -34,8 +37,27 @@ struct ArchSpec {
     // Coefficients of the variance block. GARCH/TARCH: omega, then per lag
     // alpha_i (i <= q) and gamma_i (i <= r), then beta_1 .. beta_p.
     // EGARCH: omega, alpha_1 .. alpha_q, gamma_1 .. gamma_a, beta_1 ..
-    // beta_p. Both end with theta_1 .. theta_m of the variance regressors.
-    int VarianceCoefficients() const { return (model == 1 ? 1 + q + a + p : 1 + q + r + p) + m; }
+    // beta_p. PARCH and NGARCH: omega, per lag alpha_i and (i <= a) gamma_i
+    // or kappa_i, beta_1 .. beta_p. All end with theta_1 .. theta_m of the
+    // variance regressors. The component model: omega, rho, phi, the
+    // permanent regressors' coefficients, alpha, gamma (threshold), beta,
+    // the transitory regressors' coefficients.
+    int VarianceCoefficients() const {
+        switch (model) {
+            case 1: return 1 + q + a + p + m;
+            case 2: return 3 + mp + 2 + (r > 0 ? 1 : 0) + m;
+            case 4: case 8: return 1 + q + a + p + m;
+            default: return 1 + q + r + p + m;
+        }
+    }
+    // The second coefficient of a lag (threshold gamma, PARCH gamma, NGARCH
+    // kappa) follows alpha_i for i up to this order.
+    int PairedOrder() const { return model == 0 ? r : model == 4 || model == 8 ? a : 0; }
+    // The power of PARCH is a coefficient after the variance block unless fixed.
+    bool EstimatedPower() const { return model == 4 && !fixedPower; }
+    // Position in the block of the component model's alpha (gamma and beta
+    // follow it).
+    int ComponentAlpha() const { return 3 + mp; }
     // IGARCH drops omega and beta_p from the estimated block, variance
     // targeting drops omega: both are implied by the other coefficients.
     bool Restricted() const { return integrated || targeting; }
@@ -55,6 +77,18 @@ std::vector<int> ArchRestrictedPositions(const ArchSpec& spec);
 // IGARCH omega = 0 and beta_p = 1 - S.
 void ExpandRestrictedBlock(const ArchSpec& spec, const double* reduced, double sigma2, std::vector<double>& full);
 
+// The texts that write out the variance equation, upper-cased, with the
+// coefficients numbered from v (the first variance coefficient): the
+// variance equation, the permanent equation of the component model (empty
+// for the others) and the labels of the variance coefficients' rows.
+// names are the variance regressors (the component model's permanent ones
+// first); sigma2 is the residual mean square a variance target uses.
+struct ArchVarianceTexts {
+    std::string variance, permanent, labels;
+};
+ArchVarianceTexts WriteArchVarianceTexts(const ArchSpec& spec, int v, const std::vector<std::string>& names,
+                                         bool estimatedParameter, int fine, double sigma2);
+
 // The starting values of the variance block (and of an estimated t or
 // GED parameter) from the residual mean square sigma2, for the fine
 // method code.
@@ -62,6 +96,13 @@ std::vector<double> ArchVarianceStartingValues(const ArchSpec& spec, int fine, d
 
 // The distribution of the errors: 0 normal, 1 Student's t, 2 GED.
 enum class ArchErrorKind { kNormal, kStudentT, kGed };
+
+// The component model's ordering: when alpha + beta > rho, alpha + beta < 1
+// and rho < 1 the two components swap (rho = alpha + beta, phi = alpha,
+// alpha = phi, beta = rho - phi), so that the permanent one is the more
+// persistent. block is the component model's variance block; true when it
+// swapped.
+bool OrderComponentCoefficients(const ArchSpec& spec, double* block);
 
 // The presample variance: sigma2 for lambda = 1; otherwise, over the n
 // consecutive non-missing residuals from the first, v = sigma2 and then
@@ -71,6 +112,11 @@ double ArchBackcastVariance(const double* residuals, int n, double sigma2, doubl
 // E|z| of the standardised error (sqrt(2/pi) for normal errors); NA for an
 // invalid parameter (t: nu <= 2, GED: r <= 0).
 double ArchAbsoluteMoment(ArchErrorKind kind, double parameter);
+
+// Half the expected |z|^delta of the standardised error, the PARCH
+// presample and forecast term; NA for an invalid power or parameter (t
+// also needs nu > delta).
+double ArchHalfPowerMoment(ArchErrorKind kind, double parameter, double delta);
 
 // The log density constant and, for GED, the scale g = Gamma(3/r)/Gamma(1/r).
 struct ArchDensity {
@@ -84,6 +130,19 @@ struct ArchDensity {
     double Contribution(double e, double h) const;
 };
 
+// The ARCH-in-mean term of a pass: e_t is corrected by the coefficient
+// times m(h_t) (sqrt h, h or log h by kind; the floor itself where h is
+// below it) right after h_t, so the arrays hold the residuals without
+// the term on entry and with it on return. meanTerm (optional) receives
+// m(h_t).
+struct ArchInMean {
+    int kind = 0;
+    double coefficient = 0;
+    double* meanTerm = nullptr;
+    // The term at variance v.
+    double Term(double v, double floor) const;
+};
+
 // The GARCH/TARCH recursion over n consecutive residuals: the conditional
 // variances into h and, when contributions is given, each observation's
 // log-likelihood contribution. coefficients is the variance block in the
@@ -93,13 +152,32 @@ struct ArchDensity {
 // regressors holds the m variance regressors' values from the first
 // residual's observation on (null when m is 0); their terms theta_l x_l(t)
 // add to h_t (to log h_t for EGARCH).
-double GarchPass(const ArchSpec& spec, const double* coefficients, const double* residuals, int n, double presample,
+// The same pass runs NGARCH (model 8): alpha_i (e_(t-i) - kappa_i
+// sqrt(h_(t-i)))^2 for i <= a, alpha_i sigma0^2 before the sample.
+double GarchPass(const ArchSpec& spec, const double* coefficients, double* residuals, int n, double presample,
                  double floor, const ArchDensity& density, double* h, double* contributions, bool* failed,
-                 const double* const* regressors = nullptr);
+                 const double* const* regressors = nullptr, const ArchInMean* inMean = nullptr);
+// The power ARCH recursion h_t^(d/2) = omega + sum alpha_i (|e| - gamma_i
+// e)^d + sum beta_j h^(d/2) + theta x, the gammas in natural form; before
+// the sample alpha_i halfMoment ((1 + gamma_i)^d + (1 - gamma_i)^d)
+// sigma0^d and sigma0^d for the GARCH terms.
+double PowerPass(const ArchSpec& spec, const double* coefficients, double delta, double* residuals, int n,
+                 double presample, double halfMoment, double floor, const ArchDensity& density, double* h,
+                 double* contributions, bool* failed, const double* const* regressors = nullptr,
+                 const ArchInMean* inMean = nullptr);
+// The component recursion: q_t = omega + rho (q_(t-1) - omega) + phi
+// (e_(t-1)^2 - h_(t-1)) + permanent terms, h_t = q_t + (alpha + gamma
+// [e_(t-1) < 0]) (e_(t-1)^2 - q_(t-1)) + beta (h_(t-1) - q_(t-1)) +
+// transitory terms; before the sample q is sigma0^2 in the rho term and
+// the other lagged terms are 0. permanent receives q (may be null);
+// regressors holds the mp permanent ones, then the m transitory ones.
+double ComponentPass(const ArchSpec& spec, const double* coefficients, double* residuals, int n, double presample,
+                     double floor, const ArchDensity& density, double* h, double* permanent, double* contributions,
+                     bool* failed, const double* const* regressors = nullptr, const ArchInMean* inMean = nullptr);
 // The EGARCH recursion, log h_t = omega + sum alpha_i |z_(t-i)| + sum
 // gamma_i z_(t-i) + sum beta_j log h_(t-j) with z = e / sqrt(h) (the
 // absolute term not centred); before the sample |z| is absoluteMoment, z
 // is 0 and h the presample variance. Results as GarchPass.
-double EgarchPass(const ArchSpec& spec, const double* coefficients, const double* residuals, int n, double presample,
+double EgarchPass(const ArchSpec& spec, const double* coefficients, double* residuals, int n, double presample,
                   double absoluteMoment, double floor, const ArchDensity& density, double* h, double* contributions,
-                  bool* failed, const double* const* regressors = nullptr);
+                  bool* failed, const double* const* regressors = nullptr, const ArchInMean* inMean = nullptr);

@@ -22,6 +22,7 @@ constexpr int kEquationProcMethodBase = 200;
 #include "matrix/dense/dense_views.h"
 #include "matrix/objects/matrix_objects.h"
 
+class Graph;
 class Table;
 struct ObjectClassInfo;
 struct OptionList;
@@ -299,6 +300,12 @@ public:
     // MAKEGARCH name: the conditional variances of an ARCH estimation into
     // a new series (GARCH01 ... without a name) over the estimation rows.
     series* MakeConditionalVariance(const std::string& arguments);
+    // GARCH (view 19) and GARCH(V) (view 47): a line graph of the
+    // conditional standard deviation or variance over the estimation
+    // sample, for the component model with its permanent and transitory
+    // components on the right axis about a zero line. Null with the error
+    // pending.
+    Graph* ShowConditionalVariance(bool standardDeviation);
     // MAKEREGS name: a group of the specification's members that are named
     // series of the page (the dependent first; the constant and
     // expressions left out), untitled without a name. Null with the error

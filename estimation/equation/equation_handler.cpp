@@ -815,10 +815,15 @@ void EqHandler::BuildListRepresentation() {
     text += " = ";
     std::string labels;
     int next = 1;
+    // An ARCH-in-mean term is the mean equation's first regressor.
+    if (const char* term = coarse == kMethodArch ? ArchInMeanTerm() : nullptr) {
+        labels = std::string(term) + " ";
+        text += "C(" + std::to_string(next++) + ")*" + term;
+    }
     for (int i = 1; i < list.Count(); ++i) {
         const std::string member = UpperAscii(list.Entry(i).writtenText);
         labels += (member.find(' ') != std::string::npos ? "(" + member + ")" : member) + " ";
-        if (i > 1) text += " + ";
+        if (next > 1) text += " + ";
         text += "C(" + std::to_string(next++) + ")";
         if (!IsConstantMember(list, i)) text += "*" + member;
     }
@@ -1100,6 +1105,8 @@ bool EqHandler::ComputeResiduals(std::vector<double>& residuals) {
     if (method == kMethodBinary || method == kMethodCount || method == kMethodOrdered)
         return ComputeChoiceResiduals(residuals, 0);
     if (method == kMethodCensored) return CensoredResiduals(residuals, 0);
+    // The ARCH-in-mean term moves the mean with the variance.
+    if (method == kMethodArch && HasArchInMean()) return ComputeArchSeries(nullptr, &residuals, nullptr);
     if (RefuseArmaEstimation()) return false;
     if (HasArmaTerms() && !formula_) return ComputeArmaResiduals(residuals, nullptr);
     LinearFitData data;

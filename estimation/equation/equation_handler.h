@@ -113,12 +113,20 @@ public:
                               bool withPreSample = false);
 
     // --- ARCH and GARCH (arch_estimation.cpp)
-    // Maximum likelihood of a list mean equation with a GARCH/TARCH
-    // variance.
+    // Maximum likelihood of a list mean equation with a GARCH, threshold,
+    // nonlinear asymmetric, exponential, power or component variance.
     void EstimateArch();
     // The conditional variances of the estimates by page observation (NA
     // off the estimation rows); false with the error pending.
     bool ComputeArchVariance(std::vector<double>& variance);
+    // The same with the mean residuals (with the ARCH-in-mean term) and the
+    // component model's permanent component (NA for the other models);
+    // each output may be null.
+    bool ComputeArchSeries(std::vector<double>* variance, std::vector<double>* residuals, std::vector<double>* permanent);
+    // Whether the equation's ARCH options put a variance term in the mean,
+    // and its name ("@SQRT(GARCH)", "GARCH", "LOG(GARCH)"; null without).
+    bool HasArchInMean() const;
+    const char* ArchInMeanTerm() const;
     // The conditional variances from the estimation's first row through
     // the page observation last (NA elsewhere): on the actual residuals,
     // except that a dynamic forecast from start on replaces the residuals

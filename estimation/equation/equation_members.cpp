@@ -26,6 +26,7 @@
 #include "estimation/equation/arma_views.h"
 #include "estimation/equation/equation_commands.h"
 #include "estimation/equation/equation_handler.h"
+#include "graph/graph.h"
 #include "estimation/equation/output_table.h"
 #include "estimation/equation/quantile_process.h"
 #include "estimation/equation/residual_correlogram.h"
@@ -359,14 +360,34 @@ series* Equation::MakeResiduals(const std::string& arguments, const OptionList& 
 }
 
 series* Equation::MakeConditionalVariance(const std::string& arguments) {
-    std::string name;
-    if (!NewSeriesName(arguments, "GARCH", name)) return nullptr;
-    std::vector<double> variance;
+    // "name @ permanent": the text after "@ " names the component model's
+    // permanent component; a text that begins with it names no variance.
+    const std::string text = TrimmedBlanks(arguments);
+    const size_t marker = (" " + text + " ").find(" @ ");
+    const std::string before = marker == std::string::npos ? text : text.substr(0, marker);
+    const std::string after = marker == std::string::npos ? std::string() : TrimmedBlanks(text.substr(std::min(text.size(), marker + 1)));
+    std::string name, permanentName;
+    if (!after.empty()) {
+        const std::vector<std::string> words = SplitLabelWords(after);
+        if (!words.empty()) permanentName = UpperAscii(words[0]);
+    }
+    if (!TrimmedBlanks(before).empty() || permanentName.empty())
+        if (!NewSeriesName(before, "GARCH", name)) return nullptr;
+    std::vector<double> variance, permanent;
+    bool component = false;
     {
         EqHandler handler(*this);
-        if (ErrorPending() || !handler.ComputeArchVariance(variance)) return nullptr;
+        if (ErrorPending() || !handler.ComputeArchSeries(&variance, nullptr, &permanent)) return nullptr;
+        component = std::any_of(permanent.begin(), permanent.end(), [](double v) { return !IsMissing(v); });
     }
-    return StoreValuesAsSeries(*this, variance, name, "makegarch");
+    series* made = nullptr;
+    if (!name.empty()) made = StoreValuesAsSeries(*this, variance, name, "makegarch");
+    // Only the component model has a permanent component to store.
+    if (component && !permanentName.empty() && !ErrorPending()) {
+        series* stored = StoreValuesAsSeries(*this, permanent, permanentName, "makegarch");
+        if (!made) made = stored;
+    }
+    return ErrorPending() ? nullptr : made;
 }
 
 series_list* Equation::MakeRegressorGroup(const std::string& arguments) {
@@ -553,6 +574,8 @@ viewObject* Equation::MakeView(int viewCode, int /*flag*/) {
             return MakeOutputTable(*this, nullptr, row);
         }
         case kEquationViewCovariance: return ShowCoefCovariance();
+        case kEquationViewConditionalSd: return ShowConditionalVariance(true);
+        case kEquationViewConditionalVariance: return ShowConditionalVariance(false);
         case kEquationViewGradients: return ShowDerivativeView(true, false);
         case kEquationViewGradientGraph: return ShowDerivativeView(true, true);
         case kEquationViewDerivatives: return ShowDerivativeView(false, false);
@@ -601,6 +624,7 @@ int Equation::ViewTakesArguments(int viewCode) const {
         case kEquationViewChowBreakpoint: case kEquationViewChowForecast: case kEquationViewFactorBreakpoint:
         case kEquationViewQuandtAndrews:
         case kEquationViewQuantileProcess: case kEquationViewQuantileSlope: case kEquationViewQuantileSymmetry:
+        case kEquationViewConditionalSd:
             return 1;
         default: return 0;
     }
@@ -634,6 +658,10 @@ viewObject* Equation::RunViewCommand(int* code, const OptionList& options, const
         return nullptr;
     }
     switch (*code) {
+        case kEquationViewConditionalSd:
+            // GARCH(V) shows the variance rather than the standard deviation.
+            if (options.Has("V")) *code = kEquationViewConditionalVariance;
+            return nullptr;
         case kEquationViewResidualGraph:
             *code = first == 'N' ? kEquationViewPrediction : first == 'S' ? kEquationViewStandardizedResidualGraph
                   : first == 'T' ? kEquationViewResidualTable : kEquationViewResidualGraph;

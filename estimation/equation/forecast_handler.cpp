@@ -15,6 +15,7 @@
 #include "data/series/series.h"
 #include "command/command_processor.h"
 #include "estimation/equation/arma_struct.h"
+#include "estimation/equation/arch_likelihood.h"
 #include "estimation/equation/equation_handler.h"
 #include "estimation/equation/forecast_dialog_access.h"
 #include "estimation/equation/method_codes.h"
@@ -320,6 +321,16 @@ viewObject* ForecastHandler::RunForecast(int procedureCode, const std::string& w
 viewObject* ForecastHandler::RunWithOptions(bool fit, const ForecastOptions& record) {
     if (ErrorPending()) return nullptr;
     options_ = record;
+    if (equation_.coarseMethod == kMethodArch) {
+        // The mean of an ARCH-in-mean equation reads the variance forecast
+        // itself, which its forecasting text has no series for.
+        ArchSpec spec;
+        if (spec.Read(equation_.options) && spec.inMean) {
+            SetErrorWithChars(kErrorNotAvailableYet, "Forecasts of an ARCH-in-mean equation", "");
+            return nullptr;
+        }
+        if (ErrorPending()) return nullptr;
+    }
     options_.forecastName = Trim(UpperAscii(options_.forecastName));
     options_.seName = Trim(UpperAscii(options_.seName));
     options_.varianceName = Trim(UpperAscii(options_.varianceName));

@@ -1,13 +1,17 @@
 // ARCH and GARCH: the presample variance, the moments and starting values,
-// the option checks, and GARCH(1,1) estimates on garch_data.h against
-// fGarch and gretl.
+// the option checks, GARCH(1,1) estimates on garch_data.h against fGarch
+// and gretl, and the power, component and nonlinear asymmetric models
+// against their recursions written out in R.
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/numbers/na.h"
 #include "estimation/equation/arch_likelihood.h"
+#include "estimation/equation/equation_handler.h"
 #include "estimation/equation/garch_likelihood_engine.h"
+#include "graph/graph.h"
 #include "equation_fixture.h"
 #include "garch_data.h"
 
@@ -318,6 +322,165 @@ TEST_F(ArchEstimationTest, EgarchAgainstItsRecursion) {
               "C(5)*LOG(GARCH(-1))");
 }
 
+// The power, component and nonlinear asymmetric models with the presample
+// variance at the residual mean square (BACKCAST=1), against the maximum
+// of their likelihoods written out in R (ll_parch, ll_cgarch, ll_ngarch as
+// in PowerNonlinearAndComponentRecursions with v <- mean(r^2), normal
+// errors):
+//   o <- nlminb(start, function(p) -sum(ll(p)), control=list(eval.max=5000,
+//     iter.max=5000, rel.tol=1e-14, x.tol=1e-12)); o$par; -o$objective
+//   OPG standard errors: J <- numDeriv::jacobian(ll, o$par);
+//     sqrt(diag(solve(crossprod(J))))
+// with the starts (0.43, 0.04, 0.05, 0, 0.9, 2) for PARCH, (0.43, 1.1, 0.97,
+// 0.04, 0.02, -0.9) for the component model and the estimates for NGARCH.
+// The surfaces are flat along the power and kappa: the coefficients are
+// compared to 5e-4 (times the value above 1), the log likelihood to 1e-5.
+TEST_F(ArchEstimationTest, OtherModelsAgainstTheirLikelihoodsInR) {
+    const struct {
+        std::initializer_list<const char*> items;
+        std::vector<double> coefficients, stderrs;
+        double logL;
+        const char* text;
+    } cases[] = {
+        {{"1", "1", "PARCH", "BACKCAST=1", "C=1e-10"},
+         {0.4348127923, 0.0466421903, 0.0141445154, 0.2027842466, 0.9179652356, 3.4292049878},
+         {0.0444587175, 0.0360233237, 0.0147645362, 0.1168301169, 0.0455577701, 1.3545063726}, -869.1912426953,
+         "@SQRT(GARCH)^C(6) = C(2) + C(3)*(ABS(RESID(-1)) - C(4)*RESID(-1))^C(6) + C(5)*@SQRT(GARCH(-1))^C(6)"},
+        {{"1", "1", "PARCH=1.5", "ASY=0", "BACKCAST=1", "C=1e-10"},
+         {0.4341981877, 0.0419024931, 0.0476562038, 0.9210664244},
+         {0.0414362215, 0.0222018845, 0.0155574741, 0.0297070370}, -870.5269006402,
+         "@SQRT(GARCH)^1.5 = C(2) + C(3)*ABS(RESID(-1))^1.5 + C(4)*@SQRT(GARCH(-1))^1.5"},
+        {{"1", "1", "CGARCH", "BACKCAST=1", "C=1e-10"},
+         {0.4354122577, 1.0886106948, 0.9701072085, 0.0382837626, 0.0181174224, -0.9664632241},
+         {0.0419821197, 0.1145620647, 0.0157794713, 0.0126008509, 0.0117685758, 0.0290157924}, -868.6836715771,
+         "GARCH = Q + C(5) * (RESID(-1)^2 - Q(-1)) + C(6)*(GARCH(-1) - Q(-1))"},
+        {{"1", "1", "NGARCH", "BACKCAST=1", "C=1e-10"},
+         {0.4360004306, 0.0417052836, 0.0395061963, -0.0606000097, 0.9218057882},
+         {0.0439650758, 0.0264068425, 0.0184842220, 0.3464057886, 0.0398666933}, -870.0638017940,
+         "GARCH = C(2) + C(3)*(RESID(-1)-@SQRT(GARCH(-1))*C(4))^2 + C(5)*GARCH(-1)"},
+    };
+    for (const auto& c : cases) {
+        Equation eq;
+        Estimate(eq, 38, c.items);
+        ASSERT_FALSE(ErrorPending()) << *(c.items.begin() + 2) << " " << ErrorCode();
+        const EqEstimates& e = *eq.estimates;
+        ASSERT_EQ(e.coefficients.size(), c.coefficients.size()) << *(c.items.begin() + 2);
+        for (size_t j = 0; j < c.coefficients.size(); ++j) {
+            EXPECT_NEAR(e.coefficients[j], c.coefficients[j], 5e-4 * std::max(1.0, std::fabs(c.coefficients[j])))
+                << *(c.items.begin() + 2) << " " << j;
+            EXPECT_NEAR(std::sqrt(e.covariance(static_cast<int>(j), static_cast<int>(j))), c.stderrs[j], 3e-3 * c.stderrs[j])
+                << *(c.items.begin() + 2) << " " << j;
+        }
+        EXPECT_NEAR(e.statistics.GetStat(8), c.logL, 1e-5) << *(c.items.begin() + 2);
+        EXPECT_EQ(e.Note(e.NoteCount() - 1), c.text);
+    }
+}
+
+// The conditional-variance view: the standard deviation (or with V the
+// variance) over the estimation sample, and for the component model its
+// permanent and transitory parts beside it.
+TEST_F(ArchEstimationTest, ConditionalVarianceGraphs) {
+    const struct {
+        std::initializer_list<const char*> items;
+        bool standardDeviation;
+        int series;
+        const char* first;
+    } cases[] = {
+        {{"1", "1"}, true, 1, "Conditional standard deviation"},
+        {{"1", "1"}, false, 1, "Conditional variance"},
+        {{"1", "1", "CGARCH"}, true, 3, "Conditional standard deviation"},
+    };
+    for (const auto& c : cases) {
+        Equation eq;
+        Estimate(eq, 38, c.items);
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        std::unique_ptr<Graph> graph(eq.ShowConditionalVariance(c.standardDeviation));
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        ASSERT_NE(graph, nullptr);
+        EXPECT_EQ(graph->SeriesTotal(), c.series);
+        ASSERT_NE(graph->GetElement(0), nullptr);
+        EXPECT_EQ(graph->GetElement(0)->name, c.first);
+        if (c.series == 3) {
+            ASSERT_NE(graph->GetElement(2), nullptr);
+            EXPECT_EQ(graph->GetElement(1)->name, "Permanent component");
+            EXPECT_EQ(graph->GetElement(2)->name, "Transitory component");
+        }
+    }
+    // Not an ARCH equation: error 77.
+    Equation ls;
+    const std::string specification("Y C"), sample("1 600");
+    ls.SetSpecAndEstimate(1, specification, nullptr, nullptr, &sample);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(ls.ShowConditionalVariance(true), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorNotWithThisMethod);
+    ClearError();
+}
+
+// A static variance forecast over the estimation sample reproduces the
+// estimation's conditional variances for every model; a dynamic one from
+// the last row on follows the expectation of the power model's recursion,
+// h^(d/2) = omega + (alpha hm ((1 + g)^d + (1 - g)^d) + beta) h^(d/2).
+TEST_F(ArchEstimationTest, VarianceForecastsOfTheOtherModels) {
+    for (auto items : {std::initializer_list<const char*>{"1", "1", "PARCH", "BACKCAST=1"},
+                       std::initializer_list<const char*>{"1", "1", "NGARCH"},
+                       std::initializer_list<const char*>{"1", "1", "CGARCH", "THRSH=1"},
+                       std::initializer_list<const char*>{"1", "1", "ARCHM=LOG"}}) {
+        Equation eq;
+        Estimate(eq, 38, items);
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        std::vector<double> fitted, forecast;
+        {
+            EqHandler handler(eq);
+            ASSERT_TRUE(handler.ComputeArchVariance(fitted));
+        }
+        {
+            EqHandler handler(eq);
+            ASSERT_TRUE(handler.ForecastArchVariance(0, 599, false, forecast));
+        }
+        ASSERT_EQ(forecast.size(), fitted.size());
+        for (int t = 0; t < 600; ++t)
+            EXPECT_NEAR(forecast[static_cast<size_t>(t)], fitted[static_cast<size_t>(t)], 1e-12 * fitted[static_cast<size_t>(t)])
+                << *(items.begin() + 2) << " " << t;
+    }
+    Equation eq;
+    Estimate(eq, 38, {"1", "1", "PARCH", "BACKCAST=1"});
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    std::vector<double> forecast;
+    {
+        EqHandler handler(eq);
+        ASSERT_TRUE(handler.ForecastArchVariance(598, 599, true, forecast));
+    }
+    const std::vector<double>& b = eq.estimates->coefficients;
+    const double d = b[5], g = b[3];
+    const double hm = ArchHalfPowerMoment(ArchErrorKind::kNormal, 0, d);
+    const double expected = b[1] + (b[2] * hm * (std::pow(1 + g, d) + std::pow(1 - g, d)) + b[4]) * std::pow(forecast[598], d / 2);
+    EXPECT_NEAR(forecast[599], std::pow(expected, 2 / d), 1e-12);
+}
+
+// The component model's regressors before the standalone "@" enter its
+// permanent equation, those after it the transitory one.
+TEST_F(ArchEstimationTest, ComponentRegressorsOnEachSideOfTheMarker) {
+    auto* x = new series("X", 1, 1, kSeriesStored);
+    auto* z = new series("Z", 1, 1, kSeriesStored);
+    for (int i = 0; i < kGarchObservations; ++i) {
+        x->SetValue(i, 0.5 + 0.4 * std::sin(i / 7.0));
+        z->SetValue(i, (i % 5) / 4.0);
+    }
+    Page()->AddObject(x);
+    Page()->AddObject(z);
+    Equation eq;
+    const std::string specification("Y C"), sample("1 600"), variance("X @ Z");
+    const EquationOptions options = Options({"1", "1", "CGARCH"});
+    eq.SetSpecAndEstimate(38, specification, &options, &variance, &sample);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    // mu; omega, rho, phi, X's theta, alpha, beta, Z's theta.
+    EXPECT_EQ(eq.estimates->coefficients.size(), 8u);
+    EXPECT_EQ(eq.estimates->Note(eq.estimates->NoteCount() - 2),
+              "Q = C(2) + C(3)*(Q(-1) - C(2)) + C(4)*(RESID(-1)^2 - GARCH(-1))  + C(5)*X");
+    EXPECT_EQ(eq.estimates->Note(eq.estimates->NoteCount() - 1),
+              "GARCH = Q + C(6) * (RESID(-1)^2 - Q(-1)) + C(7)*(GARCH(-1) - Q(-1)) + C(8)*Z");
+}
+
 // The variance equation is written out in the notes; "H" with t errors
 // says in the notes that it was refused.
 TEST_F(ArchEstimationTest, NotesOfTheVarianceEquation) {
@@ -337,6 +500,234 @@ TEST_F(ArchEstimationTest, NotesOfTheVarianceEquation) {
     for (int i = EqEstimates::kFirstNote; i < t.estimates->NoteCount(); ++i)
         refused = refused || t.estimates->Note(i) == "Robust standard errors are not available for non-normal distributions";
     EXPECT_TRUE(refused);
+}
+
+// Half of E|z|^d, by numerical integration of the standardised densities
+// in R (d = 1.5):
+//   integrate(function(z) 0.5*abs(z)^1.5*dnorm(z), -Inf, Inf, rel.tol=1e-13)
+//   the same with dt(z*s, 6)*s, s = sqrt(6/4), for t(6), and for GED(1.3)
+//   with r/(l*2^(1+1/r)*gamma(1/r))*exp(-0.5*abs(z/l)^r),
+//   l = sqrt(2^(-2/r)*gamma(1/r)/gamma(3/r)).
+TEST(ArchLikelihood, HalfPowerMoments) {
+    const struct {
+        ArchErrorKind kind;
+        double parameter, delta, expected;
+    } cases[] = {
+        {ArchErrorKind::kNormal, 0, 1.5, 0.4300199936622597},
+        {ArchErrorKind::kStudentT, 6, 1.5, 0.4096964928581438},
+        {ArchErrorKind::kGed, 1.3, 1.5, 0.4112470449113272},
+        // Half the second moment is a half whatever the distribution.
+        {ArchErrorKind::kNormal, 0, 2, 0.5},
+        {ArchErrorKind::kStudentT, 5, 2, 0.5},
+        {ArchErrorKind::kGed, 1.3, 2, 0.5},
+        // Invalid: no power, t without the moment, GED without a shape.
+        {ArchErrorKind::kNormal, 0, 0, NA},
+        {ArchErrorKind::kStudentT, 3, 3.5, NA},
+        {ArchErrorKind::kGed, 0, 1.5, NA},
+    };
+    for (const auto& c : cases) {
+        const double m = ArchHalfPowerMoment(c.kind, c.parameter, c.delta);
+        if (IsMissing(c.expected)) {
+            EXPECT_TRUE(IsMissing(m)) << c.parameter << " " << c.delta;
+        } else {
+            EXPECT_NEAR(m, c.expected, 1e-12) << c.parameter << " " << c.delta;
+        }
+    }
+}
+
+// The recursions at given coefficients against R (y the values of
+// garch_data.h, r <- y - mu, the presample v <- mean(r^2); for (j in
+// 600:1) v <- 0.3*r[j]^2 + 0.7*v):
+//   PARCH: s_t = w + a*(abs(r[t-1]) - g*r[t-1])^d + b*h[t-1]^(d/2), at t = 1
+//     w + a*hm*((1+g)^d + (1-g)^d)*v^(d/2) + b*v^(d/2), hm the half moment
+//     above by integrate(); h = s^(2/d)
+//   NGARCH: h_t = w + a*(r[t-1] - k*sqrt(h[t-1]))^2 + b*h[t-1], h_1 = w + (a + b)*v
+//   component: q_1 = w + rho*(v - w), h_1 = q_1; q_t = w + rho*(q[t-1] - w) +
+//     phi*(r[t-1]^2 - h[t-1]), h_t = q_t + (a + g*(r[t-1] < 0))*(r[t-1]^2 -
+//     q[t-1]) + b*(h[t-1] - q[t-1])
+//   sum(-0.5*(log(2*pi) + log(h) + r^2/h)), for t(6) lgamma(3.5) - lgamma(3)
+//     - 0.5*log(4*pi) - 0.5*(log(h) + 7*log(1 + r^2/(4*h)))
+TEST(ArchLikelihood, PowerNonlinearAndComponentRecursions) {
+    ClearError();
+    const struct {
+        std::initializer_list<const char*> items;
+        ArchErrorKind kind;
+        double parameter, mu, delta;
+        std::vector<double> block;
+        double expected;
+    } cases[] = {
+        {{"1", "1", "PARCH"}, ArchErrorKind::kNormal, 0, 0.4348, 1.7, {0.0466, 0.0141, 0.25, 0.918}, -902.3121705691254},
+        {{"1", "1", "PARCH"}, ArchErrorKind::kStudentT, 6, 0.45, 1.5, {0.05, 0.03, -0.3, 0.9}, -872.700229659307},
+        {{"1", "1", "NGARCH"}, ArchErrorKind::kNormal, 0, 0.436, 2, {0.0417, 0.0395, -0.35, 0.9218}, -870.6037190894165},
+        {{"1", "1", "CGARCH", "THRSH=1"}, ArchErrorKind::kNormal, 0, 0.43, 2, {1.07, 0.95, 0.045, 0.03, 0.05, 0.6},
+         -872.3374588873149},
+    };
+    for (const auto& c : cases) {
+        ArchSpec spec;
+        ASSERT_TRUE(spec.Read(Options(c.items)));
+        ASSERT_EQ(spec.VarianceCoefficients(), static_cast<int>(c.block.size()));
+        std::vector<double> e(kGarchObservations), h(kGarchObservations), q(kGarchObservations);
+        double sum = 0.0;
+        for (int t = 0; t < kGarchObservations; ++t) {
+            e[static_cast<size_t>(t)] = kGarchData[t] - c.mu;
+            sum += e[static_cast<size_t>(t)] * e[static_cast<size_t>(t)];
+        }
+        const double presample = ArchBackcastVariance(e.data(), kGarchObservations, sum / kGarchObservations, 0.7);
+        ArchDensity density;
+        ASSERT_TRUE(density.Set(c.kind, c.parameter));
+        bool failed = true;
+        double logL = 0;
+        if (spec.model == 4) {
+            logL = PowerPass(spec, c.block.data(), c.delta, e.data(), kGarchObservations, presample,
+                             ArchHalfPowerMoment(c.kind, c.parameter, c.delta), 1e-10, density, h.data(), nullptr, &failed);
+        } else if (spec.model == 2) {
+            logL = ComponentPass(spec, c.block.data(), e.data(), kGarchObservations, presample, 1e-10, density, h.data(),
+                                 q.data(), nullptr, &failed);
+            // R's q[600].
+            EXPECT_NEAR(q.back(), 1.089769955967801, 1e-12);
+        } else {
+            logL = GarchPass(spec, c.block.data(), e.data(), kGarchObservations, presample, 1e-10, density, h.data(),
+                             nullptr, &failed);
+        }
+        EXPECT_FALSE(failed) << spec.model;
+        EXPECT_NEAR(logL, c.expected, 1e-9) << spec.model;
+    }
+    // PARCH with the power 2 and no asymmetry is GARCH.
+    ArchSpec garch, power;
+    ASSERT_TRUE(garch.Read(Options({"1", "1"})));
+    ASSERT_TRUE(power.Read(Options({"1", "1", "PARCH=2", "ASY=0"})));
+    std::vector<double> e(kGarchObservations), h(kGarchObservations);
+    for (int t = 0; t < kGarchObservations; ++t) e[static_cast<size_t>(t)] = kGarchData[t] - 0.43;
+    ArchDensity density;
+    density.Set(ArchErrorKind::kNormal, 0);
+    const double b[3] = {0.04, 0.05, 0.9};
+    const double a = GarchPass(garch, b, e.data(), kGarchObservations, 1.2, 1e-10, density, h.data(), nullptr, nullptr);
+    const double p = PowerPass(power, b, 2, e.data(), kGarchObservations, 1.2,
+                               ArchHalfPowerMoment(ArchErrorKind::kNormal, 0, 2), 1e-10, density, h.data(), nullptr, nullptr);
+    EXPECT_NEAR(a, p, 1e-9);
+}
+
+// The component model's ordering swaps the components when the transitory
+// one is the more persistent, and leaves them otherwise.
+TEST(ArchLikelihood, ComponentOrdering) {
+    ClearError();
+    ArchSpec spec;
+    ASSERT_TRUE(spec.Read(Options({"1", "1", "CGARCH"})));
+    // omega, rho, phi, alpha, beta
+    double b[5] = {1.0, 0.5, 0.05, 0.2, 0.6};
+    EXPECT_TRUE(OrderComponentCoefficients(spec, b));
+    EXPECT_DOUBLE_EQ(b[1], 0.8);
+    EXPECT_DOUBLE_EQ(b[2], 0.2);
+    EXPECT_DOUBLE_EQ(b[3], 0.05);
+    EXPECT_DOUBLE_EQ(b[4], 0.45);
+    EXPECT_FALSE(OrderComponentCoefficients(spec, b));
+    // With the threshold term beta is the coefficient after gamma.
+    ArchSpec threshold;
+    ASSERT_TRUE(threshold.Read(Options({"1", "1", "A"})));
+    double t[6] = {1.0, 0.5, 0.05, 0.2, 0.1, 0.6};
+    EXPECT_TRUE(OrderComponentCoefficients(threshold, t));
+    EXPECT_DOUBLE_EQ(t[1], 0.8);
+    EXPECT_DOUBLE_EQ(t[4], 0.1);
+    EXPECT_DOUBLE_EQ(t[5], 0.45);
+}
+
+// The variance-equation texts of the models behind three mean coefficients,
+// and the checks of their options.
+TEST(ArchLikelihood, VarianceTextsAndChecksOfTheOtherModels) {
+    ClearError();
+    const struct {
+        std::initializer_list<const char*> items;
+        std::vector<std::string> names;
+        int fine;
+        const char *variance, *permanent, *labels;
+    } cases[] = {
+        {{"1", "1", "PARCH"}, {}, 38,
+         "@SQRT(GARCH)^C(8) = C(4) + C(5)*(ABS(RESID(-1)) - C(6)*RESID(-1))^C(8) + C(7)*@SQRT(GARCH(-1))^C(8)", "",
+         "C(4) C(5) C(6) C(7) C(8) "},
+        // A fixed power of 2 without asymmetry is GARCH with |e|^2.
+        {{"1", "1", "PARCH=2", "ASY=0"}, {}, 38, "GARCH = C(4) + C(5)*ABS(RESID(-1))^2 + C(6)*GARCH(-1)", "",
+         "C(4) C(5) C(6) "},
+        {{"1", "1", "PARCH=1.5", "ASY=0"}, {"X"}, 39,
+         "@SQRT(GARCH)^1.5 = C(4) + C(5)*ABS(RESID(-1))^1.5 + C(6)*@SQRT(GARCH(-1))^1.5 + C(7)*X", "",
+         "C(4) C(5) C(6) C(7) T-DIST.DOF "},
+        {{"1", "1", "CGARCH"}, {"X", "Z"}, 38,
+         "GARCH = Q + C(8) * (RESID(-1)^2 - Q(-1)) + C(9)*(GARCH(-1) - Q(-1)) + C(10)*Z",
+         "Q = C(4) + C(5)*(Q(-1) - C(4)) + C(6)*(RESID(-1)^2 - GARCH(-1))  + C(7)*X",
+         "C(4) C(5) C(6) C(7) C(8) C(9) C(10) "},
+        {{"1", "1", "A"}, {}, 38,
+         "GARCH = Q + (C(7) + C(8)*(RESID(-1)<0))*(RESID(-1)^2 - Q(-1)) + C(9)*(GARCH(-1) - Q(-1))",
+         "Q = C(4) + C(5)*(Q(-1) - C(4)) + C(6)*(RESID(-1)^2 - GARCH(-1)) ", "C(4) C(5) C(6) C(7) C(8) C(9) "},
+        {{"2", "1", "NGARCH", "ASY=1"}, {}, 38,
+         "GARCH = C(4) + C(5)*(RESID(-1)-@SQRT(GARCH(-1))*C(6))^2 + C(7)*RESID(-2)^2 + C(8)*GARCH(-1)", "",
+         "C(4) C(5) C(6) C(7) C(8) "},
+        {{"1", "1", "EGARCH"}, {}, 38,
+         "LOG(GARCH) = C(4) + C(5)*ABS(RESID(-1)/@SQRT(GARCH(-1))) + C(6)*RESID(-1)/@SQRT(GARCH(-1)) + "
+         "C(7)*LOG(GARCH(-1))",
+         "", "C(4) C(5) C(6) C(7) "},
+        {{"1", "1", "INTEGRATED"}, {}, 38, "GARCH =  C(4)*RESID(-1)^2 + (1 - C(4))*GARCH(-1)", "",
+         "RESID(-1)^2 IGARCH(-1) "},
+        {{"1", "1", "VT"}, {}, 38, "GARCH = 0.5*(1 - C(4) - C(5))  + C(4)*RESID(-1)^2 + C(5)*GARCH(-1)", "",
+         "RESID(-1)^2 GARCH(-1) "},
+    };
+    for (const auto& c : cases) {
+        ArchSpec spec;
+        ASSERT_TRUE(spec.Read(Options(c.items))) << *c.items.begin();
+        if (spec.model == 2) spec.mp = c.names.empty() ? 0 : 1;
+        spec.m = static_cast<int>(c.names.size()) - spec.mp;
+        const ArchVarianceTexts texts = WriteArchVarianceTexts(spec, 4, c.names, c.fine != 38, c.fine, 0.5);
+        EXPECT_EQ(texts.variance, c.variance);
+        EXPECT_EQ(texts.permanent, c.permanent);
+        EXPECT_EQ(texts.labels, c.labels);
+    }
+
+    const struct {
+        std::initializer_list<const char*> items;
+        int code;
+    } checks[] = {
+        {{"1", "1", "PARCH", "ASY=2"}, kErrorIsInvalid},
+        {{"1", "1", "NGARCH", "ASY=2"}, kErrorIsInvalid},
+        {{"1", "1", "PARCH=0"}, kErrorIsInvalid},
+        {{"1", "1", "PARCH=-1"}, kErrorIsInvalid},
+        {{"1", "1", "PARCH", "VT"}, kErrorTargetingNeedsGarch},
+        {{"1", "1", "CGARCH", "INTEGRATED"}, kErrorIgarchNeedsGarch},
+        {{"1", "1", "PARCH", "BACKCAST=1.5"}, kErrorBackcastWeight},
+        {{"0", "0", "PARCH", "ASY=0"}, kErrorArchNoTerms},
+        {{"0", "0", "PARCH"}, kErrorIsInvalid},
+        {{"1", "1", "PARCH", "ASY=1"}, 0},
+        {{"0", "0", "CGARCH"}, 0},
+    };
+    for (const auto& c : checks) {
+        ClearError();
+        ArchSpec spec;
+        EXPECT_EQ(spec.Read(Options(c.items)), c.code == 0) << *(c.items.begin() + 2);
+        EXPECT_EQ(ErrorCode(), c.code) << *(c.items.begin() + 2);
+    }
+    ClearError();
+    // NGARCH and PARCH ignore a threshold order; the component model has
+    // orders one whatever was typed.
+    ArchSpec ngarch, component;
+    ASSERT_TRUE(ngarch.Read(Options({"1", "1", "NGARCH", "THRSH=1"})));
+    EXPECT_EQ(ngarch.VarianceCoefficients(), 4);
+    ASSERT_TRUE(component.Read(Options({"2", "3", "CGARCH"})));
+    EXPECT_EQ(component.VarianceCoefficients(), 5);
+    // Starting values: component rho 0.5, beta 0.4 v with v = 0.4/10, omega
+    // sigma2; PARCH with its power: omega sigma2, the power 2.
+    const std::vector<double> cs = ArchVarianceStartingValues(component, 38, 2.0);
+    ASSERT_EQ(cs.size(), 5u);
+    EXPECT_DOUBLE_EQ(cs[0], 2.0);
+    EXPECT_DOUBLE_EQ(cs[1], 0.5);
+    EXPECT_DOUBLE_EQ(cs[2], 0.04);
+    EXPECT_DOUBLE_EQ(cs[3], 0.04);
+    EXPECT_DOUBLE_EQ(cs[4], 0.016);
+    ArchSpec power;
+    ASSERT_TRUE(power.Read(Options({"1", "1", "PARCH"})));
+    const std::vector<double> ps = ArchVarianceStartingValues(power, 38, 2.0);
+    ASSERT_EQ(ps.size(), 5u);
+    EXPECT_DOUBLE_EQ(ps[0], 2.0);
+    EXPECT_DOUBLE_EQ(ps[1], 0.15);
+    EXPECT_DOUBLE_EQ(ps[2], 0.05);
+    EXPECT_DOUBLE_EQ(ps[3], 0.6);
+    EXPECT_DOUBLE_EQ(ps[4], 2.0);
 }
 
 }  // namespace
