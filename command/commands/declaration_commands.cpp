@@ -504,6 +504,10 @@ void DeclareObject(CommandProcessor& processor) {
                 GetVarDeclarationAccess().DeclareVar(processor);
                 break;
             }
+            if (type == kDeclareSystem && GetSystemDeclarationAccess().DeclareSystem) {
+                GetSystemDeclarationAccess().DeclareSystem(processor);
+                break;
+            }
             // The objects whose subsystems have not come yet: one error that
             // names the command and the type.
             if (CheckWorkfileAvailable(1)) break;
@@ -598,3 +602,13 @@ VarDeclarationAccess& VarDeclarations() {
 
 void RegisterVarDeclarationAccess(const VarDeclarationAccess& access) { VarDeclarations() = access; }
 const VarDeclarationAccess& GetVarDeclarationAccess() { return VarDeclarations(); }
+
+namespace {
+SystemDeclarationAccess& SystemDeclarations() {
+    static SystemDeclarationAccess* access = new SystemDeclarationAccess;
+    return *access;
+}
+}  // namespace
+
+void RegisterSystemDeclarationAccess(const SystemDeclarationAccess& access) { SystemDeclarations() = access; }
+const SystemDeclarationAccess& GetSystemDeclarationAccess() { return SystemDeclarations(); }
