@@ -108,6 +108,9 @@ public:
     System& operator=(const System&) = delete;
 
     int GetTypeCode() const override { return 9; }
+    // Shown through its views (the specification is view 0), not as the
+    // text object it is.
+    int IsViewObject() const override { return 0; }
     // Record type 37 (108 for ARCH) with its sub-records; 0 with the error
     // pending (system_record.cpp).
     int Write(diskBuffer* stream, void* context) override;

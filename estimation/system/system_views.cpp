@@ -88,7 +88,7 @@ viewObject* System::MakeView(int viewCode, int flag) {
             default: NotAvailableYet("This system view"); break;
         }
     }
-    return FinishView(viewCode, view, nullptr, false);
+    return FinishView(viewCode, view, nullptr, true);
 }
 
 viewObject* System::RunProc(int* code, const OptionList& given, const vstring& arguments) {
