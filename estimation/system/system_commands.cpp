@@ -46,7 +46,7 @@ void DeclareSystem(CommandProcessor& processor) {
         OptionList options;
         for (int i = 0; i < CommandProcessor::kMaxOptions; ++i)
             if (!processor.options[i].IsEmpty()) options.Add(processor.options[i].c_str());
-        system.EstimateByProc(code - 200, options.count > 0 ? &options : nullptr);
+        system.EstimateByProc(code - 200, &options);
         if (ErrorPending()) return;
     }
     if (made) {

@@ -95,7 +95,7 @@ viewObject* System::RunProc(int* code, const OptionList& given, const vstring& a
     if (ErrorPending()) return nullptr;
     if (*code < 0) *code = GetCurrentViewCode();
     if (*code >= kProcFirstMethod && *code <= kProcLastMethod) {
-        EstimateByProc(*code - kProcFirstMethod, given.count > 0 ? &given : nullptr);
+        EstimateByProc(*code - kProcFirstMethod, &given);
         if (!ErrorPending() && results.estimated) {
             if (ObjectHeader* header = Header()) header->lastViewCode = kViewOutput;
             *code = kViewOutput;
