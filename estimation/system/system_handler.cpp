@@ -175,10 +175,10 @@ bool SysHandler::Estimate() {
     SetIterationLimits();
     ReportEstimationHeader();
     if (system_.methodCode == kSystemFIML) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Full information maximum likelihood", "");
+        if (!EstimateFIML()) return false;
+    } else if (!RunWeightedIterations()) {
         return false;
     }
-    if (!RunWeightedIterations()) return false;
     ComputeEquationStatistics();
     if (ErrorPending()) return false;
     ScaleLeastSquaresCovariance();
@@ -461,6 +461,10 @@ bool SysHandler::SetupSamples() {
     const size_t n = sampleRows.size();
     std::vector<bool> used(static_cast<size_t>(count), false);
     std::vector<double> y(n), f(n), z(n);
+    // FIML needs every equation at every position: the intersection.
+    const bool intersect = system_.methodCode == kSystemFIML;
+    std::vector<bool> common(n, true);
+    for (int pass = intersect ? 0 : 1; pass < 2; ++pass)
     for (SystemEquation& equation : equations_) {
         std::vector<bool> keep(n, true);
         if (n > 0) {
@@ -476,8 +480,12 @@ bool SysHandler::SetupSamples() {
                 for (size_t r = 0; r < n; ++r) keep[r] = keep[r] && !IsNA(z[r]);
             }
         }
+        if (pass == 0) {
+            for (size_t r = 0; r < n; ++r) common[r] = common[r] && keep[r];
+            continue;
+        }
         for (size_t r = 0; r < n; ++r)
-            if (keep[r]) {
+            if (keep[r] && common[r]) {
                 equation.rows.push_back(sampleRows[r]);
                 used[static_cast<size_t>(sampleRows[r])] = true;
             }
@@ -529,6 +537,11 @@ void SysHandler::ReportEstimationHeader() {
     if (maxWeightSteps_ >= 3 && method != kSystemGMM && method != kSystemFIML && method != kSystemARCH)
         line += "Iterative ";
     line += System::GetMethodName(method);
+    if (method == kSystemFIML || method == kSystemARCH) {
+        bool bhhh = false;
+        for (const std::string& word : system_.OptionWords()) bhhh = bhhh || word == "B";
+        line += bhhh ? " (BHHH)" : " (Marquardt)";
+    }
     ReportMessage(line);
     if (!estimationRows_.empty())
         ReportMessage("Sample: " + page_->FormatObsLabel(estimationRows_.front()) + " " +

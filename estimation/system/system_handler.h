@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class BorderedMatrix;
 class RPNequation;
 class SpecificationDerivatives;
 class System;
@@ -78,6 +79,18 @@ private:
     void ReportEstimationHeader();
     void ReportMessage(const std::string& line);
 
+    // --- full-information maximum likelihood (system_fiml.cpp) ---------------------------
+    friend class FimlClient;
+    bool EstimateFIML();
+    bool PrepareFIML();
+    // The sum over positions of log|det J_t|; NA when a Jacobian cannot be
+    // evaluated.
+    double SumLogJacobian(std::vector<double>* perPosition);
+    double FIMLLogLikelihood();
+    // Per-position contributions with Sigma held at the last objective's.
+    bool FIMLContributions(std::vector<double>* contributions);
+    void FIMLCrossProducts(BorderedMatrix& result);
+
     // --- iterations (system_iterations.cpp) --------------------------------------------
     bool EvaluateResiduals();
     bool ComputeDerivatives();
@@ -137,4 +150,6 @@ private:
     double jStatistic_;
     double bandwidthUsed_ = 0.0;
     bool momentWeighting_ = false;  // the GMM weight matrix holds S^-1
+    std::vector<double> fimlSigmaInverse_;  // Sigma^-1 of the last objective evaluation
+    double fimlLogDeterminant_ = 0.0;
 };
