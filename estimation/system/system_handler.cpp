@@ -464,36 +464,37 @@ bool SysHandler::SetupSamples() {
     // FIML needs every equation at every position: the intersection.
     const bool intersect = system_.methodCode == kSystemFIML;
     std::vector<bool> common(n, true);
-    for (int pass = intersect ? 0 : 1; pass < 2; ++pass)
-    for (SystemEquation& equation : equations_) {
-        std::vector<bool> keep(n, true);
-        if (n > 0) {
-            EvaluateFormulaAtRows(*equation.dependent, sampleRows, y.data());
-            if (ErrorPending()) return false;
-            EvaluateFormulaAtRows(*equation.fitted, sampleRows, f.data());
-            if (ErrorPending()) return false;
-            for (size_t r = 0; r < n; ++r) keep[r] = !IsNA(y[r]) && !IsNA(f[r]);
-            for (const std::unique_ptr<RPNequation>& instrument : equation.instruments) {
-                if (!instrument) continue;
-                EvaluateFormulaAtRows(*instrument, sampleRows, z.data());
+    for (int pass = intersect ? 0 : 1; pass < 2; ++pass) {
+        for (SystemEquation& equation : equations_) {
+            std::vector<bool> keep(n, true);
+            if (n > 0) {
+                EvaluateFormulaAtRows(*equation.dependent, sampleRows, y.data());
                 if (ErrorPending()) return false;
-                for (size_t r = 0; r < n; ++r) keep[r] = keep[r] && !IsNA(z[r]);
+                EvaluateFormulaAtRows(*equation.fitted, sampleRows, f.data());
+                if (ErrorPending()) return false;
+                for (size_t r = 0; r < n; ++r) keep[r] = !IsNA(y[r]) && !IsNA(f[r]);
+                for (const std::unique_ptr<RPNequation>& instrument : equation.instruments) {
+                    if (!instrument) continue;
+                    EvaluateFormulaAtRows(*instrument, sampleRows, z.data());
+                    if (ErrorPending()) return false;
+                    for (size_t r = 0; r < n; ++r) keep[r] = keep[r] && !IsNA(z[r]);
+                }
             }
-        }
-        if (pass == 0) {
-            for (size_t r = 0; r < n; ++r) common[r] = common[r] && keep[r];
-            continue;
-        }
-        for (size_t r = 0; r < n; ++r)
-            if (keep[r] && common[r]) {
-                equation.rows.push_back(sampleRows[r]);
-                used[static_cast<size_t>(sampleRows[r])] = true;
+            if (pass == 0) {
+                for (size_t r = 0; r < n; ++r) common[r] = common[r] && keep[r];
+                continue;
             }
-        if (equation.rows.empty()) {
-            SetErrorWithChars(kErrorNoValidObservations, "", ("in equation \"" + equation.text + "\"").c_str());
-            return false;
+            for (size_t r = 0; r < n; ++r)
+                if (keep[r] && common[r]) {
+                    equation.rows.push_back(sampleRows[r]);
+                    used[static_cast<size_t>(sampleRows[r])] = true;
+                }
+            if (equation.rows.empty()) {
+                SetErrorWithChars(kErrorNoValidObservations, "", ("in equation \"" + equation.text + "\"").c_str());
+                return false;
+            }
+            if (equation.rows != equations_.front().rows) balanced_ = false;
         }
-        if (equation.rows != equations_.front().rows) balanced_ = false;
     }
     estimationRows_.clear();
     std::vector<int> positionOf(static_cast<size_t>(count), -1);

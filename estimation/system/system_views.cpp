@@ -2,16 +2,20 @@
 // copies: the specification text, the estimation output, the residual and
 // coefficient covariance tables, APPEND and the estimation procedures.
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "core/numbers/na.h"
 #include "core/objects/class_info.h"
+#include "core/objects/current_page.h"
 #include "core/objects/keyword_table.h"
 #include "core/objects/option_list.h"
 #include "core/objects/view_object.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "estimation/system/system.h"
+#include "matrix/objects/matrix_objects.h"
 #include "output/table/dense_table.h"
 
 namespace {
@@ -23,7 +27,30 @@ constexpr KeywordEntry kSystemWords[] = {
 };
 
 constexpr int kViewSpecification = 0, kViewOutput = 1, kViewResidualCovariance = 2, kViewCoefCovariance = 4,
-              kViewResidualCorrelation = 9, kProcFirstMethod = 200, kProcLastMethod = 208, kProcAppend = 212;
+              kViewResidualCorrelation = 9, kViewUpdateCoefficients = 33, kProcFirstMethod = 200, kProcLastMethod = 208, kProcAppend = 212;
+
+// UPDATECOEFS: the estimates go into the coefficient vectors that their
+// names ("C(2)") refer to; names whose vector is gone are passed over.
+void StoreEstimatesInCoefficients(const SystemResults& results) {
+    size_t from = 0;
+    size_t position = 0;
+    while (from < results.coefNames.size() && position < results.coefValues.size()) {
+        size_t end = results.coefNames.find(' ', from);
+        if (end == std::string::npos) end = results.coefNames.size();
+        const std::string name = results.coefNames.substr(from, end - from);
+        from = end + 1;
+        if (name.empty()) continue;
+        const size_t open = name.find('(');
+        const int index = open == std::string::npos ? 0 : std::atoi(name.c_str() + open + 1);
+        auto* vector = open == std::string::npos ? nullptr
+                                                 : dynamic_cast<nvMatrix*>(FindPageObject(name.substr(0, open).c_str(), 0));
+        if (vector && index >= 1 && index <= vector->GetRowCount()) {
+            vector->Data()[index - 1] = results.coefValues[position];
+            vector->MarkModified();
+        }
+        ++position;
+    }
+}
 
 viewObject* NotAvailableYet(const char* what) {
     SetErrorWithChars(kErrorNotAvailableYet, what, "");
@@ -64,7 +91,11 @@ int System::GetCurrentViewCode() const {
     return results.estimated ? kViewOutput : kViewSpecification;
 }
 
-int System::ViewTakesArguments(int viewCode) const { return viewCode == kProcAppend ? 1 : 0; }
+// APPEND takes its line; UPDATECOEFS runs as a procedure, so that the
+// command shows nothing.
+int System::ViewTakesArguments(int viewCode) const {
+    return viewCode == kProcAppend || viewCode == kViewUpdateCoefficients ? 1 : 0;
+}
 
 viewObject* System::MakeView(int viewCode, int flag) {
     (void)flag;
@@ -85,6 +116,7 @@ viewObject* System::MakeView(int viewCode, int flag) {
             case kViewResidualCorrelation: view = MakeResidualMatrixTable(true); break;
             case kViewCoefCovariance: view = MakeCoefCovarianceTable(); break;
             case kViewLabel: break;
+            case kViewUpdateCoefficients: StoreEstimatesInCoefficients(results); break;
             default: NotAvailableYet("This system view"); break;
         }
     }
@@ -103,6 +135,14 @@ viewObject* System::RunProc(int* code, const OptionList& given, const vstring& a
         return nullptr;
     }
     switch (*code) {
+        case kViewUpdateCoefficients:
+            if (!results.estimated) {
+                SetErrorWithChars(kErrorObjectEstimatesNotValid, "System", "");
+                return nullptr;
+            }
+            StoreEstimatesInCoefficients(results);
+            *code = -1;
+            return nullptr;
         case kProcAppend: {
             vstring line(arguments);
             line.Trim();

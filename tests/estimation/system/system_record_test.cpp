@@ -108,6 +108,63 @@ TEST_F(SystemRecordTest, AnEstimatedSystemComesBackWhole) {
     EXPECT_EQ(after->results.specTextCopy, system->results.specTextCopy);
 }
 
+// What files of older versions lack comes back as the defaults: the GMM
+// settings before 800002 (bandwidth and J 0, not NA), the log likelihood
+// before 800006 (NA), the included observations and balanced flag before
+// 800020 (-1 and 0); from 800500 to 800550 the Durbin-Watson statistic
+// was stored in column 11 and moves to column 10. The bytes are those of
+// a current record with the version patched, so only the fields the gates
+// default are compared.
+TEST_F(SystemRecordTest, TheVersionGatesDefaultWhatOlderFilesLack) {
+    auto system = Estimated();
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    // A J and a log likelihood to see them defaulted.
+    system->results.jStatistic = 2.5;
+    system->results.logLikelihood = -10;
+    system->results.equationStats[kStatFProbability] = 1.75;
+    RecordHeader header;
+    const std::vector<unsigned char> bytes = Written(*system, &header);
+    const struct {
+        int minor;
+        bool gmmDefaults, logLikelihoodNA, includedUnknown, statsMoved;
+    } cases[] = {
+        {1, true, true, true, false},      {5, false, true, true, false},    {19, false, false, true, false},
+        {20, false, false, false, false},  {500, false, false, false, true}, {550, false, false, false, true},
+        {551, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<unsigned char> patched = bytes;
+        PutLE16(&patched[34], 8);
+        PutLE16(&patched[36], c.minor);
+        auto after = Read(patched, header);
+        ASSERT_NE(after, nullptr) << c.minor << " " << ErrorCode();
+        if (c.gmmDefaults) {
+            EXPECT_EQ(after->results.bandwidth, 0.0);
+            EXPECT_EQ(after->results.jStatistic, 0.0);
+            EXPECT_EQ(after->fixedBandwidth, -1);
+        } else {
+            EXPECT_EQ(after->results.jStatistic, 2.5) << c.minor;
+        }
+        if (!c.gmmDefaults) {
+            EXPECT_EQ(IsNA(after->results.logLikelihood), c.logLikelihoodNA) << c.minor;
+        }
+        if (c.includedUnknown) {
+            EXPECT_EQ(after->results.includedObs, -1) << c.minor;
+            EXPECT_EQ(after->results.balanced, 0) << c.minor;
+        } else {
+            EXPECT_EQ(after->results.includedObs, system->results.includedObs) << c.minor;
+        }
+        const double dw = after->results.Stat(0, kStatDurbinWatson), probability = after->results.Stat(0, kStatFProbability);
+        if (c.statsMoved) {
+            EXPECT_EQ(dw, 1.75) << c.minor;
+            EXPECT_TRUE(IsNA(probability)) << c.minor;
+        } else {
+            EXPECT_EQ(dw, system->results.Stat(0, kStatDurbinWatson)) << c.minor;
+            EXPECT_EQ(probability, 1.75) << c.minor;
+        }
+    }
+}
+
 TEST_F(SystemRecordTest, ThreeNotesGiveA628BytePrefix) { EXPECT_EQ(SystemPrefixBytes(3, false), 628); }
 
 TEST_F(SystemRecordTest, CountsPastThe16BitSignedRangeReadBackWhole) {

@@ -8,5 +8,6 @@
 ' an identity (176); the failed estimation keeps the earlier results.
 ' The R-squared of the consumption equation by least squares, in R:
 ' summary(lm(consump ~ corpProf + corpProfLag + wages, data = KleinI))$r.squared
-' = 0.98100819206489 (systemfit's KleinI).
+' = 0.98100819206489 (systemfit's KleinI), and UPDATECOEFS puts the least-squares
+' constant back into C(1): coef(lm(...))[1] = 16.2366002719046.
 run(20) system_errors_body.txt
