@@ -3,6 +3,7 @@
 #include "estimation/system/system.h"
 
 #include <cctype>
+#include <cmath>
 #include <ctime>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "data/samples/sample.h"
+#include "estimation/equation/equation.h"
 #include "estimation/system/system_handler.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
@@ -150,6 +152,47 @@ System* System::Duplicate() const {
     copy->results.hasSpecTextCopy = false;
     copy->results.specTextCopy.clear();
     return copy;
+}
+
+vstring* System::GetSpecificationText() {
+    if (ErrorPending()) return nullptr;
+    if (!results.estimated) {
+        SetErrorWithChars(kErrorObjectEstimatesNotValid, "System", "");
+        return nullptr;
+    }
+    const std::string source = results.hasSpecTextCopy ? results.specTextCopy : std::string(Text() ? Text() : "");
+    std::string text;
+    size_t from = 0;
+    while (from < source.size()) {
+        size_t end = source.find('\n', from);
+        if (end == std::string::npos) end = source.size();
+        std::string line = source.substr(from, end - from);
+        from = end + 1;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        const size_t first = line.find_first_not_of(' ');
+        if (first == std::string::npos || line[first] == '\'') continue;
+        std::string word = line.substr(first, line.find(' ', first) - first);
+        for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (word == "PARAM" || word == "@PARAM" || word == "INST" || word == "@INST" || word == "@STACKINST") continue;
+        // The estimated equation without its instruments.
+        const size_t at = line.find(" @ ");
+        if (at != std::string::npos) line.resize(at);
+        bool quoted = false;
+        for (char& c : line) {
+            if (c == '"') quoted = !quoted;
+            if (!quoted) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        text += SubstituteCoefficients(line, results.coefNames, results.coefValues, false) + "\r\n\r\n";
+    }
+    return new vstring(text.c_str());
+}
+
+double System::GetInnovationScale(int equation) const {
+    if (ErrorPending() || !results.estimated || !results.HasStats() || equation < 0 || equation >= results.equationCount)
+        return NA;
+    const double se = results.Stat(equation, kStatSe);
+    if (!IsNA(se)) return se;
+    return std::sqrt(results.Stat(equation, kStatSsr) / results.Stat(equation, kStatObservations));
 }
 
 int System::CanMakeModel() const {

@@ -152,6 +152,14 @@ public:
     int GetParameterCount() override { return results.coefCount; }
     int IsLikelihoodBased() override { return methodCode == kSystemFIML || methodCode == kSystemARCH ? 1 : 0; }
     int CanMakeModel() const override;
+    // The estimated equations with the estimates in place of their
+    // coefficients, one line and an empty line each ("\r\n" line ends;
+    // owned by the caller); null with error 635 when not estimated.
+    vstring* GetSpecificationText() override;
+    // The scale of equation i's innovations: its S.E. of regression, or
+    // sqrt(SSR / n_i) when that is missing; NA when not estimated or for an
+    // index out of range.
+    double GetInnovationScale(int equation) const;
 
     // The estimation output (view 1; system_output.cpp), owned by the caller.
     Table* MakeOutputTable();

@@ -236,6 +236,26 @@ TEST_F(SystemRecordTest, AResidualCovarianceThatIsNotPositiveDefiniteIsError15) 
     EXPECT_FALSE(system.IsEstimated());
 }
 
+// What a model reads of an estimated system: each equation with the
+// estimates in place of its coefficients, then an empty line; refused
+// before an estimation.
+TEST_F(SystemRecordTest, TheSpecificationTextCarriesTheEstimates) {
+    System fresh(1, nullptr);
+    fresh.AppendLineChars("y1 = c(1) + c(2)*y2(-1)");
+    EXPECT_EQ(fresh.GetSpecificationText(), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorObjectEstimatesNotValid);
+    ClearError();
+    auto system = Estimated();
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    std::unique_ptr<vstring> text(system->GetSpecificationText());
+    ASSERT_NE(text, nullptr);
+    const std::string shown = text->c_str();
+    EXPECT_EQ(shown.find("C("), std::string::npos) << shown;
+    EXPECT_EQ(shown.rfind("Y1 = ", 0), 0u) << shown;
+    EXPECT_NE(shown.find("\r\n\r\nY2 = "), std::string::npos) << shown;
+    EXPECT_NE(shown.find("*Y3(-1)"), std::string::npos) << shown;
+}
+
 TEST_F(SystemRecordTest, OptionsMatchWholeKeys) {
     // COEF= never reads as the convergence C=, BACKCAST= never as the
     // bandwidth B=; the bandwidth stays the Newey-West rule.
