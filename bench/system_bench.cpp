@@ -15,6 +15,7 @@
 #include "data/series/series.h"
 #include "estimation/system/system.h"
 #include "expr/expr_startup.h"
+#include "matrix/objects/matrix_objects.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
@@ -99,5 +100,43 @@ void BM_SystemGMMQuadraticAndrews(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SystemGMMQuadraticAndrews)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// A simultaneous pair at n observations: y1 = 1 + 0.4 y2 + 0.5 x1 + u1,
+// y2 = 2 + 0.3 y1 - 0.6 x2 + u2, solved for y1 and y2 (x1 = X1, x2 = X2,
+// u_i = E_i as above).
+void MakeSimultaneousPage(int observations) {
+    MakePage(observations);
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    auto* y1 = dynamic_cast<series*>(page->FindObject("Y1", 0, false));
+    auto* y2 = dynamic_cast<series*>(page->FindObject("Y2", 0, false));
+    auto* x1 = dynamic_cast<series*>(page->FindObject("X1", 0, false));
+    auto* x2 = dynamic_cast<series*>(page->FindObject("X2", 0, false));
+    for (int t = 0; t < observations; ++t) {
+        const double common = Noise(t + 1, 20);
+        const double u1 = Noise(t + 1, 30) + common, u2 = Noise(t + 1, 31) + common;
+        const double a = 1 + 0.5 * x1->Value(t) + u1, b = 2 - 0.6 * x2->Value(t) + u2;
+        const double v1 = (a + 0.4 * b) / (1 - 0.4 * 0.3);
+        y1->SetValue(t, v1);
+        y2->SetValue(t, b + 0.3 * v1);
+    }
+}
+
+void BM_SystemFIML(benchmark::State& state) {
+    MakeSimultaneousPage(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        System system(1, nullptr);
+        system.AppendLineChars("y1 = c(1) + c(2)*y2 + c(3)*x1");
+        system.AppendLineChars("y2 = c(4) + c(5)*y1 + c(6)*x2");
+        OptionList options;
+        // From the same start each time.
+        workfile* page = ActivePageOf(GetCurrentWorkfile());
+        if (auto* c = dynamic_cast<nvMatrix*>(page->FindObject("C", 0, false)))
+            for (int i = 0; i < 6; ++i) c->Data()[i] = 0.0;
+        system.EstimateByProc(kSystemFIML, &options);
+        if (ErrorPending() || !system.IsEstimated()) state.SkipWithError("estimation failed");
+        benchmark::DoNotOptimize(system.results.coefValues.data());
+    }
+}
+BENCHMARK(BM_SystemFIML)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
