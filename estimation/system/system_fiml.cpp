@@ -14,6 +14,8 @@
 #include "estimation/system/system_handler.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/symbolic/rpn_equation_list.h"
+#include "expr/symbolic/symbolic_codes.h"
+#include "expr/symbolic/symbolic_matrix.h"
 
 namespace {
 
@@ -58,6 +60,22 @@ double SysHandler::SumLogJacobian(std::vector<double>* perPosition) {
     std::vector<double> values;
     double sum = 0.0;
     if (perPosition) perPosition->assign(estimationRows_.size(), 0.0);
+    // A Jacobian whose cells are all constants or functions of the
+    // coefficients alone is the same at every observation: T log|det J|.
+    const SymbolicMatrix* jacobian = list.Jacobian();
+    bool constant = jacobian != nullptr;
+    for (int cell = 0; constant && cell < jacobian->CellCount(); ++cell) {
+        const int kind = jacobian->GetCellKind(cell);
+        constant = kind == SymbolicMatrix::kKindConstant || kind == kPriorityConstant || kind == kPriorityCoefficients;
+    }
+    if (constant && !estimationRows_.empty()) {
+        if (!list.JacobianValuesAt(estimationRows_.front(), values)) return NA;
+        const double d = std::fabs(SystemDeterminant(values, m));
+        if (IsNA(d) || !(d > 0)) return NA;
+        const double term = std::log(d);
+        if (perPosition) perPosition->assign(estimationRows_.size(), term);
+        return term * static_cast<double>(estimationRows_.size());
+    }
     for (size_t p = 0; p < estimationRows_.size(); ++p) {
         if (!list.JacobianValuesAt(estimationRows_[p], values)) return NA;
         const double d = std::fabs(SystemDeterminant(values, m));
