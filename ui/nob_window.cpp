@@ -32,7 +32,7 @@ viewObject* OpenViewOf(nobject* object, int code, bool keepOptions) {
     if (objectAccess.OpenView) return objectAccess.OpenView(object, code, keepOptions);
     // An object that is itself a view shows itself; any other makes the
     // view of the code through its class.
-    if (auto* view = dynamic_cast<viewObject*>(object)) return view;
+    if (auto* view = dynamic_cast<viewObject*>(object); view && view->IsViewObject()) return view;
     return object ? object->OpenView(code, 1) : nullptr;
 }
 
@@ -62,7 +62,9 @@ const NobWindowObjectAccess& GetNobWindowObjectAccess() { return objectAccess; }
 void RegisterObjectWindowDefaults() {
     NobWindowObjectAccess access;
     access.OpenView = [](nobject* object, int code, bool) -> viewObject* {
-        if (auto* view = dynamic_cast<viewObject*>(object)) return view;
+        // A specification held as text (a system) is shown through its
+        // views, not as the text itself.
+        if (auto* view = dynamic_cast<viewObject*>(object); view && view->IsViewObject()) return view;
         return object ? object->OpenView(code, 1) : nullptr;
     };
     access.ClosesSilently = [](nobject*) { return false; };

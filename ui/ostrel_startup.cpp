@@ -9,6 +9,7 @@
 #include "data/data_startup.h"
 #include "database/database_startup.h"
 #include "estimation/equation/equation_startup.h"
+#include "estimation/system/system_startup.h"
 #include "estimation/var/var_startup.h"
 #include "expr/expr_startup.h"
 #include "graph/graph_startup.h"
@@ -46,6 +47,7 @@ void StartOstrel(const OstrelStartOptions& options) {
     StartStats();
     StartEquation();
     StartVar();
+    StartSystem();
     StartModel();
     StartDatabase();
     StartImport();

@@ -512,6 +512,10 @@ void DeclareObject(CommandProcessor& processor) {
                 GetFactorDeclarationAccess().DeclareFactor(processor);
                 break;
             }
+            if (type == kDeclareSystem && GetSystemDeclarationAccess().DeclareSystem) {
+                GetSystemDeclarationAccess().DeclareSystem(processor);
+                break;
+            }
             // The objects whose subsystems have not come yet: one error that
             // names the command and the type.
             if (CheckWorkfileAvailable(1)) break;
@@ -616,9 +620,15 @@ FactorDeclarationAccess& FactorDeclarations() {
     static FactorDeclarationAccess* access = new FactorDeclarationAccess;
     return *access;
 }
+SystemDeclarationAccess& SystemDeclarations() {
+    static SystemDeclarationAccess* access = new SystemDeclarationAccess;
+    return *access;
+}
 }  // namespace
 
 void RegisterModelDeclarationAccess(const ModelDeclarationAccess& access) { ModelDeclarations() = access; }
 const ModelDeclarationAccess& GetModelDeclarationAccess() { return ModelDeclarations(); }
 void RegisterFactorDeclarationAccess(const FactorDeclarationAccess& access) { FactorDeclarations() = access; }
 const FactorDeclarationAccess& GetFactorDeclarationAccess() { return FactorDeclarations(); }
+void RegisterSystemDeclarationAccess(const SystemDeclarationAccess& access) { SystemDeclarations() = access; }
+const SystemDeclarationAccess& GetSystemDeclarationAccess() { return SystemDeclarations(); }

@@ -43,6 +43,14 @@ struct FactorDeclarationAccess {
 void RegisterFactorDeclarationAccess(const FactorDeclarationAccess& access);
 const FactorDeclarationAccess& GetFactorDeclarationAccess();
 
+// SYSTEM name[.method(options) specification], split as for equations;
+// the system library registers it at start-up.
+struct SystemDeclarationAccess {
+    void (*DeclareSystem)(CommandProcessor& processor) = nullptr;
+};
+void RegisterSystemDeclarationAccess(const SystemDeclarationAccess& access);
+const SystemDeclarationAccess& GetSystemDeclarationAccess();
+
 // SPOOL name: the output layer makes the spool (or finds the one of the
 // name) and leaves it as the processor's target.
 struct SpoolDeclarationAccess {

@@ -1,0 +1,202 @@
+// The system object: construction, clearing, copies and the estimation
+// of one procedure with its rollback.
+#include "estimation/system/system.h"
+
+#include <cctype>
+#include <cmath>
+#include <ctime>
+#include <utility>
+
+#include "core/numbers/na.h"
+#include "core/objects/current_page.h"
+#include "core/objects/option_list.h"
+#include "core/text/current_error.h"
+#include "core/text/vstring.h"
+#include "data/samples/sample.h"
+#include "estimation/equation/equation.h"
+#include "estimation/system/system_handler.h"
+#include "workfile/pages/workbook.h"
+#include "workfile/pages/workfile.h"
+
+SystemResults::SystemResults() : jStatistic(NA), logLikelihood(NA) {}
+
+void SystemResults::Clear() {
+    coefValues.clear();
+    coefCovariance.clear();
+    residCovariance.clear();
+    equationStats.clear();
+    coefNames.clear();
+    estimated = 0;
+    notes.clear();
+    jStatistic = NA;
+    logLikelihood = NA;
+}
+
+System::System(int capacity, Equation* equation) : RPNModel(capacity), gmmEquation(equation) { ClearResults(); }
+
+System::~System() = default;
+
+void System::ClearResults() { results.Clear(); }
+
+const char* System::GetMethodName(int method) {
+    switch (method) {
+        case kSystemLS: return "Least Squares";
+        case kSystemWLS: return "Weighted Least Squares";
+        case kSystemSUR: return "Seemingly Unrelated Regression";
+        case kSystemTSLS: return "Two-Stage Least Squares";
+        case kSystemWTSLS: return "Weighted Two-Stage Least Squares";
+        case kSystem3SLS: return "Three-Stage Least Squares";
+        case kSystemGMM: return "Generalized Method of Moments";
+        case kSystemFIML: return "Full Information Maximum Likelihood";
+        case kSystemARCH: return "ARCH Maximum Likelihood";
+        default: return "";
+    }
+}
+
+std::vector<std::string> System::OptionWords() const {
+    std::vector<std::string> words;
+    for (const std::string& option : options)
+        if (!option.empty()) words.push_back(option);
+    return words;
+}
+
+namespace {
+
+std::string CurrentSampleText() {
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (!page || !page->pageSample) return std::string();
+    return page->pageSample->GetText(false).c_str();
+}
+
+}  // namespace
+
+bool System::EstimateByProc(int method, const OptionList* given) {
+    if (ErrorPending()) return false;
+    if (method == kSystemARCH) {
+        SetErrorWithChars(kErrorNotAvailableYet, "Multivariate ARCH estimation", "");
+        return false;
+    }
+    // The settings that the estimation replaces, with the results, come
+    // back when it fails.
+    const int savedMethod = methodCode, savedMode = iterationMode;
+    const int savedWhite = whiteCovariance, savedPrewhiten = prewhiten, savedKernel = kernel;
+    const int savedBandwidthMethod = bandwidthMethod, savedFixed = fixedBandwidth;
+    const std::string savedSample = sampleText;
+    std::string savedOptions[kOptionCount];
+    for (int i = 0; i < kOptionCount; ++i) savedOptions[i] = options[i];
+    SystemResults backup = std::move(results);
+    results = SystemResults();
+    results.equationCount = backup.equationCount;
+    results.equationNames = backup.equationNames;
+
+    methodCode = method;
+    sampleText = CurrentSampleText();
+    if (method == kSystemGMM) {
+        whiteCovariance = prewhiten = kernel = bandwidthMethod = 0;
+        fixedBandwidth = -1;
+    }
+    if (given) {
+        for (std::string& option : options) option.clear();
+        int at = 0;
+        for (int i = 0; i < OptionList::kMaxOptions && at < kOptionCount; ++i) {
+            std::string item = given->items[i].c_str();
+            for (char& c : item) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            if (!item.empty()) options[at++] = item;
+        }
+    }
+    ClearResults();
+    {
+        SysHandler handler(*this, false, false);
+        if (!ErrorPending()) handler.Estimate();
+    }
+    if (!ErrorPending()) {
+        results.estimated = 1;
+        results.estimationTime = static_cast<int64_t>(std::time(nullptr));
+        MarkModified();
+        return true;
+    }
+    const int code = ErrorCode();
+    const vstring subject(CurrentError().subject), detail(CurrentError().detail);
+    ClearError();
+    results = std::move(backup);
+    methodCode = savedMethod;
+    iterationMode = savedMode;
+    whiteCovariance = savedWhite;
+    prewhiten = savedPrewhiten;
+    kernel = savedKernel;
+    bandwidthMethod = savedBandwidthMethod;
+    fixedBandwidth = savedFixed;
+    sampleText = savedSample;
+    for (int i = 0; i < kOptionCount; ++i) options[i] = savedOptions[i];
+    SetErrorWithText(code, subject, detail);
+    return false;
+}
+
+System* System::Duplicate() const {
+    auto* copy = new System(1, nullptr);
+    copy->SetText(Text());
+    copy->methodCode = methodCode;
+    copy->iterationMode = iterationMode;
+    copy->sampleText = sampleText;
+    for (int i = 0; i < kOptionCount; ++i) copy->options[i] = options[i];
+    copy->whiteCovariance = whiteCovariance;
+    copy->prewhiten = prewhiten;
+    copy->bandwidthMethod = bandwidthMethod;
+    copy->kernel = kernel;
+    copy->fixedBandwidth = fixedBandwidth;
+    copy->momentColumns = momentColumns;
+    copy->archSpecText = archSpecText;
+    copy->textWord = textWord;
+    // Value copies: the copy owns its own matrices.
+    copy->results = results;
+    copy->results.hasSpecTextCopy = false;
+    copy->results.specTextCopy.clear();
+    return copy;
+}
+
+vstring* System::GetSpecificationText() {
+    if (ErrorPending()) return nullptr;
+    if (!results.estimated) {
+        SetErrorWithChars(kErrorObjectEstimatesNotValid, "System", "");
+        return nullptr;
+    }
+    const std::string source = results.hasSpecTextCopy ? results.specTextCopy : std::string(Text() ? Text() : "");
+    std::string text;
+    size_t from = 0;
+    while (from < source.size()) {
+        size_t end = source.find('\n', from);
+        if (end == std::string::npos) end = source.size();
+        std::string line = source.substr(from, end - from);
+        from = end + 1;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        const size_t first = line.find_first_not_of(' ');
+        if (first == std::string::npos || line[first] == '\'') continue;
+        std::string word = line.substr(first, line.find(' ', first) - first);
+        for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (word == "PARAM" || word == "@PARAM" || word == "INST" || word == "@INST" || word == "@STACKINST") continue;
+        // The estimated equation without its instruments.
+        const size_t at = line.find(" @ ");
+        if (at != std::string::npos) line.resize(at);
+        bool quoted = false;
+        for (char& c : line) {
+            if (c == '"') quoted = !quoted;
+            if (!quoted) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        text += SubstituteCoefficients(line, results.coefNames, results.coefValues, false) + "\r\n\r\n";
+    }
+    return new vstring(text.c_str());
+}
+
+double System::GetInnovationScale(int equation) const {
+    if (ErrorPending() || !results.estimated || !results.HasStats() || equation < 0 || equation >= results.equationCount)
+        return NA;
+    const double se = results.Stat(equation, kStatSe);
+    if (!IsNA(se)) return se;
+    return std::sqrt(results.Stat(equation, kStatSsr) / results.Stat(equation, kStatObservations));
+}
+
+int System::CanMakeModel() const {
+    if (results.estimated) return 1;
+    SetErrorWithChars(kErrorObjectEstimatesNotValid, "System", "");
+    return 0;
+}

@@ -1,0 +1,194 @@
+// The system object (type 9): a multi-equation specification with its
+// estimation settings and, once estimated, the results that its views,
+// @-members and procedures read.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "expr/symbolic/rpn_equation_list.h"
+
+class Equation;
+class SysHandler;
+class Table;
+struct OptionList;
+
+// The method codes of a system: the procedure code of the method minus 200.
+enum SystemMethodCode : int {
+    kSystemLS = 0,
+    kSystemWLS = 1,
+    kSystemSUR = 2,
+    kSystemTSLS = 3,
+    kSystemWTSLS = 4,
+    kSystem3SLS = 5,
+    kSystemGMM = 6,
+    kSystemFIML = 7,
+    kSystemARCH = 8,
+};
+
+// The iteration modes: one weight update then coefficients to convergence,
+// simultaneous ("I"), sequential ("S"), one step each ("C"), identity
+// weighting ("E", GMM only).
+enum SystemIterationCode : int {
+    kIterateOneStep = 0,
+    kIterateSimultaneous = 1,
+    kIterateSequential = 2,
+    kIterateOneCoefStep = 3,
+    kIterateIdentity = 4,
+};
+
+// Columns of the per-equation statistics (M rows, 20 columns).
+enum SystemStatColumn : int {
+    kStatR2 = 0,
+    kStatMeanDependent = 1,
+    kStatAdjustedR2 = 2,
+    kStatSdDependent = 3,
+    kStatSe = 4,
+    kStatAic = 5,
+    kStatSsr = 6,
+    kStatSchwarz = 7,
+    kStatLogL = 8,
+    kStatF = 9,
+    kStatDurbinWatson = 10,
+    kStatFProbability = 11,
+    kStatJ = 12,
+    kStatCoefficients = 15,
+    kStatObservations = 16,
+    kStatColumns = 20,
+};
+
+// Everything one estimation leaves in a system. Kept together so that an
+// estimation can set the previous results aside and put them back when it
+// fails. Matrices are row-major and full (the symmetric ones both halves).
+struct SystemResults {
+    int estimated = 0;
+    int64_t estimationTime = 0;
+    int coefCount = 0;
+    int equationCount = 0;
+    int totalObs = 0;
+    int includedObs = -1;
+    int balanced = 0;
+    int instrumentCount = 1;
+    double bandwidth = 0.0;
+    double jStatistic;
+    double logLikelihood;
+    std::string coefNames;      // "C(1) C(2) ", each name followed by a blank
+    std::string equationNames;  // one word per equation, each followed by a blank
+    std::vector<double> coefValues;      // coefCount
+    std::vector<double> coefCovariance;  // coefCount x coefCount
+    std::vector<double> residCovariance; // equationCount x equationCount
+    std::vector<double> equationStats;   // equationCount x kStatColumns
+    std::vector<std::string> notes;      // at most kMaxNotes
+    // The specification as estimated: one line per equation, instruments
+    // after " @ "; empty when none was left.
+    std::string specTextCopy;
+    bool hasSpecTextCopy = false;
+
+    SystemResults();
+    // Deletes every result; the counts, names and settings-like fields
+    // stay, as the system's clearing keeps them.
+    void Clear();
+    bool HasStats() const { return !equationStats.empty(); }
+    double Stat(int equation, int column) const {
+        return equationStats[static_cast<size_t>(equation) * kStatColumns + static_cast<size_t>(column)];
+    }
+};
+
+class System : public RPNModel {
+public:
+    static constexpr int kMaxNotes = 10;
+    static constexpr int kOptionCount = 20;
+
+    // An empty system; gmmEquation is the equation whose single-equation GMM
+    // estimation the system carries out (null for workfile systems).
+    explicit System(int capacity = 1, Equation* gmmEquation = nullptr);
+    ~System() override;
+    System(const System&) = delete;
+    System& operator=(const System&) = delete;
+
+    int GetTypeCode() const override { return 9; }
+    // Shown through its views (the specification is view 0), not as the
+    // text object it is.
+    int IsViewObject() const override { return 0; }
+    // Record type 37 (108 for ARCH) with its sub-records; 0 with the error
+    // pending (system_record.cpp).
+    int Write(diskBuffer* stream, void* context) override;
+    int RecordType() const override { return methodCode == kSystemARCH ? 108 : 37; }
+
+    // --- estimation ------------------------------------------------------------------
+    // Clears the results (keeping counts and names, as a fresh estimation
+    // starts).
+    void ClearResults();
+    // The estimation of one procedure: stores the method and the current
+    // sample, replaces the options when given, sets the previous results
+    // aside and estimates. A failure leaves the error pending and puts the
+    // previous results back. True on success.
+    bool EstimateByProc(int method, const OptionList* options);
+    static const char* GetMethodName(int method);
+    bool IsEstimated() const { return results.estimated != 0; }
+    // The option strings in use (non-empty).
+    std::vector<std::string> OptionWords() const;
+
+    // --- members (system_members.cpp) -------------------------------------------------
+    const KeywordEntry* GetMemberTable() const override;
+    vstring& EvaluateMember(const vstring& memberName) override;
+    object* EvaluateMemberObject(const vstring& memberName) override;
+    // The member's value as a new Scalar, Vector, TriangularMatrix or text;
+    // null with the error pending.
+    object* GetDataMember(const std::string& text);
+
+    // --- views and procedures (system_views.cpp) ---------------------------------------
+    const ObjectClassInfo* GetClassInfo() const override;
+    int GetViewMenuIndex() const override;
+    int GetProcMenuIndex() const override;
+    int GetCurrentViewCode() const override;
+    viewObject* MakeView(int viewCode, int flag) override;
+    int ViewTakesArguments(int viewCode) const override;
+    viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
+    nobject* Copy(const vstring& nameCommand) override;
+    int GetEstimationMethod() override { return results.estimated; }
+    int GetObservationCount() override { return results.totalObs; }
+    int GetParameterCount() override { return results.coefCount; }
+    int IsLikelihoodBased() override { return methodCode == kSystemFIML || methodCode == kSystemARCH ? 1 : 0; }
+    int CanMakeModel() const override;
+    // The estimated equations with the estimates in place of their
+    // coefficients, one line and an empty line each ("\r\n" line ends;
+    // owned by the caller); null with error 635 when not estimated.
+    vstring* GetSpecificationText() override;
+    // The scale of equation i's innovations: its S.E. of regression, or
+    // sqrt(SSR / n_i) when that is missing; NA when not estimated or for an
+    // index out of range.
+    double GetInnovationScale(int equation) const;
+
+    // The estimation output (view 1; system_output.cpp), owned by the caller.
+    Table* MakeOutputTable();
+    // The residual covariance (correlation) table.
+    Table* MakeResidualMatrixTable(bool correlation);
+    // The coefficient covariance table.
+    Table* MakeCoefCovarianceTable();
+    // A duplicate with the same text, settings and results (its own
+    // matrices), unnamed.
+    System* Duplicate() const;
+
+    // --- settings ---------------------------------------------------------------------
+    int methodCode = kSystemLS;
+    int iterationMode = kIterateOneStep;
+    std::string sampleText;
+    std::string options[kOptionCount];
+    int whiteCovariance = 0;
+    int prewhiten = 0;
+    int bandwidthMethod = 0;  // 0 fixed, 1 Andrews, 2 variable Newey-West
+    int kernel = 0;           // 0 Bartlett, else quadratic spectral
+    int fixedBandwidth = -1;  // -1: the Newey-West rule
+    int momentColumns = 1;
+    std::string archSpecText;
+    // The 16-bit word of the text part, kept as read.
+    int textWord = 0;
+    Equation* gmmEquation = nullptr;
+
+    SystemResults results;
+};
+
+// The class descriptor with the view and procedure words.
+const ObjectClassInfo& SystemClassInfo();

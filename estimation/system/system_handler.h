@@ -1,0 +1,155 @@
+// SysHandler, the work of one estimation of a system: its equations
+// compiled with their samples, coefficients, instruments and derivatives,
+// the weight steps and Gauss-Newton coefficient iterations of LS, WLS,
+// SUR, TSLS, WTSLS, 3SLS and GMM, and the results it leaves in the system.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class BorderedMatrix;
+class RPNequation;
+class SpecificationDerivatives;
+class System;
+class workfile;
+
+// One equation of the system over its own sample. Derivatives and
+// instruments are held per equation block: n rows by the equation's own
+// coefficients (or instruments), column-major.
+struct SystemEquation {
+    SystemEquation();
+    ~SystemEquation();
+    SystemEquation(SystemEquation&&) noexcept;
+    SystemEquation& operator=(SystemEquation&&) noexcept;
+
+    std::string text;            // the line as written, without instruments
+    std::string left, right;     // the two sides of the assignment
+    std::string instrumentText;  // after "@", or the INST list
+    std::unique_ptr<RPNequation> dependent;
+    std::unique_ptr<RPNequation> fitted;
+    std::unique_ptr<SpecificationDerivatives> derivatives;
+    std::vector<int> coefficients;  // positions in the system's coefficient list
+    std::vector<std::string> instrumentWords;
+    std::vector<std::unique_ptr<RPNequation>> instruments;  // null for the constant
+    std::vector<int> rows;       // page observations of the equation's sample
+    std::vector<int> positions;  // position of each row in the estimation sample
+    std::vector<double> y, residuals;
+    std::vector<double> x;           // n x k_i derivatives
+    std::vector<double> projected;   // n x k_i projections on the instruments
+    std::vector<double> z;           // n x L_i instruments
+    std::vector<bool> derivativeFixed;  // a column that does not change with the coefficients
+    bool linear = true;
+
+    int Count() const { return static_cast<int>(rows.size()); }
+    int CoefCount() const { return static_cast<int>(coefficients.size()); }
+    int InstrumentCount() const { return static_cast<int>(instrumentWords.size()); }
+};
+
+class SysHandler {
+public:
+    // internal: a sub-estimation whose notes are not the system's own;
+    // allowIdentities admits equations without coefficients.
+    SysHandler(System& system, bool internal, bool allowIdentities);
+    ~SysHandler();
+    SysHandler(const SysHandler&) = delete;
+    SysHandler& operator=(const SysHandler&) = delete;
+
+    // The whole estimation of the system's method; the results go into the
+    // system. False with the error pending.
+    bool Estimate();
+
+    // Long-run covariance of GMM moment series (exposed for the tests of
+    // the kernels): the bandwidth the rules give for T observations.
+    static double NeweyWestBandwidth(int observations);
+    // The kernel weight at lag j for bandwidth b (Bartlett or quadratic
+    // spectral).
+    static double KernelWeight(int j, double b, bool quadratic);
+
+private:
+    // --- set-up (system_handler.cpp) ----------------------------------------------------
+    bool PrepareSpecification();
+    bool ReadLines();
+    bool BuildCoefficientList();
+    bool BuildInstrumentLists();
+    bool SetupSamples();
+    bool ReadParamStatements();
+    void ParseEstimationOptions();
+    void SetIterationLimits();
+    void ReportEstimationHeader();
+    void ReportMessage(const std::string& line);
+
+    // --- full-information maximum likelihood (system_fiml.cpp) ---------------------------
+    friend class FimlClient;
+    bool EstimateFIML();
+    bool PrepareFIML();
+    // The sum over positions of log|det J_t|; NA when a Jacobian cannot be
+    // evaluated.
+    double SumLogJacobian(std::vector<double>* perPosition);
+    double FIMLLogLikelihood();
+    // Per-position contributions with Sigma held at the last objective's.
+    bool FIMLContributions(std::vector<double>* contributions);
+    void FIMLCrossProducts(BorderedMatrix& result);
+
+    // --- iterations (system_iterations.cpp) --------------------------------------------
+    bool EvaluateResiduals();
+    bool ComputeDerivatives();
+    bool ProjectOnInstruments();
+    void BuildWeightMatrix();
+    void AccumulateWeightedCrossProducts();
+    bool Accumulate3SLSCrossProducts();
+    bool AccumulateGMMCrossProducts();
+    double CoefficientIteration(int flag);
+    double WeightStepChange(double measure) const;
+    bool RunWeightedIterations();
+    void ComputeResidualCovariance();
+    bool UpdateGMMWeighting();
+    bool ComputeSandwichCovariance();
+    void ComputeEquationStatistics();
+    void ScaleLeastSquaresCovariance();
+    void ReportIterationSummary(bool converged);
+    void StoreResults();
+
+    System& system_;
+    bool internal_;
+    bool allowIdentities_;
+    workfile* page_ = nullptr;
+
+    std::vector<SystemEquation> equations_;
+    std::vector<std::string> commonInstruments_;
+    std::vector<std::string> paramLines_;
+    // The coefficient list: names ("C(1)") and where each value lives.
+    std::vector<std::string> coefNames_;
+    std::vector<double*> coefValues_;
+    std::vector<int> estimationRows_;  // the positions: page observations of the estimation sample
+    std::vector<std::vector<int>> slots_;  // per equation, the row index at each position (-1 outside)
+
+    // Options.
+    int iterationMode_ = 0;
+    int preliminaryIterations_ = 0;
+    bool showOptions_ = false;
+    bool fastDerivatives_ = false;
+    bool analyticDerivatives_ = true;
+    double tolerance_ = 1e-4;
+    int maxIterations_ = 500;
+    bool usesInstruments_ = false;
+    bool isLinear_ = true;
+    bool balanced_ = true;
+
+    // Iteration state.
+    int weightStep_ = 0;
+    int stepCoefIterations_ = 0;
+    int totalCoefIterations_ = 0;
+    int maxWeightSteps_ = 2, minWeightSteps_ = 2, maxCoefIterations_ = 1;
+    std::vector<double> crossProducts_;  // k x k full
+    std::vector<double> rightHandSide_;
+    std::vector<double> savedCoefficients_;
+    std::vector<double> weightMatrix_;     // M x M, or L x L for GMM
+    std::vector<double> residualCovariance_;  // M x M (L x L holding S during GMM)
+    std::vector<double> crossFactor_;      // Cholesky factor of the last cross products
+    double jStatistic_;
+    double bandwidthUsed_ = 0.0;
+    bool momentWeighting_ = false;  // the GMM weight matrix holds S^-1
+    std::vector<double> fimlSigmaInverse_;  // Sigma^-1 of the last objective evaluation
+    double fimlLogDeterminant_ = 0.0;
+};
