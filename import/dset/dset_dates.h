@@ -1,12 +1,11 @@
 // Day numbers of the dataset library (0 = 1 January of year 1, proleptic
-// Gregorian) from calendar dates and ISO date texts.
+// Gregorian) from ISO date texts.
 #pragma once
 
 #include <string>
 
 namespace dset {
 
-double DayFromCivil(int year, int month, int day);
 // "YYYY-MM-DD" with an optional " HH:MM:SS" (or "T"); false for other texts.
 bool DayFromIsoText(const std::string& text, double* day);
 
