@@ -70,7 +70,7 @@ int Warning(const char* text);
 // Day numbers from 1 January of year 1.
 constexpr double kDay1960 = 715509.0;  // 1 January 1960 (Stata, SAS)
 constexpr double kDay1582 = 577734.0;  // 14 October 1582 (SPSS)
-constexpr double kDay1899 = 693594.0;  // 30 December 1899 (spreadsheet serials)
+constexpr double kDay1899 = 693593.0;  // 30 December 1899 (spreadsheet serials)
 
 // The readers: every table of the file (data first, then value maps).
 int ReadStatLoad(int code, const std::string& path, std::vector<Table>& tables);

@@ -155,7 +155,13 @@ int OpenTextReadTable(DsTable& table, const std::string& options) {
         while (NextOptionPair(key, value, options.c_str(), position))
             if (Lower1252(key) == "table") sheetName = value;
     } else {
-        sheetName = spec.cellRange.sheetName[0] ? spec.cellRange.sheetName : spec.rangeName.c_str();
+        // A range that is no cell range names a sheet.
+        std::string key, value;
+        size_t position = 0;
+        while (NextOptionPair(key, value, options.c_str(), position))
+            if (Lower1252(key) == "range") sheetName = value;
+        SheetRange probe;
+        if (probe.Parse(sheetName.c_str())) sheetName = probe.sheetName;
     }
     const int sheet = ChooseSheet(dataset, sheetName);
     if (sheet < 0 || sheet >= static_cast<int>(dataset.sheets.size()))

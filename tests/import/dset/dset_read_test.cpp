@@ -1,0 +1,195 @@
+// The dataset library reading every cell of the fixtures in
+// tests/import/data/dset (written by make_fixtures.py), against the
+// values independent readers give for the same files.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "import/dset/dset.h"
+#include "tests/import/dset/dset_test_support.h"
+
+namespace {
+
+std::string Fixture(const char* name) { return std::string(OSTREL_TEST_DATA) + "/dset/" + name; }
+
+DsDataset* Open(int code, const std::string& path) {
+    DsDataset* dataset = nullptr;
+    EXPECT_EQ(DsOpenDataset(&dataset, code, path.c_str(), 0, 0, "", "", "", 10, 30, nullptr), 0) << LibraryMessage();
+    return dataset;
+}
+
+// Day numbers from 1 January of year 1: R's as.numeric(as.Date(d)) plus
+// 719162, the day number of 1 January 1970.
+constexpr double k1960 = 715509;  // as.numeric(as.Date("1960-01-01")) = -3653
+constexpr double k2001 = 730485;  // 11323
+constexpr double k1999 = 730118;  // 10956
+constexpr double k2024 = 738944;  // 19782
+
+TEST(DsReadTest, StataFileWithLabelsAndDates) {
+    // /usr/bin/python3 -c "import pandas as pd; print(pd.read_stata('small.dta'))"
+    //    x = 1.5, -2.25, NaN, 1e10; n = 1..4; name = alpha, beta, '', 'delta d';
+    //    day = 1960-01-01, 2001-01-01, 1999-12-31, 2024-02-29;
+    //    grade (convert_categoricals=False) = 0, 2, 0, 1 with labels {0: low, 1: mid, 2: high};
+    //    variable_labels(): x 'The x values', name 'Names'.
+    DsDataset* dataset = Open(kDsFormatStata, Fixture("small.dta"));
+    ASSERT_NE(dataset, nullptr);
+    ReadTable table;
+    ASSERT_EQ(ReadWholeTable(dataset, "", 0, table), 0) << LibraryMessage();
+    EXPECT_EQ(table.names, (std::vector<std::string>{"x", "n", "name", "day", "grade"}));
+    EXPECT_EQ(table.labels[0], "The x values");
+    EXPECT_EQ(table.labels[2], "Names");
+    EXPECT_EQ(table.types, (std::vector<int>{kDsTypeNumber, kDsTypeNumber, kDsTypeText, kDsTypeDate, kDsTypeNumber}));
+    ExpectColumn(table.numbers[0], {1.5, -2.25, NA, 1e10}, "x");
+    ExpectColumn(table.numbers[1], {1, 2, 3, 4}, "n");
+    EXPECT_EQ(table.texts[2], (std::vector<std::string>{"alpha", "beta", "", "delta d"}));
+    ExpectColumn(table.numbers[3], {k1960, k2001, k1999, k2024}, "day");
+    ExpectColumn(table.numbers[4], {0, 2, 0, 1}, "grade");
+    EXPECT_EQ(table.maps[4], "grade");
+
+    int count = 0;
+    ASSERT_EQ(DsGetTableCount(dataset, &count), 0);
+    ASSERT_EQ(count, 2);
+    char name[64], description[256];
+    int kind = -1;
+    ASSERT_EQ(DsGetTableInfo(dataset, name, sizeof name, description, sizeof description, &kind, 1), 0);
+    EXPECT_STREQ(name, "grade");
+    EXPECT_EQ(kind, 1);
+    ReadTable map;
+    ASSERT_EQ(ReadWholeTable(dataset, "grade", 1, map), 0) << LibraryMessage();
+    ExpectColumn(map.numbers[0], {0, 1, 2}, "values");
+    EXPECT_EQ(map.texts[1], (std::vector<std::string>{"low", "mid", "high"}));
+    DsCloseDataset(dataset);
+}
+
+TEST(DsReadTest, ExcelWorkbooks) {
+    // Rscript -e 'library(readxl); excel_sheets("small.xlsx"); read_excel("small.xlsx", sheet = "Data 1")'
+    //    "Data 1" "Second"; x 1.5 -2.25 NA 1e10; n 1 2 3 4; name alpha beta NA "delta d";
+    //    day 2001-01-01 1999-12-31 NA 2024-02-29 (as.numeric: 11323 10956 NA 19782)
+    DsDataset* book = Open(kDsFormatExcelXml, Fixture("small.xlsx"));
+    ASSERT_NE(book, nullptr);
+    int count = 0;
+    ASSERT_EQ(DsGetTableCount(book, &count), 0);
+    EXPECT_EQ(count, 2);
+    ReadTable table;
+    ASSERT_EQ(ReadWholeTable(book, "range='Data 1'", 0, table), 0) << LibraryMessage();
+    EXPECT_EQ(table.names, (std::vector<std::string>{"x", "n", "name", "day"}));
+    ExpectColumn(table.numbers[0], {1.5, -2.25, NA, 1e10}, "x");
+    ExpectColumn(table.numbers[1], {1, 2, 3, 4}, "n");
+    EXPECT_EQ(table.texts[2], (std::vector<std::string>{"alpha", "beta", "", "delta d"}));
+    EXPECT_EQ(table.types[3], kDsTypeDate);
+    ExpectColumn(table.numbers[3], {k2001, k1999, NA, k2024}, "day");
+    EXPECT_EQ(table.resolved, "range='Data 1'!$A$1:$D$5, colhead=1, namepos=first");
+    // A cell range of the second sheet without a header line.
+    ReadTable second;
+    ASSERT_EQ(ReadWholeTable(book, "range=Second!A2, colhead=0", 0, second), 0) << LibraryMessage();
+    ASSERT_EQ(second.rows, 1);
+    ExpectColumn(second.numbers[0], {7}, "k");
+    DsCloseDataset(book);
+
+    // Rscript -e 'library(readxl); excel_sheets("small.xls"); read_excel("small.xls")'
+    //    "Sheet A" "Sheet B"; x 1.5 -2.25 1e10; n 1 2 4; name alpha beta "delta d"
+    DsDataset* xls = Open(kDsFormatExcel, Fixture("small.xls"));
+    ASSERT_NE(xls, nullptr);
+    ReadTable old;
+    ASSERT_EQ(ReadWholeTable(xls, "", 0, old), 0) << LibraryMessage();
+    EXPECT_EQ(old.names, (std::vector<std::string>{"x", "n", "name"}));
+    ExpectColumn(old.numbers[0], {1.5, -2.25, 1e10}, "x");
+    ExpectColumn(old.numbers[1], {1, 2, 4}, "n");
+    EXPECT_EQ(old.texts[2], (std::vector<std::string>{"alpha", "beta", "delta d"}));
+    EXPECT_NE(ReadWholeTable(xls, "range='Sheet C'", 0, old), 0);
+    DsCloseDataset(xls);
+}
+
+TEST(DsReadTest, HtmlTables) {
+    // python3 html.parser over small.html (td/th data per tr):
+    //    [[['a', 'b'], ['1', 'x'], ['2.5', 'y z']], [['k', 'v'], ['10', '20']]]
+    DsDataset* page = Open(kDsFormatHtml, Fixture("small.html"));
+    ASSERT_NE(page, nullptr);
+    int count = 0;
+    ASSERT_EQ(DsGetTableCount(page, &count), 0);
+    EXPECT_EQ(count, 2);
+    ReadTable first;
+    ASSERT_EQ(ReadWholeTable(page, "", 0, first), 0) << LibraryMessage();
+    EXPECT_EQ(first.names, (std::vector<std::string>{"a", "b"}));
+    ExpectColumn(first.numbers[0], {1, 2.5}, "a");
+    EXPECT_EQ(first.texts[1], (std::vector<std::string>{"x", "y z"}));
+    ReadTable second;
+    ASSERT_EQ(ReadWholeTable(page, "table=Table2, colhead=1", 0, second), 0) << LibraryMessage();
+    EXPECT_EQ(second.names, (std::vector<std::string>{"k", "v"}));
+    ExpectColumn(second.numbers[1], {20}, "v");
+    ReadTable raw;
+    ASSERT_EQ(ReadWholeTable(page, "table=Table2, colhead=0", 0, raw), 0);
+    EXPECT_EQ(raw.texts[0], (std::vector<std::string>{"k", "10"}));
+    DsCloseDataset(page);
+}
+
+TEST(DsReadTest, CommaSeparatedText) {
+    // /usr/bin/python3 -c "import pandas as pd; print(pd.read_csv('small.csv', na_values=['NA'],
+    //     keep_default_na=False))": x 1.5 -2.25 NaN 1e10; n 1 2 3 4; name alpha beta '' 'delta, d'
+    DsDataset* file = Open(kDsFormatText, Fixture("small.csv"));
+    ASSERT_NE(file, nullptr);
+    ReadTable table;
+    ASSERT_EQ(ReadWholeTable(file, "", 0, table), 0) << LibraryMessage();
+    EXPECT_EQ(table.names, (std::vector<std::string>{"x", "n", "name"}));
+    ExpectColumn(table.numbers[0], {1.5, -2.25, NA, 1e10}, "x");
+    ExpectColumn(table.numbers[1], {1, 2, 3, 4}, "n");
+    EXPECT_EQ(table.texts[2], (std::vector<std::string>{"alpha", "beta", "", "delta, d"}));
+    // The settings the library found, in the option grammar.
+    EXPECT_EQ(table.resolved,
+              "ftype=ascii, rectype=crlf, fieldtype=delimited, delim=comma, colhead=1, namepos=first, eoltype=pad, "
+              "badfield=NA");
+    // Whole lines as single fields, empty lines kept.
+    ReadTable lines;
+    ASSERT_EQ(ReadWholeTable(file, "fieldtype=undivided, emptylines=keep, colhead=0", 0, lines), 0);
+    ASSERT_EQ(lines.texts.size(), 1u);
+    EXPECT_EQ(lines.texts[0][0], "x,n,name");
+    EXPECT_EQ(lines.texts[0][4], "1e10,4,\"delta, d\"");
+    DsCloseDataset(file);
+}
+
+TEST(DsReadTest, FailuresCarryAMessage) {
+    DsDataset* dataset = nullptr;
+    EXPECT_EQ(DsOpenDataset(&dataset, kDsFormatStata, "/nonexistent/x.dta", 0, 0, "", "", "", 10, 30, nullptr),
+              kDsCannotOpen);
+    EXPECT_EQ(DsGetErrno(), kDsCannotOpen);
+    EXPECT_NE(LibraryMessage().find("/nonexistent/x.dta"), std::string::npos);
+    // A text file that is no Stata file.
+    EXPECT_EQ(DsOpenDataset(&dataset, kDsFormatStata, Fixture("small.csv").c_str(), 0, 0, "", "", "", 10, 30, nullptr),
+              kDsReadFailed);
+    EXPECT_EQ(DsOpenDataset(&dataset, 9999, "x", 0, 0, "", "", "", 10, 30, nullptr), kDsNoSuchFormat);
+    DsClearError();
+    EXPECT_EQ(DsGetErrno(), 0);
+}
+
+TEST(DsReadTest, FormatTableAndNames) {
+    int code = -1;
+    struct Case {
+        const char* path;
+        int code;
+    };
+    const Case cases[] = {{"a/b.DTA", kDsFormatStata},   {"b.sav", kDsFormatSpss},        {"c.xpt", kDsFormatSasTransport},
+                          {"d.xlsx", kDsFormatExcelXml}, {"e.xls", kDsFormatExcel},        {"f.htm", kDsFormatHtml},
+                          {"g.csv", kDsFormatText},      {"h.dat", kDsFormatDat},          {"DSN=prices", kDsFormatOdbc},
+                          {"i.wf1", -1},                 {"dir.dta/file", -1}};
+    for (const Case& c : cases) {
+        DsFormatFromFilename(&code, c.path);
+        EXPECT_EQ(code, c.code) << c.path;
+    }
+    const DsFormatAttr* dat = DsGetFormatAttr(kDsFormatDat);
+    ASSERT_NE(dat, nullptr);
+    EXPECT_STREQ(dat->name, "dat");
+    EXPECT_TRUE(dat->flags & kDsFileOnDisk);
+    // The flags word at byte 32 of the attribute record.
+    const DsFormatAttr* odbc = DsGetFormatAttr(kDsFormatOdbc);
+    uint32_t flags = 0;
+    std::memcpy(&flags, reinterpret_cast<const char*>(odbc) + 32, sizeof flags);
+    EXPECT_EQ(flags & ((1u << 11) | (1u << 12) | 1u), (1u << 11) | (1u << 12));
+    EXPECT_EQ(DsGetFormatAttr(12345), nullptr);
+    char quoted[32];
+    EXPECT_EQ(DsMakeQuotedIdentifier(nullptr, quoted, sizeof quoted, "odd\"name"), 0);
+    EXPECT_STREQ(quoted, "\"odd\"\"name\"");
+    EXPECT_EQ(DsBuildSqlQuery(nullptr, nullptr, 0), kDsNotAvailable);
+}
+
+}  // namespace
