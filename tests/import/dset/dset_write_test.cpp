@@ -99,7 +99,9 @@ protected:
         }
         if (withMap) {
             // SPSS files keep no names of label sets: the reader names them.
-            if (code != kDsFormatSpss) EXPECT_EQ(table.maps[1], "gradel") << path;
+            if (code != kDsFormatSpss) {
+                EXPECT_EQ(table.maps[1], "gradel") << path;
+            }
             ReadTable map;
             ASSERT_EQ(ReadWholeTable(dataset, table.maps[1].c_str(), 1, map), 0) << LibraryMessage();
             ExpectColumn(map.numbers[0], {1, 2}, path + " map");
