@@ -120,7 +120,11 @@ struct DsDataset {
 
 struct DsTable {
     DsDataset* dataset = nullptr;
+    // The table written, or read from a source of its own (text, sheets,
+    // queries); a table of a file's dataset is read in place (source).
     dset::Table table;
+    const dset::Table* source = nullptr;
+    const dset::Table& Read() const { return source ? *source : table; }
     int64_t cursor = -1;  // the current row
     int mode = 0;
     bool committed = false;

@@ -425,7 +425,7 @@ int DsOpenTable(DsTable** out, DsDataset* h, const char* text, int kind, int mod
     } else {
         const dset::Table* found = FindTable(*h, tableText, kind);
         if (!found) return dset::Fail(kDsNoSuchTable, "Table '" + tableText + "' was not found");
-        table->table = *found;
+        table->source = found;
         table->table.resolved = found->name;
         table->table.modified = ModificationTime(h->path);
     }
@@ -475,21 +475,21 @@ int DsDeleteTable(DsDataset* h, const char* name, int kind) {
 
 int DsGetRowCount(DsTable* h, int64_t* n) {
     if (!h) return dset::Fail(kDsBadArgument, "No table");
-    *n = h->table.rows;
+    *n = h->Read().rows;
     return kDsOk;
 }
 
 int DsGetVarCount(DsTable* h, int* n) {
     if (!h) return dset::Fail(kDsBadArgument, "No table");
-    *n = static_cast<int>(h->table.columns.size());
+    *n = static_cast<int>(h->Read().columns.size());
     return kDsOk;
 }
 
 int DsGetVar(DsTable* h, int index, char* name, int nameSize, char* label, int labelSize, char* mapName,
              int mapSize, DsVarFormat* format) {
-    if (!h || index < 0 || index >= static_cast<int>(h->table.columns.size()))
+    if (!h || index < 0 || index >= static_cast<int>(h->Read().columns.size()))
         return dset::Fail(kDsBadArgument, "No such variable");
-    const dset::Column& column = h->table.columns[index];
+    const dset::Column& column = h->Read().columns[index];
     CopyOut(name, nameSize, column.name);
     CopyOut(label, labelSize, column.label);
     CopyOut(mapName, mapSize, column.mapName);
@@ -517,18 +517,18 @@ int DsGetVarSortOrder(DsTable* h, int, int* n, int*, int*) {
 int DsReadRow(DsTable* h, int* more) {
     if (!h) return dset::Fail(kDsBadArgument, "No table");
     ++h->cursor;
-    *more = h->cursor < h->table.rows ? 1 : 0;
-    if (!*more) h->cursor = h->table.rows;
+    *more = h->cursor < h->Read().rows ? 1 : 0;
+    if (!*more) h->cursor = h->Read().rows;
     return kDsOk;
 }
 
 int DsReadElem(DsTable* h, int* status, int column, const DsElementFormat* format, void* buffer, int* spare) {
     *status = kDsOk;
     if (spare) *spare = 0;
-    if (!h || column < 0 || column >= static_cast<int>(h->table.columns.size()) || !format || !buffer)
+    if (!h || column < 0 || column >= static_cast<int>(h->Read().columns.size()) || !format || !buffer)
         return dset::Fail(kDsBadArgument, "No such element");
-    if (h->cursor < 0 || h->cursor >= h->table.rows) return dset::Fail(kDsReadFailed, "No current row");
-    const dset::Column& source = h->table.columns[column];
+    if (h->cursor < 0 || h->cursor >= h->Read().rows) return dset::Fail(kDsReadFailed, "No current row");
+    const dset::Column& source = h->Read().columns[column];
     const size_t row = static_cast<size_t>(h->cursor);
     switch (format->type) {
         case kDsElemNumber:
