@@ -524,6 +524,19 @@ int DsReadRow(DsTable* h, int* more) {
 
 int DsReadElem(DsTable* h, int* status, int column, const DsElementFormat* format, void* buffer, int* spare) {
     *status = kDsOk;
+    // The common case first: a number of a numeric column.
+    if (h && format && buffer && (format->type == kDsElemNumber || format->type == kDsElemDate)) {
+        const dset::Table& read = h->Read();
+        if (static_cast<size_t>(column) < read.columns.size() && h->cursor >= 0 && h->cursor < read.rows) {
+            const dset::Column& source = read.columns[static_cast<size_t>(column)];
+            if (!source.IsText()) {
+                const double value = source.numbers[static_cast<size_t>(h->cursor)];
+                *static_cast<double*>(buffer) = value;
+                if (spare) *spare = IsMissing(value) ? 1 : 0;
+                return kDsOk;
+            }
+        }
+    }
     if (spare) *spare = 0;
     if (!h || column < 0 || column >= static_cast<int>(h->Read().columns.size()) || !format || !buffer)
         return dset::Fail(kDsBadArgument, "No such element");

@@ -1,7 +1,10 @@
 // Stata, SPSS and SAS files through ReadStat: every variable, value and
 // value-label set read into tables, and tables written back as dta, sav
 // and SAS transport files.
+#include <fcntl.h>
 #include <readstat.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -68,7 +71,63 @@ struct ReadContext {
     std::map<std::string, Table> maps;
     std::string error;
     int64_t reported = 0;
+    bool definedMissing = false;
 };
+
+// The file mapped into memory: ReadStat's reads become copies, without a
+// system call for each row.
+struct MappedFile {
+    const unsigned char* bytes = nullptr;
+    size_t size = 0;
+    size_t position = 0;
+    int fd = -1;
+};
+
+int MappedOpen(const char* path, void* context) {
+    MappedFile& file = *static_cast<MappedFile*>(context);
+    file.fd = ::open(path, O_RDONLY);
+    if (file.fd < 0) return -1;
+    struct stat info;
+    if (fstat(file.fd, &info) != 0) return -1;
+    file.size = static_cast<size_t>(info.st_size);
+    file.position = 0;
+    if (file.size > 0) {
+        void* map = ::mmap(nullptr, file.size, PROT_READ, MAP_PRIVATE, file.fd, 0);
+        if (map == MAP_FAILED) return -1;
+        ::madvise(map, file.size, MADV_SEQUENTIAL);
+        file.bytes = static_cast<const unsigned char*>(map);
+    }
+    return file.fd;
+}
+
+int MappedClose(void* context) {
+    MappedFile& file = *static_cast<MappedFile*>(context);
+    if (file.bytes) ::munmap(const_cast<unsigned char*>(file.bytes), file.size);
+    if (file.fd >= 0) ::close(file.fd);
+    file.bytes = nullptr;
+    file.fd = -1;
+    return 0;
+}
+
+readstat_off_t MappedSeek(readstat_off_t offset, readstat_io_flags_t whence, void* context) {
+    MappedFile& file = *static_cast<MappedFile*>(context);
+    long long base = whence == READSTAT_SEEK_SET ? 0 : whence == READSTAT_SEEK_CUR ? static_cast<long long>(file.position)
+                                                                                : static_cast<long long>(file.size);
+    const long long target = base + offset;
+    if (target < 0 || target > static_cast<long long>(file.size)) return -1;
+    file.position = static_cast<size_t>(target);
+    return target;
+}
+
+ssize_t MappedRead(void* buffer, size_t n, void* context) {
+    MappedFile& file = *static_cast<MappedFile*>(context);
+    const size_t k = std::min(n, file.size - file.position);
+    if (k) std::memcpy(buffer, file.bytes + file.position, k);
+    file.position += k;
+    return static_cast<ssize_t>(k);
+}
+
+readstat_error_t MappedUpdate(long, readstat_progress_handler, void*, void*) { return READSTAT_OK; }
 
 int OnMetadata(readstat_metadata_t* metadata, void* context) {
     ReadContext& read = *static_cast<ReadContext*>(context);
@@ -121,14 +180,21 @@ int OnValue(int row, readstat_variable_t* variable, readstat_value_t value, void
         if (text) column.texts[at] = text;
         column.format.width = std::max(column.format.width, static_cast<int>(column.texts[at].size()));
     } else {
-        if (column.numbers.size() <= at) column.numbers.resize(at + 1, NA);
         double x = NA;
-        if (!readstat_value_is_missing(value, variable)) {
-            x = readstat_double_value(value);
+        // Only SPSS files define missing values of their own.
+        const bool missing = value.is_system_missing || value.is_tagged_missing ||
+                             (read.definedMissing && readstat_value_is_defined_missing(value, variable));
+        if (!missing) {
+            x = value.type == READSTAT_TYPE_DOUBLE ? value.v.double_value : readstat_double_value(value);
             const DateScale& scale = read.scales[index];
             if (scale.daysPerUnit != 0) x = scale.zero + x * scale.daysPerUnit;
         }
-        column.numbers[at] = x;
+        if (column.numbers.size() == at) column.numbers.push_back(x);
+        else {
+            if (column.numbers.size() < at) column.numbers.resize(at, NA);
+            if (column.numbers.size() == at) column.numbers.push_back(x);
+            else column.numbers[at] = x;
+        }
     }
     if (index == 0 && row - read.reported >= 100000) {
         read.reported = row;
@@ -190,6 +256,14 @@ int ReadStatLoad(int code, const std::string& path, std::vector<Table>& tables) 
     readstat_set_value_handler(parser, OnValue);
     readstat_set_value_label_handler(parser, OnValueLabel);
     readstat_set_error_handler(parser, OnError);
+    MappedFile mapped;
+    readstat_set_open_handler(parser, MappedOpen);
+    readstat_set_close_handler(parser, MappedClose);
+    readstat_set_seek_handler(parser, MappedSeek);
+    readstat_set_read_handler(parser, MappedRead);
+    readstat_set_update_handler(parser, MappedUpdate);
+    readstat_set_io_ctx(parser, &mapped);
+    read.definedMissing = code == kDsFormatSpss || code == kDsFormatSpssPortable;
     readstat_error_t error = READSTAT_OK;
     switch (code) {
         case kDsFormatStata: error = readstat_parse_dta(parser, path.c_str(), &read); break;
