@@ -27,6 +27,8 @@ int FindDatasetFormat(const char* name) {
 
 int ReportDatasetError(int status) {
     if (status == kDsOk) return 1;
+    // A user break that stopped the library stays the error.
+    if (ErrorCode() == kErrorUserBreak) return 0;
     char message[256] = {};
     int code = 0;
     DsGetErrMsg(message, sizeof message, &code);

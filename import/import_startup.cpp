@@ -3,13 +3,30 @@
 // commands' file types, both answered from the library's one format table.
 #include "import/import_startup.h"
 
+#include <string>
+
 #include "core/files/foreign_format_access.h"
+#include "core/objects/program_objects_access.h"
+#include "core/text/current_error.h"
 #include "import/dataset_spec.h"
 #include "import/dset/dset.h"
 #include "import/import_export.h"
 #include "matrix/objects/foreign_data_access.h"
 
 namespace {
+
+// The library's status and warning texts go to the status bar; the queue
+// is pumped so that a user break stops the library (answer 1).
+int ShowLibraryStatus(const char* text) {
+    if (text) ShowStatusText(text);
+    PumpMessages();
+    return ErrorCode() == kErrorUserBreak ? 1 : 0;
+}
+int ShowLibraryWarning(const char* text) {
+    if (text) ShowStatusText((std::string("WARNING: ") + text).c_str());
+    PumpMessages();
+    return ErrorCode() == kErrorUserBreak ? 1 : 0;
+}
 
 bool FormatAttributes(int format, bool* fileBased, const char** extensions, bool* noExtension, const char** name) {
     const DsFormatAttr* attr = DsGetFormatAttr(format);
@@ -25,6 +42,8 @@ bool FormatAttributes(int format, bool* fileBased, const char** extensions, bool
 
 void StartImport() {
     DsInitialize();
+    DsSetStatusMessageHandler(ShowLibraryStatus);
+    DsSetWarningMessageHandler(ShowLibraryWarning);
     ForeignDataAccess access;
     access.ImportExport = ForeignImportExport;
     RegisterForeignDataAccess(access);

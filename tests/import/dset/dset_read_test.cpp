@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "import/dset/dset.h"
@@ -190,6 +191,27 @@ TEST(DsReadTest, FormatTableAndNames) {
     EXPECT_EQ(DsMakeQuotedIdentifier(nullptr, quoted, sizeof quoted, "odd\"name"), 0);
     EXPECT_STREQ(quoted, "\"odd\"\"name\"");
     EXPECT_EQ(DsBuildSqlQuery(nullptr, nullptr, 0), kDsNotAvailable);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DsFetchTest, CopiesAUrlsFileToANewLocalPath) {
+    char pattern[] = "/tmp/ostrel-fetch-XXXXXX";
+    const std::string folder = ::mkdtemp(pattern);
+    const std::string local = folder + "/copy.csv";
+    ASSERT_EQ(DsFetchUrl(local.c_str(), ("file://" + Fixture("small.csv")).c_str()), 0) << LibraryMessage();
+    DsDataset* dataset = Open(kDsFormatText, local);
+    ASSERT_NE(dataset, nullptr);
+    ReadTable table;
+    ASSERT_EQ(ReadWholeTable(dataset, "", 0, table), 0) << LibraryMessage();
+    ExpectColumn(table.numbers[1], {1, 2, 3, 4}, "n");
+    DsCloseDataset(dataset);
+    // An existing file is never written over.
+    EXPECT_EQ(DsFetchUrl(local.c_str(), ("file://" + Fixture("small.csv")).c_str()), kDsDatasetExists);
+    EXPECT_EQ(DsFetchUrl(local.c_str(), ""), kDsBadArgument);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
