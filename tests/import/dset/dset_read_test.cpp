@@ -215,3 +215,76 @@ TEST(DsFetchTest, CopiesAUrlsFileToANewLocalPath) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr double kDay2001 = 730485, kDay1999 = 730118;
+
+TEST(DsReadTest, SpssAndSasTransportFiles) {
+    // Rscript -e 'library(foreign); d <- read.spss("labelled.sav", to.data.frame = TRUE,
+    //     use.value.labels = FALSE)': X 1.50 NA -2.25; GRADE 1 2 1; NAME alpha "" "delta d";
+    //     DAY 13197686400 NA 13165977600 (seconds from 14 October 1582: 2001-01-01, 1999-12-31);
+    //     variable.labels X "The x values", NAME "Names"; GRADE value.labels high 2, low 1.
+    DsDataset* spss = Open(kDsFormatSpss, Fixture("labelled.sav"));
+    ASSERT_NE(spss, nullptr);
+    ReadTable table;
+    ASSERT_EQ(ReadWholeTable(spss, "", 0, table), 0) << LibraryMessage();
+    EXPECT_EQ(table.names, (std::vector<std::string>{"X", "GRADE", "NAME", "DAY"}));
+    EXPECT_EQ(table.labels[0], "The x values");
+    ExpectColumn(table.numbers[0], {1.5, NA, -2.25}, "X");
+    ExpectColumn(table.numbers[1], {1, 2, 1}, "GRADE");
+    EXPECT_EQ(table.texts[2], (std::vector<std::string>{"alpha", "", "delta d"}));
+    ExpectColumn(table.numbers[3], {kDay2001, NA, kDay1999}, "DAY");
+    ReadTable map;
+    ASSERT_EQ(ReadWholeTable(spss, table.maps[1].c_str(), 1, map), 0) << LibraryMessage();
+    ExpectColumn(map.numbers[0], {1, 2}, "values");
+    EXPECT_EQ(map.texts[1], (std::vector<std::string>{"low", "high"}));
+    DsCloseDataset(spss);
+
+    // /usr/bin/python3 -c "import pandas as pd; print(pd.read_sas('transport.xpt', format='xport'))"
+    //     X 1.5 NaN -2.25; GRADE 1 2 1; NAME b'alpha' b'' b'delta d'; DAY 14976 NaN 14609 (days from 1960)
+    DsDataset* sas = Open(kDsFormatSasTransport, Fixture("transport.xpt"));
+    ASSERT_NE(sas, nullptr);
+    ReadTable transport;
+    ASSERT_EQ(ReadWholeTable(sas, "", 0, transport), 0) << LibraryMessage();
+    ExpectColumn(transport.numbers[0], {1.5, NA, -2.25}, "X");
+    ExpectColumn(transport.numbers[1], {1, 2, 1}, "GRADE");
+    EXPECT_EQ(transport.texts[2], (std::vector<std::string>{"alpha", "", "delta d"}));
+    ExpectColumn(transport.numbers[3], {715509 + 14976.0, NA, 715509 + 14609.0}, "DAY");
+    DsCloseDataset(sas);
+}
+
+TEST(DsLibraryTest, NumberFormatsAndTableUpkeep) {
+    struct Case {
+        std::vector<double> values;
+        int decimals;
+    };
+    const Case cases[] = {{{1, 2, 300}, 0}, {{1.5, -2.25, 3}, 2}, {{NA, 0.125}, 3}, {{}, 0}};
+    for (const Case& c : cases) {
+        double sums[4] = {0, 0, 0, 0};
+        for (double x : c.values) DsAnalyzeDouble(sums, x);
+        DsVarFormat format{};
+        DsTable* none = nullptr;
+        EXPECT_EQ(DsSelectNumberFormat(none, sums, &format), kDsBadArgument);
+        char pattern[] = "/tmp/ostrel-dsfmt-XXXXXX";
+        const std::string path = std::string(::mkdtemp(pattern)) + "/t.csv";
+        DsDataset* dataset = nullptr;
+        ASSERT_EQ(DsOpenDataset(&dataset, kDsFormatText, path.c_str(), 1, 1, "", "", "", 10, 30, nullptr), 0);
+        int code = 0;
+        DsGetDatasetFormat(dataset, &code);
+        EXPECT_EQ(code, kDsFormatText);
+        DsTable* table = nullptr;
+        ASSERT_EQ(DsOpenTable(&table, dataset, "", 0, 1), 0);
+        ASSERT_EQ(DsSelectNumberFormat(table, sums, &format), 0);
+        EXPECT_EQ(format.type, kDsElemNumber);
+        EXPECT_EQ(format.decimals, c.decimals);
+        DsCloseTable(table);
+        EXPECT_EQ(DsDeleteTable(dataset, "nosuch", 0), kDsNoSuchTable);
+        EXPECT_EQ(DsCloseDataset(dataset), 0);
+        EXPECT_EQ(DsDeleteDataset(kDsFormatText, path.c_str(), "", "", ""), 0);
+        EXPECT_NE(DsDeleteDataset(kDsFormatText, path.c_str(), "", "", ""), 0);
+        std::filesystem::remove_all(path.substr(0, path.rfind('/')));
+    }
+}
+
+}  // namespace

@@ -55,3 +55,9 @@ with open("small.bin", "wb") as out:
 #   sqlite3 small.db 'create table prices(x real, n integer, name text);
 #     insert into prices values(1.5,1,"alpha"),(-2.25,2,"beta"),(NULL,3,NULL),(1e10,4,"delta d");
 #     create table "odd""name" (k integer); insert into "odd""name" values (7);'
+
+# labelled.sav and transport.xpt are the files DsWriteTest writes (run with
+# DSET_WRITE_DIR set), kept so that the readers are tested on bytes the
+# peers have read:
+#   Rscript -e 'library(foreign); read.spss("labelled.sav", to.data.frame = TRUE, use.value.labels = FALSE)'
+#   /usr/bin/python3 -c "import pandas as pd; print(pd.read_sas('transport.xpt', format='xport'))"
