@@ -106,10 +106,17 @@ int XlsGrid(const std::string& path, int sheet, Grid& grid) {
 
 namespace {
 
-// One part of the zip file; empty when it is missing.
+// A part larger than this is refused rather than allocated.
+constexpr zip_uint64_t kMaxPartBytes = 1ull << 30;
+// The sheet limits of the format: cells beyond them are refused.
+constexpr size_t kMaxSheetRows = 1048576;
+constexpr int kMaxSheetColumns = 16384;
+
+// One part of the zip file; false when it is missing or too large.
 bool ReadZipPart(zip_t* archive, const char* name, std::string& out) {
     zip_stat_t info;
     if (zip_stat(archive, name, 0, &info) != 0) return false;
+    if (!(info.valid & ZIP_STAT_SIZE) || info.size > kMaxPartBytes) return false;
     zip_file_t* file = zip_fopen(archive, name, 0);
     if (!file) return false;
     out.resize(static_cast<size_t>(info.size));
@@ -273,12 +280,17 @@ int XlsxGrid(const std::string& path, int sheet, Grid& grid) {
         const std::string number = Attribute(row, "r");
         size_t r = number.empty() ? nextRow : static_cast<size_t>(std::max(1, std::atoi(number.c_str())) - 1);
         nextRow = r + 1;
+        if (r >= kMaxSheetRows) {
+            xmlFreeDoc(doc);
+            return Fail(kDsReadFailed, "Sheet '" + book.names[sheet] + "' of '" + path + "' has a row past the last");
+        }
         size_t nextColumn = 0;
         for (xmlNodePtr c = row->children; c; c = c->next) {
             if (!Named(c, "c")) continue;
             const std::string reference = Attribute(c, "r");
             int cellRow = 0, cellColumn = static_cast<int>(nextColumn);
             if (!reference.empty()) ParseCellRef(reference.c_str(), &cellRow, &cellColumn, true);
+            if (cellColumn < 0 || cellColumn >= kMaxSheetColumns) continue;
             nextColumn = static_cast<size_t>(cellColumn) + 1;
             const std::string type = Attribute(c, "t");
             const std::string style = Attribute(c, "s");
