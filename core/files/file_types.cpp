@@ -131,7 +131,13 @@ int FileTypeFromArgument(int* format, const vstring& name, bool asWorkfile, cons
     std::string text = Text(name);
     if (text.empty()) return kFileUnknown;
     int code = TypeFromExtension(text);
-    if (code == kFileText) return textCode;
+    if (code == kFileText) {
+        // A text file opened as a workfile is a dataset of the library's
+        // text format.
+        if (textCode == kFileDataset && foreignFormats.FormatFromFilename)
+            foreignFormats.FormatFromFilename(format, text.c_str());
+        return textCode;
+    }
     // No database registry exists yet to recognise other names; the dataset
     // library may know the extension.
     if (code == kFileUnknown && foreignFormats.FormatFromFilename) {

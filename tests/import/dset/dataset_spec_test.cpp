@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/files/file_types.h"
 #include "core/settings/program_settings.h"
 #include "import/dataset_spec.h"
 #include "import/dset/dset.h"
@@ -127,6 +128,53 @@ TEST_F(DatasetSpecTest, OpenCommandsKnowTheLibrarysFormats) {
     EXPECT_NE(message.find("foreign dataset"), std::string::npos) << message;
     EXPECT_EQ(Run("wfopen(type=stata) " + PathOf("x")), kErrorNotAvailableYet);
     EXPECT_NE(message.find("foreign dataset"), std::string::npos) << message;
+}
+
+TEST_F(DatasetSpecTest, FileTypesOfTheOpenAndSaveCommands) {
+    struct Case {
+        const char* name;
+        const char* option;
+        bool asWorkfile;
+        int type;
+        int format;
+    };
+    const Case cases[] = {
+        {"x.dta", "", true, kFileDataset, kDsFormatStata},
+        {"x.xlsx", "", false, kFileDataset, kDsFormatExcelXml},
+        {"x.txt", "", true, kFileDataset, kDsFormatText},
+        {"x.txt", "", false, kFileText, -1},
+        {"x", "type=SPSS", true, kFileDataset, kDsFormatSpss},
+        {"x.wf1", "", true, kFileWorkfile, -1},
+        {"x.nosuch", "type=nosuch", true, kFileUnknown, -1},
+    };
+    for (const Case& c : cases) {
+        vstring options[kMaxOptions];
+        options[0] = c.option;
+        int format = -2;
+        EXPECT_EQ(FileTypeFromArgument(&format, vstring(c.name), c.asWorkfile, options, nullptr), c.type) << c.name;
+        EXPECT_EQ(format, c.format) << c.name;
+    }
+    // A dataset format with one extension gives it to a bare name; a source
+    // that is no file is not made a path.
+    struct Argument {
+        const char* text;
+        const char* option;
+        const char* name;
+    };
+    const Argument arguments[] = {{"/d/x", "type=stata", "/d/x.dta"}, {"/d/x", "type=html", "/d/x"},
+                                  {"prices", "type=odbc", "prices"}};
+    for (const Argument& a : arguments) {
+        vstring options[kMaxOptions];
+        options[0] = a.option;
+        vstring name, argument(a.text);
+        int type = 0, format = -1;
+        bool qualify = true;
+        ASSERT_TRUE(ParseFileArgument(name, &type, &qualify, vstring(""), kCommandOpenWorkfile, &format, argument,
+                                      options))
+            << a.text;
+        EXPECT_EQ(type, kFileDataset) << a.text;
+        EXPECT_STREQ(name.c_str(), a.name) << a.text;
+    }
 }
 
 }  // namespace
