@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <thread>
 
 #include "core/numbers/na.h"
 #include "core/text/text_case.h"
@@ -72,6 +73,13 @@ struct ReadContext {
     std::string error;
     int64_t reported = 0;
     bool definedMissing = false;
+    // A part of the rows read beside another: its first row in the file,
+    // the base of the row numbers ReadStat hands out (-1 until the first
+    // value shows whether they count from the file or from the part), and
+    // no status texts (they belong to the interface thread).
+    long rowOffset = 0;
+    long rowBase = 0;
+    bool quiet = false;
 };
 
 // The file mapped into memory: ReadStat's reads become copies, without a
@@ -140,6 +148,11 @@ int OnMetadata(readstat_metadata_t* metadata, void* context) {
     return READSTAT_HANDLER_OK;
 }
 
+int OnMetadataCount(readstat_metadata_t* metadata, void* context) {
+    *static_cast<int64_t*>(context) = readstat_get_row_count(metadata);
+    return READSTAT_HANDLER_ABORT;
+}
+
 int OnVariable(int index, readstat_variable_t* variable, const char* labels, void* context) {
     ReadContext& read = *static_cast<ReadContext*>(context);
     Column column;
@@ -173,7 +186,8 @@ int OnValue(int row, readstat_variable_t* variable, readstat_value_t value, void
     ReadContext& read = *static_cast<ReadContext*>(context);
     const int index = readstat_variable_get_index(variable);
     Column& column = read.data.columns[index];
-    const size_t at = static_cast<size_t>(row);
+    if (read.rowBase < 0) read.rowBase = row >= read.rowOffset ? read.rowOffset : 0;
+    const size_t at = static_cast<size_t>(row - read.rowBase);
     if (column.IsText()) {
         if (column.texts.size() <= at) column.texts.resize(at + 1);
         const char* text = readstat_string_value(value);
@@ -196,7 +210,7 @@ int OnValue(int row, readstat_variable_t* variable, readstat_value_t value, void
             else column.numbers[at] = x;
         }
     }
-    if (index == 0 && row - read.reported >= 100000) {
+    if (!read.quiet && index == 0 && row - read.reported >= 100000) {
         read.reported = row;
         if (Status(("Reading row " + std::to_string(row + 1)).c_str())) return READSTAT_HANDLER_ABORT;
     }
@@ -242,6 +256,65 @@ std::string TrimmedMessage(std::string text) {
 
 }  // namespace
 
+namespace {
+
+readstat_parser_t* NewParser(MappedFile& mapped) {
+    readstat_parser_t* parser = readstat_parser_init();
+    readstat_set_open_handler(parser, MappedOpen);
+    readstat_set_close_handler(parser, MappedClose);
+    readstat_set_seek_handler(parser, MappedSeek);
+    readstat_set_read_handler(parser, MappedRead);
+    readstat_set_update_handler(parser, MappedUpdate);
+    readstat_set_io_ctx(parser, &mapped);
+    return parser;
+}
+
+readstat_error_t Parse(readstat_parser_t* parser, int code, const std::string& path, void* context) {
+    switch (code) {
+        case kDsFormatStata: return readstat_parse_dta(parser, path.c_str(), context);
+        case kDsFormatSpss: return readstat_parse_sav(parser, path.c_str(), context);
+        case kDsFormatSpssPortable: return readstat_parse_por(parser, path.c_str(), context);
+        case kDsFormatSas: return readstat_parse_sas7bdat(parser, path.c_str(), context);
+        default: return readstat_parse_xport(parser, path.c_str(), context);
+    }
+}
+
+// Reads the rows from offset on, at most limit of them (0: all).
+readstat_error_t ParseRows(int code, const std::string& path, ReadContext& read, long offset, long limit) {
+    MappedFile mapped;
+    readstat_parser_t* parser = NewParser(mapped);
+    readstat_set_metadata_handler(parser, OnMetadata);
+    readstat_set_variable_handler(parser, OnVariable);
+    readstat_set_value_handler(parser, OnValue);
+    readstat_set_value_label_handler(parser, OnValueLabel);
+    readstat_set_error_handler(parser, OnError);
+    if (offset > 0) readstat_set_row_offset(parser, offset);
+    if (limit > 0) readstat_set_row_limit(parser, limit);
+    read.rowOffset = offset;
+    read.rowBase = offset > 0 ? -1 : 0;
+    read.definedMissing = code == kDsFormatSpss || code == kDsFormatSpssPortable;
+    const readstat_error_t error = Parse(parser, code, path, &read);
+    readstat_parser_free(parser);
+    return error;
+}
+
+// The rows a Stata file says it holds; -1 when its header cannot be read.
+int64_t StataRowCount(const std::string& path) {
+    MappedFile mapped;
+    readstat_parser_t* parser = NewParser(mapped);
+    int64_t rows = -1;
+    readstat_set_metadata_handler(parser, OnMetadataCount);
+    readstat_parse_dta(parser, path.c_str(), &rows);
+    readstat_parser_free(parser);
+    return rows;
+}
+
+// Stata files of many rows are read in two halves at once: their rows have
+// one width, so the second half starts by a seek.
+constexpr int64_t kRowsForTwoParts = 200000;
+
+}  // namespace
+
 int ReadStatLoad(int code, const std::string& path, std::vector<Table>& tables) {
     ReadContext read;
     read.code = code;
@@ -250,29 +323,40 @@ int ReadStatLoad(int code, const std::string& path, std::vector<Table>& tables) 
     read.data.name = path.substr(slash == std::string::npos ? 0 : slash + 1);
     const size_t dot = read.data.name.find_last_of('.');
     if (dot != std::string::npos && dot > 0) read.data.name.resize(dot);
-    readstat_parser_t* parser = readstat_parser_init();
-    readstat_set_metadata_handler(parser, OnMetadata);
-    readstat_set_variable_handler(parser, OnVariable);
-    readstat_set_value_handler(parser, OnValue);
-    readstat_set_value_label_handler(parser, OnValueLabel);
-    readstat_set_error_handler(parser, OnError);
-    MappedFile mapped;
-    readstat_set_open_handler(parser, MappedOpen);
-    readstat_set_close_handler(parser, MappedClose);
-    readstat_set_seek_handler(parser, MappedSeek);
-    readstat_set_read_handler(parser, MappedRead);
-    readstat_set_update_handler(parser, MappedUpdate);
-    readstat_set_io_ctx(parser, &mapped);
-    read.definedMissing = code == kDsFormatSpss || code == kDsFormatSpssPortable;
     readstat_error_t error = READSTAT_OK;
-    switch (code) {
-        case kDsFormatStata: error = readstat_parse_dta(parser, path.c_str(), &read); break;
-        case kDsFormatSpss: error = readstat_parse_sav(parser, path.c_str(), &read); break;
-        case kDsFormatSpssPortable: error = readstat_parse_por(parser, path.c_str(), &read); break;
-        case kDsFormatSas: error = readstat_parse_sas7bdat(parser, path.c_str(), &read); break;
-        default: error = readstat_parse_xport(parser, path.c_str(), &read); break;
+    const int64_t total = code == kDsFormatStata ? StataRowCount(path) : -1;
+    if (total >= kRowsForTwoParts && std::thread::hardware_concurrency() > 1) {
+        const long half = static_cast<long>(total / 2);
+        ReadContext second;
+        second.code = code;
+        second.quiet = true;
+        readstat_error_t secondError = READSTAT_OK;
+        std::thread other([&]() { secondError = ParseRows(code, path, second, half, static_cast<long>(total - half)); });
+        error = ParseRows(code, path, read, 0, half);
+        other.join();
+        if (error == READSTAT_OK && secondError != READSTAT_OK) {
+            error = secondError;
+            read.error = second.error;
+        }
+        if (error == READSTAT_OK) {
+            // The second half's rows follow the first's.
+            for (size_t k = 0; k < read.data.columns.size() && k < second.data.columns.size(); ++k) {
+                Column& column = read.data.columns[k];
+                Column& more = second.data.columns[k];
+                if (column.IsText()) {
+                    column.texts.resize(static_cast<size_t>(half));
+                    column.texts.insert(column.texts.end(), std::make_move_iterator(more.texts.begin()),
+                                        std::make_move_iterator(more.texts.end()));
+                    column.format.width = std::max(column.format.width, more.format.width);
+                } else {
+                    column.numbers.resize(static_cast<size_t>(half), NA);
+                    column.numbers.insert(column.numbers.end(), more.numbers.begin(), more.numbers.end());
+                }
+            }
+        }
+    } else {
+        error = ParseRows(code, path, read, 0, 0);
     }
-    readstat_parser_free(parser);
     if (error == READSTAT_ERROR_USER_ABORT) return Fail(kDsCancelled, "Cancelled by the user");
     if (error != READSTAT_OK) {
         std::string message = read.error.empty() ? readstat_error_message(error) : TrimmedMessage(read.error);

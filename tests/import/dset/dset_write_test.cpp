@@ -173,3 +173,49 @@ TEST_F(DsWriteTest, RefusesWhatCannotBeWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+// A Stata file of many rows is read in two halves at once; every row must
+// come back in its place, across the seam too.
+TEST_F(DsWriteTest, LongStataFileReadsEveryRowInPlace) {
+    constexpr int kRows = 250001;
+    const std::string path = Path("long.dta");
+    DsDataset* dataset = nullptr;
+    ASSERT_EQ(DsOpenDataset(&dataset, kDsFormatStata, path.c_str(), 3, 1, "", "", "", 10, 30, nullptr), 0);
+    DsTable* table = nullptr;
+    ASSERT_EQ(DsOpenTable(&table, dataset, "long", 0, 1), 0);
+    DsSetVarCount(table, 2);
+    DsVarFormat number{kDsElemNumber, 0, -1, {}}, text{kDsElemText, 8, -1, {}};
+    DsSetVar(table, 0, "r", "", "", &number);
+    DsSetVar(table, 1, "t", "", "", &text);
+    DsCommitHeader(table);
+    DsElementFormat numberFormat{kDsElemNumber, 8}, textFormat{kDsElemText, 16};
+    for (int r = 0; r < kRows; ++r) {
+        const double x = r % 1000 == 7 ? NA : r * 0.5;
+        const std::string word = "w" + std::to_string(r % 97);
+        int status = 0;
+        DsWriteElem(table, &status, 0, &numberFormat, &x, IsMissing(x) ? kDsMissingValue : 0);
+        DsWriteElem(table, &status, 1, &textFormat, word.c_str(), 0);
+        DsWriteRow(table);
+    }
+    DsCloseTable(table);
+    ASSERT_EQ(DsCloseDataset(dataset), 0) << LibraryMessage();
+
+    ASSERT_EQ(DsOpenDataset(&dataset, kDsFormatStata, path.c_str(), 0, 0, "", "", "", 10, 30, nullptr), 0);
+    ReadTable back;
+    ASSERT_EQ(ReadWholeTable(dataset, "", 0, back), 0) << LibraryMessage();
+    DsCloseDataset(dataset);
+    ASSERT_EQ(back.rows, kRows);
+    ASSERT_EQ(back.numbers[0].size(), static_cast<size_t>(kRows));
+    int wrong = 0;
+    for (int r = 0; r < kRows; ++r) {
+        const double x = back.numbers[0][r];
+        const bool missing = r % 1000 == 7;
+        if (missing != IsMissing(x) || (!missing && x != r * 0.5)) ++wrong;
+        if (back.texts[1][r] != "w" + std::to_string(r % 97)) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+}  // namespace
