@@ -339,6 +339,8 @@ int ReadStatLoad(int code, const std::string& path, std::vector<Table>& tables) 
             read.error = second.error;
         }
         if (error == READSTAT_OK) {
+            // The value labels stand behind the data: whichever half read them.
+            if (read.maps.empty()) read.maps = std::move(second.maps);
             // The second half's rows follow the first's.
             for (size_t k = 0; k < read.data.columns.size() && k < second.data.columns.size(); ++k) {
                 Column& column = read.data.columns[k];

@@ -184,11 +184,28 @@ TEST_F(DsWriteTest, LongStataFileReadsEveryRowInPlace) {
     DsDataset* dataset = nullptr;
     ASSERT_EQ(DsOpenDataset(&dataset, kDsFormatStata, path.c_str(), 3, 1, "", "", "", 10, 30, nullptr), 0);
     DsTable* table = nullptr;
-    ASSERT_EQ(DsOpenTable(&table, dataset, "long", 0, 1), 0);
+    // A map on the text-free column: its labels stand behind all the rows.
+    ASSERT_EQ(DsOpenTable(&table, dataset, "half", 1, 1), 0);
     DsSetVarCount(table, 2);
+    DsVarFormat mapValue{kDsElemNumber, 0, 0, {}}, mapLabel{kDsElemText, 8, -1, {}};
+    DsSetVar(table, 0, "value", "", "", &mapValue);
+    DsSetVar(table, 1, "label", "", "", &mapLabel);
+    DsCommitHeader(table);
+    {
+        const double one = 1;
+        int status = 0;
+        DsElementFormat numberFormat{kDsElemNumber, 8}, textFormat{kDsElemText, 8};
+        DsWriteElem(table, &status, 0, &numberFormat, &one, 0);
+        DsWriteElem(table, &status, 1, &textFormat, "one", 0);
+        DsWriteRow(table);
+    }
+    DsCloseTable(table);
+    ASSERT_EQ(DsOpenTable(&table, dataset, "long", 0, 1), 0);
+    DsSetVarCount(table, 3);
     DsVarFormat number{kDsElemNumber, 0, -1, {}}, text{kDsElemText, 8, -1, {}};
     DsSetVar(table, 0, "r", "", "", &number);
     DsSetVar(table, 1, "t", "", "", &text);
+    DsSetVar(table, 2, "h", "", "half", &number);
     DsCommitHeader(table);
     DsElementFormat numberFormat{kDsElemNumber, 8}, textFormat{kDsElemText, 16};
     for (int r = 0; r < kRows; ++r) {
@@ -197,6 +214,8 @@ TEST_F(DsWriteTest, LongStataFileReadsEveryRowInPlace) {
         int status = 0;
         DsWriteElem(table, &status, 0, &numberFormat, &x, IsMissing(x) ? kDsMissingValue : 0);
         DsWriteElem(table, &status, 1, &textFormat, word.c_str(), 0);
+        const double h = r % 2;
+        DsWriteElem(table, &status, 2, &numberFormat, &h, 0);
         DsWriteRow(table);
     }
     DsCloseTable(table);
@@ -205,6 +224,10 @@ TEST_F(DsWriteTest, LongStataFileReadsEveryRowInPlace) {
     ASSERT_EQ(DsOpenDataset(&dataset, kDsFormatStata, path.c_str(), 0, 0, "", "", "", 10, 30, nullptr), 0);
     ReadTable back;
     ASSERT_EQ(ReadWholeTable(dataset, "", 0, back), 0) << LibraryMessage();
+    EXPECT_EQ(back.maps[2], "half");
+    ReadTable map;
+    ASSERT_EQ(ReadWholeTable(dataset, "half", 1, map), 0) << LibraryMessage();
+    EXPECT_EQ(map.texts[1], (std::vector<std::string>{"one"}));
     DsCloseDataset(dataset);
     ASSERT_EQ(back.rows, kRows);
     ASSERT_EQ(back.numbers[0].size(), static_cast<size_t>(kRows));
@@ -214,6 +237,7 @@ TEST_F(DsWriteTest, LongStataFileReadsEveryRowInPlace) {
         const bool missing = r % 1000 == 7;
         if (missing != IsMissing(x) || (!missing && x != r * 0.5)) ++wrong;
         if (back.texts[1][r] != "w" + std::to_string(r % 97)) ++wrong;
+        if (back.numbers[2][r] != r % 2) ++wrong;
     }
     EXPECT_EQ(wrong, 0);
 }
