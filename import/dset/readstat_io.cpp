@@ -80,6 +80,10 @@ struct ReadContext {
     long rowOffset = 0;
     long rowBase = 0;
     bool quiet = false;
+    // A part writes its values into the rows of a table sized beforehand
+    // (into), keeping the widths of its texts apart until the parts meet.
+    Table* into = nullptr;
+    std::vector<int> widths;
 };
 
 // The file mapped into memory: ReadStat's reads become copies, without a
@@ -139,6 +143,7 @@ readstat_error_t MappedUpdate(long, readstat_progress_handler, void*, void*) { r
 
 int OnMetadata(readstat_metadata_t* metadata, void* context) {
     ReadContext& read = *static_cast<ReadContext*>(context);
+    if (read.into) return READSTAT_HANDLER_OK;
     const int64_t rows = readstat_get_row_count(metadata);
     const char* label = readstat_get_file_label(metadata);
     if (label) read.data.description = label;
@@ -155,6 +160,14 @@ int OnMetadataCount(readstat_metadata_t* metadata, void* context) {
 
 int OnVariable(int index, readstat_variable_t* variable, const char* labels, void* context) {
     ReadContext& read = *static_cast<ReadContext*>(context);
+    if (read.into) {
+        // The columns exist: only the dates' scale is needed here.
+        if (static_cast<int>(read.scales.size()) <= index) read.scales.resize(index + 1);
+        const char* format = readstat_variable_get_format(variable);
+        if (readstat_variable_get_type_class(variable) != READSTAT_TYPE_CLASS_STRING)
+            read.scales[index] = DateScaleOf(read.code, format ? format : "");
+        return READSTAT_HANDLER_OK;
+    }
     Column column;
     column.name = readstat_variable_get_name(variable);
     const char* label = readstat_variable_get_label(variable);
@@ -185,8 +198,32 @@ int OnVariable(int index, readstat_variable_t* variable, const char* labels, voi
 int OnValue(int row, readstat_variable_t* variable, readstat_value_t value, void* context) {
     ReadContext& read = *static_cast<ReadContext*>(context);
     const int index = readstat_variable_get_index(variable);
-    Column& column = read.data.columns[index];
     if (read.rowBase < 0) read.rowBase = row >= read.rowOffset ? read.rowOffset : 0;
+    if (read.into) {
+        Column& column = read.into->columns[static_cast<size_t>(index)];
+        const size_t at = static_cast<size_t>(row - read.rowBase + read.rowOffset);
+        if (column.IsText()) {
+            if (at >= column.texts.size()) return READSTAT_HANDLER_OK;
+            const char* text = readstat_string_value(value);
+            if (text) column.texts[at] = text;
+            read.widths[index] = std::max(read.widths[index], static_cast<int>(column.texts[at].size()));
+        } else {
+            if (at >= column.numbers.size()) return READSTAT_HANDLER_OK;
+            double x = NA;
+            if (!value.is_system_missing && !value.is_tagged_missing) {
+                x = value.type == READSTAT_TYPE_DOUBLE ? value.v.double_value : readstat_double_value(value);
+                const DateScale& scale = read.scales[index];
+                if (scale.daysPerUnit != 0) x = scale.zero + x * scale.daysPerUnit;
+            }
+            column.numbers[at] = x;
+        }
+        if (!read.quiet && index == 0 && row - read.reported >= 100000) {
+            read.reported = row;
+            if (Status(("Reading row " + std::to_string(row + 1)).c_str())) return READSTAT_HANDLER_ABORT;
+        }
+        return READSTAT_HANDLER_OK;
+    }
+    Column& column = read.data.columns[index];
     const size_t at = static_cast<size_t>(row - read.rowBase);
     if (column.IsText()) {
         if (column.texts.size() <= at) column.texts.resize(at + 1);
@@ -326,34 +363,40 @@ int ReadStatLoad(int code, const std::string& path, std::vector<Table>& tables) 
     readstat_error_t error = READSTAT_OK;
     const int64_t total = code == kDsFormatStata ? StataRowCount(path) : -1;
     if (total >= kRowsForTwoParts && std::thread::hardware_concurrency() > 1) {
+        // The header and the first row give the columns, sized for every
+        // row; then each half writes its rows in place.
+        error = ParseRows(code, path, read, 0, 1);
         const long half = static_cast<long>(total / 2);
-        ReadContext second;
-        second.code = code;
+        ReadContext first, second;
+        for (ReadContext* part : {&first, &second}) {
+            part->code = code;
+            part->into = &read.data;
+            part->widths.assign(read.data.columns.size(), 0);
+        }
         second.quiet = true;
-        readstat_error_t secondError = READSTAT_OK;
-        std::thread other([&]() { secondError = ParseRows(code, path, second, half, static_cast<long>(total - half)); });
-        error = ParseRows(code, path, read, 0, half);
-        other.join();
-        if (error == READSTAT_OK && secondError != READSTAT_OK) {
-            error = secondError;
-            read.error = second.error;
+        if (error == READSTAT_OK) {
+            for (Column& column : read.data.columns) {
+                if (column.IsText()) column.texts.assign(static_cast<size_t>(total), std::string());
+                else column.numbers.assign(static_cast<size_t>(total), NA);
+            }
+            readstat_error_t secondError = READSTAT_OK;
+            std::thread other(
+                [&]() { secondError = ParseRows(code, path, second, half, static_cast<long>(total - half)); });
+            error = ParseRows(code, path, first, 0, half);
+            other.join();
+            if (error != READSTAT_OK) read.error = first.error;
+            else if (secondError != READSTAT_OK) {
+                error = secondError;
+                read.error = second.error;
+            }
         }
         if (error == READSTAT_OK) {
-            // The value labels stand behind the data: whichever half read them.
-            if (read.maps.empty()) read.maps = std::move(second.maps);
-            // The second half's rows follow the first's.
-            for (size_t k = 0; k < read.data.columns.size() && k < second.data.columns.size(); ++k) {
+            // The value labels stand behind the data: whichever part read them.
+            if (!first.maps.empty()) read.maps = std::move(first.maps);
+            else if (!second.maps.empty()) read.maps = std::move(second.maps);
+            for (size_t k = 0; k < read.data.columns.size(); ++k) {
                 Column& column = read.data.columns[k];
-                Column& more = second.data.columns[k];
-                if (column.IsText()) {
-                    column.texts.resize(static_cast<size_t>(half));
-                    column.texts.insert(column.texts.end(), std::make_move_iterator(more.texts.begin()),
-                                        std::make_move_iterator(more.texts.end()));
-                    column.format.width = std::max(column.format.width, more.format.width);
-                } else {
-                    column.numbers.resize(static_cast<size_t>(half), NA);
-                    column.numbers.insert(column.numbers.end(), more.numbers.begin(), more.numbers.end());
-                }
+                if (column.IsText()) column.format.width = std::max({column.format.width, first.widths[k], second.widths[k]});
             }
         }
     } else {
