@@ -300,8 +300,12 @@ int DsOpenDataset(DsDataset** out, int code, const char* path, int mode, int wri
         if (dataset->path.empty()) return dset::Fail(kDsCannotOpen, "No file name given");
         if (mode == 1 && FileExists(dataset->path))
             return dset::Fail(kDsDatasetExists, "Dataset '" + dataset->path + "' already exists");
-        if (mode == 2 && FileExists(dataset->path) && IsReadStat(code)) {
-            // Tables are added to those the file holds.
+        if (mode == 2 && FileExists(dataset->path)) {
+            // Tables are added to those the file holds; a file whose tables
+            // are not read back whole is not written over with fewer.
+            if (!IsReadStat(code))
+                return dset::Fail(kDsNotAvailable,
+                                  std::string("Tables cannot be added to an existing ") + attr->description);
             if (int status = dset::ReadStatLoad(code, dataset->path, dataset->tables)) return status;
         }
         *out = dataset.release();
@@ -408,6 +412,10 @@ int DsOpenTable(DsTable** out, DsDataset* h, const char* text, int kind, int mod
         const dset::Table* existing = FindTable(*h, tableText, kind);
         if (mode == 1 && existing && !tableText.empty() && Lower1252(existing->name) == Lower1252(tableText))
             return dset::Fail(kDsTableExists, "Table '" + tableText + "' already exists");
+        // A file of one data table takes no second one beside it.
+        const DsFormatAttr* attr = DsGetFormatAttr(h->code);
+        if (mode == 1 && kind == 0 && attr && !(attr->flags & kDsSeveralTables) && FindTable(*h, "", 0))
+            return dset::Fail(kDsTableExists, "The file already holds its data table");
         table->table.name = tableText.empty() || tableText == "<data table>" ? BaseName(h->path) : tableText;
         table->table.kind = kind;
         *out = table.release();
@@ -445,8 +453,11 @@ int DsCloseTable(DsTable* h) {
     if (h->mode != 0) {
         DsDataset& dataset = *h->dataset;
         // A replaced table goes; the new one takes its place.
+        const DsFormatAttr* attr = DsGetFormatAttr(dataset.code);
+        const bool oneDataTable = attr && !(attr->flags & kDsSeveralTables);
         auto same = [&](const dset::Table& t) {
-            return t.kind == h->table.kind && Lower1252(t.name) == Lower1252(h->table.name);
+            if (t.kind != h->table.kind) return false;
+            return (oneDataTable && t.kind == 0) || Lower1252(t.name) == Lower1252(h->table.name);
         };
         dataset.tables.erase(std::remove_if(dataset.tables.begin(), dataset.tables.end(), same),
                              dataset.tables.end());

@@ -170,6 +170,16 @@ TEST_F(DsWriteTest, RefusesWhatCannotBeWritten) {
     DsCloseTable(table);
     EXPECT_EQ(DsCloseDataset(dataset), kDsWriteFailed);
     ExpectSample(kDsFormatStata, Path("twice.dta"), false, true);
+    // Adding to a Stata file keeps its data; a second data table is refused.
+    ASSERT_EQ(DsOpenDataset(&dataset, kDsFormatStata, Path("twice.dta").c_str(), 2, 1, "", "", "", 10, 30, nullptr), 0);
+    EXPECT_EQ(DsOpenTable(&table, dataset, "other", 0, 1), kDsTableExists);
+    EXPECT_EQ(DsCloseDataset(dataset), 0);
+    ExpectSample(kDsFormatStata, Path("twice.dta"), false, true);
+    // An existing workbook is not written over with only the added sheets.
+    ASSERT_EQ(WriteSample(kDsFormatExcelXml, Path("book.xlsx"), false), 0);
+    EXPECT_EQ(DsOpenDataset(&dataset, kDsFormatExcelXml, Path("book.xlsx").c_str(), 2, 1, "", "", "", 10, 30, nullptr),
+              kDsNotAvailable);
+    ExpectSample(kDsFormatExcelXml, Path("book.xlsx"), false, false);
 }
 
 }  // namespace
