@@ -20,13 +20,19 @@
 # enhanced metafiles back in tests (which skip without them); databases are SQLite files
 # (libsqlite3-dev, and the sqlite3 shell that tests and the benchmark read
 # them with), their passwords hashed by crypt_r (libcrypt-dev); Excel
-# workbooks are read through libgsf (libgsf-1-dev).
+# workbooks are read through libgsf (libgsf-1-dev); foreign datasets through
+# ReadStat (libreadstat-dev), FreeXL (libfreexl-dev), libxlsxwriter
+# (libxlsxwriter-dev), libzip and libxml2 (libzip-dev, libxml2-dev) and
+# unixODBC (unixodbc-dev), tested over the SQLite ODBC driver
+# (libsqliteodbc, odbcinst).
 PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
             libbenchmark-dev libopenblas-dev liblapack-dev libedit-dev \
             tidy unrtf poppler-utils libcurl4-openssl-dev python3 ccache \
             libcairo2-dev libpango1.0-dev fonts-liberation2 \
             libpng-dev libjpeg62-turbo-dev libgif-dev ghostscript libwmf-bin emf2svg \
-            libsqlite3-dev sqlite3 libcrypt-dev libgsf-1-dev
+            libsqlite3-dev sqlite3 libcrypt-dev libgsf-1-dev \
+            libreadstat-dev libfreexl-dev libxlsxwriter-dev libzip-dev libxml2-dev \
+            unixodbc-dev libsqliteodbc odbcinst
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CI ?=

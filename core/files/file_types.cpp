@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/files/file_prompt_access.h"
+#include "core/files/foreign_format_access.h"
 #include "core/files/paths.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
@@ -13,6 +14,8 @@
 #include "core/text/text_case.h"
 
 namespace {
+
+ForeignFormatAccess foreignFormats;
 
 struct TypeKeyword {
     const char* keyword;
@@ -92,6 +95,9 @@ int TypeFromExtension(const std::string& name) {
 
 }  // namespace
 
+void RegisterForeignFormatAccess(const ForeignFormatAccess& access) { foreignFormats = access; }
+const ForeignFormatAccess& GetForeignFormatAccess() { return foreignFormats; }
+
 int FileTypeFromArgument(int* format, const vstring& name, bool asWorkfile, const vstring* options,
                          bool* knownDatabase) {
     *format = -1;
@@ -105,8 +111,15 @@ int FileTypeFromArgument(int* format, const vstring& name, bool asWorkfile, cons
             type = Lower1252(type);
             for (const TypeKeyword& entry : kTypeKeywords)
                 if (type == entry.keyword) return entry.code == kFileText ? textCode : entry.code;
-            // A word the table does not hold falls back to the extension:
-            // no dataset library exists yet to know more formats.
+            // A word the table does not hold is offered to the dataset
+            // library; one it does not know falls back to the extension.
+            if (foreignFormats.FindFormat) {
+                const int found = foreignFormats.FindFormat(type.c_str());
+                if (found >= 0) {
+                    *format = found;
+                    return kFileDataset;
+                }
+            }
         } else {
             if (HasOption(options, "P")) return kFileProgram;
             if (HasOption(options, "T")) return textCode;
@@ -118,9 +131,22 @@ int FileTypeFromArgument(int* format, const vstring& name, bool asWorkfile, cons
     std::string text = Text(name);
     if (text.empty()) return kFileUnknown;
     int code = TypeFromExtension(text);
-    if (code == kFileText) return textCode;
-    // Neither a database registry nor a dataset library exists yet to
-    // recognise other names.
+    if (code == kFileText) {
+        // A text file opened as a workfile is a dataset of the library's
+        // text format.
+        if (textCode == kFileDataset && foreignFormats.FormatFromFilename)
+            foreignFormats.FormatFromFilename(format, text.c_str());
+        return textCode;
+    }
+    // No database registry exists yet to recognise other names; the dataset
+    // library may know the extension.
+    if (code == kFileUnknown && foreignFormats.FormatFromFilename) {
+        int found = -1;
+        if (foreignFormats.FormatFromFilename(&found, text.c_str()) && found >= 0) {
+            *format = found;
+            return kFileDataset;
+        }
+    }
     return code;
 }
 
@@ -147,6 +173,7 @@ int ParseFileArgument(vstring& name, int* type, bool* qualify, const vstring& de
         bool known = false;
         *type = FileTypeFromArgument(format, name, asWorkfile, options, &known);
         const char* extension = "";
+        std::string datasetExtension;
         if (known) {
             *qualify = false;
         } else {
@@ -169,6 +196,24 @@ int ParseFileArgument(vstring& name, int* type, bool* qualify, const vstring& de
                 *type = kFileDataset;
                 *qualify = false;
                 break;
+            case kFileDataset: {
+                // The library's attributes decide: a source that is no file
+                // is not qualified; a file gets its one default extension.
+                bool fileBased = true, noExtension = false;
+                const char* extensions = "";
+                const char* formatName = "";
+                if (*format >= 0 && foreignFormats.FormatAttributes &&
+                    foreignFormats.FormatAttributes(*format, &fileBased, &extensions, &noExtension, &formatName)) {
+                    if (!fileBased) {
+                        *qualify = false;
+                    } else if (extensions && *extensions && !std::strchr(extensions, ';') &&
+                               !(noExtension && commandCode != kCommandOpenForeignWorkfile)) {
+                        datasetExtension = std::string(".") + extensions;
+                        extension = datasetExtension.c_str();
+                    }
+                }
+                break;
+            }
             default: break;
             }
         }

@@ -1,0 +1,12 @@
+// Day numbers of the dataset library (0 = 1 January of year 1, proleptic
+// Gregorian) from ISO date texts.
+#pragma once
+
+#include <string>
+
+namespace dset {
+
+// "YYYY-MM-DD" with an optional " HH:MM:SS" (or "T"); false for other texts.
+bool DayFromIsoText(const std::string& text, double* day);
+
+}  // namespace dset

@@ -1,0 +1,133 @@
+// The inner model of the dataset library: tables held as columns in memory,
+// the open datasets and tables, the readers and writers of each format,
+// and the library's error state.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "import/dset/dset.h"
+
+struct TextReadSpec;
+
+namespace dset {
+
+// One variable of a table. Numbers and dates keep doubles (NA for missing),
+// text and bytes keep strings.
+struct Column {
+    std::string name;
+    std::string label;
+    std::string mapName;
+    DsVarFormat format{kDsElemNumber, 0, -1, {}};
+    std::vector<double> numbers;
+    std::vector<std::string> texts;
+
+    bool IsText() const { return format.type == kDsElemText || format.type == kDsElemBytes; }
+};
+
+// A data table (kind 0) or a value map (kind 1: columns "value" and
+// "label", the value numeric or text).
+struct Table {
+    std::string name;
+    std::string description;
+    int kind = 0;
+    std::vector<Column> columns;
+    int64_t rows = 0;
+    std::string resolved;  // the option string the reader used, for text-read tables
+    int64_t modified = -1;
+};
+
+// A raw grid of cells from a text, spreadsheet or HTML source before it is
+// cut into a table: per row, per cell its text and, when it is a number,
+// the value.
+struct Cell {
+    std::string text;
+    double value = 0;
+    bool numeric = false;
+    bool empty = true;
+    bool date = false;  // a spreadsheet date: value is a day number
+};
+using Grid = std::vector<std::vector<Cell>>;
+
+// Cuts a grid into a table by the header count (detected when not given:
+// one line when the first row is text over numbers below), the name
+// position, the names, descriptions and NA text of the spec. resolved
+// receives the settings used (header and name position items).
+void TableFromGrid(const Grid& grid, TextReadSpec& spec, Table& table);
+// The header and name items of the settings used, in the option grammar.
+std::string ResolvedHeaderItems(const TextReadSpec& spec);
+
+// Sets the library's error: the status code and its message. Answers the code.
+int Fail(int code, const std::string& message);
+int Ok();
+// A status or warning text through the handlers; nonzero when the handler
+// asked to stop (the user break).
+int Status(const char* text);
+int Warning(const char* text);
+
+// Day numbers from 1 January of year 1.
+constexpr double kDay1960 = 715509.0;  // 1 January 1960 (Stata, SAS)
+constexpr double kDay1582 = 577734.0;  // 14 October 1582 (SPSS)
+constexpr double kDay1899 = 693593.0;  // 30 December 1899 (spreadsheet serials)
+
+// The readers: every table of the file (data first, then value maps).
+int ReadStatLoad(int code, const std::string& path, std::vector<Table>& tables);
+int ReadStatSave(int code, const std::string& path, const std::vector<Table>& tables);
+int XlsSheetNames(const std::string& path, std::vector<std::string>& names);
+int XlsGrid(const std::string& path, int sheet, Grid& grid);
+int XlsxSheetNames(const std::string& path, std::vector<std::string>& names);
+int XlsxGrid(const std::string& path, int sheet, Grid& grid);
+int XlsxSave(const std::string& path, const std::vector<Table>& tables);
+int HtmlTableNames(const std::string& path, std::vector<std::string>& names);
+int HtmlGrid(const std::string& path, int table, Grid& grid);
+// Text files cut by the spec (delimited through the system's text reader),
+// and binary files of fixed-length records.
+int TextGrid(const std::string& path, TextReadSpec& spec, Grid& grid);
+int BinaryTable(const std::string& path, TextReadSpec& spec, Table& table);
+int TextSave(const std::string& path, const Table& table);
+
+// ODBC sources.
+struct OdbcConnection;
+// Disconnects and frees the connection.
+struct OdbcDeleter {
+    void operator()(OdbcConnection* connection) const;
+};
+using OdbcPointer = std::unique_ptr<OdbcConnection, OdbcDeleter>;
+int OdbcConnect(OdbcPointer& out, const std::string& source, const std::string& user,
+                const char* password, int timeout);
+void OdbcDisconnect(OdbcConnection* connection);
+int OdbcTables(OdbcConnection& connection, std::vector<std::string>& names);
+int OdbcQuery(OdbcConnection& connection, const std::string& sql, Table& table);
+// A query typed as the table text runs as typed; a name becomes
+// SELECT * FROM "name" with inner quotes doubled.
+std::string QuotedIdentifier(const std::string& name);
+bool LooksLikeQuery(const std::string& text);
+
+}  // namespace dset
+
+struct DsDataset {
+    int code = -1;
+    std::string path;
+    int mode = 0;
+    int writing = 0;
+    std::vector<dset::Table> tables;   // read: the file's tables; write: those closed so far
+    std::vector<std::string> sheets;   // spreadsheets and HTML: the table names
+    dset::OdbcPointer odbc;
+    bool dirty = false;
+};
+
+struct DsTable {
+    DsDataset* dataset = nullptr;
+    // The table written, or read from a source of its own (text, sheets,
+    // queries); a table of a file's dataset is read in place (source).
+    dset::Table table;
+    const dset::Table* source = nullptr;
+    const dset::Table& Read() const { return source ? *source : table; }
+    int64_t cursor = -1;  // the current row
+    int mode = 0;
+    bool committed = false;
+    // The row being written: which columns got a value.
+    std::vector<char> rowWritten;
+};

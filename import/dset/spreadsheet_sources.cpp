@@ -1,0 +1,373 @@
+// Spreadsheet files as grids of cells: ".xls" read by FreeXL, ".xlsx" read
+// from its zip parts with libxml2 (shared strings, sheets, date styles) and
+// written by libxlsxwriter.
+#include <freexl.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <xlsxwriter.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <set>
+
+#include "core/numbers/na.h"
+#include "import/dset/dset_dates.h"
+#include "import/dset/dset_internal.h"
+#include "import/sheet_range.h"
+#include "platform/file_replacement.h"
+
+namespace dset {
+namespace {
+
+void Put(Grid& grid, size_t row, size_t column, Cell cell) {
+    if (grid.size() <= row) grid.resize(row + 1);
+    if (grid[row].size() <= column) grid[row].resize(column + 1);
+    grid[row][column] = std::move(cell);
+}
+
+Cell NumberCell(double value) {
+    Cell cell;
+    cell.numeric = true;
+    cell.empty = false;
+    cell.value = value;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    cell.text = text;
+    return cell;
+}
+
+Cell TextCell(const std::string& text) {
+    Cell cell;
+    cell.text = text;
+    cell.empty = text.empty();
+    return cell;
+}
+
+}  // namespace
+
+int XlsSheetNames(const std::string& path, std::vector<std::string>& names) {
+    const void* handle = nullptr;
+    if (freexl_open_info(path.c_str(), &handle) != FREEXL_OK)
+        return Fail(kDsCannotOpen, "Unable to read '" + path + "' as an Excel 97-2003 file");
+    unsigned int count = 0;
+    freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count);
+    for (unsigned int k = 0; k < count; ++k) {
+        const char* name = nullptr;
+        if (freexl_get_worksheet_name(handle, static_cast<unsigned short>(k), &name) == FREEXL_OK && name)
+            names.push_back(name);
+        else names.push_back("Sheet" + std::to_string(k + 1));
+    }
+    freexl_close(handle);
+    return Ok();
+}
+
+int XlsGrid(const std::string& path, int sheet, Grid& grid) {
+    const void* handle = nullptr;
+    if (freexl_open(path.c_str(), &handle) != FREEXL_OK)
+        return Fail(kDsCannotOpen, "Unable to read '" + path + "' as an Excel 97-2003 file");
+    unsigned int rows = 0;
+    unsigned short columns = 0;
+    if (freexl_select_active_worksheet(handle, static_cast<unsigned short>(sheet)) != FREEXL_OK ||
+        freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK) {
+        freexl_close(handle);
+        return Fail(kDsReadFailed, "Unable to read sheet " + std::to_string(sheet + 1) + " of '" + path + "'");
+    }
+    for (unsigned int r = 0; r < rows; ++r) {
+        for (unsigned short c = 0; c < columns; ++c) {
+            FreeXL_CellValue value;
+            if (freexl_get_cell_value(handle, r, c, &value) != FREEXL_OK) continue;
+            switch (value.type) {
+                case FREEXL_CELL_INT: Put(grid, r, c, NumberCell(value.value.int_value)); break;
+                case FREEXL_CELL_DOUBLE: Put(grid, r, c, NumberCell(value.value.double_value)); break;
+                case FREEXL_CELL_TEXT:
+                case FREEXL_CELL_SST_TEXT: Put(grid, r, c, TextCell(value.value.text_value ? value.value.text_value : "")); break;
+                case FREEXL_CELL_DATE:
+                case FREEXL_CELL_DATETIME: {
+                    Cell cell = TextCell(value.value.text_value ? value.value.text_value : "");
+                    double day;
+                    if (DayFromIsoText(cell.text, &day)) {
+                        cell.numeric = cell.date = true;
+                        cell.value = day;
+                    }
+                    Put(grid, r, c, cell);
+                    break;
+                }
+                case FREEXL_CELL_TIME: Put(grid, r, c, TextCell(value.value.text_value ? value.value.text_value : "")); break;
+                default: break;
+            }
+        }
+    }
+    freexl_close(handle);
+    for (auto& row : grid) row.resize(columns);
+    return Ok();
+}
+
+namespace {
+
+// A part larger than this is refused rather than allocated.
+constexpr zip_uint64_t kMaxPartBytes = 1ull << 30;
+// The sheet limits of the format: cells beyond them are refused.
+constexpr size_t kMaxSheetRows = 1048576;
+constexpr int kMaxSheetColumns = 16384;
+
+// One part of the zip file; false when it is missing or too large.
+bool ReadZipPart(zip_t* archive, const char* name, std::string& out) {
+    zip_stat_t info;
+    if (zip_stat(archive, name, 0, &info) != 0) return false;
+    if (!(info.valid & ZIP_STAT_SIZE) || info.size > kMaxPartBytes) return false;
+    zip_file_t* file = zip_fopen(archive, name, 0);
+    if (!file) return false;
+    out.resize(static_cast<size_t>(info.size));
+    zip_int64_t n = zip_fread(file, out.data(), info.size);
+    zip_fclose(file);
+    return n == static_cast<zip_int64_t>(info.size);
+}
+
+xmlDocPtr ParseXml(const std::string& text) {
+    return xmlReadMemory(text.data(), static_cast<int>(text.size()), "part.xml", nullptr,
+                         XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_HUGE);
+}
+
+bool Named(xmlNodePtr node, const char* name) {
+    return node->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
+}
+
+std::string Attribute(xmlNodePtr node, const char* name) {
+    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+    std::string text = value ? reinterpret_cast<const char*>(value) : "";
+    xmlFree(value);
+    return text;
+}
+
+std::string Content(xmlNodePtr node) {
+    xmlChar* value = xmlNodeGetContent(node);
+    std::string text = value ? reinterpret_cast<const char*>(value) : "";
+    xmlFree(value);
+    return text;
+}
+
+xmlNodePtr Child(xmlNodePtr node, const char* name) {
+    for (xmlNodePtr child = node ? node->children : nullptr; child; child = child->next)
+        if (Named(child, name)) return child;
+    return nullptr;
+}
+
+struct Workbook {
+    zip_t* archive = nullptr;
+    std::vector<std::string> names;
+    std::vector<std::string> parts;
+    ~Workbook() {
+        if (archive) zip_close(archive);
+    }
+};
+
+// The sheets in their order with the zip parts they live in.
+int OpenWorkbook(const std::string& path, Workbook& book) {
+    int error = 0;
+    book.archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    if (!book.archive) return Fail(kDsCannotOpen, "Unable to read '" + path + "' as an Excel 2007 file");
+    std::string workbook, relations;
+    if (!ReadZipPart(book.archive, "xl/workbook.xml", workbook))
+        return Fail(kDsReadFailed, "'" + path + "' holds no workbook");
+    ReadZipPart(book.archive, "xl/_rels/workbook.xml.rels", relations);
+    std::vector<std::pair<std::string, std::string>> targets;
+    if (xmlDocPtr doc = ParseXml(relations)) {
+        for (xmlNodePtr node = xmlDocGetRootElement(doc)->children; node; node = node->next)
+            if (Named(node, "Relationship")) targets.emplace_back(Attribute(node, "Id"), Attribute(node, "Target"));
+        xmlFreeDoc(doc);
+    }
+    xmlDocPtr doc = ParseXml(workbook);
+    if (!doc) return Fail(kDsReadFailed, "The workbook of '" + path + "' cannot be read");
+    xmlNodePtr sheets = Child(xmlDocGetRootElement(doc), "sheets");
+    int index = 0;
+    for (xmlNodePtr node = sheets ? sheets->children : nullptr; node; node = node->next) {
+        if (!Named(node, "sheet")) continue;
+        ++index;
+        book.names.push_back(Attribute(node, "name"));
+        xmlChar* id = xmlGetNsProp(node, reinterpret_cast<const xmlChar*>("id"),
+                                   reinterpret_cast<const xmlChar*>(
+                                       "http://schemas.openxmlformats.org/officeDocument/2006/relationships"));
+        std::string part = "xl/worksheets/sheet" + std::to_string(index) + ".xml";
+        if (id) {
+            for (const auto& target : targets) {
+                if (target.first != reinterpret_cast<const char*>(id)) continue;
+                part = target.second[0] == '/' ? target.second.substr(1) : "xl/" + target.second;
+            }
+            xmlFree(id);
+        }
+        book.parts.push_back(part);
+    }
+    xmlFreeDoc(doc);
+    return Ok();
+}
+
+// Built-in number formats 14 to 22 and 45 to 47 show dates and times; a
+// custom format shows a date when its code has d, m or y outside quotes.
+std::vector<bool> DateStyles(zip_t* archive) {
+    std::vector<bool> dates;
+    std::string text;
+    if (!ReadZipPart(archive, "xl/styles.xml", text)) return dates;
+    xmlDocPtr doc = ParseXml(text);
+    if (!doc) return dates;
+    xmlNodePtr root = xmlDocGetRootElement(doc);
+    std::set<int> dateFormats = {14, 15, 16, 17, 18, 19, 20, 21, 22, 45, 46, 47};
+    if (xmlNodePtr formats = Child(root, "numFmts")) {
+        for (xmlNodePtr node = formats->children; node; node = node->next) {
+            if (!Named(node, "numFmt")) continue;
+            const std::string code = Attribute(node, "formatCode");
+            bool quoted = false, date = false;
+            for (char c : code) {
+                if (c == '"') quoted = !quoted;
+                else if (!quoted && (c == 'd' || c == 'y' || c == 'D' || c == 'Y')) date = true;
+            }
+            if (date) dateFormats.insert(std::atoi(Attribute(node, "numFmtId").c_str()));
+        }
+    }
+    if (xmlNodePtr cells = Child(root, "cellXfs")) {
+        for (xmlNodePtr node = cells->children; node; node = node->next)
+            if (Named(node, "xf")) dates.push_back(dateFormats.count(std::atoi(Attribute(node, "numFmtId").c_str())) > 0);
+    }
+    xmlFreeDoc(doc);
+    return dates;
+}
+
+std::vector<std::string> SharedStrings(zip_t* archive) {
+    std::vector<std::string> strings;
+    std::string text;
+    if (!ReadZipPart(archive, "xl/sharedStrings.xml", text)) return strings;
+    xmlDocPtr doc = ParseXml(text);
+    if (!doc) return strings;
+    for (xmlNodePtr node = xmlDocGetRootElement(doc)->children; node; node = node->next) {
+        if (!Named(node, "si")) continue;
+        // Rich text runs are joined; phonetic runs are left out.
+        std::string value;
+        for (xmlNodePtr part = node->children; part; part = part->next) {
+            if (Named(part, "t")) value += Content(part);
+            else if (Named(part, "r")) value += Content(Child(part, "t"));
+        }
+        strings.push_back(value);
+    }
+    xmlFreeDoc(doc);
+    return strings;
+}
+
+}  // namespace
+
+int XlsxSheetNames(const std::string& path, std::vector<std::string>& names) {
+    Workbook book;
+    if (int status = OpenWorkbook(path, book)) return status;
+    names = book.names;
+    return Ok();
+}
+
+int XlsxGrid(const std::string& path, int sheet, Grid& grid) {
+    Workbook book;
+    if (int status = OpenWorkbook(path, book)) return status;
+    if (sheet < 0 || sheet >= static_cast<int>(book.parts.size())) return Fail(kDsNoSuchTable, "No such sheet");
+    std::string text;
+    if (!ReadZipPart(book.archive, book.parts[sheet].c_str(), text))
+        return Fail(kDsReadFailed, "Sheet '" + book.names[sheet] + "' of '" + path + "' cannot be read");
+    const std::vector<std::string> strings = SharedStrings(book.archive);
+    const std::vector<bool> dateStyles = DateStyles(book.archive);
+    xmlDocPtr doc = ParseXml(text);
+    if (!doc) return Fail(kDsReadFailed, "Sheet '" + book.names[sheet] + "' of '" + path + "' cannot be read");
+    xmlNodePtr data = Child(xmlDocGetRootElement(doc), "sheetData");
+    size_t nextRow = 0;
+    for (xmlNodePtr row = data ? data->children : nullptr; row; row = row->next) {
+        if (!Named(row, "row")) continue;
+        const std::string number = Attribute(row, "r");
+        size_t r = number.empty() ? nextRow : static_cast<size_t>(std::max(1, std::atoi(number.c_str())) - 1);
+        nextRow = r + 1;
+        if (r >= kMaxSheetRows) {
+            xmlFreeDoc(doc);
+            return Fail(kDsReadFailed, "Sheet '" + book.names[sheet] + "' of '" + path + "' has a row past the last");
+        }
+        size_t nextColumn = 0;
+        for (xmlNodePtr c = row->children; c; c = c->next) {
+            if (!Named(c, "c")) continue;
+            const std::string reference = Attribute(c, "r");
+            int cellRow = 0, cellColumn = static_cast<int>(nextColumn);
+            if (!reference.empty()) ParseCellRef(reference.c_str(), &cellRow, &cellColumn, true);
+            if (cellColumn < 0 || cellColumn >= kMaxSheetColumns) continue;
+            nextColumn = static_cast<size_t>(cellColumn) + 1;
+            const std::string type = Attribute(c, "t");
+            const std::string style = Attribute(c, "s");
+            xmlNodePtr valueNode = Child(c, "v");
+            std::string value = valueNode ? Content(valueNode) : "";
+            Cell cell;
+            if (type == "s") {
+                const size_t k = static_cast<size_t>(std::atol(value.c_str()));
+                cell = TextCell(k < strings.size() ? strings[k] : "");
+            } else if (type == "inlineStr") {
+                xmlNodePtr is = Child(c, "is");
+                cell = TextCell(is ? Content(is) : "");
+            } else if (type == "str" || type == "e") {
+                cell = TextCell(value);
+            } else if (type == "b") {
+                cell = NumberCell(value == "1" ? 1 : 0);
+            } else if (!value.empty()) {
+                char* end = nullptr;
+                const double x = std::strtod(value.c_str(), &end);
+                cell = NumberCell(x);
+                const size_t s = style.empty() ? 0 : static_cast<size_t>(std::atol(style.c_str()));
+                if (!style.empty() && s < dateStyles.size() && dateStyles[s]) {
+                    cell.date = true;
+                    cell.value = kDay1899 + x;
+                }
+            } else {
+                continue;
+            }
+            Put(grid, r, static_cast<size_t>(cellColumn), cell);
+        }
+    }
+    xmlFreeDoc(doc);
+    size_t width = 0;
+    for (const auto& row : grid) width = std::max(width, row.size());
+    for (auto& row : grid) row.resize(width);
+    return Ok();
+}
+
+int XlsxSave(const std::string& path, const std::vector<Table>& tables) {
+    platform::FileReplacement replacement;
+    if (!replacement.Begin(path)) return Fail(kDsCannotOpen, "Unable to create '" + path + "'");
+    lxw_workbook* book = workbook_new(replacement.TemporaryPath().c_str());
+    if (!book) return Fail(kDsCannotOpen, "Unable to create '" + path + "'");
+    lxw_format* dateFormat = workbook_add_format(book);
+    format_set_num_format(dateFormat, "yyyy-mm-dd");
+    bool any = false;
+    for (const Table& table : tables) {
+        if (table.kind == 1) continue;
+        any = true;
+        std::string name = table.name.substr(0, 31);
+        lxw_worksheet* sheet = workbook_add_worksheet(book, name.empty() ? nullptr : name.c_str());
+        if (!sheet) sheet = workbook_add_worksheet(book, nullptr);
+        for (size_t k = 0; k < table.columns.size(); ++k)
+            worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(k), table.columns[k].name.c_str(), nullptr);
+        for (int64_t r = 0; r < table.rows && r < 1048575; ++r) {
+            const lxw_row_t row = static_cast<lxw_row_t>(r + 1);
+            for (size_t k = 0; k < table.columns.size(); ++k) {
+                const Column& column = table.columns[k];
+                const lxw_col_t col = static_cast<lxw_col_t>(k);
+                if (column.IsText()) {
+                    if (!column.texts[r].empty()) worksheet_write_string(sheet, row, col, column.texts[r].c_str(), nullptr);
+                } else if (!IsMissing(column.numbers[r]) && std::isfinite(column.numbers[r])) {
+                    if (column.format.type == kDsElemDate)
+                        worksheet_write_number(sheet, row, col, column.numbers[r] - kDay1899, dateFormat);
+                    else worksheet_write_number(sheet, row, col, column.numbers[r], nullptr);
+                }
+            }
+        }
+    }
+    if (!any) workbook_add_worksheet(book, nullptr);
+    const lxw_error error = workbook_close(book);
+    if (error != LXW_NO_ERROR) {
+        replacement.Discard();
+        return Fail(kDsWriteFailed, std::string("Unable to write '") + path + "': " + lxw_strerror(error));
+    }
+    if (!replacement.Commit()) return Fail(kDsWriteFailed, "Unable to write '" + path + "'");
+    return Ok();
+}
+
+}  // namespace dset

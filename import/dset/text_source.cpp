@@ -1,0 +1,382 @@
+// Text and binary files as tables: delimited text cut by the system's own
+// text reader, fixed columns and whole lines cut here, fixed-length binary
+// records; the cutting of any grid into a table by its header lines; and
+// tables written as comma-separated text.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "core/numbers/na.h"
+#include "core/text/current_error.h"
+#include "import/ascii_file.h"
+#include "import/dset/dset_internal.h"
+#include "import/foreign_target.h"
+#include "import/text_read_spec.h"
+#include "platform/file_replacement.h"
+
+namespace dset {
+namespace {
+
+// The text reader's target when it only hands out cells: nothing is stored.
+class GridTarget : public ForeignTarget {
+public:
+    int Columns() override { return 0; }
+    int DataRows(const ForeignFile&) override { return 0; }
+    void FillForeignTargets(double, const ForeignFile&) override {}
+    long long CountForeignCells(const ForeignFile&) override { return 0; }
+    void PositionOfCell(long long, CellPosition*, const ForeignFile&) override {}
+    bool IsDataCell(const CellPosition&, const ForeignFile&) override { return false; }
+    void StoreForeignCell(double, const std::string&, const CellPosition&) override {}
+    void StoreForeignValue(double, const CellPosition&) override {}
+    void StoreForeignText(const std::string&, const CellPosition&) override {}
+    void WriteForeignCell(const CellPosition&, ForeignFile&) override {}
+};
+
+void PutCell(Grid& grid, size_t row, size_t column, Cell cell) {
+    if (grid.size() <= row) grid.resize(row + 1);
+    if (grid[row].size() <= column) grid[row].resize(column + 1);
+    grid[row][column] = std::move(cell);
+}
+
+// A field's text as a number or NA (true) or plain text.
+bool NumberOfField(const std::string& text, const std::string& naText, double* value) {
+    if (text == "NA" || (!naText.empty() && text == naText)) {
+        *value = NA;
+        return true;
+    }
+    if (text.empty()) return false;
+    char* end = nullptr;
+    const double x = std::strtod(text.c_str(), &end);
+    while (end && (*end == ' ' || *end == '\t')) ++end;
+    if (!end || *end != 0 || !std::isfinite(x)) return false;
+    const char first = text[0];
+    if (!(std::isdigit(static_cast<unsigned char>(first)) || first == '-' || first == '+' || first == '.')) return false;
+    *value = x;
+    return true;
+}
+
+Cell FieldCell(std::string text, const std::string& naText) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) text.pop_back();
+    size_t a = 0;
+    while (a < text.size() && text[a] == ' ') ++a;
+    text.erase(0, a);
+    Cell cell;
+    cell.empty = text.empty();
+    cell.numeric = NumberOfField(text, naText, &cell.value);
+    cell.text = std::move(text);
+    return cell;
+}
+
+std::string ExpandTabs(const std::string& line, int width) {
+    if (width <= 0 || line.find('\t') == std::string::npos) return line;
+    std::string out;
+    for (char c : line) {
+        if (c == '\t') {
+            do out += ' ';
+            while (out.size() % static_cast<size_t>(width) != 0);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+int LinesGrid(const std::string& path, TextReadSpec& spec, Grid& grid) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Fail(kDsCannotOpen, "Unable to open '" + path + "'");
+    std::string line;
+    const std::string naText = spec.naText.c_str();
+    size_t row = 0;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (spec.fieldType == 3) {
+            Cell cell;
+            cell.text = line;
+            cell.empty = line.empty();
+            PutCell(grid, row++, 0, cell);
+            continue;
+        }
+        line = ExpandTabs(line, spec.tabWidth);
+        size_t at = 0;
+        for (size_t k = 0; k < spec.columnWidths.size(); ++k) {
+            const size_t width = static_cast<size_t>(std::max(spec.columnWidths[k], 0));
+            PutCell(grid, row, k, FieldCell(at < line.size() ? line.substr(at, width) : std::string(), naText));
+            at += width;
+        }
+        if (spec.columnWidths.empty()) PutCell(grid, row, 0, FieldCell(line, naText));
+        ++row;
+    }
+    return Ok();
+}
+
+}  // namespace
+
+int TextGrid(const std::string& path, TextReadSpec& spec, Grid& grid) {
+    if (spec.fieldType == 3 || (spec.fieldType == 1 && spec.widthsGiven)) {
+        if (int status = LinesGrid(path, spec, grid)) return status;
+    } else {
+        std::FILE* probe = std::fopen(path.c_str(), "rb");
+        if (!probe) return Fail(kDsCannotOpen, "Unable to open '" + path + "'");
+        std::fclose(probe);
+        ForeignFileOptions options{ForeignFileOptions::NoReset()};
+        options.targetType = kTypeMatrix;
+        options.rectangular = 1;
+        options.naText = spec.naText.IsEmpty() ? "NA" : spec.naText.c_str();
+        options.singleQuote = spec.quotes == 0 ? 1 : 0;
+        if (spec.commentGiven) options.commentChars = spec.commentText.c_str();
+        if (!spec.delimiterGiven) {
+            // The file's own delimiter: a comma when there is one, else a
+            // tab, else runs of blanks.
+            ScanTextFileDelimiters(options, path);
+            spec.delimiterGiven = 1;
+            spec.customDelimiter = 0;
+            spec.delimiterKind = options.comma ? 0 : options.tab ? 1 : 2;
+        }
+        if (spec.customDelimiter) {
+            options.custom = 1;
+            options.customChars = spec.customDelimiters.c_str();
+            options.manyAsOne = spec.multipleAsOne;
+        } else {
+            options.comma = options.tab = options.space = options.manyAsOne = 0;
+            switch (spec.delimiterKind) {
+                case 0: options.comma = 1; break;
+                case 1: options.tab = 1; break;
+                case 2: case 3: options.space = 1; options.manyAsOne = 1; break;
+                default: options.space = options.tab = 1; options.manyAsOne = 1; break;
+            }
+        }
+        GridTarget target;
+        AsciiFile reader(options, target);
+        const int pending = ErrorCode();
+        if (!reader.OpenRead(path)) {
+            ClearError();
+            return Fail(kDsCannotOpen, "Unable to open '" + path + "'");
+        }
+        reader.BeginRead(0);
+        const std::string naText = spec.naText.c_str();
+        for (;;) {
+            const int line = reader.LineIndex();
+            const AsciiFile::CellRead read = reader.ReadCell();
+            if (read.hadCharacters || !read.endOfFile) {
+                const CellPosition& position = reader.LastPosition();
+                Cell cell;
+                cell.text = reader.CellText();
+                cell.empty = !read.hadCharacters;
+                if (read.numeric) {
+                    cell.numeric = true;
+                    cell.value = reader.CellValue();
+                } else if (!naText.empty() && cell.text == naText) {
+                    cell.numeric = true;
+                    cell.value = NA;
+                }
+                PutCell(grid, static_cast<size_t>(std::max(position.observation, 0)),
+                        static_cast<size_t>(std::max(position.column, 0)), cell);
+                if (grid.size() <= static_cast<size_t>(line)) grid.resize(line + 1);
+            }
+            if (read.endOfFile || ErrorPending()) break;
+        }
+        if (ErrorPending() && !pending) {
+            std::string message = GetErrorMessage().c_str();
+            ClearError();
+            return Fail(kDsReadFailed, "Unable to read '" + path + "': " + message);
+        }
+    }
+    // Lines to skip, then empty lines dropped unless kept.
+    const int skip = spec.SkipGiven() ? spec.SkipCount() : 0;
+    if (skip > 0) grid.erase(grid.begin(), grid.begin() + std::min<size_t>(static_cast<size_t>(skip), grid.size()));
+    if (spec.skipEmptyLines) {
+        grid.erase(std::remove_if(grid.begin(), grid.end(),
+                                  [](const std::vector<Cell>& row) {
+                                      return std::all_of(row.begin(), row.end(), [](const Cell& c) { return c.empty; });
+                                  }),
+                   grid.end());
+    }
+    size_t width = 0;
+    for (const auto& row : grid) width = std::max(width, row.size());
+    for (auto& row : grid) row.resize(width);
+    return Ok();
+}
+
+int BinaryTable(const std::string& path, TextReadSpec& spec, Table& table) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Fail(kDsCannotOpen, "Unable to open '" + path + "'");
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (spec.recordType != 1 || spec.recordLength <= 0) {
+        // Without a record length the whole file is one record.
+        spec.recordType = 1;
+        spec.recordLength = static_cast<int>(std::min<size_t>(bytes.size(), 32000));
+        if (spec.recordLength == 0) spec.recordLength = 1;
+    }
+    const size_t length = static_cast<size_t>(spec.recordLength);
+    size_t start = spec.SkipGiven() ? static_cast<size_t>(std::max(spec.SkipCount(), 0)) * length : 0;
+    Column column;
+    column.name = "record";
+    column.format = {kDsElemBytes, spec.recordLength, -1, {}};
+    for (size_t at = start; at < bytes.size(); at += length) column.texts.push_back(bytes.substr(at, length));
+    table.rows = static_cast<int64_t>(column.texts.size());
+    table.columns.clear();
+    table.columns.push_back(std::move(column));
+    return Ok();
+}
+
+std::string ResolvedHeaderItems(const TextReadSpec& spec) {
+    TextReadSpec copy = spec;
+    std::string out;
+    const TextReadSpec::CountSet& set = copy.CurrentSet(copy.header);
+    if (set.given) {
+        out = "colhead=" + std::to_string(set.count);
+        static const char* const kWords[] = {"all", "none", "first", "last", "discard"};
+        if (copy.namePosition >= 0 && copy.namePosition <= 4 && (copy.namePosition != 0 || copy.namesGiven))
+            out += std::string(", namepos=") + kWords[copy.namePosition];
+    }
+    return out;
+}
+
+void TableFromGrid(const Grid& grid, TextReadSpec& spec, Table& table) {
+    size_t width = 0;
+    for (const auto& row : grid) width = std::max(width, row.size());
+    // Header lines: as given, else one when the first row is all text and a
+    // later row holds a number.
+    int headers = 0;
+    if (spec.HeaderGiven()) {
+        headers = std::max(spec.HeaderLines(), 0);
+    } else if (grid.size() >= 2) {
+        bool firstText = !grid[0].empty();
+        bool anyFirst = false;
+        for (const Cell& cell : grid[0]) {
+            if (cell.numeric) firstText = false;
+            if (!cell.empty) anyFirst = true;
+        }
+        bool laterNumber = false;
+        for (size_t r = 1; r < grid.size() && !laterNumber; ++r)
+            for (const Cell& cell : grid[r])
+                if (cell.numeric && !cell.empty) laterNumber = true;
+        headers = firstText && anyFirst && laterNumber ? 1 : 0;
+        spec.HeaderLines() = headers;
+        spec.HeaderGiven() = 1;
+        if (headers) spec.namePosition = 2;
+    }
+    headers = std::min<int>(headers, static_cast<int>(grid.size()));
+    size_t first = static_cast<size_t>(headers);
+    size_t last = grid.size();
+    if (spec.firstObservation > 0) first = std::min(last, first + static_cast<size_t>(spec.firstObservation - 1));
+    if (spec.lastObservation >= 1) last = std::min(last, static_cast<size_t>(headers) + spec.lastObservation);
+    if (last < first) last = first;
+
+    table.columns.assign(width, Column());
+    table.rows = static_cast<int64_t>(last - first);
+    for (size_t k = 0; k < width; ++k) {
+        Column& column = table.columns[k];
+        auto cellAt = [&](size_t r) -> const Cell* { return k < grid[r].size() ? &grid[r][k] : nullptr; };
+        // Names and descriptions from the header lines.
+        std::vector<std::string> lines;
+        for (int h = 0; h < headers; ++h) {
+            const Cell* cell = cellAt(static_cast<size_t>(h));
+            lines.push_back(cell ? cell->text : "");
+        }
+        auto join = [](const std::vector<std::string>& parts, size_t from, size_t to) {
+            std::string out;
+            for (size_t p = from; p < to; ++p) {
+                if (parts[p].empty()) continue;
+                if (!out.empty()) out += ' ';
+                out += parts[p];
+            }
+            return out;
+        };
+        if (!lines.empty()) {
+            switch (spec.namePosition) {
+                case 0: column.name = join(lines, 0, lines.size()); break;
+                case 1: column.label = join(lines, 0, lines.size()); break;
+                case 2: column.name = lines[0]; column.label = join(lines, 1, lines.size()); break;
+                case 3: column.name = lines.back(); column.label = join(lines, 0, lines.size() - 1); break;
+                default: break;
+            }
+        }
+        if (spec.namesGiven && k < spec.names.size() && !spec.names[k].IsEmpty()) column.name = spec.names[k].c_str();
+        if (spec.descriptionsGiven && k < spec.descriptions.size()) column.label = spec.descriptions[k].c_str();
+        if (column.name.empty()) {
+            column.name = (k + 1 < 10 ? "series0" : "series") + std::to_string(k + 1);
+        }
+        // The type: numbers when every filled cell is a number, dates when
+        // every filled cell is a date, text otherwise.
+        bool numbers = true, dates = true, any = false;
+        for (size_t r = first; r < last; ++r) {
+            const Cell* cell = cellAt(r);
+            if (!cell || cell->empty) continue;
+            any = true;
+            if (!cell->numeric) numbers = dates = false;
+            if (!cell->date) dates = false;
+        }
+        if (any && (numbers || dates)) {
+            column.format = {dates ? kDsElemDate : kDsElemNumber, 0, -1, {}};
+            column.numbers.reserve(last - first);
+            for (size_t r = first; r < last; ++r) {
+                const Cell* cell = cellAt(r);
+                column.numbers.push_back(cell && !cell->empty && cell->numeric ? cell->value : NA);
+            }
+        } else if (!any) {
+            column.format = {kDsElemNumber, 0, -1, {}};
+            column.numbers.assign(last - first, NA);
+        } else {
+            column.format = {kDsElemText, 0, -1, {}};
+            column.texts.reserve(last - first);
+            for (size_t r = first; r < last; ++r) {
+                const Cell* cell = cellAt(r);
+                column.texts.push_back(cell ? cell->text : "");
+                column.format.width = std::max(column.format.width, static_cast<int>(column.texts.back().size()));
+            }
+        }
+    }
+}
+
+int TextSave(const std::string& path, const Table& table) {
+    platform::FileReplacement replacement;
+    if (!replacement.Begin(path)) return Fail(kDsCannotOpen, "Unable to create '" + path + "'");
+    std::string out;
+    auto quoted = [](const std::string& text) {
+        if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
+        std::string q = "\"";
+        for (char c : text) {
+            if (c == '"') q += '"';
+            q += c;
+        }
+        return q + "\"";
+    };
+    for (size_t k = 0; k < table.columns.size(); ++k) out += (k ? "," : "") + quoted(table.columns[k].name);
+    out += "\n";
+    for (int64_t r = 0; r < table.rows; ++r) {
+        for (size_t k = 0; k < table.columns.size(); ++k) {
+            if (k) out += ",";
+            const Column& column = table.columns[k];
+            if (column.IsText()) {
+                out += quoted(column.texts[r]);
+            } else if (IsMissing(column.numbers[r])) {
+                out += "NA";
+            } else {
+                char number[32];
+                std::snprintf(number, sizeof number, "%.15g", column.numbers[r]);
+                out += number;
+            }
+        }
+        out += "\n";
+    }
+    const char* p = out.data();
+    size_t left = out.size();
+    while (left > 0) {
+        const ssize_t n = ::write(replacement.Descriptor(), p, left);
+        if (n <= 0) {
+            replacement.Discard();
+            return Fail(kDsWriteFailed, "Unable to write '" + path + "'");
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (!replacement.Commit()) return Fail(kDsWriteFailed, "Unable to write '" + path + "'");
+    return Ok();
+}
+
+}  // namespace dset
