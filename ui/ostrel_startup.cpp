@@ -10,6 +10,7 @@
 #include "database/database_startup.h"
 #include "estimation/equation/equation_startup.h"
 #include "estimation/var/var_startup.h"
+#include "estimation/statespace/ss_startup.h"
 #include "expr/expr_startup.h"
 #include "graph/graph_startup.h"
 #include "import/import_startup.h"
@@ -45,6 +46,7 @@ void StartOstrel(const OstrelStartOptions& options) {
     StartStats();
     StartEquation();
     StartVar();
+    StartStateSpace();
     StartDatabase();
     StartImport();
     StartSeasonal();

@@ -504,6 +504,10 @@ void DeclareObject(CommandProcessor& processor) {
                 GetVarDeclarationAccess().DeclareVar(processor);
                 break;
             }
+            if (type == kDeclareStateSpace && GetStateSpaceDeclarationAccess().DeclareStateSpace) {
+                GetStateSpaceDeclarationAccess().DeclareStateSpace(processor);
+                break;
+            }
             // The objects whose subsystems have not come yet: one error that
             // names the command and the type.
             if (CheckWorkfileAvailable(1)) break;
@@ -598,3 +602,13 @@ VarDeclarationAccess& VarDeclarations() {
 
 void RegisterVarDeclarationAccess(const VarDeclarationAccess& access) { VarDeclarations() = access; }
 const VarDeclarationAccess& GetVarDeclarationAccess() { return VarDeclarations(); }
+
+namespace {
+StateSpaceDeclarationAccess& StateSpaceDeclarations() {
+    static StateSpaceDeclarationAccess* access = new StateSpaceDeclarationAccess;
+    return *access;
+}
+}  // namespace
+
+void RegisterStateSpaceDeclarationAccess(const StateSpaceDeclarationAccess& access) { StateSpaceDeclarations() = access; }
+const StateSpaceDeclarationAccess& GetStateSpaceDeclarationAccess() { return StateSpaceDeclarations(); }
