@@ -26,3 +26,14 @@ ss2.append @param c(1) 9 c(2) 7
 ss2.ml
 !m = @round(ss2.@logl * 1000000) / 1000000
 shell echo {!m}
+' Saved and opened again: the independent dumper reads record 49's prefix,
+' and the reopened object answers with its stored log likelihood.
+!r = @floor(@runif(0, 1) * 1000000)
+%file = "/tmp/ostrel-sspace-record-" + @str(!r) + ".wf1"
+wfsave {%file}
+shell python3 ../../../tools/wf1_dump.py {%file} | grep "type=13"
+wfclose
+wfopen {%file}
+!l = ss1.@logl
+shell echo {!l}
+shell rm -f {%file}
