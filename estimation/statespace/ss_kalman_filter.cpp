@@ -312,7 +312,8 @@ void SSKalmanFilter::Step(int t, double* logLik) {
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < m; ++j) {
             double x = 0.0;
-            for (int l = 0; l < m; ++l) x += Z[At(i, l, m)] * P_[At(l, j, m)];
+            // P is symmetric: its row j is its column j, read contiguously.
+            for (int l = 0; l < m; ++l) x += Z[At(i, l, m)] * P_[At(j, l, m)];
             ZP_[At(i, j, m)] = x;
         }
     if (held & (kFilterPredSignalCov | kFilterPredSignalSE)) {
@@ -454,7 +455,7 @@ void SSKalmanFilter::Step(int t, double* logLik) {
     for (int i = 0; i < m; ++i)
         for (int j = 0; j < m; ++j) {
             double x = 0.0;
-            for (int l = 0; l < m; ++l) x += Tm[At(i, l, m)] * P_[At(l, j, m)];
+            for (int l = 0; l < m; ++l) x += Tm[At(i, l, m)] * P_[At(j, l, m)];
             TP_[At(i, j, m)] = x;
         }
     for (int i = 0; i < m; ++i)
