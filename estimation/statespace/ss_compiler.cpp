@@ -134,6 +134,15 @@ SSHandler::SSHandler(StateSpace& owner, bool noData) : object(owner), noData_(no
     ready_ = !ErrorPending();
 }
 
+SSHandler::SSHandler(StateSpace& owner, bool noData, int firstObs, int lastObs)
+    : object(owner), noData_(noData), rangeFirst_(firstObs), rangeLast_(lastObs) {
+    if (ErrorPending()) return;
+    CompileSpecification();
+    if (ErrorPending()) return;
+    object.ApplyEstimationOptions();
+    ready_ = !ErrorPending();
+}
+
 SSHandler::~SSHandler() {
     smoother.reset();
     filter.reset();
@@ -519,7 +528,7 @@ void SSHandler::SetEstimationSample() {
     const int count = page->ObservationCount();
     std::vector<int> rows;
     for (int t = 0; t < count; ++t)
-        if (range.IsIncluded(t)) rows.push_back(t);
+        if (rangeFirst_ >= 0 ? t >= rangeFirst_ && t <= rangeLast_ : range.IsIncluded(t)) rows.push_back(t);
     auto gaps = [](const std::vector<int>& list) {
         for (size_t i = 1; i < list.size(); ++i)
             if (list[i] != list[i - 1] + 1) return true;
@@ -554,7 +563,7 @@ void SSHandler::SetEstimationSample() {
     }
     first = rows.front();
     observations = static_cast<int>(rows.size());
-    object.sampleText = text;
+    if (rangeFirst_ < 0) object.sampleText = text;
 }
 
 void SSHandler::LoadSignalData() {

@@ -24,6 +24,9 @@ public:
     // pending and the handler is unusable. noData: every signal missing,
     // so that the filter projects (dynamic forecasts).
     SSHandler(StateSpace& object, bool noData);
+    // The same over the page observations firstObs .. lastObs in place of
+    // the object's sample text (forecasts).
+    SSHandler(StateSpace& object, bool noData, int firstObs, int lastObs);
     ~SSHandler() override;
     SSHandler(const SSHandler&) = delete;
     SSHandler& operator=(const SSHandler&) = delete;
@@ -85,4 +88,5 @@ private:
     std::vector<double> priorMean_, priorVariance_;
     bool hasPriorMean_ = false, hasPriorVariance_ = false;
     bool prepared_ = false;
+    int rangeFirst_ = -1, rangeLast_ = -1;
 };

@@ -18,6 +18,7 @@
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
 #include "core/text/vstring.h"
+#include "estimation/statespace/ss_forecast.h"
 #include "estimation/statespace/ss_handler.h"
 #include "estimation/statespace/ss_kalman_filter.h"
 #include "estimation/statespace/ss_kalman_smoother.h"
@@ -42,12 +43,16 @@ constexpr KeywordEntry kMembers[] = {
     {"@TSTATS", 264, 205},   {"@NEQN", 263, 206},    {"@NEQNS", 263, 206},  {"@NCOEF", 263, 210},
     {"@NCOEFS", 263, 210},   {"@AIC", 263, 212},     {"@SC", 263, 213},     {"@SCHWARZ", 263, 213},
     {"@LOGL", 263, 214},     {"@HQ", 263, 216},      {"@REGOBS", 263, 217}, {"@TOTALOBS", 263, 218},
-    {"@NAME", 264, kMemberName}, kEndOfKeywords,
+    {"@NAME", 264, kMemberName},
+#define FILTER_OUTPUT(bit, member, shape, extra) {member, 264, kMemberEngine},
+#define SMOOTHER_OUTPUT(bit, member, shape, extra) {member, 264, kMemberEngine},
+#include "estimation/statespace/ss_outputs.def"
+    kEndOfKeywords,
 };
 
 constexpr KeywordEntry kWords[] = {
     {"SPEC", 0}, {"TEXT", 0}, {"OUTPUT", 1}, {"RESULTS", 1}, {"STATS", 1},
-    {"ML", kSspaceProcML}, {"APPEND", kSspaceProcAppend}, {"MAKEFILTER", kSspaceProcMakeFilter},
+    {"ML", kSspaceProcML}, {"APPEND", kSspaceProcAppend}, {"MAKEFILTER", kSspaceProcMakeFilter}, {"FORECAST", kSspaceProcForecast},
     {"DEFAULT", 1}, kEndOfKeywords,
 };
 
@@ -165,6 +170,8 @@ object* StateSpace::GetDataMember(const std::string& typed) {
         code = -1;
         output = FindSSOutputMember(name.c_str(), &smoother);
         if (output) code = kMemberEngine;
+    } else if (code == kMemberEngine) {
+        output = FindSSOutputMember(name.c_str(), &smoother);
     }
     auto invalid = [&]() -> object* {
         SetErrorWithChars(kErrorObjectEstimatesNotValid, "Sspace", "");
@@ -361,6 +368,14 @@ viewObject* StateSpace::RunProc(int* code, const OptionList& options, const vstr
             made->sampleText = sampleText;
             std::string target = FirstSpecWord(Upper(arguments.c_str()), nullptr);
             FinishNewObject(made.release(), target.c_str(), false, true, nullptr, nullptr, target.empty());
+            *code = -1;
+            return nullptr;
+        }
+        case kSspaceProcForecast: {
+            SSForecastOptions record;
+            record.ParseOptions(OptionItems(options));
+            record.ParseOutputNames(arguments.c_str());
+            ForecastStateSpace(*this, record);
             *code = -1;
             return nullptr;
         }

@@ -19,6 +19,11 @@ ss1.append @state sv1 = sv1(-1) + [var = 1469.147]
 ss1.ml
 !l = ss1.@logl
 shell echo {!l}
+' The smoothed states (R: KalmanSmooth(y, mod, nit=0L)$smooth[c(1, 100)]).
+matrix sm = ss1.@sm_state
+!s1 = sm(1, 1)
+!s100 = sm(100, 1)
+shell echo {!s1} {!s100}
 sspace ss2
 ss2.append @signal nile = sv1 + [var = exp(c(1))]
 ss2.append @state sv1 = sv1(-1) + [var = exp(c(2))]
