@@ -21,7 +21,7 @@ protected:
         RegisterRecordHooks();
         RegisterStateSpaceRecords();
     }
-    std::unique_ptr<StateSpace> RoundTrip(StateSpace& ss) {
+    std::unique_ptr<StateSpace> RoundTrip(StateSpace& ss, int minor = -1) {
         const std::string path = home_.Root() + "/ss.wf1";
         RecordHeader header;
         {
@@ -36,6 +36,13 @@ protected:
         FILE* in = std::fopen(path.c_str(), "rb");
         for (int c = std::fgetc(in); c != EOF; c = std::fgetc(in)) bytes.push_back(static_cast<unsigned char>(c));
         std::fclose(in);
+        if (minor >= 0) {
+            // The version in the first page header: major 8 and the minor.
+            bytes[34] = 8;
+            bytes[35] = 0;
+            bytes[36] = static_cast<unsigned char>(minor & 0xFF);
+            bytes[37] = static_cast<unsigned char>(minor >> 8);
+        }
         workIOFile reading;
         EXPECT_TRUE(reading.OpenForReadFromBytes("ss.wf1", std::move(bytes)));
         std::unique_ptr<object> built(ReadObject(&reading, header, nullptr));
@@ -84,6 +91,20 @@ TEST_F(SSRecordTest, AnEstimatedObjectComesBackWhole) {
             EXPECT_TRUE(a == b || (IsMissing(a) && IsMissing(b)));
         }
     }
+}
+
+TEST_F(SSRecordTest, AnOldFileLosesEstimatesWhoseCoefficientCountChanged) {
+    MakePage(100);
+    AddSeries("NILE", NileData());
+    auto ss = Spec("@signal NILE = SV1 + [VAR = EXP(C(1))]\r\n@state SV1 = SV1(-1) + [VAR = EXP(C(2))]\r\n"
+                   "@param c(1) 9.6 c(2) 7.3\r\n");
+    ss->EstimateML(nullptr);
+    ASSERT_TRUE(ss->IsEstimated()) << ErrorCode();
+    EXPECT_TRUE(RoundTrip(*ss, 438)->IsEstimated());
+    // Stored with three coefficients, the text now compiles to two.
+    ss->k = 3;
+    EXPECT_FALSE(RoundTrip(*ss, 438)->IsEstimated());
+    EXPECT_TRUE(RoundTrip(*ss, 439)->IsEstimated());
 }
 
 TEST_F(SSRecordTest, LargeCountsAreHeldNotWrapped) {
