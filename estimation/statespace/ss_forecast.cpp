@@ -16,6 +16,7 @@
 #include "data/series/series.h"
 #include "estimation/statespace/ss_handler.h"
 #include "estimation/statespace/ss_kalman_filter.h"
+#include "estimation/statespace/ss_kalman_smoother.h"
 #include "estimation/statespace/ss_model_structure.h"
 #include "estimation/statespace/ss_specification.h"
 #include "estimation/statespace/state_space.h"
@@ -187,10 +188,6 @@ void ForecastStateSpace(StateSpace& ss, const SSForecastOptions& options) {
         }
         n = static_cast<int>(value);
     }
-    if (options.smoothed) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Smoothed state-space forecasts", "");
-        return;
-    }
     // The estimation sample and the forecast sample as page observations.
     StateSpace estimationCopy;
     estimationCopy.CopyFrom(ss);
@@ -242,7 +239,22 @@ void ForecastStateSpace(StateSpace& ss, const SSForecastOptions& options) {
         }
     };
     std::vector<double> mean, variance;
-    if (!options.nStep) {
+    if (options.smoothed) {
+        // The smoother over the forecast sample with the data it has, from
+        // the state predicted at its start.
+        if (!PredictedStateAt(ss, s, t0, mean, variance)) return;
+        StateSpace dataCopy;
+        dataCopy.CopyFrom(ss);
+        SSHandler smoothing(dataCopy, false, t0, t1);
+        if (ErrorPending()) return;
+        smoothing.filter->SetInitialConditions(mean, variance);
+        const uint32_t bits[4] = {kSmoothSignal, kSmoothSignalSE, kSmoothState, kSmoothStateSE};
+        for (int k = 0; k < 4 && !ErrorPending(); ++k) {
+            std::vector<double> out;
+            if (!smoothing.smoother->GetOutputMatrix(bits[k], out)) return;
+            std::copy(out.begin(), out.begin() + static_cast<long>(values[k].size()), values[k].begin());
+        }
+    } else if (!options.nStep) {
         if (!PredictedStateAt(ss, s, t0, mean, variance)) return;
         projection.filter->SetInitialConditions(mean, variance);
         projection.filter->RunRange(mask, 0, T);

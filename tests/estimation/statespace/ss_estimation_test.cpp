@@ -176,6 +176,14 @@ TEST_F(SSEstimationTest, SampleWithAGapIsRefused) {
     AddSeries("Y", std::vector<double>(20, 1.0));
     AddSeries("X", x);
     auto ss = Spec("@signal Y = SV1 + [VAR = 1]\r\n@state SV1 = X + SV1(-1) + [VAR = 1]");
+    ss->sampleText = "1 5 8 10";
+    {
+        SSHandler gap(*ss, false);
+        EXPECT_EQ(ErrorCode(), kErrorNoBreaksInSample);
+        EXPECT_STREQ(CurrentError().detail.c_str(), "");
+        ClearError();
+    }
+    ss->sampleText.clear();
     SSHandler handler(*ss, false);
     EXPECT_EQ(ErrorCode(), kErrorNoBreaksInSample);
     EXPECT_STREQ(CurrentError().detail.c_str(), "(after excluding observations with state equation NAs)");

@@ -64,6 +64,18 @@ TEST_F(SSForecastTest, OneStepAheadEqualsThePrediction) {
     EXPECT_NEAR(Value("G", 2), 1119.99888, 1e-5);
 }
 
+TEST_F(SSForecastTest, SmoothedOverTheEstimationSampleEqualsTheSmoother) {
+    SSForecastOptions options;
+    options.ParseOptions({"m=s"});
+    options.sampleText = "1 100";
+    options.ParseOutputNames("@state s");
+    ForecastStateSpace(*ss_, options);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    // R: KalmanSmooth(y, mod, nit=0L)$smooth[c(1, 100)].
+    EXPECT_NEAR(Value("S", 0), 1111.66827949351887, 1e-8);
+    EXPECT_NEAR(Value("S", 99), 798.36814688421794, 1e-8);
+}
+
 TEST_F(SSForecastTest, RefusedForecasts) {
     const struct {
         std::vector<std::string> options;
