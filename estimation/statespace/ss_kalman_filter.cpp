@@ -375,8 +375,12 @@ void SSKalmanFilter::Step(int t, double* logLik) {
             for (int l = 0; l <= k; ++l) out[PackedSymmetricIndex(n, s[k], s[l])] = source[At(k, l, nt)];
     }
 
+    // Without G and without the gain as an output, the prediction goes
+    // through the filtered state and variance: a := d + T a_t|t and
+    // P := T P_t|t T' + Q, which equal the gain form and cost less.
+    const bool direct = !covariance && !(held & kFilterGain);
     // The gain, held as signals by states: K' = M T' + F^-1 G.
-    for (int k = 0; k < nt; ++k)
+    for (int k = 0; k < nt && !direct; ++k)
         for (int j = 0; j < m; ++j) {
             double x = 0.0;
             for (int l = 0; l < m; ++l) x += M_[At(k, l, m)] * Tm[At(j, l, m)];
@@ -437,34 +441,69 @@ void SSKalmanFilter::Step(int t, double* logLik) {
         }
     }
 
+    if (direct) {
+        // Filtered state and variance (again when the outputs held them).
+        double* next = scratch_.data();
+        for (int j = 0; j < m; ++j) {
+            double u = a_[static_cast<size_t>(j)];
+            for (int k = 0; k < nt; ++k) u += M_[At(k, j, m)] * v_[static_cast<size_t>(k)];
+            af_[static_cast<size_t>(j)] = u;
+        }
+        for (int i = 0; i < m; ++i)
+            for (int j = 0; j <= i; ++j) {
+                double x = P_[At(i, j, m)];
+                for (int k = 0; k < nt; ++k) x -= M_[At(k, i, m)] * ZP_[At(s[k], j, m)];
+                Pf_[At(i, j, m)] = Pf_[At(j, i, m)] = x;
+            }
+        for (int j = 0; j < m; ++j) {
+            double x = d[static_cast<size_t>(j)];
+            for (int l = 0; l < m; ++l) x += Tm[At(j, l, m)] * af_[static_cast<size_t>(l)];
+            next[j] = x;
+        }
+        for (int j = 0; j < m; ++j) a_[static_cast<size_t>(j)] = next[j];
+        for (int i = 0; i < m; ++i)
+            for (int j = 0; j < m; ++j) {
+                double x = 0.0;
+                for (int l = 0; l < m; ++l) x += Tm[At(i, l, m)] * Pf_[At(j, l, m)];
+                TP_[At(i, j, m)] = x;
+            }
+        for (int i = 0; i < m; ++i)
+            for (int j = 0; j <= i; ++j) {
+                double x = Q[At(i, j, m)];
+                for (int l = 0; l < m; ++l) x += TP_[At(i, l, m)] * Tm[At(j, l, m)];
+                P_[At(i, j, m)] = P_[At(j, i, m)] = x;
+            }
+    }
     // Prediction: a := d + T a + K v, P := T P T' + Q - K F K'.
     double* next = scratch_.data();
-    for (int j = 0; j < m; ++j) {
-        double x = d[static_cast<size_t>(j)];
-        for (int l = 0; l < m; ++l) x += Tm[At(j, l, m)] * a_[static_cast<size_t>(l)];
-        for (int k = 0; k < nt; ++k) x += Kt_[At(k, j, m)] * v_[static_cast<size_t>(k)];
-        next[j] = x;
+    if (!direct) {
+        for (int j = 0; j < m; ++j) {
+            double x = d[static_cast<size_t>(j)];
+            for (int l = 0; l < m; ++l) x += Tm[At(j, l, m)] * a_[static_cast<size_t>(l)];
+            for (int k = 0; k < nt; ++k) x += Kt_[At(k, j, m)] * v_[static_cast<size_t>(k)];
+            next[j] = x;
+        }
+        for (int j = 0; j < m; ++j) a_[static_cast<size_t>(j)] = next[j];
+        for (int k = 0; k < nt; ++k)
+            for (int j = 0; j < m; ++j) {
+                double x = 0.0;
+                for (int l = 0; l < nt; ++l) x += F_[At(k, l, nt)] * Kt_[At(l, j, m)];
+                FK_[At(k, j, m)] = x;
+            }
+        for (int i = 0; i < m; ++i)
+            for (int j = 0; j < m; ++j) {
+                double x = 0.0;
+                for (int l = 0; l < m; ++l) x += Tm[At(i, l, m)] * P_[At(j, l, m)];
+                TP_[At(i, j, m)] = x;
+            }
+        for (int i = 0; i < m; ++i)
+            for (int j = 0; j <= i; ++j) {
+                double x = Q[At(i, j, m)];
+                for (int l = 0; l < m; ++l) x += TP_[At(i, l, m)] * Tm[At(j, l, m)];
+                for (int k = 0; k < nt; ++k) x -= Kt_[At(k, i, m)] * FK_[At(k, j, m)];
+                P_[At(i, j, m)] = P_[At(j, i, m)] = x;
+            }
     }
-    for (int j = 0; j < m; ++j) a_[static_cast<size_t>(j)] = next[j];
-    for (int k = 0; k < nt; ++k)
-        for (int j = 0; j < m; ++j) {
-            double x = 0.0;
-            for (int l = 0; l < nt; ++l) x += F_[At(k, l, nt)] * Kt_[At(l, j, m)];
-            FK_[At(k, j, m)] = x;
-        }
-    for (int i = 0; i < m; ++i)
-        for (int j = 0; j < m; ++j) {
-            double x = 0.0;
-            for (int l = 0; l < m; ++l) x += Tm[At(i, l, m)] * P_[At(j, l, m)];
-            TP_[At(i, j, m)] = x;
-        }
-    for (int i = 0; i < m; ++i)
-        for (int j = 0; j <= i; ++j) {
-            double x = Q[At(i, j, m)];
-            for (int l = 0; l < m; ++l) x += TP_[At(i, l, m)] * Tm[At(j, l, m)];
-            for (int k = 0; k < nt; ++k) x -= Kt_[At(k, i, m)] * FK_[At(k, j, m)];
-            P_[At(i, j, m)] = P_[At(j, i, m)] = x;
-        }
     if (held & kFilterPredState) std::copy(a_.begin(), a_.end(), Slot(kFilterPredState, t + 1));
     if (held & kFilterPredStateCov)
         for (int i = 0; i < m; ++i)
