@@ -169,6 +169,43 @@ TEST_F(SSEstimationTest, CompilerMessages) {
     ClearError();
 }
 
+TEST_F(SSEstimationTest, MissingAndNegativeValuesStopTheFilter) {
+    MakePage(20);
+    AddSeries("Y", std::vector<double>(20, 1.0));
+    auto ss = Spec("@signal Y = SV1 + [VAR = C(2)]\r\n@state SV1 = SV1(-1) + [VAR = 1]");
+    const struct {
+        double variance;
+        int code;
+        const char* detail;
+    } cases[] = {
+        {NA, kErrorMissingValue, "in signal variance matrix"},
+        {-1.0, kErrorMissingOrNegativeVariance, "in signal equation 1"},
+    };
+    for (const auto& c : cases) {
+        Coef(2) = c.variance;
+        SSHandler handler(*ss, false);
+        ASSERT_TRUE(handler.Ready()) << ErrorCode();
+        handler.filter->EnsureOutputs(kFilterPredErr);
+        EXPECT_EQ(ErrorCode(), c.code);
+        EXPECT_STREQ(CurrentError().detail.c_str(), c.detail);
+        ClearError();
+        // The likelihood of such a point is the worst there is.
+        EXPECT_EQ(handler.LogLikelihood(nullptr), -1.7976931348623157e308);
+        ClearError();
+    }
+    Coef(2) = 1.0;
+    SSHandler handler(*ss, false);
+    ASSERT_TRUE(handler.Ready());
+    handler.filter->SetInitialConditions({NA}, {1.0});
+    EXPECT_EQ(ErrorCode(), kErrorMissingValue);
+    EXPECT_STREQ(CurrentError().detail.c_str(), "in initial state element1");
+    ClearError();
+    handler.filter->SetInitialConditions({0.0}, {-2.0});
+    EXPECT_EQ(ErrorCode(), kErrorMissingOrNegativeVariance);
+    EXPECT_STREQ(CurrentError().detail.c_str(), "in initial state covariance element (1,1)");
+    ClearError();
+}
+
 TEST_F(SSEstimationTest, SampleWithAGapIsRefused) {
     MakePage(20);
     std::vector<double> x(20, 1.0);
