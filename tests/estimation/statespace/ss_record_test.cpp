@@ -50,8 +50,10 @@ protected:
         return std::unique_ptr<StateSpace>(dynamic_cast<StateSpace*>(built.release()));
     }
 
-private:
+protected:
     ScopedHome home_;
+
+private:
     ScopedHook<RegisterRecordWriterAccess, GetRecordWriterAccess> writerHook_{GetRecordWriterAccess()};
     ScopedHook<RegisterRecordReaderAccess, GetRecordReaderAccess> readerHook_{GetRecordReaderAccess()};
 };
@@ -117,6 +119,77 @@ TEST_F(SSRecordTest, LargeCountsAreHeldNotWrapped) {
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->nobs, 70000);
     EXPECT_EQ(back->nused, 32767);
+}
+
+// A version 3 record of type 42 built field by field (its layout before
+// 800022), read from a file of version 8.021.
+TEST_F(SSRecordTest, AVersion3RecordIsTranslatedAndNotEstimated) {
+    MakePage(10);
+    const std::string path = home_.Root() + "/v3.wf1";
+    const std::string text = "Y = C(1)*S1(-1)\r\n@STATE S1 = C(2)*S1(-2)\r\n";
+    RecordHeader header;
+    {
+        workIOFile file;
+        ASSERT_TRUE(file.CreateForWrite(path, 1, false));
+        const int capacity = 3 * 18 + 4 * 18 + 2 + 4 + 2 + 2 + 4 + 4 + 2 + 2 + 2 + 2 + 18 + 3 * 18 + 2 + 2 * 18 + 4 +
+                             4 * 18 + 2 + 3 * 18 + 2 + 18 + 4;
+        diskBuffer record(&file, 42, capacity);
+        record.AppendStringRecord("C(1) ");
+        record.AppendStringRecord("Y S1 ");
+        record.AppendStringRecord("1 10");
+        for (int i = 0; i < 4; ++i) record.AppendRecordRef(RecordHeader());
+        record.AppendShort(7);
+        record.AppendInt(static_cast<int32_t>(text.size()));
+        record.AppendShort(1);
+        record.AppendShort(2);
+        record.AppendInt(12345);
+        record.AppendInt(10);
+        record.AppendShort(0);
+        record.AppendShort(1);
+        record.AppendShort(3);
+        record.AppendShort(3);
+        record.AppendStringRecord("an information line");
+        for (const char* option : {"B", "M=50", "C=1e-5"}) record.AppendStringRecord(option);
+        record.AppendShort(0);
+        record.AppendRecordRef(RecordHeader());
+        record.AppendRecordRef(RecordHeader());
+        record.AppendShort(0);
+        record.AppendShort(0);
+        for (int i = 0; i < 4; ++i) record.AppendRecordRef(RecordHeader());
+        record.AppendShort(1);
+        for (int i = 0; i < 3; ++i) record.AppendStringRecord("");
+        record.AppendShort(0);
+        record.AppendStringRecord("C(1) C(2) ");
+        record.AppendShort(0);
+        record.AppendShort(0);
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        std::string bulk = text;
+        bulk.push_back('\0');
+        record.Flush(&header, bulk.data(), static_cast<int64_t>(bulk.size()));
+        file.SetLastPage(true);
+        ASSERT_TRUE(file.EndPage());
+        ASSERT_TRUE(file.Finish(false));
+    }
+    std::vector<unsigned char> bytes;
+    FILE* in = std::fopen(path.c_str(), "rb");
+    for (int c = std::fgetc(in); c != EOF; c = std::fgetc(in)) bytes.push_back(static_cast<unsigned char>(c));
+    std::fclose(in);
+    bytes[34] = 8;
+    bytes[35] = 0;
+    bytes[36] = 21;
+    bytes[37] = 0;
+    workIOFile reading;
+    ASSERT_TRUE(reading.OpenForReadFromBytes("v3.wf1", std::move(bytes)));
+    std::unique_ptr<object> built(ReadObject(&reading, header, nullptr));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode() << " " << CurrentError().detail.c_str();
+    auto* ss = dynamic_cast<StateSpace*>(built.get());
+    ASSERT_NE(ss, nullptr);
+    EXPECT_FALSE(ss->IsEstimated());
+    EXPECT_EQ(ss->text, TranslateVersion3Spec(text));
+    EXPECT_EQ(ss->sampleText, "1 10");
+    EXPECT_EQ(ss->options[0], "B");
+    EXPECT_EQ(ss->options[2], "C=1e-5");
+    EXPECT_EQ(ss->textWord, 7);
 }
 
 TEST(SSVersion3Test, TranslatesLagsIdentitiesAndRandomCoefficients) {
