@@ -21,7 +21,10 @@ protected:
         RegisterRecordHooks();
         RegisterStateSpaceRecords();
     }
-    std::unique_ptr<StateSpace> RoundTrip(StateSpace& ss, int minor = -1) {
+    // patch, when given, changes the file's bytes before they are read
+    // (the record's prefix starts at the header's position).
+    std::unique_ptr<StateSpace> RoundTrip(StateSpace& ss, int minor = -1,
+                                          void (*patch)(std::vector<unsigned char>&, const RecordHeader&) = nullptr) {
         const std::string path = home_.Root() + "/ss.wf1";
         RecordHeader header;
         {
@@ -43,10 +46,13 @@ protected:
             bytes[36] = static_cast<unsigned char>(minor & 0xFF);
             bytes[37] = static_cast<unsigned char>(minor >> 8);
         }
+        if (patch) patch(bytes, header);
         workIOFile reading;
         EXPECT_TRUE(reading.OpenForReadFromBytes("ss.wf1", std::move(bytes)));
         std::unique_ptr<object> built(ReadObject(&reading, header, nullptr));
-        EXPECT_FALSE(ErrorPending()) << ErrorCode();
+        if (!patch) {
+            EXPECT_FALSE(ErrorPending()) << ErrorCode();
+        }
         return std::unique_ptr<StateSpace>(dynamic_cast<StateSpace*>(built.release()));
     }
 
@@ -107,6 +113,23 @@ TEST_F(SSRecordTest, AnOldFileLosesEstimatesWhoseCoefficientCountChanged) {
     ss->k = 3;
     EXPECT_FALSE(RoundTrip(*ss, 438)->IsEstimated());
     EXPECT_TRUE(RoundTrip(*ss, 439)->IsEstimated());
+}
+
+TEST_F(SSRecordTest, AMessageCountPastTheRecordIsRefused) {
+    MakePage(10);
+    auto ss = Spec("@signal Y = SV1 + [VAR = 1]\r\n@state SV1 = SV1(-1) + [VAR = 1]\r\n");
+    // The message count is the 16-bit field at byte 86 of the prefix.
+    RoundTrip(*ss, -1, [](std::vector<unsigned char>& bytes, const RecordHeader& header) {
+        bytes[static_cast<size_t>(header.position) + 86] = 0x30;
+        bytes[static_cast<size_t>(header.position) + 87] = 0x75;
+    });
+    EXPECT_EQ(ErrorCode(), kErrorRecordOverrun);
+    ClearError();
+    RoundTrip(*ss, -1, [](std::vector<unsigned char>& bytes, const RecordHeader& header) {
+        bytes[static_cast<size_t>(header.position) + 87] = 0xFF;
+    });
+    EXPECT_EQ(ErrorCode(), kErrorRecordOverrun);
+    ClearError();
 }
 
 TEST_F(SSRecordTest, LargeCountsAreHeldNotWrapped) {
