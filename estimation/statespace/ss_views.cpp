@@ -268,7 +268,8 @@ Table* StateSpace::MakeOutputTable() {
         SetErrorWithChars(kErrorObjectEstimatesNotValid, "Sspace", "");
         return nullptr;
     }
-    auto table = std::make_unique<DenseTable>(5, 40 + 2 * k + 2 * m + static_cast<int>(messages.size()), 110, 0);
+    const int rows = 2 + static_cast<int>(messages.size()) + (k > 0 ? k + 3 : 0) + finalState.rows + 3 + 6;
+    auto table = std::make_unique<DenseTable>(5, rows, 110, 0);
     if (ErrorPending()) return nullptr;
     constexpr unsigned kLeft = 0, kRight = 2;
     int row = 0;
