@@ -563,7 +563,8 @@ void SSHandler::SetEstimationSample() {
     }
     first = rows.front();
     observations = static_cast<int>(rows.size());
-    if (rangeFirst_ < 0) object.sampleText = text;
+    // The object keeps the sample with @ALL and date pairs made explicit.
+    if (rangeFirst_ < 0) object.sampleText = range.GetText(true).c_str();
 }
 
 void SSHandler::LoadSignalData() {
