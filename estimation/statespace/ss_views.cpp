@@ -52,7 +52,7 @@ constexpr KeywordEntry kMembers[] = {
 
 constexpr KeywordEntry kWords[] = {
     {"SPEC", 0}, {"TEXT", 0}, {"OUTPUT", 1}, {"RESULTS", 1}, {"STATS", 1},
-    {"ML", kSspaceProcML}, {"APPEND", kSspaceProcAppend}, {"MAKEFILTER", kSspaceProcMakeFilter}, {"FORECAST", kSspaceProcForecast},
+    {"ML", kSSProcML}, {"APPEND", kSSProcAppend}, {"MAKEFILTER", kSSProcMakeFilter}, {"FORECAST", kSSProcForecast},
     {"DEFAULT", 1}, kEndOfKeywords,
 };
 
@@ -318,10 +318,10 @@ Table* StateSpace::MakeOutputTable() {
 
 viewObject* StateSpace::MakeView(int viewCode, int flag) {
     (void)flag;
-    if (viewCode < 0) viewCode = estimated ? kSspaceViewOutput : kSspaceViewSpecification;
-    if (!estimated && viewCode == kSspaceViewOutput) viewCode = kSspaceViewSpecification;
+    if (viewCode < 0) viewCode = estimated ? kSSViewOutput : kSSViewSpecification;
+    if (!estimated && viewCode == kSSViewOutput) viewCode = kSSViewSpecification;
     viewObject* view = nullptr;
-    if (viewCode == kSspaceViewOutput) {
+    if (viewCode == kSSViewOutput) {
         view = MakeOutputTable();
     } else {
         auto* made = new TextObject();
@@ -334,17 +334,17 @@ viewObject* StateSpace::MakeView(int viewCode, int flag) {
 viewObject* StateSpace::RunProc(int* code, const OptionList& options, const vstring& arguments) {
     if (ErrorPending()) return nullptr;
     switch (*code) {
-        case kSspaceProcML: {
+        case kSSProcML: {
             const std::vector<std::string> items = OptionItems(options);
             EstimateML(&items);
-            *code = estimated && !ErrorPending() ? kSspaceViewOutput : -1;
+            *code = estimated && !ErrorPending() ? kSSViewOutput : -1;
             return nullptr;
         }
-        case kSspaceProcAppend:
+        case kSSProcAppend:
             AppendLine(arguments.c_str());
             *code = -1;
             return nullptr;
-        case kSspaceProcMakeFilter: {
+        case kSSProcMakeFilter: {
             if (!estimated) {
                 SetErrorWithChars(kErrorObjectEstimatesNotValid, "Sspace", "");
                 return nullptr;
@@ -372,7 +372,7 @@ viewObject* StateSpace::RunProc(int* code, const OptionList& options, const vstr
             *code = -1;
             return nullptr;
         }
-        case kSspaceProcForecast: {
+        case kSSProcForecast: {
             SSForecastOptions record;
             record.ParseOptions(OptionItems(options));
             record.ParseOutputNames(arguments.c_str());

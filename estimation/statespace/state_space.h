@@ -32,12 +32,12 @@ struct SSMatrix {
 
 // The view and procedure codes of a state-space object.
 enum StateSpaceViewCode : int {
-    kSspaceViewSpecification = 0,
-    kSspaceViewOutput = 1,
-    kSspaceProcML = 201,
-    kSspaceProcAppend = 205,
-    kSspaceProcMakeFilter = 206,
-    kSspaceProcForecast = 207,
+    kSSViewSpecification = 0,
+    kSSViewOutput = 1,
+    kSSProcML = 201,
+    kSSProcAppend = 205,
+    kSSProcMakeFilter = 206,
+    kSSProcForecast = 207,
 };
 
 // Kinds of the accepted specification lines.
