@@ -14,7 +14,9 @@ adds members=TEXT, its member list as stored; a VAR, record 36, adds
 endogenous=TEXT lags=TEXT neq=N ncoef=K nobs=T estimated=E from its
 prefix; a factor object, record 109, adds source=TEXT sample=TEXT
 options=A,B,... estimated=E and, from its results record 110, method=M
-obs=N notes=C; a spool, record 107, is followed by its settings and one
+obs=N notes=C; a state-space object, record 49 (or 42 in the same layout),
+adds signals=TEXT states=TEXT n=N m=M nobs=T nused=U estimated=E text=L
+from its prefix; a spool, record 107, is followed by its settings and one
 line per member). With --lengths each
 object line also gives the record's total and bulk lengths.
 
@@ -65,6 +67,18 @@ def object_line(data, entry, type_code, lengths):
             texts[0], texts[3], shorts[9], shorts[7], nobs, shorts[10])
     if rtype == 109:
         line += factor_fields(data, pos)
+    if rtype in (42, 49):
+        # A state-space prefix: the text object's 16-bit word, the text
+        # length, the signal-name, state-name and sample references, nobs,
+        # then nine 16-bit fields (nused, npartial, n, m, nevar, ndiffuse,
+        # two flags, estimated).
+        length, = struct.unpack_from("<i", data, pos + 2)
+        signals = string_record(data, record_header(data, pos + 6)).strip()
+        states = string_record(data, record_header(data, pos + 24)).strip()
+        nobs, = struct.unpack_from("<i", data, pos + 60)
+        shorts = struct.unpack_from("<9h", data, pos + 64)
+        line += " signals=%s states=%s n=%d m=%d nobs=%d nused=%d estimated=%d text=%d" % (
+            signals, states, shorts[2], shorts[3], nobs, shorts[0], shorts[8], length)
     if lengths:
         line += " total=%d bulk=%d" % (total, bulk)
     return line

@@ -11,6 +11,7 @@
 #include "estimation/equation/equation_startup.h"
 #include "estimation/system/system_startup.h"
 #include "estimation/var/var_startup.h"
+#include "estimation/statespace/ss_startup.h"
 #include "expr/expr_startup.h"
 #include "graph/graph_startup.h"
 #include "import/import_startup.h"
@@ -48,6 +49,7 @@ void StartOstrel(const OstrelStartOptions& options) {
     StartEquation();
     StartVar();
     StartSystem();
+    StartStateSpace();
     StartModel();
     StartDatabase();
     StartImport();

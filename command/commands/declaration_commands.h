@@ -51,6 +51,14 @@ struct SystemDeclarationAccess {
 void RegisterSystemDeclarationAccess(const SystemDeclarationAccess& access);
 const SystemDeclarationAccess& GetSystemDeclarationAccess();
 
+// SSPACE (or STATESPACE) name[.method(options) specification], split as
+// for equations; the state-space library registers it at start-up.
+struct StateSpaceDeclarationAccess {
+    void (*DeclareStateSpace)(CommandProcessor& processor) = nullptr;
+};
+void RegisterStateSpaceDeclarationAccess(const StateSpaceDeclarationAccess& access);
+const StateSpaceDeclarationAccess& GetStateSpaceDeclarationAccess();
+
 // SPOOL name: the output layer makes the spool (or finds the one of the
 // name) and leaves it as the processor's target.
 struct SpoolDeclarationAccess {

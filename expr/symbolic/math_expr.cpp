@@ -277,6 +277,36 @@ int mathexpr_is_linear(mathexpr expression, mathexpr variables) {
     return 1;
 }
 
+namespace {
+
+MathNodePtr SubstituteNumber(const MathNodePtr& node, const std::vector<const MathNode*>& variables, double value) {
+    if (node->kind == MathNodeKind::kSymbol) {
+        for (const MathNode* variable : variables)
+            if (mathnode::SameSymbol(*node, *variable)) return mathnode::Number(value);
+        return node;
+    }
+    if (node->args.empty()) return node;
+    std::vector<MathNodePtr> args;
+    args.reserve(node->args.size());
+    bool changed = false;
+    for (const MathNodePtr& arg : node->args) {
+        args.push_back(SubstituteNumber(arg, variables, value));
+        changed = changed || args.back() != arg;
+    }
+    return changed ? mathnode::Rebuild(*node, args) : node;
+}
+
+}  // namespace
+
+mathexpr mathexpr_substitute_number(mathexpr expression, mathexpr variables, double value) {
+    const MathNodePtr* node = NodeOf(expression);
+    const MathNodePtr* vars = NodeOf(variables);
+    if (!node || !vars) return nullptr;
+    std::vector<const MathNode*> list;
+    if (mathnode::IsError(**node) || !Variables(*vars, list)) return NewExpression(mathnode::Error(kErrorSyntax));
+    return NewExpression(SubstituteNumber(*node, list, value));
+}
+
 int mathexpr_evaluate(mathexpr expression, int mode) {
     Expression* e = OwnedOf(expression);
     if (!e || mode != kMathSimplify) return 0;

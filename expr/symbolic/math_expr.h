@@ -60,6 +60,11 @@ int mathexpr_child_count(mathexpr vector);
 // variable and every derivative was formed.
 mathexpr mathexpr_lincoefs(mathexpr expression, mathexpr variables);
 int mathexpr_is_linear(mathexpr expression, mathexpr variables);
+// A new expression in which every symbol of the variables (a vector of
+// symbols, or one symbol) reads as the number value, simplified: with 0,
+// the part of a linear expression that none of the variables multiplies.
+// Null for a dead handle; an error expression when a variable is no symbol.
+mathexpr mathexpr_substitute_number(mathexpr expression, mathexpr variables, double value);
 // Mode kMathSimplify simplifies in place; 1, or 0 for another mode or a dead
 // handle.
 int mathexpr_evaluate(mathexpr expression, int mode);

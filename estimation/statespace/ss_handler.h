@@ -1,0 +1,92 @@
+// SSHandler, the work of one computation on a state-space object: it
+// compiles the specification into the model structure, sets the estimation
+// sample, reads the signal data, owns the Kalman filter and smoother, sets
+// their initial conditions, and drives the maximum-likelihood estimation
+// through the shared iterative optimiser.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "estimation/equation/iterative_optimizer.h"
+#include "expr/symbolic/math_expr.h"
+
+class StateSpace;
+class SSModelStructure;
+class SSKalmanFilter;
+class SSKalmanSmoother;
+class workfile;
+
+class SSHandler : public OptimizerClient {
+public:
+    // Builds the whole handler (ss_compiler.cpp); on failure the error is
+    // pending and the handler is unusable. noData: every signal missing,
+    // so that the filter projects (dynamic forecasts).
+    SSHandler(StateSpace& object, bool noData);
+    // The same over the page observations firstObs .. lastObs in place of
+    // the object's sample text (forecasts).
+    SSHandler(StateSpace& object, bool noData, int firstObs, int lastObs);
+    ~SSHandler() override;
+    SSHandler(const SSHandler&) = delete;
+    SSHandler& operator=(const SSHandler&) = delete;
+
+    bool Ready() const { return ready_; }
+
+    // --- OptimizerClient ------------------------------------------------------------------
+    std::vector<double*> Parameters() override { return coefficients_; }
+    void ReportMessage(const std::string& text) override;
+
+    // --- likelihood and estimation (ss_estimation.cpp) -------------------------------------
+    // The initial conditions handed to the filter: the user's priors where
+    // given, else the model's default (stationary where it can be).
+    void ApplyInitialConditions();
+    double LogLikelihood(std::vector<double>* contributions);
+    // Per-observation numeric derivatives (T x k, observation-major).
+    bool GradientsByObservation(std::vector<double>& dest, bool zeroNA);
+    void Estimate();
+
+    // --- parts ---------------------------------------------------------------------------------
+    StateSpace& object;
+    int n = 0, m = 0, k = 0;
+    int first = 0;         // the sample's first page observation
+    int observations = 0;  // T
+    workfile* page = nullptr;
+    std::vector<double> data;  // n x T, observation t at t x n
+    std::unique_ptr<SSModelStructure> model;
+    std::unique_ptr<SSKalmanFilter> filter;
+    std::unique_ptr<SSKalmanSmoother> smoother;
+    std::vector<double> initialMean, initialVariance;
+    std::vector<double*> coefficients_;
+    IterativeOptimizer* optimizer = nullptr;
+    // Per signal, the symbols its right side and variance cells read.
+    std::vector<std::vector<std::string>> signalSymbols;
+    std::vector<double> coefficientCovariance;
+
+private:
+    void CompileSpecification();
+    void AnalyseEquations();
+    void BuildSystemMatrices();
+    void SetEstimationSample();
+    void LoadSignalData();
+    void SetInitialStateFromPriors();
+    void StoreResults();
+    void ReportHeader();
+    void ComputeSignalStatistics();
+    void NumericDerivative(int index, bool fast, std::vector<double>& out, std::vector<double>& c0,
+                           std::vector<double>& c1, std::vector<double>& c2, bool zeroNA);
+    void FillGradient(BorderedMatrix& matrix);
+
+    bool ready_ = false;
+    bool noData_ = false;
+    mathsymtable table_ = nullptr;
+    // Compilation intermediates.
+    std::vector<std::string> states_, laggedStates_, signalVariables_, stateSeries_, signalSeries_;
+    std::vector<std::string> errorLoadings_;  // (n + m) x r texts
+    std::vector<std::string> errorCovariance_;  // r x r texts
+    int errorCount_ = 0;
+    std::vector<double> priorMean_, priorVariance_;
+    bool hasPriorMean_ = false, hasPriorVariance_ = false;
+    bool prepared_ = false;
+    int rangeFirst_ = -1, rangeLast_ = -1;
+};

@@ -1,0 +1,405 @@
+// The state-space object's members, views and procedures: @-members and
+// coefficient references, the estimation output, the specification view,
+// and the ML, APPEND and MAKEFILTER procedures.
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+#include "core/numbers/na.h"
+#include "core/objects/class_info.h"
+#include "core/objects/current_page.h"
+#include "core/objects/keyword_table.h"
+#include "core/objects/option_list.h"
+#include "core/objects/program_objects_access.h"
+#include "core/objects/text_object.h"
+#include "core/text/current_error.h"
+#include "core/text/temp_strings.h"
+#include "core/text/vstring.h"
+#include "estimation/statespace/ss_forecast.h"
+#include "estimation/statespace/ss_handler.h"
+#include "estimation/statespace/ss_kalman_filter.h"
+#include "estimation/statespace/ss_kalman_smoother.h"
+#include "estimation/statespace/ss_output_table.h"
+#include "estimation/statespace/ss_specification.h"
+#include "estimation/statespace/state_space.h"
+#include "matrix/objects/matrix_objects.h"
+#include "matrix/objects/scalar.h"
+#include "numerics/special/normal_family.h"
+#include "output/table/dense_table.h"
+
+namespace {
+
+constexpr int kMemberEngine = 232;
+constexpr int kMemberName = 1327;
+
+constexpr KeywordEntry kMembers[] = {
+    {"@MEANDEP", 263, 1},    {"@SDDEP", 263, 3},     {"@SSR", 263, 6},      {"@EQNCOEF", 263, 15},
+    {"@EQNCOEFS", 263, 15},  {"@EQREGOBS", 263, 16}, {"@COEF", 264, 201},   {"@COEFS", 264, 201},
+    {"@COEFCOV", 264, 202},  {"@COV", 264, 202},     {"@COVARIANCE", 264, 202}, {"@RESIDCOV", 264, 203},
+    {"@RESIDCOVA", 264, 203}, {"@STDERR", 264, 204}, {"@STDERRS", 264, 204}, {"@TSTAT", 264, 205},
+    {"@TSTATS", 264, 205},   {"@NEQN", 263, 206},    {"@NEQNS", 263, 206},  {"@NCOEF", 263, 210},
+    {"@NCOEFS", 263, 210},   {"@AIC", 263, 212},     {"@SC", 263, 213},     {"@SCHWARZ", 263, 213},
+    {"@LOGL", 263, 214},     {"@HQ", 263, 216},      {"@REGOBS", 263, 217}, {"@TOTALOBS", 263, 218},
+    {"@NAME", 264, kMemberName},
+#define FILTER_OUTPUT(bit, member, shape, extra) {member, 264, kMemberEngine},
+#define SMOOTHER_OUTPUT(bit, member, shape, extra) {member, 264, kMemberEngine},
+#include "estimation/statespace/ss_outputs.def"
+    kEndOfKeywords,
+};
+
+constexpr KeywordEntry kWords[] = {
+    {"SPEC", 0}, {"TEXT", 0}, {"OUTPUT", 1}, {"RESULTS", 1}, {"STATS", 1},
+    {"ML", kSSProcML}, {"APPEND", kSSProcAppend}, {"MAKEFILTER", kSSProcMakeFilter}, {"FORECAST", kSSProcForecast},
+    {"DEFAULT", 1}, kEndOfKeywords,
+};
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The name and the text inside a final pair of parentheses.
+std::string SplitArgument(const std::string& text, std::string* argument) {
+    argument->clear();
+    if (text.empty() || text.back() != ')') return text;
+    const size_t open = text.find('(');
+    if (open == std::string::npos) return text;
+    *argument = TrimSpecText(text.substr(open + 1, text.size() - open - 2));
+    return text.substr(0, open);
+}
+
+bool IsInteger(const std::string& text, long* value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    *value = std::strtol(text.c_str(), &end, 10);
+    return end && *end == '\0';
+}
+
+Matrix* MatrixOf(const SSMatrix& source) {
+    auto* made = new Matrix(source.columns, source.rows);
+    for (int i = 0; i < source.rows; ++i)
+        for (int j = 0; j < source.columns; ++j) *made->ElementAt(j, i) = source(i, j);
+    return made;
+}
+
+TriangularMatrix* SymmetricOf(const SSMatrix& source) {
+    auto* made = new TriangularMatrix(source.rows);
+    for (int i = 0; i < source.rows; ++i)
+        for (int j = 0; j <= i; ++j) *made->At(i, j) = source(i, j);
+    return made;
+}
+
+// The estimates put into the coefficient objects for the life of a
+// computation, the previous values restored afterwards (the pending error
+// kept).
+class CoefficientBracket {
+public:
+    CoefficientBracket(StateSpace& ss, SSHandler& handler) : handler_(handler) {
+        for (size_t i = 0; i < handler.coefficients_.size(); ++i) {
+            saved_.push_back(*handler.coefficients_[i]);
+            if (ss.coefficients.Present() && static_cast<int>(i) < ss.coefficients.rows)
+                *handler.coefficients_[i] = ss.coefficients(static_cast<int>(i), 0);
+        }
+    }
+    ~CoefficientBracket() {
+        for (size_t i = 0; i < saved_.size(); ++i) *handler_.coefficients_[i] = saved_[i];
+    }
+
+private:
+    SSHandler& handler_;
+    std::vector<double> saved_;
+};
+
+}  // namespace
+
+const KeywordEntry* StateSpace::GetMemberTable() const { return kMembers; }
+
+const ObjectClassInfo* StateSpace::GetClassInfo() const {
+    static const ObjectClassInfo* info = [] {
+        auto* made = new ObjectClassInfo;
+        made->keywords = kWords;
+        return made;
+    }();
+    return info;
+}
+
+object* StateSpace::EvaluateMemberObject(const vstring& memberName) {
+    if (ErrorPending()) return nullptr;
+    std::string argument;
+    const std::string name = SplitArgument(Upper(memberName.c_str()), &argument);
+    int code = -1;
+    bool smoother = false;
+    if (LookupKeyword(kMembers, name.c_str(), &code) == -1 && !FindSSOutputMember(name.c_str(), &smoother)) return nullptr;
+    return GetDataMember(memberName.c_str());
+}
+
+vstring& StateSpace::EvaluateMember(const vstring& memberName) {
+    vstring& result = NextTempString();
+    result.Clear();
+    std::unique_ptr<object> value(GetDataMember(memberName.c_str()));
+    if (!value || ErrorPending()) return result;
+    if (auto* scalar = dynamic_cast<Scalar*>(value.get())) {
+        char text[40];
+        if (IsMissing(scalar->GetValue())) result.AssignFromChars("NA");
+        else {
+            std::snprintf(text, sizeof text, "%.17g", scalar->GetValue());
+            result.AssignFromChars(text);
+        }
+    } else if (auto* text = dynamic_cast<vstring*>(value.get())) {
+        result.AssignFromChars(text->c_str());
+    } else {
+        SetErrorWithText(kErrorNotAMember, memberName, GetNameText());
+    }
+    return result;
+}
+
+object* StateSpace::GetDataMember(const std::string& typed) {
+    if (ErrorPending()) return nullptr;
+    const std::string text = Upper(typed);
+    std::string argument;
+    const std::string name = SplitArgument(text, &argument);
+    long number = 0;
+    const int index = IsInteger(argument, &number) ? static_cast<int>(number) - 1 : -1;
+    int code = -1;
+    bool smoother = false;
+    const SSOutputInfo* output = nullptr;
+    if (LookupKeyword(kMembers, name.c_str(), &code) == -1) {
+        code = -1;
+        output = FindSSOutputMember(name.c_str(), &smoother);
+        if (output) code = kMemberEngine;
+    } else if (code == kMemberEngine) {
+        output = FindSSOutputMember(name.c_str(), &smoother);
+    }
+    auto invalid = [&]() -> object* {
+        SetErrorWithChars(kErrorObjectEstimatesNotValid, "Sspace", "");
+        return nullptr;
+    };
+    if (code < 0) {
+        // A coefficient reference such as C(2).
+        if (!estimated || !coefficients.Present()) return invalid();
+        for (size_t i = 0; i < coefficientNames.size(); ++i)
+            if (Upper(coefficientNames[i]) == text && static_cast<int>(i) < coefficients.rows)
+                return Scalar::ConstructValue(coefficients(static_cast<int>(i), 0));
+        SetErrorWithChars(kErrorNotAMember, text.c_str(), GetNameChars());
+        return nullptr;
+    }
+    if (code == kMemberName) return new vstring(GetNameChars());
+    if (code == 215) return Scalar::ConstructValue(estimated ? 1 : 0);
+    if (code >= 206 && code <= 218 && !argument.empty()) {
+        SetErrorWithChars(kErrorTakesNoIndex, text.c_str(), "");
+        return nullptr;
+    }
+    switch (code) {
+        case 1: case 3: case 6: case 15: case 16:
+            if (!estimated || !statistics.Present()) return invalid();
+            if (index < 0 || index >= n) {
+                SetErrorWithChars(kErrorEquationNumber, "", ("in " + text).c_str());
+                return nullptr;
+            }
+            return Scalar::ConstructValue(statistics(index, code));
+        case 201:
+            if (!estimated || !coefficients.Present()) return invalid();
+            return MatrixOf(coefficients);
+        case 202:
+            if (!estimated || !coefficientCovariance.Present()) return invalid();
+            return SymmetricOf(coefficientCovariance);
+        case 203:
+            if (!estimated || !residualCovariance.Present()) return invalid();
+            return SymmetricOf(residualCovariance);
+        case 204: case 205: {
+            if (!estimated || !coefficientCovariance.Present() || (code == 205 && !coefficients.Present())) return invalid();
+            SSMatrix values;
+            values.Reset(k, 1, NA);
+            bool divisionByZero = false;
+            for (int i = 0; i < k; ++i) {
+                const double variance = coefficientCovariance(i, i);
+                const double se = IsMissing(variance) || variance < 0 ? NA : std::sqrt(variance);
+                if (code == 204) values(i, 0) = se;
+                else if (!IsMissing(se) && se > 0) values(i, 0) = coefficients(i, 0) / se;
+                else divisionByZero = true;
+            }
+            Matrix* made = MatrixOf(values);
+            if (divisionByZero) SetError(kErrorDivisionByZero);
+            return made;
+        }
+        case 206: case 210: case 212: case 213: case 214: case 216: case 217: case 218: {
+            if (!estimated || !statistics.Present()) return invalid();
+            double value = NA;
+            if (code == 206) value = nevar + nename + n + m;
+            else if (code == 210) value = k;
+            else if (code == 212) value = GetAkaike();
+            else if (code == 213) value = GetSchwarz();
+            else if (code == 216) value = GetHannanQuinn();
+            else if (code == 214) value = logLikelihood;
+            else if (code == 217) value = nused;
+            else {
+                value = 0;
+                for (int i = 0; i < n; ++i) value += statistics(i, 16);
+            }
+            return Scalar::ConstructValue(value);
+        }
+        case kMemberEngine: {
+            if (!estimated) return invalid();
+            SSHandler handler(*this, false);
+            if (ErrorPending()) return nullptr;
+            CoefficientBracket bracket(*this, handler);
+            handler.ApplyInitialConditions();
+            std::vector<double> values;
+            if (smoother) handler.smoother->GetOutputMatrix(output->bit, values);
+            else handler.filter->GetOutputMatrix(output->bit, values);
+            if (ErrorPending()) return nullptr;
+            const int T = handler.observations;
+            const int stride = static_cast<int>(T > 0 ? values.size() / static_cast<size_t>(T) : 0);
+            auto* made = new Matrix(stride, T);
+            for (int t = 0; t < T; ++t)
+                for (int j = 0; j < stride; ++j) *made->ElementAt(j, t) = values[static_cast<size_t>(t) * stride + j];
+            return made;
+        }
+        default: SetError(kErrorInternal); return nullptr;
+    }
+}
+
+Table* StateSpace::MakeOutputTable() {
+    if (ErrorPending()) return nullptr;
+    if (!estimated) {
+        SetErrorWithChars(kErrorObjectEstimatesNotValid, "Sspace", "");
+        return nullptr;
+    }
+    const int rows = 2 + static_cast<int>(messages.size()) + (k > 0 ? k + 3 : 0) + finalState.rows + 3 + 6;
+    auto table = std::make_unique<DenseTable>(5, rows, 110, 0);
+    if (ErrorPending()) return nullptr;
+    constexpr unsigned kLeft = 0, kRight = 2;
+    int row = 0;
+    table->SetTextCharsAndFlags(0, row++, (" Sspace: " + std::string(GetNameChars())).c_str(), kLeft);
+    for (const std::string& message : messages) table->SetTextCharsAndFlags(0, row++, (" " + message).c_str(), kLeft);
+    table->SetRowStyle(row++, kRowRule);
+    auto block = [&](const char* heads[4], const std::vector<std::string>& names, const SSMatrix& values,
+                     const SSMatrix& variances) {
+        for (int c = 0; c < 4; ++c) table->SetTextCharsAndFlags(c + 1, row, heads[c], kRight);
+        ++row;
+        table->SetRowStyle(row++, kRowRule);
+        for (int i = 0; i < values.rows; ++i) {
+            const double b = values(i, 0);
+            const double v = variances.Present() ? variances(i, i) : NA;
+            const double se = IsMissing(v) || v < 0 ? NA : std::sqrt(v);
+            const double z = !IsMissing(se) && se > 0 ? b / se : NA;
+            const double p = IsMissing(z) ? NA : 2.0 * NormalCdf(-std::fabs(z), 0);
+            table->SetTextCharsAndFlags(0, row, i < static_cast<int>(names.size()) ? names[static_cast<size_t>(i)].c_str() : "", kLeft);
+            table->SetNumberSpecAndFlags(1, row, b, -7, kRight);
+            table->SetNumberSpecAndFlags(2, row, se, -7, kRight);
+            table->SetNumberSpecAndFlags(3, row, z, -7, kRight);
+            table->SetNumberSpecAndFlags(4, row, p, 4, kRight);
+            ++row;
+        }
+        table->SetRowStyle(row++, kRowRule);
+    };
+    if (k > 0) {
+        const char* heads[4] = {"Coefficient", "Std. Error", "z-Statistic", "Prob."};
+        block(heads, coefficientNames, coefficients, coefficientCovariance);
+    }
+    const char* stateHeads[4] = {"Final State", "Root MSE", "z-Statistic", "Prob."};
+    block(stateHeads, stateNames, finalState, finalStateVariance);
+    const struct {
+        const char* label;
+        double value;
+    } summary[] = {{"Log likelihood", logLikelihood}, {"Akaike info criterion", GetAkaike()},
+                   {"Schwarz criterion", GetSchwarz()}, {"Hannan-Quinn criter.", GetHannanQuinn()},
+                   {"Parameters", static_cast<double>(k)}, {"Diffuse priors", static_cast<double>(ndiffuse)}};
+    for (const auto& item : summary) {
+        table->SetTextCharsAndFlags(0, row, item.label, kLeft);
+        table->SetNumberSpecAndFlags(1, row, item.value, -7, kRight);
+        ++row;
+    }
+    return table.release();
+}
+
+viewObject* StateSpace::MakeView(int viewCode, int flag) {
+    (void)flag;
+    if (viewCode < 0) viewCode = estimated ? kSSViewOutput : kSSViewSpecification;
+    if (!estimated && viewCode == kSSViewOutput) viewCode = kSSViewSpecification;
+    viewObject* view = nullptr;
+    if (viewCode == kSSViewOutput) {
+        view = MakeOutputTable();
+    } else {
+        auto* made = new TextObject();
+        made->SetText(text.c_str());
+        view = made;
+    }
+    return FinishView(viewCode, view, nullptr, true);
+}
+
+viewObject* StateSpace::RunProc(int* code, const OptionList& options, const vstring& arguments) {
+    if (ErrorPending()) return nullptr;
+    switch (*code) {
+        case kSSProcML: {
+            const std::vector<std::string> items = OptionItems(options);
+            EstimateML(&items);
+            *code = estimated && !ErrorPending() ? kSSViewOutput : -1;
+            return nullptr;
+        }
+        case kSSProcAppend:
+            AppendLine(arguments.c_str());
+            *code = -1;
+            return nullptr;
+        case kSSProcMakeFilter: {
+            if (!estimated) {
+                SetErrorWithChars(kErrorObjectEstimatesNotValid, "Sspace", "");
+                return nullptr;
+            }
+            auto made = std::make_unique<StateSpace>();
+            made->text = "' Created from Sspace " + std::string(GetNameChars()) + "\r\n";
+            for (const std::string& line : Lines()) {
+                std::string upper = UpperOutsideQuotes(line);
+                const std::string word = FirstSpecWord(upper, nullptr);
+                if (word == "PARAM" || word == "@PARAM") continue;
+                for (size_t i = 0; i < coefficientNames.size() && coefficients.Present(); ++i) {
+                    char value[40];
+                    std::snprintf(value, sizeof value, "%.15g", coefficients(static_cast<int>(i), 0));
+                    const std::string& name = coefficientNames[i];
+                    for (size_t at = upper.find(name); at != std::string::npos; at = upper.find(name, at + 1)) {
+                        if (at > 0 && (std::isalnum(static_cast<unsigned char>(upper[at - 1])) || upper[at - 1] == '_')) continue;
+                        upper.replace(at, name.size(), value);
+                    }
+                }
+                made->text += "\r\n" + upper + "\r\n";
+            }
+            made->sampleText = sampleText;
+            std::string target = FirstSpecWord(Upper(arguments.c_str()), nullptr);
+            FinishNewObject(made.release(), target.c_str(), false, true, nullptr, nullptr, target.empty());
+            *code = -1;
+            return nullptr;
+        }
+        case kSSProcForecast: {
+            SSForecastOptions record;
+            record.ParseOptions(OptionItems(options));
+            record.ParseOutputNames(arguments.c_str());
+            ForecastStateSpace(*this, record);
+            *code = -1;
+            return nullptr;
+        }
+        default: return RunCommonProc(code, options, arguments);
+    }
+}
+
+nobject* StateSpace::Copy(const vstring& nameCommand) {
+    if (ErrorPending()) return nullptr;
+    auto copy = std::make_unique<StateSpace>();
+    copy->CopyFrom(*this);
+    if (estimated)
+        if (ObjectHeader* header = copy->Header()) header->lastViewCode = 1;
+    if (nameCommand.IsEmpty()) return copy.release();
+    vstring name(nameCommand);
+    name.MakeUpperAll();
+    copy->StoreUnderName(name.c_str(), IsProgramRunning(), true, nullptr);
+    if (ErrorPending()) return nullptr;
+    return copy.release();
+}
+
+int StateSpace::CanMakeModel() const {
+    if (estimated) return 1;
+    SetErrorWithChars(kErrorObjectEstimatesNotValid, "Sspace", "");
+    return 0;
+}

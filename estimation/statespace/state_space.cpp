@@ -1,0 +1,137 @@
+// The state-space object's fields and lifecycle: clearing, copying, the
+// estimation options, the information criteria and the ML and APPEND
+// procedures.
+#include "estimation/statespace/state_space.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "core/numbers/na.h"
+#include "core/objects/option_list.h"
+#include "core/text/current_error.h"
+#include "estimation/equation/method_codes.h"
+#include "estimation/equation/option_records.h"
+#include "estimation/statespace/ss_handler.h"
+
+void SSMatrix::Reset(int r, int c, double fill) {
+    rows = r;
+    columns = c;
+    values.assign(static_cast<size_t>(r) * static_cast<size_t>(c), fill);
+}
+
+std::vector<std::string> OptionItems(const OptionList& options) {
+    std::vector<std::string> items;
+    for (int i = 0; i < options.count; ++i) items.emplace_back(options.items[i].c_str());
+    return items;
+}
+
+StateSpace::StateSpace() : logLikelihood(NA) {
+    ClearSpecification();
+    ClearEstimates();
+}
+
+StateSpace::~StateSpace() = default;
+
+void StateSpace::ClearEstimates() {
+    estimated = 0;
+    logLikelihood = NA;
+    k = nobs = nused = npartial = ndiffuse = 0;
+    messages.clear();
+    for (SSMatrix* matrix : {&statistics, &coefficients, &initialState, &finalState, &coefficientCovariance,
+                             &residualCovariance, &initialStateVariance, &finalStateVariance})
+        matrix->Clear();
+}
+
+void StateSpace::ApplyEstimationOptions() {
+    if (ErrorPending()) return;
+    EquationOptions items;
+    for (int i = 0; i < kOptionCount; ++i) items.items[i] = options[i];
+    EqOptionsTran parsed;
+    parsed.ParseIterationOptions(&items);
+    if (ErrorPending()) return;
+    bhhh = 0;
+    for (const std::string& item : options)
+        if (!item.empty() && std::toupper(static_cast<unsigned char>(item[0])) == 'B' && item.find('=') == std::string::npos)
+            bhhh = 1;
+    showOptions = parsed.display ? 1 : 0;
+    fastDerivatives = parsed.fast ? 1 : 0;
+    maxIterations = parsed.Iterations().maxIterations;
+    convergence = parsed.Iterations().tolerance;
+}
+
+namespace {
+
+double Criterion(double logL, int k, int n, int kind) {
+    if (IsMissing(logL) || n <= 0) return NA;
+    const double nn = n;
+    switch (kind) {
+        case 0: return (2.0 * k - 2.0 * logL) / nn;
+        case 1: return (k * std::log(nn) - 2.0 * logL) / nn;
+        default: return (2.0 * k * std::log(std::log(nn)) - 2.0 * logL) / nn;
+    }
+}
+
+}  // namespace
+
+double StateSpace::GetAkaike() const { return Criterion(logLikelihood, k, nused, 0); }
+double StateSpace::GetSchwarz() const { return Criterion(logLikelihood, k, nused, 1); }
+double StateSpace::GetHannanQuinn() const { return Criterion(logLikelihood, k, nused, 2); }
+
+void StateSpace::CopyFrom(const StateSpace& source) {
+    text = source.text;
+    textWord = source.textWord;
+    sampleText = source.sampleText;
+    equationNames = source.equationNames;
+    signalNames = source.signalNames;
+    stateNames = source.stateNames;
+    laggedStateNames = source.laggedStateNames;
+    coefficientNames = source.coefficientNames;
+    namedErrors = source.namedErrors;
+    priorMeanName = source.priorMeanName;
+    priorVarianceName = source.priorVarianceName;
+    nobs = source.nobs;
+    nused = source.nused;
+    npartial = source.npartial;
+    k = source.k;
+    m = source.m;
+    n = source.n;
+    nevar = source.nevar;
+    ndiffuse = source.ndiffuse;
+    duplicateSignal = source.duplicateSignal;
+    expressionSignal = source.expressionSignal;
+    messages = source.messages;
+    for (int i = 0; i < kOptionCount; ++i) options[i] = source.options[i];
+    estimated = source.estimated;
+    estimationTime = source.estimationTime;
+    logLikelihood = source.logLikelihood;
+    statistics = source.statistics;
+    coefficients = source.coefficients;
+    initialState = source.initialState;
+    finalState = source.finalState;
+    coefficientCovariance = source.coefficientCovariance;
+    residualCovariance = source.residualCovariance;
+    initialStateVariance = source.initialStateVariance;
+    finalStateVariance = source.finalStateVariance;
+}
+
+void StateSpace::EstimateML(const std::vector<std::string>* optionItems) {
+    if (ErrorPending()) return;
+    if (optionItems) {
+        for (std::string& item : options) item.clear();
+        for (size_t i = 0; i < optionItems->size() && i < static_cast<size_t>(kOptionCount); ++i)
+            options[i] = (*optionItems)[i];
+    }
+    ClearEstimates();
+    sampleText.clear();
+    SSHandler handler(*this, false);
+    if (ErrorPending()) return;
+    handler.Estimate();
+    if (ErrorPending()) ClearEstimates();
+}
+
+void StateSpace::AppendLine(const std::string& line) {
+    if (ErrorPending()) return;
+    if (!text.empty() && text.back() != '\n') text += "\r\n";
+    text += line + "\r\n";
+    ClearEstimates();
+}

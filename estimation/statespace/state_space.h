@@ -1,0 +1,143 @@
+// StateSpace (type 13), the workfile object that holds a linear
+// state-space model as the text of its specification, the names and counts
+// of its last scan, the options of its last estimation and the results of
+// that estimation. It never computes itself: every estimation, view,
+// procedure and member builds an SSHandler for that one computation.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/objects/nobject.h"
+
+class SSHandler;
+class Table;
+
+// A row-major matrix of results; absent when it has no rows.
+struct SSMatrix {
+    int rows = 0;
+    int columns = 0;
+    std::vector<double> values;
+
+    bool Present() const { return rows > 0 && columns > 0; }
+    void Reset(int r, int c, double fill);
+    void Clear() { *this = SSMatrix(); }
+    double& operator()(int i, int j) { return values[static_cast<size_t>(i) * static_cast<size_t>(columns) + static_cast<size_t>(j)]; }
+    double operator()(int i, int j) const {
+        return values[static_cast<size_t>(i) * static_cast<size_t>(columns) + static_cast<size_t>(j)];
+    }
+};
+
+// The view and procedure codes of a state-space object.
+enum StateSpaceViewCode : int {
+    kSSViewSpecification = 0,
+    kSSViewOutput = 1,
+    kSSProcML = 201,
+    kSSProcAppend = 205,
+    kSSProcMakeFilter = 206,
+    kSSProcForecast = 207,
+};
+
+// Kinds of the accepted specification lines.
+enum SSLineKind : int { kSSLineSignal = 0, kSSLineState = 1, kSSLineEvar = 2, kSSLineEname = 3 };
+
+class StateSpace : public nobject {
+public:
+    static constexpr int kOptionCount = 20;
+    static constexpr int kMaxMessages = 15;
+
+    StateSpace();
+    ~StateSpace() override;
+    StateSpace(const StateSpace&) = delete;
+    StateSpace& operator=(const StateSpace&) = delete;
+
+    int GetTypeCode() const override { return 13; }
+    // Record 49 (ss_record.cpp); 0 with the error pending.
+    int Write(diskBuffer* stream, void* context) override;
+
+    // --- the specification (ss_scan.cpp) -------------------------------------------------------
+    // Rescans the text: the lists, counts, flags and line tables. Errors 14,
+    // 84, 701, 702, 711, 713 with their details.
+    void ParseSpecification();
+    void ClearSpecification();
+    // The text line of the i-th signal, state or @EVAR line; -1 when none.
+    int GetSignalLine(int i) const;
+    int GetStateLine(int i) const;
+    int GetVarianceLine(int i) const;
+    int FindNamedError(const std::string& name) const;
+    // The text's lines as the scan reads them.
+    std::vector<std::string> Lines() const;
+
+    // --- results -----------------------------------------------------------------------------
+    void ClearEstimates();
+    bool IsEstimated() const { return estimated != 0; }
+    // Reads the option strings into the flags and the iteration settings.
+    void ApplyEstimationOptions();
+    double GetAkaike() const;
+    double GetSchwarz() const;
+    double GetHannanQuinn() const;
+    // Copies text, names, counts, options and results of the source.
+    void CopyFrom(const StateSpace& source);
+
+    // --- procedures ---------------------------------------------------------------------------
+    // ML: options copied in, estimates cleared, the page's sample taken, a
+    // handler estimates; the object keeps what the estimation stored.
+    void EstimateML(const std::vector<std::string>* optionItems);
+    // APPEND: one line added; the estimates are discarded.
+    void AppendLine(const std::string& line);
+
+    // --- members and views (ss_views.cpp) ---------------------------------------------------
+    const KeywordEntry* GetMemberTable() const override;
+    vstring& EvaluateMember(const vstring& memberName) override;
+    object* EvaluateMemberObject(const vstring& memberName) override;
+    object* GetDataMember(const std::string& text);
+    const ObjectClassInfo* GetClassInfo() const override;
+    viewObject* MakeView(int viewCode, int flag) override;
+    viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
+    nobject* Copy(const vstring& nameCommand) override;
+    int CanMakeModel() const override;
+    int GetEstimationMethod() override { return estimated; }
+    int GetObservationCount() override { return nobs; }
+    int GetParameterCount() override { return k; }
+    // The estimation output.
+    Table* MakeOutputTable();
+
+    // --- fields ------------------------------------------------------------------------------
+    std::string text;
+    int16_t textWord = 0;
+    std::string options[kOptionCount];
+    std::string sampleText;
+    std::vector<std::string> coefficientNames, equationNames, signalNames, stateNames, laggedStateNames, namedErrors;
+    std::string priorMeanName, priorVarianceName;
+    int nobs = 0, nused = 0, npartial = 0, k = 0, nevar = 0, m = 0, n = 0, ndiffuse = 0, nnamed = 0, nename = 0,
+        ninline = 0;
+    int bhhh = 0, showOptions = 0, fastDerivatives = 0;
+    int maxIterations = 500;
+    double convergence = 0.0001;
+    int duplicateSignal = 0, expressionSignal = 0;
+    int estimated = 0;
+    uint32_t estimationTime = 0;
+    std::vector<std::string> messages;
+    double logLikelihood;
+    SSMatrix statistics;       // n x 20, by the summary statistic codes (column c at c)
+    SSMatrix coefficients;     // k x 1
+    SSMatrix initialState;     // m x 1
+    SSMatrix finalState;       // m x 1
+    SSMatrix coefficientCovariance;  // k x k
+    SSMatrix residualCovariance;     // n x n
+    SSMatrix initialStateVariance;   // m x m
+    SSMatrix finalStateVariance;     // m x m
+    std::vector<int> lineKinds, lineNumbers;
+    // The dependent text of each signal and the statement of each line, by
+    // kind, in text order (kept by the scan for the compiler).
+    std::vector<std::string> signalStatements, stateStatements, evarStatements;
+    std::vector<std::string> signalLines, stateLines, evarLines;
+
+private:
+    void ScanSpecificationLines();
+};
+
+// SPLITS "ss1.ml(options)" style option items of a procedure into strings.
+std::vector<std::string> OptionItems(const OptionList& options);
