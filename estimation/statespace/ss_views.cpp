@@ -26,6 +26,7 @@
 #include "estimation/statespace/ss_specification.h"
 #include "estimation/statespace/state_space.h"
 #include "matrix/objects/matrix_objects.h"
+#include "matrix/objects/member_text.h"
 #include "matrix/objects/scalar.h"
 #include "numerics/special/normal_family.h"
 #include "output/table/dense_table.h"
@@ -137,23 +138,7 @@ object* StateSpace::EvaluateMemberObject(const vstring& memberName) {
 }
 
 vstring& StateSpace::EvaluateMember(const vstring& memberName) {
-    vstring& result = NextTempString();
-    result.Clear();
-    std::unique_ptr<object> value(GetDataMember(memberName.c_str()));
-    if (!value || ErrorPending()) return result;
-    if (auto* scalar = dynamic_cast<Scalar*>(value.get())) {
-        char text[40];
-        if (IsMissing(scalar->GetValue())) result.AssignFromChars("NA");
-        else {
-            std::snprintf(text, sizeof text, "%.17g", scalar->GetValue());
-            result.AssignFromChars(text);
-        }
-    } else if (auto* text = dynamic_cast<vstring*>(value.get())) {
-        result.AssignFromChars(text->c_str());
-    } else {
-        SetErrorWithText(kErrorNotAMember, memberName, GetNameText());
-    }
-    return result;
+    return MemberValueText(std::unique_ptr<object>(GetDataMember(memberName.c_str())), memberName, GetNameText());
 }
 
 object* StateSpace::GetDataMember(const std::string& typed) {

@@ -14,6 +14,7 @@
 #include "estimation/system/system_dense.h"
 #include "expr/eval/one_shot_evaluation.h"
 #include "matrix/objects/matrix_objects.h"
+#include "matrix/objects/member_text.h"
 #include "matrix/objects/scalar.h"
 
 namespace {
@@ -96,23 +97,7 @@ object* System::EvaluateMemberObject(const vstring& memberName) {
 }
 
 vstring& System::EvaluateMember(const vstring& memberName) {
-    vstring& result = NextTempString();
-    result.Clear();
-    std::unique_ptr<object> value(GetDataMember(memberName.c_str()));
-    if (!value || ErrorPending()) return result;
-    if (auto* scalar = dynamic_cast<Scalar*>(value.get())) {
-        char text[40];
-        if (IsMissing(scalar->GetValue())) result.AssignFromChars("NA");
-        else {
-            std::snprintf(text, sizeof text, "%.17g", scalar->GetValue());
-            result.AssignFromChars(text);
-        }
-    } else if (auto* text = dynamic_cast<vstring*>(value.get())) {
-        result.AssignFromChars(text->c_str());
-    } else {
-        SetErrorWithText(kErrorNotAMember, memberName, GetNameText());
-    }
-    return result;
+    return MemberValueText(std::unique_ptr<object>(GetDataMember(memberName.c_str())), memberName, GetNameText());
 }
 
 object* System::GetDataMember(const std::string& typed) {

@@ -23,6 +23,7 @@
 #include "matrix/dense/lapack_blas.h"
 #include "matrix/dense/packed_factorisations.h"
 #include "matrix/objects/matrix_objects.h"
+#include "matrix/objects/member_text.h"
 #include "matrix/objects/scalar.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
@@ -304,23 +305,7 @@ object* VAR::EvaluateMemberObject(const vstring& memberName) {
 }
 
 vstring& VAR::EvaluateMember(const vstring& memberName) {
-    vstring& result = NextTempString();
-    result.Clear();
-    std::unique_ptr<object> value(GetDataMember(memberName.c_str()));
-    if (!value || ErrorPending()) return result;
-    if (auto* scalar = dynamic_cast<Scalar*>(value.get())) {
-        char text[40];
-        if (IsMissing(scalar->GetValue())) result.AssignFromChars("NA");
-        else {
-            std::snprintf(text, sizeof text, "%.17g", scalar->GetValue());
-            result.AssignFromChars(text);
-        }
-    } else if (auto* text = dynamic_cast<vstring*>(value.get())) {
-        result.AssignFromChars(text->c_str());
-    } else {
-        SetErrorWithText(kErrorNotAMember, memberName, GetNameText());
-    }
-    return result;
+    return MemberValueText(std::unique_ptr<object>(GetDataMember(memberName.c_str())), memberName, GetNameText());
 }
 
 object* VAR::GetDataMember(const std::string& typed) {

@@ -9,6 +9,7 @@
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
 #include "matrix/objects/matrix_objects.h"
+#include "matrix/objects/member_text.h"
 #include "matrix/objects/scalar.h"
 #include "stats/factor/factor_analysis.h"
 #include "stats/factor/factor_estimator.h"
@@ -161,21 +162,5 @@ object* FactorAnalysis::EvaluateMemberObject(const vstring& memberName) {
 }
 
 vstring& FactorAnalysis::EvaluateMember(const vstring& memberName) {
-    vstring& result = NextTempString();
-    result.Clear();
-    std::unique_ptr<object> value(MemberValue(memberName.c_str()));
-    if (!value || ErrorPending()) return result;
-    if (auto* scalar = dynamic_cast<Scalar*>(value.get())) {
-        char text[40];
-        if (IsMissing(scalar->GetValue())) result.AssignFromChars("NA");
-        else {
-            std::snprintf(text, sizeof text, "%.17g", scalar->GetValue());
-            result.AssignFromChars(text);
-        }
-    } else if (auto* text = dynamic_cast<vstring*>(value.get())) {
-        result.AssignFromChars(text->c_str());
-    } else {
-        SetErrorWithText(kErrorNotAMember, memberName, GetNameText());
-    }
-    return result;
+    return MemberValueText(std::unique_ptr<object>(MemberValue(memberName.c_str())), memberName, GetNameText());
 }
