@@ -592,7 +592,7 @@ Table* ShowCategoricalStatistics(Equation& eq) {
             s = counts[c] > 1 ? std::sqrt(s / (counts[c] - 1)) : NA;
         }
     }
-    auto table = std::make_unique<DenseTable>(4, 2 * k + 14, 110, 0);
+    auto table = std::make_unique<DenseTable>(4, 2 * k + 20, 110, 0);
     table->SetTitle(vstring("Categorical Descriptive Statistics for Explanatory Variables"));
     table->SetColumnWidth(0, 140);
     int row = 0;
