@@ -22,6 +22,7 @@
 #include "ui/forecast_dialog.h"
 #include "ui/foreign_file_dialogs.h"
 #include "ui/breakpoint_dialogs.h"
+#include "ui/choice_dialogs.h"
 #include "ui/het_test_dialog.h"
 #include "ui/hypothesis_dialogs.h"
 #include "ui/seas_dialog.h"
@@ -79,6 +80,7 @@ void StartUi(DialogMode mode) {
     RegisterHetTestDialogWithTheKit();
     RegisterWaldDialogsWithTheKit();
     RegisterBreakpointDialogsWithTheKit();
+    RegisterChoiceDialogsWithTheKit();
     RegisterSaveOptionsDialogWithTheKit();
     RegisterCommandDialogsWithTheKit();
     RegisterValMapDialogsWithTheKit();

@@ -61,6 +61,9 @@ Table* ShowDependentFrequencies(Equation& eq);
 Table* ShowExpectationPrediction(Equation& eq, const std::string& cutoffText);
 Table* ShowOrderedPrediction(Equation& eq);
 Table* ShowGoodnessOfFit(Equation& eq, const std::vector<std::string>& options);
+// The means and standard deviations of a binary equation's regressors
+// over the rows with Dep=0, Dep=1 and all of them.
+Table* ShowCategoricalStatistics(Equation& eq);
 // MAKELIMITS: the limits (mode 0) or their covariance block (mode 1) into
 // a vector or matrix; false with the error pending.
 bool MakeLimitObject(Equation& eq, const std::string& name, int mode);

@@ -1,23 +1,28 @@
 // The views and procedures of estimated binary, count and ordered
 // equations: the dependent variable's frequencies, the prediction tables,
-// the goodness-of-fit tests and MAKELIMITS, each from a model rebuilt at
-// the estimates.
+// the goodness-of-fit tests, the regressors' statistics by category and
+// MAKELIMITS, each from a model rebuilt at the estimates.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <numeric>
 
+#include "command/command_processor.h"
 #include "core/numbers/na.h"
+#include "core/objects/program_objects_access.h"
 #include "core/objects/nobject.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
+#include "estimation/equation/choice_dialog_access.h"
 #include "estimation/equation/choice_estimation.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/equation_handler.h"
 #include "estimation/equation/method_codes.h"
+#include "expr/eval/rpn_equation.h"
 #include "matrix/objects/matrix_objects.h"
 #include "numerics/sampling/test_statistic_probabilities.h"
 #include "output/table/dense_table.h"
@@ -66,7 +71,37 @@ bool RebuildRun(Equation& eq, std::initializer_list<int> methods, std::unique_pt
     return !ErrorPending();
 }
 
+// A cutoff text that reads as a number in (0, 1), NA otherwise.
+double CutoffOf(const std::string& text) {
+    char* end = nullptr;
+    const double c = std::strtod(text.c_str(), &end);
+    return end && end != text.c_str() && *end == '\0' && c > 0.0 && c < 1.0 ? c : NA;
+}
+
+// A positive whole number written in full, 0 otherwise.
+int PositiveCount(const std::string& text) {
+    if (text.empty() || text.size() > 7 || text.find_first_not_of("0123456789") != std::string::npos) return 0;
+    return std::atoi(text.c_str());
+}
+
+ChoiceDialogAccess& DialogAccess() {
+    static ChoiceDialogAccess access;
+    return access;
+}
+
 }  // namespace
+
+void RegisterChoiceDialogAccess(const ChoiceDialogAccess& access) { DialogAccess() = access; }
+const ChoiceDialogAccess& GetChoiceDialogAccess() { return DialogAccess(); }
+
+std::string GoodnessOfFitProblem(const GoodnessOfFitRecord& record) {
+    if (record.bySeries) {
+        if (record.seriesText.find_first_not_of(' ') == std::string::npos) return "Please enter valid series name";
+    } else if (record.quantiles && PositiveCount(record.groupsText) <= 0) {
+        return "Invalid number of groups";
+    }
+    return std::string();
+}
 
 Table* ShowDependentFrequencies(Equation& eq) {
     std::unique_ptr<EqHandler> handler;
@@ -104,11 +139,29 @@ Table* ShowDependentFrequencies(Equation& eq) {
 Table* ShowExpectationPrediction(Equation& eq, const std::string& cutoffText) {
     if (ErrorPending()) return nullptr;
     if (eq.coarseMethod == kMethodOrdered) return ShowOrderedPrediction(eq);
-    double c = 0.5;
-    if (!cutoffText.empty()) {
-        char* end = nullptr;
-        c = std::strtod(cutoffText.c_str(), &end);
-        if (!end || *end != '\0' || !(c > 0.0 && c < 1.0)) {
+    if (eq.coarseMethod != kMethodBinary) {
+        SetError(kErrorNotWithThisMethod);
+        return nullptr;
+    }
+    // A typed cutoff in (0, 1) holds; otherwise the dialog asks until it
+    // gets one, or without it the default holds and a typed value outside
+    // (0, 1) is refused.
+    double c = CutoffOf(cutoffText);
+    if (IsMissing(c)) {
+        if (DialogAccess().EditCutoff && CanShowDialog()) {
+            std::string text = "0.5";
+            for (;;) {
+                if (!DialogAccess().EditCutoff(text)) {
+                    SetError(kErrorSilent);
+                    return nullptr;
+                }
+                c = CutoffOf(text);
+                if (!IsMissing(c)) break;
+                ShowStatusText("Threshold must be between 0 and 1");
+            }
+        } else if (cutoffText.empty()) {
+            c = 0.5;
+        } else {
             SetError(kErrorProbabilityRange);
             return nullptr;
         }
@@ -264,23 +317,54 @@ Table* ShowOrderedPrediction(Equation& eq) {
 
 Table* ShowGoodnessOfFit(Equation& eq, const std::vector<std::string>& options) {
     if (ErrorPending()) return nullptr;
-    int groups = 10, maximumCells = 100;
-    bool randomize = true, distinct = false;
+    if (eq.coarseMethod != kMethodBinary) {
+        SetError(kErrorNotWithThisMethod);
+        return nullptr;
+    }
+    GoodnessOfFitRecord record;
+    bool noDialog = false;
     for (const std::string& item : options) {
         const std::string word = UpperAscii(item);
-        if (word == "H" || word.empty()) continue;
-        if (word == "U") randomize = false;
-        else if (word == "V") distinct = true;
-        else if (word.rfind("L=", 0) == 0 && std::atoi(word.c_str() + 2) > 0) maximumCells = std::atoi(word.c_str() + 2);
+        if (word.empty()) continue;
+        if (word == "H") noDialog = true;
+        else if (word == "U") record.randomize = 0;
+        else if (word == "V") record.distinct = 1, record.quantiles = 0;
+        else if (word.rfind("L=", 0) == 0 && PositiveCount(word.substr(2)) > 0) record.maxCellsText = word.substr(2);
         else if (word.rfind("S=", 0) == 0) {
-            SetErrorWithChars(kErrorNotAvailableYet, "Grouping by a series", "");
-            return nullptr;
-        } else if (std::atoi(word.c_str()) > 0 && word.find_first_not_of("0123456789") == std::string::npos) {
-            groups = std::atoi(word.c_str());
+            noDialog = true;
+            record.bySeries = 1, record.byRisk = 0;
+            record.seriesText = item.substr(2);
+        } else if (PositiveCount(word) > 0) {
+            record.groupsText = word;
         } else {
             SetError(kErrorIncompleteInBatch);
             return nullptr;
         }
+    }
+    if (!noDialog && DialogAccess().EditGoodnessOfFit && CanShowDialog()) {
+        for (;;) {
+            if (!DialogAccess().EditGoodnessOfFit(record)) {
+                SetError(kErrorSilent);
+                return nullptr;
+            }
+            const std::string problem = GoodnessOfFitProblem(record);
+            if (problem.empty()) break;
+            ShowStatusText(problem.c_str());
+            if (!record.bySeries) record.groupsText = "10";
+        }
+    } else if (!GoodnessOfFitProblem(record).empty()) {
+        SetError(kErrorIncompleteInBatch);
+        return nullptr;
+    }
+    const bool bySeries = record.bySeries != 0, randomize = record.randomize != 0;
+    const bool distinct = record.distinct != 0 && !record.quantiles;
+    const int groups = std::max(1, PositiveCount(record.groupsText));
+    const int maximumCells = PositiveCount(record.maxCellsText) > 0 ? PositiveCount(record.maxCellsText) : 100;
+    std::string seriesText = record.seriesText;
+    {
+        const size_t first = seriesText.find_first_not_of(' ');
+        seriesText = first == std::string::npos ? std::string()
+                                                : seriesText.substr(first, seriesText.find_last_not_of(' ') - first + 1);
     }
     std::unique_ptr<EqHandler> handler;
     ChoiceRun run;
@@ -288,19 +372,51 @@ Table* ShowGoodnessOfFit(Equation& eq, const std::vector<std::string>& options) 
     auto& model = static_cast<BinaryChoiceModel&>(*run.model);
     const std::vector<double> p = model.probability;
     const std::vector<double> g = model.Residuals(2);
-    const int n = run.data.n, k = run.data.K();
+    const int k = run.data.K();
 
-    // Cells of the predicted risk: balanced quantile groups in order of p
-    // (tied values in row order), ties kept in one cell with "U"; or one
-    // cell per distinct value.
-    std::vector<int> order(static_cast<size_t>(n));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return p[static_cast<size_t>(a)] < p[static_cast<size_t>(b)]; });
-    std::vector<int> cell(static_cast<size_t>(n));
+    // The grouping values: the predicted risk, or the series or expression
+    // at each estimation row; the rows where it is NA are left out.
+    std::vector<double> grouping = p;
+    bool adjusted = false;
+    std::vector<int> used;
+    if (bySeries) {
+        workfile* page = ActivePageOf(GetCurrentWorkfile());
+        RPNequation formula;
+        if (!seriesText.empty() && page) {
+            formula.Compile(seriesText.c_str(), 0);
+            if (!ErrorPending()) formula.PrepareEvaluation(true);
+        }
+        if (seriesText.empty() || !page || ErrorPending()) {
+            if (ErrorPending()) ClearError();
+            SetErrorWithChars(kErrorNotASeriesArgument, seriesText.c_str(), "");
+            return nullptr;
+        }
+        formula.SelectEvaluator(true);
+        for (int r = 0; r < run.data.n && !ErrorPending(); ++r)
+            grouping[static_cast<size_t>(r)] = formula.Evaluate(run.rows[static_cast<size_t>(r)]);
+        if (ErrorPending()) return nullptr;
+    }
+    for (int r = 0; r < run.data.n; ++r) {
+        if (IsMissing(grouping[static_cast<size_t>(r)])) adjusted = true;
+        else used.push_back(r);
+    }
+    if (used.empty()) {
+        SetError(kErrorInsufficientObservationsForProcedure);
+        return nullptr;
+    }
+    const int n = static_cast<int>(used.size());
+
+    // Cells of the grouping values: balanced quantile groups in their
+    // order (tied values in row order), ties kept in one cell with "U";
+    // or one cell per distinct value. cell[r] is indexed by estimation row.
+    std::vector<int> order = used;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return grouping[static_cast<size_t>(a)] < grouping[static_cast<size_t>(b)]; });
+    std::vector<int> cell(static_cast<size_t>(run.data.n), -1);
     int cells = 0;
+    auto valueAt = [&](int i) { return grouping[static_cast<size_t>(order[static_cast<size_t>(i)])]; };
     if (distinct) {
         for (int i = 0; i < n; ++i) {
-            if (i == 0 || p[static_cast<size_t>(order[static_cast<size_t>(i)])] != p[static_cast<size_t>(order[static_cast<size_t>(i - 1)])]) ++cells;
+            if (i == 0 || valueAt(i) != valueAt(i - 1)) ++cells;
             cell[static_cast<size_t>(order[static_cast<size_t>(i)])] = cells - 1;
         }
         if (cells > maximumCells) {
@@ -311,8 +427,7 @@ Table* ShowGoodnessOfFit(Equation& eq, const std::vector<std::string>& options) 
         cells = groups;
         for (int i = 0; i < n; ++i) {
             int group = static_cast<int>(static_cast<long long>(i) * groups / n);
-            if (!randomize && i > 0 && p[static_cast<size_t>(order[static_cast<size_t>(i)])] == p[static_cast<size_t>(order[static_cast<size_t>(i - 1)])])
-                group = cell[static_cast<size_t>(order[static_cast<size_t>(i - 1)])];
+            if (!randomize && i > 0 && valueAt(i) == valueAt(i - 1)) group = cell[static_cast<size_t>(order[static_cast<size_t>(i - 1)])];
             cell[static_cast<size_t>(order[static_cast<size_t>(i)])] = group;
         }
     }
@@ -324,10 +439,10 @@ Table* ShowGoodnessOfFit(Equation& eq, const std::vector<std::string>& options) 
         double low = INFINITY, high = -INFINITY, o0 = 0, o1 = 0, e0 = 0, e1 = 0, count = 0;
     };
     std::vector<Cell> stats(static_cast<size_t>(cells));
-    for (int t = 0; t < n; ++t) {
+    for (int t : used) {
         Cell& c = stats[static_cast<size_t>(cell[static_cast<size_t>(t)])];
-        const double pt = p[static_cast<size_t>(t)];
-        c.low = std::min(c.low, pt), c.high = std::max(c.high, pt);
+        const double pt = p[static_cast<size_t>(t)], gt = grouping[static_cast<size_t>(t)];
+        c.low = std::min(c.low, gt), c.high = std::max(c.high, gt);
         (run.data.y[static_cast<size_t>(t)] == 1.0 ? c.o1 : c.o0) += 1;
         c.e0 += 1 - pt, c.e1 += pt, c.count += 1;
     }
@@ -338,13 +453,14 @@ Table* ShowGoodnessOfFit(Equation& eq, const std::vector<std::string>& options) 
             hl += (c.o1 - c.e1) * (c.o1 - c.e1) / ((c.e0 / c.count) * c.e1);
             ++filled;
         }
+    if (bySeries) hl = NA;
     // Andrews: 1'Z (Z'Z)^- Z'1 over the cell columns (y - p in the cell)
     // and the score columns g x_j, collinear columns dropped.
     const int q = cells + k;
     BorderedMatrix zz;
     zz.Resize(q + 1);
     std::vector<double> sums(static_cast<size_t>(q), 0.0), z(static_cast<size_t>(q));
-    for (int t = 0; t < n; ++t) {
+    for (int t : used) {
         std::fill(z.begin(), z.end(), 0.0);
         z[static_cast<size_t>(cell[static_cast<size_t>(t)])] = run.data.y[static_cast<size_t>(t)] - p[static_cast<size_t>(t)];
         for (int j = 0; j < k; ++j) z[static_cast<size_t>(cells + j)] = g[static_cast<size_t>(t)] * run.data.x[static_cast<size_t>(j)][static_cast<size_t>(t)];
@@ -381,24 +497,27 @@ Table* ShowGoodnessOfFit(Equation& eq, const std::vector<std::string>& options) 
         }
     }
 
-    const int columns = 9;
-    auto table = std::make_unique<DenseTable>(columns, filled + 20, 100, 0);
+    // The H-L column and statistic belong to the grouping by risk only.
+    const int columns = bySeries ? 8 : 9;
+    auto table = std::make_unique<DenseTable>(columns, filled + 21, 100, 0);
     table->SetTitle(vstring("Goodness-of-Fit Evaluation for Binary Specification"));
     int row = 0;
     Line(*table, row, "Goodness-of-Fit Evaluation for Binary Specification");
-    Line(*table, row, "Andrews and Hosmer-Lemeshow Tests");
+    Line(*table, row, bySeries ? "Andrews Test" : "Andrews and Hosmer-Lemeshow Tests");
     Line(*table, row, "Equation: " + NameOf(eq));
     Line(*table, row, FormatDateTimeHeader(eq.estimates->estimationTime).c_str());
-    Line(*table, row, std::string("Grouping based upon predicted risk") + (randomize && !distinct ? " (randomize ties)" : ""));
+    Line(*table, row, "Grouping based upon " + (bySeries ? seriesText : std::string("predicted risk")) +
+                          (randomize && !distinct ? " (randomize ties)" : ""));
+    if (adjusted) Line(*table, row, "Sample adjusted for NAs in grouping series");
     table->SetRowRule(row++);
-    table->SetTextCharsAndFlags(1, row, distinct ? " Value" : "    Quantile of Risk", 0);
+    table->SetTextCharsAndFlags(1, row, distinct ? " Value" : bySeries ? "         Quantile" : "    Quantile of Risk", 0);
     table->SetTextCharsAndFlags(3, row, "Dep=0", kRight);
     table->SetTextCharsAndFlags(5, row, "Dep=1", kRight);
     table->SetTextCharsAndFlags(7, row, "Total", kRight);
-    table->SetTextCharsAndFlags(8, row, "H-L", kRight);
+    if (!bySeries) table->SetTextCharsAndFlags(8, row, "H-L", kRight);
     ++row;
     const char* heads[8] = {"Low", "High", "Actual", "Expect", "Actual", "Expect", "Obs", "Value"};
-    for (int c = 0; c < 8; ++c) table->SetTextCharsAndFlags(c + 1, row, heads[c], kRight);
+    for (int c = 0; c < columns - 1; ++c) table->SetTextCharsAndFlags(c + 1, row, heads[c], kRight);
     ++row;
     table->SetRowRule(row++);
     int number = 0;
@@ -413,7 +532,8 @@ Table* ShowGoodnessOfFit(Equation& eq, const std::vector<std::string>& options) 
         table->SetNumberSpecAndFlags(5, row, c.o1, 9, kRight);
         table->SetNumberSpecAndFlags(6, row, c.e1, 9.5, kRight);
         table->SetNumberSpecAndFlags(7, row, c.count, 9, kRight);
-        table->SetNumberSpecAndFlags(8, row, (c.o1 - c.e1) * (c.o1 - c.e1) / ((c.e0 / c.count) * c.e1), 9.5, kRight);
+        if (!bySeries)
+            table->SetNumberSpecAndFlags(8, row, (c.o1 - c.e1) * (c.o1 - c.e1) / ((c.e0 / c.count) * c.e1), 9.5, kRight);
         total.o0 += c.o0, total.o1 += c.o1, total.e0 += c.e0, total.e1 += c.e1, total.count += c.count;
         ++row;
     }
@@ -424,7 +544,7 @@ Table* ShowGoodnessOfFit(Equation& eq, const std::vector<std::string>& options) 
     table->SetNumberSpecAndFlags(5, row, total.o1, 9, kRight);
     table->SetNumberSpecAndFlags(6, row, total.e1, 9.5, kRight);
     table->SetNumberSpecAndFlags(7, row, total.count, 9, kRight);
-    table->SetNumberSpecAndFlags(8, row, hl, 9.5, kRight);
+    if (!bySeries) table->SetNumberSpecAndFlags(8, row, hl, 9.5, kRight);
     ++row;
     table->SetRowRule(row++);
     auto statistic = [&](const char* label, double value, int df) {
@@ -437,6 +557,67 @@ Table* ShowGoodnessOfFit(Equation& eq, const std::vector<std::string>& options) 
     };
     statistic("H-L Statistic", hl, filled - 2);
     statistic("Andrews Statistic", andrews, cells);
+    table->HideRowsFrom(row);
+    return table.release();
+}
+
+Table* ShowCategoricalStatistics(Equation& eq) {
+    std::unique_ptr<EqHandler> handler;
+    ChoiceRun run;
+    if (!RebuildRun(eq, {kMethodBinary}, handler, run)) return nullptr;
+    const int n = run.data.n, k = run.data.K();
+    // Per regressor and group (Dep=0, Dep=1, all): the mean and the
+    // standard deviation with divisor count - 1 (NA below two rows).
+    double counts[3] = {0, 0, 0};
+    for (double y : run.data.y) counts[y == 1.0 ? 1 : 0] += 1;
+    counts[2] = n;
+    std::vector<double> mean(static_cast<size_t>(3 * k), 0.0), deviation(static_cast<size_t>(3 * k), 0.0);
+    for (int j = 0; j < k; ++j) {
+        const std::vector<double>& x = run.data.x[static_cast<size_t>(j)];
+        for (int t = 0; t < n; ++t) {
+            const int group = run.data.y[static_cast<size_t>(t)] == 1.0 ? 1 : 0;
+            mean[static_cast<size_t>(3 * j + group)] += x[static_cast<size_t>(t)];
+            mean[static_cast<size_t>(3 * j + 2)] += x[static_cast<size_t>(t)];
+        }
+        for (int c = 0; c < 3; ++c) mean[static_cast<size_t>(3 * j + c)] = counts[c] > 0 ? mean[static_cast<size_t>(3 * j + c)] / counts[c] : NA;
+        for (int t = 0; t < n; ++t) {
+            const int group = run.data.y[static_cast<size_t>(t)] == 1.0 ? 1 : 0;
+            for (int c : {group, 2}) {
+                const double d = x[static_cast<size_t>(t)] - mean[static_cast<size_t>(3 * j + c)];
+                deviation[static_cast<size_t>(3 * j + c)] += d * d;
+            }
+        }
+        for (int c = 0; c < 3; ++c) {
+            double& s = deviation[static_cast<size_t>(3 * j + c)];
+            s = counts[c] > 1 ? std::sqrt(s / (counts[c] - 1)) : NA;
+        }
+    }
+    auto table = std::make_unique<DenseTable>(4, 2 * k + 20, 110, 0);
+    table->SetTitle(vstring("Categorical Descriptive Statistics for Explanatory Variables"));
+    table->SetColumnWidth(0, 140);
+    int row = 0;
+    Heading(*table, row, "Categorical Descriptive Statistics for Explanatory Variables", eq);
+    table->SetRowRule(row++);
+    const char* heads[4] = {"Variable", "Dep=0", "Dep=1", "All"};
+    for (int block = 0; block < 2; ++block) {
+        table->SetTextCharsAndFlags(1, row++, block == 0 ? "Mean" : "Standard Deviation", 0);
+        table->SetRowRule(row++);
+        for (int c = 0; c < 4; ++c) table->SetTextCharsAndFlags(c, row, heads[c], c == 0 ? 0 : kRight);
+        ++row;
+        table->SetRowRule(row++);
+        const std::vector<double>& values = block == 0 ? mean : deviation;
+        for (int j = 0; j < k; ++j) {
+            table->SetTextCharsAndFlags(0, row, run.names[static_cast<size_t>(j)].c_str(), 0);
+            for (int c = 0; c < 3; ++c) table->SetNumberSpecAndFlags(c + 1, row, values[static_cast<size_t>(3 * j + c)], -9, kRight);
+            ++row;
+        }
+        table->SetRowRule(row++);
+        if (block == 0) ++row;
+    }
+    table->SetTextCharsAndFlags(0, row, "Observations", 0);
+    for (int c = 0; c < 3; ++c) table->SetNumberSpecAndFlags(c + 1, row, counts[c], 9, kRight);
+    ++row;
+    table->SetRowRule(row++);
     table->HideRowsFrom(row);
     return table.release();
 }

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <initializer_list>
 #include <sstream>
 
 #include "core/numbers/na.h"
@@ -409,6 +411,59 @@ void Equation::RebuildEstimationCommand() {
     estimationIsSpecification = false;
     if (forecastWasEstimation) {
         forecastingEquation = kept;
+        forecastingIsEstimation = false;
+    }
+    hasEquationTexts = true;
+}
+
+namespace {
+
+// The index inside the first of the calls in a probability or mean text,
+// or false when none of them is there: "Y = 1-@CNORM(-(X))" gives "Y" and
+// "X" for the prefix "1-@CNORM(-(" and the closing "))".
+bool SplitIndexForm(const std::string& text, std::initializer_list<const char*> prefixes, size_t closing,
+                    std::string& left, std::string& index) {
+    const std::string upper = UpperAscii(text);
+    const size_t sign = text.find('=');
+    if (sign == std::string::npos) return false;
+    for (const char* prefix : prefixes) {
+        const size_t at = upper.find(prefix, sign);
+        if (at == std::string::npos) continue;
+        std::string rest = TrimmedBlanks(text.substr(at + std::strlen(prefix)));
+        if (rest.size() < closing) return false;
+        rest.resize(rest.size() - closing);
+        left = TrimmedBlanks(text.substr(0, sign));
+        index = TrimmedBlanks(rest);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void Equation::RebuildBinaryIndexForm() {
+    const std::string whole = ForecastingEquationText();
+    std::string left, index;
+    if (!SplitIndexForm(whole, {"1-@CNORM(-(", "1-@CLOGISTIC(-(", "1-@CEXTREME(-("}, 2, left, index)) return;
+    const bool forecastWasEstimation = forecastingIsEstimation;
+    estimationEquation = left + " = " + index;
+    estimationIsSpecification = false;
+    if (forecastWasEstimation) {
+        forecastingEquation = whole;
+        forecastingIsEstimation = false;
+    }
+    hasEquationTexts = true;
+}
+
+void Equation::RestoreCountSpecification() {
+    const std::string whole = ForecastingEquationText();
+    std::string left, index;
+    if (!SplitIndexForm(whole, {"@EXP("}, 1, left, index)) return;
+    const bool forecastWasEstimation = forecastingIsEstimation;
+    estimationEquation = left + " = " + index;
+    estimationIsSpecification = false;
+    if (forecastWasEstimation) {
+        forecastingEquation = whole;
         forecastingIsEstimation = false;
     }
     hasEquationTexts = true;

@@ -346,6 +346,13 @@ public:
     // estimation text gets a new estimation text: the dependent variable,
     // " = " and the right side of the forecasting text.
     void RebuildEstimationCommand();
+    // A binary or count equation read from storage with only its
+    // probability or mean text ("Y = 1-@CNORM(-(...))", "Y = @EXP(...)"):
+    // the estimation text becomes the dependent side, " = " and the index
+    // inside the distribution's call; the forecasting text keeps the whole.
+    // Nothing changes when the text has no such call.
+    void RebuildBinaryIndexForm();
+    void RestoreCountSpecification();
     // A censored equation read from storage: the index equation (its
     // estimation text) and the forecasting equation come back from the
     // stored expectation text.

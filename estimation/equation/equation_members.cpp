@@ -334,12 +334,17 @@ series* Equation::MakeResiduals(const std::string& arguments, const OptionList& 
     std::string name;
     if (!NewSeriesName(arguments, "RESID", name)) return nullptr;
     std::vector<double> residuals;
-    if (coarseMethod == kMethodCensored) {
-        // Ordinary (O, the default), generalized (G) or standardized (S).
-        const int type = options.Has("G") ? 2 : options.Has("S") ? 3 : 0;
+    const bool choice = coarseMethod == kMethodBinary || coarseMethod == kMethodCount || coarseMethod == kMethodOrdered;
+    if (coarseMethod == kMethodCensored || choice) {
+        // Ordinary (O, the default), generalized (G) or standardized (S);
+        // an ordered model has only its generalized residuals.
+        int type = options.Has("G") ? 2 : options.Has("S") ? 3 : 0;
+        if (coarseMethod == kMethodOrdered) type = 2;
         {
             EqHandler handler(*this);
-            if (ErrorPending() || !handler.CensoredResiduals(residuals, type)) return nullptr;
+            if (ErrorPending()) return nullptr;
+            if (choice ? !handler.ComputeChoiceResiduals(residuals, type) : !handler.CensoredResiduals(residuals, type))
+                return nullptr;
         }
         const char* history = type == 2 ? "makeresid(g)" : type == 3 ? "makeresid(s)" : "makeresid";
         return StoreValuesAsSeries(*this, residuals, name, history);
@@ -590,8 +595,7 @@ viewObject* Equation::MakeView(int viewCode, int /*flag*/) {
         case kEquationViewDependentFrequencies: return ShowDependentFrequencies(*this);
         case kEquationViewMeans:
             if (coarseMethod == kMethodCensored) return ShowCensoredCategoryStats();
-            SetErrorWithChars(kErrorNotAvailableYet, "This equation view", "");
-            return nullptr;
+            return ShowCategoricalStatistics(*this);
         case kEquationViewPredictionTable: return ShowExpectationPrediction(*this, "");
         case kEquationViewFitTest: return ShowGoodnessOfFit(*this, {});
         case kEquationViewChowBreakpoint: case kEquationViewChowForecast: case kEquationViewFactorBreakpoint:

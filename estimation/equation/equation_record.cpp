@@ -376,6 +376,10 @@ void ConvertStoredTexts(Equation& eq, int version, int recordType) {
     if (eq.forecastingIsEstimation && eq.estimated &&
         (eq.coarseMethod == kMethodCensored || eq.coarseMethod == kMethodOrdered))
         eq.RebuildEstimationCommand();
+    // Binary and count equations stored with one text hold their
+    // probability or mean: the index comes back from inside its call.
+    if (eq.forecastingIsEstimation && eq.estimated && eq.coarseMethod == kMethodBinary) eq.RebuildBinaryIndexForm();
+    if (eq.forecastingIsEstimation && eq.estimated && eq.coarseMethod == kMethodCount) eq.RestoreCountSpecification();
     if (eq.coarseMethod == kMethodArch) {
         // The legacy forms store "Z" without its weight of 1: it comes back
         // first, so that the options read as they were written.

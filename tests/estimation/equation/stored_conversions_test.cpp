@@ -261,4 +261,34 @@ TEST_F(StoredConversionTest, CensoredEstimationTextIsRebuilt) {
     EXPECT_EQ(read->ForecastingEquationText(), eq->estimationEquation);
 }
 
+// Binary and count equations stored with one text, their probability or
+// mean, get the index back as their estimation text; a text without the
+// distribution's call stays as it was.
+TEST_F(StoredConversionTest, BinaryAndCountIndexFormsAreRebuilt) {
+    const struct {
+        int coarse, fine;
+        const char* stored;
+        const char* estimation;
+    } cases[] = {
+        {15, 4, "Y = 1-@CNORM(-(C(1) + C(2)*X))", "Y = C(1) + C(2)*X"},
+        {15, 3, "Y = 1-@CLOGISTIC(-(C(1) + C(2)*(X+Z)))", "Y = C(1) + C(2)*(X+Z)"},
+        {15, 26, "Y = 1-@CEXTREME(-(C(1)*X))", "Y = C(1)*X"},
+        {14, 33, "Y = @EXP(C(1) + C(2)*LOG(X))", "Y = C(1) + C(2)*LOG(X)"},
+        {15, 4, "Y = C(1) + C(2)*X", "Y = C(1) + C(2)*X"},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<Equation> eq = Estimated();
+        eq->coarseMethod = c.coarse;
+        eq->fineMethod = c.fine;
+        eq->estimationEquation = c.stored;
+        eq->forecastingIsEstimation = true;
+        RecordHeader header;
+        Items stored;
+        std::unique_ptr<Equation> read = WriteAndRead(*eq, kWorkfileVersionMinor, &header, &stored);
+        ASSERT_TRUE(read) << c.stored;
+        EXPECT_EQ(read->EstimationEquationText(), c.estimation) << c.stored;
+        EXPECT_EQ(read->ForecastingEquationText(), c.stored);
+    }
+}
+
 }  // namespace
