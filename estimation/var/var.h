@@ -177,6 +177,9 @@ public:
     Table* RunLagTests(int kind, const OptionList* options);
     // MAKERESIDS: the residual series of every equation as a group.
     nobject* MakeResiduals(const std::string& arguments, const OptionList& options);
+    // The Johansen cointegration test of the VAR's series (view 7) with
+    // the COINT options and argument text; null with the error pending.
+    Table* ShowCointegrationTest(const std::string& arguments, const OptionList* options, bool restrictionsAllowed);
     void ClearText(const std::string& type);
     void AppendText(const std::string& arguments, const std::string& type);
 

@@ -160,6 +160,7 @@ viewObject* VAR::RunProc(int* code, const OptionList& options, const vstring& ar
             return RunImpulseView(*this, text, options.count > 0 ? &options : nullptr,
                                   *code == kVarViewDecomposition ? 1 : 0);
         case kVarViewCointegration:
+            return ShowCointegrationTest(text, options.count > 0 ? &options : nullptr, true);
         case 18: case 19: case 20: case 21: case 24:
             if (!estimated) {
                 *code = -1;
