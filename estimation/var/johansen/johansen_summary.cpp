@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
@@ -147,10 +148,10 @@ Table* MakeJohansenSummary(JohansenTest& base) {
                                     kLeft);
         headers("Test Type", "");
         table->SetTextCharsAndFlags(0, row, "Trace", kLeft);
-        for (int m = 0; m < 5; ++m) table->SetNumberSpecAndFlags(m + 1, row, s.selectedTrace[static_cast<size_t>(m)], 0, kRight);
+        for (int m = 0; m < 5; ++m) table->SetTextCharsAndFlags(m + 1, row, std::to_string(s.selectedTrace[static_cast<size_t>(m)]).c_str(), kRight);
         ++row;
         table->SetTextCharsAndFlags(0, row, "Max-Eig", kLeft);
-        for (int m = 0; m < 5; ++m) table->SetNumberSpecAndFlags(m + 1, row, s.selectedMaximum[static_cast<size_t>(m)], 0, kRight);
+        for (int m = 0; m < 5; ++m) table->SetTextCharsAndFlags(m + 1, row, std::to_string(s.selectedMaximum[static_cast<size_t>(m)]).c_str(), kRight);
         ++row;
         table->SetRowRule(row++);
         table->SetTextCharsAndFlags(0, row++,
@@ -173,7 +174,7 @@ Table* MakeJohansenSummary(JohansenTest& base) {
             for (double v : values->values)
                 if (!IsMissing(v) && (IsMissing(smallest) || v < smallest)) smallest = v;
         for (int j = 0; j <= k; ++j) {
-            table->SetNumberSpecAndFlags(0, row, j, 0, kCentred);
+            table->SetTextCharsAndFlags(0, row, std::to_string(j).c_str(), kCentred);
             for (int m = 0; m < 5; ++m) {
                 const double v = (*values)(m, j);
                 if (!marking) {
