@@ -14,6 +14,7 @@
 #include "estimation/var/johansen/johansen_test.h"
 #include "estimation/var/var_lags.h"
 #include "estimation/var/var_text.h"
+#include "matrix/objects/matrix_objects.h"
 #include "output/table/cell_record.h"
 #include "output/table/dense_table.h"
 #include "workfile/pages/workfile.h"
@@ -201,6 +202,22 @@ void AddNormalizedCoefficients(JohansenTest& test, DenseTable& table, int& row) 
     }
 }
 
+// The results matrix of SAVE=: column r for rank r, rows the eigenvalue
+// lambda(r+1), the maximum-eigenvalue and trace statistics of "at most r"
+// (NA in column k) and the log likelihood of rank r.
+bool SaveResults(const JohansenTest& test) {
+    const int k = test.k;
+    auto* made = new Matrix(k + 1, 4);
+    for (int r = 0; r <= k; ++r) {
+        *made->ElementAt(r, 0) = r < k ? test.eigenvalues[static_cast<size_t>(r)] : NA;
+        *made->ElementAt(r, 1) = r < k ? test.statistics(0, k - 1 - r) : NA;
+        *made->ElementAt(r, 2) = r < k ? test.statistics(1, k - 1 - r) : NA;
+        *made->ElementAt(r, 3) = test.statistics(2, k - r);
+    }
+    FinishNewObject(made, UpperVarText(test.saveName).c_str(), false, false, nullptr, nullptr, false);
+    return !ErrorPending();
+}
+
 }  // namespace
 
 Table* JohansenTest::Run() {
@@ -215,6 +232,7 @@ Table* JohansenTest::Run() {
 
 Table* JohansenTest::MakeTestTable() {
     if (!BuildRegressorLists() || !ComputeEigenSystem() || !ComputeStatistics(nullptr)) return nullptr;
+    if (!saveName.empty() && !SaveResults(*this)) return nullptr;
     const int columns = std::max(static_cast<int>(level.size()), 5);
     const int rowCount = 4 * k + (4 * k + 10) * (k - 1) + 34 + 10;
     auto table = std::make_unique<DenseTable>(columns, rowCount, 130, 0);

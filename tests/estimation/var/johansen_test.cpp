@@ -25,6 +25,7 @@
 #include "estimation/var/johansen/johansen_test.h"
 #include "estimation/var/var.h"
 #include "expr/expr_startup.h"
+#include "matrix/objects/matrix_objects.h"
 #include "output/table/table.h"
 #include "stats/unit_root/urc_table.h"
 #include "support/scoped_hook.h"
@@ -515,6 +516,29 @@ TEST_F(JohansenTestFixture, RankTwoWithRestrictedConstantMatchesGretl) {
         for (int j = 0; j < 5; ++j) EXPECT_NEAR(n.beta(i, j), beta[i][j], 1e-7 * std::max(1.0, std::fabs(beta[i][j])));
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 2; ++j) EXPECT_NEAR(n.alpha(i, j), alpha[i][j], 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+// statsmodels coint_johansen(x, 0, 1): eig[0], lr2[0], lr1[0], lr1[3];
+// gretl `vecm 2 1 ...` $lnl for rank 1.
+TEST_F(JohansenTestFixture, SaveStoresTheResultsMatrix) {
+    OptionList list;
+    list.Add("C");
+    list.Add("CVTYPE=OL");
+    list.Add("SAVE=jres");
+    std::unique_ptr<Table> table(var_.ShowCointegrationTest("1 1", &list, true));
+    ASSERT_NE(table, nullptr) << ErrorCode();
+    auto* saved = dynamic_cast<Matrix*>(Page()->FindObject("JRES", 0, false));
+    ASSERT_NE(saved, nullptr);
+    EXPECT_NEAR(*saved->ElementAt(0, 0), 0.44821425567266704, 1e-8);
+    EXPECT_NEAR(*saved->ElementAt(0, 1), 31.513558976515952, 1e-7);
+    EXPECT_NEAR(*saved->ElementAt(0, 2), 48.803730957707, 1e-7);
+    EXPECT_NEAR(*saved->ElementAt(3, 2), 0.5560157619043323, 1e-8);
+    EXPECT_NEAR(*saved->ElementAt(1, 3), 644.75421068456092, 1e-8);
+    EXPECT_TRUE(IsNA(*saved->ElementAt(4, 0)));
 }
 
 }  // namespace
