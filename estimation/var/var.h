@@ -12,6 +12,7 @@
 #include "core/objects/nobject.h"
 
 class ImpRsp;
+struct JohansenSpec;
 class SVARresults;
 class Table;
 class TextObject;
@@ -231,6 +232,9 @@ public:
     int totalLagCount = 0;
     int maximumLag = 0;
     int viewSettings[5] = {0, 2, 12, 12, 12};
+    // The cointegration settings of the last Johansen test of a VAR that
+    // succeeded (record 50); null until one has.
+    std::unique_ptr<JohansenSpec> cointegrationSpec;
     // The restriction texts (structural and cointegration); empty when none.
     std::unique_ptr<std::string> structuralRestrictions;
     std::unique_ptr<std::string> cointegrationRestrictions;

@@ -15,6 +15,7 @@
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
+#include "estimation/var/johansen/johansen_spec.h"
 #include "estimation/var/var_estimation.h"
 #include "estimation/var/var_lags.h"
 #include "estimation/var/var_text.h"
@@ -91,6 +92,32 @@ JohansenTest::JohansenTest(VAR* owner, bool allowed) : var(owner), restrictionsA
     lagText = var->lagText.empty() ? "1 1" : var->lagText;
     rank = var->rank;
     trendCase = var->trendCase;
+}
+
+void JohansenTest::LoadSpec(const JohansenSpec& spec) {
+    trendCase = spec.trendCase;
+    exogenousText = spec.exogenousText;
+    lagText = spec.lagText;
+    saveName = spec.saveName;
+    restrictFlag = spec.restrictFlag;
+    iterationLimit = spec.iterationLimit;
+    convergence = spec.convergence;
+    rank = spec.rank;
+}
+
+void JohansenTest::StoreSpec(JohansenSpec* spec) {
+    spec->trendCase = trendCase;
+    spec->exogenousText = exogenousText;
+    spec->lagText = lagText;
+    spec->saveName = saveName;
+    spec->restrictFlag = restrictFlag;
+    spec->iterationLimit = iterationLimit;
+    spec->convergence = convergence;
+    spec->rank = rank;
+    if (!var || restrictFlag || vectors.rows < k) return;
+    var->cointegratingVectors.Reset(k, p);
+    for (int i = 0; i < k; ++i)
+        for (int j = 0; j < p; ++j) var->cointegratingVectors(i, j) = vectors(i, j);
 }
 
 bool JohansenTest::ParseOptions(const std::string& arguments, const OptionList* options) {

@@ -11,6 +11,7 @@
 #include "estimation/var/var.h"
 
 class OptionList;
+struct JohansenSpec;
 class Table;
 class workfile;
 class series_list;
@@ -76,6 +77,11 @@ struct JohansenTest {
     // The relations of rank r (1..k) after ComputeEigenSystem; error 15
     // when their leading block is singular.
     bool NormalizeRank(int r, JohansenNormalized* out);
+
+    // The option fields into (out of) the spec; StoreSpec also replaces the
+    // VAR's matrix of cointegrating vectors by the first k vectors.
+    void LoadSpec(const JohansenSpec& spec);
+    void StoreSpec(JohansenSpec* spec);
 
     // The test's table (or the summary over the five cases); null with the
     // error pending.

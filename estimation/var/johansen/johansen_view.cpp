@@ -10,6 +10,7 @@
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "estimation/var/johansen/cointegration_tables.h"
+#include "estimation/var/johansen/johansen_spec.h"
 #include "estimation/var/johansen/johansen_summary.h"
 #include "estimation/var/johansen/johansen_test.h"
 #include "estimation/var/var_lags.h"
@@ -267,11 +268,24 @@ Table* JohansenTest::MakeTestTable() {
 Table* VAR::ShowCointegrationTest(const std::string& arguments, const OptionList* options, bool restrictionsAllowed) {
     if (ErrorPending()) return nullptr;
     JohansenTest test(this, restrictionsAllowed);
+    if (cointegrationSpec) {
+        test.LoadSpec(*cointegrationSpec);
+        test.exogenousText = UpperVarText(exogenousText);
+        test.ValidateOptions();
+    }
     if (!test.ParseOptions(arguments, options)) {
         if (!ErrorPending())
             SetErrorWithChars(kErrorMessageInSubject,
                               "Trend assumption option (A, B, C, D, E or S) is required for the cointegration test.", "");
         return nullptr;
     }
-    return test.Run();
+    Table* table = test.Run();
+    if (!table || ErrorPending()) {
+        delete table;
+        return nullptr;
+    }
+    // A VEC keeps its own settings; a VAR remembers the test's.
+    if (!cointegrationSpec) cointegrationSpec = std::make_unique<JohansenSpec>();
+    if (type == 0) test.StoreSpec(cointegrationSpec.get());
+    return table;
 }

@@ -21,6 +21,7 @@
 #include "data/samples/sample_page_access.h"
 #include "data/series/series.h"
 #include "estimation/var/johansen/cointegration_tables.h"
+#include "estimation/var/johansen/johansen_spec.h"
 #include "estimation/var/johansen/johansen_summary.h"
 #include "estimation/var/johansen/johansen_test.h"
 #include "estimation/var/var.h"
@@ -539,6 +540,12 @@ TEST_F(JohansenTestFixture, SaveStoresTheResultsMatrix) {
     EXPECT_NEAR(*saved->ElementAt(3, 2), 0.5560157619043323, 1e-8);
     EXPECT_NEAR(*saved->ElementAt(1, 3), 644.75421068456092, 1e-8);
     EXPECT_TRUE(IsNA(*saved->ElementAt(4, 0)));
+    // The VAR remembers the test and its first k vectors (p = 4 in case C).
+    ASSERT_TRUE(var_.cointegrationSpec);
+    EXPECT_EQ(var_.cointegrationSpec->trendCase, kJohansenCaseC);
+    EXPECT_EQ(var_.cointegrationSpec->saveName, "JRES");
+    EXPECT_EQ(var_.cointegratingVectors.rows, 4);
+    EXPECT_EQ(var_.cointegratingVectors.columns, 4);
 }
 
 }  // namespace
