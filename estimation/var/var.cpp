@@ -14,6 +14,7 @@
 #include "core/text/vstring.h"
 #include "data/samples/sample.h"
 #include "estimation/var/impulse_response.h"
+#include "estimation/var/johansen/johansen_spec.h"
 #include "estimation/var/svar_algebra.h"
 #include "estimation/var/svar_results.h"
 #include "estimation/var/var_estimation.h"

@@ -12,6 +12,7 @@
 #include "core/objects/nobject.h"
 
 class ImpRsp;
+struct JohansenSpec;
 class SVARresults;
 class Table;
 class TextObject;
@@ -177,6 +178,9 @@ public:
     Table* RunLagTests(int kind, const OptionList* options);
     // MAKERESIDS: the residual series of every equation as a group.
     nobject* MakeResiduals(const std::string& arguments, const OptionList& options);
+    // The Johansen cointegration test of the VAR's series (view 7) with
+    // the COINT options and argument text; null with the error pending.
+    Table* ShowCointegrationTest(const std::string& arguments, const OptionList* options, bool restrictionsAllowed);
     void ClearText(const std::string& type);
     void AppendText(const std::string& arguments, const std::string& type);
 
@@ -228,6 +232,9 @@ public:
     int totalLagCount = 0;
     int maximumLag = 0;
     int viewSettings[5] = {0, 2, 12, 12, 12};
+    // The cointegration settings of the last Johansen test of a VAR that
+    // succeeded (record 50); null until one has.
+    std::unique_ptr<JohansenSpec> cointegrationSpec;
     // The restriction texts (structural and cointegration); empty when none.
     std::unique_ptr<std::string> structuralRestrictions;
     std::unique_ptr<std::string> cointegrationRestrictions;

@@ -36,6 +36,32 @@ std::string ShiftedName(const std::string& written, series* source, int ownShift
 
 }  // namespace
 
+bool ReadVarTerms(const std::string& text, bool constantAllowed, series_list& held, std::vector<VarTerm>* terms) {
+    for (const std::string& word : SplitVarWords(text)) {
+        if (constantAllowed && (word == "C" || word == "c")) {
+            VarTerm constant;
+            constant.name = "C";
+            terms->push_back(constant);
+            continue;
+        }
+        ListItemSettings settings;
+        settings.duplicates = true;
+        settings.constant = false;
+        const int before = held.Count();
+        held.AddItem(word.c_str(), settings);
+        if (ErrorPending()) return false;
+        for (int i = before; i < held.Count(); ++i) {
+            VarTerm term;
+            term.source = held.GetMemberSeries(i);
+            term.shift = held.GetMemberLag(i);
+            term.name = held.GetMemberName(i).c_str();
+            for (char& c : term.name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            terms->push_back(term);
+        }
+    }
+    return true;
+}
+
 const std::string& EstimationSampleText() { return SampleTextSlot(); }
 
 ScopedEstimationSample::ScopedEstimationSample(const std::string& text) : previous_(SampleTextSlot()) {
@@ -59,30 +85,7 @@ VAREstimationWork::VAREstimationWork(VAR& owner) : var(owner), sampleScope_(owne
     }
     held_ = std::make_unique<series_list>(30);
     auto addTerms = [&](const std::string& text, bool constantAllowed, std::vector<VarTerm>& terms) {
-        for (const std::string& word : SplitVarWords(text)) {
-            if (constantAllowed && (word == "C" || word == "c")) {
-                VarTerm constant;
-                constant.name = "C";
-                terms.push_back(constant);
-                continue;
-            }
-            ListItemSettings settings;
-            settings.duplicates = true;
-            settings.constant = false;
-            const int before = held_->Count();
-            const int index = held_->AddItem(word.c_str(), settings);
-            if (ErrorPending()) return false;
-            for (int i = before; i < held_->Count(); ++i) {
-                VarTerm term;
-                term.source = held_->GetMemberSeries(i);
-                term.shift = held_->GetMemberLag(i);
-                term.name = held_->GetMemberName(i).c_str();
-                for (char& c : term.name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-                terms.push_back(term);
-            }
-            (void)index;
-        }
-        return true;
+        return ReadVarTerms(text, constantAllowed, *held_, &terms);
     };
     if (!addTerms(var.endogenousText, false, endogenous)) return;
     if (endogenous.empty()) {

@@ -48,6 +48,11 @@ struct VarTerm {
     std::string name;          // as shown in the output: Y1(-1), C
 };
 
+// The words of a VAR text read into terms, each series through the list
+// held (which keeps it referenced); C is the constant when allowed. False
+// with the list's error pending.
+bool ReadVarTerms(const std::string& text, bool constantAllowed, series_list& held, std::vector<VarTerm>* terms);
+
 class VAREstimationWork {
 public:
     // Reads the endogenous text (error 78 when empty, 1114 above 30

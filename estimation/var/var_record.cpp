@@ -21,6 +21,7 @@
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
 #include "estimation/var/impulse_response.h"
+#include "estimation/var/johansen/johansen_spec.h"
 #include "estimation/var/svar_results.h"
 #include "estimation/var/var.h"
 #include "estimation/var/var_lags.h"
@@ -121,9 +122,8 @@ int VAR::Write(diskBuffer* stream, void* /*context*/) {
         record.AppendShort(static_cast<int16_t>(value));
     record.AppendInt(nobs);
     record.AppendInt(static_cast<int32_t>(stamp));
-    // The cointegration settings have no object of their own yet.
     record.AppendRecordRef(structuralResults ? structuralResults->WriteRecord(file) : RecordHeader());
-    record.AppendRecordRef(RecordHeader());
+    record.AppendRecordRef(cointegrationSpec ? cointegrationSpec->WriteRecord(file) : RecordHeader());
     record.AppendRecordRef(impulseSettings ? impulseSettings->WriteRecord(file) : RecordHeader());
     record.AppendRecordRef(WriteText(file, structuralRestrictions));
     record.AppendRecordRef(WriteText(file, cointegrationRestrictions));
@@ -168,8 +168,10 @@ object* ReadVarRecord(workIOFile* file, const RecordHeader& header) {
         for (int i = 0; i < 7; ++i) tail[i] = record.ReadRecordHeader();
         if (version > kTailVersion) tail[7] = record.ReadRecordHeader();
         if (ErrorPending()) return nullptr;
-        // Cointegration settings of files written by a fuller program are
-        // passed over.
+        if (!tail[1].IsEmpty()) {
+            var.cointegrationSpec = std::make_unique<JohansenSpec>();
+            if (!var.cointegrationSpec->ReadRecord(file, tail[1])) return nullptr;
+        }
         if (!tail[0].IsEmpty()) {
             var.structuralResults = std::make_unique<SVARresults>(&var);
             if (!var.structuralResults->ReadRecord(file, tail[0])) return nullptr;

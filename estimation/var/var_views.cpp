@@ -17,6 +17,7 @@
 #include "data/groups/series_list.h"
 #include "data/series/series.h"
 #include "estimation/var/impulse_response.h"
+#include "estimation/var/johansen/johansen_spec.h"
 #include "estimation/var/svar_results.h"
 #include "estimation/var/var.h"
 #include "estimation/var/var_estimation.h"
@@ -160,6 +161,7 @@ viewObject* VAR::RunProc(int* code, const OptionList& options, const vstring& ar
             return RunImpulseView(*this, text, options.count > 0 ? &options : nullptr,
                                   *code == kVarViewDecomposition ? 1 : 0);
         case kVarViewCointegration:
+            return ShowCointegrationTest(text, options.count > 0 ? &options : nullptr, true);
         case 18: case 19: case 20: case 21: case 24:
             if (!estimated) {
                 *code = -1;
@@ -329,6 +331,7 @@ nobject* VAR::Copy(const vstring& nameCommand) {
         copy->structuralResults->owner = copy.get();
     }
     if (structuralRestrictions) copy->structuralRestrictions = std::make_unique<std::string>(*structuralRestrictions);
+    if (cointegrationSpec) copy->cointegrationSpec = std::make_unique<JohansenSpec>(*cointegrationSpec);
     if (cointegrationRestrictions)
         copy->cointegrationRestrictions = std::make_unique<std::string>(*cointegrationRestrictions);
     copy->imposeRestrictions = imposeRestrictions;

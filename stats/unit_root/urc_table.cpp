@@ -243,11 +243,15 @@ double UrcValueOf(const UrcTable& table, int n, int s, int c, int mode, int T, d
         if (mode != 1 && mode != 2) SetErrorWithChars(kErrorInternal, "input error!", "");
         return NA;
     }
-    const double* probs = table.Probabilities();
-    const double* cnorm = table.NormalQuantiles();
     if (mode == 1 && (x < 1e-4 || x > 0.9999)) return NA;
     double crits[kUrcRows];
     for (int i = 0; i < kUrcRows; ++i) crits[i] = SurfaceValue(*block, i, T);
+    return MacKinnonLocalValue(table.Probabilities(), table.NormalQuantiles(), crits, block->weights, mode, x);
+}
+
+double MacKinnonLocalValue(const double* probs, const double* cnorm, const double* crits, const double* weights,
+                           int mode, double x) {
+    if (IsMissing(x)) return NA;
     // The table row nearest to the argument: by probability for a quantile,
     // by critical value for a p-value.
     int nearest = 0;
@@ -284,7 +288,7 @@ double UrcValueOf(const UrcTable& table, int n, int s, int c, int mode, int T, d
             const double top = probs[a] * (1.0 - probs[b]);
             const double bottom = probs[b] * (1.0 - probs[a]);
             omega[static_cast<size_t>(i) * m + j] = omega[static_cast<size_t>(j) * m + i] =
-                block->weights[a] * block->weights[b] * std::sqrt(top / bottom);
+                weights[a] * weights[b] * std::sqrt(top / bottom);
         }
         // Quantile: the critical values on the normal quantiles; p-value:
         // the normal quantiles on the critical values.

@@ -64,6 +64,13 @@ std::string UrcTablePath();
 double UrcValue(int n, int s, int c, int mode, int T, double x);
 double UrcValueOf(const UrcTable& table, int n, int s, int c, int mode, int T, double x);
 
+// The local regression itself over one table of kUrcRows quantiles (crits)
+// at the probabilities probs, with their normal quantiles cnorm and the
+// standard errors of the quantiles (weights): mode 1 the quantile at
+// probability x, mode 2 the p-value of x. NA when the regression fails.
+double MacKinnonLocalValue(const double* probs, const double* cnorm, const double* crits, const double* weights,
+                           int mode, double x);
+
 // The p-value (isPValue) or quantile at the probability value of a tau
 // (isTau) or normalised-bias statistic, for T observations, the number of
 // integrated series and the deterministic terms (0 none, 1 constant, 2 and

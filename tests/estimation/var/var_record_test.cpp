@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/objects/record_reader_access.h"
+#include "estimation/var/johansen/johansen_spec.h"
 #include "estimation/var/svar_results.h"
 #include "estimation/var/var_record.h"
 #include "support/scoped_home.h"
@@ -179,6 +180,42 @@ TEST_F(VarRecordTest, StructuralResultsComeBackWhole) {
     auto none = Read(Written(*var, &header), header);
     ASSERT_NE(none, nullptr);
     EXPECT_FALSE(none->structuralResults);
+}
+
+// Record 50 keeps every field but the exogenous list and the save name;
+// the spares survive as they were.
+TEST_F(VarRecordTest, CointegrationSettingsComeBackWithoutExogenousOrSaveName) {
+    auto var = Estimated("1 1 y1 y2 @ c");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    var->cointegrationSpec = std::make_unique<JohansenSpec>();
+    JohansenSpec& spec = *var->cointegrationSpec;
+    spec.trendCase = 4;
+    spec.lagText = "1 4";
+    spec.rank = 2;
+    spec.restrictFlag = 1;
+    spec.iterationLimit = 32767;
+    spec.convergence = 1e-7;
+    spec.exogenousText = "Y3";
+    spec.saveName = "JRES";
+    spec.spareIntegers[1] = -5;
+    spec.spareDoubles[0] = 2.5;
+    RecordHeader header;
+    auto after = Read(Written(*var, &header), header);
+    ASSERT_NE(after, nullptr);
+    ASSERT_TRUE(after->cointegrationSpec);
+    const JohansenSpec& back = *after->cointegrationSpec;
+    EXPECT_EQ(back.trendCase, 4);
+    EXPECT_EQ(back.lagText, "1 4");
+    EXPECT_EQ(back.rank, 2);
+    EXPECT_EQ(back.restrictFlag, 1);
+    EXPECT_EQ(back.iterationLimit, 32767);
+    EXPECT_EQ(back.convergence, 1e-7);
+    EXPECT_EQ(back.exogenousText, "");
+    EXPECT_EQ(back.saveName, "");
+    EXPECT_EQ(back.spareIntegers[1], -5);
+    EXPECT_EQ(back.spareIntegers[3], -1);
+    EXPECT_EQ(back.spareDoubles[0], 2.5);
+    EXPECT_TRUE(IsNA(back.spareDoubles[1]));
 }
 
 }  // namespace
