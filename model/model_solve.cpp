@@ -20,6 +20,7 @@
 #include "expr/eval/rpn_equation.h"
 #include "expr/solvers/rpn_solver.h"
 #include "model/model.h"
+#include "model/stochastic_run.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -61,6 +62,16 @@ std::string ImplicitFormText(const std::string& text) {
     return text.substr(0, i) + "-(" + text.substr(i + 1) + ")";
 }
 
+
+bool PrepareModFormula(ModFormula& formula) {
+    if (formula.prepared) return true;
+    if (!formula.equation) return false;
+    for (size_t k = 0; k < formula.slotVariables.size(); ++k)
+        if (const ModSeries* variable = formula.slotVariables[k]) formula.equation->series[k].object = variable->bound;
+    if (!formula.equation->PrepareEvaluation(true)) return false;
+    formula.prepared = true;
+    return true;
+}
 
 // What the solvers see of a model: equation i is the i-th compiled
 // equation, solved for its endogenous variable's bound series.
@@ -126,15 +137,7 @@ public:
 
 private:
     ModEquation& Equation(int i) { return *model_.CompiledEquation(i); }
-    static bool Prepare(ModFormula& formula) {
-        if (formula.prepared) return true;
-        if (!formula.equation) return false;
-        for (size_t k = 0; k < formula.slotVariables.size(); ++k)
-            if (const ModSeries* variable = formula.slotVariables[k]) formula.equation->series[k].object = variable->bound;
-        if (!formula.equation->PrepareEvaluation(true)) return false;
-        formula.prepared = true;
-        return true;
-    }
+    static bool Prepare(ModFormula& formula) { return PrepareModFormula(formula); }
     Model& model_;
 };
 
@@ -451,9 +454,8 @@ void Model::Solve() {
             return;
         }
     }
-    if (options.stochastic) {
-        if (scenarios.active == scenarios.At(0)) SetError(kErrorStochasticActuals);
-        else SetErrorWithChars(kErrorNotAvailableYet, "Stochastic simulation", "");
+    if (options.stochastic && scenarios.active == scenarios.At(0)) {
+        SetError(kErrorStochasticActuals);
         return;
     }
     ShowStatusText("Initializing variables");
@@ -466,7 +468,8 @@ void Model::Solve() {
     SolveSpec spec;
     spec.tolerance = options.convergence;
     spec.maxIterations = options.maxIterations;
-    spec.stopOnMissing = options.stopOnMissing;
+    // Missing data always stops a stochastic repetition.
+    spec.stopOnMissing = options.stochastic ? 1 : options.stopOnMissing;
     spec.startFromActuals = options.startFromActuals;
     spec.solveMode = options.interactions;
     spec.terminalType = options.terminalCondition;
@@ -474,17 +477,21 @@ void Model::Solve() {
     spec.minimumFeedback = options.minimumFeedbackOrder;
     spec.solverType = options.solver;
     std::unique_ptr<RPNsolver> solver;
+    StochasticRun run;
+    if (!ErrorPending() && options.stochastic) PrepareStochasticSimulation(run);
     if (!ErrorPending()) solver = CreateRPNSolver(options.solver, &adapter, spec);
     if (!ErrorPending()) BeginSolveLog(*solver);
     if (!ErrorPending()) {
         ShowStatusText("Solving model");
-        SolvePeriodByPeriod(*solver);
-    } else {
+        if (options.stochastic) SolveStochastic(*solver, run);
+        else SolvePeriodByPeriod(*solver);
+    } else if (!options.stochastic) {
         FillNAFromSampleStart(kSlotActive);
         if (options.WithAlternate()) FillNAFromSampleStart(kSlotAlternate);
     }
     SavedError kept;
     solver.reset();
+    ReleaseStochasticSimulation(run);
     for (ModEquation* equation : equations_) equation->ReleaseAttachments();
     ShowStatusText("");
     ClearSolveSamples();
