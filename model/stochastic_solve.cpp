@@ -70,7 +70,16 @@ std::string Model::EstimationSampleText() const {
 
 bool Model::PrepareStochasticSimulation(StochasticRun& run) {
     if (ErrorPending()) return false;
+    if (options.bootstrap) {
+        SetErrorWithChars(kErrorNotAvailableYet, "Bootstrap innovations", "");
+        return false;
+    }
     const bool diagonal = options.diagonalCovariance != 0;
+    // Said in the log rather than dropped quietly.
+    if (options.coefficientUncertainty)
+        AddSolveNote("\tCoefficient uncertainty is not available yet: coefficients stay at their estimates");
+    if (options.WithAlternate() && scenarios.alternate != scenarios.active)
+        AddSolveNote("\tThe alternate scenario is not solved stochastically yet");
     AddSolveNote(std::string("Calculating") + (diagonal ? " Diagonal" : "") + " Innovation Covariance Matrix");
     const std::string estimation = EstimationSampleText();
     AddSolveNote("\tSample: " + estimation);

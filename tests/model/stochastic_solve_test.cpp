@@ -200,3 +200,19 @@ TEST_F(StochasticSolveTest, TheRepetitionPageKeepsEveryRepetition) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StochasticSolveTest, BootstrapInnovationsAreRefusedBeforeAnyRepetition) {
+    Build(0, 1);
+    auto model = Compiled({"y = 0.5*y(-1) + x"});
+    Proc(*model, kModelProcScenario, {}, "Scenario 1");
+    SetSample(9, 11);
+    Proc(*model, kModelProcStochastic, {"R=10", "I=B"}, "");
+    model->SolveWithOptions(Options({"S=M"}));
+    EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
+    ClearError();
+    EXPECT_EQ(Page()->FindObject("Y_1M", 0, false), nullptr);
+}
+
+}  // namespace
