@@ -131,6 +131,11 @@ public:
     bool InitAddFactorNoResidual(ModEquation& equation, const sample& window, bool atActuals, int slot);
     void ProcAddAssign(const std::string& argument, const OptionList& options);
     void ProcAddInit(const std::string& argument, const OptionList& options);
+    // CONTROL: "control target trajectory"; the control's values, period by
+    // period over the solve sample, at which the solved target equals the
+    // trajectory.
+    void ControlProc(const std::string& argument);
+    void SolveForControl(ModSeries& control, ModSeries& target, series& trajectory);
     // MAKERESIDS: name_R of every equation, the implicit form at the active
     // scenario's series over the solve sample.
     void MakeResids();
