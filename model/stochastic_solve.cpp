@@ -361,7 +361,10 @@ void Model::FinishStochasticStatistics(StochasticRun& run, int successes) {
 void Model::SolveStochastic(RPNsolver& solver, StochasticRun& run) {
     if (ErrorPending()) return;
     const int r = options.repetitions;
-    int interval = r <= 5000 ? 25 : r <= 25000 ? 50 : 100;
+    // Progress every 25 repetitions up to 5000, every 50 up to 25 thousand,
+    // else every 100.
+    constexpr int kFiftyIntervalFrom = 5000, kHundredIntervalFrom = 5 * kFiftyIntervalFrom;
+    int interval = r <= kFiftyIntervalFrom ? 25 : r <= kHundredIntervalFrom ? 50 : 100;
     LogMessage("Scenario: " + scenarios.active->name);
     LogMessage("Solve begin " + ClockText());
     int attempts = 0, successes = 0, sinceAttempts = 0, sinceSuccesses = 0;
