@@ -200,8 +200,16 @@ bool Model::PrepareStochasticSimulation(StochasticRun& run) {
         run.savedSolveText.push_back(equation->solveText);
         run.innovationScalar.push_back(static_cast<int>(scalar));
         equation->formula = std::move(formula);
-        equation->implicit = ModFormula();
         equation->solveText = shocked;
+        // The implicit form carries the innovation too (solvers of
+        // simultaneous blocks read it): compiled now, so that every period
+        // sets its scalar.
+        equation->implicit = ModFormula();
+        if (!CompileFormula(equation->implicit, ImplicitFormText(shocked), false)) return false;
+        std::vector<double>& implicitValues = equation->implicit.equation->scalarValues;
+        implicitValues.resize(std::max(implicitValues.size(), scalar + 1), 0.0);
+        for (size_t k = 0; k < equation->coefficients.size(); ++k) implicitValues[k] = equation->coefficients[k];
+        implicitValues[scalar] = 0.0;
     }
     // Accumulators, trackers and the result series of tracked variables.
     const size_t cells = run.tracked.size() * run.included.size();

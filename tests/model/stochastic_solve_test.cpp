@@ -216,3 +216,23 @@ TEST_F(StochasticSolveTest, BootstrapInnovationsAreRefusedBeforeAnyRepetition) {
 }
 
 }  // namespace
+
+namespace {
+
+// A simultaneous pair: the solver reads the implicit forms, which carry the
+// innovations as the explicit ones do.
+TEST_F(StochasticSolveTest, ASimultaneousBlockSolvesEveryRepetition) {
+    Build(0, 1);
+    MakeSeries("Z", std::vector<double>(12, 0.5));
+    auto model = Compiled({"y = 0.4*z + 0.5*y(-1) + x", "z = 0.3*y + x"});
+    Proc(*model, kModelProcScenario, {}, "Scenario 1");
+    SetSample(9, 11);
+    Proc(*model, kModelProcStochastic, {"R=200"}, "");
+    model->SolveWithOptions(Options({"S=S"}));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode() << " " << model->log.Text();
+    EXPECT_NE(std::string(model->log.Text()).find("200 successful repetitions,  0 failure(s)"), std::string::npos)
+        << model->log.Text();
+    EXPECT_FALSE(IsMissing(At("Z_1S", 11)));
+}
+
+}  // namespace
