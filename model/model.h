@@ -19,6 +19,7 @@
 #include "model/solve_options.h"
 
 class RPNsolver;
+struct StochasticRun;
 class TextObject;
 class Table;
 class sample;
@@ -113,6 +114,28 @@ public:
     void InnovProc(const std::string& argument);
     void TrackProc(const std::string& argument);
     void SetTraceProc(const std::string& argument);
+    // --- add factors (add_factors.cpp) ---------------------------------------------
+    // The endogenous variables of "@ALL"/"@A", "@STOCHASTIC"/"@S",
+    // "@IDENTITY"/"@I" or a list of names (182, 1019; with requireAddFactor
+    // names without an add factor are errors, the @ forms skip them).
+    std::vector<ModSeries*> SelectAddFactorEquations(const std::string& text, bool requireAddFactor);
+    // Mode 0 intercept shift, 1 variable shift, 2 remove; new add factors
+    // are named after the endogenous variable with "_A"; the model
+    // compiles again.
+    void AssignAddFactors(const std::vector<ModSeries*>& list, int mode, bool changeTypes, bool createSeries,
+                          bool skipIdentities);
+    // Kind 0 zero, 1 no residuals at actuals, 2 equal to the baseline
+    // factor, 3 no residuals at the active values.
+    void SetAddFactorValues(const std::vector<ModSeries*>& list, const std::string& sampleText, int kind, bool baseline,
+                            bool overridesOnly);
+    bool InitAddFactorNoResidual(ModEquation& equation, const sample& window, bool atActuals, int slot);
+    void ProcAddAssign(const std::string& argument, const OptionList& options);
+    void ProcAddInit(const std::string& argument, const OptionList& options);
+    // CONTROL: "control target trajectory"; the control's values, period by
+    // period over the solve sample, at which the solved target equals the
+    // trajectory.
+    void ControlProc(const std::string& argument);
+    void SolveForControl(ModSeries& control, ModSeries& target, series& trajectory);
     // MAKERESIDS: name_R of every equation, the implicit form at the active
     // scenario's series over the solve sample.
     void MakeResids();
@@ -158,6 +181,10 @@ public:
     void BindAll(int slot);
     void ReleaseAllBindings();
     const sample* SolveSample() const { return solveSample_.get(); }
+    // The estimation sample of the innovations: the option's text, else
+    // every observation before a solve sample that starts at the page's
+    // 10th observation or later, else "@ALL".
+    std::string EstimationSampleText() const;
     // The series the model made in the page for its solutions (only these
     // are ever deleted as stale).
     std::set<std::string>& CreatedSeries() { return createdSeries_; }
@@ -170,6 +197,10 @@ public:
     MessageLog log;
     ModelTraceTable trace;
     int solvingAlternate = 0;
+    // The innovation covariance of the last stochastic solve (row-major,
+    // one row per stochastic equation, named in innovationNames).
+    std::vector<double> innovationCovariance;
+    std::vector<std::string> innovationNames;
     int lowestOffset = 0, highestOffset = 0;
 
 private:
@@ -202,6 +233,15 @@ private:
     void MarkTrimmedNA(int slot);
     void RoundSolutions(bool alternate);
     void FinishSolutionSeries(int slot);
+    // Stochastic solves (stochastic_solve.cpp).
+    bool PrepareStochasticSimulation(StochasticRun& run);
+    void CreateRepetitionPage(StochasticRun& run);
+    void ResetRepetition(StochasticRun& run);
+    void RunRepetition(StochasticRun& run, RPNsolver& solver);
+    void AccumulateRepetition(StochasticRun& run, int success);
+    void FinishStochasticStatistics(StochasticRun& run, int successes);
+    void SolveStochastic(RPNsolver& solver, StochasticRun& run);
+    void ReleaseStochasticSimulation(StochasticRun& run);
 
     std::vector<ModEquation*> equations_;
     int compiled_ = 0;
@@ -218,6 +258,18 @@ private:
     // The variables by name.
     std::unordered_map<std::string, ModSeries*> variableIndex_;
 };
+
+// Binds a formula's series slots to their variables' bound series and
+// prepares it for evaluation (once until the bindings change).
+bool PrepareModFormula(ModFormula& formula);
+
+// The progress line of a stochastic solve: attempts and successes since the
+// last line, the last attempt: "\tRepetitions a-b: successful hh:mm:ss" or
+// "...: k failure(s) hh:mm:ss".
+std::string FormatRepetitionRange(int attempts, int successes, int last);
+// The failures a stochastic solve of R repetitions allows after the
+// attempts so far: min(ceil(R f) at least 1, trunc(2 max(attempts, 50) f + 2)).
+int AllowedRepetitionFailures(int repetitions, int attempts, double failureFraction);
 
 // The reader of record type 35 for the object factory.
 object* ReadModelRecord(workIOFile* file, const RecordHeader& header);

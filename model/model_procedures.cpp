@@ -238,9 +238,9 @@ viewObject* Model::RunProc(int* code, const OptionList& list, const vstring& arg
         case kModelProcMakeGraph: return NotAvailable("MAKEGRAPH of models");
         case kModelProcMakeGroup: return NotAvailable("MAKEGROUP of models");
         case kModelProcMerge: return NotAvailable("MERGE of models");
-        case kModelProcControl: return NotAvailable("CONTROL of models");
-        case kModelProcAddAssign: return NotAvailable("ADDASSIGN of models");
-        case kModelProcAddInit: return NotAvailable("ADDINIT of models");
+        case kModelProcControl: ControlProc(CleanArgument(argument)); return nullptr;
+        case kModelProcAddAssign: ProcAddAssign(CleanArgument(argument), list); return nullptr;
+        case kModelProcAddInit: ProcAddInit(CleanArgument(argument), list); return nullptr;
         case kModelProcUnlink: return NotAvailable("UNLINK of models");
         default: return RunCommonProc(code, list, arguments);
     }

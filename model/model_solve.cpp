@@ -20,6 +20,7 @@
 #include "expr/eval/rpn_equation.h"
 #include "expr/solvers/rpn_solver.h"
 #include "model/model.h"
+#include "model/stochastic_run.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -61,6 +62,16 @@ std::string ImplicitFormText(const std::string& text) {
     return text.substr(0, i) + "-(" + text.substr(i + 1) + ")";
 }
 
+
+bool PrepareModFormula(ModFormula& formula) {
+    if (formula.prepared) return true;
+    if (!formula.equation) return false;
+    for (size_t k = 0; k < formula.slotVariables.size(); ++k)
+        if (const ModSeries* variable = formula.slotVariables[k]) formula.equation->series[k].object = variable->bound;
+    if (!formula.equation->PrepareEvaluation(true)) return false;
+    formula.prepared = true;
+    return true;
+}
 
 // What the solvers see of a model: equation i is the i-th compiled
 // equation, solved for its endogenous variable's bound series.
@@ -126,15 +137,7 @@ public:
 
 private:
     ModEquation& Equation(int i) { return *model_.CompiledEquation(i); }
-    static bool Prepare(ModFormula& formula) {
-        if (formula.prepared) return true;
-        if (!formula.equation) return false;
-        for (size_t k = 0; k < formula.slotVariables.size(); ++k)
-            if (const ModSeries* variable = formula.slotVariables[k]) formula.equation->series[k].object = variable->bound;
-        if (!formula.equation->PrepareEvaluation(true)) return false;
-        formula.prepared = true;
-        return true;
-    }
+    static bool Prepare(ModFormula& formula) { return PrepareModFormula(formula); }
     Model& model_;
 };
 
@@ -451,9 +454,8 @@ void Model::Solve() {
             return;
         }
     }
-    if (options.stochastic) {
-        if (scenarios.active == scenarios.At(0)) SetError(kErrorStochasticActuals);
-        else SetErrorWithChars(kErrorNotAvailableYet, "Stochastic simulation", "");
+    if (options.stochastic && scenarios.active == scenarios.At(0)) {
+        SetError(kErrorStochasticActuals);
         return;
     }
     ShowStatusText("Initializing variables");
@@ -466,7 +468,8 @@ void Model::Solve() {
     SolveSpec spec;
     spec.tolerance = options.convergence;
     spec.maxIterations = options.maxIterations;
-    spec.stopOnMissing = options.stopOnMissing;
+    // Missing data always stops a stochastic repetition.
+    spec.stopOnMissing = options.stochastic ? 1 : options.stopOnMissing;
     spec.startFromActuals = options.startFromActuals;
     spec.solveMode = options.interactions;
     spec.terminalType = options.terminalCondition;
@@ -474,21 +477,169 @@ void Model::Solve() {
     spec.minimumFeedback = options.minimumFeedbackOrder;
     spec.solverType = options.solver;
     std::unique_ptr<RPNsolver> solver;
+    StochasticRun run;
+    if (!ErrorPending() && options.stochastic) PrepareStochasticSimulation(run);
     if (!ErrorPending()) solver = CreateRPNSolver(options.solver, &adapter, spec);
     if (!ErrorPending()) BeginSolveLog(*solver);
     if (!ErrorPending()) {
         ShowStatusText("Solving model");
-        SolvePeriodByPeriod(*solver);
-    } else {
+        if (options.stochastic) SolveStochastic(*solver, run);
+        else SolvePeriodByPeriod(*solver);
+    } else if (!options.stochastic) {
         FillNAFromSampleStart(kSlotActive);
         if (options.WithAlternate()) FillNAFromSampleStart(kSlotAlternate);
     }
     SavedError kept;
     solver.reset();
+    ReleaseStochasticSimulation(run);
     for (ModEquation* equation : equations_) equation->ReleaseAttachments();
     ShowStatusText("");
     ClearSolveSamples();
     ReleaseAllBindings();
     MarkModified();
     log.End();
+}
+
+void Model::ControlProc(const std::string& argument) {
+    if (ErrorPending() || !EnsureCompiled()) return;
+    std::vector<std::string> words;
+    size_t at = 0;
+    const std::string text = UpperAscii(argument);
+    while ((at = text.find_first_not_of(" \t", at)) != std::string::npos && words.size() < 3) {
+        const size_t end = text.find_first_of(" \t", at);
+        words.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end;
+    }
+    const char* missing = words.size() < 2 ? " No Target Variable specified."
+                          : words.size() < 3 ? " No Trajectory Series specified." : nullptr;
+    if (missing) {
+        SetErrorWithChars(kErrorIncompleteSpecificationPeriod, missing, "");
+        return;
+    }
+    ModSeries* control = FindVariable(words[0]);
+    ModSeries* target = FindVariable(words[1]);
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    nobject* found = page ? page->FindObject(words[2].c_str(), 0, false) : nullptr;
+    series* trajectory = found && found->IsSeries() ? static_cast<series*>(found) : nullptr;
+    if (!control || !target || !trajectory) {
+        SetErrorWithChars(kErrorNotFound, (!control ? words[0] : !target ? words[1] : words[2]).c_str(), "");
+        return;
+    }
+    if (control->kind == kModEndogenous) {
+        SetErrorWithChars(kErrorIncompleteSpecificationPeriod, control->name.c_str(),
+                          "is endogenous.  Control variables must be exogenous.");
+        return;
+    }
+    if (target->kind != kModEndogenous || !target->equation) {
+        SetErrorWithChars(kErrorNotEndogenous, target->name.c_str(), "");
+        return;
+    }
+    SolveForControl(*control, *target, *trajectory);
+}
+
+void Model::SolveForControl(ModSeries& control, ModSeries& target, series& trajectory) {
+    const int savedStochastic = options.stochastic, savedStop = options.stopOnMissing;
+    options.stochastic = 0;
+    options.stopOnMissing = 0;
+    missingGenerated_ = false;
+    solveNotes_.clear();
+    SetSolveSamples();
+    SetExclusionSamples();
+    PrepareDataActive();
+    ModelSolveAdapter adapter(*this);
+    SolveSpec spec;
+    spec.tolerance = options.convergence;
+    spec.maxIterations = options.maxIterations;
+    spec.stopOnMissing = 0;
+    spec.startFromActuals = options.startFromActuals;
+    spec.solveMode = options.interactions;
+    spec.analyticDerivatives = options.analyticDerivatives;
+    spec.minimumFeedback = options.minimumFeedbackOrder;
+    spec.solverType = options.solver;
+    std::unique_ptr<RPNsolver> solver;
+    if (!ErrorPending()) solver = CreateRPNSolver(options.solver, &adapter, spec);
+    if (!ErrorPending()) {
+        log.Begin(true);
+        const char* name = GetNameChars();
+        LogMessage(std::string("Model: ") + (name && *name ? name : "Untitled"));
+        log.AddDateTimeLine();
+        LogMessage("");
+        LogMessage("Control:    \t" + control.name);
+        LogMessage("Target:    \t" + target.name);
+        LogMessage(std::string("Trajectory: \t") + trajectory.GetNameChars());
+        LogMessage("");
+    }
+    series* x = control.bound;
+    const series* actual = control.slots[kSlotActual];
+    if (!ErrorPending() && (!x || !target.bound)) SetErrorWithChars(kErrorNotDefined, control.name.c_str(), "");
+    bool computed = false, missing = false;
+    for (int i = solveSample_ ? solveSample_->first : 0; !ErrorPending() && solveSample_ && i <= solveSample_->last; ++i) {
+        if (!solveSample_->IsIncluded(i)) continue;
+        PumpMessages();
+        double* g = x->Data();
+        const double goal = trajectory.Data()[i];
+        const std::string prefix = "  " + ActivePageOf(GetCurrentWorkfile())->FormatObsLabel(i) + "     \t   ";
+        if (IsMissing(goal)) {
+            LogMessage(prefix + "      NA       Trajectory has missing data");
+            g[i] = NA;
+            missing = true;
+            continue;
+        }
+        // The start: the actual value, else the previous control, else the
+        // current one, else 0.01.
+        double start = options.startFromActuals && actual ? actual->Data()[i] : NA;
+        if (IsMissing(start) && i > 0) start = g[i - 1];
+        if (IsMissing(start) && actual) start = actual->Data()[i];
+        if (IsMissing(start)) start = g[i];
+        if (IsMissing(start)) start = 0.01;
+        auto f = [&](double value) {
+            g[i] = value;
+            solver->Solve(i, 1, 0);
+            if (ErrorPending()) return NA;
+            return goal - target.bound->Data()[i];
+        };
+        double x0 = start, f0 = f(x0);
+        if (IsMissing(f0)) {
+            ClearError();
+            LogMessage(prefix + "      NA       Exogenous/Predetermined has missing data");
+            g[i] = NA;
+            missing = true;
+            continue;
+        }
+        // Secant steps from the start and a step of a tenth of its size.
+        double x1 = x0 + 0.1 * std::max(std::fabs(x0), 0.1), f1 = f(x1);
+        double root = f0 == 0 ? x0 : NA;
+        for (int step = 0; step < 200 && IsMissing(root) && !IsMissing(f1) && f1 != f0; ++step) {
+            if (std::fabs(f1) <= 1e-12 * std::max(std::fabs(goal), 1.0)) {
+                root = x1;
+                break;
+            }
+            const double next = x1 - f1 * (x1 - x0) / (f1 - f0);
+            x0 = x1, f0 = f1, x1 = next, f1 = f(x1);
+        }
+        if (IsMissing(root) && !IsMissing(f1) && std::fabs(f1) <= 1e-12 * std::max(std::fabs(goal), 1.0)) root = x1;
+        if (IsMissing(root)) {
+            if (!ErrorPending()) SetErrorWithChars(kErrorNoSolution, "", (" for " + control.name).c_str());
+            LogTerminated();
+            break;
+        }
+        f(root);
+        computed = true;
+        char number[40];
+        std::snprintf(number, sizeof number, "%.12g", root);
+        LogMessage(prefix + number);
+    }
+    {
+        SavedError kept;
+        solver.reset();
+        for (ModEquation* equation : equations_) equation->ReleaseAttachments();
+        if (x) x->MarkModified();
+        ClearSolveSamples();
+        ReleaseAllBindings();
+        options.stochastic = savedStochastic;
+        options.stopOnMissing = savedStop;
+        MarkModified();
+        log.End();
+    }
+    if (missing && !computed && !ErrorPending()) SetError(kErrorMissingData);
 }

@@ -146,7 +146,12 @@ void ModSeries::PrepareSolutionSeries(const ModelSolveSpec& spec) {
         const Scenario* scenario = g == 0 ? list.active : list.alternate;
         equation->exclusionData[g] = scenario && scenario->excludeWhereActuals ? actual : nullptr;
         series* working = nullptr;
-        if (tracked) {
+        if (spec.stochastic) {
+            // Repetitions solve into a temporary: the page keeps the
+            // deterministic solution, and the statistics go to their own
+            // series.
+            working = NewTemporarySlot(6 * g, nullptr);
+        } else if (tracked) {
             working = FindSlotSeries(6 * g, true, true);
         } else {
             // An untracked variable solves into a temporary. A solution

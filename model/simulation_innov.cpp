@@ -1,0 +1,82 @@
+// The innovation covariance from residuals and its factor, and the normal
+// draws of one repetition.
+#include "model/simulation_innov.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/numbers/na.h"
+#include "core/text/current_error.h"
+#include "matrix/dense/decompositions.h"
+#include "matrix/dense/dense_views.h"
+#include "matrix/dense/lapack_blas.h"
+#include "numerics/random/rnd_gen.h"
+
+bool SimulationInnov::SetCovariance(const std::vector<double>& covariance, int n) {
+    n_ = n;
+    r_ = 0;
+    factor_.clear();
+    if (n <= 0) {
+        SetErrorWithChars(kErrorInternal, "", "Matrix has rank 0\n");
+        return false;
+    }
+    PackedSymMatrix packed;
+    RealVector w;
+    RealMatrix z;
+    if (!packed.Allocate(n) || !w.Allocate(n) || !z.Allocate(n, n)) return false;
+    for (int j = 0; j < n; ++j)
+        for (int i = j; i < n; ++i) *packed.At(i, j) = covariance[static_cast<size_t>(i) * n + j];
+    if (SymEigen(w, z, packed, 0) != 0 || ErrorPending()) {
+        if (!ErrorPending()) SetError(kErrorNearSingular);
+        return false;
+    }
+    const double tolerance = n * w[0] * 2.220446e-16;
+    while (r_ < n && !IsMissing(w[r_]) && w[r_] >= tolerance && w[r_] > 0) ++r_;
+    if (r_ == 0) {
+        SetErrorWithChars(kErrorInternal, "", "Matrix has rank 0\n");
+        return false;
+    }
+    factor_.assign(static_cast<size_t>(n) * r_, 0.0);
+    for (int k = 0; k < r_; ++k) {
+        const double root = std::sqrt(w[k]);
+        for (int i = 0; i < n; ++i) factor_[static_cast<size_t>(k) * n + i] = z(i, k) * root;
+    }
+    return true;
+}
+
+void SimulationInnov::DrawRepetition(RndGen& generator, int periods, std::vector<double>& out) {
+    out.assign(static_cast<size_t>(n_) * std::max(periods, 0), 0.0);
+    if (n_ == 0 || r_ == 0 || periods <= 0) return;
+    z_.resize(static_cast<size_t>(r_) * periods);
+    for (double& value : z_) value = generator.Normal();
+    const double one = 1.0, zero = 0.0;
+    dgemm_("N", "N", &n_, &periods, &r_, &one, factor_.data(), &n_, z_.data(), &r_, &zero, out.data(), &n_, 1, 1);
+}
+
+std::vector<double> InnovationCovariance(const std::vector<double>& residuals, int n, int periods, bool diagonal,
+                                         std::vector<int>* counts) {
+    std::vector<double> s(static_cast<size_t>(n) * n, 0.0);
+    std::vector<int> c(static_cast<size_t>(n), 0);
+    auto e = [&](int i, int t) { return residuals[static_cast<size_t>(i) * periods + t]; };
+    for (int t = 0; t < periods; ++t)
+        for (int i = 0; i < n; ++i) {
+            const double a = e(i, t);
+            if (IsMissing(a)) continue;
+            ++c[static_cast<size_t>(i)];
+            s[static_cast<size_t>(i) * n + i] += a * a;
+            if (diagonal) continue;
+            for (int k = i + 1; k < n; ++k) {
+                const double b = e(k, t);
+                if (!IsMissing(b)) s[static_cast<size_t>(i) * n + k] += a * b;
+            }
+        }
+    for (int i = 0; i < n; ++i)
+        for (int k = i; k < n; ++k) {
+            const int most = std::max(c[static_cast<size_t>(i)], c[static_cast<size_t>(k)]);
+            double& value = s[static_cast<size_t>(i) * n + k];
+            value = most > 1 ? value / most : 0.0;
+            s[static_cast<size_t>(k) * n + i] = value;
+        }
+    if (counts) *counts = c;
+    return s;
+}

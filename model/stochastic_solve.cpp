@@ -1,0 +1,434 @@
+// Stochastic solves: the stochastic equations and their innovation
+// covariance from residuals over the estimation sample, the innovation
+// shift of each stochastic equation, the repetition loop with its failure
+// limits and progress lines, the accumulation of means and variances (by
+// Welford's update), the bounds trackers, the page of repetitions, and the
+// finished mean, standard-deviation and bounds series.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "core/numbers/na.h"
+#include "core/objects/current_page.h"
+#include "core/objects/program_objects_access.h"
+#include "core/text/current_error.h"
+#include "core/text/text_case.h"
+#include "core/text/vstring.h"
+#include "data/samples/sample.h"
+#include "data/series/series.h"
+#include "expr/eval/rpn_equation.h"
+#include "expr/solvers/rpn_solver.h"
+#include "model/model.h"
+#include "model/quantile_filter.h"
+#include "model/simulation_innov.h"
+#include "model/stochastic_run.h"
+#include "numerics/random/rnd_gen.h"
+#include "workfile/pages/page_creation.h"
+#include "workfile/pages/workbook.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+std::string ClockText() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buffer[16];
+    std::strftime(buffer, sizeof buffer, "%H:%M:%S", &local);
+    return buffer;
+}
+
+double Seconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+std::string FormatRepetitionRange(int attempts, int successes, int last) {
+    std::string line = "\tRepetitions " + std::to_string(last - attempts + 1) + "-" + std::to_string(last);
+    if (attempts == successes) return line + ": successful " + ClockText();
+    return line + ": " + std::to_string(attempts - successes) + " failure(s) " + ClockText();
+}
+
+int AllowedRepetitionFailures(int repetitions, int attempts, double failureFraction) {
+    const int limit = std::max(1, static_cast<int>(std::ceil(repetitions * failureFraction)));
+    const int early = static_cast<int>(2.0 * std::max(attempts, 50) * failureFraction + 2);
+    return std::min(limit, early);
+}
+
+std::string Model::EstimationSampleText() const {
+    if (!options.innovationSample.empty()) return options.innovationSample;
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (!page || !solveSample_) return "@ALL";
+    const int k = solveSample_->first + 1;
+    if (k >= 10) return page->FormatObsLabel(0) + "  " + page->FormatObsLabel(k - 2);
+    return "@ALL";
+}
+
+bool Model::PrepareStochasticSimulation(StochasticRun& run) {
+    if (ErrorPending()) return false;
+    if (options.bootstrap) {
+        SetErrorWithChars(kErrorNotAvailableYet, "Bootstrap innovations", "");
+        return false;
+    }
+    const bool diagonal = options.diagonalCovariance != 0;
+    // Said in the log rather than dropped quietly.
+    if (options.coefficientUncertainty)
+        AddSolveNote("\tCoefficient uncertainty is not available yet: coefficients stay at their estimates");
+    if (options.WithAlternate() && scenarios.alternate != scenarios.active)
+        AddSolveNote("\tThe alternate scenario is not solved stochastically yet");
+    AddSolveNote(std::string("Calculating") + (diagonal ? " Diagonal" : "") + " Innovation Covariance Matrix");
+    const std::string estimation = EstimationSampleText();
+    AddSolveNote("\tSample: " + estimation);
+    for (int t = solveSample_->first; t <= solveSample_->last; ++t)
+        if (solveSample_->IsIncluded(t)) run.included.push_back(t);
+    // The stochastic equations.
+    for (ModEquation* equation : equations_) {
+        equation->innovationIndex = -1;
+        if (!equation->endogenous) continue;
+        if (equation->tracked) run.tracked.push_back(equation);
+        if (equation->identity) continue;
+        const bool actual = equation->endogenous->slots[kSlotActual] != nullptr;
+        const bool scaled = options.scaleToInnovationSD && !IsMissing(equation->innovationScale);
+        if (actual || scaled) {
+            equation->innovationIndex = static_cast<int>(run.stochastic.size());
+            run.stochastic.push_back(equation);
+            if (!actual && !diagonal)
+                AddSolveNote("\tActuals for " + equation->endogenous->name + " not found - Cross equation covariances set to zero");
+        } else {
+            AddSolveNote("\tActuals for " + equation->endogenous->name + " not found - Equation treated as non-stochastic");
+        }
+    }
+    const int n = static_cast<int>(run.stochastic.size());
+    // Residuals at the actual values over the estimation sample.
+    sample window(GetCurrentPage(), estimation.c_str());
+    if (ErrorPending()) return false;
+    const int first = std::max(window.first, 0), last = window.last;
+    const int periods = std::max(last - first + 1, 0);
+    std::vector<double> residuals(static_cast<size_t>(n) * periods, NA);
+    BindAll(kSlotActual);
+    for (int i = 0; i < n; ++i) {
+        ModEquation& equation = *run.stochastic[static_cast<size_t>(i)];
+        if (!equation.endogenous->slots[kSlotActual]) continue;
+        if (!equation.implicit.equation) {
+            CompileFormula(equation.implicit,
+                           ImplicitFormText(equation.solveText.empty() ? equation.text : equation.solveText), false);
+            if (ErrorPending()) return false;
+            std::vector<double>& values = equation.implicit.equation->scalarValues;
+            for (size_t k = 0; k < values.size() && k < equation.coefficients.size(); ++k)
+                values[k] = equation.coefficients[k];
+        }
+        if (!PrepareModFormula(equation.implicit)) {
+            ClearError();
+            continue;
+        }
+        for (int t = first; t <= last; ++t) {
+            if (!window.IsIncluded(t)) continue;
+            const double e = equation.implicit.equation->Evaluate(t);
+            if (ErrorPending()) {
+                if (ErrorCode() == kErrorUserBreak) return false;
+                ClearError();
+                continue;
+            }
+            residuals[static_cast<size_t>(i) * periods + (t - first)] = e;
+        }
+    }
+    BindAll(kSlotActive);
+    std::vector<int> counts;
+    std::vector<double> s = InnovationCovariance(residuals, n, periods, diagonal, &counts);
+    for (int i = 0; i < n; ++i)
+        if (counts[static_cast<size_t>(i)] < 2 && !options.scaleToInnovationSD)
+            AddSolveNote("\tInsufficient " + run.stochastic[static_cast<size_t>(i)]->endogenous->name +
+                       " innovations - Equation treated as non-stochastic");
+    if (options.scaleToInnovationSD) {
+        std::vector<double> h(static_cast<size_t>(n), 1.0);
+        for (int i = 0; i < n; ++i) {
+            ModEquation& equation = *run.stochastic[static_cast<size_t>(i)];
+            double& d = s[static_cast<size_t>(i) * n + i];
+            const double scale = equation.innovationScale;
+            const std::string& name = equation.endogenous->name;
+            if (!IsMissing(scale) && (IsMissing(d) || d < 1e-10)) {
+                d = scale * scale;
+                if (!diagonal && equation.endogenous->slots[kSlotActual])
+                    AddSolveNote("\tInsufficient " + name + " innovations - Cross equation covariances set to zero");
+            } else if (!IsMissing(scale)) {
+                h[static_cast<size_t>(i)] = scale / std::sqrt(d);
+            } else if (IsMissing(d) || d < 1e-10) {
+                AddSolveNote("\tInsufficient " + name + " innovations - Equation treated as non-stochastic");
+            }
+        }
+        for (int i = 0; i < n; ++i)
+            for (int k = 0; k < n; ++k) s[static_cast<size_t>(i) * n + k] *= h[static_cast<size_t>(i)] * h[static_cast<size_t>(k)];
+        AddSolveNote("\tMatrix scaled to equation specified variances");
+    }
+    const double m = options.covarianceMultiplier;
+    if (m != 1.0 && m > 0) {
+        for (double& value : s) value *= m;
+        char text[64];
+        std::snprintf(text, sizeof text, "\tMatrix multiplied by %.12g", m);
+        AddSolveNote(text);
+    }
+    AddSolveNote("");
+    innovationCovariance = s;
+    innovationNames.clear();
+    for (ModEquation* equation : run.stochastic) innovationNames.push_back(equation->endogenous->name);
+    if (!run.generator.SetCovariance(s, n)) return false;
+    // Each stochastic equation solves with its innovation added to the
+    // right side, carried by a scalar of its own.
+    for (ModEquation* equation : run.stochastic) {
+        const std::string base = equation->solveText.empty() ? equation->text : equation->solveText;
+        const size_t equals = TopLevelEquals(base);
+        if (equals == std::string::npos || !equation->formula.equation) {
+            run.savedFormulas.emplace_back();
+            run.savedSolveText.push_back(equation->solveText);
+            run.innovationScalar.push_back(-1);
+            continue;
+        }
+        const size_t scalar = std::max(equation->coefficients.size(), equation->formula.equation->scalarValues.size());
+        const std::string shocked = base.substr(0, equals) + "= (" + base.substr(equals + 1) + ") + @COEF(" +
+                                    std::to_string(scalar + 1) + ")";
+        ModFormula formula;
+        if (!CompileFormula(formula, shocked, true)) return false;
+        std::vector<double>& values = formula.equation->scalarValues;
+        values.resize(std::max(values.size(), scalar + 1), 0.0);
+        for (size_t k = 0; k < equation->coefficients.size(); ++k) values[k] = equation->coefficients[k];
+        values[scalar] = 0.0;
+        run.savedFormulas.push_back(std::move(equation->formula));
+        run.savedSolveText.push_back(equation->solveText);
+        run.innovationScalar.push_back(static_cast<int>(scalar));
+        equation->formula = std::move(formula);
+        equation->solveText = shocked;
+        // The implicit form carries the innovation too (solvers of
+        // simultaneous blocks read it): compiled now, so that every period
+        // sets its scalar.
+        equation->implicit = ModFormula();
+        if (!CompileFormula(equation->implicit, ImplicitFormText(shocked), false)) return false;
+        std::vector<double>& implicitValues = equation->implicit.equation->scalarValues;
+        implicitValues.resize(std::max(implicitValues.size(), scalar + 1), 0.0);
+        for (size_t k = 0; k < equation->coefficients.size(); ++k) implicitValues[k] = equation->coefficients[k];
+        implicitValues[scalar] = 0.0;
+    }
+    // Accumulators, trackers and the result series of tracked variables.
+    const size_t cells = run.tracked.size() * run.included.size();
+    run.mean.assign(cells, 0.0);
+    run.squares.assign(cells, 0.0);
+    const double p = options.tailProbability / 2;
+    for (ModEquation* equation : run.tracked) {
+        ModSeries* variable = equation->endogenous;
+        variable->FindSlotSeries(1, true, true);
+        if (options.track[1]) variable->FindSlotSeries(2, true, true);
+        if (options.track[2]) {
+            variable->FindSlotSeries(3, true, true);
+            variable->FindSlotSeries(4, true, true);
+            run.trackers.push_back(CreateQuantileTracker(!options.fullSampleQuantiles,
+                                                         solveSample_->last - solveSample_->first + 1, p,
+                                                         options.repetitions));
+        } else {
+            run.trackers.emplace_back();
+        }
+        if (ErrorPending()) return false;
+    }
+    CreateRepetitionPage(run);
+    return !ErrorPending();
+}
+
+void Model::CreateRepetitionPage(StochasticRun& run) {
+    if (ErrorPending() || options.repetitionPage.empty()) return;
+    auto* book = dynamic_cast<workbook*>(GetCurrentWorkfile());
+    workfile* previous = ActivePageOf(GetCurrentWorkfile());
+    if (!book || !previous) return;
+    const int n = static_cast<int>(run.included.size());
+    const int r = options.repetitions;
+    if (static_cast<long long>(n) * r > 100000000LL) {
+        SetErrorWithChars(kErrorInternal, "", "Repetition page too large");
+        return;
+    }
+    if (options.replacePage && !EqualsNoCase(previous->GetNameChars() ? previous->GetNameChars() : "", options.repetitionPage)) {
+        SavedError kept;
+        book->DeletePage(options.repetitionPage.c_str());
+        ClearError();
+    }
+    workfile* page = CreateUndatedPage(book, n * r, options.repetitionPage.c_str(), nullptr);
+    if (ErrorPending() || !page) return;
+    workfile* made = ActivePageOf(book);
+    const bool dated = previous->HasDates() != 0 && !previous->IsPanel();
+    auto* obsid = new series("OBSID", 1, 1, kSeriesStored);
+    auto* repid = new series("REPID", 1, 1, kSeriesStored);
+    for (int rep = 0; rep < r && !ErrorPending(); ++rep)
+        for (int k = 0; k < n; ++k) {
+            const int row = rep * n + k;
+            repid->Data()[row] = rep + 1;
+            obsid->Data()[row] = dated ? previous->GetObservationDate(run.included[static_cast<size_t>(k)], false) : k + 1;
+        }
+    for (ModEquation* equation : run.tracked) {
+        const std::string name = equation->endogenous->name + (scenarios.active ? scenarios.active->aliasSuffix : "");
+        run.repetitionSeries.push_back(new series(name.c_str(), 1, 1, kSeriesStored));
+    }
+    if (ErrorPending()) {
+        SavedError kept;
+        book->DeletePage(made->GetNameChars());
+        book->SetActivePage(previous);
+        run.repetitionSeries.clear();
+        return;
+    }
+    run.repetitionPage = made;
+    book->SetActivePage(previous);
+}
+
+void Model::ResetRepetition(StochasticRun& run) {
+    (void)run;
+    for (ModEquation* equation : equations_) {
+        ModSeries* variable = equation->endogenous;
+        if (!variable) continue;
+        series* working = variable->slots[kSlotActive];
+        const series* actual = variable->slots[kSlotActual];
+        if (!working || !actual || working == actual) continue;
+        const sample* excluded = equation->exclusion[0].get();
+        const int length = std::min(working->GetLength(), actual->GetLength());
+        for (int t = 0; t < length; ++t)
+            if (!excluded || options.initExcludedFromActuals || !excluded->IsIncluded(t)) working->Data()[t] = actual->Data()[t];
+    }
+}
+
+void Model::RunRepetition(StochasticRun& run, RPNsolver& solver) {
+    if (ErrorPending()) return;
+    ResetRepetition(run);
+    const int periods = static_cast<int>(run.included.size());
+    const int n = run.generator.Size();
+    run.generator.DrawRepetition(CurrentRndGen(), periods, run.draws);
+    std::vector<int> order(static_cast<size_t>(periods));
+    for (int k = 0; k < periods; ++k) order[static_cast<size_t>(k)] = options.dynamic ? k : periods - 1 - k;
+    for (int k : order) {
+        if (PumpMessages() == kErrorUserBreak || ErrorPending()) return;
+        for (int i = 0; i < n; ++i) {
+            const int scalar = run.innovationScalar[static_cast<size_t>(i)];
+            if (scalar < 0) continue;
+            ModEquation& equation = *run.stochastic[static_cast<size_t>(i)];
+            const double value = run.draws[static_cast<size_t>(k) * n + i];
+            equation.formula.equation->scalarValues[static_cast<size_t>(scalar)] = value;
+            if (equation.implicit.equation && equation.implicit.equation->scalarValues.size() > static_cast<size_t>(scalar))
+                equation.implicit.equation->scalarValues[static_cast<size_t>(scalar)] = value;
+        }
+        solver.Solve(run.included[static_cast<size_t>(k)], 1, 0);
+    }
+}
+
+void Model::AccumulateRepetition(StochasticRun& run, int success) {
+    const size_t periods = run.included.size();
+    const double count = success + 1;
+    for (size_t e = 0; e < run.tracked.size(); ++e) {
+        const series* level = run.tracked[e]->endogenous->slots[kSlotActive];
+        series* keep = e < run.repetitionSeries.size() ? run.repetitionSeries[e] : nullptr;
+        for (size_t k = 0; k < periods; ++k) {
+            const int t = run.included[k];
+            const double x = level->Data()[t];
+            double& mean = run.mean[e * periods + k];
+            const double delta = x - mean;
+            mean += delta / count;
+            run.squares[e * periods + k] += delta * (x - mean);
+            if (run.trackers[e]) run.trackers[e]->Add(t - solveSample_->first, x);
+            if (keep) keep->Data()[static_cast<size_t>(success) * periods + k] = x;
+        }
+    }
+}
+
+void Model::FinishStochasticStatistics(StochasticRun& run, int successes) {
+    SavedError kept;
+    const size_t periods = run.included.size();
+    for (size_t e = 0; e < run.tracked.size(); ++e) {
+        ModSeries* variable = run.tracked[e]->endogenous;
+        series* mean = variable->slots[1];
+        series* deviation = options.track[1] ? variable->slots[2] : nullptr;
+        series* upper = options.track[2] ? variable->slots[3] : nullptr;
+        series* lower = options.track[2] ? variable->slots[4] : nullptr;
+        if (const series* actual = variable->slots[kSlotActual]; actual && mean)
+            for (int t = 0; t < solveSample_->first && t < mean->GetLength(); ++t) mean->Data()[t] = actual->Data()[t];
+        for (size_t k = 0; k < periods; ++k) {
+            const int t = run.included[k];
+            const bool any = successes > 0;
+            if (mean) mean->Data()[t] = any ? run.mean[e * periods + k] : NA;
+            if (deviation) {
+                const double v = any ? run.squares[e * periods + k] / successes : NA;
+                deviation->Data()[t] = !IsMissing(v) && v >= 0 ? std::sqrt(v) : NA;
+            }
+            if (upper && lower) {
+                double high = NA, low = NA;
+                if (any && run.trackers[e]) run.trackers[e]->GetBounds(t - solveSample_->first, &high, &low);
+                upper->Data()[t] = high;
+                lower->Data()[t] = low;
+            }
+        }
+        for (int slot = 1; slot <= 4; ++slot)
+            if (variable->slots[slot] && !variable->temporarySlot[slot]) variable->slots[slot]->MarkModified();
+    }
+}
+
+void Model::SolveStochastic(RPNsolver& solver, StochasticRun& run) {
+    if (ErrorPending()) return;
+    const int r = options.repetitions;
+    // Progress every 25 repetitions up to 5000, every 50 up to 25 thousand,
+    // else every 100.
+    constexpr int kFiftyIntervalFrom = 5000, kHundredIntervalFrom = 5 * kFiftyIntervalFrom;
+    int interval = r <= kFiftyIntervalFrom ? 25 : r <= kHundredIntervalFrom ? 50 : 100;
+    LogMessage("Scenario: " + scenarios.active->name);
+    LogMessage("Solve begin " + ClockText());
+    int attempts = 0, successes = 0, sinceAttempts = 0, sinceSuccesses = 0;
+    double lastStatus = 0, lastLine = Seconds();
+    for (;;) {
+        if (successes >= r) break;
+        const int allowed = AllowedRepetitionFailures(r, attempts, options.failureFraction);
+        if (attempts - successes >= allowed || ErrorPending()) break;
+        ++attempts;
+        ++sinceAttempts;
+        if (Seconds() - lastStatus > 0.1) {
+            ShowStatusText(("Repetiton = " + std::to_string(attempts)).c_str());
+            lastStatus = Seconds();
+        }
+        RunRepetition(run, solver);
+        if (!ErrorPending()) {
+            AccumulateRepetition(run, successes);
+            ++successes;
+            ++sinceSuccesses;
+        } else if (ErrorCode() == kErrorUserBreak || ErrorCode() == kErrorMissingData) {
+            break;
+        } else {
+            vstring message;
+            TakeErrorMessage(message);
+            LogMessage("\tError in repetition " + std::to_string(attempts) + ": " + message.c_str());
+        }
+        if (sinceAttempts == interval) {
+            if (interval < r / 5 && Seconds() - lastLine < 5) {
+                interval *= 2;
+            } else {
+                LogMessage(FormatRepetitionRange(sinceAttempts, sinceSuccesses, attempts));
+                sinceAttempts = sinceSuccesses = 0;
+                lastLine = Seconds();
+            }
+        }
+    }
+    if (sinceAttempts > 0) LogMessage(FormatRepetitionRange(sinceAttempts, sinceSuccesses, attempts));
+    if (!LogTerminated()) LogMessage("Solve complete " + ClockText());
+    if (successes < r) LogMessage("Simulation terminated before specified successful repetitions");
+    LogMessage(std::to_string(successes) + " successful repetitions,  " + std::to_string(attempts - successes) +
+               " failure(s)");
+    const bool usable = successes > 0 && (!ErrorPending() || ErrorCode() == kErrorUserBreak);
+    FinishStochasticStatistics(run, usable ? successes : 0);
+    if (run.repetitionPage) {
+        SavedError kept;
+        for (series* s : run.repetitionSeries) s->MarkModified();
+    }
+}
+
+void Model::ReleaseStochasticSimulation(StochasticRun& run) {
+    for (size_t i = 0; i < run.innovationScalar.size(); ++i) {
+        if (run.innovationScalar[i] < 0) continue;
+        ModEquation& equation = *run.stochastic[i];
+        equation.formula = std::move(run.savedFormulas[i]);
+        equation.implicit = ModFormula();
+        equation.solveText = run.savedSolveText[i];
+    }
+    run.stochastic.clear();
+}

@@ -1,0 +1,118 @@
+// Add factors: ADDASSIGN by @ALL, @STOCHASTIC and names, removal with N,
+// and ADDINIT's values, zero and no residuals at the actuals, after which a
+// static solve reproduces the actual values.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/numbers/na.h"
+#include "model_fixture.h"
+
+namespace {
+
+// y_t = 0.5 y_{t-1} + x_t + e_t with e_t = 0.1 t (t = 1..11) built into the
+// actuals, z = y + x an identity: the residual of Y's equation at t is e_t
+// by construction.
+class AddFactorTest : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        std::vector<double> x, y = {2};
+        for (int t = 0; t < 12; ++t) x.push_back(1 + 0.25 * t);
+        for (int t = 1; t < 12; ++t) y.push_back(0.5 * y.back() + x[static_cast<size_t>(t)] + 0.1 * t);
+        std::vector<double> z;
+        for (int t = 0; t < 12; ++t) z.push_back(y[static_cast<size_t>(t)] + x[static_cast<size_t>(t)]);
+        MakeSeries("X", x);
+        MakeSeries("Y", y);
+        MakeSeries("Z", z);
+        ASSERT_FALSE(ErrorPending());
+    }
+    static void Proc(Model& model, int code, std::initializer_list<const char*> options, const char* argument) {
+        model.RunProc(&code, Options(options), vstring(argument));
+    }
+    static std::unique_ptr<Model> Klein() { return Compiled({"y = 0.5*y(-1) + x", "@IDENTITY z = y + x"}); }
+};
+
+TEST_F(AddFactorTest, AssignmentBySelection) {
+    struct {
+        const char* selection;
+        const char* options;
+        const char* yFactor;  // the "@ADD" line of Y, or "" for none
+        const char* zFactor;
+    } cases[] = {
+        {"@ALL", "", "@ADD Y Y_A", "@ADD Z Z_A"},
+        {"@STOCHASTIC", "", "@ADD Y Y_A", ""},
+        {"@I", "V", "", "@ADD(V) Z Z_A"},
+        {"z", "", "", "@ADD Z Z_A"},
+    };
+    for (const auto& c : cases) {
+        auto model = Klein();
+        Proc(*model, kModelProcAddAssign, {c.options}, c.selection);
+        ASSERT_FALSE(ErrorPending()) << c.selection << " " << ErrorCode();
+        const std::string text = model->WriteSource();
+        for (const char* line : {c.yFactor, c.zFactor}) {
+            if (*line) {
+                EXPECT_NE(text.find(std::string(line) + "\r\n"), std::string::npos) << c.selection << "\n" << text;
+            }
+        }
+        if (!*c.yFactor) {
+            EXPECT_EQ(text.find("Y_A"), std::string::npos) << c.selection;
+        }
+        if (!*c.zFactor) {
+            EXPECT_EQ(text.find("Z_A"), std::string::npos) << c.selection;
+        }
+        // Each assigned add factor has its own series.
+        if (*c.yFactor) {
+            EXPECT_NE(Series("Y_A"), nullptr) << c.selection;
+        }
+        ClearError();
+    }
+}
+
+TEST_F(AddFactorTest, SelectionErrors) {
+    struct {
+        const char* selection;
+        int code;
+    } cases[] = {{"q", kErrorNotFound}, {"x", kErrorNotEndogenous}, {"", kErrorNotFound}};
+    for (const auto& c : cases) {
+        auto model = Klein();
+        Proc(*model, kModelProcAddAssign, {}, c.selection);
+        EXPECT_EQ(ErrorCode(), c.code) << c.selection;
+        ClearError();
+    }
+    // ADDINIT names an equation without an add factor.
+    auto model = Klein();
+    Proc(*model, kModelProcAddInit, {}, "y");
+    EXPECT_EQ(ErrorCode(), kErrorNotFound);
+    ClearError();
+}
+
+TEST_F(AddFactorTest, NoResidualsAtActualsMakeAStaticSolveReproduceThem) {
+    auto model = Klein();
+    Proc(*model, kModelProcAddAssign, {}, "@ALL");
+    SetSample(1, 11);
+    Proc(*model, kModelProcAddInit, {"V=N"}, "@ALL");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    for (int t = 1; t <= 11; ++t) {
+        EXPECT_NEAR(Series("Y_A")->Data()[t], 0.1 * t, 1e-12) << t;
+        EXPECT_NEAR(Series("Z_A")->Data()[t], 0.0, 1e-12) << t;
+    }
+    // Observation 0 has no lagged value: outside the sample it stays NA.
+    EXPECT_TRUE(IsMissing(Series("Y_A")->Data()[0]));
+    model->SolveWithOptions(Options({"D=S", "G=N", "Z=N"}));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode() << model->log.Text();
+    for (int t = 1; t <= 11; ++t) EXPECT_NEAR(Series("Y_0")->Data()[t], Series("Y")->Data()[t], 1e-10) << t;
+    // MAKERESIDS at the solution: no residual left.
+    Proc(*model, kModelProcMakeResids, {}, "");
+    for (int t = 1; t <= 11; ++t) EXPECT_NEAR(Series("Y_R")->Data()[t], 0.0, 1e-10) << t;
+    // ADDINIT with zero values, then removal: the series stays.
+    Proc(*model, kModelProcAddInit, {}, "@ALL");
+    EXPECT_EQ(Series("Y_A")->Data()[5], 0.0);
+    Proc(*model, kModelProcAddAssign, {"N"}, "@ALL");
+    ASSERT_FALSE(ErrorPending());
+    EXPECT_EQ(model->FindVariable("Y_A"), nullptr);
+    EXPECT_EQ(model->WriteSource().find("@ADD"), std::string::npos);
+    EXPECT_NE(Series("Y_A"), nullptr);
+}
+
+}  // namespace

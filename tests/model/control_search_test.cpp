@@ -1,0 +1,90 @@
+// CONTROL: the control values at which the solved target follows the
+// trajectory, against the closed-form inverses of two small models.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/numbers/na.h"
+#include "model_fixture.h"
+
+namespace {
+
+class ControlSearchTest : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        std::vector<double> y, g, yt;
+        for (int t = 0; t < 12; ++t) {
+            y.push_back(1 + 0.1 * t);
+            g.push_back(1);
+            yt.push_back(3 + 0.5 * t);
+        }
+        MakeSeries("Y", y);
+        MakeSeries("G", g);
+        MakeSeries("YT", yt);
+        ASSERT_FALSE(ErrorPending());
+    }
+    static void Proc(Model& model, int code, const char* argument) {
+        model.RunProc(&code, OptionList(), vstring(argument));
+    }
+};
+
+// Solving y_t = h(g_t) + 0.5 y_{t-1} dynamically over 2..8:
+// g_t = h^-1(yt_t - 0.5 yt_{t-1}) (yt_{t-1} replaced by y_1 = 1.1 at t = 2), by
+// hand for h(g) = g and h(g) = exp(0.1 g).
+TEST_F(ControlSearchTest, TheControlMakesTheTargetFollowTheTrajectory) {
+    struct {
+        const char* equation;
+        double (*inverse)(double);
+    } cases[] = {
+        {"y = g + 0.5*y(-1)", [](double v) { return v; }},
+        {"y = exp(0.1*g) + 0.5*y(-1)", [](double v) { return 10 * std::log(v); }},
+    };
+    for (const auto& c : cases) {
+        auto model = Compiled({c.equation});
+        SetSample(2, 8);
+        Proc(*model, kModelProcControl, "g y yt");
+        ASSERT_FALSE(ErrorPending()) << c.equation << " " << ErrorCode() << model->log.Text();
+        for (int t = 2; t <= 8; ++t) {
+            const double previous = t == 2 ? 1.1 : 3 + 0.5 * (t - 1);
+            const double expected = c.inverse(3 + 0.5 * t - 0.5 * previous);
+            EXPECT_NEAR(Series("G")->Data()[t], expected, 1e-8 * std::max(1.0, std::fabs(expected))) << c.equation << t;
+        }
+        // Outside the sample the control keeps its values; solving again
+        // reproduces the trajectory.
+        EXPECT_EQ(Series("G")->Data()[1], 1.0);
+        model->SolveWithOptions(Options({"D=D", "G=N", "Z=N"}));
+        ASSERT_FALSE(ErrorPending());
+        for (int t = 2; t <= 8; ++t) EXPECT_NEAR(Series("Y_0")->Data()[t], 3 + 0.5 * t, 1e-8) << c.equation << t;
+        for (int t = 0; t < 12; ++t) Series("G")->Data()[t] = 1;
+    }
+}
+
+TEST_F(ControlSearchTest, MissingTrajectoryAndBadNames) {
+    auto model = Compiled({"y = g + 0.5*y(-1)"});
+    SetSample(2, 8);
+    struct {
+        const char* argument;
+        int code;
+    } cases[] = {
+        {"g", kErrorIncompleteSpecificationPeriod},
+        {"g y", kErrorIncompleteSpecificationPeriod},
+        {"q y yt", kErrorNotFound},
+        {"y y yt", kErrorIncompleteSpecificationPeriod},
+        {"g g yt", kErrorNotEndogenous},
+    };
+    for (const auto& c : cases) {
+        Proc(*model, kModelProcControl, c.argument);
+        EXPECT_EQ(ErrorCode(), c.code) << c.argument;
+        ClearError();
+    }
+    // A trajectory missing at 5 leaves the control NA there, the rest found.
+    Series("YT")->Data()[5] = NA;
+    Proc(*model, kModelProcControl, "g y yt");
+    ASSERT_FALSE(ErrorPending());
+    EXPECT_TRUE(IsMissing(Series("G")->Data()[5]));
+    EXPECT_NEAR(Series("G")->Data()[3], 4.5 - 0.5 * 4.0, 1e-8);
+    EXPECT_NE(std::string(model->log.Text()).find("Trajectory has missing data"), std::string::npos);
+}
+
+}  // namespace

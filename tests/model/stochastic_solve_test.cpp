@@ -1,0 +1,238 @@
+// Stochastic solves: the innovation covariance of residual rows against
+// numpy, the factor and its rank, the failure limits and progress lines,
+// and solves of y = 0.5 y(-1) + x whose moments are known in closed form.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/numbers/na.h"
+#include "model/simulation_innov.h"
+#include "model_fixture.h"
+#include "numerics/random/rnd_gen.h"
+#include "workfile/pages/workbook.h"
+
+namespace {
+
+// numpy 1.24, pairs with a NaN left out and no mean subtracted:
+//   e = np.array([[1, 2, np.nan, 4], [-1, 0.5, 3, 1], [2, 2, 2, -2]])
+//   c = (~np.isnan(e)).sum(1)
+//   S = [[np.nansum(e[i]*e[k]) / max(c[i], c[k]) for k in range(3)] for i in range(3)]
+TEST(InnovationCovarianceTest, CrossProductsOverTheLargerCountWithoutDemeaning) {
+    const std::vector<double> e = {1, 2, NA, 4, -1, 0.5, 3, 1, 2, 2, 2, -2};
+    std::vector<int> counts;
+    const std::vector<double> s = InnovationCovariance(e, 3, 4, false, &counts);
+    const double expected[9] = {7.0, 1.0, -0.5, 1.0, 2.8125, 0.75, -0.5, 0.75, 4.0};
+    for (int k = 0; k < 9; ++k) EXPECT_DOUBLE_EQ(s[static_cast<size_t>(k)], expected[k]) << k;
+    EXPECT_EQ(counts, (std::vector<int>{3, 4, 4}));
+    const std::vector<double> d = InnovationCovariance(e, 3, 4, true, nullptr);
+    EXPECT_EQ(d[1], 0.0);
+    EXPECT_DOUBLE_EQ(d[4], 2.8125);
+    // A row with one residual has no variance.
+    const std::vector<double> one = InnovationCovariance({NA, 3, NA}, 1, 3, false, nullptr);
+    EXPECT_EQ(one[0], 0.0);
+}
+
+TEST(InnovationCovarianceTest, TheFactorKeepsThePositivePartAndRefusesRankZero) {
+    // [[4, 2], [2, 1]] has rank 1: one column, F F' equal to it.
+    SimulationInnov generator;
+    ASSERT_TRUE(generator.SetCovariance({4, 2, 2, 1}, 2));
+    EXPECT_EQ(generator.Rank(), 1);
+    std::unique_ptr<RndGen> source(CreateRndGen(kRndGenMTwister02));
+    source->Seed(7);
+    std::vector<double> draws;
+    generator.DrawRepetition(*source, 3, draws);
+    ASSERT_EQ(draws.size(), 6u);
+    for (int t = 0; t < 3; ++t) EXPECT_NEAR(draws[2 * t], 2 * draws[2 * t + 1], 1e-12) << t;
+    SimulationInnov empty;
+    EXPECT_FALSE(empty.SetCovariance({0.0}, 1));
+    EXPECT_EQ(ErrorCode(), kErrorInternal);
+    EXPECT_NE(std::string(CurrentError().detail.c_str()).find("Matrix has rank 0"), std::string::npos);
+    ClearError();
+}
+
+TEST(RepetitionLoopTest, FailureLimitsAndProgressLines) {
+    struct {
+        int repetitions, attempts;
+        double fraction;
+        int allowed;
+    } cases[] = {
+        {1000, 0, 0.02, 4},     // floor(2 x 50 x 0.02 + 2) until 50 attempts
+        {1000, 50, 0.02, 4},
+        {1000, 100, 0.02, 6},   // then growing with the attempts
+        {1000, 900, 0.02, 20},  // up to ceil(1000 x 0.02)
+        {1000, 10, 0.0, 1},     // F = 0: the first failure stops
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AllowedRepetitionFailures(c.repetitions, c.attempts, c.fraction), c.allowed) << c.attempts;
+    EXPECT_EQ(FormatRepetitionRange(10, 10, 10).rfind("\tRepetitions 1-10: successful ", 0), 0u);
+    EXPECT_EQ(FormatRepetitionRange(25, 23, 50).rfind("\tRepetitions 26-50: 2 failure(s) ", 0), 0u);
+}
+
+// y_t = 0.5 y_{t-1} + x_t + e_t on 12 observations, x = level / 2 so that
+// y stays at level, with residuals 1, -1, 1, -1, 2, -2, 1, -1 (times
+// spread) at observations 1..8; solved dynamically over observations
+// 9..11, the residuals come from observations 1..8: sigma^2 = 14/8 x
+// spread^2. In closed form (by hand): the h-step variance is sigma^2 x
+// sum of 0.25^j, j < h: 1.75, 2.1875, 2.296875 (x spread^2), the mean the
+// deterministic path level + (y_8 - level) 0.5^h with y_8 - level =
+// -0.7890625 spread.
+class StochasticSolveTest : public ModelTest {
+protected:
+    void Build(double level, double spread) {
+        const double e[8] = {1, -1, 1, -1, 2, -2, 1, -1};
+        std::vector<double> y = {level}, x(12, level / 2);
+        for (int t = 1; t < 12; ++t) y.push_back(0.5 * y.back() + level / 2 + (t <= 8 ? spread * e[t - 1] : 0));
+        x[0] = NA;  // no residual at the first observation
+        MakeSeries("X", x);
+        MakeSeries("Y", y);
+        ASSERT_FALSE(ErrorPending());
+    }
+    static void Proc(Model& model, int code, std::initializer_list<const char*> options, const char* argument) {
+        model.RunProc(&code, Options(options), vstring(argument));
+    }
+    static double At(const char* name, int t) {
+        series* s = Series(name);
+        EXPECT_NE(s, nullptr) << name;
+        return s ? s->Data()[t] : NA;
+    }
+};
+
+TEST_F(StochasticSolveTest, MeansAndVariancesMatchTheClosedForm) {
+    Build(0, 1);
+    auto model = Compiled({"y = 0.5*y(-1) + x"});
+    Proc(*model, kModelProcScenario, {}, "Scenario 1");
+    CurrentRndGen().Seed(12345);
+    SetSample(9, 11);
+    const int r = 20000;
+    Proc(*model, kModelProcStochastic, {"R=20000"}, "");
+    model->SolveWithOptions(Options({"S=S"}));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode() << " " << model->log.Text();
+    ASSERT_EQ(model->innovationCovariance.size(), 1u);
+    EXPECT_DOUBLE_EQ(model->innovationCovariance[0], 1.75);
+    const double variance[3] = {1.75, 2.1875, 2.296875};
+    for (int h = 1; h <= 3; ++h) {
+        const double mean = -0.7890625 * std::pow(0.5, h), v = variance[h - 1];
+        const double meanSE = std::sqrt(v / r), varianceSE = v * std::sqrt(2.0 / r);
+        EXPECT_NEAR(At("Y_1M", 8 + h), mean, 3 * meanSE) << h;
+        const double s = At("Y_1S", 8 + h);
+        EXPECT_NEAR(s * s, v, 3 * varianceSE) << h;
+    }
+    // Before the solve sample the mean holds the actuals; the deterministic
+    // solution series is not made by a stochastic solve.
+    EXPECT_DOUBLE_EQ(At("Y_1M", 8), -0.7890625);
+    EXPECT_EQ(Page()->FindObject("Y_1", 0, false), nullptr);
+    const std::string text = model->log.Text();
+    EXPECT_NE(text.find("Calculating Innovation Covariance Matrix"), std::string::npos) << text;
+    EXPECT_NE(text.find("20000 successful repetitions,  0 failure(s)"), std::string::npos) << text;
+}
+
+TEST_F(StochasticSolveTest, AMultiplierScalesTheCovarianceAndTenRepetitionsLogOneLine) {
+    Build(0, 1);
+    auto model = Compiled({"y = 0.5*y(-1) + x"});
+    Proc(*model, kModelProcScenario, {}, "Scenario 1");
+    SetSample(9, 11);
+    Proc(*model, kModelProcStochastic, {"R=10", "M=2"}, "");
+    model->SolveWithOptions(Options({"S=M"}));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode() << " " << model->log.Text();
+    EXPECT_DOUBLE_EQ(model->innovationCovariance[0], 3.5);
+    const std::string text = model->log.Text();
+    EXPECT_NE(text.find("\tMatrix multiplied by 2"), std::string::npos) << text;
+    size_t lines = 0;
+    for (size_t at = text.find("Repetitions "); at != std::string::npos; at = text.find("Repetitions ", at + 1)) ++lines;
+    EXPECT_EQ(lines, 1u) << text;
+    EXPECT_NE(text.find("\tRepetitions 1-10: successful"), std::string::npos) << text;
+}
+
+// Near 1e8 with a spread of 1e-3 the sum of squares less n m^2 loses every
+// digit of a variance of about 1e-6; the running update keeps it.
+TEST_F(StochasticSolveTest, AVariableNearOneHundredMillionKeepsItsSmallVariance) {
+    Build(1e8, 1e-3);
+    auto model = Compiled({"y = 0.5*y(-1) + x"});
+    Proc(*model, kModelProcScenario, {}, "Scenario 1");
+    CurrentRndGen().Seed(99);
+    SetSample(9, 11);
+    const int r = 5000;
+    Proc(*model, kModelProcStochastic, {"R=5000"}, "");
+    model->SolveWithOptions(Options({"S=S"}));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode() << " " << model->log.Text();
+    const double v = 1.75e-6;
+    const double s = At("Y_1S", 9);
+    ASSERT_FALSE(IsMissing(s));
+    EXPECT_NEAR(s * s, v, 3 * v * std::sqrt(2.0 / r));
+}
+
+TEST_F(StochasticSolveTest, TheRepetitionPageKeepsEveryRepetition) {
+    Build(0, 1);
+    auto model = Compiled({"y = 0.5*y(-1) + x"});
+    Proc(*model, kModelProcScenario, {}, "Scenario 1");
+    SetSample(9, 11);
+    Proc(*model, kModelProcStochastic, {"R=40", "P=REPS", "B=0.9"}, "");
+    model->options.fullSampleQuantiles = 1;  // "Calc from entire sample"
+    model->SolveWithOptions(Options({"S=A"}));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode() << " " << model->log.Text();
+    auto* book = dynamic_cast<workbook*>(GetCurrentWorkfile());
+    ASSERT_NE(book, nullptr);
+    workfile* reps = book->FindPage("REPS");
+    ASSERT_NE(reps, nullptr);
+    EXPECT_EQ(reps->ObservationCount(), 120);
+    auto* level = dynamic_cast<series*>(reps->FindObject("Y_1", 0, false));
+    auto* repid = dynamic_cast<series*>(reps->FindObject("REPID", 0, false));
+    auto* obsid = dynamic_cast<series*>(reps->FindObject("OBSID", 0, false));
+    ASSERT_TRUE(level && repid && obsid);
+    EXPECT_EQ(repid->Data()[0], 1);
+    EXPECT_EQ(repid->Data()[119], 40);
+    EXPECT_EQ(obsid->Data()[4], 2);
+    for (int k = 0; k < 3; ++k) {
+        // The mean of each observation's 40 values, and with B=0.9 the
+        // Hazen 5% and 95% points (rank 2.5 of 40: the mean of the 2nd and
+        // 3rd values from each end).
+        std::vector<double> values;
+        for (int r = 0; r < 40; ++r) values.push_back(level->Data()[3 * r + k]);
+        double sum = 0;
+        for (double v : values) sum += v;
+        std::sort(values.begin(), values.end());
+        EXPECT_NEAR(At("Y_1M", 9 + k), sum / 40, 1e-12) << k;
+        EXPECT_NEAR(At("Y_1L", 9 + k), (values[1] + values[2]) / 2, 1e-12) << k;
+        EXPECT_NEAR(At("Y_1H", 9 + k), (values[37] + values[38]) / 2, 1e-12) << k;
+    }
+    EXPECT_EQ(ActivePageOf(book), Page());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StochasticSolveTest, BootstrapInnovationsAreRefusedBeforeAnyRepetition) {
+    Build(0, 1);
+    auto model = Compiled({"y = 0.5*y(-1) + x"});
+    Proc(*model, kModelProcScenario, {}, "Scenario 1");
+    SetSample(9, 11);
+    Proc(*model, kModelProcStochastic, {"R=10", "I=B"}, "");
+    model->SolveWithOptions(Options({"S=M"}));
+    EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
+    ClearError();
+    EXPECT_EQ(Page()->FindObject("Y_1M", 0, false), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A simultaneous pair: the solver reads the implicit forms, which carry the
+// innovations as the explicit ones do.
+TEST_F(StochasticSolveTest, ASimultaneousBlockSolvesEveryRepetition) {
+    Build(0, 1);
+    MakeSeries("Z", std::vector<double>(12, 0.5));
+    auto model = Compiled({"y = 0.4*z + 0.5*y(-1) + x", "z = 0.3*y + x"});
+    Proc(*model, kModelProcScenario, {}, "Scenario 1");
+    SetSample(9, 11);
+    Proc(*model, kModelProcStochastic, {"R=200"}, "");
+    model->SolveWithOptions(Options({"S=S"}));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode() << " " << model->log.Text();
+    EXPECT_NE(std::string(model->log.Text()).find("200 successful repetitions,  0 failure(s)"), std::string::npos)
+        << model->log.Text();
+    EXPECT_FALSE(IsMissing(At("Z_1S", 11)));
+}
+
+}  // namespace
