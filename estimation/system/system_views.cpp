@@ -1,6 +1,7 @@
 // The views and procedures of a system by their codes, its menus and
 // copies: the specification text, the estimation output, the residual and
 // coefficient covariance tables, APPEND and the estimation procedures.
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -14,9 +15,11 @@
 #include "core/objects/view_object.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
+#include "data/groups/series_list.h"
 #include "estimation/system/system.h"
 #include "matrix/objects/matrix_objects.h"
 #include "output/table/dense_table.h"
+#include "output/table/group_spreadsheet.h"
 
 namespace {
 
@@ -27,30 +30,12 @@ constexpr KeywordEntry kSystemWords[] = {
 };
 
 constexpr int kViewSpecification = 0, kViewOutput = 1, kViewResidualCovariance = 2, kViewCoefCovariance = 4,
-              kViewResidualCorrelation = 9, kViewUpdateCoefficients = 33, kProcFirstMethod = 200, kProcLastMethod = 208, kProcAppend = 212;
-
-// UPDATECOEFS: the estimates go into the coefficient vectors that their
-// names ("C(2)") refer to; names whose vector is gone are passed over.
-void StoreEstimatesInCoefficients(const SystemResults& results) {
-    size_t from = 0;
-    size_t position = 0;
-    while (from < results.coefNames.size() && position < results.coefValues.size()) {
-        size_t end = results.coefNames.find(' ', from);
-        if (end == std::string::npos) end = results.coefNames.size();
-        const std::string name = results.coefNames.substr(from, end - from);
-        from = end + 1;
-        if (name.empty()) continue;
-        const size_t open = name.find('(');
-        const int index = open == std::string::npos ? 0 : std::atoi(name.c_str() + open + 1);
-        auto* vector = open == std::string::npos ? nullptr
-                                                 : dynamic_cast<nvMatrix*>(FindPageObject(name.substr(0, open).c_str(), 0));
-        if (vector && index >= 1 && index <= vector->GetRowCount()) {
-            vector->Data()[index - 1] = results.coefValues[position];
-            vector->MarkModified();
-        }
-        ++position;
-    }
-}
+              kViewEndogenous = 5, kViewWald = 6, kViewEndogenousGraph = 7, kViewResidualCorrelation = 9,
+              kViewModel = 11, kViewEndogenousGroup = 12, kViewGradients = 13, kViewDerivatives = 14,
+              kViewJacobian = 15, kViewJacobianValues = 16, kViewEllipse = 17, kViewGarch = 19,
+              kViewRepresentations = 21, kViewUpdateCoefficients = 33, kViewNotImplemented = 34,
+              kViewMakeSystemDialog = 37, kViewLastView = 37, kProcFirstMethod = 200, kProcLastMethod = 208,
+              kProcModel = 211, kProcAppend = 212, kProcMakeEndogenous = 213, kProcMakeSystem = 237;
 
 viewObject* NotAvailableYet(const char* what) {
     SetErrorWithChars(kErrorNotAvailableYet, what, "");
@@ -91,19 +76,84 @@ int System::GetCurrentViewCode() const {
     return results.estimated ? kViewOutput : kViewSpecification;
 }
 
-// APPEND takes its line; UPDATECOEFS runs as a procedure, so that the
-// command shows nothing.
+// The views that read their argument text or options run as procedures
+// first; APPEND takes its line; UPDATECOEFS runs as a procedure, so that
+// the command shows nothing.
 int System::ViewTakesArguments(int viewCode) const {
-    return viewCode == kProcAppend || viewCode == kViewUpdateCoefficients ? 1 : 0;
+    switch (viewCode) {
+        case kViewEndogenous: case kViewWald: case kViewJacobian: case kViewEllipse: case kViewGarch:
+        case 24: case 25: case 26: case kProcAppend: case kViewUpdateCoefficients:
+            return 1;
+        default: return 0;
+    }
+}
+
+namespace {
+
+// The views that need no estimates.
+bool WorksUnestimated(int code) {
+    switch (code) {
+        case kViewSpecification: case kViewEndogenous: case kViewEndogenousGraph: case kViewEndogenousGroup:
+        case kViewGradients: case kViewDerivatives: case kViewJacobian: case kViewMakeSystemDialog: case kViewLabel:
+            return true;
+        default: return false;
+    }
+}
+
+bool FirstOptionStartsWith(const OptionList& options, char letter) {
+    const char* text = options.count > 0 ? options.items[0].c_str() : "";
+    return text && std::toupper(static_cast<unsigned char>(text[0])) == letter;
+}
+
+bool HasOption(const OptionList& options, const char* word) {
+    for (int i = 0; i < options.count && i < OptionList::kMaxOptions; ++i) {
+        std::string item = options.items[i].c_str();
+        for (char& c : item) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (item == word) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// The endogenous series of the specification as a new unnamed group; null
+// with the error pending (84 without equations, 416 without dependent
+// variables).
+static series_list* EndogenousGroup(System& system) {
+    series_list* group = system.GetEndogenousList();
+    if (ErrorPending()) {
+        delete group;
+        return nullptr;
+    }
+    return group;
+}
+
+// ENDOG: the spreadsheet of the endogenous series. The sheet reads a group
+// the system keeps; it is made again only when the text has changed, so
+// that a sheet still shown keeps its group.
+viewObject* System::MakeEndogenousSheet() {
+    const std::string text = Text() ? Text() : "";
+    if (!endogenousGroup_ || endogenousText_ != text) {
+        series_list* group = EndogenousGroup(*this);
+        if (!group) return nullptr;
+        retiredGroups_.push_back(std::move(endogenousGroup_));
+        endogenousGroup_.reset(group);
+        endogenousText_ = text;
+    }
+    return MakeGroupSpreadsheet(endogenousGroup_.get());
 }
 
 viewObject* System::MakeView(int viewCode, int flag) {
     (void)flag;
     if (viewCode < 0) viewCode = GetCurrentViewCode();
     viewObject* view = nullptr;
-    if (!results.estimated && viewCode != kViewSpecification && viewCode != kViewLabel) {
+    int finishedCode = viewCode;
+    if (ErrorPending()) {
+        viewCode = kViewSpecification;
+    } else if (!results.estimated && !WorksUnestimated(viewCode)) {
         SetErrorWithChars(kErrorObjectEstimatesNotValid, "System", "");
-    } else {
+    }
+    if (!ErrorPending()) {
         switch (viewCode) {
             case kViewSpecification: {
                 auto* text = new TextObject(1);
@@ -115,17 +165,46 @@ viewObject* System::MakeView(int viewCode, int flag) {
             case kViewResidualCovariance: view = MakeResidualMatrixTable(false); break;
             case kViewResidualCorrelation: view = MakeResidualMatrixTable(true); break;
             case kViewCoefCovariance: view = MakeCoefCovarianceTable(); break;
+            case kViewEndogenous: view = MakeEndogenousSheet(); break;
+            case kViewWald: view = MakeWaldTest(std::string()); finishedCode = 0; break;
+            case kViewEndogenousGroup: {
+                series_list* group = EndogenousGroup(*this);
+                if (group) FinishNewObject(group, "", true, true, nullptr, this, true);
+                break;
+            }
+            case kViewGradients:
+                view = ShowGradientsOrDerivatives(true);
+                finishedCode = results.estimated ? kViewOutput : kViewSpecification;
+                break;
+            case kViewDerivatives: view = ShowGradientsOrDerivatives(false); break;
+            case kViewJacobian: view = MakeJacobianTable(true, std::string()); break;
+            case kViewJacobianValues: view = MakeJacobianTable(false, std::string()); break;
+            case kViewRepresentations: view = MakeRepresentationsText(); break;
             case kViewLabel: break;
-            case kViewUpdateCoefficients: StoreEstimatesInCoefficients(results); break;
-            default: NotAvailableYet("This system view"); break;
+            case kViewUpdateCoefficients: LoadCoefficients(false); break;
+            case kViewNotImplemented: SetError(kErrorNotYetImplemented); break;
+            case kViewMakeSystemDialog:
+                if (MakeSystemFromSpec(nullptr, nullptr)) {
+                    auto* text = new TextObject(1);
+                    text->SetText(Text());
+                    view = text;
+                }
+                finishedCode = kViewSpecification;
+                break;
+            case 8: case 20: case 22: case 23: case 27: case 28: case 29: case 30: break;
+            case kViewModel: NotAvailableYet("Models"); break;
+            default:
+                if (viewCode <= kViewLastView) NotAvailableYet("This system view");
+                break;
         }
     }
-    return FinishView(viewCode, view, nullptr, true);
+    return FinishView(finishedCode, view, nullptr, true);
 }
 
 viewObject* System::RunProc(int* code, const OptionList& given, const vstring& arguments) {
     if (ErrorPending()) return nullptr;
     if (*code < 0) *code = GetCurrentViewCode();
+    const std::string text = arguments.c_str();
     if (*code >= kProcFirstMethod && *code <= kProcLastMethod) {
         EstimateByProc(*code - kProcFirstMethod, &given);
         if (!ErrorPending() && results.estimated) {
@@ -135,12 +214,48 @@ viewObject* System::RunProc(int* code, const OptionList& given, const vstring& a
         return nullptr;
     }
     switch (*code) {
+        case kViewEndogenous:
+            if (FirstOptionStartsWith(given, 'G')) *code = kViewEndogenousGraph;
+            return nullptr;
+        case kViewWald:
+            if (!results.estimated) {
+                *code = -1;
+                SetErrorWithChars(kErrorObjectEstimatesNotValid, "System", "");
+                return nullptr;
+            }
+            *code = kViewOutput;
+            return MakeWaldTest(text);
+        case kViewJacobian: {
+            // One rule for the command and the menu: 15 the formula texts,
+            // 16 (the option V) the values at the observation typed.
+            const bool values = HasOption(given, "V");
+            *code = values ? kViewJacobianValues : kViewJacobian;
+            return MakeJacobianTable(!values, text);
+        }
+        case kViewEllipse:
+            if (!results.estimated) {
+                *code = -1;
+                SetErrorWithChars(kErrorObjectEstimatesNotValid, "System", "");
+                return nullptr;
+            }
+            *code = kViewOutput;
+            return NotAvailableYet("The confidence ellipse of a system");
+        case kViewGarch: case 24: case 25: case 26:
+            if (!results.estimated) {
+                SetErrorWithChars(kErrorObjectEstimatesNotValid, "System", "");
+                return nullptr;
+            }
+        {
+            const char* what = *code == kViewGarch ? "The conditional variance views" : "The system residual tests";
+            *code = 0;
+            return NotAvailableYet(what);
+        }
         case kViewUpdateCoefficients:
             if (!results.estimated) {
                 SetErrorWithChars(kErrorObjectEstimatesNotValid, "System", "");
                 return nullptr;
             }
-            StoreEstimatesInCoefficients(results);
+            LoadCoefficients(false);
             *code = -1;
             return nullptr;
         case kProcAppend: {
@@ -152,8 +267,29 @@ viewObject* System::RunProc(int* code, const OptionList& given, const vstring& a
             *code = -1;
             return nullptr;
         }
-        case 210: case 211: case 213: case 232: case 235: case 237:
-            if (!results.estimated && *code != 237) {
+        case kProcMakeSystem: {
+            MakeSystemFromSpec(&text, &given);
+            *code = kViewSpecification;
+            return nullptr;
+        }
+        case kProcMakeEndogenous: {
+            series_list* group = EndogenousGroup(*this);
+            if (!group) return nullptr;
+            std::string name = text;
+            const size_t blank = name.find(' ');
+            if (blank != std::string::npos) name.resize(blank);
+            FinishNewObject(group, name.c_str(), false, false, nullptr, this, false);
+            *code = -1;
+            return nullptr;
+        }
+        case kProcModel:
+            if (!results.estimated) {
+                SetErrorWithChars(kErrorObjectEstimatesNotValid, "System", "");
+                return nullptr;
+            }
+            return NotAvailableYet("Models");
+        case 210: case 232: case 233: case 235:
+            if (!results.estimated) {
                 SetErrorWithChars(kErrorObjectEstimatesNotValid, "System", "");
                 return nullptr;
             }
