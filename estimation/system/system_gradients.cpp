@@ -241,7 +241,7 @@ Table* SysHandler::ShowDerivativesView() {
             const std::string shown =
                 numeric ? "--- " + speed + " numeric ---" : DisplayDerivativeText(equation.derivatives->Text(c), true);
             // A coefficient the equation's residual does not move is left out.
-            if (shown == "0") continue;
+            if (!numeric && (shown == "0" || shown == "-0" || equation.derivatives->Text(c) == "0")) continue;
             table->SetTextCharsAndFlags(0, row, coefNames_[static_cast<size_t>(equation.coefficients[static_cast<size_t>(c)])].c_str(), 0);
             table->SetTextCharsAndFlags(1, row, shown.c_str(), 0);
             ++row;
