@@ -5,6 +5,7 @@
 #include "estimation/system/system_builder.h"
 
 #include <cctype>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -226,8 +227,14 @@ bool System::MakeSystemFromSpec(const std::string* arguments, const OptionList* 
         }
         if (ErrorPending()) return false;
     } else {
+        // The menu form: a constant in each equation of the estimated
+        // system's dependent variables.
         lists[2] = "C";
-        if (IsEstimated()) lists[0] = results.equationNames;
+        if (IsEstimated()) {
+            std::unique_ptr<series_list> dependents(GetEndogenousList());
+            if (ErrorPending()) return false;
+            if (dependents) lists[0] = dependents->GetMemberListText(true, false);
+        }
     }
     if (!PoolEqTran::SetField(settings.dependent, Upper(lists[0])) ||
         !PoolEqTran::SetField(settings.commonRegressors, Upper(lists[1])) ||
@@ -238,6 +245,12 @@ bool System::MakeSystemFromSpec(const std::string* arguments, const OptionList* 
     }
     const int index = PoolEqTran::TransformationIndex(transformation);
     if (index >= 0) settings.transformation = index;
+    // Without lists to edit in a dialog, settings that make no equation
+    // never replace the specification.
+    if ((!arguments || arguments->empty()) && !settings.IsValid()) {
+        SetErrorWithChars(kErrorMessageInSubject, "Invalid system equation specification", "");
+        return false;
+    }
     std::unique_ptr<TextObject> text = BuildSystemSpecification(settings);
     if (!text) return false;
     if (!IsProgramRunning()) {

@@ -90,11 +90,13 @@ int System::ViewTakesArguments(int viewCode) const {
 
 namespace {
 
-// The views that need no estimates.
+// The views that need no estimates; the Jacobian reads the coefficients
+// present, in either form.
 bool WorksUnestimated(int code) {
     switch (code) {
         case kViewSpecification: case kViewEndogenous: case kViewEndogenousGraph: case kViewEndogenousGroup:
-        case kViewGradients: case kViewDerivatives: case kViewJacobian: case kViewMakeSystemDialog: case kViewLabel:
+        case kViewGradients: case kViewDerivatives: case kViewJacobian: case kViewJacobianValues:
+        case kViewMakeSystemDialog: case kViewLabel:
             return true;
         default: return false;
     }
