@@ -29,12 +29,12 @@ constexpr KeywordEntry kSystemWords[] = {
     kEndOfKeywords,
 };
 
-constexpr int kViewSpecification = 0, kViewOutput = 1, kViewResidualCovariance = 2, kViewCoefCovariance = 4,
-              kViewEndogenous = 5, kViewWald = 6, kViewEndogenousGraph = 7, kViewResidualCorrelation = 9,
-              kViewModel = 11, kViewEndogenousGroup = 12, kViewGradients = 13, kViewDerivatives = 14,
-              kViewJacobian = 15, kViewJacobianValues = 16, kViewEllipse = 17, kViewGarch = 19,
-              kViewRepresentations = 21, kViewUpdateCoefficients = 33, kViewNotImplemented = 34,
-              kViewMakeSystemDialog = 37, kViewLastView = 37, kProcFirstMethod = 200, kProcLastMethod = 208,
+constexpr int kSystemViewSpecification = 0, kSystemViewOutput = 1, kSystemViewResidualCovariance = 2, kSystemViewCoefCovariance = 4,
+              kSystemViewEndogenous = 5, kSystemViewWald = 6, kSystemViewEndogenousGraph = 7, kSystemViewResidualCorrelation = 9,
+              kSystemViewModel = 11, kSystemViewEndogenousGroup = 12, kSystemViewGradients = 13, kSystemViewDerivatives = 14,
+              kSystemViewJacobian = 15, kSystemViewJacobianValues = 16, kSystemViewEllipse = 17, kSystemViewGarch = 19,
+              kSystemViewRepresentations = 21, kSystemViewUpdateCoefficients = 33, kSystemViewNotImplemented = 34,
+              kSystemViewMakeSystemDialog = 37, kSystemViewLastView = 37, kProcFirstMethod = 200, kProcLastMethod = 208,
               kProcModel = 211, kProcAppend = 212, kProcMakeEndogenous = 213, kProcMakeSystem = 237;
 
 viewObject* NotAvailableYet(const char* what) {
@@ -73,7 +73,7 @@ int System::GetCurrentViewCode() const {
     const ObjectHeader* header = const_cast<System*>(this)->Header();
     if (!header) return 0;
     if (header->lastViewCode < 200 && (results.estimated || header->lastViewCode == 0)) return header->lastViewCode;
-    return results.estimated ? kViewOutput : kViewSpecification;
+    return results.estimated ? kSystemViewOutput : kSystemViewSpecification;
 }
 
 // The views that read their argument text or options run as procedures
@@ -81,8 +81,8 @@ int System::GetCurrentViewCode() const {
 // the command shows nothing.
 int System::ViewTakesArguments(int viewCode) const {
     switch (viewCode) {
-        case kViewEndogenous: case kViewWald: case kViewJacobian: case kViewEllipse: case kViewGarch:
-        case 24: case 25: case 26: case kProcAppend: case kViewUpdateCoefficients:
+        case kSystemViewEndogenous: case kSystemViewWald: case kSystemViewJacobian: case kSystemViewEllipse: case kSystemViewGarch:
+        case 24: case 25: case 26: case kProcAppend: case kSystemViewUpdateCoefficients:
             return 1;
         default: return 0;
     }
@@ -94,9 +94,9 @@ namespace {
 // present, in either form.
 bool WorksUnestimated(int code) {
     switch (code) {
-        case kViewSpecification: case kViewEndogenous: case kViewEndogenousGraph: case kViewEndogenousGroup:
-        case kViewGradients: case kViewDerivatives: case kViewJacobian: case kViewJacobianValues:
-        case kViewMakeSystemDialog: case kViewLabel:
+        case kSystemViewSpecification: case kSystemViewEndogenous: case kSystemViewEndogenousGraph: case kSystemViewEndogenousGroup:
+        case kSystemViewGradients: case kSystemViewDerivatives: case kSystemViewJacobian: case kSystemViewJacobianValues:
+        case kSystemViewMakeSystemDialog: case kViewLabel:
             return true;
         default: return false;
     }
@@ -151,52 +151,52 @@ viewObject* System::MakeView(int viewCode, int flag) {
     viewObject* view = nullptr;
     int finishedCode = viewCode;
     if (ErrorPending()) {
-        viewCode = kViewSpecification;
+        viewCode = kSystemViewSpecification;
     } else if (!results.estimated && !WorksUnestimated(viewCode)) {
         SetErrorWithChars(kErrorObjectEstimatesNotValid, "System", "");
     }
     if (!ErrorPending()) {
         switch (viewCode) {
-            case kViewSpecification: {
+            case kSystemViewSpecification: {
                 auto* text = new TextObject(1);
                 text->SetText(Text());
                 view = text;
                 break;
             }
-            case kViewOutput: view = MakeOutputTable(); break;
-            case kViewResidualCovariance: view = MakeResidualMatrixTable(false); break;
-            case kViewResidualCorrelation: view = MakeResidualMatrixTable(true); break;
-            case kViewCoefCovariance: view = MakeCoefCovarianceTable(); break;
-            case kViewEndogenous: view = MakeEndogenousSheet(); break;
-            case kViewWald: view = MakeWaldTest(std::string()); finishedCode = 0; break;
-            case kViewEndogenousGroup: {
+            case kSystemViewOutput: view = MakeOutputTable(); break;
+            case kSystemViewResidualCovariance: view = MakeResidualMatrixTable(false); break;
+            case kSystemViewResidualCorrelation: view = MakeResidualMatrixTable(true); break;
+            case kSystemViewCoefCovariance: view = MakeCoefCovarianceTable(); break;
+            case kSystemViewEndogenous: view = MakeEndogenousSheet(); break;
+            case kSystemViewWald: view = MakeWaldTest(std::string()); finishedCode = 0; break;
+            case kSystemViewEndogenousGroup: {
                 series_list* group = EndogenousGroup(*this);
                 if (group) FinishNewObject(group, "", true, true, nullptr, this, true);
                 break;
             }
-            case kViewGradients:
+            case kSystemViewGradients:
                 view = ShowGradientsOrDerivatives(true);
-                finishedCode = results.estimated ? kViewOutput : kViewSpecification;
+                finishedCode = results.estimated ? kSystemViewOutput : kSystemViewSpecification;
                 break;
-            case kViewDerivatives: view = ShowGradientsOrDerivatives(false); break;
-            case kViewJacobian: view = MakeJacobianTable(true, std::string()); break;
-            case kViewJacobianValues: view = MakeJacobianTable(false, std::string()); break;
-            case kViewRepresentations: view = MakeRepresentationsText(); break;
+            case kSystemViewDerivatives: view = ShowGradientsOrDerivatives(false); break;
+            case kSystemViewJacobian: view = MakeJacobianTable(true, std::string()); break;
+            case kSystemViewJacobianValues: view = MakeJacobianTable(false, std::string()); break;
+            case kSystemViewRepresentations: view = MakeRepresentationsText(); break;
             case kViewLabel: break;
-            case kViewUpdateCoefficients: LoadCoefficients(false); break;
-            case kViewNotImplemented: SetError(kErrorNotYetImplemented); break;
-            case kViewMakeSystemDialog:
+            case kSystemViewUpdateCoefficients: LoadCoefficients(false); break;
+            case kSystemViewNotImplemented: SetError(kErrorNotYetImplemented); break;
+            case kSystemViewMakeSystemDialog:
                 if (MakeSystemFromSpec(nullptr, nullptr)) {
                     auto* text = new TextObject(1);
                     text->SetText(Text());
                     view = text;
                 }
-                finishedCode = kViewSpecification;
+                finishedCode = kSystemViewSpecification;
                 break;
             case 8: case 20: case 22: case 23: case 27: case 28: case 29: case 30: break;
-            case kViewModel: NotAvailableYet("Models"); break;
+            case kSystemViewModel: NotAvailableYet("Models"); break;
             default:
-                if (viewCode <= kViewLastView) NotAvailableYet("This system view");
+                if (viewCode <= kSystemViewLastView) NotAvailableYet("This system view");
                 break;
         }
     }
@@ -210,49 +210,49 @@ viewObject* System::RunProc(int* code, const OptionList& given, const vstring& a
     if (*code >= kProcFirstMethod && *code <= kProcLastMethod) {
         EstimateByProc(*code - kProcFirstMethod, &given);
         if (!ErrorPending() && results.estimated) {
-            if (ObjectHeader* header = Header()) header->lastViewCode = kViewOutput;
-            *code = kViewOutput;
+            if (ObjectHeader* header = Header()) header->lastViewCode = kSystemViewOutput;
+            *code = kSystemViewOutput;
         }
         return nullptr;
     }
     switch (*code) {
-        case kViewEndogenous:
-            if (FirstOptionStartsWith(given, 'G')) *code = kViewEndogenousGraph;
+        case kSystemViewEndogenous:
+            if (FirstOptionStartsWith(given, 'G')) *code = kSystemViewEndogenousGraph;
             return nullptr;
-        case kViewWald:
+        case kSystemViewWald:
             if (!results.estimated) {
                 *code = -1;
                 SetErrorWithChars(kErrorObjectEstimatesNotValid, "System", "");
                 return nullptr;
             }
-            *code = kViewOutput;
+            *code = kSystemViewOutput;
             return MakeWaldTest(text);
-        case kViewJacobian: {
+        case kSystemViewJacobian: {
             // One rule for the command and the menu: 15 the formula texts,
             // 16 (the option V) the values at the observation typed.
             const bool values = HasOption(given, "V");
-            *code = values ? kViewJacobianValues : kViewJacobian;
+            *code = values ? kSystemViewJacobianValues : kSystemViewJacobian;
             return MakeJacobianTable(!values, text);
         }
-        case kViewEllipse:
+        case kSystemViewEllipse:
             if (!results.estimated) {
                 *code = -1;
                 SetErrorWithChars(kErrorObjectEstimatesNotValid, "System", "");
                 return nullptr;
             }
-            *code = kViewOutput;
+            *code = kSystemViewOutput;
             return NotAvailableYet("The confidence ellipse of a system");
-        case kViewGarch: case 24: case 25: case 26:
+        case kSystemViewGarch: case 24: case 25: case 26:
             if (!results.estimated) {
                 SetErrorWithChars(kErrorObjectEstimatesNotValid, "System", "");
                 return nullptr;
             }
         {
-            const char* what = *code == kViewGarch ? "The conditional variance views" : "The system residual tests";
+            const char* what = *code == kSystemViewGarch ? "The conditional variance views" : "The system residual tests";
             *code = 0;
             return NotAvailableYet(what);
         }
-        case kViewUpdateCoefficients:
+        case kSystemViewUpdateCoefficients:
             if (!results.estimated) {
                 SetErrorWithChars(kErrorObjectEstimatesNotValid, "System", "");
                 return nullptr;
@@ -271,7 +271,7 @@ viewObject* System::RunProc(int* code, const OptionList& given, const vstring& a
         }
         case kProcMakeSystem: {
             MakeSystemFromSpec(&text, &given);
-            *code = kViewSpecification;
+            *code = kSystemViewSpecification;
             return nullptr;
         }
         case kProcMakeEndogenous: {
@@ -304,7 +304,7 @@ nobject* System::Copy(const vstring& nameCommand) {
     if (ErrorPending()) return nullptr;
     System* copy = Duplicate();
     if (copy->results.estimated)
-        if (ObjectHeader* header = copy->Header()) header->lastViewCode = kViewOutput;
+        if (ObjectHeader* header = copy->Header()) header->lastViewCode = kSystemViewOutput;
     return StoreCopyUnderName(copy, nameCommand);
 }
 
