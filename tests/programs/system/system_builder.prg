@@ -6,7 +6,8 @@
 ' estimation command of the representations view, which re-parses to the
 ' same settings: SUR in mode S with the default backcast prints only S, GMM
 ' prints N, B=4 and Q in that order, TSLS keeps its "@ " instruments and LS
-' loses them. Expected texts written out by hand from the rules of the
+' loses them; GMM without options starts again from the default HAC
+' settings and prints no option. Expected texts written out by hand from the rules of the
 ' builder and of the estimation options.
 include klein_body.txt
 shell rm -rf /tmp/ostrel-sysbuild && mkdir -p /tmp/ostrel-sysbuild
@@ -32,6 +33,8 @@ g.append consump = c(1) + c(2)*corpprof @ corpproflag wages
 g.gmm(n, b=4, q)
 print g.representations
 g.gmm(n, b=4, q)
+print g.representations
+g.gmm
 print g.representations
 g.tsls
 print g.representations
