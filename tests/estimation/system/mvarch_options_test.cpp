@@ -3,7 +3,9 @@
 // exogenous names keeping their kinds and their case.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/text/current_error.h"
 #include "estimation/system/mvarch_options.h"
@@ -68,6 +70,61 @@ TEST(MVArchOptionsTest, ExogenousNamesKeepTheirKindsAndCase) {
     EXPECT_EQ(options.ExogNameAt(9), "");
     EXPECT_EQ(options.SetExogenous(""), -3);
     EXPECT_EQ(options.TermCount(), 1);
+}
+
+}  // namespace
+
+#include "estimation/system/system.h"
+#include "estimation/system/system_estimation_sheet.h"
+
+namespace {
+
+TEST(SystemEstimationSheetTest, ArchOptionsRoundTripThroughTheRecord) {
+    System system(1, nullptr);
+    system.methodCode = kSystemARCH;
+    system.archSpecText = "@diagvech c(indef) arch(1,diag) garch(1,diag)";
+    system.options[0] = "BACKCAST=0.5";
+    system.options[1] = "TDIST";
+    system.options[2] = "H";
+    SysEstimationDialogData data;
+    FillEstimationDialog(system, data);
+    ASSERT_FALSE(ErrorPending());
+    EXPECT_EQ(data.methodChoice, 9);
+    EXPECT_EQ(data.presampleChoice, 5);
+    EXPECT_EQ(data.distribution, 1);
+    EXPECT_EQ(data.bollerslevWooldridge, 0);
+    EXPECT_STREQ(data.archOrder, "1");
+    ApplyEstimationDialog(system, data);
+    EXPECT_EQ(system.options[0].substr(0, 5), "DERIV");
+    std::vector<std::string> rest(system.options + 1, system.options + 4);
+    EXPECT_EQ(rest, (std::vector<std::string>{"BACKCAST=0.5", "TDIST", ""}));
+    EXPECT_EQ(system.archSpecText, "@DIAGVECH  C(INDEF)  ARCH(1,Diag)  GARCH(1,Diag)");
+    // The option COEF= is written only for a name other than C.
+    for (const std::string& option : system.options) EXPECT_EQ(option.rfind("COEF=", 0), std::string::npos);
+}
+
+TEST(SystemEstimationSheetTest, BandwidthTextsAndTheOrderLimit) {
+    System system(1, nullptr);
+    system.methodCode = kSystemGMM;
+    SysEstimationDialogData data;
+    FillEstimationDialog(system, data);
+    EXPECT_EQ(data.methodChoice, 8);
+    EXPECT_STREQ(data.bandwidthText, "NW");
+    std::strcpy(data.bandwidthText, "-3");
+    ApplyEstimationDialog(system, data);
+    EXPECT_EQ(system.fixedBandwidth, 0);
+    std::strcpy(data.bandwidthText, "NW");
+    ApplyEstimationDialog(system, data);
+    EXPECT_EQ(system.fixedBandwidth, -1);
+    // An ARCH order of 12 reads 9 at the next tick and changes nothing yet.
+    std::strcpy(data.archOrder, "12");
+    EXPECT_FALSE(ReadArchOrders(data));
+    EXPECT_STREQ(data.archOrder, "9");
+    EXPECT_TRUE(ReadArchOrders(data));
+    EXPECT_EQ(data.terms.highestArch, 9);
+    std::strcpy(data.archOrder, "2");
+    EXPECT_TRUE(ReadArchOrders(data));
+    EXPECT_EQ(data.terms.highestArch, 2);
 }
 
 }  // namespace
