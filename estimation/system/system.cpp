@@ -12,6 +12,7 @@
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
+#include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "estimation/equation/equation.h"
 #include "estimation/system/system_handler.h"

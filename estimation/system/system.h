@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "expr/symbolic/rpn_equation_list.h"
 
 class Equation;
+class series_list;
 class SysHandler;
 class Table;
 struct OptionList;
@@ -171,6 +173,39 @@ public:
     // matrices), unnamed.
     System* Duplicate() const;
 
+    // --- views at the estimates (system_coefficients.cpp, system_wald.cpp,
+    // system_gradients.cpp, system_representations.cpp) --------------------------------
+    // The estimates into the coefficient vectors their names refer to; with
+    // keep the values they held are kept for RestoreCoefficients (names
+    // whose vector is gone are passed over).
+    void LoadCoefficients(bool keep);
+    // The kept values back into their vectors; nothing kept, nothing done.
+    void RestoreCoefficients();
+    // WALD: the restriction test at the estimates; null with the error
+    // pending (635 without estimates).
+    Table* MakeWaldTest(const std::string& restrictions);
+    // JACOBIAN: the derivatives of the equations with respect to their
+    // endogenous variables, as formula texts (description) or as values at
+    // the observation the text names (the first of the estimation sample
+    // when empty, or when every cell is constant). Null with the error
+    // pending (41 for an observation outside the page).
+    Table* MakeJacobianTable(bool description, const std::string& observation);
+    // GRADS (gradients, flag 1) or DERIVS (derivatives, flag 0) on a fresh
+    // handler at the estimates (or at the current values when not
+    // estimated); the system's results are left as they are.
+    Table* ShowGradientsOrDerivatives(bool gradients);
+    // REPRESENTATIONS: the command that reproduces the estimates and the
+    // equations, as written and with the estimates substituted.
+    TextObject* MakeRepresentationsText();
+    // The estimation command of the representations: the method keyword and
+    // the options that re-create the settings ("SUR(S)").
+    std::string EstimationCommandText() const;
+    // MAKESYSTEM (code 237): replaces the specification by the lines the
+    // builder makes of the argument's lists; null arguments take the
+    // estimated equations' names with a constant each. False with the error
+    // pending; the system is unchanged then.
+    bool MakeSystemFromSpec(const std::string* arguments, const OptionList* options);
+
     // --- settings ---------------------------------------------------------------------
     int methodCode = kSystemLS;
     int iterationMode = kIterateOneStep;
@@ -188,6 +223,19 @@ public:
     Equation* gmmEquation = nullptr;
 
     SystemResults results;
+
+private:
+    viewObject* MakeEndogenousSheet();
+    // The group behind the endogenous spreadsheet and the text it was made
+    // of; groups replaced while a sheet may still show them stay alive.
+    std::unique_ptr<series_list> endogenousGroup_;
+    std::vector<std::unique_ptr<series_list>> retiredGroups_;
+    std::string endogenousText_;
+    struct KeptCoefficient {
+        double* element;
+        double value;
+    };
+    std::vector<KeptCoefficient> keptCoefficients_;
 };
 
 // The class descriptor with the view and procedure words.

@@ -10,6 +10,7 @@
 
 class BorderedMatrix;
 class RPNequation;
+class Table;
 class SpecificationDerivatives;
 class System;
 class workfile;
@@ -58,6 +59,23 @@ public:
     // The whole estimation of the system's method; the results go into the
     // system. False with the error pending.
     bool Estimate();
+
+    // --- views (system_gradients.cpp) -----------------------------------------------------
+    // What a view needs of an estimation without running it: the options,
+    // equations, coefficients, instruments, derivative formulas and samples
+    // (the PARAM values too when readParams). False with the error pending.
+    bool PrepareForViews(bool readParams);
+    // g = the gradient of the method's objective at the current
+    // coefficients (identity weighting but for GMM's S), and its cross
+    // products H (k x k, row-major) when asked. False with the error pending.
+    bool ComputeObjectiveGradient(std::vector<double>& gradient, std::vector<double>* crossProducts);
+    // The GRADS and DERIVS tables (owned by the caller), null with the
+    // error pending.
+    Table* ShowGradientsView();
+    Table* ShowDerivativesView();
+    // The first observation of the estimation sample; -1 before the samples
+    // are set up.
+    int FirstEstimationRow() const { return estimationRows_.empty() ? -1 : estimationRows_.front(); }
 
     // Long-run covariance of GMM moment series (exposed for the tests of
     // the kernels): the bandwidth the rules give for T observations.

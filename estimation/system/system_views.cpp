@@ -1,6 +1,7 @@
 // The views and procedures of a system by their codes, its menus and
 // copies: the specification text, the estimation output, the residual and
 // coefficient covariance tables, APPEND and the estimation procedures.
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -14,9 +15,11 @@
 #include "core/objects/view_object.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
+#include "data/groups/series_list.h"
 #include "estimation/system/system.h"
 #include "matrix/objects/matrix_objects.h"
 #include "output/table/dense_table.h"
+#include "output/table/group_spreadsheet.h"
 
 namespace {
 
@@ -26,31 +29,13 @@ constexpr KeywordEntry kSystemWords[] = {
     kEndOfKeywords,
 };
 
-constexpr int kViewSpecification = 0, kViewOutput = 1, kViewResidualCovariance = 2, kViewCoefCovariance = 4,
-              kViewResidualCorrelation = 9, kViewUpdateCoefficients = 33, kProcFirstMethod = 200, kProcLastMethod = 208, kProcAppend = 212;
-
-// UPDATECOEFS: the estimates go into the coefficient vectors that their
-// names ("C(2)") refer to; names whose vector is gone are passed over.
-void StoreEstimatesInCoefficients(const SystemResults& results) {
-    size_t from = 0;
-    size_t position = 0;
-    while (from < results.coefNames.size() && position < results.coefValues.size()) {
-        size_t end = results.coefNames.find(' ', from);
-        if (end == std::string::npos) end = results.coefNames.size();
-        const std::string name = results.coefNames.substr(from, end - from);
-        from = end + 1;
-        if (name.empty()) continue;
-        const size_t open = name.find('(');
-        const int index = open == std::string::npos ? 0 : std::atoi(name.c_str() + open + 1);
-        auto* vector = open == std::string::npos ? nullptr
-                                                 : dynamic_cast<nvMatrix*>(FindPageObject(name.substr(0, open).c_str(), 0));
-        if (vector && index >= 1 && index <= vector->GetRowCount()) {
-            vector->Data()[index - 1] = results.coefValues[position];
-            vector->MarkModified();
-        }
-        ++position;
-    }
-}
+constexpr int kSystemViewSpecification = 0, kSystemViewOutput = 1, kSystemViewResidualCovariance = 2, kSystemViewCoefCovariance = 4,
+              kSystemViewEndogenous = 5, kSystemViewWald = 6, kSystemViewEndogenousGraph = 7, kSystemViewResidualCorrelation = 9,
+              kSystemViewModel = 11, kSystemViewEndogenousGroup = 12, kSystemViewGradients = 13, kSystemViewDerivatives = 14,
+              kSystemViewJacobian = 15, kSystemViewJacobianValues = 16, kSystemViewEllipse = 17, kSystemViewGarch = 19,
+              kSystemViewRepresentations = 21, kSystemViewUpdateCoefficients = 33, kSystemViewNotImplemented = 34,
+              kSystemViewMakeSystemDialog = 37, kSystemViewLastView = 37, kProcFirstMethod = 200, kProcLastMethod = 208,
+              kProcModel = 211, kProcAppend = 212, kProcMakeEndogenous = 213, kProcMakeSystem = 237;
 
 viewObject* NotAvailableYet(const char* what) {
     SetErrorWithChars(kErrorNotAvailableYet, what, "");
@@ -88,59 +73,191 @@ int System::GetCurrentViewCode() const {
     const ObjectHeader* header = const_cast<System*>(this)->Header();
     if (!header) return 0;
     if (header->lastViewCode < 200 && (results.estimated || header->lastViewCode == 0)) return header->lastViewCode;
-    return results.estimated ? kViewOutput : kViewSpecification;
+    return results.estimated ? kSystemViewOutput : kSystemViewSpecification;
 }
 
-// APPEND takes its line; UPDATECOEFS runs as a procedure, so that the
-// command shows nothing.
+// The views that read their argument text or options run as procedures
+// first; APPEND takes its line; UPDATECOEFS runs as a procedure, so that
+// the command shows nothing.
 int System::ViewTakesArguments(int viewCode) const {
-    return viewCode == kProcAppend || viewCode == kViewUpdateCoefficients ? 1 : 0;
+    switch (viewCode) {
+        case kSystemViewEndogenous: case kSystemViewWald: case kSystemViewJacobian: case kSystemViewEllipse: case kSystemViewGarch:
+        case 24: case 25: case 26: case kProcAppend: case kSystemViewUpdateCoefficients:
+            return 1;
+        default: return 0;
+    }
+}
+
+namespace {
+
+// The views that need no estimates; the Jacobian reads the coefficients
+// present, in either form.
+bool WorksUnestimated(int code) {
+    switch (code) {
+        case kSystemViewSpecification: case kSystemViewEndogenous: case kSystemViewEndogenousGraph: case kSystemViewEndogenousGroup:
+        case kSystemViewGradients: case kSystemViewDerivatives: case kSystemViewJacobian: case kSystemViewJacobianValues:
+        case kSystemViewMakeSystemDialog: case kViewLabel:
+            return true;
+        default: return false;
+    }
+}
+
+bool FirstOptionStartsWith(const OptionList& options, char letter) {
+    const char* text = options.count > 0 ? options.items[0].c_str() : "";
+    return text && std::toupper(static_cast<unsigned char>(text[0])) == letter;
+}
+
+bool HasOption(const OptionList& options, const char* word) {
+    for (int i = 0; i < options.count && i < OptionList::kMaxOptions; ++i) {
+        std::string item = options.items[i].c_str();
+        for (char& c : item) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (item == word) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// The endogenous series of the specification as a new unnamed group; null
+// with the error pending (84 without equations, 416 without dependent
+// variables).
+static series_list* EndogenousGroup(System& system) {
+    series_list* group = system.GetEndogenousList();
+    if (ErrorPending()) {
+        delete group;
+        return nullptr;
+    }
+    return group;
+}
+
+// ENDOG: the spreadsheet of the endogenous series. The sheet reads a group
+// the system keeps; it is made again only when the text has changed, so
+// that a sheet still shown keeps its group.
+viewObject* System::MakeEndogenousSheet() {
+    const std::string text = Text() ? Text() : "";
+    if (!endogenousGroup_ || endogenousText_ != text) {
+        series_list* group = EndogenousGroup(*this);
+        if (!group) return nullptr;
+        retiredGroups_.push_back(std::move(endogenousGroup_));
+        endogenousGroup_.reset(group);
+        endogenousText_ = text;
+    }
+    return MakeGroupSpreadsheet(endogenousGroup_.get());
 }
 
 viewObject* System::MakeView(int viewCode, int flag) {
     (void)flag;
     if (viewCode < 0) viewCode = GetCurrentViewCode();
     viewObject* view = nullptr;
-    if (!results.estimated && viewCode != kViewSpecification && viewCode != kViewLabel) {
+    int finishedCode = viewCode;
+    if (ErrorPending()) {
+        viewCode = kSystemViewSpecification;
+    } else if (!results.estimated && !WorksUnestimated(viewCode)) {
         SetErrorWithChars(kErrorObjectEstimatesNotValid, "System", "");
-    } else {
+    }
+    if (!ErrorPending()) {
         switch (viewCode) {
-            case kViewSpecification: {
+            case kSystemViewSpecification: {
                 auto* text = new TextObject(1);
                 text->SetText(Text());
                 view = text;
                 break;
             }
-            case kViewOutput: view = MakeOutputTable(); break;
-            case kViewResidualCovariance: view = MakeResidualMatrixTable(false); break;
-            case kViewResidualCorrelation: view = MakeResidualMatrixTable(true); break;
-            case kViewCoefCovariance: view = MakeCoefCovarianceTable(); break;
+            case kSystemViewOutput: view = MakeOutputTable(); break;
+            case kSystemViewResidualCovariance: view = MakeResidualMatrixTable(false); break;
+            case kSystemViewResidualCorrelation: view = MakeResidualMatrixTable(true); break;
+            case kSystemViewCoefCovariance: view = MakeCoefCovarianceTable(); break;
+            case kSystemViewEndogenous: view = MakeEndogenousSheet(); break;
+            case kSystemViewWald: view = MakeWaldTest(std::string()); finishedCode = 0; break;
+            case kSystemViewEndogenousGroup: {
+                series_list* group = EndogenousGroup(*this);
+                if (group) FinishNewObject(group, "", true, true, nullptr, this, true);
+                break;
+            }
+            case kSystemViewGradients:
+                view = ShowGradientsOrDerivatives(true);
+                finishedCode = results.estimated ? kSystemViewOutput : kSystemViewSpecification;
+                break;
+            case kSystemViewDerivatives: view = ShowGradientsOrDerivatives(false); break;
+            case kSystemViewJacobian: view = MakeJacobianTable(true, std::string()); break;
+            case kSystemViewJacobianValues: view = MakeJacobianTable(false, std::string()); break;
+            case kSystemViewRepresentations: view = MakeRepresentationsText(); break;
             case kViewLabel: break;
-            case kViewUpdateCoefficients: StoreEstimatesInCoefficients(results); break;
-            default: NotAvailableYet("This system view"); break;
+            case kSystemViewUpdateCoefficients: LoadCoefficients(false); break;
+            case kSystemViewNotImplemented: SetError(kErrorNotYetImplemented); break;
+            case kSystemViewMakeSystemDialog:
+                if (MakeSystemFromSpec(nullptr, nullptr)) {
+                    auto* text = new TextObject(1);
+                    text->SetText(Text());
+                    view = text;
+                }
+                finishedCode = kSystemViewSpecification;
+                break;
+            case 8: case 20: case 22: case 23: case 27: case 28: case 29: case 30: break;
+            case kSystemViewModel: NotAvailableYet("Models"); break;
+            default:
+                if (viewCode <= kSystemViewLastView) NotAvailableYet("This system view");
+                break;
         }
     }
-    return FinishView(viewCode, view, nullptr, true);
+    return FinishView(finishedCode, view, nullptr, true);
 }
 
 viewObject* System::RunProc(int* code, const OptionList& given, const vstring& arguments) {
     if (ErrorPending()) return nullptr;
     if (*code < 0) *code = GetCurrentViewCode();
+    const std::string text = arguments.c_str();
     if (*code >= kProcFirstMethod && *code <= kProcLastMethod) {
         EstimateByProc(*code - kProcFirstMethod, &given);
         if (!ErrorPending() && results.estimated) {
-            if (ObjectHeader* header = Header()) header->lastViewCode = kViewOutput;
-            *code = kViewOutput;
+            if (ObjectHeader* header = Header()) header->lastViewCode = kSystemViewOutput;
+            *code = kSystemViewOutput;
         }
         return nullptr;
     }
     switch (*code) {
-        case kViewUpdateCoefficients:
+        case kSystemViewEndogenous:
+            if (FirstOptionStartsWith(given, 'G')) *code = kSystemViewEndogenousGraph;
+            return nullptr;
+        case kSystemViewWald:
+            if (!results.estimated) {
+                *code = -1;
+                SetErrorWithChars(kErrorObjectEstimatesNotValid, "System", "");
+                return nullptr;
+            }
+            *code = kSystemViewOutput;
+            return MakeWaldTest(text);
+        case kSystemViewJacobian: {
+            // One rule for the command and the menu: 15 the formula texts,
+            // 16 (the option V) the values at the observation typed.
+            const bool values = HasOption(given, "V");
+            *code = values ? kSystemViewJacobianValues : kSystemViewJacobian;
+            return MakeJacobianTable(!values, text);
+        }
+        case kSystemViewEllipse:
+            if (!results.estimated) {
+                *code = -1;
+                SetErrorWithChars(kErrorObjectEstimatesNotValid, "System", "");
+                return nullptr;
+            }
+            *code = kSystemViewOutput;
+            return NotAvailableYet("The confidence ellipse of a system");
+        case kSystemViewGarch: case 24: case 25: case 26:
             if (!results.estimated) {
                 SetErrorWithChars(kErrorObjectEstimatesNotValid, "System", "");
                 return nullptr;
             }
-            StoreEstimatesInCoefficients(results);
+        {
+            const char* what = *code == kSystemViewGarch ? "The conditional variance views" : "The system residual tests";
+            *code = 0;
+            return NotAvailableYet(what);
+        }
+        case kSystemViewUpdateCoefficients:
+            if (!results.estimated) {
+                SetErrorWithChars(kErrorObjectEstimatesNotValid, "System", "");
+                return nullptr;
+            }
+            LoadCoefficients(false);
             *code = -1;
             return nullptr;
         case kProcAppend: {
@@ -152,8 +269,29 @@ viewObject* System::RunProc(int* code, const OptionList& given, const vstring& a
             *code = -1;
             return nullptr;
         }
-        case 210: case 211: case 213: case 232: case 235: case 237:
-            if (!results.estimated && *code != 237) {
+        case kProcMakeSystem: {
+            MakeSystemFromSpec(&text, &given);
+            *code = kSystemViewSpecification;
+            return nullptr;
+        }
+        case kProcMakeEndogenous: {
+            series_list* group = EndogenousGroup(*this);
+            if (!group) return nullptr;
+            std::string name = text;
+            const size_t blank = name.find(' ');
+            if (blank != std::string::npos) name.resize(blank);
+            FinishNewObject(group, name.c_str(), false, false, nullptr, this, false);
+            *code = -1;
+            return nullptr;
+        }
+        case kProcModel:
+            if (!results.estimated) {
+                SetErrorWithChars(kErrorObjectEstimatesNotValid, "System", "");
+                return nullptr;
+            }
+            return NotAvailableYet("Models");
+        case 210: case 232: case 233: case 235:
+            if (!results.estimated) {
                 SetErrorWithChars(kErrorObjectEstimatesNotValid, "System", "");
                 return nullptr;
             }
@@ -166,7 +304,7 @@ nobject* System::Copy(const vstring& nameCommand) {
     if (ErrorPending()) return nullptr;
     System* copy = Duplicate();
     if (copy->results.estimated)
-        if (ObjectHeader* header = copy->Header()) header->lastViewCode = kViewOutput;
+        if (ObjectHeader* header = copy->Header()) header->lastViewCode = kSystemViewOutput;
     return StoreCopyUnderName(copy, nameCommand);
 }
 

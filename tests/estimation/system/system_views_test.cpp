@@ -1,0 +1,197 @@
+// The views and procedures of a system beside the program tests: a VAR
+// written out as a system (by variable and by lag) re-estimated by LS,
+// analytic against numeric gradients, the views that work without
+// estimates, the estimation command of an ARCH system, the question
+// before MAKESYSTEM replaces an estimated specification, and gradient and
+// derivative views that leave the results as they were.
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/objects/program_objects_access.h"
+#include "core/objects/view_object.h"
+#include "core/text/error_display.h"
+#include "estimation/system/system.h"
+#include "estimation/system/system_from_var.h"
+#include "estimation/system/system_handler.h"
+#include "estimation/var/var_fixture.h"
+#include "support/scoped_hook.h"
+
+namespace {
+
+class SystemViewsTest : public VarTest {
+protected:
+    static std::unique_ptr<System> Made(std::initializer_list<const char*> lines) {
+        auto system = std::make_unique<System>(1, nullptr);
+        for (const char* line : lines) system->AppendLineChars(line);
+        return system;
+    }
+    // The message a view shows (empty for none), the view dropped.
+    static std::string ViewError(System& system, int code) {
+        ClearError();
+        shown().clear();
+        ErrorDisplay display = GetErrorDisplay();
+        display.ShowMessageDialog = [](void*, const char*, const char* text) { shown() = text; };
+        ScopedHook<RegisterErrorDisplay, GetErrorDisplay> hook(display);
+        viewObject* view = system.MakeView(code, 0);
+        if (ErrorPending()) shown() = "pending";
+        if (view != static_cast<viewObject*>(&system)) delete view;
+        ClearError();
+        return shown();
+    }
+    static std::string& shown() {
+        static std::string text;
+        return text;
+    }
+};
+
+const char* const kNotValid = "System estimates are not valid";
+
+int g_answer = 6;
+int g_asked = 0;
+int Answer(const char*, const char*) {
+    ++g_asked;
+    return g_answer;
+}
+
+TEST_F(SystemViewsTest, VarWrittenByLagNumbersLagMajorAndReproducesTheVar) {
+    std::unique_ptr<VAR> var = Estimated("1 2 y1 y2");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    ASSERT_TRUE(var->IsEstimated());
+    EXPECT_EQ(BuildSystemTextFromVar(*var, false).substr(0, 78),
+              "Y1 = C(1)*Y1(-1) + C(2)*Y2(-1) + C(3)*Y1(-2) + C(4)*Y2(-2) + C(5)\r\n\r\nY2 = C(6)");
+    EXPECT_EQ(BuildSystemTextFromVar(*var, true).substr(0, 78),
+              "Y1 = C(1)*Y1(-1) + C(2)*Y1(-2) + C(3)*Y2(-1) + C(4)*Y2(-2) + C(5)\r\n\r\nY2 = C(6)");
+    // Each equation by LS has the VAR's coefficients, in either order.
+    for (bool byVariable : {true, false}) {
+        System system(1, nullptr);
+        system.SetText(BuildSystemTextFromVar(*var, byVariable).c_str());
+        OptionList none;
+        ASSERT_TRUE(system.EstimateByProc(kSystemLS, &none)) << ErrorCode();
+        const int k = var->ncoef, lags = 2, m = 2;
+        for (int i = 0; i < m; ++i)
+            for (int j = 0; j < k; ++j) {
+                // Position j of the by-lag order holds regressor (j % m) * lags + j / m.
+                const int source = byVariable || j >= m * lags ? j : (j % m) * lags + j / m;
+                EXPECT_NEAR(system.results.coefValues[static_cast<size_t>(i * k + j)], var->coefficients(i, source),
+                            1e-10 * std::max(1.0, std::fabs(var->coefficients(i, source))))
+                    << i << " " << j << " " << byVariable;
+            }
+    }
+    OptionList named;
+    named.Add("N=VSYS");
+    named.Add("BYLAG");
+    ASSERT_NE(MakeSystemFromVar(*var, &named, true), nullptr) << ErrorCode();
+    auto* stored = dynamic_cast<System*>(Page()->FindObject("VSYS", 0, false));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(std::string(stored->Text()).substr(0, 30), "Y1 = C(1)*Y1(-1) + C(2)*Y2(-1)");
+    std::unique_ptr<VAR> unestimated = std::make_unique<VAR>();
+    EXPECT_EQ(BuildSystemTextFromVar(*unestimated, true), "");
+    EXPECT_EQ(ErrorCode(), kErrorObjectEstimatesNotValid);
+    ClearError();
+}
+
+TEST_F(SystemViewsTest, AnalyticGradientEqualsNumericGradient) {
+    const char* lines[] = {"y1 = c(1) + c(2)*exp(c(3)*y2(-1))", "y2 = c(4)*y1(-1)/(1 + c(5)*y3(-1)^2)",
+                           "param c(1) 0.5 c(2) 0.3 c(3) 0.2 c(4) 0.4 c(5) 0.1"};
+    std::vector<double> analytic, numeric;
+    for (const char* derivatives : {"", "DERIV=AN"}) {
+        std::unique_ptr<System> system = Made({lines[0], lines[1], lines[2]});
+        system->options[0] = derivatives;
+        SysHandler handler(*system, true, false);
+        ASSERT_TRUE(handler.PrepareForViews(true)) << ErrorCode();
+        std::vector<double> g;
+        ASSERT_TRUE(handler.ComputeObjectiveGradient(g, nullptr)) << ErrorCode();
+        (derivatives[0] ? numeric : analytic) = g;
+    }
+    ASSERT_EQ(analytic.size(), 5u);
+    ASSERT_EQ(numeric.size(), 5u);
+    for (size_t c = 0; c < analytic.size(); ++c) {
+        EXPECT_NE(analytic[c], 0.0);
+        EXPECT_NEAR(analytic[c], numeric[c], 1e-7 * std::max(1.0, std::fabs(analytic[c]))) << c;
+    }
+}
+
+TEST_F(SystemViewsTest, ViewsWithoutEstimatesAndTheNotImplementedCode) {
+    std::unique_ptr<System> system = Made({"y1 = c(1) + c(2)*y2(-1)", "y2 = c(3) + c(4)*y1(-1)"});
+    for (int code : {0, 5, 13, 14, 15, 16, 199}) EXPECT_EQ(ViewError(*system, code), "") << code;
+    for (int code : {1, 2, 3, 4, 6, 9, 17, 19, 21, 24}) EXPECT_EQ(ViewError(*system, code), kNotValid) << code;
+    // The menu form of MAKESYSTEM has no lists to make equations of: the
+    // specification stays.
+    EXPECT_EQ(ViewError(*system, 37), "Invalid system equation specification");
+    EXPECT_NE(std::string(system->Text()).find("y1 = c(1)"), std::string::npos);
+    OptionList none;
+    ASSERT_TRUE(system->EstimateByProc(kSystemLS, &none)) << ErrorCode();
+    EXPECT_EQ(ViewError(*system, 34), "Not yet implemented in this version");
+    EXPECT_EQ(ViewError(*system, 21), "");
+}
+
+TEST_F(SystemViewsTest, EstimationCommandOfArchAndFiml) {
+    System system(1, nullptr);
+    system.methodCode = kSystemARCH;
+    system.options[0] = "TDIST";
+    system.options[1] = "BACKCAST=0.5";
+    system.options[2] = "B";
+    system.archSpecText = "@diagbekk c(indef) arch(1,diag) garch(1,Diag) tarch(1,diag)";
+    EXPECT_EQ(system.EstimationCommandText(),
+              "ARCH(TDIST, BACKCAST=0.5, B) @diagbekk c(indef) arch(1,RANK1) garch(1,RANK1) tarch(1,RANK1)");
+    system.archSpecText = "@diagvech c(indef) arch(1,diag)";
+    EXPECT_EQ(system.EstimationCommandText(), "ARCH(TDIST, BACKCAST=0.5, B) @diagvech c(indef) arch(1,diag)");
+    system.methodCode = kSystemSUR;
+    EXPECT_EQ(system.EstimationCommandText(), "SUR(BACKCAST=0.5)");
+    system.methodCode = kSystemFIML;
+    EXPECT_EQ(system.EstimationCommandText(), "FIML(BACKCAST=0.5, B)");
+}
+
+TEST_F(SystemViewsTest, MakeSystemAsksBeforeReplacingAnEstimatedSpecification) {
+    std::unique_ptr<System> system = Made({"y1 = c(1) + c(2)*y2(-1)", "y2 = c(3) + c(4)*y1(-1)"});
+    OptionList none;
+    ASSERT_TRUE(system->EstimateByProc(kSystemSUR, &none)) << ErrorCode();
+    const std::string before = system->Text();
+    const std::vector<double> coefficients = system->results.coefValues;
+    ObjectWindowAccess windows = GetObjectWindowAccess();
+    windows.AskQuestion = Answer;
+    ScopedHook<RegisterObjectWindowAccess, GetObjectWindowAccess> hook(windows);
+    const std::string lists = "y1 y3 @eqreg c y2(-1)";
+    g_answer = 7;
+    g_asked = 0;
+    EXPECT_TRUE(system->MakeSystemFromSpec(&lists, &none));
+    EXPECT_EQ(g_asked, 1);
+    EXPECT_EQ(system->Text(), before);
+    EXPECT_TRUE(system->IsEstimated());
+    EXPECT_EQ(system->results.coefValues, coefficients);
+    g_answer = 6;
+    EXPECT_TRUE(system->MakeSystemFromSpec(&lists, &none)) << ErrorCode();
+    EXPECT_FALSE(system->IsEstimated());
+    EXPECT_NE(std::string(system->Text()).find("Y3 = C(3) + C(4)*Y2(-1)"), std::string::npos) << system->Text();
+}
+
+TEST_F(SystemViewsTest, GradientAndDerivativeViewsLeaveTheResults) {
+    for (int method : {kSystemSUR, kSystemGMM, kSystemFIML}) {
+        std::unique_ptr<System> system = Made({method == kSystemGMM ? "y1 = c(1) + c(2)*y2(-1) @ y2(-1) y3(-1)"
+                                                                    : "y1 = c(1) + c(2)*y2(-1)",
+                                               method == kSystemGMM ? "y2 = c(3) + c(4)*y1(-1) @ y1(-1) y3(-2)"
+                                                                    : "y2 = c(3) + c(4)*y1(-1)"});
+        OptionList none;
+        ASSERT_TRUE(system->EstimateByProc(method, &none)) << ErrorCode();
+        const SystemResults before = system->results;
+        const int bandwidthMethod = system->bandwidthMethod, mode = system->iterationMode;
+        for (int code : {13, 14}) {
+            viewObject* view = system->MakeView(code, 0);
+            EXPECT_FALSE(ErrorPending()) << ErrorCode() << " " << method << " " << code;
+            EXPECT_NE(view, nullptr);
+            delete view;
+            ClearError();
+            EXPECT_EQ(system->results.residCovariance, before.residCovariance) << method;
+            EXPECT_EQ(system->results.coefCovariance, before.coefCovariance) << method;
+            EXPECT_EQ(system->results.coefValues, before.coefValues) << method;
+            EXPECT_EQ(system->results.equationNames, before.equationNames) << method;
+            EXPECT_EQ(system->results.notes, before.notes) << method;
+            EXPECT_EQ(system->bandwidthMethod, bandwidthMethod);
+            EXPECT_EQ(system->iterationMode, mode);
+        }
+    }
+}
+
+}  // namespace

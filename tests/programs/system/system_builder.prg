@@ -1,0 +1,45 @@
+' MAKESYSTEM: a system's specification made from pool-style lists (the
+' dependent variables, @EQREG regressors with a coefficient per equation,
+' @COMREG regressors shared by all, @INST common instruments), with the
+' options COEF= and TRANS=, AR terms common or per equation, a compound
+' regressor in parentheses, a group name standing for its series; and the
+' estimation command of the representations view, which re-parses to the
+' same settings: SUR in mode S with the default backcast prints only S, GMM
+' prints N, B=4 and Q in that order, TSLS keeps its "@ " instruments and LS
+' loses them; GMM without options starts again from the default HAC
+' settings and prints no option. Expected texts written out by hand from the rules of the
+' builder and of the estimation options.
+include klein_body.txt
+shell rm -rf /tmp/ostrel-sysbuild && mkdir -p /tmp/ostrel-sysbuild
+output(t) /tmp/ostrel-sysbuild/res
+system s
+s.makesystem consump invest @eqreg c wages @comreg gnp
+print s.spec
+s.makesystem(trans=dlog) consump invest @eqreg c @comreg ar(1)
+print s.spec
+s.makesystem(coef=b) consump invest @eqreg c ar(1) wages+trend (gnp)
+print s.spec
+group pair consump privwage
+s.makesystem pair @eqreg c @inst govexp taxes
+print s.spec
+' Representations: each command printed, then estimated again from what
+' was printed and printed once more.
+klein.sur(s, backcast=0.7)
+print klein.representations
+klein.sur(s)
+print klein.representations
+system g
+g.append consump = c(1) + c(2)*corpprof @ corpproflag wages
+g.gmm(n, b=4, q)
+print g.representations
+g.gmm(n, b=4, q)
+print g.representations
+g.gmm
+print g.representations
+g.tsls
+print g.representations
+g.ls
+print g.representations
+output off
+' The substituted lines (numbers after "= ") are left out: only the texts are checked.
+shell tr -d "\r" < /tmp/ostrel-sysbuild/res.txt | grep -v -E "= -?[0-9]"
