@@ -9,6 +9,7 @@
 #include "data/data_startup.h"
 #include "database/database_startup.h"
 #include "estimation/equation/equation_startup.h"
+#include "estimation/pool/pool_startup.h"
 #include "estimation/system/system_startup.h"
 #include "estimation/var/var_startup.h"
 #include "expr/expr_startup.h"
@@ -48,6 +49,7 @@ void StartOstrel(const OstrelStartOptions& options) {
     StartEquation();
     StartVar();
     StartSystem();
+    StartPool();
     StartModel();
     StartDatabase();
     StartImport();

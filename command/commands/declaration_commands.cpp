@@ -516,6 +516,10 @@ void DeclareObject(CommandProcessor& processor) {
                 GetSystemDeclarationAccess().DeclareSystem(processor);
                 break;
             }
+            if (type == kDeclarePool && GetPoolDeclarationAccess().DeclarePool) {
+                GetPoolDeclarationAccess().DeclarePool(processor);
+                break;
+            }
             // The objects whose subsystems have not come yet: one error that
             // names the command and the type.
             if (CheckWorkfileAvailable(1)) break;
@@ -624,6 +628,10 @@ SystemDeclarationAccess& SystemDeclarations() {
     static SystemDeclarationAccess* access = new SystemDeclarationAccess;
     return *access;
 }
+PoolDeclarationAccess& PoolDeclarations() {
+    static PoolDeclarationAccess* access = new PoolDeclarationAccess;
+    return *access;
+}
 }  // namespace
 
 void RegisterModelDeclarationAccess(const ModelDeclarationAccess& access) { ModelDeclarations() = access; }
@@ -632,3 +640,5 @@ void RegisterFactorDeclarationAccess(const FactorDeclarationAccess& access) { Fa
 const FactorDeclarationAccess& GetFactorDeclarationAccess() { return FactorDeclarations(); }
 void RegisterSystemDeclarationAccess(const SystemDeclarationAccess& access) { SystemDeclarations() = access; }
 const SystemDeclarationAccess& GetSystemDeclarationAccess() { return SystemDeclarations(); }
+void RegisterPoolDeclarationAccess(const PoolDeclarationAccess& access) { PoolDeclarations() = access; }
+const PoolDeclarationAccess& GetPoolDeclarationAccess() { return PoolDeclarations(); }
