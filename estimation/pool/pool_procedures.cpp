@@ -69,9 +69,12 @@ void PoolGenr(Pool& pool, const std::string& text) {
         SetErrorWithChars(kErrorIncompleteInBatch, "GENR", "");
         return;
     }
+    // Typed in any case: @INGRP and the names are read in upper case, texts
+    // in quotes as they stand.
+    const std::string upper = UpperAsciiOutsideQuotes(text);
     int firstMathError = 0;
     for (const std::string& identifier : pool.IdentifierList()) {
-        std::string assignment = text;
+        std::string assignment = upper;
         SubstituteCrossSection(pool, assignment, identifier, true, true);
         if (ErrorPending()) return;
         RunGenr(vstring(assignment.c_str()));
@@ -200,7 +203,7 @@ void PoolMakeStatistics(Pool& pool, const std::string& text, const OptionList& o
             }
         }
     }
-    const std::string seriesText = at == std::string::npos ? std::string() : text.substr(0, at);
+    const std::string seriesText = at == std::string::npos ? std::string() : UpperAscii(text.substr(0, at));
     if (!any || PoolWords(seriesText).empty()) {
         // The dialog that would ask is not built: a program must name both.
         SetErrorWithChars(kErrorIncompleteInBatch, "MAKESTATS", "- name the series and the statistics after \"@\"");
