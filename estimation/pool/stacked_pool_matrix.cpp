@@ -49,7 +49,18 @@ const PanelSampleStructure* PoolSampleSet::Structure(int layout) const {
 
 StackedPoolMatrix::StackedPoolMatrix(const PoolSampleSet& set, int rows, int layout)
     : set_(set), n_(set.CrossSectionCount()), t_(set.PeriodCount()), rows_(rows), layout_(layout == 2 ? 2 : 1),
-      data_(static_cast<size_t>(rows) * static_cast<size_t>(set.CrossSectionCount()) * set.PeriodCount(), 0.0) {}
+      data_(static_cast<size_t>(rows) * static_cast<size_t>(set.CrossSectionCount()) * set.PeriodCount(), 0.0),
+      kinds_(static_cast<size_t>(rows), kColumnCommon) {}
+
+int StackedPoolMatrix::ProductColumnCount() const {
+    // Cross-sections and periods without a valid cell have no column.
+    int crossSections = 0, periods = 0;
+    for (int i = 0; i < n_; ++i) crossSections += set_.ValidCount(1, i) > 0 ? 1 : 0;
+    for (int t = 0; t < t_; ++t) periods += set_.ValidCount(2, t) > 0 ? 1 : 0;
+    int count = 0;
+    for (int kind : kinds_) count += kind == kColumnCrossSection ? crossSections : kind == kColumnPeriod ? periods : 1;
+    return count;
+}
 
 void StackedPoolMatrix::LoadByCrossSection(const std::vector<std::vector<series*>>& source, const std::vector<int>& rows,
                                            int firstRow, double fill) {
@@ -142,7 +153,7 @@ std::unique_ptr<PanelDataMatrix> StackedPoolMatrix::KernelView() const {
     std::vector<const double*> rowPointers;
     for (int r = 0; r < rows_; ++r) rowPointers.push_back(data_.data() + static_cast<size_t>(r) * ColumnCount());
     auto view = std::make_unique<PanelDataMatrix>(std::move(rowPointers), structure);
-    // Every row a common variable in levels.
+    for (int r = 0; r < rows_; ++r) view->SetVariable(r, kinds_[static_cast<size_t>(r)], 0, 0);
     view->Prepare(0);
     if (ErrorPending()) return nullptr;
     return view;

@@ -82,8 +82,17 @@ public:
     void AddScaled(const StackedPoolMatrix& source, const std::vector<double>& c, double x, const StackedPoolMatrix* w,
                    bool inPlace);
 
+    // How the products expand a row: one common column (kColumnCommon, the
+    // default), one column per cross-section (kColumnCrossSection) or per
+    // period (kColumnPeriod), zero outside its own cross-section or period.
+    void SetRowKind(int row, int kind) { kinds_[static_cast<size_t>(row)] = kind; }
+    // The product columns: the panel kernel's order, cross-section-specific
+    // columns first (cross-section major), then period-specific ones, then
+    // the common rows.
+    int ProductColumnCount() const;
+
     // X'X over the valid cells after the transformation (none when null),
-    // group by group through the panel kernel; rows x rows.
+    // group by group through the panel kernel; product columns squared.
     void CrossProduct(PackedSymMatrix& out, PanelTransformSpec* transform) const;
     // X'Y: rows of this x rows of other, both of the same sample set.
     void CrossProductWith(const StackedPoolMatrix& other, RealMatrix& out, PanelTransformSpec* transform,
@@ -95,4 +104,5 @@ private:
     const PoolSampleSet& set_;
     int n_, t_, rows_, layout_;
     std::vector<double> data_;
+    std::vector<int> kinds_;
 };

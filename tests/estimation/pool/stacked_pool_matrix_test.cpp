@@ -19,6 +19,7 @@
 #include "estimation/panel/grunfeld_fixture.h"
 #include "estimation/panel/panel_transform_spec.h"
 #include "estimation/pool/stacked_pool_matrix.h"
+#include "grunfeld_expanded.h"
 #include "support/scoped_hook.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workbook.h"
@@ -161,6 +162,35 @@ TEST_F(StackedPoolMatrixTest, TheWithinSweepEqualsNumpy) {
             ExpectRelative(xx(0, 0), expected[0], "within");
             ExpectRelative(xx(1, 0), expected[1], "within");
             ExpectRelative(xx(1, 1), expected[2], "within");
+        }
+    }
+}
+
+// VALUE with one coefficient per firm, CAPITAL one per year and the
+// constant: the products equal numpy's X'X of the explicitly expanded
+// matrix (grunfeld_expanded.py) under both layouts, balanced and without
+// the dropped rows, whose cells never enter.
+TEST_F(StackedPoolMatrixTest, ExpandedRowsEqualTheExpandedMatrix) {
+    std::vector<std::vector<series*>> source;
+    for (const auto& items : regressors_) source.push_back({items[1], items[2], items[0]});
+    for (bool unbalanced : {false, true}) {
+        PoolSampleSet set(grunfeld::kFirms, grunfeld::kYears, Validity(unbalanced, grunfeld::kFirms));
+        for (int layout : {1, 2}) {
+            const std::string what = std::string(unbalanced ? "unbalanced" : "balanced") + " layout " + std::to_string(layout);
+            StackedPoolMatrix x(set, 3, layout);
+            Load(x, source, layout);
+            x.SetRowKind(0, kColumnCrossSection);
+            x.SetRowKind(1, kColumnPeriod);
+            ASSERT_EQ(x.ProductColumnCount(), grunfeld_expanded::kColumns);
+            PackedSymMatrix xx;
+            x.CrossProduct(xx, nullptr);
+            ASSERT_FALSE(ErrorPending()) << what << " " << ErrorCode();
+            ASSERT_EQ(xx.order, grunfeld_expanded::kColumns) << what;
+            const double* expected = unbalanced ? grunfeld_expanded::kUnbalanced : grunfeld_expanded::kBalanced;
+            int k = 0;
+            for (int i = 0; i < grunfeld_expanded::kColumns; ++i)
+                for (int j = 0; j <= i; ++j, ++k)
+                    ExpectRelative(xx(i, j), expected[k], what + " (" + std::to_string(i) + ", " + std::to_string(j) + ")");
         }
     }
 }
