@@ -5,6 +5,7 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "data/series/series.h"
+#include "estimation/panel/panel_transform_spec.h"
 
 PoolSampleSet::PoolSampleSet(int crossSections, int periods, std::vector<unsigned char> valid)
     : n_(crossSections), t_(periods), valid_(std::move(valid)) {
@@ -159,8 +160,52 @@ std::unique_ptr<PanelDataMatrix> StackedPoolMatrix::KernelView() const {
     return view;
 }
 
+// Without a transformation, rows of one coefficient per cross-section
+// beside common rows form a product of known zeros: column (i, v) meets
+// only cross-section i's own observations. It is summed directly, in the
+// kernel's column order (the cross-section columns cross-section major,
+// then the common rows), in O(n K^2) instead of the dense O(n (N + K)^2).
+bool StackedPoolMatrix::SparseCrossProduct(PackedSymMatrix& out) const {
+    std::vector<int> specific, common;
+    for (int r = 0; r < rows_; ++r) {
+        const int kind = kinds_[static_cast<size_t>(r)];
+        if (kind == kColumnPeriod) return false;
+        (kind == kColumnCrossSection ? specific : common).push_back(r);
+    }
+    if (specific.empty()) return false;
+    const int s = static_cast<int>(specific.size()), c = static_cast<int>(common.size());
+    std::vector<int> ordinal(static_cast<size_t>(n_), -1);
+    int present = 0;
+    for (int i = 0; i < n_; ++i)
+        if (set_.ValidCount(1, i) > 0) ordinal[static_cast<size_t>(i)] = present++;
+    const int order = present * s + c;
+    if (out.order != order && !out.ResizeDiscard(order)) return true;
+    out.Fill(0.0);
+    const int commonStart = present * s;
+    std::vector<double> x(static_cast<size_t>(rows_));
+    for (int i = 0; i < n_; ++i) {
+        const int o = ordinal[static_cast<size_t>(i)];
+        if (o < 0) continue;
+        for (int t = 0; t < t_; ++t) {
+            if (!set_.IsValid(i, t)) continue;
+            for (int r = 0; r < rows_; ++r) x[static_cast<size_t>(r)] = Cell(i, t, r);
+            for (int a = 0; a < s; ++a) {
+                const double u = x[static_cast<size_t>(specific[static_cast<size_t>(a)])];
+                for (int b = 0; b <= a; ++b) *out.At(o * s + a, o * s + b) += u * x[static_cast<size_t>(specific[static_cast<size_t>(b)])];
+                for (int b = 0; b < c; ++b) *out.At(commonStart + b, o * s + a) += u * x[static_cast<size_t>(common[static_cast<size_t>(b)])];
+            }
+            for (int a = 0; a < c; ++a) {
+                const double u = x[static_cast<size_t>(common[static_cast<size_t>(a)])];
+                for (int b = 0; b <= a; ++b) *out.At(commonStart + a, commonStart + b) += u * x[static_cast<size_t>(common[static_cast<size_t>(b)])];
+            }
+        }
+    }
+    return true;
+}
+
 void StackedPoolMatrix::CrossProduct(PackedSymMatrix& out, PanelTransformSpec* transform) const {
     if (ErrorPending()) return;
+    if ((!transform || !transform->IsActive()) && SparseCrossProduct(out)) return;
     std::unique_ptr<PanelDataMatrix> view = KernelView();
     if (view) view->CrossProduct(out, transform);
 }

@@ -99,6 +99,9 @@ public:
                           PanelTransformSpec* otherTransform) const;
 
 private:
+    // The product of cross-section and common rows without transformation;
+    // false when the rows are of another mix.
+    bool SparseCrossProduct(PackedSymMatrix& out) const;
     // The kernel's view of the rows over the valid cells of the layout.
     std::unique_ptr<PanelDataMatrix> KernelView() const;
     const PoolSampleSet& set_;

@@ -195,6 +195,35 @@ TEST_F(StackedPoolMatrixTest, ExpandedRowsEqualTheExpandedMatrix) {
     }
 }
 
+// The same with CAPITAL and the constant common: the product of known
+// zeros summed directly, without and with an inactive transformation.
+TEST_F(StackedPoolMatrixTest, CrossSectionRowsBesideCommonRowsEqualTheExpandedMatrix) {
+    std::vector<std::vector<series*>> source;
+    for (const auto& items : regressors_) source.push_back({items[1], items[2], items[0]});
+    for (bool unbalanced : {false, true}) {
+        PoolSampleSet set(grunfeld::kFirms, grunfeld::kYears, Validity(unbalanced, grunfeld::kFirms));
+        for (int layout : {1, 2}) {
+            const std::string what = std::string(unbalanced ? "unbalanced" : "balanced") + " layout " + std::to_string(layout);
+            StackedPoolMatrix x(set, 3, layout);
+            Load(x, source, layout);
+            x.SetRowKind(0, kColumnCrossSection);
+            ASSERT_EQ(x.ProductColumnCount(), grunfeld_expanded::kSparseColumns);
+            PanelTransformSpec inactive;
+            for (PanelTransformSpec* transform : {static_cast<PanelTransformSpec*>(nullptr), &inactive}) {
+                PackedSymMatrix xx;
+                x.CrossProduct(xx, transform);
+                ASSERT_FALSE(ErrorPending()) << what << " " << ErrorCode();
+                ASSERT_EQ(xx.order, grunfeld_expanded::kSparseColumns) << what;
+                const double* expected = unbalanced ? grunfeld_expanded::kSparseUnbalanced : grunfeld_expanded::kSparseBalanced;
+                int k = 0;
+                for (int i = 0; i < grunfeld_expanded::kSparseColumns; ++i)
+                    for (int j = 0; j <= i; ++j, ++k)
+                        ExpectRelative(xx(i, j), expected[k], what + " (" + std::to_string(i) + ", " + std::to_string(j) + ")");
+            }
+        }
+    }
+}
+
 TEST_F(StackedPoolMatrixTest, OneCrossSectionIsTheTimeSeries) {
     PoolSampleSet set(1, grunfeld::kYears, Validity(false, 1));
     for (int layout : {1, 2}) {
