@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/objects/type_codes.h"
 #include "estimation/equation/equation.h"
 
 class diskBuffer;
@@ -35,7 +36,7 @@ public:
     explicit Pool(const std::string& identifiers);
     ~Pool() override;
 
-    int GetTypeCode() const override { return 12; }
+    int GetTypeCode() const override { return kTypePool; }
     // The pool record (type 38 for a legacy format code, else 64).
     int Write(diskBuffer* stream, void* context) override;
 

@@ -7,8 +7,9 @@ class object;
 class workIOFile;
 struct RecordHeader;
 
-// The record types: 38 for pools whose format code is below 5000 (read
-// from old files), 64 for every other.
+// The record types (rows of record_types.def without names of their own):
+// 38 for pools whose format code is below 5000 (read from old files), 64
+// for every other.
 constexpr int kPoolRecordLegacy = 38;
 constexpr int kPoolRecord = 64;
 
