@@ -22,9 +22,10 @@ show g
 p.makestats x? @ mean sd
 group s xmean xsd
 show s
-wfsave pool1.wf1
+wfsave /tmp/ostrel-pool-series.wf1
 wfclose
-wfopen pool1.wf1
+wfopen /tmp/ostrel-pool-series.wf1
+shell rm -f /tmp/ostrel-pool-series.wf1
 %b = p.@idname(1)
 %c = p.@idname(3)
 !m = p.@ncross
