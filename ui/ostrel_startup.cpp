@@ -9,6 +9,7 @@
 #include "data/data_startup.h"
 #include "database/database_startup.h"
 #include "estimation/equation/equation_startup.h"
+#include "estimation/pool/pool_startup.h"
 #include "estimation/system/system_startup.h"
 #include "estimation/var/var_startup.h"
 #include "estimation/statespace/ss_startup.h"
@@ -50,6 +51,7 @@ void StartOstrel(const OstrelStartOptions& options) {
     StartVar();
     StartSystem();
     StartStateSpace();
+    StartPool();
     StartModel();
     StartDatabase();
     StartImport();

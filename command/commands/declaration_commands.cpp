@@ -520,6 +520,10 @@ void DeclareObject(CommandProcessor& processor) {
                 GetStateSpaceDeclarationAccess().DeclareStateSpace(processor);
                 break;
             }
+            if (type == kDeclarePool && GetPoolDeclarationAccess().DeclarePool) {
+                GetPoolDeclarationAccess().DeclarePool(processor);
+                break;
+            }
             // The objects whose subsystems have not come yet: one error that
             // names the command and the type.
             if (CheckWorkfileAvailable(1)) break;
@@ -632,6 +636,10 @@ StateSpaceDeclarationAccess& StateSpaceDeclarations() {
     static StateSpaceDeclarationAccess* access = new StateSpaceDeclarationAccess;
     return *access;
 }
+PoolDeclarationAccess& PoolDeclarations() {
+    static PoolDeclarationAccess* access = new PoolDeclarationAccess;
+    return *access;
+}
 }  // namespace
 
 void RegisterModelDeclarationAccess(const ModelDeclarationAccess& access) { ModelDeclarations() = access; }
@@ -642,3 +650,5 @@ void RegisterSystemDeclarationAccess(const SystemDeclarationAccess& access) { Sy
 const SystemDeclarationAccess& GetSystemDeclarationAccess() { return SystemDeclarations(); }
 void RegisterStateSpaceDeclarationAccess(const StateSpaceDeclarationAccess& access) { StateSpaceDeclarations() = access; }
 const StateSpaceDeclarationAccess& GetStateSpaceDeclarationAccess() { return StateSpaceDeclarations(); }
+void RegisterPoolDeclarationAccess(const PoolDeclarationAccess& access) { PoolDeclarations() = access; }
+const PoolDeclarationAccess& GetPoolDeclarationAccess() { return PoolDeclarations(); }

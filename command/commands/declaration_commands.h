@@ -59,6 +59,14 @@ struct StateSpaceDeclarationAccess {
 void RegisterStateSpaceDeclarationAccess(const StateSpaceDeclarationAccess& access);
 const StateSpaceDeclarationAccess& GetStateSpaceDeclarationAccess();
 
+// POOL name [identifiers]: the pool library makes the pool (or finds the
+// one of the name) and registers the declaration at start-up.
+struct PoolDeclarationAccess {
+    void (*DeclarePool)(CommandProcessor& processor) = nullptr;
+};
+void RegisterPoolDeclarationAccess(const PoolDeclarationAccess& access);
+const PoolDeclarationAccess& GetPoolDeclarationAccess();
+
 // SPOOL name: the output layer makes the spool (or finds the one of the
 // name) and leaves it as the processor's target.
 struct SpoolDeclarationAccess {

@@ -1,0 +1,125 @@
+// The pool object: an equation estimated over a list of cross-sections,
+// with the identifiers of its cross-sections, named groups of them and
+// the few results of the last estimation that the pool keeps itself.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/objects/type_codes.h"
+#include "estimation/equation/equation.h"
+
+class diskBuffer;
+
+// One named group of identifiers; the name is compared exactly.
+struct PoolGroupDef {
+    std::string name;
+    // Blank-separated identifiers.
+    std::string members;
+};
+
+// The pool's groups in the order of their creation; redefining a name
+// replaces its members in place.
+using PoolGroupList = std::vector<PoolGroupDef>;
+
+class Pool : public Equation {
+public:
+    // Pools read from files with a format code (the equation's option
+    // stamp) below this keep their old form.
+    static constexpr int kLegacyFormatLimit = 5000;
+    static constexpr int kLegacyOptionCount = kEquationOptionCount;
+
+    Pool();
+    // A pool whose identifier and estimation identifier texts are the text
+    // upper-cased.
+    explicit Pool(const std::string& identifiers);
+    ~Pool() override;
+
+    int GetTypeCode() const override { return kTypePool; }
+    // The pool record (type 38 for a legacy format code, else 64).
+    int Write(diskBuffer* stream, void* context) override;
+
+    // --- identifiers and groups (pool.cpp)
+    const std::string& Identifiers() const { return identifierText; }
+    // The identifiers as words, in order.
+    std::vector<std::string> IdentifierList() const;
+    std::vector<std::string> EstimationIdentifierList() const;
+    int CrossSectionCount() const;
+    // Replaces the identifier text and marks the pool modified.
+    void SetIdentifiers(const std::string& text);
+    // Index of the group of exactly this name, or -1.
+    int FindGroup(const std::string& name) const;
+    // 1 when the identifier is one of the words of group index's members.
+    int IsInGroup(int index, const std::string& identifier) const;
+    void SetGroup(const std::string& name, const std::string& members);
+    // The first word is the name, the rest the members.
+    void AddGroupFromText(const std::string& text);
+    const PoolGroupList& Groups() const { return groups; }
+
+    // DEFINE: the identifiers become the text (case kept) when it is not
+    // empty. ADD: identifiers before the first "@GROUP", then groups, each
+    // "@GROUP name members...". DROP: every identifier equal to a word of
+    // the text goes.
+    void DefineIdentifiers(const std::string& text);
+    void AddIdentifiers(const std::string& text);
+    void DropIdentifiers(const std::string& text);
+
+    // --- copies (pool.cpp)
+    // Copies the equation part, the three texts and the estimation results
+    // the pool keeps, but not the groups; returns the target. Nothing while
+    // an error is pending.
+    Pool* CopyInto(Pool& target) const;
+    // Moves the equation state into the target (a new pool when null) and
+    // copies the texts and results; groups stay behind.
+    Pool* DuplicatePool(Pool* target);
+    nobject* Copy(const vstring& nameCommand) override;
+
+    // Turns the single-equation form of a pool from an old file into the
+    // current specification and options (run after reading).
+    void ConvertLegacy();
+
+    // --- views, procedures and members (pool_commands.cpp)
+    const ObjectClassInfo* GetClassInfo() const override;
+    int GetViewMenuIndex() const override { return estimated ? 36 : 82; }
+    int GetProcMenuIndex() const override { return estimated ? 37 : 83; }
+    int ViewTakesArguments(int viewCode) const override;
+    viewObject* MakeView(int viewCode, int flag) override;
+    viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
+    const KeywordEntry* GetMemberTable() const override;
+    const KeywordEntry* GetExtraMemberTable() const override { return nullptr; }
+    vstring& EvaluateMember(const vstring& memberName) override;
+    object* EvaluateMemberObject(const vstring& memberName) override;
+    // The pool's @-members (a Scalar or a vstring), other names through the
+    // equation's; null with the error pending.
+    object* GetPoolDataMember(const std::string& name);
+    int CanMakeModel() const override;
+
+    // The identifier screen's text lines: the identifiers one per line,
+    // then each group as "@GROUP name members"; committing reads them back.
+    std::string DefinitionScreenText() const;
+    void CommitDefinitionScreen(const std::string& text);
+
+    // Members, in the order the pool keeps them.
+    std::string identifierText;
+    std::string estimationIdentifierText;
+    std::string seriesListText;
+    // Observations of the last estimation's common sample; -1 for pools
+    // from files that did not keep it.
+    int sampleCount = 0;
+    int balanced = 0;
+    int weightingType = 0;
+    int effectsCase = 0;
+    PoolGroupList groups;
+    int legacyMethod = 10;
+    std::string legacySpecification;
+    int legacyWeightingFlags = 0;
+    int legacyEffectsCode = 0;
+    std::string legacyOptions[kLegacyOptionCount];
+
+private:
+    void ResetPoolPart();
+};
+
+// Blank-separated words of a text.
+std::vector<std::string> PoolWords(const std::string& text);

@@ -1,0 +1,236 @@
+// The pool's views, procedures and @-members by their codes: the keyword
+// tables, the command dispatch and the menu view builder. Codes whose
+// operations are not built yet answer "is not available yet".
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "command/commands/sample_commands.h"
+#include "core/numbers/na.h"
+#include "core/objects/class_info.h"
+#include "core/objects/current_page.h"
+#include "core/objects/keyword_table.h"
+#include "core/objects/option_list.h"
+#include "core/objects/text_object.h"
+#include "core/text/current_error.h"
+#include "core/text/temp_strings.h"
+#include "core/text/text_case.h"
+#include "core/text/vstring.h"
+#include "estimation/panel/panel_support.h"
+#include "estimation/pool/pool.h"
+#include "estimation/pool/pool_commands.h"
+#include "estimation/pool/pool_series_lists.h"
+#include "matrix/objects/scalar.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+constexpr KeywordEntry kPoolWords[] = {
+#define POOL_WORD(keyword, code) {keyword, code, code},
+#include "estimation/pool/pool_words.def"
+    kEndOfKeywords,
+};
+
+bool NotAvailableYet(const char* what) {
+    SetErrorWithChars(kErrorNotAvailableYet, what, "(pool objects)");
+    return false;
+}
+
+bool RequireEstimated(const Pool& pool) {
+    if (pool.estimated) return true;
+    SetErrorWithChars(kErrorObjectEstimatesNotValid, "Pool", "");
+    return false;
+}
+
+bool RequireIdentifiers(const Pool& pool) {
+    if (!pool.IdentifierList().empty()) return true;
+    SetError(kErrorNoPoolIdentifiers);
+    return false;
+}
+
+// A text view of the identifier screen.
+viewObject* DefinitionScreen(const Pool& pool) {
+    auto* screen = new TextObject(1);
+    screen->SetText(pool.DefinitionScreenText().c_str());
+    return screen;
+}
+
+// The @-member's name and its 1-based argument, 0 without a usable one.
+std::string MemberName(const std::string& typed, int* argument) {
+    std::string name = UpperAscii(typed);
+    *argument = 0;
+    const size_t open = name.find('(');
+    if (open == std::string::npos) return name;
+    const std::string inside = name.substr(open + 1, name.find(')', open) - open - 1);
+    char* end = nullptr;
+    const long value = std::strtol(inside.c_str(), &end, 10);
+    if (end != inside.c_str() && value > 0 && value <= 1000000000L) *argument = static_cast<int>(value);
+    return name.substr(0, open);
+}
+
+}  // namespace
+
+const ObjectClassInfo& PoolClassInfo() {
+    static const ObjectClassInfo* info = [] {
+        auto* made = new ObjectClassInfo;
+        made->keywords = kPoolWords;
+        return made;
+    }();
+    return *info;
+}
+
+const KeywordEntry* PoolCommandKeywords() { return kPoolWords; }
+
+const ObjectClassInfo* Pool::GetClassInfo() const { return &PoolClassInfo(); }
+
+// RESIDS with G and the results views with a text go through the dispatch,
+// as do the views that take arguments (WALD, UROOT, the tests ...).
+int Pool::ViewTakesArguments(int viewCode) const {
+    switch (viewCode) {
+        case 1: case 2: case 5: case 10: case 11: case 12: case 13: case 20: case 26: case 27: case 33: return 1;
+        default: return 0;
+    }
+}
+
+viewObject* Pool::RunProc(int* code, const OptionList& options, const vstring& arguments) {
+    if (ErrorPending() || !code) return nullptr;
+    if (*code < 0) *code = GetCurrentViewCode();
+    const std::string text = arguments.c_str();
+    switch (*code) {
+        case 1:
+        case 2:
+            if (*code == 2 && options.count > 0 && UpperAscii(options.items[0].c_str()).rfind('G', 0) == 0) *code = 3;
+            return nullptr;
+        case 5: NotAvailableYet("DESCRIBE"); return nullptr;
+        case 10:
+            if (RequireEstimated(*this)) NotAvailableYet("WALD");
+            return nullptr;
+        case 11: NotAvailableYet("UROOT"); return nullptr;
+        case 12:
+            if (RequireEstimated(*this)) NotAvailableYet("ELLIPSE");
+            return nullptr;
+        case 13: NotAvailableYet("COINT"); return nullptr;
+        case 20: NotAvailableYet("SHEET"); return nullptr;
+        case 26:
+        case 27:
+        case 33:
+            RequireEstimated(*this);
+            return nullptr;
+        case 201:
+        case 202:
+            if (RequireIdentifiers(*this)) NotAvailableYet(*code == 201 ? "LS" : "TSLS");
+            return nullptr;
+        case 210: PoolGenr(*this, text); return nullptr;
+        case 211:
+            DefineIdentifiers(text);
+            break;
+        case 212: NotAvailableYet("MAKESYSTEM"); return nullptr;
+        case 213:
+            if (RequireEstimated(*this)) NotAvailableYet("MAKEMODEL");
+            return nullptr;
+        case 214: NotAvailableYet("STORE"); return nullptr;
+        case 215: PoolDeleteSeries(*this, text); return nullptr;
+        case 216: NotAvailableYet("MAKEGROUP"); return nullptr;
+        case 217: NotAvailableYet("FETCH"); return nullptr;
+        case 218: NotAvailableYet("READ"); return nullptr;
+        case 219: NotAvailableYet("WRITE"); return nullptr;
+        case 220: AddIdentifiers(text); return nullptr;
+        case 221: DropIdentifiers(text); return nullptr;
+        case 222: RequireEstimated(*this); return nullptr;
+        case 223: PoolMakeStatistics(*this, text, options); return nullptr;
+        case 224:
+            AddGroupFromText(text);
+            break;
+        default: return Equation::RunProc(code, options, arguments);
+    }
+    // DEFINE and ADDGROUP: the identifier screen, rebuilt.
+    if (ErrorPending()) return nullptr;
+    *code = 0;
+    return DefinitionScreen(*this);
+}
+
+viewObject* Pool::MakeView(int viewCode, int flag) {
+    (void)flag;
+    if (ErrorPending()) return nullptr;
+    if (viewCode < 0) viewCode = GetCurrentViewCode();
+    if (viewCode == kViewLabel) return Equation::MakeView(viewCode, flag);
+    if (viewCode != 0 && !RequireIdentifiers(*this)) return nullptr;
+    switch (viewCode) {
+        case 0: return DefinitionScreen(*this);
+        case 1: case 2: case 3: case 4: case 6: case 7: case 9: case 10: case 12: case 19: case 26: case 27:
+        case 28: case 29: case 33:
+            if (RequireEstimated(*this)) NotAvailableYet("This pool view");
+            return nullptr;
+        default:
+            if (viewCode > 33) return nullptr;
+            NotAvailableYet("This pool view");
+            return nullptr;
+    }
+}
+
+const KeywordEntry* Pool::GetMemberTable() const { return PoolMemberKeywordTable; }
+
+object* Pool::GetPoolDataMember(const std::string& typed) {
+    if (ErrorPending()) return nullptr;
+    int argument = 0;
+    const std::string name = MemberName(typed, &argument);
+    int code = -1;
+    if (name.size() > 16 || LookupKeyword(PoolMemberKeywordTable, name.c_str(), &code) < 0 || code < 0)
+        return Equation::GetDataMember(typed);
+    switch (code) {
+        case kPoolMemberCrossSections: return Scalar::ConstructValue(CrossSectionCount());
+        case kPoolMemberIdentifierName:
+        case kPoolMemberIdentifierNameEstimated: {
+            const std::vector<std::string> identifiers =
+                code == kPoolMemberIdentifierName ? IdentifierList() : EstimationIdentifierList();
+            if (argument < 1 || argument > static_cast<int>(identifiers.size())) {
+                SetErrorWithChars(kErrorArgumentOutOfRange, name.c_str(), "");
+                return nullptr;
+            }
+            return new vstring(identifiers[static_cast<size_t>(argument - 1)].c_str());
+        }
+        default: break;
+    }
+    if (!RequireEstimated(*this)) return nullptr;
+    switch (code) {
+        case kPoolMemberCrossSectionsEstimated:
+            return Scalar::ConstructValue(static_cast<double>(EstimationIdentifierList().size()));
+        case kPoolMemberRegressionObservations: return Scalar::ConstructValue(sampleCount == -1 ? NA : sampleCount);
+        case kPoolMemberTotalObservations: return Scalar::ConstructValue(GetEstimateStat(16, false));
+        case kPoolMemberEffects:
+            if (effectsCase == 0) {
+                SetError(kErrorPoolNotEffectsSpec);
+                return nullptr;
+            }
+            break;
+        default: break;
+    }
+    NotAvailableYet(name.c_str());
+    return nullptr;
+}
+
+object* Pool::EvaluateMemberObject(const vstring& memberName) {
+    if (ErrorPending()) return nullptr;
+    int argument = 0;
+    const std::string name = MemberName(memberName.c_str(), &argument);
+    int code = -1;
+    LookupKeyword(PoolMemberKeywordTable, name.c_str(), &code);
+    // The identifiers are text: EvaluateMember gives them.
+    if (code == kPoolMemberIdentifierName || code == kPoolMemberIdentifierNameEstimated) return nullptr;
+    if (code < 0) return Equation::EvaluateMemberObject(memberName);
+    return GetPoolDataMember(memberName.c_str());
+}
+
+vstring& Pool::EvaluateMember(const vstring& memberName) {
+    vstring& result = NextTempString();
+    result.Clear();
+    std::unique_ptr<object> value(GetPoolDataMember(memberName.c_str()));
+    if (!value || ErrorPending()) return result;
+    if (auto* scalar = dynamic_cast<Scalar*>(value.get())) {
+        const double x = scalar->GetValue();
+        result.AssignFromChars(IsNA(x) ? "NA" : std::to_string(static_cast<long long>(x)).c_str());
+    } else if (auto* text = dynamic_cast<vstring*>(value.get())) {
+        result.AssignFromChars(text->c_str());
+    }
+    return result;
+}

@@ -1,0 +1,47 @@
+// The pool's keyword tables and the procedures over its series that the
+// command dispatch runs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class Pool;
+class series;
+struct KeywordEntry;
+struct ObjectClassInfo;
+struct OptionList;
+
+// The view and procedure words of pool_words.def, ended by the end row.
+const KeywordEntry* PoolCommandKeywords();
+const ObjectClassInfo& PoolClassInfo();
+
+// GENR: the assignment computed once per cross-section, "?" and @INGRP
+// substituted. Arithmetic errors (60 to 70) of one cross-section do not
+// stop the others; the first is pending at the end. Nothing without
+// identifiers; error 80 without a text.
+void PoolGenr(Pool& pool, const std::string& text);
+// DELETE: every expanded pool series (names checked first, ExpandPoolSeriesNames).
+void PoolDeleteSeries(Pool& pool, const std::string& text);
+
+// MAKESTATS: "series ... @ statistics ...", options B (balanced sample), I
+// (individual) or the common sample, O (overwrite existing series).
+void PoolMakeStatistics(Pool& pool, const std::string& text, const OptionList& options);
+
+// The statistics in their order: observations, mean, median, variance,
+// standard deviation, skewness, kurtosis, Jarque-Bera, minimum, maximum.
+constexpr int kPoolStatisticCount = 10;
+constexpr int kPoolSampleIndividual = 0, kPoolSampleCommon = 1, kPoolSampleBalanced = 2;
+// One series per item and selected statistic, named by the item with "?"
+// replaced by the statistic's word (X? gives XMEAN, X gives X_MEAN); at
+// each observation of the current sample the statistic of the item's
+// values across the cross-sections (missing values left out; the common
+// sample leaves out the cross-sections missing any item there, the
+// balanced sample the observations where any is missing). The series
+// made, in order; empty with the error pending.
+std::vector<series*> PoolMakeStatSeries(Pool& pool, const bool (&selection)[kPoolStatisticCount], const std::string& text,
+                                        int sampleMode, bool overwrite);
+
+// The first of base, base01 ... base09, base10 ... base1000 (upper case)
+// that names no object when any identifier is appended; error 500 when
+// none is free.
+std::string PoolFindFreeBaseName(const Pool& pool, const std::string& base);

@@ -1,0 +1,240 @@
+// The pool's procedures over its series: GENR over every cross-section,
+// DELETE of pool series, MAKESTATS (statistics across the cross-sections
+// at each observation) and the search for a free base name.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "command/commands/sample_commands.h"
+#include "core/numbers/na.h"
+#include "core/objects/current_page.h"
+#include "core/objects/object_names.h"
+#include "core/objects/option_list.h"
+#include "core/objects/program_objects_access.h"
+#include "core/text/current_error.h"
+#include "core/text/text_case.h"
+#include "core/text/vstring.h"
+#include "data/samples/sample.h"
+#include "data/series/series.h"
+#include "estimation/pool/pool.h"
+#include "estimation/pool/pool_commands.h"
+#include "estimation/pool/pool_series_lists.h"
+#include "matrix/objects/sample_moments.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+workfile* CurrentPage() { return ActivePageOf(GetCurrentWorkfile()); }
+
+// The MAKESTATS statistics in their order, with the words that choose them
+// (the first is the series name's suffix).
+struct StatisticWord {
+    const char* suffix;
+    const char* other;
+};
+constexpr StatisticWord kStatisticWords[kPoolStatisticCount] = {
+    {"OBS", nullptr}, {"MEAN", nullptr}, {"MED", "MEDIAN"}, {"VAR", "VARIANCE"}, {"SD", nullptr},
+    {"SKEW", "SKEWNESS"}, {"KURT", "KURTOSIS"}, {"JARQ", nullptr}, {"MIN", nullptr}, {"MAX", nullptr},
+};
+
+double Statistic(const SampleMoments& m, int which) {
+    if (m.count == 0) return which == 0 ? 0.0 : NA;
+    switch (which) {
+        case 0: return m.count;
+        case 1: return m.mean;
+        case 2: return m.median;
+        // The variance of the values about their mean with divisor n - 1,
+        // the square of the standard deviation.
+        case 3: return m.count > 1 ? m.sumSqDev / (m.count - 1) : NA;
+        case 4: return m.stdDev;
+        case 5: return m.skewness;
+        case 6: return m.kurtosis;
+        case 7: return m.jarqueBera;
+        case 8: return m.minimum;
+        default: return m.maximum;
+    }
+}
+
+std::string StatisticSeriesName(const Pool& pool, const std::string& item, const char* suffix) {
+    std::string name = item.find('?') == std::string::npos ? item + "_?" : item;
+    SubstituteCrossSection(pool, name, suffix, true, false);
+    return UpperAscii(name);
+}
+
+}  // namespace
+
+void PoolGenr(Pool& pool, const std::string& text) {
+    if (ErrorPending() || pool.IdentifierList().empty()) return;
+    if (text.empty()) {
+        SetErrorWithChars(kErrorIncompleteInBatch, "GENR", "");
+        return;
+    }
+    // Typed in any case: @INGRP and the names are read in upper case, texts
+    // in quotes as they stand.
+    const std::string upper = UpperAsciiOutsideQuotes(text);
+    int firstMathError = 0;
+    for (const std::string& identifier : pool.IdentifierList()) {
+        std::string assignment = upper;
+        SubstituteCrossSection(pool, assignment, identifier, true, true);
+        if (ErrorPending()) return;
+        RunGenr(vstring(assignment.c_str()));
+        if (!ErrorPending()) continue;
+        const int code = CurrentError().code;
+        // An arithmetic error of some observations leaves the series computed:
+        // the other cross-sections are computed still, and the first such
+        // error is reported at the end.
+        if (!IsMathWarning(code)) return;
+        if (!firstMathError) firstMathError = code;
+        ClearError();
+    }
+    if (firstMathError) SetError(firstMathError);
+}
+
+void PoolDeleteSeries(Pool& pool, const std::string& text) {
+    if (ErrorPending()) return;
+    const std::vector<std::string> names = ExpandPoolSeriesNames(pool, text);
+    if (ErrorPending() || names.empty()) return;
+    workfile* page = CurrentPage();
+    if (!page) {
+        SetError(kErrorNoWorkfile);
+        return;
+    }
+    for (const std::string& name : names) {
+        if (ErrorPending()) return;
+        page->RemoveObject(name.c_str(), 0, true);
+    }
+}
+
+std::vector<series*> PoolMakeStatSeries(Pool& pool, const bool (&selection)[kPoolStatisticCount], const std::string& text,
+                                        int sampleMode, bool overwrite) {
+    std::vector<series*> made;
+    if (ErrorPending()) return made;
+    const std::vector<std::string> identifiers = pool.IdentifierList();
+    if (identifiers.empty()) {
+        SetError(kErrorNoPoolIdentifiers);
+        return made;
+    }
+    workfile* page = CurrentPage();
+    if (!page || !page->pageSample) {
+        SetError(kErrorNoWorkfile);
+        return made;
+    }
+    const std::vector<std::string> items = PoolWords(text);
+    const size_t n = identifiers.size();
+    // columns[item][cross-section]: the series of each item per cross-section.
+    std::vector<std::vector<series*>> columns(items.size());
+    for (size_t k = 0; k < items.size(); ++k) {
+        for (const std::string& identifier : identifiers) {
+            std::string name = items[k];
+            SubstituteCrossSection(pool, name, identifier, true, true);
+            if (ErrorPending()) return made;
+            series* found = page->FindSeries(UpperAscii(name).c_str(), false, true);
+            if (!found || ErrorPending()) return made;
+            columns[k].push_back(found);
+        }
+    }
+    const int rows = page->ObservationCount();
+    const sample& current = *page->pageSample;
+    // Balanced: only periods where every cross-section has every series.
+    std::vector<char> included(static_cast<size_t>(rows), 0);
+    for (int t = 0; t < rows; ++t) {
+        bool keep = current.IsIncluded(t);
+        if (keep && sampleMode == kPoolSampleBalanced)
+            for (const auto& column : columns)
+                for (series* s : column)
+                    if (IsNA(s->Value(t))) keep = false;
+        included[static_cast<size_t>(t)] = keep ? 1 : 0;
+    }
+    // The output series, item by item and statistic by statistic.
+    std::vector<std::vector<series*>> outputs(items.size(), std::vector<series*>(kPoolStatisticCount, nullptr));
+    for (size_t k = 0; k < items.size(); ++k) {
+        for (int which = 0; which < kPoolStatisticCount; ++which) {
+            if (!selection[which]) continue;
+            std::string name = StatisticSeriesName(pool, items[k], kStatisticWords[which].suffix);
+            if (name.size() > 24) name.resize(24);
+            if (CheckObjectName(name.c_str(), true) != 0) return made;
+            nobject* existing = page->FindObject(name.c_str(), 0, false);
+            if (existing && !overwrite) name = page->GetFreeName(name.c_str(), true).c_str();
+            series* target = overwrite ? dynamic_cast<series*>(page->FindObject(name.c_str(), 0, false)) : nullptr;
+            if (!target) {
+                if (overwrite && page->FindObject(name.c_str(), 0, false)) {
+                    SetErrorWithChars(kErrorWrongTypeExists, name.c_str(), "");
+                    return made;
+                }
+                target = new series(name.c_str(), 1, 1, kSeriesStored);
+                page->AddObject(target);
+                if (ErrorPending()) return made;
+            }
+            outputs[k][static_cast<size_t>(which)] = target;
+            made.push_back(target);
+        }
+    }
+    std::vector<double> values(n);
+    for (int t = 0; t < rows; ++t) {
+        if (!included[static_cast<size_t>(t)]) continue;
+        std::vector<char> taking(n, 1);
+        if (sampleMode == kPoolSampleCommon)
+            for (size_t i = 0; i < n; ++i)
+                for (const auto& column : columns)
+                    if (IsNA(column[i]->Value(t))) taking[i] = 0;
+        for (size_t k = 0; k < items.size(); ++k) {
+            for (size_t i = 0; i < n; ++i) values[i] = taking[i] ? columns[k][i]->Value(t) : NA;
+            SampleMoments moments;
+            ColumnMoments(moments, values.data(), static_cast<int>(n));
+            if (selection[2]) ColumnOrderStatistics(moments, values.data(), static_cast<int>(n));
+            for (int which = 0; which < kPoolStatisticCount; ++which)
+                if (series* out = outputs[k][static_cast<size_t>(which)]) out->SetValue(t, Statistic(moments, which));
+        }
+    }
+    return made;
+}
+
+void PoolMakeStatistics(Pool& pool, const std::string& text, const OptionList& options) {
+    if (ErrorPending()) return;
+    const size_t at = text.find("@ ");
+    bool selection[kPoolStatisticCount] = {};
+    bool any = false;
+    if (at != std::string::npos && at > 0) {
+        for (const std::string& word : PoolWords(text.substr(at + 2))) {
+            for (int which = 0; which < kPoolStatisticCount; ++which) {
+                const StatisticWord& w = kStatisticWords[which];
+                const std::string upper = UpperAscii(word);
+                if (upper == w.suffix || (w.other && upper == w.other)) selection[which] = any = true;
+            }
+        }
+    }
+    const std::string seriesText = at == std::string::npos ? std::string() : UpperAscii(text.substr(0, at));
+    if (!any || PoolWords(seriesText).empty()) {
+        // The dialog that would ask is not built: a program must name both.
+        SetErrorWithChars(kErrorIncompleteInBatch, "MAKESTATS", "- name the series and the statistics after \"@\"");
+        return;
+    }
+    int sampleMode = kPoolSampleCommon;
+    bool overwrite = false;
+    for (int i = 0; i < options.count; ++i) {
+        const std::string option = UpperAscii(options.items[i].c_str());
+        if (option.empty()) continue;
+        if (option[0] == 'B') sampleMode = kPoolSampleBalanced;
+        else if (option[0] == 'I') sampleMode = kPoolSampleIndividual;
+        if (option[0] == 'O') overwrite = true;
+    }
+    PoolMakeStatSeries(pool, selection, seriesText, sampleMode, overwrite);
+}
+
+std::string PoolFindFreeBaseName(const Pool& pool, const std::string& base) {
+    if (ErrorPending()) return std::string();
+    workfile* page = CurrentPage();
+    const std::vector<std::string> identifiers = pool.IdentifierList();
+    for (int i = 0; i <= 1000; ++i) {
+        std::string candidate = base;
+        if (i >= 1 && i <= 9) candidate += "0" + std::to_string(i);
+        else if (i >= 10) candidate += std::to_string(i);
+        candidate = UpperAscii(candidate);
+        bool free = true;
+        for (const std::string& identifier : identifiers)
+            if (page && page->FindObject((candidate + identifier).c_str(), 0, false)) free = false;
+        if (free) return candidate;
+    }
+    SetErrorWithChars(kErrorInternal, "", "not able to find a suitable basename");
+    return std::string();
+}

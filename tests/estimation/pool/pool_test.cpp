@@ -1,0 +1,308 @@
+// The pool object: cross-section substitution and list expansion, the
+// specification words, the identifier procedures and screen, the keyword
+// dispatch and @-members, GENR and MAKESTATS over pool series.
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/objects/option_list.h"
+#include "estimation/pool/pool_commands.h"
+#include "estimation/pool/pool_series_lists.h"
+#include "estimation/pool/pool_spec_parts.h"
+#include "matrix/objects/scalar.h"
+#include "pool_fixture.h"
+
+namespace {
+
+std::unique_ptr<Pool> UsJp() {
+    auto pool = std::make_unique<Pool>("US JP");
+    pool->SetGroup("G1", "US");
+    pool->SetGroup("G2", "US JP");
+    return pool;
+}
+
+TEST_F(PoolTest, CrossSectionSubstitution) {
+    auto pool = UsJp();
+    const struct {
+        const char* text;
+        const char* identifier;
+        bool placeholder, groups;
+        const char* expected;
+        int error;
+    } cases[] = {
+        {"X?*@INGRP(G1)", "US", true, true, "XUS*1", 0},
+        {"X?*@INGRP(G1)", "JP", true, true, "XJP*0", 0},
+        // Every call, and the same call twice in one step.
+        {"@INGRP(G1)+@INGRP(G2)*@INGRP(G1)", "JP", true, true, "0+1*0", 0},
+        {"@INGRP( G2 )", "JP", true, true, "1", 0},
+        {"X?*@INGRP(G1)", "US", false, true, "X?*1", 0},
+        {"X?*@INGRP(G1)", "US", true, false, "XUS*@INGRP(G1)", 0},
+        {"X?*@INGRP(G9)", "US", true, true, "X?*@INGRP(G9)", kErrorPoolGroupNotFound},
+        // An empty name is not closed by its own parenthesis: the next ")"
+        // ends the call, whose name then is no group.
+        {"@INGRP()+F(X)", "US", true, true, "@INGRP()+F(X)", kErrorPoolGroupNotFound},
+        // Without a closing parenthesis no group is substituted.
+        {"@INGRP(G1", "US", true, true, "@INGRP(G1", 0},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.text;
+        SubstituteCrossSection(*pool, text, c.identifier, c.placeholder, c.groups);
+        EXPECT_EQ(text, c.expected) << c.text;
+        EXPECT_EQ(ErrorCode(), c.error) << c.text;
+        ClearError();
+    }
+    std::string text = "X?*@INGRP(G9)";
+    SubstituteCrossSection(*pool, text, "US", true, true);
+    EXPECT_STREQ(CurrentError().detail.c_str(), "in @INGRP(G9)");
+    ClearError();
+}
+
+TEST_F(PoolTest, ListExpansion) {
+    auto pool = UsJp();
+    const struct {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"X?", "XUS XJP "},
+        {"X? C Y@INGRP(G1)", "XUS XJP C "},
+        {"X?*@INGRP(G1) Z", "XUS*1 XJP*0 Z "},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ExpandPoolSeriesList(*pool, c.text), c.expected) << c.text;
+    Pool none;
+    EXPECT_EQ(ExpandPoolSeriesList(none, "X?"), "");
+}
+
+// Names built from identifiers are checked before a command works on
+// them: an identifier that makes no valid name is refused whole.
+TEST_F(PoolTest, ExpandedNamesMustBeObjectNames) {
+    auto pool = UsJp();
+    EXPECT_EQ(ExpandPoolSeriesNames(*pool, "x? y"), (std::vector<std::string>{"XUS", "XJP", "Y"}));
+    Pool odd("US A;D");
+    EXPECT_TRUE(ExpandPoolSeriesNames(odd, "X?").empty());
+    EXPECT_EQ(ErrorCode(), kErrorIllegalName);
+    ClearError();
+    Pool none;
+    EXPECT_TRUE(ExpandPoolSeriesNames(none, "X?").empty());
+    EXPECT_EQ(ErrorCode(), kErrorNoPoolIdentifiers);
+    ClearError();
+    // DELETE goes through the same check: nothing is deleted.
+    Pool unsafe("US JP(1)");
+    PoolDeleteSeries(unsafe, "X?");
+    EXPECT_EQ(ErrorCode(), kErrorIllegalName);
+    ClearError();
+    EXPECT_NE(Series("XUS"), nullptr);
+    PoolDeleteSeries(*pool, "X?");
+    EXPECT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(Series("XUS"), nullptr);
+    EXPECT_EQ(Series("XJP"), nullptr);
+    EXPECT_NE(Series("XUK"), nullptr);
+}
+
+TEST_F(PoolTest, SpecificationWords) {
+    const struct {
+        const char* text;
+        bool instruments;
+        const char* canonical;
+        const char* crossSection;
+    } cases[] = {
+        {"Y? C X? @ Z? W?", false, "Y? C X? @CXREG Z? W?", "Z? W? "},
+        // Only the first "@ " is a section word.
+        {"Y? C @ Z? @ W?", false, "Y? C @CXREG Z? @ W?", "Z? @ W? "},
+        {"Y? C @CXREG @PERREG X?", false, "Y? C @CXREG X?", "X? "},
+        {"y? c @perreg t @inst z", true, "y? c @PERREG t @INST z", ""},
+        {"y? c @perreg t @inst z", false, "y? c @PERREG t", ""},
+        {"Y? C @CXINST Q? @REG X?", true, "Y? C X? @CXINST Q?", ""},
+    };
+    for (const auto& c : cases) {
+        PoolSpecParts parts;
+        parts.Parse(c.text, c.instruments, false);
+        EXPECT_EQ(parts.Build(), c.canonical) << c.text;
+        EXPECT_EQ(parts.crossSectionRegressors, c.crossSection) << c.text;
+    }
+    EXPECT_EQ(PoolSpecParts::KeywordIndex("@perinst"), 5);
+    EXPECT_EQ(PoolSpecParts::KeywordIndex("@X"), -1);
+    Pool pool("US");
+    PoolSpecParts parts;
+    parts.Parse("Y? C X? @ Z?", false, false);
+    BuildPoolSpecification(pool, parts);
+    EXPECT_EQ(pool.specification, "Y? C X? @CXREG Z?");
+}
+
+TEST_F(PoolTest, IdentifierProcedures) {
+    Pool pool("us jp");
+    EXPECT_EQ(pool.identifierText, "US JP");
+    EXPECT_EQ(pool.estimationIdentifierText, "US JP");
+    pool.AddIdentifiers("uk @GROUP G1 US uk @GROUP G2");
+    EXPECT_EQ(pool.identifierText, "US JP uk");
+    ASSERT_EQ(pool.Groups().size(), 1u) << "a group without members is not made";
+    EXPECT_EQ(pool.Groups()[0].members, "US uk");
+    // The section word in lower case is an identifier.
+    pool.AddIdentifiers("FR @group G3 FR");
+    EXPECT_EQ(pool.identifierText, "US JP uk FR @group G3 FR");
+    pool.DropIdentifiers("FR @group G3 XX");
+    EXPECT_EQ(pool.identifierText, "US JP uk");
+    pool.DefineIdentifiers("de fr");
+    EXPECT_EQ(pool.identifierText, "de fr");
+    pool.DefineIdentifiers("  ");
+    EXPECT_EQ(pool.identifierText, "de fr");
+    pool.AddGroupFromText("G1  de fr");
+    EXPECT_EQ(pool.Groups()[0].members, "de fr") << "a group is replaced in place";
+    pool.AddGroupFromText("g1 fr");
+    EXPECT_EQ(pool.FindGroup("g1"), 1) << "group names compare exactly";
+    // Copies have no groups.
+    std::unique_ptr<nobject> copy(pool.Copy(vstring()));
+    auto* copied = dynamic_cast<Pool*>(copy.get());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->identifierText, "de fr");
+    EXPECT_TRUE(copied->Groups().empty());
+    Pool duplicate;
+    pool.DuplicatePool(&duplicate);
+    EXPECT_EQ(duplicate.identifierText, "de fr");
+    EXPECT_TRUE(duplicate.Groups().empty());
+}
+
+TEST_F(PoolTest, DefinitionScreen) {
+    Pool pool("us jp");
+    pool.SetGroup("G1", "US");
+    const std::string screen = pool.DefinitionScreenText();
+    EXPECT_EQ(screen, "Cross Section Identifiers:  (Enter identifiers below this line)\nUS\nJP\n\n@GROUP G1\nUS\n");
+    pool.CommitDefinitionScreen(
+        "Cross Section Identifiers:  (Enter identifiers below this line)\nus jp\nuk\n\n@GROUP g1\nus\n@GROUP G2\n");
+    EXPECT_EQ(pool.identifierText, "US JP UK");
+    ASSERT_EQ(pool.Groups().size(), 1u);
+    EXPECT_EQ(pool.Groups()[0].name, "G1");
+    EXPECT_EQ(pool.Groups()[0].members, "US");
+}
+
+TEST_F(PoolTest, KeywordDispatch) {
+    auto pool = UsJp();
+    const struct {
+        const char* word;
+        int code;
+    } words[] = {{"RESIDS", 2}, {"REPRESENTATIONS", 9}, {"DEFAULT", 1}, {"ADDGROUP", 224}, {"MAKESTATS", 223}, {"D", 215}};
+    for (const auto& w : words) EXPECT_EQ(pool->ViewCodeFromWord(w.word), w.code) << w.word;
+    OptionList graph;
+    graph.Add("g");
+    int code = 2;
+    EXPECT_EQ(pool->RunProc(&code, graph, vstring()), nullptr);
+    EXPECT_EQ(code, 3) << "RESIDS(G) is the residual graph";
+    code = 2;
+    pool->RunProc(&code, OptionList(), vstring());
+    EXPECT_EQ(code, 2);
+    // Later operations answer that they are not available; estimation asks
+    // for identifiers first, the views of results for estimates.
+    const struct {
+        int code;
+        bool identifiers;
+        int error;
+    } cases[] = {
+        {201, true, kErrorNotAvailableYet}, {201, false, kErrorNoPoolIdentifiers}, {202, false, kErrorNoPoolIdentifiers},
+        {11, true, kErrorNotAvailableYet},  {13, true, kErrorNotAvailableYet},     {214, true, kErrorNotAvailableYet},
+        {217, true, kErrorNotAvailableYet}, {218, true, kErrorNotAvailableYet},    {219, true, kErrorNotAvailableYet},
+        {212, true, kErrorNotAvailableYet}, {213, true, kErrorObjectEstimatesNotValid},
+        {10, true, kErrorObjectEstimatesNotValid}, {222, true, kErrorObjectEstimatesNotValid},
+    };
+    Pool empty;
+    for (const auto& c : cases) {
+        int given = c.code;
+        (c.identifiers ? *pool : empty).RunProc(&given, OptionList(), vstring("Y? C X?"));
+        EXPECT_EQ(ErrorCode(), c.error) << c.code << " " << c.identifiers;
+        ClearError();
+    }
+    std::unique_ptr<viewObject> view(empty.MakeView(1, 0));
+    EXPECT_EQ(ErrorCode(), kErrorNoPoolIdentifiers);
+    ClearError();
+    std::unique_ptr<viewObject> screen(empty.MakeView(0, 0));
+    EXPECT_NE(screen, nullptr) << "the identifier screen needs no identifiers";
+    // DEFINE and ADDGROUP show the screen again.
+    code = 224;
+    std::unique_ptr<viewObject> after(pool->RunProc(&code, OptionList(), vstring("G3 JP")));
+    EXPECT_NE(after, nullptr);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(pool->Groups().size(), 3u);
+}
+
+TEST_F(PoolTest, DataMembers) {
+    auto pool = UsJp();
+    std::unique_ptr<object> count(pool->GetPoolDataMember("@ncross"));
+    ASSERT_NE(dynamic_cast<Scalar*>(count.get()), nullptr) << ErrorCode();
+    EXPECT_EQ(dynamic_cast<Scalar*>(count.get())->GetValue(), 2);
+    EXPECT_STREQ(pool->EvaluateMember(vstring("@IDNAME(2)")).c_str(), "JP");
+    EXPECT_STREQ(pool->EvaluateMember(vstring("@idnames(1)")).c_str(), "US");
+    for (const char* outside : {"@IDNAME(0)", "@IDNAME", "@IDNAME(3)", "@IDNAMEEST(3)"}) {
+        std::unique_ptr<object> none(pool->GetPoolDataMember(outside));
+        EXPECT_EQ(none, nullptr);
+        EXPECT_EQ(ErrorCode(), kErrorArgumentOutOfRange) << outside;
+        ClearError();
+    }
+    for (const char* estimated : {"@REGOBS", "@NCROSSEST", "@EFFECTS", "@TOTALOBS"}) {
+        std::unique_ptr<object> none(pool->GetPoolDataMember(estimated));
+        EXPECT_EQ(ErrorCode(), kErrorObjectEstimatesNotValid) << estimated;
+        ClearError();
+    }
+}
+
+// GENR of W?=LOG(X?-2): every positive argument of every cross-section is
+// computed, and the log of a non-positive number is reported after the last
+// cross-section.
+TEST_F(PoolTest, GenrComputesEveryCrossSectionAndThenReportsTheMathError) {
+    Pool pool("UK US JP");
+    PoolGenr(pool, "W?=LOG(X?-2)");
+    EXPECT_EQ(ErrorCode(), kErrorLogNonPositive);
+    ClearError();
+    for (const char* name : {"WUK", "WUS", "WJP"}) ASSERT_NE(Series(name), nullptr) << name;
+    // log(8 - 2) for JP at row 3, computed after UK and US had failures.
+    EXPECT_NEAR(Series("WJP")->Value(3), std::log(6.0), 1e-15);
+    EXPECT_NEAR(Series("WUK")->Value(1), std::log(4.0), 1e-15);
+    Pool none;
+    PoolGenr(none, "Q?=1");
+    EXPECT_FALSE(ErrorPending());
+}
+
+// XMEAN and XSD equal pandas' row statistics across the cross-section
+// columns (the standard deviation with divisor n - 1; NA for one value):
+//   /usr/bin/python3 -c "import pandas as pd, numpy as np;
+//   d=pd.DataFrame({'US':[1,np.nan,3,4,5,6],'JP':[2,np.nan,1,8,5,0.5],'UK':[4,6,np.nan,np.nan,5,1]});
+//   print(d.mean(axis=1).tolist()); print(d.std(axis=1).tolist())"
+TEST_F(PoolTest, MakeStatsMatchesPandasRowStatistics) {
+    const double mean[kRows] = {2.3333333333333335, 6.0, 2.0, 6.0, 5.0, 2.5};
+    const double sd[kRows] = {1.5275252316519465, NA, 1.4142135623730951, 2.8284271247461903, 0.0, 3.0413812651491097};
+    Pool pool("US JP UK");
+    OptionList individual;
+    individual.Add("I");
+    PoolMakeStatistics(pool, "X? @ MEAN SD", individual);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    ASSERT_NE(Series("XMEAN"), nullptr);
+    ASSERT_NE(Series("XSD"), nullptr);
+    for (int t = 0; t < kRows; ++t) {
+        EXPECT_NEAR(Series("XMEAN")->Value(t), mean[t], 1e-15) << t;
+        if (IsNA(sd[t])) EXPECT_TRUE(IsNA(Series("XSD")->Value(t))) << t;
+        else EXPECT_NEAR(Series("XSD")->Value(t), sd[t], 1e-15) << t;
+    }
+    // The balanced sample keeps rows 0, 4 and 5 only; a name without "?"
+    // gets "_" and the statistic.
+    OptionList balanced;
+    balanced.Add("B");
+    PoolMakeStatistics(pool, "X? @ OBS MAX", balanced);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(Series("XOBS")->Value(0), 3);
+    EXPECT_TRUE(IsNA(Series("XOBS")->Value(3)));
+    EXPECT_EQ(Series("XMAX")->Value(4), 5);
+    PoolMakeStatistics(pool, "XUS @ MEAN", OptionList());
+    ASSERT_NE(Series("XUS_MEAN"), nullptr) << ErrorCode();
+    PoolMakeStatistics(pool, "X?", OptionList());
+    EXPECT_EQ(ErrorCode(), kErrorIncompleteInBatch);
+    ClearError();
+}
+
+TEST_F(PoolTest, FreeBaseName) {
+    const double values[kRows] = {};
+    AddSeries("RUS", values);
+    Pool pool("US JP");
+    EXPECT_EQ(PoolFindFreeBaseName(pool, "r"), "R01");
+    EXPECT_EQ(PoolFindFreeBaseName(pool, "Q"), "Q");
+}
+
+}  // namespace
