@@ -1,0 +1,392 @@
+// The linear panel estimator on Grunfeld's panel against plm, gretl and R:
+// fixed effects one- and two-way, random effects by the three component
+// methods, cross-section GLS weights one-step and iterated, robust
+// covariances, the log likelihood and Durbin-Watson statistic, and the
+// checks and failures of a run.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/numbers/na.h"
+#include "core/text/current_error.h"
+#include "estimation/equation/option_records.h"
+#include "estimation/panel/estimator_settings.h"
+#include "estimation/panel/panel_data_matrix.h"
+#include "estimation/panel/panel_driver.h"
+#include "estimation/panel/panel_estimator.h"
+#include "estimation/panel/panel_fit_results.h"
+#include "grunfeld_fixture.h"
+
+namespace {
+
+const std::vector<double>& Ones() {
+    static const std::vector<double> ones(grunfeld::kRows, 1.0);
+    return ones;
+}
+
+// inv on C, value and capital over the balanced panel (or the copy without
+// 15 rows), estimated with the effects case, weight type and options.
+struct GrunfeldRun {
+    std::unique_ptr<PanelSampleStructure> structure;
+    PanelEstData data;
+    TsCxEstimatorSettings settings;
+    RandomEffectsComponents weights;
+    PackedSymMatrix instrumentWeighting;
+    PanelFitResults results, unweighted;
+    IterationSettings iteration;
+
+    GrunfeldRun(int effectsCase, int weightType, std::vector<std::string> options = {}, bool unbalanced = false) {
+        ClearError();
+        structure.reset(grunfeld::Structure(unbalanced));
+        data.CreateDataMatrices(grunfeld::kInv, {Ones().data(), grunfeld::kValue, grunfeld::kCapital},
+                                structure.get());
+        data.SetDifferenceMode(0);
+        EquationOptions list;
+        for (size_t i = 0; i < options.size(); ++i) list.items[i] = options[i];
+        settings.InitFromPanelOptions(*structure, effectsCase, weightType, 0, list);
+    }
+    bool Run() {
+        return EstimateLinearPanel(data, settings, iteration, weights, instrumentWeighting, results, &unweighted,
+                                   nullptr);
+    }
+    double Se(int j) const { return std::sqrt(results.covariance(j, j)); }
+};
+
+constexpr int kC = 0, kValue = 1, kCapital = 2;
+
+TEST(PanelEstimatorTest, FixedEffectsEqualPlmWithinAndGretl) {
+    GrunfeldRun run(1, 0);
+    ASSERT_TRUE(run.Run()) << GetErrorMessage().c_str();
+    // plm 2.6-2: fe <- plm(inv ~ value + capital, Grunfeld, model = "within");
+    // coef(fe); sqrt(diag(vcov(fe))); within_intercept(fe) with its "se"
+    EXPECT_NEAR(run.results.coefficients[kValue], 0.11012380412071861, 1e-10);
+    EXPECT_NEAR(run.results.coefficients[kCapital], 0.31006534130013924, 1e-10);
+    EXPECT_NEAR(run.results.coefficients[kC], -58.743939396925093, 1e-7);
+    EXPECT_NEAR(run.Se(kValue), 0.011856694214043843, 1e-10);
+    EXPECT_NEAR(run.Se(kCapital), 0.017354502775552564, 1e-10);
+    EXPECT_NEAR(run.Se(kC), 12.453691797428432, 1e-7);
+    EXPECT_EQ(run.results.k, 12);
+    EXPECT_EQ(run.results.n, 200);
+    EXPECT_EQ(run.results.report, 0);
+    EXPECT_TRUE(run.results.message.empty());
+    // gretl 2022: panel inv const value capital --fixed-effects; $lnl
+    EXPECT_NEAR(run.results.statistics[PanelFitResults::kLogLikelihood], -1070.7810265, 1e-6);
+    // The within-firm pairs only, scaled by n / (1 + pairs) = 200 / 191; R:
+    // e <- as.numeric(resid(fe)); D <- sum(unlist(tapply(e, firm,
+    // function(x) diff(x)^2))); D / sum(e^2) * 200 / 191 (gretl's $dw,
+    // 0.684475, gives 0.71673 to five digits)
+    EXPECT_NEAR(run.results.statistics[PanelFitResults::kDurbinWatson], 0.71673264399334724, 1e-12);
+    // fixef(fe) - within_intercept(fe): each firm's effect about the intercept.
+    const double effects[10] = {-11.55277805859, 160.64975312754, -176.82790161239, 30.93464483647,
+                                -55.87287340086, 35.58264426229,  -7.80953413809,   1.19828214535,
+                                -28.47833302126, 52.17609585954};
+    ASSERT_EQ(run.results.effects.length, 10);
+    for (int i = 0; i < 10; ++i) EXPECT_NEAR(run.results.effects[i], effects[i], 1e-7) << i;
+}
+
+TEST(PanelEstimatorTest, TwoWayFixedEffectsEqualPlm) {
+    GrunfeldRun run(5, 0);
+    ASSERT_TRUE(run.Run()) << GetErrorMessage().c_str();
+    // plm(inv ~ value + capital, Grunfeld, model = "within", effect = "twoways")
+    EXPECT_NEAR(run.results.coefficients[kValue], 0.11771585508260640, 1e-10);
+    EXPECT_NEAR(run.results.coefficients[kCapital], 0.35791627307342805, 1e-10);
+    EXPECT_NEAR(run.Se(kValue), 0.013751283003648229, 1e-10);
+    EXPECT_NEAR(run.Se(kCapital), 0.022719010882572520, 1e-10);
+    EXPECT_EQ(run.results.k, 3 + 10 + 20 - 2);
+    EXPECT_EQ(run.results.effects.length, 30);
+}
+
+TEST(PanelEstimatorTest, PooledLogLikelihoodEqualsLm) {
+    GrunfeldRun run(0, 0);
+    ASSERT_TRUE(run.Run()) << GetErrorMessage().c_str();
+    // logLik(lm(inv ~ value + capital, Grunfeld))
+    EXPECT_NEAR(run.results.statistics[PanelFitResults::kLogLikelihood], -1191.80236036787, 1e-7);
+    EXPECT_EQ(run.results.effects.length, 0);
+}
+
+// plm(inv ~ value + capital, Grunfeld, model = "random", random.method = m,
+// random.dfcor = 3): ercomp(re)$sigma2, ercomp(re)$theta, coef(re), and
+// the value's standard error with the idiosyncratic variance as scale:
+// sqrt(diag(vcov(re) * ercomp(re)$sigma2[1] / (sum(resid(re)^2) / 197)))
+struct RandomCase {
+    const char* option;
+    double idiosyncratic, effect, theta, c, value, capital, valueSe;
+};
+const RandomCase kRandomCases[] = {
+    {"RANCALC=SA", 2784.4582307779351, 7089.8000993080541, 0.86122362074787873, -57.83441490503283688,
+     0.10978115223248372, 0.30811298283071309, 0.010489166867758633},
+    {"RANCALC=WH", 2888.5438662145639, 7631.4247943947985, 0.8637142359851635, -57.86252974630440349,
+     0.10978917711012177, 0.30818339324832933, 0.01072476029320232},
+    {"RANCALC=WK", 2784.4582307779351, 6976.1811094715404, 0.86012001615569877, -57.82187368292530749,
+     0.10977762711543571, 0.30808136099264499, 0.010471101513524950},
+};
+
+TEST(PanelEstimatorTest, RandomEffectsComponentsEqualPlm) {
+    for (const RandomCase& c : kRandomCases) {
+        GrunfeldRun run(2, kWeightCrossRandom, {c.option});
+        ASSERT_TRUE(run.Run()) << c.option << ": " << GetErrorMessage().c_str();
+        EXPECT_NEAR(run.weights.components[2] / c.idiosyncratic, 1.0, 1e-10) << c.option;
+        EXPECT_NEAR(run.weights.components[0] / c.effect, 1.0, 1e-10) << c.option;
+        EXPECT_NEAR(run.weights.theta[0], c.theta, 1e-10) << c.option;
+        EXPECT_NEAR(run.results.coefficients[kC], c.c, 1e-7) << c.option;
+        EXPECT_NEAR(run.results.coefficients[kValue], c.value, 1e-9) << c.option;
+        EXPECT_NEAR(run.results.coefficients[kCapital], c.capital, 1e-9) << c.option;
+        EXPECT_NEAR(run.Se(kValue), c.valueSe, 1e-9) << c.option;
+        EXPECT_EQ(run.results.k, 3);
+        // One-step random effects: no likelihood.
+        EXPECT_TRUE(IsMissing(run.results.statistics[PanelFitResults::kLogLikelihood]));
+    }
+}
+
+TEST(PanelEstimatorTest, CrossSectionWeightsEqualGretlUnitWeights) {
+    GrunfeldRun run(0, kWeightCrossDiagonal);
+    ASSERT_TRUE(run.Run()) << GetErrorMessage().c_str();
+    // gretl: panel inv const value capital --unit-weights; $coeff, $stderr
+    EXPECT_NEAR(run.results.coefficients[kC], -21.4434828107, 1e-8);
+    EXPECT_NEAR(run.results.coefficients[kValue], 0.111632808973, 1e-10);
+    EXPECT_NEAR(run.results.coefficients[kCapital], 0.153771789539, 1e-10);
+    EXPECT_NEAR(run.Se(kC), 3.50721607105, 1e-9);
+    EXPECT_NEAR(run.Se(kValue), 0.00447913361896, 1e-12);
+    EXPECT_NEAR(run.Se(kCapital), 0.0113011569065, 1e-11);
+    EXPECT_EQ(run.weights.dimension, 1);
+    // One-step weights give no likelihood; the unweighted statistics are
+    // those of the original data (gretl: "Sum squared resid 1894675").
+    EXPECT_TRUE(IsMissing(run.results.statistics[PanelFitResults::kLogLikelihood]));
+    EXPECT_NEAR(run.unweighted.statistics[PanelFitResults::kSumSquaredResiduals] / 1894675.0, 1.0, 1e-6);
+}
+
+TEST(PanelEstimatorTest, IteratedCrossSectionWeightsReachTheFixedPoint) {
+    GrunfeldRun run(0, kWeightCrossDiagonal, {"ITER=SIM"});
+    run.iteration.maxIterations = 2000;
+    run.iteration.tolerance = 1e-13;
+    ASSERT_TRUE(run.Run()) << GetErrorMessage().c_str();
+    // R: b <- coef(lm(inv ~ value + capital)); repeat { e <- inv - X %*% b;
+    // w <- 1 / tapply(e^2, firm, mean)[firm]; b <- coef(lm(inv ~ X - 1,
+    // weights = w)) } until the largest change is below 1e-13 (123 passes)
+    EXPECT_NEAR(run.results.coefficients[kC], -5.3375300626444666, 1e-7);
+    EXPECT_NEAR(run.results.coefficients[kValue], 0.1111332873634794, 1e-7);
+    EXPECT_NEAR(run.results.coefficients[kCapital], 0.0977158829572147, 1e-7);
+    EXPECT_EQ(run.results.converged, 1);
+    EXPECT_EQ(run.results.report, 1);
+    EXPECT_EQ(run.results.message.rfind("Convergence achieved after ", 0), 0u) << run.results.message;
+    EXPECT_FALSE(IsMissing(run.results.statistics[PanelFitResults::kLogLikelihood]));
+
+    GrunfeldRun capped(0, kWeightCrossDiagonal, {"ITER=SIM"});
+    capped.iteration.maxIterations = 3;
+    capped.iteration.tolerance = 1e-13;
+    ASSERT_TRUE(capped.Run());
+    EXPECT_EQ(capped.results.converged, 0);
+    EXPECT_EQ(capped.results.message, "Convergence not achieved after 3 weight iterations");
+}
+
+TEST(PanelEstimatorTest, CrossSectionSurEqualsSystemfit) {
+    GrunfeldRun run(0, kWeightCrossSur);
+    ASSERT_TRUE(run.Run()) << GetErrorMessage().c_str();
+    // systemfit 1.1-28: one equation per firm (inv_i ~ value_i + capital_i
+    // over the 20 years), restrict.regMat = rbind of ten diag(3),
+    // method = "SUR", methodResidCov = "noDfCor", residCovRestricted = TRUE;
+    // coef(fit)[1:3], sqrt(diag(vcov(fit)))[1:3]
+    EXPECT_NEAR(run.results.coefficients[kC], -39.84381757599948060, 1e-8);
+    EXPECT_NEAR(run.results.coefficients[kValue], 0.11275147498055788, 1e-11);
+    EXPECT_NEAR(run.results.coefficients[kCapital], 0.22311756394071044, 1e-11);
+    EXPECT_NEAR(run.Se(kC), 1.7175627231173316023, 1e-9);
+    EXPECT_NEAR(run.Se(kValue), 0.0022363582020086905, 1e-12);
+    EXPECT_NEAR(run.Se(kCapital), 0.0057363068273526500, 1e-12);
+    EXPECT_EQ(run.weights.surCovariance.order, 10);
+}
+
+TEST(PanelEstimatorTest, RobustCovariancesOfTheWithinFitEqualVcovHC) {
+    // vcovHC(fe, method = "arellano", cluster = "time" | "group", type = "HC0")
+    struct Case {
+        const char* option;
+        double value, capital;
+    } cases[] = {
+        {"COV=CXWHITE", 0.0164157414200660, 0.0305796603648147},
+        {"COV=PERWHITE", 0.0143421437123503, 0.0497926087237732},
+    };
+    for (const Case& c : cases) {
+        GrunfeldRun run(1, 0, {c.option, "NODF"});
+        ASSERT_TRUE(run.Run()) << c.option << ": " << GetErrorMessage().c_str();
+        EXPECT_NEAR(run.Se(kValue), c.value, 1e-10) << c.option;
+        EXPECT_NEAR(run.Se(kCapital), c.capital, 1e-10) << c.option;
+        // With the d.f. correction the covariance grows by n / (n - k_eff).
+        GrunfeldRun corrected(1, 0, {c.option});
+        ASSERT_TRUE(corrected.Run());
+        EXPECT_NEAR(corrected.Se(kValue), c.value * std::sqrt(200.0 / 188.0), 1e-10) << c.option;
+    }
+}
+
+TEST(PanelEstimatorTest, FailuresOfARun) {
+    // A firm whose residuals are all zero has no weight.
+    {
+        GrunfeldRun run(0, kWeightCrossDiagonal);
+        PanelEstimatorLS estimator(run.data, run.settings, run.results, run.weights, run.instrumentWeighting, true);
+        run.data.ComputeAllEffectsMeans(run.settings);
+        PanelLsResids resids(*run.structure, run.settings);
+        for (int o = 0; o < grunfeld::kRows; ++o) resids.Values()[o] = o < 20 ? 0.0 : 1.0 + o % 3;
+        resids.Vector().ComputeEffectsMeans(run.settings, resids.Vector().means);
+        estimator.ComputeWeights(resids, run.results.inverseMoments);
+        EXPECT_EQ(ErrorCode(), kErrorPositiveArgumentExpected);
+        EXPECT_STREQ(CurrentError().detail.c_str(), "in computation of group weight (variance)");
+        EXPECT_EQ(run.weights.status, 2);
+        ClearError();
+    }
+    // Pre-specified weights that were dropped.
+    {
+        GrunfeldRun run(0, kWeightCrossDiagonal, {"ITER=NONE"});
+        ASSERT_EQ(run.settings.noIteration, 1);
+        run.weights.Clear();
+        EXPECT_FALSE(run.Run());
+        EXPECT_EQ(ErrorCode(), kErrorGlsWeightsNotSaved);
+        ClearError();
+    }
+    // G = K for the between estimator: three firms and three coefficients.
+    {
+        std::vector<int> rows;
+        for (int i = 0; i < 60; ++i) rows.push_back(i);
+        const std::vector<int> firms = grunfeld::FirmKeys(), years = grunfeld::YearKeys();
+        ClearError();
+        std::unique_ptr<PanelSampleStructure> three(
+            PanelSampleStructure::BuildFromKeys(grunfeld::kRows, rows, firms.data(), years.data()));
+        PanelEstData data;
+        data.CreateDataMatrices(grunfeld::kInv, {Ones().data(), grunfeld::kValue, grunfeld::kCapital}, three.get());
+        data.SetDifferenceMode(0);
+        TsCxEstimatorSettings settings;
+        settings.InitFromPanelOptions(*three, 2, kWeightCrossRandom, 0, EquationOptions());
+        RandomEffectsComponents weights;
+        PackedSymMatrix w;
+        PanelFitResults results;
+        EXPECT_FALSE(EstimateLinearPanel(data, settings, IterationSettings(), weights, w, results, nullptr, nullptr));
+        EXPECT_EQ(ErrorCode(), kErrorTooFewGroupsForRandomEffects);
+        EXPECT_STREQ(CurrentError().detail.c_str(), "for between estimator");
+        EXPECT_EQ(weights.status, 2);
+        ClearError();
+    }
+}
+
+TEST(PanelEstimatorTest, BetweenEstimatorAcceptsOneGroupMoreThanCoefficients) {
+    // Four firms, three coefficients: the between regression runs.
+    std::vector<int> rows;
+    for (int i = 0; i < 80; ++i) rows.push_back(i);
+    const std::vector<int> firms = grunfeld::FirmKeys(), years = grunfeld::YearKeys();
+    ClearError();
+    std::unique_ptr<PanelSampleStructure> four(
+        PanelSampleStructure::BuildFromKeys(grunfeld::kRows, rows, firms.data(), years.data()));
+    PanelEstData data;
+    data.CreateDataMatrices(grunfeld::kInv, {Ones().data(), grunfeld::kValue, grunfeld::kCapital}, four.get());
+    data.SetDifferenceMode(0);
+    TsCxEstimatorSettings settings;
+    settings.InitFromPanelOptions(*four, 2, kWeightCrossRandom, 0, EquationOptions());
+    RandomEffectsComponents weights;
+    PackedSymMatrix w;
+    PanelFitResults results;
+    PanelEstimatorLS estimator(data, settings, results, weights, w, true);
+    data.ComputeAllEffectsMeans(settings);
+    RealVector b;
+    PackedSymMatrix inverse;
+    PanelLsResids resids(*four, settings);
+    EXPECT_EQ(estimator.EstimateBetween(1, b, inverse, resids), 3) << GetErrorMessage().c_str();
+    // R: g <- subset(Grunfeld, firm <= 4); m <- aggregate(cbind(inv, value,
+    // capital) ~ firm, g, mean); coef(lm(inv ~ value + capital, m))
+    EXPECT_NEAR(b[0], 89.31520427928420247, 1e-8);
+    EXPECT_NEAR(b[1], 0.45416082607461633, 1e-12);
+    EXPECT_NEAR(b[2], -2.19202168724106539, 1e-11);
+    EXPECT_EQ(estimator.MeanSquaredGroupSize(1), 20.0);
+}
+
+TEST(PanelEstimatorTest, SpecificationChecks) {
+    std::unique_ptr<PanelSampleStructure> balanced(grunfeld::Structure(false));
+    struct Case {
+        int effectsCase, weightType;
+        PanelSpecificationFlags flags;
+        int code;
+        const char* subject;
+        const char* detail;
+    } cases[] = {
+        {2, kWeightCrossRandom, {true, false, true}, kErrorRandomEffectsNotEstimable, "",
+         "in specifications containing AR terms."},
+        {0, kWeightPeriodDiagonal, {true, false, true}, kErrorNotAllowed, "AR terms", "with period weights."},
+        {3, 0, {true, false, true}, kErrorNotAllowed, "AR terms", "with period fixed effects."},
+        {11, kWeightCrossDiagonal, {false, false, true}, kErrorNotAllowed, "First difference transformation",
+         "with GLS specification."},
+        {1, 0, {false, false, false}, kErrorUnableToNormalize,
+         "Cannot find constant equivalent in equation specification.", "effects estimates."},
+        {1, kWeightCrossDiagonal, {true, false, true}, 0, "", ""},
+    };
+    for (const Case& c : cases) {
+        ClearError();
+        TsCxEstimatorSettings settings;
+        settings.InitFromPanelOptions(*balanced, c.effectsCase, c.weightType, 0, EquationOptions());
+        ASSERT_FALSE(ErrorPending());
+        EXPECT_EQ(CheckPanelSpecification(settings, *balanced, c.flags, true), c.code == 0) << c.detail;
+        EXPECT_EQ(ErrorCode(), c.code) << c.detail;
+        if (c.code) {
+            EXPECT_STREQ(CurrentError().subject.c_str(), c.subject);
+            EXPECT_STREQ(CurrentError().detail.c_str(), c.detail);
+        }
+        // Without report the answer is the same and no error is left.
+        ClearError();
+        EXPECT_EQ(CheckPanelSpecification(settings, *balanced, c.flags, false), c.code == 0);
+        EXPECT_FALSE(ErrorPending());
+    }
+    ClearError();
+}
+
+// Cross-section SUR needs at least as many periods as cross-sections: 6
+// firms over 5 years fail, over 6 years pass.
+TEST(PanelEstimatorTest, CrossSectionSurNeedsEnoughPeriods) {
+    const std::vector<int> firms = grunfeld::FirmKeys(), years = grunfeld::YearKeys();
+    for (int periods : {5, 6}) {
+        std::vector<int> rows;
+        for (int f = 0; f < 6; ++f)
+            for (int t = 0; t < periods; ++t) rows.push_back(f * grunfeld::kYears + t);
+        ClearError();
+        std::unique_ptr<PanelSampleStructure> s(
+            PanelSampleStructure::BuildFromKeys(grunfeld::kRows, rows, firms.data(), years.data()));
+        TsCxEstimatorSettings settings;
+        settings.InitFromPanelOptions(*s, 0, kWeightCrossSur, 0, EquationOptions());
+        const bool ok = CheckPanelSpecification(settings, *s, PanelSpecificationFlags(), true);
+        EXPECT_EQ(ok, periods == 6);
+        EXPECT_EQ(ErrorCode(), periods == 6 ? 0 : kErrorInsufficientObservations);
+    }
+    ClearError();
+}
+
+TEST(PanelEstimatorTest, EffectCountsAndOrder) {
+    // Two-way fixed effects on 10 firms by 8 years: k_eff = k + 16.
+    const std::vector<int> firms = grunfeld::FirmKeys(), years = grunfeld::YearKeys();
+    std::vector<int> rows;
+    for (int f = 0; f < 10; ++f)
+        for (int t = 0; t < 8; ++t) rows.push_back(f * grunfeld::kYears + t);
+    ClearError();
+    std::unique_ptr<PanelSampleStructure> s(
+        PanelSampleStructure::BuildFromKeys(grunfeld::kRows, rows, firms.data(), years.data()));
+    PanelEstData data;
+    data.CreateDataMatrices(grunfeld::kInv, {Ones().data(), grunfeld::kValue, grunfeld::kCapital}, s.get());
+    data.SetDifferenceMode(0);
+    TsCxEstimatorSettings settings;
+    settings.InitFromPanelOptions(*s, 5, 0, 0, EquationOptions());
+    RandomEffectsComponents weights;
+    PackedSymMatrix w;
+    PanelFitResults results;
+    PanelEstimatorLS estimator(data, settings, results, weights, w, true);
+    EXPECT_EQ(estimator.EffectiveParameters(), 3 + 16);
+    EXPECT_EQ(estimator.FixedEffectCount(), 18);
+    EXPECT_EQ(estimator.EffectiveObservations(), 80);
+
+    // Period fixed with cross-section random effects (case 7): the 20
+    // period effects come first, the 10 firm effects after them.
+    GrunfeldRun mixed(7, kWeightCrossRandom);
+    ASSERT_TRUE(mixed.Run()) << GetErrorMessage().c_str();
+    ASSERT_EQ(mixed.results.effects.length, 30);
+    // The period effects are the period means of the residuals, which
+    // (with the intercept) sum to zero over the balanced periods.
+    double periodSum = 0.0;
+    for (int t = 0; t < 20; ++t) periodSum += mixed.results.effects[t];
+    EXPECT_NEAR(periodSum, 0.0, 1e-8);
+}
+
+}  // namespace
