@@ -63,7 +63,7 @@ void PanelEstimatorLS::ComputeStatistics(const TsCxEstimatorSettings& settings, 
     ComputeFitStatistics(settings, b, resids, *data_.dependent, results, weighted, positions);
 }
 
-void PanelEstimatorBase::ComputeFitStatistics(const TsCxEstimatorSettings& settings, const RealVector&,
+void PanelEstimatorBase::ComputeFitStatistics(const TsCxEstimatorSettings& settings, const RealVector& b,
                                               PanelLsResids& resids, PanelEstVector& dependent,
                                               PanelFitResults& results, bool weighted,
                                               const std::vector<int>* positions) {
@@ -76,8 +76,8 @@ void PanelEstimatorBase::ComputeFitStatistics(const TsCxEstimatorSettings& setti
     resids.Vector().TransformedMeanAndSquares(settings, weights_, true, weighted, false, nullptr, &ssr);
     if (ErrorPending()) return;
     results.statistics[PanelFitResults::kSumSquaredResiduals] = ssr;
-    // With instruments the second-stage sum of squares is not formed here.
-    results.statistics[PanelFitResults::kFSumSquaredResiduals] = data_.instruments ? NA : ssr;
+    results.statistics[PanelFitResults::kFSumSquaredResiduals] =
+        !data_.instruments ? ssr : settings.gmmWeighting == 0 ? SecondStageSquares(b) : NA;
     double mean = NA, tss = NA;
     dependent.TransformedMeanAndSquares(settings, weights_, false, weighted, true, &mean, &tss);
     if (ErrorPending()) return;
@@ -123,6 +123,32 @@ void PanelEstimatorBase::ComputeFitStatistics(const TsCxEstimatorSettings& setti
         results.statistics[PanelFitResults::kDurbinWatson] = DurbinWatson(settings, resids, weighted);
     if (data_.instruments && weighted) results.statistics[PanelFitResults::kInstrumentStatistic] =
         InstrumentStatistic(resids);
+}
+
+double PanelEstimatorBase::SecondStageSquares(const RealVector& b) {
+    if (ErrorPending() || !data_.instruments) return NA;
+    // c = W (Z'X) b, the instruments' coefficients of the fitted values.
+    const int m = work_.columns;
+    RealVector zxb, c;
+    if (!zxb.Allocate(m) || !c.Allocate(m)) return NA;
+    for (int a = 0; a < m; ++a) {
+        double sum = 0.0;
+        for (int j = 0; j < k_; ++j) sum += work_(j, a) * b[j];
+        zxb[a] = sum;
+    }
+    PackedSymMatrix::MultiplyVector(c, instrumentWeighting_, zxb, 1.0, 0.0);
+    const PanelSampleStructure& s = data_.dependent->Structure();
+    RealMatrix negated, result;
+    if (!negated.Allocate(1, m) || !result.Allocate(1, std::max(1, s.PageLength()))) return NA;
+    for (int a = 0; a < m; ++a) negated(0, a) = -c[a];
+    data_.instruments->AddProductByObservation(negated, *data_.dependent, result, nullptr, nullptr);
+    if (ErrorPending()) return NA;
+    PanelEstVector second(result.data, &s);
+    second.Prepare(settings_.GetTransformation());
+    second.ComputeEffectsMeans(settings_, second.means);
+    double squares = NA;
+    second.TransformedMeanAndSquares(settings_, weights_, true, false, false, nullptr, &squares);
+    return squares;
 }
 
 double PanelEstimatorBase::LogLikelihood(const TsCxEstimatorSettings& settings, PanelLsResids& resids, double ssr) {

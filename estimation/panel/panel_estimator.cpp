@@ -10,6 +10,13 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "estimation/panel/panel_sample_structure.h"
+#include "matrix/dense/factorisations.h"
+
+namespace {
+
+constexpr double kEpsilon = 2.220446049250313e-16;
+
+}  // namespace
 
 PanelLsResids::PanelLsResids(const PanelSampleStructure& structure, const TsCxEstimatorSettings& settings)
     : values_(static_cast<size_t>(std::max(1, structure.PageLength())), 0.0),
@@ -133,6 +140,25 @@ int PanelEstimatorBase::Solve(const TsCxEstimatorSettings& settings, RealVector&
     return kept;
 }
 
+bool PanelEstimatorBase::PrepareInstrumentWeighting() {
+    if (ErrorPending()) return false;
+    if (settings_.gmmWeighting != 0) {
+        // Estimated GMM weightings come with the GMM estimator.
+        SetError(kErrorInternal);
+        return false;
+    }
+    PanelLsResids resids(data_.dependent->Structure(), settings_);
+    PackedSymMatrix moments;
+    BuildMomentMatrix(0, moments, *data_.instruments, resids);
+    if (ErrorPending()) return false;
+    instrumentWeighting_ = PackedSymInverse(moments, kEpsilon);
+    if (ErrorPending()) return false;
+    const PanelSampleStructure& s = data_.dependent->Structure();
+    results_.instrumentRank = moments.order + ((settings_.fixedBits & 1) ? s.CrossSectionCount() - 1 : 0) +
+                              ((settings_.fixedBits & 2) ? s.PeriodCount() - 1 : 0);
+    return true;
+}
+
 void PanelEstimatorBase::ComputeResiduals(PanelLsResids& resids, const RealVector& b) {
     if (ErrorPending()) return;
     const PanelSampleStructure& s = data_.dependent->Structure();
@@ -182,6 +208,7 @@ bool PanelEstimatorLS::IterateWeights(RealVector& b, PackedSymMatrix& inverse, i
     inverse.Fill(0.0);
     iterations = 0;
     if (PumpMessages()) return false;
+    if (data_.instruments && !PrepareInstrumentWeighting()) return false;
     if (Solve(settings_, b, inverse) <= 0) return false;
     const bool loops = settings_.HasGlsWeights() || settings_.randomBits != 0 || settings_.HasEstimatedGmmWeights();
     if (!loops) return true;

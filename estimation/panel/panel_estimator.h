@@ -112,6 +112,11 @@ protected:
     // weights of the settings.
     void SetupSpec(PanelTransformSpec& spec, const PanelMeans& means, const TsCxEstimatorSettings& settings,
                    bool withFixed, bool addOverall, bool withWeights);
+    // W = (Z'Z)^-1 of the transformed instruments (2SLS) and the
+    // instrument rank; error 15 for collinear instruments.
+    bool PrepareInstrumentWeighting();
+    // The second-stage sum of squares: of y - Z W Z'X b, fixed effects swept.
+    double SecondStageSquares(const RealVector& b);
     // The least-squares (or instrumental) solve of the settings' transform.
     int Solve(const TsCxEstimatorSettings& settings, RealVector& b, PackedSymMatrix& inverse);
     // A regression with another effects case (no weights) and its

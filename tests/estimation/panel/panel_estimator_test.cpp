@@ -141,6 +141,38 @@ TEST(PanelEstimatorTest, RandomEffectsComponentsEqualPlm) {
     }
 }
 
+// The same on the copy without 15 rows (set.seed(1); G <- Grunfeld[-sample(200, 15), ]),
+// where every expectation is an exact trace over the unbalanced sample.
+struct UnbalancedRandomCase {
+    const char* option;
+    double idiosyncratic, effect, c, value, capital;
+};
+const UnbalancedRandomCase kUnbalancedRandomCases[] = {
+    {"RANCALC=SA", 2970.2565165647061, 6948.9383602519465, -55.94018975111545444, 0.10797764845379326,
+     0.30906015909010093},
+    {"RANCALC=WH", 3113.9587926316076, 7590.5505087185793, -55.93553143322618837, 0.10794302769990084,
+     0.30917528460467109},
+    {"RANCALC=WK", 2970.2565165647061, 7001.9034092622196, -55.93935095782434530, 0.10797118407572689,
+     0.30908176294437451},
+};
+
+TEST(PanelEstimatorTest, UnbalancedRandomEffectsEqualPlm) {
+    for (const UnbalancedRandomCase& c : kUnbalancedRandomCases) {
+        GrunfeldRun run(2, kWeightCrossRandom, {c.option}, true);
+        ASSERT_TRUE(run.Run()) << c.option << ": " << GetErrorMessage().c_str();
+        EXPECT_NEAR(run.weights.components[2] / c.idiosyncratic, 1.0, 1e-10) << c.option;
+        EXPECT_NEAR(run.weights.components[0] / c.effect, 1.0, 1e-10) << c.option;
+        EXPECT_NEAR(run.results.coefficients[kC], c.c, 1e-7) << c.option;
+        EXPECT_NEAR(run.results.coefficients[kValue], c.value, 1e-9) << c.option;
+        EXPECT_NEAR(run.results.coefficients[kCapital], c.capital, 1e-9) << c.option;
+        ASSERT_EQ(run.weights.crossThetas.length, 10);
+        // Firm 1 has 18 of its 20 years: theta = 1 - sqrt(s_e / (18 s_u + s_e)).
+        EXPECT_NEAR(run.weights.crossThetas[0],
+                    1.0 - std::sqrt(c.idiosyncratic / (18.0 * c.effect + c.idiosyncratic)), 1e-10)
+            << c.option;
+    }
+}
+
 TEST(PanelEstimatorTest, CrossSectionWeightsEqualGretlUnitWeights) {
     GrunfeldRun run(0, kWeightCrossDiagonal);
     ASSERT_TRUE(run.Run()) << GetErrorMessage().c_str();
@@ -217,6 +249,58 @@ TEST(PanelEstimatorTest, RobustCovariancesOfTheWithinFitEqualVcovHC) {
         ASSERT_TRUE(corrected.Run());
         EXPECT_NEAR(corrected.Se(kValue), c.value * std::sqrt(200.0 / 188.0), 1e-10) << c.option;
     }
+}
+
+TEST(PanelEstimatorTest, RobustCovariancesOfThePooledFit) {
+    // po <- plm(inv ~ value + capital, Grunfeld, model = "pooling"):
+    // sqrt(diag(vcovBK(po, cluster = "time"))) for CXSUR (panel-corrected
+    // standard errors); sqrt(diag(vcovHC(lm(inv ~ value + capital), type =
+    // "HC0"))) for STACKEDWHITE
+    struct Case {
+        const char* option;
+        double c, value, capital;
+    } cases[] = {
+        {"COV=CXSUR", 6.780964847465003054, 0.007212437673397824, 0.027886213035225493},
+        {"COV=STACKEDWHITE", 11.4875628555814781606, 0.0067596792900536827, 0.0484976632393008464},
+    };
+    for (const Case& c : cases) {
+        GrunfeldRun run(0, 0, {c.option, "NODF"});
+        ASSERT_TRUE(run.Run()) << c.option << ": " << GetErrorMessage().c_str();
+        EXPECT_NEAR(run.Se(kC), c.c, 1e-9) << c.option;
+        EXPECT_NEAR(run.Se(kValue), c.value, 1e-12) << c.option;
+        EXPECT_NEAR(run.Se(kCapital), c.capital, 1e-12) << c.option;
+    }
+}
+
+TEST(PanelEstimatorTest, TwoStageLeastSquaresEqualsIvreg) {
+    ClearError();
+    std::vector<double> squared(grunfeld::kRows);
+    for (int i = 0; i < grunfeld::kRows; ++i) squared[static_cast<size_t>(i)] = grunfeld::kCapital[i] * grunfeld::kCapital[i];
+    std::unique_ptr<PanelSampleStructure> structure(grunfeld::Structure(false));
+    PanelEstData data;
+    data.CreateDataMatrices(grunfeld::kInv, {Ones().data(), grunfeld::kValue}, structure.get());
+    data.CreateInstrumentMatrix({Ones().data(), grunfeld::kCapital, squared.data()}, structure.get());
+    data.SetDifferenceMode(0);
+    TsCxEstimatorSettings settings;
+    settings.InitFromPanelOptions(*structure, 0, 0, 0, EquationOptions());
+    RandomEffectsComponents weights;
+    PackedSymMatrix w;
+    PanelFitResults results;
+    ASSERT_TRUE(EstimateLinearPanel(data, settings, IterationSettings(), weights, w, results, nullptr, nullptr))
+        << GetErrorMessage().c_str();
+    // AER 1.2: iv <- ivreg(inv ~ value | capital + I(capital^2), data = Grunfeld);
+    // coef(iv); sqrt(diag(vcov(iv)))
+    EXPECT_NEAR(results.coefficients[0], -103.00693034492751110, 1e-7);
+    EXPECT_NEAR(results.coefficients[1], 0.23016504619053399, 1e-11);
+    EXPECT_NEAR(std::sqrt(results.covariance(0, 0)), 21.840806646841496530, 1e-8);
+    EXPECT_NEAR(std::sqrt(results.covariance(1, 1)), 0.017191283433874049, 1e-11);
+    // e <- resid(iv); Z <- model.matrix(~ capital + I(capital^2), Grunfeld);
+    // t(e) %*% Z %*% solve(crossprod(Z)) %*% t(Z) %*% e / (sum(e^2) / 198);
+    // the second stage: sum((inv - Z solve(Z'Z, Z'X) coef(iv))^2)
+    EXPECT_NEAR(results.statistics[PanelFitResults::kInstrumentStatistic], 1.7440605392736575, 1e-9);
+    EXPECT_NEAR(results.statistics[PanelFitResults::kFSumSquaredResiduals] / 4655362.0317810662, 1.0, 1e-11);
+    EXPECT_EQ(results.instrumentRank, 3);
+    EXPECT_TRUE(IsMissing(results.statistics[PanelFitResults::kLogLikelihood]));
 }
 
 TEST(PanelEstimatorTest, FailuresOfARun) {
