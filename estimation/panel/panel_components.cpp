@@ -364,3 +364,171 @@ bool PanelEstimatorBase::WansbeekKapteynOneWay(double result[2]) {
                                {traceB1 + s.GroupCount(d) - (n * m + 1.0), n - MeanSquaredGroupSize(d)}};
     return SolveComponents(q, rows, " in computation of Wansbeek-Kapteyn RE component variances", result);
 }
+
+// ---- two-way components (both effects random) ----
+
+void PanelEstimatorBase::GroupMeansOfMatrix(int d, RealMatrix& out, const RealMatrix& source) {
+    if (ErrorPending()) return;
+    const PanelSampleStructure& s = data_.dependent->Structure();
+    const int groups = s.GroupCount(d);
+    if (!out.Allocate(source.rows, groups)) return;
+    out.Fill(0.0);
+    for (int g = 0; g < groups; ++g) {
+        const int* ordinals = nullptr;
+        const int count = s.GetGroupObs(d, g, nullptr, &ordinals, nullptr);
+        if (count == 0) continue;
+        for (int r = 0; r < source.rows; ++r) {
+            // Two passes: the mean, then the mean of the deviations added.
+            double sum = 0.0;
+            for (int q = 0; q < count; ++q) sum += source(r, ordinals[q]);
+            const double mean = sum / count;
+            double deviations = 0.0;
+            for (int q = 0; q < count; ++q) deviations += source(r, ordinals[q]) - mean;
+            out(r, g) = mean + deviations / count;
+        }
+    }
+}
+
+namespace {
+
+// x := C^-1 q for a 3 x 3 system by elimination with partial pivoting;
+// false when a pivot vanishes.
+bool SolveThree(double c[3][3], double q[3], double x[3]) {
+    int order[3] = {0, 1, 2};
+    for (int col = 0; col < 3; ++col) {
+        int best = col;
+        for (int r = col + 1; r < 3; ++r)
+            if (std::fabs(c[order[r]][col]) > std::fabs(c[order[best]][col])) best = r;
+        std::swap(order[col], order[best]);
+        const double pivot = c[order[col]][col];
+        if (IsMissing(pivot) || pivot == 0.0) return false;
+        for (int r = col + 1; r < 3; ++r) {
+            const double f = c[order[r]][col] / pivot;
+            for (int j = col; j < 3; ++j) c[order[r]][j] -= f * c[order[col]][j];
+            q[order[r]] -= f * q[order[col]];
+        }
+    }
+    for (int col = 2; col >= 0; --col) {
+        double sum = q[order[col]];
+        for (int j = col + 1; j < 3; ++j) sum -= c[order[col]][j] * x[j];
+        x[col] = sum / c[order[col]][col];
+    }
+    return !IsMissing(x[0]) && !IsMissing(x[1]) && !IsMissing(x[2]);
+}
+
+}  // namespace
+
+bool PanelEstimatorBase::TwoWayComponents(int method, double result[3], PanelLsResids& pooled,
+                                          const PackedSymMatrix& pooledInverse) {
+    if (ErrorPending()) return false;
+    if (data_.instruments) {
+        SetError(kErrorInternal);
+        return false;
+    }
+    const PanelSampleStructure& s = data_.dependent->Structure();
+    const double n = s.ObservationCount();
+    const TsCxEstimatorSettings aux = AuxiliarySettings(5);
+    const TsCxEstimatorSettings both = AuxiliarySettings(6);
+    double q[3] = {NA, NA, NA};
+    double c[3][3] = {{0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}};
+    // The regressors' group means of both dimensions.
+    data_.regressors->ComputeEffectsMeans(both, data_.regressors->means);
+    RealMatrix means[2] = {data_.regressors->means.crossSection.Clone(), data_.regressors->means.period.Clone()};
+    RealMatrix otherMeans[2];  // per group of d', the mean of the d-group means
+    GroupMeansOfMatrix(2, otherMeans[0], means[0]);
+    GroupMeansOfMatrix(1, otherMeans[1], means[1]);
+    PackedSymMatrix b1[2], b2[2];
+    for (int d = 1; d <= 2; ++d) {
+        GroupMeanOuterProducts(d, false, b1[d - 1], means[d - 1], nullptr);
+        GroupMeanOuterProducts(d, true, b2[d - 1], means[d - 1], nullptr);
+    }
+    if (ErrorPending()) return false;
+    const double traceQ = n - s.CrossSectionCount() - s.PeriodCount() + 1;
+    const char* failure = nullptr;
+    if (method == 1) {
+        failure = " in computation of Wallace-Hussain RE component variances";
+        q[0] = WithinQuadraticForm(aux, pooled);
+        q[1] = BetweenQuadraticForm(1, true, pooled);
+        q[2] = BetweenQuadraticForm(2, true, pooled);
+        data_.ComputeAllEffectsMeans(aux);
+        PackedSymMatrix xqx;
+        FixedCrossProduct(aux, xqx);
+        data_.ComputeAllEffectsMeans(settings_);
+        if (ErrorPending()) return false;
+        const RealMatrix a = Dense(pooledInverse), aq = Product(a, Dense(xqx));
+        const RealMatrix ab1[2] = {Product(a, Dense(b1[0])), Product(a, Dense(b1[1]))};
+        const RealMatrix ab2[2] = {Product(a, Dense(b2[0])), Product(a, Dense(b2[1]))};
+        c[0][0] = traceQ - Trace(aq);
+        c[0][1] = Trace(Product(ab2[0], aq));
+        c[0][2] = Trace(Product(ab2[1], aq));
+        for (int d = 1; d <= 2; ++d) {
+            const int own = d, other = 3 - d, groups = s.GroupCount(d);
+            // R = sum over the groups of d' of T^2 xbar_g' m_g'.
+            RealMatrix r;
+            if (!r.Allocate(k_, k_)) return false;
+            r.Fill(0.0);
+            const RealMatrix& xo = means[other - 1];
+            const RealMatrix& mo = otherMeans[d - 1];
+            for (int g = 0; g < s.GroupCount(other); ++g) {
+                const double t = GroupSize(other, g);
+                for (int j = 0; j < k_; ++j)
+                    for (int i = 0; i < k_; ++i) r(i, j) += t * t * xo(i, g) * mo(j, g);
+            }
+            c[d][0] = groups - Trace(ab1[d - 1]);
+            c[d][own] = n - 2.0 * Trace(ab2[d - 1]) + Trace(Product(ab2[d - 1], ab1[d - 1]));
+            c[d][other] = groups - 2.0 * Trace(Product(a, r)) + Trace(Product(ab2[other - 1], ab1[d - 1]));
+        }
+    } else {
+        PanelLsResids resids(s, settings_);
+        RealVector bW;
+        PackedSymMatrix aW;
+        const int keptW = RunAuxiliaryRegression(aux, bW, aW, resids);
+        if (keptW < 0) return false;
+        q[0] = WithinQuadraticForm(aux, resids);
+        c[0][0] = WithinDegrees(s, aux, keptW);
+        if (method == 2) {
+            failure = " in computation of Wansbeek-Kapetyn RE component variances";
+            q[1] = BetweenQuadraticForm(1, true, resids);
+            q[2] = BetweenQuadraticForm(2, true, resids);
+            const RealVector& overall = data_.regressors->means.overall;
+            double m = 0.0;
+            for (int j = 0; j < k_; ++j)
+                for (int i = 0; i < k_; ++i) m += overall[i] * aW(i, j) * overall[j];
+            const double crossSquares = MeanSquaredGroupSize(1), periodSquares = MeanSquaredGroupSize(2);
+            c[1][0] = Trace(Product(Dense(aW), Dense(b1[0]))) + s.CrossSectionCount() - (n * m + 1.0);
+            c[1][1] = n - crossSquares;
+            c[1][2] = s.CrossSectionCount() - periodSquares;
+            c[2][0] = Trace(Product(Dense(aW), Dense(b1[1]))) + s.PeriodCount() - (n * m + 1.0);
+            c[2][2] = n - periodSquares;
+            c[2][1] = s.PeriodCount() - crossSquares;
+        } else {
+            failure = " in computation of Swamy-Arora RE component variances";
+            for (int d = 1; d <= 2; ++d) {
+                RealVector bB;
+                PackedSymMatrix aB;
+                const int keptB = EstimateBetween(d, bB, aB, resids);
+                if (keptB < 0) return false;
+                q[d] = BetweenQuadraticForm(d, true, resids);
+                const int other = 3 - d, groups = s.GroupCount(d);
+                // B2' over the groups of d' of the means of the d-group means.
+                PackedSymMatrix b2Other;
+                GroupMeanOuterProducts(other, true, b2Other, otherMeans[d - 1], nullptr);
+                if (ErrorPending()) return false;
+                const RealMatrix ab = Dense(aB);
+                c[d][0] = groups - keptB;
+                c[d][d] = n - Trace(Product(ab, Dense(b2[d - 1])));
+                c[d][other] = groups - Trace(Product(ab, Dense(b2Other)));
+            }
+        }
+        data_.ComputeAllEffectsMeans(settings_);
+    }
+    if (ErrorPending()) return false;
+    double x[3] = {NA, NA, NA};
+    if (!SolveThree(c, q, x)) {
+        SetError(kErrorNearSingular);
+        AppendErrorText(failure);
+        return false;
+    }
+    for (int i = 0; i < 3; ++i) result[i] = x[i];
+    return true;
+}

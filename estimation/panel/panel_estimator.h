@@ -89,6 +89,12 @@ public:
     void GroupMeanOuterProducts(int d, bool squared, PackedSymMatrix& out, const RealMatrix& means,
                                 const RealVector* centre);
     double MeanSquaredGroupSize(int d) const;
+    // out (rows of source x G_d): for every group of d the mean of
+    // source's columns at the group's positions of the other dimension.
+    void GroupMeansOfMatrix(int d, RealMatrix& out, const RealMatrix& source);
+    // (s_e, s_u, s_l) by method 0 Swamy-Arora, 1 Wallace-Hussain (from the
+    // pooled residuals and inverse), 2 Wansbeek-Kapteyn.
+    bool TwoWayComponents(int method, double result[3], PanelLsResids& pooled, const PackedSymMatrix& pooledInverse);
 
     // ---- covariance and statistics ----
     void ComputeFitStatistics(const TsCxEstimatorSettings& settings, const RealVector& b, PanelLsResids& resids,

@@ -127,11 +127,37 @@ bool PanelEstimatorLS::EstimateOneWayComponents(PanelLsResids& resids, const Pac
     return true;
 }
 
-bool PanelEstimatorLS::EstimateTwoWayComponents(PanelLsResids&, const PackedSymMatrix&) {
-    // Two-way random effects components are not estimated by this
-    // estimator yet: the caller learns it as an internal error.
-    if (!ErrorPending()) SetError(kErrorInternal);
-    return false;
+bool PanelEstimatorLS::EstimateTwoWayComponents(PanelLsResids& resids, const PackedSymMatrix& inverse) {
+    if (ErrorPending()) return false;
+    if (settings_.randomMethod < 0 || settings_.randomMethod > 2) {
+        SetError(kErrorInternal);
+        return false;
+    }
+    double result[3] = {NA, NA, NA};
+    if (!TwoWayComponents(settings_.randomMethod, result, resids, inverse)) return false;
+    const double se = result[0];
+    if (IsMissing(se) || !(se > 0.0)) {
+        SetErrorWithChars(kErrorPositiveArgumentExpected, "", "for estimate of RE innovation variance");
+        return false;
+    }
+    const double su = IsMissing(result[1]) || !(result[1] > 0.0) ? 0.0 : result[1];
+    const double sl = IsMissing(result[2]) || !(result[2] > 0.0) ? 0.0 : result[2];
+    // The quasi-demeaning factors exist for balanced panels only (the
+    // settings refuse unbalanced two-way random effects before this).
+    if (!settings_.balanced) {
+        SetError(kErrorInternal);
+        return false;
+    }
+    const PanelSampleStructure& s = data_.dependent->Structure();
+    const double n = s.CrossSectionCount(), t = s.PeriodCount();
+    const double theta1 = 1.0 - std::sqrt(se / (se + t * su)), theta2 = 1.0 - std::sqrt(se / (se + n * sl));
+    weights_.theta[0] = theta1;
+    weights_.theta[1] = theta2;
+    weights_.theta[2] = theta1 + theta2 + std::sqrt(se / (se + t * su + n * sl)) - 1.0;
+    weights_.components[0] = su;
+    weights_.components[1] = sl;
+    weights_.components[2] = se;
+    return true;
 }
 
 void PanelEstimatorBase::ComputeEffects(RealVector& effects, PanelLsResids& resids) {

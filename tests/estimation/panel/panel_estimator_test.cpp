@@ -173,6 +173,36 @@ TEST(PanelEstimatorTest, UnbalancedRandomEffectsEqualPlm) {
     }
 }
 
+// plm(inv ~ value + capital, Grunfeld, model = "random", effect = "twoways",
+// random.method = m, random.dfcor = 3): ercomp(re)$sigma2 (idios, id,
+// time; a negative period variance is reported as 0) and coef(re).
+struct TwoWayRandomCase {
+    const char* option;
+    double idiosyncratic, cross, period, c, value, capital;
+};
+const TwoWayRandomCase kTwoWayRandomCases[] = {
+    {"RANCALC=SA", 2675.4264519463768, 7095.2516882496320, 0.0, -57.86537725843625424, 0.10978999930581584,
+     0.30819048758499984},
+    {"RANCALC=WH", 3061.7388305194891, 7623.7838382798118, 0.0, -57.81705441646556665, 0.10977628146315239,
+     0.30806917443170928},
+    {"RANCALC=WK", 2675.42645194637680, 7967.80577341633852, 248.93998308664939, -63.89217352676577377,
+     0.11144669760630337, 0.32353292927128668},
+};
+
+TEST(PanelEstimatorTest, TwoWayRandomEffectsEqualPlm) {
+    for (const TwoWayRandomCase& c : kTwoWayRandomCases) {
+        GrunfeldRun run(6, kWeightTwoWayRandom, {c.option});
+        ASSERT_TRUE(run.Run()) << c.option << ": " << GetErrorMessage().c_str();
+        EXPECT_NEAR(run.weights.components[2] / c.idiosyncratic, 1.0, 1e-10) << c.option;
+        EXPECT_NEAR(run.weights.components[0] / c.cross, 1.0, 1e-10) << c.option;
+        EXPECT_NEAR(run.weights.components[1], c.period, 1e-8 * (1.0 + c.period)) << c.option;
+        EXPECT_NEAR(run.results.coefficients[kC], c.c, 1e-7) << c.option;
+        EXPECT_NEAR(run.results.coefficients[kValue], c.value, 1e-9) << c.option;
+        EXPECT_NEAR(run.results.coefficients[kCapital], c.capital, 1e-9) << c.option;
+        EXPECT_EQ(run.results.effects.length, 30);
+    }
+}
+
 TEST(PanelEstimatorTest, CrossSectionWeightsEqualGretlUnitWeights) {
     GrunfeldRun run(0, kWeightCrossDiagonal);
     ASSERT_TRUE(run.Run()) << GetErrorMessage().c_str();
