@@ -76,6 +76,14 @@ bool CheckPanelSpecification(const TsCxEstimatorSettings& settings, const PanelS
     return true;
 }
 
+bool TrimPanelWeights(RandomEffectsComponents& weights, PackedSymMatrix& instrumentWeighting) {
+    const int64_t bytes = weights.DetailBytes() + 8 * instrumentWeighting.ElementCount();
+    if (bytes <= 51200) return false;
+    weights.DropDetail();
+    instrumentWeighting = PackedSymMatrix();
+    return true;
+}
+
 bool EstimateLinearPanel(PanelEstData& data, const TsCxEstimatorSettings& settings, const IterationSettings& iteration,
                          RandomEffectsComponents& weights, PackedSymMatrix& instrumentWeighting,
                          PanelFitResults& results, PanelFitResults* unweighted, const std::vector<int>* positions) {

@@ -28,6 +28,11 @@ struct PanelSpecificationFlags {
 bool CheckPanelSpecification(const TsCxEstimatorSettings& settings, const PanelSampleStructure& structure,
                              const PanelSpecificationFlags& flags, bool report);
 
+// Stored weights past 51,200 bytes (the detail members and the
+// instrument weighting together) are dropped unless kept: the detail
+// members and W are released. Returns whether they were dropped.
+bool TrimPanelWeights(RandomEffectsComponents& weights, PackedSymMatrix& instrumentWeighting);
+
 // One linear estimation: results receives b, the covariance, the effects
 // and the weighted statistics; with a weight type and unweighted given,
 // the statistics of the untransformed fit go there. positions (ascending,

@@ -67,6 +67,20 @@ bool RandomEffectsComponents::Prepare(int weightType, int crossSections, int per
     return true;
 }
 
+int64_t RandomEffectsComponents::DetailBytes() const {
+    return 8 * (static_cast<int64_t>(crossThetas.length) + periodThetas.length + groupVariances.length +
+                surCovariance.ElementCount());
+}
+
+void RandomEffectsComponents::DropDetail() {
+    status = 1;
+    crossThetas = RealVector();
+    periodThetas = RealVector();
+    groupVariances = RealVector();
+    surCovariance = PackedSymMatrix();
+    status = 2;
+}
+
 PanelEstimatorBase::PanelEstimatorBase(PanelEstData& data, const TsCxEstimatorSettings& settings,
                                        PanelFitResults& results, RandomEffectsComponents& weights,
                                        PackedSymMatrix& instrumentWeighting, bool prepare)

@@ -4,6 +4,8 @@
 // for each effects case and weight type.
 #pragma once
 
+#include <cstdint>
+
 #include "matrix/dense/dense_views.h"
 
 class PanelMeans;
@@ -30,6 +32,11 @@ struct RandomEffectsComponents {
     // Clear, then the members the weight type needs, zeroed, and status 0;
     // false with the error pending (status 2) when an allocation fails.
     bool Prepare(int weightType, int crossSections, int periods, bool balancedSample);
+    // 8 bytes for each element of the detail members (the per-group thetas,
+    // the group variances and the SUR matrix's triangle; not the weights).
+    int64_t DetailBytes() const;
+    // Releases the detail members: status 2.
+    void DropDetail();
 
     // The covariance elements of the present positions, in position order.
     bool ExtractSurSubmatrix(PackedSymMatrix& target, const unsigned char* present) const;

@@ -411,6 +411,24 @@ TEST(PanelEstimatorTest, BetweenEstimatorAcceptsOneGroupMoreThanCoefficients) {
     EXPECT_EQ(estimator.MeanSquaredGroupSize(1), 20.0);
 }
 
+TEST(PanelEstimatorTest, LargeSurWeightsAreDropped) {
+    // N = 112: 50,624 bytes of SUR triangle plus 8 for a weighting matrix of
+    // order 1 are kept; N = 113 (51,528 bytes) drops the detail.
+    for (int n : {112, 113}) {
+        ClearError();
+        RandomEffectsComponents weights;
+        ASSERT_TRUE(weights.Prepare(kWeightCrossSur, n, 200, true));
+        PackedSymMatrix w;
+        ASSERT_TRUE(w.Allocate(1));
+        EXPECT_EQ(weights.DetailBytes(), 8 * n * (n + 1) / 2);
+        const bool dropped = TrimPanelWeights(weights, w);
+        EXPECT_EQ(dropped, n == 113);
+        EXPECT_EQ(weights.surCovariance.order, n == 113 ? 0 : n);
+        EXPECT_EQ(weights.status, n == 113 ? 2 : 0);
+        EXPECT_EQ(w.order, n == 113 ? 0 : 1);
+    }
+}
+
 TEST(PanelEstimatorTest, SpecificationChecks) {
     std::unique_ptr<PanelSampleStructure> balanced(grunfeld::Structure(false));
     struct Case {
