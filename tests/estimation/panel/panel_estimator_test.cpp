@@ -87,6 +87,18 @@ TEST(PanelEstimatorTest, FixedEffectsEqualPlmWithinAndGretl) {
     for (int i = 0; i < 10; ++i) EXPECT_NEAR(run.results.effects[i], effects[i], 1e-7) << i;
 }
 
+TEST(PanelEstimatorTest, APositionListReportsTheOthersAsMissing) {
+    GrunfeldRun run(1, 0);
+    const std::vector<int> positions = {kValue, kCapital};
+    ASSERT_TRUE(EstimateLinearPanel(run.data, run.settings, run.iteration, run.weights, run.instrumentWeighting,
+                                    run.results, nullptr, &positions));
+    EXPECT_TRUE(IsMissing(run.results.coefficients[kC]));
+    EXPECT_TRUE(IsMissing(run.results.covariance(kC, kValue)));
+    EXPECT_NEAR(run.results.coefficients[kValue], 0.11012380412071861, 1e-10);
+    // Two counted coefficients in place of three.
+    EXPECT_EQ(run.results.k, 11);
+}
+
 TEST(PanelEstimatorTest, TwoWayFixedEffectsEqualPlm) {
     GrunfeldRun run(5, 0);
     ASSERT_TRUE(run.Run()) << GetErrorMessage().c_str();
