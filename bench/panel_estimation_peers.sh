@@ -34,7 +34,6 @@ for file in balanced unbalanced; do
 cat > "$work/run.inp" <<GI
 open $work/$file.csv --quiet
 setobs c t --panel-vars
-set verbose off
 list X = x1 x2 x3 x4 x5 x6 x7 x8 x9 x10
 scalar best1 = 1e10
 scalar best2 = 1e10
@@ -42,13 +41,13 @@ scalar best3 = 1e10
 loop i = 1..$reps --quiet
   set stopwatch
   panel y const X --fixed-effects --quiet
-  best1 = min(best1, \$stopwatch)
+  best1 = xmin(best1, \$stopwatch)
   set stopwatch
   panel y const X --random-effects --quiet
-  best2 = min(best2, \$stopwatch)
+  best2 = xmin(best2, \$stopwatch)
   set stopwatch
   panel y const X --unit-weights --iterate --quiet
-  best3 = min(best3, \$stopwatch)
+  best3 = xmin(best3, \$stopwatch)
 endloop
 printf "gretl $file fixed %.0f ms, random %.0f ms, iterated unit weights %.0f ms\n", best1*1000, best2*1000, best3*1000
 GI
