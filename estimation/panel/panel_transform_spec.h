@@ -4,6 +4,8 @@
 // for each effects case and weight type.
 #pragma once
 
+#include <cstdint>
+
 #include "matrix/dense/dense_views.h"
 
 class PanelMeans;
@@ -12,11 +14,29 @@ class TsCxEstimatorSettings;
 // The estimated weights that a spec points at: the random-effects thetas,
 // the diagonal GLS weights and the SUR covariance.
 struct RandomEffectsComponents {
+    // 0 with the members of the weight type in place, 1 while trimming,
+    // 2 when empty or unavailable (a failed weight estimation): estimations
+    // with pre-specified weights then refuse to run.
+    int status = 2;
+    int dimension = 0;                        // of the diagonal weights or SUR matrix
+    double components[3] = {0.0, 0.0, 0.0};  // variances: cross-section, period, idiosyncratic
     double theta[3] = {0.0, 0.0, 0.0};  // cross-section, period, overall
     RealVector crossThetas;             // N, on unbalanced data
     RealVector periodThetas;            // T
     RealVector weights;                 // N or T diagonal GLS weights
     PackedSymMatrix surCovariance;      // N x N or T x T
+    RealVector groupVariances;          // N or T, beside the diagonal weights
+
+    // Every member released, dimension 0, status 2.
+    void Clear() { *this = RandomEffectsComponents(); }
+    // Clear, then the members the weight type needs, zeroed, and status 0;
+    // false with the error pending (status 2) when an allocation fails.
+    bool Prepare(int weightType, int crossSections, int periods, bool balancedSample);
+    // 8 bytes for each element of the detail members (the per-group thetas,
+    // the group variances and the SUR matrix's triangle; not the weights).
+    int64_t DetailBytes() const;
+    // Releases the detail members: status 2.
+    void DropDetail();
 
     // The covariance elements of the present positions, in position order.
     bool ExtractSurSubmatrix(PackedSymMatrix& target, const unsigned char* present) const;

@@ -1,0 +1,167 @@
+// The linear panel estimator: one object per estimation run that solves
+// least squares (or 2SLS) over the transformed blocks of a data set, with
+// fixed and random effects, diagonal and SUR GLS weights re-estimated from
+// the residuals between solves, the random-effects variance components by
+// three methods, and the covariances and statistics of the fit.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "estimation/equation/iterative_optimizer.h"
+#include "estimation/panel/estimator_settings.h"
+#include "estimation/panel/panel_data_matrix.h"
+#include "estimation/panel/panel_fit_results.h"
+#include "estimation/panel/panel_transform_spec.h"
+
+class PanelSampleStructure;
+
+// A residual vector of page length with its panel view and means, for one
+// call (owns its values).
+class PanelLsResids {
+public:
+    PanelLsResids(const PanelSampleStructure& structure, const TsCxEstimatorSettings& settings);
+    PanelLsResids(const PanelLsResids&) = delete;
+    PanelLsResids& operator=(const PanelLsResids&) = delete;
+    // The means record sized for the settings' effect bits.
+    void ResetMeans(const TsCxEstimatorSettings& settings);
+    double* Values() { return values_.data(); }
+    PanelEstVector& Vector() { return *vector_; }
+
+private:
+    std::vector<double> values_;
+    std::unique_ptr<PanelEstVector> vector_;
+};
+
+class PanelEstimatorBase {
+public:
+    // None of the references is owned. With prepare, the results record is
+    // sized and the weights record set up for the settings (or, with
+    // pre-specified weights, checked: error 1761 when it was dropped).
+    PanelEstimatorBase(PanelEstData& data, const TsCxEstimatorSettings& settings, PanelFitResults& results,
+                       RandomEffectsComponents& weights, PackedSymMatrix& instrumentWeighting, bool prepare);
+    virtual ~PanelEstimatorBase() = default;
+    PanelEstimatorBase(const PanelEstimatorBase&) = delete;
+    PanelEstimatorBase& operator=(const PanelEstimatorBase&) = delete;
+
+    virtual bool Estimate(const RealVector& start, const std::vector<int>* positions) = 0;
+    virtual void ComputeStatistics(const TsCxEstimatorSettings& settings, const RealVector& b, PanelLsResids& resids,
+                                   const PackedSymMatrix& inverse, PanelFitResults& results, bool weighted,
+                                   const std::vector<int>* positions) = 0;
+    // The components from the current residuals (the pooled ones for
+    // Wallace-Hussain, with their moment inverse) into the weights record.
+    virtual bool EstimateOneWayComponents(PanelLsResids& resids, const PackedSymMatrix& inverse) = 0;
+    virtual bool EstimateTwoWayComponents(PanelLsResids& resids, const PackedSymMatrix& inverse) = 0;
+
+    // e := y - Xb at every sample observation (0 elsewhere).
+    void ComputeResiduals(PanelLsResids& resids, const RealVector& b);
+
+    // The limit and tolerance of the weight iteration.
+    IterationSettings iteration;
+
+    int RegressorCount() const { return k_; }
+    int EffectiveParameters() const { return kEff_; }
+    int EffectiveObservations() const { return nEff_; }
+    int FixedEffectCount() const { return fixedCount_; }
+    int RandomEffectCount() const { return randomCount_; }
+
+    // ---- weights (between solves) ----
+    // Re-estimates whatever the settings weight with; a failure marks the
+    // weights record unavailable (status 2), the error pending.
+    void ComputeWeights(PanelLsResids& resids, const PackedSymMatrix& inverse);
+    void ComputeGroupWeights(RandomEffectsComponents& target, PanelLsResids& resids);
+    void ComputeGroupVariances(RealVector& out, int d, PanelLsResids& resids, PanelTransformSpec* spec);
+    void ComputeSystemWeights(PackedSymMatrix& out, int d, PanelLsResids& resids, PanelTransformSpec* spec);
+    // The fixed effects and random effects values of the final residuals.
+    void ComputeEffects(RealVector& effects, PanelLsResids& resids);
+
+    // ---- random-effects components (result: s_e, then the effect's, or
+    // s_e, s_u, s_l) ----
+    bool SwamyAroraOneWay(double result[2]);
+    bool WallaceHussainOneWay(double result[2], PanelLsResids& pooled, const PackedSymMatrix& inverse);
+    bool WansbeekKapteynOneWay(double result[2]);
+    // Between regression over the groups of d: b NA-filled then solved,
+    // inverse its moment inverse, resids its residuals with their effects
+    // means. Returns the kept coefficient count, -1 on failure (error 444
+    // with G <= K).
+    int EstimateBetween(int d, RealVector& b, PackedSymMatrix& inverse, PanelLsResids& resids);
+    // sum over groups of w_g (m_g - c)(m_g - c)', w_g = T_g^2 or T_g.
+    void GroupMeanOuterProducts(int d, bool squared, PackedSymMatrix& out, const RealMatrix& means,
+                                const RealVector* centre);
+    double MeanSquaredGroupSize(int d) const;
+    // out (rows of source x G_d): for every group of d the mean of
+    // source's columns at the group's positions of the other dimension.
+    void GroupMeansOfMatrix(int d, RealMatrix& out, const RealMatrix& source);
+    // (s_e, s_u, s_l) by method 0 Swamy-Arora, 1 Wallace-Hussain (from the
+    // pooled residuals and inverse), 2 Wansbeek-Kapteyn.
+    bool TwoWayComponents(int method, double result[3], PanelLsResids& pooled, const PackedSymMatrix& pooledInverse);
+
+    // ---- covariance and statistics ----
+    void ComputeFitStatistics(const TsCxEstimatorSettings& settings, const RealVector& b, PanelLsResids& resids,
+                              PanelEstVector& dependent, PanelFitResults& results, bool weighted,
+                              const std::vector<int>* positions);
+    void ComputeCoefCovariance(PackedSymMatrix& covariance, const PackedSymMatrix& inverse, PanelLsResids& resids);
+    double LogLikelihood(const TsCxEstimatorSettings& settings, PanelLsResids& resids, double ssr);
+    double DurbinWatson(const TsCxEstimatorSettings& settings, PanelLsResids& resids, bool weighted);
+    double InstrumentStatistic(PanelLsResids& resids);
+    // The middle matrix of a robust covariance of the given type (1 White
+    // by cross-section, 2 by period, 3 stacked White, 4 cross-section SUR,
+    // 5 cross-section diagonal, 6 period SUR, 7 period diagonal) from M and
+    // the residuals, both transformed with the current weights.
+    void BuildMomentMatrix(int type, PackedSymMatrix& out, PanelDataMatrix& m, PanelLsResids& resids);
+
+protected:
+    void PrepareResults();
+    void PrepareWeights();
+    // The spec of one matrix: the fixed-effects sweep (keeping the
+    // intercept's level when addOverall) and the random effects and
+    // weights of the settings.
+    void SetupSpec(PanelTransformSpec& spec, const PanelMeans& means, const TsCxEstimatorSettings& settings,
+                   bool withFixed, bool addOverall, bool withWeights);
+    // W = (Z'Z)^-1 of the transformed instruments (2SLS) and the
+    // instrument rank; error 15 for collinear instruments.
+    bool PrepareInstrumentWeighting();
+    // The second-stage sum of squares: of y - Z W Z'X b, fixed effects swept.
+    double SecondStageSquares(const RealVector& b);
+    // The least-squares (or instrumental) solve of the settings' transform.
+    int Solve(const TsCxEstimatorSettings& settings, RealVector& b, PackedSymMatrix& inverse);
+    // A regression with another effects case (no weights) and its
+    // residuals, overall mean removed, effects means computed for that
+    // case.
+    int RunAuxiliaryRegression(const TsCxEstimatorSettings& aux, RealVector& b, PackedSymMatrix& inverse,
+                               PanelLsResids& resids);
+    double WithinQuadraticForm(const TsCxEstimatorSettings& aux, PanelLsResids& resids);
+    double BetweenQuadraticForm(int d, bool centred, PanelLsResids& resids);
+    // The one-way component pair from two quadratic forms and their rows of
+    // expectations; error text appended on a singular system.
+    bool SolveComponents(const double q[2], const double rows[2][2], const char* failureText, double result[2]);
+    int RandomDimension() const { return settings_.weightType == kWeightCrossRandom ? 1 : 2; }
+    TsCxEstimatorSettings AuxiliarySettings(int effectsCase) const;
+    // The regressors' cross product under a fixed-effects case.
+    void FixedCrossProduct(const TsCxEstimatorSettings& aux, PackedSymMatrix& out);
+    int GroupSize(int d, int g) const;
+
+    PanelEstData& data_;
+    TsCxEstimatorSettings settings_;
+    PanelFitResults& results_;
+    RandomEffectsComponents& weights_;
+    PackedSymMatrix& instrumentWeighting_;
+    RealMatrix work_;  // Z'X of the last instrumental solve
+    int k_ = 0, fixedCount_ = 0, randomCount_ = 0, kEff_ = 0, nEff_ = 0;
+};
+
+class PanelEstimatorLS : public PanelEstimatorBase {
+public:
+    using PanelEstimatorBase::PanelEstimatorBase;
+    // Solves, iterates the weights and fills the results record: b, its
+    // covariance, the effects and the weighted statistics. False with the
+    // error pending.
+    bool Estimate(const RealVector& start, const std::vector<int>* positions) override;
+    void ComputeStatistics(const TsCxEstimatorSettings& settings, const RealVector& b, PanelLsResids& resids,
+                           const PackedSymMatrix& inverse, PanelFitResults& results, bool weighted,
+                           const std::vector<int>* positions) override;
+    bool EstimateOneWayComponents(PanelLsResids& resids, const PackedSymMatrix& inverse) override;
+    bool EstimateTwoWayComponents(PanelLsResids& resids, const PackedSymMatrix& inverse) override;
+    // The first solve and the weight loop; returns the converged flag.
+    bool IterateWeights(RealVector& b, PackedSymMatrix& inverse, int& iterations);
+};
