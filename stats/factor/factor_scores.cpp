@@ -158,7 +158,9 @@ void ScoreCoefficientsCorrelationPreserving(RealMatrix& w, const RealMatrix& l, 
     SymmetricInverseSquareRoot(inverseRoot, CrossProduct(b, sb));
     if (ErrorPending()) return;
     w = Product(sb, inverseRoot);
-    if (phi) w = Product(w, root);
+    // Green scores end with Phi^1/2 so that W'SW = Phi; Anderson-Rubin
+    // scores stop here, uncorrelated with W'SW = I.
+    if (phi && green) w = Product(w, root);
 }
 
 void ScoreCoefficients(RealMatrix& w, int method, const RealMatrix& l, const PackedSymMatrix& sInverse,

@@ -17,7 +17,7 @@ void ScoreCoefficientsIdeal(RealMatrix& w, const RealMatrix& l);
 // Error 1313 when a uniqueness is not positive; 15 when L'Psi^-1 L is near
 // singular.
 void ScoreCoefficientsBartlett(RealMatrix& w, const RealMatrix& l, const RealVector& uniqueness);
-// Anderson-Rubin (green false) and Green (green true).
+// Anderson-Rubin (green false, W'SW = I) and Green (green true, W'SW = Phi).
 void ScoreCoefficientsCorrelationPreserving(RealMatrix& w, const RealMatrix& l, const PackedSymMatrix& sInverse,
                                             bool green, const PackedSymMatrix* phi);
 // The dispatch by method code.
