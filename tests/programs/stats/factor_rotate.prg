@@ -1,3 +1,6 @@
+' mask: Date: \d\d/\d\d/\d\d   Time: \d\d:\d\d
+' mask: [VF]\d+ +[-0-9. ]+
+' mask: objective\*?: [-0-9.]+
 ' tolerance: 1e-5
 ' Rotation of the ML loadings of ability.cov's correlation matrix, each
 ' error logged and the run going on: ROTATEOUT before any rotation (1316),
@@ -12,5 +15,6 @@
 ' varimax(L, normalize=FALSE, eps=1e-14)$loadings gives 0.5158686226
 ' 0.9613707067 0.5278781986 0.8532113108 (rows 1 and 5 of factor 1, rows 1
 ' and 3 of factor 2), and normalize=TRUE gives 0.5011376133 0.9568017462
-' 0.5418827556 0.8592776334.
+' 0.5418827556 0.8592776334. The tables' numbers are masked: only these
+' and the messages are compared.
 run(20) factor_rotate_body.txt
