@@ -9,7 +9,9 @@
 ' (16), a target without a name (1317), varimax without and with Kaiser
 ' rows against R, promax with "type=orth" staying oblique, one seed giving
 ' one rotation twice, ten chained rotations kept and the eleventh refused
-' (1318) with its rotation stored, and ROTATECLEAR leaving nothing to show.
+' (1318) with its rotation stored, the rotation and its ten-entry history
+' read back from a saved workfile (a further chained rotation refused
+' again), and ROTATECLEAR leaving nothing to show.
 ' The loadings come from Rscript: L <- unclass(factanal(covmat=ability.cov,
 ' factors=2, rotation="none", control=list(opt=list(factr=1, pgtol=0)))$loadings);
 ' varimax(L, normalize=FALSE, eps=1e-14)$loadings gives 0.5158686226
