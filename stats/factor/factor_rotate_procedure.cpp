@@ -10,6 +10,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/objects/option_list.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/matrix_views.h"
@@ -48,7 +49,7 @@ void SetInitialRotation(RealMatrix& t, int start, const std::string& name, const
             SetError(kErrorInternal);
             return;
         }
-        nobject* found = FindPageObject(Upper(name).c_str(), 41);
+        nobject* found = FindPageObject(Upper(name).c_str(), kTypeMatrix);
         if (!found) {
             if (!ErrorPending()) SetErrorWithChars(kErrorNotFound, Upper(name).c_str(), "");
             return;

@@ -6,6 +6,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/objects/option_list.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/matrix_views.h"
@@ -295,7 +296,7 @@ RealVector FactRotateTran::GetParameterVector() const {
             return out;
         }
         // The target is p x m like the loadings.
-        nobject* found = FindPageObject(Upper(target).c_str(), 41);
+        nobject* found = FindPageObject(Upper(target).c_str(), kTypeMatrix);
         if (!found) {
             if (!ErrorPending()) SetErrorWithChars(kErrorNotFound, Upper(target).c_str(), "");
             return out;
