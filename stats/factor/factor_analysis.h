@@ -20,8 +20,10 @@ enum FactorViewCode {
     kFactorViewSpec = 0,
     kFactorViewOutput = 1,
     kFactorViewFitStats = 10,
+    kFactorViewRotateOut = 15,
     kFactorProcML = 200,
     kFactorProcPCOMP = 206,
+    kFactorProcRotate = 250,
     kFactorProcRotateClear = 253,
 };
 
@@ -65,7 +67,8 @@ public:
     int ViewReadsOptions(int viewCode) const override { return viewCode >= 200 ? 1 : 0; }
     int ViewTakesArguments(int viewCode) const override { return viewCode >= 200 && viewCode <= 206 ? 1 : 0; }
     nobject* Copy(const vstring& nameCommand) override;
-    int GetEstimationMethod() override { return estimated; }
+    // The estimation method code, -1 when not estimated.
+    int GetEstimationMethod() override { return estimated ? results.method : -1; }
     int GetParameterCount() override;
     int GetDegreesOfFreedom() override;
 
@@ -74,6 +77,11 @@ public:
     Table* MakeOutputTable();
     Table* MakeFitStatsTable();
     viewObject* MakeSpecificationText();
+    // The ROTATE procedure with its option items (the last rotation's
+    // options when there are none); the rotation output (view 15), error
+    // 1316 without a stored rotation.
+    void RotateFactors(const OptionList& options);
+    Table* MakeRotationOutputTable();
 
     int Write(diskBuffer* stream, void* context) override;
 

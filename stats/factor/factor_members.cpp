@@ -35,7 +35,8 @@ const KeywordEntry kFactorMembers[] = {
     {"@FITTED", kObject, 221}, {"@COMMON", kObject, 220}, {"@REPRODUCED", kObject, 220},
     {"@RESID", kObject, 224}, {"@IUNIQUE", kObject, 216}, {"@UNIQUE", kObject, 217},
     {"@COMMUNAL", kObject, 219}, {"@ICOMMUNAL", kObject, 218}, {"@ROWADJUST", kObject, 228},
-    {"@LOADINGS", kObject, 229}, {"@RLOADINGS", kObject, 230}, {"@FACTNAMES", kObject, 235},
+    {"@LOADINGS", kObject, 229}, {"@RLOADINGS", kObject, 230}, {"@ROTMAT", kObject, 231},
+    {"@ROTMATINV", kObject, 232}, {"@FACTCOR", kObject, 233}, {"@FACTNAMES", kObject, 235},
     {"@VARNAMES", kObject, 236}, {"@NAME", kObject, 1327}, kEndOfKeywords,
 };
 
@@ -143,9 +144,26 @@ object* FactorAnalysis::MemberValue(const std::string& typed) {
         case 219: return Column(results.Communalities());
         case 228: return Column(results.rowAdjustment);
         case 229:
-        case 230:
             if (CheckFactors(1, true)) return nullptr;
             return Full(results.loadings);
+        case 230: {
+            if (CheckFactors(1, true)) return nullptr;
+            const RealMatrix rotated = results.rotation.RotatedLoadings(results.loadings);
+            if (ErrorPending()) return nullptr;
+            return Full(rotated);
+        }
+        case 231:
+            if (CheckFactors(1, true)) return nullptr;
+            return Full(results.rotation.rotation);
+        case 232: {
+            if (CheckFactors(1, true)) return nullptr;
+            const RealMatrix inverse = results.rotation.LoadingRotationMatrix();
+            if (ErrorPending()) return nullptr;
+            return Full(inverse);
+        }
+        case 233:
+            if (CheckFactors(1, true)) return nullptr;
+            return Symmetric(results.rotation.FactorCorrelation());
         case 235:
             if (CheckFactors(1, true)) return nullptr;
             return new vstring(results.FactorNames("F").c_str());

@@ -1,7 +1,6 @@
 // The results record (type 110): field by field as the prefix lists them,
 // the vectors and matrices as dense-array sub-records, the texts as string
-// and command records, and the rotation record (type 111) carried through
-// byte for byte.
+// and command records, and the rotation record (type 111) as a sub-record.
 #include <cstring>
 #include <memory>
 
@@ -13,8 +12,6 @@
 #include "workfile/file/work_io_file.h"
 
 namespace {
-
-constexpr int kRecordRotation = 111;
 
 template <class View>
 RecordHeader WriteView(workIOFile* file, const View& view) {
@@ -82,13 +79,9 @@ RecordHeader FactorEstResults::Write(workIOFile* file) const {
     record.AppendShort(static_cast<int16_t>(noteCount));
     for (const std::string& note : notes) record.AppendStringRecord(note);
     record.AppendRecordRef(hasFactorNames ? WriteCommand(file, factorNames) : RecordHeader());
-    RecordHeader rotation;
-    if (!rotationBytes.empty()) {
-        diskBuffer kept(file, kRecordRotation, static_cast<int>(rotationBytes.size()));
-        kept.Append(rotationBytes.data(), static_cast<int>(rotationBytes.size()));
-        kept.Flush(&rotation, nullptr, 0);
-    }
-    record.AppendRecordRef(rotation);
+    // An object never rotated keeps an empty reference, as before rotation.
+    const bool keepRotation = rotation.rotated || !rotation.history.empty();
+    record.AppendRecordRef(keepRotation ? rotation.Write(file) : RecordHeader());
     if (ErrorPending()) return header;
     record.Flush(&header, nullptr, 0);
     return header;
@@ -139,11 +132,7 @@ bool FactorEstResults::Read(workIOFile* file, const RecordHeader& header) {
     if (hasVariableNames) variableNames = ReadStringRecordText(file, namesHeader);
     hasFactorNames = !factorNamesHeader.IsEmpty();
     if (hasFactorNames) factorNames = ReadStringRecordText(file, factorNamesHeader);
-    rotationBytes.clear();
-    if (!rotationHeader.IsEmpty()) {
-        diskBuffer kept(rotationHeader, file);
-        rotationBytes.resize(static_cast<size_t>(kept.Capacity()));
-        if (!rotationBytes.empty() && !kept.ReadBytes(rotationBytes.data(), kept.Capacity())) return false;
-    }
+    rotation.Clear(FactorCount());
+    if (!rotationHeader.IsEmpty() && !rotation.Read(file, rotationHeader)) return false;
     return !ErrorPending();
 }

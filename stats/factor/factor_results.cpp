@@ -82,7 +82,7 @@ FactorEstResults& FactorEstResults::operator=(const FactorEstResults& other) {
     keptNotes_ = other.keptNotes_;
     hasFactorNames = other.hasFactorNames;
     factorNames = other.factorNames;
-    rotationBytes = other.rotationBytes;
+    rotation = other.rotation;
     return *this;
 }
 
@@ -104,6 +104,7 @@ void FactorEstResults::ResizeVariables(int p, bool moments) {
 void FactorEstResults::ResizeLoadings(int m) {
     hasFactorNames = false;
     factorNames.clear();
+    rotation.Reset(m);
     if (!loadings.Allocate(VariableCount(), m)) return;
     loadings.Fill(NA);
 }

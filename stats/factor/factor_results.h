@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "matrix/dense/dense_views.h"
+#include "stats/factor/factor_rotate_results.h"
 
 class workIOFile;
 struct RecordHeader;
@@ -70,9 +71,8 @@ public:
     std::vector<std::string> notes;
     bool hasFactorNames = false;
     std::string factorNames;
-    // The rotation record (type 111) kept byte for byte until rotation
-    // comes: its type, version fields and the prefix as read.
-    std::vector<unsigned char> rotationBytes;
+    // The rotation of these loadings (record 111); reset with the loadings.
+    FactorRotateResults rotation;
 
 private:
     int keptNotes_ = 0;

@@ -13,28 +13,9 @@
 #include "core/text/specification_services.h"
 #include "core/text/vstring.h"
 #include "stats/factor/factor_estimator.h"
+#include "stats/factor/factor_option_text.h"
 
-namespace {
-
-const char* const kMethodKeywords[] = {"ml", "gls", "uls", "pf", "ipf", "pace", "pc"};
-const char* const kMethodLabels[] = {"Maximum likelihood", "Generalized least squares", "Unweighted least squares",
-                                     "Principal factors", "Iterated principal factors", "Partitioned (PACE)",
-                                     "Principal components"};
-const char* const kPriorKeywords[] = {"smc", "max", "pace", "frac", "random", "user"};
-const char* const kPriorLabels[] = {"Squared multiple correlation", "Max absolute correlation", "Partitioned (PACE)",
-                                    "Fraction of diagonals", "Random diagonal fractions", "User-specified uniqueness"};
-const char* const kHeywoodKeywords[] = {"final", "last", "zero", "ignore"};
-const char* const kRuleKeywords[] = {"kaiser", "mineigen", "varfrac", "map", "bstick", "parallel", "parallel", "scree",
-                                     "user"};
-const char* const kRuleLabels[] = {"Kaiser-Guttman",
-                                   "Minimum eigenvalue",
-                                   "Fraction of total variance",
-                                   "Minimum average partial",
-                                   "Broken stick",
-                                   "Parallel analysis (mean)",
-                                   "Parallel analysis (quantile)",
-                                   "Standard-error scree",
-                                   "User-specified"};
+namespace factor_text {
 
 std::string Upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -52,7 +33,7 @@ std::string Trim(const std::string& text) {
 
 // The value of the option named (without regard to case); present tells
 // whether it was there at all.
-std::string Value(const OptionList* options, const char* name, bool* present = nullptr) {
+std::string Value(const OptionList* options, const char* name, bool* present) {
     if (present) *present = false;
     if (!options) return std::string();
     for (int i = 0; i < OptionList::kMaxOptions; ++i) {
@@ -96,6 +77,32 @@ std::string G12(double value) {
     std::snprintf(text, sizeof text, "%.12g", value);
     return text;
 }
+
+}  // namespace factor_text
+
+using namespace factor_text;
+
+namespace {
+
+const char* const kMethodKeywords[] = {"ml", "gls", "uls", "pf", "ipf", "pace", "pc"};
+const char* const kMethodLabels[] = {"Maximum likelihood", "Generalized least squares", "Unweighted least squares",
+                                     "Principal factors", "Iterated principal factors", "Partitioned (PACE)",
+                                     "Principal components"};
+const char* const kPriorKeywords[] = {"smc", "max", "pace", "frac", "random", "user"};
+const char* const kPriorLabels[] = {"Squared multiple correlation", "Max absolute correlation", "Partitioned (PACE)",
+                                    "Fraction of diagonals", "Random diagonal fractions", "User-specified uniqueness"};
+const char* const kHeywoodKeywords[] = {"final", "last", "zero", "ignore"};
+const char* const kRuleKeywords[] = {"kaiser", "mineigen", "varfrac", "map", "bstick", "parallel", "parallel", "scree",
+                                     "user"};
+const char* const kRuleLabels[] = {"Kaiser-Guttman",
+                                   "Minimum eigenvalue",
+                                   "Fraction of total variance",
+                                   "Minimum average partial",
+                                   "Broken stick",
+                                   "Parallel analysis (mean)",
+                                   "Parallel analysis (quantile)",
+                                   "Standard-error scree",
+                                   "User-specified"};
 
 int DefaultIterations() {
     const int value = GetProgramSettings().Option(kKeyMaxIterations);

@@ -17,6 +17,8 @@
 #include "stats/factor/factor_analysis.h"
 #include "stats/factor/factor_estimator.h"
 #include "stats/factor/factor_routines.h"
+#include "stats/factor/factor_rotate_spec.h"
+#include "stats/factor/factor_rotation.h"
 #include "stats/factor/factor_spec.h"
 #include "stats/view_tables.h"
 
@@ -25,7 +27,8 @@ namespace {
 const KeywordEntry kFactorWords[] = {
     {"SPEC", 0},       {"REPRESENTATIONS", 0}, {"RESULTS", 1}, {"OUTPUT", 1}, {"DEFAULT", 1},
     {"FITSTATS", 10},  {"ML", 200},            {"GLS", 201},   {"ULS", 202},  {"PF", 203},
-    {"IPF", 204},      {"PACE", 205},          {"PCOMP", 206}, {"ROTATECLEAR", 253}, kEndOfKeywords,
+    {"IPF", 204},      {"PACE", 205},          {"PCOMP", 206}, {"ROTATEOUT", 15},
+    {"ROTATE", 250},   {"ROTATECLEAR", 253},   kEndOfKeywords,
 };
 
 constexpr double kNineDigits = -9.0;
@@ -275,6 +278,93 @@ Table* FactorAnalysis::MakeFitStatsTable() {
     return table.release();
 }
 
+namespace {
+
+// A titled block of a matrix with factor names over its columns and the
+// given row labels; the row after it.
+int PutLabelledMatrix(Table& table, int row, const RealMatrix& x, const std::vector<std::string>& columns,
+                      const std::vector<std::string>& rows, const std::string& title) {
+    if (!title.empty()) Text(table, 0, row++, title);
+    for (int j = 0; j < x.columns && j < static_cast<int>(columns.size()); ++j)
+        Text(table, j + 1, row, columns[static_cast<size_t>(j)], kCellRight);
+    ++row;
+    for (int i = 0; i < x.rows; ++i, ++row) {
+        if (i < static_cast<int>(rows.size())) Text(table, 0, row, rows[static_cast<size_t>(i)]);
+        for (int j = 0; j < x.columns; ++j) Number(table, j + 1, row, x(i, j));
+    }
+    return row;
+}
+
+}  // namespace
+
+Table* FactorAnalysis::MakeRotationOutputTable() {
+    if (CheckFactors(-1, true)) return nullptr;
+    const FactorRotateResults& r = results.rotation;
+    const int p = results.VariableCount(), m = results.FactorCount();
+    if (!r.rotated || m < 2 || r.history.empty()) {
+        SetError(kErrorNoRotationResults);
+        return nullptr;
+    }
+    const int columns = std::max(m + 1, 3);
+    auto table = std::make_unique<ActiveDenseTable>(columns, p + 4 * static_cast<int>(r.notes.size()) + 5 * m + 32,
+                                                    120, 0);
+    if (ErrorPending()) return nullptr;
+    table->SetColumnWidth(0, 190);
+    // The stored options describe the rotation.
+    OptionList list;
+    {
+        std::string text = r.history.back(), item;
+        size_t start = 0;
+        while (start <= text.size()) {
+            const size_t comma = text.find(',', start);
+            item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            while (!item.empty() && item.front() == ' ') item.erase(0, 1);
+            if (!item.empty()) list.Add(item.c_str());
+            if (comma == std::string::npos) break;
+            start = comma + 1;
+        }
+    }
+    const FactRotateTran spec(m, p, true, &list);
+    const bool twoStage = spec.method == kRotPromax || spec.method == kRotHarrisKaiser;
+    int row = 0;
+    Text(*table, 0, row++, "Rotation Method: " + spec.MethodText(true));
+    const char* name = GetNameChars();
+    Text(*table, 0, row++, std::string("Factor: ") + (name && *name ? name : "Untitled"));
+    table->SetTextAndFlags(0, row++, FormatDateTimeHeader(static_cast<time_t>(r.rotationTime)), kCellLeft);
+    for (const std::string& note : r.notes) row = Wrapped(*table, row, note, 80);
+    table->SetRowLine(row++, 0, columns - 1);
+    std::vector<std::string> factorNames, variableNames;
+    for (int j = 0; j < m; ++j) factorNames.push_back(results.FactorName(j));
+    for (int i = 0; i < p; ++i) variableNames.push_back(results.VariableName(i));
+    const RealMatrix rotated = r.RotatedLoadings(results.loadings);
+    row = PutLabelledMatrix(*table, row, rotated, factorNames, variableNames, "Rotated loadings: L * inv(T)'");
+    table->SetRowLine(row++, 0, columns - 1);
+    const PackedSymMatrix phi = r.FactorCorrelation();
+    RealMatrix phiFull;
+    if (!phiFull.Allocate(m, m)) return nullptr;
+    for (int j = 0; j < m; ++j)
+        for (int i = 0; i < m; ++i) phiFull(i, j) = phi(i, j);
+    row = PutLabelledMatrix(*table, row, phiFull, factorNames, factorNames, "Rotated factor correlation: T'T");
+    table->SetRowLine(row++, 0, columns - 1);
+    row = PutLabelledMatrix(*table, row, r.initial, factorNames, factorNames, "Initial factor rotation matrix: T_0");
+    table->SetRowLine(row++, 0, columns - 1);
+    row = PutLabelledMatrix(*table, row, r.rotation, factorNames, factorNames, "Factor rotation matrix: T");
+    table->SetRowLine(row++, 0, columns - 1);
+    row = PutLabelledMatrix(*table, row, r.LoadingRotationMatrix(), factorNames, factorNames,
+                            "Loading rotation matrix: inv(T)'");
+    table->SetRowLine(row++, 0, columns - 1);
+    const std::string suffix = twoStage ? "*:" : ":";
+    Text(*table, 0, row, "Initial rotation objective" + suffix);
+    Number(*table, 1, row++, r.initialObjective);
+    Text(*table, 0, row, "Final rotation objective" + suffix);
+    Number(*table, 1, row++, r.bestStart >= 0 ? r.startObjectives[r.bestStart] : NA);
+    table->SetRowLine(row++, 0, columns - 1);
+    if (twoStage) row = Wrapped(*table, row, "*Reported objective functions are obtained from the pre-rotation step.", 80);
+    table->HideRowsFrom(row);
+    if (ErrorPending()) return nullptr;
+    return table.release();
+}
+
 viewObject* FactorAnalysis::MakeView(int viewCode, int flag) {
     (void)flag;
     if (viewCode < 0) viewCode = GetCurrentViewCode();
@@ -287,6 +377,7 @@ viewObject* FactorAnalysis::MakeView(int viewCode, int flag) {
         case kFactorViewSpec: view = MakeSpecificationText(); break;
         case kFactorViewOutput: view = MakeOutputTable(); break;
         case kFactorViewFitStats: view = MakeFitStatsTable(); break;
+        case kFactorViewRotateOut: view = MakeRotationOutputTable(); break;
         default:
             SetErrorWithChars(kErrorNotAvailableYet, "Factor view", "");
             break;
@@ -302,9 +393,18 @@ viewObject* FactorAnalysis::RunProc(int* code, const OptionList& list, const vst
         *code = kFactorViewOutput;
         return MakeOutputTable();
     }
+    if (*code == kFactorProcRotate) {
+        if (CheckFactors(2, true)) return nullptr;
+        RotateFactors(list);
+        // Error 1318 leaves the new rotation stored: it is reported, and the
+        // output shows what was kept.
+        if (ErrorPending()) return nullptr;
+        *code = kFactorViewRotateOut;
+        return MakeRotationOutputTable();
+    }
     if (*code == kFactorProcRotateClear) {
         if (CheckFactors(-1, true)) return nullptr;
-        results.rotationBytes.clear();
+        results.rotation.Clear(results.FactorCount());
         *code = kFactorViewOutput;
         return nullptr;
     }
