@@ -27,7 +27,7 @@ void Start(RealMatrix& t, int s) {
     for (int j = 0; j < kM; ++j) {
         double norm = 0;
         for (int i = 0; i < kM; ++i) {
-            t(i, j) = (i == j ? 1.0 : 0.0) + 0.5 * std::sin(1.0 + s * 25.0 + i * 5.0 + j);
+            t(i, j) = (i == j ? 1.0 : 0.0) + 0.25 * std::sin(1.0 + s * 25.0 + i * 5.0 + j);
             norm += t(i, j) * t(i, j);
         }
         for (int i = 0; i < kM; ++i) t(i, j) /= std::sqrt(norm);

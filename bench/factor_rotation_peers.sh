@@ -18,7 +18,7 @@ reps = int(sys.argv[1])
 p, m = 50, 5
 A = np.array([[(0.7 if i % m == j else 0.15) + 0.1 * np.sin(i * 7.0 + j * 3.0) for j in range(m)] for i in range(p)])
 def start(s):
-    T = np.array([[(1.0 if i == j else 0.0) + 0.5 * np.sin(1.0 + s * 25.0 + i * 5.0 + j) for j in range(m)] for i in range(m)])
+    T = np.array([[(1.0 if i == j else 0.0) + 0.25 * np.sin(1.0 + s * 25.0 + i * 5.0 + j) for j in range(m)] for i in range(m)])
     return T / np.sqrt((T ** 2).sum(axis=0))
 starts = [start(s) for s in range(1000)]
 times = []
@@ -34,7 +34,7 @@ suppressMessages(library(GPArotation))
 reps <- as.integer(commandArgs(TRUE)[1])
 p <- 50; m <- 5
 A <- outer(0:(p - 1), 0:(m - 1), function(i, j) ifelse(i %% m == j, 0.7, 0.15) + 0.1 * sin(i * 7 + j * 3))
-start <- function(s) { T <- outer(0:(m - 1), 0:(m - 1), function(i, j) (i == j) + 0.5 * sin(1 + s * 25 + i * 5 + j)); sweep(T, 2, sqrt(colSums(T^2)), "/") }
+start <- function(s) { T <- outer(0:(m - 1), 0:(m - 1), function(i, j) (i == j) + 0.25 * sin(1 + s * 25 + i * 5 + j)); sweep(T, 2, sqrt(colSums(T^2)), "/") }
 starts <- lapply(0:999, start)
 run <- function() for (T0 in starts) suppressWarnings(geominQ(A, Tmat = T0, delta = 0.01, eps = 1e-5, maxit = 1000))
 cat("GeominStarts50x5", min(sapply(seq_len(reps), function(i) system.time(run())[["elapsed"]])) * 1e3, "\n")
