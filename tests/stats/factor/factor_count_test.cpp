@@ -5,6 +5,8 @@
 // current generator is left where it was).
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <vector>
 
 #include "core/numbers/na.h"
@@ -59,7 +61,8 @@ TEST(FactorCountTest, ParallelAnalysisHasItsOwnGenerator) {
     FactorEstimator e(AbilityCorrelation(), 112, nullptr);
     e.SetPriors(kPriorSMC, 0.5);
     CurrentRndGen().Seed(7);
-    const double before = CurrentRndGen().Clone()->Uniform();
+    const std::unique_ptr<RndGen> copy(CurrentRndGen().Clone());
+    const double before = copy->Uniform();
     RealVector first, second;
     first.Allocate(6);
     second.Allocate(6);
