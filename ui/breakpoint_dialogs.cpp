@@ -1,6 +1,7 @@
 // The Chow and Quandt-Andrews test dialogs.
 #include "ui/breakpoint_dialogs.h"
 
+#include <utility>
 #include <vector>
 
 #include "estimation/equation/breakpoint_dialog_access.h"
@@ -9,14 +10,9 @@
 
 namespace {
 
-void AddTemplate(const char* name, const char* caption, const std::vector<DialogControl>& controls) {
-    DialogTemplate t;
-    t.name = name;
-    t.caption = caption;
-    t.clientWidth = 300;
-    t.clientHeight = 220;
-    t.controls = controls;
-    RegisterDialogTemplate(t);
+// Every template of these dialogs has one size.
+void AddTemplate(const char* name, const char* caption, std::vector<DialogControl> controls) {
+    RegisterDialogTemplate(name, caption, 300, 220, std::move(controls));
 }
 
 DialogControl Row(int id, ControlKind kind, const char* text, int x, int y, int w, int h) {

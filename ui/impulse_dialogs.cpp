@@ -3,6 +3,7 @@
 // enables.
 #include "ui/impulse_dialogs.h"
 
+#include <utility>
 #include <vector>
 
 #include "estimation/var/impulse_dialogs.h"
@@ -22,14 +23,9 @@ DialogControl Row(int id, ControlKind kind, const char* text, int y) {
     return MakeControl(id, kind, text, MakeRect(8, y, 200, 16));
 }
 
-void AddTemplate(const char* name, const char* caption, const std::vector<DialogControl>& controls) {
-    DialogTemplate t;
-    t.name = name;
-    t.caption = caption;
-    t.clientWidth = 360;
-    t.clientHeight = 300;
-    t.controls = controls;
-    RegisterDialogTemplate(t);
+// Every template of these dialogs has one size.
+void AddTemplate(const char* name, const char* caption, std::vector<DialogControl> controls) {
+    RegisterDialogTemplate(name, caption, 360, 300, std::move(controls));
 }
 
 void RegisterTemplates() {

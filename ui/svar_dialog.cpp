@@ -2,6 +2,7 @@
 // the record and the controls that the text and matrix forms show.
 #include "ui/svar_dialog.h"
 
+#include <utility>
 #include <vector>
 
 #include "estimation/var/svar_dialog.h"
@@ -19,14 +20,9 @@ DialogControl Row(int id, ControlKind kind, const char* text, int y) {
     return MakeControl(id, kind, text, MakeRect(8, y, 300, 16));
 }
 
-void AddTemplate(const char* name, const char* caption, const std::vector<DialogControl>& controls) {
-    DialogTemplate t;
-    t.name = name;
-    t.caption = caption;
-    t.clientWidth = 420;
-    t.clientHeight = 380;
-    t.controls = controls;
-    RegisterDialogTemplate(t);
+// Every template of these dialogs has one size.
+void AddTemplate(const char* name, const char* caption, std::vector<DialogControl> controls) {
+    RegisterDialogTemplate(name, caption, 420, 380, std::move(controls));
 }
 
 void RegisterTemplates() {
