@@ -549,3 +549,85 @@ TEST_F(JohansenTestFixture, SaveStoresTheResultsMatrix) {
 }
 
 }  // namespace
+
+// The simulated table the program ships (app/johtab.bin, written by
+// tools/make_johtab.py) against MacKinnon, Haug and Michelis' critical
+// values as statsmodels 0.13.5 carries them:
+//   /usr/bin/python3 -c "from statsmodels.tsa.coint_tables import c_sjt, c_sja;
+//                        print(c_sjt(n, p), c_sja(n, p))"
+// (90%, 95% and 99%; p = -1 is trend case A, 0 case C, 1 case E), and for
+// cases B and D, which statsmodels does not carry, Osterwald-Lenum's 5% and
+// 1% values built into the program. The table's own noise is near 1% of a
+// quantile for one common trend (100,000 replications); Osterwald-Lenum's
+// values lie up to 4% below MacKinnon, Haug and Michelis' in the far tail.
+class ShippedJohansenTable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearError();
+        SetJohansenTableFolder(OSTREL_URC_TABLE_FOLDER);
+        SetUrcTableFolder(OSTREL_URC_TABLE_FOLDER);
+    }
+    void TearDown() override {
+        ClearError();
+        SetJohansenTableFolder("");
+        SetUrcTableFolder("");
+    }
+};
+
+TEST_F(ShippedJohansenTable, CriticalValuesAndPValuesMatchPublishedOnes) {
+    struct Row {
+        int trendCase, nMinusR, kind;
+        double at90, at95, at99;
+    };
+    const Row rows[] = {
+        {kJohansenCaseA, 1, 2, 2.9762, 4.1296, 6.9406},        {kJohansenCaseA, 2, 2, 10.4741, 12.3212, 16.364},
+        {kJohansenCaseA, 3, 2, 21.7781, 24.2761, 29.5147},     {kJohansenCaseA, 12, 2, 302.9054, 311.1288, 326.9716},
+        {kJohansenCaseA, 2, 1, 9.4748, 11.2246, 15.0923},      {kJohansenCaseA, 12, 1, 69.6513, 73.0946, 80.0937},
+        {kJohansenCaseC, 1, 2, 2.7055, 3.8415, 6.6349},        {kJohansenCaseC, 2, 2, 13.4294, 15.4943, 19.9349},
+        {kJohansenCaseC, 3, 2, 27.0669, 29.7961, 35.4628},     {kJohansenCaseC, 12, 2, 326.5354, 334.9795, 351.215},
+        {kJohansenCaseC, 3, 1, 18.8928, 21.1314, 25.865},      {kJohansenCaseC, 12, 1, 73.0563, 76.5734, 83.7105},
+        {kJohansenCaseE, 2, 2, 16.1619, 18.3985, 23.1485},     {kJohansenCaseE, 3, 2, 32.0645, 35.0116, 41.0815},
+        {kJohansenCaseE, 12, 2, 350.1125, 358.719, 375.3203},  {kJohansenCaseE, 2, 1, 15.0006, 17.1481, 21.7465},
+        {kJohansenCaseE, 12, 1, 76.4081, 79.9878, 87.2395},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "case " << row.trendCase << " n-r " << row.nMinusR << " kind " << row.kind);
+        const double sizes[] = {0.10, 0.05, 0.01};
+        const double published[] = {row.at90, row.at95, row.at99};
+        for (int i = 0; i < 3; ++i) {
+            const double critical = JohansenPValue(row.nMinusR, row.kind, row.trendCase, 1, sizes[i]);
+            EXPECT_NEAR(critical / published[i], 1.0, 0.02) << sizes[i];
+            const double p = JohansenPValue(row.nMinusR, row.kind, row.trendCase, 2, published[i]);
+            EXPECT_NEAR(p / sizes[i], 1.0, 0.1) << sizes[i];
+        }
+        EXPECT_FALSE(ErrorPending());
+    }
+    for (int trendCase : {kJohansenCaseB, kJohansenCaseD}) {
+        for (int nMinusR : {1, 2, 5, 11}) {
+            for (bool trace : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "case " << trendCase << " n-r " << nMinusR << " trace " << trace);
+                for (int level : {5, 1}) {
+                    const double critical = JohansenPValue(nMinusR, trace ? 2 : 1, trendCase, 1, level / 100.0);
+                    EXPECT_NEAR(critical / OsterwaldLenumValue(trendCase, nMinusR, level, trace), 1.0, 0.05) << level;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(ShippedJohansenTable, PValuesFallWithTheStatisticAndStayInsideZeroOne) {
+    for (int trendCase : {kJohansenCaseA, kJohansenCaseB, kJohansenCaseC, kJohansenCaseD, kJohansenCaseE}) {
+        for (int nMinusR : {1, 6, 12}) {
+            SCOPED_TRACE(testing::Message() << "case " << trendCase << " n-r " << nMinusR);
+            double last = 1.0;
+            const double median = JohansenPValue(nMinusR, 2, trendCase, 1, 0.5);
+            for (double scale : {0.6, 0.8, 1.0, 1.3, 1.6, 2.0}) {
+                const double p = JohansenPValue(nMinusR, 2, trendCase, 2, median * scale);
+                EXPECT_GE(p, 0.0);
+                EXPECT_LE(p, last);
+                last = p;
+            }
+            EXPECT_NEAR(JohansenPValue(nMinusR, 2, trendCase, 2, median), 0.5, 0.01);
+        }
+    }
+}
