@@ -9,6 +9,7 @@
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
 #include "estimation/var/var.h"
+#include "numerics/special/normal_family.h"
 #include "stats/unit_root/urc_table.h"
 
 namespace {
@@ -135,8 +136,29 @@ double JohansenPValue(int nMinusR, int kind, int trendCase, int mode, double x) 
     if (!grid) return NA;
     // The statistics reject in the upper tail: the critical value of size x
     // is the quantile at 1 - x, and the p-value the upper-tail probability.
-    const double value = MacKinnonLocalValue(grid->Probabilities(), grid->NormalQuantiles(), quantiles, errors, mode,
-                                             mode == 1 ? 1.0 - x : x);
+    const auto local = [&](double at) {
+        return MacKinnonLocalValue(grid->Probabilities(), grid->NormalQuantiles(), quantiles, errors, mode, at);
+    };
+    double value = local(mode == 1 ? 1.0 - x : x);
+    const double top = quantiles[kJohansenTableRows - 1], bottom = quantiles[0];
+    if (mode == 2 && !IsMissing(value) && (x > top || x < bottom)) {
+        // Beyond either end of the table the local cubic can turn back and
+        // read a statistic far in the tail as no evidence at all. There the
+        // probability goes on along the straight line, in normal quantiles,
+        // through the fits at the table's end and five rows in.
+        const bool above = x > top;
+        const double end = above ? top : bottom;
+        const double inside = above ? quantiles[kJohansenTableRows - 6] : quantiles[5];
+        const double atEnd = local(end), atInside = local(inside);
+        if (!IsMissing(atEnd) && !IsMissing(atInside) && atEnd > 0 && atEnd < 1 && atInside > 0 && atInside < 1 &&
+            end != inside) {
+            const double zEnd = NormalQuantile(atEnd), zInside = NormalQuantile(atInside);
+            const double slope = (zEnd - zInside) / (end - inside);
+            value = slope > 0 ? NormalCdf(zEnd + slope * (x - end), 0) : atEnd;
+        } else if (!IsMissing(atEnd)) {
+            value = atEnd;
+        }
+    }
     return mode == 2 && !IsMissing(value) ? 1.0 - value : value;
 }
 

@@ -557,38 +557,97 @@ TEST_F(JohansenTestFixture, SaveStoresTheResultsMatrix) {
 //                        print(c_sjt(n, p), c_sja(n, p))"
 // (90%, 95% and 99%; p = -1 is trend case A, 0 case C, 1 case E), and for
 // cases B and D, which statsmodels does not carry, Osterwald-Lenum's 5% and
-// 1% values built into the program. The table's own noise is near 1% of a
-// quantile for one common trend (100,000 replications); Osterwald-Lenum's
-// values lie up to 4% below MacKinnon, Haug and Michelis' in the far tail.
-class ShippedJohansenTable : public ::testing::Test {
+// 1% values built into the program. Those come from finite samples and lie
+// below the limit law's quantiles as n - r grows (in case C up to 2.7%
+// below MacKinnon, Haug and Michelis' 5% trace values, and ours in B and D
+// up to 4.1% above them).
+class ShippedJohansenTable : public JohansenTableFile {
 protected:
     void SetUp() override {
         ClearError();
         SetJohansenTableFolder(OSTREL_URC_TABLE_FOLDER);
         SetUrcTableFolder(OSTREL_URC_TABLE_FOLDER);
     }
-    void TearDown() override {
-        ClearError();
-        SetJohansenTableFolder("");
-        SetUrcTableFolder("");
-    }
 };
 
-TEST_F(ShippedJohansenTable, CriticalValuesAndPValuesMatchPublishedOnes) {
+TEST_F(ShippedJohansenTable, CriticalValuesMatchPublishedOnes) {
     struct Row {
         int trendCase, nMinusR, kind;
         double at90, at95, at99;
     };
     const Row rows[] = {
-        {kJohansenCaseA, 1, 2, 2.9762, 4.1296, 6.9406},        {kJohansenCaseA, 2, 2, 10.4741, 12.3212, 16.364},
-        {kJohansenCaseA, 3, 2, 21.7781, 24.2761, 29.5147},     {kJohansenCaseA, 12, 2, 302.9054, 311.1288, 326.9716},
-        {kJohansenCaseA, 2, 1, 9.4748, 11.2246, 15.0923},      {kJohansenCaseA, 12, 1, 69.6513, 73.0946, 80.0937},
-        {kJohansenCaseC, 1, 2, 2.7055, 3.8415, 6.6349},        {kJohansenCaseC, 2, 2, 13.4294, 15.4943, 19.9349},
-        {kJohansenCaseC, 3, 2, 27.0669, 29.7961, 35.4628},     {kJohansenCaseC, 12, 2, 326.5354, 334.9795, 351.215},
-        {kJohansenCaseC, 3, 1, 18.8928, 21.1314, 25.865},      {kJohansenCaseC, 12, 1, 73.0563, 76.5734, 83.7105},
-        {kJohansenCaseE, 2, 2, 16.1619, 18.3985, 23.1485},     {kJohansenCaseE, 3, 2, 32.0645, 35.0116, 41.0815},
-        {kJohansenCaseE, 12, 2, 350.1125, 358.719, 375.3203},  {kJohansenCaseE, 2, 1, 15.0006, 17.1481, 21.7465},
-        {kJohansenCaseE, 12, 1, 76.4081, 79.9878, 87.2395},
+        {kJohansenCaseA, 1, 2, 2.9762, 4.1296, 6.9406},
+        {kJohansenCaseA, 2, 2, 10.4741, 12.3212, 16.364},
+        {kJohansenCaseA, 3, 2, 21.7781, 24.2761, 29.5147},
+        {kJohansenCaseA, 4, 2, 37.0339, 40.1749, 46.5716},
+        {kJohansenCaseA, 5, 2, 56.2839, 60.0627, 67.6367},
+        {kJohansenCaseA, 6, 2, 79.5329, 83.9383, 92.7136},
+        {kJohansenCaseA, 7, 2, 106.7351, 111.7797, 121.7375},
+        {kJohansenCaseA, 8, 2, 137.9954, 143.6691, 154.7977},
+        {kJohansenCaseA, 9, 2, 173.2292, 179.5199, 191.8122},
+        {kJohansenCaseA, 10, 2, 212.4721, 219.4051, 232.8291},
+        {kJohansenCaseA, 11, 2, 255.6732, 263.2603, 277.9962},
+        {kJohansenCaseA, 12, 2, 302.9054, 311.1288, 326.9716},
+        {kJohansenCaseA, 1, 1, 2.9762, 4.1296, 6.9406},
+        {kJohansenCaseA, 2, 1, 9.4748, 11.2246, 15.0923},
+        {kJohansenCaseA, 3, 1, 15.7175, 17.7961, 22.2519},
+        {kJohansenCaseA, 4, 1, 21.837, 24.1592, 29.0609},
+        {kJohansenCaseA, 5, 1, 27.916, 30.4428, 35.7359},
+        {kJohansenCaseA, 6, 1, 33.9271, 36.6301, 42.2333},
+        {kJohansenCaseA, 7, 1, 39.9085, 42.7679, 48.6606},
+        {kJohansenCaseA, 8, 1, 45.893, 48.8795, 55.0335},
+        {kJohansenCaseA, 9, 1, 51.8528, 54.9629, 61.3449},
+        {kJohansenCaseA, 10, 1, 57.7954, 61.0404, 67.6415},
+        {kJohansenCaseA, 11, 1, 63.7248, 67.0756, 73.8856},
+        {kJohansenCaseA, 12, 1, 69.6513, 73.0946, 80.0937},
+        {kJohansenCaseC, 1, 2, 2.7055, 3.8415, 6.6349},
+        {kJohansenCaseC, 2, 2, 13.4294, 15.4943, 19.9349},
+        {kJohansenCaseC, 3, 2, 27.0669, 29.7961, 35.4628},
+        {kJohansenCaseC, 4, 2, 44.4929, 47.8545, 54.6815},
+        {kJohansenCaseC, 5, 2, 65.8202, 69.8189, 77.8202},
+        {kJohansenCaseC, 6, 2, 91.109, 95.7542, 104.9637},
+        {kJohansenCaseC, 7, 2, 120.3673, 125.6185, 135.9825},
+        {kJohansenCaseC, 8, 2, 153.6341, 159.529, 171.0905},
+        {kJohansenCaseC, 9, 2, 190.8714, 197.3772, 210.0366},
+        {kJohansenCaseC, 10, 2, 232.103, 239.2468, 253.2526},
+        {kJohansenCaseC, 11, 2, 277.374, 285.1402, 300.2821},
+        {kJohansenCaseC, 12, 2, 326.5354, 334.9795, 351.215},
+        {kJohansenCaseC, 1, 1, 2.7055, 3.8415, 6.6349},
+        {kJohansenCaseC, 2, 1, 12.2971, 14.2639, 18.52},
+        {kJohansenCaseC, 3, 1, 18.8928, 21.1314, 25.865},
+        {kJohansenCaseC, 4, 1, 25.1236, 27.5858, 32.7172},
+        {kJohansenCaseC, 5, 1, 31.2379, 33.8777, 39.3693},
+        {kJohansenCaseC, 6, 1, 37.2786, 40.0763, 45.8662},
+        {kJohansenCaseC, 7, 1, 43.2947, 46.2299, 52.3069},
+        {kJohansenCaseC, 8, 1, 49.2855, 52.3622, 58.6634},
+        {kJohansenCaseC, 9, 1, 55.2412, 58.4332, 64.996},
+        {kJohansenCaseC, 10, 1, 61.2041, 64.504, 71.2525},
+        {kJohansenCaseC, 11, 1, 67.1307, 70.5392, 77.4877},
+        {kJohansenCaseC, 12, 1, 73.0563, 76.5734, 83.7105},
+        {kJohansenCaseE, 1, 2, 2.7055, 3.8415, 6.6349},
+        {kJohansenCaseE, 2, 2, 16.1619, 18.3985, 23.1485},
+        {kJohansenCaseE, 3, 2, 32.0645, 35.0116, 41.0815},
+        {kJohansenCaseE, 4, 2, 51.6492, 55.2459, 62.5202},
+        {kJohansenCaseE, 5, 2, 75.1027, 79.3422, 87.7748},
+        {kJohansenCaseE, 6, 2, 102.4674, 107.3429, 116.9829},
+        {kJohansenCaseE, 7, 2, 133.7852, 139.278, 150.0778},
+        {kJohansenCaseE, 8, 2, 169.0618, 175.1584, 187.1891},
+        {kJohansenCaseE, 9, 2, 208.3582, 215.1268, 228.2226},
+        {kJohansenCaseE, 10, 2, 251.6293, 259.0267, 273.3838},
+        {kJohansenCaseE, 11, 2, 298.8836, 306.8988, 322.4264},
+        {kJohansenCaseE, 12, 2, 350.1125, 358.719, 375.3203},
+        {kJohansenCaseE, 1, 1, 2.7055, 3.8415, 6.6349},
+        {kJohansenCaseE, 2, 1, 15.0006, 17.1481, 21.7465},
+        {kJohansenCaseE, 3, 1, 21.8731, 24.2522, 29.2631},
+        {kJohansenCaseE, 4, 1, 28.2398, 30.8151, 36.193},
+        {kJohansenCaseE, 5, 1, 34.4202, 37.1646, 42.8612},
+        {kJohansenCaseE, 6, 1, 40.5244, 43.4183, 49.4095},
+        {kJohansenCaseE, 7, 1, 46.5583, 49.5875, 55.8171},
+        {kJohansenCaseE, 8, 1, 52.5858, 55.7302, 62.1741},
+        {kJohansenCaseE, 9, 1, 58.5316, 61.8051, 68.503},
+        {kJohansenCaseE, 10, 1, 64.5292, 67.904, 74.7434},
+        {kJohansenCaseE, 11, 1, 70.463, 73.9355, 81.0678},
+        {kJohansenCaseE, 12, 1, 76.4081, 79.9878, 87.2395}
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "case " << row.trendCase << " n-r " << row.nMinusR << " kind " << row.kind);
@@ -596,14 +655,12 @@ TEST_F(ShippedJohansenTable, CriticalValuesAndPValuesMatchPublishedOnes) {
         const double published[] = {row.at90, row.at95, row.at99};
         for (int i = 0; i < 3; ++i) {
             const double critical = JohansenPValue(row.nMinusR, row.kind, row.trendCase, 1, sizes[i]);
-            EXPECT_NEAR(critical / published[i], 1.0, 0.02) << sizes[i];
-            const double p = JohansenPValue(row.nMinusR, row.kind, row.trendCase, 2, published[i]);
-            EXPECT_NEAR(p / sizes[i], 1.0, 0.1) << sizes[i];
+            EXPECT_NEAR(critical / published[i], 1.0, 0.005) << sizes[i];
         }
         EXPECT_FALSE(ErrorPending());
     }
     for (int trendCase : {kJohansenCaseB, kJohansenCaseD}) {
-        for (int nMinusR : {1, 2, 5, 11}) {
+        for (int nMinusR = 1; nMinusR <= 11; ++nMinusR) {
             for (bool trace : {false, true}) {
                 SCOPED_TRACE(testing::Message() << "case " << trendCase << " n-r " << nMinusR << " trace " << trace);
                 for (int level : {5, 1}) {
@@ -615,19 +672,107 @@ TEST_F(ShippedJohansenTable, CriticalValuesAndPValuesMatchPublishedOnes) {
     }
 }
 
-TEST_F(ShippedJohansenTable, PValuesFallWithTheStatisticAndStayInsideZeroOne) {
-    for (int trendCase : {kJohansenCaseA, kJohansenCaseB, kJohansenCaseC, kJohansenCaseD, kJohansenCaseE}) {
-        for (int nMinusR : {1, 6, 12}) {
-            SCOPED_TRACE(testing::Message() << "case " << trendCase << " n-r " << nMinusR);
-            double last = 1.0;
-            const double median = JohansenPValue(nMinusR, 2, trendCase, 1, 0.5);
-            for (double scale : {0.6, 0.8, 1.0, 1.3, 1.6, 2.0}) {
-                const double p = JohansenPValue(nMinusR, 2, trendCase, 2, median * scale);
-                EXPECT_GE(p, 0.0);
-                EXPECT_LE(p, last);
-                last = p;
+// With one common trend, cases C and E regress the shocks on a fixed
+// function of time alone, so both statistics are exactly chi-square(1):
+// the stored quantiles lie within 3 of their standard errors of
+// qchisq(p, 1), here the squared normal quantile at (1 + p) / 2. Of 221
+// honest estimates about 0.6 fall outside 3 errors by chance, 4 or more
+// with probability 0.003; none may fall outside 4.
+TEST_F(ShippedJohansenTable, OneTrendInCasesCAndEIsChiSquareOne) {
+    const UrcTable* grid = SharedUrcTable();
+    ASSERT_NE(grid, nullptr);
+    for (int trendCase : {kJohansenCaseC, kJohansenCaseE}) {
+        for (int kind : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << "case " << trendCase << " kind " << kind);
+            double q[kJohansenTableRows], e[kJohansenTableRows];
+            ASSERT_TRUE(ReadCointegrationBlock(1, kind, JohansenTableCase(trendCase), q, e));
+            int outside = 0;
+            for (int i = 0; i < kJohansenTableRows; ++i) {
+                const double z = NormalQuantileOf((1 + grid->Probabilities()[i]) / 2);
+                if (std::fabs(q[i] - z * z) > 3 * e[i]) ++outside;
+                EXPECT_LE(std::fabs(q[i] - z * z), 4 * e[i]) << grid->Probabilities()[i];
             }
-            EXPECT_NEAR(JohansenPValue(nMinusR, 2, trendCase, 2, median), 0.5, 0.01);
+            EXPECT_LE(outside, 3);
         }
     }
+}
+
+// A p-value at the table's own stored quantile returns its size, within
+// the noise the local regression smooths out of it: four of the
+// quantile's stored errors (90 checks), turned into probability by the
+// slope of the grid around it. The p-values fall as the statistic grows,
+// also beyond the ends of the table, where the local cubic alone can turn
+// back and read a far-out statistic as p = 1.
+TEST_F(ShippedJohansenTable, PValuesInvertTheStoredQuantilesAndFallWithTheStatistic) {
+    const UrcTable* grid = SharedUrcTable();
+    ASSERT_NE(grid, nullptr);
+    for (int trendCase : {kJohansenCaseA, kJohansenCaseB, kJohansenCaseC, kJohansenCaseD, kJohansenCaseE}) {
+        for (int nMinusR : {1, 6, 12}) {
+            for (int kind : {1, 2}) {
+                SCOPED_TRACE(testing::Message() << "case " << trendCase << " n-r " << nMinusR << " kind " << kind);
+                double q[kJohansenTableRows], e[kJohansenTableRows];
+                ASSERT_TRUE(ReadCointegrationBlock(nMinusR, kind, JohansenTableCase(trendCase), q, e));
+                for (double size : {0.10, 0.05, 0.01}) {
+                    int row = 0;
+                    while (std::fabs(grid->Probabilities()[row] - (1 - size)) > 1e-9) ++row;
+                    const double* probs = grid->Probabilities();
+                    const double slope = (probs[row + 1] - probs[row - 1]) / (q[row + 1] - q[row - 1]);
+                    EXPECT_NEAR(JohansenPValue(nMinusR, kind, trendCase, 2, q[row]), size, 4 * e[row] * slope)
+                        << size;
+                }
+                double last = 1.0;
+                const double median = JohansenPValue(nMinusR, kind, trendCase, 1, 0.5);
+                for (double scale : {0.05, 0.3, 0.6, 0.8, 1.0, 1.3, 1.6, 2.0, 3.0, 6.0}) {
+                    const double p = JohansenPValue(nMinusR, kind, trendCase, 2, median * scale);
+                    EXPECT_GE(p, 0.0);
+                    EXPECT_LE(p, last);
+                    last = p;
+                }
+            }
+        }
+    }
+    EXPECT_FALSE(ErrorPending());
+}
+
+// The asymptotic p-values of the Danish money-demand statistics (gretl's
+// denmark.gdt, LRM LRY IBO IDE) as gretl 2022c gives them by Doornik's
+// gamma approximation:
+//   open denmark.gdt
+//   coint2 2 LRM LRY IBO IDE --nc | --rc | (none) | --crt | --ct
+// (trace and maximum-eigenvalue statistics with their p-values, rank 0 to
+// 3). Two approximations of one law: they agree to 0.02 (largest gap
+// 0.0173).
+TEST_F(ShippedJohansenTable, PValuesAgreeWithAGammaApproximation) {
+    struct Row {
+        int trendCase, nMinusR;
+        double trace, tracePValue, maxEig, maxEigPValue;
+    };
+    const Row rows[] = {
+        {kJohansenCaseA, 4, 32.854, 0.2274, 16.908, 0.3622},
+        {kJohansenCaseA, 3, 15.946, 0.3891, 7.8803, 0.7192},
+        {kJohansenCaseA, 2, 8.0661, 0.2331, 5.8356, 0.3766},
+        {kJohansenCaseA, 1, 2.2305, 0.1586, 2.2305, 0.1597},
+        {kJohansenCaseB, 4, 52.711, 0.0647, 33.616, 0.0079},
+        {kJohansenCaseB, 3, 19.095, 0.7791, 10.147, 0.8181},
+        {kJohansenCaseB, 2, 8.9477, 0.7424, 6.6598, 0.7131},
+        {kJohansenCaseB, 1, 2.2878, 0.7208, 2.2878, 0.7197},
+        {kJohansenCaseC, 4, 48.804, 0.0389, 31.514, 0.0120},
+        {kJohansenCaseC, 3, 17.290, 0.6274, 10.145, 0.7345},
+        {kJohansenCaseC, 2, 7.1449, 0.5673, 6.5889, 0.5467},
+        {kJohansenCaseC, 1, 0.55602, 0.4559, 0.55602, 0.4559},
+        {kJohansenCaseD, 4, 59.512, 0.1089, 32.876, 0.0366},
+        {kJohansenCaseD, 3, 26.636, 0.7039, 15.882, 0.5684},
+        {kJohansenCaseD, 2, 10.753, 0.8833, 8.6231, 0.7617},
+        {kJohansenCaseD, 1, 2.1302, 0.9457, 2.1302, 0.9467},
+        {kJohansenCaseE, 4, 58.509, 0.0234, 32.226, 0.0295},
+        {kJohansenCaseE, 3, 26.283, 0.3191, 15.879, 0.4392},
+        {kJohansenCaseE, 2, 10.404, 0.4500, 8.4668, 0.5590},
+        {kJohansenCaseE, 1, 1.9370, 0.1640, 1.9370, 0.1640},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "case " << row.trendCase << " n-r " << row.nMinusR);
+        EXPECT_NEAR(JohansenPValue(row.nMinusR, 2, row.trendCase, 2, row.trace), row.tracePValue, 0.02);
+        EXPECT_NEAR(JohansenPValue(row.nMinusR, 1, row.trendCase, 2, row.maxEig), row.maxEigPValue, 0.02);
+    }
+    EXPECT_FALSE(ErrorPending());
 }
