@@ -28,6 +28,7 @@ int series_list::ViewCodeFromWord(const char* word) {
     } kWords[] = {{"CORRELOGRAM", kGroupViewCorrelogram},  {"CORREL", kGroupViewCorrelogram},
                   {"IDENT", kGroupViewCorrelogram},        {"CROSSCOR", kGroupViewCrossCorrelogram},
                   {"CROSS", kGroupViewCrossCorrelogram},   {"STATS", kGroupViewStatistics},
+                  {"COINTEGRATION", kGroupViewCointegration}, {"COINT", kGroupViewCointegration},
                   {"CAUSE", kGroupViewGrangerCausality},   {"XTAB", kGroupViewCrossTabulation},
                   {"CROSSTAB", kGroupViewCrossTabulation}, {"FREQ", kGroupViewCrossTabulation},
                   {"TESTBTW", kGroupViewTestBetween},      {"READ", kGroupProcRead},
@@ -64,6 +65,7 @@ viewObject* series_list::MakeView(int viewCode, int flag) {
         }
         return graphs.MakeGroupGraph(this, viewCode);
     }
+    if (viewCode == kGroupViewCointegration) return ShowCointegration(OptionList(), vstring());
     if (!IsStatisticalView(viewCode)) return var_list::MakeView(viewCode, flag);
     if (viewCode == kGroupViewCrossTabulation || viewCode == kGroupViewTestBetween)
         return MakeViewWithOptions(this, viewCode, OptionList());
@@ -95,6 +97,10 @@ viewObject* series_list::RunProc(int* code, const OptionList& options, const vst
     }
     if (*code == kGroupViewCrossTabulation || *code == kGroupViewTestBetween)
         return MakeViewWithOptions(this, *code, options);
+    if (*code == kGroupViewCointegration) {
+        *code = 0;
+        return ShowCointegration(options, arguments);
+    }
     if (IsCovarianceView(*code)) return MakeViewWithArguments(this, *code, options, arguments);
     if (*code == kGroupProcResample) return MakeViewWithArguments(this, *code, options, arguments);
     if (!ViewReadsOptions(*code)) return var_list::RunProc(code, options, arguments);

@@ -17,6 +17,7 @@ class diskBuffer;
 enum GroupViewCode {
     kGroupViewCorrelogram = 5,
     kGroupViewCrossCorrelogram = 6,
+    kGroupViewCointegration = 7,        // the Johansen test, with its options and arguments
     kGroupViewStatistics = 8,           // over the common sample
     kGroupViewIndividualStatistics = 9, // over each member's own sample
     kGroupViewGrangerCausality = 10,
@@ -53,8 +54,21 @@ public:
     int ViewReadsOptions(int viewCode) const override;
     int ViewTakesArguments(int viewCode) const override {
         return viewCode == kGroupViewCrossTabulation || viewCode == kGroupViewTestBetween ||
-               IsCovarianceView(viewCode);
+               viewCode == kGroupViewCointegration || IsCovarianceView(viewCode);
     }
+    // --- the cointegration view (group_cointegration.cpp) --------------------------------
+    // The Johansen test of the members (error 29 without members, the
+    // numeric-series check) through GroupCointegrationAccess.
+    viewObject* ShowCointegration(const OptionList& options, const vstring& arguments);
+    // The trend case kept in byte 2, and the lag text of a test that names
+    // none: "1 b" for the lag end b kept in byte 3 (plus one), or by the
+    // sample's observations (1 up to 60, 2 up to 100, else 4); "0 0" for 0.
+    int GetDefaultCointTrend() const;
+    std::string GetDefaultCointLags(int observations) const;
+    // Keeps a test's trend case in byte 2 (above its multiple of 7) and the
+    // last word of its option command, an integer n of 0 to 24, as n + 1 in
+    // byte 3 (0 otherwise).
+    void StoreCointOptions(int trendCase, const std::string& optionCommand);
     // The covariance analysis, correlation and principal-components views,
     // which take their options and arguments when they are made.
     static bool IsCovarianceView(int viewCode) {

@@ -1,6 +1,7 @@
 // The VAR library's registrations.
 #include "estimation/var/var_startup.h"
 
+#include "estimation/var/johansen/group_cointegration.h"
 #include "estimation/var/var_commands.h"
 #include "estimation/var/var_record.h"
 
@@ -8,4 +9,5 @@
 void StartVar() {
     RegisterVarDeclaration();
     RegisterVarRecords();
+    RegisterGroupCointegration();
 }

@@ -124,7 +124,7 @@ void AddRankTableMHM(const JohansenTest& test, DenseTable& table, int& row, bool
         table.SetNumberSpecAndFlags(1, row, test.eigenvalues[static_cast<size_t>(r)], -9, kRight);
         table.SetNumberSpecAndFlags(2, row, statistic, -9, kRight);
         table.SetNumberSpecAndFlags(3, row, critical, -9, kRight);
-        table.SetNumberSpecAndFlags(4, row, probability, 4, kRight);
+        table.SetNumberSpecAndFlags(4, row, probability, 6.4, kRight);
         std::string label = Hypothesis(r);
         const bool known = !IsMissing(critical);
         if (known && statistic > critical) label += " *";

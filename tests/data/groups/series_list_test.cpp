@@ -9,6 +9,8 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
+#include "core/objects/option_list.h"
+#include "core/text/vstring.h"
 #include "data/groups/series_list.h"
 #include "data/lists/list_series_access.h"
 #include "data/samples/sample.h"
@@ -317,3 +319,37 @@ TEST_F(Groups, KeptMembersOutliveTheGroupAndTakeFileTimes) {
 }
 
 }  // namespace
+
+// The cointegration view's settings in the group's flag bytes: the lag end
+// of a test that names none follows the kept byte, or the sample's size.
+TEST(GroupCointegrationSettings, DefaultLagsAndKeptOptions) {
+    series_list group;
+    const struct {
+        int observations;
+        const char* lags;
+    } bySample[] = {{53, "1 1"}, {60, "1 1"}, {61, "1 2"}, {100, "1 2"}, {101, "1 4"}};
+    for (const auto& row : bySample) EXPECT_EQ(group.GetDefaultCointLags(row.observations), row.lags) << row.observations;
+
+    const struct {
+        const char* command;
+        int byte3;
+        const char* lags;
+    } kept[] = {{"1 3", 4, "1 3"}, {"0 0", 1, "0 0"}, {"1 24", 25, "1 24"}, {"1 25", 0, "1 1"}, {"1 x", 0, "1 1"}};
+    for (const auto& row : kept) {
+        SCOPED_TRACE(row.command);
+        group.SetFlagByte(2, 14 + 3);
+        group.StoreCointOptions(4, row.command);
+        EXPECT_EQ(group.GetFlagByte(2), 14 + 4);  // the multiple of 7 above the case stays
+        EXPECT_EQ(group.GetDefaultCointTrend(), 4);
+        EXPECT_EQ(group.GetFlagByte(3), row.byte3);
+        EXPECT_EQ(group.GetDefaultCointLags(53), row.lags);
+    }
+}
+
+TEST(GroupCointegrationSettings, AGroupWithoutMembersHasTooFewObservations) {
+    ClearError();
+    series_list group;
+    EXPECT_EQ(group.ShowCointegration(OptionList(), vstring()), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorInsufficientObservations);
+    ClearError();
+}

@@ -1,0 +1,60 @@
+// The cointegration view of a group: the Johansen test on a temporary VAR
+// of the group's members, whose kept settings go back to the group.
+#include "estimation/var/johansen/group_cointegration.h"
+
+#include <string>
+
+#include "core/objects/current_page.h"
+#include "core/objects/option_list.h"
+#include "core/text/current_error.h"
+#include "core/text/vstring.h"
+#include "data/groups/group_cointegration.h"
+#include "data/groups/series_list.h"
+#include "data/samples/sample.h"
+#include "estimation/var/johansen/johansen_spec.h"
+#include "estimation/var/var.h"
+#include "output/table/table.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+viewObject* ShowGroupCointegrationTest(series_list* group, const OptionList& options, const vstring& arguments) {
+    if (ErrorPending()) return nullptr;
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (!page) {
+        SetError(kErrorNoWorkfile);
+        return nullptr;
+    }
+    if (page->IsPanel()) {
+        SetErrorWithChars(kErrorNotAvailableYet, "The panel cointegration tests", nullptr);
+        return nullptr;
+    }
+    int observations = 0;
+    if (page->pageSample) {
+        sample current(page, page->pageSample->GetText(false).c_str());
+        if (ErrorPending()) return nullptr;
+        for (int t = 0; t < page->ObservationCount(); ++t)
+            if (current.IsIncluded(t)) ++observations;
+    }
+    const std::string lags = group->GetDefaultCointLags(observations);
+    VAR var;
+    var.SetSpec(group->GetMemberListText(false, true), lags, 0, nullptr, group->GetDefaultCointTrend(), 0, nullptr);
+    // Without lags typed the test takes the group's default, which the
+    // dialog would offer.
+    std::string typed = arguments.c_str() ? arguments.c_str() : "";
+    if (typed.find_first_not_of(' ') == std::string::npos || typed.find_first_not_of(' ') == typed.find("@ "))
+        typed = lags + " " + typed;
+    Table* table = var.ShowCointegrationTest(typed, &options, false);
+    if (!table) return nullptr;
+    if (var.cointegrationSpec)
+        group->StoreCointOptions(var.cointegrationSpec->trendCase, var.cointegrationSpec->lagText);
+    return table;
+}
+
+}  // namespace
+
+void RegisterGroupCointegration() {
+    GroupCointegrationAccess access;
+    access.ShowCointegrationTest = ShowGroupCointegrationTest;
+    RegisterGroupCointegrationAccess(access);
+}
