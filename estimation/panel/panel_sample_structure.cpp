@@ -44,6 +44,17 @@ int LargestGroup(const std::vector<int>& starts) {
 
 PanelSampleStructure* PanelSampleStructure::Build(const workfile& page, const ObservationSample& sample) {
     if (ErrorPending()) return nullptr;
+    std::vector<int> observations;
+    const int length = page.ObservationCount();
+    const int first = std::max(0, sample.FirstIncluded());
+    const int last = std::min(length - 1, sample.LastIncluded());
+    for (int obs = first; obs <= last; ++obs)
+        if (sample.IsIncluded(obs)) observations.push_back(obs);
+    return BuildForRows(page, observations);
+}
+
+PanelSampleStructure* PanelSampleStructure::BuildForRows(const workfile& page, const std::vector<int>& observations) {
+    if (ErrorPending()) return nullptr;
     const int length = page.ObservationCount();
     std::vector<int> crossKeys(static_cast<size_t>(length)), periodKeys(static_cast<size_t>(length));
     const WFStructure* structure = page.structure;
@@ -53,11 +64,6 @@ PanelSampleStructure* PanelSampleStructure::Build(const workfile& page, const Ob
         crossKeys[static_cast<size_t>(obs)] = indexed ? static_cast<int>(ids->GetCrossSection(obs)) : 0;
         periodKeys[static_cast<size_t>(obs)] = indexed ? ids->GetPeriodInCrossSection(obs) : obs;
     }
-    std::vector<int> observations;
-    const int first = std::max(0, sample.FirstIncluded());
-    const int last = std::min(length - 1, sample.LastIncluded());
-    for (int obs = first; obs <= last; ++obs)
-        if (sample.IsIncluded(obs)) observations.push_back(obs);
     return BuildFromKeys(length, observations, crossKeys.data(), periodKeys.data());
 }
 
