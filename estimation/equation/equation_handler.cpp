@@ -21,6 +21,7 @@
 #include "matrix/objects/matrix_objects.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/iterative_optimizer.h"
+#include "estimation/equation/panel_handler_access.h"
 #include "estimation/equation/specification_derivatives.h"
 #include "estimation/equation/stepwise.h"
 #include "workfile/pages/workfile.h"
@@ -1101,6 +1102,9 @@ bool EqHandler::ComputeResiduals(std::vector<double>& residuals) {
         SetError(kErrorEstimatesNotValid);
         return false;
     }
+    const PanelHandlerAccess& panel = GetPanelHandlerAccess();
+    if (panel.ComputePanelResiduals && !equation_.estimates->panelMethodTitle.empty())
+        return panel.ComputePanelResiduals(equation_, residuals);
     const int method = equation_.coarseMethod;
     if (method == kMethodBinary || method == kMethodCount || method == kMethodOrdered)
         return ComputeChoiceResiduals(residuals, 0);

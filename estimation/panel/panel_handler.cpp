@@ -38,16 +38,6 @@ std::string InsideLevels(const std::string& word) {
     return word;
 }
 
-// The words that stand for a constant term of the regression or the
-// instruments.
-bool IsConstantWord(const std::string& word) {
-    static const char* const kWords[] = {"C",        "@LEV(C)",        "@LEV(@PER(C))", "@LEV(@CROSS(C))",
-                                         "@PER(C)",  "@CROSS(C)",      "@LEV(@SYSPER)", "@SYSPER"};
-    for (const char* constant : kWords)
-        if (word == constant) return true;
-    return false;
-}
-
 std::string JoinWords(const std::vector<std::string>& words) {
     std::string text;
     for (const std::string& word : words) {
@@ -69,7 +59,7 @@ std::string ApplyEffectRules(std::vector<std::string> words, const PanelEqTran& 
     const bool differenced = options.crossEffect == kCrossFirstDifference || options.crossEffect == kCrossOrthogonal;
     const bool effects = options.crossEffect == kCrossFixed || options.crossEffect == kCrossRandom ||
                          options.periodEffect == kPeriodFixed || options.periodEffect == kPeriodRandom;
-    if (insertConstant && effects && std::none_of(words.begin(), words.end(), IsConstantWord))
+    if (insertConstant && effects && std::none_of(words.begin(), words.end(), IsPanelConstantWord))
         words.insert(words.begin() + static_cast<long>(std::min(insertAt, words.size())), "C");
     if (differenced) {
         words.erase(std::remove(words.begin(), words.end(), std::string("C")), words.end());
@@ -168,6 +158,14 @@ bool HasRandomEffects(const TsCxEstimatorSettings& settings) {
 
 }  // namespace
 
+bool IsPanelConstantWord(const std::string& word) {
+    static const char* const kWords[] = {"C",       "@LEV(C)",   "@LEV(@PER(C))", "@LEV(@CROSS(C))",
+                                         "@PER(C)", "@CROSS(C)", "@LEV(@SYSPER)", "@SYSPER"};
+    for (const char* constant : kWords)
+        if (word == constant) return true;
+    return false;
+}
+
 std::vector<std::string> SpecificationWords(const std::string& text) {
     std::vector<std::string> words;
     std::string word;
@@ -198,6 +196,9 @@ std::string BuildPanelInstrumentText(const std::string& instruments, const std::
 PanelHandler::PanelHandler(Equation& equation) : equation_(equation) { page_ = ActivePageOf(GetCurrentWorkfile()); }
 
 PanelHandler::~PanelHandler() = default;
+
+PanelFit::PanelFit() = default;
+PanelFit::~PanelFit() = default;
 
 bool PanelHandler::CheckSpecificationWords(const std::string& regressionText, const std::string& instrumentText) {
     for (const std::string& word : SpecificationWords(regressionText)) {
@@ -240,51 +241,52 @@ bool PanelHandler::CheckSpecificationWords(const std::string& regressionText, co
     return true;
 }
 
-void PanelHandler::RunEstimation() {
-    if (ErrorPending()) return;
+bool PanelHandler::Fit(PanelFit& fit) {
+    if (ErrorPending()) return false;
     Equation& eq = equation_;
     if (!page_) {
         SetError(kErrorNoWorkfile);
-        return;
+        return false;
     }
     const int method = eq.coarseMethod;
+    fit.method = method;
     if (method == kMethodArch) {
         SetErrorWithChars(kErrorPanelStructureRequired, "ARCH estimation not available in a", "");
-        return;
+        return false;
     }
     if (method != kMethodLS && method != kMethodTSLS && method != kMethodGMM) {
         SetError(kErrorNotSupported);
-        return;
+        return false;
     }
     PanelEqTran options(method);
     options.ParseOptions(&eq.options);
-    if (ErrorPending()) return;
+    if (ErrorPending()) return false;
     if (SpecificationAssignmentSign(eq.specification) != std::string::npos) {
         SetErrorWithChars(kErrorNotAvailableYet, "Panel estimation of an explicit equation", "");
-        return;
+        return false;
     }
     const int effectsCase = options.GetEffectsCase();
-    if (ErrorPending()) return;
+    if (ErrorPending()) return false;
     if (effectsCase >= 9) {
         SetErrorWithChars(kErrorNotAvailableYet, "Panel estimation with first differences or orthogonal deviations",
                           "");
-        return;
+        return false;
     }
     const bool instrumented = method == kMethodTSLS || method == kMethodGMM;
     if (method == kMethodGMM && options.gmmWeighting != 0) {
         SetErrorWithChars(kErrorNotAvailableYet, "Panel GMM with an estimated weighting matrix", "");
-        return;
+        return false;
     }
     const std::string regression = BuildPanelRegressionText(eq.specification, options);
     std::string instrumentText;
     if (instrumented) {
         if (!eq.instruments || TrimmedBlanks(*eq.instruments).empty()) {
             SetError(kErrorNoInstrumentList);
-            return;
+            return false;
         }
         instrumentText = BuildPanelInstrumentText(*eq.instruments, regression, options);
     }
-    if (!CheckSpecificationWords(regression, instrumentText)) return;
+    if (!CheckSpecificationWords(regression, instrumentText)) return false;
 
     // The equation's own list parser writes the representations of the
     // regression text; the typed specification stays the equation's.
@@ -298,25 +300,26 @@ void PanelHandler::RunEstimation() {
         eq.specification = typed;
         if (typedInstruments) *eq.instruments = *typedInstruments;
     }
-    if (ErrorPending()) return;
+    if (ErrorPending()) return false;
 
     // The data by page observation and the estimation sample: the
     // equation's sample without the observations where a member is missing
     // at its lag (a lag never reaches into another cross-section).
     const int count = page_->ObservationCount();
-    std::unique_ptr<series_list> regressors = ListOfWords(SpecificationWords(regression));
-    if (ErrorPending()) return;
+    fit.regressors = ListOfWords(SpecificationWords(regression));
+    series_list* regressors = fit.regressors.get();
+    if (ErrorPending()) return false;
     if (regressors->Count() < 2) {
         SetError(kErrorIncompleteSpecification);
-        return;
+        return false;
     }
     std::unique_ptr<series_list> instrumentList;
     if (instrumented) {
         instrumentList = ListOfWords(SpecificationWords(instrumentText));
-        if (ErrorPending()) return;
+        if (ErrorPending()) return false;
         if (instrumentList->Count() == 0) {
             SetError(kErrorNoInstrumentList);
-            return;
+            return false;
         }
     }
     if (page_->resid) {
@@ -327,47 +330,50 @@ void PanelHandler::RunEstimation() {
         };
         if (holdsResid(*regressors) || (instrumentList && holdsResid(*instrumentList))) {
             SetError(kErrorResidNotAllowed);
-            return;
+            return false;
         }
     }
-    sample estimationSample(page_, eq.sampleText.c_str());
-    if (ErrorPending()) return;
+    fit.estimationSample = std::make_unique<sample>(page_, eq.sampleText.c_str());
+    sample& estimationSample = *fit.estimationSample;
+    if (ErrorPending()) return false;
     estimationSample.ExcludeMissing(*regressors, nullptr, 0);
     if (instrumentList) estimationSample.ExcludeMissing(*instrumentList, nullptr, 0);
-    if (ErrorPending()) return;
-    std::vector<int> rows;
+    if (ErrorPending()) return false;
+    std::vector<int>& rows = fit.rows;
     for (int t = 0; t < count; ++t)
         if (estimationSample.IsIncluded(t)) rows.push_back(t);
     if (rows.empty()) {
         SetError(kErrorInsufficientObservations);
-        return;
+        return false;
     }
     int constantIndex = -1, unusedIndex = -1;
-    std::vector<std::vector<double>> columns = ListColumns(*regressors, count, constantIndex);
+    fit.columns = ListColumns(*regressors, count, constantIndex);
+    std::vector<std::vector<double>>& columns = fit.columns;
     std::vector<std::vector<double>> instrumentColumns;
     if (instrumentList) instrumentColumns = ListColumns(*instrumentList, count, unusedIndex);
-    if (ErrorPending()) return;
+    if (ErrorPending()) return false;
 
-    std::unique_ptr<PanelSampleStructure> structure(PanelSampleStructure::BuildForRows(*page_, rows));
-    if (!structure) return;
+    fit.structure.reset(PanelSampleStructure::BuildForRows(*page_, rows));
+    if (!fit.structure) return false;
+    PanelSampleStructure* structure = fit.structure.get();
     PanelEstData data;
     std::vector<const double*> x;
     for (size_t j = 1; j < columns.size(); ++j) x.push_back(columns[j].data());
-    data.CreateDataMatrices(columns[0].data(), x, structure.get());
+    data.CreateDataMatrices(columns[0].data(), x, structure);
     if (instrumentList) {
         std::vector<const double*> z;
         for (const auto& column : instrumentColumns) z.push_back(column.data());
-        data.CreateInstrumentMatrix(z, structure.get());
+        data.CreateInstrumentMatrix(z, structure);
     }
     data.SetDifferenceMode(0);
-    if (ErrorPending()) return;
+    if (ErrorPending()) return false;
 
-    TsCxEstimatorSettings settings;
+    TsCxEstimatorSettings& settings = fit.settings;
     settings.InitFromPanelOptions(*structure, effectsCase, options.GetWeightType(), options.gmmWeighting, eq.options);
-    if (ErrorPending()) return;
+    if (ErrorPending()) return false;
     PanelSpecificationFlags flags;
-    flags.hasConstant = constantIndex > 0;
-    if (!CheckPanelSpecification(settings, *structure, flags, true)) return;
+    flags.hasConstant = fit.hasConstant = constantIndex > 0;
+    if (!CheckPanelSpecification(settings, *structure, flags, true)) return false;
 
     IterationSettings iteration;
     iteration.maxIterations = std::max(1, std::atoi(options.maxIterationsText.c_str()));
@@ -375,21 +381,68 @@ void PanelHandler::RunEstimation() {
     if (!(iteration.tolerance > 0)) iteration.tolerance = IterationSettings().tolerance;
     RandomEffectsComponents weights;
     PackedSymMatrix instrumentWeighting;
-    PanelFitResults results, unweighted;
-    const bool weighted = settings.weightType != kWeightNone;
+    PanelFitResults& results = fit.results;
+    PanelFitResults& unweighted = fit.unweighted;
+    const bool weighted = fit.weighted = settings.weightType != kWeightNone;
     if (!EstimateLinearPanel(data, settings, iteration, weights, instrumentWeighting, results,
                              weighted ? &unweighted : nullptr, nullptr))
-        return;
+        return false;
+    return true;
+}
 
+void PanelHandler::LevelResiduals(const PanelFit& fit, std::vector<double>& residuals) const {
+    const PanelFitResults& results = fit.results;
+    const int k = results.coefficients.length;
+    const int crossCount = fit.structure->CrossSectionCount();
+    residuals.assign(fit.columns.empty() ? 0 : fit.columns[0].size(), NA);
+    for (int t : fit.rows) {
+        double e = fit.columns[0][static_cast<size_t>(t)];
+        for (int j = 0; j < k; ++j) e -= results.coefficients[j] * fit.columns[static_cast<size_t>(j) + 1][static_cast<size_t>(t)];
+        // The fixed effects: the cross-section effects first, then the
+        // period effects.
+        int place = 0;
+        if (fit.settings.fixedBits & 1) {
+            const int i = fit.structure->CrossSectionOf(t);
+            if (place + i < results.effects.length) e -= results.effects[place + i];
+            place += crossCount;
+        }
+        if (fit.settings.fixedBits & 2) {
+            const int p = fit.structure->PeriodOf(t);
+            if (place + p < results.effects.length) e -= results.effects[place + p];
+        }
+        residuals[static_cast<size_t>(t)] = e;
+    }
+}
+
+bool PanelHandler::ComputeResiduals(std::vector<double>& residuals) {
+    residuals.clear();
+    PanelFit fit;
+    if (!Fit(fit)) return false;
+    LevelResiduals(fit, residuals);
+    return true;
+}
+
+void PanelHandler::RunEstimation() {
+    if (ErrorPending()) return;
+    PanelFit fit;
+    if (!Fit(fit)) return;
+    Equation& eq = equation_;
+    const int method = fit.method;
+    const PanelFitResults& results = fit.results;
+    const TsCxEstimatorSettings& settings = fit.settings;
+    const PanelSampleStructure* structure = fit.structure.get();
+    const std::vector<int>& rows = fit.rows;
+    sample& estimationSample = *fit.estimationSample;
+    const bool weighted = fit.weighted;
     // The estimates with the panel's header notes.
     const int k = results.coefficients.length;
     auto estimates = std::make_unique<EqEstimates>(&eq, k);
     for (int j = 0; j < k; ++j) estimates->coefficients[static_cast<size_t>(j)] = results.coefficients[j];
     estimates->covariance = results.covariance.Clone();
-    results.StoreSummaryStats(estimates->statistics, method, flags.hasConstant, true);
+    results.StoreSummaryStats(estimates->statistics, method, fit.hasConstant, true);
     if (weighted) {
         estimates->unweighted = std::make_unique<SummaryStatList>();
-        unweighted.StoreSummaryStats(*estimates->unweighted, method, flags.hasConstant, false);
+        fit.unweighted.StoreSummaryStats(*estimates->unweighted, method, fit.hasConstant, false);
     }
     std::vector<std::string> lines;
     estimationSample.DescribeForOutput(&lines, false);
@@ -429,27 +482,13 @@ void PanelHandler::RunEstimation() {
     if (!results.message.empty()) estimates->AddNote(results.message);
     if (ErrorPending()) return;
 
-    // The level residuals into RESID: y - Xb less the fixed effects (the
-    // cross-section effects first, then the period effects).
+    // The level residuals into RESID.
     if (page_->resid) {
+        std::vector<double> residuals;
+        LevelResiduals(fit, residuals);
         series& resid = *page_->resid;
-        for (int t = 0; t < resid.Count(); ++t) resid.SetValue(t, NA);
-        const int crossCount = structure->CrossSectionCount();
-        for (int t : rows) {
-            double e = columns[0][static_cast<size_t>(t)];
-            for (int j = 0; j < k; ++j) e -= results.coefficients[j] * columns[static_cast<size_t>(j) + 1][static_cast<size_t>(t)];
-            int place = 0;
-            if (settings.fixedBits & 1) {
-                const int i = structure->CrossSectionOf(t);
-                if (place + i < results.effects.length) e -= results.effects[place + i];
-                place += crossCount;
-            }
-            if (settings.fixedBits & 2) {
-                const int p = structure->PeriodOf(t);
-                if (place + p < results.effects.length) e -= results.effects[place + p];
-            }
-            if (t < resid.Count()) resid.SetValue(t, e);
-        }
+        for (int t = 0; t < resid.Count(); ++t)
+            resid.SetValue(t, t < static_cast<int>(residuals.size()) ? residuals[static_cast<size_t>(t)] : NA);
     }
 
     estimates->panelMethodTitle = PanelMethodTitle(method, settings);

@@ -9,9 +9,33 @@
 #include <string>
 #include <vector>
 
+#include "estimation/panel/estimator_settings.h"
+#include "estimation/panel/panel_fit_results.h"
+#include "estimation/panel/panel_sample_structure.h"
+
 class Equation;
 class PanelEqTran;
+class sample;
+class series_list;
 class workfile;
+
+// One panel fit of an equation: the data by page observation (column 0 the
+// dependent variable, then the regressors in coefficient order), the rows
+// and their panel structure, the settings and the results.
+struct PanelFit {
+    PanelFit();
+    ~PanelFit();
+    int method = 0;
+    std::unique_ptr<series_list> regressors;
+    std::unique_ptr<sample> estimationSample;
+    std::vector<std::vector<double>> columns;
+    std::vector<int> rows;
+    std::unique_ptr<PanelSampleStructure> structure;
+    TsCxEstimatorSettings settings;
+    PanelFitResults results, unweighted;
+    bool hasConstant = false;
+    bool weighted = false;
+};
 
 // The specification as the estimator reads it: with cross-section or
 // period effects (fixed or random) C is inserted as the second word unless
@@ -28,6 +52,9 @@ std::string BuildPanelInstrumentText(const std::string& instruments, const std::
 
 // The words of a specification at parenthesis depth 0.
 std::vector<std::string> SpecificationWords(const std::string& text);
+// Whether an (upper-cased) word is a constant term: C, @SYSPER, or either
+// inside @LEV(), @PER() or @CROSS().
+bool IsPanelConstantWord(const std::string& word);
 
 class PanelHandler {
 public:
@@ -40,8 +67,21 @@ public:
     // estimates, on failure the error is pending and the equation holds
     // none.
     void RunEstimation();
+    // The level residuals of the specification (y - Xb less the fixed
+    // effects) by page observation, NA off the estimation rows, from a
+    // fresh fit; false with the error pending.
+    bool ComputeResiduals(std::vector<double>& residuals);
+    // The fitted values of the estimates over the page's current sample:
+    // x'b plus the fixed effects of the observation's cross-section and
+    // period (NA where a regressor is missing or the group was not
+    // estimated), by page observation; false with the error pending.
+    bool ComputeForecast(std::vector<double>& values);
 
 private:
+    // Parses, assembles the data and estimates; false with the error
+    // pending. The equation's representations are rebuilt on the way.
+    bool Fit(PanelFit& fit);
+    void LevelResiduals(const PanelFit& fit, std::vector<double>& residuals) const;
     // The checks of a specification the handler cannot estimate (errors 3,
     // 1301, 1303 and "is not available yet"); false with the error set.
     bool CheckSpecificationWords(const std::string& regressionText, const std::string& instrumentText);

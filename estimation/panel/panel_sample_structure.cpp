@@ -53,10 +53,10 @@ PanelSampleStructure* PanelSampleStructure::Build(const workfile& page, const Ob
     return BuildForRows(page, observations);
 }
 
-PanelSampleStructure* PanelSampleStructure::BuildForRows(const workfile& page, const std::vector<int>& observations) {
-    if (ErrorPending()) return nullptr;
+void PanelSampleStructure::PageKeys(const workfile& page, std::vector<int>& crossKeys, std::vector<int>& periodKeys) {
     const int length = page.ObservationCount();
-    std::vector<int> crossKeys(static_cast<size_t>(length)), periodKeys(static_cast<size_t>(length));
+    crossKeys.assign(static_cast<size_t>(length), 0);
+    periodKeys.assign(static_cast<size_t>(length), 0);
     const WFStructure* structure = page.structure;
     const WFIrregular* ids = structure && structure->hasIds ? structure->ids : nullptr;
     const bool indexed = ids && static_cast<int>(ids->cells.size()) == length;
@@ -64,7 +64,13 @@ PanelSampleStructure* PanelSampleStructure::BuildForRows(const workfile& page, c
         crossKeys[static_cast<size_t>(obs)] = indexed ? static_cast<int>(ids->GetCrossSection(obs)) : 0;
         periodKeys[static_cast<size_t>(obs)] = indexed ? ids->GetPeriodInCrossSection(obs) : obs;
     }
-    return BuildFromKeys(length, observations, crossKeys.data(), periodKeys.data());
+}
+
+PanelSampleStructure* PanelSampleStructure::BuildForRows(const workfile& page, const std::vector<int>& observations) {
+    if (ErrorPending()) return nullptr;
+    std::vector<int> crossKeys, periodKeys;
+    PageKeys(page, crossKeys, periodKeys);
+    return BuildFromKeys(page.ObservationCount(), observations, crossKeys.data(), periodKeys.data());
 }
 
 PanelSampleStructure* PanelSampleStructure::BuildFromKeys(int pageLength, const std::vector<int>& observations,

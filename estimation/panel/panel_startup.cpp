@@ -4,6 +4,8 @@
 
 #include "estimation/equation/equation.h"
 #include "estimation/equation/panel_handler_access.h"
+#include "estimation/panel/panel_effects_tests.h"
+#include "estimation/panel/panel_forecast.h"
 #include "estimation/panel/panel_handler.h"
 
 namespace {
@@ -18,5 +20,9 @@ void EstimatePanelEquation(Equation& equation) {
 void StartPanel() {
     PanelHandlerAccess access;
     access.EstimatePanelEquation = EstimatePanelEquation;
+    access.TestRedundantFixedEffects = TestRedundantFixedEffects;
+    access.TestCorrelatedRandomEffects = TestCorrelatedRandomEffects;
+    access.ComputePanelResiduals = ComputePanelEquationResiduals;
+    access.ForecastPanel = ForecastPanelEquation;
     RegisterPanelHandlerAccess(access);
 }

@@ -1,0 +1,101 @@
+// Forecasts of panel equations: the fitted values of the estimates with the
+// fixed effects of each observation's cross-section and period, into the
+// series FORECAST and FIT name.
+#include <map>
+#include <memory>
+
+#include "core/numbers/na.h"
+#include "core/objects/option_list.h"
+#include "core/text/current_error.h"
+#include "core/text/text_case.h"
+#include "data/samples/sample.h"
+#include "data/series/series.h"
+#include "estimation/equation/equation.h"
+#include "estimation/equation/equation_handler.h"
+#include "estimation/panel/panel_forecast.h"
+#include "estimation/panel/panel_handler.h"
+#include "workfile/pages/workfile.h"
+
+bool PanelHandler::ComputeForecast(std::vector<double>& values) {
+    values.clear();
+    PanelFit fit;
+    if (!Fit(fit)) return false;
+    const int count = page_->ObservationCount();
+    std::vector<int> crossKeys, periodKeys;
+    PanelSampleStructure::PageKeys(*page_, crossKeys, periodKeys);
+    // The group ordinals of the estimation by page key.
+    std::map<int, int> crossOrdinal, periodOrdinal;
+    for (int t : fit.rows) {
+        crossOrdinal[crossKeys[static_cast<size_t>(t)]] = fit.structure->CrossSectionOf(t);
+        periodOrdinal[periodKeys[static_cast<size_t>(t)]] = fit.structure->PeriodOf(t);
+    }
+    const PanelFitResults& results = fit.results;
+    const int k = results.coefficients.length, crossCount = fit.structure->CrossSectionCount();
+    sample forecastSample(page_, CurrentPageSampleText().c_str());
+    if (ErrorPending()) return false;
+    values.assign(static_cast<size_t>(count), NA);
+    for (int t = 0; t < count; ++t) {
+        if (!forecastSample.IsIncluded(t)) continue;
+        double y = 0;
+        for (int j = 0; j < k && !IsMissing(y); ++j) {
+            const double x = fit.columns[static_cast<size_t>(j) + 1][static_cast<size_t>(t)];
+            y = IsMissing(x) ? NA : y + results.coefficients[j] * x;
+        }
+        int place = 0;
+        if (!IsMissing(y) && (fit.settings.fixedBits & 1)) {
+            const auto found = crossOrdinal.find(crossKeys[static_cast<size_t>(t)]);
+            y = found == crossOrdinal.end() || found->second >= results.effects.length ? NA
+                                                                                      : y + results.effects[found->second];
+            place = crossCount;
+        }
+        if (!IsMissing(y) && (fit.settings.fixedBits & 2)) {
+            const auto found = periodOrdinal.find(periodKeys[static_cast<size_t>(t)]);
+            y = found == periodOrdinal.end() || place + found->second >= results.effects.length
+                    ? NA
+                    : y + results.effects[place + found->second];
+        }
+        values[static_cast<size_t>(t)] = y;
+    }
+    return true;
+}
+
+viewObject* ForecastPanelEquation(Equation& equation, int /*procedureCode*/, const std::string& words,
+                                  const OptionList& /*options*/) {
+    if (ErrorPending()) return nullptr;
+    const std::vector<std::string> names = SpecificationWords(words);
+    if (names.empty()) {
+        SetErrorWithChars(kErrorNotAvailableYet, "The forecast dialog of panel equations", "");
+        return nullptr;
+    }
+    if (names.size() > 1) {
+        SetErrorWithChars(kErrorNotAvailableYet, "Standard errors of panel forecasts", "");
+        return nullptr;
+    }
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (!page || !page->IsPanel()) {
+        SetErrorWithChars(kErrorPanelStructureRequired, "This panel equation view or procedure requires a", "");
+        return nullptr;
+    }
+    std::vector<double> values;
+    {
+        PanelHandler handler(equation);
+        if (!handler.ComputeForecast(values)) return nullptr;
+    }
+    const std::string name = UpperAscii(names[0]);
+    auto* existing = dynamic_cast<series*>(page->FindObject(name.c_str(), 0, false));
+    if (existing) {
+        for (size_t t = 0; t < values.size(); ++t)
+            existing->SetValue(static_cast<int>(t), values[t]);
+        return nullptr;
+    }
+    auto made = std::make_unique<series>(kSeriesStored);
+    if (ErrorPending()) return nullptr;
+    for (size_t t = 0; t < values.size(); ++t) made->SetValue(static_cast<int>(t), values[t]);
+    FinishNewObject(made.release(), name.c_str(), false, false, nullptr, nullptr, false);
+    return nullptr;
+}
+
+bool ComputePanelEquationResiduals(Equation& equation, std::vector<double>& residuals) {
+    PanelHandler handler(equation);
+    return handler.ComputeResiduals(residuals);
+}
