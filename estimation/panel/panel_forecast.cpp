@@ -20,6 +20,12 @@ bool PanelHandler::ComputeForecast(std::vector<double>& values) {
     values.clear();
     PanelFit fit;
     if (!Fit(fit)) return false;
+    // The effects of two-way fixed effects on unbalanced data are not the
+    // group means the values below add.
+    if (fit.settings.fixedBits == 3 && !fit.settings.balanced) {
+        SetErrorWithChars(kErrorNotAvailableYet, "Forecasts of unbalanced two-way fixed effects equations", "");
+        return false;
+    }
     const int count = page_->ObservationCount();
     std::vector<int> crossKeys, periodKeys;
     PanelSampleStructure::PageKeys(*page_, crossKeys, periodKeys);

@@ -393,25 +393,39 @@ bool PanelHandler::Fit(PanelFit& fit) {
 void PanelHandler::LevelResiduals(const PanelFit& fit, std::vector<double>& residuals) const {
     const PanelFitResults& results = fit.results;
     const int k = results.coefficients.length;
-    const int crossCount = fit.structure->CrossSectionCount();
-    residuals.assign(fit.columns.empty() ? 0 : fit.columns[0].size(), NA);
+    const PanelSampleStructure& structure = *fit.structure;
+    const int length = std::max(1, structure.PageLength());
+    std::vector<double> e(static_cast<size_t>(length), 0.0);
     for (int t : fit.rows) {
-        double e = fit.columns[0][static_cast<size_t>(t)];
-        for (int j = 0; j < k; ++j) e -= results.coefficients[j] * fit.columns[static_cast<size_t>(j) + 1][static_cast<size_t>(t)];
-        // The fixed effects: the cross-section effects first, then the
-        // period effects.
-        int place = 0;
-        if (fit.settings.fixedBits & 1) {
-            const int i = fit.structure->CrossSectionOf(t);
-            if (place + i < results.effects.length) e -= results.effects[place + i];
-            place += crossCount;
-        }
-        if (fit.settings.fixedBits & 2) {
-            const int p = fit.structure->PeriodOf(t);
-            if (place + p < results.effects.length) e -= results.effects[place + p];
-        }
-        residuals[static_cast<size_t>(t)] = e;
+        double value = fit.columns[0][static_cast<size_t>(t)];
+        for (int j = 0; j < k; ++j)
+            value -= results.coefficients[j] * fit.columns[static_cast<size_t>(j) + 1][static_cast<size_t>(t)];
+        e[static_cast<size_t>(t)] = value;
     }
+    residuals.assign(fit.columns.empty() ? 0 : fit.columns[0].size(), NA);
+    const int bits = fit.settings.fixedBits;
+    if (bits == 0) {
+        for (int t : fit.rows) residuals[static_cast<size_t>(t)] = e[static_cast<size_t>(t)];
+        return;
+    }
+    // The fixed effects leave as the within sweep of the case over the
+    // residuals y - Xb (whose overall mean the estimated intercept makes
+    // zero), which on unbalanced two-way data is the projection on both
+    // sets of dummies rather than the sum of two group means.
+    TsCxEstimatorSettings sweep;
+    sweep.InitFromPanelOptions(structure, bits == 3 ? 5 : bits == 1 ? 1 : 3, 0, 0, EquationOptions{});
+    PanelEstVector vector(e.data(), &structure);
+    vector.Prepare(0);
+    vector.means.Allocate(sweep.fixedBits, structure.CrossSectionCount(), structure.PeriodCount(), 1);
+    vector.ComputeEffectsMeans(sweep, vector.means);
+    PanelTransformSpec spec;
+    spec.SetupFixedEffects(sweep, vector.means, false);
+    RealMatrix values;
+    if (ErrorPending() || !values.Allocate(1, length)) return;
+    values.Fill(0.0);
+    vector.WriteTransformed(values, &spec);
+    if (ErrorPending()) return;
+    for (int t : fit.rows) residuals[static_cast<size_t>(t)] = values(0, t);
 }
 
 bool PanelHandler::ComputeResiduals(std::vector<double>& residuals) {
@@ -419,7 +433,7 @@ bool PanelHandler::ComputeResiduals(std::vector<double>& residuals) {
     PanelFit fit;
     if (!Fit(fit)) return false;
     LevelResiduals(fit, residuals);
-    return true;
+    return !ErrorPending();
 }
 
 void PanelHandler::RunEstimation() {
@@ -486,6 +500,7 @@ void PanelHandler::RunEstimation() {
     if (page_->resid) {
         std::vector<double> residuals;
         LevelResiduals(fit, residuals);
+        if (ErrorPending()) return;
         series& resid = *page_->resid;
         for (int t = 0; t < resid.Count(); ++t)
             resid.SetValue(t, t < static_cast<int>(residuals.size()) ? residuals[static_cast<size_t>(t)] : NA);

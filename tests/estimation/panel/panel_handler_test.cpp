@@ -45,7 +45,7 @@ TEST(PanelHandlerTest, RegressionTexts) {
     };
     for (const TextCase& c : cases) {
         ClearError();
-        const PanelEqTran options = Options(kMethodLS, c.options);
+        const PanelEqTran options = Options(kMethodGMM, c.options);
         ASSERT_FALSE(ErrorPending()) << c.specification;
         EXPECT_EQ(BuildPanelRegressionText(c.specification, options), c.expected) << c.specification;
     }
