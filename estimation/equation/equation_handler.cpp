@@ -1103,7 +1103,9 @@ bool EqHandler::ComputeResiduals(std::vector<double>& residuals) {
         return false;
     }
     const PanelHandlerAccess& panel = GetPanelHandlerAccess();
-    if (panel.ComputePanelResiduals && !equation_.estimates->panelMethodTitle.empty())
+    // A panel equation's residuals leave its effects, also when the
+    // estimates were read back from a file without their panel part.
+    if (panel.ComputePanelResiduals && equation_.IsPanel() && equation_.coarseMethod != kMethodArch)
         return panel.ComputePanelResiduals(equation_, residuals);
     const int method = equation_.coarseMethod;
     if (method == kMethodBinary || method == kMethodCount || method == kMethodOrdered)

@@ -704,7 +704,7 @@ viewObject* Equation::Forecast(int procedureCode, const std::string& words, cons
         return nullptr;
     }
     const PanelHandlerAccess& panel = GetPanelHandlerAccess();
-    if (panel.ForecastPanel && !estimates->panelMethodTitle.empty())
+    if (panel.ForecastPanel && IsPanel() && coarseMethod != kMethodArch)
         return panel.ForecastPanel(*this, procedureCode, words, options);
     ForecastHandler handler(*this);
     return handler.RunForecast(procedureCode, words, options);
