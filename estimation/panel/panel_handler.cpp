@@ -248,6 +248,12 @@ bool PanelHandler::Fit(PanelFit& fit) {
         SetError(kErrorNoWorkfile);
         return false;
     }
+    // Estimates of a page that has since lost its panel structure cannot
+    // be rebuilt by cross-section and period.
+    if (!page_->IsPanel()) {
+        SetErrorWithChars(kErrorPanelStructureRequired, "This panel equation view or procedure requires a", "");
+        return false;
+    }
     const int method = eq.coarseMethod;
     fit.method = method;
     if (method == kMethodArch) {
