@@ -1,6 +1,7 @@
 // Forecasts of panel equations: the fitted values of the estimates with the
 // fixed effects of each observation's cross-section and period, into the
 // series FORECAST and FIT name.
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -16,10 +17,14 @@
 #include "estimation/panel/panel_handler.h"
 #include "workfile/pages/workfile.h"
 
-bool PanelHandler::ComputeForecast(std::vector<double>& values) {
+bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<double>* standardErrors) {
     values.clear();
     PanelFit fit;
     if (!Fit(fit)) return false;
+    if (standardErrors && fit.weighted) {
+        SetErrorWithChars(kErrorNotAvailableYet, "Standard errors of weighted panel forecasts", "");
+        return false;
+    }
     // The effects of two-way fixed effects on unbalanced data are not the
     // group means the values below add.
     if (fit.settings.fixedBits == 3 && !fit.settings.balanced) {
@@ -62,8 +67,38 @@ bool PanelHandler::ComputeForecast(std::vector<double>& values) {
         }
         values[static_cast<size_t>(t)] = y;
     }
+    if (standardErrors) {
+        const double s = results.RegressionSE();
+        standardErrors->assign(static_cast<size_t>(count), NA);
+        for (int t = 0; t < count; ++t) {
+            if (IsMissing(values[static_cast<size_t>(t)]) || IsMissing(s)) continue;
+            double quadratic = 0;
+            for (int i = 0; i < k; ++i)
+                for (int j = 0; j < k; ++j)
+                    quadratic += fit.columns[static_cast<size_t>(i) + 1][static_cast<size_t>(t)] *
+                                 results.covariance(i, j) * fit.columns[static_cast<size_t>(j) + 1][static_cast<size_t>(t)];
+            (*standardErrors)[static_cast<size_t>(t)] = std::sqrt(s * s + quadratic);
+        }
+    }
     return true;
 }
+
+namespace {
+
+// The values into the page's series of the name, made when absent.
+void StoreForecastSeries(workfile& page, const std::string& name, const std::vector<double>& values) {
+    if (ErrorPending()) return;
+    if (auto* existing = dynamic_cast<series*>(page.FindObject(name.c_str(), 0, false))) {
+        for (size_t t = 0; t < values.size(); ++t) existing->SetValue(static_cast<int>(t), values[t]);
+        return;
+    }
+    auto made = std::make_unique<series>(kSeriesStored);
+    if (ErrorPending()) return;
+    for (size_t t = 0; t < values.size(); ++t) made->SetValue(static_cast<int>(t), values[t]);
+    FinishNewObject(made.release(), name.c_str(), false, false, nullptr, nullptr, false);
+}
+
+}  // namespace
 
 viewObject* ForecastPanelEquation(Equation& equation, int /*procedureCode*/, const std::string& words,
                                   const OptionList& /*options*/) {
@@ -73,8 +108,8 @@ viewObject* ForecastPanelEquation(Equation& equation, int /*procedureCode*/, con
         SetErrorWithChars(kErrorNotAvailableYet, "The forecast dialog of panel equations", "");
         return nullptr;
     }
-    if (names.size() > 1) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Standard errors of panel forecasts", "");
+    if (names.size() > 2) {
+        SetErrorWithChars(kErrorNotAvailableYet, "Further outputs of panel forecasts", "");
         return nullptr;
     }
     workfile* page = ActivePageOf(GetCurrentWorkfile());
@@ -82,22 +117,13 @@ viewObject* ForecastPanelEquation(Equation& equation, int /*procedureCode*/, con
         SetErrorWithChars(kErrorPanelStructureRequired, "This panel equation view or procedure requires a", "");
         return nullptr;
     }
-    std::vector<double> values;
+    std::vector<double> values, standardErrors;
     {
         PanelHandler handler(equation);
-        if (!handler.ComputeForecast(values)) return nullptr;
+        if (!handler.ComputeForecast(values, names.size() > 1 ? &standardErrors : nullptr)) return nullptr;
     }
-    const std::string name = UpperAscii(names[0]);
-    auto* existing = dynamic_cast<series*>(page->FindObject(name.c_str(), 0, false));
-    if (existing) {
-        for (size_t t = 0; t < values.size(); ++t)
-            existing->SetValue(static_cast<int>(t), values[t]);
-        return nullptr;
-    }
-    auto made = std::make_unique<series>(kSeriesStored);
-    if (ErrorPending()) return nullptr;
-    for (size_t t = 0; t < values.size(); ++t) made->SetValue(static_cast<int>(t), values[t]);
-    FinishNewObject(made.release(), name.c_str(), false, false, nullptr, nullptr, false);
+    StoreForecastSeries(*page, UpperAscii(names[0]), values);
+    if (names.size() > 1) StoreForecastSeries(*page, UpperAscii(names[1]), standardErrors);
     return nullptr;
 }
 

@@ -11,9 +11,9 @@ class viewObject;
 
 // FORECAST and FIT: the fitted values with the fixed effects into the
 // series the first word names (made when absent), over the page's current
-// sample; the forecast standard errors and the dialog are not built (a
-// second word or none is "not available yet"). Always null; the error
-// pending on failure.
+// sample, and the forecast standard errors of an unweighted fit into the
+// second; the dialog is not built (no word is "not available yet").
+// Always null; the error pending on failure.
 viewObject* ForecastPanelEquation(Equation& equation, int procedureCode, const std::string& words,
                                   const OptionList& options);
 // The level residuals of the equation's panel estimates by page

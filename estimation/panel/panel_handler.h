@@ -75,7 +75,11 @@ public:
     // x'b plus the fixed effects of the observation's cross-section and
     // period (NA where a regressor is missing or the group was not
     // estimated), by page observation; false with the error pending.
-    bool ComputeForecast(std::vector<double>& values);
+    // With standardErrors, also the forecast standard errors of an
+    // unweighted fit: sqrt(s^2 + x'Vx), s the S.E. of regression and V the
+    // coefficient covariance (the fixed effects taken as known); error
+    // "not available yet" for a weighted fit.
+    bool ComputeForecast(std::vector<double>& values, std::vector<double>* standardErrors = nullptr);
 
 private:
     // Parses, assembles the data and estimates; false with the error
