@@ -467,8 +467,11 @@ void PanelHandler::RunEstimation() {
     std::vector<std::string> lines;
     estimationSample.DescribeForOutput(&lines, false);
     if (ErrorPending()) return;
+    // The sample's own text (its expanded pairs), as the views that
+    // rebuild the estimation read it.
+    estimates->sampleText = estimationSample.GetText(true).c_str();
+    if (ErrorPending()) return;
     const std::string span = page_->FormatObsLabel(rows.front()) + " " + page_->FormatObsLabel(rows.back());
-    estimates->sampleText = lines.empty() ? span : span;
     estimates->SetSampleLine(0, lines.empty() ? "Sample: " + span : lines[0]);
     estimates->SetSampleLine(1, "Periods included: " + std::to_string(structure->PeriodCount()));
     estimates->SetSampleLine(2, "Cross-sections included: " + std::to_string(structure->CrossSectionCount()));
