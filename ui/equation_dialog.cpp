@@ -8,8 +8,10 @@
 #include "core/text/current_error.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/method_codes.h"
+#include "estimation/panel/panel_options.h"
 #include "ui/equation_dialog_items.h"
 #include "ui/nob_window.h"
+#include "ui/panel_options_page.h"
 #include "ui/shell_frame.h"
 
 using namespace eq_dialog;
@@ -92,11 +94,20 @@ bool RunEquationEstimationDialog(Equation& equation) {
         if (panelPage && equation.coarseMethod == kMethodArch) equation.coarseMethod = equation.fineMethod = kMethodLS;
         const bool withOptionsPage = !panelPage && (equation.coarseMethod == kMethodLS || equation.coarseMethod == kMethodTSLS);
         int result = 0;
+        // On a panel page the panel options page edits the panel option
+        // record of the equation's items (over the typed specification).
+        std::unique_ptr<PanelEstTran> panelOptions;
+        if (panelPage) {
+            panelOptions = std::make_unique<PanelEstTran>(equation.coarseMethod, &area.specification);
+            panelOptions->ParseOptions(&equation.options);
+            if (ErrorPending()) return false;
+        }
         {
             TPropertySheet sheet(ObjectWindowOf(&equation), "Equation Estimation");
             sheet.AddPage(MakeSpecificationPage(sheet, equation, area, panelPage));
             // The options of the other methods come with their estimators.
             if (withOptionsPage) sheet.AddPage(new EqOptionsPage(&sheet, options));
+            if (panelOptions) sheet.AddPage(new TsCxEqOptionsPage(&sheet, "PANEL_OPTS", *panelOptions));
             result = sheet.DoModal();
             // The pages write their texts into the equation as they go.
         }
@@ -104,6 +115,7 @@ bool RunEquationEstimationDialog(Equation& equation) {
             if (ErrorPending()) return false;
             TheFrame().RepaintMainFrame();
             WriteOptionsFromDialog(equation, options, withOptionsPage);
+            if (panelOptions && !ErrorPending()) panelOptions->PrintOptions(equation.options, false);
             // The stepwise pages are not built: a stepwise equation keeps its
             // search as it was, every other method drops it.
             if (equation.coarseMethod != kMethodStepwise) equation.ClearStepwise();

@@ -7,6 +7,7 @@
 #include "estimation/equation/interactive_estimation_access.h"
 #include "ui/busy_cursor.h"
 #include "ui/equation_dialog.h"
+#include "ui/panel_options_page.h"
 #include "ui/window_registry.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
@@ -63,6 +64,7 @@ void TEquationWindow::OnFocus() { MakeCurrentEquation(); }
 void RegisterEquationWindowServices() {
     RegisterObjectWindowMaker(kTypeEquation, MakeEquationWindow);
     RegisterEquationDialogTemplates();
+    RegisterPanelOptionsTemplates();
     InteractiveEstimationAccess access;
     access.ShowEstimationDialog = ShowDialog;
     access.BeginBusy = BeginBusy;

@@ -9,6 +9,7 @@
 #include "data/data_startup.h"
 #include "database/database_startup.h"
 #include "estimation/equation/equation_startup.h"
+#include "estimation/panel/panel_startup.h"
 #include "estimation/pool/pool_startup.h"
 #include "estimation/system/system_startup.h"
 #include "estimation/var/var_startup.h"
@@ -51,6 +52,7 @@ void StartOstrel(const OstrelStartOptions& options) {
     StartVar();
     StartSystem();
     StartStateSpace();
+    StartPanel();
     StartPool();
     StartModel();
     StartDatabase();

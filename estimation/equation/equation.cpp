@@ -17,6 +17,7 @@
 #include "core/objects/current_page.h"
 #include "core/objects/text_object.h"
 #include "estimation/equation/equation_handler.h"
+#include "estimation/equation/panel_handler_access.h"
 #include "estimation/equation/stepwise.h"
 #include "matrix/objects/matrix_objects.h"
 #include "workfile/pages/workbook.h"
@@ -52,6 +53,7 @@ EqEstimates::EqEstimates(const EqEstimates& other)
       censoringCounts(other.censoringCounts),
       sampleText(other.sampleText),
       estimationTime(other.estimationTime),
+      panelMethodTitle(other.panelMethodTitle),
       owner_(other.owner_),
       noteCount_(other.noteCount_) {
     for (int i = 0; i < 4; ++i) rootRows[i] = other.rootRows[i];
@@ -229,7 +231,10 @@ void Equation::Estimate() {
         ReleaseHandler();
         return;
     }
-    {
+    const PanelHandlerAccess& panel = GetPanelHandlerAccess();
+    if (panel.EstimatePanelEquation && IsPanel()) {
+        panel.EstimatePanelEquation(*this);
+    } else {
         EqHandler handler(*this);
         if (!ErrorPending()) handler.RunEstimation();
     }
@@ -391,6 +396,7 @@ bool Equation::IsPanel() const {
     if (coarseMethod != kMethodLS && coarseMethod != kMethodTSLS && coarseMethod != kMethodArch &&
         coarseMethod != kMethodGMM)
         return false;
+    if (estimated && estimates && !estimates->panelMethodTitle.empty()) return true;
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     return page && page->IsPanel();
 }

@@ -105,6 +105,9 @@ public:
     std::vector<double> censoringCounts;
     std::string sampleText;
     time_t estimationTime = 0;
+    // The method title of a panel estimation ("Panel Least Squares"); empty
+    // for the estimates of an ordinary estimation.
+    std::string panelMethodTitle;
 
 private:
     Equation* owner_ = nullptr;
@@ -227,8 +230,8 @@ public:
     int GetProcSetNumber() const;
     int GetViewMenuIndex() const override { return GetViewSetNumber(); }
     int GetProcMenuIndex() const override { return GetProcSetNumber(); }
-    // Panel estimates do not exist yet: an equation is panel only on a page
-    // of panel structure, for the methods that estimate there.
+    // LS, TSLS, ARCH and GMM equations that hold panel estimates or stand
+    // on a page of panel structure.
     bool IsPanel() const;
 
     // What tests, graphs and models ask of an estimated object.

@@ -21,6 +21,7 @@
 #include "matrix/objects/matrix_objects.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/iterative_optimizer.h"
+#include "estimation/equation/panel_handler_access.h"
 #include "estimation/equation/specification_derivatives.h"
 #include "estimation/equation/stepwise.h"
 #include "workfile/pages/workfile.h"
@@ -1101,6 +1102,11 @@ bool EqHandler::ComputeResiduals(std::vector<double>& residuals) {
         SetError(kErrorEstimatesNotValid);
         return false;
     }
+    const PanelHandlerAccess& panel = GetPanelHandlerAccess();
+    // A panel equation's residuals leave its effects, also when the
+    // estimates were read back from a file without their panel part.
+    if (panel.ComputePanelResiduals && equation_.IsPanel() && equation_.coarseMethod != kMethodArch)
+        return panel.ComputePanelResiduals(equation_, residuals);
     const int method = equation_.coarseMethod;
     if (method == kMethodBinary || method == kMethodCount || method == kMethodOrdered)
         return ComputeChoiceResiduals(residuals, 0);

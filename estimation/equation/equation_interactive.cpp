@@ -1,12 +1,13 @@
 // Estimating an equation by hand: the loop of the estimation dialog and the
 // estimation that the equation window's Estimate command runs, and the
-// equation's panel operations, which refuse until panel estimation exists.
+// equation's panel operations (the effects tests through the panel library).
 #include <memory>
 #include <string>
 
 #include "core/text/current_error.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/interactive_estimation_access.h"
+#include "estimation/equation/panel_handler_access.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -97,6 +98,8 @@ bool Equation::EstimateInteractive() {
 }
 
 viewObject* Equation::ShowRedundantFixedEffectsTest() {
+    const PanelHandlerAccess& panel = GetPanelHandlerAccess();
+    if (panel.TestRedundantFixedEffects && !ErrorPending()) return panel.TestRedundantFixedEffects(*this);
     RefusePanelOperation(*this);
     return nullptr;
 }
@@ -107,6 +110,8 @@ Equation* Equation::EstimateWithoutEffects(bool /*periodEffects*/) {
 }
 
 viewObject* Equation::ShowHausmanTest() {
+    const PanelHandlerAccess& panel = GetPanelHandlerAccess();
+    if (panel.TestCorrelatedRandomEffects && !ErrorPending()) return panel.TestCorrelatedRandomEffects(*this);
     RefusePanelOperation(*this);
     return nullptr;
 }

@@ -1,6 +1,7 @@
 // FORECAST and FIT of an estimated equation: options, forms, the point
 // forecast, the forecast errors and the values outside the forecast sample.
 #include "estimation/equation/forecast_handler.h"
+#include "estimation/equation/panel_handler_access.h"
 
 #include <algorithm>
 #include <cctype>
@@ -702,6 +703,9 @@ viewObject* Equation::Forecast(int procedureCode, const std::string& words, cons
         SetError(kErrorForecastOrdered);
         return nullptr;
     }
+    const PanelHandlerAccess& panel = GetPanelHandlerAccess();
+    if (panel.ForecastPanel && IsPanel() && coarseMethod != kMethodArch)
+        return panel.ForecastPanel(*this, procedureCode, words, options);
     ForecastHandler handler(*this);
     return handler.RunForecast(procedureCode, words, options);
 }

@@ -354,7 +354,7 @@ Table* FillOutputTable(const Equation& eq, int& row, Table* table) {
             "Dependent Variable: " +
                 (dependent.empty() ? std::string("Implicit Equation") + (eq.coarseMethod == kMethodGMM ? "" : " Estimated by GMM")
                                    : dependent));
-    Text(*table, 0, row, "Method: " + eq.MethodTitleText(true), 0);
+    Text(*table, 0, row, "Method: " + (e.panelMethodTitle.empty() ? eq.MethodTitleText(true) : e.panelMethodTitle), 0);
     ++row;
     Text(*table, 0, row, FormatDateTimeHeader(e.estimationTime).c_str(), 0);
     ++row;

@@ -44,8 +44,19 @@ int LargestGroup(const std::vector<int>& starts) {
 
 PanelSampleStructure* PanelSampleStructure::Build(const workfile& page, const ObservationSample& sample) {
     if (ErrorPending()) return nullptr;
+    std::vector<int> observations;
     const int length = page.ObservationCount();
-    std::vector<int> crossKeys(static_cast<size_t>(length)), periodKeys(static_cast<size_t>(length));
+    const int first = std::max(0, sample.FirstIncluded());
+    const int last = std::min(length - 1, sample.LastIncluded());
+    for (int obs = first; obs <= last; ++obs)
+        if (sample.IsIncluded(obs)) observations.push_back(obs);
+    return BuildForRows(page, observations);
+}
+
+void PanelSampleStructure::PageKeys(const workfile& page, std::vector<int>& crossKeys, std::vector<int>& periodKeys) {
+    const int length = page.ObservationCount();
+    crossKeys.assign(static_cast<size_t>(length), 0);
+    periodKeys.assign(static_cast<size_t>(length), 0);
     const WFStructure* structure = page.structure;
     const WFIrregular* ids = structure && structure->hasIds ? structure->ids : nullptr;
     const bool indexed = ids && static_cast<int>(ids->cells.size()) == length;
@@ -53,12 +64,13 @@ PanelSampleStructure* PanelSampleStructure::Build(const workfile& page, const Ob
         crossKeys[static_cast<size_t>(obs)] = indexed ? static_cast<int>(ids->GetCrossSection(obs)) : 0;
         periodKeys[static_cast<size_t>(obs)] = indexed ? ids->GetPeriodInCrossSection(obs) : obs;
     }
-    std::vector<int> observations;
-    const int first = std::max(0, sample.FirstIncluded());
-    const int last = std::min(length - 1, sample.LastIncluded());
-    for (int obs = first; obs <= last; ++obs)
-        if (sample.IsIncluded(obs)) observations.push_back(obs);
-    return BuildFromKeys(length, observations, crossKeys.data(), periodKeys.data());
+}
+
+PanelSampleStructure* PanelSampleStructure::BuildForRows(const workfile& page, const std::vector<int>& observations) {
+    if (ErrorPending()) return nullptr;
+    std::vector<int> crossKeys, periodKeys;
+    PageKeys(page, crossKeys, periodKeys);
+    return BuildFromKeys(page.ObservationCount(), observations, crossKeys.data(), periodKeys.data());
 }
 
 PanelSampleStructure* PanelSampleStructure::BuildFromKeys(int pageLength, const std::vector<int>& observations,

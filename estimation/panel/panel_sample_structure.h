@@ -25,6 +25,11 @@ public:
     // whose periods are the observations). Null, with the error pending,
     // when the sort fails.
     static PanelSampleStructure* Build(const workfile& page, const ObservationSample& sample);
+    // The cross-section and period keys of every page observation (0 and
+    // the observation number on a page without identifiers).
+    static void PageKeys(const workfile& page, std::vector<int>& crossKeys, std::vector<int>& periodKeys);
+    // The same for the page observations listed (ascending).
+    static PanelSampleStructure* BuildForRows(const workfile& page, const std::vector<int>& observations);
     // The same from keys by page observation (any integers: equal keys are
     // one group, groups ordered by key) and the sample's observations in
     // ascending order. A cross-section's page observations are the run of

@@ -3,6 +3,7 @@
 // following the windows, estimating through the sheet (OK, Cancel, a failed
 // attempt that asks again, a method change, the option items written back)
 // and texts too long for the dialog.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "support/scoped_hook.h"
 #include "ui/equation_dialog.h"
 #include "ui/equation_window.h"
+#include "ui/panel_options_page.h"
 #include "output/table/table.h"
 #include "ui_fixture.h"
 #include "workfile/pages/workfile.h"
@@ -389,6 +391,41 @@ TEST_F(EquationWindowTest, OnAPanelPageTheListHasThePanelMethodsAndArchOpensAsLe
         EXPECT_EQ(control.items[2], "GMM/DPD  -  Generalized Method of Moments / Dynamic Panel Data");
         EXPECT_EQ(control.items[3], "BINARY  -  Binary Choice (Logit, Probit, Extreme Value)");
     }
+}
+
+// On a panel page the sheet has the panel options page, whose choices go
+// into the equation's option items with the effects it already had.
+TEST_F(EquationWindowTest, OnAPanelPageThePanelOptionsPageWritesItsItems) {
+    auto* panelPage = new workfile;
+    {
+        CurrentPageScope current(panelPage);
+        ASSERT_EQ(panelPage->InitPage(kFrequencyAnnual, "1990", "1994", 2, 0), 1) << ErrorCode();
+    }
+    auto* panelBook = new workbook(panelPage);
+    panelBook->SetWorkfileName("PANEL");
+    RegisterWorkbook(panelBook);
+    SetCurrentWorkfile(panelBook);
+    page = panelBook->ActivePage();
+    AddSeries("X", kX);
+    AddSeries("Y", kY);
+    Equation* equation = NewEquation("EQ1");
+    EquationOptions options;
+    options.items[0] = "CX=R";
+    equation->SetSpecification(1, "Y C X", &options, nullptr, nullptr);
+    driver.Answer(ScriptedAnswer{kSheet, {ControlInput::Value(panel_options::kRandomMethodList, 2, 1)}, kIdOk});
+    ASSERT_TRUE(RunEquationEstimationDialog(*equation));
+    ClearError();
+    ASSERT_EQ(driver.Transcript().size(), 1u);
+    bool optionsPage = false;
+    for (const ShownDialog::Page& shown : driver.Transcript()[0].pages)
+        for (const DialogControl& control : shown.controls)
+            if (control.id == panel_options::kRandomMethodList) optionsPage = true;
+    EXPECT_TRUE(optionsPage);
+    std::vector<std::string> items;
+    for (const std::string& item : equation->options.items)
+        if (!item.empty()) items.push_back(item);
+    EXPECT_NE(std::find(items.begin(), items.end(), "CX=R"), items.end());
+    EXPECT_NE(std::find(items.begin(), items.end(), "RANCALC=WK"), items.end());
 }
 
 // The pages of the methods without estimators yet write their method

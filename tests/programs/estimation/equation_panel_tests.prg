@@ -1,5 +1,5 @@
-' The tests of panel effects refuse clearly until panel estimation exists:
-' an equation without estimates, one estimated off a panel page, and one
-' estimated on a panel page without effects; each error is logged while
-' the run goes on.
+' The tests of panel effects refuse what they cannot test: an equation
+' without estimates, one estimated off a panel page (ordinary estimates),
+' and one estimated on a panel page without effects; each error is logged
+' while the run goes on.
 run(9) equation_panel_tests_body.txt

@@ -1,0 +1,37 @@
+// What an equation on a panel page needs of the panel estimation library
+// above this one: the panel handler that estimates it with effects. The
+// panel library registers it at its start-up; without it an equation on a
+// panel page estimates as an ordinary one.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class Equation;
+struct OptionList;
+class viewObject;
+
+struct PanelHandlerAccess {
+    // Estimates the equation through a fresh panel handler (made, run and
+    // released in the call): on success the equation is estimated and
+    // holds panel estimates; on failure the error is pending and the
+    // equation holds none.
+    void (*EstimatePanelEquation)(Equation& equation) = nullptr;
+    // The redundant fixed effects test and the correlated random effects
+    // (Hausman) test of an estimated panel equation: the output table, or
+    // null with the error pending. The equation's estimates and its
+    // coefficient vectors are left as they were in every case.
+    viewObject* (*TestRedundantFixedEffects)(Equation& equation) = nullptr;
+    viewObject* (*TestCorrelatedRandomEffects)(Equation& equation) = nullptr;
+    // The residuals of an equation's panel estimates (the fixed effects
+    // removed) by page observation, NA off the estimation rows; false with
+    // the error pending.
+    bool (*ComputePanelResiduals)(Equation& equation, std::vector<double>& residuals) = nullptr;
+    // FORECAST and FIT of an equation with panel estimates (the procedure
+    // code, the words after it and the options, as Equation::Forecast
+    // takes them): null, the error pending on failure.
+    viewObject* (*ForecastPanel)(Equation& equation, int procedureCode, const std::string& words,
+                                 const OptionList& options) = nullptr;
+};
+void RegisterPanelHandlerAccess(const PanelHandlerAccess& access);
+const PanelHandlerAccess& GetPanelHandlerAccess();

@@ -1,0 +1,21 @@
+// Forecasts and residuals of equations with panel estimates, as the
+// equation's FORECAST, FIT and residual operations ask for them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class Equation;
+struct OptionList;
+class viewObject;
+
+// FORECAST and FIT: the fitted values with the fixed effects into the
+// series the first word names (made when absent), over the page's current
+// sample, and the forecast standard errors of an unweighted fit into the
+// second; the dialog is not built (no word is "not available yet").
+// Always null; the error pending on failure.
+viewObject* ForecastPanelEquation(Equation& equation, int procedureCode, const std::string& words,
+                                  const OptionList& options);
+// The level residuals of the equation's panel estimates by page
+// observation.
+bool ComputePanelEquationResiduals(Equation& equation, std::vector<double>& residuals);

@@ -1,0 +1,523 @@
+// The panel handler of equations: from the typed specification and options
+// to the panel estimates of the equation, through the panel estimation
+// driver.
+#include "estimation/panel/panel_handler.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <ctime>
+
+#include "core/numbers/na.h"
+#include "core/objects/current_page.h"
+#include "core/text/current_error.h"
+#include "core/text/text_case.h"
+#include "data/groups/series_list.h"
+#include "data/samples/sample.h"
+#include "data/series/series.h"
+#include "estimation/equation/equation.h"
+#include "estimation/equation/equation_handler.h"
+#include "estimation/panel/estimator_settings.h"
+#include "estimation/panel/panel_data_matrix.h"
+#include "estimation/panel/panel_driver.h"
+#include "estimation/panel/panel_fit_results.h"
+#include "estimation/panel/panel_options.h"
+#include "estimation/panel/panel_sample_structure.h"
+#include "estimation/panel/panel_transform_spec.h"
+#include "workfile/pages/workbook.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+bool StartsWith(const std::string& text, const char* head) { return text.rfind(head, 0) == 0; }
+bool EndsWith(const std::string& text, char c) { return !text.empty() && text.back() == c; }
+
+// "@LEV(X)" gives X; any other word itself.
+std::string InsideLevels(const std::string& word) {
+    if (StartsWith(word, "@LEV(") && EndsWith(word, ')')) return word.substr(5, word.size() - 6);
+    return word;
+}
+
+std::string JoinWords(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) {
+        if (!text.empty()) text += ' ';
+        text += word;
+    }
+    return text;
+}
+
+bool HasSysPer(const std::vector<std::string>& words) {
+    return std::any_of(words.begin(), words.end(),
+                       [](const std::string& w) { return w == "@SYSPER" || w == "@LEV(@SYSPER)"; });
+}
+
+// The effect words of both texts: C inserted at position (0-based) when
+// effects need a constant, the differencing rules otherwise.
+std::string ApplyEffectRules(std::vector<std::string> words, const PanelEqTran& options, size_t insertAt,
+                             bool insertConstant, bool dropDynamic) {
+    const bool differenced = options.crossEffect == kCrossFirstDifference || options.crossEffect == kCrossOrthogonal;
+    const bool effects = options.crossEffect == kCrossFixed || options.crossEffect == kCrossRandom ||
+                         options.periodEffect == kPeriodFixed || options.periodEffect == kPeriodRandom;
+    if (insertConstant && effects && std::none_of(words.begin(), words.end(), IsPanelConstantWord))
+        words.insert(words.begin() + static_cast<long>(std::min(insertAt, words.size())), "C");
+    if (differenced) {
+        words.erase(std::remove(words.begin(), words.end(), std::string("C")), words.end());
+        if (options.periodEffect == kPeriodFixed && !HasSysPer(words))
+            words.push_back(options.levelPeriod ? "@LEV(@SYSPER)" : "@SYSPER");
+        return JoinWords(words);
+    }
+    std::vector<std::string> kept;
+    for (const std::string& word : words) {
+        if (dropDynamic && StartsWith(word, "@DYN") && EndsWith(word, ')')) continue;
+        kept.push_back(InsideLevels(word));
+    }
+    return JoinWords(kept);
+}
+
+std::vector<std::string> UpperWords(const std::string& text) {
+    std::vector<std::string> words = SpecificationWords(text);
+    for (std::string& word : words) word = UpperAscii(word);
+    return words;
+}
+
+// The value of a list member at page observation t (the constant as ones;
+// NA outside the page).
+class MemberColumn {
+public:
+    MemberColumn(var_list& list, int i, int count) : count_(count) {
+        const VarListEntry& entry = list.Entry(i);
+        if (!entry.object->IsSeries() && (entry.writtenText == "C" || entry.writtenText == "c")) {
+            constant_ = true;
+            return;
+        }
+        series_ = list.GetMemberSeries(i);
+        shift_ = entry.shift;
+    }
+    bool IsConstant() const { return constant_; }
+    double At(int t) const {
+        if (constant_) return 1.0;
+        const int from = t + shift_;
+        if (!series_ || from < 0 || from >= count_) return NA;
+        return series_->Value(from);
+    }
+
+private:
+    bool constant_ = false;
+    series* series_ = nullptr;
+    int shift_ = 0;
+    int count_ = 0;
+};
+
+// The page-length columns of a list, with the constant's position.
+std::vector<std::vector<double>> ListColumns(var_list& list, int count, int& constantIndex) {
+    std::vector<std::vector<double>> columns;
+    constantIndex = -1;
+    for (int i = 0; i < list.Count() && !ErrorPending(); ++i) {
+        MemberColumn column(list, i, count);
+        if (column.IsConstant() && constantIndex < 0) constantIndex = i;
+        std::vector<double> values(static_cast<size_t>(count));
+        for (int t = 0; t < count; ++t) values[static_cast<size_t>(t)] = column.At(t);
+        columns.push_back(std::move(values));
+    }
+    return columns;
+}
+
+std::unique_ptr<series_list> ListOfWords(const std::vector<std::string>& words) {
+    auto list = std::make_unique<series_list>(30);
+    ListItemSettings settings;
+    settings.duplicates = true;
+    for (const std::string& word : words) {
+        if (ErrorPending()) break;
+        list->AddItem(word.c_str(), settings);
+    }
+    return list;
+}
+
+std::string PanelMethodTitle(int coarseMethod, const TsCxEstimatorSettings& settings) {
+    const bool egls = settings.weightType != kWeightNone;
+    std::string title = coarseMethod == kMethodGMM    ? "Panel Generalized Method of Moments"
+                        : coarseMethod == kMethodTSLS ? (egls ? "Panel Two-Stage EGLS" : "Panel Two-Stage Least Squares")
+                                                      : (egls ? "Panel EGLS" : "Panel Least Squares");
+    if (!egls || coarseMethod == kMethodGMM) return title;
+    static const char* const kWeighting[] = {"",
+                                             "Cross-section weights",
+                                             "Cross-section SUR",
+                                             "Period weights",
+                                             "Period SUR",
+                                             "Cross-section random effects",
+                                             "Period random effects",
+                                             "Two-way random effects"};
+    return title + " (" + kWeighting[settings.weightType] + ")";
+}
+
+bool HasRandomEffects(const TsCxEstimatorSettings& settings) {
+    return settings.effectsCase == 2 || settings.effectsCase == 4 || settings.effectsCase == 7 ||
+           settings.effectsCase == 8 || settings.randomBits == 3;
+}
+
+}  // namespace
+
+bool IsPanelConstantWord(const std::string& word) {
+    static const char* const kWords[] = {"C",       "@LEV(C)",   "@LEV(@PER(C))", "@LEV(@CROSS(C))",
+                                         "@PER(C)", "@CROSS(C)", "@LEV(@SYSPER)", "@SYSPER"};
+    for (const char* constant : kWords)
+        if (word == constant) return true;
+    return false;
+}
+
+std::vector<std::string> SpecificationWords(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    int depth = 0;
+    for (char c : text) {
+        if (c == '(') ++depth;
+        if (c == ')' && depth > 0) --depth;
+        if (depth == 0 && (c == ' ' || c == '\t' || c == '\r' || c == '\n')) {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+            continue;
+        }
+        word += c;
+    }
+    if (!word.empty()) words.push_back(word);
+    return words;
+}
+
+std::string BuildPanelRegressionText(const std::string& specification, const PanelEqTran& options) {
+    return ApplyEffectRules(UpperWords(specification), options, 1, true, false);
+}
+
+std::string BuildPanelInstrumentText(const std::string& instruments, const std::string& regressionText,
+                                     const PanelEqTran& options) {
+    return ApplyEffectRules(UpperWords(instruments), options, 0, !regressionText.empty(), true);
+}
+
+PanelHandler::PanelHandler(Equation& equation) : equation_(equation) { page_ = ActivePageOf(GetCurrentWorkfile()); }
+
+PanelHandler::~PanelHandler() = default;
+
+PanelFit::PanelFit() = default;
+PanelFit::~PanelFit() = default;
+
+bool PanelHandler::CheckSpecificationWords(const std::string& regressionText, const std::string& instrumentText) {
+    for (const std::string& word : SpecificationWords(regressionText)) {
+        const std::string inside = InsideLevels(word);
+        if (StartsWith(inside, "@DYN") && EndsWith(inside, ')')) {
+            SetErrorWithChars(kErrorIllegalVariableList, "", "- '@DYN' keyword not valid in equation specification");
+            return false;
+        }
+        if (StartsWith(inside, "@CROSS") && EndsWith(inside, ')')) {
+            SetErrorWithChars(kErrorIllegalVariableList, "", "- '@CROSS' keyword not recognized");
+            return false;
+        }
+        if (StartsWith(inside, "@PER") && EndsWith(inside, ')')) {
+            SetErrorWithChars(kErrorIllegalVariableList, "", "- '@PER' keyword not recognized");
+            return false;
+        }
+        const std::string head = inside.substr(0, inside.find('('));
+        if (head == "MA" || head == "SMA") {
+            SetErrorWithChars(kErrorPanelEquation, "MA and SMA terms are not currently supported", "");
+            return false;
+        }
+        if (head == "AR" || head == "SAR") {
+            SetErrorWithChars(kErrorNotAvailableYet, "Panel estimation with AR terms", "");
+            return false;
+        }
+        if (head == "PDL" || StartsWith(inside, "@SYSPER")) {
+            SetErrorWithChars(kErrorNotAvailableYet,
+                              head == "PDL" ? "Panel estimation with PDL terms" : "Panel estimation with @SYSPER", "");
+            return false;
+        }
+    }
+    for (const std::string& word : SpecificationWords(instrumentText)) {
+        const std::string head = InsideLevels(word).substr(0, InsideLevels(word).find('('));
+        if (head == "PDL" || StartsWith(word, "@SYSPER")) {
+            SetErrorWithChars(kErrorNotAvailableYet,
+                              head == "PDL" ? "Panel instruments with PDL terms" : "Panel instruments with @SYSPER", "");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PanelHandler::Fit(PanelFit& fit) {
+    if (ErrorPending()) return false;
+    Equation& eq = equation_;
+    if (!page_) {
+        SetError(kErrorNoWorkfile);
+        return false;
+    }
+    // Estimates of a page that has since lost its panel structure cannot
+    // be rebuilt by cross-section and period.
+    if (!page_->IsPanel()) {
+        SetErrorWithChars(kErrorPanelStructureRequired, "This panel equation view or procedure requires a", "");
+        return false;
+    }
+    const int method = eq.coarseMethod;
+    fit.method = method;
+    if (method == kMethodArch) {
+        SetErrorWithChars(kErrorPanelStructureRequired, "ARCH estimation not available in a", "");
+        return false;
+    }
+    if (method != kMethodLS && method != kMethodTSLS && method != kMethodGMM) {
+        SetError(kErrorNotSupported);
+        return false;
+    }
+    PanelEqTran options(method);
+    options.ParseOptions(&eq.options);
+    if (ErrorPending()) return false;
+    if (SpecificationAssignmentSign(eq.specification) != std::string::npos) {
+        SetErrorWithChars(kErrorNotAvailableYet, "Panel estimation of an explicit equation", "");
+        return false;
+    }
+    const int effectsCase = options.GetEffectsCase();
+    if (ErrorPending()) return false;
+    if (effectsCase >= 9) {
+        SetErrorWithChars(kErrorNotAvailableYet, "Panel estimation with first differences or orthogonal deviations",
+                          "");
+        return false;
+    }
+    const bool instrumented = method == kMethodTSLS || method == kMethodGMM;
+    if (method == kMethodGMM && options.gmmWeighting != 0) {
+        SetErrorWithChars(kErrorNotAvailableYet, "Panel GMM with an estimated weighting matrix", "");
+        return false;
+    }
+    const std::string regression = BuildPanelRegressionText(eq.specification, options);
+    std::string instrumentText;
+    if (instrumented) {
+        if (!eq.instruments || TrimmedBlanks(*eq.instruments).empty()) {
+            SetError(kErrorNoInstrumentList);
+            return false;
+        }
+        instrumentText = BuildPanelInstrumentText(*eq.instruments, regression, options);
+    }
+    if (!CheckSpecificationWords(regression, instrumentText)) return false;
+
+    // The equation's own list parser writes the representations of the
+    // regression text; the typed specification stays the equation's.
+    {
+        const std::string typed = eq.specification;
+        std::unique_ptr<std::string> typedInstruments;
+        if (eq.instruments) typedInstruments = std::make_unique<std::string>(*eq.instruments);
+        eq.specification = regression;
+        if (instrumented) *eq.instruments = instrumentText;
+        { EqHandler representations(eq); }
+        eq.specification = typed;
+        if (typedInstruments) *eq.instruments = *typedInstruments;
+    }
+    if (ErrorPending()) return false;
+
+    // The data by page observation and the estimation sample: the
+    // equation's sample without the observations where a member is missing
+    // at its lag (a lag never reaches into another cross-section).
+    const int count = page_->ObservationCount();
+    fit.regressors = ListOfWords(SpecificationWords(regression));
+    series_list* regressors = fit.regressors.get();
+    if (ErrorPending()) return false;
+    if (regressors->Count() < 2) {
+        SetError(kErrorIncompleteSpecification);
+        return false;
+    }
+    std::unique_ptr<series_list> instrumentList;
+    if (instrumented) {
+        instrumentList = ListOfWords(SpecificationWords(instrumentText));
+        if (ErrorPending()) return false;
+        if (instrumentList->Count() == 0) {
+            SetError(kErrorNoInstrumentList);
+            return false;
+        }
+    }
+    if (page_->resid) {
+        auto holdsResid = [&](var_list& list) {
+            for (int i = 0; i < list.Count(); ++i)
+                if (list.Entry(i).object == page_->resid) return true;
+            return false;
+        };
+        if (holdsResid(*regressors) || (instrumentList && holdsResid(*instrumentList))) {
+            SetError(kErrorResidNotAllowed);
+            return false;
+        }
+    }
+    fit.estimationSample = std::make_unique<sample>(page_, eq.sampleText.c_str());
+    sample& estimationSample = *fit.estimationSample;
+    if (ErrorPending()) return false;
+    estimationSample.ExcludeMissing(*regressors, nullptr, 0);
+    if (instrumentList) estimationSample.ExcludeMissing(*instrumentList, nullptr, 0);
+    if (ErrorPending()) return false;
+    std::vector<int>& rows = fit.rows;
+    for (int t = 0; t < count; ++t)
+        if (estimationSample.IsIncluded(t)) rows.push_back(t);
+    if (rows.empty()) {
+        SetError(kErrorInsufficientObservations);
+        return false;
+    }
+    int constantIndex = -1, unusedIndex = -1;
+    fit.columns = ListColumns(*regressors, count, constantIndex);
+    std::vector<std::vector<double>>& columns = fit.columns;
+    std::vector<std::vector<double>> instrumentColumns;
+    if (instrumentList) instrumentColumns = ListColumns(*instrumentList, count, unusedIndex);
+    if (ErrorPending()) return false;
+
+    fit.structure.reset(PanelSampleStructure::BuildForRows(*page_, rows));
+    if (!fit.structure) return false;
+    PanelSampleStructure* structure = fit.structure.get();
+    PanelEstData data;
+    std::vector<const double*> x;
+    for (size_t j = 1; j < columns.size(); ++j) x.push_back(columns[j].data());
+    data.CreateDataMatrices(columns[0].data(), x, structure);
+    if (instrumentList) {
+        std::vector<const double*> z;
+        for (const auto& column : instrumentColumns) z.push_back(column.data());
+        data.CreateInstrumentMatrix(z, structure);
+    }
+    data.SetDifferenceMode(0);
+    if (ErrorPending()) return false;
+
+    TsCxEstimatorSettings& settings = fit.settings;
+    settings.InitFromPanelOptions(*structure, effectsCase, options.GetWeightType(), options.gmmWeighting, eq.options);
+    if (ErrorPending()) return false;
+    PanelSpecificationFlags flags;
+    flags.hasConstant = fit.hasConstant = constantIndex > 0;
+    if (!CheckPanelSpecification(settings, *structure, flags, true)) return false;
+
+    IterationSettings iteration;
+    iteration.maxIterations = std::max(1, std::atoi(options.maxIterationsText.c_str()));
+    iteration.tolerance = std::strtod(options.convergenceText.c_str(), nullptr);
+    if (!(iteration.tolerance > 0)) iteration.tolerance = IterationSettings().tolerance;
+    RandomEffectsComponents weights;
+    PackedSymMatrix instrumentWeighting;
+    PanelFitResults& results = fit.results;
+    PanelFitResults& unweighted = fit.unweighted;
+    const bool weighted = fit.weighted = settings.weightType != kWeightNone;
+    if (!EstimateLinearPanel(data, settings, iteration, weights, instrumentWeighting, results,
+                             weighted ? &unweighted : nullptr, nullptr))
+        return false;
+    return true;
+}
+
+void PanelHandler::LevelResiduals(const PanelFit& fit, std::vector<double>& residuals) const {
+    const PanelFitResults& results = fit.results;
+    const int k = results.coefficients.length;
+    const PanelSampleStructure& structure = *fit.structure;
+    const int length = std::max(1, structure.PageLength());
+    std::vector<double> e(static_cast<size_t>(length), 0.0);
+    for (int t : fit.rows) {
+        double value = fit.columns[0][static_cast<size_t>(t)];
+        for (int j = 0; j < k; ++j)
+            value -= results.coefficients[j] * fit.columns[static_cast<size_t>(j) + 1][static_cast<size_t>(t)];
+        e[static_cast<size_t>(t)] = value;
+    }
+    residuals.assign(fit.columns.empty() ? 0 : fit.columns[0].size(), NA);
+    const int bits = fit.settings.fixedBits;
+    if (bits == 0) {
+        for (int t : fit.rows) residuals[static_cast<size_t>(t)] = e[static_cast<size_t>(t)];
+        return;
+    }
+    // The fixed effects leave as the within sweep of the case over the
+    // residuals y - Xb (whose overall mean the estimated intercept makes
+    // zero), which on unbalanced two-way data is the projection on both
+    // sets of dummies rather than the sum of two group means.
+    TsCxEstimatorSettings sweep;
+    sweep.InitFromPanelOptions(structure, bits == 3 ? 5 : bits == 1 ? 1 : 3, 0, 0, EquationOptions{});
+    PanelEstVector vector(e.data(), &structure);
+    vector.Prepare(0);
+    vector.means.Allocate(sweep.fixedBits, structure.CrossSectionCount(), structure.PeriodCount(), 1);
+    vector.ComputeEffectsMeans(sweep, vector.means);
+    PanelTransformSpec spec;
+    spec.SetupFixedEffects(sweep, vector.means, false);
+    RealMatrix values;
+    if (ErrorPending() || !values.Allocate(1, length)) return;
+    values.Fill(0.0);
+    vector.WriteTransformed(values, &spec);
+    if (ErrorPending()) return;
+    for (int t : fit.rows) residuals[static_cast<size_t>(t)] = values(0, t);
+}
+
+bool PanelHandler::ComputeResiduals(std::vector<double>& residuals) {
+    residuals.clear();
+    PanelFit fit;
+    if (!Fit(fit)) return false;
+    LevelResiduals(fit, residuals);
+    return !ErrorPending();
+}
+
+void PanelHandler::RunEstimation() {
+    if (ErrorPending()) return;
+    PanelFit fit;
+    if (!Fit(fit)) return;
+    Equation& eq = equation_;
+    const int method = fit.method;
+    const PanelFitResults& results = fit.results;
+    const TsCxEstimatorSettings& settings = fit.settings;
+    const PanelSampleStructure* structure = fit.structure.get();
+    const std::vector<int>& rows = fit.rows;
+    sample& estimationSample = *fit.estimationSample;
+    const bool weighted = fit.weighted;
+    // The estimates with the panel's header notes.
+    const int k = results.coefficients.length;
+    auto estimates = std::make_unique<EqEstimates>(&eq, k);
+    for (int j = 0; j < k; ++j) estimates->coefficients[static_cast<size_t>(j)] = results.coefficients[j];
+    estimates->covariance = results.covariance.Clone();
+    results.StoreSummaryStats(estimates->statistics, method, fit.hasConstant, true);
+    if (weighted) {
+        estimates->unweighted = std::make_unique<SummaryStatList>();
+        fit.unweighted.StoreSummaryStats(*estimates->unweighted, method, fit.hasConstant, false);
+    }
+    std::vector<std::string> lines;
+    estimationSample.DescribeForOutput(&lines, false);
+    if (ErrorPending()) return;
+    // The sample's own text (its expanded pairs), as the views that
+    // rebuild the estimation read it.
+    estimates->sampleText = estimationSample.GetText(true).c_str();
+    if (ErrorPending()) return;
+    const std::string span = page_->FormatObsLabel(rows.front()) + " " + page_->FormatObsLabel(rows.back());
+    estimates->SetSampleLine(0, lines.empty() ? "Sample: " + span : lines[0]);
+    estimates->SetSampleLine(1, "Periods included: " + std::to_string(structure->PeriodCount()));
+    estimates->SetSampleLine(2, "Cross-sections included: " + std::to_string(structure->CrossSectionCount()));
+    const int n = structure->ObservationCount();
+    const bool balanced = n == structure->CrossSectionCount() * structure->PeriodCount();
+    estimates->AddNote("Total panel (" + std::string(balanced ? "balanced" : "unbalanced") +
+                       ") observations: " + std::to_string(n));
+    if (method == kMethodGMM)
+        estimates->AddNote(TsCxEstimatorSettings::GmmWeightName(settings.gmmWeighting) +
+                           " instrument weighting matrix");
+    if (settings.HasGlsWeights() && !settings.noIteration) {
+        switch (settings.iterationMode) {
+            case 0:
+            case 3: estimates->AddNote("Linear estimation after one-step weighting matrix"); break;
+            case 1:
+            case 2: estimates->AddNote("Iterate weights to convergence"); break;
+            default: break;
+        }
+    }
+    if (settings.noIteration) {
+        if (HasRandomEffects(settings)) estimates->AddNote("Use pre-specified random component estimates");
+        else if (settings.HasGlsWeights()) estimates->AddNote("Use pre-specified GLS weights");
+    }
+    if (HasRandomEffects(settings))
+        estimates->AddNote(TsCxEstimatorSettings::RandomMethodName(settings.randomMethod) +
+                           " estimator of component variances");
+    if (settings.covarianceMethod != 0)
+        estimates->AddNote(TsCxEstimatorSettings::CovarianceMethodName(settings.covarianceMethod) +
+                           " standard errors & covariance" +
+                           (settings.dfCorrection ? " (d.f. corrected)" : " (no d.f. correction)"));
+    if (!results.message.empty()) estimates->AddNote(results.message);
+    if (ErrorPending()) return;
+
+    // The level residuals into RESID.
+    if (page_->resid) {
+        std::vector<double> residuals;
+        LevelResiduals(fit, residuals);
+        if (ErrorPending()) return;
+        series& resid = *page_->resid;
+        for (int t = 0; t < resid.Count(); ++t)
+            resid.SetValue(t, t < static_cast<int>(residuals.size()) ? residuals[static_cast<size_t>(t)] : NA);
+    }
+
+    estimates->panelMethodTitle = PanelMethodTitle(method, settings);
+    estimates->estimationTime = std::time(nullptr);
+    eq.optionFormatStamp = 6000;
+    eq.estimates = std::move(estimates);
+    eq.estimated = 1;
+}

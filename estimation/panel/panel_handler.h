@@ -1,0 +1,95 @@
+// PanelHandler, the handler of one estimation of an equation on a panel
+// page: it reads the specification and options into the regression text
+// with its effect terms, assembles the data of the estimation sample by
+// cross-section and period, runs the linear panel estimator and leaves the
+// panel estimates with their header notes in the equation.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "estimation/panel/estimator_settings.h"
+#include "estimation/panel/panel_fit_results.h"
+#include "estimation/panel/panel_sample_structure.h"
+
+class Equation;
+class PanelEqTran;
+class sample;
+class series_list;
+class workfile;
+
+// One panel fit of an equation: the data by page observation (column 0 the
+// dependent variable, then the regressors in coefficient order), the rows
+// and their panel structure, the settings and the results.
+struct PanelFit {
+    PanelFit();
+    ~PanelFit();
+    int method = 0;
+    std::unique_ptr<series_list> regressors;
+    std::unique_ptr<sample> estimationSample;
+    std::vector<std::vector<double>> columns;
+    std::vector<int> rows;
+    std::unique_ptr<PanelSampleStructure> structure;
+    TsCxEstimatorSettings settings;
+    PanelFitResults results, unweighted;
+    bool hasConstant = false;
+    bool weighted = false;
+};
+
+// The specification as the estimator reads it: with cross-section or
+// period effects (fixed or random) C is inserted as the second word unless
+// a constant term is written; under first differences or orthogonal
+// deviations every C goes and period fixed effects append "@SYSPER" (or
+// "@LEV(@SYSPER)" with LEVELPER); otherwise the words are upper-cased and
+// "@LEV(X)" reads X. The words are joined by single blanks.
+std::string BuildPanelRegressionText(const std::string& specification, const PanelEqTran& options);
+// The same for the instrument text of TSLS and GMM (regressionText is the
+// text above): C is inserted as the first word; without differencing the
+// "@DYN(...)" words are dropped.
+std::string BuildPanelInstrumentText(const std::string& instruments, const std::string& regressionText,
+                                     const PanelEqTran& options);
+
+// The words of a specification at parenthesis depth 0.
+std::vector<std::string> SpecificationWords(const std::string& text);
+// Whether an (upper-cased) word is a constant term: C, @SYSPER, or either
+// inside @LEV(), @PER() or @CROSS().
+bool IsPanelConstantWord(const std::string& word);
+
+class PanelHandler {
+public:
+    explicit PanelHandler(Equation& equation);
+    PanelHandler(const PanelHandler&) = delete;
+    PanelHandler& operator=(const PanelHandler&) = delete;
+    ~PanelHandler();
+
+    // Estimates the equation; on success it is estimated and holds panel
+    // estimates, on failure the error is pending and the equation holds
+    // none.
+    void RunEstimation();
+    // The level residuals of the specification (y - Xb less the fixed
+    // effects) by page observation, NA off the estimation rows, from a
+    // fresh fit; false with the error pending.
+    bool ComputeResiduals(std::vector<double>& residuals);
+    // The fitted values of the estimates over the page's current sample:
+    // x'b plus the fixed effects of the observation's cross-section and
+    // period (NA where a regressor is missing or the group was not
+    // estimated), by page observation; false with the error pending.
+    // With standardErrors, also the forecast standard errors of an
+    // unweighted fit: sqrt(s^2 + x'Vx), s the S.E. of regression and V the
+    // coefficient covariance (the fixed effects taken as known); error
+    // "not available yet" for a weighted fit.
+    bool ComputeForecast(std::vector<double>& values, std::vector<double>* standardErrors = nullptr);
+
+private:
+    // Parses, assembles the data and estimates; false with the error
+    // pending. The equation's representations are rebuilt on the way.
+    bool Fit(PanelFit& fit);
+    void LevelResiduals(const PanelFit& fit, std::vector<double>& residuals) const;
+    // The checks of a specification the handler cannot estimate (errors 3,
+    // 1301, 1303 and "is not available yet"); false with the error set.
+    bool CheckSpecificationWords(const std::string& regressionText, const std::string& instrumentText);
+
+    Equation& equation_;
+    workfile* page_ = nullptr;
+};

@@ -1,0 +1,28 @@
+// The panel estimation library's registrations: the panel handler road of
+// equations.
+#include "estimation/panel/panel_startup.h"
+
+#include "estimation/equation/equation.h"
+#include "estimation/equation/panel_handler_access.h"
+#include "estimation/panel/panel_effects_tests.h"
+#include "estimation/panel/panel_forecast.h"
+#include "estimation/panel/panel_handler.h"
+
+namespace {
+
+void EstimatePanelEquation(Equation& equation) {
+    PanelHandler handler(equation);
+    handler.RunEstimation();
+}
+
+}  // namespace
+
+void StartPanel() {
+    PanelHandlerAccess access;
+    access.EstimatePanelEquation = EstimatePanelEquation;
+    access.TestRedundantFixedEffects = TestRedundantFixedEffects;
+    access.TestCorrelatedRandomEffects = TestCorrelatedRandomEffects;
+    access.ComputePanelResiduals = ComputePanelEquationResiduals;
+    access.ForecastPanel = ForecastPanelEquation;
+    RegisterPanelHandlerAccess(access);
+}

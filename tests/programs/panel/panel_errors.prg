@@ -1,0 +1,8 @@
+' What panel estimation refuses on a panel page, each error logged while
+' the run goes on: ARCH, MA terms, @DYN in a regression, @PER and @CROSS
+' terms, RESID among the regressors, TSLS without instruments, the
+' effects tests of an equation without the effects they test, residuals
+' and forecasts once the page lost its panel structure, and the
+' estimations not built yet (GMM in first differences, AR terms,
+' formulas).
+run(20) panel_errors_body.txt

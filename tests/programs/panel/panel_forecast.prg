@@ -1,0 +1,43 @@
+' tolerance: 1e-9
+' FORECAST of a cross-section fixed-effects equation gives its fitted values
+' with each firm's effect, MAKERESIDS its within residuals, and FIT of a
+' two-way equation adds the firm and the year effect; the standard errors
+' of the forecast are sqrt(s^2 + x'Vx) with V the covariance of C, value
+' and capital (the firm effects taken as known). Expected values from
+' R: data(Grunfeld, package = "plm")
+'   f <- lm(inv ~ value + capital + factor(firm), Grunfeld); predict(f)[c(1, 96, 200)];
+'   resid(f)[c(1, 96, 200)]; sum(predict(f)); sum(resid(f)^2)
+'   t <- lm(inv ~ value + capital + factor(firm) + factor(year), Grunfeld); predict(t)[c(1, 96, 200)]
+'   library(plm); fe <- plm(inv ~ value + capital, pdata.frame(Grunfeld, index = c("firm", "year")), model = "within")
+'   Vb <- vcov(fe); xbar <- colMeans(Grunfeld[, c("value", "capital")]); s2 <- sum(resid(fe)^2) / 188
+'   V <- matrix(0, 3, 3); V[2:3, 2:3] <- Vb; V[1, 1] <- s2/200 + t(xbar) %*% Vb %*% xbar   (sqrt: 12.4536918, within_intercept's s.e.)
+'   V[1, 2:3] <- V[2:3, 1] <- -Vb %*% xbar; X <- cbind(1, Grunfeld$value, Grunfeld$capital)
+'   sqrt(s2 + rowSums((X %*% V) * X))[c(1, 96, 200)]
+wfcreate(wf=grunfeld) u 200
+read grunfeld_data.txt firm yr inv value capital
+series year = @makedate(yr, "yyyy")
+pagestruct firm @date(year)
+output(t) /tmp/ostrel-panel-forecast
+equation fe.ls(cx=f) inv c value capital
+equation tw.ls(cx=f, per=f) inv c value capital
+output off
+fe.forecast yf sf
+fe.makeresids rf
+tw.fit yt
+vector vf = @convert(yf)
+vector vr = @convert(rf)
+vector vt = @convert(yt)
+vector vs = @convert(sf)
+vector(3) at
+at.fill 1, 96, 200
+for !i = 1 to 3
+  !o = at(!i)
+  !f = vf(!o)
+  !r = vr(!o)
+  !t = vt(!o)
+  !e = vs(!o)
+  shell echo {!o} {!f} {!r} {!t} {!e}
+next
+!s = @sum(yf)
+!q = @sumsq(rf)
+shell echo {!s} {!q}
