@@ -124,6 +124,9 @@ int DsFormatFromFilename(int* code, const char* path);
 int DsOpenDataset(DsDataset** out, int code, const char* path, int mode, int writing, const char* server,
                   const char* user, const char* password, int timeout1, int timeout2, void* owner);
 int DsCloseDataset(DsDataset* h);
+// Frees a dataset open for writing without writing it: the file on disk,
+// if there is one, stays as it was.
+int DsAbandonDataset(DsDataset* h);
 int DsDeleteDataset(int code, const char* path, const char* server, const char* user, const char* password);
 int DsGetDatasetFormat(DsDataset* h, int* code);
 int DsGetTableCount(DsDataset* h, int* n);

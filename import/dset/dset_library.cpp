@@ -344,6 +344,11 @@ int DsCloseDataset(DsDataset* h) {
     return status;
 }
 
+int DsAbandonDataset(DsDataset* h) {
+    delete h;
+    return kDsOk;
+}
+
 int DsDeleteDataset(int code, const char* path, const char*, const char*, const char*) {
     const DsFormatAttr* attr = DsGetFormatAttr(code);
     if (!attr || !(attr->flags & kDsFileOnDisk)) return dset::Fail(kDsNotAvailable, "Cannot delete this dataset");
