@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -66,6 +67,20 @@ struct MapToWrite {
     unsigned kinds = 0;  // bit 0 numeric form, bit 1 character form
     std::string numericTable, textTable;
 };
+
+// The label of observation i; a value without one as its number in full.
+std::string LabelText(series* s, int i) {
+    int mapped = 0;
+    std::string text = s->GetMappedText(&mapped, i, s->displayFormat).c_str();
+    if (!mapped && !s->IsTextValued()) {
+        const double x = s->Value(i);
+        if (IsNA(x)) return "";
+        char number[32];
+        std::snprintf(number, sizeof number, "%.15g", x);
+        return number;
+    }
+    return text;
+}
 
 bool IsDateSeries(series* s) { return !s->IsTextValued() && s->displayFormat.Mode() >= DisplayFormat::kModePeriod; }
 
@@ -219,10 +234,8 @@ bool WriteData(Dataset_w& dataset, const std::string& tableText, const std::vect
             series* s = chosen[static_cast<size_t>(k)];
             int status = 0;
             if (formats[static_cast<size_t>(k)].type == kDsElemText) {
-                std::string text = labels[static_cast<size_t>(k)] ? s->GetMappedText(i).c_str()
-                                   : s->IsTextValued()         ? s->GetText(i).c_str()
-                                                               : "";
-                if (labels[static_cast<size_t>(k)] && s->IsTextValued() == false && IsNA(s->Value(i))) text.clear();
+                std::string text = s->IsTextValued() ? s->GetText(i).c_str() : "";
+                if (labels[static_cast<size_t>(k)]) text = LabelText(s, i);
                 text = platform::Windows1252ToUtf8(text);
                 const DsElementFormat format{kDsElemText, formats[static_cast<size_t>(k)].width + 1};
                 ok = Report(DsWriteElem(table, &status, k, &format, text.c_str(), text.empty() ? 9 : 0));
