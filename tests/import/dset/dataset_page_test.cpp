@@ -14,6 +14,7 @@
 #include "data/dates/date_calendar.h"
 #include "data/series/alpha_series.h"
 #include "data/valmaps/valmap.h"
+#include "expr/symbolic/math_expr.h"
 #include "import/dataset_read.h"
 #include "import/dset/dset.h"
 #include "tests/import/dset/dset_test_support.h"
@@ -115,6 +116,16 @@ TEST_F(DatasetPageTest, FaultyReadsSayWhy) {
         ClearError();
         // Nothing was made.
         EXPECT_EQ(OpenWorkbookCount(), 0) << c.words;
+    }
+}
+
+// The selection's symbol table and expressions go on every way out.
+TEST_F(DatasetPageTest, SelectionReleasesItsSymbolicHandles) {
+    const int before = MathExprLiveHandles();
+    for (const char* words : {"@selectif x>3000", "@selectif x>", "@selectif zz>1", "@selectif y(20)=1"}) {
+        Run("wfopen " + Fixture("sales.dta") + " " + words);
+        EXPECT_EQ(MathExprLiveHandles(), before) << words;
+        Run("wfclose(noerr)");
     }
 }
 
