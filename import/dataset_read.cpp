@@ -1,9 +1,10 @@
 // Reading a foreign dataset into a new workfile page: the table and its
 // columns chosen, the page made with one series per column and one value
 // map per map table, the rows read straight into the series, display
-// formats chosen and the page offered its dating. The dataset dialogs and
-// the read wizard are not built: a read from the command window takes its
-// table, columns and maps from the command as a program's read does.
+// formats chosen and the page offered its dating. A read from the command
+// window runs the dataset dialogs of the window kit when it provides them;
+// the read wizard of text tables is not built (the library's own detection
+// cuts them).
 #include "import/dataset_read.h"
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
 #include "data/valmaps/valmap.h"
+#include "import/dataset_dialog_access.h"
 #include "platform/text_encoding.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workbook.h"
@@ -91,7 +93,15 @@ nobject* StoreUnderReadName(workfile* page, const std::string& wanted, const cha
 
 void ShowStatus(const std::string& text) { ShowStatusText(text.c_str()); }
 
+DatasetDialogAccess dialogAccess;
+
+// A read from the command window runs the dialogs the kit provides.
+bool Interactive() { return !IsProgramRunning() && dialogAccess.RunReadSheet && dialogAccess.RunTableDialog; }
+
 }  // namespace
+
+void RegisterDatasetDialogAccess(const DatasetDialogAccess& access) { dialogAccess = access; }
+const DatasetDialogAccess& GetDatasetDialogAccess() { return dialogAccess; }
 
 // --- pattern rule ----------------------------------------------------------------------
 
@@ -412,6 +422,20 @@ void Dataset_r::ChooseReadTable() {
             }
         }
     }
+    if (Interactive() && spec.table.EqualsChars("<data table>")) {
+        int own = -1;
+        DsGetDatasetFormat(handle, &own);
+        // Text, binary, spreadsheet and HTML tables are cut by the library's
+        // own detection (the read wizard is not built).
+        if (own >= kDsFormatText && own <= kDsFormatExcelXml) return;
+        std::string chosen;
+        if (!dialogAccess.RunTableDialog(*this, 1, spec.table.c_str(), &chosen)) {
+            if (!ErrorPending()) SetError(kErrorSilent);
+            ShowStatus("");
+            return;
+        }
+        spec.table.AssignFromChars(chosen.c_str());
+    }
 }
 
 void Dataset_r::BuildSelectQuery() {
@@ -447,7 +471,21 @@ workfile* Dataset_r::ReadDataTable(workbook* book) {
     const bool blank = spec.keepMapList.IsEmpty() && spec.dropMapList.IsEmpty();
     table.MarkColumnsByName(spec.keepList.c_str(), spec.dropList.c_str(), 0);
     if (ErrorPending()) return nullptr;
-    if (blank) {
+    if (Interactive() && !(FormatFlags() & (kDsSqlSelect | kDsQuerySource))) {
+        // The sheet starts from the lists: keep (or all) marked, drop cleared.
+        table.selected.assign(table.selected.size(), 0);
+        table.MarkColumnsByName(spec.keepList.IsEmpty() ? "*" : spec.keepList.c_str(), "", 1);
+        if (!spec.dropList.IsEmpty()) table.MarkColumnsByName("", spec.dropList.c_str(), 2);
+        MarkTablesByName(spec.keepMapList.IsEmpty() ? "*" : spec.keepMapList.c_str(), "", 1);
+        if (!spec.dropMapList.IsEmpty()) MarkTablesByName("", spec.dropMapList.c_str(), 2);
+        int choice = spec.mapChoice;
+        if (ErrorPending()) return nullptr;
+        if (!dialogAccess.RunReadSheet(*this, table, &choice)) {
+            if (!ErrorPending()) SetError(kErrorSilent);
+            return nullptr;
+        }
+        mapChoice = choice;
+    } else if (blank) {
         mapChoice = 0;
     } else {
         MarkTablesByName(spec.keepMapList.IsEmpty() ? "*" : spec.keepMapList.c_str(), spec.dropMapList.c_str(), 0);

@@ -1,0 +1,172 @@
+// The dataset dialogs as a read runs them: the count text of the list
+// pages, Select by pattern among the ticked types, the read sheet answered
+// by the script (OK reads the marked columns, Cancel nothing), and the table
+// dialog's preview with its resting timer, a rejected query and the table
+// name a write proposes.
+#include "ui/dataset_dialogs.h"
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/objects/current_page.h"
+#include "data/dates/date_calendar.h"
+#include "data/series/series.h"
+#include "import/dataset_dialog_access.h"
+#include "import/dataset_read.h"
+#include "import/dataset_spec.h"
+#include "import/dset/dset.h"
+#include "support/scoped_home.h"
+#include "ui/status_bar.h"
+#include "ui_fixture.h"
+#include "workfile/pages/page_creation.h"
+#include "workfile/pages/workfile.h"
+
+namespace uitest {
+namespace {
+
+// The dataset fixtures beside the import tests.
+std::string Fixture(const char* name) {
+    const std::string here = __FILE__;
+    return here.substr(0, here.rfind('/')) + "/../import/data/dset/" + name;
+}
+
+class DatasetDialogsTest : public KitTest {
+protected:
+    void SetUp() override {
+        KitTest::SetUp();
+        MakeCommandWindow();
+        DsInitialize();
+        RegisterDatasetDialogsWithTheKit();
+        // Columns alpha (text), amount (number), beta (text), Apple (text).
+        csv_ = home_.Root() + "/mixed.csv";
+        std::ofstream(csv_) << "alpha,amount,beta,Apple\nx,1,y,z\nw,2,v,u\n";
+    }
+    void TearDown() override {
+        RegisterDatasetDialogAccess(DatasetDialogAccess{});
+        KitTest::TearDown();
+    }
+    static std::vector<unsigned char> Marks(const Datatable_r& table) { return table.selected; }
+
+    ScopedHome home_;
+    std::string csv_;
+};
+
+TEST_F(DatasetDialogsTest, CountTextNamesTheItemsInTheRightNumber) {
+    EXPECT_EQ(SelectionCountText(3, 10, "Variable"), "3 of 10 variables selected");
+    EXPECT_EQ(SelectionCountText(1, 4, "Maps"), "1 of 4 maps selected");
+    EXPECT_EQ(SelectionCountText(1, 1, "Series"), "1 of 1 series selected");
+    EXPECT_EQ(SelectionCountText(0, 1, "Variable"), "0 of 1 variable selected");
+}
+
+TEST_F(DatasetDialogsTest, SelectWithAPatternMarksOnlyTheTickedTypes) {
+    DatasetSpec spec(vstring(csv_.c_str()), nullptr);
+    Dataset_r dataset(spec);
+    ASSERT_TRUE(dataset.Open(0));
+    Datatable_r table(dataset);
+    ASSERT_TRUE(table.Open("", 0, 0));
+    table.selected.assign(4, 0);
+    TPropertySheet sheet(nullptr, "Table read specification");
+    auto* page = new Data_VarselPage(&sheet, table);
+    sheet.AddPage(page);
+    ASSERT_EQ(page->Initialise(), 1);
+    EXPECT_EQ(page->ControlText(kDsetCount), "0 of 4 variables selected");
+    EXPECT_FALSE(page->Control(kDsetSeriesLink).visible);
+    ASSERT_TRUE(page->TypeText(kDsetPattern, "A*"));
+    ASSERT_TRUE(page->SelectValue(kDsetNumericBox, 0));
+    ASSERT_TRUE(page->SelectValue(kDsetDatesBox, 0));
+    ASSERT_TRUE(page->Click(kDsetSelect));
+    // alpha and Apple (any case), not the number amount, not beta.
+    EXPECT_EQ(Marks(table), (std::vector<unsigned char>{1, 0, 0, 1}));
+    EXPECT_EQ(page->ControlText(kDsetCount), "2 of 4 variables selected");
+    // A click on a row turns its box, and the count follows.
+    ASSERT_TRUE(page->SelectValue(kDsetList, 1));
+    EXPECT_EQ(Marks(table), (std::vector<unsigned char>{1, 1, 0, 1}));
+    EXPECT_EQ(page->ControlText(kDsetCount), "3 of 4 variables selected");
+    ASSERT_TRUE(page->Click(kDsetUnselect));
+    EXPECT_EQ(Marks(table), (std::vector<unsigned char>{0, 1, 0, 0}));
+    EXPECT_EQ(page->List().Cell(1, 1), "Num");
+    EXPECT_EQ(page->List().Cell(0, 1).rfind("Char(", 0), 0u);
+}
+
+TEST_F(DatasetDialogsTest, TheReadSheetChoosesTheColumnsOfAnInteractiveRead) {
+    driver.Answer("Table read specification", kIdOk,
+                  {ControlInput::Text(kDsetPattern, "b*"), ControlInput::Value(kDsetList, 0)});
+    ReadDatasetIntoWorkbook((csv_ + " @keep a*").c_str(), nullptr, nullptr);
+    ASSERT_EQ(ErrorCode(), 0) << GetErrorMessage().c_str();
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    ASSERT_NE(page, nullptr);
+    // The sheet started from @KEEP (alpha, amount, Apple) and the click on
+    // row 0 cleared alpha.
+    EXPECT_EQ(page->FindObject("ALPHA", 0, false), nullptr);
+    EXPECT_NE(page->FindObject("AMOUNT", 0, false), nullptr);
+    EXPECT_NE(page->FindObject("APPLE", 0, false), nullptr);
+    EXPECT_EQ(page->FindObject("BETA", 0, false), nullptr);
+    ASSERT_FALSE(driver.Transcript().empty());
+    EXPECT_EQ(driver.Transcript().back().pages.front().controls.empty(), false);
+
+    driver.Answer("Table read specification", kIdCancel);
+    ReadDatasetIntoWorkbook(csv_.c_str(), nullptr, nullptr);
+    EXPECT_EQ(ErrorCode(), 999);
+    ClearError();
+}
+
+TEST_F(DatasetDialogsTest, TheTablePreviewWaitsForTheTypingToRestAndEmptiesOnARejectedQuery) {
+    DatasetSpec spec(vstring(("\"DRIVER=SQLite3;Database=" + Fixture("small.db") + "\"").c_str()), nullptr);
+    spec.format = kDsFormatOdbc;
+    Dataset_r dataset(spec);
+    ASSERT_TRUE(dataset.Open(0)) << GetErrorMessage().c_str();
+    ASSERT_TRUE(dataset.CountTables());
+    DtableDialog::Result result;
+    DtableDialog dialog(nullptr, dataset, result, 1, "<data table>");
+    ASSERT_EQ(dialog.Initialise(), 1);
+    EXPECT_EQ(dialog.Control(kDtableCombo).items.size(), 2u);
+    EXPECT_EQ(result.listMode, 1);
+    // sqlite3 small.db '.schema prices' -> x real, n integer, name text
+    EXPECT_EQ(dialog.ControlText(kDtableCount), "3 columns found");
+    EXPECT_EQ(TheStatusBar().Message(), "Dataset contains 2 tables");
+
+    // Text mode previews the edit, empty so far.
+    ASSERT_TRUE(dialog.Click(kDtableTextMode));
+    EXPECT_EQ(dialog.Preview().RowCount(), 0);
+    ASSERT_TRUE(dialog.TypeText(kDtableEdit, "select n from prices"));
+    EXPECT_TRUE(dialog.TimerPending());
+    EXPECT_EQ(dialog.Preview().RowCount(), 0);
+    dialog.FireTimer();
+    EXPECT_EQ(dialog.ControlText(kDtableCount), "1 columns found");
+    EXPECT_TRUE(dialog.Control(kDtableGroup).enabled);
+
+    // A query the driver rejects: the preview stays until the typing rests,
+    // then empties with the message in the status bar and no error.
+    ASSERT_TRUE(dialog.TypeText(kDtableEdit, "select nothing from nowhere"));
+    EXPECT_EQ(dialog.Preview().RowCount(), 1);
+    dialog.FocusLeftEdit();
+    EXPECT_FALSE(ErrorPending());
+    EXPECT_EQ(dialog.Preview().RowCount(), 0);
+    EXPECT_EQ(dialog.ControlText(kDtableCount), "");
+    EXPECT_FALSE(dialog.Control(kDtableGroup).enabled);
+    //   sqlite3 small.db "select nothing from nowhere" -> Error: in prepare, near "nothing": syntax error
+    EXPECT_NE(TheStatusBar().Message().find("syntax error"), std::string::npos) << TheStatusBar().Message();
+
+    ASSERT_TRUE(dialog.TypeText(kDtableEdit, "select n from prices"));
+    dialog.FireTimer();
+    EXPECT_EQ(result.Text(), "select n from prices");
+}
+
+TEST_F(DatasetDialogsTest, AWriteTableIsNamedFromThePage) {
+    ASSERT_NE(CreatePage(nullptr, kFrequencyUndated, "1", "4", 1, "Sales", nullptr), nullptr);
+    ClearError();
+    DatasetSpec spec(vstring((home_.Root() + "/book.xlsx").c_str()), nullptr);
+    Dataset_r dataset(spec);
+    dataset.tableCount = 0;
+    DtableDialog::Result result;
+    DtableDialog dialog(nullptr, dataset, result, 0, "<data table>");
+    ASSERT_EQ(dialog.Initialise(), 1);
+    EXPECT_EQ(result.listMode, 0);
+    EXPECT_EQ(dialog.ControlText(kDtableEdit), "sales");
+    EXPECT_FALSE(dialog.Control(kDtableCombo).enabled);
+    ClearError();
+}
+
+}  // namespace
+}  // namespace uitest
