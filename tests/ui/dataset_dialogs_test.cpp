@@ -25,11 +25,7 @@
 namespace uitest {
 namespace {
 
-// The dataset fixtures beside the import tests.
-std::string Fixture(const char* name) {
-    const std::string here = __FILE__;
-    return here.substr(0, here.rfind('/')) + "/../import/data/dset/" + name;
-}
+std::string Fixture(const char* name) { return std::string(OSTREL_DSET_DATA) + "/" + name; }
 
 class DatasetDialogsTest : public KitTest {
 protected:
