@@ -9,6 +9,7 @@
 class Dataset;
 class Dataset_r;
 class Datatable_r;
+struct DsDataset;
 
 struct DatasetDialogAccess {
     // The table dialog over the open dataset (read 1, write 0) starting
@@ -18,6 +19,9 @@ struct DatasetDialogAccess {
     // the map choice and the specification's @SELECTIF text are edited; 1
     // on OK.
     int (*RunReadSheet)(Dataset_r& dataset, Datatable_r& table, int* mapChoice) = nullptr;
+    // The read wizard over a text file of the dataset (format code); 1 on
+    // Finish with *options the option string of the table.
+    int (*RunReadWizard)(DsDataset* dataset, int format, std::string* options) = nullptr;
 };
 void RegisterDatasetDialogAccess(const DatasetDialogAccess& access);
 const DatasetDialogAccess& GetDatasetDialogAccess();

@@ -2,9 +2,8 @@
 // columns chosen, the page made with one series per column and one value
 // map per map table, the rows read straight into the series, display
 // formats chosen and the page offered its dating. A read from the command
-// window runs the dataset dialogs of the window kit when it provides them;
-// the read wizard of text tables is not built (the library's own detection
-// cuts them).
+// window runs the dataset dialogs and the read wizard of text files of the
+// window kit when it provides them.
 #include "import/dataset_read.h"
 
 #include <algorithm>
@@ -409,6 +408,20 @@ void Dataset_r::MarkTablesByName(const char* keep, const char* drop, int mode) {
 
 void Dataset_r::ChooseReadTable() {
     if (ErrorPending()) return;
+    const bool choose = Interactive() && (spec.table.IsEmpty() || spec.table.EqualsChars("<data table>"));
+    int own = -1;
+    if (choose) DsGetDatasetFormat(handle, &own);
+    // A text file read from the command window without an option string
+    // runs the read wizard, although the library reports it as one table.
+    if (choose && own == kDsFormatText && dialogAccess.RunReadWizard) {
+        std::string options;
+        if (!dialogAccess.RunReadWizard(handle, own, &options)) {
+            if (!ErrorPending()) SetError(kErrorSilent);
+            return;
+        }
+        spec.table.AssignFromChars(options.c_str());
+        return;
+    }
     const uint32_t flags = FormatFlags();
     const bool query = (flags & (kDsSqlSelect | kDsQuerySource)) != 0;
     if (!query && kindCount[0] + kindCount[2] == 1) {
@@ -422,11 +435,9 @@ void Dataset_r::ChooseReadTable() {
             }
         }
     }
-    if (Interactive() && spec.table.EqualsChars("<data table>")) {
-        int own = -1;
-        DsGetDatasetFormat(handle, &own);
-        // Text, binary, spreadsheet and HTML tables are cut by the library's
-        // own detection (the read wizard is not built).
+    if (choose) {
+        // Binary, spreadsheet and HTML tables are cut by the library's own
+        // detection (the wizard has pages for text files only).
         if (own >= kDsFormatText && own <= kDsFormatExcelXml) return;
         std::string chosen;
         if (!dialogAccess.RunTableDialog(*this, 1, spec.table.c_str(), &chosen)) {

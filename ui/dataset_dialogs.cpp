@@ -10,7 +10,10 @@
 #include "import/dataset_read.h"
 #include "import/dataset_spec.h"
 #include "import/dset/dset.h"
+#include "import/text_read_preview.h"
+#include "import/text_read_spec.h"
 #include "ui/dialog_template.h"
+#include "ui/read_wizard.h"
 #include "ui/status_bar.h"
 #include "workfile/pages/workfile.h"
 
@@ -83,6 +86,15 @@ int RunReadSheet(Dataset_r& dataset, Datatable_r& table, int* mapChoice) {
     const int code = sheet.DoModal();
     *mapChoice = dataset.spec.mapChoice;
     return code == kIdOk ? 1 : 0;
+}
+
+int RunTextReadWizard(DsDataset* handle, int format, std::string* options) {
+    TextReadSpec spec;
+    spec.Reset(format);
+    TextReadPreview preview(handle);
+    if (!RunReadWizard(preview, spec, nullptr)) return 0;
+    *options = WriteTextReadSpec(spec, 0).c_str();
+    return 1;
 }
 
 }  // namespace
@@ -386,5 +398,6 @@ void RegisterDatasetDialogsWithTheKit() {
     DatasetDialogAccess access;
     access.RunTableDialog = RunTableDialog;
     access.RunReadSheet = RunReadSheet;
+    access.RunReadWizard = RunTextReadWizard;
     RegisterDatasetDialogAccess(access);
 }

@@ -17,6 +17,7 @@
 #include "import/dataset_spec.h"
 #include "import/dset/dset.h"
 #include "support/scoped_home.h"
+#include "ui/read_wizard.h"
 #include "ui/status_bar.h"
 #include "ui_fixture.h"
 #include "workfile/pages/page_creation.h"
@@ -86,6 +87,8 @@ TEST_F(DatasetDialogsTest, SelectWithAPatternMarksOnlyTheTickedTypes) {
 }
 
 TEST_F(DatasetDialogsTest, TheReadSheetChoosesTheColumnsOfAnInteractiveRead) {
+    // The read wizard of the text file first, its choices as detected.
+    for (int button : {kWizNext, kWizNext, kWizFinish}) driver.Answer("ASCII Read", button);
     driver.Answer("Table read specification", kIdOk,
                   {ControlInput::Text(kDsetPattern, "b*"), ControlInput::Value(kDsetList, 0)});
     ReadDatasetIntoWorkbook((csv_ + " @keep a*").c_str(), nullptr, nullptr);
@@ -101,6 +104,7 @@ TEST_F(DatasetDialogsTest, TheReadSheetChoosesTheColumnsOfAnInteractiveRead) {
     ASSERT_FALSE(driver.Transcript().empty());
     EXPECT_EQ(driver.Transcript().back().pages.front().controls.empty(), false);
 
+    for (int button : {kWizNext, kWizNext, kWizFinish}) driver.Answer("ASCII Read", button);
     driver.Answer("Table read specification", kIdCancel);
     ReadDatasetIntoWorkbook(csv_.c_str(), nullptr, nullptr);
     EXPECT_EQ(ErrorCode(), 999);
