@@ -25,6 +25,7 @@
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
 #include "data/valmaps/valmap.h"
+#include "import/dataset_dialog_access.h"
 #include "import/dataset_read.h"
 #include "platform/text_encoding.h"
 #include "workfile/pages/workfile.h"
@@ -295,6 +296,9 @@ void WriteWorkfileToDataset(const char* text, const vstring* options) {
     spec.CheckWritePath();
     if (ErrorPending()) return;
     const bool interactive = !IsProgramRunning();
+    const DatasetDialogAccess& dialogs = GetDatasetDialogAccess();
+    // The dialogs run from the command window when the kit provides them.
+    const bool withDialogs = interactive && dialogs.RunWriteSheet && dialogs.RunTableDialog;
 
     Dataset_w dataset(spec);
     const uint32_t flags = dataset.FormatFlags();
@@ -321,6 +325,20 @@ void WriteWorkfileToDataset(const char* text, const vstring* options) {
     std::string tableText = spec.table.c_str();
     if (!several) {
         if (tableText.empty()) tableText = "<data table>";
+    } else if (withDialogs) {
+        int own = -1;
+        DsGetDatasetFormat(dataset.handle, &own);
+        if (own >= kDsFormatText && own <= kDsFormatExcelXml) {
+            tableText.clear();
+        } else {
+            std::string chosen;
+            if (!dialogs.RunTableDialog(dataset, 0, tableText.c_str(), &chosen)) {
+                if (!ErrorPending()) SetError(kErrorSilent);
+                ShowStatusText("");
+                return;
+            }
+            tableText = chosen;
+        }
     } else {
         std::string trimmed = tableText;
         trimmed.erase(0, trimmed.find_first_not_of(' '));
@@ -330,6 +348,7 @@ void WriteWorkfileToDataset(const char* text, const vstring* options) {
     // Series and maps.
     const bool mapsWritable = (flags & (kDsNumericMaps | kDsTextMaps | kDsSeveralTables)) != 0;
     std::vector<series*> chosen;
+    std::vector<series*> pageSeries;
     std::vector<ValMap*> pageMaps;
     ShowStatusText("Selecting series: analyzing name ");
     for (int index = 0; page->objects && index < page->objects->Count(); ++index) {
@@ -341,15 +360,54 @@ void WriteWorkfileToDataset(const char* text, const vstring* options) {
         if (type != 44 && type != 15) continue;
         const std::string name = named->GetNameChars();
         // The page's hidden fixed series (the constant) are no user's series.
-        if (name == "RESID" || CheckObjectName(name.c_str(), false) != 0 ||
-            !MatchesPatternList(name, spec.keepList.c_str()))
+        if (name == "RESID" || CheckObjectName(name.c_str(), false) != 0) continue;
+        if (withDialogs && !spec.clausesGiven) {
+            pageSeries.push_back(static_cast<series*>(named));
             continue;
+        }
+        if (!MatchesPatternList(name, spec.keepList.c_str())) continue;
         if (!spec.dropList.IsEmpty() && MatchesPatternList(name, spec.dropList.c_str())) continue;
         chosen.push_back(static_cast<series*>(named));
     }
     std::vector<ValMap*> chosenMaps;
     int mapChoice = spec.mapChoice;
-    if (!spec.keepMapList.IsEmpty() || !spec.dropMapList.IsEmpty()) {
+    if (withDialogs && !spec.clausesGiven) {
+        if (pageSeries.empty() && pageMaps.empty()) {
+            SetErrorWithChars(kErrorDatasetLibrary, "", "There are no valid series or maps in the workfile");
+            return;
+        }
+        WriteSheetItems items;
+        for (series* s : pageSeries) {
+            const std::string name = s->GetNameChars();
+            items.seriesNames.push_back(name);
+            items.seriesTypes.push_back(s->IsTextValued() ? 1 : IsDateSeries(s) ? 3 : 2);
+            items.seriesDescriptions.push_back(s->GetDescription().c_str());
+            items.seriesMarks.push_back(PatternRuleStep(false, name, spec.keepList.c_str(), spec.dropList.c_str(), 0));
+        }
+        for (ValMap* map : pageMaps) {
+            items.mapNames.push_back(map->GetNameChars());
+            items.mapMarks.push_back(PatternRuleStep(false, map->GetNameChars(),
+                                                     spec.keepMapList.IsEmpty() ? "*" : spec.keepMapList.c_str(),
+                                                     spec.dropMapList.c_str(), 0));
+        }
+        if (!dialogs.RunWriteSheet(items, spec)) {
+            if (!ErrorPending()) SetError(kErrorSilent);
+            return;
+        }
+        for (size_t k = 0; k < pageSeries.size(); ++k)
+            if (items.seriesMarks[k]) chosen.push_back(pageSeries[k]);
+        mapChoice = spec.mapChoice;
+        if (mapChoice == 3)
+            for (size_t k = 0; k < pageMaps.size(); ++k)
+                if (items.mapMarks[k]) chosenMaps.push_back(pageMaps[k]);
+        if (mapChoice == 2) chosenMaps = pageMaps;
+        if (mapChoice == 0)
+            for (series* s : chosen)
+                if (ValMap* map = s->GetValueMap())
+                    if (std::find(pageMaps.begin(), pageMaps.end(), map) != pageMaps.end() &&
+                        std::find(chosenMaps.begin(), chosenMaps.end(), map) == chosenMaps.end())
+                        chosenMaps.push_back(map);
+    } else if (!spec.keepMapList.IsEmpty() || !spec.dropMapList.IsEmpty()) {
         mapChoice = 3;
         const std::string keep = spec.keepMapList.IsEmpty() ? "*" : spec.keepMapList.c_str();
         for (ValMap* map : pageMaps)

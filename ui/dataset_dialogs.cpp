@@ -88,6 +88,15 @@ int RunReadSheet(Dataset_r& dataset, Datatable_r& table, int* mapChoice) {
     return code == kIdOk ? 1 : 0;
 }
 
+int RunWriteSheet(WriteSheetItems& items, DatasetSpec& spec) {
+    TPropertySheet sheet(nullptr, "Write specification");
+    sheet.AddPage(new Data_SerselPage(&sheet, items));
+    if (!items.mapNames.empty()) sheet.AddPage(new Data_ValMapselPage(&sheet, items, spec));
+    sheet.AddPage(new Data_SmplPage(&sheet, spec));
+    if (!items.mapNames.empty()) sheet.AddPage(new Data_optionPage(&sheet, spec));
+    return sheet.DoModal() == kIdOk ? 1 : 0;
+}
+
 int RunTextReadWizard(DsDataset* handle, int format, std::string* options) {
     TextReadSpec spec;
     spec.Reset(format);
@@ -129,6 +138,21 @@ void CListCtrl_Dtable::Fill(Datatable_r& table, std::vector<unsigned char>* sele
         const int type = types_[static_cast<size_t>(item)];
         return type == kDsTypeText || type == kDsTypeNumber || type == kDsTypeDate;
     });
+}
+
+void CListCtrl_Dtable::FillRows(const std::vector<std::string>& names, const std::vector<int>& types,
+                                const std::vector<std::string>& descriptions, std::vector<unsigned char>* selection) {
+    std::vector<std::vector<std::string>> rows;
+    for (size_t k = 0; k < names.size(); ++k) {
+        const int type = k < types.size() ? types[k] : 0;
+        rows.push_back({names[k], type == kDsTypeText ? "Alpha" : type == kDsTypeDate ? "Date" : type ? "Num" : "",
+                        k < descriptions.size() ? descriptions[k] : ""});
+    }
+    types_ = types;
+    types_.resize(names.size(), 2);
+    SetRows(std::move(rows));
+    if (selection) selection->resize(names.size(), 0);
+    SetChecks(selection, nullptr);
 }
 
 std::string SelectionCountText(int selected, int total, const std::string& caption) {
@@ -219,6 +243,106 @@ int Data_VarselPage::OnInitDialog() {
     SetControlValue(kDsetAlphaBox, 1);
     SetControlValue(kDsetDatesBox, 1);
     return 1;
+}
+
+Data_SerselPage::Data_SerselPage(TPropertySheet* sheet, WriteSheetItems& items)
+    : Data_selPage(sheet, "DST_VARIABLES", "Series"), items_(items) {}
+
+int Data_SerselPage::OnInitDialog() {
+    list_.InsertColumn("Series", 100);
+    list_.InsertColumn("Type", 60);
+    list_.InsertColumn("Description", 160);
+    // Dates are numeric series here.
+    std::vector<int> types = items_.seriesTypes;
+    for (int& type : types)
+        if (type == kDsTypeDate) type = kDsTypeNumber;
+    list_.FillRows(items_.seriesNames, types, items_.seriesDescriptions, &items_.seriesMarks);
+    Data_selPage::OnInitDialog();
+    ShowControl(kDsetDatesBox, kShowHide);
+    SetControlValue(kDsetNumericBox, 1);
+    SetControlValue(kDsetAlphaBox, 1);
+    SetControlText(kDsetCaption, "Series");
+    SetControlText(kDsetHint,
+                   "To update the selected series, enter a list of names or patterns (example: 'SER01 B*  C?  *D')");
+    SetControlText(kDsetTypeGroup, "Apply the update to series that are:");
+    return 1;
+}
+
+void Data_SerselPage::OnControlChanged(const DialogControl& control) { Data_selPage::OnControlChanged(control); }
+
+Data_ValMapselPage::Data_ValMapselPage(TPropertySheet* sheet, WriteSheetItems& items, DatasetSpec& spec)
+    : Data_selPage(sheet, "DST_MAPS", "Maps"), items_(items), spec_(spec) {}
+
+int Data_ValMapselPage::OnInitDialog() {
+    list_.InsertColumn("Name", 100);
+    list_.InsertColumn("Description", 160);
+    list_.FillRows(items_.mapNames, std::vector<int>(items_.mapNames.size(), 2), {}, &items_.mapMarks);
+    Data_selPage::OnInitDialog();
+    for (int id : {kDsetNumericBox, kDsetAlphaBox, kDsetDatesBox, kDsetSeriesLink, kDsetAlphaLink, kDsetTypeGroup})
+        ShowControl(id, kShowHide);
+    ShowControl(kDsetMapChoice, kShowNormal);
+    SetControlItems(kDsetMapChoice, {"Attached to selected series", "None", "All", "Selected from list"});
+    SetControlValue(kDsetMapChoice, spec_.mapChoice);
+    ShowChoice();
+    return 1;
+}
+
+void Data_ValMapselPage::ShowChoice() {
+    const bool fromList = spec_.mapChoice == 3;
+    ShowControl(kDsetList, fromList ? kShowNormal : kShowHide);
+    EnableControl(kDsetCount, fromList);
+    EnableControl(kDsetPattern, fromList);
+    const bool any = ControlText(kDsetPattern).find_first_not_of(' ') != std::string::npos;
+    EnableControl(kDsetSelect, fromList && any);
+    EnableControl(kDsetUnselect, fromList && any);
+}
+
+void Data_ValMapselPage::OnControlChanged(const DialogControl& control) {
+    if (control.id == kDsetMapChoice && control.value >= 0) {
+        spec_.mapChoice = control.value;
+        ShowChoice();
+        return;
+    }
+    Data_selPage::OnControlChanged(control);
+}
+
+Data_SmplPage::Data_SmplPage(TPropertySheet* sheet, DatasetSpec& spec) : TPropertyPage(sheet, "DST_SAMPLE"), spec_(spec) {}
+
+Data_SmplPage::~Data_SmplPage() {
+    if (IsInitialised()) spec_.sampleText.AssignFromChars(ControlText(kDsetSampleEdit).c_str());
+}
+
+int Data_SmplPage::OnInitDialog() {
+    TPropertyPage::OnInitDialog();
+    SetControlTextLimit(kDsetSampleEdit, 5096);
+    SetControlText(kDsetSampleEdit, spec_.sampleText.c_str());
+    return 1;
+}
+
+Data_optionPage::Data_optionPage(TPropertySheet* sheet, DatasetSpec& spec)
+    : TPropertyPage(sheet, "DST_OPTIONS"), spec_(spec) {}
+
+int Data_optionPage::OnInitDialog() {
+    TPropertyPage::OnInitDialog();
+    SetControlValue(kDsetWriteLabels, spec_.writeLabels != 0);
+    SetControlValue(kDsetWriteValues, spec_.writeLabels == 0);
+    SetControlValue(kDsetMapNumeric, spec_.mapType == 0);
+    SetControlValue(kDsetMapCharacter, spec_.mapType == 1);
+    SetControlValue(kDsetMapBoth, spec_.mapType == 2);
+    return 1;
+}
+
+bool Data_optionPage::OnSetActive() {
+    const bool maps = spec_.mapChoice == 2 || spec_.mapChoice == 3;
+    for (int id : {kDsetWriteLabels, kDsetWriteValues, kDsetMapNumeric, kDsetMapCharacter, kDsetMapBoth})
+        EnableControl(id, maps);
+    return true;
+}
+
+bool Data_optionPage::OnKillActive() {
+    spec_.writeLabels = Control(kDsetWriteLabels).value ? 1 : 0;
+    spec_.mapType = Control(kDsetMapCharacter).value ? 1 : Control(kDsetMapBoth).value ? 2 : 0;
+    return true;
 }
 
 Data_ObsselPage::Data_ObsselPage(TPropertySheet* sheet, Datatable_r& table, DatasetSpec& spec)
@@ -393,11 +517,29 @@ void RegisterDatasetDialogsWithTheKit() {
     Add(obs, kDsetFilterEdit, ControlKind::kEdit, "", 10, 26, 400, 60);
     Add(obs, kDsetFilterPreview, ControlKind::kListBox, "", 10, 96, 400, 190);
     RegisterDialogTemplate(obs);
+    DialogTemplate sample;
+    sample.name = "DST_SAMPLE";
+    sample.clientWidth = 420;
+    sample.clientHeight = 120;
+    Add(sample, 100, ControlKind::kStatic, "Sample of observations to write:", 10, 10, 400, 14);
+    Add(sample, kDsetSampleEdit, ControlKind::kEdit, "", 10, 26, 400, 60);
+    RegisterDialogTemplate(sample);
+    DialogTemplate options;
+    options.name = "DST_OPTIONS";
+    options.clientWidth = 420;
+    options.clientHeight = 160;
+    Add(options, kDsetWriteLabels, ControlKind::kRadioButton, "Write mapped labels (where applicable)", 10, 10, 300, 14);
+    Add(options, kDsetWriteValues, ControlKind::kRadioButton, "Write underlying values", 10, 26, 300, 14);
+    Add(options, kDsetMapNumeric, ControlKind::kRadioButton, "Write as numeric map only", 10, 56, 300, 14);
+    Add(options, kDsetMapCharacter, ControlKind::kRadioButton, "Write as character map only", 10, 72, 300, 14);
+    Add(options, kDsetMapBoth, ControlKind::kRadioButton, "Write as both numeric and character map", 10, 88, 300, 14);
+    RegisterDialogTemplate(options);
     AddTableTemplate("DST_READTABLE", "Table to read");
     AddTableTemplate("DST_WRITETABLE", "Table to write");
     DatasetDialogAccess access;
     access.RunTableDialog = RunTableDialog;
     access.RunReadSheet = RunReadSheet;
     access.RunReadWizard = RunTextReadWizard;
+    access.RunWriteSheet = RunWriteSheet;
     RegisterDatasetDialogAccess(access);
 }

@@ -15,6 +15,7 @@ class Dataset;
 class Dataset_r;
 class Datatable_r;
 class DatasetSpec;
+struct WriteSheetItems;
 
 // Control ids of the list pages.
 enum DatasetListPageControl {
@@ -34,6 +35,12 @@ enum DatasetListPageControl {
     kDsetMapChoice = 2580,
     kDsetFilterEdit = 2590,
     kDsetFilterPreview = 2591,
+    kDsetSampleEdit = 2595,
+    kDsetWriteLabels = 2596,
+    kDsetWriteValues = 2597,
+    kDsetMapNumeric = 2598,
+    kDsetMapCharacter = 2599,
+    kDsetMapBoth = 2608,
 };
 
 // Control ids of the table dialog.
@@ -54,6 +61,9 @@ class CListCtrl_Dtable : public CListCtrlEx {
 public:
     // Fills the rows from the table; the types are 1 text, 2 number, 3 date.
     void Fill(Datatable_r& table, std::vector<unsigned char>* selection);
+    // Rows of name, type text and description with their types.
+    void FillRows(const std::vector<std::string>& names, const std::vector<int>& types,
+                  const std::vector<std::string>& descriptions, std::vector<unsigned char>* selection);
     const std::vector<int>& Types() const { return types_; }
 
 private:
@@ -94,6 +104,54 @@ public:
 
 private:
     Datatable_r& table_;
+};
+
+// The series of the page for a write.
+class Data_SerselPage : public Data_selPage {
+public:
+    Data_SerselPage(TPropertySheet* sheet, WriteSheetItems& items);
+    int OnInitDialog() override;
+    void OnControlChanged(const DialogControl& control) override;
+
+private:
+    WriteSheetItems& items_;
+};
+
+// The value maps of the page for a write, with the map choice.
+class Data_ValMapselPage : public Data_selPage {
+public:
+    Data_ValMapselPage(TPropertySheet* sheet, WriteSheetItems& items, DatasetSpec& spec);
+    int OnInitDialog() override;
+    void OnControlChanged(const DialogControl& control) override;
+    int TypeMask() const override { return 7; }
+
+private:
+    void ShowChoice();
+    WriteSheetItems& items_;
+    DatasetSpec& spec_;
+};
+
+// The write sample: the @SMPL text, written back when the page goes.
+class Data_SmplPage : public TPropertyPage {
+public:
+    Data_SmplPage(TPropertySheet* sheet, DatasetSpec& spec);
+    ~Data_SmplPage() override;
+    int OnInitDialog() override;
+
+private:
+    DatasetSpec& spec_;
+};
+
+// The map options of a write: labels or values, and the map type.
+class Data_optionPage : public TPropertyPage {
+public:
+    Data_optionPage(TPropertySheet* sheet, DatasetSpec& spec);
+    int OnInitDialog() override;
+    bool OnSetActive() override;
+    bool OnKillActive() override;
+
+private:
+    DatasetSpec& spec_;
 };
 
 // The observation filter: the @SELECTIF text, with the table's columns.

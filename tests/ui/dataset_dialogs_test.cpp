@@ -14,6 +14,7 @@
 #include "data/series/series.h"
 #include "import/dataset_dialog_access.h"
 #include "import/dataset_read.h"
+#include "import/dataset_write.h"
 #include "import/dataset_spec.h"
 #include "import/dset/dset.h"
 #include "support/scoped_home.h"
@@ -151,6 +152,60 @@ TEST_F(DatasetDialogsTest, TheTablePreviewWaitsForTheTypingToRestAndEmptiesOnARe
     ASSERT_TRUE(dialog.TypeText(kDtableEdit, "select n from prices"));
     dialog.FireTimer();
     EXPECT_EQ(result.Text(), "select n from prices");
+}
+
+// The write sheet of a save from the command window: the series marked
+// (a click clears X), the sample typed on its page; Cancel writes nothing.
+TEST_F(DatasetDialogsTest, TheWriteSheetChoosesTheSeriesAndSampleOfAnInteractiveSave) {
+    ASSERT_NE(CreatePage(nullptr, kFrequencyUndated, "1", "4", 1, "Sales", nullptr), nullptr);
+    auto* x = new series("X", 1, 1, kSeriesStored);
+    auto* y = new series("Y", 1, 1, kSeriesStored);
+    for (int i = 0; i < 4; ++i) {
+        x->SetValue(i, i + 0.5);
+        y->SetValue(i, 10.0 * (i + 1));
+    }
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    const std::string path = home_.Root() + "/out.dta";
+    driver.Answer("Write specification", kIdCancel);
+    WriteWorkfileToDataset(path.c_str(), nullptr);
+    EXPECT_EQ(ErrorCode(), 999);
+    ClearError();
+    EXPECT_FALSE(std::ifstream(path).good());
+
+    driver.Answer("Write specification", kIdOk,
+                  {ControlInput::Value(kDsetList, 0, 0), ControlInput::Text(kDsetSampleEdit, "2 3", 1)});
+    WriteWorkfileToDataset(path.c_str(), nullptr);
+    ASSERT_EQ(ErrorCode(), 0) << GetErrorMessage().c_str();
+    const ShownDialog& shown = driver.Transcript().back();
+    ASSERT_FALSE(shown.pages.empty());
+    EXPECT_EQ(shown.TextOf(kDsetCount, 0), "2 of 2 series selected");
+    // Read back through the library's reader: y at observations 2 and 3.
+    DsDataset* dataset = nullptr;
+    ASSERT_EQ(DsOpenDataset(&dataset, kDsFormatStata, path.c_str(), 0, 0, "", "", "", 10, 30, nullptr), 0);
+    DsTable* table = nullptr;
+    ASSERT_EQ(DsOpenTable(&table, dataset, "", 0, 0), 0);
+    int columns = 0;
+    int64_t rows = 0;
+    DsGetVarCount(table, &columns);
+    DsGetRowCount(table, &rows);
+    EXPECT_EQ(columns, 1);
+    EXPECT_EQ(rows, 2);
+    char name[64] = {}, label[256] = {}, map[64] = {};
+    DsVarFormat format{};
+    DsGetVar(table, 0, name, sizeof name, label, sizeof label, map, sizeof map, &format);
+    EXPECT_STREQ(name, "y");
+    std::vector<double> values;
+    int more = 0;
+    while (DsReadRow(table, &more) == 0 && more) {
+        const DsElementFormat number{kDsElemNumber, 8};
+        double value = 0;
+        int status = 0, spare = 0;
+        DsReadElem(table, &status, 0, &number, &value, &spare);
+        values.push_back(value);
+    }
+    EXPECT_EQ(values, (std::vector<double>{20, 30}));
+    DsCloseTable(table);
+    DsCloseDataset(dataset);
 }
 
 TEST_F(DatasetDialogsTest, AWriteTableIsNamedFromThePage) {
