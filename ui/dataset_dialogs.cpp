@@ -82,6 +82,7 @@ int RunTableDialog(Dataset& dataset, int read, const char* table, std::string* c
 int RunReadSheet(Dataset_r& dataset, Datatable_r& table, int* mapChoice) {
     TPropertySheet sheet(nullptr, "Table read specification");
     sheet.AddPage(new Data_VarselPage(&sheet, table));
+    if (!dataset.mapTableNames.empty()) sheet.AddPage(new Data_MapselPage(&sheet, dataset));
     sheet.AddPage(new Data_ObsselPage(&sheet, table, dataset.spec));
     const int code = sheet.DoModal();
     *mapChoice = dataset.spec.mapChoice;
@@ -270,24 +271,26 @@ int Data_SerselPage::OnInitDialog() {
 
 void Data_SerselPage::OnControlChanged(const DialogControl& control) { Data_selPage::OnControlChanged(control); }
 
-Data_ValMapselPage::Data_ValMapselPage(TPropertySheet* sheet, WriteSheetItems& items, DatasetSpec& spec)
-    : Data_selPage(sheet, "DST_MAPS", "Maps"), items_(items), spec_(spec) {}
+Data_BaseMapselPage::Data_BaseMapselPage(TPropertySheet* sheet, std::vector<std::string>& names,
+                                         std::vector<unsigned char>& marks, DatasetSpec& spec, bool read)
+    : Data_selPage(sheet, "DST_MAPS", "Maps"), names_(names), marks_(marks), spec_(spec), read_(read) {}
 
-int Data_ValMapselPage::OnInitDialog() {
+int Data_BaseMapselPage::OnInitDialog() {
     list_.InsertColumn("Name", 100);
     list_.InsertColumn("Description", 160);
-    list_.FillRows(items_.mapNames, std::vector<int>(items_.mapNames.size(), 2), {}, &items_.mapMarks);
+    list_.FillRows(names_, std::vector<int>(names_.size(), 2), {}, &marks_);
     Data_selPage::OnInitDialog();
     for (int id : {kDsetNumericBox, kDsetAlphaBox, kDsetDatesBox, kDsetSeriesLink, kDsetAlphaLink, kDsetTypeGroup})
         ShowControl(id, kShowHide);
     ShowControl(kDsetMapChoice, kShowNormal);
+    SetControlText(kDsetCaption, read_ ? "Read maps:" : "Write maps:");
     SetControlItems(kDsetMapChoice, {"Attached to selected series", "None", "All", "Selected from list"});
     SetControlValue(kDsetMapChoice, spec_.mapChoice);
     ShowChoice();
     return 1;
 }
 
-void Data_ValMapselPage::ShowChoice() {
+void Data_BaseMapselPage::ShowChoice() {
     const bool fromList = spec_.mapChoice == 3;
     ShowControl(kDsetList, fromList ? kShowNormal : kShowHide);
     EnableControl(kDsetCount, fromList);
@@ -297,7 +300,7 @@ void Data_ValMapselPage::ShowChoice() {
     EnableControl(kDsetUnselect, fromList && any);
 }
 
-void Data_ValMapselPage::OnControlChanged(const DialogControl& control) {
+void Data_BaseMapselPage::OnControlChanged(const DialogControl& control) {
     if (control.id == kDsetMapChoice && control.value >= 0) {
         spec_.mapChoice = control.value;
         ShowChoice();
@@ -305,6 +308,12 @@ void Data_ValMapselPage::OnControlChanged(const DialogControl& control) {
     }
     Data_selPage::OnControlChanged(control);
 }
+
+Data_MapselPage::Data_MapselPage(TPropertySheet* sheet, Dataset_r& dataset)
+    : Data_BaseMapselPage(sheet, dataset.mapTableNames, dataset.mapSelected, dataset.spec, true) {}
+
+Data_ValMapselPage::Data_ValMapselPage(TPropertySheet* sheet, WriteSheetItems& items, DatasetSpec& spec)
+    : Data_BaseMapselPage(sheet, items.mapNames, items.mapMarks, spec, false) {}
 
 Data_SmplPage::Data_SmplPage(TPropertySheet* sheet, DatasetSpec& spec) : TPropertyPage(sheet, "DST_SAMPLE"), spec_(spec) {}
 

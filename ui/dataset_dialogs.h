@@ -117,18 +117,34 @@ private:
     WriteSheetItems& items_;
 };
 
-// The value maps of the page for a write, with the map choice.
-class Data_ValMapselPage : public Data_selPage {
+// Base of the map pages: map names with their selection bytes (the
+// caller's) and the map choice of the specification.
+class Data_BaseMapselPage : public Data_selPage {
 public:
-    Data_ValMapselPage(TPropertySheet* sheet, WriteSheetItems& items, DatasetSpec& spec);
+    Data_BaseMapselPage(TPropertySheet* sheet, std::vector<std::string>& names, std::vector<unsigned char>& marks,
+                        DatasetSpec& spec, bool read);
     int OnInitDialog() override;
     void OnControlChanged(const DialogControl& control) override;
     int TypeMask() const override { return 7; }
 
 private:
     void ShowChoice();
-    WriteSheetItems& items_;
+    std::vector<std::string>& names_;
+    std::vector<unsigned char>& marks_;
     DatasetSpec& spec_;
+    bool read_;
+};
+
+// The map tables of a dataset for a read.
+class Data_MapselPage : public Data_BaseMapselPage {
+public:
+    Data_MapselPage(TPropertySheet* sheet, Dataset_r& dataset);
+};
+
+// The value maps of the page for a write.
+class Data_ValMapselPage : public Data_BaseMapselPage {
+public:
+    Data_ValMapselPage(TPropertySheet* sheet, WriteSheetItems& items, DatasetSpec& spec);
 };
 
 // The write sample: the @SMPL text, written back when the page goes.

@@ -112,6 +112,28 @@ TEST_F(DatasetDialogsTest, TheReadSheetChoosesTheColumnsOfAnInteractiveRead) {
     ClearError();
 }
 
+// labelled.sav holds one map table (GRADE's labels): "None" on the map
+// page reads the series without it, the choice left as it starts
+// (attached to the chosen series) brings it.
+TEST_F(DatasetDialogsTest, TheMapPageDecidesWhichMapsComeAlong) {
+    driver.Answer("Table read specification", kIdOk, {ControlInput::Value(kDsetMapChoice, 1, 1)});
+    ReadDatasetIntoWorkbook(Fixture("labelled.sav").c_str(), nullptr, nullptr);
+    ASSERT_EQ(ErrorCode(), 0) << GetErrorMessage().c_str();
+    auto* grade = dynamic_cast<series*>(ActivePageOf(GetCurrentWorkfile())->FindObject("GRADE", 0, false));
+    ASSERT_NE(grade, nullptr);
+    EXPECT_EQ(grade->GetValueMap(), nullptr);
+    const ShownDialog& shown = driver.Transcript().back();
+    bool mapPage = false;
+    for (const ShownDialog::Page& page : shown.pages) mapPage = mapPage || page.index == 1;
+    EXPECT_TRUE(mapPage);
+    driver.Answer("Table read specification", kIdOk);
+    ReadDatasetIntoWorkbook(Fixture("labelled.sav").c_str(), nullptr, nullptr);
+    ASSERT_EQ(ErrorCode(), 0) << GetErrorMessage().c_str();
+    grade = dynamic_cast<series*>(ActivePageOf(GetCurrentWorkfile())->FindObject("GRADE", 0, false));
+    ASSERT_NE(grade, nullptr);
+    EXPECT_NE(grade->GetValueMap(), nullptr);
+}
+
 TEST_F(DatasetDialogsTest, TheTablePreviewWaitsForTheTypingToRestAndEmptiesOnARejectedQuery) {
     DatasetSpec spec(vstring(("\"DRIVER=SQLite3;Database=" + Fixture("small.db") + "\"").c_str()), nullptr);
     spec.format = kDsFormatOdbc;
