@@ -632,13 +632,15 @@ void Dataset_r::ReadValueMaps() {
             int width = 0;
             DsDecodeVarFormat(&types[static_cast<size_t>(k)], &width, &format);
         }
-        std::string text;
+        // Each row's cells are value and label pairs. They enter the map as
+        // APPEND would enter them, but straight from the cells, so that a
+        // quote inside a label stays as it is.
         std::vector<char> buffer(4096);
         for (;;) {
             int more = 0;
             if (!Report(DsReadRow(table.handle, &more))) return;
             if (!more) break;
-            std::string row;
+            std::vector<std::string> cells;
             for (int k = 0; k < n; ++k) {
                 int status = 0, spare = 0;
                 const int type = types[static_cast<size_t>(k)];
@@ -646,10 +648,7 @@ void Dataset_r::ReadValueMaps() {
                     DsElementFormat format{kDsElemText, static_cast<int>(buffer.size())};
                     std::fill(buffer.begin(), buffer.end(), 0);
                     if (!Report(DsReadElem(table.handle, &status, k, &format, buffer.data(), &spare))) return;
-                    std::string cell = platform::Utf8ToWindows1252IfValid(buffer.data());
-                    // A double quote inside a label cannot stand in the pair text.
-                    std::replace(cell.begin(), cell.end(), '"', '\'');
-                    row += "\"" + cell + "\" ";
+                    cells.push_back(platform::Utf8ToWindows1252IfValid(buffer.data()));
                 } else if (type == kDsTypeNumber || type == kDsTypeDate) {
                     DsElementFormat format{type == kDsTypeDate ? kDsElemDate : kDsElemNumber, 8};
                     double value = NA;
@@ -657,15 +656,30 @@ void Dataset_r::ReadValueMaps() {
                     char number[64];
                     if (std::isnan(value) || spare) std::snprintf(number, sizeof number, "NA");
                     else std::snprintf(number, sizeof number, "%.16g", value);
-                    row += std::string(number) + " ";
+                    cells.push_back(number);
                 } else {
                     SetError(kErrorInternal);
                     return;
                 }
             }
-            if (!row.empty()) text += row;
+            for (size_t k = 0; k + 1 < cells.size(); k += 2) {
+                std::string valueText = cells[k];
+                const size_t first = valueText.find_first_not_of(" \t");
+                valueText = first == std::string::npos ? "" : valueText.substr(first, valueText.find_last_not_of(" \t") - first + 1);
+                if (map->FindValueText(valueText.c_str()) >= 0) continue;
+                ValLabel entry;
+                entry.label = cells[k + 1].c_str();
+                entry.valueText = valueText.c_str();
+                ParseValueSpec(valueText.c_str(), &entry.low, &entry.high, &entry.kind);
+                if (entry.IsNumeric())
+                    for (int i = 2; i < map->Count(); ++i)
+                        if (entry.Overlaps(map->Entry(i))) {
+                            entry.kind |= kValText;
+                            break;
+                        }
+                map->AddEntry(entry);
+            }
         }
-        if (!text.empty()) map->Append(text.c_str(), true, true);
         {
             SavedError saved;
             map->Reindex();

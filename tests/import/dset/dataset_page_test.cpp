@@ -207,6 +207,19 @@ TEST_F(DatasetPageTest, SpssValueLabelsBecomeValueMapsOfTheirSeries) {
     EXPECT_EQ(value, 1);
 }
 
+// A label with quotes keeps them:
+//   /usr/bin/python3 -c "import pandas as pd; print(pd.io.stata.StataReader('quoted.dta').value_labels())"
+//   -> {'q': {0: 'say "hi"', 1: 'plain'}}
+TEST_F(DatasetPageTest, MapLabelsKeepTheirQuotes) {
+    ASSERT_EQ(Run("wfopen " + Fixture("quoted.dta")), 0) << message;
+    series* q = Series("Q");
+    ASSERT_NE(q, nullptr);
+    ASSERT_NE(q->GetValueMap(), nullptr);
+    EXPECT_STREQ(q->GetMappedText(0).c_str(), "say \"hi\"");
+    EXPECT_STREQ(q->GetMappedText(1).c_str(), "plain");
+    EXPECT_STREQ(q->GetMappedText(2).c_str(), "say \"hi\"");
+}
+
 // The rows the sqlite3 command line prints:
 //   sqlite3 small.db 'select * from prices'  -> 1.5|1|alpha  -2.25|2|beta  |3|  10000000000.0|4|delta d
 TEST_F(DatasetPageTest, OdbcTablesAndQueriesThroughTheSqliteDriver) {

@@ -25,3 +25,7 @@ quarters.to_stata("quarters.dta", write_index=False, version=118, convert_dates=
 with open("names.csv", "w") as out:
     out.write("1st var,abcdefghijklmnopqrstuvwxyz1,abcdefghijklmnopqrstuvwxyz2,words\n"
               "1,2,3,short\n4,5,6,a much longer text\n")
+
+# quoted.dta: a value label holding double quotes.
+pd.DataFrame({"q": pd.Categorical(['say "hi"', "plain", 'say "hi"'], categories=['say "hi"', "plain"])}).to_stata(
+    "quoted.dta", write_index=False, version=118)
