@@ -221,9 +221,15 @@ bool WriteData(Dataset_w& dataset, const std::string& tableText, const std::vect
         series* s = chosen[static_cast<size_t>(k)];
         const std::string name = Lower(s->GetNameChars());
         const std::string description = platform::Windows1252ToUtf8(s->GetDescription().c_str());
-        const std::string mapName = labels[static_cast<size_t>(k)] || !s->GetValueMap()
-                                        ? std::string()
-                                        : Lower(s->ValueMapName().c_str());
+        // The column names the table its map is written to in the series'
+        // own form (a map written in both forms has two).
+        std::string mapName;
+        if (!labels[static_cast<size_t>(k)] && s->GetValueMap()) {
+            mapName = Lower(s->ValueMapName().c_str());
+            for (const MapToWrite& item : maps)
+                if (item.map == s->GetValueMap())
+                    mapName = Lower(s->IsTextValued() ? item.textTable : item.numericTable);
+        }
         ok = Report(DsSetVar(table, k, name.c_str(), description.c_str(), mapName.c_str(),
                              &formats[static_cast<size_t>(k)]));
     }

@@ -300,6 +300,34 @@ TEST_F(DatasetWriteTest, StataFileHoldsTheSeriesAndTheirMap) {
     EXPECT_EQ(map.texts[1], (std::vector<std::string>{"one", "two", "three"}));
 }
 
+// A map used by a numeric and an alpha series goes to a format that keeps
+// both kinds as two map tables ('mn' numeric, 'mc' character), each column
+// naming the one of its own form:
+//   Rscript -e 'library(foreign); d <- read.spss("mn.sav", use.value.labels = FALSE, to.data.frame = TRUE); print(attributes(d$nx)$value.labels); print(attributes(d$ns)$value.labels)'
+//   -> two 2, one 1;  alpha "a", two "2", one "1"
+TEST_F(DatasetWriteTest, AMapOfBothKindsIsWrittenAsANumericAndACharacterTable) {
+    RunProgramText("maps.prg",
+                   "valmap mm\n"
+                   "mm.append 1 one 2 two \"a\" alpha\n"
+                   "series nx = @obsnum\n"
+                   "alpha ns = \"a\"\n"
+                   "nx.map mm\n"
+                   "ns.map mm\n");
+    ASSERT_EQ(ErrorCode(), 0) << GetErrorMessage().c_str();
+    const std::string path = PathOf("mn.sav");
+    ASSERT_EQ(Run("wfsave " + path + " @keep nx ns"), 0) << message;
+    ReadTable table = ReadBack(path, kDsFormatSpss);
+    ASSERT_EQ(table.names, (std::vector<std::string>{"ns", "nx"}));
+    ASSERT_FALSE(table.maps[0].empty());
+    ASSERT_FALSE(table.maps[1].empty());
+    EXPECT_NE(table.maps[0], table.maps[1]);
+    ReadTable numeric = ReadBack(path, kDsFormatSpss, table.maps[1].c_str(), 1);
+    ExpectValues(numeric.numbers[0], {1, 2}, "numeric map values");
+    EXPECT_EQ(numeric.texts[1], (std::vector<std::string>{"one", "two"}));
+    ReadTable character = ReadBack(path, kDsFormatSpss, table.maps[0].c_str(), 1);
+    ASSERT_EQ(character.texts[1].size(), 3u);
+}
+
 // A format without maps writes a mapped series as its labels in 24
 // characters:
 //   Rscript -e 'library(foreign); print(read.xport("out.xpt"))'
