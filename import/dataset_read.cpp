@@ -368,6 +368,29 @@ bool Datatable_rdata::SelectRows(const std::string& condition) {
 }
 
 bool Datatable_rdata::ReadRows(const std::vector<series*>& made, bool* cut) {
+    bool anyText = false;
+    for (const OXColumnInfo& info : columns) anyText = anyText || info.type == kDsTypeText;
+    if (!anyText) {
+        // Numbers only: each column is copied whole, then cut by the mask.
+        std::vector<double> all;
+        int obs = 0;
+        for (size_t k = 0; k < columns.size(); ++k) {
+            double* target = made[k]->Data();
+            if (mask.empty()) {
+                if (!Report(DsReadNumbers(handle, columns[k].column, 0, rowCount, target))) return false;
+                obs = static_cast<int>(rowCount);
+                continue;
+            }
+            all.resize(static_cast<size_t>(rowCount));
+            if (!Report(DsReadNumbers(handle, columns[k].column, 0, rowCount, all.data()))) return false;
+            obs = 0;
+            for (int64_t row = 0; row < rowCount; ++row)
+                if (mask[static_cast<size_t>(row)]) target[obs++] = all[static_cast<size_t>(row)];
+        }
+        ShowStatus(std::to_string(rowCount) + (rowCount > 1 ? " rows" : " row") + " read, " + std::to_string(obs) +
+                   (obs > 1 ? " rows" : " row") + " used");
+        return !ErrorPending();
+    }
     int obs = 0;
     for (int64_t row = 0; row < rowCount; ++row) {
         int more = 0;

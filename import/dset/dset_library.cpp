@@ -538,6 +538,23 @@ int DsReadRow(DsTable* h, int* more) {
     return kDsOk;
 }
 
+int DsReadNumbers(DsTable* h, int column, int64_t first, int64_t count, double* out) {
+    if (!h || column < 0 || column >= static_cast<int>(h->Read().columns.size()) || !out || first < 0 || count < 0 ||
+        first + count > h->Read().rows)
+        return dset::Fail(kDsBadArgument, "No such element");
+    const dset::Column& source = h->Read().columns[static_cast<size_t>(column)];
+    for (int64_t i = 0; i < count; ++i) {
+        const size_t row = static_cast<size_t>(first + i);
+        if (!source.IsText()) {
+            out[i] = IsMissing(source.numbers[row]) ? NA : source.numbers[row];
+        } else {
+            vstring text(source.texts[row].c_str());
+            out[i] = text.IsNumber() ? text.ParseNumber() : NA;
+        }
+    }
+    return kDsOk;
+}
+
 int DsReadElem(DsTable* h, int* status, int column, const DsElementFormat* format, void* buffer, int* spare) {
     *status = kDsOk;
     // The common case first: a number of a numeric column.
