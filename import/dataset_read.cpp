@@ -14,6 +14,7 @@
 
 #include "core/numbers/display_format.h"
 #include "core/numbers/na.h"
+#include "core/objects/modification_stamp.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_text.h"
@@ -628,6 +629,9 @@ workfile* Dataset_r::ReadDataTable(workbook* book) {
     ClearError();
 
     ShowStatus("");
+    // The series carry the source's time when it is known and earlier.
+    if (modified >= 0 && modified < static_cast<int64_t>(CurrentUnixTime()))
+        for (series* s : madeSeries) s->SetModificationTime(static_cast<uint32_t>(modified));
     table.Close();
     ReadValueMaps();
     if (ErrorPending()) return nullptr;
@@ -709,6 +713,8 @@ void Dataset_r::ReadValueMaps() {
         }
         map->RebindSeries();
         map->InvalidateDependents();
+        if (modified >= 0 && modified < static_cast<int64_t>(CurrentUnixTime()))
+            map->SetModificationTime(static_cast<uint32_t>(modified));
     }
 }
 

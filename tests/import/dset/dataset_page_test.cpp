@@ -4,6 +4,10 @@
 // and queries, and the writes with their samples and failures.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -117,6 +121,20 @@ TEST_F(DatasetPageTest, FaultyReadsSayWhy) {
         // Nothing was made.
         EXPECT_EQ(OpenWorkbookCount(), 0) << c.words;
     }
+}
+
+// The series carry the file's modification time.
+TEST_F(DatasetPageTest, SeriesCarryTheSourcesModificationTime) {
+    const std::string path = PathOf("dated.csv");
+    Write("dated.csv", "v\n1\n2\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    const uint32_t old = static_cast<uint32_t>(info.st_mtime) - 86400;
+    struct timespec times[2] = {{static_cast<time_t>(old), 0}, {static_cast<time_t>(old), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    ASSERT_EQ(Run("wfopen " + path), 0) << message;
+    ASSERT_NE(Series("V"), nullptr);
+    EXPECT_EQ(Series("V")->GetModificationStamp().time, old);
 }
 
 // The selection's symbol table and expressions go on every way out.
