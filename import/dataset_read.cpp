@@ -435,9 +435,10 @@ void Dataset_r::ChooseReadTable() {
     const bool choose = Interactive() && (spec.table.IsEmpty() || spec.table.EqualsChars("<data table>"));
     int own = -1;
     if (choose) DsGetDatasetFormat(handle, &own);
-    // A text file read from the command window without an option string
-    // runs the read wizard, although the library reports it as one table.
-    if (choose && own == kDsFormatText && dialogAccess.RunReadWizard) {
+    // A text or HTML file read from the command window without an option
+    // string runs the read wizard, before the one-table rule: the library
+    // reports a text file as one table.
+    if (choose && (own == kDsFormatText || own == kDsFormatHtml) && dialogAccess.RunReadWizard) {
         std::string options;
         if (!dialogAccess.RunReadWizard(handle, own, &options)) {
             if (!ErrorPending()) SetError(kErrorSilent);
@@ -460,8 +461,8 @@ void Dataset_r::ChooseReadTable() {
         }
     }
     if (choose) {
-        // Binary, spreadsheet and HTML tables are cut by the library's own
-        // detection (the wizard has pages for text files only).
+        // Binary and spreadsheet tables are cut by the library's own
+        // detection (the wizard has pages for text and HTML files only).
         if (own >= kDsFormatText && own <= kDsFormatExcelXml) return;
         std::string chosen;
         if (!dialogAccess.RunTableDialog(*this, 1, spec.table.c_str(), &chosen)) {

@@ -80,6 +80,15 @@ void RegisterWizardTemplates() {
     Add(fixed, kWizUndoBreaks, ControlKind::kButton, "&Undo Column Edits", 10, 46, 120, 18);
     RegisterDialogTemplate(fixed);
 
+    DialogTemplate html = PageTemplate("IO_HTML_PAGE");
+    Add(html, 100, ControlKind::kStatic, "Table", 10, 26, 60, 14);
+    Add(html, kWizTableList, ControlKind::kComboBox, "", 80, 26, 300, 80);
+    Add(html, kWizSkipLabel, ControlKind::kStatic, "Skip lines:", 10, 50, 80, 14);
+    Add(html, kWizSkipEdit, ControlKind::kEdit, "0", 90, 50, 50, 14);
+    Add(html, kWizSkipUp, ControlKind::kButton, "+", 142, 50, 14, 7);
+    Add(html, kWizSkipDown, ControlKind::kButton, "-", 142, 57, 14, 7);
+    RegisterDialogTemplate(html);
+
     DialogTemplate last = PageTemplate("IO_ASCII_PAGE3");
     Add(last, 100, ControlKind::kStatic, "Header lines:", 10, 26, 80, 14);
     Add(last, kWizHeaderEdit, ControlKind::kEdit, "0", 90, 26, 50, 14);
@@ -397,10 +406,79 @@ bool AsciiDlgPageFixed::OnKillActive() {
     return AsciiDlgPage::OnKillActive();
 }
 
+// --- HTML page --------------------------------------------------------------------------------
+
+AsciiDlgPageHtml::AsciiDlgPageHtml(TPropertySheet* sheet, TextReadSpec& spec, TextReadPreview& preview)
+    : AsciiDlgPage(sheet, "IO_HTML_PAGE", "HTML Read - Step 1 of 2", spec, preview) {}
+
+int AsciiDlgPageHtml::OnInitDialog() {
+    AsciiDlgPage::OnInitDialog();
+    tables_.clear();
+    const int n = preview_.TableCount();
+    for (int i = 0; i < n; ++i) {
+        vstring name, description;
+        if (!preview_.TableInfo(i, name, description)) break;
+        tables_.push_back(name.c_str());
+    }
+    ClearError();
+    SetControlItems(kWizTableList, tables_);
+    const int chosen = std::min(preview_.DefaultTable(), static_cast<int>(tables_.size()) - 1);
+    ClearError();
+    spec_.rangeByName = 1;
+    if (chosen >= 0) {
+        SetControlValue(kWizTableList, chosen);
+        spec_.rangeName.AssignFromChars(tables_[static_cast<size_t>(chosen)].c_str());
+    }
+    return 1;
+}
+
+bool AsciiDlgPageHtml::OnSetActive() {
+    EnableControl(kWizBack, 0);
+    EnableControl(kWizFinish, 1);
+    RefreshPreview(true);
+    return true;
+}
+
+bool AsciiDlgPageHtml::RefreshPreview(bool toTop) {
+    SetControlText(kWizSkipEdit, std::to_string(std::max(spec_.SkipCount(), 0)));
+    return AsciiDlgPage::RefreshPreview(toTop);
+}
+
+bool AsciiDlgPageHtml::Validate() {
+    if (spec_.SkipCount() < 0) return Refuse("Skip lines.");
+    return true;
+}
+
+bool AsciiDlgPageHtml::OnCommand(int id) {
+    if (id == kWizSkipUp || id == kWizSkipDown) {
+        spec_.SkipCount() = std::clamp(std::max(spec_.SkipCount(), 0) + (id == kWizSkipUp ? 1 : -1), 0, 32767);
+        spec_.SkipGiven() = 1;
+        spec_.HeaderGiven() = 0;
+        RequestRefresh(true);
+        return true;
+    }
+    return AsciiDlgPage::OnCommand(id);
+}
+
+void AsciiDlgPageHtml::OnControlChanged(const DialogControl& control) {
+    if (control.id == kWizTableList && control.value >= 0 && control.value < static_cast<int>(tables_.size())) {
+        spec_.rangeName.AssignFromChars(tables_[static_cast<size_t>(control.value)].c_str());
+        spec_.HeaderGiven() = 0;
+        RequestRefresh(true);
+    } else if (control.id == kWizSkipEdit) {
+        spec_.SkipCount() = CountOf(control.text);
+        spec_.SkipGiven() = 1;
+        spec_.HeaderGiven() = 0;
+        RequestRefresh(false);
+    }
+}
+
 // --- last page ------------------------------------------------------------------------------
 
 AsciiDlgPage3::AsciiDlgPage3(TPropertySheet* sheet, TextReadSpec& spec, TextReadPreview& preview)
-    : AsciiDlgPage(sheet, "IO_ASCII_PAGE3", "ASCII Read - Step 3 of 3", spec, preview) {}
+    : AsciiDlgPage(sheet, "IO_ASCII_PAGE3",
+                   spec.formatCode == kDsFormatHtml ? "HTML Read - Step 2 of 2" : "ASCII Read - Step 3 of 3", spec,
+                   preview) {}
 
 int AsciiDlgPage3::OnInitDialog() {
     AsciiDlgPage::OnInitDialog();
@@ -513,6 +591,12 @@ AsciiReadDialog::AsciiReadDialog(TBaseWindow* owner, TextReadPreview& preview, T
         preview.Refresh(spec, 6, 100);
         ClearError();
     }
+    html_ = spec.formatCode == kDsFormatHtml;
+    if (html_) {
+        AddPage(new AsciiDlgPageHtml(this, spec, preview));
+        AddPage(new AsciiDlgPage3(this, spec, preview));
+        return;
+    }
     AddPage(new AsciiDlgPage1(this, spec, preview));
     AddPage(new AsciiDlgPageDelimited(this, spec, preview));
     AddPage(new AsciiDlgPageFixed(this, spec, preview));
@@ -521,12 +605,20 @@ AsciiReadDialog::AsciiReadDialog(TBaseWindow* owner, TextReadPreview& preview, T
 
 void AsciiReadDialog::Next() {
     const int at = ActivePageIndex();
+    if (html_) {
+        if (at == 0) SetActivePage(1);
+        return;
+    }
     if (at == 0) SetActivePage(spec_.fieldType == 1 ? 2 : 1);
     else if (at == 1 || at == 2) SetActivePage(3);
 }
 
 void AsciiReadDialog::Back() {
     const int at = ActivePageIndex();
+    if (html_) {
+        if (at == 1) SetActivePage(0);
+        return;
+    }
     if (at == 3) SetActivePage(spec_.fieldType == 1 ? 2 : 1);
     else if (at == 1 || at == 2) SetActivePage(0);
 }

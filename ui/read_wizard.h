@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/property_sheet.h"
 #include "ui/read_preview_controls.h"
@@ -46,6 +47,8 @@ enum ReadWizardControl {
     kWizQuoteList = 6446,
     // Fixed-width page.
     kWizUndoBreaks = 6450,
+    // HTML page.
+    kWizTableList = 6470,
     // Last page.
     kWizHeaderEdit = 6460,
     kWizHeaderUp = 6461,
@@ -137,6 +140,21 @@ private:
     bool shownOnce_ = false;
 };
 
+class AsciiDlgPageHtml : public AsciiDlgPage {
+public:
+    AsciiDlgPageHtml(TPropertySheet* sheet, TextReadSpec& spec, TextReadPreview& preview);
+    int OnInitDialog() override;
+    bool OnSetActive() override;
+    bool OnCommand(int id) override;
+    void OnControlChanged(const DialogControl& control) override;
+    bool Validate() override;
+    int PreviewFlags() const override { return 2; }
+    bool RefreshPreview(bool toTop) override;
+
+private:
+    std::vector<std::string> tables_;
+};
+
 class AsciiDlgPage3 : public AsciiDlgPage {
 public:
     AsciiDlgPage3(TPropertySheet* sheet, TextReadSpec& spec, TextReadPreview& preview);
@@ -154,8 +172,9 @@ private:
     int column_ = -1;
 };
 
-// The wizard sheet for a text file: pages 0 the first text page, 1 the
-// delimited page, 2 the fixed-width page, 3 the last page.
+// The wizard sheet: for a text file pages 0 the first text page, 1 the
+// delimited page, 2 the fixed-width page, 3 the last page; for an HTML file
+// 0 the HTML page and 1 the last page.
 class AsciiReadDialog : public TPropertySheet {
 public:
     AsciiReadDialog(TBaseWindow* owner, TextReadPreview& preview, TextReadSpec& spec);
@@ -166,6 +185,7 @@ public:
 
 private:
     TextReadSpec& spec_;
+    bool html_ = false;
 };
 
 // Runs the wizard over the preview and spec; true unless cancelled.

@@ -97,6 +97,26 @@ TEST_F(ReadWizardTest, FinishGivesTheOptionStringOfTheChoices) {
     EXPECT_EQ(title(2), "ASCII Read - Step 3 of 3");
 }
 
+// small.html holds two tables; the second as Python's html.parser reads
+// it (the fixture's make_fixtures.py): k 10, v 20.
+TEST_F(ReadWizardTest, AnHtmlFileChoosesItsTableOnTheHtmlPage) {
+    const std::string html = std::string(OSTREL_DSET_DATA) + "/small.html";
+    driver.Answer("ASCII Read", kWizNext, {ControlInput::Value(kWizTableList, 1)});
+    driver.Answer("ASCII Read", kWizFinish, {ControlInput::Text(kWizNaText, "NA")});
+    driver.Answer("Table read specification", kIdOk);
+    ReadDatasetIntoWorkbook(html.c_str(), nullptr, nullptr);
+    ASSERT_EQ(ErrorCode(), 0) << GetErrorMessage().c_str();
+    EXPECT_EQ(Values("K"), (std::vector<double>{10}));
+    EXPECT_EQ(Values("V"), (std::vector<double>{20}));
+    const ShownDialog& wizard = driver.Transcript()[0];
+    ASSERT_EQ(wizard.pages.size(), 2u);
+    EXPECT_EQ(wizard.TextOf(kWizTitle, 0), "HTML Read - Step 1 of 2");
+    bool lastTitle = false;
+    for (const DialogControl& control : wizard.pages[1].controls)
+        lastTitle = lastTitle || (control.id == kWizTitle && control.text == "HTML Read - Step 2 of 2");
+    EXPECT_TRUE(lastTitle);
+}
+
 TEST_F(ReadWizardTest, AnEmptySkipCountBlocksNextWithError1523) {
     AsciiReadDialog sheet(nullptr, *preview_, spec_);
     ASSERT_EQ(sheet.Initialise(), 1);
