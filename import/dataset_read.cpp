@@ -435,10 +435,11 @@ void Dataset_r::ChooseReadTable() {
     const bool choose = Interactive() && (spec.table.IsEmpty() || spec.table.EqualsChars("<data table>"));
     int own = -1;
     if (choose) DsGetDatasetFormat(handle, &own);
-    // A text or HTML file read from the command window without an option
-    // string runs the read wizard, before the one-table rule: the library
-    // reports a text file as one table.
-    if (choose && (own == kDsFormatText || own == kDsFormatHtml) && dialogAccess.RunReadWizard) {
+    // A text, HTML or spreadsheet file read from the command window without
+    // an option string runs the read wizard, before the one-table rule: the
+    // library reports a text file as one table.
+    if (choose && (own == kDsFormatText || own == kDsFormatHtml || own == kDsFormatExcel || own == kDsFormatExcelXml) &&
+        dialogAccess.RunReadWizard) {
         std::string options;
         if (!dialogAccess.RunReadWizard(handle, own, &options)) {
             if (!ErrorPending()) SetError(kErrorSilent);
@@ -461,8 +462,8 @@ void Dataset_r::ChooseReadTable() {
         }
     }
     if (choose) {
-        // Binary and spreadsheet tables are cut by the library's own
-        // detection (the wizard has pages for text and HTML files only).
+        // Binary tables are cut by the library's own detection (the wizard
+        // has no binary page).
         if (own >= kDsFormatText && own <= kDsFormatExcelXml) return;
         std::string chosen;
         if (!dialogAccess.RunTableDialog(*this, 1, spec.table.c_str(), &chosen)) {

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <strings.h>
 
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "import/dset/dset.h"
+#include "import/sheet_range.h"
 #include "import/text_read_preview.h"
 #include "import/text_read_spec.h"
 #include "ui/dialog_template.h"
@@ -88,6 +90,19 @@ void RegisterWizardTemplates() {
     Add(html, kWizSkipUp, ControlKind::kButton, "+", 142, 50, 14, 7);
     Add(html, kWizSkipDown, ControlKind::kButton, "-", 142, 57, 14, 7);
     RegisterDialogTemplate(html);
+
+    DialogTemplate excel = PageTemplate("IO_EXCEL_PAGE");
+    Add(excel, kWizPredefinedRadio, ControlKind::kRadioButton, "&Predefined range", 10, 26, 150, 14);
+    Add(excel, kWizRangeList, ControlKind::kComboBox, "", 170, 26, 250, 80);
+    Add(excel, kWizCustomRangeRadio, ControlKind::kRadioButton, "C&ustom range", 10, 50, 150, 14);
+    Add(excel, kWizRangeText, ControlKind::kEdit, "", 170, 50, 250, 14);
+    Add(excel, 100, ControlKind::kStatic, "Sheet:", 10, 70, 60, 14);
+    Add(excel, kWizSheetList, ControlKind::kComboBox, "", 80, 70, 200, 80);
+    Add(excel, 101, ControlKind::kStatic, "Start cell:", 10, 90, 60, 14);
+    Add(excel, kWizStartCell, ControlKind::kEdit, "", 80, 90, 80, 14);
+    Add(excel, 102, ControlKind::kStatic, "End cell:", 170, 90, 60, 14);
+    Add(excel, kWizEndCell, ControlKind::kEdit, "", 240, 90, 80, 14);
+    RegisterDialogTemplate(excel);
 
     DialogTemplate last = PageTemplate("IO_ASCII_PAGE3");
     Add(last, 100, ControlKind::kStatic, "Header lines:", 10, 26, 80, 14);
@@ -473,11 +488,115 @@ void AsciiDlgPageHtml::OnControlChanged(const DialogControl& control) {
     }
 }
 
+// --- spreadsheet page ------------------------------------------------------------------------
+
+AsciiDlgPageExcel::AsciiDlgPageExcel(TPropertySheet* sheet, TextReadSpec& spec, TextReadPreview& preview)
+    : AsciiDlgPage(sheet, "IO_EXCEL_PAGE", "Spreadsheet Read - Step 1 of 2", spec, preview) {}
+
+int AsciiDlgPageExcel::OnInitDialog() {
+    AsciiDlgPage::OnInitDialog();
+    tables_.clear();
+    sheets_.clear();
+    const int n = preview_.TableCount();
+    for (int i = 0; i < n; ++i) {
+        vstring name, description;
+        if (!preview_.TableInfo(i, name, description)) break;
+        tables_.push_back(name.c_str());
+        const std::string text = description.c_str();
+        if (text.size() >= 5 && text.compare(text.size() - 5, 5, "Sheet") == 0) sheets_.push_back(name.c_str());
+    }
+    ClearError();
+    SetControlItems(kWizRangeList, tables_);
+    SetControlItems(kWizSheetList, sheets_);
+    const int chosen = std::min(preview_.DefaultTable(), static_cast<int>(tables_.size()) - 1);
+    ClearError();
+    spec_.rangeByName = 1;
+    if (chosen >= 0) {
+        SetControlValue(kWizRangeList, chosen);
+        spec_.rangeName.AssignFromChars(tables_[static_cast<size_t>(chosen)].c_str());
+        for (size_t k = 0; k < sheets_.size(); ++k)
+            if (strcasecmp(sheets_[k].c_str(), tables_[static_cast<size_t>(chosen)].c_str()) == 0)
+                SetControlValue(kWizSheetList, static_cast<int>(k));
+    }
+    ShowMode();
+    return 1;
+}
+
+void AsciiDlgPageExcel::ShowMode() {
+    const bool named = spec_.rangeByName != 0;
+    SetControlValue(kWizPredefinedRadio, named);
+    SetControlValue(kWizCustomRangeRadio, !named);
+    EnableControl(kWizRangeList, named);
+    for (int id : {kWizRangeText, kWizSheetList, kWizStartCell, kWizEndCell}) EnableControl(id, !named);
+}
+
+void AsciiDlgPageExcel::ShowRange() {
+    char text[SheetRange::kTextSize] = {};
+    spec_.cellRange.ToText(text);
+    SetControlText(kWizRangeText, text);
+    char cell[32] = {};
+    if (spec_.cellRange.IsSet()) {
+        FormatCellAddress(cell, spec_.cellRange.firstRow, spec_.cellRange.firstColumn);
+        SetControlText(kWizStartCell, cell);
+        FormatCellAddress(cell, spec_.cellRange.lastRow, spec_.cellRange.lastColumn);
+        SetControlText(kWizEndCell, cell);
+    }
+    for (size_t k = 0; k < sheets_.size(); ++k)
+        if (strcasecmp(sheets_[k].c_str(), spec_.cellRange.sheetName) == 0) SetControlValue(kWizSheetList, static_cast<int>(k));
+}
+
+bool AsciiDlgPageExcel::OnSetActive() {
+    EnableControl(kWizBack, 0);
+    EnableControl(kWizFinish, 1);
+    RefreshPreview(true);
+    return true;
+}
+
+void AsciiDlgPageExcel::OnControlChanged(const DialogControl& control) {
+    SheetRange range;
+    range.CopyFrom(spec_.cellRange);
+    bool complete = false;
+    switch (control.id) {
+        case kWizPredefinedRadio:
+        case kWizCustomRangeRadio:
+            if (!control.value) return;
+            spec_.rangeByName = control.id == kWizPredefinedRadio;
+            ShowMode();
+            RequestRefresh(true);
+            return;
+        case kWizRangeList:
+            if (control.value < 0 || control.value >= static_cast<int>(tables_.size())) return;
+            spec_.rangeName.AssignFromChars(tables_[static_cast<size_t>(control.value)].c_str());
+            spec_.HeaderGiven() = 0;
+            RequestRefresh(true);
+            return;
+        case kWizRangeText: complete = range.Parse(control.text.c_str()); break;
+        case kWizSheetList:
+            if (control.value < 0 || control.value >= static_cast<int>(sheets_.size())) return;
+            CopySheetName(range.sheetName, sheets_[static_cast<size_t>(control.value)].c_str(), SheetRange::kSheetNameSize);
+            complete = range.IsSet();
+            break;
+        case kWizStartCell: complete = range.SetFirstCell(control.text.c_str()) && range.IsSet(); break;
+        case kWizEndCell: complete = range.SetLastCell(control.text.c_str()) && range.IsSet(); break;
+        default: return;
+    }
+    // An incomplete range changes nothing; a new one is stored and shown.
+    if (!complete || range.Equals(spec_.cellRange)) return;
+    spec_.cellRange.CopyFrom(range);
+    spec_.HeaderGiven() = 0;
+    RequestRefresh(true);
+    if (control.id != kWizRangeText) SetControlText(kWizRangeText, "");
+    ShowRange();
+}
+
 // --- last page ------------------------------------------------------------------------------
 
 AsciiDlgPage3::AsciiDlgPage3(TPropertySheet* sheet, TextReadSpec& spec, TextReadPreview& preview)
     : AsciiDlgPage(sheet, "IO_ASCII_PAGE3",
-                   spec.formatCode == kDsFormatHtml ? "HTML Read - Step 2 of 2" : "ASCII Read - Step 3 of 3", spec,
+                   spec.formatCode == kDsFormatHtml                                             ? "HTML Read - Step 2 of 2"
+                   : spec.formatCode == kDsFormatExcel || spec.formatCode == kDsFormatExcelXml ? "Spreadsheet Read - Step 2 of 2"
+                                                                                                : "ASCII Read - Step 3 of 3",
+                   spec,
                    preview) {}
 
 int AsciiDlgPage3::OnInitDialog() {
@@ -591,9 +710,11 @@ AsciiReadDialog::AsciiReadDialog(TBaseWindow* owner, TextReadPreview& preview, T
         preview.Refresh(spec, 6, 100);
         ClearError();
     }
-    html_ = spec.formatCode == kDsFormatHtml;
-    if (html_) {
-        AddPage(new AsciiDlgPageHtml(this, spec, preview));
+    const bool book = spec.formatCode == kDsFormatExcel || spec.formatCode == kDsFormatExcelXml;
+    twoPages_ = book || spec.formatCode == kDsFormatHtml;
+    if (twoPages_) {
+        if (book) AddPage(new AsciiDlgPageExcel(this, spec, preview));
+        else AddPage(new AsciiDlgPageHtml(this, spec, preview));
         AddPage(new AsciiDlgPage3(this, spec, preview));
         return;
     }
@@ -605,7 +726,7 @@ AsciiReadDialog::AsciiReadDialog(TBaseWindow* owner, TextReadPreview& preview, T
 
 void AsciiReadDialog::Next() {
     const int at = ActivePageIndex();
-    if (html_) {
+    if (twoPages_) {
         if (at == 0) SetActivePage(1);
         return;
     }
@@ -615,7 +736,7 @@ void AsciiReadDialog::Next() {
 
 void AsciiReadDialog::Back() {
     const int at = ActivePageIndex();
-    if (html_) {
+    if (twoPages_) {
         if (at == 1) SetActivePage(0);
         return;
     }

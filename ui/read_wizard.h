@@ -49,6 +49,14 @@ enum ReadWizardControl {
     kWizUndoBreaks = 6450,
     // HTML page.
     kWizTableList = 6470,
+    // Spreadsheet page.
+    kWizPredefinedRadio = 6480,
+    kWizCustomRangeRadio = 6481,
+    kWizRangeList = 6482,
+    kWizRangeText = 6483,
+    kWizSheetList = 6484,
+    kWizStartCell = 6485,
+    kWizEndCell = 6486,
     // Last page.
     kWizHeaderEdit = 6460,
     kWizHeaderUp = 6461,
@@ -155,6 +163,21 @@ private:
     std::vector<std::string> tables_;
 };
 
+class AsciiDlgPageExcel : public AsciiDlgPage {
+public:
+    AsciiDlgPageExcel(TPropertySheet* sheet, TextReadSpec& spec, TextReadPreview& preview);
+    int OnInitDialog() override;
+    bool OnSetActive() override;
+    void OnControlChanged(const DialogControl& control) override;
+    int PreviewFlags() const override { return 2; }
+
+private:
+    void ShowMode();
+    void ShowRange();
+    std::vector<std::string> tables_;
+    std::vector<std::string> sheets_;
+};
+
 class AsciiDlgPage3 : public AsciiDlgPage {
 public:
     AsciiDlgPage3(TPropertySheet* sheet, TextReadSpec& spec, TextReadPreview& preview);
@@ -174,7 +197,7 @@ private:
 
 // The wizard sheet: for a text file pages 0 the first text page, 1 the
 // delimited page, 2 the fixed-width page, 3 the last page; for an HTML file
-// 0 the HTML page and 1 the last page.
+// (or a workbook) 0 the HTML (spreadsheet) page and 1 the last page.
 class AsciiReadDialog : public TPropertySheet {
 public:
     AsciiReadDialog(TBaseWindow* owner, TextReadPreview& preview, TextReadSpec& spec);
@@ -185,7 +208,7 @@ public:
 
 private:
     TextReadSpec& spec_;
-    bool html_ = false;
+    bool twoPages_ = false;
 };
 
 // Runs the wizard over the preview and spec; true unless cancelled.

@@ -377,7 +377,9 @@ int DsGetTableInfo(DsDataset* h, char* name, int nameSize, char* description, in
     if (!h->sheets.empty()) {
         if (index < 0 || index >= static_cast<int>(h->sheets.size())) return dset::Fail(kDsNoSuchTable, "No such table");
         CopyOut(name, nameSize, h->sheets[index]);
-        CopyOut(description, descriptionSize, "");
+        // A workbook's tables are its sheets.
+        const bool book = h->code == kDsFormatExcel || h->code == kDsFormatExcelXml;
+        CopyOut(description, descriptionSize, book ? "Sheet" : "");
         *kind = 0;
         return kDsOk;
     }

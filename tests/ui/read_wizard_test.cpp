@@ -117,6 +117,38 @@ TEST_F(ReadWizardTest, AnHtmlFileChoosesItsTableOnTheHtmlPage) {
     EXPECT_TRUE(lastTitle);
 }
 
+// small.xlsx: a predefined range (the sheet "Second") and a custom range of
+// the sheet "Data 1", as readxl reads them:
+//   Rscript -e 'library(readxl); print(read_excel("small.xlsx", sheet = "Second")); print(read_excel("small.xlsx", sheet = "Data 1", range = "A1:B3"))'
+//   -> k 7;  x 1.5 -2.25, n 1 2
+TEST_F(ReadWizardTest, AWorkbookReadsAPredefinedOrACustomRange) {
+    const std::string book = std::string(OSTREL_DSET_DATA) + "/small.xlsx";
+    driver.Answer("ASCII Read", kWizNext, {ControlInput::Value(kWizRangeList, 1)});
+    driver.Answer("ASCII Read", kWizFinish, {ControlInput::Text(kWizNaText, "NA")});
+    driver.Answer("Table read specification", kIdOk);
+    ReadDatasetIntoWorkbook(book.c_str(), nullptr, nullptr);
+    ASSERT_EQ(ErrorCode(), 0) << GetErrorMessage().c_str();
+    EXPECT_EQ(Values("K"), (std::vector<double>{7}));
+    const ShownDialog& wizard = driver.Transcript()[0];
+    EXPECT_EQ(wizard.TextOf(kWizTitle, 0), "Spreadsheet Read - Step 1 of 2");
+    // Both tables of the workbook are sheets.
+    for (const DialogControl& control : wizard.pages[0].controls) {
+        if (control.id == kWizSheetList) {
+            EXPECT_EQ(control.items.size(), 2u);
+        }
+    }
+
+    driver.ClearTranscript();
+    driver.Answer("ASCII Read", kWizNext,
+                  {ControlInput::Value(kWizCustomRangeRadio, 1), ControlInput::Text(kWizRangeText, "'Data 1'!A1:B3")});
+    driver.Answer("ASCII Read", kWizFinish, {ControlInput::Text(kWizNaText, "NA")});
+    driver.Answer("Table read specification", kIdOk);
+    ReadDatasetIntoWorkbook(book.c_str(), nullptr, nullptr);
+    ASSERT_EQ(ErrorCode(), 0) << GetErrorMessage().c_str();
+    EXPECT_EQ(Values("X"), (std::vector<double>{1.5, -2.25}));
+    EXPECT_EQ(Values("N"), (std::vector<double>{1, 2}));
+}
+
 TEST_F(ReadWizardTest, AnEmptySkipCountBlocksNextWithError1523) {
     AsciiReadDialog sheet(nullptr, *preview_, spec_);
     ASSERT_EQ(sheet.Initialise(), 1);
