@@ -102,6 +102,11 @@ void RegisterWizardTemplates() {
     Add(excel, kWizStartCell, ControlKind::kEdit, "", 80, 90, 80, 14);
     Add(excel, 102, ControlKind::kStatic, "End cell:", 170, 90, 60, 14);
     Add(excel, kWizEndCell, ControlKind::kEdit, "", 240, 90, 80, 14);
+    const char* arrows[4] = {"^", "v", "<", ">"};
+    for (int k = 0; k < 4; ++k) {
+        Add(excel, kWizStartUp + k, ControlKind::kButton, arrows[k], 80 + 20 * k, 106, 18, 14);
+        Add(excel, kWizEndUp + k, ControlKind::kButton, arrows[k], 240 + 20 * k, 106, 18, 14);
+    }
     RegisterDialogTemplate(excel);
 
     DialogTemplate last = PageTemplate("IO_ASCII_PAGE3");
@@ -528,6 +533,10 @@ void AsciiDlgPageExcel::ShowMode() {
     SetControlValue(kWizCustomRangeRadio, !named);
     EnableControl(kWizRangeList, named);
     for (int id : {kWizRangeText, kWizSheetList, kWizStartCell, kWizEndCell}) EnableControl(id, !named);
+    for (int k = 0; k < 4; ++k) {
+        EnableControl(kWizStartUp + k, !named);
+        EnableControl(kWizEndUp + k, !named);
+    }
 }
 
 void AsciiDlgPageExcel::ShowRange() {
@@ -550,6 +559,23 @@ bool AsciiDlgPageExcel::OnSetActive() {
     EnableControl(kWizFinish, 1);
     RefreshPreview(true);
     return true;
+}
+
+bool AsciiDlgPageExcel::OnCommand(int id) {
+    if (id >= kWizStartUp && id < kWizEndUp + 4) {
+        if (spec_.rangeByName || !spec_.cellRange.IsSet()) return true;
+        const bool start = id < kWizEndUp;
+        const int direction = id - (start ? kWizStartUp : kWizEndUp);
+        SheetRange range;
+        range.CopyFrom(spec_.cellRange);
+        if (!(start ? range.MoveFirst(direction) : range.MoveLast(direction))) return true;
+        spec_.cellRange.CopyFrom(range);
+        spec_.HeaderGiven() = 0;
+        ShowRange();
+        RequestRefresh(true);
+        return true;
+    }
+    return AsciiDlgPage::OnCommand(id);
 }
 
 void AsciiDlgPageExcel::OnControlChanged(const DialogControl& control) {

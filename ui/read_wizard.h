@@ -57,6 +57,9 @@ enum ReadWizardControl {
     kWizSheetList = 6484,
     kWizStartCell = 6485,
     kWizEndCell = 6486,
+    // Arrows moving the start cell (up, down, left, right), then the end cell.
+    kWizStartUp = 6490,
+    kWizEndUp = 6494,
     // Last page.
     kWizHeaderEdit = 6460,
     kWizHeaderUp = 6461,
@@ -169,6 +172,8 @@ public:
     int OnInitDialog() override;
     bool OnSetActive() override;
     void OnControlChanged(const DialogControl& control) override;
+    // An arrow moves its cell one row or column; nothing with a named range.
+    bool OnCommand(int id) override;
     int PreviewFlags() const override { return 2; }
 
 private:

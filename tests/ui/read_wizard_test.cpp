@@ -149,6 +149,36 @@ TEST_F(ReadWizardTest, AWorkbookReadsAPredefinedOrACustomRange) {
     EXPECT_EQ(Values("N"), (std::vector<double>{1, 2}));
 }
 
+TEST_F(ReadWizardTest, TheArrowsMoveTheCellsOfACustomRange) {
+    DsDataset* book = nullptr;
+    const std::string path = std::string(OSTREL_DSET_DATA) + "/small.xlsx";
+    ASSERT_EQ(DsOpenDataset(&book, kDsFormatExcelXml, path.c_str(), 0, 0, "", "", "", 10, 30, nullptr), 0);
+    TextReadPreview preview(book);
+    TextReadSpec spec;
+    spec.Reset(kDsFormatExcelXml);
+    {
+        AsciiReadDialog sheet(nullptr, preview, spec);
+        ASSERT_EQ(sheet.Initialise(), 1);
+        TPropertyPage* page = sheet.Page(0);
+        // With a named range the arrows are off.
+        EXPECT_FALSE(page->Control(kWizEndUp + 1).enabled);
+        ASSERT_TRUE(page->SelectValue(kWizCustomRangeRadio, 1));
+        ASSERT_TRUE(page->TypeText(kWizRangeText, "'Data 1'!B2:C3"));
+        ASSERT_TRUE(page->Click(kWizEndUp + 1));   // end cell one row down
+        ASSERT_TRUE(page->Click(kWizStartUp + 2));  // start cell one column left
+        EXPECT_EQ(page->ControlText(kWizStartCell), "$A$2");
+        EXPECT_EQ(page->ControlText(kWizEndCell), "$C$4");
+        EXPECT_EQ(spec.cellRange.firstColumn, 0);
+        EXPECT_EQ(spec.cellRange.lastRow, 3);
+        // The start cannot move left of column A.
+        ASSERT_TRUE(page->Click(kWizStartUp + 2));
+        EXPECT_EQ(page->ControlText(kWizStartCell), "$A$2");
+        EXPECT_EQ(spec.cellRange.firstColumn, 0);
+    }
+    ClearError();
+    DsCloseDataset(book);
+}
+
 TEST_F(ReadWizardTest, AnEmptySkipCountBlocksNextWithError1523) {
     AsciiReadDialog sheet(nullptr, *preview_, spec_);
     ASSERT_EQ(sheet.Initialise(), 1);
