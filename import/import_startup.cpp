@@ -5,10 +5,13 @@
 
 #include <string>
 
+#include "command/commands/dataset_access.h"
 #include "core/files/foreign_format_access.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
+#include "import/dataset_read.h"
 #include "import/dataset_spec.h"
+#include "import/dataset_write.h"
 #include "import/dset/dset.h"
 #include "import/import_export.h"
 #include "matrix/objects/foreign_data_access.h"
@@ -52,4 +55,8 @@ void StartImport() {
     formats.FormatAttributes = FormatAttributes;
     formats.FindFormat = FindDatasetFormat;
     RegisterForeignFormatAccess(formats);
+    DatasetAccess datasets;
+    datasets.ReadDatasetIntoWorkbook = ReadDatasetIntoWorkbook;
+    datasets.WriteWorkfileToDataset = WriteWorkfileToDataset;
+    RegisterDatasetAccess(datasets);
 }

@@ -20,6 +20,7 @@
 #include "ui/matrix_object_window.h"
 #include "ui/nob_window.h"
 #include "ui/forecast_dialog.h"
+#include "ui/dataset_dialogs.h"
 #include "ui/foreign_file_dialogs.h"
 #include "ui/breakpoint_dialogs.h"
 #include "ui/choice_dialogs.h"
@@ -90,6 +91,7 @@ void StartUi(DialogMode mode) {
     RegisterHypothesisDialogsWithTheKit();
     RegisterUnitRootDialogWithTheKit();
     RegisterForeignFileDialogsWithTheKit();
+    RegisterDatasetDialogsWithTheKit();
     RegisterPrincipalComponentsDialogsWithTheKit();
     RegisterBandPassDialogWithTheKit();
     RegisterHPFilterDialogWithTheKit();

@@ -5,20 +5,25 @@
 // are the workfile layer's.
 #include "command/commands/workfile_file_commands.h"
 
+#include <algorithm>
 #include <string>
 
 #include "command/command_processor.h"
+#include "command/commands/dataset_access.h"
 #include "command/commands/url_fetch.h"
 #include "core/files/file_types.h"
 #include "core/objects/current_page.h"
 #include "core/objects/option_list.h"
 #include "core/objects/program_objects_access.h"
+#include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "workfile/file/workfile_save.h"
 #include "workfile/pages/workbook.h"
 
 namespace {
+
+DatasetAccess datasetAccess;
 
 void RepaintStaleWindows() {
     if (GetObjectWindowAccess().RepaintStaleWindows) GetObjectWindowAccess().RepaintStaleWindows();
@@ -57,14 +62,46 @@ bool IsUrl(const std::string& path) {
 }
 
 // The file name and type of a save command's argument, the object's own
-// name when the argument gives none.
-bool ParseSaveArgument(CommandProcessor& processor, const char* defaultName, vstring* name, int* type) {
-    vstring argument(processor.typedArguments.c_str());
-    vstring options[CommandProcessor::kMaxOptions];
+// name when the argument gives none; the argument rewritten with the name
+// first, and the options the parser left.
+bool ParseSaveArgument(CommandProcessor& processor, const char* defaultName, vstring* name, int* type,
+                       vstring* argument, vstring* options) {
+    argument->AssignFromChars(processor.typedArguments.c_str());
     CopyTypedOptions(processor, options);
     int format = -1;
     bool qualify = true;
-    return ParseFileArgument(*name, type, &qualify, vstring(defaultName), 0, &format, argument, options);
+    return ParseFileArgument(*name, type, &qualify, vstring(defaultName), 0, &format, *argument, options);
+}
+
+// The argument text of a dataset read or write with the path in front: the
+// path quoted when it holds a blank, then the words after the file name.
+std::string DatasetText(const std::string& path, const vstring& argument) {
+    command reader(argument);
+    reader.NextWord();
+    const std::string whole = argument.c_str();
+    std::string rest = whole.substr(std::min<size_t>(reader.Cursor(), whole.size()));
+    const size_t first = rest.find_first_not_of(' ');
+    rest = first == std::string::npos ? std::string() : rest.substr(first);
+    std::string text = path.find_first_of(" )") != std::string::npos ? "\"" + path + "\"" : path;
+    if (!rest.empty()) text += " " + rest;
+    return text;
+}
+
+void WriteDataset(const std::string& path, const vstring& argument, const vstring* options) {
+    if (!datasetAccess.WriteWorkfileToDataset) {
+        SetErrorWithChars(kErrorNotAvailableYet, "Saving a foreign dataset", "");
+        return;
+    }
+    datasetAccess.WriteWorkfileToDataset(DatasetText(path, argument).c_str(), options);
+}
+
+void ReadDataset(const std::string& path, const vstring& argument, const vstring* options, workbook* book) {
+    if (!datasetAccess.ReadDatasetIntoWorkbook) {
+        SetErrorWithChars(kErrorNotAvailableYet, "Reading a foreign dataset", "");
+        return;
+    }
+    datasetAccess.ReadDatasetIntoWorkbook(path.empty() && argument.IsEmpty() ? "" : DatasetText(path, argument).c_str(),
+                                          options, book);
 }
 
 // SAVE, WFSAVE: the current workfile into the file of the argument, with
@@ -74,11 +111,17 @@ bool ParseSaveArgument(CommandProcessor& processor, const char* defaultName, vst
 void SaveWorkfileCommand(CommandProcessor& processor) {
     if (ErrorPending() || CheckWorkfileAvailable(1)) return;
     workbook* book = GetCurrentWorkbook();
-    vstring name;
+    vstring name, argument;
+    vstring options[CommandProcessor::kMaxOptions];
     int type = 0;
-    if (!ParseSaveArgument(processor, book->GetNameChars(), &name, &type)) return;
+    if (!ParseSaveArgument(processor, book->GetNameChars(), &name, &type, &argument, options)) return;
     const OptionList list = UpperOptions(processor);
     const std::string path = name.c_str();
+    if (type == kFileDataset) {
+        WriteDataset(path, argument, options);
+        RepaintStaleWindows();
+        return;
+    }
     if (!SaveWorkfileAs(book, path, type, &list, true)) return;
     // The workfile is now the file's: it takes the file's name.
     if (type == kFileWorkfile || type == kFileWorkfileNew) book->SetWorkfileName(WorkfileNameOfPath(path).c_str());
@@ -91,9 +134,14 @@ void SavePageCommand(CommandProcessor& processor) {
     if (ErrorPending() || CheckWorkfileAvailable(1)) return;
     workbook* book = GetCurrentWorkbook();
     workfile* page = book->ActivePage();
-    vstring name;
+    vstring name, argument;
+    vstring options[CommandProcessor::kMaxOptions];
     int type = 0;
-    if (!ParseSaveArgument(processor, page->GetNameChars(), &name, &type)) return;
+    if (!ParseSaveArgument(processor, page->GetNameChars(), &name, &type, &argument, options)) return;
+    if (type == kFileDataset) {
+        WriteDataset(name.c_str(), argument, options);
+        return;
+    }
     const OptionList list = UpperOptions(processor);
     SaveWorkfileAs(book, name.c_str(), type, &list, true, page);
 }
@@ -133,6 +181,9 @@ void OpenWorkfileCommand(CommandProcessor& processor) {
         case kFileRats: case kFileTrl: case kFileAremosTsd: case kFileTsp: case kFileGiveWin:
             SetErrorWithChars(kErrorNotAvailableYet, "Reading a foreign database as a workfile", "");
             break;
+        case kFileDataset: case kFileOdbc:
+            ReadDataset(path, argument, options, intoCurrent ? GetCurrentWorkbook() : nullptr);
+            break;
         default:
             SetErrorWithChars(kErrorNotAvailableYet, "Reading a foreign dataset", "");
             break;
@@ -140,8 +191,8 @@ void OpenWorkfileCommand(CommandProcessor& processor) {
     RepaintStaleWindows();
 }
 
-// OPEN: a file by its kind: a workfile opens as WFOPEN opens it; program
-// windows, databases and foreign datasets are not available yet.
+// OPEN: a file by its kind: a workfile or a foreign dataset opens as
+// WFOPEN opens it; program windows and databases are not available yet.
 void OpenFileCommand(CommandProcessor& processor) {
     if (ErrorPending()) return;
     const bool history = !processor.HasOption("NOHISTORY");
@@ -152,11 +203,19 @@ void OpenFileCommand(CommandProcessor& processor) {
     int type = 0, format = -1;
     bool qualify = true;
     if (!ParseFileArgument(name, &type, &qualify, vstring(""), kCommandOpen, &format, argument, options)) return;
-    const std::string path = name.c_str();
+    std::string path = name.c_str();
+    DownloadedUrlFile downloaded;
+    if (type == kFileDataset && IsUrl(path)) {
+        if (!downloaded.Fetch(path)) return;
+        path = downloaded.Path();
+    }
     switch (type) {
         case kFileBrenholtWorkfile: case kFileWorkfile: case kFileBrenholtMac: case kFileWorkfileNew:
             OpenWorkfileFile(path, type, history);
             if (ErrorCode() == kErrorPartialLoad) ShowError();
+            break;
+        case kFileDataset: case kFileOdbc:
+            ReadDataset(path, argument, options, nullptr);
             break;
         case kFileProgram:
             // A program file opens in a program window of the desktop; RUN
@@ -175,6 +234,9 @@ void OpenFileCommand(CommandProcessor& processor) {
 }
 
 }  // namespace
+
+void RegisterDatasetAccess(const DatasetAccess& access) { datasetAccess = access; }
+const DatasetAccess& GetDatasetAccess() { return datasetAccess; }
 
 void RegisterWorkfileFileCommands() {
     RegisterCommandHandler(kHandlerSaveWorkfile, SaveWorkfileCommand);

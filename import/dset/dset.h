@@ -124,6 +124,9 @@ int DsFormatFromFilename(int* code, const char* path);
 int DsOpenDataset(DsDataset** out, int code, const char* path, int mode, int writing, const char* server,
                   const char* user, const char* password, int timeout1, int timeout2, void* owner);
 int DsCloseDataset(DsDataset* h);
+// Frees a dataset open for writing without writing it: the file on disk,
+// if there is one, stays as it was.
+int DsAbandonDataset(DsDataset* h);
 int DsDeleteDataset(int code, const char* path, const char* server, const char* user, const char* password);
 int DsGetDatasetFormat(DsDataset* h, int* code);
 int DsGetTableCount(DsDataset* h, int* n);
@@ -160,6 +163,9 @@ int DsReadRow(DsTable* h, int* more);
 // width bytes, *spare their count; number and date: a double, NA for a
 // missing value (*spare 1 then, else 0).
 int DsReadElem(DsTable* h, int* status, int column, const DsElementFormat* format, void* buffer, int* spare);
+// count numbers of a number or date column from row first on into out (a
+// text column's numbers as DsReadElem reads them); the cursor stays.
+int DsReadNumbers(DsTable* h, int column, int64_t first, int64_t count, double* out);
 int DsSetVarCount(DsTable* h, int n);
 int DsSetVar(DsTable* h, int index, const char* name, const char* description, const char* mapName,
              const DsVarFormat* format);

@@ -344,6 +344,11 @@ int DsCloseDataset(DsDataset* h) {
     return status;
 }
 
+int DsAbandonDataset(DsDataset* h) {
+    delete h;
+    return kDsOk;
+}
+
 int DsDeleteDataset(int code, const char* path, const char*, const char*, const char*) {
     const DsFormatAttr* attr = DsGetFormatAttr(code);
     if (!attr || !(attr->flags & kDsFileOnDisk)) return dset::Fail(kDsNotAvailable, "Cannot delete this dataset");
@@ -372,7 +377,9 @@ int DsGetTableInfo(DsDataset* h, char* name, int nameSize, char* description, in
     if (!h->sheets.empty()) {
         if (index < 0 || index >= static_cast<int>(h->sheets.size())) return dset::Fail(kDsNoSuchTable, "No such table");
         CopyOut(name, nameSize, h->sheets[index]);
-        CopyOut(description, descriptionSize, "");
+        // A workbook's tables are its sheets.
+        const bool book = h->code == kDsFormatExcel || h->code == kDsFormatExcelXml;
+        CopyOut(description, descriptionSize, book ? "Sheet" : "");
         *kind = 0;
         return kDsOk;
     }
@@ -530,6 +537,23 @@ int DsReadRow(DsTable* h, int* more) {
     ++h->cursor;
     *more = h->cursor < h->Read().rows ? 1 : 0;
     if (!*more) h->cursor = h->Read().rows;
+    return kDsOk;
+}
+
+int DsReadNumbers(DsTable* h, int column, int64_t first, int64_t count, double* out) {
+    if (!h || column < 0 || column >= static_cast<int>(h->Read().columns.size()) || !out || first < 0 || count < 0 ||
+        first + count > h->Read().rows)
+        return dset::Fail(kDsBadArgument, "No such element");
+    const dset::Column& source = h->Read().columns[static_cast<size_t>(column)];
+    for (int64_t i = 0; i < count; ++i) {
+        const size_t row = static_cast<size_t>(first + i);
+        if (!source.IsText()) {
+            out[i] = IsMissing(source.numbers[row]) ? NA : source.numbers[row];
+        } else {
+            vstring text(source.texts[row].c_str());
+            out[i] = text.IsNumber() ? text.ParseNumber() : NA;
+        }
+    }
     return kDsOk;
 }
 

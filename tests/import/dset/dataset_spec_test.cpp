@@ -122,12 +122,13 @@ TEST_F(DatasetSpecTest, WritePathAndLibraryErrors) {
 }
 
 TEST_F(DatasetSpecTest, OpenCommandsKnowTheLibrarysFormats) {
-    // The open commands now see a Stata file as a foreign dataset.
+    // The open commands see a Stata file as a foreign dataset and hand it
+    // to the library, which reads its bytes (these are no Stata file).
     Write("x.dta", "not really");
-    EXPECT_EQ(Run("wfopen " + PathOf("x.dta")), kErrorNotAvailableYet);
-    EXPECT_NE(message.find("foreign dataset"), std::string::npos) << message;
-    EXPECT_EQ(Run("wfopen(type=stata) " + PathOf("x")), kErrorNotAvailableYet);
-    EXPECT_NE(message.find("foreign dataset"), std::string::npos) << message;
+    EXPECT_EQ(Run("wfopen " + PathOf("x.dta")), kErrorDatasetLibrary);
+    EXPECT_NE(message.find(PathOf("x.dta")), std::string::npos) << message;
+    EXPECT_EQ(Run("wfopen(type=stata) " + PathOf("x")), kErrorDatasetLibrary);
+    EXPECT_NE(message.find(PathOf("x.dta")), std::string::npos) << message;
 }
 
 TEST_F(DatasetSpecTest, FileTypesOfTheOpenAndSaveCommands) {

@@ -1,0 +1,845 @@
+// Reading a foreign dataset into a new workfile page: the table and its
+// columns chosen, the page made with one series per column and one value
+// map per map table, the rows read straight into the series, display
+// formats chosen and the page offered its dating. A read from the command
+// window runs the dataset dialogs and the read wizard of text files of the
+// window kit when it provides them.
+#include "import/dataset_read.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "core/numbers/display_format.h"
+#include "core/numbers/na.h"
+#include "core/objects/modification_stamp.h"
+#include "core/objects/program_objects_access.h"
+#include "core/text/current_error.h"
+#include "core/text/specification_text.h"
+#include "core/text/vstring.h"
+#include "data/dates/date_value.h"
+#include "data/series/alpha_series.h"
+#include "data/series/series.h"
+#include "data/valmaps/valmap.h"
+#include "import/dataset_dialog_access.h"
+#include "platform/text_encoding.h"
+#include "workfile/pages/page_creation.h"
+#include "workfile/pages/workbook.h"
+#include "workfile/pages/workfile.h"
+#include "workfile/restructure/identifier_structure.h"
+
+namespace {
+
+std::string Upper(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+std::string Lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+bool BeginsNoCase(const std::string& text, const char* head) {
+    const size_t n = std::strlen(head);
+    return text.size() >= n && Upper(text.substr(0, n)) == head;
+}
+
+void SetDatasetError(const char* detail) { SetErrorWithChars(kErrorDatasetLibrary, "", detail); }
+
+// The library's status through the error channel; a cancelled library
+// prompt is the user's Cancel.
+bool Report(int status) {
+    if (status == 0) return true;
+    const int code = DsGetErrno();
+    ReportDatasetError(status);
+    if (code == kDsCancelled) {
+        ClearError();
+        SetError(kErrorSilent);
+    }
+    return false;
+}
+
+// The name as a legal object name of the page (upper case), taking the
+// first free of the name, its first 21 characters through the free-name
+// rule and the free name of the fallback base. Empty with the error set
+// after a third failure.
+template <typename MakeObject>
+nobject* StoreUnderReadName(workfile* page, const std::string& wanted, const char* fallbackBase, MakeObject make) {
+    vstring legal(Upper(wanted).c_str());
+    MakeLegalName(legal, true);
+    ClearError();
+    std::vector<std::string> tries;
+    tries.push_back(legal.c_str());
+    std::string base = legal.c_str();
+    if (base.size() > 21) base.resize(21);
+    tries.push_back(page->MakeFreeName(base.c_str(), nullptr).c_str());
+    tries.push_back(page->MakeFreeName(fallbackBase, nullptr).c_str());
+    for (size_t attempt = 0; attempt < tries.size(); ++attempt) {
+        ClearError();
+        const std::string& name = tries[attempt];
+        if (name.empty() || page->FindObject(name.c_str(), 0, false)) {
+            if (attempt + 1 == tries.size()) SetErrorWithChars(kErrorExists, name.c_str(), "");
+            continue;
+        }
+        nobject* made = make();
+        if (made->RenameInWorkfile(name.c_str(), 1, 1) && !ErrorPending()) return made;
+        delete made;
+    }
+    return nullptr;
+}
+
+void ShowStatus(const std::string& text) { ShowStatusText(text.c_str()); }
+
+DatasetDialogAccess dialogAccess;
+
+// A read from the command window runs the dialogs the kit provides.
+bool Interactive() { return !IsProgramRunning() && dialogAccess.RunReadSheet && dialogAccess.RunTableDialog; }
+
+}  // namespace
+
+void RegisterDatasetDialogAccess(const DatasetDialogAccess& access) { dialogAccess = access; }
+const DatasetDialogAccess& GetDatasetDialogAccess() { return dialogAccess; }
+
+// --- pattern rule ----------------------------------------------------------------------
+
+bool MatchesPatternList(const std::string& name, const std::string& patterns) {
+    return vstring(name.c_str()).MatchesAnyPattern(vstring(patterns.c_str()));
+}
+
+bool PatternRuleStep(bool current, const std::string& name, const std::string& keep, const std::string& drop,
+                     int mode) {
+    switch (mode) {
+        case 0: return MatchesPatternList(name, keep) && !(drop.find_first_not_of(' ') != std::string::npos &&
+                                                            MatchesPatternList(name, drop));
+        case 1: return current || MatchesPatternList(name, keep);
+        case 2: return current && !MatchesPatternList(name, drop);
+        default: return current;
+    }
+}
+
+// --- Dataset ---------------------------------------------------------------------------
+
+Dataset::~Dataset() {
+    if (open && handle) {
+        // The close's status is reported only when nothing else is pending.
+        const int status = DsCloseDataset(handle);
+        if (status && !ErrorPending()) ReportDatasetError(status);
+    }
+}
+
+uint32_t Dataset::FormatFlags() const {
+    const DsFormatAttr* attr = DsGetFormatAttr(spec.format);
+    return attr ? attr->flags : 0;
+}
+
+int Dataset::Open(int mode) {
+    if (ErrorPending()) return 0;
+    const int status = DsOpenDataset(&handle, spec.format, spec.path.c_str(), mode, writing, spec.server.c_str(),
+                                     spec.userName.c_str(), spec.password.c_str(), spec.firstTimeout,
+                                     spec.secondTimeout, nullptr);
+    if (!Report(status)) {
+        handle = nullptr;
+        return 0;
+    }
+    open = 1;
+    return 1;
+}
+
+int Dataset::CountTables() {
+    ShowStatus("Analyzing dataset: obtaining table count");
+    if (!Report(DsGetTableCount(handle, &tableCount))) return 0;
+    kindCount[0] = kindCount[1] = kindCount[2] = 0;
+    for (int i = 0; i < tableCount; ++i) {
+        std::string name, description;
+        int kind = 0;
+        if (!GetTableInfo(i, &name, &description, &kind)) return 0;
+        if (kind >= 0 && kind <= 2) ++kindCount[kind];
+    }
+    return 1;
+}
+
+bool Dataset::GetTableInfo(int index, std::string* name, std::string* description, int* kind) {
+    char nameBuffer[512] = {}, descriptionBuffer[512] = {};
+    if (!Report(DsGetTableInfo(handle, nameBuffer, sizeof nameBuffer, descriptionBuffer, sizeof descriptionBuffer,
+                               kind, index)))
+        return false;
+    *name = nameBuffer;
+    *description = descriptionBuffer;
+    return true;
+}
+
+// --- Datatable -------------------------------------------------------------------------
+
+Datatable::~Datatable() { Close(); }
+
+void Datatable::Close() {
+    if (handle) {
+        const int status = DsCloseTable(handle);
+        if (status && !ErrorPending()) ReportDatasetError(status);
+    }
+    handle = nullptr;
+    open = 0;
+    if (owner.current == this) owner.current = nullptr;
+}
+
+int Datatable::Open(const std::string& tableText, int kindWanted, int mode) {
+    if (ErrorPending()) return 0;
+    Close();
+    text = tableText;
+    kind = kindWanted;
+    if (!Report(DsOpenTable(&handle, owner.handle, text.c_str(), kind, mode))) {
+        handle = nullptr;
+        return 0;
+    }
+    open = 1;
+    owner.current = this;
+    char buffer[4096] = {};
+    if (!Report(DsGetOpenTableInfo(handle, buffer, sizeof buffer, &modified))) return 0;
+    resolved = buffer;
+    rowCount = -1;
+    columnCount = -1;
+    return 1;
+}
+
+int Datatable::ColumnCount() {
+    if (columnCount >= 0) return columnCount;
+    int n = 0;
+    if (!Report(DsGetVarCount(handle, &n))) return -1;
+    if (n < 0) {
+        SetError(kErrorInternal);
+        return -1;
+    }
+    columnCount = n;
+    return n;
+}
+
+bool Datatable::ColumnInfo(int i, std::string* name, std::string* label, std::string* mapName,
+                           DsVarFormat* format) {
+    char nameBuffer[64] = {}, labelBuffer[256] = {}, mapBuffer[64] = {};
+    DsVarFormat scratch{};
+    if (!Report(DsGetVar(handle, i, nameBuffer, sizeof nameBuffer, labelBuffer, sizeof labelBuffer, mapBuffer,
+                         sizeof mapBuffer, format ? format : &scratch)))
+        return false;
+    if (name) *name = platform::Utf8ToWindows1252IfValid(nameBuffer);
+    if (label) *label = platform::Utf8ToWindows1252IfValid(labelBuffer);
+    if (mapName) *mapName = platform::Utf8ToWindows1252IfValid(mapBuffer);
+    return true;
+}
+
+// --- Datatable_r -------------------------------------------------------------------------
+
+void Datatable_r::MarkColumnsByName(const char* keep, const char* drop, int mode, int typeMask) {
+    const int n = ColumnCount();
+    if (n < 0) return;
+    selected.resize(static_cast<size_t>(n), 0);
+    for (int i = 0; i < n && !ErrorPending(); ++i) {
+        std::string name;
+        DsVarFormat format{};
+        if (!ColumnInfo(i, &name, nullptr, nullptr, &format)) return;
+        int type = 0, width = 0;
+        DsDecodeVarFormat(&type, &width, &format);
+        if (type < 1 || type > 3 || !(typeMask & (1 << (type - 1)))) {
+            if (type == kDsTypeUnusable) selected[static_cast<size_t>(i)] = 0;
+            continue;
+        }
+        selected[static_cast<size_t>(i)] =
+            PatternRuleStep(selected[static_cast<size_t>(i)] != 0, name, keep ? keep : "", drop ? drop : "", mode);
+    }
+}
+
+bool Datatable_r::BuildColumnInfo() {
+    columns.clear();
+    const int n = ColumnCount();
+    if (n < 0) return false;
+    selected.resize(static_cast<size_t>(n), 0);
+    const int longest = GlobalMaximumAlphaLength();
+    for (int i = 0; i < n; ++i) {
+        if (!selected[static_cast<size_t>(i)]) continue;
+        OXColumnInfo info;
+        DsVarFormat format{};
+        if (!ColumnInfo(i, &info.name, &info.label, &info.mapName, &format)) return false;
+        int width = 0;
+        DsDecodeVarFormat(&info.type, &width, &format);
+        if (info.type == kDsTypeUnusable) continue;
+        if (width < 0) width = 40;
+        info.width = std::min(std::max(width, 1), longest);
+        info.column = i;
+        columns.push_back(info);
+    }
+    if (columns.empty()) {
+        SetDatasetError("No variables selected from dataset");
+        return false;
+    }
+    return true;
+}
+
+std::vector<series*> Datatable_r::CreateSeries(const std::string& path, bool history) {
+    std::vector<series*> made;
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (!page || ErrorPending()) return {};
+    ShowStatus("Setting up the series...");
+    for (const OXColumnInfo& info : columns) {
+        const bool text = info.type == kDsTypeText;
+        const int width = info.width;
+        nobject* stored = StoreUnderReadName(page, info.name, text ? "ALPHA" : "SER", [text, width]() -> nobject* {
+            if (text) return new seriesAlpha(width);
+            return new series(kSeriesStored);
+        });
+        if (!stored) return {};
+        auto* created = static_cast<series*>(stored);
+        const std::string upper = Upper(info.name);
+        if (history) {
+            if (upper != created->GetNameChars()) {
+                created->SetDisplayName(info.name.substr(0, 64).c_str());
+                created->AddHistoryLine(("Excel name: " + upper).c_str());
+            }
+            if (!info.label.empty()) created->SetDescription(info.label.c_str());
+            created->AddHistoryLine(("Imported from '" + path + "'").c_str());
+        }
+        if (info.type == kDsTypeDate) created->displayFormat.word = DisplayFormat::kModeDateTime;
+        made.push_back(created);
+    }
+    ShowStatus("Created " + std::to_string(made.size()) + " series");
+    return made;
+}
+
+bool Datatable_r::ReadRowElements(const std::vector<series*>& made, int obs, bool* cut) {
+    const int longest = GlobalMaximumAlphaLength();
+    std::vector<char> buffer;
+    for (size_t k = 0; k < columns.size(); ++k) {
+        const OXColumnInfo& info = columns[k];
+        series* target = made[k];
+        int status = 0, spare = 0;
+        if (info.type == kDsTypeNumber || info.type == kDsTypeDate) {
+            const DsElementFormat format{info.type == kDsTypeDate ? kDsElemDate : kDsElemNumber, 8};
+            double value = NA;
+            if (!Report(DsReadElem(handle, &status, info.column, &format, &value, &spare))) return false;
+            target->Data()[obs] = std::isnan(value) || spare ? NA : value;
+        } else if (info.type == kDsTypeText) {
+            auto* alpha = static_cast<seriesAlpha*>(target);
+            int width = alpha->MaxLength();
+            buffer.assign(static_cast<size_t>(width) + 1, 0);
+            DsElementFormat format{kDsElemText, width + 1};
+            if (!Report(DsReadElem(handle, &status, info.column, &format, buffer.data(), &spare))) return false;
+            if (status == kDsTextCut) {
+                if (width < longest) {
+                    buffer.assign(static_cast<size_t>(longest) + 1, 0);
+                    format.width = longest + 1;
+                    status = 0;
+                    if (!Report(DsReadElem(handle, &status, info.column, &format, buffer.data(), &spare)))
+                        return false;
+                    const int needed = static_cast<int>(std::strlen(buffer.data()));
+                    if (status == kDsTextCut) *cut = true;
+                    alpha->SetMaxLength(status == kDsTextCut ? longest : std::max(needed, width), 0);
+                } else {
+                    *cut = true;
+                }
+            }
+            alpha->SetText(obs, platform::Utf8ToWindows1252IfValid(buffer.data()).c_str(), 0);
+        } else {
+            SetError(kErrorInternal);
+            return false;
+        }
+    }
+    return !ErrorPending();
+}
+
+// --- Datatable_rdata -----------------------------------------------------------------------
+
+bool Datatable_rdata::SelectRows(const std::string& condition) {
+    if (ErrorPending()) return false;
+    if (condition.find_first_not_of(' ') != std::string::npos) {
+        if (!EvaluateSelection(condition)) return false;
+    } else {
+        ShowStatus("Analyzing table: obtaining row count");
+        int64_t n = 0;
+        if (!Report(DsGetRowCount(handle, &n))) return false;
+        rowCount = n;
+        keptRows = n;
+        mask.clear();
+    }
+    if (rowCount <= 0) {
+        SetDatasetError("No valid observations found in source");
+        return false;
+    }
+    return true;
+}
+
+bool Datatable_rdata::ReadRows(const std::vector<series*>& made, bool* cut) {
+    bool anyText = false;
+    for (const OXColumnInfo& info : columns) anyText = anyText || info.type == kDsTypeText;
+    if (!anyText) {
+        // Numbers only: each column is copied whole, then cut by the mask.
+        std::vector<double> all;
+        int obs = 0;
+        for (size_t k = 0; k < columns.size(); ++k) {
+            double* target = made[k]->Data();
+            if (mask.empty()) {
+                if (!Report(DsReadNumbers(handle, columns[k].column, 0, rowCount, target))) return false;
+                obs = static_cast<int>(rowCount);
+                continue;
+            }
+            all.resize(static_cast<size_t>(rowCount));
+            if (!Report(DsReadNumbers(handle, columns[k].column, 0, rowCount, all.data()))) return false;
+            obs = 0;
+            for (int64_t row = 0; row < rowCount; ++row)
+                if (mask[static_cast<size_t>(row)]) target[obs++] = all[static_cast<size_t>(row)];
+        }
+        ShowStatus(std::to_string(rowCount) + (rowCount > 1 ? " rows" : " row") + " read, " + std::to_string(obs) +
+                   (obs > 1 ? " rows" : " row") + " used");
+        return !ErrorPending();
+    }
+    int obs = 0;
+    for (int64_t row = 0; row < rowCount; ++row) {
+        int more = 0;
+        if (!Report(DsReadRow(handle, &more))) return false;
+        if (!more) break;
+        if (!mask.empty() && !mask[static_cast<size_t>(row)]) continue;
+        if (!ReadRowElements(made, obs, cut)) return false;
+        ++obs;
+        if ((row & 0xFFFF) == 0xFFFF && PumpMessages() == kErrorUserBreak) return false;
+    }
+    ShowStatus(std::to_string(rowCount) + (rowCount > 1 ? " rows" : " row") + " read, " + std::to_string(obs) +
+               (obs > 1 ? " rows" : " row") + " used");
+    return !ErrorPending();
+}
+
+// --- Dataset_r -------------------------------------------------------------------------
+
+void Dataset_r::ListMapTables() {
+    mapTables.clear();
+    mapTableNames.clear();
+    ShowStatus("Analyzing dataset: reading table types ");
+    for (int i = 0; i < tableCount && !ErrorPending(); ++i) {
+        std::string name, description;
+        int kind = 0;
+        if (!GetTableInfo(i, &name, &description, &kind)) return;
+        if (kind != 1) continue;
+        mapTables.push_back(i);
+        mapTableNames.push_back(name);
+    }
+    mapSelected.assign(mapTables.size(), 0);
+    mapsListed = true;
+}
+
+void Dataset_r::MarkTablesByName(const char* keep, const char* drop, int mode) {
+    for (size_t i = 0; i < mapTableNames.size(); ++i)
+        mapSelected[i] = PatternRuleStep(mapSelected[i] != 0, mapTableNames[i], keep ? keep : "", drop ? drop : "", mode);
+}
+
+void Dataset_r::ChooseReadTable() {
+    if (ErrorPending()) return;
+    const bool choose = Interactive() && (spec.table.IsEmpty() || spec.table.EqualsChars("<data table>"));
+    int own = -1;
+    if (choose) DsGetDatasetFormat(handle, &own);
+    // A text, HTML or spreadsheet file read from the command window without
+    // an option string runs the read wizard, before the one-table rule: the
+    // library reports a text file as one table.
+    if (choose && (own == kDsFormatText || own == kDsFormatHtml || own == kDsFormatExcel || own == kDsFormatExcelXml) &&
+        dialogAccess.RunReadWizard) {
+        std::string options;
+        if (!dialogAccess.RunReadWizard(handle, own, &options)) {
+            if (!ErrorPending()) SetError(kErrorSilent);
+            return;
+        }
+        spec.table.AssignFromChars(options.c_str());
+        return;
+    }
+    const uint32_t flags = FormatFlags();
+    const bool query = (flags & (kDsSqlSelect | kDsQuerySource)) != 0;
+    if (!query && kindCount[0] + kindCount[2] == 1) {
+        for (int i = 0; i < tableCount; ++i) {
+            std::string name, description;
+            int kind = 0;
+            if (!GetTableInfo(i, &name, &description, &kind)) return;
+            if (kind == 0 || kind == 2) {
+                spec.table.AssignFromChars(name.c_str());
+                return;
+            }
+        }
+    }
+    if (choose) {
+        // Binary tables are cut by the library's own detection (the wizard
+        // has no binary page).
+        if (own >= kDsFormatText && own <= kDsFormatExcelXml) return;
+        std::string chosen;
+        if (!dialogAccess.RunTableDialog(*this, 1, spec.table.c_str(), &chosen)) {
+            if (!ErrorPending()) SetError(kErrorSilent);
+            ShowStatus("");
+            return;
+        }
+        spec.table.AssignFromChars(chosen.c_str());
+    }
+}
+
+void Dataset_r::BuildSelectQuery() {
+    if (ErrorPending() || !(FormatFlags() & kDsSqlSelect)) return;
+    const std::string tableText = spec.table.c_str();
+    if (BeginsNoCase(tableText, "SELECT") || BeginsNoCase(tableText, "CALL") || BeginsNoCase(tableText, "{CALL"))
+        return;
+    Datatable_rdata table(*this);
+    if (!table.Open(tableText, 0, 0)) return;
+    table.MarkColumnsByName(spec.keepList.c_str(), spec.dropList.c_str(), 0);
+    if (!table.BuildColumnInfo()) return;
+    std::string columns;
+    for (const OXColumnInfo& info : table.columns) {
+        char quoted[512] = {};
+        if (!Report(DsMakeQuotedIdentifier(handle, quoted, sizeof quoted, info.name.c_str()))) return;
+        if (!columns.empty()) columns += ",";
+        columns += quoted;
+    }
+    char quotedTable[1024] = {};
+    if (!Report(DsMakeQuotedIdentifier(handle, quotedTable, sizeof quotedTable, tableText.c_str()))) return;
+    spec.table.AssignFromChars(("Select " + columns + " from " + quotedTable).c_str());
+    spec.keepList.AssignFromChars("*");
+    spec.dropList.AssignFromChars("");
+}
+
+workfile* Dataset_r::ReadDataTable(workbook* book) {
+    if (ErrorPending()) return nullptr;
+    Datatable_rdata table(*this);
+    ShowStatus("Opening table...");
+    if (!table.Open(spec.table.c_str(), 0, 0)) return nullptr;
+    modified = table.modified;
+    if (table.ColumnCount() < 0) return nullptr;
+    const bool blank = spec.keepMapList.IsEmpty() && spec.dropMapList.IsEmpty();
+    table.MarkColumnsByName(spec.keepList.c_str(), spec.dropList.c_str(), 0);
+    if (ErrorPending()) return nullptr;
+    if (Interactive() && !(FormatFlags() & (kDsSqlSelect | kDsQuerySource))) {
+        // The sheet starts from the lists: keep (or all) marked, drop cleared.
+        table.selected.assign(table.selected.size(), 0);
+        table.MarkColumnsByName(spec.keepList.IsEmpty() ? "*" : spec.keepList.c_str(), "", 1);
+        if (!spec.dropList.IsEmpty()) table.MarkColumnsByName("", spec.dropList.c_str(), 2);
+        MarkTablesByName(spec.keepMapList.IsEmpty() ? "*" : spec.keepMapList.c_str(), "", 1);
+        if (!spec.dropMapList.IsEmpty()) MarkTablesByName("", spec.dropMapList.c_str(), 2);
+        int choice = spec.mapChoice;
+        if (ErrorPending()) return nullptr;
+        if (!dialogAccess.RunReadSheet(*this, table, &choice)) {
+            if (!ErrorPending()) SetError(kErrorSilent);
+            return nullptr;
+        }
+        mapChoice = choice;
+    } else if (blank) {
+        mapChoice = 0;
+    } else {
+        MarkTablesByName(spec.keepMapList.IsEmpty() ? "*" : spec.keepMapList.c_str(), spec.dropMapList.c_str(), 0);
+        mapChoice = 3;
+    }
+    if (!table.BuildColumnInfo()) return nullptr;
+    // The maps that go along.
+    if (mapChoice == 0) {
+        std::vector<std::string> attached;
+        for (const OXColumnInfo& info : table.columns)
+            if (!info.mapName.empty()) attached.push_back(Upper(info.mapName));
+        std::sort(attached.begin(), attached.end());
+        attached.erase(std::unique(attached.begin(), attached.end()), attached.end());
+        for (size_t i = 0; i < mapTableNames.size(); ++i)
+            mapSelected[i] = std::binary_search(attached.begin(), attached.end(), Upper(mapTableNames[i]));
+    } else if (mapChoice == 1 || mapChoice == 2) {
+        std::fill(mapSelected.begin(), mapSelected.end(), mapChoice == 2 ? 1 : 0);
+    }
+    chosenMaps.clear();
+    for (size_t i = 0; i < mapTableNames.size(); ++i)
+        if (mapSelected[i]) chosenMaps.push_back(mapTableNames[i]);
+    renames.clear();
+
+    if (!table.SelectRows(spec.selection.c_str())) return nullptr;
+    if (table.keptRows <= 0) {
+        SetDatasetError("No valid observations found in source");
+        return nullptr;
+    }
+
+    // The page.
+    std::string path = spec.path.c_str();
+    std::string workfileName = Unquoted(spec.workfileName.c_str());
+    if (workfileName.empty()) {
+        std::string base = path;
+        const size_t slash = base.find_last_of("/\\");
+        if (slash != std::string::npos) base = base.substr(slash + 1);
+        const size_t dot = base.rfind('.');
+        if (dot != std::string::npos && dot > 0) base.resize(dot);
+        base.erase(std::remove(base.begin(), base.end(), '"'), base.end());
+        workfileName = base;
+    }
+    workfileName = Lower(workfileName);
+    if (!workfileName.empty()) workfileName[0] = Upper(workfileName.substr(0, 1))[0];
+    std::string pageName = spec.pageName.IsEmpty() ? workfileName : Unquoted(spec.pageName.c_str());
+    if (pageName.empty() || CheckPageName(pageName.c_str(), false) != 0) pageName = "Untitled";
+    ClearError();
+    workfile* made = CreateUndatedPage(book, static_cast<int>(table.keptRows), pageName.c_str(),
+                                       workfileName.empty() ? nullptr : workfileName.c_str());
+    if (ErrorPending()) return nullptr;
+    page = ActivePageOf(made);
+    std::string historyLine = "New Page: " + Lower(path);
+    if (!table.resolved.empty()) historyLine += " // " + table.resolved;
+    page->AddHistoryLine(historyLine.c_str());
+
+    CurrentPageScope current(page);
+    std::vector<series*> madeSeries = table.CreateSeries(path, true);
+    if (madeSeries.empty()) return nullptr;
+
+    // Value maps.
+    ShowStatus("Analyzing maps...");
+    int mapsMade = 0;
+    for (const std::string& mapName : chosenMaps) {
+        const std::string upper = Upper(mapName);
+        nobject* map = StoreUnderReadName(page, upper, "MAP", []() -> nobject* { return new ValMap(); });
+        if (!map) return nullptr;
+        const std::string finalName = map->GetNameChars();
+        renames.emplace_back(upper, finalName);
+        if (finalName != upper) {
+            map->AddRemark(("Name of map changed on import from " + upper + " to " + finalName).c_str());
+            map->SetDisplayName(mapName.c_str());
+        }
+        ++mapsMade;
+    }
+    if (mapsMade) ShowStatus("Created " + std::to_string(mapsMade) + " maps");
+    for (size_t k = 0; k < table.columns.size(); ++k) {
+        if (table.columns[k].mapName.empty()) continue;
+        const std::string upper = Upper(table.columns[k].mapName);
+        std::string target = upper;
+        bool chosen = false;
+        for (const auto& pair : renames)
+            if (pair.first == upper) {
+                target = pair.second;
+                chosen = true;
+            }
+        if (chosen) madeSeries[k]->BindValueMapName(target.c_str());
+        else madeSeries[k]->SetValueMapName(target.c_str());
+    }
+
+    // Data.
+    bool cut = false;
+    ShowStatus("Reading series data: row ");
+    if (!table.ReadRows(madeSeries, &cut)) return nullptr;
+    ShowStatus("Setting series formats...");
+    for (series* s : madeSeries) ChooseDisplayFormat(s);
+
+    // Dating: the one series with a date format, else the first.
+    series* dates = nullptr;
+    int dated = 0;
+    for (series* s : madeSeries)
+        if (!s->IsTextValued() && (s->displayFormat.Mode() >> 4) >= 7) {
+            dates = s;
+            ++dated;
+        }
+    if (dated != 1) dates = madeSeries.front();
+    DetectDateStructure(dates);
+    ClearError();
+
+    ShowStatus("");
+    // The series carry the source's time when it is known and earlier.
+    if (modified >= 0 && modified < static_cast<int64_t>(CurrentUnixTime()))
+        for (series* s : madeSeries) s->SetModificationTime(static_cast<uint32_t>(modified));
+    table.Close();
+    ReadValueMaps();
+    if (ErrorPending()) return nullptr;
+    if (cut) SetError(kErrorAlphaTruncated);
+    return page;
+}
+
+void Dataset_r::ReadValueMaps() {
+    for (const std::string& mapName : chosenMaps) {
+        if (ErrorPending()) return;
+        const std::string upper = Upper(mapName);
+        std::string target = upper;
+        for (const auto& pair : renames)
+            if (pair.first == upper) target = pair.second;
+        auto* map = static_cast<ValMap*>(page->FindObject(target.c_str(), 16, false));
+        if (!map) continue;
+        Datatable_r table(*this);
+        if (!table.Open(mapName, 1, 0)) return;
+        const int n = table.ColumnCount();
+        if (n < 0) return;
+        std::vector<int> types(static_cast<size_t>(n));
+        for (int k = 0; k < n; ++k) {
+            DsVarFormat format{};
+            if (!table.ColumnInfo(k, nullptr, nullptr, nullptr, &format)) return;
+            int width = 0;
+            DsDecodeVarFormat(&types[static_cast<size_t>(k)], &width, &format);
+        }
+        // Each row's cells are value and label pairs. They enter the map as
+        // APPEND would enter them, but straight from the cells, so that a
+        // quote inside a label stays as it is.
+        std::vector<char> buffer(4096);
+        for (;;) {
+            int more = 0;
+            if (!Report(DsReadRow(table.handle, &more))) return;
+            if (!more) break;
+            std::vector<std::string> cells;
+            for (int k = 0; k < n; ++k) {
+                int status = 0, spare = 0;
+                const int type = types[static_cast<size_t>(k)];
+                if (type == kDsTypeText) {
+                    DsElementFormat format{kDsElemText, static_cast<int>(buffer.size())};
+                    std::fill(buffer.begin(), buffer.end(), 0);
+                    if (!Report(DsReadElem(table.handle, &status, k, &format, buffer.data(), &spare))) return;
+                    cells.push_back(platform::Utf8ToWindows1252IfValid(buffer.data()));
+                } else if (type == kDsTypeNumber || type == kDsTypeDate) {
+                    DsElementFormat format{type == kDsTypeDate ? kDsElemDate : kDsElemNumber, 8};
+                    double value = NA;
+                    if (!Report(DsReadElem(table.handle, &status, k, &format, &value, &spare))) return;
+                    char number[64];
+                    if (std::isnan(value) || spare) std::snprintf(number, sizeof number, "NA");
+                    else std::snprintf(number, sizeof number, "%.16g", value);
+                    cells.push_back(number);
+                } else {
+                    SetError(kErrorInternal);
+                    return;
+                }
+            }
+            for (size_t k = 0; k + 1 < cells.size(); k += 2) {
+                std::string valueText = cells[k];
+                const size_t first = valueText.find_first_not_of(" \t");
+                valueText = first == std::string::npos ? "" : valueText.substr(first, valueText.find_last_not_of(" \t") - first + 1);
+                if (map->FindValueText(valueText.c_str()) >= 0) continue;
+                ValLabel entry;
+                entry.label = cells[k + 1].c_str();
+                entry.valueText = valueText.c_str();
+                ParseValueSpec(valueText.c_str(), &entry.low, &entry.high, &entry.kind);
+                if (entry.IsNumeric())
+                    for (int i = 2; i < map->Count(); ++i)
+                        if (entry.Overlaps(map->Entry(i))) {
+                            entry.kind |= kValText;
+                            break;
+                        }
+                map->AddEntry(entry);
+            }
+        }
+        {
+            SavedError saved;
+            map->Reindex();
+        }
+        map->RebindSeries();
+        map->InvalidateDependents();
+        if (modified >= 0 && modified < static_cast<int64_t>(CurrentUnixTime()))
+            map->SetModificationTime(static_cast<uint32_t>(modified));
+    }
+}
+
+// --- display formats ---------------------------------------------------------------------
+
+void ChooseDisplayFormat(series* target) {
+    if (!target || target->IsTextValued()) return;
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    const int n = page ? page->ObservationCount() : 0;
+    const double* values = target->Data();
+    const int mode = target->displayFormat.Mode();
+    if (mode >= DisplayFormat::kModePeriod) {
+        bool date = false, dayVaries = false, monthly = false, quarterly = false, halfYearly = false;
+        bool time = false, seconds = false, fractions = false;
+        for (int i = 0; i < n; ++i) {
+            if (IsNA(values[i])) continue;
+            DateValue value;
+            if (!value.FromNumber(values[i])) continue;
+            if (value.day > 0 || value.ms == 0) {
+                date = true;
+                int year = 0, month = 0, dayOfMonth = 0;
+                DayToYmd(value.day, &year, &month, &dayOfMonth);
+                if (dayOfMonth != 1) dayVaries = true;
+                if ((month - 1) % 3 != 0) monthly = true;
+                else if ((month - 1) % 6 != 0) quarterly = true;
+                else if (month != 1) halfYearly = true;
+            }
+            if (value.ms > 0) {
+                time = true;
+                if (value.ms % 60000 != 0) seconds = true;
+                if (value.ms % 1000 != 0) {
+                    fractions = true;
+                    break;
+                }
+            }
+        }
+        int newMode = 0, digits = 0;
+        if (time) {
+            newMode = date ? DisplayFormat::kModeDateTime : DisplayFormat::kModeTime;
+            digits = (date ? 6 : 0) + (fractions ? 2 : seconds ? 1 : 0);
+        } else if (dayVaries) {
+            newMode = DisplayFormat::kModeDate;
+            digits = 3;
+        } else {
+            newMode = DisplayFormat::kModePeriod;
+            digits = monthly ? 7 : quarterly ? 5 : halfYearly ? 3 : 1;
+        }
+        target->displayFormat.word = static_cast<uint16_t>((target->displayFormat.word & ~0x00FF) | newMode | digits);
+        return;
+    }
+    // Numbers: the decimals an exact short form needs.
+    int smallest = 1000;
+    double largest = 0;
+    for (int i = 0; i < n; ++i) {
+        const double x = values[i];
+        if (IsNA(x) || !std::isfinite(x)) continue;
+        if (x == 0) continue;
+        const double magnitude = std::fabs(x);
+        largest = std::max(largest, magnitude);
+        int e = static_cast<int>(std::floor(std::log10(magnitude))) - 7;
+        double m = std::nearbyint(x / std::pow(10.0, e));
+        if (std::fabs(m * std::pow(10.0, e) - x) >= 3 * 2.22e-16 * magnitude) {
+            // The value needs more than 8 significant digits.
+            const double back = e < 0 ? m / std::pow(10.0, -e) : m * std::pow(10.0, e);
+            if (std::fabs(back - x) >= 3 * 2.22e-16 * magnitude) return;
+        }
+        while (m != 0 && std::fmod(m, 10.0) == 0) {
+            m /= 10;
+            ++e;
+        }
+        smallest = std::min(smallest, e);
+    }
+    if (smallest == 1000) smallest = 0;
+    if (smallest >= 0 && smallest <= 3) {
+        if (largest == 0 || largest < 1e12)
+            target->displayFormat.word =
+                static_cast<uint16_t>((target->displayFormat.word & ~0x00FF) | DisplayFormat::kModeSignificant | 12);
+    } else if (smallest >= -4 && smallest <= -1) {
+        target->displayFormat.word =
+            static_cast<uint16_t>((target->displayFormat.word & ~0x00FF) | DisplayFormat::kModeFixed | -smallest);
+    }
+}
+
+// --- the read ----------------------------------------------------------------------------
+
+void ReadDatasetIntoWorkbook(const char* text, const vstring* options, workbook* book) {
+    if (ErrorPending()) return;
+    vstring slots[DatasetSpec::kMaxOptions];
+    bool typed = false;
+    for (int k = 0; k < DatasetSpec::kMaxOptions; ++k) {
+        if (options) slots[k].Assign(options[k]);
+        std::string option = slots[k].c_str();
+        const size_t equals = option.find('=');
+        std::string key = option.substr(0, equals);
+        key.erase(std::remove(key.begin(), key.end(), ' '), key.end());
+        if (equals != std::string::npos && Upper(key) == "TYPE") typed = true;
+    }
+    vstring argument(text ? text : "");
+    argument.Trim();
+    DatasetSpec spec(argument, slots);
+    if (ErrorPending()) return;
+    if (spec.path.IsEmpty() && !typed) {
+        // No source: an ODBC data source.
+        int slot = DatasetSpec::kMaxOptions - 1;
+        for (int k = 0; k < DatasetSpec::kMaxOptions - 1; ++k)
+            if (slots[k].IsEmpty()) {
+                slot = k;
+                break;
+            }
+        slots[slot].AssignFromChars("TYPE=ODBC");
+        spec.Parse(argument, slots);
+        if (ErrorPending()) return;
+    }
+    Dataset_r dataset(spec);
+    if (!dataset.Open(0)) return;
+    if (!dataset.CountTables()) return;
+    if (dataset.tableCount <= 0) {
+        SetDatasetError("Dataset does not contains any tables");
+        return;
+    }
+    dataset.ListMapTables();
+    dataset.ChooseReadTable();
+    dataset.BuildSelectQuery();
+    dataset.ReadDataTable(book);
+    ShowStatus("");
+}

@@ -1,0 +1,74 @@
+// The sortable list control: sorting by a column and back, check boxes that
+// refuse items, and a cell edited in place.
+#include "ui/list_control.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+CListCtrlEx MakeList(std::vector<unsigned char>* checks) {
+    CListCtrlEx list;
+    list.InsertColumn("Name", 100);
+    list.InsertColumn("Type", 60);
+    list.SetRows({{"b", "Num"}, {"c", "Binary"}, {"a", "Num"}});
+    list.SetChecks(checks, [](int item) { return item != 1; });
+    return list;
+}
+
+std::vector<int> Order(const CListCtrlEx& list) {
+    std::vector<int> order;
+    for (int i = 0; i < list.RowCount(); ++i) order.push_back(list.ItemAt(i));
+    return order;
+}
+
+TEST(ListControlTest, SortsByAColumnEitherWayAndBack) {
+    std::vector<unsigned char> checks(3, 0);
+    CListCtrlEx list = MakeList(&checks);
+    list.SortBy(0, true);
+    EXPECT_EQ(Order(list), (std::vector<int>{2, 0, 1}));
+    list.SortBy(0, false);
+    EXPECT_EQ(Order(list), (std::vector<int>{1, 0, 2}));
+    // Equal keys keep the item order.
+    list.SortBy(1, true);
+    EXPECT_EQ(Order(list), (std::vector<int>{1, 0, 2}));
+    list.ResetSort();
+    EXPECT_EQ(Order(list), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(list.SortColumn(), -1);
+    list.SortBy(7, true);
+    EXPECT_EQ(Order(list), (std::vector<int>{0, 1, 2}));
+}
+
+TEST(ListControlTest, ChecksLandInTheCallersBytesAndRefusedItemsStayClear) {
+    std::vector<unsigned char> checks(3, 0);
+    CListCtrlEx list = MakeList(&checks);
+    EXPECT_TRUE(list.SetCheck(2, true));
+    EXPECT_FALSE(list.SetCheck(1, true));
+    EXPECT_TRUE(list.ToggleCheck(0));
+    EXPECT_EQ(checks, (std::vector<unsigned char>{1, 0, 1}));
+    EXPECT_EQ(list.CheckedCount(), 2);
+    list.SortBy(0, true);
+    EXPECT_EQ(list.DisplayLines(), (std::vector<std::string>{"[x] a  Num", "[x] b  Num", "[ ] c  Binary"}));
+}
+
+TEST(ListControlTest, EditsInPlaceOnlyTheEditableColumn) {
+    CListCtrlEx list = MakeList(nullptr);
+    list.SetEditableColumn(0);
+    std::string told;
+    list.onEdited = [&](int item, int column, const std::string& text) {
+        told = std::to_string(item) + ":" + std::to_string(column) + ":" + text;
+    };
+    EXPECT_FALSE(list.BeginEdit(0, 1));
+    ASSERT_TRUE(list.BeginEdit(2, 0));
+    list.EndEdit("z", true);
+    EXPECT_EQ(list.Cell(2, 0), "z");
+    EXPECT_EQ(told, "2:0:z");
+    ASSERT_TRUE(list.BeginEdit(0, 0));
+    list.EndEdit("dropped", false);
+    EXPECT_EQ(list.Cell(0, 0), "b");
+    EXPECT_FALSE(list.IsEditing());
+}
+
+}  // namespace

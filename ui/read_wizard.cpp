@@ -1,0 +1,778 @@
+// The read wizard of text tables: its pages, their controls and what they
+// set in the TextReadSpec, the preview refresh after each change, and the
+// templates.
+#include "ui/read_wizard.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <strings.h>
+
+#include "core/text/current_error.h"
+#include "core/text/vstring.h"
+#include "import/dset/dset.h"
+#include "import/sheet_range.h"
+#include "import/text_read_preview.h"
+#include "import/text_read_spec.h"
+#include "ui/dialog_template.h"
+
+namespace {
+
+void Add(DialogTemplate& t, int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
+    t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
+}
+
+// Every page has the title, the preview and the four buttons of a wizard.
+DialogTemplate PageTemplate(const char* name) {
+    DialogTemplate t;
+    t.name = name;
+    t.clientWidth = 520;
+    t.clientHeight = 400;
+    Add(t, kWizTitle, ControlKind::kStatic, "", 10, 6, 500, 14);
+    Add(t, kWizColumnHeader, ControlKind::kListBox, "", 10, 230, 500, 14);
+    Add(t, kWizPreview, ControlKind::kListBox, "", 10, 246, 500, 120);
+    Add(t, kIdCancel, ControlKind::kButton, "Cancel", 180, 372, 75, 20);
+    Add(t, kWizBack, ControlKind::kButton, "< &Back", 265, 372, 75, 20);
+    Add(t, kWizNext, ControlKind::kDefaultButton, "&Next >", 345, 372, 75, 20);
+    Add(t, kWizFinish, ControlKind::kButton, "&Finish", 430, 372, 75, 20);
+    return t;
+}
+
+// A count edit's value: -1 when it is empty or no number.
+int CountOf(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return -1;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str() + first, &end, 10);
+    while (end && *end == ' ') ++end;
+    return end && *end == 0 ? static_cast<int>(value) : -1;
+}
+
+void RegisterWizardTemplates() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    DialogTemplate one = PageTemplate("IO_ASCII_PAGE1");
+    Add(one, kWizDelimitedRadio, ControlKind::kRadioButton, "&Delimiter characters between values", 10, 26, 300, 14);
+    Add(one, kWizFixedRadio, ControlKind::kRadioButton, "&Fixed width fields ", 10, 42, 300, 14);
+    Add(one, kWizFormatRadio, ControlKind::kRadioButton, "&An explicit format (to be provided)", 10, 58, 300, 14);
+    Add(one, kWizLinesRadio, ControlKind::kRadioButton, "&Lines", 10, 86, 90, 14);
+    Add(one, kWizCharsRadio, ControlKind::kRadioButton, "C&haracters", 10, 102, 90, 14);
+    Add(one, kWizValuesRadio, ControlKind::kRadioButton, "&Values", 10, 118, 90, 14);
+    Add(one, kWizLinesCount, ControlKind::kEdit, "1", 110, 86, 50, 14);
+    Add(one, kWizCharsCount, ControlKind::kEdit, "80", 110, 102, 50, 14);
+    Add(one, kWizValuesCount, ControlKind::kEdit, "1", 110, 118, 50, 14);
+    Add(one, kWizSkipLabel, ControlKind::kStatic, "Skip lines:", 10, 150, 80, 14);
+    Add(one, kWizSkipEdit, ControlKind::kEdit, "0", 90, 150, 50, 14);
+    Add(one, kWizSkipUp, ControlKind::kButton, "+", 142, 150, 14, 7);
+    Add(one, kWizSkipDown, ControlKind::kButton, "-", 142, 157, 14, 7);
+    RegisterDialogTemplate(one);
+
+    DialogTemplate delimited = PageTemplate("IO_ASCII_PAGE2_DELIM");
+    Add(delimited, kWizStandardRadio, ControlKind::kRadioButton, "&Standard delimiter:", 10, 26, 150, 14);
+    Add(delimited, kWizStandardList, ControlKind::kComboBox, "", 170, 26, 200, 80);
+    Add(delimited, kWizCustomRadio, ControlKind::kRadioButton, "C&ustom delimiters:", 10, 46, 150, 14);
+    Add(delimited, kWizCustomEdit, ControlKind::kEdit, "", 170, 46, 200, 14);
+    Add(delimited, kWizMultipleAsOne, ControlKind::kCheckBox, "&Treat consecutive delimiters as one", 170, 64, 250, 14);
+    Add(delimited, kWizKeepQuoted, ControlKind::kCheckBox, "&Don't split quoted fields", 10, 90, 200, 14);
+    Add(delimited, kWizQuoteList, ControlKind::kComboBox, "", 220, 90, 150, 80);
+    RegisterDialogTemplate(delimited);
+
+    DialogTemplate fixed = PageTemplate("IO_ASCII_PAGE2_FIXED");
+    Add(fixed, 100, ControlKind::kStatic, "Column breaks can be edited in the preview window below.", 10, 26, 400, 14);
+    Add(fixed, kWizUndoBreaks, ControlKind::kButton, "&Undo Column Edits", 10, 46, 120, 18);
+    RegisterDialogTemplate(fixed);
+
+    DialogTemplate html = PageTemplate("IO_HTML_PAGE");
+    Add(html, 100, ControlKind::kStatic, "Table", 10, 26, 60, 14);
+    Add(html, kWizTableList, ControlKind::kComboBox, "", 80, 26, 300, 80);
+    Add(html, kWizSkipLabel, ControlKind::kStatic, "Skip lines:", 10, 50, 80, 14);
+    Add(html, kWizSkipEdit, ControlKind::kEdit, "0", 90, 50, 50, 14);
+    Add(html, kWizSkipUp, ControlKind::kButton, "+", 142, 50, 14, 7);
+    Add(html, kWizSkipDown, ControlKind::kButton, "-", 142, 57, 14, 7);
+    RegisterDialogTemplate(html);
+
+    DialogTemplate excel = PageTemplate("IO_EXCEL_PAGE");
+    Add(excel, kWizPredefinedRadio, ControlKind::kRadioButton, "&Predefined range", 10, 26, 150, 14);
+    Add(excel, kWizRangeList, ControlKind::kComboBox, "", 170, 26, 250, 80);
+    Add(excel, kWizCustomRangeRadio, ControlKind::kRadioButton, "C&ustom range", 10, 50, 150, 14);
+    Add(excel, kWizRangeText, ControlKind::kEdit, "", 170, 50, 250, 14);
+    Add(excel, 100, ControlKind::kStatic, "Sheet:", 10, 70, 60, 14);
+    Add(excel, kWizSheetList, ControlKind::kComboBox, "", 80, 70, 200, 80);
+    Add(excel, 101, ControlKind::kStatic, "Start cell:", 10, 90, 60, 14);
+    Add(excel, kWizStartCell, ControlKind::kEdit, "", 80, 90, 80, 14);
+    Add(excel, 102, ControlKind::kStatic, "End cell:", 170, 90, 60, 14);
+    Add(excel, kWizEndCell, ControlKind::kEdit, "", 240, 90, 80, 14);
+    const char* arrows[4] = {"^", "v", "<", ">"};
+    for (int k = 0; k < 4; ++k) {
+        Add(excel, kWizStartUp + k, ControlKind::kButton, arrows[k], 80 + 20 * k, 106, 18, 14);
+        Add(excel, kWizEndUp + k, ControlKind::kButton, arrows[k], 240 + 20 * k, 106, 18, 14);
+    }
+    RegisterDialogTemplate(excel);
+
+    DialogTemplate last = PageTemplate("IO_ASCII_PAGE3");
+    Add(last, 100, ControlKind::kStatic, "Header lines:", 10, 26, 80, 14);
+    Add(last, kWizHeaderEdit, ControlKind::kEdit, "0", 90, 26, 50, 14);
+    Add(last, kWizHeaderUp, ControlKind::kButton, "+", 142, 26, 14, 7);
+    Add(last, kWizHeaderDown, ControlKind::kButton, "-", 142, 33, 14, 7);
+    Add(last, kWizHeaderType, ControlKind::kComboBox, "", 170, 26, 200, 80);
+    Add(last, 101, ControlKind::kStatic, "Text representing NA", 10, 50, 150, 14);
+    Add(last, kWizNaText, ControlKind::kEdit, "NA", 170, 50, 100, 14);
+    Add(last, kWizColumnName, ControlKind::kEdit, "", 10, 80, 150, 14);
+    Add(last, kWizColumnDescription, ControlKind::kEdit, "", 170, 80, 250, 14);
+    Add(last, kWizColumnType, ControlKind::kEdit, "", 430, 80, 80, 14);
+    RegisterDialogTemplate(last);
+}
+
+}  // namespace
+
+// --- the page base ------------------------------------------------------------------------
+
+AsciiDlgPage::AsciiDlgPage(TPropertySheet* sheet, const char* templateName, const char* title, TextReadSpec& spec,
+                           TextReadPreview& preview)
+    : TPropertyPage(sheet, templateName), spec_(spec), preview_(preview), title_(title) {
+    RegisterWizardTemplates();
+}
+
+int AsciiDlgPage::OnInitDialog() {
+    TPropertyPage::OnInitDialog();
+    SetCaption(title_);
+    SetControlText(kWizTitle, title_);
+    return 1;
+}
+
+bool AsciiDlgPage::Refuse(const char* item) {
+    SetErrorWithChars(kErrorInvalidValueFor, "", item);
+    ShowError();
+    return false;
+}
+
+bool AsciiDlgPage::RefreshPreview(bool /*toTop*/) {
+    if (preview_.GetState() == TextReadPreview::kReading) return false;
+    timerPending_ = false;
+    int flags = PreviewFlags() & 0xFF;
+    if (spec_.formatCode == kDsFormatText || spec_.formatCode == kDsFormatBinary) {
+        flags &= ~kTextReadRawFields;
+        if (!(spec_.fieldType == 2 && spec_.formatKind == 2)) flags |= kTextReadRawFields;
+    } else {
+        flags |= kTextReadRawFields;
+    }
+    if (!Validate()) return false;
+    preview_.Refresh(spec_, flags, 100);
+    ++refreshes_;
+    if (ErrorPending()) {
+        ShowError();
+        return false;
+    }
+    std::vector<std::string> rows;
+    const int skipped = (PreviewFlags() & 3) ? 0 : preview_.HeaderRows();
+    for (int row = skipped; row < preview_.HeaderRows() + preview_.Rows(); ++row) {
+        std::string line;
+        for (int column = 0; column < preview_.Columns(); ++column) {
+            const char* cell = preview_.CellText(row, column);
+            line += (column ? " " : "") + std::string(cell ? cell : "");
+        }
+        rows.push_back(line);
+    }
+    SetControlItems(kWizPreview, rows);
+    RepaintAuxiliary();
+    return true;
+}
+
+void AsciiDlgPage::RequestRefresh(bool fromSpin) {
+    if (fromSpin) {
+        RefreshPreview(false);
+        return;
+    }
+    timerPending_ = true;
+}
+
+void AsciiDlgPage::FireTimer() {
+    if (!timerPending_) return;
+    timerPending_ = false;
+    RefreshPreview(false);
+}
+
+bool AsciiDlgPage::OnCommand(int id) {
+    auto* wizard = static_cast<AsciiReadDialog*>(Sheet());
+    switch (id) {
+        case kWizNext: wizard->Next(); return true;
+        case kWizBack: timerPending_ = false; wizard->Back(); return true;
+        case kWizFinish: timerPending_ = false; wizard->Finish(); return true;
+        default: return TPropertyPage::OnCommand(id);
+    }
+}
+
+// --- first page ---------------------------------------------------------------------------
+
+AsciiDlgPage1::AsciiDlgPage1(TPropertySheet* sheet, TextReadSpec& spec, TextReadPreview& preview)
+    : AsciiDlgPage(sheet, "IO_ASCII_PAGE1", "ASCII Read - Step 1 of 3", spec, preview) {}
+
+int AsciiDlgPage1::OnInitDialog() {
+    AsciiDlgPage::OnInitDialog();
+    // The explicit formats' page is not built.
+    EnableControl(kWizFormatRadio, 0);
+    ShowRecordType();
+    return 1;
+}
+
+void AsciiDlgPage1::ShowRecordType() {
+    SetControlValue(kWizDelimitedRadio, spec_.fieldType != 1);
+    SetControlValue(kWizFixedRadio, spec_.fieldType == 1);
+    SetControlValue(kWizLinesRadio, spec_.recordType == 0);
+    SetControlValue(kWizCharsRadio, spec_.recordType == 1);
+    SetControlValue(kWizValuesRadio, spec_.recordType == 2);
+    EnableControl(kWizLinesCount, spec_.recordType == 0);
+    EnableControl(kWizCharsCount, spec_.recordType == 1);
+    EnableControl(kWizValuesCount, spec_.recordType == 2);
+    EnableControl(kWizFixedRadio, spec_.recordType != 2);
+    SetControlText(kWizSkipLabel, spec_.recordType == 0 ? "Skip lines:" : "Skip bytes:");
+    SetControlText(kWizLinesCount, std::to_string(spec_.linesPerRecord));
+    SetControlText(kWizCharsCount, std::to_string(spec_.recordLength));
+    SetControlText(kWizValuesCount, std::to_string(spec_.fieldsPerRecord));
+    SetControlText(kWizSkipEdit, std::to_string(spec_.SkipCount()));
+}
+
+bool AsciiDlgPage1::OnSetActive() {
+    EnableControl(kWizBack, 0);
+    EnableControl(kWizFinish, 0);
+    RefreshPreview(true);
+    return true;
+}
+
+int AsciiDlgPage1::PreviewFlags() const { return spec_.fieldType == 2 || spec_.binary ? 3 : 2; }
+
+bool AsciiDlgPage1::RefreshPreview(bool toTop) {
+    // Streamed records are never cut in fixed columns.
+    if (spec_.recordType == 2 && spec_.fieldType == 1) spec_.fieldType = 0;
+    const bool done = AsciiDlgPage::RefreshPreview(toTop);
+    if (done) SetControlText(kWizSkipEdit, std::to_string(spec_.SkipCount()));
+    return done;
+}
+
+bool AsciiDlgPage1::Validate() {
+    if (spec_.SkipCount() < 0) return Refuse("Skip lines.");
+    if (spec_.recordType == 0 && spec_.linesPerRecord < 0) return Refuse("Lines per observation.");
+    if (spec_.recordType == 1 && spec_.recordLength < 0) return Refuse("Chars per observation.");
+    if (spec_.recordType == 2 && spec_.fieldsPerRecord < 0) return Refuse("Values per observation.");
+    return true;
+}
+
+bool AsciiDlgPage1::OnCommand(int id) {
+    if (id == kWizSkipUp || id == kWizSkipDown) {
+        const int value = std::max(0, std::max(spec_.SkipCount(), 0) + (id == kWizSkipUp ? 1 : -1));
+        SetControlText(kWizSkipEdit, std::to_string(value));
+        spec_.SkipCount() = value;
+        spec_.SkipGiven() = 1;
+        spec_.HeaderGiven() = 0;
+        if (spec_.fieldType == 1) spec_.widthsGiven = 0;
+        RequestRefresh(true);
+        return true;
+    }
+    return AsciiDlgPage::OnCommand(id);
+}
+
+void AsciiDlgPage1::OnControlChanged(const DialogControl& control) {
+    auto clearDetection = [this]() {
+        // The library detects these anew.
+        spec_.delimiterGiven = 0;
+        spec_.widthsGiven = 0;
+        for (auto& set : spec_.skip) set.given = 0;
+        for (auto& set : spec_.header) set.given = 0;
+    };
+    switch (control.id) {
+        case kWizDelimitedRadio:
+        case kWizFixedRadio:
+            if (control.value) spec_.fieldType = control.id == kWizFixedRadio ? 1 : 0;
+            ShowRecordType();
+            RequestRefresh(true);
+            break;
+        case kWizLinesRadio:
+        case kWizCharsRadio:
+        case kWizValuesRadio:
+            if (!control.value) break;
+            spec_.recordType = control.id - kWizLinesRadio;
+            clearDetection();
+            ShowRecordType();
+            RequestRefresh(true);
+            break;
+        case kWizLinesCount:
+        case kWizCharsCount:
+            (control.id == kWizLinesCount ? spec_.linesPerRecord : spec_.recordLength) = CountOf(control.text);
+            clearDetection();
+            RequestRefresh(false);
+            break;
+        case kWizValuesCount:
+            spec_.fieldsPerRecord = CountOf(control.text);
+            RequestRefresh(false);
+            break;
+        case kWizSkipEdit:
+            spec_.SkipCount() = CountOf(control.text);
+            spec_.SkipGiven() = 1;
+            spec_.HeaderGiven() = 0;
+            if (spec_.fieldType == 1) spec_.widthsGiven = 0;
+            RequestRefresh(false);
+            break;
+        default: break;
+    }
+}
+
+// --- delimited page ----------------------------------------------------------------------
+
+AsciiDlgPageDelimited::AsciiDlgPageDelimited(TPropertySheet* sheet, TextReadSpec& spec, TextReadPreview& preview)
+    : AsciiDlgPage(sheet, "IO_ASCII_PAGE2_DELIM", "ASCII Read - Step 2 of 3", spec, preview) {}
+
+int AsciiDlgPageDelimited::OnInitDialog() {
+    AsciiDlgPage::OnInitDialog();
+    SetControlItems(kWizStandardList, {"single comma", "single tab", "1 or more spaces", "2 or more spaces",
+                                       "1 or more spaces or tabs", "2 or more spaces or tabs"});
+    SetControlItems(kWizQuoteList, {"'", "\"", "either"});
+    SetControlTextLimit(kWizCustomEdit, 39);
+    SetControlText(kWizCustomEdit, spec_.customDelimiters.c_str());
+    ShowChoices();
+    return 1;
+}
+
+void AsciiDlgPageDelimited::ShowChoices() {
+    SetControlValue(kWizStandardRadio, !spec_.customDelimiter);
+    SetControlValue(kWizCustomRadio, spec_.customDelimiter);
+    EnableControl(kWizStandardList, !spec_.customDelimiter);
+    EnableControl(kWizCustomEdit, spec_.customDelimiter);
+    EnableControl(kWizMultipleAsOne, spec_.customDelimiter);
+    SetControlValue(kWizStandardList, spec_.delimiterKind >= 0 && spec_.delimiterKind <= 5 ? spec_.delimiterKind : 0);
+    SetControlValue(kWizMultipleAsOne, spec_.multipleAsOne);
+    SetControlValue(kWizKeepQuoted, spec_.quotes != 3);
+    EnableControl(kWizQuoteList, spec_.quotes != 3);
+    if (spec_.quotes != 3) SetControlValue(kWizQuoteList, spec_.quotes);
+}
+
+bool AsciiDlgPageDelimited::OnSetActive() {
+    EnableControl(kWizBack, 1);
+    EnableControl(kWizFinish, 1);
+    RefreshPreview(true);
+    ShowChoices();
+    return true;
+}
+
+void AsciiDlgPageDelimited::OnControlChanged(const DialogControl& control) {
+    switch (control.id) {
+        case kWizStandardRadio:
+        case kWizCustomRadio:
+            if (!control.value) return;
+            spec_.customDelimiter = control.id == kWizCustomRadio;
+            if (spec_.customDelimiter) spec_.customDelimiters.AssignFromChars(ControlText(kWizCustomEdit).c_str());
+            break;
+        case kWizStandardList:
+            spec_.delimiterKind = control.value;
+            break;
+        case kWizCustomEdit:
+            spec_.customDelimiters.AssignFromChars(control.text.substr(0, 39).c_str());
+            spec_.delimiterGiven = 1;
+            ShowChoices();
+            RequestRefresh(false);
+            return;
+        case kWizMultipleAsOne:
+            spec_.multipleAsOne = control.value;
+            break;
+        case kWizKeepQuoted:
+            spec_.quotes = control.value ? (Control(kWizQuoteList).value >= 0 ? Control(kWizQuoteList).value : 2) : 3;
+            break;
+        case kWizQuoteList:
+            if (control.value >= 0) spec_.quotes = control.value;
+            break;
+        default: return;
+    }
+    spec_.delimiterGiven = 1;
+    ShowChoices();
+    RequestRefresh(true);
+}
+
+// --- fixed-width page ----------------------------------------------------------------------
+
+AsciiDlgPageFixed::AsciiDlgPageFixed(TPropertySheet* sheet, TextReadSpec& spec, TextReadPreview& preview)
+    : AsciiDlgPage(sheet, "IO_ASCII_PAGE2_FIXED", "ASCII Read - Step 2 of 3", spec, preview) {}
+
+bool AsciiDlgPageFixed::OnSetActive() {
+    EnableControl(kWizBack, 1);
+    EnableControl(kWizFinish, 1);
+    RefreshPreview(true);
+    return true;
+}
+
+void AsciiDlgPageFixed::RepaintAuxiliary() {
+    breaks_.SetBreaksFromWidths(spec_.columnWidths, spec_.breakBefore, !shownOnce_);
+    shownOnce_ = true;
+    breaks_.SetRowCount(preview_.Rows() + preview_.HeaderRows());
+    EnableControl(kWizUndoBreaks, breaks_.UndoEnabled());
+}
+
+bool AsciiDlgPageFixed::OnCommand(int id) {
+    if (id == kWizUndoBreaks) {
+        breaks_.Undo();
+        EnableControl(kWizUndoBreaks, 0);
+        return true;
+    }
+    if (id == kWizFinish) StoreBreaks();
+    return AsciiDlgPage::OnCommand(id);
+}
+
+void AsciiDlgPageFixed::StoreBreaks() {
+    if (breaks_.Breaks().Count() == 0) return;
+    breaks_.BreaksToWidths(&spec_.columnWidths, &spec_.breakBefore);
+    spec_.widthsGiven = 1;
+}
+
+bool AsciiDlgPageFixed::OnKillActive() {
+    StoreBreaks();
+    return AsciiDlgPage::OnKillActive();
+}
+
+// --- HTML page --------------------------------------------------------------------------------
+
+AsciiDlgPageHtml::AsciiDlgPageHtml(TPropertySheet* sheet, TextReadSpec& spec, TextReadPreview& preview)
+    : AsciiDlgPage(sheet, "IO_HTML_PAGE", "HTML Read - Step 1 of 2", spec, preview) {}
+
+int AsciiDlgPageHtml::OnInitDialog() {
+    AsciiDlgPage::OnInitDialog();
+    tables_.clear();
+    const int n = preview_.TableCount();
+    for (int i = 0; i < n; ++i) {
+        vstring name, description;
+        if (!preview_.TableInfo(i, name, description)) break;
+        tables_.push_back(name.c_str());
+    }
+    ClearError();
+    SetControlItems(kWizTableList, tables_);
+    const int chosen = std::min(preview_.DefaultTable(), static_cast<int>(tables_.size()) - 1);
+    ClearError();
+    spec_.rangeByName = 1;
+    if (chosen >= 0) {
+        SetControlValue(kWizTableList, chosen);
+        spec_.rangeName.AssignFromChars(tables_[static_cast<size_t>(chosen)].c_str());
+    }
+    return 1;
+}
+
+bool AsciiDlgPageHtml::OnSetActive() {
+    EnableControl(kWizBack, 0);
+    EnableControl(kWizFinish, 1);
+    RefreshPreview(true);
+    return true;
+}
+
+bool AsciiDlgPageHtml::RefreshPreview(bool toTop) {
+    SetControlText(kWizSkipEdit, std::to_string(std::max(spec_.SkipCount(), 0)));
+    return AsciiDlgPage::RefreshPreview(toTop);
+}
+
+bool AsciiDlgPageHtml::Validate() {
+    if (spec_.SkipCount() < 0) return Refuse("Skip lines.");
+    return true;
+}
+
+bool AsciiDlgPageHtml::OnCommand(int id) {
+    if (id == kWizSkipUp || id == kWizSkipDown) {
+        spec_.SkipCount() = std::clamp(std::max(spec_.SkipCount(), 0) + (id == kWizSkipUp ? 1 : -1), 0, 32767);
+        spec_.SkipGiven() = 1;
+        spec_.HeaderGiven() = 0;
+        RequestRefresh(true);
+        return true;
+    }
+    return AsciiDlgPage::OnCommand(id);
+}
+
+void AsciiDlgPageHtml::OnControlChanged(const DialogControl& control) {
+    if (control.id == kWizTableList && control.value >= 0 && control.value < static_cast<int>(tables_.size())) {
+        spec_.rangeName.AssignFromChars(tables_[static_cast<size_t>(control.value)].c_str());
+        spec_.HeaderGiven() = 0;
+        RequestRefresh(true);
+    } else if (control.id == kWizSkipEdit) {
+        spec_.SkipCount() = CountOf(control.text);
+        spec_.SkipGiven() = 1;
+        spec_.HeaderGiven() = 0;
+        RequestRefresh(false);
+    }
+}
+
+// --- spreadsheet page ------------------------------------------------------------------------
+
+AsciiDlgPageExcel::AsciiDlgPageExcel(TPropertySheet* sheet, TextReadSpec& spec, TextReadPreview& preview)
+    : AsciiDlgPage(sheet, "IO_EXCEL_PAGE", "Spreadsheet Read - Step 1 of 2", spec, preview) {}
+
+int AsciiDlgPageExcel::OnInitDialog() {
+    AsciiDlgPage::OnInitDialog();
+    tables_.clear();
+    sheets_.clear();
+    const int n = preview_.TableCount();
+    for (int i = 0; i < n; ++i) {
+        vstring name, description;
+        if (!preview_.TableInfo(i, name, description)) break;
+        tables_.push_back(name.c_str());
+        const std::string text = description.c_str();
+        if (text.size() >= 5 && text.compare(text.size() - 5, 5, "Sheet") == 0) sheets_.push_back(name.c_str());
+    }
+    ClearError();
+    SetControlItems(kWizRangeList, tables_);
+    SetControlItems(kWizSheetList, sheets_);
+    const int chosen = std::min(preview_.DefaultTable(), static_cast<int>(tables_.size()) - 1);
+    ClearError();
+    spec_.rangeByName = 1;
+    if (chosen >= 0) {
+        SetControlValue(kWizRangeList, chosen);
+        spec_.rangeName.AssignFromChars(tables_[static_cast<size_t>(chosen)].c_str());
+        for (size_t k = 0; k < sheets_.size(); ++k)
+            if (strcasecmp(sheets_[k].c_str(), tables_[static_cast<size_t>(chosen)].c_str()) == 0)
+                SetControlValue(kWizSheetList, static_cast<int>(k));
+    }
+    ShowMode();
+    return 1;
+}
+
+void AsciiDlgPageExcel::ShowMode() {
+    const bool named = spec_.rangeByName != 0;
+    SetControlValue(kWizPredefinedRadio, named);
+    SetControlValue(kWizCustomRangeRadio, !named);
+    EnableControl(kWizRangeList, named);
+    for (int id : {kWizRangeText, kWizSheetList, kWizStartCell, kWizEndCell}) EnableControl(id, !named);
+    for (int k = 0; k < 4; ++k) {
+        EnableControl(kWizStartUp + k, !named);
+        EnableControl(kWizEndUp + k, !named);
+    }
+}
+
+void AsciiDlgPageExcel::ShowRange() {
+    char text[SheetRange::kTextSize] = {};
+    spec_.cellRange.ToText(text);
+    SetControlText(kWizRangeText, text);
+    char cell[32] = {};
+    if (spec_.cellRange.IsSet()) {
+        FormatCellAddress(cell, spec_.cellRange.firstRow, spec_.cellRange.firstColumn);
+        SetControlText(kWizStartCell, cell);
+        FormatCellAddress(cell, spec_.cellRange.lastRow, spec_.cellRange.lastColumn);
+        SetControlText(kWizEndCell, cell);
+    }
+    for (size_t k = 0; k < sheets_.size(); ++k)
+        if (strcasecmp(sheets_[k].c_str(), spec_.cellRange.sheetName) == 0) SetControlValue(kWizSheetList, static_cast<int>(k));
+}
+
+bool AsciiDlgPageExcel::OnSetActive() {
+    EnableControl(kWizBack, 0);
+    EnableControl(kWizFinish, 1);
+    RefreshPreview(true);
+    return true;
+}
+
+bool AsciiDlgPageExcel::OnCommand(int id) {
+    if (id >= kWizStartUp && id < kWizEndUp + 4) {
+        if (spec_.rangeByName || !spec_.cellRange.IsSet()) return true;
+        const bool start = id < kWizEndUp;
+        const int direction = id - (start ? kWizStartUp : kWizEndUp);
+        SheetRange range;
+        range.CopyFrom(spec_.cellRange);
+        if (!(start ? range.MoveFirst(direction) : range.MoveLast(direction))) return true;
+        spec_.cellRange.CopyFrom(range);
+        spec_.HeaderGiven() = 0;
+        ShowRange();
+        RequestRefresh(true);
+        return true;
+    }
+    return AsciiDlgPage::OnCommand(id);
+}
+
+void AsciiDlgPageExcel::OnControlChanged(const DialogControl& control) {
+    SheetRange range;
+    range.CopyFrom(spec_.cellRange);
+    bool complete = false;
+    switch (control.id) {
+        case kWizPredefinedRadio:
+        case kWizCustomRangeRadio:
+            if (!control.value) return;
+            spec_.rangeByName = control.id == kWizPredefinedRadio;
+            ShowMode();
+            RequestRefresh(true);
+            return;
+        case kWizRangeList:
+            if (control.value < 0 || control.value >= static_cast<int>(tables_.size())) return;
+            spec_.rangeName.AssignFromChars(tables_[static_cast<size_t>(control.value)].c_str());
+            spec_.HeaderGiven() = 0;
+            RequestRefresh(true);
+            return;
+        case kWizRangeText: complete = range.Parse(control.text.c_str()); break;
+        case kWizSheetList:
+            if (control.value < 0 || control.value >= static_cast<int>(sheets_.size())) return;
+            CopySheetName(range.sheetName, sheets_[static_cast<size_t>(control.value)].c_str(), SheetRange::kSheetNameSize);
+            complete = range.IsSet();
+            break;
+        case kWizStartCell: complete = range.SetFirstCell(control.text.c_str()) && range.IsSet(); break;
+        case kWizEndCell: complete = range.SetLastCell(control.text.c_str()) && range.IsSet(); break;
+        default: return;
+    }
+    // An incomplete range changes nothing; a new one is stored and shown.
+    if (!complete || range.Equals(spec_.cellRange)) return;
+    spec_.cellRange.CopyFrom(range);
+    spec_.HeaderGiven() = 0;
+    RequestRefresh(true);
+    if (control.id != kWizRangeText) SetControlText(kWizRangeText, "");
+    ShowRange();
+}
+
+// --- last page ------------------------------------------------------------------------------
+
+AsciiDlgPage3::AsciiDlgPage3(TPropertySheet* sheet, TextReadSpec& spec, TextReadPreview& preview)
+    : AsciiDlgPage(sheet, "IO_ASCII_PAGE3",
+                   spec.formatCode == kDsFormatHtml                                             ? "HTML Read - Step 2 of 2"
+                   : spec.formatCode == kDsFormatExcel || spec.formatCode == kDsFormatExcelXml ? "Spreadsheet Read - Step 2 of 2"
+                                                                                                : "ASCII Read - Step 3 of 3",
+                   spec,
+                   preview) {}
+
+int AsciiDlgPage3::OnInitDialog() {
+    AsciiDlgPage::OnInitDialog();
+    SetControlItems(kWizHeaderType,
+                    {"Names only", "Descriptions only", "Names in first line", "Names in last line", "Ignore header lines"});
+    SetControlText(kWizNaText, spec_.naText.c_str());
+    EnableControl(kWizColumnType, 0);
+    ShowHeader();
+    return 1;
+}
+
+void AsciiDlgPage3::ShowHeader() {
+    SetControlText(kWizHeaderEdit, std::to_string(spec_.HeaderLines()));
+    SetControlValue(kWizHeaderType, spec_.namePosition);
+    EnableControl(kWizHeaderType, spec_.HeaderLines() > 0);
+}
+
+bool AsciiDlgPage3::OnSetActive() {
+    EnableControl(kWizBack, 1);
+    EnableControl(kWizNext, 0);
+    EnableControl(kWizFinish, 1);
+    RefreshPreview(true);
+    ShowHeader();
+    ShowColumnInfo();
+    return true;
+}
+
+void AsciiDlgPage3::RepaintAuxiliary() {
+    std::vector<std::string> names;
+    for (int column = 0; column < preview_.Columns(); ++column) {
+        const char* name = preview_.HeaderRows() > 0 ? preview_.CellText(0, column) : "";
+        names.push_back(name ? name : "");
+    }
+    SetControlItems(kWizColumnHeader, names);
+}
+
+void AsciiDlgPage3::ShowColumnInfo() {
+    if (column_ < 0 || column_ >= preview_.Columns()) {
+        SetControlText(kWizColumnName, "");
+        SetControlText(kWizColumnDescription, "");
+        SetControlText(kWizColumnType, "");
+        return;
+    }
+    const size_t k = static_cast<size_t>(column_);
+    std::string name = spec_.namesGiven && k < spec_.names.size() ? spec_.names[k].c_str() : "";
+    if (name.empty() && preview_.HeaderRows() > 0 && preview_.CellText(0, column_)) name = preview_.CellText(0, column_);
+    SetControlText(kWizColumnName, name);
+    std::string description =
+        spec_.descriptionsGiven && k < spec_.descriptions.size() ? spec_.descriptions[k].c_str() : "";
+    SetControlText(kWizColumnDescription, description);
+}
+
+bool AsciiDlgPage3::Validate() {
+    if (spec_.HeaderLines() < 0) return Refuse("Header lines.");
+    return true;
+}
+
+bool AsciiDlgPage3::OnCommand(int id) {
+    if (id == kWizHeaderUp || id == kWizHeaderDown) {
+        spec_.HeaderLines() = std::max(0, std::max(spec_.HeaderLines(), 0) + (id == kWizHeaderUp ? 1 : -1));
+        spec_.HeaderGiven() = 1;
+        ShowHeader();
+        RequestRefresh(true);
+        return true;
+    }
+    return AsciiDlgPage::OnCommand(id);
+}
+
+void AsciiDlgPage3::OnControlChanged(const DialogControl& control) {
+    switch (control.id) {
+        case kWizHeaderEdit:
+            spec_.HeaderLines() = CountOf(control.text);
+            spec_.HeaderGiven() = 1;
+            EnableControl(kWizHeaderType, spec_.HeaderLines() > 0);
+            RequestRefresh(false);
+            break;
+        case kWizHeaderType:
+            if (control.value >= 0) spec_.namePosition = control.value;
+            RequestRefresh(true);
+            break;
+        case kWizNaText:
+            spec_.naText.AssignFromChars(control.text.c_str());
+            RequestRefresh(false);
+            break;
+        case kWizColumnHeader:
+            column_ = control.value;
+            ShowColumnInfo();
+            break;
+        case kWizColumnName:
+            if (column_ >= 0) {
+                if (!spec_.namesGiven) {
+                    spec_.names.assign(static_cast<size_t>(preview_.Columns()), vstring(""));
+                    spec_.namesGiven = 1;
+                }
+                if (static_cast<size_t>(column_) < spec_.names.size())
+                    spec_.names[static_cast<size_t>(column_)].AssignFromChars(control.text.substr(0, 63).c_str());
+                RequestRefresh(false);
+            }
+            break;
+        default: break;
+    }
+}
+
+// --- the sheet -------------------------------------------------------------------------------
+
+AsciiReadDialog::AsciiReadDialog(TBaseWindow* owner, TextReadPreview& preview, TextReadSpec& spec)
+    : TPropertySheet("ASCII Read", owner, 0), spec_(spec) {
+    // An unresolved spec is filled by the library's own detection first.
+    if (spec.unresolved) {
+        preview.Refresh(spec, 6, 100);
+        ClearError();
+    }
+    const bool book = spec.formatCode == kDsFormatExcel || spec.formatCode == kDsFormatExcelXml;
+    twoPages_ = book || spec.formatCode == kDsFormatHtml;
+    if (twoPages_) {
+        if (book) AddPage(new AsciiDlgPageExcel(this, spec, preview));
+        else AddPage(new AsciiDlgPageHtml(this, spec, preview));
+        AddPage(new AsciiDlgPage3(this, spec, preview));
+        return;
+    }
+    AddPage(new AsciiDlgPage1(this, spec, preview));
+    AddPage(new AsciiDlgPageDelimited(this, spec, preview));
+    AddPage(new AsciiDlgPageFixed(this, spec, preview));
+    AddPage(new AsciiDlgPage3(this, spec, preview));
+}
+
+void AsciiReadDialog::Next() {
+    const int at = ActivePageIndex();
+    if (twoPages_) {
+        if (at == 0) SetActivePage(1);
+        return;
+    }
+    if (at == 0) SetActivePage(spec_.fieldType == 1 ? 2 : 1);
+    else if (at == 1 || at == 2) SetActivePage(3);
+}
+
+void AsciiReadDialog::Back() {
+    const int at = ActivePageIndex();
+    if (twoPages_) {
+        if (at == 1) SetActivePage(0);
+        return;
+    }
+    if (at == 3) SetActivePage(spec_.fieldType == 1 ? 2 : 1);
+    else if (at == 1 || at == 2) SetActivePage(0);
+}
+
+void AsciiReadDialog::Finish() { PressButton(kIdOk); }
+
+bool RunReadWizard(TextReadPreview& preview, TextReadSpec& spec, TBaseWindow* owner) {
+    AsciiReadDialog sheet(owner, preview, spec);
+    return sheet.DoModal() == kIdOk;
+}

@@ -1,0 +1,220 @@
+// The read wizard of text tables: a wizard sheet whose pages set how the
+// file is cut into records, columns, header lines and values (the first
+// text page, the delimited or fixed-width page, the last page), each change
+// refreshing a preview of the first 100 records; Finish leaves the choices
+// in the TextReadSpec for the option string of the read.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/property_sheet.h"
+#include "ui/read_preview_controls.h"
+
+struct TextReadSpec;
+class TextReadPreview;
+
+enum ReadWizardControl {
+    kWizBack = 6390,
+    kWizNext = 6391,
+    kWizFinish = 6392,
+    kWizTitle = 6393,
+    // First page.
+    kWizDelimitedRadio = 6400,
+    kWizFixedRadio = 6401,
+    kWizFormatRadio = 6402,
+    kWizLinesRadio = 6404,
+    kWizCharsRadio = 6405,
+    kWizValuesRadio = 6406,
+    kWizLinesCount = 6407,
+    kWizCharsCount = 6408,
+    kWizValuesCount = 6409,
+    kWizSkipLabel = 6411,
+    kWizSkipEdit = 6412,
+    kWizSkipUp = 6413,
+    kWizSkipDown = 6414,
+    // Preview.
+    kWizPreview = 6424,
+    kWizColumnHeader = 6425,
+    // Delimited page.
+    kWizStandardRadio = 6440,
+    kWizStandardList = 6441,
+    kWizCustomRadio = 6442,
+    kWizCustomEdit = 6443,
+    kWizMultipleAsOne = 6444,
+    kWizKeepQuoted = 6445,
+    kWizQuoteList = 6446,
+    // Fixed-width page.
+    kWizUndoBreaks = 6450,
+    // HTML page.
+    kWizTableList = 6470,
+    // Spreadsheet page.
+    kWizPredefinedRadio = 6480,
+    kWizCustomRangeRadio = 6481,
+    kWizRangeList = 6482,
+    kWizRangeText = 6483,
+    kWizSheetList = 6484,
+    kWizStartCell = 6485,
+    kWizEndCell = 6486,
+    // Arrows moving the start cell (up, down, left, right), then the end cell.
+    kWizStartUp = 6490,
+    kWizEndUp = 6494,
+    // Last page.
+    kWizHeaderEdit = 6460,
+    kWizHeaderUp = 6461,
+    kWizHeaderDown = 6462,
+    kWizHeaderType = 6463,
+    kWizNaText = 6464,
+    kWizColumnName = 6465,
+    kWizColumnDescription = 6466,
+    kWizColumnType = 6467,
+};
+
+// Base of the wizard's pages: the spec and preview (the caller's), the
+// preview list, and the refresh after a pause in typing.
+class AsciiDlgPage : public TPropertyPage {
+public:
+    AsciiDlgPage(TPropertySheet* sheet, const char* templateName, const char* title, TextReadSpec& spec,
+                 TextReadPreview& preview);
+    int OnInitDialog() override;
+    bool OnCommand(int id) override;
+    bool OnKillActive() override { return Validate(); }
+
+    // Refreshes the preview for the spec with the page's flags; a failure
+    // shows the pending error and answers false.
+    virtual bool RefreshPreview(bool toTop);
+    // false (error 1523 shown) for a count the page refuses.
+    virtual bool Validate() { return true; }
+    virtual int PreviewFlags() const = 0;
+    virtual void RepaintAuxiliary() {}
+    static constexpr int kRefreshDelayMs = 1000;
+    // A typed change waits for the timer (restarted by every change); the
+    // front end fires it once the typing rests.
+    void RequestRefresh(bool fromSpin);
+    bool TimerPending() const { return timerPending_; }
+    void FireTimer();
+    int RefreshCount() const { return refreshes_; }
+
+protected:
+    // Error 1523 with the item, shown; false.
+    bool Refuse(const char* item);
+    TextReadSpec& spec_;
+    TextReadPreview& preview_;
+    std::string title_;
+    bool timerPending_ = false;
+    int refreshes_ = 0;
+};
+
+class AsciiDlgPage1 : public AsciiDlgPage {
+public:
+    AsciiDlgPage1(TPropertySheet* sheet, TextReadSpec& spec, TextReadPreview& preview);
+    int OnInitDialog() override;
+    bool OnSetActive() override;
+    bool OnCommand(int id) override;
+    void OnControlChanged(const DialogControl& control) override;
+    bool Validate() override;
+    int PreviewFlags() const override;
+    bool RefreshPreview(bool toTop) override;
+
+private:
+    void ShowRecordType();
+};
+
+class AsciiDlgPageDelimited : public AsciiDlgPage {
+public:
+    AsciiDlgPageDelimited(TPropertySheet* sheet, TextReadSpec& spec, TextReadPreview& preview);
+    int OnInitDialog() override;
+    bool OnSetActive() override;
+    void OnControlChanged(const DialogControl& control) override;
+    int PreviewFlags() const override { return 2; }
+
+private:
+    void ShowChoices();
+};
+
+class AsciiDlgPageFixed : public AsciiDlgPage {
+public:
+    AsciiDlgPageFixed(TPropertySheet* sheet, TextReadSpec& spec, TextReadPreview& preview);
+    bool OnSetActive() override;
+    bool OnCommand(int id) override;
+    bool OnKillActive() override;
+    int PreviewFlags() const override { return 257; }
+    void RepaintAuxiliary() override;
+    // The break editor of the preview list.
+    AsciiDisplayList& Breaks() { return breaks_; }
+    // The breaks as the spec's widths.
+    void StoreBreaks();
+
+private:
+    AsciiDisplayList breaks_{8, 16};
+    bool shownOnce_ = false;
+};
+
+class AsciiDlgPageHtml : public AsciiDlgPage {
+public:
+    AsciiDlgPageHtml(TPropertySheet* sheet, TextReadSpec& spec, TextReadPreview& preview);
+    int OnInitDialog() override;
+    bool OnSetActive() override;
+    bool OnCommand(int id) override;
+    void OnControlChanged(const DialogControl& control) override;
+    bool Validate() override;
+    int PreviewFlags() const override { return 2; }
+    bool RefreshPreview(bool toTop) override;
+
+private:
+    std::vector<std::string> tables_;
+};
+
+class AsciiDlgPageExcel : public AsciiDlgPage {
+public:
+    AsciiDlgPageExcel(TPropertySheet* sheet, TextReadSpec& spec, TextReadPreview& preview);
+    int OnInitDialog() override;
+    bool OnSetActive() override;
+    void OnControlChanged(const DialogControl& control) override;
+    // An arrow moves its cell one row or column; nothing with a named range.
+    bool OnCommand(int id) override;
+    int PreviewFlags() const override { return 2; }
+
+private:
+    void ShowMode();
+    void ShowRange();
+    std::vector<std::string> tables_;
+    std::vector<std::string> sheets_;
+};
+
+class AsciiDlgPage3 : public AsciiDlgPage {
+public:
+    AsciiDlgPage3(TPropertySheet* sheet, TextReadSpec& spec, TextReadPreview& preview);
+    int OnInitDialog() override;
+    bool OnSetActive() override;
+    bool OnCommand(int id) override;
+    void OnControlChanged(const DialogControl& control) override;
+    bool Validate() override;
+    int PreviewFlags() const override { return 0; }
+    void RepaintAuxiliary() override;
+
+private:
+    void ShowHeader();
+    void ShowColumnInfo();
+    int column_ = -1;
+};
+
+// The wizard sheet: for a text file pages 0 the first text page, 1 the
+// delimited page, 2 the fixed-width page, 3 the last page; for an HTML file
+// (or a workbook) 0 the HTML (spreadsheet) page and 1 the last page.
+class AsciiReadDialog : public TPropertySheet {
+public:
+    AsciiReadDialog(TBaseWindow* owner, TextReadPreview& preview, TextReadSpec& spec);
+    // Next and Back between the pages by the chosen column specification.
+    void Next();
+    void Back();
+    void Finish();
+
+private:
+    TextReadSpec& spec_;
+    bool twoPages_ = false;
+};
+
+// Runs the wizard over the preview and spec; true unless cancelled.
+bool RunReadWizard(TextReadPreview& preview, TextReadSpec& spec, TBaseWindow* owner);
