@@ -153,6 +153,11 @@ private:
     void Layout(bool drawing);
 };
 
+// The font size in points that auto size gives a text of `points`: d =
+// max(c / 6, 2) with c at least 9, more on the outermost multiple graph of
+// `leafGraphs` leaves; c + d, made even above 12.
+int AutoSizedPoints(int points, bool outermostMultiple, int leafGraphs);
+
 // One entry of a legend: the text, and the element whose line (line key)
 // or fill (swatch) is its key.
 struct LegendEntry {
@@ -174,6 +179,15 @@ public:
     explicit GrTextObject(GraphObject* parent) : GraphObject(parent) { drawPassFlags = 1; }
     int GetKind() const override { return kTextObjectKind; }
     GraphObject* CloneInto(GraphObject* newParent) const override;
+    // Lays the text out (graph_text.cpp): an auto size of 1 adapts the font
+    // once; lines end at carriage returns (the character after one is
+    // skipped) and at most 30 are used; a width the user set outside 0.2 to
+    // 4 times the natural one becomes automatic; position codes 0 to 3 place
+    // the block beside the frame and its labels, 4 keeps x and y.
+    void Measure() override;
+    void Draw() override;
+    // The lines of the text, trailing blanks taken off, at most 30.
+    std::vector<std::string> Lines() const;
     // Record 20; an attached text (the title style) is rebuilt by its graph
     // and writes nothing.
     void WriteRecord(workIOFile* file, RecordHeader* header) override;
