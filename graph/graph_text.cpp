@@ -55,7 +55,9 @@ std::vector<std::string> GrTextObject::Lines() const {
             ++i;  // the line feed after it
             continue;
         }
-        line += ch;
+        // Tab stops are not kept: a tab reads as a gap of two blanks.
+        if (ch == '\t') line += "  ";
+        else line += ch;
     }
     if (lines.size() < kMaxTextLines && !line.empty()) lines.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
     return lines;

@@ -13,6 +13,7 @@
 #include "graph/graph.h"
 #include "graph/graph_layer.h"
 #include "graph/kinds/graph_kinds.h"
+#include "output/table/dense_table.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -21,6 +22,36 @@ namespace {
 constexpr uint32_t kForecastGraphType = 16;
 
 }  // namespace
+
+void AddForecastEvaluationText(Graph* graph, DenseTable* evaluation) {
+    if (!graph || !evaluation || ErrorPending()) return;
+    graph->SetOption(14, 0);
+    const auto cellText = [&](int column, int row) {
+        const vstring* text = evaluation->GetCellText(column, row, 0);
+        return text ? std::string(text->c_str()) : std::string();
+    };
+    const int rows = cellText(0, 3).compare(0, 8, "Adjusted") == 0 ? 13 : 12;
+    std::string lines;
+    for (int row = 0; row < rows; ++row) {
+        std::string label = cellText(0, row);
+        if (label.empty()) continue;
+        const std::string value = cellText(1, row);
+        if (label == "Mean Absolute Percentage Error") label = "Mean Abs. Percent Error";
+        const size_t limit = value.empty() ? 37 : 30, kept = value.empty() ? 34 : 27;
+        if (label.size() > limit) label = label.substr(0, kept) + "...";
+        if (!lines.empty()) lines += "\r\n";
+        lines += label;
+        if (!value.empty()) lines += " \t" + value;
+    }
+    GrTextObject* text = graph->AddText(lines.c_str(), 0, 0);
+    if (!text) return;
+    // Right of the graph, level with its top, in 12 points.
+    text->positionCode = 4;
+    text->x = 25 * 72 + graph->GetSizeCentipoints();
+    text->y = 0;
+    text->justification = 1;
+    Graph::SetTextFontSize(text, 12);
+}
 
 Graph* ForecastHandler::MakeForecastGraph() {
     if (ErrorPending() || last_ < first_) return nullptr;
