@@ -258,7 +258,7 @@ TEST_F(RecursiveLSTest, RefusalsOfTheView) {
 }
 
 // The pictures a reviewer compares with R's drawing of statsmodels' series
-// (tests/estimation/equation/rls_pictures.R).
+// (tests/estimation/equation/rls_pictures.sh draws them).
 TEST_F(RecursiveLSTest, Pictures) {
     Equation eq;
     Estimate(eq, "CPI C M1");
