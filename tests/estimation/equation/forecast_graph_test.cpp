@@ -8,6 +8,7 @@
 #include "core/objects/option_list.h"
 #include "data/samples/sample.h"
 #include "graph/graph.h"
+#include "garch_data.h"
 #include "regression_page_fixture.h"
 
 #ifndef OSTREL_PICTURE_DIR
@@ -72,6 +73,30 @@ TEST_F(ForecastGraphTest, APerfectFitDrawsNoText) {
     std::unique_ptr<Graph> graph(Forecast(eq, "YXF", {"G", "E"}));
     ASSERT_NE(graph, nullptr) << ErrorCode();
     EXPECT_EQ(FreeText(graph.get()), nullptr);
+}
+
+// An ARCH equation's graph has the variance forecast below the forecast.
+TEST_F(ForecastGraphTest, AnArchForecastAddsTheVarianceGraph) {
+    series* y = new series("YG", 1, 1, kSeriesStored);
+    Page()->AddObject(y);
+    for (int t = 0; t < kObservations; ++t) y->SetValue(t, kGarchData[t]);
+    Equation eq;
+    EquationOptions options;
+    const char* items[] = {"1", "1", "BACKCAST=1", "C=1e-10"};
+    for (int i = 0; i < 4; ++i) options.items[i] = items[i];
+    const std::string specification("YG C"), sampleText("1 180");
+    eq.SetSpecAndEstimate(38, specification, &options, nullptr, &sampleText);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    std::unique_ptr<Graph> graph(Forecast(eq, "YGF YGSE", {"G", "E"}));
+    ASSERT_NE(graph, nullptr) << ErrorCode();
+    ASSERT_TRUE(graph->IsMultiple());
+    ASSERT_EQ(graph->CountLeafGraphs(), 2);
+    Graph* forecast = Graph::CastToGraph(graph->GetChild(0));
+    Graph* variance = Graph::CastToGraph(graph->GetChild(1));
+    ASSERT_TRUE(forecast && variance);
+    EXPECT_EQ(variance->GetElement(0)->name, "Forecast of Variance");
+    EXPECT_NE(FreeText(forecast), nullptr);
+    EXPECT_GT(variance->y, forecast->y);
 }
 
 }  // namespace

@@ -275,6 +275,20 @@ TEST_F(RecursiveLSTest, Pictures) {
         EXPECT_EQ(graph->WriteBitmapImage((dir / (std::string(picture.file) + ".png")).c_str(), 6, 1, 0, 0, 96), 1);
         EXPECT_FALSE(ErrorPending()) << ErrorCode();
     }
+    // The band's name holds the plus-minus sign as the Windows-1252 byte
+    // 0xB1; a UTF-8 picture carries it as U+00B1 (0xC2 0xB1) or as glyphs,
+    // never as the bare byte.
+    std::unique_ptr<Graph> graph(Rls(eq, {"R"}));
+    ASSERT_NE(graph, nullptr);
+    graph->GetDevice()->AttachOwned(platform::DeviceContext::CreateSvg(461, 346, 96));
+    graph->Draw();
+    graph->GetDevice()->GetDC()->Finish();
+    const std::string svg = graph->GetDevice()->GetDC()->Svg();
+    ASSERT_FALSE(svg.empty());
+    for (size_t i = 0; i < svg.size(); ++i)
+        if (static_cast<unsigned char>(svg[i]) == 0xB1) {
+            EXPECT_TRUE(i > 0 && static_cast<unsigned char>(svg[i - 1]) == 0xC2);
+        }
 }
 
 }  // namespace
