@@ -198,6 +198,20 @@ TEST_F(RecursiveLSTest, OneStepProbabilitiesAboveFifteenPercentAreNotDrawn) {
     EXPECT_LT(drawn, 201);
     EXPECT_EQ(data.columns[1][10], result.residuals[10]);
     EXPECT_EQ(data.columns[3][10], -2 * result.standardErrors[10]);
+    // Against scipy over R's recursive residuals w (results_rls_R.csv) and
+    // statsmodels' OLS ssr 16878.15497395566, T = 203, k = 2:
+    //   S = ssr - sum(w^2); r = T - N; nu = r - k; per point i:
+    //   one[i] = f.sf(nu w_i^2 / S, 1, nu); S += w_i^2; nu += 1; r += 1
+    //   nstep[i] = f.sf(nu (ssr - S) / ((T - r) S), T - r, nu)
+    // (point 199: 0.011453209485644114 and 0.012126468952015522).
+    RlsGraphColumns oneStep, nStep;
+    oneStep.first = nStep.first = data.first;
+    oneStep.last = nStep.last = data.last;
+    FillRlsGraphColumns(RlsMode::kOneStep, result, 0, 0, 2, 16878.15497395566, 203, 2, oneStep);
+    FillRlsGraphColumns(RlsMode::kNStep, result, 0, 0, 2, 16878.15497395566, 203, 2, nStep);
+    ExpectClose(oneStep.columns[0][199], 0.011453209485644114, 1e-6, "one-step 199");
+    ExpectClose(nStep.columns[0][199], 0.012126468952015522, 1e-6, "n-step 199");
+    EXPECT_TRUE(IsNA(oneStep.columns[0][150]));  // 0.6586712087546606 is above 0.15
 }
 
 TEST_F(RecursiveLSTest, TheViewSavesItsSeriesAndKeepsOtherObjects) {
