@@ -52,8 +52,6 @@ Graph* MakePairGraph(GraphObject* parent, const CoefRestrictions& parsed, const 
     auto graph = std::make_unique<Graph>(parent);
     const std::vector<const double*> columns{&point[0], &point[1]};
     if (!graph->AddDataLayers(kLayerXY, 0, columns, 1, nullptr) || ErrorPending()) return nullptr;
-    graph->SetSeriesAxis(0, kVerticalAxis);
-    graph->SetSeriesAxis(1, kHorizontalAxis);
     graph->GetAttributes()->frameWidth = 300;
     graph->GetAttributes()->frameHeight = 300;
     GrAttributes& defaults = GlobalGraphDefaults();
@@ -63,6 +61,9 @@ Graph* MakePairGraph(GraphObject* parent, const CoefRestrictions& parsed, const 
         graph->InsertLayer(std::move(layer), kLayerXY, 0, 32000);
     }
     graph->PrepareLayers();
+    // After the default styles, which would put series 0 across.
+    graph->SetSeriesAxis(0, kVerticalAxis);
+    graph->SetSeriesAxis(1, kHorizontalAxis);
     graph->SetElementStyle(0, defaults.GetElementColor(1), 128, 1.25, 1, 2);
     for (int n = 2; n < graph->SeriesTotal(); ++n)
         if (GraphElementStyle* style = graph->GetElement(n)) style->color = defaults.GetElementColor(0);

@@ -105,6 +105,24 @@ TEST_F(ConfidenceEllipseTest, TheEllipseLiesOnCarsCurve) {
         const auto* layer = dynamic_cast<const XYEllipseLayer*>(graph->GetLayer(1));
         ASSERT_NE(layer, nullptr);
         EXPECT_LE(FarthestPixel(graph.get(), *layer, c.radius, c.car), 1.0);
+        // The interval lines are drawn: a dark pixel where the upper line of
+        // C(3) crosses the middle of the plot.
+        int lines = 0;
+        for (int n = kFixedChildCount; n < graph->GetChildCount(); ++n)
+            if (auto* line = dynamic_cast<DrawObj*>(graph->GetChild(n))) lines += line->drawable;
+        EXPECT_EQ(lines, 4);
+        const AxisScaleState* up = GetAxisScale(graph.get(), 0);
+        const int row = up->ValueToCoord(kB[1] + 0.0541833851578630);
+        int dark = 0;
+        for (int column = graph->frameRect.left; column < graph->frameRect.right; ++column)
+            for (int r = row - 1; r <= row + 1; ++r)
+                if (graph->GetDevice()->GetDC()->PixelAt(column, r) == 0) ++dark;
+        EXPECT_GT(dark, (graph->frameRect.right - graph->frameRect.left) / 4) << row;
+        if (c.radius == kRadiusF) {
+            const std::filesystem::path dir = std::filesystem::path(OSTREL_PICTURE_DIR).parent_path() / "equation";
+            std::filesystem::create_directories(dir);
+            EXPECT_EQ(graph->WriteBitmapImage((dir / "ellipse_pair.png").c_str(), 6, 1, 0, 0, 96), 1);
+        }
     }
 }
 
