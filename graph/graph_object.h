@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "graph/graph_font.h"
@@ -125,6 +126,8 @@ protected:
 
 // The legend: its font lives in the graph's attributes, so it owns none;
 // removing it hides it and empties its fixed entry.
+// Its settings (position, columns, box, colours) live in the attributes too;
+// the object holds what its layout measured (graph_legend.cpp).
 class Legend : public GraphObject {
 public:
     explicit Legend(GraphObject* parent) : GraphObject(parent) {}
@@ -132,7 +135,43 @@ public:
     void Remove() override;
     const GraphFont* GetFont() const override;
     GraphObject* CloneInto(GraphObject* newParent) const override;
+    // Lays the entries out in rows and columns and places the box by the
+    // position code; nothing (a zero size) while the legend is hidden or
+    // the graph has no entries.
+    void Measure() override;
+    void Draw() override;
+    // The settings' x and y from the position, in hundredths of an inch.
+    void StorePosition();
+
+    int rows = 0;
+    int columns = 0;
+    int32_t keyWidth = 0;
+    int32_t columnWidths[5] = {0, 0, 0, 0, 0};
+    int32_t rowHeight = 0;
+
+private:
+    void Layout(bool drawing);
 };
+
+// The font size in points that auto size gives a text of `points`: d =
+// max(c / 6, 2) with c at least 9, more on the outermost multiple graph of
+// `leafGraphs` leaves; c + d, made even above 12.
+int AutoSizedPoints(int points, bool outermostMultiple, int leafGraphs);
+
+// One entry of a legend: the text, and the element whose line (line key)
+// or fill (swatch) is its key.
+struct LegendEntry {
+    std::string text;
+    int lineKey = 1;
+    int element = 0;
+};
+// The entries of the graph's layers in legend order (at most 128; empty
+// names take no place); hasLines tells whether some key draws a line.
+std::vector<LegendEntry> CollectLegendEntries(Graph* graph, int* hasLines);
+// The column count of d entries: the settings' count when 1 to 5, else
+// automatic: beside the graph (1, 2 or 3 columns by 12 entries), otherwise
+// by the entries' text lengths in characters.
+int ChooseLegendColumns(int settingsColumns, bool besideGraph, const std::vector<int>& textLengths);
 
 // A free text with its own text and font.
 class GrTextObject : public GraphObject {
@@ -140,6 +179,15 @@ public:
     explicit GrTextObject(GraphObject* parent) : GraphObject(parent) { drawPassFlags = 1; }
     int GetKind() const override { return kTextObjectKind; }
     GraphObject* CloneInto(GraphObject* newParent) const override;
+    // Lays the text out (graph_text.cpp): an auto size of 1 adapts the font
+    // once; lines end at carriage returns (the character after one is
+    // skipped) and at most 30 are used; a width the user set outside 0.2 to
+    // 4 times the natural one becomes automatic; position codes 0 to 3 place
+    // the block beside the frame and its labels, 4 keeps x and y.
+    void Measure() override;
+    void Draw() override;
+    // The lines of the text, trailing blanks taken off, at most 30.
+    std::vector<std::string> Lines() const;
     // Record 20; an attached text (the title style) is rebuilt by its graph
     // and writes nothing.
     void WriteRecord(workIOFile* file, RecordHeader* header) override;

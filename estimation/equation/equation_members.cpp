@@ -36,6 +36,8 @@
 #include "output/table/dense_table.h"
 #include "stats/statistical_views.h"
 #include "estimation/equation/breakpoint_tests.h"
+#include "estimation/equation/confidence_ellipse.h"
+#include "estimation/equation/recursive_ls.h"
 #include "estimation/equation/specification_tests.h"
 #include "data/groups/series_list.h"
 #include "data/series/series.h"
@@ -628,7 +630,7 @@ int Equation::ViewTakesArguments(int viewCode) const {
         case kEquationViewChowBreakpoint: case kEquationViewChowForecast: case kEquationViewFactorBreakpoint:
         case kEquationViewQuandtAndrews:
         case kEquationViewQuantileProcess: case kEquationViewQuantileSlope: case kEquationViewQuantileSymmetry:
-        case kEquationViewConditionalSd:
+        case kEquationViewConditionalSd: case kEquationViewRecursive: case kEquationViewEllipse:
             return 1;
         default: return 0;
     }
@@ -796,6 +798,8 @@ viewObject* Equation::RunProc(int* code, const OptionList& options, const vstrin
         case kEquationViewQuantileSlope: return TestQuantileSlopes(*this, arguments.c_str(), options);
         case kEquationViewQuantileSymmetry: return TestQuantileSymmetry(*this, arguments.c_str(), options);
         case kEquationProcForecast: case kEquationProcFit: return Forecast(*code, arguments.c_str(), options);
+        case kEquationViewRecursive: return ShowRecursiveLS(*this, options, arguments.c_str());
+        case kEquationViewEllipse: return ShowConfidenceEllipse(*this, options, arguments.c_str());
         case kEquationProcMakeGrads: case kEquationProcMakeDerivs:
             MakeDerivOrGradSeries(*code == kEquationProcMakeGrads, arguments.c_str(), options);
             return nullptr;

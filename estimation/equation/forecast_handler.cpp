@@ -399,8 +399,9 @@ viewObject* ForecastHandler::RunWithOptions(bool fit, const ForecastOptions& rec
     forecast_->RecalculateDependents(-1, true);
     if (standardErrors_) standardErrors_->RecalculateDependents(-1, true);
     if (graph) {
-        // The graph is the view; the evaluation, when asked for, goes with
-        // the series into RESID and the table is not shown beside it.
+        // The graph is the view; the evaluation, when asked for, is written
+        // on it and the table is not shown beside it.
+        AddForecastEvaluationText(graph, evaluation);
         delete evaluation;
         return graph;
     }

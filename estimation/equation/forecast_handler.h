@@ -166,6 +166,10 @@ private:
     std::string seNote_;
 };
 
+// Writes the evaluation table's rows onto the forecast graph as one text to
+// the right of it (long labels cut with "..."); nothing without a table.
+void AddForecastEvaluationText(Graph* graph, DenseTable* evaluation);
+
 // The "Forecast Evaluation" table of forecast against actual over the
 // forecast sample (observations where both are present), or null when there
 // are none or every error is 0. Mean absolute percentage error leaves out

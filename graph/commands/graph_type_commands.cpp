@@ -94,6 +94,8 @@ Graph* MakeSeriesGraphOfType(const std::vector<series*>& members, uint32_t type,
     graph->PrepareLayers();
     for (size_t k = 0; k < members.size(); ++k)
         if (GraphElementStyle* style = graph->GetElement(static_cast<int>(k))) style->name = names[k];
+    // A graph of one series is titled by it, not given a legend.
+    if (members.size() == 1) graph->GetAttributes()->SetLegendShown(0);
     return graph;
 }
 

@@ -146,6 +146,8 @@ Graph* MakeSeriesLineGraph(const std::vector<series*>& members, int viewCode) {
     for (size_t k = 0; k < members.size(); ++k)
         if (GraphElementStyle* style = graph->GetElement(static_cast<int>(k)))
             style->name = members[k]->GetDisplayNameOrName().c_str();
+    // A graph of one series is titled by it, not given a legend.
+    if (members.size() == 1) graph->GetAttributes()->SetLegendShown(0);
     return graph;
 }
 

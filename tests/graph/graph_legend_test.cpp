@@ -1,0 +1,86 @@
+// The legend: column counts of its entries, the order of a band forecast graph's entries, and its place beside the graph.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graph/graph.h"
+#include "layers/type_drawing.h"
+
+namespace {
+
+using namespace type_drawing;
+
+std::vector<int> Lengths(int count, int length) { return std::vector<int>(static_cast<size_t>(count), length); }
+
+TEST(Legend, ColumnCounts) {
+    struct Case {
+        const char* what;
+        int settings;
+        bool beside;
+        std::vector<int> lengths;
+        int columns;
+    } cases[] = {
+        {"one entry", 0, false, Lengths(1, 12), 1},
+        {"five of one letter: S = 45 < 49", 0, false, Lengths(5, 1), 5},
+        {"five of three letters: S = 55", 0, false, Lengths(5, 3), 3},
+        {"30 at the right", 0, true, Lengths(30, 4), 3},
+        {"13 at the right", 0, true, Lengths(13, 4), 2},
+        {"12 at the right", 0, true, Lengths(12, 4), 1},
+        {"a user count of 4 with 2 entries", 4, false, Lengths(2, 4), 2},
+        {"an invalid count is automatic", 9, false, Lengths(5, 1), 5},
+        {"two long names", 0, false, Lengths(2, 40), 1},
+        {"45 short entries", 0, false, Lengths(45, 1), 4},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ChooseLegendColumns(c.settings, c.beside, c.lengths), c.columns) << c.what;
+}
+
+TEST(Legend, ABandForecastGraphListsItsLineBeforeItsBand) {
+    Graph graph(nullptr);
+    const std::vector<std::vector<double>> columns{{3, 4, 5}, {1, 2, 3}, {2, 3, 4}};
+    DrawLayer(&graph, kLayerBand, columns, [](Graph* g, GraphLayer*) {
+        g->GetElement(0)->name = "";
+        g->GetElement(1)->name = "\xB1 2 S.E.";
+        g->GetElement(2)->name = "YF";
+    });
+    int hasLines = 0;
+    const std::vector<LegendEntry> entries = CollectLegendEntries(&graph, &hasLines);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].text, "YF");
+    EXPECT_EQ(entries[0].lineKey, 1);
+    EXPECT_EQ(entries[1].text, "\xB1 2 S.E.");
+    EXPECT_EQ(entries[1].lineKey, 0);
+}
+
+TEST(Legend, ItLiesBelowOrBesideTheGraphAndHidesWithoutEntries) {
+    const std::vector<std::vector<double>> columns{{1, 3, 2, 5}, {2, 2, 3, 3}};
+    struct Case { int position; bool below, right, left; } cases[] = {
+        {0, true, false, false}, {4, false, true, false}, {3, false, false, true},
+    };
+    for (const Case& c : cases) {
+        Graph graph(nullptr);
+        DrawLayer(&graph, kLayerLine, columns, [&](Graph* g, GraphLayer*) {
+            g->GetElement(0)->name = "A";
+            g->GetElement(1)->name = "B";
+            g->GetAttributes()->legendPosition = static_cast<uint8_t>(c.position);
+        });
+        auto* legend = dynamic_cast<Legend*>(graph.GetChild(kLegendEntry));
+        ASSERT_NE(legend, nullptr);
+        EXPECT_GT(legend->width, 0);
+        EXPECT_EQ(legend->y >= graph.height, c.below) << c.position;
+        EXPECT_EQ(legend->x >= graph.width, c.right) << c.position;
+        EXPECT_EQ(legend->x + legend->width <= 0, c.left) << c.position;
+        EXPECT_EQ(legend->columns, c.below ? 2 : 1);
+    }
+    Graph unnamed(nullptr);
+    DrawLayer(&unnamed, kLayerLine, columns, [](Graph* g, GraphLayer*) {
+        g->GetElement(0)->name = "";
+        g->GetElement(1)->name = "";
+    });
+    auto* legend = dynamic_cast<Legend*>(unnamed.GetChild(kLegendEntry));
+    ASSERT_NE(legend, nullptr);
+    EXPECT_EQ(legend->width, 0);
+}
+
+}  // namespace
