@@ -86,6 +86,9 @@ struct SystemResults {
     // after " @ "; empty when none was left.
     std::string specTextCopy;
     bool hasSpecTextCopy = false;
+    // ARCH: the unconditional and presample (backcast) covariances at the
+    // estimates, packed lower, of order equationCount.
+    std::vector<double> archSampleCov, archPresampleCov;
 
     SystemResults();
     // Deletes every result; the counts, names and settings-like fields
@@ -126,7 +129,9 @@ public:
     // sample, replaces the options when given, sets the previous results
     // aside and estimates. A failure leaves the error pending and puts the
     // previous results back. True on success.
-    bool EstimateByProc(int method, const OptionList* options);
+    // For ARCH a non-empty archText replaces the variance specification
+    // text (its first word must name a model: error 1912 otherwise).
+    bool EstimateByProc(int method, const OptionList* options, const std::string* archText = nullptr);
     static const char* GetMethodName(int method);
     bool IsEstimated() const { return results.estimated != 0; }
     // The option strings in use (non-empty).

@@ -208,7 +208,7 @@ viewObject* System::RunProc(int* code, const OptionList& given, const vstring& a
     if (*code < 0) *code = GetCurrentViewCode();
     const std::string text = arguments.c_str();
     if (*code >= kProcFirstMethod && *code <= kProcLastMethod) {
-        EstimateByProc(*code - kProcFirstMethod, &given);
+        EstimateByProc(*code - kProcFirstMethod, &given, &text);
         if (!ErrorPending() && results.estimated) {
             if (ObjectHeader* header = Header()) header->lastViewCode = kSystemViewOutput;
             *code = kSystemViewOutput;
