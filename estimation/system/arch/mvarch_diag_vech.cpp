@@ -56,7 +56,7 @@ void MVArchVarSpecDiagVech2::ParseOption(const std::string& word) {
     std::vector<std::string> args;
     if (!SplitArchTerm(word, &name, &args)) {
         if (word == "CONST" || word == "C" || word == "@C") {
-            params_.SetConstant(6, 1);
+            params_.SetConstant(6, -2);
             kindWords_.push_back("M is an indefinite matrix");
         } else if (word == "TDIST") {
             params_.studentT = true;
@@ -94,6 +94,7 @@ void MVArchVarSpecDiagVech2::ParseOption(const std::string& word) {
         else if (kind == "FULLRANK") k = 5, r = -2;
         else if (kind == "INDEF") k = 6;
         else k = bekk_ ? 5 : 6;
+        if (k != 5) r = -2;  // only factors carry a rank
         if (name == "ARCH") params_.SetArch(lag, k, r);
         else if (name == "GARCH") params_.SetGarch(lag, k, r);
         else params_.SetTarch(lag, k, r);
@@ -120,7 +121,7 @@ void MVArchVarSpecDiagVech2::ParseOption(const std::string& word) {
         else if (kind == "VECTOR" || kind == "RANK1") k = 5;
         else if (kind == "MATRIX") k = 5, r = std::atoi(second.c_str());
         else if (kind == "FULLRANK") k = 5, r = -2;
-        params_.SetConstant(k, r);
+        params_.SetConstant(k, k == 5 ? r : -2);
         kindWords_.push_back(std::string("M is ") + KindDescription(kind));
         return;
     }
@@ -136,7 +137,7 @@ void MVArchVarSpecDiagVech2::ParseOption(const std::string& word) {
         else if (kind == "FULLRANK") k = 5, r = -2;
         else if (kind == "INDEF") k = 6;
         if (k == 0 || names.empty()) return;
-        params_.AddExog(k, r);
+        params_.AddExog(k, k == 5 ? r : -2);
         exogTermName_.push_back(first);
         kindWords_.push_back("E" + std::to_string(exogTermName_.size()) + " is " + KindDescription(kind));
     }
