@@ -10,7 +10,11 @@
 
 #include "expr/symbolic/rpn_equation_list.h"
 
+class DenseTable;
 class Equation;
+class MVArchVarSpec;
+struct ArchCoefficientRow;
+struct ArchOutputText;
 class series_list;
 class SysHandler;
 class Table;
@@ -211,6 +215,24 @@ public:
     // pending; the system is unchanged then.
     bool MakeSystemFromSpec(const std::string* arguments, const OptionList* options);
 
+    // --- multivariate ARCH (system_arch_output.cpp) -------------------------------------
+    // The variance specification of the ARCH text and options, counted;
+    // null with the error pending (1401, 711 and the model's errors).
+    std::unique_ptr<MVArchVarSpec> MakeArchVarSpec() const;
+    // The texts of the output tail at the estimates (nothing for other
+    // methods); false with the error pending (500 without the presample
+    // covariance).
+    bool ArchOutputTexts(ArchOutputText& out) const;
+    // Writes the tail from row on; returns the next free row.
+    int WriteArchOutputTail(DenseTable& table, int row, const ArchOutputText& text) const;
+    // The log-likelihood contribution of each observation of the
+    // estimation sample (rows: their page observations); 635 without
+    // estimates, 77 for other methods.
+    bool MakeLikelihoodContributions(std::vector<double>& contributions, std::vector<int>& rows);
+    // MAKELOGLIKE: the contributions as a series named by the first word of
+    // the arguments, or the next free name from LOGLIKE.
+    bool StoreLikelihoodContributions(const std::string& arguments);
+
     // --- settings ---------------------------------------------------------------------
     int methodCode = kSystemLS;
     int iterationMode = kIterateOneStep;
@@ -241,6 +263,13 @@ private:
         double value;
     };
     std::vector<KeptCoefficient> keptCoefficients_;
+};
+
+// The texts an ARCH system adds to its output: the variance equations, the
+// matrix kinds and the transformed variance coefficients.
+struct ArchOutputText {
+    std::vector<std::string> varianceLines, matrixLines;
+    std::vector<ArchCoefficientRow> coefficients;
 };
 
 // The class descriptor with the view and procedure words.

@@ -295,6 +295,7 @@ bool SysHandler::ArchContributions(std::vector<double>& contributions) {
         SetError(kErrorNotWithThisMethod);
         return false;
     }
+    if (!CheckArchSample()) return false;
     ArchLogLikelihood(&contributions);
     return !ErrorPending();
 }
@@ -386,7 +387,7 @@ bool SysHandler::ArchScores(bool numeric, std::vector<double>& scores) {
         SetError(kErrorNotWithThisMethod);
         return false;
     }
-    if (!ComputeArchScores(fastDerivatives_, !numeric)) return false;
+    if (!CheckArchSample() || !ComputeArchScores(fastDerivatives_, !numeric)) return false;
     scores = scoreMatrix_;
     return true;
 }

@@ -290,7 +290,11 @@ viewObject* System::RunProc(int* code, const OptionList& given, const vstring& a
                 return nullptr;
             }
             return NotAvailableYet("Models");
-        case 210: case 232: case 233: case 235:
+        case 235:
+            StoreLikelihoodContributions(text);
+            *code = -1;
+            return nullptr;
+        case 210: case 232: case 233:
             if (!results.estimated) {
                 SetErrorWithChars(kErrorObjectEstimatesNotValid, "System", "");
                 return nullptr;
