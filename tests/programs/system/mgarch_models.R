@@ -6,12 +6,12 @@
 # Rscript mgarch_models.R  (R 4.2.2, maxLik 1.5-2)
 library(maxLik)
 d <- read.table("mgarch_data.txt"); y1 <- d[, 1]; y2 <- d[, 2]; x <- d[, 3]
-T <- length(y1); lambda <- 0.7
+nT <- length(y1); lambda <- 0.7
 resid <- function(b) cbind(y1 - b[1], y2 - b[2] - b[3] * x)
 backcast <- function(e) {
-  S <- crossprod(e) / T
-  w <- lambda^(0:(T - 1))
-  Q <- (1 - lambda) * crossprod(e * sqrt(w)) + lambda^T * S
+  S <- crossprod(e) / nT
+  w <- lambda^(0:(nT - 1))
+  Q <- (1 - lambda) * crossprod(e * sqrt(w)) + lambda^nT * S
   list(S = S, Q = Q)
 }
 sym <- function(p) matrix(c(p[1], p[2], p[2], p[3]), 2)          # lower packed (1,1) (2,1) (2,2)
@@ -23,10 +23,10 @@ density <- function(e, H, nu) {
 }
 vech <- function(b, M, A, B) {
   e <- resid(b); Q <- backcast(e)$Q
-  l <- numeric(T); Hp <- Q; Ep <- Q
-  for (t in 1:T) {
+  l <- numeric(nT); Hp <- Q; Ep <- Q
+  for (t in 1:nT) {
     H <- M + A * Ep + B * Hp
-    if (det(H) <= 0 || H[1, 1] <= 0) return(rep(-1e100 / T, T))
+    if (det(H) <= 0 || H[1, 1] <= 0) return(rep(-1e100 / nT, nT))
     l[t] <- density(e[t, ], H, NULL)
     Ep <- tcrossprod(e[t, ]); Hp <- H
   }
@@ -39,14 +39,14 @@ ccc <- function(b, common = FALSE, tarch = FALSE, tdist = FALSE) {
   at <- 4 + 2 * k
   E <- if (common) b[at] else 0; if (common) at <- at + 1
   R <- b[at]; nu <- if (tdist) b[at + 1] else NULL
-  l <- numeric(T); hp <- diag(Q); ep2 <- diag(Q); eneg <- c(0, 0)
-  for (t in 1:T) {
+  l <- numeric(nT); hp <- diag(Q); ep2 <- diag(Q); eneg <- c(0, 0)
+  for (t in 1:nT) {
     h <- numeric(2)
     for (i in 1:2) {
       h[i] <- p[1, i] + p[2, i] * ep2[i] + p[k, i] * hp[i] + E * x[t]
       if (tarch) h[i] <- h[i] + p[3, i] * eneg[i]
     }
-    if (any(h <= 0)) return(rep(-1e100 / T, T))
+    if (any(h <= 0)) return(rep(-1e100 / nT, nT))
     H <- diag(h); H[1, 2] <- H[2, 1] <- R * sqrt(h[1] * h[2])
     l[t] <- density(e[t, ], H, nu)
     ep2 <- e[t, ]^2; eneg <- ifelse(e[t, ] < 0, e[t, ]^2, 0); hp <- h
