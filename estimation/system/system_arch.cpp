@@ -282,7 +282,10 @@ double SysHandler::ArchLogLikelihoodByWorkspace(std::vector<double>* perObservat
 
 double SysHandler::ArchObjective() {
     if (PumpMessages() != 0) return NA;
-    const double v = ArchLogLikelihood(nullptr);
+    // The workspace gives the history recursion's values (to rounding) in
+    // one pass without the per-observation history moves; the models it
+    // does not evaluate go through the history.
+    const double v = ArchLogLikelihoodByWorkspace(nullptr);
     if (ErrorPending()) {
         ClearError();
         return -std::numeric_limits<double>::max();
