@@ -20,6 +20,8 @@
 #include "estimation/system/system_dense.h"
 #include "estimation/system/system_handler.h"
 #include "expr/eval/rpn_equation.h"
+#include "expr/symbolic/rpn_equation_list.h"
+#include "expr/symbolic/symbolic_matrix.h"
 #include "matrix/dense/dense_views.h"
 #include "matrix/dense/packed_factorisations.h"
 #include "matrix/objects/matrix_objects.h"
@@ -125,6 +127,30 @@ bool SysHandler::PrepareArch() {
     }
     // Variance regressors at every observation of the page; the positions
     // are taken from them once the sample is known.
+    return true;
+}
+
+// The residuals of an ARCH system must not depend on the current value of
+// another equation's dependent variable: every off-diagonal cell of the
+// Jacobian is the constant 0 (error 1431 otherwise).
+bool SysHandler::CheckNoContemporaneousVariables() {
+    if (!PrepareFIML()) return false;
+    RPNEquationList& list = system_.Equations();
+    const SymbolicMatrix* jacobian = list.Jacobian();
+    if (!jacobian || estimationRows_.empty()) return true;
+    std::vector<double> values;
+    if (!list.JacobianValuesAt(estimationRows_.front(), values)) return false;
+    const int m = jacobian->Rows();
+    for (int i = 0; i < m; ++i)
+        for (int j = 0; j < jacobian->Columns(); ++j) {
+            if (i == j) continue;
+            const int cell = jacobian->CellIndex(j, i);
+            const size_t at = static_cast<size_t>(i) * static_cast<size_t>(jacobian->Columns()) + static_cast<size_t>(j);
+            if (jacobian->GetCellKind(cell) != SymbolicMatrix::kKindConstant || at >= values.size() || values[at] != 0.0) {
+                SetError(kErrorContemporaneousVariable);
+                return false;
+            }
+        }
     return true;
 }
 
@@ -442,7 +468,7 @@ bool SysHandler::SetArchStartingValues() {
 }
 
 bool SysHandler::EstimateArch() {
-    if (!CheckArchSample() || !SetArchStartingValues()) return false;
+    if (!CheckNoContemporaneousVariables() || !CheckArchSample() || !SetArchStartingValues()) return false;
     const int k = static_cast<int>(coefValues_.size());
     ArchClient client(*this);
     IterationSettings settings;

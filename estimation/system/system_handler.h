@@ -133,6 +133,7 @@ private:
     // the set-up; false with the error pending.
     bool PrepareArch();
     bool CheckArchSample();
+    bool CheckNoContemporaneousVariables();
     bool SetArchStartingValues();
     bool EstimateArch();
     void GetResidualColumn(int position, double* out) const;
