@@ -190,6 +190,10 @@ TEST(VarianceWorkspacesTest, EqualTheHistoryRecursionAcrossTheRoll) {
     CompareWithHistory(*vech, {0.1, 0.02, 0.1, 0.1, 0.05, 0.08, 0.05, 0.04, 0.6, 0.5, 0.6});
     auto ccc = Ready("@CCC C ARCH(1) ARCH(3) GARCH(1) GARCH(2)", 2, p);
     CompareWithHistory(*ccc, {0.1, 0.1, 0.05, 0.5, 0.2, 0.2, 0.08, 0.02, 0.4, 0.3, 0.35});
+    // Gapped lags up to 9: one parameter per lag present, no reads past
+    // the parameters or the history.
+    auto long_ = Ready("@CCC C ARCH(1) ARCH(9) GARCH(2)", 2, p);
+    CompareWithHistory(*long_, {0.1, 0.1, 0.05, 0.6, 0.2, 0.1, 0.05, 0.5, 0.3});
     auto pure = Ready("@CCC C ARCH(2)", 3, {1.0, 0.1, 0.2, 1.5, 0.1, 2.0});
     CompareWithHistory(*pure, {0.5, 0.3, 0.7, 0.2, 0.9, 0.4, 0.1, 0.2, 0.1});
 }
