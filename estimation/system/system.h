@@ -232,6 +232,9 @@ public:
     // MAKELOGLIKE: the contributions as a series named by the first word of
     // the arguments, or the next free name from LOGLIKE.
     bool StoreLikelihoodContributions(const std::string& arguments);
+    // LOGLIKE (view 31): the contributions as a line graph, owned by the
+    // caller; null with the error pending.
+    viewObject* MakeLikelihoodGraph();
 
     // --- settings ---------------------------------------------------------------------
     int methodCode = kSystemLS;

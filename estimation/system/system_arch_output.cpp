@@ -14,6 +14,8 @@
 #include "estimation/system/arch/mvarch_var_spec.h"
 #include "estimation/system/system.h"
 #include "estimation/system/system_handler.h"
+#include "graph/commands/graph_views.h"
+#include "graph/graph.h"
 #include "output/table/dense_table.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
@@ -168,4 +170,22 @@ bool System::StoreLikelihoodContributions(const std::string& arguments) {
     made->RecordModification((history + ".makeloglike").c_str(), nullptr);
     FinishNewObject(made.release(), name.c_str(), false, false, nullptr, nullptr, false);
     return !ErrorPending();
+}
+
+viewObject* System::MakeLikelihoodGraph() {
+    std::vector<double> contributions;
+    std::vector<int> rows;
+    if (!MakeLikelihoodContributions(contributions, rows)) return nullptr;
+    // A page-length series for the graph's data only: the graph keeps its
+    // own copy of the values.
+    auto made = std::make_unique<series>(kSeriesStored);
+    if (ErrorPending()) return nullptr;
+    for (size_t p = 0; p < rows.size() && p < contributions.size(); ++p) made->SetValue(rows[p], contributions[p]);
+    made->SetDisplayName("Likelihood Contribution");
+    Graph* graph = MakeSeriesLineGraph({made.get()}, 0);
+    if (ErrorPending()) {
+        delete graph;
+        return nullptr;
+    }
+    return graph;
 }

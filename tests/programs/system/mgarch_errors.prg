@@ -7,6 +7,6 @@
 ' dependent variable on the right (1431), a
 ' sample with a gap (432) and 16 observations for 10 coefficients of two
 ' equations (29: 2 (16 - 12) < 10; 17 pass); the likelihood contributions of a SUR system
-' (77) and of an unestimated system (635). MAKELOGLIKE takes LOGLIKE01,
+' (77, also for the LOGLIKE graph) and of an unestimated system (635). MAKELOGLIKE takes LOGLIKE01,
 ' then LOGLIKE02, and the contributions add up to the log likelihood.
 run(30) mgarch_errors_body.txt
