@@ -29,6 +29,8 @@ void SystemResults::Clear() {
     coefNames.clear();
     estimated = 0;
     notes.clear();
+    archSampleCov.clear();
+    archPresampleCov.clear();
     jStatistic = NA;
     logLikelihood = NA;
 }
