@@ -187,8 +187,11 @@ bool SysHandler::CheckArchSample() {
             if (equation.CoefCount() != 1) analyticArch_ = false;
             for (double x : equation.x) analyticArch_ = analyticArch_ && x == 1.0;
         }
+    } else if (ErrorPending()) {
+        // Derivatives that cannot be formed leave the mean rows numeric.
+        analyticArch_ = false;
+        ClearError();
     }
-    ClearError();
     return true;
 }
 
