@@ -29,6 +29,8 @@ void SystemResults::Clear() {
     coefNames.clear();
     estimated = 0;
     notes.clear();
+    archSampleCov.clear();
+    archPresampleCov.clear();
     jStatistic = NA;
     logLikelihood = NA;
 }
@@ -71,11 +73,18 @@ std::string CurrentSampleText() {
 
 }  // namespace
 
-bool System::EstimateByProc(int method, const OptionList* given) {
+bool System::EstimateByProc(int method, const OptionList* given, const std::string* archText) {
     if (ErrorPending()) return false;
-    if (method == kSystemARCH) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Multivariate ARCH estimation", "");
-        return false;
+    const std::string savedArchText = archSpecText;
+    if (method == kSystemARCH && archText && archText->find_first_not_of(" \t") != std::string::npos) {
+        const size_t first = archText->find_first_not_of(" \t");
+        std::string word = archText->substr(first, archText->find_first_of(" \t", first) - first);
+        for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (word != "@CCC" && word != "@DIAGVECH" && word != "@DIAGBEKK") {
+            SetErrorWithChars(kErrorInvalidSpecification, "", "for GARCH variances");
+            return false;
+        }
+        archSpecText = archText->substr(first);
     }
     // The settings that the estimation replaces, with the results, come
     // back when it fails.
@@ -128,6 +137,7 @@ bool System::EstimateByProc(int method, const OptionList* given) {
     bandwidthMethod = savedBandwidthMethod;
     fixedBandwidth = savedFixed;
     sampleText = savedSample;
+    archSpecText = savedArchText;
     for (int i = 0; i < kOptionCount; ++i) options[i] = savedOptions[i];
     SetErrorWithText(code, subject, detail);
     return false;

@@ -10,7 +10,11 @@
 
 #include "expr/symbolic/rpn_equation_list.h"
 
+class DenseTable;
 class Equation;
+class MVArchVarSpec;
+struct ArchCoefficientRow;
+struct ArchOutputText;
 class series_list;
 class SysHandler;
 class Table;
@@ -86,6 +90,9 @@ struct SystemResults {
     // after " @ "; empty when none was left.
     std::string specTextCopy;
     bool hasSpecTextCopy = false;
+    // ARCH: the unconditional and presample (backcast) covariances at the
+    // estimates, packed lower, of order equationCount.
+    std::vector<double> archSampleCov, archPresampleCov;
 
     SystemResults();
     // Deletes every result; the counts, names and settings-like fields
@@ -126,7 +133,9 @@ public:
     // sample, replaces the options when given, sets the previous results
     // aside and estimates. A failure leaves the error pending and puts the
     // previous results back. True on success.
-    bool EstimateByProc(int method, const OptionList* options);
+    // For ARCH a non-empty archText replaces the variance specification
+    // text (its first word must name a model: error 1912 otherwise).
+    bool EstimateByProc(int method, const OptionList* options, const std::string* archText = nullptr);
     static const char* GetMethodName(int method);
     bool IsEstimated() const { return results.estimated != 0; }
     // The option strings in use (non-empty).
@@ -206,6 +215,27 @@ public:
     // pending; the system is unchanged then.
     bool MakeSystemFromSpec(const std::string* arguments, const OptionList* options);
 
+    // --- multivariate ARCH (system_arch_output.cpp) -------------------------------------
+    // The variance specification of the ARCH text and options, counted;
+    // null with the error pending (1401, 711 and the model's errors).
+    std::unique_ptr<MVArchVarSpec> MakeArchVarSpec() const;
+    // The texts of the output tail at the estimates (nothing for other
+    // methods); false with the error pending (500 without the presample
+    // covariance).
+    bool ArchOutputTexts(ArchOutputText& out) const;
+    // Writes the tail from row on; returns the next free row.
+    int WriteArchOutputTail(DenseTable& table, int row, const ArchOutputText& text) const;
+    // The log-likelihood contribution of each observation of the
+    // estimation sample (rows: their page observations); 635 without
+    // estimates, 77 for other methods.
+    bool MakeLikelihoodContributions(std::vector<double>& contributions, std::vector<int>& rows);
+    // MAKELOGLIKE: the contributions as a series named by the first word of
+    // the arguments, or the next free name from LOGLIKE.
+    bool StoreLikelihoodContributions(const std::string& arguments);
+    // LOGLIKE (view 31): the contributions as a line graph, owned by the
+    // caller; null with the error pending.
+    viewObject* MakeLikelihoodGraph();
+
     // --- settings ---------------------------------------------------------------------
     int methodCode = kSystemLS;
     int iterationMode = kIterateOneStep;
@@ -236,6 +266,13 @@ private:
         double value;
     };
     std::vector<KeptCoefficient> keptCoefficients_;
+};
+
+// The texts an ARCH system adds to its output: the variance equations, the
+// matrix kinds and the transformed variance coefficients.
+struct ArchOutputText {
+    std::vector<std::string> varianceLines, matrixLines;
+    std::vector<ArchCoefficientRow> coefficients;
 };
 
 // The class descriptor with the view and procedure words.

@@ -97,10 +97,17 @@ bool SysHandler::ComputeObjectiveGradient(std::vector<double>& gradient, std::ve
     const int m = static_cast<int>(equations_.size());
     const int method = system_.methodCode;
     if (!EvaluateResiduals()) return false;
-    if (method == kSystemFIML) {
-        if (!PrepareFIML()) return false;
+    if (method == kSystemFIML || method == kSystemARCH) {
         BorderedMatrix bordered;
-        FIMLCrossProducts(bordered);
+        if (method == kSystemARCH) {
+            // The likelihood's scores and their outer products, as the
+            // optimiser sees them.
+            if (!CheckArchSample()) return false;
+            ArchGradientInfo(bordered);
+        } else {
+            if (!PrepareFIML()) return false;
+            FIMLCrossProducts(bordered);
+        }
         if (ErrorPending()) return false;
         gradient.assign(static_cast<size_t>(k), 0.0);
         if (crossProducts) crossProducts->assign(static_cast<size_t>(k) * static_cast<size_t>(k), 0.0);

@@ -15,6 +15,7 @@
 #include "data/samples/sample.h"
 #include "estimation/equation/option_records.h"
 #include "estimation/equation/specification_derivatives.h"
+#include "estimation/system/arch/mvarch_var_spec.h"
 #include "estimation/system/system.h"
 #include "expr/eval/rpn_equation.h"
 #include "matrix/objects/matrix_objects.h"
@@ -146,6 +147,8 @@ std::string EightDigits(double value) {
 
 }  // namespace
 
+std::unique_ptr<RPNequation> CompileSystemFormula(const std::string& text) { return CompileFormula(text); }
+
 SysHandler::SysHandler(System& system, bool internal, bool allowIdentities)
     : system_(system), internal_(internal), allowIdentities_(allowIdentities), jStatistic_(NA) {
     iterationMode_ = system.iterationMode;
@@ -176,6 +179,8 @@ bool SysHandler::Estimate() {
     ReportEstimationHeader();
     if (system_.methodCode == kSystemFIML) {
         if (!EstimateFIML()) return false;
+    } else if (system_.methodCode == kSystemARCH) {
+        if (!EstimateArch()) return false;
     } else if (!RunWeightedIterations()) {
         return false;
     }
@@ -399,6 +404,7 @@ bool SysHandler::PrepareSpecification() {
     const int method = system_.methodCode;
     usesInstruments_ = method == kSystemTSLS || method == kSystemWTSLS || method == kSystem3SLS || method == kSystemGMM;
     if (!ReadLines() || !BuildCoefficientList()) return false;
+    if (method == kSystemARCH && !PrepareArch()) return false;
     std::string names;
     for (size_t i = 0; i < equations_.size(); ++i) names += "Equation(" + std::to_string(i + 1) + ") ";
     system_.results.equationNames = names;
@@ -462,7 +468,7 @@ bool SysHandler::SetupSamples() {
     std::vector<bool> used(static_cast<size_t>(count), false);
     std::vector<double> y(n), f(n), z(n);
     // FIML needs every equation at every position: the intersection.
-    const bool intersect = system_.methodCode == kSystemFIML;
+    const bool intersect = system_.methodCode == kSystemFIML || system_.methodCode == kSystemARCH;
     std::vector<bool> common(n, true);
     for (int pass = intersect ? 0 : 1; pass < 2; ++pass) {
         for (SystemEquation& equation : equations_) {

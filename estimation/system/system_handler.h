@@ -9,6 +9,7 @@
 #include <vector>
 
 class BorderedMatrix;
+class MVArchVarSpec;
 class RPNequation;
 class Table;
 class SpecificationDerivatives;
@@ -47,6 +48,10 @@ struct SystemEquation {
     int InstrumentCount() const { return static_cast<int>(instrumentWords.size()); }
 };
 
+// A formula compiled as the handler compiles its equations (lags before the
+// page's start give NA); null with the error pending.
+std::unique_ptr<RPNequation> CompileSystemFormula(const std::string& text);
+
 class SysHandler {
 public:
     // internal: a sub-estimation whose notes are not the system's own;
@@ -84,6 +89,18 @@ public:
     // spectral).
     static double KernelWeight(int j, double b, bool quadratic);
 
+    // --- multivariate ARCH (system_arch.cpp) -------------------------------------------
+    // The log-likelihood contribution of each position of the estimation
+    // sample at the current coefficients (after PrepareForViews on an ARCH
+    // system); false with the error pending.
+    bool ArchContributions(std::vector<double>& contributions);
+    MVArchVarSpec* ArchSpec() { return archVarSpec_.get(); }
+    // The page observations of the estimation sample.
+    const std::vector<int>& EstimationRows() const { return estimationRows_; }
+    // Scores of the likelihood (k x T, coefficient-major) at the current
+    // coefficients: analytic where the model allows it unless `numeric`.
+    bool ArchScores(bool numeric, std::vector<double>& scores);
+
 private:
     // --- set-up (system_handler.cpp) ----------------------------------------------------
     bool PrepareSpecification();
@@ -108,6 +125,29 @@ private:
     // Per-position contributions with Sigma held at the last objective's.
     bool FIMLContributions(std::vector<double>* contributions);
     void FIMLCrossProducts(BorderedMatrix& result);
+
+    // --- multivariate ARCH (system_arch.cpp) -------------------------------------------
+    friend class ArchClient;
+    // The variance specification from the system's text and options, the
+    // variance coefficients appended to the coefficient list, the checks of
+    // the set-up; false with the error pending.
+    bool PrepareArch();
+    bool CheckArchSample();
+    bool CheckNoContemporaneousVariables();
+    bool SetArchStartingValues();
+    bool EstimateArch();
+    void GetResidualColumn(int position, double* out) const;
+    // S = (1/T) sum e e', Q = lambda^T S + (1 - lambda) sum lambda^(t-1)
+    // e e' (packed), and the presample residual level u when asked.
+    void ComputeBackcast(std::vector<double>& s, std::vector<double>& q, double lambda, std::vector<double>* u);
+    std::vector<double> VarianceCoefficients() const;
+    double ArchLogLikelihood(std::vector<double>* perObservation);
+    double ArchLogLikelihoodByWorkspace(std::vector<double>* perObservation);
+    double ArchObjective();
+    bool ComputeArchScores(bool fast, bool analytic);
+    bool ArchAnalyticScores(bool meanColumns);
+    void ArchGradientInfo(BorderedMatrix& matrix);
+    bool ComputeBollerslevWooldridge(bool fast);
 
     // --- iterations (system_iterations.cpp) --------------------------------------------
     bool EvaluateResiduals();
@@ -170,4 +210,9 @@ private:
     bool momentWeighting_ = false;  // the GMM weight matrix holds S^-1
     std::vector<double> fimlSigmaInverse_;  // Sigma^-1 of the last objective evaluation
     double fimlLogDeterminant_ = 0.0;
+    std::unique_ptr<MVArchVarSpec> archVarSpec_;
+    int varianceCoefCount_ = 0;
+    bool analyticArch_ = false;
+    std::vector<double> scoreMatrix_;  // k x T, coefficient-major
+    std::vector<std::vector<double>> archExogValues_;
 };

@@ -10,6 +10,7 @@
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
 #include "core/text/vstring.h"
+#include "estimation/system/arch/mvarch_var_spec.h"
 #include "estimation/system/system.h"
 #include "estimation/system/system_dense.h"
 #include "numerics/sampling/test_statistic_probabilities.h"
@@ -101,6 +102,10 @@ Table* System::MakeOutputTable() {
         const size_t length = instruments || at == std::string::npos ? line.size() : at;
         rows += 1 + static_cast<int>(length / 48) + (instruments ? 1 : 0);
     }
+    ArchOutputText archText;
+    if (!ArchOutputTexts(archText)) return nullptr;
+    if (methodCode == kSystemARCH)
+        rows += 12 + static_cast<int>(archText.varianceLines.size() + archText.matrixLines.size() + archText.coefficients.size());
     auto table = std::make_unique<DenseTable>(5, rows + 4, 110, 0);
     if (ErrorPending()) return nullptr;
     table->SetColumnWidth(0, 180);
@@ -207,6 +212,7 @@ Table* System::MakeOutputTable() {
         ++row;
     }
     table->SetRowRule(row - 1);
+    if (methodCode == kSystemARCH) row = WriteArchOutputTail(*table, row - 1, archText);
     table->HideRowsFrom(row);
     return table.release();
 }

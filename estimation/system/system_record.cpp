@@ -75,6 +75,18 @@ RecordHeader WriteSymmetric(workIOFile* file, const std::vector<double>& values,
     return header;
 }
 
+// A packed lower matrix of order n (column by column) as a full row-major
+// one; empty stays empty.
+std::vector<double> PackedToFull(const std::vector<double>& packed, int n) {
+    if (packed.size() != static_cast<size_t>(n) * static_cast<size_t>(n + 1) / 2) return {};
+    std::vector<double> full(static_cast<size_t>(n) * static_cast<size_t>(n));
+    size_t k = 0;
+    for (int j = 0; j < n; ++j)
+        for (int i = j; i < n; ++i, ++k)
+            full[static_cast<size_t>(i) * n + j] = full[static_cast<size_t>(j) * n + i] = packed[k];
+    return full;
+}
+
 RecordHeader WriteStats(workIOFile* file, const std::vector<double>& values, int rows) {
     RecordHeader header;
     if (values.empty() || rows <= 0) return header;
@@ -187,8 +199,8 @@ int System::Write(diskBuffer* stream, void* /*context*/) {
     record.AppendShort(static_cast<int16_t>(r.balanced));
     if (arch) {
         record.AppendStringRecord(archSpecText);
-        record.AppendRecordRef(RecordHeader());
-        record.AppendRecordRef(RecordHeader());
+        record.AppendRecordRef(WriteSymmetric(file, PackedToFull(r.archPresampleCov, r.equationCount), r.equationCount));
+        record.AppendRecordRef(WriteSymmetric(file, PackedToFull(r.archSampleCov, r.equationCount), r.equationCount));
     }
     if (ErrorPending()) return 0;
     std::vector<char> bulk(static_cast<size_t>(length) + 1, '\0');
@@ -208,6 +220,7 @@ object* ReadSystemRecord(workIOFile* file, const RecordHeader& header) {
     r.equationNames = record.ReadStringRecord();
     system.sampleText = record.ReadStringRecord();
     RecordHeader matrices[4];
+    RecordHeader archMatrices[2];
     for (RecordHeader& item : matrices) item = record.ReadRecordHeader();
     system.textWord = record.ReadShort();
     const int32_t length = record.ReadInt();
@@ -255,8 +268,8 @@ object* ReadSystemRecord(workIOFile* file, const RecordHeader& header) {
     }
     if (arch) {
         system.archSpecText = record.ReadStringRecord();
-        record.ReadRecordHeader();
-        record.ReadRecordHeader();
+        archMatrices[0] = record.ReadRecordHeader();
+        archMatrices[1] = record.ReadRecordHeader();
     }
     if (ErrorPending()) return nullptr;
     // The bulk: the text and its NUL, inside the record.
@@ -296,6 +309,19 @@ object* ReadSystemRecord(workIOFile* file, const RecordHeader& header) {
             row[kStatFProbability] = NA;
         }
     if (!ReadText(file, specCopy, &r.specTextCopy, &r.hasSpecTextCopy)) return nullptr;
+    // The backcast matrices of an ARCH estimation, kept packed.
+    for (int a = 0; a < 2; ++a) {
+        std::vector<double> full;
+        if (!ReadValues(file, archMatrices[a], &full, &rows, &columns)) return nullptr;
+        if (!full.empty() && (rows != r.equationCount || columns != r.equationCount)) {
+            SetErrorWithChars(kErrorRecordOverrun, "", "- a system's ARCH covariance has the wrong order");
+            return nullptr;
+        }
+        std::vector<double>& packed = a == 0 ? r.archPresampleCov : r.archSampleCov;
+        packed.clear();
+        for (int j = 0; j < rows; ++j)
+            for (int i = j; i < rows; ++i) packed.push_back(full[static_cast<size_t>(i) * static_cast<size_t>(rows) + static_cast<size_t>(j)]);
+    }
     if (!r.estimated)
         if (ObjectHeader* objectHeader = system.Header()) objectHeader->lastViewCode = 0;
     return made.release();

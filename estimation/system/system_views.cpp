@@ -32,7 +32,7 @@ constexpr KeywordEntry kSystemWords[] = {
 constexpr int kSystemViewSpecification = 0, kSystemViewOutput = 1, kSystemViewResidualCovariance = 2, kSystemViewCoefCovariance = 4,
               kSystemViewEndogenous = 5, kSystemViewWald = 6, kSystemViewEndogenousGraph = 7, kSystemViewResidualCorrelation = 9,
               kSystemViewModel = 11, kSystemViewEndogenousGroup = 12, kSystemViewGradients = 13, kSystemViewDerivatives = 14,
-              kSystemViewJacobian = 15, kSystemViewJacobianValues = 16, kSystemViewEllipse = 17, kSystemViewGarch = 19,
+              kSystemViewJacobian = 15, kSystemViewLogLikelihood = 31, kSystemViewJacobianValues = 16, kSystemViewEllipse = 17, kSystemViewGarch = 19,
               kSystemViewRepresentations = 21, kSystemViewUpdateCoefficients = 33, kSystemViewNotImplemented = 34,
               kSystemViewMakeSystemDialog = 37, kSystemViewLastView = 37, kProcFirstMethod = 200, kProcLastMethod = 208,
               kProcModel = 211, kProcAppend = 212, kProcMakeEndogenous = 213, kProcMakeSystem = 237;
@@ -182,6 +182,7 @@ viewObject* System::MakeView(int viewCode, int flag) {
             case kSystemViewJacobian: view = MakeJacobianTable(true, std::string()); break;
             case kSystemViewJacobianValues: view = MakeJacobianTable(false, std::string()); break;
             case kSystemViewRepresentations: view = MakeRepresentationsText(); break;
+            case kSystemViewLogLikelihood: view = MakeLikelihoodGraph(); break;
             case kViewLabel: break;
             case kSystemViewUpdateCoefficients: LoadCoefficients(false); break;
             case kSystemViewNotImplemented: SetError(kErrorNotYetImplemented); break;
@@ -208,7 +209,7 @@ viewObject* System::RunProc(int* code, const OptionList& given, const vstring& a
     if (*code < 0) *code = GetCurrentViewCode();
     const std::string text = arguments.c_str();
     if (*code >= kProcFirstMethod && *code <= kProcLastMethod) {
-        EstimateByProc(*code - kProcFirstMethod, &given);
+        EstimateByProc(*code - kProcFirstMethod, &given, &text);
         if (!ErrorPending() && results.estimated) {
             if (ObjectHeader* header = Header()) header->lastViewCode = kSystemViewOutput;
             *code = kSystemViewOutput;
@@ -290,7 +291,11 @@ viewObject* System::RunProc(int* code, const OptionList& given, const vstring& a
                 return nullptr;
             }
             return NotAvailableYet("Models");
-        case 210: case 232: case 233: case 235:
+        case 235:
+            StoreLikelihoodContributions(text);
+            *code = -1;
+            return nullptr;
+        case 210: case 232: case 233:
             if (!results.estimated) {
                 SetErrorWithChars(kErrorObjectEstimatesNotValid, "System", "");
                 return nullptr;

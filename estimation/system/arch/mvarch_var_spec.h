@@ -1,0 +1,214 @@
+// The variance specification of a system estimated by multivariate ARCH:
+// the abstract MVArchVarSpec with the diagonal VECH / diagonal BEKK and the
+// constant-correlation models. It parses the variance text, counts and maps
+// coefficients (estimated to internal and back for derivatives), starts
+// them, runs the variance recursion through its history matrices or an
+// evaluation workspace, and writes its coefficient table and equations.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "estimation/system/arch/arch_param_blocks.h"
+
+class CccWorkspace;
+class VechWorkspace;
+
+// A history matrix: rows x columns, column-major; column 0 is the newest.
+struct ArchHistory {
+    int rows = 0, columns = 0;
+    std::vector<double> values;
+    void Shape(int r, int c) {
+        rows = r;
+        columns = c;
+        values.assign(static_cast<size_t>(r) * static_cast<size_t>(c), 0.0);
+    }
+    double* Column(int j) { return values.data() + static_cast<size_t>(j) * static_cast<size_t>(rows); }
+    const double* Column(int j) const { return values.data() + static_cast<size_t>(j) * static_cast<size_t>(rows); }
+    // Every column one place older; column 0 keeps its old contents.
+    void Shift();
+};
+
+// One row of a coefficient table: value, standard error, z-statistic,
+// probability (NA where undefined), and its name.
+struct ArchCoefficientRow {
+    std::string name;
+    double value, se, z, probability;
+};
+
+class MVArchVarSpec {
+public:
+    virtual ~MVArchVarSpec();
+
+    // Makes the specification of a variance text by its first word
+    // ("@CCC", "@DIAGVECH", "@DIAGBEKK", any case) and feeds every word of
+    // an upper-cased copy to ParseOption; null with error 1401 (the word as
+    // subject) or 711 when the text has fewer than two words.
+    static std::unique_ptr<MVArchVarSpec> Make(const std::string& text, int equations);
+
+    virtual void ParseOption(const std::string& word) = 0;
+    // The rules of the model; the last error raised stays pending. False
+    // when any rule failed.
+    virtual bool Validate() = 0;
+    virtual void CountCoefficients() = 0;
+    // Starting values of the estimated variance coefficients (length
+    // EstimatedCount) from the unconditional covariance.
+    virtual void StartingValues(std::vector<double>& out) = 0;
+    // Internal parameters from the estimated coefficients and the
+    // unconditional covariance P (packed); false with the error pending.
+    virtual bool ExpandCoefficients(std::vector<double>& internal, const std::vector<double>& estimated) = 0;
+    // Derivatives for the internal parameters to derivatives for the
+    // estimated coefficients.
+    virtual void ChainRule(std::vector<double>& dEstimated, const std::vector<double>& dInternal,
+                           const std::vector<double>& estimated) = 0;
+
+    // The history recursion. h1 is the variance history (its column 0
+    // receives vech H(t)), h2 the residual products (VECH) or residuals
+    // (CCC), h3 the threshold products (VECH; unused by CCC).
+    virtual void InitHistory(ArchHistory& h1, ArchHistory& h2, ArchHistory& h3) = 0;
+    virtual void PushHistory(ArchHistory& h1, ArchHistory& h2, const double* residuals, ArchHistory& h3) = 0;
+    virtual void ConditionalCovariance(ArchHistory& h1, ArchHistory& h2, ArchHistory& h3,
+                                       const std::vector<double>& internal, int position) = 0;
+
+    // The workspace evaluation of the models without threshold and
+    // exogenous terms: primed with the presample covariance (and the
+    // presample residual level u when mean derivatives are wanted).
+    virtual void PrepareEvaluation(const double* presampleResiduals) = 0;
+    virtual double ObservationLogLikelihood(const double* residuals, const std::vector<double>& internal) = 0;
+    // The log density; fills the internal-parameter gradient and, when
+    // given, the derivatives with respect to a shift of each equation's mean.
+    virtual double ObservationDerivatives(const double* residuals, const std::vector<double>& internal,
+                                          std::vector<double>& gradient, double* meanShift) = 0;
+
+    // The substituted coefficients with delta-method standard errors from
+    // the covariance (row-major, EstimatedCount square) of the estimated ones.
+    virtual std::vector<ArchCoefficientRow> CoefficientTable(const std::vector<double>& estimated,
+                                                             const std::vector<double>& covariance) = 0;
+    // The matrix-kind lines of the VECH models (empty for CCC).
+    virtual std::vector<std::string> MatrixText() const { return {}; }
+    // The variance equations with the coefficient names and with the values.
+    virtual std::vector<std::string> RepresentationText(const std::vector<ArchCoefficientRow>& rows) = 0;
+
+    virtual double BackcastWeight() const = 0;
+    virtual bool IsTDist() const = 0;
+    virtual bool IsVarianceTarget() const = 0;
+    virtual bool HasAsymmetric() const = 0;
+    virtual bool HasExogenous() const = 0;
+    bool IsIntegrated() const { return false; }
+    int EstimatedCount() const { return estimatedCount_; }
+    int InternalCount() const { return internalCount_; }
+    // Regressor names of the variance equations (individual, then common).
+    virtual std::vector<std::string> ExogNames() const = 0;
+    virtual std::vector<std::string> CommonExogNames() const { return {}; }
+    // Values of the regressors at the positions of the estimation sample,
+    // in the order of ExogNames then CommonExogNames.
+    void SetExogenousValues(std::vector<std::vector<double>> values) { exogValues_ = std::move(values); }
+
+    void SetEquationCount(int n) { n_ = n; }
+    int EquationCount() const { return n_; }
+    // The unconditional (P) and presample (Q) covariances, packed of order n.
+    void SetPresample(const std::vector<double>& p, const std::vector<double>& q) {
+        unconditional_ = p;
+        presample_ = q;
+    }
+    const std::vector<double>& Unconditional() const { return unconditional_; }
+    const std::vector<double>& Presample() const { return presample_; }
+
+protected:
+    int n_ = 0;
+    int estimatedCount_ = 0, internalCount_ = 0;
+    std::vector<double> unconditional_, presample_;
+    std::vector<std::vector<double>> exogValues_;
+    int M() const { return n_ * (n_ + 1) / 2; }
+};
+
+class MVArchVarSpecDiagVech2 : public MVArchVarSpec {
+public:
+    explicit MVArchVarSpecDiagVech2(bool bekk);
+    ~MVArchVarSpecDiagVech2() override;
+    void ParseOption(const std::string& word) override;
+    bool Validate() override;
+    void CountCoefficients() override;
+    void StartingValues(std::vector<double>& out) override;
+    bool ExpandCoefficients(std::vector<double>& internal, const std::vector<double>& estimated) override;
+    void ChainRule(std::vector<double>& dEstimated, const std::vector<double>& dInternal,
+                   const std::vector<double>& estimated) override;
+    void InitHistory(ArchHistory& h1, ArchHistory& h2, ArchHistory& h3) override;
+    void PushHistory(ArchHistory& h1, ArchHistory& h2, const double* residuals, ArchHistory& h3) override;
+    void ConditionalCovariance(ArchHistory& h1, ArchHistory& h2, ArchHistory& h3, const std::vector<double>& internal,
+                               int position) override;
+    void PrepareEvaluation(const double* presampleResiduals) override;
+    double ObservationLogLikelihood(const double* residuals, const std::vector<double>& internal) override;
+    double ObservationDerivatives(const double* residuals, const std::vector<double>& internal,
+                                  std::vector<double>& gradient, double* meanShift) override;
+    std::vector<ArchCoefficientRow> CoefficientTable(const std::vector<double>& estimated,
+                                                     const std::vector<double>& covariance) override;
+    std::vector<std::string> MatrixText() const override;
+    std::vector<std::string> RepresentationText(const std::vector<ArchCoefficientRow>& rows) override;
+    double BackcastWeight() const override { return params_.backcastWeight; }
+    bool IsTDist() const override { return params_.studentT; }
+    bool IsVarianceTarget() const override { return params_.varianceTarget; }
+    bool HasAsymmetric() const override { return params_.TarchCount(true) > 0; }
+    bool HasExogenous() const override { return params_.ExogCount(true) > 0; }
+    std::vector<std::string> ExogNames() const override { return exogNames_; }
+    const VechParams& Params() const { return params_; }
+
+private:
+    // The internal matrix of term i from the estimated values at *cursor.
+    void ExpandTerm(int term, const double* estimated, int* cursor, double* out) const;
+    bool bekk_;
+    VechParams params_;
+    std::vector<std::string> exogNames_;
+    std::vector<int> exogTermName_;  // the regressor of each exogenous term
+    std::vector<std::string> kindWords_;  // the matrix-kind line of each term, in parse order
+    std::unique_ptr<VechWorkspace> workspace_;
+};
+
+class MVArchVarSpecCCC : public MVArchVarSpec {
+public:
+    MVArchVarSpecCCC();
+    ~MVArchVarSpecCCC() override;
+    void ParseOption(const std::string& word) override;
+    bool Validate() override;
+    void CountCoefficients() override;
+    void StartingValues(std::vector<double>& out) override;
+    bool ExpandCoefficients(std::vector<double>& internal, const std::vector<double>& estimated) override;
+    void ChainRule(std::vector<double>& dEstimated, const std::vector<double>& dInternal,
+                   const std::vector<double>& estimated) override;
+    void InitHistory(ArchHistory& h1, ArchHistory& h2, ArchHistory& h3) override;
+    void PushHistory(ArchHistory& h1, ArchHistory& h2, const double* residuals, ArchHistory& h3) override;
+    void ConditionalCovariance(ArchHistory& h1, ArchHistory& h2, ArchHistory& h3, const std::vector<double>& internal,
+                               int position) override;
+    void PrepareEvaluation(const double* presampleResiduals) override;
+    double ObservationLogLikelihood(const double* residuals, const std::vector<double>& internal) override;
+    double ObservationDerivatives(const double* residuals, const std::vector<double>& internal,
+                                  std::vector<double>& gradient, double* meanShift) override;
+    std::vector<ArchCoefficientRow> CoefficientTable(const std::vector<double>& estimated,
+                                                     const std::vector<double>& covariance) override;
+    std::vector<std::string> RepresentationText(const std::vector<ArchCoefficientRow>& rows) override;
+    double BackcastWeight() const override { return params_.backcastWeight; }
+    bool IsTDist() const override { return params_.studentT; }
+    bool IsVarianceTarget() const override { return params_.varianceTarget; }
+    bool HasAsymmetric() const override;
+    bool HasExogenous() const override { return !individual_.empty() || !common_.empty(); }
+    std::vector<std::string> ExogNames() const override { return individual_; }
+    std::vector<std::string> CommonExogNames() const override { return common_; }
+    const CccParams& Params() const { return params_; }
+
+private:
+    // Internal parameters per equation: M, the ARCH, TARCH and GARCH lags
+    // present, the individual regressors.
+    int BlockLength() const;
+    CccParams params_;
+    std::vector<int> archLags_, tarchLags_, garchLags_;
+    std::vector<std::string> individual_, common_;
+    std::unique_ptr<CccWorkspace> workspace_;
+};
+
+// The words of a text, a parenthesised group kept with its word
+// ("ARCH(1, INDEF)" is one word).
+std::vector<std::string> ArchSpecWords(const std::string& text);
+// NAME(ARG1,ARG2,...) split into the name and its arguments (trimmed);
+// false for a word without parentheses.
+bool SplitArchTerm(const std::string& word, std::string* name, std::vector<std::string>* arguments);

@@ -1,0 +1,662 @@
+// Multivariate ARCH estimation of a system: the variance specification and
+// its coefficients in the handler, the backcast presample covariance, the
+// log likelihood through the specification's history or its evaluation
+// workspace, analytic and numeric scores for the shared optimiser, the
+// starting values and the Bollerslev-Wooldridge robust covariance.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "core/numbers/na.h"
+#include "core/objects/current_page.h"
+#include "core/text/current_error.h"
+#include "estimation/equation/iterative_optimizer.h"
+#include "estimation/equation/specification_derivatives.h"
+#include "estimation/system/arch/arch_densities.h"
+#include "estimation/system/arch/mvarch_var_spec.h"
+#include "estimation/system/system.h"
+#include "estimation/system/system_dense.h"
+#include "estimation/system/system_handler.h"
+#include "expr/eval/rpn_equation.h"
+#include "expr/symbolic/rpn_equation_list.h"
+#include "expr/symbolic/symbolic_matrix.h"
+#include "matrix/dense/dense_views.h"
+#include "matrix/dense/packed_factorisations.h"
+#include "matrix/objects/matrix_objects.h"
+#include "numerics/special/log_gamma_rational.h"
+
+namespace {
+
+constexpr double kLogTwoPi = 1.8378770664093454836;
+constexpr double kUnusable = -1e100;
+constexpr double kEpsilon = 2.220446049250313e-16;
+// One pivot tolerance for the conditional covariances of the likelihood
+// and of the robust covariance.
+constexpr double kCholeskyTolerance = 1e-13;
+
+inline int PackedIndex(int n, int i, int j) { return j * n - j * (j + 1) / 2 + i; }  // i >= j
+
+bool HasOption(const System& system, const char* word) {
+    for (const std::string& option : system.OptionWords()) {
+        std::string upper = option;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (upper == word) return true;
+    }
+    return false;
+}
+
+// The log density -1/2 (ln det H + K + ...) of one observation from the
+// packed conditional covariance h (overwritten by its factor); the
+// unusable value when H is not positive definite.
+double ObservationDensity(std::vector<double>& h, std::vector<double>& e, int n, bool studentT, double nu, double k) {
+    PackedSymMatrix hm;
+    hm.data = h.data();
+    hm.order = n;
+    if (PackedCholeskyWithTolerance(hm, 0, false, kCholeskyTolerance) != 0) return kUnusable;
+    RealVector ev;
+    ev.data = e.data();
+    ev.length = n;
+    PackedLowerSolve(ev, hm);
+    const double q = ev.SumOfSquares();
+    const double d = LogDetFromCholesky(hm, -1);
+    return studentT ? -0.5 * (d + k + (n + nu) * std::log1p(q / (nu - 2))) : -0.5 * (d + k + q);
+}
+
+}  // namespace
+
+// The optimiser's view of the ARCH estimation.
+class ArchClient : public OptimizerClient {
+public:
+    explicit ArchClient(SysHandler& handler) : handler_(handler) {}
+    std::vector<double*> Parameters() override { return handler_.coefValues_; }
+    void ReportMessage(const std::string& text) override { handler_.ReportMessage(text); }
+
+private:
+    SysHandler& handler_;
+};
+
+// --- set-up --------------------------------------------------------------------------------
+
+bool SysHandler::PrepareArch() {
+    const int n = static_cast<int>(equations_.size());
+    archVarSpec_ = MVArchVarSpec::Make(system_.archSpecText, n);
+    if (!archVarSpec_) return false;
+    std::string coefVector = "C";
+    for (const std::string& option : system_.OptionWords()) {
+        const size_t sign = option.find('=');
+        std::string key = option.substr(0, sign);
+        for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (sign != std::string::npos && key == "COEF") coefVector = option.substr(sign + 1);
+        archVarSpec_->ParseOption(option);
+        if (ErrorPending()) return false;
+    }
+    for (char& c : coefVector) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    archVarSpec_->CountCoefficients();
+    if (ErrorPending()) return false;
+    if (archVarSpec_->IsTDist() && HasOption(system_, "H")) {
+        SetError(kErrorRobustWithStudentT);
+        return false;
+    }
+    if (!archVarSpec_->Validate()) return false;
+    varianceCoefCount_ = archVarSpec_->EstimatedCount();
+    // The variance coefficients follow the largest index of their vector
+    // used by the mean equations; the vector grows to hold them.
+    int used = 0;
+    const std::string prefix = coefVector + "(";
+    for (const std::string& name : coefNames_)
+        if (name.compare(0, prefix.size(), prefix) == 0) used = std::max(used, std::atoi(name.c_str() + prefix.size()));
+    auto* vector = dynamic_cast<nvMatrix*>(FindPageObject(coefVector.c_str(), 0));
+    if (!vector) {
+        SetErrorWithChars(kErrorNotFound, coefVector.c_str(), "");
+        return false;
+    }
+    if (vector->GetRowCount() < used + varianceCoefCount_) {
+        vector->Resize(1, used + varianceCoefCount_, 0.0, true);
+        if (ErrorPending()) return false;
+        // The vector's storage may have moved: the pointers are taken again.
+        coefValues_.clear();
+        coefNames_.clear();
+        for (SystemEquation& equation : equations_) equation.coefficients.clear();
+        if (!BuildCoefficientList()) return false;
+    }
+    for (int c = 0; c < varianceCoefCount_; ++c) {
+        coefValues_.push_back(vector->Data() + used + c);
+        coefNames_.push_back(coefVector + "(" + std::to_string(used + c + 1) + ")");
+    }
+    // Variance regressors at every observation of the page; the positions
+    // are taken from them once the sample is known.
+    return true;
+}
+
+// The residuals of an ARCH system must not depend on the current value of
+// another equation's dependent variable: every off-diagonal cell of the
+// Jacobian is the constant 0 (error 1431 otherwise).
+bool SysHandler::CheckNoContemporaneousVariables() {
+    if (!PrepareFIML()) return false;
+    RPNEquationList& list = system_.Equations();
+    const SymbolicMatrix* jacobian = list.Jacobian();
+    if (!jacobian || estimationRows_.empty()) return true;
+    std::vector<double> values;
+    if (!list.JacobianValuesAt(estimationRows_.front(), values)) return false;
+    const int m = jacobian->Rows();
+    for (int i = 0; i < m; ++i)
+        for (int j = 0; j < jacobian->Columns(); ++j) {
+            if (i == j) continue;
+            const int cell = jacobian->CellIndex(j, i);
+            const size_t at = static_cast<size_t>(i) * static_cast<size_t>(jacobian->Columns()) + static_cast<size_t>(j);
+            if (jacobian->GetCellKind(cell) != SymbolicMatrix::kKindConstant || at >= values.size() || values[at] != 0.0) {
+                SetError(kErrorContemporaneousVariable);
+                return false;
+            }
+        }
+    return true;
+}
+
+bool SysHandler::CheckArchSample() {
+    for (size_t p = 1; p < estimationRows_.size(); ++p)
+        if (estimationRows_[p] != estimationRows_[p - 1] + 1) {
+            SetError(kErrorArchNeedsContinuousSample);
+            return false;
+        }
+    const int n = static_cast<int>(equations_.size());
+    const int k = static_cast<int>(coefValues_.size());
+    const int t = static_cast<int>(estimationRows_.size());
+    if (n * (t - 12) < k) {
+        SetError(kErrorInsufficientObservations);
+        return false;
+    }
+    std::vector<std::string> names = archVarSpec_->ExogNames();
+    for (const std::string& name : archVarSpec_->CommonExogNames()) names.push_back(name);
+    archExogValues_.clear();
+    for (const std::string& name : names) {
+        std::unique_ptr<RPNequation> formula = CompileSystemFormula(name);
+        if (!formula) return false;
+        std::vector<double> values(static_cast<size_t>(t));
+        EvaluateFormulaAtRows(*formula, estimationRows_, values.data());
+        if (ErrorPending()) return false;
+        archExogValues_.push_back(std::move(values));
+    }
+    archVarSpec_->SetExogenousValues(archExogValues_);
+    // The analytic mean derivatives need one coefficient per equation that
+    // shifts its mean (a derivative of 1 at every observation).
+    analyticArch_ = static_cast<int>(coefValues_.size()) - varianceCoefCount_ == n;
+    if (analyticArch_ && ComputeDerivatives()) {
+        for (const SystemEquation& equation : equations_) {
+            if (equation.CoefCount() != 1) analyticArch_ = false;
+            for (double x : equation.x) analyticArch_ = analyticArch_ && x == 1.0;
+        }
+    } else if (ErrorPending()) {
+        // Derivatives that cannot be formed leave the mean rows numeric.
+        analyticArch_ = false;
+        ClearError();
+    }
+    return true;
+}
+
+void SysHandler::GetResidualColumn(int position, double* out) const {
+    for (size_t i = 0; i < equations_.size(); ++i) {
+        const int slot = slots_[i][static_cast<size_t>(position)];
+        out[i] = slot < 0 ? NA : equations_[i].residuals[static_cast<size_t>(slot)];
+    }
+}
+
+std::vector<double> SysHandler::VarianceCoefficients() const {
+    std::vector<double> out(static_cast<size_t>(varianceCoefCount_));
+    const size_t first = coefValues_.size() - static_cast<size_t>(varianceCoefCount_);
+    for (size_t c = 0; c < out.size(); ++c) out[c] = *coefValues_[first + c];
+    return out;
+}
+
+// --- likelihood ----------------------------------------------------------------------------
+
+void SysHandler::ComputeBackcast(std::vector<double>& s, std::vector<double>& q, double lambda, std::vector<double>* u) {
+    const int n = static_cast<int>(equations_.size());
+    const int m = n * (n + 1) / 2;
+    s.assign(static_cast<size_t>(m), 0.0);
+    q.assign(static_cast<size_t>(m), 0.0);
+    std::vector<long double> ss(static_cast<size_t>(m), 0.0L), qq(static_cast<size_t>(m), 0.0L);
+    std::vector<long double> r(static_cast<size_t>(n), 0.0L), uu(static_cast<size_t>(n), 0.0L);
+    std::vector<double> e(static_cast<size_t>(n));
+    double w = 1.0;
+    const int t = static_cast<int>(estimationRows_.size());
+    for (int p = 0; p < t; ++p) {
+        GetResidualColumn(p, e.data());
+        for (int b = 0; b < n; ++b) {
+            r[static_cast<size_t>(b)] += e[static_cast<size_t>(b)];
+            if (w > 1e-32) uu[static_cast<size_t>(b)] += w * e[static_cast<size_t>(b)];
+            for (int a = b; a < n; ++a) {
+                const double product = e[static_cast<size_t>(a)] * e[static_cast<size_t>(b)];
+                ss[static_cast<size_t>(PackedIndex(n, a, b))] += product;
+                if (w > 1e-32) qq[static_cast<size_t>(PackedIndex(n, a, b))] += w * product;
+            }
+        }
+        w *= lambda;
+    }
+    if (t == 0) return;
+    for (int j = 0; j < m; ++j) {
+        s[static_cast<size_t>(j)] = static_cast<double>(ss[static_cast<size_t>(j)] / t);
+        q[static_cast<size_t>(j)] = static_cast<double>((1 - lambda) * qq[static_cast<size_t>(j)] + w * s[static_cast<size_t>(j)]);
+    }
+    if (u) {
+        u->assign(static_cast<size_t>(n), 0.0);
+        for (int i = 0; i < n; ++i)
+            (*u)[static_cast<size_t>(i)] =
+                static_cast<double>((1 - lambda) * uu[static_cast<size_t>(i)] + w * (r[static_cast<size_t>(i)] / t));
+    }
+}
+
+double SysHandler::ArchLogLikelihood(std::vector<double>* perObservation) {
+    if (ErrorPending()) return 0.0;
+    if (!EvaluateResiduals()) return 0.0;
+    MVArchVarSpec& spec = *archVarSpec_;
+    const int n = static_cast<int>(equations_.size());
+    std::vector<double> s, q;
+    ComputeBackcast(s, q, spec.BackcastWeight(), nullptr);
+    spec.SetPresample(s, q);
+    const std::vector<double> estimated = VarianceCoefficients();
+    std::vector<double> internal;
+    if (!spec.ExpandCoefficients(internal, estimated)) return kUnusable;
+    const bool studentT = spec.IsTDist();
+    double nu = 0, k = n * kLogTwoPi;
+    if (studentT) {
+        nu = estimated.back();
+        if (!(nu > 2)) return kUnusable;
+        k = n * (std::log(nu - 2) + LogPi) + 2 * (ArchLogGamma(nu / 2) - ArchLogGamma((nu + n) / 2));
+    }
+    ArchHistory h1, h2, h3;
+    spec.InitHistory(h1, h2, h3);
+    const int t = static_cast<int>(estimationRows_.size());
+    if (perObservation) perObservation->assign(static_cast<size_t>(t), NA);
+    std::vector<double> e(static_cast<size_t>(n)), h(static_cast<size_t>(n * (n + 1) / 2));
+    long double sum = 0;
+    for (int p = 0; p < t; ++p) {
+        GetResidualColumn(p, e.data());
+        spec.PushHistory(h1, h2, e.data(), h3);
+        spec.ConditionalCovariance(h1, h2, h3, internal, p);
+        std::copy(h1.Column(0), h1.Column(0) + h.size(), h.begin());
+        const double l = ObservationDensity(h, e, n, studentT, nu, k);
+        if (l == kUnusable || !std::isfinite(l)) return kUnusable;
+        if (perObservation) (*perObservation)[static_cast<size_t>(p)] = l;
+        sum += l;
+    }
+    return ErrorPending() ? kUnusable : static_cast<double>(sum);
+}
+
+double SysHandler::ArchLogLikelihoodByWorkspace(std::vector<double>* perObservation) {
+    if (ErrorPending()) return 0.0;
+    MVArchVarSpec& spec = *archVarSpec_;
+    if (spec.HasAsymmetric() || spec.HasExogenous()) return ArchLogLikelihood(perObservation);
+    if (!EvaluateResiduals()) return 0.0;
+    const int n = static_cast<int>(equations_.size());
+    std::vector<double> s, q;
+    ComputeBackcast(s, q, spec.BackcastWeight(), nullptr);
+    spec.SetPresample(s, q);
+    std::vector<double> internal;
+    if (!spec.ExpandCoefficients(internal, VarianceCoefficients())) return kUnusable;
+    spec.PrepareEvaluation(nullptr);
+    const int t = static_cast<int>(estimationRows_.size());
+    if (perObservation) perObservation->assign(static_cast<size_t>(t), NA);
+    std::vector<double> e(static_cast<size_t>(n));
+    long double sum = 0;
+    for (int p = 0; p < t; ++p) {
+        GetResidualColumn(p, e.data());
+        const double l = spec.ObservationLogLikelihood(e.data(), internal);
+        if (perObservation) (*perObservation)[static_cast<size_t>(p)] = l;
+        sum += l;
+    }
+    return ErrorPending() ? kUnusable : static_cast<double>(sum);
+}
+
+double SysHandler::ArchObjective() {
+    if (PumpMessages() != 0) return NA;
+    // The workspace gives the history recursion's values (to rounding) in
+    // one pass without the per-observation history moves; the models it
+    // does not evaluate go through the history.
+    const double v = ArchLogLikelihoodByWorkspace(nullptr);
+    if (ErrorPending()) {
+        ClearError();
+        return -std::numeric_limits<double>::max();
+    }
+    return std::isfinite(v) ? v : -std::numeric_limits<double>::max();
+}
+
+bool SysHandler::ArchContributions(std::vector<double>& contributions) {
+    if (!archVarSpec_) {
+        SetError(kErrorNotWithThisMethod);
+        return false;
+    }
+    if (!CheckArchSample()) return false;
+    ArchLogLikelihood(&contributions);
+    return !ErrorPending();
+}
+
+// --- scores --------------------------------------------------------------------------------
+
+bool SysHandler::ArchAnalyticScores(bool meanColumns) {
+    if (ErrorPending() || !EvaluateResiduals()) return false;
+    MVArchVarSpec& spec = *archVarSpec_;
+    const int n = static_cast<int>(equations_.size());
+    const int k = static_cast<int>(coefValues_.size());
+    const int km = k - varianceCoefCount_;
+    const int t = static_cast<int>(estimationRows_.size());
+    std::vector<double> s, q, u;
+    ComputeBackcast(s, q, spec.BackcastWeight(), &u);
+    spec.SetPresample(s, q);
+    const std::vector<double> estimated = VarianceCoefficients();
+    std::vector<double> internal;
+    if (!spec.ExpandCoefficients(internal, estimated)) return false;
+    spec.PrepareEvaluation(meanColumns ? u.data() : nullptr);
+    std::vector<double> e(static_cast<size_t>(n)), gradient, chained, mean(static_cast<size_t>(n));
+    for (int p = 0; p < t; ++p) {
+        GetResidualColumn(p, e.data());
+        std::fill(mean.begin(), mean.end(), 0.0);
+        const double l = spec.ObservationDerivatives(e.data(), internal, gradient, meanColumns ? mean.data() : nullptr);
+        if (!std::isfinite(l) || l == 0.0) {
+            std::fill(gradient.begin(), gradient.end(), 0.0);
+            std::fill(mean.begin(), mean.end(), 0.0);
+        }
+        spec.ChainRule(chained, gradient, estimated);
+        for (int c = 0; c < varianceCoefCount_; ++c)
+            scoreMatrix_[static_cast<size_t>(km + c) * static_cast<size_t>(t) + static_cast<size_t>(p)] = chained[static_cast<size_t>(c)];
+        if (meanColumns)
+            for (int i = 0; i < n; ++i) {
+                const int coefficient = equations_[static_cast<size_t>(i)].coefficients[0];
+                scoreMatrix_[static_cast<size_t>(coefficient) * static_cast<size_t>(t) + static_cast<size_t>(p)] = mean[static_cast<size_t>(i)];
+            }
+    }
+    return !ErrorPending();
+}
+
+bool SysHandler::ComputeArchScores(bool fast, bool analytic) {
+    if (ErrorPending()) return false;
+    const int k = static_cast<int>(coefValues_.size());
+    const int km = k - varianceCoefCount_;
+    const size_t t = estimationRows_.size();
+    scoreMatrix_.assign(static_cast<size_t>(k) * t, 0.0);
+    MVArchVarSpec& spec = *archVarSpec_;
+    const bool numericVariance = spec.HasAsymmetric() || spec.HasExogenous();
+    const bool analyticMean = analytic && analyticArch_;
+    if (!numericVariance && analyticMean) return ArchAnalyticScores(true);
+    int numeric = k;
+    if (analytic && !numericVariance) {
+        if (!ArchAnalyticScores(false)) return false;
+        numeric = km;
+    }
+    const double base = fast ? std::cbrt(kEpsilon) : std::pow(kEpsilon, 0.25);
+    std::vector<double> plus, minus;
+    auto evaluate = [&](std::vector<double>& out) {
+        if (numericVariance) ArchLogLikelihood(&out);
+        else ArchLogLikelihoodByWorkspace(&out);
+        for (double& v : out)
+            if (IsNA(v)) v = 0.0;
+    };
+    for (int j = 0; j < numeric && !ErrorPending(); ++j) {
+        double& theta = *coefValues_[static_cast<size_t>(j)];
+        const double saved = theta;
+        const double h = saved != 0 ? base * std::fabs(saved) : base;
+        double* row = scoreMatrix_.data() + static_cast<size_t>(j) * t;
+        theta = saved + h;
+        evaluate(plus);
+        theta = saved - h;
+        evaluate(minus);
+        for (size_t p = 0; p < t; ++p) row[p] = (plus[p] - minus[p]) / (2 * h);
+        if (!fast) {
+            theta = saved + h / 2;
+            evaluate(plus);
+            theta = saved - h / 2;
+            evaluate(minus);
+            for (size_t p = 0; p < t; ++p) row[p] = 4.0 / 3.0 * (plus[p] - minus[p]) / h - row[p] / 3.0;
+        }
+        theta = saved;
+    }
+    return !ErrorPending();
+}
+
+bool SysHandler::ArchScores(bool numeric, std::vector<double>& scores) {
+    if (!archVarSpec_) {
+        SetError(kErrorNotWithThisMethod);
+        return false;
+    }
+    if (!CheckArchSample() || !ComputeArchScores(fastDerivatives_, !numeric)) return false;
+    scores = scoreMatrix_;
+    return true;
+}
+
+void SysHandler::ArchGradientInfo(BorderedMatrix& matrix) {
+    const int k = static_cast<int>(coefValues_.size());
+    const size_t t = estimationRows_.size();
+    matrix.Resize(k + 1);
+    matrix.Fill(0.0);
+    if (PumpMessages() != 0 || !ComputeArchScores(fastDerivatives_, analyticDerivatives_)) return;
+    matrix(0, 0) = static_cast<double>(t);
+    for (int a = 0; a < k; ++a) {
+        const double* sa = scoreMatrix_.data() + static_cast<size_t>(a) * t;
+        long double g = 0;
+        for (size_t p = 0; p < t; ++p) g += sa[p];
+        matrix(a + 1, 0) = static_cast<double>(g);
+        for (int b = 0; b <= a; ++b) {
+            const double* sb = scoreMatrix_.data() + static_cast<size_t>(b) * t;
+            long double o = 0;
+            for (size_t p = 0; p < t; ++p) o += static_cast<long double>(sa[p]) * sb[p];
+            matrix(a + 1, b + 1) = static_cast<double>(o);
+        }
+    }
+}
+
+// --- estimation ----------------------------------------------------------------------------
+
+bool SysHandler::SetArchStartingValues() {
+    if (HasOption(system_, "S")) return true;
+    // Least squares of the mean equations on a copy of the system: the
+    // estimates land in the same coefficient vectors.
+    {
+        std::unique_ptr<System> copy(system_.Duplicate());
+        copy->methodCode = kSystemLS;
+        for (std::string& option : copy->options) option.clear();
+        copy->ClearResults();
+        SysHandler handler(*copy, true, true);
+        if (!handler.Estimate()) return false;
+    }
+    if (!EvaluateResiduals()) return false;
+    std::vector<double> s, q;
+    ComputeBackcast(s, q, archVarSpec_->BackcastWeight(), nullptr);
+    archVarSpec_->SetPresample(s, q);
+    std::vector<double> start;
+    archVarSpec_->StartingValues(start);
+    const size_t first = coefValues_.size() - static_cast<size_t>(varianceCoefCount_);
+    for (size_t c = 0; c < start.size(); ++c) *coefValues_[first + c] = start[c];
+    return !ErrorPending();
+}
+
+bool SysHandler::EstimateArch() {
+    if (!CheckNoContemporaneousVariables() || !CheckArchSample() || !SetArchStartingValues()) return false;
+    const int k = static_cast<int>(coefValues_.size());
+    ArchClient client(*this);
+    IterationSettings settings;
+    settings.maxIterations = maxIterations_;
+    // The criterion of this run is 5/6 of the user's; the user's own value
+    // is never changed, so nothing has to be scaled back afterwards.
+    settings.tolerance = tolerance_ * 0.8333333333333334;
+    IterativeOptimizer optimizer(
+        client,
+        [this](OptimizerClient&, double* value) {
+            const double l = ArchObjective();
+            *value = IsNA(l) ? -std::numeric_limits<double>::max() : l;
+            return l;
+        },
+        [this](OptimizerClient&, BorderedMatrix& matrix) { ArchGradientInfo(matrix); }, settings);
+    if (HasOption(system_, "B")) optimizer.RunLineSearch(0.1);
+    else optimizer.RunMarquardt(1.0, 0.001);
+    if (ErrorPending()) return false;
+    SystemResults& results = system_.results;
+    results.coefCovariance = optimizer.Covariance();
+    if (results.coefCovariance.size() != static_cast<size_t>(k) * static_cast<size_t>(k))
+        results.coefCovariance.assign(static_cast<size_t>(k) * static_cast<size_t>(k), NA);
+    results.logLikelihood = ArchObjective();
+    results.archSampleCov = archVarSpec_->Unconditional();
+    results.archPresampleCov = archVarSpec_->Presample();
+    if (HasOption(system_, "H")) {
+        if (ComputeBollerslevWooldridge(fastDerivatives_)) {
+            ReportMessage("Bollerslev-Wooldridge robust standard errors & covariance");
+        } else {
+            // The optimiser's covariance stays, and the output says so.
+            ClearError();
+            ReportMessage("Unable to compute robust standard errors");
+        }
+    }
+    // The residuals and their covariance at the estimates.
+    ArchObjective();
+    if (!EvaluateResiduals()) return false;
+    ComputeResidualCovariance();
+    return !ErrorPending();
+}
+
+// --- Bollerslev-Wooldridge -----------------------------------------------------------------
+
+// (1/T) A^-1 B A^-1 with A the average of D'H^-1 D + 1/2 G'(H^-1 (x) H^-1) G
+// and B the average outer product of the scores -D'H^-1 e + 1/2 G'
+// vec(H^-1 (e e' - H) H^-1), D and G the numeric derivatives of the
+// residuals and of H(t) in every coefficient (through the presample too).
+bool SysHandler::ComputeBollerslevWooldridge(bool fast) {
+    if (ErrorPending()) return false;
+    MVArchVarSpec& spec = *archVarSpec_;
+    const int n = static_cast<int>(equations_.size());
+    const int m = n * (n + 1) / 2;
+    const int k = static_cast<int>(coefValues_.size());
+    const int t = static_cast<int>(estimationRows_.size());
+    const int perturbations = fast ? 2 : 4;
+    const double base = fast ? std::cbrt(kEpsilon) : std::pow(kEpsilon, 0.25);
+    // Residuals and vech H of every position for a coefficient vector.
+    auto path = [&](std::vector<double>& residuals, std::vector<double>& covariances) {
+        if (!EvaluateResiduals()) return false;
+        std::vector<double> s, q;
+        ComputeBackcast(s, q, spec.BackcastWeight(), nullptr);
+        spec.SetPresample(s, q);
+        std::vector<double> internal;
+        if (!spec.ExpandCoefficients(internal, VarianceCoefficients())) return false;
+        ArchHistory h1, h2, h3;
+        spec.InitHistory(h1, h2, h3);
+        residuals.assign(static_cast<size_t>(n) * static_cast<size_t>(t), 0.0);
+        covariances.assign(static_cast<size_t>(m) * static_cast<size_t>(t), 0.0);
+        for (int p = 0; p < t; ++p) {
+            double* e = residuals.data() + static_cast<size_t>(p) * static_cast<size_t>(n);
+            GetResidualColumn(p, e);
+            spec.PushHistory(h1, h2, e, h3);
+            spec.ConditionalCovariance(h1, h2, h3, internal, p);
+            std::copy(h1.Column(0), h1.Column(0) + m, covariances.begin() + static_cast<ptrdiff_t>(p) * m);
+        }
+        return !ErrorPending();
+    };
+    std::vector<double> baseResiduals, baseCovariances;
+    if (!path(baseResiduals, baseCovariances)) return false;
+    const double offsets[4] = {1.0, -1.0, 0.5, -0.5};
+    std::vector<std::vector<double>> residuals(static_cast<size_t>(k * perturbations)), covariances(residuals.size());
+    std::vector<double> steps(static_cast<size_t>(k));
+    for (int i = 0; i < k; ++i) {
+        double& theta = *coefValues_[static_cast<size_t>(i)];
+        const double saved = theta;
+        steps[static_cast<size_t>(i)] = saved != 0 ? base * std::fabs(saved) : base;
+        for (int j = 0; j < perturbations; ++j) {
+            theta = saved + offsets[j] * steps[static_cast<size_t>(i)];
+            const bool ok = path(residuals[static_cast<size_t>(i * perturbations + j)], covariances[static_cast<size_t>(i * perturbations + j)]);
+            theta = saved;
+            if (!ok) return false;
+        }
+    }
+    auto difference = [&](const std::vector<std::vector<double>>& grid, int i, size_t at) {
+        const double h = steps[static_cast<size_t>(i)];
+        const auto& g = grid;
+        const size_t c = static_cast<size_t>(i * perturbations);
+        double d = (g[c][at] - g[c + 1][at]) / (2 * h);
+        if (!fast) d = 4.0 / 3.0 * (g[c + 2][at] - g[c + 3][at]) / h - d / 3.0;
+        return d;
+    };
+    std::vector<long double> a(static_cast<size_t>(k) * static_cast<size_t>(k), 0.0L), b(a.size(), 0.0L);
+    std::vector<double> hInverse, d(static_cast<size_t>(n) * static_cast<size_t>(k)), y(static_cast<size_t>(n * n) * static_cast<size_t>(k));
+    std::vector<double> v(static_cast<size_t>(n)), score(static_cast<size_t>(k)), hv(static_cast<size_t>(n)), dh(static_cast<size_t>(n * n));
+    for (int p = 0; p < t; ++p) {
+        // H^-1 through the same pivot test as the likelihood.
+        std::vector<double> full(static_cast<size_t>(n * n));
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c <= r; ++c)
+                full[static_cast<size_t>(r * n + c)] = full[static_cast<size_t>(c * n + r)] =
+                    baseCovariances[static_cast<size_t>(p) * static_cast<size_t>(m) + static_cast<size_t>(PackedIndex(n, r, c))];
+        std::vector<double> factor = full;
+        if (!SystemCholesky(factor, n, kCholeskyTolerance, false, nullptr)) {
+            SetError(kErrorNearSingular);
+            return false;
+        }
+        hInverse = SystemInverseFromFactor(factor, n);
+        const double* e = baseResiduals.data() + static_cast<size_t>(p) * static_cast<size_t>(n);
+        for (int r = 0; r < n; ++r) {
+            double sum = 0;
+            for (int c = 0; c < n; ++c) sum += hInverse[static_cast<size_t>(r * n + c)] * e[c];
+            v[static_cast<size_t>(r)] = sum;
+        }
+        for (int i = 0; i < k; ++i) {
+            for (int r = 0; r < n; ++r)
+                d[static_cast<size_t>(i * n + r)] = difference(residuals, i, static_cast<size_t>(p) * static_cast<size_t>(n) + static_cast<size_t>(r));
+            for (int r = 0; r < n; ++r)
+                for (int c = 0; c <= r; ++c)
+                    dh[static_cast<size_t>(r * n + c)] = dh[static_cast<size_t>(c * n + r)] =
+                        difference(covariances, i, static_cast<size_t>(p) * static_cast<size_t>(m) + static_cast<size_t>(PackedIndex(n, r, c)));
+            // Y_i = H^-1 dH_i; the score -D_i'v + 1/2 (v' dH_i v - tr Y_i).
+            double* yi = y.data() + static_cast<size_t>(i * n * n);
+            double trace = 0, quadratic = 0, meanPart = 0;
+            for (int r = 0; r < n; ++r) {
+                for (int c = 0; c < n; ++c) {
+                    double sum = 0;
+                    for (int l = 0; l < n; ++l) sum += hInverse[static_cast<size_t>(r * n + l)] * dh[static_cast<size_t>(l * n + c)];
+                    yi[r * n + c] = sum;
+                    quadratic += v[static_cast<size_t>(r)] * dh[static_cast<size_t>(r * n + c)] * v[static_cast<size_t>(c)];
+                }
+                trace += yi[r * n + r];
+                meanPart += d[static_cast<size_t>(i * n + r)] * v[static_cast<size_t>(r)];
+            }
+            score[static_cast<size_t>(i)] = -meanPart + 0.5 * (quadratic - trace);
+        }
+        for (int i = 0; i < k; ++i) {
+            for (int r = 0; r < n; ++r) {
+                double sum = 0;
+                for (int c = 0; c < n; ++c) sum += hInverse[static_cast<size_t>(r * n + c)] * d[static_cast<size_t>(i * n + c)];
+                hv[static_cast<size_t>(r)] = sum;
+            }
+            for (int j = 0; j <= i; ++j) {
+                double mean = 0, variance = 0;
+                for (int r = 0; r < n; ++r) mean += d[static_cast<size_t>(j * n + r)] * hv[static_cast<size_t>(r)];
+                const double* yi = y.data() + static_cast<size_t>(i * n * n);
+                const double* yj = y.data() + static_cast<size_t>(j * n * n);
+                for (int r = 0; r < n; ++r)
+                    for (int c = 0; c < n; ++c) variance += yi[r * n + c] * yj[c * n + r];
+                a[static_cast<size_t>(i * k + j)] += mean + 0.5 * variance;
+                b[static_cast<size_t>(i * k + j)] += static_cast<long double>(score[static_cast<size_t>(i)]) * score[static_cast<size_t>(j)];
+            }
+        }
+    }
+    std::vector<double> aa(static_cast<size_t>(k) * static_cast<size_t>(k)), bb(aa.size());
+    for (int i = 0; i < k; ++i)
+        for (int j = 0; j <= i; ++j) {
+            aa[static_cast<size_t>(i * k + j)] = aa[static_cast<size_t>(j * k + i)] = static_cast<double>(a[static_cast<size_t>(i * k + j)] / t);
+            bb[static_cast<size_t>(i * k + j)] = bb[static_cast<size_t>(j * k + i)] = static_cast<double>(b[static_cast<size_t>(i * k + j)] / t);
+        }
+    std::vector<double> aInverse;
+    if (!SystemSymmetricInverse(aa, k, &aInverse)) {
+        SetError(kErrorNearSingular);
+        return false;
+    }
+    std::vector<double>& covariance = system_.results.coefCovariance;
+    covariance.assign(aa.size(), 0.0);
+    for (int i = 0; i < k; ++i)
+        for (int j = 0; j < k; ++j) {
+            long double sum = 0;
+            for (int r = 0; r < k; ++r)
+                for (int c = 0; c < k; ++c)
+                    sum += static_cast<long double>(aInverse[static_cast<size_t>(i * k + r)]) * bb[static_cast<size_t>(r * k + c)] *
+                           aInverse[static_cast<size_t>(c * k + j)];
+            covariance[static_cast<size_t>(i * k + j)] = static_cast<double>(sum / t);
+        }
+    // The handler ends at the estimates.
+    return EvaluateResiduals();
+}

@@ -1,0 +1,260 @@
+// The multivariate ARCH building blocks: index vectors and factor
+// Jacobians, the parameter blocks and counts, the rules of the diagonal
+// VECH / BEKK and constant-correlation specifications, the evaluation
+// workspaces against the history recursion, and analytic derivatives
+// against central differences.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/numbers/na.h"
+#include "core/text/current_error.h"
+#include "estimation/system/arch/arch_matrix_utilities.h"
+#include "estimation/system/arch/arch_densities.h"
+#include "estimation/system/arch/arch_param_blocks.h"
+#include "estimation/system/arch/mvarch_var_spec.h"
+#include "matrix/dense/dense_views.h"
+
+namespace {
+
+TEST(ArchMatrixUtilitiesTest, IndexVectorsAndFactorJacobian) {
+    EXPECT_EQ(CommutationPermutation(2, 3), (std::vector<int>{0, 2, 4, 1, 3, 5}));
+    EXPECT_EQ(VechPositions(3), (std::vector<int>{0, 1, 2, 4, 5, 8}));
+    std::vector<double> identity = {1, 0, 1};
+    PackedSymMatrix p;
+    p.data = identity.data();
+    p.order = 2;
+    const std::vector<double> j = FactorProductJacobian(p);
+    EXPECT_EQ(j[0], 2.0);
+    EXPECT_EQ(j[4], 1.0);
+    EXPECT_EQ(j[8], 2.0);
+    std::vector<double> stale = {NA, NA, NA}, x = {1, 2};
+    PackedSymMatrix q;
+    q.data = stale.data();
+    q.order = 2;
+    RealVector v;
+    v.data = x.data();
+    v.length = 2;
+    PackedRankOneUpdate(q, v, 1.0, 0.0);
+    EXPECT_EQ(stale, (std::vector<double>{1, 2, 4}));
+}
+
+TEST(ArchParamBlocksTest, CountsAndTermLists) {
+    EXPECT_EQ(CoefficientCountOfKind(5, 3, 2), 5);
+    EXPECT_EQ(CoefficientCountOfKind(5, 3, 3), 6);
+    EXPECT_EQ(CoefficientCountOfKind(6, 3, -1), 6);
+    VechParams params;
+    params.SetConstant(6, -2);
+    params.SetArch(3, 6, -2);
+    EXPECT_EQ(params.ArchCount(true), 3);
+    EXPECT_EQ(params.ArchCount(false), 1);
+    params.Flatten(2);
+    EXPECT_EQ(params.termCount, 4);
+    EXPECT_EQ(params.kinds, (std::vector<int>{6, 0, 0, 6}));
+    EXPECT_EQ(params.ranks[0], 2);  // -2 becomes n
+}
+
+struct RuleCase {
+    const char* text;
+    int equations;
+    int error;      // 0: accepted
+    int estimated;  // variance coefficients when accepted
+};
+
+// The rules of the two specifications: the error each text leaves after
+// parsing, validation and the count, or the count when it is accepted.
+const RuleCase kRules[] = {
+    {"@DIAGBEKK C(VT) ARCH(1) GARCH(1)", 2, 1433, 0},
+    {"@DIAGVECH C(VT) ARCH(1) GARCH(1)", 2, 0, 6},
+    {"@DIAGVECH C ARCH(10) GARCH(1)", 2, 1432, 0},
+    {"@DIAGVECH C ARCH(0)", 2, 1432, 0},
+    {"@DIAGVECH C ARCH(9)", 2, 0, 6},
+    {"@DIAGVECH C ARCH(1,DIAG)", 3, 0, 9},
+    {"@DIAGBEKK C ARCH(1,DIAG)", 3, 0, 9},
+    {"@DIAGVECH C(MATRIX,2) ARCH(1)", 3, 1424, 0},
+    {"@DIAGVECH ARCH(1) GARCH(1)", 2, 1417, 0},
+    {"@DIAGVECH C(VT) ARCH(1,DIAG) GARCH(1,SCALAR)", 2, 1412, 0},
+    {"@DIAGVECH C(VT) GARCH(1)", 2, 1413, 0},
+    {"@DIAGVECH C(VT) ARCH(1)", 2, 1414, 0},
+    {"@DIAGVECH C(VT) ARCH(1) TARCH(1) GARCH(1)", 2, 1419, 0},
+    {"@DIAGVECH C", 2, 1406, 0},
+    {"@DIAGVECH BACKCAST=0 C ARCH(1)", 2, 1421, 0},
+    {"@DIAGVECH C(INDEF) ARCH(1,RANK1) GARCH(1,FULLRANK) TDIST", 2, 0, 3 + 2 + 3 + 1},
+    {"@CCC C ARCH(1) GARCH(1) EXOG(X,COMMON)", 2, 0, 8},
+    {"@CCC C ARCH(1) ARCH(3) GARCH(1)", 2, 0, 9},
+    {"@CCC C(VT) ARCH(1) GARCH(1)", 2, 0, 5},
+    {"@CCC C(VT) ARCH(1) GARCH(1) EXOG(X)", 2, 1418, 0},
+    {"@CCC C(VT) ARCH(1) TARCH(1) GARCH(1)", 2, 1419, 0},
+    {"@CCC C(NONE) ARCH(1)", 2, 1417, 0},
+    {"@CCC C", 2, 1406, 0},
+    {"@CCC C ARCH(1) ASY(1)", 2, 1401, 0},
+    {"@BEKK C ARCH(1)", 2, 1401, 0},
+    {"@CCC", 2, 711, 0},
+};
+
+TEST(MVArchVarSpecTest, RulesOfTheSpecifications) {
+    for (const RuleCase& c : kRules) {
+        ClearError();
+        std::unique_ptr<MVArchVarSpec> spec = MVArchVarSpec::Make(c.text, c.equations);
+        if (spec) {
+            spec->CountCoefficients();
+            if (!ErrorPending()) spec->Validate();
+        }
+        EXPECT_EQ(ErrorPending() ? ErrorCode() : 0, c.error) << c.text;
+        if (c.error == 0 && spec) {
+            EXPECT_EQ(spec->EstimatedCount(), c.estimated) << c.text;
+        }
+    }
+    ClearError();
+}
+
+std::unique_ptr<MVArchVarSpec> Ready(const std::string& text, int n, const std::vector<double>& p) {
+    std::unique_ptr<MVArchVarSpec> spec = MVArchVarSpec::Make(text, n);
+    spec->CountCoefficients();
+    spec->SetPresample(p, p);
+    return spec;
+}
+
+TEST(MVArchVarSpecTest, CoefficientTablesAndTexts) {
+    const std::vector<double> p = {2.0, 0.5, 1.0};  // packed (1,1) (2,1) (2,2)
+    auto ccc = Ready("@CCC C(VT) ARCH(1) GARCH(1)", 2, p);
+    const std::vector<double> estimated = {0.1, 0.8, 0.05, 0.9, 0.3};
+    std::vector<double> covariance(25, 0.0);
+    for (int i = 0; i < 5; ++i) covariance[static_cast<size_t>(i * 6)] = 0.01;
+    const std::vector<ArchCoefficientRow> rows = ccc->CoefficientTable(estimated, covariance);
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_EQ(rows[0].name, " M(1)");
+    EXPECT_NEAR(rows[0].value, 2.0 * (1 - 0.1 - 0.8), 1e-15);
+    EXPECT_TRUE(IsNA(rows[0].se) && IsNA(rows[0].z) && IsNA(rows[0].probability));
+    EXPECT_NEAR(rows[3].value, 1.0 * (1 - 0.05 - 0.9), 1e-15);
+    EXPECT_EQ(rows[6].name, " R(1,2)");
+    EXPECT_TRUE(ccc->MatrixText().empty());
+    auto gapped = Ready("@CCC C ARCH(1) ARCH(3) GARCH(1)", 1, {1.0});
+    const std::vector<ArchCoefficientRow> lags = gapped->CoefficientTable({0.1, 0.1, 0.1, 0.7}, {});
+    EXPECT_EQ(lags[1].name, " A1(1)");
+    EXPECT_EQ(lags[2].name, " A3(1)");
+    const std::vector<std::string> single = gapped->RepresentationText(lags);
+    EXPECT_EQ(single[0], "Variance specification: Constant Conditional Correlation");
+    for (const std::string& line : single) EXPECT_EQ(line.find("COV("), std::string::npos);
+    auto bekk = Ready("@DIAGBEKK C(INDEF) ARCH(1,RANK1) GARCH(1,DIAG) EXOG(X,SCALAR) EXOG(Z,SCALAR)", 2, p);
+    EXPECT_EQ(bekk->MatrixText(), (std::vector<std::string>{"M is an indefinite matrix", "A1 is diagonal matrix",
+                                                             "B1 is diagonal matrix", "E1 is a scalar", "E2 is a scalar"}));
+    auto vech = Ready("@DIAGVECH C(INDEF) ARCH(1,INDEF) GARCH(1,INDEF)", 2, p);
+    EXPECT_EQ(vech->MatrixText(), (std::vector<std::string>{"M is an indefinite matrix", "A1 is an indefinite matrix",
+                                                             "B1 is an indefinite matrix"}));
+}
+
+// A residual path of 37 observations (the workspaces roll every 10).
+std::vector<std::vector<double>> Path(int n) {
+    std::vector<std::vector<double>> e(37, std::vector<double>(static_cast<size_t>(n)));
+    for (int t = 0; t < 37; ++t)
+        for (int i = 0; i < n; ++i) e[static_cast<size_t>(t)][static_cast<size_t>(i)] = std::sin(1.3 * t + 0.7 * i) * (1 + 0.1 * i);
+    return e;
+}
+
+// The log likelihood through the history recursion and through the
+// workspace, observation by observation (the workspace's density includes
+// its constants; so does the history path written here).
+void CompareWithHistory(MVArchVarSpec& spec, const std::vector<double>& estimated) {
+    const int n = spec.EquationCount();
+    std::vector<double> internal;
+    ASSERT_TRUE(spec.ExpandCoefficients(internal, estimated));
+    ArchHistory h1, h2, h3;
+    spec.InitHistory(h1, h2, h3);
+    spec.PrepareEvaluation(nullptr);
+    const auto path = Path(n);
+    for (size_t t = 0; t < path.size(); ++t) {
+        std::vector<double> e = path[t], h(static_cast<size_t>(n * (n + 1) / 2));
+        spec.PushHistory(h1, h2, e.data(), h3);
+        spec.ConditionalCovariance(h1, h2, h3, internal, static_cast<int>(t));
+        std::copy(h1.Column(0), h1.Column(0) + h.size(), h.begin());
+        RealVector ev;
+        ev.data = e.data();
+        ev.length = n;
+        PackedSymMatrix hm;
+        hm.data = h.data();
+        hm.order = n;
+        std::vector<double> copy = path[t];
+        const double expected = MVNormalLogDensity(ev, hm, false, true, 1e-12);
+        EXPECT_NEAR(spec.ObservationLogLikelihood(copy.data(), internal), expected, 1e-12) << t;
+    }
+}
+
+TEST(VarianceWorkspacesTest, EqualTheHistoryRecursionAcrossTheRoll) {
+    const std::vector<double> p = {1.2, 0.3, 0.9};
+    auto vech = Ready("@DIAGVECH C(INDEF) ARCH(1,INDEF) ARCH(2,DIAG) GARCH(1,INDEF)", 2, p);
+    CompareWithHistory(*vech, {0.1, 0.02, 0.1, 0.1, 0.05, 0.08, 0.05, 0.04, 0.6, 0.5, 0.6});
+    auto ccc = Ready("@CCC C ARCH(1) ARCH(3) GARCH(1) GARCH(2)", 2, p);
+    CompareWithHistory(*ccc, {0.1, 0.1, 0.05, 0.5, 0.2, 0.2, 0.08, 0.02, 0.4, 0.3, 0.35});
+    // Gapped lags up to 9: one parameter per lag present, no reads past
+    // the parameters or the history.
+    auto long_ = Ready("@CCC C ARCH(1) ARCH(9) GARCH(2)", 2, p);
+    CompareWithHistory(*long_, {0.1, 0.1, 0.05, 0.6, 0.2, 0.1, 0.05, 0.5, 0.3});
+    auto pure = Ready("@CCC C ARCH(2)", 3, {1.0, 0.1, 0.2, 1.5, 0.1, 2.0});
+    CompareWithHistory(*pure, {0.5, 0.3, 0.7, 0.2, 0.9, 0.4, 0.1, 0.2, 0.1});
+}
+
+// The score of one pass (summed over observations) in the estimated
+// coefficients and the mean shifts, analytic against central differences.
+void CompareDerivatives(const std::string& text, int n, const std::vector<double>& p, const std::vector<double>& start) {
+    auto spec = Ready(text, n, p);
+    const auto path = Path(n);
+    std::vector<double> u(static_cast<size_t>(n), 0.05);
+    auto total = [&](const std::vector<double>& estimated, const std::vector<double>& shift) {
+        std::vector<double> internal;
+        spec->ExpandCoefficients(internal, estimated);
+        spec->PrepareEvaluation(nullptr);
+        double sum = 0;
+        for (const auto& row : path) {
+            std::vector<double> e = row;
+            for (int i = 0; i < n; ++i) e[static_cast<size_t>(i)] -= shift[static_cast<size_t>(i)];
+            sum += spec->ObservationLogLikelihood(e.data(), internal);
+        }
+        return sum;
+    };
+    std::vector<double> internal, gradient, chained, sum(start.size(), 0.0), mean(static_cast<size_t>(n)), meanSum(static_cast<size_t>(n), 0.0);
+    spec->ExpandCoefficients(internal, start);
+    spec->PrepareEvaluation(nullptr);
+    for (const auto& row : path) {
+        std::vector<double> e = row;
+        spec->ObservationDerivatives(e.data(), internal, gradient, mean.data());
+        spec->ChainRule(chained, gradient, start);
+        for (size_t k = 0; k < start.size(); ++k) sum[k] += chained[k];
+        for (int i = 0; i < n; ++i) meanSum[static_cast<size_t>(i)] += mean[static_cast<size_t>(i)];
+    }
+    const std::vector<double> zero(static_cast<size_t>(n), 0.0);
+    for (size_t k = 0; k < start.size(); ++k) {
+        std::vector<double> up = start, down = start;
+        const double h = 1e-6;
+        up[k] += h;
+        down[k] -= h;
+        EXPECT_NEAR(sum[k], (total(up, zero) - total(down, zero)) / (2 * h), 1e-6) << text << " coefficient " << k;
+    }
+    // Without presample residuals the mean shift moves only the residuals.
+    for (int i = 0; i < n; ++i) {
+        std::vector<double> up = zero, down = zero;
+        up[static_cast<size_t>(i)] += 1e-6;
+        down[static_cast<size_t>(i)] -= 1e-6;
+        EXPECT_NEAR(meanSum[static_cast<size_t>(i)], (total(start, up) - total(start, down)) / 2e-6, 1e-6) << text << " mean " << i;
+    }
+    (void)u;
+}
+
+TEST(VarianceWorkspacesTest, AnalyticScoresEqualNumericOnes) {
+    const std::vector<double> p = {1.2, 0.3, 0.9};
+    CompareDerivatives("@DIAGVECH C(INDEF) ARCH(1,INDEF) GARCH(1,INDEF)", 2, p,
+                       {0.1, 0.02, 0.1, 0.1, 0.05, 0.08, 0.6, 0.5, 0.6});
+    CompareDerivatives("@DIAGVECH C(FULLRANK) ARCH(1,RANK1) GARCH(1,DIAG) TDIST", 2, p,
+                       {0.3, 0.05, 0.3, 0.3, 0.25, 0.6, 0.7, 8.0});
+    CompareDerivatives("@DIAGBEKK C(INDEF) ARCH(1,DIAG) GARCH(1,DIAG)", 2, p, {0.1, 0.02, 0.1, 0.3, 0.25, 0.8, 0.75});
+    CompareDerivatives("@DIAGVECH C(VT) ARCH(1,SCALAR) GARCH(1,SCALAR)", 2, p, {0.1, 0.8});
+    CompareDerivatives("@CCC C ARCH(1) ARCH(3) GARCH(1)", 2, p, {0.1, 0.1, 0.05, 0.6, 0.2, 0.1, 0.05, 0.5, 0.3});
+    CompareDerivatives("@CCC C(VT) ARCH(1) GARCH(1) TDIST", 3, {1.0, 0.1, 0.2, 1.5, 0.1, 2.0},
+                       {0.1, 0.8, 0.1, 0.7, 0.2, 0.6, 0.1, 0.2, 0.3, 9.0});
+}
+
+}  // namespace
