@@ -82,6 +82,19 @@ std::string StemOf(const std::string& path) {
     return dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
 }
 
+std::vector<std::string> SplitWords(const std::string& text) {
+    std::vector<std::string> words;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t blank = text.find(' ', at);
+        const std::string word = text.substr(at, blank == std::string::npos ? std::string::npos : blank - at);
+        if (!word.empty()) words.push_back(word);
+        if (blank == std::string::npos) break;
+        at = blank + 1;
+    }
+    return words;
+}
+
 bool IsNumericSeriesObject(nobject* object) { return object && object->GetTypeCode() == kTypeSeries; }
 
 // The single-object file extension of each object type; the search of a
@@ -215,7 +228,10 @@ bool SaveToFile(nobject* stored, const std::string& path, const std::string& dat
         endpoint.Close();
         return done && !ErrorPending();
     }
-    if (CheckObjectName(Upper(StemOf(path)).c_str(), false) != 0) {
+    // A named object keeps its name in the file, so the stem may be any
+    // file name (a long one shortened with a dash); an unnamed one takes
+    // the stem as its name.
+    if (!stored->HasName() && CheckObjectName(Upper(StemOf(path)).c_str(), false) != 0) {
         SetErrorWithChars(kErrorIllegalDatabaseName, Upper(StemOf(path)).c_str(), "");
         return false;
     }
@@ -454,13 +470,9 @@ namespace {
 int StoreMembers(nobject* group, const std::string& database, const std::string& folder, int answer, int flags) {
     if (ErrorPending() || !(GroupStoreFetchMode() & (kGroupStoreMembers | 0x1))) return answer;
     workfile* page = CurrentPage();
-    const std::string members = static_cast<series_list*>(group)->GetMemberListText(false, true);
-    size_t at = 0;
-    while (at < members.size() && !ErrorPending() && answer != kClashCancelAll) {
-        const size_t blank = members.find(' ', at);
-        const std::string member = Upper(members.substr(at, blank == std::string::npos ? std::string::npos : blank - at));
-        at = blank == std::string::npos ? members.size() : blank + 1;
-        if (member.empty()) continue;
+    for (const std::string& word : SplitWords(static_cast<series_list*>(group)->GetMemberListText(false, true))) {
+        if (ErrorPending() || answer == kClashCancelAll) break;
+        const std::string member = Upper(word);
         nobject* found = page ? page->FindObject(member.c_str(), 0, false) : nullptr;
         if (ErrorPending()) ClearError();
         if (!found || (found->GetTypeCode() != kTypeSeries && found->GetTypeCode() != kTypeAlpha)) continue;
@@ -551,12 +563,24 @@ bool AddHelperObjects(HelperWF* helperPointer, const std::string& destination) {
     nobject* made = nullptr;
     if (type == kTypeSeries || type == kTypeAlpha) {
         made = CopySeriesIntoPage(fetched, helper.get(), page);
-        if (made && mergeInto && type == kTypeSeries) {
-            // Merging keeps the existing values where the fetched series has none.
-            auto* target = static_cast<series*>(made);
-            auto* kept = static_cast<series*>(existing);
-            for (int obs = 0; obs < target->Count() && obs < kept->Count(); ++obs)
-                if (IsNA(target->Value(obs))) target->SetValue(obs, kept->Value(obs));
+        if (made && existing && existing->GetTypeCode() == type && !existing->IsFormulaSeries()) {
+            // An existing series of the kind takes the values, so that the
+            // groups and formulas that use it keep it; merging keeps its
+            // values where the fetched series has none.
+            auto* source = static_cast<series*>(made);
+            auto* target = static_cast<series*>(existing);
+            for (int obs = 0; obs < target->Count() && obs < source->Count(); ++obs) {
+                if (type == kTypeSeries) {
+                    if (!mergeInto || !IsNA(source->Value(obs))) target->SetValue(obs, source->Value(obs));
+                } else {
+                    const std::string text = source->GetText(obs).c_str();
+                    if (!mergeInto || !text.empty()) target->SetText(obs, text.c_str(), 1);
+                }
+            }
+            target->CopyLabelFrom(fetched, 1);
+            target->MarkModified();
+            delete made;
+            return true;
         }
     } else if (type == kTypeGroup) {
         const std::string members = static_cast<series_list*>(fetched)->GetMemberListText(true, false);
@@ -564,11 +588,11 @@ bool AddHelperObjects(HelperWF* helperPointer, const std::string& destination) {
         if (mode & kGroupFetchMembers) {
             // The members come from where the group came from, each on its own.
             const std::string source = helper->sourceText;
-            command memberWords(vstring(static_cast<series_list*>(fetched)->GetMemberListText(false, true).c_str()));
-            memberWords.ResetCursor();
-            while (!memberWords.AtEnd() && !ErrorPending()) {
-                const std::string member = memberWords.NextWord().c_str();
-                if (member.empty()) break;
+            // The text, not the members: in the helper page they are not
+            // there, and stand in as one placeholder.
+            const std::vector<std::string> memberNames = SplitWords(members);
+            for (const std::string& member : memberNames) {
+                if (ErrorPending()) break;
                 if (helper->optionValue == 1) FetchFromObjectFile(source + member);
                 else FetchObjectsFromDatabase(member, source, std::string());
                 context.CollectNotFound();
@@ -616,14 +640,7 @@ void FetchObjectsFromDatabase(const std::string& names, const std::string& datab
             endpoint.Close();
             return;
         }
-        size_t at = 0;
-        while (at < matched.size()) {
-            const size_t blank = matched.find(' ', at);
-            const std::string word = matched.substr(at, blank == std::string::npos ? std::string::npos : blank - at);
-            if (!word.empty()) fetched.push_back(word);
-            if (blank == std::string::npos) break;
-            at = blank + 1;
-        }
+        fetched = SplitWords(matched);
         if (fetched.empty()) {
             endpoint.Close();
             ReportObjectNotInDatabase(db, Upper(names));

@@ -1,0 +1,121 @@
+// The store procedure and the fetch of stored objects: long file stems,
+// the protect answer, the legacy text file's lines and its refusals, and
+// a fetch that finds the series file before the group file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/numbers/na.h"
+#include "core/text/current_error.h"
+#include "data/dates/date_calendar.h"
+#include "database/store_fetch.h"
+#include "database_fixture.h"
+#include "workfile/file/legacy_db_file.h"
+#include "workfile/pages/helper_wf.h"
+
+namespace {
+
+using StoreFetch = DatabaseTest;
+
+std::string Text(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& item : std::filesystem::directory_iterator(folder)) names.push_back(item.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(StoreFetch, AStemOfThirtyCharactersKeepsTwelveAndElevenAroundADash) {
+    const std::string folder = PathOf("long");
+    std::filesystem::create_directories(folder);
+    NewWorkfile(kFrequencyAnnual, "1990", "1992");
+    series* x = MakeSeries("X", {1, 2, 3});
+    const std::string stem = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";  // 30 characters
+    StoreInDatabase(x, folder + "/" + stem, kClashMergeAll, 0);
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"ABCDEFGHIJKL-TUVWXYZ0123.DB"}));
+    // The stem is no name: the series comes back under the name it carries.
+    HelperWF* helper = ReadOldDbFile(folder + "/ABCDEFGHIJKL-TUVWXYZ0123.DB");
+    ASSERT_NE(helper, nullptr) << GetErrorMessage().c_str();
+    EXPECT_STREQ(HelperObject(helper)->GetNameChars(), "X");
+    delete helper;
+}
+
+TEST_F(StoreFetch, TheLegacyFileHoldsItsLinesAndTheFirstObservationAlone) {
+    const std::string folder = PathOf("legacy");
+    std::filesystem::create_directories(folder);
+    NewWorkfile(kFrequencyQuarterly, "1990Q1", "1991Q4");
+    series* only = MakeSeries("ONLY", {2.5, NA, NA, NA, NA, NA, NA, NA});
+    only->SetDescription("one value");
+    ASSERT_TRUE(WriteLegacySeriesFile(folder + "/OTHER.DB", only, Active(), false)) << GetErrorMessage().c_str();
+    // Read line by line:
+    //   /usr/bin/python3 -c "print(open('OTHER.DB').read().splitlines()[1:])"
+    std::string text = Text(folder + "/OTHER.DB");
+    text.erase(0, text.find('\n') + 1);  // the last-updated line holds the time of the test
+    EXPECT_EQ(text, "\"Name: ONLY\"\n\"cone value\"\n-4\n1990Q1\n1990Q1\n2.5\n");
+    // An existing file without overwrite is refused and left as it was.
+    EXPECT_FALSE(WriteLegacySeriesFile(folder + "/OTHER.DB", only, Active(), false));
+    EXPECT_EQ(ErrorCode(), kErrorAlreadyExists);
+    ClearError();
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"OTHER.DB"}));
+
+    HelperWF* helper = ReadOldDbFile(folder + "/OTHER.DB");
+    ASSERT_NE(helper, nullptr) << GetErrorMessage().c_str();
+    nobject* read = HelperObject(helper);
+    ASSERT_NE(read, nullptr);
+    EXPECT_STREQ(read->GetNameChars(), "OTHER");
+    EXPECT_EQ(static_cast<series*>(read)->Value(0), 2.5);
+    EXPECT_STREQ(read->GetDescriptionText().c_str(), "one value");
+    delete helper;
+}
+
+TEST_F(StoreFetch, BadLegacyFilesGiveTheirErrors) {
+    const std::string folder = PathOf("bad");
+    std::filesystem::create_directories(folder);
+    struct Case {
+        const char* text;
+        int code;
+    } cases[] = {
+        {"\"cLast updated: unknown\"\n-3\n1990\n1991\n1\n2\n", kErrorWrongFrequencyInFile},
+        {"\"cLast updated: unknown\"\nquarterly\n1990Q1\n1990Q2\n1\n2\n", kErrorWrongFrequencyInFile},
+        {"\"cLast updated: unknown\"\n-1\n1990\n1991\n1\nabc\n", kErrorFileRead},
+        {"\"cLast updated: unknown\"\n", kErrorWrongFrequencyInFile},
+    };
+    for (const Case& c : cases) {
+        const std::string path = folder + "/BAD.DB";
+        std::ofstream(path) << c.text;
+        EXPECT_EQ(ReadOldDbFile(path), nullptr) << c.text;
+        EXPECT_EQ(ErrorCode(), c.code) << c.text;
+        ClearError();
+    }
+    EXPECT_EQ(ReadOldDbFile(folder + "/MISSING.DB"), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorPathNotFound);
+    ClearError();
+}
+
+TEST_F(StoreFetch, ProtectTouchesNothingAndStaysTheAnswer) {
+    NewWorkfile(kFrequencyAnnual, "1990", "1992");
+    const DBRegistryEntry entry = MakeDatabase("kept");
+    series* x = MakeSeries("X", {1, 2, 3});
+    const std::string target = std::string(entry.path.c_str()) + "::X";
+    EXPECT_EQ(StoreInDatabase(x, target, kClashOverwriteAll, 0), kClashOverwriteAll);
+    x->SetValue(0, 100);
+    EXPECT_EQ(StoreInDatabase(x, target, kClashProtect, 0), kClashProtect);
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    DBIOSpecification endpoint(entry);
+    HelperWF* helper = LoadRecordAsHelper(&endpoint, "X");
+    endpoint.Close();
+    ASSERT_NE(helper, nullptr) << GetErrorMessage().c_str();
+    EXPECT_EQ(static_cast<series*>(HelperObject(helper))->Value(0), 1);
+    delete helper;
+}
+
+}  // namespace
