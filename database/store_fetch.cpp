@@ -25,6 +25,7 @@
 #include "core/settings/settings_keys.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
+#include "core/text/specification_text.h"
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/alpha_series.h"
@@ -548,7 +549,17 @@ bool AddHelperObjects(HelperWF* helperPointer, const std::string& destination) {
         for (char c : name) made += c == '*' ? std::string(fetched->GetNameChars()) : std::string(1, c);
         name = made;
     }
-    if (CheckObjectName(name.c_str(), true) != 0) return false;
+    if (CheckObjectName(name.c_str(), false) != 0 || IsUnusableSeriesName(name.c_str())) {
+        // A stored name that is no legal name here: a program renames it
+        // without asking; otherwise the name dialog would ask.
+        if (!context.silentIllegal) {
+            SetErrorWithChars(kErrorNotAvailableYet, "The DB_BadFetchName dialog", ("- " + name).c_str());
+            return false;
+        }
+        vstring legal(name.c_str());
+        MakeLegalName(legal, true);
+        name = legal.c_str();
+    }
     const int type = fetched->GetTypeCode();
     nobject* existing = page->FindObject(name.c_str(), 0, false);
     if (ErrorPending()) ClearError();
@@ -661,6 +672,8 @@ void FetchObjectsFromDatabase(const std::string& names, const std::string& datab
         helper->sourceText = db;
         std::string target = destination;
         if (renaming && target.find('*') == std::string::npos && target.find('?') != std::string::npos) target.clear();
+        // The object comes in under the name it was fetched by.
+        if (target.empty()) target = name;
         AddHelperObjects(helper, target);
     }
     endpoint.Close();

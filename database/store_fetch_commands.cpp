@@ -111,13 +111,24 @@ void FetchWord(const std::string& typedWord, const std::string& database, bool s
     } else if (!database.empty()) {
         FetchObjectsFromDatabase(fetched, database, std::string());
     } else if (qualified || search) {
-        // The registry's search order: the first database that holds it.
+        // The default database first or last, as the registry says, around
+        // the registry's search order: the first database that holds it.
+        const oxDBRegistry& registry = oxDBRegistry::Get();
+        const bool hasDefault = !GetProgramSettings().GetDefaultDatabaseEntry().path.IsEmpty();
+        auto fromDefault = [&]() {
+            FetchObjectsFromDatabase(fetched, "_DEF_DB_", std::string());
+            if (ErrorCode() != kErrorNotFound) return true;
+            ClearError();
+            return false;
+        };
+        if (hasDefault && registry.DefaultPosition() == 0 && fromDefault()) return;
         vstring alias;
-        if (oxDBRegistry::Get().SearchForObject(fetched.c_str(), &alias)) {
+        if (registry.SearchForObject(fetched.c_str(), &alias)) {
             FetchObjectsFromDatabase(fetched, alias.c_str(), std::string());
-        } else {
-            SetErrorWithChars(kErrorNotFound, fetched.c_str(), "after database search");
+            return;
         }
+        if (hasDefault && registry.DefaultPosition() == 1 && fromDefault()) return;
+        SetErrorWithChars(kErrorNotFound, fetched.c_str(), "after database search");
     } else {
         FetchFromObjectFile(name);
     }

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "command/command_processor.h"
+#include "command/command_startup.h"
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "data/dates/date_calendar.h"
@@ -116,6 +118,40 @@ TEST_F(StoreFetch, ProtectTouchesNothingAndStaysTheAnswer) {
     ASSERT_NE(helper, nullptr) << GetErrorMessage().c_str();
     EXPECT_EQ(static_cast<series*>(HelperObject(helper))->Value(0), 1);
     delete helper;
+}
+
+}  // namespace
+
+namespace {
+
+using StoreFetchCommands = DatabaseTest;
+
+TEST_F(StoreFetchCommands, FetchSearchesTheRegistryWithDOrAnEmptyDatabasePart) {
+    StartCommand();
+    RegisterStoreFetchCommands();
+    NewWorkfile(kFrequencyAnnual, "1990", "1992");
+    const DBRegistryEntry empty = MakeDatabase("first");
+    const DBRegistryEntry holding = MakeDatabase("second");
+    {
+        DBIOSpecification endpoint(holding);
+        Store(endpoint, MakeSeries("GDP", {1, 2, 3}));
+        endpoint.Close();
+    }
+    Active()->RemoveObject("GDP", 0, false);
+    for (const DBRegistryEntry* entry : {&empty, &holding}) {
+        DBRegistryEntry form;
+        entry->CopyTo(form);
+        form.flags |= kEntrySearch;
+        ASSERT_TRUE(oxDBRegistry::Get().AddEntry(form)) << GetErrorMessage().c_str();
+    }
+    for (const char* line : {"FETCH(D) GDP", "FETCH ::GDP"}) {
+        Active()->RemoveObject("GDP", 0, false);
+        ExecuteCommandText(line, false);
+        ClearError();
+        auto* fetched = dynamic_cast<series*>(Active()->FindObject("GDP", 0, false));
+        ASSERT_NE(fetched, nullptr) << line;
+        EXPECT_EQ(fetched->Value(2), 3) << line;
+    }
 }
 
 }  // namespace
