@@ -22,15 +22,23 @@ DateValue FirstDateOfRange(const RangeDescriptor& range) {
     return DateValue(day, 0);
 }
 
-// A helper over the range of the open file's page header: an object stored
-// without a range (observation count 0) gets the undated page of one
-// observation.
+// A helper over the range of the open file's page header. An object stored
+// without a range (observation count 0: a sample, an equation, a matrix)
+// is read over the range of the current page, which it joins, so that a
+// sample's dates and conditions read as they will there; without a page,
+// over the undated page of one observation.
 HelperWF* HelperForHeader(workIOFile& file) {
     const unsigned char* header = file.Header();
     const int32_t count = static_cast<int32_t>(GetLE32(header + PageHeader::kObservationCount));
-    const RangeDescriptor range = GetRangeDescriptor(header + PageHeader::kRange);
-    auto* helper = count > 0 ? new HelperWF(range.frequency, FirstDateOfRange(range), count)
-                             : new HelperWF(kFrequencyNone, DateValue::Missing(), 0);
+    RangeDescriptor range = GetRangeDescriptor(header + PageHeader::kRange);
+    int32_t observations = count;
+    workfile* current = ActivePageOf(GetCurrentWorkfile());
+    if (count <= 0 && current && current->structure && current->ObservationCount() > 0) {
+        range = DescribePageRange(current);
+        observations = current->ObservationCount();
+    }
+    auto* helper = observations > 0 ? new HelperWF(range.frequency, FirstDateOfRange(range), observations)
+                                    : new HelperWF(kFrequencyNone, DateValue::Missing(), 0);
     if (!helper->Valid()) {
         delete helper;
         return nullptr;
