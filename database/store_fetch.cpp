@@ -158,6 +158,53 @@ void ReportObjectNotInDatabase(const std::string& database, const std::string& n
     SetErrorWithChars(kErrorNotFound, Upper(DisplayDatabase(database) + "::" + name).c_str(), "");
 }
 
+// --- endpoints ----------------------------------------------------------------------
+
+// The databases one command works on, each opened once for the command:
+// opening and closing a database for every record would cost most of a
+// store of many objects.
+struct EndpointCache {
+    int depth = 0;
+    std::vector<std::pair<std::string, std::unique_ptr<DBIOSpecification>>> open;
+};
+
+EndpointCache& Endpoints() {
+    static EndpointCache cache;
+    return cache;
+}
+
+// An endpoint on the database for one operation: the command's own while a
+// session runs, else one that closes when the operation ends.
+class EndpointRef {
+public:
+    explicit EndpointRef(const std::string& database) {
+        EndpointCache& cache = Endpoints();
+        if (cache.depth > 0) {
+            for (auto& [name, endpoint] : cache.open)
+                if (name == database) {
+                    endpoint_ = endpoint.get();
+                    return;
+                }
+        }
+        auto made = std::make_unique<DBIOSpecification>(database.c_str(), nullptr, 0);
+        endpoint_ = made.get();
+        if (cache.depth > 0 && !ErrorPending()) cache.open.emplace_back(database, std::move(made));
+        else owned_ = std::move(made);
+    }
+    ~EndpointRef() {
+        if (owned_) owned_->Close();
+    }
+    EndpointRef(const EndpointRef&) = delete;
+    EndpointRef& operator=(const EndpointRef&) = delete;
+    DBIOSpecification& operator*() { return *endpoint_; }
+    DBIOSpecification* operator->() { return endpoint_; }
+    DBIOSpecification* get() { return endpoint_; }
+
+private:
+    DBIOSpecification* endpoint_ = nullptr;
+    std::unique_ptr<DBIOSpecification> owned_;
+};
+
 // --- the stored form of series ------------------------------------------------------
 
 // The first and last observations holding a value (first > last: none).
@@ -217,16 +264,14 @@ bool SaveToFile(nobject* stored, const std::string& path, const std::string& dat
             SetErrorWithChars(kErrorIllegalDatabaseName, record.c_str(), "");
             return false;
         }
-        DBIOSpecification endpoint(database.c_str(), nullptr, 0);
+        EndpointRef endpoint(database);
         if (ErrorPending()) return false;
-        if (!overwrite && endpoint.HasRecord(record)) {
-            endpoint.Close();
+        if (!overwrite && endpoint->HasRecord(record)) {
             SetErrorWithChars(kErrorAlreadyExists, record.c_str(), "");
             return false;
         }
-        const bool done = IsNumericSeriesObject(stored) ? StoreSeriesTrimmed(static_cast<series*>(stored), endpoint, record)
-                                                        : StoreObjectInRecord(&endpoint, record, stored, compressed);
-        endpoint.Close();
+        const bool done = IsNumericSeriesObject(stored) ? StoreSeriesTrimmed(static_cast<series*>(stored), *endpoint, record)
+                                                        : StoreObjectInRecord(endpoint.get(), record, stored, compressed);
         return done && !ErrorPending();
     }
     // A named object keeps its name in the file, so the stem may be any
@@ -248,11 +293,9 @@ HelperWF* LoadStored(const std::string& path, const std::string& database) {
         if (Upper(ExtensionOf(path)) == ".DB") return ReadOldDbFile(path);
         return LoadObjectFileAsHelper(path);
     }
-    DBIOSpecification endpoint(database.c_str(), nullptr, 0);
+    EndpointRef endpoint(database);
     if (ErrorPending()) return nullptr;
-    HelperWF* helper = LoadRecordAsHelper(&endpoint, Upper(path));
-    endpoint.Close();
-    return helper;
+    return LoadRecordAsHelper(endpoint.get(), Upper(path));
 }
 
 // Position of the page's observation whose period starts at date, or -1.
@@ -306,10 +349,8 @@ bool MergeStored(series* own, const std::string& path, const std::string& databa
     for (int obs = first; obs <= last && ownAt + obs - first < made->Count(); ++obs)
         made->SetValue(ownAt + obs - first, own->Value(obs));
     if (!database.empty()) {
-        DBIOSpecification endpoint(database.c_str(), nullptr, 0);
-        const bool done = StoreObjectInRecord(&endpoint, Upper(path), made);
-        endpoint.Close();
-        return done;
+        EndpointRef endpoint(database);
+        return StoreObjectInRecord(endpoint.get(), Upper(path), made);
     }
     return WriteLegacySeriesFile(path, made, merged.get(), true);
 }
@@ -366,6 +407,18 @@ nobject* CopySeriesIntoPage(nobject* source, HelperWF* helper, workfile* page) {
 }
 
 }  // namespace
+
+// --- sessions ------------------------------------------------------------------------
+
+DatabaseSession::DatabaseSession() { ++Endpoints().depth; }
+
+DatabaseSession::~DatabaseSession() {
+    EndpointCache& cache = Endpoints();
+    if (--cache.depth > 0) return;
+    // Closing reports nothing new: a pending error of the command stays.
+    for (auto& entry : cache.open) entry.second->Close();
+    cache.open.clear();
+}
 
 // --- the fetch context ---------------------------------------------------------------
 
@@ -641,19 +694,15 @@ bool AddHelperObjects(HelperWF* helperPointer, const std::string& destination) {
 void FetchObjectsFromDatabase(const std::string& names, const std::string& database, const std::string& destination) {
     if (ErrorPending()) return;
     const std::string db = database.empty() ? std::string("_DEF_DB_") : database;
-    DBIOSpecification endpoint(db.c_str(), nullptr, 0);
+    EndpointRef endpoint(db);
     if (ErrorPending()) return;
     std::vector<std::string> fetched;
     bool renaming = destination.find_first_of("*?") != std::string::npos;
     if (names.find_first_of("*?") != std::string::npos) {
-        const std::string matched = endpoint.MatchObjectNames(Upper(names).c_str()).c_str();
-        if (ErrorPending()) {
-            endpoint.Close();
-            return;
-        }
+        const std::string matched = endpoint->MatchObjectNames(Upper(names).c_str()).c_str();
+        if (ErrorPending()) return;
         fetched = SplitWords(matched);
         if (fetched.empty()) {
-            endpoint.Close();
             ReportObjectNotInDatabase(db, Upper(names));
             return;
         }
@@ -664,7 +713,7 @@ void FetchObjectsFromDatabase(const std::string& names, const std::string& datab
     for (const std::string& name : fetched) {
         if (ErrorPending() || TheFetchContext().clashAnswer == kClashCancelAll) break;
         ShowStatusText(("Fetching " + name).c_str());
-        HelperWF* helper = LoadRecordAsHelper(&endpoint, name);
+        HelperWF* helper = LoadRecordAsHelper(endpoint.get(), name);
         if (!helper) {
             if (ErrorCode() == kErrorNotFound) ReportObjectNotInDatabase(db, name);
             break;
@@ -676,7 +725,6 @@ void FetchObjectsFromDatabase(const std::string& names, const std::string& datab
         if (target.empty()) target = name;
         AddHelperObjects(helper, target);
     }
-    endpoint.Close();
 }
 
 void FetchFromObjectFile(const std::string& typedName) {

@@ -91,6 +91,16 @@ void FetchFromObjectFile(const std::string& name);
 // its own name) and deletes the helper.
 bool AddHelperObjects(HelperWF* helper, const std::string& destination);
 
+// While one lives, every database the command touches is opened once and
+// closed when the outermost session ends.
+class DatabaseSession {
+public:
+    DatabaseSession();
+    ~DatabaseSession();
+    DatabaseSession(const DatabaseSession&) = delete;
+    DatabaseSession& operator=(const DatabaseSession&) = delete;
+};
+
 // The command handlers.
 void StoreCommand(CommandProcessor& processor);
 void FetchCommand(CommandProcessor& processor);

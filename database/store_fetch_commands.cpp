@@ -159,6 +159,7 @@ void RepaintWindows() {
 void Fetch(CommandProcessor& processor, bool update, const std::vector<std::string>& words) {
     if (CheckWorkfileAvailable(1)) return;
     GroupModeScope groupMode(processor, false);
+    DatabaseSession session;
     const std::string database = GetDatabaseOption(processor);
     if (ErrorPending()) return;
     const bool search = processor.HasOption("D");
@@ -197,6 +198,7 @@ void StoreCommand(CommandProcessor& processor) {
     const std::string database = GetDatabaseOption(processor);
     if (ErrorPending()) return;
     GroupModeScope groupMode(processor, true);
+    DatabaseSession session;
     std::vector<std::string> words = TypedWords(processor);
     if (words.empty() && processor.target && processor.target->GetTypeCode() != kTypeWorkfile)
         words.push_back(processor.target->GetNameChars());
@@ -288,6 +290,7 @@ void CopyFromDatabase(CommandProcessor& processor, const char* source, const cha
     const int conversion = GetConversionOption(processor);
     if (conversion < 0) return;
     GroupModeScope groupMode(processor, false);
+    DatabaseSession session;
     FetchContext& context = TheFetchContext();
     context.Reset();
     context.conversion = conversion;
