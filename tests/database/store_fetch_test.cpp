@@ -155,3 +155,57 @@ TEST_F(StoreFetchCommands, FetchSearchesTheRegistryWithDOrAnEmptyDatabasePart) {
 }
 
 }  // namespace
+
+namespace {
+
+// Names that were not found are collected and reported once at the end:
+// one name keeps its own error, several give 478 with the count and the
+// names, and a nested report adds its count and names.
+TEST(FetchContextReport, NotFoundNamesAreCollectedAndReportedTogether) {
+    struct Case {
+        std::vector<std::pair<int, std::string>> errors;  // code and subject of each name
+        int code;
+        std::string subject, detail;
+    } cases[] = {
+        {{}, 0, "", ""},
+        {{{kErrorNotFound, "DB::A"}}, kErrorNotFound, "DB::A", ""},
+        {{{kErrorNotFound, "DB::A"}, {0, ""}, {kErrorNotFound, "DB::C"}}, kErrorObjectsNotFound, "2", "DB::A DB::C"},
+        {{{kErrorObjectsNotFound, "2"}, {kErrorNotFound, "X"}}, kErrorObjectsNotFound, "3", "G1A G1B X"},
+    };
+    for (const Case& c : cases) {
+        FetchContext& context = TheFetchContext();
+        ClearError();
+        context.Reset();
+        for (const auto& [code, subject] : c.errors) {
+            if (code == kErrorObjectsNotFound) SetErrorWithChars(code, subject.c_str(), "G1A G1B");
+            else if (code) SetErrorWithChars(code, subject.c_str(), "");
+            context.CollectNotFound();
+            EXPECT_FALSE(ErrorPending());
+        }
+        context.ReportNotFound();
+        EXPECT_EQ(ErrorCode(), c.code) << c.subject;
+        if (c.code) {
+            EXPECT_STREQ(CurrentError().subject.c_str(), c.subject.c_str());
+            EXPECT_STREQ(CurrentError().detail.c_str(), c.detail.c_str());
+        }
+        ClearError();
+    }
+}
+
+TEST(FetchContextReport, TheThousandthMissingNameStopsTheRun) {
+    FetchContext& context = TheFetchContext();
+    ClearError();
+    context.Reset();
+    for (int k = 1; k < 1000; ++k) {
+        SetErrorWithChars(kErrorNotFound, ("N" + std::to_string(k)).c_str(), "");
+        context.CollectNotFound();
+        ASSERT_FALSE(ErrorPending()) << k;
+    }
+    SetErrorWithChars(kErrorNotFound, "N1000", "");
+    context.CollectNotFound();
+    EXPECT_TRUE(ErrorPending());
+    ClearError();
+    context.Reset();
+}
+
+}  // namespace
