@@ -253,6 +253,27 @@ bool StoreSeriesTrimmed(series* stored, DBIOSpecification& endpoint, const std::
     return StoreObjectInRecord(&endpoint, record, copy);
 }
 
+// An alpha series in a database without its leading and trailing empty
+// texts, as numeric series leave out their missing values.
+bool StoreAlphaTrimmed(series* stored, DBIOSpecification& endpoint, const std::string& record) {
+    workfile* page = CurrentPage();
+    const int count = page ? page->ObservationCount() : 0;
+    int first = 0, last = count - 1;
+    while (first < count && stored->GetText(first).IsEmpty()) ++first;
+    while (last >= first && stored->GetText(last).IsEmpty()) --last;
+    if (!page || !page->structure || first > last || (first == 0 && last == count - 1))
+        return StoreObjectInRecord(&endpoint, record, stored);
+    std::unique_ptr<HelperWF> helper(
+        new HelperWF(page->GetFrequency(), page->structure->GetObsDate(first, false), last - first + 1));
+    if (!helper->Valid()) return false;
+    CurrentPageScope current(helper.get());
+    auto* copy = new seriesAlpha(1, stored->GetNameChars(), 1, 1);
+    if (ErrorPending()) return false;
+    copy->CopyLabelFrom(stored, 1);
+    for (int obs = first; obs <= last; ++obs) copy->SetText(obs - first, stored->GetText(obs).c_str(), 1);
+    return StoreObjectInRecord(&endpoint, record, copy);
+}
+
 // The object's stored form at path (in database when given); overwrite
 // false refuses an existing record or file with 802.
 bool SaveToFile(nobject* stored, const std::string& path, const std::string& database, bool overwrite, int flags) {
@@ -270,8 +291,10 @@ bool SaveToFile(nobject* stored, const std::string& path, const std::string& dat
             SetErrorWithChars(kErrorAlreadyExists, record.c_str(), "");
             return false;
         }
-        const bool done = IsNumericSeriesObject(stored) ? StoreSeriesTrimmed(static_cast<series*>(stored), *endpoint, record)
-                                                        : StoreObjectInRecord(endpoint.get(), record, stored, compressed);
+        const int type = stored->GetTypeCode();
+        const bool done = type == kTypeSeries  ? StoreSeriesTrimmed(static_cast<series*>(stored), *endpoint, record)
+                          : type == kTypeAlpha ? StoreAlphaTrimmed(static_cast<series*>(stored), *endpoint, record)
+                                               : StoreObjectInRecord(endpoint.get(), record, stored, compressed);
         return done && !ErrorPending();
     }
     // A named object keeps its name in the file, so the stem may be any

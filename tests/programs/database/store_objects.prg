@@ -1,7 +1,8 @@
 ' mask: Date: [0-9/]+ +Time: [0-9:]+
 ' STORE and FETCH of other objects than numeric series, in a database and
 ' in single-object files: an alpha series, a sample with its condition, a
-' value map, an estimated equation and a symmetric matrix come back equal.
+' value map, an estimated equation and a symmetric matrix come back equal;
+' an alpha series is stored without its empty texts at either end.
 ' Expected values by hand: the sample 1991-1993 with @TREND > 1 holds the
 ' two years 1992-1993; Y = 1 + 2 * @TREND fits exactly with the coefficients 1
 ' and 2 and R-squared 1; the symmetric matrix holds 4 at (2, 1) and (1, 2).
@@ -17,11 +18,12 @@ series y = @trend * 2 + 1
 equation eq2.ls(noprint) y c @trend
 sym(2) sy = 3
 sy(2, 1) = 4
-store(d=/tmp/ostrel-store-objects/objs) name s1 vm eq2 sy
-shell sqlite3 /tmp/ostrel-store-objects/objs.odb "select name, type from records order by name"
+alpha inner = @recode(@trend > 0 and @trend < 4, "t" + @str(@trend), "")
+store(d=/tmp/ostrel-store-objects/objs) name s1 vm eq2 sy inner
+shell sqlite3 /tmp/ostrel-store-objects/objs.odb "select name, type, start, ""end"" from records order by name"
 pagecreate(page=b) a 1990 1994
-fetch(d=/tmp/ostrel-store-objects/objs) name s1 vm eq2 sy
-write /tmp/ostrel-store-objects/name.txt name
+fetch(d=/tmp/ostrel-store-objects/objs) name s1 vm eq2 sy inner
+write /tmp/ostrel-store-objects/name.txt name inner
 shell cat /tmp/ostrel-store-objects/name.txt
 smpl s1
 !n = @obssmpl
