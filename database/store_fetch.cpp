@@ -31,11 +31,13 @@
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
 #include "database/database_registry.h"
+#include "matrix/objects/matrix_objects.h"
 #include "database/db_io_specification.h"
 #include "workfile/file/database_records.h"
 #include "workfile/file/legacy_db_file.h"
 #include "workfile/matching/page_match.h"
 #include "workfile/pages/helper_wf.h"
+#include "workfile/pages/workbook.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workfile.h"
 
@@ -612,10 +614,10 @@ int StoreInDatabase(nobject* stored, const std::string& target, int answer, int 
 
 // --- fetching ------------------------------------------------------------------------
 
-bool AddHelperObjects(HelperWF* helperPointer, const std::string& destination) {
+bool AddHelperObjects(HelperWF* helperPointer, const std::string& destination, nobject* chosen) {
     std::unique_ptr<HelperWF> helper(helperPointer);
     if (ErrorPending() || !helper) return false;
-    nobject* fetched = HelperObject(helper.get());
+    nobject* fetched = chosen ? chosen : HelperObject(helper.get());
     workfile* page = CurrentPage();
     if (!fetched || !page) return false;
     FetchContext& context = TheFetchContext();
@@ -681,6 +683,7 @@ bool AddHelperObjects(HelperWF* helperPointer, const std::string& destination) {
             for (const std::string& member : memberNames) {
                 if (ErrorPending()) break;
                 if (helper->optionValue == 1) FetchFromObjectFile(source + member);
+                else if (helper->optionValue == 2) FetchFromOpenWorkfile(member, source);
                 else FetchObjectsFromDatabase(member, source, std::string());
                 context.CollectNotFound();
             }
@@ -714,10 +717,83 @@ bool AddHelperObjects(HelperWF* helperPointer, const std::string& destination) {
     return true;
 }
 
+bool FetchFromOpenWorkfile(const std::string& objectName, const std::string& workfileName) {
+    if (ErrorPending()) return false;
+    workbook* book = LookupWorkbook(workfileName.c_str());
+    workfile* source = book ? book->ActivePage() : nullptr;
+    workfile* page = CurrentPage();
+    if (!source || !page || source == page) return false;
+    const std::string name = Upper(objectName);
+    nobject* object = source->FindObject(name.c_str(), 0, false);
+    if (ErrorPending()) ClearError();
+    if (!object) {
+        SetErrorWithChars(kErrorNotFound, Upper(workfileName + "::" + name).c_str(), "");
+        return true;
+    }
+    // A helper over the source page's calendar holds a copy; a group brings
+    // copies of its members, from which its definition is read.
+    auto* helper = new HelperWF(source->GetFrequency(), source->structure->GetObsDate(0, false), source->ObservationCount());
+    if (!helper->Valid()) {
+        delete helper;
+        return true;
+    }
+    helper->optionValue = 2;
+    helper->sourceText = workfileName;
+    nobject* copy = nullptr;
+    {
+        CurrentPageScope current(helper);
+        const int type = object->GetTypeCode();
+        if (type == kTypeSeries || type == kTypeAlpha) {
+            nobject* made = type == kTypeSeries ? static_cast<nobject*>(new series(name.c_str(), 1, 1, kSeriesStored))
+                                                : new seriesAlpha(1, name.c_str(), 1, 1);
+            auto* from = static_cast<series*>(object);
+            auto* to = static_cast<series*>(made);
+            for (int obs = 0; obs < to->Count() && obs < from->Count() && !ErrorPending(); ++obs) {
+                if (type == kTypeSeries) to->SetValue(obs, from->Value(obs));
+                else to->SetText(obs, from->GetText(obs).c_str(), 1);
+            }
+            if (type == kTypeSeries) to->CopyAttributesFrom(*from, true);
+            made->CopyLabelFrom(object, 1);
+            copy = made;
+        } else if (type == kTypeGroup) {
+            const std::string members = static_cast<series_list*>(object)->GetMemberListText(true, false);
+            auto* group = new series_list(30);
+            // Empty stand-ins let the definition read in the helper; the
+            // members themselves come from the workfile when it is added.
+            for (const std::string& member : SplitWords(static_cast<series_list*>(object)->GetMemberListText(false, true))) {
+                nobject* found = source->FindObject(member.c_str(), 0, false);
+                if (ErrorPending()) ClearError();
+                if (found && (found->GetTypeCode() == kTypeSeries || found->GetTypeCode() == kTypeAlpha))
+                    new series(member.c_str(), 1, 1, kSeriesStored);
+            }
+            group->AddItems(members.c_str(), false, true, kItemExpressions, false, nullptr);
+            if (!ErrorPending()) group->RenameInWorkfile(name.c_str(), 1, 1);
+            copy = group;
+        } else {
+            if (auto* matrix = dynamic_cast<BaseMatrix*>(object)) copy = matrix->Copy(static_cast<const char*>(nullptr));
+            else copy = object->Copy(vstring(""));
+            if (copy && !ErrorPending() && !helper->LocateObject(copy, false, false)) copy->RenameInWorkfile(name.c_str(), 1, 1);
+        }
+    }
+    if (ErrorPending() || !copy) {
+        delete helper;
+        return true;
+    }
+    AddHelperObjects(helper, name, copy);
+    return true;
+}
+
 void FetchObjectsFromDatabase(const std::string& names, const std::string& database, const std::string& destination) {
     if (ErrorPending()) return;
     const std::string db = database.empty() ? std::string("_DEF_DB_") : database;
     EndpointRef endpoint(db);
+    if (names.find_first_of("*?") == std::string::npos && LookupWorkbook(db.c_str()) &&
+        (ErrorPending() || endpoint->OpenDatabase(false) < 0)) {
+        // No database of that name opens: an open workfile of that name.
+        ClearError();
+        FetchFromOpenWorkfile(names, db);
+        return;
+    }
     if (ErrorPending()) return;
     std::vector<std::string> fetched;
     bool renaming = destination.find_first_of("*?") != std::string::npos;

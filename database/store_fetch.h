@@ -87,9 +87,12 @@ void FetchObjectsFromDatabase(const std::string& names, const std::string& datab
 // Fetches the name from individual files: GDP finds GDP.DB first, then the
 // other single-object extensions in their order; 40 when none exists.
 void FetchFromObjectFile(const std::string& name);
-// Adds the helper's object to the current page under destination (empty:
-// its own name) and deletes the helper.
-bool AddHelperObjects(HelperWF* helper, const std::string& destination);
+// Adds the helper's object (chosen, or the helper's first) to the current
+// page under destination (empty: its own name) and deletes the helper.
+bool AddHelperObjects(HelperWF* helper, const std::string& destination, nobject* chosen = nullptr);
+// Fetches the object of an open workfile's active page (a group with its
+// members); false when no other open workfile bears that name.
+bool FetchFromOpenWorkfile(const std::string& objectName, const std::string& workfileName);
 
 // While one lives, every database the command touches is opened once and
 // closed when the outermost session ends.
