@@ -162,6 +162,12 @@ void Fetch(CommandProcessor& processor, bool update, const std::vector<std::stri
     DatabaseSession session;
     const std::string database = GetDatabaseOption(processor);
     if (ErrorPending()) return;
+    if (processor.HasOption("LINK")) {
+        // Database links are not kept yet: refused rather than fetched as
+        // plain series without a word.
+        SetErrorWithChars(kErrorNotAvailableYet, "FETCH", "(LINK: database links)");
+        return;
+    }
     const bool search = processor.HasOption("D");
     const bool silentIllegal = processor.programRunning && !processor.HasOption("NOTIFYILLEGAL");
     if (words.empty()) {
