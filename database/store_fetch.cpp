@@ -860,8 +860,16 @@ void FetchFromObjectFile(const std::string& typedName) {
         return;
     }
     const std::string path = folder + found;
-    HelperWF* helper = strcasecmp(ExtensionOf(found).c_str(), ".DB") == 0 ? ReadOldDbFile(path) : LoadObjectFileAsHelper(path);
+    LegacySeriesHeader header;
+    HelperWF* helper =
+        strcasecmp(ExtensionOf(found).c_str(), ".DB") == 0 ? ReadOldDbFile(path, &header) : LoadObjectFileAsHelper(path);
     if (!helper) return;
+    if (header.renamed && !TheFetchContext().silentIllegal) {
+        // The name dialog would ask for a legal name.
+        delete helper;
+        SetErrorWithChars(kErrorNotAvailableYet, "The DB_BadFetchName dialog", ("- " + stem).c_str());
+        return;
+    }
     helper->optionValue = 1;  // members of a group are files of the same folder
     helper->sourceText = folder;
     AddHelperObjects(helper, std::string());

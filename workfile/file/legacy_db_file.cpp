@@ -19,6 +19,7 @@
 #include "core/objects/object_header.h"
 #include "core/objects/object_names.h"
 #include "core/text/current_error.h"
+#include "core/text/specification_text.h"
 #include "data/dates/date_calendar.h"
 #include "data/series/series.h"
 #include "workfile/pages/helper_wf.h"
@@ -283,9 +284,13 @@ HelperWF* ReadOldDbFile(const std::string& path, LegacySeriesHeader* headerOut) 
     if (CheckObjectName(name.c_str(), false) != 0 && !header.name.empty()) name = header.name;
     {
         CurrentPageScope current(helper);
-        if (CheckObjectName(name.c_str(), false) != 0) {
-            SetErrorWithChars(kErrorIllegalDatabaseName, name.c_str(), "");
-        } else {
+        if (CheckObjectName(name.c_str(), false) != 0 || IsUnusableSeriesName(name.c_str())) {
+            vstring legal(stem.c_str());
+            MakeLegalName(legal, true);
+            name = legal.c_str();
+            header.renamed = true;
+        }
+        {
             auto* made = new series(name.c_str(), 1, 1, kSeriesStored);
             if (!ErrorPending()) {
                 if (!header.description.empty()) made->SetDescription(header.description.c_str());

@@ -24,6 +24,9 @@ struct LegacySeriesHeader {
     long long modified = 0;   // seconds since 1970, 0 unknown
     int frequency = 0;        // the code, or the undated start number
     std::string startText, endText;
+    // Neither the stem nor the name line was a legal name: the series was
+    // named with a legal form of the stem.
+    bool renamed = false;
 };
 
 // Writes the series of the page into the file at path (a temporary file
@@ -37,7 +40,8 @@ bool WriteLegacySeriesFile(const std::string& path, series* written, workfile* p
 
 // Reads a legacy file into a new helper page over the file's range holding
 // one series named after the file's stem (or the name line when the stem
-// is no valid name); null with the error: 40 for a missing file, 43 "Wrong
+// is no valid name, or else a legal form of the stem, with renamed set in
+// the header); null with the error: 40 for a missing file, 43 "Wrong
 // frequency in file" for a frequency line that is no code, 47 for a value
 // line that is no number.
 HelperWF* ReadOldDbFile(const std::string& path, LegacySeriesHeader* header = nullptr);
