@@ -794,7 +794,9 @@ void FetchObjectsFromDatabase(const std::string& names, const std::string& datab
         FetchFromOpenWorkfile(names, db);
         return;
     }
-    if (ErrorPending()) return;
+    // A database that does not open says so, rather than that each name is
+    // missing from it.
+    if (ErrorPending() || endpoint->OpenDatabase(false) < 0) return;
     std::vector<std::string> fetched;
     bool renaming = destination.find_first_of("*?") != std::string::npos;
     if (names.find_first_of("*?") != std::string::npos) {
