@@ -241,10 +241,75 @@ HelperWF* TrimmedCopy(series* source, workfile* page, int first, int last, serie
     return helper;
 }
 
+// Whether the page is dated by a date series of one cross-section (its
+// observations may leave calendar periods out).
+bool HasIrregularDates(workfile* page) {
+    return page && page->structure && page->structure->HasDatedIdentifiers() && page->structure->CrossSectionCount() == 1;
+}
+
+// The fewest days a period of the frequency spans, to bound a calendar.
+double ShortestPeriodDays(int frequency) {
+    switch (frequency) {
+        case kFrequencyAnnual: return 365;
+        case kFrequencySemiannual: return 181;
+        case kFrequencyQuarterly: return 90;
+        case kFrequencyMonthly: return 28;
+        case kFrequencyWeekly: return 7;
+        default: return 1;
+    }
+}
+
+// A copy of observations first to last of a page with irregular dates
+// spread onto the regular calendar of its frequency: each value goes to
+// the period its date falls in, and the periods no observation falls in
+// are missing (empty texts for an alpha series). The helper is current
+// meanwhile; null with the error.
+HelperWF* RegularCopy(series* source, workfile* page, int first, int last, bool alpha, series** copy) {
+    const int frequency = page->GetFrequency();
+    const double start = page->GetObservationDate(first, false), end = page->GetObservationDate(last, false);
+    if (IsNA(start) || IsNA(end) || end < start) return nullptr;
+    const int bound = static_cast<int>((end - start) / ShortestPeriodDays(frequency)) + 2;
+    std::unique_ptr<HelperWF> wide(new HelperWF(frequency, page->structure->GetObsDate(first, false), bound));
+    if (!wide->Valid()) return nullptr;
+    int count = 1;
+    while (count < bound && wide->GetObservationDate(count, false) <= end) ++count;
+    auto* helper = new HelperWF(frequency, page->structure->GetObsDate(first, false), count);
+    if (!helper->Valid()) {
+        delete helper;
+        return nullptr;
+    }
+    CurrentPageScope current(helper);
+    series* made = alpha ? static_cast<series*>(new seriesAlpha(1, source->GetNameChars(), 1, 1))
+                         : new series(source->GetNameChars(), 1, 1, kSeriesStored);
+    if (ErrorPending()) {
+        delete helper;
+        return nullptr;
+    }
+    if (!alpha) made->CopyAttributesFrom(*source, true);
+    made->CopyLabelFrom(source, 1);
+    int period = 0;
+    for (int obs = first; obs <= last; ++obs) {
+        const double date = page->GetObservationDate(obs, false);
+        if (IsNA(date)) continue;
+        while (period + 1 < count && helper->GetObservationDate(period + 1, false) <= date) ++period;
+        if (alpha) made->SetText(period, source->GetText(obs).c_str(), 1);
+        else made->SetValue(period, source->Value(obs));
+    }
+    *copy = made;
+    return helper;
+}
+
 bool StoreSeriesTrimmed(series* stored, DBIOSpecification& endpoint, const std::string& record) {
     workfile* page = CurrentPage();
     int first = 0, last = 0;
     ValueSpan(stored, &first, &last);
+    if (HasIrregularDates(page) && first <= last) {
+        series* copy = nullptr;
+        std::unique_ptr<HelperWF> helper(RegularCopy(stored, page, first, last, false, &copy));
+        if (!helper) return false;
+        CurrentPageScope current(helper.get());
+        return StoreObjectInRecord(&endpoint, record, copy);
+    }
     const int count = page ? page->ObservationCount() : 0;
     if (!page || !page->structure || first > last || (first == 0 && last == count - 1))
         return StoreObjectInRecord(&endpoint, record, stored);
@@ -263,6 +328,13 @@ bool StoreAlphaTrimmed(series* stored, DBIOSpecification& endpoint, const std::s
     int first = 0, last = count - 1;
     while (first < count && stored->GetText(first).IsEmpty()) ++first;
     while (last >= first && stored->GetText(last).IsEmpty()) --last;
+    if (HasIrregularDates(page) && first <= last) {
+        series* regular = nullptr;
+        std::unique_ptr<HelperWF> spread(RegularCopy(stored, page, first, last, true, &regular));
+        if (!spread) return false;
+        CurrentPageScope current(spread.get());
+        return StoreObjectInRecord(&endpoint, record, regular);
+    }
     if (!page || !page->structure || first > last || (first == 0 && last == count - 1))
         return StoreObjectInRecord(&endpoint, record, stored);
     std::unique_ptr<HelperWF> helper(
