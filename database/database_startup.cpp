@@ -7,6 +7,7 @@
 #include "database/database_commands.h"
 #include "database/database_registry.h"
 #include "database/oxdb/oxdb.h"
+#include "database/store_fetch.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ void StartDatabase() {
     clear_error();
     oxDBRegistry::Get().Load();
     RegisterDatabaseCommands();
+    RegisterStoreFetchCommands();
     DatabaseLinkAccess access;
     access.AutoSearch = RegistryAutoSearch;
     access.SearchForObject = SearchRegistry;

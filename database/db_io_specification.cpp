@@ -416,7 +416,7 @@ void DBIOSpecification::RecordWritten(const std::string&) {
     get_last_record_written(handle_, stored, sizeof stored);
     if (stored[0]) recordName_.AssignFromChars(Upper(stored).c_str());
     for (oxDatabase* open : OpenDatabases())
-        if (open->IsSameDatabase(*this)) open->AddRowByName(recordName_.c_str());
+        if (open->IsSameDatabase(*this)) open->AddRowByName(recordName_.c_str(), handle_);
     ContentsChanged();
 }
 

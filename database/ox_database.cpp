@@ -323,15 +323,19 @@ std::unique_ptr<dbEntry> oxDatabase::MakeRow(const char* name, int type, const c
     return row;
 }
 
-void oxDatabase::AddRowByName(const char* name) {
+void oxDatabase::AddRowByName(const char* name, int writerHandle) {
     const std::string key = Upper(name ? name : "");
     int type = 44;
     std::string frequency;
     if (entry_.format == 1) {
-        const bool opened = handle_ < 0;
-        if (OpenDatabase(false) < 0) return;
+        // The writer's open connection answers, when there is one: opening
+        // and closing our own for every record written would checkpoint
+        // the database each time.
+        const bool opened = writerHandle < 0 && handle_ < 0;
+        if (writerHandle < 0 && OpenDatabase(false) < 0) return;
+        const int handle = writerHandle >= 0 ? writerHandle : handle_;
         char row[256] = "";
-        if (select_record_by_name(handle_, key.c_str(), "freq, name, type", row, sizeof row) == 0) {
+        if (select_record_by_name(handle, key.c_str(), "freq, name, type", row, sizeof row) == 0) {
             const std::vector<std::string> fields = SplitCommas(row);
             if (fields.size() >= 3) type = RowTypeCode(fields[2].c_str(), fields[0].c_str());
         }

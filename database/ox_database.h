@@ -72,8 +72,9 @@ public:
     const std::vector<std::unique_ptr<dbEntry>>& Rows() const { return rows_; }
     bool RowsSorted() const { return sorted_; }
     std::unique_ptr<dbEntry> MakeRow(const char* name, int type, const char* text) const;
-    // After an object was stored: its row added or replaced.
-    void AddRowByName(const char* name);
+    // After an object was stored: its row added or replaced, read through
+    // the writer's connection when one is given.
+    void AddRowByName(const char* name, int writerHandle = -1);
     bool DeleteObjectRows(const char* pattern);
     // The names of all rows, two blanks before each, lower case, without the
     // first two blanks.

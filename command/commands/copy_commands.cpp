@@ -13,6 +13,7 @@
 
 #include "command/command_processor.h"
 #include "command/commands/command_dialog_access.h"
+#include "command/commands/database_copy_access.h"
 #include "command/commands/object_location.h"
 #include "core/numbers/contraction.h"
 #include "core/numbers/na.h"
@@ -561,6 +562,15 @@ void Copy(CommandProcessor& processor) {
         idWords.push_back(word.c_str());
     }
     if (ErrorPending()) return;
+    // A database-qualified source is fetched from its database.
+    if (std::strstr(sourceWord.c_str(), "::") && GetDatabaseCopyAccess().CopyFromDatabase) {
+        command typed(processor.typedArguments);
+        typed.SetCursor(0);
+        vstring typedSource(typed.NextWord());
+        vstring typedDestination(typed.NextWord());
+        GetDatabaseCopyAccess().CopyFromDatabase(processor, typedSource.c_str(), typedDestination.c_str(), mode);
+        return;
+    }
     // No source: in a program nothing happens; interactively the copy
     // dialog asks for both names.
     bool asked = false;

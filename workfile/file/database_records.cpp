@@ -1,6 +1,9 @@
 // Objects stored as database records, and the size-only pass.
 #include "workfile/file/database_records.h"
 
+#include <sys/stat.h>
+
+#include "core/files/save_replacement.h"
 #include "core/objects/nobject.h"
 #include "core/objects/object_header.h"
 #include "core/objects/type_codes.h"
@@ -23,7 +26,7 @@ bool WriteStoredObject(workIOFile* file, nobject* stored) {
     // without reading the object; other objects leave the count 0.
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     const int type = stored->GetTypeCode();
-    if (file->InDatabase() && page && (type == kTypeSeries || type == kTypeAlpha) && page->ObservationCount() > 0) {
+    if (page && (type == kTypeSeries || type == kTypeAlpha || type == kTypeGroup) && page->ObservationCount() > 0) {
         PutRangeDescriptor(file->Header() + PageHeader::kRange, DescribePageRange(page));
         PutLE32(file->Header() + PageHeader::kObservationCount, static_cast<uint32_t>(page->ObservationCount()));
     }
@@ -54,6 +57,24 @@ bool StoreObjectInRecord(DatabaseRecordStore* store, const std::string& recordNa
     if (!file.CreateForRecord(store, recordName, size, true, compressed)) return false;
     if (!WriteStoredObject(&file, stored)) return false;
     return file.Finish(false);
+}
+
+bool StoreObjectInFile(const std::string& path, nobject* stored, bool overwrite, bool compressed) {
+    if (ErrorPending()) return false;
+    struct stat existing {};
+    if (!overwrite && ::stat(path.c_str(), &existing) == 0) {
+        SetErrorWithChars(kErrorAlreadyExists, path.c_str(), "");
+        return false;
+    }
+    SaveReplacement replacement;
+    if (!replacement.Begin(path)) return false;
+    {
+        workIOFile file;
+        if (!file.CreateForWrite(replacement.TemporaryPath(), 1, compressed)) return false;
+        if (!WriteStoredObject(&file, stored)) return false;
+        if (!file.Finish(true)) return false;
+    }
+    return replacement.Commit(false);
 }
 
 nobject* FetchObjectFromRecord(DatabaseRecordStore* store, const std::string& recordName) {

@@ -21,6 +21,12 @@ int64_t MeasureStoredSize(nobject* stored, bool inDatabase, bool compressed = fa
 // and tells the store it was written. False with the error.
 bool StoreObjectInRecord(DatabaseRecordStore* store, const std::string& recordName, nobject* stored,
                          bool compressed = false);
+// Stores the object alone as a single-object file at the path (the file
+// variant: one page whose directory holds the object), through a temporary
+// beside it renamed over it when whole, so that a failure leaves the old
+// file as it was. Error 802 naming the path when the file exists and
+// overwrite is off.
+bool StoreObjectInFile(const std::string& path, nobject* stored, bool overwrite, bool compressed = false);
 // The object of the record, named by its entry, entered in the current page
 // (its series must have the page's length); null with the error (9 when the
 // store has no such record, 51 or 1094 for bytes that are no stored object).

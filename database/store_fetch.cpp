@@ -1,0 +1,950 @@
+// The store procedure of one object, the stored form of series (trimmed,
+// merged), the fetch context and the fetch of names into the current page.
+#include "database/store_fetch.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <dirent.h>
+#include <strings.h>
+
+#include "core/numbers/contraction.h"
+#include "core/numbers/na.h"
+#include "core/objects/current_page.h"
+#include "core/objects/nobject.h"
+#include "core/objects/object_header.h"
+#include "core/objects/object_list.h"
+#include "core/objects/object_names.h"
+#include "core/objects/option_list.h"
+#include "core/objects/program_objects_access.h"
+#include "core/objects/type_codes.h"
+#include "core/settings/program_settings.h"
+#include "core/settings/settings_keys.h"
+#include "core/text/command.h"
+#include "core/text/current_error.h"
+#include "core/text/specification_text.h"
+#include "data/groups/series_list.h"
+#include "data/samples/sample.h"
+#include "data/series/alpha_series.h"
+#include "data/series/series.h"
+#include "database/database_registry.h"
+#include "matrix/objects/matrix_objects.h"
+#include "database/db_io_specification.h"
+#include "workfile/file/database_records.h"
+#include "workfile/file/legacy_db_file.h"
+#include "workfile/matching/page_match.h"
+#include "workfile/pages/helper_wf.h"
+#include "workfile/pages/workbook.h"
+#include "workfile/pages/wf_structure.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string Trim(const std::string& text) {
+    size_t first = 0, last = text.size();
+    while (first < last && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
+    while (last > first && std::isspace(static_cast<unsigned char>(text[last - 1]))) --last;
+    return text.substr(first, last - first);
+}
+
+std::string Unquoted(std::string text) {
+    text = Trim(text);
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+    return text;
+}
+
+size_t LastSlash(const std::string& path) { return path.find_last_of("/\\"); }
+
+std::string DirectoryOf(const std::string& path) {
+    const size_t slash = LastSlash(path);
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string FileOf(const std::string& path) {
+    const size_t slash = LastSlash(path);
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string ExtensionOf(const std::string& path) {
+    const std::string file = FileOf(path);
+    const size_t dot = file.find_last_of('.');
+    return dot == std::string::npos || dot == 0 ? std::string() : file.substr(dot);
+}
+
+std::string StemOf(const std::string& path) {
+    const std::string file = FileOf(path);
+    const size_t dot = file.find_last_of('.');
+    return dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
+}
+
+std::vector<std::string> SplitWords(const std::string& text) {
+    std::vector<std::string> words;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t blank = text.find(' ', at);
+        const std::string word = text.substr(at, blank == std::string::npos ? std::string::npos : blank - at);
+        if (!word.empty()) words.push_back(word);
+        if (blank == std::string::npos) break;
+        at = blank + 1;
+    }
+    return words;
+}
+
+bool IsNumericSeriesObject(nobject* object) { return object && object->GetTypeCode() == kTypeSeries; }
+
+// The single-object file extension of each object type; the search of a
+// fetch from files walks them in this order.
+struct ExtensionRow {
+    const char* extension;
+    int typeCode;
+};
+constexpr ExtensionRow kObjectFileExtensions[] = {
+    {".DB", kTypeSeries},     {".DBG", kTypeGroup},   {".DBR", kTypeGraph},  {".DBE", kTypeEquation},
+    {".DBM", kTypeMatrix},    {".DBT", kTypeTable},   {".DBL", kTypeLink},   {".DBV", kTypeVector},
+    {".DBS", kTypeSample},    {".DBP", kTypePool},    {".DBA", kTypeAlpha},  {".DBF", kTypeValmap},
+};
+
+const char* ExtensionOfType(int typeCode) {
+    for (const ExtensionRow& row : kObjectFileExtensions)
+        if (row.typeCode == typeCode) return row.extension;
+    if (typeCode == kTypeSym || typeCode == kTypeCoef || typeCode == kTypeScalar) return ".DBM";
+    if (typeCode == kTypeText || typeCode == kTypeSpool) return ".DBT";
+    return ".DBF";
+}
+
+workfile* CurrentPage() { return ActivePageOf(GetCurrentWorkfile()); }
+
+int Ask(const char* templateName, const std::string& text) {
+    const ObjectWindowAccess& windows = GetObjectWindowAccess();
+    if (!windows.AskQuestion) return kClashNo;
+    return windows.AskQuestion(templateName, text.c_str());
+}
+
+// The record writer's precision and compression for one store, set back
+// from the settings when the scope ends.
+class StorageFlagsScope {
+public:
+    explicit StorageFlagsScope(int flags) {
+        OptionList options;
+        options.Add(flags & kStoreSinglePrecision ? "1" : "2");
+        if (flags & kStoreCompressed) options.Add("C");
+        EndSeriesSave();
+        PrepareSeriesSaveFormat(&options);
+    }
+    ~StorageFlagsScope() { EndSeriesSave(); }
+    StorageFlagsScope(const StorageFlagsScope&) = delete;
+    StorageFlagsScope& operator=(const StorageFlagsScope&) = delete;
+};
+
+// The database's name for the user: the default database's alias in place
+// of "_DEF_DB_".
+std::string DisplayDatabase(const std::string& database) {
+    if (database.empty() || Upper(database) == "_DEF_DB_") {
+        const DBRegistryEntry& entry = GetProgramSettings().GetDefaultDatabaseEntry();
+        if (!entry.alias.IsEmpty()) return entry.alias.c_str();
+        if (!entry.path.IsEmpty()) return StemOf(entry.path.c_str());
+    }
+    return database;
+}
+
+void ReportObjectNotInDatabase(const std::string& database, const std::string& name) {
+    ClearError();
+    SetErrorWithChars(kErrorNotFound, Upper(DisplayDatabase(database) + "::" + name).c_str(), "");
+}
+
+// --- endpoints ----------------------------------------------------------------------
+
+// The databases one command works on, each opened once for the command:
+// opening and closing a database for every record would cost most of a
+// store of many objects.
+struct EndpointCache {
+    int depth = 0;
+    std::vector<std::pair<std::string, std::unique_ptr<DBIOSpecification>>> open;
+};
+
+EndpointCache& Endpoints() {
+    static EndpointCache cache;
+    return cache;
+}
+
+// An endpoint on the database for one operation: the command's own while a
+// session runs, else one that closes when the operation ends.
+class EndpointRef {
+public:
+    explicit EndpointRef(const std::string& database) {
+        EndpointCache& cache = Endpoints();
+        if (cache.depth > 0) {
+            for (auto& [name, endpoint] : cache.open)
+                if (name == database) {
+                    endpoint_ = endpoint.get();
+                    return;
+                }
+        }
+        auto made = std::make_unique<DBIOSpecification>(database.c_str(), nullptr, 0);
+        endpoint_ = made.get();
+        if (cache.depth > 0 && !ErrorPending()) cache.open.emplace_back(database, std::move(made));
+        else owned_ = std::move(made);
+    }
+    ~EndpointRef() {
+        if (owned_) owned_->Close();
+    }
+    EndpointRef(const EndpointRef&) = delete;
+    EndpointRef& operator=(const EndpointRef&) = delete;
+    DBIOSpecification& operator*() { return *endpoint_; }
+    DBIOSpecification* operator->() { return endpoint_; }
+    DBIOSpecification* get() { return endpoint_; }
+
+private:
+    DBIOSpecification* endpoint_ = nullptr;
+    std::unique_ptr<DBIOSpecification> owned_;
+};
+
+// --- the stored form of series ------------------------------------------------------
+
+// The first and last observations holding a value (first > last: none).
+void ValueSpan(series* values, int* first, int* last) {
+    const int count = values->Count();
+    *first = 0;
+    *last = count - 1;
+    while (*first < count && IsNA(values->Value(*first))) ++*first;
+    while (*last >= *first && IsNA(values->Value(*last))) --*last;
+}
+
+// A copy of the series over observations first to last of the page, in a
+// helper page of that range (the helper current meanwhile); null with the
+// error.
+HelperWF* TrimmedCopy(series* source, workfile* page, int first, int last, series** copy) {
+    auto* helper = new HelperWF(page->GetFrequency(), page->structure->GetObsDate(first, false), last - first + 1);
+    if (!helper->Valid()) {
+        delete helper;
+        return nullptr;
+    }
+    CurrentPageScope current(helper);
+    auto* made = new series(source->GetNameChars(), 1, 1, kSeriesStored);
+    if (ErrorPending()) {
+        delete helper;
+        return nullptr;
+    }
+    made->CopyAttributesFrom(*source, true);
+    made->CopyLabelFrom(source, 1);
+    for (int obs = first; obs <= last; ++obs) made->SetValue(obs - first, source->Value(obs));
+    if (source->Header() && made->Header()) made->Header()->modified = source->Header()->modified;
+    *copy = made;
+    return helper;
+}
+
+// Whether the page is dated by a date series of one cross-section (its
+// observations may leave calendar periods out).
+bool HasIrregularDates(workfile* page) {
+    return page && page->structure && page->structure->HasDatedIdentifiers() && page->structure->CrossSectionCount() == 1;
+}
+
+// The fewest days a period of the frequency spans, to bound a calendar.
+double ShortestPeriodDays(int frequency) {
+    switch (frequency) {
+        case kFrequencyAnnual: return 365;
+        case kFrequencySemiannual: return 181;
+        case kFrequencyQuarterly: return 90;
+        case kFrequencyMonthly: return 28;
+        case kFrequencyWeekly: return 7;
+        default: return 1;
+    }
+}
+
+// A copy of observations first to last of a page with irregular dates
+// spread onto the regular calendar of its frequency: each value goes to
+// the period its date falls in, and the periods no observation falls in
+// are missing (empty texts for an alpha series). The helper is current
+// meanwhile; null with the error.
+HelperWF* RegularCopy(series* source, workfile* page, int first, int last, bool alpha, series** copy) {
+    const int frequency = page->GetFrequency();
+    const double start = page->GetObservationDate(first, false), end = page->GetObservationDate(last, false);
+    if (IsNA(start) || IsNA(end) || end < start) return nullptr;
+    const int bound = static_cast<int>((end - start) / ShortestPeriodDays(frequency)) + 2;
+    std::unique_ptr<HelperWF> wide(new HelperWF(frequency, page->structure->GetObsDate(first, false), bound));
+    if (!wide->Valid()) return nullptr;
+    int count = 1;
+    while (count < bound && wide->GetObservationDate(count, false) <= end) ++count;
+    auto* helper = new HelperWF(frequency, page->structure->GetObsDate(first, false), count);
+    if (!helper->Valid()) {
+        delete helper;
+        return nullptr;
+    }
+    CurrentPageScope current(helper);
+    series* made = alpha ? static_cast<series*>(new seriesAlpha(1, source->GetNameChars(), 1, 1))
+                         : new series(source->GetNameChars(), 1, 1, kSeriesStored);
+    if (ErrorPending()) {
+        delete helper;
+        return nullptr;
+    }
+    if (!alpha) made->CopyAttributesFrom(*source, true);
+    made->CopyLabelFrom(source, 1);
+    int period = 0;
+    for (int obs = first; obs <= last; ++obs) {
+        const double date = page->GetObservationDate(obs, false);
+        if (IsNA(date)) continue;
+        while (period + 1 < count && helper->GetObservationDate(period + 1, false) <= date) ++period;
+        if (alpha) made->SetText(period, source->GetText(obs).c_str(), 1);
+        else made->SetValue(period, source->Value(obs));
+    }
+    *copy = made;
+    return helper;
+}
+
+bool StoreSeriesTrimmed(series* stored, DBIOSpecification& endpoint, const std::string& record) {
+    workfile* page = CurrentPage();
+    int first = 0, last = 0;
+    ValueSpan(stored, &first, &last);
+    if (HasIrregularDates(page) && first <= last) {
+        series* copy = nullptr;
+        std::unique_ptr<HelperWF> helper(RegularCopy(stored, page, first, last, false, &copy));
+        if (!helper) return false;
+        CurrentPageScope current(helper.get());
+        return StoreObjectInRecord(&endpoint, record, copy);
+    }
+    const int count = page ? page->ObservationCount() : 0;
+    if (!page || !page->structure || first > last || (first == 0 && last == count - 1))
+        return StoreObjectInRecord(&endpoint, record, stored);
+    series* copy = nullptr;
+    std::unique_ptr<HelperWF> helper(TrimmedCopy(stored, page, first, last, &copy));
+    if (!helper) return false;
+    CurrentPageScope current(helper.get());
+    return StoreObjectInRecord(&endpoint, record, copy);
+}
+
+// An alpha series in a database without its leading and trailing empty
+// texts, as numeric series leave out their missing values.
+bool StoreAlphaTrimmed(series* stored, DBIOSpecification& endpoint, const std::string& record) {
+    workfile* page = CurrentPage();
+    const int count = page ? page->ObservationCount() : 0;
+    int first = 0, last = count - 1;
+    while (first < count && stored->GetText(first).IsEmpty()) ++first;
+    while (last >= first && stored->GetText(last).IsEmpty()) --last;
+    if (HasIrregularDates(page) && first <= last) {
+        series* regular = nullptr;
+        std::unique_ptr<HelperWF> spread(RegularCopy(stored, page, first, last, true, &regular));
+        if (!spread) return false;
+        CurrentPageScope current(spread.get());
+        return StoreObjectInRecord(&endpoint, record, regular);
+    }
+    if (!page || !page->structure || first > last || (first == 0 && last == count - 1))
+        return StoreObjectInRecord(&endpoint, record, stored);
+    std::unique_ptr<HelperWF> helper(
+        new HelperWF(page->GetFrequency(), page->structure->GetObsDate(first, false), last - first + 1));
+    if (!helper->Valid()) return false;
+    CurrentPageScope current(helper.get());
+    auto* copy = new seriesAlpha(1, stored->GetNameChars(), 1, 1);
+    if (ErrorPending()) return false;
+    copy->CopyLabelFrom(stored, 1);
+    for (int obs = first; obs <= last; ++obs) copy->SetText(obs - first, stored->GetText(obs).c_str(), 1);
+    return StoreObjectInRecord(&endpoint, record, copy);
+}
+
+// The object's stored form at path (in database when given); overwrite
+// false refuses an existing record or file with 802.
+bool SaveToFile(nobject* stored, const std::string& path, const std::string& database, bool overwrite, int flags) {
+    if (ErrorPending()) return false;
+    const bool compressed = (flags & kStoreCompressed) != 0;
+    if (!database.empty()) {
+        const std::string record = Upper(path);
+        if (CheckObjectName(record.c_str(), false) != 0) {
+            SetErrorWithChars(kErrorIllegalDatabaseName, record.c_str(), "");
+            return false;
+        }
+        EndpointRef endpoint(database);
+        if (ErrorPending()) return false;
+        if (!overwrite && endpoint->HasRecord(record)) {
+            SetErrorWithChars(kErrorAlreadyExists, record.c_str(), "");
+            return false;
+        }
+        const int type = stored->GetTypeCode();
+        const bool done = type == kTypeSeries  ? StoreSeriesTrimmed(static_cast<series*>(stored), *endpoint, record)
+                          : type == kTypeAlpha ? StoreAlphaTrimmed(static_cast<series*>(stored), *endpoint, record)
+                                               : StoreObjectInRecord(endpoint.get(), record, stored, compressed);
+        return done && !ErrorPending();
+    }
+    // A named object keeps its name in the file, so the stem may be any
+    // file name (a long one shortened with a dash); an unnamed one takes
+    // the stem as its name.
+    if (!stored->HasName() && CheckObjectName(Upper(StemOf(path)).c_str(), false) != 0) {
+        SetErrorWithChars(kErrorIllegalDatabaseName, Upper(StemOf(path)).c_str(), "");
+        return false;
+    }
+    if (IsNumericSeriesObject(stored))
+        return WriteLegacySeriesFile(path, static_cast<series*>(stored), CurrentPage(), overwrite);
+    return StoreObjectInFile(path, stored, overwrite, compressed);
+}
+
+// The stored object of the record or file in a helper page; null with the
+// error.
+HelperWF* LoadStored(const std::string& path, const std::string& database) {
+    if (database.empty()) {
+        if (Upper(ExtensionOf(path)) == ".DB") return ReadOldDbFile(path);
+        return LoadObjectFileAsHelper(path);
+    }
+    EndpointRef endpoint(database);
+    if (ErrorPending()) return nullptr;
+    return LoadRecordAsHelper(endpoint.get(), Upper(path));
+}
+
+// Position of the page's observation whose period starts at date, or -1.
+int PositionOfDate(workfile* page, double date) {
+    for (int obs = 0; obs < page->ObservationCount(); ++obs)
+        if (page->GetObservationDate(obs, false) == date) return obs;
+    return -1;
+}
+
+// Merges the series into the stored one of path: the stored values stay
+// outside the series' own span, the series' values replace them inside it;
+// 470 when the stored object is no series of the page's frequency.
+bool MergeStored(series* own, const std::string& path, const std::string& database) {
+    if (ErrorPending()) return false;
+    workfile* page = CurrentPage();
+    std::unique_ptr<HelperWF> stored(LoadStored(path, database));
+    if (!stored) {
+        ClearError();
+        SetError(kErrorMergeFrequency);
+        return false;
+    }
+    nobject* found = HelperObject(stored.get());
+    if (!IsNumericSeriesObject(found) || stored->GetFrequency() != page->GetFrequency() || !page->HasDates()) {
+        SetError(kErrorMergeFrequency);
+        return false;
+    }
+    auto* storedSeries = static_cast<series*>(found);
+    int first = 0, last = 0;
+    ValueSpan(own, &first, &last);
+    if (first > last) return true;  // nothing of our own to merge
+    const int storedCount = stored->ObservationCount();
+    const double storedStart = stored->GetObservationDate(0, false), storedEnd = stored->GetObservationDate(storedCount - 1, false);
+    const double ownStart = page->GetObservationDate(first, false), ownEnd = page->GetObservationDate(last, false);
+    const std::string startText = ownStart <= storedStart ? page->FormatObsLabel(first) : stored->FormatObsLabel(0);
+    const std::string endText = ownEnd >= storedEnd ? page->FormatObsLabel(last) : stored->FormatObsLabel(storedCount - 1);
+    std::unique_ptr<HelperWF> merged(new HelperWF(page->GetFrequency(), startText.c_str(), endText.c_str()));
+    if (!merged->Valid()) return false;
+    const int storedAt = PositionOfDate(merged.get(), storedStart);
+    const int ownAt = PositionOfDate(merged.get(), ownStart);
+    if (storedAt < 0 || ownAt < 0) {
+        SetError(kErrorMergeFrequency);
+        return false;
+    }
+    CurrentPageScope current(merged.get());
+    auto* made = new series(found->GetNameChars(), 1, 1, kSeriesStored);
+    if (ErrorPending()) return false;
+    made->CopyAttributesFrom(*own, true);
+    made->CopyLabelFrom(own, 1);
+    for (int obs = 0; obs < storedCount && storedAt + obs < made->Count(); ++obs)
+        made->SetValue(storedAt + obs, storedSeries->Value(obs));
+    for (int obs = first; obs <= last && ownAt + obs - first < made->Count(); ++obs)
+        made->SetValue(ownAt + obs - first, own->Value(obs));
+    if (!database.empty()) {
+        EndpointRef endpoint(database);
+        return StoreObjectInRecord(endpoint.get(), Upper(path), made);
+    }
+    return WriteLegacySeriesFile(path, made, merged.get(), true);
+}
+
+// --- adding fetched objects ----------------------------------------------------------
+
+// The conversion options of a series fetched with the code: the command's
+// methods first, then the series' own, then the defaults.
+PageMatchOptions ConversionOptions(series* source, int code) {
+    PageMatchOptions options;
+    const int own = source ? source->ConversionWord() : 0;
+    const int high = (code & 0xF) ? (code & 0xF) : (own & 0xF);
+    options.method = high ? ContractionStatCode(high) : kContractMean;
+    options.propagateNA = ((code & 0xF) ? code : own) & 0x80;
+    const int low = (code & 0xF00) ? (code & 0xF00) : (own & 0xF00);
+    if (low) options.highMethod = low;
+    return options;
+}
+
+// Whether a fetched object may replace the existing one of its name.
+bool ConfirmReplace(nobject* existing, const std::string& name, bool mergeAllowed) {
+    FetchContext& context = TheFetchContext();
+    if (existing->IsProtected()) {
+        SetErrorWithChars(kErrorProtected, name.c_str(), "");
+        return false;
+    }
+    const int answer = context.clashAnswer;
+    if (answer == kClashOverwriteAll || answer == kClashMergeAll || answer == kClashUpdate) return true;
+    if (IsProgramRunning()) {
+        context.clashAnswer = kClashOverwriteAll;
+        return true;
+    }
+    const int given = Ask(mergeAllowed ? "DB_OverwriteMergeAll" : "DB_OverwriteAll", name + " already exists in the workfile.");
+    context.clashAnswer = given;
+    return given == kClashOverwrite || given == kClashOverwriteAll || given == kClashMergeAll || given == kClashMerge;
+}
+
+bool IsMergeAnswer(int answer) { return answer == kClashMergeAll || answer == kClashMerge; }
+
+// A series of the helper into the current page by its dates.
+nobject* CopySeriesIntoPage(nobject* source, HelperWF* helper, workfile* page) {
+    const bool numeric = IsNumericSeriesObject(source);
+    nobject* made = numeric ? static_cast<nobject*>(new series(kSeriesStored)) : new seriesAlpha(1);
+    if (numeric) static_cast<series*>(made)->CopyAttributesFrom(*static_cast<series*>(source), true);
+    PageMatchOptions options = ConversionOptions(numeric ? static_cast<series*>(source) : nullptr, TheFetchContext().conversion);
+    if (!numeric) options.method = kContractUnique;
+    int matched = 0;
+    if (!CopyBetweenPages(*made, *page, *source, *helper, options, &matched)) {
+        delete made;
+        return nullptr;
+    }
+    made->CopyLabelFrom(source, 1);
+    return made;
+}
+
+}  // namespace
+
+// --- sessions ------------------------------------------------------------------------
+
+DatabaseSession::DatabaseSession() { ++Endpoints().depth; }
+
+DatabaseSession::~DatabaseSession() {
+    EndpointCache& cache = Endpoints();
+    if (--cache.depth > 0) return;
+    // Closing reports nothing new: a pending error of the command stays.
+    for (auto& entry : cache.open) entry.second->Close();
+    cache.open.clear();
+}
+
+// --- the fetch context ---------------------------------------------------------------
+
+FetchContext& TheFetchContext() {
+    static FetchContext context;
+    return context;
+}
+
+void FetchContext::Reset() {
+    if (ErrorCode() == kErrorObjectsNotFound) CollectNotFound();
+    clashAnswer = kClashNo;
+    conversion = 0;
+    silentIllegal = false;
+    notFoundCount = 0;
+    notFoundNames.clear();
+    singleCode = 0;
+    singleSubject.clear();
+    singleDetail.clear();
+}
+
+void FetchContext::CollectNotFound() {
+    if (!ErrorPending()) return;
+    const int code = ErrorCode();
+    if (code == kErrorObjectsNotFound) {
+        notFoundCount += std::atoi(CurrentError().subject.c_str());
+        notFoundNames += std::string(CurrentError().detail.c_str()) + " ";
+        ClearError();
+        return;
+    }
+    if (code != kErrorPathNotFound && code != kErrorNotFound) return;
+    ++notFoundCount;
+    singleCode = code;
+    singleSubject = CurrentError().subject.c_str();
+    singleDetail = CurrentError().detail.c_str();
+    if (notFoundCount >= 1000) return;  // the error stays and ends the run
+    ClearError();
+    std::string named = singleSubject.empty() ? singleDetail : singleSubject;
+    if (named.compare(0, 2, "- ") == 0) named.erase(0, 2);
+    notFoundNames += named + " ";
+    ShowStatusText((named + " not found").c_str());
+}
+
+void FetchContext::ReportNotFound() {
+    if (notFoundCount == 1) {
+        ClearError();
+        SetErrorWithChars(singleCode, singleSubject.c_str(), singleDetail.c_str());
+    } else if (notFoundCount > 1) {
+        ClearError();
+        SetErrorWithChars(kErrorObjectsNotFound, std::to_string(notFoundCount).c_str(), Trim(notFoundNames).c_str());
+    }
+    notFoundCount = 0;
+    notFoundNames.clear();
+    singleCode = 0;
+}
+
+// --- names ---------------------------------------------------------------------------
+
+bool SplitDatabaseQualifiedName(const std::string& text, std::string* name, std::string* database, std::string* stem) {
+    const std::string whole = Unquoted(text);
+    const size_t colons = whole.find("::");
+    if (colons == std::string::npos) {
+        *name = whole;
+        database->clear();
+        if (stem) *stem = StemOf(whole);
+        return false;
+    }
+    *database = Unquoted(whole.substr(0, colons));
+    *name = Trim(whole.substr(colons + 2));
+    if (stem) *stem = StemOf(*name);
+    return true;
+}
+
+// --- the store procedure -------------------------------------------------------------
+
+int& GroupStoreFetchMode() {
+    static int mode = DefaultGroupStoreFetchMode();
+    return mode;
+}
+
+int DefaultGroupStoreFetchMode() {
+    const int word = GetProgramSettings().Option(kKeyDBStorageOptions) & 0xFF;
+    const int store = word & 0x7, fetch = word & 0x60;
+    return (store ? store : kGroupStoreMembers | kGroupStoreDefinition) |
+           (fetch ? fetch : kGroupFetchMembers | kGroupFetchDefinition);
+}
+
+int ApplyGroupModeLetter(int mode, char letter, bool store) {
+    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    if (store) {
+        const int part = c == 'T' ? 0x1 : c == 'D' ? kGroupStoreMembers : c == 'L' ? kGroupStoreDefinition
+                         : c == 'S' ? (kGroupStoreMembers | kGroupStoreDefinition) : -1;
+        return part < 0 ? mode : (mode & ~0x7) | part;
+    }
+    const int part = c == 'B' ? (kGroupFetchMembers | kGroupFetchDefinition) : c == 'D' ? kGroupFetchMembers
+                     : c == 'L' ? kGroupFetchDefinition : -1;
+    return part < 0 ? mode : (mode & ~0x60) | part;
+}
+
+namespace {
+
+// The member series of a group, each stored on its own beside the group
+// (in the database, or as files in the folder); the answer carried on.
+int StoreMembers(nobject* group, const std::string& database, const std::string& folder, int answer, int flags) {
+    if (ErrorPending() || !(GroupStoreFetchMode() & (kGroupStoreMembers | 0x1))) return answer;
+    workfile* page = CurrentPage();
+    for (const std::string& word : SplitWords(static_cast<series_list*>(group)->GetMemberListText(false, true))) {
+        if (ErrorPending() || answer == kClashCancelAll) break;
+        const std::string member = Upper(word);
+        nobject* found = page ? page->FindObject(member.c_str(), 0, false) : nullptr;
+        if (ErrorPending()) ClearError();
+        if (!found || (found->GetTypeCode() != kTypeSeries && found->GetTypeCode() != kTypeAlpha)) continue;
+        const std::string target = database.empty() ? folder + member : database + "::" + member;
+        answer = StoreInDatabase(found, target, answer, flags);
+    }
+    return answer;
+}
+
+}  // namespace
+
+int StoreInDatabase(nobject* stored, const std::string& target, int answer, int flags) {
+    if (ErrorPending() || !stored) return answer;
+    std::string path, database, stem;
+    SplitDatabaseQualifiedName(target, &path, &database, &stem);
+    const bool program = IsProgramRunning();
+    if (database.empty()) {
+        // Stems past 24 characters keep their first 12 and last 11.
+        if (stem.size() > 24) {
+            const std::string extension = ExtensionOf(path);
+            stem = stem.substr(0, 12) + "-" + stem.substr(stem.size() - 11);
+            path = DirectoryOf(path) + stem + extension;
+        }
+        if (ExtensionOf(path).empty()) path += ExtensionOfType(stored->GetTypeCode());
+    }
+    StorageFlagsScope storage(flags);
+    const bool isGroup = stored->GetTypeCode() == kTypeGroup;
+    const int groupMode = GroupStoreFetchMode();
+    if (isGroup && !(groupMode & (kGroupStoreDefinition | 0x1))) return StoreMembers(stored, database, DirectoryOf(path), answer, flags);
+    const bool numeric = IsNumericSeriesObject(stored);
+    const bool overwriteNow = answer == kClashOverwriteAll || ((program || answer == kClashMergeAll) && !numeric);
+    bool done = SaveToFile(stored, path, database, overwriteNow, flags);
+    if (!done && ErrorCode() == kErrorAlreadyExists) {
+        ClearError();
+        bool merge = false;
+        if (answer == kClashProtect) return kClashProtect;
+        if (answer == kClashMergeAll) {
+            merge = true;
+        } else if (!program) {
+            const std::string text = database.empty()
+                                         ? "A file named " + path + " already exists."
+                                         : Upper(StemOf(DisplayDatabase(database))) + " already contains an object named " +
+                                               Upper(path) + ".";
+            answer = Ask("DB_OverwriteMergeAll", text);
+            if (answer == kClashNo || answer == kClashCancelAll) return answer;
+            merge = IsMergeAnswer(answer);
+        }
+        if (merge && numeric) {
+            done = MergeStored(static_cast<series*>(stored), path, database);
+            if (!done && ErrorCode() == kErrorMergeFrequency) {
+                ClearError();
+                merge = false;
+            }
+        }
+        if (!merge || !numeric) done = SaveToFile(stored, path, database, true, flags);
+    }
+    if (done && isGroup && !ErrorPending()) answer = StoreMembers(stored, database, DirectoryOf(path), answer, flags);
+    return answer;
+}
+
+// --- fetching ------------------------------------------------------------------------
+
+bool AddHelperObjects(HelperWF* helperPointer, const std::string& destination, nobject* chosen) {
+    std::unique_ptr<HelperWF> helper(helperPointer);
+    if (ErrorPending() || !helper) return false;
+    nobject* fetched = chosen ? chosen : HelperObject(helper.get());
+    workfile* page = CurrentPage();
+    if (!fetched || !page) return false;
+    FetchContext& context = TheFetchContext();
+    std::string name = Upper(destination.empty() ? std::string(fetched->GetNameChars()) : destination);
+    if (name.find('*') != std::string::npos) {
+        std::string made;
+        for (char c : name) made += c == '*' ? std::string(fetched->GetNameChars()) : std::string(1, c);
+        name = made;
+    }
+    if (CheckObjectName(name.c_str(), false) != 0 || IsUnusableSeriesName(name.c_str())) {
+        // A stored name that is no legal name here: a program renames it
+        // without asking; otherwise the name dialog would ask.
+        if (!context.silentIllegal) {
+            SetErrorWithChars(kErrorNotAvailableYet, "The DB_BadFetchName dialog", ("- " + name).c_str());
+            return false;
+        }
+        vstring legal(name.c_str());
+        MakeLegalName(legal, true);
+        name = legal.c_str();
+    }
+    const int type = fetched->GetTypeCode();
+    nobject* existing = page->FindObject(name.c_str(), 0, false);
+    if (ErrorPending()) ClearError();
+    bool mergeInto = false;
+    if (existing) {
+        if (context.clashAnswer == kClashProtect) return false;
+        if (context.clashAnswer == kClashUpdate && existing->GetTypeCode() != type) return false;
+        const bool sameSeries = existing->GetTypeCode() == type && (type == kTypeSeries || type == kTypeAlpha);
+        if (!ConfirmReplace(existing, name, sameSeries)) return false;
+        mergeInto = sameSeries && IsMergeAnswer(context.clashAnswer);
+    }
+    nobject* made = nullptr;
+    if (type == kTypeSeries || type == kTypeAlpha) {
+        made = CopySeriesIntoPage(fetched, helper.get(), page);
+        if (made && existing && existing->GetTypeCode() == type && !existing->IsFormulaSeries()) {
+            // An existing series of the kind takes the values, so that the
+            // groups and formulas that use it keep it; merging keeps its
+            // values where the fetched series has none.
+            auto* source = static_cast<series*>(made);
+            auto* target = static_cast<series*>(existing);
+            for (int obs = 0; obs < target->Count() && obs < source->Count(); ++obs) {
+                if (type == kTypeSeries) {
+                    if (!mergeInto || !IsNA(source->Value(obs))) target->SetValue(obs, source->Value(obs));
+                } else {
+                    const std::string text = source->GetText(obs).c_str();
+                    if (!mergeInto || !text.empty()) target->SetText(obs, text.c_str(), 1);
+                }
+            }
+            target->CopyLabelFrom(fetched, 1);
+            target->MarkModified();
+            delete made;
+            return true;
+        }
+    } else if (type == kTypeGroup) {
+        const std::string members = static_cast<series_list*>(fetched)->GetMemberListText(true, false);
+        const int mode = GroupStoreFetchMode();
+        if (mode & kGroupFetchMembers) {
+            // The members come from where the group came from, each on its own.
+            const std::string source = helper->sourceText;
+            // The text, not the members: in the helper page they are not
+            // there, and stand in as one placeholder.
+            const std::vector<std::string> memberNames = SplitWords(members);
+            for (const std::string& member : memberNames) {
+                if (ErrorPending()) break;
+                if (helper->optionValue == 1) FetchFromObjectFile(source + member);
+                else if (helper->optionValue == 2) FetchFromOpenWorkfile(member, source);
+                else FetchObjectsFromDatabase(member, source, std::string());
+                context.CollectNotFound();
+            }
+            if (ErrorPending()) return false;
+        }
+        if (!(mode & kGroupFetchDefinition)) return true;
+        // The group is made again over the members of the page.
+        auto* group = new series_list(30);
+        group->AddItems(members.c_str(), false, true, kItemExpressions, false, nullptr);
+        made = group;
+    } else if (type == kTypeSample) {
+        const std::string text = static_cast<sample*>(fetched)->GetText(false).c_str();
+        made = new sample(page, text.c_str());
+    } else {
+        helper->TakeOut(fetched);
+        made = fetched;
+    }
+    if (ErrorPending() || !made) {
+        if (made && made != fetched) delete made;
+        else if (made) delete made;
+        return false;
+    }
+    if (made != fetched) made->CopyLabelFrom(fetched, 1);
+    if (existing) page->RemoveObject(name.c_str(), 0, false);
+    made->RenameInWorkfile(name.c_str(), 1, 1);
+    if (ErrorPending()) {
+        delete made;
+        return false;
+    }
+    if (type == kTypeEquation) page->SetDefaultEquation(made);
+    return true;
+}
+
+bool FetchFromOpenWorkfile(const std::string& objectName, const std::string& workfileName) {
+    if (ErrorPending()) return false;
+    workbook* book = LookupWorkbook(workfileName.c_str());
+    workfile* source = book ? book->ActivePage() : nullptr;
+    workfile* page = CurrentPage();
+    if (!source || !page || source == page) return false;
+    const std::string name = Upper(objectName);
+    nobject* object = source->FindObject(name.c_str(), 0, false);
+    if (ErrorPending()) ClearError();
+    if (!object) {
+        SetErrorWithChars(kErrorNotFound, Upper(workfileName + "::" + name).c_str(), "");
+        return true;
+    }
+    // A helper over the source page's calendar holds a copy; a group brings
+    // copies of its members, from which its definition is read.
+    auto* helper = new HelperWF(source->GetFrequency(), source->structure->GetObsDate(0, false), source->ObservationCount());
+    if (!helper->Valid()) {
+        delete helper;
+        return true;
+    }
+    helper->optionValue = 2;
+    helper->sourceText = workfileName;
+    nobject* copy = nullptr;
+    {
+        CurrentPageScope current(helper);
+        const int type = object->GetTypeCode();
+        if (type == kTypeSeries || type == kTypeAlpha) {
+            nobject* made = type == kTypeSeries ? static_cast<nobject*>(new series(name.c_str(), 1, 1, kSeriesStored))
+                                                : new seriesAlpha(1, name.c_str(), 1, 1);
+            auto* from = static_cast<series*>(object);
+            auto* to = static_cast<series*>(made);
+            for (int obs = 0; obs < to->Count() && obs < from->Count() && !ErrorPending(); ++obs) {
+                if (type == kTypeSeries) to->SetValue(obs, from->Value(obs));
+                else to->SetText(obs, from->GetText(obs).c_str(), 1);
+            }
+            if (type == kTypeSeries) to->CopyAttributesFrom(*from, true);
+            made->CopyLabelFrom(object, 1);
+            copy = made;
+        } else if (type == kTypeGroup) {
+            const std::string members = static_cast<series_list*>(object)->GetMemberListText(true, false);
+            auto* group = new series_list(30);
+            // Empty stand-ins let the definition read in the helper; the
+            // members themselves come from the workfile when it is added.
+            for (const std::string& member : SplitWords(static_cast<series_list*>(object)->GetMemberListText(false, true))) {
+                nobject* found = source->FindObject(member.c_str(), 0, false);
+                if (ErrorPending()) ClearError();
+                if (found && (found->GetTypeCode() == kTypeSeries || found->GetTypeCode() == kTypeAlpha))
+                    new series(member.c_str(), 1, 1, kSeriesStored);
+            }
+            group->AddItems(members.c_str(), false, true, kItemExpressions, false, nullptr);
+            if (!ErrorPending()) group->RenameInWorkfile(name.c_str(), 1, 1);
+            copy = group;
+        } else {
+            if (auto* matrix = dynamic_cast<BaseMatrix*>(object)) copy = matrix->Copy(static_cast<const char*>(nullptr));
+            else copy = object->Copy(vstring(""));
+            if (copy && !ErrorPending() && !helper->LocateObject(copy, false, false)) copy->RenameInWorkfile(name.c_str(), 1, 1);
+        }
+    }
+    if (ErrorPending() || !copy) {
+        delete helper;
+        return true;
+    }
+    AddHelperObjects(helper, name, copy);
+    return true;
+}
+
+void FetchObjectsFromDatabase(const std::string& names, const std::string& database, const std::string& destination) {
+    if (ErrorPending()) return;
+    const std::string db = database.empty() ? std::string("_DEF_DB_") : database;
+    EndpointRef endpoint(db);
+    if (names.find_first_of("*?") == std::string::npos && LookupWorkbook(db.c_str()) &&
+        (ErrorPending() || endpoint->OpenDatabase(false) < 0)) {
+        // No database of that name opens: an open workfile of that name.
+        ClearError();
+        FetchFromOpenWorkfile(names, db);
+        return;
+    }
+    // A database that does not open says so, rather than that each name is
+    // missing from it.
+    if (ErrorPending() || endpoint->OpenDatabase(false) < 0) return;
+    std::vector<std::string> fetched;
+    bool renaming = destination.find_first_of("*?") != std::string::npos;
+    if (names.find_first_of("*?") != std::string::npos) {
+        const std::string matched = endpoint->MatchObjectNames(Upper(names).c_str()).c_str();
+        if (ErrorPending()) return;
+        fetched = SplitWords(matched);
+        if (fetched.empty()) {
+            ReportObjectNotInDatabase(db, Upper(names));
+            return;
+        }
+        if (!destination.empty() && !renaming) renaming = true;
+    } else {
+        fetched.push_back(Upper(names));
+    }
+    for (const std::string& name : fetched) {
+        if (ErrorPending() || TheFetchContext().clashAnswer == kClashCancelAll) break;
+        ShowStatusText(("Fetching " + name).c_str());
+        HelperWF* helper = LoadRecordAsHelper(endpoint.get(), name);
+        if (!helper) {
+            if (ErrorCode() == kErrorNotFound) ReportObjectNotInDatabase(db, name);
+            break;
+        }
+        helper->sourceText = db;
+        std::string target = destination;
+        if (renaming && target.find('*') == std::string::npos && target.find('?') != std::string::npos) target.clear();
+        // The object comes in under the name it was fetched by.
+        if (target.empty()) target = name;
+        AddHelperObjects(helper, target);
+    }
+}
+
+void FetchFromObjectFile(const std::string& typedName) {
+    if (ErrorPending()) return;
+    const std::string name = Unquoted(typedName);
+    const std::string folder = DirectoryOf(name);
+    const std::string stem = StemOf(name);
+    const std::string extension = ExtensionOf(name);
+    std::vector<std::string> entries;
+    if (DIR* directory = ::opendir(folder.empty() ? "." : folder.c_str())) {
+        while (const dirent* entry = ::readdir(directory)) entries.push_back(entry->d_name);
+        ::closedir(directory);
+    }
+    // Names match without case; an exact match is taken first.
+    auto find = [&](const std::string& wanted) -> std::string {
+        for (const std::string& entry : entries)
+            if (entry == wanted) return entry;
+        for (const std::string& entry : entries)
+            if (strcasecmp(entry.c_str(), wanted.c_str()) == 0) return entry;
+        return std::string();
+    };
+    std::string found;
+    if (!extension.empty()) {
+        found = find(stem + extension);
+    } else {
+        for (const ExtensionRow& row : kObjectFileExtensions) {
+            found = find(stem + row.extension);
+            if (!found.empty()) break;
+        }
+        if (found.empty()) found = find(stem);
+    }
+    if (found.empty()) {
+        SetErrorWithChars(kErrorPathNotFound, "", ("- " + stem).c_str());
+        return;
+    }
+    const std::string path = folder + found;
+    LegacySeriesHeader header;
+    HelperWF* helper =
+        strcasecmp(ExtensionOf(found).c_str(), ".DB") == 0 ? ReadOldDbFile(path, &header) : LoadObjectFileAsHelper(path);
+    if (!helper) return;
+    if (header.renamed && !TheFetchContext().silentIllegal) {
+        // The name dialog would ask for a legal name.
+        delete helper;
+        SetErrorWithChars(kErrorNotAvailableYet, "The DB_BadFetchName dialog", ("- " + stem).c_str());
+        return;
+    }
+    helper->optionValue = 1;  // members of a group are files of the same folder
+    helper->sourceText = folder;
+    AddHelperObjects(helper, std::string());
+}

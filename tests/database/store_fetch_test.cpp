@@ -1,0 +1,211 @@
+// The store procedure and the fetch of stored objects: long file stems,
+// the protect answer, the legacy text file's lines and its refusals, and
+// a fetch that finds the series file before the group file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "command/command_processor.h"
+#include "command/command_startup.h"
+#include "core/numbers/na.h"
+#include "core/text/current_error.h"
+#include "data/dates/date_calendar.h"
+#include "database/store_fetch.h"
+#include "database_fixture.h"
+#include "workfile/file/legacy_db_file.h"
+#include "workfile/pages/helper_wf.h"
+
+namespace {
+
+using StoreFetch = DatabaseTest;
+
+std::string Text(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& item : std::filesystem::directory_iterator(folder)) names.push_back(item.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(StoreFetch, AStemOfThirtyCharactersKeepsTwelveAndElevenAroundADash) {
+    const std::string folder = PathOf("long");
+    std::filesystem::create_directories(folder);
+    NewWorkfile(kFrequencyAnnual, "1990", "1992");
+    series* x = MakeSeries("X", {1, 2, 3});
+    const std::string stem = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";  // 30 characters
+    StoreInDatabase(x, folder + "/" + stem, kClashMergeAll, 0);
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"ABCDEFGHIJKL-TUVWXYZ0123.DB"}));
+    // The stem is no name: the series comes back under the name it carries.
+    HelperWF* helper = ReadOldDbFile(folder + "/ABCDEFGHIJKL-TUVWXYZ0123.DB");
+    ASSERT_NE(helper, nullptr) << GetErrorMessage().c_str();
+    EXPECT_STREQ(HelperObject(helper)->GetNameChars(), "X");
+    delete helper;
+}
+
+TEST_F(StoreFetch, TheLegacyFileHoldsItsLinesAndTheFirstObservationAlone) {
+    const std::string folder = PathOf("legacy");
+    std::filesystem::create_directories(folder);
+    NewWorkfile(kFrequencyQuarterly, "1990Q1", "1991Q4");
+    series* only = MakeSeries("ONLY", {2.5, NA, NA, NA, NA, NA, NA, NA});
+    only->SetDescription("one value");
+    ASSERT_TRUE(WriteLegacySeriesFile(folder + "/OTHER.DB", only, Active(), false)) << GetErrorMessage().c_str();
+    // Read line by line:
+    //   /usr/bin/python3 -c "print(open('OTHER.DB').read().splitlines()[1:])"
+    std::string text = Text(folder + "/OTHER.DB");
+    text.erase(0, text.find('\n') + 1);  // the last-updated line holds the time of the test
+    EXPECT_EQ(text, "\"Name: ONLY\"\n\"cone value\"\n-4\n1990Q1\n1990Q1\n2.5\n");
+    // An existing file without overwrite is refused and left as it was.
+    EXPECT_FALSE(WriteLegacySeriesFile(folder + "/OTHER.DB", only, Active(), false));
+    EXPECT_EQ(ErrorCode(), kErrorAlreadyExists);
+    ClearError();
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"OTHER.DB"}));
+
+    HelperWF* helper = ReadOldDbFile(folder + "/OTHER.DB");
+    ASSERT_NE(helper, nullptr) << GetErrorMessage().c_str();
+    nobject* read = HelperObject(helper);
+    ASSERT_NE(read, nullptr);
+    EXPECT_STREQ(read->GetNameChars(), "OTHER");
+    EXPECT_EQ(static_cast<series*>(read)->Value(0), 2.5);
+    EXPECT_STREQ(read->GetDescriptionText().c_str(), "one value");
+    delete helper;
+}
+
+TEST_F(StoreFetch, BadLegacyFilesGiveTheirErrors) {
+    const std::string folder = PathOf("bad");
+    std::filesystem::create_directories(folder);
+    struct Case {
+        const char* text;
+        int code;
+    } cases[] = {
+        {"\"cLast updated: unknown\"\n-3\n1990\n1991\n1\n2\n", kErrorWrongFrequencyInFile},
+        {"\"cLast updated: unknown\"\nquarterly\n1990Q1\n1990Q2\n1\n2\n", kErrorWrongFrequencyInFile},
+        {"\"cLast updated: unknown\"\n-1\n1990\n1991\n1\nabc\n", kErrorFileRead},
+        {"\"cLast updated: unknown\"\n", kErrorWrongFrequencyInFile},
+    };
+    for (const Case& c : cases) {
+        const std::string path = folder + "/BAD.DB";
+        std::ofstream(path) << c.text;
+        EXPECT_EQ(ReadOldDbFile(path), nullptr) << c.text;
+        EXPECT_EQ(ErrorCode(), c.code) << c.text;
+        ClearError();
+    }
+    EXPECT_EQ(ReadOldDbFile(folder + "/MISSING.DB"), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorPathNotFound);
+    ClearError();
+}
+
+TEST_F(StoreFetch, ProtectTouchesNothingAndStaysTheAnswer) {
+    NewWorkfile(kFrequencyAnnual, "1990", "1992");
+    const DBRegistryEntry entry = MakeDatabase("kept");
+    series* x = MakeSeries("X", {1, 2, 3});
+    const std::string target = std::string(entry.path.c_str()) + "::X";
+    EXPECT_EQ(StoreInDatabase(x, target, kClashOverwriteAll, 0), kClashOverwriteAll);
+    x->SetValue(0, 100);
+    EXPECT_EQ(StoreInDatabase(x, target, kClashProtect, 0), kClashProtect);
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    DBIOSpecification endpoint(entry);
+    HelperWF* helper = LoadRecordAsHelper(&endpoint, "X");
+    endpoint.Close();
+    ASSERT_NE(helper, nullptr) << GetErrorMessage().c_str();
+    EXPECT_EQ(static_cast<series*>(HelperObject(helper))->Value(0), 1);
+    delete helper;
+}
+
+}  // namespace
+
+namespace {
+
+using StoreFetchCommands = DatabaseTest;
+
+TEST_F(StoreFetchCommands, FetchSearchesTheRegistryWithDOrAnEmptyDatabasePart) {
+    StartCommand();
+    RegisterStoreFetchCommands();
+    NewWorkfile(kFrequencyAnnual, "1990", "1992");
+    const DBRegistryEntry empty = MakeDatabase("first");
+    const DBRegistryEntry holding = MakeDatabase("second");
+    {
+        DBIOSpecification endpoint(holding);
+        Store(endpoint, MakeSeries("GDP", {1, 2, 3}));
+        endpoint.Close();
+    }
+    Active()->RemoveObject("GDP", 0, false);
+    for (const DBRegistryEntry* entry : {&empty, &holding}) {
+        DBRegistryEntry form;
+        entry->CopyTo(form);
+        form.flags |= kEntrySearch;
+        ASSERT_TRUE(oxDBRegistry::Get().AddEntry(form)) << GetErrorMessage().c_str();
+    }
+    for (const char* line : {"FETCH(D) GDP", "FETCH ::GDP"}) {
+        Active()->RemoveObject("GDP", 0, false);
+        ExecuteCommandText(line, false);
+        ClearError();
+        auto* fetched = dynamic_cast<series*>(Active()->FindObject("GDP", 0, false));
+        ASSERT_NE(fetched, nullptr) << line;
+        EXPECT_EQ(fetched->Value(2), 3) << line;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Names that were not found are collected and reported once at the end:
+// one name keeps its own error, several give 478 with the count and the
+// names, and a nested report adds its count and names.
+TEST(FetchContextReport, NotFoundNamesAreCollectedAndReportedTogether) {
+    struct Case {
+        std::vector<std::pair<int, std::string>> errors;  // code and subject of each name
+        int code;
+        std::string subject, detail;
+    } cases[] = {
+        {{}, 0, "", ""},
+        {{{kErrorNotFound, "DB::A"}}, kErrorNotFound, "DB::A", ""},
+        {{{kErrorNotFound, "DB::A"}, {0, ""}, {kErrorNotFound, "DB::C"}}, kErrorObjectsNotFound, "2", "DB::A DB::C"},
+        {{{kErrorObjectsNotFound, "2"}, {kErrorNotFound, "X"}}, kErrorObjectsNotFound, "3", "G1A G1B X"},
+    };
+    for (const Case& c : cases) {
+        FetchContext& context = TheFetchContext();
+        ClearError();
+        context.Reset();
+        for (const auto& [code, subject] : c.errors) {
+            if (code == kErrorObjectsNotFound) SetErrorWithChars(code, subject.c_str(), "G1A G1B");
+            else if (code) SetErrorWithChars(code, subject.c_str(), "");
+            context.CollectNotFound();
+            EXPECT_FALSE(ErrorPending());
+        }
+        context.ReportNotFound();
+        EXPECT_EQ(ErrorCode(), c.code) << c.subject;
+        if (c.code) {
+            EXPECT_STREQ(CurrentError().subject.c_str(), c.subject.c_str());
+            EXPECT_STREQ(CurrentError().detail.c_str(), c.detail.c_str());
+        }
+        ClearError();
+    }
+}
+
+TEST(FetchContextReport, TheThousandthMissingNameStopsTheRun) {
+    FetchContext& context = TheFetchContext();
+    ClearError();
+    context.Reset();
+    for (int k = 1; k < 1000; ++k) {
+        SetErrorWithChars(kErrorNotFound, ("N" + std::to_string(k)).c_str(), "");
+        context.CollectNotFound();
+        ASSERT_FALSE(ErrorPending()) << k;
+    }
+    SetErrorWithChars(kErrorNotFound, "N1000", "");
+    context.CollectNotFound();
+    EXPECT_TRUE(ErrorPending());
+    ClearError();
+    context.Reset();
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+' A series of a page dated by a date series with gaps (the years 2000,
+' 2001, 2004 and 2005) is stored in a database on the regular annual
+' calendar, with missing values in the years of the gaps (sqlite3 shows
+' 2000-2005, six observations), and comes back into an annual page at its
+' dates; an alpha series is spread the same way with empty texts.
+' Expected values by hand: 1 and 2 in 2000 and 2001, 3 and 4 in 2004 and 2005.
+shell rm -rf /tmp/ostrel-store-irregular && mkdir -p /tmp/ostrel-store-irregular
+dbcreate /tmp/ostrel-store-irregular/ir
+wfcreate(wf=w, page=u) u 4
+series yr = @recode(@trend = 0, 2000, @recode(@trend = 1, 2001, @recode(@trend = 2, 2004, 2005)))
+series dd = @dateval(@str(yr) + "-01-01")
+pagestruct(freq=a) @date(dd)
+series x = @trend + 1
+alpha t = "y" + @str(yr)
+store(d=/tmp/ostrel-store-irregular/ir) x t
+shell sqlite3 /tmp/ostrel-store-irregular/ir.odb "select name, freq, start, ""end"", obs from records order by name"
+pagecreate(page=a) a 1999 2006
+fetch(d=/tmp/ostrel-store-irregular/ir) x t
+write /tmp/ostrel-store-irregular/a.txt x t
+shell cat /tmp/ostrel-store-irregular/a.txt
+shell rm -rf /tmp/ostrel-store-irregular
