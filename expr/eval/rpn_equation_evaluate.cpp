@@ -13,6 +13,7 @@
 #include "data/series/alpha_series.h"
 #include "expr/compiler/rpn_compiler.h"
 #include "expr/eval/rpn_equation.h"
+#include "expr/eval/native_code.h"
 #include "expr/eval/rpn_interpreter.h"
 #include "expr/eval/window_functions.h"
 #include "matrix/objects/matrix_objects.h"
@@ -141,10 +142,46 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
     // only data that no earlier observation of the run writes (the target
     // appears on the right at most as itself, unlagged) and lags cannot cross
     // cross-section ends; a block that meets an error runs one by one.
-    bool blocks = blockEvaluable && evaluator == RPNEvaluate && !(panelPage && checked);
-    for (size_t s = 1; blocks && s < series.size(); ++s)
-        if (series[s].object == target) blocks = false;
-    if (!blocks) {
+    bool independent = true;
+    for (size_t s = 1; independent && s < series.size(); ++s)
+        if (series[s].object == target) independent = false;
+    bool blocks = independent && blockEvaluable && evaluator == RPNEvaluate && !(panelPage && checked);
+    // Generated code with a range entry runs the same observations in one
+    // loop of its own: those at which every read it inlines exists (all of
+    // them unless the range tests are on), the others one by one through its
+    // checking entry. Each run of included observations is one call, which
+    // stops after an observation that leaves an error so that it is kept.
+    const RPNRangeEvaluator range = independent && !(panelPage && checked) ? RangeEvaluator() : nullptr;
+    if (range) {
+        int from = first, to = last;
+        if (checked) {
+            from = std::max(first, -native->smallestLag);
+            to = std::min(last, size - 1 - native->largestLag);
+        }
+        auto runRange = [&](int low, int high) {
+            for (int obs = low; obs <= high && !broken;) {
+                if (!included(obs)) {
+                    ++obs;
+                    continue;
+                }
+                int end = obs;
+                while (end < high && end - obs + 1 < kBreakInterval && included(end + 1)) ++end;
+                if (breakSeen(end - obs + 1)) break;
+                for (int next = obs; next <= end;) {
+                    next = range(this, next, end, out + next + lagT);
+                    if (ErrorPending()) kept.Capture();
+                }
+                obs = end + 1;
+            }
+        };
+        if (from > to) {
+            evaluateOneByOne(first, last);
+        } else {
+            evaluateOneByOne(first, from - 1);
+            runRange(from, to);
+            evaluateOneByOne(to + 1, last);
+        }
+    } else if (!blocks) {
         // Only the target changes while the sample is walked.
         SlidingPassScope pass;
         evaluateOneByOne(first, last);
