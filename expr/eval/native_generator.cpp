@@ -61,6 +61,12 @@ public:
 int BoundsTest(RPNequation* equation, int obs) { return equation->ObsWithinBounds(obs) ? 1 : 0; }
 double LogRatioSafe(double a, double b) { return FormulaLogRatioSafe(a, b); }
 double LogRatio(double a, double b, RPNequation* equation) { return FormulaLogRatio(a, b, equation->checkFlag != 0); }
+// The interpreter's end of a numeric evaluation.
+double FinishResult(double result) {
+    if (IsMissing(result)) return RPNFinishMissingResult(result);
+    RPNKeepOnlyValidResult();
+    return result;
+}
 int ExecuteInstruction(RPNequation* equation, int32_t codeIndex, FormulaCell* top, int obs) {
     return RPNExecuteInstruction(equation, codeIndex, top, obs) ? 1 : 0;
 }
@@ -213,16 +219,19 @@ public:
                 // x^2 is one product, as the interpreter's power takes it
                 // (NA for an NA base, infinities included).
                 x86::Xmm a = Pop();
-                Label na = cc_.newLabel(), done = cc_.newLabel();
-                JumpIfMissing(a, na);
-                cc_.mulsd(a, a);
-                cc_.jmp(done);
-                cc_.bind(na);
-                LoadConstant(a, NA);
-                cc_.bind(done);
-                Push(a);
+                x86::Xmm square = Copy(a);
+                cc_.mulsd(square, a);
+                Push(SelectOrNA(NumberMask(a), square));
                 pc = next + 1;
                 continue;
+            }
+            if (op == OP_PUSH_CONST && next < end && code[next] == OP_DIV) {
+                const double divisor = ReadInlineDouble(&code[pc + 1]);
+                if (divisor != 0 && std::isfinite(divisor)) {
+                    Push(DivideByConstant(Pop(), divisor));
+                    pc = next + 1;
+                    continue;
+                }
             }
             if (!Translate(&code[pc], pc)) return false;
             pc = next;
@@ -244,25 +253,23 @@ public:
         }
         x86::Xmm r = Pop();
         cc_.movsd(result, r);
-        Label missing = cc_.newLabel(), clear = cc_.newLabel(), done = cc_.newLabel();
-        JumpIfMissing(result, missing);
+        // The ends take one branch, rarely taken: a missing result or an
+        // error pending under a number.
+        Label slow = cc_.newLabel(), done = cc_.newLabel();
+        x86::Gp number = cc_.newInt32();
+        cc_.movmskpd(number, NumberMask(result));
         cc_.cmp(x86::dword_ptr(errorCode_), 0);
-        cc_.jne(clear);
+        cc_.jne(slow);
+        cc_.test(number, imm(1));
+        cc_.jz(slow);
         cc_.jmp(done);
-        cc_.bind(missing);
+        cc_.bind(slow);
         {
             InvokeNode* call;
-            cc_.invoke(&call, imm(reinterpret_cast<uint64_t>(&RPNFinishMissingResult)),
+            cc_.invoke(&call, imm(reinterpret_cast<uint64_t>(&FinishResult)),
                        FuncSignatureT<double, double>(CallConvId::kHost));
             call->setArg(0, result);
             call->setRet(0, result);
-        }
-        cc_.jmp(done);
-        cc_.bind(clear);
-        {
-            InvokeNode* call;
-            cc_.invoke(&call, imm(reinterpret_cast<uint64_t>(&RPNKeepOnlyValidResult)),
-                       FuncSignatureT<void>(CallConvId::kHost));
         }
         cc_.bind(done);
         return true;
@@ -309,7 +316,7 @@ private:
         Entry e = stack_.back();
         stack_.pop_back();
         if (e.inRegister) return e.reg;
-        x86::Xmm x = cc_.newXmmSd();
+        x86::Xmm x = cc_.newXmm();
         cc_.movsd(x, Cell(static_cast<int>(stack_.size()) + 1));
         return x;
     }
@@ -324,19 +331,7 @@ private:
         }
     }
 
-    // Jumps when x counts as NA: every value whose exponent bits are all
-    // ones (NaNs and infinities), found as |x| not below infinity. (Done in
-    // SSE registers: the allocator may put x in memory, and a general
-    // register's move from a spilled vector register is mis-encoded.)
-    void JumpIfMissing(x86::Xmm x, Label to) {
-        x86::Xmm magnitude = cc_.newXmmSd();
-        x86::Xmm infinity = cc_.newXmmSd();
-        cc_.movsd(magnitude, x);
-        cc_.andpd(magnitude, cc_.newConst(ConstPoolScope::kLocal, &kMagnitudeBits, 16));
-        LoadConstant(infinity, std::numeric_limits<double>::infinity());
-        cc_.ucomisd(infinity, magnitude);
-        cc_.jbe(to);
-    }
+    // Jumps when the cell's value counts as NA (its exponent bits all ones).
     void JumpIfMissingCell(int position, Label to) {
         x86::Gp bits = cc_.newUInt64();
         x86::Gp mask = cc_.newUInt64();
@@ -359,19 +354,19 @@ private:
         return x86::qword_ptr(data, index, 3);
     }
     x86::Xmm LoadSeries(int32_t slot) {
-        x86::Xmm x = cc_.newXmmSd();
+        x86::Xmm x = cc_.newXmm();
         cc_.movsd(x, SeriesValue(slot));
         return x;
     }
     x86::Xmm LoadCoefficient(int32_t k) {
         x86::Gp pointer = cc_.newUIntPtr();
         cc_.mov(pointer, x86::qword_ptr(coefficientTable_, static_cast<int32_t>(k) * 8));
-        x86::Xmm x = cc_.newXmmSd();
+        x86::Xmm x = cc_.newXmm();
         cc_.movsd(x, x86::qword_ptr(pointer));
         return x;
     }
     x86::Xmm LoadScalar(int32_t k) {
-        x86::Xmm x = cc_.newXmmSd();
+        x86::Xmm x = cc_.newXmm();
         cc_.movsd(x, x86::qword_ptr(scalarTable_, static_cast<int32_t>(k) * 8));
         return x;
     }
@@ -380,7 +375,7 @@ private:
         InvokeNode* call;
         cc_.invoke(&call, imm(reinterpret_cast<uint64_t>(function)), FuncSignatureT<double, double>(CallConvId::kHost));
         call->setArg(0, a);
-        x86::Xmm r = cc_.newXmmSd();
+        x86::Xmm r = cc_.newXmm();
         call->setRet(0, r);
         return r;
     }
@@ -390,7 +385,7 @@ private:
                    FuncSignatureT<double, double, double>(CallConvId::kHost));
         call->setArg(0, a);
         call->setArg(1, b);
-        x86::Xmm r = cc_.newXmmSd();
+        x86::Xmm r = cc_.newXmm();
         call->setRet(0, r);
         return r;
     }
@@ -400,13 +395,16 @@ private:
     // dividends (whose result is NA, never an infinity) go through the body.
     x86::Xmm Divide(x86::Xmm a, x86::Xmm b) {
         Label slow = cc_.newLabel(), done = cc_.newLabel();
-        x86::Xmm r = cc_.newXmmSd();
-        JumpIfMissing(a, slow);
-        JumpIfMissing(b, slow);
-        x86::Xmm nought = cc_.newXmmSd();
-        cc_.xorpd(nought, nought);
-        cc_.ucomisd(b, nought);
-        cc_.je(slow);
+        x86::Xmm r = cc_.newXmm();
+        x86::Xmm valid = NumberMask(a);
+        cc_.andpd(valid, NumberMask(b));
+        // A number divided by a non-zero number.
+        x86::Xmm usable = ZeroMask(b);
+        cc_.andnpd(usable, valid);
+        x86::Gp fast = cc_.newInt32();
+        cc_.movmskpd(fast, usable);
+        cc_.test(fast, imm(1));
+        cc_.jz(slow);
         cc_.movsd(r, a);
         cc_.divsd(r, b);
         cc_.jmp(done);
@@ -423,110 +421,130 @@ private:
         return r;
     }
 
-    // A result of 1, 0 or NA chosen by jumps to three labels.
-    x86::Xmm Choose(Label one, Label zero, Label na) {
-        x86::Xmm r = cc_.newXmmSd();
-        Label done = cc_.newLabel();
-        cc_.bind(one);
-        LoadConstant(r, 1.0);
-        cc_.jmp(done);
-        cc_.bind(zero);
-        LoadConstant(r, 0.0);
-        cc_.jmp(done);
-        cc_.bind(na);
-        LoadConstant(r, NA);
-        cc_.bind(done);
+    // a divided by a finite, non-zero constant: NA for an NA a.
+    x86::Xmm DivideByConstant(x86::Xmm a, double divisor) {
+        x86::Xmm q = Copy(a);
+        cc_.divsd(q, cc_.newDoubleConst(ConstPoolScope::kLocal, divisor));
+        return SelectOrNA(NumberMask(a), q);
+    }
+
+    // The comparisons, logical operators and @RECODE are branch-free: masks
+    // of all ones or zeros in the low lane (cmpsd), combined bit by bit.
+    // Constants as full 16-byte entries of the pool (packed operations read
+    // 16 aligned bytes).
+    x86::Mem Pair(uint64_t bits) {
+        const uint64_t pair[2] = {bits, bits};
+        return cc_.newConst(ConstPoolScope::kLocal, pair, 16);
+    }
+    x86::Xmm Fresh() { return cc_.newXmm(); }
+    x86::Xmm Copy(x86::Xmm x) {
+        x86::Xmm c = Fresh();
+        cc_.movsd(c, x);
+        return c;
+    }
+    // All ones where x is a number (|x| below infinity), else zeros.
+    x86::Xmm NumberMask(x86::Xmm x) {
+        x86::Xmm m = Copy(x);
+        cc_.andpd(m, Pair(0x7FFFFFFFFFFFFFFFULL));
+        cc_.cmpsd(m, Pair(0x7FF0000000000000ULL), imm(1));
+        return m;
+    }
+    // mask ? a : b, lane by lane; the mask is used up.
+    x86::Xmm Select(x86::Xmm mask, x86::Xmm a, x86::Xmm b) {
+        x86::Xmm t = Copy(mask);
+        cc_.andpd(t, a);
+        cc_.andnpd(mask, b);
+        cc_.orpd(t, mask);
+        return t;
+    }
+    // mask ? a : NA.
+    x86::Xmm SelectOrNA(x86::Xmm mask, x86::Xmm a) {
+        x86::Xmm t = Copy(mask);
+        cc_.andpd(t, a);
+        cc_.andnpd(mask, Pair(DoubleBits(NA)));
+        cc_.orpd(t, mask);
+        return t;
+    }
+    x86::Xmm Constant(double value) {
+        x86::Xmm x = Fresh();
+        LoadConstant(x, value);
+        return x;
+    }
+    // 1.0 where mask, else 0.
+    x86::Xmm OneWhere(x86::Xmm mask) {
+        x86::Xmm r = Copy(mask);
+        cc_.andpd(r, Pair(0x3FF0000000000000ULL));
         return r;
+    }
+    // a == 0 as a mask (false for NaNs).
+    x86::Xmm ZeroMask(x86::Xmm a) {
+        x86::Xmm z = Copy(a);
+        cc_.cmpsd(z, Pair(0), imm(0));
+        return z;
     }
 
     x86::Xmm Compare(int32_t op, x86::Xmm a, x86::Xmm b) {
-        Label one = cc_.newLabel(), zero = cc_.newLabel(), na = cc_.newLabel();
-        JumpIfMissing(a, na);
-        JumpIfMissing(b, na);
-        // Neither operand is a NaN now: the flags are ordered.
-        cc_.ucomisd(a, b);
+        x86::Xmm valid = NumberMask(a);
+        cc_.andpd(valid, NumberMask(b));
+        // Both are numbers where the result counts: the ordered predicates.
+        x86::Xmm c = Copy(a);
+        int predicate = 0;
         switch (op) {
-        case OP_EQ: cc_.je(one); break;
-        case OP_NE: cc_.jne(one); break;
-        case OP_GT: cc_.ja(one); break;
-        case OP_LT: cc_.jb(one); break;
-        case OP_GE: cc_.jae(one); break;
-        default: cc_.jbe(one); break;
+        case OP_EQ: predicate = 0; break;
+        case OP_NE: predicate = 4; break;
+        case OP_GT: predicate = 6; break;
+        case OP_LT: predicate = 1; break;
+        case OP_GE: predicate = 5; break;
+        default: predicate = 2; break;
         }
-        cc_.jmp(zero);
-        return Choose(one, zero, na);
+        cc_.cmpsd(c, b, imm(predicate));
+        return SelectOrNA(valid, OneWhere(c));
     }
 
     // AND and OR with the three-valued rules: a known deciding operand
     // (0 for AND, non-zero for OR) decides; else NA when either is NA.
     x86::Xmm Logical(bool isAnd, x86::Xmm a, x86::Xmm b) {
-        Label one = cc_.newLabel(), zero = cc_.newLabel(), na = cc_.newLabel();
-        Label decided = isAnd ? zero : one, undecided = isAnd ? one : zero;
-        Label testB = cc_.newLabel(), testNA = cc_.newLabel();
-        x86::Xmm nought = cc_.newXmmSd();
-        cc_.xorpd(nought, nought);
-        JumpIfMissing(a, testB);
-        cc_.ucomisd(a, nought);
-        if (isAnd) cc_.je(decided);
-        else cc_.jne(decided);
-        cc_.bind(testB);
-        JumpIfMissing(b, testNA);
-        cc_.ucomisd(b, nought);
-        if (isAnd) cc_.je(decided);
-        else cc_.jne(decided);
-        cc_.bind(testNA);
-        JumpIfMissing(a, na);
-        JumpIfMissing(b, na);
-        cc_.jmp(undecided);
-        return Choose(one, zero, na);
+        x86::Xmm fa = NumberMask(a), fb = NumberMask(b);
+        x86::Xmm da = ZeroMask(a), db = ZeroMask(b);
+        if (!isAnd) {
+            // Non-zero numbers decide OR.
+            cc_.andnpd(da, fa);
+            cc_.andnpd(db, fb);
+        } else {
+            cc_.andpd(da, fa);
+            cc_.andpd(db, fb);
+        }
+        cc_.orpd(da, db);
+        x86::Xmm valid = Copy(fa);
+        cc_.andpd(valid, fb);
+        x86::Xmm undecided = SelectOrNA(valid, Constant(isAnd ? 1.0 : 0.0));
+        return Select(da, Constant(isAnd ? 0.0 : 1.0), undecided);
     }
 
-    x86::Xmm Not(x86::Xmm a) {
-        Label one = cc_.newLabel(), zero = cc_.newLabel(), na = cc_.newLabel();
-        x86::Xmm nought = cc_.newXmmSd();
-        cc_.xorpd(nought, nought);
-        JumpIfMissing(a, na);
-        cc_.ucomisd(a, nought);
-        cc_.je(one);
-        cc_.jmp(zero);
-        return Choose(one, zero, na);
-    }
+    x86::Xmm Not(x86::Xmm a) { return SelectOrNA(NumberMask(a), OneWhere(ZeroMask(a))); }
 
     // @EQNA and @NEQNA: NA equals NA.
     x86::Xmm EqualNA(bool equal, x86::Xmm a, x86::Xmm b) {
-        Label one = cc_.newLabel(), zero = cc_.newLabel(), na = cc_.newLabel();
-        Label same = equal ? one : zero, differ = equal ? zero : one;
-        Label aMissing = cc_.newLabel();
-        JumpIfMissing(a, aMissing);
-        JumpIfMissing(b, differ);
-        cc_.ucomisd(a, b);
-        cc_.jne(differ);
-        cc_.jmp(same);
-        cc_.bind(aMissing);
-        JumpIfMissing(b, same);
-        cc_.jmp(differ);
-        x86::Xmm r = Choose(one, zero, na);
-        return r;
+        x86::Xmm fa = NumberMask(a), fb = NumberMask(b);
+        x86::Xmm same = Copy(a);
+        cc_.cmpsd(same, b, imm(0));
+        cc_.andpd(same, fa);
+        cc_.andpd(same, fb);
+        // Both NA: neither is a number.
+        x86::Xmm either = Copy(fa);
+        cc_.orpd(either, fb);
+        cc_.andnpd(either, Pair(~0ULL));
+        cc_.orpd(same, either);
+        if (equal) return OneWhere(same);
+        cc_.andnpd(same, Pair(0x3FF0000000000000ULL));
+        return same;
     }
 
     // @RECODE(c, a, b): NA for an NA condition, else a where c is non-zero.
     x86::Xmm Recode(x86::Xmm c, x86::Xmm a, x86::Xmm b) {
-        Label na = cc_.newLabel(), takeA = cc_.newLabel(), done = cc_.newLabel();
-        x86::Xmm r = cc_.newXmmSd();
-        x86::Xmm nought = cc_.newXmmSd();
-        cc_.xorpd(nought, nought);
-        JumpIfMissing(c, na);
-        cc_.ucomisd(c, nought);
-        cc_.jne(takeA);
-        cc_.movsd(r, b);
-        cc_.jmp(done);
-        cc_.bind(takeA);
-        cc_.movsd(r, a);
-        cc_.jmp(done);
-        cc_.bind(na);
-        LoadConstant(r, NA);
-        cc_.bind(done);
-        return r;
+        x86::Xmm zero = ZeroMask(c);
+        x86::Xmm chosen = Select(zero, b, a);
+        return SelectOrNA(NumberMask(c), chosen);
     }
 
     // A body of the function table: a numeric body takes its arguments from
@@ -557,7 +575,7 @@ private:
             SetErrorWithChars(::kErrorInternal, "", "invalid opcode");
             return false;
         }
-        x86::Xmm r = cc_.newXmmSd();
+        x86::Xmm r = cc_.newXmm();
         Label na = cc_.newLabel(), done = cc_.newLabel();
         if (!function->takesNA)
             for (int i = 0; i < arity; ++i) JumpIfMissingCell(base + i, na);
@@ -647,7 +665,7 @@ private:
             Push(LoadScalar(at[1]));
             return true;
         case OP_PUSH_CONST: {
-            x86::Xmm x = cc_.newXmmSd();
+            x86::Xmm x = cc_.newXmm();
             LoadConstant(x, ReadInlineDouble(at + 1));
             Push(x);
             return true;
@@ -678,7 +696,7 @@ private:
             call->setArg(0, a);
             call->setArg(1, b);
             call->setArg(2, eqReg_);
-            x86::Xmm r = cc_.newXmmSd();
+            x86::Xmm r = cc_.newXmm();
             call->setRet(0, r);
             Push(r);
             return true;
@@ -689,7 +707,7 @@ private:
             cc_.mov(registers, imm(reinterpret_cast<uint64_t>(FormulaTemporaryRegisters())));
             x86::Mem cell = x86::qword_ptr(registers, static_cast<int32_t>(at[1]) * 8);
             if (op == OP_PUSH_TEMP) {
-                x86::Xmm x = cc_.newXmmSd();
+                x86::Xmm x = cc_.newXmm();
                 cc_.movsd(x, cell);
                 Push(x);
             } else {
@@ -701,7 +719,7 @@ private:
             x86::Gp n = cc_.newInt32();
             cc_.mov(n, t32_);
             cc_.add(n, imm(at[1]));
-            x86::Xmm x = cc_.newXmmSd();
+            x86::Xmm x = cc_.newXmm();
             cc_.xorpd(x, x);
             cc_.cvtsi2sd(x, n);
             Push(x);
@@ -892,7 +910,7 @@ FuncNode* EmitChecking(x86::Compiler& cc, NativeCode& native, FuncNode* mainFunc
         cc.invoke(&call, mainFunction->label(), FuncSignatureT<double, RPNequation*, int>(CallConvId::kHost));
         call->setArg(0, eq);
         call->setArg(1, t);
-        x86::Xmm r = cc.newXmmSd();
+        x86::Xmm r = cc.newXmm();
         call->setRet(0, r);
         cc.ret(r);
     }
@@ -903,10 +921,43 @@ FuncNode* EmitChecking(x86::Compiler& cc, NativeCode& native, FuncNode* mainFunc
                   FuncSignatureT<double, RPNequation*, int>(CallConvId::kHost));
         call->setArg(0, eq);
         call->setArg(1, t);
-        x86::Xmm r = cc.newXmmSd();
+        x86::Xmm r = cc.newXmm();
         call->setRet(0, r);
         cc.ret(r);
     }
+    cc.endFunc();
+    return function;
+}
+
+// The main entry of a formula with a range entry: that entry for the one
+// observation (the body is translated once).
+FuncNode* EmitMainThroughRange(x86::Compiler& cc, FuncNode* rangeFunction) {
+    FuncNode* function = cc.addFunc(FuncSignatureT<double, RPNequation*, int>(CallConvId::kHost));
+    x86::Gp eq = cc.newUIntPtr(), t = cc.newInt32();
+    function->setArg(0, eq);
+    function->setArg(1, t);
+    Label pending = cc.newLabel();
+    x86::Gp error = cc.newUIntPtr();
+    cc.mov(error, imm(reinterpret_cast<uint64_t>(&CurrentError().code)));
+    cc.cmp(x86::dword_ptr(error), 0);
+    cc.jne(pending);
+    x86::Mem cell = cc.newStack(16, 16);
+    x86::Gp at = cc.newUIntPtr();
+    cc.lea(at, cell);
+    InvokeNode* call;
+    cc.invoke(&call, rangeFunction->label(),
+              FuncSignatureT<int, RPNequation*, int, int, double*>(CallConvId::kHost));
+    call->setArg(0, eq);
+    call->setArg(1, t);
+    call->setArg(2, t);
+    call->setArg(3, at);
+    x86::Xmm r = cc.newXmm();
+    cc.movsd(r, cell);
+    cc.ret(r);
+    cc.bind(pending);
+    x86::Xmm na = cc.newXmm();
+    cc.movsd(na, cc.newDoubleConst(ConstPoolScope::kLocal, NA));
+    cc.ret(na);
     cc.endFunc();
     return function;
 }
@@ -926,12 +977,12 @@ bool EmitMain(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode**
     cc.jne(pending);
     x86::Gp t64 = cc.newInt64();
     cc.movsxd(t64, t);
-    x86::Xmm result = cc.newXmmSd();
+    x86::Xmm result = cc.newXmm();
     if (!translator.EmitBody(eqReg, t, t64, result, refused)) return false;
     cc.ret(result);
     cc.bind(pending);
     cc.bind(refused);
-    x86::Xmm na = cc.newXmmSd();
+    x86::Xmm na = cc.newXmm();
     translator.LoadConstant(na, NA);
     cc.ret(na);
     cc.endFunc();
@@ -945,7 +996,6 @@ bool EmitRange(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode*
     Translator translator(cc, eq, native);
     translator.Survey();
     *made = nullptr;
-    if (translator.GeneralCalls() || eq.targetKind == kTargetAlphaSeries) return true;
     FuncNode* function = cc.addFunc(FuncSignatureT<int, RPNequation*, int, int, double*>(CallConvId::kHost));
     x86::Gp eqReg = cc.newUIntPtr(), first = cc.newInt32(), last = cc.newInt32(), out = cc.newUIntPtr();
     function->setArg(0, eqReg);
@@ -963,7 +1013,7 @@ bool EmitRange(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode*
     cc.mov(t, first);
     Label loop = cc.newLabel(), finished = cc.newLabel(), store = cc.newLabel(), refused = cc.newLabel(),
           stop = cc.newLabel();
-    x86::Xmm result = cc.newXmmSd();
+    x86::Xmm result = cc.newXmm();
     cc.bind(loop);
     cc.cmp(t, last);
     cc.jg(finished);
@@ -1014,12 +1064,24 @@ std::unique_ptr<NativeCode> GenerateNativeCode(RPNequation& eq) {
     RecordingErrorHandler handler;
     code.setErrorHandler(&handler);
     x86::Compiler cc(&code);
+    // A formula whose calls are all of elementary functions gets a range
+    // entry, through which its main entry runs too; the others a main entry
+    // of its own.
+    bool rangeForm = eq.targetKind != kTargetAlphaSeries;
+    {
+        Translator survey(cc, eq, *native);
+        survey.Survey();
+        rangeForm = rangeForm && !survey.GeneralCalls();
+    }
     FuncNode* mainFunction = nullptr;
-    const bool mainMade = EmitMain(cc, eq, *native, &mainFunction);
-    if (!mainMade || ErrorPending()) return nullptr;
-    FuncNode* checkingFunction = EmitChecking(cc, *native, mainFunction);
     FuncNode* rangeFunction = nullptr;
-    if (!EmitRange(cc, eq, *native, &rangeFunction) || ErrorPending()) return nullptr;
+    if (rangeForm) {
+        if (!EmitRange(cc, eq, *native, &rangeFunction) || ErrorPending()) return nullptr;
+        mainFunction = EmitMainThroughRange(cc, rangeFunction);
+    } else if (!EmitMain(cc, eq, *native, &mainFunction) || ErrorPending()) {
+        return nullptr;
+    }
+    FuncNode* checkingFunction = EmitChecking(cc, *native, mainFunction);
     if (handler.error != kErrorOk) return nullptr;
     if (cc.finalize() != kErrorOk || handler.error != kErrorOk) return nullptr;
 

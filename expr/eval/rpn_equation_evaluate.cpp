@@ -146,39 +146,60 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
     for (size_t s = 1; independent && s < series.size(); ++s)
         if (series[s].object == target) independent = false;
     bool blocks = independent && blockEvaluable && evaluator == RPNEvaluate && !(panelPage && checked);
-    // Generated code with a range entry runs the same observations in one
-    // loop of its own: those at which every read it inlines exists (all of
-    // them unless the range tests are on), the others one by one through its
-    // checking entry. Each run of included observations is one call, which
-    // stops after an observation that leaves an error so that it is kept.
-    const RPNRangeEvaluator range = independent && !(panelPage && checked) ? RangeEvaluator() : nullptr;
-    if (range) {
+    // Generated code runs the observations at which every read it inlines
+    // exists (all of them unless the range tests are on) through its main
+    // entry, or through its range entry in one loop of its own where each
+    // observation is independent of the others; the others one by one
+    // through its checking entry. Each run of included observations is one
+    // range call, which stops after an observation that leaves an error so
+    // that it is kept.
+    const bool nativeCode = native && (evaluator == native->checking || evaluator == native->main);
+    if (nativeCode) {
+        const RPNRangeEvaluator range = independent ? native->range : nullptr;
+        const RPNEvaluator mainEntry = native->main;
+        // With the range tests on, a page with cross-section ends among the
+        // observations has no interior: every observation is checked.
         int from = first, to = last;
         if (checked) {
-            from = std::max(first, -native->smallestLag);
+            from = panelPage ? last + 1 : std::max(first, -native->smallestLag);
             to = std::min(last, size - 1 - native->largestLag);
         }
-        auto runRange = [&](int low, int high) {
+        const bool whole = !sample || (mask ? first > last || std::find(mask + first, mask + last + 1, 0) == mask + last + 1
+                                            : sample->GapCount() == 0);
+        auto runInterior = [&](int low, int high) {
             for (int obs = low; obs <= high && !broken;) {
-                if (!included(obs)) {
+                if (!whole && !included(obs)) {
                     ++obs;
                     continue;
                 }
-                int end = obs;
-                while (end < high && end - obs + 1 < kBreakInterval && included(end + 1)) ++end;
+                int end = std::min(high, obs + kBreakInterval - 1);
+                if (!whole)
+                    for (int t = obs + 1; t <= end; ++t)
+                        if (!included(t)) {
+                            end = t - 1;
+                            break;
+                        }
                 if (breakSeen(end - obs + 1)) break;
-                for (int next = obs; next <= end;) {
-                    next = range(this, next, end, out + next + lagT);
-                    if (ErrorPending()) kept.Capture();
+                if (range) {
+                    for (int next = obs; next <= end;) {
+                        next = range(this, next, end, out + next + lagT);
+                        if (ErrorPending()) kept.Capture();
+                    }
+                } else {
+                    for (int t = obs; t <= end; ++t) {
+                        out[t + lagT] = mainEntry(this, t);
+                        if (ErrorPending()) kept.Capture();
+                    }
                 }
                 obs = end + 1;
             }
         };
+        SlidingPassScope pass;
         if (from > to) {
             evaluateOneByOne(first, last);
         } else {
             evaluateOneByOne(first, from - 1);
-            runRange(from, to);
+            runInterior(from, to);
             evaluateOneByOne(to + 1, last);
         }
     } else if (!blocks) {

@@ -50,6 +50,7 @@ const char* const kFormulas[] = {
     "X/Y",
     "Y/X(-1)",
     "2/Y+X/Z",
+    "X/4+Y/-0.5-Z/3",
     "LOG(X)",
     "LOG(X)+0.5*X(-1)",
     "LOG(X/Y)",
