@@ -86,6 +86,38 @@ void ObservationInterpreter(benchmark::State& state) { Assign(state, false, true
 void NativeRange(benchmark::State& state) { Assign(state, true, false); }
 void NativeObservation(benchmark::State& state) { Assign(state, true, true); }
 
+// The entries alone, without the assignment road around them (its compile,
+// binding and the copy of the target kept against a user break): the range
+// entry over observations 1 ... n - 1 in one call, and the main entry called
+// once per observation.
+void Entry(benchmark::State& state, bool range) {
+    BenchPage& page = BenchPage::Instance();
+    const char* text = kFormulas[state.range(0)] + 4;  // after "R = "
+    SetNativeCodeEnabled(true);
+    RPNequation eq;
+    eq.Compile(text, kCompileResultDecidesKind);
+    eq.PrepareEvaluation(true);
+    eq.SelectEvaluator(false);
+    double* r = page.r->Data();
+    if (!eq.native || !eq.native->range) {
+        state.SkipWithError("no generated code");
+        return;
+    }
+    for (auto _ : state) {
+        if (range) {
+            eq.native->range(&eq, 1, kCount - 1, r + 1);
+        } else {
+            const RPNEvaluator main = eq.native->main;
+            for (int i = 1; i < kCount; ++i) r[i] = main(&eq, i);
+        }
+        ClearError();
+        benchmark::DoNotOptimize(r[kCount - 1]);
+    }
+    SetCounter(state);
+}
+void NativeRangeEntry(benchmark::State& state) { Entry(state, true); }
+void NativeMainEntry(benchmark::State& state) { Entry(state, false); }
+
 // Translation alone: 10^4 bound formulas of 30 terms each (products of
 // coefficients and lagged series, logarithms, divisions and comparisons).
 void Translation(benchmark::State& state) {
@@ -159,6 +191,8 @@ BENCHMARK(Interpreter)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseReal
 BENCHMARK(ObservationInterpreter)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(NativeRange)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(NativeObservation)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(NativeRangeEntry)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(NativeMainEntry)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Translation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(HandLoop)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
