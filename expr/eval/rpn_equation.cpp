@@ -598,10 +598,6 @@ bool RPNequation::ObsWithinBounds(int obs) const {
     return true;
 }
 
-RPNRangeEvaluator RPNequation::RangeEvaluator() const {
-    return native && evaluator == (checkFlag ? native->checking : native->main) ? native->range : nullptr;
-}
-
 void RPNequation::ReleaseNativeCode() {
     native.reset();
     nativeFailed = 0;

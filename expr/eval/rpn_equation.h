@@ -133,9 +133,6 @@ public:
     // inside the page and the shortest series, and on a page with
     // cross-sections inside obs's cross-section.
     bool ObsWithinBounds(int obs) const;
-    // The generated code's range entry when it can run observations first
-    // ... last into out (out[0] for first), else null; see native_code.h.
-    RPNRangeEvaluator RangeEvaluator() const;
     // Drops the generated code (the interpreter evaluates until the next
     // selection).
     void ReleaseNativeCode();

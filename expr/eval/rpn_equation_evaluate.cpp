@@ -145,7 +145,7 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
     bool independent = true;
     for (size_t s = 1; independent && s < series.size(); ++s)
         if (series[s].object == target) independent = false;
-    bool blocks = independent && blockEvaluable && evaluator == RPNEvaluate && !(panelPage && checked);
+    bool blocks = independent && blockEvaluable && !(panelPage && checked);
     // Generated code runs the observations at which every read it inlines
     // exists (all of them unless the range tests are on) through its main
     // entry, or through its range entry in one loop of its own where each
@@ -153,8 +153,10 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
     // through its checking entry. Each run of included observations is one
     // range call, which stops after an observation that leaves an error so
     // that it is kept.
+    // Code without a range entry leaves a formula that runs in blocks to the
+    // block interpreter, which is faster than an observation at a time.
     const bool nativeCode = native && (evaluator == native->checking || evaluator == native->main);
-    if (nativeCode) {
+    if (nativeCode && (native->range || !blocks)) {
         const RPNRangeEvaluator range = independent ? native->range : nullptr;
         const RPNEvaluator mainEntry = native->main;
         // With the range tests on, a page with cross-section ends among the
