@@ -219,9 +219,9 @@ public:
                 // x^2 is one product, as the interpreter's power takes it
                 // (NA for an NA base, infinities included).
                 x86::Xmm a = Pop();
-                x86::Xmm square = Copy(a);
-                cc_.mulsd(square, a);
-                Push(SelectOrNA(NumberMask(a), square));
+                x86::Xmm number = NumberMask(a);
+                cc_.mulsd(a, a);
+                Push(SelectOrNA(number, a));
                 pc = next + 1;
                 continue;
             }
@@ -423,9 +423,9 @@ private:
 
     // a divided by a finite, non-zero constant: NA for an NA a.
     x86::Xmm DivideByConstant(x86::Xmm a, double divisor) {
-        x86::Xmm q = Copy(a);
-        cc_.divsd(q, cc_.newDoubleConst(ConstPoolScope::kLocal, divisor));
-        return SelectOrNA(NumberMask(a), q);
+        x86::Xmm number = NumberMask(a);
+        cc_.divsd(a, cc_.newDoubleConst(ConstPoolScope::kLocal, divisor));
+        return SelectOrNA(number, a);
     }
 
     // The comparisons, logical operators and @RECODE are branch-free: masks
@@ -449,32 +449,30 @@ private:
         cc_.cmpsd(m, Pair(0x7FF0000000000000ULL), imm(1));
         return m;
     }
-    // mask ? a : b, lane by lane; the mask is used up.
+    // mask ? a : b, lane by lane, into a; the mask is used up. (Every
+    // value popped or made here has one owner, so it may change in place.)
     x86::Xmm Select(x86::Xmm mask, x86::Xmm a, x86::Xmm b) {
-        x86::Xmm t = Copy(mask);
-        cc_.andpd(t, a);
+        cc_.andpd(a, mask);
         cc_.andnpd(mask, b);
-        cc_.orpd(t, mask);
-        return t;
+        cc_.orpd(a, mask);
+        return a;
     }
-    // mask ? a : NA.
+    // mask ? a : NA, into a.
     x86::Xmm SelectOrNA(x86::Xmm mask, x86::Xmm a) {
-        x86::Xmm t = Copy(mask);
-        cc_.andpd(t, a);
+        cc_.andpd(a, mask);
         cc_.andnpd(mask, Pair(DoubleBits(NA)));
-        cc_.orpd(t, mask);
-        return t;
+        cc_.orpd(a, mask);
+        return a;
     }
     x86::Xmm Constant(double value) {
         x86::Xmm x = Fresh();
         LoadConstant(x, value);
         return x;
     }
-    // 1.0 where mask, else 0.
+    // 1.0 where mask, else 0, into the mask.
     x86::Xmm OneWhere(x86::Xmm mask) {
-        x86::Xmm r = Copy(mask);
-        cc_.andpd(r, Pair(0x3FF0000000000000ULL));
-        return r;
+        cc_.andpd(mask, Pair(0x3FF0000000000000ULL));
+        return mask;
     }
     // a == 0 as a mask (false for NaNs).
     x86::Xmm ZeroMask(x86::Xmm a) {
@@ -487,7 +485,7 @@ private:
         x86::Xmm valid = NumberMask(a);
         cc_.andpd(valid, NumberMask(b));
         // Both are numbers where the result counts: the ordered predicates.
-        x86::Xmm c = Copy(a);
+        x86::Xmm c = a;
         int predicate = 0;
         switch (op) {
         case OP_EQ: predicate = 0; break;
