@@ -98,6 +98,7 @@ void Entry(benchmark::State& state, bool range) {
     eq.Compile(text, kCompileResultDecidesKind);
     eq.PrepareEvaluation(true);
     eq.SelectEvaluator(false);
+    eq.TranslateNativeCode();
     double* r = page.r->Data();
     if (!eq.native || !eq.native->range) {
         state.SkipWithError("no generated code");

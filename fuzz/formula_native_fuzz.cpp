@@ -140,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         eq.observationLimit = std::min(eq.observationLimit, length);
     }
     eq.SelectEvaluator(true);
-    if (!eq.native) {
+    if (!eq.TranslateNativeCode()) {
         ClearError();
         return 0;
     }

@@ -571,24 +571,53 @@ bool NativeCodeEnabled() {
 
 void SetNativeCodeEnabled(bool enabled) { nativeOption = enabled ? 1 : 0; }
 
-void RPNequation::SelectEvaluator(bool checked) {
-    checkFlag = checked ? 1 : 0;
-    evaluator = RPNEvaluate;
-    if (!NativeCodeEnabled()) return;
+namespace {
+
+// Evaluations by the interpreter before a formula is translated: generated
+// code pays for its translation only over many evaluations (an IF
+// condition or a short assignment is evaluated a few times).
+constexpr int kEvaluationsBeforeTranslation = 1024;
+
+// The interpreter, counting down to the translation of the formula; then
+// its generated code.
+double EvaluateTowardsNativeCode(RPNequation* equation, int obs) {
+    if (--equation->nativeCountdown > 0) return RPNEvaluate(equation, obs);
+    equation->TranslateNativeCode();
+    if (equation->evaluator == &EvaluateTowardsNativeCode) equation->evaluator = RPNEvaluate;
+    return equation->evaluator(equation, obs);
+}
+
+}  // namespace
+
+bool RPNequation::TranslateNativeCode() {
+    if (!NativeCodeEnabled()) return false;
     if (native && !native->Matches(*this)) {
         native.reset();
         nativeFailed = 0;
     }
     // A translation is not started while an error is pending (it would keep
-    // no code); the next selection tries again.
+    // no code); a later one tries again.
     if (!native && !nativeFailed && !ErrorPending()) {
         // A translation that fails keeps no code: the interpreter evaluates.
         native = GenerateNativeCode(*this);
         nativeFailed = native ? 0 : 1;
     }
-    if (!native) return;
+    if (!native) return false;
     native->Bind(*this);
-    evaluator = checked ? native->checking : native->main;
+    evaluator = checkFlag ? native->checking : native->main;
+    return true;
+}
+
+void RPNequation::SelectEvaluator(bool checked) {
+    checkFlag = checked ? 1 : 0;
+    evaluator = RPNEvaluate;
+    if (!NativeCodeEnabled() || nativeFailed) return;
+    if (native && native->Matches(*this)) {
+        TranslateNativeCode();
+        return;
+    }
+    nativeCountdown = kEvaluationsBeforeTranslation;
+    evaluator = &EvaluateTowardsNativeCode;
 }
 
 bool RPNequation::ObsWithinBounds(int obs) const {

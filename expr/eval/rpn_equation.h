@@ -124,11 +124,17 @@ public:
     // the code is not sound (it would leave the stack or the string ring).
     bool PrepareEvaluation(bool rescanLags);
     // Installs the evaluator for the check mode: generated code when the
-    // "Intel Op Code" option is on and the processor runs it (translated at
-    // the first selection, and again when the code has changed), with its
+    // "Intel Op Code" option is on and the processor runs it, with its
     // checking entry under the range tests and its main entry without; the
-    // interpreter otherwise, and where the translation failed.
+    // interpreter otherwise, and where the translation failed. A formula
+    // without code is translated after a thousand evaluations (or at once
+    // by TranslateNativeCode, which a long assignment calls), and again when
+    // its code has changed.
     void SelectEvaluator(bool checked);
+    // Translates the formula now when the option is on (its generated code
+    // then evaluates it in the present check mode); false when it has no
+    // code.
+    bool TranslateNativeCode();
     // Whether every series read that generated code inlines exists at obs:
     // inside the page and the shortest series, and on a page with
     // cross-sections inside obs's cross-section.
@@ -226,6 +232,8 @@ public:
     // of the present code failed, so that it is not tried again.
     std::unique_ptr<NativeCode> native;
     int nativeFailed = 0;
+    // Evaluations left before the translation (see SelectEvaluator).
+    int nativeCountdown = 0;
 
     // Adds (object, lag) to the series list, or finds the entry that has
     // both; returns its index.

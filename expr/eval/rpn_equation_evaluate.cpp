@@ -74,6 +74,9 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
     bool checked = (panelPage && (smallestLag != 0 || largestLag != 0)) || first + smallestLag < 0 ||
                    last + largestLag >= size;
     SelectEvaluator(checked);
+    // A long run pays for the translation of its formula at once.
+    constexpr int kRunWorthTranslating = 4096;
+    if (last - first + 1 >= kRunWorthTranslating) TranslateNativeCode();
     // The target itself stays inside the page.
     if (first + lagT < 0) first = -lagT;
     if (last + lagT >= size) last = size - lagT - 1;

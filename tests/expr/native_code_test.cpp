@@ -28,7 +28,8 @@
 
 namespace {
 
-constexpr int kObservations = 300;
+// More than an assignment translates its formula for at once.
+constexpr int kObservations = 4500;
 
 // Every inline instruction and expansion, every kind of body (numeric,
 // numeric deciding NA itself, texts, references, windows, whole-sample
@@ -214,7 +215,7 @@ protected:
         ASSERT_EQ(code, 0) << message;
         ASSERT_TRUE(eq.PrepareEvaluation(true));
         eq.SelectEvaluator(true);
-        ASSERT_NE(eq.native, nullptr) << "no code generated";
+        ASSERT_TRUE(eq.TranslateNativeCode()) << "no code generated";
     }
 
     // Every observation by one evaluator, in order, from a fresh binding
@@ -371,18 +372,36 @@ TEST_F(NativeFormulaCode, ATranslationWithAnErrorPendingKeepsNoCode) {
     RPNequation eq;
     eq.Compile("X+1", kCompileResultDecidesKind);
     ASSERT_TRUE(eq.PrepareEvaluation(true));
+    eq.SelectEvaluator(true);
     eq.ReleaseNativeCode();
     const int before = LiveNativeCodeBlocks();
     SetError(kErrorDivisionByZero);
     EXPECT_EQ(GenerateNativeCode(eq), nullptr);
-    eq.SelectEvaluator(true);
+    EXPECT_FALSE(eq.TranslateNativeCode());
     EXPECT_EQ(eq.native, nullptr);
-    EXPECT_EQ(eq.evaluator, &RPNEvaluate);
     EXPECT_EQ(LiveNativeCodeBlocks(), before);
     ClearError();
-    // The next selection translates.
+    // The next translation keeps its code.
+    EXPECT_TRUE(eq.TranslateNativeCode());
+    EXPECT_EQ(eq.evaluator, eq.native->checking);
+}
+
+// A selected formula is evaluated by the interpreter until it has been
+// evaluated a thousand times, then by its generated code, with the same
+// values throughout.
+TEST_F(NativeFormulaCode, AFormulaIsTranslatedAfterAThousandEvaluations) {
+    RPNequation eq;
+    eq.Compile("LOG(X)*Y+X(-1)", kCompileResultDecidesKind);
+    ASSERT_TRUE(eq.PrepareEvaluation(true));
     eq.SelectEvaluator(true);
-    EXPECT_NE(eq.native, nullptr);
+    int evaluations = 0;
+    for (; evaluations < 5000 && !eq.native; ++evaluations) {
+        const int obs = evaluations % kObservations;
+        const Outcome reference = Observe(RPNEvaluate, eq, obs);
+        ASSERT_EQ(Observe(eq.evaluator, eq, obs), reference) << "evaluation " << evaluations;
+    }
+    EXPECT_EQ(evaluations, 1024);
+    ASSERT_NE(eq.native, nullptr);
     EXPECT_EQ(eq.evaluator, eq.native->checking);
 }
 
@@ -421,7 +440,7 @@ TEST_F(NativeFormulaCode, CodePagesAreNeverWritableAndExecutable) {
             eq->Compile(text.c_str(), kCompileResultDecidesKind);
             ASSERT_TRUE(eq->PrepareEvaluation(true));
             eq->SelectEvaluator(true);
-            ASSERT_NE(eq->native, nullptr);
+            ASSERT_TRUE(eq->TranslateNativeCode());
             formulas.push_back(std::move(eq));
         }
         EXPECT_EQ(LiveNativeCodeBlocks(), before + 10000);
@@ -468,7 +487,7 @@ TEST(NativeCodePanel, ALagAcrossACrossSectionIsNA) {
         eq.Compile(text, kCompileResultDecidesKind);
         ASSERT_TRUE(eq.PrepareEvaluation(true));
         eq.SelectEvaluator(true);
-        ASSERT_NE(eq.native, nullptr);
+        ASSERT_TRUE(eq.TranslateNativeCode());
         ASSERT_EQ(eq.panelPage, 1);
         for (int obs = 0; obs < 12; ++obs) {
             const Outcome reference = Observe(RPNEvaluate, eq, obs);

@@ -1,14 +1,14 @@
-' Series assignments as they run by default, through generated machine
-' code: a recursion on the target's own lag over a sample that starts after
-' the first observation, a polynomial in Horner form, a lag before the first
+' Series assignments over 5000 observations, long enough to run through
+' generated machine code: a recursion on the target's own lag over a sample from
+' the second observation, a polynomial in Horner form, a lag before the first
 ' observation (NA), and a division by zero that leaves NA and stops the
 ' program with its error. Expected values by hand:
 '   y = 1, 0.5*1 + 2 = 2.5, 4.25, 6.125, 8.0625, 0.5*8.0625 + 6 = 10.03125;
 '   1 + 2*2 + 3*4 + 4*8 = 49; 1 + 12 + 108 + 864 = 985; 3 - 2 = 1.
-wfcreate u 6
+wfcreate u 5000
 series x = @obsnum
 series y = 1
-smpl 2 6
+smpl 2 5000
 series y = 0.5*y(-1) + x
 smpl @all
 series p = 1 + x*(2 + x*(3 + x*4))
