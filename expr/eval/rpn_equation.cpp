@@ -616,7 +616,8 @@ void RPNequation::SelectEvaluator(bool checked) {
         TranslateNativeCode();
         return;
     }
-    nativeCountdown = kEvaluationsBeforeTranslation;
+    // The count goes on across selections (solvers select once a period).
+    if (nativeCountdown <= 0) nativeCountdown = kEvaluationsBeforeTranslation;
     evaluator = &EvaluateTowardsNativeCode;
 }
 
@@ -630,6 +631,7 @@ bool RPNequation::ObsWithinBounds(int obs) const {
 void RPNequation::ReleaseNativeCode() {
     native.reset();
     nativeFailed = 0;
+    nativeCountdown = 0;
     if (evaluator != RPNEvaluate) evaluator = RPNEvaluate;
 }
 
