@@ -24,7 +24,8 @@
 # ReadStat (libreadstat-dev), FreeXL (libfreexl-dev), libxlsxwriter
 # (libxlsxwriter-dev), libzip and libxml2 (libzip-dev, libxml2-dev) and
 # unixODBC (unixodbc-dev), tested over the SQLite ODBC driver
-# (libsqliteodbc, odbcinst).
+# (libsqliteodbc, odbcinst); formulas are translated into machine code
+# through asmjit (libasmjit-dev).
 PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
             libbenchmark-dev libopenblas-dev liblapack-dev libedit-dev \
             tidy unrtf poppler-utils libcurl4-openssl-dev python3 ccache \
@@ -32,7 +33,7 @@ PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
             libpng-dev libjpeg62-turbo-dev libgif-dev ghostscript libwmf-bin emf2svg \
             libsqlite3-dev sqlite3 libcrypt-dev libgsf-1-dev \
             libreadstat-dev libfreexl-dev libxlsxwriter-dev libzip-dev libxml2-dev \
-            unixodbc-dev libsqliteodbc odbcinst
+            unixodbc-dev libsqliteodbc odbcinst libasmjit-dev
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CI ?=
@@ -123,7 +124,7 @@ FUZZ_SEED ?= 0
 FUZZ_FLAGS = -seed=$(FUZZ_SEED) -rss_limit_mb=2048 -timeout=25
 fuzz: configure-clang
 	cmake --build build-fuzz -j $(JOBS) --target ostrel_platform ostrel_core workfile_reader_fuzz write_sample_workfile \
-	  program_reader_fuzz text_reader_fuzz graph_record_fuzz write_graph_workfile
+	  program_reader_fuzz text_reader_fuzz graph_record_fuzz write_graph_workfile formula_native_fuzz
 	@mkdir -p build-fuzz/corpus build-fuzz/corpus-program build-fuzz/corpus-text build-fuzz/home
 	./build-fuzz/write_sample_workfile build-fuzz/corpus/sample.wf1 build-fuzz/sample-listing.txt
 	cd build-fuzz && ./workfile_reader_fuzz $(FUZZ_FLAGS) -max_total_time=$(FUZZ_SECONDS) corpus
@@ -134,6 +135,9 @@ fuzz: configure-clang
 	@mkdir -p build-fuzz/corpus-graph
 	./build-fuzz/write_graph_workfile build-fuzz/corpus-graph/graphs.wf1
 	cd build-fuzz && ./graph_record_fuzz $(FUZZ_FLAGS) -max_total_time=$(FUZZ_READER_SECONDS) corpus-graph
+	@mkdir -p build-fuzz/corpus-formula
+	cd build-fuzz && HOME=$(CURDIR)/build-fuzz/home XDG_CONFIG_HOME=$(CURDIR)/build-fuzz/home/.config \
+	  ./formula_native_fuzz $(FUZZ_FLAGS) -max_total_time=$(FUZZ_READER_SECONDS) corpus-formula
 
 clean:
 	rm -rf build build-asan build-fuzz

@@ -1,12 +1,17 @@
-// Times formulas evaluated by the interpreter over 10^7 observations into a
-// target series (the whole assignment road: compile, bind, evaluate), beside
-// a hand-written C++ loop of the same formula. The counter ns_per_obs is the
-// time of one observation. The data follow the distributions of the numpy
+// Times formulas evaluated over 10^7 observations into a target series (the
+// whole assignment road: compile, bind, evaluate) by the block interpreter,
+// by the per-observation interpreter and by generated code (its range entry,
+// and its per-observation entry where the target is read lagged on the
+// right, "+ 0*R(-1)"), beside a hand-written C++ loop of the same formula;
+// and the translation of 10^4 formulas of 30 terms into machine code. The
+// counter ns_per_obs is the time of one observation (of one formula for the
+// translation). The data follow the distributions of the numpy
 // peer (bench/formula_peers.sh runs both): x uniform on (0.5, 2), y standard
 // normal, z uniform on (0.5, 2) with a random sign.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,6 +19,7 @@
 #include "bench/bench_page.h"
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
+#include "expr/eval/native_code.h"
 #include "expr/eval/rpn_equation.h"
 
 namespace {
@@ -58,16 +64,94 @@ void SetCounter(benchmark::State& state) {
         static_cast<double>(kCount), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void Interpreter(benchmark::State& state) {
+// The assignment of formula i, with the target read lagged on the right
+// when asked (every observation then waits for the one before).
+void Assign(benchmark::State& state, bool native, bool recursive) {
     BenchPage& page = BenchPage::Instance();
-    const char* text = kFormulas[state.range(0)];
+    std::string text = kFormulas[state.range(0)];
+    if (recursive) text += " + 0*R(-1)";
+    SetNativeCodeEnabled(native);
     for (auto _ : state) {
         RPNequation eq;
-        eq.Assign(text, nullptr);
+        eq.Assign(text.c_str(), nullptr);
         ClearError();
         benchmark::DoNotOptimize(page.r->Data()[kCount - 1]);
     }
+    SetNativeCodeEnabled(true);
     SetCounter(state);
+}
+
+void Interpreter(benchmark::State& state) { Assign(state, false, false); }
+void ObservationInterpreter(benchmark::State& state) { Assign(state, false, true); }
+void NativeRange(benchmark::State& state) { Assign(state, true, false); }
+void NativeObservation(benchmark::State& state) { Assign(state, true, true); }
+
+// The entries alone, without the assignment road around them (its compile,
+// binding and the copy of the target kept against a user break): the range
+// entry over observations 1 ... n - 1 in one call, and the main entry called
+// once per observation.
+void Entry(benchmark::State& state, bool range) {
+    BenchPage& page = BenchPage::Instance();
+    const char* text = kFormulas[state.range(0)] + 4;  // after "R = "
+    SetNativeCodeEnabled(true);
+    RPNequation eq;
+    eq.Compile(text, kCompileResultDecidesKind);
+    eq.PrepareEvaluation(true);
+    eq.SelectEvaluator(false);
+    eq.TranslateNativeCode();
+    double* r = page.r->Data();
+    if (!eq.native || !eq.native->range) {
+        state.SkipWithError("no generated code");
+        return;
+    }
+    for (auto _ : state) {
+        if (range) {
+            eq.native->range(&eq, 1, kCount - 1, r + 1);
+        } else {
+            const RPNEvaluator main = eq.native->main;
+            for (int i = 1; i < kCount; ++i) r[i] = main(&eq, i);
+        }
+        ClearError();
+        benchmark::DoNotOptimize(r[kCount - 1]);
+    }
+    SetCounter(state);
+}
+void NativeRangeEntry(benchmark::State& state) { Entry(state, true); }
+void NativeMainEntry(benchmark::State& state) { Entry(state, false); }
+
+// Translation alone: 10^4 bound formulas of 30 terms each (products of
+// coefficients and lagged series, logarithms, divisions and comparisons).
+void Translation(benchmark::State& state) {
+    BenchPage::Instance();
+    constexpr int kFormulaCount = 10000;
+    std::vector<std::unique_ptr<RPNequation>> formulas;
+    for (int i = 0; i < kFormulaCount; ++i) {
+        std::string text;
+        for (int term = 0; term < 30; ++term) {
+            if (term > 0) text += term % 3 == 0 ? "-" : "+";
+            const int lag = (i + term) % 5;
+            switch (term % 4) {
+            case 0: text += "C(" + std::to_string(term % 9 + 1) + ")*X(-" + std::to_string(lag) + ")"; break;
+            case 1: text += "LOG(Y(-" + std::to_string(lag) + ")^2+1)"; break;
+            case 2: text += "Z/" + std::to_string(i % 97 + 1) + ".5"; break;
+            default: text += "(X>Y)"; break;
+            }
+        }
+        auto eq = std::make_unique<RPNequation>();
+        eq->Compile(text.c_str(), 0);
+        eq->PrepareEvaluation(true);
+        eq->ReleaseNativeCode();
+        formulas.push_back(std::move(eq));
+    }
+    ClearError();
+    for (auto _ : state) {
+        for (auto& eq : formulas) {
+            std::unique_ptr<NativeCode> code = GenerateNativeCode(*eq);
+            benchmark::DoNotOptimize(code.get());
+        }
+    }
+    state.counters["ns_per_obs"] = benchmark::Counter(
+        static_cast<double>(kFormulaCount), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void HandLoop(benchmark::State& state) {
@@ -105,6 +189,12 @@ void HandLoop(benchmark::State& state) {
 // Arguments: 0 log and lag, 1 squared difference over an absolute value,
 // 2 the 10-term polynomial, 3 the @RECODE condition.
 BENCHMARK(Interpreter)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ObservationInterpreter)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(NativeRange)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(NativeObservation)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(NativeRangeEntry)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(NativeMainEntry)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Translation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(HandLoop)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

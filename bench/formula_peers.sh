@@ -1,6 +1,7 @@
 #!/bin/sh
 # One run of the formula benchmark beside its numpy peer: ns per observation
-# of the interpreter, the hand-written loop and numpy, formula by formula.
+# of the interpreters, generated code, the hand-written loop and numpy,
+# formula by formula, and the translation time of a 30-term formula.
 #   bench/formula_peers.sh <build dir> [repetitions]
 # The peer is the "formula" group of the shared bench peers
 # (BENCH_PEERS, default ../shared/bench-peers beside the project's root).
@@ -22,16 +23,21 @@ for b in json.load(open(sys.argv[1]))["benchmarks"]:
     if b.get("aggregate_name") != "median":
         continue
     kind, arg = b["run_name"].split("/")[:2]
-    ours[(kind, int(arg))] = b["ns_per_obs"] * 1e9
+    # The translation has no formula argument: its counter is per formula.
+    ours[(kind, int(arg) if arg.isdigit() else 0)] = b["ns_per_obs"] * 1e9
 peer = {}
 for line in open(sys.argv[2]):
     f = line.split()
     if len(f) >= 4 and f[0] in peer_ops:
         peer.setdefault(f[0], []).append(float(f[-1]) / float(f[1]) * 1e9)
-print("%-22s %12s %12s %12s %10s" % ("formula", "interpreter", "hand loop", "numpy", "interp/hand"))
+print("%-22s %12s %12s %12s %12s %12s %12s %12s %10s" % ("formula", "interpreter", "per-obs int", "native", "native obs",
+      "range entry", "main entry", "hand loop", "numpy"))
+nan = float("nan")
 for i, name in enumerate(names):
-    a, h = ours.get(("Interpreter", i)), ours.get(("HandLoop", i))
-    p = statistics.median(peer[peer_ops[i]]) if peer_ops[i] in peer else float("nan")
-    print("%-22s %10.2f ns %10.2f ns %10.2f ns %10.2f" % (name, a, h, p, a / h))
+    row = [ours.get((kind, i), nan) for kind in ("Interpreter", "ObservationInterpreter", "NativeRange",
+                                                 "NativeObservation", "NativeRangeEntry", "NativeMainEntry", "HandLoop")]
+    p = statistics.median(peer[peer_ops[i]]) if peer_ops[i] in peer else nan
+    print("%-22s" % name + "".join(" %9.2f ns" % v for v in row) + " %9.2f ns" % p)
+print("translation of a 30-term formula: %.1f us" % (ours.get(("Translation", 0), nan) / 1000))
 PY
 rm -rf "$out"

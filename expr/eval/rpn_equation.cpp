@@ -12,7 +12,10 @@
 #include "data/samples/sample.h"
 #include "data/samples/sample_page_access.h"
 #include "data/series/alpha_series.h"
+#include "core/settings/program_settings.h"
+#include "core/settings/settings_keys.h"
 #include "expr/eval/builtin_functions.h"
+#include "expr/eval/native_code.h"
 #include "expr/eval/rpn_code.h"
 #include "expr/eval/rpn_interpreter.h"
 #include "expr/eval/special_functions.h"
@@ -41,6 +44,7 @@ void RPNequation::ReleaseLists() {
 }
 
 void RPNequation::Reset() {
+    ReleaseNativeCode();
     ReleaseLists();
     scalarValues.clear();
     targetName.Clear();
@@ -217,10 +221,6 @@ void RPNequation::ScanLagRange(int* smallest, int* largest) const {
     }
 }
 
-namespace {
-
-// The stack effect of one instruction: cells popped and cells pushed; the
-// string temporaries it takes. False for a number that is no instruction.
 bool StackEffect(int32_t op, int* pops, int* pushes, int* temporaries) {
     *pops = 0;
     *pushes = 1;
@@ -290,6 +290,8 @@ bool StackEffect(int32_t op, int* pops, int* pushes, int* temporaries) {
     *temporaries = SignatureResult(function->signature) == 'v' ? 1 : 0;
     return true;
 }
+
+namespace {
 
 // The highest slot index that each operand kind of the instruction names,
 // checked against the equation's tables.
@@ -555,11 +557,82 @@ bool RPNequation::IsValidFormula(const char* formula, bool keepError) {
     return false;
 }
 
+namespace {
+
+// The "Intel Op Code" option, read from the settings at the first selection.
+int nativeOption = -1;
+
+}  // namespace
+
+bool NativeCodeEnabled() {
+    if (nativeOption < 0) nativeOption = GetProgramSettings().ReadInt(kSectionOptions, kKeyIntelOpCode, 1) != 0 ? 1 : 0;
+    return nativeOption == 1 && NativeCodeSupported();
+}
+
+void SetNativeCodeEnabled(bool enabled) { nativeOption = enabled ? 1 : 0; }
+
+namespace {
+
+// Evaluations by the interpreter before a formula is translated: generated
+// code pays for its translation only over many evaluations (an IF
+// condition or a short assignment is evaluated a few times).
+constexpr int kEvaluationsBeforeTranslation = 1024;
+
+// The interpreter, counting down to the translation of the formula; then
+// its generated code.
+double EvaluateTowardsNativeCode(RPNequation* equation, int obs) {
+    if (--equation->nativeCountdown > 0) return RPNEvaluate(equation, obs);
+    equation->TranslateNativeCode();
+    if (equation->evaluator == &EvaluateTowardsNativeCode) equation->evaluator = RPNEvaluate;
+    return equation->evaluator(equation, obs);
+}
+
+}  // namespace
+
+bool RPNequation::TranslateNativeCode() {
+    if (!NativeCodeEnabled()) return false;
+    if (native && !native->Matches(*this)) {
+        native.reset();
+        nativeFailed = 0;
+    }
+    // A translation is not started while an error is pending (it would keep
+    // no code); a later one tries again.
+    if (!native && !nativeFailed && !ErrorPending()) {
+        // A translation that fails keeps no code: the interpreter evaluates.
+        native = GenerateNativeCode(*this);
+        nativeFailed = native ? 0 : 1;
+    }
+    if (!native) return false;
+    native->Bind(*this);
+    evaluator = checkFlag ? native->checking : native->main;
+    return true;
+}
+
 void RPNequation::SelectEvaluator(bool checked) {
     checkFlag = checked ? 1 : 0;
-    // Generated code is not built yet: the interpreter evaluates every
-    // formula, in either mode.
     evaluator = RPNEvaluate;
+    if (!NativeCodeEnabled() || nativeFailed) return;
+    if (native && native->Matches(*this)) {
+        TranslateNativeCode();
+        return;
+    }
+    // The count goes on across selections (solvers select once a period).
+    if (nativeCountdown <= 0) nativeCountdown = kEvaluationsBeforeTranslation;
+    evaluator = &EvaluateTowardsNativeCode;
+}
+
+bool RPNequation::ObsWithinBounds(int obs) const {
+    if (!native) return ObsOffsetInRange(this, obs, smallestLag) && ObsOffsetInRange(this, obs, largestLag);
+    for (int lag : native->lags)
+        if (!ObsOffsetInRange(this, obs, lag)) return false;
+    return true;
+}
+
+void RPNequation::ReleaseNativeCode() {
+    native.reset();
+    nativeFailed = 0;
+    nativeCountdown = 0;
+    if (evaluator != RPNEvaluate) evaluator = RPNEvaluate;
 }
 
 int IsFormulaSyntaxError() {

@@ -13,13 +13,19 @@
 #include "expr/eval/rpn_code.h"
 
 class RPNequation;
+class NativeCode;
 class ObservationSample;
 class RPNSpecialFunction;
 struct WindowOperand;
 
 // The routine that evaluates one observation of a formula: the interpreter
-// (RPNEvaluate) or, later, generated code.
+// (RPNEvaluate) or one of the entries of the formula's generated code.
 using RPNEvaluator = double (*)(RPNequation* equation, int obs);
+// The range entry of generated code: observations first ... last into
+// out[0 ... last - first]; it stops after the first observation that leaves
+// an error pending and returns the observation after it (last + 1 when none
+// did).
+using RPNRangeEvaluator = int (*)(RPNequation* equation, int first, int last, double* out);
 
 // A series slot: the series object and its lag (negative: lag, positive:
 // lead) as written, with its data once bound. The value at obs is
@@ -117,7 +123,25 @@ public:
     // the evaluator in the check mode already set. False with error 500 when
     // the code is not sound (it would leave the stack or the string ring).
     bool PrepareEvaluation(bool rescanLags);
+    // Installs the evaluator for the check mode: generated code when the
+    // "Intel Op Code" option is on and the processor runs it, with its
+    // checking entry under the range tests and its main entry without; the
+    // interpreter otherwise, and where the translation failed. A formula
+    // without code is translated after a thousand evaluations (or at once
+    // by TranslateNativeCode, which a long assignment calls), and again when
+    // its code has changed.
     void SelectEvaluator(bool checked);
+    // Translates the formula now when the option is on (its generated code
+    // then evaluates it in the present check mode); false when it has no
+    // code.
+    bool TranslateNativeCode();
+    // Whether every series read that generated code inlines exists at obs:
+    // inside the page and the shortest series, and on a page with
+    // cross-sections inside obs's cross-section.
+    bool ObsWithinBounds(int obs) const;
+    // Drops the generated code (the interpreter evaluates until the next
+    // selection).
+    void ReleaseNativeCode();
     // The lag range of the code: the smallest lag and the largest lead.
     void ScanLagRange(int* smallest, int* largest) const;
 
@@ -204,6 +228,12 @@ public:
     // 1 when the interpreter can run the code a block of observations at a
     // time (set by PrepareEvaluation).
     int blockEvaluable = 0;
+    // The generated code, owned; nativeFailed is set when the translation
+    // of the present code failed, so that it is not tried again.
+    std::unique_ptr<NativeCode> native;
+    int nativeFailed = 0;
+    // Evaluations left before the translation (see SelectEvaluator).
+    int nativeCountdown = 0;
 
     // Adds (object, lag) to the series list, or finds the entry that has
     // both; returns its index.
@@ -261,6 +291,10 @@ class SampleStructure;
 // The index in the page calendar of the date of observation obs; obs itself
 // on an undated page.
 long long PageCalendarIndex(const SampleStructure& structure, int obs);
+
+// The stack effect of one instruction: cells popped and cells pushed; the
+// string temporaries it takes. False for a number that is no instruction.
+bool StackEffect(int32_t op, int* pops, int* pushes, int* temporaries);
 
 // Whether the error pending after a compile is a formula syntax error (as
 // opposed to a missing name): nonzero for the compiler's syntax codes.

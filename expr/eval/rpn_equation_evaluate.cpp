@@ -13,6 +13,7 @@
 #include "data/series/alpha_series.h"
 #include "expr/compiler/rpn_compiler.h"
 #include "expr/eval/rpn_equation.h"
+#include "expr/eval/native_code.h"
 #include "expr/eval/rpn_interpreter.h"
 #include "expr/eval/window_functions.h"
 #include "matrix/objects/matrix_objects.h"
@@ -73,6 +74,9 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
     bool checked = (panelPage && (smallestLag != 0 || largestLag != 0)) || first + smallestLag < 0 ||
                    last + largestLag >= size;
     SelectEvaluator(checked);
+    // A long run pays for the translation of its formula at once.
+    constexpr int kRunWorthTranslating = 4096;
+    if (last - first + 1 >= kRunWorthTranslating) TranslateNativeCode();
     // The target itself stays inside the page.
     if (first + lagT < 0) first = -lagT;
     if (last + lagT >= size) last = size - lagT - 1;
@@ -141,10 +145,69 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
     // only data that no earlier observation of the run writes (the target
     // appears on the right at most as itself, unlagged) and lags cannot cross
     // cross-section ends; a block that meets an error runs one by one.
-    bool blocks = blockEvaluable && evaluator == RPNEvaluate && !(panelPage && checked);
-    for (size_t s = 1; blocks && s < series.size(); ++s)
-        if (series[s].object == target) blocks = false;
-    if (!blocks) {
+    bool independent = true;
+    for (size_t s = 1; independent && s < series.size(); ++s)
+        if (series[s].object == target) independent = false;
+    bool blocks = independent && blockEvaluable && !(panelPage && checked);
+    // Generated code runs the observations at which every read it inlines
+    // exists (all of them unless the range tests are on) through its main
+    // entry, or through its range entry in one loop of its own where each
+    // observation is independent of the others; the others one by one
+    // through its checking entry. Each run of included observations is one
+    // range call, which stops after an observation that leaves an error so
+    // that it is kept.
+    // Code without a range entry leaves a formula that runs in blocks to the
+    // block interpreter, which is faster than an observation at a time.
+    const bool nativeCode = native && (evaluator == native->checking || evaluator == native->main);
+    if (nativeCode && (native->range || !blocks)) {
+        const RPNRangeEvaluator range = independent ? native->range : nullptr;
+        const RPNEvaluator mainEntry = native->main;
+        // With the range tests on, a page with cross-section ends among the
+        // observations has no interior: every observation is checked.
+        int from = first, to = last;
+        if (checked) {
+            from = panelPage ? last + 1 : std::max(first, -native->smallestLag);
+            to = std::min(last, size - 1 - native->largestLag);
+        }
+        const bool whole = !sample || (mask ? first > last || std::find(mask + first, mask + last + 1, 0) == mask + last + 1
+                                            : sample->GapCount() == 0);
+        auto runInterior = [&](int low, int high) {
+            for (int obs = low; obs <= high && !broken;) {
+                if (!whole && !included(obs)) {
+                    ++obs;
+                    continue;
+                }
+                int end = std::min(high, obs + kBreakInterval - 1);
+                if (!whole)
+                    for (int t = obs + 1; t <= end; ++t)
+                        if (!included(t)) {
+                            end = t - 1;
+                            break;
+                        }
+                if (breakSeen(end - obs + 1)) break;
+                if (range) {
+                    for (int next = obs; next <= end;) {
+                        next = range(this, next, end, out + next + lagT);
+                        if (ErrorPending()) kept.Capture();
+                    }
+                } else {
+                    for (int t = obs; t <= end; ++t) {
+                        out[t + lagT] = mainEntry(this, t);
+                        if (ErrorPending()) kept.Capture();
+                    }
+                }
+                obs = end + 1;
+            }
+        };
+        SlidingPassScope pass;
+        if (from > to) {
+            evaluateOneByOne(first, last);
+        } else {
+            evaluateOneByOne(first, from - 1);
+            runInterior(from, to);
+            evaluateOneByOne(to + 1, last);
+        }
+    } else if (!blocks) {
         // Only the target changes while the sample is walked.
         SlidingPassScope pass;
         evaluateOneByOne(first, last);

@@ -443,20 +443,13 @@ bool Run(RPNequation* eq, int obs, Cell& out) {
         case OP_PUSH_LOG_RATIO_SAFE: {
             double a = load(pc[0]), b = load(pc[1]);
             pc += 2;
-            double ratio = a / b;
-            if (!IsMissing(a) && !IsMissing(b) && b > 0 && std::isfinite(ratio) && ratio > 0)
-                (++top)->number = std::log(ratio);
-            else {
-                double la = FormulaLog(a);
-                double lb = FormulaLog(b);
-                (++top)->number = la - lb;
-            }
+            (++top)->number = FormulaLogRatioSafe(a, b);
             break;
         }
         case OP_PUSH_LOG_RATIO: {
             double a = load(pc[0]), b = load(pc[1]);
             pc += 2;
-            (++top)->number = FormulaLog(Checked && (IsMissing(a) || IsMissing(b)) ? NA : FormulaDivide(a, b));
+            (++top)->number = FormulaLogRatio(a, b, Checked);
             break;
         }
         case OP_NEG:
@@ -529,6 +522,64 @@ bool Run(RPNequation* eq, int obs, Cell& out) {
 
 vstring& FormulaResultString() { return NextString(); }
 
+double FormulaLogRatioSafe(double a, double b) {
+    double ratio = a / b;
+    if (!IsMissing(a) && !IsMissing(b) && b > 0 && std::isfinite(ratio) && ratio > 0) return std::log(ratio);
+    double la = FormulaLog(a);
+    double lb = FormulaLog(b);
+    return la - lb;
+}
+
+double FormulaLogRatio(double a, double b, bool checked) {
+    return FormulaLog(checked && (IsMissing(a) || IsMissing(b)) ? NA : FormulaDivide(a, b));
+}
+
+double* FormulaTemporaryRegisters() { return aliasRegisters; }
+
+void RPNBeginEvaluation(RPNequation* equation) {
+    ringNext = 0;
+    lastStringResult = &emptyResult;
+    equation->drawCursor = 0;
+}
+
+bool RPNExecuteInstruction(RPNequation* equation, int32_t codeIndex, FormulaCell* top, int obs) {
+    const int32_t* pc = equation->code.data() + codeIndex;
+    const int32_t op = *pc++;
+    return ExecuteGeneral(equation, op, pc, top, obs);
+}
+
+double PackedStringReference(const vstring* text) {
+    // The ring's index of the string; a string outside the ring (none is
+    // expected) packs as the index past its end.
+    std::vector<vstring>& ring = StringRing();
+    uint32_t index = static_cast<uint32_t>(ring.size());
+    if (!ring.empty() && text >= ring.data() && text < ring.data() + ring.size())
+        index = static_cast<uint32_t>(text - ring.data());
+    const uint64_t bits = (uint64_t{0x7FF80000} << 32) | index;
+    double packed;
+    std::memcpy(&packed, &bits, sizeof packed);
+    return packed;
+}
+
+const vstring& FormulaStringAt(uint32_t index) {
+    std::vector<vstring>& ring = StringRing();
+    return index < ring.size() ? ring[index] : emptyResult;
+}
+
+double RPNFinishTextResult(const FormulaCell* result) {
+    if (!ErrorPending()) lastStringResult = result->text;
+    return PackedStringReference(result->text);
+}
+
+double RPNFinishMissingResult(double result) {
+    if (!ErrorPending() && std::isinf(result)) SetError(kErrorMathOverflow);
+    return NA;
+}
+
+void RPNKeepOnlyValidResult() {
+    if (ErrorPending() && ErrorCode() != kErrorFreeze) ClearError();
+}
+
 bool ObsOffsetInRange(const RPNequation* equation, int obs, int offset) {
     int t = obs + offset;
     if (t < 0 || t >= equation->observationLimit) return false;
@@ -553,17 +604,13 @@ double RPNEvaluate(RPNequation* eq, int obs) {
     if (eq->targetKind == kTargetAlphaSeries) {
         // The result cell holds a string; the caller takes it from
         // LastStringResult before the next evaluation.
-        if (!ErrorPending()) lastStringResult = result.text;
-        return 0;
+        return RPNFinishTextResult(&result);
     }
     double r = result.number;
-    if (IsMissing(r)) {
-        if (!ErrorPending() && std::isinf(r)) SetError(kErrorMathOverflow);
-        return NA;
-    }
+    if (IsMissing(r)) return RPNFinishMissingResult(r);
     // An error raised in a branch that did not decide the result (the unused
     // alternative of @RECODE, an argument that @NAN replaced) does not
     // survive a valid result.
-    if (ErrorPending() && ErrorCode() != kErrorFreeze) ClearError();
+    RPNKeepOnlyValidResult();
     return r;
 }

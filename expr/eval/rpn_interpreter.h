@@ -4,6 +4,10 @@
 // Evaluations must not nest or interleave: the state is shared and unlocked.
 #pragma once
 
+#include <cstdint>
+
+#include "expr/eval/builtin_functions.h"
+
 class RPNequation;
 class vstring;
 
@@ -16,8 +20,33 @@ class vstring;
 double RPNEvaluate(RPNequation* equation, int obs);
 
 // The string result of the last evaluation of a formula whose result is
-// text; valid until the next evaluation.
+// text; valid until the next evaluation. The evaluation itself returns the
+// string's reference packed into a missing value: the high word 0x7FF80000,
+// the low word the string's index in the formula string ring
+// (FormulaStringAt).
 const vstring& LastStringResult();
+double PackedStringReference(const vstring* text);
+const vstring& FormulaStringAt(uint32_t index);
+
+// The steps of an evaluation that every evaluator of the code shares, so
+// that generated code gives the interpreter's values and errors: the start
+// (the string ring and the draw cursor), one instruction of the general
+// dispatch at code index codeIndex with top the stack's top cell (false for
+// an invalid opcode, error 500 set), and the three ends: a text result, a
+// missing result (an infinite one raises 60 when no error is pending), and
+// the clearing of an error that a valid result leaves pending.
+void RPNBeginEvaluation(RPNequation* equation);
+bool RPNExecuteInstruction(RPNequation* equation, int32_t codeIndex, FormulaCell* top, int obs);
+double RPNFinishTextResult(const FormulaCell* result);
+double RPNFinishMissingResult(double result);
+void RPNKeepOnlyValidResult();
+// The ten temporary registers of OP_PUSH_TEMP and OP_STORE_TEMP.
+double* FormulaTemporaryRegisters();
+// The two fused logarithms of ratios of series values: log(a / b) with the
+// difference of the logarithms as its fall-back, and log(a / b) whose NA
+// operands give NA without the division's error under the range tests.
+double FormulaLogRatioSafe(double a, double b);
+double FormulaLogRatio(double a, double b, bool checked);
 
 // Whether observation obs + offset exists for the equation: inside the page
 // and its shortest series, and on a page with cross-sections inside obs's

@@ -1,0 +1,72 @@
+// Machine code generated for one compiled formula: x86-64 SSE2 scalar code
+// of the formula's RPN code with three entries (the checking entry, the main
+// entry and the range entry), held in executable pages that are never
+// writable at the same time, and released with the formula.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "expr/eval/rpn_equation.h"
+
+// What the generated code reads of its formula at run time, refreshed from
+// the formula whenever its evaluator is selected (the tables move when the
+// formula is bound again). Plain fields at fixed offsets.
+struct NativeBindings {
+    const SeriesSlot* slots = nullptr;
+    double* const* coefficients = nullptr;
+    const double* scalars = nullptr;
+    int32_t observationLimit = 0;
+    int32_t panelPage = 0;
+};
+
+class NativeCode {
+public:
+    NativeCode() = default;
+    ~NativeCode();
+    NativeCode(const NativeCode&) = delete;
+    NativeCode& operator=(const NativeCode&) = delete;
+
+    // Refreshes the bindings from the formula.
+    void Bind(const RPNequation& equation);
+    // Whether the code was generated from the formula's present code and
+    // series lags.
+    bool Matches(const RPNequation& equation) const;
+
+    RPNEvaluator checking = nullptr;
+    RPNEvaluator main = nullptr;
+    // Null when the code calls anything but the elementary functions (texts,
+    // windows, draws, data of other objects): such formulas run observation
+    // by observation.
+    RPNRangeEvaluator range = nullptr;
+    NativeBindings bindings;
+    // The lags the inlined series loads read, 0 among them, each once; the
+    // smallest and the largest of them.
+    std::vector<int> lags{0};
+    int smallestLag = 0;
+    int largestLag = 0;
+    // The code and the slot lags it was generated from.
+    std::vector<int32_t> sourceCode;
+    std::vector<int> sourceLags;
+    // The block of the runtime's allocator holding the entries.
+    void* block = nullptr;
+};
+
+// Whether this build and processor can run generated code (x86-64 with
+// SSE2).
+bool NativeCodeSupported();
+// Whether formulas get generated code: the "Intel Op Code" option of section
+// "Options" (default 1), read once, on a processor that runs it. The setter
+// changes it for the rest of the process (the options dialog, tests).
+bool NativeCodeEnabled();
+void SetNativeCodeEnabled(bool enabled);
+
+// Translates the prepared formula's code. Null when an error is pending
+// before it starts (nothing is kept), when an instruction has no body (error
+// 500 "invalid opcode"), when the executable block cannot be had (error 4),
+// or when the generator itself fails (no error: the interpreter stays).
+std::unique_ptr<NativeCode> GenerateNativeCode(RPNequation& equation);
+
+// The code blocks alive now, for the tests of their release.
+int LiveNativeCodeBlocks();

@@ -1,0 +1,1125 @@
+// The generator of machine code for formulas: translates RPN code into x86-64
+// SSE2 scalar code through asmjit's Compiler, whose register allocation holds
+// the numeric stack, with the interpreter's values, errors and NA rules.
+#include "expr/eval/native_code.h"
+
+#if defined(__x86_64__)
+
+#include <asmjit/x86.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <limits>
+
+#include "core/numbers/na.h"
+#include "core/text/current_error.h"
+#include "core/text/error_codes.h"
+#include "expr/eval/builtin_functions.h"
+#include "expr/eval/rpn_code.h"
+#include "expr/eval/rpn_interpreter.h"
+
+using namespace asmjit;
+
+namespace {
+
+int liveBlocks = 0;
+
+// The process-wide runtime: created at the first translation and kept for
+// the life of the process (formulas that outlive every other object still
+// release their code into it). Its allocator maps each page twice, once
+// readable and writable and once readable and executable, so no page is
+// ever writable and executable at once.
+JitRuntime& Runtime() {
+    static JitRuntime* runtime = [] {
+        JitAllocator::CreateParams params{};
+        params.options = JitAllocatorOptions::kUseDualMapping;
+        return new JitRuntime(&params);
+    }();
+    return *runtime;
+}
+
+// Where the generated code finds a slot's data pointer.
+size_t SlotDataOffset() {
+    static const size_t offset = [] {
+        SeriesSlot probe;
+        return static_cast<size_t>(reinterpret_cast<const char*>(&probe.data) - reinterpret_cast<const char*>(&probe));
+    }();
+    return offset;
+}
+
+class RecordingErrorHandler : public ErrorHandler {
+public:
+    void handleError(Error err, const char*, BaseEmitter*) override {
+        if (error == kErrorOk) error = err;
+    }
+    Error error = kErrorOk;
+};
+
+// Helpers the code calls (plain functions of the SysV ABI).
+int BoundsTest(RPNequation* equation, int obs) { return equation->ObsWithinBounds(obs) ? 1 : 0; }
+double LogRatioSafe(double a, double b) { return FormulaLogRatioSafe(a, b); }
+double LogRatio(double a, double b, RPNequation* equation) { return FormulaLogRatio(a, b, equation->checkFlag != 0); }
+// The interpreter's end of a numeric evaluation.
+double FinishResult(double result) {
+    if (IsMissing(result)) return RPNFinishMissingResult(result);
+    RPNKeepOnlyValidResult();
+    return result;
+}
+int ExecuteInstruction(RPNequation* equation, int32_t codeIndex, FormulaCell* top, int obs) {
+    return RPNExecuteInstruction(equation, codeIndex, top, obs) ? 1 : 0;
+}
+
+constexpr uint64_t kExponentMask = 0x7FF0000000000000ULL;
+
+// Opcodes the interpreter's general dispatch runs itself (before it looks in
+// the function table); the generated code hands them to it.
+bool InterpreterRunsItself(int32_t op) {
+    switch (op) {
+    case OP_PUSH_SERIES_REF: case OP_PUSH_OBJREF: case OP_PUSH_OBJREF_ALPHA: case OP_PUSH_ALPHA:
+    case OP_PUSH_SAMPLE: case OP_PUSH_AUX_REF: case OP_SEAS: case OP_LAG_DYN: case OP_LAG_DYN_ALPHA:
+    case OP_GROUP_MEMBER: case OP_RVALCOUNT: case OP_PUSH_STRING: case OP_CELLID: case OP_OBSID:
+    case OP_TREND: case OP_TRENDC: case OP_CROSSID: case OP_OBSRANGE: case OP_YEAR: case OP_QUARTER:
+    case OP_MONTH: case OP_DAY: case OP_WEEKDAY: case OP_DATE: case OP_ENDDATE: case OP_NOW:
+    case OP_OBSSMPL: case OP_SEQ: case OP_SNE: case OP_SGT: case OP_SLT: case OP_SGE: case OP_SLE:
+    case OP_SEQNA: case OP_SNEQNA: case OP_CONCAT: case OP_SRECODE: case OP_ISEMPTY: case OP_LEN:
+    case OP_LENGTH: case OP_TRIM: case OP_UPPER: case OP_LOWER:
+        return true;
+    default:
+        return IsRowFunctionOpcode(op);
+    }
+}
+
+// The numeric series loads that the code inlines.
+bool IsInlineSeriesLoad(int32_t op) {
+    switch (op) {
+    case OP_PUSH_SERIES: case OP_MULADD_SERIES: case OP_PUSH_LOG_SERIES: case OP_ADD_SERIES:
+    case OP_MUL_SERIES: case OP_DIV_SERIES: case OP_ADD_COEF_TIMES_SERIES: case OP_ADD_SCALAR_TIMES_SERIES:
+    case OP_PUSH_LOG_RATIO_SAFE: case OP_PUSH_LOG_RATIO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The series slots an inlined load reads.
+int LoadedSlots(const int32_t* at, int32_t* slots) {
+    switch (at[0]) {
+    case OP_ADD_COEF_TIMES_SERIES: case OP_ADD_SCALAR_TIMES_SERIES:
+        slots[0] = at[2];
+        return 1;
+    case OP_PUSH_LOG_RATIO_SAFE: case OP_PUSH_LOG_RATIO:
+        slots[0] = at[1];
+        slots[1] = at[2];
+        return 2;
+    default:
+        slots[0] = at[1];
+        return 1;
+    }
+}
+
+// One translation of a formula's code into the body of an evaluation at
+// observation t, emitted into a function under construction. The numeric
+// stack is a list of entries, each a virtual register or a cell of the
+// frame's cell array (where the general dispatch reads and writes stack
+// cells: texts, references, and the numbers around them).
+class Translator {
+public:
+    Translator(x86::Compiler& cc, RPNequation& eq, NativeCode& native) : cc_(cc), eq_(eq), native_(native) {}
+
+    // What a formula needs from its code: general calls (which need the
+    // evaluation's start) and the series pointers to load.
+    void Survey() {
+        const std::vector<int32_t>& code = eq_.code;
+        const int end = code[0];
+        std::vector<char> used(eq_.series.size(), 0);
+        for (int pc = kCodeHeaderWords; pc < end; pc += 1 + OperandWordCount(code[pc])) {
+            const int32_t op = code[pc];
+            if (IsInlineSeriesLoad(op)) {
+                int32_t slots[2];
+                const int n = LoadedSlots(&code[pc], slots);
+                for (int i = 0; i < n; ++i) used[static_cast<size_t>(slots[i])] = 1;
+            } else if (!IsInline(op)) {
+                calls_ = true;
+                const BuiltinFunction* function = InterpreterRunsItself(op) ? nullptr : FindBuiltinFunction(op);
+                if (!function || function->general) generalCalls_ = true;
+            }
+            if (op == OP_PUSH_COEF || op == OP_ADD_COEF_TIMES_SERIES) coefficients_ = true;
+            if (op == OP_PUSH_SCALAR || op == OP_ADD_SCALAR_TIMES_SERIES) scalars_ = true;
+        }
+        for (size_t s = 0; s < used.size(); ++s)
+            if (used[s]) usedSlots_.push_back(static_cast<int>(s));
+    }
+    bool GeneralCalls() const { return generalCalls_; }
+
+    // Loads the base pointers once: the bindings, the series pointers, the
+    // coefficient and scalar tables.
+    void LoadBases() {
+        bindings_ = cc_.newUIntPtr();
+        cc_.mov(bindings_, imm(reinterpret_cast<uint64_t>(&native_.bindings)));
+        slotPointers_.assign(eq_.series.size(), x86::Gp());
+        if (!usedSlots_.empty()) {
+            x86::Gp slots = cc_.newUIntPtr();
+            cc_.mov(slots, x86::qword_ptr(bindings_, offsetof(NativeBindings, slots)));
+            for (int s : usedSlots_) {
+                x86::Gp data = cc_.newUIntPtr();
+                const int64_t offset = static_cast<int64_t>(s) * static_cast<int64_t>(sizeof(SeriesSlot)) +
+                                       static_cast<int64_t>(SlotDataOffset());
+                if (offset <= INT32_MAX) {
+                    cc_.mov(data, x86::qword_ptr(slots, static_cast<int32_t>(offset)));
+                } else {
+                    x86::Gp at = cc_.newUIntPtr();
+                    cc_.mov(at, imm(offset));
+                    cc_.mov(data, x86::qword_ptr(slots, at));
+                }
+                slotPointers_[static_cast<size_t>(s)] = data;
+            }
+        }
+        if (coefficients_) {
+            coefficientTable_ = cc_.newUIntPtr();
+            cc_.mov(coefficientTable_, x86::qword_ptr(bindings_, offsetof(NativeBindings, coefficients)));
+        }
+        if (scalars_) {
+            scalarTable_ = cc_.newUIntPtr();
+            cc_.mov(scalarTable_, x86::qword_ptr(bindings_, offsetof(NativeBindings, scalars)));
+        }
+        errorCode_ = cc_.newUIntPtr();
+        cc_.mov(errorCode_, imm(reinterpret_cast<uint64_t>(&CurrentError().code)));
+        cells_ = cc_.newStack(static_cast<uint32_t>((eq_.stackDepth + 2) * 8), 16);
+    }
+
+    x86::Gp ErrorCodeAddress() const { return errorCode_; }
+
+    // Emits the evaluation at t (t32 the observation, t64 the same
+    // sign-extended) with its result in result: the interpreter's ends
+    // included (an error cleared under a valid result, an infinite result
+    // turned into NA with error 60, a text packed). An instruction the
+    // general dispatch refuses jumps to refused, where the caller returns NA.
+    bool EmitBody(x86::Gp eq, x86::Gp t32, x86::Gp t64, x86::Xmm result, Label refused) {
+        eqReg_ = eq;
+        t32_ = t32;
+        t64_ = t64;
+        refused_ = refused;
+        stack_.clear();
+        if (calls_) {
+            InvokeNode* call;
+            cc_.invoke(&call, imm(reinterpret_cast<uint64_t>(&RPNBeginEvaluation)),
+                       FuncSignatureT<void, RPNequation*>(CallConvId::kHost));
+            call->setArg(0, eqReg_);
+        }
+        const std::vector<int32_t>& code = eq_.code;
+        const int end = code[0];
+        int pc = kCodeHeaderWords;
+        while (pc < end) {
+            if (ErrorPending()) return false;
+            const int32_t op = code[pc];
+            int next = pc + 1 + OperandWordCount(op);
+            if (op == OP_PUSH_CONST && next < end && code[next] == OP_POW && ReadInlineDouble(&code[pc + 1]) == 2.0) {
+                // x^2 is one product, as the interpreter's power takes it
+                // (NA for an NA base, infinities included).
+                x86::Xmm a = Pop();
+                x86::Xmm number = NumberMask(a);
+                cc_.mulsd(a, a);
+                Push(SelectOrNA(number, a));
+                pc = next + 1;
+                continue;
+            }
+            if (op == OP_PUSH_CONST && next < end && code[next] == OP_DIV) {
+                const double divisor = ReadInlineDouble(&code[pc + 1]);
+                if (divisor != 0 && std::isfinite(divisor)) {
+                    Push(DivideByConstant(Pop(), divisor));
+                    pc = next + 1;
+                    continue;
+                }
+            }
+            if (!Translate(&code[pc], pc)) return false;
+            pc = next;
+        }
+        if (ErrorPending()) return false;
+        if (eq_.targetKind == kTargetAlphaSeries) {
+            Flush(static_cast<int>(stack_.size()));
+            x86::Gp cell = CellAddress(static_cast<int>(stack_.size()));
+            InvokeNode* call;
+            cc_.invoke(&call, imm(reinterpret_cast<uint64_t>(&RPNFinishTextResult)),
+                       FuncSignatureT<double, const FormulaCell*>(CallConvId::kHost));
+            call->setArg(0, cell);
+            call->setRet(0, result);
+            return true;
+        }
+        if (stack_.empty()) {
+            SetErrorWithChars(::kErrorInternal, "", "invalid opcode");
+            return false;
+        }
+        x86::Xmm r = Pop();
+        cc_.movsd(result, r);
+        // The ends take one branch, rarely taken: a missing result or an
+        // error pending under a number.
+        Label slow = cc_.newLabel(), done = cc_.newLabel();
+        x86::Gp number = cc_.newInt32();
+        cc_.movmskpd(number, NumberMask(result));
+        cc_.cmp(x86::dword_ptr(errorCode_), 0);
+        cc_.jne(slow);
+        cc_.test(number, imm(1));
+        cc_.jz(slow);
+        cc_.jmp(done);
+        cc_.bind(slow);
+        {
+            InvokeNode* call;
+            cc_.invoke(&call, imm(reinterpret_cast<uint64_t>(&FinishResult)),
+                       FuncSignatureT<double, double>(CallConvId::kHost));
+            call->setArg(0, result);
+            call->setRet(0, result);
+        }
+        cc_.bind(done);
+        return true;
+    }
+
+    void LoadConstant(x86::Xmm into, double value) { cc_.movsd(into, cc_.newDoubleConst(ConstPoolScope::kLocal, value)); }
+
+private:
+    struct Entry {
+        bool inRegister;
+        x86::Xmm reg;
+    };
+
+    static bool IsInline(int32_t op) {
+        switch (op) {
+        case OP_PUSH_SERIES: case OP_MULADD_SERIES: case OP_PUSH_LOG_SERIES: case OP_ADD_SERIES:
+        case OP_MUL_SERIES: case OP_DIV_SERIES: case OP_PUSH_COEF: case OP_PUSH_SCALAR: case OP_PUSH_CONST:
+        case OP_MUL_CONST: case OP_ADD_COEF_TIMES_SERIES: case OP_ADD_SCALAR_TIMES_SERIES:
+        case OP_PUSH_LOG_RATIO_SAFE: case OP_PUSH_LOG_RATIO: case OP_PUSH_TEMP: case OP_STORE_TEMP:
+        case OP_OBSNUM: case OP_NEG: case OP_LOG: case OP_SQR: case OP_ABS: case OP_EXP: case OP_ADD:
+        case OP_SUB: case OP_RSUB: case OP_MUL: case OP_DIV: case OP_RDIV: case OP_POW: case OP_MULADD:
+        case OP_NOT: case OP_AND: case OP_OR: case OP_EQ: case OP_NE: case OP_GT: case OP_LT: case OP_GE:
+        case OP_LE: case OP_EQNA: case OP_NEQNA: case OP_RECODE: case OP_END:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    x86::Mem Cell(int position) {
+        x86::Mem m = cells_;
+        m.addOffset(static_cast<int64_t>(position) * 8);
+        return m;
+    }
+    x86::Gp CellAddress(int position) {
+        x86::Gp at = cc_.newUIntPtr();
+        cc_.lea(at, Cell(position));
+        return at;
+    }
+
+    void Push(x86::Xmm x) { stack_.push_back({true, x}); }
+    void PushCell() { stack_.push_back({false, x86::Xmm()}); }
+    x86::Xmm Pop() {
+        Entry e = stack_.back();
+        stack_.pop_back();
+        if (e.inRegister) return e.reg;
+        x86::Xmm x = cc_.newXmm();
+        cc_.movsd(x, Cell(static_cast<int>(stack_.size()) + 1));
+        return x;
+    }
+    // Stores the top n entries in their cells.
+    void Flush(int n) {
+        const int size = static_cast<int>(stack_.size());
+        for (int i = std::max(size - n, 0); i < size; ++i) {
+            Entry& e = stack_[static_cast<size_t>(i)];
+            if (!e.inRegister) continue;
+            cc_.movsd(Cell(i + 1), e.reg);
+            e.inRegister = false;
+        }
+    }
+
+    // Jumps when the cell's value counts as NA (its exponent bits all ones).
+    void JumpIfMissingCell(int position, Label to) {
+        x86::Gp bits = cc_.newUInt64();
+        x86::Gp mask = cc_.newUInt64();
+        cc_.mov(bits, Cell(position));
+        cc_.mov(mask, imm(kExponentMask));
+        cc_.and_(bits, mask);
+        cc_.cmp(bits, mask);
+        cc_.je(to);
+    }
+
+    x86::Mem SeriesValue(int32_t slot) {
+        const int lag = eq_.series[static_cast<size_t>(slot)].lag;
+        x86::Gp data = slotPointers_[static_cast<size_t>(slot)];
+        const int64_t displacement = static_cast<int64_t>(lag) * 8;
+        if (displacement >= INT32_MIN && displacement <= INT32_MAX)
+            return x86::qword_ptr(data, t64_, 3, static_cast<int32_t>(displacement));
+        x86::Gp index = cc_.newInt64();
+        cc_.mov(index, imm(static_cast<int64_t>(lag)));
+        cc_.add(index, t64_);
+        return x86::qword_ptr(data, index, 3);
+    }
+    x86::Xmm LoadSeries(int32_t slot) {
+        x86::Xmm x = cc_.newXmm();
+        cc_.movsd(x, SeriesValue(slot));
+        return x;
+    }
+    x86::Xmm LoadCoefficient(int32_t k) {
+        x86::Gp pointer = cc_.newUIntPtr();
+        cc_.mov(pointer, x86::qword_ptr(coefficientTable_, static_cast<int32_t>(k) * 8));
+        x86::Xmm x = cc_.newXmm();
+        cc_.movsd(x, x86::qword_ptr(pointer));
+        return x;
+    }
+    x86::Xmm LoadScalar(int32_t k) {
+        x86::Xmm x = cc_.newXmm();
+        cc_.movsd(x, x86::qword_ptr(scalarTable_, static_cast<int32_t>(k) * 8));
+        return x;
+    }
+
+    x86::Xmm Call1(const void* function, x86::Xmm a) {
+        InvokeNode* call;
+        cc_.invoke(&call, imm(reinterpret_cast<uint64_t>(function)), FuncSignatureT<double, double>(CallConvId::kHost));
+        call->setArg(0, a);
+        x86::Xmm r = cc_.newXmm();
+        call->setRet(0, r);
+        return r;
+    }
+    x86::Xmm Call2(const void* function, x86::Xmm a, x86::Xmm b) {
+        InvokeNode* call;
+        cc_.invoke(&call, imm(reinterpret_cast<uint64_t>(function)),
+                   FuncSignatureT<double, double, double>(CallConvId::kHost));
+        call->setArg(0, a);
+        call->setArg(1, b);
+        x86::Xmm r = cc_.newXmm();
+        call->setRet(0, r);
+        return r;
+    }
+
+    // a / b with FormulaDivide's rules: a finite, non-zero divisor of a
+    // number divides in place; zero, NA and infinite divisors and NA
+    // dividends (whose result is NA, never an infinity) go through the body.
+    x86::Xmm Divide(x86::Xmm a, x86::Xmm b) {
+        Label slow = cc_.newLabel(), done = cc_.newLabel();
+        x86::Xmm r = cc_.newXmm();
+        x86::Xmm valid = NumberMask(a);
+        cc_.andpd(valid, NumberMask(b));
+        // A number divided by a non-zero number.
+        x86::Xmm usable = ZeroMask(b);
+        cc_.andnpd(usable, valid);
+        x86::Gp fast = cc_.newInt32();
+        cc_.movmskpd(fast, usable);
+        cc_.test(fast, imm(1));
+        cc_.jz(slow);
+        cc_.movsd(r, a);
+        cc_.divsd(r, b);
+        cc_.jmp(done);
+        cc_.bind(slow);
+        {
+            InvokeNode* call;
+            cc_.invoke(&call, imm(reinterpret_cast<uint64_t>(&FormulaDivide)),
+                       FuncSignatureT<double, double, double>(CallConvId::kHost));
+            call->setArg(0, a);
+            call->setArg(1, b);
+            call->setRet(0, r);
+        }
+        cc_.bind(done);
+        return r;
+    }
+
+    // a divided by a finite, non-zero constant: NA for an NA a.
+    x86::Xmm DivideByConstant(x86::Xmm a, double divisor) {
+        x86::Xmm number = NumberMask(a);
+        cc_.divsd(a, cc_.newDoubleConst(ConstPoolScope::kLocal, divisor));
+        return SelectOrNA(number, a);
+    }
+
+    // The comparisons, logical operators and @RECODE are branch-free: masks
+    // of all ones or zeros in the low lane (cmpsd), combined bit by bit.
+    // Constants as full 16-byte entries of the pool (packed operations read
+    // 16 aligned bytes).
+    x86::Mem Pair(uint64_t bits) {
+        const uint64_t pair[2] = {bits, bits};
+        return cc_.newConst(ConstPoolScope::kLocal, pair, 16);
+    }
+    x86::Xmm Fresh() { return cc_.newXmm(); }
+    x86::Xmm Copy(x86::Xmm x) {
+        x86::Xmm c = Fresh();
+        cc_.movsd(c, x);
+        return c;
+    }
+    // All ones where x is a number (|x| below infinity), else zeros.
+    x86::Xmm NumberMask(x86::Xmm x) {
+        x86::Xmm m = Copy(x);
+        cc_.andpd(m, Pair(0x7FFFFFFFFFFFFFFFULL));
+        cc_.cmpsd(m, Pair(0x7FF0000000000000ULL), imm(1));
+        return m;
+    }
+    // mask ? a : b, lane by lane, into a; the mask is used up. (Every
+    // value popped or made here has one owner, so it may change in place.)
+    x86::Xmm Select(x86::Xmm mask, x86::Xmm a, x86::Xmm b) {
+        cc_.andpd(a, mask);
+        cc_.andnpd(mask, b);
+        cc_.orpd(a, mask);
+        return a;
+    }
+    // mask ? a : NA, into a.
+    x86::Xmm SelectOrNA(x86::Xmm mask, x86::Xmm a) {
+        cc_.andpd(a, mask);
+        cc_.andnpd(mask, Pair(DoubleBits(NA)));
+        cc_.orpd(a, mask);
+        return a;
+    }
+    x86::Xmm Constant(double value) {
+        x86::Xmm x = Fresh();
+        LoadConstant(x, value);
+        return x;
+    }
+    // 1.0 where mask, else 0, into the mask.
+    x86::Xmm OneWhere(x86::Xmm mask) {
+        cc_.andpd(mask, Pair(0x3FF0000000000000ULL));
+        return mask;
+    }
+    // a == 0 as a mask (false for NaNs).
+    x86::Xmm ZeroMask(x86::Xmm a) {
+        x86::Xmm z = Copy(a);
+        cc_.cmpsd(z, Pair(0), imm(0));
+        return z;
+    }
+
+    x86::Xmm Compare(int32_t op, x86::Xmm a, x86::Xmm b) {
+        x86::Xmm valid = NumberMask(a);
+        cc_.andpd(valid, NumberMask(b));
+        // Both are numbers where the result counts: the ordered predicates.
+        x86::Xmm c = a;
+        int predicate = 0;
+        switch (op) {
+        case OP_EQ: predicate = 0; break;
+        case OP_NE: predicate = 4; break;
+        case OP_GT: predicate = 6; break;
+        case OP_LT: predicate = 1; break;
+        case OP_GE: predicate = 5; break;
+        default: predicate = 2; break;
+        }
+        cc_.cmpsd(c, b, imm(predicate));
+        return SelectOrNA(valid, OneWhere(c));
+    }
+
+    // AND and OR with the three-valued rules: a known deciding operand
+    // (0 for AND, non-zero for OR) decides; else NA when either is NA.
+    x86::Xmm Logical(bool isAnd, x86::Xmm a, x86::Xmm b) {
+        x86::Xmm fa = NumberMask(a), fb = NumberMask(b);
+        x86::Xmm da = ZeroMask(a), db = ZeroMask(b);
+        if (!isAnd) {
+            // Non-zero numbers decide OR.
+            cc_.andnpd(da, fa);
+            cc_.andnpd(db, fb);
+        } else {
+            cc_.andpd(da, fa);
+            cc_.andpd(db, fb);
+        }
+        cc_.orpd(da, db);
+        x86::Xmm valid = Copy(fa);
+        cc_.andpd(valid, fb);
+        x86::Xmm undecided = SelectOrNA(valid, Constant(isAnd ? 1.0 : 0.0));
+        return Select(da, Constant(isAnd ? 0.0 : 1.0), undecided);
+    }
+
+    x86::Xmm Not(x86::Xmm a) { return SelectOrNA(NumberMask(a), OneWhere(ZeroMask(a))); }
+
+    // @EQNA and @NEQNA: NA equals NA.
+    x86::Xmm EqualNA(bool equal, x86::Xmm a, x86::Xmm b) {
+        x86::Xmm fa = NumberMask(a), fb = NumberMask(b);
+        x86::Xmm same = Copy(a);
+        cc_.cmpsd(same, b, imm(0));
+        cc_.andpd(same, fa);
+        cc_.andpd(same, fb);
+        // Both NA: neither is a number.
+        x86::Xmm either = Copy(fa);
+        cc_.orpd(either, fb);
+        cc_.andnpd(either, Pair(~0ULL));
+        cc_.orpd(same, either);
+        if (equal) return OneWhere(same);
+        cc_.andnpd(same, Pair(0x3FF0000000000000ULL));
+        return same;
+    }
+
+    // @RECODE(c, a, b): NA for an NA condition, else a where c is non-zero.
+    x86::Xmm Recode(x86::Xmm c, x86::Xmm a, x86::Xmm b) {
+        x86::Xmm zero = ZeroMask(c);
+        x86::Xmm chosen = Select(zero, b, a);
+        return SelectOrNA(NumberMask(c), chosen);
+    }
+
+    // A body of the function table: a numeric body takes its arguments from
+    // the frame's cells (NA without the call when one is NA, unless the
+    // body decides that itself); a general one reads and writes the cells.
+    bool CallBody(const BuiltinFunction* function, int32_t op) {
+        const int arity = SignatureArity(function->signature);
+        if (arity < 0 || arity > 5 || arity > static_cast<int>(stack_.size())) {
+            SetErrorWithChars(::kErrorInternal, "", "bad function type info");
+            return false;
+        }
+        Flush(arity);
+        const int base = static_cast<int>(stack_.size()) - arity + 1;
+        if (function->general) {
+            x86::Gp cells = CellAddress(base);
+            InvokeNode* call;
+            cc_.invoke(&call, imm(reinterpret_cast<uint64_t>(function->general)),
+                       FuncSignatureT<void, FormulaCell*, int32_t, RPNequation*, int>(CallConvId::kHost));
+            call->setArg(0, cells);
+            call->setArg(1, imm(op));
+            call->setArg(2, eqReg_);
+            call->setArg(3, t32_);
+            stack_.resize(static_cast<size_t>(base - 1));
+            PushCell();
+            return true;
+        }
+        if (!function->body) {
+            SetErrorWithChars(::kErrorInternal, "", "invalid opcode");
+            return false;
+        }
+        x86::Xmm r = cc_.newXmm();
+        Label na = cc_.newLabel(), done = cc_.newLabel();
+        if (!function->takesNA)
+            for (int i = 0; i < arity; ++i) JumpIfMissingCell(base + i, na);
+        {
+            x86::Gp cells = CellAddress(base);
+            InvokeNode* call;
+            cc_.invoke(&call, imm(reinterpret_cast<uint64_t>(function->body)),
+                       FuncSignatureT<double, const double*>(CallConvId::kHost));
+            call->setArg(0, cells);
+            call->setRet(0, r);
+        }
+        cc_.jmp(done);
+        cc_.bind(na);
+        LoadConstant(r, NA);
+        cc_.bind(done);
+        stack_.resize(static_cast<size_t>(base - 1));
+        Push(r);
+        return true;
+    }
+
+    // Any other instruction: the interpreter's general dispatch runs it on
+    // the frame's cells.
+    bool CallGeneral(int32_t op, int codeIndex) {
+        int pops = 0, pushes = 0, temporaries = 0;
+        if (!StackEffect(op, &pops, &pushes, &temporaries) || pops > static_cast<int>(stack_.size())) {
+            SetErrorWithChars(::kErrorInternal, "", "invalid opcode");
+            return false;
+        }
+        Flush(pops);
+        const int depth = static_cast<int>(stack_.size());
+        x86::Gp top = CellAddress(depth);
+        InvokeNode* call;
+        cc_.invoke(&call, imm(reinterpret_cast<uint64_t>(&ExecuteInstruction)),
+                   FuncSignatureT<int, RPNequation*, int32_t, FormulaCell*, int>(CallConvId::kHost));
+        call->setArg(0, eqReg_);
+        call->setArg(1, imm(codeIndex));
+        call->setArg(2, top);
+        call->setArg(3, t32_);
+        x86::Gp ran = cc_.newInt32();
+        call->setRet(0, ran);
+        cc_.test(ran, ran);
+        cc_.jz(refused_);
+        stack_.resize(static_cast<size_t>(depth - pops));
+        for (int i = 0; i < pushes; ++i) PushCell();
+        return true;
+    }
+
+    bool Translate(const int32_t* at, int codeIndex) {
+        const int32_t op = at[0];
+        switch (op) {
+        case OP_PUSH_SERIES:
+            Push(LoadSeries(at[1]));
+            return true;
+        case OP_MULADD_SERIES: {
+            x86::Xmm x = LoadSeries(at[1]);
+            x86::Xmm b = Pop();
+            x86::Xmm a = Pop();
+            cc_.mulsd(b, x);
+            cc_.addsd(a, b);
+            Push(a);
+            return true;
+        }
+        case OP_PUSH_LOG_SERIES:
+            Push(Call1(reinterpret_cast<const void*>(&FormulaLog), LoadSeries(at[1])));
+            return true;
+        case OP_ADD_SERIES: {
+            x86::Xmm a = Pop();
+            cc_.addsd(a, SeriesValue(at[1]));
+            Push(a);
+            return true;
+        }
+        case OP_MUL_SERIES: {
+            x86::Xmm a = Pop();
+            cc_.mulsd(a, SeriesValue(at[1]));
+            Push(a);
+            return true;
+        }
+        case OP_DIV_SERIES: {
+            x86::Xmm a = Pop();
+            Push(Divide(a, LoadSeries(at[1])));
+            return true;
+        }
+        case OP_PUSH_COEF:
+            Push(LoadCoefficient(at[1]));
+            return true;
+        case OP_PUSH_SCALAR:
+            Push(LoadScalar(at[1]));
+            return true;
+        case OP_PUSH_CONST: {
+            x86::Xmm x = cc_.newXmm();
+            LoadConstant(x, ReadInlineDouble(at + 1));
+            Push(x);
+            return true;
+        }
+        case OP_MUL_CONST: {
+            x86::Xmm a = Pop();
+            cc_.mulsd(a, cc_.newDoubleConst(ConstPoolScope::kLocal, ReadInlineDouble(at + 1)));
+            Push(a);
+            return true;
+        }
+        case OP_ADD_COEF_TIMES_SERIES:
+        case OP_ADD_SCALAR_TIMES_SERIES: {
+            x86::Xmm c = op == OP_ADD_COEF_TIMES_SERIES ? LoadCoefficient(at[1]) : LoadScalar(at[1]);
+            x86::Xmm a = Pop();
+            cc_.mulsd(c, SeriesValue(at[2]));
+            cc_.addsd(a, c);
+            Push(a);
+            return true;
+        }
+        case OP_PUSH_LOG_RATIO_SAFE:
+            Push(Call2(reinterpret_cast<const void*>(&LogRatioSafe), LoadSeries(at[1]), LoadSeries(at[2])));
+            return true;
+        case OP_PUSH_LOG_RATIO: {
+            x86::Xmm a = LoadSeries(at[1]), b = LoadSeries(at[2]);
+            InvokeNode* call;
+            cc_.invoke(&call, imm(reinterpret_cast<uint64_t>(&LogRatio)),
+                       FuncSignatureT<double, double, double, RPNequation*>(CallConvId::kHost));
+            call->setArg(0, a);
+            call->setArg(1, b);
+            call->setArg(2, eqReg_);
+            x86::Xmm r = cc_.newXmm();
+            call->setRet(0, r);
+            Push(r);
+            return true;
+        }
+        case OP_PUSH_TEMP:
+        case OP_STORE_TEMP: {
+            x86::Gp registers = cc_.newUIntPtr();
+            cc_.mov(registers, imm(reinterpret_cast<uint64_t>(FormulaTemporaryRegisters())));
+            x86::Mem cell = x86::qword_ptr(registers, static_cast<int32_t>(at[1]) * 8);
+            if (op == OP_PUSH_TEMP) {
+                x86::Xmm x = cc_.newXmm();
+                cc_.movsd(x, cell);
+                Push(x);
+            } else {
+                cc_.movsd(cell, Pop());
+            }
+            return true;
+        }
+        case OP_OBSNUM: {
+            x86::Gp n = cc_.newInt32();
+            cc_.mov(n, t32_);
+            cc_.add(n, imm(at[1]));
+            x86::Xmm x = cc_.newXmm();
+            cc_.xorpd(x, x);
+            cc_.cvtsi2sd(x, n);
+            Push(x);
+            return true;
+        }
+        case OP_NEG: {
+            x86::Xmm a = Pop();
+            cc_.xorpd(a, cc_.newConst(ConstPoolScope::kLocal, &kSignBits, 16));
+            Push(a);
+            return true;
+        }
+        case OP_ABS: {
+            x86::Xmm a = Pop();
+            cc_.andpd(a, cc_.newConst(ConstPoolScope::kLocal, &kMagnitudeBits, 16));
+            Push(a);
+            return true;
+        }
+        case OP_LOG:
+            Push(Call1(reinterpret_cast<const void*>(&FormulaLog), Pop()));
+            return true;
+        case OP_SQR:
+            Push(Call1(reinterpret_cast<const void*>(&FormulaSqrt), Pop()));
+            return true;
+        case OP_EXP:
+            Push(Call1(reinterpret_cast<const void*>(&FormulaExp), Pop()));
+            return true;
+        case OP_ADD: case OP_SUB: case OP_RSUB: case OP_MUL: {
+            x86::Xmm b = Pop();
+            x86::Xmm a = Pop();
+            if (op == OP_ADD) cc_.addsd(a, b);
+            else if (op == OP_SUB) cc_.subsd(a, b);
+            else if (op == OP_MUL) cc_.mulsd(a, b);
+            else {
+                cc_.subsd(b, a);
+                Push(b);
+                return true;
+            }
+            Push(a);
+            return true;
+        }
+        case OP_DIV: case OP_RDIV: {
+            x86::Xmm b = Pop();
+            x86::Xmm a = Pop();
+            Push(op == OP_DIV ? Divide(a, b) : Divide(b, a));
+            return true;
+        }
+        case OP_POW: {
+            x86::Xmm b = Pop();
+            x86::Xmm a = Pop();
+            Push(Call2(reinterpret_cast<const void*>(&FormulaPow), a, b));
+            return true;
+        }
+        case OP_MULADD: {
+            x86::Xmm c = Pop();
+            x86::Xmm b = Pop();
+            x86::Xmm a = Pop();
+            cc_.mulsd(b, c);
+            cc_.addsd(a, b);
+            Push(a);
+            return true;
+        }
+        case OP_NOT:
+            Push(Not(Pop()));
+            return true;
+        case OP_AND: case OP_OR: {
+            x86::Xmm b = Pop();
+            x86::Xmm a = Pop();
+            Push(Logical(op == OP_AND, a, b));
+            return true;
+        }
+        case OP_EQ: case OP_NE: case OP_GT: case OP_LT: case OP_GE: case OP_LE: {
+            x86::Xmm b = Pop();
+            x86::Xmm a = Pop();
+            Push(Compare(op, a, b));
+            return true;
+        }
+        case OP_EQNA: case OP_NEQNA: {
+            x86::Xmm b = Pop();
+            x86::Xmm a = Pop();
+            Push(EqualNA(op == OP_EQNA, a, b));
+            return true;
+        }
+        case OP_RECODE: {
+            x86::Xmm b = Pop();
+            x86::Xmm a = Pop();
+            x86::Xmm c = Pop();
+            Push(Recode(c, a, b));
+            return true;
+        }
+        default:
+            break;
+        }
+        if (InterpreterRunsItself(op)) return CallGeneral(op, codeIndex);
+        const BuiltinFunction* function = FindBuiltinFunction(op);
+        if (!function) {
+            SetErrorWithChars(::kErrorInternal, "", "invalid opcode");
+            return false;
+        }
+        return CallBody(function, op);
+    }
+
+    static constexpr uint64_t kSignBits[2] = {0x8000000000000000ULL, 0};
+    static constexpr uint64_t kMagnitudeBits[2] = {0x7FFFFFFFFFFFFFFFULL, ~0ULL};
+
+    x86::Compiler& cc_;
+    RPNequation& eq_;
+    NativeCode& native_;
+    bool calls_ = false;
+    bool generalCalls_ = false;
+    bool coefficients_ = false;
+    bool scalars_ = false;
+    std::vector<int> usedSlots_;
+    std::vector<x86::Gp> slotPointers_;
+    x86::Gp bindings_, coefficientTable_, scalarTable_, errorCode_;
+    x86::Mem cells_;
+    x86::Gp eqReg_, t32_, t64_;
+    Label refused_;
+    std::vector<Entry> stack_;
+};
+
+// The lags the inlined loads read.
+void CollectLags(const RPNequation& eq, NativeCode& native) {
+    const std::vector<int32_t>& code = eq.code;
+    const int end = code[0];
+    for (int pc = kCodeHeaderWords; pc < end; pc += 1 + OperandWordCount(code[pc])) {
+        if (!IsInlineSeriesLoad(code[pc])) continue;
+        int32_t slots[2];
+        const int n = LoadedSlots(&code[pc], slots);
+        for (int i = 0; i < n; ++i) {
+            const int lag = eq.series[static_cast<size_t>(slots[i])].lag;
+            if (std::find(native.lags.begin(), native.lags.end(), lag) == native.lags.end()) native.lags.push_back(lag);
+        }
+    }
+    std::sort(native.lags.begin(), native.lags.end());
+    native.smallestLag = native.lags.front();
+    native.largestLag = native.lags.back();
+}
+
+// The checking entry: the bounds test of every inlined lag (inline on a page
+// without cross-sections); an observation that fails it is evaluated by the
+// interpreter, which tests each read.
+FuncNode* EmitChecking(x86::Compiler& cc, NativeCode& native, FuncNode* mainFunction) {
+    FuncNode* function = cc.addFunc(FuncSignatureT<double, RPNequation*, int>(CallConvId::kHost));
+    x86::Gp eq = cc.newUIntPtr(), t = cc.newInt32();
+    function->setArg(0, eq);
+    function->setArg(1, t);
+    Label slow = cc.newLabel(), fallback = cc.newLabel(), run = cc.newLabel();
+    x86::Gp bindings = cc.newUIntPtr();
+    cc.mov(bindings, imm(reinterpret_cast<uint64_t>(&native.bindings)));
+    cc.cmp(x86::dword_ptr(bindings, offsetof(NativeBindings, panelPage)), 0);
+    cc.jne(slow);
+    {
+        x86::Gp at = cc.newInt64();
+        cc.movsxd(at, t);
+        if (native.smallestLag != 0) {
+            x86::Gp low = cc.newInt64();
+            cc.lea(low, x86::ptr(at, native.smallestLag));
+            cc.test(low, low);
+            cc.js(fallback);
+        }
+        x86::Gp high = cc.newInt64();
+        x86::Gp limit = cc.newInt64();
+        cc.lea(high, x86::ptr(at, native.largestLag));
+        cc.movsxd(limit, x86::dword_ptr(bindings, offsetof(NativeBindings, observationLimit)));
+        cc.cmp(high, limit);
+        cc.jge(fallback);
+        if (native.smallestLag == 0) {
+            cc.test(at, at);
+            cc.js(fallback);
+        }
+        cc.jmp(run);
+    }
+    cc.bind(slow);
+    {
+        InvokeNode* call;
+        cc.invoke(&call, imm(reinterpret_cast<uint64_t>(&BoundsTest)),
+                  FuncSignatureT<int, RPNequation*, int>(CallConvId::kHost));
+        call->setArg(0, eq);
+        call->setArg(1, t);
+        x86::Gp ok = cc.newInt32();
+        call->setRet(0, ok);
+        cc.test(ok, ok);
+        cc.jz(fallback);
+    }
+    cc.bind(run);
+    {
+        InvokeNode* call;
+        cc.invoke(&call, mainFunction->label(), FuncSignatureT<double, RPNequation*, int>(CallConvId::kHost));
+        call->setArg(0, eq);
+        call->setArg(1, t);
+        x86::Xmm r = cc.newXmm();
+        call->setRet(0, r);
+        cc.ret(r);
+    }
+    cc.bind(fallback);
+    {
+        InvokeNode* call;
+        cc.invoke(&call, imm(reinterpret_cast<uint64_t>(&RPNEvaluate)),
+                  FuncSignatureT<double, RPNequation*, int>(CallConvId::kHost));
+        call->setArg(0, eq);
+        call->setArg(1, t);
+        x86::Xmm r = cc.newXmm();
+        call->setRet(0, r);
+        cc.ret(r);
+    }
+    cc.endFunc();
+    return function;
+}
+
+// The main entry of a formula with a range entry: that entry for the one
+// observation (the body is translated once).
+FuncNode* EmitMainThroughRange(x86::Compiler& cc, FuncNode* rangeFunction) {
+    FuncNode* function = cc.addFunc(FuncSignatureT<double, RPNequation*, int>(CallConvId::kHost));
+    x86::Gp eq = cc.newUIntPtr(), t = cc.newInt32();
+    function->setArg(0, eq);
+    function->setArg(1, t);
+    Label pending = cc.newLabel();
+    x86::Gp error = cc.newUIntPtr();
+    cc.mov(error, imm(reinterpret_cast<uint64_t>(&CurrentError().code)));
+    cc.cmp(x86::dword_ptr(error), 0);
+    cc.jne(pending);
+    x86::Mem cell = cc.newStack(16, 16);
+    x86::Gp at = cc.newUIntPtr();
+    cc.lea(at, cell);
+    InvokeNode* call;
+    cc.invoke(&call, rangeFunction->label(),
+              FuncSignatureT<int, RPNequation*, int, int, double*>(CallConvId::kHost));
+    call->setArg(0, eq);
+    call->setArg(1, t);
+    call->setArg(2, t);
+    call->setArg(3, at);
+    x86::Xmm r = cc.newXmm();
+    cc.movsd(r, cell);
+    cc.ret(r);
+    cc.bind(pending);
+    x86::Xmm na = cc.newXmm();
+    cc.movsd(na, cc.newDoubleConst(ConstPoolScope::kLocal, NA));
+    cc.ret(na);
+    cc.endFunc();
+    return function;
+}
+
+// The main entry: NA at once while an error is pending, else the body.
+bool EmitMain(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode** out) {
+    FuncNode* function = cc.addFunc(FuncSignatureT<double, RPNequation*, int>(CallConvId::kHost));
+    *out = function;
+    x86::Gp eqReg = cc.newUIntPtr(), t = cc.newInt32();
+    function->setArg(0, eqReg);
+    function->setArg(1, t);
+    Translator translator(cc, eq, native);
+    translator.Survey();
+    translator.LoadBases();
+    Label refused = cc.newLabel(), pending = cc.newLabel();
+    cc.cmp(x86::dword_ptr(translator.ErrorCodeAddress()), 0);
+    cc.jne(pending);
+    x86::Gp t64 = cc.newInt64();
+    cc.movsxd(t64, t);
+    x86::Xmm result = cc.newXmm();
+    if (!translator.EmitBody(eqReg, t, t64, result, refused)) return false;
+    cc.ret(result);
+    cc.bind(pending);
+    cc.bind(refused);
+    x86::Xmm na = cc.newXmm();
+    translator.LoadConstant(na, NA);
+    cc.ret(na);
+    cc.endFunc();
+    return true;
+}
+
+// The range entry: the body in a loop over first ... last, stopping after an
+// observation that leaves an error pending. Only for formulas whose calls
+// are all of elementary functions.
+bool EmitRange(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode** made) {
+    Translator translator(cc, eq, native);
+    translator.Survey();
+    *made = nullptr;
+    FuncNode* function = cc.addFunc(FuncSignatureT<int, RPNequation*, int, int, double*>(CallConvId::kHost));
+    x86::Gp eqReg = cc.newUIntPtr(), first = cc.newInt32(), last = cc.newInt32(), out = cc.newUIntPtr();
+    function->setArg(0, eqReg);
+    function->setArg(1, first);
+    function->setArg(2, last);
+    function->setArg(3, out);
+    translator.LoadBases();
+    // out[t - first] is base[t].
+    x86::Gp base = cc.newUIntPtr(), shift = cc.newInt64();
+    cc.movsxd(shift, first);
+    cc.shl(shift, 3);
+    cc.mov(base, out);
+    cc.sub(base, shift);
+    x86::Gp t = cc.newInt32(), t64 = cc.newInt64();
+    cc.mov(t, first);
+    Label loop = cc.newLabel(), finished = cc.newLabel(), store = cc.newLabel(), refused = cc.newLabel(),
+          stop = cc.newLabel();
+    x86::Xmm result = cc.newXmm();
+    cc.bind(loop);
+    cc.cmp(t, last);
+    cc.jg(finished);
+    cc.movsxd(t64, t);
+    if (!translator.EmitBody(eqReg, t, t64, result, refused)) return false;
+    cc.jmp(store);
+    cc.bind(refused);
+    translator.LoadConstant(result, NA);
+    cc.bind(store);
+    cc.movsd(x86::qword_ptr(base, t64, 3), result);
+    cc.inc(t);
+    cc.cmp(x86::dword_ptr(translator.ErrorCodeAddress()), 0);
+    cc.jne(stop);
+    cc.jmp(loop);
+    cc.bind(stop);
+    cc.ret(t);
+    cc.bind(finished);
+    cc.ret(t);
+    cc.endFunc();
+    *made = function;
+    return true;
+}
+
+}  // namespace
+
+bool NativeCodeSupported() { return true; }
+
+int LiveNativeCodeBlocks() { return liveBlocks; }
+
+NativeCode::~NativeCode() {
+    if (!block) return;
+    Runtime().release(block);
+    --liveBlocks;
+}
+
+std::unique_ptr<NativeCode> GenerateNativeCode(RPNequation& eq) {
+    if (ErrorPending()) return nullptr;
+    if (eq.code.size() < static_cast<size_t>(kCodeHeaderWords) + 1 || eq.code[0] >= static_cast<int>(eq.code.size()))
+        return nullptr;
+    auto native = std::make_unique<NativeCode>();
+    CollectLags(eq, *native);
+    native->sourceCode = eq.code;
+    for (const SeriesSlot& slot : eq.series) native->sourceLags.push_back(slot.lag);
+
+    JitRuntime& runtime = Runtime();
+    CodeHolder code;
+    if (code.init(runtime.environment()) != kErrorOk) return nullptr;
+    RecordingErrorHandler handler;
+    code.setErrorHandler(&handler);
+    x86::Compiler cc(&code);
+    // A formula whose calls are all of elementary functions gets a range
+    // entry, through which its main entry runs too; the others a main entry
+    // of its own.
+    bool rangeForm = eq.targetKind != kTargetAlphaSeries;
+    {
+        Translator survey(cc, eq, *native);
+        survey.Survey();
+        rangeForm = rangeForm && !survey.GeneralCalls();
+    }
+    FuncNode* mainFunction = nullptr;
+    FuncNode* rangeFunction = nullptr;
+    if (rangeForm) {
+        if (!EmitRange(cc, eq, *native, &rangeFunction) || ErrorPending()) return nullptr;
+        mainFunction = EmitMainThroughRange(cc, rangeFunction);
+    } else if (!EmitMain(cc, eq, *native, &mainFunction) || ErrorPending()) {
+        return nullptr;
+    }
+    FuncNode* checkingFunction = EmitChecking(cc, *native, mainFunction);
+    if (handler.error != kErrorOk) return nullptr;
+    if (cc.finalize() != kErrorOk || handler.error != kErrorOk) return nullptr;
+
+    void* block = nullptr;
+    const Error added = runtime.add(&block, &code);
+    if (added != kErrorOk || !block) {
+        if (added == asmjit::kErrorOutOfMemory || added == asmjit::kErrorTooLarge) SetError(::kErrorOutOfMemory);
+        return nullptr;
+    }
+    native->block = block;
+    ++liveBlocks;
+    char* start = static_cast<char*>(block);
+    native->main = reinterpret_cast<RPNEvaluator>(start + code.labelOffsetFromBase(mainFunction->label()));
+    native->checking = reinterpret_cast<RPNEvaluator>(start + code.labelOffsetFromBase(checkingFunction->label()));
+    if (rangeFunction)
+        native->range = reinterpret_cast<RPNRangeEvaluator>(start + code.labelOffsetFromBase(rangeFunction->label()));
+    if (!native->checking) return nullptr;
+    return native;
+}
+
+#else
+
+bool NativeCodeSupported() { return false; }
+int LiveNativeCodeBlocks() { return 0; }
+NativeCode::~NativeCode() = default;
+std::unique_ptr<NativeCode> GenerateNativeCode(RPNequation&) { return nullptr; }
+
+#endif
+
+void NativeCode::Bind(const RPNequation& equation) {
+    bindings.slots = equation.series.data();
+    bindings.coefficients = equation.coefficientPointers.data();
+    bindings.scalars = equation.scalarValues.data();
+    bindings.observationLimit = equation.observationLimit;
+    bindings.panelPage = equation.panelPage;
+}
+
+bool NativeCode::Matches(const RPNequation& equation) const {
+    if (equation.code != sourceCode || equation.series.size() != sourceLags.size()) return false;
+    for (size_t i = 0; i < sourceLags.size(); ++i)
+        if (equation.series[i].lag != sourceLags[i]) return false;
+    return true;
+}

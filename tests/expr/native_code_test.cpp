@@ -1,0 +1,505 @@
+// Generated machine code against the interpreter, the reference: a table of
+// formulas over seeded data with NA, signed zeros, negatives, huge values and
+// infinities must give the interpreter's bits, error code, subject and
+// detail at every observation through the checking and main entries, and
+// the same target and error when assigned over the page (the range entry);
+// the code's pages are never writable and executable, and are released.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/numbers/na.h"
+#include "core/objects/current_page.h"
+#include "core/text/current_error.h"
+#include "core/text/error_codes.h"
+#include "data/groups/series_list.h"
+#include "data/series/alpha_series.h"
+#include "expr/eval/native_code.h"
+#include "expr/eval/rpn_equation.h"
+#include "expr/eval/rpn_interpreter.h"
+#include "matrix/objects/scalar.h"
+#include "tests/expr/formula_page.h"
+
+namespace {
+
+// More than an assignment translates its formula for at once.
+constexpr int kObservations = 4500;
+
+// Every inline instruction and expansion, every kind of body (numeric,
+// numeric deciding NA itself, texts, references, windows, whole-sample
+// statistics), texts as results, temporaries, a sum of nine products nested
+// to the right, lags past both ends and overflow on the way to a result.
+const char* const kFormulas[] = {
+    "X+Y*Z",
+    "X-Y-Z",
+    "Y-X*Z",
+    "X*Y/Z",
+    "(X-Y)^2/ABS(Z)",
+    "X^2",
+    "X^3",
+    "X^Y",
+    "Y^0.5",
+    "-X+0",
+    "ABS(Y)",
+    "1/X",
+    "X/Y",
+    "Y/X(-1)",
+    "2/Y+X/Z",
+    "X/4+Y/-0.5-Z/3",
+    "LOG(X)",
+    "LOG(X)+0.5*X(-1)",
+    "LOG(X/Y)",
+    "LOG(X)-LOG(Y)",
+    "SQR(Y)",
+    "EXP(X)",
+    "EXP(Y*400)",
+    "X*1E308*10",
+    "X*1E308*10>0",
+    "X=Y",
+    "X<>Y",
+    "X>Y",
+    "X<Y",
+    "X>=Z",
+    "X<=Z",
+    "X>0 AND Y>0",
+    "X>0 OR Y>0",
+    "X AND Y",
+    "X OR Y",
+    "NOT X",
+    "NOT (Y>0)",
+    "@EQNA(X, Y)",
+    "@NEQNA(X, Z)",
+    "@RECODE(X>Y, X, Z)",
+    "@RECODE(X>0, LOG(X), 1/Y)",
+    "@NAN(LOG(X), 5)",
+    "@NAN(X/Y, Z)",
+    "@ISNA(X/Y)",
+    "@INV(X)",
+    "@LOG10(X)",
+    "@LOGX(X, Y)",
+    "@LOGX(Y, 0.5)",
+    "X(-1)+X(2)",
+    "X(-3)*Z(1)-Y(-1)",
+    "3*X+C(1)*Y",
+    "C(1)+C(2)*X+C(3)*Y",
+    "SC*X+SC",
+    "X*Y+(X*Z+(Y*Z+(X*X+(Y*Y+(Z*Z+(X*Y+(Y*Z+(X*Z+Y))))))))",
+    "1+X*(-0.5+X*(0.25+X*(-0.125+X*(0.0625+X*(-0.03125+X*(0.015625+X*(-0.0078125+X*(0.00390625+X*(-0.001953125)))))))))",
+    "@SIN(X)+@COS(Y)",
+    "@ATAN(X)-@FLOOR(Y)+@CEILING(Z)",
+    "@ROUND(Y*10)/10",
+    "@MOD(X, Y)",
+    "@CNORM(Y)+@DNORM(Z)",
+    "@QNORM(X/1000)",
+    "@GAMMA(X)",
+    "@ERF(Y)",
+    "@CTDIST(Y, 5)",
+    "@PCH(X)",
+    "@MOVAV(X, 3)",
+    "@MOVSUM(X*Y, 20)",
+    "@MEAN(X)+X",
+    "@CUMSUM(Y)",
+    "@OBSNUM+X",
+    "@TREND",
+    "@LEN(A)+X",
+    "@VAL(A)*2",
+    "A = \"b\"",
+    "A < \"c\"",
+    "@RSUM(G)",
+    "G(2)*X",
+    "S*X",
+    "X(I)",
+    "@IIF(X>1, Y, Z)",
+    "@DATEDIFF(X, Y, \"d\")",
+};
+
+// Formulas whose result is text.
+const char* const kTextFormulas[] = {
+    "A + \"-\" + A(-1)",
+    "@RECODE(X > 0, A, \"none\")",
+    "@STR(X)",
+    "@UPPER(A) + @LEFT(A, 1)",
+    "@MID(A, 2)",
+};
+
+// One evaluation's result and the error it leaves.
+struct Outcome {
+    uint64_t bits = 0;
+    int code = 0;
+    std::string subject, detail, text;
+    bool operator==(const Outcome& o) const {
+        return bits == o.bits && code == o.code && subject == o.subject && detail == o.detail && text == o.text;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Outcome& o) {
+    return out << "bits " << std::hex << o.bits << std::dec << " error " << o.code << " \"" << o.subject << "\" \""
+               << o.detail << "\" text \"" << o.text << "\"";
+}
+
+Outcome Observe(RPNEvaluator evaluator, RPNequation& eq, int obs) {
+    ClearError();
+    Outcome o;
+    o.bits = DoubleBits(evaluator(&eq, obs));
+    o.code = ErrorCode();
+    o.subject = CurrentError().subject.c_str();
+    o.detail = CurrentError().detail.c_str();
+    if (eq.targetKind == kTargetAlphaSeries && o.code == 0) o.text = LastStringResult().c_str();
+    ClearError();
+    return o;
+}
+
+class NativeFormulaCode : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearError();
+        SetNativeCodeEnabled(true);
+        std::mt19937_64 generator(20261216);
+        std::normal_distribution<double> normal;
+        std::uniform_real_distribution<double> uniform(0.1, 3.0);
+        std::vector<double> x(kObservations), y(kObservations), z(kObservations), lagIndex(kObservations);
+        for (int i = 0; i < kObservations; ++i) {
+            x[i] = uniform(generator);
+            y[i] = normal(generator);
+            z[i] = std::floor(normal(generator) * 3);
+            lagIndex[i] = static_cast<double>(static_cast<int>(generator() % 7) - 3);
+        }
+        // The special values, each at a few places and in each series.
+        const double inf = std::numeric_limits<double>::infinity();
+        const double specials[] = {NA, 0.0, -0.0, -2.5, 1e308, -1e308, inf, -inf, 1e-308, 1.0};
+        for (int k = 0; k < 10; ++k) {
+            x[static_cast<size_t>(17 + 23 * k)] = specials[k];
+            y[static_cast<size_t>(11 + 29 * k)] = specials[k];
+            z[static_cast<size_t>(5 + 31 * k)] = specials[k];
+        }
+        y[17] = 0.0;  // X/Y with both special
+        lagIndex[40] = NA;
+        page.AddSeries("X", x);
+        page.AddSeries("Y", y);
+        page.AddSeries("Z", z);
+        page.AddSeries("I", lagIndex);
+        r = page.AddSeries("R", {});
+        a = page.Add(new seriesAlpha(1), "A");
+        const char* texts[] = {"b", "a", "", "d", "ab", "3.5", "c", "x1"};
+        for (int i = 0; i < kObservations; ++i) a->SetText(i, texts[i % 8], 1);
+        t = page.Add(new seriesAlpha(1), "T");
+        page.Add(Scalar::ConstructValue(-1.75), "SC");
+        group = page.Add(new series_list(30), "G");
+        for (const char* member : {"X", "Y(-1)", "Z"}) group->AddSeriesName(member, true);
+        page.Add(new sample(GetCurrentPage(), "50 250"), "S");
+        auto* c = dynamic_cast<nvMatrix*>(FindPageObject("C", 0));
+        ASSERT_NE(c, nullptr);
+        c->Data()[0] = -1.25;
+        c->Data()[1] = 0.5;
+        c->Data()[2] = 3.0;
+        ASSERT_EQ(ErrorCode(), 0);
+    }
+    void TearDown() override {
+        ClearError();
+        SetNativeCodeEnabled(true);
+        if (GetCurrentPageAccess().RemoveObject(GetCurrentPage(), group)) delete group;
+    }
+
+    // Compiles and binds the formula with its generated code, or fails.
+    void Prepare(RPNequation& eq, const char* text) {
+        eq.Compile(text, kCompileResultDecidesKind);
+        const int code = ErrorCode();
+        const std::string message = GetErrorMessage().c_str();
+        ClearError();
+        ASSERT_EQ(code, 0) << message;
+        ASSERT_TRUE(eq.PrepareEvaluation(true));
+        eq.SelectEvaluator(true);
+        ASSERT_TRUE(eq.TranslateNativeCode()) << "no code generated";
+    }
+
+    // Every observation by one evaluator, in order, from a fresh binding
+    // (moving windows slide from one observation to the next).
+    std::vector<Outcome> RunAll(RPNequation& eq, bool checked, bool useNative) {
+        eq.PrepareEvaluation(true);
+        eq.SelectEvaluator(checked);
+        std::vector<Outcome> out;
+        for (int obs = 0; obs < kObservations; ++obs) {
+            if (!checked && !eq.ObsWithinBounds(obs)) {
+                out.push_back(Outcome());
+                continue;
+            }
+            RPNEvaluator evaluator = useNative ? (checked ? eq.native->checking : eq.native->main) : RPNEvaluate;
+            out.push_back(Observe(evaluator, eq, obs));
+        }
+        return out;
+    }
+
+    void CompareEntries(const char* text) {
+        SCOPED_TRACE(text);
+        RPNequation eq;
+        Prepare(eq, text);
+        if (HasFatalFailure()) return;
+        for (bool checked : {true, false}) {
+            SCOPED_TRACE(checked ? "checking entry" : "main entry");
+            std::vector<Outcome> reference = RunAll(eq, checked, false);
+            std::vector<Outcome> native = RunAll(eq, checked, true);
+            for (int obs = 0; obs < kObservations; ++obs)
+                ASSERT_EQ(native[static_cast<size_t>(obs)], reference[static_cast<size_t>(obs)]) << "obs " << obs;
+        }
+    }
+
+    // The assignment over the whole page with and without generated code:
+    // the target's bits (or texts) and the error reported.
+    void CompareAssignments(const char* target, const char* text) {
+        const std::string statement = std::string(target) + " = " + text;
+        SCOPED_TRACE(statement);
+        std::vector<Outcome> results[2];
+        for (int enabled = 0; enabled < 2; ++enabled) {
+            SetNativeCodeEnabled(enabled == 1);
+            for (int obs = 0; obs < kObservations; ++obs) r->Data()[obs] = 1 + obs % 5;
+            ClearError();
+            RPNequation eq;
+            eq.Assign(statement.c_str(), nullptr);
+            Outcome error;
+            error.code = ErrorCode();
+            error.subject = CurrentError().subject.c_str();
+            error.detail = CurrentError().detail.c_str();
+            if (enabled == 1 && error.code == 0) {
+                EXPECT_NE(eq.native, nullptr);
+            }
+            ClearError();
+            results[enabled].push_back(error);
+            for (int obs = 0; obs < kObservations; ++obs) {
+                Outcome o;
+                if (target[0] == 'R') o.bits = DoubleBits(r->Data()[obs]);
+                else o.text = t->GetText(obs);
+                results[enabled].push_back(o);
+            }
+        }
+        SetNativeCodeEnabled(true);
+        ASSERT_EQ(results[1].size(), results[0].size());
+        EXPECT_EQ(results[1][0], results[0][0]) << "the error reported";
+        for (size_t i = 1; i < results[0].size(); ++i)
+            ASSERT_EQ(results[1][i], results[0][i]) << "obs " << i - 1;
+    }
+
+    FormulaTestPage page{kObservations};
+    TestSeries* r = nullptr;
+    seriesAlpha* a = nullptr;
+    seriesAlpha* t = nullptr;
+    series_list* group = nullptr;
+};
+
+TEST_F(NativeFormulaCode, EveryEntryGivesTheInterpretersBitsAndErrors) {
+    for (const char* text : kFormulas) CompareEntries(text);
+    for (const char* text : kTextFormulas) CompareEntries(text);
+}
+
+TEST_F(NativeFormulaCode, AssignmentsGiveTheInterpretersTargetAndError) {
+    for (const char* text : kFormulas) CompareAssignments("R", text);
+    for (const char* text : kTextFormulas) CompareAssignments("T", text);
+    // The target read on the right: each observation reads the one before.
+    CompareAssignments("R", "X + 0.5*R(-1)");
+    CompareAssignments("R", "LOG(X) + 0*R(-1)");
+}
+
+// The range entry runs the elementary formulas and only them; it stops after
+// an observation that leaves an error, and the caller goes on after it.
+TEST_F(NativeFormulaCode, TheRangeEntryStopsAfterAnObservationThatFails) {
+    RPNequation eq;
+    Prepare(eq, "1/X");
+    ASSERT_NE(eq.native->range, nullptr);
+    eq.SelectEvaluator(false);
+    std::vector<double> out(kObservations, 7.0);
+    // X is 0 at observation 17 + 23 = 40 and -0 at 63.
+    EXPECT_EQ(eq.native->range(&eq, 0, kObservations - 1, out.data()), 41);
+    EXPECT_EQ(ErrorCode(), kErrorDivisionByZero);
+    EXPECT_TRUE(IsMissing(out[40]));
+    EXPECT_EQ(out[41], 7.0);
+    ClearError();
+    EXPECT_EQ(eq.native->range(&eq, 41, kObservations - 1, out.data() + 41), 64);
+    ClearError();
+
+    RPNequation text;
+    Prepare(text, "@LEN(A)+X");
+    EXPECT_EQ(text.native->range, nullptr);
+}
+
+TEST_F(NativeFormulaCode, EdgeCasesFollowTheInterpretersRules) {
+    struct Edge {
+        const char* text;
+        int obs;
+        uint64_t bits;
+        int code;
+    };
+    const uint64_t kNA = DoubleBits(NA);
+    const Edge edges[] = {
+        // X at 0 is a positive number (uniform on 0.1 to 3).
+        {"1/(X*0)", 0, kNA, kErrorDivisionByZero},
+        {"EXP(X*0+1000)", 0, kNA, kErrorMathOverflow},
+        {"@NAN(LOG(X*0), 5)", 0, DoubleBits(5.0), 0},
+        // An infinite intermediate counts as NA, as in the interpreter.
+        {"X*0+1E308*10 > 0", 0, kNA, 0},
+        // A lag before the first observation, through the checking entry.
+        {"X(-1)", 0, kNA, 0},
+        {"@NAN(X(-1), 2)", 0, DoubleBits(2.0), 0},
+    };
+    for (const Edge& e : edges) {
+        SCOPED_TRACE(e.text);
+        RPNequation eq;
+        Prepare(eq, e.text);
+        if (HasFatalFailure()) return;
+        Outcome o = Observe(eq.native->checking, eq, e.obs);
+        EXPECT_EQ(o.bits, e.bits);
+        EXPECT_EQ(o.code, e.code);
+    }
+}
+
+TEST_F(NativeFormulaCode, ATextResultIsThePackedReferenceOfItsString) {
+    RPNequation eq;
+    Prepare(eq, "A + \"!\"");
+    ClearError();
+    const double packed = eq.native->checking(&eq, 3);
+    ASSERT_EQ(ErrorCode(), 0);
+    const uint64_t bits = DoubleBits(packed);
+    EXPECT_EQ(bits >> 32, 0x7FF80000u);
+    EXPECT_STREQ(LastStringResult().c_str(), "d!");
+    EXPECT_EQ(&FormulaStringAt(static_cast<uint32_t>(bits & 0xFFFFFFFFu)), &LastStringResult());
+}
+
+TEST_F(NativeFormulaCode, ATranslationWithAnErrorPendingKeepsNoCode) {
+    RPNequation eq;
+    eq.Compile("X+1", kCompileResultDecidesKind);
+    ASSERT_TRUE(eq.PrepareEvaluation(true));
+    eq.SelectEvaluator(true);
+    eq.ReleaseNativeCode();
+    const int before = LiveNativeCodeBlocks();
+    SetError(kErrorDivisionByZero);
+    EXPECT_EQ(GenerateNativeCode(eq), nullptr);
+    EXPECT_FALSE(eq.TranslateNativeCode());
+    EXPECT_EQ(eq.native, nullptr);
+    EXPECT_EQ(LiveNativeCodeBlocks(), before);
+    ClearError();
+    // The next translation keeps its code.
+    EXPECT_TRUE(eq.TranslateNativeCode());
+    EXPECT_EQ(eq.evaluator, eq.native->checking);
+}
+
+// A selected formula is evaluated by the interpreter until it has been
+// evaluated a thousand times, then by its generated code, with the same
+// values throughout.
+TEST_F(NativeFormulaCode, AFormulaIsTranslatedAfterAThousandEvaluations) {
+    RPNequation eq;
+    eq.Compile("LOG(X)*Y+X(-1)", kCompileResultDecidesKind);
+    ASSERT_TRUE(eq.PrepareEvaluation(true));
+    eq.SelectEvaluator(true);
+    int evaluations = 0;
+    for (; evaluations < 5000 && !eq.native; ++evaluations) {
+        const int obs = evaluations % kObservations;
+        const Outcome reference = Observe(RPNEvaluate, eq, obs);
+        ASSERT_EQ(Observe(eq.evaluator, eq, obs), reference) << "evaluation " << evaluations;
+    }
+    EXPECT_EQ(evaluations, 1024);
+    ASSERT_NE(eq.native, nullptr);
+    EXPECT_EQ(eq.evaluator, eq.native->checking);
+}
+
+TEST_F(NativeFormulaCode, AnInstructionWithoutABodyIsAnInvalidOpcode) {
+    RPNequation eq;
+    eq.Compile("X+1", kCompileResultDecidesKind);
+    ASSERT_TRUE(eq.PrepareEvaluation(true));
+    eq.ReleaseNativeCode();
+    // 25026 is no instruction.
+    eq.code[kCodeHeaderWords] = 25026;
+    EXPECT_EQ(GenerateNativeCode(eq), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorInternal);
+    EXPECT_STREQ(CurrentError().detail.c_str(), "invalid opcode");
+    ClearError();
+}
+
+TEST_F(NativeFormulaCode, TheOptionOffKeepsTheInterpreter) {
+    SetNativeCodeEnabled(false);
+    RPNequation eq;
+    eq.Compile("X+1", kCompileResultDecidesKind);
+    ASSERT_TRUE(eq.PrepareEvaluation(true));
+    eq.SelectEvaluator(true);
+    EXPECT_EQ(eq.native, nullptr);
+    EXPECT_EQ(eq.evaluator, &RPNEvaluate);
+}
+
+// No mapping of the process is writable and executable while ten thousand
+// formulas hold code, and every block is released with its formula.
+TEST_F(NativeFormulaCode, CodePagesAreNeverWritableAndExecutable) {
+    const int before = LiveNativeCodeBlocks();
+    {
+        std::vector<std::unique_ptr<RPNequation>> formulas;
+        for (int i = 0; i < 10000; ++i) {
+            auto eq = std::make_unique<RPNequation>();
+            const std::string text = "X*" + std::to_string(i) + "+Y(-" + std::to_string(i % 7) + ")";
+            eq->Compile(text.c_str(), kCompileResultDecidesKind);
+            ASSERT_TRUE(eq->PrepareEvaluation(true));
+            eq->SelectEvaluator(true);
+            ASSERT_TRUE(eq->TranslateNativeCode());
+            formulas.push_back(std::move(eq));
+        }
+        EXPECT_EQ(LiveNativeCodeBlocks(), before + 10000);
+        std::ifstream maps("/proc/self/maps");
+        std::string line;
+        int lines = 0;
+        while (std::getline(maps, line)) {
+            ++lines;
+            const std::string perms = line.substr(line.find(' ') + 1, 4);
+            EXPECT_FALSE(perms[1] == 'w' && perms[2] == 'x') << line;
+        }
+        EXPECT_GT(lines, 0);
+    }
+    EXPECT_EQ(LiveNativeCodeBlocks(), before);
+}
+
+// A hundred thousand translations and releases leave no block behind (the
+// sanitizer build checks the heap).
+TEST_F(NativeFormulaCode, TranslationsAndReleasesLeakNothing) {
+    RPNequation eq;
+    eq.Compile("LOG(X)+@MOVAV(Y, 3)*@LEN(A(-1))+C(1)", kCompileResultDecidesKind);
+    ASSERT_EQ(ErrorCode(), 0);
+    ASSERT_TRUE(eq.PrepareEvaluation(true));
+    eq.ReleaseNativeCode();
+    const int before = LiveNativeCodeBlocks();
+    for (int i = 0; i < 100000; ++i) {
+        std::unique_ptr<NativeCode> code = GenerateNativeCode(eq);
+        ASSERT_NE(code, nullptr);
+    }
+    EXPECT_EQ(LiveNativeCodeBlocks(), before);
+}
+
+// On a page of three cross-sections a lag that crosses a section's end is
+// NA through the checking entry, and every observation agrees with the
+// interpreter.
+TEST(NativeCodePanel, ALagAcrossACrossSectionIsNA) {
+    ClearError();
+    SetNativeCodeEnabled(true);
+    FormulaTestPage panel(12, {0, 4, 8});
+    panel.AddSeries("X", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    for (const char* text : {"X(-1)", "X(1)-X(-2)", "@NAN(X(-1), 0)+X"}) {
+        SCOPED_TRACE(text);
+        RPNequation eq;
+        eq.Compile(text, kCompileResultDecidesKind);
+        ASSERT_TRUE(eq.PrepareEvaluation(true));
+        eq.SelectEvaluator(true);
+        ASSERT_TRUE(eq.TranslateNativeCode());
+        ASSERT_EQ(eq.panelPage, 1);
+        for (int obs = 0; obs < 12; ++obs) {
+            const Outcome reference = Observe(RPNEvaluate, eq, obs);
+            ASSERT_EQ(Observe(eq.native->checking, eq, obs), reference) << "obs " << obs;
+        }
+    }
+    RPNequation eq;
+    eq.Compile("X(-1)", kCompileResultDecidesKind);
+    ASSERT_TRUE(eq.PrepareEvaluation(true));
+    eq.SelectEvaluator(true);
+    EXPECT_TRUE(IsMissing(eq.Evaluate(4)));
+    EXPECT_EQ(eq.Evaluate(5), 5.0);
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+' Series assignments over 5000 observations, long enough to run through
+' generated machine code: a recursion on the target's own lag over a sample from
+' the second observation, a polynomial in Horner form, a lag before the first
+' observation (NA), and a division by zero that leaves NA and stops the
+' program with its error. Expected values by hand:
+'   y = 1, 0.5*1 + 2 = 2.5, 4.25, 6.125, 8.0625, 0.5*8.0625 + 6 = 10.03125;
+'   1 + 2*2 + 3*4 + 4*8 = 49; 1 + 12 + 108 + 864 = 985; 3 - 2 = 1.
+wfcreate u 5000
+series x = @obsnum
+series y = 1
+smpl 2 5000
+series y = 0.5*y(-1) + x
+smpl @all
+series p = 1 + x*(2 + x*(3 + x*4))
+series dx = x - x(-1)
+stom(y, vy)
+stom(p, vp)
+stom(dx, vd)
+!a = vy(6)
+!b = vp(2)
+!c = vp(6)
+!e = vd(3)
+!f = @isna(vd(1))
+shell echo {!a} {!b} {!c} {!e} {!f}
+series q = 1/(x - 3)
