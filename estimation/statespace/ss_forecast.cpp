@@ -41,21 +41,6 @@ std::vector<std::string> Words(const std::string& text) {
     return words;
 }
 
-// The estimates in the coefficient objects while the forecast runs.
-struct EstimatesInCoefficients {
-    std::vector<double*> slots;
-    std::vector<double> saved;
-    EstimatesInCoefficients(StateSpace& ss, SSHandler& handler) : slots(handler.coefficients_) {
-        for (size_t i = 0; i < slots.size(); ++i) {
-            saved.push_back(*slots[i]);
-            if (ss.coefficients.Present() && static_cast<int>(i) < ss.coefficients.rows)
-                *slots[i] = ss.coefficients(static_cast<int>(i), 0);
-        }
-    }
-    ~EstimatesInCoefficients() {
-        for (size_t i = 0; i < slots.size(); ++i) *slots[i] = saved[i];
-    }
-};
 
 // The one-step prediction of the state at page observation t0 (s <= t0 <=
 // e + 1 and beyond, through the data that exist before t0).
@@ -193,7 +178,7 @@ void ForecastStateSpace(StateSpace& ss, const SSForecastOptions& options) {
     estimationCopy.CopyFrom(ss);
     SSHandler estimation(estimationCopy, true);
     if (ErrorPending()) return;
-    EstimatesInCoefficients bracket(ss, estimation);
+    SSEstimatesInCoefficients bracket(ss, estimation);
     const int s = estimation.first, e = estimation.first + estimation.observations - 1;
     workfile* page = estimation.page;
     std::string text = options.sampleText;

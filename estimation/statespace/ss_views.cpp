@@ -36,26 +36,58 @@ namespace {
 constexpr int kMemberEngine = 232;
 constexpr int kMemberName = 1327;
 
+// The shared members of estimated objects, then the 37 engine outputs.
 constexpr KeywordEntry kMembers[] = {
-    {"@MEANDEP", 263, 1},    {"@SDDEP", 263, 3},     {"@SSR", 263, 6},      {"@EQNCOEF", 263, 15},
-    {"@EQNCOEFS", 263, 15},  {"@EQREGOBS", 263, 16}, {"@COEF", 264, 201},   {"@COEFS", 264, 201},
-    {"@COEFCOV", 264, 202},  {"@COV", 264, 202},     {"@COVARIANCE", 264, 202}, {"@RESIDCOV", 264, 203},
-    {"@RESIDCOVA", 264, 203}, {"@STDERR", 264, 204}, {"@STDERRS", 264, 204}, {"@TSTAT", 264, 205},
-    {"@TSTATS", 264, 205},   {"@NEQN", 263, 206},    {"@NEQNS", 263, 206},  {"@NCOEF", 263, 210},
-    {"@NCOEFS", 263, 210},   {"@AIC", 263, 212},     {"@SC", 263, 213},     {"@SCHWARZ", 263, 213},
-    {"@LOGL", 263, 214},     {"@HQ", 263, 216},      {"@REGOBS", 263, 217}, {"@TOTALOBS", 263, 218},
-    {"@NAME", 264, kMemberName},
-#define FILTER_OUTPUT(bit, member, shape, extra) {member, 264, kMemberEngine},
-#define SMOOTHER_OUTPUT(bit, member, shape, extra) {member, 264, kMemberEngine},
-#include "estimation/statespace/ss_outputs.def"
+    {"@EQNCOEF", 263, 15},  {"@EQNCOEFS", 263, 15},  {"@EQREGOBS", 263, 16},     {"@MEANDEP", 263, 1},
+    {"@SDDEP", 263, 3},     {"@SSR", 263, 6},        {"@AIC", 263, 212},         {"@COEF", 264, 201},
+    {"@COEFCOV", 264, 202}, {"@COEFS", 264, 201},    {"@COV", 264, 202},         {"@COVARIANCE", 264, 202},
+    {"@HQ", 263, 216},      {"@LOGL", 263, 214},     {"@NAME", 264, kMemberName}, {"@NCOEF", 263, 210},
+    {"@NCOEFS", 263, 210},  {"@NEQN", 263, 206},     {"@NEQNS", 263, 206},       {"@REGOBS", 263, 217},
+    {"@RESIDCOV", 264, 203}, {"@RESIDCOVA", 264, 203}, {"@SC", 263, 213},        {"@SCHWARZ", 263, 213},
+    {"@STDERR", 264, 204},  {"@STDERRS", 264, 204},  {"@TSTAT", 264, 205},       {"@TOTALOBS", 263, 218},
+    {"@TSTATS", 264, 205},
+    {"@PRED_SIGNAL", 264, kMemberEngine},     {"@PRED_SIGNALCOV", 264, kMemberEngine},
+    {"@PRED_SIGNALSE", 264, kMemberEngine},   {"@PRED_ERRCOV", 264, kMemberEngine},
+    {"@PRED_ERRCOVINV", 264, kMemberEngine},  {"@PRED_ERR", 264, kMemberEngine},
+    {"@PRED_ERRSE", 264, kMemberEngine},      {"@PRED_ERRSTD", 264, kMemberEngine},
+    {"@CURR_ERR", 264, kMemberEngine},        {"@CURR_GAIN", 264, kMemberEngine},
+    {"@PRED_STATEERR", 264, kMemberEngine},   {"@CURR_STATE", 264, kMemberEngine},
+    {"@CURR_STATECOV", 264, kMemberEngine},   {"@CURR_STATESE", 264, kMemberEngine},
+    {"@PRED_STATE", 264, kMemberEngine},      {"@PRED_STATECOV", 264, kMemberEngine},
+    {"@PRED_STATESE", 264, kMemberEngine},    {"@SM_R", 264, kMemberEngine},
+    {"@SM_E", 264, kMemberEngine},            {"@SM_N", 264, kMemberEngine},
+    {"@SM_D", 264, kMemberEngine},            {"@SM_DERIV", 264, kMemberEngine},
+    {"@SM_SIGNAL", 264, kMemberEngine},       {"@SM_SIGNALCOV", 264, kMemberEngine},
+    {"@SM_SIGNALSE", 264, kMemberEngine},     {"@SM_SIGNALERR", 264, kMemberEngine},
+    {"@SM_SIGNALERRCOV", 264, kMemberEngine}, {"@SM_SIGNALERRSE", 264, kMemberEngine},
+    {"@SM_SIGNALERRSTD", 264, kMemberEngine}, {"@SM_STATE", 264, kMemberEngine},
+    {"@SM_STATECOV", 264, kMemberEngine},     {"@SM_STATESE", 264, kMemberEngine},
+    {"@SM_STATEERR", 264, kMemberEngine},     {"@SM_STATEERRCOV", 264, kMemberEngine},
+    {"@SM_STATEERRSE", 264, kMemberEngine},   {"@SM_STATEERRSTD", 264, kMemberEngine},
+    {"@SM_CROSSERRCOV", 264, kMemberEngine},
     kEndOfKeywords,
 };
 
+// Views (codes below 200) and procedures; token and sub-code are the code.
+#define SS_WORD(word, code) {word, code, code}
 constexpr KeywordEntry kWords[] = {
-    {"SPEC", 0}, {"TEXT", 0}, {"OUTPUT", 1}, {"RESULTS", 1}, {"STATS", 1},
-    {"ML", kSSProcML}, {"APPEND", kSSProcAppend}, {"MAKEFILTER", kSSProcMakeFilter}, {"FORECAST", kSSProcForecast},
-    {"DEFAULT", 1}, kEndOfKeywords,
+    SS_WORD("SPEC", 0),          SS_WORD("TEXT", 0),         SS_WORD("STATS", 1),
+    SS_WORD("RESULTS", 1),       SS_WORD("OUTPUT", 1),       SS_WORD("STRUCTURE", 2),
+    SS_WORD("COEFCOV", 6),       SS_WORD("WALD", 7),         SS_WORD("GRAD", 8),
+    SS_WORD("GRADS", 8),         SS_WORD("RESIDS", 10),      SS_WORD("RESIDCOR", 11),
+    SS_WORD("RESIDCOV", 12),     SS_WORD("ENDOG", 13),       SS_WORD("SIGNALGRAPH", 15),
+    SS_WORD("SIGNALGRAPHS", 15), SS_WORD("STATEFINAL", 16),  SS_WORD("STATEINIT", 17),
+    SS_WORD("STATEGRAPH", 18),   SS_WORD("STATEGRAPHS", 18), SS_WORD("UPDATECOEF", 33),
+    SS_WORD("UPDATECOEFS", 33),  SS_WORD("ELLIPSE", 39),     SS_WORD("CELLIPSE", 39),
+    SS_WORD("ML", 201),          SS_WORD("MLE", 201),        SS_WORD("MAKESIGNAL", 202),
+    SS_WORD("MAKESIGNALS", 202), SS_WORD("MAKESTATE", 203),  SS_WORD("MAKESTATES", 203),
+    SS_WORD("MAKERESIDS", 204),  SS_WORD("MAKERESID", 204),  SS_WORD("MAKEENDOG", 205),
+    SS_WORD("MAKEFILTER", 206),  SS_WORD("APPEND", 207),     SS_WORD("ADD", 207),
+    SS_WORD("FORECAST", 208),    SS_WORD("FORC", 208),       SS_WORD("MAKEGRADS", 209),
+    SS_WORD("MAKEGRAD", 209),    SS_WORD("MAKEMODEL", 210),  SS_WORD("DEFAULT", 1),
+    {nullptr, -1, -1},
 };
+#undef SS_WORD
 
 std::string Upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -92,27 +124,6 @@ TriangularMatrix* SymmetricOf(const SSMatrix& source) {
         for (int j = 0; j <= i; ++j) *made->At(i, j) = source(i, j);
     return made;
 }
-
-// The estimates put into the coefficient objects for the life of a
-// computation, the previous values restored afterwards (the pending error
-// kept).
-class CoefficientBracket {
-public:
-    CoefficientBracket(StateSpace& ss, SSHandler& handler) : handler_(handler) {
-        for (size_t i = 0; i < handler.coefficients_.size(); ++i) {
-            saved_.push_back(*handler.coefficients_[i]);
-            if (ss.coefficients.Present() && static_cast<int>(i) < ss.coefficients.rows)
-                *handler.coefficients_[i] = ss.coefficients(static_cast<int>(i), 0);
-        }
-    }
-    ~CoefficientBracket() {
-        for (size_t i = 0; i < saved_.size(); ++i) *handler_.coefficients_[i] = saved_[i];
-    }
-
-private:
-    SSHandler& handler_;
-    std::vector<double> saved_;
-};
 
 }  // namespace
 
@@ -226,25 +237,113 @@ object* StateSpace::GetDataMember(const std::string& typed) {
             }
             return Scalar::ConstructValue(value);
         }
-        case kMemberEngine: {
-            if (!estimated) return invalid();
-            SSHandler handler(*this, false);
-            if (ErrorPending()) return nullptr;
-            CoefficientBracket bracket(*this, handler);
-            handler.ApplyInitialConditions();
-            std::vector<double> values;
-            if (smoother) handler.smoother->GetOutputMatrix(output->bit, values);
-            else handler.filter->GetOutputMatrix(output->bit, values);
-            if (ErrorPending()) return nullptr;
-            const int T = handler.observations;
-            const int stride = static_cast<int>(T > 0 ? values.size() / static_cast<size_t>(T) : 0);
-            auto* made = new Matrix(stride, T);
-            for (int t = 0; t < T; ++t)
-                for (int j = 0; j < stride; ++j) *made->ElementAt(j, t) = values[static_cast<size_t>(t) * stride + j];
-            return made;
-        }
+        case kMemberEngine: return EvaluateEngineMember(name);
         default: SetError(kErrorInternal); return nullptr;
     }
+}
+
+const KeywordEntry* StateSpaceViewWords() { return kWords; }
+
+object* StateSpace::EvaluateEngineMember(const std::string& name) {
+    if (ErrorPending()) return nullptr;
+    if (!estimated) {
+        SetErrorWithChars(kErrorObjectEstimatesNotValid, "Sspace", "");
+        return nullptr;
+    }
+    bool smoother = false;
+    const SSOutputInfo* output = FindSSOutputMember(name.c_str(), &smoother);
+    if (!output) {
+        SetError(kErrorInternal);
+        return nullptr;
+    }
+    // The smoother never computes this quantity: its block would be read
+    // unfilled (and it is sized for the joint disturbance, not per signal).
+    if (smoother && output->bit == kSmoothDeriv) {
+        SetErrorWithChars(kErrorNotAvailableYet, "@SM_DERIV", "");
+        return nullptr;
+    }
+    SSHandler handler(*this, false);
+    if (ErrorPending()) return nullptr;
+    std::vector<double> values;
+    {
+        SSEstimatesInCoefficients bracket(*this, handler);
+        handler.ApplyInitialConditions();
+        if (smoother) handler.smoother->GetOutputMatrix(output->bit, values);
+        else handler.filter->GetOutputMatrix(output->bit, values);
+    }
+    if (ErrorPending()) return nullptr;
+    const int T = handler.observations;
+    const int size = SSOutputStride(output->shape, handler.n, handler.m);
+    if (values.size() < static_cast<size_t>(T) * static_cast<size_t>(size)) {
+        SetError(kErrorInternal);
+        return nullptr;
+    }
+    // Observation t is element t of a vector, or column t.
+    if (size == 1) {
+        auto* made = new Vector(T, 0, 1);
+        for (int t = 0; t < T; ++t) *made->ElementAt(0, t) = values[static_cast<size_t>(t)];
+        return made;
+    }
+    auto* made = new Matrix(T, size);
+    for (int t = 0; t < T; ++t)
+        for (int j = 0; j < size; ++j) *made->ElementAt(t, j) = values[static_cast<size_t>(t) * size + j];
+    return made;
+}
+
+Table* StateSpace::MakeGradientSummaryTable() {
+    if (ErrorPending()) return nullptr;
+    SSHandler handler(*this, false);
+    if (ErrorPending()) return nullptr;
+    const int kk = handler.k;
+    if (kk == 0) {
+        if (estimated) SetErrorWithChars(kErrorNoCoefficients, "", "in state space");
+        else SetErrorWithChars(kErrorObjectEstimatesNotValid, "Sspace", ". Please initialize sspace.");
+        return nullptr;
+    }
+    std::vector<double> scores;
+    {
+        SSEstimatesInCoefficients bracket(*this, handler);
+        handler.ApplyInitialConditions();
+        handler.GradientsByObservation(scores, true);
+    }
+    if (ErrorPending()) return nullptr;
+    const int T = handler.observations;
+    std::vector<double> sums(static_cast<size_t>(kk), 0.0);
+    for (int t = 0; t < T; ++t)
+        for (int i = 0; i < kk; ++i) sums[static_cast<size_t>(i)] += scores[static_cast<size_t>(t) * kk + i];
+    auto table = std::make_unique<DenseTable>(4, kk + 10, 110, 0);
+    if (ErrorPending()) return nullptr;
+    table->SetColumnWidth(0, 150);
+    constexpr unsigned kLeft = 0, kRight = 2, kCentre = 4;
+    int row = 0;
+    table->WriteWrappedText(row, vstring((std::string("Gradients of the objective function at ") +
+                                          (estimated ? "estimated parameters" : "current parameters (invalid estimates)"))
+                                             .c_str()));
+    const std::string name = Upper(GetNameChars());
+    table->SetTextCharsAndFlags(0, row++, ("Sspace: " + (name.empty() ? std::string("Untitled") : name)).c_str(), kLeft);
+    table->SetTextCharsAndFlags(0, row++, "Method: Maximum likelihood", kLeft);
+    table->SetTextCharsAndFlags(0, row++,
+                                (std::string("Computed using ") + (fastDerivatives ? "fast" : "accurate") +
+                                 " numeric derivatives").c_str(), kLeft);
+    table->SetRowStyle(row++, kRowRule);
+    table->SetTextCharsAndFlags(0, row, "Coefficient", kCentre);
+    table->SetTextCharsAndFlags(1, row, "Sum  ", kRight);
+    table->SetTextCharsAndFlags(2, row, "Mean  ", kRight);
+    table->SetTextCharsAndFlags(3, row++, "Newton Dir.", kRight);
+    table->SetRowStyle(row++, kRowRule);
+    const bool covariance = estimated && coefficientCovariance.Present() && coefficientCovariance.rows == kk;
+    for (int i = 0; i < kk; ++i) {
+        double direction = covariance ? 0.0 : NA;
+        for (int j = 0; j < kk && covariance; ++j) direction += coefficientCovariance(i, j) * sums[static_cast<size_t>(j)];
+        const std::string label = i < static_cast<int>(coefficientNames.size()) ? coefficientNames[static_cast<size_t>(i)] : "";
+        table->SetTextCharsAndFlags(0, row, Upper(label).c_str(), kCentre);
+        table->SetNumberSpecAndFlags(1, row, sums[static_cast<size_t>(i)], -9, kRight);
+        table->SetNumberSpecAndFlags(2, row, T > 0 ? sums[static_cast<size_t>(i)] / T : NA, -9, kRight);
+        table->SetNumberSpecAndFlags(3, row++, direction, -9, kRight);
+    }
+    table->SetRowStyle(row++, kRowRule);
+    table->HideRowsFrom(row);
+    return table.release();
 }
 
 Table* StateSpace::MakeOutputTable() {
@@ -364,6 +463,46 @@ viewObject* StateSpace::RunProc(int* code, const OptionList& options, const vstr
             ForecastStateSpace(*this, record);
             *code = -1;
             return nullptr;
+        }
+        case kSSProcMakeSignals:
+        case kSSProcMakeStates:
+            MakeSelectedSeries(*code == kSSProcMakeStates, &options, &arguments);
+            *code = -1;
+            return nullptr;
+        case kSSProcMakeResids:
+            RefuseMakeResiduals();
+            *code = -1;
+            return nullptr;
+        case kSSProcMakeEndog:
+            MakeEndogGroup(arguments.c_str());
+            *code = -1;
+            return nullptr;
+        case kSSProcMakeGrads:
+            MakeGradients(arguments.c_str(), options);
+            *code = -1;
+            return nullptr;
+        case kSSViewUpdateCoefs:
+            UpdateCoefficients();
+            *code = -1;
+            return nullptr;
+        case kSSViewGradients: {
+            bool graphs = false, table = false;
+            for (int i = 0; i < options.count; ++i) {
+                const std::string option = Upper(options.items[i].c_str());
+                if (option == "G") graphs = true;
+                else if (option == "T") table = true;
+            }
+            if (graphs && table) {
+                SetErrorWithChars(kErrorSyntax, "", "in options");
+                return nullptr;
+            }
+            if (graphs || table) {
+                SetErrorWithChars(kErrorNotAvailableYet, graphs ? "The gradient graphs" : "The gradient table", "");
+                return nullptr;
+            }
+            Table* summary = MakeGradientSummaryTable();
+            *code = estimated ? kSSViewOutput : kSSViewSpecification;
+            return summary ? FinishView(*code, summary, nullptr, true) : nullptr;
         }
         default: return RunCommonProc(code, options, arguments);
     }
