@@ -11,6 +11,7 @@
 #include "core/text/current_error.h"
 #include "estimation/equation/method_codes.h"
 #include "estimation/equation/option_records.h"
+#include "estimation/statespace/ml_options.h"
 #include "estimation/statespace/ss_handler.h"
 
 void SSMatrix::Reset(int r, int c, double fill) {
@@ -44,19 +45,13 @@ void StateSpace::ClearEstimates() {
 
 void StateSpace::ApplyEstimationOptions() {
     if (ErrorPending()) return;
-    EquationOptions items;
-    for (int i = 0; i < kOptionCount; ++i) items.items[i] = options[i];
-    EqOptionsTran parsed;
-    parsed.ParseIterationOptions(&items);
+    const MLRunSettings settings = ReadMLOptionStrings(options, kOptionCount);
     if (ErrorPending()) return;
-    bhhh = 0;
-    for (const std::string& item : options)
-        if (!item.empty() && std::toupper(static_cast<unsigned char>(item[0])) == 'B' && item.find('=') == std::string::npos)
-            bhhh = 1;
-    showOptions = parsed.display ? 1 : 0;
-    fastDerivatives = parsed.fast ? 1 : 0;
-    maxIterations = parsed.Iterations().maxIterations;
-    convergence = parsed.Iterations().tolerance;
+    bhhh = settings.bhhh;
+    showOptions = settings.showOptions;
+    fastDerivatives = settings.fastDerivatives;
+    maxIterations = settings.maxIterations;
+    convergence = settings.convergence;
 }
 
 namespace {

@@ -124,6 +124,9 @@ public:
     void MakeEndogGroup(const std::string& name);
     // UPDATECOEF: the estimates written into the coefficient objects.
     void UpdateCoefficients();
+    // The auto-specification's text replaces the specification; the
+    // estimates are discarded (ss_autospec.cpp writes the text).
+    void GenerateAutoSpecification(const struct SSAutoSpecRecord& record);
     // MAKERESIDS: refused with a pointer to MAKESIGNALS(T=RESID).
     void RefuseMakeResiduals();
     // The one-step-ahead or smoothed output of an engine member (name upper
