@@ -1,5 +1,6 @@
 // Start-up of the window and dialog kit.
 #include "ui/band_pass_dialog.h"
+#include "ui/ml_options_dialog.h"
 #include "ui/binning_dialogs.h"
 #include "ui/covariance_dialog.h"
 #include "ui/edf_dialog.h"
@@ -92,6 +93,7 @@ void StartUi(DialogMode mode) {
     RegisterForeignFileDialogsWithTheKit();
     RegisterPrincipalComponentsDialogsWithTheKit();
     RegisterBandPassDialogWithTheKit();
+    RegisterMLOptionsDialogWithTheKit();
     RegisterHPFilterDialogWithTheKit();
     RegisterSmoothDialogWithTheKit();
     RegisterResampleDialogWithTheKit();

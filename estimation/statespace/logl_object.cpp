@@ -17,6 +17,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 
 #include "command/command_processor.h"
 #include "command/commands/declaration_commands.h"
@@ -113,6 +114,11 @@ void MLEobject::EstimateWithOptions(const std::vector<std::string>* optionItems)
         return;
     }
     sampleText = page->pageSample ? page->pageSample->GetText(true).c_str() : "";
+    EstimateFromSample();
+}
+
+void MLEobject::EstimateFromSample() {
+    if (ErrorPending()) return;
     // Start values from the PARAM lines.
     const std::string all = Text() ? Text() : "";
     size_t at = 0;
@@ -138,6 +144,44 @@ void MLEobject::EstimateWithOptions(const std::vector<std::string>* optionItems)
         ClearEstimates();
         messages = kept;
     }
+}
+
+int MLEobject::EstimateWithDialog() {
+    if (ErrorPending()) return 0;
+    const MLOptionsDialogAccess& dialog = GetMLOptionsDialogAccess();
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (!page) {
+        SetError(kErrorNoWorkfile);
+        return 0;
+    }
+    ApplyEstimationOptions();
+    if (ErrorPending()) return 0;
+    MLEstOptions record;
+    record.maxIterationsText = std::to_string(maxIterations);
+    char text[40];
+    std::snprintf(text, sizeof text, "%.12g", convergence);
+    record.convergenceText = text;
+    record.bhhh = bhhh;
+    record.marquardt = bhhh ? 0 : 1;
+    record.displaySettings = showOptions;
+    record.speed = fastDerivatives;
+    record.accuracy = fastDerivatives ? 0 : 1;
+    const std::string pageSample = page->pageSample ? page->pageSample->GetText(false).c_str() : "";
+    if (sampleText.empty()) sampleText = pageSample;
+    record.sampleText = sampleText;
+    for (;;) {
+        if (!dialog.RunMLOptionsDialog || !dialog.RunMLOptionsDialog(record)) return 0;
+        // Bad entries are corrected in the record and shown again.
+        if (record.Validate(pageSample)) break;
+    }
+    ClearEstimates();
+    sampleText = record.sampleText;
+    for (std::string& option : options) option.clear();
+    const std::vector<std::string> items = record.ToOptionItems();
+    for (size_t i = 0; i < items.size() && i < static_cast<size_t>(kOptionCount); ++i) options[i] = items[i];
+    ApplyEstimationOptions();
+    EstimateFromSample();
+    return estimated;
 }
 
 void MLEobject::CopyFrom(const MLEobject& source) {

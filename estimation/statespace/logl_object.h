@@ -43,7 +43,9 @@ public:
     // ML: the option strings replaced (when given), the estimates cleared,
     // the page's sample taken, the start values applied, one estimation.
     void EstimateWithOptions(const std::vector<std::string>* optionItems);
-    // The option strings of a dialog record, then the estimation.
+    // The estimation through the options dialog, shown again until its
+    // entries are valid; Cancel estimates nothing. 1 when it estimated.
+    int EstimateWithDialog();
     void CopyFrom(const MLEobject& source);
     // The estimates into the coefficient objects (keep: their own values
     // saved for RestoreCoefs, nothing marked modified) and back.
@@ -89,6 +91,9 @@ public:
     double convergence = 0.0001;
 
 private:
+    // Start values, then one estimation over the sample text.
+    void EstimateFromSample();
+
     std::unique_ptr<coef_list> coefficientList_;
     std::vector<double> savedValues_;
     bool coefsHeld_ = false;

@@ -87,3 +87,15 @@ MLRunSettings ReadMLOptionStrings(const std::string* options, int count) {
     return settings;
 }
 
+namespace {
+
+MLOptionsDialogAccess& DialogAccess() {
+    static MLOptionsDialogAccess* access = new MLOptionsDialogAccess;
+    return *access;
+}
+
+}  // namespace
+
+void RegisterMLOptionsDialogAccess(const MLOptionsDialogAccess& access) { DialogAccess() = access; }
+const MLOptionsDialogAccess& GetMLOptionsDialogAccess() { return DialogAccess(); }
+

@@ -42,3 +42,11 @@ struct MLRunSettings {
 };
 MLRunSettings ReadMLOptionStrings(const std::string* options, int count);
 
+// The estimation options dialog "ML_ADVEST" over the record, shown by the
+// interface library: 1 on OK (the record edited), 0 otherwise.
+struct MLOptionsDialogAccess {
+    int (*RunMLOptionsDialog)(MLEstOptions& record) = nullptr;
+};
+void RegisterMLOptionsDialogAccess(const MLOptionsDialogAccess& access);
+const MLOptionsDialogAccess& GetMLOptionsDialogAccess();
+
