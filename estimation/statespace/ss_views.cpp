@@ -400,19 +400,171 @@ Table* StateSpace::MakeOutputTable() {
     return table.release();
 }
 
+namespace {
+
+std::vector<std::string> UpperNames(const std::vector<std::string>& names) {
+    std::vector<std::string> upper;
+    for (const std::string& name : names) upper.push_back(Upper(name));
+    return upper;
+}
+
+// A matrix with its row and column labels under a title (no row labels:
+// one unlabelled row).
+Table* LabeledSSTable(const char* title, const std::vector<std::string>& rowLabels,
+                      const std::vector<std::string>& columnLabels, const SSMatrix& values) {
+    if (ErrorPending()) return nullptr;
+    auto table = std::make_unique<DenseTable>(values.columns + 1, values.rows + 1, 120, 0);
+    if (ErrorPending()) return nullptr;
+    table->SetTitle(vstring(title));
+    for (int j = 0; j < values.columns; ++j)
+        table->SetTextCharsAndFlags(j + 1, 0, j < static_cast<int>(columnLabels.size()) ? columnLabels[static_cast<size_t>(j)].c_str() : "", 2);
+    for (int i = 0; i < values.rows; ++i) {
+        table->SetTextCharsAndFlags(0, i + 1, i < static_cast<int>(rowLabels.size()) ? rowLabels[static_cast<size_t>(i)].c_str() : "", 0);
+        for (int j = 0; j < values.columns; ++j) table->SetNumberSpecAndFlags(j + 1, i + 1, values(i, j), -9, 2);
+    }
+    return table.release();
+}
+
+}  // namespace
+
+Table* StateSpace::MakeResidualMomentTable(bool correlation) {
+    if (ErrorPending()) return nullptr;
+    if (!estimated) {
+        SetErrorWithChars(kErrorObjectEstimatesNotValid, "Sspace", "");
+        return nullptr;
+    }
+    SSHandler handler(*this, false);
+    if (ErrorPending()) return nullptr;
+    std::vector<double> residuals;
+    {
+        SSEstimatesInCoefficients bracket(*this, handler);
+        handler.ApplyInitialConditions();
+        handler.filter->GetOutputMatrix(kFilterPredErrStd, residuals);
+    }
+    if (ErrorPending()) return nullptr;
+    const int T = handler.observations, nn = handler.n;
+    // Moments over the observations where every standardized residual
+    // exists, divided by their number.
+    std::vector<double> mean(static_cast<size_t>(nn), 0.0);
+    int used = 0;
+    auto complete = [&](int t) {
+        for (int i = 0; i < nn; ++i)
+            if (IsMissing(residuals[static_cast<size_t>(t) * nn + i])) return false;
+        return true;
+    };
+    for (int t = 0; t < T; ++t)
+        if (complete(t)) {
+            ++used;
+            for (int i = 0; i < nn; ++i) mean[static_cast<size_t>(i)] += residuals[static_cast<size_t>(t) * nn + i];
+        }
+    SSMatrix moments;
+    moments.Reset(nn, nn, NA);
+    if (used > 0) {
+        for (double& value : mean) value /= used;
+        for (int i = 0; i < nn; ++i)
+            for (int j = 0; j < nn; ++j) {
+                double sum = 0.0;
+                for (int t = 0; t < T; ++t)
+                    if (complete(t))
+                        sum += (residuals[static_cast<size_t>(t) * nn + i] - mean[static_cast<size_t>(i)]) *
+                               (residuals[static_cast<size_t>(t) * nn + j] - mean[static_cast<size_t>(j)]);
+                moments(i, j) = sum / used;
+            }
+        if (correlation) {
+            SSMatrix covariance = moments;
+            for (int i = 0; i < nn; ++i)
+                for (int j = 0; j < nn; ++j)
+                    moments(i, j) = covariance(i, j) / std::sqrt(covariance(i, i) * covariance(j, j));
+        }
+    }
+    const std::vector<std::string> names = UpperNames(signalNames);
+    return LabeledSSTable(correlation ? "Residual Correlation Matrix" : "Residual Covariance Matrix", names, names, moments);
+}
+
+Table* StateSpace::MakeStateTable(bool vector, bool initial) {
+    if (ErrorPending()) return nullptr;
+    SSMatrix values;
+    if (estimated) {
+        values = initial ? (vector ? initialState : initialStateVariance) : (vector ? finalState : finalStateVariance);
+    } else if (!initial) {
+        SetErrorWithChars(kErrorObjectEstimatesNotValid, "Sspace", "");
+        return nullptr;
+    } else {
+        // Not estimated: the priors of the specification, or the defaults.
+        SSHandler handler(*this, false);
+        if (ErrorPending()) return nullptr;
+        handler.ApplyInitialConditions();
+        if (ErrorPending()) return nullptr;
+        const std::vector<double>& mean = handler.filter->InitialMean();
+        const std::vector<double>& variance = handler.filter->InitialVariance();
+        const int mm = handler.m;
+        if (vector) {
+            values.Reset(mm, 1, NA);
+            for (int i = 0; i < mm; ++i) values(i, 0) = mean[static_cast<size_t>(i)];
+        } else {
+            values.Reset(mm, mm, NA);
+            for (int i = 0; i < mm; ++i)
+                for (int j = 0; j < mm; ++j) values(i, j) = variance[static_cast<size_t>(i * mm + j)];
+        }
+    }
+    const std::vector<std::string> names = UpperNames(stateNames);
+    const std::string title = std::string(initial ? "Initial State " : "Final State ") + (vector ? "Vector" : "Covariance Matrix");
+    if (vector) {
+        // One row of the states.
+        SSMatrix row;
+        row.Reset(1, values.rows, NA);
+        for (int i = 0; i < values.rows; ++i) row(0, i) = values(i, 0);
+        return LabeledSSTable(title.c_str(), {}, names, row);
+    }
+    return LabeledSSTable(title.c_str(), names, names, values);
+}
+
 viewObject* StateSpace::MakeView(int viewCode, int flag) {
     (void)flag;
     if (viewCode < 0) viewCode = estimated ? kSSViewOutput : kSSViewSpecification;
-    if (!estimated && viewCode == kSSViewOutput) viewCode = kSSViewSpecification;
     viewObject* view = nullptr;
-    if (viewCode == kSSViewOutput) {
-        view = MakeOutputTable();
-    } else {
-        auto* made = new TextObject();
-        made->SetText(text.c_str());
-        view = made;
+    int recorded = viewCode;
+    switch (viewCode) {
+        case kSSViewOutput: view = MakeOutputTable(); break;
+        case kSSViewCoefCov:
+            if (k == 0) {
+                SetErrorWithChars(kErrorNoCoefficients, "", "in state space");
+                break;
+            }
+            if (!estimated) {
+                SetErrorWithChars(kErrorObjectEstimatesNotValid, "Sspace", "");
+                break;
+            }
+            view = LabeledSSTable("Coefficient Covariance Matrix", UpperNames(coefficientNames),
+                                  UpperNames(coefficientNames), coefficientCovariance);
+            break;
+        case kSSViewResidCorrelation:
+        case kSSViewResidCovariance: view = MakeResidualMomentTable(viewCode == kSSViewResidCorrelation); break;
+        case kSSViewGradientSummary:
+            view = MakeGradientSummaryTable();
+            recorded = estimated ? kSSViewOutput : kSSViewSpecification;
+            break;
+        case kSSViewInitialVector:
+        case kSSViewInitialCovariance:
+        case kSSViewFinalVector:
+        case kSSViewFinalCovariance:
+            view = MakeStateTable(viewCode == kSSViewInitialVector || viewCode == kSSViewFinalVector,
+                                  viewCode <= kSSViewInitialCovariance);
+            break;
+        case 9: case 10: case 14: case 15: case 24: case kSSViewEllipse:
+            // The graph views wait for the graph library's layers.
+            if (!estimated && viewCode != 14) SetErrorWithChars(kErrorObjectEstimatesNotValid, "Sspace", "");
+            else SetErrorWithChars(kErrorNotAvailableYet, "The state space graph views", "");
+            break;
+        default: {
+            auto* made = new TextObject();
+            made->SetText(text.c_str());
+            view = made;
+            recorded = kSSViewSpecification;
+        }
     }
-    return FinishView(viewCode, view, nullptr, true);
+    if (!view) return nullptr;
+    return FinishView(recorded, view, nullptr, true);
 }
 
 viewObject* StateSpace::RunProc(int* code, const OptionList& options, const vstring& arguments) {
@@ -481,6 +633,14 @@ viewObject* StateSpace::RunProc(int* code, const OptionList& options, const vstr
             MakeGradients(arguments.c_str(), options);
             *code = -1;
             return nullptr;
+        case kSSViewStateFinal:
+        case kSSViewStateInit: {
+            bool covariance = false;
+            for (int i = 0; i < options.count; ++i)
+                if (Upper(options.items[i].c_str()) == "C") covariance = true;
+            Table* table = MakeStateTable(!covariance, *code == kSSViewStateInit);
+            return table ? FinishView(*code, table, nullptr, true) : nullptr;
+        }
         case kSSViewUpdateCoefs:
             UpdateCoefficients();
             *code = -1;

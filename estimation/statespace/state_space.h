@@ -153,6 +153,12 @@ public:
     // log likelihood's gradient at the estimates (or at the coefficients'
     // current values when the estimates are not valid).
     Table* MakeGradientSummaryTable();
+    // RESIDCOV and RESIDCOR: the moments of the standardized one-step
+    // signal residuals.
+    Table* MakeResidualMomentTable(bool correlation);
+    // STATEINIT and STATEFINAL: the vector or the covariance; the initial
+    // state of an object never estimated from its priors or defaults.
+    Table* MakeStateTable(bool vector, bool initial);
 
     // --- fields ------------------------------------------------------------------------------
     std::string text;

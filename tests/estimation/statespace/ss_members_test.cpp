@@ -26,6 +26,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/option_list.h"
 #include "estimation/statespace/ss_output_selection.h"
+#include "output/table/table.h"
 #include "ss_fixture.h"
 
 namespace {
@@ -261,6 +262,49 @@ TEST_F(SSMembersTest, MakeGradsAndMakeResids) {
     ClearError();
     ss_->RefuseMakeResiduals();
     EXPECT_NE(std::string(CurrentError().subject.c_str()).find("MAKESIGNALS(T=RESID)"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+class SSViewsTest : public SSMembersTest {};
+
+TEST_F(SSViewsTest, ViewsOfAnObjectNeverEstimated) {
+    MakePage(100);
+    AddSeries("NILE", NileData());
+    ss_ = Spec(kNileSpec);
+    for (int code : {1, 10, 11, 22}) {
+        ClearError();
+        EXPECT_EQ(ss_->MakeView(code, 0), nullptr) << code;
+        EXPECT_EQ(ErrorCode(), 635) << code;
+    }
+    ClearError();
+    // The initial state comes from the defaults: a diffuse level.
+    std::unique_ptr<Table> initial(ss_->MakeStateTable(true, true));
+    EXPECT_NE(initial, nullptr) << ErrorCode();
+    // No coefficients: the covariance view refuses.
+    EXPECT_EQ(ss_->MakeView(6, 0), nullptr);
+    EXPECT_EQ(ErrorCode(), 24);
+    ClearError();
+}
+
+TEST_F(SSViewsTest, GradientOptionsAndResidualMoments) {
+    TwoByThree();
+    OptionList both;
+    both.Add("G");
+    both.Add("T");
+    int code = 8;
+    EXPECT_EQ(ss_->RunProc(&code, both, vstring("")), nullptr);
+    EXPECT_EQ(ErrorCode(), 14);
+    EXPECT_STREQ(CurrentError().detail.c_str(), "in options");
+    ClearError();
+    // The residual correlation of standardized residuals has a unit
+    // diagonal.
+    std::unique_ptr<Table> correlation(ss_->MakeResidualMomentTable(true));
+    ASSERT_NE(correlation, nullptr) << ErrorCode();
+    std::unique_ptr<Table> final(ss_->MakeStateTable(false, false));
+    EXPECT_NE(final, nullptr);
 }
 
 }  // namespace
