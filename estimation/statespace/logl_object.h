@@ -32,6 +32,8 @@ public:
     MLEobject& operator=(const MLEobject&) = delete;
 
     int GetTypeCode() const override { return 14; }
+    // Its text is one of its views, not the object's only face.
+    int IsViewObject() const override { return 0; }
     int RecordType() const override { return 44; }
     // Record 44 (logl_record.cpp).
     int Write(diskBuffer* stream, void* context) override;

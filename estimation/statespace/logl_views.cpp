@@ -221,7 +221,11 @@ Table* MLEobject::MakeOutputTable() {
     table->SetTextCharsAndFlags(0, row++, (std::string("Method: Maximum Likelihood") + (optionB ? " (BHHH)" : " (Marquardt)")).c_str(), kLeft);
     table->SetTextCharsAndFlags(0, row++, FormatDateTimeHeader(static_cast<time_t>(estimationTime)).c_str(), kLeft);
     for (const std::string& line : messages)
-        if (!line.empty()) table->WriteWrappedText(row, vstring(line.c_str()));
+        if (!line.empty()) {
+            // The row counter stops on the last row written.
+            table->WriteWrappedText(row, vstring(line.c_str()));
+            ++row;
+        }
     table->SetRowStyle(row++, kRowRule);
     const char* heads[4] = {"Coefficient", "Std. Error", "z-Statistic", "Prob.  "};
     for (int c = 0; c < 4; ++c) table->SetTextCharsAndFlags(c + 1, row, heads[c], kRight);
@@ -314,6 +318,7 @@ Table* MLEobject::MakeGradientSummaryTable() {
     int row = 0;
     table->WriteWrappedText(row, vstring((std::string("Gradient of objective function at ") +
                                           (estimated ? "estimated parameters" : "current parameters (invalid estimates)")).c_str()));
+    ++row;
     table->SetTextCharsAndFlags(0, row++, ("LogL: " + TitleName(*this)).c_str(), kLeft);
     table->SetTextCharsAndFlags(0, row++, "Method: Maximum likelihood", kLeft);
     if (user > 0)

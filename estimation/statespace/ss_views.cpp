@@ -319,6 +319,7 @@ Table* StateSpace::MakeGradientSummaryTable() {
     table->WriteWrappedText(row, vstring((std::string("Gradients of the objective function at ") +
                                           (estimated ? "estimated parameters" : "current parameters (invalid estimates)"))
                                              .c_str()));
+    ++row;
     const std::string name = Upper(GetNameChars());
     table->SetTextCharsAndFlags(0, row++, ("Sspace: " + (name.empty() ? std::string("Untitled") : name)).c_str(), kLeft);
     table->SetTextCharsAndFlags(0, row++, "Method: Maximum likelihood", kLeft);

@@ -29,6 +29,7 @@
 #include "workfile/file/object_factory.h"
 #include "workfile/file/record_layout.h"
 #include "workfile/file/work_io_file.h"
+#include "output/table/table.h"
 #include "ss_fixture.h"
 
 namespace {
@@ -300,6 +301,18 @@ TEST_F(LoglTest, Record44RoundTrips) {
         EXPECT_EQ(ErrorCode(), kErrorRecordOverrun) << at;
     }
     ClearError();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoglTest, OutputTableOfAnEstimatedObject) {
+    auto o = Logl(kNormal);
+    o->EstimateWithOptions(nullptr);
+    ASSERT_TRUE(o->IsEstimated());
+    std::unique_ptr<Table> table(o->MakeOutputTable());
+    ASSERT_NE(table, nullptr) << ErrorCode() << " " << GetErrorMessage().c_str();
 }
 
 }  // namespace
