@@ -1,7 +1,6 @@
 // Start-up of the window and dialog kit.
 #include "ui/band_pass_dialog.h"
 #include "ui/ml_options_dialog.h"
-#include "ui/sample_obs_dialog.h"
 #include "ui/binning_dialogs.h"
 #include "ui/covariance_dialog.h"
 #include "ui/edf_dialog.h"
@@ -95,7 +94,6 @@ void StartUi(DialogMode mode) {
     RegisterPrincipalComponentsDialogsWithTheKit();
     RegisterBandPassDialogWithTheKit();
     RegisterMLOptionsDialogWithTheKit();
-    RegisterSampleObsDialogWithTheKit();
     RegisterHPFilterDialogWithTheKit();
     RegisterSmoothDialogWithTheKit();
     RegisterResampleDialogWithTheKit();

@@ -7,21 +7,10 @@
 #include "core/objects/current_page.h"
 #include "core/text/current_error.h"
 #include "data/samples/sample.h"
+#include "estimation/equation/wald_dialog_access.h"
 #include "estimation/statespace/ss_specification.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
-
-namespace {
-
-SampleObsDialogAccess& Access() {
-    static SampleObsDialogAccess* access = new SampleObsDialogAccess;
-    return *access;
-}
-
-}  // namespace
-
-void RegisterSampleObsDialogAccess(const SampleObsDialogAccess& access) { Access() = access; }
-const SampleObsDialogAccess& GetSampleObsDialogAccess() { return Access(); }
 
 std::string PageObservationLabel(int obs) {
     workfile* page = ActivePageOf(GetCurrentWorkfile());
@@ -51,9 +40,10 @@ int ParseSampleObservation(const std::string& text) {
 }
 
 int AskSampleObservation(int obs) {
-    if (ErrorPending() || !Access().AskObservation) return -1;
+    const WaldDialogAccess& dialogs = GetWaldDialogAccess();
+    if (ErrorPending() || !dialogs.AskObservation) return -1;
     std::string text = PageObservationLabel(obs);
     if (text.size() > 15) text.resize(15);
-    if (!Access().AskObservation(text)) return -1;
+    if (!dialogs.AskObservation(text)) return -1;
     return ParseSampleObservation(text);
 }

@@ -1,9 +1,11 @@
-// The observation dialog through the scripted driver: the date it offers
-// on a quarterly page, the observations typed texts name, and Cancel.
+// The observation dialog (the Wald test's) through the scripted driver:
+// the date it offers on a quarterly page, the observations typed texts
+// name, and Cancel.
 #include <string>
 
 #include "estimation/statespace/sample_obs_dialog.h"
-#include "ui/sample_obs_dialog.h"
+#include "ui/message_box.h"
+#include "ui/wald_dialogs.h"
 #include "ui_fixture.h"
 #include "workfile/pages/page_creation.h"
 
@@ -13,21 +15,21 @@ class SampleObsDialogTest : public uitest::KitTest {
 protected:
     void SetUp() override {
         KitTest::SetUp();
-        RegisterSampleObsDialogWithTheKit();
+        RegisterWaldDialogsWithTheKit();
         CreatePage(nullptr, CreationFrequency("Q"), "1990Q1", "1999Q4", 0, nullptr, nullptr);
         ASSERT_FALSE(ErrorPending()) << ErrorCode();
     }
 };
 
 TEST_F(SampleObsDialogTest, OffersTheDateAndReadsTheAnswer) {
-    driver.Answer("SampleSingleObs", kIdOk, {ControlInput::Text(kSampleObsEdit, "@last")});
+    driver.Answer("SAMPLESINGLEOBS", kIdOk, {ControlInput::Text(kOneEditId, "@last")});
     EXPECT_EQ(AskSampleObservation(0), 39);
     const ShownDialog& shown = driver.Transcript().at(0);
     EXPECT_EQ(shown.caption, "Observation");
-    EXPECT_EQ(shown.TextOf(kSampleObsEdit), "1990Q1");
-    driver.Answer("SampleSingleObs", kIdOk, {});
+    EXPECT_EQ(shown.TextOf(kOneEditId), "1990Q1");
+    driver.Answer("SAMPLESINGLEOBS", kIdOk, {});
     EXPECT_EQ(AskSampleObservation(5), 5) << "the offered date itself";
-    driver.Answer("SampleSingleObs", kIdCancel, {ControlInput::Text(kSampleObsEdit, "1995Q1")});
+    driver.Answer("SAMPLESINGLEOBS", kIdCancel, {ControlInput::Text(kOneEditId, "1995Q1")});
     EXPECT_EQ(AskSampleObservation(0), -1);
     EXPECT_FALSE(ErrorPending());
 }
