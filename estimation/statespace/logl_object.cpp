@@ -148,32 +148,17 @@ void MLEobject::EstimateFromSample() {
 
 int MLEobject::EstimateWithDialog() {
     if (ErrorPending()) return 0;
-    const MLOptionsDialogAccess& dialog = GetMLOptionsDialogAccess();
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     if (!page) {
         SetError(kErrorNoWorkfile);
         return 0;
     }
-    ApplyEstimationOptions();
+    const MLRunSettings settings = ReadMLOptionStrings(options, kOptionCount);
     if (ErrorPending()) return 0;
-    MLEstOptions record;
-    record.maxIterationsText = std::to_string(maxIterations);
-    char text[40];
-    std::snprintf(text, sizeof text, "%.12g", convergence);
-    record.convergenceText = text;
-    record.bhhh = bhhh;
-    record.marquardt = bhhh ? 0 : 1;
-    record.displaySettings = showOptions;
-    record.speed = fastDerivatives;
-    record.accuracy = fastDerivatives ? 0 : 1;
     const std::string pageSample = page->pageSample ? page->pageSample->GetText(false).c_str() : "";
     if (sampleText.empty()) sampleText = pageSample;
-    record.sampleText = sampleText;
-    for (;;) {
-        if (!dialog.RunMLOptionsDialog || !dialog.RunMLOptionsDialog(record)) return 0;
-        // Bad entries are corrected in the record and shown again.
-        if (record.Validate(pageSample)) break;
-    }
+    MLEstOptions record;
+    if (!EditMLOptionsInDialog(record, settings, sampleText, pageSample)) return 0;
     ClearEstimates();
     sampleText = record.sampleText;
     for (std::string& option : options) option.clear();

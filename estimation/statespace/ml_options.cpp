@@ -97,5 +97,25 @@ MLOptionsDialogAccess& DialogAccess() {
 }  // namespace
 
 void RegisterMLOptionsDialogAccess(const MLOptionsDialogAccess& access) { DialogAccess() = access; }
+
+bool EditMLOptionsInDialog(MLEstOptions& record, const MLRunSettings& settings, const std::string& sampleText,
+                           const std::string& pageSample) {
+    const MLOptionsDialogAccess& dialog = DialogAccess();
+    if (ErrorPending() || !dialog.RunMLOptionsDialog) return false;
+    record.maxIterationsText = std::to_string(settings.maxIterations);
+    char text[40];
+    std::snprintf(text, sizeof text, "%.12g", settings.convergence);
+    record.convergenceText = text;
+    record.bhhh = settings.bhhh;
+    record.marquardt = settings.bhhh ? 0 : 1;
+    record.displaySettings = settings.showOptions;
+    record.speed = settings.fastDerivatives;
+    record.accuracy = settings.fastDerivatives ? 0 : 1;
+    record.sampleText = sampleText.empty() ? pageSample : sampleText;
+    for (;;) {
+        if (!dialog.RunMLOptionsDialog(record)) return false;
+        if (record.Validate(pageSample)) return true;
+    }
+}
 const MLOptionsDialogAccess& GetMLOptionsDialogAccess() { return DialogAccess(); }
 

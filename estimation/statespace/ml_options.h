@@ -48,5 +48,10 @@ struct MLOptionsDialogAccess {
     int (*RunMLOptionsDialog)(MLEstOptions& record) = nullptr;
 };
 void RegisterMLOptionsDialogAccess(const MLOptionsDialogAccess& access);
+// The record filled from what the option strings set and the sample text,
+// then the dialog until its entries are valid (the bad ones corrected and
+// shown again). False on Cancel or without the dialog.
+bool EditMLOptionsInDialog(MLEstOptions& record, const MLRunSettings& settings, const std::string& sampleText,
+                           const std::string& pageSample);
 const MLOptionsDialogAccess& GetMLOptionsDialogAccess();
 

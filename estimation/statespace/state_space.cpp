@@ -7,12 +7,17 @@
 #include <cmath>
 
 #include "core/numbers/na.h"
+#include "core/objects/current_page.h"
 #include "core/objects/option_list.h"
+#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
+#include "data/samples/sample.h"
 #include "estimation/equation/method_codes.h"
 #include "estimation/equation/option_records.h"
 #include "estimation/statespace/ml_options.h"
 #include "estimation/statespace/ss_handler.h"
+#include "workfile/pages/workbook.h"
+#include "workfile/pages/workfile.h"
 
 void SSMatrix::Reset(int r, int c, double fill) {
     rows = r;
@@ -109,7 +114,7 @@ void StateSpace::CopyFrom(const StateSpace& source) {
     finalStateVariance = source.finalStateVariance;
 }
 
-void StateSpace::EstimateML(const std::vector<std::string>* optionItems) {
+void StateSpace::EstimateML(const std::vector<std::string>* optionItems, const std::string* sample) {
     if (ErrorPending()) return;
     if (optionItems) {
         for (std::string& item : options) item.clear();
@@ -117,11 +122,28 @@ void StateSpace::EstimateML(const std::vector<std::string>* optionItems) {
             options[i] = (*optionItems)[i];
     }
     ClearEstimates();
-    sampleText.clear();
+    sampleText = sample ? *sample : std::string();
     SSHandler handler(*this, false);
     if (ErrorPending()) return;
     handler.Estimate();
     if (ErrorPending()) ClearEstimates();
+}
+
+int StateSpace::EstimateWithDialog() {
+    if (ErrorPending()) return 0;
+    if (IsProgramRunning()) {
+        const std::vector<std::string> items(options, options + kOptionCount);
+        EstimateML(&items);
+        return estimated;
+    }
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    const std::string pageSample = page && page->pageSample ? page->pageSample->GetText(false).c_str() : "";
+    const MLRunSettings settings = ReadMLOptionStrings(options, kOptionCount);
+    MLEstOptions record;
+    if (!EditMLOptionsInDialog(record, settings, sampleText, pageSample)) return 0;
+    const std::vector<std::string> items = record.ToOptionItems();
+    EstimateML(&items, &record.sampleText);
+    return estimated;
 }
 
 void StateSpace::AppendLine(const std::string& line) {

@@ -110,7 +110,11 @@ public:
     // --- procedures ---------------------------------------------------------------------------
     // ML: options copied in, estimates cleared, the page's sample taken, a
     // handler estimates; the object keeps what the estimation stored.
-    void EstimateML(const std::vector<std::string>* optionItems);
+    // sample: the estimation sample's text (null: the page's current one).
+    void EstimateML(const std::vector<std::string>* optionItems, const std::string* sample = nullptr);
+    // ML through the options dialog (not while a program runs: then the
+    // stored options as they are). 1 when it estimated.
+    int EstimateWithDialog();
     // APPEND: one line added; the estimates are discarded.
     void AppendLine(const std::string& line);
     // MAKESIGNALS (states false) and MAKESTATES (ss_procedures.cpp): the

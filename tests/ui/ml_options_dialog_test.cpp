@@ -8,6 +8,7 @@
 #include "data/series/series.h"
 #include "estimation/statespace/logl_object.h"
 #include "estimation/statespace/ml_options.h"
+#include "estimation/statespace/state_space.h"
 #include "ui/ml_options_dialog.h"
 #include "ui_fixture.h"
 #include "workfile/pages/page_creation.h"
@@ -73,6 +74,30 @@ TEST_F(MLOptionsDialogTest, LikelihoodEstimatedThroughTheDialog) {
     EXPECT_EQ(o.options[0], "M=500");
     EXPECT_EQ(o.options[3], "-SHOWOPTS");
     EXPECT_TRUE(o.IsEstimated());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MLOptionsDialogTest, StateSpaceEstimatedThroughTheDialog) {
+    CreateUndatedPage(nullptr, 40, nullptr, nullptr);
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    ASSERT_NE(page, nullptr);
+    auto* y = new series("Y", 1, 1, kSeriesStored);
+    for (int t = 0; t < 40; ++t) y->SetValue(t, std::sin(0.3 * t) + 0.05 * t);
+    page->AddObject(y);
+    StateSpace ss;
+    ss.text = "@signal Y = SV1 + [VAR = EXP(C(1))]\r\n@state SV1 = SV1(-1) + [VAR = EXP(C(2))]\r\n@param C(1) -2 C(2) -3\r\n";
+    // BHHH over the first 30 observations.
+    driver.Answer("ML_ADVEST", kIdOk,
+                  {ControlInput::Value(kMLBhhhRadio, 1), ControlInput::Text(kMLSampleEdit, "1 30")});
+    EXPECT_EQ(ss.EstimateWithDialog(), 1) << ErrorCode();
+    EXPECT_EQ(ss.options[0], "B");
+    EXPECT_EQ(ss.nobs, 30);
+    driver.Answer("ML_ADVEST", kIdCancel, {});
+    EXPECT_EQ(ss.EstimateWithDialog(), 0);
+    EXPECT_TRUE(ss.IsEstimated()) << "Cancel keeps the estimates";
 }
 
 }  // namespace
