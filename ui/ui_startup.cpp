@@ -1,6 +1,7 @@
 // Start-up of the window and dialog kit.
 #include "ui/band_pass_dialog.h"
 #include "ui/ml_options_dialog.h"
+#include "ui/ss_autospec_sheet.h"
 #include "ui/binning_dialogs.h"
 #include "ui/covariance_dialog.h"
 #include "ui/edf_dialog.h"
@@ -94,6 +95,7 @@ void StartUi(DialogMode mode) {
     RegisterPrincipalComponentsDialogsWithTheKit();
     RegisterBandPassDialogWithTheKit();
     RegisterMLOptionsDialogWithTheKit();
+    RegisterSSAutoSpecSheetWithTheKit();
     RegisterHPFilterDialogWithTheKit();
     RegisterSmoothDialogWithTheKit();
     RegisterResampleDialogWithTheKit();

@@ -25,3 +25,13 @@ struct SSAutoSpecRecord {
 
 // The specification text for the record, lines ended by CR LF.
 std::string GenerateAutoSpecificationText(const SSAutoSpecRecord& record);
+
+// The three pages of the "Auto-Specification" sheet over the record,
+// shown by the interface library: 1 on OK (the record edited), otherwise
+// 0 (2 when the sheet cannot be made).
+struct SSAutoSpecSheetAccess {
+    int (*RunAutoSpecSheet)(SSAutoSpecRecord& record) = nullptr;
+};
+void RegisterSSAutoSpecSheetAccess(const SSAutoSpecSheetAccess& access);
+const SSAutoSpecSheetAccess& GetSSAutoSpecSheetAccess();
+

@@ -552,6 +552,14 @@ viewObject* StateSpace::MakeView(int viewCode, int flag) {
             view = MakeStateTable(viewCode == kSSViewInitialVector || viewCode == kSSViewFinalVector,
                                   viewCode <= kSSViewInitialCovariance);
             break;
+        case kSSViewAutoSpecify: {
+            AutoSpecify();
+            auto* made = new TextObject();
+            made->SetText(text.c_str());
+            view = made;
+            recorded = kSSViewSpecification;
+            break;
+        }
         case 9: case 10: case 14: case 15: case 24: case kSSViewEllipse:
             // The graph views wait for the graph library's layers.
             if (!estimated && viewCode != 14) SetErrorWithChars(kErrorObjectEstimatesNotValid, "Sspace", "");

@@ -53,6 +53,7 @@ enum StateSpaceViewCode : int {
     kSSViewFinalVector = 22,
     kSSViewFinalCovariance = 23,
     kSSViewUpdateCoefs = 33,
+    kSSViewAutoSpecify = 34,
     kSSViewEllipse = 39,
     kSSProcML = 201,
     kSSProcMakeSignals = 202,
@@ -131,6 +132,9 @@ public:
     // The auto-specification's text replaces the specification; the
     // estimates are discarded (ss_autospec.cpp writes the text).
     void GenerateAutoSpecification(const struct SSAutoSpecRecord& record);
+    // The auto-specification sheet, then the text on OK: 1 when the
+    // specification was replaced, 0 on Cancel (the object unchanged).
+    int AutoSpecify();
     // MAKERESIDS: refused with a pointer to MAKESIGNALS(T=RESID).
     void RefuseMakeResiduals();
     // The one-step-ahead or smoothed output of an engine member (name upper
