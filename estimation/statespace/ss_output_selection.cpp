@@ -9,6 +9,7 @@
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "estimation/statespace/ss_kalman_filter.h"
+#include "estimation/statespace/ss_forecast.h"
 #include "estimation/statespace/ss_kalman_smoother.h"
 #include "estimation/statespace/ss_specification.h"
 #include "estimation/statespace/state_space.h"
@@ -18,17 +19,6 @@ namespace {
 std::string Upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
-}
-
-std::vector<std::string> Words(const std::string& text) {
-    std::vector<std::string> words;
-    std::string rest = text;
-    while (!TrimSpecText(rest).empty()) {
-        std::string after;
-        words.push_back(FirstSpecWord(rest, &after));
-        rest = after;
-    }
-    return words;
 }
 
 constexpr const char* kTypeWords[SSOutputSelection::kTypeCount] = {
@@ -104,21 +94,10 @@ bool SSOutputSelection::GetOutputCode(bool states, uint32_t* bit, bool* smoother
 bool ExpandOutputNames(const StateSpace& ss, bool states, const std::string& names, std::vector<std::string>* out) {
     out->clear();
     if (ErrorPending()) return false;
-    const std::vector<std::string>& list = states ? ss.stateNames : ss.signalNames;
-    const std::string text = TrimSpecText(names);
-    if (text.find('*') != std::string::npos || text.find('?') != std::string::npos) {
-        for (const std::string& name : list) {
-            std::string made;
-            for (char c : text) {
-                if (c == '*') made += name;
-                else made += c;
-            }
-            out->push_back(Upper(made));
-        }
-    } else {
-        for (const std::string& word : Words(text)) out->push_back(Upper(word));
-    }
-    if (out->size() != list.size()) {
+    // The forecast's expansion, with the procedure's detail on a mismatch.
+    *out = ExpandOutputNames(TrimSpecText(names), states ? ss.stateNames : ss.signalNames);
+    if (ErrorPending()) {
+        ClearError();
         SetErrorWithChars(kErrorNamesCountMismatch, "",
                           (std::string("in ") + (states ? "state " : "signal ") + "series procedure").c_str());
         return false;
