@@ -2,6 +2,7 @@
 #include "ui/band_pass_dialog.h"
 #include "ui/ml_options_dialog.h"
 #include "ui/ss_autospec_sheet.h"
+#include "ui/ss_forecast_dialog.h"
 #include "ui/binning_dialogs.h"
 #include "ui/covariance_dialog.h"
 #include "ui/edf_dialog.h"
@@ -96,6 +97,7 @@ void StartUi(DialogMode mode) {
     RegisterBandPassDialogWithTheKit();
     RegisterMLOptionsDialogWithTheKit();
     RegisterSSAutoSpecSheetWithTheKit();
+    RegisterSSForecastDialogWithTheKit();
     RegisterHPFilterDialogWithTheKit();
     RegisterSmoothDialogWithTheKit();
     RegisterResampleDialogWithTheKit();

@@ -552,6 +552,16 @@ viewObject* StateSpace::MakeView(int viewCode, int flag) {
             view = MakeStateTable(viewCode == kSSViewInitialVector || viewCode == kSSViewFinalVector,
                                   viewCode <= kSSViewInitialCovariance);
             break;
+        case 35:
+            // FORECAST through its dialog; no view of its own.
+            ForecastStateSpaceWithDialog(*this);
+            if (!ErrorPending()) {
+                auto* made = new TextObject();
+                made->SetText(text.c_str());
+                view = made;
+                recorded = estimated ? kSSViewOutput : kSSViewSpecification;
+            }
+            break;
         case kSSViewAutoSpecify: {
             AutoSpecify();
             auto* made = new TextObject();
