@@ -18,10 +18,13 @@
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
 #include "core/text/vstring.h"
+#include "estimation/equation/wald_dialog_access.h"
+#include "estimation/statespace/sample_obs_dialog.h"
 #include "estimation/statespace/ss_forecast.h"
 #include "estimation/statespace/ss_handler.h"
 #include "estimation/statespace/ss_kalman_filter.h"
 #include "estimation/statespace/ss_kalman_smoother.h"
+#include "estimation/statespace/ss_model_structure.h"
 #include "estimation/statespace/ss_output_table.h"
 #include "estimation/statespace/ss_specification.h"
 #include "estimation/statespace/state_space.h"
@@ -520,6 +523,99 @@ Table* StateSpace::MakeStateTable(bool vector, bool initial) {
     return LabeledSSTable(title.c_str(), names, names, values);
 }
 
+Table* StateSpace::MakeStructureView(bool coefficientsView, bool description, const std::string& observationText) {
+    if (ErrorPending()) return nullptr;
+    SSHandler handler(*this, false);
+    if (ErrorPending()) return nullptr;
+    SSEstimatesInCoefficients bracket(*this, handler);
+    SSModelStructure& model = *handler.model;
+    const int mm = handler.m, nn = handler.n;
+    std::string title = std::string(coefficientsView ? "Structural Coefficient " : "Structural Covariance ") +
+                        (description ? "Description" : "Values ");
+    const int rows = coefficientsView ? mm + 1 : mm + nn, columns = mm + nn;
+    // Cell (row, column) of the grid: its symbolic matrix and cell, or null
+    // for a structural zero.
+    auto cellOf = [&](int row, int column, int* cell) -> SymbolicMatrix* {
+        if (coefficientsView) {
+            const bool state = column < mm;
+            const int j = state ? column : column - mm;
+            if (row == 0) {
+                SymbolicMatrix* vector = state ? model.d.get() : model.c.get();
+                *cell = vector->CellIndex(j, 0);
+                return vector;
+            }
+            SymbolicMatrix* matrix = state ? model.T.get() : model.Z.get();
+            *cell = matrix->CellIndex(row - 1, j);
+            return matrix;
+        }
+        const bool rowState = row < mm, columnState = column < mm;
+        if (rowState && columnState) {
+            *cell = model.Q->CellIndex(column, row);
+            return model.Q.get();
+        }
+        if (!rowState && !columnState) {
+            *cell = model.H->CellIndex(column - mm, row - mm);
+            return model.H.get();
+        }
+        const int signal = rowState ? column - mm : row - mm, state = rowState ? row : column;
+        *cell = model.G->CellIndex(state, signal);
+        return model.G.get();
+    };
+    std::vector<std::string> rowLabels, columnLabels;
+    if (coefficientsView) {
+        rowLabels.push_back("CONST");
+        for (const std::string& name : stateNames) rowLabels.push_back(Upper(name));
+        for (const std::string& name : stateNames) columnLabels.push_back(Upper(name) + "(1)");
+        for (const std::string& name : signalNames) columnLabels.push_back(Upper(name));
+    } else {
+        for (const std::string& name : stateNames) rowLabels.push_back(Upper(name));
+        for (const std::string& name : signalNames) rowLabels.push_back(Upper(name));
+        columnLabels = rowLabels;
+    }
+    if (description) {
+        model.EvaluateAt(0);
+        ClearError();
+        auto table = std::make_unique<DenseTable>(columns + 1, rows + 1, 120, 0);
+        table->SetTitle(vstring(title.c_str()));
+        for (int j = 0; j < columns; ++j) table->SetTextCharsAndFlags(j + 1, 0, columnLabels[static_cast<size_t>(j)].c_str(), 2);
+        for (int i = 0; i < rows; ++i) {
+            table->SetTextCharsAndFlags(0, i + 1, rowLabels[static_cast<size_t>(i)].c_str(), 0);
+            for (int j = 0; j < columns; ++j) {
+                int cell = 0;
+                SymbolicMatrix* matrix = cellOf(i, j, &cell);
+                table->SetTextCharsAndFlags(j + 1, i + 1, matrix->GetCellText(cell).c_str(), 2);
+            }
+        }
+        return table.release();
+    }
+    const bool constant = coefficientsView ? model.IsInterceptConstant() && model.IsCoefficientConstant()
+                                           : model.IsVarianceConstant();
+    int at = handler.first;
+    if (!constant) {
+        // A time-varying system is shown at one observation: the one typed,
+        // or (interactively) the one asked for, else the first estimated.
+        if (!TrimSpecText(observationText).empty()) {
+            at = ParseSampleObservation(observationText);
+            if (at < 0) return nullptr;
+        } else if (!IsProgramRunning() && GetWaldDialogAccess().AskObservation) {
+            at = AskSampleObservation(handler.first);
+            if (at < 0) return nullptr;
+        }
+        title += "(t = " + PageObservationLabel(at) + ")";
+    }
+    model.EvaluateAt(at - handler.first);
+    if (ErrorPending()) return nullptr;
+    SSMatrix values;
+    values.Reset(rows, columns, NA);
+    for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < columns; ++j) {
+            int cell = 0;
+            SymbolicMatrix* matrix = cellOf(i, j, &cell);
+            values(i, j) = matrix->Value(cell);
+        }
+    return LabeledSSTable(title.c_str(), rowLabels, columnLabels, values);
+}
+
 viewObject* StateSpace::MakeView(int viewCode, int flag) {
     (void)flag;
     if (viewCode < 0) viewCode = estimated ? kSSViewOutput : kSSViewSpecification;
@@ -527,6 +623,10 @@ viewObject* StateSpace::MakeView(int viewCode, int flag) {
     int recorded = viewCode;
     switch (viewCode) {
         case kSSViewOutput: view = MakeOutputTable(); break;
+        case 2: case 3: case 4: case 5:
+            view = MakeStructureView(viewCode == 2 || viewCode == 4, viewCode <= 3, "");
+            recorded = estimated ? kSSViewOutput : kSSViewSpecification;
+            break;
         case kSSViewCoefCov:
             if (k == 0) {
                 SetErrorWithChars(kErrorNoCoefficients, "", "in state space");
@@ -652,6 +752,17 @@ viewObject* StateSpace::RunProc(int* code, const OptionList& options, const vstr
             MakeGradients(arguments.c_str(), options);
             *code = -1;
             return nullptr;
+        case kSSViewStructure: {
+            bool covariance = false, values = false;
+            for (int i = 0; i < options.count; ++i) {
+                const std::string option = Upper(options.items[i].c_str());
+                if (option == "C") covariance = true;
+                else if (option == "V") values = true;
+            }
+            Table* table = MakeStructureView(!covariance, !values, arguments.c_str());
+            *code = estimated ? kSSViewOutput : kSSViewSpecification;
+            return table ? FinishView(*code, table, nullptr, true) : nullptr;
+        }
         case kSSViewStateFinal:
         case kSSViewStateInit: {
             bool covariance = false;

@@ -167,6 +167,10 @@ public:
     // STATEINIT and STATEFINAL: the vector or the covariance; the initial
     // state of an object never estimated from its priors or defaults.
     Table* MakeStateTable(bool vector, bool initial);
+    // STRUCTURE: the system's coefficients (d, T, c, Z) or covariances (Q,
+    // H, G), as formula texts or as values; a time-varying system's values
+    // at the observation the text names (or the one asked for).
+    Table* MakeStructureView(bool coefficientsView, bool description, const std::string& observationText);
 
     // --- fields ------------------------------------------------------------------------------
     std::string text;

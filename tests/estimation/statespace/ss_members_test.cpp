@@ -308,3 +308,33 @@ TEST_F(SSViewsTest, GradientOptionsAndResidualMoments) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SSViewsTest, StructureOfATimeVaryingModel) {
+    MakePage(20);
+    std::vector<double> x, y;
+    for (int t = 0; t < 20; ++t) {
+        x.push_back(1.0 + t);
+        y.push_back(std::sin(t * 0.5));
+    }
+    AddSeries("X", x);
+    AddSeries("Y", y);
+    ss_ = Spec("@signal Y = X*SV1 + [VAR = 2]\r\n@state SV1 = 0.5*SV1(-1) + [VAR = 1]\r\n");
+    // The loading reads X: its value at the observation typed (5: X = 5).
+    std::unique_ptr<Table> values(ss_->MakeStructureView(true, false, "5"));
+    ASSERT_NE(values, nullptr) << ErrorCode();
+    EXPECT_NE(std::string(values->GetTitle().c_str()).find("(t = 5)"), std::string::npos) << values->GetTitle().c_str();
+    // An observation outside the page: 41.
+    EXPECT_EQ(ss_->MakeStructureView(true, false, "30"), nullptr);
+    EXPECT_EQ(ErrorCode(), 41);
+    ClearError();
+    // The covariances are constant: no observation in the title.
+    std::unique_ptr<Table> covariance(ss_->MakeStructureView(false, false, ""));
+    ASSERT_NE(covariance, nullptr) << ErrorCode();
+    EXPECT_EQ(std::string(covariance->GetTitle().c_str()), "Structural Covariance Values ");
+    std::unique_ptr<Table> text(ss_->MakeStructureView(true, true, ""));
+    ASSERT_NE(text, nullptr) << ErrorCode();
+}
+
+}  // namespace
