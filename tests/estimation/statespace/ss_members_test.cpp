@@ -22,6 +22,7 @@
 //     (the local level's transition is 1, so the prediction gain equals the
 //     filtered-state gain P Z' F^-1)
 #include <cmath>
+#include <cstdlib>
 
 #include "core/numbers/na.h"
 #include "core/objects/option_list.h"
@@ -325,6 +326,14 @@ TEST_F(SSViewsTest, StructureOfATimeVaryingModel) {
     std::unique_ptr<Table> values(ss_->MakeStructureView(true, false, "5"));
     ASSERT_NE(values, nullptr) << ErrorCode();
     EXPECT_NE(std::string(values->GetTitle().c_str()).find("(t = 5)"), std::string::npos) << values->GetTitle().c_str();
+    // Row 2 (the state), column 2 (the signal): Z = X at t = 5; row 2,
+    // column 1: the transition 0.5.
+    auto cellText = [&](int column, int row) {
+        vstring* text = values->GetCellText(column, row, 0);
+        return text ? std::string(text->c_str()) : std::string();
+    };
+    EXPECT_DOUBLE_EQ(std::atof(cellText(2, 2).c_str()), 5.0) << cellText(2, 2);
+    EXPECT_DOUBLE_EQ(std::atof(cellText(1, 2).c_str()), 0.5) << cellText(1, 2);
     // An observation outside the page: 41.
     EXPECT_EQ(ss_->MakeStructureView(true, false, "30"), nullptr);
     EXPECT_EQ(ErrorCode(), 41);
