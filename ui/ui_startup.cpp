@@ -1,5 +1,8 @@
 // Start-up of the window and dialog kit.
 #include "ui/band_pass_dialog.h"
+#include "ui/ml_options_dialog.h"
+#include "ui/ss_autospec_sheet.h"
+#include "ui/ss_forecast_dialog.h"
 #include "ui/binning_dialogs.h"
 #include "ui/covariance_dialog.h"
 #include "ui/edf_dialog.h"
@@ -94,6 +97,9 @@ void StartUi(DialogMode mode) {
     RegisterDatasetDialogsWithTheKit();
     RegisterPrincipalComponentsDialogsWithTheKit();
     RegisterBandPassDialogWithTheKit();
+    RegisterMLOptionsDialogWithTheKit();
+    RegisterSSAutoSpecSheetWithTheKit();
+    RegisterSSForecastDialogWithTheKit();
     RegisterHPFilterDialogWithTheKit();
     RegisterSmoothDialogWithTheKit();
     RegisterResampleDialogWithTheKit();

@@ -520,6 +520,10 @@ void DeclareObject(CommandProcessor& processor) {
                 GetStateSpaceDeclarationAccess().DeclareStateSpace(processor);
                 break;
             }
+            if (type == kDeclareLogL && GetStateSpaceDeclarationAccess().DeclareLogL) {
+                GetStateSpaceDeclarationAccess().DeclareLogL(processor);
+                break;
+            }
             if (type == kDeclarePool && GetPoolDeclarationAccess().DeclarePool) {
                 GetPoolDeclarationAccess().DeclarePool(processor);
                 break;

@@ -51,10 +51,12 @@ struct SystemDeclarationAccess {
 void RegisterSystemDeclarationAccess(const SystemDeclarationAccess& access);
 const SystemDeclarationAccess& GetSystemDeclarationAccess();
 
-// SSPACE (or STATESPACE) name[.method(options) specification], split as
-// for equations; the state-space library registers it at start-up.
+// SSPACE (or STATESPACE) and LOGL name[.method(options) specification],
+// split as for equations; the state-space library registers both at
+// start-up.
 struct StateSpaceDeclarationAccess {
     void (*DeclareStateSpace)(CommandProcessor& processor) = nullptr;
+    void (*DeclareLogL)(CommandProcessor& processor) = nullptr;
 };
 void RegisterStateSpaceDeclarationAccess(const StateSpaceDeclarationAccess& access);
 const StateSpaceDeclarationAccess& GetStateSpaceDeclarationAccess();

@@ -6,8 +6,11 @@
 #include <cstdio>
 
 #include "core/numbers/na.h"
+#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_services.h"
+#include "estimation/equation/method_codes.h"
+#include "estimation/equation/option_records.h"
 
 namespace {
 
@@ -39,3 +42,80 @@ std::vector<std::string> MLEstOptions::ToOptionItems() const {
     items.push_back(displaySettings ? "+SHOWOPTS" : "-SHOWOPTS");
     return items;
 }
+
+bool MLEstOptions::Validate(const std::string& pageSample) {
+    const EstimationDefaults defaults = UserEstimationDefaults();
+    bool valid = true;
+    if (GetMaxIterations() <= 0) {
+        ShowStatusText("Maximum number of iterations must be a positive integer");
+        maxIterationsText = std::to_string(defaults.maxIterations);
+        valid = false;
+    }
+    const double convergence = GetConvergence();
+    if (IsMissing(convergence) || convergence <= 0) {
+        ShowStatusText("Convergence criterion must be positive number");
+        char text[40];
+        std::snprintf(text, sizeof text, "%.12g", defaults.tolerance);
+        convergenceText = text;
+        valid = false;
+    }
+    if (sampleText.find_first_not_of(" \t") == std::string::npos) {
+        ShowStatusText("Please provide a valid estimation sample");
+        sampleText = pageSample;
+        valid = false;
+    }
+    return valid;
+}
+
+MLRunSettings ReadMLOptionStrings(const std::string* options, int count) {
+    MLRunSettings settings;
+    if (ErrorPending()) return settings;
+    EquationOptions items;
+    for (int i = 0; i < count && i < kEquationOptionCount; ++i) items.items[i] = options[i];
+    EqOptionsTran parsed;
+    parsed.ParseIterationOptions(&items);
+    if (ErrorPending()) return settings;
+    for (int i = 0; i < count; ++i) {
+        const std::string& item = options[i];
+        if (!item.empty() && std::toupper(static_cast<unsigned char>(item[0])) == 'B' && item.find('=') == std::string::npos)
+            settings.bhhh = 1;
+    }
+    settings.showOptions = parsed.display ? 1 : 0;
+    settings.fastDerivatives = parsed.fast ? 1 : 0;
+    settings.maxIterations = parsed.Iterations().maxIterations;
+    settings.convergence = parsed.Iterations().tolerance;
+    return settings;
+}
+
+namespace {
+
+MLOptionsDialogAccess& DialogAccess() {
+    static MLOptionsDialogAccess* access = new MLOptionsDialogAccess;
+    return *access;
+}
+
+}  // namespace
+
+void RegisterMLOptionsDialogAccess(const MLOptionsDialogAccess& access) { DialogAccess() = access; }
+
+bool EditMLOptionsInDialog(MLEstOptions& record, const MLRunSettings& settings, const std::string& sampleText,
+                           const std::string& pageSample) {
+    const MLOptionsDialogAccess& dialog = DialogAccess();
+    if (ErrorPending() || !dialog.RunMLOptionsDialog) return false;
+    record.maxIterationsText = std::to_string(settings.maxIterations);
+    char text[40];
+    std::snprintf(text, sizeof text, "%.12g", settings.convergence);
+    record.convergenceText = text;
+    record.bhhh = settings.bhhh;
+    record.marquardt = settings.bhhh ? 0 : 1;
+    record.displaySettings = settings.showOptions;
+    record.speed = settings.fastDerivatives;
+    record.accuracy = settings.fastDerivatives ? 0 : 1;
+    record.sampleText = sampleText.empty() ? pageSample : sampleText;
+    for (;;) {
+        if (!dialog.RunMLOptionsDialog(record)) return false;
+        if (record.Validate(pageSample)) return true;
+    }
+}
+const MLOptionsDialogAccess& GetMLOptionsDialogAccess() { return DialogAccess(); }
+

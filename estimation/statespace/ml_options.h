@@ -25,4 +25,33 @@ struct MLEstOptions {
     // (12 significant digits), "DERIV=F" or "DERIV=A", "+SHOWOPTS" or
     // "-SHOWOPTS".
     std::vector<std::string> ToOptionItems() const;
+    // Every field checked on each call: a maximum not above 0 and a
+    // convergence that is NA or not above 0 are reset to the user's
+    // defaults, an empty sample to pageSample, each with its status-bar
+    // message. True when all three were valid.
+    bool Validate(const std::string& pageSample);
 };
+
+// What the option strings of an ML estimation set: BHHH for an option
+// beginning with "B", the iteration limit and tolerance, fast numeric
+// derivatives and the settings lines (the program settings where absent).
+struct MLRunSettings {
+    int bhhh = 0, showOptions = 0, fastDerivatives = 0;
+    int maxIterations = 500;
+    double convergence = 0.0001;
+};
+MLRunSettings ReadMLOptionStrings(const std::string* options, int count);
+
+// The estimation options dialog "ML_ADVEST" over the record, shown by the
+// interface library: 1 on OK (the record edited), 0 otherwise.
+struct MLOptionsDialogAccess {
+    int (*RunMLOptionsDialog)(MLEstOptions& record) = nullptr;
+};
+void RegisterMLOptionsDialogAccess(const MLOptionsDialogAccess& access);
+// The record filled from what the option strings set and the sample text,
+// then the dialog until its entries are valid (the bad ones corrected and
+// shown again). False on Cancel or without the dialog.
+bool EditMLOptionsInDialog(MLEstOptions& record, const MLRunSettings& settings, const std::string& sampleText,
+                           const std::string& pageSample);
+const MLOptionsDialogAccess& GetMLOptionsDialogAccess();
+

@@ -10,6 +10,7 @@
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
+#include "core/objects/program_objects_access.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "data/samples/sample.h"
@@ -41,21 +42,6 @@ std::vector<std::string> Words(const std::string& text) {
     return words;
 }
 
-// The estimates in the coefficient objects while the forecast runs.
-struct EstimatesInCoefficients {
-    std::vector<double*> slots;
-    std::vector<double> saved;
-    EstimatesInCoefficients(StateSpace& ss, SSHandler& handler) : slots(handler.coefficients_) {
-        for (size_t i = 0; i < slots.size(); ++i) {
-            saved.push_back(*slots[i]);
-            if (ss.coefficients.Present() && static_cast<int>(i) < ss.coefficients.rows)
-                *slots[i] = ss.coefficients(static_cast<int>(i), 0);
-        }
-    }
-    ~EstimatesInCoefficients() {
-        for (size_t i = 0; i < slots.size(); ++i) *slots[i] = saved[i];
-    }
-};
 
 // The one-step prediction of the state at page observation t0 (s <= t0 <=
 // e + 1 and beyond, through the data that exist before t0).
@@ -193,7 +179,7 @@ void ForecastStateSpace(StateSpace& ss, const SSForecastOptions& options) {
     estimationCopy.CopyFrom(ss);
     SSHandler estimation(estimationCopy, true);
     if (ErrorPending()) return;
-    EstimatesInCoefficients bracket(ss, estimation);
+    SSEstimatesInCoefficients bracket(ss, estimation);
     const int s = estimation.first, e = estimation.first + estimation.observations - 1;
     workfile* page = estimation.page;
     std::string text = options.sampleText;
@@ -308,4 +294,97 @@ void ForecastStateSpace(StateSpace& ss, const SSForecastOptions& options) {
                 target->SetValue(t, values[k][static_cast<size_t>(t - t0) * width + i]);
         }
     }
+}
+
+namespace {
+
+SSForecastDialogAccess& DialogAccess() {
+    static SSForecastDialogAccess* access = new SSForecastDialogAccess;
+    return *access;
+}
+
+}  // namespace
+
+void RegisterSSForecastDialogAccess(const SSForecastDialogAccess& access) { DialogAccess() = access; }
+const SSForecastDialogAccess& GetSSForecastDialogAccess() { return DialogAccess(); }
+
+bool SSForecastOptions::Validate(const StateSpace& ss, const std::string& pageSample) {
+    if (ErrorPending()) return false;
+    if (TrimSpecText(sampleText).empty()) {
+        sampleText = pageSample;
+        ShowStatusText("Please specify a forecast sample");
+        return false;
+    }
+    if (nStep) {
+        char* end = nullptr;
+        const std::string text = TrimSpecText(periods);
+        const long value = std::strtol(text.c_str(), &end, 10);
+        if (text.empty() || !end || *end != '\0' || value < 1) {
+            periods = "1";
+            ShowStatusText("Number of n-step forecast periods must be a positive integer");
+            return false;
+        }
+    }
+    for (std::string* list : {&signalNames, &signalSENames, &stateNames, &stateSENames}) *list = TrimSpecText(*list);
+    const bool wildcards = (signalsWanted && signalNames.find_first_of("*?") != std::string::npos) ||
+                           (signalSEsWanted && signalSENames.find_first_of("*?") != std::string::npos);
+    if ((ss.duplicateSignal || ss.expressionSignal) && wildcards) {
+        SetErrorWithChars(kErrorWildcardsNotAllowed, "", "when there are expressions or duplicates in the signals");
+        ShowStatusText("Wildcards characters not allowed when there are expressions or duplicates in the signals");
+        return false;
+    }
+    if ((signalsWanted && signalNames == "*") || (signalSEsWanted && signalSENames == "*")) {
+        SetErrorWithChars(kErrorProcedureWillOverwrite, "", "original signal series");
+        ShowStatusText("Procedure will overwrite original signal series");
+        return false;
+    }
+    const struct {
+        int wanted;
+        const std::string* list;
+        bool states;
+        const char* message;
+    } lists[] = {{signalsWanted, &signalNames, false, "Number of signal names does not match number of series"},
+                 {signalSEsWanted, &signalSENames, false, "Number of signal SE names does not match number of series"},
+                 {statesWanted, &stateNames, true, "Number of state names does not match number of series"},
+                 {stateSEsWanted, &stateSENames, true, "Number of state SE names does not match number of series"}};
+    for (const auto& list : lists) {
+        if (!list.wanted) continue;
+        ExpandOutputNames(*list.list, list.states ? ss.stateNames : ss.signalNames);
+        if (ErrorPending()) {
+            ShowStatusText(list.message);
+            return false;
+        }
+    }
+    if (!signalsWanted && !signalSEsWanted && !statesWanted && !stateSEsWanted) {
+        SetError(kErrorNoForecastOutput);
+        ShowStatusText("No forecast output specified");
+        return false;
+    }
+    return true;
+}
+
+void ForecastStateSpaceWithDialog(StateSpace& ss) {
+    if (ErrorPending()) return;
+    if (!ss.IsEstimated()) {
+        SetErrorWithChars(kErrorObjectEstimatesNotValid, "Sspace", "");
+        return;
+    }
+    const SSForecastDialogAccess& dialog = DialogAccess();
+    if (!dialog.RunForecastDialog) return;
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    const std::string pageSample = page && page->pageSample ? page->pageSample->GetText(false).c_str() : "";
+    SSForecastOptions record;
+    record.sampleText = pageSample;
+    for (;;) {
+        if (!dialog.RunForecastDialog(record)) {
+            ShowStatusText("");
+            return;
+        }
+        if (record.Validate(ss, pageSample)) break;
+        // Each failed check's error is cleared before the next showing.
+        ClearError();
+    }
+    ShowStatusText("Computing forecasts...");
+    ForecastStateSpace(ss, record);
+    if (!ErrorPending()) ShowStatusText("Forecast completed...");
 }

@@ -20,7 +20,24 @@ struct SSForecastOptions {
     // Groups of words led by "@SIGNAL", "@SIGNALSE", "@STATE", "@STATESE";
     // error 14 when the first word has no "@".
     void ParseOutputNames(const std::string& text);
+    // Whether the record can be used: an empty sample becomes the page's
+    // (status "Please specify a forecast sample"), bad n-step periods
+    // become "1", and the name lists are checked (errors 480, 715, 716,
+    // 719 left pending), each with its status-bar message.
+    bool Validate(const StateSpace& ss, const std::string& pageSample);
 };
+
+// The "SS_Forecast" dialog over the record, shown by the interface
+// library: 1 on OK (the record edited), 0 otherwise.
+struct SSForecastDialogAccess {
+    int (*RunForecastDialog)(SSForecastOptions& record) = nullptr;
+};
+void RegisterSSForecastDialogAccess(const SSForecastDialogAccess& access);
+const SSForecastDialogAccess& GetSSForecastDialogAccess();
+
+// FORECAST through the dialog (view 35): shown again until the record
+// passes its check; Cancel forecasts nothing.
+void ForecastStateSpaceWithDialog(StateSpace& ss);
 
 // The names of a wanted list against the object's names: one pattern with
 // "*" gives one name each, otherwise the words themselves; error 716 when

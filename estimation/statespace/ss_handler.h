@@ -90,3 +90,19 @@ private:
     bool prepared_ = false;
     int rangeFirst_ = -1, rangeLast_ = -1;
 };
+
+// The estimates put into the coefficient objects for the life of one
+// computation at the estimates, the coefficients' own values restored
+// afterwards (a pending error is left as it is).
+class SSEstimatesInCoefficients {
+public:
+    SSEstimatesInCoefficients(const StateSpace& ss, SSHandler& handler);
+    ~SSEstimatesInCoefficients();
+    SSEstimatesInCoefficients(const SSEstimatesInCoefficients&) = delete;
+    SSEstimatesInCoefficients& operator=(const SSEstimatesInCoefficients&) = delete;
+
+private:
+    std::vector<double*> slots_;
+    std::vector<double> saved_;
+};
+

@@ -241,7 +241,10 @@ void SSKalmanSmoother::Run(uint32_t mask) {
                 else x = model.Gv[At(b - m, a, m)];
                 Omega[At(a, b, nm)] = x;
             }
-        if (mask & (kSmoothSignalErr | kSmoothStateErr | kSmoothSignalErrStd | kSmoothStateErrStd)) {
+        // The variances need the same pass as the disturbances themselves:
+        // asked alone, they would be left unwritten.
+        if ((mask & (kSmoothSignalErr | kSmoothStateErr | kSmoothSignalErrStd | kSmoothStateErrStd)) ||
+            disturbanceVariances) {
             std::vector<double> whole(static_cast<size_t>(nm));
             for (int a = 0; a < nm; ++a) {
                 double x = 0.0;

@@ -12,6 +12,7 @@
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "estimation/equation/equation_commands.h"
+#include "estimation/statespace/logl_object.h"
 #include "estimation/statespace/ss_record.h"
 #include "estimation/statespace/state_space.h"
 #include "output/table/table.h"
@@ -61,4 +62,5 @@ void DeclareStateSpace(CommandProcessor& processor) {
 void StartStateSpace() {
     RegisterStateSpaceDeclarationAccess(StateSpaceDeclarationAccess{&DeclareStateSpace});
     RegisterStateSpaceRecords();
+    RegisterLoglObjects();
 }

@@ -18,10 +18,13 @@
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
 #include "core/text/vstring.h"
+#include "estimation/equation/wald_dialog_access.h"
+#include "estimation/statespace/sample_obs_dialog.h"
 #include "estimation/statespace/ss_forecast.h"
 #include "estimation/statespace/ss_handler.h"
 #include "estimation/statespace/ss_kalman_filter.h"
 #include "estimation/statespace/ss_kalman_smoother.h"
+#include "estimation/statespace/ss_model_structure.h"
 #include "estimation/statespace/ss_output_table.h"
 #include "estimation/statespace/ss_specification.h"
 #include "estimation/statespace/state_space.h"
@@ -36,26 +39,58 @@ namespace {
 constexpr int kMemberEngine = 232;
 constexpr int kMemberName = 1327;
 
+// The shared members of estimated objects, then the 37 engine outputs.
 constexpr KeywordEntry kMembers[] = {
-    {"@MEANDEP", 263, 1},    {"@SDDEP", 263, 3},     {"@SSR", 263, 6},      {"@EQNCOEF", 263, 15},
-    {"@EQNCOEFS", 263, 15},  {"@EQREGOBS", 263, 16}, {"@COEF", 264, 201},   {"@COEFS", 264, 201},
-    {"@COEFCOV", 264, 202},  {"@COV", 264, 202},     {"@COVARIANCE", 264, 202}, {"@RESIDCOV", 264, 203},
-    {"@RESIDCOVA", 264, 203}, {"@STDERR", 264, 204}, {"@STDERRS", 264, 204}, {"@TSTAT", 264, 205},
-    {"@TSTATS", 264, 205},   {"@NEQN", 263, 206},    {"@NEQNS", 263, 206},  {"@NCOEF", 263, 210},
-    {"@NCOEFS", 263, 210},   {"@AIC", 263, 212},     {"@SC", 263, 213},     {"@SCHWARZ", 263, 213},
-    {"@LOGL", 263, 214},     {"@HQ", 263, 216},      {"@REGOBS", 263, 217}, {"@TOTALOBS", 263, 218},
-    {"@NAME", 264, kMemberName},
-#define FILTER_OUTPUT(bit, member, shape, extra) {member, 264, kMemberEngine},
-#define SMOOTHER_OUTPUT(bit, member, shape, extra) {member, 264, kMemberEngine},
-#include "estimation/statespace/ss_outputs.def"
+    {"@EQNCOEF", 263, 15},  {"@EQNCOEFS", 263, 15},  {"@EQREGOBS", 263, 16},     {"@MEANDEP", 263, 1},
+    {"@SDDEP", 263, 3},     {"@SSR", 263, 6},        {"@AIC", 263, 212},         {"@COEF", 264, 201},
+    {"@COEFCOV", 264, 202}, {"@COEFS", 264, 201},    {"@COV", 264, 202},         {"@COVARIANCE", 264, 202},
+    {"@HQ", 263, 216},      {"@LOGL", 263, 214},     {"@NAME", 264, kMemberName}, {"@NCOEF", 263, 210},
+    {"@NCOEFS", 263, 210},  {"@NEQN", 263, 206},     {"@NEQNS", 263, 206},       {"@REGOBS", 263, 217},
+    {"@RESIDCOV", 264, 203}, {"@RESIDCOVA", 264, 203}, {"@SC", 263, 213},        {"@SCHWARZ", 263, 213},
+    {"@STDERR", 264, 204},  {"@STDERRS", 264, 204},  {"@TSTAT", 264, 205},       {"@TOTALOBS", 263, 218},
+    {"@TSTATS", 264, 205},
+    {"@PRED_SIGNAL", 264, kMemberEngine},     {"@PRED_SIGNALCOV", 264, kMemberEngine},
+    {"@PRED_SIGNALSE", 264, kMemberEngine},   {"@PRED_ERRCOV", 264, kMemberEngine},
+    {"@PRED_ERRCOVINV", 264, kMemberEngine},  {"@PRED_ERR", 264, kMemberEngine},
+    {"@PRED_ERRSE", 264, kMemberEngine},      {"@PRED_ERRSTD", 264, kMemberEngine},
+    {"@CURR_ERR", 264, kMemberEngine},        {"@CURR_GAIN", 264, kMemberEngine},
+    {"@PRED_STATEERR", 264, kMemberEngine},   {"@CURR_STATE", 264, kMemberEngine},
+    {"@CURR_STATECOV", 264, kMemberEngine},   {"@CURR_STATESE", 264, kMemberEngine},
+    {"@PRED_STATE", 264, kMemberEngine},      {"@PRED_STATECOV", 264, kMemberEngine},
+    {"@PRED_STATESE", 264, kMemberEngine},    {"@SM_R", 264, kMemberEngine},
+    {"@SM_E", 264, kMemberEngine},            {"@SM_N", 264, kMemberEngine},
+    {"@SM_D", 264, kMemberEngine},            {"@SM_DERIV", 264, kMemberEngine},
+    {"@SM_SIGNAL", 264, kMemberEngine},       {"@SM_SIGNALCOV", 264, kMemberEngine},
+    {"@SM_SIGNALSE", 264, kMemberEngine},     {"@SM_SIGNALERR", 264, kMemberEngine},
+    {"@SM_SIGNALERRCOV", 264, kMemberEngine}, {"@SM_SIGNALERRSE", 264, kMemberEngine},
+    {"@SM_SIGNALERRSTD", 264, kMemberEngine}, {"@SM_STATE", 264, kMemberEngine},
+    {"@SM_STATECOV", 264, kMemberEngine},     {"@SM_STATESE", 264, kMemberEngine},
+    {"@SM_STATEERR", 264, kMemberEngine},     {"@SM_STATEERRCOV", 264, kMemberEngine},
+    {"@SM_STATEERRSE", 264, kMemberEngine},   {"@SM_STATEERRSTD", 264, kMemberEngine},
+    {"@SM_CROSSERRCOV", 264, kMemberEngine},
     kEndOfKeywords,
 };
 
+// Views (codes below 200) and procedures; token and sub-code are the code.
+#define SS_WORD(word, code) {word, code, code}
 constexpr KeywordEntry kWords[] = {
-    {"SPEC", 0}, {"TEXT", 0}, {"OUTPUT", 1}, {"RESULTS", 1}, {"STATS", 1},
-    {"ML", kSSProcML}, {"APPEND", kSSProcAppend}, {"MAKEFILTER", kSSProcMakeFilter}, {"FORECAST", kSSProcForecast},
-    {"DEFAULT", 1}, kEndOfKeywords,
+    SS_WORD("SPEC", 0),          SS_WORD("TEXT", 0),         SS_WORD("STATS", 1),
+    SS_WORD("RESULTS", 1),       SS_WORD("OUTPUT", 1),       SS_WORD("STRUCTURE", 2),
+    SS_WORD("COEFCOV", 6),       SS_WORD("WALD", 7),         SS_WORD("GRAD", 8),
+    SS_WORD("GRADS", 8),         SS_WORD("RESIDS", 10),      SS_WORD("RESIDCOR", 11),
+    SS_WORD("RESIDCOV", 12),     SS_WORD("ENDOG", 13),       SS_WORD("SIGNALGRAPH", 15),
+    SS_WORD("SIGNALGRAPHS", 15), SS_WORD("STATEFINAL", 16),  SS_WORD("STATEINIT", 17),
+    SS_WORD("STATEGRAPH", 18),   SS_WORD("STATEGRAPHS", 18), SS_WORD("UPDATECOEF", 33),
+    SS_WORD("UPDATECOEFS", 33),  SS_WORD("ELLIPSE", 39),     SS_WORD("CELLIPSE", 39),
+    SS_WORD("ML", 201),          SS_WORD("MLE", 201),        SS_WORD("MAKESIGNAL", 202),
+    SS_WORD("MAKESIGNALS", 202), SS_WORD("MAKESTATE", 203),  SS_WORD("MAKESTATES", 203),
+    SS_WORD("MAKERESIDS", 204),  SS_WORD("MAKERESID", 204),  SS_WORD("MAKEENDOG", 205),
+    SS_WORD("MAKEFILTER", 206),  SS_WORD("APPEND", 207),     SS_WORD("ADD", 207),
+    SS_WORD("FORECAST", 208),    SS_WORD("FORC", 208),       SS_WORD("MAKEGRADS", 209),
+    SS_WORD("MAKEGRAD", 209),    SS_WORD("MAKEMODEL", 210),  SS_WORD("DEFAULT", 1),
+    {nullptr, -1, -1},
 };
+#undef SS_WORD
 
 std::string Upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -92,27 +127,6 @@ TriangularMatrix* SymmetricOf(const SSMatrix& source) {
         for (int j = 0; j <= i; ++j) *made->At(i, j) = source(i, j);
     return made;
 }
-
-// The estimates put into the coefficient objects for the life of a
-// computation, the previous values restored afterwards (the pending error
-// kept).
-class CoefficientBracket {
-public:
-    CoefficientBracket(StateSpace& ss, SSHandler& handler) : handler_(handler) {
-        for (size_t i = 0; i < handler.coefficients_.size(); ++i) {
-            saved_.push_back(*handler.coefficients_[i]);
-            if (ss.coefficients.Present() && static_cast<int>(i) < ss.coefficients.rows)
-                *handler.coefficients_[i] = ss.coefficients(static_cast<int>(i), 0);
-        }
-    }
-    ~CoefficientBracket() {
-        for (size_t i = 0; i < saved_.size(); ++i) *handler_.coefficients_[i] = saved_[i];
-    }
-
-private:
-    SSHandler& handler_;
-    std::vector<double> saved_;
-};
 
 }  // namespace
 
@@ -226,25 +240,114 @@ object* StateSpace::GetDataMember(const std::string& typed) {
             }
             return Scalar::ConstructValue(value);
         }
-        case kMemberEngine: {
-            if (!estimated) return invalid();
-            SSHandler handler(*this, false);
-            if (ErrorPending()) return nullptr;
-            CoefficientBracket bracket(*this, handler);
-            handler.ApplyInitialConditions();
-            std::vector<double> values;
-            if (smoother) handler.smoother->GetOutputMatrix(output->bit, values);
-            else handler.filter->GetOutputMatrix(output->bit, values);
-            if (ErrorPending()) return nullptr;
-            const int T = handler.observations;
-            const int stride = static_cast<int>(T > 0 ? values.size() / static_cast<size_t>(T) : 0);
-            auto* made = new Matrix(stride, T);
-            for (int t = 0; t < T; ++t)
-                for (int j = 0; j < stride; ++j) *made->ElementAt(j, t) = values[static_cast<size_t>(t) * stride + j];
-            return made;
-        }
+        case kMemberEngine: return EvaluateEngineMember(name);
         default: SetError(kErrorInternal); return nullptr;
     }
+}
+
+const KeywordEntry* StateSpaceViewWords() { return kWords; }
+
+object* StateSpace::EvaluateEngineMember(const std::string& name) {
+    if (ErrorPending()) return nullptr;
+    if (!estimated) {
+        SetErrorWithChars(kErrorObjectEstimatesNotValid, "Sspace", "");
+        return nullptr;
+    }
+    bool smoother = false;
+    const SSOutputInfo* output = FindSSOutputMember(name.c_str(), &smoother);
+    if (!output) {
+        SetError(kErrorInternal);
+        return nullptr;
+    }
+    // The smoother never computes this quantity: its block would be read
+    // unfilled (and it is sized for the joint disturbance, not per signal).
+    if (smoother && output->bit == kSmoothDeriv) {
+        SetErrorWithChars(kErrorNotAvailableYet, "@SM_DERIV", "");
+        return nullptr;
+    }
+    SSHandler handler(*this, false);
+    if (ErrorPending()) return nullptr;
+    std::vector<double> values;
+    {
+        SSEstimatesInCoefficients bracket(*this, handler);
+        handler.ApplyInitialConditions();
+        if (smoother) handler.smoother->GetOutputMatrix(output->bit, values);
+        else handler.filter->GetOutputMatrix(output->bit, values);
+    }
+    if (ErrorPending()) return nullptr;
+    const int T = handler.observations;
+    const int size = SSOutputStride(output->shape, handler.n, handler.m);
+    if (values.size() < static_cast<size_t>(T) * static_cast<size_t>(size)) {
+        SetError(kErrorInternal);
+        return nullptr;
+    }
+    // Observation t is element t of a vector, or column t.
+    if (size == 1) {
+        auto* made = new Vector(T, 0, 1);
+        for (int t = 0; t < T; ++t) *made->ElementAt(0, t) = values[static_cast<size_t>(t)];
+        return made;
+    }
+    auto* made = new Matrix(T, size);
+    for (int t = 0; t < T; ++t)
+        for (int j = 0; j < size; ++j) *made->ElementAt(t, j) = values[static_cast<size_t>(t) * size + j];
+    return made;
+}
+
+Table* StateSpace::MakeGradientSummaryTable() {
+    if (ErrorPending()) return nullptr;
+    SSHandler handler(*this, false);
+    if (ErrorPending()) return nullptr;
+    const int kk = handler.k;
+    if (kk == 0) {
+        if (estimated) SetErrorWithChars(kErrorNoCoefficients, "", "in state space");
+        else SetErrorWithChars(kErrorObjectEstimatesNotValid, "Sspace", ". Please initialize sspace.");
+        return nullptr;
+    }
+    std::vector<double> scores;
+    {
+        SSEstimatesInCoefficients bracket(*this, handler);
+        handler.ApplyInitialConditions();
+        handler.GradientsByObservation(scores, true);
+    }
+    if (ErrorPending()) return nullptr;
+    const int T = handler.observations;
+    std::vector<double> sums(static_cast<size_t>(kk), 0.0);
+    for (int t = 0; t < T; ++t)
+        for (int i = 0; i < kk; ++i) sums[static_cast<size_t>(i)] += scores[static_cast<size_t>(t) * kk + i];
+    auto table = std::make_unique<DenseTable>(4, kk + 10, 110, 0);
+    if (ErrorPending()) return nullptr;
+    table->SetColumnWidth(0, 150);
+    constexpr unsigned kLeft = 0, kRight = 2, kCentre = 4;
+    int row = 0;
+    table->WriteWrappedText(row, vstring((std::string("Gradients of the objective function at ") +
+                                          (estimated ? "estimated parameters" : "current parameters (invalid estimates)"))
+                                             .c_str()));
+    ++row;
+    const std::string name = Upper(GetNameChars());
+    table->SetTextCharsAndFlags(0, row++, ("Sspace: " + (name.empty() ? std::string("Untitled") : name)).c_str(), kLeft);
+    table->SetTextCharsAndFlags(0, row++, "Method: Maximum likelihood", kLeft);
+    table->SetTextCharsAndFlags(0, row++,
+                                (std::string("Computed using ") + (fastDerivatives ? "fast" : "accurate") +
+                                 " numeric derivatives").c_str(), kLeft);
+    table->SetRowStyle(row++, kRowRule);
+    table->SetTextCharsAndFlags(0, row, "Coefficient", kCentre);
+    table->SetTextCharsAndFlags(1, row, "Sum  ", kRight);
+    table->SetTextCharsAndFlags(2, row, "Mean  ", kRight);
+    table->SetTextCharsAndFlags(3, row++, "Newton Dir.", kRight);
+    table->SetRowStyle(row++, kRowRule);
+    const bool covariance = estimated && coefficientCovariance.Present() && coefficientCovariance.rows == kk;
+    for (int i = 0; i < kk; ++i) {
+        double direction = covariance ? 0.0 : NA;
+        for (int j = 0; j < kk && covariance; ++j) direction += coefficientCovariance(i, j) * sums[static_cast<size_t>(j)];
+        const std::string label = i < static_cast<int>(coefficientNames.size()) ? coefficientNames[static_cast<size_t>(i)] : "";
+        table->SetTextCharsAndFlags(0, row, Upper(label).c_str(), kCentre);
+        table->SetNumberSpecAndFlags(1, row, sums[static_cast<size_t>(i)], -9, kRight);
+        table->SetNumberSpecAndFlags(2, row, T > 0 ? sums[static_cast<size_t>(i)] / T : NA, -9, kRight);
+        table->SetNumberSpecAndFlags(3, row++, direction, -9, kRight);
+    }
+    table->SetRowStyle(row++, kRowRule);
+    table->HideRowsFrom(row);
+    return table.release();
 }
 
 Table* StateSpace::MakeOutputTable() {
@@ -301,19 +404,286 @@ Table* StateSpace::MakeOutputTable() {
     return table.release();
 }
 
+namespace {
+
+std::vector<std::string> UpperNames(const std::vector<std::string>& names) {
+    std::vector<std::string> upper;
+    for (const std::string& name : names) upper.push_back(Upper(name));
+    return upper;
+}
+
+// A matrix with its row and column labels under a title (no row labels:
+// one unlabelled row).
+Table* LabeledSSTable(const char* title, const std::vector<std::string>& rowLabels,
+                      const std::vector<std::string>& columnLabels, const SSMatrix& values) {
+    if (ErrorPending()) return nullptr;
+    auto table = std::make_unique<DenseTable>(values.columns + 1, values.rows + 1, 120, 0);
+    if (ErrorPending()) return nullptr;
+    table->SetTitle(vstring(title));
+    for (int j = 0; j < values.columns; ++j)
+        table->SetTextCharsAndFlags(j + 1, 0, j < static_cast<int>(columnLabels.size()) ? columnLabels[static_cast<size_t>(j)].c_str() : "", 2);
+    for (int i = 0; i < values.rows; ++i) {
+        table->SetTextCharsAndFlags(0, i + 1, i < static_cast<int>(rowLabels.size()) ? rowLabels[static_cast<size_t>(i)].c_str() : "", 0);
+        for (int j = 0; j < values.columns; ++j) table->SetNumberSpecAndFlags(j + 1, i + 1, values(i, j), -9, 2);
+    }
+    return table.release();
+}
+
+}  // namespace
+
+Table* StateSpace::MakeResidualMomentTable(bool correlation) {
+    if (ErrorPending()) return nullptr;
+    if (!estimated) {
+        SetErrorWithChars(kErrorObjectEstimatesNotValid, "Sspace", "");
+        return nullptr;
+    }
+    SSHandler handler(*this, false);
+    if (ErrorPending()) return nullptr;
+    std::vector<double> residuals;
+    {
+        SSEstimatesInCoefficients bracket(*this, handler);
+        handler.ApplyInitialConditions();
+        handler.filter->GetOutputMatrix(kFilterPredErrStd, residuals);
+    }
+    if (ErrorPending()) return nullptr;
+    const int T = handler.observations, nn = handler.n;
+    // Moments over the observations where every standardized residual
+    // exists, divided by their number.
+    std::vector<double> mean(static_cast<size_t>(nn), 0.0);
+    int used = 0;
+    auto complete = [&](int t) {
+        for (int i = 0; i < nn; ++i)
+            if (IsMissing(residuals[static_cast<size_t>(t) * nn + i])) return false;
+        return true;
+    };
+    for (int t = 0; t < T; ++t)
+        if (complete(t)) {
+            ++used;
+            for (int i = 0; i < nn; ++i) mean[static_cast<size_t>(i)] += residuals[static_cast<size_t>(t) * nn + i];
+        }
+    SSMatrix moments;
+    moments.Reset(nn, nn, NA);
+    if (used > 0) {
+        for (double& value : mean) value /= used;
+        for (int i = 0; i < nn; ++i)
+            for (int j = 0; j < nn; ++j) {
+                double sum = 0.0;
+                for (int t = 0; t < T; ++t)
+                    if (complete(t))
+                        sum += (residuals[static_cast<size_t>(t) * nn + i] - mean[static_cast<size_t>(i)]) *
+                               (residuals[static_cast<size_t>(t) * nn + j] - mean[static_cast<size_t>(j)]);
+                moments(i, j) = sum / used;
+            }
+        if (correlation) {
+            SSMatrix covariance = moments;
+            for (int i = 0; i < nn; ++i)
+                for (int j = 0; j < nn; ++j)
+                    moments(i, j) = covariance(i, j) / std::sqrt(covariance(i, i) * covariance(j, j));
+        }
+    }
+    const std::vector<std::string> names = UpperNames(signalNames);
+    return LabeledSSTable(correlation ? "Residual Correlation Matrix" : "Residual Covariance Matrix", names, names, moments);
+}
+
+Table* StateSpace::MakeStateTable(bool vector, bool initial) {
+    if (ErrorPending()) return nullptr;
+    SSMatrix values;
+    if (estimated) {
+        values = initial ? (vector ? initialState : initialStateVariance) : (vector ? finalState : finalStateVariance);
+    } else if (!initial) {
+        SetErrorWithChars(kErrorObjectEstimatesNotValid, "Sspace", "");
+        return nullptr;
+    } else {
+        // Not estimated: the priors of the specification, or the defaults.
+        SSHandler handler(*this, false);
+        if (ErrorPending()) return nullptr;
+        handler.ApplyInitialConditions();
+        if (ErrorPending()) return nullptr;
+        const std::vector<double>& mean = handler.filter->InitialMean();
+        const std::vector<double>& variance = handler.filter->InitialVariance();
+        const int mm = handler.m;
+        if (vector) {
+            values.Reset(mm, 1, NA);
+            for (int i = 0; i < mm; ++i) values(i, 0) = mean[static_cast<size_t>(i)];
+        } else {
+            values.Reset(mm, mm, NA);
+            for (int i = 0; i < mm; ++i)
+                for (int j = 0; j < mm; ++j) values(i, j) = variance[static_cast<size_t>(i * mm + j)];
+        }
+    }
+    const std::vector<std::string> names = UpperNames(stateNames);
+    const std::string title = std::string(initial ? "Initial State " : "Final State ") + (vector ? "Vector" : "Covariance Matrix");
+    if (vector) {
+        // One row of the states.
+        SSMatrix row;
+        row.Reset(1, values.rows, NA);
+        for (int i = 0; i < values.rows; ++i) row(0, i) = values(i, 0);
+        return LabeledSSTable(title.c_str(), {}, names, row);
+    }
+    return LabeledSSTable(title.c_str(), names, names, values);
+}
+
+Table* StateSpace::MakeStructureView(bool coefficientsView, bool description, const std::string& observationText) {
+    if (ErrorPending()) return nullptr;
+    SSHandler handler(*this, false);
+    if (ErrorPending()) return nullptr;
+    SSEstimatesInCoefficients bracket(*this, handler);
+    SSModelStructure& model = *handler.model;
+    const int mm = handler.m, nn = handler.n;
+    std::string title = std::string(coefficientsView ? "Structural Coefficient " : "Structural Covariance ") +
+                        (description ? "Description" : "Values ");
+    const int rows = coefficientsView ? mm + 1 : mm + nn, columns = mm + nn;
+    // Cell (row, column) of the grid: its symbolic matrix and cell, or null
+    // for a structural zero.
+    auto cellOf = [&](int row, int column, int* cell) -> SymbolicMatrix* {
+        if (coefficientsView) {
+            const bool state = column < mm;
+            const int j = state ? column : column - mm;
+            if (row == 0) {
+                SymbolicMatrix* vector = state ? model.d.get() : model.c.get();
+                *cell = vector->CellIndex(j, 0);
+                return vector;
+            }
+            SymbolicMatrix* matrix = state ? model.T.get() : model.Z.get();
+            *cell = matrix->CellIndex(row - 1, j);
+            return matrix;
+        }
+        const bool rowState = row < mm, columnState = column < mm;
+        if (rowState && columnState) {
+            *cell = model.Q->CellIndex(column, row);
+            return model.Q.get();
+        }
+        if (!rowState && !columnState) {
+            *cell = model.H->CellIndex(column - mm, row - mm);
+            return model.H.get();
+        }
+        const int signal = rowState ? column - mm : row - mm, state = rowState ? row : column;
+        *cell = model.G->CellIndex(state, signal);
+        return model.G.get();
+    };
+    std::vector<std::string> rowLabels, columnLabels;
+    if (coefficientsView) {
+        rowLabels.push_back("CONST");
+        for (const std::string& name : stateNames) rowLabels.push_back(Upper(name));
+        for (const std::string& name : stateNames) columnLabels.push_back(Upper(name) + "(1)");
+        for (const std::string& name : signalNames) columnLabels.push_back(Upper(name));
+    } else {
+        for (const std::string& name : stateNames) rowLabels.push_back(Upper(name));
+        for (const std::string& name : signalNames) rowLabels.push_back(Upper(name));
+        columnLabels = rowLabels;
+    }
+    if (description) {
+        model.EvaluateAt(0);
+        ClearError();
+        auto table = std::make_unique<DenseTable>(columns + 1, rows + 1, 120, 0);
+        table->SetTitle(vstring(title.c_str()));
+        for (int j = 0; j < columns; ++j) table->SetTextCharsAndFlags(j + 1, 0, columnLabels[static_cast<size_t>(j)].c_str(), 2);
+        for (int i = 0; i < rows; ++i) {
+            table->SetTextCharsAndFlags(0, i + 1, rowLabels[static_cast<size_t>(i)].c_str(), 0);
+            for (int j = 0; j < columns; ++j) {
+                int cell = 0;
+                SymbolicMatrix* matrix = cellOf(i, j, &cell);
+                table->SetTextCharsAndFlags(j + 1, i + 1, matrix->GetCellText(cell).c_str(), 2);
+            }
+        }
+        return table.release();
+    }
+    const bool constant = coefficientsView ? model.IsInterceptConstant() && model.IsCoefficientConstant()
+                                           : model.IsVarianceConstant();
+    int at = handler.first;
+    if (!constant) {
+        // A time-varying system is shown at one observation: the one typed,
+        // or (interactively) the one asked for, else the first estimated.
+        if (!TrimSpecText(observationText).empty()) {
+            at = ParseSampleObservation(observationText);
+            if (at < 0) return nullptr;
+        } else if (!IsProgramRunning() && GetWaldDialogAccess().AskObservation) {
+            at = AskSampleObservation(handler.first);
+            if (at < 0) return nullptr;
+        }
+        title += "(t = " + PageObservationLabel(at) + ")";
+    }
+    model.EvaluateAt(at - handler.first);
+    if (ErrorPending()) return nullptr;
+    SSMatrix values;
+    values.Reset(rows, columns, NA);
+    for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < columns; ++j) {
+            int cell = 0;
+            SymbolicMatrix* matrix = cellOf(i, j, &cell);
+            values(i, j) = matrix->Value(cell);
+        }
+    return LabeledSSTable(title.c_str(), rowLabels, columnLabels, values);
+}
+
 viewObject* StateSpace::MakeView(int viewCode, int flag) {
     (void)flag;
     if (viewCode < 0) viewCode = estimated ? kSSViewOutput : kSSViewSpecification;
-    if (!estimated && viewCode == kSSViewOutput) viewCode = kSSViewSpecification;
     viewObject* view = nullptr;
-    if (viewCode == kSSViewOutput) {
-        view = MakeOutputTable();
-    } else {
-        auto* made = new TextObject();
-        made->SetText(text.c_str());
-        view = made;
+    int recorded = viewCode;
+    switch (viewCode) {
+        case kSSViewOutput: view = MakeOutputTable(); break;
+        case 2: case 3: case 4: case 5:
+            view = MakeStructureView(viewCode == 2 || viewCode == 4, viewCode <= 3, "");
+            recorded = estimated ? kSSViewOutput : kSSViewSpecification;
+            break;
+        case kSSViewCoefCov:
+            if (k == 0) {
+                SetErrorWithChars(kErrorNoCoefficients, "", "in state space");
+                break;
+            }
+            if (!estimated) {
+                SetErrorWithChars(kErrorObjectEstimatesNotValid, "Sspace", "");
+                break;
+            }
+            view = LabeledSSTable("Coefficient Covariance Matrix", UpperNames(coefficientNames),
+                                  UpperNames(coefficientNames), coefficientCovariance);
+            break;
+        case kSSViewResidCorrelation:
+        case kSSViewResidCovariance: view = MakeResidualMomentTable(viewCode == kSSViewResidCorrelation); break;
+        case kSSViewGradientSummary:
+            view = MakeGradientSummaryTable();
+            recorded = estimated ? kSSViewOutput : kSSViewSpecification;
+            break;
+        case kSSViewInitialVector:
+        case kSSViewInitialCovariance:
+        case kSSViewFinalVector:
+        case kSSViewFinalCovariance:
+            view = MakeStateTable(viewCode == kSSViewInitialVector || viewCode == kSSViewFinalVector,
+                                  viewCode <= kSSViewInitialCovariance);
+            break;
+        case 35:
+            // FORECAST through its dialog; no view of its own.
+            ForecastStateSpaceWithDialog(*this);
+            if (!ErrorPending()) {
+                auto* made = new TextObject();
+                made->SetText(text.c_str());
+                view = made;
+                recorded = estimated ? kSSViewOutput : kSSViewSpecification;
+            }
+            break;
+        case kSSViewAutoSpecify: {
+            AutoSpecify();
+            auto* made = new TextObject();
+            made->SetText(text.c_str());
+            view = made;
+            recorded = kSSViewSpecification;
+            break;
+        }
+        case 9: case 10: case 14: case 15: case 24: case kSSViewEllipse:
+            // The graph views wait for the graph library's layers.
+            if (!estimated && viewCode != 14) SetErrorWithChars(kErrorObjectEstimatesNotValid, "Sspace", "");
+            else SetErrorWithChars(kErrorNotAvailableYet, "The state space graph views", "");
+            break;
+        default: {
+            auto* made = new TextObject();
+            made->SetText(text.c_str());
+            view = made;
+            recorded = kSSViewSpecification;
+        }
     }
-    return FinishView(viewCode, view, nullptr, true);
+    if (!view) return nullptr;
+    return FinishView(recorded, view, nullptr, true);
 }
 
 viewObject* StateSpace::RunProc(int* code, const OptionList& options, const vstring& arguments) {
@@ -364,6 +734,65 @@ viewObject* StateSpace::RunProc(int* code, const OptionList& options, const vstr
             ForecastStateSpace(*this, record);
             *code = -1;
             return nullptr;
+        }
+        case kSSProcMakeSignals:
+        case kSSProcMakeStates:
+            MakeSelectedSeries(*code == kSSProcMakeStates, &options, &arguments);
+            *code = -1;
+            return nullptr;
+        case kSSProcMakeResids:
+            RefuseMakeResiduals();
+            *code = -1;
+            return nullptr;
+        case kSSProcMakeEndog:
+            MakeEndogGroup(arguments.c_str());
+            *code = -1;
+            return nullptr;
+        case kSSProcMakeGrads:
+            MakeGradients(arguments.c_str(), options);
+            *code = -1;
+            return nullptr;
+        case kSSViewStructure: {
+            bool covariance = false, values = false;
+            for (int i = 0; i < options.count; ++i) {
+                const std::string option = Upper(options.items[i].c_str());
+                if (option == "C") covariance = true;
+                else if (option == "V") values = true;
+            }
+            Table* table = MakeStructureView(!covariance, !values, arguments.c_str());
+            *code = estimated ? kSSViewOutput : kSSViewSpecification;
+            return table ? FinishView(*code, table, nullptr, true) : nullptr;
+        }
+        case kSSViewStateFinal:
+        case kSSViewStateInit: {
+            bool covariance = false;
+            for (int i = 0; i < options.count; ++i)
+                if (Upper(options.items[i].c_str()) == "C") covariance = true;
+            Table* table = MakeStateTable(!covariance, *code == kSSViewStateInit);
+            return table ? FinishView(*code, table, nullptr, true) : nullptr;
+        }
+        case kSSViewUpdateCoefs:
+            UpdateCoefficients();
+            *code = -1;
+            return nullptr;
+        case kSSViewGradients: {
+            bool graphs = false, table = false;
+            for (int i = 0; i < options.count; ++i) {
+                const std::string option = Upper(options.items[i].c_str());
+                if (option == "G") graphs = true;
+                else if (option == "T") table = true;
+            }
+            if (graphs && table) {
+                SetErrorWithChars(kErrorSyntax, "", "in options");
+                return nullptr;
+            }
+            if (graphs || table) {
+                SetErrorWithChars(kErrorNotAvailableYet, graphs ? "The gradient graphs" : "The gradient table", "");
+                return nullptr;
+            }
+            Table* summary = MakeGradientSummaryTable();
+            *code = estimated ? kSSViewOutput : kSSViewSpecification;
+            return summary ? FinishView(*code, summary, nullptr, true) : nullptr;
         }
         default: return RunCommonProc(code, options, arguments);
     }

@@ -7,11 +7,17 @@
 #include <cmath>
 
 #include "core/numbers/na.h"
+#include "core/objects/current_page.h"
 #include "core/objects/option_list.h"
+#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
+#include "data/samples/sample.h"
 #include "estimation/equation/method_codes.h"
 #include "estimation/equation/option_records.h"
+#include "estimation/statespace/ml_options.h"
 #include "estimation/statespace/ss_handler.h"
+#include "workfile/pages/workbook.h"
+#include "workfile/pages/workfile.h"
 
 void SSMatrix::Reset(int r, int c, double fill) {
     rows = r;
@@ -44,19 +50,13 @@ void StateSpace::ClearEstimates() {
 
 void StateSpace::ApplyEstimationOptions() {
     if (ErrorPending()) return;
-    EquationOptions items;
-    for (int i = 0; i < kOptionCount; ++i) items.items[i] = options[i];
-    EqOptionsTran parsed;
-    parsed.ParseIterationOptions(&items);
+    const MLRunSettings settings = ReadMLOptionStrings(options, kOptionCount);
     if (ErrorPending()) return;
-    bhhh = 0;
-    for (const std::string& item : options)
-        if (!item.empty() && std::toupper(static_cast<unsigned char>(item[0])) == 'B' && item.find('=') == std::string::npos)
-            bhhh = 1;
-    showOptions = parsed.display ? 1 : 0;
-    fastDerivatives = parsed.fast ? 1 : 0;
-    maxIterations = parsed.Iterations().maxIterations;
-    convergence = parsed.Iterations().tolerance;
+    bhhh = settings.bhhh;
+    showOptions = settings.showOptions;
+    fastDerivatives = settings.fastDerivatives;
+    maxIterations = settings.maxIterations;
+    convergence = settings.convergence;
 }
 
 namespace {
@@ -114,7 +114,7 @@ void StateSpace::CopyFrom(const StateSpace& source) {
     finalStateVariance = source.finalStateVariance;
 }
 
-void StateSpace::EstimateML(const std::vector<std::string>* optionItems) {
+void StateSpace::EstimateML(const std::vector<std::string>* optionItems, const std::string* sample) {
     if (ErrorPending()) return;
     if (optionItems) {
         for (std::string& item : options) item.clear();
@@ -122,11 +122,28 @@ void StateSpace::EstimateML(const std::vector<std::string>* optionItems) {
             options[i] = (*optionItems)[i];
     }
     ClearEstimates();
-    sampleText.clear();
+    sampleText = sample ? *sample : std::string();
     SSHandler handler(*this, false);
     if (ErrorPending()) return;
     handler.Estimate();
     if (ErrorPending()) ClearEstimates();
+}
+
+int StateSpace::EstimateWithDialog() {
+    if (ErrorPending()) return 0;
+    if (IsProgramRunning()) {
+        const std::vector<std::string> items(options, options + kOptionCount);
+        EstimateML(&items);
+        return estimated;
+    }
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    const std::string pageSample = page && page->pageSample ? page->pageSample->GetText(false).c_str() : "";
+    const MLRunSettings settings = ReadMLOptionStrings(options, kOptionCount);
+    MLEstOptions record;
+    if (!EditMLOptionsInDialog(record, settings, sampleText, pageSample)) return 0;
+    const std::vector<std::string> items = record.ToOptionItems();
+    EstimateML(&items, &record.sampleText);
+    return estimated;
 }
 
 void StateSpace::AppendLine(const std::string& line) {

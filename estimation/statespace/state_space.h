@@ -30,14 +30,41 @@ struct SSMatrix {
     }
 };
 
-// The view and procedure codes of a state-space object.
+// The view and procedure codes of a state-space object (the codes of its
+// keyword table: views below 200, procedures from 200).
 enum StateSpaceViewCode : int {
     kSSViewSpecification = 0,
     kSSViewOutput = 1,
+    kSSViewStructure = 2,
+    kSSViewCoefCov = 6,
+    kSSViewWald = 7,
+    kSSViewGradients = 8,
+    kSSViewResidualGraphs = 10,
+    kSSViewResidCorrelation = 11,
+    kSSViewResidCovariance = 12,
+    kSSViewEndog = 13,
+    kSSViewSignalGraph = 15,
+    kSSViewGradientSummary = 16,
+    kSSViewStateFinal = 16,
+    kSSViewStateInit = 17,
+    kSSViewStateGraph = 18,
+    kSSViewInitialVector = 20,
+    kSSViewInitialCovariance = 21,
+    kSSViewFinalVector = 22,
+    kSSViewFinalCovariance = 23,
+    kSSViewUpdateCoefs = 33,
+    kSSViewAutoSpecify = 34,
+    kSSViewEllipse = 39,
     kSSProcML = 201,
-    kSSProcAppend = 205,
+    kSSProcMakeSignals = 202,
+    kSSProcMakeStates = 203,
+    kSSProcMakeResids = 204,
+    kSSProcMakeEndog = 205,
     kSSProcMakeFilter = 206,
-    kSSProcForecast = 207,
+    kSSProcAppend = 207,
+    kSSProcForecast = 208,
+    kSSProcMakeGrads = 209,
+    kSSProcMakeModel = 210,
 };
 
 // Kinds of the accepted specification lines.
@@ -84,9 +111,36 @@ public:
     // --- procedures ---------------------------------------------------------------------------
     // ML: options copied in, estimates cleared, the page's sample taken, a
     // handler estimates; the object keeps what the estimation stored.
-    void EstimateML(const std::vector<std::string>* optionItems);
+    // sample: the estimation sample's text (null: the page's current one).
+    void EstimateML(const std::vector<std::string>* optionItems, const std::string* sample = nullptr);
+    // ML through the options dialog (not while a program runs: then the
+    // stored options as they are). 1 when it estimated.
+    int EstimateWithDialog();
     // APPEND: one line added; the estimates are discarded.
     void AppendLine(const std::string& line);
+    // MAKESIGNALS (states false) and MAKESTATES (ss_procedures.cpp): the
+    // chosen output of every signal or state into named series, gathered
+    // in a group named by "N=". Options and names null: not given.
+    void MakeSelectedSeries(bool states, const OptionList* options, const vstring* namesText);
+    // MAKEGRADS: the derivatives of each observation's log likelihood with
+    // respect to each parameter; names past the given ones from "GRAD".
+    void MakeGradients(const std::string& namesText, const OptionList& options);
+    // MAKEENDOG: the group of the signal series.
+    void MakeEndogGroup(const std::string& name);
+    // UPDATECOEF: the estimates written into the coefficient objects.
+    void UpdateCoefficients();
+    // The auto-specification's text replaces the specification; the
+    // estimates are discarded (ss_autospec.cpp writes the text).
+    void GenerateAutoSpecification(const struct SSAutoSpecRecord& record);
+    // The auto-specification sheet, then the text on OK: 1 when the
+    // specification was replaced, 0 on Cancel (the object unchanged).
+    int AutoSpecify();
+    // MAKERESIDS: refused with a pointer to MAKESIGNALS(T=RESID).
+    void RefuseMakeResiduals();
+    // The one-step-ahead or smoothed output of an engine member (name upper
+    // case) over the estimation sample: a vector of T for one value per
+    // observation, else values-per-observation rows by T columns.
+    object* EvaluateEngineMember(const std::string& name);
 
     // --- members and views (ss_views.cpp) ---------------------------------------------------
     const KeywordEntry* GetMemberTable() const override;
@@ -103,6 +157,20 @@ public:
     int GetParameterCount() override { return k; }
     // The estimation output.
     Table* MakeOutputTable();
+    // GRAD without options: the sum, mean and Newton direction of the
+    // log likelihood's gradient at the estimates (or at the coefficients'
+    // current values when the estimates are not valid).
+    Table* MakeGradientSummaryTable();
+    // RESIDCOV and RESIDCOR: the moments of the standardized one-step
+    // signal residuals.
+    Table* MakeResidualMomentTable(bool correlation);
+    // STATEINIT and STATEFINAL: the vector or the covariance; the initial
+    // state of an object never estimated from its priors or defaults.
+    Table* MakeStateTable(bool vector, bool initial);
+    // STRUCTURE: the system's coefficients (d, T, c, Z) or covariances (Q,
+    // H, G), as formula texts or as values; a time-varying system's values
+    // at the observation the text names (or the one asked for).
+    Table* MakeStructureView(bool coefficientsView, bool description, const std::string& observationText);
 
     // --- fields ------------------------------------------------------------------------------
     std::string text;

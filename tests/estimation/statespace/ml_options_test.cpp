@@ -45,3 +45,33 @@ TEST_F(MLOptionsTest, DisplaySettingsGiveTwoLines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MLOptionsTest, ValidationResetsEveryBadFieldAtOnce) {
+    const struct {
+        const char* maximum;
+        const char* convergence;
+        const char* sample;
+        bool valid;
+    } cases[] = {
+        {"0", "0", "", false},
+        {"-5", "1e-6", "1 100", false},
+        {"100", "0", "1 100", false},
+        {"2*50", "1e-6", "1 100", true},
+    };
+    for (const auto& c : cases) {
+        MLEstOptions record;
+        record.maxIterationsText = c.maximum;
+        record.convergenceText = c.convergence;
+        record.sampleText = c.sample;
+        EXPECT_EQ(record.Validate("1 50"), c.valid) << c.maximum << " " << c.convergence;
+        // Once corrected, the record passes.
+        EXPECT_TRUE(record.Validate("1 50"));
+        EXPECT_GT(record.GetMaxIterations(), 0);
+        EXPECT_GT(record.GetConvergence(), 0);
+        EXPECT_FALSE(record.sampleText.empty());
+    }
+}
+
+}  // namespace

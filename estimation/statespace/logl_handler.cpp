@@ -1,0 +1,494 @@
+// The likelihood object's handler: the statements of its text (@LOGL,
+// @BYOBS/@BYEQN, @TEMP, @DERIV, @DERIVSTEP), the estimation sample, the
+// coefficients of its formulas, the objective, numeric and user-supplied
+// derivatives by observation, and one estimation through the shared
+// iterative optimiser.
+#include <algorithm>
+#include <cctype>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "core/numbers/na.h"
+#include "core/objects/current_page.h"
+#include "core/objects/observation_sample.h"
+#include "core/objects/program_objects_access.h"
+#include "core/objects/type_codes.h"
+#include "core/text/command.h"
+#include "core/text/current_error.h"
+#include "core/text/specification_text.h"
+#include "data/lists/coef_list.h"
+#include "data/samples/sample.h"
+#include "data/series/series.h"
+#include "estimation/statespace/logl_object.h"
+#include "estimation/statespace/ss_specification.h"
+#include "workfile/pages/workbook.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+constexpr double kWorst = -DBL_MAX;
+const double kDefaultRelativeStep = std::sqrt(std::ldexp(1.0, -52));
+constexpr double kDefaultMinimumStep = 1e-10;
+constexpr double kStepFloor = 1e-9;
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::string rest = text;
+    while (!TrimSpecText(rest).empty()) {
+        std::string after;
+        words.push_back(FirstSpecWord(rest, &after));
+        rest = after;
+    }
+    return words;
+}
+
+// A sample object as the expression layer reads samples.
+class SampleView final : public ObservationSample {
+public:
+    explicit SampleView(const sample& of) : of_(of) {}
+    int FirstIncluded() const override { return of_.first; }
+    int LastIncluded() const override { return of_.last; }
+    int GapCount() const override { return of_.gaps; }
+    int IncludedCount() const override { return of_.included; }
+    const unsigned char* Mask() const override { return of_.Mask(); }
+    bool IsIncluded(int obs) const override { return of_.IsIncluded(obs); }
+    void GetBounds(int section, int* first, int* last) const override { of_.GetBounds(section, first, last); }
+
+private:
+    const sample& of_;
+};
+
+// The statement lines of the text: keyword (argument group cut) and the
+// words after it.
+struct Statement {
+    std::string keyword, argument;
+    std::vector<std::string> words;
+};
+
+std::vector<Statement> Statements(const MLEobject& object) {
+    std::vector<Statement> list;
+    std::string text = object.Text() ? object.Text() : "";
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        const size_t quote = line.find('\'');
+        if (quote != std::string::npos) line.resize(quote);
+        std::vector<std::string> words = Words(Upper(line));
+        if (words.empty() || words[0].empty() || words[0][0] != '@') continue;
+        Statement statement;
+        statement.keyword = words[0];
+        const size_t open = statement.keyword.find('(');
+        if (open != std::string::npos && statement.keyword.back() == ')') {
+            statement.argument = statement.keyword.substr(open + 1, statement.keyword.size() - open - 2);
+            statement.keyword.resize(open);
+        }
+        statement.words.assign(words.begin() + 1, words.end());
+        list.push_back(statement);
+    }
+    return list;
+}
+
+workfile* Page() { return ActivePageOf(GetCurrentWorkfile()); }
+
+series* PageSeries(const std::string& name) {
+    return dynamic_cast<series*>(FindPageObject(name.c_str(), kTypeSeries));
+}
+
+}  // namespace
+
+MLEobjHandler::MLEobjHandler(MLEobject& owner) : object(owner) {
+    if (ErrorPending()) return;
+    if (!Page()) {
+        SetError(kErrorNoWorkfile);
+        return;
+    }
+    ShowStatusText("Scanning specification");
+    object.ParseAndCheck(kSystemEquationFlags, nullptr);
+    if (ErrorPending()) return;
+    ReadEvaluationStatements();
+    object.ApplyEstimationOptions();
+    PrepareSample();
+    PrepareCoefficients();
+    ReadDerivativeStatements();
+}
+
+MLEobjHandler::~MLEobjHandler() {
+    // The temporary series go at the end of the computation; a pending
+    // error outlives their removal.
+    const int code = ErrorCode();
+    const vstring subject = CurrentError().subject, detail = CurrentError().detail;
+    ClearError();
+    object.Equations().Clear();
+    if (workfile* page = Page())
+        for (const std::string& name : temporaries_) {
+            if (PageSeries(name)) page->RemoveObject(name.c_str(), kTypeSeries, false);
+            else ShowStatusText((name + " is not defined and cannot be deleted").c_str());
+            ClearError();
+        }
+    if (code) SetErrorWithText(code, subject, detail);
+}
+
+void MLEobjHandler::ReportMessage(const std::string& text) {
+    if (static_cast<int>(object.messages.size()) < MLEobject::kMaxMessages) object.messages.push_back(text);
+}
+
+void MLEobjHandler::ReadEvaluationStatements() {
+    if (ErrorPending()) return;
+    const std::vector<Statement> statements = Statements(object);
+    object.loglSeriesName.clear();
+    for (const Statement& s : statements)
+        if (s.keyword == "@LOGL" && object.loglSeriesName.empty()) {
+            if (s.words.empty()) break;
+            object.loglSeriesName = s.words[0];
+        }
+    if (object.loglSeriesName.empty()) {
+        SetError(kErrorNoLoglSeries);
+        return;
+    }
+    likelihood = PageSeries(object.loglSeriesName);
+    if (!likelihood) {
+        SetErrorWithChars(kErrorNotDefined, object.loglSeriesName.c_str(), "");
+        return;
+    }
+    int orders = 0;
+    for (const Statement& s : statements) {
+        if (s.keyword == "@BYEQN" || s.keyword == "@BYOBS") {
+            if (++orders > 1) {
+                SetErrorWithChars(kErrorSpecifiedMultipleTimes, "Evaluation order", "LOGL specification");
+                return;
+            }
+            byEquation = s.keyword == "@BYEQN";
+        } else if (s.keyword == "@TEMP") {
+            if (s.words.empty()) {
+                SetErrorWithChars(kErrorErrorIn, "", "@TEMP statement");
+                return;
+            }
+            for (const std::string& name : s.words) {
+                if (PageSeries(name)) temporaries_.push_back(name);
+                else ShowStatusText((name + " is not a series and cannot be deleted").c_str());
+            }
+        }
+    }
+}
+
+void MLEobjHandler::PrepareSample() {
+    if (ErrorPending()) return;
+    workfile* page = Page();
+    std::string text = object.sampleText;
+    if (text.empty() && page->pageSample) text = page->pageSample->GetText(false).c_str();
+    sample_ = std::make_unique<sample>(page, text.c_str());
+    if (ErrorPending()) return;
+    rows.clear();
+    const int count = page->ObservationCount();
+    for (int t = 0; t < count; ++t)
+        if (sample_->IsIncluded(t)) rows.push_back(t);
+    object.Equations().SelectEvaluators(true);
+    const bool evaluated = EvaluateFormulas();
+    if (ErrorPending()) return;
+    for (int t : rows)
+        if (!evaluated || IsMissing(likelihood->Value(t))) {
+            SetErrorWithChars(kErrorMissingLoglValues, "",
+                              ("at observation " + std::string(sample_->FormatObsLabel(t).c_str())).c_str());
+            return;
+        }
+}
+
+void MLEobjHandler::PrepareCoefficients() {
+    if (ErrorPending()) return;
+    coefficients.reset(object.Equations().CollectCoefficients(0));
+    if (ErrorPending()) return;
+    if (!coefficients || coefficients->Count() == 0) {
+        SetError(kErrorNoCoefficients);
+        return;
+    }
+    k = coefficients->Count();
+    object.coefficientNames.clear();
+    parameters_.clear();
+    for (int i = 0; i < k; ++i) {
+        object.coefficientNames.push_back(Upper(coefficients->GetMemberName(i).c_str()));
+        parameters_.push_back(coefficients->ElementAt(i, 0));
+    }
+    derivativeSeries.assign(static_cast<size_t>(k), nullptr);
+    derivativeNames.assign(static_cast<size_t>(k), std::string());
+    relativeSteps.assign(static_cast<size_t>(k), kDefaultRelativeStep);
+    minimumSteps.assign(static_cast<size_t>(k), kDefaultMinimumStep);
+}
+
+void MLEobjHandler::ReadDerivativeStatements() {
+    if (ErrorPending() || object.Equations().Count() == 0) return;
+    oneSided = false;
+    std::vector<char> stepGiven(static_cast<size_t>(k), 0);
+    auto find = [&](const std::string& name) {
+        for (int i = 0; i < k; ++i)
+            if (object.coefficientNames[static_cast<size_t>(i)] == name) return i;
+        return -1;
+    };
+    for (const Statement& s : Statements(object)) {
+        const std::string statement = s.keyword + " statement";
+        if (s.keyword == "@DERIV") {
+            if (s.words.empty()) {
+                SetErrorWithChars(kErrorErrorIn, "", statement.c_str());
+                return;
+            }
+            for (size_t w = 0; w < s.words.size(); w += 2) {
+                const std::string& name = s.words[w];
+                const int i = find(name);
+                if (i < 0) {
+                    SetErrorWithChars(kErrorErrorIn, "", (statement + ": " + name + " is an invalid coefficient").c_str());
+                    return;
+                }
+                if (derivativeSeries[static_cast<size_t>(i)]) {
+                    SetErrorWithChars(kErrorSpecifiedMultipleTimes, name.c_str(), statement.c_str());
+                    return;
+                }
+                if (w + 1 >= s.words.size()) {
+                    SetErrorWithChars(kErrorErrorIn, "", statement.c_str());
+                    return;
+                }
+                series* values = PageSeries(s.words[w + 1]);
+                if (!values) {
+                    SetErrorWithChars(kErrorNotDefined, ("Error in " + statement + ": " + s.words[w + 1]).c_str(), "");
+                    return;
+                }
+                derivativeSeries[static_cast<size_t>(i)] = values;
+                derivativeNames[static_cast<size_t>(i)] = s.words[w + 1];
+            }
+        } else if (s.keyword == "@DERIVSTEP") {
+            if (!s.argument.empty()) {
+                const std::string argument = TrimSpecText(s.argument);
+                if (argument == "1") oneSided = true;
+                else if (argument == "2") oneSided = false;
+                else {
+                    SetErrorWithChars(kErrorErrorIn, "", statement.c_str());
+                    return;
+                }
+            }
+            for (size_t w = 0; w < s.words.size(); w += 3) {
+                if (w + 2 >= s.words.size()) {
+                    SetErrorWithChars(kErrorErrorIn, "", statement.c_str());
+                    return;
+                }
+                const double relative = vstring(s.words[w + 1].c_str()).ParseNumber();
+                const double minimum = vstring(s.words[w + 2].c_str()).ParseNumber();
+                ClearError();
+                if (IsMissing(relative) || IsMissing(minimum) || relative <= 0 || minimum <= 0) {
+                    SetErrorWithChars(kErrorErrorIn, "", statement.c_str());
+                    return;
+                }
+                const std::string& item = s.words[w];
+                if (item == "@ALL") {
+                    // Coefficients given their own step keep it, whatever
+                    // the order of the items.
+                    for (int i = 0; i < k; ++i)
+                        if (!stepGiven[static_cast<size_t>(i)]) {
+                            relativeSteps[static_cast<size_t>(i)] = relative;
+                            minimumSteps[static_cast<size_t>(i)] = minimum;
+                        }
+                    continue;
+                }
+                const int i = find(item);
+                if (i < 0) {
+                    SetErrorWithChars(kErrorErrorIn, "", (statement + ": " + item + " is an invalid coefficient").c_str());
+                    return;
+                }
+                if (stepGiven[static_cast<size_t>(i)]) {
+                    SetErrorWithChars(kErrorSpecifiedMultipleTimes, item.c_str(), statement.c_str());
+                    return;
+                }
+                relativeSteps[static_cast<size_t>(i)] = relative;
+                minimumSteps[static_cast<size_t>(i)] = minimum;
+                stepGiven[static_cast<size_t>(i)] = 1;
+            }
+        }
+    }
+}
+
+bool MLEobjHandler::EvaluateFormulas() {
+    if (ErrorPending()) return false;
+    SampleView view(*sample_);
+    object.Equations().EvaluateSample(&view, byEquation);
+    if (!ErrorPending()) return true;
+    // An evaluation error stops the pass, so the series may hold values of
+    // an earlier one past it: the evaluation has failed as a whole. The
+    // first failure is kept for the message of a failed estimation.
+    if (ErrorCode() == kErrorUserBreak) return false;
+    if (failure_.empty()) failure_ = GetErrorMessage().c_str();
+    ClearError();
+    return false;
+}
+
+void MLEobjHandler::Contributions(std::vector<double>& out) const {
+    out.resize(rows.size());
+    for (size_t t = 0; t < rows.size(); ++t) out[t] = likelihood->Value(rows[t]);
+}
+
+double MLEobjHandler::EvaluateObjective() {
+    if (ErrorPending()) return kWorst;
+    failure_.clear();
+    const bool evaluated = EvaluateFormulas();
+    if (PumpMessages() == kErrorUserBreak || ErrorPending()) return kWorst;
+    double sum = 0.0;
+    for (int t : rows) {
+        const double value = likelihood->Value(t);
+        if (!evaluated || IsMissing(value)) {
+            if (firstFailure_.empty())
+                firstFailure_ = "observation " + std::string(sample_->FormatObsLabel(t).c_str()) +
+                                (failure_.empty() ? std::string(": the likelihood is NA") : ": " + failure_);
+            return kWorst;
+        }
+        sum += value;
+    }
+    return sum;
+}
+
+void MLEobjHandler::NumericDerivative(int i, const std::vector<double>& base, std::vector<double>& out) {
+    double& b = *parameters_[static_cast<size_t>(i)];
+    const double b0 = b;
+    double h = std::max(relativeSteps[static_cast<size_t>(i)] * std::fabs(b0), kStepFloor);
+    if (optimizer && optimizer->Iteration() > 2 && optimizer->ConvergenceMeasure() < 0.2 &&
+        static_cast<int>(optimizer->Step().size()) > i)
+        h = std::max(0.1 * h, 0.5 * std::fabs(optimizer->Step()[static_cast<size_t>(i)]));
+    std::vector<double> up, down;
+    auto difference = [&](double step, std::vector<double>& d) {
+        b = b0 + step;
+        bool evaluated = EvaluateFormulas();
+        Contributions(up);
+        if (!oneSided) {
+            b = b0 - step;
+            evaluated = EvaluateFormulas() && evaluated;
+            Contributions(down);
+        }
+        b = b0;
+        d.resize(rows.size());
+        for (size_t t = 0; t < rows.size(); ++t)
+            d[t] = !evaluated ? NA : oneSided ? (up[t] - base[t]) / step : (up[t] - down[t]) / (2.0 * step);
+    };
+    difference(h, out);
+    if (object.fastDerivatives) return;
+    // Accurate: Richardson extrapolation with the half step.
+    std::vector<double> half;
+    difference(h / 2.0, half);
+    for (size_t t = 0; t < rows.size(); ++t) out[t] = 4.0 / 3.0 * half[t] - 1.0 / 3.0 * out[t];
+}
+
+bool MLEobjHandler::ComputeGradients(std::vector<double>& gradients) {
+    if (ErrorPending()) return false;
+    const size_t n = rows.size();
+    gradients.assign(static_cast<size_t>(k) * n, 0.0);
+    EvaluateFormulas();
+    if (ErrorPending()) return false;
+    std::vector<double> base, column;
+    Contributions(base);
+    for (int i = 0; i < k; ++i) {
+        if (PumpMessages() == kErrorUserBreak) return false;
+        if (series* given = derivativeSeries[static_cast<size_t>(i)]) {
+            for (size_t t = 0; t < n; ++t) gradients[static_cast<size_t>(i) * n + t] = given->Value(rows[t]);
+            continue;
+        }
+        NumericDerivative(i, base, column);
+        std::copy(column.begin(), column.end(), gradients.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(i) * n));
+    }
+    // Every series back at the current coefficients.
+    EvaluateObjective();
+    return !ErrorPending();
+}
+
+void MLEobjHandler::GradientCrossProduct(BorderedMatrix& matrix) {
+    std::vector<double> g;
+    if (!ComputeGradients(g)) return;
+    const size_t n = rows.size();
+    matrix(0, 0) = static_cast<double>(n);
+    for (int i = 0; i < k; ++i) {
+        const double* gi = g.data() + static_cast<size_t>(i) * n;
+        double sum = 0.0;
+        for (size_t t = 0; t < n; ++t) sum += gi[t];
+        matrix(i + 1, 0) = sum;
+        for (int j = 0; j <= i; ++j) {
+            const double* gj = g.data() + static_cast<size_t>(j) * n;
+            double dot = 0.0;
+            for (size_t t = 0; t < n; ++t) dot += gi[t] * gj[t];
+            matrix(i + 1, j + 1) = dot;
+        }
+    }
+    for (size_t t = 0; t < g.size(); ++t)
+        if (IsMissing(g[t]) || !std::isfinite(g[t])) {
+            if (optimizer) optimizer->SetDerivativeFailure();
+            break;
+        }
+}
+
+void MLEobjHandler::Estimate() {
+    if (ErrorPending()) return;
+    MLEobject& o = object;
+    const std::string pageSample = o.sampleText;
+    ReportMessage("Sample: " + pageSample);
+    ReportMessage("Included observations: " + std::to_string(rows.size()));
+    ReportMessage(std::string("Evaluation order: By ") + (byEquation ? "equation" : "observation"));
+    if (o.showOptions) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.8g", o.convergence);
+        int user = 0;
+        for (series* s : derivativeSeries)
+            if (s) ++user;
+        std::string derivs = user == k ? "analytic"
+                                       : std::string(o.fastDerivatives ? "fast " : "accurate ") + (user ? "mixed" : "numeric");
+        ReportMessage(std::string("Estimation settings: tol=") + text + ", derivs=" + derivs);
+        std::string values = "Initial Values: ";
+        for (int i = 0; i < k; ++i) {
+            std::snprintf(text, sizeof text, "%.8g", *parameters_[static_cast<size_t>(i)]);
+            values += (i ? ", " : "") + o.coefficientNames[static_cast<size_t>(i)] + "=" + text;
+        }
+        ReportMessage(values);
+    }
+    IterationSettings settings;
+    settings.maxIterations = o.maxIterations;
+    settings.tolerance = o.convergence;
+    IterativeOptimizer run(
+        *this,
+        [](OptimizerClient& client, double* value) {
+            const double logL = static_cast<MLEobjHandler&>(client).EvaluateObjective();
+            *value = logL == kWorst ? NA : logL;
+            return *value;
+        },
+        [](OptimizerClient& client, BorderedMatrix& matrix) {
+            static_cast<MLEobjHandler&>(client).GradientCrossProduct(matrix);
+        },
+        settings);
+    optimizer = &run;
+    const int result = o.bhhh ? run.RunLineSearch(1.0) : run.RunMarquardt(1.0, 0.001);
+    optimizer = nullptr;
+    // A run that stopped because the formulas could not be evaluated says
+    // where and why, not only that it failed to improve.
+    if ((result == 2 || result == 3 || ErrorPending()) && !firstFailure_.empty()) {
+        ReportMessage("Likelihood could not be evaluated at " + firstFailure_);
+        if (ErrorPending()) AppendErrorDetail(vstring((" (likelihood could not be evaluated at " + firstFailure_ + ")").c_str()));
+    }
+    if (ErrorPending()) return;
+    if (static_cast<int>(rows.size()) < k) ReportMessage("Number of coefficients exceeds number of observations");
+    o.estimationTime = static_cast<uint32_t>(std::time(nullptr));
+    o.k = k;
+    o.nobs = static_cast<int>(rows.size());
+    o.logLikelihood = EvaluateObjective();
+    ClearError();
+    o.estimates.resize(static_cast<size_t>(k));
+    for (int i = 0; i < k; ++i) o.estimates[static_cast<size_t>(i)] = *parameters_[static_cast<size_t>(i)];
+    o.covariance = run.Covariance();
+    if (o.covariance.size() != static_cast<size_t>(k) * static_cast<size_t>(k))
+        o.covariance.assign(static_cast<size_t>(k) * static_cast<size_t>(k), NA);
+    // Stored symmetric, as the record keeps it.
+    for (int i = 0; i < k; ++i)
+        for (int j = 0; j < i; ++j) o.covariance[static_cast<size_t>(j * k + i)] = o.covariance[static_cast<size_t>(i * k + j)];
+    o.estimated = 1;
+    for (int i = 0; i < k; ++i)
+        if (nobject* vector = coefficients->GetMember(i)) vector->MarkModified();
+}

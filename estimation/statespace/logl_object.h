@@ -1,0 +1,161 @@
+// MLEobject (type 14, LOGL), the likelihood object: a text of formulas that
+// fill a series of log likelihood contributions from coefficients, with
+// statements that name that series and steer evaluation and derivatives,
+// and the maximum-likelihood estimates obtained from it. MLEobjHandler
+// turns the text into an objective and its per-observation derivatives
+// for one estimation, view or procedure.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "estimation/equation/iterative_optimizer.h"
+#include "expr/symbolic/rpn_equation_list.h"
+
+class Table;
+class coef_list;
+class sample;
+class series;
+class series_list;
+class workfile;
+
+class MLEobject : public RPNModel {
+public:
+    static constexpr int kOptionCount = 20;
+    static constexpr int kMaxMessages = 10;
+
+    MLEobject();
+    ~MLEobject() override;
+    MLEobject(const MLEobject&) = delete;
+    MLEobject& operator=(const MLEobject&) = delete;
+
+    int GetTypeCode() const override { return 14; }
+    // Its text is one of its views, not the object's only face.
+    int IsViewObject() const override { return 0; }
+    int RecordType() const override { return 44; }
+    // Record 44 (logl_record.cpp).
+    int Write(diskBuffer* stream, void* context) override;
+
+    void ClearEstimates();
+    bool IsEstimated() const { return estimated != 0; }
+    // The option strings read into the flags and the iteration settings.
+    void ApplyEstimationOptions();
+    // ML: the option strings replaced (when given), the estimates cleared,
+    // the page's sample taken, the start values applied, one estimation.
+    void EstimateWithOptions(const std::vector<std::string>* optionItems);
+    // The estimation through the options dialog, shown again until its
+    // entries are valid; Cancel estimates nothing. 1 when it estimated.
+    int EstimateWithDialog();
+    void CopyFrom(const MLEobject& source);
+    // The estimates into the coefficient objects (keep: their own values
+    // saved for RestoreCoefs, nothing marked modified) and back.
+    void PutEstimatesInCoefs(bool keep);
+    void RestoreCoefs();
+
+    // --- members, views and procedures (logl_views.cpp) -------------------------------------
+    const KeywordEntry* GetMemberTable() const override;
+    vstring& EvaluateMember(const vstring& memberName) override;
+    object* EvaluateMemberObject(const vstring& memberName) override;
+    object* GetDataMember(const std::string& text);
+    const ObjectClassInfo* GetClassInfo() const override;
+    viewObject* MakeView(int viewCode, int flag) override;
+    viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
+    nobject* Copy(const vstring& nameCommand) override;
+    int CanMakeModel() const override;
+    int GetEstimationMethod() override { return estimated; }
+    int GetObservationCount() override { return nobs; }
+    int GetParameterCount() override { return k; }
+    Table* MakeOutputTable();
+    Table* MakeGradientSummaryTable();
+    Table* MakeDerivativeCheckTable();
+    void MakeGradients(const std::string& names, const OptionList& options);
+    double GetAkaike() const;
+    double GetSchwarz() const;
+    double GetHannanQuinn() const;
+
+    // --- fields ------------------------------------------------------------------------------
+    int16_t textWord = 0;
+    std::string sampleText;
+    std::string options[kOptionCount];
+    std::vector<std::string> messages;
+    int estimated = 0;
+    uint32_t estimationTime = 0;
+    std::string loglSeriesName;
+    std::vector<std::string> coefficientNames;
+    double logLikelihood;
+    int nobs = 0, k = 0;
+    std::vector<double> estimates;   // k
+    std::vector<double> covariance;  // k x k, row-major
+    int bhhh = 0, showOptions = 0, fastDerivatives = 0;
+    int maxIterations = 500;
+    double convergence = 0.0001;
+
+private:
+    // Start values, then one estimation over the sample text.
+    void EstimateFromSample();
+
+    std::unique_ptr<coef_list> coefficientList_;
+    std::vector<double> savedValues_;
+    bool coefsHeld_ = false;
+};
+
+class MLEobjHandler : public OptimizerClient {
+public:
+    // Reads the statements, prepares the sample (error 637 at the first NA
+    // of the likelihood series at the start values) and the coefficients;
+    // a failing step leaves its error pending.
+    explicit MLEobjHandler(MLEobject& object);
+    // Deletes the @TEMP series (the pending error kept).
+    ~MLEobjHandler() override;
+    MLEobjHandler(const MLEobjHandler&) = delete;
+    MLEobjHandler& operator=(const MLEobjHandler&) = delete;
+
+    std::vector<double*> Parameters() override { return parameters_; }
+    void ReportMessage(const std::string& text) override;
+
+    // The sum of the contributions at the current coefficients; the most
+    // negative double when a contribution is NA or the formulas fail (the
+    // first such failure kept for the message of a failed estimation).
+    double EvaluateObjective();
+    // Per-observation derivative of coefficient i into out (n values, the
+    // included observations in order) from the base contributions.
+    void NumericDerivative(int i, const std::vector<double>& base, std::vector<double>& out);
+    // Row i + 1 of the gradient matrix for every coefficient (n values each,
+    // coefficient-major).
+    bool ComputeGradients(std::vector<double>& gradients);
+    // S = G G' with the border row of ones.
+    void GradientCrossProduct(BorderedMatrix& matrix);
+    void Estimate();
+
+    MLEobject& object;
+    int k = 0;
+    bool byEquation = false, oneSided = false;
+    std::vector<int> rows;  // the included observations
+    std::vector<double> relativeSteps, minimumSteps;
+    std::vector<series*> derivativeSeries;  // per coefficient, or null
+    std::vector<std::string> derivativeNames;
+    series* likelihood = nullptr;
+    IterativeOptimizer* optimizer = nullptr;
+    std::unique_ptr<coef_list> coefficients;
+
+private:
+    void ReadEvaluationStatements();
+    void PrepareSample();
+    void PrepareCoefficients();
+    void ReadDerivativeStatements();
+    // Every formula over the sample; false (the error cleared and kept in
+    // the failure text) when the formulas could not be evaluated.
+    bool EvaluateFormulas();
+    void Contributions(std::vector<double>& out) const;
+
+    std::vector<double*> parameters_;
+    std::unique_ptr<sample> sample_;
+    std::vector<std::string> temporaries_;
+    std::string failure_, firstFailure_;
+};
+
+// The declaration LOGL name[.method(options) arguments] and the reader of
+// record 44, registered by StartStateSpace.
+void RegisterLoglObjects();

@@ -1,0 +1,318 @@
+// Likelihood objects: the statements of the specification and their
+// errors, estimation against gretl, analytic and numeric derivatives, the
+// options, the members, and record 44.
+//
+// The normal regression on 50 observations, t = 1..50, x = sin(t) + t/10,
+// y = 1 + 2x + 0.5 cos(3t) + 0.3 sin(7t), from b = (0.5, 1.5, 1); gretl
+// (gretlcli -b):
+//   mle ll = log(dnorm((y - b0 - b1*x)/s)) - log(s) / params b0 b1 s / end mle
+//   printf "%.12g": $coeff 0.996896909171 2.00343385616 0.418062089603
+//   $stderr (OPG) 0.116871576315 0.0379814260008 0.0584336501941
+//   $lnl -27.3407304358
+// gretl's BFGS stops about 2e-6 short of the maximum in the coefficients;
+// the maximum itself is least squares with s^2 = SSR/n, /usr/bin/python3:
+//   X = column_stack([ones(50), x]); b = lstsq(X, y)[0]; r = y - X@b
+//   s = sqrt(r@r/50); sum(scipy.stats.norm.logpdf(r/s) - log(s))
+//   0.996898460609 2.00343323534 0.418062672079 -27.3407304356
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "core/numbers/na.h"
+#include "core/objects/option_list.h"
+#include "core/objects/record_reader_access.h"
+#include "data/samples/sample.h"
+#include "matrix/objects/scalar.h"
+#include "estimation/statespace/logl_object.h"
+#include "support/scoped_home.h"
+#include "workfile/file/disk_buffer.h"
+#include "workfile/file/object_factory.h"
+#include "workfile/file/record_layout.h"
+#include "workfile/file/work_io_file.h"
+#include "output/table/table.h"
+#include "ss_fixture.h"
+
+namespace {
+
+const char* kNormal = "@logl LL\r\nLL = log(@dnorm((Y - C(1) - C(2)*X)/C(3))) - log(C(3))\r\n";
+
+class LoglTest : public StateSpaceTest {
+protected:
+    void SetUp() override {
+        StateSpaceTest::SetUp();
+        RegisterRecordHooks();
+        RegisterLoglObjects();
+        MakePage(50);
+        std::vector<double> x, y, empty(50, NA);
+        for (int t = 1; t <= 50; ++t) {
+            x.push_back(std::sin(t) + t / 10.0);
+            y.push_back(1 + 2 * x.back() + 0.5 * std::cos(3.0 * t) + 0.3 * std::sin(7.0 * t));
+        }
+        AddSeries("X", x);
+        AddSeries("Y", y);
+        AddSeries("LL", empty);
+        Start();
+    }
+    static void Start() {
+        Coef(1) = 0.5;
+        Coef(2) = 1.5;
+        Coef(3) = 1.0;
+    }
+    static std::unique_ptr<MLEobject> Logl(const std::string& text) {
+        auto o = std::make_unique<MLEobject>();
+        o->SetText(text.c_str());
+        return o;
+    }
+    std::unique_ptr<MLEobject> RoundTrip(MLEobject& o, void (*patch)(std::vector<unsigned char>&, const RecordHeader&) = nullptr) {
+        const std::string path = home_.Root() + "/logl.wf1";
+        RecordHeader header;
+        {
+            workIOFile file;
+            EXPECT_TRUE(file.CreateForWrite(path, 1, false));
+            EXPECT_TRUE(WriteObjectRecord(&file, &o, &header)) << ErrorCode();
+            file.SetLastPage(true);
+            EXPECT_TRUE(file.EndPage());
+            EXPECT_TRUE(file.Finish(false));
+        }
+        std::vector<unsigned char> bytes;
+        FILE* in = std::fopen(path.c_str(), "rb");
+        for (int c = std::fgetc(in); c != EOF; c = std::fgetc(in)) bytes.push_back(static_cast<unsigned char>(c));
+        std::fclose(in);
+        if (patch) patch(bytes, header);
+        workIOFile reading;
+        EXPECT_TRUE(reading.OpenForReadFromBytes("logl.wf1", std::move(bytes)));
+        std::unique_ptr<object> built(ReadObject(&reading, header, nullptr));
+        return std::unique_ptr<MLEobject>(dynamic_cast<MLEobject*>(built.release()));
+    }
+    ScopedHome home_;
+};
+
+TEST_F(LoglTest, NormalRegressionEqualsGretl) {
+    for (const char* order : {"", "@byeqn\r\n"}) {
+        Start();
+        auto o = Logl(std::string(kNormal) + order);
+        // gretl iterates to a tolerance of 1.8e-12; the default 1e-4 on
+        // the coefficient changes stops a few digits earlier.
+        const std::vector<std::string> tight = {"C=1e-10"};
+        o->EstimateWithOptions(&tight);
+        ASSERT_TRUE(o->IsEstimated()) << order << " " << ErrorCode() << " " << CurrentError().detail.c_str();
+        const double exact[3] = {0.996898460609, 2.00343323534, 0.418062672079};
+        const double gretl[3] = {0.996896909171, 2.00343385616, 0.418062089603};
+        const double se[3] = {0.116871576315, 0.0379814260008, 0.0584336501941};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(o->estimates[static_cast<size_t>(i)], exact[i], 1e-8) << order << i;
+            EXPECT_NEAR(o->estimates[static_cast<size_t>(i)], gretl[i], 3e-6) << order << i;
+            EXPECT_NEAR(std::sqrt(o->covariance[static_cast<size_t>(i * 3 + i)]), se[i], 1e-4) << order << i;
+        }
+        EXPECT_NEAR(o->logLikelihood, -27.3407304356, 1e-9);
+        EXPECT_EQ(o->nobs, 50);
+        EXPECT_EQ(o->messages[2], std::string("Evaluation order: By ") + (*order ? "equation" : "observation"));
+    }
+}
+
+TEST_F(LoglTest, AnalyticDerivativesAgreeWithNumericOnes) {
+    // d/db0 = z/s, d/db1 = z x/s, d/ds = (z^2 - 1)/s with z the residual / s.
+    std::vector<double> empty(50, NA);
+    for (const char* name : {"Z", "D1", "D2", "D3"}) AddSeries(name, empty);
+    auto o = Logl(
+        "@logl LL\r\nZ = (Y - C(1) - C(2)*X)/C(3)\r\nLL = log(@dnorm(Z)) - log(C(3))\r\n"
+        "D1 = Z/C(3)\r\nD2 = Z*X/C(3)\r\nD3 = (Z^2 - 1)/C(3)\r\n@deriv C(1) D1 C(2) D2 C(3) D3\r\n");
+    const std::vector<std::string> tight = {"C=1e-10"};
+    o->EstimateWithOptions(&tight);
+    ASSERT_TRUE(o->IsEstimated()) << ErrorCode();
+    EXPECT_NEAR(o->estimates[0], 0.996898460609, 1e-8);
+    EXPECT_NEAR(o->estimates[2], 0.418062672079, 1e-8);
+    // Gradients at the start values: user and numeric agree.
+    Start();
+    MLEobjHandler handler(*o);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    std::vector<double> user, base, numeric;
+    ASSERT_TRUE(handler.ComputeGradients(user));
+    for (int t = 0; t < 50; ++t) base.push_back(handler.likelihood->Value(t));
+    for (int i = 0; i < 3; ++i) {
+        handler.NumericDerivative(i, base, numeric);
+        for (int t = 0; t < 50; t += 7)
+            EXPECT_NEAR(user[static_cast<size_t>(i * 50 + t)], numeric[static_cast<size_t>(t)],
+                        1e-6 * (1 + std::fabs(numeric[static_cast<size_t>(t)])));
+    }
+}
+
+TEST_F(LoglTest, SpecificationErrors) {
+    std::vector<double> empty(50, NA);
+    AddSeries("D1", empty);
+    const struct {
+        const char* text;
+        int code;
+        const char* subject;
+        const char* detail;
+    } cases[] = {
+        {"LL = log(@dnorm(Y - C(1)))\r\n", 824, "", ""},
+        {"@logl LL\r\n@byobs\r\n@byobs\r\nLL = log(@dnorm(Y - C(1)))\r\n", 826, "Evaluation order", "LOGL specification"},
+        {"@logl LL\r\n@temp\r\nLL = log(@dnorm(Y - C(1)))\r\n", 825, "", "@TEMP statement"},
+        {"@logl LL\r\n@derivstep(3) @all 1e-6 1e-9\r\nLL = log(@dnorm(Y - C(1)))\r\n", 825, "", "@DERIVSTEP statement"},
+        {"@logl LL\r\n@derivstep @all 0 1e-8\r\nLL = log(@dnorm(Y - C(1)))\r\n", 825, "", "@DERIVSTEP statement"},
+        {"@logl LL\r\n@deriv C(1) D1\r\n@deriv C(1) D1\r\nLL = log(@dnorm(Y - C(1)))\r\n", 826, "C(1)", "@DERIV statement"},
+        {"@logl LL\r\n@deriv C(4) D1\r\nLL = log(@dnorm(Y - C(1)))\r\n", 825, "",
+         "@DERIV statement: C(4) is an invalid coefficient"},
+        {"@logl LL\r\n@deriv C(1) NOSUCH\r\nLL = log(@dnorm(Y - C(1)))\r\n", 6, "Error in @DERIV statement: NOSUCH", ""},
+        {"@logl LL\r\nLL = log(@dnorm(Y - 1))\r\n", 24, "", ""},
+        // log of a negative number at the first observation with x > 1.
+        {"@logl LL\r\nLL = log(X - 1) + C(1)\r\n", 637, "", "at observation 1"},
+    };
+    for (const auto& c : cases) {
+        ClearError();
+        Start();
+        auto o = Logl(c.text);
+        o->EstimateWithOptions(nullptr);
+        EXPECT_EQ(ErrorCode(), c.code) << c.text;
+        EXPECT_STREQ(CurrentError().subject.c_str(), c.subject) << c.text;
+        EXPECT_STREQ(CurrentError().detail.c_str(), c.detail) << c.text;
+        EXPECT_FALSE(o->IsEstimated());
+    }
+    ClearError();
+}
+
+TEST_F(LoglTest, DerivativeStepsInEitherOrder) {
+    for (const char* line : {"@derivstep @all 1e-6 1e-9 C(2) 1e-4 1e-7", "@derivstep C(2) 1e-4 1e-7 @all 1e-6 1e-9"}) {
+        auto o = Logl(std::string(kNormal) + line + "\r\n");
+        MLEobjHandler handler(*o);
+        ASSERT_FALSE(ErrorPending()) << line << " " << ErrorCode();
+        EXPECT_EQ(handler.relativeSteps, (std::vector<double>{1e-6, 1e-4, 1e-6})) << line;
+        EXPECT_EQ(handler.minimumSteps, (std::vector<double>{1e-9, 1e-7, 1e-9})) << line;
+        EXPECT_FALSE(handler.oneSided);
+    }
+    auto o = Logl(std::string(kNormal) + "@derivstep(1) @all 1e-6 1e-9\r\n");
+    MLEobjHandler handler(*o);
+    EXPECT_TRUE(handler.oneSided);
+}
+
+TEST_F(LoglTest, OptionsAreReplacedByEachEstimation) {
+    auto o = Logl(kNormal);
+    const std::vector<std::string> first = {"B", "M=200", "C=1e-7", "SHOWOPTS"};
+    o->EstimateWithOptions(&first);
+    ASSERT_TRUE(o->IsEstimated()) << ErrorCode();
+    EXPECT_EQ(o->bhhh, 1);
+    EXPECT_EQ(o->maxIterations, 200);
+    EXPECT_EQ(o->messages[3].rfind("Estimation settings: tol=1e-07, derivs=", 0), 0u) << o->messages[3];
+    Start();
+    const std::vector<std::string> none;
+    o->EstimateWithOptions(&none);
+    ASSERT_TRUE(o->IsEstimated());
+    EXPECT_EQ(o->bhhh, 0);
+    for (const std::string& option : o->options) EXPECT_TRUE(option.empty());
+}
+
+TEST_F(LoglTest, FewerObservationsThanCoefficients) {
+    auto o = Logl(
+        "@logl LL\r\nLL = log(@dnorm((Y - C(1) - C(2)*X - C(3)*X^2 - C(4)*X^3)/C(5))) - log(C(5))\r\n");
+    // Two observations, five coefficients: still estimated, with the line.
+    Page()->pageSample->SetFromText("1 2", 0, false);
+    Coef(4) = 0;
+    Coef(5) = 1;
+    o->EstimateWithOptions(nullptr);
+    bool found = false;
+    for (const std::string& line : o->messages) found |= line == "Number of coefficients exceeds number of observations";
+    EXPECT_TRUE(found) << ErrorCode();
+    ClearError();
+}
+
+TEST_F(LoglTest, AFailedEvaluationSaysWhereAndWhy) {
+    // Defined only within 0.001 of 1 and rising: every step towards the
+    // maximum leaves the domain, and the run fails to improve.
+    auto o = Logl("@logl LL\r\nLL = C(1) + 0*log(0.001 - @abs(C(1) - 1)) + 0*X\r\n");
+    Coef(1) = 1;
+    o->EstimateWithOptions(nullptr);
+    bool found = false;
+    for (const std::string& line : o->messages)
+        found |= line.rfind("Likelihood could not be evaluated at observation 1: ", 0) == 0;
+    EXPECT_TRUE(found);
+    ClearError();
+}
+
+TEST_F(LoglTest, MembersAndCoefficientReferences) {
+    auto o = Logl(kNormal);
+    EXPECT_EQ(o->GetDataMember("@LOGL"), nullptr);
+    EXPECT_EQ(ErrorCode(), 635);
+    EXPECT_STREQ(CurrentError().subject.c_str(), "LogL");
+    ClearError();
+    o->EstimateWithOptions(nullptr);
+    ASSERT_TRUE(o->IsEstimated());
+    std::unique_ptr<object> c2(o->GetDataMember("C(2)"));
+    ASSERT_NE(dynamic_cast<Scalar*>(c2.get()), nullptr);
+    EXPECT_NEAR(dynamic_cast<Scalar*>(c2.get())->GetValue(), 2.00343385616, 1e-6);
+    EXPECT_EQ(o->GetDataMember("@NCOEF(1)"), nullptr);
+    EXPECT_EQ(ErrorCode(), 638);
+    ClearError();
+    std::unique_ptr<object> aic(o->GetDataMember("@AIC"));
+    // gretl's AIC (60.68146) over n.
+    EXPECT_NEAR(dynamic_cast<Scalar*>(aic.get())->GetValue(), 60.68146 / 50, 1e-6);
+    // UPDATECOEF writes the estimates into C.
+    int code = 9;
+    OptionList options;
+    o->RunProc(&code, options, vstring(""));
+    EXPECT_NEAR(Coef(2), 2.00343385616, 1e-6);
+}
+
+TEST_F(LoglTest, MakeGradsNamesAndLags) {
+    auto o = Logl(kNormal);
+    OptionList options;
+    o->MakeGradients("G1", options);
+    EXPECT_EQ(ErrorCode(), 635);
+    ClearError();
+    o->EstimateWithOptions(nullptr);
+    o->MakeGradients("G1", options);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_NE(Page()->FindObject("G1", 0, false), nullptr);
+    EXPECT_NE(Page()->FindObject("GRAD01", 0, false), nullptr);
+    EXPECT_NE(Page()->FindObject("GRAD02", 0, false), nullptr);
+    o->MakeGradients("G(-1)", options);
+    EXPECT_EQ(ErrorCode(), 706);
+    ClearError();
+}
+
+TEST_F(LoglTest, Record44RoundTrips) {
+    auto fresh = Logl(kNormal);
+    auto back = RoundTrip(*fresh);
+    ASSERT_NE(back, nullptr) << ErrorCode();
+    EXPECT_FALSE(back->IsEstimated());
+    EXPECT_TRUE(IsMissing(back->logLikelihood));
+    EXPECT_STREQ(back->Text(), kNormal);
+    auto o = Logl(kNormal);
+    o->EstimateWithOptions(nullptr);
+    ASSERT_TRUE(o->IsEstimated());
+    back = RoundTrip(*o);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->IsEstimated());
+    EXPECT_EQ(back->messages, o->messages);
+    EXPECT_EQ(back->coefficientNames, o->coefficientNames);
+    EXPECT_EQ(back->estimates, o->estimates);
+    EXPECT_EQ(back->covariance, o->covariance);
+    EXPECT_EQ(back->estimationTime, o->estimationTime);
+    EXPECT_DOUBLE_EQ(back->logLikelihood, o->logLikelihood);
+    // A damaged option or message count is refused, never read past.
+    for (int at : {24, 386}) {
+        ClearError();
+        static int offset;
+        offset = at;
+        RoundTrip(*o, [](std::vector<unsigned char>& bytes, const RecordHeader& header) {
+            bytes[static_cast<size_t>(header.position) + offset] = 0x30;
+            bytes[static_cast<size_t>(header.position) + offset + 1] = 0x75;
+        });
+        EXPECT_EQ(ErrorCode(), kErrorRecordOverrun) << at;
+    }
+    ClearError();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoglTest, OutputTableOfAnEstimatedObject) {
+    auto o = Logl(kNormal);
+    o->EstimateWithOptions(nullptr);
+    ASSERT_TRUE(o->IsEstimated());
+    std::unique_ptr<Table> table(o->MakeOutputTable());
+    ASSERT_NE(table, nullptr) << ErrorCode() << " " << GetErrorMessage().c_str();
+}
+
+}  // namespace

@@ -1,0 +1,12 @@
+// The state-space forecast dialog "SS_Forecast": the forecast sample, the
+// method and its periods, and the outputs with their names.
+#pragma once
+
+constexpr int kSSForecastSample = 652, kSSForecastDynamic = 653, kSSForecastNStep = 654,
+              kSSForecastSmoothed = 783, kSSForecastPeriods = 784, kSSForecastSignals = 774,
+              kSSForecastSignalSEs = 775, kSSForecastStates = 776, kSSForecastStateSEs = 777,
+              kSSForecastSignalNames = 770, kSSForecastSignalSENames = 771, kSSForecastStateNames = 772,
+              kSSForecastStateSENames = 773;
+
+// Registers the dialog's template and the state-space library's hook.
+void RegisterSSForecastDialogWithTheKit();
