@@ -8,6 +8,7 @@
 #include "command/commands/declaration_commands.h"
 #include "command/commands/object_commands.h"
 #include "command/commands/object_routing.h"
+#include "command/commands/page_combination_commands.h"
 #include "command/commands/page_struct_command.h"
 #include "command/commands/program_commands.h"
 #include "command/commands/rndseed_command.h"
@@ -57,6 +58,7 @@ void StartCommand() {
     RegisterLinkCommands();
     RegisterRndSeedCommand();
     RegisterPageStructCommand();
+    RegisterPageCombinationCommands();
     RegisterObjectRouting();
     RegisterCommandFunctions();
     RegisterFunctionBody(kFunctionRunpath, 0, 0, RunPath);
