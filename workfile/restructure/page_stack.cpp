@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <unordered_map>
 
 #include "core/numbers/display_format.h"
 #include "core/objects/object_list.h"
@@ -111,9 +112,18 @@ std::vector<std::string> ListEntries(workfile* page, const std::vector<std::stri
     std::vector<std::string> names;
     for (nobject* candidate : candidates) names.push_back(UpperText(candidate->GetNameChars()));
     std::vector<char> taken(names.size(), 0);
+    std::unordered_map<std::string, size_t> idIndex;
+    std::vector<size_t> idLengths;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        idIndex.emplace(ids[i], i);
+        if (std::find(idLengths.begin(), idLengths.end(), ids[i].size()) == idLengths.end())
+            idLengths.push_back(ids[i].size());
+    }
+    std::unordered_map<std::string, size_t> nameIndex;
+    for (size_t i = names.size(); i-- > 0;) nameIndex[names[i]] = i;
     auto take = [&](const std::string& name) {
-        for (size_t i = 0; i < names.size(); ++i)
-            if (names[i] == name) taken[i] = 1;
+        auto found = nameIndex.find(name);
+        if (found != nameIndex.end()) taken[found->second] = 1;
     };
     std::vector<std::string> entries;
     auto addEntry = [&](const std::string& entry) {
@@ -144,12 +154,24 @@ std::vector<std::string> ListEntries(workfile* page, const std::vector<std::stri
                     taken[i] = 1;
                     continue;
                 }
-                for (const std::string& id : ids) {
+                // Only identifiers that occur in the name can match: the
+                // candidates come from the name's substrings, not from a
+                // scan of every identifier.
+                size_t first = ids.size();
+                for (size_t start = 0; start < names[i].size(); ++start)
+                    for (size_t length : idLengths) {
+                        if (start + length > names[i].size()) continue;
+                        auto found = idIndex.find(names[i].substr(start, length));
+                        if (found == idIndex.end() || found->second >= first) continue;
+                        const std::string pattern = prefix + ids[found->second] + suffix;
+                        if (WildcardMatchNoCase(names[i].c_str(), pattern.c_str())) first = found->second;
+                    }
+                if (first < ids.size()) {
+                    const std::string& id = ids[first];
                     const std::string pattern = prefix + id + suffix;
-                    if (!WildcardMatchNoCase(names[i].c_str(), pattern.c_str())) continue;
                     if (star) {
                         vstring part;
-                        if (!MatchNamePattern(names[i].c_str(), part, pattern.c_str(), "*")) break;
+                        if (!MatchNamePattern(names[i].c_str(), part, pattern.c_str(), "*")) continue;
                         std::string entry = word;
                         entry.replace(entry.find('*'), 1, part.c_str());
                         addEntry(entry);
@@ -160,7 +182,6 @@ std::vector<std::string> ListEntries(workfile* page, const std::vector<std::stri
                         }
                     }
                     taken[i] = 1;
-                    break;
                 }
             }
         }

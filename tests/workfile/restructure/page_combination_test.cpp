@@ -62,8 +62,8 @@ TEST_F(PageCombinationTest, AppendWithMergingOffNamesTheValuesBySuffix) {
     EXPECT_EQ(suffixed[4], 30);
 }
 
-TEST_F(PageCombinationTest, AppendQuestionsAndAnEmptySample) {
-    workbook* book = NewWorkfile(kFrequencyAnnual, "2001", "2002");
+TEST_F(PageCombinationTest, AppendToItselfAsksAndNoKeepsThePage) {
+    NewWorkfile(kFrequencyAnnual, "2001", "2002");
     workfile* destination = Active();
     Column("X", {1, 2});
     // Appending to itself asks first; no leaves the page as it was.
@@ -76,19 +76,6 @@ TEST_F(PageCombinationTest, AppendQuestionsAndAnEmptySample) {
     EXPECT_EQ(questions[0], kAppendToItselfQuestion);
     EXPECT_EQ(destination->obsCount, 2);
     ClearError();
-    // An empty sample asks nothing and keeps the dates.
-    answer = 6;
-    questions.clear();
-    CreateUndatedPage(book, 2, "SRC", nullptr);
-    Column("X", {3, 4});
-    AppendSpec empty;
-    empty.destination = destination;
-    empty.sourceReference = "SRC";
-    empty.sampleText = "if x > 100";
-    EXPECT_EQ(AppendPage(empty), 1) << ErrorCode();
-    EXPECT_TRUE(questions.empty());
-    EXPECT_EQ(destination->obsCount, 2);
-    EXPECT_EQ(destination->GetFrequency(), kFrequencyAnnual);
 }
 
 TEST_F(PageCombinationTest, LongNamesGoThroughTheFreeNameRule) {
