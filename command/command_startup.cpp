@@ -2,6 +2,7 @@
 #include "command/command_startup.h"
 
 #include "command/command_processor.h"
+#include "command/commands/command_dialog_access.h"
 #include "command/commands/copy_commands.h"
 #include "command/commands/link_commands.h"
 #include "command/commands/data_commands.h"
@@ -22,6 +23,7 @@
 #include "command/program/program.h"
 #include "command/program/program_executor.h"
 #include "command/program_runner.h"
+#include "core/text/current_error.h"
 #include "core/text/error_display.h"
 #include "workfile/pages/page_command_access.h"
 
@@ -71,6 +73,10 @@ void StartCommand() {
     RegisterProgramStateAccess(state);
     PageCommandAccess pages;
     pages.ExecuteCommandText = [](const char* line) { ExecuteCommandText(line); };
+    pages.RunLinkManager = [] {
+        if (GetCommandDialogAccess().RunLinkManageDialog) GetCommandDialogAccess().RunLinkManageDialog();
+        else SetErrorWithChars(kErrorNotAvailableYet, "The link manager", "");
+    };
     RegisterPageCommandAccess(pages);
     RegisterProgramObjects();
 }

@@ -21,6 +21,7 @@
 #include "ui/frontend.h"
 #include "ui/link_manage_dialog.h"
 #include "ui/ostrel_startup.h"
+#include "workfile/pages/workbook.h"
 
 namespace {
 
@@ -78,6 +79,15 @@ TEST_F(LinkManageDialogTest, RefreshTheActivePageSaysComplete) {
     // The list edit is closed until Listed objects is chosen.
     ASSERT_FALSE(Driver().Transcript().empty());
     EXPECT_EQ(Driver().Transcript()[0].caption, "Link Management");
+}
+
+TEST_F(LinkManageDialogTest, TheWorkfileWindowOpensIt) {
+    Run({"pageselect src", "x = 7", "pageselect dst"});
+    Driver().Answer("LINK_MANAGE", kRefreshButton);
+    GetCurrentWorkbook()->RunPageCommand(10, 0);
+    EXPECT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(FirstValue("L2"), 7);
+    EXPECT_EQ(notices, (std::vector<std::string>{"Refresh Complete"}));
 }
 
 TEST_F(LinkManageDialogTest, BreakListedObjectsOfTheChosenKinds) {
