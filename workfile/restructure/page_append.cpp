@@ -173,7 +173,7 @@ int AppendPage(AppendSpec& spec) {
         if (type == kTypeLink || name == "C") continue;
         if (spec.objectChoice != AppendSpec::kAllObjects && spec.objectChoice != AppendSpec::kListedObjects) continue;
         const std::string target = existing ? SuffixedName(destination, name, suffix) : name;
-        nobject* made = object->Copy(vstring(""));
+        nobject* made = CopyObjectToCurrentPage(object);
         if (!made) break;
         if (made->Rename(target.c_str(), 1, 1) != 1) {
             delete made;

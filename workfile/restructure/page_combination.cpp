@@ -10,7 +10,9 @@
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "data/dates/date_calendar.h"
+#include "matrix/objects/matrix_objects.h"
 #include "data/series/alpha_series.h"
+#include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "workfile/pages/page_creation.h"
@@ -162,6 +164,29 @@ series* MakeObservationIdSeries(workfile* page, const std::string& name) {
     if (plain) made->displayFormat.word = DisplayFormat::kDefaultNumber;
     else made->displayFormat.InitDateDefault();
     return made;
+}
+
+nobject* CopyObjectToCurrentPage(nobject* object) {
+    const int type = object->GetTypeCode();
+    if (auto* matrix = dynamic_cast<BaseMatrix*>(object)) return matrix->Copy(static_cast<const char*>(nullptr));
+    if (type == kTypeGroup) {
+        std::string members = static_cast<series_list*>(object)->GetMemberListText(true, false);
+        auto* group = new series_list(30);
+        group->AddItems(members.c_str(), false, true, kItemExpressions, false, nullptr);
+        if (ErrorPending()) {
+            delete group;
+            return nullptr;
+        }
+        return group;
+    }
+    if (type == kTypeSample) {
+        std::string text(static_cast<sample*>(object)->GetText(false).c_str());
+        auto* copy = new sample(GetCurrentWorkfile(), text.c_str());
+        // A condition that cannot be read here leaves the sample of its range.
+        ClearError();
+        return copy;
+    }
+    return object->Copy(vstring(""));
 }
 
 int IsConstantOrMissing(const char* name) {

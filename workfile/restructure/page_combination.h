@@ -73,6 +73,13 @@ seriesAlpha* MakeAlphaSeries(workfile* page, const std::string& name, int width)
 // error set.
 series* MakeObservationIdSeries(workfile* page, const std::string& name);
 
+// An unnamed copy, for the current page, of an object that is not a
+// series: a matrix by its type, a group read again from its member text
+// (the members must exist in the current page), a sample from its text,
+// anything else by its own copy operation. Null with the error set (or
+// without one for kinds that make no copy).
+nobject* CopyObjectToCurrentPage(nobject* object);
+
 // Whether the named object of the current page is missing, is neither
 // numeric nor alphanumeric, or holds one value at every observation
 // (numbers compared exactly, texts byte for byte): 1; 0 when two

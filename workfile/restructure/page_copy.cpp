@@ -3,6 +3,7 @@
 // page, the identifier series and the restructure of the new page.
 #include "workfile/restructure/page_copy.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -178,6 +179,11 @@ int CopyPage(workfile* source, CopySpec& spec) {
                     chosen.push_back(static_cast<nobject*>(source->objects->At(i)));
         }
     }
+    // Series first: the groups read their members in the new page.
+    std::stable_partition(chosen.begin(), chosen.end(), [](nobject* object) {
+        const int type = object->GetTypeCode();
+        return type == kTypeSeries || type == kTypeAlpha || type == kTypeLink;
+    });
     const bool estimationFlag = spec.estimationFlag && !spec.byLink;
     const bool othersFlag = spec.othersFlag && !spec.byLink;
 
@@ -210,25 +216,16 @@ int CopyPage(workfile* source, CopySpec& spec) {
             }
         } else if (spec.byLink) {
             continue;
-        } else if (type == kTypeSample) {
-            if (!othersFlag) continue;
-            std::string text(static_cast<sample*>(object)->GetText(false).c_str());
-            auto* copy = new sample(page, text.c_str());
-            ClearError();
-            if (copy->Rename(name.c_str(), 1, 1) != 1) delete copy;
-            else made = copy;
-        } else if (type == kTypeGroup) {
-            if (!othersFlag || !seriesFlag) continue;
-            std::string members = static_cast<series_list*>(object)->GetMemberListText(true, false);
-            auto* group = new series_list(30);
-            group->AddItems(members.c_str(), false, true, kItemExpressions, false, nullptr);
-            if (ErrorPending() || group->Rename(name.c_str(), 1, 1) != 1) delete group;
-            else made = group;
         } else if (type == kTypePlainObject) {
             continue;
-        } else if ((type == kTypeValmap && seriesFlag) || (IsEstimationType(type) && estimationFlag) ||
-                   (type != kTypeValmap && !IsEstimationType(type) && othersFlag)) {
-            made = object->Copy(vstring(""));
+        } else {
+            const bool wanted = type == kTypeSample || type == kTypeGroup
+                                    ? othersFlag && (type == kTypeSample || seriesFlag)
+                                    : type == kTypeValmap ? seriesFlag
+                                    : IsEstimationType(type) ? estimationFlag
+                                                             : othersFlag;
+            if (!wanted) continue;
+            made = CopyObjectToCurrentPage(object);
             if (made && made->Rename(name.c_str(), 1, 1) != 1) {
                 delete made;
                 made = nullptr;

@@ -3,7 +3,8 @@
 ' which leaves the source again; a copy by link holds the source's values
 ' and follows them after PAGEREFRESH; RNDOBS=5 keeps 5 of 101
 ' observations, RNDPCT=30 keeps 30, RNDPCT=150 is ignored (all 101 are
-' copied); DATAONLY leaves the matrix behind; and the errors
+' copied); DATAONLY leaves the matrix behind, a plain copy takes it and
+' the group along; and the errors
 ' (pagecopy_body.txt).
 ' Expected rows and counts, from pandas and Python:
 '   /usr/bin/python3 -c "import pandas as pd; s = pd.Series(range(1, 9), index=pd.period_range('2000Q1', '2001Q4', freq='Q')); print(s['2000Q2':'2001Q1']); print(s * 10)"
@@ -41,4 +42,10 @@ pagecopy(rndpct=150, page=whole, dataonly)
 !m = @isobject("m")
 !y = @isobject("y")
 shell echo {!n} {!m} {!y}
+pageselect big
+group gy y
+pagecopy(page=withobjects)
+!m = @isobject("m")
+!g = @isobject("gy")
+shell echo {!m} {!g}
 run(20) pagecopy_body.txt
