@@ -67,6 +67,19 @@ void AddTemplates() {
         t.controls.push_back(MakeControl(2, ControlKind::kButton, "Cancel", MakeRect(270, 58, 75, 23)));
         RegisterDialogTemplate(t);
     }
+    // PAGECONTRACT's sample.
+    DialogTemplate contract;
+    contract.name = "WF_Contract";
+    contract.caption = "Workfile Contract";
+    contract.clientWidth = 360;
+    contract.clientHeight = 90;
+    contract.controls.push_back(MakeControl(0xFFFF, ControlKind::kStatic,
+                                            "Sample of observations to keep within the workfile",
+                                            MakeRect(10, 10, 340, 14)));
+    contract.controls.push_back(MakeControl(kOneEditId, ControlKind::kEdit, "", MakeRect(10, 28, 340, 18)));
+    contract.controls.push_back(MakeControl(1, ControlKind::kDefaultButton, "OK", MakeRect(180, 58, 75, 23)));
+    contract.controls.push_back(MakeControl(2, ControlKind::kButton, "Cancel", MakeRect(270, 58, 75, 23)));
+    RegisterDialogTemplate(contract);
     DialogTemplate sort;
     sort.name = "WF_Sort";
     sort.caption = "Sort Workfile Series";

@@ -9,9 +9,11 @@
 #include <string>
 
 #include "command/command_processor.h"
+#include "command/commands/command_dialog_access.h"
 #include "core/objects/current_page.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
+#include "data/samples/sample.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 #include "workfile/restructure/page_append.h"
@@ -79,10 +81,20 @@ void AppendToPage(CommandProcessor& processor) {
 // PAGECONTRACT sample
 void ContractPageCommand(CommandProcessor& processor) {
     if (CheckWorkfileAvailable(0)) return;
-    const std::string text = TrimmedText(processor.typedArguments.c_str());
+    std::string text = TrimmedText(processor.typedArguments.c_str());
     if (text.empty()) {
-        IncompleteInBatch("PAGECONTRACT");
-        return;
+        // Typed without a sample, the one-line dialog asks for it, holding
+        // the page's current sample.
+        const CommandDialogAccess& dialogs = GetCommandDialogAccess();
+        workfile* page = ActivePageOf(GetCurrentWorkfile());
+        if (processor.programRunning || IsProgramRunning() || !dialogs.AskArguments || !page || !page->pageSample) {
+            IncompleteInBatch("PAGECONTRACT");
+            return;
+        }
+        vstring asked(page->pageSample->GetText(false).c_str());
+        if (dialogs.AskArguments("WF_Contract", 4095, asked) != 1 || ErrorPending()) return;
+        text = TrimmedText(asked.c_str());
+        if (text.empty()) return;
     }
     if (!FitsField(text, 4095, "PAGECONTRACT sample")) return;
     ContractPage(ActivePageOf(GetCurrentWorkfile()), &text);
