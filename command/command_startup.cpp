@@ -2,12 +2,14 @@
 #include "command/command_startup.h"
 
 #include "command/command_processor.h"
+#include "command/commands/command_dialog_access.h"
 #include "command/commands/copy_commands.h"
 #include "command/commands/link_commands.h"
 #include "command/commands/data_commands.h"
 #include "command/commands/declaration_commands.h"
 #include "command/commands/object_commands.h"
 #include "command/commands/object_routing.h"
+#include "command/commands/page_combination_commands.h"
 #include "command/commands/page_struct_command.h"
 #include "command/commands/program_commands.h"
 #include "command/commands/rndseed_command.h"
@@ -21,6 +23,7 @@
 #include "command/program/program.h"
 #include "command/program/program_executor.h"
 #include "command/program_runner.h"
+#include "core/text/current_error.h"
 #include "core/text/error_display.h"
 #include "workfile/pages/page_command_access.h"
 
@@ -57,6 +60,7 @@ void StartCommand() {
     RegisterLinkCommands();
     RegisterRndSeedCommand();
     RegisterPageStructCommand();
+    RegisterPageCombinationCommands();
     RegisterObjectRouting();
     RegisterCommandFunctions();
     RegisterFunctionBody(kFunctionRunpath, 0, 0, RunPath);
@@ -69,6 +73,10 @@ void StartCommand() {
     RegisterProgramStateAccess(state);
     PageCommandAccess pages;
     pages.ExecuteCommandText = [](const char* line) { ExecuteCommandText(line); };
+    pages.RunLinkManager = [] {
+        if (GetCommandDialogAccess().RunLinkManageDialog) GetCommandDialogAccess().RunLinkManageDialog();
+        else SetErrorWithChars(kErrorNotAvailableYet, "The link manager", "");
+    };
     RegisterPageCommandAccess(pages);
     RegisterProgramObjects();
 }

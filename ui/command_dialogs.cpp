@@ -8,6 +8,7 @@
 #include "command/commands/command_dialog_access.h"
 #include "core/text/vstring.h"
 #include "ui/dialog_template.h"
+#include "ui/link_manage_dialog.h"
 #include "ui/message_box.h"
 #include "ui/shared_edit_buffer.h"
 #include "ui/window_registry.h"
@@ -66,6 +67,19 @@ void AddTemplates() {
         t.controls.push_back(MakeControl(2, ControlKind::kButton, "Cancel", MakeRect(270, 58, 75, 23)));
         RegisterDialogTemplate(t);
     }
+    // PAGECONTRACT's sample.
+    DialogTemplate contract;
+    contract.name = "WF_Contract";
+    contract.caption = "Workfile Contract";
+    contract.clientWidth = 360;
+    contract.clientHeight = 90;
+    contract.controls.push_back(MakeControl(0xFFFF, ControlKind::kStatic,
+                                            "Sample of observations to keep within the workfile",
+                                            MakeRect(10, 10, 340, 14)));
+    contract.controls.push_back(MakeControl(kOneEditId, ControlKind::kEdit, "", MakeRect(10, 28, 340, 18)));
+    contract.controls.push_back(MakeControl(1, ControlKind::kDefaultButton, "OK", MakeRect(180, 58, 75, 23)));
+    contract.controls.push_back(MakeControl(2, ControlKind::kButton, "Cancel", MakeRect(270, 58, 75, 23)));
+    RegisterDialogTemplate(contract);
     DialogTemplate sort;
     sort.name = "WF_Sort";
     sort.caption = "Sort Workfile Series";
@@ -416,5 +430,6 @@ void RegisterCommandDialogsWithTheKit() {
     access.RunMatrixDialog = RunMatrix;
     access.RunUnlinkDialog = RunUnlink;
     access.CloseWorkbookWindows = CloseWorkbookWindows;
+    access.RunLinkManageDialog = RunLinkManageDialog;
     RegisterCommandDialogAccess(access);
 }

@@ -7,6 +7,7 @@
 #include "ui/covariance_dialog.h"
 #include "ui/edf_dialog.h"
 #include "ui/hp_filter_dialog.h"
+#include "ui/link_manage_dialog.h"
 #include "ui/principal_components_dialogs.h"
 #include "ui/resample_dialog.h"
 #include "ui/smooth_dialog.h"
@@ -87,6 +88,7 @@ void StartUi(DialogMode mode) {
     RegisterChoiceDialogsWithTheKit();
     RegisterSaveOptionsDialogWithTheKit();
     RegisterCommandDialogsWithTheKit();
+    RegisterLinkManageDialog();
     RegisterValMapDialogsWithTheKit();
     RegisterCovarianceDialogWithTheKit();
     RegisterEdfDialogWithTheKit();

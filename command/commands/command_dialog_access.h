@@ -38,6 +38,8 @@ struct CommandDialogAccess {
     // Closes every object window of a workfile that is about to go, untitled
     // ones too: what they show refers to the workfile's objects.
     void (*CloseWorkbookWindows)(workbook* book) = nullptr;
+    // The link manager ("LINK_MANAGE"), run to its end; its code.
+    int (*RunLinkManageDialog)() = nullptr;
 };
 void RegisterCommandDialogAccess(const CommandDialogAccess& access);
 const CommandDialogAccess& GetCommandDialogAccess();

@@ -9,6 +9,8 @@
 // sources.
 #include "command/commands/link_commands.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "command/command_processor.h"
@@ -29,11 +31,12 @@ namespace {
 
 constexpr size_t kUnlinkListLength = 65533;
 
-bool TakesValuesFromElsewhere(object* candidate) {
+bool TakesValuesFromElsewhere(object* candidate, const LinkSpec& spec = LinkSpec()) {
     if (!candidate->IsNamedObject()) return false;
     auto* named = static_cast<nobject*>(candidate);
-    return named->GetTypeCode() == kTypeLink ||
-           (named->IsSeries() && (named->IsFormulaSeries() || named->IsDatabaseSeries()));
+    if (named->GetTypeCode() == kTypeLink) return spec.linkObjects != 0;
+    if (!named->IsSeries()) return false;
+    return (spec.formulae && named->IsFormulaSeries()) || (spec.databaseLinks && named->IsDatabaseSeries());
 }
 
 void BreakObject(nobject* object) {
@@ -46,14 +49,50 @@ void BreakObject(nobject* object) {
 
 // The objects of the page (and, for a refresh, of its cache of automatic
 // series) that take their values from elsewhere; the list owns nothing.
-std::vector<nobject*> CoveredObjects(workfile* page, bool withCache) {
+std::vector<nobject*> CoveredObjects(workfile* page, bool withCache, const LinkSpec& spec = LinkSpec()) {
     std::vector<nobject*> covered;
     for (int i = 0; page->objects && i < page->objects->Count(); ++i)
-        if (TakesValuesFromElsewhere(page->objects->At(i))) covered.push_back(static_cast<nobject*>(page->objects->At(i)));
+        if (TakesValuesFromElsewhere(page->objects->At(i), spec))
+            covered.push_back(static_cast<nobject*>(page->objects->At(i)));
     for (int i = 0; withCache && page->autoSeries && i < page->autoSeries->Count(); ++i)
-        if (TakesValuesFromElsewhere(page->autoSeries->At(i)))
+        if (TakesValuesFromElsewhere(page->autoSeries->At(i), spec))
             covered.push_back(static_cast<nobject*>(page->autoSeries->At(i)));
     return covered;
+}
+
+// The covered objects of the active page that the list's names or patterns
+// match, each once.
+std::vector<nobject*> ListedObjects(workfile* page, const LinkSpec& spec) {
+    std::vector<nobject*> chosen;
+    command names(vstring(spec.objectList.c_str()));
+    while (!ErrorPending() && page->objects) {
+        vstring word(names.NextWord());
+        if (word.IsEmpty()) break;
+        word.MakeUpperAll();
+        objectList matched(page->objects->Count() + 1);
+        page->SelectObjects(matched, word.c_str(), false, false);
+        for (int i = 0; i < matched.Count(); ++i) {
+            if (!TakesValuesFromElsewhere(matched.At(i), spec)) continue;
+            auto* named = static_cast<nobject*>(matched.At(i));
+            if (std::find(chosen.begin(), chosen.end(), named) == chosen.end()) chosen.push_back(named);
+        }
+    }
+    return chosen;
+}
+
+// Refreshes one object; false when it could not be refreshed.
+bool RefreshObject(nobject* object) {
+    bool failed = false;
+    if (object->GetTypeCode() == kTypeLink) {
+        auto* link = static_cast<seriesLink*>(object);
+        link->DropValues();
+        link->Recalculate(true);
+        failed = !link->FailureMessage().empty() || !link->HasValues();
+    } else {
+        static_cast<series*>(object)->RefreshDefinition();
+        failed = ErrorPending() && object->IsDatabaseSeries();
+    }
+    return !failed;
 }
 
 // The pages of the scope: the active page, or every page of the workfile.
@@ -86,34 +125,20 @@ void ForEachPage(bool wholeWorkfile, Each each) {
 }
 
 // PAGEREFRESH, WFREFRESH: links compute their values again, formula series
-// apply their formulas again and database links fetch again; the error of
-// one object is cleared so that the others still refresh.
-void RefreshLinkedObjects(CommandProcessor& processor) {
+// apply their formulas again and database links fetch again.
+void RefreshCommand(CommandProcessor& processor) {
     if (CheckWorkfileAvailable(1)) return;
-    ForEachPage(processor.IsKeyword("WFREFRESH"), [](workfile* page) {
-        for (nobject* object : CoveredObjects(page, true)) {
-            if (object->GetTypeCode() == kTypeLink) {
-                auto* link = static_cast<seriesLink*>(object);
-                link->DropValues();
-                link->Recalculate(true);
-            } else {
-                static_cast<series*>(object)->RefreshDefinition();
-            }
-            if (CurrentError().code != kErrorUserBreak) ClearError();
-            if (ErrorPending()) return;
-        }
-    });
+    LinkSpec spec;
+    spec.scope = processor.IsKeyword("WFREFRESH") ? LinkSpec::kAllPages : LinkSpec::kActivePage;
+    RefreshLinkedObjects(spec);
 }
 
 // PAGEUNLINK, WFUNLINK: every such object becomes an ordinary one.
-void BreakLinkedObjects(CommandProcessor& processor) {
+void BreakCommand(CommandProcessor& processor) {
     if (CheckWorkfileAvailable(1)) return;
-    ForEachPage(processor.IsKeyword("WFUNLINK"), [](workfile* page) {
-        for (nobject* object : CoveredObjects(page, false)) {
-            if (ErrorPending()) return;
-            BreakObject(object);
-        }
-    });
+    LinkSpec spec;
+    spec.scope = processor.IsKeyword("WFUNLINK") ? LinkSpec::kAllPages : LinkSpec::kActivePage;
+    BreakLinkedObjects(spec);
 }
 
 void Unlink(CommandProcessor& processor) {
@@ -171,6 +196,54 @@ void Unlink(CommandProcessor& processor) {
 
 void RegisterLinkCommands() {
     RegisterCommandHandler(kHandlerWFUnlinkDialog, Unlink);
-    RegisterCommandHandler(kHandlerRefreshLinks, RefreshLinkedObjects);
-    RegisterCommandHandler(kHandlerUnlinkLinks, BreakLinkedObjects);
+    RegisterCommandHandler(kHandlerRefreshLinks, RefreshCommand);
+    RegisterCommandHandler(kHandlerUnlinkLinks, BreakCommand);
+}
+
+int RefreshLinkedObjects(const LinkSpec& spec) {
+    if (ErrorPending()) return 0;
+    std::string failures;
+    auto refresh = [&](nobject* object) {
+        if (!RefreshObject(object)) failures += std::string(failures.empty() ? "" : " ") + object->GetNameChars();
+        if (CurrentError().code != kErrorUserBreak) ClearError();
+    };
+    if (spec.scope == LinkSpec::kListed) {
+        workfile* page = ActivePageOf(GetCurrentWorkfile());
+        if (!page) return 0;
+        for (nobject* object : ListedObjects(page, spec)) {
+            if (ErrorPending()) break;
+            refresh(object);
+        }
+        page->changed = 1;
+    } else {
+        ForEachPage(spec.scope == LinkSpec::kAllPages, [&](workfile* page) {
+            for (nobject* object : CoveredObjects(page, true, spec)) {
+                refresh(object);
+                if (ErrorPending()) return;
+            }
+        });
+    }
+    if (!ErrorPending() && !failures.empty()) SetErrorWithChars(kErrorDatabaseLinkRefresh, "", failures.c_str());
+    return ErrorPending() ? 0 : 1;
+}
+
+int BreakLinkedObjects(const LinkSpec& spec) {
+    if (ErrorPending()) return 0;
+    if (spec.scope == LinkSpec::kListed) {
+        workfile* page = ActivePageOf(GetCurrentWorkfile());
+        if (!page) return 0;
+        for (nobject* object : ListedObjects(page, spec)) {
+            if (ErrorPending()) break;
+            BreakObject(object);
+        }
+        page->changed = 1;
+    } else {
+        ForEachPage(spec.scope == LinkSpec::kAllPages, [&](workfile* page) {
+            for (nobject* object : CoveredObjects(page, false, spec)) {
+                if (ErrorPending()) return;
+                BreakObject(object);
+            }
+        });
+    }
+    return ErrorPending() ? 0 : 1;
 }

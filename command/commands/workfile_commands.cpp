@@ -14,6 +14,7 @@
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workbook.h"
+#include "workfile/restructure/page_from_ids.h"
 
 namespace {
 
@@ -24,6 +25,35 @@ void RepaintStaleWindows() {
 // The typed argument words, read from the start of the text.
 std::string TypedWord(CommandProcessor& processor, int index) {
     return std::string(processor.typedArguments.Word(index).c_str());
+}
+
+// PAGECREATE with an identifier option (I, ID, BYID, IDCROSS, IDUNION,
+// IDINTERSECT): false when none is given. Without identifier names inside
+// a program the command is incomplete (error 80).
+bool CreatePageFromIdentifiers(CommandProcessor& processor) {
+    bool byId = false;
+    for (const char* option : {"I", "ID", "BYID", "IDCROSS", "IDUNION", "IDINTERSECT"})
+        byId = byId || processor.HasOption(option);
+    if (!byId) return false;
+    IdPageSpec spec;
+    if (processor.HasOption("IDCROSS")) spec.method = IdPageSpec::kCross;
+    if (processor.HasOption("IDUNION")) spec.method = IdPageSpec::kUnion;
+    if (processor.HasOption("IDINTERSECT")) spec.method = IdPageSpec::kIntersection;
+    spec.workfileName = processor.GetOptionValue("WF").c_str();
+    if (spec.workfileName.size() > 255) {
+        SetError(kErrorWorkfileNameTooLong);
+        return true;
+    }
+    spec.pageName = std::string(processor.GetOptionValue("PAGE").c_str()).substr(0, 31);
+    const std::string sampleText = processor.GetOptionValue("SMPL").c_str();
+    if (!sampleText.empty()) spec.sample = sampleText;
+    ReadIdPageWords(spec, processor.typedArguments.c_str());
+    if (spec.ids.empty() && spec.dateId.empty()) {
+        SetErrorWithChars(kErrorIncompleteInBatch, "PAGECREATE", "");
+        return true;
+    }
+    if (ExecuteIdPage(spec)) RepaintStaleWindows();
+    return true;
 }
 
 // WFCREATE, CREATE (a new workfile) and PAGECREATE, CREATEPAGE (a page of
@@ -39,6 +69,7 @@ void CreateWorkfile(CommandProcessor& processor) {
     }
     vstring workfileName(processor.GetOptionValue("WF"));
     vstring pageName(processor.GetOptionValue("PAGE"));
+    if (newPage && CreatePageFromIdentifiers(processor)) return;
     CreateWorkfileCommand(book, processor.typedArguments.c_str(), pageName.c_str(), workfileName.c_str());
     if (!ErrorPending()) RepaintStaleWindows();
 }

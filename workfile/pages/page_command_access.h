@@ -7,6 +7,8 @@
 
 struct PageCommandAccess {
     void (*ExecuteCommandText)(const char* line) = nullptr;
+    // The link manager of the window's procedures (view code 10).
+    void (*RunLinkManager)() = nullptr;
 };
 void RegisterPageCommandAccess(const PageCommandAccess& access);
 const PageCommandAccess& GetPageCommandAccess();

@@ -32,10 +32,9 @@ const char* PageCommandText(int code) {
     }
 }
 
-// The link manager (10) and pasting objects (27).
+// Pasting objects (27).
 const char* UnbuiltPageView(int code) {
     switch (code) {
-    case 10: return "The link manager";
     case 27: return "Pasting objects into the workfile";
     default: return nullptr;
     }
@@ -58,6 +57,11 @@ viewObject* workbook::RunPageCommand(int code, int flag) {
     }
     if (const char* what = UnbuiltPageView(code)) {
         SetErrorWithChars(kErrorNotAvailableYet, what, "");
+        return nullptr;
+    }
+    if (code == 10) {
+        if (!commandAccess.RunLinkManager) SetErrorWithChars(kErrorNotAvailableYet, "The link manager", "");
+        else commandAccess.RunLinkManager();
         return nullptr;
     }
     if (code == 15) {

@@ -46,6 +46,7 @@ int CreateWorkfileCommand(workbook* book, const char* argumentText, const char* 
 // workbook, a new page of the workbook with one. WF=name names the
 // workfile (256 characters or more: error 1748), PAGE=name the page (its
 // first 31 characters), "?" asks the dialog. Pages from identifier series
-// (options I, ID, BYID, IDCROSS, IDUNION, IDINTERSECT) are not built yet
-// (error 9800 with the option).
+// (options I, ID, BYID, IDCROSS, IDUNION, IDINTERSECT) are made by
+// ExecuteIdPage (restructure/page_from_ids.h); here they are error 9800
+// with the option.
 int PageCreateCommand(workbook* book, const OptionList& options, const char* argumentText);
