@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/objects/option_list.h"
@@ -317,7 +319,11 @@ class JohansenTableFile : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearError();
-        folder_ = ::testing::TempDir() + "johtab_test";
+        // CTest runs each test in a process of its own, at the same time
+        // as the others: every test writes its table into its own folder.
+        folder_ = ::testing::TempDir() + "johtab_test_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                  std::to_string(static_cast<long>(getpid()));
         std::remove((folder_ + "/johtab.bin").c_str());
         std::string command = "mkdir -p '" + folder_ + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
@@ -328,6 +334,10 @@ protected:
         ClearError();
         SetJohansenTableFolder("");
         SetUrcTableFolder("");
+        if (!folder_.empty()) {
+            std::remove((folder_ + "/johtab.bin").c_str());
+            rmdir(folder_.c_str());
+        }
     }
     // Every block holds the chi-square(1) quantiles at the grid's
     // probabilities (stored last element first), or bytes of them.
