@@ -482,7 +482,9 @@ void MLEobject::MakeGradients(const std::string& namesText, const OptionList& op
             break;
         }
     }
-    FinishNewObject(group.release(), groupName.c_str(), false, true, nullptr, nullptr, false);
+    // An unnamed group that no window shows belongs to nobody: it goes.
+    nobject* made = FinishNewObject(group.release(), groupName.c_str(), false, true, nullptr, nullptr, false);
+    if (made && !made->HasName()) delete made;
 }
 
 viewObject* MLEobject::MakeView(int viewCode, int flag) {

@@ -146,7 +146,9 @@ void StateSpace::MakeSelectedSeries(bool states, const OptionList* options, cons
         group->AddSeries(target, 0, false, -1, true, nullptr);
     }
     const std::string groupName = options ? GroupNameOption(*options) : std::string();
-    FinishNewObject(group.release(), groupName.c_str(), false, true, nullptr, nullptr, false);
+    // An unnamed group that no window shows belongs to nobody: it goes.
+    nobject* made = FinishNewObject(group.release(), groupName.c_str(), false, true, nullptr, nullptr, false);
+    if (made && !made->HasName()) delete made;
 }
 
 void StateSpace::MakeGradients(const std::string& namesText, const OptionList& options) {
@@ -195,7 +197,9 @@ void StateSpace::MakeGradients(const std::string& namesText, const OptionList& o
         target->MarkModified();
         group->AddSeries(target, 0, false, -1, true, nullptr);
     }
-    FinishNewObject(group.release(), GroupNameOption(options).c_str(), false, true, nullptr, nullptr, false);
+    // An unnamed group that no window shows belongs to nobody: it goes.
+    nobject* made = FinishNewObject(group.release(), GroupNameOption(options).c_str(), false, true, nullptr, nullptr, false);
+    if (made && !made->HasName()) delete made;
 }
 
 void StateSpace::MakeEndogGroup(const std::string& name) {
@@ -207,7 +211,9 @@ void StateSpace::MakeEndogGroup(const std::string& name) {
         group->AddSeriesName(signal.c_str(), true);
         if (ErrorPending()) return;
     }
-    FinishNewObject(group.release(), Upper(TrimSpecText(name)).c_str(), false, true, nullptr, nullptr, false);
+    // An unnamed group that no window shows belongs to nobody: it goes.
+    nobject* made = FinishNewObject(group.release(), Upper(TrimSpecText(name)).c_str(), false, true, nullptr, nullptr, false);
+    if (made && !made->HasName()) delete made;
 }
 
 void StateSpace::UpdateCoefficients() {

@@ -8,6 +8,7 @@
 // Usage: program_driver OSTREL PROGRAM
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -179,6 +180,35 @@ int Run(const std::vector<std::string>& command, const std::string& input, doubl
 
 }  // namespace
 
+// std::regex matches by recursion, a frame for each character a repetition
+// takes in, so a mask over a long stretch of output (a whole estimation
+// table) needs a deeper stack than the main thread's, above all under the
+// sanitizers: the masks run on a thread with a stack of 1 GiB, reserved and
+// touched only as deep as the match goes.
+void ApplyMasks(const std::vector<std::regex>& masks, std::string* text) {
+    struct Job {
+        const std::vector<std::regex>* masks;
+        std::string* text;
+    } job{&masks, text};
+    const auto body = [](void* argument) -> void* {
+        Job* work = static_cast<Job*>(argument);
+        for (const std::regex& mask : *work->masks) *work->text = std::regex_replace(*work->text, mask, "<masked>");
+        return nullptr;
+    };
+    pthread_attr_t attributes;
+    pthread_t thread;
+    bool threaded = false;
+    if (pthread_attr_init(&attributes) == 0) {
+        threaded = pthread_attr_setstacksize(&attributes, std::size_t{1} << 30) == 0 &&
+                   pthread_create(&thread, &attributes, body, &job) == 0;
+        pthread_attr_destroy(&attributes);
+    }
+    if (threaded)
+        pthread_join(thread, nullptr);
+    else
+        body(&job);
+}
+
 int main(int argc, char** argv) {
     if (argc != 3) Fail("usage: program_driver OSTREL PROGRAM");
     const std::string ostrel = argv[1];
@@ -202,7 +232,7 @@ int main(int argc, char** argv) {
     std::string actual;
     int status = Run(command, headers.standardInput ? file : "/dev/null", headers.interruptAfter, &actual);
 
-    for (const std::regex& mask : headers.masks) actual = std::regex_replace(actual, mask, "<masked>");
+    ApplyMasks(headers.masks, &actual);
 
     std::string expected, statusText;
     if (!ReadFile(stem + ".out", &expected)) Fail("missing expected output " + stem + ".out; ostrel printed:\n" + actual);
