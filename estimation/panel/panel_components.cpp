@@ -72,13 +72,7 @@ int PanelEstimatorBase::RunAuxiliaryRegression(const TsCxEstimatorSettings& aux,
     RealVector overall;
     if (!overall.Allocate(1)) return -1;
     e.ComputeOverallMeans(overall);
-    const PanelSampleStructure& s = e.Structure();
-    double* values = resids.Values();
-    for (int g = 0; g < s.CrossSectionCount(); ++g) {
-        const int* obs = nullptr;
-        const int count = s.GetCrossSectionObs(g, &obs, nullptr, nullptr);
-        for (int q = 0; q < count; ++q) values[obs[q]] -= overall[0];
-    }
+    e.AddScaledToColumns(overall, -1.0);
     e.ComputeEffectsMeans(aux, e.means);
     return ErrorPending() ? -1 : kept;
 }

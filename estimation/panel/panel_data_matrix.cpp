@@ -48,6 +48,45 @@ PanelDataMatrix::PanelDataMatrix(std::vector<const double*> rows, const PanelSam
     keptPeriods_ = periods;
 }
 
+void PanelDataMatrix::SetWritableRows(const std::vector<double*>& rows) {
+    if (ErrorPending()) return;
+    bool same = rows.size() == rows_.size();
+    for (size_t v = 0; same && v < rows.size(); ++v) same = rows[v] == rows_[v];
+    if (!same) {
+        SetError(kErrorInternal);
+        return;
+    }
+    writable_ = rows;
+}
+
+int PanelDataMatrix::GetColumnObservations(int column, const int** observations, const int** second, int* lag,
+                                           const double** data) const {
+    const int group = ColumnGroup(column);
+    if (lag) *lag = ColumnLag(column);
+    if (data) *data = rows_[static_cast<size_t>(ColumnVariable(column))];
+    const int* ignored = nullptr;
+    if (!second) second = &ignored;
+    if (column < start_[1]) return structure_->GetCrossSectionObs(group, observations, second, nullptr);
+    if (column < start_[2]) return structure_->GetPeriodObs(group, observations, second, nullptr);
+    if (column < start_[3]) return structure_->GetPositionGroupObs(group, observations, second, nullptr);
+    return structure_->GetAllObs(observations, second);
+}
+
+void PanelDataMatrix::AddScaledToColumns(const RealVector& b, double x) {
+    if (ErrorPending()) return;
+    if (writable_.size() != rows_.size() || b.length < ColumnCount()) {
+        SetError(kErrorInternal);
+        return;
+    }
+    for (int c = 0; c < ColumnCount(); ++c) {
+        const int* obs = nullptr;
+        const int count = GetColumnObservations(c, &obs, nullptr, nullptr, nullptr);
+        double* values = writable_[static_cast<size_t>(ColumnVariable(c))];
+        const double step = x * b[c];
+        for (int q = 0; q < count; ++q) values[obs[q]] += step;
+    }
+}
+
 int PanelDataMatrix::SetVariable(int v, int kind, int lagLow, int lagHigh) {
     if (ErrorPending()) return v;
     kind_[static_cast<size_t>(v)] = kind;

@@ -35,6 +35,9 @@ public:
     // are owned, and both must outlive the matrix. Every variable starts
     // common, in levels, without lags.
     PanelDataMatrix(std::vector<const double*> rows, const PanelSampleStructure* structure);
+    // Lets AddScaledToColumns change the rows: the same pointers as the
+    // matrix's own rows, in order (internal error 500 otherwise).
+    void SetWritableRows(const std::vector<double*>& rows);
     virtual ~PanelDataMatrix() = default;
     PanelDataMatrix(const PanelDataMatrix&) = delete;
     PanelDataMatrix& operator=(const PanelDataMatrix&) = delete;
@@ -68,6 +71,20 @@ public:
     // The column positions sorted by their variable's data row, ties in
     // column order.
     void ColumnOrderByVariable(std::vector<int>& out) const;
+    // The observations of the column's group: a cross-section-specific
+    // column's cross-section (second list: period ordinals), a
+    // period-specific column's period (cross-section ordinals), a dynamic
+    // column's period-position group (cross-section ordinals) and, for a
+    // common column, every observation (period ordinals); with the
+    // column's lag (a dynamic column reads the observation that many
+    // places earlier) and its variable's data row. Returns the count.
+    int GetColumnObservations(int column, const int** observations, const int** second, int* lag,
+                              const double** data) const;
+    // For every column c and every observation o of its group,
+    // data[c][o] += x b[c] (x = -1 takes means out of a one-column
+    // matrix). Only a matrix over writable rows can be changed: on one over
+    // read-only rows, internal error 500 and nothing changes.
+    void AddScaledToColumns(const RealVector& b, double x);
 
     // The untransformed rows of one group into target (at least the
     // group's count of rows, K columns, column-major): the cross-section's
@@ -151,6 +168,7 @@ protected:
     int GroupColumnSums(int dimension, int group, RealMatrix& block, RealVector& sums) const;
 
     std::vector<const double*> rows_;
+    std::vector<double*> writable_;  // the same rows when they may change, else empty
     const PanelSampleStructure* structure_;
     std::vector<int> order_, kind_, differenceKind_, lagLow_, lagHigh_;
     int nCross_ = 0, nPeriod_ = 0, nDynamic_ = 0, nCommon_ = 0;

@@ -21,6 +21,7 @@ constexpr double kEpsilon = 2.220446049250313e-16;
 PanelLsResids::PanelLsResids(const PanelSampleStructure& structure, const TsCxEstimatorSettings& settings)
     : values_(static_cast<size_t>(std::max(1, structure.PageLength())), 0.0),
       vector_(std::make_unique<PanelEstVector>(values_.data(), &structure)) {
+    vector_->SetWritableRows({values_.data()});
     vector_->Prepare(settings.GetTransformation());
     ResetMeans(settings);
 }

@@ -62,6 +62,13 @@ public:
         return dimension == 1 ? GetCrossSectionObs(i, observations, ordinals, positions)
                               : GetPeriodObs(i, observations, ordinals, positions);
     }
+    // Every sample observation, cross-section by cross-section in period
+    // order, with its period ordinal; returns the count.
+    int GetAllObs(const int** observations, const int** periods) const {
+        *observations = crossOrder_.data();
+        if (periods) *periods = periodsInCross_.data();
+        return ObservationCount();
+    }
     // The observations of period-position group i (by cross-section
     // ordinal) with their cross-section and period ordinals.
     int GetPositionGroupObs(int i, const int** observations, const int** crossSections, const int** periods) const;

@@ -338,3 +338,58 @@ TEST(PanelBreakTest, AUserBreakStopsTheGroupLoopWithPartialSums) {
 }
 
 }  // namespace
+
+namespace {
+
+// A column's observations are those of its own group, and adding b scaled
+// to the columns changes each group's observations by its column's entry.
+TEST_F(PanelDataMatrixTest, ColumnObservationsAndScaledAdditionFollowTheColumnsGroups) {
+    // Two cross-sections of three and two rows; the page has an unused row.
+    Structure s = Panel({0, 0, 0, 1, 1, 9}, {0, 1, 2, 0, 1, 0}, {0, 1, 2, 3, 4});
+    std::vector<double> a = {1, 2, 3, 4, 5, 6}, c = {10, 20, 30, 40, 50, 60};
+    PanelDataMatrix m({a.data(), c.data()}, s.get());
+    m.SetWritableRows({a.data(), c.data()});
+    m.SetVariable(0, kColumnCrossSection, 0, 0);
+    ASSERT_EQ(m.Prepare(0), 3);  // a by cross-section (2 columns), c common
+    const int* obs = nullptr;
+    const int* periods = nullptr;
+    int lag = -1;
+    const double* data = nullptr;
+    ASSERT_EQ(m.GetColumnObservations(1, &obs, &periods, &lag, &data), 2);
+    EXPECT_EQ(std::vector<int>(obs, obs + 2), (std::vector<int>{3, 4}));
+    EXPECT_EQ(std::vector<int>(periods, periods + 2), (std::vector<int>{0, 1}));
+    EXPECT_EQ(lag, 0);
+    EXPECT_EQ(data, a.data());
+    ASSERT_EQ(m.GetColumnObservations(2, &obs, nullptr, nullptr, &data), 5);
+    EXPECT_EQ(std::vector<int>(obs, obs + 5), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(data, c.data());
+
+    RealVector b;
+    ASSERT_TRUE(b.Allocate(3));
+    b[0] = 1.0;
+    b[1] = 2.0;
+    b[2] = 10.0;
+    m.AddScaledToColumns(b, -1.0);
+    ASSERT_FALSE(ErrorPending());
+    EXPECT_EQ(a, (std::vector<double>{0, 1, 2, 2, 3, 6}));  // the row outside the sample keeps its value
+    EXPECT_EQ(c, (std::vector<double>{0, 10, 20, 30, 40, 60}));
+}
+
+TEST_F(PanelDataMatrixTest, ScaledAdditionRefusesReadOnlyRows) {
+    Structure s = Panel({0, 0, 1, 1}, {0, 1, 0, 1});
+    const double x[] = {1, 2, 3, 4};
+    PanelDataMatrix m({x}, s.get());
+    ASSERT_EQ(m.Prepare(0), 1);
+    RealVector b;
+    ASSERT_TRUE(b.Allocate(1));
+    b[0] = 5.0;
+    m.AddScaledToColumns(b, -1.0);
+    EXPECT_EQ(ErrorCode(), kErrorInternal);
+    EXPECT_EQ(x[0], 1.0);
+    ClearError();
+    double other[] = {1, 2, 3, 4};
+    m.SetWritableRows({other});  // not the matrix's own row
+    EXPECT_EQ(ErrorCode(), kErrorInternal);
+}
+
+}  // namespace
