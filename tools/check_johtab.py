@@ -36,23 +36,13 @@ def shares(task):
     """One batch of the second seed: the shares above each critical value."""
     batch, replications, critical = task
     rng = np.random.default_rng([20261217, batch])
-    chunk = 250
     above = {}
-    for start in range(0, replications, chunk):
-        reps = min(chunk, replications - start)
-        shocks = rng.standard_normal((reps, gen.STEPS[-1], gen.TRENDS))
-        for steps in gen.STEPS:
-            factor = gen.STEPS[-1] // steps
-            coarse = shocks.reshape(reps, steps, factor, gen.TRENDS).sum(axis=2) / np.sqrt(factor)
-            zz, ze = gen.moments(coarse)
-            for m in range(1, gen.TRENDS + 1):
-                for case in gen.CASES:
-                    e, t = gen.case_statistics(zz, ze, case, m)
-                    for kind, values in ((1, e), (2, t)):
-                        block = ((m - 1) * 2 + kind - 1) * 5 + gen.CASES.index(case)
-                        counts = (values[:, None] > critical[block][None, :]).sum(axis=0)
-                        key = (steps, block)
-                        above[key] = above.get(key, 0) + counts
+    for steps, m, case, e, t in gen.draws(rng, replications):
+        for kind, values in ((1, e), (2, t)):
+            block = ((m - 1) * 2 + kind - 1) * 5 + gen.CASES.index(case)
+            counts = (values[:, None] > critical[block][None, :]).sum(axis=0)
+            key = (steps, block)
+            above[key] = above.get(key, 0) + counts
     return {key: value / replications for key, value in above.items()}
 
 

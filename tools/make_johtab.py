@@ -107,12 +107,10 @@ def case_statistics(zz, ze, case, m):
     return maxeig, trace
 
 
-def simulate(task):
-    """One batch: for each step count, m and case, both statistics."""
-    batch, replications = task
-    rng = np.random.default_rng([19990101, batch])
+def draws(rng, replications):
+    """Both statistics of every step count, m and case, chunk by chunk:
+    yields (steps, m, case, maximum eigenvalues, traces)."""
     chunk = 250
-    out = {}
     for start in range(0, replications, chunk):
         reps = min(chunk, replications - start)
         shocks = rng.standard_normal((reps, STEPS[-1], TRENDS))
@@ -124,8 +122,17 @@ def simulate(task):
             for m in range(1, TRENDS + 1):
                 for case in CASES:
                     e, t = case_statistics(zz, ze, case, m)
-                    out.setdefault((steps, m, case, 1), []).append(e)
-                    out.setdefault((steps, m, case, 2), []).append(t)
+                    yield steps, m, case, e, t
+
+
+def simulate(task):
+    """One batch: for each step count, m and case, both statistics."""
+    batch, replications = task
+    rng = np.random.default_rng([19990101, batch])
+    out = {}
+    for steps, m, case, e, t in draws(rng, replications):
+        out.setdefault((steps, m, case, 1), []).append(e)
+        out.setdefault((steps, m, case, 2), []).append(t)
     probs = probabilities("app/urctab.bin")
     print("batch %d done" % batch, flush=True)
     return {key: np.quantile(np.concatenate(value), probs) for key, value in out.items()}

@@ -18,6 +18,7 @@
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_text.h"
+#include "core/text/text_case.h"
 #include "data/lists/coef_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
@@ -32,22 +33,6 @@ constexpr double kWorst = -DBL_MAX;
 const double kDefaultRelativeStep = std::sqrt(std::ldexp(1.0, -52));
 constexpr double kDefaultMinimumStep = 1e-10;
 constexpr double kStepFloor = 1e-9;
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::vector<std::string> Words(const std::string& text) {
-    std::vector<std::string> words;
-    std::string rest = text;
-    while (!TrimSpecText(rest).empty()) {
-        std::string after;
-        words.push_back(FirstSpecWord(rest, &after));
-        rest = after;
-    }
-    return words;
-}
 
 // A sample object as the expression layer reads samples.
 class SampleView final : public ObservationSample {
@@ -83,7 +68,7 @@ std::vector<Statement> Statements(const MLEobject& object) {
         at = end + 1;
         const size_t quote = line.find('\'');
         if (quote != std::string::npos) line.resize(quote);
-        std::vector<std::string> words = Words(Upper(line));
+        std::vector<std::string> words = SplitSpecWords(UpperAscii(line));
         if (words.empty() || words[0].empty() || words[0][0] != '@') continue;
         Statement statement;
         statement.keyword = words[0];
@@ -215,7 +200,7 @@ void MLEobjHandler::PrepareCoefficients() {
     object.coefficientNames.clear();
     parameters_.clear();
     for (int i = 0; i < k; ++i) {
-        object.coefficientNames.push_back(Upper(coefficients->GetMemberName(i).c_str()));
+        object.coefficientNames.push_back(UpperAscii(coefficients->GetMemberName(i).c_str()));
         parameters_.push_back(coefficients->ElementAt(i, 0));
     }
     derivativeSeries.assign(static_cast<size_t>(k), nullptr);

@@ -28,6 +28,7 @@
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_text.h"
+#include "core/text/text_case.h"
 #include "data/lists/coef_list.h"
 #include "data/samples/sample.h"
 #include "estimation/statespace/ml_options.h"
@@ -44,11 +45,6 @@ namespace {
 
 constexpr int kRecordLogl = 44;
 constexpr int kRef = 18;
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 int16_t Short(int value) { return static_cast<int16_t>(std::clamp(value, 0, static_cast<int>(INT16_MAX))); }
 
@@ -125,7 +121,7 @@ void MLEobject::EstimateFromSample() {
     while (at <= all.size() && !ErrorPending()) {
         size_t end = all.find_first_of("\r\n", at);
         if (end == std::string::npos) end = all.size();
-        const std::string line = Upper(all.substr(at, end - at));
+        const std::string line = UpperAscii(all.substr(at, end - at));
         at = end + 1;
         std::string rest;
         const std::string word = FirstSpecWord(line, &rest);

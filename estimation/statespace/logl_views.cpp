@@ -17,10 +17,12 @@
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
+#include "core/text/text_case.h"
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "estimation/statespace/logl_object.h"
+#include "estimation/statespace/ss_output_selection.h"
 #include "estimation/statespace/ss_specification.h"
 #include "estimation/statespace/state_space.h"
 #include "matrix/objects/matrix_objects.h"
@@ -65,26 +67,10 @@ constexpr KeywordEntry kLoglWords[] = {
 
 constexpr unsigned kLeft = 0, kRight = 2, kCentre = 4;
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::vector<std::string> Words(const std::string& text) {
-    std::vector<std::string> words;
-    std::string rest = text;
-    while (!TrimSpecText(rest).empty()) {
-        std::string after;
-        words.push_back(FirstSpecWord(rest, &after));
-        rest = after;
-    }
-    return words;
-}
-
 void Invalid() { SetErrorWithChars(kErrorObjectEstimatesNotValid, "LogL", ""); }
 
 std::string TitleName(MLEobject& o) {
-    const std::string name = Upper(o.GetNameChars());
+    const std::string name = UpperAscii(o.GetNameChars());
     return name.empty() ? "Untitled" : name;
 }
 
@@ -130,7 +116,7 @@ vstring& MLEobject::EvaluateMember(const vstring& memberName) {
 
 object* MLEobject::GetDataMember(const std::string& typed) {
     if (ErrorPending()) return nullptr;
-    const std::string text = Upper(TrimSpecText(typed));
+    const std::string text = UpperAscii(TrimSpecText(typed));
     std::string name = text, argument;
     const size_t open = text.find('(');
     if (open != std::string::npos) {
@@ -217,7 +203,7 @@ Table* MLEobject::MakeOutputTable() {
     table->SetTextCharsAndFlags(0, row++, ("LogL: " + TitleName(*this)).c_str(), kLeft);
     bool optionB = false;
     for (const std::string& option : options)
-        if (Upper(option) == "B") optionB = true;
+        if (UpperAscii(option) == "B") optionB = true;
     table->SetTextCharsAndFlags(0, row++, (std::string("Method: Maximum Likelihood") + (optionB ? " (BHHH)" : " (Marquardt)")).c_str(), kLeft);
     table->SetTextCharsAndFlags(0, row++, FormatDateTimeHeader(static_cast<time_t>(estimationTime)).c_str(), kLeft);
     for (const std::string& line : messages)
@@ -437,7 +423,7 @@ void MLEobject::MakeGradients(const std::string& namesText, const OptionList& op
         Invalid();
         return;
     }
-    const std::vector<std::string> words = Words(Upper(namesText));
+    const std::vector<std::string> words = SplitSpecWords(UpperAscii(namesText));
     for (const std::string& word : words)
         if (word.find('(') != std::string::npos) {
             SetErrorWithChars(kErrorNotAllowed, "Leads and lags", "in output series list");
@@ -476,15 +462,13 @@ void MLEobject::MakeGradients(const std::string& namesText, const OptionList& op
     }
     std::string groupName;
     for (int i = 0; i < options.count; ++i) {
-        const std::string option = Upper(options.items[i].c_str());
+        const std::string option = UpperAscii(options.items[i].c_str());
         if (option.size() >= 2 && option[0] == 'N' && option[1] == '=') {
             groupName = option.substr(2);
             break;
         }
     }
-    // An unnamed group that no window shows belongs to nobody: it goes.
-    nobject* made = FinishNewObject(group.release(), groupName.c_str(), false, true, nullptr, nullptr, false);
-    if (made && !made->HasName()) delete made;
+    FinishOutputGroup(group.release(), groupName);
 }
 
 viewObject* MLEobject::MakeView(int viewCode, int flag) {
@@ -558,7 +542,7 @@ viewObject* MLEobject::RunProc(int* code, const OptionList& options, const vstri
         case kLoglGrad: {
             bool graphs = false, table = false;
             for (int i = 0; i < options.count; ++i) {
-                const std::string option = Upper(options.items[i].c_str());
+                const std::string option = UpperAscii(options.items[i].c_str());
                 if (option == "G") graphs = true;
                 else if (option == "T") table = true;
             }

@@ -16,17 +16,6 @@
 
 namespace {
 
-std::vector<std::string> Words(const std::string& text) {
-    std::vector<std::string> words;
-    std::string rest = text;
-    while (!TrimSpecText(rest).empty()) {
-        std::string after;
-        words.push_back(FirstSpecWord(rest, &after));
-        rest = after;
-    }
-    return words;
-}
-
 int Order(const std::string& text) {
     const std::string trimmed = TrimSpecText(text);
     if (trimmed.empty()) return 0;
@@ -81,9 +70,9 @@ public:
     }
 
     std::string Generate() {
-        const std::vector<std::string> dependents = Words(r_.dependents), fixed = Words(r_.fixedRegressors),
-                                       recursive = Words(r_.recursiveRegressors), mean = Words(r_.constantMean),
-                                       ar1 = Words(r_.ar1), walk = Words(r_.randomWalk), drift = Words(r_.randomWalkDrift);
+        const std::vector<std::string> dependents = SplitSpecWords(r_.dependents), fixed = SplitSpecWords(r_.fixedRegressors),
+                                       recursive = SplitSpecWords(r_.recursiveRegressors), mean = SplitSpecWords(r_.constantMean),
+                                       ar1 = SplitSpecWords(r_.ar1), walk = SplitSpecWords(r_.randomWalk), drift = SplitSpecWords(r_.randomWalkDrift);
         const int p = r_.GetAROrder(), q = r_.GetMAOrder(), L = r_.GetStateLagCount();
         const bool arma = p > 0 || q > 0;
         std::vector<std::string> lines;

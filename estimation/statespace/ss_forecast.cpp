@@ -13,6 +13,7 @@
 #include "core/objects/program_objects_access.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "estimation/statespace/ss_handler.h"
@@ -25,22 +26,6 @@
 #include "workfile/pages/workfile.h"
 
 namespace {
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::vector<std::string> Words(const std::string& text) {
-    std::vector<std::string> words;
-    std::string rest = text;
-    while (!TrimSpecText(rest).empty()) {
-        std::string after;
-        words.push_back(FirstSpecWord(rest, &after));
-        rest = after;
-    }
-    return words;
-}
 
 
 // The one-step prediction of the state at page observation t0 (s <= t0 <=
@@ -87,7 +72,7 @@ series* OutputSeries(const std::string& name) {
 
 void SSForecastOptions::ParseOptions(const std::vector<std::string>& items) {
     for (const std::string& raw : items) {
-        const std::string item = Upper(raw);
+        const std::string item = UpperAscii(raw);
         const size_t sign = item.find('=');
         if (sign == std::string::npos) continue;
         const std::string key = TrimSpecText(item.substr(0, sign)), value = TrimSpecText(item.substr(sign + 1));
@@ -104,7 +89,7 @@ void SSForecastOptions::ParseOptions(const std::vector<std::string>& items) {
 
 void SSForecastOptions::ParseOutputNames(const std::string& text) {
     if (ErrorPending()) return;
-    const std::vector<std::string> words = Words(text);
+    const std::vector<std::string> words = SplitSpecWords(text);
     if (words.empty()) return;
     signalsWanted = 0;
     if (words[0].find('@') == std::string::npos) {
@@ -113,7 +98,7 @@ void SSForecastOptions::ParseOutputNames(const std::string& text) {
     }
     std::string key, list;
     auto flush = [&]() {
-        const std::string group = Upper(key);
+        const std::string group = UpperAscii(key);
         if (group == "@SIGNAL") signalsWanted = 1, signalNames = list;
         else if (group == "@SIGNALSE") signalSEsWanted = 1, signalSENames = list;
         else if (group == "@STATE") statesWanted = 1, stateNames = list;
@@ -133,7 +118,7 @@ void SSForecastOptions::ParseOutputNames(const std::string& text) {
 
 std::vector<std::string> ExpandOutputNames(const std::string& list, const std::vector<std::string>& names) {
     std::vector<std::string> out;
-    const std::vector<std::string> words = Words(Upper(list));
+    const std::vector<std::string> words = SplitSpecWords(UpperAscii(list));
     if (words.size() == 1 && words[0].find('*') != std::string::npos) {
         for (const std::string& name : names) {
             std::string made = words[0];

@@ -6,8 +6,10 @@
 #include <cctype>
 #include <iterator>
 
+#include "core/objects/nobject.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "estimation/statespace/ss_kalman_filter.h"
 #include "estimation/statespace/ss_forecast.h"
 #include "estimation/statespace/ss_kalman_smoother.h"
@@ -15,11 +17,6 @@
 #include "estimation/statespace/state_space.h"
 
 namespace {
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 constexpr const char* kTypeWords[SSOutputSelection::kTypeCount] = {
     "PRED", "PREDSE", "FILT", "FILTSE", "SMOOTH", "SMOOTHSE", "RESID", "RESIDSE", "STDRESID", "DISTURB",
@@ -59,7 +56,7 @@ void SSOutputSelection::SetDefaults() {
 void SSOutputSelection::ParseOptions(const std::vector<std::string>& options, const char* namesText) {
     if (ErrorPending()) return;
     for (const std::string& item : options) {
-        const std::string option = Upper(TrimSpecText(item));
+        const std::string option = UpperAscii(TrimSpecText(item));
         if (option.size() < 2 || option[0] != 'T' || option[1] != '=') continue;
         const std::string value = TrimSpecText(option.substr(2));
         if (value.empty()) continue;
@@ -129,4 +126,9 @@ bool SSOutputSelection::Validate(const StateSpace& ss, bool states) const {
         return false;
     }
     return true;
+}
+
+void FinishOutputGroup(nobject* group, const std::string& name) {
+    nobject* made = FinishNewObject(group, name.c_str(), false, true, nullptr, nullptr, false);
+    if (made && !made->HasName()) delete made;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 class StateSpace;
+class nobject;
 
 struct SSOutputSelection {
     // The twelve types in their stored order.
@@ -36,3 +37,8 @@ struct SSOutputSelection {
 // of names does not match number of series" with "in state series
 // procedure" or "in signal series procedure".
 bool ExpandOutputNames(const StateSpace& ss, bool states, const std::string& names, std::vector<std::string>* out);
+
+// Completes the output group of MAKESIGNALS, MAKESTATES or MAKEGRADS under
+// its name; an unnamed group, which no window of these procedures shows,
+// belongs to nobody and is deleted.
+void FinishOutputGroup(nobject* group, const std::string& name);

@@ -11,6 +11,7 @@
 #include "core/objects/option_list.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "data/groups/series_list.h"
 #include "data/series/series.h"
 #include "estimation/statespace/ss_handler.h"
@@ -37,26 +38,10 @@ SSEstimatesInCoefficients::~SSEstimatesInCoefficients() {
 
 namespace {
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::vector<std::string> Words(const std::string& text) {
-    std::vector<std::string> words;
-    std::string rest = text;
-    while (!TrimSpecText(rest).empty()) {
-        std::string after;
-        words.push_back(FirstSpecWord(rest, &after));
-        rest = after;
-    }
-    return words;
-}
-
 // The value of the option "N=" (the group's name), empty when absent.
 std::string GroupNameOption(const OptionList& options) {
     for (int i = 0; i < options.count; ++i) {
-        const std::string option = Upper(TrimSpecText(options.items[i].c_str()));
+        const std::string option = UpperAscii(TrimSpecText(options.items[i].c_str()));
         if (option.size() >= 2 && option[0] == 'N' && option[1] == '=') return TrimSpecText(option.substr(2));
     }
     return std::string();
@@ -146,9 +131,7 @@ void StateSpace::MakeSelectedSeries(bool states, const OptionList* options, cons
         group->AddSeries(target, 0, false, -1, true, nullptr);
     }
     const std::string groupName = options ? GroupNameOption(*options) : std::string();
-    // An unnamed group that no window shows belongs to nobody: it goes.
-    nobject* made = FinishNewObject(group.release(), groupName.c_str(), false, true, nullptr, nullptr, false);
-    if (made && !made->HasName()) delete made;
+    FinishOutputGroup(group.release(), groupName);
 }
 
 void StateSpace::MakeGradients(const std::string& namesText, const OptionList& options) {
@@ -159,7 +142,7 @@ void StateSpace::MakeGradients(const std::string& namesText, const OptionList& o
         return;
     }
     workfile* page = CurrentPage();
-    const std::vector<std::string> words = Words(Upper(namesText));
+    const std::vector<std::string> words = SplitSpecWords(UpperAscii(namesText));
     // Given names are checked first, so that a bad one fails before
     // anything is computed.
     for (const std::string& word : words)
@@ -197,9 +180,7 @@ void StateSpace::MakeGradients(const std::string& namesText, const OptionList& o
         target->MarkModified();
         group->AddSeries(target, 0, false, -1, true, nullptr);
     }
-    // An unnamed group that no window shows belongs to nobody: it goes.
-    nobject* made = FinishNewObject(group.release(), GroupNameOption(options).c_str(), false, true, nullptr, nullptr, false);
-    if (made && !made->HasName()) delete made;
+    FinishOutputGroup(group.release(), GroupNameOption(options));
 }
 
 void StateSpace::MakeEndogGroup(const std::string& name) {
@@ -211,9 +192,7 @@ void StateSpace::MakeEndogGroup(const std::string& name) {
         group->AddSeriesName(signal.c_str(), true);
         if (ErrorPending()) return;
     }
-    // An unnamed group that no window shows belongs to nobody: it goes.
-    nobject* made = FinishNewObject(group.release(), Upper(TrimSpecText(name)).c_str(), false, true, nullptr, nullptr, false);
-    if (made && !made->HasName()) delete made;
+    FinishOutputGroup(group.release(), UpperAscii(TrimSpecText(name)));
 }
 
 void StateSpace::UpdateCoefficients() {

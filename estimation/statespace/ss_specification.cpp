@@ -44,6 +44,17 @@ std::string FirstSpecWord(const std::string& text, std::string* rest) {
     return text.substr(at, end - at);
 }
 
+std::vector<std::string> SplitSpecWords(const std::string& text) {
+    std::vector<std::string> words;
+    std::string rest = text;
+    while (!TrimSpecText(rest).empty()) {
+        std::string after;
+        words.push_back(FirstSpecWord(rest, &after));
+        rest = after;
+    }
+    return words;
+}
+
 std::vector<std::string> SplitSpecLines(const std::string& text) {
     std::vector<std::string> lines;
     std::string line;

@@ -28,6 +28,8 @@ std::string QuoteLine(const std::string& line);
 std::string TrimSpecText(const std::string& text);
 // The first blank-separated word and the text after it (trimmed).
 std::string FirstSpecWord(const std::string& text, std::string* rest);
+// Every blank-separated word of the text, in order.
+std::vector<std::string> SplitSpecWords(const std::string& text);
 // The lines of a text split at CR, LF or CR LF.
 std::vector<std::string> SplitSpecLines(const std::string& text);
 // The position of the assignment "=" outside quotes and brackets, or npos.

@@ -17,6 +17,7 @@
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
+#include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "estimation/equation/wald_dialog_access.h"
 #include "estimation/statespace/sample_obs_dialog.h"
@@ -92,11 +93,6 @@ constexpr KeywordEntry kWords[] = {
 };
 #undef SS_WORD
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // The name and the text inside a final pair of parentheses.
 std::string SplitArgument(const std::string& text, std::string* argument) {
     argument->clear();
@@ -144,7 +140,7 @@ const ObjectClassInfo* StateSpace::GetClassInfo() const {
 object* StateSpace::EvaluateMemberObject(const vstring& memberName) {
     if (ErrorPending()) return nullptr;
     std::string argument;
-    const std::string name = SplitArgument(Upper(memberName.c_str()), &argument);
+    const std::string name = SplitArgument(UpperAscii(memberName.c_str()), &argument);
     int code = -1;
     bool smoother = false;
     if (LookupKeyword(kMembers, name.c_str(), &code) == -1 && !FindSSOutputMember(name.c_str(), &smoother)) return nullptr;
@@ -157,7 +153,7 @@ vstring& StateSpace::EvaluateMember(const vstring& memberName) {
 
 object* StateSpace::GetDataMember(const std::string& typed) {
     if (ErrorPending()) return nullptr;
-    const std::string text = Upper(typed);
+    const std::string text = UpperAscii(typed);
     std::string argument;
     const std::string name = SplitArgument(text, &argument);
     long number = 0;
@@ -180,7 +176,7 @@ object* StateSpace::GetDataMember(const std::string& typed) {
         // A coefficient reference such as C(2).
         if (!estimated || !coefficients.Present()) return invalid();
         for (size_t i = 0; i < coefficientNames.size(); ++i)
-            if (Upper(coefficientNames[i]) == text && static_cast<int>(i) < coefficients.rows)
+            if (UpperAscii(coefficientNames[i]) == text && static_cast<int>(i) < coefficients.rows)
                 return Scalar::ConstructValue(coefficients(static_cast<int>(i), 0));
         SetErrorWithChars(kErrorNotAMember, text.c_str(), GetNameChars());
         return nullptr;
@@ -323,7 +319,7 @@ Table* StateSpace::MakeGradientSummaryTable() {
                                           (estimated ? "estimated parameters" : "current parameters (invalid estimates)"))
                                              .c_str()));
     ++row;
-    const std::string name = Upper(GetNameChars());
+    const std::string name = UpperAscii(GetNameChars());
     table->SetTextCharsAndFlags(0, row++, ("Sspace: " + (name.empty() ? std::string("Untitled") : name)).c_str(), kLeft);
     table->SetTextCharsAndFlags(0, row++, "Method: Maximum likelihood", kLeft);
     table->SetTextCharsAndFlags(0, row++,
@@ -340,7 +336,7 @@ Table* StateSpace::MakeGradientSummaryTable() {
         double direction = covariance ? 0.0 : NA;
         for (int j = 0; j < kk && covariance; ++j) direction += coefficientCovariance(i, j) * sums[static_cast<size_t>(j)];
         const std::string label = i < static_cast<int>(coefficientNames.size()) ? coefficientNames[static_cast<size_t>(i)] : "";
-        table->SetTextCharsAndFlags(0, row, Upper(label).c_str(), kCentre);
+        table->SetTextCharsAndFlags(0, row, UpperAscii(label).c_str(), kCentre);
         table->SetNumberSpecAndFlags(1, row, sums[static_cast<size_t>(i)], -9, kRight);
         table->SetNumberSpecAndFlags(2, row, T > 0 ? sums[static_cast<size_t>(i)] / T : NA, -9, kRight);
         table->SetNumberSpecAndFlags(3, row++, direction, -9, kRight);
@@ -408,7 +404,7 @@ namespace {
 
 std::vector<std::string> UpperNames(const std::vector<std::string>& names) {
     std::vector<std::string> upper;
-    for (const std::string& name : names) upper.push_back(Upper(name));
+    for (const std::string& name : names) upper.push_back(UpperAscii(name));
     return upper;
 }
 
@@ -564,12 +560,12 @@ Table* StateSpace::MakeStructureView(bool coefficientsView, bool description, co
     std::vector<std::string> rowLabels, columnLabels;
     if (coefficientsView) {
         rowLabels.push_back("CONST");
-        for (const std::string& name : stateNames) rowLabels.push_back(Upper(name));
-        for (const std::string& name : stateNames) columnLabels.push_back(Upper(name) + "(1)");
-        for (const std::string& name : signalNames) columnLabels.push_back(Upper(name));
+        for (const std::string& name : stateNames) rowLabels.push_back(UpperAscii(name));
+        for (const std::string& name : stateNames) columnLabels.push_back(UpperAscii(name) + "(1)");
+        for (const std::string& name : signalNames) columnLabels.push_back(UpperAscii(name));
     } else {
-        for (const std::string& name : stateNames) rowLabels.push_back(Upper(name));
-        for (const std::string& name : signalNames) rowLabels.push_back(Upper(name));
+        for (const std::string& name : stateNames) rowLabels.push_back(UpperAscii(name));
+        for (const std::string& name : signalNames) rowLabels.push_back(UpperAscii(name));
         columnLabels = rowLabels;
     }
     if (description) {
@@ -722,7 +718,7 @@ viewObject* StateSpace::RunProc(int* code, const OptionList& options, const vstr
                 made->text += "\r\n" + upper + "\r\n";
             }
             made->sampleText = sampleText;
-            std::string target = FirstSpecWord(Upper(arguments.c_str()), nullptr);
+            std::string target = FirstSpecWord(UpperAscii(arguments.c_str()), nullptr);
             FinishNewObject(made.release(), target.c_str(), false, true, nullptr, nullptr, target.empty());
             *code = -1;
             return nullptr;
@@ -755,7 +751,7 @@ viewObject* StateSpace::RunProc(int* code, const OptionList& options, const vstr
         case kSSViewStructure: {
             bool covariance = false, values = false;
             for (int i = 0; i < options.count; ++i) {
-                const std::string option = Upper(options.items[i].c_str());
+                const std::string option = UpperAscii(options.items[i].c_str());
                 if (option == "C") covariance = true;
                 else if (option == "V") values = true;
             }
@@ -767,7 +763,7 @@ viewObject* StateSpace::RunProc(int* code, const OptionList& options, const vstr
         case kSSViewStateInit: {
             bool covariance = false;
             for (int i = 0; i < options.count; ++i)
-                if (Upper(options.items[i].c_str()) == "C") covariance = true;
+                if (UpperAscii(options.items[i].c_str()) == "C") covariance = true;
             Table* table = MakeStateTable(!covariance, *code == kSSViewStateInit);
             return table ? FinishView(*code, table, nullptr, true) : nullptr;
         }
@@ -778,7 +774,7 @@ viewObject* StateSpace::RunProc(int* code, const OptionList& options, const vstr
         case kSSViewGradients: {
             bool graphs = false, table = false;
             for (int i = 0; i < options.count; ++i) {
-                const std::string option = Upper(options.items[i].c_str());
+                const std::string option = UpperAscii(options.items[i].c_str());
                 if (option == "G") graphs = true;
                 else if (option == "T") table = true;
             }

@@ -30,20 +30,17 @@ viewObject* ShowGroupCointegrationTest(series_list* group, const OptionList& opt
         return nullptr;
     }
     int observations = 0;
-    if (page->pageSample) {
-        sample current(page, page->pageSample->GetText(false).c_str());
-        if (ErrorPending()) return nullptr;
+    if (const sample* current = page->pageSample)
         for (int t = 0; t < page->ObservationCount(); ++t)
-            if (current.IsIncluded(t)) ++observations;
-    }
+            if (current->IsIncluded(t)) ++observations;
     const std::string lags = group->GetDefaultCointLags(observations);
     VAR var;
     var.SetSpec(group->GetMemberListText(false, true), lags, 0, nullptr, group->GetDefaultCointTrend(), 0, nullptr);
     // Without lags typed the test takes the group's default, which the
     // dialog would offer.
     std::string typed = arguments.c_str() ? arguments.c_str() : "";
-    if (typed.find_first_not_of(' ') == std::string::npos || typed.find_first_not_of(' ') == typed.find("@ "))
-        typed = lags + " " + typed;
+    const size_t first = typed.find_first_not_of(' ');
+    if (first == std::string::npos || typed.compare(first, 2, "@ ") == 0) typed = lags + " " + typed;
     Table* table = var.ShowCointegrationTest(typed, &options, false);
     if (!table) return nullptr;
     if (var.cointegrationSpec)
