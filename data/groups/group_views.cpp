@@ -15,7 +15,8 @@ namespace {
 bool IsStatisticalView(int code) {
     return code == kGroupViewCorrelogram || code == kGroupViewCrossCorrelogram || code == kGroupViewStatistics ||
            code == kGroupViewIndividualStatistics || code == kGroupViewGrangerCausality ||
-           code == kGroupViewCrossTabulation || code == kGroupViewTestBetween || series_list::IsCovarianceView(code);
+           code == kGroupViewCrossTabulation || code == kGroupViewTestBetween || code == kGroupViewUnitRoot ||
+           series_list::IsCovarianceView(code);
 }
 
 }  // namespace
@@ -32,7 +33,7 @@ int series_list::ViewCodeFromWord(const char* word) {
                   {"CAUSE", kGroupViewGrangerCausality},   {"XTAB", kGroupViewCrossTabulation},
                   {"CROSSTAB", kGroupViewCrossTabulation}, {"FREQ", kGroupViewCrossTabulation},
                   {"TESTBTW", kGroupViewTestBetween},      {"READ", kGroupProcRead},
-                  {"WRITE", kGroupProcWrite},
+                  {"WRITE", kGroupProcWrite},            {"UROOT", kGroupViewUnitRoot},
                   {"PCOMP", kGroupViewPrincipalComponents},
                   {"MAKEPCOMP", kGroupViewMakePrincipalComponents},
                   {"CORRELATIONS", kGroupViewCorrelation}, {"COR", kGroupViewCorrelation},
@@ -67,7 +68,7 @@ viewObject* series_list::MakeView(int viewCode, int flag) {
     }
     if (viewCode == kGroupViewCointegration) return ShowCointegration(OptionList(), vstring());
     if (!IsStatisticalView(viewCode)) return var_list::MakeView(viewCode, flag);
-    if (viewCode == kGroupViewCrossTabulation || viewCode == kGroupViewTestBetween)
+    if (viewCode == kGroupViewCrossTabulation || viewCode == kGroupViewTestBetween || viewCode == kGroupViewUnitRoot)
         return MakeViewWithOptions(this, viewCode, OptionList());
     if (IsCovarianceView(viewCode)) return MakeViewWithArguments(this, viewCode, OptionList(), vstring());
     const StatisticalViewAccess& views = GetStatisticalViewAccess();
@@ -95,7 +96,7 @@ viewObject* series_list::RunProc(int* code, const OptionList& options, const vst
             for (int i = 0; i < Count(); ++i) GetMember(i)->MarkModified();
         return nullptr;
     }
-    if (*code == kGroupViewCrossTabulation || *code == kGroupViewTestBetween)
+    if (*code == kGroupViewCrossTabulation || *code == kGroupViewTestBetween || *code == kGroupViewUnitRoot)
         return MakeViewWithOptions(this, *code, options);
     if (*code == kGroupViewCointegration) {
         *code = 0;
