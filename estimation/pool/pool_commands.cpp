@@ -105,11 +105,11 @@ viewObject* Pool::RunProc(int* code, const OptionList& options, const vstring& a
         case 10:
             if (RequireEstimated(*this)) NotAvailableYet("WALD");
             return nullptr;
-        case 11: NotAvailableYet("UROOT"); return nullptr;
+        case 11: return PoolUnitRootView(*this, text, options);
         case 12:
             if (RequireEstimated(*this)) NotAvailableYet("ELLIPSE");
             return nullptr;
-        case 13: NotAvailableYet("COINT"); return nullptr;
+        case 13: return PoolCointegrationView(*this, text, options);
         case 20: NotAvailableYet("SHEET"); return nullptr;
         case 26:
         case 27:

@@ -85,6 +85,10 @@ public:
     static PanelUnitRootData FromPanelSeries(series& shown, workfile& page, const PanelUnitRootOptions& options);
     static PanelUnitRootData FromSeriesList(const std::vector<series*>& members, const std::vector<std::string>& names,
                                             workfile& page, const PanelUnitRootOptions& options);
+    // A run over cross-sections already loaded (the sample text is left
+    // empty): the options applied and the samples checked.
+    static PanelUnitRootData FromSections(std::vector<PanelCrossSection> sections, bool panelMode,
+                                          const PanelUnitRootOptions& options);
 
     // Preparation (lags), the tests and the output table; null with the
     // error pending. The SAVE matrix is stored when a name was given.

@@ -63,20 +63,28 @@ void PanelUnitRootData::ResetArrays() {
     resultCount = 0;
 }
 
+PanelUnitRootData PanelUnitRootData::FromSections(std::vector<PanelCrossSection> sections, bool panelMode,
+                                                  const PanelUnitRootOptions& options) {
+    PanelUnitRootData run;
+    run.panelMode = panelMode;
+    run.sections = std::move(sections);
+    run.ResetArrays();
+    if (run.ApplyOptions(options)) run.CheckSamples();
+    return run;
+}
+
 PanelUnitRootData PanelUnitRootData::FromPanelSeries(series& shown, workfile& page,
                                                      const PanelUnitRootOptions& options) {
-    PanelUnitRootData run;
-    run.panelMode = true;
     WFStructure* structure = page.structure;
     sample* current = page.pageSample;
     if (!structure || !current || !page.IsPanel()) {
         SetError(kErrorIllegalVariableList);
-        return run;
+        return PanelUnitRootData();
     }
     const int count = structure->CrossSectionCount();
-    run.sections.resize(static_cast<size_t>(count));
+    std::vector<PanelCrossSection> sections(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        PanelCrossSection& section = run.sections[static_cast<size_t>(i)];
+        PanelCrossSection& section = sections[static_cast<size_t>(i)];
         section.label = structure->GetCrossSectionLabel(i);
         int first = 0, last = -1;
         if (!structure->GetCrossSectionRange(i, &first, &last) || last < first) continue;
@@ -89,25 +97,23 @@ PanelUnitRootData PanelUnitRootData::FromPanelSeries(series& shown, workfile& pa
             if (current->IsIncluded(t) && !IsNA(v)) section.inSample[static_cast<size_t>(t - first)] = 1;
         }
     }
+    PanelUnitRootData run = FromSections(std::move(sections), true, options);
     run.sampleText = RunSampleText(page);
-    run.ResetArrays();
-    if (run.ApplyOptions(options)) run.CheckSamples();
     return run;
 }
 
 PanelUnitRootData PanelUnitRootData::FromSeriesList(const std::vector<series*>& members,
                                                     const std::vector<std::string>& names, workfile& page,
                                                     const PanelUnitRootOptions& options) {
-    PanelUnitRootData run;
     if (members.empty()) {
         SetError(kErrorIllegalVariableList);
-        return run;
+        return PanelUnitRootData();
     }
     sample* current = page.pageSample;
     const int length = page.ObservationCount();
-    run.sections.resize(members.size());
+    std::vector<PanelCrossSection> sections(members.size());
     for (size_t i = 0; i < members.size(); ++i) {
-        PanelCrossSection& section = run.sections[i];
+        PanelCrossSection& section = sections[i];
         section.label = i < names.size() ? names[i] : "";
         section.values.assign(static_cast<size_t>(length), NA);
         section.inSample.assign(static_cast<size_t>(length), 0);
@@ -118,9 +124,8 @@ PanelUnitRootData PanelUnitRootData::FromSeriesList(const std::vector<series*>& 
             if ((!current || current->IsIncluded(t)) && !IsNA(v)) section.inSample[static_cast<size_t>(t)] = 1;
         }
     }
+    PanelUnitRootData run = FromSections(std::move(sections), false, options);
     run.sampleText = RunSampleText(page);
-    run.ResetArrays();
-    if (run.ApplyOptions(options)) run.CheckSamples();
     return run;
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
+#include "estimation/panel/unit_root/panel_root_support.h"
 #include "estimation/panel/unit_root/panel_unit_root.h"
 #include "numerics/sampling/test_statistic_probabilities.h"
 #include "numerics/special/normal_family.h"
@@ -53,29 +54,6 @@ RootColumns BuildColumns(const PanelCrossSection& section, int d, int terms, int
     return out;
 }
 
-// y less its least-squares fit on the regressors (all of them, or only
-// the columns from `from` on when keep is set: the deterministic part then
-// stays in); the full residual sum of squares to *ssr.
-bool Residualize(const std::vector<double>& y, const std::vector<std::vector<double>>& X, int from, bool keep,
-                 std::vector<double>& out, double* ssr) {
-    if (X.empty()) {
-        out = y;
-        if (ssr) {
-            *ssr = 0;
-            for (double v : y) *ssr += v * v;
-        }
-        return true;
-    }
-    LeastSquaresFit fit;
-    if (!FitLeastSquares(y, X, fit)) return false;
-    if (ssr) *ssr = fit.ssr;
-    out = fit.residuals;
-    if (keep)
-        for (int c = 0; c < from; ++c)
-            for (size_t r = 0; r < out.size(); ++r) out[r] += fit.coefficients[static_cast<size_t>(c)] * X[static_cast<size_t>(c)][r];
-    return true;
-}
-
 // Removes the mean (code 1) or the least-squares line in the observation
 // index (code 2) from the values at the rows; error 400 for another code.
 bool RemoveDeterministics(int code, std::vector<double>& x, const std::vector<int>& rows) {
@@ -106,22 +84,6 @@ bool RemoveDeterministics(int code, std::vector<double>& x, const std::vector<in
     return false;
 }
 
-// The kernel long-run variance of a residual series placed at its rows
-// over a span, with `correction` degrees of freedom taken from the
-// divisor; a negative bandwidth is chosen by the method and written back.
-double CorrectedLongRunVariance(const std::vector<double>& residuals, const std::vector<int>& rows, size_t span,
-                                int correction, double& bandwidth, int kernel, int method) {
-    std::vector<double> e(span, NA);
-    for (size_t r = 0; r < rows.size(); ++r) e[static_cast<size_t>(rows[r])] = residuals[r];
-    const int T = static_cast<int>(rows.size());
-    if (bandwidth < 0) {
-        const double chosen = AutomaticBandwidth(e, T, kernel, method);
-        if (ErrorPending() || IsNA(chosen)) return NA;
-        bandwidth = chosen;
-    }
-    return KernelLongRunVariance(e, T - correction, bandwidth, kernel);
-}
-
 UnitRootTest MakeTest(const PanelCrossSection& section, const PanelUnitRootData& run, int i, int type, int kernel,
                       int method) {
     UnitRootTest test;
@@ -144,6 +106,40 @@ UnitRootTest MakeTest(const PanelCrossSection& section, const PanelUnitRootData&
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 }  // namespace
+
+bool Residualize(const std::vector<double>& y, const std::vector<std::vector<double>>& X, int from, bool keep,
+                 std::vector<double>& out, double* ssr) {
+    if (X.empty()) {
+        out = y;
+        if (ssr) {
+            *ssr = 0;
+            for (double v : y) *ssr += v * v;
+        }
+        return true;
+    }
+    LeastSquaresFit fit;
+    if (!FitLeastSquares(y, X, fit)) return false;
+    if (ssr) *ssr = fit.ssr;
+    out = fit.residuals;
+    if (keep)
+        for (int c = 0; c < from; ++c)
+            for (size_t r = 0; r < out.size(); ++r) out[r] += fit.coefficients[static_cast<size_t>(c)] * X[static_cast<size_t>(c)][r];
+    return true;
+}
+
+double CorrectedLongRunVariance(const std::vector<double>& residuals, const std::vector<int>& rows, size_t span,
+                                int correction, double& bandwidth, int kernel, int method) {
+    std::vector<double> e(span, NA);
+    for (size_t r = 0; r < rows.size(); ++r) e[static_cast<size_t>(rows[r])] = residuals[r];
+    const int T = static_cast<int>(rows.size());
+    if (bandwidth < 0) {
+        const double chosen = AutomaticBandwidth(e, T, kernel, method);
+        if (ErrorPending() || IsNA(chosen)) return NA;
+        bandwidth = chosen;
+    }
+    return KernelLongRunVariance(e, T - correction, bandwidth, kernel);
+}
+
 
 PanelRootResult& PanelUnitRootData::NextSlot(int code) {
     PanelRootResult& slot = results[resultCount < 7 ? resultCount : 6];
