@@ -13,6 +13,7 @@
 #include "core/objects/program_objects_access.h"
 #include "core/text/compare_no_case.h"
 #include "core/text/current_error.h"
+#include "core/text/error_codes_recent.h"
 #include "core/text/vstring.h"
 #include "data/groups/group_cointegration.h"
 #include "data/groups/series_list.h"
