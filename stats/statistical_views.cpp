@@ -10,6 +10,7 @@
 #include "command/command_processor.h"
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
+#include "data/groups/group_unit_root_view.h"
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"

@@ -5,6 +5,7 @@
 #include "core/objects/option_list.h"
 #include "core/text/compare_no_case.h"
 #include "core/text/current_error.h"
+#include "data/groups/group_unit_root_view.h"
 #include "data/groups/series_list.h"
 #include "data/series/graph_view_access.h"
 #include "data/series/series_view_access.h"

@@ -21,7 +21,6 @@ enum GroupViewCode {
     kGroupViewStatistics = 8,           // over the common sample
     kGroupViewIndividualStatistics = 9, // over each member's own sample
     kGroupViewGrangerCausality = 10,
-    kGroupViewUnitRoot = 11,            // the panel unit-root tests of the members, with its options
     kGroupViewCrossTabulation = 13,     // made by its command, with its options
     kGroupViewTestBetween = 14,         // made by its command, with its options
     kGroupViewPrincipalComponents = 17, // these four read their options and arguments
