@@ -20,6 +20,7 @@
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "estimation/panel/unit_root/panel_coint.h"
+#include "estimation/panel/unit_root/panel_root_support.h"
 #include "estimation/var/johansen/group_cointegration.h"
 #include "matrix/objects/matrix_objects.h"
 #include "output/table/table.h"
@@ -37,12 +38,6 @@ PanelCointOptions& GroupRecord() {
 PanelCointOptions& PoolRecord() {
     static PanelCointOptions record;
     return record;
-}
-
-std::vector<std::string> Items(const OptionList& options) {
-    std::vector<std::string> items;
-    for (int i = 0; i < options.count; ++i) items.emplace_back(options.items[i].c_str());
-    return items;
 }
 
 std::string Joined(const std::vector<std::string>& words) {
@@ -149,7 +144,7 @@ viewObject* ViewPanelCointegrationTest(series_list* group, const OptionList& opt
     PanelCointOptions& record = GroupRecord();
     if (IsProgramRunning()) record.Reset();
     record.saveName.clear();
-    record.ParseOptions("", Items(options));
+    record.ParseOptions("", OptionItems(options));
     if (ErrorPending()) {
         if (IsProgramRunning()) return nullptr;
         ClearError();
@@ -201,7 +196,7 @@ viewObject* ViewPoolCointegrationTest(const std::vector<std::string>& identifier
         record.Reset();
     }
     record.saveName.clear();
-    record.ParseOptions(variables, Items(options));
+    record.ParseOptions(variables, OptionItems(options));
     if (ErrorPending()) {
         if (IsProgramRunning()) return nullptr;
         ClearError();
@@ -214,17 +209,7 @@ viewObject* ViewPoolCointegrationTest(const std::vector<std::string>& identifier
     run.page = page;
     // The words of the variables: pool series kept with their "?", a group
     // replaced by its members' names.
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : record.variablesText + " ") {
-        if (c == ' ' || c == '\t' || c == ',') {
-            if (!word.empty()) words.push_back(word);
-            word.clear();
-        } else {
-            word += c;
-        }
-    }
-    for (const std::string& w : words) {
+    for (const std::string& w : SplitListWords(record.variablesText)) {
         if (w.find('?') == std::string::npos) {
             if (auto* group = dynamic_cast<series_list*>(page->FindObject(w.c_str(), 38, false))) {
                 for (int i = 0; i < group->Count(); ++i) run.names.emplace_back(group->GetMemberName(i).c_str());

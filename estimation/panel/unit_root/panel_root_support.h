@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
+
+struct OptionList;
 
 // y less its least-squares fit on the regressors (all of them, or with
 // keep set only the columns from `from` on, so that the first columns'
@@ -18,3 +21,8 @@ bool Residualize(const std::vector<double>& y, const std::vector<std::vector<dou
 // back. NA with the error of the bandwidth choice.
 double CorrectedLongRunVariance(const std::vector<double>& residuals, const std::vector<int>& rows, size_t span,
                                 int correction, double& bandwidth, int kernel, int method);
+
+// The words of a list text, split at blanks, tabs and commas.
+std::vector<std::string> SplitListWords(const std::string& text);
+// The option items of a typed list, in order.
+std::vector<std::string> OptionItems(const OptionList& options);

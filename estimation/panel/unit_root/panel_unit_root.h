@@ -155,6 +155,10 @@ private:
     // the cross-section was dropped (and the error cleared).
     bool HandleCrossSectionError(int& used, int i);
     bool CheckEnoughCrossSections(int used, bool extra);
+    // Whether a test takes cross-section i: 1 yes, 0 skipped (dropped
+    // before; used falls by one), -1 the run ends (a balanced run missing
+    // it, or a user break).
+    int TakeCrossSection(int i, int& used);
     void NoteObservations(int count, int& firstCount);
 };
 

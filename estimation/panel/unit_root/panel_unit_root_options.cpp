@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/objects/option_list.h"
 #include "core/text/current_error.h"
+#include "estimation/panel/unit_root/panel_root_support.h"
 #include "estimation/panel/unit_root/panel_unit_root.h"
 
 namespace {
@@ -18,21 +20,6 @@ bool ReadNumber(const std::string& word, double* value) {
     if (!end || *end != '\0') return false;
     *value = v;
     return true;
-}
-
-std::vector<std::string> Words(const std::string& text) {
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : text) {
-        if (c == ' ' || c == '\t' || c == ',') {
-            if (!word.empty()) words.push_back(word);
-            word.clear();
-        } else {
-            word += c;
-        }
-    }
-    if (!word.empty()) words.push_back(word);
-    return words;
 }
 
 void Unrecognized(const std::string& subject, const char* detail) {
@@ -60,9 +47,30 @@ bool ReadLagList(const std::string& text, int N, const char* detail, std::vector
 
 }  // namespace
 
+std::vector<std::string> SplitListWords(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text) {
+        if (c == ' ' || c == '\t' || c == ',') {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) words.push_back(word);
+    return words;
+}
+
+std::vector<std::string> OptionItems(const OptionList& options) {
+    std::vector<std::string> items;
+    for (int i = 0; i < options.count; ++i) items.emplace_back(options.items[i].c_str());
+    return items;
+}
+
 bool ReadPerCrossSectionList(const std::string& text, int N, std::vector<double>& out) {
     if (ErrorPending()) return false;
-    const std::vector<std::string> words = Words(text);
+    const std::vector<std::string> words = SplitListWords(text);
     out.assign(static_cast<size_t>(N), NA);
     if (words.empty()) {
         SetError(kErrorMoreArguments);
@@ -131,6 +139,7 @@ bool PanelUnitRootOptions::Parse(const std::vector<std::string>& items) {
         std::string key = item.substr(0, equals), value = item.substr(equals + 1);
         while (!key.empty() && key.back() == ' ') key.pop_back();
         while (!value.empty() && value.front() == ' ') value.erase(0, 1);
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
         if (key == "EXOG") {
             if (value == "NONE") deterministic = 0;
             else if (value == "CONST") deterministic = 1;

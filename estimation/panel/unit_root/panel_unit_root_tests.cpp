@@ -165,6 +165,20 @@ bool PanelUnitRootData::HandleCrossSectionError(int& used, int i) {
     return false;
 }
 
+int PanelUnitRootData::TakeCrossSection(int i, int& used) {
+    if (lag[static_cast<size_t>(i)] < 0) {
+        // A balanced run needs every cross-section.
+        if (balanced) {
+            SetErrorWithChars(kErrorInsufficientObservations, "",
+                              ("in unit root test for cross section " + sections[static_cast<size_t>(i)].label).c_str());
+            return -1;
+        }
+        --used;
+        return 0;
+    }
+    return PumpMessages() ? -1 : 1;
+}
+
 bool PanelUnitRootData::CheckEnoughCrossSections(int used, bool extra) {
     if (used >= 1 && !extra) return true;
     SetErrorWithChars(kErrorInsufficientObservations, "", "encountered in UROOT");
@@ -185,16 +199,9 @@ bool PanelUnitRootData::RunLevinLinChu() {
     const int slot = resultCount;
     for (int i = 0; i < N(); ++i) {
         const size_t at = static_cast<size_t>(i);
-        if (lag[at] < 0) {
-            if (balanced) {
-                SetErrorWithChars(kErrorInsufficientObservations, "",
-                                  ("in unit root test for cross section " + sections[at].label).c_str());
-                return false;
-            }
-            --used;
-            continue;
-        }
-        if (PumpMessages()) return false;
+        const int take = TakeCrossSection(i, used);
+        if (take < 0) return false;
+        if (take == 0) continue;
         const PanelCrossSection& section = sections[at];
         const RootColumns columns = BuildColumns(section, differences, deterministic, lag[at]);
         const int T = static_cast<int>(columns.rows.size());
@@ -306,16 +313,9 @@ bool PanelUnitRootData::RunBreitung() {
     std::vector<double> pooledE, pooledV;
     for (int i = 0; i < N(); ++i) {
         const size_t at = static_cast<size_t>(i);
-        if (lag[at] < 0) {
-            if (balanced) {
-                SetErrorWithChars(kErrorInsufficientObservations, "",
-                                  ("in unit root test for cross section " + sections[at].label).c_str());
-                return false;
-            }
-            --used;
-            continue;
-        }
-        if (PumpMessages()) return false;
+        const int take = TakeCrossSection(i, used);
+        if (take < 0) return false;
+        if (take == 0) continue;
         const RootColumns columns = BuildColumns(sections[at], differences, 2, lag[at]);
         const int T = static_cast<int>(columns.rows.size());
         std::vector<double> e, v;
@@ -394,16 +394,9 @@ bool PanelUnitRootData::RunImPesaranShin() {
     const bool trend = deterministic == 2;
     for (int i = 0; i < N(); ++i) {
         const size_t at = static_cast<size_t>(i);
-        if (lag[at] < 0) {
-            if (balanced) {
-                SetErrorWithChars(kErrorInsufficientObservations, "",
-                                  ("in unit root test for cross section " + sections[at].label).c_str());
-                return false;
-            }
-            --used;
-            continue;
-        }
-        if (PumpMessages()) return false;
+        const int take = TakeCrossSection(i, used);
+        if (take < 0) return false;
+        if (take == 0) continue;
         UnitRootTest test = MakeTest(sections[at], *this, i, kUrootAdf, 2, 2);
         test.Run();
         if (!ErrorPending() && IsNA(test.statistics[0])) SetError(kErrorNearSingular);
@@ -472,16 +465,9 @@ bool PanelUnitRootData::RunHadri() {
     const int slot = resultCount;
     for (int i = 0; i < N(); ++i) {
         const size_t at = static_cast<size_t>(i);
-        if (lag[at] < 0) {
-            if (balanced) {
-                SetErrorWithChars(kErrorInsufficientObservations, "",
-                                  ("in unit root test for cross section " + sections[at].label).c_str());
-                return false;
-            }
-            --used;
-            continue;
-        }
-        if (PumpMessages()) return false;
+        const int take = TakeCrossSection(i, used);
+        if (take < 0) return false;
+        if (take == 0) continue;
         const PanelCrossSection& section = sections[at];
         // The d-th difference on the deterministic terms: residuals u,
         // eta = sum of squared partial sums / T^2.
@@ -554,16 +540,9 @@ bool PanelUnitRootData::RunFisher(bool withChoi, bool summaryMode) {
     const int slot = resultCount;
     for (int i = 0; i < N(); ++i) {
         const size_t at = static_cast<size_t>(i);
-        if (lag[at] < 0) {
-            if (balanced) {
-                SetErrorWithChars(kErrorInsufficientObservations, "",
-                                  ("in unit root test for cross section " + sections[at].label).c_str());
-                return false;
-            }
-            --used;
-            continue;
-        }
-        if (PumpMessages()) return false;
+        const int take = TakeCrossSection(i, used);
+        if (take < 0) return false;
+        if (take == 0) continue;
         UnitRootTest test = MakeTest(sections[at], *this, i, adf ? kUrootAdf : kUrootPp, kernel,
                                      bandwidthMethod == 0 ? 2 : bandwidthMethod);
         test.Run();

@@ -13,6 +13,7 @@
 #include "core/text/current_error.h"
 #include "data/groups/series_list.h"
 #include "data/series/series.h"
+#include "estimation/panel/unit_root/panel_root_support.h"
 #include "estimation/panel/unit_root/panel_unit_root.h"
 #include "matrix/objects/matrix_objects.h"
 #include "output/table/table.h"
@@ -20,12 +21,6 @@
 #include "workfile/pages/workfile.h"
 
 namespace {
-
-std::vector<std::string> Items(const OptionList& options) {
-    std::vector<std::string> items;
-    for (int i = 0; i < options.count; ++i) items.emplace_back(options.items[i].c_str());
-    return items;
-}
 
 PanelUnitRootOptions& PanelSeriesRecord() {
     static PanelUnitRootOptions record;
@@ -46,9 +41,8 @@ PanelUnitRootOptions& PoolRecord() {
 // last choices. The save name is used once.
 bool ReadOptions(PanelUnitRootOptions& record, const OptionList& options, const std::string& name) {
     if (IsProgramRunning()) record.Reset();
-    record.balanced = 0;
     record.saveName.clear();
-    if (!record.Parse(Items(options))) return false;
+    if (!record.Parse(OptionItems(options))) return false;
     if (!name.empty()) record.objectName = name;
     record.dialogSeen = 1;
     return true;
@@ -74,6 +68,7 @@ viewObject* ViewPanelSeries(series* shown, const OptionList& options) {
     }
     PanelUnitRootOptions& record = PanelSeriesRecord();
     if (!ReadOptions(record, options, shown->GetNameText().c_str())) return nullptr;
+    // One page sample for every cross-section: no balanced option here.
     record.balanced = 0;
     PanelUnitRootData run = PanelUnitRootData::FromPanelSeries(*shown, *page, record);
     record.saveName.clear();
@@ -112,11 +107,7 @@ viewObject* ViewUnitRootOfSeriesList(const std::vector<series*>& members, const 
         return nullptr;
     }
     PanelUnitRootOptions& record = pool ? PoolRecord() : GroupRecord();
-    if (IsProgramRunning()) record.Reset();
-    record.saveName.clear();
-    if (!record.Parse(Items(options))) return nullptr;
-    record.objectName = objectName;
-    record.dialogSeen = 1;
+    if (!ReadOptions(record, options, objectName)) return nullptr;
     PanelUnitRootData run = PanelUnitRootData::FromSeriesList(members, names, *page, record);
     record.saveName.clear();
     return run.Run(pool ? "Pool Unit Root Test" : "Group Unit Root Test");
