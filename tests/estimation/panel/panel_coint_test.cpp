@@ -12,6 +12,7 @@
 #include "core/text/error_codes_recent.h"
 #include "estimation/panel/unit_root/panel_coint.h"
 #include "grunfeld_fixture.h"
+#include "stats/unit_root/urc_table.h"
 
 namespace {
 
@@ -36,8 +37,14 @@ PanelCointTest GrunfeldRun(const std::vector<std::string>& items) {
 
 class PanelCointTestSuite : public ::testing::Test {
 protected:
-    void SetUp() override { ClearError(); }
-    void TearDown() override { ClearError(); }
+    void SetUp() override {
+        ClearError();
+        SetUrcTableFolder(OSTREL_URC_TABLE_FOLDER);
+    }
+    void TearDown() override {
+        SetUrcTableFolder("");
+        ClearError();
+    }
 };
 
 // The seven standardised statistics, unweighted and weighted, with lag 1
@@ -123,13 +130,15 @@ TEST_F(PanelCointTestSuite, ValidateChecksInOrder) {
         {2, 8, {"PEDRONI"}, kErrorPedroniTooManyVariables, ""},
         {2, 8, {"KAO"}, 0, ""},
         {2, 2, {"MAXLAG=X"}, kErrorInvalidSpecification, "for the maximum lag length."},
-        {2, 2, {"LAG=1 1", "LAG=X"}, kErrorInvalidSpecification, "for the number of lags."},
+        {2, 2, {"LAG=X"}, kErrorInvalidSpecification, "for the number of lags."},
         {2, 2, {"BAND=-1"}, kErrorInvalidSpecification, "for the bandwidth."},
     };
     for (const auto& c : kCases) {
         ClearError();
         PanelCointTest run;
         run.options.ParseOptions("", c.items);
+        // A lag text that is no number comes from the dialog's edit.
+        if (c.detail == std::string("for the number of lags.")) run.options.userLagText = "X";
         ClearError();
         run.sections.resize(static_cast<size_t>(c.sections));
         run.names.assign(static_cast<size_t>(c.series), "X");

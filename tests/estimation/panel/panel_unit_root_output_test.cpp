@@ -17,14 +17,23 @@
 
 namespace {
 
-// n cross-sections of 30 observations: a sine wave on a drift, shifted
-// per cross-section so that no two are alike.
+// n cross-sections of 30 observations: random walks whose shocks are
+// sums of four uniforms from a fixed linear congruential stream.
 std::vector<PanelCrossSection> Waves(int n) {
     std::vector<PanelCrossSection> sections(static_cast<size_t>(n));
+    unsigned long long state = 12345;
+    auto uniform = [&state]() {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(state >> 11) * 0x1.0p-53;
+    };
     for (int i = 0; i < n; ++i) {
         PanelCrossSection& s = sections[static_cast<size_t>(i)];
         s.label = "X" + std::to_string(i + 1);
-        for (int t = 0; t < 30; ++t) s.values.push_back(std::sin(0.9 * t + i) + 0.05 * t * (1 + i % 3) + 0.01 * i * t * t);
+        double level = 0;
+        for (int t = 0; t < 30; ++t) {
+            level += uniform() + uniform() + uniform() + uniform() - 2;
+            s.values.push_back(level);
+        }
         s.inSample.assign(30, 1);
     }
     return sections;

@@ -96,43 +96,52 @@ TEST_F(PanelUnitRootTest, LevinLinChuMatchesPlmRegressions) {
     EXPECT_EQ(run.results[0].values[6], 180);
 }
 
-// Im-Pesaran-Shin with one lag: plm's individual t-statistics
-// (sapply(purtest(x, test = "ips", exo = "intercept", lags = 1)$idres,
-// function(r) r$trho)); W against plm's Wtbar = -1.914985547, which uses
-// the published moments: ours are simulated.
-const double kIpsT[10] = {-2.893328920548882, -4.011360817483390, -2.487641279186015, -3.799901342194296,
-                          -0.111671328582266, 0.725045227720250,  -1.963634976615115, -1.139616612486545,
-                          -1.606003830240013, -3.732820704459963};
+// Im-Pesaran-Shin with one lag: the individual ADF t-statistics of
+// lm(D ~ L + l1) per firm, which are plm's
+// sapply(purtest(x, test = "ips", exo = "intercept", lags = 1)$idres,
+// function(r) r$trho) times sqrt(15 / 18): plm divides the residual sum of
+// squares by T = 18 where the ADF t-ratio divides by T - k = 15. W against
+// (sum(t) - 10 E) / sqrt(10 V) with plm's moments for T = 18 and one lag,
+// plm:::adj.ips.wtbar.value(18, 1, "intercept") = (-1.5108, 0.9534):
+// -1.32181779870354; ours are simulated, so within the tables' agreement.
+const double kPlmIpsT[10] = {-2.893328920548882, -4.011360817483390, -2.487641279186015, -3.799901342194296,
+                             -0.111671328582266, 0.725045227720250,  -1.963634976615115, -1.139616612486545,
+                             -1.606003830240013, -3.732820704459963};
 
 TEST_F(PanelUnitRootTest, ImPesaranShinMatchesPlm) {
     PanelUnitRootData run = PanelUnitRootData::FromSections(LogValues(), true, Options({"IPS", "LAG=1"}));
     ASSERT_TRUE(Run(run)) << ErrorCode();
     double sumT = 0;
     for (int i = 0; i < 10; ++i) {
-        EXPECT_NEAR(run.RowAt(i, 0), kIpsT[i], 1e-8) << i;
+        const double t = kPlmIpsT[i] * std::sqrt(15.0 / 18.0);
+        EXPECT_NEAR(run.RowAt(i, 0), t, 1e-8) << i;
         EXPECT_EQ(run.RowAt(i, 6), 18);
-        sumT += kIpsT[i];
+        sumT += t;
     }
     EXPECT_EQ(run.results[0].code, kPanelRootIpsW);
-    EXPECT_NEAR(run.results[0].values[0], -1.914985547, 0.05);
+    EXPECT_NEAR(run.results[0].values[0], -1.32181779870354, 0.05);
     EXPECT_NEAR(run.RowAt(10, 0), sumT / 10, 1e-9);
     // Lags other than 0 and no MATCH or SHOWTSTAT: no t-bar row.
     EXPECT_EQ(run.resultCount, 1);
     EXPECT_FALSE(run.ipsCoverageWarning);
 }
 
-// Fisher-ADF: -2 sum(log p) and sum(qnorm(p)) / sqrt(N) with
-// p <- sapply(t, function(t) punitroot(t, N = 18, trend = "c")) (urca).
+// Fisher-ADF: -2 sum(log p) and sum(qnorm(p)) / sqrt(N) with the ADF
+// t-statistics above and p <- sapply(t, function(t) punitroot(t, N = 18,
+// trend = "c")) (urca); pchisq(35.4185228283006, 20, lower.tail = FALSE)
+// and pnorm(-1.3388591918746).
 TEST_F(PanelUnitRootTest, FisherAdfCombinesMacKinnonProbabilities) {
-    const double p[10] = {0.06576855109182986, 0.00731477900810135, 0.13451646989689586, 0.01123593952977105,
-                          0.93404412958129923, 0.98910300625857239, 0.29852151736348376, 0.67589407239672084,
-                          0.45924727341713079, 0.01285891628944067};
+    const double p[10] = {0.1034323668182664, 0.0148365509341307, 0.1908337373209420, 0.0218251794560515,
+                          0.9352440882082542, 0.9873337154892793, 0.3717898841549507, 0.7150267944707072,
+                          0.5271559932971207, 0.0246272048220925};
     PanelUnitRootData run = PanelUnitRootData::FromSections(LogValues(), true, Options({"ADF", "LAG=1"}));
     ASSERT_TRUE(Run(run)) << ErrorCode();
     for (int i = 0; i < 10; ++i) EXPECT_NEAR(run.RowAt(i, 0), p[i], 1e-6) << i;
     ASSERT_EQ(run.resultCount, 2);
-    EXPECT_NEAR(run.results[0].values[0], 41.89176648157758, 1e-4);
-    EXPECT_NEAR(run.results[1].values[0], -1.87893662778997, 1e-5);
+    EXPECT_NEAR(run.results[0].values[0], 35.4185228283006, 1e-5);
+    EXPECT_NEAR(run.results[0].values[1], 0.0179852281380162, 1e-7);
+    EXPECT_NEAR(run.results[1].values[0], -1.3388591918746, 1e-6);
+    EXPECT_NEAR(run.results[1].values[1], 0.0903082583668952, 1e-7);
     EXPECT_TRUE(run.fisherRan);
 }
 
