@@ -34,7 +34,7 @@ int series_list::ViewCodeFromWord(const char* word) {
                   {"CAUSE", kGroupViewGrangerCausality},   {"XTAB", kGroupViewCrossTabulation},
                   {"CROSSTAB", kGroupViewCrossTabulation}, {"FREQ", kGroupViewCrossTabulation},
                   {"TESTBTW", kGroupViewTestBetween},      {"READ", kGroupProcRead},
-                  {"WRITE", kGroupProcWrite},            {"UROOT", kGroupViewUnitRoot},
+                  {"WRITE", kGroupProcWrite},            {"UROOT", kGroupCommandUnitRoot},
                   {"PCOMP", kGroupViewPrincipalComponents},
                   {"MAKEPCOMP", kGroupViewMakePrincipalComponents},
                   {"CORRELATIONS", kGroupViewCorrelation}, {"COR", kGroupViewCorrelation},
@@ -97,6 +97,7 @@ viewObject* series_list::RunProc(int* code, const OptionList& options, const vst
             for (int i = 0; i < Count(); ++i) GetMember(i)->MarkModified();
         return nullptr;
     }
+    if (*code == kGroupCommandUnitRoot) *code = kGroupViewUnitRoot;
     if (*code == kGroupViewCrossTabulation || *code == kGroupViewTestBetween || *code == kGroupViewUnitRoot)
         return MakeViewWithOptions(this, *code, options);
     if (*code == kGroupViewCointegration) {

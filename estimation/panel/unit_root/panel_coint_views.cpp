@@ -144,7 +144,7 @@ viewObject* ViewPanelCointegrationTest(series_list* group, const OptionList& opt
     PanelCointOptions& record = GroupRecord();
     if (IsProgramRunning()) record.Reset();
     record.saveName.clear();
-    record.ParseOptions("", OptionItems(options));
+    record.ParseOptions("", ItemsOfOptionList(options));
     if (ErrorPending()) {
         if (IsProgramRunning()) return nullptr;
         ClearError();
@@ -196,7 +196,7 @@ viewObject* ViewPoolCointegrationTest(const std::vector<std::string>& identifier
         record.Reset();
     }
     record.saveName.clear();
-    record.ParseOptions(variables, OptionItems(options));
+    record.ParseOptions(variables, ItemsOfOptionList(options));
     if (ErrorPending()) {
         if (IsProgramRunning()) return nullptr;
         ClearError();

@@ -25,4 +25,4 @@ double CorrectedLongRunVariance(const std::vector<double>& residuals, const std:
 // The words of a list text, split at blanks, tabs and commas.
 std::vector<std::string> SplitListWords(const std::string& text);
 // The option items of a typed list, in order.
-std::vector<std::string> OptionItems(const OptionList& options);
+std::vector<std::string> ItemsOfOptionList(const OptionList& options);

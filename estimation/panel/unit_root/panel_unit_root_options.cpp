@@ -62,7 +62,7 @@ std::vector<std::string> SplitListWords(const std::string& text) {
     return words;
 }
 
-std::vector<std::string> OptionItems(const OptionList& options) {
+std::vector<std::string> ItemsOfOptionList(const OptionList& options) {
     std::vector<std::string> items;
     for (int i = 0; i < options.count; ++i) items.emplace_back(options.items[i].c_str());
     return items;

@@ -42,7 +42,7 @@ PanelUnitRootOptions& PoolRecord() {
 bool ReadOptions(PanelUnitRootOptions& record, const OptionList& options, const std::string& name) {
     if (IsProgramRunning()) record.Reset();
     record.saveName.clear();
-    if (!record.Parse(OptionItems(options))) return false;
+    if (!record.Parse(ItemsOfOptionList(options))) return false;
     if (!name.empty()) record.objectName = name;
     record.dialogSeen = 1;
     return true;

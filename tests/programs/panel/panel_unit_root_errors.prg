@@ -1,7 +1,7 @@
 ' The refusals of the panel unit-root and cointegration views, each
 ' logged while the run goes on: unknown options (1014), Breitung without a
-' trend and Hadri without terms (1401), a lag list of the wrong length
-' (215), a group of one series (626), Pedroni over eight series (1434,
-' never a silent Kao test), COINT and UROOT of a pool on a panel page
-' (1301), a bad maximum lag (1912), and a negative COINT lag (428).
+' trend and Hadri without terms (1401), a third difference (1130), a
+' group of one series (626), Pedroni over eight series (1434, never a
+' silent Kao test), a bad maximum lag (1912), a negative COINT lag (428),
+' and UROOT and COINT of a pool on a panel page (1301).
 run(20) panel_unit_root_errors_body.txt
