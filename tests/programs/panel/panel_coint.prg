@@ -17,9 +17,17 @@ pagestruct firm @date(year)
 series linv = log(inv)
 series lvalue = log(value)
 group g linv lvalue
+' The tests' work series are private: a user's RESID, PCTMP and PURTMP
+' keep their values.
+series resid = 3
+series pctmp = 4
+series purtmp = 5
 show g.coint(pedroni, lag=1, band=2)
 show g.coint(kao, lag=1, band=2, save=k1)
 show g.coint(fisher, lag=1)
 !r = @rows(k1)
 !c = @columns(k1)
 shell echo {!r} {!c}
+linv.uroot(llc)
+!s = @sum(resid) + @sum(pctmp) + @sum(purtmp)
+shell echo {!s}
