@@ -551,7 +551,7 @@ bool PanelCointTest::RunFisher() {
         }
     }
     if (tried - failures <= 1) {
-        SetErrorWithChars(kErrorDuplicateSpecification, "", " or insufficient data for estimations");
+        SetErrorWithChars(kErrorDuplicateSpecification, "", "or insufficient data for estimations");
         return false;
     }
     traceCount = traceUsed[0];
