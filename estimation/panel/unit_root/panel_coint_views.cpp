@@ -11,9 +11,9 @@
 #include "core/objects/nobject.h"
 #include "core/objects/option_list.h"
 #include "core/objects/program_objects_access.h"
-#include "core/text/compare_no_case.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes_recent.h"
+#include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "data/groups/group_cointegration.h"
 #include "data/groups/series_list.h"
@@ -220,7 +220,7 @@ viewObject* ViewPoolCointegrationTest(const std::vector<std::string>& identifier
     }
     for (size_t i = 0; i < run.names.size(); ++i)
         for (size_t j = 0; j < i; ++j)
-            if (CompareNoCase(run.names[i].c_str(), run.names[j].c_str(), 0) == 0) {
+            if (EqualsNoCase(run.names[i], run.names[j])) {
                 SetErrorWithChars(kErrorDuplicateName, "", "in variable list");
                 return nullptr;
             }
