@@ -109,7 +109,8 @@ private:
     int count_ = 0;
 };
 
-// The page-length columns of a list, with the constant's position.
+}  // namespace
+
 std::vector<std::vector<double>> ListColumns(var_list& list, int count, int& constantIndex) {
     std::vector<std::vector<double>> columns;
     constantIndex = -1;
@@ -134,6 +135,8 @@ std::unique_ptr<series_list> ListOfWords(const std::vector<std::string>& words) 
     return list;
 }
 
+namespace {
+
 std::string PanelMethodTitle(int coarseMethod, const TsCxEstimatorSettings& settings) {
     const bool egls = settings.weightType != kWeightNone;
     std::string title = coarseMethod == kMethodGMM    ? "Panel Generalized Method of Moments"
@@ -151,12 +154,12 @@ std::string PanelMethodTitle(int coarseMethod, const TsCxEstimatorSettings& sett
     return title + " (" + kWeighting[settings.weightType] + ")";
 }
 
+}  // namespace
+
 bool HasRandomEffects(const TsCxEstimatorSettings& settings) {
     return settings.effectsCase == 2 || settings.effectsCase == 4 || settings.effectsCase == 7 ||
            settings.effectsCase == 8 || settings.randomBits == 3;
 }
-
-}  // namespace
 
 bool IsPanelConstantWord(const std::string& word) {
     static const char* const kWords[] = {"C",       "@LEV(C)",   "@LEV(@PER(C))", "@LEV(@CROSS(C))",

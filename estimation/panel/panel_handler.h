@@ -56,6 +56,17 @@ std::vector<std::string> SpecificationWords(const std::string& text);
 // inside @LEV(), @PER() or @CROSS().
 bool IsPanelConstantWord(const std::string& word);
 
+class var_list;
+
+// The page-length values of every member of a list (the constant C as
+// ones, a lagged member shifted, NA outside the page), with the position
+// of the first constant in constantIndex (-1 without one).
+std::vector<std::vector<double>> ListColumns(var_list& list, int count, int& constantIndex);
+// A list of the words, duplicates kept; errors of a word stay pending.
+std::unique_ptr<series_list> ListOfWords(const std::vector<std::string>& words);
+// Whether the settings hold a random effect (one-way, mixed or two-way).
+bool HasRandomEffects(const TsCxEstimatorSettings& settings);
+
 class PanelHandler {
 public:
     explicit PanelHandler(Equation& equation);
