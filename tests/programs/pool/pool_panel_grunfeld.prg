@@ -32,7 +32,7 @@ pool p 1 2 3 4 5 6 7 8 9 10
 p.ls(cx=f) i? c f? k?
 
 ' The numbers compared, of the estimated object on the current page.
-subroutine collect(string %obj, string %into)
+subroutine collect(string %obj, string %into, string %obs)
   vector b = {%obj}.@coefs
   vector s = {%obj}.@stderrs
   vector(16) {%into}
@@ -47,7 +47,11 @@ subroutine collect(string %obj, string %into)
   {%into}(11) = {%obj}.@dw
   {%into}(12) = {%obj}.@logl
   {%into}(13) = {%obj}.@f
-  {%into}(14) = {%obj}.@regobs
+  if %obs = "total" then
+    {%into}(14) = {%obj}.@totalobs
+  else
+    {%into}(14) = {%obj}.@regobs
+  endif
   {%into}(15) = {%obj}.@meandep
   {%into}(16) = {%obj}.@sddep
 endsub
@@ -63,23 +67,30 @@ subroutine compare(string %opt, string %name, string %inst, string %pinst)
   else
     equation e.tsls{%o} inv c value capital @ {%inst}
   endif
-  call collect("e", "ve")
+  call collect("e", "ve", "regression")
   pageselect pl
   if %inst = "" then
     p.ls{%o} i? c f? k?
   else
     p.tsls{%o} i? c f? k? @inst {%pinst}
   endif
-  call collect("p", "vp")
+  call collect("p", "vp", "total")
   copy pn\ve pl\ve
   !d = 0
   for !i = 1 to 16
     if ve(!i) <> na then
-      !d = @max(!d, @abs(vp(!i) - ve(!i)) / @max(1e-300, @abs(ve(!i))))
-    else
-      if vp(!i) <> na then
-        !d = 1
+      !r = @abs(vp(!i) - ve(!i))
+      if ve(!i) <> 0 then
+        !r = !r / @abs(ve(!i))
       endif
+    else
+      !r = 0
+      if vp(!i) <> na then
+        !r = 1
+      endif
+    endif
+    if !r > !d then
+      !d = !r
     endif
   next
   %v = "same"
@@ -89,6 +100,7 @@ subroutine compare(string %opt, string %name, string %inst, string %pinst)
   shell echo {%name} {%v}
 endsub
 
+output(t) /tmp/ostrel-pool-grunfeld
 call compare("", "pooled", "", "")
 call compare("cx=f", "cx-fixed", "", "")
 call compare("per=f", "period-fixed", "", "")
@@ -110,6 +122,8 @@ call compare("cov=cxwhite, nodf", "white-cx-nodf", "", "")
 call compare("cov=persur", "pcse-period-sur", "", "")
 call compare("cov=persur, nodf", "pcse-period-sur-nodf", "", "")
 call compare("cx=f", "tsls-cx-fixed", "value(-1) capital", "f?(-1) k?")
+output off
+shell rm -f /tmp/ostrel-pool-grunfeld*
 
 ' Cross-section SUR and White cross-section standard errors without
 ' d.f. correction against their peers.
@@ -122,9 +136,12 @@ subroutine printcoefs(string %what)
     shell echo {%what} {!i} {!b} {!s}
   next
 endsub
+output(t) /tmp/ostrel-pool-grunfeld
 p.ls(wgt=cxsur) i? c f? k?
 call printcoefs("cxsur")
 p.ls(cov=cxwhite, nodf) i? c f? k?
 call printcoefs("cxwhite")
 p.ls(cx=f) i? c f? k?
+output off
+shell rm -f /tmp/ostrel-pool-grunfeld*
 p.fixedtest
