@@ -64,6 +64,11 @@ class var_list;
 std::vector<std::vector<double>> ListColumns(var_list& list, int count, int& constantIndex);
 // A list of the words, duplicates kept; errors of a word stay pending.
 std::unique_ptr<series_list> ListOfWords(const std::vector<std::string>& words);
+// The values (one per page observation of the structure) less their fixed
+// effects of the bits (1 cross-section, 2 period, 3 both: the projection
+// on both sets of dummies), in place; 0 off the sample observations.
+// False with the error pending.
+bool SweepFixedEffects(const PanelSampleStructure& structure, int fixedBits, std::vector<double>& values);
 // Whether the settings hold a random effect (one-way, mixed or two-way).
 bool HasRandomEffects(const TsCxEstimatorSettings& settings);
 

@@ -313,9 +313,6 @@ bool PoolHandler::Prepare() {
     settings_.SetFromOptionText(static_cast<int>(cells_.size()) == n * periods, n, periods, effectsCase_, weightType_, 0,
                                 pool_.options);
     if (ErrorPending()) return false;
-    PanelSpecificationFlags flags;
-    flags.hasConstant = hasConstant_;
-    if (!CheckPanelSpecification(settings_, *structure_, flags, true)) return false;
     // A SUR covariance needs at least as many observations of each pair as
     // there are equations.
     if (settings_.weightType == kWeightCrossSur && periods < n) {
@@ -330,6 +327,9 @@ bool PoolHandler::Prepare() {
                           "of periods)");
         return false;
     }
+    PanelSpecificationFlags flags;
+    flags.hasConstant = hasConstant_;
+    if (!CheckPanelSpecification(settings_, *structure_, flags, true)) return false;
     const int fixed = (settings_.fixedBits & 1 ? n : 0) + (settings_.fixedBits & 2 ? periods : 0);
     const int random = (settings_.randomBits & 1 ? n : 0) + (settings_.randomBits & 2 ? periods : 0);
     if (k_ + fixed + random <= 0) {
@@ -470,6 +470,8 @@ void PoolHandler::StoreEstimates() {
     pool_.estimated = 1;
     pool_.estimationIdentifierText.clear();
     for (const std::string& identifier : identifiers_) pool_.estimationIdentifierText += identifier + " ";
+    pool_.effectsCase = effectsCase_;
+    pool_.weightingType = weightType_;
     pool_.effectsCrossSections = CrossSectionCount();
     pool_.effectsPeriods = PeriodCount();
     for (int i = 0; i < 3; ++i) pool_.randomComponents[i] = HasRandomEffects(settings_) ? weights_->components[i] : 0.0;
@@ -524,21 +526,8 @@ bool PoolHandler::ComputeResiduals(const std::vector<double>& coefficients, std:
         return true;
     }
     // The fixed effects leave as the within sweep of their case.
-    TsCxEstimatorSettings sweep;
-    sweep.SetFromOptionText(static_cast<int>(cells_.size()) == n * periods, n, periods, bits == 3 ? 5 : bits == 1 ? 1 : 3,
-                            0, 0, EquationOptions{});
-    PanelEstVector vector(e.data(), structure_.get());
-    vector.Prepare(0);
-    vector.means.Allocate(sweep.fixedBits, structure_->CrossSectionCount(), structure_->PeriodCount(), 1);
-    vector.ComputeEffectsMeans(sweep, vector.means);
-    PanelTransformSpec spec;
-    spec.SetupFixedEffects(sweep, vector.means, false);
-    RealMatrix values;
-    if (ErrorPending() || !values.Allocate(1, static_cast<int64_t>(cellCount))) return false;
-    values.Fill(0.0);
-    vector.WriteTransformed(values, &spec);
-    if (ErrorPending()) return false;
-    for (int c : cells_) residuals[static_cast<size_t>(c)] = values(0, c);
+    if (!SweepFixedEffects(*structure_, bits, e)) return false;
+    for (int c : cells_) residuals[static_cast<size_t>(c)] = e[static_cast<size_t>(c)];
     return true;
 }
 

@@ -192,13 +192,15 @@ TEST_F(PoolTest, KeywordDispatch) {
     pool->RunProc(&code, OptionList(), vstring());
     EXPECT_EQ(code, 2);
     // Later operations answer that they are not available; estimation asks
-    // for identifiers first, the views of results for estimates.
+    // for identifiers first, the views and procedures of results (MAKERESIDS
+    // among them) for estimates.
     const struct {
         int code;
         bool identifiers;
         int error;
     } cases[] = {
-        {201, true, kErrorNotAvailableYet}, {201, false, kErrorNoPoolIdentifiers}, {202, false, kErrorNoPoolIdentifiers},
+        // Estimation reads the series of every cross-section: YUS is not there.
+        {201, true, kErrorNotDefined}, {201, false, kErrorNoPoolIdentifiers}, {202, false, kErrorNoPoolIdentifiers},
         {11, true, kErrorNotAvailableYet},  {13, true, kErrorNotAvailableYet},     {214, true, kErrorNotAvailableYet},
         {217, true, kErrorNotAvailableYet}, {218, true, kErrorNotAvailableYet},    {219, true, kErrorNotAvailableYet},
         {212, true, kErrorNotAvailableYet}, {213, true, kErrorObjectEstimatesNotValid},

@@ -21,7 +21,10 @@
 ' the redundant fixed effects test is pFtest(within, pooling) (F = 49.17661,
 ' df 9 and 188), the likelihood ratio 2 (logLik(f) - logLik(lm(inv ~ value + capital)))
 ' = 242.0427 with its chi-square(9) probability, and the pooled test equation's
-' numbers those of lm(inv ~ value + capital, Grunfeld).
+' numbers those of lm(inv ~ value + capital, Grunfeld); the Hausman test of
+' cross-section random effects equals the panel page's (2.131366 with its
+' comparisons, tests/programs/panel/effects_tests.prg, from R), its test
+' equation the fixed-effects fit above.
 wfcreate(wf=g, page=pn) u 200
 read ../panel/grunfeld_data.txt firm yr inv value capital
 series year = @makedate(yr, "yyyy")
@@ -145,3 +148,9 @@ p.ls(cx=f) i? c f? k?
 output off
 shell rm -f /tmp/ostrel-pool-grunfeld*
 p.fixedtest
+pool pr 1 2 3 4 5 6 7 8 9 10
+output(t) /tmp/ostrel-pool-grunfeld
+pr.ls(cx=r) i? c f? k?
+output off
+shell rm -f /tmp/ostrel-pool-grunfeld*
+pr.ranhaus
