@@ -3,6 +3,7 @@
 // effects Hausman test (the pool with the tested random effects made
 // fixed), each test pool estimated over the same cross-sections and sample
 // and compared through the panel tests' statistics and tables.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,40 @@ bool RandomToFixed(EquationOptions& options, const char* key) {
     return changed;
 }
 
+// A copy of the pool with the specification of the parts, no stored
+// effects or weighting and its options rewritten by edit, estimated as a
+// test pool; 1738 when edit changed no option. Null with the error pending.
+std::unique_ptr<Pool> EstimateRewrittenPool(Pool& pool, const PoolSpecParts& parts,
+                                            const std::function<bool(EquationOptions&)>& edit) {
+    if (ErrorPending()) return nullptr;
+    auto target = std::make_unique<Pool>();
+    pool.CopyInto(*target);
+    if (ErrorPending()) return nullptr;
+    BuildPoolSpecification(*target, parts);
+    target->effectsCase = 0;
+    target->weightingType = 0;
+    if (!edit(target->options)) {
+        SetError(kErrorNoSuchEffects);
+        return nullptr;
+    }
+    pool.EstimateTestPool(*target);
+    if (ErrorPending()) return nullptr;
+    return target;
+}
+
+// The effect options of an estimated pool; false with error 53 without
+// estimates or another error pending.
+bool ReadEstimatedEffects(const Pool& pool, PoolEqTran& record) {
+    if (ErrorPending()) return false;
+    if (!pool.estimated || !pool.estimates) {
+        SetError(kErrorEstimatesNotValid);
+        return false;
+    }
+    record.LoadFromPool(pool);
+    record.ParseOptions(&pool.options);
+    return !ErrorPending();
+}
+
 }  // namespace
 
 void Pool::EstimateTestPool(Pool& target) {
@@ -60,41 +95,25 @@ void Pool::EstimateTestPool(Pool& target) {
 
 std::unique_ptr<Pool> Pool::EstimateFixedEffectsCounterpart(int which) {
     if (ErrorPending()) return nullptr;
-    auto target = std::make_unique<Pool>();
-    CopyInto(*target);
-    if (ErrorPending()) return nullptr;
     PoolSpecParts parts;
     parts.Parse(specification, true, false);
     std::string common = "C ";
     for (const std::string& word : PoolWords(parts.commonRegressors))
         if (UpperAscii(word) != "C") common += word + " ";
     parts.commonRegressors = common;
-    BuildPoolSpecification(*target, parts);
-    target->effectsCase = 0;
-    target->weightingType = 0;
     // Every effect asked for is made fixed; only when none of them is
     // random is there nothing to compare.
-    bool changed = false;
-    if (which & 1) changed = RandomToFixed(target->options, "CX") || changed;
-    if (which & 2) changed = RandomToFixed(target->options, "PER") || changed;
-    if (!changed) {
-        SetError(kErrorNoSuchEffects);
-        return nullptr;
-    }
-    EstimateTestPool(*target);
-    if (ErrorPending()) return nullptr;
-    return target;
+    return EstimateRewrittenPool(*this, parts, [which](EquationOptions& items) {
+        bool changed = false;
+        if (which & 1) changed = RandomToFixed(items, "CX") || changed;
+        if (which & 2) changed = RandomToFixed(items, "PER") || changed;
+        return changed;
+    });
 }
 
 viewObject* Pool::ViewRandomEffectsTest() {
-    if (ErrorPending()) return nullptr;
-    if (!estimated || !estimates) {
-        SetError(kErrorEstimatesNotValid);
-        return nullptr;
-    }
-    PoolEqTran record(*this);
-    record.ParseOptions(&options);
-    if (ErrorPending()) return nullptr;
+    PoolEqTran record;
+    if (!ReadEstimatedEffects(*this, record)) return nullptr;
     const bool cross = record.crossEffect == kCrossRandom, period = record.periodEffect == kPeriodRandom;
     if (!cross && !period) {
         SetErrorWithChars(kErrorTestNeedsEstimation, "", "random effects. \n\nPlease re-estimate pool equation.");
@@ -108,42 +127,26 @@ viewObject* Pool::ViewRandomEffectsTest() {
 
 std::unique_ptr<Pool> Pool::EstimateWithoutEffects(int bits) {
     if (ErrorPending()) return nullptr;
-    auto target = std::make_unique<Pool>();
-    CopyInto(*target);
-    if (ErrorPending()) return nullptr;
     PoolSpecParts parts;
     parts.Parse(specification, true, false);
     if (PoolWords(parts.commonRegressors).empty() && PoolWords(parts.crossSectionRegressors).empty() &&
         PoolWords(parts.periodRegressors).empty())
         parts.commonRegressors = "C ";
-    BuildPoolSpecification(*target, parts);
-    target->effectsCase = 0;
-    target->weightingType = 0;
-    bool cleared = false;
-    if (bits & 1) cleared = ClearOption(target->options, "CX") || cleared;
-    if (bits & 2) cleared = ClearOption(target->options, "PER") || cleared;
-    if (!cleared) {
-        SetError(kErrorNoSuchEffects);
-        return nullptr;
-    }
-    EstimateTestPool(*target);
-    if (ErrorPending()) return nullptr;
-    return target;
+    return EstimateRewrittenPool(*this, parts, [bits](EquationOptions& items) {
+        bool cleared = false;
+        if (bits & 1) cleared = ClearOption(items, "CX") || cleared;
+        if (bits & 2) cleared = ClearOption(items, "PER") || cleared;
+        return cleared;
+    });
 }
 
 viewObject* Pool::ViewFixedEffectsTest() {
-    if (ErrorPending()) return nullptr;
-    if (!estimated || !estimates) {
-        SetError(kErrorEstimatesNotValid);
-        return nullptr;
-    }
+    PoolEqTran record;
+    if (!ReadEstimatedEffects(*this, record)) return nullptr;
     if (coarseMethod == kMethodTSLS) {
         SetError(kErrorNotWithThisMethod);
         return nullptr;
     }
-    PoolEqTran record(*this);
-    record.ParseOptions(&options);
-    if (ErrorPending()) return nullptr;
     const bool cross = record.crossEffect == kCrossFixed, period = record.periodEffect == kPeriodFixed;
     if (!cross && !period) {
         SetErrorWithChars(kErrorTestNeedsEstimation, "", "fixed effects. \n\nPlease re-estimate pool equation.");
