@@ -480,10 +480,12 @@ void Graph::ChangeType(int code, const OptionList& options) {
         if (!leaf->attributes->SetTypeByCode(code, options)) return;
     }
     ApplyTemplateOptions(options);
-    const bool templateFailed = ErrorPending();
     const vstring* list = options.items;
     const int count = options.count;
     for (Graph* leaf : leaves) {
+        // The layers take the new type's default styles first: their axis
+        // requests would otherwise undo the scale arrangement asked for.
+        leaf->PrepareLayers();
         if (IsOptionInList("D", list, count)) leaf->SetScaleAssignment('D');
         else if (IsOptionInList("X", list, count)) leaf->SetScaleAssignment('X');
         else if (IsOptionInList("N", list, count)) {
@@ -496,10 +498,8 @@ void Graph::ChangeType(int code, const OptionList& options) {
         } else if (IsOptionInList("A", list, count)) {
             leaf->SetScaleAssignment('A');
         }
-        leaf->PrepareLayers();
         leaf->NotifyChanged(0);
     }
-    (void)templateFailed;
     Relayout();
     NotifyChanged(0);
 }

@@ -1,6 +1,5 @@
 // The SORT, SETOBSLABEL and ALIGN procedures of a graph.
 #include <algorithm>
-#include <climits>
 #include <string>
 
 #include "core/numbers/na.h"
@@ -136,9 +135,10 @@ void Graph::ExecuteAlignProc(const OptionList& options) {
     const double horizontal = NumberOfText(options.items[1]);
     const double vertical = NumberOfText(options.items[2]);
     if (IsNA(horizontal) || IsNA(vertical)) return;
-    // Spacings in hundredths of an inch; the arrangement multiplies them by
-    // 72, so they are held where that product still fits 32 bits.
-    static constexpr int32_t kLargest = INT32_MAX / 72;
+    // Spacings in hundredths of an inch, held within 1,000 inches (frames
+    // are at most 30): the arrangement adds them up in graph units, 7,200 a
+    // inch, which must stay within 32 bits.
+    static constexpr int32_t kLargest = 100000;
     auto hundredths = [](double inches) { return std::clamp(InchesToHundredths(inches), -1000, kLargest); };
     Align(this, IsNA(columns) ? 0 : ClampToInt32(columns), hundredths(horizontal), hundredths(vertical));
     NotifyChanged(0);
