@@ -8,6 +8,7 @@
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
+#include "core/text/error_codes_recent.h"
 #include "graph/commands/graph_option_words.h"
 #include "graph/commands/graph_proc_words.h"
 #include "graph/device/graph_line.h"
@@ -119,14 +120,7 @@ std::string GraphElementStyle::NameFromCommand(const vstring& typedArguments) {
 
 void Graph::ExecuteSetElemProc(const vstring& arguments, const OptionList& options) {
     Relayout();
-    if (IsMultiple()) {
-        for (Graph* leaf : LeavesOf(this)) {
-            if (ErrorPending()) break;
-            leaf->ExecuteSetElemProc(arguments, options);
-        }
-        NotifyChanged(0);
-        return;
-    }
+    if (RunOnLeaves(this, &Graph::ExecuteSetElemProc, arguments, options)) return;
     const bool box = IsBoxPlotSet(*attributes);
     int n = 0;
     const vstring element = options.count > 0 ? options.items[0] : vstring();
@@ -249,14 +243,7 @@ void Graph::ExecuteSetElemProc(const vstring& arguments, const OptionList& optio
 
 void Graph::ExecuteSetBPElemProc(const vstring& arguments, const OptionList& options) {
     Relayout();
-    if (IsMultiple()) {
-        for (Graph* leaf : LeavesOf(this)) {
-            if (ErrorPending()) break;
-            leaf->ExecuteSetBPElemProc(arguments, options);
-        }
-        NotifyChanged(0);
-        return;
-    }
+    if (RunOnLeaves(this, &Graph::ExecuteSetBPElemProc, arguments, options)) return;
     ProcWordReader reader(arguments, 3);
     ProcWord word;
     while (!ErrorPending() && reader.Next(&word)) {
@@ -306,14 +293,7 @@ double LegendCoordinate(const vstring& text) {
 
 void Graph::ExecuteLegendProc(const vstring& arguments, const OptionList& options) {
     Relayout();
-    if (IsMultiple()) {
-        for (Graph* leaf : LeavesOf(this)) {
-            if (ErrorPending()) break;
-            leaf->ExecuteLegendProc(arguments, options);
-        }
-        NotifyChanged(0);
-        return;
-    }
+    if (RunOnLeaves(this, &Graph::ExecuteLegendProc, arguments, options)) return;
     GrAttributes& set = *attributes;
     const vstring* list = options.items;
     const int count = options.count;
@@ -404,14 +384,7 @@ void Graph::ExecuteBPLabelProc(const vstring&, const OptionList&) {
 void Graph::ExecuteTypeProc(const vstring& arguments, const OptionList& options) {
     if (HasSpecialKind(*attributes)) return;
     Relayout();
-    if (IsMultiple()) {
-        for (Graph* leaf : LeavesOf(this)) {
-            if (ErrorPending()) break;
-            leaf->ExecuteTypeProc(arguments, options);
-        }
-        NotifyChanged(0);
-        return;
-    }
+    if (RunOnLeaves(this, &Graph::ExecuteTypeProc, arguments, options)) return;
     command words(arguments);
     vstring first(words.NextWord());
     first.MakeUpperAll();

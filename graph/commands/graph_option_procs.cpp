@@ -7,6 +7,7 @@
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
+#include "core/text/error_codes_recent.h"
 #include "graph/commands/graph_option_words.h"
 #include "graph/commands/graph_proc_words.h"
 #include "graph/device/graph_line.h"
@@ -199,14 +200,7 @@ void Graph::ExecuteOptionProc(const vstring& arguments, const OptionList& option
 }
 
 void Graph::ExecuteScaleProc(const vstring& arguments, const OptionList& options) {
-    if (IsMultiple()) {
-        for (Graph* leaf : LeavesOf(this)) {
-            if (ErrorPending()) break;
-            leaf->ExecuteScaleProc(arguments, options);
-        }
-        NotifyChanged(0);
-        return;
-    }
+    if (RunOnLeaves(this, &Graph::ExecuteScaleProc, arguments, options)) return;
     vstring whole(arguments);
     whole.Trim();
     whole.MakeUpperAll();
@@ -282,14 +276,7 @@ void Graph::ParseAxisOptions(GraphAxisAttributes* axis, const vstring& text, Gra
 
 void Graph::ExecuteDateLabelProc(const vstring& arguments, const OptionList& options) {
     Relayout();
-    if (IsMultiple()) {
-        for (Graph* leaf : LeavesOf(this)) {
-            if (ErrorPending()) break;
-            leaf->ExecuteDateLabelProc(arguments, options);
-        }
-        NotifyChanged(0);
-        return;
-    }
+    if (RunOnLeaves(this, &Graph::ExecuteDateLabelProc, arguments, options)) return;
     ProcWordReader reader(arguments, 4);
     ProcWord word;
     uint16_t& scaleFlags = attributes->scaleFlags;

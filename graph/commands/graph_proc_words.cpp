@@ -70,6 +70,16 @@ std::vector<Graph*> LeavesOf(Graph* graph) {
     return leaves;
 }
 
+bool RunOnLeaves(Graph* graph, GraphProcedure procedure, const vstring& arguments, const OptionList& options) {
+    if (!graph->IsMultiple()) return false;
+    for (Graph* leaf : LeavesOf(graph)) {
+        if (ErrorPending()) break;
+        (leaf->*procedure)(arguments, options);
+    }
+    graph->NotifyChanged(0);
+    return true;
+}
+
 double NumberOfText(const vstring& text) {
     vstring plain(text);
     plain.Trim();

@@ -8,6 +8,7 @@
 #include "core/text/command.h"
 
 class Graph;
+struct OptionList;
 
 // One word of a procedure's argument text: a leading "+" or "-" taken off
 // ("-" is off, anything else on), then split as name(arguments).
@@ -42,6 +43,11 @@ void SplitProcWord(const std::string& text, int capacity, ProcWord* word);
 
 // The graph itself, or the leaves of a multiple graph in chain order.
 std::vector<Graph*> LeavesOf(Graph* graph);
+// On a multiple graph: runs the procedure on every leaf while no error is
+// pending, marks the graph changed and answers true; false (nothing done)
+// on a single graph, which runs the procedure itself.
+using GraphProcedure = void (Graph::*)(const vstring& arguments, const OptionList& options);
+bool RunOnLeaves(Graph* graph, GraphProcedure procedure, const vstring& arguments, const OptionList& options);
 
 // The number of a text with one pair of enclosing quotes taken off; NA
 // for a text that is not one.

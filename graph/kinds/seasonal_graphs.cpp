@@ -6,6 +6,7 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
+#include "core/text/error_codes_recent.h"
 #include "data/groups/series_list.h"
 #include "data/samples/vsample.h"
 #include "data/series/series.h"
@@ -36,6 +37,15 @@ void YearAndSeason(const vsample& range, int i, int* year, int* season) {
     *season = parts[1] - 1;
 }
 
+// The years from the first included observation's to the last's, both
+// counted; the first year goes to *firstYear.
+int YearsSpanned(const vsample& range, const IncludedSpan& span, int* firstYear) {
+    int lastYear, season;
+    YearAndSeason(range, span.first, firstYear, &season);
+    YearAndSeason(range, span.last, &lastYear, &season);
+    return lastYear - *firstYear + 1;
+}
+
 }  // namespace
 
 std::vector<std::string> SeasonNames(int frequency) {
@@ -55,10 +65,8 @@ SeasonalMatrix SeasonalSplitMatrix(const double* values, const vsample& range, c
     SeasonalMatrix matrix;
     *years = *gap = 0;
     if (span.count == 0 || seasons == 0) return matrix;
-    int firstYear, lastYear, season;
-    YearAndSeason(range, span.first, &firstYear, &season);
-    YearAndSeason(range, span.last, &lastYear, &season);
-    const int y = lastYear - firstYear + 1, g = y / 15 + 1;
+    int firstYear;
+    const int y = YearsSpanned(range, span, &firstYear), g = y / 15 + 1;
     *years = y;
     *gap = g;
     matrix.rows = 2;
@@ -90,11 +98,9 @@ SeasonalMatrix SeasonalStackMatrix(const double* values, const vsample& range, c
     const IncludedSpan span = SpanOf(included);
     SeasonalMatrix matrix;
     if (span.count == 0 || seasons == 0) return matrix;
-    int firstYear, lastYear, season;
-    YearAndSeason(range, span.first, &firstYear, &season);
-    YearAndSeason(range, span.last, &lastYear, &season);
+    int firstYear;
     matrix.rows = seasons;
-    matrix.columns = lastYear - firstYear + 1;
+    matrix.columns = YearsSpanned(range, span, &firstYear);
     matrix.cells.assign(static_cast<size_t>(matrix.rows) * matrix.columns, NA);
     for (int i = span.first; i <= span.last; ++i) {
         if (!included[static_cast<size_t>(i)]) continue;

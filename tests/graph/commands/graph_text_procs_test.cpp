@@ -8,21 +8,16 @@
 
 namespace {
 
-std::vector<GrTextObject*> Texts(Graph& graph) {
-    std::vector<GrTextObject*> texts;
+// The free objects of one kind among the graph's children, in order.
+template <typename Object>
+std::vector<Object*> ChildrenOfKind(Graph& graph, int kind) {
+    std::vector<Object*> found;
     for (int n = 0; n < graph.GetChildCount(); ++n)
-        if (GraphObject* child = graph.GetChild(n); child && child->GetKind() == kTextObjectKind)
-            texts.push_back(static_cast<GrTextObject*>(child));
-    return texts;
+        if (GraphObject* child = graph.GetChild(n); child && child->GetKind() == kind) found.push_back(static_cast<Object*>(child));
+    return found;
 }
-
-std::vector<DrawObj*> Lines(Graph& graph) {
-    std::vector<DrawObj*> lines;
-    for (int n = 0; n < graph.GetChildCount(); ++n)
-        if (GraphObject* child = graph.GetChild(n); child && child->GetKind() == kDrawObjKind)
-            lines.push_back(static_cast<DrawObj*>(child));
-    return lines;
-}
+std::vector<GrTextObject*> Texts(Graph& graph) { return ChildrenOfKind<GrTextObject>(graph, kTextObjectKind); }
+std::vector<DrawObj*> Lines(Graph& graph) { return ChildrenOfKind<DrawObj>(graph, kDrawObjKind); }
 
 std::string TextOf(const GrTextObject* text) { return std::string(text->text.begin(), text->text.end()); }
 

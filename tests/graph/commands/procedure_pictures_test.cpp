@@ -20,7 +20,6 @@ namespace {
 uintmax_t Picture(Graph& graph, const std::string& name) {
     const std::filesystem::path dir = std::filesystem::path(OSTREL_PICTURE_DIR).parent_path() / "commands";
     std::filesystem::create_directories(dir);
-    graph.UpdateLayout();
     const int width = static_cast<int>(std::lround(graph.GetWidthInches() * 96 * 1.3));
     const int height = static_cast<int>(std::lround(graph.GetHeightInches() * 96 * 1.3));
     graph.GetDevice()->AttachOwned(platform::DeviceContext::CreateImage(width, height, 96));

@@ -10,7 +10,7 @@ series x = 100 + @trend / 4 + 10 * @sin(@trend / 2)
 line(n=g) x
 g.option -inbox linepat
 g.scale(l) range(80, 140) grid
-g.datelabel interval(year, 2) format(yyyy)
+g.datelabel interval(year, 2) format(YYYY)
 g.addtext(t) "Quarterly x"
 g.shade(s, b) 1992 1994
 g.draw(d, l, color(red), width(2)) 100
