@@ -101,11 +101,14 @@ void Graph::CopyFrom(const Graph& other) {
         layers.push_back(layer->Clone(this));
     }
     IndexLayers();
+    obsLabels = other.obsLabels ? std::make_unique<std::vector<std::string>>(*other.obsLabels) : nullptr;
+    obsGroupLabels = other.obsGroupLabels;
     for (GraphObject* child : other.children) AddChild(child ? child->CloneInto(this) : nullptr);
 }
 
 void Graph::Reset() {
     layers.clear();
+    ClearObsLabels();
     seriesTotal = 0;
     for (size_t i = children.size(); i-- > 0;) delete children[i];
     children.clear();

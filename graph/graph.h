@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/objects/view_object.h"
@@ -13,6 +14,17 @@
 #include "graph/graph_layer.h"
 #include "graph/graph_object.h"
 #include "graph/graph_startup.h"
+
+class nobject;
+class vsample;
+struct ProcWord;
+
+// What the template options of a type change ask for.
+struct TemplateRequest {
+    bool reset = false;
+    std::string name;  // the template or graph named by T=, O= or E=
+    char mode = 0;     // 'T', 'O' or 'E'
+};
 
 // A graph is both a workfile object (the view-object half, type code 4) and
 // the root or a member of a tree of drawn objects (the GraphObject half).
@@ -263,6 +275,88 @@ public:
     void ExecuteMetafileProc(const vstring& arguments, const OptionList& options);
     void ExecutePostScriptProc(const vstring& arguments, const OptionList& options);
 
+    // OPTION, SCALE and DATELABEL (graph_option_procs.cpp). Each reads its
+    // words in order and stops at the first error (831, 839 or 846 naming
+    // the word); what earlier words set stays, and the graph is still marked
+    // changed. A multiple graph applies them to every leaf.
+    void ExecuteOptionProc(const vstring& arguments, const OptionList& options);
+    // The one-letter options of OPTION: D, X, A (scale assignment), 0, L, N
+    // (axis scales), H, V (grids), B, I, K (options 0, 1, 2), Z (zero lines).
+    void ApplyLetterOptions(const OptionList& options);
+    void SetFrameSizeFromText(const vstring& width, const vstring& height);
+    // ALL, NONE, LABELED, or the letters L, R, T and B anywhere in the text.
+    void SetFrameAxesFromText(const vstring& text);
+    void SetArgumentOption(int code, const ProcWord& word);
+    // Without an axis letter (L, R, B, T) as first option: the left, right and bottom axes.
+    void ExecuteScaleProc(const vstring& arguments, const OptionList& options);
+    static void ParseAxisOptions(GraphAxisAttributes* axis, const vstring& text, Graph* graph);
+    void ExecuteDateLabelProc(const vstring& arguments, const OptionList& options);
+    double GetFrameLineWidthPoints() const;
+
+    // ADDTEXT, SHADE and DRAW, DRAWDEFAULT and TEXTDEFAULT (graph_text_procs.cpp).
+    void ExecuteAddTextProc(const vstring& arguments, const OptionList& options);
+    // Free texts with position code 0 left, 1 right, 2 below, 3 above, 4 free.
+    void RemoveTextsAtPosition(int positionCode);
+    int HasTextAtPosition(int positionCode);
+    // A line or band on every leaf; positions a leaf does not have are
+    // skipped without a word, positions that do not evaluate end it.
+    void ExecuteDrawProc(const vstring& arguments, const OptionList& options);
+    void ExecuteDrawDefaultProc(const vstring& arguments);
+    void ExecuteTextDefaultProc(const vstring& arguments);
+    // Every line and band (texts) of the graph, or of each member, takes the
+    // model's settings, or with null its graph's defaults for new objects.
+    void ApplyDrawDefaults(const DrawObj* model);
+    void ApplyTextDefaults(const GrTextObject* model);
+
+    // SETELEM, SETBPELEM, LEGEND, NAME, BPLABEL, TYPE and the type-change
+    // keywords (graph_element_procs.cpp).
+    void ExecuteSetElemProc(const vstring& arguments, const OptionList& options);
+    void ExecuteSetBPElemProc(const vstring& arguments, const OptionList& options);
+    void ExecuteLegendProc(const vstring& arguments, const OptionList& options);
+    void ExecuteNameProc(const vstring& arguments, const OptionList& options);
+    void ExecuteBPLabelProc(const vstring& arguments, const OptionList& options);
+    void ExecuteTypeProc(const vstring& arguments, const OptionList& options);
+    // A type-change keyword (its code minus 200) on every leaf, then the
+    // template options and the scale arrangement of the options.
+    void ChangeType(int code, const OptionList& options);
+    // RESET and T=, O=, E= of a type change or TEMPLATE.
+    static TemplateRequest ReadTemplateOptions(const OptionList& options);
+    void ApplyTemplateOptions(const OptionList& options);
+    // The legend text of element n (nothing beyond the series total).
+    void SetElementName(int n, const char* text);
+
+    // SORT, SETOBSLABEL and ALIGN (graph_sort_procs.cpp).
+    void ExecuteSortProc(const OptionList& options);
+    void ExecuteSetObsLabelProc(const vstring& arguments, const OptionList& options);
+    void ExecuteAlignProc(const OptionList& options);
+
+    // --- observation labels and seasonal graphs (observation_labels.cpp, kinds/) -----
+    // One text per observation of the first layer's range; null for none.
+    // Bit 0x04 of the scale flags marks labels that are not the graph's own.
+    const std::vector<std::string>* GetObsLabels() const { return obsLabels.get(); }
+    int HasOwnObsLabels() const;
+    // A new array of empty labels, one per observation of the first layer's range.
+    void AllocObsLabels(int width);
+    // Labels from the dates of the first layer's range (in the date format
+    // of DATELABEL FORMAT when one is set), numbers on undated ranges.
+    void BuildObsLabels();
+    void RebuildObsLabels();
+    void ObsLabelsFromTimeScale();
+    // Rebuilt when missing or not the graph's own; then blanks with `clear`,
+    // else the dates in the chosen date format when one is set.
+    void ResetObsLabels(int clear);
+    void ClearObsLabels();
+    // Reorders the observations of the layers stably by the first keyCount
+    // keys (-1 the labels, else a data element), NA values last either way;
+    // labels are built first when the graph has none of its own, and the
+    // graph connects its points. With the labels as first key a graph
+    // without labels of its own is left as it is.
+    void SortObservations(const int keys[3], const int descending[3], int keyCount);
+    // A seasonal graph of a series, or of a group's first member, over the
+    // dated range: type kSeasonalSplitType or kSeasonalStackedType. The
+    // layer, or null with error 75, 1119 or 1124.
+    GraphLayer* BuildSeasonalGraph(uint32_t type, uint32_t flags, nobject* data, const vsample& range, int offset);
+
     double sizeFactor = -1.0;
     int32_t columns = -1;
     int32_t horizontalSpacing = -1;
@@ -284,6 +378,7 @@ public:
     int commonFrequency = 6;
 
 private:
+    std::string DateLabelOf(const GraphLayer& layer, int index) const;
     void ForEachLeaf(void (*apply)(Graph*, void*), void* context);
     void InitTree(uint32_t type, uint32_t flags);
 
@@ -291,6 +386,8 @@ private:
     Graph* nextLeaf = nullptr;  // a multiple graph's first leaf, a leaf's next one
     std::unique_ptr<GraphDevice> ownedDevice;  // the root's
     std::vector<std::unique_ptr<GraphLayer>> layers;
+    std::unique_ptr<std::vector<std::string>> obsLabels;
+    std::vector<std::string> obsGroupLabels;
     int seriesTotal = 0;
     int32_t baseResolution = 72;
 };

@@ -10,6 +10,8 @@
 #include "graph/graph_font.h"
 #include "graph/stat_layer_records.h"
 
+struct OptionList;
+struct ProcWord;
 struct RecordHeader;
 class vstring;
 
@@ -78,6 +80,9 @@ struct GraphElementStyle {
     // Accepts codes 0 to 23 only; others leave the width unchanged.
     void SetLineWidth(int code);
     void CopyAll(const GraphElementStyle& source, int withName);
+    // The display name that a LEGEND or LEG word of the typed arguments
+    // gives (its first argument without quotes, letter case kept); "" for none.
+    static std::string NameFromCommand(const vstring& typedArguments);
 };
 
 // The creation options of a box plot: the quantile method and which of its
@@ -176,6 +181,25 @@ public:
     void SetElementHatchFromText(int n, const vstring& word);
     // High-low, error-bar, histogram and stacked graphs move every element.
     void SetElementAxisFromText(int n, const vstring& word);
+
+    // The options with arguments of OPTION, codes 29 to 39 (graph/commands/graph_option_procs.cpp).
+    void SetArgumentOption(int code, const ProcWord& word);
+    // Indents in inches as codes trunc(20 x inches), kept when 0 to 15; the
+    // user-set mask bit (0x10, 0x20) that pins them is returned.
+    int SetIndentH(double inches);
+    int SetIndentV(double inches);
+    // Both sizes (inches) or, when one is NA, the automatic frame size; a
+    // line width in points between 0 and 10 sets the frame line's code.
+    void SetFrameSize(double widthInches, double heightInches, double lineWidthPoints);
+    // The type pair of a type-change keyword (code minus 200) and its
+    // options; error 1801 on a graph of a special kind. 1 when set.
+    int SetTypeByCode(int code, const OptionList& options);
+    // Box-plot parts 0 box, 1 median, 2 mean, 3 near and 4 far outliers,
+    // 5 whiskers and 6 staples (drawn with the box's colour and width).
+    void SetBoxPlotElementColor(int part, uint32_t colour);
+    void SetBoxPlotElementStyle(int part, int code);  // the hiding bit 0x80 kept
+    void SetBoxPlotPartShown(int part, int shown);
+    void SetBoxPlotPartWidth(int part, int code);     // codes below 24
 
     GrAttributes* LinkedSet() const { return linked.get(); }
     // Links a whole copy of `set` behind this one (replacing any link), returned.

@@ -152,7 +152,8 @@ GraphLayer* Graph::AddDataLayers(uint32_t type, uint32_t flags, const std::vecto
     const char* missingBuilder = nullptr;
     if (specialKind == 5) missingBuilder = "Box plots are not available yet";
     else if (statisticalKind == 2 || statisticalKind == 3) missingBuilder = "Distribution graphs are not available yet";
-    else if ((specialKind == 0x30 || specialKind == 0x40) && flags == 0) missingBuilder = "Seasonal graphs are not available yet";
+    // Seasonal graphs need the dates of a series: BuildSeasonalGraph makes them.
+    else if ((specialKind == 0x30 || specialKind == 0x40) && flags == 0) missingBuilder = "Seasonal graphs are built from a dated series";
     if (missingBuilder) {
         SetErrorWithText(kErrorMessageInSubject, missingBuilder, "");
         return nullptr;

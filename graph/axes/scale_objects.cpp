@@ -408,6 +408,39 @@ void TimeScaleObject::Measure() {
     height = static_cast<int32_t>(across / sy) + 1;
 }
 
+namespace {
+
+double OwnLabelTop(int32_t base, int32_t longTick, int32_t gap) { return base + longTick + gap / 2; }
+
+// A graph's own observation labels (seasons, relabelled or sorted
+// observations): each non-empty label centred on its observation with a
+// tick, skipped where it would overlap the label before it.
+void DrawOwnObservationLabels(Graph* graph, const std::vector<std::string>& labels, ObservationPositions& positions,
+                              int32_t base, int32_t tick, double top) {
+    GraphDevice* device = graph->GetDevice();
+    const Rect& plot = graph->frameRect;
+    const int count = std::min<int>(positions.Count(), static_cast<int>(labels.size()));
+    const double blank = device->TextWidth(" ");
+    double previousEnd = -1e300;
+    for (int i = 0; i < count; ++i) {
+        if (i % 502 == 0 && RenderCancelled()) return;
+        const std::string& text = labels[static_cast<size_t>(i)];
+        const double coord = positions.At(i);
+        if (text.empty() || std::isnan(coord) || coord < plot.left || coord > plot.right + 1) continue;
+        const double width = device->TextWidth(text);
+        const double left = coord - width / 2;
+        if (left < previousEnd + blank) continue;
+        if (tick > 0) {
+            device->MoveTo(static_cast<int32_t>(coord), base);
+            device->LineTo(static_cast<int32_t>(coord), base + tick);
+        }
+        device->TextOut(static_cast<int32_t>(left), static_cast<int32_t>(top), text);
+        previousEnd = left + width;
+    }
+}
+
+}  // namespace
+
 void TimeScaleObject::Draw() {
     Graph* graph = GetParentGraph();
     if (!graph || ErrorPending() || graph->LayerCount() == 0) return;
@@ -429,6 +462,10 @@ void TimeScaleObject::Draw() {
     const int32_t gap = static_cast<int32_t>(3 * PointY(graph));
     const int32_t longTick = record.tickMarks == 3 ? 0 : TickLength(graph, axis, 1);
     const int32_t shortTick = record.tickMarks == 3 ? 0 : TickLength(graph, axis, 2);
+    if (const std::vector<std::string>* own = graph->GetObsLabels(); own && labels) {
+        DrawOwnObservationLabels(graph, *own, positions, base, longTick, OwnLabelTop(base, longTick, gap));
+        return;
+    }
     double previousCentre = -9999;
     const double widest = range && count > 0 ? device->TextWidth(ObservationLabelText(*range, count - 1, plan.style)) : 0;
     const double extent = (attributes->labelInterval == 0 ? 0.9 : 0.0) * (widest + 0.4 * device->digitWidth);

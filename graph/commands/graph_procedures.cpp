@@ -44,11 +44,8 @@ const char* WordOfCode(int code) {
 }
 
 // Codes with a word whose procedure is still to come say so, rather than
-// doing nothing without a word.
-bool IsPendingProcedure(int code) {
-    return (code >= kGraphProcTemplate && code <= kGraphProcLastType && code != kGraphProcMetafile &&
-            code != kGraphProcPostScript && code != kGraphProcSave && *WordOfCode(code) != '\0');
-}
+// doing nothing without a word: only the templates are left.
+bool IsPendingProcedure(int code) { return code == kGraphProcTemplate; }
 
 }  // namespace
 
@@ -76,7 +73,27 @@ viewObject* Graph::ExecuteProc(int* code, const OptionList& options, const vstri
     case kGraphProcMetafile: ExecuteMetafileProc(arguments, options); break;
     case kGraphProcPostScript: ExecutePostScriptProc(arguments, options); break;
     case kGraphProcSave: ExecuteSaveProc(arguments, options); break;
+    case kGraphProcOption: ExecuteOptionProc(arguments, options); break;
+    case kGraphProcScale: ExecuteScaleProc(arguments, options); break;
+    case kGraphProcDateLabel: ExecuteDateLabelProc(arguments, options); break;
+    case kGraphProcAddText: ExecuteAddTextProc(arguments, options); break;
+    case kGraphProcDraw: ExecuteDrawProc(arguments, options); break;
+    case kGraphProcDrawDefault: ExecuteDrawDefaultProc(arguments); break;
+    case kGraphProcTextDefault: ExecuteTextDefaultProc(arguments); break;
+    case kGraphProcSetElem: ExecuteSetElemProc(arguments, options); break;
+    case kGraphProcSetBPElem: ExecuteSetBPElemProc(arguments, options); break;
+    case kGraphProcLegend: ExecuteLegendProc(arguments, options); break;
+    case kGraphProcName: ExecuteNameProc(arguments, options); break;
+    case kGraphProcBPLabel: ExecuteBPLabelProc(arguments, options); break;
+    case kGraphProcType: ExecuteTypeProc(arguments, options); break;
+    case kGraphProcSort: ExecuteSortProc(options); break;
+    case kGraphProcSetObsLabel: ExecuteSetObsLabelProc(arguments, options); break;
+    case kGraphProcAlign: ExecuteAlignProc(options); break;
     default:
+        if (*code >= kGraphProcFirstType && *code <= kGraphProcLastType && *WordOfCode(*code) != '\0') {
+            ChangeType(*code - 200, options);
+            break;
+        }
         if (IsPendingProcedure(*code)) {
             SetErrorWithChars(kErrorNotAvailableYet, WordOfCode(*code), "");
             break;

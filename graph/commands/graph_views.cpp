@@ -13,6 +13,7 @@
 #include "data/series/series.h"
 #include "graph/commands/graph_type_commands.h"
 #include "graph/graph.h"
+#include "graph/kinds/seasonal_graphs.h"
 #include "graph/layers/box_plot_layer.h"
 #include "workfile/pages/workfile.h"
 
@@ -54,9 +55,26 @@ int ViewCodeOfKeyword(const vstring& keyword) {
     return OtherTypeOfView(code) ? -1 : code;
 }
 
+// SEASPLOT: the seasonal split graph of a series with its season means, or
+// with S the stacked graph of one line per season across the years.
+Graph* MakeSeasonalGraph(CommandProcessor& processor, series_list* group) {
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (!page || !page->pageSample) {
+        SetError(kErrorIncompleteInBatch);
+        return nullptr;
+    }
+    const uint32_t type = processor.HasOption("S") ? kSeasonalStackedType : kSeasonalSplitType;
+    auto* graph = new Graph(type, 0, nullptr);
+    graph->BuildSeasonalGraph(type, 0, group, *page->pageSample, 0);
+    if (ErrorPending()) return graph;
+    graph->PrepareLayers();
+    return graph;
+}
+
 void MakeGraphCommand(CommandProcessor& processor) {
     if (CheckWorkfileAvailable(1)) return;
-    const int viewCode = ViewCodeOfKeyword(processor.keyword);
+    const bool seasonal = processor.keyword.EqualsChars("SEASPLOT");
+    const int viewCode = seasonal ? kGraphViewLine : ViewCodeOfKeyword(processor.keyword);
     uint32_t type = viewCode < 0 ? GraphTypeOfKeyword(processor.keyword) : 0;
     if (viewCode < 0 && type == 0) {
         SetErrorWithText(kErrorNotAvailableYet, processor.keyword, EmptyVString());
@@ -75,7 +93,9 @@ void MakeGraphCommand(CommandProcessor& processor) {
     group->AddItems(list.c_str(), false, true, kItemExpressions, false, nullptr);
     if (ErrorPending()) return;
     Graph* graph = nullptr;
-    if (type != 0) {
+    if (seasonal) {
+        graph = MakeSeasonalGraph(processor, group.get());
+    } else if (type != 0) {
         std::vector<series*> members;
         for (int i = 0; i < group->Count() && !ErrorPending(); ++i) members.push_back(group->GetMemberSeries(i));
         if (!ErrorPending()) graph = MakeSeriesGraphOfType(members, type, 0, type == kLayerBoxPlot ? BoxQuantileMethod(processor) : 0);

@@ -70,9 +70,9 @@ TEST_F(GraphProceduresTest, CodesWithoutAProcedureReachTheBaseOrSaySo) {
         EXPECT_EQ(graph_.ExecuteProc(&asked, OptionList{}, vstring("")), nullptr) << code;
         EXPECT_EQ(ErrorCode(), 0) << code;
     }
-    EXPECT_EQ(Run("OPTION", {}, "LINEPAT"), &graph_);
+    EXPECT_EQ(Run("TEMPLATE", {}, "MYTEMP"), &graph_);
     EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
-    EXPECT_STREQ(CurrentError().subject.c_str(), "OPTION");
+    EXPECT_STREQ(CurrentError().subject.c_str(), "TEMPLATE");
     ClearError();
     EXPECT_EQ(graph_.MakeView(0, 0), &graph_);
     EXPECT_EQ(graph_.MakeView(5, 0), nullptr);
