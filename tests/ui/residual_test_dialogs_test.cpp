@@ -5,6 +5,7 @@
 // coefficient vectors and the page as they were.
 #include <string>
 
+#include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "data/data_startup.h"
 #include "data/series/series.h"
@@ -32,7 +33,7 @@ protected:
 
 TEST_F(ResidualDialogTest, StructuralFactorisationNeedsBothMatrices) {
     VAR var;
-    var.structuralResults = std::make_unique<SVARresults>();
+    var.structuralResults = std::make_unique<SVARresults>(&var);
     const struct {
         bool a, b;
         int answer;

@@ -81,7 +81,8 @@ TEST_F(SystemResidualTest, PortmanteauWithTheSystemLagOrder) {
         EXPECT_EQ(ErrorCode(), 1110) << lag;
         ClearError();
     }
-    OptionList tooMany = Options({"200"});
+    // N counts the observations of every equation: 2 x 200.
+    OptionList tooMany = Options({"400"});
     EXPECT_EQ(system->ShowPortmanteauTest(&tooMany), nullptr);
     EXPECT_EQ(ErrorCode(), 1110);
     ClearError();
@@ -321,9 +322,9 @@ TEST_F(ArchOutputTest, NamesSelectionsAndErrors) {
         int error;
     } refusals[] = {{{"mat", "name=m2", "date=300"}, "", 1, 98},
                     {{"mat", "var"}, "", 1, 1429},
-                    {{"cor"}, "@ y1", 1, 1427},
-                    {{"cov"}, "@ y1 zz", 1, 225},
-                    {{"cov"}, "@ zz y1", 1, 1428}};
+                    {{"cor"}, "@ Equation(1)", 1, 1427},
+                    {{"cov"}, "@ equation(1) zz", 1, 225},
+                    {{"cov"}, "@ zz Equation(1)", 1, 1428}};
     for (const auto& c : refusals) {
         OptionList options;
         for (const char* word : c.words) options.Add(word);
@@ -331,16 +332,17 @@ TEST_F(ArchOutputTest, NamesSelectionsAndErrors) {
         EXPECT_EQ(ErrorCode(), c.error) << c.arguments;
         ClearError();
     }
-    // One equation named twice in two cases, then the other: each once.
-    std::unique_ptr<viewObject> table(Garch({"mat", "cov", "pre"}, "@ y2 Y2 y1", 0));
+    // One equation named twice in two cases, then the other: each once
+    // (the equations of a system without names are Equation(1), ...).
+    std::unique_ptr<viewObject> table(Garch({"mat", "cov", "pre"}, "@ Equation(2) EQUATION(2) equation(1)", 0));
     ASSERT_NE(table, nullptr) << ErrorCode();
     auto* t = dynamic_cast<Table*>(table.get());
     ASSERT_NE(t, nullptr);
     vstring* head = t->GetCellText(1, 4, 0);
     ASSERT_NE(head, nullptr);
-    EXPECT_STREQ(head->c_str(), "Y2");
+    EXPECT_STREQ(head->c_str(), "Equation(2)");
     vstring* second = t->GetCellText(2, 4, 0);
-    EXPECT_STREQ(second->c_str(), "Y1");
+    EXPECT_STREQ(second->c_str(), "Equation(1)");
     vstring* presample = t->GetCellText(0, 4, 0);
     EXPECT_STREQ(presample->c_str(), "Pre-sample");
 }
