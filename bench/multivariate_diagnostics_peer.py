@@ -24,6 +24,7 @@ import tempfile
 import time
 
 import numpy as np
+import scipy.stats
 import statsmodels.api as sm
 from statsmodels.tsa.api import VAR
 
@@ -142,6 +143,19 @@ def reference():
         w = lv.test_whiteness(h); wa = lv.test_whiteness(h, adjusted=True)
         print(" Q", h, repr(w.test_statistic), repr(w.pvalue), repr(wa.test_statistic), repr(wa.pvalue), w.df)
     print(" test_normality", repr(lv.test_normality().test_statistic))
+    u0 = centred(lv.resid); n0 = u0.shape[0]; C0i = np.linalg.inv(u0.T @ u0 / n0); q = qa = 0
+    for h in range(1, 17):
+        C = u0[:-h].T @ u0[h:] / n0; tau = np.trace(C.T @ C0i @ C @ C0i); q += n0 * tau; qa += n0 * n0 * tau / (n0 - h)
+        df = 9 * (h - 4)
+        print(" lag", h, "%.7g %.7g" % (q, qa), "p %.4f %.4f" % (scipy.stats.chi2.sf(q, df), scipy.stats.chi2.sf(qa, df)) if df > 0 else "")
+    V = np.linalg.solve(np.linalg.cholesky(u0.T @ u0 / n0), u0.T); m3 = (V ** 3).mean(1); m4 = (V ** 4).mean(1)
+    s, k = n0 * m3 ** 2 / 6, n0 * (m4 - 3) ** 2 / 24
+    for i in range(3):
+        print(" component", i + 1, "%.6f %.6f %.4f | %.6f %.6f %.4f | JB %.6f %.4f" % (
+            m3[i], s[i], scipy.stats.chi2.sf(s[i], 1), m4[i], k[i], scipy.stats.chi2.sf(k[i], 1), s[i] + k[i],
+            scipy.stats.chi2.sf(s[i] + k[i], 2)))
+    print(" joint %.6f %.4f %.6f %.4f %.6f %.4f" % (s.sum(), scipy.stats.chi2.sf(s.sum(), 3), k.sum(),
+          scipy.stats.chi2.sf(k.sum(), 3), s.sum() + k.sum(), scipy.stats.chi2.sf(s.sum() + k.sum(), 6)))
     uu = centred(lv.resid); n = uu.shape[0]; C0 = uu.T @ uu / n
     lam, E = np.linalg.eigh(C0); V = E @ np.diag(lam ** -0.5) @ E.T @ uu.T
     m3 = (V ** 3).mean(1); m4 = (V ** 4).mean(1)

@@ -1,3 +1,4 @@
+' mask: Date: \d\d/\d\d/\d\d   Time: \d\d:\d\d
 ' tolerance: 1e-6
 ' The joint residual tests of a VAR(4) with a constant in the levels of
 ' statsmodels' macrodata realcons, realgdp and realinv
@@ -12,10 +13,14 @@
 '   test_normality() 41.794604966 (JMulTi's Lutkepohl test 41.7946,
 '     skewness 3.0251, kurtosis 38.7696), the Cholesky components' skewness
 '     -0.267760316, 0.0144057099, -0.138940417 and kurtosis 4.43575574,
-'     3.87775692, 4.35789300.
+'     3.87775692, 4.35789300; the Q statistics of every lag and the
+'     probabilities and Jarque-Bera rows by numpy and scipy.stats.chi2.sf
+'     with the lag-0 covariance divisor T.
 wfcreate(wf=lv) u 203
 read var_macro_levels.txt cons gdp inv
+output(t) /tmp/ostrel-var-residual-tests
 var v.ls 1 4 cons gdp inv @ c
+output off
 freeze(q5) v.qstats(5)
 show q5
 freeze(q16) v.qstats(16, name=qs)
