@@ -19,7 +19,7 @@ namespace {
 // Controls of the templates.
 constexpr int kGraphRadio = 3500, kByLagRadio = 3501, kByVariableRadio = 3502, kLagEdit = 340;
 constexpr int kOrdinaryRadio = 1330, kCholeskyRadio = 3401, kCorrelationRadio = 3402, kCovarianceRadio = 3403,
-              kStructuralRadio = 3404, kTypeLabel = 6915, kTypeGroup = 6916, kBaseNameEdit = 1333;
+              kStructuralRadio = 3404, kResidualKindLabel = 6915, kResidualKindGroup = 6916, kBaseNameEdit = 1333;
 constexpr int kGarchDisplayGroup = 6900, kGarchSampleGroup = 6905, kGarchDateRadio = 6907, kGarchPresampleRadio = 6908,
               kGarchPresamplePlaceholder = 6912, kGarchBaseLabel = 6919, kGarchGraphRadio = 6920, kGarchListRadio = 6921,
               kGarchVariablesEdit = 6922, kGarchMatrixRadio = 6923, kGarchIncludePresample = 6924, kGarchSampleEdit = 6925,
@@ -49,9 +49,9 @@ void AddDisplayGroup(TemplateBuilder& b) {
 }
 
 void AddResidualTypeGroup(TemplateBuilder& b, int x) {
-    b.Add(kTypeGroup, ControlKind::kGroupBox, "Residual type", x, 7, 110, 82);
+    b.Add(kResidualKindGroup, ControlKind::kGroupBox, "Residual type", x, 7, 110, 82);
     b.Add(kOrdinaryRadio, ControlKind::kRadioButton, "&Ordinary", x + 7, 18, 90, 12);
-    b.Add(kTypeLabel, ControlKind::kStatic, "Standardized residuals using:", x + 7, 32, 100, 10);
+    b.Add(kResidualKindLabel, ControlKind::kStatic, "Standardized residuals using:", x + 7, 32, 100, 10);
     b.Add(kCholeskyRadio, ControlKind::kRadioButton, "&Cholesky of covariance", x + 7, 44, 100, 12);
     b.Add(kCorrelationRadio, ControlKind::kRadioButton, "Square root of co&rrelation", x + 7, 58, 100, 12);
     b.Add(kCovarianceRadio, ControlKind::kRadioButton, "Square root of co&variance", x + 7, 72, 100, 12);
@@ -209,7 +209,7 @@ public:
         : TDialog(nullptr, "SYS_LAGSPEC"), record_(record), residualType_(residualType) {}
     int OnInitDialog() override {
         const int result = TDialog::OnInitDialog();
-        for (int id : {kCholeskyRadio, kCorrelationRadio, kCovarianceRadio, kTypeLabel, kTypeGroup, kOrdinaryRadio})
+        for (int id : {kCholeskyRadio, kCorrelationRadio, kCovarianceRadio, kResidualKindLabel, kResidualKindGroup, kOrdinaryRadio})
             EnableControl(id, residualType_ ? 1 : 0);
         if (!residualType_) {
             for (int id : {kCholeskyRadio, kCorrelationRadio, kCovarianceRadio}) SetControlValue(id, 0);
