@@ -42,6 +42,7 @@
 #include "ui/unit_root_dialog.h"
 #include "ui/valmap_dialogs.h"
 #include "ui/impulse_dialogs.h"
+#include "ui/residual_test_dialogs.h"
 #include "ui/svar_dialog.h"
 #include "ui/var_spec_dialog.h"
 #include "ui/graph_export_dialogs.h"
@@ -113,5 +114,6 @@ void StartUi(DialogMode mode) {
     RegisterGraphExportDialogsWithTheKit();
     RegisterImpulseDialogsWithTheKit();
     RegisterSvarDialogWithTheKit();
+    RegisterResidualTestDialogsWithTheKit();
     RegisterExitQuestionTemplates();
 }

@@ -236,6 +236,20 @@ public:
     // caller; null with the error pending.
     viewObject* MakeLikelihoodGraph();
 
+    // --- residual series and tests (system_residual_tests.cpp, system_garch_output.cpp)
+    // MAKERESIDS: the residual series (ordinary or standardised) named by
+    // the argument's words, then the base name's free names, as a group
+    // named by the first option starting with N.
+    nobject* MakeResiduals(const std::string& arguments, const OptionList& options);
+    // QSTATS, CORREL and JBARA with their option words (null: from the
+    // menu); null with the error pending, or without error after a cancel.
+    Table* ShowPortmanteauTest(const OptionList* options);
+    Table* ShowResidualCorrelogram(const OptionList* options);
+    Table* ShowNormalityTest(const OptionList* options);
+    // GARCH (procedure 0) and MAKEGARCH (procedure 1): the conditional
+    // covariances of an ARCH system as a view or as workfile objects.
+    viewObject* MakeConditionalVarianceView(const std::string& arguments, const OptionList* options, int procedure);
+
     // --- settings ---------------------------------------------------------------------
     int methodCode = kSystemLS;
     int iterationMode = kIterateOneStep;

@@ -101,6 +101,20 @@ public:
     // coefficients: analytic where the model allows it unless `numeric`.
     bool ArchScores(bool numeric, std::vector<double>& scores);
 
+    // --- residual views (system_residuals.cpp) ------------------------------------------
+    // After PrepareForViews: the residuals at the current coefficients,
+    // equation-major over the positions of the estimation sample (NA where
+    // an equation's own sample lacks the position). False with the error
+    // pending.
+    bool ResidualsByPosition(std::vector<double>& residuals);
+    // After PrepareForViews on an ARCH system: the conditional covariance
+    // H(t) of every position at the current coefficients, packed lower by
+    // columns ((1,1), (2,1), ..., (n,1), (2,2), ...; n(n + 1)/2 values each),
+    // and the presample matrix packed the same way. False with the error
+    // pending (77 for other methods).
+    bool ConditionalCovariances(std::vector<double>& packed, std::vector<double>& presample);
+    int EquationCount() const { return static_cast<int>(equations_.size()); }
+
 private:
     // --- set-up (system_handler.cpp) ----------------------------------------------------
     bool PrepareSpecification();

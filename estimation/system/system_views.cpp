@@ -183,6 +183,12 @@ viewObject* System::MakeView(int viewCode, int flag) {
             case kSystemViewJacobianValues: view = MakeJacobianTable(false, std::string()); break;
             case kSystemViewRepresentations: view = MakeRepresentationsText(); break;
             case kSystemViewLogLikelihood: view = MakeLikelihoodGraph(); break;
+            case 24: view = ShowPortmanteauTest(nullptr); break;
+            case 25: view = ShowNormalityTest(nullptr); break;
+            case 26: view = ShowResidualCorrelogram(nullptr); break;
+            case kSystemViewGarch: view = MakeConditionalVarianceView(std::string(), nullptr, 0); break;
+            case 10: case 18: MakeResiduals(std::string(), OptionList{}); finishedCode = kSystemViewOutput; break;
+            case 32: MakeConditionalVarianceView(std::string(), nullptr, 1); finishedCode = kSystemViewOutput; break;
             case kViewLabel: break;
             case kSystemViewUpdateCoefficients: LoadCoefficients(false); break;
             case kSystemViewNotImplemented: SetError(kErrorNotYetImplemented); break;
@@ -249,9 +255,13 @@ viewObject* System::RunProc(int* code, const OptionList& given, const vstring& a
                 return nullptr;
             }
         {
-            const char* what = *code == kSystemViewGarch ? "The conditional variance views" : "The system residual tests";
-            *code = 0;
-            return NotAvailableYet(what);
+            const OptionList* options = given.count > 0 ? &given : nullptr;
+            switch (*code) {
+                case 24: return ShowPortmanteauTest(options);
+                case 25: return ShowNormalityTest(options);
+                case 26: return ShowResidualCorrelogram(options);
+                default: return MakeConditionalVarianceView(text, options, 0);
+            }
         }
         case kSystemViewUpdateCoefficients:
             if (!results.estimated) {
@@ -295,7 +305,15 @@ viewObject* System::RunProc(int* code, const OptionList& given, const vstring& a
             StoreLikelihoodContributions(text);
             *code = -1;
             return nullptr;
-        case 210: case 232: case 233:
+        case 210:
+            MakeResiduals(text, given);
+            *code = -1;
+            return nullptr;
+        case 232:
+            MakeConditionalVarianceView(text, given.count > 0 ? &given : nullptr, 1);
+            *code = -1;
+            return nullptr;
+        case 233:
             if (!results.estimated) {
                 SetErrorWithChars(kErrorObjectEstimatesNotValid, "System", "");
                 return nullptr;

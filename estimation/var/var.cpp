@@ -197,6 +197,7 @@ void VAR::TakeOver(VAR& target) {
     for (int i = 0; i < kSampleLines; ++i) target.sampleLines[i] = sampleLines[i];
     target.sampleLineCount = sampleLineCount;
     for (int i = 0; i < 5; ++i) target.viewSettings[i] = viewSettings[i];
+    target.normalityFactor = normalityFactor;
     target.estimated = estimated;
     target.totalLagCount = totalLagCount;
     target.maximumLag = maximumLag;

@@ -13,6 +13,7 @@
 
 class ImpRsp;
 struct JohansenSpec;
+struct NormalityDialogRecord;
 class SVARresults;
 class Table;
 class TextObject;
@@ -176,6 +177,17 @@ public:
     Table* ShowLagOrderSelection(const OptionList* options);
     Table* ShowArRoots(const OptionList* options, bool graph);
     Table* RunLagTests(int kind, const OptionList* options);
+    // The residual tests (var_residual_tests.cpp): CORREL, QSTATS, ARLM,
+    // JBERA and WHITE with their option words; null with the error pending,
+    // or without error when a dialog was cancelled.
+    Table* ShowResidualCorrelogram(const OptionList* options);
+    Table* ShowPortmanteau(const OptionList* options);
+    Table* ShowLmSerialCorrelation(const OptionList* options);
+    Table* ShowNormality(const OptionList* options);
+    Table* ShowWhiteHeteroskedasticity(const OptionList* options, bool cross);
+    // The normality dialog's record from normalityFactor and back.
+    void GetNormalityFactorChoice(NormalityDialogRecord& record) const;
+    void SetNormalityFactorChoice(const NormalityDialogRecord& record);
     // MAKERESIDS: the residual series of every equation as a group.
     nobject* MakeResiduals(const std::string& arguments, const OptionList& options);
     // The Johansen cointegration test of the VAR's series (view 7) with
@@ -231,7 +243,13 @@ public:
     std::string sampleLines[kSampleLines];
     int totalLagCount = 0;
     int maximumLag = 0;
+    // Remembered view settings: the lag-order maximum, the correlogram's
+    // display (0 by lags, 1 by variables, 2 graph) and lags, and the highest
+    // lags of the portmanteau and LM tables.
     int viewSettings[5] = {0, 2, 12, 12, 12};
+    // The normality test's orthogonalisation: 0 Cholesky, 1 square root of
+    // the covariance, 2 square root of the correlation, 3 structural.
+    int normalityFactor = 0;
     // The cointegration settings of the last Johansen test of a VAR that
     // succeeded (record 50); null until one has.
     std::unique_ptr<JohansenSpec> cointegrationSpec;
@@ -246,6 +264,17 @@ public:
     // The work area of the running estimation or view.
     VAREstimationWork* work = nullptr;
 };
+
+// The heading of the residual labels and the rows of the cross-correlation
+// table (k x k(lags + 1), ordered by variable or by lag) from row on, each
+// row labelled by the lagged label, and the asymptotic standard error
+// 1/sqrt(observations) when lags >= 1.
+void LayOutCrossCorrelations(Table& table, int& row, const VarMatrix& result, const std::vector<std::string>& labels,
+                             int lags, bool byVariable, int observations);
+// The skewness, kurtosis and Jarque-Bera blocks of a normality table from
+// the 4 x (k + 1) statistics, from row on (advanced past them); the joint
+// Jarque-Bera is row 0 of column k for the Urzua statistics.
+void LayOutNormalityBlocks(Table& table, int& row, const VarMatrix& result, int k, bool urzua);
 
 // The class descriptor with the view and procedure words.
 const ObjectClassInfo& VarClassInfo();

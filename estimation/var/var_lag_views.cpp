@@ -17,6 +17,7 @@
 #include "estimation/var/var_estimation.h"
 #include "estimation/var/var_lags.h"
 #include "estimation/var/var_text.h"
+#include "estimation/var/var_view_helpers.h"
 #include "matrix/dense/dense_views.h"
 #include "matrix/dense/lapack_blas.h"
 #include "matrix/dense/packed_factorisations.h"
@@ -29,53 +30,6 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 constexpr unsigned kLeft = 0, kRight = 2, kCentred = 4;
-
-// "KEY=value" of an option whose key is one of the two names; empty when
-// none is.
-std::string KeyedValue(const vstring& option, const char* first, const char* second) {
-    const std::string text = UpperVarText(option.c_str());
-    const size_t sign = text.find('=');
-    if (sign == std::string::npos) return std::string();
-    std::string key = text.substr(0, sign), value = text.substr(sign + 1);
-    key.erase(key.find_last_not_of(' ') + 1);
-    value.erase(0, value.find_first_not_of(' ') == std::string::npos ? value.size() : value.find_first_not_of(' '));
-    return key == first || key == second ? value : std::string();
-}
-
-bool NumericWord(const vstring& option, int* value) {
-    const char* text = option.c_str();
-    if (!text || !*text) return false;
-    char* end = nullptr;
-    const double number = std::strtod(text, &end);
-    if (*end != '\0') return false;
-    *value = static_cast<int>(number);
-    return true;
-}
-
-// Error 8 when the name stands for an object of the page already.
-bool NameIsFree(workfile* page, const std::string& name) {
-    if (name.empty() || !page || !page->FindObject(name.c_str(), 0, false)) return true;
-    SetErrorWithChars(kErrorExists, name.c_str(), "");
-    return false;
-}
-
-void StoreMatrix(VarMatrix values, const std::string& name, const std::string& remark) {
-    auto* made = new Matrix(values.columns, values.rows);
-    for (int i = 0; i < values.rows; ++i)
-        for (int j = 0; j < values.columns; ++j) *made->ElementAt(j, i) = values(i, j);
-    FinishNewObject(made, name.c_str(), false, false, remark.c_str(), nullptr, false);
-}
-
-std::string LowerName(VAR& var) {
-    std::string name = var.GetNameChars();
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return name;
-}
-
-std::string SpanText(workfile& page, const std::vector<int>& rows) {
-    if (rows.empty()) return std::string();
-    return page.FormatObsLabel(rows.front()) + " " + page.FormatObsLabel(rows.back());
-}
 
 // The criteria at lag orders s .. maxLag: rows log L, LR, FPE, AIC, SC, HQ;
 // column h + 1 the selected lags.
@@ -190,13 +144,13 @@ Table* VAR::ShowLagOrderSelection(const OptionList* options) {
     bool numeric = false;
     for (int i = 0; options && i < OptionList::kMaxOptions; ++i) {
         int value = 0;
-        if (NumericWord(options->items[i], &value)) {
+        if (NumericOptionWord(options->items[i], &value)) {
             viewSettings[0] = value;
             numeric = true;
         }
-        const std::string v = KeyedValue(options->items[i], "VNAME", "VSAVE");
+        const std::string v = KeyedOptionValue(options->items[i], "VNAME", "VSAVE");
         if (!v.empty()) vectorName = v;
-        const std::string m = KeyedValue(options->items[i], "MNAME", "MSAVE");
+        const std::string m = KeyedOptionValue(options->items[i], "MNAME", "MSAVE");
         if (!m.empty()) matrixName = m;
     }
     // Where a dialog could ask, the remembered or default maximum is used
@@ -220,7 +174,7 @@ Table* VAR::ShowLagOrderSelection(const OptionList* options) {
     if (!ComputeLagCriteria(area, maxLag, &criteria)) return nullptr;
     const int first = area.exogenous.empty() ? 1 : 0;
     const int h = maxLag - first + 1;
-    const std::string remark = "Created by " + LowerName(*this) + ".laglen(" + std::to_string(maxLag) + ")";
+    const std::string remark = "Created by " + LowerObjectName(*this) + ".laglen(" + std::to_string(maxLag) + ")";
     if (!vectorName.empty()) {
         auto* selected = new Vector(5, 0, 1);
         for (int r = 1; r <= 5; ++r) selected->Data()[r - 1] = criteria(r, h);
@@ -228,7 +182,7 @@ Table* VAR::ShowLagOrderSelection(const OptionList* options) {
         if (ErrorPending()) return nullptr;
     }
     if (!matrixName.empty()) {
-        StoreMatrix(criteria, matrixName, remark);
+        StoreVarMatrix(criteria, matrixName, remark);
         if (ErrorPending()) return nullptr;
     }
 
@@ -239,7 +193,7 @@ Table* VAR::ShowLagOrderSelection(const OptionList* options) {
     table->SetTextCharsAndFlags(0, row++, "VAR Lag Order Selection Criteria", kLeft);
     table->SetTextCharsAndFlags(0, row++, ("Endogenous variables: " + endogenousText).c_str(), kLeft);
     table->SetTextCharsAndFlags(0, row++, ("Exogenous variables: " + exogenousText).c_str(), kLeft);
-    table->AddSampleHeader(vstring(SpanText(*area.page, area.rows).c_str()), static_cast<long long>(area.rows.size()),
+    table->AddSampleHeader(vstring(RowSpanText(*area.page, area.rows).c_str()), static_cast<long long>(area.rows.size()),
                            row, 1);
     static const char* const kHeadings[] = {" Lag", "LogL", "LR", "FPE", "AIC", "SC", "HQ"};
     for (int c = 0; c < 7; ++c) table->SetTextCharsAndFlags(c, row, kHeadings[c], kCentred);
@@ -284,7 +238,7 @@ Table* VAR::ShowArRoots(const OptionList* options, bool graph) {
     }
     std::string saveName;
     for (int i = 0; options && i < OptionList::kMaxOptions; ++i) {
-        const std::string v = KeyedValue(options->items[i], "SAVE", "NAME");
+        const std::string v = KeyedOptionValue(options->items[i], "SAVE", "NAME");
         if (!v.empty()) saveName = v;
         const std::string word = UpperVarText(options->items[i].c_str());
         if (word == "G" || word == "GRAPH") graph = true;
@@ -308,7 +262,7 @@ Table* VAR::ShowArRoots(const OptionList* options, bool graph) {
             roots(0, j) = re[static_cast<size_t>(j)];
             roots(1, j) = im[static_cast<size_t>(j)];
         }
-        StoreMatrix(roots, saveName, "Created by " + LowerName(*this) + ".arroots");
+        StoreVarMatrix(roots, saveName, "Created by " + LowerObjectName(*this) + ".arroots");
         if (ErrorPending()) return nullptr;
     }
     if (graph) {
@@ -362,7 +316,7 @@ Table* VAR::RunLagTests(int kind, const OptionList* options) {
         SetError(kErrorNeedsOneLag);
         return nullptr;
     }
-    const std::string saveName = options ? KeyedValue(options->items[0], "NAME", "SAVE") : std::string();
+    const std::string saveName = options ? KeyedOptionValue(options->items[0], "NAME", "SAVE") : std::string();
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     if (!NameIsFree(page, saveName)) return nullptr;
     if (!EnsureInverseCrossProducts()) return nullptr;
@@ -425,8 +379,8 @@ Table* VAR::RunLagTests(int kind, const OptionList* options) {
     }
     (void)m;
     if (!saveName.empty()) {
-        StoreMatrix(r, saveName,
-                    "Created by " + LowerName(*this) + ".test" + (kind == 0 ? "lags" : "exog") + "(name = " + saveName +
+        StoreVarMatrix(r, saveName,
+                    "Created by " + LowerObjectName(*this) + ".test" + (kind == 0 ? "lags" : "exog") + "(name = " + saveName +
                         ")");
         if (ErrorPending()) return nullptr;
     }
@@ -435,7 +389,7 @@ Table* VAR::RunLagTests(int kind, const OptionList* options) {
     auto nameOf = [&](int v) { return UpperVarText(v < static_cast<int>(names.size()) ? names[static_cast<size_t>(v)] : ""); };
     std::unique_ptr<DenseTable> table;
     int row = 0;
-    const vstring span(SpanText(*area.page, area.rows).c_str());
+    const vstring span(RowSpanText(*area.page, area.rows).c_str());
     if (kind == 0) {
         table = std::make_unique<DenseTable>(k + 2, 3 * L + 30, 120, 0);
         table->SetTitle(vstring((prefix + "Lag Exclusion Wald Tests").c_str()));

@@ -22,6 +22,7 @@
 #include "estimation/var/var.h"
 #include "estimation/var/var_estimation.h"
 #include "estimation/var/var_text.h"
+#include "estimation/var/var_view_helpers.h"
 #include "output/table/table.h"
 #include "workfile/pages/workfile.h"
 
@@ -52,7 +53,6 @@ const char* LaterViewName(int code) {
         case kVarViewDecomposition: return "Variance decompositions";
         case kVarViewCointegration: return "The cointegration test";
         case kVarViewEndogenous: case kVarViewEndogenousGraph: return "The endogenous series view";
-        case 18: case 19: case 20: case 21: case 24: case 26: return "The VAR residual tests";
         case 23: case 25: return "Structural VAR";
         case kVarViewArRootsGraph: return "The AR roots graph";
         case 28: return "The cointegration graph";
@@ -134,6 +134,11 @@ viewObject* VAR::MakeView(int viewCode, int flag) {
             case kVarViewLagExclusion: view = RunLagTests(0, nullptr); break;
             case 10: MakeResiduals("", OptionList{}); break;
             case 12: RunProcByCode(kVarProcMakeEndogenous, ""); break;
+            case 18: view = ShowPortmanteau(nullptr); break;
+            case 19: view = ShowNormality(nullptr); break;
+            case 20: view = ShowResidualCorrelogram(nullptr); break;
+            case 21: view = ShowLmSerialCorrelation(nullptr); break;
+            case 24: case 26: view = ShowWhiteHeteroskedasticity(nullptr, viewCode == 26); break;
             case 22: case 30: case 31: case 32: case 33: case 34: case 35: case 36: case 37: case 38: case 39:
                 break;
             default: NotAvailableYet(LaterViewName(viewCode)); break;
@@ -162,12 +167,20 @@ viewObject* VAR::RunProc(int* code, const OptionList& options, const vstring& ar
                                   *code == kVarViewDecomposition ? 1 : 0);
         case kVarViewCointegration:
             return ShowCointegrationTest(text, options.count > 0 ? &options : nullptr, true);
-        case 18: case 19: case 20: case 21: case 24:
+        case 18: case 19: case 20: case 21: case 24: case 26: {
             if (!estimated) {
                 *code = -1;
                 return nullptr;
             }
-            return NotAvailableYet(LaterViewName(*code));
+            const OptionList* given = options.count > 0 ? &options : nullptr;
+            switch (*code) {
+                case 18: return ShowPortmanteau(given);
+                case 19: return ShowNormality(given);
+                case 20: return ShowResidualCorrelogram(given);
+                case 21: return ShowLmSerialCorrelation(given);
+                default: return ShowWhiteHeteroskedasticity(given, *code == 26);
+            }
+        }
         case kVarViewEndogenous:
             if (FirstOptionStartsWith(options, 'G')) *code = kVarViewEndogenousGraph;
             return NotAvailableYet(LaterViewName(*code));
@@ -239,26 +252,13 @@ nobject* VAR::MakeResiduals(const std::string& arguments, const OptionList& opti
             int counter = 0;
             name = page->MakeFreeName("RESID", &counter).c_str();
         }
-        series* target = dynamic_cast<series*>(page->FindObject(name.c_str(), 44, false));
-        if (!target) {
-            auto made = std::make_unique<series>(kSeriesStored);
-            if (ErrorPending()) return nullptr;
-            target = dynamic_cast<series*>(FinishNewObject(made.release(), name.c_str(), false, false, nullptr, nullptr, false));
-            if (!target || ErrorPending()) return nullptr;
-        }
+        series* target = FindOrMakeSeries(*page, name);
+        if (!target) return nullptr;
         for (size_t t = 0; t < n; ++t)
             target->SetValue(area.rows[t], residuals[static_cast<size_t>(e) * n + t]);
         group->AddSeries(target, 0, false, -1, true, nullptr);
     }
-    std::string groupName;
-    for (int i = 0; i < options.count; ++i) {
-        const std::string option = UpperVarText(options.items[i].c_str());
-        const size_t sign = option.find('=');
-        if (!option.empty() && option[0] == 'N' && sign != std::string::npos) {
-            groupName = option.substr(sign + 1);
-            break;
-        }
-    }
+    const std::string groupName = GroupNameOption(options);
     return FinishNewObject(group.release(), groupName.c_str(), false, true, nullptr, nullptr, false);
 }
 
@@ -335,6 +335,7 @@ nobject* VAR::Copy(const vstring& nameCommand) {
     if (cointegrationRestrictions)
         copy->cointegrationRestrictions = std::make_unique<std::string>(*cointegrationRestrictions);
     copy->imposeRestrictions = imposeRestrictions;
+    copy->normalityFactor = normalityFactor;
     if (estimated)
         if (ObjectHeader* header = copy->Header()) header->lastViewCode = 1;
     if (nameCommand.IsEmpty()) return copy.release();

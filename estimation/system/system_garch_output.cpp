@@ -1,0 +1,298 @@
+// The conditional covariances of an ARCH system as the GARCH view (a table
+// of matrices or a list) and the MAKEGARCH procedure (series named from a
+// base name, or one matrix at a date or the presample).
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/numbers/na.h"
+#include "core/objects/option_list.h"
+#include "core/objects/program_objects_access.h"
+#include "core/text/current_error.h"
+#include "core/text/error_codes_recent.h"
+#include "core/text/vstring.h"
+#include "data/groups/series_list.h"
+#include "data/samples/sample.h"
+#include "data/series/series.h"
+#include "estimation/system/system.h"
+#include "estimation/system/system_residual_options.h"
+#include "estimation/system/system_residual_work.h"
+#include "estimation/var/var_text.h"
+#include "estimation/var/var_view_helpers.h"
+#include "matrix/objects/matrix_objects.h"
+#include "output/table/dense_table.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+constexpr unsigned kRight = 2;
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The k x k conditional matrix of the selected equations at one position,
+// row-major, as the record's statistic and matrix part ask: correlations
+// off the diagonal for matrix part 1, standard deviations on it for
+// statistic 1.
+std::vector<double> SelectedMatrix(const std::vector<double>& packed, size_t offset, int n, const std::vector<int>& selection,
+                                   const MakeGarchOptions& record) {
+    std::vector<double> full(static_cast<size_t>(n) * static_cast<size_t>(n));
+    size_t q = offset;
+    for (int c = 0; c < n; ++c)
+        for (int r = c; r < n; ++r)
+            full[static_cast<size_t>(r) * n + static_cast<size_t>(c)] = full[static_cast<size_t>(c) * n + static_cast<size_t>(r)] = packed[q++];
+    const int k = static_cast<int>(selection.size());
+    std::vector<double> out(static_cast<size_t>(k) * static_cast<size_t>(k));
+    for (int i = 0; i < k; ++i)
+        for (int j = 0; j < k; ++j)
+            out[static_cast<size_t>(i) * k + static_cast<size_t>(j)] =
+                full[static_cast<size_t>(selection[static_cast<size_t>(i)]) * n + static_cast<size_t>(selection[static_cast<size_t>(j)])];
+    std::vector<double> d(static_cast<size_t>(k));
+    for (int i = 0; i < k; ++i) d[static_cast<size_t>(i)] = out[static_cast<size_t>(i) * k + static_cast<size_t>(i)];
+    if (record.matrixPart == 1)
+        for (int i = 0; i < k; ++i)
+            for (int j = 0; j < k; ++j)
+                if (i != j) out[static_cast<size_t>(i) * k + static_cast<size_t>(j)] /= std::sqrt(d[static_cast<size_t>(i)] * d[static_cast<size_t>(j)]);
+    if (record.statistic == 1)
+        for (int i = 0; i < k; ++i) out[static_cast<size_t>(i) * k + static_cast<size_t>(i)] = std::sqrt(d[static_cast<size_t>(i)]);
+    return out;
+}
+
+std::string TwoDigits(int number) { return number < 10 ? "0" + std::to_string(number) : std::to_string(number); }
+
+}  // namespace
+
+viewObject* System::MakeConditionalVarianceView(const std::string& arguments, const OptionList* options, int procedure) {
+    if (ErrorPending()) return nullptr;
+    if (!results.estimated) {
+        SetErrorWithChars(kErrorObjectEstimatesNotValid, "System", "");
+        return nullptr;
+    }
+    if (methodCode != kSystemARCH) {
+        SetError(kErrorNotWithThisMethod);
+        return nullptr;
+    }
+    SystemResidualWork work(*this);
+    if (!work.Run(0, true)) return nullptr;
+    MakeGarchOptions& record = TheMakeGarchOptions();
+    const std::string name = GetNameChars();
+    const std::string span = work.SpanText();
+    auto setUp = [&] {
+        record.SetDefaults();
+        record.SetFromDialog(span, results.equationCount, results.equationNames, name);
+    };
+    if (Upper(record.systemName) != Upper(name) || record.procedureFlag != procedure || record.systemName.empty()) {
+        record.procedureFlag = procedure;
+        setUp();
+    }
+    record.procedureFlag = procedure;
+    if (procedure == 1 && record.listOutput) {
+        record.listOutput = 0;
+        record.graphOutput = 1;
+    }
+    if (options && options->count > 0) {
+        // The words start from the defaults; the sample and the equations
+        // stay those of the system unless the arguments name others.
+        const std::string sample = record.sampleText, variables = record.variablesText, date = record.dateText;
+        record.ParseOptions(*options);
+        if (ErrorPending()) return nullptr;
+        std::snprintf(record.sampleText, sizeof record.sampleText, "%s", sample.c_str());
+        if (!record.dateText[0]) std::snprintf(record.dateText, sizeof record.dateText, "%s", date.c_str());
+        record.variablesText = variables;
+        record.systemName = name;
+        record.equationCount = results.equationCount;
+    }
+    if (!arguments.empty()) record.SetTargetFromText(arguments);
+    const SystemResidualDialogAccess& dialogs = GetSystemResidualDialogAccess();
+    if (!IsProgramRunning() && dialogs.RunMakeMVGarchDialog) {
+        const int answer = dialogs.RunMakeMVGarchDialog(record);
+        if (answer != 1 || (record.statistic == 2 && record.matrixPart == 2) || ErrorPending()) {
+            record.ClearSystemName();
+            return nullptr;
+        }
+    }
+    // The equations the variables text names, each once, in its order.
+    const std::vector<std::string> equations = SplitVarWords(results.equationNames);
+    std::vector<int> selection;
+    std::vector<bool> taken(equations.size(), false);
+    for (const std::string& word : SplitVarWords(record.variablesText)) {
+        if (ErrorPending()) break;
+        bool matched = false;
+        for (size_t e = 0; e < equations.size(); ++e)
+            if (Upper(equations[e]) == Upper(word)) {
+                matched = true;
+                if (!taken[e]) {
+                    taken[e] = true;
+                    selection.push_back(static_cast<int>(e));
+                }
+            }
+        if (!matched)
+            SetErrorWithChars(kErrorIsNotA, ("variable " + Upper(word)).c_str(), ("endogenous variable of " + name).c_str());
+    }
+    if (selection.size() == 1 && (record.matrixPart == 1 || record.displayChoice == 1)) {
+        ClearError();
+        SetErrorWithChars(kErrorTwoOrMoreSeries, "", "for the options chosen");
+    } else if (selection.empty()) {
+        ClearError();
+        SetErrorWithChars(kErrorViewRequires, "", "at least one valid endogenous variable");
+    }
+    if (ErrorPending()) {
+        setUp();
+        record.ClearSystemName();
+        return nullptr;
+    }
+    const int n = work.M;
+    const int k = static_cast<int>(selection.size());
+    const size_t order = static_cast<size_t>(n) * static_cast<size_t>(n + 1) / 2;
+    std::vector<std::string> names;
+    for (int i : selection) names.push_back(equations[static_cast<size_t>(i)]);
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    viewObject* result = nullptr;
+    if (procedure == 1 && record.graphOutput) {
+        // Series base + FF and base + FF_II in packed order.
+        const std::string base = Upper(record.baseName);
+        auto group = std::make_unique<series_list>(k * (k + 1) / 2);
+        struct Target {
+            series* made;
+            int row, column;
+        };
+        std::vector<Target> targets;
+        for (int f = 0; f < k && !ErrorPending(); ++f) {
+            auto add = [&](const std::string& seriesName, int r, int c) {
+                series* target = FindOrMakeSeries(*page, seriesName);
+                if (!target) return;
+                group->AddSeries(target, 0, false, -1, true, nullptr);
+                targets.push_back({target, r, c});
+            };
+            if (record.statistic != 2) add(base + TwoDigits(f + 1), f, f);
+            if (record.matrixPart != 2)
+                for (int i = f + 1; i < k; ++i) add(base + TwoDigits(f + 1) + "_" + TwoDigits(i + 1), i, f);
+        }
+        if (ErrorPending()) {
+            record.ClearSystemName();
+            return nullptr;
+        }
+        for (int p = 0; p < work.T; ++p) {
+            const std::vector<double> h = SelectedMatrix(work.covariances, order * static_cast<size_t>(p), n, selection, record);
+            for (const Target& t : targets)
+                t.made->SetValue(work.rows[static_cast<size_t>(p)], h[static_cast<size_t>(t.row) * k + static_cast<size_t>(t.column)]);
+        }
+        FinishNewObject(group.release(), "", false, true, nullptr, nullptr, false);
+    } else if (procedure == 1) {
+        if (!record.matrixOutput) return nullptr;
+        const std::string matrixName = Upper(record.baseName);
+        std::vector<double> h;
+        if (record.presampleChoice) {
+            h = SelectedMatrix(work.presample, 0, n, selection, record);
+        } else {
+            sample range(page, -1, nullptr);
+            vstring token(record.dateText);
+            const long long obs = range.ParseObsToken(token, 0, false);
+            if (ErrorPending()) {
+                record.ClearSystemName();
+                return nullptr;
+            }
+            int position = -1;
+            for (int p = 0; p < work.T; ++p)
+                if (work.rows[static_cast<size_t>(p)] == obs) position = p;
+            if (position < 0) {
+                SetErrorWithChars(kErrorOutsideEquationSample, record.dateText, "");
+                record.ClearSystemName();
+                return nullptr;
+            }
+            h = SelectedMatrix(work.covariances, order * static_cast<size_t>(position), n, selection, record);
+        }
+        nobject* stored = nullptr;
+        if (record.displayChoice == 2) {
+            auto* vector = new Vector(k, 0, 1);
+            for (int i = 0; i < k; ++i) *vector->ElementAt(0, i) = h[static_cast<size_t>(i) * k + static_cast<size_t>(i)];
+            stored = vector;
+        } else {
+            auto* matrix = new TriangularMatrix(k);
+            for (int i = 0; i < k; ++i)
+                for (int j = 0; j <= i; ++j) *matrix->At(i, j) = h[static_cast<size_t>(i) * k + static_cast<size_t>(j)];
+            stored = matrix;
+        }
+        FinishNewObject(stored, matrixName.c_str(), false, false, nullptr, nullptr, false);
+    } else if (record.graphOutput) {
+        SetErrorWithChars(kErrorNotAvailableYet, "The conditional covariance graphs", "");
+    } else {
+        // One block per observation (and the presample first): the header
+        // row of names and the k x k matrix below it.
+        static const char* const kWords[] = {"Covariance", "Correlation", "Variance", "Standard Deviation"};
+        const std::string title = std::string("Conditional ") + kWords[record.displayChoice & 3];
+        const bool presample = record.matrixOutput && record.includePresample;
+        const int blocks = work.T + (presample ? 1 : 0);
+        auto table = std::make_unique<DenseTable>(k + 1, blocks * (k + 2) + 3 + 4, 120, 0);
+        table->SetColumnWidth(0, 150);
+        table->SetTitle(vstring(title.c_str()));
+        table->SetTextCharsAndFlags(0, 0, ("System: " + name).c_str(), 0);
+        table->SetTextCharsAndFlags(0, 1, title.c_str(), 0);
+        table->SetTextCharsAndFlags(0, 2, (std::string("Sample: ") + record.sampleText).c_str(), 0);
+        table->SetRowRule(3);
+        int row = 4;
+        auto block = [&](const std::string& label, const std::vector<double>& h) {
+            table->SetTextCharsAndFlags(0, row, label.c_str(), 0);
+            for (int i = 0; i < k; ++i) {
+                table->SetTextCharsAndFlags(i + 1, row, names[static_cast<size_t>(i)].c_str(), 2);
+                table->SetTextCharsAndFlags(0, row + 1 + i, names[static_cast<size_t>(i)].c_str(), 4);
+            }
+            for (int i = 0; i < k; ++i)
+                for (int j = i; j < k; ++j) {
+                    if (record.matrixPart == 2 && i != j) continue;
+                    const double v = i == j && record.matrixPart == 1 ? 1.0 : h[static_cast<size_t>(j) * k + static_cast<size_t>(i)];
+                    table->SetNumberSpecAndFlags(i + 1, row + 1 + j, v, -9, kRight);
+                    if (i != j) table->SetNumberSpecAndFlags(j + 1, row + 1 + i, v, -9, kRight);
+                }
+            row += k + 2;
+        };
+        if (presample) block("Pre-sample", SelectedMatrix(work.presample, 0, n, selection, record));
+        if (record.matrixOutput) {
+            for (int p = 0; p < work.T; ++p)
+                block(page->FormatObsLabel(work.rows[static_cast<size_t>(p)]),
+                      SelectedMatrix(work.covariances, order * static_cast<size_t>(p), n, selection, record));
+        } else {
+            // The list: one row per observation, one column per series in
+            // the packed order of the selection.
+            row = 4;
+            int column = 1;
+            std::vector<std::pair<int, int>> cells;
+            for (int f = 0; f < k; ++f) {
+                if (record.statistic != 2) cells.emplace_back(f, f);
+                if (record.matrixPart != 2)
+                    for (int i = f + 1; i < k; ++i) cells.emplace_back(i, f);
+            }
+            table = std::make_unique<DenseTable>(static_cast<int>(cells.size()) + 1, work.T + 6, 120, 0);
+            table->SetTitle(vstring(title.c_str()));
+            table->SetTextCharsAndFlags(0, 0, title.c_str(), 0);
+            for (const auto& [r, c] : cells) {
+                const std::string head = r == c ? (record.statistic == 1 ? "Std(" : "Var(") + names[static_cast<size_t>(r)] + ")"
+                                                : (record.matrixPart == 1 ? "Cor(" : "Cov(") + names[static_cast<size_t>(c)] + "," +
+                                                      names[static_cast<size_t>(r)] + ")";
+                table->SetTextCharsAndFlags(column++, 1, head.c_str(), 2);
+            }
+            table->SetRowRule(2);
+            row = 3;
+            for (int p = 0; p < work.T; ++p, ++row) {
+                const std::vector<double> h = SelectedMatrix(work.covariances, order * static_cast<size_t>(p), n, selection, record);
+                table->SetTextCharsAndFlags(0, row, page->FormatObsLabel(work.rows[static_cast<size_t>(p)]).c_str(), 0);
+                column = 1;
+                for (const auto& [r, c] : cells)
+                    table->SetNumberSpecAndFlags(column++, row, h[static_cast<size_t>(r) * k + static_cast<size_t>(c)], -9, kRight);
+            }
+        }
+        table->HideRowsFrom(row);
+        result = table.release();
+    }
+    if (ErrorPending()) {
+        delete result;
+        record.ClearSystemName();
+        return nullptr;
+    }
+    return result;
+}

@@ -1,0 +1,32 @@
+// The record helpers of the residual dialogs and their hook.
+#include "estimation/var/residual_test_dialogs.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+ResidualDialogAccess& Access() {
+    static ResidualDialogAccess* access = new ResidualDialogAccess;
+    return *access;
+}
+
+}  // namespace
+
+void RegisterResidualDialogAccess(const ResidualDialogAccess& access) { Access() = access; }
+const ResidualDialogAccess& GetResidualDialogAccess() { return Access(); }
+
+void InitCorrelogramDialogRecord(CorrelogramDialogRecord& record, int display, int lags, bool withType,
+                                 int typeCode) {
+    std::snprintf(record.lags, sizeof record.lags, "%d", lags);
+    if (display == 0) record.byLag = 1;
+    else if (display == 1) record.byVariable = 1;
+    else record.graph = 1;
+    if (!withType) return;
+    if (typeCode == 0) record.cholesky = 1;
+    else if (typeCode == 1) record.sqrtCovariance = 1;
+    else if (typeCode == 2) record.sqrtCorrelation = 1;
+    else record.ordinary = 1;
+}
+
+int CorrelogramDialogLags(const CorrelogramDialogRecord& record) { return std::atoi(record.lags); }

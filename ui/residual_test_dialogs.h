@@ -1,0 +1,24 @@
+// The dialogs of the joint residual tests and the system residual
+// procedures: the correlogram and normality dialogs of VARs and systems,
+// the residual-lag dialog, the make-residuals dialog and the conditional
+// variance dialog.
+#pragma once
+
+struct CorrelogramDialogRecord;
+struct NormalityDialogRecord;
+struct MakeResidOptions;
+struct MakeGarchOptions;
+class VAR;
+
+// Each runs its dialog modally on the record (the record keeps the edits
+// only on OK) and answers 1 on OK.
+int RunMultCorrelDialog(CorrelogramDialogRecord& record, const char* templateName, bool residualType);
+int RunMultJBeraDialog(NormalityDialogRecord& record, const VAR* var);
+int RunSystemLagDialog(MakeResidOptions& record, bool residualType);
+int RunMakeResidDialog(MakeResidOptions& record);
+int RunMakeMVGarchDialog(MakeGarchOptions& record);
+
+// The templates "MRES_MultCorrelogram", "SYS_MultCorrelogram",
+// "MRES_MultJBera", "SYS_LAGSPEC", "SYS_MAKERESID" and "SYS_GARCH", and
+// the two hooks through which the views run the dialogs.
+void RegisterResidualTestDialogsWithTheKit();
