@@ -45,6 +45,8 @@
 #include "ui/svar_dialog.h"
 #include "ui/var_spec_dialog.h"
 #include "ui/graph_export_dialogs.h"
+#include "ui/group_window.h"
+#include "ui/series_property_sheet.h"
 #include "ui/x12_sheet.h"
 
 namespace {
@@ -78,6 +80,7 @@ void StartUi(DialogMode mode) {
     RegisterEquationWindowServices();
     RegisterTableMeasureServices();
     RegisterTableWindowServices();
+    RegisterGroupWindowMaker();
     RegisterOutputWindowServices();
     RegisterPageCreationDialogWithTheKit();
     RegisterStructureDialogWithTheKit();
@@ -107,6 +110,7 @@ void StartUi(DialogMode mode) {
     RegisterResampleDialogWithTheKit();
     RegisterTramoSheetWithTheKit();
     RegisterX12SheetWithTheKit();
+    RegisterSeriesPropertySheetWithTheKit();
     RegisterVarSpecDialogWithTheKit();
     RegisterSeasDialogWithTheKit();
     RegisterBinningDialogsWithTheKit();
