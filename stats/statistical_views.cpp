@@ -10,6 +10,7 @@
 #include "command/command_processor.h"
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
+#include "data/groups/group_unit_root_view.h"
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
@@ -30,6 +31,7 @@
 #include "stats/group_statistics_table.h"
 #include "stats/ident_table.h"
 #include "stats/tabulation_views.h"
+#include "stats/unit_root/panel_unit_root_access.h"
 #include "stats/unit_root/unit_root_view.h"
 #include "stats/view_tables.h"
 
@@ -175,6 +177,11 @@ viewObject* MakeStatisticalViewWithOptions(nobject* shown, int viewCode, const O
     if (auto* group = dynamic_cast<series_list*>(shown)) {
         if (viewCode == kGroupViewCrossTabulation) return ViewCrossTabulation(*group, given);
         if (viewCode == kGroupViewTestBetween) return ViewEqualityTestsBetweenSeries(*group, given);
+        if (viewCode == kGroupViewUnitRoot) {
+            const PanelUnitRootAccess& panel = GetPanelUnitRootAccess();
+            if (panel.ViewGroup) return panel.ViewGroup(group, options);
+            SetErrorWithChars(kErrorNotAvailableYet, "The group unit-root tests", nullptr);
+        }
         return nullptr;
     }
     auto* member = dynamic_cast<series*>(shown);

@@ -7,6 +7,7 @@
 #include "core/numbers/number_values.h"
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
+#include "core/text/error_codes_recent.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "data/groups/series_list.h"

@@ -14,8 +14,6 @@
 #include "data/groups/group_command_access.h"
 #include "data/groups/group_def_screen.h"
 #include "data/groups/series_list.h"
-#include "data/samples/sample.h"
-#include "data/samples/sample_page_access.h"
 #include "data/series/graph_view_access.h"
 #include "data/series/series_view_access.h"
 #include "data/series/statistical_view_access.h"
@@ -34,11 +32,6 @@ viewObject* BuiltOrNotAvailable(viewObject* view, const char* what) {
     return view;
 }
 
-bool OnPanelPage() {
-    const auto* current = PageCurrentSample(GetCurrentPage());
-    return current && current->Structure().HasDatedIdentifiers() && current->Structure().CrossSectionCount() > 1;
-}
-
 viewObject* GroupGraph(series_list* shown, int code) {
     if (!IsGraphViewCode(code)) return NotAvailableYet("This graph view of groups");
     const GraphViewAccess& graphs = GetGraphViewAccess();
@@ -52,13 +45,9 @@ viewObject* GroupStatisticalView(series_list* shown, int code) {
     return BuiltOrNotAvailable(views.MakeGroupView(shown, code), "This statistical view of groups");
 }
 
-// The unit-root tests of the members: refused on a panel page (error 1301),
-// otherwise made by the statistics library.
+// The unit-root tests of the members, made by the statistics library with
+// the typed options (the panel tests on a panel page).
 viewObject* GroupUnitRoot(series_list* shown, const OptionList& options) {
-    if (OnPanelPage()) {
-        SetErrorWithChars(kErrorPanelStructureRequired, "Group unit root tests are not available in a", nullptr);
-        return nullptr;
-    }
     return BuiltOrNotAvailable(MakeViewWithOptions(shown, kGroupViewUnitRoot, options),
                                "The unit root tests of groups");
 }

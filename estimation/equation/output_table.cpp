@@ -333,7 +333,7 @@ ExtendedRegTable::ExtendedRegTable(const Equation& eq, int extraRows)
     }
 }
 
-Table* FillOutputTable(const Equation& eq, int& row, Table* table) {
+Table* FillOutputTable(const Equation& eq, int& row, Table* table, const OutputTableInsert* insert, int extraRows) {
     if (ErrorPending()) return nullptr;
     if (!eq.estimated || !eq.estimates) {
         SetError(kErrorEstimatesNotValid);
@@ -341,7 +341,7 @@ Table* FillOutputTable(const Equation& eq, int& row, Table* table) {
     }
     std::unique_ptr<Table> made;
     if (!table) {
-        made = std::make_unique<ExtendedRegTable>(eq, 0);
+        made = std::make_unique<ExtendedRegTable>(eq, extraRows);
         table = made.get();
         row = 0;
     }
@@ -368,7 +368,9 @@ Table* FillOutputTable(const Equation& eq, int& row, Table* table) {
     Rule(*table, row);
 
     const std::vector<std::string> labels = SplitLabelWords(eq.CoefficientLabelText(" * ", false));
-    WriteCoefficientBlock(eq, *table, row, labels, eq.labelText || eq.trailingLabelText ? "Variable" : "", lagColumns);
+    const int written =
+        WriteCoefficientBlock(eq, *table, row, labels, eq.labelText || eq.trailingLabelText ? "Variable" : "", lagColumns);
+    if (insert) (*insert)(*table, row, written);
     Rule(*table, row);
     WriteSummaryStats(eq, *table, row, lagColumns);
     if (eq.coarseMethod == kMethodCensored && e.censoringCounts.size() == 3)
@@ -432,8 +434,8 @@ void FitColumnsToText(Table& table, int rowCount) {
     }
 }
 
-Table* MakeOutputTable(const Equation& eq, Table* table, int& row) {
-    Table* result = FillOutputTable(eq, row, table);
+Table* MakeOutputTable(const Equation& eq, Table* table, int& row, const OutputTableInsert* insert, int extraRows) {
+    Table* result = FillOutputTable(eq, row, table, insert, extraRows);
     if (result && !ErrorPending()) {
         result->HideRowsFrom(row);
         FitColumnsToText(*result, row);

@@ -3,6 +3,7 @@
 // polynomial lag distributions, written into a dense table.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "output/table/dense_table.h"
@@ -18,15 +19,23 @@ public:
     static int CountRows(const Equation& equation);
 };
 
+// Rows a caller writes between the coefficient block and the summary
+// statistics (a pool's effects), given the table, the row counter and the
+// number of coefficient rows written.
+using OutputTableInsert = std::function<void(Table&, int&, int)>;
+
 // The output of an estimated equation in a new table the caller owns
 // (table null) or into the caller's table from row on; the row counter
 // ends past the last row. Null with error 53 when the equation is not
-// estimated; a table made by the call is deleted on an error.
-Table* FillOutputTable(const Equation& equation, int& row, Table* table);
+// estimated; a table made by the call is deleted on an error. extraRows
+// are added to a table made here.
+Table* FillOutputTable(const Equation& equation, int& row, Table* table, const OutputTableInsert* insert = nullptr,
+                       int extraRows = 0);
 // FillOutputTable, then the rows from the final one on are hidden and the
 // columns widened where a text would run into the next one
 // (FitColumnsToText).
-Table* MakeOutputTable(const Equation& equation, Table* table, int& row);
+Table* MakeOutputTable(const Equation& equation, Table* table, int& row, const OutputTableInsert* insert = nullptr,
+                       int extraRows = 0);
 // Widens columns so that, in each of the first rowCount rows drawn in
 // fixed-width text, every text ends at least one blank before the next
 // cell's text begins: the column just left of the later text takes the

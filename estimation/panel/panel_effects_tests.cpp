@@ -4,6 +4,7 @@
 #include "estimation/panel/panel_effects_tests.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "core/numbers/na.h"
@@ -80,7 +81,7 @@ std::string NameOf(Equation& equation) {
 
 void Header(DenseTable& table, int& row, const std::string& title, const std::string& name, const std::string& tested) {
     table.SetTextCharsAndFlags(0, row++, title.c_str(), 0);
-    table.SetTextCharsAndFlags(0, row++, ("Equation: " + name).c_str(), 0);
+    table.SetTextCharsAndFlags(0, row++, name.c_str(), 0);
     table.SetTextCharsAndFlags(0, row++, tested.c_str(), 0);
     table.SetRowRule(row++);
 }
@@ -118,6 +119,16 @@ viewObject* TestRedundantFixedEffects(Equation& equation) {
         SetErrorWithChars(kErrorTestNeedsEstimation, "", "fixed effects. \n\nPlease re-estimate equation.");
         return nullptr;
     }
+    return RedundantFixedEffectsTable(equation, "Equation", cross, period, [&equation](int bits) {
+        auto target = std::make_unique<Equation>();
+        EstimateWithoutFixedEffects(equation, *target, bits);
+        return target;
+    });
+}
+
+viewObject* RedundantFixedEffectsTable(Equation& equation, const char* kind, bool cross, bool period,
+                                       const std::function<std::unique_ptr<Equation>(int)>& estimateWithout) {
+    if (ErrorPending()) return nullptr;
     // The tests and their equations: cross-section, period, both.
     std::unique_ptr<Equation> tests[3];
     const bool wanted[3] = {cross, period, cross && period};
@@ -126,15 +137,14 @@ viewObject* TestRedundantFixedEffects(Equation& equation) {
     int extraRows = 10;
     for (int test = 0; test < 3; ++test) {
         if (!wanted[test]) continue;
-        tests[test] = std::make_unique<Equation>();
-        EstimateWithoutFixedEffects(equation, *tests[test], test + 1);
-        if (ErrorPending()) return nullptr;
+        tests[test] = estimateWithout(test + 1);
+        if (ErrorPending() || !tests[test]) return nullptr;
         if (!ComputeNestedTestStats(equation, *tests[test], f[test], lr[test], d1[test], d2[test])) return nullptr;
         extraRows += ExtendedRegTable::CountRows(*tests[test]) + 50;
     }
     auto table = std::make_unique<ExtendedRegTable>(equation, extraRows);
     int row = 0;
-    Header(*table, row, "Redundant Fixed Effects Tests", NameOf(equation),
+    Header(*table, row, "Redundant Fixed Effects Tests", std::string(kind) + ": " + NameOf(equation),
            std::string(cross && period ? "Test cross-section and period" : cross ? "Test cross-section" : "Test period") +
                " fixed effects");
     table->SetTextCharsAndFlags(0, row, "Effects Test", 0);
@@ -256,13 +266,14 @@ double HausmanStatistic(const Equation& randomEq, const Equation& fixedEq, std::
     return h;
 }
 
-double CompareWithFixedEffects(Equation& equation, Equation& target, int which, std::vector<std::string>& names,
-                               std::vector<double>& fixedCoefficients, std::vector<double>& randomCoefficients,
-                               std::vector<double>& varianceDifferences, std::vector<int>& positions) {
-    positions.clear();
-    if (ErrorPending()) return NA;
+namespace {
+
+// The target becomes the equation with the random effects of which (1
+// cross-section, 2 period, 3 both: the period option alone decides) made
+// fixed and C in the list, estimated; error 1738 when nothing changed.
+void EstimateRandomAsFixed(Equation& equation, Equation& target, int which) {
     equation.CopyInto(target);
-    if (ErrorPending()) return NA;
+    if (ErrorPending()) return;
     target.specification = WithConstant(TrimmedBlanks(equation.specification));
     bool changed = false;
     if (which & 1) changed = ReplaceOption(target.options, "CX", "R", "F");
@@ -270,9 +281,27 @@ double CompareWithFixedEffects(Equation& equation, Equation& target, int which, 
     if (which & 2) changed = ReplaceOption(target.options, "PER", "R", "F");
     if (!changed) {
         SetError(kErrorNoSuchEffects);
-        return NA;
+        return;
     }
     EstimateTestEquation(equation, target);
+}
+
+}  // namespace
+
+double CompareWithFixedEffects(Equation& equation, Equation& target, int which, std::vector<std::string>& names,
+                               std::vector<double>& fixedCoefficients, std::vector<double>& randomCoefficients,
+                               std::vector<double>& varianceDifferences, std::vector<int>& positions) {
+    positions.clear();
+    if (ErrorPending()) return NA;
+    EstimateRandomAsFixed(equation, target, which);
+    return HausmanAgainstFixedEffects(equation, target, names, fixedCoefficients, randomCoefficients,
+                                      varianceDifferences, positions);
+}
+
+double HausmanAgainstFixedEffects(Equation& equation, Equation& target, std::vector<std::string>& names,
+                                  std::vector<double>& fixedCoefficients, std::vector<double>& randomCoefficients,
+                                  std::vector<double>& varianceDifferences, std::vector<int>& positions) {
+    positions.clear();
     if (ErrorPending()) return NA;
     if (!target.coefficientListText || !target.estimates) {
         SetError(kErrorInternal);
@@ -281,8 +310,11 @@ double CompareWithFixedEffects(Equation& equation, Equation& target, int which, 
     // Every coefficient but the constant, which the fixed effects absorb.
     const std::vector<std::string> labels = SplitLabelWords(target.CoefficientLabelText("", false));
     positions.push_back(0);
-    for (size_t j = 0; j < labels.size() && j < target.estimates->coefficients.size(); ++j)
+    for (size_t j = 0; j < labels.size() && j < target.estimates->coefficients.size(); ++j) {
+        // Estimated effects follow an "@" and are not compared.
+        if (labels[j] == "@") break;
         if (UpperAscii(labels[j]) != "C") positions.push_back(static_cast<int>(j));
+    }
     positions[0] = static_cast<int>(positions.size()) - 1;
     return HausmanStatistic(equation, target, names, randomCoefficients, fixedCoefficients, varianceDifferences,
                             positions);
@@ -298,6 +330,17 @@ viewObject* TestCorrelatedRandomEffects(Equation& equation) {
         SetErrorWithChars(kErrorTestNeedsEstimation, "", "random effects. \n\nPlease re-estimate equation.");
         return nullptr;
     }
+    return CorrelatedRandomEffectsTable(equation, "Equation", cross, period, options.covarianceMethod != 0,
+                                        [&equation](int which) {
+                                            auto target = std::make_unique<Equation>();
+                                            EstimateRandomAsFixed(equation, *target, which);
+                                            return target;
+                                        });
+}
+
+viewObject* CorrelatedRandomEffectsTable(Equation& equation, const char* kind, bool cross, bool period,
+                                         bool robust, const std::function<std::unique_ptr<Equation>(int)>& estimateFixed) {
+    if (ErrorPending()) return nullptr;
     struct Test {
         bool wanted = false;
         std::unique_ptr<Equation> equation;
@@ -314,9 +357,10 @@ viewObject* TestCorrelatedRandomEffects(Equation& equation) {
     for (int t = 0; t < 3; ++t) {
         Test& test = tests[t];
         if (!test.wanted) continue;
-        test.equation = std::make_unique<Equation>();
-        test.h = CompareWithFixedEffects(equation, *test.equation, t + 1, test.names, test.fixed, test.random,
-                                         test.differences, test.positions);
+        test.equation = estimateFixed(t + 1);
+        if (!test.equation) return nullptr;
+        test.h = HausmanAgainstFixedEffects(equation, *test.equation, test.names, test.fixed, test.random,
+                                            test.differences, test.positions);
         // Too few common coefficients gives an invalid statistic, not a
         // failure of the view.
         if (ErrorPending() && ErrorCode() == kErrorTooFewCommonCoefficients) ClearError();
@@ -326,7 +370,7 @@ viewObject* TestCorrelatedRandomEffects(Equation& equation) {
     }
     auto table = std::make_unique<ExtendedRegTable>(equation, extraRows);
     int row = 0;
-    Header(*table, row, "Correlated Random Effects - Hausman Test", NameOf(equation),
+    Header(*table, row, "Correlated Random Effects - Hausman Test", std::string(kind) + ": " + NameOf(equation),
            std::string(cross && period ? "Test cross-section and period" : cross ? "Test cross-section" : "Test period") +
                " random effects");
     table->SetTextCharsAndFlags(0, row, "Test Summary", 0);
@@ -354,7 +398,7 @@ viewObject* TestCorrelatedRandomEffects(Equation& equation) {
                                     0);
     if (tests[1].wanted && tests[1].invalid)
         table->SetTextCharsAndFlags(0, row++, "* Period test variance is invalid. Hausman statistic set to zero.", 0);
-    if (options.covarianceMethod != 0)
+    if (robust)
         table->SetTextCharsAndFlags(0, row++,
                                     "** WARNING: robust standard errors may not be consistent with assumptions of "
                                     "Hausman test variance calculation.",

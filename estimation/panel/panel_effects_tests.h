@@ -4,6 +4,8 @@
 // fit against the random-effects one), each with its test equations.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,28 @@ class viewObject;
 // values in every case.
 viewObject* TestRedundantFixedEffects(Equation& equation);
 viewObject* TestCorrelatedRandomEffects(Equation& equation);
+
+// The redundant fixed effects table of an estimated equation with the
+// cross-section and/or period fixed effects named: estimateWithout(bits)
+// gives the estimated test equation without the effects of the bits (1
+// cross-section, 2 period, 3 both), null or with the error pending on a
+// failure; the header names the equation as kind + ": " + its name.
+viewObject* RedundantFixedEffectsTable(Equation& equation, const char* kind, bool cross, bool period,
+                                       const std::function<std::unique_ptr<Equation>(int)>& estimateWithout);
+
+// The Hausman table of an estimated equation with the cross-section
+// and/or period random effects named (robust: its covariance is not the
+// ordinary one): estimateFixed(which) gives the estimated fixed-effects
+// counterpart of the test (1 cross-section, 2 period, 3 both), null or
+// with the error pending on a failure.
+viewObject* CorrelatedRandomEffectsTable(Equation& equation, const char* kind, bool cross, bool period, bool robust,
+                                         const std::function<std::unique_ptr<Equation>(int)>& estimateFixed);
+// The Hausman statistic of the equation against its estimated fixed-effects
+// counterpart target, as CompareWithFixedEffects gives it after the
+// estimation.
+double HausmanAgainstFixedEffects(Equation& equation, Equation& target, std::vector<std::string>& names,
+                                  std::vector<double>& fixedCoefficients, std::vector<double>& randomCoefficients,
+                                  std::vector<double>& varianceDifferences, std::vector<int>& positions);
 
 // The target becomes a copy of the equation without the fixed effects of
 // the bits (1 cross-section, 2 period), with C inserted as the second word

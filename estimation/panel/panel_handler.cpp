@@ -109,7 +109,8 @@ private:
     int count_ = 0;
 };
 
-// The page-length columns of a list, with the constant's position.
+}  // namespace
+
 std::vector<std::vector<double>> ListColumns(var_list& list, int count, int& constantIndex) {
     std::vector<std::vector<double>> columns;
     constantIndex = -1;
@@ -134,6 +135,8 @@ std::unique_ptr<series_list> ListOfWords(const std::vector<std::string>& words) 
     return list;
 }
 
+namespace {
+
 std::string PanelMethodTitle(int coarseMethod, const TsCxEstimatorSettings& settings) {
     const bool egls = settings.weightType != kWeightNone;
     std::string title = coarseMethod == kMethodGMM    ? "Panel Generalized Method of Moments"
@@ -151,12 +154,12 @@ std::string PanelMethodTitle(int coarseMethod, const TsCxEstimatorSettings& sett
     return title + " (" + kWeighting[settings.weightType] + ")";
 }
 
+}  // namespace
+
 bool HasRandomEffects(const TsCxEstimatorSettings& settings) {
     return settings.effectsCase == 2 || settings.effectsCase == 4 || settings.effectsCase == 7 ||
            settings.effectsCase == 8 || settings.randomBits == 3;
 }
-
-}  // namespace
 
 bool IsPanelConstantWord(const std::string& word) {
     static const char* const kWords[] = {"C",       "@LEV(C)",   "@LEV(@PER(C))", "@LEV(@CROSS(C))",
@@ -418,20 +421,27 @@ void PanelHandler::LevelResiduals(const PanelFit& fit, std::vector<double>& resi
     // residuals y - Xb (whose overall mean the estimated intercept makes
     // zero), which on unbalanced two-way data is the projection on both
     // sets of dummies rather than the sum of two group means.
+    if (!SweepFixedEffects(structure, bits, e)) return;
+    for (int t : fit.rows) residuals[static_cast<size_t>(t)] = e[static_cast<size_t>(t)];
+}
+
+bool SweepFixedEffects(const PanelSampleStructure& structure, int fixedBits, std::vector<double>& values) {
+    if (ErrorPending()) return false;
     TsCxEstimatorSettings sweep;
-    sweep.InitFromPanelOptions(structure, bits == 3 ? 5 : bits == 1 ? 1 : 3, 0, 0, EquationOptions{});
-    PanelEstVector vector(e.data(), &structure);
+    sweep.InitFromPanelOptions(structure, fixedBits == 3 ? 5 : fixedBits == 1 ? 1 : 3, 0, 0, EquationOptions{});
+    PanelEstVector vector(values.data(), &structure);
     vector.Prepare(0);
     vector.means.Allocate(sweep.fixedBits, structure.CrossSectionCount(), structure.PeriodCount(), 1);
     vector.ComputeEffectsMeans(sweep, vector.means);
     PanelTransformSpec spec;
     spec.SetupFixedEffects(sweep, vector.means, false);
-    RealMatrix values;
-    if (ErrorPending() || !values.Allocate(1, length)) return;
-    values.Fill(0.0);
-    vector.WriteTransformed(values, &spec);
-    if (ErrorPending()) return;
-    for (int t : fit.rows) residuals[static_cast<size_t>(t)] = values(0, t);
+    RealMatrix swept;
+    if (ErrorPending() || !swept.Allocate(1, static_cast<int64_t>(values.size()))) return false;
+    swept.Fill(0.0);
+    vector.WriteTransformed(swept, &spec);
+    if (ErrorPending()) return false;
+    for (size_t t = 0; t < values.size(); ++t) values[t] = swept(0, static_cast<int64_t>(t));
+    return true;
 }
 
 bool PanelHandler::ComputeResiduals(std::vector<double>& residuals) {

@@ -56,6 +56,22 @@ std::vector<std::string> SpecificationWords(const std::string& text);
 // inside @LEV(), @PER() or @CROSS().
 bool IsPanelConstantWord(const std::string& word);
 
+class var_list;
+
+// The page-length values of every member of a list (the constant C as
+// ones, a lagged member shifted, NA outside the page), with the position
+// of the first constant in constantIndex (-1 without one).
+std::vector<std::vector<double>> ListColumns(var_list& list, int count, int& constantIndex);
+// A list of the words, duplicates kept; errors of a word stay pending.
+std::unique_ptr<series_list> ListOfWords(const std::vector<std::string>& words);
+// The values (one per page observation of the structure) less their fixed
+// effects of the bits (1 cross-section, 2 period, 3 both: the projection
+// on both sets of dummies), in place; 0 off the sample observations.
+// False with the error pending.
+bool SweepFixedEffects(const PanelSampleStructure& structure, int fixedBits, std::vector<double>& values);
+// Whether the settings hold a random effect (one-way, mixed or two-way).
+bool HasRandomEffects(const TsCxEstimatorSettings& settings);
+
 class PanelHandler {
 public:
     explicit PanelHandler(Equation& equation);

@@ -1,5 +1,5 @@
 // The panel estimation library's registrations: the panel handler road of
-// equations.
+// equations, the panel unit-root views and the group's cointegration view.
 #include "estimation/panel/panel_startup.h"
 
 #include "estimation/equation/equation.h"
@@ -7,6 +7,8 @@
 #include "estimation/panel/panel_effects_tests.h"
 #include "estimation/panel/panel_forecast.h"
 #include "estimation/panel/panel_handler.h"
+#include "estimation/panel/unit_root/panel_coint_views.h"
+#include "estimation/panel/unit_root/panel_unit_root_views.h"
 
 namespace {
 
@@ -25,4 +27,6 @@ void StartPanel() {
     access.ComputePanelResiduals = ComputePanelEquationResiduals;
     access.ForecastPanel = ForecastPanelEquation;
     RegisterPanelHandlerAccess(access);
+    RegisterPanelUnitRootViews();
+    RegisterPanelCointegrationViews();
 }

@@ -158,6 +158,9 @@ Pool* Pool::CopyInto(Pool& target) const {
     target.balanced = balanced;
     target.weightingType = weightingType;
     target.effectsCase = effectsCase;
+    target.effectsCrossSections = effectsCrossSections;
+    target.effectsPeriods = effectsPeriods;
+    for (int i = 0; i < 3; ++i) target.randomComponents[i] = randomComponents[i];
     target.legacyMethod = legacyMethod;
     target.legacySpecification = legacySpecification;
     target.legacyWeightingFlags = legacyWeightingFlags;
@@ -177,6 +180,9 @@ Pool* Pool::DuplicatePool(Pool* target) {
     result->balanced = balanced;
     result->weightingType = weightingType;
     result->effectsCase = effectsCase;
+    result->effectsCrossSections = effectsCrossSections;
+    result->effectsPeriods = effectsPeriods;
+    for (int i = 0; i < 3; ++i) result->randomComponents[i] = randomComponents[i];
     return result;
 }
 

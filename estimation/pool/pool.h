@@ -11,6 +11,7 @@
 #include "estimation/equation/equation.h"
 
 class diskBuffer;
+class Table;
 
 // One named group of identifiers; the name is compared exactly.
 struct PoolGroupDef {
@@ -95,6 +96,47 @@ public:
     object* GetPoolDataMember(const std::string& name);
     int CanMakeModel() const override;
 
+    // --- estimation output (pool_output.cpp)
+    // The RESULTS view: the estimation output with the estimated effects,
+    // into the table given or a new one; null with error 635 ("Pool")
+    // when not estimated.
+    Table* ViewEstimationOutput(Table* table);
+
+    // --- residual views and representations (pool_views.cpp); each
+    // needs estimates (error 635 "Pool" otherwise) and returns null with
+    // the error pending.
+    // RESIDCOV (which 0) and RESIDCOR (1): across the estimated
+    // cross-sections, each product summed over the shared periods and
+    // divided by the larger of the two observation counts.
+    Table* ViewResidualCovariance(int which);
+    // MAKERESIDS: one series per estimated cross-section named by the
+    // text's "?" pattern (RESID? without one), NA off its estimation cells.
+    void MakeResidualSeries(const std::string& nameText);
+    // The estimation command, and the equation of every cross-section with
+    // coefficient names and with their values.
+    viewObject* ViewRepresentations();
+
+    // --- tests (pool_tests.cpp)
+    // A copy of the pool without the effects of the bits (1 cross-section,
+    // 2 period) and with C when no regressor is left, estimated over the
+    // cross-sections and sample of the estimates; null with the error
+    // pending (1738 when the options hold none of the effects).
+    std::unique_ptr<Pool> EstimateWithoutEffects(int bits);
+    // FIXEDTEST: the redundant fixed effects tests; errors 53 without
+    // estimates, 77 after TSLS, 1308 without fixed effects.
+    viewObject* ViewFixedEffectsTest();
+    // A copy of the pool with C first among the common regressors and the
+    // random effects of which (1 cross-section, 2 period, 3 both) made
+    // fixed, estimated like EstimateWithoutEffects; 1738 when none of them
+    // is random.
+    std::unique_ptr<Pool> EstimateFixedEffectsCounterpart(int which);
+    // RANHAUS: the Hausman tests; errors 53 without estimates, 1308
+    // without random effects.
+    viewObject* ViewRandomEffectsTest();
+    // Estimates the target over this pool's estimation identifiers and
+    // sample, this pool's estimates in the coefficient objects meanwhile.
+    void EstimateTestPool(Pool& target);
+
     // The identifier screen's text lines: the identifiers one per line,
     // then each group as "@GROUP name members"; committing reads them back.
     std::string DefinitionScreenText() const;
@@ -110,6 +152,12 @@ public:
     int balanced = 0;
     int weightingType = 0;
     int effectsCase = 0;
+    // Of the last estimation: the cross-sections and periods its effects
+    // cover and the random-effects variances (cross-section, period,
+    // idiosyncratic; 0 where there is none).
+    int effectsCrossSections = 0;
+    int effectsPeriods = 0;
+    double randomComponents[3] = {0.0, 0.0, 0.0};
     PoolGroupList groups;
     int legacyMethod = 10;
     std::string legacySpecification;

@@ -1,6 +1,7 @@
 // The pool's views, procedures and @-members by their codes: the keyword
 // tables, the command dispatch and the menu view builder. Codes whose
 // operations are not built yet answer "is not available yet".
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -16,11 +17,15 @@
 #include "core/text/temp_strings.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
+#include "estimation/equation/equation_commands.h"
 #include "estimation/panel/panel_support.h"
 #include "estimation/pool/pool.h"
 #include "estimation/pool/pool_commands.h"
+#include "estimation/pool/pool_handler.h"
 #include "estimation/pool/pool_series_lists.h"
+#include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
+#include "output/table/table.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -105,20 +110,27 @@ viewObject* Pool::RunProc(int* code, const OptionList& options, const vstring& a
         case 10:
             if (RequireEstimated(*this)) NotAvailableYet("WALD");
             return nullptr;
-        case 11: NotAvailableYet("UROOT"); return nullptr;
+        case 11: return PoolUnitRootView(*this, text, options);
         case 12:
             if (RequireEstimated(*this)) NotAvailableYet("ELLIPSE");
             return nullptr;
-        case 13: NotAvailableYet("COINT"); return nullptr;
+        case 13: return PoolCointegrationView(*this, text, options);
         case 20: NotAvailableYet("SHEET"); return nullptr;
         case 26:
         case 27:
-        case 33:
             RequireEstimated(*this);
+            return nullptr;
+        case 33:
+            if (RequireEstimated(*this)) UpdateCoefs(0);
             return nullptr;
         case 201:
         case 202:
-            if (RequireIdentifiers(*this)) NotAvailableYet(*code == 201 ? "LS" : "TSLS");
+            if (RequireIdentifiers(*this)) EstimatePoolCommand(*this, *code == 202, options, text);
+            *code = 1;
+            if (!ErrorPending()) {
+                std::unique_ptr<Table> output(ViewEstimationOutput(nullptr));
+                if (output) PrintTableText(*output);
+            }
             return nullptr;
         case 210: PoolGenr(*this, text); return nullptr;
         case 211:
@@ -136,7 +148,7 @@ viewObject* Pool::RunProc(int* code, const OptionList& options, const vstring& a
         case 219: NotAvailableYet("WRITE"); return nullptr;
         case 220: AddIdentifiers(text); return nullptr;
         case 221: DropIdentifiers(text); return nullptr;
-        case 222: RequireEstimated(*this); return nullptr;
+        case 222: MakeResidualSeries(text); return nullptr;
         case 223: PoolMakeStatistics(*this, text, options); return nullptr;
         case 224:
             AddGroupFromText(text);
@@ -157,8 +169,15 @@ viewObject* Pool::MakeView(int viewCode, int flag) {
     if (viewCode != 0 && !RequireIdentifiers(*this)) return nullptr;
     switch (viewCode) {
         case 0: return DefinitionScreen(*this);
-        case 1: case 2: case 3: case 4: case 6: case 7: case 9: case 10: case 12: case 19: case 26: case 27:
-        case 28: case 29: case 33:
+        case 1: return ViewEstimationOutput(nullptr);
+        case 4: return RequireEstimated(*this) ? ShowCoefCovariance() : nullptr;
+        case 6:
+        case 7: return ViewResidualCovariance(viewCode == 7 ? 1 : 0);
+        case 9: return ViewRepresentations();
+        case 28: return ViewFixedEffectsTest();
+        case 29: return ViewRandomEffectsTest();
+        case 2: case 3: case 10: case 12: case 19: case 26: case 27:
+        case 33:
             if (RequireEstimated(*this)) NotAvailableYet("This pool view");
             return nullptr;
         default:
@@ -197,12 +216,19 @@ object* Pool::GetPoolDataMember(const std::string& typed) {
             return Scalar::ConstructValue(static_cast<double>(EstimationIdentifierList().size()));
         case kPoolMemberRegressionObservations: return Scalar::ConstructValue(sampleCount == -1 ? NA : sampleCount);
         case kPoolMemberTotalObservations: return Scalar::ConstructValue(GetEstimateStat(16, false));
-        case kPoolMemberEffects:
+        case kPoolMemberEffects: {
             if (effectsCase == 0) {
                 SetError(kErrorPoolNotEffectsSpec);
                 return nullptr;
             }
-            break;
+            // The estimated effects follow the regression coefficients.
+            const std::vector<double>& b = estimates->coefficients;
+            const int k = estimates->covariance.order;
+            const int count = std::max(0, static_cast<int>(b.size()) - k);
+            auto* v = new Vector(count, 0, 1);
+            for (int i = 0; i < count; ++i) v->Data()[i] = b[static_cast<size_t>(k + i)];
+            return v;
+        }
         default: break;
     }
     NotAvailableYet(name.c_str());

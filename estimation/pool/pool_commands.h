@@ -7,6 +7,7 @@
 
 class Pool;
 class series;
+class viewObject;
 struct KeywordEntry;
 struct ObjectClassInfo;
 struct OptionList;
@@ -22,6 +23,11 @@ const ObjectClassInfo& PoolClassInfo();
 void PoolGenr(Pool& pool, const std::string& text);
 // DELETE: every expanded pool series (names checked first, ExpandPoolSeriesNames).
 void PoolDeleteSeries(Pool& pool, const std::string& text);
+
+// UROOT of a pool series (its members by identifier) and COINT of pool
+// series, through the panel tests (pool_panel_tests.cpp).
+viewObject* PoolUnitRootView(Pool& pool, const std::string& text, const OptionList& options);
+viewObject* PoolCointegrationView(Pool& pool, const std::string& text, const OptionList& options);
 
 // MAKESTATS: "series ... @ statistics ...", options B (balanced sample), I
 // (individual) or the common sample, O (overwrite existing series).

@@ -14,6 +14,7 @@
 #include "data/series/series.h"
 #include "matrix/objects/matrix_objects.h"
 #include "output/table/table.h"
+#include "stats/unit_root/panel_unit_root_access.h"
 #include "stats/unit_root/unit_root_dialog.h"
 #include "stats/unit_root/unit_root_options.h"
 #include "stats/unit_root/unit_root_output.h"
@@ -42,12 +43,27 @@ bool SaveResults(const UnitRootTest& test) {
 
 }  // namespace
 
+namespace {
+
+PanelUnitRootAccess& PanelSlot() {
+    static PanelUnitRootAccess slot;
+    return slot;
+}
+
+}  // namespace
+
+void RegisterPanelUnitRootAccess(const PanelUnitRootAccess& access) { PanelSlot() = access; }
+const PanelUnitRootAccess& GetPanelUnitRootAccess() { return PanelSlot(); }
+
 viewObject* MakeUnitRootView(series* shown, int, const OptionList& options) {
     if (ErrorPending() || !shown) return nullptr;
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     std::unique_ptr<sample> range(CopyOfCurrentSample());
     if (!range || !page) return nullptr;
     if (range->GetCrossSectionCount() > 1) {
+        // On a panel page the panel tests take over with the same options.
+        const PanelUnitRootAccess& panel = GetPanelUnitRootAccess();
+        if (panel.ViewPanelSeries) return panel.ViewPanelSeries(shown, options);
         SetErrorWithChars(kErrorNotAvailableYet, "The panel unit-root tests", nullptr);
         return nullptr;
     }

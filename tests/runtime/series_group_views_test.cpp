@@ -177,7 +177,6 @@ TEST_F(SeriesGroupViews, EveryGroupWordShowsItsViewOrSaysWhyNot) {
         {"g.seasplot", kNotYet, false},
         {"g.scatmat", kNotYet, false},
         {"g.dtable", kNotYet, false},
-        {"g.uroot", kNotYet, false},
         {"g.factor", "", false},
         {"g.resample", "", false},
         {"g.setjust(@all) center", "", false},

@@ -1,5 +1,5 @@
-// The cointegration view of a group: the Johansen test on a temporary VAR
-// of the group's members, whose kept settings go back to the group.
+// The Johansen test of a group: a temporary VAR of the group's members,
+// whose kept settings go back to the group.
 #include "estimation/var/johansen/group_cointegration.h"
 
 #include <string>
@@ -8,7 +8,6 @@
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
-#include "data/groups/group_cointegration.h"
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "estimation/var/johansen/johansen_spec.h"
@@ -16,17 +15,11 @@
 #include "output/table/table.h"
 #include "workfile/pages/workfile.h"
 
-namespace {
-
-viewObject* ShowGroupCointegrationTest(series_list* group, const OptionList& options, const vstring& arguments) {
+viewObject* ShowGroupJohansenTest(series_list* group, const OptionList& options, const vstring& arguments) {
     if (ErrorPending()) return nullptr;
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     if (!page) {
         SetError(kErrorNoWorkfile);
-        return nullptr;
-    }
-    if (page->IsPanel()) {
-        SetErrorWithChars(kErrorNotAvailableYet, "The panel cointegration tests", nullptr);
         return nullptr;
     }
     int observations = 0;
@@ -46,12 +39,4 @@ viewObject* ShowGroupCointegrationTest(series_list* group, const OptionList& opt
     if (var.cointegrationSpec)
         group->StoreCointOptions(var.cointegrationSpec->trendCase, var.cointegrationSpec->lagText);
     return table;
-}
-
-}  // namespace
-
-void RegisterGroupCointegration() {
-    GroupCointegrationAccess access;
-    access.ShowCointegrationTest = ShowGroupCointegrationTest;
-    RegisterGroupCointegrationAccess(access);
 }

@@ -192,14 +192,17 @@ TEST_F(PoolTest, KeywordDispatch) {
     pool->RunProc(&code, OptionList(), vstring());
     EXPECT_EQ(code, 2);
     // Later operations answer that they are not available; estimation asks
-    // for identifiers first, the views of results for estimates.
+    // for identifiers first, the views and procedures of results (MAKERESIDS
+    // among them) for estimates. UROOT and COINT run the panel tests over the
+    // members, which do not exist here.
     const struct {
         int code;
         bool identifiers;
         int error;
     } cases[] = {
-        {201, true, kErrorNotAvailableYet}, {201, false, kErrorNoPoolIdentifiers}, {202, false, kErrorNoPoolIdentifiers},
-        {11, true, kErrorNotAvailableYet},  {13, true, kErrorNotAvailableYet},     {214, true, kErrorNotAvailableYet},
+        // Estimation reads the series of every cross-section: YUS is not there.
+        {201, true, kErrorNotDefined}, {201, false, kErrorNoPoolIdentifiers}, {202, false, kErrorNoPoolIdentifiers},
+        {11, true, kErrorNotDefined},  {13, true, kErrorNotDefined},     {214, true, kErrorNotAvailableYet},
         {217, true, kErrorNotAvailableYet}, {218, true, kErrorNotAvailableYet},    {219, true, kErrorNotAvailableYet},
         {212, true, kErrorNotAvailableYet}, {213, true, kErrorObjectEstimatesNotValid},
         {10, true, kErrorObjectEstimatesNotValid}, {222, true, kErrorObjectEstimatesNotValid},

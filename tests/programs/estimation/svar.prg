@@ -1,4 +1,5 @@
 ' mask: Date: \d\d/\d\d/\d\d   Time: \d\d:\d\d
+' tolerance: 1e-10
 ' A structural VAR of the growth rates of real GDP, consumption and
 ' investment (statsmodels' macrodata, var_macro_data.txt) as a user types
 ' it: an over-identified AB model in text form (A(3,1) = 0, B diagonal),

@@ -1,0 +1,28 @@
+// Small least-squares and long-run variance helpers that the panel
+// unit-root and cointegration tests share.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+struct OptionList;
+
+// y less its least-squares fit on the regressors (all of them, or with
+// keep set only the columns from `from` on, so that the first columns'
+// part stays in); the full residual sum of squares to *ssr. With no
+// regressors y itself. False with error 29 or 15 from the fit.
+bool Residualize(const std::vector<double>& y, const std::vector<std::vector<double>>& X, int from, bool keep,
+                 std::vector<double>& out, double* ssr);
+
+// The kernel long-run variance of residuals placed at their rows of a span,
+// with `correction` degrees of freedom taken from the divisor; a negative
+// bandwidth is chosen by the method (1 Andrews, 2 Newey-West) and written
+// back. NA with the error of the bandwidth choice.
+double CorrectedLongRunVariance(const std::vector<double>& residuals, const std::vector<int>& rows, size_t span,
+                                int correction, double& bandwidth, int kernel, int method);
+
+// The words of a list text, split at blanks, tabs and commas.
+std::vector<std::string> SplitListWords(const std::string& text);
+// The option items of a typed list, in order.
+std::vector<std::string> ItemsOfOptionList(const OptionList& options);

@@ -1,0 +1,574 @@
+// The pool estimation handler: from the pool's stored specification,
+// options and sample to its estimates, through the panel kernel's linear
+// estimator over the stacked cross-sections.
+#include "estimation/pool/pool_handler.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+
+#include "core/numbers/na.h"
+#include "core/objects/current_page.h"
+#include "core/objects/option_list.h"
+#include "core/text/current_error.h"
+#include "core/text/text_case.h"
+#include "data/groups/series_list.h"
+#include "data/samples/sample.h"
+#include "data/series/series.h"
+#include "estimation/equation/equation.h"
+#include "estimation/equation/equation_handler.h"
+#include "estimation/panel/panel_data_matrix.h"
+#include "estimation/panel/panel_driver.h"
+#include "estimation/panel/panel_handler.h"
+#include "estimation/panel/panel_options.h"
+#include "estimation/panel/panel_sample_structure.h"
+#include "estimation/panel/panel_transform_spec.h"
+#include "estimation/pool/pool.h"
+#include "estimation/pool/pool_options.h"
+#include "estimation/pool/pool_series_lists.h"
+#include "estimation/pool/pool_spec_parts.h"
+#include "matrix/dense/packed_factorisations.h"
+#include "workfile/pages/workbook.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+bool IsC(const std::string& word) { return word == "C"; }
+
+bool HoldsC(const std::vector<std::string>& words) { return std::any_of(words.begin(), words.end(), IsC); }
+
+void RemoveC(std::vector<std::string>& words) { words.erase(std::remove_if(words.begin(), words.end(), IsC), words.end()); }
+
+std::vector<std::string> UpperSpecificationWords(const std::string& text) {
+    std::vector<std::string> words = SpecificationWords(text);
+    for (std::string& word : words) word = UpperAscii(word);
+    return words;
+}
+
+bool IsArWord(const std::string& word) { return word.substr(0, word.find('(')) == "AR"; }
+
+bool HoldsAr(const std::vector<std::string>& words) { return std::any_of(words.begin(), words.end(), IsArWord); }
+
+bool HasCrossSectionEffect(int effectsCase) { return effectsCase == 1 || effectsCase == 2 || effectsCase >= 5; }
+bool HasPeriodEffect(int effectsCase) { return effectsCase >= 3 && effectsCase <= 8; }
+
+std::string Joined(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
+    return text;
+}
+
+std::string ReplacePlaceholder(std::string text, const std::string& identifier) {
+    for (size_t at = text.find('?'); at != std::string::npos; at = text.find('?', at + identifier.size()))
+        text.replace(at, 1, identifier);
+    return text;
+}
+
+}  // namespace
+
+PoolHandler::PoolHandler(Pool& pool, bool useEstimationIdentifiers)
+    : pool_(pool), useEstimationIdentifiers_(useEstimationIdentifiers) {}
+
+PoolHandler::~PoolHandler() = default;
+
+bool PoolHandler::ParseSpecification() {
+    method_ = pool_.coarseMethod;
+    if (method_ != kMethodLS && method_ != kMethodTSLS) {
+        SetError(kErrorNotSupported);
+        return false;
+    }
+    tsls_ = method_ == kMethodTSLS;
+    PoolEqTran record(pool_);
+    record.ParseOptions(&pool_.options);
+    if (ErrorPending()) return false;
+    effectsCase_ = record.GetEffectsCase();
+    weightType_ = record.GetWeightType();
+    if (ErrorPending()) return false;
+    balancedOption_ = false;
+    for (const std::string& item : pool_.options.items)
+        if (UpperAscii(item) == "B") balancedOption_ = true;
+
+    PoolSpecParts parts;
+    parts.Parse(pool_.specification, tsls_, false);
+    if (ErrorPending()) return false;
+    PoolWordLists& w = words_;
+    w.dependent = UpperAscii(TrimmedBlanks(parts.dependent));
+    w.common = UpperSpecificationWords(parts.commonRegressors);
+    w.crossSection = UpperSpecificationWords(parts.crossSectionRegressors);
+    w.period = UpperSpecificationWords(parts.periodRegressors);
+    if (tsls_) {
+        w.commonInstruments = UpperSpecificationWords(parts.commonInstruments);
+        w.crossSectionInstruments = UpperSpecificationWords(parts.crossSectionInstruments);
+        w.periodInstruments = UpperSpecificationWords(parts.periodInstruments);
+    }
+    if (w.dependent.empty() || (w.common.empty() && w.crossSection.empty() && w.period.empty())) {
+        SetError(kErrorIncompleteSpecification);
+        return false;
+    }
+    // The constant: effects absorb the specific intercepts of their
+    // dimension, and need a common one to take the overall level.
+    if (HasCrossSectionEffect(effectsCase_)) RemoveC(w.crossSection);
+    if (HasPeriodEffect(effectsCase_)) RemoveC(w.period);
+    if (effectsCase_ != 0 && !HoldsC(w.common) && !HoldsC(w.crossSection) && !HoldsC(w.period))
+        w.common.insert(w.common.begin(), "C");
+    // Pools of old files with cross-section fixed effects carry no constant.
+    if (effectsCase_ == 1 && pool_.optionFormatStamp < Pool::kLegacyFormatLimit) {
+        RemoveC(w.common);
+        RemoveC(w.crossSection);
+    }
+    if (tsls_) {
+        if (w.commonInstruments.empty() && w.crossSectionInstruments.empty() && w.periodInstruments.empty()) {
+            SetError(kErrorNoInstrumentList);
+            return false;
+        }
+        if (!HoldsC(w.commonInstruments) && !HoldsC(w.crossSectionInstruments) && !HoldsC(w.periodInstruments))
+            w.commonInstruments.insert(w.commonInstruments.begin(), "C");
+    }
+    hasConstant_ = HoldsC(w.common) || HoldsC(w.crossSection) || HoldsC(w.period);
+    if (HoldsAr(w.period)) {
+        SetErrorWithChars(kErrorIllegalSpecification, "", ". Period-specific AR terms are not allowed");
+        return false;
+    }
+    if (HoldsAr(w.commonInstruments) || HoldsAr(w.crossSectionInstruments) || HoldsAr(w.periodInstruments)) {
+        SetErrorWithChars(kErrorArmaNotAllowed, "", "in instrument lists");
+        return false;
+    }
+    if (HoldsAr(w.common) || HoldsAr(w.crossSection)) {
+        SetErrorWithChars(kErrorNotAvailableYet, "Pool estimation with AR terms", "");
+        return false;
+    }
+    return true;
+}
+
+bool PoolHandler::ReadData() {
+    const PoolWordLists& w = words_;
+    std::vector<std::string> items{w.dependent};
+    for (const auto* part : {&w.common, &w.crossSection, &w.period, &w.commonInstruments, &w.crossSectionInstruments,
+                             &w.periodInstruments})
+        items.insert(items.end(), part->begin(), part->end());
+    const int length = page_->ObservationCount();
+    columns_.clear();
+    for (const std::string& identifier : identifiers_) {
+        std::vector<std::string> substituted = items;
+        for (std::string& item : substituted) SubstituteCrossSection(pool_, item, identifier, true, true);
+        if (ErrorPending()) return false;
+        std::unique_ptr<series_list> list = ListOfWords(substituted);
+        if (ErrorPending()) return false;
+        if (page_->resid)
+            for (int i = 0; i < list->Count(); ++i)
+                if (list->Entry(i).object == page_->resid) {
+                    SetError(kErrorResidNotAllowed);
+                    return false;
+                }
+        int constantIndex = -1;
+        columns_.push_back(ListColumns(*list, length, constantIndex));
+        if (ErrorPending()) return false;
+    }
+    return true;
+}
+
+bool PoolHandler::BuildSample() {
+    const int n = CrossSectionCount();
+    const int length = page_->ObservationCount();
+    sampleText_ = TrimmedBlanks(pool_.sampleText);
+    if (sampleText_.empty()) sampleText_ = CurrentPageSampleText();
+    sample range(page_, sampleText_.c_str());
+    if (ErrorPending()) return false;
+    std::vector<int> rows;
+    for (int t = 0; t < length; ++t)
+        if (range.IsIncluded(t)) rows.push_back(t);
+    if (rows.empty()) {
+        SetError(kErrorInsufficientObservations);
+        return false;
+    }
+    // A cell is valid when every item of its cross-section is there.
+    std::vector<std::vector<unsigned char>> cell(static_cast<size_t>(n), std::vector<unsigned char>(rows.size(), 0));
+    for (int i = 0; i < n; ++i)
+        for (size_t r = 0; r < rows.size(); ++r) {
+            bool present = true;
+            for (const std::vector<double>& column : columns_[static_cast<size_t>(i)])
+                if (IsNA(column[static_cast<size_t>(rows[r])])) {
+                    present = false;
+                    break;
+                }
+            cell[static_cast<size_t>(i)][r] = present;
+        }
+    if (balancedOption_) {
+        bool any = false;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            bool all = true;
+            for (int i = 0; i < n; ++i) all = all && cell[static_cast<size_t>(i)][r];
+            for (int i = 0; i < n; ++i) cell[static_cast<size_t>(i)][r] = all;
+            any = any || all;
+        }
+        if (!any) {
+            SetErrorWithChars(kErrorNoValidObservations, "", "in balanced sample");
+            return false;
+        }
+    } else {
+        std::string kept;
+        bool dropped = false;
+        for (int i = 0; i < n; ++i) {
+            const auto& flags = cell[static_cast<size_t>(i)];
+            if (std::find(flags.begin(), flags.end(), 1) != flags.end()) kept += identifiers_[static_cast<size_t>(i)] + " ";
+            else dropped = true;
+        }
+        if (dropped) {
+            if (!kept.empty()) pool_.estimationIdentifierText = kept;
+            SetError(kErrorNoValidObservations);
+            return false;
+        }
+    }
+    // The periods of the common sample: those where some cross-section is
+    // valid.
+    periodRows_.clear();
+    std::vector<size_t> periodIndex;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        bool any = false;
+        for (int i = 0; i < n; ++i) any = any || cell[static_cast<size_t>(i)][r];
+        if (any) {
+            periodRows_.push_back(rows[r]);
+            periodIndex.push_back(r);
+        }
+    }
+    const int periods = PeriodCount();
+    valid_.assign(static_cast<size_t>(n) * periods, 0);
+    cells_.clear();
+    for (int i = 0; i < n; ++i)
+        for (int t = 0; t < periods; ++t)
+            if (cell[static_cast<size_t>(i)][periodIndex[static_cast<size_t>(t)]]) {
+                valid_[static_cast<size_t>(i) * periods + t] = 1;
+                cells_.push_back(i * periods + t);
+            }
+    return true;
+}
+
+bool PoolHandler::Prepare() {
+    if (ErrorPending()) return false;
+    page_ = ActivePageOf(GetCurrentWorkfile());
+    if (!page_) {
+        SetError(kErrorNoWorkfile);
+        return false;
+    }
+    identifiers_ = useEstimationIdentifiers_ ? pool_.EstimationIdentifierList() : std::vector<std::string>();
+    if (identifiers_.empty()) identifiers_ = pool_.IdentifierList();
+    for (std::string& identifier : identifiers_) identifier = UpperAscii(identifier);
+    if (identifiers_.empty()) {
+        SetError(kErrorNoPoolIdentifiers);
+        return false;
+    }
+    if (!ParseSpecification() || !ReadData() || !BuildSample()) return false;
+
+    // The stacked data: cell i T + t holds cross-section i at period t;
+    // one row per item, common items as they are, cross-section and period
+    // specific ones expanded by the kernel into a column per group.
+    const int n = CrossSectionCount(), periods = PeriodCount();
+    const size_t cellCount = static_cast<size_t>(n) * periods;
+    const size_t itemCount = columns_.front().size();
+    stacked_.assign(itemCount, std::vector<double>(cellCount, 0.0));
+    std::vector<int> crossKeys(cellCount), periodKeys(cellCount);
+    for (int i = 0; i < n; ++i)
+        for (int t = 0; t < periods; ++t) {
+            const size_t at = static_cast<size_t>(i) * periods + t;
+            crossKeys[at] = i;
+            periodKeys[at] = t;
+            if (!valid_[at]) continue;
+            for (size_t v = 0; v < itemCount; ++v)
+                stacked_[v][at] = columns_[static_cast<size_t>(i)][v][static_cast<size_t>(periodRows_[static_cast<size_t>(t)])];
+        }
+    structure_.reset(
+        PanelSampleStructure::BuildFromKeys(static_cast<int>(cellCount), cells_, crossKeys.data(), periodKeys.data()));
+    if (!structure_) return false;
+
+    const PoolWordLists& w = words_;
+    const int kc = static_cast<int>(w.common.size()), ks = static_cast<int>(w.crossSection.size()),
+              kp = static_cast<int>(w.period.size());
+    k_ = kc + n * ks + periods * kp;
+    data_ = std::make_unique<PanelEstData>();
+    std::vector<const double*> x;
+    for (int v = 1; v <= kc + ks + kp; ++v) x.push_back(stacked_[static_cast<size_t>(v)].data());
+    data_->CreateDataMatrices(stacked_[0].data(), x, structure_.get());
+    for (int v = kc; v < kc + ks; ++v) data_->regressors->SetVariable(v, kColumnCrossSection, 0, 0);
+    for (int v = kc + ks; v < kc + ks + kp; ++v) data_->regressors->SetVariable(v, kColumnPeriod, 0, 0);
+    if (tsls_) {
+        const int zc = static_cast<int>(w.commonInstruments.size()),
+                  zs = static_cast<int>(w.crossSectionInstruments.size()),
+                  zp = static_cast<int>(w.periodInstruments.size());
+        std::vector<const double*> z;
+        for (int v = 0; v < zc + zs + zp; ++v) z.push_back(stacked_[static_cast<size_t>(1 + kc + ks + kp + v)].data());
+        data_->CreateInstrumentMatrix(z, structure_.get());
+        for (int v = zc; v < zc + zs; ++v) data_->instruments->SetVariable(v, kColumnCrossSection, 0, 0);
+        for (int v = zc + zs; v < zc + zs + zp; ++v) data_->instruments->SetVariable(v, kColumnPeriod, 0, 0);
+    }
+    data_->SetDifferenceMode(0);
+    if (ErrorPending()) return false;
+    if (data_->regressors->ColumnCount() != k_) {
+        SetErrorWithChars(kErrorInternal, "", "- pool coefficient count");
+        return false;
+    }
+    // The pool's order: by item, then by cross-section or period.
+    data_->regressors->ColumnOrderByVariable(order_);
+
+    settings_.Reset();
+    settings_.SetFromOptionText(static_cast<int>(cells_.size()) == n * periods, n, periods, effectsCase_, weightType_, 0,
+                                pool_.options);
+    if (ErrorPending()) return false;
+    // A SUR covariance needs at least as many observations of each pair as
+    // there are equations.
+    if (settings_.weightType == kWeightCrossSur && periods < n) {
+        SetErrorWithChars(kErrorInsufficientObservations, "",
+                          "for cross-section SUR estimation (number of periods must equal or exceed number of Pool "
+                          "cross-section members)");
+        return false;
+    }
+    if (settings_.weightType == kWeightPeriodSur && n < periods) {
+        SetErrorWithChars(kErrorInsufficientObservations, "",
+                          "for period SUR estimation (number of Pool cross-section members must equal or exceed number "
+                          "of periods)");
+        return false;
+    }
+    PanelSpecificationFlags flags;
+    flags.hasConstant = hasConstant_;
+    if (!CheckPanelSpecification(settings_, *structure_, flags, true)) return false;
+    const int fixed = (settings_.fixedBits & 1 ? n : 0) + (settings_.fixedBits & 2 ? periods : 0);
+    const int random = (settings_.randomBits & 1 ? n : 0) + (settings_.randomBits & 2 ? periods : 0);
+    if (k_ + fixed + random <= 0) {
+        SetError(kErrorNoCoefficients);
+        return false;
+    }
+    return true;
+}
+
+bool PoolHandler::Fit() {
+    if (!Prepare()) return false;
+    PoolEqTran record(pool_);
+    record.ParseOptions(&pool_.options);
+    if (ErrorPending()) return false;
+    IterationSettings iteration;
+    iteration.maxIterations = std::max(1, std::atoi(record.maxIterationsText.c_str()));
+    iteration.tolerance = std::strtod(record.convergenceText.c_str(), nullptr);
+    if (!(iteration.tolerance > 0)) iteration.tolerance = IterationSettings().tolerance;
+    weights_ = std::make_unique<RandomEffectsComponents>();
+    PackedSymMatrix instrumentWeighting;
+    const bool weighted = settings_.weightType != kWeightNone;
+    return EstimateLinearPanel(*data_, settings_, iteration, *weights_, instrumentWeighting, results_,
+                               weighted ? &unweighted_ : nullptr, nullptr);
+}
+
+std::string PoolHandler::CoefficientLabels() const {
+    const PoolWordLists& w = words_;
+    std::string labels;
+    auto add = [&labels](const std::string& word) { labels += word + " "; };
+    for (const std::string& word : w.common) add(word);
+    for (const std::string& word : w.crossSection)
+        for (const std::string& identifier : identifiers_) add(identifier + "--" + ReplacePlaceholder(word, identifier));
+    for (const std::string& word : w.period)
+        for (int row : periodRows_) add(word + "--" + page_->FormatObsLabel(row));
+    if (effectsCase_ != 0) {
+        add("@");
+        if (HasCrossSectionEffect(effectsCase_)) {
+            for (const std::string& identifier : identifiers_) add(identifier + "--C");
+            add("@");
+        }
+        if (HasPeriodEffect(effectsCase_))
+            for (int row : periodRows_) add(page_->FormatObsLabel(row) + "--C");
+    }
+    return TrimmedBlanks(labels);
+}
+
+void PoolHandler::WriteNotes(EqEstimates& estimates) const {
+    sample span(page_, sampleText_.c_str());
+    span.SetFromObsIndices(periodRows_);
+    std::vector<std::string> lines;
+    span.DescribeForOutput(&lines, false);
+    if (ErrorPending()) return;
+    for (size_t line = 0; line < lines.size() && line < EqEstimates::kFirstNote; ++line)
+        estimates.SetSampleLine(static_cast<int>(line), lines[line]);
+    estimates.AddNote("Cross-sections included: " + std::to_string(CrossSectionCount()));
+    const bool balanced = static_cast<int>(cells_.size()) == CrossSectionCount() * PeriodCount();
+    estimates.AddNote("Total pool (" + std::string(balanced ? "balanced" : "unbalanced") +
+                      ") observations: " + std::to_string(cells_.size()));
+    const TsCxEstimatorSettings& s = settings_;
+    if (s.HasGlsWeights() && !s.noIteration) {
+        if (s.iterationMode == 1 || s.iterationMode == 2) estimates.AddNote("Iterate weights to convergence");
+        else estimates.AddNote("Linear estimation after one-step weighting matrix");
+    }
+    if (s.noIteration) {
+        if (HasRandomEffects(s)) estimates.AddNote("Use pre-specified random component estimates");
+        else if (s.HasGlsWeights()) estimates.AddNote("Use pre-specified GLS weights");
+    }
+    if (tsls_) {
+        const PoolWordLists& w = words_;
+        std::string text = "Instrument list: " + Joined(w.commonInstruments);
+        if (!w.crossSectionInstruments.empty()) text += " @CXINST " + Joined(w.crossSectionInstruments);
+        if (!w.periodInstruments.empty()) text += " @PERINST " + Joined(w.periodInstruments);
+        estimates.AddNote(TrimmedBlanks(text));
+    }
+    if (HasRandomEffects(s))
+        estimates.AddNote(TsCxEstimatorSettings::RandomMethodName(s.randomMethod) + " estimator of component variances");
+    if (s.covarianceMethod != 0)
+        estimates.AddNote(TsCxEstimatorSettings::CovarianceMethodName(s.covarianceMethod) +
+                          " standard errors & covariance" +
+                          (s.dfCorrection ? " (d.f. corrected)" : " (no d.f. correction)"));
+}
+
+void PoolHandler::StoreEstimates() {
+    const PanelFitResults& r = results_;
+    const int effectCount = r.effects.length;
+    const int total = k_ + effectCount;
+    std::string coefName = UpperAscii(pool_.options.Value("COEF"));
+    if (coefName.empty()) coefName = "C";
+    {
+        series_list binding(total + 1);
+        BindCoefficientVector(binding, coefName, total);
+        if (ErrorPending()) return;
+    }
+    auto estimates = std::make_unique<EqEstimates>(&pool_, total);
+    for (int j = 0; j < k_; ++j) estimates->coefficients[static_cast<size_t>(j)] = r.coefficients[order_[static_cast<size_t>(j)]];
+    for (int j = 0; j < effectCount; ++j) estimates->coefficients[static_cast<size_t>(k_ + j)] = r.effects[j];
+    if (!estimates->covariance.Allocate(k_)) return;
+    for (int a = 0; a < k_; ++a)
+        for (int b = 0; b <= a; ++b)
+            estimates->covariance(a, b) = r.covariance(order_[static_cast<size_t>(a)], order_[static_cast<size_t>(b)]);
+    r.StoreSummaryStats(estimates->statistics, method_, hasConstant_, true);
+    if (settings_.weightType != kWeightNone) {
+        estimates->unweighted = std::make_unique<SummaryStatList>();
+        unweighted_.StoreSummaryStats(*estimates->unweighted, method_, hasConstant_, false);
+    }
+    WriteNotes(*estimates);
+    if (!r.message.empty()) estimates->AddNote(r.message);
+    if (ErrorPending()) return;
+    // A covariance of reduced rank is kept, with a warning.
+    {
+        PackedSymMatrix factor = estimates->covariance.Clone();
+        if (k_ > 0 && PackedCholeskyWithTolerance(factor, 0, false, 1e-12) != 0) {
+            ClearError();
+            estimates->AddNote("WARNING: estimated coefficient covariance matrix is of reduced rank");
+        }
+    }
+    static const char* const kWeighting[] = {" Least Squares",
+                                             " EGLS (Cross-section weights)",
+                                             " EGLS (Cross-section SUR)",
+                                             " EGLS (Period weights)",
+                                             " EGLS (Period SUR)",
+                                             " EGLS (Cross-section random effects)",
+                                             " EGLS (Period random effects)",
+                                             " EGLS (Two-way random effects)"};
+    estimates->panelMethodTitle = std::string(tsls_ ? "Pooled IV/Two-stage" : "Pooled") +
+                                  kWeighting[settings_.weightType >= 0 && settings_.weightType <= 7 ? settings_.weightType : 0];
+    estimates->sampleText = sampleText_;
+    estimates->estimationTime = std::time(nullptr);
+
+    pool_.ClearParsedSpec();
+    pool_.dependentText = std::make_unique<std::string>(words_.dependent);
+    std::string names;
+    for (int j = 1; j <= total; ++j) names += (j > 1 ? " " : "") + coefName + "(" + std::to_string(j) + ")";
+    pool_.coefficientListText = std::make_unique<std::string>(names);
+    pool_.labelText = std::make_unique<std::string>(CoefficientLabels());
+    pool_.estimationEquation = TrimmedBlanks(pool_.specification);
+    pool_.estimates = std::move(estimates);
+    pool_.estimated = 1;
+    pool_.estimationIdentifierText.clear();
+    for (const std::string& identifier : identifiers_) pool_.estimationIdentifierText += identifier + " ";
+    pool_.effectsCase = effectsCase_;
+    pool_.weightingType = weightType_;
+    pool_.effectsCrossSections = CrossSectionCount();
+    pool_.effectsPeriods = PeriodCount();
+    for (int i = 0; i < 3; ++i) pool_.randomComponents[i] = HasRandomEffects(settings_) ? weights_->components[i] : 0.0;
+    pool_.sampleCount = PeriodCount();
+    pool_.balanced = static_cast<int>(cells_.size()) == CrossSectionCount() * PeriodCount();
+    pool_.UpdateCoefs(0);
+}
+
+bool PoolHandler::RunEstimation() {
+    if (ErrorPending()) return false;
+    pool_.estimated = 0;
+    if (!Fit()) return false;
+    StoreEstimates();
+    if (ErrorPending()) {
+        pool_.estimated = 0;
+        pool_.estimates.reset();
+        return false;
+    }
+    return true;
+}
+
+bool PoolHandler::ComputeResiduals(const std::vector<double>& coefficients, std::vector<double>& residuals) {
+    residuals.clear();
+    if (ErrorPending()) return false;
+    if (!data_ && !Prepare()) return false;
+    if (static_cast<int>(coefficients.size()) < k_) {
+        SetErrorWithChars(kErrorInternal, "", "- pool residual coefficients");
+        return false;
+    }
+    const int n = CrossSectionCount(), periods = PeriodCount();
+    const size_t cellCount = static_cast<size_t>(n) * periods;
+    const PanelDataMatrix& x = *data_->regressors;
+    // Kernel column order_[j] holds pool coefficient j.
+    std::vector<double> b(static_cast<size_t>(k_));
+    for (int j = 0; j < k_; ++j) b[static_cast<size_t>(order_[static_cast<size_t>(j)])] = coefficients[static_cast<size_t>(j)];
+    std::vector<double> e(cellCount, 0.0);
+    const int periodStart = x.ColumnStart(kColumnPeriod), commonStart = x.ColumnStart(kColumnDynamic);
+    for (int c : cells_) {
+        double value = stacked_[0][static_cast<size_t>(c)];
+        for (int col = 0; col < k_; ++col) {
+            // A specific column reads only its own cross-section or period.
+            const int group = x.ColumnGroup(col);
+            if (col < periodStart ? group != c / periods : col < commonStart && group != c % periods) continue;
+            value -= b[static_cast<size_t>(col)] * stacked_[static_cast<size_t>(x.ColumnVariable(col)) + 1][static_cast<size_t>(c)];
+        }
+        e[static_cast<size_t>(c)] = value;
+    }
+    residuals.assign(cellCount, NA);
+    const int bits = settings_.fixedBits;
+    if (bits == 0) {
+        for (int c : cells_) residuals[static_cast<size_t>(c)] = e[static_cast<size_t>(c)];
+        return true;
+    }
+    // The fixed effects leave as the within sweep of their case.
+    if (!SweepFixedEffects(*structure_, bits, e)) return false;
+    for (int c : cells_) residuals[static_cast<size_t>(c)] = e[static_cast<size_t>(c)];
+    return true;
+}
+
+void EstimatePool(Pool& pool) {
+    if (ErrorPending()) return;
+    pool.estimationIdentifierText.clear();
+    {
+        PoolHandler handler(pool, false);
+        if (handler.RunEstimation()) return;
+    }
+    // Cross-sections without observations were left out of the estimation
+    // identifiers: once more on the others.
+    if (ErrorCode() != kErrorNoValidObservations || pool.estimationIdentifierText.empty()) return;
+    ClearError();
+    PoolHandler handler(pool, true);
+    if (!handler.RunEstimation()) return;
+    pool.estimates->AddNote("Cross sections without valid observations dropped");
+}
+
+void EstimatePoolCommand(Pool& pool, bool tsls, const OptionList& options, const std::string& text) {
+    if (ErrorPending()) return;
+    pool.fineMethod = pool.coarseMethod = tsls ? kMethodTSLS : kMethodLS;
+    // Effects and weights come from the options of this command alone.
+    pool.effectsCase = 0;
+    pool.weightingType = 0;
+    const std::string typed = TrimmedBlanks(text);
+    if (!typed.empty()) {
+        PoolSpecParts parts;
+        parts.Parse(typed, true, false);
+        if (ErrorPending()) return;
+        BuildPoolSpecification(pool, parts);
+    }
+    EquationOptions items;
+    for (int i = 0; i < options.count && i < kEquationOptionCount; ++i) items.items[i] = options.items[i].c_str();
+    PoolEqTran record(pool);
+    record.ParseOptions(&items);
+    if (ErrorPending()) return;
+    record.sampleText = CurrentPageSampleText();
+    // Items the record does not own (B, KEEPWGTS ...) stay with the pool.
+    pool.options = items;
+    StoreEstimationOptions(pool, record, false);
+    if (ErrorPending()) return;
+    EstimatePool(pool);
+}

@@ -1,0 +1,119 @@
+// PoolHandler, one estimation of a pool equation: the specification split
+// into its parts with the constant placed for the effects, the series of
+// every cross-section read over the pool sample, the cross-sections that
+// take part, the stacked data handed to the panel kernel's linear
+// estimator, and the estimates with their labels and notes stored back
+// into the pool.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "estimation/panel/estimator_settings.h"
+#include "estimation/panel/panel_fit_results.h"
+
+class Pool;
+class PanelEstData;
+class PanelSampleStructure;
+class workfile;
+struct OptionList;
+struct RandomEffectsComponents;
+
+// The words of the pool specification after the constant rules, upper
+// case: the dependent variable, then the common, cross-section and period
+// regressors and the three instrument parts.
+struct PoolWordLists {
+    std::string dependent;
+    std::vector<std::string> common, crossSection, period;
+    std::vector<std::string> commonInstruments, crossSectionInstruments, periodInstruments;
+};
+
+class PoolHandler {
+public:
+    // With useEstimationIdentifiers, the cross-sections are the pool's
+    // estimation identifiers when it has any (those a failed first attempt
+    // kept), else its identifiers.
+    PoolHandler(Pool& pool, bool useEstimationIdentifiers);
+    ~PoolHandler();
+    PoolHandler(const PoolHandler&) = delete;
+    PoolHandler& operator=(const PoolHandler&) = delete;
+
+    // Reads the specification, the series of every cross-section, the
+    // sample and the settings. False with the error pending: 446 without
+    // cross-sections, 37 without a specification, 86 TSLS without
+    // instruments, 713 for period-specific AR terms, 474 for AR terms among
+    // the instruments, 406 for RESID among the series, 464 "in balanced
+    // sample" when option B leaves nothing, 464 without a detail when some
+    // cross-sections have no observation (the pool's estimation
+    // identifiers then hold the others), 29 for an empty sample, 24 without
+    // coefficients.
+    bool Prepare();
+    // Prepare, the estimation and the estimates stored into the pool (the
+    // pool estimated on success). False with the error pending; the pool is
+    // then left unestimated.
+    bool RunEstimation();
+    // The residuals y - Xb at the given coefficients (in the pool's order,
+    // at least the regression coefficients) at every valid cell, net of
+    // the fixed effects (random effects are not removed), cross-section
+    // major (i T + t), NA at the other cells; prepares the handler when it
+    // is not. False with the error pending.
+    bool ComputeResiduals(const std::vector<double>& coefficients, std::vector<double>& residuals);
+
+    int CrossSectionCount() const { return static_cast<int>(identifiers_.size()); }
+    int PeriodCount() const { return static_cast<int>(periodRows_.size()); }
+    const std::vector<std::string>& Identifiers() const { return identifiers_; }
+    // The page row of every period of the common sample.
+    const std::vector<int>& PeriodRows() const { return periodRows_; }
+    bool IsValid(int i, int t) const { return valid_[static_cast<size_t>(i) * PeriodCount() + t] != 0; }
+    const PoolWordLists& Words() const { return words_; }
+    const TsCxEstimatorSettings& Settings() const { return settings_; }
+    const PanelFitResults& Results() const { return results_; }
+    // Regression coefficients (common, cross-section specific by regressor
+    // then cross-section, period specific by regressor then period).
+    int RegressorCoefficientCount() const { return k_; }
+    // The label words of the coefficients and effects (with "@" between).
+    std::string CoefficientLabels() const;
+
+private:
+    bool ParseSpecification();
+    bool ReadData();
+    bool BuildSample();
+    bool Fit();
+    void StoreEstimates();
+    void WriteNotes(class EqEstimates& estimates) const;
+
+    Pool& pool_;
+    workfile* page_ = nullptr;
+    bool useEstimationIdentifiers_;
+    int method_ = 0;
+    bool tsls_ = false, hasConstant_ = false, balancedOption_ = false;
+    int effectsCase_ = 0, weightType_ = 0, k_ = 0;
+    std::vector<std::string> identifiers_;
+    PoolWordLists words_;
+    // columns_[i][v]: cross-section i's page-length values of item v
+    // (dependent, regressors, instruments in the order of words_).
+    std::vector<std::vector<std::vector<double>>> columns_;
+    std::vector<int> periodRows_;
+    std::vector<unsigned char> valid_;
+    std::vector<std::vector<double>> stacked_;
+    std::vector<int> cells_;
+    std::unique_ptr<PanelSampleStructure> structure_;
+    std::unique_ptr<PanelEstData> data_;
+    TsCxEstimatorSettings settings_;
+    PanelFitResults results_, unweighted_;
+    std::unique_ptr<RandomEffectsComponents> weights_;
+    std::vector<int> order_;  // pool coefficient j is kernel coefficient order_[j]
+    std::string sampleText_;
+};
+
+// The estimation of a pool over its stored specification, options and
+// sample: when some cross-sections have no observation the estimation runs
+// once more on the others. On success the pool is estimated; on failure
+// it is unestimated and the error pending.
+void EstimatePool(Pool& pool);
+
+// LS and TSLS of a pool: the typed text (empty: the stored specification)
+// becomes the pool's specification, the options and the current page's
+// sample are stored with it, and the pool is estimated (EstimatePool).
+void EstimatePoolCommand(Pool& pool, bool tsls, const OptionList& options, const std::string& text);

@@ -1,0 +1,158 @@
+// The effects tests of an estimated pool: the redundant fixed effects test
+// (the pool without the tested fixed effects) and the correlated random
+// effects Hausman test (the pool with the tested random effects made
+// fixed), each test pool estimated over the same cross-sections and sample
+// and compared through the panel tests' statistics and tables.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/text/current_error.h"
+#include "core/text/text_case.h"
+#include "estimation/equation/equation.h"
+#include "estimation/panel/panel_effects_tests.h"
+#include "estimation/panel/panel_options.h"
+#include "estimation/pool/pool.h"
+#include "estimation/pool/pool_handler.h"
+#include "estimation/pool/pool_options.h"
+#include "estimation/pool/pool_spec_parts.h"
+
+namespace {
+
+// Clears every option item whose name (the text before "=") is the key;
+// returns whether one was cleared.
+bool ClearOption(EquationOptions& options, const char* key) {
+    bool cleared = false;
+    for (std::string& item : options.items) {
+        const std::string upper = UpperAscii(TrimmedBlanks(item));
+        if (upper.substr(0, upper.find('=')) != key) continue;
+        item.clear();
+        cleared = true;
+    }
+    return cleared;
+}
+
+// Rewrites every item KEY=R as KEY=F; returns whether one changed.
+bool RandomToFixed(EquationOptions& options, const char* key) {
+    bool changed = false;
+    const std::string random = std::string(key) + "=R";
+    for (std::string& item : options.items) {
+        if (UpperAscii(TrimmedBlanks(item)) != random) continue;
+        item = std::string(key) + "=F";
+        changed = true;
+    }
+    return changed;
+}
+
+// A copy of the pool with the specification of the parts, no stored
+// effects or weighting and its options rewritten by edit, estimated as a
+// test pool; 1738 when edit changed no option. Null with the error pending.
+std::unique_ptr<Pool> EstimateRewrittenPool(Pool& pool, const PoolSpecParts& parts,
+                                            const std::function<bool(EquationOptions&)>& edit) {
+    if (ErrorPending()) return nullptr;
+    auto target = std::make_unique<Pool>();
+    pool.CopyInto(*target);
+    if (ErrorPending()) return nullptr;
+    BuildPoolSpecification(*target, parts);
+    target->effectsCase = 0;
+    target->weightingType = 0;
+    if (!edit(target->options)) {
+        SetError(kErrorNoSuchEffects);
+        return nullptr;
+    }
+    pool.EstimateTestPool(*target);
+    if (ErrorPending()) return nullptr;
+    return target;
+}
+
+// The effect options of an estimated pool; false with error 53 without
+// estimates or another error pending.
+bool ReadEstimatedEffects(const Pool& pool, PoolEqTran& record) {
+    if (ErrorPending()) return false;
+    if (!pool.estimated || !pool.estimates) {
+        SetError(kErrorEstimatesNotValid);
+        return false;
+    }
+    record.LoadFromPool(pool);
+    record.ParseOptions(&pool.options);
+    return !ErrorPending();
+}
+
+}  // namespace
+
+void Pool::EstimateTestPool(Pool& target) {
+    if (ErrorPending()) return;
+    // Over the cross-sections and sample of the estimates, with the tested
+    // pool's estimates standing in the coefficient objects, which get their
+    // own values back afterwards.
+    target.identifierText = estimationIdentifierText.empty() ? identifierText : estimationIdentifierText;
+    if (estimates) target.sampleText = estimates->sampleText;
+    SavedCoefficients saved;
+    UpdateCoefs(1, &saved);
+    if (!ErrorPending()) EstimatePool(target);
+    Equation::RestoreCoefs(saved);
+}
+
+std::unique_ptr<Pool> Pool::EstimateFixedEffectsCounterpart(int which) {
+    if (ErrorPending()) return nullptr;
+    PoolSpecParts parts;
+    parts.Parse(specification, true, false);
+    std::string common = "C ";
+    for (const std::string& word : PoolWords(parts.commonRegressors))
+        if (UpperAscii(word) != "C") common += word + " ";
+    parts.commonRegressors = common;
+    // Every effect asked for is made fixed; only when none of them is
+    // random is there nothing to compare.
+    return EstimateRewrittenPool(*this, parts, [which](EquationOptions& items) {
+        bool changed = false;
+        if (which & 1) changed = RandomToFixed(items, "CX") || changed;
+        if (which & 2) changed = RandomToFixed(items, "PER") || changed;
+        return changed;
+    });
+}
+
+viewObject* Pool::ViewRandomEffectsTest() {
+    PoolEqTran record;
+    if (!ReadEstimatedEffects(*this, record)) return nullptr;
+    const bool cross = record.crossEffect == kCrossRandom, period = record.periodEffect == kPeriodRandom;
+    if (!cross && !period) {
+        SetErrorWithChars(kErrorTestNeedsEstimation, "", "random effects. \n\nPlease re-estimate pool equation.");
+        return nullptr;
+    }
+    return CorrelatedRandomEffectsTable(*this, "Pool", cross, period, record.covarianceMethod != 0,
+                                        [this](int which) -> std::unique_ptr<Equation> {
+                                            return EstimateFixedEffectsCounterpart(which);
+                                        });
+}
+
+std::unique_ptr<Pool> Pool::EstimateWithoutEffects(int bits) {
+    if (ErrorPending()) return nullptr;
+    PoolSpecParts parts;
+    parts.Parse(specification, true, false);
+    if (PoolWords(parts.commonRegressors).empty() && PoolWords(parts.crossSectionRegressors).empty() &&
+        PoolWords(parts.periodRegressors).empty())
+        parts.commonRegressors = "C ";
+    return EstimateRewrittenPool(*this, parts, [bits](EquationOptions& items) {
+        bool cleared = false;
+        if (bits & 1) cleared = ClearOption(items, "CX") || cleared;
+        if (bits & 2) cleared = ClearOption(items, "PER") || cleared;
+        return cleared;
+    });
+}
+
+viewObject* Pool::ViewFixedEffectsTest() {
+    PoolEqTran record;
+    if (!ReadEstimatedEffects(*this, record)) return nullptr;
+    if (coarseMethod == kMethodTSLS) {
+        SetError(kErrorNotWithThisMethod);
+        return nullptr;
+    }
+    const bool cross = record.crossEffect == kCrossFixed, period = record.periodEffect == kPeriodFixed;
+    if (!cross && !period) {
+        SetErrorWithChars(kErrorTestNeedsEstimation, "", "fixed effects. \n\nPlease re-estimate pool equation.");
+        return nullptr;
+    }
+    return RedundantFixedEffectsTable(*this, "Pool", cross, period, [this](int bits) -> std::unique_ptr<Equation> {
+        return EstimateWithoutEffects(bits);
+    });
+}

@@ -1,0 +1,214 @@
+// The views and procedures of an estimated pool's residuals: the residual
+// covariance and correlation across cross-sections, MAKERESIDS, and the
+// representations (the estimation command and the equation of every
+// cross-section).
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/numbers/na.h"
+#include "core/objects/current_page.h"
+#include "core/objects/text_object.h"
+#include "core/text/current_error.h"
+#include "core/text/text_case.h"
+#include "data/series/series.h"
+#include "estimation/panel/panel_handler.h"
+#include "estimation/pool/pool.h"
+#include "estimation/pool/pool_handler.h"
+#include "estimation/pool/pool_series_lists.h"
+#include "output/table/dense_table.h"
+#include "workfile/pages/workbook.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+bool RequirePoolEstimates(const Pool& pool) {
+    if (pool.estimated && pool.estimates) return true;
+    SetErrorWithChars(kErrorObjectEstimatesNotValid, "Pool", "");
+    return false;
+}
+
+// The residuals of the estimates by cell (i T + t) through a handler over
+// the estimation identifiers.
+bool EstimatedResiduals(Pool& pool, PoolHandler& handler, std::vector<double>& residuals) {
+    if (!RequirePoolEstimates(pool)) return false;
+    return handler.ComputeResiduals(pool.estimates->coefficients, residuals);
+}
+
+std::string FormatTerm(double value, bool first) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.12g", std::fabs(value));
+    if (value < 0) return (first ? "-" : " - ") + std::string(text);
+    return (first ? "" : " + ") + std::string(text);
+}
+
+// A word holding an operator outside parentheses is written in them.
+std::string Parenthesised(const std::string& word) {
+    int depth = 0;
+    for (size_t i = 0; i < word.size(); ++i) {
+        const char c = word[i];
+        if (c == '(') ++depth;
+        else if (c == ')') --depth;
+        else if (depth == 0 && i > 0 && std::string("+-*/^<>=").find(c) != std::string::npos) return "(" + word + ")";
+    }
+    return word;
+}
+
+}  // namespace
+
+Table* Pool::ViewResidualCovariance(int which) {
+    if (ErrorPending() || !RequirePoolEstimates(*this)) return nullptr;
+    PoolHandler handler(*this, true);
+    std::vector<double> e;
+    if (!EstimatedResiduals(*this, handler, e)) return nullptr;
+    const int n = handler.CrossSectionCount(), t = handler.PeriodCount();
+    std::vector<int> counts(static_cast<size_t>(n), 0);
+    for (int i = 0; i < n; ++i)
+        for (int s = 0; s < t; ++s) counts[static_cast<size_t>(i)] += handler.IsValid(i, s);
+    // Products over the periods both cross-sections share, divided by the
+    // larger of their counts (the diagonal by its own count).
+    std::vector<double> s(static_cast<size_t>(n) * n, 0.0);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j <= i; ++j) {
+            double sum = 0.0;
+            for (int p = 0; p < t; ++p)
+                if (handler.IsValid(i, p) && handler.IsValid(j, p))
+                    sum += e[static_cast<size_t>(i) * t + p] * e[static_cast<size_t>(j) * t + p];
+            const int divisor = std::max(counts[static_cast<size_t>(i)], counts[static_cast<size_t>(j)]);
+            s[static_cast<size_t>(i) * n + j] = s[static_cast<size_t>(j) * n + i] = divisor > 0 ? sum / divisor : NA;
+        }
+    if (which == 1)
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                if (i == j) continue;
+                const double d = std::sqrt(s[static_cast<size_t>(i) * n + i] * s[static_cast<size_t>(j) * n + j]);
+                s[static_cast<size_t>(i) * n + j] = d > 0 ? s[static_cast<size_t>(i) * n + j] / d : NA;
+            }
+    if (which == 1)
+        for (int i = 0; i < n; ++i) s[static_cast<size_t>(i) * n + i] = 1.0;
+    auto table = std::make_unique<DenseTable>(n + 1, n + 3, 110, 0);
+    table->SetTitle(vstring(which == 1 ? "Residual Correlation Matrix" : "Residual Covariance Matrix"));
+    table->SetColumnWidth(0, 100);
+    const std::vector<std::string>& identifiers = handler.Identifiers();
+    for (int i = 0; i < n; ++i) {
+        table->SetTextChars(i + 1, 0, identifiers[static_cast<size_t>(i)].c_str());
+        table->SetTextChars(0, i + 2, identifiers[static_cast<size_t>(i)].c_str());
+        for (int j = 0; j < n; ++j) table->SetNumberSpecAndFlags(j + 1, i + 2, s[static_cast<size_t>(i) * n + j], -8, 2);
+    }
+    return table.release();
+}
+
+void Pool::MakeResidualSeries(const std::string& nameText) {
+    if (ErrorPending() || !RequirePoolEstimates(*this)) return;
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    PoolHandler handler(*this, true);
+    std::vector<double> e;
+    if (!EstimatedResiduals(*this, handler, e)) return;
+    const std::string typed = UpperAscii(TrimmedBlanks(nameText));
+    const std::string pattern = typed.find('?') != std::string::npos ? typed : "RESID?";
+    const std::vector<std::string>& identifiers = handler.Identifiers();
+    const std::vector<int>& rows = handler.PeriodRows();
+    const int t = handler.PeriodCount();
+    for (size_t i = 0; i < identifiers.size(); ++i) {
+        std::string name = pattern;
+        SubstituteCrossSection(*this, name, identifiers[i], true, false);
+        nobject* found = page->FindObject(name.c_str(), 0, false);
+        series* target = dynamic_cast<series*>(found);
+        if (found && !target) {
+            SetErrorWithChars(kErrorWrongTypeExists, ("'" + name + "'").c_str(), "for use as a residual series");
+            return;
+        }
+        if (!target) {
+            target = new series(name.c_str(), 1, 1, kSeriesStored);
+            page->AddObject(target);
+            if (ErrorPending()) return;
+        }
+        for (int r = 0; r < target->Count(); ++r) target->SetValue(r, NA);
+        for (int p = 0; p < t; ++p)
+            if (handler.IsValid(static_cast<int>(i), p))
+                target->SetValue(rows[static_cast<size_t>(p)], e[i * static_cast<size_t>(t) + p]);
+    }
+}
+
+viewObject* Pool::ViewRepresentations() {
+    if (ErrorPending() || !RequirePoolEstimates(*this)) return nullptr;
+    PoolHandler handler(*this, true);
+    if (!handler.Prepare()) return nullptr;
+    const PoolWordLists& w = handler.Words();
+    std::string coefName = UpperAscii(options.Value("COEF"));
+    if (coefName.empty()) coefName = "C";
+    const std::vector<double>& b = estimates->coefficients;
+    const int n = handler.CrossSectionCount(), t = handler.PeriodCount(), k = handler.RegressorCoefficientCount();
+    const int e = effectsCase;
+    const bool crossTerm = e == 1 || e == 2 || e == 5 || e == 7 || e == 8;
+    const bool periodTerm = e == 3 || e == 4 || e == 5 || e == 7 || e == 8;
+    // The effects' positions: fixed before random, cross-section before
+    // period.
+    const int crossAt = k + (e == 7 ? t : 0), periodAt = k + (e == 7 ? 0 : e == 3 || e == 4 ? 0 : n);
+    const std::vector<int>& rows = handler.PeriodRows();
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    auto equations = [&](bool names) {
+        auto term = [&](int index, bool first) {
+            if (names) return (first ? "" : " + ") + coefName + "(" + std::to_string(index + 1) + ")";
+            return FormatTerm(index < static_cast<int>(b.size()) ? b[static_cast<size_t>(index)] : NA, first);
+        };
+        std::string text;
+        if (periodTerm) {
+            text += "PER_EFFECT = ";
+            for (int p = 0; p < t; ++p)
+                text += term(periodAt + p, p == 0) + "*@ISPERIOD(\"" + page->FormatObsLabel(rows[static_cast<size_t>(p)]) + "\")";
+            text += "\n\n";
+        }
+        const int common = static_cast<int>(w.common.size()), specific = static_cast<int>(w.crossSection.size());
+        for (int i = 0; i < n; ++i) {
+            const std::string& identifier = handler.Identifiers()[static_cast<size_t>(i)];
+            std::string dependent = w.dependent;
+            SubstituteCrossSection(*this, dependent, identifier, true, true);
+            std::string line = dependent + " = ";
+            bool first = true;
+            if (crossTerm) {
+                line += term(crossAt + i, first);
+                first = false;
+            }
+            if (periodTerm) {
+                line += first ? "PER_EFFECT" : " + PER_EFFECT";
+                first = false;
+            }
+            auto regressor = [&](const std::string& word, int index) {
+                std::string substituted = word;
+                SubstituteCrossSection(*this, substituted, identifier, true, true);
+                substituted = TrimmedBlanks(substituted);
+                if (substituted == "0") return;
+                line += term(index, first);
+                first = false;
+                if (substituted != "C" && substituted != "1") line += "*" + Parenthesised(substituted);
+            };
+            for (int j = 0; j < common; ++j) regressor(w.common[static_cast<size_t>(j)], j);
+            for (int v = 0; v < specific; ++v) regressor(w.crossSection[static_cast<size_t>(v)], common + v * n + i);
+            for (size_t q = 0; q < w.period.size(); ++q) {
+                std::string word = w.period[q];
+                SubstituteCrossSection(*this, word, identifier, true, true);
+                word = TrimmedBlanks(word);
+                for (int p = 0; p < t; ++p) {
+                    line += term(common + specific * n + static_cast<int>(q) * t + p, first);
+                    first = false;
+                    line += "*@ISPERIOD(\"" + page->FormatObsLabel(rows[static_cast<size_t>(p)]) + "\")";
+                    if (word != "C") line += "*" + Parenthesised(word);
+                }
+            }
+            text += line + "\n\n";
+        }
+        return text;
+    };
+    const std::string rule(21, '=');
+    std::string text = "Estimation Command:\n" + rule + "\n" + MethodKeywordText() + " " +
+                       UpperAsciiOutsideQuotes(specification) + "\n\n";
+    text += "Estimation Equations:\n" + rule + "\n" + equations(true) + "\n";
+    text += "Substituted Coefficients:\n" + rule + "\n" + equations(false) + "\n";
+    if (ErrorPending()) return nullptr;
+    auto* view = new TextObject(1);
+    view->SetText(text.c_str());
+    return view;
+}

@@ -1,0 +1,292 @@
+// The panel unit-root tests on the log firm values of Grunfeld's panel,
+// against R (plm 2.6 with urca 1.3) and formulas written in R.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/numbers/na.h"
+#include "core/text/current_error.h"
+#include "estimation/panel/unit_root/panel_unit_root.h"
+#include "grunfeld_fixture.h"
+#include "stats/unit_root/urc_table.h"
+
+namespace {
+
+// The ten firms' log values, one cross-section each.
+std::vector<PanelCrossSection> LogValues() {
+    std::vector<PanelCrossSection> sections(grunfeld::kFirms);
+    for (int f = 0; f < grunfeld::kFirms; ++f) {
+        PanelCrossSection& s = sections[static_cast<size_t>(f)];
+        s.label = std::to_string(f + 1);
+        for (int y = 0; y < grunfeld::kYears; ++y) s.values.push_back(std::log(grunfeld::kValue[f * grunfeld::kYears + y]));
+        s.inSample.assign(s.values.size(), 1);
+    }
+    return sections;
+}
+
+PanelUnitRootOptions Options(const std::vector<std::string>& items) {
+    PanelUnitRootOptions options;
+    EXPECT_TRUE(options.Parse(items));
+    return options;
+}
+
+class PanelUnitRootTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearError();
+        SetUrcTableFolder(OSTREL_URC_TABLE_FOLDER);
+    }
+    void TearDown() override {
+        SetUrcTableFolder("");
+        ClearError();
+    }
+    // Prepares and runs the test of the options; false with the error.
+    static bool Run(PanelUnitRootData& run) { return run.Prepare() && run.RunTests(); }
+};
+
+// Levin-Lin-Chu with one lag and bandwidth 2: plm's per-firm coefficients
+// and residual variances and its pooled regression, from
+//   l <- purtest(log(p$value), test = "levinlin", exo = "intercept", lags = 1, q = 2)
+//   sapply(l$idres, function(r) r$rho); sapply(l$idres, function(r) r$sigma)^2
+// and over the pooled normalised residuals of l$idres: X = sum(v^2),
+// Y = sum(e v), delta = Y / X, sigma2 = sum((e - delta v)^2) / NT,
+// t = delta / sqrt(sigma2 / X). The long-run variances of the demeaned
+// difference divide by T - 1 (one degree of freedom for the intercept),
+// where plm divides by T: from the Bartlett sums written in R.
+TEST_F(PanelUnitRootTest, LevinLinChuMatchesPlmRegressions) {
+    const double delta[10] = {-0.9485608020019621, -1.0286058058714733, -0.5683477594920248, -1.1649241768771195,
+                              -0.0153008915839259, 0.0466899569237480,  -0.3153690813593446, -0.2190513951143533,
+                              -0.4442424691254979, -0.9778754956233107};
+    const double sigma2e[10] = {0.0377729493937048, 0.0146886292532262, 0.0200229677448057, 0.0454406579868595,
+                                0.0177311226211232, 0.0114173103615230, 0.0175831766373203, 0.0258402263155476,
+                                0.0362781393908368, 0.0113213545654840};
+    const double sigma2y[10] = {0.03327439838392807, 0.02072367999733005, 0.04499819477453659, 0.05278727094222625,
+                                0.01312183793557986, 0.00740460132779142, 0.02807184504974501, 0.07669332792407563,
+                                0.03189789475586469, 0.01232230359242826};
+    PanelUnitRootData run = PanelUnitRootData::FromSections(LogValues(), true, Options({"LLC", "LAG=1", "BAND=2"}));
+    ASSERT_TRUE(Run(run)) << ErrorCode();
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_NEAR(run.RowAt(i, 0), delta[i], 1e-8) << i;
+        EXPECT_NEAR(run.RowAt(i, 1), sigma2e[i], 1e-10) << i;
+        EXPECT_NEAR(run.RowAt(i, 2), sigma2y[i], 1e-10) << i;
+        EXPECT_EQ(run.RowAt(i, 3), 1);
+        EXPECT_EQ(run.RowAt(i, 5), 2);
+        EXPECT_EQ(run.RowAt(i, 6), 18);
+    }
+    const double X = 442.200067133961454, Y = -75.518548389525947, sigma2 = 1.302216290923278;
+    const double S = 11.336138953435341;
+    EXPECT_NEAR(run.RowAt(10, 0), -0.170779142750895, 1e-9);
+    EXPECT_NEAR(run.RowAt(10, 1), -3.147042943900225, 1e-8);
+    EXPECT_NEAR(run.RowAt(10, 2), std::sqrt(sigma2), 1e-9);
+    EXPECT_EQ(run.RowAt(10, 6), 180);
+    // T-tilde 18 is below the first row: the T = 25 adjustments.
+    double mu = 0, sig = 0;
+    LlcAdjustmentFactors(1, 18, &mu, &sig);
+    EXPECT_EQ(run.RowAt(10, 3), mu);
+    ASSERT_EQ(run.resultCount, 1);
+    EXPECT_EQ(run.results[0].code, kPanelRootLlc);
+    const double tStar = (Y - 18 * mu * S) / (sig * std::sqrt(sigma2 * X));
+    EXPECT_NEAR(run.results[0].values[0], tStar, 1e-8);
+    // plm's z = 1.564888013 with the published adjustments and T-divided
+    // long-run variances; ours agrees within the tables' differences.
+    EXPECT_NEAR(run.results[0].values[0], 1.564888013, 0.3);
+    EXPECT_EQ(run.results[0].values[5], 10);
+    EXPECT_EQ(run.results[0].values[6], 180);
+}
+
+// Im-Pesaran-Shin with one lag: the individual ADF t-statistics of
+// lm(D ~ L + l1) per firm, which are plm's
+// sapply(purtest(x, test = "ips", exo = "intercept", lags = 1)$idres,
+// function(r) r$trho) times sqrt(15 / 18): plm divides the residual sum of
+// squares by T = 18 where the ADF t-ratio divides by T - k = 15. W against
+// (sum(t) - 10 E) / sqrt(10 V) with plm's moments for T = 18 and one lag,
+// plm:::adj.ips.wtbar.value(18, 1, "intercept") = (-1.5108, 0.9534):
+// -1.32181779870354; ours are simulated, so within the tables' agreement.
+const double kPlmIpsT[10] = {-2.893328920548882, -4.011360817483390, -2.487641279186015, -3.799901342194296,
+                             -0.111671328582266, 0.725045227720250,  -1.963634976615115, -1.139616612486545,
+                             -1.606003830240013, -3.732820704459963};
+
+TEST_F(PanelUnitRootTest, ImPesaranShinMatchesPlm) {
+    PanelUnitRootData run = PanelUnitRootData::FromSections(LogValues(), true, Options({"IPS", "LAG=1"}));
+    ASSERT_TRUE(Run(run)) << ErrorCode();
+    double sumT = 0;
+    for (int i = 0; i < 10; ++i) {
+        const double t = kPlmIpsT[i] * std::sqrt(15.0 / 18.0);
+        EXPECT_NEAR(run.RowAt(i, 0), t, 1e-8) << i;
+        EXPECT_EQ(run.RowAt(i, 6), 18);
+        sumT += t;
+    }
+    EXPECT_EQ(run.results[0].code, kPanelRootIpsW);
+    EXPECT_NEAR(run.results[0].values[0], -1.32181779870354, 0.05);
+    EXPECT_NEAR(run.RowAt(10, 0), sumT / 10, 1e-9);
+    // Lags other than 0 and no MATCH or SHOWTSTAT: no t-bar row.
+    EXPECT_EQ(run.resultCount, 1);
+    EXPECT_FALSE(run.ipsCoverageWarning);
+}
+
+// Fisher-ADF: -2 sum(log p) and sum(qnorm(p)) / sqrt(N) with the ADF
+// t-statistics above and p <- sapply(t, function(t) punitroot(t, N = 18,
+// trend = "c")) (urca); pchisq(35.4185228283006, 20, lower.tail = FALSE)
+// and pnorm(-1.3388591918746).
+TEST_F(PanelUnitRootTest, FisherAdfCombinesMacKinnonProbabilities) {
+    const double p[10] = {0.1034323668182664, 0.0148365509341307, 0.1908337373209420, 0.0218251794560515,
+                          0.9352440882082542, 0.9873337154892793, 0.3717898841549507, 0.7150267944707072,
+                          0.5271559932971207, 0.0246272048220925};
+    PanelUnitRootData run = PanelUnitRootData::FromSections(LogValues(), true, Options({"ADF", "LAG=1"}));
+    ASSERT_TRUE(Run(run)) << ErrorCode();
+    for (int i = 0; i < 10; ++i) EXPECT_NEAR(run.RowAt(i, 0), p[i], 1e-6) << i;
+    ASSERT_EQ(run.resultCount, 2);
+    EXPECT_NEAR(run.results[0].values[0], 35.4185228283006, 1e-5);
+    EXPECT_NEAR(run.results[0].values[1], 0.0179852281380162, 1e-7);
+    EXPECT_NEAR(run.results[1].values[0], -1.3388591918746, 1e-6);
+    EXPECT_NEAR(run.results[1].values[1], 0.0903082583668952, 1e-7);
+    EXPECT_TRUE(run.fisherRan);
+}
+
+// Hadri with bandwidth 0: purtest(x, test = "hadri", exo = "intercept",
+// dfcor = TRUE, Hcons = FALSE) and Hcons = TRUE.
+TEST_F(PanelUnitRootTest, HadriMatchesPlm) {
+    PanelUnitRootData run = PanelUnitRootData::FromSections(LogValues(), true, Options({"HADRI", "BAND=0"}));
+    ASSERT_TRUE(Run(run)) << ErrorCode();
+    ASSERT_EQ(run.resultCount, 2);
+    EXPECT_NEAR(run.results[0].values[0], 17.6760879956, 1e-6);
+    EXPECT_NEAR(run.results[1].values[0], 9.53513328253, 1e-6);
+    EXPECT_NEAR(run.results[0].values[1], 0.0, 1e-12);
+}
+
+// Breitung with intercept and trend: the pooled coefficient, t and pairs
+// of the transformation written in R (forward orthogonal e, v less its
+// first value and the drift, both scaled by s = sqrt(SSR / (T - 1))).
+TEST_F(PanelUnitRootTest, BreitungMatchesItsFormula) {
+    const struct {
+        const char* lag;
+        double delta, t, pairs;
+    } kCases[] = {{"LAG=0", -0.148671128185508, -2.786335230645443, 180},
+                  {"LAG=1", -0.108751028757639, -2.101353568375940, 170}};
+    for (const auto& c : kCases) {
+        PanelUnitRootData run =
+            PanelUnitRootData::FromSections(LogValues(), true, Options({"BREIT", "TREND", c.lag}));
+        ASSERT_TRUE(Run(run)) << c.lag << " " << ErrorCode();
+        EXPECT_NEAR(run.RowAt(10, 0), c.delta, 1e-9) << c.lag;
+        EXPECT_NEAR(run.results[0].values[0], c.t, 1e-8) << c.lag;
+        EXPECT_EQ(run.results[0].values[6], c.pairs) << c.lag;
+    }
+}
+
+// The summary with an intercept: LLC, IPS, Fisher-ADF and Fisher-PP (no
+// Breitung without a trend), in that order; with no deterministic terms
+// IPS is left out.
+TEST_F(PanelUnitRootTest, SummaryRunsTheTestsOfItsTerms) {
+    const struct {
+        const char* terms;
+        std::vector<int> codes;
+    } kCases[] = {{"CONST", {kPanelRootLlc, kPanelRootIpsW, kPanelRootFisherAdf, kPanelRootFisherPp}},
+                  {"TREND", {kPanelRootLlc, kPanelRootBreitung, kPanelRootIpsW, kPanelRootFisherAdf, kPanelRootFisherPp}},
+                  {"NONE", {kPanelRootLlc, kPanelRootFisherAdf, kPanelRootFisherPp}}};
+    for (const auto& c : kCases) {
+        PanelUnitRootData run = PanelUnitRootData::FromSections(LogValues(), true, Options({c.terms}));
+        ASSERT_TRUE(Run(run)) << c.terms << " " << ErrorCode();
+        ASSERT_EQ(run.resultCount, static_cast<int>(c.codes.size())) << c.terms;
+        for (size_t k = 0; k < c.codes.size(); ++k) EXPECT_EQ(run.results[k].code, c.codes[k]) << c.terms;
+    }
+}
+
+// The options' errors and the preparation's checks, with their details.
+TEST_F(PanelUnitRootTest, OptionAndPreparationErrors) {
+    const struct {
+        std::vector<std::string> items;
+        int code;
+        const char* subject;
+        const char* detail;
+    } kCases[] = {
+        {{"EXOG=QUAD"}, kErrorUnrecognizedOptionFor, "QUAD", "EXOG in UROOT"},
+        {{"INFO=XYZ"}, kErrorUnrecognizedOptionFor, "XYZ", "INFO in UROOT"},
+        {{"HAC=ZZ"}, kErrorUnrecognizedOptionFor, "ZZ", "HAC in UROOT"},
+        {{"FOO=1"}, kErrorUnrecognizedOptionFor, "FOO", "UROOT"},
+        {{"BAR"}, kErrorUnrecognizedOptionFor, "BAR", "UROOT"},
+        {{"DIF=3"}, kErrorInvalidDifferenceOrder, "", ""},
+        {{"LAG=2 4 1"}, kErrorMoreArguments, "", "in user-specified lags"},
+        {{"LAG=1 2 3 4 5 6 7 8 9 10 11"}, kErrorTooManyArguments, "", "in user-specified lags"},
+        {{"HADRI", "NONE"}, kErrorInvalidOption, "NONE", "for Hadri UROOT test"},
+        {{"IPS", "NONE"}, kErrorInvalidOption, "NONE", "for IPS UROOT test"},
+        {{"BREIT", "CONST"}, kErrorInvalidOption, "NONE or CONST", "for Breitung UROOT test"},
+    };
+    for (const auto& c : kCases) {
+        ClearError();
+        PanelUnitRootOptions options;
+        if (options.Parse(c.items)) {
+            PanelUnitRootData run = PanelUnitRootData::FromSections(LogValues(), true, options);
+            run.Prepare();
+        }
+        EXPECT_EQ(ErrorCode(), c.code) << c.items[0];
+        EXPECT_STREQ(CurrentError().subject.c_str(), c.subject) << c.items[0];
+        EXPECT_STREQ(CurrentError().detail.c_str(), c.detail) << c.items[0];
+    }
+}
+
+// Criterion names and lag lists: INFO=BIC is Schwarz, INFO=MSC modified
+// Schwarz; a list of ten lags gives each firm its own.
+TEST_F(PanelUnitRootTest, LagListsAndCriteria) {
+    EXPECT_EQ(Options({"INFO=BIC"}).criterion, 2);
+    EXPECT_EQ(Options({"INFO=MSC"}).criterion, 5);
+    PanelUnitRootData run =
+        PanelUnitRootData::FromSections(LogValues(), true, Options({"LLC", "LAG=0 1 2 0 1 2 0 1 2 -1"}));
+    ASSERT_TRUE(Run(run)) << ErrorCode();
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(run.lag[static_cast<size_t>(i)], i % 3) << i;
+    // The last firm's lag is chosen, up to its automatic maximum.
+    EXPECT_GE(run.lag[9], 0);
+    EXPECT_TRUE(run.userLagFlag && run.autoSelect);
+}
+
+// The maximum-lag rule runs on the longest gap-free stretch: 60
+// observations with a gap before them, an intercept: 10.
+TEST_F(PanelUnitRootTest, MaximumLagUsesTheLongestRun) {
+    PanelCrossSection s;
+    s.label = "A";
+    for (int t = 0; t < 80; ++t) s.values.push_back(std::sin(t * 0.7) + t * 0.01);
+    s.inSample.assign(80, 1);
+    for (int t = 15; t < 20; ++t) s.inSample[static_cast<size_t>(t)] = 0;
+    PanelUnitRootData run = PanelUnitRootData::FromSections({s, s}, true, PanelUnitRootOptions());
+    ASSERT_FALSE(ErrorPending());
+    EXPECT_EQ(run.maxLag[0], 10);
+    EXPECT_EQ(run.observations[0], 75);
+}
+
+// Too few observations everywhere: error 29 "for unit root test".
+TEST_F(PanelUnitRootTest, OneObservationEachIsError29) {
+    PanelCrossSection s;
+    s.values = {1.0};
+    s.inSample = {1};
+    PanelUnitRootData::FromSections({s, s, s}, true, PanelUnitRootOptions());
+    EXPECT_EQ(ErrorCode(), kErrorInsufficientObservations);
+    EXPECT_STREQ(CurrentError().detail.c_str(), "for unit root test");
+}
+
+// The Levin-Lin-Chu adjustments below the first row and beyond the last.
+TEST_F(PanelUnitRootTest, LevinLinChuAdjustmentsAtTheEnds) {
+    double mu25 = 0, sd25 = 0, mu23 = 0, sd23 = 0;
+    LlcAdjustmentFactors(1, 25, &mu25, &sd25);
+    LlcAdjustmentFactors(1, 23, &mu23, &sd23);
+    EXPECT_EQ(mu23, mu25);
+    EXPECT_EQ(sd23, sd25);
+    double mu100 = 0, sd100 = 0, mu250 = 0, sd250 = 0, mu300 = 0, sd300 = 0;
+    LlcAdjustmentFactors(1, 100, &mu100, &sd100);
+    LlcAdjustmentFactors(1, 250, &mu250, &sd250);
+    LlcAdjustmentFactors(1, 300, &mu300, &sd300);
+    // Along the line through the 100 and 250 rows, bounded by the limits.
+    EXPECT_NEAR(mu300, std::min(mu250 + (mu100 - mu250) / -150 * 50, -0.5), 1e-12);
+    EXPECT_NEAR(sd300, std::max(sd250 + (sd100 - sd250) / -150 * 50, 0.707106781186548), 1e-12);
+}
+
+// The coverage warning of the moments table: lag 5 over 19 observations.
+TEST_F(PanelUnitRootTest, ImPesaranShinCoverageWarning) {
+    std::vector<PanelCrossSection> sections = LogValues();
+    PanelUnitRootData run = PanelUnitRootData::FromSections(sections, true, Options({"IPS", "LAG=5"}));
+    ASSERT_TRUE(Run(run)) << ErrorCode();
+    EXPECT_EQ(run.RowAt(0, 6), 14);
+    EXPECT_TRUE(run.ipsCoverageWarning);
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+// The Hausman counterpart of a random-effects pool: every random effect
+// asked for is made fixed, and only a pool without any of them refuses.
+#include <memory>
+#include <string>
+
+#include "core/objects/option_list.h"
+#include "estimation/pool/pool_handler.h"
+#include "pool_fixture.h"
+
+namespace {
+
+class PoolEstimationTest : public PoolTest {
+protected:
+    void SetUp() override {
+        PoolTest::SetUp();
+        const double yus[kRows] = {2, 3, 7, 8, 11, 12.5};
+        const double yjp[kRows] = {5, 1, 3, 17, 10, 2};
+        const double yuk[kRows] = {9, 12, 1, 2, 11, 4};
+        AddSeries("YUS", yus);
+        AddSeries("YJP", yjp);
+        AddSeries("YUK", yuk);
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    }
+    static void Estimate(Pool& pool, const char* option) {
+        OptionList options;
+        options.Add(option);
+        EstimatePoolCommand(pool, false, options, "Y? C X?");
+    }
+};
+
+TEST_F(PoolEstimationTest, FixedCounterpartOfEveryRandomEffectAsked) {
+    struct Case {
+        const char* option;
+        int which;
+        bool refused;
+    } cases[] = {
+        {"CX=R", 1, false},
+        // Both kinds asked, only the cross-section one random: it is tested.
+        {"CX=R", 3, false},
+        {"CX=R", 2, true},
+        {"CX=F", 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " which " + std::to_string(c.which));
+        Pool pool("US JP UK");
+        Estimate(pool, c.option);
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        ASSERT_TRUE(pool.estimated);
+        std::unique_ptr<Pool> fixed = pool.EstimateFixedEffectsCounterpart(c.which);
+        if (c.refused) {
+            EXPECT_EQ(fixed, nullptr);
+            EXPECT_EQ(ErrorCode(), kErrorNoSuchEffects);
+            ClearError();
+            continue;
+        }
+        ASSERT_NE(fixed, nullptr) << ErrorCode();
+        EXPECT_TRUE(fixed->estimated);
+        EXPECT_EQ(fixed->effectsCase, 1);
+        // The tested pool keeps its random-effects estimates.
+        EXPECT_EQ(pool.effectsCase, 2);
+    }
+}
+
+}  // namespace
