@@ -25,6 +25,7 @@
 #include "command/program_runner.h"
 #include "core/text/current_error.h"
 #include "core/text/error_display.h"
+#include "data/groups/group_command_access.h"
 #include "workfile/pages/page_command_access.h"
 
 namespace {
@@ -78,5 +79,6 @@ void StartCommand() {
         else SetErrorWithChars(kErrorNotAvailableYet, "The link manager", "");
     };
     RegisterPageCommandAccess(pages);
+    RegisterGroupCommandAccess(GroupCommandAccess{[](const char* line) { ExecuteCommandLine(vstring(line)); }});
     RegisterProgramObjects();
 }

@@ -206,6 +206,8 @@ viewObject* MakeStatisticalViewWithArguments(nobject* shown, int viewCode, const
             if (arguments.Trimmed().IsEmpty())
                 return ViewCovarianceOrCorrelation(*group, options, viewCode == kGroupViewCorrelation);
             return ViewCovarianceAnalysis(*group, arguments.c_str(), options);
+        case kGroupViewCovarianceAnalysis:
+            return ViewCovarianceAnalysis(*group, arguments.c_str(), options);
         case kGroupViewPrincipalComponents:
             return ShowPrincipalComponents(*group, kPrincipalComponentsGroupView, arguments.c_str(), options);
         case kGroupViewMakePrincipalComponents:
@@ -253,13 +255,11 @@ void ApplyStatisticalViewOptions(nobject* shown, int* viewCode, const OptionList
         return;
     }
     if (!lagGiven) return;
-    int included = 0, maxPerSection = 0;
-    CurrentSampleCounts(&included, &maxPerSection);
+    // A typed lag count is kept as typed (0 stays automatic), so that the
+    // next view of the object uses it whatever the sample then holds.
     if (*viewCode == kGroupViewGrangerCausality && isGroup) {
         shown->SetFlagByte(kGrangerLagByte, std::clamp(typed, 0, 255));
-    } else if (*viewCode == kGroupViewCrossCorrelogram && isGroup) {
-        shown->SetFlagByte(kLagByte, StoredLagCount(typed, CrossCorrelogramDefault(included)));
     } else {
-        shown->SetFlagByte(kLagByte, StoredLagCount(typed, DefaultCorrelogramLags(maxPerSection)));
+        shown->SetFlagByte(kLagByte, std::clamp(typed, 0, 255));
     }
 }

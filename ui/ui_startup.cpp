@@ -46,6 +46,8 @@
 #include "ui/svar_dialog.h"
 #include "ui/var_spec_dialog.h"
 #include "ui/graph_export_dialogs.h"
+#include "ui/group_window.h"
+#include "ui/series_property_sheet.h"
 #include "ui/x12_sheet.h"
 
 namespace {
@@ -79,6 +81,7 @@ void StartUi(DialogMode mode) {
     RegisterEquationWindowServices();
     RegisterTableMeasureServices();
     RegisterTableWindowServices();
+    RegisterGroupWindowMaker();
     RegisterOutputWindowServices();
     RegisterPageCreationDialogWithTheKit();
     RegisterStructureDialogWithTheKit();
@@ -108,6 +111,7 @@ void StartUi(DialogMode mode) {
     RegisterResampleDialogWithTheKit();
     RegisterTramoSheetWithTheKit();
     RegisterX12SheetWithTheKit();
+    RegisterSeriesPropertySheetWithTheKit();
     RegisterVarSpecDialogWithTheKit();
     RegisterSeasDialogWithTheKit();
     RegisterBinningDialogsWithTheKit();

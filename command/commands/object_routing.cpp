@@ -273,7 +273,10 @@ int ApplyObjectCommand(CommandProcessor& processor, int mode, ObjectCommandResul
         // FREEZE's first option may be the new object's name.
         ApplyDisplayOptions(processor, object, mode == kObjectCommandFreeze ? 1 : 0);
     }
-    if (!ran && object->ViewReadsOptions(code)) {
+    // FREEZE's first option may be the new object's name, which is no
+    // spreadsheet option: the display letters above took the others.
+    const bool freezesSheet = code == 0 && mode == kObjectCommandFreeze;
+    if (!ran && !freezesSheet && object->ViewReadsOptions(code)) {
         OptionList options = OptionsOf(processor);
         object->TakeReference();
         viewObject* none = object->RunProcWithReference(&code, options, arguments);
@@ -344,6 +347,11 @@ void ShowViewResult(ObjectCommandResult& result) {
             result.view = nullptr;
             (void)result.temporary.release();
             result.autoSeries = nullptr;
+        } else if (!result.view && result.previousCode >= -8 && result.previousCode <= 199) {
+            // The view could not be made: the window keeps the view it
+            // showed, and the object the code of that view.
+            if (ObjectHeader* header = result.object->Header())
+                header->lastViewCode = static_cast<uint8_t>(result.previousCode);
         }
     }
     if (GetObjectWindowAccess().RepaintStaleWindows) GetObjectWindowAccess().RepaintStaleWindows();

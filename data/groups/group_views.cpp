@@ -1,11 +1,18 @@
-// The view words of groups, the dispatch of their statistical views to
-// the statistics library, and their READ and WRITE procedures.
+// The keyword table of groups and the two dispatchers behind it: the view
+// operation (a view by number) and the procedure operation (a view or
+// procedure word of a command with its options and argument text), with the
+// settings the views keep in the group's flag bytes.
 #include <string>
 
+#include "core/objects/class_info.h"
+#include "core/objects/current_page.h"
+#include "core/objects/keyword_table.h"
+#include "core/objects/object_header.h"
 #include "core/objects/option_list.h"
-#include "core/text/compare_no_case.h"
+#include "core/text/command.h"
 #include "core/text/current_error.h"
-#include "data/groups/group_unit_root_view.h"
+#include "data/groups/group_command_access.h"
+#include "data/groups/group_def_screen.h"
 #include "data/groups/series_list.h"
 #include "data/series/graph_view_access.h"
 #include "data/series/series_view_access.h"
@@ -13,101 +20,253 @@
 
 namespace {
 
-bool IsStatisticalView(int code) {
-    return code == kGroupViewCorrelogram || code == kGroupViewCrossCorrelogram || code == kGroupViewStatistics ||
-           code == kGroupViewIndividualStatistics || code == kGroupViewGrangerCausality ||
-           code == kGroupViewCrossTabulation || code == kGroupViewTestBetween || code == kGroupViewUnitRoot ||
-           series_list::IsCovarianceView(code);
+constexpr int kSheetFlagByte = 0;
+
+viewObject* NotAvailableYet(const char* what) {
+    SetErrorWithChars(kErrorNotAvailableYet, what, nullptr);
+    return nullptr;
+}
+
+viewObject* BuiltOrNotAvailable(viewObject* view, const char* what) {
+    if (!view && !ErrorPending()) return NotAvailableYet(what);
+    return view;
+}
+
+viewObject* GroupGraph(series_list* shown, int code) {
+    if (!IsGraphViewCode(code)) return NotAvailableYet("This graph view of groups");
+    const GraphViewAccess& graphs = GetGraphViewAccess();
+    if (!graphs.MakeGroupGraph) return NotAvailableYet("The graph views of groups");
+    return graphs.MakeGroupGraph(shown, code);
+}
+
+viewObject* GroupStatisticalView(series_list* shown, int code) {
+    const StatisticalViewAccess& views = GetStatisticalViewAccess();
+    if (!views.MakeGroupView) return NotAvailableYet("The statistical views of groups");
+    return BuiltOrNotAvailable(views.MakeGroupView(shown, code), "This statistical view of groups");
+}
+
+// The unit-root tests of the members, made by the statistics library with
+// the typed options (the panel tests on a panel page).
+viewObject* GroupUnitRoot(series_list* shown, const OptionList& options) {
+    return BuiltOrNotAvailable(MakeViewWithOptions(shown, kGroupViewUnitRoot, options),
+                               "The unit root tests of groups");
+}
+
+// The shortcuts turn the group into a command line, as if the user had
+// typed it, and make no view.
+void IssueShortcut(const std::string& line) {
+    const GroupCommandAccess& commands = GetGroupCommandAccess();
+    if (!commands.ExecuteCommandLine) {
+        SetErrorWithChars(kErrorNotAvailableYet, line.c_str(), nullptr);
+        return;
+    }
+    commands.ExecuteCommandLine(line.c_str());
+}
+
+// The spreadsheet options: bit 3 is cleared, then each of the first four
+// options by its first letter: "A" clears bit 0, "S" sets it, "T" sets
+// bit 3; then the SORT words of the argument text.
+void ApplySheetOptions(series_list* shown, const OptionList& options, const vstring& arguments) {
+    int flags = shown->GetFlagByte(kSheetFlagByte) & ~0x8;
+    for (int i = 0; i < options.count && i < 4; ++i) {
+        switch (options.items[i].c_str()[0]) {
+            case 'A': case 'a': flags &= ~0x1; break;
+            case 'S': case 's': flags |= 0x1; break;
+            case 'T': case 't': flags |= 0x8; break;
+            default: break;
+        }
+    }
+    if (!arguments.Trimmed().IsEmpty()) shown->ApplySortArgument(arguments);
+    if (!ErrorPending()) shown->SetFlagByte(kSheetFlagByte, flags);
 }
 
 }  // namespace
 
-int series_list::ViewCodeFromWord(const char* word) {
-    if (const int graphView = GraphViewCodeFromWord(word); graphView >= 0) return graphView;
-    static const struct {
-        const char* word;
-        int code;
-    } kWords[] = {{"CORRELOGRAM", kGroupViewCorrelogram},  {"CORREL", kGroupViewCorrelogram},
-                  {"IDENT", kGroupViewCorrelogram},        {"CROSSCOR", kGroupViewCrossCorrelogram},
-                  {"CROSS", kGroupViewCrossCorrelogram},   {"STATS", kGroupViewStatistics},
-                  {"COINTEGRATION", kGroupViewCointegration}, {"COINT", kGroupViewCointegration},
-                  {"CAUSE", kGroupViewGrangerCausality},   {"XTAB", kGroupViewCrossTabulation},
-                  {"CROSSTAB", kGroupViewCrossTabulation}, {"FREQ", kGroupViewCrossTabulation},
-                  {"TESTBTW", kGroupViewTestBetween},      {"READ", kGroupProcRead},
-                  {"WRITE", kGroupProcWrite},            {"UROOT", kGroupCommandUnitRoot},
-                  {"PCOMP", kGroupViewPrincipalComponents},
-                  {"MAKEPCOMP", kGroupViewMakePrincipalComponents},
-                  {"CORRELATIONS", kGroupViewCorrelation}, {"COR", kGroupViewCorrelation},
-                  {"CORR", kGroupViewCorrelation},         {"COVARIANCE", kGroupViewCovariance},
-                  {"COV", kGroupViewCovariance},
-                  {"RESAMPLE", kGroupProcResample}};
-    if (word)
-        for (const auto& entry : kWords)
-            if (CompareNoCase(word, entry.word, 12) == 0) return entry.code;
-    return var_list::ViewCodeFromWord(word);
+const KeywordEntry* GroupKeywordTable() {
+    static const KeywordEntry table[] = {
+#define GROUP_CODE(code, name)
+#define GROUP_KEYWORD(word, name) {word, name},
+#include "data/groups/group_views.def"
+        kEndOfKeywords,
+    };
+    return table;
 }
 
+const ObjectClassInfo* series_list::GetClassInfo() const {
+    static const ObjectClassInfo info = [] {
+        ObjectClassInfo built;
+        built.keywords = GroupKeywordTable();
+        return built;
+    }();
+    return &info;
+}
+
+int series_list::ViewCodeFromWord(const char* word) { return nobject::ViewCodeFromWord(word); }
+
 int series_list::ViewReadsOptions(int viewCode) const {
-    return viewCode == kGroupViewCorrelogram || viewCode == kGroupViewCrossCorrelogram ||
-           viewCode == kGroupViewStatistics || viewCode == kGroupViewGrangerCausality;
+    return viewCode == kGroupViewSheet || viewCode == kGroupViewCorrelogram ||
+           viewCode == kGroupViewCrossCorrelogram || viewCode == kGroupViewStatistics ||
+           viewCode == kGroupViewGrangerCausality;
+}
+
+int series_list::ViewTakesArguments(int viewCode) const {
+    return viewCode == kGroupViewCointegration || viewCode == kGroupViewUnitRoot ||
+           viewCode == kGroupViewCrossTabulation || viewCode == kGroupViewTestBetween || IsCovarianceView(viewCode);
 }
 
 viewObject* series_list::MakeView(int viewCode, int flag) {
+    (void)flag;
     if (ErrorPending()) return nullptr;
     if (viewCode < 0) viewCode = GetCurrentViewCode();
-    if (viewCode == 0) {
-        const SeriesViewAccess& sheets = GetSeriesViewAccess();
-        return sheets.MakeGroupSpreadsheet ? sheets.MakeGroupSpreadsheet(this) : nullptr;
-    }
-    if (IsGraphViewCode(viewCode)) {
-        const GraphViewAccess& graphs = GetGraphViewAccess();
-        if (!graphs.MakeGroupGraph) {
-            SetErrorWithChars(kErrorNotAvailableYet, "The graph views of groups", nullptr);
+    if (Count() == 0 && viewCode != kGroupViewDefinition) viewCode = kGroupViewSheet;
+    if (viewCode >= kGroupViewLine && viewCode <= kGroupViewBand) return GroupGraph(this, viewCode);
+    switch (viewCode) {
+        case kGroupViewSheet: {
+            const SeriesViewAccess& sheets = GetSeriesViewAccess();
+            return sheets.MakeGroupSpreadsheet ? sheets.MakeGroupSpreadsheet(this) : nullptr;
+        }
+        case kGroupViewDatedTable:
+            return NotAvailableYet("The dated table view (DTABLE)");
+        case kGroupViewDefinition:
+            return new GroupDefScreen(this);
+        case kGroupViewCorrelogram:
+        case kGroupViewCrossCorrelogram:
+        case kGroupViewStatistics:
+        case kGroupViewIndividualStatistics:
+        case kGroupViewGrangerCausality:
+            return GroupStatisticalView(this, viewCode);
+        case kGroupViewCointegration:
+            return ShowCointegration(OptionList(), vstring());
+        case kGroupViewUnitRoot:
+            return GroupUnitRoot(this, OptionList());
+        case kGroupViewCovarianceAnalysis:
+        case kGroupViewPrincipalComponents:
+        case kGroupViewMakePrincipalComponents:
+        case kGroupViewCorrelation:
+        case kGroupViewCovariance:
+            return MakeViewWithArguments(this, viewCode, OptionList(), vstring());
+        case kGroupViewCrossTabulation:
+        case kGroupViewTestBetween:
+            return MakeViewWithOptions(this, viewCode, OptionList());
+        case kGroupViewResample:
+            return MakeViewWithArguments(this, kGroupProcResample, OptionList(), vstring());
+        case kGroupViewLeastSquares: {
+            // C closes the list unless a member is written C.
+            std::string line = "LS(?) " + GetMemberListText(false, true);
+            if (FindConstant() < 0) line += "C";
+            IssueShortcut(line);
             return nullptr;
         }
-        return graphs.MakeGroupGraph(this, viewCode);
+        case kGroupViewVar:
+            IssueShortcut("VAREST(?) 1 2 " + GetMemberListText(false, true));
+            return nullptr;
+        case kGroupViewFactorAnalysis:
+            IssueShortcut("FACTEST(?) " + GetMemberListText(false, true));
+            return nullptr;
+        case kGroupViewSystem:
+            return NotAvailableYet("A system made from a group");
+        case kGroupViewFitMatrix:
+            return NotAvailableYet("The scatter-fit matrix view");
+        // Graph attributes kept with groups are not loaded yet: the group's
+        // graph is its spreadsheet, and a new default graph its line graph.
+        case kGroupViewGraph:
+            return MakeView(kGroupViewSheet, flag);
+        case kGroupViewNewGraph:
+            if (ObjectHeader* header = Header()) header->lastViewCode = kGroupViewGraph;
+            return GroupGraph(this, kGroupViewLine);
+        default:
+            return nullptr;
     }
-    if (viewCode == kGroupViewCointegration) return ShowCointegration(OptionList(), vstring());
-    if (!IsStatisticalView(viewCode)) return var_list::MakeView(viewCode, flag);
-    if (viewCode == kGroupViewCrossTabulation || viewCode == kGroupViewTestBetween || viewCode == kGroupViewUnitRoot)
-        return MakeViewWithOptions(this, viewCode, OptionList());
-    if (IsCovarianceView(viewCode)) return MakeViewWithArguments(this, viewCode, OptionList(), vstring());
-    const StatisticalViewAccess& views = GetStatisticalViewAccess();
-    if (!views.MakeGroupView) {
-        SetErrorWithChars(kErrorNotAvailableYet, "The statistical views of groups", nullptr);
-        return nullptr;
-    }
-    return views.MakeGroupView(this, viewCode);
 }
 
 viewObject* series_list::RunProc(int* code, const OptionList& options, const vstring& arguments) {
     if (ErrorPending()) return nullptr;
-    if (*code == kGroupProcRead || *code == kGroupProcWrite) {
-        // The members move through the foreign-file road of the matrix
-        // objects; the members read are stamped as modified.
-        std::string text;
-        for (int index = 0; index < options.count; ++index) {
-            if (index > 0) text += ',';
-            text += options.items[index].c_str();
+    if (*code < 0) *code = GetCurrentViewCode();
+    switch (*code) {
+        case kGroupViewSheet:
+            ApplySheetOptions(this, options, arguments);
+            return nullptr;
+        case kGroupViewCorrelogram:
+        case kGroupViewCrossCorrelogram:
+        case kGroupViewStatistics:
+        case kGroupViewGrangerCausality: {
+            const StatisticalViewAccess& views = GetStatisticalViewAccess();
+            if (views.ApplyViewOptions) views.ApplyViewOptions(this, code, options);
+            return nullptr;
         }
-        const bool write = *code == kGroupProcWrite;
-        *code = 0;
-        ImportExport(write ? 1 : 0, text.c_str(), arguments.c_str());
-        if (!write && !ErrorPending())
-            for (int i = 0; i < Count(); ++i) GetMember(i)->MarkModified();
-        return nullptr;
+        case kGroupViewCointegration:
+            *code = 0;
+            return ShowCointegration(options, arguments);
+        case kGroupViewUnitRoot:
+            *code = 0;
+            return GroupUnitRoot(this, options);
+        case kGroupViewCrossTabulation:
+        case kGroupViewTestBetween: {
+            const int view = *code;
+            *code = 0;
+            return MakeViewWithOptions(this, view, options);
+        }
+        case kGroupViewPrincipalComponents:
+        case kGroupViewMakePrincipalComponents:
+        case kGroupViewCorrelation:
+        case kGroupViewCovariance:
+        case kGroupProcResample: {
+            const int view = *code;
+            *code = 0;
+            return MakeViewWithArguments(this, view, options, arguments);
+        }
+        case kGroupProcAppend:
+            AddItems(arguments.c_str(), false, true, kItemExpressions, true, nullptr);
+            if (ErrorPending()) ShowError();
+            RefreshDependency();
+            MarkModified();
+            *code = GetCurrentViewCode();
+            return nullptr;
+        case kGroupProcDrop: {
+            command words(arguments);
+            DropItems(words);
+            RefreshDependency();
+            MarkModified();
+            *code = GetCurrentViewCode();
+            return nullptr;
+        }
+        case kGroupProcSetJust:
+            SetColumnJustification(options, arguments);
+            return nullptr;
+        case kGroupProcSetIndent:
+            SetColumnIndent(options, arguments);
+            return nullptr;
+        case kGroupProcSetFormat:
+            SetColumnFormat(options, arguments);
+            return nullptr;
+        case kGroupProcSetWidth:
+            SetColumnWidth(options, arguments);
+            return nullptr;
+        case kGroupProcSort:
+            SortSheet(options.items, options.count);
+            return nullptr;
+        case kGroupProcDistributionData:
+            return NotAvailableYet("The scatter-fit matrix view (DISTDATA)");
+        case kGroupProcRead:
+        case kGroupProcWrite: {
+            // The members move through the foreign-file road of the matrix
+            // objects; the members read are stamped as modified.
+            std::string text;
+            for (int index = 0; index < options.count; ++index) {
+                if (index > 0) text += ',';
+                text += options.items[index].c_str();
+            }
+            const bool write = *code == kGroupProcWrite;
+            *code = 0;
+            ImportExport(write ? 1 : 0, text.c_str(), arguments.c_str());
+            if (!write && !ErrorPending())
+                for (int i = 0; i < Count(); ++i) GetMember(i)->MarkModified();
+            return nullptr;
+        }
+        default:
+            // The graph views read their options when they are made.
+            return RunCommonProc(code, options, arguments);
     }
-    if (*code == kGroupCommandUnitRoot) *code = kGroupViewUnitRoot;
-    if (*code == kGroupViewCrossTabulation || *code == kGroupViewTestBetween || *code == kGroupViewUnitRoot)
-        return MakeViewWithOptions(this, *code, options);
-    if (*code == kGroupViewCointegration) {
-        *code = 0;
-        return ShowCointegration(options, arguments);
-    }
-    if (IsCovarianceView(*code)) return MakeViewWithArguments(this, *code, options, arguments);
-    if (*code == kGroupProcResample) return MakeViewWithArguments(this, *code, options, arguments);
-    if (!ViewReadsOptions(*code)) return var_list::RunProc(code, options, arguments);
-    const StatisticalViewAccess& views = GetStatisticalViewAccess();
-    if (views.ApplyViewOptions) views.ApplyViewOptions(this, code, options);
-    return nullptr;
 }
+
+void series_list::SetSortKeys(const vstring* keys, int count) { SortSheet(keys, count); }

@@ -12,25 +12,21 @@
 
 class SampleSelection;
 class diskBuffer;
+class object;
+struct ObjectClassInfo;
+struct KeywordEntry;
+struct OptionList;
 
-// Codes of the group's statistical views.
+// The codes of the group's views and procedures (group_views.def).
 enum GroupViewCode {
-    kGroupViewCorrelogram = 5,
-    kGroupViewCrossCorrelogram = 6,
-    kGroupViewCointegration = 7,        // the Johansen test, with its options and arguments
-    kGroupViewStatistics = 8,           // over the common sample
-    kGroupViewIndividualStatistics = 9, // over each member's own sample
-    kGroupViewGrangerCausality = 10,
-    kGroupViewCrossTabulation = 13,     // made by its command, with its options
-    kGroupViewTestBetween = 14,         // made by its command, with its options
-    kGroupViewPrincipalComponents = 17, // these four read their options and arguments
-    kGroupViewMakePrincipalComponents = 19,
-    kGroupViewCorrelation = 91,
-    kGroupViewCovariance = 92,
-    kGroupProcRead = 201,               // READ and WRITE of the members in a foreign file
-    kGroupProcWrite = 202,
-    kGroupProcResample = 223,           // run with its options and argument text
+#define GROUP_CODE(code, name) name = code,
+#define GROUP_KEYWORD(word, name)
+#include "data/groups/group_views.def"
 };
+
+// The keyword table of groups (the rows of group_views.def, ended by
+// kEndOfKeywords).
+const KeywordEntry* GroupKeywordTable();
 
 class series_list : public var_list {
 public:
@@ -41,21 +37,51 @@ public:
     ~series_list() override;
 
     int GetTypeCode() const override { return 38; }
-    // --- statistical views (group_views.cpp) --------------------------------------
-    // The group's view words of the statistical views (GroupViewCode), then
-    // the words every object has.
+    // --- views and procedures (group_views.cpp) ------------------------------------
+    // The group's keyword table (group_views.def).
+    const ObjectClassInfo* GetClassInfo() const override;
     int ViewCodeFromWord(const char* word) override;
-    // The statistical views through StatisticalViewAccess; the default
-    // view, the spreadsheet of the members, from the output layer.
+    // The view of a number (a negative number: the view shown last); a group
+    // without members shows its spreadsheet for every number but 2 (the
+    // definition screen). A view whose library does not build it yet is
+    // error 9800; numbers without a view make none.
     viewObject* MakeView(int viewCode, int flag) override;
-    // The options of the statistical views go to StatisticalViewAccess,
-    // which keeps them in the flag bytes (and turns STATS(I) into view 9).
+    // A view or procedure of a command with its options and argument text;
+    // the code may change to the view the caller then shows.
     viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
+    // The spreadsheet, correlograms, statistics and causality views keep the
+    // options of their command in the flag bytes.
     int ViewReadsOptions(int viewCode) const override;
-    int ViewTakesArguments(int viewCode) const override {
-        return viewCode == kGroupViewCrossTabulation || viewCode == kGroupViewTestBetween ||
-               viewCode == kGroupViewCointegration || IsCovarianceView(viewCode);
-    }
+    // The cointegration, unit-root, tabulation, equality, principal
+    // components and covariance views are made with their command's options
+    // and arguments.
+    int ViewTakesArguments(int viewCode) const override;
+    // The SORT words of a spreadsheet's arguments (SortSheet).
+    using var_list::SetSortKeys;
+    void SetSortKeys(const vstring* keys, int count) override;
+    // The @-members: @COUNT, @MAXOBS, @MINOBS and @COMOBS as scalars
+    // (group_members.cpp).
+    const KeywordEntry* GetMemberTable() const override;
+    object* EvaluateMemberObject(const vstring& memberName) override;
+    // @NAME and @SERIESNAME(i) as text: error 33 with the detail i for an
+    // index outside 1 to the member count, 105 for a word the table lacks.
+    vstring& EvaluateMember(const vstring& memberName) override;
+
+    // --- spreadsheet display options (group_display.cpp) -------------------------------
+    // The procedures SETJUST, SETINDENT, SETFORMAT and SETWIDTH: the first
+    // option is the column range (ParseGroupColumnRange), the argument text
+    // the value, set in every display record of the range. Errors: 1511 for
+    // a bad range, 109, 1501, 1502, 1506 for a bad value; the records not
+    // yet reached keep their settings.
+    void SetColumnJustification(const OptionList& options, const vstring& arguments);
+    void SetColumnIndent(const OptionList& options, const vstring& arguments);
+    void SetColumnFormat(const OptionList& options, const vstring& arguments);
+    void SetColumnWidth(const OptionList& options, const vstring& arguments);
+    // SORT: up to three keys (a member's written text or 1-based position,
+    // "-" descending, "obs" observation order ending the list); error 1553
+    // for more keys, 1555 for a key that names no member.
+    void SortSheet(const vstring* keys, int count);
+
     // --- the cointegration view (group_cointegration.cpp) --------------------------------
     // The Johansen test of the members (error 29 without members, the
     // numeric-series check) through GroupCointegrationAccess.
@@ -164,3 +190,11 @@ private:
 // included and duplicates kept, separated by blanks. Null for an object that
 // is no group. The text stays valid until the next call on the thread.
 const char* GroupMemberListText(nobject* group);
+
+// The column range of a group's display procedures: "@ALL" (every member and
+// the group-wide record, first 0 and last the member count), a member's
+// written text, two of them joined by ":" (put in order), or a table cell
+// range whose columns (or rows only) give the range. Error 1511 and false
+// for a missing text, a range that names rows with columns, or one that
+// cannot be read.
+bool ParseGroupColumnRange(series_list& group, const char* text, int* first, int* last);

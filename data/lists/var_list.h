@@ -207,6 +207,7 @@ public:
     using nobject::SetSortKeys;
     void SetSortKeys(int k1, int k2, int k3, int option);
     void GetSortKeys(int* k1, int* k2, int* k3, int* option) const;
+    int SortOption() const { return sortOption_; }
 
     // --- list items (list_items.cpp) ---------------------------------------------------------
     // One item of list text: a name with a lag, a TO range, C, a group or

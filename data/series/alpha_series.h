@@ -129,6 +129,9 @@ public:
     int ViewTakesArguments(int viewCode) const override {
         return viewCode == kAlphaViewMakeMap || viewCode == kAlphaViewOneWay;
     }
+    // The spreadsheet's display letters are applied by the command itself;
+    // no view of alpha series keeps options.
+    int ViewReadsOptions(int) const override { return 0; }
     // MAKEMAP: the series and map names of the request (first word, second
     // word; both needed, error 80 otherwise, as no dialog can ask here),
     // options beginning with "N" for the order of appearance. A value map

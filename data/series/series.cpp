@@ -1,5 +1,4 @@
 // The series object: constructors, kinds, value access and attributes.
-#include "data/series/graph_view_access.h"
 #include "data/series/series.h"
 
 #include <algorithm>
@@ -11,17 +10,13 @@
 #include "core/objects/current_page.h"
 #include "core/objects/dependency_spec.h"
 #include "core/objects/object_list.h"
-#include "core/objects/option_list.h"
 #include "core/objects/type_codes.h"
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
-#include "data/series/seasonal_procedure_access.h"
 #include "data/series/series_reference.h"
-#include "data/series/series_view_access.h"
 #include "core/objects/option_list.h"
-#include "data/series/statistical_view_access.h"
 #include "matrix/objects/matrix_services.h"
 
 namespace {
@@ -215,35 +210,6 @@ int series::ListReferencedObjects(objectList& list, object* target, int flag) {
         return 1;
     }
     return nobject::ListReferencedObjects(list, target, flag);
-}
-
-viewObject* series::MakeView(int viewCode, int) {
-    if (ErrorPending()) return nullptr;
-    if (viewCode < 0) viewCode = GetCurrentViewCode();
-    if (viewCode == kSeriesViewOneWay) return MakeViewWithOptions(this, viewCode, OptionList());
-    if (viewCode == kSeriesViewCorrelogram || viewCode == kSeriesViewStatistics) {
-        const StatisticalViewAccess& statistics = GetStatisticalViewAccess();
-        if (!statistics.MakeSeriesView) {
-            SetErrorWithChars(kErrorNotAvailableYet, "The statistical views of series", nullptr);
-            return nullptr;
-        }
-        return statistics.MakeSeriesView(this, viewCode);
-    }
-    if (IsGraphViewCode(viewCode)) {
-        const GraphViewAccess& graphs = GetGraphViewAccess();
-        if (!graphs.MakeSeriesGraph) {
-            SetErrorWithChars(kErrorNotAvailableYet, "The graph views of series", nullptr);
-            return nullptr;
-        }
-        return graphs.MakeSeriesGraph(this, viewCode);
-    }
-    // Shown again without its command: the unit-root test with the defaults.
-    if (viewCode == kSeriesViewUnitRoot) return MakeViewWithOptions(this, viewCode, OptionList());
-    if (viewCode == kSeriesViewTramoSeats)
-        return RunSeasonalProcedure(this, kSeriesProcTramoSeats, OptionList(), vstring());
-    if (viewCode != 0) return nullptr;
-    const SeriesViewAccess& views = GetSeriesViewAccess();
-    return views.MakeSpreadsheet ? views.MakeSpreadsheet(this) : nullptr;
 }
 
 int series::GetRecordType() { return SeriesSaveRecordType(); }

@@ -14,6 +14,7 @@
 
 #include "core/files/record_types.h"
 #include "core/text/vstring.h"
+#include "data/series/series_view_codes.h"
 #include "matrix/objects/matrix_objects.h"
 
 class vsample;
@@ -23,6 +24,7 @@ class ValMap;
 struct DisplayFormat;
 struct SampleMoments;
 struct OptionList;
+struct ObjectClassInfo;
 
 // The storage kinds. Kinds 1, 3 and 4 hold no values of their own.
 enum SeriesKind {
@@ -34,32 +36,12 @@ enum SeriesKind {
     kSeriesDatabaseLink = 5
 };
 
-// Codes of the statistical views in the series' keyword table.
-enum SeriesStatisticalViewCode {
-    kSeriesViewCorrelogram = 4,
-    kSeriesViewOneWay = 13,
-    kSeriesViewEdfTest = 22,
-    kSeriesViewUnitRoot = 5,
-    kSeriesViewStatistics = 24,
-    kSeriesViewTestStat = 14,
-    kSeriesViewStatBy = 15,
-    kSeriesViewTestBy = 16,
-    kSeriesViewBdsTest = 27,
-    // The window menu's TRAMO/SEATS: the procedure without options.
-    kSeriesViewTramoSeats = 28,
-    kSeriesProcClassify = 217,
-};
-
-// Codes of the filter, smoothing and resampling procedures of series, run
-// by the statistics library with their options and argument text.
-enum SeriesFilterProcCode {
-    // Above the matrix procedures (201 READ .. 207 SETWIDTH), which series
-    // inherit.
-    kSeriesProcSmooth = 301,
-    kSeriesProcHodrickPrescott = 304,
-    kSeriesProcResample = 309,
-    kSeriesProcBandPass = 312,
-};
+// The frequency-conversion word of a SETCONVERT text, read letter by letter
+// (blanks skipped; a later letter of a group replaces an earlier one):
+// A S F L X M set the high-to-low method 1 to 6, R D Q T I C the low-to-high
+// method 1 to 6 (bits 8-11), N adds 128. Any other character: error 806
+// with the text as detail, and 0.
+int ParseConversionOptions(const char* text);
 
 // The page's constant regressor: every value 1.0, printed as C.
 inline constexpr const char kConstantSeriesName[] = "&&Const";
@@ -121,25 +103,31 @@ public:
     // An unnamed derived series lists the objects its formula refers to;
     // any other series lists itself.
     int ListReferencedObjects(objectList& list, object* target, int flag) override;
-    // View 0 (a negative code: the view shown last, when that is 0) is the
-    // spreadsheet, through SeriesViewAccess; the correlogram (4) and the
-    // descriptive statistics (24) come through StatisticalViewAccess; the
-    // other views of numeric series are not built yet and make none.
+    // --- views and procedures (series_views.cpp) -----------------------------------
+    // The series' keyword table (series_views.def).
+    const ObjectClassInfo* GetClassInfo() const override;
+    // The view of a code (a negative code: the view shown last): the
+    // spreadsheet through SeriesViewAccess, the statistical views through
+    // StatisticalViewAccess, the graphs through GraphViewAccess, the seasonal
+    // adjustments through SeasonalProcedureAccess, the property sheet through
+    // SeriesPropertyAccess. A view whose library does not build it yet is
+    // error 9800; codes without a view make none.
     viewObject* MakeView(int viewCode, int flag) override;
-    // The correlogram reads its lag count and difference order from the
-    // options of its command (RunProc stores them in flag bytes 1 and 2).
+    // The spreadsheet (its display letters and SORT words) and the
+    // correlogram (its lag count and difference order, kept in flag bytes 1
+    // and 2) read the options of their command.
     int ViewReadsOptions(int viewCode) const override;
-    // The one-way tabulation, the unit-root tests and the EDF test read
-    // their options and return their tables from RunProc.
+    // The unit-root, tabulation, hypothesis, classification, EDF and BDS
+    // views are made by RunProc with their options and arguments.
     int ViewTakesArguments(int viewCode) const override;
     // The base rename; then a value-map name without its map tries the map
     // again (quietly, as BindValueMapName), so that a map made after the
     // name attaches.
     int Rename(const char* name, int check, int state) override;
-    // MAP and VALMAP (210) attach a value map by name; STATS (24) and
-    // CORRELOGRAM, CORREL, IDENT (4) are the statistical views; other words
-    // are the matrix words.
+    // The series' keyword table, then the words of every object.
     int ViewCodeFromWord(const char* word) override;
+    // A view word or procedure by code; views made with options set the code
+    // to 0 so that the window does not rebuild them.
     viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
     // Formula and link definitions (formula_series.cpp).
     void MakeDependencySpec(const char* text, int mode, viewObject* page) override;
@@ -197,6 +185,20 @@ public:
     // 0 observations ascending, 1 descending, 2 values ascending, 3 values
     // descending; other codes are ignored.
     virtual void SetSortOrder(int order);
+    // The SORT word of a spreadsheet's arguments: its first key
+    // (SetSortOrderFromKey).
+    void SetSortKeys(const vstring* keys, int count) override;
+    // FILL: the comma-separated values (each a scalar expression) from the
+    // start observation on. Options: L repeats the values to the end, S=name
+    // fills only the observations of that sample (empty: the current
+    // sample), O=date starts at that observation. Errors: 481 for a formula,
+    // derived or linked series or one holding text, 285 for the option B,
+    // 286 for an empty O, 33 for a start outside the series, 282 for no
+    // values or (without L) values left over.
+    void FillFromOptions(const OptionList& options, const vstring& values);
+    // SETCONVERT: the conversion word from its letters
+    // (ParseConversionOptions), stored when they are valid.
+    void SetConversionOptions(const char* text);
     // The text of observation i; the empty text for numeric series (a
     // temporary).
     virtual vstring& GetText(int index);

@@ -1,6 +1,5 @@
 // The value map of a series: attaching a map by name, the MAP procedure,
 // and the text of an observation shown through the map.
-#include "data/series/graph_view_access.h"
 #include <cstring>
 
 #include "core/numbers/display_format.h"
@@ -9,19 +8,10 @@
 #include "core/objects/object_names.h"
 #include "core/objects/option_list.h"
 #include "core/objects/type_codes.h"
-#include "core/text/compare_no_case.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
-#include "data/series/seasonal_procedure_access.h"
 #include "data/series/series.h"
-#include "data/series/statistical_view_access.h"
 #include "data/valmaps/valmap.h"
-
-namespace {
-
-constexpr int kSeriesProcValueMap = 210;
-
-}  // namespace
 
 int series::Rename(const char* name, int check, int state) {
     const int renamed = Vector::Rename(name, check, state);
@@ -33,82 +23,6 @@ int series::Rename(const char* name, int check, int state) {
         BindValueMapName(mapName.c_str());
     }
     return renamed;
-}
-
-int series::ViewCodeFromWord(const char* word) {
-    if (const int graphView = GraphViewCodeFromWord(word); graphView >= 0) return graphView;
-    if (word && (CompareNoCase(word, "MAP", 8) == 0 || CompareNoCase(word, "VALMAP", 8) == 0)) return kSeriesProcValueMap;
-    if (word && CompareNoCase(word, "SEAS", 8) == 0) return kSeriesProcSeas;
-    if (word && CompareNoCase(word, "X11", 8) == 0) return kSeriesProcX11;
-    if (word && CompareNoCase(word, "X12", 8) == 0) return kSeriesProcX12;
-    if (word && (CompareNoCase(word, "TRAMOSEATS", 12) == 0 || CompareNoCase(word, "TRAMO", 8) == 0))
-        return kSeriesProcTramoSeats;
-    // The statistical views come before the matrix words, whose STATS is
-    // another view.
-    static const struct {
-        const char* word;
-        int code;
-    } kStatisticalWords[] = {{"STATS", kSeriesViewStatistics},
-                             {"CORRELOGRAM", kSeriesViewCorrelogram},
-                             {"CORREL", kSeriesViewCorrelogram},
-                             {"IDENT", kSeriesViewCorrelogram},
-                             {"ONEWAY", kSeriesViewOneWay},
-                             {"TABULATE", kSeriesViewOneWay},
-                             {"FREQ", kSeriesViewOneWay},
-                             {"EDFTEST", kSeriesViewEdfTest},
-                             {"UROOT", kSeriesViewUnitRoot},
-                             {"ADF", kSeriesViewUnitRoot},
-                             {"TESTSTAT", kSeriesViewTestStat},
-                             {"STATBY", kSeriesViewStatBy},
-                             {"TESTBY", kSeriesViewTestBy},
-                             {"BDSTEST", kSeriesViewBdsTest},
-                             {"CLASSIFY", kSeriesProcClassify},
-                             {"SMOOTH", kSeriesProcSmooth},
-                             {"HPF", kSeriesProcHodrickPrescott},
-                             {"RESAMPLE", kSeriesProcResample},
-                             {"BPF", kSeriesProcBandPass},
-                             {"BANDPASS", kSeriesProcBandPass}};
-    if (word)
-        for (const auto& entry : kStatisticalWords)
-            if (CompareNoCase(word, entry.word, 12) == 0) return entry.code;
-    return Vector::ViewCodeFromWord(word);
-}
-
-int series::ViewReadsOptions(int viewCode) const { return viewCode == kSeriesViewCorrelogram; }
-
-// The one-way tabulation, the unit-root tests and the EDF test are made by
-// their commands, with their options.
-int series::ViewTakesArguments(int viewCode) const {
-    return viewCode == kSeriesViewOneWay || viewCode == kSeriesViewEdfTest || viewCode == kSeriesViewUnitRoot ||
-           viewCode == kSeriesViewTestStat || viewCode == kSeriesViewTestBy || viewCode == kSeriesViewBdsTest ||
-           viewCode == kSeriesViewStatBy || viewCode == kSeriesProcClassify;
-}
-
-viewObject* series::RunProc(int* code, const OptionList& options, const vstring& arguments) {
-    if (ErrorPending()) return nullptr;
-    if (*code == kSeriesProcValueMap) {
-        SetValueMap(arguments.c_str(), 1);
-        return nullptr;
-    }
-    if (*code == kSeriesProcSeas || *code == kSeriesProcX11 || *code == kSeriesProcX12 ||
-        *code == kSeriesProcTramoSeats)
-        return RunSeasonalProcedure(this, *code, options, arguments);
-    // These views read their whole option list (the EDF test's distribution
-    // and fit settings, the unit-root test's kind and lags), so they are
-    // built here.
-    if (*code == kSeriesViewOneWay || *code == kSeriesViewEdfTest || *code == kSeriesViewUnitRoot ||
-        *code == kSeriesViewTestStat || *code == kSeriesViewBdsTest)
-        return MakeViewWithOptions(this, *code, options);
-    if (*code == kSeriesViewTestBy || *code == kSeriesViewStatBy || *code == kSeriesProcClassify ||
-        *code == kSeriesProcSmooth || *code == kSeriesProcHodrickPrescott || *code == kSeriesProcResample ||
-        *code == kSeriesProcBandPass)
-        return MakeViewWithArguments(this, *code, options, arguments);
-    if (*code == kSeriesViewCorrelogram) {
-        const StatisticalViewAccess& views = GetStatisticalViewAccess();
-        if (views.ApplyViewOptions) views.ApplyViewOptions(this, code, options);
-        return nullptr;
-    }
-    return Vector::RunProc(code, options, arguments);
 }
 
 int series::SetValueMap(const char* name, int lookupFlags) {

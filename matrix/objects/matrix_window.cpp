@@ -203,23 +203,17 @@ viewObject* MatrixRunProc(nvMatrix& object, int* code, const char* options, cons
     }
 }
 
-int MatrixDisplayProc(nvMatrix& object, int code, const char* options, const char* arguments) {
+int SetCellFormatField(CellFormat& format, int code, const char* arguments, const char* widthDetail) {
     if (ErrorPending()) return 0;
     const char* args = arguments ? arguments : "";
-    if (!IsEmptyText(options)) {
-        RefuseOptions(options);
-        return 0;
-    }
-    CellFormat& format = object.cellFormat;
     switch (code) {
     case kMatrixProcSetWidth: {
         double width = IsNumericText(args) ? ToNumber(vstring(args)) : NA;
         if (IsMissing(width) || width < 0.0 || width > 200.0) {
-            SetErrorWithChars(kErrorInvalidColumnWidth, "", " Value must be >0 and <200");
+            SetErrorWithChars(kErrorInvalidColumnWidth, "", widthDetail);
             return 0;
         }
         format.width = static_cast<int16_t>(width * 10.0);
-        if (viewAccess.RedrawWindow) viewAccess.RedrawWindow(&object);
         return 1;
     }
     case kMatrixProcSetIndent: {
@@ -258,12 +252,24 @@ int MatrixDisplayProc(nvMatrix& object, int code, const char* options, const cha
         parsed.Parse(word.c_str());
         if (ErrorPending()) return 0;
         *part = parsed;
-        if (part == &format.part0) object.displayFormat = parsed;
         return 1;
     }
     default:
         return 0;
     }
+}
+
+int MatrixDisplayProc(nvMatrix& object, int code, const char* options, const char* arguments) {
+    if (ErrorPending()) return 0;
+    if (!IsEmptyText(options)) {
+        RefuseOptions(options);
+        return 0;
+    }
+    if (!SetCellFormatField(object.cellFormat, code, arguments, " Value must be >0 and <200")) return 0;
+    if (code == kMatrixProcSetFormat && SelectedPart(object.cellFormat) == &object.cellFormat.part0)
+        object.displayFormat = object.cellFormat.part0;
+    if (code == kMatrixProcSetWidth && viewAccess.RedrawWindow) viewAccess.RedrawWindow(&object);
+    return 1;
 }
 
 const char* MatrixColumnLabel(nvMatrix& object, int column, int) {

@@ -11,6 +11,7 @@
 #pragma once
 
 struct KeywordEntry;
+struct CellFormat;
 class nvMatrix;
 class viewObject;
 
@@ -56,6 +57,10 @@ viewObject* MatrixRunProc(nvMatrix& object, int* code, const char* options, cons
 // SETFORMAT: the first word as a display format; none: 1502. On error the
 // settings keep their values. Returns 1 on success.
 int MatrixDisplayProc(nvMatrix& object, int code, const char* options, const char* arguments);
+// The field of one display record that a display procedure (204 to 207)
+// sets, by the rules above; SETWIDTH's error carries widthDetail. 1 on
+// success, 0 with the error set and the record unchanged.
+int SetCellFormatField(CellFormat& format, int code, const char* arguments, const char* widthDetail);
 // The default label of a column: an object with one column its name (the
 // plain name with the flag set, else its display name), others "C" and the
 // column number from 1.

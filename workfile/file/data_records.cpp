@@ -366,8 +366,11 @@ bool WriteSeriesListRecord(workIOFile* file, series_list* group, RecordHeader* h
     // Member rows are stored only beside the table's settings: a group that
     // has rows but no settings takes the defaults, as its table view would.
     if (anyRow && !group->GetReportSpec()) group->GetReportSpecOrDefault();
+    GroupSortBytes sort;
+    sort.option = group->SortOption();
+    for (int i = 0; i < group->Count(); ++i) sort.markers.push_back(group->Entry(i).sortMarker);
     return WriteGroupRecord(file, group->GetMemberListText(true, false), names, group->cellFormat, formats, header,
-                            group->GetReportSpec(), rows);
+                            group->GetReportSpec(), rows, sort);
 }
 
 }  // namespace
@@ -764,7 +767,7 @@ void ApplyPendingFormulas(workfile* page) {
 bool WriteGroupRecord(workIOFile* file, const std::string& memberList, const std::string& referencedNames,
                       const CellFormat& groupFormat, const std::vector<CellFormat>& memberFormats,
                       RecordHeader* header, const GroupReportSpec* report,
-                      const std::vector<const GroupMemberRowSpec*>& rows) {
+                      const std::vector<const GroupMemberRowSpec*>& rows, const GroupSortBytes& sort) {
     *header = RecordHeader();
     if (ErrorPending()) return false;
     const int members = static_cast<int>(memberFormats.size());
@@ -794,11 +797,11 @@ bool WriteGroupRecord(workIOFile* file, const std::string& memberList, const std
     unsigned char format[kDisplayFormatBytes];
     PutDisplayFormat(format, groupFormat);
     builder.Append(format, kDisplayFormatBytes);
-    builder.AppendByte(0);
-    for (const CellFormat& member : memberFormats) {
-        PutDisplayFormat(format, member);
+    builder.AppendByte(static_cast<uint8_t>(sort.option));
+    for (size_t k = 0; k < memberFormats.size(); ++k) {
+        PutDisplayFormat(format, memberFormats[k]);
         builder.Append(format, kDisplayFormatBytes);
-        builder.AppendByte(0);
+        builder.AppendByte(static_cast<uint8_t>(k < sort.markers.size() ? sort.markers[k] : 0));
     }
     builder.Flush(header, nullptr, 0);
     return !ErrorPending();
@@ -834,7 +837,7 @@ bool ReadGroupRecord(workIOFile* file, const RecordHeader& header, StoredGroup* 
     if (version > 800472 && !ErrorPending()) {
         unsigned char format[kDisplayFormatBytes];
         cursor.ReadBytes(format, kDisplayFormatBytes);
-        cursor.ReadByte();
+        out->sort.option = static_cast<int8_t>(cursor.ReadByte());
         if (ErrorPending()) return false;
         out->hasFormats = true;
         out->groupFormat = GetDisplayFormat(format);
@@ -842,7 +845,7 @@ bool ReadGroupRecord(workIOFile* file, const RecordHeader& header, StoredGroup* 
         const int stored = std::max(0, std::min<int>(out->memberCount, cursor.Remaining() / 17));
         for (int k = 0; k < stored; ++k) {
             cursor.ReadBytes(format, kDisplayFormatBytes);
-            cursor.ReadByte();
+            out->sort.markers.push_back(static_cast<int8_t>(cursor.ReadByte()));
             out->memberFormats.push_back(GetDisplayFormat(format));
         }
     }
@@ -874,6 +877,15 @@ object* ReadSeriesListRecord(workIOFile* file, const RecordHeader& header) {
             CellFormat& member = group->GetElementFormat(k);
             member = stored.memberFormats[static_cast<size_t>(k)];
         }
+        // The sort keys: each member's marker is its key's number, negative
+        // for a descending key.
+        int keys[3] = {0, 0, 0};
+        for (int k = 0; k < n; ++k) {
+            const int marker = stored.sort.markers[static_cast<size_t>(k)];
+            if (marker >= 1 && marker <= 3) keys[marker - 1] = k + 1;
+            if (marker <= -1 && marker >= -3) keys[-marker - 1] = -(k + 1);
+        }
+        if (keys[0] != 0 || stored.sort.option != 0) group->SetSortKeys(keys[0], keys[1], keys[2], stored.sort.option);
     }
     return group;
 }

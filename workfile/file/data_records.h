@@ -114,16 +114,24 @@ CellFormat GetDisplayFormat(const unsigned char* p);
 // format and one per member. With report, the group's table-view settings
 // (type 40) and, for each member, its row settings (type 41; a null row
 // writes none) go with it: rows then has one entry per member.
+// The byte after the group's display format is the spreadsheet's sort
+// option, the byte after each member's format that member's sort marker (the
+// number of its key, negative for a descending key, 0 for none).
+struct GroupSortBytes {
+    int option = 0;
+    std::vector<int> markers;
+};
 bool WriteGroupRecord(workIOFile* file, const std::string& memberList, const std::string& referencedNames,
                       const CellFormat& groupFormat, const std::vector<CellFormat>& memberFormats,
                       RecordHeader* header, const GroupReportSpec* report = nullptr,
-                      const std::vector<const GroupMemberRowSpec*>& rows = {});
+                      const std::vector<const GroupMemberRowSpec*>& rows = {}, const GroupSortBytes& sort = {});
 struct StoredGroup {
     std::string memberList;
     int memberCount = 0;
     bool hasFormats = false;
     CellFormat groupFormat;
     std::vector<CellFormat> memberFormats;  // at most as many as were stored
+    GroupSortBytes sort;                    // one marker per stored member format
     // The table-view settings, when the group had them, and the row
     // settings of the members that had them (null for the others; as many
     // as the record held).

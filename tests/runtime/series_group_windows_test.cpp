@@ -1,0 +1,198 @@
+// The series property sheet answered by the scripted driver (conversion
+// methods, formulas made, refused and frozen, the value map and the display
+// record), the group definition screen (redefining the members, the
+// question before its edits are lost), and the group spreadsheet's display
+// options and sort keys kept through a save and reload of the workfile.
+#include <string>
+
+#include "core/numbers/display_format.h"
+#include "core/objects/current_page.h"
+#include "core/objects/type_codes.h"
+#include "data/groups/group_command_access.h"
+#include "data/groups/group_def_screen.h"
+#include "data/groups/series_list.h"
+#include "data/series/series.h"
+#include "typed_session.h"
+#include "ui/series_property_sheet.h"
+
+namespace {
+
+class SeriesGroupWindows : public TypedSessionTest {
+protected:
+    void SetUp() override {
+        TypedSessionTest::SetUp();
+        for (const char* line : {"wfcreate q 2000q1 2004q4", "series x = @trend + 1", "series y = 2*@trend",
+                                 "group g x y"})
+            ASSERT_EQ(Type(line), "") << line;
+    }
+    series* Series(const char* name) { return dynamic_cast<series*>(FindPageObject(name, kTypeSeries)); }
+    series_list* Group(const char* name) { return dynamic_cast<series_list*>(FindPageObject(name, kTypeGroup)); }
+};
+
+// The pages of a numeric series on a dated page.
+constexpr int kDisplayPage = 0, kValuesPage = 1, kConvertPage = 2, kMapPage = 3;
+
+TEST_F(SeriesGroupWindows, PropertySheetSetsConversionMapAndDisplay) {
+    ASSERT_EQ(Type("valmap vm"), "");
+    series* x = Series("X");
+    frontend.Answer("Properties", 1,
+                    {ControlInput::Value(kSerPropHighToLowCombo, 2, kConvertPage),
+                     ControlInput::Value(kSerPropLowToHighCombo, 5, kConvertPage),
+                     ControlInput::Value(kSerPropNoPartialCheck, 1, kConvertPage),
+                     ControlInput::Text(kSerPropValMapEdit, "vm", kMapPage),
+                     ControlInput::Text(kSerPropWidthEdit, "15", kDisplayPage),
+                     ControlInput::Value(kSerPropJustifyCombo, 3, kDisplayPage)});
+    ShowSeriesProperties(x, 0);
+    EXPECT_EQ(frontend.PendingAnswers(), 0u);
+    EXPECT_EQ(x->ConversionWord(), 0x582);  // 5 * 256 + 2 + 128
+    EXPECT_EQ(std::string(x->ValueMapName().c_str()), "VM");
+    EXPECT_EQ(x->cellFormat.width, 150);
+    EXPECT_EQ(x->cellFormat.justification, 2);
+    // The sheet showed the four pages, the conversion page with its lists.
+    const ShownDialog& shown = frontend.Transcript().back();
+    EXPECT_EQ(shown.caption, "Properties");
+    // Cancel leaves the series as it was.
+    frontend.Answer("Properties", 2, {ControlInput::Value(kSerPropHighToLowCombo, 1, kConvertPage)});
+    ShowSeriesProperties(x, 0);
+    EXPECT_EQ(x->ConversionWord(), 0x582);
+}
+
+TEST_F(SeriesGroupWindows, PropertySheetMakesRefusesAndFreezesFormulas) {
+    series* y = Series("Y");
+    // A stored series turned into a formula with an empty text stays stored.
+    frontend.Answer("Properties", 1, {ControlInput::Value(kSerPropFormulaRadio, 1, kValuesPage)});
+    ShowSeriesProperties(y, 0);
+    EXPECT_FALSE(y->IsFormulaSeries());
+    // A formula with a syntax error is shown and the sheet opens again with
+    // the text kept; Cancel then leaves the series stored.
+    frontend.Answer("Properties", 1,
+                    {ControlInput::Value(kSerPropFormulaRadio, 1, kValuesPage),
+                     ControlInput::Text(kSerPropSpecEdit, "x*(", kValuesPage)});
+    frontend.Answer("Properties", 2);
+    Shown().clear();
+    ShowSeriesProperties(y, 0);
+    EXPECT_EQ(frontend.PendingAnswers(), 0u);
+    EXPECT_FALSE(y->IsFormulaSeries());
+    // A good formula: the values follow it.
+    frontend.Answer("Properties", 1,
+                    {ControlInput::Value(kSerPropFormulaRadio, 1, kValuesPage),
+                     ControlInput::Text(kSerPropSpecEdit, "x*10", kValuesPage)});
+    ShowSeriesProperties(y, 0);
+    ASSERT_TRUE(y->IsFormulaSeries());
+    EXPECT_EQ(y->Value(3), 40);
+    // Back to numeric data: the values are frozen.
+    frontend.Answer("Properties", 1, {ControlInput::Value(kSerPropNumericRadio, 1, kValuesPage)});
+    ShowSeriesProperties(y, 0);
+    EXPECT_FALSE(y->IsFormulaSeries());
+    ASSERT_EQ(Type("x = 0"), "");
+    EXPECT_EQ(y->Value(3), 40);
+}
+
+TEST_F(SeriesGroupWindows, UndatedPageHasNoConversionPage) {
+    ASSERT_EQ(Type("wfcreate u 5"), "");
+    ASSERT_EQ(Type("series w = 1"), "");
+    // The value map is the third page here.
+    frontend.Answer("Properties", 1, {ControlInput::Text(kSerPropValMapEdit, "m1", 2)});
+    ShowSeriesProperties(Series("W"), 0);
+    EXPECT_EQ(std::string(Series("W")->ValueMapName().c_str()), "M1");
+}
+
+TEST_F(SeriesGroupWindows, DisplayTypeChangesSetTheDigits) {
+    const struct {
+        int from, to;
+        const char* digits;
+    } cases[] = {{2, 1, "8"}, {0, 2, "2"}, {1, 4, "2"}, {2, 4, ""}, {0, 3, "4"}, {0, 1, ""}, {5, 0, "8"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(DigitTextForTypeChange(c.from, c.to), c.digits) << c.from << " to " << c.to;
+}
+
+TEST_F(SeriesGroupWindows, DefinitionScreenRedefinesTheGroup) {
+    series_list* g = Group("G");
+    GroupDefScreen screen(g);
+    EXPECT_EQ(std::string(screen.Text()),
+              "Edit series expressions below this line -- ' UpdateGroup' applies edits to Group.\r\nX\r\nY\r\n");
+    screen.SetEditedText("header\r\ny\r\nx(-1 to -2)\r\n");
+    ASSERT_EQ(screen.Apply(), 1);
+    ASSERT_EQ(g->Count(), 3);
+    EXPECT_EQ(g->Entry(0).writtenText, "Y");
+    EXPECT_EQ(g->Entry(1).writtenText, "X(-1)");
+    EXPECT_EQ(g->Entry(2).writtenText, "X(-2)");
+    EXPECT_FALSE(screen.IsModified());
+    // A bad line is shown and the edits stay.
+    screen.SetEditedText("header\r\nnosuch\r\n");
+    Shown().clear();
+    EXPECT_EQ(screen.Apply(), 0);
+    EXPECT_FALSE(Shown().empty());
+    EXPECT_TRUE(screen.IsModified());
+    EXPECT_EQ(g->Count(), 3);
+    // Leaving the modified screen asks first: Cancel keeps it, No leaves
+    // without applying.
+    frontend.SetCanAsk(true);
+    frontend.Answer("MSG_QUESTION_YNC", 2);
+    EXPECT_EQ(screen.Refresh(), 0);
+    EXPECT_TRUE(screen.IsModified());
+    frontend.Answer("MSG_QUESTION_YNC", 7);
+    EXPECT_EQ(screen.Refresh(), 1);
+    EXPECT_EQ(g->Count(), 3);
+}
+
+TEST_F(SeriesGroupWindows, MemberInParenthesesIsOneLine) {
+    ASSERT_EQ(Type("group h x (x+y) y(-1)"), "");
+    GroupDefScreen screen(Group("H"));
+    EXPECT_EQ(std::string(screen.Text()),
+              "Edit series expressions below this line -- ' UpdateGroup' applies edits to Group.\r\n"
+              "X\r\nX+Y\r\nY(-1)\r\n");
+}
+
+TEST_F(SeriesGroupWindows, DisplayOptionsSurviveSaveAndReload) {
+    const std::string path = home.Home() + "/groupdisplay.wf1";
+    for (const std::string& line :
+         {std::string("g.setjust(x:y) center"), std::string("g.setindent(y) 7"), std::string("g.setformat(x) f.3"),
+          std::string("g.setwidth(x) 21"), std::string("g.sort(-y, x)"), "wfsave " + path, std::string("wfclose"),
+          "wfopen " + path})
+        ASSERT_EQ(Type(line), "") << line;
+    series_list* g = Group("G");
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->GetElementFormat(0).justification, 4);
+    EXPECT_EQ(g->GetElementFormat(1).justification, 4);
+    EXPECT_EQ(g->GetElementFormat(1).viewByte, 7);
+    EXPECT_EQ(g->GetElementFormat(0).width, 210);
+    EXPECT_EQ(g->GetElementFormat(0).part0.Mode(), DisplayFormat::kModeFixed);
+    EXPECT_EQ(g->GetElementFormat(0).part0.Digits(), 3);
+    int k1 = 0, k2 = 0, k3 = 0, option = 0;
+    g->GetSortKeys(&k1, &k2, &k3, &option);
+    EXPECT_EQ(k1, -2);
+    EXPECT_EQ(k2, 1);
+    EXPECT_EQ(k3, 0);
+}
+
+std::string& IssuedLine() {
+    static std::string line;
+    return line;
+}
+
+TEST_F(SeriesGroupWindows, ShortcutsIssueTheirCommandLines) {
+    ScopedHook<RegisterGroupCommandAccess, GetGroupCommandAccess> commands(
+        GroupCommandAccess{[](const char* line) { IssuedLine() = line; }});
+    const struct {
+        const char* members;
+        int view;
+        const char* line;
+    } cases[] = {
+        {"y x", kGroupViewLeastSquares, "LS(?) Y X C"},
+        // A member written C, first or not, is the constant: no second C.
+        {"y x c", kGroupViewLeastSquares, "LS(?) Y X C "},
+        {"c y x", kGroupViewLeastSquares, "LS(?) C Y X "},
+        {"y x", kGroupViewVar, "VAREST(?) 1 2 Y X "},
+        {"y x", kGroupViewFactorAnalysis, "FACTEST(?) Y X "},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Type(std::string("group gs ") + c.members), "") << c.members;
+        IssuedLine().clear();
+        EXPECT_EQ(Group("GS")->MakeView(c.view, 1), nullptr);
+        EXPECT_EQ(IssuedLine(), c.line) << c.members;
+        ASSERT_EQ(Type("delete gs"), "");
+    }
+}
+
+}  // namespace

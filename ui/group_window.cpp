@@ -1,0 +1,31 @@
+// The window of groups and its opening width.
+#include "ui/group_window.h"
+
+#include "core/objects/nobject.h"
+#include "core/objects/type_codes.h"
+#include "ui/device_metrics.h"
+
+namespace {
+
+constexpr int kGroupWindowCharacters = 66;
+
+TNOBWindow* MakeGroupWindow(nobject* group, workbook* book) { return new TGroupWindow(group, book); }
+
+nobject* LinkedFirst(nobject* group) {
+    if (group && group->SourceCount() == 0 && group->GetDependency()) group->RefreshDependency();
+    return group;
+}
+
+}  // namespace
+
+int GroupWindowWidth(const DeviceMetrics& metrics) {
+    const FontTextMetrics font = metrics.MeasureFont(metrics.MakeFont(FontDescription{}));
+    return kGroupWindowCharacters * font.averageCharWidth + metrics.Metric(SystemMetric::kVerticalScrollWidth);
+}
+
+TGroupWindow::TGroupWindow(nobject* group, workbook* book)
+    : TNOBWindow(LinkedFirst(group), book, GroupWindowWidth(ScreenMetrics())) {}
+
+bool TGroupWindow::IsLive() { return TNOBWindow::IsLive() && GetObject() != nullptr; }
+
+void RegisterGroupWindowMaker() { RegisterObjectWindowMaker(kTypeGroup, MakeGroupWindow); }

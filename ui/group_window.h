@@ -1,0 +1,20 @@
+// TGroupWindow, the object window of groups: a TNOBWindow sized for a
+// spreadsheet of several columns.
+#pragma once
+
+#include "ui/nob_window.h"
+
+class TGroupWindow : public TNOBWindow {
+public:
+    // A group whose dependency is not linked yet links it first.
+    TGroupWindow(nobject* group, workbook* book);
+    // Holds while the base test holds and the window shows an object.
+    bool IsLive() override;
+};
+
+// The opening width: 66 average character widths of the dialog font and a
+// vertical scroll bar.
+int GroupWindowWidth(const DeviceMetrics& metrics);
+
+// Makes groups open in a TGroupWindow.
+void RegisterGroupWindowMaker();
