@@ -49,6 +49,8 @@ int series::ViewCodeFromWord(const char* word) {
         const char* word;
         int code;
     } kStatisticalWords[] = {{"STATS", kSeriesViewStatistics},
+                             {"HISTOGRAM", kSeriesViewHistogram},
+                             {"HIST", kSeriesViewHistogram},
                              {"CORRELOGRAM", kSeriesViewCorrelogram},
                              {"CORREL", kSeriesViewCorrelogram},
                              {"IDENT", kSeriesViewCorrelogram},
