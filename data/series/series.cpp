@@ -229,7 +229,7 @@ viewObject* series::MakeView(int viewCode, int) {
         }
         return statistics.MakeSeriesView(this, viewCode);
     }
-    if (IsGraphViewCode(viewCode) || viewCode == kSeriesViewHistogram) {
+    if (IsGraphViewCode(viewCode) || viewCode == kGraphViewHistogram) {
         const GraphViewAccess& graphs = GetGraphViewAccess();
         if (!graphs.MakeSeriesGraph) {
             SetErrorWithChars(kErrorNotAvailableYet, "The graph views of series", nullptr);

@@ -36,8 +36,6 @@ enum SeriesKind {
 
 // Codes of the statistical views in the series' keyword table.
 enum SeriesStatisticalViewCode {
-    // The histogram and statistics graph, made by the graph library.
-    kSeriesViewHistogram = 3,
     kSeriesViewCorrelogram = 4,
     kSeriesViewOneWay = 13,
     kSeriesViewEdfTest = 22,

@@ -49,8 +49,8 @@ int series::ViewCodeFromWord(const char* word) {
         const char* word;
         int code;
     } kStatisticalWords[] = {{"STATS", kSeriesViewStatistics},
-                             {"HISTOGRAM", kSeriesViewHistogram},
-                             {"HIST", kSeriesViewHistogram},
+                             {"HISTOGRAM", kGraphViewHistogram},
+                             {"HIST", kGraphViewHistogram},
                              {"CORRELOGRAM", kSeriesViewCorrelogram},
                              {"CORREL", kSeriesViewCorrelogram},
                              {"IDENT", kSeriesViewCorrelogram},

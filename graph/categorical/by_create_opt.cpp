@@ -7,6 +7,7 @@
 
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
+#include "core/text/error_codes_recent.h"
 
 namespace {
 

@@ -102,7 +102,7 @@ void MakeGraphCommand(CommandProcessor& processor) {
 }
 
 viewObject* SeriesGraphView(series* shown, int viewCode) {
-    if (viewCode == kSeriesViewHistogram) return MakeHistogramView(shown);
+    if (viewCode == kGraphViewHistogram) return MakeHistogramView(shown);
     std::vector<series*> members{shown};
     if (const uint32_t type = OtherTypeOfView(viewCode)) return MakeSeriesGraphOfType(members, type, 0);
     return MakeSeriesLineGraph(members, viewCode);

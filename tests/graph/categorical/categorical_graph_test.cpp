@@ -12,6 +12,7 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
+#include "core/text/error_codes_recent.h"
 #include "data/series/series.h"
 #include "graph/graph.h"
 #include "graph/layers/bar_layer.h"
