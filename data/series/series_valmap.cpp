@@ -43,14 +43,15 @@ int series::ViewCodeFromWord(const char* word) {
     if (word && CompareNoCase(word, "X12", 8) == 0) return kSeriesProcX12;
     if (word && (CompareNoCase(word, "TRAMOSEATS", 12) == 0 || CompareNoCase(word, "TRAMO", 8) == 0))
         return kSeriesProcTramoSeats;
+    // Texts have no histogram.
+    if (word && !IsTextValued() && (CompareNoCase(word, "HISTOGRAM", 12) == 0 || CompareNoCase(word, "HIST", 12) == 0))
+        return kGraphViewHistogram;
     // The statistical views come before the matrix words, whose STATS is
     // another view.
     static const struct {
         const char* word;
         int code;
     } kStatisticalWords[] = {{"STATS", kSeriesViewStatistics},
-                             {"HISTOGRAM", kGraphViewHistogram},
-                             {"HIST", kGraphViewHistogram},
                              {"CORRELOGRAM", kSeriesViewCorrelogram},
                              {"CORREL", kSeriesViewCorrelogram},
                              {"IDENT", kSeriesViewCorrelogram},

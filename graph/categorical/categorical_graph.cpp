@@ -78,9 +78,11 @@ private:
         dims_.CellLabelMasked(buffer, sizeof buffer, slots, mask, true, kLabelFlags, 0);
         return buffer;
     }
-    std::string Title(const std::vector<uint8_t>& mask, const int* slots) const {
+    // A panel's title names the dimensions it does not fix after " by "
+    // ("Means by SEX for REGION=2"); the main title does not.
+    std::string Title(const std::vector<uint8_t>& mask, const int* slots, bool by = true) const {
         char buffer[512];
-        dims_.CellTitle(buffer, sizeof buffer, slots, &mask, true, nullptr, true, kLabelFlags, 0);
+        dims_.CellTitle(buffer, sizeof buffer, slots, &mask, true, nullptr, by, kLabelFlags, 0);
         return buffer;
     }
     // The values of series `s` at the observations of the cell (a dimension
@@ -423,7 +425,7 @@ Graph* CategoricalGraphBuilder::Run() {
     }
     CellCursor first;
     first.InitWhole(dims_);
-    std::string title = Title(titleMask_, first.Slots());
+    std::string title = Title(titleMask_, first.Slots(), false);
     if (graphCount_ == 1) {
         const std::string member = Title(memberTitleMask_, first.Slots());
         if (AnySet(memberTitleMask_) && !member.empty()) title = title.empty() ? member : title + "\r\n" + member;
