@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_data.h"
 #include "bench_page.h"
 #include "core/objects/option_list.h"
 #include "data/samples/sample.h"
@@ -27,35 +28,19 @@
 
 namespace {
 
-bool ReadFile(const char* folder, const char* name, std::vector<double>& out) {
-    if (!folder) return false;
-    const std::string path = std::string(folder) + "/" + name;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    out.resize(kBenchObservations);
-    const size_t read = std::fread(out.data(), sizeof(double), kBenchObservations, file);
-    std::fclose(file);
-    return read == static_cast<size_t>(kBenchObservations);
-}
-
-uint64_t Next(uint64_t& state) {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return state;
-}
-
 struct Data {
     std::vector<double> groups, values;
     Data() {
         const char* folder = std::getenv("OSTREL_BENCH_DATA");
-        if (ReadFile(folder, "g.f64", groups) && ReadFile(folder, "y.f64", values)) return;
+        if (ReadBenchData(folder, "g.f64", kBenchObservations, groups) &&
+            ReadBenchData(folder, "y.f64", kBenchObservations, values))
+            return;
         uint64_t state = 88172645463325252ull;
         groups.resize(kBenchObservations);
         values.resize(kBenchObservations);
         for (int i = 0; i < kBenchObservations; ++i) {
-            groups[i] = static_cast<double>(Next(state) % 1000);
-            values[i] = static_cast<double>(Next(state) >> 11) * (1.0 / 9007199254740992.0);
+            groups[i] = static_cast<double>(NextXorshift(state) % 1000);
+            values[i] = static_cast<double>(NextXorshift(state) >> 11) * (1.0 / 9007199254740992.0);
         }
     }
 };

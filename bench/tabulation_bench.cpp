@@ -18,42 +18,27 @@
 #include "stats/classifier.h"
 #include "stats/tabulation_counts.h"
 
+#include "bench_data.h"
+
 namespace {
 
 constexpr int kObservations = 10000000;
-
-bool ReadFile(const char* folder, const char* name, std::vector<double>& out) {
-    if (!folder) return false;
-    const std::string path = std::string(folder) + "/" + name;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    out.resize(kObservations);
-    const size_t read = std::fread(out.data(), sizeof(double), kObservations, file);
-    std::fclose(file);
-    return read == static_cast<size_t>(kObservations);
-}
-
-uint64_t Next(uint64_t& state) {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return state;
-}
 
 struct Data {
     std::vector<double> rows, columns, values;
     Data() {
         const char* folder = std::getenv("OSTREL_BENCH_DATA");
-        if (ReadFile(folder, "a.f64", rows) && ReadFile(folder, "b.f64", columns) && ReadFile(folder, "x.f64", values))
+        if (ReadBenchData(folder, "a.f64", kObservations, rows) && ReadBenchData(folder, "b.f64", kObservations, columns) &&
+            ReadBenchData(folder, "x.f64", kObservations, values))
             return;
         uint64_t state = 88172645463325252ull;
         rows.resize(kObservations);
         columns.resize(kObservations);
         values.resize(kObservations);
         for (int i = 0; i < kObservations; ++i) {
-            rows[i] = static_cast<double>(Next(state) % 100);
-            columns[i] = static_cast<double>(Next(state) % 50);
-            values[i] = static_cast<double>(Next(state) >> 11) * (1.0 / 9007199254740992.0);
+            rows[i] = static_cast<double>(NextXorshift(state) % 100);
+            columns[i] = static_cast<double>(NextXorshift(state) % 50);
+            values[i] = static_cast<double>(NextXorshift(state) >> 11) * (1.0 / 9007199254740992.0);
         }
     }
 };

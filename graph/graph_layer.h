@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "graph/gr_series.h"
@@ -103,6 +104,11 @@ public:
     // axis; high-low, error-bar and stacked layers draw every series on the
     // axis of the first. Run before the scales are built.
     virtual void AssignAxes();
+    // The texts a row of category labels shows under the observation axis
+    // (box labels, the categories of a categorical chart) and the device
+    // coordinates of their centres along it; none for plain layers.
+    virtual const std::vector<std::string>* CategoryLabels() const { return nullptr; }
+    virtual std::vector<int32_t> CategoryCentres() { return {}; }
 
     Graph* graph;
     int index = 0;

@@ -19,7 +19,7 @@ void BPStruct::Clear() {
     valid = 1;
 }
 
-void BoxPlotSummary(BPStruct* out, const double* values, int n, const BoxStatOptions& options, const char* label) {
+void ComputeBoxStats(BPStruct* out, const double* values, int n, const BoxStatOptions& options, const char* label) {
     out->Clear();
     if (label) out->label = label;
     std::vector<double> kept;
@@ -119,7 +119,7 @@ void BoxPlotSummariesOfColumns(std::vector<BPStruct>* list, const std::vector<co
         const std::string label =
             labels && c < labels->size() ? (*labels)[c] : "C(" + std::to_string(c) + ")";
         list->emplace_back();
-        BoxPlotSummary(&list->back(), values.data(), static_cast<int>(values.size()), options, label.c_str());
+        ComputeBoxStats(&list->back(), values.data(), static_cast<int>(values.size()), options, label.c_str());
         // A failure in one column leaves that box empty; the next one follows.
         if (ErrorPending() && ErrorCode() != 1) ClearError();
         if (ErrorPending()) return;

@@ -49,7 +49,7 @@ struct BoxStatOptions {
 // left the box stays cleared. A user break during the work clears the box
 // again and leaves the break pending. An unknown quantile method gives NA
 // quartiles and no outliers.
-void BoxPlotSummary(BPStruct* out, const double* values, int n, const BoxStatOptions& options, const char* label);
+void ComputeBoxStats(BPStruct* out, const double* values, int n, const BoxStatOptions& options, const char* label);
 
 // One box per column over the observations that `included` marks (all when
 // null), appended to `list`; column i is labelled labels[i], or "C(i)"

@@ -7,6 +7,9 @@ class viewObject;
 
 // View codes of the graph views, shared by series and groups.
 enum GraphViewCode {
+    // The histogram and statistics view of a series (its keyword table's
+    // HISTOGRAM and HIST), which the graph library makes.
+    kGraphViewHistogram = 3,
     kGraphViewLine = 70,
     kGraphViewBar = 71,
     kGraphViewSpike = 72,

@@ -133,8 +133,12 @@ viewObject* series::MakeView(int viewCode, int flag) {
             const SeriesViewAccess& views = GetSeriesViewAccess();
             return views.MakeSpreadsheet ? views.MakeSpreadsheet(this) : nullptr;
         }
-        case kSeriesViewHistogram:
-            return SeriesStatisticalView(this, viewCode, "The histogram view");
+        // The histogram and its statistics are drawn by the graph library.
+        case kSeriesViewHistogram: {
+            const GraphViewAccess& graphs = GetGraphViewAccess();
+            if (!graphs.MakeSeriesGraph) return NotAvailableYet("The histogram view");
+            return graphs.MakeSeriesGraph(this, kGraphViewHistogram);
+        }
         case kSeriesViewCorrelogram:
         case kSeriesViewStatistics:
             return SeriesStatisticalView(this, viewCode, "This statistical view of series");

@@ -171,7 +171,9 @@ void SetupAxes(Graph* graph) {
         if (eligible(a, one) && eligible(b, other)) AlignDualScales(one->state, other->state);
     }
     const GraphLayer* first = graph->GetLayer(0);
-    const bool observationAxis = (first->GetTypePair().type & 0xF) == 0 && !(first->GetTypePair().type & kLayerHistogram);
+    // A layer with a row of category labels keeps it in the axis' place.
+    const bool observationAxis = (first->GetTypePair().type & 0xF) == 0 &&
+                                 !(first->GetTypePair().type & kLayerHistogram) && !first->CategoryLabels();
     GraphObject* entry = graph->GetChild(kObservationAxisEntry);
     if (observationAxis && (!entry || entry->GetKind() != kTimeScaleKind))
         ReplaceEntry(graph, kObservationAxisEntry, new TimeScaleObject(graph));

@@ -11,8 +11,10 @@
 #include "data/samples/sample.h"
 #include "data/series/graph_view_access.h"
 #include "data/series/series.h"
+#include "graph/categorical/categorical_command.h"
 #include "graph/commands/graph_type_commands.h"
 #include "graph/graph.h"
+#include "graph/kinds/hist_graph.h"
 #include "graph/kinds/seasonal_graphs.h"
 #include "graph/layers/box_plot_layer.h"
 #include "workfile/pages/workfile.h"
@@ -89,12 +91,15 @@ void MakeGraphCommand(CommandProcessor& processor) {
         SetError(kErrorIncompleteInBatch);
         return;
     }
+    const bool categorical = IsCategoricalCommand(processor);
     auto group = std::make_unique<series_list>(30);
-    group->AddItems(list.c_str(), false, true, kItemExpressions, false, nullptr);
+    if (!categorical) group->AddItems(list.c_str(), false, true, kItemExpressions, false, nullptr);
     if (ErrorPending()) return;
     Graph* graph = nullptr;
     if (seasonal) {
         graph = MakeSeasonalGraph(processor, group.get());
+    } else if (categorical) {
+        graph = MakeCategoricalGraph(processor, type != 0 ? type : LayerTypeOfView(viewCode));
     } else if (type != 0) {
         std::vector<series*> members;
         for (int i = 0; i < group->Count() && !ErrorPending(); ++i) members.push_back(group->GetMemberSeries(i));
@@ -117,6 +122,7 @@ void MakeGraphCommand(CommandProcessor& processor) {
 }
 
 viewObject* SeriesGraphView(series* shown, int viewCode) {
+    if (viewCode == kGraphViewHistogram) return MakeHistogramView(shown);
     std::vector<series*> members{shown};
     if (const uint32_t type = OtherTypeOfView(viewCode)) return MakeSeriesGraphOfType(members, type, 0);
     return MakeSeriesLineGraph(members, viewCode);

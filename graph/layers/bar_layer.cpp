@@ -12,6 +12,7 @@
 #include "core/text/current_error.h"
 #include "graph/axes/scale_objects.h"
 #include "graph/graph.h"
+#include "graph/layers/box_plot_layer.h"
 #include "graph/layers/layer_support.h"
 #include "graph/layers/line_layer.h"
 #include "graph/pane/render_cancel.h"
@@ -39,6 +40,34 @@ int BarLabelCharacters(double labelFormat, bool histogram) {
     int c = static_cast<int>(std::trunc(labelFormat));
     if (labelFormat == std::trunc(labelFormat) && !histogram) ++c;
     return std::max(c, 1);
+}
+
+std::vector<int32_t> BarLayer::CategoryCentres() {
+    int slots = 0, observations = 0, margin = 0;
+    double barWidth = 0, gap = 0;
+    graph->ComputeBarLayout(&slots, &observations, &barWidth, &gap, &margin, this);
+    const Rect plot = ExchangedPlot(graph, graph->IsRotated());
+    const int bars = IsStackedType(GetTypePair().type) ? 1 : std::max(1, SeriesCount());
+    std::vector<int32_t> centres;
+    double x = plot.left + margin;
+    for (size_t i = 0; i < sample.included.size(); ++i) {
+        if (!sample.included[i]) continue;
+        x += gap;
+        centres.push_back(static_cast<int32_t>(std::floor(x + bars * barWidth * 0.5)));
+        x += bars * barWidth + (observations == 1 ? gap : 0);
+    }
+    return centres;
+}
+
+void BarLayer::AssignAxes() {
+    GraphLayer::AssignAxes();
+    constexpr int kObservationAxisEntry = 4;
+    if (index != 0 || categoryLabels.empty() || graph->IsRotated()) return;
+    if (graph->GetChildCount() < kFixedChildCount) graph->SetChildCount(kFixedChildCount);
+    GraphObject* old = graph->GetChild(kObservationAxisEntry);
+    if (old && dynamic_cast<BoxLabelAxis*>(old)) return;
+    graph->SetChild(kObservationAxisEntry, new BoxLabelAxis(graph));
+    delete old;
 }
 
 void BarLayer::Draw() {

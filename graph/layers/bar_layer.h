@@ -11,6 +11,15 @@ public:
     using GraphLayer::GraphLayer;
     void Draw() override;
     void DrawBars();
+    // With category labels on an upright graph, the observation axis entry
+    // becomes the row of labels (one under each group of bars).
+    void AssignAxes() override;
+    const std::vector<std::string>* CategoryLabels() const override {
+        return categoryLabels.empty() ? nullptr : &categoryLabels;
+    }
+    std::vector<int32_t> CategoryCentres() override;
+
+    std::vector<std::string> categoryLabels;
 };
 
 // The character count that value labels are sized by: the integer part of

@@ -374,18 +374,19 @@ void BoxLabelAxis::Measure() {
 void BoxLabelAxis::Draw() {
     Graph* graph = GetParentGraph();
     if (!graph || ErrorPending() || graph->LayerCount() == 0) return;
-    auto* layer = dynamic_cast<BoxPlotLayer*>(graph->GetLayer(0));
-    if (!layer || (graph->GetAttributes()->axes[2].flags & 0x01)) return;
+    GraphLayer* layer = graph->GetLayer(0);
+    const std::vector<std::string>* labels = layer->CategoryLabels();
+    if (!labels || (graph->GetAttributes()->axes[2].flags & 0x01)) return;
     GraphDevice* device = graph->GetDevice();
     GraphDeviceFont font;
     SelectLabelFont(graph, &font);
-    const std::vector<int32_t> centres = layer->BoxCentres();
+    const std::vector<int32_t> centres = layer->CategoryCentres();
     const int32_t top = graph->frameRect.bottom + 1 + static_cast<int32_t>(1.5 * PixelsPerPointY(graph));
     // A label that would run into the one before it is left out.
     int32_t previousRight = INT32_MIN;
-    for (size_t i = 0; i < centres.size() && i < layer->boxLabels.size(); ++i) {
+    for (size_t i = 0; i < centres.size() && i < labels->size(); ++i) {
         if (i % 502 == 0 && RenderCancelled()) return;
-        const std::string& text = layer->boxLabels[i];
+        const std::string& text = (*labels)[i];
         if (text.empty()) continue;
         const int32_t textWidth = device->TextWidth(text);
         const int32_t left = centres[i] - textWidth / 2;

@@ -60,6 +60,8 @@ public:
     void CopyKindFrom(const GraphLayer& other) override;
     // The device coordinate along the category axis of each box's centre.
     std::vector<int32_t> BoxCentres();
+    const std::vector<std::string>* CategoryLabels() const override { return &boxLabels; }
+    std::vector<int32_t> CategoryCentres() override { return BoxCentres(); }
     void UpdateAxisRange(int axis, double* low, double* high, int* allInteger) const override;
     // Binds the quantised values to the value axis' device mapping.
     void UpdateTransform();
@@ -92,8 +94,9 @@ private:
     const AxisScaleState* valueScale = nullptr;
 };
 
-// The labels of the boxes of a graph's first layer, one under each box;
-// it takes the observation axis' place and measures one text line.
+// The labels of the categories of a graph's first layer (its boxes, or the
+// observations of a categorical chart), one under each; it takes the
+// observation axis' place and measures one text line.
 class BoxLabelAxis : public GraphObject {
 public:
     using GraphObject::GraphObject;

@@ -30,7 +30,7 @@ TEST(BoxPlotSummary, WarpbreaksByTensionAgreeWithR) {
     };
     for (const Case& c : cases) {
         BPStruct box;
-        BoxPlotSummary(&box, c.values->data(), 18, BoxStatOptions{}, "t");
+        ComputeBoxStats(&box, c.values->data(), 18, BoxStatOptions{}, "t");
         EXPECT_EQ(box.count, 18);
         EXPECT_DOUBLE_EQ(box.firstQuartile, c.q1);
         EXPECT_DOUBLE_EQ(box.median, c.median);
@@ -50,7 +50,7 @@ TEST(BoxPlotSummary, FarOutliersAndTheOutlierFlag) {
     // 1..9: quartiles 2.75, 5, 7.25 (R quantile(1:9, c(.25,.5,.75), type=5)); 100 lies beyond 7.25 + 3 x 4.5.
     std::vector<double> values{1, 2, 3, 4, 5, 6, 7, 8, 9};
     BPStruct plain;
-    BoxPlotSummary(&plain, values.data(), 9, BoxStatOptions{}, nullptr);
+    ComputeBoxStats(&plain, values.data(), 9, BoxStatOptions{}, nullptr);
     EXPECT_DOUBLE_EQ(plain.firstQuartile, 2.75);
     EXPECT_DOUBLE_EQ(plain.thirdQuartile, 7.25);
     EXPECT_DOUBLE_EQ(plain.upperNotch, 5 + 1.57 * 4.5 / 3);
@@ -58,12 +58,12 @@ TEST(BoxPlotSummary, FarOutliersAndTheOutlierFlag) {
     EXPECT_EQ(plain.lowerAdjacent, 1);
     values.push_back(100);
     BPStruct far;
-    BoxPlotSummary(&far, values.data(), 10, BoxStatOptions{}, nullptr);
+    ComputeBoxStats(&far, values.data(), 10, BoxStatOptions{}, nullptr);
     EXPECT_EQ(far.farOutliers, std::vector<double>{100});
     EXPECT_EQ(far.highestShown, 9);
     EXPECT_EQ(far.maximum, 100);
     BPStruct without;
-    BoxPlotSummary(&without, values.data(), 10, BoxStatOptions{0, false}, nullptr);
+    ComputeBoxStats(&without, values.data(), 10, BoxStatOptions{0, false}, nullptr);
     EXPECT_TRUE(without.farOutliers.empty());
     EXPECT_EQ(without.highestShown, without.upperAdjacent);
 }

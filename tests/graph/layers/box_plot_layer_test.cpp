@@ -106,8 +106,8 @@ TEST(BoxPlotLayer, WidthModesScaleByCountAndItsRoot) {
     for (int i = 0; i < 40; ++i) forty[static_cast<size_t>(i)] = i % 13;
     for (int i = 0; i < 10; ++i) ten[static_cast<size_t>(i)] = i;
     std::vector<BPStruct> boxes(2);
-    BoxPlotSummary(&boxes[0], ten.data(), 10, BoxStatOptions{}, "A");
-    BoxPlotSummary(&boxes[1], forty.data(), 40, BoxStatOptions{}, "B");
+    ComputeBoxStats(&boxes[0], ten.data(), 10, BoxStatOptions{}, "A");
+    ComputeBoxStats(&boxes[1], forty.data(), 40, BoxStatOptions{}, "B");
     for (int mode : {1, 2}) {
         Graph graph(nullptr);
         DrawBoxes(&graph, boxes, mode << 2);
@@ -123,7 +123,7 @@ TEST(BoxPlotLayer, FortyThousandBoxesDraw) {
     std::vector<double> values{1, 2, 3, 4, 5};
     for (size_t i = 0; i < boxes.size(); ++i) {
         values[0] = static_cast<double>(i % 7);
-        BoxPlotSummary(&boxes[i], values.data(), 1 + static_cast<int>(i % 5), BoxStatOptions{}, nullptr);
+        ComputeBoxStats(&boxes[i], values.data(), 1 + static_cast<int>(i % 5), BoxStatOptions{}, nullptr);
     }
     for (int mode : {1, 2}) {
         Graph graph(nullptr);
@@ -136,7 +136,7 @@ TEST(BoxPlotLayer, FortyThousandBoxesDraw) {
 TEST(BoxPlotLayer, EqualValuesAndWordsOfTheWidthAndConfidenceOptions) {
     const std::vector<double> same{4, 4, 4};
     std::vector<BPStruct> boxes(1);
-    BoxPlotSummary(&boxes[0], same.data(), 3, BoxStatOptions{}, "S");
+    ComputeBoxStats(&boxes[0], same.data(), 3, BoxStatOptions{}, "S");
     Graph graph(nullptr);
     BoxPlotLayer* layer = DrawBoxes(&graph, boxes, 1);
     // A zero step quantises everything to 0: every part at one coordinate.
@@ -162,7 +162,7 @@ TEST(BoxPlotLayer, BoxesSaveAndReloadWithCountsBeyondSixteenBits) {
     many[5] = 1000;
     std::vector<BPStruct> boxes;
     BoxPlotSummariesOfColumns(&boxes, {many.data(), kHigh.data()}, 18, nullptr, BoxStatOptions{}, nullptr);
-    BoxPlotSummary(&boxes[0], many.data(), 70000, BoxStatOptions{}, "M");
+    ComputeBoxStats(&boxes[0], many.data(), 70000, BoxStatOptions{}, "M");
     Graph graph(nullptr);
     auto* layer = static_cast<BoxPlotLayer*>(graph.AddLayer(kLayerBoxPlot, 0, 32000));
     layer->SetBoxStatistics(boxes);
@@ -207,7 +207,7 @@ TEST(BoxPlotLayer, BoxesSaveAndReloadWithCountsBeyondSixteenBits) {
 int MeanSymbolHeight(int boxCount) {
     const std::vector<double> skewed{0, 0, 0, 0, 10};
     std::vector<BPStruct> boxes(static_cast<size_t>(boxCount));
-    for (BPStruct& box : boxes) BoxPlotSummary(&box, skewed.data(), 5, BoxStatOptions{}, nullptr);
+    for (BPStruct& box : boxes) ComputeBoxStats(&box, skewed.data(), 5, BoxStatOptions{}, nullptr);
     Graph graph(nullptr);
     DrawBoxes(&graph, boxes, 0);
     const auto runs = ColumnRuns(&graph, kBlue);

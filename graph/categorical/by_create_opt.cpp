@@ -1,0 +1,255 @@
+// The factor record of categorical graphs: its option words, the statistic words and its validation.
+#include "graph/categorical/by_create_opt.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "core/text/current_error.h"
+#include "core/text/error_codes.h"
+#include "core/text/error_codes_recent.h"
+
+namespace {
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string Trim(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// Items separated by commas outside parentheses.
+std::vector<std::string> SplitItems(const std::string& text) {
+    std::vector<std::string> items;
+    std::string current;
+    int depth = 0;
+    for (char c : text) {
+        if (c == '(') ++depth;
+        if (c == ')') --depth;
+        if (c == ',' && depth == 0) {
+            items.push_back(Trim(current));
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    items.push_back(Trim(current));
+    return items;
+}
+
+bool ParseInteger(const std::string& text, int* value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0') return false;
+    *value = static_cast<int>(v);
+    return true;
+}
+
+void SetCase(uint32_t* flags, int shift, const std::string& value) {
+    int code = -1;
+    if (value == "UPPER") code = 1;
+    else if (value == "LOWER") code = 2;
+    else if (value == "TITLE") code = 4;
+    if (code >= 0) *flags = (*flags & ~(7u << shift)) | (static_cast<uint32_t>(code) << shift);
+}
+
+// A factor's options after its name.
+void ApplyFactorOption(ByFactor* factor, const std::string& item) {
+    const size_t equals = item.find('=');
+    const std::string word = Upper(Trim(item.substr(0, equals)));
+    const std::string value = equals == std::string::npos ? std::string() : Upper(Trim(item.substr(equals + 1)));
+    uint32_t& flags = factor->flags;
+    if (word == "INCNA") flags &= ~kFactorExcludeNA;
+    else if (word == "INCTOT" || word == "INCTOTAL") flags |= kFactorTotal;
+    else if (word == "ISCALE" || word == "ISCALEY") flags |= kFactorIndependentY;
+    else if (word == "ISCALEX") flags |= kFactorIndependentX;
+    else if (word == "CSCALE" || word == "CSCALEY") flags &= ~kFactorIndependentY;
+    else if (word == "CSCALEX") flags &= ~kFactorIndependentX;
+    else if (word == "DISPNAME") flags |= 0x40000;
+    else if (word == "NODISPNAME") flags &= ~0x40000u;
+    else if (word == "LABEL") {
+        const int code = value == "AUTO" ? 0 : value == "BOTH" ? 1 : value == "VALUE" ? 2 : -1;
+        if (code >= 0) flags = (flags & ~0x30000u) | (static_cast<uint32_t>(code) << 16);
+    } else if (word == "NCASE") {
+        SetCase(&flags, 20, value);
+    } else if (word == "VCASE") {
+        SetCase(&flags, 23, value);
+    } else if (word == "BINTYPE") {
+        if (value == "QUANT" || value == "QUANTILE") factor->binType = 1;
+        else if (value == "VAL" || value == "VALUE") factor->binType = 2;
+        else if (value == "NONE") factor->binType = 3;
+    } else if (word == "BINCOUNT") {
+        int n = 0;
+        if (ParseInteger(value, &n)) factor->binCount = n > 1 ? n : 2;
+    }
+}
+
+}  // namespace
+
+int ByCreateOpt::SeriesSlot() const {
+    for (int i = 0; i < FactorCount(); ++i)
+        if (Upper(factors[i].name) == kSeriesFactorName) return i;
+    return -1;
+}
+
+bool ByCreateOpt::Equals(const ByCreateOpt& other) const {
+    if (withinCount != other.withinCount || acrossCount != other.acrossCount || uniqueCount != other.uniqueCount ||
+        favorLegend != other.favorLegend || seriesPosition != other.seriesPosition)
+        return false;
+    for (int i = 0; i < FactorCount(); ++i) {
+        const ByFactor &a = factors[i], &b = other.factors[i];
+        if (a.name != b.name || a.flags != b.flags || a.binType != b.binType || a.binCount != b.binCount) return false;
+    }
+    return true;
+}
+
+int ByCreateOpt::Validate(bool report) {
+    for (int i = 0; i < FactorCount(); ++i) {
+        for (int j = 0; j < i; ++j)
+            if (Upper(factors[j].name) == Upper(factors[i].name)) {
+                if (report) SetErrorWithChars(kErrorFactorListedTwice, factors[i].name.c_str(), nullptr);
+                return 0;
+            }
+        if (Upper(factors[i].name) != kSeriesFactorName) factors[i].binCount = std::max(factors[i].binCount, 2);
+    }
+    if (uniqueCount != -1) uniqueCount = std::clamp(uniqueCount, 0, withinCount);
+    return 1;
+}
+
+int ByCreateOpt::GetUniqueWithin(bool pie) const {
+    if (pie) return withinCount;
+    if (uniqueCount == -1) return withinCount > 1 ? 1 : 0;
+    return uniqueCount;
+}
+
+bool ParseStatisticWord(const std::string& text, int* code, int* parameter) {
+    *parameter = 500;
+    const std::string word = Upper(Trim(text));
+    if (word.empty()) {
+        *code = kStatisticRawData;
+        return true;
+    }
+    static const struct {
+        const char* word;
+        int code;
+    } kWords[] = {{"MEAN", 0}, {"MED", 1},      {"MEDIAN", 1},  {"MAX", 2},       {"MIN", 3},   {"SUM", 4},
+                  {"SUMSQ", 5}, {"VAR", 6},     {"SD", 7},      {"SKEW", 8},      {"SKEWNESS", 8}, {"KURT", 9},
+                  {"KURTOSIS", 9}, {"OBS", 11}, {"NAS", 12},    {"FIRST", 13},    {"LAST", 14}, {"UNIQUE", 15},
+                  {"NONE", 16}};
+    for (const auto& entry : kWords)
+        if (word == entry.word) {
+            *code = entry.code;
+            return true;
+        }
+    if (word.rfind("QUANT", 0) == 0) {
+        *code = 10;
+        const size_t open = word.find('(');
+        if (open != std::string::npos) {
+            const double p = std::atof(word.c_str() + open + 1);
+            if (p > 0.001 && p < 0.999 && p > 0.0001 && p < 0.9999) *parameter = static_cast<int>(p * 10000);
+        }
+        return true;
+    }
+    SetError(kErrorUndefinedContraction);
+    return false;
+}
+
+std::vector<std::string> SplitFactorWords(const std::string& arguments, ByOptionWords* words) {
+    std::vector<std::string> others;
+    std::string current;
+    int depth = 0;
+    const auto flush = [&]() {
+        const std::string word = Trim(current);
+        current.clear();
+        if (word.empty()) return;
+        const std::string upper = Upper(word);
+        for (const char* key : {"ACROSS(", "WITHIN("})
+            if (upper.rfind(key, 0) == 0 && upper.back() == ')') {
+                const size_t start = std::char_traits<char>::length(key);
+                words->factorWords.emplace_back(key[0] == 'A', word.substr(start, word.size() - start - 1));
+                return;
+            }
+        others.push_back(word);
+    };
+    for (char c : arguments) {
+        if (c == '(') ++depth;
+        if (c == ')') --depth;
+        if ((c == ' ' || c == '\t') && depth == 0) {
+            flush();
+            continue;
+        }
+        current += c;
+    }
+    flush();
+    return others;
+}
+
+bool ParseByOptions(ByCreateOpt* options, const ByOptionWords& words, int seriesCount, int statistic) {
+    options->Reset();
+    std::vector<ByFactor> across, within;
+    bool seriesGiven = false;
+    int seriesPosition = 0;
+    for (bool acrossPass : {true, false})
+        for (const auto& [isAcross, text] : words.factorWords) {
+            if (isAcross != acrossPass) continue;
+            const std::vector<std::string> items = SplitItems(text);
+            ByFactor factor;
+            factor.name = items.front();
+            const bool isSeries = Upper(factor.name) == kSeriesFactorName;
+            if (isSeries) {
+                if (seriesGiven) continue;
+                seriesGiven = true;
+                factor.name = kSeriesFactorName;
+                factor.flags |= kFactorIndependentX | kFactorIndependentY;
+                factor.binType = 0;
+            } else if (factor.name.empty()) {
+                continue;
+            }
+            for (size_t i = 1; i < items.size(); ++i) ApplyFactorOption(&factor, items[i]);
+            // "@SERIES" always takes a slot: seven others at most.
+            if (!isSeries && static_cast<int>(across.size() + within.size()) >= kMaxFactors - 1) continue;
+            std::vector<ByFactor>& list = isAcross ? across : within;
+            if (isSeries) {
+                if (isAcross || seriesCount == 1) {
+                    seriesPosition = across.empty() || (!isAcross && seriesCount == 1) ? 0 : 1;
+                    if (!isAcross) across.insert(across.begin(), factor);
+                    else list.push_back(factor);
+                } else {
+                    seriesPosition = within.empty() ? 2 : 3;
+                    list.push_back(factor);
+                }
+            } else {
+                list.push_back(factor);
+            }
+        }
+    const bool any = !across.empty() || !within.empty();
+    if (any && !seriesGiven) {
+        ByFactor factor;
+        factor.name = kSeriesFactorName;
+        factor.flags = kFactorIndependentX | kFactorIndependentY;
+        across.insert(across.begin(), factor);
+        seriesPosition = 0;
+    }
+    options->acrossCount = static_cast<int>(across.size());
+    options->withinCount = static_cast<int>(within.size());
+    int slot = 0;
+    for (const ByFactor& f : across) options->factors[slot++] = f;
+    for (const ByFactor& f : within) options->factors[slot++] = f;
+    options->seriesPosition = seriesPosition;
+    options->favorLegend = words.favorLegend;
+    if (statistic != kStatisticRawData) {
+        int n = 0;
+        const std::string& unique = words.rowWithin.empty() ? words.elemUnique : words.rowWithin;
+        if (ParseInteger(unique, &n)) {
+            if (n >= 0 && n <= options->withinCount) options->uniqueCount = n;
+        } else if (ParseInteger(words.elemCommon, &n)) {
+            if (options->withinCount - n >= 0) options->uniqueCount = options->withinCount - n;
+        }
+    }
+    return any;
+}

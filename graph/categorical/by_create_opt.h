@@ -1,0 +1,86 @@
+// The factor list of a categorical graph: across and within factors with their binning and label options, the statistic, and the words that fill them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Factor flag bits beyond the dimension flags they share (data/categories).
+enum ByFactorFlag : uint32_t {
+    kFactorExcludeNA = 0x200,       // observations with NA in the factor are left out
+    kFactorTotal = 0x400,           // a total category over all categories
+    kFactorIndependentX = 0x4000000,
+    kFactorIndependentY = 0x8000000,
+};
+
+// One factor: a series expression of the page, or "@SERIES" (the data's own
+// series). Bin types: 0 automatic, 1 quantiles, 2 value ranges, 3 none
+// (every distinct value).
+struct ByFactor {
+    std::string name;
+    uint32_t flags = kFactorExcludeNA;
+    uint8_t binType = 0;
+    // Wider than a byte: a count above 255 is kept.
+    int binCount = 5;
+};
+
+inline constexpr int kMaxFactors = 8;
+inline constexpr char kSeriesFactorName[] = "@SERIES";
+
+// The statistic code of a graph that draws its data as they are.
+inline constexpr int kStatisticRawData = 18;
+
+// The factor record: the across factors in the first slots in their order,
+// then the within factors.
+struct ByCreateOpt {
+    ByFactor factors[kMaxFactors];
+    int withinCount = 0;
+    int acrossCount = 0;
+    // How many within factors, counted from the last listed, give each of
+    // their categories an element of its own; -1 automatic.
+    int uniqueCount = -1;
+    bool favorLegend = false;
+    // Where "@SERIES" stands: 0 first across, 1 a later across, 2 first
+    // within, 3 a later within factor.
+    int seriesPosition = 0;
+
+    void Reset() { *this = ByCreateOpt(); }
+    int FactorCount() const { return withinCount + acrossCount; }
+    // The slot of "@SERIES", or -1.
+    int SeriesSlot() const;
+    bool Equals(const ByCreateOpt& other) const;
+    // 1 when valid. A name listed twice is error 1779 with the name as
+    // subject when `report` is set (0 without an error otherwise); bin
+    // counts become at least 2 and the unique count is clamped.
+    int Validate(bool report);
+    // The within factors whose categories get elements of their own.
+    int GetUniqueWithin(bool pie) const;
+};
+
+// The categorical words of a command. `factorWords` are its ACROSS(...) and
+// WITHIN(...) words, each the keyword and the text between its parentheses;
+// `options` answers the option words (null for absent). On a graph of one
+// series, "@SERIES" goes first among the across factors; without it, it is
+// inserted as the first across factor with independent scales. Returns
+// whether any factor was given.
+struct ByOptionWords {
+    std::vector<std::pair<bool, std::string>> factorWords;  // (across, inner text)
+    std::string rowWithin;  // ROWWITHIN=n, taken before ELEMUNIQUE=n
+    bool favorLegend = false;
+    bool rotate = false;
+    std::string elemUnique;
+    std::string elemCommon;
+};
+bool ParseByOptions(ByCreateOpt* options, const ByOptionWords& words, int seriesCount, int statistic);
+
+// The statistic of a CONTRACT (or DATA) word: MEAN 0, MED or MEDIAN 1, MAX 2,
+// MIN 3, SUM 4, SUMSQ 5, VAR 6, SD 7, SKEW(NESS) 8, KURT(OSIS) 9, a word
+// beginning QUANT with an optional (p) 10, OBS 11, NAS 12, FIRST 13, LAST 14,
+// UNIQUE 15, NONE 16; an empty word 18. The quantile parameter is p x 10000
+// (default 500). Any other word: error 1775 and false.
+bool ParseStatisticWord(const std::string& word, int* code, int* parameter);
+
+// Splits a command's argument text into its top-level words (blanks outside
+// parentheses separate them) and sets the ACROSS and WITHIN words apart;
+// the other words are returned.
+std::vector<std::string> SplitFactorWords(const std::string& arguments, ByOptionWords* words);

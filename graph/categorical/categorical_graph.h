@@ -1,0 +1,41 @@
+// Categorical graphs: bar, line and other charts of a statistic by category, and box plots by category, with across factors as panels.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "graph/categorical/by_create_opt.h"
+
+class Graph;
+class series;
+
+// What a command asks for: the data's series, the graph's layer type and
+// flag word, the statistic (18 draws the data as they are) with its
+// quantile parameter (x 10000), and the factors.
+struct CategoricalGraphRequest {
+    std::vector<series*> data;
+    // The factor series in slot order ("@SERIES" left out), when the caller
+    // has them; otherwise the factor names are read as series expressions
+    // of the page.
+    std::vector<series*> factors;
+    uint32_t type = 0;
+    uint32_t flags = 0;
+    int statistic = kStatisticRawData;
+    int parameter = 500;
+    ByCreateOpt options;
+};
+
+inline constexpr int kMaxCategoricalGraphs = 200;
+inline constexpr int kMaxCategoriesPerGraph = 1000;
+
+// The graph over the current page's sample: the observations are classified
+// by the factors (the data's series are one more dimension, "@SERIES");
+// every combination of across categories is one panel of a multiple graph
+// (one graph when there is one), titled by its categories ("Means by SEX for
+// REGION=2"); within each panel the within categories are boxes, or the
+// observations and elements of the chart of the statistic. Panels share
+// their value axes unless a factor asks for independent scales. Null with
+// the error pending: 1776 above 200 panels, 1777 above 1000 categories in
+// one panel, the errors of the factor expressions and of the binning. The
+// caller owns the graph.
+Graph* BuildCategoricalGraph(const CategoricalGraphRequest& request);

@@ -1,0 +1,188 @@
+// The histogram-and-statistics view: the bin rule, the counts, the statistics text and the graph that shows them.
+#include "graph/kinds/hist_graph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/numbers/na.h"
+#include "core/numbers/number_text.h"
+#include "core/objects/current_page.h"
+#include "core/text/current_error.h"
+#include "core/text/error_codes.h"
+#include "data/samples/sample.h"
+#include "data/series/series.h"
+#include "graph/graph_object.h"
+#include "matrix/objects/sample_moments.h"
+#include "numerics/sampling/test_statistic_probabilities.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+constexpr int kOptionIndent = 1;
+constexpr int kOptionBarSpace = 10;
+constexpr int kOptionLegend = 13;
+
+// r x 10^e with e applied as an integer power, dividing for negative e so
+// that 0.025 is the double nearest 0.025.
+double ScaledByPowerOfTen(double r, int e) { return e < 0 ? r / std::pow(10.0, -e) : r * std::pow(10.0, e); }
+
+std::string Number(double x, double spec) {
+    const char* text = FormatNumberText(x, spec, 0);
+    return text ? text : "";
+}
+
+bool BreaksAfter(char c) { return static_cast<unsigned char>(c) <= 32 || std::strchr("(+-*/<>=", c) != nullptr; }
+
+std::string Trimmed(const std::string& s) {
+    const size_t first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    const size_t last = s.find_last_not_of(' ');
+    return s.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+HistogramBins ChooseHistogramBins(int n, double low, double high) {
+    const int k0 = n / 3 + 5;
+    const int first = std::min(k0, 40);
+    const int limit = static_cast<int>(std::trunc(std::min(1.1 * k0, 40.0)));
+    HistogramBins bins;
+    for (int c = first; c >= 5 || c == first; --c) {
+        double r = (high - low) / c;
+        int e = 0;
+        while (r > 10) {
+            r /= 10;
+            ++e;
+        }
+        while (r > 0 && r < 1) {
+            r *= 10;
+            --e;
+        }
+        r = std::floor(r + 0.5);
+        if (r == 2 || r == 3) r = 2.5;
+        else if (r >= 4 && r <= 8) r = 5;
+        else if (r >= 9) {
+            r = 1;
+            ++e;
+        }
+        const double w = ScaledByPowerOfTen(r, e);
+        double start = std::floor((low + w * 1e-6) / w) * w;
+        if (start > low) start -= w;
+        int count = static_cast<int>(std::trunc((high - start) / w)) + 1;
+        if (start + count * w * 0.99999999 < high) ++count;
+        bins = {start, w, count};
+        if (count <= limit || c <= 5) break;
+    }
+    return bins;
+}
+
+std::vector<double> CountIntoBins(const std::vector<double>& values, const HistogramBins& bins) {
+    std::vector<double> counts(static_cast<size_t>(std::max(bins.count, 0)), 0.0);
+    for (double x : values) {
+        const double at = std::floor((x - bins.start) / bins.width * 1.0000000001);
+        if (at >= 0 && at < bins.count) counts[static_cast<size_t>(at)] += 1;
+    }
+    return counts;
+}
+
+std::string HistogramStatisticsText(const std::string& seriesName, const std::string& sampleText,
+                                    const SampleMoments& moments) {
+    const std::string header = "Series: " + seriesName.substr(0, 24);
+    std::string text = header;
+    std::string s = "Sample " + sampleText;
+    int width = std::max<int>(28, static_cast<int>(header.size()) + 2);
+    width = std::max<int>(width, static_cast<int>(s.size()) / 6 + 15);
+    if (width > static_cast<int>(s.size()) - 3) width = static_cast<int>(s.size()) + 1;
+    if (s.size() > 300) {
+        s = s.substr(0, 40) + " ...";
+        width = 60;
+    }
+    const int firstWidth = width;
+    bool firstLine = true;
+    while (!s.empty()) {
+        const int length = static_cast<int>(s.size());
+        int pos = std::min(width - 1, length);
+        if (pos < length && !BreaksAfter(s[static_cast<size_t>(pos)])) {
+            while (pos >= 18 && !BreaksAfter(s[static_cast<size_t>(pos)])) --pos;
+            if (pos < 18) pos = length < width + 2 ? length : width;
+        }
+        pos = std::min(pos, length);
+        text += "\r\n";
+        if (!firstLine) text += "     ";
+        text += s.substr(0, static_cast<size_t>(pos));
+        s = Trimmed(s.substr(static_cast<size_t>(pos)));
+        width = firstWidth - 3;
+        firstLine = false;
+    }
+    text += "\r\nObservations " + std::to_string(moments.count);
+    text += "\r\n\r\nMean      \t" + Number(moments.mean, -9);
+    text += "\r\nMedian  \t" + Number(moments.median, -9);
+    text += "\r\nMaximum \t" + Number(moments.maximum, -9);
+    text += "\r\nMinimum \t" + Number(moments.minimum, -9);
+    if (!IsNA(moments.stdDev)) {
+        text += "\r\nStd. Dev.  \t" + Number(moments.stdDev, -9);
+        text += "\r\nSkewness  \t" + Number(moments.skewness, -9);
+        text += "\r\nKurtosis  \t" + Number(moments.kurtosis, -9);
+        text += "\r\n\r\nJarque-Bera\t" + Number(moments.jarqueBera, -9);
+        text += "\r\nProbability\t" + Number(ChiSquareProb(moments.jarqueBera, 2), 9.6);
+        text += "\n";
+    }
+    return text;
+}
+
+HistGraph::HistGraph(series* shown, sample* range) : Graph(kLayerHistogram, 0, nullptr) {
+    if (ErrorPending() || !shown || !range) return;
+    const std::string name = shown->GetNameText().c_str();
+    std::vector<double> values;
+    for (long long i = range->first; i <= range->last; ++i) {
+        if (!range->IsIncluded(i)) continue;
+        const double x = shown->Value(static_cast<int>(i));
+        if (!IsNA(x)) values.push_back(x);
+    }
+    if (values.size() < 2) {
+        SetError(kErrorInsufficientObservations);
+        return;
+    }
+    SampleMoments moments;
+    moments.Clear();
+    ColumnMoments(moments, values.data(), static_cast<int>(values.size()));
+    if (ErrorPending()) return;
+    if (moments.maximum == moments.minimum) {
+        SetError(kErrorZeroVariance);
+        return;
+    }
+    ColumnOrderStatistics(moments, values.data(), static_cast<int>(values.size()));
+    if (ErrorPending()) return;
+    bins = ChooseHistogramBins(static_cast<int>(values.size()), moments.minimum, moments.maximum);
+    frequencies = CountIntoBins(values, bins);
+    const std::vector<const double*> columns{frequencies.data()};
+    if (!AddDataLayers(kLayerHistogram, 0, columns, bins.count, nullptr)) return;
+    PrepareLayers();
+    if (GraphElementStyle* style = GetElement(0)) style->name = name;
+    SetAxisScale(0, 1, 0);
+    SetOption(kOptionLegend, 0);
+    SetOption(kOptionIndent, 1);
+    SetOption(kOptionBarSpace, 0);
+    statisticsText = HistogramStatisticsText(name, range->GetText(true).c_str(), moments);
+    if (GrTextObject* block = AddText(statisticsText.c_str(), 0, 0)) {
+        block->positionCode = 4;
+        block->x = 72 * 25 + GetSizeCentipoints();
+        block->y = 0;
+    }
+}
+
+viewObject* MakeHistogramView(series* shown) {
+    if (ErrorPending()) return nullptr;
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (!page || !page->pageSample) {
+        SetError(kErrorIncompleteInBatch);
+        return nullptr;
+    }
+    auto* graph = new HistGraph(shown, page->pageSample);
+    if (ErrorPending()) {
+        delete graph;
+        return nullptr;
+    }
+    return graph;
+}

@@ -1,0 +1,203 @@
+// Categorical graphs over R's warpbreaks: box plots by tension, panels of
+// means titled by their categories with common scales, the total category,
+// and the limits on panels and categories.
+#include "graph/categorical/categorical_graph.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/numbers/na.h"
+#include "core/text/current_error.h"
+#include "core/text/error_codes.h"
+#include "core/text/error_codes_recent.h"
+#include "data/series/series.h"
+#include "graph/graph.h"
+#include "graph/layers/bar_layer.h"
+#include "graph/layers/box_plot_layer.h"
+#include "support/test_page.h"
+
+namespace {
+
+const double kBreaks[] = {26, 30, 54, 25, 70, 52, 51, 26, 67, 18, 21, 29, 17, 12, 18, 35, 30, 36,
+                          36, 21, 24, 18, 10, 43, 28, 15, 26, 27, 14, 29, 19, 29, 31, 41, 20, 44,
+                          42, 26, 19, 16, 39, 28, 21, 39, 29, 20, 21, 24, 17, 13, 15, 15, 16, 28};
+
+ByFactor Factor(const char* name, uint32_t flags = kFactorExcludeNA, int binType = 0) {
+    ByFactor factor;
+    factor.name = name;
+    factor.flags = flags;
+    factor.binType = static_cast<uint8_t>(binType);
+    return factor;
+}
+
+// The series factor first among the across factors, then the others.
+ByCreateOpt Options(const std::vector<ByFactor>& across, const std::vector<ByFactor>& within) {
+    ByCreateOpt options;
+    options.factors[0] = Factor(kSeriesFactorName, kFactorIndependentX | kFactorIndependentY);
+    int slot = 1;
+    for (const ByFactor& f : across) options.factors[slot++] = f;
+    for (const ByFactor& f : within) options.factors[slot++] = f;
+    options.acrossCount = 1 + static_cast<int>(across.size());
+    options.withinCount = static_cast<int>(within.size());
+    return options;
+}
+
+struct Warpbreaks {
+    TestPage page{54};
+    std::unique_ptr<series> breaks = std::make_unique<series>("BREAKS", 1, 1, kSeriesStored);
+    std::unique_ptr<series> wool = std::make_unique<series>("WOOL", 1, 1, kSeriesStored);
+    std::unique_ptr<series> tension = std::make_unique<series>("TENSION", 1, 1, kSeriesStored);
+    std::unique_ptr<series> id = std::make_unique<series>("ID", 1, 1, kSeriesStored);
+
+    Warpbreaks() {
+        for (int i = 0; i < 54; ++i) {
+            breaks->SetValue(i, kBreaks[i]);
+            wool->SetValue(i, i < 27 ? 1 : 2);
+            tension->SetValue(i, (i % 27) / 9 + 1);
+            id->SetValue(i, i);
+        }
+    }
+    // The bar graph of the means of breaks within wool across tension.
+    CategoricalGraphRequest MeansByWoolAcrossTension(const ByFactor& across, const ByFactor& within) const {
+        CategoricalGraphRequest request;
+        request.data = {breaks.get()};
+        request.factors = {tension.get(), wool.get()};
+        request.type = kLayerBar;
+        request.statistic = 0;
+        request.options = Options({across}, {within});
+        return request;
+    }
+};
+
+std::vector<Graph*> Panels(Graph* graph) {
+    std::vector<Graph*> panels;
+    for (int n = 0; n < graph->GetChildCount(); ++n)
+        if (Graph* member = GraphObject::CastToGraph(graph->GetChild(n))) panels.push_back(member);
+    return panels;
+}
+
+std::vector<std::string> Texts(Graph* graph) {
+    std::vector<std::string> texts;
+    for (int n = 0; n < graph->GetChildCount(); ++n)
+        if (graph->GetChild(n) && graph->GetChild(n)->GetKind() == kTextObjectKind) {
+            const auto* text = static_cast<const GrTextObject*>(graph->GetChild(n));
+            texts.emplace_back(text->text.begin(), text->text.end());
+        }
+    return texts;
+}
+
+TEST(CategoricalGraphTest, BoxPlotsByTension) {
+    Warpbreaks data;
+    CategoricalGraphRequest request;
+    request.data = {data.breaks.get()};
+    request.factors = {data.tension.get()};
+    request.type = kLayerBoxPlot;
+    request.options = Options({}, {Factor("TENSION")});
+    std::unique_ptr<Graph> graph(BuildCategoricalGraph(request));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    ASSERT_NE(graph, nullptr);
+    EXPECT_FALSE(graph->IsMultiple());
+    auto* layer = dynamic_cast<BoxPlotLayer*>(graph->GetLayer(0));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->boxLabels, (std::vector<std::string>{"TENSION=1", "TENSION=2", "TENSION=3"}));
+    // Rscript: range(warpbreaks$breaks); the boxes hold 18 observations each.
+    EXPECT_EQ(layer->dataMinimum, 10);
+    EXPECT_EQ(layer->dataMaximum, 70);
+    for (const BPelement& box : layer->boxes) EXPECT_EQ(box.count, 18);
+}
+
+TEST(CategoricalGraphTest, PanelsOfMeansShareTheirScale) {
+    Warpbreaks data;
+    std::unique_ptr<Graph> graph(BuildCategoricalGraph(data.MeansByWoolAcrossTension(Factor("TENSION"), Factor("WOOL"))));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    ASSERT_TRUE(graph->IsMultiple());
+    const std::vector<Graph*> panels = Panels(graph.get());
+    ASSERT_EQ(panels.size(), 3u);
+    // Rscript: tapply(breaks, list(wool, tension), mean)
+    const double means[3][2] = {{44.555555555555557, 28.222222222222221},
+                                {24, 28.777777777777779},
+                                {24.555555555555557, 18.777777777777779}};
+    for (int t = 0; t < 3; ++t) {
+        const std::vector<std::string> texts = Texts(panels[static_cast<size_t>(t)]);
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.front(), "Means by WOOL for TENSION=" + std::to_string(t + 1));
+        GraphLayer* layer = panels[static_cast<size_t>(t)]->GetLayer(0);
+        ASSERT_NE(layer, nullptr);
+        ASSERT_EQ(layer->SeriesCount(), 1);
+        for (int w = 0; w < 2; ++w) EXPECT_NEAR(layer->series[0]->GetValue(w), means[t][w], 1e-12);
+        auto* bars = dynamic_cast<BarLayer*>(layer);
+        ASSERT_NE(bars, nullptr);
+        EXPECT_EQ(bars->categoryLabels, (std::vector<std::string>{"WOOL=1", "WOOL=2"}));
+        // One scale from the smallest to the largest mean of all panels.
+        const GraphAxisAttributes& left = panels[static_cast<size_t>(t)]->GetAttributes()->axes[0];
+        EXPECT_NE(left.rangeMode, 0);
+        ASSERT_NE(left.range, nullptr);
+        EXPECT_NEAR(left.range->values[0], 18.777777777777779, 1e-12);
+        EXPECT_NEAR(left.range->values[1], 44.555555555555557, 1e-12);
+    }
+    EXPECT_EQ(Texts(graph.get()).back(), "Mean of BREAKS");
+}
+
+TEST(CategoricalGraphTest, TotalCategoryAndIndependentScales) {
+    Warpbreaks data;
+    std::unique_ptr<Graph> graph(BuildCategoricalGraph(data.MeansByWoolAcrossTension(
+        Factor("TENSION", kFactorExcludeNA | kFactorIndependentY), Factor("WOOL", kFactorExcludeNA | kFactorTotal))));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    const std::vector<Graph*> panels = Panels(graph.get());
+    ASSERT_EQ(panels.size(), 3u);
+    // Rscript: tapply(breaks, tension, mean): the total over both wools.
+    const double totals[] = {36.388888888888886, 26.388888888888889, 21.666666666666668};
+    for (int t = 0; t < 3; ++t) {
+        GraphLayer* layer = panels[static_cast<size_t>(t)]->GetLayer(0);
+        // A series entry keeps 16-bit codes of its range: a value inside it
+        // comes back within a 1/61439 step of about 26.
+        EXPECT_NEAR(layer->series[0]->GetValue(2), totals[t], 1e-3);
+        EXPECT_EQ(static_cast<BarLayer*>(layer)->categoryLabels.back(), "WOOL=All");
+        EXPECT_EQ(panels[static_cast<size_t>(t)]->GetAttributes()->axes[0].rangeMode, 0);
+    }
+}
+
+TEST(CategoricalGraphTest, LimitsOnPanelsAndCategories) {
+    TestPage page(1001);
+    auto y = std::make_unique<series>("Y", 1, 1, kSeriesStored);
+    auto id = std::make_unique<series>("ID", 1, 1, kSeriesStored);
+    auto small = std::make_unique<series>("SMALL", 1, 1, kSeriesStored);
+    for (int i = 0; i < 1001; ++i) {
+        y->SetValue(i, i);
+        id->SetValue(i, i);
+        small->SetValue(i, i % 201);
+    }
+    const struct {
+        series* factor;
+        bool across;
+        int error;
+    } cases[] = {{small.get(), true, kErrorTooManyGraphs}, {id.get(), false, kErrorTooManyGraphCategories}};
+    for (const auto& c : cases) {
+        CategoricalGraphRequest request;
+        request.data = {y.get()};
+        request.factors = {c.factor};
+        request.type = kLayerBar;
+        request.statistic = 0;
+        const ByFactor factor = Factor("F", kFactorExcludeNA, 3);
+        request.options = c.across ? Options({factor}, {}) : Options({}, {factor});
+        EXPECT_EQ(BuildCategoricalGraph(request), nullptr);
+        EXPECT_EQ(ErrorCode(), c.error);
+        ClearError();
+    }
+    // 200 panels are allowed.
+    for (int i = 0; i < 1001; ++i) small->SetValue(i, i % 200);
+    CategoricalGraphRequest request;
+    request.data = {y.get()};
+    request.factors = {small.get()};
+    request.type = kLayerBar;
+    request.statistic = 0;
+    request.options = Options({Factor("F", kFactorExcludeNA, 3)}, {});
+    std::unique_ptr<Graph> graph(BuildCategoricalGraph(request));
+    ASSERT_FALSE(ErrorPending());
+    EXPECT_EQ(Panels(graph.get()).size(), 200u);
+}
+
+}  // namespace
