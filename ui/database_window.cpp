@@ -31,7 +31,7 @@ constexpr int kUserNameEdit = 1179;
 constexpr int kServerEdit = 1180;
 constexpr int kSpecPasswordEdit = 1176;
 constexpr int kBrowseRegistry = 1182;
-constexpr int kAddToRegistry = 1170;
+constexpr int kAddToRegistry = kAddToRegistryButton;
 constexpr int kAliasEdit = 1181;
 constexpr int kSearchCheck = 1171;
 constexpr int kRegistryList = 1815;
@@ -151,12 +151,14 @@ std::vector<std::string> TDBWindow::HeaderLines() {
         if (database_->RecordCount() >= 0) count += " of " + std::to_string(database_->RecordCount());
     }
     lines.push_back(count);
-    if (native && database_->FileSize() > 0) {
-        const long long percent =
-            std::llround(100.0 * static_cast<double>(database_->PackableSpace()) / static_cast<double>(database_->FileSize()));
-        lines.push_back("Packable space: " + std::to_string(percent) + "%");
-    }
+    if (native && database_->FileSize() > 0) lines.push_back(PackableSpaceText(database_->PackableSpace(), database_->FileSize()));
     return lines;
+}
+
+std::string PackableSpaceText(long long packable, long long fileSize) {
+    const long long percent =
+        fileSize > 0 ? std::llround(100.0 * static_cast<double>(packable) / static_cast<double>(fileSize)) : 0;
+    return "Packable space: " + std::to_string(percent) + "%";
 }
 
 void TDBWindow::DeleteSelected() {
@@ -552,6 +554,15 @@ int AskCitibaseNames(int* mode, std::string* names) {
     return RunModalDialog(new CitibaseDialog(mode, names), 1) == kIdOk ? 1 : 2;
 }
 
+int EditSpecificationOfCommand(int mode, std::string* path) {
+    DBSpecForm form;
+    form.path = *path;
+    form.format = path->empty() ? 1 : 0;
+    if (EditDatabaseSpec(form, mode) != kIdOk) return 2;
+    *path = form.path;
+    return 1;
+}
+
 void RegisterTemplates() {
     TemplateBuilder("DB_ObjTextDisplay", "Object Description", 420, 260)
         .Add(kDescriptionLabel, ControlKind::kStatic, "Database: ", 10, 400)
@@ -623,5 +634,6 @@ void RegisterDatabaseWindowsWithTheKit() {
     DatabaseDialogAccess access;
     access.AskStoreTsdFile = AskStoreTsdFile;
     access.AskCitibaseNames = AskCitibaseNames;
+    access.EditDatabaseSpecification = EditSpecificationOfCommand;
     RegisterDatabaseDialogAccess(access);
 }

@@ -48,6 +48,10 @@ private:
     oxDatabase* database_;
 };
 
+// "Packable space: " with the packable bytes as a whole percentage of the
+// file size and "%".
+std::string PackableSpaceText(long long packable, long long fileSize);
+
 // The user identification dialog: "DB_UserIDDlg" (user name and password)
 // or "DB_PasswordDlg" (password only), with "_Err" appended after a failed
 // login; verify asks again for a new password. OK copies the fields back.
@@ -68,6 +72,9 @@ private:
 // The object description dialog ("DB_ObjTextDisplay"): 1 when "&Export to
 // WF" closed it.
 int ShowObjectDescription(const std::string& text, const std::string& databasePath);
+
+// The specification dialog's "Add to Registry" button.
+constexpr int kAddToRegistryButton = 1170;
 
 // The data of the specification dialog.
 struct DBSpecForm {

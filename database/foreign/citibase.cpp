@@ -37,12 +37,7 @@ std::string Upper(std::string text) {
     return text;
 }
 
-std::string Trim(const std::string& text) {
-    size_t a = 0, b = text.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(text[a]))) ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(text[b - 1]))) --b;
-    return text.substr(a, b - a);
-}
+std::string Trim(const std::string& text) { return vstring(text.c_str()).Trimmed().c_str(); }
 
 std::string DirectoryOf(const std::string& path) {
     const size_t slash = path.find_last_of("/\\");
@@ -94,7 +89,9 @@ bool CitibaseDirectory::Load() {
         while (at < bytes.size() && static_cast<int>(lines.size()) < kMostDirectoryLines) {
             size_t end = bytes.find('\n', at);
             if (end == std::string::npos) end = bytes.size();
-            const std::string line = Trim(bytes.substr(at, end - at));
+            std::string raw = bytes.substr(at, end - at);
+            if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+            const std::string line = Trim(raw);
             at = end + 1;
             if (line.empty()) break;
             lines.push_back(line);

@@ -71,14 +71,6 @@ std::string FileArgument(CommandProcessor& processor, bool reading) {
     return CompleteTsdPath(name, reading);
 }
 
-std::string StemOf(const std::string& path) {
-    const size_t slash = path.find_last_of("/\\");
-    std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
-    const size_t dot = file.find_last_of('.');
-    if (dot != std::string::npos && dot > 0) file.resize(dot);
-    return file;
-}
-
 std::string DirectoryOf(const std::string& word) {
     const size_t slash = word.find_last_of("/\\");
     return slash == std::string::npos ? std::string() : word.substr(0, slash + 1);
@@ -204,7 +196,8 @@ workbook* LoadTsdFile(const std::string& path) {
     }
     page->changed = 0;
     book->AddPage(page);
-    book->SetWorkfileName(Upper(StemOf(path)).c_str());
+    vstring stem(path.c_str());
+    book->SetWorkfileName(Upper(stem.TakeBaseName().c_str()).c_str());
     RegisterWorkbook(book);
     SetCurrentWorkfile(book);
     return book;

@@ -458,6 +458,8 @@ series* ReadTsdSeries(TsdReader& file, workfile* page) {
         if (obs >= 0 && obs < made->Count()) made->SetValue(static_cast<int>(obs), value);
     }
     if (ErrorPending()) {
+        // A block that fails leaves no series behind.
+        SavedError keep;
         page->RemoveObject(made->GetNameChars(), 0, false);
         return nullptr;
     }
