@@ -6,6 +6,7 @@
 
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
+#include "core/text/error_codes_recent.h"
 #include "core/text/vstring.h"
 #include "core/objects/type_codes.h"
 #include "database/database_dialog_access.h"

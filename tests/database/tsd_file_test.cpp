@@ -15,6 +15,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/object_header.h"
 #include "core/text/current_error.h"
+#include "core/text/error_codes_recent.h"
 #include "data/dates/date_calendar.h"
 #include "database/foreign/foreign_commands.h"
 #include "database/foreign/tsd_file.h"

@@ -16,6 +16,7 @@
 #include "core/objects/type_codes.h"
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
+#include "core/text/error_codes_recent.h"
 #include "data/groups/series_list.h"
 #include "data/series/series.h"
 #include "database/database_registry.h"
