@@ -80,6 +80,8 @@ public:
     // first two blanks.
     std::string SelectedNames() const;
 
+    // 0 all objects, 2 the advanced query.
+    int QueryMode() const { return queryMode_; }
     const std::string& SelectPart() const { return selectPart_; }
     const std::string& WherePart() const { return wherePart_; }
     const std::string& OrderPart() const { return orderPart_; }

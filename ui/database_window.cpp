@@ -48,6 +48,11 @@ constexpr int kCitibaseNames = 868;
 constexpr int kCitibaseImport = 865;
 constexpr int kCitibaseCopy = 866;
 constexpr int kCitibaseLabel = 867;
+constexpr int kQuerySelect = 1150;
+constexpr int kQueryWhere = 1151;
+constexpr int kQueryOrder = 1152;
+constexpr int kQueryAscending = 1153;
+constexpr int kQueryDescending = 1154;
 
 std::string Lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -193,10 +198,60 @@ void TDBWindow::RenameSelected() {
     MarkOutOfDate();
 }
 
+int TDBWindow::ShowRowDescription(const std::string& name) {
+    const std::string text = database_->GetObjectInfo(name.c_str()).c_str();
+    if (ErrorPending()) return 0;
+    return ShowObjectDescription(text, database_->GetPath());
+}
+
+void TDBWindow::AskQuery() {
+    if (database_->QueryMode() != 2) {
+        SetErrorWithChars(kErrorNotAvailableYet, "The DB_EasyQuery dialog", "");
+        return;
+    }
+    if (RunModalDialog(new AdvQuery(database_), 1) == kIdOk) MarkOutOfDate();
+}
+
 void TDBWindow::DropRowsFrom(TOHWindow* source) {
     if (!source || !source->HolderDatabase() || source->HolderDatabase() == database_) return;
     CopyRowsBetweenDatabases(database_, source->HolderDatabase(), source->SelectedRows());
     MarkOutOfDate();
+}
+
+// --- the advanced query ----------------------------------------------------------------------
+
+AdvQuery::AdvQuery(oxDatabase* database) : TDialog(nullptr, "DB_AdvancedQuery"), database_(database) {
+    select = database->SelectPart();
+    where = database->WherePart();
+    order = database->OrderPart();
+    if (order.size() > 5 && order.compare(order.size() - 5, 5, " desc") == 0) {
+        order.resize(order.size() - 5);
+        descending = true;
+    }
+}
+
+bool AdvQuery::DoDataExchange(bool save) {
+    ExchangeEditString(*this, save, kQuerySelect, select, 256);
+    ExchangeEditString(*this, save, kQueryWhere, where, 3000);
+    ExchangeEditString(*this, save, kQueryOrder, order, 64);
+    if (!save) {
+        SetControlValue(kQueryAscending, descending ? 0 : 1);
+        SetControlValue(kQueryDescending, descending ? 1 : 0);
+        return true;
+    }
+    descending = Control(kQueryDescending).value != 0;
+    database_->AdvancedQuery(select.c_str(), where.c_str(), order.c_str(), descending);
+    if (ErrorPending()) {
+        ShowError();
+        return false;  // a query that does not run keeps the dialog open
+    }
+    return true;
+}
+
+void AdvQuery::OnControlChanged(const DialogControl& control) {
+    if (control.value != 1) return;
+    if (control.id == kQueryAscending) SetControlValue(kQueryDescending, 0);
+    else if (control.id == kQueryDescending) SetControlValue(kQueryAscending, 0);
 }
 
 // --- user identification -----------------------------------------------------------------------
@@ -608,6 +663,14 @@ void RegisterTemplates() {
         .Add(kRegistryAutoSearch, ControlKind::kCheckBox, oxDBRegistry::kAutoSearchLabel, 10, 200)
         .Buttons({{kIdOk, "OK"}, {kIdCancel, "Cancel"}, {1820, "Include at start of search order"},
                   {1821, "Include at end of search order"}, {1822, "Do not include in search "}})
+        .Register();
+    TemplateBuilder("DB_AdvancedQuery", "Advanced Query", 420, 220)
+        .Add(kQuerySelect, ControlKind::kEdit, "", 10, 400)
+        .Add(kQueryWhere, ControlKind::kEdit, "", 10, 400, 60)
+        .Add(kQueryOrder, ControlKind::kEdit, "", 10, 200)
+        .Add(kQueryAscending, ControlKind::kRadioButton, "Ascending", 10, 100)
+        .Add(kQueryDescending, ControlKind::kRadioButton, "Descending", 10, 100)
+        .Buttons({{kIdOk, "OK"}, {kIdCancel, "Cancel"}})
         .Register();
     TemplateBuilder("DB_Rename", "Rename Object", 300, 90)
         .Add(kNameEdit, ControlKind::kEdit, "", 10, 280)

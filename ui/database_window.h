@@ -37,6 +37,13 @@ public:
     // Renames the first selected object through "DB_Rename"; 70 with
     // nothing selected.
     void RenameSelected();
+    // A double click on a row: its description, whose "&Export to WF"
+    // button gives 1.
+    int ShowRowDescription(const std::string& name);
+    // A double click outside the rows: the advanced query dialog (the
+    // easy query of the object filter is not built: "not available yet"
+    // after an ordinary query).
+    void AskQuery();
     // The rows selected in another database window copied in, asking at
     // every name the database already holds.
     void DropRowsFrom(TOHWindow* source);
@@ -51,6 +58,20 @@ private:
 // "Packable space: " with the packable bytes as a whole percentage of the
 // file size and "%".
 std::string PackableSpaceText(long long packable, long long fileSize);
+
+// The advanced query ("DB_AdvancedQuery"): select list, condition, order
+// and its direction; OK runs the query on the database.
+class AdvQuery : public TDialog {
+public:
+    explicit AdvQuery(oxDatabase* database);
+    bool DoDataExchange(bool save) override;
+    void OnControlChanged(const DialogControl& control) override;
+    std::string select, where, order;
+    bool descending = false;
+
+private:
+    oxDatabase* database_;
+};
 
 // The user identification dialog: "DB_UserIDDlg" (user name and password)
 // or "DB_PasswordDlg" (password only), with "_Err" appended after a failed

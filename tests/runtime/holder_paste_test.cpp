@@ -318,3 +318,32 @@ TEST_F(HolderPaste, AnInteractiveDbopenWithoutANameAsksForTheSpecification) {
 }
 
 }  // namespace
+
+namespace {
+
+// A double click outside the rows opens the advanced query after an
+// advanced query; its answer runs the query. A double click on a row shows
+// the row's description.
+TEST_F(HolderPaste, TheAdvancedQueryDialogRunsItsQuery) {
+    oxDatabase* database = MakeDatabase("queried", "x y");
+    auto* window = Open(new TDBWindow(database));
+    window->AskQuery();
+    EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
+    ClearError();
+    database->AdvancedQuery("", "", "name", false);
+    Driver().Answer("DB_AdvancedQuery", kIdOk, {ControlInput::Value(1154, 1)});
+    window->AskQuery();
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    std::vector<std::string> names;
+    for (const HolderRow& row : window->ListRows()) names.push_back(row.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Y", "X"}));
+    EXPECT_EQ(database->QueryText(), "Select name, type Order By name desc");
+
+    Driver().ClearTranscript();
+    Driver().Answer("DB_ObjTextDisplay", kIdOk);
+    EXPECT_EQ(window->ShowRowDescription("X"), 1);
+    ASSERT_EQ(Driver().Transcript().size(), 1u);
+    EXPECT_NE(Driver().Transcript()[0].TextOf(1800).find('X'), std::string::npos) << Driver().Transcript()[0].TextOf(1800);
+}
+
+}  // namespace
