@@ -348,7 +348,7 @@ std::string FormatTsdDate(workfile* page, int obs) {
     const DateValue date = page->structure ? page->structure->GetObsDate(obs, false) : DateValue::Missing();
     int year = 0, month = 1, day = 1;
     if (!DayToYmd(date.day, &year, &month, &day)) return std::string();
-    char text[16];
+    char text[40];
     switch (page->GetFrequency()) {
         case kFrequencyAnnual: std::snprintf(text, sizeof text, "%04d01", year); break;
         case kFrequencySemiannual: std::snprintf(text, sizeof text, "%04d%02d", year, (month - 1) / 6 + 1); break;
@@ -374,7 +374,7 @@ bool WriteTsdHeader(std::string& out, series* written, workfile* page, int first
     const std::time_t stamp = written->Header() ? static_cast<std::time_t>(written->Header()->modified.time) : 0;
     std::tm local{};
     localtime_r(&stamp, &local);
-    char when[16];
+    char when[40];
     std::snprintf(when, sizeof when, "%02d/%02d/%02d%02d%02d", (local.tm_mon + 1) % 100, local.tm_mday % 100,
                   local.tm_year % 100, local.tm_hour % 100, local.tm_min % 100);
     out += when;

@@ -53,7 +53,7 @@ TEST_F(Citibase, TheDirectoryChoosesTheDataSetAndTheKeysTheSeries) {
     } cases[] = {
         {"GDP", 0, 1},           {"gdp", 0, 1},  {"PCE", 0, 2}, {"ZZZ", kErrorNotFound, 0},
         {"ABCDEFGH", 0, 1},      {"ABCDEFGHI", kErrorNotFound, 1}, {"HOUSING", kErrorNotFound, 1},
-        {"BADFREQ", kErrorInvalidFrequency, 2},
+        {"QUIRK", kErrorInvalidFrequency, 2},
     };
     CitibaseDirectory directory;
     ASSERT_TRUE(directory.Load()) << GetErrorMessage().c_str();
@@ -62,7 +62,9 @@ TEST_F(Citibase, TheDirectoryChoosesTheDataSetAndTheKeysTheSeries) {
         ClearError();
         directory.LookUp(c.name);
         EXPECT_EQ(ErrorCode(), c.error);
-        if (c.dataSet) EXPECT_EQ(directory.stem, folder_ + "/DRI" + std::to_string(c.dataSet));
+        if (c.dataSet) {
+            EXPECT_EQ(directory.stem, folder_ + "/DRI" + std::to_string(c.dataSet));
+        }
     }
     ClearError();
     // Start 4701 and end 10704 of a quarterly series.

@@ -178,7 +178,9 @@ TEST_F(TsdFiles, HeaderChecksGiveTheirErrors) {
         TsdHeader header;
         header.Read(file);
         EXPECT_EQ(ErrorCode(), c.error);
-        if (!c.error) EXPECT_EQ(header.frequency, c.frequency);
+        if (!c.error) {
+            EXPECT_EQ(header.frequency, c.frequency);
+        }
     }
     ClearError();
     TsdReader empty;

@@ -173,8 +173,11 @@ TEST_F(HolderPaste, CsvColumnsWithAHeaderBecomeAPageOfSeries) {
         auto* made = dynamic_cast<series*>(page->FindObject(column.name, 0, false));
         ASSERT_NE(made, nullptr) << column.name;
         for (size_t k = 0; k < column.values.size(); ++k) {
-            if (IsNA(column.values[k])) EXPECT_TRUE(IsNA(made->Value(static_cast<int>(k))));
-            else EXPECT_EQ(made->Value(static_cast<int>(k)), column.values[k]) << column.name << k;
+            if (IsNA(column.values[k])) {
+                EXPECT_TRUE(IsNA(made->Value(static_cast<int>(k))));
+            } else {
+                EXPECT_EQ(made->Value(static_cast<int>(k)), column.values[k]) << column.name << k;
+            }
         }
     }
     // Nothing readable on the clipboard.

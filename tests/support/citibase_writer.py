@@ -53,7 +53,7 @@ DATA_SETS = [
         ("LOG", 3, 9001, 9003, "A reserved name", [10.0, 20.0, 30.0]),
     ],
     [
-        ("BADFREQ", 7, 9000, 9001, "An unknown frequency", [1.0, 2.0]),
+        ("QUIRK", 7, 9000, 9001, "An unknown frequency", [1.0, 2.0]),
         ("PCE", 3, 9001, 9012, "Personal consumption", [0.1 * k for k in range(1, 13)]),
     ],
 ]
