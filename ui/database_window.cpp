@@ -48,6 +48,8 @@ constexpr int kCitibaseNames = 868;
 constexpr int kCitibaseImport = 865;
 constexpr int kCitibaseCopy = 866;
 constexpr int kCitibaseLabel = 867;
+// The server the Datastream format starts from.
+constexpr const char kDatastreamDefaultServer[] = "localhost";
 constexpr int kQuerySelect = 1150;
 constexpr int kQueryWhere = 1151;
 constexpr int kQueryOrder = 1152;
@@ -329,6 +331,12 @@ std::vector<int> DBSpecDialog::ListedFormats() const {
 
 int DBSpecDialog::OnInitDialog() {
     if (form_->format == 0) form_->format = filename_to_format(form_->path.c_str());
+    if (form_->format == 22) {
+        form_->path = "Datastream";
+        if (form_->server.empty()) form_->server = kDatastreamDefaultServer;
+    } else if (form_->format == 21) {
+        form_->path = "Factset";
+    }
     if (mode_ == 3 && form_->alias.empty() && !form_->path.empty()) form_->alias = MakeAlias(form_->path.c_str(), false, 4);
     if (ErrorPending()) ClearError();
     if (!HasControl(kFormatList)) return TDialog::OnInitDialog();

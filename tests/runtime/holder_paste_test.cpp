@@ -350,3 +350,27 @@ TEST_F(HolderPaste, TheAdvancedQueryDialogRunsItsQuery) {
 }
 
 }  // namespace
+
+namespace {
+
+// Choosing a server format in the file template closes the dialog and
+// opens the server template, the alias typed kept and the name preset.
+TEST_F(HolderPaste, AServerFormatReopensTheSpecificationWithTheServerTemplate) {
+    DBSpecForm form;
+    form.path = home.Root() + "/plain.odb";
+    Driver().Answer("DB_NewFile", kIdOk, {ControlInput::Text(1181, "MYDB"), ControlInput::Value(1177, 2)});
+    Driver().Answer("DB_NewServer", kIdOk);
+    EXPECT_EQ(EditDatabaseSpec(form, 0), kIdOk);
+    ASSERT_EQ(Driver().Transcript().size(), 2u);
+    EXPECT_EQ(Driver().Transcript()[0].templateName, "DB_NewFile");
+    EXPECT_EQ(Driver().Transcript()[1].templateName, "DB_NewServer");
+    EXPECT_EQ(Driver().Transcript()[1].TextOf(1181), "MYDB");
+    EXPECT_EQ(form.alias, "MYDB");
+    EXPECT_EQ(form.format, 22);
+    EXPECT_EQ(form.path, "Datastream");
+    // The copy destination offers no server format.
+    DBSpecDialog copy("DB_NewFile", &form, 2);
+    EXPECT_EQ(copy.ListedFormats(), (std::vector<int>{1, 2}));
+}
+
+}  // namespace
