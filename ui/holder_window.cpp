@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "command/command_processor.h"
 #include "core/objects/current_page.h"
@@ -212,7 +213,7 @@ std::vector<HolderRow> TOHWindow::SelectedRows() {
 void TOHWindow::CopySelection() {
     copied_ = SelectedRows();
     if (copied_.empty()) {
-        if (Source() == this) Source() = nullptr;
+        Source() = nullptr;
         return;
     }
     std::string text;
@@ -373,13 +374,16 @@ workfile* PasteClipboardDataAsPage(workbook* book) {
         SetError(kErrorClipboardUnusable);
         return nullptr;
     }
-    table.DetectLayout(5, -1, 0.95);
+    if (!csv) table.DetectDelimiter();
+    table.DetectLayout(5, std::numeric_limits<int>::max(), 0.95);
     const int seriesCount = table.SeriesCount();
     const bool header = table.HeaderCode() >= 2;
     // Every row of the table, read as text fields.
     std::vector<std::vector<std::string>> rows;
+    // The delimiter the layout detection settled on holds for the reading.
+    const int delimiter = table.DelimiterModeInUse();
     table.Reset();
-    if (table.DelimiterModeInUse() != kDelimitTab) table.SetDelimiters(table.DelimiterModeInUse());
+    table.SetDelimiters(delimiter);
     do {
         std::vector<std::string> fields;
         int length = 0;

@@ -302,6 +302,29 @@ TEST_F(TsdFiles, MixedFrequenciesLoadWithAnErrorAndFetchConverted) {
     EXPECT_EQ(quarterly->Value(1), 20.0);
 }
 
+// TSDSTORE with F= writes the listed series, in the list's order, into
+// one file; a first option of another letter, or F= without a name, is
+// refused.
+TEST_F(TsdFiles, StoreWritesTheListIntoOneFileOrRefusesItsOption) {
+    NewWorkfile(kFrequencyAnnual, "2000", "2001");
+    for (const char* name : {"B", "A"}) MakeSeries(name, {1, 2})->Header()->modified.time = kStamp;
+    const std::string path = PathOf("both");
+    ExecuteCommandText(("TSDSTORE(F=" + path + ") b a").c_str(), false);
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    const std::string block = std::string(32, ' ') + "11/14/232213200001  200101  A0 0\r\n" +
+                              " 1.00000000E+00 2.00000000E+00\r\n";
+    EXPECT_EQ(Text(path + ".TSD"), "B               \r\n" + block + "A               \r\n" + block);
+    struct Case {
+        const char* line;
+        int error;
+    } cases[] = {{"TSDSTORE(X=1) a", kErrorInvalidArgument}, {"TSDSTORE(F=) a", kErrorFileOpen}};
+    for (const Case& c : cases) {
+        ExecuteCommandText(c.line, false);
+        EXPECT_EQ(ErrorCode(), c.error) << c.line;
+        ClearError();
+    }
+}
+
 TEST(TsdValueField, EveryValueFillsFifteenColumns) {
     // format(v, " .8E"), and format(v, " .7E") where that is 16 wide.
     struct Case {
