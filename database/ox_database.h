@@ -58,6 +58,8 @@ public:
     static std::string AdvancedSelectPart(const char* selectList);
     std::string QueryText() const;
     void RunQuery(bool clearRows);
+    // Runs the present query again (after the database changed).
+    void Requery();
     void MarkQueryOutOfDate();
 
     // The rest of a query row rewritten for display: tabs become " -- " (two

@@ -177,9 +177,10 @@ void TDBWindow::DeleteSelected() {
     }
     for (const HolderRow& row : rows) {
         if (ErrorPending()) break;
-        if (database_->DeleteObjects(row.name.c_str())) database_->DeleteObjectRows(row.name.c_str());
+        database_->DeleteObjectRows(row.name.c_str());
     }
     Select({});
+    database_->Requery();
     MarkOutOfDate();
 }
 
@@ -195,7 +196,9 @@ void TDBWindow::RenameSelected() {
     if (ShowOneEditDialog("DB_Rename", text, 0, this, 1) != kIdOk) return;
     std::string newName = text.c_str();
     if (newName.size() > 24) newName.resize(24);
-    if (database_->RenameObject(oldName.c_str(), newName.c_str())) database_->RunQuery(true);
+    const bool renamed = database_->RenameObject(oldName.c_str(), newName.c_str());
+    if (!database_->HoldsKeptConnection()) database_->Close();
+    if (renamed) database_->Requery();
     Select({newName});
     MarkOutOfDate();
 }
@@ -313,8 +316,6 @@ std::string SpecTemplateFor(int mode, int format) {
 
 DBSpecDialog::DBSpecDialog(const char* templateName, DBSpecForm* form, int mode)
     : TDialog(nullptr, templateName), form_(form), mode_(mode) {
-    static const char* const kCaptions[] = {nullptr, "New Database", "Copy Destination", "Database Registry Entry"};
-    if (mode >= 1 && mode <= 3) SetCaption(kCaptions[mode]);
 }
 
 std::vector<int> DBSpecDialog::ListedFormats() const {
@@ -330,6 +331,8 @@ std::vector<int> DBSpecDialog::ListedFormats() const {
 }
 
 int DBSpecDialog::OnInitDialog() {
+    static const char* const kCaptions[] = {nullptr, "New Database", "Copy Destination", "Database Registry Entry"};
+    if (mode_ >= 1 && mode_ <= 3) SetCaption(kCaptions[mode_]);
     if (form_->format == 0) form_->format = filename_to_format(form_->path.c_str());
     if (form_->format == 22) {
         form_->path = "Datastream";

@@ -93,7 +93,7 @@ void PastePageObjectsIntoDatabase(oxDatabase* database, workfile* source, const 
     CurrentPageScope current(source->GetWorkbook() ? static_cast<workfile*>(source->GetWorkbook()) : source);
     const std::string line = "STORE(D=" + DatabaseSpecification(database) + ") " + JoinNames(rows);
     ExecuteCommandText(line.c_str(), false);
-    database->RunQuery(true);
+    database->Requery();
 }
 
 // The group made again in the page from its members' names.
@@ -142,9 +142,11 @@ void PastePageObjectsIntoPage(workfile* page, workfile* source, const std::vecto
                                [](const std::string& name) { return CheckObjectName(name.c_str(), false) != 0; }),
                 plain.end());
     const std::string from = PageSpecification(source), to = PageSpecification(page);
+    // A plain paste replaces what the page holds; Paste Special asks.
+    const std::string copy = TheFetchContext().clashAnswer == kClashNoDialog ? "COPY(O) " : "COPY ";
     for (const std::string& name : plain) {
         if (ErrorPending() || TheFetchContext().clashAnswer == kClashCancelAll) break;
-        ExecuteCommandText(("COPY " + from + name + " " + to + name).c_str(), false);
+        ExecuteCommandText((copy + from + name + " " + to + name).c_str(), false);
     }
     for (series_list* group : groups) {
         if (ErrorPending()) break;
@@ -176,7 +178,7 @@ void CopyRowsBetweenDatabases(oxDatabase* destination, oxDatabase* source, const
         }
         if (PumpMessages()) break;
     }
-    destination->RunQuery(true);
+    destination->Requery();
 }
 
 // --- holder windows -----------------------------------------------------------------------
@@ -305,7 +307,7 @@ bool ClipboardHoldsCopiedObjects() {
 bool ClipboardHasPasteableData() { return ClipboardHoldsCopiedObjects() || ClipboardHasText(); }
 
 bool CanPaste(TBaseWindow* window) {
-    TSubWindow* pane = window ? window->GetActivePane() : nullptr;
+    TSubWindow* pane = window ? window->Pane() : nullptr;
     if (!pane) return false;
     switch (pane->GetContentKind()) {
         case kPaneTable: return ClipboardHasText() && pane->IsTablePane();
@@ -323,12 +325,12 @@ bool CanPaste(TBaseWindow* window) {
 }
 
 bool IsTextPaneActive(TBaseWindow* window) {
-    TSubWindow* pane = window ? window->GetActivePane() : nullptr;
+    TSubWindow* pane = window ? window->Pane() : nullptr;
     return pane && pane->GetContentKind() == kPaneText;
 }
 
 bool IsCopyablePaneActive(TBaseWindow* window) {
-    TSubWindow* pane = window ? window->GetActivePane() : nullptr;
+    TSubWindow* pane = window ? window->Pane() : nullptr;
     if (!pane) return false;
     const int kind = pane->GetContentKind();
     return kind == kPaneGraph || kind == kPaneTable || kind == kPaneText || kind == kPaneObjectList;

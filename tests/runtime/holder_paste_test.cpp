@@ -7,6 +7,7 @@
 // focus and dialogs.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -85,7 +86,7 @@ protected:
 };
 
 TEST_F(HolderPaste, ADatabasePasteFetchesTheNamesAndReportsTheMissingOnesTogether) {
-    oxDatabase* database = MakeDatabase("source", "x y g");
+    oxDatabase* database = MakeDatabase("source", "g");  // the group with its members
     auto* from = Open(new TDBWindow(database));
     auto* to = Open(new TWFWindow(Book("W2")));
     from->Select({"X", "Y", "G"});
@@ -114,7 +115,7 @@ TEST_F(HolderPaste, AGroupPastedAsItsDefinitionIsBuiltFromItsMemberNames) {
     from->Pane()->Copy();
     Driver().Answer("GROUP_PASTE", kIdOk, {ControlInput::Value(1886, 1)});
     to->Pane()->Paste();
-    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str() << " " << ErrorCode();
     auto* group = dynamic_cast<series_list*>(In("W2", "G"));
     ASSERT_NE(group, nullptr);
     ASSERT_EQ(group->Count(), 2);
@@ -126,7 +127,7 @@ TEST_F(HolderPaste, AGroupPastedAsItsDefinitionIsBuiltFromItsMemberNames) {
     // Both: the members come along and replace w2's.
     Driver().Answer("GROUP_PASTE", kIdOk, {ControlInput::Value(1884, 1)});
     to->Pane()->Paste();
-    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    ASSERT_FALSE(ErrorPending()) << ErrorCode() << " " << CurrentError().subject.c_str() << " " << CurrentError().detail.c_str();
     EXPECT_EQ(dynamic_cast<series*>(In("W2", "X"))->Value(0), 1.0);
 }
 
@@ -268,7 +269,12 @@ TEST_F(HolderPaste, TheSpecificationDialogChecksAliasAndPassword) {
     EXPECT_EQ(EditDatabaseSpec(form, 1), kIdOk);
     std::vector<std::string> errors;
     for (const ShownDialog& shown : Driver().Transcript())
-        if (shown.templateName == "MSG_ERROR" || shown.templateName.rfind("MSG_", 0) == 0) errors.push_back(shown.TextOf(101));
+        if (shown.templateName.rfind("MSG_", 0) == 0) {
+            std::string text = shown.TextOf(101);
+            for (char& c : text)
+                if (c == '\n') c = ' ';
+            errors.push_back(text);
+        }
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("A Database Alias (short name) must be provided"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("The passwords do not match."), std::string::npos) << errors[1];
@@ -281,6 +287,7 @@ TEST_F(HolderPaste, CancellingTheRegistryDialogKeepsTheRemovedEntry) {
     entry.alias.AssignFromChars("KEPT");
     entry.format = 1;
     oxDBRegistry& registry = oxDBRegistry::Get();
+    std::filesystem::create_directories(std::filesystem::path(oxDBRegistry::IniPath()).parent_path());
     ASSERT_TRUE(registry.AddEntry(entry)) << ErrorCode();
     ASSERT_TRUE(registry.Save());
     Driver().Answer("DB_Reg", 1814);
