@@ -6,6 +6,7 @@
 
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "core/text/error_codes_recent.h"
 #include "core/text/vstring.h"
 #include "core/objects/type_codes.h"
@@ -56,16 +57,6 @@ constexpr int kQueryOrder = 1152;
 constexpr int kQueryAscending = 1153;
 constexpr int kQueryDescending = 1154;
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 const oxdb_format_attributes* Attributes(int format) { return get_format_attributes(format); }
 
 void FormToEntry(const DBSpecForm& form, DBRegistryEntry* entry) {
@@ -73,7 +64,7 @@ void FormToEntry(const DBSpecForm& form, DBRegistryEntry* entry) {
     entry->server.AssignFromChars(form.server.c_str());
     entry->userName.AssignFromChars(form.userName.c_str());
     entry->password.AssignFromChars(form.password.c_str());
-    entry->alias.AssignFromChars(Upper(form.alias).c_str());
+    entry->alias.AssignFromChars(UpperAscii(form.alias).c_str());
     entry->format = form.format;
     entry->flags = form.search ? (entry->flags | kEntrySearch) : (entry->flags & ~kEntrySearch);
 }
@@ -417,8 +408,8 @@ bool DBSpecDialog::OnCommand(int id) {
             FormToEntry(*form_, &entry);
             const int found = registry.FindAlias(form_->alias.c_str());
             if (found >= 0) {
-                const std::string question = Upper(form_->alias) + " is the Alias for a registered database.\n\nDo you want to overwrite " +
-                                             Upper(form_->alias) + " in the database registry?";
+                const std::string question = UpperAscii(form_->alias) + " is the Alias for a registered database.\n\nDo you want to overwrite " +
+                                             UpperAscii(form_->alias) + " in the database registry?";
                 if (ShowMsgDialog("MSG_QUESTION_YN", question.c_str(), 1, 0) != kIdYes) return true;
                 entry.CopyTo(registry.Entry(found));
             } else {
@@ -463,9 +454,9 @@ int EditDatabaseSpec(DBSpecForm& form, int mode) {
 // --- the registry --------------------------------------------------------------------------------
 
 std::string RegistryListLine(const DBRegistryEntry& entry) {
-    std::string line = Upper(entry.alias.c_str()) + " = ";
+    std::string line = UpperAscii(entry.alias.c_str()) + " = ";
     if (!entry.server.IsEmpty()) line += "[" + std::string(entry.server.c_str()) + "] ";
-    line += Lower(entry.path.c_str());
+    line += LowerAscii(entry.path.c_str());
     const oxdb_format_attributes* attributes = Attributes(entry.format);
     if (attributes && attributes->typeKeyword && attributes->typeKeyword[0])
         line += " (" + std::string(attributes->typeKeyword) + ")";

@@ -13,6 +13,7 @@
 #include "core/objects/object_names.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "core/text/error_codes_recent.h"
 #include "core/text/specification_text.h"
 #include "data/dates/clipboard_table.h"
@@ -43,11 +44,6 @@ constexpr int kGroupPasteLabel = 1260;
 TOHWindow*& Source() {
     static TOHWindow* source = nullptr;
     return source;
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 std::string JoinNames(const std::vector<HolderRow>& rows) {
@@ -221,7 +217,7 @@ void TOHWindow::CopySelection() {
     std::string text;
     if (detailed) {
         for (const HolderRow& row : copied_)
-            text += row.name + "\t" + Lower(row.typeWord) + "\t" + row.description + "\r\n";
+            text += row.name + "\t" + LowerAscii(row.typeWord) + "\t" + row.description + "\r\n";
     } else {
         text = JoinNames(copied_);
     }

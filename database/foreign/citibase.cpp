@@ -13,6 +13,7 @@
 #include "core/objects/program_objects_access.h"
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "data/dates/date_calendar.h"
 #include "data/series/series.h"
@@ -31,13 +32,6 @@ constexpr size_t kKeyRecordSize = 15;
 constexpr size_t kIndexRecordSize = 84;
 constexpr int kMostDirectoryLines = 40;
 constexpr const char kDriSource[] = "DRI Basics";
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string Trim(const std::string& text) { return vstring(text.c_str()).Trimmed().c_str(); }
 
 std::string DirectoryOf(const std::string& path) {
     const size_t slash = path.find_last_of("/\\");
@@ -91,7 +85,7 @@ bool CitibaseDirectory::Load() {
             if (end == std::string::npos) end = bytes.size();
             std::string raw = bytes.substr(at, end - at);
             if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-            const std::string line = Trim(raw);
+            const std::string line = TrimmedBlanks(raw, kSpacesAndTabs);
             at = end + 1;
             if (line.empty()) break;
             lines.push_back(line);
@@ -111,7 +105,7 @@ bool CitibaseDirectory::Load() {
 
 bool CitibaseDirectory::FindDataSet(const std::string& name) {
     if (ErrorPending()) return false;
-    const std::string wanted = Upper(name);
+    const std::string wanted = UpperAscii(name);
     for (size_t k = 1; k < lines.size(); ++k) {
         if (strcasecmp(lines[k].c_str(), wanted.c_str()) >= 0) {
             stem = lines[0] + std::to_string(k);
@@ -155,7 +149,7 @@ bool CitibaseDirectory::LookUp(const std::string& name) {
     std::string keys;
     if (!ReadFileBytes(stem + ".KEY", &keys)) return false;
     char padded[9];
-    std::snprintf(padded, sizeof padded, "%-8s", Upper(name).c_str());
+    std::snprintf(padded, sizeof padded, "%-8s", UpperAscii(name).c_str());
     keyIndex = 0;
     if (name.size() <= 8) {
         for (size_t k = 0; k < keys.size() / kKeyRecordSize; ++k) {
@@ -166,7 +160,7 @@ bool CitibaseDirectory::LookUp(const std::string& name) {
         }
     }
     if (keyIndex == 0) {
-        NotFound(Upper(name));
+        NotFound(UpperAscii(name));
         return false;
     }
     if (!ReadIndexRecord(stem + ".IND", keyIndex)) return false;
@@ -212,7 +206,7 @@ HelperWF* CitibaseDirectory::BuildHelper(const std::string& dataPath, std::strin
 bool CitibaseDirectory::FetchSeries(const std::string& typedName, bool copy, int conversion) {
     if (ErrorPending()) return false;
     vstring base(typedName.c_str());
-    std::string name = Upper(base.TakeBaseName().c_str());
+    std::string name = UpperAscii(base.TakeBaseName().c_str());
     if (!LookUp(name)) return false;
     const size_t lookedUp = name.size();
     HelperWF* helper = BuildHelper(stem + ".DT", &name);
@@ -237,7 +231,7 @@ bool CitibaseDirectory::ConvertAll(const std::string& database) {
         if (!ReadFileBytes(stem + ".KEY", &keys)) break;
         for (size_t k = 0; k < keys.size() / kKeyRecordSize && !ErrorPending(); ++k) {
             if (PumpMessages()) break;
-            std::string name = Upper(Trim(keys.substr(k * kKeyRecordSize, 8)));
+            std::string name = UpperAscii(TrimmedBlanks(keys.substr(k * kKeyRecordSize, 8), kSpacesAndTabs));
             if (!ReadIndexRecord(stem + ".IND", static_cast<int>(k) + 1)) break;
             if (StatusOutputOn()) ShowStatusText((name + "  " + description).c_str());
             std::unique_ptr<HelperWF> helper(BuildHelper(stem + ".DT", &name));
@@ -285,7 +279,7 @@ void AccessCitibase(CommandProcessor& processor) {
     context.Reset();
     for (const std::string& word : words) {
         if (ErrorPending() || context.clashAnswer == kClashCancelAll) break;
-        if (mode == kLabel) directory.LookUp(Upper(word));
+        if (mode == kLabel) directory.LookUp(UpperAscii(word));
         else directory.FetchSeries(word, mode == kCopy, conversion);
         if (mode == kImport) context.CollectNotFound();
     }

@@ -14,6 +14,7 @@
 #include "core/objects/current_page.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "data/groups/series_list.h"
 #include "data/series/series.h"
@@ -26,11 +27,6 @@
 
 namespace {
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 bool Exists(const std::string& path) {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0;
@@ -42,7 +38,7 @@ std::string CompleteTsdPath(const std::string& typed, bool reading) {
     vstring path(typed.c_str());
     std::string completed = path.CompleteFilePath(".TSD").c_str();
     if (reading && !Exists(completed) && completed.size() > 4 &&
-        Upper(completed.substr(completed.size() - 4)) == ".TSD") {
+        UpperAscii(completed.substr(completed.size() - 4)) == ".TSD") {
         const std::string lower = completed.substr(0, completed.size() - 4) + ".tsd";
         if (Exists(lower)) return lower;
     }
@@ -79,7 +75,7 @@ std::string DirectoryOf(const std::string& word) {
 // The file name of one member when each goes to a file of its own.
 std::string MemberFileName(const std::string& directory, const std::string& member) {
     std::string name = member.size() > 24 ? member.substr(0, 12) + "-" + member.substr(member.size() - 11) : member;
-    return CompleteTsdPath(directory + Upper(name), false);
+    return CompleteTsdPath(directory + UpperAscii(name), false);
 }
 
 }  // namespace
@@ -124,7 +120,7 @@ void StoreTsd(CommandProcessor& processor) {
     for (const std::string& word : words) {
         vstring typed(word.c_str());
         const std::string base = typed.TakeBaseName().c_str();
-        members.AddItems(Upper(base).c_str(), false, true, 0, true, nullptr);
+        members.AddItems(UpperAscii(base).c_str(), false, true, 0, true, nullptr);
         if (ErrorPending()) return;
     }
     std::string single;
@@ -136,7 +132,7 @@ void StoreTsd(CommandProcessor& processor) {
             WriteTsd(single, member, page);
             continue;
         }
-        const std::string written = Upper(members.GetMemberName(k).c_str());
+        const std::string written = UpperAscii(members.GetMemberName(k).c_str());
         const std::string directory = k < static_cast<int>(words.size()) ? DirectoryOf(words[static_cast<size_t>(k)]) : "";
         std::string fileName = MemberFileName(directory, written);
         if (askEach) {
@@ -150,7 +146,7 @@ void StoreTsd(CommandProcessor& processor) {
             if (answer == 2) return;
             if (answer == 7) continue;
             if (answer == 160) askEach = false;
-            vstring edited(Upper(fileName).c_str());
+            vstring edited(UpperAscii(fileName).c_str());
             fileName = CompleteTsdPath(edited.StripExtension().c_str(), false);
         }
         std::string text;
@@ -197,7 +193,7 @@ workbook* LoadTsdFile(const std::string& path) {
     page->changed = 0;
     book->AddPage(page);
     vstring stem(path.c_str());
-    book->SetWorkfileName(Upper(stem.TakeBaseName().c_str()).c_str());
+    book->SetWorkfileName(UpperAscii(stem.TakeBaseName().c_str()).c_str());
     RegisterWorkbook(book);
     SetCurrentWorkfile(book);
     return book;

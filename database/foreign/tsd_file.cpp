@@ -16,6 +16,7 @@
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "core/text/error_codes_recent.h"
 #include "core/text/specification_text.h"
 #include "data/dates/date_calendar.h"
@@ -25,22 +26,10 @@
 
 namespace {
 
-std::string Trim(std::string_view text) {
-    size_t a = 0, b = text.size();
-    while (a < b && (text[a] == ' ' || text[a] == '\t')) ++a;
-    while (b > a && (text[b - 1] == ' ' || text[b - 1] == '\t')) --b;
-    return std::string(text.substr(a, b - a));
-}
-
 // Columns from (1-based) of at most count characters; empty past the end.
 std::string_view Columns(std::string_view line, size_t from, size_t count) {
     if (line.size() < from) return std::string_view();
     return line.substr(from - 1, count);
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
 
 bool Digits(std::string_view text, size_t from, size_t count, int* value) {
@@ -215,14 +204,15 @@ bool TsdHeader::Read(TsdReader& file) {
         SetErrorWithChars(kErrorUnexpectedEnd, file.Path().c_str(), "");
         return false;
     }
-    name = Upper(Trim(Columns(line, 1, 16)));
-    description = line.size() > 16 ? Trim(Columns(line, 17, 64)) : std::string();
+    name = UpperAscii(TrimmedBlanks(Columns(line, 1, 16), kSpacesAndTabs));
+    description = line.size() > 16 ? TrimmedBlanks(Columns(line, 17, 64), kSpacesAndTabs) : std::string();
     if (!file.ReadLine(&line) || line.size() < 62) {
         SetErrorWithChars(kErrorIllFormedTsdHeader, file.Path().c_str(), "");
         return false;
     }
-    source = Trim(Columns(line, 17, 16));
-    const std::string startDigits = Trim(Columns(line, 45, 8)), endDigits = Trim(Columns(line, 53, 8));
+    source = TrimmedBlanks(Columns(line, 17, 16), kSpacesAndTabs);
+    const std::string startDigits = TrimmedBlanks(Columns(line, 45, 8), kSpacesAndTabs);
+    const std::string endDigits = TrimmedBlanks(Columns(line, 53, 8), kSpacesAndTabs);
     switch (line[60]) {
         case 'A': case 'a': frequency = kFrequencyAnnual; break;
         case 'S': case 's': frequency = kFrequencySemiannual; break;
@@ -266,7 +256,7 @@ void SkipTrailingBlankLines(TsdReader& file) {
     const size_t kept = file.Position();
     std::string_view line;
     while (file.ReadLine(&line)) {
-        if (!Trim(line).empty()) {
+        if (!TrimmedBlanks(line, kSpacesAndTabs).empty()) {
             file.Seek(kept);
             return;
         }

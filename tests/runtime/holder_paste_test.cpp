@@ -143,6 +143,12 @@ TEST_F(HolderPaste, NoWindowPastesIntoItsOwnHolderAndClosingTheSourceEmptiesTheC
     EXPECT_TRUE(CanPaste(other));
     same->Pane()->Paste();
     EXPECT_EQ(In("W2", "X"), nullptr);
+    // The detailed display copies names, types and descriptions.
+    from->detailed = true;
+    from->Select({"X", "Y"});
+    from->Pane()->Copy();
+    EXPECT_EQ(platform::GetClipboardText(), "X\tseries\t\r\nY\tseries\t\r\n");
+    from->detailed = false;
     // Nothing selected: the window stops being the source.
     from->Select({});
     from->Pane()->Copy();
