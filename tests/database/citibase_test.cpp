@@ -21,6 +21,14 @@
 
 namespace {
 
+// The fixtures beside this file. A relative __FILE__ is relative to the
+// build folder, which holds the folder of the test executable.
+std::filesystem::path FixtureFolder() {
+    std::filesystem::path file(__FILE__);
+    if (file.is_relative()) file = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / file;
+    return file.parent_path() / "data" / "citibase";
+}
+
 class Citibase : public DatabaseTest {
 protected:
     void SetUp() override {
@@ -30,7 +38,7 @@ protected:
         RegisterStoreFetchCommands();
         folder_ = PathOf("dri");
         std::filesystem::create_directories(folder_);
-        const auto source = std::filesystem::path(__FILE__).parent_path() / "data" / "citibase";
+        const auto source = FixtureFolder();
         for (const auto& item : std::filesystem::directory_iterator(source))
             std::filesystem::copy_file(item.path(), folder_ + "/" + item.path().filename().string());
         CitibaseDirectoryFile() = folder_ + "/BRHBSE.DIR";
