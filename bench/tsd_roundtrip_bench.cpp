@@ -12,6 +12,7 @@
 #include "command/command_processor.h"
 #include "core/objects/current_page.h"
 #include "core/text/current_error.h"
+#include "data/dates/date_calendar.h"
 #include "data/series/series.h"
 #include "ui/ostrel_startup.h"
 #include "workfile/pages/page_creation.h"
