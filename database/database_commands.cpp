@@ -12,6 +12,7 @@
 #include "core/settings/program_settings.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
+#include "database/database_dialog_access.h"
 #include "database/database_registry.h"
 #include "database/ox_database.h"
 
@@ -37,8 +38,18 @@ std::vector<std::string> Words(CommandProcessor& processor) {
 
 bool Interactive(const CommandProcessor& processor) { return !processor.programRunning; }
 
-// The dialogs of the database commands come with the database windows.
 void DialogNotAvailable(const char* what) { SetErrorWithChars(kErrorNotAvailableYet, what, ""); }
+
+// The specification dialog of the window kit over the name: true on OK
+// with the name given; false on Cancel (quietly) or without the kit.
+bool AskSpecification(int mode, std::string* name) {
+    const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
+    if (!dialogs.EditDatabaseSpecification) {
+        DialogNotAvailable(mode == 1 ? "The New Database dialog" : "The Database Specification dialog");
+        return false;
+    }
+    return dialogs.EditDatabaseSpecification(mode, name) == 1 && !name->empty();
+}
 
 // DB, DBOPEN, DBCREATE and the destination of DBREBUILD: the database
 // opened, or null with the error.
@@ -46,13 +57,15 @@ oxDatabase* OpenDatabaseFromWords(CommandProcessor& processor, const std::vector
                                   bool mayCreate) {
     const bool forceDialog = processor.HasOption("?");
     const bool exclusive = processor.HasOption("EXCLUSIVE");
-    const std::string name = words.empty() ? std::string() : words[0];
+    std::string name = words.empty() ? std::string() : words[0];
     std::string alias;
     if (words.size() >= 3 && Upper(words[1]) == "AS") alias = Upper(words[2]);
     if (name.empty() || forceDialog) {
-        if (processor.programRunning) SetError(kErrorNoDatabaseSpecified);
-        else DialogNotAvailable(create ? "The New Database dialog" : "The Database Specification dialog");
-        return nullptr;
+        if (processor.programRunning) {
+            SetError(kErrorNoDatabaseSpecified);
+            return nullptr;
+        }
+        if (!AskSpecification(create ? 1 : 0, &name)) return nullptr;
     }
     DBRegistryEntry entry;
     ResolveDatabaseSpec(name.c_str(), processor.typedOptions, CommandProcessor::kMaxOptions, &entry);
@@ -73,15 +86,14 @@ oxDatabase* OpenDatabaseFromWords(CommandProcessor& processor, const std::vector
     }
     auto* database = new oxDatabase(entry, exclusive);
     if (ErrorCode() == kErrorDatabaseNotFound && mayCreate) {
-        if (Interactive(processor) && !create) {
-            // The user confirms a new database in the dialog first.
-            ClearError();
-            delete database;
-            DialogNotAvailable("The New Database dialog");
-            return nullptr;
-        }
         ClearError();
         delete database;
+        if (Interactive(processor) && !create) {
+            // The user confirms a new database in the dialog first.
+            std::string confirmed = entry.path.c_str();
+            if (!AskSpecification(1, &confirmed)) return nullptr;
+            entry.path.AssignFromChars(confirmed.c_str());
+        }
         if (!CreateDatabase(entry, entry.password.c_str())) return nullptr;
         database = new oxDatabase(entry, exclusive);
     } else if (!ErrorPending() && create) {
@@ -153,12 +165,15 @@ void SetDatabasePasswordCommand(CommandProcessor& processor) {
     if (password.size() >= 2 && password.front() == '"' && password.back() == '"')
         password = password.substr(1, password.size() - 2);
     if (!none && (!(write || read) || password.empty())) return;
-    if (words.empty()) {
-        if (processor.programRunning) SetError(kErrorNoDatabaseSpecified);
-        else DialogNotAvailable("The Database Specification dialog");
-        return;
+    std::string named = words.empty() ? std::string() : words[0];
+    if (named.empty()) {
+        if (processor.programRunning) {
+            SetError(kErrorNoDatabaseSpecified);
+            return;
+        }
+        if (!AskSpecification(0, &named)) return;
     }
-    DBIOSpecification endpoint(words[0].c_str(), processor.typedOptions, CommandProcessor::kMaxOptions);
+    DBIOSpecification endpoint(named.c_str(), processor.typedOptions, CommandProcessor::kMaxOptions);
     if (none) endpoint.SetPasswords("", "");
     else endpoint.SetPasswords(read ? password.c_str() : nullptr, write ? password.c_str() : nullptr);
     PurgeTemporaryRegistryEntries();

@@ -6,6 +6,7 @@
 #include "data/series/database_link_access.h"
 #include "database/database_commands.h"
 #include "database/database_registry.h"
+#include "database/foreign/foreign_commands.h"
 #include "database/oxdb/oxdb.h"
 #include "database/store_fetch.h"
 
@@ -32,6 +33,7 @@ void StartDatabase() {
     oxDBRegistry::Get().Load();
     RegisterDatabaseCommands();
     RegisterStoreFetchCommands();
+    RegisterForeignSourceCommands();
     DatabaseLinkAccess access;
     access.AutoSearch = RegistryAutoSearch;
     access.SearchForObject = SearchRegistry;

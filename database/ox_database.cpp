@@ -247,6 +247,11 @@ std::string oxDatabase::DisplayText(const std::string& rest, const std::vector<i
     return text;
 }
 
+void oxDatabase::Requery() {
+    queryPending_ = true;
+    RunQuery(true);
+}
+
 void oxDatabase::RunQuery(bool clearRows) {
     if (!queryPending_ || ErrorPending()) return;
     queryPending_ = false;

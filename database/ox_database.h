@@ -58,6 +58,8 @@ public:
     static std::string AdvancedSelectPart(const char* selectList);
     std::string QueryText() const;
     void RunQuery(bool clearRows);
+    // Runs the present query again (after the database changed).
+    void Requery();
     void MarkQueryOutOfDate();
 
     // The rest of a query row rewritten for display: tabs become " -- " (two
@@ -80,6 +82,8 @@ public:
     // first two blanks.
     std::string SelectedNames() const;
 
+    // 0 all objects, 2 the advanced query.
+    int QueryMode() const { return queryMode_; }
     const std::string& SelectPart() const { return selectPart_; }
     const std::string& WherePart() const { return wherePart_; }
     const std::string& OrderPart() const { return orderPart_; }

@@ -475,7 +475,9 @@ bool ConfirmReplace(nobject* existing, const std::string& name, bool mergeAllowe
         return false;
     }
     const int answer = context.clashAnswer;
-    if (answer == kClashOverwriteAll || answer == kClashMergeAll || answer == kClashUpdate) return true;
+    // A plain paste (163) replaces without asking, as a program does.
+    if (answer == kClashOverwriteAll || answer == kClashMergeAll || answer == kClashUpdate || answer == kClashNoDialog)
+        return true;
     if (IsProgramRunning()) {
         context.clashAnswer = kClashOverwriteAll;
         return true;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class CommandProcessor;
 class HelperWF;
@@ -103,6 +104,14 @@ public:
     DatabaseSession(const DatabaseSession&) = delete;
     DatabaseSession& operator=(const DatabaseSession&) = delete;
 };
+
+// The words of the command's argument text as typed (paths keep their case).
+std::vector<std::string> TypedWords(CommandProcessor& processor);
+// The frequency-conversion code of C=letters, or of A, S, F, L and their
+// long forms among the first four options; -1 with error 806.
+int GetConversionOption(CommandProcessor& processor);
+// Repaints the windows marked out of date.
+void RepaintWindows();
 
 // The command handlers.
 void StoreCommand(CommandProcessor& processor);

@@ -23,13 +23,6 @@
 #include "workfile/links/series_link.h"
 #include "workfile/pages/workfile.h"
 
-namespace {
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // The words of the argument text as typed (paths keep their case).
 std::vector<std::string> TypedWords(CommandProcessor& processor) {
     std::vector<std::string> words;
@@ -41,23 +34,6 @@ std::vector<std::string> TypedWords(CommandProcessor& processor) {
         words.push_back(word);
     }
     return words;
-}
-
-bool HasDirectory(const std::string& word) { return word.find_first_of("/\\") != std::string::npos; }
-
-// The database of the command: none with I; the D= option resolved; else
-// the default database when one is set.
-std::string GetDatabaseOption(CommandProcessor& processor) {
-    if (processor.HasOption("I")) return std::string();
-    for (int k = 0; k < CommandProcessor::kMaxOptions; ++k) {
-        const std::string typed = processor.typedOptions[k].c_str();
-        if (typed.size() > 2 && (typed[0] == 'D' || typed[0] == 'd') && typed.find('=') != std::string::npos) {
-            const std::string value = typed.substr(typed.find('=') + 1);
-            return ResolveDatabaseAlias(value.c_str(), nullptr, 0);
-        }
-    }
-    const DBRegistryEntry& fallback = GetProgramSettings().GetDefaultDatabaseEntry();
-    return fallback.path.IsEmpty() ? std::string() : std::string("_DEF_DB_");
 }
 
 // The frequency-conversion code of C=letters, or of A, S, F, L and their
@@ -81,6 +57,34 @@ int GetConversionOption(CommandProcessor& processor) {
         else if (word == "L" || word == "LAST") code = 4;
     }
     return code;
+}
+
+void RepaintWindows() {
+    if (GetObjectWindowAccess().RepaintStaleWindows) GetObjectWindowAccess().RepaintStaleWindows();
+}
+
+namespace {
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool HasDirectory(const std::string& word) { return word.find_first_of("/\\") != std::string::npos; }
+
+// The database of the command: none with I; the D= option resolved; else
+// the default database when one is set.
+std::string GetDatabaseOption(CommandProcessor& processor) {
+    if (processor.HasOption("I")) return std::string();
+    for (int k = 0; k < CommandProcessor::kMaxOptions; ++k) {
+        const std::string typed = processor.typedOptions[k].c_str();
+        if (typed.size() > 2 && (typed[0] == 'D' || typed[0] == 'd') && typed.find('=') != std::string::npos) {
+            const std::string value = typed.substr(typed.find('=') + 1);
+            return ResolveDatabaseAlias(value.c_str(), nullptr, 0);
+        }
+    }
+    const DBRegistryEntry& fallback = GetProgramSettings().GetDefaultDatabaseEntry();
+    return fallback.path.IsEmpty() ? std::string() : std::string("_DEF_DB_");
 }
 
 // The group mode of one command: the default with the command's G= letter
@@ -150,10 +154,6 @@ void FetchNameList(const std::vector<std::string>& words, const std::string& dat
     if (workfile* page = ActivePageOf(GetCurrentWorkfile())) page->changed = 1;
     context.clashAnswer = kClashNo;
     context.ReportNotFound();
-}
-
-void RepaintWindows() {
-    if (GetObjectWindowAccess().RepaintStaleWindows) GetObjectWindowAccess().RepaintStaleWindows();
 }
 
 void Fetch(CommandProcessor& processor, bool update, const std::vector<std::string>& words) {

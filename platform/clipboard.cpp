@@ -13,6 +13,7 @@ struct ClipboardStore {
     std::vector<uint8_t> enhanced;
     MetafilePicture picture;
     std::string holder;
+    std::vector<std::pair<std::string, std::string>> named;
 };
 
 std::mutex clipboardMutex;
@@ -28,6 +29,7 @@ bool Open(ClipboardStore& store) {
     store.text.clear();
     store.enhanced.clear();
     store.picture = MetafilePicture{};
+    store.named.clear();
     store.empty = false;
     return true;
 }
@@ -83,6 +85,43 @@ bool ClipboardHasFormat(ClipboardFormat format) {
     std::lock_guard<std::mutex> lock(clipboardMutex);
     const ClipboardStore& store = Store();
     return !store.empty && store.format == format;
+}
+
+bool EmptyClipboard() {
+    std::lock_guard<std::mutex> lock(clipboardMutex);
+    ClipboardStore& store = Store();
+    if (!Open(store)) return false;
+    store.format = ClipboardFormat::kText;
+    store.empty = true;
+    return true;
+}
+
+bool AddClipboardNamedFormat(const char* name, const std::string& data) {
+    std::lock_guard<std::mutex> lock(clipboardMutex);
+    ClipboardStore& store = Store();
+    if (!store.holder.empty() || !name) return false;
+    for (auto& entry : store.named) {
+        if (entry.first == name) {
+            entry.second = data;
+            return true;
+        }
+    }
+    store.named.emplace_back(name, data);
+    return true;
+}
+
+bool ClipboardHasNamedFormat(const char* name) {
+    std::lock_guard<std::mutex> lock(clipboardMutex);
+    for (const auto& entry : Store().named)
+        if (name && entry.first == name) return true;
+    return false;
+}
+
+std::string GetClipboardNamedFormat(const char* name) {
+    std::lock_guard<std::mutex> lock(clipboardMutex);
+    for (const auto& entry : Store().named)
+        if (name && entry.first == name) return entry.second;
+    return std::string();
 }
 
 void HoldClipboardOpen(const std::string& owner) {

@@ -34,6 +34,18 @@ std::vector<uint8_t> GetClipboardEnhancedMetafile();
 MetafilePicture GetClipboardMetafilePicture();
 bool ClipboardHasFormat(ClipboardFormat format);
 
+// Empties the clipboard of every format; false while another owner holds
+// it open.
+bool EmptyClipboard();
+// Registered formats, known by name ("OXHolder", "CSV"): one is added to
+// what the clipboard holds now (a Set of another format, or EmptyClipboard,
+// drops them all); the data may be empty, as for a marker offered without
+// data. false while another owner holds the clipboard open.
+bool AddClipboardNamedFormat(const char* name, const std::string& data);
+bool ClipboardHasNamedFormat(const char* name);
+// The data of the named format ("" when absent).
+std::string GetClipboardNamedFormat(const char* name);
+
 // Another program holding the clipboard open: while held, every Set fails.
 // The holder's name is kept for messages; an empty name releases it.
 void HoldClipboardOpen(const std::string& owner);

@@ -1,4 +1,5 @@
 // Start-up of the window and dialog kit.
+#include "ui/database_window.h"
 #include "ui/band_pass_dialog.h"
 #include "ui/ml_options_dialog.h"
 #include "ui/ss_autospec_sheet.h"
@@ -119,5 +120,6 @@ void StartUi(DialogMode mode) {
     RegisterImpulseDialogsWithTheKit();
     RegisterSvarDialogWithTheKit();
     RegisterResidualTestDialogsWithTheKit();
+    RegisterDatabaseWindowsWithTheKit();
     RegisterExitQuestionTemplates();
 }

@@ -142,7 +142,7 @@ int alias_map_destroy(int map);
 
 /* --- formats ----------------------------------------------------------------------- */
 typedef struct {
-    int flags;              /* bit 1 password needed, bit 2 user name, 0x80 own query window */
+    int flags;              /* bit 1 password, bit 2 user name, 4 name field, 8 server, 0x80 own query window */
     int dialogKind;         /* 0 a file, 1 a server */
     const char* extension;  /* default extension, without the dot */
     const char* displayName;

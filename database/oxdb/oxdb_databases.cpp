@@ -36,7 +36,10 @@ LibraryState& State() {
 const oxdb_format_attributes kNative = {0, 0, "odb", "Ostrel Database", "odb", "o", 1};
 // Listed so that a specification naming it resolves, but not readable here.
 const oxdb_format_attributes kText = {0, 0, "db", "Text Series Database", "tsd", "t", 0};
-const int kFormats[] = {1, 2, 0};
+// A server format: listed so that the specification dialog offers it and a
+// registry entry may name it, but no server is reached from here.
+const oxdb_format_attributes kDatastream = {1 | 2 | 4 | 8, 1, "", "Datastream", "datastream", "d", 0};
+const int kFormats[] = {1, 2, 22, 0};
 
 bool FileExists(const std::string& path) {
     struct stat info;
@@ -587,6 +590,7 @@ const int* get_format_list(void) { return kFormats; }
 const oxdb_format_attributes* get_format_attributes(int format) {
     if (format == 1) return &kNative;
     if (format == 2) return &kText;
+    if (format == 22) return &kDatastream;
     return nullptr;
 }
 

@@ -1,0 +1,16 @@
+// The slots of the foreign-source commands (TSD files and Citibase data
+// sets).
+#include "database/foreign/foreign_commands.h"
+
+#include "command/command_processor.h"
+#include "database/foreign/citibase.h"
+#include "database/foreign/tsd_commands.h"
+
+void RegisterForeignSourceCommands() {
+    RegisterCommandHandler(kHandlerSaveTsd, SaveTsd);
+    RegisterCommandHandler(kHandlerStoreTsd, StoreTsd);
+    RegisterCommandHandler(kHandlerLoadTsd, LoadTsd);
+    RegisterCommandHandler(kHandlerFetchTsd, FetchTsd);
+    RegisterCommandHandler(kHandlerAccessCitibase, AccessCitibase);
+    RegisterCommandHandler(kHandlerConvertDriDatabase, ConvertDriDatabase);
+}

@@ -1,0 +1,389 @@
+// Copy and paste between workfile and database windows, and the database
+// window with its dialogs, over the whole runtime: a paste from a database
+// fetches and reports the names it lacks together, a group pasted as its
+// definition only is built from its member names, no window pastes into
+// its own holder, closing the source empties the clipboard, CSV data
+// becomes a page, and the database window's header, delete, rename, drop,
+// focus and dialogs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "command/program/program_executor.h"
+#include "core/numbers/na.h"
+#include "core/objects/current_page.h"
+#include "core/objects/type_codes.h"
+#include "core/settings/program_settings.h"
+#include "core/text/current_error.h"
+#include "core/text/error_codes_recent.h"
+#include "data/groups/series_list.h"
+#include "data/series/series.h"
+#include "database/database_registry.h"
+#include "database/ox_database.h"
+#include "platform/clipboard.h"
+#include "support/scoped_home.h"
+#include "ui/database_window.h"
+#include "ui/frontend.h"
+#include "ui/holder_window.h"
+#include "ui/ostrel_startup.h"
+#include "workfile/pages/workbook.h"
+
+namespace {
+
+ScriptedFrontend& Driver() { return dynamic_cast<ScriptedFrontend&>(CurrentFrontend()); }
+
+class HolderPaste : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StartOstrel(OstrelStartOptions{});
+        ClearError();
+        platform::EmptyClipboard();
+        Run({"wfcreate(wf=w1) a 1990 1994", "series x = 1", "series y = 2", "group g x y",
+             "wfcreate(wf=w2) a 1990 1994"});
+        Driver().ClearTranscript();
+    }
+    void TearDown() override {
+        while (OpenWindowCount() > 0) OpenWindowAt(OpenWindowCount() - 1)->DestroyAndUnregister();
+        CloseAllDatabases();
+        oxDBRegistry::Get().Clear();
+        ExecuteCommandWindowLine(vstring("close @all"));
+        while (OpenWorkbookCount() > 0) delete OpenWorkbookAt(OpenWorkbookCount() - 1);
+        SetCurrentWorkfile(nullptr);
+        ClearError();
+    }
+    static void Run(std::initializer_list<std::string> lines) {
+        for (const std::string& line : lines) {
+            ExecuteCommandWindowLine(vstring(line.c_str()));
+            ASSERT_FALSE(ErrorPending()) << line << " " << ErrorCode();
+        }
+    }
+    static workbook* Book(const char* name) { return LookupWorkbook(name); }
+    static nobject* In(const char* book, const char* name) {
+        return Book(book)->ActivePage()->FindObject(name, 0, false);
+    }
+    template <class Window>
+    static Window* Open(Window* window) {
+        window->CreateFrame(true);
+        return window;
+    }
+    // A database at the path holding the named series of w1.
+    oxDatabase* MakeDatabase(const std::string& name, const std::string& stored) {
+        const std::string path = home.Root() + "/" + name + ".odb";
+        DBRegistryEntry entry;
+        entry.path.AssignFromChars(path.c_str());
+        entry.format = 1;
+        EXPECT_TRUE(CreateDatabase(entry, ""));
+        SetCurrentWorkfile(Book("W1"));
+        Run({"store(d=" + path + ") " + stored});
+        auto* database = new oxDatabase(entry, false);
+        EXPECT_FALSE(ErrorPending()) << ErrorCode();
+        database->AllQuery();
+        return database;
+    }
+    ScopedHome home;
+};
+
+TEST_F(HolderPaste, ADatabasePasteFetchesTheNamesAndReportsTheMissingOnesTogether) {
+    oxDatabase* database = MakeDatabase("source", "g");  // the group with its members
+    auto* from = Open(new TDBWindow(database));
+    auto* to = Open(new TWFWindow(Book("W2")));
+    from->Select({"X", "Y", "G"});
+    from->Pane()->Copy();
+    EXPECT_TRUE(ClipboardHoldsCopiedObjects());
+    EXPECT_EQ(platform::GetClipboardText(), "G X Y");
+    // Two of the names are gone from the database before the paste.
+    database->DeleteObjects("Y");
+    database->DeleteObjects("G");
+    ASSERT_TRUE(CanPaste(to));
+    to->Pane()->Paste();
+    EXPECT_EQ(ErrorCode(), kErrorObjectsNotFound);
+    EXPECT_STREQ(CurrentError().subject.c_str(), "2");
+    ClearError();
+    auto* x = dynamic_cast<series*>(In("W2", "X"));
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->Value(4), 1.0);
+    EXPECT_EQ(In("W2", "Y"), nullptr);
+}
+
+TEST_F(HolderPaste, AGroupPastedAsItsDefinitionIsBuiltFromItsMemberNames) {
+    Run({"series x = 10", "series y = 20"});  // w2's own members
+    auto* from = Open(new TWFWindow(Book("W1")));
+    auto* to = Open(new TWFWindow(Book("W2")));
+    from->Select({"G"});
+    from->Pane()->Copy();
+    Driver().Answer("GROUP_PASTE", kIdOk, {ControlInput::Value(1886, 1)});
+    to->Pane()->Paste();
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str() << " " << ErrorCode();
+    auto* group = dynamic_cast<series_list*>(In("W2", "G"));
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->Count(), 2);
+    // The members are the destination's own series.
+    EXPECT_EQ(group->GetMemberSeries(0)->Value(0), 10.0);
+    ASSERT_EQ(Driver().Transcript().size(), 1u);
+    EXPECT_EQ(Driver().Transcript()[0].TextOf(1260), "Group: G");
+
+    // Both: the members come along and replace w2's.
+    Driver().Answer("GROUP_PASTE", kIdOk, {ControlInput::Value(1884, 1)});
+    to->Pane()->Paste();
+    ASSERT_FALSE(ErrorPending()) << ErrorCode() << " " << CurrentError().subject.c_str() << " " << CurrentError().detail.c_str();
+    EXPECT_EQ(dynamic_cast<series*>(In("W2", "X"))->Value(0), 1.0);
+}
+
+TEST_F(HolderPaste, NoWindowPastesIntoItsOwnHolderAndClosingTheSourceEmptiesTheClipboard) {
+    auto* from = Open(new TWFWindow(Book("W1")));
+    auto* same = Open(new TWFWindow(Book("W1")));
+    auto* other = Open(new TWFWindow(Book("W2")));
+    EXPECT_FALSE(CanPaste(other));  // nothing copied yet
+    from->Select({"X"});
+    from->Pane()->Copy();
+    EXPECT_FALSE(CanPaste(from));
+    EXPECT_FALSE(CanPaste(same));
+    EXPECT_TRUE(CanPaste(other));
+    same->Pane()->Paste();
+    EXPECT_EQ(In("W2", "X"), nullptr);
+    // The detailed display copies names, types and descriptions.
+    from->detailed = true;
+    from->Select({"X", "Y"});
+    from->Pane()->Copy();
+    EXPECT_EQ(platform::GetClipboardText(), "X\tseries\t\r\nY\tseries\t\r\n");
+    from->detailed = false;
+    // Nothing selected: the window stops being the source.
+    from->Select({});
+    from->Pane()->Copy();
+    EXPECT_FALSE(ClipboardHoldsCopiedObjects());
+    from->Select({"X"});
+    from->Pane()->Copy();
+    from->DestroyAndUnregister();
+    EXPECT_FALSE(ClipboardHoldsCopiedObjects());
+    EXPECT_FALSE(platform::ClipboardHasNamedFormat(kHolderClipboardFormat));
+    EXPECT_EQ(platform::GetClipboardText(), "");
+    EXPECT_FALSE(CanPaste(other));
+}
+
+TEST_F(HolderPaste, CsvColumnsWithAHeaderBecomeAPageOfSeries) {
+    // /usr/bin/python3 -c "import pandas, io; print(pandas.read_csv(io.StringIO(
+    //   'GDP,CONS,INV\n1.5,2,3.25\n2.5,,4\n-1e3,6,7.125\n')).to_dict('list'))"
+    // {'GDP': [1.5, 2.5, -1000.0], 'CONS': [2.0, nan, 6.0], 'INV': [3.25, 4.0, 7.125]}
+    platform::EmptyClipboard();
+    platform::AddClipboardNamedFormat(kCsvClipboardFormat, "GDP,CONS,INV\n1.5,2,3.25\n2.5,,4\n-1e3,6,7.125\n");
+    PasteObjectsIntoWorkfile(Book("W1"));
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    workfile* page = Book("W1")->ActivePage();
+    EXPECT_EQ(page->ObservationCount(), 3);
+    struct Column {
+        const char* name;
+        std::vector<double> values;
+    } columns[] = {{"GDP", {1.5, 2.5, -1000.0}}, {"CONS", {2.0, NA, 6.0}}, {"INV", {3.25, 4.0, 7.125}}};
+    for (const Column& column : columns) {
+        auto* made = dynamic_cast<series*>(page->FindObject(column.name, 0, false));
+        ASSERT_NE(made, nullptr) << column.name;
+        for (size_t k = 0; k < column.values.size(); ++k) {
+            if (IsNA(column.values[k])) {
+                EXPECT_TRUE(IsNA(made->Value(static_cast<int>(k))));
+            } else {
+                EXPECT_EQ(made->Value(static_cast<int>(k)), column.values[k]) << column.name << k;
+            }
+        }
+    }
+    // Nothing readable on the clipboard.
+    platform::EmptyClipboard();
+    EXPECT_EQ(PasteClipboardDataAsPage(Book("W1")), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorClipboardUnusable);
+    ClearError();
+}
+
+TEST_F(HolderPaste, TheDatabaseWindowShowsItsHeaderAndNeedsASelection) {
+    oxDatabase* database = MakeDatabase("shown", "x y");
+    auto* window = Open(new TDBWindow(database));
+    const std::vector<std::string> header = window->HeaderLines();
+    ASSERT_GE(header.size(), 2u);
+    EXPECT_EQ(header[1], "Displayed: 2 of 2");
+    EXPECT_EQ(PackableSpaceText(1000, 4000), "Packable space: 25%");
+    window->DeleteSelected();
+    EXPECT_EQ(ErrorCode(), kErrorNoObjectSelected);
+    ClearError();
+    window->RenameSelected();
+    EXPECT_EQ(ErrorCode(), kErrorNoObjectSelected);
+    ClearError();
+    window->Select({"Y"});
+    Driver().Answer("DB_Rename", kIdOk, {ControlInput::Text(340, "Z")});
+    window->RenameSelected();
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    window->Select({"X"});
+    window->DeleteSelected();
+    std::vector<std::string> names;
+    for (const HolderRow& row : window->ListRows()) names.push_back(row.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Z"}));
+
+    // Focus makes it the default database; the settings keep no password.
+    window->OnFocus();
+    const DBRegistryEntry& fallback = GetProgramSettings().GetDefaultDatabaseEntry();
+    EXPECT_STREQ(fallback.path.c_str(), database->GetPath());
+    EXPECT_TRUE(fallback.password.IsEmpty());
+}
+
+TEST_F(HolderPaste, ADropFromAnotherDatabaseWindowAsksAtEveryNameHeld) {
+    oxDatabase* source = MakeDatabase("from", "x y");
+    Run({"series x = 7"});
+    oxDatabase* target = MakeDatabase("to", "x");
+    auto* from = Open(new TDBWindow(source));
+    auto* to = Open(new TDBWindow(target));
+    from->Select({"X", "Y"});
+    Driver().Answer("MSG_QUESTION_YANC", kIdYes);
+    to->DropRowsFrom(from);
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    ASSERT_EQ(Driver().Transcript().size(), 1u);
+    std::vector<std::string> names;
+    for (const HolderRow& row : to->ListRows()) names.push_back(row.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"X", "Y"}));
+    SetCurrentWorkfile(Book("W2"));
+    Run({"fetch(d=" + std::string(target->GetPath()) + ") x"});
+    EXPECT_EQ(dynamic_cast<series*>(In("W2", "X"))->Value(0), 1.0);
+}
+
+TEST_F(HolderPaste, TheDescriptionDialogDropsTheLabelForLongPaths) {
+    struct Case {
+        std::string path;
+        std::string label;
+    } cases[] = {
+        {"/data/short.odb", "Database: /data/short.odb"},
+        {std::string("/data/") + std::string(30, 'a') + ".odb", std::string("/data/") + std::string(30, 'a') + ".odb"},
+    };
+    for (const Case& c : cases) {
+        Driver().ClearTranscript();
+        Driver().Answer("DB_ObjTextDisplay", 2);
+        EXPECT_EQ(ShowObjectDescription("x series", c.path), 0);
+        ASSERT_EQ(Driver().Transcript().size(), 1u);
+        EXPECT_EQ(Driver().Transcript()[0].caption, "Object Description");
+        EXPECT_EQ(Driver().Transcript()[0].TextOf(1801), c.label) << c.path.size();
+    }
+}
+
+// The specification dialog's checks: an alias is needed to register, and
+// a new password must be given twice alike (the dialog stays open).
+TEST_F(HolderPaste, TheSpecificationDialogChecksAliasAndPassword) {
+    DBSpecForm form;
+    form.path = home.Root() + "/new.odb";
+    form.password = "secret";
+    Driver().Answer("DB_NewFile", kAddToRegistryButton);
+    Driver().Answer("DB_NewFile", kIdOk);
+    Driver().Answer("DB_PasswordDlg", kIdOk, {ControlInput::Text(1300, "other")});
+    Driver().Answer("DB_NewFile", kIdOk);
+    Driver().Answer("DB_PasswordDlg", kIdOk, {ControlInput::Text(1300, "secret")});
+    EXPECT_EQ(EditDatabaseSpec(form, 1), kIdOk);
+    std::vector<std::string> errors;
+    for (const ShownDialog& shown : Driver().Transcript())
+        if (shown.templateName.rfind("MSG_", 0) == 0) {
+            std::string text = shown.TextOf(101);
+            for (char& c : text)
+                if (c == '\n') c = ' ';
+            errors.push_back(text);
+        }
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("A Database Alias (short name) must be provided"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("The passwords do not match."), std::string::npos) << errors[1];
+    EXPECT_EQ(Driver().Transcript()[0].caption, "New Database");
+}
+
+TEST_F(HolderPaste, CancellingTheRegistryDialogKeepsTheRemovedEntry) {
+    DBRegistryEntry entry;
+    entry.path.AssignFromChars((home.Root() + "/kept.odb").c_str());
+    entry.alias.AssignFromChars("KEPT");
+    entry.format = 1;
+    oxDBRegistry& registry = oxDBRegistry::Get();
+    std::filesystem::create_directories(std::filesystem::path(oxDBRegistry::IniPath()).parent_path());
+    ASSERT_TRUE(registry.AddEntry(entry)) << ErrorCode();
+    ASSERT_TRUE(registry.Save());
+    Driver().Answer("DB_Reg", 1814);
+    Driver().Answer("MSG_QUESTION_YN", kIdYes);
+    Driver().Answer("DB_Reg", kIdCancel);
+    EXPECT_EQ(ShowDatabaseRegistry(), kIdCancel);
+    EXPECT_GE(registry.FindAlias("KEPT"), 0);
+    ASSERT_GE(Driver().Transcript().size(), 2u);
+    EXPECT_EQ(Driver().Transcript()[1].TextOf(101).rfind("Remove KEPT = ", 0), 0u) << Driver().Transcript()[1].TextOf(101);
+    // OK keeps the removal.
+    Driver().Answer("DB_Reg", 1814);
+    Driver().Answer("MSG_QUESTION_YN", kIdYes);
+    Driver().Answer("DB_Reg", kIdOk);
+    EXPECT_EQ(ShowDatabaseRegistry(), kIdOk);
+    EXPECT_LT(registry.FindAlias("KEPT"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HolderPaste, AnInteractiveDbopenWithoutANameAsksForTheSpecification) {
+    const std::string path = home.Root() + "/asked.odb";
+    DBRegistryEntry entry;
+    entry.path.AssignFromChars(path.c_str());
+    entry.format = 1;
+    ASSERT_TRUE(CreateDatabase(entry, ""));
+    Driver().Answer("DB_NewFile", kIdCancel);
+    ExecuteCommandWindowLine(vstring("dbopen"));
+    EXPECT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_TRUE(OpenDatabases().empty());
+    Driver().Answer("DB_NewFile", kIdOk, {ControlInput::Text(340, path)});
+    ExecuteCommandWindowLine(vstring("dbopen"));
+    EXPECT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    ASSERT_EQ(OpenDatabases().size(), 1u);
+    EXPECT_STREQ(OpenDatabases()[0]->GetPath(), path.c_str());
+    EXPECT_EQ(Driver().Transcript().back().caption, "Database Specification");
+}
+
+}  // namespace
+
+namespace {
+
+// A double click outside the rows opens the advanced query after an
+// advanced query; its answer runs the query. A double click on a row shows
+// the row's description.
+TEST_F(HolderPaste, TheAdvancedQueryDialogRunsItsQuery) {
+    oxDatabase* database = MakeDatabase("queried", "x y");
+    auto* window = Open(new TDBWindow(database));
+    window->AskQuery();
+    EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
+    ClearError();
+    database->AdvancedQuery("", "", "name", false);
+    Driver().Answer("DB_AdvancedQuery", kIdOk, {ControlInput::Value(1154, 1)});
+    window->AskQuery();
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    std::vector<std::string> names;
+    for (const HolderRow& row : window->ListRows()) names.push_back(row.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Y", "X"}));
+    EXPECT_EQ(database->QueryText(), "Select name, type Order By name desc");
+
+    Driver().ClearTranscript();
+    Driver().Answer("DB_ObjTextDisplay", kIdOk);
+    EXPECT_EQ(window->ShowRowDescription("X"), 1);
+    ASSERT_EQ(Driver().Transcript().size(), 1u);
+    EXPECT_FALSE(Driver().Transcript()[0].TextOf(1800).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Choosing a server format in the file template closes the dialog and
+// opens the server template, the alias typed kept and the name preset.
+TEST_F(HolderPaste, AServerFormatReopensTheSpecificationWithTheServerTemplate) {
+    DBSpecForm form;
+    form.path = home.Root() + "/plain.odb";
+    Driver().Answer("DB_NewFile", kIdOk, {ControlInput::Text(1181, "MYDB"), ControlInput::Value(1177, 2)});
+    Driver().Answer("DB_NewServer", kIdOk);
+    EXPECT_EQ(EditDatabaseSpec(form, 0), kIdOk);
+    ASSERT_EQ(Driver().Transcript().size(), 2u);
+    EXPECT_EQ(Driver().Transcript()[0].templateName, "DB_NewFile");
+    EXPECT_EQ(Driver().Transcript()[1].templateName, "DB_NewServer");
+    EXPECT_EQ(Driver().Transcript()[1].TextOf(1181), "MYDB");
+    EXPECT_EQ(form.alias, "MYDB");
+    EXPECT_EQ(form.format, 22);
+    EXPECT_EQ(form.path, "Datastream");
+    // The copy destination offers no server format.
+    DBSpecDialog copy("DB_NewFile", &form, 2);
+    EXPECT_EQ(copy.ListedFormats(), (std::vector<int>{1, 2}));
+}
+
+}  // namespace

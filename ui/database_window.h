@@ -1,0 +1,154 @@
+// The window of an open database (its header of query, count and
+// packable space over the rows of the query; delete, rename, description
+// and drops from other database windows) and the database dialogs: user
+// and password, the object description, the database specification with
+// its templates by format, and the registry with its browser.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/settings/db_registry_entry.h"
+#include "ui/dialog.h"
+#include "ui/holder_window.h"
+
+class oxDatabase;
+
+class TDBWindow : public TOHWindow {
+public:
+    // The window shows the database; it does not own it.
+    explicit TDBWindow(oxDatabase* database);
+    int HolderKind() const override { return kHolderDatabase; }
+    oxDatabase* HolderDatabase() const override { return database_; }
+    std::vector<HolderRow> ListRows() override;
+    bool RefusesObjectPaste() const override { return viewCode == kSummaryView; }
+    std::string GetTypeWord() override { return "Database"; }
+    // The window's database becomes the default database; the settings
+    // keep no password of it.
+    void OnFocus() override;
+
+    // The header lines: the query text, then "Displayed: " and the count
+    // (" of " and the record count for a native database), and for a native
+    // database "Packable space: " with the whole percentage and "%".
+    std::vector<std::string> HeaderLines();
+
+    // Deletes the selected objects; 70 with nothing selected.
+    void DeleteSelected();
+    // Renames the first selected object through "DB_Rename"; 70 with
+    // nothing selected.
+    void RenameSelected();
+    // A double click on a row: its description, whose "&Export to WF"
+    // button gives 1.
+    int ShowRowDescription(const std::string& name);
+    // A double click outside the rows: the advanced query dialog (the
+    // easy query of the object filter is not built: "not available yet"
+    // after an ordinary query).
+    void AskQuery();
+    // The rows selected in another database window copied in, asking at
+    // every name the database already holds.
+    void DropRowsFrom(TOHWindow* source);
+
+    static constexpr int kSummaryView = 25;
+    int viewCode = 0;
+
+private:
+    oxDatabase* database_;
+};
+
+// "Packable space: " with the packable bytes as a whole percentage of the
+// file size and "%".
+std::string PackableSpaceText(long long packable, long long fileSize);
+
+// The advanced query ("DB_AdvancedQuery"): select list, condition, order
+// and its direction; OK runs the query on the database.
+class AdvQuery : public TDialog {
+public:
+    explicit AdvQuery(oxDatabase* database);
+    bool DoDataExchange(bool save) override;
+    void OnControlChanged(const DialogControl& control) override;
+    std::string select, where, order;
+    bool descending = false;
+
+private:
+    oxDatabase* database_;
+};
+
+// The user identification dialog: "DB_UserIDDlg" (user name and password)
+// or "DB_PasswordDlg" (password only), with "_Err" appended after a failed
+// login; verify asks again for a new password. OK copies the fields back.
+class UserIDDialog : public TDialog {
+public:
+    UserIDDialog(const char* templateName, const std::string& databaseName, bool verify, std::string* userName,
+                 std::string* password);
+    int OnInitDialog() override;
+    bool DoDataExchange(bool save) override;
+
+private:
+    std::string databaseName_;
+    bool verify_;
+    std::string* userName_;
+    std::string* password_;
+};
+
+// The object description dialog ("DB_ObjTextDisplay"): 1 when "&Export to
+// WF" closed it.
+int ShowObjectDescription(const std::string& text, const std::string& databasePath);
+
+// The specification dialog's "Add to Registry" button.
+constexpr int kAddToRegistryButton = 1170;
+
+// The data of the specification dialog.
+struct DBSpecForm {
+    std::string path, server, userName, password, alias;
+    bool search = false;
+    std::string databank, connection = "Default";
+    int format = 1;
+    int linkType = -1;
+    int formatFlags = 0;
+};
+
+// The specification dialog of a mode: 0 open, 1 new database, 2 copy
+// destination, 3 registry entry.
+class DBSpecDialog : public TDialog {
+public:
+    DBSpecDialog(const char* templateName, DBSpecForm* form, int mode);
+    int OnInitDialog() override;
+    bool DoDataExchange(bool save) override;
+    bool OnCommand(int id) override;
+    void OnControlChanged(const DialogControl& control) override;
+    // The formats the list offers in this mode.
+    std::vector<int> ListedFormats() const;
+
+private:
+    void EnableFromFormat();
+    DBSpecForm* form_;
+    int mode_;
+};
+
+// The template of a mode and format: "DB_RegEntry" in mode 3, else by the
+// format's dialog kind ("DB_NewServer", "DB_NEWDB" for format 19,
+// "DB_NewLink", "DB_NewFile").
+std::string SpecTemplateFor(int mode, int format);
+// Runs the specification dialog until it closes for good (a format that
+// needs another template reopens it, the alias kept): 1 OK, 2 Cancel.
+int EditDatabaseSpec(DBSpecForm& form, int mode);
+
+// The registry dialog ("DB_Reg"); the registry is reloaded from its file
+// afterwards, so that Cancel drops the changes made in it.
+class oxDBRegDialog : public TDialog {
+public:
+    explicit oxDBRegDialog(const char* templateName = "DB_Reg");
+    int OnInitDialog() override;
+    bool DoDataExchange(bool save) override;
+    bool OnCommand(int id) override;
+    void FillList();
+    int selected = 0;
+};
+// One line of the registry list: alias " = " path, the type keyword and
+// " [search]".
+std::string RegistryListLine(const DBRegistryEntry& entry);
+// Runs the registry dialog; the button that closed it.
+int ShowDatabaseRegistry();
+
+// The templates, and the dialogs of the database commands' hook.
+void RegisterDatabaseWindowsWithTheKit();
