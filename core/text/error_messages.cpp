@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "core/text/current_error.h"
+#include "core/text/error_codes_recent.h"
 
 namespace {
 
@@ -11,32 +12,49 @@ struct ErrorEntry {
     const char* text;
 };
 
-// The rows of the table, in its order (sorted by code for the binary search
-// below).
+// The rows of each table, in its order (sorted by code for the binary search
+// below). The recent table starts with a row of code 0 that no error uses, so
+// that it is never empty.
 constexpr ErrorEntry kErrorEntries[] = {
 #define ERROR_CODE(number, name, text) {number, text},
 #include "core/text/error_codes.def"
 #undef ERROR_CODE
 };
 
-constexpr bool RowsAreSortedAndUnique() {
-    for (size_t i = 1; i < sizeof kErrorEntries / sizeof kErrorEntries[0]; ++i)
-        if (kErrorEntries[i - 1].code >= kErrorEntries[i].code) return false;
+constexpr ErrorEntry kRecentErrorEntries[] = {
+    {kRecentErrorNone, ""},
+#define ERROR_CODE(number, name, text) {number, text},
+#include "core/text/error_codes_recent.def"
+#undef ERROR_CODE
+};
+
+template <size_t N>
+constexpr bool RowsAreSortedAndUnique(const ErrorEntry (&entries)[N]) {
+    for (size_t i = 1; i < N; ++i)
+        if (entries[i - 1].code >= entries[i].code) return false;
     return true;
 }
-static_assert(RowsAreSortedAndUnique(), "error_codes.def: rows must be sorted by number, each number once");
+static_assert(RowsAreSortedAndUnique(kErrorEntries), "error_codes.def: rows must be sorted by number, each number once");
+static_assert(RowsAreSortedAndUnique(kRecentErrorEntries),
+              "error_codes_recent.def: rows must be sorted by number, each number once");
+
+template <size_t N>
+const char* FindEntryText(const ErrorEntry (&entries)[N], int code) {
+    size_t low = 0, high = N;
+    while (low < high) {
+        size_t middle = (low + high) / 2;
+        if (entries[middle].code < code) low = middle + 1;
+        else high = middle;
+    }
+    if (low < N && entries[low].code == code) return entries[low].text;
+    return nullptr;
+}
 
 }  // namespace
 
 const char* ErrorEntryText(int code) {
     if (code == kErrorNotProvided || (code >= 500 && code <= 599)) code = kErrorInternal;
-    size_t low = 0, high = sizeof kErrorEntries / sizeof kErrorEntries[0];
-    while (low < high) {
-        size_t middle = (low + high) / 2;
-        if (kErrorEntries[middle].code < code) low = middle + 1;
-        else high = middle;
-    }
-    if (low < sizeof kErrorEntries / sizeof kErrorEntries[0] && kErrorEntries[low].code == code)
-        return kErrorEntries[low].text;
-    return "";
+    if (const char* text = FindEntryText(kErrorEntries, code)) return text;
+    const char* recent = code != kRecentErrorNone ? FindEntryText(kRecentErrorEntries, code) : nullptr;
+    return recent ? recent : "";
 }

@@ -1,6 +1,7 @@
 // The table of error codes: its rows are sorted and unique, and the enum and
 // the message entries served by ErrorEntryText agree with every row.
 #include "core/text/error_codes.h"
+#include "core/text/error_codes_recent.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,14 @@ constexpr Row kRows[] = {
 #undef ERROR_CODE
 };
 
+// A row of code 0 keeps the array from being empty; the tests skip it.
+constexpr Row kRecentRows[] = {
+    {0, kRecentErrorNone, "kRecentErrorNone", ""},
+#define ERROR_CODE(number, name, text) {number, name, #name, text},
+#include "core/text/error_codes_recent.def"
+#undef ERROR_CODE
+};
+
 bool ReadsInternalError(int code) { return code == 200 || (code >= 500 && code <= 599); }
 
 TEST(ErrorCodeTable, RowsAreSortedByNumberWithUniqueNames) {
@@ -42,6 +51,27 @@ TEST(ErrorCodeTable, EnumAndMessageEntriesAgreeWithEveryRow) {
         EXPECT_EQ(row.enumValue, row.number) << row.name;
         const char* expected = ReadsInternalError(row.number) ? "Internal Error" : row.text;
         EXPECT_STREQ(ErrorEntryText(row.number), expected) << row.name;
+    }
+}
+
+TEST(ErrorCodeTable, RecentRowsAreSortedAndNeitherNumberNorNameIsInTheMainTable) {
+    std::set<int> numbers;
+    std::set<std::string> names;
+    for (const Row& row : kRows) {
+        numbers.insert(row.number);
+        names.insert(row.name);
+    }
+    for (size_t i = 1; i < std::size(kRecentRows); ++i) {
+        const Row& row = kRecentRows[i];
+        if (i > 1) {
+            EXPECT_LT(kRecentRows[i - 1].number, row.number) << row.name;
+        }
+        EXPECT_GT(row.number, 0) << row.name;
+        EXPECT_TRUE(numbers.insert(row.number).second) << "number twice: " << row.number;
+        EXPECT_TRUE(names.insert(row.name).second) << "name twice: " << row.name;
+        EXPECT_EQ(std::string(row.name).rfind("kError", 0), 0u) << row.name;
+        EXPECT_EQ(row.enumValue, row.number) << row.name;
+        EXPECT_STREQ(ErrorEntryText(row.number), row.text) << row.name;
     }
 }
 
