@@ -182,8 +182,10 @@ TEST_F(EquationDialogTest, OkWithoutChangesWritesWhatTheRecordsPrint) {
         read.LoadFromEquation(equation->options, equation->coarseMethod);
         EquationOptions again;
         read.FormatIterationOptions(again, read.FormatOptions(again, 0, equation->coarseMethod));
-        for (const std::string& item : again.items)
-            if (!item.empty()) EXPECT_NE(std::find(c.items.begin(), c.items.end(), item), c.items.end()) << item;
+        for (const std::string& item : again.items) {
+            if (item.empty()) continue;
+            EXPECT_NE(std::find(c.items.begin(), c.items.end(), item), c.items.end()) << item;
+        }
     }
 }
 
