@@ -1,6 +1,5 @@
 // The dialog templates of the equation estimation sheet's options pages
 // (general, quantile regression, stepwise) and of its panel pages.
-#include <initializer_list>
 
 #include "ui/dialog_template.h"
 #include "ui/equation_dialog.h"
