@@ -8,12 +8,15 @@
 
 #include <string>
 
+#include "core/objects/current_page.h"
 #include "core/text/current_error.h"
+#include "data/series/series.h"
 #include "estimation/equation/equation.h"
 #include "ui/equation_dialog.h"
 #include "ui/frontend.h"
 #include "ui/ostrel_startup.h"
 #include "workfile/pages/page_creation.h"
+#include "workfile/pages/workfile.h"
 
 namespace {
 
@@ -39,6 +42,14 @@ struct Setup {
     Setup() {
         StartOstrel(OstrelStartOptions{});
         CreateUndatedPage(nullptr, 100, "QREG", nullptr);
+        // The series the specification names, so that the check reads it
+        // whole.
+        workfile* page = ActivePageOf(GetCurrentWorkfile());
+        for (int i = 0; i <= 40; ++i) {
+            auto* made = new series(i == 0 ? "Y" : ("X" + std::to_string(i)).c_str(), 1, 1, kSeriesStored);
+            for (int t = 0; t < 100; ++t) made->SetValue(t, (t * (i + 3)) % 17 + 0.5 * i);
+            page->AddObject(made);
+        }
         SetFrontend(&frontend);
         frontend.SetNoticeSink(nullptr);
         specification = LongSpecification();
