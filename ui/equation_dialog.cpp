@@ -1,5 +1,6 @@
 // The equation estimation sheet: its method list, and the run that builds
-// the sheet for the equation's method until OK or Cancel.
+// the sheet for the equation's method until OK or Cancel and writes the
+// pages' records back into the equation.
 #include "ui/equation_dialog.h"
 
 #include <memory>
@@ -8,6 +9,8 @@
 #include "core/text/current_error.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/method_codes.h"
+#include "estimation/equation/option_records.h"
+#include "estimation/equation/stepwise.h"
 #include "estimation/panel/panel_options.h"
 #include "ui/equation_dialog_items.h"
 #include "ui/nob_window.h"
@@ -63,20 +66,106 @@ int FindMethodIndex(int coarse, bool panelPage) {
 
 namespace {
 
-// The specification page of the method; least squares for the methods
-// whose pages are not built, and on a panel page.
-TPropertyPage* MakeSpecificationPage(TPropertySheet& sheet, Equation& equation, EqDialogWorkArea& area,
-                                     bool panelPage) {
-    if (panelPage) return new LSEstDialog(&sheet, equation, area);
-    switch (equation.coarseMethod) {
-        case kMethodTSLS: return new TSLSEstDialog(&sheet, equation, area);
-        case kMethodGMM: return new GMMEstDialog(&sheet, equation, area);
-        case kMethodCensored: return new TobitEstDialog(&sheet, equation, area);
-        case kMethodOrdered: return new BinaryEstDialog(&sheet, equation, area, "EQ_SPEC_Ordered");
-        case kMethodCount: return new CountEstDialog(&sheet, equation, area);
-        case kMethodBinary: return new BinaryEstDialog(&sheet, equation, area, "EQ_SPEC_Binary");
-        default: return new LSEstDialog(&sheet, equation, area);
+// The records of one run, loaded from the equation when it starts.
+struct RunRecords {
+    explicit RunRecords(const Equation& equation) {
+        options.LoadFromEquation(equation.options, equation.coarseMethod);
+        quantile.LoadFromEquation(equation.options);
+        stepwise.LoadFromEquation(equation);
     }
+    EqOptionsTran options;
+    QregOptionsTran quantile;
+    StepwiseOptionsTran stepwise;
+    std::unique_ptr<PanelEstTran> panel;
+};
+
+// The panel record of the equation, over the run's specification text,
+// with the equation's instruments in the method area.
+void LoadPanelRecord(const Equation& equation, EqDialogWorkArea& area, RunRecords& records) {
+    records.panel = std::make_unique<PanelEstTran>(equation.coarseMethod, &area.specification);
+    records.panel->ParseOptions(&equation.options);
+    area.methodArea = equation.instruments ? DisplayCase(TrimmedBlanks(*equation.instruments), kInstrumentLength)
+                                           : std::string();
+}
+
+// The options page of a method off a panel page; null for those with none.
+TPropertyPage* MakeOptionsPage(TPropertySheet& sheet, int coarse, RunRecords& records) {
+    switch (coarse) {
+        case kMethodLS:
+        case kMethodTSLS: return new EqOptionsPage(&sheet, "EQ_OPT_LS_P", records.options);
+        case kMethodArch: return new EqOptionsPage(&sheet, "EQ_OPT_ARCH_P", records.options);
+        case kMethodGMM: return new EqOptionsPage(&sheet, "EQ_OPT_Base_P", records.options);
+        case kMethodQuantile: return new QregOptionsPage(&sheet, records.options, records.quantile);
+        case kMethodStepwise: return new StepOptsDlgPage(&sheet, records.options, records.stepwise);
+        default: return new EqOptionsPage(&sheet, "EQ_OPT_Binary_P", records.options);
+    }
+}
+
+// The pages of the sheet for the equation's method.
+void AddPages(TPropertySheet& sheet, Equation& equation, EqDialogWorkArea& area, RunRecords& records,
+              bool panelPage) {
+    const int coarse = equation.coarseMethod;
+    if (panelPage) {
+        PanelEstTran& panel = *records.panel;
+        panel.method = coarse == kMethodTSLS ? kPanelTSLS : coarse == kMethodGMM ? kPanelGMM : kPanelLS;
+        if (coarse == kMethodGMM) sheet.AddPage(new LSEstDialogWithWizard(&sheet, equation, area));
+        else sheet.AddPage(new LSEstDialog(&sheet, equation, area));
+        sheet.AddPage(new PanelEqSpecifyPage(&sheet, coarse == kMethodGMM ? "PANEL_EST_GMM" : "PANEL_EST_LS", panel));
+        if (coarse == kMethodTSLS || coarse == kMethodGMM) sheet.AddPage(new PanelInstSpecifyPage(&sheet, panel, area));
+        sheet.AddPage(new TsCxEqOptionsPage(&sheet, "PANEL_OPTS", panel));
+        return;
+    }
+    switch (coarse) {
+        case kMethodTSLS: sheet.AddPage(new TSLSEstDialog(&sheet, equation, area)); break;
+        case kMethodGMM: sheet.AddPage(new GMMEstDialog(&sheet, equation, area)); break;
+        case kMethodArch: sheet.AddPage(new ArchEstDialog(&sheet, equation, area)); break;
+        case kMethodCensored: sheet.AddPage(new TobitEstDialog(&sheet, equation, area)); break;
+        case kMethodOrdered: sheet.AddPage(new BinaryEstDialog(&sheet, equation, area, "EQ_SPEC_Ordered")); break;
+        case kMethodCount: sheet.AddPage(new CountEstDialog(&sheet, equation, area)); break;
+        case kMethodBinary: sheet.AddPage(new BinaryEstDialog(&sheet, equation, area, "EQ_SPEC_Binary")); break;
+        case kMethodQuantile: sheet.AddPage(new QregEstDialog(&sheet, equation, area)); break;
+        case kMethodStepwise: sheet.AddPage(new StepVarsDlgPage(&sheet, equation, area)); break;
+        default: sheet.AddPage(new LSEstDialog(&sheet, equation, area)); break;
+    }
+    sheet.AddPage(MakeOptionsPage(sheet, coarse, records));
+}
+
+// The items of a method off a panel page: the method items, the general
+// options, the iteration options, then the quantile or stepwise options. A
+// stepwise equation's search is set up from its two lists and gives the
+// specification; every other method drops the search.
+void WriteBack(Equation& equation, const RunRecords& records) {
+    const int coarse = equation.coarseMethod;
+    int index = WriteMethodOptionsFromDialog(equation);
+    EqOptionsTran general = records.options;
+    // The robust covariance of ARCH is for normal errors only, whether or
+    // not the options page was looked at.
+    if (coarse == kMethodArch && equation.fineMethod != kMethodArchNormal) general.robust = false;
+    index = general.FormatOptions(equation.options, index, coarse);
+    index = general.FormatIterationOptions(equation.options, index);
+    if (coarse == kMethodQuantile) index = records.quantile.FormatOptions(equation.options, index);
+    if (coarse != kMethodStepwise) {
+        equation.ClearStepwise();
+        return;
+    }
+    records.stepwise.FormatOptions(equation.options, index);
+    const std::string searchText = UpperAsciiOutsideQuotes(records.stepwise.JoinSearchSpec());
+    EquationOptions options = equation.options;
+    std::string specification;
+    const std::string sample = equation.sampleText;
+    if (!SetupStepwiseSearch(equation, searchText, sample, options, specification)) return;
+    equation.options = options;
+    equation.specification = specification;
+}
+
+// A panel equation keeps the instruments of the run and the panel
+// record's items.
+void ApplyPanelDialog(Equation& equation, PanelEstTran& record, const EqDialogWorkArea& area) {
+    const int coarse = equation.coarseMethod;
+    if (coarse == kMethodLS || coarse == kMethodTSLS || coarse == kMethodGMM) equation.fineMethod = coarse;
+    const std::string instruments = TrimmedBlanks(UpperAsciiOutsideQuotes(area.methodArea));
+    equation.instruments = instruments.empty() ? nullptr : std::make_unique<std::string>(instruments);
+    record.PrintOptions(equation.options, true);
 }
 
 }  // namespace
@@ -84,45 +173,34 @@ TPropertyPage* MakeSpecificationPage(TPropertySheet& sheet, Equation& equation, 
 bool RunEquationEstimationDialog(Equation& equation) {
     if (ErrorPending()) return false;
     EqDialogWorkArea area;
-    EqDialogOptions options;
-    options.Load(equation);
-    area.options = &options;
+    RunRecords records(equation);
     ReadMethodOptionsForDialog(equation);
+    area.options = &records.options;
+    area.quantile = &records.quantile;
+    area.stepwise = &records.stepwise;
     while (!ErrorPending()) {
         const bool panelPage = equation.IsPanelPage();
         // ARCH is not estimated on a panel page; it opens as least squares.
         if (panelPage && equation.coarseMethod == kMethodArch) equation.coarseMethod = equation.fineMethod = kMethodLS;
-        const bool withOptionsPage = !panelPage && (equation.coarseMethod == kMethodLS || equation.coarseMethod == kMethodTSLS);
+        if (panelPage && !records.panel) LoadPanelRecord(equation, area, records);
+        if (ErrorPending()) return false;
+        area.panel = records.panel.get();
         int result = 0;
-        // On a panel page the panel options page edits the panel option
-        // record of the equation's items (over the typed specification).
-        std::unique_ptr<PanelEstTran> panelOptions;
-        if (panelPage) {
-            panelOptions = std::make_unique<PanelEstTran>(equation.coarseMethod, &area.specification);
-            panelOptions->ParseOptions(&equation.options);
-            if (ErrorPending()) return false;
-        }
         {
             TPropertySheet sheet(ObjectWindowOf(&equation), "Equation Estimation");
-            sheet.AddPage(MakeSpecificationPage(sheet, equation, area, panelPage));
-            // The options of the other methods come with their estimators.
-            if (withOptionsPage) sheet.AddPage(new EqOptionsPage(&sheet, options));
-            if (panelOptions) sheet.AddPage(new TsCxEqOptionsPage(&sheet, "PANEL_OPTS", *panelOptions));
+            AddPages(sheet, equation, area, records, panelPage);
             result = sheet.DoModal();
             // The pages write their texts into the equation as they go.
         }
         if (result == kIdOk) {
             if (ErrorPending()) return false;
             TheFrame().RepaintMainFrame();
-            WriteOptionsFromDialog(equation, options, withOptionsPage);
-            if (panelOptions && !ErrorPending()) panelOptions->PrintOptions(equation.options, false);
-            // The stepwise pages are not built: a stepwise equation keeps its
-            // search as it was, every other method drops it.
-            if (equation.coarseMethod != kMethodStepwise) equation.ClearStepwise();
+            if (panelPage) ApplyPanelDialog(equation, *records.panel, area);
+            else WriteBack(equation, records);
             if (!ErrorPending()) CheckSpecification(equation);
             return true;
         }
-        if (result == kEqMethodChanged) continue;
+        if (result >= kEqMethodChanged) continue;
         TheFrame().RepaintMainFrame();
         return false;
     }

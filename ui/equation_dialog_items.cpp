@@ -1,6 +1,6 @@
 // The equation estimation sheet's option items: the method settings of a
-// run read from the equation's items and written back, and the general
-// options record of the least-squares options page.
+// run (GMM weighting, censoring, the count variance, the ARCH model) read
+// from the equation's items and written back as items.
 #include "ui/equation_dialog_items.h"
 
 #include <algorithm>
@@ -55,11 +55,146 @@ double EvaluatedOrNA(const std::string& text) {
     return value;
 }
 
+void CheckRadio(TDialog& dialog, std::initializer_list<int> group, int checked) {
+    for (int id : group)
+        if (dialog.HasControl(id)) dialog.SetControlValue(id, id == checked ? 1 : 0);
+}
+
+int CheckedRadio(const TDialog& dialog, std::initializer_list<int> group) {
+    for (int id : group)
+        if (dialog.HasControl(id) && dialog.Control(id).value) return id;
+    return 0;
+}
+
+void KeepRadioGroup(TDialog& dialog, const DialogControl& control, std::initializer_list<int> group) {
+    if (control.kind != ControlKind::kRadioButton || !control.value) return;
+    for (int id : group)
+        if (id == control.id) {
+            CheckRadio(dialog, group, control.id);
+            return;
+        }
+}
+
+void FillList(TDialog& dialog, int id, const std::vector<std::string>& items, int selected) {
+    if (!dialog.HasControl(id)) return;
+    dialog.SetControlItems(id, items);
+    const bool inRange = selected >= 0 && selected < static_cast<int>(items.size());
+    dialog.SetControlValue(id, inRange ? selected : -1);
+    dialog.SetControlText(id, inRange ? items[static_cast<size_t>(selected)] : std::string());
+}
+
+int SelectedIndex(const TDialog& dialog, int id, int fallback) {
+    if (!dialog.HasControl(id)) return fallback;
+    const DialogControl& list = dialog.Control(id);
+    return list.value >= 0 && list.value < static_cast<int>(list.items.size()) ? list.value : fallback;
+}
+
+void ShowControls(TDialog& dialog, std::initializer_list<int> ids, bool shown) {
+    for (int id : ids)
+        if (dialog.HasControl(id)) dialog.ShowControl(id, shown ? kShowShow : kShowHide);
+}
+
+void EnableControls(TDialog& dialog, std::initializer_list<int> ids, bool enabled) {
+    for (int id : ids)
+        if (dialog.HasControl(id)) dialog.EnableControl(id, enabled ? 1 : 0);
+}
+
+void ExchangeFlag(TDialog& dialog, bool save, int id, bool& flag) {
+    int value = flag ? 1 : 0;
+    ExchangeCheck(dialog, save, id, value);
+    flag = value != 0;
+}
+
 std::string G12(double value) {
     char text[40];
     std::snprintf(text, sizeof text, "%.12g", value);
     return text;
 }
+
+namespace {
+
+// The ARCH items: the orders from the first two items when they are
+// integer texts, then each item's key compared exactly (the keywords
+// "INTEGRATED" and "VT" without regard to case).
+void ReadArchOptions(const EquationOptions& options, ArchDialogSettings& arch) {
+    for (int i = 0; i < 2; ++i) {
+        int order = 0;
+        if (ParseInteger(options.items[i], &order)) (i == 0 ? arch.archOrder : arch.garchOrder) = order;
+    }
+    for (int i = 0; i < kEquationOptionCount; ++i) {
+        const std::string& item = options.items[i];
+        if (item.empty()) continue;
+        const size_t sign = item.find('=');
+        if (sign != std::string::npos) {
+            const std::string key = item.substr(0, sign);
+            const std::string value = item.substr(sign + 1);
+            const double number = EvaluatedOrNA(value);
+            int integer = 0;
+            if (key == "PARCH") {
+                arch.model = 4;
+                if (!IsMissing(number)) {
+                    arch.power = number;
+                    arch.fixedPower = 1;
+                }
+            } else if ((key == "TDIST" || key == "GED") && !IsMissing(number)) {
+                arch.fixedParameter = 1;
+                (key == "GED" ? arch.gedParameter : arch.tDegrees) = number;
+            } else if (key == "ASY" && ParseInteger(value, &integer)) {
+                arch.asymmetricOrder = integer;
+            } else if (key == "THRSH" && ParseInteger(value, &integer)) {
+                arch.thresholdOrder = integer;
+            } else if (key == "ARCHM") {
+                const std::string kind = UpperAscii(value);
+                if (kind == "STD" || kind == "SD") arch.inMean = 1;
+                else if (kind == "VAR") arch.inMean = 2;
+                else if (kind == "LOG") arch.inMean = 3;
+            }
+            continue;
+        }
+        if (item == "R" || item == "M") arch.inMean = 1;
+        else if (item == "V") arch.inMean = 2;
+        else if (item == "T") arch.model = 0, arch.thresholdOrder = 1;
+        else if (item == "PARCH") arch.model = 4;
+        else if (item == "EGARCH") arch.model = 1;
+        else if (item == "E") arch.model = 1, arch.asymmetricOrder = arch.archOrder;
+        else if (item == "NGARCH") arch.model = 8;
+        else if (item == "CGARCH" || item == "C") arch.model = 2;
+        else if (item == "A") arch.model = 2, arch.thresholdOrder = 1;
+        else if (UpperAscii(item) == "INTEGRATED") arch.integrated = 1;
+        else if (UpperAscii(item) == "VT") arch.varianceTarget = 1;
+    }
+}
+
+// The ARCH items in the order the estimator reads them: the orders first
+// (unless both are 1), the asymmetric and threshold orders, the
+// restriction, the distribution's fixed parameter, the model and the
+// in-mean term.
+void WriteArchOptions(int fine, const ArchDialogSettings& arch, std::vector<std::string>& items) {
+    if (arch.archOrder != 1 || arch.garchOrder != 1) {
+        items.push_back(std::to_string(arch.archOrder));
+        items.push_back(std::to_string(arch.garchOrder));
+    }
+    if (!(arch.asymmetricOrder == 1 && arch.asymmetricOrder == arch.archOrder))
+        items.push_back("ASY=" + std::to_string(arch.asymmetricOrder));
+    if (arch.thresholdOrder != 0) {
+        if (arch.model != 2) items.push_back("THRSH=" + std::to_string(arch.thresholdOrder));
+        else if (arch.thresholdOrder > 0) items.push_back("THRSH=1");
+    }
+    if (arch.integrated) items.push_back("INTEGRATED");
+    if (arch.varianceTarget) items.push_back("VT");
+    if (fine == kMethodArchStudentT) items.push_back(arch.fixedParameter ? "TDIST=" + G12(arch.tDegrees) : "TDIST");
+    if (fine == kMethodArchGed) items.push_back(arch.fixedParameter ? "GED=" + G12(arch.gedParameter) : "GED");
+    if (arch.model == 1) items.push_back("EGARCH");
+    else if (arch.model == 2) items.push_back("CGARCH");
+    else if (arch.model == 4) items.push_back(arch.fixedPower ? "PARCH=" + G12(arch.power) : "PARCH");
+    // NGARCH has no entry in the model list: written so that an equation
+    // left as it was keeps its model.
+    else if (arch.model == 8) items.push_back("NGARCH");
+    static const char* const kInMean[] = {"", "ARCHM=SD", "ARCHM=VAR", "ARCHM=LOG"};
+    if (arch.inMean >= 1 && arch.inMean <= 3) items.push_back(kInMean[arch.inMean]);
+}
+
+}  // namespace
 
 void ReadMethodOptionsForDialog(const Equation& equation) {
     EqDialogSettings& settings = Settings();
@@ -94,40 +229,15 @@ void ReadMethodOptionsForDialog(const Equation& equation) {
         else if (first == 'T' && coarse == kMethodCensored) settings.truncated = 1;
         else if (first == 'W') settings.gmmCrossSection = 1;
     }
+    if (coarse == kMethodArch) ReadArchOptions(equation.options, settings.arch);
 }
 
-}  // namespace eq_dialog
-
-using namespace eq_dialog;
-
-namespace {
-
-// The value of the first item whose key is one of the names; empty when none.
-std::string FirstValue(const EquationOptions& options, std::initializer_list<const char*> names) {
-    for (const char* name : names)
-        for (const std::string& item : options.items)
-            if (!item.empty() && item.find('=') != std::string::npos && KeyOf(item) == name) return ValueOf(item);
-    return std::string();
-}
-
-// Whether the dialog writes the item itself for the method (so the old
-// item gives way to what the pages hold).
-bool IsMethodItem(const std::string& item, int coarse) {
-    const std::string key = KeyOf(item);
-    if (key == "NOEXINST") return true;
-    const bool withValue = !ValueOf(item).empty();
-    const char first = key.empty() ? '\0' : key[0];
-    switch (coarse) {
-        case kMethodGMM: return withValue ? first == 'B' : (first == 'W' || first == 'Q' || first == 'N');
-        case kMethodCensored: return withValue ? (first == 'L' || first == 'R') : (first == 'I' || first == 'T');
-        case kMethodCount: return withValue && first == 'V';
-        default: return false;
-    }
-}
-
-// The method items, in their order.
-void WriteMethodOptions(int coarse, std::vector<std::string>& items) {
+int WriteMethodOptionsFromDialog(Equation& equation) {
+    const int coarse = equation.coarseMethod;
+    if (coarse == kMethodLS || coarse == kMethodTSLS || coarse == kMethodGMM) equation.fineMethod = coarse;
     const EqDialogSettings& settings = Settings();
+    std::vector<std::string> items;
+    if (coarse == kMethodArch) WriteArchOptions(equation.fineMethod, settings.arch, items);
     if (settings.includeLagged == 0 && (coarse == kMethodTSLS || coarse == kMethodGMM)) items.push_back("NOEXINST");
     if (coarse == kMethodGMM) {
         if (settings.gmmCrossSection) {
@@ -150,83 +260,10 @@ void WriteMethodOptions(int coarse, std::vector<std::string>& items) {
     } else if (coarse == kMethodCount && settings.countVariance != 1) {
         items.push_back("V=" + G12(settings.countVariance));
     }
-}
-
-// The keys of the general options that the least-squares options page
-// does not edit yet (MA backcasting, derivatives, the
-// algorithm, the presample variance, the display of settings): their items
-// are kept as they were.
-bool IsKeptGeneralKey(const std::string& key) {
-    static const char* const kKeys[] = {"Z", "DERIV", "B", "R", "G", "BACKCAST", "SHOWOPTS", "+SHOWOPTS",
-                                        "-SHOWOPTS"};
-    for (const char* known : kKeys)
-        if (key == known) return true;
-    return false;
-}
-
-}  // namespace
-
-namespace eq_dialog {
-
-void WriteOptionsFromDialog(Equation& equation, const EqDialogOptions& record, bool pagesBuilt) {
-    const int coarse = equation.coarseMethod;
-    if (coarse == kMethodLS || coarse == kMethodTSLS || coarse == kMethodGMM) equation.fineMethod = coarse;
-    std::vector<std::string> items;
-    WriteMethodOptions(coarse, items);
-    if (pagesBuilt) {
-        if (record.robust) items.push_back(record.neweyWest ? "N" : "H");
-        if (record.weighted && !TrimmedBlanks(record.weight).empty())
-            items.push_back("W=" + UpperAscii(TrimmedBlanks(record.weight)));
-        if (!TrimmedBlanks(record.maxIterations).empty()) items.push_back("M=" + TrimmedBlanks(record.maxIterations));
-        if (!TrimmedBlanks(record.convergence).empty()) items.push_back("C=" + TrimmedBlanks(record.convergence));
-        static const char* const kStartingItems[] = {"S=1", "S=0.8", "S=0.5", "S=0.3", "S=0", "S"};
-        if (record.startingValues > 0 && record.startingValues <= 5)
-            items.push_back(kStartingItems[record.startingValues]);
-    }
-    for (const std::string& item : equation.options.items) {
-        if (item.empty() || IsMethodItem(item, coarse)) continue;
-        if (!pagesBuilt || IsKeptGeneralKey(KeyOf(item))) items.push_back(item);
-    }
+    const int count = std::min(static_cast<int>(items.size()), kEquationOptionCount);
     for (int i = 0; i < kEquationOptionCount; ++i)
-        equation.options.items[i] = static_cast<size_t>(i) < items.size() ? items[static_cast<size_t>(i)] : "";
+        equation.options.items[i] = i < count ? items[static_cast<size_t>(i)] : "";
+    return count;
 }
 
 }  // namespace eq_dialog
-
-void EqDialogOptions::Load(const Equation& equation) {
-    *this = EqDialogOptions{};
-    for (const std::string& item : equation.options.items) {
-        if (item.empty() || item.find('=') != std::string::npos) continue;
-        const std::string key = UpperAscii(item);
-        if (key == "H") {
-            robust = 1;
-            white = 1;
-            neweyWest = 0;
-        } else if (key == "N" && equation.coarseMethod != kMethodGMM) {
-            robust = 1;
-            neweyWest = 1;
-            white = 0;
-        }
-    }
-    startingValues = equation.coarseMethod == kMethodQuantile ? 4 : 0;
-    for (const std::string& item : equation.options.items) {
-        if (KeyOf(item) != "S") continue;
-        if (item.find('=') == std::string::npos) {
-            startingValues = 5;
-            continue;
-        }
-        // Read in single precision, as the option always was.
-        char* end = nullptr;
-        const std::string text = TrimmedBlanks(ValueOf(item));
-        float x = std::strtof(text.c_str(), &end);
-        if (text.empty() || *end != '\0' || x < 0 || x > 1) x = 1;
-        startingValues = x > 0.9f ? 0 : x > 0.7f ? 1 : x > 0.4f ? 2 : x > 0.1f ? 3 : 4;
-    }
-    weight = FirstValue(equation.options, {"WEIGHT"});
-    if (weight.empty()) weight = FirstValue(equation.options, {"W"});
-    weight = weight.substr(0, kWeightLength);
-    weighted = weight.empty() ? 0 : 1;
-    maxIterations = FirstValue(equation.options, {"M", "MAXIT", "MAXITER", "MAXITERS"}).substr(0, kIterationTextLength);
-    convergence =
-        FirstValue(equation.options, {"C", "CONVERGENCE", "CONVERGE", "CONV"}).substr(0, kIterationTextLength);
-}

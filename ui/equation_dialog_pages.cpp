@@ -9,34 +9,12 @@
 #include "estimation/equation/equation.h"
 #include "estimation/equation/equation_handler.h"
 #include "estimation/equation/method_codes.h"
+#include "estimation/equation/option_records.h"
 #include "ui/equation_dialog_items.h"
 
 using namespace eq_dialog;
 
 namespace {
-
-// Sets one radio button of a group and clears the others.
-void CheckRadio(TDialog& dialog, std::initializer_list<int> group, int checked) {
-    for (int id : group)
-        if (dialog.HasControl(id)) dialog.SetControlValue(id, id == checked ? 1 : 0);
-}
-
-// The checked button of a group, 0 when none.
-int CheckedRadio(const TDialog& dialog, std::initializer_list<int> group) {
-    for (int id : group)
-        if (dialog.HasControl(id) && dialog.Control(id).value) return id;
-    return 0;
-}
-
-// A user's click on a button of a group clears the others.
-void KeepRadioGroup(TDialog& dialog, const DialogControl& control, std::initializer_list<int> group) {
-    if (control.kind != ControlKind::kRadioButton || !control.value) return;
-    for (int id : group)
-        if (id == control.id) {
-            CheckRadio(dialog, group, control.id);
-            return;
-        }
-}
 
 constexpr std::initializer_list<int> kGmmWeightingGroup = {kEqGmmCrossSectionRadio, kEqGmmTimeSeriesRadio};
 constexpr std::initializer_list<int> kGmmKernelGroup = {kEqGmmBartlettRadio, kEqGmmQuadraticRadio};
@@ -111,13 +89,13 @@ void EqSpecPage::OnControlChanged(const DialogControl& control) {
     equation_.fineMethod = code;
     equation_.coarseMethod = FineToCoarseMethod(code);
     // Zero starting values are the default of quantile regression only.
-    if (EqDialogOptions* options = area_.options) {
+    if (EqOptionsTran* options = area_.options) {
         const bool wasQuantile = previous == kMethodQuantile;
         const bool isQuantile = equation_.coarseMethod == kMethodQuantile;
         if (wasQuantile && !isQuantile && options->startingValues == 4) options->startingValues = 0;
         if (!wasQuantile && isQuantile && options->startingValues == 0) options->startingValues = 4;
     }
-    DoDataExchange(true);
+    if (!OnMethodLeft()) return;
     if (Sheet()) Sheet()->EndSheet(kEqMethodChanged);
 }
 
@@ -334,49 +312,3 @@ void CountEstDialog::OnControlChanged(const DialogControl& control) {
     LSEstDialog::OnControlChanged(control);
 }
 
-// --- the options page ------------------------------------------------------------------------
-
-EqOptionsPage::EqOptionsPage(TPropertySheet* sheet, EqDialogOptions& options)
-    : TPropertyPage(sheet, "EQ_OPT_LS_P"), options_(options) {}
-
-int EqOptionsPage::OnInitDialog() {
-    SetControlItems(kEqStartingValuesList,
-                    {"OLS/TSLS", ".8 x OLS/TSLS", ".5 x OLS/TSLS", ".3 x OLS/TSLS", "Zero", "User Supplied"});
-    const int result = TPropertyPage::OnInitDialog();
-    EnableDependents();
-    return result;
-}
-
-bool EqOptionsPage::DoDataExchange(bool save) {
-    ExchangeCheck(*this, save, kEqRobustCheck, options_.robust);
-    ExchangeCheck(*this, save, kEqWhiteRadio, options_.white);
-    ExchangeCheck(*this, save, kEqNeweyWestRadio, options_.neweyWest);
-    ExchangeCheck(*this, save, kEqWeightedCheck, options_.weighted);
-    ExchangeEditString(*this, save, kEqWeightEdit, options_.weight, kWeightLength);
-    ExchangeEditString(*this, save, kEqMaxIterationsEdit, options_.maxIterations, kIterationTextLength);
-    ExchangeEditString(*this, save, kEqConvergenceEdit, options_.convergence, kIterationTextLength);
-    if (save) {
-        if (Control(kEqStartingValuesList).value >= 0) options_.startingValues = Control(kEqStartingValuesList).value;
-    } else {
-        SetControlValue(kEqStartingValuesList, options_.startingValues);
-        const std::vector<std::string>& items = Control(kEqStartingValuesList).items;
-        SetControlText(kEqStartingValuesList, items[static_cast<size_t>(options_.startingValues)]);
-    }
-    return true;
-}
-
-void EqOptionsPage::EnableDependents() {
-    const int robust = Control(kEqRobustCheck).value;
-    EnableControl(kEqWhiteRadio, robust);
-    EnableControl(kEqNeweyWestRadio, robust);
-    const int weighted = Control(kEqWeightedCheck).value;
-    EnableControl(kEqWeightEdit, weighted);
-    EnableControl(kEqWeightLabel, weighted);
-}
-
-void EqOptionsPage::OnControlChanged(const DialogControl& control) {
-    // The two covariance choices exclude each other.
-    if (control.id == kEqWhiteRadio && control.value) SetControlValue(kEqNeweyWestRadio, 0);
-    if (control.id == kEqNeweyWestRadio && control.value) SetControlValue(kEqWhiteRadio, 0);
-    EnableDependents();
-}

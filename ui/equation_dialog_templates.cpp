@@ -54,6 +54,55 @@ int AddDistributions(DialogTemplate& t, int y, int coarse) {
     return 48;
 }
 
+// The ARCH page: the mean equation, the variance and distribution
+// specification, and the method and sample.
+void AddArchTemplate() {
+    DialogTemplate t;
+    t.name = "EQ_SPEC_ARCH";
+    t.caption = "Specification";
+    t.clientWidth = 420;
+    AddControl(t, 0xFFFF, ControlKind::kGroupBox, "Mean equation", 8, 6, 404, 96);
+    AddControl(t, 0xFFFF, ControlKind::kStatic,
+               "&Dependent followed by regressors && ARMA terms OR explicit equation:", 16, 20, 388, 14);
+    AddControl(t, kEqSpecificationEdit, ControlKind::kEdit, "", 16, 36, 388, 40);
+    AddControl(t, kEqArchInMeanList, ControlKind::kComboBox, "", 300, 80, 104, 20);
+    AddControl(t, 0xFFFF, ControlKind::kStatic, "ARCH-&M:", 240, 82, 56, 14);
+    AddControl(t, 0xFFFF, ControlKind::kGroupBox, "Variance and distribution specification", 8, 108, 404, 210);
+    AddControl(t, 0xFFFF, ControlKind::kStatic, "&Model:", 16, 124, 60, 14);
+    AddControl(t, kEqArchModelList, ControlKind::kComboBox, "", 80, 120, 150, 20);
+    AddControl(t, kEqArchOrderLabel, ControlKind::kStatic, "Order:", 16, 148, 50, 14);
+    AddControl(t, kEqArchLabel, ControlKind::kStatic, "A&RCH:", 70, 148, 40, 14);
+    AddControl(t, kEqArchOrderEdit, ControlKind::kEdit, "", 112, 144, 30, 18);
+    AddControl(t, kEqGarchLabel, ControlKind::kStatic, "GAR&CH:", 150, 148, 44, 14);
+    AddControl(t, kEqGarchOrderEdit, ControlKind::kEdit, "", 196, 144, 30, 18);
+    AddControl(t, kEqThresholdOrderLabel, ControlKind::kStatic, "&Threshold order:", 236, 148, 96, 14);
+    AddControl(t, kEqThresholdOrderEdit, ControlKind::kEdit, "", 336, 144, 30, 18);
+    AddControl(t, kEqAsymmetricOrderLabel, ControlKind::kStatic, "&Asymmetric order:", 236, 168, 96, 14);
+    AddControl(t, kEqAsymmetricOrderEdit, ControlKind::kEdit, "", 336, 164, 30, 18);
+    AddControl(t, kEqThresholdTermCheck, ControlKind::kCheckBox, "&Include threshold term", 16, 148, 200, 16);
+    AddControl(t, kEqFixPowerCheck, ControlKind::kCheckBox, "&Fix power parameter:", 16, 190, 140, 16);
+    AddControl(t, kEqPowerEdit, ControlKind::kEdit, "", 160, 188, 60, 18);
+    AddControl(t, kEqRestrictionLabel, ControlKind::kStatic, "Restrictions:", 236, 124, 70, 14);
+    AddControl(t, kEqArchRestrictionList, ControlKind::kComboBox, "", 310, 120, 94, 20);
+    AddControl(t, kEqVarianceRegressorsLabel, ControlKind::kStatic, "Variance re&gressors:", 16, 212, 388, 14);
+    AddControl(t, kEqVarianceRegressorsEdit, ControlKind::kEdit, "", 16, 228, 388, 36);
+    AddControl(t, kEqComponentRegressorsLabel, ControlKind::kStatic,
+               "Variance regressors (permanent @ transitory):", 16, 212, 388, 14);
+    AddControl(t, kEqComponentRegressorsEdit, ControlKind::kEdit, "", 16, 228, 388, 36);
+    AddControl(t, 0xFFFF, ControlKind::kStatic, "Error &distribution:", 16, 276, 100, 14);
+    AddControl(t, kEqArchDistributionList, ControlKind::kComboBox, "", 120, 272, 170, 20);
+    AddControl(t, kEqParameterLabel, ControlKind::kStatic, "Parameter:", 296, 276, 56, 14);
+    AddControl(t, kEqTDegreesEdit, ControlKind::kEdit, "", 354, 272, 50, 18);
+    AddControl(t, kEqGedParameterEdit, ControlKind::kEdit, "", 354, 272, 50, 18);
+    AddControl(t, 0xFFFF, ControlKind::kGroupBox, "Estimation settings", 8, 324, 404, 96);
+    AddControl(t, 0xFFFF, ControlKind::kStatic, "Method:", 16, 342, 60, 14);
+    AddControl(t, kEqMethodList, ControlKind::kComboBox, "", 80, 338, 324, 20);
+    AddControl(t, 0xFFFF, ControlKind::kStatic, "Sample:", 16, 370, 60, 14);
+    AddControl(t, kEqSampleEdit, ControlKind::kEdit, "", 80, 366, 324, 40);
+    t.clientHeight = 428;
+    RegisterDialogTemplate(t);
+}
+
 void AddTemplates() {
     AddSpecificationTemplate("EQ_SPEC_LS", [](DialogTemplate&, int) { return 0; });
     AddSpecificationTemplate("EQ_SPEC_TSLS", AddInstruments);
@@ -94,6 +143,21 @@ void AddTemplates() {
         AddControl(t, kEqTruncatedCheck, ControlKind::kCheckBox, "Truncated sample", 16, y + 64, 190, 16);
         return 48 + 98;
     });
+    AddSpecificationTemplate("EQ_SPEC_QREG", [](DialogTemplate& t, int y) {
+        AddControl(t, 0xFFFF, ControlKind::kStatic, "&Quantile to estimate:", 8, y + 4, 140, 14);
+        AddControl(t, kEqQuantileEdit, ControlKind::kEdit, "", 150, y, 80, 18);
+        return 26;
+    });
+    AddSpecificationTemplate("EQ_SPEC_STEP", [](DialogTemplate& t, int y) {
+        AddControl(t, 0xFFFF, ControlKind::kStatic, "&List of search regressors", 8, y, 404, 14);
+        AddControl(t, kEqSearchListEdit, ControlKind::kEdit, "", 8, y + 16, 404, 60);
+        return 84;
+    });
+    AddSpecificationTemplate("EQ_SPEC_PANGMM", [](DialogTemplate& t, int y) {
+        AddControl(t, kEqPanelWizardButton, ControlKind::kButton, "Dynamic &Panel Wizard...", 8, y, 160, 22);
+        return 30;
+    });
+    AddArchTemplate();
     AddSpecificationTemplate("EQ_SPEC_Count", [](DialogTemplate& t, int y) {
         AddControl(t, 0xFFFF, ControlKind::kGroupBox, "Options", 8, y, 404, 110);
         AddControl(t, kEqPoissonRadio, ControlKind::kRadioButton, "&Poisson (ML and QML)", 16, y + 16, 190, 16);
@@ -107,32 +171,11 @@ void AddTemplates() {
         AddControl(t, kEqCountVarianceEdit, ControlKind::kEdit, "", 356, y + 70, 48, 18);
         return 118;
     });
-    DialogTemplate options;
-    auto add = AddControl;
-    options.name = "EQ_OPT_LS_P";
-    options.caption = "Options";
-    options.clientWidth = 420;
-    options.clientHeight = 250;
-    add(options, 0xFFFF, ControlKind::kGroupBox, "LS && TSLS options", 8, 6, 200, 150);
-    add(options, kEqRobustCheck, ControlKind::kCheckBox, "Heteroskedasticity consistent coefficient covariance", 16,
-        22, 184, 28);
-    add(options, kEqWhiteRadio, ControlKind::kRadioButton, "Wh&ite", 28, 52, 80, 16);
-    add(options, kEqNeweyWestRadio, ControlKind::kRadioButton, "&Newey-West", 110, 52, 90, 16);
-    add(options, kEqWeightedCheck, ControlKind::kCheckBox, "&Weighted LS/TSLS", 16, 78, 184, 16);
-    add(options, 0xFFFF, ControlKind::kStatic, "(not available with ARMA)", 28, 96, 172, 14);
-    add(options, kEqWeightLabel, ControlKind::kStatic, "W&eight:", 16, 118, 50, 14);
-    add(options, kEqWeightEdit, ControlKind::kEdit, "", 70, 114, 130, 18);
-    add(options, 0xFFFF, ControlKind::kGroupBox, "ARMA options", 8, 162, 200, 60);
-    add(options, 0xFFFF, ControlKind::kStatic, "S&tarting coefficient values:", 16, 178, 184, 14);
-    add(options, kEqStartingValuesList, ControlKind::kComboBox, "", 16, 194, 184, 20);
-    add(options, 0xFFFF, ControlKind::kGroupBox, "Iteration control", 216, 6, 196, 80);
-    add(options, 0xFFFF, ControlKind::kStatic, "Max Iterations:", 224, 26, 90, 14);
-    add(options, kEqMaxIterationsEdit, ControlKind::kEdit, "", 318, 22, 86, 18);
-    add(options, 0xFFFF, ControlKind::kStatic, "Convergence:", 224, 54, 90, 14);
-    add(options, kEqConvergenceEdit, ControlKind::kEdit, "", 318, 50, 86, 18);
-    RegisterDialogTemplate(options);
 }
 
 }  // namespace
 
-void RegisterEquationDialogTemplates() { AddTemplates(); }
+void RegisterEquationDialogTemplates() {
+    AddTemplates();
+    RegisterEquationOptionTemplates();
+}

@@ -145,6 +145,20 @@ void EstimateEquationCommand(CommandProcessor& processor) {
     bool withInstruments = false;
     const int fine = MethodOf(processor.keyword.c_str(), options);
     if (fine == 0) return;
+    // A method typed alone asks for its specification in the estimation
+    // dialog; a program cannot answer one.
+    if (TrimmedBlanks(processor.arguments.c_str()).empty()) {
+        if (!CanShowDialog()) {
+            SetError(kErrorIncompleteInBatch);
+            return;
+        }
+        auto equation = std::make_unique<Equation>();
+        equation->SetSpecification(fine, "", &options, nullptr, nullptr);
+        if (!equation->EstimateInteractive() || ErrorPending()) return;
+        PrintEquationOutput(*equation);
+        Untitled() = std::move(equation);
+        return;
+    }
     if (!SplitSpecification(processor.arguments.c_str(), text, instruments, withInstruments, fine)) return;
     auto equation = std::make_unique<Equation>();
     equation->EstimateByProc(fine, text, &options, withInstruments ? &instruments : nullptr, nullptr);

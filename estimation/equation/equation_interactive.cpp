@@ -19,8 +19,8 @@ InteractiveEstimationAccess& Access() {
 
 // The longest texts the dialog's edits hold.
 constexpr size_t kDialogSpecificationLimit = 32767;
-constexpr size_t kDialogInstrumentLimit = 24576;
-constexpr size_t kDialogSampleLimit = 4096;
+constexpr size_t kDialogInstrumentLimit = 24575;
+constexpr size_t kDialogSampleLimit = 4095;
 
 // The panel operations read the estimates of a panel estimation with
 // effects. Panel estimation is not built yet, so no equation holds such

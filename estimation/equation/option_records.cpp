@@ -103,6 +103,12 @@ void EqOptionsTran::Reset() {
     ParseIterationOptions(nullptr);
 }
 
+void EqOptionsTran::LoadFromEquation(const EquationOptions& options, int coarseMethod) {
+    Reset();
+    if (coarseMethod == kMethodQuantile) startingValues = 4;
+    ParseOptions(options, coarseMethod);
+}
+
 void EqOptionsTran::ParseIterationOptions(const EquationOptions* options) {
     if (ErrorPending()) return;
     iterations_ = {defaults_.maxIterations, defaults_.tolerance};
@@ -182,10 +188,13 @@ void EqOptionsTran::ParseOptions(const EquationOptions& options, int coarseMetho
 }
 
 int EqOptionsTran::FormatIterationOptions(EquationOptions& options, int index) const {
-    if (static_cast<int>(NumberText(maxIterationsText)) != defaults_.maxIterations)
+    // An emptied text asks for the default and writes nothing.
+    const double count = NumberText(maxIterationsText);
+    if (!maxIterationsText.empty() && (IsMissing(count) ? 0.0 : std::trunc(count)) != defaults_.maxIterations)
         index = Put(options, index, "M=" + maxIterationsText);
     const double tolerance = NumberText(convergenceText);
-    if (!(tolerance >= 0.9999 * defaults_.tolerance && tolerance <= 1.0001 * defaults_.tolerance))
+    if (!convergenceText.empty() &&
+        !(tolerance >= 0.9999 * defaults_.tolerance && tolerance <= 1.0001 * defaults_.tolerance))
         index = Put(options, index, "C=" + convergenceText);
     index = Put(options, index, std::string("DERIV=") + (fast ? "F" : "A") + (numericOnly ? "N" : "A"));
     if (display != ((defaults_.derivativeBits & 4) != 0)) index = Put(options, index, display ? "+SHOWOPTS" : "-SHOWOPTS");
@@ -197,7 +206,8 @@ int EqOptionsTran::FormatOptions(EquationOptions& options, int index, int coarse
     const int defaultStart = coarseMethod == kMethodQuantile ? 4 : 0;
     if (startingValues != defaultStart) index = Put(options, index, kStart[startingValues]);
     if (robust && coarseMethod != kMethodGMM) index = Put(options, index, neweyWest ? "N" : glm ? "G" : "H");
-    if (weighted) index = Put(options, index, "W=" + Upper(weightSeries));
+    // Weighted without a series is no weighting.
+    if (weighted && !weightSeries.empty()) index = Put(options, index, "W=" + Upper(weightSeries));
     if (bhhh) index = Put(options, index, "B");
     else if (newtonRaphson) index = Put(options, index, "R");
     if (!backcast && (coarseMethod == kMethodLS || coarseMethod == kMethodTSLS || coarseMethod == kMethodArch))
@@ -298,6 +308,11 @@ void QregOptionsTran::Init(int defaultGenerator) {
     kernel = 0;
     quantileDefinition = 0;
     bootstrap.Init(defaultGenerator);
+}
+
+void QregOptionsTran::LoadFromEquation(const EquationOptions& options) {
+    Init();
+    ParseOptions(options);
 }
 
 void QregOptionsTran::ParseOptions(const EquationOptions& options) {

@@ -24,6 +24,9 @@ class EqOptionsTran {
 public:
     explicit EqOptionsTran(EstimationDefaults defaults = UserEstimationDefaults()) : defaults_(defaults) { Reset(); }
     void Reset();
+    // Resets (starting values "Zero" for quantile regression, its default)
+    // and parses the items: the record of an equation's options.
+    void LoadFromEquation(const EquationOptions& options, int coarseMethod);
     // The user defaults, then "B", "C=" (clamped to [1e-24, 0.2]), "M=",
     // "DERIV=" and "SHOWOPTS"; null items give the defaults alone. Nothing
     // changes while an error is pending.
@@ -84,6 +87,8 @@ public:
     enum Sparsity { kSiddiquiFitted = 0, kKernel = 1, kSiddiquiResidual = 2 };
     enum Bandwidth { kHallSheather = 0, kBofinger = 1, kChamberlain = 2, kUserBandwidth = 3 };
     void Init(int defaultGenerator = 4);
+    // Init, then ParseOptions of the equation's items.
+    void LoadFromEquation(const EquationOptions& options);
     // "QUANT", "COV", "SPMETHOD" ("resid" ignored with the sandwich),
     // "BWMETHOD", "BW", "BWSIZE" and, with the bootstrap, its options.
     void ParseOptions(const EquationOptions& options);

@@ -43,6 +43,33 @@ struct StepwiseOptions {
     // limit below 0, or not a number), or error 37 when the two lists
     // together name fewer than two words or the first none.
     bool Validate(const std::string& first, const std::string& second);
+    // Writes what differs from the defaults, from index first on: METHOD=
+    // unless stepwise, FTOL= and BTOL= unless 0.5, the step limits unless
+    // 1000, 1000 and 2000, NVARS= when it counts (swapwise, combinatorial,
+    // or given), BACK and TSTAT for the two directed methods, MINR2 for
+    // swapwise, FORCE; values upper-cased. Returns the next free index.
+    int FormatOptions(EquationOptions& options, int first) const;
+};
+
+// The stepwise record of the estimation dialog: the options with the two
+// lists of the search text (the dependent variable and the regressors
+// always included, and the search regressors), and what the equation held
+// when the record was loaded, so that a page can tell an edited list from
+// the one it was given.
+struct StepwiseOptionsTran : StepwiseOptions {
+    // The defaults; the lists split from the equation's search text when
+    // it has one; the specification when loaded is the equation's; then
+    // the options of its items.
+    void LoadFromEquation(const Equation& equation);
+    // The parts of the search text before and after its first "@ " become
+    // the two lists (32,767 characters each, in the display case) and the
+    // first list when loaded.
+    void SplitSearchSpec(const std::string& searchText);
+    // The lists joined with " @ " (the first alone when the second is empty).
+    std::string JoinSearchSpec() const;
+
+    std::string firstList, secondList;
+    std::string loadedSpecification, loadedFirstList;
 };
 
 // The step history of the last search of a stepwise equation.

@@ -205,8 +205,9 @@ TEST_F(EquationWindowTest, TheSheetAsksOnTheTerminal) {
     ASSERT_NE(window, nullptr);
     // The specification page: the specification, the method (kept), the
     // sample (kept); the options page: robust covariance, weights, the
-    // starting values and the two iteration texts (all kept); then OK.
-    MemoryTerminal terminal("y c x\n\n\n\n\n\n\n\nO\n");
+    // starting values, backcasting, the two iteration texts, the display
+    // of settings and the three derivative choices (all kept); then OK.
+    MemoryTerminal terminal("y c x\n\n\n\n\n\n\n\n\n\n\n\n\n\nO\n");
     window->Estimate();
     ASSERT_FALSE(ErrorPending()) << ErrorCode();
     ExpectCoefficients(*equation, kLsConstant, kLsSlope);
@@ -307,16 +308,17 @@ TEST_F(EquationWindowTest, OkWritesTheOptionItemsOfThePagesBeforeTheOthers) {
         std::vector<ControlInput> inputs;
         std::vector<std::string> items;
     };
-    // Each starts from the items M=50, ZZZ (which no page knows), H and
-    // S=0.5 (a general option the page does not edit); the options page is
-    // the sheet's second page.
+    // Each starts from the items M=50, ZZZ (which no record knows), H and
+    // S=0.5; the records write them in their order (the general options,
+    // then the iteration options, whose derivative item a linear
+    // estimation drops); the options page is the sheet's second page.
     const Case cases[] = {
-        {"EQNW", {ControlInput::Value(kEqNeweyWestRadio, 1, 1)}, {"N", "M=50", "S=0.5"}},
+        {"EQNW", {ControlInput::Value(kEqNeweyWestRadio, 1, 1)}, {"S=0.5", "N", "M=50"}},
         {"EQW",
          {ControlInput::Value(kEqRobustCheck, 0, 1), ControlInput::Value(kEqWeightedCheck, 1, 1),
           ControlInput::Text(kEqWeightEdit, "z", 1), ControlInput::Text(kEqMaxIterationsEdit, "", 1)},
-         {"W=Z", "S=0.5"}},
-        {"EQSAME", {}, {"H", "M=50", "S=0.5"}},
+         {"S=0.5", "W=Z"}},
+        {"EQSAME", {}, {"S=0.5", "H", "M=50"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -412,7 +414,8 @@ TEST_F(EquationWindowTest, OnAPanelPageThePanelOptionsPageWritesItsItems) {
     EquationOptions options;
     options.items[0] = "CX=R";
     equation->SetSpecification(1, "Y C X", &options, nullptr, nullptr);
-    driver.Answer(ScriptedAnswer{kSheet, {ControlInput::Value(panel_options::kRandomMethodList, 2, 1)}, kIdOk});
+    // The panel and pool options page follows the panel options.
+    driver.Answer(ScriptedAnswer{kSheet, {ControlInput::Value(panel_options::kRandomMethodList, 2, 2)}, kIdOk});
     ASSERT_TRUE(RunEquationEstimationDialog(*equation));
     ClearError();
     ASSERT_EQ(driver.Transcript().size(), 1u);
@@ -474,7 +477,7 @@ TEST_F(EstimationDialogTest, GmmWeightingFollowsTheItemsAndWritesThemBack) {
     EXPECT_EQ(Shown(kEqGmmQuadraticRadio)->value, 1);
     EXPECT_EQ(Shown(kEqGmmBandwidthEdit)->text, "3");
     EXPECT_TRUE(Shown(kEqGmmBandwidthEdit)->enabled);
-    EXPECT_EQ(Items(*equation), (std::vector<std::string>{"Q"}));
+    EXPECT_EQ(Items(*equation), (std::vector<std::string>{"Q", "DERIV=AA"}));
     // Cross-section weighting closes the time-series choices and is all
     // that is written.
     equation = Run(6, {"B=A", "N"},
@@ -483,7 +486,7 @@ TEST_F(EstimationDialogTest, GmmWeightingFollowsTheItemsAndWritesThemBack) {
     EXPECT_EQ(Shown(kEqGmmBandwidthEdit)->text, "NW");
     EXPECT_FALSE(Shown(kEqGmmBandwidthEdit)->enabled) << "Andrews chooses the bandwidth";
     EXPECT_EQ(Shown(kEqGmmPrewhitenCheck)->value, 1);
-    EXPECT_EQ(Items(*equation), (std::vector<std::string>{"W"}));
+    EXPECT_EQ(Items(*equation), (std::vector<std::string>{"W", "DERIV=AA"}));
     EXPECT_EQ(equation->fineMethod, 6);
 }
 
@@ -515,14 +518,14 @@ TEST_F(EstimationDialogTest, CensoringPointsShowZeroOnTheLeftAndWriteOnlyWhatWas
     Equation* equation = Run(27, {}, {kSheet, {}, kIdOk});
     EXPECT_EQ(Shown(kEqLeftCensoringEdit)->text, "0");
     EXPECT_EQ(Shown(kEqActualCensoringRadio)->value, 1);
-    EXPECT_TRUE(Items(*equation).empty()) << "the default point writes nothing";
+    EXPECT_EQ(Items(*equation), std::vector<std::string>{"DERIV=AA"}) << "the default point writes nothing";
     equation = Run(27, {"R=10", "T"},
                    {kSheet,
                     {ControlInput::Text(kEqLeftCensoringEdit, "lo"),
                      ControlInput::Value(kEqIndicatorCensoringRadio, 1)},
                     kIdOk});
     EXPECT_EQ(Shown(kEqTruncatedCheck)->value, 1);
-    EXPECT_EQ(Items(*equation), (std::vector<std::string>{"L=LO", "R=10", "I", "T"}));
+    EXPECT_EQ(Items(*equation), (std::vector<std::string>{"L=LO", "R=10", "I", "T", "DERIV=AA"}));
 }
 
 TEST_F(EstimationDialogTest, ChoosingCountOpensPoissonWithTheVarianceClosed) {
@@ -541,7 +544,7 @@ TEST_F(EstimationDialogTest, ChoosingCountOpensPoissonWithTheVarianceClosed) {
     EXPECT_EQ(Shown(kEqCountVarianceEdit, 1)->text, "1");
     EXPECT_EQ(equation->fineMethod, 36);
     EXPECT_EQ(equation->coarseMethod, 14);
-    EXPECT_EQ(Items(*equation), (std::vector<std::string>{"V=2"}));
+    EXPECT_EQ(Items(*equation), (std::vector<std::string>{"V=2", "DERIV=AA"}));
 }
 
 TEST_F(EstimationDialogTest, AnotherMethodThanStepwiseDropsTheStepwiseSearch) {
@@ -572,7 +575,9 @@ TEST_F(EstimationDialogTest, StartingValuesFollowTheItemsAndTheMethod) {
                 EXPECT_EQ(control.value, c.shown);
             }
         }
-        EXPECT_EQ(Items(*equation), *c.written ? std::vector<std::string>{c.written} : std::vector<std::string>{});
+        const std::vector<std::string> written =
+            *c.written ? std::vector<std::string>{c.written, "DERIV=AA"} : std::vector<std::string>{"DERIV=AA"};
+        EXPECT_EQ(Items(*equation), written);
     }
     // Zero, the quantile regression default, becomes OLS/TSLS on leaving
     // it, and OLS/TSLS becomes Zero on coming back.
@@ -591,7 +596,7 @@ TEST_F(EstimationDialogTest, StartingValuesFollowTheItemsAndTheMethod) {
             EXPECT_EQ(control.value, 0);
         }
     }
-    EXPECT_TRUE(Items(*equation).empty());
+    EXPECT_EQ(Items(*equation), std::vector<std::string>{"DERIV=AA"});
 }
 
 TEST_F(EquationWindowTest, TextsTooLongForTheDialogRefuseIt) {
@@ -600,7 +605,8 @@ TEST_F(EquationWindowTest, TextsTooLongForTheDialogRefuseIt) {
         size_t sampleLength;
         bool opens;
     };
-    const Case cases[] = {{32767, 9, true}, {32768, 9, false}, {5, 4097, false}};
+    // The sample edit holds 4,095 characters.
+    const Case cases[] = {{32767, 9, true}, {32768, 9, false}, {5, 4096, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.specificationLength);
         Equation* equation = NewEquation(c.opens ? "EQOPENS" : c.sampleLength > 9 ? "EQSAMPLE" : "EQLONG");

@@ -49,8 +49,8 @@ TEST_F(EquationInteractiveTest, TextsLongerThanTheDialogsEditsRefuseItBeforeItOp
     const Case cases[] = {
         {"specification", 32768, 0, 0, 4},
         {"stepwise search", 5, 32768, 0, 4},
-        {"instruments", 5, 0, 24577, 4},
-        {"sample", 5, 0, 0, 4097},
+        {"instruments", 5, 0, 24576, 4},
+        {"sample", 5, 0, 0, 4096},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,0 +1,590 @@
+// The estimation sheet's pages through the scripted driver: what OK writes
+// for each method (and that the estimators' parsers read it back), the
+// ARCH page, the quantile regression and stepwise pages, the options pages'
+// rules, the panel pages, and estimating from what the sheet wrote.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/objects/current_page.h"
+#include "data/data_startup.h"
+#include "data/dates/date_calendar.h"
+#include "data/samples/sample_page_access.h"
+#include "data/series/series.h"
+#include "estimation/equation/arch_likelihood.h"
+#include "estimation/equation/equation.h"
+#include "estimation/equation/interactive_estimation_access.h"
+#include "estimation/equation/method_codes.h"
+#include "estimation/equation/option_records.h"
+#include "support/scoped_hook.h"
+#include "ui/equation_dialog.h"
+#include "ui/equation_window.h"
+#include "ui/panel_options_page.h"
+#include "ui_fixture.h"
+#include "workfile/pages/workfile.h"
+
+namespace uitest {
+namespace {
+
+// Ten annual observations, 1990 to 1999 (the equation window's data), and
+// a zero/one series for the binary models.
+constexpr double kX[] = {1.0, 2.5, 2.0, 4.5, 5.0, 6.5, 6.0, 8.5, 9.0, 9.5};
+constexpr double kY[] = {2.1, 3.9, 4.2, 7.8, 8.1, 11.2, 10.9, 15.3, 16.0, 16.8};
+constexpr double kZ[] = {0.5, 1.0, 1.5, 2.0, 2.5, 3.5, 3.0, 4.5, 4.0, 5.0};
+constexpr double kDum[] = {0, 0, 1, 0, 1, 1, 0, 1, 1, 1};
+
+constexpr const char* kSheet = "Equation Estimation";
+
+using Items = std::vector<std::string>;
+
+class EquationDialogTest : public KitTest {
+protected:
+    void SetUp() override {
+        KitTest::SetUp();
+        MakeCommandWindow();
+        StartData();
+        workbook* book = MakeBook("EQDLG", "ANNUAL");
+        SetCurrentWorkfile(book);
+        page_ = book->ActivePage();
+        AddData();
+        RegisterEquationWindowServices();
+        ASSERT_FALSE(ErrorPending()) << ErrorCode() << " " << GetErrorMessage().c_str();
+    }
+    void TearDown() override {
+        ClearError();
+        KitTest::TearDown();
+    }
+
+    // Makes the current workfile a panel of two cross-sections over
+    // 1990-1994 with the same data.
+    void UsePanelPage() {
+        auto* panel = new workfile;
+        {
+            CurrentPageScope current(panel);
+            ASSERT_EQ(panel->InitPage(kFrequencyAnnual, "1990", "1994", 2, 0), 1) << ErrorCode();
+        }
+        auto* book = new workbook(panel);
+        book->SetWorkfileName("PANEL");
+        RegisterWorkbook(book);
+        SetCurrentWorkfile(book);
+        page_ = book->ActivePage();
+        AddData();
+    }
+
+    // An equation of the page (which owns it) with the method, texts and
+    // items; the sheet is run over it with the answers, and the check's
+    // error (of methods that need more data than the page has) dropped.
+    Equation* Run(int fine, const std::string& specification, const Items& items,
+                  const std::vector<ScriptedAnswer>& answers, const std::string& extra = "") {
+        auto* equation = new Equation;
+        equation->SetNameText(("EQ" + std::to_string(++made_)).c_str());
+        page_->AddObject(equation);
+        EquationOptions options;
+        for (size_t i = 0; i < items.size(); ++i) options.items[i] = items[i];
+        const std::string instruments = extra.empty() ? "C Z" : extra;
+        equation->SetSpecification(fine, specification, &options, &instruments, nullptr);
+        if (fine == kMethodStepwise) {
+            equation->stepwiseSearchText = std::make_unique<std::string>(extra);
+            equation->instruments = nullptr;
+        }
+        keyword_ = equation->MethodKeywordText();
+        driver.ClearTranscript();
+        for (const ScriptedAnswer& answer : answers) driver.Answer(answer);
+        ok_ = RunEquationEstimationDialog(*equation);
+        ClearError();
+        return equation;
+    }
+    static Items ItemsOf(const Equation& equation) {
+        Items items;
+        for (const std::string& item : equation.options.items)
+            if (!item.empty()) items.push_back(item);
+        return items;
+    }
+    // A control of a sheet's page as the user last saw it: as first shown,
+    // then each change the page was told of.
+    DialogControl Final(int id, int page, size_t sheet = 0) const {
+        DialogControl found;
+        found.id = -1;
+        if (sheet >= driver.Transcript().size()) return found;
+        const ShownDialog& shown = driver.Transcript()[sheet];
+        for (const ShownDialog::Page& p : shown.pages)
+            if (p.index == page)
+                for (const DialogControl& control : p.controls)
+                    if (control.id == id) found = control;
+        for (const ShownDialog::Change& change : shown.changes)
+            if (change.page == page && change.id == id) found = change.control;
+        return found;
+    }
+
+    workfile* page_ = nullptr;
+    std::string keyword_;
+    bool ok_ = false;
+
+private:
+    void AddData() {
+        const struct {
+            const char* name;
+            const double* values;
+        } data[] = {{"X", kX}, {"Y", kY}, {"Z", kZ}, {"DUM", kDum}};
+        for (const auto& column : data) {
+            auto* made = new series(column.name, 1, 1, kSeriesStored);
+            for (int i = 0; i < 10; ++i) made->SetValue(i, column.values[i]);
+            page_->AddObject(made);
+        }
+    }
+
+    int made_ = 0;
+    ScopedHook<RegisterCurrentPageAccess, GetCurrentPageAccess> pageHook_{GetCurrentPageAccess()};
+    ScopedHook<RegisterSamplePageAccess, GetSamplePageAccess> sampleHook_{GetSamplePageAccess()};
+    ScopedHook<RegisterInteractiveEstimationAccess, GetInteractiveEstimationAccess> estimationHook_{
+        GetInteractiveEstimationAccess()};
+};
+
+// OK without a change writes exactly the items the method's records print
+// (here the items the equation started from, an item no record knows
+// aside), so the method keyword the equation shows stays as it was.
+TEST_F(EquationDialogTest, OkWithoutChangesWritesWhatTheRecordsPrint) {
+    struct Case {
+        const char* method;
+        int fine;
+        const char* specification;
+        Items items;
+        const char* extra;
+    };
+    const Case cases[] = {
+        {"LS", 1, "Y C X", {"S=0.5", "H", "M=50", "DERIV=AA"}, ""},
+        {"TSLS", 2, "Y C X", {"NOEXINST", "N", "DERIV=AA"}, "C Z"},
+        {"GMM", 6, "Y C X", {"Q", "B=3", "N", "DERIV=AA"}, "C Z"},
+        {"ARCH", 38, "Y C X", {"2", "1", "ASY=1", "ARCHM=SD", "BACKCAST=0.7", "DERIV=AA"}, ""},
+        {"BINARY", 3, "DUM C X", {"H", "R", "DERIV=AA"}, ""},
+        {"ORDERED", 30, "DUM C X", {"B", "DERIV=AA"}, ""},
+        {"CENSORED", 27, "Y C X", {"L=1", "I", "H", "DERIV=AA"}, ""},
+        {"COUNT", 33, "DUM C X", {"V=2", "G", "DERIV=AA"}, ""},
+        {"QREG", 16, "Y C X", {"DERIV=AA", "QUANT=0.25", "COV=IID"}, ""},
+        {"STEPLS", 17, "Y C X", {"DERIV=AA", "METHOD=UNI"}, "Y C @ X Z"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        Items given = c.items;
+        given.push_back("ZZZ");
+        Equation* equation = Run(c.fine, c.specification, given, {{kSheet, {}, kIdOk}}, c.extra);
+        EXPECT_TRUE(ok_);
+        EXPECT_EQ(ItemsOf(*equation), c.items) << "ZZZ is dropped, the rest written as it was";
+        EXPECT_EQ(equation->fineMethod, c.fine);
+        // Without the unknown item the keyword shown is the one typed.
+        const Equation* same = Run(c.fine, c.specification, c.items, {{kSheet, {}, kIdOk}}, c.extra);
+        EXPECT_EQ(same->MethodKeywordText(), keyword_);
+        // The estimation commands' parser reads the items back into the
+        // record that printed them: printed again, they are among those
+        // written.
+        EqOptionsTran read;
+        read.LoadFromEquation(equation->options, equation->coarseMethod);
+        EquationOptions again;
+        read.FormatIterationOptions(again, read.FormatOptions(again, 0, equation->coarseMethod));
+        for (const std::string& item : again.items) {
+            if (item.empty()) continue;
+            EXPECT_NE(std::find(c.items.begin(), c.items.end(), item), c.items.end()) << item;
+        }
+    }
+}
+
+TEST_F(EquationDialogTest, StepwiseOkSetsUpTheSearchFromItsTwoLists) {
+    Equation* equation = Run(17, "Y C X", {"METHOD=UNI"}, {{kSheet, {}, kIdOk}}, "Y C @ X Z");
+    ASSERT_NE(equation->stepwiseSearchText, nullptr);
+    EXPECT_EQ(*equation->stepwiseSearchText, "Y C @ X Z");
+    EXPECT_EQ(equation->specification.rfind("Y C ", 0), 0u) << equation->specification;
+    EXPECT_NE(equation->stepwiseSettings, nullptr);
+    // Another method drops the search.
+    equation = Run(1, "Y C X", {}, {{kSheet, {}, kIdOk}});
+    EXPECT_EQ(equation->stepwiseSearchText, nullptr);
+}
+
+// The ARCH page's settings go into the items the ARCH estimator reads: each
+// case's items are read back by it into the model they were written from.
+TEST_F(EquationDialogTest, ArchPageWritesTheItemsTheEstimatorReads) {
+    struct Case {
+        const char* name;
+        int fine;
+        Items items;
+        std::vector<ControlInput> inputs;
+        Items written;
+        int writtenFine;
+        int model, q, p, r;
+        bool integrated;
+    };
+    const Case cases[] = {
+        {"orders 1 1", 38, {"1", "1"}, {}, {}, 38, 0, 1, 1, 0, false},
+        {"orders 2 1", 38, {"2", "1"}, {}, {"2", "1", "ASY=1"}, 38, 0, 2, 1, 0, false},
+        {"NGARCH kept", 38, {"NGARCH"}, {}, {"NGARCH"}, 38, 8, 1, 1, 0, false},
+        {"EGARCH resets IGARCH",
+         38,
+         {"INTEGRATED"},
+         {ControlInput::Value(kEqArchModelList, 1)},
+         {"EGARCH"},
+         38,
+         1, 1, 1, 0, false},
+        {"IGARCH turns order 0 into 1",
+         38,
+         {"T"},
+         {ControlInput::Text(kEqArchOrderEdit, "0"), ControlInput::Value(kEqArchRestrictionList, 1)},
+         {"INTEGRATED"},
+         38,
+         0, 1, 1, 0, true},
+        {"t with fixed df",
+         38,
+         {},
+         {ControlInput::Value(kEqArchDistributionList, 3), ControlInput::Text(kEqTDegreesEdit, "5")},
+         {"TDIST=5"},
+         39,
+         0, 1, 1, 0, false},
+        {"t", 38, {}, {ControlInput::Value(kEqArchDistributionList, 1)}, {"TDIST"}, 39, 0, 1, 1, 0, false},
+        {"component with threshold",
+         38,
+         {},
+         {ControlInput::Value(kEqArchModelList, 3), ControlInput::Value(kEqThresholdTermCheck, 1)},
+         {"THRSH=1", "CGARCH"},
+         38,
+         2, 1, 1, 1, false},
+        {"robust needs normal errors", 39, {"TDIST", "H"}, {}, {"TDIST"}, 39, 0, 1, 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Equation* equation = Run(c.fine, "Y C X", c.items, {{kSheet, c.inputs, kIdOk}});
+        Items expected = c.written;
+        expected.push_back("BACKCAST=0.7");
+        expected.push_back("DERIV=AA");
+        EXPECT_EQ(ItemsOf(*equation), expected);
+        EXPECT_EQ(equation->fineMethod, c.writtenFine);
+        ArchSpec spec;
+        ASSERT_TRUE(spec.Read(equation->options)) << ErrorCode();
+        EXPECT_EQ(spec.model, c.model);
+        EXPECT_EQ(spec.q, c.q);
+        EXPECT_EQ(spec.p, c.p);
+        EXPECT_EQ(spec.r, c.r);
+        EXPECT_EQ(spec.integrated, c.integrated);
+    }
+}
+
+TEST_F(EquationDialogTest, ArchPageShowsWhatTheModelAndDistributionUse) {
+    // NGARCH opens as GARCH/TARCH, with the threshold order and the
+    // restriction.
+    Run(38, "Y C X", {"NGARCH"}, {{kSheet, {ControlInput::Value(kEqArchModelList, 1)}, kIdCancel}});
+    EXPECT_EQ(driver.Transcript()[0].pages[0].controls.empty(), false);
+    struct Expect {
+        int id;
+        bool visible, enabled;
+        const char* text;
+    };
+    // After EGARCH was chosen: the threshold order hidden, the asymmetric
+    // order shown, the restriction back to "None" and closed.
+    const Expect egarch[] = {
+        {kEqThresholdOrderEdit, false, true, nullptr},
+        {kEqAsymmetricOrderEdit, true, true, nullptr},
+        {kEqArchRestrictionList, true, false, "None"},
+        {kEqFixPowerCheck, false, false, nullptr},
+    };
+    for (const Expect& e : egarch) {
+        SCOPED_TRACE(e.id);
+        const DialogControl control = Final(e.id, 0);
+        EXPECT_EQ(control.visible, e.visible);
+        EXPECT_EQ(control.enabled, e.enabled);
+        if (e.text) {
+            EXPECT_EQ(control.text, e.text);
+        }
+    }
+    // IGARCH turns an order of 0 into 1 and the threshold order into 0.
+    Run(38, "Y C X", {"T"},
+        {{kSheet, {ControlInput::Text(kEqGarchOrderEdit, "0"), ControlInput::Value(kEqArchRestrictionList, 1)},
+          kIdCancel}});
+    EXPECT_EQ(Final(kEqGarchOrderEdit, 0).text, "1");
+    EXPECT_EQ(Final(kEqThresholdOrderEdit, 0).text, "0");
+    EXPECT_FALSE(Final(kEqThresholdOrderEdit, 0).enabled);
+    // A non-normal distribution unchecks and closes the robust covariance
+    // of the ARCH options page.
+    Run(38, "Y C X", {"H"},
+        {{kSheet,
+          {ControlInput::Value(kEqArchDistributionList, 2), ControlInput::Value(kEqBackcastCheck, 1, 1)},
+          kIdOk}});
+    const DialogControl robust = Final(kEqRobustCheck, 1);
+    EXPECT_EQ(robust.value, 0);
+    EXPECT_FALSE(robust.enabled);
+    EXPECT_FALSE(Final(kEqCovarianceGroup, 1).enabled);
+}
+
+// The binary options page opens the covariance choices with robust
+// covariance only.
+TEST_F(EquationDialogTest, BinaryOptionsOpenTheCovarianceChoicesWithRobustCovariance) {
+    for (int robust : {0, 1}) {
+        SCOPED_TRACE(robust);
+        Equation* equation =
+            Run(3, "DUM C X", {}, {{kSheet, {ControlInput::Value(kEqRobustCheck, robust, 1)}, kIdOk}});
+        for (int id : {kEqWhiteRadio, kEqGlmRadio}) EXPECT_EQ(Final(id, 1).enabled, robust == 1) << id;
+        EXPECT_FALSE(Final(kEqNeweyWestRadio, 1).visible) << "Newey-West is for least squares";
+        EXPECT_EQ(Final(kEqStartingValuesList, 1).items[0], "Ostrel Supplied");
+        const Items written = robust ? Items{"H", "DERIV=AA"} : Items{"DERIV=AA"};
+        EXPECT_EQ(ItemsOf(*equation), written);
+    }
+}
+
+// The quantile options page: which controls each choice shows and opens.
+TEST_F(EquationDialogTest, QuantileOptionsFollowCovarianceSparsityAndBandwidth) {
+    struct Expect {
+        int id;
+        bool visible, enabled;
+    };
+    struct Case {
+        const char* name;
+        Items items;
+        std::vector<Expect> controls;
+    };
+    const Case cases[] = {
+        {"iid",
+         {"COV=IID"},
+         {{kEqReplicationsEdit, true, false}, {kEqBootstrapObservationsEdit, true, false}, {kEqSeedEdit, true, false}}},
+        {"residual bootstrap",
+         {"COV=BOOT", "BTMETHOD=RESID"},
+         {{kEqReplicationsEdit, true, true}, {kEqBootstrapObservationsEdit, true, false}, {kEqGeneratorList, true, true}}},
+        {"pair bootstrap", {"COV=BOOT"}, {{kEqBootstrapObservationsEdit, true, true}}},
+        {"Bofinger",
+         {"BWMETHOD=BF"},
+         {{kEqBandwidthLabel, false, true}, {kEqBandwidthSizeEdit, false, true}, {kEqUserBandwidthEdit, false, true}}},
+        {"user bandwidth",
+         {"BWMETHOD=USER", "BW=0.2"},
+         {{kEqBandwidthSizeEdit, false, true}, {kEqUserBandwidthEdit, true, true}}},
+        {"fitted Siddiqui", {"SPMETHOD=FIT"}, {{kEqKernelList, false, true}, {kEqQuantileMethodList, false, true}}},
+        {"residual Siddiqui",
+         {"COV=IID", "SPMETHOD=RESID"},
+         {{kEqKernelList, false, true}, {kEqQuantileMethodList, true, true}}},
+        {"kernel", {}, {{kEqKernelList, true, true}, {kEqQuantileMethodList, true, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run(16, "Y C X", c.items, {{kSheet, {ControlInput::Value(kEqDisplaySettingsCheck, 0, 1)}, kIdCancel}});
+        for (const Expect& e : c.controls) {
+            SCOPED_TRACE(e.id);
+            EXPECT_EQ(Final(e.id, 1).visible, e.visible);
+            EXPECT_EQ(Final(e.id, 1).enabled, e.enabled);
+        }
+    }
+    EXPECT_EQ(Final(kEqBandwidthLabel, 1).text, "&Size Param:");
+}
+
+TEST_F(EquationDialogTest, QuantileOptionsWriteTheirChoices) {
+    struct Case {
+        const char* name;
+        Items items;
+        std::vector<ControlInput> inputs;
+        Items written;
+    };
+    const Case cases[] = {
+        // The sandwich leaves two sparsity entries, the residual Siddiqui
+        // estimate turned into the kernel.
+        {"sandwich", {"COV=IID", "SPMETHOD=RESID"}, {ControlInput::Value(kEqQregCovarianceList, 1, 1)}, {}},
+        {"weight typed", {}, {ControlInput::Text(kEqWeightEdit, "z", 1)}, {"W=Z"}},
+        {"weight cleared", {"W=Z"}, {ControlInput::Text(kEqWeightEdit, "", 1)}, {}},
+        {"quantile", {}, {ControlInput::Text(kEqQuantileEdit, ".75")}, {"QUANT=.75"}},
+        {"bootstrap", {}, {ControlInput::Value(kEqQregCovarianceList, 2, 1), ControlInput::Text(kEqSeedEdit, "7", 1)},
+         {"COV=BOOT", "BTSEED=7", "BTRNG=MT"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Equation* equation = Run(16, "Y C X", c.items, {{kSheet, c.inputs, kIdOk}});
+        Items expected = c.written;
+        // The general options come before the quantile options.
+        const bool weighted = !expected.empty() && expected[0].rfind("W=", 0) == 0;
+        expected.insert(expected.begin() + (weighted ? 1 : 0), "DERIV=AA");
+        EXPECT_EQ(ItemsOf(*equation), expected);
+        QregOptionsTran read;
+        read.LoadFromEquation(equation->options);
+        EXPECT_EQ(read.sparsity, QregOptionsTran::kKernel);
+    }
+    Run(16, "Y C X", {"COV=IID", "SPMETHOD=RESID"},
+        {{kSheet, {ControlInput::Value(kEqQregCovarianceList, 1, 1)}, kIdCancel}});
+    EXPECT_EQ(Final(kEqSparsityList, 1).items.size(), 2u);
+    EXPECT_EQ(Final(kEqSparsityList, 1).value, 1);
+}
+
+// The stepwise options page shows the controls of the chosen method.
+TEST_F(EquationDialogTest, StepwiseOptionsShowTheControlsOfTheMethod) {
+    struct Expect {
+        int id;
+        bool visible, enabled;
+    };
+    struct Case {
+        int method;
+        std::vector<Expect> controls;
+    };
+    const Case cases[] = {
+        {0, {{kEqStepNumberEdit, true, false}, {kEqTotalStepsEdit, true, false}, {kEqMaxR2Radio, false, true},
+             {kEqBackwardsToleranceEdit, true, false}}},
+        {1, {{kEqTotalStepsEdit, true, true}, {kEqBackwardsToleranceEdit, true, true}, {kEqSwapNumberEdit, false, true}}},
+        {2, {{kEqSwapNumberEdit, true, true}, {kEqStepNumberEdit, false, false}, {kEqMaxR2Radio, true, true},
+             {kEqMaxStepsGroup, false, true}, {kEqForwardsRadio, false, true}}},
+        {3, {{kEqCombNumberEdit, true, true}, {kEqMaxStepsGroup, false, true}, {kEqMaxR2Radio, false, true},
+             {kEqPValueRadio, false, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        Equation* equation =
+            Run(17, "Y C X", {}, {{kSheet, {ControlInput::Value(kEqStepMethodList, c.method, 1)}, kIdOk}}, "Y C @ X Z");
+        for (const Expect& e : c.controls) {
+            SCOPED_TRACE(e.id);
+            EXPECT_EQ(Final(e.id, 1).visible, e.visible);
+            EXPECT_EQ(Final(e.id, 1).enabled, e.enabled);
+        }
+        static const char* const kWritten[] = {"METHOD=UNI", "", "METHOD=SWAP", "METHOD=COMB"};
+        Items expected = {"DERIV=AA"};
+        if (*kWritten[c.method]) expected.push_back(kWritten[c.method]);
+        if (c.method >= 2) expected.push_back("NVARS=1");
+        EXPECT_EQ(ItemsOf(*equation), expected);
+    }
+}
+
+// Leaving stepwise for least squares shows the estimated specification while
+// the first list is as it was, else the edited list; coming to stepwise
+// from least squares shows the least-squares specification.
+TEST_F(EquationDialogTest, StepwiseAndLeastSquaresHandTheSpecificationOver) {
+    struct Case {
+        const char* name;
+        int fine;
+        const char* edited;
+        int method;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"unedited", 17, nullptr, 0, "Y C X"},
+        {"edited", 17, "Y C Z", 0, "Y C Z"},
+        {"from LS", 1, nullptr, 9, "Y C X"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ControlInput> inputs;
+        if (c.edited) inputs.push_back(ControlInput::Text(kEqSpecificationEdit, c.edited));
+        inputs.push_back(ControlInput::Value(kEqMethodList, c.method));
+        Run(c.fine, "Y C X", {}, {{kSheet, inputs, kIdOk}, {kSheet, {}, kIdCancel}},
+            c.fine == 17 ? "Y C @ X Z" : "");
+        ASSERT_EQ(driver.Transcript().size(), 2u);
+        std::string shown = driver.Transcript()[1].TextOf(kEqSpecificationEdit, 0);
+        std::transform(shown.begin(), shown.end(), shown.begin(), ::toupper);
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
+// The panel pages: the effect lists, the weights they allow, and the
+// lagged-regressors check of the instruments page.
+TEST_F(EquationDialogTest, PanelEffectsChooseTheWeightsTheyAllow) {
+    UsePanelPage();
+    // First differences turn the GMM weights 0 into 8.
+    Run(6, "Y C X", {}, {{kSheet, {ControlInput::Value(kEqCrossEffectsList, 3, 1)}, kIdCancel}});
+    DialogControl weights = Final(kEqGmmWeightsList, 1);
+    ASSERT_GE(weights.value, 0);
+    EXPECT_EQ(weights.items[static_cast<size_t>(weights.value)], "Difference (AB 1-step)");
+    // Orthogonal deviations never offer it.
+    Run(6, "Y C X", {}, {{kSheet, {ControlInput::Value(kEqCrossEffectsList, 4, 1)}, kIdCancel}});
+    weights = Final(kEqGmmWeightsList, 1);
+    EXPECT_EQ(std::count(weights.items.begin(), weights.items.end(), "Difference (AB 1-step)"), 0);
+    EXPECT_EQ(weights.value, 0);
+    EXPECT_NE(std::find(weights.items.begin(), weights.items.end(), "White period (AB n-step)"), weights.items.end());
+    // Random effects close the weights.
+    Run(1, "Y C X", {}, {{kSheet, {ControlInput::Value(kEqCrossEffectsList, 2, 1)}, kIdCancel}});
+    EXPECT_FALSE(Final(kEqPanelWeightsGroup, 1).enabled);
+    EXPECT_FALSE(Final(kEqGlsWeightsList, 1).enabled);
+    // Least squares offers no transformation: first differences left by
+    // way of the method list come back as fixed effects.
+    Equation* equation = Run(6, "Y C X", {"CX=FD"}, {{kSheet, {ControlInput::Value(kEqMethodList, 0)}, kIdOk},
+                                                     {kSheet, {ControlInput::Value(kEqPeriodEffectsList, 0, 1)}, kIdOk}});
+    EXPECT_EQ(Final(kEqCrossEffectsList, 1, 1).value, 1);
+    Items items = ItemsOf(*equation);
+    EXPECT_NE(std::find(items.begin(), items.end(), "CX=F"), items.end());
+    EXPECT_EQ(equation->coarseMethod, 1);
+}
+
+TEST_F(EquationDialogTest, PanelLaggedRegressorsNeedArTerms) {
+    UsePanelPage();
+    struct Case {
+        const char* specification;
+        bool open;
+    };
+    const Case cases[] = {
+        {"Y C X AR(1)", true},
+        {"Y C X", false},
+        {"Y = C(1) + C(2)*X + [AR(1)=C(3)]", true},
+        {"Y = C(1) + C(2)*X + [MA(1)=C(3)]", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.specification);
+        Equation* equation =
+            Run(2, c.specification, {}, {{kSheet, {ControlInput::Text(kEqInstrumentEdit, "c z x(-1)", 2)}, kIdOk}});
+        EXPECT_EQ(Final(kEqIncludeLaggedCheck, 2).enabled, c.open);
+        EXPECT_TRUE(Final(kEqNonGmmTagsNote, 2).visible);
+        ASSERT_NE(equation->instruments, nullptr);
+        EXPECT_EQ(*equation->instruments, "C Z X(-1)");
+    }
+}
+
+// The panel GMM page's wizard button says it is not built yet.
+TEST_F(EquationDialogTest, PanelWizardIsNotAvailableYet) {
+    UsePanelPage();
+    State().notices.clear();
+    Equation* equation =
+        Run(6, "Y C X", {}, {{kSheet, {}, kEqPanelWizardButton}, {kSheet, {}, kIdCancel}});
+    EXPECT_FALSE(ok_);
+    ASSERT_EQ(State().notices.size(), 1u);
+    EXPECT_EQ(State().notices[0], "The dynamic panel wizard is not available yet");
+    int sheets = 0;
+    for (const ShownDialog& shown : driver.Transcript()) sheets += shown.templateName == kSheet ? 1 : 0;
+    EXPECT_EQ(sheets, 1) << "the sheet stayed open";
+    EXPECT_EQ(equation->coarseMethod, 6);
+}
+
+// What the sheet wrote is what the estimation runs on.
+TEST_F(EquationDialogTest, EstimateInteractiveEstimatesWhatTheSheetWrote) {
+    struct Case {
+        const char* name;
+        int fine;
+        const char* specification;
+        std::vector<ControlInput> inputs;
+        double constant, slope;
+    };
+    const Case cases[] = {
+        // numpy 1.24: np.linalg.lstsq(np.c_[np.ones(10), X], Y)[0]
+        {"LS", 1, "Y C X", {}, 0.04410587873191738, 1.7588796552785475},
+        // R 4.2 glm(d ~ x, family=binomial(link="logit"),
+        // control=glm.control(epsilon=1e-15, maxit=100)), with a tight
+        // convergence typed on the options page
+        {"BINARY", 3, "DUM C X", {ControlInput::Text(kEqConvergenceEdit, "1e-10", 1)}, -2.17764425584541454,
+         0.50727874924477168},
+        // R 4.2 glm(d ~ z, family=binomial(link="probit"), control as
+        // above), the probit button chosen on the page
+        {"BINARY probit",
+         3,
+         "DUM C Z",
+         {ControlInput::Value(kEqSecondDistributionRadio, 1), ControlInput::Text(kEqConvergenceEdit, "1e-10", 1)},
+         -1.80697588346032911,
+         0.81493087810148213},
+        // R 4.2, quantreg 5.94: coef(rq(y ~ x, tau=0.25)), the quantile typed
+        {"QREG", 16, "Y C X", {ControlInput::Text(kEqQuantileEdit, "0.25")}, -0.70714285714285763,
+         1.84285714285714297},
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* equation = new Equation;
+        equation->SetNameText(("EQI" + std::to_string(++made)).c_str());
+        page_->AddObject(equation);
+        equation->SetSpecification(c.fine, c.specification, nullptr, nullptr, nullptr);
+        driver.ClearTranscript();
+        driver.Answer(kSheet, kIdOk, c.inputs);
+        State().notices.clear();
+        ASSERT_TRUE(equation->EstimateInteractive()) << (State().notices.empty() ? "" : State().notices[0]);
+        ASSERT_TRUE(equation->estimated);
+        ASSERT_NE(equation->estimates, nullptr);
+        ASSERT_EQ(equation->estimates->coefficients.size(), 2u);
+        EXPECT_NEAR(equation->estimates->coefficients[0], c.constant, 1e-6);
+        EXPECT_NEAR(equation->estimates->coefficients[1], c.slope, 1e-6);
+    }
+}
+
+}  // namespace
+}  // namespace uitest
