@@ -71,7 +71,8 @@ TEST(ErrorCodeTable, RecentRowsAreSortedAndNeitherNumberNorNameIsInTheMainTable)
         EXPECT_TRUE(names.insert(row.name).second) << "name twice: " << row.name;
         EXPECT_EQ(std::string(row.name).rfind("kError", 0), 0u) << row.name;
         EXPECT_EQ(row.enumValue, row.number) << row.name;
-        EXPECT_STREQ(ErrorEntryText(row.number), row.text) << row.name;
+        EXPECT_STREQ(ErrorEntryText(row.number), ReadsInternalError(row.number) ? "Internal Error" : row.text)
+            << row.name;
     }
 }
 
