@@ -118,11 +118,9 @@ TEST_F(SeriesGroupViews, EverySeriesWordShowsItsViewOrSaysWhyNot) {
             }
         }
     }
-    // The histogram belongs to the statistics library: its view, or the
-    // plain statement that it is not built yet.
-    const std::string histogram = Type("x.hist");
-    EXPECT_TRUE(histogram.empty() || histogram.find(kNotYet) != std::string::npos) << histogram;
-    EXPECT_TRUE(Type("x.histogram").empty() || histogram.find(kNotYet) != std::string::npos);
+    // The histogram is drawn by the graph library: both words show it.
+    EXPECT_EQ(Type("x.hist"), "");
+    EXPECT_EQ(Type("x.histogram"), "");
 }
 
 TEST_F(SeriesGroupViews, EveryGroupWordShowsItsViewOrSaysWhyNot) {
