@@ -60,9 +60,12 @@ def main():
                               "--benchmark_repetitions=%d" % reps, "--benchmark_report_aggregates_only=true"],
                              check=True, capture_output=True, text=True, env=env, cwd=folder).stdout
         ours = {}
+        # Names carry the "/real_time" suffix; one repetition reports no
+        # aggregates, so its single run stands for the median.
         for entry in json.loads(out)["benchmarks"]:
-            if entry.get("aggregate_name") == "median":
-                ours[entry["run_name"]] = entry["real_time"]
+            name = entry["run_name"].split("/")[0]
+            if entry.get("aggregate_name") == "median" or (reps == 1 and entry.get("run_type") == "iteration"):
+                ours[name] = entry["real_time"]
         print("op\tOstrel ms\tR ms")
         for op in ("BM_BoxPlotByCategories", "BM_MeanBarsByCategories", "BM_HistogramView"):
             print("%s\t%.1f\t%.1f" % (op, ours.get(op, float("nan")), r_ms.get(op, float("nan"))))
