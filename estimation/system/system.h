@@ -239,7 +239,8 @@ public:
     // --- residual series and tests (system_residual_tests.cpp, system_garch_output.cpp)
     // MAKERESIDS: the residual series (ordinary or standardised) named by
     // the argument's words, then the base name's free names, as a group
-    // named by the first option starting with N.
+    // named by the first option starting with N. Returns that group; an
+    // unnamed one that no window shows is deleted and the result is null.
     nobject* MakeResiduals(const std::string& arguments, const OptionList& options);
     // QSTATS, CORREL and JBARA with their option words (null: from the
     // menu); null with the error pending, or without error after a cancel.

@@ -182,7 +182,9 @@ viewObject* System::MakeConditionalVarianceView(const std::string& arguments, co
             for (const Target& t : targets)
                 t.made->SetValue(work.rows[static_cast<size_t>(p)], h[static_cast<size_t>(t.row) * k + static_cast<size_t>(t.column)]);
         }
-        FinishNewObject(group.release(), "", false, true, nullptr, nullptr, false);
+        // An unnamed group that no window shows belongs to nobody: it goes.
+        nobject* made = FinishNewObject(group.release(), "", false, true, nullptr, nullptr, false);
+        if (made && !made->HasName()) delete made;
     } else if (procedure == 1) {
         if (!record.matrixOutput) return nullptr;
         const std::string matrixName = Upper(record.baseName);

@@ -195,7 +195,13 @@ nobject* System::MakeResiduals(const std::string& arguments, const OptionList& o
         group->AddSeries(target, 0, false, -1, true, nullptr);
     }
     const std::string groupName = GroupNameOption(options);
-    return FinishNewObject(group.release(), groupName.c_str(), false, true, nullptr, nullptr, false);
+    // An unnamed group that no window shows belongs to nobody: it goes.
+    nobject* made = FinishNewObject(group.release(), groupName.c_str(), false, true, nullptr, nullptr, false);
+    if (made && !made->HasName()) {
+        delete made;
+        return nullptr;
+    }
+    return made;
 }
 
 // --- QSTATS -------------------------------------------------------------------------------------

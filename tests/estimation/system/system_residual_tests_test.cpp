@@ -127,14 +127,16 @@ TEST_F(SystemResidualTest, MakeResidsNamesKindsAndSamples) {
     std::unique_ptr<System> system = VarSystem("y1 y2 y3");
     // Two names for three equations: the third takes the next free RESID name.
     OptionList ordinary;
-    ASSERT_NE(system->MakeResiduals("ra rb", ordinary), nullptr) << ErrorCode();
+    system->MakeResiduals("ra rb", ordinary);
+    ASSERT_EQ(ErrorCode(), 0);
     for (const char* name : {"RA", "RB", "RESID01"})
         EXPECT_NE(dynamic_cast<series*>(Page()->FindObject(name, 0, false)), nullptr) << name;
     auto* ra = dynamic_cast<series*>(Page()->FindObject("RA", 0, false));
     EXPECT_TRUE(IsNA(ra->Value(1)));  // before the sample (3 .. 202 counted from 1)
     // Cholesky-standardised: L^-1 u with S = L L' (numpy: solve(cholesky(S), u.T)).
     OptionList cholesky = Options({"chol"});
-    ASSERT_NE(system->MakeResiduals("za zb zc", cholesky), nullptr) << ErrorCode();
+    system->MakeResiduals("za zb zc", cholesky);
+    ASSERT_EQ(ErrorCode(), 0);
     const double first[] = {-0.9480328276147024, -0.8033641002616639, 1.458741205341283};
     const double last[] = {0.9370792517097607, 0.39853792726420284, 1.3537086845317168};
     const char* names[] = {"ZA", "ZB", "ZC"};
@@ -147,7 +149,8 @@ TEST_F(SystemResidualTest, MakeResidsNamesKindsAndSamples) {
     // Correlation kind: the standardised residuals have covariance I (S is
     // their own u'u / T).
     OptionList correlation = Options({"cor"});
-    ASSERT_NE(system->MakeResiduals("ka kb kc", correlation), nullptr) << ErrorCode();
+    system->MakeResiduals("ka kb kc", correlation);
+    ASSERT_EQ(ErrorCode(), 0);
     const char* standardised[] = {"KA", "KB", "KC"};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j <= i; ++j) {
@@ -166,7 +169,8 @@ TEST_F(SystemResidualTest, ShorterEquationSamplesAndSingularCovariance) {
     system->AppendLineChars("y2 = c(3) + c(4)*y2(-4)");
     OptionList none;
     ASSERT_TRUE(system->EstimateByProc(kSystemLS, &none)) << ErrorCode();
-    ASSERT_NE(system->MakeResiduals("e1 e2", none), nullptr) << ErrorCode();
+    system->MakeResiduals("e1 e2", none);
+    ASSERT_EQ(ErrorCode(), 0);
     auto* e1 = dynamic_cast<series*>(Page()->FindObject("E1", 0, false));
     auto* e2 = dynamic_cast<series*>(Page()->FindObject("E2", 0, false));
     ASSERT_NE(e1, nullptr);
@@ -282,7 +286,8 @@ TEST_F(ArchOutputTest, CovariancesReproduceTheLikelihoodContributions) {
     Garch({"name=h"}, "", 1);
     ASSERT_FALSE(ErrorPending()) << ErrorCode();
     OptionList none;
-    ASSERT_NE(system->MakeResiduals("u1 u2", none), nullptr) << ErrorCode();
+    system->MakeResiduals("u1 u2", none);
+    ASSERT_EQ(ErrorCode(), 0);
     std::vector<double> contributions;
     std::vector<int> rows;
     ASSERT_TRUE(system->MakeLikelihoodContributions(contributions, rows)) << ErrorCode();
