@@ -127,7 +127,8 @@ TEST_F(ResidualDialogTest, CancelledMakeResidualsLeavesTheCoefficients) {
     EXPECT_EQ(page->FindObject("RESID01", 0, false), nullptr);
     // OK makes them, and the coefficient vector still holds its values.
     driver.Answer("SYS_MAKERESID", kIdOk, {ControlInput::Text(1333, "res")});
-    ASSERT_NE(system->MakeResiduals("", none), nullptr) << ErrorCode();
+    system->MakeResiduals("", none);
+    ASSERT_EQ(ErrorCode(), 0);
     EXPECT_NE(page->FindObject("RES01", 0, false), nullptr);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(c->Data()[i], 9.0 + i);
 }
