@@ -118,6 +118,20 @@ double Now() {
     return now.tv_sec + now.tv_nsec * 1e-9;
 }
 
+// Whether the process has installed a handler for SIGINT yet: the SigCgt
+// mask of /proc/PID/status, in hexadecimal, bit n-1 for signal n.
+bool CatchesInterrupt(pid_t process) {
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("SigCgt:", 0) != 0) continue;
+        unsigned long long mask = std::strtoull(line.c_str() + 7, nullptr, 16);
+        return (mask >> (SIGINT - 1)) & 1ULL;
+    }
+    // No such file: the process is gone or this is not Linux; send anyway.
+    return true;
+}
+
 // Runs the command with standard output and error on one pipe; the merged
 // output and the exit status (-1 with a note when it did not exit).
 int Run(const std::vector<std::string>& command, const std::string& input, double interruptAfter,
@@ -154,6 +168,12 @@ int Run(const std::vector<std::string>& command, const std::string& input, doubl
         }
         if (interruptAt > 0) {
             int untilInterrupt = static_cast<int>((interruptAt - Now()) * 1000);
+            if (untilInterrupt <= 0 && !CatchesInterrupt(child)) {
+                // Still starting up (a loaded machine, a sanitizer build):
+                // the break would kill it instead of reaching its handler.
+                interruptAt = Now() + 0.02;
+                untilInterrupt = 20;
+            }
             if (untilInterrupt <= 0) {
                 ::kill(child, SIGINT);
                 interruptAt = 0;
