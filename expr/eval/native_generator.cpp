@@ -1080,15 +1080,21 @@ std::unique_ptr<NativeCode> GenerateNativeCode(RPNequation& eq) {
         return nullptr;
     }
     FuncNode* checkingFunction = EmitChecking(cc, *native, mainFunction);
-    if (handler.error != kErrorOk) return nullptr;
-    if (cc.finalize() != kErrorOk || handler.error != kErrorOk) return nullptr;
+    // Running out of memory while translating or for the executable block
+    // is the allocator's error; any other failure of the generator leaves
+    // the formula to the interpreter without one.
+    auto failed = [](Error error) {
+        if (error == asmjit::kErrorOutOfMemory || error == asmjit::kErrorTooLarge) SetError(::kErrorOutOfMemory);
+        return nullptr;
+    };
+    if (handler.error != kErrorOk) return failed(handler.error);
+    const Error finalized = cc.finalize();
+    if (finalized != kErrorOk || handler.error != kErrorOk)
+        return failed(finalized != kErrorOk ? finalized : handler.error);
 
     void* block = nullptr;
     const Error added = runtime.add(&block, &code);
-    if (added != kErrorOk || !block) {
-        if (added == asmjit::kErrorOutOfMemory || added == asmjit::kErrorTooLarge) SetError(::kErrorOutOfMemory);
-        return nullptr;
-    }
+    if (added != kErrorOk || !block) return failed(added != kErrorOk ? added : asmjit::kErrorOutOfMemory);
     native->block = block;
     ++liveBlocks;
     char* start = static_cast<char*>(block);
