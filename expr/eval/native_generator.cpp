@@ -40,6 +40,23 @@ JitRuntime& Runtime() {
     return *runtime;
 }
 
+// The code holder and the compiler of every translation, kept for the life
+// of the process like the runtime. Their memory (the compiler's node, data
+// and register-allocation zones) is emptied after each translation but kept:
+// a translation that allocated and freed it afresh moved the top of the
+// heap up and down each time, and returning it to the system flushed the
+// address translations of every thread of the process, which cost more than
+// the translation itself.
+struct Workspace {
+    CodeHolder code;
+    x86::Compiler compiler;
+    x86::Assembler assembler;
+};
+Workspace& TranslationWorkspace() {
+    static Workspace* workspace = new Workspace();
+    return *workspace;
+}
+
 // Where the generated code finds a slot's data pointer.
 size_t SlotDataOffset() {
     static const size_t offset = [] {
@@ -856,108 +873,82 @@ void CollectLags(const RPNequation& eq, NativeCode& native) {
     native.largestLag = native.lags.back();
 }
 
+// The checking entry and the main entry of a range formula are the same few
+// instructions for every formula, written directly (register allocation of
+// their calls cost more than the translation of a short formula's body).
+// Both are entered with the equation in rdi and the observation in esi,
+// which they hand on unchanged.
+
 // The checking entry: the bounds test of every inlined lag (inline on a page
 // without cross-sections); an observation that fails it is evaluated by the
-// interpreter, which tests each read.
-FuncNode* EmitChecking(x86::Compiler& cc, NativeCode& native, FuncNode* mainFunction) {
-    FuncNode* function = cc.addFunc(FuncSignatureT<double, RPNequation*, int>(CallConvId::kHost));
-    x86::Gp eq = cc.newUIntPtr(), t = cc.newInt32();
-    function->setArg(0, eq);
-    function->setArg(1, t);
-    Label slow = cc.newLabel(), fallback = cc.newLabel(), run = cc.newLabel();
-    x86::Gp bindings = cc.newUIntPtr();
-    cc.mov(bindings, imm(reinterpret_cast<uint64_t>(&native.bindings)));
-    cc.cmp(x86::dword_ptr(bindings, offsetof(NativeBindings, panelPage)), 0);
-    cc.jne(slow);
-    {
-        x86::Gp at = cc.newInt64();
-        cc.movsxd(at, t);
-        if (native.smallestLag != 0) {
-            x86::Gp low = cc.newInt64();
-            cc.lea(low, x86::ptr(at, native.smallestLag));
-            cc.test(low, low);
-            cc.js(fallback);
-        }
-        x86::Gp high = cc.newInt64();
-        x86::Gp limit = cc.newInt64();
-        cc.lea(high, x86::ptr(at, native.largestLag));
-        cc.movsxd(limit, x86::dword_ptr(bindings, offsetof(NativeBindings, observationLimit)));
-        cc.cmp(high, limit);
-        cc.jge(fallback);
-        if (native.smallestLag == 0) {
-            cc.test(at, at);
-            cc.js(fallback);
-        }
-        cc.jmp(run);
+// interpreter, which tests each read. It continues at the main entry, or at
+// the interpreter, by a jump.
+Label EmitChecking(x86::Assembler& a, NativeCode& native, Label mainEntry) {
+    Label entry = a.newLabel(), slow = a.newLabel(), fallback = a.newLabel();
+    a.align(AlignMode::kCode, 16);
+    a.bind(entry);
+    a.mov(x86::rax, imm(reinterpret_cast<uint64_t>(&native.bindings)));
+    a.cmp(x86::dword_ptr(x86::rax, offsetof(NativeBindings, panelPage)), 0);
+    a.jne(slow);
+    a.movsxd(x86::rcx, x86::esi);
+    if (native.smallestLag != 0) {
+        a.lea(x86::rdx, x86::ptr(x86::rcx, native.smallestLag));
+        a.test(x86::rdx, x86::rdx);
+    } else {
+        a.test(x86::rcx, x86::rcx);
     }
-    cc.bind(slow);
-    {
-        InvokeNode* call;
-        cc.invoke(&call, imm(reinterpret_cast<uint64_t>(&BoundsTest)),
-                  FuncSignatureT<int, RPNequation*, int>(CallConvId::kHost));
-        call->setArg(0, eq);
-        call->setArg(1, t);
-        x86::Gp ok = cc.newInt32();
-        call->setRet(0, ok);
-        cc.test(ok, ok);
-        cc.jz(fallback);
-    }
-    cc.bind(run);
-    {
-        InvokeNode* call;
-        cc.invoke(&call, mainFunction->label(), FuncSignatureT<double, RPNequation*, int>(CallConvId::kHost));
-        call->setArg(0, eq);
-        call->setArg(1, t);
-        x86::Xmm r = cc.newXmm();
-        call->setRet(0, r);
-        cc.ret(r);
-    }
-    cc.bind(fallback);
-    {
-        InvokeNode* call;
-        cc.invoke(&call, imm(reinterpret_cast<uint64_t>(&RPNEvaluate)),
-                  FuncSignatureT<double, RPNequation*, int>(CallConvId::kHost));
-        call->setArg(0, eq);
-        call->setArg(1, t);
-        x86::Xmm r = cc.newXmm();
-        call->setRet(0, r);
-        cc.ret(r);
-    }
-    cc.endFunc();
-    return function;
+    a.js(fallback);
+    a.lea(x86::rdx, x86::ptr(x86::rcx, native.largestLag));
+    a.movsxd(x86::r8, x86::dword_ptr(x86::rax, offsetof(NativeBindings, observationLimit)));
+    a.cmp(x86::rdx, x86::r8);
+    a.jge(fallback);
+    a.jmp(mainEntry);
+    // The test of a panel page (cross-section ends): the arguments kept in
+    // callee-saved registers across the call, the stack aligned for it.
+    a.bind(slow);
+    a.push(x86::rbx);
+    a.push(x86::r12);
+    a.sub(x86::rsp, 8);
+    a.mov(x86::rbx, x86::rdi);
+    a.mov(x86::r12d, x86::esi);
+    a.mov(x86::rax, imm(reinterpret_cast<uint64_t>(&BoundsTest)));
+    a.call(x86::rax);
+    a.mov(x86::rdi, x86::rbx);
+    a.mov(x86::esi, x86::r12d);
+    a.add(x86::rsp, 8);
+    a.pop(x86::r12);
+    a.pop(x86::rbx);
+    a.test(x86::eax, x86::eax);
+    a.jnz(mainEntry);
+    a.bind(fallback);
+    a.mov(x86::rax, imm(reinterpret_cast<uint64_t>(&RPNEvaluate)));
+    a.jmp(x86::rax);
+    return entry;
 }
 
 // The main entry of a formula with a range entry: that entry for the one
-// observation (the body is translated once).
-FuncNode* EmitMainThroughRange(x86::Compiler& cc, FuncNode* rangeFunction) {
-    FuncNode* function = cc.addFunc(FuncSignatureT<double, RPNequation*, int>(CallConvId::kHost));
-    x86::Gp eq = cc.newUIntPtr(), t = cc.newInt32();
-    function->setArg(0, eq);
-    function->setArg(1, t);
-    Label pending = cc.newLabel();
-    x86::Gp error = cc.newUIntPtr();
-    cc.mov(error, imm(reinterpret_cast<uint64_t>(&CurrentError().code)));
-    cc.cmp(x86::dword_ptr(error), 0);
-    cc.jne(pending);
-    x86::Mem cell = cc.newStack(16, 16);
-    x86::Gp at = cc.newUIntPtr();
-    cc.lea(at, cell);
-    InvokeNode* call;
-    cc.invoke(&call, rangeFunction->label(),
-              FuncSignatureT<int, RPNequation*, int, int, double*>(CallConvId::kHost));
-    call->setArg(0, eq);
-    call->setArg(1, t);
-    call->setArg(2, t);
-    call->setArg(3, at);
-    x86::Xmm r = cc.newXmm();
-    cc.movsd(r, cell);
-    cc.ret(r);
-    cc.bind(pending);
-    x86::Xmm na = cc.newXmm();
-    cc.movsd(na, cc.newDoubleConst(ConstPoolScope::kLocal, NA));
-    cc.ret(na);
-    cc.endFunc();
-    return function;
+// observation (the body is translated once); NA at once while an error is
+// pending.
+Label EmitMainThroughRange(x86::Assembler& a, Label rangeEntry) {
+    Label entry = a.newLabel(), pending = a.newLabel();
+    a.align(AlignMode::kCode, 16);
+    a.bind(entry);
+    a.mov(x86::rax, imm(reinterpret_cast<uint64_t>(&CurrentError().code)));
+    a.cmp(x86::dword_ptr(x86::rax), 0);
+    a.jne(pending);
+    // range(equation, t, t, out) with out a cell of the frame.
+    a.sub(x86::rsp, 24);
+    a.mov(x86::edx, x86::esi);
+    a.mov(x86::rcx, x86::rsp);
+    a.call(rangeEntry);
+    a.movsd(x86::xmm0, x86::qword_ptr(x86::rsp));
+    a.add(x86::rsp, 24);
+    a.ret();
+    a.bind(pending);
+    a.mov(x86::rax, imm(DoubleBits(NA)));
+    a.movq(x86::xmm0, x86::rax);
+    a.ret();
+    return entry;
 }
 
 // The main entry: NA at once while an error is pending, else the body.
@@ -1057,11 +1048,19 @@ std::unique_ptr<NativeCode> GenerateNativeCode(RPNequation& eq) {
     for (const SeriesSlot& slot : eq.series) native->sourceLags.push_back(slot.lag);
 
     JitRuntime& runtime = Runtime();
-    CodeHolder code;
-    if (code.init(runtime.environment()) != kErrorOk) return nullptr;
+    Workspace& workspace = TranslationWorkspace();
+    CodeHolder& code = workspace.code;
+    x86::Compiler& cc = workspace.compiler;
     RecordingErrorHandler handler;
+    if (code.init(runtime.environment()) != kErrorOk) return nullptr;
+    // Every way out detaches the compiler and empties the holder, keeping
+    // their memory for the next translation.
+    struct SoftReset {
+        CodeHolder& code;
+        ~SoftReset() { code.reset(ResetPolicy::kSoft); }
+    } reset{code};
     code.setErrorHandler(&handler);
-    x86::Compiler cc(&code);
+    if (code.attach(&cc) != kErrorOk) return nullptr;
     // A formula whose calls are all of elementary functions gets a range
     // entry, through which its main entry runs too; the others a main entry
     // of its own.
@@ -1075,11 +1074,9 @@ std::unique_ptr<NativeCode> GenerateNativeCode(RPNequation& eq) {
     FuncNode* rangeFunction = nullptr;
     if (rangeForm) {
         if (!EmitRange(cc, eq, *native, &rangeFunction) || ErrorPending()) return nullptr;
-        mainFunction = EmitMainThroughRange(cc, rangeFunction);
     } else if (!EmitMain(cc, eq, *native, &mainFunction) || ErrorPending()) {
         return nullptr;
     }
-    FuncNode* checkingFunction = EmitChecking(cc, *native, mainFunction);
     // Running out of memory while translating or for the executable block
     // is the allocator's error; any other failure of the generator leaves
     // the formula to the interpreter without one.
@@ -1091,6 +1088,12 @@ std::unique_ptr<NativeCode> GenerateNativeCode(RPNequation& eq) {
     const Error finalized = cc.finalize();
     if (finalized != kErrorOk || handler.error != kErrorOk)
         return failed(finalized != kErrorOk ? finalized : handler.error);
+    // The two fixed entries follow the compiled functions.
+    x86::Assembler& assembler = workspace.assembler;
+    if (code.attach(&assembler) != kErrorOk) return failed(handler.error);
+    const Label mainLabel = rangeFunction ? EmitMainThroughRange(assembler, rangeFunction->label()) : mainFunction->label();
+    const Label checkingLabel = EmitChecking(assembler, *native, mainLabel);
+    if (handler.error != kErrorOk) return failed(handler.error);
 
     void* block = nullptr;
     const Error added = runtime.add(&block, &code);
@@ -1098,8 +1101,8 @@ std::unique_ptr<NativeCode> GenerateNativeCode(RPNequation& eq) {
     native->block = block;
     ++liveBlocks;
     char* start = static_cast<char*>(block);
-    native->main = reinterpret_cast<RPNEvaluator>(start + code.labelOffsetFromBase(mainFunction->label()));
-    native->checking = reinterpret_cast<RPNEvaluator>(start + code.labelOffsetFromBase(checkingFunction->label()));
+    native->main = reinterpret_cast<RPNEvaluator>(start + code.labelOffsetFromBase(mainLabel));
+    native->checking = reinterpret_cast<RPNEvaluator>(start + code.labelOffsetFromBase(checkingLabel));
     if (rangeFunction)
         native->range = reinterpret_cast<RPNRangeEvaluator>(start + code.labelOffsetFromBase(rangeFunction->label()));
     if (!native->checking) return nullptr;
