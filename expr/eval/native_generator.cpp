@@ -262,6 +262,7 @@ public:
                        FuncSignatureT<double, const FormulaCell*>(CallConvId::kHost));
             call->setArg(0, cell);
             call->setRet(0, result);
+            DropGp(cell);
             return true;
         }
         if (stack_.empty()) {
@@ -270,14 +271,18 @@ public:
         }
         x86::Xmm r = Pop();
         cc_.movsd(result, r);
+        Drop(r);
         // The ends take one branch, rarely taken: a missing result or an
         // error pending under a number.
         Label slow = cc_.newLabel(), done = cc_.newLabel();
-        x86::Gp number = cc_.newInt32();
-        cc_.movmskpd(number, NumberMask(result));
+        x86::Gp number = FreshGp().r32();
+        x86::Xmm finite = NumberMask(result);
+        cc_.movmskpd(number, finite);
+        Drop(finite);
         cc_.cmp(x86::dword_ptr(errorCode_), 0);
         cc_.jne(slow);
         cc_.test(number, imm(1));
+        DropGp(number);
         cc_.jz(slow);
         cc_.jmp(done);
         cc_.bind(slow);
@@ -322,7 +327,7 @@ private:
         return m;
     }
     x86::Gp CellAddress(int position) {
-        x86::Gp at = cc_.newUIntPtr();
+        x86::Gp at = FreshGp();
         cc_.lea(at, Cell(position));
         return at;
     }
@@ -333,7 +338,7 @@ private:
         Entry e = stack_.back();
         stack_.pop_back();
         if (e.inRegister) return e.reg;
-        x86::Xmm x = cc_.newXmm();
+        x86::Xmm x = Fresh();
         cc_.movsd(x, Cell(static_cast<int>(stack_.size()) + 1));
         return x;
     }
@@ -344,19 +349,22 @@ private:
             Entry& e = stack_[static_cast<size_t>(i)];
             if (!e.inRegister) continue;
             cc_.movsd(Cell(i + 1), e.reg);
+            Drop(e.reg);
             e.inRegister = false;
         }
     }
 
     // Jumps when the cell's value counts as NA (its exponent bits all ones).
     void JumpIfMissingCell(int position, Label to) {
-        x86::Gp bits = cc_.newUInt64();
-        x86::Gp mask = cc_.newUInt64();
+        x86::Gp bits = FreshGp();
+        x86::Gp mask = FreshGp();
         cc_.mov(bits, Cell(position));
         cc_.mov(mask, imm(kExponentMask));
         cc_.and_(bits, mask);
         cc_.cmp(bits, mask);
         cc_.je(to);
+        DropGp(bits);
+        DropGp(mask);
     }
 
     x86::Mem SeriesValue(int32_t slot) {
@@ -371,19 +379,20 @@ private:
         return x86::qword_ptr(data, index, 3);
     }
     x86::Xmm LoadSeries(int32_t slot) {
-        x86::Xmm x = cc_.newXmm();
+        x86::Xmm x = Fresh();
         cc_.movsd(x, SeriesValue(slot));
         return x;
     }
     x86::Xmm LoadCoefficient(int32_t k) {
-        x86::Gp pointer = cc_.newUIntPtr();
+        x86::Gp pointer = FreshGp();
         cc_.mov(pointer, x86::qword_ptr(coefficientTable_, static_cast<int32_t>(k) * 8));
-        x86::Xmm x = cc_.newXmm();
+        x86::Xmm x = Fresh();
         cc_.movsd(x, x86::qword_ptr(pointer));
+        DropGp(pointer);
         return x;
     }
     x86::Xmm LoadScalar(int32_t k) {
-        x86::Xmm x = cc_.newXmm();
+        x86::Xmm x = Fresh();
         cc_.movsd(x, x86::qword_ptr(scalarTable_, static_cast<int32_t>(k) * 8));
         return x;
     }
@@ -392,8 +401,9 @@ private:
         InvokeNode* call;
         cc_.invoke(&call, imm(reinterpret_cast<uint64_t>(function)), FuncSignatureT<double, double>(CallConvId::kHost));
         call->setArg(0, a);
-        x86::Xmm r = cc_.newXmm();
+        x86::Xmm r = Fresh();
         call->setRet(0, r);
+        Drop(a);
         return r;
     }
     x86::Xmm Call2(const void* function, x86::Xmm a, x86::Xmm b) {
@@ -402,8 +412,10 @@ private:
                    FuncSignatureT<double, double, double>(CallConvId::kHost));
         call->setArg(0, a);
         call->setArg(1, b);
-        x86::Xmm r = cc_.newXmm();
+        x86::Xmm r = Fresh();
         call->setRet(0, r);
+        Drop(a);
+        Drop(b);
         return r;
     }
 
@@ -412,15 +424,20 @@ private:
     // dividends (whose result is NA, never an infinity) go through the body.
     x86::Xmm Divide(x86::Xmm a, x86::Xmm b) {
         Label slow = cc_.newLabel(), done = cc_.newLabel();
-        x86::Xmm r = cc_.newXmm();
+        x86::Xmm r = Fresh();
         x86::Xmm valid = NumberMask(a);
-        cc_.andpd(valid, NumberMask(b));
+        x86::Xmm finiteB = NumberMask(b);
+        cc_.andpd(valid, finiteB);
+        Drop(finiteB);
         // A number divided by a non-zero number.
         x86::Xmm usable = ZeroMask(b);
         cc_.andnpd(usable, valid);
-        x86::Gp fast = cc_.newInt32();
+        Drop(valid);
+        x86::Gp fast = FreshGp().r32();
         cc_.movmskpd(fast, usable);
+        Drop(usable);
         cc_.test(fast, imm(1));
+        DropGp(fast);
         cc_.jz(slow);
         cc_.movsd(r, a);
         cc_.divsd(r, b);
@@ -435,6 +452,8 @@ private:
             call->setRet(0, r);
         }
         cc_.bind(done);
+        Drop(a);
+        Drop(b);
         return r;
     }
 
@@ -453,7 +472,24 @@ private:
         const uint64_t pair[2] = {bits, bits};
         return cc_.newConst(ConstPoolScope::kLocal, pair, 16);
     }
-    x86::Xmm Fresh() { return cc_.newXmm(); }
+    // Registers whose value is used up return to a pool and carry the next
+    // values: the compiler's register allocation takes time in proportion
+    // to the virtual registers it tracks, and the stack needs few at once.
+    // A register is taken from the pool only to be written first.
+    x86::Xmm Fresh() {
+        if (freeXmm_.empty()) return cc_.newXmm();
+        x86::Xmm x = freeXmm_.back();
+        freeXmm_.pop_back();
+        return x;
+    }
+    void Drop(x86::Xmm x) { freeXmm_.push_back(x); }
+    x86::Gp FreshGp() {
+        if (freeGp_.empty()) return cc_.newUInt64();
+        x86::Gp x = freeGp_.back();
+        freeGp_.pop_back();
+        return x;
+    }
+    void DropGp(x86::Gp x) { freeGp_.push_back(x.r64()); }
     x86::Xmm Copy(x86::Xmm x) {
         x86::Xmm c = Fresh();
         cc_.movsd(c, x);
@@ -472,6 +508,8 @@ private:
         cc_.andpd(a, mask);
         cc_.andnpd(mask, b);
         cc_.orpd(a, mask);
+        Drop(mask);
+        Drop(b);
         return a;
     }
     // mask ? a : NA, into a.
@@ -479,6 +517,7 @@ private:
         cc_.andpd(a, mask);
         cc_.andnpd(mask, Pair(DoubleBits(NA)));
         cc_.orpd(a, mask);
+        Drop(mask);
         return a;
     }
     x86::Xmm Constant(double value) {
@@ -500,7 +539,9 @@ private:
 
     x86::Xmm Compare(int32_t op, x86::Xmm a, x86::Xmm b) {
         x86::Xmm valid = NumberMask(a);
-        cc_.andpd(valid, NumberMask(b));
+        x86::Xmm finiteB = NumberMask(b);
+        cc_.andpd(valid, finiteB);
+        Drop(finiteB);
         // Both are numbers where the result counts: the ordered predicates.
         x86::Xmm c = a;
         int predicate = 0;
@@ -513,6 +554,7 @@ private:
         default: predicate = 2; break;
         }
         cc_.cmpsd(c, b, imm(predicate));
+        Drop(b);
         return SelectOrNA(valid, OneWhere(c));
     }
 
@@ -532,11 +574,21 @@ private:
         cc_.orpd(da, db);
         x86::Xmm valid = Copy(fa);
         cc_.andpd(valid, fb);
+        Drop(db);
+        Drop(fa);
+        Drop(fb);
+        Drop(a);
+        Drop(b);
         x86::Xmm undecided = SelectOrNA(valid, Constant(isAnd ? 1.0 : 0.0));
         return Select(da, Constant(isAnd ? 0.0 : 1.0), undecided);
     }
 
-    x86::Xmm Not(x86::Xmm a) { return SelectOrNA(NumberMask(a), OneWhere(ZeroMask(a))); }
+    x86::Xmm Not(x86::Xmm a) {
+        x86::Xmm finite = NumberMask(a);
+        x86::Xmm zero = ZeroMask(a);
+        Drop(a);
+        return SelectOrNA(finite, OneWhere(zero));
+    }
 
     // @EQNA and @NEQNA: NA equals NA.
     x86::Xmm EqualNA(bool equal, x86::Xmm a, x86::Xmm b) {
@@ -550,6 +602,11 @@ private:
         cc_.orpd(either, fb);
         cc_.andnpd(either, Pair(~0ULL));
         cc_.orpd(same, either);
+        Drop(either);
+        Drop(fa);
+        Drop(fb);
+        Drop(a);
+        Drop(b);
         if (equal) return OneWhere(same);
         cc_.andnpd(same, Pair(0x3FF0000000000000ULL));
         return same;
@@ -559,7 +616,9 @@ private:
     x86::Xmm Recode(x86::Xmm c, x86::Xmm a, x86::Xmm b) {
         x86::Xmm zero = ZeroMask(c);
         x86::Xmm chosen = Select(zero, b, a);
-        return SelectOrNA(NumberMask(c), chosen);
+        x86::Xmm finite = NumberMask(c);
+        Drop(c);
+        return SelectOrNA(finite, chosen);
     }
 
     // A body of the function table: a numeric body takes its arguments from
@@ -582,6 +641,7 @@ private:
             call->setArg(1, imm(op));
             call->setArg(2, eqReg_);
             call->setArg(3, t32_);
+            DropGp(cells);
             stack_.resize(static_cast<size_t>(base - 1));
             PushCell();
             return true;
@@ -590,7 +650,7 @@ private:
             SetErrorWithChars(::kErrorInternal, "", "invalid opcode");
             return false;
         }
-        x86::Xmm r = cc_.newXmm();
+        x86::Xmm r = Fresh();
         Label na = cc_.newLabel(), done = cc_.newLabel();
         if (!function->takesNA)
             for (int i = 0; i < arity; ++i) JumpIfMissingCell(base + i, na);
@@ -601,6 +661,7 @@ private:
                        FuncSignatureT<double, const double*>(CallConvId::kHost));
             call->setArg(0, cells);
             call->setRet(0, r);
+            DropGp(cells);
         }
         cc_.jmp(done);
         cc_.bind(na);
@@ -629,10 +690,12 @@ private:
         call->setArg(1, imm(codeIndex));
         call->setArg(2, top);
         call->setArg(3, t32_);
-        x86::Gp ran = cc_.newInt32();
+        x86::Gp ran = FreshGp().r32();
         call->setRet(0, ran);
+        DropGp(top);
         cc_.test(ran, ran);
         cc_.jz(refused_);
+        DropGp(ran);
         stack_.resize(static_cast<size_t>(depth - pops));
         for (int i = 0; i < pushes; ++i) PushCell();
         return true;
@@ -650,6 +713,8 @@ private:
             x86::Xmm a = Pop();
             cc_.mulsd(b, x);
             cc_.addsd(a, b);
+            Drop(x);
+            Drop(b);
             Push(a);
             return true;
         }
@@ -680,7 +745,7 @@ private:
             Push(LoadScalar(at[1]));
             return true;
         case OP_PUSH_CONST: {
-            x86::Xmm x = cc_.newXmm();
+            x86::Xmm x = Fresh();
             LoadConstant(x, ReadInlineDouble(at + 1));
             Push(x);
             return true;
@@ -697,6 +762,7 @@ private:
             x86::Xmm a = Pop();
             cc_.mulsd(c, SeriesValue(at[2]));
             cc_.addsd(a, c);
+            Drop(c);
             Push(a);
             return true;
         }
@@ -711,32 +777,38 @@ private:
             call->setArg(0, a);
             call->setArg(1, b);
             call->setArg(2, eqReg_);
-            x86::Xmm r = cc_.newXmm();
+            x86::Xmm r = Fresh();
             call->setRet(0, r);
+            Drop(a);
+            Drop(b);
             Push(r);
             return true;
         }
         case OP_PUSH_TEMP:
         case OP_STORE_TEMP: {
-            x86::Gp registers = cc_.newUIntPtr();
+            x86::Gp registers = FreshGp();
             cc_.mov(registers, imm(reinterpret_cast<uint64_t>(FormulaTemporaryRegisters())));
             x86::Mem cell = x86::qword_ptr(registers, static_cast<int32_t>(at[1]) * 8);
             if (op == OP_PUSH_TEMP) {
-                x86::Xmm x = cc_.newXmm();
+                x86::Xmm x = Fresh();
                 cc_.movsd(x, cell);
                 Push(x);
             } else {
-                cc_.movsd(cell, Pop());
+                x86::Xmm x = Pop();
+                cc_.movsd(cell, x);
+                Drop(x);
             }
+            DropGp(registers);
             return true;
         }
         case OP_OBSNUM: {
-            x86::Gp n = cc_.newInt32();
+            x86::Gp n = FreshGp().r32();
             cc_.mov(n, t32_);
             cc_.add(n, imm(at[1]));
-            x86::Xmm x = cc_.newXmm();
+            x86::Xmm x = Fresh();
             cc_.xorpd(x, x);
             cc_.cvtsi2sd(x, n);
+            DropGp(n);
             Push(x);
             return true;
         }
@@ -769,9 +841,11 @@ private:
             else if (op == OP_MUL) cc_.mulsd(a, b);
             else {
                 cc_.subsd(b, a);
+                Drop(a);
                 Push(b);
                 return true;
             }
+            Drop(b);
             Push(a);
             return true;
         }
@@ -793,6 +867,8 @@ private:
             x86::Xmm a = Pop();
             cc_.mulsd(b, c);
             cc_.addsd(a, b);
+            Drop(b);
+            Drop(c);
             Push(a);
             return true;
         }
@@ -853,6 +929,8 @@ private:
     x86::Gp eqReg_, t32_, t64_;
     Label refused_;
     std::vector<Entry> stack_;
+    std::vector<x86::Xmm> freeXmm_;
+    std::vector<x86::Gp> freeGp_;
 };
 
 // The lags the inlined loads read.
