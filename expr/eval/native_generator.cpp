@@ -52,10 +52,13 @@ struct Workspace {
     x86::Compiler compiler;
     x86::Assembler assembler;
 };
-Workspace& TranslationWorkspace() {
+Workspace*& TranslationWorkspace() {
     static Workspace* workspace = new Workspace();
-    return *workspace;
+    return workspace;
 }
+// A translation whose code is larger than this gives its memory back: an
+// unusually long formula does not keep its zones for the rest of the run.
+constexpr size_t kKeptTranslationCode = 256 * 1024;
 
 // Where the generated code finds a slot's data pointer.
 size_t SlotDataOffset() {
@@ -275,15 +278,9 @@ public:
         // The ends take one branch, rarely taken: a missing result or an
         // error pending under a number.
         Label slow = cc_.newLabel(), done = cc_.newLabel();
-        x86::Gp number = FreshGp().r32();
-        x86::Xmm finite = NumberMask(result);
-        cc_.movmskpd(number, finite);
-        Drop(finite);
+        JumpUnlessNumbers(result, x86::Xmm(), slow);
         cc_.cmp(x86::dword_ptr(errorCode_), 0);
         cc_.jne(slow);
-        cc_.test(number, imm(1));
-        DropGp(number);
-        cc_.jz(slow);
         cc_.jmp(done);
         cc_.bind(slow);
         {
@@ -419,28 +416,33 @@ private:
         return r;
     }
 
-    // a / b with FormulaDivide's rules: a finite, non-zero divisor of a
-    // number divides in place; zero, NA and infinite divisors and NA
-    // dividends (whose result is NA, never an infinity) go through the body.
+    // Jumps to the label unless both values are numbers: x*0 + y*0 is a
+    // zero for two numbers and NaN when either is NA or infinite.
+    void JumpUnlessNumbers(x86::Xmm x, x86::Xmm y, Label to) {
+        x86::Xmm t = Copy(x);
+        cc_.mulsd(t, Zero());
+        if (y.isValid()) {
+            x86::Xmm u = Copy(y);
+            cc_.mulsd(u, Zero());
+            cc_.addsd(t, u);
+            Drop(u);
+        }
+        cc_.ucomisd(t, t);
+        Drop(t);
+        cc_.jp(to);
+    }
+    x86::Mem Zero() { return cc_.newDoubleConst(ConstPoolScope::kLocal, 0.0); }
+
+    // a / b with FormulaDivide's rules. A quotient that is a number of a
+    // divisor that is a number is the body's result too (the dividend is
+    // then a number and the divisor not zero); every other case (zero, NA
+    // and infinite operands, an overflow) goes through the body.
     x86::Xmm Divide(x86::Xmm a, x86::Xmm b) {
         Label slow = cc_.newLabel(), done = cc_.newLabel();
         x86::Xmm r = Fresh();
-        x86::Xmm valid = NumberMask(a);
-        x86::Xmm finiteB = NumberMask(b);
-        cc_.andpd(valid, finiteB);
-        Drop(finiteB);
-        // A number divided by a non-zero number.
-        x86::Xmm usable = ZeroMask(b);
-        cc_.andnpd(usable, valid);
-        Drop(valid);
-        x86::Gp fast = FreshGp().r32();
-        cc_.movmskpd(fast, usable);
-        Drop(usable);
-        cc_.test(fast, imm(1));
-        DropGp(fast);
-        cc_.jz(slow);
         cc_.movsd(r, a);
         cc_.divsd(r, b);
+        JumpUnlessNumbers(r, b, slow);
         cc_.jmp(done);
         cc_.bind(slow);
         {
@@ -1126,16 +1128,22 @@ std::unique_ptr<NativeCode> GenerateNativeCode(RPNequation& eq) {
     for (const SeriesSlot& slot : eq.series) native->sourceLags.push_back(slot.lag);
 
     JitRuntime& runtime = Runtime();
-    Workspace& workspace = TranslationWorkspace();
+    Workspace& workspace = *TranslationWorkspace();
     CodeHolder& code = workspace.code;
     x86::Compiler& cc = workspace.compiler;
     RecordingErrorHandler handler;
     if (code.init(runtime.environment()) != kErrorOk) return nullptr;
     // Every way out detaches the compiler and empties the holder, keeping
-    // their memory for the next translation.
-    struct SoftReset {
+    // their memory for the next translation unless the code was very large.
+    struct Reset {
         CodeHolder& code;
-        ~SoftReset() { code.reset(ResetPolicy::kSoft); }
+        ~Reset() {
+            const bool large = code.codeSize() > kKeptTranslationCode;
+            code.reset(ResetPolicy::kSoft);
+            if (!large) return;
+            delete TranslationWorkspace();
+            TranslationWorkspace() = new Workspace();
+        }
     } reset{code};
     code.setErrorHandler(&handler);
     if (code.attach(&cc) != kErrorOk) return nullptr;
