@@ -526,6 +526,26 @@ TEST_F(NativeFormulaCode, TranslationsAndReleasesLeakNothing) {
     EXPECT_EQ(LiveNativeCodeBlocks(), before);
 }
 
+// Translations share the generator's memory: a formula long enough that its
+// translation hands that memory back, then short ones, all give the
+// interpreter's values (the sanitizer build sees a block used after it
+// was given back).
+TEST_F(NativeFormulaCode, ALongFormulaBetweenShortOnesKeepsEveryTranslationSound) {
+    std::string longText;
+    for (int term = 0; term < 12000; ++term)
+        longText += (term ? "+" : "") + std::string("Z(-") + std::to_string(term % 5) + ")/3.5";
+    for (const char* text : {"X*Y-1", longText.c_str(), "X/Y+Z", "LOG(X)*Y"}) {
+        SCOPED_TRACE(std::string(text).substr(0, 20));
+        RPNequation eq;
+        Prepare(eq, text);
+        if (HasFatalFailure()) return;
+        for (int obs = 0; obs < 200; ++obs) {
+            const Outcome reference = Observe(RPNEvaluate, eq, obs);
+            ASSERT_EQ(Observe(eq.native->checking, eq, obs), reference) << "obs " << obs;
+        }
+    }
+}
+
 // On a page of three cross-sections a lag that crosses a section's end is
 // NA through the checking entry, and every observation agrees with the
 // interpreter.
