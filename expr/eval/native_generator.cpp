@@ -40,6 +40,26 @@ JitRuntime& Runtime() {
     return *runtime;
 }
 
+// The code holder and the compiler of every translation, kept for the life
+// of the process like the runtime. Their memory (the compiler's node, data
+// and register-allocation zones) is emptied after each translation but kept:
+// a translation that allocated and freed it afresh moved the top of the
+// heap up and down each time, and returning it to the system flushed the
+// address translations of every thread of the process, which cost more than
+// the translation itself.
+struct Workspace {
+    CodeHolder code;
+    x86::Compiler compiler;
+    x86::Assembler assembler;
+};
+Workspace*& TranslationWorkspace() {
+    static Workspace* workspace = new Workspace();
+    return workspace;
+}
+// A translation whose code is larger than this gives its memory back: an
+// unusually long formula does not keep its zones for the rest of the run.
+constexpr size_t kKeptTranslationCode = 256 * 1024;
+
 // Where the generated code finds a slot's data pointer.
 size_t SlotDataOffset() {
     static const size_t offset = [] {
@@ -245,6 +265,7 @@ public:
                        FuncSignatureT<double, const FormulaCell*>(CallConvId::kHost));
             call->setArg(0, cell);
             call->setRet(0, result);
+            DropGp(cell);
             return true;
         }
         if (stack_.empty()) {
@@ -253,15 +274,13 @@ public:
         }
         x86::Xmm r = Pop();
         cc_.movsd(result, r);
+        Drop(r);
         // The ends take one branch, rarely taken: a missing result or an
         // error pending under a number.
         Label slow = cc_.newLabel(), done = cc_.newLabel();
-        x86::Gp number = cc_.newInt32();
-        cc_.movmskpd(number, NumberMask(result));
+        JumpUnlessNumbers(result, x86::Xmm(), slow);
         cc_.cmp(x86::dword_ptr(errorCode_), 0);
         cc_.jne(slow);
-        cc_.test(number, imm(1));
-        cc_.jz(slow);
         cc_.jmp(done);
         cc_.bind(slow);
         {
@@ -305,7 +324,7 @@ private:
         return m;
     }
     x86::Gp CellAddress(int position) {
-        x86::Gp at = cc_.newUIntPtr();
+        x86::Gp at = FreshGp();
         cc_.lea(at, Cell(position));
         return at;
     }
@@ -316,7 +335,7 @@ private:
         Entry e = stack_.back();
         stack_.pop_back();
         if (e.inRegister) return e.reg;
-        x86::Xmm x = cc_.newXmm();
+        x86::Xmm x = Fresh();
         cc_.movsd(x, Cell(static_cast<int>(stack_.size()) + 1));
         return x;
     }
@@ -327,19 +346,22 @@ private:
             Entry& e = stack_[static_cast<size_t>(i)];
             if (!e.inRegister) continue;
             cc_.movsd(Cell(i + 1), e.reg);
+            Drop(e.reg);
             e.inRegister = false;
         }
     }
 
     // Jumps when the cell's value counts as NA (its exponent bits all ones).
     void JumpIfMissingCell(int position, Label to) {
-        x86::Gp bits = cc_.newUInt64();
-        x86::Gp mask = cc_.newUInt64();
+        x86::Gp bits = FreshGp();
+        x86::Gp mask = FreshGp();
         cc_.mov(bits, Cell(position));
         cc_.mov(mask, imm(kExponentMask));
         cc_.and_(bits, mask);
         cc_.cmp(bits, mask);
         cc_.je(to);
+        DropGp(bits);
+        DropGp(mask);
     }
 
     x86::Mem SeriesValue(int32_t slot) {
@@ -354,19 +376,20 @@ private:
         return x86::qword_ptr(data, index, 3);
     }
     x86::Xmm LoadSeries(int32_t slot) {
-        x86::Xmm x = cc_.newXmm();
+        x86::Xmm x = Fresh();
         cc_.movsd(x, SeriesValue(slot));
         return x;
     }
     x86::Xmm LoadCoefficient(int32_t k) {
-        x86::Gp pointer = cc_.newUIntPtr();
+        x86::Gp pointer = FreshGp();
         cc_.mov(pointer, x86::qword_ptr(coefficientTable_, static_cast<int32_t>(k) * 8));
-        x86::Xmm x = cc_.newXmm();
+        x86::Xmm x = Fresh();
         cc_.movsd(x, x86::qword_ptr(pointer));
+        DropGp(pointer);
         return x;
     }
     x86::Xmm LoadScalar(int32_t k) {
-        x86::Xmm x = cc_.newXmm();
+        x86::Xmm x = Fresh();
         cc_.movsd(x, x86::qword_ptr(scalarTable_, static_cast<int32_t>(k) * 8));
         return x;
     }
@@ -375,8 +398,9 @@ private:
         InvokeNode* call;
         cc_.invoke(&call, imm(reinterpret_cast<uint64_t>(function)), FuncSignatureT<double, double>(CallConvId::kHost));
         call->setArg(0, a);
-        x86::Xmm r = cc_.newXmm();
+        x86::Xmm r = Fresh();
         call->setRet(0, r);
+        Drop(a);
         return r;
     }
     x86::Xmm Call2(const void* function, x86::Xmm a, x86::Xmm b) {
@@ -385,28 +409,40 @@ private:
                    FuncSignatureT<double, double, double>(CallConvId::kHost));
         call->setArg(0, a);
         call->setArg(1, b);
-        x86::Xmm r = cc_.newXmm();
+        x86::Xmm r = Fresh();
         call->setRet(0, r);
+        Drop(a);
+        Drop(b);
         return r;
     }
 
-    // a / b with FormulaDivide's rules: a finite, non-zero divisor of a
-    // number divides in place; zero, NA and infinite divisors and NA
-    // dividends (whose result is NA, never an infinity) go through the body.
+    // Jumps to the label unless both values are numbers: x*0 + y*0 is a
+    // zero for two numbers and NaN when either is NA or infinite.
+    void JumpUnlessNumbers(x86::Xmm x, x86::Xmm y, Label to) {
+        x86::Xmm t = Copy(x);
+        cc_.mulsd(t, Zero());
+        if (y.isValid()) {
+            x86::Xmm u = Copy(y);
+            cc_.mulsd(u, Zero());
+            cc_.addsd(t, u);
+            Drop(u);
+        }
+        cc_.ucomisd(t, t);
+        Drop(t);
+        cc_.jp(to);
+    }
+    x86::Mem Zero() { return cc_.newDoubleConst(ConstPoolScope::kLocal, 0.0); }
+
+    // a / b with FormulaDivide's rules. A quotient that is a number of a
+    // divisor that is a number is the body's result too (the dividend is
+    // then a number and the divisor not zero); every other case (zero, NA
+    // and infinite operands, an overflow) goes through the body.
     x86::Xmm Divide(x86::Xmm a, x86::Xmm b) {
         Label slow = cc_.newLabel(), done = cc_.newLabel();
-        x86::Xmm r = cc_.newXmm();
-        x86::Xmm valid = NumberMask(a);
-        cc_.andpd(valid, NumberMask(b));
-        // A number divided by a non-zero number.
-        x86::Xmm usable = ZeroMask(b);
-        cc_.andnpd(usable, valid);
-        x86::Gp fast = cc_.newInt32();
-        cc_.movmskpd(fast, usable);
-        cc_.test(fast, imm(1));
-        cc_.jz(slow);
+        x86::Xmm r = Fresh();
         cc_.movsd(r, a);
         cc_.divsd(r, b);
+        JumpUnlessNumbers(r, b, slow);
         cc_.jmp(done);
         cc_.bind(slow);
         {
@@ -418,6 +454,8 @@ private:
             call->setRet(0, r);
         }
         cc_.bind(done);
+        Drop(a);
+        Drop(b);
         return r;
     }
 
@@ -436,7 +474,24 @@ private:
         const uint64_t pair[2] = {bits, bits};
         return cc_.newConst(ConstPoolScope::kLocal, pair, 16);
     }
-    x86::Xmm Fresh() { return cc_.newXmm(); }
+    // Registers whose value is used up return to a pool and carry the next
+    // values: the compiler's register allocation takes time in proportion
+    // to the virtual registers it tracks, and the stack needs few at once.
+    // A register is taken from the pool only to be written first.
+    x86::Xmm Fresh() {
+        if (freeXmm_.empty()) return cc_.newXmm();
+        x86::Xmm x = freeXmm_.back();
+        freeXmm_.pop_back();
+        return x;
+    }
+    void Drop(x86::Xmm x) { freeXmm_.push_back(x); }
+    x86::Gp FreshGp() {
+        if (freeGp_.empty()) return cc_.newUInt64();
+        x86::Gp x = freeGp_.back();
+        freeGp_.pop_back();
+        return x;
+    }
+    void DropGp(x86::Gp x) { freeGp_.push_back(x.r64()); }
     x86::Xmm Copy(x86::Xmm x) {
         x86::Xmm c = Fresh();
         cc_.movsd(c, x);
@@ -455,6 +510,8 @@ private:
         cc_.andpd(a, mask);
         cc_.andnpd(mask, b);
         cc_.orpd(a, mask);
+        Drop(mask);
+        Drop(b);
         return a;
     }
     // mask ? a : NA, into a.
@@ -462,6 +519,7 @@ private:
         cc_.andpd(a, mask);
         cc_.andnpd(mask, Pair(DoubleBits(NA)));
         cc_.orpd(a, mask);
+        Drop(mask);
         return a;
     }
     x86::Xmm Constant(double value) {
@@ -483,7 +541,9 @@ private:
 
     x86::Xmm Compare(int32_t op, x86::Xmm a, x86::Xmm b) {
         x86::Xmm valid = NumberMask(a);
-        cc_.andpd(valid, NumberMask(b));
+        x86::Xmm finiteB = NumberMask(b);
+        cc_.andpd(valid, finiteB);
+        Drop(finiteB);
         // Both are numbers where the result counts: the ordered predicates.
         x86::Xmm c = a;
         int predicate = 0;
@@ -496,6 +556,7 @@ private:
         default: predicate = 2; break;
         }
         cc_.cmpsd(c, b, imm(predicate));
+        Drop(b);
         return SelectOrNA(valid, OneWhere(c));
     }
 
@@ -515,11 +576,21 @@ private:
         cc_.orpd(da, db);
         x86::Xmm valid = Copy(fa);
         cc_.andpd(valid, fb);
+        Drop(db);
+        Drop(fa);
+        Drop(fb);
+        Drop(a);
+        Drop(b);
         x86::Xmm undecided = SelectOrNA(valid, Constant(isAnd ? 1.0 : 0.0));
         return Select(da, Constant(isAnd ? 0.0 : 1.0), undecided);
     }
 
-    x86::Xmm Not(x86::Xmm a) { return SelectOrNA(NumberMask(a), OneWhere(ZeroMask(a))); }
+    x86::Xmm Not(x86::Xmm a) {
+        x86::Xmm finite = NumberMask(a);
+        x86::Xmm zero = ZeroMask(a);
+        Drop(a);
+        return SelectOrNA(finite, OneWhere(zero));
+    }
 
     // @EQNA and @NEQNA: NA equals NA.
     x86::Xmm EqualNA(bool equal, x86::Xmm a, x86::Xmm b) {
@@ -533,6 +604,11 @@ private:
         cc_.orpd(either, fb);
         cc_.andnpd(either, Pair(~0ULL));
         cc_.orpd(same, either);
+        Drop(either);
+        Drop(fa);
+        Drop(fb);
+        Drop(a);
+        Drop(b);
         if (equal) return OneWhere(same);
         cc_.andnpd(same, Pair(0x3FF0000000000000ULL));
         return same;
@@ -542,7 +618,9 @@ private:
     x86::Xmm Recode(x86::Xmm c, x86::Xmm a, x86::Xmm b) {
         x86::Xmm zero = ZeroMask(c);
         x86::Xmm chosen = Select(zero, b, a);
-        return SelectOrNA(NumberMask(c), chosen);
+        x86::Xmm finite = NumberMask(c);
+        Drop(c);
+        return SelectOrNA(finite, chosen);
     }
 
     // A body of the function table: a numeric body takes its arguments from
@@ -565,6 +643,7 @@ private:
             call->setArg(1, imm(op));
             call->setArg(2, eqReg_);
             call->setArg(3, t32_);
+            DropGp(cells);
             stack_.resize(static_cast<size_t>(base - 1));
             PushCell();
             return true;
@@ -573,7 +652,7 @@ private:
             SetErrorWithChars(::kErrorInternal, "", "invalid opcode");
             return false;
         }
-        x86::Xmm r = cc_.newXmm();
+        x86::Xmm r = Fresh();
         Label na = cc_.newLabel(), done = cc_.newLabel();
         if (!function->takesNA)
             for (int i = 0; i < arity; ++i) JumpIfMissingCell(base + i, na);
@@ -584,6 +663,7 @@ private:
                        FuncSignatureT<double, const double*>(CallConvId::kHost));
             call->setArg(0, cells);
             call->setRet(0, r);
+            DropGp(cells);
         }
         cc_.jmp(done);
         cc_.bind(na);
@@ -612,10 +692,12 @@ private:
         call->setArg(1, imm(codeIndex));
         call->setArg(2, top);
         call->setArg(3, t32_);
-        x86::Gp ran = cc_.newInt32();
+        x86::Gp ran = FreshGp().r32();
         call->setRet(0, ran);
+        DropGp(top);
         cc_.test(ran, ran);
         cc_.jz(refused_);
+        DropGp(ran);
         stack_.resize(static_cast<size_t>(depth - pops));
         for (int i = 0; i < pushes; ++i) PushCell();
         return true;
@@ -633,6 +715,8 @@ private:
             x86::Xmm a = Pop();
             cc_.mulsd(b, x);
             cc_.addsd(a, b);
+            Drop(x);
+            Drop(b);
             Push(a);
             return true;
         }
@@ -663,7 +747,7 @@ private:
             Push(LoadScalar(at[1]));
             return true;
         case OP_PUSH_CONST: {
-            x86::Xmm x = cc_.newXmm();
+            x86::Xmm x = Fresh();
             LoadConstant(x, ReadInlineDouble(at + 1));
             Push(x);
             return true;
@@ -680,6 +764,7 @@ private:
             x86::Xmm a = Pop();
             cc_.mulsd(c, SeriesValue(at[2]));
             cc_.addsd(a, c);
+            Drop(c);
             Push(a);
             return true;
         }
@@ -694,32 +779,38 @@ private:
             call->setArg(0, a);
             call->setArg(1, b);
             call->setArg(2, eqReg_);
-            x86::Xmm r = cc_.newXmm();
+            x86::Xmm r = Fresh();
             call->setRet(0, r);
+            Drop(a);
+            Drop(b);
             Push(r);
             return true;
         }
         case OP_PUSH_TEMP:
         case OP_STORE_TEMP: {
-            x86::Gp registers = cc_.newUIntPtr();
+            x86::Gp registers = FreshGp();
             cc_.mov(registers, imm(reinterpret_cast<uint64_t>(FormulaTemporaryRegisters())));
             x86::Mem cell = x86::qword_ptr(registers, static_cast<int32_t>(at[1]) * 8);
             if (op == OP_PUSH_TEMP) {
-                x86::Xmm x = cc_.newXmm();
+                x86::Xmm x = Fresh();
                 cc_.movsd(x, cell);
                 Push(x);
             } else {
-                cc_.movsd(cell, Pop());
+                x86::Xmm x = Pop();
+                cc_.movsd(cell, x);
+                Drop(x);
             }
+            DropGp(registers);
             return true;
         }
         case OP_OBSNUM: {
-            x86::Gp n = cc_.newInt32();
+            x86::Gp n = FreshGp().r32();
             cc_.mov(n, t32_);
             cc_.add(n, imm(at[1]));
-            x86::Xmm x = cc_.newXmm();
+            x86::Xmm x = Fresh();
             cc_.xorpd(x, x);
             cc_.cvtsi2sd(x, n);
+            DropGp(n);
             Push(x);
             return true;
         }
@@ -752,9 +843,11 @@ private:
             else if (op == OP_MUL) cc_.mulsd(a, b);
             else {
                 cc_.subsd(b, a);
+                Drop(a);
                 Push(b);
                 return true;
             }
+            Drop(b);
             Push(a);
             return true;
         }
@@ -776,6 +869,8 @@ private:
             x86::Xmm a = Pop();
             cc_.mulsd(b, c);
             cc_.addsd(a, b);
+            Drop(b);
+            Drop(c);
             Push(a);
             return true;
         }
@@ -836,6 +931,8 @@ private:
     x86::Gp eqReg_, t32_, t64_;
     Label refused_;
     std::vector<Entry> stack_;
+    std::vector<x86::Xmm> freeXmm_;
+    std::vector<x86::Gp> freeGp_;
 };
 
 // The lags the inlined loads read.
@@ -856,108 +953,82 @@ void CollectLags(const RPNequation& eq, NativeCode& native) {
     native.largestLag = native.lags.back();
 }
 
+// The checking entry and the main entry of a range formula are the same few
+// instructions for every formula, written directly (register allocation of
+// their calls cost more than the translation of a short formula's body).
+// Both are entered with the equation in rdi and the observation in esi,
+// which they hand on unchanged.
+
 // The checking entry: the bounds test of every inlined lag (inline on a page
 // without cross-sections); an observation that fails it is evaluated by the
-// interpreter, which tests each read.
-FuncNode* EmitChecking(x86::Compiler& cc, NativeCode& native, FuncNode* mainFunction) {
-    FuncNode* function = cc.addFunc(FuncSignatureT<double, RPNequation*, int>(CallConvId::kHost));
-    x86::Gp eq = cc.newUIntPtr(), t = cc.newInt32();
-    function->setArg(0, eq);
-    function->setArg(1, t);
-    Label slow = cc.newLabel(), fallback = cc.newLabel(), run = cc.newLabel();
-    x86::Gp bindings = cc.newUIntPtr();
-    cc.mov(bindings, imm(reinterpret_cast<uint64_t>(&native.bindings)));
-    cc.cmp(x86::dword_ptr(bindings, offsetof(NativeBindings, panelPage)), 0);
-    cc.jne(slow);
-    {
-        x86::Gp at = cc.newInt64();
-        cc.movsxd(at, t);
-        if (native.smallestLag != 0) {
-            x86::Gp low = cc.newInt64();
-            cc.lea(low, x86::ptr(at, native.smallestLag));
-            cc.test(low, low);
-            cc.js(fallback);
-        }
-        x86::Gp high = cc.newInt64();
-        x86::Gp limit = cc.newInt64();
-        cc.lea(high, x86::ptr(at, native.largestLag));
-        cc.movsxd(limit, x86::dword_ptr(bindings, offsetof(NativeBindings, observationLimit)));
-        cc.cmp(high, limit);
-        cc.jge(fallback);
-        if (native.smallestLag == 0) {
-            cc.test(at, at);
-            cc.js(fallback);
-        }
-        cc.jmp(run);
+// interpreter, which tests each read. It continues at the main entry, or at
+// the interpreter, by a jump.
+Label EmitChecking(x86::Assembler& a, NativeCode& native, Label mainEntry) {
+    Label entry = a.newLabel(), slow = a.newLabel(), fallback = a.newLabel();
+    a.align(AlignMode::kCode, 16);
+    a.bind(entry);
+    a.mov(x86::rax, imm(reinterpret_cast<uint64_t>(&native.bindings)));
+    a.cmp(x86::dword_ptr(x86::rax, offsetof(NativeBindings, panelPage)), 0);
+    a.jne(slow);
+    a.movsxd(x86::rcx, x86::esi);
+    if (native.smallestLag != 0) {
+        a.lea(x86::rdx, x86::ptr(x86::rcx, native.smallestLag));
+        a.test(x86::rdx, x86::rdx);
+    } else {
+        a.test(x86::rcx, x86::rcx);
     }
-    cc.bind(slow);
-    {
-        InvokeNode* call;
-        cc.invoke(&call, imm(reinterpret_cast<uint64_t>(&BoundsTest)),
-                  FuncSignatureT<int, RPNequation*, int>(CallConvId::kHost));
-        call->setArg(0, eq);
-        call->setArg(1, t);
-        x86::Gp ok = cc.newInt32();
-        call->setRet(0, ok);
-        cc.test(ok, ok);
-        cc.jz(fallback);
-    }
-    cc.bind(run);
-    {
-        InvokeNode* call;
-        cc.invoke(&call, mainFunction->label(), FuncSignatureT<double, RPNequation*, int>(CallConvId::kHost));
-        call->setArg(0, eq);
-        call->setArg(1, t);
-        x86::Xmm r = cc.newXmm();
-        call->setRet(0, r);
-        cc.ret(r);
-    }
-    cc.bind(fallback);
-    {
-        InvokeNode* call;
-        cc.invoke(&call, imm(reinterpret_cast<uint64_t>(&RPNEvaluate)),
-                  FuncSignatureT<double, RPNequation*, int>(CallConvId::kHost));
-        call->setArg(0, eq);
-        call->setArg(1, t);
-        x86::Xmm r = cc.newXmm();
-        call->setRet(0, r);
-        cc.ret(r);
-    }
-    cc.endFunc();
-    return function;
+    a.js(fallback);
+    a.lea(x86::rdx, x86::ptr(x86::rcx, native.largestLag));
+    a.movsxd(x86::r8, x86::dword_ptr(x86::rax, offsetof(NativeBindings, observationLimit)));
+    a.cmp(x86::rdx, x86::r8);
+    a.jge(fallback);
+    a.jmp(mainEntry);
+    // The test of a panel page (cross-section ends): the arguments kept in
+    // callee-saved registers across the call, the stack aligned for it.
+    a.bind(slow);
+    a.push(x86::rbx);
+    a.push(x86::r12);
+    a.sub(x86::rsp, 8);
+    a.mov(x86::rbx, x86::rdi);
+    a.mov(x86::r12d, x86::esi);
+    a.mov(x86::rax, imm(reinterpret_cast<uint64_t>(&BoundsTest)));
+    a.call(x86::rax);
+    a.mov(x86::rdi, x86::rbx);
+    a.mov(x86::esi, x86::r12d);
+    a.add(x86::rsp, 8);
+    a.pop(x86::r12);
+    a.pop(x86::rbx);
+    a.test(x86::eax, x86::eax);
+    a.jnz(mainEntry);
+    a.bind(fallback);
+    a.mov(x86::rax, imm(reinterpret_cast<uint64_t>(&RPNEvaluate)));
+    a.jmp(x86::rax);
+    return entry;
 }
 
 // The main entry of a formula with a range entry: that entry for the one
-// observation (the body is translated once).
-FuncNode* EmitMainThroughRange(x86::Compiler& cc, FuncNode* rangeFunction) {
-    FuncNode* function = cc.addFunc(FuncSignatureT<double, RPNequation*, int>(CallConvId::kHost));
-    x86::Gp eq = cc.newUIntPtr(), t = cc.newInt32();
-    function->setArg(0, eq);
-    function->setArg(1, t);
-    Label pending = cc.newLabel();
-    x86::Gp error = cc.newUIntPtr();
-    cc.mov(error, imm(reinterpret_cast<uint64_t>(&CurrentError().code)));
-    cc.cmp(x86::dword_ptr(error), 0);
-    cc.jne(pending);
-    x86::Mem cell = cc.newStack(16, 16);
-    x86::Gp at = cc.newUIntPtr();
-    cc.lea(at, cell);
-    InvokeNode* call;
-    cc.invoke(&call, rangeFunction->label(),
-              FuncSignatureT<int, RPNequation*, int, int, double*>(CallConvId::kHost));
-    call->setArg(0, eq);
-    call->setArg(1, t);
-    call->setArg(2, t);
-    call->setArg(3, at);
-    x86::Xmm r = cc.newXmm();
-    cc.movsd(r, cell);
-    cc.ret(r);
-    cc.bind(pending);
-    x86::Xmm na = cc.newXmm();
-    cc.movsd(na, cc.newDoubleConst(ConstPoolScope::kLocal, NA));
-    cc.ret(na);
-    cc.endFunc();
-    return function;
+// observation (the body is translated once); NA at once while an error is
+// pending.
+Label EmitMainThroughRange(x86::Assembler& a, Label rangeEntry) {
+    Label entry = a.newLabel(), pending = a.newLabel();
+    a.align(AlignMode::kCode, 16);
+    a.bind(entry);
+    a.mov(x86::rax, imm(reinterpret_cast<uint64_t>(&CurrentError().code)));
+    a.cmp(x86::dword_ptr(x86::rax), 0);
+    a.jne(pending);
+    // range(equation, t, t, out) with out a cell of the frame.
+    a.sub(x86::rsp, 24);
+    a.mov(x86::edx, x86::esi);
+    a.mov(x86::rcx, x86::rsp);
+    a.call(rangeEntry);
+    a.movsd(x86::xmm0, x86::qword_ptr(x86::rsp));
+    a.add(x86::rsp, 24);
+    a.ret();
+    a.bind(pending);
+    a.mov(x86::rax, imm(DoubleBits(NA)));
+    a.movq(x86::xmm0, x86::rax);
+    a.ret();
+    return entry;
 }
 
 // The main entry: NA at once while an error is pending, else the body.
@@ -1057,11 +1128,25 @@ std::unique_ptr<NativeCode> GenerateNativeCode(RPNequation& eq) {
     for (const SeriesSlot& slot : eq.series) native->sourceLags.push_back(slot.lag);
 
     JitRuntime& runtime = Runtime();
-    CodeHolder code;
-    if (code.init(runtime.environment()) != kErrorOk) return nullptr;
+    Workspace& workspace = *TranslationWorkspace();
+    CodeHolder& code = workspace.code;
+    x86::Compiler& cc = workspace.compiler;
     RecordingErrorHandler handler;
+    if (code.init(runtime.environment()) != kErrorOk) return nullptr;
+    // Every way out detaches the compiler and empties the holder, keeping
+    // their memory for the next translation unless the code was very large.
+    struct Reset {
+        CodeHolder& code;
+        ~Reset() {
+            const bool large = code.codeSize() > kKeptTranslationCode;
+            code.reset(ResetPolicy::kSoft);
+            if (!large) return;
+            delete TranslationWorkspace();
+            TranslationWorkspace() = new Workspace();
+        }
+    } reset{code};
     code.setErrorHandler(&handler);
-    x86::Compiler cc(&code);
+    if (code.attach(&cc) != kErrorOk) return nullptr;
     // A formula whose calls are all of elementary functions gets a range
     // entry, through which its main entry runs too; the others a main entry
     // of its own.
@@ -1075,25 +1160,35 @@ std::unique_ptr<NativeCode> GenerateNativeCode(RPNequation& eq) {
     FuncNode* rangeFunction = nullptr;
     if (rangeForm) {
         if (!EmitRange(cc, eq, *native, &rangeFunction) || ErrorPending()) return nullptr;
-        mainFunction = EmitMainThroughRange(cc, rangeFunction);
     } else if (!EmitMain(cc, eq, *native, &mainFunction) || ErrorPending()) {
         return nullptr;
     }
-    FuncNode* checkingFunction = EmitChecking(cc, *native, mainFunction);
-    if (handler.error != kErrorOk) return nullptr;
-    if (cc.finalize() != kErrorOk || handler.error != kErrorOk) return nullptr;
+    // Running out of memory while translating or for the executable block
+    // is the allocator's error; any other failure of the generator leaves
+    // the formula to the interpreter without one.
+    auto failed = [](Error error) {
+        if (error == asmjit::kErrorOutOfMemory || error == asmjit::kErrorTooLarge) SetError(::kErrorOutOfMemory);
+        return nullptr;
+    };
+    if (handler.error != kErrorOk) return failed(handler.error);
+    const Error finalized = cc.finalize();
+    if (finalized != kErrorOk || handler.error != kErrorOk)
+        return failed(finalized != kErrorOk ? finalized : handler.error);
+    // The two fixed entries follow the compiled functions.
+    x86::Assembler& assembler = workspace.assembler;
+    if (code.attach(&assembler) != kErrorOk) return failed(handler.error);
+    const Label mainLabel = rangeFunction ? EmitMainThroughRange(assembler, rangeFunction->label()) : mainFunction->label();
+    const Label checkingLabel = EmitChecking(assembler, *native, mainLabel);
+    if (handler.error != kErrorOk) return failed(handler.error);
 
     void* block = nullptr;
     const Error added = runtime.add(&block, &code);
-    if (added != kErrorOk || !block) {
-        if (added == asmjit::kErrorOutOfMemory || added == asmjit::kErrorTooLarge) SetError(::kErrorOutOfMemory);
-        return nullptr;
-    }
+    if (added != kErrorOk || !block) return failed(added != kErrorOk ? added : asmjit::kErrorOutOfMemory);
     native->block = block;
     ++liveBlocks;
     char* start = static_cast<char*>(block);
-    native->main = reinterpret_cast<RPNEvaluator>(start + code.labelOffsetFromBase(mainFunction->label()));
-    native->checking = reinterpret_cast<RPNEvaluator>(start + code.labelOffsetFromBase(checkingFunction->label()));
+    native->main = reinterpret_cast<RPNEvaluator>(start + code.labelOffsetFromBase(mainLabel));
+    native->checking = reinterpret_cast<RPNEvaluator>(start + code.labelOffsetFromBase(checkingLabel));
     if (rangeFunction)
         native->range = reinterpret_cast<RPNRangeEvaluator>(start + code.labelOffsetFromBase(rangeFunction->label()));
     if (!native->checking) return nullptr;

@@ -405,6 +405,59 @@ TEST_F(NativeFormulaCode, AFormulaIsTranslatedAfterAThousandEvaluations) {
     EXPECT_EQ(eq.evaluator, eq.native->checking);
 }
 
+// The subexpression registers: a value stored once and read back twice
+// within one evaluation, and a register that an earlier evaluation left
+// (register 4 is read before this evaluation stores it). No formula text
+// spells them yet, so the code is written by hand around X's load.
+TEST_F(NativeFormulaCode, SubexpressionRegistersHoldTheirValues) {
+    RPNequation eq;
+    eq.Compile("X", kCompileResultDecidesKind);
+    ASSERT_EQ(ErrorCode(), 0);
+    ASSERT_EQ(eq.code[kCodeHeaderWords], OP_PUSH_SERIES);
+    const int32_t slot = eq.code[kCodeHeaderWords + 1];
+    const int32_t trailer[2] = {eq.code[eq.code[0] + 1], eq.code[eq.code[0] + 2]};
+    std::vector<int32_t> code(kCodeHeaderWords, 0);
+    auto constant = [&code](double value) {
+        code.push_back(OP_PUSH_CONST);
+        code.push_back(0);
+        code.push_back(0);
+        WriteInlineDouble(&code[code.size() - 2], value);
+    };
+    // (x -> 3) * r3 + 1 / r3 + r4, then x + 1 -> 4.
+    for (int32_t word : {int32_t(OP_PUSH_SERIES), slot, int32_t(OP_STORE_TEMP), 3, int32_t(OP_PUSH_TEMP), 3,
+                         int32_t(OP_PUSH_TEMP), 3, int32_t(OP_MUL)})
+        code.push_back(word);
+    constant(1.0);
+    for (int32_t word : {int32_t(OP_PUSH_TEMP), 3, int32_t(OP_DIV), int32_t(OP_ADD), int32_t(OP_PUSH_TEMP), 4,
+                         int32_t(OP_ADD), int32_t(OP_PUSH_SERIES), slot})
+        code.push_back(word);
+    constant(1.0);
+    for (int32_t word : {int32_t(OP_ADD), int32_t(OP_STORE_TEMP), 4, int32_t(OP_PUSH_TEMP), 3})
+        code.push_back(word);
+    code[0] = static_cast<int32_t>(code.size());
+    code.push_back(OP_END);
+    code.push_back(trailer[0]);
+    code.push_back(trailer[1]);
+    code[1] = static_cast<int32_t>(code.size());
+    eq.code = code;
+    ASSERT_TRUE(eq.PrepareEvaluation(true));
+    eq.SelectEvaluator(true);
+    ASSERT_TRUE(eq.TranslateNativeCode());
+    // Each evaluator runs every observation from the same registers.
+    std::vector<Outcome> results[2];
+    for (int native = 0; native < 2; ++native) {
+        for (int k = 0; k < 10; ++k) FormulaTemporaryRegisters()[k] = 0.25;
+        for (int obs = 0; obs < kObservations; ++obs)
+            results[native].push_back(Observe(native ? eq.native->checking : RPNEvaluate, eq, obs));
+    }
+    // The register read before its store: X(0) + 1 of the observation before.
+    auto* x = dynamic_cast<nvMatrix*>(FindPageObject("X", 0));
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(FormulaTemporaryRegisters()[4], x->Data()[kObservations - 1] + 1);
+    for (int obs = 0; obs < kObservations; ++obs)
+        ASSERT_EQ(results[1][static_cast<size_t>(obs)], results[0][static_cast<size_t>(obs)]) << "obs " << obs;
+}
+
 TEST_F(NativeFormulaCode, AnInstructionWithoutABodyIsAnInvalidOpcode) {
     RPNequation eq;
     eq.Compile("X+1", kCompileResultDecidesKind);
@@ -471,6 +524,26 @@ TEST_F(NativeFormulaCode, TranslationsAndReleasesLeakNothing) {
         ASSERT_NE(code, nullptr);
     }
     EXPECT_EQ(LiveNativeCodeBlocks(), before);
+}
+
+// Translations share the generator's memory: a formula long enough that its
+// translation hands that memory back, then short ones, all give the
+// interpreter's values (the sanitizer build sees a block used after it
+// was given back).
+TEST_F(NativeFormulaCode, ALongFormulaBetweenShortOnesKeepsEveryTranslationSound) {
+    std::string longText;
+    for (int term = 0; term < 12000; ++term)
+        longText += (term ? "+" : "") + std::string("Z(-") + std::to_string(term % 5) + ")/3.5";
+    for (const char* text : {"X*Y-1", longText.c_str(), "X/Y+Z", "LOG(X)*Y"}) {
+        SCOPED_TRACE(std::string(text).substr(0, 20));
+        RPNequation eq;
+        Prepare(eq, text);
+        if (HasFatalFailure()) return;
+        for (int obs = 0; obs < 200; ++obs) {
+            const Outcome reference = Observe(RPNEvaluate, eq, obs);
+            ASSERT_EQ(Observe(eq.native->checking, eq, obs), reference) << "obs " << obs;
+        }
+    }
 }
 
 // On a page of three cross-sections a lag that crosses a section's end is
