@@ -328,6 +328,24 @@ std::unique_ptr<dbEntry> oxDatabase::MakeRow(const char* name, int type, const c
     return row;
 }
 
+bool oxDatabase::HoldsRow(const std::string& name) const {
+    const std::string key = Upper(name);
+    for (const auto& row : rows_)
+        if (row->name == key) return true;
+    return false;
+}
+
+void oxDatabase::ClearRows() {
+    rows_.clear();
+    ContentsChanged();
+}
+
+void oxDatabase::AppendRow(std::unique_ptr<dbEntry> row) {
+    rows_.push_back(std::move(row));
+    sorted_ = false;
+    ContentsChanged();
+}
+
 void oxDatabase::AddRowByName(const char* name, int writerHandle) {
     const std::string key = Upper(name ? name : "");
     int type = 44;
