@@ -19,6 +19,7 @@
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "database/foreign/ftp_session.h"
+#include "database/foreign/service_folders.h"
 #include "database/foreign/vendor_dialog_access.h"
 #include "database/store_fetch.h"
 #include "platform/profile_file.h"
@@ -49,12 +50,6 @@ std::string CompletedLower(const std::string& typed, const char* extension) {
     return full.substr(0, from) + LowerAscii(full.substr(from));
 }
 
-std::string DirectoryOf(const vstring& folder) {
-    std::string text = folder.c_str();
-    while (text.size() > 1 && text.back() == '/') text.pop_back();
-    return text;
-}
-
 }  // namespace
 
 std::string& CbocPassword() {
@@ -83,8 +78,8 @@ std::string CbocYear(const std::string& typed) {
 std::string CbocStatusPath(const std::string& typed) { return CompletedLower(typed, ""); }
 std::string CbocOutputPath(const std::string& typed) { return CompletedLower(typed, ".TSD"); }
 
-std::string CbocRequest::SettingsFile() { return DirectoryOf(GetProgramSettings().SettingsDirectory()) + "/CBOC_FTP.INI"; }
-std::string CbocRequest::DatabaseListFile() { return DirectoryOf(GetProgramSettings().TempDirectory()) + "/db.lst"; }
+std::string CbocRequest::SettingsFile() { return ServiceSettingsFolder() + "/CBOC_FTP.INI"; }
+std::string CbocRequest::DatabaseListFile() { return ServiceTempFolder() + "/db.lst"; }
 
 CbocRequest::CbocRequest() {
     std::ifstream list(DatabaseListFile());
@@ -287,7 +282,7 @@ bool CbocRequest::WriteRequestFile() {
     if (requestFolder_.empty()) {
         // The file carries the password: it is made in a folder only the
         // user may enter, and both go when the command ends.
-        std::string pattern = DirectoryOf(GetProgramSettings().TempDirectory()) + "/ostrel-cboc-XXXXXX";
+        std::string pattern = ServiceTempFolder() + "/ostrel-cboc-XXXXXX";
         if (!::mkdtemp(pattern.data())) {
             SetErrorWithChars(kErrorFileOpen, pattern.c_str(), "");
             return false;

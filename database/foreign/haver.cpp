@@ -21,6 +21,7 @@
 #include "data/dates/date_calendar.h"
 #include "data/series/series.h"
 #include "database/database_registry.h"
+#include "database/foreign/service_folders.h"
 #include "database/foreign/tsd_file.h"
 #include "database/foreign/vendor_dialog_access.h"
 #include "database/store_fetch.h"
@@ -311,7 +312,7 @@ std::vector<std::string> HaverDatabaseList(const std::vector<std::string>& typed
         list.push_back(CompletedPath(option));
     }
     if (!list.empty()) return list;
-    std::ifstream file(std::string(GetProgramSettings().SettingsDirectory().c_str()) + "/HAVERDIR.ini");
+    std::ifstream file(ServiceSettingsFolder() + "/HAVERDIR.ini");
     std::string line;
     while (std::getline(file, line)) {
         line = TrimmedBlanks(line, " \t\r");
