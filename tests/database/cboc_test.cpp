@@ -207,6 +207,16 @@ TEST_F(CbocService, TheTransferLogIsWrittenWhenAskedAndNeverHoldsThePassword) {
     EXPECT_FALSE(fs::exists(PathOf("found.log")));
 }
 
+// While the reply is being made, the listing shows "ann<time>.part": a
+// longer name that holds the one awaited is not the reply.
+TEST_F(CbocService, OnlyTheReplysOwnNameInTheListingCounts) {
+    StartServer({"--part-delay", "2"});
+    NewWorkfile(kFrequencyQuarterly, "1990Q1", "1990Q4");
+    Run("D=GDPDB,W=Secret1");
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    EXPECT_NE(Named("Y"), nullptr);
+}
+
 TEST_F(CbocService, AServiceThatAnswersLateHitsTheTimeOut) {
     StartServer({"--reply-delay", "30"});
     NewWorkfile(kFrequencyQuarterly, "1990Q1", "1990Q4");

@@ -6,7 +6,8 @@ It listens on 127.0.0.1 only, on a port of the system's choice (written to
 password --password. When a request arrives in /input (any file name) it
 reads the request's lines 1 (time) and 2 (user), waits --reply-delay
 seconds, and makes /output/<user><time> holding GETDATA.TSD (a copy of
---tsd) and FOUND.LOG (--found-log text). Every command it receives is
+--tsd) and FOUND.LOG (--found-log text), first under the name
+<user><time>.part, which it keeps for --part-delay seconds. Every command it receives is
 appended to --command-log, one per line ("CMD arg", the PASS argument
 included, so that a test sees what went over the wire). --quit-delay holds
 the answer to QUIT back. The server ends after --lifetime seconds.
@@ -33,6 +34,7 @@ def main():
     parser.add_argument("--found-log", default="Request processed\n")
     parser.add_argument("--reply-delay", type=float, default=0.0)
     parser.add_argument("--quit-delay", type=float, default=0.0)
+    parser.add_argument("--part-delay", type=float, default=0.0)
     parser.add_argument("--lifetime", type=float, default=60.0)
     args = parser.parse_args()
 
@@ -50,6 +52,7 @@ def main():
         shutil.copyfile(args.tsd, os.path.join(reply + ".part", "GETDATA.TSD"))
         with open(os.path.join(reply + ".part", "FOUND.LOG"), "w") as found:
             found.write(args.found_log)
+        time.sleep(args.part_delay)
         os.rename(reply + ".part", reply)
 
     class ServiceHandler(FTPHandler):
