@@ -168,6 +168,7 @@ void oxDatabase::AllQuery() {
     extraColumns_ = false;
     queryMode_ = 0;
     queryPending_ = true;
+    browserQueryText_.clear();
     queryText_ = QueryText();
     RunQuery(true);
 }
@@ -194,11 +195,13 @@ void oxDatabase::AdvancedQuery(const char* selectList, const char* where, const 
     extraColumns_ = selectPart_ != "name, type";
     queryMode_ = 2;
     queryPending_ = true;
+    browserQueryText_.clear();
     queryText_ = QueryText();
     RunQuery(true);
 }
 
 std::string oxDatabase::QueryText() const {
+    if (!browserQueryText_.empty()) return browserQueryText_;
     std::string text = "Select " + selectPart_;
     if (!wherePart_.empty()) text += " Where " + wherePart_;
     return text + " Order By " + orderPart_;

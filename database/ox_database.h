@@ -86,7 +86,9 @@ public:
     // windows that show the rows are told.
     bool HoldsRow(const std::string& name) const;
     void AppendRow(std::unique_ptr<dbEntry> row);
-    void SetQueryText(const std::string& text) { queryText_ = text; }
+    // A query text of the browser's own in place of the select statement,
+    // until the next query runs.
+    void SetQueryText(const std::string& text) { browserQueryText_ = text; }
     void ClearRows();
     // The browse window open on the database, or null; the window sets and
     // clears it.
@@ -106,6 +108,7 @@ private:
     std::string wherePart_;
     std::string orderPart_ = "name";
     std::string queryText_ = "No Query";
+    std::string browserQueryText_;
     int queryMode_ = 0;
     bool keepOpen_ = false;
     bool queryPending_ = false;

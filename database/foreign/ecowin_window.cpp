@@ -22,19 +22,24 @@ std::vector<std::unique_ptr<TEcoWinBase>>& Windows() {
     return windows;
 }
 
-// The fields as a row: the first tab a column mark of width 4, every later
-// one of width 10.
+// The fields as a row: the first separator a column mark of width 4, every
+// later one of width 10. The native library parts the fields by commas, of
+// which only the two before the description count (a description may hold
+// commas of its own); a library that parts them by tabs is read so too.
 std::string RowText(const std::string& fields) {
+    const std::string trimmed = TrimmedBlanks(fields, " \t\r\n");
+    const bool tabs = trimmed.find('\t') != std::string::npos;
     std::string text;
-    bool first = true;
-    for (char c : TrimmedBlanks(fields, " \t\r\n")) {
-        if (c != '\t') {
+    int separators = 0;
+    for (char c : trimmed) {
+        const bool separator = tabs ? c == '\t' : c == ',' && separators < 2;
+        if (!separator) {
             text += c;
             continue;
         }
         text += '\x01';
-        text += first ? '\x04' : '\x0a';
-        first = false;
+        text += separators == 0 ? '\x04' : '\x0a';
+        ++separators;
     }
     return text;
 }
