@@ -15,6 +15,10 @@ public:
     // Loads the database list (263 when it is empty or missing), then the
     // settings.
     CbocRequest();
+    // The request file and its folder go with the record, whatever happened.
+    ~CbocRequest() { RemoveRequestFile(); }
+    CbocRequest(const CbocRequest&) = delete;
+    CbocRequest& operator=(const CbocRequest&) = delete;
 
     // The dialogs; each gives 1 when confirmed and writes what it changed
     // into the settings file.

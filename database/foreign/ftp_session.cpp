@@ -586,9 +586,10 @@ void FtpSession::Run() {
     const std::string reply = request_.ReplyDirectory();
     WaitForRemoteFile(reply, TheFtpWaitSeconds().remoteFile, true);
     WaitForRemoteFile(reply + "/FOUND.LOG", TheFtpWaitSeconds().remoteFile, true);
+    const bool errorBefore = ErrorPending();
     ChangeDirectory(reply);
     Retrieve(request_.replyTsdName, request_.outputFile, false);
-    const bool failed = ErrorPending();
+    const bool failed = !errorBefore && ErrorPending();
     GetStatusFile(request_.statusFile, failed);
     LogoutAndClose();
     if (ErrorPending()) return;

@@ -217,6 +217,20 @@ TEST_F(CbocService, OnlyTheReplysOwnNameInTheListingCounts) {
     EXPECT_NE(Named("Y"), nullptr);
 }
 
+// A reply without its data: the server's refusal is the error, the status
+// file's first line its detail, and the session still logs out.
+TEST_F(CbocService, AFailedDownloadIsExplainedByTheStatusFile) {
+    StartServer({"--no-tsd", "--found-log", "No data for series Q\nsee the catalogue\n"});
+    NewWorkfile(kFrequencyQuarterly, "1990Q1", "1990Q4");
+    Run("D=GDPDB,W=Secret1");
+    EXPECT_EQ(ErrorCode(), kErrorFtp);
+    EXPECT_STREQ(CurrentError().detail.c_str(), ": No data for series Q");
+    ClearError();
+    EXPECT_EQ(Commands().back(), "QUIT");
+    EXPECT_EQ(Named("X"), nullptr);
+    EXPECT_TRUE(fs::exists(PathOf("found.log")));
+}
+
 TEST_F(CbocService, AServiceThatAnswersLateHitsTheTimeOut) {
     StartServer({"--reply-delay", "30"});
     NewWorkfile(kFrequencyQuarterly, "1990Q1", "1990Q4");

@@ -7,7 +7,8 @@ password --password. When a request arrives in /input (any file name) it
 reads the request's lines 1 (time) and 2 (user), waits --reply-delay
 seconds, and makes /output/<user><time> holding GETDATA.TSD (a copy of
 --tsd) and FOUND.LOG (--found-log text), first under the name
-<user><time>.part, which it keeps for --part-delay seconds. Every command it receives is
+<user><time>.part, which it keeps for --part-delay seconds (--no-tsd
+leaves GETDATA.TSD out, as a service that found nothing does). Every command it receives is
 appended to --command-log, one per line ("CMD arg", the PASS argument
 included, so that a test sees what went over the wire). --quit-delay holds
 the answer to QUIT back. The server ends after --lifetime seconds.
@@ -35,6 +36,7 @@ def main():
     parser.add_argument("--reply-delay", type=float, default=0.0)
     parser.add_argument("--quit-delay", type=float, default=0.0)
     parser.add_argument("--part-delay", type=float, default=0.0)
+    parser.add_argument("--no-tsd", action="store_true")
     parser.add_argument("--lifetime", type=float, default=60.0)
     args = parser.parse_args()
 
@@ -49,7 +51,8 @@ def main():
         time.sleep(args.reply_delay)
         reply = os.path.join(args.root, "output", lines[1] + lines[0])
         os.makedirs(reply + ".part", exist_ok=True)
-        shutil.copyfile(args.tsd, os.path.join(reply + ".part", "GETDATA.TSD"))
+        if not args.no_tsd:
+            shutil.copyfile(args.tsd, os.path.join(reply + ".part", "GETDATA.TSD"))
         with open(os.path.join(reply + ".part", "FOUND.LOG"), "w") as found:
             found.write(args.found_log)
         time.sleep(args.part_delay)
