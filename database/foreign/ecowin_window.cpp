@@ -4,13 +4,12 @@
 
 #include <algorithm>
 
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
 #include "database/ox_database.h"
 
 namespace {
-
-constexpr int kSeriesTypeCode = 44;
 
 SeriesBrowserProvider& Provider() {
     static SeriesBrowserProvider provider;
@@ -108,7 +107,7 @@ void TEcoWinSub::ImportSelection() {
             if (name.empty() || database_->HoldsRow(name)) continue;
             const std::string fields = database_->SelectObjectFields(name.c_str(), " Freq, Start, Description,").c_str();
             if (ErrorPending()) break;
-            database_->AppendRow(database_->MakeRow(name.c_str(), kSeriesTypeCode, RowText(fields).c_str()));
+            database_->AppendRow(database_->MakeRow(name.c_str(), kTypeSeries, RowText(fields).c_str()));
         }
     }
     if (ErrorPending()) ShowError();
