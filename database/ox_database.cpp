@@ -17,6 +17,7 @@
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "database/database_registry.h"
+#include "database/foreign/ecowin_window.h"
 #include "database/oxdb/oxdb.h"
 #include "workfile/file/database_records.h"
 #include "workfile/pages/workfile.h"
@@ -129,6 +130,8 @@ oxDatabase::oxDatabase(const DBRegistryEntry& entry, bool exclusive) : DBIOSpeci
 }
 
 oxDatabase::~oxDatabase() {
+    // A browse window never outlives the database whose rows it fills.
+    if (ecoWinWindow) CloseEcoWinWindow(ecoWinWindow);
     ReleaseKeptConnection();
     CloseRecord();
     CloseDatabase();

@@ -151,6 +151,16 @@ TEST_F(EcoWin, ASeriesTheDatabaseLacksEndsTheImportWithTheRowsBeforeIt) {
     EXPECT_EQ(database.Rows()[0]->name, "ABC");
 }
 
+TEST_F(EcoWin, ClosingTheDatabaseClosesItsWindow) {
+    {
+        oxDatabase database(entry_, false);
+        ASSERT_TRUE(OpenEcoWinBrowser(&database, true));
+        ASSERT_EQ(EcoWinWindows().size(), 1u);
+    }
+    EXPECT_TRUE(EcoWinWindows().empty());
+    EXPECT_FALSE(browser_->Connected());
+}
+
 TEST_F(EcoWin, WithoutABrowserTheFormatIsNotAvailable) {
     RegisterSeriesBrowserProvider(nullptr);
     oxDatabase database(entry_, false);
