@@ -25,7 +25,8 @@
 # (libxlsxwriter-dev), libzip and libxml2 (libzip-dev, libxml2-dev) and
 # unixODBC (unixodbc-dev), tested over the SQLite ODBC driver
 # (libsqliteodbc, odbcinst); formulas are translated into machine code
-# through asmjit (libasmjit-dev).
+# through asmjit (libasmjit-dev); the tests of the FTP session run a local
+# FTP server on 127.0.0.1 through pyftpdlib (python3-pyftpdlib, for tests only).
 PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
             libbenchmark-dev libopenblas-dev liblapack-dev libedit-dev \
             tidy unrtf poppler-utils libcurl4-openssl-dev python3 ccache \
@@ -33,7 +34,7 @@ PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
             libpng-dev libjpeg62-turbo-dev libgif-dev ghostscript libwmf-bin emf2svg \
             libsqlite3-dev sqlite3 libcrypt-dev libgsf-1-dev \
             libreadstat-dev libfreexl-dev libxlsxwriter-dev libzip-dev libxml2-dev \
-            unixodbc-dev libsqliteodbc odbcinst libasmjit-dev
+            unixodbc-dev libsqliteodbc odbcinst libasmjit-dev python3-pyftpdlib
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CI ?=

@@ -14,7 +14,7 @@ std::string Upper(std::string text) {
 
 bool TakesDatabaseOptions(const std::string& keyword) {
     static const char* const kKeywords[] = {"STORE", "FETCH", "COPY", "UPDATE", "OPEN", "LOAD", "WFOPEN", "WFLOAD"};
-    if (keyword.rfind("DB", 0) == 0) return true;
+    if (keyword.rfind("DB", 0) == 0 || keyword == "CBOC") return true;
     for (const char* known : kKeywords)
         if (keyword == known) return true;
     return false;
@@ -46,7 +46,10 @@ std::string MaskPasswordsInLine(const std::string& line) {
             std::string key = equals == std::string::npos ? std::string() : option.substr(0, equals);
             const size_t first = key.find_first_not_of(" \t"), last = key.find_last_not_of(" \t");
             key = first == std::string::npos ? std::string() : Upper(key.substr(first, last - first + 1));
-            out += key == "P" || key == "PASSWORD" ? option.substr(0, equals + 1) + kMask : option;
+            // The data service's password is its W= option (its P= is the
+            // project, which is no secret).
+            const bool secret = keyword == "CBOC" ? key == "W" : key == "P" || key == "PASSWORD";
+            out += secret ? option.substr(0, equals + 1) + kMask : option;
             if (comma < limit) out += ',';
             item = comma + 1;
         }

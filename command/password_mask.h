@@ -8,5 +8,6 @@
 // The line with the value of every P= or PASSWORD= option of a database
 // command (a keyword beginning with DB, or STORE, FETCH, COPY, UPDATE and
 // the OPEN commands) and the password argument of DBPASSWORD replaced by
-// "*****"; any other line unchanged.
+// "*****", and so the W= value of CBOC (the data service's password); any
+// other line unchanged.
 std::string MaskPasswordsInLine(const std::string& line);

@@ -17,6 +17,7 @@
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "database/database_registry.h"
+#include "database/foreign/ecowin_window.h"
 #include "database/oxdb/oxdb.h"
 #include "workfile/file/database_records.h"
 #include "workfile/pages/workfile.h"
@@ -129,6 +130,8 @@ oxDatabase::oxDatabase(const DBRegistryEntry& entry, bool exclusive) : DBIOSpeci
 }
 
 oxDatabase::~oxDatabase() {
+    // A browse window never outlives the database whose rows it fills.
+    if (ecoWinWindow) CloseEcoWinWindow(ecoWinWindow);
     ReleaseKeptConnection();
     CloseRecord();
     CloseDatabase();
@@ -168,6 +171,7 @@ void oxDatabase::AllQuery() {
     extraColumns_ = false;
     queryMode_ = 0;
     queryPending_ = true;
+    browserQueryText_.clear();
     queryText_ = QueryText();
     RunQuery(true);
 }
@@ -194,11 +198,13 @@ void oxDatabase::AdvancedQuery(const char* selectList, const char* where, const 
     extraColumns_ = selectPart_ != "name, type";
     queryMode_ = 2;
     queryPending_ = true;
+    browserQueryText_.clear();
     queryText_ = QueryText();
     RunQuery(true);
 }
 
 std::string oxDatabase::QueryText() const {
+    if (!browserQueryText_.empty()) return browserQueryText_;
     std::string text = "Select " + selectPart_;
     if (!wherePart_.empty()) text += " Where " + wherePart_;
     return text + " Order By " + orderPart_;
@@ -326,6 +332,24 @@ std::unique_ptr<dbEntry> oxDatabase::MakeRow(const char* name, int type, const c
     if (bare == "C" || bare == "RESID" || CheckObjectName(bare.c_str(), false) != 0) row->colour = 1;
     ClearError();
     return row;
+}
+
+bool oxDatabase::HoldsRow(const std::string& name) const {
+    const std::string key = Upper(name);
+    for (const auto& row : rows_)
+        if (row->name == key) return true;
+    return false;
+}
+
+void oxDatabase::ClearRows() {
+    rows_.clear();
+    ContentsChanged();
+}
+
+void oxDatabase::AppendRow(std::unique_ptr<dbEntry> row) {
+    rows_.push_back(std::move(row));
+    sorted_ = false;
+    ContentsChanged();
 }
 
 void oxDatabase::AddRowByName(const char* name, int writerHandle) {

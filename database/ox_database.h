@@ -81,6 +81,18 @@ public:
     // The names of all rows, two blanks before each, lower case, without the
     // first two blanks.
     std::string SelectedNames() const;
+    // Rows that a browser of the database picked (the EcoWin window): whether
+    // a row of the name is listed, and a new row at the end, after which the
+    // windows that show the rows are told.
+    bool HoldsRow(const std::string& name) const;
+    void AppendRow(std::unique_ptr<dbEntry> row);
+    // A query text of the browser's own in place of the select statement,
+    // until the next query runs.
+    void SetQueryText(const std::string& text) { browserQueryText_ = text; }
+    void ClearRows();
+    // The browse window open on the database, or null; the window sets and
+    // clears it.
+    class TEcoWinBase* ecoWinWindow = nullptr;
 
     // 0 all objects, 2 the advanced query.
     int QueryMode() const { return queryMode_; }
@@ -96,6 +108,7 @@ private:
     std::string wherePart_;
     std::string orderPart_ = "name";
     std::string queryText_ = "No Query";
+    std::string browserQueryText_;
     int queryMode_ = 0;
     bool keepOpen_ = false;
     bool queryPending_ = false;

@@ -50,6 +50,7 @@
 #include "ui/group_window.h"
 #include "ui/series_property_sheet.h"
 #include "ui/x12_sheet.h"
+#include "ui/vendor_dialogs.h"
 
 namespace {
 
@@ -121,5 +122,6 @@ void StartUi(DialogMode mode) {
     RegisterSvarDialogWithTheKit();
     RegisterResidualTestDialogsWithTheKit();
     RegisterDatabaseWindowsWithTheKit();
+    RegisterVendorDialogsWithTheKit();
     RegisterExitQuestionTemplates();
 }

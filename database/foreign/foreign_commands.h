@@ -2,5 +2,6 @@
 #pragma once
 
 // Puts TSDSAVE, TSDSTORE, TSDLOAD, TSDFETCH, CFETCH, CLABEL, CCOPY and
-// DRICONVERT into their slots of the command processor.
+// DRICONVERT, HFETCH, HLABEL, HCONVERT and CBOC into their slots of the
+// command processor.
 void RegisterForeignSourceCommands();

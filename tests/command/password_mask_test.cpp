@@ -17,6 +17,7 @@ TEST(PasswordMask, DatabasePasswordsBecomeStars) {
         {"dbpassword(w) /d/x Secret", "dbpassword(w) /d/x *****"},
         {"  DBPASSWORD mydb  pw  extra", "  DBPASSWORD mydb  *****  extra"},
         {"dbpassword(n) mydb", "dbpassword(n) mydb"},
+        {"cboc(d=gdpdb,u=ann,p=proj,w=Secret) x y", "cboc(d=gdpdb,u=ann,p=proj,w=*****) x y"},
         {"smpl if (p=1)", "smpl if (p=1)"},
         {"series p = 3", "series p = 3"},
     };
