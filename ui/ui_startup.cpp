@@ -50,6 +50,7 @@
 #include "ui/group_window.h"
 #include "ui/series_property_sheet.h"
 #include "ui/x12_sheet.h"
+#include "ui/font_dialog.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ void StartUi(DialogMode mode) {
     RegisterForecastDialogWithTheKit();
     RegisterHetTestDialogWithTheKit();
     RegisterWaldDialogsWithTheKit();
+    RegisterFontDialogTemplate();
     RegisterBreakpointDialogsWithTheKit();
     RegisterChoiceDialogsWithTheKit();
     RegisterSaveOptionsDialogWithTheKit();
