@@ -236,7 +236,12 @@ void SectionPainter::PaintRow(int row) {
         if ((flags & (kCellMergeLeft | kCellMergeRight)) && !(flags & kCellMergeContent)) continue;
         // The cell's (or run's) rectangle.
         int runFirst = column, runLast = column;
-        if (!header && (flags & kCellMergeContent)) s_.MergedRunAt(column, row, &runFirst, &runLast);
+        if (!header && (flags & kCellMergeContent)) {
+            s_.MergedRunAt(column, row, &runFirst, &runLast);
+            // The table's cell views are flyweights: looking at the run's
+            // other cells reloaded the view.
+            view = Cell(column, row);
+        }
         int width = s_.ColumnPos(runLast + 1) - s_.ColumnPos(runFirst);
         if (header && stored && s_.kind_ != kTopHeaderSection) width = 6 * s_.charWidth_ + 1;
         UiRect r{X(runFirst) - 1, top, X(runFirst) - 1 + width, top + height};
@@ -310,6 +315,7 @@ void SectionPainter::PaintRow(int row) {
                 defer = (!left || left->IsEmpty()) && !(leftFlags & kCellMergeMask) &&
                         !(left && left->GetKind() == kCellGraph) && !(flags & kCellMergeMask);
             }
+            view = Cell(column, row);
             if (defer) {
                 deferred = true;
                 deferredColumn = column;
@@ -347,6 +353,7 @@ void SectionPainter::PaintRow(int row) {
             lineFlags = (flags & ~kCellBorderMask) | ((last ? last->GetFlags() : 0) & kCellBorderMask);
         }
         PaintLines(lineFlags, r, !header);
+        if (!header) view = Cell(column, row);
         if (!header && table_.ShowsComments() && table_.GetCommentMarks() && view && view->Record().HasComment()) {
             const int x = r.right, t = r.top;
             canvas_.FillTriangle({x - 1, t - 1}, {x - 1, t + 3}, {x - 4, t - 1}, kCommentMarkColour);

@@ -227,7 +227,6 @@ void TTableWinSection::CtrlJump(int* column, int* row, int dColumn, int dRow) {
 
 void TTableWinSection::SettleOnMergedRun(int key, int* column, int* row, bool shift) {
     if (shift) return;
-    const int columns = table_->GetColumnCount();
     const uint32_t flags = FlagsAt(*column, *row);
     const bool member = (flags & (kCellMergeLeft | kCellMergeRight)) && !(flags & kCellMergeContent);
     if (!member) {
@@ -242,7 +241,7 @@ void TTableWinSection::SettleOnMergedRun(int key, int* column, int* row, bool sh
     int first, last;
     MergedRunAt(*column, *row, &first, &last);
     if ((key == kKeyRight || key == kKeyReturn) && (flags & kCellMergeLeft)) {
-        *column = std::min(last + 1, std::max(0, columns - 1 > last ? last + 1 : displayColumns_ - 1));
+        *column = std::min(last + 1, std::max(0, displayColumns_ - 1));
         return;
     }
     if (key == kKeyLeft && (flags & kCellMergeRight)) {
@@ -643,8 +642,12 @@ void TTableWinSection::StoreColumnWidths() {
     const int columns = table_->GetColumnCount();
     for (int i = 0; i < columns; ++i) {
         const int pixels = ColumnPos(i + 1) - ColumnPos(i);
-        const int width = (pixels + 1) * 10 / std::max(1, charWidth_);
-        if (width != table_->GetColumnWidth(i)) table_->SetColumnWidth(i, width);
+        // A column whose pixels did not change keeps its width: writing it
+        // back through the rounding would widen every column a little on
+        // each drag.
+        const int stored = table_->GetColumnWidth(i);
+        if (charWidth_ * stored / 10 == pixels) continue;
+        table_->SetColumnWidth(i, (pixels + 1) * 10 / std::max(1, charWidth_));
     }
     table_->MarkModified();
 }
@@ -654,7 +657,9 @@ void TTableWinSection::StoreRowHeights() {
     const int first = table_->IsStoredTable() ? 0 : 1;
     for (int i = first; i < visibleTableRows_; ++i) {
         const int pixels = RowPos(i + 1) - RowPos(i);
-        table_->SetRowHeight(DisplayRowToTableRow(i), (pixels + 1) * 10 / std::max(1, lineHeight_));
+        const int tableRow = DisplayRowToTableRow(i);
+        if (table_->GetRowHeight(tableRow) * lineHeight_ / 10 == pixels) continue;
+        table_->SetRowHeight(tableRow, (pixels + 1) * 10 / std::max(1, lineHeight_));
     }
     table_->MarkModified();
 }
