@@ -83,15 +83,15 @@ void TEditField::Commit() {
     cells->ForgetCellCache();
     const UiRect first = cells->CellRect(0, commitRow_);
     cells->Invalidate(UiRect{first.left, first.top, cells->ClientWidth(), first.bottom});
-    if (table->GetRowCount() != rows || table->GetColumnCount() != columns) {
-        // The table grew: measure it again, keeping the current cell.
+    if (table->IsStoredTable() || table->GetRowCount() != rows || table->GetColumnCount() != columns) {
+        // The table may have grown (a stored table's used extent, and with it
+        // the rows and columns shown for editing): measure it again, keeping
+        // the current cell.
         const int column = cells->CurrentColumn(), row = cells->CurrentRow();
         int selection[4];
         std::copy(cells->Selection(), cells->Selection() + 4, selection);
         cells->Initialize();
-        if (pane_->TopHeader()) pane_->TopHeader()->Initialize();
-        if (pane_->LeftHeader()) pane_->LeftHeader()->Initialize();
-        if (pane_->Corner()) pane_->Corner()->Initialize();
+        pane_->InitializeHeaders();
         cells->SetCurrent(column, row);
         cells->SetSelectionBlock(selection[0], selection[1], selection[2], selection[3]);
         pane_->Relayout();

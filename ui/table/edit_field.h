@@ -49,6 +49,8 @@ public:
         caret_ = static_cast<int>(text_.size());
     }
     void SetCaret(int position);
+    // Left, Right, Home and End move the caret from now on.
+    void EnterCaretMode() { caretMode_ = true; }
 
     // --- operations ---------------------------------------------------------------
     // Shows the cell's edit text (all of it selected), or read-only "cell can

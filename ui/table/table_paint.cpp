@@ -320,7 +320,7 @@ void SectionPainter::PaintRow(int row) {
                 deferred = true;
                 deferredColumn = column;
             }
-            else if (SelectFont(view->GetFont(), column, tableRow)) {
+            else if (SelectFont(view->GetFont(), header && stored ? -1 : column, tableRow)) {
                 const int ownRoom = just == kCellJustifyRight ? width : room;
                 DrawText(text, r.left + 1, width, ownRoom, top, height, just, flags, indent, colour, column);
             }

@@ -168,6 +168,12 @@ void TTableSubWindow::MirrorSelectionIntoHeaders() {
     if (corner_) corner_->InvalidateAll();
 }
 
+void TTableSubWindow::InitializeHeaders() {
+    if (top_) top_->Initialize();
+    if (left_) left_->Initialize();
+    if (corner_) corner_->Initialize();
+}
+
 void TTableSubWindow::GiveFocus(Focus part) {
     // The cell section passes the focus to the edit bar when there is one.
     if (part == Focus::kCells && editBar_) part = Focus::kEditBar;
@@ -360,6 +366,11 @@ void TTableSubWindow::PaintAll(Canvas& canvas) {
         if (!section) continue;
         OffsetCanvas placed(canvas, SectionRect(section));
         section->Paint(placed, section->ClientRect());
+    }
+    // The comment tip on screen lies over the cells.
+    if (cells_->TipColumn() >= 0) {
+        OffsetCanvas placed(canvas, SectionRect(cells_.get()));
+        cells_->ShowCommentTip(&placed, cells_->TipColumn(), cells_->TipRow(), false, true);
     }
 }
 

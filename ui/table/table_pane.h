@@ -21,6 +21,8 @@ struct LogFont;
 // Frame commands that reach the pane.
 enum TablePaneCommand {
     kCommandRemoveSeries = 252,
+    kCommandInsertCells = 254,
+    kCommandDeleteCells = 255,
     kCommandOpenSelected = 253,
     kCommandClearContents = 266,
     kCommandToggleSample = 230,
@@ -122,6 +124,8 @@ public:
     // The headers take the part of the cell section's selection that
     // concerns them.
     void MirrorSelectionIntoHeaders();
+    // The headers measure the cell section again (after it was rebuilt).
+    void InitializeHeaders();
 
     // --- commands ----------------------------------------------------------------------------
     int RunCommand(int command);
@@ -129,6 +133,9 @@ public:
     // not. Outside edit mode the edit-mode question is asked.
     void ClearContents(bool confirm);
     void ToggleMerge();
+    // Inserts or deletes cells of a stored table at the selection (whole
+    // rows or columns when the selection spans the table).
+    void InsertDeleteCells(bool deleting);
     // The "FontDlg" chooser, then the chosen font for the whole table.
     void ChooseTableFont();
     // The font for the selection (or with wholeTable every cell), mask as

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/text/current_error.h"
+#include "output/table/dense_table.h"
 #include "output/table/table.h"
 #include "ui/busy_cursor.h"
 #include "ui/dialog.h"
@@ -45,6 +46,8 @@ int TTableSubWindow::RunCommand(int command) {
     switch (command) {
     case kCommandClearContents: ClearContents(true); return 1;
     case kCommandMergeCells: ToggleMerge(); return 1;
+    case kCommandInsertCells: InsertDeleteCells(false); return 1;
+    case kCommandDeleteCells: InsertDeleteCells(true); return 1;
     case kCommandRemoveSeries: RemoveSeries(); return 1;
     case kCommandInsertSeries: InsertSeries(); return 1;
     case kCommandToggleLabels: ToggleLabels(); return 1;
@@ -108,6 +111,24 @@ void TTableSubWindow::ClearContents(bool confirm) {
     cells_->InvalidateBlock();
     PlaceEditorsOnCurrentCell();
     UpdateStaleWindows(0);
+}
+
+void TTableSubWindow::InsertDeleteCells(bool deleting) {
+    auto* sheet = dynamic_cast<DenseSheet*>(table_);
+    if (!cells_ || !sheet) return;
+    const bool wasEditing = table_->GetEditMode() != 0;
+    const int* s = cells_->Selection();
+    // Corners as the table counts them: the edit allowance past its end is
+    // not part of it.
+    const int selection[4] = {s[0], cells_->DisplayRowToTableRow(s[1]), std::min(s[2], table_->GetColumnCount() - 1),
+                              std::min(cells_->DisplayRowToTableRow(s[3]), table_->GetRowCount() - 1)};
+    if (!sheet->InsertDeleteCells(selection, deleting ? 1 : 0)) return;
+    cells_->Initialize();
+    InitializeHeaders();
+    if (!wasEditing && table_->GetEditMode()) SwitchEditModeOn();
+    Relayout();
+    PlaceEditorsOnCurrentCell();
+    cells_->InvalidateAll();
 }
 
 void TTableSubWindow::ToggleMerge() {
@@ -196,9 +217,7 @@ void TTableSubWindow::ApplyFont(const LogFont& font, int mask, bool wholeTable) 
     }
     if (ErrorCode() == 1) ClearError();
     cells_->Initialize();
-    if (top_) top_->Initialize();
-    if (left_) left_->Initialize();
-    if (corner_) corner_->Initialize();
+    InitializeHeaders();
     Relayout();
     if (inCell_ && inCell_->IsVisible()) inCell_->FitToCell(nullptr);
     cells_->InvalidateAll();
@@ -255,8 +274,7 @@ void TTableSubWindow::RemoveSeries() {
     first = std::max(first, 1);
     if (last < first || !sheetCommands_->RemoveSeries(*table_, first, last)) return;
     cells_->Initialize();
-    if (top_) top_->Initialize();
-    if (left_) left_->Initialize();
+    InitializeHeaders();
     const int column = std::min(s[0], std::max(0, cells_->DisplayColumns() - 1));
     cells_->SetSelectionBlock(column, s[1], column, s[3]);
     MirrorSelectionIntoHeaders();
@@ -279,8 +297,7 @@ void TTableSubWindow::InsertSeries() {
     const int count = std::max(1, transposed ? s[3] - s[1] + 1 : s[2] - s[0] + 1);
     if (!sheetCommands_->InsertSeries(*table_, at, count)) return;
     cells_->Initialize();
-    if (top_) top_->Initialize();
-    if (left_) left_->Initialize();
+    InitializeHeaders();
     if (switchAfter) SwitchEditModeOn();
     cells_->InvalidateAll();
     UpdateStaleWindows(0);
@@ -294,8 +311,7 @@ void TTableSubWindow::ToggleLabels() {
         return;
     }
     cells_->Rebuild();
-    if (top_) top_->Initialize();
-    if (left_) left_->Initialize();
+    InitializeHeaders();
     Relayout();
     PlaceEditorsOnCurrentCell();
     GiveFocus(Focus::kCells);
@@ -341,9 +357,7 @@ void TTableSubWindow::Refresh() {
     else if (table_->IsShapeStale()) {
         cells_->Rebuild();
     }
-    if (top_) top_->Initialize();
-    if (left_) left_->Initialize();
-    if (corner_) corner_->Initialize();
+    InitializeHeaders();
     table_->SetStructureChanged(0);
     Relayout();
     if (Owner()) Owner()->UpdateCaption();

@@ -42,7 +42,9 @@ void TTableWinSection::HomeCell(int* column, int* row) const {
 void TTableWinSection::PlaceInitialCell(int maxSkip) {
     int column, row;
     HomeCell(&column, &row);
-    for (int skipped = 0; skipped < maxSkip && row + 1 < displayRows_; ++skipped) {
+    // Rows that cannot be edited are passed over only while the table is
+    // edited: outside edit mode a computed view's cells are all fixed.
+    for (int skipped = 0; table_->GetEditMode() && skipped < maxSkip && row + 1 < displayRows_; ++skipped) {
         if (!(FlagsAt(column, row) & kCellFixed)) break;
         ++row;
     }
@@ -386,10 +388,11 @@ void TTableWinSection::KillFocus() {
 void TTableWinSection::Char(int character) {
     TEditField* bar = pane_->EditBar();
     if (!bar || character < 32 || character == 127 || currentColumn_ < 0 || currentRow_ < 0) return;
-    // Typing replaces the cell's content.
-    table_->SetTextChars(currentColumn_, DisplayRowToTableRow(currentRow_), "");
-    ForgetCellCache();
+    // Typing replaces the cell's content: the loaded text is wholly
+    // selected, so the character takes its place. The cell itself keeps its
+    // text until the edit is committed, so that Esc can still restore it.
     bar->LoadCell(currentColumn_, currentRow_);
+    bar->SelectAll();
     pane_->GiveFocus(TTableSubWindow::Focus::kEditBar);
     bar->Char(character);
 }
@@ -567,6 +570,7 @@ void TTableWinSection::EndBlockDrag(int x, int y) {
     const int dc = toColumn - source[0], dr = toRow - source[1];
     const int column = currentColumn_ + dc, row = currentRow_ + dr;
     Initialize();
+    pane_->InitializeHeaders();
     SetCurrent(column, row);
     SetSelectionBlock(source[0] + dc, source[1] + dr, source[2] + dc, source[3] + dr);
     pane_->MirrorSelectionIntoHeaders();
@@ -592,9 +596,10 @@ void TTableWinSection::DoubleClick(unsigned, int, int) {
     editor->LoadCell(currentColumn_, currentRow_);
     editor->FitToCell(nullptr);
     editor->SetVisible(true);
-    editor->SetCaret(0);
     pane_->GiveFocus(TTableSubWindow::Focus::kInCell);
-    if (!editor->CaretMode()) editor->KeyDown(kKeyF2, 0, 1);
+    editor->SetCaret(0);
+    editor->EnterCaretMode();
+    Invalidate(editor->Rect());
 }
 
 void TTableWinSection::RightButtonDown(unsigned modifiers, int x, int y) {

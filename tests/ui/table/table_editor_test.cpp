@@ -96,6 +96,32 @@ TEST_F(EditorTest, F2OpensTheInCellEditorWithTheCaretAtTheStart) {
     EXPECT_EQ(Bar().Text(), "teXxt") << "typing in the cell mirrors into the bar";
 }
 
+TEST_F(EditorTest, ADoubleClickOpensTheInCellEditorAtTheStartOfTheText) {
+    auto table = StoredTable(5, 5, true);
+    table->SetTextChars(2, 2, "text");
+    Show(*table);
+    Click(2, 2);
+    const CanvasPoint p = At(2, 2);
+    Play({InputEvent::DoubleClick(p.x, p.y)});
+    EXPECT_TRUE(InCell().IsVisible());
+    EXPECT_TRUE(InCell().CaretMode());
+    EXPECT_EQ(InCell().Caret(), 0);
+    EXPECT_EQ(InCell().Text(), "text");
+    EXPECT_EQ(pane->FocusedPart(), TTableSubWindow::Focus::kInCell);
+}
+
+TEST_F(EditorTest, TypingInTheGridReplacesTheTextButEscStillRestoresTheCell) {
+    auto table = StoredTable(5, 5, true);
+    table->SetTextChars(0, 0, "old");
+    Show(*table);
+    pane->CellSection()->Char('z');
+    EXPECT_EQ(Bar().Text(), "z");
+    EXPECT_EQ(CellText(*table, 0, 0), "old");
+    Play({InputEvent::Key(kKeyEscape)});
+    EXPECT_EQ(CellText(*table, 0, 0), "old");
+    EXPECT_EQ(Bar().Text(), "old");
+}
+
 TEST_F(EditorTest, TheInCellEditorGrowsLeftForRightJustifiedCellsAndCentredTextTurnsLeft) {
     auto table = StoredTable(6, 5, true);
     table->SetTextCharsAndFlags(3, 0, "r", kCellJustifyRight);
@@ -242,6 +268,20 @@ TEST_F(EditorTest, MergeToggleMergesTheFirstRowAndDissolvesARun) {
     cells->SetSelectionBlock(2, 1, 2, 1);
     pane->RunCommand(kCommandMergeCells);
     for (int c = 1; c <= 3; ++c) EXPECT_FALSE(table.GetCellFlags(c, 1) & kCellMergeMask) << c;
+}
+
+TEST_F(EditorTest, DeletingAWholeRowOfAStoredTableMovesTheRowsBelowUp) {
+    auto table = StoredTable(3, 4, true);
+    table->SetTextChars(0, 1, "one");
+    table->SetTextChars(0, 2, "two");
+    Show(*table);
+    pane->CellSection()->SetSelectionBlock(0, 1, pane->CellSection()->DisplayColumns() - 1, 1);
+    pane->RunCommand(kCommandDeleteCells);
+    EXPECT_EQ(CellText(*table, 0, 1), "two");
+    pane->CellSection()->SetSelectionBlock(0, 1, 2, 1);
+    pane->RunCommand(kCommandInsertCells);
+    EXPECT_EQ(CellText(*table, 0, 1), "");
+    EXPECT_EQ(CellText(*table, 0, 2), "two");
 }
 
 TEST_F(EditorTest, FontChooserRoundsToWholePointsAndRowsGrowButNeverShrink) {

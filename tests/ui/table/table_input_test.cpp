@@ -80,6 +80,24 @@ TEST_F(InputTest, FirstCellAndHomeTakeTheColumnFromHeaderColumnsAndTheRowFromHea
     }
 }
 
+TEST_F(InputTest, AnEditedTableStartsPastItsFixedRows) {
+    DenseTable& table = Make<DenseTable>(4, 30, 120, 0);
+    table.SetHeaderCounts(1, 1);
+    for (int r = 1; r <= 3; ++r) table.AddCellFlagsAt(1, r, kCellFixed);
+    Show(table);
+    EXPECT_EQ(Current(), (std::pair<int, int>{1, 1})) << "outside edit mode nothing is skipped";
+    table.SetEditMode(1);
+    pane.reset();
+    table.ClearSelection();  // the pane handed its selection back
+    Show(table);
+    EXPECT_EQ(Current(), (std::pair<int, int>{1, 4}));
+    for (int r = 4; r <= 12; ++r) table.AddCellFlagsAt(1, r, kCellFixed);
+    pane.reset();
+    table.ClearSelection();
+    Show(table);
+    EXPECT_EQ(Current(), (std::pair<int, int>{1, 6})) << "at most 5 rows when the editors are placed";
+}
+
 TEST_F(InputTest, AClickInAMergedRunMakesItsAnchorCurrentAndABlockTakesWholeRuns) {
     auto table = Sheet();
     Show(*table);

@@ -5,6 +5,10 @@
 
 #include <algorithm>
 
+#include "data/dates/date_calendar.h"
+#include "data/series/series.h"
+#include "output/table/series_spreadsheet.h"
+#include "support/series_test_page.h"
 #include "table_pane_fixture.h"
 
 namespace panetest {
@@ -250,6 +254,22 @@ TEST_F(PaintTest, ReadOnlyPaneMarksTheCurrentCornerOfABlock) {
     EXPECT_EQ(squares[0]->rect.Width(), 3);
     EXPECT_EQ(squares[0]->rect.left, r.left) << "the corner that points into the block";
     EXPECT_EQ(squares[0]->rect.top, r.top);
+}
+
+TEST_F(PaintTest, ASeriesSpreadsheetShowsItsDatesInTheLeftHeaderAndSkipsItsLabelRows) {
+    SeriesTestPage page(kFrequencyQuarterly, "1990Q3", 6);
+    auto* gdp = new series("GDP", 1, 1, kSeriesStored);  // owned by the page
+    for (int i = 0; i < 6; ++i) gdp->SetValue(i, i + 0.5);
+    std::unique_ptr<SeriesSpreadSheet> sheet(MakeSeriesSpreadsheet(gdp));
+    ASSERT_NE(sheet, nullptr);
+    Show(*sheet);
+    TTableWinSection* cells = pane->CellSection();
+    EXPECT_EQ(cells->DisplayRowToTableRow(1), kFirstObservationRow);
+    EXPECT_EQ(Current(), (std::pair<int, int>{1, 1}));
+    const std::vector<std::string> dates = TextsOf(PaintSection(pane->LeftHeader()));
+    for (const char* date : {"1990Q3", "1991Q4"}) EXPECT_NE(std::find(dates.begin(), dates.end(), date), dates.end()) << date;
+    EXPECT_FALSE(PaintCells().Texts().empty());
+    pane.reset();
 }
 
 }  // namespace
