@@ -111,14 +111,6 @@ void TEditField::SetAlignment(int alignment) {
     alignment_ = alignment;
 }
 
-void TEditField::Reset() {
-    text_.clear();
-    caret_ = anchor_ = 0;
-    modified_ = false;
-    readOnly_ = false;
-    if (TBaseWindow* owner = pane_->Owner()) owner->UpdateCaption();
-}
-
 void TEditField::FitToCell(const std::string* given) {
     TTableWinSection* cells = Cells();
     const int column = cells->CurrentColumn(), row = cells->CurrentRow();

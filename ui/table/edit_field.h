@@ -63,8 +63,6 @@ public:
     // text (its own when null).
     void FitToCell(const std::string* text);
     void SetAlignment(int alignment);
-    // Empties the control, caret at 0.
-    void Reset();
     void SetPosition(const UiRect& rect) { rect_ = rect; }
     // The width at which a centred text stopped fitting its cell (-1 unset).
     int CentreSwitchWidth() const { return centreSwitchWidth_; }

@@ -472,21 +472,6 @@ void TTableWinSection::Paint(Canvas& canvas, const UiRect& clip) {
     painter.Run();
 }
 
-int TTableWinSection::MeasureCellText(int column, int row, const std::string& text) {
-    if (text.empty()) return 0;
-    const DeviceMetrics& metrics = pane_->Metrics();
-    const int tableRow = DisplayRowToTableRow(row);
-    const UiFont font = tableRow >= 0 && tableRow < table_->GetRowCount() && column < table_->GetColumnCount()
-                            ? FontFor(table_->GetCellLogFont(column, tableRow))
-                            : FontFor(table_->GetTableFont());
-    cell* view = CellAt(column, row);
-    const int indent = (view ? view->GetIndent() : 2) * pixelsPerInch_ / 72;
-    const int room = ColumnPos(column + 1) - ColumnPos(column);
-    int n = static_cast<int>(text.size());
-    while (n > 0 && metrics.TextWidth(font, text.c_str(), n) > room - 2 * indent) --n;
-    return metrics.TextWidth(font, text.c_str(), n) + 2 * indent;
-}
-
 void TTableWinSection::ShowCommentTip(Canvas* canvas, int column, int row, bool eraseOld, bool show) {
     if (eraseOld && (column != tipColumn_ || row != tipRow_) && tipColumn_ >= 0) {
         Invalidate(tipRect_);

@@ -147,11 +147,6 @@ TTableWinSection* TTableSubWindow::SectionAt(int x, int y) {
     return nullptr;
 }
 
-THeader* TTableSubWindow::HeaderOf(TTableWinSection* section) {
-    if (!section || !section->IsHeader()) return nullptr;
-    return static_cast<THeader*>(section);
-}
-
 void TTableSubWindow::MirrorSelectionIntoHeaders() {
     if (!cells_) return;
     const int* s = cells_->Selection();

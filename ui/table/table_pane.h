@@ -178,7 +178,6 @@ public:
 
 private:
     TTableWinSection* SectionAt(int x, int y);
-    THeader* HeaderOf(TTableWinSection* section);
     void DestroyChildren();
     void MakeChildren();
 

@@ -137,8 +137,6 @@ public:
     // --- painting (table_paint.cpp) -------------------------------------------------
     // Paints the part of the section inside clip.
     void Paint(Canvas& canvas, const UiRect& clip);
-    // Pixel width the cell's text needs within the current text room.
-    int MeasureCellText(int column, int row, const std::string& text);
     // The comment tip on screen: its cell (-1 none) and rectangle.
     int TipColumn() const { return tipColumn_; }
     int TipRow() const { return tipRow_; }
