@@ -51,6 +51,7 @@
 #include "ui/series_property_sheet.h"
 #include "ui/x12_sheet.h"
 #include "ui/vendor_dialogs.h"
+#include "ui/font_dialog.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ void StartUi(DialogMode mode) {
     RegisterForecastDialogWithTheKit();
     RegisterHetTestDialogWithTheKit();
     RegisterWaldDialogsWithTheKit();
+    RegisterFontDialogTemplate();
     RegisterBreakpointDialogsWithTheKit();
     RegisterChoiceDialogsWithTheKit();
     RegisterSaveOptionsDialogWithTheKit();

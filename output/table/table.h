@@ -162,6 +162,8 @@ public:
     // the last column's width.
     int GetWidthSum(int n, int extend) const;
     int KeepsRowHeights() const { return keepHeights_; }
+    // 0: columns cannot be resized in a pane; 2: they can.
+    int GetColumnDragMode() const { return dragMode_; }
 
     // --- visibility --------------------------------------------------------------
     static int IsRowStyleHidden(int style, int mode);

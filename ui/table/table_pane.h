@@ -1,0 +1,207 @@
+// TTableSubWindow, the pane that shows any table in an object window: it
+// makes the cell section and the headers, and in edit mode the edit bar and
+// the in-cell editor; lays them out; routes the input calls the view
+// forwards to the section under the pointer or to the control with the
+// focus; and carries out the pane commands (clear, merge, fonts, colours,
+// lines, series commands of group sheets, the label, sample and transpose
+// toggles, refresh and select-all).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ui/event_driver.h"
+#include "ui/sub_window.h"
+#include "ui/table/edit_field.h"
+#include "ui/table/table_section.h"
+
+class Table;
+struct LogFont;
+
+// Frame commands that reach the pane.
+enum TablePaneCommand {
+    kCommandRemoveSeries = 252,
+    kCommandInsertCells = 254,
+    kCommandDeleteCells = 255,
+    kCommandOpenSelected = 253,
+    kCommandClearContents = 266,
+    kCommandToggleSample = 230,
+    kCommandToggleLabels = 231,
+    kCommandToggleOrientation = 284,
+    kCommandInsertSeries = 297,
+    kCommandMergeCells = 1210,
+    kCommandSelectNonEmpty = 1215,
+};
+
+// What the spreadsheet views themselves do for the pane's toggles and
+// series commands (the sheet's own switches and its group). Each answers
+// false when the sheet cannot; a pane without one says "not available yet".
+class SheetCommands {
+public:
+    virtual ~SheetCommands() = default;
+    virtual bool ToggleLabels(Table&) { return false; }
+    virtual bool ToggleSample(Table&) { return false; }
+    virtual bool ToggleOrientation(Table&) { return false; }
+    // first..last: display columns of a group sheet (rows when transposed).
+    virtual bool RemoveSeries(Table&, int, int) { return false; }
+    virtual bool InsertSeries(Table&, int, int) { return false; }
+    virtual bool IsTransposed(const Table&) const { return false; }
+};
+
+class TTableSubWindow : public TSubWindow, public InputTarget {
+public:
+    // The table is not owned. Metrics are the display's (FixedMetrics96 in
+    // tests); they must outlive the pane.
+    TTableSubWindow(TBaseWindow* owner, Table* table, const DeviceMetrics& metrics, bool showHeaders = true);
+    ~TTableSubWindow() override;
+
+    // Makes the sections and editors, restores the table's selection and
+    // scroll, and lays the pane out in width x height pixels.
+    int Create(int width, int height);
+    // Lays the sections out again (after resizing a header or the pane).
+    void Layout(int width, int height);
+    void Relayout() { Layout(width_, height_); }
+
+    const DeviceMetrics& Metrics() const { return metrics_; }
+    double Zoom() const { return zoom_; }
+    Table* GetTable() const { return table_; }
+    TTableWinSection* CellSection() const { return cells_.get(); }
+    TTopHeader* TopHeader() const { return top_.get(); }
+    TLeftHeader* LeftHeader() const { return left_.get(); }
+    TCornerHeader* Corner() const { return corner_.get(); }
+    TEditField* EditBar() const { return editBar_.get(); }
+    TEditField* InCellEditor() const { return inCell_.get(); }
+    bool ShowsHeaders() const { return showHeaders_; }
+    // Stored-table rules apply while the pane shows headers.
+    bool IsStoredTableWithHeaders() const;
+    bool HasLeftHeader() const { return left_ != nullptr; }
+    ViewRequests& Requests() { return requests_; }
+    const ViewRequests& Requests() const { return requests_; }
+
+    // Where each part sits in the pane (pane pixels).
+    UiRect TitleRect() const { return titleRect_; }
+    UiRect EditBarRect() const { return editBarRect_; }
+    UiRect SectionRect(const TTableWinSection* section) const;
+    int TitleHeight() const { return titleHeight_; }
+
+    // Paints every section (and the title band) onto the canvas in pane
+    // pixels.
+    void PaintAll(Canvas& canvas);
+    void PaintTitle(Canvas& canvas);
+
+    // --- input calls (pane pixels) -------------------------------------------------
+    void KeyDown(int key, unsigned modifiers, int repeat) override;
+    void KeyUp(int key, unsigned modifiers) override;
+    void Char(int character, unsigned modifiers) override;
+    void ButtonDown(int x, int y, unsigned modifiers) override;
+    void ButtonUp(int x, int y, unsigned modifiers) override;
+    void MouseMove(int x, int y, unsigned modifiers) override;
+    void DoubleClick(int x, int y, unsigned modifiers) override;
+    void RightButtonDown(int x, int y, unsigned modifiers) override;
+    void RightButtonUp(int x, int y, unsigned modifiers) override;
+    void Wheel(int delta, unsigned modifiers) override;
+    void Timer(int timerId) override;
+    void SetFocus() override;
+    void KillFocus() override;
+
+    // Focus among the pane's children: the cell section, the edit bar or the
+    // in-cell editor.
+    enum class Focus { kNone, kCells, kEditBar, kInCell };
+    Focus FocusedPart() const { return focus_; }
+    void GiveFocus(Focus part);
+    // The section that holds the mouse capture (null when none).
+    void Capture(TTableWinSection* section) {
+        captured_ = section;
+        requests_.captured = section != nullptr;
+    }
+
+    // --- the edit state ------------------------------------------------------------------
+    // Places the in-cell editor hidden over the current cell and loads both
+    // editors from it.
+    void PlaceEditorsOnCurrentCell();
+    void CommitPendingEdit();
+    void HideInCellEditor();
+    // The headers take the part of the cell section's selection that
+    // concerns them.
+    void MirrorSelectionIntoHeaders();
+    // The headers measure the cell section again (after it was rebuilt).
+    void InitializeHeaders();
+
+    // --- commands ----------------------------------------------------------------------------
+    int RunCommand(int command);
+    // Clears the selected cells; the menu asks first, the Delete key does
+    // not. Outside edit mode the edit-mode question is asked.
+    void ClearContents(bool confirm);
+    void ToggleMerge();
+    // Inserts or deletes cells of a stored table at the selection (whole
+    // rows or columns when the selection spans the table).
+    void InsertDeleteCells(bool deleting);
+    // The "FontDlg" chooser, then the chosen font for the whole table.
+    void ChooseTableFont();
+    // The font for the selection (or with wholeTable every cell), mask as
+    // Table::SetFont takes it; then rows grow to fit.
+    void ApplyFont(const LogFont& font, int mask, bool wholeTable);
+    void ApplyFillColor(CanvasColour colour);
+    void ApplyTextColor(CanvasColour colour);
+    void ApplyLines(uint32_t setMask, uint32_t clearMask, int option);
+    void RemoveSeries();
+    void InsertSeries();
+    void ToggleLabels();
+    void ToggleSample();
+    void ToggleOrientation();
+    void SelectAll();
+    void Refresh();
+    bool NeedsRefresh();
+    void RefreshIfNeeded() {
+        if (NeedsRefresh()) Refresh();
+    }
+    // Runs the sub-commands of the shared context menu (0 merge, 3 mark,
+    // 5 select non-empty cells).
+    void RunSubCommand(int n);
+    // Asks "Must be in edit mode to modify table..." with the action; true
+    // when the table is in edit mode or the user said Yes (then
+    // *switchAfter is set).
+    bool EnsureEditMode(const char* action, bool* switchAfter);
+    // Switches edit mode on and rebuilds the pane with its editors.
+    void SwitchEditModeOn();
+    // Not owned; null for none.
+    void SetSheetCommands(SheetCommands* commands) { sheetCommands_ = commands; }
+    int GetContentKind() override { return kPaneTable; }
+    bool IsTablePane() override { return true; }
+
+    // A title for status lines: the last status message the pane wrote.
+    const std::string& LastStatus() const { return lastStatus_; }
+    void WriteStatus(const std::string& text);
+    // The number of repaint requests of the whole pane.
+    int RepaintCount() const { return repaints_; }
+    void RepaintAll() { ++repaints_; }
+
+private:
+    TTableWinSection* SectionAt(int x, int y);
+    void DestroyChildren();
+    void MakeChildren();
+
+    Table* table_;
+    const DeviceMetrics& metrics_;
+    bool showHeaders_;
+    double zoom_ = 1.0;
+    int width_ = 0;
+    int height_ = 0;
+    int titleHeight_ = 0;
+    UiRect titleRect_{0, 0, 0, 0};
+    UiRect editBarRect_{0, 0, 0, 0};
+    std::unique_ptr<TTableWinSection> cells_;
+    std::unique_ptr<TTopHeader> top_;
+    std::unique_ptr<TLeftHeader> left_;
+    std::unique_ptr<TCornerHeader> corner_;
+    std::unique_ptr<TEditField> editBar_;
+    std::unique_ptr<TEditField> inCell_;
+    ViewRequests requests_;
+    Focus focus_ = Focus::kNone;
+    TTableWinSection* captured_ = nullptr;
+    TTableWinSection* pressed_ = nullptr;
+    SheetCommands* sheetCommands_ = nullptr;
+    std::string lastStatus_;
+    int repaints_ = 0;
+    friend class TTableWinSection;
+};
