@@ -15,7 +15,7 @@
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
 #include "data/series/series_view_access.h"
-#include "output/table/series_spreadsheet.h"
+#include "output/views/series_spreadsheet.h"
 #include "support/scoped_hook.h"
 #include "support/series_test_page.h"
 
