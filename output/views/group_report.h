@@ -17,25 +17,21 @@ class series_list;
 struct GroupReportSpec;
 
 // Transformations (the low byte of a row's flags).
-enum ReportTransform {
-    kReportLevel = 0x02,
-    kReportPercentChange = 0x04,
-    kReportYearPercentChange = 0x08,
-    kReportAnnualRate = 0x10,
-    kReportTableDefault = 0x20,
-    kReportDifference = 0x40,
-    kReportYearDifference = 0x80,
-    kReportNoRow = 0x01,
-};
+inline constexpr int kReportLevel = 0x02;
+inline constexpr int kReportPercentChange = 0x04;
+inline constexpr int kReportYearPercentChange = 0x08;
+inline constexpr int kReportAnnualRate = 0x10;
+inline constexpr int kReportTableDefault = 0x20;
+inline constexpr int kReportDifference = 0x40;
+inline constexpr int kReportYearDifference = 0x80;
+inline constexpr int kReportNoRow = 0x01;
 // Frequency conversions (the second byte, shifted into the word).
-enum ReportConversion {
-    kReportTransformThenAverage = 0x0100,
-    kReportSumThenTransform = 0x0200,
-    kReportFirstPeriod = 0x0400,
-    kReportLastPeriod = 0x0800,
-    kReportAverageThenTransform = 0x1000,
-    kReportConversionDefault = 0x4000,
-};
+inline constexpr int kReportTransformThenAverage = 0x0100;
+inline constexpr int kReportSumThenTransform = 0x0200;
+inline constexpr int kReportFirstPeriod = 0x0400;
+inline constexpr int kReportLastPeriod = 0x0800;
+inline constexpr int kReportAverageThenTransform = 0x1000;
+inline constexpr int kReportConversionDefault = 0x4000;
 
 // The value of a display period: the native observations first .. first +
 // span - 1 (bounded by last, the sample's last observation), transformed by

@@ -65,17 +65,17 @@ void AddTemplates() {
         t.clientWidth = 380;
         t.clientHeight = 200;
         Add(t, 0xFFFF, ControlKind::kStatic, "File type", 10, 10, 100, 14);
-        Add(t, kSaveTypeCombo, ControlKind::kComboBox, "", 110, 8, 260, 100);
+        Add(t, kTableSaveTypeCombo, ControlKind::kComboBox, "", 110, 8, 260, 100);
         Add(t, 0xFFFF, ControlKind::kStatic, "File name", 10, 36, 100, 14);
-        Add(t, kSavePathEdit, ControlKind::kEdit, "", 110, 34, 180, 18);
-        Add(t, kSaveBrowseButton, ControlKind::kButton, "Browse...", 295, 32, 75, 23);
-        Add(t, kSaveRangeCombo, ControlKind::kComboBox, "", 10, 64, 170, 60);
-        Add(t, kSaveNumberCombo, ControlKind::kComboBox, "", 200, 64, 170, 60);
-        Add(t, kSaveScaleLabel, ControlKind::kStatic, "Image size", 10, 96, 100, 14);
-        Add(t, kSaveScaleEdit, ControlKind::kEdit, "", 110, 94, 50, 18);
-        Add(t, kSavePercentLabel, ControlKind::kStatic, "%", 165, 96, 20, 14);
+        Add(t, kTableSavePathEdit, ControlKind::kEdit, "", 110, 34, 180, 18);
+        Add(t, kTableSaveBrowseButton, ControlKind::kButton, "Browse...", 295, 32, 75, 23);
+        Add(t, kTableSaveRangeCombo, ControlKind::kComboBox, "", 10, 64, 170, 60);
+        Add(t, kTableSaveNumberCombo, ControlKind::kComboBox, "", 200, 64, 170, 60);
+        Add(t, kTableSaveScaleLabel, ControlKind::kStatic, "Image size", 10, 96, 100, 14);
+        Add(t, kTableSaveScaleEdit, ControlKind::kEdit, "", 110, 94, 50, 18);
+        Add(t, kTableSavePercentLabel, ControlKind::kStatic, "%", 165, 96, 20, 14);
         Add(t, 0xFFFF, ControlKind::kStatic, "NA text", 10, 124, 100, 14);
-        Add(t, kSaveNaEdit, ControlKind::kEdit, "", 110, 122, 100, 18);
+        Add(t, kTableSaveNaEdit, ControlKind::kEdit, "", 110, 122, 100, 18);
         AddButtons(t, 166);
         RegisterDialogTemplate(t);
     }
@@ -282,34 +282,34 @@ public:
 
     int OnInitDialog() override {
         const int result = TDialog::OnInitDialog();
-        SetControlItems(kSaveTypeCombo, {"Comma Separated Value (*.csv)", "Tab Delimited Text-ASCII (*.*)",
+        SetControlItems(kTableSaveTypeCombo, {"Comma Separated Value (*.csv)", "Tab Delimited Text-ASCII (*.*)",
                                          "Rich Text Format (*.rtf)", "Web page (*.htm)"});
-        SetControlItems(kSaveRangeCombo, {"Save entire table", "Save selection"});
-        SetControlItems(kSaveNumberCombo, {"As displayed", "Full precision"});
-        SetControlText(kSaveNaEdit, settings_->naText.substr(0, kNaTextLimit));
-        SetControlTextLimit(kSaveNaEdit, kNaTextLimit);
+        SetControlItems(kTableSaveRangeCombo, {"Save entire table", "Save selection"});
+        SetControlItems(kTableSaveNumberCombo, {"As displayed", "Full precision"});
+        SetControlText(kTableSaveNaEdit, settings_->naText.substr(0, kNaTextLimit));
+        SetControlTextLimit(kTableSaveNaEdit, kNaTextLimit);
         Refresh();
         return result;
     }
 
     void OnControlChanged(const DialogControl& control) override {
         switch (control.id) {
-            case kSaveTypeCombo:
+            case kTableSaveTypeCombo:
                 settings_->fileType = TypeOfPosition(control.value);
                 if (FileNameStart(settings_->path) < settings_->path.size())
                     settings_->path = WithExtension(settings_->path, ExtensionOfType(settings_->fileType));
                 if (settings_->fileType == 1 || settings_->fileType == 4) settings_->scale = 1.0;
                 Refresh();
                 break;
-            case kSavePathEdit: settings_->path = control.text; break;
-            case kSaveRangeCombo: settings_->saveSelection = control.value > 0 ? 1 : 0; break;
-            case kSaveNumberCombo: settings_->fullPrecision = control.value > 0 ? 1 : 0; break;
+            case kTableSavePathEdit: settings_->path = control.text; break;
+            case kTableSaveRangeCombo: settings_->saveSelection = control.value > 0 ? 1 : 0; break;
+            case kTableSaveNumberCombo: settings_->fullPrecision = control.value > 0 ? 1 : 0; break;
             default: break;
         }
     }
 
     bool OnCommand(int id) override {
-        if (id == kSaveBrowseButton) {
+        if (id == kTableSaveBrowseButton) {
             Browse();
             return true;
         }
@@ -318,7 +318,7 @@ public:
 
     bool DoDataExchange(bool save) override {
         if (!save) return true;
-        const std::string size = ControlText(kSaveScaleEdit).substr(0, 3);
+        const std::string size = ControlText(kTableSaveScaleEdit).substr(0, 3);
         const double scale = std::atof(size.c_str()) / 100.0;
         if (scale > 2 || scale < 0.05) {
             SetError(kErrorScaleRange);
@@ -326,25 +326,25 @@ public:
             return false;
         }
         settings_->scale = scale;
-        settings_->path = ControlText(kSavePathEdit);
+        settings_->path = ControlText(kTableSavePathEdit);
         if (FileNameStart(settings_->path) >= settings_->path.size()) {
             SetError(kErrorTableFileNameMissing);
             ShowError();
             return false;
         }
-        settings_->naText = ControlText(kSaveNaEdit).substr(0, kNaTextLimit);
+        settings_->naText = ControlText(kTableSaveNaEdit).substr(0, kNaTextLimit);
         return true;
     }
 
 private:
     void Refresh() {
-        SetControlValue(kSaveTypeCombo, PositionOfType(settings_->fileType));
-        SetControlText(kSavePathEdit, settings_->path);
-        SetControlValue(kSaveRangeCombo, settings_->saveSelection ? 1 : 0);
-        SetControlValue(kSaveNumberCombo, settings_->fullPrecision ? 1 : 0);
-        SetControlText(kSaveScaleEdit, std::to_string(static_cast<int>(settings_->scale * 100)));
+        SetControlValue(kTableSaveTypeCombo, PositionOfType(settings_->fileType));
+        SetControlText(kTableSavePathEdit, settings_->path);
+        SetControlValue(kTableSaveRangeCombo, settings_->saveSelection ? 1 : 0);
+        SetControlValue(kTableSaveNumberCombo, settings_->fullPrecision ? 1 : 0);
+        SetControlText(kTableSaveScaleEdit, std::to_string(static_cast<int>(settings_->scale * 100)));
         const bool picture = settings_->fileType == 2 || settings_->fileType == 3;
-        for (int id : {kSaveScaleEdit, kSaveScaleLabel, kSavePercentLabel}) EnableControl(id, picture);
+        for (int id : {kTableSaveScaleEdit, kTableSaveScaleLabel, kTableSavePercentLabel}) EnableControl(id, picture);
     }
 
     void Browse() {
