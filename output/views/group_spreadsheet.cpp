@@ -152,6 +152,8 @@ cell* GroupSpreadSheet::HeadingCell(int member) {
     int justification = group_->GetElementFormat(0).justification;
     for (int i = 1; i < group_->Count(); ++i)
         if (group_->GetElementFormat(i).justification != justification) justification = kCellJustifyCentre;
+    // Automatic justification puts headings over the numbers, at the right.
+    if (justification == kCellJustifyAuto) justification = kCellJustifyRight;
     text.SetFlags(editable | (static_cast<uint32_t>(justification) & kCellJustifyMask));
     text.SetText(group_->GetMemberName(member));
     return &text;
