@@ -22,6 +22,7 @@
 #include "data/series/series.h"
 #include "data/series/series_display.h"
 #include "data/series/series_reference.h"
+#include "output/views/table_dialog_access.h"
 
 namespace {
 
@@ -491,6 +492,26 @@ void GroupReport::SetTextChars(int column, int row, const char* chars) {
     shown->SetValue(period->first, std::atof(typed.c_str()));
     shown->MarkModified();
     Rebuild();
+}
+
+int GroupReport::RowDialog(int member) {
+    const TableDialogAccess& dialogs = GetTableDialogAccess();
+    if (ErrorPending() || !group_ || group_->Count() == 0 || !dialogs.ReportRowDialog) return 0;
+    member = std::clamp(member, 0, group_->Count() - 1);
+    GroupMemberRowSpec* row = group_->GetMemberRowSpec(member);
+    if (!row || dialogs.ReportRowDialog(row) != 1) return 0;
+    group_->MarkModified();
+    Rebuild();
+    return 1;
+}
+
+int GroupReport::TableDialog() {
+    const TableDialogAccess& dialogs = GetTableDialogAccess();
+    if (ErrorPending() || !group_ || !dialogs.ReportTableDialog) return 0;
+    if (dialogs.ReportTableDialog(&group_->GetReportSpecOrDefault()) != 1) return 0;
+    group_->MarkModified();
+    Rebuild();
+    return 1;
 }
 
 GroupReport* MakeGroupReport(series_list* shown) {

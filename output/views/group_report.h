@@ -59,6 +59,11 @@ public:
     int Rebuild() override;
 
     series_list* Group() const { return group_; }
+    // The row dialog of member i (clamped to the group) and the table
+    // dialog; the settings change only after OK, and the table is built
+    // again. 1 after OK.
+    int RowDialog(int member);
+    int TableDialog();
 
     // What one table row shows.
     struct RowEntry {

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+struct GroupMemberRowSpec;
+struct GroupReportSpec;
+
 // A group's display sort keys as the sort dialog edits them: each key 0 for
 // observation order, otherwise the 1-based member, negative when that key
 // sorts ascending; observationAscending: observation order, where it is a
@@ -49,6 +52,11 @@ struct TableDialogAccess {
     // for a text that names nothing, and the corrected text. 1 after OK, 2
     // Cancel, 6663 Cancel All.
     int (*NewSeriesDialog)(const char* templateName, std::string* text, int* kind) = nullptr;
+    // "TAB_GRS_ENTRY": a member's rows of the group's formatted table.
+    // 1 after OK, with the record edited.
+    int (*ReportRowDialog)(GroupMemberRowSpec* row) = nullptr;
+    // "TAB_GRS_TABLE": the settings of the whole table. 1 after OK.
+    int (*ReportTableDialog)(GroupReportSpec* spec) = nullptr;
 };
 void RegisterTableDialogAccess(const TableDialogAccess& access);
 const TableDialogAccess& GetTableDialogAccess();

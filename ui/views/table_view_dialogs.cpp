@@ -12,6 +12,7 @@
 #include "output/views/table_dialog_access.h"
 #include "ui/dialog.h"
 #include "ui/dialog_template.h"
+#include "ui/views/group_report_dialogs.h"
 
 namespace {
 
@@ -465,11 +466,13 @@ int RunNewSeriesDialog(const char* templateName, std::string* text, int* kind) {
 
 void RegisterTableViewDialogsWithTheKit() {
     AddTemplates();
+    RegisterGroupReportDialogTemplates();
     TableDialogAccess access;
     access.SeriesSortDialog = RunSeriesSortDialog;
     access.GroupSortDialog = RunGroupSortDialog;
     access.TableFileSaveDialog = RunTableFileSaveDialog;
     access.CellCommentDialog = RunCellCommentDialog;
     access.NewSeriesDialog = RunNewSeriesDialog;
+    FillGroupReportDialogAccess(access);
     RegisterTableDialogAccess(access);
 }
