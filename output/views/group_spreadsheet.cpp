@@ -468,6 +468,64 @@ void GroupSpreadSheet::ReplaceMember(int member, const char* text) {
     }
 }
 
+// --- inserting series ------------------------------------------------------------------
+
+int GroupSpreadSheet::InsertSeries(int column) {
+    const TableDialogAccess& dialogs = GetTableDialogAccess();
+    if (ErrorPending() || !group_ || !dialogs.InsertSeriesDialog) return 0;
+    std::string text;
+    if (dialogs.InsertSeriesDialog(&text) != 1) return 0;
+    const int first = std::clamp(column - 1, 0, group_->Count());
+    int position = first;
+    std::vector<std::string> words;
+    {
+        std::string word;
+        for (char c : text + " ") {
+            if (c == ' ' || c == '\t') {
+                if (!word.empty()) words.push_back(word);
+                word.clear();
+            } else {
+                word.push_back(c);
+            }
+        }
+    }
+    for (std::string word : words) {
+        for (;;) {
+            ListItemSettings settings;
+            settings.duplicates = true;
+            settings.position = position;
+            const int before = group_->Count();
+            group_->AddItem(word.c_str(), settings);
+            if (!ErrorPending() && group_->Count() > before) {
+                position += group_->Count() - before;
+                break;
+            }
+            ClearError();
+            int kind = kNewSeriesKeepText;
+            const int answer = dialogs.NewSeriesDialog ? dialogs.NewSeriesDialog("TAB_GRP_INVLD_NAME", &word, &kind) : 2;
+            if (answer == kCancelAll) {
+                // The group's members as they were before the insert.
+                for (int n = position - first; n > 0; --n) group_->RemoveMember(first);
+                Rebuild();
+                return 0;
+            }
+            if (answer != 1) break;
+            if (kind == kNewSeriesKeepText) continue;
+            if (!IsValidNewName(word.c_str())) continue;
+            series* made = kind == kNewSeriesAlpha ? static_cast<series*>(new seriesAlpha(1, word.c_str(), 1, 1))
+                                                   : new series(word.c_str(), 1, 1, kSeriesStored);
+            if (ErrorPending()) return position - first;
+            if (kind == kNewSeriesDates) made->cellFormat.part0.InitDateDefault();
+            group_->AddSeries(made, 0, false, position, true, nullptr);
+            if (ErrorPending()) return position - first;
+            ++position;
+            break;
+        }
+    }
+    Rebuild();
+    return position - first;
+}
+
 // --- pasting and moving ------------------------------------------------------------------
 
 int GroupSpreadSheet::ConfirmPaste(int column, int row, int pastedColumns, int pastedRows) {

@@ -58,6 +58,13 @@ public:
     // Before a paste of columns x rows at the selection's corner: asks when
     // 51 or more new series would be made. 1 to go on.
     int ConfirmPaste(int column, int row, int pastedColumns, int pastedRows);
+    // Asks for names or expressions and inserts each before member column
+    // (1-based table column; past the last member appends). A word that
+    // names nothing opens "TAB_GRP_INVLD_NAME": a corrected text is tried
+    // again, a chosen kind makes a new series of the word's name, Cancel
+    // skips the word and Cancel All takes out what this insert added.
+    // The number of members added.
+    int InsertSeries(int column);
     // Moves count member columns from firstColumn (1-based table column) to
     // before toColumn; error 1597 for a run starting at column 0.
     int MoveMembers(int firstColumn, int count, int toColumn);

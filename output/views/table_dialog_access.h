@@ -52,6 +52,9 @@ struct TableDialogAccess {
     // for a text that names nothing, and the corrected text. 1 after OK, 2
     // Cancel, 6663 Cancel All.
     int (*NewSeriesDialog)(const char* templateName, std::string* text, int* kind) = nullptr;
+    // "TAB_GRP_INSERT": the names or expressions to insert into a group
+    // view, separated by blanks. 1 after OK.
+    int (*InsertSeriesDialog)(std::string* text) = nullptr;
     // "TAB_GRS_ENTRY": a member's rows of the group's formatted table.
     // 1 after OK, with the record edited.
     int (*ReportRowDialog)(GroupMemberRowSpec* row) = nullptr;

@@ -90,6 +90,17 @@ void AddTemplates() {
         AddButtons(t, 116);
         RegisterDialogTemplate(t);
     }
+    {
+        DialogTemplate t;
+        t.name = "TAB_GRP_INSERT";
+        t.caption = "Insert Series";
+        t.clientWidth = 320;
+        t.clientHeight = 120;
+        Add(t, 0xFFFF, ControlKind::kStatic, "List of series, groups, and/or series expressions", 10, 10, 300, 14);
+        Add(t, kInsertSeriesEdit, ControlKind::kEdit, "", 10, 30, 300, 40);
+        AddButtons(t, 86);
+        RegisterDialogTemplate(t);
+    }
     for (int invalid = 0; invalid < 2; ++invalid) {
         DialogTemplate t;
         t.name = invalid ? "TAB_GRP_INVLD_NAME" : "TAB_GRP_NEWSER";
@@ -398,6 +409,25 @@ int RunCellCommentDialog(std::string* text) {
     return RunDialogOnCopy(*text, [&](std::string* edited) { return new CellCommentDialog(edited); });
 }
 
+// --- the series to insert --------------------------------------------------------------------
+
+class InsSeriesDialog : public TDialog {
+public:
+    explicit InsSeriesDialog(std::string* text) : TDialog(nullptr, "TAB_GRP_INSERT"), text_(text) {}
+
+    bool DoDataExchange(bool save) override {
+        ExchangeEditString(*this, save, kInsertSeriesEdit, *text_, 0);
+        return true;
+    }
+
+private:
+    std::string* text_;
+};
+
+int RunInsertSeriesDialog(std::string* text) {
+    return RunDialogOnCopy(*text, [&](std::string* edited) { return new InsSeriesDialog(edited); });
+}
+
 // --- the new series kind ----------------------------------------------------------------------
 
 class GroupExpandTypeDialog : public TDialog {
@@ -473,6 +503,7 @@ void RegisterTableViewDialogsWithTheKit() {
     access.TableFileSaveDialog = RunTableFileSaveDialog;
     access.CellCommentDialog = RunCellCommentDialog;
     access.NewSeriesDialog = RunNewSeriesDialog;
+    access.InsertSeriesDialog = RunInsertSeriesDialog;
     FillGroupReportDialogAccess(access);
     RegisterTableDialogAccess(access);
 }

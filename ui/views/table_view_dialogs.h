@@ -25,6 +25,7 @@ constexpr int kNewSeriesNumericRadio = 1241;
 constexpr int kNewSeriesDatesRadio = 1242;
 constexpr int kNewSeriesAlphaRadio = 1243;
 constexpr int kNewSeriesNameEdit = 1244;
+constexpr int kInsertSeriesEdit = 1251;
 constexpr int kCancelAllButton = 6663;
 
 // The longest cell comment.

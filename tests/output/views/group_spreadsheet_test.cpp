@@ -35,6 +35,8 @@ struct Asked {
     int answer = 6;
     std::vector<std::string> dialogs;
     int kind = kNewSeriesNumeric;
+    int dialogAnswer = 1;
+    std::string inserted;
 };
 Asked& Questions() {
     static Asked asked;
@@ -55,6 +57,10 @@ TableDialogAccess FakeDialogs() {
     dialogs.NewSeriesDialog = [](const char* name, std::string*, int* kind) {
         Questions().dialogs.emplace_back(name);
         *kind = Questions().kind;
+        return Questions().dialogAnswer;
+    };
+    dialogs.InsertSeriesDialog = [](std::string* text) {
+        *text = Questions().inserted;
         return 1;
     };
     return dialogs;
@@ -244,6 +250,28 @@ TEST_F(GroupSheetTest, SpareColumnMakesTheKindOfSeries) {
             EXPECT_FALSE(IsNA(made->Value(2)));
         }
     }
+}
+
+TEST_F(GroupSheetTest, InsertSeriesAtAColumn) {
+    GroupSpreadSheet sheet(&group, page.Page());
+    // Before Y: a stored series, a name that is nothing (made an alpha
+    // series in the dialog) and an expression.
+    Questions().inserted = "Y FRESH X+1";
+    Questions().kind = kNewSeriesAlpha;
+    ASSERT_EQ(sheet.InsertSeries(2), 3) << ErrorCode();
+    ASSERT_EQ(group.Count(), 5);
+    const char* names[5] = {"X", "Y", "FRESH", "X+1", "Y"};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(std::string(group.GetMemberName(i).c_str()), names[i]) << i;
+    EXPECT_TRUE(group.GetMemberSeries(2)->IsTextValued());
+    EXPECT_EQ(Questions().dialogs, std::vector<std::string>{"TAB_GRP_INVLD_NAME"});
+    EXPECT_EQ(sheet.GetColumnCount(), 7);
+    // Cancel All takes out what the insert had added.
+    Questions().inserted = "X NOSUCH";
+    Questions().dialogAnswer = 6663;
+    EXPECT_EQ(sheet.InsertSeries(1), 0);
+    EXPECT_EQ(group.Count(), 5);
+    EXPECT_EQ(std::string(group.GetMemberName(0).c_str()), "X");
+    EXPECT_EQ(std::string(group.GetMemberName(1).c_str()), "Y");
 }
 
 TEST_F(GroupSheetTest, InsertAndDeleteObservations) {
