@@ -10,6 +10,7 @@
 #include "data/lists/group_report_spec.h"
 #include "data/series/series.h"
 #include "output/views/group_report.h"
+#include "output/views/group_spreadsheet.h"
 #include "output/views/table_dialog_access.h"
 #include "ui/views/group_report_dialogs.h"
 #include "ui/views/table_view_dialogs.h"
@@ -124,6 +125,35 @@ TEST_F(GroupReportDialogsTest, TableDialogSettingsSurviveTheWorkfile) {
     EXPECT_EQ(row->heading, ReportText("Totals"));
     EXPECT_EQ(row->secondRowLabel, ReportText("growth"));
     EXPECT_EQ(row->firstRowFlags, kReportRowTableDefault);
+    unlink(path.c_str());
+    rmdir(folder);
+}
+
+TEST_F(GroupReportDialogsTest, GroupSheetColumnWidthSurvivesTheWorkfile) {
+    workbook* book = uitest::MakeBook("WIDTHS");
+    workfile* page = book->PageAt(0);
+    CurrentPageScope current(page);
+    new series("X", 1, 1, kSeriesStored);
+    new series("Y", 1, 1, kSeriesStored);
+    auto* group = new series_list(30);
+    group->AddItems("X Y", false, false, kItemExpressions, false, group);
+    group->Rename("G", 1, 1);
+    {
+        GroupSpreadSheet sheet(group, page);
+        sheet.SetColumnWidth(2, 175);
+    }
+    char folder[] = "/tmp/ostrel-widths-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/widths.wf1";
+    ASSERT_TRUE(SaveWorkfile(book, path, nullptr, false)) << ErrorCode();
+    workbook* opened = OpenWorkfile(path);
+    ASSERT_NE(opened, nullptr) << ErrorCode();
+    auto* back = dynamic_cast<series_list*>(opened->PageAt(0)->FindObject("G", 0, false));
+    ASSERT_NE(back, nullptr);
+    CurrentPageScope reopened(opened->PageAt(0));
+    GroupSpreadSheet sheet(back, opened->PageAt(0));
+    EXPECT_EQ(sheet.GetColumnWidth(2), 175);
+    EXPECT_EQ(sheet.GetColumnWidth(1), 120);
     unlink(path.c_str());
     rmdir(folder);
 }
