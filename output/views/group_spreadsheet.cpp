@@ -234,35 +234,50 @@ void GroupSpreadSheet::SortIndex() {
     int used = 0;
     while (used < 3 && keys[used] != 0 && std::abs(keys[used]) <= group_->Count()) ++used;
     if (used == 0) return;
+    // Each key's values by observation, read once before the sort.
     struct Key {
-        series* member;
-        int shift;
-        bool descending;
+        bool text = false;
+        bool descending = false;
+        std::vector<double> values;
+        std::vector<std::string> texts;
     };
-    std::vector<Key> order;
+    const int count = CurrentPageObservationCount();
+    std::vector<Key> order(static_cast<size_t>(used));
     for (int k = 0; k < used; ++k) {
         const int member = std::abs(keys[k]) - 1;
-        order.push_back({group_->GetMemberSeries(member), group_->Entry(member).shift, keys[k] < 0});
+        series* shown = group_->GetMemberSeries(member);
+        const int shift = group_->Entry(member).shift;
+        Key& key = order[static_cast<size_t>(k)];
+        key.descending = keys[k] < 0;
+        key.text = shown && shown->IsTextValued();
+        if (key.text) {
+            key.texts.resize(static_cast<size_t>(count));
+            for (int obs = 0; obs < count; ++obs) {
+                const int at = obs + shift;
+                if (at >= 0 && at < shown->Count()) key.texts[static_cast<size_t>(obs)] = shown->GetText(at).c_str();
+            }
+        } else {
+            key.values.assign(static_cast<size_t>(count), NA);
+            if (shown)
+                for (int obs = 0; obs < count; ++obs)
+                    key.values[static_cast<size_t>(obs)] = GetTransformedValue(*shown, obs, shift, kTransformLevel);
+        }
     }
     // Missing values and empty texts sort last whatever the direction;
     // ties keep the observation order (the sort is stable).
     auto compare = [&order](int a, int b) {
         for (const Key& key : order) {
-            if (!key.member) continue;
             int sign = 0;
-            if (key.member->IsTextValued()) {
-                const int n = key.member->Count();
-                const int ia = a + key.shift, ib = b + key.shift;
-                vstring ta(ia >= 0 && ia < n ? key.member->GetText(ia) : vstring());
-                vstring tb(ib >= 0 && ib < n ? key.member->GetText(ib) : vstring());
-                if (ta.IsEmpty() || tb.IsEmpty()) {
-                    if (ta.IsEmpty() != tb.IsEmpty()) return tb.IsEmpty();
+            if (key.text) {
+                const std::string& ta = key.texts[static_cast<size_t>(a)];
+                const std::string& tb = key.texts[static_cast<size_t>(b)];
+                if (ta.empty() || tb.empty()) {
+                    if (ta.empty() != tb.empty()) return tb.empty();
                     continue;
                 }
-                sign = CompareTextLocale(ta.c_str(), ta.Length(), tb.c_str(), tb.Length());
+                sign = CompareTextLocale(ta.c_str(), static_cast<int>(ta.size()), tb.c_str(), static_cast<int>(tb.size()));
             } else {
-                const double x = GetTransformedValue(*key.member, a, key.shift, kTransformLevel);
-                const double y = GetTransformedValue(*key.member, b, key.shift, kTransformLevel);
+                const double x = key.values[static_cast<size_t>(a)], y = key.values[static_cast<size_t>(b)];
                 if (IsNA(x) || IsNA(y)) {
                     if (IsNA(x) != IsNA(y)) return IsNA(y);
                     continue;
