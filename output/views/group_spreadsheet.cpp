@@ -366,7 +366,8 @@ int GroupSpreadSheet::InsertDeleteObs(const int selection[4], int deleting) {
 // --- typing ---------------------------------------------------------------------------------
 
 void GroupSpreadSheet::SetTextChars(int column, int row, const char* chars) {
-    SetCellTextAs(column, row, chars, 0);
+    // A typed value decides the kind of a new series by its text.
+    SetCellTextAs(column, row, chars, -1);
 }
 
 int GroupSpreadSheet::SetCellTextAs(int column, int row, const char* chars, int kind) {
@@ -426,7 +427,7 @@ int GroupSpreadSheet::AddTypedMember(const char* text, int position, int kind, b
         return ErrorPending() ? 0 : 1;
     }
     // A value: the kind follows from the text unless the caller chose one.
-    if (kind != 1 && kind != 3) kind = IsNumericText(typed.c_str()) ? 2 : (ReadsAsDate(typed.c_str()) ? 3 : 1);
+    if (kind < 0) kind = IsNumericText(typed.c_str()) ? 2 : (ReadsAsDate(typed.c_str()) ? 3 : 1);
     vstring name(kind == 1 ? "ALPHA" : "SER");
     MakeFreePageName(name);
     series* made = kind == 1 ? static_cast<series*>(new seriesAlpha(1, name.c_str(), 1, 1))

@@ -40,7 +40,8 @@ public:
     // the member), or the spare column (a new member).
     void SetTextChars(int column, int row, const char* chars) override;
     // A text typed into the spare column with the kind of series to make
-    // (1 alpha, 3 numeric holding dates, otherwise numeric). 1 when stored.
+    // (1 alpha, 3 numeric holding dates, -1 by the text, otherwise
+    // numeric). 1 when stored.
     int SetCellTextAs(int column, int row, const char* chars, int kind);
     // 1 alpha, 3 numeric shown as dates, 2 other numeric; 0 outside the
     // members.

@@ -250,6 +250,12 @@ TEST_F(GroupSheetTest, SpareColumnMakesTheKindOfSeries) {
             EXPECT_FALSE(IsNA(made->Value(2)));
         }
     }
+    // The caller may choose the kind: a number kept as text.
+    GroupSpreadSheet sheet(&group, page.Page());
+    ASSERT_EQ(sheet.SetCellTextAs(group.Count() + 1, 3, "7", 1), 1);
+    series* text = group.GetMemberSeries(group.Count() - 1);
+    EXPECT_EQ(std::string(text->GetNameChars()), "ALPHA02");
+    EXPECT_EQ(std::string(text->GetText(2).c_str()), "7");
 }
 
 TEST_F(GroupSheetTest, InsertSeriesAtAColumn) {
