@@ -10,8 +10,9 @@
 #include "output/commands/view_commands.h"
 #include "output/spool/spool_object.h"
 #include "output/table/dense_table.h"
-#include "output/table/group_spreadsheet.h"
-#include "output/table/series_spreadsheet.h"
+#include "output/views/group_report.h"
+#include "output/views/group_spreadsheet.h"
+#include "output/views/series_spreadsheet.h"
 #include "output/table/table_from_text.h"
 #include "output/table/table_statement_provider.h"
 #include "output/table/table_statements.h"
@@ -50,6 +51,7 @@ void StartOutput() {
     SeriesViewAccess seriesViews;
     seriesViews.MakeSpreadsheet = [](series* shown) -> viewObject* { return MakeSeriesSpreadsheet(shown); };
     seriesViews.MakeGroupSpreadsheet = [](series_list* shown) -> viewObject* { return MakeGroupSpreadsheet(shown); };
+    seriesViews.MakeGroupReport = [](series_list* shown) -> viewObject* { return MakeGroupReport(shown); };
     RegisterSeriesViewAccess(seriesViews);
     RegisterValMapTables();
     RegisterSpoolObjects();

@@ -42,6 +42,7 @@
 #include "ui/table_window.h"
 #include "ui/unit_root_dialog.h"
 #include "ui/valmap_dialogs.h"
+#include "ui/views/table_view_dialogs.h"
 #include "ui/impulse_dialogs.h"
 #include "ui/residual_test_dialogs.h"
 #include "ui/svar_dialog.h"
@@ -126,4 +127,5 @@ void StartUi(DialogMode mode) {
     RegisterDatabaseWindowsWithTheKit();
     RegisterVendorDialogsWithTheKit();
     RegisterExitQuestionTemplates();
+    RegisterTableViewDialogsWithTheKit();
 }

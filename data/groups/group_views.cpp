@@ -125,8 +125,10 @@ viewObject* series_list::MakeView(int viewCode, int flag) {
             const SeriesViewAccess& sheets = GetSeriesViewAccess();
             return sheets.MakeGroupSpreadsheet ? sheets.MakeGroupSpreadsheet(this) : nullptr;
         }
-        case kGroupViewDatedTable:
-            return NotAvailableYet("The dated table view (DTABLE)");
+        case kGroupViewDatedTable: {
+            const SeriesViewAccess& sheets = GetSeriesViewAccess();
+            return sheets.MakeGroupReport ? sheets.MakeGroupReport(this) : nullptr;
+        }
         case kGroupViewDefinition:
             return new GroupDefScreen(this);
         case kGroupViewCorrelogram:

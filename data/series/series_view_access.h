@@ -13,6 +13,8 @@ struct SeriesViewAccess {
     viewObject* (*MakeSpreadsheet)(series* shown) = nullptr;
     // The same for a group: a column for each member.
     viewObject* (*MakeGroupSpreadsheet)(series_list* shown) = nullptr;
+    // The group's formatted table view (DTABLE).
+    viewObject* (*MakeGroupReport)(series_list* shown) = nullptr;
 };
 void RegisterSeriesViewAccess(const SeriesViewAccess& access);
 const SeriesViewAccess& GetSeriesViewAccess();

@@ -29,6 +29,7 @@
 #include "graph/graph.h"
 #include "estimation/equation/output_table.h"
 #include "estimation/equation/quantile_process.h"
+#include "estimation/equation/resid_table.h"
 #include "estimation/equation/residual_correlogram.h"
 #include "expr/eval/rpn_equation.h"
 #include "matrix/objects/matrix_objects.h"
@@ -581,6 +582,7 @@ viewObject* Equation::MakeView(int viewCode, int /*flag*/) {
             return MakeOutputTable(*this, nullptr, row);
         }
         case kEquationViewCovariance: return ShowCoefCovariance();
+        case kEquationViewResidualTable: return MakeResidTable(*this);
         case kEquationViewConditionalSd: return ShowConditionalVariance(true);
         case kEquationViewConditionalVariance: return ShowConditionalVariance(false);
         case kEquationViewGradients: return ShowDerivativeView(true, false);

@@ -19,7 +19,7 @@
 #include "estimation/system/system.h"
 #include "matrix/objects/matrix_objects.h"
 #include "output/table/dense_table.h"
-#include "output/table/group_spreadsheet.h"
+#include "output/views/group_spreadsheet.h"
 
 namespace {
 

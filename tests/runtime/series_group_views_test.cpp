@@ -174,7 +174,7 @@ TEST_F(SeriesGroupViews, EveryGroupWordShowsItsViewOrSaysWhyNot) {
         {"g.qqplot", kNotYet, false},
         {"g.seasplot", kNotYet, false},
         {"g.scatmat", kNotYet, false},
-        {"g.dtable", kNotYet, false},
+        {"g.dtable", "", false},
         {"g.factor", "", false},
         {"g.resample", "", false},
         {"g.setjust(@all) center", "", false},
@@ -260,7 +260,7 @@ TEST_F(SeriesGroupViews, FailingViewLeavesTheWindowAsItWas) {
         int code;
     } cases[] = {
         {"x.stats", "x.seasplot", Series("X"), kSeriesViewStatistics},
-        {"g.cross(6)", "g.dtable", Group("G"), kGroupViewCrossCorrelogram},
+        {"g.cross(6)", "g.qqplot", Group("G"), kGroupViewCrossCorrelogram},
         {"g.stats", "g.scatmat", Group("G"), kGroupViewStatistics},
     };
     for (const auto& c : cases) {
@@ -357,7 +357,7 @@ TEST_F(SeriesGroupViews, GroupMembersAndDefinition) {
         {"%s0 = g.@seriesname(0)", "Invalid (or out of range) coefficient or matrix index"},
         {"%s3 = g.@seriesname(3)", "Invalid (or out of range) coefficient or matrix index"},
         {"scalar mx = g.@maxobs", ""},
-        {"group e", kNotYet},  // its window has no spreadsheet for an empty group yet
+        {"group e", ""},  // an empty group's window shows its spreadsheet
         {"scalar emax = e.@maxobs", ""},
         {"scalar emin = e.@minobs", ""},
     };

@@ -1,5 +1,5 @@
 // The spreadsheet view of a series, computed cell by cell from the series.
-#include "output/table/series_spreadsheet.h"
+#include "output/views/series_spreadsheet.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,13 +14,12 @@
 #include "data/series/series.h"
 #include "data/series/series_display.h"
 #include "data/series/series_reference.h"
+#include "core/text/error_codes_recent.h"
+#include "output/views/sheet_editing.h"
+#include "output/views/table_dialog_access.h"
 
 namespace {
 
-constexpr int kLabelRows = kFirstObservationRow - 1;
-// Label entries 0 to 3 are the label fields; from 4 on the remarks, a gap,
-// then the history.
-constexpr int kLabelFieldCount = 4;
 
 // Observations a row in the wide layout, by frequency.
 int ObservationsPerRow(int frequency) {
@@ -48,14 +47,12 @@ bool ValueBefore(series& shown, int a, int b) {
     return x < y;
 }
 
+bool IsDateFormat(const DisplayFormat& format) { return format.Mode() >= DisplayFormat::kModeDate; }
+
 }  // namespace
 
 SeriesSpreadSheet::SeriesSpreadSheet(series* shown, viewObject* page)
-    : Table(2, kFirstObservationRow, 120, 10, 0), series_(shown), page_(page) {
-    kind_ = kTableKindSpreadSheet;
-    SetGridLines(1);
-    SetHeaderCounts(1, 1);
-    SetHeaderRow(0);
+    : MatrixTable(shown, page), series_(shown) {
     Rebuild();
 }
 
@@ -90,11 +87,7 @@ int SeriesSpreadSheet::Rebuild() {
 }
 
 void SeriesSpreadSheet::BuildIndex() {
-    index_.clear();
-    const ObservationSample* sample = CurrentPageSample();
-    bool sampleOnly = (switches_ & kSheetSampleOnly) && sample;
-    for (int obs = 0; obs < series_->Count(); ++obs)
-        if (!sampleOnly || sample->IsIncluded(obs)) index_.push_back(obs);
+    BuildObservationIndex(series_->Count());
     int order = series_->SortOrder();
     if (order == 1) std::reverse(index_.begin(), index_.end());
     if (order >= 2) {
@@ -132,21 +125,12 @@ void SeriesSpreadSheet::LayOut() {
     }
     int labelWidth = LabelColumnWidth(range.frequency, 0);
     int valueWidth = series_->cellFormat.width > 9 ? series_->cellFormat.width : labelWidth;
-    SetDimensions(columns, rows, valueWidth, 10);
-    SetColumnWidth(0, labelWidth);
-    for (int c = 1; c < columns; ++c) SetColumnWidth(c, valueWidth);
+    SpreadSheet::SetDimensions(columns, rows, valueWidth);
+    Table::SetColumnWidth(0, labelWidth);
+    for (int c = 1; c < columns; ++c) Table::SetColumnWidth(c, valueWidth);
     bool labelView = (switches_ & kSheetLabelsOff) == 0;
     SetDisplayColumnCount(labelView && !(switches_ & kSheetWide) ? 5 : columns);
-    for (int r = 1; r <= kLabelRows; ++r) {
-        bool shown = false;
-        if (labelView) {
-            int entry = r - 1;
-            shown = !(entry < kLabelFieldCount ? series_->GetLabelField(entry)
-                                               : series_->GetRemarkOrHistory(entry - kLabelFieldCount))
-                         .IsEmpty();
-        }
-        SetRowStyle(r, shown ? kRowSpanning : kRowHidden);
-    }
+    LayOutLabelRows();
     for (int r = kFirstObservationRow; r < rows; ++r) SetRowStyle(r, 0);
 }
 
@@ -166,7 +150,19 @@ int SeriesSpreadSheet::ObservationAt(int column, int row) const {
     return index_[static_cast<size_t>(position)];
 }
 
-int SeriesSpreadSheet::GetColumnKind(int) { return series_ && series_->IsTextValued() ? 1 : 2; }
+int SeriesSpreadSheet::GetColumnKind(int) {
+    if (!series_) return 0;
+    if (series_->IsTextValued()) return 1;
+    return IsDateFormat(series_->cellFormat.GetPart(series_->cellFormat.kind)) ? 3 : 2;
+}
+
+void SeriesSpreadSheet::SetColumnWidth(int column, int width) {
+    Table::SetColumnWidth(column, width);
+    if (series_ && column >= 1 && column < GetColumnCount()) {
+        series_->cellFormat.width = static_cast<int16_t>(width);
+        for (int c = 1; c < GetColumnCount(); ++c) Table::SetColumnWidth(c, width);
+    }
+}
 
 cell* SeriesSpreadSheet::GetCell(int column, int row) {
     if (!series_ || column < 0 || row < 0 || column >= GetColumnCount() || row >= GetRowCount()) return nullptr;
@@ -185,14 +181,7 @@ cell* SeriesSpreadSheet::GetCell(int column, int row) {
         }
         return &text;
     }
-    if (row < kFirstObservationRow) {
-        if (column != 1) return &text;
-        int entry = row - 1;
-        text.SetFlags(kCellFixed | kCellJustifyLeft);
-        text.SetText(entry < kLabelFieldCount ? series_->GetLabelField(entry)
-                                              : series_->GetRemarkOrHistory(entry - kLabelFieldCount));
-        return &text;
-    }
+    if (row < kFirstObservationRow) return LabelRowCell(column, row);
     int position = row - kFirstObservationRow;
     if (column == 0) {
         long long first = -1;
@@ -223,6 +212,10 @@ cell* SeriesSpreadSheet::GetCell(int column, int row) {
 
 void SeriesSpreadSheet::SetTextChars(int column, int row, const char* chars) {
     if (ErrorPending() || !series_) return;
+    if (row >= 1 && row < kFirstObservationRow) {
+        MatrixTable::SetTextChars(column, row, chars);
+        return;
+    }
     int obs = ObservationAt(column, row);
     if (obs < 0) return;
     SetObservationText(*series_, chars, obs, 0, kTransformOwn, series_->cellFormat);
@@ -236,4 +229,51 @@ SeriesSpreadSheet* MakeSeriesSpreadsheet(series* shown) {
         return nullptr;
     }
     return view;
+}
+
+int SeriesSpreadSheet::InsertDeleteObs(const int selection[4], int deleting) {
+    if (ErrorPending() || !series_) return 0;
+    const int left = std::min(selection[0], selection[2]), right = std::max(selection[0], selection[2]);
+    const int top = std::min(selection[1], selection[3]), bottom = std::max(selection[1], selection[3]);
+    if (series_->SortOrder() >= 2) {
+        SetError(kErrorSheetNotInObservationOrder);
+        return 0;
+    }
+    // In the wide layout a run over several rows must cover whole rows.
+    if ((switches_ & kSheetWide) && bottom > top && (left > 1 || right < GetColumnCount() - 1)) {
+        SetError(kErrorNonSequentialSelection);
+        return 0;
+    }
+    const bool asked = !HasSwitch(kSheetEditMode);
+    if (!ConfirmEditMode(deleting)) return 0;
+    if (!SeriesTakesValues(*series_)) {
+        SetError(kErrorInsertUneditableSeries);
+        return 0;
+    }
+    int first = ObservationAt(left < 1 ? 1 : left, top);
+    int last = ObservationAt(right < 1 ? 1 : right, bottom);
+    if (first < 0 || last < 0) return 0;
+    const bool reversed = series_->SortOrder() == 1;
+    const int start = first, count = std::abs(last - first) + 1;
+    ShiftObservations(*series_, start, count, deleting != 0, reversed);
+    if (asked) SetSwitch(kSheetEditMode, true);
+    Rebuild();
+    return ErrorPending() ? 0 : 1;
+}
+
+void SeriesSpreadSheet::SetSortOrder(bool byValue, bool descending) {
+    if (!series_) return;
+    series_->SetSortOrder((byValue ? 2 : 0) + (descending ? 1 : 0));
+    Rebuild();
+}
+
+int SeriesSpreadSheet::SortDialog() {
+    const TableDialogAccess& dialogs = GetTableDialogAccess();
+    if (ErrorPending() || !series_ || !dialogs.SeriesSortDialog) return 0;
+    // The dialog's code is key * 2 + ascending; the order byte is key * 2 +
+    // descending.
+    int code = series_->SortOrder() ^ 1;
+    if (dialogs.SeriesSortDialog(series_->GetNameText().c_str(), &code) != 1) return 0;
+    SetSortOrder(code >= 2, (code & 1) == 0);
+    return 1;
 }

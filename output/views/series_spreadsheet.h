@@ -14,22 +14,12 @@
 
 #include <vector>
 
-#include "output/table/table.h"
+#include "output/views/matrix_table.h"
 
 class series;
 class viewObject;
 
-// The first table row that shows an observation.
-inline constexpr int kFirstObservationRow = 21;
-// The switches of a spreadsheet view in the series' flag byte 0.
-enum SpreadsheetSwitch {
-    kSheetSampleOnly = 1,
-    kSheetEditMode = 2,
-    kSheetLabelsOff = 4,
-    kSheetWide = 8,
-};
-
-class SeriesSpreadSheet : public Table {
+class SeriesSpreadSheet : public MatrixTable {
 public:
     // The series and page are not owned; the view lives while a window or a
     // caller shows it and must go before the series.
@@ -39,13 +29,21 @@ public:
     // A typed entry into an observation's cell, read in the series' display
     // transform (an alpha series stores the text); other cells take none.
     void SetTextChars(int column, int row, const char* chars) override;
-    // 1 for alphanumeric data, 2 for numbers; 3 would be numbers shown as
-    // dates, which a series shows only through a date display format.
+    // 1 for alphanumeric data, 3 for numbers shown as dates, 2 for other
+    // numbers.
     int GetColumnKind(int column) override;
+    // The value column's width is kept in the series' display record.
+    void SetColumnWidth(int column, int width) override;
+    // Insert or delete observations at the selection (see spread_sheet.h).
+    int InsertDeleteObs(const int selection[4], int deleting) override;
+    // The "SERIES_SORT" dialog; the rows are rebuilt after OK.
+    int SortDialog() override;
+    // By observation (byValue false) or by value, descending or not.
+    void SetSortOrder(bool byValue, bool descending);
 
     // Rebuilds the rows from the series' switches, sort order and the
     // page's current sample (after any of them changed).
-    int Rebuild();
+    int Rebuild() override;
     // The observation a cell shows, or -1 for a cell outside the data.
     int ObservationAt(int column, int row) const;
     // The label column's width in tenths of a character by the page
@@ -60,15 +58,10 @@ private:
     vstring ObservationLabel(long long k) const;
 
     series* series_;
-    viewObject* page_;
-    int switches_ = 0;
-    // Entry k: the observation shown at position k (narrow layout).
-    std::vector<int> index_;
     // Wide layout: observations a row and the empty positions before the
     // first observation.
     int perRow_ = 1;
     int offset_ = 0;
-    strRefCell textView_;
 };
 
 // The spreadsheet view of the series on the current page, owned by the

@@ -11,11 +11,14 @@
 #include "core/objects/option_list.h"
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
+#include "core/text/error_codes_recent.h"
+#include "core/numbers/na.h"
 #include "data/dates/date_calendar.h"
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
 #include "data/series/series_view_access.h"
-#include "output/table/series_spreadsheet.h"
+#include "output/views/series_spreadsheet.h"
+#include "output/views/table_dialog_access.h"
 #include "support/scoped_hook.h"
 #include "support/series_test_page.h"
 
@@ -180,6 +183,48 @@ TEST(SeriesSpreadSheetTest, AlphaSeriesShowsItsTextsLeftJustified) {
     EXPECT_EQ(sheet.GetCell(1, kFirstObservationRow)->GetFlags(), 0u);
     EXPECT_EQ(sheet.GetCell(0, kFirstObservationRow)->GetFlags(), 0x20000u);
     EXPECT_EQ(sheet.GetCell(2, 0), nullptr);
+}
+
+TEST(SeriesSpreadSheetTest, InsertDeleteAndTheSortDialog) {
+    SeriesTestPage page(10);
+    auto* x = new series("X", 1, 1, kSeriesStored);
+    for (int i = 0; i < 10; ++i) x->SetValue(i, i + 1);
+    x->SetFlagByte(0, kSheetEditMode);
+    SeriesSpreadSheet sheet(x, page.Page());
+    // Deleting observations 3 and 4 moves the rest up; the last two go missing.
+    const int rows[4] = {1, kFirstObservationRow + 2, 1, kFirstObservationRow + 3};
+    ASSERT_EQ(sheet.InsertDeleteObs(rows, 1), 1) << ErrorCode();
+    const double kept[10] = {1, 2, 5, 6, 7, 8, 9, 10, NA, NA};
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(IsNA(x->Value(i)) ? -1 : x->Value(i), IsNA(kept[i]) ? -1 : kept[i]) << i;
+
+    // Sorted by value, observations cannot move.
+    x->SetSortOrder(2);
+    sheet.Rebuild();
+    EXPECT_EQ(sheet.InsertDeleteObs(rows, 0), 0);
+    EXPECT_EQ(ErrorCode(), kErrorSheetNotInObservationOrder);
+    ClearError();
+
+    // The sort dialog takes key * 2 + ascending; the order byte keeps
+    // key * 2 + descending.
+    TableDialogAccess dialogs;
+    dialogs.SeriesSortDialog = [](const char*, int* code) {
+        EXPECT_EQ(*code, 3) << "by value ascending opens as code 3";
+        *code = 0;
+        return 1;
+    };
+    ScopedHook<RegisterTableDialogAccess, GetTableDialogAccess> scoped(dialogs);
+    ASSERT_EQ(sheet.SortDialog(), 1);
+    EXPECT_EQ(x->SortOrder(), 1) << "observation order, descending";
+    EXPECT_EQ(Cell(sheet, 1, kFirstObservationRow), "NA");
+
+    // In the wide layout a selection over rows must cover whole rows.
+    x->SetSortOrder(0);
+    x->SetFlagByte(0, kSheetEditMode | kSheetWide);
+    sheet.Rebuild();
+    const int ragged[4] = {2, kFirstObservationRow, 3, kFirstObservationRow + 1};
+    EXPECT_EQ(sheet.InsertDeleteObs(ragged, 0), 0);
+    EXPECT_EQ(ErrorCode(), kErrorNonSequentialSelection);
+    ClearError();
 }
 
 TEST(SeriesSpreadSheetTest, SheetWordsOfSeriesMakeTheView) {

@@ -1,0 +1,509 @@
+// The sort order, table file save, cell comment and new series dialogs of
+// the spreadsheet views and tables.
+#include "ui/views/table_view_dialogs.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/files/file_prompt_access.h"
+#include "core/text/current_error.h"
+#include "core/text/error_codes.h"
+#include "output/views/table_dialog_access.h"
+#include "ui/dialog.h"
+#include "ui/dialog_template.h"
+#include "ui/views/group_report_dialogs.h"
+
+namespace {
+
+constexpr const char* kObservationOrder = "<Observation Order>";
+constexpr int kDescending = 0;
+constexpr int kAscending = 1;
+constexpr int kNaTextLimit = 99;
+
+
+void Add(DialogTemplate& t, int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
+    t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
+}
+
+void AddButtons(DialogTemplate& t, int y) {
+    Add(t, kIdOk, ControlKind::kDefaultButton, "OK", t.clientWidth - 170, y, 75, 23);
+    Add(t, kIdCancel, ControlKind::kButton, "Cancel", t.clientWidth - 85, y, 75, 23);
+}
+
+void AddTemplates() {
+    {
+        DialogTemplate t;
+        t.name = "SERIES_SORT";
+        t.caption = "Sort Order";
+        t.clientWidth = 300;
+        t.clientHeight = 100;
+        Add(t, 0xFFFF, ControlKind::kStatic, "Sort key", 10, 10, 150, 14);
+        Add(t, kSortKeyCombo, ControlKind::kComboBox, "", 10, 28, 170, 120);
+        Add(t, kSortDirectionCombo, ControlKind::kComboBox, "", 190, 28, 100, 60);
+        AddButtons(t, 66);
+        RegisterDialogTemplate(t);
+    }
+    {
+        DialogTemplate t;
+        t.name = "GROUP_SORT";
+        t.caption = "Sort Order";
+        t.clientWidth = 320;
+        t.clientHeight = 160;
+        const char* labels[3] = {"Sort key 1", "Sort key 2", "Sort key 3"};
+        for (int n = 0; n < 3; ++n) {
+            Add(t, 0xFFFF, ControlKind::kStatic, labels[n], 10, 10 + 40 * n, 150, 14);
+            Add(t, kGroupSortKeyCombo + 2 * n, ControlKind::kComboBox, "", 10, 26 + 40 * n, 190, 160);
+            Add(t, kGroupSortDirectionCombo + 2 * n, ControlKind::kComboBox, "", 210, 26 + 40 * n, 100, 60);
+        }
+        AddButtons(t, 128);
+        RegisterDialogTemplate(t);
+    }
+    {
+        DialogTemplate t;
+        t.name = "TAB_FILESAVE";
+        t.caption = "Table File Save";
+        t.clientWidth = 380;
+        t.clientHeight = 200;
+        Add(t, 0xFFFF, ControlKind::kStatic, "File type", 10, 10, 100, 14);
+        Add(t, kTableSaveTypeCombo, ControlKind::kComboBox, "", 110, 8, 260, 100);
+        Add(t, 0xFFFF, ControlKind::kStatic, "File name", 10, 36, 100, 14);
+        Add(t, kTableSavePathEdit, ControlKind::kEdit, "", 110, 34, 180, 18);
+        Add(t, kTableSaveBrowseButton, ControlKind::kButton, "Browse...", 295, 32, 75, 23);
+        Add(t, kTableSaveRangeCombo, ControlKind::kComboBox, "", 10, 64, 170, 60);
+        Add(t, kTableSaveNumberCombo, ControlKind::kComboBox, "", 200, 64, 170, 60);
+        Add(t, kTableSaveScaleLabel, ControlKind::kStatic, "Image size", 10, 96, 100, 14);
+        Add(t, kTableSaveScaleEdit, ControlKind::kEdit, "", 110, 94, 50, 18);
+        Add(t, kTableSavePercentLabel, ControlKind::kStatic, "%", 165, 96, 20, 14);
+        Add(t, 0xFFFF, ControlKind::kStatic, "NA text", 10, 124, 100, 14);
+        Add(t, kTableSaveNaEdit, ControlKind::kEdit, "", 110, 122, 100, 18);
+        AddButtons(t, 166);
+        RegisterDialogTemplate(t);
+    }
+    {
+        DialogTemplate t;
+        t.name = "TAB_CELLCOMMENT";
+        t.caption = "Insert Cell Comment";
+        t.clientWidth = 300;
+        t.clientHeight = 150;
+        Add(t, kCommentEdit, ControlKind::kEdit, "", 10, 10, 280, 96);
+        AddButtons(t, 116);
+        RegisterDialogTemplate(t);
+    }
+    {
+        DialogTemplate t;
+        t.name = "TAB_GRP_INSERT";
+        t.caption = "Insert Series";
+        t.clientWidth = 320;
+        t.clientHeight = 120;
+        Add(t, 0xFFFF, ControlKind::kStatic, "List of series, groups, and/or series expressions", 10, 10, 300, 14);
+        Add(t, kInsertSeriesEdit, ControlKind::kEdit, "", 10, 30, 300, 40);
+        AddButtons(t, 86);
+        RegisterDialogTemplate(t);
+    }
+    for (int invalid = 0; invalid < 2; ++invalid) {
+        DialogTemplate t;
+        t.name = invalid ? "TAB_GRP_INVLD_NAME" : "TAB_GRP_NEWSER";
+        t.caption = invalid ? "Invalid Series Name" : "Series create";
+        t.clientWidth = 340;
+        t.clientHeight = invalid ? 190 : 130;
+        int y = 10;
+        if (invalid) {
+            Add(t, 0xFFFF, ControlKind::kStatic,
+                "The following series/expression could not be found.  Please correct the name or select the type "
+                "of series to create. ",
+                10, y, 320, 40);
+            Add(t, kNewSeriesNameEdit, ControlKind::kEdit, "", 10, y + 44, 320, 18);
+            y += 72;
+        }
+        Add(t, kNewSeriesNumericRadio, ControlKind::kRadioButton, "Numeric series", 10, y, 300, 16);
+        Add(t, kNewSeriesDatesRadio, ControlKind::kRadioButton, "Numeric series containing dates", 10, y + 20, 300, 16);
+        Add(t, kNewSeriesAlphaRadio, ControlKind::kRadioButton, "Alpha series", 10, y + 40, 300, 16);
+        if (invalid) {
+            Add(t, kIdOk, ControlKind::kDefaultButton, "OK", 10, y + 70, 75, 23);
+            Add(t, kIdCancel, ControlKind::kButton, "Cancel", 95, y + 70, 75, 23);
+            Add(t, kCancelAllButton, ControlKind::kButton, "Cancel All", 180, y + 70, 75, 23);
+        } else {
+            AddButtons(t, y + 70);
+        }
+        RegisterDialogTemplate(t);
+    }
+}
+
+std::vector<std::string> Directions() { return {"Descending", "Ascending"}; }
+
+// --- the series sort ------------------------------------------------------------------
+
+// The code is key * 2 + ascending: key 0 observation order, 1 the values.
+class SeriesSortDialog : public TDialog {
+public:
+    SeriesSortDialog(const std::string& name, int* code) : TDialog(nullptr, "SERIES_SORT"), name_(name), code_(code) {}
+
+    int OnInitDialog() override {
+        const int result = TDialog::OnInitDialog();
+        SetControlItems(kSortKeyCombo, {kObservationOrder, name_});
+        SetControlItems(kSortDirectionCombo, Directions());
+        SetControlValue(kSortKeyCombo, *code_ >= 2 ? 1 : 0);
+        SetControlValue(kSortDirectionCombo, (*code_ & 1) ? kAscending : kDescending);
+        return result;
+    }
+
+    bool DoDataExchange(bool save) override {
+        if (!save) return true;
+        const int key = Control(kSortKeyCombo).value > 0 ? 1 : 0;
+        *code_ = key * 2 + (Control(kSortDirectionCombo).value == kAscending ? 1 : 0);
+        return true;
+    }
+
+private:
+    std::string name_;
+    int* code_;
+};
+
+int RunSeriesSortDialog(const char* seriesName, int* code) {
+    return RunDialogOnCopy(*code, [&](int* edited) { return new SeriesSortDialog(seriesName ? seriesName : "", edited); });
+}
+
+// --- the group sort -----------------------------------------------------------------------
+
+class GrpSortDialog : public TDialog {
+public:
+    GrpSortDialog(const std::vector<std::string>& members, GroupSortKeys* keys)
+        : TDialog(nullptr, "GROUP_SORT"), members_(members), keys_(keys) {}
+
+    int OnInitDialog() override {
+        const int result = TDialog::OnInitDialog();
+        std::vector<std::string> items{kObservationOrder};
+        items.insert(items.end(), members_.begin(), members_.end());
+        const int keys[3] = {keys_->key1, keys_->key2, keys_->key3};
+        for (int n = 0; n < 3; ++n) {
+            SetControlItems(KeyCombo(n), items);
+            SetControlItems(DirectionCombo(n), Directions());
+            const int member = std::abs(keys[n]);
+            SetControlValue(KeyCombo(n), member < static_cast<int>(items.size()) ? member : 0);
+            const bool ascending = keys[n] < 0 || (keys[n] == 0 && keys_->observationAscending);
+            SetControlValue(DirectionCombo(n), ascending ? kAscending : kDescending);
+        }
+        keys_->observationAscending = 0;
+        return result;
+    }
+
+    void OnControlChanged(const DialogControl& control) override {
+        // Observation order as a key makes it the key of the ones after it.
+        if (control.id == KeyCombo(0) && control.value == 0) {
+            for (int n : {1, 2}) {
+                SetControlValue(KeyCombo(n), 0);
+                SetControlValue(DirectionCombo(n), Control(DirectionCombo(0)).value);
+            }
+        } else if (control.id == KeyCombo(1) && control.value == 0) {
+            SetControlValue(KeyCombo(2), 0);
+            SetControlValue(DirectionCombo(2), Control(DirectionCombo(1)).value);
+        }
+    }
+
+    bool DoDataExchange(bool save) override {
+        if (!save) return true;
+        int k[3];
+        bool ascending[3];
+        for (int n = 0; n < 3; ++n) {
+            k[n] = Control(KeyCombo(n)).value < 0 ? 0 : Control(KeyCombo(n)).value;
+            ascending[n] = Control(DirectionCombo(n)).value == kAscending;
+        }
+        if (k[0] != 0) {
+            if (ascending[0]) k[0] = -k[0];
+            if (k[1] != 0) {
+                if (ascending[1]) k[1] = -k[1];
+                if (k[2] != 0) {
+                    if (ascending[2]) k[2] = -k[2];
+                } else {
+                    keys_->observationAscending = ascending[2] ? 1 : 0;
+                }
+                if (k[0] == k[1]) k[2] = k[0];
+            } else {
+                keys_->observationAscending = ascending[1] ? 1 : 0;
+            }
+        } else {
+            keys_->observationAscending = ascending[0] ? 1 : 0;
+        }
+        keys_->key1 = k[0];
+        keys_->key2 = k[1];
+        keys_->key3 = k[2];
+        return true;
+    }
+
+private:
+    static int KeyCombo(int n) { return kGroupSortKeyCombo + 2 * n; }
+    static int DirectionCombo(int n) { return kGroupSortDirectionCombo + 2 * n; }
+
+    std::vector<std::string> members_;
+    GroupSortKeys* keys_;
+};
+
+int RunGroupSortDialog(const std::vector<std::string>& members, GroupSortKeys* keys) {
+    return RunDialogOnCopy(*keys, [&](GroupSortKeys* edited) { return new GrpSortDialog(members, edited); });
+}
+
+// --- the table file save -------------------------------------------------------------------
+
+// List position 0 is CSV (type 4); positions 1 to 3 are types 1 to 3.
+int TypeOfPosition(int position) { return position <= 0 ? 4 : position; }
+int PositionOfType(int type) { return type == 4 ? 0 : (type >= 1 && type <= 3 ? type : 0); }
+const char* ExtensionOfType(int type) {
+    switch (type) {
+        case 1: return ".txt";
+        case 2: return ".rtf";
+        case 3: return ".htm";
+        default: return ".csv";
+    }
+}
+
+// Where the file name part of a path starts.
+size_t FileNameStart(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? 0 : slash + 1;
+}
+
+// The path with its file name's extension replaced (or added); the rest of
+// the path, and its case, stay as given.
+std::string WithExtension(const std::string& path, const char* extension) {
+    const size_t name = FileNameStart(path);
+    if (name >= path.size()) return path;
+    const size_t dot = path.find_last_of('.');
+    const std::string stem = dot != std::string::npos && dot > name ? path.substr(0, dot) : path;
+    return stem + extension;
+}
+
+// The type a chosen file's extension names, or 0.
+int TypeOfExtension(const std::string& path) {
+    const size_t name = FileNameStart(path);
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || dot < name) return 0;
+    std::string extension = path.substr(dot);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == ".csv") return 4;
+    if (extension == ".txt") return 1;
+    if (extension == ".rtf") return 2;
+    if (extension == ".htm" || extension == ".html") return 3;
+    return 0;
+}
+
+class TabFileOptDialog : public TDialog {
+public:
+    explicit TabFileOptDialog(TableFileSaveSettings* settings)
+        : TDialog(nullptr, "TAB_FILESAVE"), settings_(settings) {}
+
+    int OnInitDialog() override {
+        const int result = TDialog::OnInitDialog();
+        SetControlItems(kTableSaveTypeCombo, {"Comma Separated Value (*.csv)", "Tab Delimited Text-ASCII (*.*)",
+                                         "Rich Text Format (*.rtf)", "Web page (*.htm)"});
+        SetControlItems(kTableSaveRangeCombo, {"Save entire table", "Save selection"});
+        SetControlItems(kTableSaveNumberCombo, {"As displayed", "Full precision"});
+        SetControlText(kTableSaveNaEdit, settings_->naText.substr(0, kNaTextLimit));
+        SetControlTextLimit(kTableSaveNaEdit, kNaTextLimit);
+        Refresh();
+        return result;
+    }
+
+    void OnControlChanged(const DialogControl& control) override {
+        switch (control.id) {
+            case kTableSaveTypeCombo:
+                settings_->fileType = TypeOfPosition(control.value);
+                if (FileNameStart(settings_->path) < settings_->path.size())
+                    settings_->path = WithExtension(settings_->path, ExtensionOfType(settings_->fileType));
+                if (settings_->fileType == 1 || settings_->fileType == 4) settings_->scale = 1.0;
+                Refresh();
+                break;
+            case kTableSavePathEdit: settings_->path = control.text; break;
+            case kTableSaveRangeCombo: settings_->saveSelection = control.value > 0 ? 1 : 0; break;
+            case kTableSaveNumberCombo: settings_->fullPrecision = control.value > 0 ? 1 : 0; break;
+            default: break;
+        }
+    }
+
+    bool OnCommand(int id) override {
+        if (id == kTableSaveBrowseButton) {
+            Browse();
+            return true;
+        }
+        return TDialog::OnCommand(id);
+    }
+
+    bool DoDataExchange(bool save) override {
+        if (!save) return true;
+        const std::string size = ControlText(kTableSaveScaleEdit).substr(0, 3);
+        const double scale = std::atof(size.c_str()) / 100.0;
+        if (scale > 2 || scale < 0.05) {
+            SetError(kErrorScaleRange);
+            ShowError();
+            return false;
+        }
+        settings_->scale = scale;
+        settings_->path = ControlText(kTableSavePathEdit);
+        if (FileNameStart(settings_->path) >= settings_->path.size()) {
+            SetError(kErrorTableFileNameMissing);
+            ShowError();
+            return false;
+        }
+        settings_->naText = ControlText(kTableSaveNaEdit).substr(0, kNaTextLimit);
+        return true;
+    }
+
+private:
+    void Refresh() {
+        SetControlValue(kTableSaveTypeCombo, PositionOfType(settings_->fileType));
+        SetControlText(kTableSavePathEdit, settings_->path);
+        SetControlValue(kTableSaveRangeCombo, settings_->saveSelection ? 1 : 0);
+        SetControlValue(kTableSaveNumberCombo, settings_->fullPrecision ? 1 : 0);
+        SetControlText(kTableSaveScaleEdit, std::to_string(static_cast<int>(settings_->scale * 100)));
+        const bool picture = settings_->fileType == 2 || settings_->fileType == 3;
+        for (int id : {kTableSaveScaleEdit, kTableSaveScaleLabel, kTableSavePercentLabel}) EnableControl(id, picture);
+    }
+
+    void Browse() {
+        const FilePromptAccess& files = GetFilePromptAccess();
+        if (!files.PromptForFileName) return;
+        char chosen[1024] = "";
+        int choiceKind = 0;
+        if (!files.PromptForFileName(0, settings_->path.c_str(), settings_->fileType, chosen, sizeof chosen,
+                                     &choiceKind) ||
+            !*chosen)
+            return;
+        std::string path(chosen);
+        const int type = TypeOfExtension(path);
+        if (type) settings_->fileType = type;
+        else path = WithExtension(path, ExtensionOfType(settings_->fileType));
+        // The path keeps its case: on this system another case names another
+        // file.
+        settings_->path = path;
+        Refresh();
+    }
+
+    TableFileSaveSettings* settings_;
+};
+
+int RunTableFileSaveDialog(TableFileSaveSettings* settings) {
+    return RunDialogOnCopy(*settings, [&](TableFileSaveSettings* edited) { return new TabFileOptDialog(edited); });
+}
+
+// --- the cell comment ----------------------------------------------------------------------
+
+class CellCommentDialog : public TDialog {
+public:
+    explicit CellCommentDialog(std::string* text) : TDialog(nullptr, "TAB_CELLCOMMENT"), text_(text) {}
+
+    bool DoDataExchange(bool save) override {
+        if (!save) {
+            SetControlTextLimit(kCommentEdit, kCellCommentLimit);
+            SetControlText(kCommentEdit, text_->substr(0, kCellCommentLimit));
+            return true;
+        }
+        *text_ = ControlText(kCommentEdit).substr(0, kCellCommentLimit);
+        return true;
+    }
+
+private:
+    std::string* text_;
+};
+
+int RunCellCommentDialog(std::string* text) {
+    return RunDialogOnCopy(*text, [&](std::string* edited) { return new CellCommentDialog(edited); });
+}
+
+// --- the series to insert --------------------------------------------------------------------
+
+class InsSeriesDialog : public TDialog {
+public:
+    explicit InsSeriesDialog(std::string* text) : TDialog(nullptr, "TAB_GRP_INSERT"), text_(text) {}
+
+    bool DoDataExchange(bool save) override {
+        ExchangeEditString(*this, save, kInsertSeriesEdit, *text_, 0);
+        return true;
+    }
+
+private:
+    std::string* text_;
+};
+
+int RunInsertSeriesDialog(std::string* text) {
+    return RunDialogOnCopy(*text, [&](std::string* edited) { return new InsSeriesDialog(edited); });
+}
+
+// --- the new series kind ----------------------------------------------------------------------
+
+class GroupExpandTypeDialog : public TDialog {
+public:
+    GroupExpandTypeDialog(const char* templateName, std::string* text, int* kind)
+        : TDialog(nullptr, templateName), text_(text), kind_(kind) {}
+
+    int OnInitDialog() override {
+        const int result = TDialog::OnInitDialog();
+        if (HasControl(kNewSeriesNameEdit)) SetControlText(kNewSeriesNameEdit, *text_);
+        SetControlValue(RadioOf(*kind_ < 0 ? kNewSeriesNumeric : *kind_), 1);
+        return result;
+    }
+
+    void OnControlChanged(const DialogControl& control) override {
+        // The three kinds are one group.
+        if (control.kind == ControlKind::kRadioButton && control.value)
+            for (int id : {kNewSeriesNumericRadio, kNewSeriesDatesRadio, kNewSeriesAlphaRadio})
+                if (id != control.id) SetControlValue(id, 0);
+    }
+
+    bool OnCommand(int id) override {
+        if (id == kCancelAllButton) {
+            EndDialog(kCancelAllButton);
+            return true;
+        }
+        return TDialog::OnCommand(id);
+    }
+
+    bool DoDataExchange(bool save) override {
+        if (!save) return true;
+        int kind = kNewSeriesNumeric;
+        if (Control(kNewSeriesDatesRadio).value) kind = kNewSeriesDates;
+        if (Control(kNewSeriesAlphaRadio).value) kind = kNewSeriesAlpha;
+        // A corrected text is added as it stands.
+        if (HasControl(kNewSeriesNameEdit) && ControlText(kNewSeriesNameEdit) != *text_) {
+            *text_ = ControlText(kNewSeriesNameEdit);
+            kind = kNewSeriesKeepText;
+        }
+        *kind_ = kind;
+        return true;
+    }
+
+private:
+    static int RadioOf(int kind) {
+        return kind == kNewSeriesAlpha ? kNewSeriesAlphaRadio
+                                       : (kind == kNewSeriesDates ? kNewSeriesDatesRadio : kNewSeriesNumericRadio);
+    }
+
+    std::string* text_;
+    int* kind_;
+};
+
+int RunNewSeriesDialog(const char* templateName, std::string* text, int* kind) {
+    std::string editedText = *text;
+    int editedKind = *kind;
+    const int answer = RunModalDialog(new GroupExpandTypeDialog(templateName, &editedText, &editedKind), 1);
+    if (answer == kIdOk) {
+        *text = editedText;
+        *kind = editedKind;
+    }
+    return answer;
+}
+
+}  // namespace
+
+void RegisterTableViewDialogsWithTheKit() {
+    AddTemplates();
+    RegisterGroupReportDialogTemplates();
+    TableDialogAccess access;
+    access.SeriesSortDialog = RunSeriesSortDialog;
+    access.GroupSortDialog = RunGroupSortDialog;
+    access.TableFileSaveDialog = RunTableFileSaveDialog;
+    access.CellCommentDialog = RunCellCommentDialog;
+    access.NewSeriesDialog = RunNewSeriesDialog;
+    access.InsertSeriesDialog = RunInsertSeriesDialog;
+    FillGroupReportDialogAccess(access);
+    RegisterTableDialogAccess(access);
+}
