@@ -109,7 +109,7 @@ ZoomBarCombo::ZoomBarCombo(TBaseWindow* owner, TSubWindow* pane) : BarCombo(owne
 void ZoomBarCombo::Fill() {
     entries_.assign(std::begin(kZoomEntries), std::end(kZoomEntries));
     selection_ = 0;
-    if (!pane_ || !pane_->View()) return;
+    if (!pane_) return;
     const double zoom = pane_->GetZoom();
     for (size_t index = 0; index < entries_.size(); ++index)
         if (std::atoi(entries_[index].c_str()) * 0.01 == zoom) {
@@ -126,7 +126,12 @@ void ZoomBarCombo::Apply() {
 
 // --- the bar ------------------------------------------------------------------------
 
-ButtonBar::ButtonBar(const int* items, int captionStringId) : captionStringId_(captionStringId) {
+ButtonBar::ButtonBar(const int* items, int captionStringId)
+    : captionStringId_(captionStringId), captions_(ShellStringEntry(captionStringId)) {
+    for (const int* item = items; *item; ++item) items_.push_back(*item);
+}
+
+ButtonBar::ButtonBar(const int* items, const std::string& captions) : captionStringId_(0), captions_(captions) {
     for (const int* item = items; *item; ++item) items_.push_back(*item);
 }
 
@@ -143,7 +148,7 @@ std::unique_ptr<BarCombo> ButtonBar::CreateCombo(int item, TBaseWindow* window, 
 }
 
 std::vector<std::unique_ptr<BarControl>> ButtonBar::Build(TBaseWindow* window, const BarMetrics& metrics) const {
-    std::string captions = ShellStringEntry(captionStringId_);
+    std::string captions = captions_;
     if (captions.size() > kCaptionLimit) captions.resize(kCaptionLimit);
     const std::vector<std::string> words = SplitCaptionWords(captions);
     const UiFont& font = GetObjectListFont();

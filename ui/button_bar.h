@@ -113,6 +113,8 @@ class ButtonBar {
 public:
     // items ends with 0; the captions are the words of the string entry.
     ButtonBar(const int* items, int captionStringId);
+    // A bar whose captions are given as the text of an entry would be.
+    ButtonBar(const int* items, const std::string& captions);
     int CaptionStringId() const { return captionStringId_; }
     const std::vector<int>& Items() const { return items_; }
 
@@ -125,6 +127,7 @@ public:
 
 private:
     int captionStringId_;
+    std::string captions_;
     std::vector<int> items_;
 };
 

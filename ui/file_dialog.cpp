@@ -348,7 +348,7 @@ std::string BuildWorkfileTypeFilter(bool open, std::vector<int>* codes) {
     std::vector<unsigned> datasetFlags;
     for (int index = 0; index < DsGetFormatCount(); ++index) {
         DsFormatTableEntry entry{};
-        if (!DsGetFormatTableEntry(index, &entry)) continue;
+        if (DsGetFormatTableEntry(index, &entry) != kDsOk) continue;
         const DsFormatAttr* attributes = DsGetFormatAttr(entry.code);
         if (!attributes) continue;
         std::string pattern;
@@ -400,7 +400,8 @@ std::string BuildWorkfileTypeFilter(bool open, std::vector<int>* codes) {
             if (!inserted[index] && Upper(databaseFormats[index].name) <= Upper(dataset.name))
                 insertDatabase(index, " - as workfile", true);
         const unsigned flags = datasetFlags[position];
-        if ((flags & 1u) && (open || !(flags & 0x10000u)))
+        // The save list offers only the formats the library can write.
+        if ((flags & kDsFileOnDisk) && (open || (flags & kDsWritable)))
             entries.emplace_back(dataset.name + " (" + dataset.pattern + ")|" + dataset.pattern + "|", 2000 + dataset.code);
     }
     for (size_t index = 0; index < databaseFormats.size(); ++index)
