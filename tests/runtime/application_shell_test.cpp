@@ -15,6 +15,8 @@
 #include "typed_session.h"
 #include "ui/base_window.h"
 #include "ui/class_descriptors.h"
+#include "ui/file_dialog.h"
+#include "workfile/pages/workbook.h"
 #include "ui/menu_commands.h"
 #include "ui/ostrel_app.h"
 #include "ui/ostrel_frame.h"
@@ -377,6 +379,23 @@ TEST_F(ApplicationShellTest, FileNewWorkfileOpensTheCreationDialog) {
     RunMenuCommand(nullptr, 277);
     ASSERT_FALSE(frontend.Transcript().empty());
     EXPECT_EQ(frontend.Transcript()[0].templateName, "WF_STRUCT_CREATE");
+}
+
+TEST_F(ApplicationShellTest, OpenWithoutANameChoosesTheFileInTheFileDialog) {
+    const std::string path = home.Root() + "/chosen.wf1";
+    EXPECT_EQ(Type("wfcreate(wf=chosen) a 2000 2005"), "");
+    EXPECT_EQ(Type("wfsave \"" + path + "\""), "");
+    EXPECT_EQ(Type("wfclose"), "");
+    ASSERT_EQ(OpenWorkbookCount(), 0);
+    frontend.ClearTranscript();
+    frontend.Answer("FOpen95", kIdOk, {ControlInput::Text(kFileNameEdit, path)});
+    EXPECT_EQ(Type("wfopen"), "");
+    EXPECT_EQ(frontend.PendingAnswers(), 0u);
+    EXPECT_EQ(OpenWorkbookCount(), 1);
+    // Cancel opens nothing and says nothing.
+    frontend.Answer("FOpen95", kIdCancel);
+    EXPECT_EQ(Type("wfopen"), "");
+    EXPECT_EQ(OpenWorkbookCount(), 1);
 }
 
 TEST_F(ApplicationShellTest, ExitFromTheMenuOnlyRecordsTheRequest) {
