@@ -122,16 +122,15 @@ int OstrelApp::InitInstance(const AppStartInfo& info) {
         splash_ = SplashWindow{};
         splash_.rect = MakeRect(left, top, kSplashWidth, kSplashHeight);
         splashShown_ = true;
-        Wait(info.waitsForSplash, 300);
+        Wait(info.desktop, 300);
     }
     ClearSharedEditBuffer();
 
     // The frame's creation: the status bar, then the resources.
     TOstrelFrame& frame = TheOstrelFrame();
     frame.exists = true;
-    TheStatusBar().SetMessage("");
     InitApplicationResources();
-    ShowStatusMessage("Welcome to Ostrel");
+    if (info.desktop) ShowStatusMessage("Welcome to Ostrel");
 
     const int maximise = GetProgramSettings().ReadInt(kSectionPosition, kKeyMax, 1);
     frame.maximised = maximise != 0 && !minimisedNoActivate;
@@ -140,7 +139,7 @@ int OstrelApp::InitInstance(const AppStartInfo& info) {
     if (ErrorCode() != 0) ShowError();
 
     if (splashShown_) {
-        Wait(info.waitsForSplash, 500);
+        Wait(info.desktop, 500);
         CloseSplashWindow();
     }
     if (!info.commandLine.empty()) {

@@ -41,9 +41,11 @@ struct AppStartInfo {
     int showState = kStartShowNormal;
     // The text after the program's name, as one line.
     std::string commandLine;
-    // A desktop front end shows the splash and the frame; it waits the
-    // splash's 300 and 500 ms. Headless, the states change without waits.
-    bool waitsForSplash = false;
+    // A desktop front end shows the splash and the frame: the splash's 300
+    // and 500 ms are waited and the status bar welcomes the user. Headless
+    // (the terminal program, tests), the states change without waits and
+    // nothing is said.
+    bool desktop = false;
 };
 
 class OstrelApp {
